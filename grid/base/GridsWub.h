@@ -292,6 +292,8 @@ public:
   Integer GetGridWidth();
   Integer GetGridHeight();
   TGridStateWub GetGridState() const { return gridState_; }
+  // The row or column a sizing gesture sizes (as CalcSizingState answered it).
+  Integer GetSizingIndex() const { return sizingIndex_; }
   Integer GetHorzRange() const { return cols_.Range; }
   Integer GetVertRange() const { return rows_.Range; }
   Integer GetHorzPos() const { return cols_.Pos; }

@@ -4,6 +4,7 @@
 
 VCL_IMPLEMENT_CLASS(TGridDragWinWub)
 VCL_IMPLEMENT_CLASS(TGridDragBoxWub)
+VCL_IMPLEMENT_MESSAGES(TGridDragBoxWub)
 VCL_IMPLEMENT_CLASS(TGridMoveLineWub)
 
 namespace {
@@ -86,6 +87,18 @@ TGridDragBoxWub* TGridDragBoxWub::Shared() {
 
 TGridDragBoxWub::~TGridDragBoxWub() {
   if (sharedBox == this) sharedBox = nullptr;
+}
+
+void TGridDragBoxWub::DescribeMessages(TMessageMapBuilder<TGridDragBoxWub>& M) {
+  M.On<&TGridDragBoxWub::WMPaint>(WM_PAINT);
+}
+
+void TGridDragBoxWub::WMPaint(TMessage&) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(GetHandle(), &ps);
+  if (!picture_.GetEmpty())
+    BitBlt(dc, 0, 0, int(picture_.GetWidth()), int(picture_.GetHeight()), picture_.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+  EndPaint(GetHandle(), &ps);
 }
 
 // ---- the marker ---------------------------------------------------------------------------------

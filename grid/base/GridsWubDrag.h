@@ -4,6 +4,7 @@
 // (TGridMoveLineWub), whose arrow heads point at the gap the column will land in. One marker and
 // one drag box are shared by every grid.
 
+#include "platform/graphics/Graphics.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ExtCtrls.h"
 
@@ -41,6 +42,13 @@ public:
   using TGridDragWinWub::TGridDragWinWub;
   static TGridDragBoxWub* Shared();
   ~TGridDragBoxWub() override;
+  static void DescribeMessages(TMessageMapBuilder<TGridDragBoxWub>& M);
+  // What the box shows: the image of what is dragged, from its top-left corner.
+  TBitmap* GetPicture() { return &picture_; }
+
+private:
+  void WMPaint(TMessage& Message);
+  TBitmap picture_;
 };
 
 class TGridMoveLineWub : public TGridDragWinWub {

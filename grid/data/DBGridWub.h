@@ -2304,6 +2304,8 @@ protected:
   void CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
                        Integer& SizingOfs, const TGridDrawGeometry& G) override;
   void CancelGridState() override;
+  // In the row panel the line runs along the sized title only.
+  void CalcSizingLineBounds(const TGridDrawGeometry& G, Integer& LineStart, Integer& LineEnd) override;
   // The moved raw column's column takes its new place.
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
   virtual void DoCheckButton(Integer ACol, bool& Enabled);
@@ -2410,6 +2412,30 @@ private:
   // mirrored right to left): its content area, or with Layout its whole cell.
   TRect PanelCellRect(TColumnWub* Column, Integer ARow, bool Layout);
   void RowPanelCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X, Integer Y);
+  // The row panel's titles: pressed, sized by their right and bottom edges, dragged to another
+  // place in the panel (a press moved more than 3 pixels; the box shows the title's image, the
+  // marker where it would land).
+  TColumnWub* PanelTitleColumnAt(Integer X, Integer Y);
+  bool IsOverPressedTitle(Integer X, Integer Y);
+  bool RowPanelTitlePress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y);
+  void RowPanelSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
+                           Integer& SizingOfs, const TGridDrawGeometry& G);
+  void SizePanelColumnWidth(TColumnWub* Column, Integer Distance, TShiftState Shift);
+  void SizePanelColumnLines(TColumnWub* Column, Integer Distance, TShiftState Shift);
+  void RowPanelSizingRelease(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  bool ExtendPanelColumnAtBorder(Integer X, Integer Y);
+  bool PanelTitleDragStarts(Integer X, Integer Y);
+  void BeginDragColumnTitle(TColumnWub* Column);
+  void BeginDragBox(TColumnWub* Column, const TRect& Rect);
+  void MoveDragBox(TShiftState Shift, Integer X, Integer Y);
+  void EndDragColumnTitle(bool Dropped);
+  void DrawTitleDragMarker();
+  struct TPanelTitleDragWub {
+    bool Active = false;
+    Integer Column = -1, TargetColumn = -1, TargetLine = 0;
+    TRect Box;      // client rectangle of the drag box
+    TPoint Offset;  // of the box's corner from the mouse
+  } titleDrag_;
   Integer EditedDataColumn(Integer ACol) const { return rowPanel_->GetActive() ? panelColumn_ : RawToDataColumn(ACol); }
   void PaintPanelCells(const TRect& Panel, bool Content, TColor Lines,
                        const std::function<void(Integer, TColumnWub*, const TRect&)>& Paint);

@@ -69,9 +69,12 @@ TRect TCustomDBGridWub::DataAreaRect() {
 // indicator.
 void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index,
                                        Integer& SizingPos, Integer& SizingOfs, const TGridDrawGeometry& G) {
+  // The panel's one raw column is sized only through its columns' titles.
+  if (rowPanel_->GetActive()) {
+    RowPanelSizingState(X, Y, State, Index, SizingPos, SizingOfs, G);
+    return;
+  }
   TCustomGridWub::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, G);
-  // The panel's one raw column is sized only through its columns.
-  if (rowPanel_->GetActive()) State = gwsNormal;
   if (State == gwsColSizing) {
     const TGridAxisGeometry& h = G.Horz;
     if (Index >= h.AllCount) Index = h.OrdinaryCount - 1;
@@ -122,14 +125,16 @@ void TCustomDBGridWub::DoCellClick(TColumnWub* Column) {
   if (onCellClick_) onCellClick_(Column);
 }
 
+// In the row panel the pressed title is the one under the mouse, not just its raw cell.
+bool TCustomDBGridWub::IsOverPressedTitle(Integer X, Integer Y) {
+  if (pressedTitleRaw_ < 0 || X < 0 || Y < 0 || !PtInRect(GetClientRect(), TPoint(X, Y))) return false;
+  TGridCoord cell = MouseToCell(X, Y);
+  if (cell.Y != 0 || cell.X != pressedTitleRaw_ || !IsInTitleLeaf(cell.X, Y)) return false;
+  return !rowPanel_->GetActive() || PanelTitleColumnAt(X, Y) == columns_->GetItem(pressedTitleData_);
+}
+
 void TCustomDBGridWub::TrackPressedButton(Integer X, Integer Y) {
-  bool down = false;
-  if (pressedTitleRaw_ >= 0 && X >= 0 && Y >= 0) {
-    TGridCoord cell = MouseToCell(X, Y);
-    down = PtInRect(GetClientRect(), TPoint(X, Y)) && cell.Y == 0 && cell.X == pressedTitleRaw_ &&
-           IsInTitleLeaf(cell.X, Y);
-  }
-  SetPressedTitle(down ? pressedTitleData_ : -1);
+  SetPressedTitle(IsOverPressedTitle(X, Y) ? pressedTitleData_ : -1);
 }
 
 void TCustomDBGridWub::EndTitlePress() {
@@ -209,6 +214,7 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowPanel_->GetActive() && dataColumn) {
+    if (rowArea == kCellAreaTitleRow && RowPanelTitlePress(Button, cell, X, Y)) return;
     if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) RowPanelCellPress(Button, Shift, cell, X, Y);
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
@@ -263,6 +269,7 @@ void TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftSt
 // With dghDblClickOptimizeColWidth a double click on a column's sizing border fits that column (and
 // the other selected columns) to its content; answers whether it did.
 bool TCustomDBGridWub::FitColumnAtBorder(Integer X, Integer Y) {
+  if (rowPanel_->GetActive()) return ExtendPanelColumnAtBorder(X, Y);
   if (!optionsWub_.Contains(dghDblClickOptimizeColWidth)) return false;
   TGridStateWub state = gwsNormal;
   Integer index = -1, pos = 0, ofs = 0;
@@ -275,7 +282,7 @@ bool TCustomDBGridWub::FitColumnAtBorder(Integer X, Integer Y) {
 
 void TCustomDBGridWub::SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (dataLink_->GetActive()) dataLink_->UpdateRecord();
-  if (optionsWub_.Contains(dghTraceColSizing) && Button == mbLeft) {
+  if (optionsWub_.Contains(dghTraceColSizing) && Button == mbLeft && !rowPanel_->GetActive()) {
     TGridStateWub state = gwsNormal;
     Integer index = -1, pos = 0, ofs = 0;
     CalcSizingState(X, Y, state, index, pos, ofs, CalcDrawInfo());
@@ -376,7 +383,9 @@ void TCustomDBGridWub::RecordSelectionPress(TMouseButton Button, TShiftState Shi
 // ==== MouseMove ===================================================================================
 
 void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  if (titlePressTracked_) {
+  if (PanelTitleDragStarts(X, Y)) BeginDragColumnTitle(columns_->GetItem(pressedTitleData_));
+  if (titleDrag_.Active) MoveDragBox(Shift, X, Y);
+  else if (titlePressTracked_) {
     TrackPressedButton(X, Y);
     const bool dragged =
         std::abs(X - pressPoint_.X) > kDragThreshold || std::abs(Y - pressPoint_.Y) > kDragThreshold;
@@ -433,6 +442,15 @@ void TCustomDBGridWub::FollowColumnSelection(Integer X, Integer Y) {
 void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   const bool wasDoubleClick = std::exchange(doubleClickPress_, false);
   const TGridCoord pressedCheck = std::exchange(checkPressCell_, TGridCoord{-1, -1});
+  if (titleDrag_.Active) {
+    EndDragColumnTitle(true);
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    return;
+  }
+  if (rowPanel_->GetActive() && (GetGridState() == gwsColSizing || GetGridState() == gwsRowSizing)) {
+    RowPanelSizingRelease(Button, Shift, X, Y);
+    return;
+  }
   if (tracedSizing_.Active) {
     tracedSizing_.Active = false;
     TCustomControl::MouseUp(Button, Shift, X, Y);
@@ -444,13 +462,11 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   gesture_ = kGestureNone;
   hasExtendAnchor_ = false;
   if (titlePressTracked_) {
-    const Integer raw = pressedTitleRaw_;
-    TGridCoord cell = MouseToCell(X, Y);
-    const bool click = PtInRect(GetClientRect(), TPoint(X, Y)) && cell.Y == 0 && cell.X == raw && IsInTitleLeaf(raw, Y);
+    const Integer pressed = pressedTitleData_;
+    const bool click = IsOverPressedTitle(X, Y);
     EndTitlePress();
     if (GetMouseCapture()) ReleaseCapture();
-    if (click)
-      if (TColumnWub* column = DataColumnAt(raw)) TitleButtonClicked(column, Shift);
+    if (click && pressed < columns_->GetCount()) TitleButtonClicked(columns_->GetItem(pressed), Shift);
   }
   if (rightButtonMove_) {
     rightButtonMove_ = false;
@@ -503,6 +519,7 @@ void TCustomDBGridWub::EndMouseGesture() {
 }
 
 void TCustomDBGridWub::CancelGridState() {
+  EndDragColumnTitle(false);
   TCustomGridWub::CancelGridState();
   tracedSizing_.Active = false;
   EndMouseGesture();

@@ -2,6 +2,11 @@
 // and down its bands, a press choosing the record and the column under it, and the in-place
 // editor laid over the current column's part of the panel.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "grid/base/GridsWubDrag.h"
 #include "grid/data/DBGridWub.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -76,6 +81,298 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
   else UpdateEdit();
   const TColumnKindWub kind = column->GetColumnKind();
   if (Button == mbLeft && (kind == ckImages || kind == ckCheckBox)) checkPressCell_ = Cell;
+}
+
+// ==== The title panel's mouse =====================================================================
+
+TColumnWub* TCustomDBGridWub::PanelTitleColumnAt(Integer X, Integer Y) {
+  return PanelColumnAt(ClientToPanel(X, Y, 0), true);
+}
+
+// A press on a title of the title panel: its in-title filter button opens or closes the list;
+// otherwise the column under it is the pressed title (that a drag moves), drawn down and clicked
+// on release when its title is a button.
+bool TCustomDBGridWub::RowPanelTitlePress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y) {
+  if (!IsDesigning() && TitleFilterButtonPress(Cell, X, Y)) return true;
+  TColumnWub* column = PanelTitleColumnAt(X, Y);
+  if (!column) return false;
+  if (Button == mbRight && optionsWub_.Contains(dghColumnMove)) {
+    rightButtonMove_ = true;
+    return false;
+  }
+  if (Button != mbLeft || !GetMouseCapture()) return false;
+  pressedTitleData_ = column->GetIndex();
+  bool enabled = column->GetTitle()->GetTitleButton();
+  DoCheckButton(column->GetIndex(), enabled);
+  if (!enabled || IsDesigning()) return false;
+  pressedTitleRaw_ = Cell.X;
+  titlePressTracked_ = true;
+  TrackPressedButton(X, Y);
+  return true;
+}
+
+// ---- sizing --------------------------------------------------------------------------------------
+
+namespace {
+
+// A press this near a title's right or bottom edge sizes it.
+constexpr Integer kPanelSizingZone = 3;
+// A sized right edge this near another column's snaps to it.
+constexpr Integer kPanelSnapDistance = 4;
+// A title pressed and moved further than this is dragged.
+constexpr Integer kPanelDragThreshold = 3;
+
+Integer RoundLinesHalfEven(double Value) { return Integer(std::nearbyint(Value)); }
+
+}  // namespace
+
+// Over a title's right edge its width is sized, over its bottom edge its lines, as the grid's
+// sizing options allow.
+void TCustomDBGridWub::RowPanelSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index,
+                                           Integer& SizingPos, Integer& SizingOfs, const TGridDrawGeometry& G) {
+  State = gwsNormal;
+  const TGridOptionsWub options = GetDesignOptions();
+  const bool widths = options.Contains(gwoColSizing), heights = options.Contains(gwoRowSizing);
+  const bool mirrored = UseRightToLeftAlignment();
+  const Integer x = mirrored ? G.Horz.ClientSize - 1 - X : X;
+  if ((!widths && !heights) || GetTitleRowCount() == 0 || x < G.Horz.FrozenEdge || Y >= G.Vert.FixedEdge) return;
+  TPoint p = ClientToPanel(X, Y, 0);
+  if (mirrored) p.X = rowPanelWidth_ - 1 - p.X;
+  const Integer panelLeft = x - p.X, panelTop = Y - p.Y;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* column = columns_->GetItem(i);
+    if (!column->GetVisible()) continue;
+    const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
+    const Integer right = place.X + place.Width, bottom = place.Y + place.Height;
+    if (widths && std::abs(p.X - right) <= kPanelSizingZone && p.Y >= place.Y && p.Y <= bottom) {
+      State = gwsColSizing;
+      SizingPos = panelLeft + right;
+      SizingOfs = SizingPos - x;
+    } else if (heights && std::abs(p.Y - bottom) <= kPanelSizingZone && p.X >= place.X && p.X <= right) {
+      State = gwsRowSizing;
+      SizingPos = panelTop + bottom;
+      SizingOfs = SizingPos - Y;
+    } else {
+      continue;
+    }
+    Index = i;
+    return;
+  }
+}
+
+// The sizing line runs along the sized title only.
+void TCustomDBGridWub::CalcSizingLineBounds(const TGridDrawGeometry& G, Integer& LineStart, Integer& LineEnd) {
+  const Integer index = GetSizingIndex();
+  if (!rowPanel_->GetActive() || index < 0 || index >= columns_->GetCount()) {
+    TCustomGridWub::CalcSizingLineBounds(G, LineStart, LineEnd);
+    return;
+  }
+  const TRect cell = PanelCellRect(columns_->GetItem(index), 0, true);
+  const bool rows = GetGridState() == gwsRowSizing;
+  LineStart = rows ? cell.Left : cell.Top;
+  LineEnd = rows ? cell.Right : cell.Bottom;
+}
+
+// A title's right edge moved by the mouse; without Ctrl it snaps to another title's right edge
+// within 4 pixels, and without Shift the titles ending where it ended move with it.
+void TCustomDBGridWub::SizePanelColumnWidth(TColumnWub* Column, Integer Distance, TShiftState Shift) {
+  auto right = [](TColumnWub* C) { return C->GetRowPanelPlace().ContentX + C->GetWidth(); };
+  const Integer edge = right(Column);
+  Integer width = Column->GetWidth() + Distance;
+  if (!Shift.Contains(ssCtrl)) {
+    Integer nearest = kPanelSnapDistance + 1;
+    for (Integer i = 0; i < columns_->GetCount(); ++i) {
+      TColumnWub* other = columns_->GetItem(i);
+      const Integer gap = right(other) - (edge + Distance);
+      if (other != Column && other->GetVisible() && std::abs(gap) < std::abs(nearest)) nearest = gap;
+    }
+    if (std::abs(nearest) <= kPanelSnapDistance) width += nearest;
+  }
+  if (width <= 1) return;
+  const Integer change = width - Column->GetWidth();
+  columns_->BeginUpdate();
+  auto endUpdate = Finally([&] { columns_->EndUpdate(); });
+  for (Integer i = 0; i < columns_->GetCount() && !Shift.Contains(ssShift); ++i) {
+    TColumnWub* other = columns_->GetItem(i);
+    if (other != Column && other->GetVisible() && right(other) == edge && other->GetWidth() + change > 1)
+      other->SetWidth(other->GetWidth() + change);
+  }
+  Column->SetWidth(width);
+}
+
+// A title's bottom edge moved by the mouse, in whole lines (halves to even); without Shift the
+// titles ending on the same line grow or shrink with it.
+void TCustomDBGridWub::SizePanelColumnLines(TColumnWub* Column, Integer Distance, TShiftState Shift) {
+  const Integer lineHeight = std::max<Integer>(1, CalcTitleRowHeight());
+  const Integer lines = RoundLinesHalfEven(double(lineHeight * Column->GetRowPanelLines() + Distance) / lineHeight);
+  if (lines <= 0) return;
+  const Integer change = lines - Column->GetRowPanelLines();
+  const Integer bottom = Column->GetRowPanelLine() + Column->GetRowPanelLines();
+  columns_->BeginUpdate();
+  auto endUpdate = Finally([&] { columns_->EndUpdate(); });
+  for (Integer i = 0; i < columns_->GetCount() && !Shift.Contains(ssShift); ++i) {
+    TColumnWub* other = columns_->GetItem(i);
+    if (other != Column && other->GetRowPanelLine() + other->GetRowPanelLines() == bottom &&
+        other->GetRowPanelLines() + change > 0)
+      other->SetRowPanelLines(other->GetRowPanelLines() + change);
+  }
+  Column->SetRowPanelLines(lines);
+}
+
+// The release of a sizing that began on a title's edge sizes that title's column.
+void TCustomDBGridWub::RowPanelSizingRelease(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  const bool rows = GetGridState() == gwsRowSizing;
+  const Integer index = GetSizingIndex();
+  CancelGridState();
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (index < 0 || index >= columns_->GetCount()) return;
+  TColumnWub* column = columns_->GetItem(index);
+  if (rows) {
+    SizePanelColumnLines(column, Y - pressPoint_.Y, Shift);
+    return;
+  }
+  const Integer distance = X - pressPoint_.X;
+  SizePanelColumnWidth(column, UseRightToLeftAlignment() ? -distance : distance, Shift);
+}
+
+// A double click on a title's right edge widens it to the next title right of it on one of its
+// lines, or one pixel past the panel's right edge.
+bool TCustomDBGridWub::ExtendPanelColumnAtBorder(Integer X, Integer Y) {
+  TGridStateWub state = gwsNormal;
+  Integer index = -1, pos = 0, ofs = 0;
+  CalcSizingState(X, Y, state, index, pos, ofs, CalcDrawInfo());
+  if (state != gwsColSizing) return false;
+  TColumnWub* column = columns_->GetItem(index);
+  const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
+  const Integer right = place.X + place.Width;
+  const Integer lines = options_.Contains(dgColLines) ? GetGridLineWidth() : 0;
+  Integer edge = rowPanelWidth_ + 1;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* other = columns_->GetItem(i);
+    const TRowPanelPlaceWub& p = other->GetRowPanelPlace();
+    const bool sharesLine = p.Y < place.Y + place.Height && place.Y < p.Y + p.Height;
+    if (other != column && other->GetVisible() && sharesLine && p.X >= right && p.X - lines < edge) edge = p.X - lines;
+  }
+  if (edge > right) column->SetWidth(column->GetWidth() + edge - right);
+  return true;
+}
+
+// ---- dragging a title ----------------------------------------------------------------------------
+
+bool TCustomDBGridWub::PanelTitleDragStarts(Integer X, Integer Y) {
+  return rowPanel_->GetActive() && !titleDrag_.Active && pressedTitleData_ >= 0 && GetMouseCapture() &&
+         gesture_ == kGestureNone && GetTitleRowCount() > 0 && (IsDesigning() || optionsWub_.Contains(dghColumnMove)) &&
+         (std::abs(X - pressPoint_.X) > kPanelDragThreshold || std::abs(Y - pressPoint_.Y) > kPanelDragThreshold);
+}
+
+void TCustomDBGridWub::BeginDragColumnTitle(TColumnWub* Column) { BeginDragBox(Column, PanelCellRect(Column, 0, true)); }
+
+// The title's image follows the mouse in the drag box; the target starts as the title itself.
+void TCustomDBGridWub::BeginDragBox(TColumnWub* Column, const TRect& Rect) {
+  EndTitlePress();
+  if (!GetMouseCapture()) SetMouseCapture(true);
+  titleDrag_.Active = true;
+  titleDrag_.Column = titleDrag_.TargetColumn = Column->GetIndex();
+  titleDrag_.TargetLine = Column->GetRowPanelLine();
+  titleDrag_.Box = Rect;
+  titleDrag_.Offset = TPoint(Rect.Left - pressPoint_.X, Rect.Top - pressPoint_.Y);
+  TGridDragBoxWub* box = TGridDragBoxWub::Shared();
+  TBitmap* picture = box->GetPicture();
+  picture->SetSize(Rect.GetWidth(), Rect.GetHeight());
+  HDC dc = GetDC(GetHandle());
+  BitBlt(picture->GetCanvas()->GetHandle(), 0, 0, Rect.GetWidth(), Rect.GetHeight(), dc, Rect.Left, Rect.Top, SRCCOPY);
+  ReleaseDC(GetHandle(), dc);
+  box->ShowAt(this, TPoint(Rect.Left, Rect.Top), Rect.GetWidth(), Rect.GetHeight());
+  DrawTitleDragMarker();
+}
+
+// The box follows the mouse (never above the grid's top); the target is the line under the mouse
+// and on it the title whose right edge lies nearest left of the mouse.
+void TCustomDBGridWub::MoveDragBox(TShiftState, Integer X, Integer Y) {
+  DrawTitleDragMarker();
+  OffsetRect(titleDrag_.Box, X + titleDrag_.Offset.X - titleDrag_.Box.Left,
+             std::max<Integer>(0, Y + titleDrag_.Offset.Y) - titleDrag_.Box.Top);
+  TPoint p = ClientToPanel(X, Y, 0);
+  if (UseRightToLeftAlignment()) p.X = rowPanelWidth_ - 1 - p.X;
+  const Integer step = CalcTitleRowHeight() + GetGridLineWidth();
+  Integer lineCount = 0, target = -1, targetRight = 0;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* column = columns_->GetItem(i);
+    lineCount = std::max(lineCount, column->GetRowPanelLine() + column->GetRowPanelLines());
+    const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
+    const Integer right = place.X + place.Width;
+    if (column->GetVisible() && p.Y >= place.Y && p.Y <= place.Y + place.Height && right < p.X &&
+        (target < 0 || right > targetRight)) {
+      target = i;
+      targetRight = right;
+    }
+  }
+  titleDrag_.TargetLine = std::clamp<Integer>(step > 0 ? p.Y / step : 0, 0, lineCount);
+  titleDrag_.TargetColumn = target;
+  TGridDragBoxWub::Shared()->MoveTo(this, TPoint(titleDrag_.Box.Left, titleDrag_.Box.Top));
+  DrawTitleDragMarker();
+}
+
+// Dropped on another place, the column goes to the target line, after the last column that ends
+// where the target ends.
+void TCustomDBGridWub::EndDragColumnTitle(bool Dropped) {
+  if (!titleDrag_.Active) return;
+  DrawTitleDragMarker();
+  titleDrag_.Active = false;
+  TGridDragBoxWub::Shared()->SetVisible(false);
+  if (GetMouseCapture()) ReleaseCapture();
+  if (!Dropped || titleDrag_.TargetColumn == titleDrag_.Column || titleDrag_.Column >= columns_->GetCount()) return;
+  TColumnWub* column = columns_->GetItem(titleDrag_.Column);
+  Integer edge = -1;
+  if (titleDrag_.TargetColumn >= 0) {
+    const TRowPanelPlaceWub& target = columns_->GetItem(titleDrag_.TargetColumn)->GetRowPanelPlace();
+    edge = target.X + target.Width;
+  }
+  Integer after = -1;
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    const TRowPanelPlaceWub& p = columns_->GetItem(i)->GetRowPanelPlace();
+    if (i != column->GetIndex() && p.X + p.Width <= edge) after = i;
+  }
+  columns_->BeginUpdate();
+  auto endUpdate = Finally([&] { columns_->EndUpdate(); });
+  column->SetRowPanelLine(titleDrag_.TargetLine);
+  column->SetIndex(after < column->GetIndex() ? after + 1 : after);
+}
+
+// XOR-drawn: the line after the target title on the target line (the panel's left edge when no
+// title lies left of the mouse), or the box's frame while the target is the dragged title.
+void TCustomDBGridWub::DrawTitleDragMarker() {
+  if (!HandleAllocated()) return;
+  TRect mark = titleDrag_.Box;
+  if (titleDrag_.TargetColumn != titleDrag_.Column) {
+    const TGridAxisGeometry horz = CalcDrawInfo().Horz;
+    Integer x = -1;
+    if (titleDrag_.TargetColumn >= 0) {
+      const TRowPanelPlaceWub& target = columns_->GetItem(titleDrag_.TargetColumn)->GetRowPanelPlace();
+      x = target.X + target.Width;
+    }
+    x += horz.FirstShownStart;
+    if (UseRightToLeftAlignment()) x = horz.ClientSize - 1 - x;
+    const Integer step = CalcTitleRowHeight() + GetGridLineWidth();
+    const Integer top = CellRect(GetCol(), 0).Top + titleDrag_.TargetLine * step;
+    mark = TRect(x, top, x + 1, top + step);
+  }
+  HDC dc = GetDC(GetHandle());
+  HPEN pen = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const int oldRop = SetROP2(dc, R2_XORPEN);
+  if (mark.GetWidth() <= 1) {
+    MoveToEx(dc, int(mark.Left), int(mark.Top), nullptr);
+    LineTo(dc, int(mark.Left), int(mark.Bottom));
+  } else {
+    Rectangle(dc, int(mark.Left), int(mark.Top), int(mark.Right), int(mark.Bottom));
+  }
+  SetROP2(dc, oldRop);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+  ReleaseDC(GetHandle(), dc);
 }
 
 // ==== The editor ==================================================================================

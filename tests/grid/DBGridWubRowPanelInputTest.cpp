@@ -1,12 +1,14 @@
 // The row panel under the input simulator: arrows and Tab move between a panel's columns and on to
 // the neighbouring records, a click chooses the record and the column under it, the in-place
-// editor opens over the current column's part of the panel, and the filter row is a panel of
-// filter cells, each edited over its column's part.
+// editor opens over the current column's part of the panel, the filter row is a panel of filter
+// cells, each edited over its column's part, and the titles are pressed, dragged and sized.
 
 #include <gtest/gtest.h>
 
+#include "grid/base/GridsWubDrag.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
+#include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -148,18 +150,132 @@ TEST_F(DBGridWubRowPanelInputTest, AFilterCellIsEditedOverItsColumnsPartOfThePan
   PressKey(VK_DOWN);
   EXPECT_FALSE(editor->GetVisible());
   // The condition's blue text lies in price's cell of the filter panel, none in code's.
+  const TPoint origin = Grid->ClientToScreen(TPoint(0, 0));
+  HBITMAP shot = ScreenArea(TRect(origin.X, origin.Y, origin.X + Grid->GetClientWidth(), origin.Y + Grid->GetClientHeight()));
   auto bluePixels = [&](TColumnWub* Column) {
     const TRowPanelPlaceWub& at = Column->GetRowPanelPlace();
+    const TRect cell(panel.Left + at.X, panel.Top + at.Y, panel.Left + at.X + at.Width, panel.Top + at.Y + at.Height);
     Integer count = 0;
-    for (Integer y = panel.Top + at.Y; y < panel.Top + at.Y + at.Height; ++y)
-      for (Integer x = panel.Left + at.X; x < panel.Left + at.X + at.Width; ++x) {
-        const COLORREF c = PaintedPixel(Grid->GetHandle(), x, y);
-        if (GetBValue(c) > 160 && GetRValue(c) < 96 && GetGValue(c) < 96) ++count;
-      }
+    for (uint32_t pixel : BitmapPixels(shot, cell)) {
+      const COLORREF c = ColorOf(pixel);
+      if (GetBValue(c) > 160 && GetRValue(c) < 96 && GetGValue(c) < 96) ++count;
+    }
     return count;
   };
   EXPECT_GT(bluePixels(Price), 0);
   EXPECT_EQ(bluePixels(Code), 0);
+  DeleteObject(shot);
+}
+
+// A press on a title of the title panel sorts as a title button does (down, then up, the other
+// markers cleared); a title that is no button is only clicked; a press released over another
+// title clicks nothing.
+TEST_F(DBGridWubRowPanelInputTest, ATitlePressSortsAsTheGridsOptionsSay) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking} - TDBGridWubOptions{dghColumnMove});
+  Name->GetTitle()->SetTitleButton(true);
+  Integer sorted = 0;
+  Grid->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++sorted; }));
+  TColumnWub* clicked = nullptr;
+  Grid->SetOnTitleClick(TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { clicked = Column; }));
+  const TPoint name = PointIn(Name, 0);
+  ::Click(Grid->GetHandle(), name.X, name.Y);
+  EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smDownWub);
+  EXPECT_EQ(sorted, 1);
+  EXPECT_EQ(clicked, Name);
+  PumpFor(GetDoubleClickTime() + 100);
+  ::Click(Grid->GetHandle(), name.X, name.Y);
+  EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smUpWub);
+  EXPECT_EQ(sorted, 2);
+  const TPoint qty = PointIn(Qty, 0);
+  ::Click(Grid->GetHandle(), qty.X, qty.Y);
+  EXPECT_EQ(clicked, Qty);
+  EXPECT_EQ(Qty->GetTitle()->GetSortMarker(), smNoneWub) << "its title is no button";
+  EXPECT_EQ(sorted, 2);
+  const TPoint price = PointIn(Price, 0);
+  ::MouseDown(Grid->GetHandle(), name.X, name.Y);
+  EXPECT_EQ(Grid->GetPressedTitle(), Name->GetIndex()) << "drawn down while the mouse is over it";
+  ::MoveMouse(Grid->GetHandle(), price.X, price.Y);
+  EXPECT_EQ(Grid->GetPressedTitle(), -1) << "and up over another title";
+  ::MouseUp(Grid->GetHandle(), price.X, price.Y);
+  EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smUpWub);
+  EXPECT_EQ(sorted, 2);
+}
+
+// A title dragged (further than 3 pixels, with dghColumnMove) lands on the line under the mouse,
+// right of the title whose right edge lies nearest left of the mouse, or first on its line.
+TEST_F(DBGridWubRowPanelInputTest, DraggingATitleMovesItsColumnInThePanel) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghColumnMove});
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 0);
+  const Integer line = Grid->GetGridLineWidth();
+  const TPoint name = PointIn(Name, 0);
+  ::Drag(Grid->GetHandle(), {name.X, name.Y}, {name.X + 3, name.Y});
+  EXPECT_EQ(Name->GetRowPanelLine(), 0) << "3 pixels are no drag";
+  PumpFor(GetDoubleClickTime() + 100);  // the next press is no double click
+  const TRowPanelPlaceWub price = Price->GetRowPanelPlace();
+  ::Drag(Grid->GetHandle(), {name.X, name.Y}, {panel.Left + price.X + price.Width + 10, panel.Top + price.Y + 3});
+  EXPECT_EQ(Name->GetRowPanelLine(), 1);
+  EXPECT_EQ(Name->GetRowPanelPlace().Y, Price->GetRowPanelPlace().Y);
+  EXPECT_EQ(Name->GetRowPanelPlace().X, price.X + price.Width + line) << "right of price";
+  EXPECT_FALSE(TGridDragBoxWub::Shared()->GetVisible());
+  const TPoint from = PointIn(Price, 0);
+  ::Drag(Grid->GetHandle(), {from.X, from.Y}, {panel.Left + 5, panel.Top + 3});
+  EXPECT_EQ(Price->GetRowPanelLine(), 0);
+  EXPECT_EQ(Price->GetRowPanelPlace().X, 0) << "first on line 0";
+  EXPECT_EQ(Code->GetRowPanelPlace().X, Price->GetWidth() + line);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(0), Price) << "the columns follow the panel";
+  // While it is dragged the box shows the title's picture beside the mouse.
+  PumpFor(GetDoubleClickTime() + 100);
+  const TPoint code = PointIn(Code, 0);
+  ::MouseDown(Grid->GetHandle(), code.X, code.Y);
+  ::MoveMouse(Grid->GetHandle(), code.X + 20, code.Y + 2);
+  TGridDragBoxWub* box = TGridDragBoxWub::Shared();
+  EXPECT_TRUE(box->GetVisible());
+  EXPECT_EQ(box->GetPicture()->GetWidth(), Code->GetRowPanelPlace().Width);
+  EXPECT_EQ(box->GetPicture()->GetHeight(), Code->GetRowPanelPlace().Height);
+  EXPECT_EQ(box->GetLeft(), Grid->ClientToScreen(TPoint(code.X + 20, 0)).X - (code.X - panel.Left - Code->GetRowPanelPlace().X));
+  ::MouseUp(Grid->GetHandle(), code.X + 20, code.Y + 2);
+  EXPECT_FALSE(box->GetVisible());
+}
+
+// A title's right edge dragged sizes its width (snapping within 4 pixels of another right edge
+// unless Ctrl is held; the titles ending there move with it unless Shift is held); its bottom edge
+// sizes its lines; a double click on its right edge widens it to the end of the panel.
+TEST_F(DBGridWubRowPanelInputTest, DraggingATitlesEdgesSizesItsColumn) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghColumnResize});
+  Grid->SetRowSizingAllowed(true);
+  Pump();
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 0);
+  auto rightEdge = [&](TColumnWub* Column) {
+    const TRowPanelPlaceWub& p = Column->GetRowPanelPlace();
+    return POINT{int(panel.Left + p.X + p.Width), int(panel.Top + p.Y + p.Height / 2)};
+  };
+  auto sizeRight = [&](TColumnWub* Column, int By, UINT Keys) {
+    const POINT from = rightEdge(Column);
+    ::Drag(Grid->GetHandle(), from, {from.X + By, from.Y}, 5, TTestButton::Left, Keys);
+  };
+  sizeRight(Name, 20, 0);
+  EXPECT_EQ(Name->GetWidth(), 100);
+  sizeRight(Qty, 7, MK_CONTROL);
+  EXPECT_EQ(Qty->GetWidth(), 57) << "Ctrl: no snapping";
+  sizeRight(Qty, 1, 0);
+  EXPECT_EQ(Qty->GetWidth(), 60) << "snapped to code's right edge";
+  sizeRight(Code, 10, 0);
+  EXPECT_EQ(Code->GetWidth(), 70);
+  EXPECT_EQ(Qty->GetWidth(), 70) << "it ended where code ended";
+  sizeRight(Code, 5, MK_SHIFT);
+  EXPECT_EQ(Code->GetWidth(), 75);
+  EXPECT_EQ(Qty->GetWidth(), 70) << "Shift: alone";
+  const TRowPanelPlaceWub qty = Qty->GetRowPanelPlace();
+  const POINT bottom{int(panel.Left + qty.X + 20), int(panel.Top + qty.Y + qty.Height - 1)};
+  ::Drag(Grid->GetHandle(), bottom, {bottom.X, bottom.Y + int(Grid->CalcTitleRowHeight())});
+  EXPECT_EQ(Qty->GetRowPanelLines(), 2);
+  EXPECT_EQ(Price->GetRowPanelLines(), 2) << "it ended on the same line";
+  EXPECT_EQ(Name->GetRowPanelLines(), 1);
+  const Integer panelWidth = Grid->GetRowPanelWidth();
+  const TRowPanelPlaceWub price = Price->GetRowPanelPlace();
+  const POINT edge = rightEdge(Price);
+  ::DoubleClick(Grid->GetHandle(), edge.X, edge.Y);
+  EXPECT_EQ(Price->GetWidth(), panelWidth + 1 - price.X) << "one pixel past the panel's right edge";
 }
 
 }  // namespace
