@@ -92,6 +92,18 @@ template <class T> T* As(TObject* obj) {
   throw EInvalidCast("Invalid class typecast");
 }
 
+// The "is" test with the cast, by the run-time class: a walk up the class chain, where the C++
+// run-time's search through the type graph costs a hundred times more on the deep hierarchies
+// of components that implement interfaces (loops over every object of a report band). nullptr
+// when Obj is nullptr or not a T. T must declare its own class (VCL_DECLARE_CLASS): a C++
+// subclass without one shares its parent's and could not be told apart.
+template <class T> T* ClassCast(TObject* Obj) {
+  static_assert(std::is_same_v<decltype(&T::ClassType), TClass (T::*)() const>,
+                "ClassCast needs a class that declares its run-time class");
+  return Obj && Obj->InheritsFrom(T::StaticClass()) ? static_cast<T*>(Obj) : nullptr;
+}
+template <class T> const T* ClassCast(const TObject* Obj) { return ClassCast<T>(const_cast<TObject*>(Obj)); }
+
 namespace velmora::detail {
 
 template <class T> constexpr TMetaClass::Creator CreatorFor() {

@@ -65,6 +65,28 @@ TEST(Object, ClassNamesParentsAndVirtualConstructor) {
 }
 
 namespace {
+// A C++ subclass that declares no run-time class of its own: it is a TDog to the class chain.
+class TPuppy : public TDog {};
+}  // namespace
+
+TEST(Object, ClassCastFollowsTheRunTimeClass) {
+  TDog dog;
+  TAnimal animal;
+  TPuppy puppy;
+  struct Case {
+    TObject* Obj;
+    bool IsAnimal, IsDog;
+  } cases[] = {{&dog, true, true}, {&animal, true, false}, {&puppy, true, true}, {nullptr, false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassCast<TAnimal>(c.Obj), c.IsAnimal ? static_cast<TAnimal*>(c.Obj) : nullptr);
+    EXPECT_EQ(ClassCast<TDog>(c.Obj), c.IsDog ? static_cast<TDog*>(c.Obj) : nullptr);
+    const TObject* constant = c.Obj;
+    EXPECT_EQ(ClassCast<TDog>(constant) != nullptr, c.IsDog);
+  }
+  EXPECT_EQ(ClassCast<TObject>(&dog), &dog);
+}
+
+namespace {
 struct TListener {
   int calls = 0;
   TObject* last = nullptr;
