@@ -63,10 +63,13 @@ Decimal DecimalOfDouble(double value, int precision) {
   Decimal d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
-  std::array<char, 64> buf;
-  std::snprintf(buf.data(), buf.size(), "%.*e", std::max(precision, kDoubleDigits) - 1,
-                std::fabs(value));
-  std::string_view text(buf.data());
+  // As "%.*e" writes it, digit for digit: to_chars rounds the exact binary value the same way,
+  // without printf's arbitrary-precision arithmetic on every call.
+  std::array<char, 64> buf{};
+  const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
+                                     std::chars_format::scientific,
+                                     std::max(precision, kDoubleDigits) - 1);
+  std::string_view text(buf.data(), static_cast<size_t>(written.ptr - buf.data()));
   size_t e = text.find('e');
   for (char c : text.substr(0, e))
     if (c != '.') d.digits += c;

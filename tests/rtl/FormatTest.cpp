@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestExpect.h"
@@ -200,6 +205,33 @@ TEST(FloatToStrF, EveryFormat) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, fs), c.text) << c.text;
+}
+
+// The significant digits of a number are those printf's "%.*e" writes for it, at every
+// precision the formats read in full, over the whole range of magnitudes.
+TEST(FloatToStrF, SignificantDigitsAreThoseOfPrintf) {
+  const TFormatSettings fs = CurrencyEnglish();
+  std::mt19937_64 random(20261213);
+  std::vector<double> values = {0.1, 0.125, 2.5, 1.005, 1e-310, 123456789012345678.0,
+                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (std::isfinite(value) && value != 0) values.push_back(value);
+  }
+  for (int i = 0; i < 2000; ++i) values.push_back(double(random() % 1000000) / 100);
+  for (double value : values)
+    for (int precision = 15; precision <= 18; ++precision) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.*E", precision - 1, std::fabs(value));
+      // FloatToStrF writes at least two exponent digits without leading zeros; printf pads to two.
+      String text = FloatToStrF(std::fabs(value), ffExponent, precision, 2, fs);
+      const String printed(expected);
+      ASSERT_EQ(text.substr(0, text.find('E')), printed.substr(0, printed.find('E'))) << printed;
+      ASSERT_EQ(std::stoi(text.substr(text.find('E') + 1)), std::stoi(printed.substr(printed.find('E') + 1)))
+          << printed;
+    }
 }
 
 TEST(FloatToStrF, CurrencyLayouts) {
