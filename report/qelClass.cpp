@@ -207,7 +207,7 @@ TqelReport* TqelComponent::GetReport() const {
   // The report is the root of its tree; one type test at the root, not one on every level.
   const TqelComponent* root = this;
   while (root->parent_) root = root->parent_;
-  return const_cast<TqelReport*>(dynamic_cast<const TqelReport*>(root));
+  return const_cast<TqelReport*>(ClassCast<TqelReport>(root));
 }
 
 void TqelComponent::Clear() {

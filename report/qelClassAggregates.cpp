@@ -144,7 +144,7 @@ private:
 
 // The band whose totals a text object shows.
 TqelBand* TotalsParentOf(TqelCustomMemoView* Memo) {
-  auto* parent = dynamic_cast<TqelBand*>(Memo->GetParent());
+  auto* parent = ClassCast<TqelBand>(Memo->GetParent());
   TqelBand* source = Memo->GetCellSourceBand();
   return parent && parent->IsVertical() && source && IsTotalsBand(source) ? source : parent;
 }
@@ -166,7 +166,7 @@ TqelAggregateItem::TqelAggregateItem(TqelReport* Report, const String& CallText,
       callText_(Trim(CallText)),
       parentBand_(TotalsParentOf(Memo)) {
   ParseCall(CallText, DefaultBand);
-  isPageFooter_ = dynamic_cast<TqelPageFooter*>(parentBand_) != nullptr;
+  isPageFooter_ = ClassCast<TqelPageFooter>(parentBand_) != nullptr;
   Reset();
 }
 
@@ -180,7 +180,7 @@ void TqelAggregateItem::ParseCall(const String& CallText, TqelDataBand* DefaultB
   const size_t first = kind_ == akCount ? 0 : 1;
   if (kind_ != akCount) expression_ = arguments[0];
   const String& bandName = arguments[first];
-  band_ = bandName.empty() ? nullptr : dynamic_cast<TqelDataBand*>(report_->FindObject(bandName));
+  band_ = bandName.empty() ? nullptr : ClassCast<TqelDataBand>(report_->FindObject(bandName));
   if (!band_) band_ = DefaultBand;
   const Integer flags = arguments[first + 1].empty() ? 0 : StrToInt(arguments[first + 1]);
   countInvisible_ = (flags & 1) != 0;
@@ -310,7 +310,7 @@ void TqelAggregateList::ScanDataBand(TqelDataBand* Band) {
 void TqelAggregateList::ScanBand(TqelBand* Band, TqelDataBand* DefaultBand) {
   for (; Band; Band = Band->GetChild())
     for (TqelComponent* object : Band->GetObjects())
-      if (auto* memo = dynamic_cast<TqelCustomMemoView*>(object)) ScanMemo(memo, DefaultBand);
+      if (auto* memo = ClassCast<TqelCustomMemoView>(object)) ScanMemo(memo, DefaultBand);
 }
 
 void TqelAggregateList::ScanMemo(TqelCustomMemoView* Memo, TqelDataBand* DefaultBand) {

@@ -66,7 +66,7 @@ void DescribeBandFields(TPublishedInfo& P, std::initializer_list<const char*> na
 
 // The report page a band lies on, when it lies directly on one.
 const TqelReportPage* PageOf(const TqelComponent* band) {
-  return dynamic_cast<const TqelReportPage*>(band->GetParent());
+  return ClassCast<TqelReportPage>(band->GetParent());
 }
 
 }  // namespace

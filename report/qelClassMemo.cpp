@@ -472,7 +472,7 @@ WideString TqelCustomMemoView::TextDiff() const {
 
 String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
   String text = TqelStretcheable::DiffText(Reference);
-  auto* ref = dynamic_cast<TqelCustomMemoView*>(Reference);
+  auto* ref = ClassCast<TqelCustomMemoView>(Reference);
   if (ref) {
     if (autoWidth_ != ref->autoWidth_) text += DiffBoolAttribute("AutoWidth", autoWidth_);
     if (charSpacing_ != ref->charSpacing_) text += DiffFloatAttribute("CharSpacing", charSpacing_);

@@ -351,7 +351,7 @@ String TqelView::FrameDiffText(const TqelFrame* Reference) const {
 
 String TqelView::DiffText(TqelComponent* Reference) {
   String text = TqelReportComponent::DiffText(Reference);
-  auto* ref = dynamic_cast<TqelView*>(Reference);
+  auto* ref = ClassCast<TqelView>(Reference);
   if (!ref) return text;
   if (brushStyle_ != ref->brushStyle_) text += DiffNumberAttribute("BrushStyle", Integer(brushStyle_));
   if (align_ != ref->align_) text += DiffNumberAttribute("Align", Integer(align_));

@@ -25,7 +25,7 @@ constexpr double kEndlessFreeSpace = 1000000;
 std::vector<TqelReportPage*> ReportPagesOf(TqelReport* report) {
   std::vector<TqelReportPage*> pages;
   for (Integer i = 0; i < report->PagesCount(); ++i)
-    if (auto* page = dynamic_cast<TqelReportPage*>(report->Pages(i))) pages.push_back(page);
+    if (auto* page = ClassCast<TqelReportPage>(report->Pages(i))) pages.push_back(page);
   return pages;
 }
 
@@ -65,7 +65,7 @@ TqelEngine::TqelEngine(TqelReport* AReport) : TqelCustomEngine(AReport), aggrega
 TqelEngine::~TqelEngine() = default;
 
 TqelDataSet* TqelEngine::DataSetOf(TqelBand* Band) {
-  auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
+  auto* dataBand = ClassCast<TqelDataBand>(Band);
   if (!dataBand) return nullptr;
   if (TqelDataSet* dataSet = dataBand->GetDataSet()) return dataSet;
   return dataBand->GetRowCount() > 0 ? dataBand->GetRowCountDataSet() : nullptr;
@@ -158,7 +158,7 @@ bool TqelEngine::RunDialogs() {
     return params.GetElement({0}).AsBoolean();
   }
   for (Integer i = 0; i < report->PagesCount(); ++i) {
-    auto* page = dynamic_cast<TqelDialogPage*>(report->Pages(i));
+    auto* page = ClassCast<TqelDialogPage>(report->Pages(i));
     if (!page || !page->IsVisible() || page->GetForm()->GetControlCount() == 0) continue;
     page->GetForm()->SetBorderStyle(page->GetBorderStyle());
     if (GetOnShowDialogPage()) GetOnShowDialogPage()(page);
@@ -217,7 +217,7 @@ void TqelEngine::RunPageBody() {
 void TqelEngine::ShowPageObjects() {
   std::vector<TqelComponent*> objects;
   for (TqelComponent* object : curPage_->GetObjects())
-    if (!dynamic_cast<TqelBand*>(object)) objects.push_back(object);
+    if (!ClassCast<TqelBand>(object)) objects.push_back(object);
   if (objects.empty()) return;
   std::unique_ptr<TqelNullBand> band(New<TqelNullBand>(curPage_));
   band->SetBounds(0, 0, GetPageWidth(), GetPageHeight());
@@ -322,7 +322,7 @@ void TqelEngine::ReprintHeaders() {
 
 void TqelEngine::ReprintHeader(TqelHeaderListItem& Item) {
   TqelBand* band = Item.ReprintBand;
-  if (auto* pageHeader = dynamic_cast<TqelPageHeader*>(band); pageHeader && isFirstPage_ &&
+  if (auto* pageHeader = ClassCast<TqelPageHeader>(band); pageHeader && isFirstPage_ &&
                                                              !pageHeader->IsPrintOnFirstPage()) {
     if (!pageHeader->IsPrintChildIfInvisible()) return;
     band = pageHeader->GetChild();
@@ -373,7 +373,7 @@ void TqelEngine::ShowColumnFooter() {
 
 void TqelEngine::ShowFooterBand(TqelBand* Band) {
   bool omitted = false;
-  if (auto* pageFooter = dynamic_cast<TqelPageFooter*>(Band))
+  if (auto* pageFooter = ClassCast<TqelPageFooter>(Band))
     omitted = (isFirstPage_ && !pageFooter->IsPrintOnFirstPage()) || (isLastPage_ && !pageFooter->IsPrintOnLastPage());
   OutputBand(Band, 0, !omitted && !GetPreviewPages()->HasBandOnPage(Band));
   aggregates_.Reset(Band);
@@ -469,12 +469,12 @@ void TqelEngine::PrepareBands(bool Vertical) {
   topLevel->Clear();
   std::vector<TqelBand*> bands;
   for (TqelComponent* object : curPage_->GetObjects())
-    if (auto* band = dynamic_cast<TqelBand*>(object); band && band->IsVertical() == Vertical) bands.push_back(band);
+    if (auto* band = ClassCast<TqelBand>(object); band && band->IsVertical() == Vertical) bands.push_back(band);
   for (TqelBand* band : bands) {
     band->GetSubBands()->Clear();
     band->HeaderBand = band->FooterBand = band->FirstGroup = nullptr;
     band->HoldsVerticalCells = false;
-    auto* dataBand = dynamic_cast<TqelDataBand*>(band);
+    auto* dataBand = ClassCast<TqelDataBand>(band);
     if (dataBand && !dataBand->GetDataSet() && dataBand->GetRowCount() > 0) dataBand->GetRowCountDataSet()->Initialize();
   }
   // The shift trees leave out the objects that became cells of vertical bands.
@@ -491,7 +491,7 @@ std::vector<TqelBand*> TqelEngine::SortedBands(bool Vertical) {
   // Of several bands at one position, only the first in the page's order takes part.
   std::map<String, TqelBand*> byPosition;
   for (TqelComponent* object : curPage_->GetObjects()) {
-    auto* band = dynamic_cast<TqelBand*>(object);
+    auto* band = ClassCast<TqelBand>(object);
     if (!band || band->IsVertical() != Vertical || !IsConnectedKind(band)) continue;
     byPosition.emplace(PositionKey(Vertical ? band->GetLeft() : band->GetTop()), band);
   }

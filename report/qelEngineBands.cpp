@@ -25,13 +25,13 @@ std::unique_ptr<TqelRectArea> AbsoluteArea(TqelComponent* object) {
 }
 
 TqelShiftMode ShiftModeOf(TqelComponent* object) {
-  auto* view = dynamic_cast<TqelView*>(object);
+  auto* view = ClassCast<TqelView>(object);
   return view ? view->GetShiftMode() : smAlways;
 }
 
 // A stretchable object that the engine lets grow.
 TqelStretcheable* GrowingObject(TqelComponent* object) {
-  auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
+  auto* stretcheable = ClassCast<TqelStretcheable>(object);
   return stretcheable && stretcheable->GetStretchMode() != smDontStretch ? stretcheable : nullptr;
 }
 
@@ -40,7 +40,7 @@ double BottomOf(const TqelComponent* object) { return object->GetTop() + object-
 // A dot-matrix text framed below draws that line half a character line under its cells: the band
 // keeps a whole line for it.
 bool HasDotMatrixBottomLine(const TqelComponent* object) {
-  auto* memo = dynamic_cast<const TqelDMPMemoView*>(object);
+  auto* memo = ClassCast<TqelDMPMemoView>(object);
   return memo && memo->GetFrame()->GetTyp().Contains(ftBottom);
 }
 
@@ -62,7 +62,7 @@ double LowestBottom(const std::vector<TqelComponent*>& objects) {
 // stops a line short of it, where its frame line goes.
 void StretchToBottom(const std::vector<TqelComponent*>& objects, double bottom, bool dotMatrixLines = false) {
   for (TqelComponent* object : objects)
-    if (auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
+    if (auto* stretcheable = ClassCast<TqelStretcheable>(object);
         stretcheable && stretcheable->GetStretchMode() == smMaxHeight)
       stretcheable->SetHeight(bottom - stretcheable->GetTop() -
                               (dotMatrixLines && HasDotMatrixBottomLine(object) ? qe1CharY : 0));
@@ -81,7 +81,7 @@ void TqelEngine::ShowBand(TqelBand* Band) {
   if (Band->IsKeepChild()) EndKeep(Band);
   // A vertical band's rows add up along the row of cells (what its footer's cells show); the
   // rows of a horizontal band were taken column by column as its cells were made.
-  if (auto* dataBand = dynamic_cast<TqelDataBand*>(Band))
+  if (auto* dataBand = ClassCast<TqelDataBand>(Band))
     aggregates_.AddValue(dataBand, Band->IsVertical() ? 0 : GetCurVColumn());
 }
 
@@ -90,8 +90,8 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
     ShowVerticalBand(Band);
     return;
   }
-  auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
-  auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
+  auto* dataBand = ClassCast<TqelDataBand>(Band);
+  auto* groupHeader = ClassCast<TqelGroupHeader>(Band);
   const bool multiColumn = dataBand && dataBand->GetColumns() > 1;
   if (!inHeaderReprint_ && !inlineHost_ && Band->IsVisible() && Band->IsStartNewPage() &&
       ((!dataBand && !groupHeader) || Band->RowNo != 1)) {
@@ -145,7 +145,7 @@ void TqelEngine::FitOrMove(TqelBand* Band) {
   // A repeated value suppressed on this row prints again at the top of the next column.
   bool reset = false;
   for (TqelComponent* object : Band->GetObjects())
-    if (auto* memo = dynamic_cast<TqelCustomMemoView*>(object); memo && memo->IsSuppressRepeated()) {
+    if (auto* memo = ClassCast<TqelCustomMemoView>(object); memo && memo->IsSuppressRepeated()) {
       memo->ResetSuppress();
       reset = true;
     }
@@ -198,7 +198,7 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
   std::unordered_map<TqelComponent*, double> growth;
   const std::vector<TqelComponent*> objects = Band->GetObjects();
   for (size_t i = 0; i < objects.size(); ++i) {
-    auto* object = dynamic_cast<TqelReportComponent*>(objects[i]);
+    auto* object = ClassCast<TqelReportComponent>(objects[i]);
     if (!object) continue;
     // The copies of cells in a row of cells were evaluated as their vertical band showed them.
     const bool evaluated = IsFillingCells(Band) && Integer(i) >= Band->SavedObjectCount;
@@ -210,7 +210,7 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
       report->DoBeforePrint(object);
       if (object->IsVisible()) {
         object->FetchData();
-        if (auto* view = dynamic_cast<TqelView*>(object)) report->DoNotifyEvent(view, view->GetOnAfterData());
+        if (auto* view = ClassCast<TqelView>(object)) report->DoNotifyEvent(view, view->GetOnAfterData());
       }
     }
     TqelStretcheable* growing = GrowingObject(object);
@@ -239,7 +239,7 @@ void TqelEngine::UnstretchBand(TqelBand* Band) {
   TqelReport* report = GetReport();
   std::vector<TqelReportComponent*> objects;
   for (TqelComponent* child : Band->GetObjects())
-    if (auto* object = dynamic_cast<TqelReportComponent*>(child)) objects.push_back(object);
+    if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
   if (Band->IsVisible())
     for (TqelReportComponent* object : objects) {
       report->SetCurrentObjectName(object->GetName());
@@ -261,7 +261,7 @@ void TqelEngine::BuildShiftTree(TqelBand* Band) {
   if (!Band->GetShiftChildren().empty()) return;
   std::vector<std::pair<String, TqelReportComponent*>> keyed;
   for (TqelComponent* child : Band->GetObjects())
-    if (auto* object = dynamic_cast<TqelReportComponent*>(child)) {
+    if (auto* object = ClassCast<TqelReportComponent>(child)) {
       char key[64];
       std::snprintf(key, sizeof key, "%9.2f", object->GetTop());
       keyed.emplace_back(key, object);
@@ -347,7 +347,7 @@ void TqelEngine::EndKeep(TqelBand* Band) {
 void TqelEngine::MoveKeepToNewPage() {
   TqelCustomPreviewPages* pages = GetPreviewPages();
   // A kept footer's last row counts again on the page it moves to, not on the page it leaves.
-  auto* keptRows = inKeepFooter_ ? dynamic_cast<TqelDataBand*>(keepBand_) : nullptr;
+  auto* keptRows = inKeepFooter_ ? ClassCast<TqelDataBand>(keepBand_) : nullptr;
   if (keptRows) aggregates_.UndoLast(keptRows);
   pages->CutFrom(keepPosition_);
   SetCurY(pages->BottomOfBands());
@@ -374,7 +374,7 @@ void TqelEngine::SplitBand(TqelBand* Band) {
     if (!object->InheritsFrom(TqelSubreport::StaticClass())) waiting.push_back(object);
   std::unordered_map<TqelComponent*, double> remaining;
   for (TqelComponent* object : waiting)
-    if (auto* stretcheable = dynamic_cast<TqelStretcheable*>(object)) {
+    if (auto* stretcheable = ClassCast<TqelStretcheable>(object)) {
       stretcheable->StartSplit();
       remaining[object] = object->GetHeight();
     }
@@ -396,7 +396,7 @@ void TqelEngine::SplitBand(TqelBand* Band) {
     Band->SetHeight(LowestBottom(part));
     if (waiting.empty()) {
       for (TqelComponent* object : part)
-        if (auto* view = dynamic_cast<TqelView*>(object); view && view->GetAlign() == baBottom)
+        if (auto* view = ClassCast<TqelView>(object); view && view->GetAlign() == baBottom)
           view->SetTop(Band->GetHeight() - view->GetHeight());
       StretchToBottom(part, Band->GetHeight());
     }
@@ -434,7 +434,7 @@ bool TqelEngine::PlaceSplitPart(TqelBand* Band, std::vector<TqelComponent*>& Wai
   bool placed = false;
   for (size_t i = 0; i < Waiting.size();) {
     TqelComponent* object = Waiting[i];
-    auto* stretcheable = dynamic_cast<TqelStretcheable*>(object);
+    auto* stretcheable = ClassCast<TqelStretcheable>(object);
     const double top = object->GetTop();
     if (BottomOf(object) <= Free) {
       if (stretcheable) stretcheable->FitPart();
@@ -468,7 +468,7 @@ void TqelEngine::MoveUp(std::vector<TqelComponent*>& Waiting, std::unordered_map
                         double By) {
   for (TqelComponent* object : Waiting) {
     object->SetTop(object->GetTop() - By);
-    if (!dynamic_cast<TqelStretcheable*>(object)) continue;
+    if (!ClassCast<TqelStretcheable>(object)) continue;
     if (object->GetTop() < 0) object->SetTop(0);
     object->SetHeight(Remaining[object]);
   }

@@ -127,7 +127,7 @@ void TqelEngine::CollectDetails(TqelDataBand* Master, std::vector<TqelBand*>& Li
 // Rows
 
 std::vector<TqelBand*> TqelEngine::BandsToRun(TqelComponent* Owner) {
-  auto* page = dynamic_cast<TqelReportPage*>(Owner);
+  auto* page = ClassCast<TqelReportPage>(Owner);
   return BandsOf(page ? page->GetMasterBands() : static_cast<TqelBand*>(Owner)->GetSubBands());
 }
 
@@ -335,8 +335,8 @@ void TqelEngine::ApplyDrillDown(TqelDataBand* Band) {
 // The header list, outline entries and repeated values
 
 void TqelEngine::AddToHeaderList(TqelBand* Band) {
-  auto* header = dynamic_cast<TqelHeader*>(Band);
-  auto* groupHeader = dynamic_cast<TqelGroupHeader*>(Band);
+  auto* header = ClassCast<TqelHeader>(Band);
+  auto* groupHeader = ClassCast<TqelGroupHeader>(Band);
   if ((!header || !header->IsReprintOnNewPage()) && (!groupHeader || !groupHeader->IsReprintOnNewPage())) return;
   if (Band->IsVertical()) AddToVerticalHeaderList(Band);
   else headerList_.Add(Band, inKeep_, baseX_);
@@ -362,5 +362,5 @@ void TqelEngine::OutlineUp(TqelBand* Band) {
 
 void TqelEngine::ResetSuppressedValues(TqelBand* Band) {
   for (TqelComponent* object : Band->GetObjects())
-    if (auto* memo = dynamic_cast<TqelCustomMemoView*>(object)) memo->SetLastValue(Null());
+    if (auto* memo = ClassCast<TqelCustomMemoView>(object)) memo->SetLastValue(Null());
 }

@@ -14,7 +14,7 @@ namespace {
 std::vector<TqelSubreport*> SubreportsOf(TqelBand* Band, bool OnParent) {
   std::vector<TqelSubreport*> subreports;
   for (TqelComponent* object : Band->GetObjects())
-    if (auto* subreport = dynamic_cast<TqelSubreport*>(object);
+    if (auto* subreport = ClassCast<TqelSubreport>(object);
         subreport && subreport->IsVisible() && subreport->IsPrintOnParent() == OnParent)
       subreports.push_back(subreport);
   return subreports;
@@ -83,14 +83,14 @@ void TqelEngine::PrintSubreportsOnParent(TqelBand* Band) {
   // Every printed object joins the band at its place; the band grows around them, they do not.
   const std::vector<TqelComponent*> printed = inlineHost_->GetAllObjects();
   for (TqelComponent* object : printed) {
-    auto* view = dynamic_cast<TqelView*>(object);
+    auto* view = ClassCast<TqelView>(object);
     if (!view || view->InheritsFrom(TqelSubreport::StaticClass())) continue;
     const double left = view->GetAbsLeft(), top = view->GetAbsTop();
     view->SetParent(Band);
     view->SetLeft(left);
     view->SetTop(top);
     view->SetParentFont(false);
-    if (auto* stretcheable = dynamic_cast<TqelStretcheable*>(view)) stretcheable->SetStretchMode(smDontStretch);
+    if (auto* stretcheable = ClassCast<TqelStretcheable>(view)) stretcheable->SetStretchMode(smDontStretch);
   }
 }
 

@@ -26,7 +26,7 @@ bool IsFooterBand(const TqelBand* Band) {
 
 // The vertical bands a page or a vertical data band runs: its top-level ones or its details.
 std::vector<TqelBand*> VerticalBandsOf(TqelComponent* Owner) {
-  auto* page = dynamic_cast<TqelReportPage*>(Owner);
+  auto* page = ClassCast<TqelReportPage>(Owner);
   TList* list = page ? page->GetVMasterBands() : static_cast<TqelBand*>(Owner)->GetSubBands();
   std::vector<TqelBand*> bands;
   for (Integer i = 0; i < list->GetCount(); ++i) bands.push_back(static_cast<TqelBand*>(list->GetItems(i)));
@@ -41,12 +41,12 @@ std::vector<TqelBand*> VerticalBandsOf(TqelComponent* Owner) {
 void TqelEngine::CollectVerticalCells() {
   std::vector<TqelBand*> verticals, horizontals;
   for (TqelComponent* object : curPage_->GetObjects())
-    if (auto* band = dynamic_cast<TqelBand*>(object)) (band->IsVertical() ? verticals : horizontals).push_back(band);
+    if (auto* band = ClassCast<TqelBand>(object)) (band->IsVertical() ? verticals : horizontals).push_back(band);
   if (verticals.empty()) return;
   for (TqelBand* band : horizontals) {
     if (band->InheritsFrom(TqelOverlay::StaticClass())) continue;
     for (TqelComponent* object : std::vector<TqelComponent*>(band->GetObjects())) {
-      auto* cell = dynamic_cast<TqelReportComponent*>(object);
+      auto* cell = ClassCast<TqelReportComponent>(object);
       auto inside = std::find_if(verticals.begin(), verticals.end(),
                                  [cell](TqelBand* vertical) { return cell && LiesInside(cell, vertical); });
       if (inside == verticals.end()) continue;
@@ -58,14 +58,14 @@ void TqelEngine::CollectVerticalCells() {
   // Marked from the cells, so that a design built again (whose cells moved before) is marked too.
   for (TqelBand* vertical : verticals)
     for (TqelComponent* object : vertical->GetObjects())
-      if (auto* cell = dynamic_cast<TqelReportComponent*>(object); cell && cell->GetCellSourceBand())
+      if (auto* cell = ClassCast<TqelReportComponent>(object); cell && cell->GetCellSourceBand())
         cell->GetCellSourceBand()->HoldsVerticalCells = true;
 }
 
 void TqelEngine::AddCellsOf(TqelBand* Band) {
   TqelReport* report = GetReport();
   for (TqelComponent* object : std::vector<TqelComponent*>(Band->GetObjects())) {
-    auto* cell = dynamic_cast<TqelReportComponent*>(object);
+    auto* cell = ClassCast<TqelReportComponent>(object);
     if (!cell || cell->GetCellSourceBand() != cellsBand_) continue;
     report->SetCurrentObjectName(cell->GetName());
     cell->SaveState();
@@ -73,7 +73,7 @@ void TqelEngine::AddCellsOf(TqelBand* Band) {
     report->DoBeforePrint(cell);
     if (cell->IsVisible()) {
       cell->FetchData();
-      if (auto* view = dynamic_cast<TqelView*>(cell)) report->DoNotifyEvent(view, view->GetOnAfterData());
+      if (auto* view = ClassCast<TqelView>(cell)) report->DoNotifyEvent(view, view->GetOnAfterData());
     }
     // The copy is stored in the prepared pages against the cell's source copy.
     auto* copy = As<TqelReportComponent>(cell->ClassType()->Create(cellsBand_));
@@ -106,7 +106,7 @@ void TqelEngine::PrepareVerticalBands(TqelBand* Band) {
   vHeaderList_.clear();
   vPageBreaks_ = {0};
   SetCurVColumn(0);
-  auto* page = dynamic_cast<TqelReportPage*>(Band->GetParent());
+  auto* page = ClassCast<TqelReportPage>(Band->GetParent());
   RunVerticalBands(page ? page : curPage_);
   vPageBreaks_.push_back(Integer(Band->GetObjects().size()));
   // The band's own row counts outside the columns it was taken in as its cells were made.
@@ -156,7 +156,7 @@ void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
 
 void TqelEngine::ShowVerticalBand(TqelBand* Band) {
   TqelReport* report = GetReport();
-  auto* dataBand = dynamic_cast<TqelDataBand*>(Band);
+  auto* dataBand = ClassCast<TqelDataBand>(Band);
   const bool footer = IsFooterBand(Band);
   if (dataBand) SetCurVColumn(GetCurVColumn() + 1);
   // The totals a footer's cell shows are its own, unless the row shows its own totals.
@@ -177,7 +177,7 @@ void TqelEngine::ShowVerticalBand(TqelBand* Band) {
   report->SetCurrentObjectName(Band->GetName());
   report->DoAfterPrint(Band);
   Band->RestoreState();
-  if (auto* rows = dynamic_cast<TqelDataBand*>(cellsBand_); dataBand && rows) aggregates_.AddValue(rows, GetCurVColumn());
+  if (auto* rows = ClassCast<TqelDataBand>(cellsBand_); dataBand && rows) aggregates_.AddValue(rows, GetCurVColumn());
   if (footer) aggregates_.Reset(Band);
 }
 

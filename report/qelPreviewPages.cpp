@@ -172,7 +172,7 @@ void TqelPreviewPages::RegisterCopy(TqelComponent* Copy, TqelComponent* Design, 
   dictionary_->AddWithNewAlias(Prefix, "Page" + IntToStr(PageIndex) + "." + Copy->GetName(), alias, Copy);
   // What the design read from its data was evaluated into the prepared object; the copy keeps
   // no binding that could outlive the dataset.
-  if (auto* memo = dynamic_cast<TqelCustomMemoView*>(Copy)) {
+  if (auto* memo = ClassCast<TqelCustomMemoView>(Copy)) {
     memo->SetDataSet(nullptr);
     memo->SetDataField(String());
   }
@@ -201,7 +201,7 @@ void TqelPreviewPages::RegisterSourcePage(TqelReportPage* Page) {
   // CopyShown and AllObjects both go depth first, each object before its children.
   for (size_t i = 0; i < copies.size(); ++i) {
     TqelComponent* copy = copies[i];
-    const String prefix = dynamic_cast<TqelBand*>(copy) ? String("b") : AliasPrefix(copy);
+    const String prefix = ClassCast<TqelBand>(copy) ? String("b") : AliasPrefix(copy);
     RegisterCopy(copy, designs[i + 1], index, prefix);
   }
 }
@@ -373,8 +373,8 @@ double TqelPreviewPages::BottomOfBands() {
   if (!page) return bottom;
   for (Integer i = 0; i < page->GetChildCount(); ++i) {
     TqelXMLItem* item = page->ChildAt(i);
-    auto* band = dynamic_cast<TqelBand*>(dictionary_->ObjectOf(item->GetName()));
-    if (!band || dynamic_cast<TqelPageFooter*>(band) || dynamic_cast<TqelOverlay*>(band)) continue;
+    auto* band = ClassCast<TqelBand>(dictionary_->ObjectOf(item->GetName()));
+    if (!band || ClassCast<TqelPageFooter>(band) || ClassCast<TqelOverlay>(band)) continue;
     bottom = std::max(bottom, FloatAttr(item, "t", band->GetTop()) + FloatAttr(item, "h", band->GetHeight()));
   }
   return bottom;
@@ -382,7 +382,7 @@ double TqelPreviewPages::BottomOfBands() {
 
 void CopyProperties(TqelComponent* Copy, TqelComponent* Design) {
   // A copy's picture comes from the picture cache, never from the text it is made from.
-  auto* picture = dynamic_cast<TqelPictureView*>(Design);
+  auto* picture = ClassCast<TqelPictureView>(Design);
   if (picture) picture->SetPictureStored(false);
   auto restore = Finally([picture] {
     if (picture) picture->SetPictureStored(true);
