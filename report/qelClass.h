@@ -1177,6 +1177,8 @@ constexpr double kqelMillimetre = 3.77953;
 class TqelFrame;
 class TqelSubreport;
 class TqelView;
+struct TqelMemoExpression;
+struct TqelMemoTemplate;
 
 class TqelPage : public TqelComponent {
   VCL_DECLARE_CLASS(TqelPage, TqelComponent)
@@ -1927,6 +1929,7 @@ public:
   // The value of Text: an expression, followed after " #" by a format of its own ("n%2.2f",
   // "dyyyy-mm-dd", "bNo,Yes"); "TotalPages#" and "CopyName#" are left for drawing time.
   WideString EvaluateExpression(const WideString& Text);
+  WideString EvaluateExpression(const TqelMemoExpression& Expression);
   // Value as Format shows it; a value it cannot format shows as its plain text.
   static WideString FormatValue(const Variant& Value, const TqelFormat* Format);
   // "[TOTALPAGES#]" becomes the page total and "[COPYNAME#]" the name of the copy.
@@ -1983,6 +1986,8 @@ private:
   Variant value_;
   Variant lastValue_;
   WideString savedText_;
+  // The text as ExpandExpressions last read it.
+  std::shared_ptr<const TqelMemoTemplate> parsedText_;
   WideString partText_;
   TRect textRect_;
   Integer pageTotal_ = 0, copyNumber_ = 0;

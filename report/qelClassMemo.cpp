@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
@@ -21,6 +22,30 @@
 VCL_IMPLEMENT_CLASS(TqelCustomMemoView)
 VCL_IMPLEMENT_CLASS(TqelMemoView)
 VCL_IMPLEMENT_CLASS(TqelSysMemoView)
+
+// One bracketed expression of a text, read once: its text, and the format it carries after " #".
+struct TqelMemoExpression {
+  enum TKind { ekValue, ekPageTotal, ekCopyName };
+  explicit TqelMemoExpression(const WideString& Source);
+  String Text;
+  // nullptr: the text object's DisplayFormat.
+  std::unique_ptr<TqelFormat> Format;
+  TKind Kind = ekValue;
+};
+
+// A text read into its literal parts and expressions, each expression read once: rows print the
+// same text again and again.
+struct TqelMemoTemplate {
+  TqelMemoTemplate(const WideString& Text, const String& ExpressionDelimiters);
+  struct TPart {
+    WideString Literal;
+    // nullptr after the last expression.
+    std::unique_ptr<TqelMemoExpression> Expression;
+  };
+  WideString Source;
+  String Delimiters;
+  std::vector<TPart> Parts;
+};
 
 namespace {
 
@@ -87,6 +112,35 @@ String FormatNumber(const Variant& Value, const TqelFormat& Format) {
       if (ch == FormatSettings.DecimalSeparator) ch = separator[0];
   return text;
 }
+
+}  // namespace
+
+TqelMemoExpression::TqelMemoExpression(const WideString& Source) : Text(WideToUtf8(Source)) {
+  const size_t hash = Text.find(" #");
+  if (hash != String::npos && Text.find(')', hash + 2) == String::npos) {
+    Format = ParseFormat(Text.substr(hash + 2));
+    Text.resize(hash);
+  }
+  if (SameText(Text, "TOTALPAGES#")) Kind = ekPageTotal;
+  else if (SameText(Text, "COPYNAME#")) Kind = ekCopyName;
+}
+
+TqelMemoTemplate::TqelMemoTemplate(const WideString& Text, const String& ExpressionDelimiters)
+    : Source(Text), Delimiters(ExpressionDelimiters) {
+  const size_t comma = Delimiters.find(',');
+  // Without a comma there is no opening delimiter, and nothing is an expression.
+  if (comma == String::npos) {
+    Parts.push_back({Text, nullptr});
+    return;
+  }
+  const WideString open = Utf8ToWide(Delimiters.substr(0, comma));
+  const WideString close = Utf8ToWide(Delimiters.substr(comma + 1));
+  for (const TqelBracketedPart& part : SplitBracketed(Text, open, close))
+    Parts.push_back(
+        {part.Literal, part.IsExpression ? std::make_unique<TqelMemoExpression>(part.Expression) : nullptr});
+}
+
+namespace {
 
 // "No,Yes": the text after the first comma for True, the text before it otherwise.
 String FormatBoolean(const Variant& Value, const String& Pattern) {
@@ -278,37 +332,39 @@ void TqelCustomMemoView::FetchFieldData() {
 }
 
 void TqelCustomMemoView::ExpandExpressions() {
-  const size_t comma = expressionDelimiters_.find(',');
-  // Without a comma there is no opening delimiter, and nothing is an expression.
-  if (comma == String::npos) return;
-  const WideString open = Utf8ToWide(expressionDelimiters_.substr(0, comma));
-  const WideString close = Utf8ToWide(expressionDelimiters_.substr(comma + 1));
   const WideString before = GetMemoText();
-  WideString text = before;
-  ReplaceBracketed(text, open, close, [this](const WideString& Expression) { return EvaluateExpression(Expression); });
+  if (!parsedText_ || parsedText_->Source != before || parsedText_->Delimiters != expressionDelimiters_)
+    parsedText_ = std::make_shared<TqelMemoTemplate>(before, expressionDelimiters_);
+  // Held here: what the expressions run may set this text again.
+  const std::shared_ptr<const TqelMemoTemplate> parsed = parsedText_;
+  if (parsed->Parts.size() < 2) return;
+  WideString text;
+  for (const TqelMemoTemplate::TPart& part : parsed->Parts) {
+    text += part.Literal;
+    if (part.Expression) text += EvaluateExpression(*part.Expression);
+  }
   if (text != before) memo_->SetText(text);
 }
 
 WideString TqelCustomMemoView::EvaluateExpression(const WideString& Text) {
-  String expression = WideToUtf8(Text);
-  std::unique_ptr<TqelFormat> ownFormat;
-  const size_t hash = expression.find(" #");
-  if (hash != String::npos && expression.find(')', hash + 2) == String::npos) {
-    ownFormat = ParseFormat(expression.substr(hash + 2));
-    expression.resize(hash);
-  }
-  // The page count and the copy's name are known only when the prepared page is drawn.
-  if (SameText(expression, "TOTALPAGES#")) {
-    value_ = Variant(String("[TotalPages#]"));
-  } else if (SameText(expression, "COPYNAME#")) {
-    value_ = Variant(String("[CopyName#]"));
-  } else {
-    TqelReport* report = GetReport();
-    if (!report) throw EInvalidOperation("The text object " + GetName() + " belongs to no report to evaluate " + expression);
-    value_ = report->Calc(expression);
+  return EvaluateExpression(TqelMemoExpression(Text));
+}
+
+WideString TqelCustomMemoView::EvaluateExpression(const TqelMemoExpression& Expression) {
+  switch (Expression.Kind) {
+    // The page count and the copy's name are known only when the prepared page is drawn.
+    case TqelMemoExpression::ekPageTotal: value_ = Variant(String("[TotalPages#]")); break;
+    case TqelMemoExpression::ekCopyName: value_ = Variant(String("[CopyName#]")); break;
+    case TqelMemoExpression::ekValue: {
+      TqelReport* report = GetReport();
+      if (!report)
+        throw EInvalidOperation("The text object " + GetName() + " belongs to no report to evaluate " + Expression.Text);
+      value_ = report->Calc(Expression.Text);
+      break;
+    }
   }
   if (hideZeros_ && IsZeroValue(value_)) return WideString();
-  return FormatValue(value_, ownFormat ? ownFormat.get() : displayFormat_.get());
+  return FormatValue(value_, Expression.Format ? Expression.Format.get() : displayFormat_.get());
 }
 
 WideString TqelCustomMemoView::FormatValue(const Variant& Value, const TqelFormat* Format) {

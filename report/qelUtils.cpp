@@ -75,18 +75,30 @@ bool ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
   return closeAt != 0;
 }
 
+// Walks Text's expressions as ReplaceBracketed replaces them, in order: Literal gets the text
+// before each expression and, last, the text after the last one; Expression the text between
+// the delimiters of each.
+template <class S, class L, class E>
+void ForEachBracketed(const S& Text, const S& Open, const S& Close, L&& Literal, E&& Expression) {
+  size_t done = 0;
+  if (!Open.empty() && !Close.empty())
+    for (size_t at = Text.find(Open); at != S::npos; at = Text.find(Open, done)) {
+      Integer startPos = static_cast<Integer>(at) + 1, endPos = 0;
+      S inner;
+      if (!ExtractBracketedIn(Text, Open, Close, inner, endPos, startPos)) break;
+      Literal(Text.substr(done, at - done));
+      Expression(inner);
+      done = static_cast<size_t>(endPos);
+    }
+  Literal(Text.substr(done));
+}
+
 template <class S>
 void ReplaceBracketedIn(S& Text, const S& Open, const S& Close, const std::function<S(const S&)>& Evaluate) {
-  if (Open.empty() || Close.empty()) return;
-  S text = Text;
-  for (size_t at = text.find(Open); at != S::npos;) {
-    Integer startPos = static_cast<Integer>(at) + 1, endPos = 0;
-    S inner;
-    if (!ExtractBracketedIn(text, Open, Close, inner, endPos, startPos)) break;
-    const S value = Evaluate(inner);
-    text.replace(at, static_cast<size_t>(endPos) - at, value);
-    at = text.find(Open, at + value.size());
-  }
+  S text;
+  ForEachBracketed(
+      Text, Open, Close, [&text](const S& Literal) { text += Literal; },
+      [&text, &Evaluate](const S& Expression) { text += Evaluate(Expression); });
   Text = std::move(text);
 }
 
@@ -205,6 +217,19 @@ void ReplaceBracketed(String& Text, const String& Open, const String& Close,
 void ReplaceBracketed(WideString& Text, const WideString& Open, const WideString& Close,
                       const std::function<WideString(const WideString&)>& Evaluate) {
   ReplaceBracketedIn(Text, Open, Close, Evaluate);
+}
+
+std::vector<TqelBracketedPart> SplitBracketed(const WideString& Text, const WideString& Open,
+                                              const WideString& Close) {
+  std::vector<TqelBracketedPart> parts(1);
+  ForEachBracketed(
+      Text, Open, Close, [&parts](const WideString& Literal) { parts.back().Literal = Literal; },
+      [&parts](const WideString& Expression) {
+        parts.back().Expression = Expression;
+        parts.back().IsExpression = true;
+        parts.emplace_back();
+      });
+  return parts;
 }
 
 String StreamToHex(TStream* Stream) {

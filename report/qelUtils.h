@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
@@ -72,6 +73,16 @@ void ReplaceBracketed(String& Text, const String& Open, const String& Close,
                       const std::function<String(const String&)>& Evaluate);
 void ReplaceBracketed(WideString& Text, const WideString& Open, const WideString& Close,
                       const std::function<WideString(const WideString&)>& Evaluate);
+// A text cut at its expressions, as ReplaceBracketed finds them: each part is the literal text
+// before an expression and the expression between its delimiters; the last part has no
+// expression and holds the text after the last one (the whole text when there is none).
+struct TqelBracketedPart {
+  WideString Literal;
+  WideString Expression;
+  bool IsExpression = false;
+};
+std::vector<TqelBracketedPart> SplitBracketed(const WideString& Text, const WideString& Open,
+                                              const WideString& Close);
 
 // ---- Streams and checksums ----
 

@@ -102,6 +102,18 @@ TEST_F(qelClassMemoTest, ExpressionDelimitersAreTheTwoPartsAroundTheFirstComma) 
   EXPECT_EQ(Printed("[1+2]"), "[1+2]\r\n");
 }
 
+TEST_F(qelClassMemoTest, TheSameTextIsReadAgainWhenItOrItsDelimitersChange) {
+  // The text is read once and kept: printing it again, with other delimiters, or another text
+  // in its place each gives what that text says.
+  EXPECT_EQ(Printed("<%1+1%> [2+2]"), "<%1+1%> 4\r\n");
+  EXPECT_EQ(Printed("<%1+1%> [2+2]"), "<%1+1%> 4\r\n");
+  memo->SetExpressionDelimiters("<%,%>");
+  EXPECT_EQ(Printed("<%1+1%> [2+2]"), "2 [2+2]\r\n");
+  EXPECT_EQ(Printed("<%3+3%>\r\n<%4+4%>"), "6\r\n8\r\n");
+  memo->SetExpressionDelimiters("[,]");
+  EXPECT_EQ(Printed("<%1+1%> [2+2]"), "<%1+1%> 4\r\n");
+}
+
 TEST_F(qelClassMemoTest, AnExpressionMayCarryItsOwnFormat) {
   report->GetVariables()->SetVariable("Day", VarFromDateTime(EncodeDate(2023, 3, 15)));
   report->GetVariables()->SetVariable("Pi", Variant(3.14159));

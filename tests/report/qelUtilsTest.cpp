@@ -7,6 +7,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/FormatSettings.h"
@@ -193,6 +194,36 @@ TEST(qelUtilsBracketsTest, ReplacingEveryExpressionOnce) {
   WideString wide = u"[单价]*2";
   ReplaceBracketed(wide, u"[", u"]", [](const WideString&) { return WideString(u"7"); });
   EXPECT_EQ(wide, u"7*2");
+}
+
+TEST(qelUtilsBracketsTest, SplittingATextAtItsExpressions) {
+  // Literal parts and expressions joined as "literal{expression}", the last literal after them.
+  auto split = [](const char16_t* Text, const char16_t* Open, const char16_t* Close) {
+    WideString joined;
+    for (const TqelBracketedPart& part : SplitBracketed(Text, Open, Close))
+      joined += part.Literal + (part.IsExpression ? u"{" + part.Expression + u"}" : WideString());
+    return WideToUtf8(joined);
+  };
+  struct TCase {
+    const char16_t* Text;
+    const char16_t* Open;
+    const char16_t* Close;
+    const char* Parts;
+  };
+  const TCase cases[] = {
+      {u"a [x] b [y] c", u"[", u"]", "a {x} b {y} c"},
+      {u"[[1]]", u"[", u"]", "{[1]}"},
+      {u"['a]b'] \"[\"", u"[", u"]", "{'a]b'} \"[\""},
+      {u"[x] [y", u"[", u"]", "{x} [y"},
+      {u"[]", u"[", u"]", "{}"},
+      {u"<%2*3%>%>", u"<%", u"%>", "{2*3}%>"},
+      {u"合计[单价]元", u"[", u"]", "合计{单价}元"},
+      {u"[x]", u"", u"]", "[x]"},
+      {u"", u"[", u"]", ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(split(c.Text, c.Open, c.Close), c.Parts) << c.Parts;
+  EXPECT_EQ(SplitBracketed(u"[x]", u"[", u"]").size(), 2u);
+  EXPECT_FALSE(SplitBracketed(u"[x]", u"[", u"]").back().IsExpression);
 }
 
 TEST(qelUtilsBracketsTest, WhatTheEvaluatorRaisesLeavesTheTextAsItWas) {
