@@ -91,22 +91,33 @@ Integer TWideStrings::IndexOf(const WideString& S) const {
 }
 
 WideString TWideStrings::GetText() const {
+  size_t size = 0;
+  for (const TItem& item : items_) size += item.Text.size() + 2;
   WideString text;
-  for (const TItem& item : items_) text += item.Text + u"\r\n";
+  text.reserve(size);
+  for (const TItem& item : items_) {
+    text += item.Text;
+    text += u"\r\n";
+  }
   return text;
 }
 
 void TWideStrings::SetText(const WideString& S) {
-  Clear();
+  // The lines there are take the new texts in place: a text object's lines are set on every row
+  // it prints, mostly to as many lines as before.
+  size_t count = 0;
   size_t pos = 0;
   while (pos < S.size() && S[pos] != 0) {
     const size_t start = pos;
     while (pos < S.size() && !IsLineEnd(S[pos])) ++pos;
-    Add(S.substr(start, pos - start));
+    if (count == items_.size()) items_.emplace_back();
+    items_[count].Text.assign(S, start, pos - start);
+    items_[count++].Object = nullptr;
     if (pos < S.size() && S[pos] == u'\r') ++pos;
     if (pos < S.size() && S[pos] == u'\n') ++pos;
     if (pos < S.size() && S[pos] == kLineSeparator) ++pos;
   }
+  items_.resize(count);
 }
 
 void TWideStrings::LoadFromFile(const String& FileName) {

@@ -43,6 +43,22 @@ TEST(TWideStringsTest, SetTextBreaks) {
   for (const auto& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << WideToUtf8(c.text);
 }
 
+TEST(TWideStringsTest, SetTextReplacesEveryLineAndItsObject) {
+  // The texts set one after another over the same list, as a text object's rows set them: the
+  // lines are those of the last text only, with no object left from before.
+  TWideStrings list;
+  TObject marker;
+  list.AddObject(u"old", &marker);
+  list.AddObject(u"lines", &marker);
+  list.AddObject(u"here", &marker);
+  for (const WideString& text : {WideString(u"a\r\nb"), WideString(u"one line that is longer"),
+                                 WideString(u"x\r\ny\r\nz\r\nw"), WideString(u"")}) {
+    list.SetText(text);
+    EXPECT_EQ(Lines(list), LinesOf(text)) << WideToUtf8(text);
+    for (Integer i = 0; i < list.GetCount(); ++i) EXPECT_EQ(list.GetObject(i), nullptr);
+  }
+}
+
 TEST(TWideStringsTest, GetTextEndsEveryLine) {
   TWideStrings list;
   EXPECT_EQ(list.GetText(), u"");
