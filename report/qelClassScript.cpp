@@ -1,5 +1,5 @@
+#include <cstdint>
 #include <map>
-#include <string_view>
 
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Format.h"
@@ -14,10 +14,12 @@ namespace {
 
 // The script procedure an object's event property names ("" when it has no such property). The
 // property of each class is looked up once: every object of a band asks before and after each
-// row it prints.
+// row it prints. The callers name the events by literals: the key is the literal's address, and
+// two addresses of one name only look the property up twice.
 String ScriptEventName(TObject* obj, const char* event) {
-  static std::map<std::pair<TClass, std::string_view>, const TPropInfo*> known;
-  const auto key = std::make_pair(obj->ClassType(), std::string_view(event));
+  static std::map<std::pair<std::uintptr_t, std::uintptr_t>, const TPropInfo*> known;
+  const auto key = std::make_pair(reinterpret_cast<std::uintptr_t>(obj->ClassType()),
+                                  reinterpret_cast<std::uintptr_t>(event));
   auto found = known.find(key);
   if (found == known.end()) {
     const TPropInfo* prop = GetPropInfo(obj, event);

@@ -337,14 +337,14 @@ String TqelView::FrameDiffText(const TqelFrame* Reference) const {
   for (size_t i = 0; i < 4; ++i) {
     const TqelFrameLine* line = f->GetLines()[i];
     const TqelFrameLine* ref = Reference->GetLines()[i];
-    const String name = kNames[i];
+    const char* const name = kNames[i];
     // Against the frame's own value when the frame's attribute was written, else the reference.
     if (color ? line->GetColor() != f->GetColor() : line->GetColor() != ref->GetColor())
-      text += DiffNumberAttribute(name + ".Color", Integer(line->GetColor()));
+      text += DiffNumberAttribute(String(name) + ".Color", Integer(line->GetColor()));
     if (style ? line->GetStyle() != f->GetStyle() : line->GetStyle() != ref->GetStyle())
-      text += DiffNumberAttribute(name + ".Style", Integer(line->GetStyle()));
+      text += DiffNumberAttribute(String(name) + ".Style", Integer(line->GetStyle()));
     if (width ? line->GetWidth() != f->GetWidth() : line->GetWidth() != ref->GetWidth())
-      text += DiffFloatAttribute(name + ".Width", line->GetWidth());
+      text += DiffFloatAttribute(String(name) + ".Width", line->GetWidth());
   }
   return text;
 }

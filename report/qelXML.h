@@ -18,6 +18,7 @@
 // stays attached to the root. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
 // cannot exhaust the stack.
 
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Streams.h"
@@ -59,10 +60,10 @@ public:
   void SetAttr(const String& Name, const String& Value);
 
   const String& GetName() const { return name_; }
-  void SetName(const String& Value) { name_ = Value; }
+  void SetName(String Value) { name_ = std::move(Value); }
   // The attribute text as it stands inside the start tag.
   const String& GetText() const { return text_; }
-  void SetText(const String& Value) { text_ = Value; }
+  void SetText(String Value) { text_ = std::move(Value); }
   TqelXMLItem* GetParent() const { return parent_; }
   bool IsLoaded() const { return loaded_; }
   void SetLoaded(bool Value) { loaded_ = Value; }
