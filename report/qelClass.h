@@ -1985,7 +1985,8 @@ private:
 
   Variant value_;
   Variant lastValue_;
-  WideString savedText_;
+  // The design's lines while a copy prints.
+  std::unique_ptr<TWideStrings> savedMemo_;
   // The text as ExpandExpressions last read it.
   std::shared_ptr<const TqelMemoTemplate> parsedText_;
   WideString partText_;

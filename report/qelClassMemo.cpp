@@ -283,11 +283,16 @@ void TqelCustomMemoView::ApplyStyle(TqelStyleItem* Item) {
 
 void TqelCustomMemoView::SaveState() {
   TqelStretcheable::SaveState();
-  if (!IsDataField()) savedText_ = GetMemoText();
+  if (IsDataField()) return;
+  if (!savedMemo_) savedMemo_ = std::make_unique<TWideStrings>();
+  savedMemo_->Assign(memo_.get());
 }
 
 void TqelCustomMemoView::RestoreState() {
-  if (!IsDataField()) memo_->SetText(savedText_);
+  if (!IsDataField()) {
+    if (savedMemo_) memo_->Assign(savedMemo_.get());
+    else memo_->Clear();
+  }
   TqelStretcheable::RestoreState();
 }
 
