@@ -201,9 +201,12 @@ String CellText(int Row, const TColumn& Column) {
 void BM_PlainLoopMeasuresAndWritesTheCells(benchmark::State& state) {
   TFont font;
   SetFont(&font);
+  // Set up as the list's text objects set it when they measure: word wrap without HTML tags,
+  // clipped, their line spacing, in the cell less its gaps and frame lines.
   TqelDrawText layout;
   layout.SetFont(&font);
-  layout.SetOptions(true, true, 0, true, false, false, false);
+  layout.SetOptions(true, false, 0, true, true, false, false);
+  layout.SetSpacings(2, 0, 0);
   TWideStrings source;
   const int rowsPerPage = int((210 / 25.4 * 96 - 2 * 10 / 25.4 * 96 - kHeaderHeight - kFooterHeight) / kRowHeight);
   for (auto _ : state) {
@@ -219,8 +222,8 @@ void BM_PlainLoopMeasuresAndWritesTheCells(benchmark::State& state) {
       }
       for (int c = 0; c < kColumnCount; ++c) {
         const String text = CellText(row, kColumns[c]);
-        const int width = int(kColumns[c].Width);
-        layout.SetDimensions(TRect(0, 0, width, 1000), TRect(0, 0, width, 1000), 1, 1, 1);
+        const TRect textRect(2, 1, int(kColumns[c].Width) - 1, int(kRowHeight));
+        layout.SetDimensions(textRect, textRect, 1, 1, 1);
         source.Clear();
         source.Add(Utf8ToWide(text));
         layout.Lock();
