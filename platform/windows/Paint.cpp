@@ -796,6 +796,10 @@ void ApplyTopLevelAlpha(Window* top, const TPixelBuffer& dst) {
   uint32_t alpha = (layered && (top->LayeredFlags & LWA_ALPHA)) ? top->LayeredAlpha : 255;
   for (int y = 0; y < dst.Height; ++y) {
     uint32_t* row = dst.Bits + size_t(y) * dst.Stride;
+    if (!useKey && !shape) {  // every pixel shows: one alpha for the row, in a loop that vectorises
+      for (int x = 0; x < dst.Width; ++x) row[x] = (row[x] & 0xFFFFFF) | (alpha << 24);
+      continue;
+    }
     for (int x = 0; x < dst.Width; ++x) {
       uint32_t v = row[x] & 0xFFFFFF;
       bool hidden = (useKey && v == key) ||

@@ -330,6 +330,16 @@ TEST_F(PaintTest, LayeredAndShapedWindowsSetTheSurfaceAlpha) {
   EXPECT_EQ(Alpha(shaped, 30, 10), 0u);
   EXPECT_EQ(WindowFromPoint({130, 10}), nullptr);
   EXPECT_EQ(WindowFromPoint({110, 10}), shaped);
+  // Neither shaped nor keyed: one alpha over the whole surface, the colours kept.
+  HWND plain = Top(WS_POPUP | WS_VISIBLE, {200, 0, 240, 40});
+  HWND faded = Top(WS_POPUP | WS_VISIBLE, {300, 0, 340, 40}, WS_EX_LAYERED);
+  PaintsIn(faded, RGB(0, 0, 255));
+  SetLayeredWindowAttributes(faded, 0, 64, LWA_ALPHA);
+  Pump();
+  EXPECT_EQ(Alpha(plain, 0, 0), 255u);
+  EXPECT_EQ(Alpha(plain, 39, 39), 255u);
+  EXPECT_EQ(Alpha(faded, 39, 0), 64u);
+  EXPECT_EQ(SurfacePixel(faded, 39, 0), kBlue);
 }
 
 // Pixels a layered window's colour key hides let the mouse through to the window below: a
