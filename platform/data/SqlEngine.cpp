@@ -442,10 +442,10 @@ void Statement::Bind(int index, const Cell& value) {
   if (rc != SQLITE_OK) db_.Fail("Cannot bind parameter " + std::to_string(index));
 }
 
-void Statement::Reset() {
-  sqlite3_reset(stmt_);
-  sqlite3_clear_bindings(stmt_);
-}
+// The values bound stay: every use of a statement binds all its parameters again, and SQLite
+// reuses the memory of the values bound before (clearing them made every insert of a batch
+// allocate its texts anew).
+void Statement::Reset() { sqlite3_reset(stmt_); }
 
 bool Statement::Step() {
   int rc = sqlite3_step(stmt_);
