@@ -159,6 +159,12 @@ void TCustomDBGridWub::MoveWithSelection(bool ExtendSelection, Integer Distance,
 // ==== KeyDown =====================================================================================
 
 void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
+  // Esc ends a title's drag in the row panel where it began.
+  if (Key == VK_ESCAPE && titleDrag_.Active) {
+    EndDragColumnTitle(false);
+    Key = 0;
+    return;
+  }
   extendToggles_ = Shift.Contains(ssCtrl) || !optionsWub_.Contains(dghClearSelection);
   TCustomControl::KeyDown(Key, Shift);
   if (Key == 0 || FilterRowKeyDown(Key, Shift)) return;

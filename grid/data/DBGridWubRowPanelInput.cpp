@@ -201,22 +201,25 @@ void TCustomDBGridWub::SizePanelColumnWidth(TColumnWub* Column, Integer Distance
 }
 
 // A title's bottom edge moved by the mouse, in whole lines (halves to even); without Shift the
-// titles ending on the same line grow or shrink with it.
+// titles ending on the same line grow or shrink with it. The group rows are measured again.
 void TCustomDBGridWub::SizePanelColumnLines(TColumnWub* Column, Integer Distance, TShiftState Shift) {
   const Integer lineHeight = std::max<Integer>(1, CalcTitleRowHeight());
   const Integer lines = RoundLinesHalfEven(double(lineHeight * Column->GetRowPanelLines() + Distance) / lineHeight);
   if (lines <= 0) return;
   const Integer change = lines - Column->GetRowPanelLines();
   const Integer bottom = Column->GetRowPanelLine() + Column->GetRowPanelLines();
-  columns_->BeginUpdate();
-  auto endUpdate = Finally([&] { columns_->EndUpdate(); });
-  for (Integer i = 0; i < columns_->GetCount() && !Shift.Contains(ssShift); ++i) {
-    TColumnWub* other = columns_->GetItem(i);
-    if (other != Column && other->GetRowPanelLine() + other->GetRowPanelLines() == bottom &&
-        other->GetRowPanelLines() + change > 0)
-      other->SetRowPanelLines(other->GetRowPanelLines() + change);
+  {
+    columns_->BeginUpdate();
+    auto endUpdate = Finally([&] { columns_->EndUpdate(); });
+    for (Integer i = 0; i < columns_->GetCount() && !Shift.Contains(ssShift); ++i) {
+      TColumnWub* other = columns_->GetItem(i);
+      if (other != Column && other->GetRowPanelLine() + other->GetRowPanelLines() == bottom &&
+          other->GetRowPanelLines() + change > 0)
+        other->SetRowPanelLines(other->GetRowPanelLines() + change);
+    }
+    Column->SetRowPanelLines(lines);
   }
-  Column->SetRowPanelLines(lines);
+  if (memTable_) RefreshGroups();
 }
 
 // The release of a sizing that began on a title's edge sizes that title's column.

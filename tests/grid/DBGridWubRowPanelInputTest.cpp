@@ -237,6 +237,20 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitleMovesItsColumnInThePanel) {
   EXPECT_FALSE(box->GetVisible());
 }
 
+// Esc during a title's drag ends it where it began: nothing moves, the box goes.
+TEST_F(DBGridWubRowPanelInputTest, EscEndsATitlesDragWithoutMovingIt) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghColumnMove});
+  const TPoint name = PointIn(Name, 0), price = PointIn(Price, 0);
+  ::MouseDown(Grid->GetHandle(), name.X, name.Y);
+  ::MoveMouse(Grid->GetHandle(), price.X + 30, price.Y);
+  ASSERT_TRUE(TGridDragBoxWub::Shared()->GetVisible());
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(TGridDragBoxWub::Shared()->GetVisible());
+  ::MouseUp(Grid->GetHandle(), price.X + 30, price.Y);
+  EXPECT_EQ(Name->GetRowPanelLine(), 0);
+  EXPECT_EQ(Name->GetRowPanelPlace().X, Code->GetWidth() + Grid->GetGridLineWidth());
+}
+
 // A title's right edge dragged sizes its width (snapping within 4 pixels of another right edge
 // unless Ctrl is held; the titles ending there move with it unless Shift is held); its bottom edge
 // sizes its lines; a double click on its right edge widens it to the end of the panel.
