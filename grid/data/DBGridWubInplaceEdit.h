@@ -172,6 +172,7 @@ private:
   void MRUListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void ShowActiveList(TColumnWub* Column);
   void FillPickList(TColumnWub* Column);
+  Integer WidestPickListLine();
   bool FillLookupList(TColumnWub* Column);
   void FillMonthCalendar(TColumnWub* Column);
   void FillCalculator();
@@ -198,6 +199,15 @@ private:
   TPopupDataGridWub* lookupList_ = nullptr;
   // Made on first use, children of the editor.
   TPopupListboxWub* pickList_ = nullptr;
+  // The lines and objects the pick list window was last filled with, and the width of the widest
+  // in the font it was measured in (-1: not measured).
+  struct TPickListFill {
+    std::vector<String> Lines;
+    std::vector<TObject*> Objects;
+    LOGFONT Font;
+    Integer Widest = -1;
+  };
+  TPickListFill pickListFill_;
   TPopupMonthCalendarWub* monthCalendar_ = nullptr;
   TPopupCalculatorWub* calculator_ = nullptr;
   bool listVisible_ = false, droppedDown_ = false;

@@ -105,10 +105,20 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   TStrings* keys = Column->GetKeyList();
   TStrings* items = pickList_->GetItems();
   const Integer count = keys->GetCount() > 0 ? std::min(keys->GetCount(), picks->GetCount()) : picks->GetCount();
-  items->BeginUpdate();
-  items->Clear();
-  for (Integer i = 0; i < count; ++i) items->AddObject(picks->Get(i), picks->GetObject(i));
-  items->EndUpdate();
+  TPickListFill wanted;
+  for (Integer i = 0; i < count; ++i) {
+    wanted.Lines.push_back(picks->Get(i));
+    wanted.Objects.push_back(picks->GetObject(i));
+  }
+  // The window keeps its items from the last drop when they are the same: refilling a long list
+  // costs a message or two for every line.
+  if (wanted.Lines != pickListFill_.Lines || wanted.Objects != pickListFill_.Objects || items->GetCount() != count) {
+    items->BeginUpdate();
+    items->Clear();
+    for (Integer i = 0; i < count; ++i) items->AddObject(wanted.Lines[size_t(i)], wanted.Objects[size_t(i)]);
+    items->EndUpdate();
+    pickListFill_ = std::move(wanted);
+  }
   pickList_->SetColor(GetColor());
   pickList_->GetFont()->Assign(GetFont());
   pickList_->SetItemHeight(pickList_->GetTextHeight());
@@ -119,19 +129,25 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   const String text = GetText();
   if (!field || field->IsNull()) pickList_->SetItemIndex(-1);
   else pickList_->SetItemIndex(keys->GetCount() > 0 ? picks->IndexOf(text) : items->IndexOf(text));
-  // Measured from the column's own lines (reading them back from the list window costs a message
-  // each), all on one device context.
-  const Integer widest = MeasureInFont(pickList_->GetFont(), [&](HDC dc) {
+  pickList_->SetClientWidth(std::max(WidestPickListLine() + 4, pickList_->GetClientWidth()));
+}
+
+// Measured from the lines the list was filled with (reading them back from the window costs a
+// message each), all on one device context, and again only when the lines or the font change.
+Integer TDBGridInplaceEdit::WidestPickListLine() {
+  const LOGFONT font = pickList_->GetFont()->MakeLogFont();
+  if (pickListFill_.Widest >= 0 && pickListFill_.Font == font) return pickListFill_.Widest;
+  pickListFill_.Font = font;
+  pickListFill_.Widest = MeasureInFont(pickList_->GetFont(), [&](HDC dc) {
     Integer width = 0;
-    for (Integer i = 0; i < count; ++i) {
-      const String text = picks->Get(i);
+    for (const String& line : pickListFill_.Lines) {
       SIZE size{};
-      GetTextExtentPoint32(dc, text, Integer(text.size()), &size);
+      GetTextExtentPoint32(dc, line, Integer(line.size()), &size);
       width = std::max<Integer>(width, size.cx);
     }
     return width;
   });
-  pickList_->SetClientWidth(std::max(widest + 4, pickList_->GetClientWidth()));
+  return pickListFill_.Widest;
 }
 
 // The column's drop-down data grid over the lookup dataset, its key the grid's edit value: as

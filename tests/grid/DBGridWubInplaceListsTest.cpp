@@ -63,6 +63,37 @@ TEST_F(DBGridWubInplaceListsTest, APickListIsAsHighAsItsItemsUpToDropDownRows) {
   }
 }
 
+// The list window keeps its lines from one drop to the next while the column's are the same; what
+// changed in between (a line, the font) shows when it drops again.
+TEST_F(DBGridWubInplaceListsTest, AListDroppedAgainShowsTheColumnsLinesAndFontAsTheyAreNow) {
+  const String wide = "AlineMuchWiderThanTheCellItDropsFrom";
+  Picks(Name, "a,b");
+  struct Dropped {
+    String Lines;
+    Integer Width;
+  };
+  auto drop = [&] {
+    TDBGridInplaceEdit* editor = EditCell(Name);
+    PressKey(VK_DOWN, MK_ALT);
+    EXPECT_TRUE(editor->IsListVisible());
+    TPopupListboxWub* list = editor->GetPickList();
+    Dropped dropped{list->GetItems()->GetCommaText(), list->GetClientWidth()};
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    return dropped;
+  };
+  EXPECT_EQ(drop().Lines, "a,b");
+  EXPECT_EQ(drop().Lines, "a,b") << "the same lines again";
+  Picks(Name, "a," + wide);
+  const Dropped changed = drop();
+  EXPECT_EQ(changed.Lines, "a," + wide);
+  EXPECT_GT(changed.Width, Name->GetWidth()) << "as wide as the new line";
+  Name->GetFont()->SetSize(Name->GetFont()->GetSize() * 2);
+  const Dropped larger = drop();
+  EXPECT_EQ(larger.Lines, "a," + wide);
+  EXPECT_GT(larger.Width, changed.Width) << "measured in the larger font";
+}
+
 TEST_F(DBGridWubInplaceListsTest, AKeyListShowsOnlyThePicksThatHaveKeys) {
   Qty->GetKeyList()->SetCommaText("10,20");
   Picks(Qty, "Ten,Twenty,Thirty");
