@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "platform/windows/ThemeEngine.h"
@@ -283,24 +284,58 @@ std::vector<uint8_t> ShapeMask(TShape shape, int radius, int width, int height) 
 
 namespace {
 
-// The pixels of a look at a size, composed once: a form's frame is drawn again at every change of
-// activation, each time with the same looks at the same sizes. The last few are kept.
-// A look composed at one size, and whether every pixel of it is opaque (then it is copied onto
-// the target rather than blended, which gives the same pixels for a fraction of the work).
-struct TComposedLook {
-  std::vector<uint32_t> Pixels;
-  bool Opaque = false;
+// A look at a size, composed once on a bitmap of its own and kept selected into a memory device
+// context of its own: a form's frame is drawn again at every change of activation, and a grid's
+// fixed cells at every paint, each time with the same looks at the same sizes, and making a bitmap
+// of the pixels for every drawing costs more than the copy. The last few are kept.
+class TComposedLook {
+public:
+  TComposedLook(const TPartLook& look, int w, int h)
+      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(w, h, 1, 32, nullptr)), old_(SelectObject(dc_, bitmap_)),
+        width_(w), height_(h) {
+    if (look.FillTop != CLR_NONE) FillGradient(dc_, w, h, look.FillTop, look.FillBottom);
+    TPixelBuffer buffer = GetBitmapPixels(bitmap_);
+    TPixels pixels(buffer.Bits, w, h, buffer.Stride);
+    Compose(pixels, look);
+    // Every pixel opaque: the look is copied onto the target rather than blended, which gives the
+    // same pixels for a fraction of the work.
+    opaque_ = true;
+    for (int y = 0; y < h && opaque_; ++y)
+      opaque_ = std::all_of(buffer.Bits + size_t(y) * buffer.Stride, buffer.Bits + size_t(y) * buffer.Stride + w,
+                            [](uint32_t p) { return p >> 24 == 0xFF; });
+  }
+  ~TComposedLook() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  TComposedLook(const TComposedLook&) = delete;
+  TComposedLook& operator=(const TComposedLook&) = delete;
+
+  void PaintOn(HDC dc, const RECT& rect) const {
+    if (opaque_)
+      BitBlt(dc, rect.Left, rect.Top, width_, height_, dc_, 0, 0, SRCCOPY);
+    else
+      AlphaBlend(dc, rect.Left, rect.Top, width_, height_, dc_, 0, 0, width_, height_,
+                 BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+  }
+
+private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  int width_, height_;
+  bool opaque_ = false;
 };
 
 class TComposedLooks {
 public:
-  TComposedLook LookOf(const TPartLook& look, int w, int h) {
+  // Paints the look composed at the rectangle's size, under the lock: one drawing at a time
+  // reads a kept look's device context.
+  void Paint(const TPartLook& look, HDC dc, const RECT& rect) {
+    const int w = rect.GetWidth(), h = rect.GetHeight();
     std::lock_guard<std::mutex> held(lock_);
-    for (const TEntry& e : entries_)
-      if (e.Width == w && e.Height == h && e.Look == look) return e.Composed;
-    if (entries_.size() >= kKept) entries_.pop_front();
-    entries_.push_back({look, w, h, Composed(look, w, h)});
-    return entries_.back().Composed;
+    LookOf(look, w, h).PaintOn(dc, rect);
   }
 
 private:
@@ -308,24 +343,14 @@ private:
   struct TEntry {
     TPartLook Look;
     int Width, Height;
-    TComposedLook Composed;
+    std::unique_ptr<TComposedLook> Composed;
   };
-  static TComposedLook Composed(const TPartLook& look, int w, int h) {
-    HDC mem = CreateCompatibleDC(nullptr);
-    HBITMAP bmp = CreateBitmap(w, h, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    if (look.FillTop != CLR_NONE) FillGradient(mem, w, h, look.FillTop, look.FillBottom);
-    TPixelBuffer buffer = GetBitmapPixels(bmp);
-    TPixels pixels(buffer.Bits, w, h, buffer.Stride);
-    Compose(pixels, look);
-    TComposedLook composed{std::vector<uint32_t>(size_t(w) * size_t(h))};
-    for (int y = 0; y < h; ++y)
-      std::copy_n(buffer.Bits + size_t(y) * buffer.Stride, w, composed.Pixels.begin() + ptrdiff_t(y) * w);
-    composed.Opaque = std::all_of(composed.Pixels.begin(), composed.Pixels.end(), [](uint32_t p) { return p >> 24 == 0xFF; });
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    return composed;
+  const TComposedLook& LookOf(const TPartLook& look, int w, int h) {
+    for (const TEntry& e : entries_)
+      if (e.Width == w && e.Height == h && e.Look == look) return *e.Composed;
+    if (entries_.size() >= kKept) entries_.pop_front();
+    entries_.push_back({look, w, h, std::make_unique<TComposedLook>(look, w, h)});
+    return *entries_.back().Composed;
   }
   std::mutex lock_;
   std::deque<TEntry> entries_;
@@ -334,20 +359,9 @@ private:
 }  // namespace
 
 void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
-  const int w = rect.GetWidth(), h = rect.GetHeight();
-  if (w <= 0 || h <= 0) return;
+  if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0) return;
   static auto* looks = new TComposedLooks;  // never freed: drawing may go on while statics go
-  const TComposedLook composed = looks->LookOf(look, w, h);
-  HDC mem = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateBitmap(w, h, 1, 32, composed.Pixels.data());
-  HGDIOBJ old = SelectObject(mem, bmp);
-  if (composed.Opaque)
-    BitBlt(dc, rect.Left, rect.Top, w, h, mem, 0, 0, SRCCOPY);
-  else
-    AlphaBlend(dc, rect.Left, rect.Top, w, h, mem, 0, 0, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
+  looks->Paint(look, dc, rect);
 }
 
 HRGN LookRegion(const TPartLook& look, const RECT& rect) {

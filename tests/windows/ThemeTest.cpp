@@ -359,6 +359,32 @@ TEST_F(ThemeTest, OpaquePartsCoverTheirRectangleWithinTheClip) {
   EXPECT_EQ(clipped.GetPixelColor(20, 10), kMagenta);
 }
 
+// Looks are composed once per size and kept: drawn again, at another place, or composed anew
+// once many other sizes pushed them out, they paint the same pixels; a partly transparent one
+// still lets each target's own background through its corners.
+TEST_F(ThemeTest, ALookDrawnAgainPaintsAsItDidTheFirstTime) {
+  const RECT r{0, 0, 40, 20};
+  const std::vector<COLORREF> first = Paint(u"Header", HP_HEADERITEM, HIS_NORMAL, r, 40, 20);
+  EXPECT_EQ(Paint(u"Header", HP_HEADERITEM, HIS_NORMAL, r, 40, 20), first) << "kept";
+  Theme header(u"Header");
+  Canvas moved(60, 30);
+  const RECT there{15, 7, 55, 27};
+  DrawThemeBackground(*header, moved.GetHandle(), HP_HEADERITEM, HIS_NORMAL, &there, nullptr);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(moved.GetPixelColor(15 + x, 7 + y), first[size_t(y) * 40 + x]) << x << "," << y;
+  EXPECT_EQ(moved.GetPixelColor(14, 7), kMagenta);
+  for (int w = 1; w <= 100; ++w) Paint(u"Header", HP_HEADERITEM, HIS_NORMAL, RECT{0, 0, w, 21}, 100, 21);
+  EXPECT_EQ(Paint(u"Header", HP_HEADERITEM, HIS_NORMAL, r, 40, 20), first) << "composed again";
+  Theme button(u"Button");
+  const RECT b{0, 0, 30, 20};
+  Canvas onMagenta(30, 20), onBlack(30, 20, RGB(0, 0, 0));
+  for (Canvas* c : {&onMagenta, &onBlack, &onMagenta})
+    DrawThemeBackground(*button, c->GetHandle(), BP_PUSHBUTTON, PBS_NORMAL, &b, nullptr);
+  EXPECT_EQ(onMagenta.GetPixelColor(0, 0), kMagenta);
+  EXPECT_EQ(onBlack.GetPixelColor(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(onMagenta.GetPixelColor(15, 10), onBlack.GetPixelColor(15, 10)) << "the face covers both";
+}
+
 TEST_F(ThemeTest, PushButtonPixelsByState) {
   Theme t(u"Button");
   const RECT r{0, 0, 75, 23};
