@@ -99,6 +99,15 @@ struct Font::Impl {
   size_t FaceOf(const QRawFont& face) const;
   // The glyph runs of a text placed by the positions, and the box their ink covers.
   void Place(const std::u32string& text, const int* positions, std::vector<QGlyphRun>& runs, QRectF& ink) const;
+  // The glyphs of texts drawn level in this font, shaped once (shaping costs as much as drawing),
+  // with the baseline's distance from the top of their line; read and written only while a run is
+  // drawn, under the drawing's lock. Emptied when it holds kShapedKept texts.
+  struct Shaped {
+    QList<QGlyphRun> Runs;
+    qreal Ascent = 0;
+  };
+  static constexpr size_t kShapedKept = 4096;
+  mutable std::unordered_map<std::u32string, Shaped> shaped;
 };
 
 size_t Font::Impl::FaceOf(const QRawFont& face) const {
@@ -292,6 +301,23 @@ bool InsideClip(const QRectF& ink, const std::vector<TRect>& clip) {
   if (clip.size() != 1 || ink.isEmpty()) return false;
   return QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()).contains(ink.toAlignedRect());
 }
+
+// The glyphs of a level text in a font, shaped as the painter shapes a text it draws, kept by the
+// font.
+const Font::Impl::Shaped& ShapedText(const Font& font, const std::u32string& text) {
+  auto& shaped = font.impl().shaped;
+  if (auto known = shaped.find(text); known != shaped.end()) return known->second;
+  if (shaped.size() >= Font::Impl::kShapedKept) shaped.clear();
+  QTextLayout layout(QString::fromUcs4(text.data(), qsizetype(text.size())), font.impl().font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  return shaped.emplace(text, Font::Impl::Shaped{layout.glyphRuns(), line.ascent()}).first->second;
+}
 }  // namespace
 
 void DrawText(const PixelView& target, const Font& font, const TextRun& run,
@@ -315,8 +341,16 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
     p.translate(run.X, run.Y);
     p.rotate(-run.AngleDegrees);
   }
-  if (placed) placed->Draw(p, at);
-  else p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
+  const QFont& qfont = font.impl().font;
+  if (placed) {
+    placed->Draw(p, at);
+  } else if (level && !qfont.underline() && !qfont.strikeOut()) {
+    const Font::Impl::Shaped& shaped = ShapedText(font, text);
+    const QPointF top(at.x(), at.y() - shaped.Ascent);
+    for (const QGlyphRun& glyphs : shaped.Runs) p.drawGlyphRun(top, glyphs);
+  } else {
+    p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
+  }
 }
 
 bool SavePng(const PixelView& pixels, const String& fileName) {
