@@ -462,6 +462,8 @@ protected:
   void InvalidateEditor();
   void ShowEditorChar(WideChar Ch);
   void DrawMoveMarker(const TGridDrawGeometry& G);
+  // The cell a row or column move started from.
+  Integer GetMovingCell() const { return moveIndex_; }
   bool IsOverSizingBorder(Integer X, Integer Y);
   TGridOptionsWub DesignOptionsBoost{gwoRowSizing, gwoColSizing, gwoColMoving};
   // Whether "ColWidths" and "RowHeights" are streamed; a grid that derives its sizes turns it off.

@@ -1463,6 +1463,14 @@ struct TDBGirdDrawTitleStateWub {
   Integer FontSize = 8;
   String FontName;
   TFontStyles FontStyle;
+  // The caption is written in Font.
+  void TakeFont(TFont* Font) {
+    FontCharset = Font->GetCharset();
+    FontColor = Font->GetColor();
+    FontSize = Font->GetSize();
+    FontName = Font->GetName();
+    FontStyle = Font->GetStyle();
+  }
 };
 
 // One cell as the painters share it: its rectangle, the rectangle a raised cell paints in, and
@@ -1787,6 +1795,16 @@ public:
   // A new record takes the current record's grouping keys.
   void InsertInGroup();
 
+  // ---- the grouping panel ----
+  // With GroupPanelVisible the base grid's top band holds a button for every grouping level; the
+  // panel is as high as the buttons need (30 without levels).
+  void UpdateGroupPanel();
+  Integer GetGroupPanelHeight() const { return GetOutBoundaryData()->GetTopExtent(); }
+  // The active levels' buttons, in client coordinates.
+  const std::vector<TRect>& GetGroupLevelButtons() const { return groupButtons_; }
+  // Where a level dropped at X goes: the drop line's top, its height and the level's new place.
+  void GroupPanelDropPosition(Integer X, TPoint& Point, Integer& LineHeight, Integer& Index);
+
   // ---- multi-level titles ----
   // UseMultiTitle, unless the row panel lays the records out.
   bool IsMultiTitleActive() const;
@@ -1996,6 +2014,9 @@ public:
   bool IsFilterDropDownOpen() const { return filterListOpen_; }
   // The column whose title drop-down list is open.
   TColumnWub* GetFilterDropDownColumn() const { return filterListOpen_ ? filterListColumn_ : nullptr; }
+  // The grouping level whose button opened the title drop-down list, until the list has closed
+  // and run its chosen entry; its sort entries order that level's groups.
+  TGridDataGroupLevelWub* GetFilterDropDownLevel() const { return filterListLevel_; }
   TNotifyEvent GetOnApplyFilter() const { return onApplyFilter_; }
   void SetOnApplyFilter(const TNotifyEvent& Value) { onApplyFilter_ = Value; }
   TFillSTFilterListValuesEventWub GetOnFillSTFilterListValues() const { return onFillSTFilterListValues_; }
@@ -2026,11 +2047,14 @@ public:
 
   // The mouse gesture that runs: none, records selected over the indicator, columns selected by
   // their titles, a rectangle of cells selected.
+  // A grouping level pressed, or dragged, in the grouping panel; records moved by their indicators.
   enum : Byte {
     kGestureNone = 0,
     kGestureIndicatorSelect = 1,
     kGestureColumnSelect = 2,
     kGestureRectangleSelect = 3,
+    kGestureGroupLevelPress = 4,
+    kGestureGroupLevelDrag = 5,
     kGestureRecordMoving = 7
   };
   Byte GetMouseGesture() const { return gesture_; }
@@ -2207,6 +2231,15 @@ protected:
                             TGridDrawState State, Word CellType);
   // The indent of a record row at Level in front of its first cell: the strips of its groups.
   virtual void DrawGroupLevelIndent(Integer DataRow, Integer Level, const TRect& ARect);
+  // The grouping panel, in the base grid's top band.
+  void DrawOutBoundaryArea(const TRect& ARect) override;
+  virtual void DrawGroupLevelButton(const TRect& Rect, TDBGridWubDataGroupLevelWub* Level);
+  // A press on a level: its title button pressed, or (without one) the level dragged.
+  virtual void GroupingPanelMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
+  // Level: the active level's place, -1 for a column dragged in from the titles.
+  virtual void BeginGroupLevelDrag(Integer Level, Integer X, Integer Y);
+  // A level dragged out of the panel and dropped in the titles goes; its column shows again.
+  bool EndColumnDrag(Integer& Origin, Integer& Destination, const TPoint& MousePt) override;
   // A press on a group row makes it current; on its expand box it expands or collapses it (with
   // Ctrl every group does the same).
   virtual void ClickGroupRow(TGridCoord Cell, TShiftState Shift, Integer X);
@@ -2681,6 +2714,20 @@ private:
   void DrawGroupStrips(TRect Strip, Integer DataRow, Integer Levels);
   std::vector<std::pair<TGroupDataTreeNodeWub*, bool>> paintedGroupRows_;
   bool groupSyncing_ = false;
+  // The grouping panel: the levels' buttons, the level pressed (and whether it is drawn down),
+  // the level or column dragged, and a level dragged out into the titles.
+  Integer GroupLevelAt(Integer X, Integer Y);
+  bool LevelFilterSignHit(Integer Level, Integer X, Integer Y, TRect& Sign);
+  void TrackGroupLevelPress(Integer X, Integer Y);
+  void EndGroupLevelPress();
+  void ShowGroupLevelDropLine(Integer X);
+  void GroupLevelDragMove(TShiftState Shift, Integer X, Integer Y);
+  bool FollowColumnIntoGroupPanel(Integer X, Integer Y);
+  void EndGroupLevelDrag(bool Drop, Integer X, Integer Y);
+  std::vector<TRect> groupButtons_;
+  Integer pressedGroupLevel_ = -1, draggedGroupLevel_ = -1, draggedGroupColumn_ = -1;
+  bool groupLevelDown_ = false;
+  TGridDataGroupLevelWub* levelDraggedOut_ = nullptr;
   IMemTableWub* memTable_ = nullptr;
   std::unique_ptr<TDBGridWubDataGroupsWub> dataGrouping_;
   TDBGridWubGroupRowTextEvent onDataGroupGetRowText_;
@@ -2712,6 +2759,7 @@ private:
   bool filterListOpen_ = false;
   TColumnWub* filterListColumn_ = nullptr;
   TRect filterListButton_;  // the in-title button that opened the list; empty when none did
+  TGridDataGroupLevelWub* filterListLevel_ = nullptr;
   TNotifyEvent onApplyFilter_;
   TFillSTFilterListValuesEventWub onFillSTFilterListValues_;
   TColor FilterCellColor();

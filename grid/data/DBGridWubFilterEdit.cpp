@@ -72,6 +72,11 @@ void TPopupListboxItemWubSort::DrawItem(TPopupListboxWub* Listbox, Integer Index
 }
 
 void TPopupListboxItemWubSort::Execute(TPopupListboxWub* Listbox, Integer, TShiftState, TPoint) {
+  auto* owner = dynamic_cast<TCustomDBGridWub*>(Listbox->GetOwner());
+  if (TGridDataGroupLevelWub* level = owner ? owner->GetFilterDropDownLevel() : nullptr) {
+    level->SetSortOrder(kind_ == 1 ? soAscWub : soDescWub);
+    return;
+  }
   TColumnWub* column = ListColumn(Listbox);
   TCustomDBGridWub* grid = column ? column->GetGrid() : nullptr;
   if (!grid) return;

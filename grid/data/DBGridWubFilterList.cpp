@@ -138,6 +138,7 @@ void TCustomDBGridWub::CloseFilterDropDown(bool Accept) {
   const Integer index = list->GetItemIndex();
   if (TPopupListboxItemWub* item = Accept ? list->ItemObject(index) : nullptr)
     item->Execute(list, index, TShiftState(), TPoint(-1, -1));
+  if (std::exchange(filterListLevel_, nullptr)) GetOutBoundaryData()->InvalidateArea(0);
 }
 
 void TCustomDBGridWub::FilterListMouseUp(TObject*, TMouseButton Button, TShiftState, Integer X, Integer Y) {

@@ -397,4 +397,5 @@ public:
 private:
   void ResortRecords();
   void StructureChanged();
+  bool columnGoing_ = false;
 };

@@ -5,6 +5,7 @@
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubGrouping.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Dialogs.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridWubDataGroupLevelWub)
@@ -95,6 +96,8 @@ void TDBGridWubDataGroupsWub::ResolveLevelColumns() {
 }
 
 void TDBGridWubDataGroupsWub::ColumnRemoved(TCollectionItem* Column) {
+  // The columns lay the grid out again once the column has gone.
+  auto going = RaiseFlag(columnGoing_);
   for (Integer i = 0; i < GetGroupLevels()->GetCount(); ++i) {
     TGridDataGroupLevelWub* level = GetGroupLevels()->GetItem(i);
     if (level->GetColumn() && static_cast<TCollectionItem*>(level->GetColumn()) == Column) level->SetColumn(nullptr);
@@ -146,9 +149,11 @@ void TDBGridWubDataGroupsWub::StructureChanged() {
   if (grid->GetOnActiveGroupingStructChanged()) grid->GetOnActiveGroupingStructChanged()(grid);
 }
 
+// The grouping indent and the grouping panel follow the levels.
 void TDBGridWubDataGroupsWub::GroupingChanged() {
   TGridDataGroupsWub::GroupingChanged();
   GetGrid()->RefreshGroups();
+  if (!columnGoing_) GetGrid()->LayoutChanged();
 }
 
 // The records come in group order once the grid sorts them again.

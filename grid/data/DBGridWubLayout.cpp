@@ -158,6 +158,7 @@ void TCustomDBGridWub::InternalLayout() {
     SetRawColumnCounts();
     MeasureDefaultRowHeight();
     MeasureTitleHeight();
+    UpdateGroupPanel();
     UpdateScrollBarStyle();
     ApplyColumnWidths();
     FitColumnWidths();

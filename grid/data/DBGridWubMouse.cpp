@@ -185,6 +185,11 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     if (GetMouseCapture()) ReleaseCapture();
     return;
   }
+  if (Y < GetGroupPanelHeight()) {
+    GroupingPanelMouseDown(Button, Shift, X, Y);
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   TGridCoord cell = MouseToCell(X, Y);
   pressedCell_ = cell;
   Integer areaCol = -1, areaRow = -1;
@@ -383,6 +388,13 @@ void TCustomDBGridWub::RecordSelectionPress(TMouseButton Button, TShiftState Shi
 // ==== MouseMove ===================================================================================
 
 void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (gesture_ == kGestureGroupLevelPress) TrackGroupLevelPress(X, Y);
+  if (gesture_ == kGestureGroupLevelDrag || FollowColumnIntoGroupPanel(X, Y)) {
+    GroupLevelDragMove(Shift, X, Y);
+    TCustomControl::MouseMove(Shift, X, Y);
+    mousePoint_ = TPoint(X, Y);
+    return;
+  }
   if (PanelTitleDragStarts(X, Y)) BeginDragColumnTitle(columns_->GetItem(pressedTitleData_));
   if (titleDrag_.Active) MoveDragBox(Shift, X, Y);
   else if (titlePressTracked_) {
@@ -440,6 +452,13 @@ void TCustomDBGridWub::FollowColumnSelection(Integer X, Integer Y) {
 // ==== MouseUp =====================================================================================
 
 void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  if (gesture_ == kGestureGroupLevelPress || gesture_ == kGestureGroupLevelDrag) {
+    if (gesture_ == kGestureGroupLevelPress) EndGroupLevelPress();
+    else EndGroupLevelDrag(true, X, Y);
+    if (GetMouseCapture()) ReleaseCapture();
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    return;
+  }
   const bool wasDoubleClick = std::exchange(doubleClickPress_, false);
   const TGridCoord pressedCheck = std::exchange(checkPressCell_, TGridCoord{-1, -1});
   if (titleDrag_.Active) {
@@ -520,6 +539,10 @@ void TCustomDBGridWub::EndMouseGesture() {
 
 void TCustomDBGridWub::CancelGridState() {
   EndDragColumnTitle(false);
+  if (gesture_ == kGestureGroupLevelDrag) EndGroupLevelDrag(false, 0, 0);
+  pressedGroupLevel_ = -1;
+  groupLevelDown_ = false;
+  levelDraggedOut_ = nullptr;
   TCustomGridWub::CancelGridState();
   tracedSizing_.Active = false;
   EndMouseGesture();

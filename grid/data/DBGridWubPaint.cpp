@@ -241,12 +241,7 @@ void TCustomDBGridWub::DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol
   }
   record.Selected = IsCellSelected(ACol, ARow, AreaCol, TBookmark());
   record.Highlighted = GetFixedCellSelectedColors(canvas->GetFont(), record.BackColor, record.Selected, CellType);
-  TFont* font = canvas->GetFont();
-  record.FontCharset = font->GetCharset();
-  record.FontColor = font->GetColor();
-  record.FontSize = font->GetSize();
-  record.FontName = font->GetName();
-  record.FontStyle = font->GetStyle();
+  record.TakeFont(canvas->GetFont());
   DrawTitleButton(column, rect, record, State);
   if (leaf) {
     canvas->SetFont(title->GetFont());

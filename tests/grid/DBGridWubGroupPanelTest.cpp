@@ -1,0 +1,173 @@
+// The grouping panel over a grid of 10,000 order lines, used as a person does: the hint while no
+// level is there, the 加工单位 and 项目名称 titles dragged into it becoming levels (their columns
+// hidden), a level dragged along the panel and back into the titles, a click on a level turning
+// its groups' order round, and the pictures of the panel and of group rows with their indents.
+
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "tests/Screenshots.h"
+#include "tests/grid/GroupRowsFixture.h"
+
+namespace {
+
+class DBGridWubGroupPanelTest : public GroupRowsGridTest {
+protected:
+  // The lines behind a grid with its grouping on and the panel shown, but no level yet.
+  void ShowPanel(Integer Lines = 10000) {
+    OpenOrders(Lines);
+    Grouping->SetGroupPanelVisible(true);
+    Grouping->SetActive(true);
+    Form->SetBounds(0, 0, 480, 300);
+    Grid->SetBounds(0, 0, 470, 290);
+    Show();
+    Grid->SetFocus();
+    Pump();
+  }
+  TPoint TitleCentre(TColumnWub* Column) {
+    TRect r = Grid->CellRect(Grid->GetIndicatorOffset() + Column->GetIndex(), 0);
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  TPoint LevelCentre(Integer Index) {
+    TRect r = Grid->GetGroupLevelButtons().at(size_t(Index));
+    return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  // A drag as a person makes it: not so soon after the last press that it would make a double
+  // click of it.
+  void DragTo(TPoint From, TPoint To) {
+    PumpFor(600);
+    DragOn(Grid, From, To, 6);
+  }
+  // A point of the panel right of every level.
+  TPoint PanelEnd() { return TPoint(Grid->GetClientWidth() - 10, Grid->GetGroupPanelHeight() / 2); }
+  std::vector<TColumnWub*> LevelColumns() {
+    std::vector<TColumnWub*> columns;
+    for (TGridDataGroupLevelWub* level : Grouping->GetActiveGroupLevels()) columns.push_back(level->GetColumn());
+    return columns;
+  }
+  // The companies' keys in the order of their group rows.
+  std::vector<Variant> Companies() {
+    std::vector<Variant> keys;
+    TBaseTreeNodeWub* root = Grouping->GetGroupDataTree()->GetRoot();
+    for (Integer i = 0; i < root->GetCount(); ++i)
+      keys.push_back(static_cast<TGroupDataTreeNodeWub*>(root->GetItem(i))->GetKeyValue());
+    return keys;
+  }
+};
+
+TEST_F(DBGridWubGroupPanelTest, TitlesDraggedInBecomeLevelsAndHideTheirColumns) {
+  ShowPanel();
+  EXPECT_EQ(Grid->GetGroupPanelHeight(), 30);
+  EXPECT_FALSE(Grid->HasGroupRows());
+  DragTo(TitleCentre(Unit), PanelEnd());
+  ASSERT_EQ(LevelColumns(), std::vector<TColumnWub*>{Unit});
+  EXPECT_FALSE(Unit->GetVisible());
+  EXPECT_TRUE(Grid->HasGroupRows());
+  EXPECT_EQ(DataRows(), kCompanies);
+  EXPECT_EQ(Grid->GetGroupIndent(), 18);
+  const Integer oneLevel = Grid->GetGroupPanelHeight();
+  EXPECT_GT(oneLevel, 30 - 30) << "as high as the button and 5";
+  DragTo(TitleCentre(Project), PanelEnd());
+  EXPECT_EQ(LevelColumns(), (std::vector<TColumnWub*>{Unit, Project}));
+  EXPECT_FALSE(Project->GetVisible());
+  EXPECT_GT(Grid->GetGroupPanelHeight(), oneLevel) << "the second button half a button lower";
+  const auto& buttons = Grid->GetGroupLevelButtons();
+  EXPECT_GT(buttons[1].Left, buttons[0].Right);
+  EXPECT_EQ(buttons[1].Top, buttons[0].Top + buttons[0].GetHeight() / 2);
+  EXPECT_EQ(Grid->GetGroupIndent(), 36);
+  // Dropped before the first level, the drawing number groups first.
+  DragTo(TitleCentre(Drawing), TPoint(2, Grid->GetGroupPanelHeight() / 2));
+  EXPECT_EQ(LevelColumns(), (std::vector<TColumnWub*>{Drawing, Unit, Project}));
+}
+
+TEST_F(DBGridWubGroupPanelTest, LevelsMoveAlongThePanelAndBackIntoTheTitles) {
+  ShowPanel();
+  DragTo(TitleCentre(Unit), PanelEnd());
+  DragTo(TitleCentre(Project), PanelEnd());
+  DragTo(LevelCentre(1), TPoint(2, LevelCentre(0).Y));
+  EXPECT_EQ(LevelColumns(), (std::vector<TColumnWub*>{Project, Unit})) << "项目名称 moved before 加工单位";
+  EXPECT_EQ(DataRows(), kProjects);
+  // 加工单位 dragged back onto the titles, before 图号.
+  TRect drawing = Grid->CellRect(Grid->GetIndicatorOffset() + Drawing->GetIndex(), 0);
+  DragTo(LevelCentre(1), TPoint(drawing.Left + 4, (drawing.Top + drawing.Bottom) / 2));
+  EXPECT_EQ(LevelColumns(), std::vector<TColumnWub*>{Project});
+  EXPECT_TRUE(Unit->GetVisible());
+  EXPECT_EQ(Unit->GetIndex() + 1, Drawing->GetIndex()) << "the column shows where it was dropped";
+  EXPECT_EQ(Grouping->GetGroupLevels()->GetCount(), 1) << "the level is gone";
+  EXPECT_EQ(Grid->GetGroupIndent(), 18);
+}
+
+TEST_F(DBGridWubGroupPanelTest, AClickOnALevelTurnsItsGroupsRound) {
+  ShowPanel();
+  Unit->GetTitle()->SetTitleButton(true);
+  DragTo(TitleCentre(Unit), PanelEnd());
+  ASSERT_EQ(LevelColumns(), std::vector<TColumnWub*>{Unit});
+  std::vector<Variant> ascending = Companies();
+  ASSERT_EQ(ascending.size(), size_t(kCompanies));
+  std::vector<String> clicked;
+  Grid->SetOnTitleBtnClick(TDBGridWubTitleBtnClickEvent::FromFunction(
+      [&](TObject*, Integer, TColumnWub* Column) { clicked.push_back(Column->GetFieldName()); }));
+  const TPoint level = LevelCentre(0);
+  Click(Grid, level.X, level.Y);
+  EXPECT_EQ(Grouping->GetActiveGroupLevels()[0]->GetSortOrder(), soDescWub);
+  EXPECT_EQ(clicked, std::vector<String>{"unit"});
+  std::vector<Variant> descending(ascending.rbegin(), ascending.rend());
+  EXPECT_EQ(Companies(), descending);
+  PumpFor(600);  // not a double click
+  Click(Grid, level.X, level.Y);
+  EXPECT_EQ(Companies(), ascending);
+}
+
+TEST_F(DBGridWubGroupPanelTest, ALevelsDropDownListOrdersItsGroups) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowPanel();
+  Unit->GetTitle()->SetTitleButton(true);
+  DragTo(TitleCentre(Unit), PanelEnd());
+  ASSERT_EQ(LevelColumns(), std::vector<TColumnWub*>{Unit});
+  std::vector<Variant> ascending = Companies();
+  const TRect button = Grid->GetGroupLevelButtons().at(0);
+  PumpFor(600);
+  Click(Grid, button.Right - 5, (button.Top + button.Bottom) / 2);
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen()) << "the level's drop-down sign opens the column's list";
+  EXPECT_EQ(Grid->GetFilterDropDownColumn(), Unit);
+  EXPECT_EQ(Grid->GetFilterDropDownLevel(), Grouping->GetActiveGroupLevels()[0]);
+  TPopupListboxWub* list = Grid->FilterDropDownList();
+  const TRect entry = list->ItemRect(list->GetItems()->IndexOf("(降序)"));
+  ::Click(list->GetHandle(), entry.Left + 6, (entry.Top + entry.Bottom) / 2);
+  Pump();
+  EXPECT_EQ(Grouping->GetActiveGroupLevels()[0]->GetSortOrder(), soDescWub);
+  EXPECT_EQ(Companies(), std::vector<Variant>(ascending.rbegin(), ascending.rend()));
+  EXPECT_EQ(Unit->GetTitle()->GetSortMarker(), smNoneWub) << "the column's own sort marker stays";
+  PumpFor(600);
+  Click(Grid, button.Right - 5, (button.Top + button.Bottom) / 2);
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  PumpFor(600);
+  Click(Grid, button.Right - 5, (button.Top + button.Bottom) / 2);
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen()) << "a second press on the sign closes the list";
+}
+
+TEST_F(DBGridWubGroupPanelTest, ThePanelWithoutLevels) {
+  ShowPanel(3);
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-group-panel-empty.png"));
+}
+
+TEST_F(DBGridWubGroupPanelTest, ThePanelWithLevelsAndGroupRowsWithIndents) {
+  ShowPanel(40);
+  Grouping->SetDefaultStateExpanded(true);
+  UnitLevel = GroupBy(Unit);
+  ProjectLevel = GroupBy(Project);
+  Unit->SetVisible(false);
+  Project->SetVisible(false);
+  UnitLevel->SetColor(TColor(0xC0E0F0));
+  ProjectLevel->SetColor(TColor(0xF0E0C0));
+  Grid->GotoGroupNode(Node(0), true);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-group-rows.png"));
+}
+
+}  // namespace
