@@ -154,7 +154,7 @@ bool TCustomDBGridWub::FooterTip(TGridCoord Cell, Integer AreaCol, Integer AreaR
 // of a column with tool tips.
 bool TCustomDBGridWub::DataHint(TColumnWub* Column, TGridCoord Cell, Integer AreaRow, const TPoint& P,
                                 THintInfo& Info) {
-  if (!dataLink_->GetActive() || AreaRow >= DataRowCount()) return false;
+  if (!dataLink_->GetActive() || AreaRow >= DataRowCount() || IsGroupRow(AreaRow)) return false;
   SetActiveDataRow(AreaRow);
   auto restore = Finally([&] { RestoreActiveDataRow(); });
   const TRect rect = CellRect(Cell.X, Cell.Y);
