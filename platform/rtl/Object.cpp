@@ -14,12 +14,6 @@ TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook) {
   return objectFreedHook.exchange(Hook, std::memory_order_acq_rel);
 }
 
-bool TMetaClass::InheritsFrom(TClass ancestor) const {
-  for (TClass c = this; c; c = c->parent_)
-    if (c == ancestor) return true;
-  return false;
-}
-
 TObject* TMetaClass::Create(TObject* arg) const {
   if (!creator_) throw EInvalidOperation("Cannot create an instance of abstract class " + name_);
   TObject* obj = creator_(arg);

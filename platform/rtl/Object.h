@@ -7,6 +7,7 @@
 #include <atomic>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/System.h"
@@ -24,13 +25,20 @@ public:
   using Describer = void (*)(TPublishedInfo&);
 
   TMetaClass(const char* name, TClass parent, Creator creator, Describer describer)
-      : name_(name), parent_(parent), creator_(creator), describer_(describer) {}
+      : name_(name), parent_(parent), creator_(creator), describer_(describer),
+        chain_(parent ? parent->chain_ : std::vector<TClass>()) {
+    chain_.push_back(this);
+  }
   TMetaClass(const TMetaClass&) = delete;
   TMetaClass& operator=(const TMetaClass&) = delete;
 
   const String& ClassName() const { return name_; }
   TClass ClassParent() const { return parent_; }
-  bool InheritsFrom(TClass ancestor) const;
+  // One look at the class's chain of ancestors, at the depth of ancestor: type tests run for
+  // every object of loops that walk many.
+  bool InheritsFrom(TClass ancestor) const {
+    return ancestor && ancestor->chain_.size() <= chain_.size() && chain_[ancestor->chain_.size() - 1] == ancestor;
+  }
   bool CanCreate() const { return creator_ != nullptr; }
   // Creates an instance through the virtual constructor and runs its AfterConstruction;
   // EInvalidOperation for abstract classes.
@@ -45,6 +53,8 @@ private:
   TClass parent_;
   Creator creator_;
   Describer describer_;
+  // TObject's class first, this class last.
+  std::vector<TClass> chain_;
 };
 
 class TObject {

@@ -46,8 +46,12 @@ class TAnimal : public TObject {
 class TDog : public TAnimal {
   VCL_DECLARE_CLASS(TDog, TAnimal)
 };
+class TCat : public TAnimal {
+  VCL_DECLARE_CLASS(TCat, TAnimal)
+};
 VCL_IMPLEMENT_CLASS(TAnimal)
 VCL_IMPLEMENT_CLASS(TDog)
+VCL_IMPLEMENT_CLASS(TCat)
 }  // namespace
 
 TEST(Object, ClassNamesParentsAndVirtualConstructor) {
@@ -84,6 +88,21 @@ TEST(Object, ClassCastFollowsTheRunTimeClass) {
     EXPECT_EQ(ClassCast<TDog>(constant) != nullptr, c.IsDog);
   }
   EXPECT_EQ(ClassCast<TObject>(&dog), &dog);
+}
+
+TEST(Object, InheritsFromFollowsTheWholeChainOnly) {
+  struct TCase {
+    TClass Class, Ancestor;
+    bool Inherits;
+  } cases[] = {
+      {TDog::StaticClass(), TDog::StaticClass(), true},     {TDog::StaticClass(), TAnimal::StaticClass(), true},
+      {TDog::StaticClass(), TObject::StaticClass(), true},  {TAnimal::StaticClass(), TDog::StaticClass(), false},
+      {TObject::StaticClass(), TAnimal::StaticClass(), false}, {TCat::StaticClass(), TDog::StaticClass(), false},
+      {TDog::StaticClass(), TCat::StaticClass(), false},    {TDog::StaticClass(), nullptr, false},
+  };
+  for (const TCase& c : cases)
+    EXPECT_EQ(c.Class->InheritsFrom(c.Ancestor), c.Inherits)
+        << c.Class->ClassName() << " " << (c.Ancestor ? c.Ancestor->ClassName() : String("nullptr"));
 }
 
 namespace {
