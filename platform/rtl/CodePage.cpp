@@ -9,6 +9,32 @@ namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// Writes the UTF-8 bytes of ch at out (a surrogate or a value past U+10FFFF as U+FFFD) and
+// answers how many: four at most.
+size_t EncodeUtf8(char32_t ch, char* out) {
+  if (IsSurrogate(ch) || ch > 0x10FFFF) ch = kReplacementChar;
+  if (ch < 0x80) {
+    out[0] = static_cast<char>(ch);
+    return 1;
+  }
+  if (ch < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (ch >> 6));
+    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 2;
+  }
+  if (ch < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (ch >> 12));
+    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (ch >> 18));
+  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
 // Utf8Next yields U+FFFD for one malformed byte; a well-formed U+FFFD takes three.
 bool IsMalformedAt(std::string_view text, size_t& pos) {
   size_t start = pos;
@@ -145,22 +171,8 @@ char32_t Utf8Next(std::string_view text, size_t& pos) {
 }
 
 void Utf8Append(String& out, char32_t ch) {
-  if (IsSurrogate(ch) || ch > 0x10FFFF) ch = kReplacementChar;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(ch, bytes));
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -208,33 +220,46 @@ size_t CopyUtf8ToBuffer(std::string_view text, char* buffer, size_t size) {
 }
 
 WideString Utf8ToWide(std::string_view text) {
-  WideString out;
-  out.reserve(text.size());
+  // Never more units than bytes: one to three bytes make one unit, four make two, and a
+  // malformed byte one.
+  WideString out(text.size(), u'\0');
+  size_t n = 0;
   for (size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      out[n++] = static_cast<char16_t>(text[pos++]);
+      continue;
+    }
     char32_t ch = Utf8Next(text, pos);
     if (ch < 0x10000) {
-      out += static_cast<char16_t>(ch);
+      out[n++] = static_cast<char16_t>(ch);
     } else {
       ch -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (ch >> 10));
-      out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+      out[n++] = static_cast<char16_t>(0xD800 + (ch >> 10));
+      out[n++] = static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
     }
   }
+  out.resize(n);
   return out;
 }
 
 String WideToUtf8(std::u16string_view text) {
-  String out;
-  out.reserve(text.size());
+  // Three bytes at most for every unit: a pair of surrogates makes four bytes of two units.
+  String out(text.size() * 3, '\0');
+  size_t n = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t ch = text[i];
+    if (ch < 0x80) {
+      out[n++] = static_cast<char>(ch);
+      continue;
+    }
     if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
       ch = JoinSurrogates(ch, text[++i]);
     } else if (IsSurrogate(ch)) {
       ch = kReplacementChar;
     }
-    Utf8Append(out, ch);
+    n += EncodeUtf8(ch, out.data() + n);
   }
+  out.resize(n);
   return out;
 }
 

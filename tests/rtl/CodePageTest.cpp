@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <thread>
 
 #include "platform/rtl/CodePage.h"
@@ -94,6 +96,43 @@ TEST(Utf16, SurrogateHalvesAreToldApartAndJoined) {
     EXPECT_FALSE(IsSurrogate(unit)) << uint32_t(unit);
   for (char32_t unit : {char32_t(0xD800), char32_t(0xDBFF), char32_t(0xDC00), char32_t(0xDFFF)})
     EXPECT_TRUE(IsSurrogate(unit)) << uint32_t(unit);
+}
+
+// Random texts of every length of sequence, malformed bytes and lone surrogates included: the
+// conversions give what decoding character by character gives.
+TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
+  std::mt19937 random(39);
+  const char32_t kSamples[] = {U'a', U'~', U'\u00E9', U'\u07FF', U'\u4E2D', U'\uFFFD', U'\U0001F600', U'\U0010FFFF'};
+  auto appendUnits = [](WideString& units, char32_t ch) {
+    if (ch < 0x10000) {
+      units += char16_t(ch);
+    } else {
+      units += char16_t(0xD800 + ((ch - 0x10000) >> 10));
+      units += char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF));
+    }
+  };
+  for (int round = 0; round < 2000; ++round) {
+    String bytes;
+    WideString units;
+    const int length = int(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      const char32_t sample = kSamples[random() % std::size(kSamples)];
+      if (random() % 4 == 0) bytes += char(0x80 + random() % 0x80);  // a byte that starts no character
+      else Utf8Append(bytes, sample);
+      if (random() % 4 == 0) units += char16_t(0xD800 + random() % 0x800);  // a surrogate, maybe alone
+      else appendUnits(units, sample);
+    }
+    WideString decoded;
+    for (size_t pos = 0; pos < bytes.size();) appendUnits(decoded, Utf8Next(bytes, pos));
+    ASSERT_EQ(Utf8ToWide(bytes), decoded) << bytes;
+    String encoded;
+    for (size_t i = 0; i < units.size(); ++i) {
+      char32_t ch = units[i];
+      if (IsHighSurrogate(ch) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) ch = JoinSurrogates(ch, units[++i]);
+      Utf8Append(encoded, ch);
+    }
+    ASSERT_EQ(WideToUtf8(units), encoded);
+  }
 }
 
 TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
