@@ -169,7 +169,10 @@ int CompareText(const String& a, const String& b) {
   return (a.size() > b.size()) - (a.size() < b.size());
 }
 
-bool SameText(const String& a, const String& b) { return CompareText(a, b) == 0; }
+bool SameText(const String& a, const String& b) {
+  // Names are mostly found by the very text they were given.
+  return a.size() == b.size() && (a == b || CompareText(a, b) == 0);
+}
 
 int AnsiCompareText(const String& a, const String& b) {
   size_t pa = 0, pb = 0;
