@@ -337,9 +337,8 @@ void TqelCustomMemoView::FetchFieldData() {
 }
 
 void TqelCustomMemoView::ExpandExpressions() {
-  const WideString before = GetMemoText();
-  if (!parsedText_ || parsedText_->Source != before || parsedText_->Delimiters != expressionDelimiters_)
-    parsedText_ = std::make_shared<TqelMemoTemplate>(before, expressionDelimiters_);
+  if (!parsedText_ || parsedText_->Delimiters != expressionDelimiters_ || !memo_->IsText(parsedText_->Source))
+    parsedText_ = std::make_shared<TqelMemoTemplate>(GetMemoText(), expressionDelimiters_);
   // Held here: what the expressions run may set this text again.
   const std::shared_ptr<const TqelMemoTemplate> parsed = parsedText_;
   if (parsed->Parts.size() < 2) return;
@@ -348,7 +347,7 @@ void TqelCustomMemoView::ExpandExpressions() {
     text += part.Literal;
     if (part.Expression) text += EvaluateExpression(*part.Expression);
   }
-  if (text != before) memo_->SetText(text);
+  if (text != parsed->Source) memo_->SetText(text);
 }
 
 WideString TqelCustomMemoView::EvaluateExpression(const WideString& Text) {

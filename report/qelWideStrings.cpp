@@ -102,6 +102,18 @@ WideString TWideStrings::GetText() const {
   return text;
 }
 
+bool TWideStrings::IsText(const WideString& S) const {
+  size_t pos = 0;
+  for (const TItem& item : items_) {
+    const size_t end = pos + item.Text.size();
+    if (S.size() < end + 2 || S.compare(pos, item.Text.size(), item.Text) != 0 || S[end] != u'\r' ||
+        S[end + 1] != u'\n')
+      return false;
+    pos = end + 2;
+  }
+  return pos == S.size();
+}
+
 void TWideStrings::SetText(const WideString& S) {
   // The lines there are take the new texts in place: a text object's lines are set on every row
   // it prints, mostly to as many lines as before.

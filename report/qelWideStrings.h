@@ -38,6 +38,8 @@ public:
 
   // Every line followed by CR LF, the last one too.
   WideString GetText() const;
+  // Whether GetText would give S, without making it.
+  bool IsText(const WideString& S) const;
   // Lines end at NUL, LF, CR or U+2028; CR LF (and a following U+2028) counts as one break, and
   // a break at the very end adds no empty line.
   void SetText(const WideString& S);

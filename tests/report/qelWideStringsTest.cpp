@@ -59,6 +59,17 @@ TEST(TWideStringsTest, SetTextReplacesEveryLineAndItsObject) {
   }
 }
 
+TEST(TWideStringsTest, IsTextAnswersWhetherGetTextGivesIt) {
+  TWideStrings list;
+  EXPECT_TRUE(list.IsText(u""));
+  EXPECT_FALSE(list.IsText(u"\r\n"));
+  list.SetText(u"单价\r\n\r\nb");
+  for (const WideString& text : {WideString(u"单价\r\n\r\nb\r\n"), WideString(u"单价\r\n\r\nb"), WideString(u"单价\r\n\r\nb\r\nc"),
+                                 WideString(u"单价\r\nb\r\n"), WideString(u"单价\n\r\nb\r\n"), WideString(u""),
+                                 WideString(u"单价\r\n\r\nb\r\n\r\n")})
+    EXPECT_EQ(list.IsText(text), text == list.GetText()) << WideToUtf8(text);
+}
+
 TEST(TWideStringsTest, GetTextEndsEveryLine) {
   TWideStrings list;
   EXPECT_EQ(list.GetText(), u"");
