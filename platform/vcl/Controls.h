@@ -816,6 +816,7 @@ public:
   void SetImeName(const TImeName& Value) { imeName_ = Value; }
 
   // ---- focus ----
+  // The control and its parents below its form are visible and enabled (the form need not be).
   virtual bool CanFocus();
   virtual bool Focused();
   virtual void SetFocus();

@@ -746,6 +746,12 @@ void TCustomForm::SetActive(bool Value) {
   SetWindowFocus();
 }
 
+void TCustomForm::SetFocus() {
+  if (active_) return;
+  if (!GetVisible() || !GetEnabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  SetWindowFocus();
+}
+
 void TCustomForm::SetWindowFocus() {
   TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_ : this;
   ::SetFocus(target->GetHandle());

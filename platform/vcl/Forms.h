@@ -168,6 +168,9 @@ public:
   // ---- showing and closing ----
   void Show();
   void Hide() { SetVisible(false); }
+  // Activates the form, whose active control takes the keyboard; EInvalidOperation "Cannot focus
+  // a disabled or invisible window" when it is hidden or disabled. An active form stays as it is.
+  void SetFocus() override;
   // Shows the form modally: the other windows are disabled, a nested message loop runs until
   // ModalResult is set (or the application terminates: mrCancel), and the result is answered.
   // EInvalidOperation "Cannot make a visible window modal" when it is showing already.

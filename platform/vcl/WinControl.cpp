@@ -1028,13 +1028,13 @@ void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
 
 // ==== Focus and tab order ================================================================================
 
+// The controls up to the form, not the form itself: a form still hidden can be given the control
+// it will focus as it shows.
 bool TWinControl::CanFocus() {
   TCustomForm* form = GetParentForm();
   if (!form) return false;
-  for (TControl* c = this; c; c = c->GetParent()) {
+  for (TControl* c = this; c != form; c = c->GetParent())
     if (!c->GetVisible() || !c->GetEnabled()) return false;
-    if (c == form) break;
-  }
   return true;
 }
 

@@ -415,6 +415,36 @@ TEST_F(FormsTest, SetFocusOnAHiddenControlRaises) {
   EXPECT_FALSE(Form->Edit2->CanFocus());
 }
 
+// A form still hidden is given the control it focuses as it shows; a hidden control still is not.
+TEST_F(FormsTest, AHiddenFormTakesItsActiveControlBeforeShowing) {
+  EXPECT_TRUE(Form->Edit2->CanFocus());
+  Form->SetActiveControl(Form->Edit2);
+  ShowForm();
+  EXPECT_TRUE(Form->Edit2->Focused());
+  Form->Hide();
+  Form->Edit2->SetVisible(false);
+  EXPECT_FALSE(Form->Edit2->CanFocus());
+  EXPECT_THROW(Form->SetActiveControl(Form->Edit2), EInvalidOperation);
+}
+
+// A form shown behind another is focused as a whole: its active control gets the keyboard.
+TEST_F(FormsTest, SetFocusOnAFormActivatesIt) {
+  EXPECT_THROW(Form->SetFocus(), EInvalidOperation) << "hidden";
+  Form->SetActiveControl(Form->Edit2);
+  ShowForm();
+  TForm* other = TForm::CreateNew(App.get());
+  other->SetBounds(500, 50, 200, 150);
+  other->Show();
+  Pump();
+  ASSERT_FALSE(Form->GetActive());
+  Form->SetFocus();
+  Pump();
+  EXPECT_TRUE(Form->GetActive());
+  EXPECT_TRUE(Form->Edit2->Focused());
+  Form->SetFocus();
+  EXPECT_TRUE(Form->Edit2->Focused()) << "an active form stays as it is";
+}
+
 TEST_F(FormsTest, EnterClicksTheDefaultControlAndArrowsMoveAmongSiblings) {
   ShowForm();
   Key(VK_RETURN);
