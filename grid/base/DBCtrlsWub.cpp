@@ -1705,18 +1705,25 @@ void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bo
 void TCustomDBCheckBoxWub::DrawCaption(TCanvas* Canvas, TRect Rect, bool Focused) {
   Canvas->GetFont()->Assign(GetFont());
   Canvas->GetBrush()->SetStyle(bsClear);
-  String caption = GetText();
-  TSize size = Canvas->TextExtent(caption);
-  TRect text(Rect.Left, Rect.GetHeight() / 2 - size.cy / 2, Rect.Left + size.cx, 0);
-  text.Bottom = text.Top + size.cy;
+  // The caption's accelerator is underlined, its "&" not shown.
+  const String caption = GetText();
+  const TTextFormat format{tfSingleLine, tfNoClip};
+  TRect measured(0, 0, 0, 0);
+  Canvas->TextRect(measured, caption, format + TTextFormat{tfCalcRect});
+  TRect text(Rect.Left, Rect.GetHeight() / 2 - measured.Bottom / 2, Rect.Left + measured.Right, 0);
+  text.Bottom = text.Top + measured.Bottom;
+  auto draw = [&](Integer Offset) {
+    TRect at(text.Left + Offset, text.Top + Offset, text.Right + Offset, text.Bottom + Offset);
+    Canvas->TextRect(at, caption, format);
+  };
   if (GetEnabled() || GetComponentState().Contains(csDesigning)) {
-    Canvas->TextOut(text.Left, text.Top, caption);
+    draw(0);
   } else {
     TColor color = Canvas->GetFont()->GetColor();
     Canvas->GetFont()->SetColor(clHighlightText);
-    Canvas->TextOut(text.Left + 1, text.Top + 1, caption);
+    draw(1);
     Canvas->GetFont()->SetColor(clGrayText);
-    Canvas->TextOut(text.Left, text.Top, caption);
+    draw(0);
     Canvas->GetFont()->SetColor(color);
   }
   Canvas->GetBrush()->SetStyle(bsSolid);

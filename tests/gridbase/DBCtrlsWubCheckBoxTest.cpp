@@ -273,3 +273,28 @@ TEST_F(DBCheckBoxWubTest, OnFarEasternSystemsTheInputMethodStaysOffAndCtl3DMakes
 
 }  // namespace
 
+
+namespace {
+
+// The caption's accelerator is underlined and its "&" not drawn: "S&ettled" paints as "Settled"
+// with a short line under the e.
+TEST_F(DBCheckBoxWubTest, TheCaptionsAcceleratorIsUnderlined) {
+  Make<TEdit>(TRect(10, 70, 100, 91));  // the focus, so that neither box shows a focus rectangle
+  TDBCheckBoxWub* plain = Place("", 10);
+  TDBCheckBoxWub* marked = Place("", 40);
+  marked->SetCaption("S&ettled");
+  Show();
+  std::vector<int> rows;
+  int differing = 0;
+  for (int y = 0; y < plain->GetHeight(); ++y)
+    for (int x = 0; x < plain->GetWidth(); ++x)
+      if (ControlPixel(plain, x, y) != ControlPixel(marked, x, y)) {
+        ++differing;
+        if (rows.empty() || rows.back() != y) rows.push_back(y);
+      }
+  EXPECT_EQ(rows.size(), 1u) << "one underline";
+  EXPECT_GE(differing, 3);
+  EXPECT_LE(differing, 10);
+}
+
+}  // namespace
