@@ -64,8 +64,17 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   dataSet->DisableControls();
   auto enable = Finally([&] { dataSet->EnableControls(); });
   bool found = false;
-  if (Direction == ldAllWub) dataSet->First();
-  else step();
+  if (Direction == ldAllWub) {
+    dataSet->First();
+  } else if ((Options & kLocateAllColumns) && Grid->GetOptions().Contains(dgRowSelect)) {
+    // A grid that selects whole rows goes on from the next row, never to the rest of the row it
+    // stands on, which would find the same row again.
+    pos = forward ? 0 : last;
+    if (forward) dataSet->Next();
+    else dataSet->Prior();
+  } else {
+    step();
+  }
   while (forward ? !dataSet->GetEof() : !dataSet->GetBof()) {
     TColumnWub* column = visible.GetItem(pos);
     TField* field = column->GetField();

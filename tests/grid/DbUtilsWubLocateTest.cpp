@@ -71,6 +71,21 @@ TEST_F(DbUtilsWubLocateTest, LocatingByDirectionAndMatch) {
   }
 }
 
+// A grid selecting whole rows finds the next row, not the rest of the row it stands on (the
+// search from the left column once found the same row again and again).
+TEST_F(DbUtilsWubLocateTest, AGridOfWholeRowsStepsFromRowToRow) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgRowSelect});
+  Lines->First();
+  EXPECT_TRUE(Grid->LocateText(String(), "件", kLocateAllColumns, ldAllWub, lmWholeWub));
+  EXPECT_EQ(CurrentPart(), "A-100");
+  EXPECT_TRUE(Grid->LocateText(String(), "件", kLocateAllColumns, ldDownWub, lmWholeWub));
+  EXPECT_EQ(CurrentPart(), "A-200");
+  EXPECT_FALSE(Grid->LocateText(String(), "件", kLocateAllColumns, ldDownWub, lmWholeWub));
+  EXPECT_EQ(CurrentPart(), "A-200");
+  EXPECT_TRUE(Grid->LocateText(String(), "件", kLocateAllColumns, ldUpWub, lmWholeWub));
+  EXPECT_EQ(CurrentPart(), "A-100");
+}
+
 TEST(DatasetFeaturesTest, NoDatasetHasFeaturesAndDepthCountsParentSteps) {
   EXPECT_EQ(FindDatasetFeatures(nullptr), nullptr);
   EXPECT_EQ(FindDatasetFeaturesForClass(TADOQuery::StaticClass()), nullptr);
