@@ -18,6 +18,7 @@
 #include "application/U_process_in_products.h"
 #include "application/U_process_remember.h"
 #include "application/U_user_info.h"
+#include "grid/data/DBGridWubFindDlgs.h"
 #include "platform/backend/desktop/QtWindowBackend.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Units.h"
@@ -39,6 +40,8 @@ int Run() {
   application.Initialize();
   // The screens' reports and their scripts' bindings to the host's classes.
   StartScreenReports();
+  // Ctrl+F in the screens' grids opens the grids' find dialog.
+  DBGridWubFindDlgsUnit.Require();
   application.CreateForm(F_main);
   application.CreateForm(F_process_find);
   application.CreateForm(F_load);

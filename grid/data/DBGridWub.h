@@ -2075,6 +2075,11 @@ public:
   // Finds Text through the grid centre (see LocateGridText).
   bool LocateText(const String& FieldName, const String& Text, Byte Options, TLocateDirectionWub Direction,
                   TLocateMatchWub Matching);
+  // Opens the find dialog on Text through the grid centre (Text2 for a dialog that wants a second
+  // text; Modal as GetFindDialogFlag answers for the keys).
+  void ShowFindDialog(const String& Text, const String& Text2, bool Modal);
+  // Whether the keys open the find dialog modally.
+  virtual bool GetFindDialogFlag() { return true; }
   // Incremental search: AddText joins the search text, which is looked for in the current column
   // (Mode: up, down or from the first record); Interval ms after the last change the search ends,
   // never with a negative Interval.
@@ -2512,6 +2517,7 @@ private:
   void StartIncSearchTimer();
   void StopIncSearchTimer();
   bool IncSearchKeyDown(Word Key, TShiftState Shift);
+  bool FindKeyDown(const String& Text);
   bool IsIncSearchTyping(bool ColumnEditable);
   bool IsColumnEditable(TColumnWub* Column);
 

@@ -225,6 +225,14 @@ Integer TDBGridWubCenter::MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookma
   return features ? features->MoveRecords(Grid, Bookmarks, ToRecNo, TreeLevel, CheckOnly) : 0;
 }
 
+void TDBGridWubCenter::ShowFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal) {
+  TDataSource* source = Grid->GetDataSource();
+  if (TDatasetFeaturesWub* features = FindDatasetFeatures(source ? source->GetDataSet() : nullptr))
+    features->ShowFindDialog(Grid, Text, Text2, Modal);
+  else
+    ShowInstalledFindDialog(Grid, Text, Text2, Modal);
+}
+
 // ==== The menu's items ============================================================================
 
 void TColumnWubMenuItem::Click() {

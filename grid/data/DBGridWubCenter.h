@@ -57,6 +57,8 @@ public:
   // answers the record number to show then, 0 when nothing can move.
   virtual Integer MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookmarks, Integer ToRecNo, Integer TreeLevel,
                               bool CheckOnly);
+  // The find dialog of the grid's dataset class when registered, else the installed one.
+  virtual void ShowFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal);
   virtual void ApplyFilter(TCustomDBGridWub* Grid);
   virtual void ApplySorting(TCustomDBGridWub* Grid);
   virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,

@@ -162,9 +162,13 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   const TShortCut shortCut = ShortCut(Key, Shift);
-  if (shortCut == kCopyFromAboveShortCutWub ||
-      (Key == 'F' && ctrlOnly && grid->GetOptionsWub().Contains(dghIncSearch))) {
+  if (shortCut == kCopyFromAboveShortCutWub) {
     grid->KeyDown(Key, Shift);
+    Key = 0;
+    return;
+  }
+  // Ctrl+F searches as in the grid; the find dialog opens on the text selected here.
+  if (Key == 'F' && ctrlOnly && grid->FindKeyDown(GetSelText())) {
     Key = 0;
     return;
   }

@@ -59,6 +59,11 @@ bool TCustomDBGridWub::LocateText(const String& FieldName, const String& Text, B
                  : LocateGridText(this, FieldName, Text, Options, Direction, Matching);
 }
 
+void TCustomDBGridWub::ShowFindDialog(const String& Text, const String& Text2, bool Modal) {
+  if (center_) center_->ShowFindDialog(this, Text, Text2, Modal);
+  else ShowInstalledFindDialog(this, Text, String(), Modal);
+}
+
 void TCustomDBGridWub::IncSearch(const String& AddText, Integer Interval, TLocateDirectionWub Mode) {
   if (!dataLink_->GetActive()) return;
   String next = incSearchText_ + AddText;
@@ -110,13 +115,7 @@ void TCustomDBGridWub::StopIncSearchTimer() {
 // The keys incremental search takes while it runs, and Ctrl+F; answers whether the key was taken.
 bool TCustomDBGridWub::IncSearchKeyDown(Word Key, TShiftState Shift) {
   const bool ctrl = Shift.Contains(ssCtrl), plain = Shift.IsEmpty();
-  if (ctrl && Key == 'F' && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt)) {
-    if (!optionsWub_.Contains(dghIncSearch)) return false;
-    // A second Ctrl+F goes on to the find dialog, which is not built: the search ends.
-    if (incSearchRunning_ && optionsWub_.Contains(dghDialogFind)) EndIncSearch();
-    else IncSearch(String(), -1, ldAllWub);
-    return true;
-  }
+  if (ctrl && Key == 'F' && !Shift.Contains(ssShift) && !Shift.Contains(ssAlt)) return FindKeyDown(String());
   if (!incSearchRunning_) return false;
   if (plain && (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_F2)) {
     EndIncSearch();
@@ -135,6 +134,20 @@ bool TCustomDBGridWub::IncSearchKeyDown(Word Key, TShiftState Shift) {
     return true;
   }
   return false;
+}
+
+// Ctrl+F: incremental search starts with dghIncSearch; a second Ctrl+F, or the first without
+// dghIncSearch, opens the find dialog on Text with dghDialogFind. Answers whether it was taken.
+bool TCustomDBGridWub::FindKeyDown(const String& Text) {
+  const bool incSearch = optionsWub_.Contains(dghIncSearch), dialog = optionsWub_.Contains(dghDialogFind);
+  if (incSearch && !(incSearchRunning_ && dialog)) {
+    IncSearch(String(), -1, ldAllWub);
+    return true;
+  }
+  if (!dialog) return false;
+  if (incSearchRunning_) EndIncSearch();
+  ShowFindDialog(Text, String(), GetFindDialogFlag());
+  return true;
 }
 
 // Whether a typed character goes to incremental search rather than to the editor.

@@ -91,9 +91,19 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   return found;
 }
 
+TShowFindDialogProcWub ShowFindDialogProcWub = nullptr;
+
+void ShowInstalledFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal) {
+  if (ShowFindDialogProcWub) ShowFindDialogProcWub(Grid, Text, Text2, Modal);
+}
+
 // ==== The dataset-features registry ===============================================================
 
 VCL_IMPLEMENT_CLASS(TDatasetFeaturesWub)
+
+void TDatasetFeaturesWub::ShowFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal) {
+  ShowInstalledFindDialog(Grid, Text, Text2, Modal);
+}
 
 namespace {
 

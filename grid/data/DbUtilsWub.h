@@ -20,10 +20,17 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
 void BuildGridFilterText(TCustomDBGridWub* Grid, const TFilterConditionWriterWub& Writer,
                          const TDateValueToFilterTextWub& DateWriter, String& Text, bool LikeSupported, bool UseOrigin);
 
+// The find dialog a grid opens (Ctrl+F with dghDialogFind): installed by the find dialog's unit
+// as it starts, nullptr until then (and nothing opens). Text2 is for a dialog that wants a second
+// text; Modal shows the dialog modally, else it stays on top beside the grid.
+using TShowFindDialogProcWub = void (*)(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal);
+extern TShowFindDialogProcWub ShowFindDialogProcWub;
+void ShowInstalledFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal);
+
 // ==== The dataset-features registry ===============================================================
 // What a dataset class of its own may offer the grid in place of the grid's defaults: locating a
-// text, moving records. No dataset class registers features in this program, so every request answers none and
-// the defaults run.
+// text, moving records, its find dialog. No dataset class registers features in this program, so
+// every request answers none and the defaults run.
 class TDatasetFeaturesWub : public TObject {
   VCL_DECLARE_CLASS(TDatasetFeaturesWub, TObject)
 public:
@@ -38,6 +45,8 @@ public:
                               bool CheckOnly) {
     return 0;
   }
+  // The installed find dialog unless the features have one of their own.
+  virtual void ShowFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal);
 
 private:
   TClass dataSetClass_;

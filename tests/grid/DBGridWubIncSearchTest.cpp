@@ -55,6 +55,7 @@ TEST_F(DBGridWubIncSearchTest, TheTimerMessageEndsASearchStartedByTyping) {
   EXPECT_EQ(Shown(), "Cherry") << "the record found stays current";
 }
 
+// With dghDialogFind a second Ctrl+F ends the search and opens the find dialog.
 TEST_F(DBGridWubIncSearchTest, CtrlFStartsASearchWithoutTimeoutAndASecondOneEndsIt) {
   PressKey('F', MK_CONTROL);
   ASSERT_TRUE(Grid->IsIncSearchRunning());
@@ -62,7 +63,14 @@ TEST_F(DBGridWubIncSearchTest, CtrlFStartsASearchWithoutTimeoutAndASecondOneEnds
   PumpFor(3000);
   EXPECT_TRUE(Grid->IsIncSearchRunning()) << "no timeout";
   EXPECT_EQ(Shown(), "Apple");
+  bool searching = true;
+  AnswerNextModal([&](HWND) {
+    searching = Grid->IsIncSearchRunning();
+    InjectKeyPress(VK_ESCAPE);
+  });
   PressKey('F', MK_CONTROL);
+  EXPECT_EQ(PendingModalAnswers(), 0u) << "the find dialog opened";
+  EXPECT_FALSE(searching);
   EXPECT_FALSE(Grid->IsIncSearchRunning());
 }
 
