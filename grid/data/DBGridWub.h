@@ -18,6 +18,7 @@
 #include "grid/base/PropFilerWub.h"
 #include "grid/base/ToolCtrlsWubDropDowns.h"
 #include "grid/base/ToolCtrlsWubData.h"
+#include "platform/classes/Filer.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/vcl/DBCtrls.h"
 #include "grid/data/DBGridWubGrouping.h"
@@ -1679,6 +1680,7 @@ public:
 
   // ---- the row detail panel ----
   TRowDetailPanelControlWub* GetRowDetailControl() const { return rowDetailControl_; }
+  void ReadState(TReader* Reader) override;
   // The container placed under the current record and shown while the panel is open, the row
   // made as high as the record and its panel.
   void UpdateRowDetailPanel();
@@ -2207,7 +2209,8 @@ protected:
   void DefaultHandler(TMessage& Message) override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
-  // The row detail panel's container is the grid's own, never a stored child.
+  // The row detail panel's container is the grid's own: it is stored as the grid's child only with
+  // the controls a form placed on it, and ReadState reads such a child into the grid's own.
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void ColWidthsChanged() override;
   void RowHeightsChanged() override;
@@ -2539,6 +2542,10 @@ private:
   std::unique_ptr<TRowDetailPanelWub> rowDetailPanel_;
   // Owned as a component of the grid.
   TRowDetailPanelControlWub* rowDetailControl_ = nullptr;
+  // The reader's component maker while the grid's children are read: the grid's own container
+  // stands for the one a description holds, other components go to the maker there was before.
+  TCreateComponentEvent readerCreateComponent_;
+  void ReaderCreateComponent(TReader* Reader, TClass ComponentClass, TComponent*& Component);
   // The record the panel was opened for.
   TBookmark rowDetailBookmark_;
   TDBGridWubRowDetailPanelEvent onRowDetailPanelShow_, onRowDetailPanelHide_, onCheckRowHaveDetailPanel_;

@@ -8,6 +8,7 @@
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/MessageMap.h"
 
 VCL_IMPLEMENT_CLASS(TRowDetailPanelControlWub)
@@ -52,6 +53,23 @@ void TRowDetailPanelControlWub::CMChildKey(TMessage& Message) {
   if (!ctrlOnly || !grid || grid->GetComponentState().Contains(csDesigning)) return;
   grid->SetFocus();
   Message.Result = 1;
+}
+
+// ==== Stored with the grid =========================================================================
+
+void TCustomDBGridWub::ReadState(TReader* Reader) {
+  readerCreateComponent_ = Reader->GetOnCreateComponent();
+  Reader->SetOnCreateComponent(TCreateComponentEvent::Bind<&TCustomDBGridWub::ReaderCreateComponent>(this));
+  auto restore = Finally([&] { Reader->SetOnCreateComponent(readerCreateComponent_); });
+  TCustomGridWub::ReadState(Reader);
+}
+
+void TCustomDBGridWub::ReaderCreateComponent(TReader* Reader, TClass ComponentClass, TComponent*& Component) {
+  if (Reader->GetParent() == this && rowDetailControl_ &&
+      ComponentClass->InheritsFrom(TRowDetailPanelControlWub::StaticClass()))
+    Component = rowDetailControl_;
+  else if (readerCreateComponent_)
+    readerCreateComponent_(Reader, ComponentClass, Component);
 }
 
 // ==== The settings ================================================================================
@@ -280,4 +298,5 @@ void TCustomDBGridWub::GetChildren(TGetChildProc Proc, TComponent* Root) {
   TCustomGridWub::GetChildren([&](TComponent* Child) {
     if (Child != rowDetailControl_) Proc(Child);
   }, Root);
+  if (rowDetailControl_ && rowDetailControl_->GetControlCount() > 0) Proc(rowDetailControl_);
 }
