@@ -96,4 +96,29 @@ TEST_F(DBGridWubTreeRowsTest, TreeRowsPicture) {
   EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-tree-rows.png"));
 }
 
+// A record dragged within the tree lands at the level of the node after the drop line, or one
+// deeper than the node above it when the mouse goes right.
+TEST_F(DBGridWubTreeRowsTest, ADraggedRecordLandsAtTheLevelTheMouseShows) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghRecordMoving});
+  std::vector<std::pair<Integer, Integer>> drops;  // record number and tree level of each drop
+  Grid->SetOnMoveRecords(TGridMoveRecordsEventWub::FromFunction(
+      [&](TCustomDBGridWub*, TBMListWub*, Integer ToRecNo, Integer TreeLevel, bool CheckOnly, bool& Moved) {
+        if (!CheckOnly) drops.push_back({ToRecNo, TreeLevel});
+        Moved = true;
+      }));
+  ClickAt(InFirstColumn(0, 9));  // C1, C2, C5, C6, C7, C8 ...
+  PumpFor(GetDoubleClickTime() + 50);
+  const TRect indicator = Grid->CellRect(0, Grid->GetFixedRowCount() + 2);
+  const POINT from{(indicator.Left + indicator.Right) / 2, (indicator.Top + indicator.Bottom) / 2};
+  const POINT below{from.X, from.Y + 2 * (indicator.Bottom - indicator.Top + 1)};
+  ::Drag(Grid->GetHandle(), from, below, 6);
+  PumpFor(GetDoubleClickTime() + 50);
+  const TPoint right = InFirstColumn(4, 18 * 3 + 4);
+  ::Drag(Grid->GetHandle(), from, POINT{right.X, right.Y}, 6);
+  Pump();
+  ASSERT_EQ(drops.size(), 2u);
+  EXPECT_EQ(drops[0], std::make_pair(Integer(5), Integer(2))) << "beside C8, the next node";
+  EXPECT_EQ(drops[1], std::make_pair(Integer(5), Integer(3))) << "under C7, one deeper than it";
+}
+
 }  // namespace
