@@ -1,6 +1,7 @@
 #include "script/zn_iilparser.h"
 
 #include <algorithm>
+#include <bitset>
 #include <filesystem>
 
 #include "platform/rtl/Format.h"
@@ -16,6 +17,30 @@ enum class TznElementKind {
   Loop, OptionalLoop, Optional, Reference
 };
 
+// The tokens an element's match can begin with. Keyword texts are numbered per grammar
+// (TznGrammar::KeywordTexts).
+struct TznFirstTokens {
+  static constexpr size_t kMaxKeywordTexts = 256;
+  std::bitset<128> Chars;  // punctuation read after blanks and comments
+  std::bitset<kMaxKeywordTexts> Keywords;
+  bool Ident = false;    // an identifier that is no keyword
+  bool AnyWord = false;  // any identifier, keyword or not
+  bool Number = false, String = false;
+
+  // Adds From; true when anything was new.
+  bool Merge(const TznFirstTokens& From) {
+    TznFirstTokens before = *this;
+    Chars |= From.Chars;
+    Keywords |= From.Keywords;
+    Ident |= From.Ident;
+    AnyWord |= From.AnyWord;
+    Number |= From.Number;
+    String |= From.String;
+    return Chars != before.Chars || Keywords != before.Keywords || Ident != before.Ident ||
+           AnyWord != before.AnyWord || Number != before.Number || String != before.String;
+  }
+};
+
 struct TznGrammarElement {
   TznElementKind Kind = TznElementKind::Reference;
   String Name;  // lower case
@@ -28,6 +53,14 @@ struct TznGrammarElement {
   bool Term = false;
   std::vector<const TznGrammarElement*> Children;
   const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
+  // Whether the element can match without reading a token, which tokens a longer match begins
+  // with, and whether trying it where none of them stands could do more than fail: record an
+  // error, emit, or read what the first tokens do not describe (line ends, bracketed report
+  // text, a character without blanks before it). An element that is neither empty-matching nor
+  // such is not tried where its first tokens cannot stand, which saves most of the backtracking.
+  bool Nullable = false;
+  bool Opaque = false;
+  TznFirstTokens First;
 };
 
 struct TznGrammar {
@@ -37,6 +70,7 @@ struct TznGrammar {
   bool DeclarationsRequired = true;
   std::vector<std::unique_ptr<TznGrammarElement>> Elements;
   const TznGrammarElement* Start = nullptr;
+  std::vector<String> KeywordTexts;  // the lower-case texts keyword elements require, by KeywordId
 };
 
 namespace {
@@ -133,6 +167,119 @@ void CompileGrammar(TznGrammar& G) {
     }
 }
 
+bool IsAsciiText(const String& Text) {
+  return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+bool IsNullableNow(const TznGrammarElement& El) {
+  auto nullable = [](const TznGrammarElement* C) { return C->Nullable; };
+  const auto& children = El.Children;
+  switch (El.Kind) {
+    case TznElementKind::OptionalSwitch:
+    case TznElementKind::OptionalLoop:
+    case TznElementKind::Optional: return true;
+    case TznElementKind::Switch: return std::any_of(children.begin(), children.end(), nullable);
+    case TznElementKind::Rule:
+    case TznElementKind::Sequence:
+    case TznElementKind::Loop: return std::all_of(children.begin(), children.end(), nullable);
+    case TznElementKind::Reference:
+      return El.Rule && El.Rule->Nullable && std::all_of(children.begin(), children.end(), nullable);
+    default: return false;  // a token or a line end reads something
+  }
+}
+
+// The elements that can be tried where El begins, before El has read a token.
+template <class F> void ForEachFirst(const TznGrammarElement& El, F Visit) {
+  auto sequence = [&](const std::vector<const TznGrammarElement*>& Children) {
+    for (const TznGrammarElement* child : Children) {
+      Visit(*child);
+      if (!child->Nullable) return;
+    }
+  };
+  switch (El.Kind) {
+    case TznElementKind::Switch:
+    case TznElementKind::OptionalSwitch:
+      for (const TznGrammarElement* child : El.Children) Visit(*child);
+      return;
+    case TznElementKind::Reference:
+      if (!El.Rule) return;
+      Visit(*El.Rule);
+      if (El.Rule->Nullable) sequence(El.Children);  // the reference's own children follow the rule
+      return;
+    case TznElementKind::Rule:
+    case TznElementKind::Sequence:
+    case TznElementKind::Loop:
+    case TznElementKind::OptionalLoop:
+    case TznElementKind::Optional: sequence(El.Children); return;
+    default: return;  // a token's children follow the token
+  }
+}
+
+Integer KeywordIdOf(TznGrammar& G, const String& Text) {
+  auto at = std::find(G.KeywordTexts.begin(), G.KeywordTexts.end(), Text);
+  if (at == G.KeywordTexts.end()) {
+    if (G.KeywordTexts.size() == TznFirstTokens::kMaxKeywordTexts) return -1;
+    at = G.KeywordTexts.insert(at, Text);
+  }
+  return static_cast<Integer>(at - G.KeywordTexts.begin());
+}
+
+// The tokens El itself begins with, and whether El on its own is opaque (see TznGrammarElement).
+bool PrepareOwnFirst(TznGrammar& G, TznGrammarElement& El) {
+  TznFirstTokens& first = El.First;
+  switch (El.Kind) {
+    case TznElementKind::Char:
+      if (El.NoSkip || El.Text.size() > 1 || !IsAsciiText(El.Text)) return true;
+      if (El.Text.empty()) {
+        for (size_t c = 33; c < 127; ++c) first.Chars.set(c);
+      } else {
+        first.Chars.set(static_cast<size_t>(El.Text[0]));
+      }
+      return false;
+    case TznElementKind::Keyword:
+      if (El.Text.empty()) {
+        first.AnyWord = true;
+        return false;
+      }
+      if (!IsAsciiText(El.Text)) return true;
+      if (Integer id = KeywordIdOf(G, El.Text); id >= 0) {
+        first.Keywords.set(static_cast<size_t>(id));
+        return false;
+      }
+      return true;
+    case TznElementKind::Ident: first.Ident = true; return false;
+    case TznElementKind::Number: first.Number = true; return false;
+    case TznElementKind::String: first.String = true; return false;
+    case TznElementKind::Eol:
+    case TznElementKind::QEString: return true;
+    case TznElementKind::Reference: return El.Rule == nullptr;
+    default: return false;
+  }
+}
+
+// Nullable, First and Opaque of every element: each grows until nothing changes, as the rules
+// refer to one another in cycles.
+void PrepareLookahead(TznGrammar& G) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto& el : G.Elements)
+      if (!el->Nullable && IsNullableNow(*el)) el->Nullable = changed = true;
+  }
+  for (auto& el : G.Elements) {
+    bool emitsUnread = (!el->Node.empty() || !el->Add.empty()) &&
+                       (el->Kind == TznElementKind::Sequence || el->Nullable);
+    el->Opaque = PrepareOwnFirst(G, *el) || !el->ErrorText.empty() || emitsUnread;
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto& el : G.Elements)
+      ForEachFirst(*el, [&](const TznGrammarElement& First) {
+        if (el->First.Merge(First.First)) changed = true;
+        if (First.Opaque && !el->Opaque) el->Opaque = changed = true;
+      });
+  }
+}
+
 // The lexer settings and keywords of the grammar's parser section, read once with the grammar.
 void ReadLexicalSettings(TznGrammar& G) {
   TznParser& lexer = G.Lexer;
@@ -180,6 +327,7 @@ std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
   TStringStream stream(*text);
   grammar->Doc.LoadFromStream(&stream);
   CompileGrammar(*grammar);
+  PrepareLookahead(*grammar);
   ReadLexicalSettings(*grammar);
   std::erase_if(cache, [&](const auto& entry) { return entry.first == key; });
   cache.emplace_back(key, grammar);
@@ -345,6 +493,43 @@ void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {
 
 void TznILParser::ForgetTokens() {
   for (TTokenMemo& memo : tokens_) memo.Start = 0;
+  lookahead_.Pos = 0;
+}
+
+void TznILParser::LookAt(Integer Start) {
+  TznParser::TPeek peek = lexer_->Peek();
+  TLookahead& la = lookahead_;
+  la = TLookahead{Start, peek.First, !peek.Word.empty(), false, peek.Number, peek.Quote};
+  if (!la.Word) return;
+  la.Keyword = lexer_->IsKeyword(peek.Word);
+  // Keyword elements compare exactly when the language matches case, else ignoring ASCII case;
+  // a word beyond ASCII is left to that comparison.
+  if (!lexer_->GetMatchCase() && !IsAsciiText(peek.Word)) {
+    la.KeywordId = TLookahead::kAnyKeywordText;
+    return;
+  }
+  const String word = lexer_->GetMatchCase() ? peek.Word : LowerCase(peek.Word);
+  const std::vector<String>& texts = grammar_->KeywordTexts;
+  auto at = std::find(texts.begin(), texts.end(), word);
+  if (at != texts.end()) la.KeywordId = static_cast<Integer>(at - texts.begin());
+}
+
+bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
+  if (El.Nullable || El.Opaque) return true;
+  if (lookahead_.Pos != Start) LookAt(Start);
+  const TLookahead& la = lookahead_;
+  const TznFirstTokens& first = El.First;
+  auto c = static_cast<unsigned char>(la.First);
+  if (c != 0 && c < first.Chars.size() && first.Chars[c]) return true;
+  if (la.Word) {
+    if (first.AnyWord || (first.Ident && !la.Keyword)) return true;
+    if (la.KeywordId == TLookahead::kAnyKeywordText) {
+      if (first.Keywords.any()) return true;
+    } else if (la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)]) {
+      return true;
+    }
+  }
+  return (la.Number && first.Number) || (la.Quote && first.String);
 }
 
 String TznILParser::ReadToken(const TznGrammarElement& El) {
@@ -440,6 +625,7 @@ bool TznILParser::Run(const TznGrammarElement& El) {
     ~TDepth() { --Depth; }
   } depth(depth_);
   const Integer start = lexer_->GetPosition();
+  if (!CanStart(El, start)) return false;
   const size_t entry = out_.size();
   switch (El.Kind) {
     case TznElementKind::Switch:

@@ -110,14 +110,26 @@ private:
     String Token;
   };
   struct TDepthExceeded {};
+  // The next token where the lexer stands, as a grammar's first tokens describe it.
+  struct TLookahead {
+    static constexpr Integer kAnyKeywordText = -2;  // a word a keyword text might equal
+    Integer Pos = 0;  // 0: not looked at
+    char First = '\0';
+    bool Word = false, Keyword = false, Number = false, Quote = false;
+    Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
+  };
 
   bool Run(const TznGrammarElement& El);
+  // False when El cannot match at Start and trying it would only fail.
+  bool CanStart(const TznGrammarElement& El, Integer Start);
+  void LookAt(Integer Start);
   bool RunChildren(const TznGrammarElement& El);
   bool RunSwitch(const TznGrammarElement& El, Integer Start);
   bool RunLoop(const TznGrammarElement& El, Integer Start);
   bool RunOptional(const TznGrammarElement& El, Integer Start);
   String ReadToken(const TznGrammarElement& El);
   String LexToken(const TznGrammarElement& El);
+  // Forgets the tokens read and the lookahead (a new source or language).
   void ForgetTokens();
   // The program element built from what was emitted.
   void BuildTree(TznXMLItem* Program);
@@ -145,6 +157,7 @@ private:
   // While BuildILScript runs.
   std::vector<TOutput> out_;
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
+  TLookahead lookahead_;
   String errorMsg_, errorPos_;
   bool errorTerm_ = false;
   Integer depth_ = 0;

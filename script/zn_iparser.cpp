@@ -177,6 +177,22 @@ String TznParser::ReadIdentifier() {
   return src_.substr(static_cast<size_t>(start - 1), static_cast<size_t>(cur_ - start));
 }
 
+TznParser::TPeek TznParser::Peek() {
+  const Integer saved = cur_, savedTokenStart = tokenStart_;
+  SkipBlanksAndComments();
+  const Integer at = cur_;
+  TPeek peek;
+  if (at <= size_) {
+    peek.First = At(at);
+    peek.Number = IsDigit(peek.First) || StartsWithAt(at, hexPrefix_);
+    peek.Quote = peek.First == (quoteChars_.empty() ? '\'' : quoteChars_[0]) || peek.First == '#';
+    if (IsIdentChar(peek.First) && !IsDigit(peek.First)) peek.Word = ReadIdentifier();
+  }
+  cur_ = saved;
+  tokenStart_ = savedTokenStart;
+  return peek;
+}
+
 String TznParser::ReadNonKeyword() {
   String s = ReadIdentifier();
   return IsKeyword(s) ? String() : s;

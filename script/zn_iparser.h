@@ -85,6 +85,16 @@ public:
   // The text of a bracketed report expression up to its matching ">" (not consumed).
   String ReadBracketed();
 
+  // What begins at the next token, past blanks and comments, without moving: the grammar
+  // interpreter tries only the alternatives that can start there.
+  struct TPeek {
+    char First = '\0';   // NUL at the end of the source
+    String Word;         // the identifier that starts there, "" when none
+    bool Number = false;  // a digit or the hexadecimal prefix
+    bool Quote = false;   // the string quote or "#"
+  };
+  TPeek Peek();
+
   // The current position as "line:column".
   String PositionToLineCol() const;
   String PositionToLineCol(Integer Position) const;

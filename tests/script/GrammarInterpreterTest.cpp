@@ -129,6 +129,42 @@ TEST_F(GrammarInterpreterTest, ValuesAreEncodedSoAnyTextSurvives) {
   EXPECT_EQ(program->GetItem(2)->GetProp("text"), "\"");
 }
 
+// Alternatives are tried only where their first token can stand, so what stands there decides
+// whatever kind of token it is, however a keyword is spelt and whatever characters a name has.
+TEST_F(GrammarInterpreterTest, AnAlternativeIsChosenByTheTokenItBeginsWith) {
+  auto grammar = [](const char* CaseSetting) {
+    return String(R"xml(<?xml version="1.0"?><language><parser>)xml") + CaseSetting +
+           R"xml(<keywords><begin/><end/><stop/></keywords><errors><err1 text="'END' expected"/></errors></parser>
+    <program><keyword text="BEGIN"/><optionalloop text=";"><item/></optionalloop><keyword text="END" err="err1"/></program>
+    <item><switch><keyword text="STOP" add="stop"/><ident add="name"/><number add="number"/>
+      <string add="string"/><paren/><char text="-" add="minus"/></switch></item>
+    <paren node="inner"><char text="("/><item/><char text=")"/></paren></language>)xml";
+  };
+  struct Case {
+    const char* CaseSetting;
+    const char* Source;
+    const char* Outline;
+  } cases[] = {
+      {"", "begin Stop; x; 中文; $1F; 12.5; #65'a'; (sToP); ((-)) END",
+       "program(stop:Stop name:x name:中文 number:$1F number:12.5 string:'Aa' inner(stop:sToP) "
+       "inner(inner(minus:-)))"},
+      // Matching case, the keyword is only its exact spelling; another is a name.
+      {R"xml(<casesensitive text="1"/>)xml", "begin stop; Stop; (STOP) end",
+       "program(stop:stop name:Stop inner(name:STOP))"},
+      {"", "begin x; ; end", "error 'END' expected at 1:10"},
+      {"", "begin (end) end", "error 'END' expected at 1:7"},
+  };
+  for (const Case& c : cases) {
+    RegisterLanguage("Alts", grammar(c.CaseSetting));
+    Host.ExtendedCharset = true;
+    TznILParser parser(&Host);
+    parser.LoadGrammar("Alts");
+    String outline = parser.BuildILScript(c.Source) ? Outline(parser.GetILDoc()->GetRoot())
+                                                     : "error " + Host.ErrorMsg + " at " + Host.ErrorPos;
+    EXPECT_EQ(outline, c.Outline) << c.Source;
+  }
+}
+
 TEST_F(GrammarInterpreterTest, AReferenceToNoRuleIsAnInvalidLanguageWhenReached) {
   RegisterLanguage("Broken", R"xml(<?xml version="1.0"?><language><program>
     <optional><keyword text="X"/><nosuchrule/></optional></program></language>)xml");
