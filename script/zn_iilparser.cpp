@@ -115,9 +115,9 @@ String Attributes(std::initializer_list<std::pair<const char*, String>> Pairs) {
   return text;
 }
 
-TznXMLItem* Element(TznXMLItem* Item, const String& Name, const String& AttributeText) {
-  Item->SetName(Name);
-  Item->SetText(AttributeText);
+TznXMLItem* Element(TznXMLItem* Item, String Name, String AttributeText) {
+  Item->SetName(std::move(Name));
+  Item->SetText(std::move(AttributeText));
   return Item;
 }
 
@@ -459,17 +459,32 @@ void TznILParser::EmitBracketed(const String& Text) {
 }
 
 String TznILParser::AttributesOf(const TTag& Tag, bool Add) const {
-  String pos = lexer_->PositionToLineCol(Tag.Pos);
-  if (Add) return Attributes({{"text", Tag.Text}, {"pos", pos}});
-  if (Tag.Pos1) return Attributes({{"pos", pos}, {"pos1", lexer_->PositionToLineCol(Tag.Pos1)}});
-  return Attributes({{"pos", pos}});
+  // Written straight into one text: positions need no encoding.
+  String text;
+  text.reserve(Add ? Tag.Text.size() + 24 : 32);
+  if (Add) {
+    text += "text=\"";
+    AppendXML(text, Tag.Text);
+    text += "\" ";
+  }
+  text += "pos=\"";
+  lexer_->AppendLineCol(text, Tag.Pos);
+  text += '"';
+  if (!Add && Tag.Pos1) {
+    text += " pos1=\"";
+    lexer_->AppendLineCol(text, Tag.Pos1);
+    text += '"';
+  }
+  return text;
 }
 
 void TznILParser::BuildTree(TznXMLItem* Program) {
   // The open elements, innermost last: a list rather than recursion, for programs of any depth.
   std::vector<TznXMLItem*> open = {Program};
-  auto add = [&](const TTag& Tag, bool Add) {
-    return Element(open.back()->Add(), Tag.Name, AttributesOf(Tag, Add));
+  // What was emitted is used up here: the names move into the elements.
+  auto add = [&](TTag& Tag, bool Add) {
+    String attributes = AttributesOf(Tag, Add);
+    return Element(open.back()->Add(), std::move(Tag.Name), std::move(attributes));
   };
   for (TOutput& o : out_) {
     for (auto tag = o.Opens.rbegin(); tag != o.Opens.rend(); ++tag) open.push_back(add(*tag, false));

@@ -355,6 +355,12 @@ String TznParser::ReadBracketed() {
 String TznParser::PositionToLineCol() const { return PositionToLineCol(cur_); }
 
 String TznParser::PositionToLineCol(Integer Position) const {
+  String text;
+  AppendLineCol(text, Position);
+  return text;
+}
+
+void TznParser::AppendLineCol(String& Out, Integer Position) const {
   auto it = std::lower_bound(lineTable_.begin(), lineTable_.end(), Position);
   auto line = static_cast<Integer>(it - lineTable_.begin());
   if (line == 0) line = 1;  // positions below 1 count as the first line
@@ -367,18 +373,17 @@ String TznParser::PositionToLineCol(Integer Position) const {
     for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
       if (!IsContinuationByte(At(i))) ++column;
   }
-  char lineDigits[16], columnDigits[16];
-  char* lineEnd = std::to_chars(lineDigits, lineDigits + sizeof lineDigits, line).ptr;
-  char* columnEnd = std::to_chars(columnDigits, columnDigits + sizeof columnDigits, column).ptr;
-  String text(lineDigits, lineEnd);
-  text += ':';
-  text.append(columnDigits, columnEnd);
-  return text;
+  char digits[32];
+  char* end = std::to_chars(digits, digits + sizeof digits, line).ptr;
+  *end++ = ':';
+  end = std::to_chars(end, digits + sizeof digits, column).ptr;
+  Out.append(digits, end);
 }
 
 Integer TznParser::LineColToPosition(Integer Col, Integer Line) const {
   if (Line < 1 || Line > static_cast<Integer>(lineTable_.size())) return -1;
   Integer position = lineTable_[static_cast<size_t>(Line - 1)] + 1;
+  if (asciiSource_) return std::min(position + std::max(Col, 1) - 1, size_ + 1);
   for (Integer column = 1; column < Col && position <= size_; ++column) {
     ++position;
     while (position <= size_ && IsContinuationByte(At(position))) ++position;

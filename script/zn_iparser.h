@@ -98,6 +98,8 @@ public:
   // The current position as "line:column".
   String PositionToLineCol() const;
   String PositionToLineCol(Integer Position) const;
+  // Appends the "line:column" of Position to Out.
+  void AppendLineCol(String& Out, Integer Position) const;
   // The position of a line and column, or -1 when the line is outside the source.
   Integer LineColToPosition(Integer Col, Integer Line) const;
 

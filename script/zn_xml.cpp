@@ -51,12 +51,17 @@ String StrToXML(const String& Value) {
 }
 
 void AppendXML(String& Out, const String& Value) {
-  for (char c : Value) {
-    if (NeedsReference(c))
-      Out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ";";
-    else
-      Out += c;
+  // Runs without a character to encode are appended whole.
+  auto run = Value.begin();
+  for (auto c = Value.begin(); c != Value.end(); ++c) {
+    if (!NeedsReference(*c)) continue;
+    Out.append(run, c);
+    Out += "&#";
+    Out += std::to_string(static_cast<unsigned char>(*c));
+    Out += ';';
+    run = c + 1;
   }
+  Out.append(run, Value.end());
 }
 
 String XMLToStr(String Value) {
@@ -168,7 +173,10 @@ String TznXMLItem::GetProp(std::string_view Name) const {
   size_t start = at + Name.size() + 2;  // after name, '=' and the quote (the blank shifts by one)
   size_t end = text_.find('"', start);
   if (end == String::npos) end = text_.size();
-  return XMLToStr(text_.substr(start, end - start));
+  std::string_view value(text_.data() + start, end - start);
+  // Most values (names, positions, operators) hold no reference and are taken as they stand.
+  if (value.find('&') == std::string_view::npos) return String(value);
+  return XMLToStr(String(value));
 }
 
 void TznXMLItem::SetProp(const String& Name, const String& Value) {

@@ -29,10 +29,10 @@ public:
   ~TznXMLItem() override;
 
   const String& GetName() const { return name_; }
-  void SetName(const String& Value) { name_ = Value; }
+  void SetName(String Value) { name_ = std::move(Value); }
   // The raw attribute text: everything after the name inside the tag, values encoded.
   const String& GetText() const { return text_; }
-  void SetText(const String& Value) { text_ = Value; }
+  void SetText(String Value) { text_ = std::move(Value); }
   // For the caller's use; copied by Assign, never interpreted.
   Integer GetData() const { return data_; }
   void SetData(Integer Value) { data_ = Value; }

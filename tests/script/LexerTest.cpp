@@ -175,6 +175,11 @@ TEST(LexerTest, PositionsAsLineAndColumn) {
   lexer.SetSource("ab\r\ncd\n");
   for (const Case& c : {Case{2, "1:2"}, Case{5, "2:1"}, Case{7, "2:3"}, Case{8, "3:1"}, Case{20, "3:1"}})
     EXPECT_EQ(lexer.PositionToLineCol(c.Position), c.LineCol) << c.Position;
+  // Columns past a line's end go on into the next lines, and never past the end of the source.
+  struct Back {
+    Integer Col, Line, Position;
+  } backs[] = {{1, 1, 1}, {3, 2, 7}, {1, 3, 8}, {5, 1, 5}, {10, 2, 8}, {0, 2, 5}, {-3, 1, 1}, {1, 4, -1}};
+  for (const Back& b : backs) EXPECT_EQ(lexer.LineColToPosition(b.Col, b.Line), b.Position) << b.Col << ":" << b.Line;
 }
 
 // Lexers given one set of settings share its keywords; adding one to either leaves the other's.
