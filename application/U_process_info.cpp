@@ -561,16 +561,20 @@ void TF_process_info::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Inte
 
 void TF_process_info::MouseWheelHandler(TMessage& Message) { MoveByWheel(Lines(), Message); }
 
+void TF_process_info::ToolButton1Click(TObject*) {
+  PrepareNotice();
+  qelReport1->ShowReport(true);
+}
+
 // The own company's row is the one the notice prints; a company without a name gets the
 // placeholder in its place.
-void TF_process_info::ToolButton1Click(TObject*) {
+void TF_process_info::PrepareNotice() {
   TADOQuery* company = DataModule1->ADO_usercompany;
   if (!company->GetActive()) company->Open();
   Query_Company_DB->SetDataSet(company);
   const bool named = !company->IsEmpty() && !company->FieldByName("companyname")->GetAsString().empty();
   SetReportText(qelReport1, "memo27", named ? "[Query_Company_DB.\"companyname\"]" : OwnCompanyPlaceholder);
   for (const auto& text : OrderNoticeTexts) SetReportText(qelReport1, text[0], text[1]);
-  qelReport1->ShowReport(true);
 }
 
 void TF_process_info::ToolButton2Click(TObject*) { ExportDBGridToExcel(DBGrid2, OrderExportName); }

@@ -110,6 +110,9 @@ public:
   void AppendSummaryLine(TDataSet* Source);
   // The buttons of a saved order shown: browsing, changing and deleting it, no line editing.
   void ShowSavedOrderState();
+  // The notice's report made ready for the shown order, as "打印" makes it before building: the
+  // own company bound and the texts set.
+  void PrepareNotice();
 
 protected:
   // The notice's design is read once the form's description is.

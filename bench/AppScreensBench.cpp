@@ -17,11 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "application/Database.h"
-#include "application/U_data.h"
-#include "application/U_load.h"
 #include "application/U_process_in_products.h"
 #include "application/U_process_remember.h"
+#include "bench/AppProgram.h"
 #include "bench/BenchSupport.h"
 #include "bench/OrderLines.h"
 #include "platform/data/ADODB.h"
@@ -51,22 +49,6 @@ const std::string& DatabaseFile() {
   return file;
 }
 
-// The program as far as its screens need it: the application, the main window they belong to,
-// and the data module connected to the database, with an operator who may change data.
-struct TProgram {
-  TApplication App{nullptr};
-  TForm* Main = TForm::CreateNew(&App);
-  std::unique_ptr<TDataModule1> Module{New<TDataModule1>(nullptr)};
-  TProgram() {
-    Main->Show();
-    DataModule1 = Module.get();
-    DataModule1->ADOConnection1->SetConnectionString(AppConnectionString(DatabaseFile()));
-    DataModule1->ADOConnection1->Open();
-    SetCurrentOperator({"张三", orOperator});
-  }
-  ~TProgram() { DataModule1 = nullptr; }
-};
-
 // What the plain side draws: the grid's size, its row height and its visible columns (field
 // name and width), as the screen's grid lays them out.
 struct TGridLayout {
@@ -75,7 +57,7 @@ struct TGridLayout {
 };
 
 template <class TScreen> TGridLayout LayoutOf() {
-  TProgram program;
+  bench::TProgram program(DatabaseFile());
   TScreen* screen = New<TScreen>(program.Main);
   screen->Show();
   Application->ProcessMessages();
@@ -94,7 +76,7 @@ template <class TScreen> TGridLayout LayoutOf() {
 
 // The program's side: the screen made from its description, shown and painted.
 template <class TScreen> void ShowScreen(benchmark::State& state) {
-  TProgram program;
+  bench::TProgram program(DatabaseFile());
   Integer count = 0;
   for (auto _ : state) {
     TScreen* screen = New<TScreen>(program.Main);

@@ -18,11 +18,10 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/PrintServer.h"
 #include "platform/rtl/Format.h"
-#include "platform/backend/graphics/Cups.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelPrinter.h"
-#include "tests/print/CupsServer.h"
 
 namespace {
 
@@ -74,19 +73,8 @@ struct TOrderList {
   std::vector<TqelMemoView*> memos;
 };
 
-bool UsePrintServer(benchmark::State& state) {
-  CupsServer& server = CupsServer::Instance();
-  if (!server.Available()) {
-    state.SkipWithError(server.Why().c_str());
-    return false;
-  }
-  backend::cups::SetServer(server.Address());
-  ReportPrinters()->FillPrinters();
-  return true;
-}
-
 void BM_PrintPreparedPagesToPdf(benchmark::State& state) {
-  if (!UsePrintServer(state)) return;
+  if (!bench::UsePrintServer(state)) return;
   TOrderList list;
   TqelCustomPrinter* printer = ReportPrinters()->CurrentPrinter();
   printer->SetOutputFile(bench::FilePath("pages.pdf"));
@@ -118,7 +106,7 @@ void PaintPageWithQt(QPainter& Painter, int P, double Dpi) {
 }
 
 void BM_QPdfWriterSamePages(benchmark::State& state) {
-  if (!UsePrintServer(state)) return;
+  if (!bench::UsePrintServer(state)) return;
   TOrderList list;
   const QFont font = CellFont(list, kDpi);
   for (auto _ : state) {
