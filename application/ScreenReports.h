@@ -14,7 +14,9 @@
 void StartScreenReports();
 extern TUnit ScreenReportsUnit;
 
-// Reads the design embedded for Form into Report; a design that is missing is an error.
+// Reads the design embedded for Form into Report; a design that is missing is an error. While
+// the report builds, the controls bound to its datasets' queries hold still (they show the record
+// the build left current once it ends).
 void LoadScreenReport(TForm* Form, TqelReport* Report);
 
 // The memo of Report named Name (in any letter case) given Text.
