@@ -2722,6 +2722,9 @@ private:
   // they were painted in), and the dataset being moved to the current node.
   void SetActiveGroupRow(Integer DataRow);
   void FollowCurrentGroupRecord();
+  // The dataset moved by others: the rows scroll so that the current row keeps its place.
+  void KeepCurrentGroupRowPlace();
+  TGroupDataTreeNodeWub* GroupRecordNode(Integer RecordIndex) const;
   Integer FlatIndexOf(TGroupDataTreeNodeWub* Node) const;
   TRect GroupRowRect(Integer ACol, const TRect& ARect);
   void DrawGroupStrips(TRect Strip, Integer DataRow, Integer Levels);

@@ -29,6 +29,14 @@ TGroupDataTreeNodeWub* FirstRecordOf(TGroupDataTreeNodeWub* Node) {
   return Node;
 }
 
+// The row a node shows in: its own, or that of the outermost closed group above it.
+TGroupDataTreeNodeWub* ShownNodeOf(TGroupDataTreeNodeWub* Node) {
+  TBaseTreeNodeWub* shown = Node;
+  for (TBaseTreeNodeWub* up = Node ? Node->GetParent() : nullptr; up && up->GetParent(); up = up->GetParent())
+    if (!up->GetExpanded()) shown = up;
+  return static_cast<TGroupDataTreeNodeWub*>(shown);
+}
+
 void GroupHorzLine(TCanvas* Canvas, TColor Color, Integer Left, Integer Right, Integer Y) {
   Canvas->GetPen()->SetColor(Color);
   Canvas->Polyline({{Left, Y}, {Right, Y}});
@@ -112,13 +120,22 @@ void TCustomDBGridWub::FollowCurrentGroupRecord() {
   SelectGroupRecord(index, false);
 }
 
+// Scrolled before the current row follows, so that the row it goes to is already in view there.
+void TCustomDBGridWub::KeepCurrentGroupRowPlace() {
+  if (groupSyncing_ || !HasGroupRows()) return;
+  TGroupDataTreeNodeWub* node = ShownNodeOf(GroupRecordNode(memTable_->GetCurrentIndex()));
+  if (!node || FirstRecordOf(GetCurrentGroupNode()) == FirstRecordOf(node)) return;
+  const Integer row = FlatIndexOf(node) + GetFixedRowCount();
+  if (row >= GetFixedRowCount()) ScrollToRow(row - (GetRow() - GetTopRow()), false);
+}
+
 // ==== Moving ========================================================================================
 
 void TCustomDBGridWub::GotoGroupNode(TGroupDataTreeNodeWub* Node, bool Select) {
   if (!Node || !HasGroupRows()) return;
   for (TBaseTreeNodeWub* up = Node->GetParent(); up && up->GetParent(); up = up->GetParent())
     if (!up->GetExpanded()) up->SetExpanded(true);
-  const Integer fixed = GetFixedRowCount();
+  const Integer fixed = GetFixedRowCount(), oldTop = GetTopRow();
   Integer target = FlatIndexOf(Node) + fixed;
   if (target < fixed || target >= GetRowCount()) target = fixed;
   if (target != GetRow()) {
@@ -130,6 +147,12 @@ void TCustomDBGridWub::GotoGroupNode(TGroupDataTreeNodeWub* Node, bool Select) {
     if (GetEditorMode()) InvalidateEditor();
     InvalidateRow(target);
   }
+  // Rows scrolled by copying them keep their pictures; a column hiding duplicates shows the top
+  // row differently.
+  if (GetTopRow() != oldTop && AnyColumnHidesDuplicates()) {
+    InvalidateRow(oldTop);
+    InvalidateRow(GetTopRow());
+  }
   SyncDataSetToGroupNode();
   TColumnWub* column = CurrentColumn();
   if (GetEditorMode() && column && column->GetField() && column->GetEditText() != GetEditorValueText())
@@ -137,23 +160,25 @@ void TCustomDBGridWub::GotoGroupNode(TGroupDataTreeNodeWub* Node, bool Select) {
 }
 
 void TCustomDBGridWub::ShowGroupNode(TGroupDataTreeNodeWub* Node, bool Select) {
-  // The outermost collapsed group above the node is the one that shows.
-  TBaseTreeNodeWub* shown = Node;
-  for (TBaseTreeNodeWub* up = Node ? Node->GetParent() : nullptr; up && up->GetParent(); up = up->GetParent())
-    if (!up->GetExpanded()) shown = up;
-  GotoGroupNode(static_cast<TGroupDataTreeNodeWub*>(shown), Select);
+  GotoGroupNode(ShownNodeOf(Node), Select);
 }
 
-void TCustomDBGridWub::SelectGroupRecord(Integer RecordIndex, bool Select) {
-  if (!HasGroupRows()) return;
+// The first record row of the tree with that record index.
+TGroupDataTreeNodeWub* TCustomDBGridWub::GroupRecordNode(Integer RecordIndex) const {
+  if (!HasGroupRows()) return nullptr;
   TGridGroupDataTreeWub* tree = dataGrouping_->GetGroupDataTree();
   for (TBaseTreeNodeWub* node = tree->GetFirst(); node; node = tree->GetNext(node)) {
     auto* data = static_cast<TGroupDataTreeNodeWub*>(node);
-    if (data->IsGroup() || data->GetDataSetRecordIndex() != RecordIndex) continue;
-    if (Select) GotoGroupNode(data, true);
-    else ShowGroupNode(data, false);
-    return;
+    if (!data->IsGroup() && data->GetDataSetRecordIndex() == RecordIndex) return data;
   }
+  return nullptr;
+}
+
+void TCustomDBGridWub::SelectGroupRecord(Integer RecordIndex, bool Select) {
+  TGroupDataTreeNodeWub* node = GroupRecordNode(RecordIndex);
+  if (!node) return;
+  if (Select) GotoGroupNode(node, true);
+  else ShowGroupNode(node, false);
 }
 
 Integer TCustomDBGridWub::MoveGroupRowBy(Integer Distance) {

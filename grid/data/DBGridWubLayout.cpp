@@ -583,6 +583,7 @@ void TCustomDBGridWub::Scroll(Integer Distance) {
   UpdateMemTableLink();
   if (memTable_) {
     if (!incSearchMoving_) EndIncSearch();
+    if (Distance != 0) KeepCurrentGroupRowPlace();
     FollowCurrentIndex();
     InvalidateFooterRows();
     UpdateVertScrollBar();

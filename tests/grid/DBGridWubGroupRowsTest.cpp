@@ -158,6 +158,49 @@ TEST_F(DBGridWubGroupRowsTest, TheCurrentRowFollowsTheDataSet) {
   EXPECT_EQ(Table->GetRecNo(), 5000 - kCompanies * kProjects) << "the dataset stays on its record";
 }
 
+// The dataset moved by the program (not by the grid) past the records it holds in its window takes
+// the current row along, and the rows scroll with it so that the current row keeps its place on
+// the screen.
+TEST_F(DBGridWubGroupRowsTest, TheCurrentRowKeepsItsPlaceWhenTheDataSetMoves) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  for (int i = 0; i < 5; ++i) Key(VK_DOWN);
+  const Integer place = Grid->GetRow() - Grid->GetTopRow();
+  ASSERT_GT(place, 0);
+  for (Integer distance : {40, 300, -250, 1000}) {
+    SCOPED_TRACE(distance);
+    Table->MoveBy(distance);
+    Pump();
+    ASSERT_FALSE(Current()->IsGroup());
+    EXPECT_EQ(Current()->GetDataSetRecordIndex() + 1, Table->GetRecNo());
+    EXPECT_EQ(Grid->GetRow() - Grid->GetTopRow(), place);
+  }
+}
+
+// Moving one row past the page scrolls the rows by copying them; a column hiding duplicates
+// shows the top row differently, so the new top row is painted again.
+TEST_F(DBGridWubGroupRowsTest, MovingPastThePageRepaintsTheTopRowWhenDuplicatesHide) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  const Integer fixed = Grid->GetFixedRowCount();
+  // Whether the top row waits to be painted after the row past the page became current.
+  auto topRowToPaint = [&] {
+    Pump();
+    const Integer top = Grid->GetTopRow();
+    Grid->GotoGroupNode(Node(top - fixed + Grid->GetVisibleRowCount()), true);
+    EXPECT_EQ(Grid->GetTopRow(), top + 1);
+    const TRect cell = DataCell(Grid->GetTopRow() - fixed, Drawing->GetIndex());
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(Grid->GetHandle(), region, FALSE);
+    const bool waiting = PtInRegion(region, int(cell.Left + 2), int(cell.Top + 2));
+    DeleteObject(region);
+    return waiting;
+  };
+  EXPECT_FALSE(topRowToPaint()) << "without hidden duplicates the copied rows stand";
+  Drawing->SetHideDuplicates(true);
+  EXPECT_TRUE(topRowToPaint());
+}
+
 TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
   ShowGrouped(false);
   GoToFirstRow();
