@@ -34,14 +34,12 @@ void TCustomDBGridWub::DrawCell(Integer ACol, Integer ARow, const TRect& ACellRe
   Word cellType = GetCellType(ACol, ARow, areaCol, areaRow);
   TRect ARect = ACellRect;
   if ((cellType & 0xFF00) == kCellAreaDataRow && rowDetailPanel_->GetActive()) {
-    // The current record's open panel lies below its cells, the expander left of its first one.
+    // The current record's open panel lies below its cells.
     if (rowDetailPanel_->IsExpanded() && ARow == GetRow()) {
       GetCanvas()->GetBrush()->SetColor(GetColor());
       GetCanvas()->FillRect(TRect(ARect.Left, ARect.Top + defaultRowHeight_, ARect.Right, ARect.Bottom));
       ARect.Bottom = std::min(ARect.Bottom, ARect.Top + defaultRowHeight_);
     }
-    if ((cellType & 0xFF) == kCellAreaDataColumn && !rowPanel_->GetActive())
-      ARect = PaintRowDetailStrip(ACol, ARow, areaRow, ARect, AState);
   }
   paintingCol_ = ACol;
   auto forget = Finally([&] { paintingCol_ = -1; });

@@ -125,7 +125,8 @@ void TRowDetailPanelWub::SetExpanded(bool Value) {
 
 // ==== Placing the panel ===========================================================================
 
-// Under the current record's data row, after the expander (and the grouping indent), as wide as
+// Under the current record's data row, after the grouping indent, the record's tree and the
+// expander, as wide as
 // Width allows or to the data area's right, as high as Height allows or to the client's bottom;
 // distances from the near edge, so that right to left the panel is placed from the right.
 TRect TCustomDBGridWub::RowDetailPanelRect() {
@@ -135,7 +136,7 @@ TRect TCustomDBGridWub::RowDetailPanelRect() {
   const Integer clientWidth = GetClientWidth(), clientHeight = GetClientHeight();
   const Integer top = cell.Top + defaultRowHeight_;
   const Integer x = (UseRightToLeftAlignment() ? clientWidth - cell.Right : cell.Left) + GetGroupIndent() +
-                    kRowDetailExpanderWidth;
+                    TreeIndent() + kRowDetailExpanderWidth;
   const Integer wanted = rowDetailPanel_->GetWidth(), wantedHeight = rowDetailPanel_->GetHeight();
   Integer width = wanted == 0 ? g.Horz.CellsEdge - x - GetGridLineWidth() : std::min(wanted, clientWidth - x);
   Integer height = wantedHeight != 0 && top + wantedHeight <= clientHeight ? wantedHeight : clientHeight - top;
@@ -205,8 +206,8 @@ Integer TCustomDBGridWub::DrawRowDetailArea(Integer DataRow, Integer Row, const 
   return kRowDetailExpanderWidth;
 }
 
-// The first visible column of a record row starts with the expander, or an empty strip where the
-// record has no panel; answers the rectangle left for the cell.
+// The first visible column of a record row goes on after its indents with the expander, or an
+// empty strip where the record has no panel; answers the rectangle left for the cell.
 TRect TCustomDBGridWub::PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect,
                                             TGridDrawState State) {
   if (!rowDetailPanel_->GetActive() || FirstVisibleIndex() != RawToDataColumn(ACol) ||
@@ -238,7 +239,13 @@ bool TCustomDBGridWub::CheckRowDetailButton(TMouseButton, TShiftState, Integer X
   GetCellType(Cell.X, Cell.Y, areaCol, areaRow);
   if (!RowHasDetailPanel(areaRow) || Column->GetIndex() != FirstVisibleIndex()) return false;
   if (UseRightToLeftAlignment()) X = CellRect.GetWidth() - 1 - X;
-  const Integer indent = rowPanel_->GetActive() ? 0 : GetGroupIndent();
+  Integer tree = 0;
+  {
+    SetActiveDataRow(areaRow);
+    auto restore = Finally([&] { RestoreActiveDataRow(); });
+    tree = TreeIndent();
+  }
+  const Integer indent = tree + (rowPanel_->GetActive() ? 0 : GetGroupIndent());
   return X >= indent && X < indent + kRowDetailExpanderWidth;
 }
 

@@ -217,6 +217,27 @@ TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
   EXPECT_FALSE(second->GetExpanded());
 }
 
+// A record row's detail expander comes after its groups' strips, where a press finds it.
+TEST_F(DBGridWubGroupRowsTest, TheDetailExpanderFollowsTheGroupStrips) {
+  Grid->GetRowDetailPanel()->SetActive(true);
+  Grid->GetRowDetailPanel()->SetHeight(40);
+  ShowGrouped(true);
+  UnitLevel->SetColor(TColor(0xC0E0F0));
+  ProjectLevel->SetColor(TColor(0xF0E0C0));
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  const Integer row = Grid->GetRow();
+  const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), row);
+  const TPoint expander(raw.Left + 2 * 18 + 9, raw.Top + raw.GetHeight() / 2);
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), int(expander.X - 18), int(expander.Y)), ColorPixel(ProjectLevel->GetColor()))
+      << "the project's strip before it";
+  ::Click(Grid->GetHandle(), expander.X, expander.Y);
+  Pump();
+  ASSERT_TRUE(Grid->GetRowDetailPanel()->IsExpanded());
+  EXPECT_EQ(Grid->GetRowDetailControl()->GetLeft(), raw.Left + 3 * 18);
+}
+
 TEST_F(DBGridWubGroupRowsTest, ANewRecordTakesTheKeysOfItsGroup) {
   ShowGrouped(true);
   GoToFirstRow();

@@ -96,6 +96,30 @@ TEST_F(DBGridWubTreeRowsTest, TreeRowsPicture) {
   EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-tree-rows.png"));
 }
 
+// With a row detail panel each record's expander comes after its tree, and its panel opens after
+// the expander: a press in the tree still toggles the node.
+TEST_F(DBGridWubTreeRowsTest, TheDetailPanelsExpanderComesAfterTheTree) {
+  TRowDetailPanelWub* panel = Grid->GetRowDetailPanel();
+  panel->SetActive(true);
+  panel->SetHeight(40);
+  Pump();
+  auto rawCell = [&](Integer DataRow) { return Grid->TCustomGridWub::CellRect(1, Grid->GetFixedRowCount() + DataRow); };
+  auto at = [&](Integer DataRow, Integer Offset) {
+    const TRect cell = rawCell(DataRow);
+    return TPoint(cell.Left + Offset, cell.Top + 4);
+  };
+  ClickAt(at(0, 9));
+  EXPECT_EQ(DataRows(), kLines / 10 + 7) << "the root's button opens it";
+  EXPECT_FALSE(panel->IsExpanded());
+  PumpFor(GetDoubleClickTime() + 100);
+  ClickAt(at(1, 2 * 18 + 9));  // C2, on the second level: its expander after 36 pixels of tree
+  ASSERT_TRUE(panel->IsExpanded());
+  EXPECT_EQ(Tree->GetRecNo(), 2);
+  EXPECT_EQ(DataRows(), kLines / 10 + 7) << "C2 stays closed";
+  EXPECT_EQ(Grid->GetRowDetailControl()->GetLeft(), rawCell(1).Left + 3 * 18);
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-tree-rows-detail-panel.png"));
+}
+
 // A record dragged within the tree lands at the level of the node after the drop line, or one
 // deeper than the node above it when the mouse goes right.
 TEST_F(DBGridWubTreeRowsTest, ADraggedRecordLandsAtTheLevelTheMouseShows) {
