@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestInput.h"
+#include "tests/grid/GridFixture.h"
 #include "tests/grid/TreeMemTableWubFixture.h"
 
 namespace {
@@ -113,6 +114,47 @@ TEST_F(DBGridWubRecordMovingTest, OnMoveRecordsRefusingKeepsTheOrder) {
   EXPECT_FALSE(Asked.back().CheckOnly);
   EXPECT_EQ(Asked.back().ToRecNo, 5);
   EXPECT_EQ(Tree->Codes(6), "C1|C2|C3|C4|C5|C6") << "the handler moved nothing itself";
+}
+
+// Over a plain dataset the grid shows a window of records: dragged past the last row, the drop
+// line stays at the bottom while the timer brings in the records that follow, one at a time, and
+// the drop names the record under the line.
+class DBGridWubPlainRecordMovingTest : public GridColumnsFormTest {
+protected:
+  std::vector<Integer> Dropped;  // the record numbers dropped on
+
+public:
+  void MoveRecordsHandler(TCustomDBGridWub*, TBMListWub*, Integer ToRecNo, Integer, bool CheckOnly, bool& Moved) {
+    if (!CheckOnly) Dropped.push_back(ToRecNo);
+    Moved = true;
+  }
+};
+
+TEST_F(DBGridWubPlainRecordMovingTest, DraggingPastTheRowsScrollsTheRecords) {
+  OpenWithColumns(200);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghRecordMoving});
+  Grid->SetOnMoveRecords(TGridMoveRecordsEventWub::Bind<&DBGridWubPlainRecordMovingTest::MoveRecordsHandler>(this));
+  Show();
+  Pump();
+  const Integer fixed = Grid->GetFixedRowCount(), rows = Grid->GetVisibleRowCount();
+  const TRect first = Grid->CellRect(0, fixed), last = Grid->CellRect(0, fixed + rows - 1);
+  HWND grid = Grid->GetHandle();
+  MouseDown(grid, int(first.Left + 4), int(first.Top + 4));
+  MoveMouse(grid, int(first.Left + 4), int(first.Top + 12));
+  MoveMouse(grid, int(first.Left + 4), int(Grid->GetClientHeight() + 10));  // below the grid
+  PumpFor(600);
+  const Integer scrolled = Query->GetRecNo();
+  EXPECT_GT(scrolled, rows + 3) << "records came in below";
+  EXPECT_EQ(Grid->GetRow(), fixed + rows - 1) << "the current record stays on the last row";
+  PumpFor(300);
+  EXPECT_GT(Query->GetRecNo(), scrolled) << "and go on coming while the mouse stays there";
+  MoveMouse(grid, int(last.Left + 4), int(last.Top + last.GetHeight() / 2));
+  const Integer onLastRow = Query->GetRecNo();
+  MouseUp(grid, int(last.Left + 4), int(last.Top + last.GetHeight() / 2));
+  Pump();
+  ASSERT_EQ(Dropped.size(), 1u);
+  EXPECT_EQ(Dropped[0], onLastRow) << "dropped on the record of the last row";
+  EXPECT_FALSE(Grid->IsMovingRecords());
 }
 
 }  // namespace
