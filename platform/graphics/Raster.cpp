@@ -237,17 +237,21 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
   bool flipX = d.flipX != s.flipX, flipY = d.flipY != s.flipY;
   bool plainCopy = rop == SRCCOPY && !reader.monoToColor && !reader.colorToMono;
+  // A copy at the same scale (most copies: a window's buffer, an image list's cell) maps rows and
+  // columns by an offset; only a stretch divides, which on a 64-bit quotient costs as much as
+  // copying a few hundred pixels.
+  const bool sameScaleX = dw == sw && !flipX, sameScaleY = dh == sh && !flipY;
+  const bool rowCopy = plainCopy && sameScaleX;
   // The source column of each destination column, worked out once rather than on every row.
-  std::vector<int> sourceX(size_t(std::max(dw, 0)));
-  for (int rx = 0; rx < dw; ++rx)
-    sourceX[size_t(rx)] = s.rect.Left + int(int64_t(flipX ? dw - 1 - rx : rx) * sw / dw);
+  std::vector<int> sourceX(rowCopy ? 0 : size_t(std::max(dw, 0)));
+  for (size_t rx = 0; rx < sourceX.size(); ++rx)
+    sourceX[rx] = s.rect.Left + int(int64_t(flipX ? dw - 1 - int(rx) : int(rx)) * sw / dw);
   ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
     int ry = yy - d.rect.Top;
     if (flipY) ry = dh - 1 - ry;
-    int sy = s.rect.Top + int(int64_t(ry) * sh / dh);
+    int sy = s.rect.Top + (sameScaleY ? ry : int(int64_t(ry) * sh / dh));
     if (sy < 0 || sy >= sb->Height) return;
-    bool sameScale = dw == sw && !flipX;
-    if (plainCopy && sameScale) {
+    if (rowCopy) {
       int sx0 = s.rect.Left + (x0 - d.rect.Left);
       int a = std::max(x0, x0 - sx0), b = std::min(x1, x0 + (sb->Width - sx0));
       if (a < b)

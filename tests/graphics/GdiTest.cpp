@@ -379,6 +379,52 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
   DeleteDC(monoDc);
 }
 
+// Copies at the same scale map rows and columns by an offset and stretches sample the nearest
+// source pixel: both take exactly the pixels of the box that lie in the source and in the clip,
+// and leave the others as they were.
+TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
+  constexpr int kSrcW = 6, kSrcH = 5;
+  Surface src(kSrcW, kSrcH);
+  for (int y = 0; y < kSrcH; ++y)
+    for (int x = 0; x < kSrcW; ++x) SetPixel(src.GetHandle(), x, y, RGB(x * 40, y * 50, 7));
+  struct Case {
+    const char* Name;
+    int X, Y, W, H, Xs, Ys, Ws, Hs;
+    bool Clipped;
+  } cases[] = {
+      {"same scale, over the source's left and top", 1, 1, 5, 4, -2, -1, 5, 4, false},
+      {"same scale, over the source's right and bottom", 0, 2, 5, 4, 3, 2, 5, 4, false},
+      {"same scale, under an L-shaped clip", 2, 1, 6, 5, 0, 0, 6, 5, true},
+      {"rows stretched only", 1, 0, 6, 10, 0, 0, 6, 5, false},
+      {"columns stretched only", 0, 1, 12, 5, 0, 0, 6, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Surface dst(14, 12);
+    HRGN clip = CreateRectRgn(0, 0, 4, 12), lower = CreateRectRgn(0, 4, 14, 12);
+    CombineRgn(clip, clip, lower, RGN_OR);
+    if (c.Clipped) SelectClipRgn(dst.GetHandle(), clip);
+    if (c.W == c.Ws && c.H == c.Hs)
+      EXPECT_TRUE(BitBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, SRCCOPY));
+    else
+      EXPECT_TRUE(StretchBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, c.Ws,
+                             c.Hs, SRCCOPY));
+    SelectClipRgn(dst.GetHandle(), nullptr);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 14; ++x) {
+        const int sx = c.Xs + (x - c.X) * c.Ws / c.W, sy = c.Ys + (y - c.Y) * c.Hs / c.H;
+        const bool inBox = x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H;
+        const bool inSource = sx >= 0 && sx < kSrcW && sy >= 0 && sy < kSrcH;
+        const bool visible = !c.Clipped || PtInRegion(clip, x, y);
+        const COLORREF expected =
+            inBox && inSource && visible ? RGB(sx * 40, sy * 50, 7) : kWhiteRef;
+        ASSERT_EQ(dst.GetPixelColor(x, y), expected) << "at " << x << "," << y;
+      }
+    DeleteObject(lower);
+    DeleteObject(clip);
+  }
+}
+
 TEST(Raster, StretchAlphaTransparentAndGradient) {
   Surface src(2, 1);
   SetPixel(src.GetHandle(), 0, 0, kRedRef);
