@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QRegion>
+#include <QStaticText>
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
@@ -99,12 +100,17 @@ struct Font::Impl {
   size_t FaceOf(const QRawFont& face) const;
   // The glyph runs of a text placed by the positions, and the box their ink covers.
   void Place(const std::u32string& text, const int* positions, std::vector<QGlyphRun>& runs, QRectF& ink) const;
-  // The glyphs of texts drawn level in this font, shaped once (shaping costs as much as drawing),
-  // with the baseline's distance from the top of their line; read and written only while a run is
-  // drawn, under the drawing's lock. Emptied when it holds kShapedKept texts.
+  // Texts drawn level in this font, shaped once (shaping costs as much as drawing) and kept as
+  // static texts, which the painter draws straight from their glyphs, with the baseline's
+  // distance from the top of their line and the box their ink covers from that top; read and
+  // written only while a run is drawn, under the drawing's lock. Emptied when it holds
+  // kShapedKept texts. A text its layout does not hold on one line (a line separator in it) is
+  // kept empty and drawn as the painter draws any text.
   struct Shaped {
-    QList<QGlyphRun> Runs;
+    QStaticText Text;
     qreal Ascent = 0;
+    QRectF Ink;
+    bool OneLine = false;
   };
   static constexpr size_t kShapedKept = 4096;
   mutable std::unordered_map<std::u32string, Shaped> shaped;
@@ -247,7 +253,12 @@ int Font::GetAdvance(char32_t c) const {
 
 void Font::Advances(const std::u32string& text, std::vector<int>& out) const {
   out.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) out[i] = GetAdvance(text[i]);
+  for (size_t i = 0; i < text.size(); ++i) {
+    // Most characters are ASCII ones measured already: read here, without a call.
+    const char32_t c = text[i];
+    const int known = c < 128 ? impl_->ascii[c].load(std::memory_order_relaxed) : -1;
+    out[i] = known >= 0 ? known : GetAdvance(c);
+  }
 }
 
 namespace {
@@ -284,6 +295,9 @@ QPainter& PainterFor(TTextTarget& t, const PixelView& v) {
 
 namespace {
 void SetClip(QPainter& p, const std::vector<TRect>& clip) {
+  // A region given to a painter whose clipping a run before switched off stays off (the raster
+  // engine keeps the switch with its clip); a rectangle turns it on again.
+  if (!p.hasClipping()) p.setClipping(true);
   if (clip.size() == 1) {
     p.setClipRect(QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()));
     return;
@@ -297,18 +311,27 @@ void SetClip(QPainter& p, const std::vector<TRect>& clip) {
 // pixels of the glyphs as the engine renders them.) A clip the painter is given is made into
 // spans for every line of the target when text is drawn through it, which costs more than the
 // text of a table cell.
+// The clip's rectangles do not overlap (they are a region's), so the ink lies inside them when
+// the parts of its box they cover add up to the whole box: a caption inside a tab's slanted
+// outline is drawn unclipped as well as a cell's text inside its cell.
 bool InsideClip(const QRectF& ink, const std::vector<TRect>& clip) {
-  if (clip.size() != 1 || ink.isEmpty()) return false;
-  return QRect(clip[0].Left, clip[0].Top, clip[0].GetWidth(), clip[0].GetHeight()).contains(ink.toAlignedRect());
+  if (ink.isEmpty()) return false;
+  const QRect box = ink.toAlignedRect();
+  int64_t covered = 0;
+  for (const TRect& r : clip) {
+    const QRect part = box.intersected(QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight()));
+    if (!part.isEmpty()) covered += int64_t(part.width()) * part.height();
+  }
+  return covered == int64_t(box.width()) * box.height();
 }
 
-// The glyphs of a level text in a font, shaped as the painter shapes a text it draws, kept by the
-// font.
+// A level text in a font, shaped as the painter shapes a text it draws, kept by the font.
 const Font::Impl::Shaped& ShapedText(const Font& font, const std::u32string& text) {
   auto& shaped = font.impl().shaped;
   if (auto known = shaped.find(text); known != shaped.end()) return known->second;
   if (shaped.size() >= Font::Impl::kShapedKept) shaped.clear();
-  QTextLayout layout(QString::fromUcs4(text.data(), qsizetype(text.size())), font.impl().font);
+  const QString string = QString::fromUcs4(text.data(), qsizetype(text.size()));
+  QTextLayout layout(string, font.impl().font);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(Qt::LeftToRight);
@@ -316,7 +339,21 @@ const Font::Impl::Shaped& ShapedText(const Font& font, const std::u32string& tex
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
-  return shaped.emplace(text, Font::Impl::Shaped{layout.glyphRuns(), line.ascent()}).first->second;
+  Font::Impl::Shaped made;
+  made.OneLine = line.textLength() == string.size();
+  if (!made.OneLine) return shaped.emplace(text, std::move(made)).first->second;
+  made.Ascent = line.ascent();
+  made.Text.setText(string);
+  made.Text.setTextFormat(Qt::PlainText);
+  made.Text.setTextOption(option);
+  made.Text.prepare(QTransform(), font.impl().font);
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+      made.Ink |= run.rawFont().boundingRect(indexes[i]).translated(places[i]);
+  }
+  return shaped.emplace(text, std::move(made)).first->second;
 }
 }  // namespace
 
@@ -328,26 +365,29 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
   QPainter& p = PainterFor(t, target);
   p.resetTransform();
   if (p.font() != font.impl().font) p.setFont(font.impl().font);
-  p.setPen(QColor(QRgb(run.Color | 0xFF000000u)));
+  if (const QColor pen(QRgb(run.Color | 0xFF000000u)); p.pen().color() != pen) p.setPen(pen);
   const std::u32string& text = *run.Text;
   std::optional<TPositionedText> placed;
   if (run.Positions) placed.emplace(font, text, run.Positions);
   // Level text is placed without a transformation, which the painter draws faster.
   const bool level = run.AngleDegrees == 0;
   const QPoint at = level ? QPoint(run.X + run.Shift.X, run.Y + run.Shift.Y) : QPoint(run.Shift.X, run.Shift.Y);
-  if (placed && level && InsideClip(placed->GetInk().translated(at), clip)) p.setClipping(false);
+  const QFont& qfont = font.impl().font;
+  const Font::Impl::Shaped* shaped =
+      !placed && level && !qfont.underline() && !qfont.strikeOut() ? &ShapedText(font, text) : nullptr;
+  if (shaped && !shaped->OneLine) shaped = nullptr;
+  const QPointF top = shaped ? QPointF(at.x(), at.y() - shaped->Ascent) : QPointF(at);
+  const QRectF ink = !level ? QRectF() : placed ? placed->GetInk().translated(at) : shaped ? shaped->Ink.translated(top) : QRectF();
+  if (InsideClip(ink, clip)) p.setClipping(false);
   else SetClip(p, clip);
   if (!level) {
     p.translate(run.X, run.Y);
     p.rotate(-run.AngleDegrees);
   }
-  const QFont& qfont = font.impl().font;
   if (placed) {
     placed->Draw(p, at);
-  } else if (level && !qfont.underline() && !qfont.strikeOut()) {
-    const Font::Impl::Shaped& shaped = ShapedText(font, text);
-    const QPointF top(at.x(), at.y() - shaped.Ascent);
-    for (const QGlyphRun& glyphs : shaped.Runs) p.drawGlyphRun(top, glyphs);
+  } else if (shaped) {
+    p.drawStaticText(top, shaped->Text);
   } else {
     p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
   }

@@ -1,12 +1,13 @@
 // The font engine's advances: each character beyond ASCII has its own, the same whether it is
 // measured first or again (they are kept once asked of Qt); one shared font per request, measuring
 // as a font of its own does, also from several threads at once. Level text drawn from the glyphs
-// the font keeps shaped gives the pixels Qt's painter draws for the text.
+// the font keeps shaped gives the pixels Qt's painter draws for the text, through any clip.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <thread>
 
 #include "platform/backend/graphics/FontEngine.h"
@@ -102,6 +103,70 @@ TEST(FontEngineTest, LevelTextIsDrawnAsThePainterDrawsIt) {
                                 << QString::fromUcs4(text.data(), qsizetype(text.size())).toStdString();
       }
     }
+  }
+}
+
+// Level text drawn through clips of one rectangle or of several (a region's, as a tab's slanted
+// outline gives): around its ink, just inside it, cutting through it and through its middle.
+// A clip holding the ink is left out, which must change no pixel; every pixel is the one Qt's
+// painter draws through the same clip.
+TEST(FontEngineTest, LevelTextThroughAClipIsDrawnAsThePainterDrawsIt) {
+  constexpr int kWidth = 200, kHeight = 40;
+  backend::FontRequest request;
+  request.Face = "DejaVu Sans";
+  request.PixelSize = 13;
+  const backend::Font font(request);
+  const std::u32string text = U"Tab 12 加工单";
+  const QString string = QString::fromUcs4(text.data(), qsizetype(text.size()));
+  // One target for every run, as a device context's bitmap is: a run drawn without its clip
+  // must not leave the next one unclipped.
+  std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+  auto draw = [&](const std::vector<TRect>& clip) {
+    std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFFu);
+    backend::TextRun run;
+    run.Text = &text;
+    run.X = 20;
+    run.Y = 25;
+    backend::DrawText({pixels.data(), kWidth, kHeight, kWidth}, font, run, clip);
+    return pixels;
+  };
+  // The ink's box, from the text drawn unclipped.
+  const std::vector<uint32_t> whole = draw({TRect(0, 0, kWidth, kHeight)});
+  QRect ink;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if ((whole[size_t(y) * kWidth + x] & 0xFFFFFF) != 0xFFFFFF) ink |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  const int l = ink.left(), t = ink.top(), r = ink.right() + 1, b = ink.bottom() + 1, mid = (t + b) / 2;
+  const struct {
+    const char* name;
+    std::vector<TRect> clip;
+  } cases[] = {
+      {"around the ink", {TRect(l, t, r, b)}},
+      {"just inside the ink", {TRect(l + 1, t + 1, r - 1, b - 1)}},
+      {"through the ink", {TRect(l + 25, t, r, b)}},
+      {"bands around the ink", {TRect(l - 2, 0, r + 4, mid), TRect(l, mid, r, kHeight)}},
+      {"bands with a notch in the ink", {TRect(0, 0, kWidth, mid), TRect(l + 8, mid, kWidth, kHeight)}},
+  };
+  for (const auto& c : cases) {
+    draw({TRect(0, 0, kWidth, kHeight)});
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      QRegion region;
+      for (const TRect& rect : c.clip) region += QRect(rect.Left, rect.Top, rect.GetWidth(), rect.GetHeight());
+      painter.setClipRegion(region);
+      painter.setFont(backend::QtFontOf(font));
+      painter.setPen(Qt::black);
+      painter.drawText(QPoint(20, 25), string);
+    }
+    draw(c.clip);
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        different += (pixels[size_t(y) * kWidth + x] | 0xFF000000u) != (expected.pixel(x, y) | 0xFF000000u);
+    EXPECT_EQ(different, 0) << c.name;
   }
 }
 
