@@ -298,9 +298,11 @@ RegionData Erode(const RegionData& area, int n);
 // ---- Text ---------------------------------------------------------------------------------------
 FontObj* CurrentFont(DcObj* dc);
 // A run of characters as the text functions lay it out, in device coordinates.
+// The text and advances belong to the caller and outlive the run: a run is drawn as soon as it is
+// made.
 struct GlyphRun {
-  std::u32string Text;
-  std::vector<int> Advances;   // of each character
+  const std::u32string* Text = nullptr;
+  const std::vector<int>* Advances = nullptr;  // of each character
   bool Natural = false;        // the font's own advances: drawn as one string
   POINT Ref{};                 // the reference point; the baseline's left end is Ref + Shift
   POINT Shift{};               // before rotation

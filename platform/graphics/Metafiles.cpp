@@ -362,19 +362,21 @@ private:
   }
 
   void Text(const ENHMETARECORD& r) {
-    GlyphRun run;
-    run.Text = ToUtf32(r.Text);
-    run.Natural = r.Natural && !scaled_;
-    run.Advances = r.Values;
+    const std::u32string text = ToUtf32(r.Text);
+    std::vector<int> advances = r.Values;
     if (scaled_) {
       // Positions are scaled, not advances, so that rounding does not add up along the run.
       int pos = 0;
       for (size_t i = 0; i < r.Values.size(); ++i) {
         const int from = int(std::lround(pos * sx_));
         pos += r.Values[i];
-        run.Advances[i] = int(std::lround(pos * sx_)) - from;
+        advances[i] = int(std::lround(pos * sx_)) - from;
       }
     }
+    GlyphRun run;
+    run.Text = &text;
+    run.Advances = &advances;
+    run.Natural = r.Natural && !scaled_;
     run.Ref = ToDevice(d_->S, r.Points[0]);
     run.Shift = {int(std::lround(r.Points[1].X * sx_)), int(std::lround(r.Points[1].Y * sy_))};
     run.Angle = r.Angle;

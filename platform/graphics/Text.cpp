@@ -11,8 +11,11 @@
 namespace gdi {
 
 std::u32string ToUtf32(const String& s, int count) {
-  std::u32string out;
+  // An ASCII start (most texts are ASCII throughout) is one character per byte.
+  const size_t most = count < 0 ? s.size() : std::min(s.size(), size_t(count));
   size_t i = 0;
+  while (i < most && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  std::u32string out(s.begin(), s.begin() + std::ptrdiff_t(i));
   while (i < s.size() && (count < 0 || int(out.size()) < count)) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
@@ -50,7 +53,7 @@ namespace {
 // The box a run covers: its cell, turned about the reference point, within its clip.
 TRect RunBounds(const GlyphRun& run, int ascent, int descent) {
   int width = 0;
-  for (int a : run.Advances) width += a;
+  for (int a : *run.Advances) width += a;
   const double angle = run.Angle * std::numbers::pi / 1800, c = std::cos(angle),
                s = std::sin(angle);
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
@@ -71,13 +74,13 @@ TRect RunBounds(const GlyphRun& run, int ascent, int descent) {
 
 void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   Target t = TargetOf(d);
-  if (run.Text.empty()) return;
+  if (run.Text->empty()) return;
   if (!t) {
     Recorded(d, [&] {
       ENHMETARECORD r{EMR_EXTTEXTOUTW};
-      r.Text = FromUtf32(run.Text);
+      r.Text = FromUtf32(*run.Text);
       r.Points = {run.Ref, run.Shift};
-      r.Values = run.Advances;
+      r.Values = *run.Advances;
       if (run.Clip) r.Rects = {*run.Clip};
       r.Angle = run.Angle;
       r.Natural = run.Natural;
@@ -90,12 +93,12 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   // Natural runs are drawn as one string, others character by character at their positions.
   std::vector<int> positions;
   if (!run.Natural) {
-    positions.resize(run.Text.size());
+    positions.resize(run.Text->size());
     int pos = 0;
-    for (size_t i = 0; i < run.Text.size(); ++i) { positions[i] = pos; pos += run.Advances[i]; }
+    for (size_t i = 0; i < positions.size(); ++i) { positions[i] = pos; pos += (*run.Advances)[i]; }
   }
   backend::TextRun tr;
-  tr.Text = &run.Text;
+  tr.Text = run.Text;
   tr.Positions = run.Natural ? nullptr : positions.data();
   tr.X = run.Ref.X;
   tr.Y = run.Ref.Y;
@@ -141,6 +144,7 @@ bool NaturalAdvances(const DcObj* d) { return d->S.CharExtra == 0 && d->S.BreakC
 
 struct RunOptions {
   const std::vector<int>* advances = nullptr;  // nullptr: natural advances
+  const std::vector<int>* natural = nullptr;   // the natural advances when measured already
   bool opaque = false;                         // fill the text cell with the background colour
   const TRect* clip = nullptr;                 // device rectangle
   std::vector<size_t> underlined;              // characters with a prefix underline
@@ -177,7 +181,7 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
   if (text.empty() || (!t && !d->Recorder)) return;
   const auto& m = Measurer(d).GetMetrics();
   std::vector<int> natural;
-  const std::vector<int>* adv = o.advances;
+  const std::vector<int>* adv = o.advances ? o.advances : o.natural;
   if (!adv) { Measurer(d).Advances(text, natural); adv = &natural; }
   if (o.rightToLeft) {
     VisualRun v = ToVisual(text, *adv, o.underlined);
@@ -185,6 +189,7 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
     visual.rightToLeft = false;
     visual.underlined = v.underlined;
     visual.advances = o.advances || v.positioned ? &v.advances : nullptr;
+    visual.natural = nullptr;  // mirrored brackets are measured anew
     DrawRun(d, x, top, v.text, visual);
     return;
   }
@@ -199,8 +204,8 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
   }
   if (!o.underlinesOnly) {
     GlyphRun run;
-    run.Text = text;
-    run.Advances = *adv;
+    run.Text = &text;
+    run.Advances = adv;
     run.Natural = !o.advances;
     run.Ref = {x, top + m.Ascent};
     run.Clip = clip;
@@ -241,12 +246,13 @@ void Output(DcObj* d, int x, int y, const std::u32string& text, RunOptions o) {
   if (escapement != 0) {
     // Rotated text: drawn around the reference point, without a background box.
     GlyphRun run;
-    run.Text = text;
-    run.Advances = adv;
+    run.Text = &text;
+    run.Advances = &adv;
+    VisualRun v;
     if (o.rightToLeft) {
-      VisualRun v = ToVisual(text, adv, {});
-      run.Text = std::move(v.text);
-      run.Advances = std::move(v.advances);
+      v = ToVisual(text, adv, {});
+      run.Text = &v.text;
+      run.Advances = &v.advances;
     }
     run.Ref = ref;
     run.Shift = {origin.X - ref.X, origin.Y - ref.Y + Measurer(d).GetMetrics().Ascent};
@@ -256,6 +262,7 @@ void Output(DcObj* d, int x, int y, const std::u32string& text, RunOptions o) {
   } else {
     bool natural = !o.advances && NaturalAdvances(d);
     o.advances = natural ? nullptr : &adv;
+    o.natural = natural ? &adv : nullptr;
     DrawRun(d, origin.X, origin.Y, text, o);
   }
   if (updateCp) {
