@@ -369,6 +369,9 @@ bool TznILParser::BuildILScript(const String& Text) {
   program->SetName(String());
   program->SetText(String());
   out_.clear();
+  // About one piece of program for every two characters of a small text; backtracking adds and
+  // drops pieces, and growing by copies would move them all.
+  out_.reserve(std::min<size_t>(Text.size() / 2, 4096));
   errorMsg_.clear();
   errorPos_.clear();
   errorTerm_ = false;
@@ -434,16 +437,16 @@ Integer TznILParser::StartPosition(Integer Start) {
 }
 
 void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start) {
-  TTag open{El.Node, String(), StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
+  TTag open{&El.Node, String(), StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
   // The opening goes before what was emitted from Entry on, without moving it: every entry
   // still pending belongs to an enclosing element and lies at or before Entry.
   if (Entry < out_.size()) out_[Entry].Opens.push_back(std::move(open));
   else out_.emplace_back(TOutput::okOpen, std::move(open));
-  out_.emplace_back(TOutput::okClose, TTag{El.Node, String()});
+  out_.emplace_back(TOutput::okClose, TTag{});
 }
 
 void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
-  out_.emplace_back(TOutput::okAdd, TTag{El.Add, El.AddText.empty() ? Token : El.AddText, lexer_->GetPosition()});
+  out_.emplace_back(TOutput::okAdd, TTag{&El.Add, El.AddText.empty() ? Token : El.AddText, lexer_->GetPosition()});
 }
 
 // A report expression between angle brackets becomes a call of the script function Get with
@@ -481,10 +484,8 @@ String TznILParser::AttributesOf(const TTag& Tag, bool Add) const {
 void TznILParser::BuildTree(TznXMLItem* Program) {
   // The open elements, innermost last: a list rather than recursion, for programs of any depth.
   std::vector<TznXMLItem*> open = {Program};
-  // What was emitted is used up here: the names move into the elements.
-  auto add = [&](TTag& Tag, bool Add) {
-    String attributes = AttributesOf(Tag, Add);
-    return Element(open.back()->Add(), std::move(Tag.Name), std::move(attributes));
+  auto add = [&](const TTag& Tag, bool Add) {
+    return Element(open.back()->Add(), *Tag.Name, AttributesOf(Tag, Add));
   };
   for (TOutput& o : out_) {
     for (auto tag = o.Opens.rbegin(); tag != o.Opens.rend(); ++tag) open.push_back(add(*tag, false));

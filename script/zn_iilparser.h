@@ -82,7 +82,7 @@ private:
   // An element as emitted: its name, the text of an add element and the source positions of an
   // element; positions become "line:column" text only for the elements the program keeps.
   struct TTag {
-    String Name;
+    const String* Name = nullptr;  // the grammar's node or add name (a closing needs none)
     String Text;
     Integer Pos = 0;   // 0: none
     Integer Pos1 = 0;  // an expression's end; 0: none
