@@ -34,9 +34,10 @@ T* TznILBuilder::NewStatement(TznXMLItem* Element, TznScript* Script, TznStateme
   return s;
 }
 
-void TznILBuilder::At(TznXMLItem* Element) {
+String TznILBuilder::At(TznXMLItem* Element) {
   String pos = Element->GetProp("pos");
   if (!pos.empty()) errorPos_ = pos;
+  return pos;
 }
 
 void TznILBuilder::CheckRedeclared(TznScript* Script, const String& Name) {
@@ -509,7 +510,8 @@ void TznILBuilder::BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatem
 TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Script) {
   auto* e = new TznExpression(Script);
   std::unique_ptr<TznExpression> pending(e);
-  e->SetSourcePos(Element->GetProp("pos"));
+  const String pos = Element->GetProp("pos");
+  e->SetSourcePos(pos);
   std::vector<TznXMLItem*> flat;
   std::function<void(TznXMLItem*)> gather = [&](TznXMLItem* Item) {
     for (Integer i = 0; i < Item->GetCount(); ++i) {
@@ -521,8 +523,8 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   gather(Element);
   for (size_t i = 0; i < flat.size(); ++i) {
     TznXMLItem* c = flat[i];
-    At(c);
-    e->SetSourcePos(c->GetProp("pos").empty() ? Element->GetProp("pos") : c->GetProp("pos"));
+    String nodePos = At(c);
+    e->SetSourcePos(nodePos.empty() ? pos : nodePos);
     if (Is(c, "op")) {
       String op = LowerCase(TextOf(c));
       if (i + 1 == flat.size() && op != ")") continue;
@@ -539,7 +541,7 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   }
   // The nodes took the positions of their own tokens; the expression keeps its first token's,
   // where an error about the expression as a whole (an argument of the wrong type) points.
-  e->SetSourcePos(Element->GetProp("pos"));
+  e->SetSourcePos(pos);
   if (!currentUnit_.empty() || !lexer_ || !source_) e->SetSourceText(String());
   else e->SetSourceText(SourceTextOf(Element));
   String error = e->Finish();
@@ -667,7 +669,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
   Integer nodes = 0;
   for (Integer i = 0; i < Element->GetCount() && !d->HasLazyIL(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    At(c);
+    const String pos = At(c);
     if (Is(c, "addr")) {
       addr = true;
     } else if (Is(c, "node")) {
@@ -676,13 +678,13 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       if (d->GetCount() == 0) {
         if (ResolveThroughWith(d.get(), Element, c, Script)) continue;
         TznCustomVariable* symbol = FindOrDeclareVariable(Script, text);
-        d->AddStep(symbol, c->GetProp("pos"));
+        d->AddStep(symbol, pos);
         if (Mode == TMode::Constructor) {
           auto* cls = dynamic_cast<TznClassVariable*>(symbol);
           if (!cls) throw Exception(SClassRequired);
           TznCustomVariable* create = cls->FindMember("Create");
           if (!create) throw Exception(SIdUndeclared + Quoted("Create"));
-          d->AddStep(create, c->GetProp("pos"));
+          d->AddStep(create, pos);
         }
         continue;
       }
@@ -701,7 +703,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       if (text != "[" && (afterMember || HoldsAutomationObject(previous, d->GetCount()))) {
         auto* member = new TznOLEHelper(text);
         Script->AddSymbol("", member);
-        d->AddStep(member, c->GetProp("pos"));
+        d->AddStep(member, pos);
         continue;
       }
       // The type of the value so far: a constructor's is the class before it.
@@ -728,7 +730,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         }
       }
       TznCustomVariable* next = ResolveNext(d.get(), &typed, text);
-      TznDesignatorItem* step = d->AddStep(next, c->GetProp("pos"));
+      TznDesignatorItem* step = d->AddStep(next, pos);
       if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
       TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);

@@ -61,7 +61,8 @@ private:
   void CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script);
   TznCustomVariable* FindOrDeclareVariable(TznScript* Script, const String& Name);
   Byte ResolveTypeCode(TznScript* Script, String& TypeName);
-  void At(TznXMLItem* Element);
+  // The element's position, which becomes the error position when the element has one.
+  String At(TznXMLItem* Element);
   template <class T> T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
 
   struct TWithEntry {
