@@ -6,6 +6,8 @@
 #include "platform/rtl/Strings.h"
 #include "script/zn_sysfunctions.h"
 
+VCL_IMPLEMENT_CLASS(TznRTTIModule)
+
 namespace {
 
 struct TModuleRegistry {

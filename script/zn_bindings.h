@@ -18,7 +18,7 @@
 class TznScript;
 
 class TznRTTIModule : public TObject {
-public:
+  VCL_DECLARE_CLASS(TznRTTIModule, TObject)
   explicit TznRTTIModule(TznScript* AScript) : ownerScript_(AScript) {}
   TznScript* GetOwnerScript() const { return ownerScript_; }
 

@@ -8,11 +8,14 @@
 #include "script/zn_ilbuilder.h"
 #include "script/zn_iinterpreter.h"
 
+VCL_IMPLEMENT_CLASS(TznDesignator)
+VCL_IMPLEMENT_CLASS(TznVariableDesignator)
+
 TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos)
     : symbol_(Symbol),
-      inner_(dynamic_cast<TznDesignator*>(Symbol)),
-      procedure_(dynamic_cast<TznProcVariable*>(Symbol)),
-      helper_(dynamic_cast<TznCustomHelper*>(Symbol)),
+      inner_(ClassCast<TznDesignator>(Symbol)),
+      procedure_(ClassCast<TznProcVariable>(Symbol)),
+      helper_(ClassCast<TznCustomHelper>(Symbol)),
       sourcePos_(SourcePos) {}
 
 TznDesignator::TznDesignator(TznScript* Script) : TznCustomVariable("", ztVariant, ""), script_(Script) {}
@@ -39,15 +42,15 @@ void TznDesignator::Finish() {
   TznCustomVariable* first = GetStep(0)->GetSymbol();
   kind_ = zdGeneral;
   // A parameter named without arguments is read and written as a variable is.
-  bool plainParam = dynamic_cast<TznParamItem*>(first) && GetStep(0)->GetCount() == 0;
-  if (n == 1 && (dynamic_cast<TznVariable*>(first) || plainParam)) {
+  bool plainParam = ClassCast<TznParamItem>(first) && GetStep(0)->GetCount() == 0;
+  if (n == 1 && (ClassCast<TznVariable>(first) || plainParam)) {
     kind_ = zdVariable;
     SetRefSymbol(first);
-  } else if (n == 2 && dynamic_cast<TznStringVariable*>(first) && GetStep(1)->GetCount() > 0) {
+  } else if (n == 2 && ClassCast<TznStringVariable>(first) && GetStep(1)->GetCount() > 0) {
     kind_ = zdStringChar;
     SetRefSymbol(first);
     indexExpr_ = GetStep(1)->GetArg(0);
-  } else if (n == 2 && dynamic_cast<TznVariable*>(first) && first->GetTypeCode() == ztArray &&
+  } else if (n == 2 && ClassCast<TznVariable>(first) && first->GetTypeCode() == ztArray &&
              first->GetRefSymbol()) {
     kind_ = zdArrayElement;
     SetRefSymbol(first);
@@ -92,7 +95,7 @@ namespace {
 
 // A macro takes its arguments' source texts instead of their values.
 Variant ArgumentValue(TznCustomVariable* Symbol, TznCustomVariable* Arg) {
-  auto* expr = Symbol->IsMacro() ? dynamic_cast<TznExpression*>(Arg) : nullptr;
+  auto* expr = Symbol->IsMacro() ? ClassCast<TznExpression>(Arg) : nullptr;
   return expr ? Variant(expr->GetSourceText()) : Arg->GetValue();
 }
 

@@ -38,7 +38,7 @@ private:
 enum : Byte { zdGeneral = 0, zdVariable = 1, zdStringChar = 2, zdArrayElement = 3 };
 
 class TznDesignator : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznDesignator, TznCustomVariable)
   explicit TznDesignator(TznScript* Script);
   ~TznDesignator() override;
 
@@ -74,7 +74,7 @@ protected:
 
 // A plain variable.
 class TznVariableDesignator : public TznDesignator {
-public:
+  VCL_DECLARE_CLASS(TznVariableDesignator, TznDesignator)
   using TznDesignator::TznDesignator;
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;

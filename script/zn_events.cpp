@@ -150,7 +150,7 @@ void TznEventHelper::SetValue(const Variant& Value) {
     SetMethodProp(instance, prop, TMethod());
     return;
   }
-  auto* proc = dynamic_cast<TznProcVariable*>(GetScript()->FindSymbol(name));
+  auto* proc = ClassCast<TznProcVariable>(GetScript()->FindSymbol(name));
   if (!proc) throw EznScriptError(SEventError);
   TznCustomEvent* adapter = adapterClass_(instance, proc);
   GetScript()->AddSymbol("", adapter);

@@ -6,6 +6,14 @@
 #include "platform/rtl/Strings.h"
 #include "script/zn_iinterpreter.h"
 
+VCL_IMPLEMENT_CLASS(TznCustomExpression)
+VCL_IMPLEMENT_CLASS(TznExpression)
+VCL_IMPLEMENT_CLASS(TznExpressionNode)
+VCL_IMPLEMENT_CLASS(TznOperandNode)
+VCL_IMPLEMENT_CLASS(TznDesignatorNode)
+VCL_IMPLEMENT_CLASS(TznSetNode)
+VCL_IMPLEMENT_CLASS(TznOperatorNode)
+
 TznExpressionNode::~TznExpressionNode() {
   delete Left;
   delete Right;
@@ -49,10 +57,10 @@ TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator)
     : TznOperandNode(Null()), designator_(Designator) {
   SetTypeCode(Designator->GetTypeCode());
   SetTypeName(Designator->GetTypeName());
-  if (dynamic_cast<TznVariableDesignator*>(Designator)) direct_ = Designator->GetRefSymbol();
+  if (ClassCast<TznVariableDesignator>(Designator)) direct_ = Designator->GetRefSymbol();
   // Variables and parameters read their stored value; a text variable keeps its value as text.
-  holdsValue_ = direct_ && !dynamic_cast<TznStringVariable*>(direct_) &&
-                (dynamic_cast<TznVariable*>(direct_) || dynamic_cast<TznParamItem*>(direct_));
+  holdsValue_ = direct_ && !ClassCast<TznStringVariable>(direct_) &&
+                (ClassCast<TznVariable>(direct_) || ClassCast<TznParamItem>(direct_));
 }
 
 TznDesignatorNode::~TznDesignatorNode() { delete designator_; }
@@ -125,9 +133,9 @@ void CheckShiftCount(const Variant& Value, const Variant& Count) {
 }
 
 bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
-  auto* designatorNode = dynamic_cast<TznDesignatorNode*>(ClassNode);
+  auto* designatorNode = ClassCast<TznDesignatorNode>(ClassNode);
   TznDesignator* d = designatorNode ? designatorNode->GetDesignator() : nullptr;
-  auto* cls = d && d->GetCount() > 0 ? dynamic_cast<TznClassVariable*>(d->GetStep(0)->GetSymbol()) : nullptr;
+  auto* cls = d && d->GetCount() > 0 ? ClassCast<TznClassVariable>(d->GetStep(0)->GetSymbol()) : nullptr;
   if (!cls) throw EznScriptError("Class type required");
   TObject* obj = TznObjectTable::ToObject(Object);
   return obj && obj->InheritsFrom(cls->GetClassRef());
@@ -299,7 +307,7 @@ Variant TznOperatorNode::GetValue() {
       break;
     case opIs: return Variant(IsInstanceOf(l, Right));
     case opIn:
-      if (auto* set = dynamic_cast<TznSetNode*>(Right)) return Variant(set->GetSet()->Contains(l));
+      if (auto* set = ClassCast<TznSetNode>(Right)) return Variant(set->GetSet()->Contains(l));
       break;
     default: break;
   }
@@ -318,7 +326,7 @@ Variant TznExpression::GetValue() { return root_->GetValue(); }
 
 void TznExpression::SetValue(const Variant& Value) {
   if (IsReadOnly()) return;
-  if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) node->GetDesignator()->SetValue(Value);
+  if (auto* node = ClassCast<TznDesignatorNode>(root_)) node->GetDesignator()->SetValue(Value);
 }
 
 void TznExpression::AddNode(TznExpressionNode* Node) {
@@ -351,7 +359,7 @@ void TznExpression::AddOperator(const String& Text) {
 void TznExpression::CloseBracket(TznOperatorNode* Node) {
   std::unique_ptr<TznOperatorNode> closing(Node);
   TznExpressionNode* c = currentNode_;
-  while (c && !(dynamic_cast<TznOperatorNode*>(c) &&
+  while (c && !(ClassCast<TznOperatorNode>(c) &&
                 static_cast<TznOperatorNode*>(c)->GetOpCode() == opLeftBracket))
     c = c->Parent;
   // The intermediate program balances brackets; a stray one changes nothing.
@@ -380,7 +388,7 @@ void TznExpression::AddBinary(TznOperatorNode* Node) {
   }
   TznExpressionNode* l = nullptr;
   TznExpressionNode* c = currentNode_;
-  auto* op = dynamic_cast<TznOperatorNode*>(c);
+  auto* op = ClassCast<TznOperatorNode>(c);
   if (!(op && op->GetOpCode() == opLeftBracket)) {
     l = c;
     c = c->Parent;
@@ -410,7 +418,7 @@ struct TCheck {
 
   TznTypedItem Run(TznExpressionNode* Node) {
     if (!Node) return {ztVariant, ""};
-    auto* op = dynamic_cast<TznOperatorNode*>(Node);
+    auto* op = ClassCast<TznOperatorNode>(Node);
     if (!op) return Node->GetTypedItem();
     TznTypedItem l = Run(op->Left);
     TznTypedItem r = Run(op->Right);
@@ -465,18 +473,18 @@ String TznExpression::Finish() {
   TznTypedItem type = check.Run(root_);
   SetTypeCode(type.TypeCode);
   SetTypeName(type.TypeName);
-  auto* node = dynamic_cast<TznDesignatorNode*>(root_);
+  auto* node = ClassCast<TznDesignatorNode>(root_);
   SetReadOnly(!node || node->GetDesignator()->IsReadOnly());
   return check.ErrorPos;
 }
 
 TznCustomVariable* TznExpression::GetSimpleOperand() const {
-  if (auto* node = dynamic_cast<TznDesignatorNode*>(root_)) {
+  if (auto* node = ClassCast<TznDesignatorNode>(root_)) {
     TznDesignator* d = node->GetDesignator();
-    if (dynamic_cast<TznVariableDesignator*>(d)) return d->GetRefSymbol();
+    if (ClassCast<TznVariableDesignator>(d)) return d->GetRefSymbol();
     return d;
   }
-  if (dynamic_cast<TznOperandNode*>(root_)) return root_;
+  if (ClassCast<TznOperandNode>(root_)) return root_;
   return nullptr;
 }
 
@@ -488,16 +496,16 @@ TznCustomVariable* TznExpression::GetEvaluator() const {
 namespace {
 
 bool IsDesignatorOf(TznExpressionNode* Node, TznCustomVariable* Variable) {
-  auto* node = dynamic_cast<TznDesignatorNode*>(Node);
+  auto* node = ClassCast<TznDesignatorNode>(Node);
   if (!node) return false;
-  auto* d = dynamic_cast<TznVariableDesignator*>(node->GetDesignator());
+  auto* d = ClassCast<TznVariableDesignator>(node->GetDesignator());
   return d && d->GetRefSymbol() == Variable;
 }
 
 }  // namespace
 
 String TznExpression::SplitCompoundAssign(TznVariableDesignator* Target) {
-  auto* op = dynamic_cast<TznOperatorNode*>(root_);
+  auto* op = ClassCast<TznOperatorNode>(root_);
   if (!op || !Target) return " ";
   TznOpCode code = op->GetOpCode();
   const char* text = code == opPlus ? "+" : code == opMinus ? "-" : code == opMul ? "*" : code == opDivFloat ? "/" : nullptr;

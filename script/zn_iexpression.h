@@ -14,12 +14,12 @@ class TznSetExpression;
 
 // The type under which statements and designators hold expressions.
 class TznCustomExpression : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznCustomExpression, TznCustomVariable)
   TznCustomExpression() : TznCustomVariable("", ztVariant, "") {}
 };
 
 class TznExpressionNode : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznExpressionNode, TznCustomVariable)
   TznExpressionNode() : TznCustomVariable("", ztVariant, "") {}
   ~TznExpressionNode() override;
   virtual Integer GetPriority() const = 0;
@@ -42,7 +42,7 @@ public:
 
 // A constant.
 class TznOperandNode : public TznExpressionNode {
-public:
+  VCL_DECLARE_CLASS(TznOperandNode, TznExpressionNode)
   explicit TznOperandNode(const Variant& Value);
   Integer GetPriority() const override { return 0; }
   bool GetIntegerValue(Integer& Value) override;
@@ -55,7 +55,7 @@ private:
 };
 
 class TznDesignatorNode : public TznOperandNode {
-public:
+  VCL_DECLARE_CLASS(TznDesignatorNode, TznOperandNode)
   explicit TznDesignatorNode(TznDesignator* Designator);
   ~TznDesignatorNode() override;
   Variant GetValue() override;
@@ -70,7 +70,7 @@ private:
 };
 
 class TznSetNode : public TznOperandNode {
-public:
+  VCL_DECLARE_CLASS(TznSetNode, TznOperandNode)
   explicit TznSetNode(TznSetExpression* Set);
   ~TznSetNode() override;
   Variant GetValue() override;
@@ -89,7 +89,7 @@ enum TznOpCode : Byte {
 };
 
 class TznOperatorNode : public TznExpressionNode {
-public:
+  VCL_DECLARE_CLASS(TznOperatorNode, TznExpressionNode)
   explicit TznOperatorNode(TznOpCode Code) : code_(Code) {}
   Integer GetPriority() const override;
   Variant GetValue() override;
@@ -117,7 +117,7 @@ private:
 bool OperatorOfText(const String& Text, TznOpCode& Code);
 
 class TznExpression : public TznCustomExpression {
-public:
+  VCL_DECLARE_CLASS(TznExpression, TznCustomExpression)
   explicit TznExpression(TznScript* Script);
   ~TznExpression() override;
 

@@ -46,9 +46,9 @@ size_t TznScript::LowerBound(const String& Name) const {
 }
 
 void TznScript::AddSymbol(const String& Name, TObject* Obj) {
-  auto* symbol = dynamic_cast<TznCustomVariable*>(Obj);
+  auto* symbol = ClassCast<TznCustomVariable>(Obj);
   if (symbol) symbol->SetOwnerTag(ownerTag_);
-  bool module = dynamic_cast<TznRTTIModule*>(Obj) != nullptr;
+  bool module = ClassCast<TznRTTIModule>(Obj) != nullptr;
   table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(LowerBound(Name)),
                 TEntry{Name, Obj, symbol, module});
 }
@@ -71,7 +71,7 @@ TznCustomVariable* TznScript::FindSymbol(const String& Name) const {
 }
 
 TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
-  return dynamic_cast<TznClassVariable*>(FindSymbol(Name));
+  return ClassCast<TznClassVariable>(FindSymbol(Name));
 }
 
 void TznScript::FreeEntries(const std::function<bool(const TEntry&)>& Selected, bool FromLast) {
@@ -269,7 +269,7 @@ bool TznScript::GetUnitText(const String& UnitName, String& UnitText) {
 }
 
 TznProcVariable* TznScript::FindProcedure(const String& Name) const {
-  return dynamic_cast<TznProcVariable*>(FindLocalSymbol(Name));
+  return ClassCast<TznProcVariable>(FindLocalSymbol(Name));
 }
 
 namespace {
@@ -316,7 +316,7 @@ void TznScript::StopProgram() {
   exitRequested_ = true;
   terminated_ = true;
   for (const TEntry& e : table_)
-    if (auto* proc = dynamic_cast<TznProcVariable*>(e.Symbol)) proc->GetLocalScope()->StopProgram();
+    if (auto* proc = ClassCast<TznProcVariable>(e.Symbol)) proc->GetLocalScope()->StopProgram();
 }
 
 void TznScript::ClearProgram() {

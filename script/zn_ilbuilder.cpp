@@ -327,7 +327,7 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
   if (Is(Element, "procedure") || Is(Element, "function")) {
     Integer nameAt = Element->Find("name");
     if (nameAt < 0) return;
-    auto* proc = dynamic_cast<TznProcVariable*>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
+    auto* proc = ClassCast<TznProcVariable>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
     if (!proc) return;
     TznXMLItem* savedRoot = blockRoot_;
     blockRoot_ = Element;
@@ -361,7 +361,7 @@ void TznILBuilder::BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatem
   if (target.get()->IsReadOnly()) throw Exception(SLeftCantAssigned);
   CheckTypes(target.get(), value.get(), Script);
   if (modifier.empty())
-    if (auto* plain = dynamic_cast<TznVariableDesignator*>(target.get())) {
+    if (auto* plain = ClassCast<TznVariableDesignator>(target.get())) {
       String split = value.get()->SplitCompoundAssign(plain);
       if (split != " ") modifier = split;
     }
@@ -380,7 +380,7 @@ void TznILBuilder::BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement
   if (Element->GetCount() < 3) return;
   TznCustomVariable* v = FindOrDeclareVariable(Script, TextOf(Element->GetItem(0)));
   Byte code = v->GetTypeCode();
-  if (!dynamic_cast<TznVariable*>(v) && !dynamic_cast<TznParamItem*>(v))
+  if (!ClassCast<TznVariable>(v) && !ClassCast<TznParamItem>(v))
     throw Exception(SForError);
   if (code != ztInteger && code != ztFloat && code != ztVariant) throw Exception(SForError);
   std::unique_ptr<TznExpression> from(BuildExpression(Element->GetItem(1), Script));
@@ -610,7 +610,7 @@ namespace {
 // of building decides what the names after it are.
 bool IsVariantVariable(TznCustomVariable* First, Integer Steps) {
   return Steps == 1 && First->GetTypeCode() == ztVariant &&
-         (dynamic_cast<TznVariable*>(First) || dynamic_cast<TznParamItem*>(First));
+         (ClassCast<TznVariable>(First) || ClassCast<TznParamItem>(First));
 }
 
 // Whether that value is an automation object: the names after it are the object's members.
@@ -680,7 +680,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         TznCustomVariable* symbol = FindOrDeclareVariable(Script, text);
         d->AddStep(symbol, pos);
         if (Mode == TMode::Constructor) {
-          auto* cls = dynamic_cast<TznClassVariable*>(symbol);
+          auto* cls = ClassCast<TznClassVariable>(symbol);
           if (!cls) throw Exception(SClassRequired);
           TznCustomVariable* create = cls->FindMember("Create");
           if (!create) throw Exception(SIdUndeclared + Quoted("Create"));
@@ -689,7 +689,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         continue;
       }
       TznDesignatorItem* last = d->GetStep(d->GetCount() - 1);
-      auto* method = dynamic_cast<TznMethodHelper*>(last->GetSymbol());
+      auto* method = ClassCast<TznMethodHelper>(last->GetSymbol());
       if (method && method->IsIndexedProperty() && last->GetCount() == 0 && !last->IsDefaultProperty()) {
         if (text != "[") throw Exception(SIndexRequired);
         last->SetDefaultProperty(true);  // its index follows
@@ -698,7 +698,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       TznCustomVariable* previous = last->GetSymbol();
       // Past an automation object every name is a member called late-bound; an index after
       // such a member gives it its arguments.
-      bool afterMember = dynamic_cast<TznOLEHelper*>(previous) != nullptr;
+      bool afterMember = ClassCast<TznOLEHelper>(previous) != nullptr;
       if (afterMember && text == "[") continue;
       if (text != "[" && (afterMember || HoldsAutomationObject(previous, d->GetCount()))) {
         auto* member = new TznOLEHelper(text);
@@ -731,11 +731,11 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       }
       TznCustomVariable* next = ResolveNext(d.get(), &typed, text);
       TznDesignatorItem* step = d->AddStep(next, pos);
-      if (text == "[" && dynamic_cast<TznMethodHelper*>(next)) step->SetDefaultProperty(true);
+      if (text == "[" && ClassCast<TznMethodHelper>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
       TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);
       step->Add(BuildExpression(c, Script));
-      if (auto* member = dynamic_cast<TznOLEHelper*>(step->GetSymbol())) member->AddArgument();
+      if (auto* member = ClassCast<TznOLEHelper>(step->GetSymbol())) member->AddArgument();
     }
   }
   if (addr) {
@@ -776,7 +776,7 @@ void TznILBuilder::CheckArguments(TznDesignator* D) {
   for (Integer i = 0; i < D->GetCount(); ++i) {
     TznDesignatorItem* step = D->GetStep(i);
     TznCustomVariable* symbol = step->GetSymbol();
-    if (dynamic_cast<TznDesignator*>(symbol) || dynamic_cast<TznClassVariable*>(symbol)) continue;
+    if (ClassCast<TznDesignator>(symbol) || ClassCast<TznClassVariable>(symbol)) continue;
     Integer params = symbol->GetCount();
     Integer args = step->GetCount();
     errorPos_ = step->GetSourcePos();

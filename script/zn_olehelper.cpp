@@ -3,6 +3,8 @@
 #include "platform/rtl/Dispatch.h"
 #include "platform/rtl/Format.h"
 
+VCL_IMPLEMENT_CLASS(TznOLEHelper)
+
 namespace {
 
 // The message of a failed call: the status, the member, the system's text for the status, then

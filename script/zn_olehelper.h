@@ -13,7 +13,7 @@
 #include "script/zn_symbols.h"
 
 class TznOLEHelper : public TznCustomHelper {
-public:
+  VCL_DECLARE_CLASS(TznOLEHelper, TznCustomHelper)
   // The most arguments one call passes, the assigned value included; a call with more is a
   // script error before the object is reached.
   static constexpr Integer kMaxArguments = 64;

@@ -41,14 +41,14 @@ namespace {
 
 // What gives an expression's value with the fewest steps.
 TznCustomVariable* EvaluatorOf(TznCustomVariable* Expression) {
-  auto* expr = dynamic_cast<TznExpression*>(Expression);
+  auto* expr = ClassCast<TznExpression>(Expression);
   return expr ? expr->GetEvaluator() : Expression;
 }
 
 }  // namespace
 
 void TznAssignmentStmt::Optimize() {
-  target_ = dynamic_cast<TznVariableDesignator*>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
+  target_ = ClassCast<TznVariableDesignator>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
                                                                      : targetDesignator_;
   source_ = EvaluatorOf(valueExpr_);
   compound_ = IsCompound();
@@ -76,7 +76,7 @@ bool TznAssignmentStmt::AppendInPlace() { return false; }
 // for every piece added (which made building a long text quadratic).
 bool TznAssignPlusStmt::AppendInPlace() {
   if (!appendChecked_) {
-    appendTarget_ = dynamic_cast<TznStringVariable*>(target_);
+    appendTarget_ = ClassCast<TznStringVariable>(target_);
     appendChecked_ = true;
   }
   TznStringVariable* text = appendTarget_;

@@ -12,6 +12,16 @@
 #include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
 
+VCL_IMPLEMENT_CLASS(TznItemList)
+VCL_IMPLEMENT_CLASS(TznCustomVariable)
+VCL_IMPLEMENT_CLASS(TznVariable)
+VCL_IMPLEMENT_CLASS(TznStringVariable)
+VCL_IMPLEMENT_CLASS(TznParamItem)
+VCL_IMPLEMENT_CLASS(TznProcVariable)
+VCL_IMPLEMENT_CLASS(TznCustomHelper)
+VCL_IMPLEMENT_CLASS(TznMethodHelper)
+VCL_IMPLEMENT_CLASS(TznClassVariable)
+
 // ---------------------------------------------------------------------------------------------
 // The object table.
 
@@ -272,10 +282,10 @@ void TznProcVariable::LayOutFrame() {
   laidOut_ = true;
   for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
     TObject* symbol = localScope_->GetSymbol(i);
-    if (!dynamic_cast<TznParamItem*>(symbol) && !dynamic_cast<TznVariable*>(symbol)) continue;
+    if (!ClassCast<TznParamItem>(symbol) && !ClassCast<TznVariable>(symbol)) continue;
     auto* local = static_cast<TznCustomVariable*>(symbol);
     TznSlot slot;
-    if (auto* text = dynamic_cast<TznStringVariable*>(local)) {
+    if (auto* text = ClassCast<TznStringVariable>(local)) {
       slot.Text = text->GetText();
       textSlots_.push_back(base_.size());
     } else {

@@ -59,7 +59,7 @@ public:
 // Item lists: symbols, statements and designators own their items.
 
 class TznItemList : public TObject {
-public:
+  VCL_DECLARE_CLASS(TznItemList, TObject)
   TznItemList() = default;
   ~TznItemList() override;
 
@@ -112,7 +112,7 @@ struct TznSlot {
 using TznFrame = std::vector<TznSlot>;
 
 class TznCustomVariable : public TznItemList {
-public:
+  VCL_DECLARE_CLASS(TznCustomVariable, TznItemList)
   TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName);
 
   virtual void SetValue(const Variant& Value);
@@ -190,7 +190,7 @@ private:
 
 // Variables and constants (read-only), enumeration types and values.
 class TznVariable : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznVariable, TznCustomVariable)
   using TznCustomVariable::TznCustomVariable;
 };
 
@@ -202,7 +202,7 @@ public:
 
 // A variable holding its value as a native string, indexed in place by the string designator.
 class TznStringVariable : public TznVariable {
-public:
+  VCL_DECLARE_CLASS(TznStringVariable, TznVariable)
   using TznVariable::TznVariable;
   void SetValue(const Variant& Value) override;
   Variant GetValue() override { return Variant(Storage().Text); }
@@ -210,7 +210,7 @@ public:
 };
 
 class TznParamItem : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznParamItem, TznCustomVariable)
   TznParamItem(const String& Name, Byte TypeCode, const String& TypeName, bool Optional,
                bool VarParam);
   bool IsOptional() const { return optional_; }
@@ -232,7 +232,7 @@ private:
 // they were built with. A recursive call therefore leaves the running call's values untouched,
 // and nothing is read back from a call that has ended.
 class TznProcVariable : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznProcVariable, TznCustomVariable)
   TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName, bool IsFunction,
                   TznScript* DeclaringScript);
   ~TznProcVariable() override;
@@ -279,7 +279,7 @@ private:
 // Host classes and member helpers.
 
 class TznCustomHelper : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznCustomHelper, TznCustomVariable)
   using TznCustomVariable::TznCustomVariable;
   TznCustomVariable* GetParentRef() const { return parentRef_; }
   void SetParentRef(TznCustomVariable* Value) { parentRef_ = Value; }
@@ -322,7 +322,7 @@ private:
 };
 
 class TznMethodHelper : public TznCustomHelper {
-public:
+  VCL_DECLARE_CLASS(TznMethodHelper, TznCustomHelper)
   TznMethodHelper(const String& Name, Byte TypeCode, const String& TypeName);
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
@@ -366,7 +366,7 @@ private:
 
 // A declared host class. Its one item is the untyped parameter of a cast.
 class TznClassVariable : public TznCustomVariable {
-public:
+  VCL_DECLARE_CLASS(TznClassVariable, TznCustomVariable)
   TznClassVariable(TClass ClassRef, const String& AncestorName, TznScript* Script);
   ~TznClassVariable() override;
   // The cast value when one was given, else a placeholder for a new instance.
