@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
@@ -18,7 +19,7 @@ enum class TznElementKind {
 };
 
 // The tokens an element's match can begin with. Keyword texts are numbered per grammar
-// (TznGrammar::KeywordTexts).
+// (TznGrammar::KeywordIds).
 struct TznFirstTokens {
   static constexpr size_t kMaxKeywordTexts = 256;
   std::bitset<128> Chars;  // punctuation read after blanks and comments
@@ -70,7 +71,8 @@ struct TznGrammar {
   bool DeclarationsRequired = true;
   std::vector<std::unique_ptr<TznGrammarElement>> Elements;
   const TznGrammarElement* Start = nullptr;
-  std::vector<String> KeywordTexts;  // the lower-case texts keyword elements require, by KeywordId
+  // The lower-case texts keyword elements require, numbered.
+  std::unordered_map<String, Integer> KeywordIds;
 };
 
 namespace {
@@ -216,12 +218,12 @@ template <class F> void ForEachFirst(const TznGrammarElement& El, F Visit) {
 }
 
 Integer KeywordIdOf(TznGrammar& G, const String& Text) {
-  auto at = std::find(G.KeywordTexts.begin(), G.KeywordTexts.end(), Text);
-  if (at == G.KeywordTexts.end()) {
-    if (G.KeywordTexts.size() == TznFirstTokens::kMaxKeywordTexts) return -1;
-    at = G.KeywordTexts.insert(at, Text);
-  }
-  return static_cast<Integer>(at - G.KeywordTexts.begin());
+  auto at = G.KeywordIds.find(Text);
+  if (at != G.KeywordIds.end()) return at->second;
+  if (G.KeywordIds.size() == TznFirstTokens::kMaxKeywordTexts) return -1;
+  auto id = static_cast<Integer>(G.KeywordIds.size());
+  G.KeywordIds.emplace(Text, id);
+  return id;
 }
 
 // The tokens El itself begins with, and whether El on its own is opaque (see TznGrammarElement).
@@ -524,10 +526,9 @@ void TznILParser::LookAt(Integer Start) {
     la.KeywordId = TLookahead::kAnyKeywordText;
     return;
   }
-  const String word = lexer_->GetMatchCase() ? peek.Word : LowerCase(peek.Word);
-  const std::vector<String>& texts = grammar_->KeywordTexts;
-  auto at = std::find(texts.begin(), texts.end(), word);
-  if (at != texts.end()) la.KeywordId = static_cast<Integer>(at - texts.begin());
+  const std::unordered_map<String, Integer>& ids = grammar_->KeywordIds;
+  auto at = ids.find(lexer_->GetMatchCase() ? peek.Word : LowerCase(peek.Word));
+  if (at != ids.end()) la.KeywordId = at->second;
 }
 
 bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {

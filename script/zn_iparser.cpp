@@ -186,7 +186,11 @@ TznParser::TPeek TznParser::Peek() {
     peek.First = At(at);
     peek.Number = IsDigit(peek.First) || StartsWithAt(at, hexPrefix_);
     peek.Quote = peek.First == (quoteChars_.empty() ? '\'' : quoteChars_[0]) || peek.First == '#';
-    if (IsIdentChar(peek.First) && !IsDigit(peek.First)) peek.Word = ReadIdentifier();
+    if (IsIdentChar(peek.First) && !IsDigit(peek.First)) {
+      Integer end = at;
+      while (end <= size_ && IsIdentChar(At(end))) ++end;
+      peek.Word.assign(src_, static_cast<size_t>(at - 1), static_cast<size_t>(end - at));
+    }
   }
   cur_ = saved;
   tokenStart_ = savedTokenStart;
