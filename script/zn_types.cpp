@@ -1,5 +1,7 @@
 #include "script/zn_types.h"
 
+#include <charconv>
+
 #include "platform/rtl/Strings.h"
 #include "script/zn_iparser.h"
 #include "script/zn_iinterpreter.h"
@@ -234,9 +236,24 @@ std::vector<String> SplitCommaList(const String& Text) {
   }
 }
 
+namespace {
+
+// A part of a position: plain digits, as the grammar interpreter writes them, are read in place;
+// anything else goes through StrToInt and its errors.
+Integer PositionPart(const String& Text, size_t From, size_t To) {
+  Integer value = 0;
+  const char* first = Text.data() + From;
+  const char* last = Text.data() + To;
+  auto [end, error] = std::from_chars(first, last, value);
+  bool plain = first != last && *first != '-' && error == std::errc() && end == last;
+  return plain ? value : StrToInt(Text.substr(From, To - From));
+}
+
+}  // namespace
+
 TPoint ParsePosition(const String& Text) {
   if (Text.empty()) return TPoint{0, 0};
   size_t colon = Text.find(':');
   if (colon == String::npos) throw EConvertError("'" + Text + "' is not a valid position");
-  return TPoint{StrToInt(Text.substr(colon + 1)), StrToInt(Text.substr(0, colon))};
+  return TPoint{PositionPart(Text, colon + 1, Text.size()), PositionPart(Text, 0, colon)};
 }

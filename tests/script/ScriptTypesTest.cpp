@@ -83,6 +83,10 @@ TEST_F(ScriptRuntimeTest, PositionsAreColumnAndLine) {
   EXPECT_EQ(ParsePosition("3:14"), TPoint(14, 3));
   EXPECT_EQ(ParsePosition(""), TPoint(0, 0));
   EXPECT_RAISES(ParsePosition("3:x"), EConvertError, "'x' is not a valid integer value");
+  // Parts other than plain digits are read as integers are anywhere else.
+  EXPECT_EQ(ParsePosition("$A:-2"), TPoint(-2, 10));
+  EXPECT_RAISES(ParsePosition("3:"), EConvertError, "'' is not a valid integer value");
+  EXPECT_RAISES(ParsePosition("3:99999999999"), EConvertError, "'99999999999' is not a valid integer value");
 }
 
 TEST_F(ScriptRuntimeTest, FormatArgumentsAreNotCutAndBadFormatsAreErrors) {
