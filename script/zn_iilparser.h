@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/rtl/Units.h"
 #include "script/zn_iparser.h"
 #include "script/zn_xml.h"
 
