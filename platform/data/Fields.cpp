@@ -258,7 +258,9 @@ void TField::SetText(const String& Value) {
 }
 
 bool TField::IsValidChar(WideChar ch) const {
-  return validChars_.Contains(ch) || (ch > 0xFF && validChars_ == TFieldChars::All());
+  // Made once: pasted and typed text asks this for every character.
+  static const TFieldChars kEveryByte = TFieldChars::All();
+  return validChars_.Contains(ch) || (ch > 0xFF && validChars_ == kEveryByte);
 }
 
 bool TField::CanModify() const {

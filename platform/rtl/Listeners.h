@@ -5,7 +5,9 @@
 // of one removed during it (the allocator hands freed memory out again) is a new listener and
 // hears the next walk, not this one.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velmora::detail {
@@ -43,16 +45,27 @@ public:
 
   // Calls Tell for each listener listed now that is still listed when its turn comes, first to last
   // (or last to first). The list must outlive the walk.
-  template <class F> void ForEach(F&& Tell) const { Walk(Snapshot(), Tell); }
-  template <class F> void ForEachReversed(F&& Tell) const {
-    std::vector<TEntry> snapshot = Snapshot();
-    std::reverse(snapshot.begin(), snapshot.end());
-    Walk(snapshot, Tell);
-  }
+  template <class F> void ForEach(F&& Tell) const { WalkCopy(Tell, false); }
+  template <class F> void ForEachReversed(F&& Tell) const { WalkCopy(Tell, true); }
 
 private:
-  template <class F> void Walk(const std::vector<TEntry>& Snapshot, F& Tell) const {
-    for (const TEntry& entry : Snapshot)
+  // Most lists hold a listener or two and are told on every record a dataset moves to: their copy
+  // for the walk stays on the stack.
+  static constexpr size_t kCopiedInPlace = 4;
+
+  template <class F> void WalkCopy(F& Tell, bool Reversed) const {
+    if (entries_.size() <= kCopiedInPlace) {
+      std::array<TEntry, kCopiedInPlace> copy{};
+      const auto end = std::copy(entries_.begin(), entries_.end(), copy.begin());
+      Walk(std::span<TEntry>(copy.begin(), end), Tell, Reversed);
+    } else {
+      std::vector<TEntry> copy = entries_;
+      Walk(std::span<TEntry>(copy), Tell, Reversed);
+    }
+  }
+  template <class F> void Walk(std::span<TEntry> Copy, F& Tell, bool Reversed) const {
+    if (Reversed) std::reverse(Copy.begin(), Copy.end());
+    for (const TEntry& entry : Copy)
       if (IsListed(entry)) Tell(entry.Listener);
   }
 

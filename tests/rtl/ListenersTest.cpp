@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -48,18 +49,28 @@ TEST(ListenersTest, AListenerAddedWhereOneRemovedDuringTheWalkLivedWaitsForTheNe
   EXPECT_EQ(Heard(list, [](TProbe*) {}), (std::vector<String>{"first", "newcomer"}));
 }
 
+// Short lists are copied for the walk on the stack, long ones on the heap: both walk alike.
 TEST(ListenersTest, AWalkSkipsListenersRemovedAndPassesThoseAddedMeanwhile) {
-  TListenerList<TProbe> list;
-  TProbe a{"a"}, b{"b"}, c{"c"}, late{"late"};
-  for (TProbe* p : {&a, &b, &c}) list.Add(p);
-  const auto act = [&](TProbe* probe) {
-    if (probe == &a) {
-      list.Remove(&c);
-      list.Add(&late);
-    }
-  };
-  EXPECT_EQ(Heard(list, act), (std::vector<String>{"a", "b"}));
-  EXPECT_EQ(Heard(list, [](TProbe*) {}, true), (std::vector<String>{"late", "b", "a"}));
+  for (const size_t count : {size_t(3), size_t(4), size_t(5), size_t(9)}) {
+    SCOPED_TRACE(count);
+    TListenerList<TProbe> list;
+    std::vector<TProbe> probes(count);
+    for (size_t i = 0; i < count; ++i) probes[i].Name = String(1, char('a' + i));
+    TProbe late{"late"};
+    for (TProbe& p : probes) list.Add(&p);
+    const auto act = [&](TProbe* probe) {
+      if (probe == &probes.front()) {
+        list.Remove(&probes.back());
+        list.Add(&late);
+      }
+    };
+    std::vector<String> expected;
+    for (size_t i = 0; i + 1 < count; ++i) expected.push_back(probes[i].Name);
+    EXPECT_EQ(Heard(list, act), expected);
+    std::reverse(expected.begin(), expected.end());
+    expected.insert(expected.begin(), "late");
+    EXPECT_EQ(Heard(list, [](TProbe*) {}, true), expected);
+  }
 }
 
 TEST(ListenersTest, AListenerIsListedOnceAndRemovedWhole) {
