@@ -384,8 +384,8 @@ public:
   // The cell is drawn as a fixed cell.
   bool IsDrawnFixed() const { return v_.drawnFixed; }
   void SetDrawnFixed(bool Value) { v_.drawnFixed = Value; }
-  const String& GetText() const { return v_.text; }
-  void SetText(const String& Value) { v_.text = Value; }
+  const String& GetText() const { return text_; }
+  void SetText(String Value) { text_ = std::move(Value); }
   Integer GetImageIndex() const { return v_.imageIndex; }
   void SetImageIndex(Integer Value) { v_.imageIndex = Value; }
   Integer GetCheckboxState() const { return v_.checkboxState; }
@@ -400,8 +400,13 @@ public:
   void SetCellRect(const TRect& Value) { v_.cellRect = Value; }
   bool GetTextEditing() const { return v_.textEditing; }
   void SetTextEditing(bool Value) { v_.textEditing = Value; }
-  // Everything back to nothing: no cell (column and row -1), no flags.
-  void Clear() { v_ = TValues(); }
+  // Everything back to nothing: no cell (column and row -1), no flags, no text. Asked before every
+  // painted or exported cell: the plain values are copied from a cleared set made once (a fresh
+  // one built on the stack and copied stalls the processor's store forwarding), the text kept apart.
+  void Clear() {
+    v_ = kCleared;
+    text_.clear();
+  }
 
 private:
   struct TValues {
@@ -410,13 +415,14 @@ private:
     TAlignment alignment = taLeftJustify;
     TColor background = clWindow;
     bool backgroundSetByHandler = false, drawnFixed = false;
-    String text;
     Integer imageIndex = -1, checkboxState = kCheckboxUncheckedWub;
     bool readOnly = false;
     Integer col = -1, row = -1;
     TRect cellRect;
     bool textEditing = true;
   } v_;
+  static const TValues kCleared;
+  String text_;
 };
 
 using TColCellParamsEventWub = TEvent<void(TObject* Sender, bool EditMode, TColCellParamsWub* Params)>;
@@ -867,6 +873,12 @@ private:
   void CopyGridFont();
   String PickTextOfKey(const String& Key, Integer Fallback);
   bool IsSpecRowShownFor(TField* Field, bool ValueFound);
+  // GetField, GetCheckboxes, GetColumnKind and IsValidChar with the grid or the field already
+  // looked up.
+  TField* FieldIn(TCustomDBGridWub* Grid);
+  bool HasCheckboxes(TField* Field) const;
+  TColumnKindWub KindIn(TCustomDBGridWub* Grid, TField* Field) const;
+  bool TakesChar(TField* Field, WideChar Char) const;
   TField* EditedField(TField* Field);
   bool IsFieldEditable(bool ReadOnly);
   bool StartEditing();

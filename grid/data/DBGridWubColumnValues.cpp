@@ -19,6 +19,8 @@
 
 VCL_IMPLEMENT_CLASS(TColCellParamsWub)
 
+constinit const TColCellParamsWub::TValues TColCellParamsWub::kCleared{};
+
 namespace {
 
 bool HasLines(const std::unique_ptr<TStringList>& List) { return List && List->GetCount() > 0; }
@@ -77,13 +79,16 @@ bool Wraps(Integer Index, Integer Count, bool Forward) {
 // ---- the kind and the texts ----
 
 TColumnKindWub TColumnWub::GetColumnKind() {
-  if (GetCheckboxes()) return ckCheckBox;
-  TField* field = GetField();
   TCustomDBGridWub* grid = GetGrid();
-  if (field && dynamic_cast<TBlobField*>(field) && field->GetDataType() == ftGraphic && grid &&
-      grid->GetDrawGraphicData())
+  return KindIn(grid, FieldIn(grid));
+}
+
+TColumnKindWub TColumnWub::KindIn(TCustomDBGridWub* Grid, TField* Field) const {
+  if (HasCheckboxes(Field)) return ckCheckBox;
+  if (Field && Field->GetDataType() == ftGraphic && ClassCast<TBlobField>(Field) && Grid &&
+      Grid->GetDrawGraphicData())
     return ckGraphic;
-  if (field && field->GetFieldKind() == fkLookup) return ckLookup;
+  if (Field && Field->GetFieldKind() == fkLookup) return ckLookup;
   if (HasLines(pickList_) && !HasLines(keyList_)) return ckPickList;
   if (imageList_ && !showImageAndText_) return ckImages;
   if (HasLines(keyList_) && HasLines(pickList_)) return ckKeyPickList;
@@ -104,11 +109,13 @@ bool TColumnWub::IsSpecRowShownFor(TField* Field, bool ValueFound) {
   return specRow_->GetShowIfNotInKeyList() && !ValueFound;
 }
 
+// Painting and exporting ask this for every cell: the grid is looked up once.
 String TColumnWub::GetDisplayText() {
-  TField* field = GetField();
-  if (!field || GetColumnKind() == ckImages) return String();
+  TCustomDBGridWub* grid = GetGrid();
+  TField* field = FieldIn(grid);
+  if (!field || KindIn(grid, field) == ckImages) return String();
   if (HasLines(keyList_)) return PickTextOfKey(field->GetText(), notInKeyListIndex_);
-  if (IsMemoText(GetGrid(), field)) return field->GetAsString();
+  if (IsMemoText(grid, field)) return field->GetAsString();
   if (field->GetFieldKind() == fkLookup && IsSpecRowShownFor(field, IsLookupValueFound() && !field->IsNull()))
     return specRow_->CellTextByIndex(0);
   return FormatFieldValue(field, displayFormat_);
@@ -118,8 +125,8 @@ String TColumnWub::FormatFieldValue(TField* Field, const String& Format) {
   if (Format.empty()) return Field->GetDisplayText();
   if (Field->IsNull()) return String();
   TFieldType type = Field->GetDataType();
-  if (auto* aggregate = dynamic_cast<TAggregateField*>(Field)) type = aggregate->ResultType;
-  else if (dynamic_cast<TNumericField*>(Field) || dynamic_cast<TFloatField*>(Field))
+  if (auto* aggregate = ClassCast<TAggregateField>(Field)) type = aggregate->ResultType;
+  else if (ClassCast<TNumericField>(Field))
     return FormatFloat(Format, Field->GetAsFloat());
   if (type == ftFloat || type == ftCurrency) return FormatFloat(Format, Field->GetAsFloat());
   if (type == ftDate || type == ftTime || type == ftDateTime || type == ftTimeStamp) {
@@ -380,17 +387,19 @@ void TColumnWub::StepNumber(TField* Field, const String& Current, double Delta) 
 
 // ---- characters and masks ----
 
-bool TColumnWub::IsValidChar(WideChar Char) {
-  TField* field = GetField();
-  if (!field) return bool(onUpdateData_);
-  if (HasLines(keyList_)) return true;
-  return field->IsValidChar(Char);
+bool TColumnWub::IsValidChar(WideChar Char) { return TakesChar(GetField(), Char); }
+
+bool TColumnWub::TakesChar(TField* Field, WideChar Char) const {
+  if (!Field) return bool(onUpdateData_);
+  return HasLines(keyList_) || Field->IsValidChar(Char);
 }
 
+// The column's field is looked up once for the whole text, not for each character.
 String TColumnWub::FilterValidChars(const String& Text) {
-  WideString wide = Utf8ToWide(Text), kept;
-  for (WideChar ch : wide)
-    if (IsValidChar(ch)) kept += ch;
+  TField* field = GetField();
+  WideString kept;
+  for (WideChar ch : Utf8ToWide(Text))
+    if (TakesChar(field, ch)) kept += ch;
   return WideToUtf8(kept);
 }
 

@@ -390,7 +390,8 @@ TColumnWub::~TColumnWub() {
 void TColumnWub::SetSTFilter(TSTColumnFilterWub* Value) { stFilter_->Assign(Value); }
 
 TCustomDBGridWub* TColumnWub::GetGrid() const {
-  auto* columns = dynamic_cast<TDBGridColumnsWub*>(GetCollection());
+  // Asked several times for every cell painted, exported or pasted: the run-time class walk.
+  auto* columns = ClassCast<TDBGridColumnsWub>(GetCollection());
   return columns ? columns->GetGrid() : nullptr;
 }
 
@@ -417,9 +418,10 @@ bool TColumnWub::IsGridMadeWithActiveLink() const {
 
 // ---- field binding ----
 
-TField* TColumnWub::GetField() {
-  TCustomDBGridWub* grid = GetGrid();
-  TDataSet* dataSet = grid ? grid->GetDataLink()->GetDataSet() : nullptr;
+TField* TColumnWub::GetField() { return FieldIn(GetGrid()); }
+
+TField* TColumnWub::FieldIn(TCustomDBGridWub* Grid) {
+  TDataSet* dataSet = Grid ? Grid->GetDataLink()->GetDataSet() : nullptr;
   if (field_ || fieldName_.empty() || !dataSet) return field_;
   if (!dataSet->GetActive() && dataSet->GetDefaultFields()) return field_;
   TField* found = dataSet->FindField(fieldName_);
@@ -511,9 +513,10 @@ void TColumnWub::SetBiDiMode(TBiDiMode Value) {
   if (SetAssigned(cvwBiDiMode, biDiMode_, Value)) Changed(false);
 }
 
-bool TColumnWub::GetCheckboxes() {
-  TField* field = GetField();
-  return AssignedOr(cvwCheckboxes, checkboxes_, field && field->GetDataType() == ftBoolean);
+bool TColumnWub::GetCheckboxes() { return HasCheckboxes(GetField()); }
+
+bool TColumnWub::HasCheckboxes(TField* Field) const {
+  return AssignedOr(cvwCheckboxes, checkboxes_, Field && Field->GetDataType() == ftBoolean);
 }
 
 void TColumnWub::SetCheckboxes(bool Value) {

@@ -170,15 +170,12 @@ void TDBGridWubExport::WriteRecordRow(const TColumnsWubList& Columns) {
   TGetCellParamsEventWub gridHandler = grid_->GetOnGetCellParams();
   for (Integer i = 0; i < Columns.GetCount(); ++i) {
     TColumnWub* column = Columns.GetItem(i);
-    font.Assign(column->GetFont());
     TColCellParamsWub* params = cellParams_.get();
     params->Clear();
-    params->SetFont(&font);
-    params->SetBackground(column->GetColor());
-    params->SetAlignment(column->GetAlignment());
-    params->SetImageIndex(column->GetImageIndex());
     params->SetText(column->GetDisplayText());
-    params->SetCheckboxState(column->GetCheckboxState());
+    // The rest of the painting parameters cost more than the text; they are made only for a
+    // handler or a writer that reads them.
+    if (gridHandler || column->GetOnGetCellParams() || WritesCellLook()) FillCellLook(column, &font, params);
     if (gridHandler) {
       TColor background = params->GetBackground();
       gridHandler(grid_, column, &font, background, TGridDrawState());
@@ -187,6 +184,15 @@ void TDBGridWubExport::WriteRecordRow(const TColumnsWubList& Columns) {
     column->FireGetCellParams(false, params);
     WriteCellValue(column, params);
   }
+}
+
+void TDBGridWubExport::FillCellLook(TColumnWub* Column, TFont* Font, TColCellParamsWub* Params) {
+  Font->Assign(Column->GetFont());
+  Params->SetFont(Font);
+  Params->SetBackground(Column->GetColor());
+  Params->SetAlignment(Column->GetAlignment());
+  Params->SetImageIndex(Column->GetImageIndex());
+  Params->SetCheckboxState(Column->GetCheckboxState());
 }
 
 void TDBGridWubExport::WriteFooterRows() {
@@ -251,6 +257,7 @@ String TDBGridWubExport::TitleCaption(TColumnWub* Column) { return Column->GetTi
 
 void TDBGridWubTextLayoutExport::ExportStream(TStream* Stream, bool IsExportAll) {
   firstRecord_ = true;
+  cellSeparator_ = CellSeparator();
   TDBGridWubExport::ExportStream(Stream, IsExportAll);
 }
 
@@ -261,14 +268,14 @@ void TDBGridWubTextLayoutExport::SeparateRecord() {
 
 void TDBGridWubTextLayoutExport::SeparateCell() {
   if (firstCell_) firstCell_ = false;
-  else Put(CellSeparator());
+  else Put(cellSeparator_);
 }
 
 void TDBGridWubTextLayoutExport::WriteTitleRow(const TColumnsWubList& Columns) {
   SeparateRecord();
   for (Integer i = 0; i < Columns.GetCount(); ++i) {
-    Put(CellText(TitleCaption(Columns.GetItem(i))));
-    if (i < Columns.GetCount() - 1) Put(CellSeparator());
+    PutCell(TitleCaption(Columns.GetItem(i)));
+    if (i < Columns.GetCount() - 1) Put(cellSeparator_);
   }
 }
 
@@ -280,7 +287,7 @@ void TDBGridWubTextLayoutExport::WriteRecordRow(const TColumnsWubList& Columns) 
 
 void TDBGridWubTextLayoutExport::WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) {
   SeparateCell();
-  Put(CellText(Params->GetText()));
+  PutCell(Params->GetText());
 }
 
 void TDBGridWubTextLayoutExport::WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) {
@@ -293,7 +300,7 @@ void TDBGridWubTextLayoutExport::WriteFooterValue(Integer ColIndex, Integer Foot
                                                   TAlignment Alignment, TColor Background, TFont* Font,
                                                   TColumnWub* Column) {
   SeparateCell();
-  Put(CellText(Text));
+  PutCell(Text);
 }
 
 void TDBGridWubExportAsText::Put(const String& Text) { StreamWriteText(GetStream(), Text); }
@@ -302,7 +309,7 @@ void TDBGridWubExportAsUnicodeText::Put(const String& Text) { StreamWriteWideTex
 
 TDBGridWubExportAsCSV::TDBGridWubExportAsCSV() : separator_(DBGridWubCSVSeparator) {}
 
-String TDBGridWubExportAsCSV::CellText(const String& Text) const { return AnsiQuotedStr(Text, '"'); }
+void TDBGridWubExportAsCSV::PutCell(const String& Text) { Put(AnsiQuotedStr(Text, '"')); }
 
 // ==== "VCLDBIF" ===================================================================================
 

@@ -4,7 +4,6 @@
 // sums and counts the footers over exactly the records it writes, and hands titles, cells and
 // footers to the writers of its format: tab-separated 8-bit text, tab-separated UTF-16 text, CSV.
 
-#include <functional>
 #include <vector>
 
 #include "grid/data/DBGridWub.h"
@@ -39,6 +38,10 @@ protected:
   // The current record, a cell per column with the cell parameters painting would use.
   virtual void WriteRecordRow(const TColumnsWubList& Columns);
   virtual void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) {}
+  // Whether WriteCellValue reads more of the parameters than the text (font, colours, alignment,
+  // image and check box); a writer that does not is handed them only when a cell parameter
+  // handler is there to see them.
+  virtual bool WritesCellLook() const { return true; }
   virtual void WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo);
   virtual void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment,
                                 TColor Background, TFont* Font, TColumnWub* Column) {}
@@ -57,6 +60,8 @@ protected:
 private:
   void StartRun(const TColumnsWubList& Columns);
   void WriteRows(TDBGridWubSelectionType Kind);
+  // The parameters of Column's cell besides its text, as painting makes them; the font into Font.
+  void FillCellLook(TColumnWub* Column, TFont* Font, TColCellParamsWub* Params);
   void WriteFooterRows();
   void AccumulateFooters();
   TField* FooterField(TColumnWub* Column, TColumnFooterWub* Footer) const;
@@ -84,19 +89,21 @@ protected:
   void WriteTitleRow(const TColumnsWubList& Columns) override;
   void WriteRecordRow(const TColumnsWubList& Columns) override;
   void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) override;
+  bool WritesCellLook() const override { return false; }
   void WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) override;
   void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment,
                         TColor Background, TFont* Font, TColumnWub* Column) override;
   virtual void SeparateRecord();
   virtual void SeparateCell();
   virtual void Put(const String& Text) = 0;
-  // What stands between two cells, and one value as the format writes it.
+  // What stands between two cells; one value written as the format writes it.
   virtual String CellSeparator() const { return "\t"; }
-  virtual String CellText(const String& Text) const { return Text; }
+  virtual void PutCell(const String& Text) { Put(Text); }
 
 private:
   bool firstRecord_ = true;
   bool firstCell_ = true;
+  String cellSeparator_;  // CellSeparator, once per run
 };
 
 // Tab-separated 8-bit text.
@@ -126,7 +133,7 @@ public:
 
 protected:
   String CellSeparator() const override { return String(1, separator_); }
-  String CellText(const String& Text) const override;
+  void PutCell(const String& Text) override;
 
 private:
   char separator_;
@@ -205,6 +212,7 @@ protected:
   void BeginOutput() override;
   void EndOutput() override;
   void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) override;
+  bool WritesCellLook() const override { return false; }
 };
 
 // ==== Import ======================================================================================
@@ -234,11 +242,24 @@ protected:
   virtual void ReadRow(const TColumnsWubList& Columns);
   virtual void ReadCell(TColumnWub* Column) {}
   void SetEndOfData(bool Value) { endOfData_ = Value; }
+
   // Assign runs on Field's record in edit state; an error asks "忽略错误？" (Yes goes on, No ends
-  // the import quietly, All stops asking for this import).
-  void AssignGuarded(TField* Field, const std::function<void()>& Assign);
+  // the import quietly, All stops asking for this import). A template, as it runs for every cell.
+  template <class F> void AssignGuarded(TField* Field, F&& Assign) {
+    if (!StartAssign(Field)) return;
+    try {
+      Assign();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const Exception& e) {
+      AssignFailed(e);
+    }
+  }
 
 private:
+  // Puts Field's record in edit state: whether it is editing or inserting now.
+  bool StartAssign(TField* Field);
+  void AssignFailed(const Exception& Error);
   void ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, bool Append);
   void InsertRows(bool Append);
 

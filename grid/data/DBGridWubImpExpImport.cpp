@@ -123,22 +123,19 @@ void TDBGridWubImport::ImportFile(const String& FileName, bool IsImportAll) {
   ImportStream(&file, IsImportAll);
 }
 
-void TDBGridWubImport::AssignGuarded(TField* Field, const std::function<void()>& Assign) {
+bool TDBGridWubImport::StartAssign(TField* Field) {
   TDataSet* dataSet = Field->GetDataSet();
-  if (!dataSet->GetCanModify()) return;
+  if (!dataSet->GetCanModify()) return false;
   dataSet->Edit();
-  if (dataSet->GetState() != dsEdit && dataSet->GetState() != dsInsert) return;
-  try {
-    Assign();
-  } catch (const EAbort&) {
-    throw;
-  } catch (const Exception& e) {
-    if (ignoreAll_) return;
-    const Integer answer = MessageDlg(String("插入值过程中出错：") + "\n" + e.GetMessage() + "\n\n" + "忽略错误？",
-                                      mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0);
-    if (answer == mrNo) Abort();
-    if (answer == mrAll) ignoreAll_ = true;
-  }
+  return dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert;
+}
+
+void TDBGridWubImport::AssignFailed(const Exception& Error) {
+  if (ignoreAll_) return;
+  const Integer answer = MessageDlg(String("插入值过程中出错：") + "\n" + Error.GetMessage() + "\n\n" + "忽略错误？",
+                                    mtError, TMsgDlgButtons{mbYes, mbNo, mbAll}, 0);
+  if (answer == mrNo) Abort();
+  if (answer == mrAll) ignoreAll_ = true;
 }
 
 void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* Grid, TStream* Stream,

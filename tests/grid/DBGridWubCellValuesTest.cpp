@@ -241,6 +241,8 @@ TEST_F(DBGridWubCellValuesTest, ValidCharactersFollowTheFieldOrTheKeyList) {
   OpenAll();
   TColumnWub* c = AddColumn("1st");
   EXPECT_EQ(c->FilterValidChars("12a3"), "123");
+  EXPECT_EQ(c->FilterValidChars("1中2"), "12") << "a number takes no wide character";
+  EXPECT_EQ(AddColumn("name")->FilterValidChars("名a1"), "名a1") << "a text takes every character";
   c->GetKeyList()->Add("x");
   EXPECT_EQ(c->FilterValidChars("12a3"), "12a3") << "a key list takes any text";
   TColumnWub* unbound = AddColumn("");

@@ -150,6 +150,54 @@ TEST_F(DBGridWubImpExpTest, CellParametersOfTheGridThenTheColumnDecideTheText) {
   EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), true), "10 shown red\r\n20 shown red\r\n30 shown red");
 }
 
+// The export writes what each kind of column shows: a pick list alone shows the field's text, a
+// key list the pick text of the key (none for a key it lacks), a display format the formatted
+// value, an images column no text, a column without a field nothing; a hidden column is left out.
+TEST_F(DBGridWubImpExpTest, EveryKindOfColumnExportsTheTextItShows) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles});
+  TImageList images(Form);
+  Name->SetVisible(false);
+  Code->GetPickList()->SetText("C1\r\nC9\r\n");
+  Qty->GetKeyList()->SetText("10\r\n20\r\n");
+  Qty->GetPickList()->SetText("ten\r\ntwenty\r\n");
+  AddColumn("price")->SetDisplayFormat("0.000");
+  AddColumn("settled");
+  AddColumn("qty")->SetImageList(&images);
+  AddColumn("");
+  AddColumn("qty")->SetDisplayFormat("#,##0.0");
+  EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), true),
+            "C1\tten\t1.500\tTrue\t\t\t10.0\r\n"
+            "C2\ttwenty\t2.500\tFalse\t\t\t20.0\r\n"
+            "C3\t\t3.500\tTrue\t\t\t30.0");
+}
+
+// A text writer reads the text alone, yet a handler still sees the whole cell as painting makes it.
+TEST_F(DBGridWubImpExpTest, AHandlerSeesTheCellsWholeLookInATextExport) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles});
+  Code->SetVisible(false);
+  Name->SetVisible(false);
+  Qty->SetAlignment(taCenter);
+  Qty->SetColor(clYellow);
+  Qty->GetFont()->SetSize(13);
+  Qty->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([](TObject*, bool, TColCellParamsWub* Params) {
+    const bool look = Params->GetFont() && Params->GetFont()->GetSize() == 13 && Params->GetBackground() == clYellow &&
+                      Params->GetAlignment() == taCenter;
+    Params->SetText(Params->GetText() + (look ? " look" : " no look") + " image " +
+                    std::to_string(Params->GetImageIndex()) + " box " + std::to_string(Params->GetCheckboxState()));
+  }));
+  EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), true),
+            "10 look image 10 box 0\r\n20 look image 20 box 0\r\n30 look image 30 box 0");
+}
+
+// What a handler changes during the run counts from the next cell on.
+TEST_F(DBGridWubImpExpTest, AHandlerThatRebindsAColumnMidRunExportsItsNewField) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles});
+  Code->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([this](TObject*, bool, TColCellParamsWub* Params) {
+    if (Params->GetText() == "C2") Name->SetFieldName("code");
+  }));
+  EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), true), "C1\tPart 1\t10\r\nC2\tC2\t20\r\nC3\tC3\t30");
+}
+
 TEST_F(DBGridWubImpExpTest, AFailingHandlerLeavesThePositionAndControlsAsTheyWere) {
   Query->SetRecNo(2);
   Qty->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([](TObject*, bool, TColCellParamsWub* Params) {
@@ -333,6 +381,30 @@ TEST_F(DBGridWubImpExpTest, UnicodeTextIsReadAsUtf16) {
   Query->First();
   EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "单价");
   EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 42);
+}
+
+// Each column keeps the characters its field takes: text fields every one, Chinese included, a
+// number field its digits, signs, point and exponent; in 8-bit and in UTF-16 text alike.
+TEST_F(DBGridWubImpExpTest, PastedTextKeepsOnlyTheCharactersEachColumnTakes) {
+  const String text = "代码1\t名 称\t1中2a3\r\nx\ty\t-4.5e1 元\r\n";
+  String wide;
+  for (char16_t unit : Utf8ToWide(text)) wide += char(unit & 0xFF), wide += char(unit >> 8);
+  for (const auto& [kind, bytes] : {std::pair<TClass, String>{TDBGridWubImportAsText::StaticClass(), text},
+                                    {TDBGridWubImportAsUnicodeText::StaticClass(), wide}}) {
+    SCOPED_TRACE(kind->ClassName());
+    Grid->GetSelection()->SetSelectionType(gstNon);
+    Query->First();
+    Grid->SetSelectedIndex(Code->GetIndex());
+    TStringStream stream(bytes);
+    ImportGridFromStream(kind, Grid, &stream, false);
+    Query->First();
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "代码1");
+    EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "名 称");
+    EXPECT_EQ(Query->FieldByName("qty")->GetAsFloat(), 123);
+    Query->Next();
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "x");
+    EXPECT_EQ(Query->FieldByName("qty")->GetAsFloat(), -45);
+  }
 }
 
 TEST_F(DBGridWubImpExpTest, APickListTextOutsideTheListClearsAKeyListColumn) {
