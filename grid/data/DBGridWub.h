@@ -996,6 +996,9 @@ public:
   // Every column forgets its cached field.
   void ClearColumnCaches();
   TColumnWub* FindColumnByStorageName(const String& Name) const;
+  // How many columns have left the collection: a run over columns held by address that calls the
+  // application's handlers (an export, an import) compares it to notice one taken away meanwhile.
+  Integer GetRemovedCount() const { return removedCount_; }
   // The next column after (or before) Column that accepts input (along the panel's lines when the
   // row panel tabs left to right first); Column itself when none.
   TColumnWub* FindNextInputColumn(TColumnWub* Column, bool Forward) const;
@@ -1021,13 +1024,15 @@ public:
 
 protected:
   void Update(TCollectionItem* Item) override;
-  // A column that goes is no longer the navigation anchor nor a grouping level's column.
+  // A column that goes is no longer the navigation anchor nor a grouping level's column, and is
+  // counted as removed.
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 
 private:
   bool IsLeftToRightPanel() const;
   TCustomDBGridWub* grid_;
   TColumnWub* navigationAnchor_ = nullptr;
+  Integer removedCount_ = 0;
 };
 
 // ---- The data link -------------------------------------------------------------------------------

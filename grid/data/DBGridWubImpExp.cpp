@@ -87,6 +87,7 @@ TDBGridWubExport::~TDBGridWubExport() = default;
 
 void TDBGridWubExport::ExportStream(TStream* Stream, bool IsExportAll) {
   stream_ = Stream;
+  removedAtStart_ = grid_->GetColumns()->GetRemovedCount();
   const TDBGridWubSelectionType kind = IsExportAll ? gstAll : grid_->GetSelection()->GetSelectionType();
   TDataSource* source = grid_->GetDataSource();
   TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
@@ -169,7 +170,7 @@ void TDBGridWubExport::WriteRecordRow(const TColumnsWubList& Columns) {
   TFont font;
   TGetCellParamsEventWub gridHandler = grid_->GetOnGetCellParams();
   for (Integer i = 0; i < Columns.GetCount(); ++i) {
-    TColumnWub* column = Columns.GetItem(i);
+    TColumnWub* column = ExportedColumn(Columns, i);
     TColCellParamsWub* params = cellParams_.get();
     params->Clear();
     params->SetText(column->GetDisplayText());
@@ -203,13 +204,13 @@ void TDBGridWubExport::WriteFooterRow(const TColumnsWubList& Columns, Integer Fo
   TFont font;
   for (Integer i = 0; i < Columns.GetCount(); ++i) {
     const TFooterCell cell = FooterCell(Columns, i, FooterNo, font);
-    WriteFooterValue(i, FooterNo, cell.Text, cell.Alignment, cell.Background, &font, Columns.GetItem(i));
+    WriteFooterValue(i, FooterNo, cell.Text, cell.Alignment, cell.Background, &font, ExportedColumn(Columns, i));
   }
 }
 
 TDBGridWubExport::TFooterCell TDBGridWubExport::FooterCell(const TColumnsWubList& Columns, Integer ColIndex,
                                                            Integer FooterNo, TFont& Font) {
-  TColumnWub* column = Columns.GetItem(ColIndex);
+  TColumnWub* column = ExportedColumn(Columns, ColIndex);
   TColumnFooterWub* footer = column->FooterOfRow(FooterNo);
   Font.Assign(footer->GetFont());
   TFooterCell cell{footer->GetColor(), footer->GetAlignment(), String()};
@@ -231,7 +232,7 @@ void TDBGridWubExport::AccumulateFooters() {
   const Integer count = expCols_.GetCount();
   for (Integer row = 0; row < grid_->GetFooterRowCount(); ++row) {
     for (Integer i = 0; i < count; ++i) {
-      TColumnWub* column = expCols_.GetItem(i);
+      TColumnWub* column = ExportedColumn(expCols_, i);
       TColumnFooterWub* footer = column->FooterOfRow(row);
       TField* field = FooterField(column, footer);
       if (!field) continue;
@@ -249,6 +250,10 @@ String TDBGridWubExport::ExportedFooterText(Integer FooterNo, Integer ColIndex) 
   if (footer->GetValueType() == fvtCount) return FloatToStr(static_cast<double>(raw) / kExportOne);
   TField* field = FooterField(column, footer);
   return field ? SumFooterText(field, raw) : String();
+}
+
+TColumnWub* TDBGridWubExport::ExportedColumn(const TColumnsWubList& Columns, Integer Index) const {
+  return RunColumn(grid_, removedAtStart_, Columns, Index);
 }
 
 String TDBGridWubExport::TitleCaption(TColumnWub* Column) { return Column->GetTitle()->GetCaption(); }
@@ -370,6 +375,12 @@ TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Int
   for (Integer i = std::max<Integer>(0, First); i <= Last && i < Grid->GetColumns()->GetCount(); ++i)
     if (Grid->GetColumns()->GetItem(i)->GetVisible()) columns.Add(Grid->GetColumns()->GetItem(i));
   return columns;
+}
+
+TColumnWub* RunColumn(TCustomDBGridWub* Grid, Integer RemovedAtStart, const TColumnsWubList& Columns, Integer Index) {
+  if (Grid->GetColumns()->GetRemovedCount() != RemovedAtStart)
+    throw EInvalidGridOperationWub("A column was taken out of the grid while its data were read or written");
+  return Columns.GetItem(Index);
 }
 
 void StreamWriteText(TStream* Stream, const String& Text) {

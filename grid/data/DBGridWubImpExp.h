@@ -56,6 +56,8 @@ protected:
   // the exported records' sum or count (else the grid's footer text), after the grid's
   // OnGetFooterParams.
   TFooterCell FooterCell(const TColumnsWubList& Columns, Integer ColIndex, Integer FooterNo, TFont& Font);
+  // Columns.GetItem(Index), once handlers have run: see RunColumn.
+  TColumnWub* ExportedColumn(const TColumnsWubList& Columns, Integer Index) const;
 
 private:
   void StartRun(const TColumnsWubList& Columns);
@@ -70,6 +72,7 @@ private:
 
   TCustomDBGridWub* grid_ = nullptr;
   TStream* stream_ = nullptr;
+  Integer removedAtStart_ = 0;  // the grid's count of removed columns as the run began
   TColumnsWubList expCols_;
   TFooterValues footerValues_;
   std::unique_ptr<TColCellParamsWub> cellParams_;
@@ -242,6 +245,8 @@ protected:
   virtual void ReadRow(const TColumnsWubList& Columns);
   virtual void ReadCell(TColumnWub* Column) {}
   void SetEndOfData(bool Value) { endOfData_ = Value; }
+  // Columns.GetItem(Index), once handlers have run: see RunColumn.
+  TColumnWub* ImportedColumn(const TColumnsWubList& Columns, Integer Index) const;
 
   // Assign runs on Field's record in edit state; an error asks "忽略错误？" (Yes goes on, No ends
   // the import quietly, All stops asking for this import). A template, as it runs for every cell.
@@ -265,6 +270,7 @@ private:
 
   TCustomDBGridWub* grid_ = nullptr;
   TStream* stream_ = nullptr;
+  Integer removedAtStart_ = 0;  // the grid's count of removed columns as the run began
   TColumnsWubList impCols_;
   bool endOfData_ = false;
   bool ignoreAll_ = false;
@@ -349,6 +355,11 @@ void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* G
 
 // The Visible columns of the grid's collection from index First to index Last, in index order.
 TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Integer Last);
+// Column Index of a run's Columns. A run holds its columns by address while it calls the
+// application's handlers; when one of them took a column out of Grid since the run began
+// (RemovedAtStart, the count of removed columns then), the run ends with EInvalidGridOperationWub
+// instead of reaching a column that may be gone.
+TColumnWub* RunColumn(TCustomDBGridWub* Grid, Integer RemovedAtStart, const TColumnsWubList& Columns, Integer Index);
 
 // ==== The clipboard ===============================================================================
 

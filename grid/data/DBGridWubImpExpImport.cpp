@@ -27,6 +27,7 @@ const char* const kWrongVCLDBIF = "错误的 VCLDBIF 格式";
 
 void TDBGridWubImport::ImportStream(TStream* Stream, bool IsImportAll) {
   stream_ = Stream;
+  removedAtStart_ = grid_->GetColumns()->GetRemovedCount();
   endOfData_ = false;
   ignoreAll_ = false;
   TDataSource* source = grid_->GetDataSource();
@@ -115,7 +116,11 @@ void TDBGridWubImport::InsertRows(bool Append) {
 }
 
 void TDBGridWubImport::ReadRow(const TColumnsWubList& Columns) {
-  for (Integer i = 0; i < Columns.GetCount(); ++i) ReadCell(Columns.GetItem(i));
+  for (Integer i = 0; i < Columns.GetCount(); ++i) ReadCell(ImportedColumn(Columns, i));
+}
+
+TColumnWub* TDBGridWubImport::ImportedColumn(const TColumnsWubList& Columns, Integer Index) const {
+  return RunColumn(grid_, removedAtStart_, Columns, Index);
 }
 
 void TDBGridWubImport::ImportFile(const String& FileName, bool IsImportAll) {
@@ -204,12 +209,12 @@ void TDBGridWubTextLayoutImport::ReadRow(const TColumnsWubList& Columns) {
   Integer index = 0;
   if (lastClass_ == ccChar) {
     ReadCellText();
-    if (Columns.GetCount() > 0) ReadCell(Columns.GetItem(0));
+    if (Columns.GetCount() > 0) ReadCell(ImportedColumn(Columns, 0));
     index = 1;
   }
   while (lastClass_ != ccRowEnd && lastClass_ != ccDataEnd) {
     ReadCellText();
-    if (index < Columns.GetCount()) ReadCell(Columns.GetItem(index));
+    if (index < Columns.GetCount()) ReadCell(ImportedColumn(Columns, index));
     ++index;
   }
   CheckState();
@@ -338,7 +343,7 @@ void TDBGridWubImportAsVCLDBIF::ReadValue() {
 }
 
 void TDBGridWubImportAsVCLDBIF::ReadRow(const TColumnsWubList& Columns) {
-  for (Integer k = 0; k < columnCount_; ++k) ReadCell(k < Columns.GetCount() ? Columns.GetItem(k) : nullptr);
+  for (Integer k = 0; k < columnCount_; ++k) ReadCell(k < Columns.GetCount() ? ImportedColumn(Columns, k) : nullptr);
 }
 
 void TDBGridWubImportAsVCLDBIF::ReadCell(TColumnWub* Column) {

@@ -138,7 +138,7 @@ void TDBGridWubExportAsRTF::WriteRowFrame(const TColumnsWubList& Columns, const 
   for (Integer i = 0; i < Columns.GetCount(); ++i) {
     const Byte sides = Sides.empty() ? Byte(kAllSides) : Sides[size_t(i)];
     WriteCellBorders(sides & kSideLeft, sides & kSideTop, sides & kSideRight, sides & kSideBottom);
-    x = AdvanceTwips(x, Columns.GetItem(i)->GetWidth(), ppi);
+    x = AdvanceTwips(x, ExportedColumn(Columns, i)->GetWidth(), ppi);
     WriteRaw("\\clshdng10000\\clcfpat" + IntToStr(ColorTableIndex(Shading[size_t(i)])));
     WriteLine("\\cellx" + IntToStr(x));
   }
@@ -167,7 +167,7 @@ TColor TDBGridWubExportAsRTF::DataCellShading(TColumnWub* Column) {
 
 void TDBGridWubExportAsRTF::WriteRecordRow(const TColumnsWubList& Columns) {
   std::vector<TColor> shading;
-  for (Integer i = 0; i < Columns.GetCount(); ++i) shading.push_back(DataCellShading(Columns.GetItem(i)));
+  for (Integer i = 0; i < Columns.GetCount(); ++i) shading.push_back(DataCellShading(ExportedColumn(Columns, i)));
   WriteRowFrame(Columns, shading);
   TDBGridWubExport::WriteRecordRow(Columns);
   WriteLine("\\pard\\intbl\\row}");

@@ -149,6 +149,7 @@ TColumnWub* TDBGridColumnsWub::BottomColumnInBand(TColumnWub* Column) const {
 
 void TDBGridColumnsWub::Notify(TCollectionItem* Item, TCollectionNotification Action) {
   if (Action == cnAdded) return;
+  if (Action == cnExtracting) ++removedCount_;
   if (Item == navigationAnchor_) navigationAnchor_ = nullptr;
   if (grid_ && grid_->GetDataGrouping()) grid_->GetDataGrouping()->ColumnRemoved(Item);
 }

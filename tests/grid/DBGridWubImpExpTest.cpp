@@ -198,6 +198,54 @@ TEST_F(DBGridWubImpExpTest, AHandlerThatRebindsAColumnMidRunExportsItsNewField) 
   EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), true), "C1\tPart 1\t10\r\nC2\tC2\t20\r\nC3\tC3\t30");
 }
 
+// A run holds its columns by address: a handler that deletes one ends the run with an error (it
+// once went on to read the deleted column), the position and the controls restored.
+TEST_F(DBGridWubImpExpTest, AHandlerThatDeletesAColumnEndsTheRunWithAnError) {
+  const String message = "A column was taken out of the grid while its data were read or written";
+  struct Case {
+    TClass kind;
+    bool import;
+  };
+  const Case cases[] = {{TDBGridWubExportAsText::StaticClass(), false},
+                        {TDBGridWubExportAsRTF::StaticClass(), false},
+                        {TDBGridWubExportAsVCLDBIF::StaticClass(), false},
+                        {TDBGridWubImportAsText::StaticClass(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind->ClassName());
+    if (!Name) {
+      Name = AddColumn("name");
+      Name->SetIndex(1);
+    }
+    // Exporting, the second record's qty cell deletes the name column; importing, the first
+    // (whose cell parameters are asked whether the cell may change). The grid asks for cell
+    // parameters itself too: the handler acts only within the run.
+    bool running = false;
+    Qty->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([&](TObject*, bool EditMode, TColCellParamsWub* Params) {
+      if (running && (EditMode || Params->GetText() == "20") && Name) {
+        Grid->GetColumns()->Delete(Name->GetIndex());
+        Name = nullptr;
+      }
+    }));
+    Query->SetRecNo(3);
+    TMemoryStream exported;
+    TStringStream pasted("A1\ta\t1\r\nA2\tb\t2\r\nA3\tc\t3\r\n");
+    if (c.import) {
+      Grid->GetSelection()->SetSelectionType(gstNon);
+      Query->First();
+      Grid->SetSelectedIndex(Code->GetIndex());
+      running = true;
+      EXPECT_RAISES(ImportGridFromStream(c.kind, Grid, &pasted, false), EInvalidGridOperationWub, message);
+      EXPECT_EQ(Query->GetRecNo(), 1);
+    } else {
+      running = true;
+      EXPECT_RAISES(ExportGridToStream(c.kind, Grid, &exported, true), EInvalidGridOperationWub, message);
+      EXPECT_EQ(Query->GetRecNo(), 3);
+    }
+    EXPECT_EQ(Name, nullptr) << "the handler ran";
+    EXPECT_FALSE(Query->ControlsDisabled());
+  }
+}
+
 TEST_F(DBGridWubImpExpTest, AFailingHandlerLeavesThePositionAndControlsAsTheyWere) {
   Query->SetRecNo(2);
   Qty->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([](TObject*, bool, TColCellParamsWub* Params) {
