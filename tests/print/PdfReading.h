@@ -165,6 +165,15 @@ inline std::string PdfStream(const std::string& body) {
   return body.substr(0, at).find("FlateDecode") != std::string::npos ? InflatePdfStream(data) : data;
 }
 
+// The content streams of every page, in the order of the file, inflated.
+inline std::vector<std::string> PdfPageContents(const std::string& pdf) {
+  static const std::regex contents(R"(/Contents (\d+) 0 R)");
+  std::vector<std::string> streams;
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), contents); it != std::sregex_iterator(); ++it)
+    streams.push_back(PdfStream(PdfObject(pdf, std::stoi((*it)[1]))));
+  return streams;
+}
+
 // Glyph id to character, from the bfchar and bfrange sections of a ToUnicode map.
 inline std::map<unsigned, char32_t> ReadGlyphMap(const std::string& cmap) {
   std::map<unsigned, char32_t> glyphs;

@@ -207,6 +207,37 @@ TEST_F(Print, PositionedTextKeepsEachCharacterAtItsPlace) {
   }
 }
 
+// Lines drawn one after another in one pen state the pen once on each page, not again for every
+// line (a printed report draws thousands of frame lines).
+TEST_F(Print, LinesInOnePenShareTheirGraphicsState) {
+  const std::vector<std::string> pages = PdfPageContents(PrintedToFile("lines", [](HDC dc) {
+    HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0x80));
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (int page = 0; page < 2; ++page) {
+      if (page > 0) {
+        EndPage(dc);
+        StartPage(dc);
+      }
+      for (int i = 0; i < 40; ++i) {
+        MoveToEx(dc, 100, 100 + 50 * i, nullptr);
+        LineTo(dc, 3000, 100 + 50 * i);
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+  }));
+  ASSERT_EQ(pages.size(), 2u);
+  for (const std::string& page : pages) {
+    auto count = [&](const char* pattern) {
+      const std::regex re(pattern);
+      return std::distance(std::sregex_iterator(page.begin(), page.end(), re), std::sregex_iterator());
+    };
+    EXPECT_EQ(count(R"(\bl\b)"), 40) << page;
+    EXPECT_EQ(count(R"(\b3 w\b)"), 1) << "the pen's width, once: " << page;
+    EXPECT_EQ(count(R"(\b0 0 0.50\d* SCN\b)"), 1) << "the pen's colour, once: " << page;
+  }
+}
+
 TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
   CupsServer& server = CupsServer::Instance();
   server.TakeOutput();

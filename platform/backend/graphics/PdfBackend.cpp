@@ -113,7 +113,13 @@ void PdfDocument::DrawPath(const std::vector<std::vector<PointF>>& figures, bool
     if (brush->Hatch >= 0 && brush->OpaqueBackground) p.fillPath(path, ToColor(brush->Background));
     p.fillPath(path, ToBrush(*brush));
   }
-  if (pen) p.strokePath(path, ToPen(pen));
+  if (!pen) return;
+  // The pen stays set for the next outline: a pen set again, or saved and restored around each
+  // outline, writes its whole state to the page again.
+  const QPen qpen = ToPen(pen);
+  if (p.pen() != qpen) p.setPen(qpen);
+  if (p.brush().style() != Qt::NoBrush) p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
 }
 
 void PdfDocument::DrawText(const Font& font, const TextRun& run) {
