@@ -455,9 +455,12 @@ public:
   PdfPlayer(backend::PdfDocument& pdf, POINT offset) : pdf_(pdf), off_(offset) {}
 
   void Play(const ENHMETARECORD& r) {
-    if (!SetClip(r)) return;
+    const std::optional<std::vector<TRect>> clip = ClipOf(r);
+    if (!clip) return;
     const TMetaState& s = *r.State;
     const auto& p = r.Points;
+    // A text sets the clip itself: it needs none where its ink lies inside.
+    if (r.iType != EMR_EXTTEXTOUTW) pdf_.SetClip(*clip);
     switch (r.iType) {
       case EMR_LINETO:
       case EMR_POLYLINE: Path({Centres(p)}, false, s, false); break;
@@ -471,27 +474,24 @@ public:
       case EMR_SETPIXELV: Fill({Box({p[0].X, p[0].Y, p[0].X + 1, p[0].Y + 1})}, GetSolidColor(r.Values[0])); break;
       case EMR_FILLRGN: Area(r, s); break;
       case EMR_GRADIENTFILL: Gradient(r); break;
-      case EMR_EXTTEXTOUTW: Text(r, s); break;
+      case EMR_EXTTEXTOUTW: Text(r, s, *clip); break;
       default: Blit(r, s); break;
     }
   }
 
 private:
-  // The state's clip and a text record's own clip, moved to the page; false when nothing shows.
-  bool SetClip(const ENHMETARECORD& r) {
+  // The state's clip and a text record's own clip, moved to the page (empty: none); nothing when
+  // nothing shows.
+  std::optional<std::vector<TRect>> ClipOf(const ENHMETARECORD& r) const {
     std::optional<RegionData> clip = r.State->Clip;
     if (r.iType == EMR_EXTTEXTOUTW && !r.Rects.empty()) {
       RegionData own(r.Rects[0]);
       clip = clip ? RegionData::Combine(*clip, own, RegionData::Op::And) : own;
     }
-    if (clip && clip->IsEmpty()) return false;
+    if (clip && clip->IsEmpty()) return std::nullopt;
     std::vector<TRect> rects = clip ? clip->GetRects() : std::vector<TRect>{};
     for (TRect& q : rects) OffsetRect(q, off_.X, off_.Y);
-    if (rects != clip_) {
-      pdf_.SetClip(rects);
-      clip_ = std::move(rects);
-    }
-    return true;
+    return rects;
   }
 
   backend::PointF At(double x, double y) const { return {x + off_.X, y + off_.Y}; }
@@ -624,7 +624,7 @@ private:
     }
   }
 
-  void Text(const ENHMETARECORD& r, const TMetaState& s) {
+  void Text(const ENHMETARECORD& r, const TMetaState& s, const std::vector<TRect>& clip) {
     if (r.State.get() != fontState_) {
       font_ = std::make_unique<FontObj>();
       font_->Log = s.Font;
@@ -645,7 +645,7 @@ private:
     run.Shift = r.Points[1];
     run.Color = Rgb(s.TextColor);
     run.AngleDegrees = r.Angle / 10.0;
-    pdf_.DrawText(font_->GetEngine(true), run);
+    pdf_.DrawText(font_->GetEngine(true), run, clip);
   }
 
   void Blit(const ENHMETARECORD& r, const TMetaState& s) {
@@ -687,7 +687,6 @@ private:
 
   backend::PdfDocument& pdf_;
   POINT off_;
-  std::vector<TRect> clip_;
   std::unique_ptr<FontObj> font_;
   const TMetaState* fontState_ = nullptr;
 };

@@ -238,6 +238,33 @@ TEST_F(Print, LinesInOnePenShareTheirGraphicsState) {
   }
 }
 
+// A clipped text whose ink lies inside its rectangle leaves the page's clip as it is (a change of
+// the clip writes the whole graphics state again, for every cell of a printed table); a text
+// crossing its rectangle is still cut by it.
+TEST_F(Print, AClippedTextSetsTheClipOnlyWhereItsInkCrossesIt) {
+  const std::vector<std::string> pages = PdfPageContents(PrintedToFile("clipped", [](HDC dc) {
+    LOGFONT lf;
+    lf.lfHeight = -100;
+    lf.lfFaceName = "Arial";
+    HFONT font = CreateFontIndirect(lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    const RECT wide{100, 100, 3000, 400}, narrow{100, 600, 300, 900};
+    ExtTextOut(dc, 200, 200, ETO_CLIPPED, &wide, "Inside", -1, nullptr);
+    ExtTextOut(dc, 200, 700, ETO_CLIPPED, &narrow, "Crossing", -1, nullptr);
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }));
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string& page = pages[0];
+  const std::regex clip(R"(\bW\*? n\b)");
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(page, first, clip)) << page;
+  EXPECT_EQ(std::distance(std::sregex_iterator(page.begin(), page.end(), clip), std::sregex_iterator()), 1) << page;
+  const size_t clipped = size_t(first.position()), inside = page.find("Tj"), crossing = page.rfind("Tj");
+  EXPECT_LT(inside, clipped) << "the text inside comes before the clip: " << page;
+  EXPECT_LT(clipped, crossing) << "the crossing text is drawn in the clip: " << page;
+}
+
 TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
   CupsServer& server = CupsServer::Instance();
   server.TakeOutput();

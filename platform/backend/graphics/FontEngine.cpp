@@ -193,6 +193,22 @@ void TPositionedText::Draw(QPainter& painter, QPointF origin) const {
   for (const QGlyphRun& run : runs_) painter.drawGlyphRun(origin, run);
 }
 
+// A clip the painter is given is made into spans for every line of the target when text is drawn
+// through it, which costs more than the text of a table cell.
+// The clip's rectangles do not overlap (they are a region's), so the ink lies inside them when
+// the parts of its box they cover add up to the whole box: a caption inside a tab's slanted
+// outline is drawn unclipped as well as a cell's text inside its cell.
+bool InsideClip(const QRectF& ink, const std::vector<TRect>& clip) {
+  if (ink.isEmpty()) return false;
+  const QRect box = ink.toAlignedRect();
+  int64_t covered = 0;
+  for (const TRect& r : clip) {
+    const QRect part = box.intersected(QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight()));
+    if (!part.isEmpty()) covered += int64_t(part.width()) * part.height();
+  }
+  return covered == int64_t(box.width()) * box.height();
+}
+
 Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
   EnsureGuiApplication();
   for (auto& advance : impl_->ascii) advance.store(-1, std::memory_order_relaxed);
@@ -305,24 +321,6 @@ void SetClip(QPainter& p, const std::vector<TRect>& clip) {
   QRegion region;
   for (const TRect& r : clip) region += QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight());
   p.setClipRegion(region);
-}
-
-// Whether the ink in the box falls inside the clip, which then changes no pixel. (The box is the
-// pixels of the glyphs as the engine renders them.) A clip the painter is given is made into
-// spans for every line of the target when text is drawn through it, which costs more than the
-// text of a table cell.
-// The clip's rectangles do not overlap (they are a region's), so the ink lies inside them when
-// the parts of its box they cover add up to the whole box: a caption inside a tab's slanted
-// outline is drawn unclipped as well as a cell's text inside its cell.
-bool InsideClip(const QRectF& ink, const std::vector<TRect>& clip) {
-  if (ink.isEmpty()) return false;
-  const QRect box = ink.toAlignedRect();
-  int64_t covered = 0;
-  for (const TRect& r : clip) {
-    const QRect part = box.intersected(QRect(r.Left, r.Top, r.GetWidth(), r.GetHeight()));
-    if (!part.isEmpty()) covered += int64_t(part.width()) * part.height();
-  }
-  return covered == int64_t(box.width()) * box.height();
 }
 
 // A level text in a font, shaped as the painter shapes a text it draws, kept by the font.

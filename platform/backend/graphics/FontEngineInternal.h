@@ -35,4 +35,8 @@ private:
   QRectF ink_;
 };
 
+// Whether the ink in the box falls inside the clip (non-overlapping rectangles), which then changes
+// nothing of it. (The box is the pixels of the glyphs as the engine renders them.)
+bool InsideClip(const QRectF& ink, const std::vector<TRect>& clip);
+
 }  // namespace backend

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <optional>
 
 #include "platform/backend/graphics/FontEngineInternal.h"
 #include "platform/backend/graphics/QtStrings.h"
@@ -48,6 +49,7 @@ struct PdfDocument::Impl {
   QPainter painter;
   int pages = 0;
   int dpi = 0;
+  std::vector<TRect> clip;  // the limit in force (empty: none)
 };
 
 PdfDocument::PdfDocument(const String& fileName, const String& title, int dpi)
@@ -85,10 +87,13 @@ void PdfDocument::BeginPage(double widthMm, double heightMm) {
     impl_->writer->newPage();
   }
   impl_->painter.setClipping(false);
+  impl_->clip.clear();
   ++impl_->pages;
 }
 
 void PdfDocument::SetClip(const std::vector<TRect>& Value) {
+  if (Value == impl_->clip) return;
+  impl_->clip = Value;
   if (Value.empty()) {
     impl_->painter.setClipping(false);
     return;
@@ -122,22 +127,29 @@ void PdfDocument::DrawPath(const std::vector<std::vector<PointF>>& figures, bool
   p.drawPath(path);
 }
 
-void PdfDocument::DrawText(const Font& font, const TextRun& run) {
+void PdfDocument::DrawText(const Font& font, const TextRun& run, const std::vector<TRect>& Clip) {
   if (!run.Text || run.Text->empty()) return;
+  const std::u32string& text = *run.Text;
+  std::optional<TPositionedText> placed;
+  if (run.Positions) placed.emplace(font, text, run.Positions);
+  const QPointF origin(run.X + run.Shift.X, run.Y + run.Shift.Y);
+  auto within = [&](const std::vector<TRect>& clip) {
+    return clip.empty() || InsideClip(placed->GetInk().translated(origin), clip);
+  };
+  if (!placed || run.AngleDegrees != 0 || !within(Clip) || !within(impl_->clip)) SetClip(Clip);
   // Only what changes is set: every state the painter restores is written to the page again.
   QPainter& p = impl_->painter;
   const QFont qfont = QtFontOf(font);
   if (p.font() != qfont) p.setFont(qfont);
   const QColor color = ToColor(run.Color);
   if (p.pen().style() != Qt::SolidLine || p.pen().color() != color) p.setPen(color);
-  QPointF at(run.X + run.Shift.X, run.Y + run.Shift.Y);
+  QPointF at = origin;
   if (run.AngleDegrees != 0) {
     p.translate(run.X, run.Y);
     p.rotate(-run.AngleDegrees);
     at = QPointF(run.Shift.X, run.Shift.Y);
   }
-  const std::u32string& text = *run.Text;
-  if (run.Positions) TPositionedText(font, text, run.Positions).Draw(p, at);
+  if (placed) placed->Draw(p, at);
   else p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
   if (run.AngleDegrees != 0) p.resetTransform();
 }

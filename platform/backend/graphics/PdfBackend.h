@@ -44,14 +44,18 @@ public:
   // Starts the first or the next page with the sheet's size.
   void BeginPage(double widthMm, double heightMm);
   int GetPageCount() const;
-  // Limits what follows to the rectangles; an empty list removes the limit.
+  // Limits what follows to the rectangles; an empty list removes the limit. Setting the limit in
+  // force changes nothing.
   void SetClip(const std::vector<TRect>& Value);
   // Figures filled by the brush (nonzero winding or even-odd) and stroked by the pen; either may
   // be nullptr.
   void DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed, bool winding,
                 const VectorPen* pen, const VectorBrush* brush);
-  // A run of text in the font (sized in device pixels).
-  void DrawText(const Font& font, const TextRun& run);
+  // A run of text in the font (sized in device pixels), shown only inside the rectangles of Clip
+  // (empty: anywhere). A run placed by its advances whose ink lies inside Clip and inside the
+  // limit in force leaves the limit as it is: a change of the limit writes the page's whole
+  // graphics state again.
+  void DrawText(const Font& font, const TextRun& run, const std::vector<TRect>& Clip);
   // An image stretched into the box; premultiplied alpha when alpha is set, times opacity.
   void DrawImage(const PixelView& pixels, bool alpha, double opacity, double x, double y,
                  double width, double height);
