@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
+#include <tuple>
+#include <unordered_map>
 
 #include "lookandfeel/qvClasses.h"
 #include "platform/rtl/CodePage.h"
@@ -43,9 +46,6 @@ bool IsRegExprBlank(char32_t Ch) {
 
 bool IsAsciiDigit(char32_t Ch) { return Ch >= '0' && Ch <= '9'; }
 
-// Each walk over the states marks those it saw with a number of its own, so that a state is
-// taken once however many paths lead to it.
-std::uint64_t regExprWalkNumber = 0;
 std::uint64_t regExprVisitCount = 0;
 
 }  // namespace
@@ -88,6 +88,10 @@ bool TqvRegExprSymbol::Matches(char32_t& Ch, bool CaseInsensitive) const {
 std::unique_ptr<TqvRegExprItem> TqvRegExprSymbol::Duplicate() const {
   return std::make_unique<TqvRegExprSymbol>(ch_);
 }
+void TqvRegExprSymbol::AppendKey(std::u32string& Key) const {
+  Key += U'c';
+  Key += ch_;
+}
 
 bool TqvRegExprTimeSeparator::Matches(char32_t& Ch, bool) const {
   return Ch == GetLiteralChar();
@@ -95,6 +99,7 @@ bool TqvRegExprTimeSeparator::Matches(char32_t& Ch, bool) const {
 std::unique_ptr<TqvRegExprItem> TqvRegExprTimeSeparator::Duplicate() const {
   return std::make_unique<TqvRegExprTimeSeparator>();
 }
+void TqvRegExprTimeSeparator::AppendKey(std::u32string& Key) const { Key += U':'; }
 char32_t TqvRegExprTimeSeparator::GetLiteralChar() const {
   return static_cast<unsigned char>(FormatSettings.TimeSeparator);
 }
@@ -105,6 +110,7 @@ bool TqvRegExprDateSeparator::Matches(char32_t& Ch, bool) const {
 std::unique_ptr<TqvRegExprItem> TqvRegExprDateSeparator::Duplicate() const {
   return std::make_unique<TqvRegExprDateSeparator>();
 }
+void TqvRegExprDateSeparator::AppendKey(std::u32string& Key) const { Key += U'/'; }
 char32_t TqvRegExprDateSeparator::GetLiteralChar() const {
   return static_cast<unsigned char>(FormatSettings.DateSeparator);
 }
@@ -114,6 +120,11 @@ bool TqvRegExprSubrange::Matches(char32_t& Ch, bool) const { return Contains(Ch)
 
 std::unique_ptr<TqvRegExprItem> TqvRegExprSubrange::Duplicate() const {
   return std::make_unique<TqvRegExprSubrange>(start_, finish_);
+}
+void TqvRegExprSubrange::AppendKey(std::u32string& Key) const {
+  Key += U'r';
+  Key += start_;
+  Key += finish_;
 }
 
 bool TqvRegExprUserEnumeration::Matches(char32_t& Ch, bool CaseInsensitive) const {
@@ -132,11 +143,18 @@ std::unique_ptr<TqvRegExprItem> TqvRegExprUserEnumeration::Duplicate() const {
   for (const auto& item : items_) copy->Add(item->Duplicate());
   return copy;
 }
+// The items in their order, which decides the letter case a folding match gives back.
+void TqvRegExprUserEnumeration::AppendKey(std::u32string& Key) const {
+  AppendKindKey(U'[', Key);
+  for (const auto& item : items_) item->AppendKey(Key);
+  Key += U']';
+}
 
 bool TqvRegExprDigit::Matches(char32_t& Ch, bool) const { return IsAsciiDigit(Ch) != inverse_; }
 std::unique_ptr<TqvRegExprItem> TqvRegExprDigit::Duplicate() const {
   return std::make_unique<TqvRegExprDigit>(inverse_);
 }
+void TqvRegExprDigit::AppendKey(std::u32string& Key) const { AppendKindKey(U'd', Key); }
 
 bool TqvRegExprIdLetter::Matches(char32_t& Ch, bool) const {
   bool letter = (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' && Ch <= 'Z') || IsAsciiDigit(Ch) || Ch == '_';
@@ -145,16 +163,19 @@ bool TqvRegExprIdLetter::Matches(char32_t& Ch, bool) const {
 std::unique_ptr<TqvRegExprItem> TqvRegExprIdLetter::Duplicate() const {
   return std::make_unique<TqvRegExprIdLetter>(inverse_);
 }
+void TqvRegExprIdLetter::AppendKey(std::u32string& Key) const { AppendKindKey(U'w', Key); }
 
 bool TqvRegExprSpace::Matches(char32_t& Ch, bool) const { return IsRegExprBlank(Ch) != inverse_; }
 std::unique_ptr<TqvRegExprItem> TqvRegExprSpace::Duplicate() const {
   return std::make_unique<TqvRegExprSpace>(inverse_);
 }
+void TqvRegExprSpace::AppendKey(std::u32string& Key) const { AppendKindKey(U's', Key); }
 
 bool TqvRegExprAll::Matches(char32_t&, bool) const { return true; }
 std::unique_ptr<TqvRegExprItem> TqvRegExprAll::Duplicate() const {
   return std::make_unique<TqvRegExprAll>();
 }
+void TqvRegExprAll::AppendKey(std::u32string& Key) const { Key += U'.'; }
 
 // ==== Quantifiers ===================================================================================
 
@@ -179,82 +200,6 @@ std::unique_ptr<TqvRegExprState> TqvRegExprSimpleState::Duplicate() const {
 
 std::unique_ptr<TqvRegExprState> TqvRegExprBlockState::Duplicate() const {
   return std::make_unique<TqvRegExprBlockState>();
-}
-
-// Visits the successors of every state of the set, depth first and in order, looking through
-// block states. A state is entered once, and a successor already entered is passed over where it
-// is met, never stacked (a loop of empty moves, as a repeated group that may match nothing
-// makes, ends there). Take decides which simple states join the result.
-template <class Take>
-void TqvRegExprStates::Walk(Take take, TqvRegExprStates& Into) const {
-  Into.Clear();
-  std::uint64_t walk = ++regExprWalkNumber, visits = 0;
-  // The successor lists being read, each with how far it has been read; kept between walks, so
-  // that a keystroke does not allocate it again.
-  struct TReading {
-    const std::vector<TqvRegExprState*>* states;
-    size_t next;
-  };
-  thread_local std::vector<TReading> reading;
-  for (TqvRegExprState* from : states_) {
-    reading.push_back({&from->GetSuccessors(), 0});
-    while (!reading.empty()) {
-      TReading& r = reading.back();
-      if (r.next == r.states->size()) {
-        reading.pop_back();
-        continue;
-      }
-      TqvRegExprState* state = (*r.states)[r.next++];
-      ++visits;
-      if (state->visited_ == walk) continue;
-      state->visited_ = walk;
-      if (state->IsBlock()) reading.push_back({&state->GetSuccessors(), 0});
-      else if (take(static_cast<TqvRegExprSimpleState*>(state))) Into.Append(state);
-    }
-  }
-  regExprVisitCount += visits;
-}
-
-std::uint64_t TqvRegExprStates::GetVisitCount() { return regExprVisitCount; }
-
-// Every state sees the character as typed, so that a literal matching it in another letter case
-// cannot make a range of another alternative take it; the first state that matched it in the
-// expression's own case gives that case back.
-void TqvRegExprStates::Follow(char32_t& Ch, bool CaseInsensitive, TqvRegExprStates& Into) const {
-  const char32_t typed = Ch;
-  bool recased = false;
-  Walk(
-      [&](TqvRegExprSimpleState* s) {
-        char32_t probe = typed;
-        if (!s->GetItem() || !s->GetItem()->Matches(probe, CaseInsensitive)) return false;
-        if (!recased && probe != typed) Ch = probe, recased = true;
-        return true;
-      },
-      Into);
-}
-
-void TqvRegExprStates::ResolveSuccessors(TqvRegExprStates& Into) const {
-  Walk([](TqvRegExprSimpleState*) { return true; }, Into);
-}
-
-bool TqvRegExprStates::HasAccepting() const {
-  return std::any_of(states_.begin(), states_.end(), [](TqvRegExprState* s) {
-    return !s->IsBlock() && static_cast<TqvRegExprSimpleState*>(s)->IsAccepting();
-  });
-}
-
-bool TqvRegExprStates::SharedLiteral(char32_t& Ch) const {
-  if (states_.empty()) return false;
-  char32_t shared = 0;
-  for (TqvRegExprState* s : states_) {
-    if (s->IsBlock()) return false;
-    const TqvRegExprItem* item = static_cast<TqvRegExprSimpleState*>(s)->GetItem();
-    char32_t ch = item ? item->GetLiteralChar() : 0;
-    if (ch == 0 || (shared != 0 && ch != shared)) return false;
-    shared = ch;
-  }
-  Ch = shared;
-  return true;
 }
 
 // ==== Parse tree ====================================================================================
@@ -450,10 +395,7 @@ bool TqvRegExprParserBlockItem::WireInside(Integer& Budget) {
 
 TqvRegExprAutomat::TqvRegExprAutomat(std::unique_ptr<TqvRegExprParserAlts> ATree,
                                      TqvRegExpr* AOwner)
-    : tree_(std::move(ATree)),
-      start_(std::make_unique<TqvRegExprSimpleState>()),
-      current_(std::make_unique<TqvRegExprStates>()),
-      owner_(AOwner) {}
+    : tree_(std::move(ATree)), start_(std::make_unique<TqvRegExprSimpleState>()), owner_(AOwner) {}
 
 bool TqvRegExprAutomat::Build(Integer Budget) {
   if (!tree_->Wire(nullptr, Budget)) return false;
@@ -463,86 +405,220 @@ bool TqvRegExprAutomat::Build(Integer Budget) {
   for (TqvRegExprState* s : entries)
     if (!LinkStates(start_.get(), s, Budget)) return false;
   start_->SetAccepting(tree_->HasOnlyAbsentAlt());
+  Flatten();
   Rewind();
   return true;
 }
 
-void TqvRegExprAutomat::Push(std::unique_ptr<TqvRegExprStates> Next) {
-  history_.push_back(std::move(current_));
-  current_ = std::move(Next);
-}
-
-std::unique_ptr<TqvRegExprStates> TqvRegExprAutomat::TakeSpare() {
-  if (spare_.empty()) return std::make_unique<TqvRegExprStates>();
-  auto set = std::move(spare_.back());
-  spare_.pop_back();
-  return set;
-}
-
-void TqvRegExprAutomat::GiveBack(std::unique_ptr<TqvRegExprStates> Set) {
-  Set->Clear();
-  spare_.push_back(std::move(Set));
-}
-
-bool TqvRegExprAutomat::Advance(char32_t& Ch, bool CaseInsensitive) {
-  char32_t ch = Ch;
-  auto next = TakeSpare();
-  current_->Follow(ch, CaseInsensitive, *next);
-  if (next->GetCount() == 0) {
-    GiveBack(std::move(next));
-    return false;
+// Numbers the states reachable from the start in the order they are first met and lays their
+// successor lists out one after another, each distinct list once and ended by kEndOfRun: the
+// states of a run of optional items and the empty moves past them lead to the same places, so
+// they share a run, which a walk then reads once. Items that answer alike share a class.
+void TqvRegExprAutomat::Flatten() {
+  std::unordered_map<const TqvRegExprState*, TStateNo> numbers{{start_.get(), 0}};
+  std::vector<const TqvRegExprState*> states{start_.get()};
+  std::map<std::vector<TStateNo>, std::uint32_t> runs;  // a run's links -> where it starts
+  std::map<std::u32string, std::uint32_t> classes;
+  classItems_.assign(1, nullptr);  // class 0: no item, as block states and the start state
+  std::vector<TStateNo> run;
+  std::u32string key;
+  for (size_t i = 0; i < states.size(); ++i) {
+    const TqvRegExprState* state = states[i];
+    run.clear();
+    for (const TqvRegExprState* to : state->GetSuccessors()) {
+      auto [at, added] = numbers.emplace(to, TStateNo(states.size()));
+      if (added) states.push_back(to);
+      run.push_back(at->second | (to->IsBlock() ? kBlockLink : 0));
+    }
+    auto [known, added] = runs.emplace(run, std::uint32_t(links_.size()));
+    if (added) {
+      for (TStateNo to : run) links_.push_back({to, 0});
+      links_.push_back({kEndOfRun, 0});
+    }
+    runStart_.push_back(known->second);
+    const auto* simple = state->IsBlock() ? nullptr : static_cast<const TqvRegExprSimpleState*>(state);
+    const TqvRegExprItem* item = simple ? simple->GetItem() : nullptr;
+    std::uint32_t itemClass = 0;
+    if (item) {
+      key.clear();
+      item->AppendKey(key);
+      auto [c, isNew] = classes.emplace(key, std::uint32_t(classItems_.size()));
+      if (isNew) classItems_.push_back(item);
+      itemClass = c->second;
+    }
+    classOf_.push_back(itemClass);
+    accepting_.push_back(simple && simple->IsAccepting());
   }
-  Ch = ch;
-  Push(std::move(next));
+  // A block link leads on to where its state's run starts.
+  for (TLink& link : links_)
+    if (link.State != kEndOfRun && (link.State & kBlockLink)) link.Run = runStart_[link.State & ~kBlockLink];
+  seen_.assign(states.size(), 0);
+  runRead_.assign(links_.size(), 0);
+  classWalk_.assign(classItems_.size(), 0);
+  classAnswer_.assign(classItems_.size(), kNoMatch);
+  // A set holds each state once, so it never outgrows the states.
+  next_.assign(states.size(), 0);
+}
+
+std::span<const TqvRegExprAutomat::TStateNo> TqvRegExprAutomat::CurrentSet() const {
+  return std::span<const TStateNo>(sets_).subspan(setStarts_.back());
+}
+
+std::span<const TqvRegExprAutomat::TStateNo> TqvRegExprAutomat::NextSet() const {
+  return std::span<const TStateNo>(next_).first(nextCount_);
+}
+
+// A state is entered once, and a successor already entered is passed over where it is met,
+// never stacked (a loop of empty moves, as a repeated group that may match nothing makes, ends
+// there). A run whose links were all read in this walk is not read again: every state it leads
+// to was entered already. The run being read stays in locals, only a run a block state
+// interrupts before its end is stacked, and a block link says where its run starts, so that
+// following a chain of empty moves waits for one memory read per link.
+template <class Take>
+void TqvRegExprAutomat::Walk(std::span<const TStateNo> From, std::uint32_t Number, Take take) {
+  const std::uint32_t* const runStart = runStart_.data();
+  const TLink* const links = links_.data();
+  std::uint32_t* const seen = seen_.data();
+  std::uint32_t* const read = runRead_.data();
+  TStateNo* const into = next_.data();
+  size_t taken = 0;
+  std::uint64_t visits = 0;
+  for (TStateNo from : From) {
+    std::uint32_t run = runStart[from];
+    if (read[run] == Number) continue;
+    std::uint32_t at = run;
+    for (;;) {
+      const TLink link = links[at++];
+      if (link.State == kEndOfRun) {
+        read[run] = Number;
+        if (reading_.empty()) break;
+        std::tie(at, run) = reading_.back();
+        reading_.pop_back();
+        continue;
+      }
+      const TStateNo state = link.State & ~kBlockLink;
+      ++visits;
+      if (seen[state] == Number) continue;
+      seen[state] = Number;
+      if (!(link.State & kBlockLink)) {
+        if (take(state)) into[taken++] = state;
+        continue;
+      }
+      if (read[link.Run] == Number) continue;
+      if (links[at].State == kEndOfRun) read[run] = Number;
+      else reading_.emplace_back(at, run);
+      run = at = link.Run;
+    }
+  }
+  nextCount_ = taken;
+  regExprVisitCount += visits;
+}
+
+// The number of a new walk; the stamps start again from nothing when the numbers run out.
+std::uint32_t TqvRegExprAutomat::NextWalk() {
+  if (++walk_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    std::fill(runRead_.begin(), runRead_.end(), 0);
+    std::fill(classWalk_.begin(), classWalk_.end(), 0);
+    walk_ = 1;
+  }
+  return walk_;
+}
+
+std::uint64_t TqvRegExprAutomat::GetVisitCount() { return regExprVisitCount; }
+
+bool TqvRegExprAutomat::HasAccepting(std::span<const TStateNo> Set) const {
+  return std::any_of(Set.begin(), Set.end(), [this](TStateNo s) { return accepting_[s]; });
+}
+
+bool TqvRegExprAutomat::SharedLiteral(std::span<const TStateNo> Set, char32_t& Ch) const {
+  if (Set.empty()) return false;
+  char32_t shared = 0;
+  for (TStateNo s : Set) {
+    const TqvRegExprItem* item = classItems_[classOf_[s]];
+    char32_t ch = item ? item->GetLiteralChar() : 0;
+    if (ch == 0 || (shared != 0 && ch != shared)) return false;
+    shared = ch;
+  }
+  Ch = shared;
   return true;
 }
 
+void TqvRegExprAutomat::Push() {
+  setStarts_.push_back(sets_.size());
+  sets_.insert(sets_.end(), next_.begin(), next_.begin() + std::ptrdiff_t(nextCount_));
+}
+
+// Every state sees the character as typed, so that a literal matching it in another letter case
+// cannot make a range of another alternative take it; the first state that matched it in the
+// expression's own case gives that case back. Each class of items is asked once.
+bool TqvRegExprAutomat::Advance(char32_t& Ch, bool CaseInsensitive) {
+  const std::uint32_t walk = NextWalk();
+  const std::uint32_t* const classOf = classOf_.data();
+  std::uint32_t* const asked = classWalk_.data();
+  char32_t* const answers = classAnswer_.data();
+  const char32_t typed = Ch;
+  char32_t ch = typed;
+  Walk(CurrentSet(), walk, [&](TStateNo s) {
+    const std::uint32_t c = classOf[s];
+    if (asked[c] != walk) {
+      asked[c] = walk;
+      char32_t probe = typed;
+      answers[c] = classItems_[c] && classItems_[c]->Matches(probe, CaseInsensitive) ? probe : kNoMatch;
+    }
+    const char32_t answer = answers[c];
+    if (answer == kNoMatch) return false;
+    if (ch == typed) ch = answer;
+    return true;
+  });
+  if (nextCount_ == 0) return false;
+  Ch = ch;
+  Push();
+  return true;
+}
+
+void TqvRegExprAutomat::ResolveSuccessors(std::span<const TStateNo> From) {
+  Walk(From, NextWalk(), [](TStateNo) { return true; });
+}
+
 bool TqvRegExprAutomat::StepBack() {
-  if (history_.empty()) return false;
-  GiveBack(std::move(current_));
-  current_ = std::move(history_.back());
-  history_.pop_back();
+  if (setStarts_.size() <= 1) return false;
+  sets_.resize(setStarts_.back());
+  setStarts_.pop_back();
   return true;
 }
 
 void TqvRegExprAutomat::Rewind() {
-  while (StepBack()) {
-  }
-  current_->Clear();
-  current_->Append(start_.get());
+  sets_.assign(1, 0);
+  setStarts_.assign(1, 0);
 }
 
 bool TqvRegExprAutomat::IsAtStartState() const {
-  return current_->GetCount() > 0 && current_->GetState(0) == start_.get();
+  std::span<const TStateNo> current = CurrentSet();
+  return !current.empty() && current.front() == 0;
 }
 
 void TqvRegExprAutomat::CompleteLiterals() {
-  while (!current_->HasAccepting()) {
-    auto candidates = TakeSpare();
-    current_->ResolveSuccessors(*candidates);
+  while (!HasAccepting(CurrentSet())) {
+    ResolveSuccessors(CurrentSet());
     char32_t ch = 0;
-    if (!candidates->SharedLiteral(ch)) {
-      GiveBack(std::move(candidates));
-      return;
-    }
+    if (!SharedLiteral(NextSet(), ch)) return;
+    Push();
     owner_->onAutoLiteralAdded_(ch);
-    Push(std::move(candidates));
   }
 }
 
 void TqvRegExprAutomat::RetreatLiterals() {
   char32_t ch = 0;
-  while (current_->SharedLiteral(ch) && !history_.empty()) {
-    const TqvRegExprStates& previous = *history_.back();
+  while (SharedLiteral(CurrentSet(), ch) && setStarts_.size() > 1) {
+    const size_t previous = setStarts_[setStarts_.size() - 2];
+    std::span<const TStateNo> set = std::span<const TStateNo>(sets_).subspan(previous, setStarts_.back() - previous);
+    if (HasAccepting(set)) return;
+    ResolveSuccessors(set);
     char32_t demanded = 0;
-    if (previous.HasAccepting()) return;
-    auto candidates = TakeSpare();
-    previous.ResolveSuccessors(*candidates);
-    bool shared = candidates->SharedLiteral(demanded);
-    GiveBack(std::move(candidates));
-    if (!shared) return;
-    owner_->onAutoLiteralRemoved_();
+    if (!SharedLiteral(NextSet(), demanded)) return;
     StepBack();
+    owner_->onAutoLiteralRemoved_();
   }
 }
 

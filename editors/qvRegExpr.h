@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "editors/qvEdit.h"
@@ -106,6 +108,9 @@ public:
   virtual ~TqvRegExprItem() = default;
   virtual bool Matches(char32_t& Ch, bool CaseInsensitive) const = 0;
   virtual std::unique_ptr<TqvRegExprItem> Duplicate() const = 0;
+  // Appends what decides the item's answers, such that two items whose keys are equal answer
+  // every character alike: the automaton matches each distinct item once per keystroke.
+  virtual void AppendKey(std::u32string& Key) const = 0;
   // The one character the item stands for, when it stands for exactly one (a literal or a
   // separator, at this moment); 0 otherwise.
   virtual char32_t GetLiteralChar() const { return 0; }
@@ -116,6 +121,7 @@ public:
   explicit TqvRegExprSymbol(char32_t ACh);
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
   char32_t GetLiteralChar() const override { return ch_; }
 
 private:
@@ -127,6 +133,7 @@ class TqvRegExprTimeSeparator : public TqvRegExprItem {
 public:
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
   char32_t GetLiteralChar() const override;
 };
 
@@ -134,6 +141,7 @@ class TqvRegExprDateSeparator : public TqvRegExprItem {
 public:
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
   char32_t GetLiteralChar() const override;
 };
 
@@ -144,6 +152,7 @@ public:
   TqvRegExprSubrange(char32_t AStart, char32_t AFinish) : start_(AStart), finish_(AFinish) {}
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
 
 private:
   bool Contains(char32_t Ch) const { return start_ <= Ch && Ch <= finish_; }
@@ -157,6 +166,10 @@ public:
   bool IsInverse() const { return inverse_; }
 
 protected:
+  void AppendKindKey(char32_t Kind, std::u32string& Key) const {
+    Key += Kind;
+    Key += inverse_ ? U'^' : U'=';
+  }
   bool inverse_;
 };
 
@@ -167,6 +180,7 @@ public:
   void Add(std::unique_ptr<TqvRegExprItem> AItem) { items_.push_back(std::move(AItem)); }
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
 
 private:
   std::vector<std::unique_ptr<TqvRegExprItem>> items_;
@@ -177,6 +191,7 @@ public:
   using TqvRegExprEnumeration::TqvRegExprEnumeration;
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
 };
 
 class TqvRegExprIdLetter : public TqvRegExprEnumeration {
@@ -184,6 +199,7 @@ public:
   using TqvRegExprEnumeration::TqvRegExprEnumeration;
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
 };
 
 class TqvRegExprSpace : public TqvRegExprEnumeration {
@@ -191,12 +207,14 @@ public:
   using TqvRegExprEnumeration::TqvRegExprEnumeration;
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
 };
 
 class TqvRegExprAll : public TqvRegExprItem {
 public:
   bool Matches(char32_t& Ch, bool CaseInsensitive) const override;
   std::unique_ptr<TqvRegExprItem> Duplicate() const override;
+  void AppendKey(std::u32string& Key) const override;
 };
 
 // ==== Quantifiers ===================================================================================
@@ -245,8 +263,6 @@ public:
 
 // ==== Automaton states ==============================================================================
 
-class TqvRegExprStates;
-
 // A state of the automaton with its successors (not owned: every state belongs to the item of
 // the tree it stands for, the start state to the automaton).
 class TqvRegExprState {
@@ -263,9 +279,7 @@ protected:
   explicit TqvRegExprState(bool ABlock) : block_(ABlock) {}
 
 private:
-  friend class TqvRegExprStates;
   std::vector<TqvRegExprState*> successors_;
-  std::uint64_t visited_ = 0;  // the walk that saw this state last (TqvRegExprStates)
   const bool block_;
 };
 
@@ -290,32 +304,6 @@ class TqvRegExprBlockState : public TqvRegExprState {
 public:
   TqvRegExprBlockState() : TqvRegExprState(true) {}
   std::unique_ptr<TqvRegExprState> Duplicate() const override;
-};
-
-// A set of simple states, each in it once, in the order they were reached.
-class TqvRegExprStates {
-public:
-  void Append(TqvRegExprState* AState) { states_.push_back(AState); }
-  void Clear() { states_.clear(); }
-  Integer GetCount() const { return Integer(states_.size()); }
-  TqvRegExprState* GetState(Integer Index) const { return states_.at(size_t(Index)); }
-  // Into (emptied first) receives the simple states reached from this set's successors (looking
-  // through block states) whose item matches Ch.
-  void Follow(char32_t& Ch, bool CaseInsensitive, TqvRegExprStates& Into) const;
-  // Into (emptied first) receives the simple states that may read the next character.
-  void ResolveSuccessors(TqvRegExprStates& Into) const;
-  bool HasAccepting() const;
-  // True when every state stands for one and the same character (a literal, or a separator of
-  // the locale), which Ch receives.
-  bool SharedLiteral(char32_t& Ch) const;
-  // How many times the walks of this process have reached a state over a link (entering it, or
-  // finding it entered already): a keystroke's work, which grows with the mask's states and never
-  // with their square.
-  static std::uint64_t GetVisitCount();
-
-private:
-  template <class Take> void Walk(Take take, TqvRegExprStates& Into) const;
-  std::vector<TqvRegExprState*> states_;
 };
 
 // ==== Parse tree ====================================================================================
@@ -428,6 +416,13 @@ private:
 
 class TqvRegExpr;
 
+// The wired states are matched in a flat form: numbered densely (the start state is 0), the
+// successors of each state a run of one array (states with the same successors share it), each
+// link marking whether it leads to a block state and where that state's run starts, and the
+// items numbered by what they answer, so that a keystroke asks each distinct item once. The sets
+// reached by the keystrokes of the history lie one after another in one array, the current set
+// last, so a keystroke appends one set and a step back drops it; neither allocates once the
+// array has grown to the text's length.
 class TqvRegExprAutomat {
 public:
   // Wires the tree; Budget limits the successor links it may make (false when exceeded).
@@ -437,27 +432,73 @@ public:
   bool Advance(char32_t& Ch, bool CaseInsensitive);
   bool StepBack();
   void Rewind();
-  bool IsAtAcceptingState() const { return current_->HasAccepting(); }
+  bool IsAtAcceptingState() const { return HasAccepting(CurrentSet()); }
   bool IsAtStartState() const;
   // Adds the literals that must follow, while the text cannot end here.
   void CompleteLiterals();
   // Takes back the literals that were completed before the current position.
   void RetreatLiterals();
   const TqvRegExprParserAlts& GetTree() const { return *tree_; }
+  // How many times the walks of this process have reached a state over a link (entering it, or
+  // finding it entered already): a keystroke's work, which grows with the mask's states and never
+  // with their square.
+  static std::uint64_t GetVisitCount();
 
 private:
-  void Push(std::unique_ptr<TqvRegExprStates> Next);
-  // An empty set, reusing one given back by a step back, so that a keystroke allocates nothing
-  // once the sets of its depth exist.
-  std::unique_ptr<TqvRegExprStates> TakeSpare();
-  void GiveBack(std::unique_ptr<TqvRegExprStates> Set);
+  using TStateNo = std::uint32_t;
+  // Set in a link that leads to a block state, which is looked through, never part of a set.
+  static constexpr TStateNo kBlockLink = 0x80000000u;
+  // The link that ends a run.
+  static constexpr TStateNo kEndOfRun = 0xFFFFFFFFu;
+  // An item's answer that it does not match.
+  static constexpr char32_t kNoMatch = 0xFFFFFFFFu;
+  struct TLink {
+    TStateNo State;     // with kBlockLink for a block state, or kEndOfRun
+    std::uint32_t Run;  // a block state's: where its run starts
+  };
 
-  std::vector<std::unique_ptr<TqvRegExprStates>> history_;
-  std::vector<std::unique_ptr<TqvRegExprStates>> spare_;
+  void Flatten();
+  std::span<const TStateNo> CurrentSet() const;
+  // The set the last walk reached.
+  std::span<const TStateNo> NextSet() const;
+  // The next set (emptied first) receives the simple states reached from the successors of
+  // From's states, depth first and in order, looking through block states, that Take accepts.
+  template <class Take> void Walk(std::span<const TStateNo> From, std::uint32_t Number, Take take);
+  std::uint32_t NextWalk();
+  // The next set receives the simple states that may read the next character after From.
+  void ResolveSuccessors(std::span<const TStateNo> From);
+  bool HasAccepting(std::span<const TStateNo> Set) const;
+  // True when every state of Set stands for one and the same character (a literal, or a
+  // separator of the locale), which Ch receives.
+  bool SharedLiteral(std::span<const TStateNo> Set, char32_t& Ch) const;
+  // The next set becomes the current set.
+  void Push();
+
   std::unique_ptr<TqvRegExprParserAlts> tree_;
   std::unique_ptr<TqvRegExprSimpleState> start_;
-  std::unique_ptr<TqvRegExprStates> current_;
   TqvRegExpr* owner_;
+  // The flat form: the successors of state s are the links from links_[runStart_[s]] up to the
+  // next kEndOfRun; its item is classItems_[classOf_[s]].
+  std::vector<std::uint32_t> runStart_;
+  std::vector<TLink> links_;
+  std::vector<std::uint32_t> classOf_;
+  std::vector<const TqvRegExprItem*> classItems_;  // nil for block states and the start state
+  std::vector<bool> accepting_;
+  // The walk that entered each state, that read each run to its end (by where it starts) and
+  // that asked each class, last: a state is taken once however many paths lead to it.
+  std::vector<std::uint32_t> seen_;
+  std::vector<std::uint32_t> runRead_;
+  std::vector<std::uint32_t> classWalk_;
+  std::vector<char32_t> classAnswer_;  // the character as the class took it, or kNoMatch
+  std::uint32_t walk_ = 0;
+  // The sets of the history one after another, each starting where setStarts_ says.
+  std::vector<TStateNo> sets_;
+  std::vector<size_t> setStarts_;
+  // The set a walk reaches: the first nextCount_ states of next_, which has room for them all.
+  std::vector<TStateNo> next_;
+  size_t nextCount_ = 0;
+  // The runs a walk has left for a block state's, each as how far it was read and where it starts.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> reading_;
 };
 
 // ==== The expression ================================================================================
@@ -482,6 +523,9 @@ public:
   const TqvRegExprErrors& GetErrors() const { return errors_; }
   // The tree as text, for diagnostics ("<Start_Alt>", "item --> *", ...).
   String DumpText() const;
+  // The wired tree of the compiled expression, whose states the automaton matches in its flat
+  // form; raises as matching does when not compiled.
+  const TqvRegExprParserAlts& GetTree() const { return GetAutomat().GetTree(); }
 
   // Matching; each raises EqvEditError "Regular expression is not compiled" when not compiled.
   bool Advance(char32_t& Ch);

@@ -381,10 +381,10 @@ TEST_F(TRegExprTest, AKeystrokeReachesEachStateOverAFewLinksOnly) {
       String prefix(size_t(states / 2), '7'), accepted;
       r.AdvanceText(prefix, accepted);
       ASSERT_EQ(accepted, prefix) << states;
-      std::uint64_t before = TqvRegExprStates::GetVisitCount();
+      std::uint64_t before = TqvRegExprAutomat::GetVisitCount();
       char32_t ch = '5';
       ASSERT_TRUE(r.Advance(ch)) << states;
-      EXPECT_LE(TqvRegExprStates::GetVisitCount() - before, std::uint64_t(3 * states)) << mask.substr(0, 12) << ", " << states << " states";
+      EXPECT_LE(TqvRegExprAutomat::GetVisitCount() - before, std::uint64_t(3 * states)) << mask.substr(0, 12) << ", " << states << " states";
     }
   }
 }
