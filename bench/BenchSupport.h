@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks share: a fresh folder for the files a benchmark program writes (removed
 // when it ends), a check that turns a failed SQLite call into an exception, a database opened as
-// the platform opens it, a table filled row by row through the raw SQLite C API in one
+// the platform opens it, a stored date read as the platform reads it, a table filled row by row through the raw SQLite C API in one
 // transaction (so the filling is the same fair baseline for every program), and the peak memory
 // of one case measured in a process of its own.
 
@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/rtl/DateTime.h"
 #include "platform/testing/TempFiles.h"
 
 namespace bench {
@@ -35,6 +36,17 @@ inline sqlite3* OpenAsPlatform(const std::string& path) {
   sqlite3* db = nullptr;
   Check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr), db);
   return db;
+}
+
+// A date as the platform stores it ("YYYY-MM-DD HH:MM:SS") as a day count, as the data layer
+// reads it.
+inline double StoredDateTime(const char* t) {
+  auto n = [t](int at, int count) {
+    int v = 0;
+    for (int i = at; i < at + count; ++i) v = v * 10 + (t[i] - '0');
+    return v;
+  };
+  return EncodeDate(Word(n(0, 4)), Word(n(5, 2)), Word(n(8, 2))) + (n(11, 2) * 3600 + n(14, 2) * 60 + n(17, 2)) / 86400.0;
 }
 
 inline void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db); }

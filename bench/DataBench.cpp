@@ -17,7 +17,6 @@
 #include "bench/BenchSupport.h"
 #include "bench/OrderLines.h"
 #include "platform/data/ADODB.h"
-#include "platform/rtl/DateTime.h"
 
 namespace {
 
@@ -81,17 +80,6 @@ struct Walked {
   size_t chars = 0;
 };
 
-// "YYYY-MM-DD HH:MM:SS" as a day count, as the data layer reads a stored date.
-double ParseDateTime(const char* t) {
-  auto n = [t](int at, int count) {
-    int v = 0;
-    for (int i = at; i < at + count; ++i) v = v * 10 + (t[i] - '0');
-    return v;
-  };
-  return EncodeDate(Word(n(0, 4)), Word(n(5, 2)), Word(n(8, 2))) +
-         (n(11, 2) * 3600 + n(14, 2) * 60 + n(17, 2)) / 86400.0;
-}
-
 // The raw side: each row of the query kept in one compact buffer (per column its type byte,
 // then 8 bytes for a number or the length and bytes of a text), then every value read back as
 // the dataset's fields give it: texts as strings, numbers as doubles, dates as day counts.
@@ -139,7 +127,7 @@ struct RawRows {
           uint32_t size;
           std::memcpy(&size, p, sizeof size);
           p += sizeof size;
-          if (date && size == 19) w.sum += ParseDateTime(p);
+          if (date && size == 19) w.sum += bench::StoredDateTime(p);
           else w.chars += std::string(p, size).size();
           p += size;
         }

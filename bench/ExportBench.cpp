@@ -1,8 +1,10 @@
 // The program's spreadsheet export of a grid (ExportDBGridToExcel: headings, column widths and
 // formats, rows in blocks of 1000 through the automation, SaveAs) over 65 535 rows of 20
 // columns, beside libxlsxwriter called directly for the same sheet: the same query read through
-// the raw SQLite C API, the same headings, widths and formats, and each value written as the
-// export writes it (the field's text). Both sides open the query inside the timing. Each case
+// the raw SQLite C API, the same headings, widths and formats, and each cell written as the
+// saved workbook holds it: the spreadsheet turns the field texts it is given into numbers and
+// dates (with the locale's short date format), the text columns it keeps as text. Both sides
+// write in libxlsxwriter's default mode, and open the query inside the timing. Each case
 // also runs once in a process of its own (bench::PeakMegabytes) to report how far it raised the
 // resident memory (peak_rss_MB).
 
@@ -18,6 +20,7 @@
 #include "application/DBGrid2Excel.h"
 #include "bench/BenchSupport.h"
 #include "platform/data/ADODB.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -117,7 +120,8 @@ const std::vector<int>& DisplayWidths() {
 }
 
 // The same sheet written with libxlsxwriter: headings bold, columns as wide as the fields'
-// display widths with text columns formatted as text, and every value as the field's text.
+// display widths with text columns formatted as text, texts as strings, numbers as numbers and
+// dates as day counts in the date format.
 void ExportDirectly() {
   sqlite3* db = bench::OpenAsPlatform(DatabasePath());
   sqlite3_stmt* st = nullptr;
@@ -129,15 +133,27 @@ void ExportDirectly() {
   format_set_bold(bold);
   lxw_format* text = workbook_add_format(book);
   format_set_num_format(text, "@");
+  String dateFormat = FormatSettings.ShortDateFormat;
+  std::replace(dateFormat.begin(), dateFormat.end(), '/', FormatSettings.DateSeparator);
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, dateFormat.c_str());
   const int columns = sqlite3_column_count(st);
   for (int c = 0; c < columns; ++c) {
     bool isText = c > 0 && KindOf(c - 1) == kText;
     worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), DisplayWidths()[size_t(c)], isText ? text : nullptr);
     worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(st, c), bold);
   }
-  for (lxw_row_t row = 1; sqlite3_step(st) == SQLITE_ROW; ++row)
-    for (int c = 0; c < columns; ++c)
-      worksheet_write_string(sheet, row, lxw_col_t(c), reinterpret_cast<const char*>(sqlite3_column_text(st, c)), nullptr);
+  for (lxw_row_t row = 1; sqlite3_step(st) == SQLITE_ROW; ++row) {
+    worksheet_write_number(sheet, row, 0, sqlite3_column_double(st, 0), nullptr);
+    for (int c = 1; c < columns; ++c) {
+      const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      switch (KindOf(c - 1)) {
+        case kText: worksheet_write_string(sheet, row, lxw_col_t(c), value, nullptr); break;
+        case kDate: worksheet_write_number(sheet, row, lxw_col_t(c), bench::StoredDateTime(value), date); break;
+        default: worksheet_write_number(sheet, row, lxw_col_t(c), sqlite3_column_double(st, c), nullptr); break;
+      }
+    }
+  }
   workbook_close(book);
   sqlite3_finalize(st);
   sqlite3_close(db);
