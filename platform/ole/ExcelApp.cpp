@@ -425,11 +425,13 @@ private:
       Integer cols = VarArrayHighBound(v, dims) - cLow + 1;
       rows = std::min(rows, area_.GetRows());
       cols = std::min(cols, area_.GetColumns());
-      for (Integer r = 0; r < rows; ++r)
+      for (Integer r = 0; r < rows; ++r) {
+        if (cols > 0) s.ReserveCells(area_.Top + r, area_.Left + cols - 1);
         for (Integer c = 0; c < cols; ++c) {
           const Variant& item = dims == 2 ? v.GetElement({rLow + r, cLow + c}) : v.GetElement({cLow + c});
           write(s, area_.Top + r, area_.Left + c, item);
         }
+      }
       return;
     }
     TCellArea a = UsedPart();

@@ -185,6 +185,11 @@ TCell& TSheet::CellRef(Integer row, Integer col) {
   return r.Cells[static_cast<size_t>(col - 1)];
 }
 
+void TSheet::ReserveCells(Integer row, Integer lastCol) {
+  CellAt(row, lastCol);
+  RowRef(row).Cells.reserve(static_cast<size_t>(lastCol));
+}
+
 const TCell* TSheet::Find(Integer row, Integer col) const {
   if (row < 1 || static_cast<size_t>(row) > rows_.size()) return nullptr;
   const std::vector<TCell>& cells = rows_[row - 1].Cells;

@@ -144,6 +144,9 @@ public:
   // a number or as a full date (three parts) becomes one (except identifiers: leading zeros or
   // more than 15 digits stay text), Null and Unassigned clear the value.
   void SetValue(Integer row, Integer col, const Variant& value);
+  // Makes room for the cells of a row up to lastCol at once, before a range's row is written
+  // cell by cell: grown one cell at a time, a row keeps room for up to twice its cells.
+  void ReserveCells(Integer row, Integer lastCol);
   void SetFormula(Integer row, Integer col, const String& formula);
   // Reading: numbers as Double, text as String, dates as Date (asDate false: as Double),
   // booleans, Unassigned for an empty cell; a formula cell gives its computed value.
