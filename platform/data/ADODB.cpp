@@ -91,7 +91,7 @@ void BindParameters(Statement& st, TParams* params) {
     else DatabaseErrorFmt(DBMsg::ParameterNotFound, {IntToStr(i)});
     Cell value = sqlengine::CellFromVariant(p->GetValue());
     TFieldType type = VarType(p->GetValue()) == varDate ? ftDateTime : p->GetDataType();
-    st.Bind(i, sqlengine::ToStorage(value, type, 4));
+    st.BindStored(i, value, type, 4);
   }
 }
 
@@ -566,7 +566,7 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
   });
   ResetOnExit done{st};
   int i = 1;
-  for (size_t c : changed) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
+  for (size_t c : changed) st.BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
   st.Bind(i, Cell::Int(rowid));
   while (st.Step()) {}
   if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
@@ -574,6 +574,7 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
 
 Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
   std::vector<size_t> given, left;
+  given.reserve(writable_.size());
   for (size_t c : writable_) (values[c].IsNull() ? left : given).push_back(c);
   Statement& st = WriteStatement('I', given, [&] {
     String table = sqlengine::QuoteIdentifier(table_);
@@ -585,7 +586,7 @@ Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
   {
     ResetOnExit done{st};
     int i = 1;
-    for (size_t c : given) st.Bind(i++, sqlengine::ToStorage(values[c], columns_[c].type, columns_[c].scale));
+    for (size_t c : given) st.BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
     while (st.Step()) {}
   }
   Int64 rowid = connection_->GetDatabase().GetLastInsertRowid();

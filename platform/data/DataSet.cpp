@@ -777,7 +777,9 @@ void TDataSet::CommitEdit() {
   auto& st = *store_;
   bool inserting = state_ == dsInsert;
   Integer record = st.editRecord;
-  std::vector<Cell> values = st.edit;
+  // Held changes reach the database at UpdateBatch, so the edit buffer is taken as it is; a post
+  // that writes keeps it until the write succeeded.
+  std::vector<Cell> values = holdChanges_ ? std::move(st.edit) : st.edit;
   InternalPost(record, inserting, values);
   StoredRecord& r = st.records[record];
   if (holdChanges_ && r.status == usUnmodified) {

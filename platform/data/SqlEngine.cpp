@@ -273,19 +273,6 @@ String StoredDateTime(double value) {
 }
 }  // namespace
 
-Cell ToStorage(const Cell& client, TFieldType type, int scale) {
-  if (client.IsNull()) return client;
-  if (IsDateTime(type) && client.kind == CellKind::Real)
-    return Cell::Text(StoredDateTime(client.d));
-  if (type == ftBoolean && client.kind == CellKind::Int) return Cell::Int(client.i != 0 ? 1 : 0);
-  if (IsMoney(type) && (client.kind == CellKind::Real || client.kind == CellKind::Int)) {
-    double v = client.kind == CellKind::Real ? client.d : static_cast<double>(client.i);
-    double p = std::pow(10.0, type == ftCurrency ? 4 : scale);
-    return Cell::Real(std::round(v * p) / p);
-  }
-  return client;
-}
-
 void FromStorage(CellView& v, TFieldType type) {
   if (IsDateTime(type) && v.kind == CellKind::Text) {
     double dt;
@@ -440,6 +427,18 @@ void Statement::Bind(int index, const Cell& value) {
       break;
   }
   if (rc != SQLITE_OK) db_.Fail("Cannot bind parameter " + std::to_string(index));
+}
+
+void Statement::BindStored(int index, const Cell& client, TFieldType type, int scale) {
+  if (client.IsNull()) return Bind(index, client);
+  if (IsDateTime(type) && client.kind == CellKind::Real) return Bind(index, Cell::Text(StoredDateTime(client.d)));
+  if (type == ftBoolean && client.kind == CellKind::Int) return Bind(index, Cell::Int(client.i != 0 ? 1 : 0));
+  if (IsMoney(type) && (client.kind == CellKind::Real || client.kind == CellKind::Int)) {
+    double v = client.kind == CellKind::Real ? client.d : static_cast<double>(client.i);
+    double p = std::pow(10.0, type == ftCurrency ? 4 : scale);
+    return Bind(index, Cell::Real(std::round(v * p) / p));
+  }
+  Bind(index, client);
 }
 
 // The values bound stay: every use of a statement binds all its parameters again, and SQLite

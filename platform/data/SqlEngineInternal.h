@@ -91,9 +91,6 @@ ColumnType MapDeclaredType(std::string_view declared, bool autoIncrement);
 // For a computed column (no declared type): the type of the value it gives.
 ColumnType TypeOfValue(CellKind kind);
 
-// The storage conventions, applied in this layer only: dates as "YYYY-MM-DD HH:MM:SS" text,
-// Booleans as 0/1 (any non-zero reads as true), money as REAL rounded to the field's scale.
-Cell ToStorage(const Cell& client, TFieldType type, int scale);
 // Converts a stored value to the client form; text that is no valid date stays text, so the
 // field reports it when read instead of the whole query failing.
 void FromStorage(CellView& v, TFieldType type);
@@ -141,6 +138,10 @@ public:
   String GetParamName(int index) const;
   int GetParamIndex(const String& nameWithPrefix) const;
   void Bind(int index, const Cell& value);
+  // Binds a client value in its stored form, the storage conventions being applied in this layer
+  // only: dates as "YYYY-MM-DD HH:MM:SS" text, Booleans as 0/1 (any non-zero reads as true),
+  // money as REAL rounded to the field's scale. A value stored as it is is bound without a copy.
+  void BindStored(int index, const Cell& client, TFieldType type, int scale);
   void Reset();
   // True while a row is available; raises EDatabaseError with the engine's message on failure.
   bool Step();
