@@ -46,16 +46,17 @@ void BM_StripFullPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_StripFullPaint)->Unit(benchmark::kMicrosecond);
 
-// The same picture drawn directly. The geometry, the tab regions and the gradient's colours are
-// taken from the strip once; each paint fills the background, frames each row's card with its two
-// shadow lines, fills each tab row by row with its gradient inside its region (the selected one
-// flat, with its bar), outlines it, writes its caption and copies the bitmap. The rows are filled
-// through the DC's own brush, as the strip fills its bands, not with a brush made for each.
+// The same picture drawn directly. The geometry and the gradient's colours are taken from the
+// strip once; each paint fills the background, frames each row's card with its two shadow lines,
+// fills each tab row by row with its gradient inside its outline's region (the selected one flat,
+// with its bar), outlines it, writes its caption and copies the bitmap. A tab's region is made as
+// the tab is drawn, as the strip makes it with the one region its cache keeps by default (made
+// once outside the loop, the regions were work the strip does and the loop did not). The rows are
+// filled through the DC's own brush, as the strip fills its bands, not with a brush made for each.
 void BM_PlainLoopSamePicture(benchmark::State& state) {
   StripFixture f;
   struct Tab {
     std::vector<TPoint> Outline;
-    HRGN Region;
     TRect Drawn;
     TPoint TextAt;
     String Caption;
@@ -65,8 +66,7 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
   for (int i = 0; i < kTabs; ++i) {
     TRect r = f.Strip->DrawnTabRect(i);
     std::vector<TPoint> outline = TabShapePoints(tsSingleSlant, false, r, 6);
-    tabs.push_back({outline, CreatePolygonRgn(outline.data(), int(outline.size()), ALTERNATE), r,
-                    {r.Left + 6, r.Top + 4}, f.Strip->GetTabs()->GetItem(i)->GetCaption()});
+    tabs.push_back({outline, r, {r.Left + 6, r.Top + 4}, f.Strip->GetTabs()->GetItem(i)->GetCaption()});
   }
   // The gradient's colour of each row of a tab, from the unselected colour to the shadow.
   const COLORREF from = ColorToRGB(f.Strip->GetTabColors()->GetUnselected());
@@ -100,7 +100,8 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
     }
     for (int i = 0; i < kTabs; ++i) {
       const Tab& t = tabs[size_t(i)];
-      SelectClipRgn(dc, t.Region);
+      HRGN region = CreatePolygonRgn(t.Outline.data(), int(t.Outline.size()), ALTERNATE);
+      SelectClipRgn(dc, region);
       if (i == selected) {
         c->GetBrush()->SetColor(clBtnFace);
         c->FillRect(t.Drawn);
@@ -114,6 +115,7 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
         }
       }
       SelectClipRgn(dc, nullptr);
+      DeleteObject(region);
       c->GetPen()->SetColor(clBtnShadow);
       c->GetBrush()->SetStyle(bsClear);
       c->Polygon(t.Outline);
@@ -122,7 +124,6 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
     }
     BitBlt(target, 0, 0, kW, kH, dc, 0, 0, SRCCOPY);
   }
-  for (const Tab& t : tabs) DeleteObject(t.Region);
 }
 BENCHMARK(BM_PlainLoopSamePicture)->Unit(benchmark::kMicrosecond);
 
