@@ -35,15 +35,15 @@ std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
 }
 
 // The parent's pixels under the line are darkened in place, copied onto Canvas in one step and
-// put back, rather than read and written pixel by pixel through the canvases.
-void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight) {
+// put back, rather than read and written pixel by pixel through the canvases. Kept and Rows are
+// the caller's scratch lists.
+void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight,
+                std::vector<std::uint32_t>& kept, std::vector<std::uint32_t*>& rows) {
   TRect line = ShadowLineRect(From, To);
   if (!IntersectRect(line, line, TRect(0, 0, Parent->GetWidth(), Parent->GetHeight()))) return;
-  std::vector<std::uint32_t> kept;
-  kept.reserve(size_t(line.GetWidth()) * size_t(line.GetHeight()));
+  kept.clear();
   // Each scan line is looked up once, for the darkening and the putting back.
-  std::vector<std::uint32_t*> rows;
-  rows.reserve(size_t(line.GetHeight()));
+  rows.clear();
   for (Integer y = line.Top; y < line.Bottom; ++y) rows.push_back(static_cast<std::uint32_t*>(Parent->GetScanLine(y)));
   // A background is mostly one colour: the last blend is reused while the pixels repeat.
   std::uint32_t lastPixel = 0, lastDarkened = DarkenedPixel(0, Weight);
@@ -87,7 +87,7 @@ std::vector<TRect> TQorOutlineCommands::ShadowRects() const {
   return rects;
 }
 
-void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* ParentImage) const {
+void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* ParentImage) {
   Walk([&](Integer kind, const TPoint& pen, const TPoint& target) {
     switch (kind) {
       case ckPen: Canvas->GetPen()->SetColor(OutlineColor); break;
@@ -96,7 +96,7 @@ void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* 
       case ckShadow30:
       case ckShadow15:
         if (ParentImage)
-          ShadowLine(Canvas, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15);
+          ShadowLine(Canvas, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15, kept_, rows_);
         Canvas->MoveTo(target.X, target.Y);
         break;
       default: break;  // the colour is computed once by the caller
