@@ -232,6 +232,8 @@ template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&&
 template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f);
 // The visible part of a device rectangle as a region.
 RegionData VisibleArea(const Target& t, const TRect& rect);
+// The same as rectangles that do not overlap, read off the clip without making a region.
+std::vector<TRect> VisibleRects(const Target& t, const TRect& rect);
 
 // Colour or "leave the pixel" for each brush pixel, as a DC state sees it.
 class BrushSampler {

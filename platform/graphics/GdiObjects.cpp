@@ -160,6 +160,22 @@ RegionData VisibleArea(const Target& t, const TRect& rect) {
   return t.Clip ? t.Clip->ClippedTo(inside) : RegionData(inside);
 }
 
+std::vector<TRect> VisibleRects(const Target& t, const TRect& rect) {
+  TRect inside;
+  if (!IntersectRect(inside, rect, TRect{0, 0, t.Width, t.Height})) return {};
+  if (!t.Clip) return {inside};
+  std::vector<TRect> rects;
+  for (const Band& b : t.Clip->GetBands()) {
+    if (b.Bottom <= inside.Top) continue;
+    if (b.Top >= inside.Bottom) break;
+    for (const Span& s : b.Spans) {
+      const int left = std::max(s.Left, inside.Left), right = std::min(s.Right, inside.Right);
+      if (left < right) rects.push_back({left, std::max(b.Top, inside.Top), right, std::min(b.Bottom, inside.Bottom)});
+    }
+  }
+  return rects;
+}
+
 // ---- Coordinates ----------------------------------------------------------------------------------
 namespace {
 int MapCoord(int v, int fromOrg, int fromExt, int toExt, int toOrg) {
@@ -542,7 +558,7 @@ BOOL RestoreDC(HDC dc, int saved) {
   if (!d) return FALSE;
   int level = saved < 0 ? int(d->Saved.size()) + saved + 1 : saved;
   if (level < 1 || level > int(d->Saved.size())) return FALSE;
-  d->S = d->Saved[size_t(level - 1)];
+  d->S = std::move(d->Saved[size_t(level - 1)]);
   d->Saved.resize(size_t(level - 1));
   return TRUE;
 }

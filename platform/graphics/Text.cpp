@@ -105,9 +105,8 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   tr.Shift = run.Shift;
   tr.Color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
   tr.AngleDegrees = run.Angle / 10.0;
-  RegionData visible = VisibleArea(t, run.Clip ? *run.Clip : TRect{0, 0, t.Width, t.Height});
   backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->GetEngine(!t.Mono), tr,
-                    visible.GetRects());
+                    VisibleRects(t, run.Clip ? *run.Clip : TRect{0, 0, t.Width, t.Height}));
 }
 
 }  // namespace gdi
