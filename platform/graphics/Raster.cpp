@@ -246,6 +246,12 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   std::vector<int> sourceX(rowCopy ? 0 : size_t(std::max(dw, 0)));
   for (size_t rx = 0; rx < sourceX.size(); ++rx)
     sourceX[rx] = s.rect.Left + int(int64_t(flipX ? dw - 1 - int(rx) : int(rx)) * sw / dw);
+  // The last piece a stretched copy wrote whole: a piece of the next row with the same source row
+  // and columns is a copy of it (an enlarged picture repeats each source row).
+  struct {
+    const uint32_t* Row = nullptr;
+    int Sy = -1, X0 = 0, X1 = 0;
+  } whole;
   ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
     int ry = yy - d.rect.Top;
     if (flipY) ry = dh - 1 - ry;
@@ -259,11 +265,27 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
                     size_t(b - a) * 4);
       return;
     }
+    if (plainCopy) {
+      if (whole.Row && whole.Sy == sy && whole.X0 == x0 && whole.X1 == x1) {
+        std::memcpy(row + x0, whole.Row + x0, size_t(x1 - x0) * 4);
+        whole.Row = row;
+        return;
+      }
+      const uint32_t* from = &sb->Pixels[size_t(sy) * sb->Width];
+      const int* column = sourceX.data() - d.rect.Left;
+      bool all = true;
+      for (int xx = x0; xx < x1; ++xx) {
+        const int sx = column[xx];
+        if (sx >= 0 && sx < sb->Width) row[xx] = from[sx];
+        else all = false;
+      }
+      whole = {all ? row : nullptr, sy, x0, x1};
+      return;
+    }
     for (int xx = x0; xx < x1; ++xx) {
       int sx = sourceX[size_t(xx - d.rect.Left)];
       if (sx < 0 || sx >= sb->Width) continue;
       uint32_t sv = reader.At(sx, sy);
-      if (plainCopy) { row[xx] = sv; continue; }
       uint32_t p = 0;
       if (needPat && !brush.Sample(xx, yy, p)) p = row[xx];
       row[xx] = t.Pixel(ApplyRop3(rop, p, sv, row[xx]));

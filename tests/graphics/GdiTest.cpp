@@ -380,8 +380,8 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
 }
 
 // Copies at the same scale map rows and columns by an offset and stretches sample the nearest
-// source pixel: both take exactly the pixels of the box that lie in the source and in the clip,
-// and leave the others as they were.
+// source pixel (an enlarged row repeating the row above is copied from it): all take exactly the
+// pixels of the box that lie in the source and in the clip, and leave the others as they were.
 TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
   constexpr int kSrcW = 6, kSrcH = 5;
   Surface src(kSrcW, kSrcH);
@@ -397,6 +397,8 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
       {"same scale, under an L-shaped clip", 2, 1, 6, 5, 0, 0, 6, 5, true},
       {"rows stretched only", 1, 0, 6, 10, 0, 0, 6, 5, false},
       {"columns stretched only", 0, 1, 12, 5, 0, 0, 6, 5, true},
+      {"enlarged, over the source's left edge", 0, 0, 14, 12, -1, 0, 7, 5, false},
+      {"enlarged, under an L-shaped clip", 1, 1, 12, 10, 0, 0, 6, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
