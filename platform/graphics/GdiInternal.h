@@ -361,14 +361,17 @@ template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
     for (int y = r.Top; y < r.Bottom; ++y) f(t.Row(y), y, r.Left, r.Right);
     return;
   }
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    const std::vector<Span>* spans = t.Clip->GetRow(y);
-    if (!spans) continue;
-    for (const Span& s : *spans) {
-      int x0 = std::max(s.Left, r.Left), x1 = std::min(s.Right, r.Right);
-      if (x0 < x1) f(t.Row(y), y, x0, x1);
-    }
-  }
+  // The clip's bands that meet the rectangle, from the first one below its top: a clip of a few
+  // lines over a large rectangle costs its bands, not a search for every row.
+  const std::vector<Band>& bands = t.Clip->GetBands();
+  auto band = std::upper_bound(bands.begin(), bands.end(), r.Top,
+                               [](int y, const Band& b) { return y < b.Bottom; });
+  for (; band != bands.end() && band->Top < r.Bottom; ++band)
+    for (int y = std::max(band->Top, r.Top); y < std::min(band->Bottom, r.Bottom); ++y)
+      for (const Span& s : band->Spans) {
+        int x0 = std::max(s.Left, r.Left), x1 = std::min(s.Right, r.Right);
+        if (x0 < x1) f(t.Row(y), y, x0, x1);
+      }
 }
 
 template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f) {
