@@ -2487,6 +2487,7 @@ private:
   void BeginDragBox(TColumnWub* Column, const TRect& Rect);
   void MoveDragBox(TShiftState Shift, Integer X, Integer Y);
   void EndDragColumnTitle(bool Dropped);
+  void HideTitleDrag();
   void DrawTitleDragMarker();
   struct TPanelTitleDragWub {
     bool Active = false;

@@ -229,16 +229,24 @@ void TCustomDBGridWub::GroupLevelDragMove(TShiftState Shift, Integer X, Integer 
     column = columns_->GetItem(draggedGroupColumn_);
   }
   EndGroupLevelDrag(false, X, Y);
-  if (column && !rowPanel_->GetActive()) StartColumnMove(DataToRawColumn(column->GetIndex()), X, CalcDrawInfo(), Y);
+  if (!column) return;
+  if (!rowPanel_->GetActive()) return StartColumnMove(DataToRawColumn(column->GetIndex()), X, CalcDrawInfo(), Y);
+  // In a row panel the title goes on in the drag box, a cell of the column's size round the mouse.
+  const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
+  const Integer width = std::max<Integer>(1, column->GetWidth()), height = std::max<Integer>(1, place.Height);
+  pressPoint_ = TPoint(X, Y);
+  BeginDragBox(column, TRect(X - width / 2, Y - height / 2, X - width / 2 + width, Y - height / 2 + height));
+  MoveDragBox(Shift, X, Y);
 }
 
 // A column moved by its title over the panel becomes a dragged level (the level it came from
 // when it was one); answers whether it did.
 bool TCustomDBGridWub::FollowColumnIntoGroupPanel(Integer X, Integer Y) {
-  if (GetGridState() != gwsColMoving || !dataGrouping_->GetGroupPanelVisible() || Y >= GetGroupPanelHeight())
-    return false;
+  const bool moving = GetGridState() == gwsColMoving || titleDrag_.Active;
+  if (!moving || !dataGrouping_->GetGroupPanelVisible() || Y >= GetGroupPanelHeight()) return false;
   TGridDataGroupLevelWub* returning = std::exchange(levelDraggedOut_, nullptr);
-  draggedGroupColumn_ = RawToDataColumn(GetMovingCell());
+  draggedGroupColumn_ = titleDrag_.Active ? titleDrag_.Column : RawToDataColumn(GetMovingCell());
+  HideTitleDrag();
   BeginGroupLevelDrag(returning ? dataGrouping_->IndexOfActiveLevel(returning) : -1, X, Y);
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "grid/data/DBGridWub.h"
 #include "grid/base/ToolCtrlsWub.h"
@@ -288,7 +289,10 @@ void TCustomDBGridWub::MeasureDefaultRowHeight() {
     height = rowPanelHeight_;
     rowHeightsStale_ = true;
   }
-  defaultRowHeight_ = height;
+  // Record rows among group rows keep the height they were measured with until told.
+  const bool changed = std::exchange(defaultRowHeight_, height) != height;
+  if (changed && dataGrouping_ && dataGrouping_->IsGroupingActive())
+    dataGrouping_->GetGroupDataTree()->RecalculateHeights();
   // Buttons in cells fill a row up to half again their width, else take their own height.
   Integer buttonWidth = CellButtonWidth();
   cellButtonHeight_ =

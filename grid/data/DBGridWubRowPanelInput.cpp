@@ -317,29 +317,44 @@ void TCustomDBGridWub::MoveDragBox(TShiftState, Integer X, Integer Y) {
 }
 
 // Dropped on another place, the column goes to the target line, after the last column that ends
-// where the target ends.
+// where the target ends. A column that came from a grouping level shows again where it is
+// dropped, and the level goes; the place is found in the panel as it was while dragging.
 void TCustomDBGridWub::EndDragColumnTitle(bool Dropped) {
   if (!titleDrag_.Active) return;
-  DrawTitleDragMarker();
-  titleDrag_.Active = false;
-  TGridDragBoxWub::Shared()->SetVisible(false);
+  HideTitleDrag();
   if (GetMouseCapture()) ReleaseCapture();
-  if (!Dropped || titleDrag_.TargetColumn == titleDrag_.Column || titleDrag_.Column >= columns_->GetCount()) return;
+  TGridDataGroupLevelWub* level = std::exchange(levelDraggedOut_, nullptr);
+  if (!Dropped || titleDrag_.Column >= columns_->GetCount()) return;
   TColumnWub* column = columns_->GetItem(titleDrag_.Column);
+  const bool moves = titleDrag_.TargetColumn != titleDrag_.Column;
   Integer edge = -1;
   if (titleDrag_.TargetColumn >= 0) {
     const TRowPanelPlaceWub& target = columns_->GetItem(titleDrag_.TargetColumn)->GetRowPanelPlace();
     edge = target.X + target.Width;
   }
-  Integer after = -1;
+  TColumnWub* after = nullptr;
   for (Integer i = 0; i < columns_->GetCount(); ++i) {
     const TRowPanelPlaceWub& p = columns_->GetItem(i)->GetRowPanelPlace();
-    if (i != column->GetIndex() && p.X + p.Width <= edge) after = i;
+    if (i != column->GetIndex() && p.X + p.Width <= edge) after = columns_->GetItem(i);
   }
   columns_->BeginUpdate();
   auto endUpdate = Finally([&] { columns_->EndUpdate(); });
+  if (level) {
+    delete level;
+    column->SetVisible(true);
+  }
+  if (!moves) return;
+  const Integer index = after ? after->GetIndex() : -1;
   column->SetRowPanelLine(titleDrag_.TargetLine);
-  column->SetIndex(after < column->GetIndex() ? after + 1 : after);
+  column->SetIndex(index < column->GetIndex() ? index + 1 : index);
+}
+
+// The marker and the box go; the mouse stays held.
+void TCustomDBGridWub::HideTitleDrag() {
+  if (!titleDrag_.Active) return;
+  DrawTitleDragMarker();
+  titleDrag_.Active = false;
+  TGridDragBoxWub::Shared()->SetVisible(false);
 }
 
 // XOR-drawn: the line after the target title on the target line (the panel's left edge when no

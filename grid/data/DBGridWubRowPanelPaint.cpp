@@ -71,15 +71,24 @@ void TCustomDBGridWub::DrawRowPanelTitle(Integer ACol, Integer ARow, Integer, In
 }
 
 // The lines between a record's cells are light, and lighter still on a panel of several lines
-// that is not the current record, so that the records stand apart from each other.
-void TCustomDBGridWub::DrawRowPanelRecord(Integer ACol, Integer ARow, Integer, Integer AreaRow, const TRect& ARect,
-                                          TGridDrawState State, Word CellType) {
-  FillPanel(ARect, GetColor());
+// that is not the current record, so that the records stand apart from each other. Among group
+// rows a group row spans the panel, and a record's panel starts with its groups' strips (its
+// first cell on each line is wider by them).
+void TCustomDBGridWub::DrawRowPanelRecord(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow,
+                                          const TRect& ARect, TGridDrawState State, Word CellType) {
+  TRect panel = ARect, fill = ARect;
+  if (TGroupDataTreeNodeWub* node = GroupNodeOfRow(AreaRow)) {
+    if (node->IsGroup()) return DrawGroupRow(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
+    DrawGroupLevelIndent(AreaRow, node->GetLevel(), ARect);
+    --panel.Bottom;
+    fill = TRect(ARect.Left + GetGroupIndent(), ARect.Top, ARect.Right, panel.Bottom);
+  }
+  FillPanel(fill, GetColor());
   const Integer lineHeight = CalcTitleRowHeight();
   const bool oneLine = lineHeight <= 0 || rowPanelHeight_ / lineHeight <= 1;
   const TColor bright = GetLineColors()->GetBrightLineColor();
   const TColor lines = ARow == GetRow() || oneLine ? bright : MixColors(bright, clWindow, 66);
-  PaintPanelCells(ARect, true, lines, [&](Integer DataCol, TColumnWub* Column, const TRect& Cell) {
+  PaintPanelCells(panel, true, lines, [&](Integer DataCol, TColumnWub* Column, const TRect& Cell) {
     DrawDataCell(ACol, ARow, DataCol, AreaRow, Cell, PanelCellState(State, ARow, Column), CellType);
   });
 }
