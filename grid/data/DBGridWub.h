@@ -1473,6 +1473,7 @@ struct TDBGirdDrawTitleStateWub {
   String Caption;
   TColor BackColor = clBtnFace;
   bool FilterButton = false;  // the filter's drop-down button sits in the title
+  bool FilterButtonHot = false;  // and the mouse is over it
   bool Selected = false;
   TSortMarkerWub SortMarker = smNoneWub;
   bool ShowSortIndex = false;
@@ -2750,6 +2751,9 @@ private:
   bool groupSyncing_ = false;
   // The grouping panel: the levels' buttons, the level pressed (and whether it is drawn down),
   // the level or column dragged, and a level dragged out into the titles.
+  void UpdateHotGroupLevel(Integer X, Integer Y);
+  Integer GroupPanelX(Integer X);
+  TRect GroupPanelToClient(const TRect& Rect);
   Integer GroupLevelAt(Integer X, Integer Y);
   bool LevelFilterSignHit(Integer Level, Integer X, Integer Y, TRect& Sign);
   void TrackGroupLevelPress(Integer X, Integer Y);

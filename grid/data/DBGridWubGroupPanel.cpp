@@ -49,24 +49,41 @@ void TCustomDBGridWub::UpdateGroupPanel() {
   else GetOutBoundaryData()->InvalidateArea(0);
 }
 
+// Right to left the panel is painted through the mirrored canvas: the buttons keep their places
+// laid out from the left, and a client point is mirrored to find them.
+Integer TCustomDBGridWub::GroupPanelX(Integer X) {
+  return UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
+}
+
+TRect TCustomDBGridWub::GroupPanelToClient(const TRect& Rect) {
+  if (!UseRightToLeftAlignment()) return Rect;
+  const Integer width = GetClientWidth();
+  return TRect(width - Rect.Right, Rect.Top, width - Rect.Left, Rect.Bottom);
+}
+
+// Client points.
 Integer TCustomDBGridWub::GroupLevelAt(Integer X, Integer Y) {
+  const TPoint point(GroupPanelX(X), Y);
   for (size_t i = 0; i < groupButtons_.size(); ++i) {
     TRect inner = groupButtons_[i];
     InflateRect(inner, -1, -1);
-    if (PtInRect(inner, TPoint(X, Y))) return Integer(i);
+    if (PtInRect(inner, point)) return Integer(i);
   }
   return -1;
 }
 
-// The drop-down sign a level's button shows while the filter sits in the titles.
+// The drop-down sign a level's button shows while the filter sits in the titles (a client point,
+// and the sign's client rectangle).
 bool TCustomDBGridWub::LevelFilterSignHit(Integer Level, Integer X, Integer Y, TRect& Sign) {
   if (!stFilter_->GetVisible() || stFilter_->GetLocation() != stflInTitleFilterWub) return false;
   Sign = groupButtons_[size_t(Level)];
   InflateRect(Sign, -1, -1);
   Sign.Left = Sign.Right - std::min<Integer>(CellButtonWidth(), Sign.GetWidth() / 2);
+  Sign = GroupPanelToClient(Sign);
   return PtInRect(Sign, TPoint(X, Y));
 }
 
+// X and Point in the panel's own coordinates.
 void TCustomDBGridWub::GroupPanelDropPosition(Integer X, TPoint& Point, Integer& LineHeight, Integer& Index) {
   const Integer w = TextExtentIn(GetFont(), "o").cx;
   Point = TPoint(w - w / 2, 2 * w / 3);
@@ -131,14 +148,30 @@ void TCustomDBGridWub::DrawGroupLevelButton(const TRect& Rect, TDBGridWubDataGro
   state.Caption = title->GetCaption();
   state.BackColor = title->GetColor();
   state.FilterButton = stFilter_->GetVisible() && stFilter_->GetLocation() == stflInTitleFilterWub;
+  const bool hot = index >= 0 && index == dataGrouping_->GetHotLevel();
+  state.FilterButtonHot = hot && dataGrouping_->GetHotLevelPart() == 1;
   state.SortMarker = Level->GetSortOrder() == soDescWub ? smUpWub : smDownWub;
   state.TakeFont(title->GetFont());
   TRect inside = Rect;
   InflateRect(inside, -1, -1);
-  DrawTitleButton(column, inside, state, TGridDrawState{gdFixed});
+  TGridDrawState drawState{gdFixed};
+  if (hot) drawState << gdHotTrack;
+  DrawTitleButton(column, inside, state, drawState);
 }
 
 // ==== The mouse =====================================================================================
+
+// The level under the mouse is drawn hot, its drop-down sign opaque while the mouse is on it.
+void TCustomDBGridWub::UpdateHotGroupLevel(Integer X, Integer Y) {
+  Integer level = -1, part = -1;
+  if (dataGrouping_->GetGroupPanelVisible() && Y >= 0 && Y < GetGroupPanelHeight() && X >= 0 &&
+      X < GetClientWidth()) {
+    level = GroupLevelAt(X, Y);
+    TRect sign;
+    if (level >= 0) part = LevelFilterSignHit(level, X, Y, sign) ? 1 : 0;
+  }
+  if (dataGrouping_->SetHotLevel(level, part)) GetOutBoundaryData()->InvalidateArea(0);
+}
 
 void TCustomDBGridWub::GroupingPanelMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (Button != mbLeft) return;
@@ -152,7 +185,7 @@ void TCustomDBGridWub::GroupingPanelMouseDown(TMouseButton Button, TShiftState S
     const bool reopen = !(filterListOpen_ && filterListLevel_ == level);
     CloseFilterDropDown(false);
     if (reopen) {
-      ShowFilterDropDown(column, groupButtons_[size_t(index)]);
+      ShowFilterDropDown(column, GroupPanelToClient(groupButtons_[size_t(index)]));
       filterListLevel_ = level;
       filterListButton_ = sign;
     }
@@ -200,7 +233,8 @@ void TCustomDBGridWub::EndGroupLevelPress() {
 void TCustomDBGridWub::ShowGroupLevelDropLine(Integer X) {
   TPoint point;
   Integer height = 0, index = 0;
-  GroupPanelDropPosition(X, point, height, index);
+  GroupPanelDropPosition(GroupPanelX(X), point, height, index);
+  point.X = GroupPanelX(point.X);
   TGridMoveLineWub* line = TGridMoveLineWub::Shared();
   if (line->IsShown()) line->MoveTo(this, point);
   else line->ShowMarker(this, point, height, true);
@@ -254,7 +288,7 @@ bool TCustomDBGridWub::FollowColumnIntoGroupPanel(Integer X, Integer Y) {
 void TCustomDBGridWub::EndGroupLevelDrag(bool Drop, Integer X, Integer Y) {
   TPoint point;
   Integer height = 0, index = 0;
-  GroupPanelDropPosition(X, point, height, index);
+  GroupPanelDropPosition(GroupPanelX(X), point, height, index);
   HideMoveMarker();
   gesture_ = kGestureNone;
   const Integer dragged = std::exchange(draggedGroupLevel_, -1);

@@ -379,6 +379,11 @@ public:
   // A column that goes (as the collection item it is while it is destroyed) leaves every level
   // that groups by it.
   void ColumnRemoved(TCollectionItem* Column);
+  // The grouping panel's level under the mouse (-1: none) and the part of it there (0 the button,
+  // 1 its drop-down sign); the grid's mouse tracking sets them, answering whether they changed.
+  Integer GetHotLevel() const { return hotLevel_; }
+  Integer GetHotLevelPart() const { return hotLevelPart_; }
+  bool SetHotLevel(Integer Level, Integer Part);
 
   TGridDataGroupLevelsWub* CreateGroupLevels() override;
   void GroupingActiveChanged() override;
@@ -398,4 +403,5 @@ private:
   void ResortRecords();
   void StructureChanged();
   bool columnGoing_ = false;
+  Integer hotLevel_ = -1, hotLevelPart_ = -1;
 };

@@ -163,7 +163,15 @@ void TDBGridWubDataGroupsWub::ResortRecords() {
 
 void TDBGridWubDataGroupsWub::RefreshActiveLevels() {
   TGridDataGroupsWub::RefreshActiveLevels();
+  hotLevel_ = hotLevelPart_ = -1;
   ResortRecords();
+}
+
+bool TDBGridWubDataGroupsWub::SetHotLevel(Integer Level, Integer Part) {
+  if (Level == hotLevel_ && Part == hotLevelPart_) return false;
+  hotLevel_ = Level;
+  hotLevelPart_ = Part;
+  return true;
 }
 
 void TDBGridWubDataGroupsWub::SortLevel(Integer LevelIndex, TSortOrderWub SortOrder) {

@@ -226,6 +226,7 @@ void TCustomDBGridWub::DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol
   record.SortMarker = title->GetSortMarker();
   record.ShowSortIndex = true;
   record.FilterButton = stFilter_->GetVisible() && stFilter_->GetLocation() == stflInTitleFilterWub;
+  record.FilterButtonHot = hotCellButton_ == 0;
   record.MultiLine = IsMultiTitleActive() || titleHeight_ != 0 || titleLines_ != 0;
   record.Orientation = title->GetOrientation();
   if (titleImages_ && title->GetImageIndex() != -1) record.Caption.clear();
@@ -334,7 +335,7 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
     // Opaque and pressed under the mouse, lighter in a hot title (not while the mouse is over the
     // group cells above it), faint otherwise.
     const bool hot = State.Contains(gdHotTrack) && gesture_ == kGestureNone;
-    const bool underMouse = hot && hotCellButton_ == 0;
+    const bool underMouse = hot && StateRec.FilterButtonHot;
     const Integer transparency = IsDesigning() ? 30 : underMouse ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
     DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, underMouse, hot, GetFlat(), true,
                    StateRec.BackColor, nullptr, transparency);
@@ -429,6 +430,7 @@ void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
     hotCellButton_ = -1;
     if (old.X >= 0 && old.Y >= 0) InvalidateCell(old.X, old.Y);
   }
+  UpdateHotGroupLevel(X, Y);
   const bool aboveLeaf = hot.Y == 0 && hot.X >= 0 && IsMultiTitleActive() && !IsInTitleLeaf(hot.X, Y);
   if (aboveLeaf != mouseAboveTitleLeaf_) {
     mouseAboveTitleLeaf_ = aboveLeaf;

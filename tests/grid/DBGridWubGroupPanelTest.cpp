@@ -170,4 +170,63 @@ TEST_F(DBGridWubGroupPanelTest, ThePanelWithLevelsAndGroupRowsWithIndents) {
   EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-group-rows.png"));
 }
 
+// Right to left the panel is mirrored: the levels' staircase runs from the right, and the mouse
+// finds each level where it is drawn.
+TEST_F(DBGridWubGroupPanelTest, RightToLeftThePanelRunsFromTheRight) {
+  Grid->SetBiDiMode(bdRightToLeft);
+  ShowPanel(40);
+  Unit->GetTitle()->SetTitleButton(true);
+  // The titles' cells are client rectangles; the levels' buttons are laid out from the left.
+  auto mirrored = [&](TPoint P) { return TPoint(Grid->GetClientWidth() - 1 - P.X, P.Y); };
+  DragTo(TitleCentre(Unit), mirrored(PanelEnd()));
+  DragTo(TitleCentre(Project), mirrored(PanelEnd()));
+  ASSERT_EQ(LevelColumns(), (std::vector<TColumnWub*>{Unit, Project}));
+  std::vector<Variant> ascending = Companies();
+  PumpFor(600);
+  const TPoint unit = mirrored(LevelCentre(0));
+  Click(Grid, unit.X, unit.Y);
+  EXPECT_EQ(Grouping->GetActiveGroupLevels()[0]->GetSortOrder(), soDescWub) << "the click found 加工单位";
+  EXPECT_EQ(Companies(), std::vector<Variant>(ascending.rbegin(), ascending.rend()));
+  // 项目名称 dragged before 加工单位: to the right of it.
+  DragTo(mirrored(LevelCentre(1)), mirrored(TPoint(2, LevelCentre(0).Y)));
+  EXPECT_EQ(LevelColumns(), (std::vector<TColumnWub*>{Project, Unit}));
+  Pump();
+  EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-group-panel-right-to-left.png"));
+}
+
+// The level under the mouse is hot: its drop-down sign shows more strongly, and opaque while the
+// mouse is on the sign itself, as a title's does.
+TEST_F(DBGridWubGroupPanelTest, TheLevelUnderTheMouseIsDrawnHot) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowPanel(40);
+  DragTo(TitleCentre(Unit), PanelEnd());
+  ASSERT_EQ(LevelColumns(), std::vector<TColumnWub*>{Unit});
+  const TRect button = Grid->GetGroupLevelButtons().at(0);
+  const TPoint sign(button.Right - 6, (button.Top + button.Bottom) / 2), face(button.Left + 6, sign.Y);
+  HWND grid = Grid->GetHandle();
+  auto signPixels = [&] {
+    Pump();
+    std::vector<uint32_t> pixels;
+    for (Integer x = button.Right - 14; x < button.Right - 2; ++x)
+      for (Integer y = button.Top + 3; y < button.Bottom - 3; ++y) pixels.push_back(WindowPixel(grid, int(x), int(y)));
+    return pixels;
+  };
+  MoveMouse(grid, int(Grid->GetClientWidth() - 5), int(Grid->GetGroupPanelHeight() / 2));
+  const std::vector<uint32_t> cold = signPixels();
+  EXPECT_EQ(Grouping->GetHotLevel(), -1);
+  MoveMouse(grid, int(face.X), int(face.Y));
+  const std::vector<uint32_t> hot = signPixels();
+  EXPECT_EQ(Grouping->GetHotLevel(), 0);
+  EXPECT_EQ(Grouping->GetHotLevelPart(), 0);
+  EXPECT_NE(hot, cold);
+  MoveMouse(grid, int(sign.X), int(sign.Y));
+  const std::vector<uint32_t> onSign = signPixels();
+  EXPECT_EQ(Grouping->GetHotLevelPart(), 1);
+  EXPECT_NE(onSign, hot);
+  MoveMouse(grid, int(Grid->GetClientWidth() - 5), int(Grid->GetGroupPanelHeight() / 2));
+  EXPECT_EQ(signPixels(), cold) << "cold again when the mouse leaves it";
+  EXPECT_EQ(Grouping->GetHotLevel(), -1);
+}
+
 }  // namespace
