@@ -160,6 +160,10 @@ public:
   TEdgeStyle GetEdgeOuter() const { return edgeOuter_; }
   void SetEdgeOuter(TEdgeStyle Value);
   void SetAutoSize(bool Value) override;
+  // Whether the buttons run from the right edge leftwards (right-to-left reading); each
+  // FlipChildren turns the bar round, as it moves the children of other controls across.
+  bool IsMirrored() const { return mirrored_; }
+  void FlipChildren(bool AllLevels) override;
 
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
 
@@ -195,7 +199,7 @@ private:
   std::vector<TRect> placed_;  // where PlaceControls put each item (to tell a move by the program)
   TImageListRef images_, hotImages_, disabledImages_;
   bool showCaptions_ = false, list_ = false, flat_ = false, transparent_ = false;
-  bool wrapable_ = true;
+  bool wrapable_ = true, mirrored_ = false;
   Integer buttonWidth_ = 23, buttonHeight_ = 22, indent_ = 0;
   TEdgeBorders edgeBorders_{ebTop};
   TEdgeStyle edgeInner_ = esRaised, edgeOuter_ = esLowered;

@@ -328,6 +328,20 @@ void TToolBar::CreateParams(TCreateParams& Params) {
   if (list_) Params.Style |= TBSTYLE_LIST;
   if (transparent_) Params.Style |= TBSTYLE_TRANSPARENT;
   if (wrapable_) Params.Style |= TBSTYLE_WRAPABLE;
+  if (mirrored_) Params.ExStyle |= WS_EX_LAYOUTRTL;
+}
+
+// The window lays the buttons out, so the bar mirrors its layout; controls placed on it are items
+// of that layout, and with AllLevels their own children are mirrored as well.
+void TToolBar::FlipChildren(bool AllLevels) {
+  mirrored_ = !mirrored_;
+  if (AllLevels)
+    for (TControl* item : items_)
+      if (auto* windowed = dynamic_cast<TWinControl*>(item)) windowed->FlipChildren(true);
+  if (!HandleAllocated()) return;
+  const DWORD exStyle = DWORD(GetWindowLong(handle_, GWL_EXSTYLE));
+  SetWindowLong(handle_, GWL_EXSTYLE, LONG(mirrored_ ? exStyle | WS_EX_LAYOUTRTL : exStyle & ~DWORD(WS_EX_LAYOUTRTL)));
+  PlaceControls();
 }
 
 void TToolBar::CreateWnd() {
@@ -397,7 +411,8 @@ Integer TToolBar::PositionIndex(const TControl* Control) const {
     if (o == Control) continue;
     TRect r = o->GetBoundsRect();
     bool earlierRow = r.Bottom <= Control->GetTop();
-    bool before = r.Left < Control->GetLeft() || (!laidOut && r.Left == Control->GetLeft());
+    bool before = mirrored_ ? r.Right > Control->GetBoundsRect().Right : r.Left < Control->GetLeft();
+    before = before || (!laidOut && r.Left == Control->GetLeft());
     bool leftInRow = r.Top <= Control->GetTop() && Control->GetTop() < r.Bottom && before;
     if (!earlierRow && !leftInRow) break;
     ++index;

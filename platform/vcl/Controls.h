@@ -780,7 +780,8 @@ public:
   void NotifyControls(UINT Msg);
   // Mirrors the children for right-to-left reading: each moves to the other side of the client
   // area, and alLeft and alRight change places; AllLevels mirrors the windowed children's too.
-  void FlipChildren(bool AllLevels);
+  // A control that places its children itself mirrors its own layout instead.
+  virtual void FlipChildren(bool AllLevels);
   void GetChildren(TGetChildProc Proc, TComponent* Root) override;
   void SetChildOrder(TComponent* Child, Integer Order) override;
 

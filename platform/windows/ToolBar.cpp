@@ -2,7 +2,9 @@
 // and captions below them (beside them with TBSTYLE_LIST), separators, check buttons and radio
 // groups, drop-down buttons (TBN_DROPDOWN) and flat buttons that light up under the mouse. A
 // click sends WM_COMMAND with the button's command id to the parent; the parent may draw items
-// itself through NM_CUSTOMDRAW.
+// itself through NM_CUSTOMDRAW. With WS_EX_LAYOUTRTL the bar is mirrored: its buttons run from the
+// right edge leftwards, a split button's arrow is on its left and a list-style button shows its
+// image right of its caption; images and texts themselves are not reversed.
 
 #include <climits>
 #include <vector>
@@ -82,6 +84,7 @@ public:
       case TB_GETHOTITEM: return hot_;
       case TB_SETHOTITEM: return SetHotItem(wParam);
       case WM_SIZE: Layout(); Invalidate(); return 0;
+      case WM_STYLECHANGED: Relayout(); return 0;
       case WM_MOUSEMOVE: Move(PointOf(lParam)); return 0;
       case WM_MOUSELEAVE: if (pressed_ < 0) SetHot(-1, HICF_MOUSE | HICF_LEAVING); return 0;
       case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
@@ -296,8 +299,26 @@ private:
         x += w;
         wrapNext = (item.State & TBSTATE_WRAP) != 0;
       }
+      if (Mirrored())
+        for (ToolItem& item : items_)
+          if (!item.Hidden()) item.Rect = RECT{limit - item.Rect.Right, item.Rect.Top, limit - item.Rect.Left, item.Rect.Bottom};
       return 0;
     });
+  }
+  bool Mirrored() const { return (GetWindowLong(Hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+  // Cuts width pixels off the end of body in the bar's direction and gives them.
+  RECT CutEnd(RECT& body, int width) const {
+    if (Mirrored()) {
+      body.Left += width;
+      return RECT{body.Left - width, body.Top, body.Left, body.Bottom};
+    }
+    body.Right -= width;
+    return RECT{body.Right, body.Top, body.Right + width, body.Bottom};
+  }
+  // A split button's arrow part.
+  RECT ArrowPart(const ToolItem& item) const {
+    RECT body = item.Rect;
+    return CutEnd(body, DropArrowWidth);
   }
   int TopRow() const { return Has(CCS_NODIVIDER) ? 0 : TopMargin; }
   void Relayout() {
@@ -385,7 +406,7 @@ private:
     int at = ButtonAt(p);
     if (at < 0 || !items_[size_t(at)].Enabled()) return;
     ToolItem& item = items_[size_t(at)];
-    bool onArrow = SplitArrow(item) && p.X >= item.Rect.Right - DropArrowWidth;
+    bool onArrow = SplitArrow(item) && PtInRect(ArrowPart(item), p);
     if ((item.Style & BTNS_DROPDOWN) && (onArrow || !SplitArrow(item))) return DropDown(at);
     pressed_ = at;
     pressedInside_ = true;
@@ -504,7 +525,7 @@ private:
     bool down = state & (CDIS_SELECTED | CDIS_CHECKED);
     bool flat = Has(TBSTYLE_FLAT);
     RECT body = r;
-    if (SplitArrow(item)) body.Right -= DropArrowWidth;
+    const RECT arrow = SplitArrow(item) ? CutEnd(body, DropArrowWidth) : RECT{};
     if ((state & CDIS_CHECKED) && !(state & CDIS_SELECTED)) {
       RECT inner = body;
       InflateRect(inner, -1, -1);
@@ -514,15 +535,16 @@ private:
     else if (!flat) DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
     else if (state & CDIS_HOT) DrawEdge(dc, &body, BDR_RAISEDINNER, BF_RECT);
     if (SplitArrow(item)) {
-      RECT arrow{body.Right, r.Top, r.Right, r.Bottom};
+      RECT edge = arrow;
       bool arrowDown = droppedArrow_ == index;
-      if (arrowDown) DrawEdge(dc, &arrow, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
-      else if (!flat || (state & CDIS_HOT)) DrawEdge(dc, &arrow, flat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
+      if (arrowDown) DrawEdge(dc, &edge, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+      else if (!flat || (state & CDIS_HOT)) DrawEdge(dc, &edge, flat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
       DrawArrow(dc, arrow, Arrow::Down, GetSysColor(item.Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT), 3);
     } else if (item.Style & BTNS_WHOLEDROPDOWN) {
-      RECT arrow{body.Right - DropArrowWidth + 2, r.Top, body.Right - 2, r.Bottom};
-      DrawArrow(dc, arrow, Arrow::Down, GetSysColor(item.Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT), 3);
-      body.Right -= DropArrowWidth - 4;
+      // The arrow sits 2 pixels in from the button's end.
+      RECT glyph = CutEnd(body, DropArrowWidth - 4);
+      OffsetRect(glyph, Mirrored() ? 2 : -2, 0);
+      DrawArrow(dc, glyph, Arrow::Down, GetSysColor(item.Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT), 3);
     }
     int shift = down ? 1 : 0;
     PaintContent(dc, item, body, state, shift);
@@ -535,7 +557,12 @@ private:
     int textH = TextHeight(dc);
     int imageX, imageY;
     RECT textRect;
-    if (ListStyle()) {
+    if (ListStyle() && Mirrored()) {
+      imageX = body.Right - 4 - bmp.cx;
+      imageY = (body.Top + body.Bottom - bmp.cy) / 2;
+      int tr = (image ? imageX - 4 : body.Right - 4);
+      textRect = RECT{body.Left + 2, body.Top, tr, body.Bottom};
+    } else if (ListStyle()) {
       imageX = body.Left + 4;
       imageY = (body.Top + body.Bottom - bmp.cy) / 2;
       int tx = (image ? imageX + bmp.cx + 4 : body.Left + 4);
@@ -550,7 +577,8 @@ private:
     if (image) DrawImage(dc, item, imageX + shift, imageY + shift, state);
     if (!text) return;
     OffsetRect(textRect, shift, shift);
-    UINT format = (ListStyle() ? DT_LEFT | DT_VCENTER : DT_CENTER | DT_TOP) | DT_SINGLELINE | DT_END_ELLIPSIS;
+    UINT format = (ListStyle() ? (Mirrored() ? DT_RIGHT : DT_LEFT) | DT_VCENTER : DT_CENTER | DT_TOP) | DT_SINGLELINE |
+                  DT_END_ELLIPSIS;
     if (item.Style & BTNS_NOPREFIX) format |= DT_NOPREFIX;
     if (state & CDIS_DISABLED) {
       RECT etch = textRect;

@@ -251,6 +251,68 @@ TEST_F(ToolBarTest, OtherControlsAndSeparatorsTakeGapsOfTheirWidth) {
   EXPECT_TRUE(Clicks.empty());
 }
 
+// Right-to-left reading: the form mirrors its children, and the bar, which places its own, runs
+// from its right edge leftwards in the same order (a split button's arrow on its left, a control
+// on the bar mirrored inside); the window keeps the layout when it is made again, and a second
+// flip turns the bar back.
+TEST_F(ToolBarTest, AFlippedBarRunsFromTheRightEdgeAndASecondFlipTurnsItBack) {
+  auto* menu = new TRecordingMenu(Form);
+  TToolButton* a = AddButton("A");
+  TToolButton* d = AddButton("D", tbsDropDown);
+  d->SetDropdownMenu(menu);
+  TToolButton* sep = AddButton("Sep", tbsSeparator);
+  auto* box = new TTestPanel(Form);
+  box->SetName("Box");
+  box->SetBounds(10000, 0, 56, 20);
+  box->SetParent(Bar);
+  auto* inner = Make<TTestPanel>("Inner", box, TRect(2, 2, 12, 12));
+  TToolButton* c = AddButton("C");
+  const std::vector<TControl*> items{a, d, sep, box, c};
+  auto rightEdges = [&] {
+    std::vector<Integer> edges;
+    for (TControl* item : items) edges.push_back(item->GetLeft() + item->GetWidth());
+    return edges;
+  };
+  auto leftEdges = [&] {
+    std::vector<Integer> edges;
+    for (TControl* item : items) edges.push_back(item->GetLeft());
+    return edges;
+  };
+  const std::vector<Integer> leftToRight = leftEdges();
+  std::vector<Integer> mirrored;
+  for (TControl* item : items) mirrored.push_back(Bar->GetClientWidth() - item->GetLeft());
+
+  Form->FlipChildren(true);
+  Pump();
+  EXPECT_TRUE(Bar->IsMirrored());
+  EXPECT_TRUE(GetWindowLong(Bar->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+  EXPECT_EQ(Order(), (std::vector<String>{"A", "D", "Sep", "Box", "C"}));
+  EXPECT_EQ(rightEdges(), mirrored);
+  EXPECT_EQ(inner->GetLeft(), 56 - 12);
+  Click(c, 5, 5);
+  Click(a, 5, 5);
+  Click(d, d->GetWidth() - 4, 5);  // the body, right of the arrow
+  EXPECT_EQ(Clicks, (std::vector<String>{"C", "A", "D"}));
+  Click(d, 4, 5);  // the arrow
+  EXPECT_EQ(menu->Shown.size(), 1u);
+  EXPECT_EQ(Clicks.size(), 3u);
+
+  Bar->SetFlat(true);  // a new window
+  Pump();
+  EXPECT_EQ(rightEdges(), mirrored);
+  AddButton("Far");  // put at the far right: first in a mirrored bar
+  EXPECT_EQ(Order(), (std::vector<String>{"Far", "A", "D", "Sep", "Box", "C"}));
+  delete Bar->GetItem(0);
+  Pump();
+
+  Form->FlipChildren(true);
+  Pump();
+  EXPECT_FALSE(Bar->IsMirrored());
+  EXPECT_FALSE(GetWindowLong(Bar->GetHandle(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+  EXPECT_EQ(leftEdges(), leftToRight);
+  EXPECT_EQ(inner->GetLeft(), 2);
+}
+
 TEST_F(ToolBarTest, ButtonsHearTheirMouseEvents) {
   TToolButton* a = AddButton("A");
   std::vector<String> log;
