@@ -271,21 +271,87 @@ TEST_F(qelPreviewFormTest, WithoutADesignerEditingAPageOrTheTemplateChangesNothi
   const Integer forms = Screen->GetFormCount();
   const TRect button = form->DesignerB->GetBoundsRect();
   Click(form->ToolBar->GetHandle(), button.Left + 5, button.Top + 5);
-  // The template menu's item (the right button pops the menu up).
-  form->Showtemplate1->Click();
   EXPECT_EQ(Screen->GetFormCount(), forms) << "no window opened";
   EXPECT_EQ(Pages->Count(), 3);
   EXPECT_EQ(form->GetPreview()->GetPageNo(), 2);
   EXPECT_FALSE(form->GetPreview()->IsLocked());
 }
 
+// The Edit button's right button pops the template menu up at the button's top-left corner, in a
+// window read left to right and in a mirrored one; its "Show template" offers the design pages to
+// a designer, which this program lacks, so nothing changes.
+TEST_F(qelPreviewFormTest, TheEditButtonsRightButtonOpensTheTemplateMenu) {
+  for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdLeftToRight ? "left to right" : "right to left");
+    Application->SetBiDiMode(mode);
+    TqelPreviewForm* form = Show(3);
+    Application->SetBiDiMode(bdLeftToRight);
+    form->GetPreview()->SetPageNo(2);
+    const Integer forms = Screen->GetFormCount();
+    const TNotifyEvent showTemplate = form->Showtemplate1->GetOnClick();
+    Integer chosen = 0;
+    form->Showtemplate1->SetOnClick(TNotifyEvent::FromFunction([&](TObject* Sender) {
+      ++chosen;
+      showTemplate(Sender);
+    }));
+    const TPoint corner = form->DesignerB->ClientToScreen(TPoint(0, 0));
+    TRect item;
+    bool opened = false;
+    Integer waitsAfter = 0;
+    // The menu's loop waits for input: the first wait with the menu open chooses the item; should
+    // the click miss, Escape ends the loop.
+    Backend.OnWait = [&] {
+      if (opened) {
+        if (++waitsAfter == 20) {
+          InjectKey(VK_ESCAPE, true);
+          InjectKey(VK_ESCAPE, false);
+        }
+        return;
+      }
+      if (!GetMenuItemRect(nullptr, form->HiddenMenu->GetHandle(), 0, &item)) return;
+      opened = true;
+      const int x = (item.Left + item.Right) / 2, y = (item.Top + item.Bottom) / 2;
+      InjectMouse(x, y, TMouseAction::Move);
+      InjectMouse(x, y, TMouseAction::LeftDown);
+      InjectMouse(x, y, TMouseAction::LeftUp);
+    };
+    const TPoint press = form->DesignerB->ClientToScreen(TPoint(5, 5));
+    InjectMouse(press.X, press.Y, TMouseAction::Move);
+    InjectMouse(press.X, press.Y, TMouseAction::RightDown);
+    InjectMouse(press.X, press.Y, TMouseAction::RightUp);
+    PumpMessages();
+    Backend.OnWait = nullptr;
+    EXPECT_TRUE(opened) << "the menu never opened";
+    EXPECT_EQ(form->Showtemplate1->GetCaption(), "Show template");
+    EXPECT_GE(item.Left, corner.X);
+    EXPECT_LE(item.Left, corner.X + 4);
+    EXPECT_GE(item.Top, corner.Y);
+    EXPECT_LE(item.Top, corner.Y + 4);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(Screen->GetFormCount(), forms) << "no window opened";
+    EXPECT_EQ(Pages->Count(), 3);
+    EXPECT_EQ(form->GetPreview()->GetPageNo(), 2);
+    EXPECT_FALSE(form->GetPreview()->IsLocked());
+    delete form;
+  }
+}
+
+// The tool bar runs from the right edge in the same order, the close button at its left end.
 TEST_F(qelPreviewFormTest, AProgramReadingRightToLeftGetsTheWindowMirrored) {
   Application->SetBiDiMode(bdRightToLeft);
-  TqelPreviewForm* form = Show(1);
+  TqelPreviewForm* form = Show(3);
   Application->SetBiDiMode(bdLeftToRight);
   EXPECT_TRUE(form->UseRightToLeftReading());
   EXPECT_TRUE(form->GetPreview()->UseRightToLeftReading());
   EXPECT_TRUE(form->StatusBar->UseRightToLeftReading());
+  EXPECT_TRUE(form->ToolBar->IsMirrored());
+  EXPECT_EQ(form->PrintB->GetLeft() + form->PrintB->GetWidth(), form->ToolBar->GetClientWidth());
+  EXPECT_LT(form->OpenB->GetLeft(), form->PrintB->GetLeft());
+  EXPECT_LT(form->CancelPanel->GetLeft(), form->LastB->GetLeft());
+  EXPECT_TRUE(MatchesReference(form->GetHandle(), "report-preview-window-right-to-left.png"));
+  const TRect next = form->NextB->GetBoundsRect();
+  Click(form->ToolBar->GetHandle(), next.Left + 5, next.Top + 5);
+  EXPECT_EQ(form->GetPreview()->GetPageNo(), 2);
 }
 
 TEST_F(qelPreviewFormTest, ExpandAllOpensEveryDrillDownGroupAndRebuildsInPlace) {
