@@ -20,6 +20,7 @@
 #include "report/qelPreview.h"
 #include "report/qelPrintDialog.h"
 #include "report/qelPrinter.h"
+#include "report/qelWindows.h"
 #include "tests/application/ProcessInfoFixture.h"
 #include "tests/print/CupsServer.h"
 #include "tests/print/PdfReading.h"
@@ -439,6 +440,88 @@ TEST_F(OrderNoticePrintoutTest, ThePreviewsPrintButtonPrintsEveryPageInOneJob) {
       EXPECT_NE(text.find(shown), String::npos) << shown << " on page " << p + 1 << ": " << text;
   }
   EXPECT_NE(printout.Texts[2].find("合计：（小写）：" + FooterTotal() + "元"), String::npos) << printout.Texts[2];
+}
+
+// The notice of sixty lines walked through in its preview as a person does: PageDown, End and
+// Home, the page box, the zoom box and Ctrl+wheel, "图号" found in the headings and F3 going on
+// to the next page's, the outline and thumbnail buttons, then the print dialog printing pages
+// "2-" twice, collated: one job of pages 2, 3, 2, 3.
+TEST_F(OrderNoticePrintoutTest, ThePreviewIsWalkedThroughAndPrintsPagesTwoOnTwiceCollated) {
+  NameOwnCompany();
+  AddLines(58);
+  ShowLastOrder();
+  TSeenPreview seen;
+  AnswerPreview(Report(), seen, [this](TqelPreviewForm* Window) {
+    TqelPreview* preview = Window->GetPreview();
+    EXPECT_EQ(Window->CancelB->GetCaption(), "Close");
+    preview->SetFocus();
+    PressKey(VK_NEXT);
+    EXPECT_GT(preview->GetPageWorkspace()->GetVertPosition(), 0);
+    PressKey(VK_END);
+    EXPECT_EQ(preview->GetPageNo(), 3);
+    PressKey(VK_HOME);
+    EXPECT_EQ(preview->GetPageNo(), 1);
+    ClickOn(Window->PageE);
+    PressKey(VK_END);
+    PressKey(VK_BACK);
+    TypeText("2");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(preview->GetPageNo(), 2);
+    EXPECT_EQ(Window->StatusBar->GetPanels()->GetItem(0)->GetText(), "Page 2 of 3");
+
+    Window->ZoomCB->SetFocus();
+    Window->ZoomCB->SetText("");
+    TypeText("150");
+    PressKey(VK_RETURN);
+    EXPECT_DOUBLE_EQ(preview->GetZoom(), 1.5);
+    EXPECT_EQ(Window->ZoomCB->GetText(), "150%");
+    MoveMouse(preview->GetPageWorkspace()->GetHandle(), 100, 100);
+    KeyDown(VK_CONTROL);
+    Wheel(-1);
+    KeyUp(VK_CONTROL);
+    EXPECT_DOUBLE_EQ(preview->GetZoom(), 1.4);
+
+    AnswerNextModal([](HWND dialog) {
+      auto* search = dynamic_cast<TqelSearchDialog*>(TWinControl::FindControl(dialog));
+      ASSERT_NE(search, nullptr);
+      search->TextE->SetText("图号");
+      search->TopCB->SetChecked(true);
+      Click(search->OkB->GetHandle(), 5, 5);
+    });
+    preview->SetFocus();
+    PressKey('F', MK_CONTROL);
+    EXPECT_EQ(preview->GetPageWorkspace()->GetLastFoundPage(), 0);
+    PressKey(VK_F3);
+    EXPECT_EQ(preview->GetPageWorkspace()->GetLastFoundPage(), 1) << "the next page's headings";
+
+    ClickOn(Window->OutlineB);
+    EXPECT_TRUE(preview->IsOutlineVisible());
+    ClickOn(Window->ThumbB);
+    EXPECT_TRUE(preview->IsThumbnailVisible());
+    EXPECT_FALSE(preview->IsOutlineVisible());
+
+    AnswerNextModal([this](HWND dialog) {
+      auto* form = dynamic_cast<TqelPrintDialog*>(TWinControl::FindControl(dialog));
+      ASSERT_NE(form, nullptr);
+      ClickOn(form->PageNumbersE);
+      TypeText("2-");
+      ClickOn(form->CopiesE);
+      PressKey(VK_END);
+      PressKey(VK_BACK);
+      TypeText("2");
+      EXPECT_TRUE(form->CollateCB->GetChecked());
+      ClickOn(form->OkB);
+    });
+    ClickOn(Window->PrintB);
+  });
+  ClickOn(Form->ToolButton1);
+  EXPECT_TRUE(seen.Opened);
+  EXPECT_TRUE(seen.ActiveAfter);
+  const TPrintout printout = Received();
+  EXPECT_EQ(printout.Jobs, 1u);
+  ASSERT_EQ(printout.Pages, 4u);
+  for (size_t p = 0; p < 4; ++p)
+    EXPECT_NE(printout.Texts[p].find(PageOfPages(2 + p % 2, 3)), String::npos) << printout.Texts[p];
 }
 
 class ListPrintoutTest : public ListPrintTest {
