@@ -19,6 +19,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/PrintServer.h"
+#include "platform/backend/graphics/GuiApplication.h"
 #include "platform/rtl/Format.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelPrinter.h"
@@ -83,8 +84,10 @@ void BM_PrintPreparedPagesToPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintPreparedPagesToPdf)->Unit(benchmark::kMillisecond);
 
-// The cells' font for QPainter at Dpi dots per inch.
+// The cells' font for QPainter at Dpi dots per inch. Qt's fonts need the application object,
+// which our side makes only once it measures text: a case run alone makes it here.
 QFont CellFont(const TOrderList& List, int Dpi) {
+  qtbackend::EnsureGuiApplication();
   const TFont* cellFont = List.memos[0]->GetFont();
   QFont font(QString::fromStdString(cellFont->GetName()));
   font.setPixelSize(int(std::lround(cellFont->GetSize() * Dpi / 72.0)));
