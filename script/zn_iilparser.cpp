@@ -371,6 +371,7 @@ bool TznILParser::BuildILScript(const String& Text) {
   program->SetName(String());
   program->SetText(String());
   out_.clear();
+  opens_.clear();
   // About one piece of program for every two characters of a small text; backtracking adds and
   // drops pieces, and growing by copies would move them all.
   out_.reserve(std::min<size_t>(Text.size() / 2, 4096));
@@ -422,6 +423,7 @@ bool TznILParser::BuildILScript(const String& Text) {
     types->Assign(grammarRoot->GetItem(grammarRoot->Find("types")));
   }
   out_.clear();
+  opens_.clear();
   if (host_) {
     host_->SetErrorPos(errorPos_);
     host_->SetErrorMsg(errorMsg_);
@@ -442,8 +444,12 @@ void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start)
   TTag open{&El.Node, String(), StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
   // The opening goes before what was emitted from Entry on, without moving it: every entry
   // still pending belongs to an enclosing element and lies at or before Entry.
-  if (Entry < out_.size()) out_[Entry].Opens.push_back(std::move(open));
-  else out_.emplace_back(TOutput::okOpen, std::move(open));
+  if (Entry < out_.size()) {
+    opens_.push_back(TOpen{std::move(open), out_[Entry].Opens});
+    out_[Entry].Opens = static_cast<Integer>(opens_.size() - 1);
+  } else {
+    out_.emplace_back(TOutput::okOpen, std::move(open));
+  }
   out_.emplace_back(TOutput::okClose, TTag{});
 }
 
@@ -464,10 +470,11 @@ void TznILParser::EmitBracketed(const String& Text) {
 }
 
 String TznILParser::AttributesOf(const TTag& Tag, bool Add) const {
-  // Written straight into one text: positions need no encoding.
+  // Written straight into one text: positions need no encoding. An element's lone position
+  // fits in the string itself, an add element's text is reserved for.
   String text;
-  text.reserve(Add ? Tag.Text.size() + 24 : 32);
   if (Add) {
+    text.reserve(Tag.Text.size() + 24);
     text += "text=\"";
     AppendXML(text, Tag.Text);
     text += "\" ";
@@ -490,7 +497,8 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
     return Element(open.back()->Add(), *Tag.Name, AttributesOf(Tag, Add));
   };
   for (TOutput& o : out_) {
-    for (auto tag = o.Opens.rbegin(); tag != o.Opens.rend(); ++tag) open.push_back(add(*tag, false));
+    for (Integer k = o.Opens; k >= 0; k = opens_[static_cast<size_t>(k)].Next)
+      open.push_back(add(opens_[static_cast<size_t>(k)].Tag, false));
     switch (o.Kind) {
       case TOutput::okOpen: open.push_back(add(o.Tag, false)); break;
       case TOutput::okClose:

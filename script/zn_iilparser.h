@@ -99,8 +99,12 @@ private:
     TTag Tag;
     std::unique_ptr<TznXMLItem> Whole;
     // The openings of elements that begin here, wrapped around what was emitted from here on
-    // once they had matched; the last one added is the outermost.
-    std::vector<TTag> Opens;
+    // once they had matched: the outermost in opens_, which links to the next one in (-1: none).
+    Integer Opens = -1;
+  };
+  struct TOpen {
+    TTag Tag;
+    Integer Next;
   };
   // A token as a kind of read found it at a position: backtracking reads the same token again
   // and again, each alternative of a rule from the same place.
@@ -157,6 +161,7 @@ private:
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;
+  std::vector<TOpen> opens_;  // the openings TOutput::Opens lists, kept apart from the pieces
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   TLookahead lookahead_;
   String errorMsg_, errorPos_;

@@ -135,6 +135,8 @@ TznXMLItem* TznXMLItem::Add() {
 
 void TznXMLItem::AddItem(TznXMLItem* Item) {
   if (Item->parent_) Item->parent_->Detach(Item);
+  // Most elements of a program have a few children: room for them at once, not one by one.
+  if (children_.empty()) children_.reserve(4);
   children_.push_back(Item);
   Item->parent_ = this;
 }
