@@ -543,7 +543,7 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   // where an error about the expression as a whole (an argument of the wrong type) points.
   e->SetSourcePos(pos);
   if (!currentUnit_.empty() || !lexer_ || !source_) e->SetSourceText(String());
-  else e->SetSourceText(SourceTextOf(Element));
+  else e->SetSourceText(SourceTextOf(Element, pos));
   String error = e->Finish();
   if (!error.empty()) {
     errorPos_ = error;
@@ -552,9 +552,9 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   return pending.release();
 }
 
-String TznILBuilder::SourceTextOf(TznXMLItem* Element) const {
+String TznILBuilder::SourceTextOf(TznXMLItem* Element, const String& Pos) const {
   try {
-    TPoint from = ParsePosition(Element->GetProp("pos"));
+    TPoint from = ParsePosition(Pos);
     TPoint to = ParsePosition(Element->GetProp("pos1"));
     Integer a = lexer_->LineColToPosition(from.X, from.Y);
     Integer b = lexer_->LineColToPosition(to.X, to.Y);
@@ -644,6 +644,7 @@ TznDesignator* TznILBuilder::BuildLate(TznScript* Script, TznXMLItem* Element) {
 
 bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node,
                                       TznScript* Script) {
+  if (withList_.empty()) return false;
   String name = TextOf(Node);
   for (auto e = withList_.rbegin(); e != withList_.rend(); ++e) {
     if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;

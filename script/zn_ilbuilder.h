@@ -51,7 +51,8 @@ private:
   void BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   // The first item of a designator: a member of an enclosing with's subject, or a name.
   bool ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script);
-  String SourceTextOf(TznXMLItem* Element) const;
+  // The source text of an expression element that begins at Pos (its "pos").
+  String SourceTextOf(TznXMLItem* Element, const String& Pos) const;
   TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
   TznCustomVariable* ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text);
   void CheckArguments(TznDesignator* D);
