@@ -455,15 +455,18 @@ public:
   PdfPlayer(backend::PdfDocument& pdf, POINT offset) : pdf_(pdf), off_(offset) {}
 
   void Play(const ENHMETARECORD& r) {
-    const std::optional<std::vector<TRect>> clip = ClipOf(r);
+    std::optional<std::vector<TRect>> clip = ClipOf(r);
     if (!clip) return;
     const TMetaState& s = *r.State;
     const auto& p = r.Points;
+    if (r.iType == EMR_LINETO || r.iType == EMR_POLYLINE) {
+      AddLine(Centres(p), PenOf(s), std::move(*clip));
+      return;
+    }
+    FlushLines();
     // A text sets the clip itself: it needs none where its ink lies inside.
     if (r.iType != EMR_EXTTEXTOUTW) pdf_.SetClip(*clip);
     switch (r.iType) {
-      case EMR_LINETO:
-      case EMR_POLYLINE: Path({Centres(p)}, false, s, false); break;
       case EMR_POLYGON: Path({Centres(p)}, true, s, true); break;
       case EMR_RECTANGLE:
       case EMR_ELLIPSE:
@@ -479,7 +482,26 @@ public:
     }
   }
 
+  // Strokes the lines waiting, at the end of the records or before any other record.
+  void FlushLines() {
+    if (lines_.empty()) return;
+    if (linesPen_) {
+      pdf_.SetClip(linesClip_);
+      pdf_.DrawPath(lines_, false, false, &*linesPen_, nullptr);
+    }
+    lines_.clear();
+  }
+
 private:
+  // Lines drawn one after another in one pen and one clip (the frames of a table's cells) go out
+  // as one path stroked once: each path the PDF writer draws costs more than its lines.
+  void AddLine(Figure Line, std::optional<backend::VectorPen> Pen, std::vector<TRect> Clip) {
+    if (!lines_.empty() && (Pen != linesPen_ || Clip != linesClip_)) FlushLines();
+    lines_.push_back(std::move(Line));
+    linesPen_ = Pen;
+    linesClip_ = std::move(Clip);
+  }
+
   // The state's clip and a text record's own clip, moved to the page (empty: none); nothing when
   // nothing shows.
   std::optional<std::vector<TRect>> ClipOf(const ENHMETARECORD& r) const {
@@ -687,6 +709,9 @@ private:
 
   backend::PdfDocument& pdf_;
   POINT off_;
+  std::vector<Figure> lines_;  // waiting to be stroked
+  std::optional<backend::VectorPen> linesPen_;
+  std::vector<TRect> linesClip_;
   std::unique_ptr<FontObj> font_;
   const TMetaState* fontState_ = nullptr;
 };
@@ -697,6 +722,7 @@ void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD
                       POINT offset) {
   PdfPlayer player(pdf, offset);
   for (const ENHMETARECORD& r : records) player.Play(r);
+  player.FlushLines();
 }
 
 // ==== TMetafileCanvas ===================================================================================

@@ -208,7 +208,7 @@ TEST_F(Print, PositionedTextKeepsEachCharacterAtItsPlace) {
 }
 
 // Lines drawn one after another in one pen state the pen once on each page, not again for every
-// line (a printed report draws thousands of frame lines).
+// line, and go out as one path stroked once (a printed report draws thousands of frame lines).
 TEST_F(Print, LinesInOnePenShareTheirGraphicsState) {
   const std::vector<std::string> pages = PdfPageContents(PrintedToFile("lines", [](HDC dc) {
     HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0x80));
@@ -235,6 +235,7 @@ TEST_F(Print, LinesInOnePenShareTheirGraphicsState) {
     EXPECT_EQ(count(R"(\bl\b)"), 40) << page;
     EXPECT_EQ(count(R"(\b3 w\b)"), 1) << "the pen's width, once: " << page;
     EXPECT_EQ(count(R"(\b0 0 0.50\d* SCN\b)"), 1) << "the pen's colour, once: " << page;
+    EXPECT_EQ(count(R"(\bS\b)"), 1) << "one stroke: " << page;
   }
 }
 

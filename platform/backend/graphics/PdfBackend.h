@@ -19,6 +19,7 @@ struct VectorPen {
   uint32_t Color = 0;  // 0x00RRGGBB
   double Width = 1;
   int Style = 0;       // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+  bool operator==(const VectorPen&) const = default;
 };
 
 struct VectorBrush {
