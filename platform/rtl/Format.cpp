@@ -535,11 +535,32 @@ bool WithinLargestDoubleText(const Decimal& d) {
   return d.digits <= largest.digits;  // both without trailing zeros: compares as numbers
 }
 
+// The decimal as "-0.<digits>e<exponent>" read by from_chars, which rounds as strtod does and
+// allocates nothing; false when the digits do not fit the buffer or the value lies outside the
+// doubles' range, which the general way below handles.
+bool ReadDecimalQuickly(const Decimal& d, double& value) {
+  char text[64];
+  if (d.digits.size() > 40) return false;
+  char* out = text;
+  if (d.negative) *out++ = '-';
+  *out++ = '0';
+  *out++ = '.';
+  out = std::copy(d.digits.begin(), d.digits.end(), out);
+  *out++ = 'e';
+  out = std::to_chars(out, std::end(text), d.exponent).ptr;
+  double result = 0;
+  auto [end, error] = std::from_chars(text, out, result);
+  if (error != std::errc() || end != out || !std::isfinite(result)) return false;
+  value = result;
+  return true;
+}
+
 bool DecimalToDouble(const Decimal& d, double& value) {
   if (d.IsZero()) {
     value = d.negative ? -0.0 : 0.0;
     return true;
   }
+  if (ReadDecimalQuickly(d, value)) return true;
   String text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent);
   double result = strtod_l(text.c_str(), nullptr, CLocale());
   if (std::isinf(result)) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -112,6 +114,28 @@ TEST(StrToFloat, AcceptedTexts) {
       {"+7", 7}, {"1e-400", 0}, {"0.1", 0.1}, {"123456789012345678", 123456789012345678.0}};
   for (const auto& c : cases) EXPECT_EQ(StrToFloat(c.text, fs), c.value) << c.text;
   EXPECT_EQ(StrToFloat("1,5", CurrencyGerman()), 1.5);
+}
+
+// Numbers read without the C library where they can must come out as it reads them, to the
+// last bit: random doubles written with 1 to 17 significant digits, and long digit strings.
+TEST(StrToFloat, ReadsEveryNumberAsTheCLibraryDoes) {
+  TFormatSettings fs = CurrencyEnglish();
+  std::mt19937_64 random(2026);
+  for (int i = 0; i < 20000; ++i) {
+    double x = std::bit_cast<double>(random());
+    if (!std::isfinite(x)) continue;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", int(random() % 17), x);
+    double read = 0;
+    ASSERT_TRUE(TryStrToFloat(text, read, fs)) << text;
+    EXPECT_EQ(std::bit_cast<uint64_t>(read), std::bit_cast<uint64_t>(std::strtod(text, nullptr))) << text;
+  }
+  for (int digits : {39, 40, 41, 60}) {
+    String text = "0." + String(size_t(digits), '3') + "1";
+    double read = 0;
+    ASSERT_TRUE(TryStrToFloat(text, read, fs)) << text;
+    EXPECT_EQ(read, std::strtod(text.c_str(), nullptr)) << text;
+  }
 }
 
 TEST(StrToFloat, RejectedTexts) {
