@@ -197,6 +197,18 @@ const TCell* TSheet::Find(Integer row, Integer col) const {
   return &cells[col - 1];
 }
 
+TStyleId TSheet::DatedStyle(TStyleId from, TDateTime date) {
+  String format = DateFormatFor(date);
+  if (datedStyle_ == 0 || from != datedFrom_ || format != datedFormat_) {
+    TCellStyle dated = (*styles_)[from];
+    dated.NumberFormat = format;
+    datedStyle_ = styles_->Intern(dated);
+    datedFrom_ = from;
+    datedFormat_ = format;
+  }
+  return datedStyle_;
+}
+
 void TSheet::StoreText(TCell& cell, const String& text) {
   const TCellStyle& style = (*styles_)[cell.Style];
   double number;
@@ -210,11 +222,7 @@ void TSheet::StoreText(TCell& cell, const String& text) {
     cell.Value = number;
   } else if (ReadsAsDate(text, date)) {
     cell.Value = VarFromDateTime(date);
-    if (style.NumberFormat == "General") {
-      TCellStyle dated = style;
-      dated.NumberFormat = DateFormatFor(date);
-      cell.Style = styles_->Intern(dated);
-    }
+    if (style.NumberFormat == "General") cell.Style = DatedStyle(cell.Style, date);
   } else {
     cell.Value = text;
   }
@@ -238,11 +246,7 @@ void TSheet::SetValue(Integer row, Integer col, const Variant& value) {
       cell.Value = DateTimeToStr(date);
     } else {
       cell.Value = value;
-      if (style.NumberFormat == "General") {
-        TCellStyle dated = style;
-        dated.NumberFormat = DateFormatFor(date);
-        cell.Style = styles_->Intern(dated);
-      }
+      if (style.NumberFormat == "General") cell.Style = DatedStyle(cell.Style, date);
     }
   } else if (VarIsNumeric(value)) {
     double number = value.AsDouble();

@@ -206,10 +206,17 @@ private:
   Column& ColumnRef(Integer col);
   TStyleId InheritedStyle(Integer row, Integer col) const;
   void StoreText(TCell& cell, const String& text);
+  // The style a date gets in a cell of style from whose number format is General: from with the
+  // locale's date format.
+  TStyleId DatedStyle(TStyleId from, TDateTime date);
   void Touch() const;
 
   String name_;
   std::shared_ptr<TStyleTable> styles_;
+  // The last style DatedStyle made, by the style and format it was made from: a column of dates
+  // asks for the same one in every row.
+  TStyleId datedFrom_ = 0, datedStyle_ = 0;
+  String datedFormat_;
   TWorkbookModel* book_;
   std::vector<Row> rows_;
   std::vector<Column> columns_;

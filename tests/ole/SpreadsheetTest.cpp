@@ -58,6 +58,27 @@ TEST_F(Spreadsheet, ValuesKeepTheirTypesInTheModelAndInTheFile) {
   EXPECT_EQ(file.CellIn(xml, "K1").Formula, "1+2*3");
 }
 
+// A date in a General cell takes the date format over the cell's own style: dates written in
+// turn into a bold column and a plain one, with and without a time of day, each keep their
+// column's font and get the format their value asks for.
+TEST_F(Spreadsheet, DatesTakeTheDateFormatOverTheirOwnCellsStyle) {
+  sheet_.OleGet("Columns").OleGet("Item", {1}).OleGet("Font").OleSet("Bold", {}, true);
+  const TDateTime day = EncodeDate(2024, 3, 5), moment = day + EncodeTime(8, 30, 0, 0);
+  for (Integer row = 1; row <= 4; ++row)
+    for (Integer col = 1; col <= 2; ++col) Put(row, col, row % 2 ? VarFromDateTime(day) : String("2024-03-05 08:30:00"));
+  const String dayFormat = Cell(1, 2).OleGet("NumberFormat").AsString();
+  const String momentFormat = Cell(2, 2).OleGet("NumberFormat").AsString();
+  EXPECT_NE(dayFormat, "General");
+  EXPECT_EQ(momentFormat, dayFormat + " hh:mm:ss");
+  for (Integer row = 1; row <= 4; ++row)
+    for (Integer col = 1; col <= 2; ++col) {
+      SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
+      EXPECT_EQ(Cell(row, col).OleGet("Font").OleGet("Bold").AsBoolean(), col == 1);
+      EXPECT_EQ(Cell(row, col).OleGet("NumberFormat").AsString(), row % 2 ? dayFormat : momentFormat);
+      EXPECT_EQ(Cell(row, col).OleGet("Value").AsDateTime(), row % 2 ? day : moment);
+    }
+}
+
 TEST_F(Spreadsheet, ArraysFillTheirOverlapWithTheRange) {
   Variant array = VarArrayCreate({1, 3, 1, 3}, varVariant);
   for (Integer r = 1; r <= 3; ++r)
