@@ -114,6 +114,10 @@ BENCHMARK(Qt_TextOut);
 
 void Gdi_BitBlt(benchmark::State& state) {
   Dc src, dst;
+  // Written as the QPainter side's source is: pages never written are all the system's one page
+  // of zeros, which reads faster than any real picture.
+  RECT all{0, 0, kW, kH};
+  FillRect(src.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   for (auto _ : state) BitBlt(dst.dc, 0, 0, 400, 300, src.dc, 100, 100, SRCCOPY);
 }
 BENCHMARK(Gdi_BitBlt);
