@@ -242,6 +242,17 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   // copying a few hundred pixels.
   const bool sameScaleX = dw == sw && !flipX, sameScaleY = dh == sh && !flipY;
   const bool rowCopy = plainCopy && sameScaleX;
+  if (rowCopy && sameScaleY && !t.Clip) {
+    // Unclipped at the same scale: the rows and columns inside both bitmaps are worked out once,
+    // and each row is one copy.
+    const int dx = s.rect.Left - d.rect.Left, dy = s.rect.Top - d.rect.Top;
+    const int left = std::max({d.rect.Left, 0, -dx}), right = std::min({d.rect.Right, t.Width, sb->Width - dx});
+    const int top = std::max({d.rect.Top, 0, -dy}), bottom = std::min({d.rect.Bottom, t.Height, sb->Height - dy});
+    for (int y = top; y < bottom && left < right; ++y)
+      std::memcpy(t.Row(y) + left, &sb->Pixels[size_t(y + dy) * sb->Width + size_t(left + dx)],
+                  size_t(right - left) * 4);
+    return TRUE;
+  }
   // The source column of each destination column, worked out once rather than on every row.
   std::vector<int> sourceX(rowCopy ? 0 : size_t(std::max(dw, 0)));
   for (size_t rx = 0; rx < sourceX.size(); ++rx)
