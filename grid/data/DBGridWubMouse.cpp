@@ -566,6 +566,11 @@ void TCustomDBGridWub::MouseTimer(TMessage& Message) {
                     gesture_ == kGestureColumnSelect || dataTracking_;
   if (Message.WParam == kScrollTimer && ours) {
     TimerScroll();
+  } else if (Message.WParam == kScrollTimer && titleDrag_.Active) {
+    POINT mouse;
+    ::GetCursorPos(&mouse);
+    const TPoint p = ScreenToClient(mouse);
+    MoveDragBox(GetKeyboardShiftState(), p.X, p.Y);
   } else if (Message.WParam == kScrollTimer && IsMovingRecords()) {
     POINT mouse;
     ::GetCursorPos(&mouse);

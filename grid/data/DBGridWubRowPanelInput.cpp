@@ -121,6 +121,8 @@ constexpr Integer kPanelSizingZone = 3;
 constexpr Integer kPanelSnapDistance = 4;
 // A title pressed and moved further than this is dragged.
 constexpr Integer kPanelDragThreshold = 3;
+// While a dragged title's box stays out of the client area, the panel scrolls on at this pace.
+constexpr Integer kTitleDragScrollInterval = 60;
 
 Integer RoundLinesHalfEven(double Value) { return Integer(std::nearbyint(Value)); }
 
@@ -290,11 +292,24 @@ void TCustomDBGridWub::BeginDragBox(TColumnWub* Column, const TRect& Rect) {
 }
 
 // The box follows the mouse (never above the grid's top); the target is the line under the mouse
-// and on it the title whose right edge lies nearest left of the mouse.
+// and on it the title whose right edge lies nearest left of the mouse. A box out of the client
+// area on the side the mouse goes to scrolls the panel that way, half a step at a time, and the
+// scroll timer brings the box back here while it stays out.
 void TCustomDBGridWub::MoveDragBox(TShiftState, Integer X, Integer Y) {
   DrawTitleDragMarker();
   OffsetRect(titleDrag_.Box, X + titleDrag_.Offset.X - titleDrag_.Box.Left,
              std::max<Integer>(0, Y + titleDrag_.Offset.Y) - titleDrag_.Box.Top);
+  const Integer side = titleDrag_.Box.Right > GetClientWidth() && X >= mousePoint_.X ? 1
+                       : titleDrag_.Box.Left < 0 && X <= mousePoint_.X          ? -1
+                                                                                 : 0;
+  if (side != 0) {
+    const Integer step = std::max<Integer>(1, GetHorzLineStep() / 2);
+    ScrollByPixels(UseRightToLeftAlignment() ? -side * step : side * step, 0);
+    Update();
+    StartScrollTimer(kTitleDragScrollInterval);
+  } else {
+    StopScrollTimer();
+  }
   TPoint p = ClientToPanel(X, Y, 0);
   if (UseRightToLeftAlignment()) p.X = rowPanelWidth_ - 1 - p.X;
   const Integer step = CalcTitleRowHeight() + GetGridLineWidth();
@@ -352,6 +367,7 @@ void TCustomDBGridWub::EndDragColumnTitle(bool Dropped) {
 // The marker and the box go; the mouse stays held.
 void TCustomDBGridWub::HideTitleDrag() {
   if (!titleDrag_.Active) return;
+  StopScrollTimer();
   DrawTitleDragMarker();
   titleDrag_.Active = false;
   TGridDragBoxWub::Shared()->SetVisible(false);

@@ -237,6 +237,32 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitleMovesItsColumnInThePanel) {
   EXPECT_FALSE(box->GetVisible());
 }
 
+// A title dragged until its box leaves the client area at the side the mouse goes scrolls the
+// panel that way, on and on while the mouse stays there; back inside, the scrolling stops.
+TEST_F(DBGridWubRowPanelInputTest, ATitleDraggedPastTheEdgeScrollsThePanel) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghColumnMove});
+  Name->SetWidth(400);
+  Pump();
+  ASSERT_EQ(Grid->GetHorzPos(), 0);
+  HWND grid = Grid->GetHandle();
+  const TPoint code = PointIn(Code, 0);
+  ::MouseDown(grid, code.X, code.Y);
+  ::MoveMouse(grid, code.X + 20, code.Y);
+  ASSERT_TRUE(TGridDragBoxWub::Shared()->GetVisible());
+  ::MoveMouse(grid, int(Grid->GetClientWidth() - 3), code.Y);
+  const Integer first = Grid->GetHorzPos();
+  EXPECT_GT(first, 0) << "the box went out at the right";
+  PumpFor(300);
+  const Integer later = Grid->GetHorzPos();
+  EXPECT_GT(later, first) << "and the panel scrolls on while it stays out";
+  ::MoveMouse(grid, int(Grid->GetClientWidth() / 2), code.Y);
+  const Integer inside = Grid->GetHorzPos();
+  PumpFor(300);
+  EXPECT_EQ(Grid->GetHorzPos(), inside) << "inside again, nothing scrolls";
+  ::MouseUp(grid, int(Grid->GetClientWidth() / 2), code.Y);
+  EXPECT_FALSE(TGridDragBoxWub::Shared()->GetVisible());
+}
+
 // Esc during a title's drag ends it where it began: nothing moves, the box goes.
 TEST_F(DBGridWubRowPanelInputTest, EscEndsATitlesDragWithoutMovingIt) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghColumnMove});
