@@ -35,12 +35,6 @@ protected:
     Pump();
   }
   Integer PanelHeight(Integer DataRow) { return Grid->GetRowHeights(Grid->GetFixedRowCount() + DataRow); }
-  void ExpectDataSetOnCurrentRow() {
-    TGroupDataTreeNodeWub* node = Current();
-    ASSERT_NE(node, nullptr);
-    while (node->IsGroup()) node = static_cast<TGroupDataTreeNodeWub*>(node->GetItem(0));
-    EXPECT_EQ(Table->GetRecNo(), node->GetDataSetRecordIndex() + 1);
-  }
   TPoint TitleOf(TColumnWub* Column) {
     const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 0);
     const TRowPanelPlaceWub& place = Column->GetRowPanelPlace();

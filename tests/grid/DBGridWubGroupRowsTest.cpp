@@ -30,13 +30,6 @@ protected:
     Grid->GotoGroupNode(Node(0), true);
     Pump();
   }
-  // The dataset stands on the current node's record, or a group's first record.
-  void ExpectDataSetOnCurrentRow() {
-    TGroupDataTreeNodeWub* node = Current();
-    ASSERT_NE(node, nullptr);
-    while (node->IsGroup()) node = static_cast<TGroupDataTreeNodeWub*>(node->GetItem(0));
-    EXPECT_EQ(Table->GetRecNo(), node->GetDataSetRecordIndex() + 1);
-  }
 };
 
 TEST_F(DBGridWubGroupRowsTest, TheRowsAreTheVisibleNodes) {

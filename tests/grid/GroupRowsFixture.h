@@ -2,6 +2,8 @@
 // A form with a data grid over an in-memory table of order lines grouped by 加工单位 and then
 // 项目名称: four processing companies, three projects each, the lines shared out in turn.
 
+#include <gtest/gtest.h>
+
 #include "platform/rtl/Format.h"
 #include "tests/grid/MemTableWubFixture.h"
 
@@ -46,6 +48,13 @@ protected:
     Grouping->SetActive(true);
   }
   TGroupDataTreeNodeWub* Current() { return Grid->GetCurrentGroupNode(); }
+  // The dataset stands on the current node's record, or a group's first record.
+  void ExpectDataSetOnCurrentRow() {
+    TGroupDataTreeNodeWub* node = Current();
+    ASSERT_NE(node, nullptr);
+    while (node->IsGroup()) node = static_cast<TGroupDataTreeNodeWub*>(node->GetItem(0));
+    EXPECT_EQ(Table->GetRecNo(), node->GetDataSetRecordIndex() + 1);
+  }
   Integer DataRows() { return Grid->GetRowCount() - Grid->GetFixedRowCount(); }
   // The data row's node.
   TGroupDataTreeNodeWub* Node(Integer DataRow) { return Grid->GroupNodeOfRow(DataRow); }
