@@ -32,11 +32,16 @@ public:
   TqelInvalidXMLException() : Exception("Invalid file format") {}
 };
 
-class TqelXMLItem : public TObject {
+// A plain object, not a TObject: prepared pages make and free a hundred thousand of them in a
+// pass, nothing names one through the script's object table, and so none needs to pass the hook
+// that hears every object freed.
+class TqelXMLItem final {
 public:
   TqelXMLItem() = default;
+  TqelXMLItem(const TqelXMLItem&) = delete;
+  TqelXMLItem& operator=(const TqelXMLItem&) = delete;
   // Frees the children and leaves the parent's list.
-  ~TqelXMLItem() override;
+  ~TqelXMLItem();
 
   // A new element appended to the children (empty name and attribute text).
   TqelXMLItem* AddChild();
