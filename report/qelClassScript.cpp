@@ -13,9 +13,8 @@
 namespace {
 
 // The script procedure an object's event property names ("" when it has no such property). The
-// property of each class is looked up once: every object of a band asks before and after each
-// row it prints. The callers name the events by literals: the key is the literal's address, and
-// two addresses of one name only look the property up twice.
+// property of each class is looked up once. The callers name the events by literals: the key is
+// the literal's address, and two addresses of one name only look the property up twice.
 String ScriptEventName(TObject* obj, const char* event) {
   static std::map<std::pair<std::uintptr_t, std::uintptr_t>, const TPropInfo*> known;
   const auto key = std::make_pair(reinterpret_cast<std::uintptr_t>(obj->ClassType()),
@@ -26,6 +25,15 @@ String ScriptEventName(TObject* obj, const char* event) {
     found = known.emplace(key, prop && prop->GetPropType()->Kind == tkLString ? prop : nullptr).first;
   }
   return found->second ? GetStrProp(obj, found->second) : String();
+}
+
+// The script procedure a printed copy runs before or after it prints. Bands and views, which the
+// engine asks before and after every row, hold it in a field; any other class is asked through
+// its published property.
+String PrintEventName(TqelReportComponent* obj, bool after) {
+  if (auto* view = ClassCast<TqelView>(obj)) return after ? view->GetOnAfterPrint() : view->GetOnBeforePrint();
+  if (auto* band = ClassCast<TqelBand>(obj)) return after ? band->GetOnAfterPrint() : band->GetOnBeforePrint();
+  return ScriptEventName(obj, after ? "OnAfterPrint" : "OnBeforePrint");
 }
 
 // What the report declares to its script, each with the report as what the call reaches.
@@ -122,12 +130,12 @@ void TqelReport::DoParamEvent(const String& ProcName, Variant& Params, bool RunA
 
 void TqelReport::DoBeforePrint(TqelReportComponent* Obj) {
   if (onBeforePrint_) onBeforePrint_(Obj);
-  DoNotifyEvent(Obj, ScriptEventName(Obj, "OnBeforePrint"));
+  DoNotifyEvent(Obj, PrintEventName(Obj, false));
 }
 
 void TqelReport::DoAfterPrint(TqelReportComponent* Obj) {
   if (onAfterPrint_) onAfterPrint_(Obj);
-  DoNotifyEvent(Obj, ScriptEventName(Obj, "OnAfterPrint"));
+  DoNotifyEvent(Obj, PrintEventName(Obj, true));
 }
 
 void TqelReport::DoPreviewClick(TqelReportComponent* View, TMouseButton Button, TShiftState Shift, bool& Modified) {

@@ -80,6 +80,40 @@ TEST_F(qelReportScriptTest, EventProceduresRunForTheirObjectWhileTheEngineRuns) 
   EXPECT_EQ(TznObjectTable::ToObject(report->GetVariables()->GetVariable("Sender")), band);
 }
 
+// A view runs its own procedures before and after it prints, as a band does; an object whose
+// class has no such events runs none.
+TEST_F(qelReportScriptTest, AViewRunsItsPrintProceduresAndAnObjectWithoutThemNone) {
+  Script(
+      "procedure MemoBefore(Sender: Variant);\r\n"
+      "begin\r\n  Set('Before', Sender);\r\nend;\r\n"
+      "procedure MemoAfter(Sender: Variant);\r\n"
+      "begin\r\n  Set('After', Sender);\r\nend;\r\n"
+      "begin\r\nend.");
+  auto* memo = new TqelMemoView(band);
+  memo->SetName("Memo1");
+  memo->SetOnBeforePrint("MemoBefore");
+  memo->SetOnAfterPrint("MemoAfter");
+  auto* other = new TTestView(band);
+  other->SetName("View1");
+  report->GetVariables()->SetVariable("Before", Variant(0));
+  report->GetVariables()->SetVariable("After", Variant(0));
+  ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
+  auto seen = [this](const char* Name) { return TznObjectTable::ToObject(report->GetVariables()->GetVariable(Name)); };
+  report->GetEngine()->SetRunning(true);
+  report->DoBeforePrint(memo);
+  EXPECT_EQ(seen("Before"), memo);
+  EXPECT_EQ(seen("After"), nullptr);
+  report->DoAfterPrint(memo);
+  EXPECT_EQ(seen("After"), memo);
+  report->GetVariables()->SetVariable("Before", Variant(0));
+  report->GetVariables()->SetVariable("After", Variant(0));
+  report->DoBeforePrint(other);
+  report->DoAfterPrint(other);
+  report->GetEngine()->SetRunning(false);
+  EXPECT_EQ(seen("Before"), nullptr);
+  EXPECT_EQ(seen("After"), nullptr);
+}
+
 TEST_F(qelReportScriptTest, APreviewClickHandsModifiedToTheScriptAndBack) {
   Script(
       "procedure Clicked(Sender: Variant; Button, Shift: Integer; var Modified: Boolean);\r\n"
