@@ -285,12 +285,12 @@ void TqelCustomMemoView::SaveState() {
   TqelStretcheable::SaveState();
   if (IsDataField()) return;
   if (!savedMemo_) savedMemo_ = std::make_unique<TWideStrings>();
-  savedMemo_->Assign(memo_.get());
+  savedMemo_->AssignLines(*memo_);
 }
 
 void TqelCustomMemoView::RestoreState() {
   if (!IsDataField()) {
-    if (savedMemo_) memo_->Assign(savedMemo_.get());
+    if (savedMemo_) memo_->AssignLines(*savedMemo_);
     else memo_->Clear();
   }
   TqelStretcheable::RestoreState();

@@ -178,8 +178,7 @@ void TWideStrings::SaveToStream(TStream* Stream) const {
 
 void TWideStrings::Assign(TPersistent* Source) {
   if (auto* wide = dynamic_cast<TWideStrings*>(Source)) {
-    // Into the lines there are: a text object saves and restores its lines on every row.
-    items_ = wide->items_;
+    AssignLines(*wide);
   } else if (auto* strings = dynamic_cast<TStrings*>(Source)) {
     Clear();
     for (Integer i = 0; i < strings->GetCount(); ++i)

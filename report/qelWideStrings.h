@@ -55,6 +55,9 @@ public:
 
   // From another TWideStrings or an 8-bit TStrings; anything else is the platform's assign error.
   void Assign(TPersistent* Source) override;
+  // Another list's lines and objects, into the lines there are: a text object saves and restores
+  // its lines on every row it prints.
+  void AssignLines(const TWideStrings& Source) { items_ = Source.items_; }
 
 protected:
   void AssignTo(TPersistent* Dest) override;
