@@ -543,7 +543,9 @@ String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
       text += DiffBoolAttribute("Highlight.Active", highlight_->IsActive());
     if (lineSpacing_ != ref->lineSpacing_) text += DiffFloatAttribute("LineSpacing", lineSpacing_);
   }
-  text += DiffAttribute("u", EscapeXML(WideToUtf8(TextDiff())));
+  text += " u=\"";
+  AppendEscapedXML(text, WideToUtf8(TextDiff()));
+  text += '"';
   if (ref) {
     if (paragraphGap_ != ref->paragraphGap_) text += DiffFloatAttribute("ParagraphGap", paragraphGap_);
     if (rotation_ != ref->rotation_) text += DiffNumberAttribute("Rotation", rotation_);

@@ -45,6 +45,20 @@ bool FindXMLAttr(const String& text, std::string_view name, TXMLAttrSpan& span) 
   }
 }
 
+// The numeric reference that stands for C in attribute text, nullptr for a character that needs
+// none.
+const char* XMLReference(char C) {
+  switch (C) {
+    case '\n': return "&#10;";
+    case '\r': return "&#13;";
+    case '"': return "&#34;";
+    case '&': return "&#38;";
+    case '<': return "&#60;";
+    case '>': return "&#62;";
+    default: return nullptr;
+  }
+}
+
 // Reads a parked element back from Stream; the attributes it has in memory win over the stored.
 void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
   String attributes = item->GetText();
@@ -401,24 +415,25 @@ void TqelXMLDocument::DropTempFile() {
 String EscapeXML(const String& Text) {
   String result;
   result.reserve(Text.size() + Text.size() / 8);
-  for (size_t i = 0; i < Text.size(); ++i) {
-    char c = Text[i];
-    if (c == '&' && Text.compare(i + 1, 5, "quot;") == 0) {
-      result += "&#34;";
-      i += 5;
-      continue;
-    }
-    switch (c) {
-      case '\n': result += "&#10;"; break;
-      case '\r': result += "&#13;"; break;
-      case '"': result += "&#34;"; break;
-      case '&': result += "&#38;"; break;
-      case '<': result += "&#60;"; break;
-      case '>': result += "&#62;"; break;
-      default: result += c; break;
-    }
-  }
+  AppendEscapedXML(result, Text);
   return result;
+}
+
+void AppendEscapedXML(String& Out, std::string_view Text) {
+  // Runs of characters that need no reference are appended whole.
+  size_t run = 0;
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char* reference = XMLReference(Text[i]);
+    if (!reference) continue;
+    Out.append(Text.substr(run, i - run));
+    if (Text[i] == '&' && Text.substr(i + 1, 5) == "quot;") {
+      reference = "&#34;";
+      i += 5;
+    }
+    Out += reference;
+    run = i + 1;
+  }
+  Out.append(Text.substr(std::min(run, Text.size())));
 }
 
 String UnescapeXML(const String& Text) {

@@ -18,6 +18,7 @@
 // stays attached to the root. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
 // cannot exhaust the stack.
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -184,6 +185,8 @@ private:
 // The six characters LF, CR, ", &, <, > as numeric references "&#n;" ("&quot;" counts as one
 // quote). Every "&" is escaped, so no text reads back as something else.
 String EscapeXML(const String& Text);
+// The same, appended to Out: the stored differences of prepared pages are written into one text.
+void AppendEscapedXML(String& Out, std::string_view Text);
 // Numeric references and "&quot;" back to characters; a reference without ";" stays as it is.
 // Digits that are no number raise EConvertError.
 String UnescapeXML(const String& Text);

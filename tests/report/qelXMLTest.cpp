@@ -43,10 +43,18 @@ TEST(qelXMLEscapeTest, EscapesTheSixCharactersAndEveryAmpersand) {
       {"0123456789012345678901234567890123456789&", "0123456789012345678901234567890123456789&#38;"},
       // "&quot;" is taken for one quote already escaped.
       {"say &quot;hi", "say &#34;hi"},
+      {"end &quot;", "end &#34;"},
+      {"end &quot", "end &#38;quot"},
       {"\xE9\x9B\xB6\xE4\xBB\xB6", "\xE9\x9B\xB6\xE4\xBB\xB6"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(EscapeXML(c.Text), c.Escaped) << c.Text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeXML(c.Text), c.Escaped) << c.Text;
+    // Appended, the text before stays as it was.
+    String attributes = " l=\"1\"";
+    AppendEscapedXML(attributes, c.Text);
+    EXPECT_EQ(attributes, " l=\"1\"" + String(c.Escaped)) << c.Text;
+  }
 }
 
 TEST(qelXMLEscapeTest, EveryTextReadsBackAsItWas) {
