@@ -65,8 +65,9 @@ String RemoveFirst(String text, const String& part) {
   return text;
 }
 
-String QuotedAttr(const char* name, const String& value) {
-  return String(" ") + name + "=\"" + value + "\"";
+// " name=\"value\"" appended to text.
+void AppendQuotedAttr(String& text, const char* name, const String& value) {
+  text.append(" ").append(name).append("=\"").append(value).append("\"");
 }
 
 // The sort key AlignChildren orders views by: negative positions first, by their size.
@@ -365,25 +366,25 @@ void TqelComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDe
 String TqelComponent::DiffText(TqelComponent* Reference) {
   String text;
   auto differs = [](double a, double b) { return std::fabs(a - b) > kDiffTolerance; };
-  if (differs(left_, Reference->left_)) text += QuotedAttr("l", FloatToStr(left_));
-  if (IsTopAlwaysDiffed() || differs(top_, Reference->top_)) text += QuotedAttr("t", FloatToStr(top_));
-  if (IsWidthDiffed() && differs(width_, Reference->width_)) text += QuotedAttr("w", FloatToStr(width_));
-  if (differs(height_, Reference->height_)) text += QuotedAttr("h", FloatToStr(height_));
-  if (visible_ != Reference->visible_) text += QuotedAttr("Visible", ValueToXML(Variant(visible_)));
+  if (differs(left_, Reference->left_)) AppendQuotedAttr(text, "l", FloatToStr(left_));
+  if (IsTopAlwaysDiffed() || differs(top_, Reference->top_)) AppendQuotedAttr(text, "t", FloatToStr(top_));
+  if (IsWidthDiffed() && differs(width_, Reference->width_)) AppendQuotedAttr(text, "w", FloatToStr(width_));
+  if (differs(height_, Reference->height_)) AppendQuotedAttr(text, "h", FloatToStr(height_));
+  if (visible_ != Reference->visible_) AppendQuotedAttr(text, "Visible", ValueToXML(Variant(visible_)));
   if (!parentFont_) text += DiffFont(font_, Reference->font_, " ");
   if (parentFont_ != Reference->parentFont_)
-    text += QuotedAttr("ParentFont", ValueToXML(Variant(parentFont_)));
-  if (GetTag() != Reference->GetTag()) text += QuotedAttr("Tag", IntToStr(GetTag()));
+    AppendQuotedAttr(text, "ParentFont", ValueToXML(Variant(parentFont_)));
+  if (GetTag() != Reference->GetTag()) AppendQuotedAttr(text, "Tag", IntToStr(GetTag()));
   return text;
 }
 
-String TqelComponent::DiffFont(TFont* Font, TFont* ReferenceFont, const String& Prefix) {
+String TqelComponent::DiffFont(TFont* Font, TFont* ReferenceFont, std::string_view Prefix) {
   auto styleBits = [](TFontStyles style) {
     return (style.Contains(fsBold) ? 1 : 0) + (style.Contains(fsItalic) ? 2 : 0) +
            (style.Contains(fsUnderline) ? 4 : 0) + (style.Contains(fsStrikeOut) ? 8 : 0);
   };
   auto attr = [&Prefix](const char* name, const String& value) {
-    return Prefix + "Font." + name + "=\"" + value + "\"";
+    return String(Prefix) + "Font." + name + "=\"" + value + "\"";
   };
   String text;
   if (Font->GetName() != ReferenceFont->GetName()) text += attr("Name", EscapeXML(Font->GetName()));

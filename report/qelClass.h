@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -154,7 +155,7 @@ public:
   // " Visible=", the font, " ParentFont=", " Tag=".
   virtual String DiffText(TqelComponent* Reference);
   // The font properties that differ, each as Prefix + "Font.<name>=" + quoted value.
-  static String DiffFont(TFont* Font, TFont* ReferenceFont, const String& Prefix);
+  static String DiffFont(TFont* Font, TFont* ReferenceFont, std::string_view Prefix);
   // The object's full attribute text as the serializer writes it, then its DiffText.
   String FullDiffText(TqelComponent* Reference);
 
