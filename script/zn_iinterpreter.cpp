@@ -29,7 +29,7 @@ TznScript::TznScript(TComponent* AOwner)
 TznScript::~TznScript() {
   ClearProgram();
   UnloadBindingModules();
-  FreeEntries([](const TEntry&) { return true; }, true);
+  FreeEntries(lasting_, [](const TEntry&) { return true; }, true);
 }
 
 void TznScript::SetLines(TStrings* Value) {
@@ -38,30 +38,53 @@ void TznScript::SetLines(TStrings* Value) {
 
 // ---- symbol table ----
 
-size_t TznScript::LowerBound(const String& Name) const {
-  auto found = std::lower_bound(table_.begin(), table_.end(), Name, [](const TEntry& e, const String& n) {
+TznScript::TTable::const_iterator TznScript::LowerBound(const TTable& Table, const String& Name) {
+  return std::lower_bound(Table.begin(), Table.end(), Name, [](const TEntry& e, const String& n) {
     return AnsiCompareText(e.Name, n) < 0;
   });
-  return static_cast<size_t>(found - table_.begin());
+}
+
+const TznScript::TEntry* TznScript::FindIn(const TTable& Table, const String& Name) {
+  auto at = LowerBound(Table, Name);
+  if (at == Table.end() || AnsiCompareText(at->Name, Name) != 0) return nullptr;
+  return &*at;
+}
+
+const TznScript::TEntry& TznScript::EntryAt(Integer Index) const {
+  auto at = static_cast<size_t>(Index);
+  return at < lasting_.size() ? lasting_.at(at) : program_.at(at - lasting_.size());
 }
 
 void TznScript::AddSymbol(const String& Name, TObject* Obj) {
   auto* symbol = ClassCast<TznCustomVariable>(Obj);
   if (symbol) symbol->SetOwnerTag(ownerTag_);
   bool module = ClassCast<TznRTTIModule>(Obj) != nullptr;
-  table_.insert(table_.begin() + static_cast<std::ptrdiff_t>(LowerBound(Name)),
-                TEntry{Name, Obj, symbol, module});
+  // What clearing the program keeps, it need not walk past nor move.
+  bool lasting = module || (symbol && ownerTag_ == kModuleOwnerTag);
+  TTable& table = lasting ? lasting_ : program_;
+  uint64_t serial = ++nextSerial_;
+  if (lasting) lastingNewest_ = serial;
+  table.insert(LowerBound(table, Name), TEntry{Name, Obj, symbol, module, serial});
 }
 
 void TznScript::ExtractSymbol(TObject* Obj) {
-  auto found = std::find_if(table_.begin(), table_.end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
-  if (found != table_.end()) table_.erase(found);
+  for (TTable* table : {&program_, &lasting_}) {
+    auto found = std::find_if(table->begin(), table->end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
+    if (found != table->end()) {
+      table->erase(found);
+      return;
+    }
+  }
 }
 
 TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const {
-  size_t at = LowerBound(Name);
-  if (at == table_.size() || AnsiCompareText(table_[at].Name, Name) != 0) return nullptr;
-  return table_[at].Symbol;
+  // The newest entry of the name wins, whichever part holds it; a program's symbol added after
+  // every lasting one needs no search of the lasting part.
+  const TEntry* own = FindIn(program_, Name);
+  if (own && own->Serial > lastingNewest_) return own->Symbol;
+  const TEntry* kept = FindIn(lasting_, Name);
+  if (!kept) return own ? own->Symbol : nullptr;
+  return own && own->Serial > kept->Serial ? own->Symbol : kept->Symbol;
 }
 
 TznCustomVariable* TznScript::FindSymbol(const String& Name) const {
@@ -74,12 +97,13 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
   return ClassCast<TznClassVariable>(FindSymbol(Name));
 }
 
-void TznScript::FreeEntries(const std::function<bool(const TEntry&)>& Selected, bool FromLast) {
+void TznScript::FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected,
+                            bool FromLast) {
   // Entries are taken out before they are freed: freeing one may look names up. The kept ones
   // keep their order, moved down over the gaps in one pass.
   std::vector<TObject*> doomed;
-  auto kept = table_.begin();
-  for (auto e = table_.begin(); e != table_.end(); ++e) {
+  auto kept = Table.begin();
+  for (auto e = Table.begin(); e != Table.end(); ++e) {
     if (Selected(*e)) {
       doomed.push_back(e->Obj);
       continue;
@@ -87,7 +111,7 @@ void TznScript::FreeEntries(const std::function<bool(const TEntry&)>& Selected, 
     if (kept != e) *kept = std::move(*e);
     ++kept;
   }
-  table_.erase(kept, table_.end());
+  Table.erase(kept, Table.end());
   if (FromLast) std::reverse(doomed.begin(), doomed.end());
   for (TObject* obj : doomed) delete obj;
 }
@@ -218,11 +242,7 @@ void TznScript::LoadBindingModules() {
 
 void TznScript::UnloadBindingModules() {
   if (!modulesLoaded_) return;
-  FreeEntries(
-      [](const TEntry& e) {
-        return e.Module || (e.Symbol && e.Symbol->GetOwnerTag() == kModuleOwnerTag);
-      },
-      true);
+  FreeEntries(lasting_, [](const TEntry&) { return true; }, true);
   modulesLoaded_ = false;
 }
 
@@ -315,16 +335,13 @@ void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& R
 void TznScript::StopProgram() {
   exitRequested_ = true;
   terminated_ = true;
-  for (const TEntry& e : table_)
-    if (auto* proc = ClassCast<TznProcVariable>(e.Symbol)) proc->GetLocalScope()->StopProgram();
+  for (const TTable* table : {&lasting_, &program_})
+    for (const TEntry& e : *table)
+      if (auto* proc = ClassCast<TznProcVariable>(e.Symbol)) proc->GetLocalScope()->StopProgram();
 }
 
 void TznScript::ClearProgram() {
-  FreeEntries(
-      [](const TEntry& e) {
-        return !e.Module && (!e.Symbol || e.Symbol->GetOwnerTag() != kModuleOwnerTag);
-      },
-      false);
+  FreeEntries(program_, [](const TEntry&) { return true; }, false);
   mainStatement_->Clear();
   UnbindHelpers();
   errorPos_.clear();
@@ -333,15 +350,17 @@ void TznScript::ClearProgram() {
 }
 
 void TznScript::ClearOwnedSymbols(NativeInt Owner) {
-  FreeEntries([Owner](const TEntry& e) { return e.Symbol && e.Symbol->GetOwnerTag() == Owner; },
-              true);
+  auto owned = [Owner](const TEntry& e) { return e.Symbol && e.Symbol->GetOwnerTag() == Owner; };
+  FreeEntries(program_, owned, true);
+  FreeEntries(lasting_, owned, true);
   mainStatement_->Clear();
   UnbindHelpers();
 }
 
 void TznScript::UnbindHelpers() {
-  for (const TEntry& e : table_)
-    if (e.Symbol) e.Symbol->Unbind();
+  for (const TTable* table : {&lasting_, &program_})
+    for (const TEntry& e : *table)
+      if (e.Symbol) e.Symbol->Unbind();
 }
 
 void TznScript::NotifyRunLine(const String& UnitName, const String& SourcePos) {

@@ -8,6 +8,7 @@
 // Run-time errors propagate as exceptions; the statement they escaped from leaves its position
 // (GetRunErrorPos, GetRunErrorUnit) in the scripts that were running, so the host can show where.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,9 +63,11 @@ public:
   TznCustomVariable* FindLocalSymbol(const String& Name) const;
   TznCustomVariable* FindSymbol(const String& Name) const;
   TznClassVariable* FindClassSymbol(const String& Name) const;
-  Integer GetSymbolCount() const { return static_cast<Integer>(table_.size()); }
-  TObject* GetSymbol(Integer Index) const { return table_.at(static_cast<size_t>(Index)).Obj; }
-  const String& GetSymbolName(Integer Index) const { return table_.at(static_cast<size_t>(Index)).Name; }
+  // The lasting entries (binding modules and what was added under kModuleOwnerTag) come first,
+  // then the program's, each part in the order of their names.
+  Integer GetSymbolCount() const { return static_cast<Integer>(lasting_.size() + program_.size()); }
+  TObject* GetSymbol(Integer Index) const { return EntryAt(Index).Obj; }
+  const String& GetSymbolName(Integer Index) const { return EntryAt(Index).Name; }
   // Takes an entry out of the table without freeing it.
   void ExtractSymbol(TObject* Obj);
 
@@ -155,10 +158,14 @@ private:
     // What Obj is, told once when it is added rather than at every clearing of the program.
     TznCustomVariable* Symbol;  // Obj as a symbol, or nullptr
     bool Module;                // Obj is a binding module
+    uint64_t Serial;            // order of adding: of two equal names the later one is found
   };
-  // First entry whose name is not less than Name.
-  size_t LowerBound(const String& Name) const;
-  void FreeEntries(const std::function<bool(const TEntry&)>& Selected, bool FromLast);
+  // Entries sorted by name (without regard to case), the newest first among equal names.
+  using TTable = std::vector<TEntry>;
+  static TTable::const_iterator LowerBound(const TTable& Table, const String& Name);
+  static const TEntry* FindIn(const TTable& Table, const String& Name);
+  const TEntry& EntryAt(Integer Index) const;
+  void FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);
   TznProcVariable* FindProcedure(const String& Name) const;
   // A function of Syntax added to the table, its callback still to be given.
@@ -170,7 +177,12 @@ private:
   std::unique_ptr<TStringList> lines_;
   String syntaxType_ = "PascalScript";
   bool extendedCharset_ = false;
-  std::vector<TEntry> table_;
+  // The binding modules' thousand-odd entries stay from compile to compile in lasting_; a
+  // program's own symbols go to program_, so compiling and clearing a program leave lasting_ be.
+  TTable lasting_;
+  TTable program_;
+  uint64_t nextSerial_ = 0;
+  uint64_t lastingNewest_ = 0;  // Serial of the newest lasting entry
   TznScript* parent_ = nullptr;
   NativeInt ownerTag_ = 0;
   bool modulesLoaded_ = false;

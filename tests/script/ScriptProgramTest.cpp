@@ -253,4 +253,50 @@ TEST_F(ScriptProgramTest, AComponentAndWhatItOwnsAreDeclared) {
   EXPECT_EQ(Value("t"), Variant(Int64(9)));
 }
 
+// The entries that outlive a compile and the program's own are kept apart; lookups still find
+// the newest entry of a name, without regard to case, wherever it is kept.
+TEST_F(ScriptProgramTest, TheNewestSymbolOfANameIsFoundWhetherItLastsOrNot) {
+  auto declare = [&](const String& Name, NativeInt Tag) {
+    auto* v = new TznVariable(Name, ztInteger, "Integer");
+    Script->SetOwnerTag(Tag);
+    Script->AddSymbol(Name, v);
+    Script->SetOwnerTag(0);
+    return v;
+  };
+  const Integer before = Script->GetSymbolCount();
+  TznVariable* kept = declare("Answer", kModuleOwnerTag);
+  TznVariable* own = declare("ANSWER", 0);
+  EXPECT_EQ(Script->FindLocalSymbol("answer"), own);
+  EXPECT_EQ(Script->GetSymbolCount(), before + 2);
+  Script->ClearProgram();
+  EXPECT_EQ(Script->FindLocalSymbol("aNSWER"), kept);
+  EXPECT_EQ(Script->GetSymbolCount(), before + 1);
+  // A lasting entry added after the program's of the same name is found before it.
+  declare("Late", 0);
+  TznVariable* late = declare("LATE", kModuleOwnerTag);
+  EXPECT_EQ(Script->FindLocalSymbol("late"), late);
+  Script->ClearProgram();
+  EXPECT_EQ(Script->FindLocalSymbol("Late"), late);
+  EXPECT_EQ(Script->FindLocalSymbol("Missing"), nullptr);
+}
+
+TEST_F(ScriptProgramTest, ACompileAfterAClearGivesTheSameProgram) {
+  const String source =
+      "var n: Integer;\nfunction Fib(k: Integer): Integer;\nbegin\n"
+      "  if k < 2 then Result := k else Result := Fib(k - 1) + Fib(k - 2);\nend;\n\n"
+      "begin\n  n := fib(15);\nend.";
+  ASSERT_TRUE(Compile(source)) << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  const Integer symbols = Script->GetSymbolCount();
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(610));
+  for (int round = 0; round < 2; ++round) {
+    Script->ClearProgram();
+    EXPECT_EQ(Script->FindLocalSymbol("Fib"), nullptr);
+    ASSERT_TRUE(Compile(source)) << Script->GetErrorMsg();
+    EXPECT_EQ(Script->GetSymbolCount(), symbols);
+    Script->RunProgram();
+    EXPECT_EQ(Value("N"), V(610));
+  }
+}
+
 }  // namespace
