@@ -364,6 +364,14 @@ String TznParser::PositionToLineCol(Integer Position) const {
   return text;
 }
 
+namespace {
+// An Integer has at most 11 characters in decimal, so the buffer always holds it.
+void AppendDecimal(String& Out, Integer Value) {
+  char digits[16];
+  Out.append(digits, std::to_chars(digits, digits + sizeof digits, Value).ptr);
+}
+}  // namespace
+
 void TznParser::AppendLineCol(String& Out, Integer Position) const {
   auto it = std::lower_bound(lineTable_.begin(), lineTable_.end(), Position);
   auto line = static_cast<Integer>(it - lineTable_.begin());
@@ -377,11 +385,9 @@ void TznParser::AppendLineCol(String& Out, Integer Position) const {
     for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
       if (!IsContinuationByte(At(i))) ++column;
   }
-  char digits[32];
-  char* end = std::to_chars(digits, digits + sizeof digits, line).ptr;
-  *end++ = ':';
-  end = std::to_chars(end, digits + sizeof digits, column).ptr;
-  Out.append(digits, end);
+  AppendDecimal(Out, line);
+  Out += ':';
+  AppendDecimal(Out, column);
 }
 
 Integer TznParser::LineColToPosition(Integer Col, Integer Line) const {
