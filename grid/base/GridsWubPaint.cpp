@@ -31,9 +31,54 @@ TGridLinesWub& TGridLinesCacheWub::FindOrAddColor(TColor Color) {
   return batches_.back();
 }
 
+// Lines along an axis, each continuing the one before it where that one ends (a line leaves out
+// its last point), become one line: the same pixels, each painted once as before, in a fraction
+// of the calls. The cells give one piece of every grid line per cell. Other lines stay as they
+// are, after the joined ones.
+static void JoinContinuedGridLines(TPointArray& Points) {
+  struct TPiece {
+    TPoint From, To;
+  };
+  std::vector<TPiece> vertical, horizontal, rest;
+  for (size_t i = 0; i + 1 < Points.size(); i += 2) {
+    const TPiece piece{Points[i], Points[i + 1]};
+    if (piece.From.X == piece.To.X && piece.From.Y < piece.To.Y) vertical.push_back(piece);
+    else if (piece.From.Y == piece.To.Y && piece.From.X < piece.To.X) horizontal.push_back(piece);
+    else rest.push_back(piece);
+  }
+  Points.clear();
+  auto join = [&](std::vector<TPiece>& Pieces, Integer TPoint::*Across, Integer TPoint::*Along) {
+    std::sort(Pieces.begin(), Pieces.end(), [&](const TPiece& A, const TPiece& B) {
+      return A.From.*Across != B.From.*Across ? A.From.*Across < B.From.*Across : A.From.*Along < B.From.*Along;
+    });
+    for (const TPiece& piece : Pieces) {
+      const bool continues = !Points.empty() && Points.back().*Across == piece.From.*Across &&
+                             Points.back().*Along == piece.From.*Along &&
+                             Points[Points.size() - 2].*Across == piece.From.*Across;
+      if (continues) {
+        Points.back() = piece.To;
+      } else {
+        Points.push_back(piece.From);
+        Points.push_back(piece.To);
+      }
+    }
+  };
+  join(vertical, &TPoint::X, &TPoint::Y);
+  join(horizontal, &TPoint::Y, &TPoint::X);
+  for (const TPiece& piece : rest) {
+    Points.push_back(piece.From);
+    Points.push_back(piece.To);
+  }
+}
+
 void TGridLinesCacheWub::DrawAll(TCustomGridWub& Grid, TCanvas& Canvas) {
+  // A pattern or a wide pen's ends depend on where a line begins: only solid thin lines join.
+  const bool join = Canvas.GetPen()->GetStyle() == psSolid && Canvas.GetPen()->GetWidth() <= 1;
   size_t most = 0;
-  for (const TGridLinesWub& b : batches_) most = std::max(most, b.Points.size());
+  for (TGridLinesWub& b : batches_) {
+    if (join) JoinContinuedGridLines(b.Points);
+    most = std::max(most, b.Points.size());
+  }
   TDWORDArray counts(most / 2, 2);
   for (TGridLinesWub& b : batches_) {
     if (b.Points.empty()) continue;
