@@ -418,7 +418,8 @@ bool TColumnWub::IsGridMadeWithActiveLink() const {
 
 // ---- field binding ----
 
-TField* TColumnWub::GetField() { return FieldIn(GetGrid()); }
+// A bound field is answered without looking for the grid.
+TField* TColumnWub::GetField() { return field_ || fieldName_.empty() ? field_ : FieldIn(GetGrid()); }
 
 TField* TColumnWub::FieldIn(TCustomDBGridWub* Grid) {
   TDataSet* dataSet = Grid ? Grid->GetDataLink()->GetDataSet() : nullptr;
