@@ -2648,6 +2648,8 @@ private:
   // titles' painting.
   std::unique_ptr<HBITMAP__, TPaintBufferDeleter> paintBuffer_;
   TSize paintBufferSize_;
+  // The cells' texts kept as pictures between paints.
+  TTextPicturesWub textPictures_;
   bool defaultDrawing_ = true;
   Integer paintingCol_ = -1;
   Integer hotCellButton_ = -1;

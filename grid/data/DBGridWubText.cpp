@@ -125,9 +125,125 @@ void RestoreClip(TCanvas* Canvas, TSavedClip& Saved) {
   Saved.Region = nullptr;
 }
 
+// ---- pictures of texts ----
+
+namespace {
+
+// A few screens' worth: beyond these the pictures are dropped and gathered again.
+constexpr size_t kMostTextPictures = 8192;
+constexpr int64_t kMostTextPicturePixels = int64_t(1) << 20;
+
+// Text is drawn alike into a picture and in place: a raster device, logical units that are
+// pixels, text placed by its top left corner with no extra spacing.
+bool DrawsPlainText(HDC DC) {
+  return GetDeviceCaps(DC, TECHNOLOGY) == DT_RASDISPLAY && GetMapMode(DC) == MM_TEXT && GetTextAlign(DC) == 0 &&
+         GetTextCharacterExtra(DC) == 0;
+}
+
+template <class T> void AppendBytes(std::string& Key, const T& Value) {
+  Key.append(reinterpret_cast<const char*>(&Value), sizeof(Value));
+}
+
+// Everything the written pixels depend on: the font, the colours, the options, the rectangle's
+// size, the text's place in it and the text.
+std::string TextPictureKey(HDC DC, UINT Options, const TRect& Rect, Integer X, Integer Y, const String& Text) {
+  LOGFONT font{};
+  GetObject(GetCurrentObject(DC, OBJ_FONT), sizeof(font), &font);
+  std::string key;
+  key.reserve(64 + font.lfFaceName.size() + Text.size());
+  for (LONG value : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
+    AppendBytes(key, value);
+  for (BYTE value : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
+                     font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily})
+    AppendBytes(key, value);
+  AppendBytes(key, font.lfFaceName.size());
+  key += font.lfFaceName;
+  AppendBytes(key, GetTextColor(DC));
+  AppendBytes(key, GetBkColor(DC));
+  AppendBytes(key, Options);
+  for (Integer value : {Rect.GetWidth(), Rect.GetHeight(), X - Rect.Left, Y - Rect.Top}) AppendBytes(key, value);
+  key += Text;
+  return key;
+}
+
+}  // namespace
+
+void TTextPicturesWub::TextRect(TCanvas* Canvas, const TRect& Rect, Integer X, Integer Y, const String& Text) {
+  HDC dc = Canvas->GetHandle();
+  const int64_t pixels = int64_t(Rect.GetWidth()) * Rect.GetHeight();
+  if (Text.empty() || Rect.GetWidth() <= 0 || Rect.GetHeight() <= 0 || Canvas->GetBrush()->GetStyle() != bsSolid ||
+      !DrawsPlainText(dc)) {
+    Canvas->TextRect(Rect, X, Y, Text);
+    return;
+  }
+  const UINT options = ETO_CLIPPED | ETO_OPAQUE | UINT(Canvas->GetTextFlags());
+  std::string key = TextPictureKey(dc, options, Rect, X, Y, Text);
+  auto found = pictures_.find(key);
+  if (found == pictures_.end()) {
+    if (pictures_.size() >= kMostTextPictures) Clear();
+    pictures_.emplace(std::move(key), TPicture{});
+    Canvas->TextRect(Rect, X, Y, Text);
+    return;
+  }
+  TPicture& picture = found->second;
+  if (!picture.Bitmap) {
+    if (pixels_ + pixels > kMostTextPicturePixels) {
+      Clear();
+      Canvas->TextRect(Rect, X, Y, Text);
+      return;
+    }
+    picture.Bitmap = Draw(dc, Rect, X, Y, Text, options);
+    pixels_ += pixels;
+  }
+  HDC memory = SelectPicture(dc, picture.Bitmap);
+  BitBlt(dc, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), memory, 0, 0, SRCCOPY);
+}
+
+// The text written as DC writes it, into a bitmap of the rectangle's size.
+HBITMAP TTextPicturesWub::Draw(HDC DC, const TRect& Rect, Integer X, Integer Y, const String& Text, UINT Options) {
+  HBITMAP bitmap = CreateCompatibleBitmap(DC, Rect.GetWidth(), Rect.GetHeight());
+  HDC memory = SelectPicture(DC, bitmap);
+  HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(DC, OBJ_FONT));
+  SetTextColor(memory, GetTextColor(DC));
+  SetBkColor(memory, GetBkColor(DC));
+  SetBkMode(memory, GetBkMode(DC));
+  const TRect local(0, 0, Rect.GetWidth(), Rect.GetHeight());
+  ExtTextOut(memory, X - Rect.Left, Y - Rect.Top, Options, &local, Text);
+  SelectObject(memory, oldFont);
+  return bitmap;
+}
+
+HDC TTextPicturesWub::SelectPicture(HDC DC, HBITMAP Bitmap) {
+  if (!memory_) {
+    memory_ = CreateCompatibleDC(DC);
+    memoryBitmap_ = GetCurrentObject(memory_, OBJ_BITMAP);
+  }
+  if (Bitmap != selected_) {
+    SelectObject(memory_, Bitmap);
+    selected_ = Bitmap;
+  }
+  return memory_;
+}
+
+void TTextPicturesWub::Clear() {
+  if (memory_) SelectObject(memory_, memoryBitmap_);
+  selected_ = nullptr;
+  for (auto& [key, picture] : pictures_)
+    if (picture.Bitmap) DeleteObject(picture.Bitmap);
+  pictures_.clear();
+  pixels_ = 0;
+}
+
+TTextPicturesWub::~TTextPicturesWub() {
+  Clear();
+  if (memory_) DeleteDC(memory_);
+}
+
+// ---- text in a rectangle ----
+
 void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer MarginX, Integer MarginY,
                      const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis,
-                     Integer LeftMargin, Integer RightMargin, bool RightToLeftReading) {
+                     Integer LeftMargin, Integer RightMargin, bool RightToLeftReading, TTextPicturesWub* Pictures) {
   if (IsDitheredBrush(Canvas)) {
     DrawThroughSharedBitmap(Canvas, Rect, [&](TCanvas* Work, const TRect& Local) {
       DrawTextBlock(Work, Local, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis, LeftMargin,
@@ -168,7 +284,8 @@ void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer 
       y = Layout == tlCenter ? (Rect.Top + Rect.Bottom - height) / 2 : Rect.Bottom - height;
   }
   if (FillRect) {
-    Canvas->TextRect(Rect, x, y, text);
+    if (Pictures) Pictures->TextRect(Canvas, Rect, x, y, text);
+    else Canvas->TextRect(Rect, x, y, text);
     return;
   }
   auto restore = ClearBrushFor(Canvas);
@@ -268,9 +385,11 @@ void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect
                                      TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
                                      Integer RightMargin) {
   bool rightToLeftReading = Column ? Column->GetBiDiMode() != bdLeftToRight : UseRightToLeftReading();
+  // Only the grid's own canvas: another one may tell its owner of every change.
+  TTextPicturesWub* pictures = ACanvas == GetCanvas() ? &textPictures_ : nullptr;
   if (!UseRightToLeftAlignment()) {
     WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis,
-                    LeftMargin, RightMargin, rightToLeftReading);
+                    LeftMargin, RightMargin, rightToLeftReading, pictures);
     return;
   }
   // The mirrored canvas would write the text backwards: it is written on the plain mapping in
@@ -282,5 +401,5 @@ void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect
   SetMirroredMapping(false);
   auto mirrorAgain = Finally([&] { SetMirroredMapping(true); });
   WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout,
-                  WordWrap, EndEllipsis, RightMargin, LeftMargin, rightToLeftReading);
+                  WordWrap, EndEllipsis, RightMargin, LeftMargin, rightToLeftReading, pictures);
 }

@@ -8,6 +8,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
+#include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -122,6 +123,38 @@ TEST_F(DBGridWubPaintTest, HandlersSeeTheCellsAndFooterTextsTheyPaint) {
   EXPECT_EQ(drawnColumns.size(), 6u) << "three records in two columns";
   EXPECT_NE(std::find(footerTexts.begin(), footerTexts.end(), "3"), footerTexts.end());
   EXPECT_EQ(buttonCalls, 4) << "twice for each title over a field";
+}
+
+// Texts typed and posted, and every repaint after them, show what a new grid shows on its first
+// paint: the cells' texts a grid keeps as pictures between paints are the texts it writes.
+TEST_F(DBGridWubPaintTest, RepaintsFromKeptTextsShowWhatANewGridShows) {
+  ShowLines(5);
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(0);
+  for (const char* text : {"T-1", "T-2"}) {
+    TypeText(text);
+    PressKey(VK_DOWN);
+  }
+  for (int paint = 0; paint < 2; ++paint) {
+    Grid->Invalidate();
+    Pump();
+  }
+  EXPECT_EQ(Query->GetRecNo(), 3) << "two lines typed into and posted";
+  RECT area;
+  GetWindowRect(Grid->GetHandle(), &area);
+  HBITMAP kept = ScreenArea(area);
+  delete Grid;
+  Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+  AddColumn("code", 120);
+  AddColumn("qty", 60);
+  Grid->SetDataSource(Source);
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(0);
+  Pump();
+  HBITMAP fresh = ScreenArea(area);
+  EXPECT_EQ(DifferentPixels(kept, fresh), 0);
+  DeleteObject(kept);
+  DeleteObject(fresh);
 }
 
 // A cell the grid's advanced handler takes is not offered to the column's; one the column's takes

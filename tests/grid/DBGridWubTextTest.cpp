@@ -1,8 +1,10 @@
 // The cell text routines: shortening with an ellipsis by whole characters, text placed in a cell
 // by alignment and layout, wrapped and rotated text, text on a dithered background, images
-// clipped to a cell; and a reference picture of them side by side.
+// clipped to a cell, texts kept as pictures; and a reference picture of them side by side.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/testing/TestPixels.h"
@@ -181,6 +183,101 @@ TEST_F(DBGridWubTextTest, ImagesOutsideTheCellAreClipped) {
   Canvas()->FillRect(TRect(0, 0, 200, 60));
   DrawImageClipped(nullptr, &image, Canvas(), TRect(10, 10, 60, 30), 0, 0, taCenter);
   EXPECT_EQ(InkColumns(TRect(0, 0, 200, 60)), std::make_pair(20, 49));
+}
+
+// Each writing through the pictures (the first direct, the second drawing the picture, the later
+// ones copying it) leaves the pixels the canvas writes itself: in several looks by turns, so that
+// the picture of one look never stands for another, with texts cut by their rectangle, reaching
+// out of the bitmap, and clipped by the device context's clip region.
+TEST_F(DBGridWubTextTest, TextPicturesWriteWhatTheCanvasWrites) {
+  struct Look {
+    TFontStyles style;
+    TColor color, background;
+  };
+  const Look looks[] = {
+      {{}, clBlack, clWhite},
+      {{fsBold}, clBlack, clWhite},
+      {{}, clRed, clWhite},
+      {{}, clBlack, TColor(RGB(0xCB, 0xFF, 0x97))},
+      {{fsItalic, fsUnderline}, clNavy, clSilver},
+  };
+  struct Place {
+    TRect rect;
+    Integer dx, dy;
+    String text;
+  };
+  const Place places[] = {
+      {TRect(10, 10, 90, 28), 2, 2, "Wg 1,234.50"},
+      {TRect(100, 10, 130, 28), 2, 2, "a text wider than its cell"},
+      {TRect(-20, 30, 40, 50), 25, 3, "out of the left"},
+      {TRect(150, 40, 230, 58), 10, 4, "第一次收货"},
+      {TRect(40, 35, 120, 55), -6, -5, "moved up and left"},
+  };
+  TBitmap expected;
+  expected.SetSize(200, 60);
+  expected.GetCanvas()->GetFont()->Assign(Canvas()->GetFont());
+  TTextPicturesWub pictures;
+  for (bool clipped : {false, true}) {
+    for (TCanvas* canvas : {Canvas(), expected.GetCanvas()}) {
+      canvas->GetBrush()->SetColor(clYellow);
+      canvas->FillRect(TRect(0, 0, 200, 60));
+      HRGN clip = CreateRectRgn(15, 0, 170, 45);
+      SelectClipRgn(canvas->GetHandle(), clipped ? clip : nullptr);
+      DeleteObject(clip);
+    }
+    for (int round = 0; round < 3; ++round)
+      for (size_t l = 0; l < std::size(looks); ++l)
+        for (const Place& place : places) {
+          for (TCanvas* canvas : {Canvas(), expected.GetCanvas()}) {
+            canvas->GetFont()->SetStyle(looks[l].style);
+            canvas->GetFont()->SetColor(looks[l].color);
+            canvas->GetBrush()->SetColor(looks[l].background);
+          }
+          const Integer x = place.rect.Left + place.dx, y = place.rect.Top + place.dy;
+          expected.GetCanvas()->TextRect(place.rect, x, y, place.text);
+          pictures.TextRect(Canvas(), place.rect, x, y, place.text);
+          ASSERT_EQ(DifferentPixels(Picture->GetHandle(), expected.GetHandle()), 0)
+              << "clipped " << clipped << ", round " << round << ", look " << l << ", " << place.text;
+        }
+  }
+  EXPECT_EQ(pictures.GetCount(), Integer(std::size(looks) * std::size(places)));
+}
+
+// A canvas that places text otherwise (mapped, aligned by another point, spaced) or writes it on
+// its background keeps writing it itself, and no picture is kept.
+TEST_F(DBGridWubTextTest, TextPicturesLeaveOtherWritingToTheCanvas) {
+  struct Case {
+    const char* name;
+    std::function<void(TCanvas*)> setUp;
+  };
+  const Case cases[] = {
+      {"mapped", [](TCanvas* c) {
+         SetMapMode(c->GetHandle(), MM_ANISOTROPIC);
+         SetWindowOrgEx(c->GetHandle(), 200, 0, nullptr);
+         SetWindowExtEx(c->GetHandle(), -200, 60, nullptr);
+         SetViewportExtEx(c->GetHandle(), 200, 60, nullptr);
+       }},
+      {"aligned", [](TCanvas* c) { SetTextAlign(c->GetHandle(), TA_RIGHT); }},
+      {"spaced", [](TCanvas* c) { SetTextCharacterExtra(c->GetHandle(), 2); }},
+      {"clear brush", [](TCanvas* c) { c->GetBrush()->SetStyle(bsClear); }},
+  };
+  for (const Case& c : cases) {
+    TBitmap written, expected;
+    for (TBitmap* bitmap : {&written, &expected}) {
+      bitmap->SetSize(200, 60);
+      bitmap->GetCanvas()->GetFont()->Assign(Canvas()->GetFont());
+      bitmap->GetCanvas()->GetBrush()->SetColor(clWhite);
+      bitmap->GetCanvas()->FillRect(TRect(0, 0, 200, 60));
+      c.setUp(bitmap->GetCanvas());
+    }
+    TTextPicturesWub pictures;
+    for (int round = 0; round < 3; ++round) {
+      expected.GetCanvas()->TextRect(TRect(20, 10, 120, 30), 22, 12, "Wg 1,234.50");
+      pictures.TextRect(written.GetCanvas(), TRect(20, 10, 120, 30), 22, 12, "Wg 1,234.50");
+    }
+    EXPECT_EQ(DifferentPixels(written.GetHandle(), expected.GetHandle()), 0) << c.name;
+    EXPECT_EQ(pictures.GetCount(), 0) << c.name;
+  }
 }
 
 TEST_F(DBGridWubTextTest, CellTextLooksAsItsReference) {
