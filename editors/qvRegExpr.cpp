@@ -1,11 +1,12 @@
 #include "editors/qvRegExpr.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "lookandfeel/qvClasses.h"
 #include "platform/rtl/CodePage.h"
@@ -398,6 +399,7 @@ TqvRegExprAutomat::TqvRegExprAutomat(std::unique_ptr<TqvRegExprParserAlts> ATree
     : tree_(std::move(ATree)), start_(std::make_unique<TqvRegExprSimpleState>()), owner_(AOwner) {}
 
 bool TqvRegExprAutomat::Build(Integer Budget) {
+  const Integer spanBudget = Budget;
   if (!tree_->Wire(nullptr, Budget)) return false;
   tree_->MarkAccepting();
   std::vector<TqvRegExprState*> entries;
@@ -406,118 +408,322 @@ bool TqvRegExprAutomat::Build(Integer Budget) {
     if (!LinkStates(start_.get(), s, Budget)) return false;
   start_->SetAccepting(tree_->HasOnlyAbsentAlt());
   Flatten();
+  if (!MakeClosures(spanBudget)) return false;
+  MakeAbsorbed();
   Rewind();
   return true;
 }
 
-// Numbers the states reachable from the start in the order they are first met and lays their
-// successor lists out one after another, each distinct list once and ended by kEndOfRun: the
-// states of a run of optional items and the empty moves past them lead to the same places, so
-// they share a run, which a walk then reads once. Items that answer alike share a class.
+namespace {
+
+// The first position from From up to To whose bit is Value, or To + 1.
+std::uint32_t FindBit(const std::uint64_t* Bits, std::uint32_t From, std::uint32_t To, bool Value) {
+  const std::uint64_t flip = Value ? 0 : ~std::uint64_t(0);
+  const std::uint32_t last = To >> 6;
+  std::uint32_t w = From >> 6;
+  std::uint64_t word = (Bits[w] ^ flip) & (~std::uint64_t(0) << (From & 63));
+  while (word == 0) {
+    if (++w > last) return To + 1;
+    word = Bits[w] ^ flip;
+  }
+  return std::min(To + 1, (w << 6) + std::uint32_t(std::countr_zero(word)));
+}
+
+void SetBits(std::uint64_t* Bits, std::uint32_t From, std::uint32_t To) {
+  const std::uint32_t first = From >> 6, last = To >> 6;
+  const std::uint64_t head = ~std::uint64_t(0) << (From & 63), tail = ~std::uint64_t(0) >> (63 - (To & 63));
+  if (first == last) {
+    Bits[first] |= head & tail;
+    return;
+  }
+  Bits[first] |= head;
+  for (std::uint32_t w = first + 1; w < last; ++w) Bits[w] = ~std::uint64_t(0);
+  Bits[last] |= tail;
+}
+
+// Appends Span to a list of spans, joining it to the last when it goes on from there.
+template <class TSpans, class TSpanOf> void AppendSpan(TSpans& Into, TSpanOf Span) {
+  if (!Into.empty() && Into.back().Last + 1 == Span.First)
+    Into.back().Last = Span.Last;
+  else
+    Into.push_back(Span);
+}
+
+}  // namespace
+
 void TqvRegExprAutomat::Flatten() {
-  std::unordered_map<const TqvRegExprState*, TStateNo> numbers{{start_.get(), 0}};
-  std::vector<const TqvRegExprState*> states{start_.get()};
-  std::map<std::vector<TStateNo>, std::uint32_t> runs;  // a run's links -> where it starts
-  std::map<std::u32string, std::uint32_t> classes;
-  classItems_.assign(1, nullptr);  // class 0: no item, as block states and the start state
-  std::vector<TStateNo> run;
-  std::u32string key;
-  for (size_t i = 0; i < states.size(); ++i) {
-    const TqvRegExprState* state = states[i];
-    run.clear();
-    for (const TqvRegExprState* to : state->GetSuccessors()) {
-      auto [at, added] = numbers.emplace(to, TStateNo(states.size()));
-      if (added) states.push_back(to);
-      run.push_back(at->second | (to->IsBlock() ? kBlockLink : 0));
+  std::vector<const TqvRegExprState*> states;
+  NumberStates(states);
+  MakeRuns(states);
+  MakeClasses(states);
+  runRead_.assign(runLinks_.size(), 0);
+  classWalk_.assign(classItems_.size(), 0);
+  classAnswer_.assign(classItems_.size(), kNoMatch);
+  seen_.assign(simpleCount_ / 64 + 1, 0);
+}
+
+// The simple states are numbered in the order the walks from the start meet them: the
+// successors of each simple state numbered so far, in their order, depth first through block
+// states, each state at its first meeting; the block states follow them. A run of optional
+// items, whose states a walk meets one after another, thus gets consecutive numbers.
+void TqvRegExprAutomat::NumberStates(std::vector<const TqvRegExprState*>& States) {
+  std::unordered_set<const TqvRegExprState*> met{start_.get()};
+  std::vector<const TqvRegExprState*> blocks;
+  std::vector<std::pair<const std::vector<TqvRegExprState*>*, size_t>> reading;
+  States.assign(1, start_.get());
+  for (size_t i = 0; i < States.size(); ++i) {
+    reading.emplace_back(&States[i]->GetSuccessors(), 0);
+    while (!reading.empty()) {
+      const auto [successors, next] = reading.back();
+      if (next == successors->size()) {
+        reading.pop_back();
+        continue;
+      }
+      ++reading.back().second;
+      const TqvRegExprState* state = (*successors)[next];
+      if (!met.insert(state).second) continue;
+      if (!state->IsBlock()) {
+        States.push_back(state);
+        continue;
+      }
+      blocks.push_back(state);
+      reading.emplace_back(&state->GetSuccessors(), 0);
     }
-    auto [known, added] = runs.emplace(run, std::uint32_t(links_.size()));
+  }
+  simpleCount_ = std::uint32_t(States.size());
+  States.insert(States.end(), blocks.begin(), blocks.end());
+}
+
+// Lays the successor lists out one after another, each distinct list once and ended by
+// kEndOfRun: the states of a run of optional items and the empty moves past them lead to the
+// same places, so they share a run.
+void TqvRegExprAutomat::MakeRuns(const std::vector<const TqvRegExprState*>& States) {
+  std::unordered_map<const TqvRegExprState*, TStateNo> numbers;
+  for (size_t i = 0; i < States.size(); ++i) numbers.emplace(States[i], TStateNo(i));
+  std::map<std::vector<TStateNo>, std::uint32_t> runs;  // a run's links -> its index
+  std::vector<TStateNo> run;
+  for (const TqvRegExprState* state : States) {
+    run.clear();
+    for (const TqvRegExprState* to : state->GetSuccessors())
+      run.push_back(numbers.at(to) | (to->IsBlock() ? kBlockLink : 0));
+    auto [known, added] = runs.emplace(run, std::uint32_t(runLinks_.size()));
     if (added) {
+      runLinks_.push_back(std::uint32_t(links_.size()));
       for (TStateNo to : run) links_.push_back({to, 0});
       links_.push_back({kEndOfRun, 0});
     }
-    runStart_.push_back(known->second);
-    const auto* simple = state->IsBlock() ? nullptr : static_cast<const TqvRegExprSimpleState*>(state);
-    const TqvRegExprItem* item = simple ? simple->GetItem() : nullptr;
+    runOf_.push_back(known->second);
+  }
+  for (TLink& link : links_)
+    if (link.State != kEndOfRun && (link.State & kBlockLink)) link.Run = runOf_[link.State & ~kBlockLink];
+}
+
+// Items that answer alike share a class; consecutive states of one class form a class run.
+void TqvRegExprAutomat::MakeClasses(const std::vector<const TqvRegExprState*>& States) {
+  std::map<std::u32string, std::uint32_t> classes;
+  classItems_.assign(1, nullptr);  // class 0: no item, as the start state
+  std::u32string key;
+  std::uint32_t accepting = 0;
+  for (TStateNo s = 0; s < simpleCount_; ++s) {
+    const auto* state = static_cast<const TqvRegExprSimpleState*>(States[s]);
     std::uint32_t itemClass = 0;
-    if (item) {
+    if (const TqvRegExprItem* item = state->GetItem()) {
       key.clear();
       item->AppendKey(key);
-      auto [c, isNew] = classes.emplace(key, std::uint32_t(classItems_.size()));
-      if (isNew) classItems_.push_back(item);
+      auto [c, added] = classes.emplace(key, std::uint32_t(classItems_.size()));
+      if (added) classItems_.push_back(item);
       itemClass = c->second;
     }
     classOf_.push_back(itemClass);
-    accepting_.push_back(simple && simple->IsAccepting());
+    acceptingBefore_.push_back(accepting);
+    accepting += state->IsAccepting() ? 1 : 0;
   }
-  // A block link leads on to where its state's run starts.
-  for (TLink& link : links_)
-    if (link.State != kEndOfRun && (link.State & kBlockLink)) link.Run = runStart_[link.State & ~kBlockLink];
-  seen_.assign(states.size(), 0);
-  runRead_.assign(links_.size(), 0);
-  classWalk_.assign(classItems_.size(), 0);
-  classAnswer_.assign(classItems_.size(), kNoMatch);
-  // A set holds each state once, so it never outgrows the states.
-  next_.assign(states.size(), 0);
+  acceptingBefore_.push_back(accepting);
+  classRunEnd_.resize(simpleCount_);
+  for (TStateNo s = simpleCount_; s-- > 0;)
+    classRunEnd_[s] = s + 1 < simpleCount_ && classOf_[s + 1] == classOf_[s] ? classRunEnd_[s + 1] : s;
 }
 
-std::span<const TqvRegExprAutomat::TStateNo> TqvRegExprAutomat::CurrentSet() const {
-  return std::span<const TStateNo>(sets_).subspan(setStarts_.back());
-}
+// What the making of the closures needs: the runs that lie on a loop of empty moves (as a
+// repeated group that may match nothing makes), the block states met by the closure being made
+// (by the number of its run plus one), the runs it left for a block state's, and the closure.
+struct TqvRegExprAutomat::TClosureWork {
+  std::vector<bool> Looped;
+  std::vector<std::uint32_t> BlockMet;
+  std::vector<std::uint32_t> Reading;
+  std::vector<TSpan> Closure;
+};
 
-std::span<const TqvRegExprAutomat::TStateNo> TqvRegExprAutomat::NextSet() const {
-  return std::span<const TStateNo>(next_).first(nextCount_);
-}
-
-// A state is entered once, and a successor already entered is passed over where it is met,
-// never stacked (a loop of empty moves, as a repeated group that may match nothing makes, ends
-// there). A run whose links were all read in this walk is not read again: every state it leads
-// to was entered already. The run being read stays in locals, only a run a block state
-// interrupts before its end is stacked, and a block link says where its run starts, so that
-// following a chain of empty moves waits for one memory read per link.
-template <class Take>
-void TqvRegExprAutomat::Walk(std::span<const TStateNo> From, std::uint32_t Number, Take take) {
-  const std::uint32_t* const runStart = runStart_.data();
-  const TLink* const links = links_.data();
-  std::uint32_t* const seen = seen_.data();
-  std::uint32_t* const read = runRead_.data();
-  TStateNo* const into = next_.data();
-  size_t taken = 0;
-  std::uint64_t visits = 0;
-  for (TStateNo from : From) {
-    std::uint32_t run = runStart[from];
-    if (read[run] == Number) continue;
-    std::uint32_t at = run;
-    for (;;) {
-      const TLink link = links[at++];
-      if (link.State == kEndOfRun) {
-        read[run] = Number;
-        if (reading_.empty()) break;
-        std::tie(at, run) = reading_.back();
-        reading_.pop_back();
+// Runs ordered so that each comes after the runs its block links lead to, but for runs that lead
+// to each other over block states, which come together and are marked in Looped (the strongly
+// connected components of the runs, found depth first without recursion).
+void TqvRegExprAutomat::OrderRuns(std::vector<std::uint32_t>& Order, std::vector<bool>& Looped) const {
+  constexpr std::uint32_t kNew = 0xFFFFFFFFu;
+  const std::uint32_t count = std::uint32_t(runLinks_.size());
+  std::vector<std::uint32_t> index(count, kNew), low(count), stack;
+  std::vector<bool> onStack(count);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;  // a run and its next link
+  std::uint32_t counter = 0;
+  Looped.assign(count, false);
+  auto enter = [&](std::uint32_t Run) {
+    index[Run] = low[Run] = counter++;
+    stack.push_back(Run);
+    onStack[Run] = true;
+    calls.emplace_back(Run, runLinks_[Run]);
+  };
+  for (std::uint32_t root = 0; root < count; ++root) {
+    if (index[root] != kNew) continue;
+    enter(root);
+    while (!calls.empty()) {
+      const auto [run, at] = calls.back();
+      const TLink link = links_[at];
+      if (link.State != kEndOfRun) {
+        ++calls.back().second;
+        if (!(link.State & kBlockLink)) continue;
+        if (link.Run == run) Looped[run] = true;
+        if (index[link.Run] == kNew) enter(link.Run);
+        else if (onStack[link.Run]) low[run] = std::min(low[run], index[link.Run]);
         continue;
       }
-      const TStateNo state = link.State & ~kBlockLink;
-      ++visits;
-      if (seen[state] == Number) continue;
-      seen[state] = Number;
-      if (!(link.State & kBlockLink)) {
-        if (take(state)) into[taken++] = state;
-        continue;
+      calls.pop_back();
+      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[run]);
+      if (low[run] != index[run]) continue;
+      size_t first = stack.size();
+      do --first;
+      while (stack[first] != run);
+      const bool loop = Looped[run] || stack.size() - first > 1;
+      for (size_t i = first; i < stack.size(); ++i) {
+        onStack[stack[i]] = false;
+        Looped[stack[i]] = loop;
+        Order.push_back(stack[i]);
       }
-      if (read[link.Run] == Number) continue;
-      if (links[at].State == kEndOfRun) read[run] = Number;
-      else reading_.emplace_back(at, run);
-      run = at = link.Run;
+      stack.resize(first);
     }
   }
-  nextCount_ = taken;
+}
+
+bool TqvRegExprAutomat::MakeClosures(Integer Budget) {
+  std::vector<std::uint32_t> order;
+  TClosureWork work;
+  OrderRuns(order, work.Looped);
+  work.BlockMet.assign(runOf_.size() - simpleCount_, 0);
+  closureOf_.assign(runLinks_.size(), TClosure{});
+  for (std::uint32_t run : order) {
+    MakeClosure(run, work);
+    if (closures_.size() + work.Closure.size() > size_t(Budget)) return false;
+    closureOf_[run] = TClosure{std::uint32_t(closures_.size()), std::uint32_t(work.Closure.size())};
+    closures_.insert(closures_.end(), work.Closure.begin(), work.Closure.end());
+  }
+  return true;
+}
+
+// The walk over the run's links, depth first through block states, each state taken at its
+// first meeting. A block state on no loop of empty moves never leads back to a block state whose
+// run is being read, so what it adds is its own run's closure (made before) less what was met
+// already; a block state on such a loop has its run read in place.
+void TqvRegExprAutomat::MakeClosure(std::uint32_t Run, TClosureWork& Work) {
+  Work.Closure.clear();
+  auto append = [&Work](TSpan Span) { AppendSpan(Work.Closure, Span); };
+  const std::uint32_t stamp = Run + 1;
+  std::uint32_t at = runLinks_[Run];
+  for (;;) {
+    const TLink link = links_[at++];
+    if (link.State == kEndOfRun) {
+      if (Work.Reading.empty()) break;
+      at = Work.Reading.back();
+      Work.Reading.pop_back();
+      continue;
+    }
+    if (!(link.State & kBlockLink)) {
+      const TSpan state{link.State, link.State};
+      Splice(std::span<const TSpan>(&state, 1), append);
+      continue;
+    }
+    std::uint32_t& met = Work.BlockMet[(link.State & ~kBlockLink) - simpleCount_];
+    if (met == stamp) continue;
+    met = stamp;
+    if (!Work.Looped[link.Run]) {
+      Splice(ClosureOf(link.Run), append);
+      continue;
+    }
+    Work.Reading.push_back(at);
+    at = runLinks_[link.Run];
+  }
+  ClearSeen();
+}
+
+// For each simple state, the last of the states after it whose closures its own closure holds
+// (each holding the next one's): a walk that joined its closure passes over them.
+void TqvRegExprAutomat::MakeAbsorbed() {
+  absorbedUpTo_.resize(simpleCount_);
+  for (TStateNo s = simpleCount_; s-- > 0;)
+    absorbedUpTo_[s] = s + 1 < simpleCount_ && Covers(runOf_[s], runOf_[s + 1]) ? absorbedUpTo_[s + 1] : s;
+}
+
+bool TqvRegExprAutomat::Covers(std::uint32_t Run, std::uint32_t Inner) {
+  if (Run == Inner) return true;
+  Splice(ClosureOf(Run), [](TSpan) {});
+  const std::span<const TSpan> inner = ClosureOf(Inner);
+  const bool covered = std::all_of(inner.begin(), inner.end(), [this](const TSpan& Span) {
+    return FindBit(seen_.data(), Span.First, Span.Last, false) > Span.Last;
+  });
+  ClearSeen();
+  return covered;
+}
+
+std::span<const TqvRegExprAutomat::TSpan> TqvRegExprAutomat::ClosureOf(std::uint32_t Run) const {
+  return std::span<const TSpan>(closures_).subspan(closureOf_[Run].At, closureOf_[Run].Count);
+}
+
+std::span<const TqvRegExprAutomat::TSpan> TqvRegExprAutomat::CurrentSet() const {
+  return std::span<const TSpan>(sets_).subspan(setStarts_.back());
+}
+
+template <class Emit> void TqvRegExprAutomat::Splice(std::span<const TSpan> Spans, Emit emit) {
+  std::uint64_t* const seen = seen_.data();
+  for (const TSpan& span : Spans) {
+    for (TStateNo from = span.First; from <= span.Last;) {
+      const TStateNo first = FindBit(seen, from, span.Last, false);
+      if (first > span.Last) break;
+      const TStateNo last = FindBit(seen, first, span.Last, true) - 1;
+      SetBits(seen, first, last);
+      marked_.push_back({first, last});
+      emit(TSpan{first, last});
+      from = last + 1;
+    }
+  }
+}
+
+void TqvRegExprAutomat::ClearSeen() {
+  for (const TSpan& span : marked_)
+    std::fill(seen_.begin() + (span.First >> 6), seen_.begin() + (span.Last >> 6) + 1, 0);
+  marked_.clear();
+}
+
+// A walk from a set joins the closures of its states' runs in order, each run once, leaving out
+// what an earlier closure gave: just what a walk over the links would meet, since a walk that
+// reads a state's successors completely has met everything any block state it met leads to.
+template <class Take> void TqvRegExprAutomat::Follow(std::span<const TSpan> From, Take take) {
+  const std::uint32_t walk = walk_;
+  std::uint64_t visits = 0;
+  next_.clear();
+  for (const TSpan& span : From) {
+    for (TStateNo s = span.First; s <= span.Last; s = absorbedUpTo_[s] + 1) {
+      const std::uint32_t run = runOf_[s];
+      if (runRead_[run] == walk) continue;
+      runRead_[run] = walk;
+      const std::span<const TSpan> closure = ClosureOf(run);
+      visits += closure.size();
+      Splice(closure, take);
+    }
+  }
+  ClearSeen();
   regExprVisitCount += visits;
 }
 
 // The number of a new walk; the stamps start again from nothing when the numbers run out.
 std::uint32_t TqvRegExprAutomat::NextWalk() {
   if (++walk_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
     std::fill(runRead_.begin(), runRead_.end(), 0);
     std::fill(classWalk_.begin(), classWalk_.end(), 0);
     walk_ = 1;
@@ -527,18 +733,22 @@ std::uint32_t TqvRegExprAutomat::NextWalk() {
 
 std::uint64_t TqvRegExprAutomat::GetVisitCount() { return regExprVisitCount; }
 
-bool TqvRegExprAutomat::HasAccepting(std::span<const TStateNo> Set) const {
-  return std::any_of(Set.begin(), Set.end(), [this](TStateNo s) { return accepting_[s]; });
+bool TqvRegExprAutomat::HasAccepting(std::span<const TSpan> Set) const {
+  return std::any_of(Set.begin(), Set.end(), [this](const TSpan& Span) {
+    return acceptingBefore_[Span.Last + 1] > acceptingBefore_[Span.First];
+  });
 }
 
-bool TqvRegExprAutomat::SharedLiteral(std::span<const TStateNo> Set, char32_t& Ch) const {
+bool TqvRegExprAutomat::SharedLiteral(std::span<const TSpan> Set, char32_t& Ch) const {
   if (Set.empty()) return false;
   char32_t shared = 0;
-  for (TStateNo s : Set) {
-    const TqvRegExprItem* item = classItems_[classOf_[s]];
-    char32_t ch = item ? item->GetLiteralChar() : 0;
-    if (ch == 0 || (shared != 0 && ch != shared)) return false;
-    shared = ch;
+  for (const TSpan& span : Set) {
+    for (TStateNo s = span.First; s <= span.Last; s = classRunEnd_[s] + 1) {
+      const TqvRegExprItem* item = classItems_[classOf_[s]];
+      char32_t ch = item ? item->GetLiteralChar() : 0;
+      if (ch == 0 || (shared != 0 && ch != shared)) return false;
+      shared = ch;
+    }
   }
   Ch = shared;
   return true;
@@ -546,39 +756,45 @@ bool TqvRegExprAutomat::SharedLiteral(std::span<const TStateNo> Set, char32_t& C
 
 void TqvRegExprAutomat::Push() {
   setStarts_.push_back(sets_.size());
-  sets_.insert(sets_.end(), next_.begin(), next_.begin() + std::ptrdiff_t(nextCount_));
+  sets_.insert(sets_.end(), next_.begin(), next_.end());
 }
 
 // Every state sees the character as typed, so that a literal matching it in another letter case
 // cannot make a range of another alternative take it; the first state that matched it in the
-// expression's own case gives that case back. Each class of items is asked once.
+// expression's own case gives that case back. Each class of items is asked once, and a span of
+// states of one class at once.
 bool TqvRegExprAutomat::Advance(char32_t& Ch, bool CaseInsensitive) {
   const std::uint32_t walk = NextWalk();
-  const std::uint32_t* const classOf = classOf_.data();
-  std::uint32_t* const asked = classWalk_.data();
-  char32_t* const answers = classAnswer_.data();
   const char32_t typed = Ch;
   char32_t ch = typed;
-  Walk(CurrentSet(), walk, [&](TStateNo s) {
-    const std::uint32_t c = classOf[s];
-    if (asked[c] != walk) {
-      asked[c] = walk;
-      char32_t probe = typed;
-      answers[c] = classItems_[c] && classItems_[c]->Matches(probe, CaseInsensitive) ? probe : kNoMatch;
+  std::uint64_t changes = 0;
+  Follow(CurrentSet(), [&](TSpan Span) {
+    for (TStateNo s = Span.First; s <= Span.Last;) {
+      const TStateNo last = std::min(Span.Last, classRunEnd_[s]);
+      const std::uint32_t c = classOf_[s];
+      if (s != Span.First) ++changes;
+      if (classWalk_[c] != walk) {
+        classWalk_[c] = walk;
+        char32_t probe = typed;
+        classAnswer_[c] = classItems_[c] && classItems_[c]->Matches(probe, CaseInsensitive) ? probe : kNoMatch;
+      }
+      if (classAnswer_[c] != kNoMatch) {
+        AppendSpan(next_, TSpan{s, last});
+        if (ch == typed) ch = classAnswer_[c];
+      }
+      s = last + 1;
     }
-    const char32_t answer = answers[c];
-    if (answer == kNoMatch) return false;
-    if (ch == typed) ch = answer;
-    return true;
   });
-  if (nextCount_ == 0) return false;
+  regExprVisitCount += changes;
+  if (next_.empty()) return false;
   Ch = ch;
   Push();
   return true;
 }
 
-void TqvRegExprAutomat::ResolveSuccessors(std::span<const TStateNo> From) {
-  Walk(From, NextWalk(), [](TStateNo) { return true; });
+void TqvRegExprAutomat::ResolveSuccessors(std::span<const TSpan> From) {
+  NextWalk();
+  Follow(From, [this](TSpan Span) { AppendSpan(next_, Span); });
 }
 
 bool TqvRegExprAutomat::StepBack() {
@@ -589,20 +805,20 @@ bool TqvRegExprAutomat::StepBack() {
 }
 
 void TqvRegExprAutomat::Rewind() {
-  sets_.assign(1, 0);
+  sets_.assign(1, TSpan{0, 0});
   setStarts_.assign(1, 0);
 }
 
 bool TqvRegExprAutomat::IsAtStartState() const {
-  std::span<const TStateNo> current = CurrentSet();
-  return !current.empty() && current.front() == 0;
+  std::span<const TSpan> current = CurrentSet();
+  return !current.empty() && current.front().First == 0;
 }
 
 void TqvRegExprAutomat::CompleteLiterals() {
   while (!HasAccepting(CurrentSet())) {
     ResolveSuccessors(CurrentSet());
     char32_t ch = 0;
-    if (!SharedLiteral(NextSet(), ch)) return;
+    if (!SharedLiteral(next_, ch)) return;
     Push();
     owner_->onAutoLiteralAdded_(ch);
   }
@@ -612,11 +828,11 @@ void TqvRegExprAutomat::RetreatLiterals() {
   char32_t ch = 0;
   while (SharedLiteral(CurrentSet(), ch) && setStarts_.size() > 1) {
     const size_t previous = setStarts_[setStarts_.size() - 2];
-    std::span<const TStateNo> set = std::span<const TStateNo>(sets_).subspan(previous, setStarts_.back() - previous);
+    std::span<const TSpan> set = std::span<const TSpan>(sets_).subspan(previous, setStarts_.back() - previous);
     if (HasAccepting(set)) return;
     ResolveSuccessors(set);
     char32_t demanded = 0;
-    if (!SharedLiteral(NextSet(), demanded)) return;
+    if (!SharedLiteral(next_, demanded)) return;
     StepBack();
     owner_->onAutoLiteralRemoved_();
   }

@@ -416,12 +416,19 @@ private:
 
 class TqvRegExpr;
 
-// The wired states are matched in a flat form: numbered densely (the start state is 0), the
-// successors of each state a run of one array (states with the same successors share it), each
-// link marking whether it leads to a block state and where that state's run starts, and the
-// items numbered by what they answer, so that a keystroke asks each distinct item once. The sets
-// reached by the keystrokes of the history lie one after another in one array, the current set
-// last, so a keystroke appends one set and a step back drops it; neither allocates once the
+// The wired states are matched in a flat form. The simple states are numbered densely in the
+// order a walk from the start first meets them (the start state is 0), the block states after
+// them; the successors of each state are a run of one array (states with the same successors
+// share it), each link marking whether it leads to a block state and which run that state has.
+// A set of simple states, in the order a walk reached them, is a list of spans of consecutive
+// numbers: a run of optional items or a straight mask gives sets of one span whatever their
+// size. Each run knows, as such a list, the simple states a walk reaches from it (its
+// closure), so that a keystroke joins the closures of the current set's states without walking
+// their links again, leaves out what an earlier closure gave, and keeps what the items take;
+// where the closures of consecutive states each hold the next one's, it reads the first only.
+// A keystroke's work thus grows with the spans, and the states only by a bit set of them. The
+// sets reached by the keystrokes of the history lie one after another in one array, the current
+// set last, so a keystroke appends one set and a step back drops it; neither allocates once the
 // array has grown to the text's length.
 class TqvRegExprAutomat {
 public:
@@ -439,9 +446,9 @@ public:
   // Takes back the literals that were completed before the current position.
   void RetreatLiterals();
   const TqvRegExprParserAlts& GetTree() const { return *tree_; }
-  // How many times the walks of this process have reached a state over a link (entering it, or
-  // finding it entered already): a keystroke's work, which grows with the mask's states and never
-  // with their square.
+  // How much the keystrokes of this process have read: the spans of the closures they joined
+  // and the places inside them where the items change. It grows with the mask's states and
+  // never with their square, and a walk over the wired states reads at least as many links.
   static std::uint64_t GetVisitCount();
 
 private:
@@ -454,51 +461,84 @@ private:
   static constexpr char32_t kNoMatch = 0xFFFFFFFFu;
   struct TLink {
     TStateNo State;     // with kBlockLink for a block state, or kEndOfRun
-    std::uint32_t Run;  // a block state's: where its run starts
+    std::uint32_t Run;  // a block state's: the index of its run
+  };
+  // The simple states First, First + 1, ..., Last, in this order.
+  struct TSpan {
+    TStateNo First;
+    TStateNo Last;
+  };
+  // Where a run's closure lies in closures_.
+  struct TClosure {
+    std::uint32_t At = 0;
+    std::uint32_t Count = 0;
   };
 
   void Flatten();
-  std::span<const TStateNo> CurrentSet() const;
-  // The set the last walk reached.
-  std::span<const TStateNo> NextSet() const;
-  // The next set (emptied first) receives the simple states reached from the successors of
-  // From's states, depth first and in order, looking through block states, that Take accepts.
-  template <class Take> void Walk(std::span<const TStateNo> From, std::uint32_t Number, Take take);
+  void NumberStates(std::vector<const TqvRegExprState*>& States);
+  void MakeRuns(const std::vector<const TqvRegExprState*>& States);
+  void MakeClasses(const std::vector<const TqvRegExprState*>& States);
+  // Makes every run's closure, the runs of each loop of empty moves together, after those of
+  // the runs they lead to; false when the closures grow beyond Budget spans.
+  struct TClosureWork;
+  bool MakeClosures(Integer Budget);
+  void OrderRuns(std::vector<std::uint32_t>& Order, std::vector<bool>& Looped) const;
+  void MakeClosure(std::uint32_t Run, TClosureWork& Work);
+  void MakeAbsorbed();
+  bool Covers(std::uint32_t Run, std::uint32_t Inner);
+  std::span<const TSpan> ClosureOf(std::uint32_t Run) const;
+
+  std::span<const TSpan> CurrentSet() const;
+  // Calls Emit with the parts of Spans not yet seen in this walk, in order, marking them seen.
+  template <class Emit> void Splice(std::span<const TSpan> Spans, Emit emit);
+  void ClearSeen();
+  // The simple states reached from the successors of From's states, in the order a walk meets
+  // them and each once, go to Take span by span; Take appends what it keeps to the next set
+  // (emptied first).
+  template <class Take> void Follow(std::span<const TSpan> From, Take take);
   std::uint32_t NextWalk();
   // The next set receives the simple states that may read the next character after From.
-  void ResolveSuccessors(std::span<const TStateNo> From);
-  bool HasAccepting(std::span<const TStateNo> Set) const;
+  void ResolveSuccessors(std::span<const TSpan> From);
+  bool HasAccepting(std::span<const TSpan> Set) const;
   // True when every state of Set stands for one and the same character (a literal, or a
   // separator of the locale), which Ch receives.
-  bool SharedLiteral(std::span<const TStateNo> Set, char32_t& Ch) const;
+  bool SharedLiteral(std::span<const TSpan> Set, char32_t& Ch) const;
   // The next set becomes the current set.
   void Push();
 
   std::unique_ptr<TqvRegExprParserAlts> tree_;
   std::unique_ptr<TqvRegExprSimpleState> start_;
   TqvRegExpr* owner_;
-  // The flat form: the successors of state s are the links from links_[runStart_[s]] up to the
-  // next kEndOfRun; its item is classItems_[classOf_[s]].
-  std::vector<std::uint32_t> runStart_;
+  // The flat form: the successors of state s are the links from links_[runLinks_[runOf_[s]]] up
+  // to the next kEndOfRun. Simple state s's item is classItems_[classOf_[s]], the same class as
+  // every state up to classRunEnd_[s]; acceptingBefore_[s] counts the accepting states before s.
+  std::uint32_t simpleCount_ = 0;
+  std::vector<std::uint32_t> runOf_;
+  std::vector<std::uint32_t> runLinks_;
   std::vector<TLink> links_;
   std::vector<std::uint32_t> classOf_;
-  std::vector<const TqvRegExprItem*> classItems_;  // nil for block states and the start state
-  std::vector<bool> accepting_;
-  // The walk that entered each state, that read each run to its end (by where it starts) and
-  // that asked each class, last: a state is taken once however many paths lead to it.
-  std::vector<std::uint32_t> seen_;
+  std::vector<TStateNo> classRunEnd_;
+  std::vector<const TqvRegExprItem*> classItems_;  // nil for the start state's class 0
+  std::vector<std::uint32_t> acceptingBefore_;
+  // The closures, and for simple state s the last state whose closure s's closure holds with
+  // the closures of all the states between.
+  std::vector<TClosure> closureOf_;
+  std::vector<TSpan> closures_;
+  std::vector<TStateNo> absorbedUpTo_;
+  // The walk that read each run and that asked each class, last.
   std::vector<std::uint32_t> runRead_;
   std::vector<std::uint32_t> classWalk_;
   std::vector<char32_t> classAnswer_;  // the character as the class took it, or kNoMatch
   std::uint32_t walk_ = 0;
+  // The simple states a walk (or the making of a closure) has met, as bits, and the spans it
+  // set, to clear them afterwards.
+  std::vector<std::uint64_t> seen_;
+  std::vector<TSpan> marked_;
   // The sets of the history one after another, each starting where setStarts_ says.
-  std::vector<TStateNo> sets_;
+  std::vector<TSpan> sets_;
   std::vector<size_t> setStarts_;
-  // The set a walk reaches: the first nextCount_ states of next_, which has room for them all.
-  std::vector<TStateNo> next_;
-  size_t nextCount_ = 0;
-  // The runs a walk has left for a block state's, each as how far it was read and where it starts.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> reading_;
+  // The set a walk reaches.
+  std::vector<TSpan> next_;
 };
 
 // ==== The expression ================================================================================

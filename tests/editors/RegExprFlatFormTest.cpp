@@ -3,7 +3,7 @@
 // language's own constructs: separators, quoted text, references, groups that may match nothing)
 // and random typing with step backs, both must answer every keystroke alike: accepted or not, the
 // character in the expression's case, accepting, at the start, the literals completed and taken
-// back; and it never walks more links.
+// back; and it never reads more spans than the walk reads links.
 
 #include <gtest/gtest.h>
 
@@ -174,14 +174,14 @@ private:
 class TRegExprFlatFormTest : public TLocaleTest<> {};
 
 // Types at random into both, stepping back now and then, comparing every answer.
-void ExpectSameAnswers(TqvRegExpr& R, TPointerMatcher& Old, String& Added, Integer& Removed, TMaskMaker& Maker) {
-  const char* const kTyped = "abcAB12/:-. x_";
-  for (int step = 0; step < 40; ++step) {
+void ExpectSameAnswers(TqvRegExpr& R, TPointerMatcher& Old, String& Added, Integer& Removed, TMaskMaker& Maker,
+                       const String& Typed = "abcAB12/:-. x_", int Steps = 40) {
+  for (int step = 0; step < Steps; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
     if (Maker.Pick(0, 4) == 0) {
       ASSERT_EQ(R.StepBack(), Old.StepBack());
     } else {
-      char32_t ch = char32_t(kTyped[Maker.Pick(0, 13)]), oldCh = ch;
+      char32_t ch = char32_t(Typed[size_t(Maker.Pick(0, int(Typed.size()) - 1))]), oldCh = ch;
       const std::uint64_t before = TqvRegExprAutomat::GetVisitCount(), oldBefore = Old.Visits;
       ASSERT_EQ(R.Advance(ch), Old.Advance(oldCh)) << "typed " << char(oldCh);
       ASSERT_EQ(ch, oldCh);
@@ -194,6 +194,32 @@ void ExpectSameAnswers(TqvRegExpr& R, TPointerMatcher& Old, String& Added, Integ
   }
 }
 
+// Compiles Mask with the settings given, and types into it and into the walk over its wired
+// states alike, comparing every answer; false when the mask does not compile.
+bool CompareTyping(const String& Mask, bool CaseInsensitive, bool AutoLiterals, TMaskMaker& Maker,
+                   const String& Typed = "abcAB12/:-. x_", int Steps = 40) {
+  SCOPED_TRACE("mask " + Mask + (CaseInsensitive ? " caseless" : "") + (AutoLiterals ? " completing" : ""));
+  TqvRegExpr r;
+  r.SetCaseInsensitive(CaseInsensitive);
+  r.SetAutoLiterals(AutoLiterals);
+  String added;
+  Integer removed = 0;
+  r.SetOnAutoLiteralAdded(TqvAutoLiteralAddedEvent::FromFunction([&](char32_t Ch) { Utf8Append(added, Ch); }));
+  r.SetOnAutoLiteralRemoved(TqvAutoLiteralRemovedEvent::FromFunction([&] { ++removed; }));
+  try {
+    Compile(r, Mask);
+  } catch (const EqvRegExprError&) {
+    return false;
+  }
+  TPointerMatcher old(r.GetTree(), CaseInsensitive, AutoLiterals);
+  ExpectSameAnswers(r, old, added, removed, Maker, Typed, Steps);
+  if (::testing::Test::HasFatalFailure()) return true;
+  r.Rewind();
+  old.Rewind();
+  EXPECT_EQ(r.IsAtStartState(), old.IsAtStartState());
+  return true;
+}
+
 TEST_F(TRegExprFlatFormTest, AnswersEveryKeystrokeAsTheWalkOverTheWiredStatesDid) {
   UseLocale("en_US");
   TMaskMaker maker(2026);
@@ -201,28 +227,35 @@ TEST_F(TRegExprFlatFormTest, AnswersEveryKeystrokeAsTheWalkOverTheWiredStatesDid
   for (int round = 0; round < 3000; ++round) {
     const String mask = maker.Alternatives(0);
     const bool caseInsensitive = maker.Pick(0, 1), autoLiterals = maker.Pick(0, 2) == 0;
-    SCOPED_TRACE("mask " + mask + (caseInsensitive ? " caseless" : "") + (autoLiterals ? " completing" : ""));
-    TqvRegExpr r;
-    r.SetCaseInsensitive(caseInsensitive);
-    r.SetAutoLiterals(autoLiterals);
-    String added;
-    Integer removed = 0;
-    r.SetOnAutoLiteralAdded(TqvAutoLiteralAddedEvent::FromFunction([&](char32_t Ch) { Utf8Append(added, Ch); }));
-    r.SetOnAutoLiteralRemoved(TqvAutoLiteralRemovedEvent::FromFunction([&] { ++removed; }));
-    try {
-      Compile(r, mask);
-    } catch (const EqvRegExprError&) {
-      continue;
-    }
-    TPointerMatcher old(r.GetTree(), caseInsensitive, autoLiterals);
-    ExpectSameAnswers(r, old, added, removed, maker);
-    if (::testing::Test::HasFatalFailure()) return;
-    r.Rewind();
-    old.Rewind();
-    ASSERT_EQ(r.IsAtStartState(), old.IsAtStartState());
+    if (!CompareTyping(mask, caseInsensitive, autoLiterals, maker)) continue;
+    if (::testing::Test::HasFailure()) return;
     ++compared;
   }
   EXPECT_GT(compared, 1500);
+}
+
+// Masks whose sets are long runs of states, which the automaton keeps as spans of numbered
+// states: optional items one after another, alike and mixed, after and before required ones;
+// optional groups of alternatives; counted repeats; such runs inside repeated groups; and loops
+// of empty moves, as a repeated group that may match nothing makes.
+TEST_F(TRegExprFlatFormTest, AnswersAsTheWalkWhereTheSetsAreLongRunsOfStates) {
+  UseLocale("en_US");
+  String digits, mixed, groups;
+  for (int i = 0; i < 40; ++i) {
+    digits += "\\d?";
+    mixed += i % 3 ? "[a1]?" : "a?";
+    groups += i % 2 ? "(a|1|b)?" : "('ab'|\\d)?";
+  }
+  const String masks[] = {digits, "1" + digits + "a", digits + "b" + digits, mixed, "(" + mixed + "|b)",
+                          groups, "(" + digits + "1)+", "(" + groups + "b)*1", "\\d{0,30}a{3,}", "(a?b?1?){2,}",
+                          "((a?)(b?)){3,}1*", "(" + digits + "){2,}b", "(a|A|[aA])?(b?[Bb]?B)+" + mixed};
+  TMaskMaker maker(7);
+  for (const String& mask : masks) {
+    for (int round = 0; round < 8; ++round) {
+      ASSERT_TRUE(CompareTyping(mask, round & 1, round & 2, maker, "1a2bA1B3", 120)) << mask;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
 }
 
 }  // namespace

@@ -389,6 +389,28 @@ TEST_F(TRegExprTest, AKeystrokeReachesEachStateOverAFewLinksOnly) {
   }
 }
 
+// The sets of a straight mask and of a run of optional digits are runs of consecutive states,
+// which a keystroke reads whole: its reading is the same at every size.
+TEST_F(TRegExprTest, AKeystrokeReadsARunOfStatesAtOnce) {
+  std::vector<std::uint64_t> straight, optional;
+  for (int states : {10, 100, 1000}) {
+    String optionalMask;
+    for (int i = 0; i < states; ++i) optionalMask += "\\d?";
+    for (auto [mask, visits] : {std::pair{"\\d{" + std::to_string(states) + "}", &straight}, std::pair{optionalMask, &optional}}) {
+      TqvRegExpr r;
+      Compile(r, mask);
+      String prefix(size_t(states / 2), '7'), accepted;
+      r.AdvanceText(prefix, accepted);
+      const std::uint64_t before = TqvRegExprAutomat::GetVisitCount();
+      char32_t ch = '5';
+      ASSERT_TRUE(r.Advance(ch)) << states;
+      visits->push_back(TqvRegExprAutomat::GetVisitCount() - before);
+    }
+  }
+  EXPECT_EQ(straight, std::vector<std::uint64_t>(3, 1));
+  EXPECT_EQ(optional, std::vector<std::uint64_t>(3, 1));
+}
+
 TEST_F(TRegExprTest, CountsAndSizesAreCappedWithAClearError) {
   EXPECT_EQ(CompileErrors("a{1001}"),
             std::vector<String>{"Line1, Char3: The parameter quantifier cannot be more than 1000"});
