@@ -2,9 +2,10 @@
 // (a landscape page with its title and nine framed headings, a data band of nine framed cells
 // of fixed height over the lines, the page footer "第 [Page] 页 共 [TotalPages] 页", two passes
 // so that the page count is known) into prepared pages. Beside it, a plain loop that does the
-// least such a list needs: each cell's text made from the line's values, measured with the same
-// text layout object at the cell's width, and one XML element per cell written into an XML
-// document of the same kind, a page element every page of rows.
+// least such a list needs: each cell's text made from the line's values and written into an XML
+// document of the same kind as the prepared pages, every page with its headings and footer, every
+// row an element at its top holding one element per cell. The rows have a fixed height and their
+// cells clip, so neither side measures a text.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -198,47 +199,52 @@ String CellText(int Row, const TColumn& Column) {
   return Column.TwoDecimals ? Format("%2.2f", {value.AsDouble()}) : VarToStr(value);
 }
 
-void BM_PlainLoopMeasuresAndWritesTheCells(benchmark::State& state) {
-  TFont font;
-  SetFont(&font);
-  // Set up as the list's text objects set it when they measure: word wrap without HTML tags,
-  // clipped, their line spacing, in the cell less its gaps and frame lines.
-  TqelDrawText layout;
-  layout.SetFont(&font);
-  layout.SetOptions(true, false, 0, true, true, false, false);
-  layout.SetSpacings(2, 0, 0);
-  TWideStrings source;
-  const int rowsPerPage = int((210 / 25.4 * 96 - 2 * 10 / 25.4 * 96 - kHeaderHeight - kFooterHeight) / kRowHeight);
+// An element at Top for a row of cells.
+TqelXMLItem* AddRow(TqelXMLItem* Page, const String& Name, double Top) {
+  TqelXMLItem* row = Page->AddChild();
+  row->SetName(Name);
+  row->SetText("t=\"" + FloatToStr(Top) + "\"");
+  return row;
+}
+
+void AddCell(TqelXMLItem* Row, int Number, const String& Text) {
+  TqelXMLItem* cell = Row->AddChild();
+  cell->SetName("m" + IntToStr(Number));
+  cell->SetText("u=\"" + EscapeXML(Text) + "\"");
+}
+
+void BM_PlainLoopWritesTheCells(benchmark::State& state) {
+  const double pixelsPerMM = 96 / 25.4;
+  const double margin = 10 * pixelsPerMM;
+  const double pageHeight = 210 * pixelsPerMM;
+  const int rowsPerPage = int((pageHeight - 2 * margin - kHeaderHeight - kFooterHeight) / kRowHeight);
+  const int pageCount = (kRows + rowsPerPage - 1) / rowsPerPage;
+  Integer pages = 0;
   for (auto _ : state) {
     TqelXMLDocument document;
-    TqelXMLItem* pages = document.GetRoot()->AddChild();
-    pages->SetName("previewpages");
+    TqelXMLItem* pagesItem = document.GetRoot()->AddChild();
+    pagesItem->SetName("previewpages");
     TqelXMLItem* page = nullptr;
-    Extended height = 0;
     for (int row = 0; row < kRows; ++row) {
-      if (row % rowsPerPage == 0) {
-        page = pages->AddChild();
+      const int line = row % rowsPerPage;
+      if (line == 0) {
+        page = pagesItem->AddChild();
         page->SetName("page0");
+        TqelXMLItem* header = AddRow(page, "b1", margin);
+        AddCell(header, 2, "外协加工查询单");
+        for (int c = 0; c < kColumnCount; ++c) AddCell(header, c + 3, kColumns[c].Heading);
+        const String footerTexts[] = {"第", IntToStr(row / rowsPerPage + 1), "页", "共", IntToStr(pageCount), "页"};
+        TqelXMLItem* footer = AddRow(page, "b3", pageHeight - margin - kFooterHeight);
+        for (int f = 0; f < int(std::size(footerTexts)); ++f) AddCell(footer, f + 20, footerTexts[f]);
       }
-      for (int c = 0; c < kColumnCount; ++c) {
-        const String text = CellText(row, kColumns[c]);
-        const TRect textRect(2, 1, int(kColumns[c].Width) - 1, int(kRowHeight));
-        layout.SetDimensions(textRect, textRect, 1, 1, 1);
-        source.Clear();
-        source.Add(Utf8ToWide(text));
-        layout.Lock();
-        layout.SetText(source);
-        height += layout.CalcHeight();
-        layout.Unlock();
-        TqelXMLItem* cell = page->AddChild();
-        cell->SetName("m" + IntToStr(c + 1));
-        cell->SetText("u=\"" + EscapeXML(text) + "\"");
-      }
+      TqelXMLItem* cells = AddRow(page, "b2", margin + kHeaderHeight + line * kRowHeight);
+      for (int c = 0; c < kColumnCount; ++c) AddCell(cells, c + 12, CellText(row, kColumns[c]));
     }
-    benchmark::DoNotOptimize(height);
+    pages = pagesItem->GetChildCount();
   }
+  state.counters["pages"] = double(pages);
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_PlainLoopMeasuresAndWritesTheCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopWritesTheCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
