@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -57,24 +58,77 @@ void Normalize(Decimal& d) {
   d.digits.erase(d.digits.find_last_not_of('0') + 1);
 }
 
+// The first count significant digits of a positive double, rounded half to even on its exact
+// binary value as printf's "%.*e" rounds, and the power of ten of the first one, worked out in
+// integers: value = mantissa x 2^-shift, so value x 10^k is exact in 128 bits while the mantissa
+// has 53 bits and k is at most 22. Nothing for the values outside that (for fifteen digits:
+// from 10^15 up, below 10^-8, and denormals), which to_chars writes.
+std::optional<std::pair<uint64_t, int>> LeadingDigits(double magnitude, int count) {
+  static constexpr auto kPowers = [] {
+    std::array<unsigned __int128, 23> powers{};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+  const int biased = static_cast<int>(bits >> 52);
+  const int shift = 1075 - biased;  // magnitude = mantissa x 2^-shift
+  if (biased == 0 || shift <= 0 || shift >= 128) return std::nullopt;
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const uint64_t low = static_cast<uint64_t>(kPowers[count - 1]), high = low * 10;
+  // floor(log10(2) x log2(magnitude)), exact or one too small.
+  int first = ((52 - shift) * 78913) >> 18;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int k = count - 1 - first;
+    if (k < 0 || k >= static_cast<int>(kPowers.size())) return std::nullopt;
+    const unsigned __int128 scaled = mantissa * kPowers[k];
+    uint64_t digits = static_cast<uint64_t>(scaled >> shift);
+    if (digits >= high) {
+      ++first;
+      continue;
+    }
+    if (digits < low) {
+      --first;
+      continue;
+    }
+    const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && digits % 2 == 1)) ++digits;
+    if (digits == high) return std::pair(low, first + 1);
+    return std::pair(digits, first);
+  }
+  return std::nullopt;
+}
+
 // The decimal text of a finite double with max(precision, 15) significant digits, so that
 // rounding to fewer digits happens on this text, half away from zero.
 Decimal DecimalOfDouble(double value, int precision) {
   Decimal d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
+  const int count = std::max(precision, kDoubleDigits);
+  std::array<char, 64> buf{};
+  char* const first = buf.data();
+  if (auto leading = LeadingDigits(std::fabs(value), count)) {
+    uint64_t digits = leading->first;
+    while (digits % 10 == 0) digits /= 10;
+    d.digits.assign(first, std::to_chars(first, first + buf.size(), digits).ptr);
+    d.exponent = leading->second + 1;
+    return d;
+  }
   // As "%.*e" writes it, digit for digit: to_chars rounds the exact binary value the same way,
   // without printf's arbitrary-precision arithmetic on every call.
-  std::array<char, 64> buf{};
-  const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(value),
-                                     std::chars_format::scientific,
-                                     std::max(precision, kDoubleDigits) - 1);
-  std::string_view text(buf.data(), static_cast<size_t>(written.ptr - buf.data()));
-  size_t e = text.find('e');
-  for (char c : text.substr(0, e))
-    if (c != '.') d.digits += c;
-  d.exponent = std::atoi(buf.data() + e + 1) + 1;
-  Normalize(d);
+  const auto written = std::to_chars(first, first + buf.size(), std::fabs(value),
+                                     std::chars_format::scientific, count - 1);
+  // "d.ddde+xx": the first digit, those after the point, then the exponent.
+  const char* e = std::find(first, written.ptr, 'e');
+  d.digits.reserve(static_cast<size_t>(e - first));
+  d.digits += first[0];
+  if (e - first > 2) d.digits.append(first + 2, static_cast<size_t>(e - first - 2));
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+  d.exponent = exponent + 1;
+  d.digits.erase(d.digits.find_last_not_of('0') + 1);
   return d;
 }
 
@@ -110,34 +164,56 @@ void RoundDigits(Decimal& d, int keep) {
   Normalize(d);
 }
 
+// Appends count digits from the index from on (0 is the first significant digit), with zeros
+// where d has none.
+void AppendDigits(std::string& out, const Decimal& d, int from, int count) {
+  const int size = static_cast<int>(d.digits.size());
+  const int leading = std::clamp(-from, 0, std::max(count, 0));
+  if (leading > 0) out.append(static_cast<size_t>(leading), '0');
+  from += leading;
+  count -= leading;
+  const int present = std::clamp(size - from, 0, std::max(count, 0));
+  if (present > 0) out.append(d.digits, static_cast<size_t>(from), static_cast<size_t>(present));
+  if (count > present) out.append(static_cast<size_t>(count - present), '0');
+}
+
 // Digits before the decimal point ("" for a value below one).
 std::string IntegerDigits(const Decimal& d) {
   std::string out;
-  for (int i = 0; i < d.exponent; ++i) out += d.DigitAt(i);
+  AppendDigits(out, d, 0, d.exponent);
   return out;
 }
 
 // Exactly count digits after the decimal point.
 std::string FractionDigits(const Decimal& d, int count) {
   std::string out;
-  for (int i = 0; i < count; ++i) out += d.DigitAt(d.exponent + i);
+  AppendDigits(out, d, d.exponent, count);
   return out;
 }
 
-std::string WithThousands(const std::string& digits, char separator) {
-  if (separator == '\0') return digits;
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
-    out += digits[i];
+// The digits before the decimal point, "0" for a value below one, grouped by threes with the
+// separator unless it is '\0'.
+void AppendIntegerPart(std::string& out, const Decimal& d, char separator) {
+  const int count = d.exponent;
+  if (count <= 0) {
+    out += '0';
+    return;
   }
-  return out;
+  if (separator == '\0') {
+    AppendDigits(out, d, 0, count);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) out += separator;
+    out += d.DigitAt(i);
+  }
 }
 
-std::string PaddedNumber(int value, int minDigits) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < minDigits) text.insert(0, minDigits - text.size(), '0');
-  return text;
+void AppendPaddedNumber(std::string& out, int value, int minDigits) {
+  std::array<char, 16> buf;
+  const size_t length = static_cast<size_t>(std::to_chars(buf.data(), buf.data() + buf.size(), value).ptr - buf.data());
+  out.append(static_cast<size_t>(std::max(minDigits, 0)) > length ? minDigits - length : 0, '0');
+  out.append(buf.data(), length);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -145,29 +221,40 @@ std::string PaddedNumber(int value, int minDigits) {
 
 String GeneralText(const Decimal& d, int precision, const TFormatSettings& fs) {
   if (d.IsZero()) return "0";
-  String out = d.negative ? "-" : "";
+  String out;
+  if (d.negative) out += '-';
   int size = static_cast<int>(d.digits.size());
   if (d.exponent > precision || d.exponent < -3) {
     out += d.digits[0];
-    if (size > 1) out += fs.DecimalSeparator + d.digits.substr(1);
+    if (size > 1) {
+      out += fs.DecimalSeparator;
+      out.append(d.digits, 1);
+    }
     int e = d.exponent - 1;
-    return out + "E" + (e < 0 ? "-" : "") + std::to_string(std::abs(e));
+    out += e < 0 ? "E-" : "E";
+    AppendPaddedNumber(out, std::abs(e), 0);
+    return out;
   }
-  std::string integer = IntegerDigits(d);
-  out += integer.empty() ? "0" : integer;
-  if (size > d.exponent) out += fs.DecimalSeparator + FractionDigits(d, size - d.exponent);
+  AppendIntegerPart(out, d, '\0');
+  if (size > d.exponent) {
+    out += fs.DecimalSeparator;
+    AppendDigits(out, d, d.exponent, size - d.exponent);
+  }
   return out;
 }
 
 String ExponentText(const Decimal& d, int precision, int expDigits, const TFormatSettings& fs) {
-  String out = d.negative && !d.IsZero() ? "-" : "";
+  String out;
+  if (d.negative && !d.IsZero()) out += '-';
   out += d.DigitAt(0);
   if (precision > 1) {
     out += fs.DecimalSeparator;
-    for (int i = 1; i < precision; ++i) out += d.DigitAt(i);
+    AppendDigits(out, d, 1, precision - 1);
   }
   int e = d.IsZero() ? 0 : d.exponent - 1;
-  return out + "E" + (e < 0 ? "-" : "+") + PaddedNumber(std::abs(e), expDigits);
+  out += e < 0 ? "E-" : "E+";
+  AppendPaddedNumber(out, std::abs(e), expDigits);
+  return out;
 }
 
 String CurrencyLayout(const String& number, bool negative, const TFormatSettings& fs) {
@@ -197,14 +284,16 @@ String FormatDecimal(Decimal d, TFloatFormat format, int precision, int digits,
   if (format == ffExponent || d.exponent > precision)
     return ExponentText(d, precision, std::clamp(digits, 0, 4), fs);
   RoundDigits(d, d.exponent + digits);
-  std::string integer = IntegerDigits(d);
-  if (integer.empty()) integer = "0";
-  if (format != ffFixed) integer = WithThousands(integer, fs.ThousandSeparator);
-  String number = integer;
-  if (digits > 0) number += fs.DecimalSeparator + FractionDigits(d, digits);
   bool negative = d.negative && !d.IsZero();
+  String number;
+  if (negative && format != ffCurrency) number += '-';
+  AppendIntegerPart(number, d, format == ffFixed ? '\0' : fs.ThousandSeparator);
+  if (digits > 0) {
+    number += fs.DecimalSeparator;
+    AppendDigits(number, d, d.exponent, digits);
+  }
   if (format == ffCurrency) return CurrencyLayout(number, negative, fs);
-  return negative ? "-" + number : number;
+  return number;
 }
 
 std::optional<String> SpecialFloatText(double value) {
@@ -403,7 +492,7 @@ private:
       ++minDigits;
       ++j;
     }
-    out_ += PaddedNumber(std::abs(e), minDigits);
+    AppendPaddedNumber(out_, std::abs(e), minDigits);
     return j - 1;
   }
 
@@ -669,10 +758,15 @@ private:
   }
 
   void Pad(const String& text, int width, bool left) {
-    size_t length = Utf8Length(text);
-    String fill(static_cast<size_t>(width) > length ? width - length : 0, ' ');
+    const size_t length = width > 0 ? Utf8Length(text) : 0;
+    const std::string_view fill = Spaces(static_cast<size_t>(width) > length ? width - length : 0);
     Append(left ? text : fill);
     Append(left ? fill : text);
+  }
+
+  std::string_view Spaces(size_t count) {
+    if (spaces_.size() < count) spaces_.assign(count, ' ');
+    return std::string_view(spaces_).substr(0, count);
   }
 
   // Every piece of the result goes through here, so that a short format repeating a wide
@@ -768,6 +862,7 @@ private:
   const TFormatSettings& fs_;
   size_t next_ = 0;
   String out_;
+  String spaces_;
 };
 
 }  // namespace

@@ -205,6 +205,48 @@ TEST(FloatToStr, EveryFiniteDoubleReadsBack) {
   }
 }
 
+// Doubles of every kind the program writes: random bit patterns, prices and totals with few
+// decimals, integers, positions in pixels (millimetres times 96 / 25.4), and values around powers
+// of ten and around the smallest normal double.
+std::vector<double> SampleDoubles(uint64_t Seed, int Count) {
+  std::mt19937_64 random(Seed);
+  std::vector<double> values;
+  for (int i = 0; i < Count; ++i) {
+    const uint64_t r = random();
+    switch (i % 6) {
+      case 0: values.push_back(std::bit_cast<double>(r)); break;
+      case 1: values.push_back(double(int64_t(r % 2000001) - 1000000) / 100); break;
+      case 2: values.push_back(double(int64_t(r >> 11) - (int64_t(1) << 52))); break;
+      case 3: values.push_back(double(r % 3000) * 96 / 25.4 + double(r % 7) * 20); break;
+      case 4: values.push_back(std::pow(10.0, double(int(r % 40) - 20)) * (1 + double(int(r % 5) - 2) * 1e-15)); break;
+      default: values.push_back(std::numeric_limits<double>::min() * double(r % 10000) / 5000); break;
+    }
+    if (r % 5 == 0) values.back() = -values.back();
+  }
+  return values;
+}
+
+// FloatToStr is printf's "%.15G" in the platform's spelling: the exponent without "+" and
+// without leading zeros, the settings' decimal separator, and no minus sign on zero.
+TEST(FloatToStr, WritesWhatPrintfWritesWithFifteenDigits) {
+  for (const TFormatSettings& fs : {CurrencyEnglish(), CurrencyGerman()}) {
+    for (double value : SampleDoubles(20261214, 60000)) {
+      if (!std::isfinite(value)) continue;
+      char printed[64];
+      std::snprintf(printed, sizeof printed, "%.15G", value == 0 ? 0.0 : value);
+      String expected;
+      const char* exponent = std::strchr(printed, 'E');
+      for (const char* p = printed; p != (exponent ? exponent : printed + std::strlen(printed)); ++p)
+        expected += *p == '.' ? fs.DecimalSeparator : *p;
+      if (exponent) {
+        expected += exponent[1] == '-' ? "E-" : "E";
+        expected += std::to_string(std::atoi(exponent + 2));
+      }
+      ASSERT_EQ(FloatToStr(value, fs), expected) << printed;
+    }
+  }
+}
+
 TEST(FloatToStrF, EveryFormat) {
   TFormatSettings fs = CurrencyEnglish();
   struct Case { double value; TFloatFormat format; int precision, digits; const char* text; }
@@ -456,6 +498,75 @@ TEST(Format, FloatDirectives) {
   for (const auto& c : cases) EXPECT_EQ(Format(c.format, c.args, fs), c.text) << c.format;
   EXPECT_EQ(Format("%.1f|%n|%m", {1.25, 1234.5, -2.0}, CurrencyGerman()), "1,3|1.234,50|-2,00 €");
   EXPECT_EQ(Format("%m", {-2.0}, CurrencyChinese()), "￥-2.00");
+}
+
+// "%.<n>f" rounds the number's 15-digit text half away from zero, worked out here in integers
+// from printf's 15 digits: the fixed texts of the report's numbers, on both decimal separators.
+TEST(Format, FixedDecimalsRoundTheFifteenDigitTextHalfAwayFromZero) {
+  for (const TFormatSettings& fs : {CurrencyEnglish(), CurrencyGerman()}) {
+    for (double value : SampleDoubles(20261215, 60000)) {
+      if (!std::isfinite(value) || std::fabs(value) >= 1e15) continue;
+      for (int decimals : {0, 1, 2, 4}) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.14e", std::fabs(value));
+        // value = digits x 10^(exponent - 14), digits of exactly 15 figures.
+        uint64_t digits = 0;
+        for (const char* p = printed; *p != 'e'; ++p)
+          if (*p != '.') digits = digits * 10 + uint64_t(*p - '0');
+        const int shift = std::atoi(std::strchr(printed, 'e') + 1) - 14 + decimals;
+        unsigned __int128 units = digits;  // the value in units of the last decimal shown
+        if (shift >= 0) {
+          for (int i = 0; i < shift; ++i) units *= 10;
+        } else if (shift < -16) {
+          units = 0;
+        } else {
+          uint64_t divisor = 1;
+          for (int i = 0; i < -shift; ++i) divisor *= 10;
+          units = digits / divisor + (digits % divisor >= (divisor + 1) / 2 ? 1 : 0);
+        }
+        String text;
+        for (unsigned __int128 rest = units; rest > 0 || text.size() < size_t(decimals) + 1; rest /= 10) {
+          if (text.size() == size_t(decimals) && decimals > 0) text.insert(text.begin(), fs.DecimalSeparator);
+          text.insert(text.begin(), char('0' + int(rest % 10)));
+        }
+        if (value < 0 && units != 0) text.insert(text.begin(), '-');
+        ASSERT_EQ(Format("%." + std::to_string(decimals) + "f", {value}, fs), text) << printed;
+      }
+    }
+  }
+}
+
+// The edges of number texts: signed zero, the largest and smallest doubles, the special values,
+// ties at the digit shown, carries that add a digit, and widths counted in characters.
+TEST(Format, EdgesOfNumberTexts) {
+  const TFormatSettings en = CurrencyEnglish(), de = CurrencyGerman();
+  const double max = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+  struct Case { const char* format; double value; const TFormatSettings* fs; const char* text; } cases[] = {
+      {"%2.2f", -0.0, &en, "0.00"},
+      {"%g", -0.0, &en, "0"},
+      {"%.0f", -0.4, &en, "0"},
+      {"%2.2f", 0.125, &en, "0.13"},
+      {"%2.2f", -0.125, &en, "-0.13"},
+      {"%.0f", 0.5, &en, "1"},
+      {"%.0f", -2.5, &en, "-3"},
+      {"%2.2f", 0.045, &en, "0.05"},
+      {"%2.2f", 999.995, &en, "1000.00"},
+      {"%2.2f", 1462.5, &de, "1462,50"},
+      {"%n", 999999.995, &de, "1.000.000,00"},
+      {"%2.2f", 1e15, &en, "1.00000000000000E+15"},
+      {"%2.2f", 999999999999999.4, &en, "999999999999999.00"},
+      {"%g", 999999999999999.5, &en, "1E15"},
+      {"%g", 99999.99999999999, &en, "100000"},
+      {"%g", 0.0001, &de, "0,0001"},
+      {"%g", max, &de, "1,79769313486232E308"},
+      {"%g", -tiny, &en, "-4.94065645841247E-324"},
+      {"%g", std::numeric_limits<double>::min(), &en, "2.2250738585072E-308"},
+      {"%.0e", 9.5, &en, "1E+001"},
+      {"%8.2f|", std::numeric_limits<double>::quiet_NaN(), &en, "     NAN|"},
+      {"%-6g|", -kInf, &en, "-INF  |"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Format(c.format, {c.value}, *c.fs), c.text) << c.format << " " << c.text;
+  EXPECT_EQ(Format("%5s|%-4s|%1s", {"汉字", "元", "页码"}, en), "   汉字|元   |页码");
 }
 
 TEST(Format, IndexesAndStars) {
