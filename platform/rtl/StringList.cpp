@@ -424,9 +424,12 @@ void TStringList::Move(Integer CurIndex, Integer NewIndex) {
 }
 
 Integer TStringList::IndexOf(const String& S) const {
-  if (!sorted_) return TStrings::IndexOf(S);
   Integer index;
-  return Find(S, index) ? index : -1;
+  if (sorted_) return Find(S, index) ? index : -1;
+  // The strings compared where they lie: reading them through Get copies each one.
+  const auto found = std::find_if(items_.begin(), items_.end(),
+                                  [&](const Item& item) { return CompareStrings(item.text, S) == 0; });
+  return found == items_.end() ? -1 : static_cast<Integer>(found - items_.begin());
 }
 
 bool TStringList::Find(const String& S, Integer& Index) const {
