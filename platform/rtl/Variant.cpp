@@ -618,7 +618,14 @@ Variant::Variant(std::shared_ptr<IDispatch> value) noexcept
 // Both assignments build the new value before letting go of the old one, so assigning a value
 // taken from inside this Variant (an element of its own array) is safe.
 Variant& Variant::AssignResource(const Variant& other) {
-  if (this != &other) {
+  if (this == &other) return *this;
+  // A text copied over a text takes the place the old one had (a script variable that receives
+  // every printed value); std::string's assignment leaves it as it was should it fail.
+  if (type_ == varString && other.type_ == varString) {
+    str_ = other.str_;
+  } else if (type_ == varOleStr && other.type_ == varOleStr) {
+    wstr_ = other.wstr_;
+  } else {
     Variant copy(other);
     Release();
     MoveFrom(copy);
@@ -627,10 +634,16 @@ Variant& Variant::AssignResource(const Variant& other) {
 }
 
 Variant& Variant::MoveAssignResource(Variant& other) noexcept {
-  if (this != &other) {
+  if (this == &other) return *this;
+  // Only an array or an automation object can hold other inside itself, so that other must leave
+  // it before it is released; anything else is released first and other moves straight in.
+  if ((type_ & varArray) || type_ == varDispatch) {
     Variant moved(std::move(other));
     Release();
     MoveFrom(moved);
+  } else {
+    Release();
+    MoveFrom(other);
   }
   return *this;
 }

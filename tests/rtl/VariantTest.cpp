@@ -861,6 +861,36 @@ TEST_F(VariantTest, FMTBcdCopiesMovesAndAssignmentsKeepValuesApart) {
   EXPECT_EQ(moved.AsString(), "4");
 }
 
+// A value copied or moved into a variable of any kind replaces it whole (a moved one leaves its
+// source empty), the resources of both (texts, wide texts, decimal records, arrays) neither
+// shared nor lost.
+TEST_F(VariantTest, CopyingOrMovingAValueInReplacesEveryKind) {
+  const std::vector<Variant> kinds = {Variant(String("a text longer than the short-string buffer")),
+                                      Variant(WideString(u"宽字符串")), Variant(7), Variant(2.5), VarBcd("-3.25"),
+                                      VarArrayOf({1, "x"}), Null(), Variant()};
+  for (const Variant& target : kinds)
+    for (const Variant& source : kinds) {
+      Variant copied = target, moved = target, from = source;
+      copied = from;
+      moved = std::move(from);
+      for (const Variant* into : {&copied, &moved}) {
+        ASSERT_EQ(VarType(*into), VarType(source));
+        if (VarIsArray(source)) EXPECT_EQ(VarToStr((*into)[1]), "x");
+        else EXPECT_EQ(VarToStr(*into), VarToStr(source));
+      }
+      if (VarIsStr(source) || VarIsArray(source) || VarType(source) == varFMTBcd) {
+        EXPECT_TRUE(VarIsEmpty(from));  // NOLINT(bugprone-use-after-move)
+      }
+    }
+  // A text copied over a longer one and back again.
+  const Variant shorter(String("b")), longer(String(200, 'c'));
+  Variant text(String(100, 'a'));
+  text = shorter;
+  EXPECT_EQ(VarToStr(text), "b");
+  text = longer;
+  EXPECT_EQ(VarToStr(text), String(200, 'c'));
+}
+
 TEST_F(VariantTest, FMTBcdConvertsToEveryScalar) {
   const Variant v = VarBcd("12.5");
   EXPECT_EQ(v.AsString(), "12.5");
