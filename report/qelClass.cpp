@@ -388,7 +388,10 @@ String TqelComponent::DiffFont(TFont* Font, TFont* ReferenceFont, std::string_vi
   };
   String text;
   if (Font->GetName() != ReferenceFont->GetName()) text += attr("Name", EscapeXML(Font->GetName()));
-  if (Font->GetSize() != ReferenceFont->GetSize()) text += attr("Size", IntToStr(Font->GetSize()));
+  // A size is worked out from the height and resolution: when both are the same, so is the size.
+  const bool sameHeight = Font->GetHeight() == ReferenceFont->GetHeight() &&
+                          Font->GetPixelsPerInch() == ReferenceFont->GetPixelsPerInch();
+  if (!sameHeight && Font->GetSize() != ReferenceFont->GetSize()) text += attr("Size", IntToStr(Font->GetSize()));
   if (Font->GetColor() != ReferenceFont->GetColor())
     text += attr("Color", IntToStr(static_cast<Integer>(Font->GetColor())));
   if (styleBits(Font->GetStyle()) != styleBits(ReferenceFont->GetStyle()))
