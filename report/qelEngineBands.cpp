@@ -238,6 +238,7 @@ void TqelEngine::SizeBand(TqelBand* Band) {
 void TqelEngine::UnstretchBand(TqelBand* Band) {
   TqelReport* report = GetReport();
   std::vector<TqelReportComponent*> objects;
+  objects.reserve(Band->GetObjects().size());
   for (TqelComponent* child : Band->GetObjects())
     if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
   if (Band->IsVisible())
