@@ -117,9 +117,9 @@ String Attributes(std::initializer_list<std::pair<const char*, String>> Pairs) {
   return text;
 }
 
-TznXMLItem* Element(TznXMLItem* Item, String Name, String AttributeText) {
-  Item->SetName(std::move(Name));
-  Item->SetText(std::move(AttributeText));
+TznXMLItem* Element(TznXMLItem* Item, const String& Name, const String& AttributeText) {
+  Item->SetName(Name);
+  Item->SetText(AttributeText);
   return Item;
 }
 
@@ -364,10 +364,16 @@ void TznILParser::LoadGrammar(const String& LanguageName) {
 // ---- Turning source into the intermediate program
 
 bool TznILParser::BuildILScript(const String& Text) {
+  loadedUnits_.clear();
+  return Build(Text);
+}
+
+bool TznILParser::Build(const String& Text) {
   if (!grammar_) throw Exception(Format(SLangNotFound, {languageName_}));
-  // A program from an earlier text never stands in for this one's.
+  // A program from an earlier text never stands in for this one's; its elements are kept for
+  // this one to reuse.
   TznXMLItem* program = ilDoc_->GetRoot();
-  program->Clear();
+  program->ReleaseDescendants(spare_);
   program->SetName(String());
   program->SetText(String());
   out_.clear();
@@ -418,7 +424,7 @@ bool TznILParser::BuildILScript(const String& Text) {
   bool ok = matched && errorMsg_.empty();
   if (ok) {
     BuildTree(Element(program, "program", String()));
-    TznXMLItem* types = program->Add();
+    TznXMLItem* types = NewElement(program);
     const TznXMLItem* grammarRoot = grammar_->Doc.GetRoot();
     types->Assign(grammarRoot->GetItem(grammarRoot->Find("types")));
   }
@@ -469,32 +475,42 @@ void TznILParser::EmitBracketed(const String& Text) {
   out_.emplace_back(TOutput::okWhole, TTag{}, std::move(dsgn));
 }
 
-String TznILParser::AttributesOf(const TTag& Tag, bool Add) const {
-  // Written straight into one text: positions need no encoding. An element's lone position
-  // fits in the string itself, an add element's text is reserved for.
-  String text;
+void TznILParser::WriteAttributes(String& Text, const TTag& Tag, bool Add) const {
+  // Written straight into one text: positions need no encoding.
+  Text.clear();
   if (Add) {
-    text.reserve(Tag.Text.size() + 24);
-    text += "text=\"";
-    AppendXML(text, Tag.Text);
-    text += "\" ";
+    Text += "text=\"";
+    AppendXML(Text, Tag.Text);
+    Text += "\" ";
   }
-  text += "pos=\"";
-  lexer_->AppendLineCol(text, Tag.Pos);
-  text += '"';
+  Text += "pos=\"";
+  lexer_->AppendLineCol(Text, Tag.Pos);
+  Text += '"';
   if (!Add && Tag.Pos1) {
-    text += " pos1=\"";
-    lexer_->AppendLineCol(text, Tag.Pos1);
-    text += '"';
+    Text += " pos1=\"";
+    lexer_->AppendLineCol(Text, Tag.Pos1);
+    Text += '"';
   }
-  return text;
+}
+
+TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
+  if (spare_.empty()) return Parent->Add();
+  TznXMLItem* item = spare_.back().release();
+  spare_.pop_back();
+  item->SetData(0);
+  Parent->AddItem(item);
+  return item;
 }
 
 void TznILParser::BuildTree(TznXMLItem* Program) {
   // The open elements, innermost last: a list rather than recursion, for programs of any depth.
   std::vector<TznXMLItem*> open = {Program};
   auto add = [&](const TTag& Tag, bool Add) {
-    return Element(open.back()->Add(), *Tag.Name, AttributesOf(Tag, Add));
+    TznXMLItem* item = NewElement(open.back());
+    item->SetName(*Tag.Name);
+    WriteAttributes(attributes_, Tag, Add);
+    item->SetText(attributes_);
+    return item;
   };
   for (TOutput& o : out_) {
     for (Integer k = o.Opens; k >= 0; k = opens_[static_cast<size_t>(k)].Next)
@@ -765,7 +781,7 @@ std::unique_ptr<TznXMLItem> TznILParser::LoadUnit(const String& Name, const Stri
     unit.depth_ = depth_;
     unit.LoadGrammar(languageName_);
     unit.loadedUnits_ = loadedUnits_;
-    if (unit.BuildILScript(text)) {
+    if (unit.Build(text)) {
       loadedUnits_ = unit.loadedUnits_;
       uses->Add()->Assign(unit.ilDoc_->GetRoot());
     } else {

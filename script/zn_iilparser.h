@@ -65,7 +65,8 @@ public:
   void LoadGrammar(const String& LanguageName);
   // Turns Text into the intermediate program in GetILDoc(); true when the text was accepted.
   // The host's ErrorMsg and ErrorPos are set in every case (to "" on success). A first line
-  // "#language <name>" switches the grammar.
+  // "#language <name>" switches the grammar. The elements of the previous program are reused
+  // for the new one, so a parser kept for many compiles allocates little.
   bool BuildILScript(const String& Text);
 
   TznXMLDocument* GetILDoc() const { return ilDoc_.get(); }
@@ -138,14 +139,19 @@ private:
   void ForgetTokens();
   // The program element built from what was emitted.
   void BuildTree(TznXMLItem* Program);
+  // Turns Text into the program with the units loaded so far (a unit's parser starts with its
+  // includer's).
+  bool Build(const String& Text);
+  // A new last child of Parent, taken from the elements of the previous program when any is left.
+  TznXMLItem* NewElement(TznXMLItem* Parent);
   void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
   void EmitAdd(const TznGrammarElement& El, const String& Token);
   void EmitBracketed(const String& Text);
   void RecordError(const TznGrammarElement& El, Integer Start);
   // Where the token after Start begins (past blanks and comments).
   Integer StartPosition(Integer Start);
-  // The attribute text of an element (Add: of an add element) as the document keeps it.
-  String AttributesOf(const TTag& Tag, bool Add) const;
+  // Writes the attribute text of an element (Add: of an add element) as the document keeps it.
+  void WriteAttributes(String& Text, const TTag& Tag, bool Add) const;
   void LoadUnits(size_t Entry);
   std::unique_ptr<TznXMLItem> LoadUnit(const String& Name, const String& Pos);
   bool ReadUnitFile(const String& Name, String& Text) const;
@@ -158,6 +164,9 @@ private:
   String languageName_, currentUnit_;
   bool declarationsRequired_ = true;
   std::vector<String> loadedUnits_;
+  // Elements of the previous program, without parent or children, for the next one to take.
+  std::vector<std::unique_ptr<TznXMLItem>> spare_;
+  String attributes_;  // the attribute text being written, its room kept between elements
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;

@@ -269,12 +269,12 @@ void TznScript::RunProgram() {
 bool TznScript::CompileProgram() {
   errorMsg_.clear();
   errorUnit_.clear();
-  TznILParser parser(this);
-  parser.LoadGrammar(syntaxType_);
+  if (!parser_) parser_ = std::make_unique<TznILParser>(this);
+  parser_->LoadGrammar(syntaxType_);
   String text = lines_->GetText();
-  if (parser.BuildILScript(text)) {
-    TznILBuilder builder(this, parser.GetDeclarationsRequired(), parser.GetLexer(), &text);
-    builder.BuildProgram(parser.GetILDoc()->GetRoot());
+  if (parser_->BuildILScript(text)) {
+    TznILBuilder builder(this, parser_->GetDeclarationsRequired(), parser_->GetLexer(), &text);
+    builder.BuildProgram(parser_->GetILDoc()->GetRoot());
   }
   if (!errorMsg_.empty()) return false;
   errorPos_.clear();

@@ -187,6 +187,9 @@ private:
   NativeInt ownerTag_ = 0;
   bool modulesLoaded_ = false;
   std::unique_ptr<TznStatement> mainStatement_;
+  // Made by the first compile and kept for the next ones, whose intermediate programs reuse its
+  // elements.
+  std::unique_ptr<TznILParser> parser_;
   TznScript* runningScope_ = nullptr;
   std::vector<String> unitFolders_;
   TznGetUnitEvent onGetUnit_;

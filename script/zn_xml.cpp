@@ -121,6 +121,20 @@ void TznXMLItem::Clear() {
   }
 }
 
+void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into) {
+  // Each released item hands its children on before its own list is emptied (keeping its room):
+  // an explicit list again, for trees of any depth.
+  const size_t first = Into.size();
+  for (TznXMLItem* child : children_) Into.emplace_back(child);
+  children_.clear();
+  for (size_t i = first; i < Into.size(); ++i) {
+    TznXMLItem* item = Into[i].get();
+    item->parent_ = nullptr;
+    for (TznXMLItem* child : item->children_) Into.emplace_back(child);
+    item->children_.clear();
+  }
+}
+
 TznXMLItem* TznXMLItem::GetItem(Integer Index) const {
   if (Index < 0 || Index >= GetCount())
     throw EListError("List index out of bounds (" + std::to_string(Index) + ")");

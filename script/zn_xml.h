@@ -4,6 +4,7 @@
 // Character data between tags is never kept. Attribute values are stored encoded inside Text
 // and are read and written through GetProp and SetProp.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -29,10 +30,12 @@ public:
   ~TznXMLItem() override;
 
   const String& GetName() const { return name_; }
-  void SetName(String Value) { name_ = std::move(Value); }
+  // Assigned into the room the item already has (a reused item takes a new text without
+  // allocating).
+  void SetName(const String& Value) { name_ = Value; }
   // The raw attribute text: everything after the name inside the tag, values encoded.
   const String& GetText() const { return text_; }
-  void SetText(String Value) { text_ = std::move(Value); }
+  void SetText(const String& Value) { text_ = Value; }
   // For the caller's use; copied by Assign, never interpreted.
   Integer GetData() const { return data_; }
   void SetData(Integer Value) { data_ = Value; }
@@ -40,6 +43,10 @@ public:
 
   // Frees every child.
   void Clear();
+  // Takes every descendant out of the tree into Into, each without parent or children and
+  // keeping its name, text and the room they had, for a caller that builds trees again and again
+  // to reuse instead of allocating.
+  void ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into);
   Integer GetCount() const { return static_cast<Integer>(children_.size()); }
   // The child at Index; an index out of range raises EListError.
   TznXMLItem* GetItem(Integer Index) const;

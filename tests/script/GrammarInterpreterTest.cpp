@@ -269,6 +269,33 @@ TEST_F(GrammarUnitsTest, EachUnitIsIncludedOnceAndAClauseInsertsItsUnitsInRevers
   EXPECT_EQ(Host.Asked, (std::vector<String>{"c", "a", "b"}));
 }
 
+TEST_F(GrammarUnitsTest, AParserKeptForManyTextsGivesEachTheProgramAFreshParserGives) {
+  // The kept parser reuses the elements of each program for the next one: texts longer and
+  // shorter than the one before, refused ones between them, and units included afresh each time.
+  Host.Units["a"] = "begin x := <Get(1)> end";
+  const char* const kTexts[] = {
+      "uses 'a'; begin a := (b); c := <Lines.\"x\">; d end",
+      "begin e end",
+      "uses 'a'; begin a := (b); c := <Lines.\"x\">; d end",
+      "begin a := ; end",
+      "var p; q; begin r := ((s)); t := 1; u end",
+      "uses 'a'; begin end",
+  };
+  TznILParser kept(&Host);
+  kept.LoadGrammar("Mini");
+  for (const char* text : kTexts) {
+    SCOPED_TRACE(text);
+    TCompileHost fresh;
+    fresh.Units = Host.Units;
+    String expected = ILOf("Mini", text, &fresh);
+    Host.Asked.clear();
+    EXPECT_EQ(ILOf(kept, text), expected);
+    EXPECT_EQ(Host.ErrorMsg, fresh.ErrorMsg);
+    EXPECT_EQ(Host.ErrorPos, fresh.ErrorPos);
+    EXPECT_EQ(Host.Asked, fresh.Asked);
+  }
+}
+
 TEST_F(GrammarUnitsTest, AUnitsErrorBecomesTheCompilationsWithTheUnitsName) {
   Host.Units["outer"] = "uses 'inner'; begin end";
   Host.Units["inner"] = "begin a := ; end";
