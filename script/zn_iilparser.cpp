@@ -477,17 +477,18 @@ void TznILParser::EmitBracketed(const String& Text) {
 
 void TznILParser::WriteAttributes(String& Text, const TTag& Tag, bool Add) const {
   // Written straight into one text: positions need no encoding.
+  using namespace std::string_view_literals;
   Text.clear();
   if (Add) {
-    Text += "text=\"";
+    Text += "text=\""sv;
     AppendXML(Text, Tag.Text);
-    Text += "\" ";
+    Text += "\" "sv;
   }
-  Text += "pos=\"";
+  Text += "pos=\""sv;
   lexer_->AppendLineCol(Text, Tag.Pos);
   Text += '"';
   if (!Add && Tag.Pos1) {
-    Text += " pos1=\"";
+    Text += " pos1=\""sv;
     lexer_->AppendLineCol(Text, Tag.Pos1);
     Text += '"';
   }
@@ -541,17 +542,28 @@ void TznILParser::ForgetTokens() {
 void TznILParser::LookAt(Integer Start) {
   TznParser::TPeek peek = lexer_->Peek();
   TLookahead& la = lookahead_;
-  la = TLookahead{Start, peek.First, !peek.Word.empty(), false, peek.Number, peek.Quote};
-  if (!la.Word) return;
-  la.Keyword = lexer_->IsKeyword(peek.Word);
+  la.Pos = Start;
+  la.First = peek.First;
+  la.At = peek.At;
+  la.Number = peek.Number;
+  la.Quote = peek.Quote;
+  la.Word.assign(peek.Word);  // into the room of the words before
+  la.Keyword = false;
+  la.KeywordId = -1;
+  if (la.Word.empty()) return;
+  la.Keyword = lexer_->IsKeyword(la.Word);
   // Keyword elements compare exactly when the language matches case, else ignoring ASCII case;
   // a word beyond ASCII is left to that comparison.
-  if (!lexer_->GetMatchCase() && !IsAsciiText(peek.Word)) {
+  if (!lexer_->GetMatchCase() && !IsAsciiText(la.Word)) {
     la.KeywordId = TLookahead::kAnyKeywordText;
     return;
   }
+  folded_.assign(la.Word);
+  if (!lexer_->GetMatchCase())
+    for (char& c : folded_)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   const std::unordered_map<String, Integer>& ids = grammar_->KeywordIds;
-  auto at = ids.find(lexer_->GetMatchCase() ? peek.Word : LowerCase(peek.Word));
+  auto at = ids.find(folded_);
   if (at != ids.end()) la.KeywordId = at->second;
 }
 
@@ -562,7 +574,7 @@ bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
   const TznFirstTokens& first = El.First;
   auto c = static_cast<unsigned char>(la.First);
   if (c != 0 && c < first.Chars.size() && first.Chars[c]) return true;
-  if (la.Word) {
+  if (!la.Word.empty()) {
     if (first.AnyWord || (first.Ident && !la.Keyword)) return true;
     if (la.KeywordId == TLookahead::kAnyKeywordText) {
       if (first.Keywords.any()) return true;
@@ -573,7 +585,26 @@ bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
   return (la.Number && first.Number) || (la.Quote && first.String);
 }
 
+bool TznILParser::TokenFromLookahead(const TznGrammarElement& El, String& Token) {
+  const TLookahead& la = lookahead_;
+  if (la.Pos != lexer_->GetPosition()) return false;
+  switch (El.Kind) {
+    case TznElementKind::Keyword: Token = la.Word; break;
+    case TznElementKind::Ident: Token = la.Keyword ? String() : la.Word; break;
+    case TznElementKind::Char:
+      if (El.NoSkip) return false;
+      Token = TznParser::IsPunctuation(la.First) ? String(1, la.First) : String();
+      break;
+    default: return false;
+  }
+  // Where a read of the token would stop; an empty one fails, and the position is then restored.
+  lexer_->MoveTo(la.At + static_cast<Integer>(Token.size()));
+  return true;
+}
+
 String TznILParser::ReadToken(const TznGrammarElement& El) {
+  String token;
+  if (TokenFromLookahead(El, token)) return token;
   const Integer start = lexer_->GetPosition();
   const Integer how = static_cast<Integer>(El.Kind) * 2 + (El.NoSkip ? 1 : 0);
   TTokenMemo& memo = tokens_[static_cast<size_t>(start * 32 + how) % tokens_.size()];
@@ -581,7 +612,7 @@ String TznILParser::ReadToken(const TznGrammarElement& El) {
     lexer_->MoveTo(memo.End);
     return memo.Token;
   }
-  String token = LexToken(El);
+  token = LexToken(El);
   memo = {start, lexer_->GetPosition(), how, token};
   return token;
 }

@@ -121,7 +121,9 @@ private:
     static constexpr Integer kAnyKeywordText = -2;  // a word a keyword text might equal
     Integer Pos = 0;  // 0: not looked at
     char First = '\0';
-    bool Word = false, Keyword = false, Number = false, Quote = false;
+    Integer At = 0;  // where First stands, past blanks and comments
+    bool Keyword = false, Number = false, Quote = false;
+    String Word;  // the identifier there, "" when none
     Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
   };
 
@@ -134,6 +136,9 @@ private:
   bool RunLoop(const TznGrammarElement& El, Integer Start);
   bool RunOptional(const TznGrammarElement& El, Integer Start);
   String ReadToken(const TznGrammarElement& El);
+  // A word or punctuation token as the lookahead at the lexer's position already read it; false
+  // for the kinds of token it does not describe.
+  bool TokenFromLookahead(const TznGrammarElement& El, String& Token);
   String LexToken(const TznGrammarElement& El);
   // Forgets the tokens read and the lookahead (a new source or language).
   void ForgetTokens();
@@ -173,6 +178,7 @@ private:
   std::vector<TOpen> opens_;  // the openings TOutput::Opens lists, kept apart from the pieces
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   TLookahead lookahead_;
+  String folded_;  // the lookahead's word in lower case, its room kept
   String errorMsg_, errorPos_;
   bool errorTerm_ = false;
   Integer depth_ = 0;

@@ -86,10 +86,18 @@ void TznParser::AddKeyword(const String& Keyword) {
   if (keywords_.use_count() > 1) keywords_ = std::make_shared<TKeywords>(*keywords_);
   keywords_->Exact.insert(Keyword);
   keywords_->Upper.insert(UpperCase(Keyword));
+  keywords_->Longest = std::max(keywords_->Longest, Keyword.size());
 }
 
-bool TznParser::IsKeyword(const String& S) const {
-  return matchCase_ ? keywords_->Exact.count(S) > 0 : keywords_->Upper.count(UpperCase(S)) > 0;
+bool TznParser::IsKeyword(std::string_view S) const {
+  // Asked for every word the grammar interpreter looks at: a word longer than every keyword
+  // (most names) is no keyword without making a text of it.
+  if (S.size() > keywords_->Longest) return false;
+  String word(S);
+  if (matchCase_) return keywords_->Exact.count(word) > 0;
+  for (char& c : word)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return keywords_->Upper.count(word) > 0;
 }
 
 void TznParser::SetSource(const String& Value) {
@@ -182,6 +190,7 @@ TznParser::TPeek TznParser::Peek() {
   SkipBlanksAndComments();
   const Integer at = cur_;
   TPeek peek;
+  peek.At = at;
   if (at <= size_) {
     peek.First = At(at);
     peek.Number = IsDigit(peek.First) || StartsWithAt(at, hexPrefix_);
@@ -189,12 +198,16 @@ TznParser::TPeek TznParser::Peek() {
     if (IsIdentChar(peek.First) && !IsDigit(peek.First)) {
       Integer end = at;
       while (end <= size_ && IsIdentChar(At(end))) ++end;
-      peek.Word.assign(src_, static_cast<size_t>(at - 1), static_cast<size_t>(end - at));
+      peek.Word = std::string_view(src_).substr(static_cast<size_t>(at - 1), static_cast<size_t>(end - at));
     }
   }
   cur_ = saved;
   tokenStart_ = savedTokenStart;
   return peek;
+}
+
+bool TznParser::IsPunctuation(char C) {
+  return (C >= 33 && C <= 47) || (C >= 58 && C <= 64) || (C >= 91 && C <= 96) || (C >= 123 && C <= 126);
 }
 
 String TznParser::ReadNonKeyword() {
@@ -205,9 +218,7 @@ String TznParser::ReadNonKeyword() {
 String TznParser::ReadPunctuation() {
   if (cur_ > size_) return String();
   char c = At(cur_);
-  bool punctuation = (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) ||
-                     (c >= 123 && c <= 126);
-  if (!punctuation) return String();
+  if (!IsPunctuation(c)) return String();
   ++cur_;
   return String(1, c);
 }
@@ -364,14 +375,6 @@ String TznParser::PositionToLineCol(Integer Position) const {
   return text;
 }
 
-namespace {
-// An Integer has at most 11 characters in decimal, so the buffer always holds it.
-void AppendDecimal(String& Out, Integer Value) {
-  char digits[16];
-  Out.append(digits, std::to_chars(digits, digits + sizeof digits, Value).ptr);
-}
-}  // namespace
-
 void TznParser::AppendLineCol(String& Out, Integer Position) const {
   auto it = std::lower_bound(lineTable_.begin(), lineTable_.end(), Position);
   auto line = static_cast<Integer>(it - lineTable_.begin());
@@ -385,9 +388,13 @@ void TznParser::AppendLineCol(String& Out, Integer Position) const {
     for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
       if (!IsContinuationByte(At(i))) ++column;
   }
-  AppendDecimal(Out, line);
-  Out += ':';
-  AppendDecimal(Out, column);
+  // Written into a buffer that always holds it (an Integer has at most 11 characters in
+  // decimal) and appended at once: every element of a program has a position.
+  char text[32];
+  char* end = std::to_chars(text, text + 12, line).ptr;
+  *end++ = ':';
+  end = std::to_chars(end, end + 12, column).ptr;
+  Out.append(text, static_cast<size_t>(end - text));
 }
 
 Integer TznParser::LineColToPosition(Integer Col, Integer Line) const {

@@ -9,6 +9,7 @@
 
 #include <bitset>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -57,7 +58,7 @@ public:
   void SetMatchCase(bool Value) { matchCase_ = Value; }
   void AddKeyword(const String& Keyword);
   // Whether S is a keyword: exactly with MatchCase, else ignoring case.
-  bool IsKeyword(const String& S) const;
+  bool IsKeyword(std::string_view S) const;
 
   // Reading state.
   void SetSource(const String& Value);
@@ -76,6 +77,8 @@ public:
   String ReadNonKeyword();
   // One printable punctuation character; no blanks are skipped before it.
   String ReadPunctuation();
+  // Whether ReadPunctuation reads C.
+  static bool IsPunctuation(char C);
   // A decimal, hexadecimal (with HexPrefix) or real number; hexadecimal numbers always come
   // out with "$" as their prefix.
   String ReadNumberToken();
@@ -89,7 +92,10 @@ public:
   // interpreter tries only the alternatives that can start there.
   struct TPeek {
     char First = '\0';   // NUL at the end of the source
-    String Word;         // the identifier that starts there, "" when none
+    Integer At = 0;      // where it begins
+    // The identifier that starts there, "" when none; it views the source, so it holds until
+    // the source changes.
+    std::string_view Word;
     bool Number = false;  // a digit or the hexadecimal prefix
     bool Quote = false;   // the string quote or "#"
   };
@@ -125,6 +131,7 @@ private:
   bool skipLineEnds_ = true, matchCase_ = false;
   struct TKeywords {
     std::unordered_set<String> Exact, Upper;
+    size_t Longest = 0;  // no longer word is a keyword
   };
   std::shared_ptr<TKeywords> keywords_;
 
