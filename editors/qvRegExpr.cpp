@@ -416,8 +416,9 @@ bool TqvRegExprAutomat::Build(Integer Budget) {
 
 namespace {
 
-// The first position from From up to To whose bit is Value, or To + 1.
-std::uint32_t FindBit(const std::uint64_t* Bits, std::uint32_t From, std::uint32_t To, bool Value) {
+// The first position from From up to To whose bit is Value, or To + 1. (Inlined: a keystroke
+// calls it twice for a few words at most.)
+[[gnu::always_inline]] inline std::uint32_t FindBit(const std::uint64_t* Bits, std::uint32_t From, std::uint32_t To, bool Value) {
   const std::uint64_t flip = Value ? 0 : ~std::uint64_t(0);
   const std::uint32_t last = To >> 6;
   std::uint32_t w = From >> 6;
@@ -429,7 +430,7 @@ std::uint32_t FindBit(const std::uint64_t* Bits, std::uint32_t From, std::uint32
   return std::min(To + 1, (w << 6) + std::uint32_t(std::countr_zero(word)));
 }
 
-void SetBits(std::uint64_t* Bits, std::uint32_t From, std::uint32_t To) {
+[[gnu::always_inline]] inline void SetBits(std::uint64_t* Bits, std::uint32_t From, std::uint32_t To) {
   const std::uint32_t first = From >> 6, last = To >> 6;
   const std::uint64_t head = ~std::uint64_t(0) << (From & 63), tail = ~std::uint64_t(0) >> (63 - (To & 63));
   if (first == last) {
@@ -695,8 +696,9 @@ template <class Emit> void TqvRegExprAutomat::Splice(std::span<const TSpan> Span
 }
 
 void TqvRegExprAutomat::ClearSeen() {
+  std::uint64_t* const seen = seen_.data();
   for (const TSpan& span : marked_)
-    std::fill(seen_.begin() + (span.First >> 6), seen_.begin() + (span.Last >> 6) + 1, 0);
+    for (std::uint32_t w = span.First >> 6; w <= span.Last >> 6; ++w) seen[w] = 0;
   marked_.clear();
 }
 
@@ -756,7 +758,7 @@ bool TqvRegExprAutomat::SharedLiteral(std::span<const TSpan> Set, char32_t& Ch) 
 
 void TqvRegExprAutomat::Push() {
   setStarts_.push_back(sets_.size());
-  sets_.insert(sets_.end(), next_.begin(), next_.end());
+  for (const TSpan& span : next_) sets_.push_back(span);  // mostly one span: no range insertion
 }
 
 // Every state sees the character as typed, so that a literal matching it in another letter case
