@@ -4,7 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/SamePicture.h"
 #include "controls/navbar/Zembar.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -65,37 +67,74 @@ void BM_BarFullPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_BarFullPaint)->Unit(benchmark::kMicrosecond);
 
-// The same picture drawn directly: background, two caption fills with edges and texts, five
-// images and captions, and the copy of the off-screen bitmap.
+// The same picture drawn directly, as a program drawing it with the graphics layer would: the
+// places of the captions, images and texts and their fonts are taken from the bar once; each
+// paint fills the background once, draws the two captions' fills and edges, the open header's
+// three images, the five texts (a font taken into the canvas only where it changes), the bar's
+// lowered bevel, and copies the off-screen bitmap. The set-up checks that the picture is the
+// bar's, pixel for pixel.
 void BM_PlainLoopSameDrawing(benchmark::State& state) {
-  TForm* owner = TForm::CreateNew(nullptr);
-  TImageList* images = Images(owner);
+  BarFixture f;
+  struct Text {
+    TRect Rect;
+    String Caption;
+    TFont* Font;
+    TTextFormat Format;
+  };
+  struct Image {
+    TPoint At;
+    Integer Index;
+  };
+  TImageList* images = Images(f.Form);
+  f.Bar->PaintTo(f.Target.GetCanvas()->GetHandle(), 0, 0);
+  std::vector<TRect> captions;
+  std::vector<Text> texts;
+  std::vector<Image> pictures;
+  for (Integer i = 0; i < f.Bar->GetHeaderCount(); ++i) {
+    TfepHeader* h = f.Bar->GetHeader(i);
+    captions.push_back(h->CaptionRect);
+    texts.push_back({h->CaptionTextRect, h->GetCaption(), h->GetActiveSettings()->GetFont(),
+                     {tfEndEllipsis, tfVerticalCenter, tfCenter, tfSingleLine}});
+    for (Integer k = 0; k < h->GetButtonCount(); ++k) {
+      TfepButton* b = h->GetButton(k);
+      if (b->ImageRect == kfepHidden) continue;
+      pictures.push_back({{b->ImageRect.Left, b->ImageRect.Top}, b->GetImageIndex()});
+      // The label's place as drawn: the bar keeps it 4 pixels larger each way.
+      TRect label(b->LabelRect.Left, b->LabelRect.Top + 4, b->LabelRect.Right, b->LabelRect.Bottom - 4);
+      texts.push_back({label, b->GetCaption(), b->ActiveFont(true), {tfEndEllipsis, tfExpandTabs, tfCenter, tfWordBreak}});
+    }
+  }
   TBitmap off, target;
   off.SetPixelFormat(pf32bit);
   off.SetSize(kW, kH);
   target.SetPixelFormat(pf32bit);
   target.SetSize(kW, kH);
   TCanvas* c = off.GetCanvas();
-  for (auto _ : state) {
+  auto draw = [&] {
     c->GetBrush()->SetColor(clGray);
     c->FillRect(TRect(1, 1, kW - 1, kH - 1));
-    for (int h = 0; h < 2; ++h) {
-      RECT r{6, 6 + h * 23, kW - 6, 28 + h * 23};
+    for (const TRect& caption : captions) {
+      RECT r{caption.Left, caption.Top, caption.Right, caption.Bottom};
       c->GetBrush()->SetColor(clBtnFace);
-      c->FillRect(TRect(r.Left, r.Top, r.Right, r.Bottom));
+      c->FillRect(caption);
       DrawEdge(c->GetHandle(), &r, BDR_RAISEDINNER, BF_RECT | BF_SOFT);
-      c->GetBrush()->SetStyle(bsClear);
-      c->TextOut(70, r.Top + 4, h == 0 ? "基础数据" : "外协系统");
-      c->GetBrush()->SetStyle(bsSolid);
     }
-    for (int i = 0; i < 3; ++i) {
-      images->Draw(c, 84, 62 + i * 60, 2 + i);
-      TRect label(40, 104 + i * 60, 160, 118 + i * 60);
-      c->TextRect(label, kCaptions[2 + i], {tfCenter, tfWordBreak});
+    for (const Image& image : pictures) images->Draw(c, image.At.X, image.At.Y, image.Index);
+    c->GetBrush()->SetStyle(bsClear);
+    TFont* font = nullptr;
+    for (const Text& text : texts) {
+      if (text.Font != font) c->GetFont()->Assign(font = text.Font);
+      TRect r = text.Rect;
+      c->TextRect(r, text.Caption, text.Format);
     }
+    c->GetBrush()->SetStyle(bsSolid);
+    TRect bevel(0, 0, kW, kH);
+    Frame3D(c, bevel, clBtnShadow, clBtnHighlight, 1);
     BitBlt(target.GetCanvas()->GetHandle(), 0, 0, kW, kH, c->GetHandle(), 0, 0, SRCCOPY);
-  }
-  delete owner;
+  };
+  draw();
+  bench::RequireSamePicture(state, f.Target, target);
+  for (auto _ : state) draw();
 }
 BENCHMARK(BM_PlainLoopSameDrawing)->Unit(benchmark::kMicrosecond);
 
