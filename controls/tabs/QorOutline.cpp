@@ -1,6 +1,7 @@
 #include "controls/tabs/QorOutline.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "controls/tabs/QorCommon.h"
@@ -35,19 +36,20 @@ std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
 }
 
 // The parent's pixels under the line are darkened in place, copied onto Canvas in one step and
-// put back, rather than read and written pixel by pixel through the canvases. Kept and Rows are
-// the caller's scratch lists.
+// put back, rather than read and written pixel by pixel through the canvases. Kept is the caller's
+// scratch list. The scan lines are reached by their distance from the first, not looked up one by
+// one: a card's side is a column as tall as the strip.
 void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight,
-                std::vector<std::uint32_t>& kept, std::vector<std::uint32_t*>& rows) {
+                std::vector<std::uint32_t>& kept) {
   TRect line = ShadowLineRect(From, To);
   if (!IntersectRect(line, line, TRect(0, 0, Parent->GetWidth(), Parent->GetHeight()))) return;
   kept.clear();
-  // Each scan line is looked up once, for the darkening and the putting back.
-  rows.clear();
-  for (Integer y = line.Top; y < line.Bottom; ++y) rows.push_back(static_cast<std::uint32_t*>(Parent->GetScanLine(y)));
+  auto* first = static_cast<std::uint32_t*>(Parent->GetScanLine(line.Top));
+  std::ptrdiff_t step = line.GetHeight() > 1 ? static_cast<std::uint32_t*>(Parent->GetScanLine(line.Top + 1)) - first : 0;
   // A background is mostly one colour: the last blend is reused while the pixels repeat.
   std::uint32_t lastPixel = 0, lastDarkened = DarkenedPixel(0, Weight);
-  for (std::uint32_t* row : rows) {
+  std::uint32_t* row = first;
+  for (Integer y = line.Top; y < line.Bottom; ++y, row += step) {
     for (Integer x = line.Left; x < line.Right; ++x) {
       kept.push_back(row[x]);
       if (row[x] != lastPixel) lastPixel = row[x], lastDarkened = DarkenedPixel(row[x], Weight);
@@ -56,7 +58,8 @@ void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoi
   }
   Canvas->CopyRect(line, Parent->GetCanvas(), line);
   auto next = kept.begin();
-  for (std::uint32_t* row : rows)
+  row = first;
+  for (Integer y = line.Top; y < line.Bottom; ++y, row += step)
     for (Integer x = line.Left; x < line.Right; ++x) row[x] = *next++;
 }
 
@@ -96,7 +99,7 @@ void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* 
       case ckShadow30:
       case ckShadow15:
         if (ParentImage)
-          ShadowLine(Canvas, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15, kept_, rows_);
+          ShadowLine(Canvas, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15, kept_);
         Canvas->MoveTo(target.X, target.Y);
         break;
       default: break;  // the colour is computed once by the caller

@@ -45,9 +45,8 @@ private:
   template <class F>
   void Walk(F&& Step) const;
   std::vector<Integer> list_;
-  // What a shadow line keeps of the parent's pixels while it is drawn, and the rows it reads:
-  // kept from paint to paint, so that drawing the lines allocates nothing (a card's line is a
-  // large block, before which the allocator sorts every small block freed so far).
+  // What a shadow line keeps of the parent's pixels while it is drawn: kept from paint to paint,
+  // so that drawing the lines allocates nothing (a card's line is a large block, before which the
+  // allocator sorts every small block freed so far).
   std::vector<std::uint32_t> kept_;
-  std::vector<std::uint32_t*> rows_;
 };

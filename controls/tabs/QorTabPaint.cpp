@@ -28,6 +28,7 @@ void TQorCustomTabControl::DoPaintTabBackground(TCanvas* Canvas, Integer Tab, co
 
 void TQorCustomTabControl::Paint() {
   paintedOnce_ = true;
+  parentImageCurrent_ = false;
   UpdateLayout();
   Integer w = GetWidth(), h = GetHeight();
   if (workBitmap_->GetWidth() != w || workBitmap_->GetHeight() != h) workBitmap_->SetSize(w, h);
@@ -100,15 +101,22 @@ void TQorCustomTabControl::PaintCard(TCanvas* Canvas, Integer Row) {
   ReplayCommands(Canvas);
 }
 
-void TQorCustomTabControl::AddCardShadow(const TRect& r) {
+void TQorCustomTabControl::AddCardShadow(TQorOutlineCommands& List, const TRect& r) const {
   if (hotRepaintOnly_) return;
-  commands_.AddMoveTo({r.Right - 1, r.Top + 1});
-  commands_.AddShadowLineTo({r.Right - 1, r.Bottom - 1}, 30);
-  commands_.AddShadowLineTo({r.Left, r.Bottom - 1}, 30);
-  commands_.AddMoveTo({r.Right - 1, r.Top});
+  List.AddMoveTo({r.Right - 1, r.Top + 1});
+  List.AddShadowLineTo({r.Right - 1, r.Bottom - 1}, 30);
+  List.AddShadowLineTo({r.Left, r.Bottom - 1}, 30);
+  List.AddMoveTo({r.Right - 1, r.Top});
   for (TPoint p : {TPoint{r.Right, r.Top}, TPoint{r.Right, r.Bottom}, TPoint{r.Left, r.Bottom},
                    TPoint{r.Left, r.Bottom - 1}})
-    commands_.AddShadowLineTo(p, 15);
+    List.AddShadowLineTo(p, 15);
+}
+
+// What the shadow lines of every card read of the parent.
+std::vector<TRect> TQorCustomTabControl::CardShadowAreas() const {
+  TQorOutlineCommands shadows;
+  for (Integer row = 0; row < rowCount_; ++row) AddCardShadow(shadows, CardRect(row));
+  return shadows.ShadowRects();
 }
 
 void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
@@ -124,7 +132,7 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
     k.AddMoveTo(P0);
     if (topShadow) {
       lines({{r.Right - 2, r.Top}, {r.Right - 2, r.Bottom - 2}, {r.Left, r.Bottom - 2}, P0});
-      AddCardShadow(r);
+      AddCardShadow(commands_, r);
     } else {
       k.AddLineTo(P1);
       if (showFullFrame_) lines({P2, P3, P0});
@@ -144,7 +152,7 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
           lines({{r.Right - 2, r.Top}, {r.Right - 2, r.Bottom - 2}, {r.Left, r.Bottom - 2}, {r.Left, r.Top - 1}});
         else
           k.AddLineTo({r.Right - 2, r.Top});
-        AddCardShadow(r);
+        AddCardShadow(commands_, r);
       } else if (showFullFrame_) {
         lines({P1, P2, P3, P0});
       } else {
@@ -194,32 +202,40 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
 }
 
 void TQorCustomTabControl::ReplayCommands(TCanvas* Canvas) {
-  TBitmap* parent = commands_.HasShadow() ? ParentImageUnder(commands_.ShadowRects()) : nullptr;
-  commands_.Replay(Canvas, GetAdjustedFlatColor(), parent);
+  commands_.Replay(Canvas, GetAdjustedFlatColor(), commands_.HasShadow() ? ParentImageUnderShadows() : nullptr);
+}
+
+// The parent is painted once a paint, under the shadow lines of all the cards, rather than again
+// for every card with its region made again line by line.
+TBitmap* TQorCustomTabControl::ParentImageUnderShadows() {
+  if (!parentImageCurrent_) ParentImageUnder(CardShadowAreas());
+  parentImageCurrent_ = true;
+  return parentImage_.get();
 }
 
 // The parent is painted only where the shadow lines read it: the parent's whole image, made for
 // a few lines, filled two bitmaps of the strip's size on every paint.
-TBitmap* TQorCustomTabControl::ParentImageUnder(const std::vector<TRect>& Areas) {
+void TQorCustomTabControl::ParentImageUnder(const std::vector<TRect>& Areas) {
   if (!parentImage_) parentImage_ = std::make_unique<TBitmap>();
   parentImage_->SetSize(GetWidth(), GetHeight());
   TCanvas* parent = parentImage_->GetCanvas();
   HDC dc = parent->GetHandle();
-  HRGN area = CreateRectRgn(0, 0, 0, 0);
-  for (const TRect& r : Areas) {
-    HRGN line = CreateRectRgnIndirect(&r);
-    CombineRgn(area, area, line, RGN_OR);
-    DeleteObject(line);
+  if (!shadowRegion_ || Areas != shadowAreas_) {
+    shadowRegion_.reset(CreateRectRgn(0, 0, 0, 0));
+    for (const TRect& r : Areas) {
+      HRGN line = CreateRectRgnIndirect(&r);
+      CombineRgn(shadowRegion_.get(), shadowRegion_.get(), line, RGN_OR);
+      DeleteObject(line);
+    }
+    shadowAreas_ = Areas;
   }
-  SelectClipRgn(dc, area);
-  DeleteObject(area);
+  SelectClipRgn(dc, shadowRegion_.get());
   // White where the parent paints nothing, as a new bitmap is.
   parent->GetBrush()->SetColor(clWhite);
   parent->GetBrush()->SetStyle(bsSolid);
   parent->FillRect(TRect(0, 0, GetWidth(), GetHeight()));
   PaintParentBackground(this, parent, false);
   SelectClipRgn(dc, nullptr);
-  return parentImage_.get();
 }
 
 void TQorCustomTabControl::PaintTab(TCanvas* Canvas, Integer Tab) {

@@ -4,6 +4,7 @@
 // accelerators, hover with tab hints, tab dragging and the close request.
 
 #include <memory>
+#include <type_traits>
 
 #include "controls/tabs/QorCommon.h"
 #include "controls/tabs/QorOutline.h"
@@ -302,7 +303,8 @@ private:
   void PaintTabsAndCards(TCanvas* Canvas);
   void PaintCard(TCanvas* Canvas, Integer Row);
   void AddCardFrame(Integer Row, const TRect& Card);
-  void AddCardShadow(const TRect& Card);
+  void AddCardShadow(TQorOutlineCommands& List, const TRect& Card) const;
+  std::vector<TRect> CardShadowAreas() const;
   void PaintTab(TCanvas* Canvas, Integer Tab);
   void PaintTabBackground(TCanvas* Canvas, Integer Tab, const TRect& Drawn);
   TRect ContentRect(const TRect& Drawn) const;
@@ -312,7 +314,8 @@ private:
   void DrawCaption(TCanvas* Canvas, const String& Caption, TRect Area, TColor Color, bool Bold);
   void DrawCaptionLine(TCanvas* Canvas, const String& Line, TPoint At);
   void ReplayCommands(TCanvas* Canvas);
-  TBitmap* ParentImageUnder(const std::vector<TRect>& Areas);
+  TBitmap* ParentImageUnderShadows();
+  void ParentImageUnder(const std::vector<TRect>& Areas);
 
   // ---- input ----
   void MoveSelection(bool Next);
@@ -341,6 +344,16 @@ private:
   // shadow lines of each command list that has them; kept, as the work bitmap is, so that a paint
   // does not make one again.
   std::unique_ptr<TBitmap> parentImage_;
+  // Whether parentImage_ holds the parent under every card's shadows for the paint under way: it
+  // is painted once a paint, at the first shadow, for all the cards.
+  bool parentImageCurrent_ = false;
+  // The area under the cards' shadow lines (one rectangle a line) and its region, which the
+  // parent is painted into: made again only when the areas change.
+  struct TRegionDeleter {
+    void operator()(HRGN Region) const { DeleteObject(Region); }
+  };
+  std::vector<TRect> shadowAreas_;
+  std::unique_ptr<std::remove_pointer_t<HRGN>, TRegionDeleter> shadowRegion_;
   std::unique_ptr<TFont> workFont_;
   std::unique_ptr<TChangeLink> imageLink_;
   std::unique_ptr<TTimer> dragScrollTimer_;

@@ -545,4 +545,44 @@ TEST_F(QorTabStripTest, ADisabledTabsCaptionIsEmbossedAndTheHotBarMayTakeTheOppo
   EXPECT_EQ(count(1, Strip->GetHotTrackColor()), 0);
 }
 
+// The shadows darken the parent under the cards as it is at each paint and wherever the cards
+// are now: a strip repainted after its rows and its parent's colour changed shows what a new
+// strip in that state shows.
+TEST_F(QorTabStripTest, ARepaintAfterTheCardsMoveAndTheParentChangesShowsWhatANewStripShows) {
+  const std::initializer_list<const char*> captions = {"One", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh"};
+  auto setUp = [&](TQorCustomTabControl* s) {
+    s->SetMultiLine(true);
+    for (const char* c : captions) {
+      auto* t = new TQorTabData;
+      t->SetCaption(c);
+      s->GetTabs()->Add(t);
+    }
+    s->SetTabIndex(2);
+    s->HandleNeeded();
+  };
+  auto paint = [](TQorCustomTabControl* s) {
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(s->GetWidth(), s->GetHeight());
+    s->PaintTo(b->GetCanvas()->GetHandle(), 0, 0);
+    return b;
+  };
+  setUp(Strip);
+  paint(Strip);
+  Integer rows = Strip->GetRowCount();
+  Strip->SetWidth(180);
+  Form->SetColor(clTeal);
+  std::unique_ptr<TBitmap> repainted = paint(Strip);
+  ASSERT_GT(Strip->GetRowCount(), rows) << "the cards moved";
+  auto* fresh = new TQorCustomTabControl(Form);
+  fresh->SetBounds(10, 10, 180, 150);
+  fresh->SetParent(Form);
+  setUp(fresh);
+  EXPECT_EQ(DifferentPixels(repainted->GetHandle(), paint(fresh)->GetHandle()), 0);
+  TRect front = Strip->CardRect(0);
+  EXPECT_EQ(repainted->GetCanvas()->GetPixels(front.Right, front.Top + 5),
+            TColor(ColorToRGB(WeightedColorMix(clBlack, clTeal, 15))))
+      << "the outer shadow darkens the parent's new colour";
+}
+
 }  // namespace
