@@ -470,10 +470,9 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
   TOrientation turned = textOrientation_;
   Integer rotation = Canvas->GetFont()->GetOrientation();
   Canvas->GetFont()->SetOrientation(0);
-  TSize whole = MeasureCaption(Canvas, Caption, turned == orVertical);
   std::vector<String> lines = SplitCaptionLines(Caption);
-  std::vector<TSize> sizes;
-  for (const String& line : lines) sizes.push_back(Canvas->TextExtent(StripHotkey(line)));
+  std::vector<TSize> sizes = MeasureCaptionLines(Canvas, lines);
+  TSize whole = CaptionSize(sizes, turned == orVertical);
   Canvas->GetFont()->SetOrientation(rotation);
   Canvas->GetFont()->SetColor(Color);
   Canvas->GetBrush()->SetStyle(bsClear);
@@ -514,6 +513,7 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
 }
 
 // Each piece moves the pen on by its extent: along x, or up (down on right strips) when turned.
+// The last piece is not measured: nothing is drawn after it.
 void TQorCustomTabControl::DrawCaptionLine(TCanvas* Canvas, const String& Line, TPoint At) {
   TQorCaptionPieces pieces = SplitAcceleratorLine(Line);
   Integer rotation = Canvas->GetFont()->GetOrientation();
@@ -525,20 +525,20 @@ void TQorCustomTabControl::DrawCaptionLine(TCanvas* Canvas, const String& Line, 
     else if (rotation == 900) At.Y -= size.cx;
     else At.Y += size.cx;
   };
-  auto draw = [&](const String& piece) {
+  auto draw = [&](const String& piece, bool more) {
     if (piece.empty()) return;
     Canvas->TextOut(At.X, At.Y, piece);
-    advance(piece);
+    if (more) advance(piece);
   };
-  draw(pieces.Before);
+  draw(pieces.Before, !pieces.Key.empty() || !pieces.After.empty());
   if (!pieces.Key.empty()) {
     TFontStyles style = Canvas->GetFont()->GetStyle();
     TFontStyles underlined = style;
     underlined.Include(fsUnderline);
     Canvas->GetFont()->SetStyle(underlined);
-    draw(pieces.Key);
+    draw(pieces.Key, !pieces.After.empty());
     Canvas->GetFont()->SetStyle(style);
   }
-  draw(pieces.After);
+  draw(pieces.After, false);
 }
 

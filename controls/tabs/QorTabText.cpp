@@ -36,14 +36,23 @@ TQorCaptionPieces SplitAcceleratorLine(const String& Line) {
   return pieces;
 }
 
-TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText) {
+std::vector<TSize> MeasureCaptionLines(TCanvas* Canvas, const std::vector<String>& Lines) {
+  std::vector<TSize> sizes;
+  for (const String& line : Lines) sizes.push_back(Canvas->TextExtent(StripHotkey(line)));
+  return sizes;
+}
+
+TSize CaptionSize(const std::vector<TSize>& LineSizes, bool VerticalText) {
   Integer widest = 0, heights = 0;
-  for (const String& line : SplitCaptionLines(Caption)) {
-    TSize size = Canvas->TextExtent(StripHotkey(line));
+  for (TSize size : LineSizes) {
     widest = std::max(widest, size.cx);
     heights += size.cy;
   }
   return VerticalText ? TSize{heights, widest} : TSize{widest, heights};
+}
+
+TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText) {
+  return CaptionSize(MeasureCaptionLines(Canvas, SplitCaptionLines(Caption)), VerticalText);
 }
 
 TSize TabContentSize(TQorImagePosition Position, Integer ImageMargin, TSize Image, TSize Text) {

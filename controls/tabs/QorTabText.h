@@ -18,8 +18,12 @@ struct TQorCaptionPieces {
   String Before, Key, After;
 };
 TQorCaptionPieces SplitAcceleratorLine(const String& Line);
-// The caption measured with the canvas's font: horizontal text stacks its lines (widest by the
-// sum of heights), vertical text sets them side by side (sum of heights by the widest).
+// The extent of each caption line with the canvas's font, its accelerator mark left out.
+std::vector<TSize> MeasureCaptionLines(TCanvas* Canvas, const std::vector<String>& Lines);
+// The caption's size from its lines' extents: horizontal text stacks its lines (widest by the sum
+// of heights), vertical text sets them side by side (sum of heights by the widest).
+TSize CaptionSize(const std::vector<TSize>& LineSizes, bool VerticalText);
+// The caption measured with the canvas's font, as CaptionSize gives it.
 TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText);
 // The content of a tab: the image and the text placed by Position, ImageMargin between them
 // (added for the four side positions even without an image).
