@@ -850,6 +850,9 @@ private:
   void ExplorerBarXP();
   // Painting (ZembarPaint.cpp).
   void PaintBar(TBitmap* Bitmap);
+  void PaintBackground(TBitmap* Bitmap, const TRect& Inner, const TRect& CoveredLater);
+  TRect OpaqueOpenBody(const TRect& A, Integer S) const;
+  Integer BottomStackTop(Integer First, const TRect& A, Integer S, Integer Placed) const;
   void PlaceHeaders(TCanvas* C, TRect& A, Integer S);
   void PaintScrollBoxes(TCanvas* C, const TRect& A);
   // The scroll-up (2) or scroll-down (3) box in its state.

@@ -25,6 +25,12 @@ TCustomImageList* ButtonImages(TfepButton* B) {
   return im->GetList(small ? 3 : 1);
 }
 
+// Where a header's caption placed at Top ends: one without a caption takes no room, its
+// rectangle ending a pixel above.
+Integer CaptionBottom(const TZembar* Bar, const TfepHeader* H, Integer Top) {
+  return H->GetOptions().Contains(hoNoCaption) ? Top - 1 : Top + CaptionHeight(Bar, H);
+}
+
 bool HasImage(TCustomImageList* List, Integer Index) {
   return List && Index >= 0 && Index < List->GetCount();
 }
@@ -363,7 +369,7 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
 void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
   if (H->GetOptions().Contains(hoNoCaption)) {
     InflateRect(R, 1, 1);
-    R.Bottom = R.Top;
+    R.Bottom = CaptionBottom(Bar, H, R.Top + 1);
     H->CaptionRect = R;
     return;
   }
@@ -508,9 +514,6 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   for (TBevelCut cut : {bevelOuter_, bevelInner_})
     if (cut != bvNone) InflateRect(A, -bevelWidth_, -bevelWidth_);
   const TRect inner = A;
-  SetColor(background_->GetColor());
-  background_->Paint(Bitmap, A);
-  if (background_->GetStyle() == btTransparent) PaintParentLook(C);
   TfepHeader* close = closeButton_->GetHeader();
   if (closeButton_->GetVisible()) {
     close->CaptionRect = TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close));
@@ -524,6 +527,7 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
     S = border_->GetWidth(5);
   }
   if (S == 0) S = 1;
+  PaintBackground(Bitmap, inner, OpaqueOpenBody(A, S));
   PlaceHeaders(C, A, S);
   PaintScrollBoxes(C, A);
   if (!IsSingleOpen()) PaintExplorerArrows(C, inner);
@@ -535,6 +539,55 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
     InflateRect(f, -1, -1);
     C->DrawFocusRect(f);
   }
+}
+
+// The bar's background, but where the open body will be painted whole over it: the body takes
+// most of the bar, and filling it twice was a tenth of a paint.
+void TZembar::PaintBackground(TBitmap* Bitmap, const TRect& Inner, const TRect& CoveredLater) {
+  TCanvas* C = Bitmap->GetCanvas();
+  HDC dc = C->GetHandle();
+  int saved = SaveDC(dc);
+  if (!IsRectEmpty(CoveredLater))
+    ExcludeClipRect(dc, CoveredLater.Left, CoveredLater.Top, CoveredLater.Right, CoveredLater.Bottom);
+  SetColor(background_->GetColor());
+  background_->Paint(Bitmap, Inner);
+  if (background_->GetStyle() == btTransparent) PaintParentLook(C);
+  RestoreDC(dc, saved);
+}
+
+// In the one-open layout the captions down to the open header's stack from the top, those after
+// it from the bottom, and the open header's body fills the room between (PlaceHeaders). Only a
+// body its background paints whole, whatever is under it, is given; and none while a slide or
+// the application's handlers draw the headers.
+TRect TZembar::OpaqueOpenBody(const TRect& A, Integer S) const {
+  TfepHeader* open = activeHeader_;
+  if (!IsSingleOpen() || IsSliding() || !open || !open->GetVisible() || onDrawHeaderButtons_ ||
+      open->GetOnDrawHeaderBody() || !open->GetBackground()->IsOpaque())
+    return TRect();
+  Integer top = A.Top, captionBottom = top, placed = 0;
+  for (Integer i = 0; i <= open->GetIndex(); ++i) {
+    TfepHeader* h = GetHeader(i);
+    if (!h) return TRect();  // PlaceHeaders reports it
+    if (!h->GetVisible()) continue;
+    captionBottom = CaptionBottom(this, h, top);
+    top = captionBottom + S;
+    ++placed;
+  }
+  Integer next = NextVisibleHeaderIndex(open->GetIndex());
+  TRect body(A.Left, captionBottom + 1, A.Right,
+             next < 0 ? A.Bottom : BottomStackTop(next, A, S, placed) - S + 1);
+  return body.Bottom < body.Top || body.GetWidth() <= 0 ? TRect() : body;
+}
+
+// Where the captions from header First on start when they stack from the bottom of A, Placed
+// headers having been placed above them.
+Integer TZembar::BottomStackTop(Integer First, const TRect& A, Integer S, Integer Placed) const {
+  Integer heights = 0;
+  for (Integer j = First; j < GetHeaderCount(); ++j) {
+    TfepHeader* o = GetHeader(j);
+    if (o->GetVisible() && !o->GetOptions().Contains(hoNoCaption)) heights += CaptionHeight(this, o);
+  }
+  return A.Bottom - heights - (GetVisibleHeaderCount() - Placed) * (S - 1);
 }
 
 // Behind a transparent bar: the parent's background and paint, then the windowless controls of
@@ -568,7 +621,7 @@ void TZembar::PaintParentLook(TCanvas* C) {
 
 void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
   TBitmap* bitmap = paintTarget_;
-  Integer T = A.Top, L = -100, placed = 0, visible = GetVisibleHeaderCount();
+  Integer T = A.Top, L = -100, placed = 0;
   downNeeded_ = false;
   Integer activeBodyBottom = A.Bottom;
   Integer next = activeHeader_ ? NextVisibleHeaderIndex(activeHeader_->GetIndex()) : -1;
@@ -582,12 +635,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       continue;
     }
     if (single && i == next) {
-      Integer heights = 0;
-      for (Integer j = i; j < GetHeaderCount(); ++j) {
-        TfepHeader* o = GetHeader(j);
-        if (o->GetVisible() && !o->GetOptions().Contains(hoNoCaption)) heights += CaptionHeight(this, o);
-      }
-      T = A.Bottom - heights - (visible - placed) * (S - 1);
+      T = BottomStackTop(i, A, S, placed);
       activeBodyBottom = T - S + 1;
     }
     if (!single && first) T -= explorerScrollOffset_;

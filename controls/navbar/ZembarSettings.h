@@ -171,6 +171,9 @@ public:
 
   // Paints Rect of Target (a 32-bit bitmap) by Style, then applies alpha and grey.
   virtual void Paint(TBitmap* Target, const TRect& Rect);
+  // Whether Paint sets every pixel of its rectangle whatever was there: each style but the
+  // transparent one fills the colour first, and alpha and grey then work on what it painted.
+  bool IsOpaque() const { return style_ != btTransparent && !busy_; }
 
 protected:
   virtual void FillColor(TCanvas* Canvas, const TRect& Rect);

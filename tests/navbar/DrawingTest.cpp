@@ -1,5 +1,8 @@
 // Header and button drawing details: reading direction, the caption's image, the XP view's
-// image shadow.
+// image shadow, the open body over the bar's background.
+
+#include <memory>
+#include <string>
 
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestPixels.h"
@@ -123,5 +126,66 @@ TEST_F(NavbarTest, TheXPViewShadowsImagesInItsShadowColour) {
     EXPECT_NE(PaintedPixel(h, r.Left + 20, r.Top + 5), COLORREF(0x00FF00));
     delete Form;
     Form = nullptr;
+  }
+}
+
+// The bar leaves its background out where the open header's body is painted whole over it; the
+// picture is the one it paints when the body is drawn by a handler (which the bar cannot see
+// through), whatever the layout: headers without captions, a hidden one, the close header, the
+// explorer border, the open header first, in the middle or last, and each body style.
+TEST_F(NavbarTest, TheOpenBodyPaintedOverItsBackgroundLooksAsWithTheBackgroundUnderIt) {
+  struct Case {
+    Integer Open;
+    Integer NoCaption, Hidden;  // a header without a caption, a hidden header (-1: none)
+    bool Close, Border;
+    TfepBackgroundStyle Body;
+  } cases[] = {
+      {1, -1, -1, false, false, btSolid},    {0, -1, -1, false, false, btSolid},
+      {3, -1, -1, false, false, btSolid},    {1, 2, -1, false, false, btSolid},
+      {2, 0, 1, false, false, btSolid},      {1, -1, 3, true, false, btSolid},
+      {2, 3, -1, true, true, btGradient},    {0, 1, -1, false, true, btGradient},
+      {1, -1, -1, false, false, btTransparent},
+  };
+  auto picture = [&](const Case& c, bool drawnByHandler) {
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBounds(0, 0, 180, 400);
+    auto* bar = new TZembar(form);
+    bar->SetAlign(alNone);
+    bar->SetBounds(0, 0, 160, 380);
+    bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+    bar->GetBackground()->SetColor(clYellow);
+    if (c.Border) bar->SetOptions({boExplorerBorder});
+    for (Integer i = 0; i < 4; ++i) {
+      auto* h = static_cast<TfepHeader*>(bar->GetHeaders()->Add());
+      h->SetCaption("Header " + std::to_string(i));
+      if (i == c.NoCaption) h->SetOptions({hoNoCaption});
+      h->GetBackground()->SetStyle(c.Body);
+      h->GetBackground()->SetColor(clAqua);
+      h->AddButton()->SetCaption("Button");
+      if (drawnByHandler)
+        h->SetOnDrawHeaderBody(TfepEventDrawHeader::FromFunction([h](TObject*, TCanvas* C, TRect R) {
+          if (h->GetBackground()->GetStyle() == btTransparent) return;
+          C->GetBrush()->SetColor(h->GetBackground()->GetColor());
+          C->FillRect(R);
+          if (h->GetBackground()->GetStyle() == btGradient) h->GetBackground()->GetGradient()->Draw(C, R);
+        }));
+    }
+    bar->GetCloseButton()->SetVisible(c.Close);
+    bar->SetParent(form);
+    bar->SetActiveHeader(bar->GetHeader(c.Open));
+    if (c.Hidden >= 0) bar->GetHeader(c.Hidden)->SetVisible(false);
+    bar->HandleNeeded();
+    auto b = std::make_unique<TBitmap>();
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(160, 380);
+    bar->PaintTo(b->GetCanvas()->GetHandle(), 0, 0);
+    delete form;
+    return b;
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TBitmap> plain = picture(c, false), handled = picture(c, true);
+    EXPECT_EQ(DifferentPixels(plain->GetHandle(), handled->GetHandle()), 0)
+        << "open " << c.Open << ", no caption " << c.NoCaption << ", hidden " << c.Hidden << ", close " << c.Close
+        << ", border " << c.Border << ", body style " << int(c.Body);
   }
 }
