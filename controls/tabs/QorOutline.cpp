@@ -35,32 +35,33 @@ std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
   return std::uint32_t(GetRValue(mixed)) << 16 | std::uint32_t(GetGValue(mixed)) << 8 | GetBValue(mixed);
 }
 
-// The parent's pixels under the line are darkened in place, copied onto Canvas in one step and
-// put back, rather than read and written pixel by pixel through the canvases. Kept is the caller's
-// scratch list. The scan lines are reached by their distance from the first, not looked up one by
-// one: a card's side is a column as tall as the strip.
-void ShadowLine(TCanvas* Canvas, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight,
-                std::vector<std::uint32_t>& kept) {
+// The first scan line of Rows in Bitmap and the distance from one to the next, so that a column
+// as tall as the strip (a card's side) is walked without looking each of its rows up.
+struct TScanLines {
+  std::uint32_t* First;
+  std::ptrdiff_t Step;
+};
+TScanLines ScanLines(TBitmap* Bitmap, const TRect& Rows) {
+  auto* first = static_cast<std::uint32_t*>(Bitmap->GetScanLine(Rows.Top));
+  std::ptrdiff_t step = Rows.GetHeight() > 1 ? static_cast<std::uint32_t*>(Bitmap->GetScanLine(Rows.Top + 1)) - first : 0;
+  return {first, step};
+}
+
+// The parent's pixels under the line, darkened, are written straight into the target's, rather
+// than darkened in place, copied through the canvases and put back.
+void ShadowLine(TBitmap* Target, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight) {
   TRect line = ShadowLineRect(From, To);
-  if (!IntersectRect(line, line, TRect(0, 0, Parent->GetWidth(), Parent->GetHeight()))) return;
-  kept.clear();
-  auto* first = static_cast<std::uint32_t*>(Parent->GetScanLine(line.Top));
-  std::ptrdiff_t step = line.GetHeight() > 1 ? static_cast<std::uint32_t*>(Parent->GetScanLine(line.Top + 1)) - first : 0;
+  TRect both(0, 0, std::min(Parent->GetWidth(), Target->GetWidth()), std::min(Parent->GetHeight(), Target->GetHeight()));
+  if (!IntersectRect(line, line, both)) return;
+  TScanLines from = ScanLines(Parent, line), to = ScanLines(Target, line);
   // A background is mostly one colour: the last blend is reused while the pixels repeat.
   std::uint32_t lastPixel = 0, lastDarkened = DarkenedPixel(0, Weight);
-  std::uint32_t* row = first;
-  for (Integer y = line.Top; y < line.Bottom; ++y, row += step) {
+  for (Integer y = line.Top; y < line.Bottom; ++y, from.First += from.Step, to.First += to.Step) {
     for (Integer x = line.Left; x < line.Right; ++x) {
-      kept.push_back(row[x]);
-      if (row[x] != lastPixel) lastPixel = row[x], lastDarkened = DarkenedPixel(row[x], Weight);
-      row[x] = lastDarkened;
+      if (from.First[x] != lastPixel) lastPixel = from.First[x], lastDarkened = DarkenedPixel(lastPixel, Weight);
+      to.First[x] = lastDarkened;
     }
   }
-  Canvas->CopyRect(line, Parent->GetCanvas(), line);
-  auto next = kept.begin();
-  row = first;
-  for (Integer y = line.Top; y < line.Bottom; ++y, row += step)
-    for (Integer x = line.Left; x < line.Right; ++x) row[x] = *next++;
 }
 
 }  // namespace
@@ -90,7 +91,8 @@ std::vector<TRect> TQorOutlineCommands::ShadowRects() const {
   return rects;
 }
 
-void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* ParentImage) {
+void TQorOutlineCommands::Replay(TBitmap* Target, TColor OutlineColor, TBitmap* ParentImage) {
+  TCanvas* Canvas = Target->GetCanvas();
   Walk([&](Integer kind, const TPoint& pen, const TPoint& target) {
     switch (kind) {
       case ckPen: Canvas->GetPen()->SetColor(OutlineColor); break;
@@ -99,7 +101,7 @@ void TQorOutlineCommands::Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* 
       case ckShadow30:
       case ckShadow15:
         if (ParentImage)
-          ShadowLine(Canvas, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15, kept_);
+          ShadowLine(Target, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15);
         Canvas->MoveTo(target.X, target.Y);
         break;
       default: break;  // the colour is computed once by the caller

@@ -3,7 +3,6 @@
 // commands (pen, move, line, shadow line) and replayed onto the work bitmap, so that shadows
 // can be blended from the parent's background rather than from what the strip drew.
 
-#include <cstdint>
 #include <vector>
 
 #include "controls/tabs/QorTabShapes.h"
@@ -34,9 +33,11 @@ public:
   std::vector<TRect> ShadowRects() const;
   const std::vector<Integer>& GetList() const { return list_; }
 
-  // Draws the commands on Canvas in OutlineColor; shadow lines blend black into the pixels of
-  // ParentImage (the parent's background under the control), which they need only then.
-  void Replay(TCanvas* Canvas, TColor OutlineColor, TBitmap* ParentImage);
+  // Draws the commands on Target's canvas in OutlineColor; shadow lines blend black into the
+  // pixels of ParentImage (the parent's background under the control), which they need only
+  // then, and write them straight into Target's pixels: both bitmaps of 32 bits a pixel, Target
+  // drawn on unclipped and unmapped.
+  void Replay(TBitmap* Target, TColor OutlineColor, TBitmap* ParentImage);
 
 private:
   void Add(Integer Kind, Integer X, Integer Y) { list_.insert(list_.end(), {Kind, X, Y}); }
@@ -45,8 +46,4 @@ private:
   template <class F>
   void Walk(F&& Step) const;
   std::vector<Integer> list_;
-  // What a shadow line keeps of the parent's pixels while it is drawn: kept from paint to paint,
-  // so that drawing the lines allocates nothing (a card's line is a large block, before which the
-  // allocator sorts every small block freed so far).
-  std::vector<std::uint32_t> kept_;
 };

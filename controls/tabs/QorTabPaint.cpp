@@ -98,7 +98,7 @@ void TQorCustomTabControl::PaintCard(TCanvas* Canvas, Integer Row) {
   commands_.Clear();
   commands_.AddColorReset();
   AddCardFrame(Row, card);
-  ReplayCommands(Canvas);
+  ReplayCommands();
 }
 
 void TQorCustomTabControl::AddCardShadow(TQorOutlineCommands& List, const TRect& r) const {
@@ -201,8 +201,9 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
   }
 }
 
-void TQorCustomTabControl::ReplayCommands(TCanvas* Canvas) {
-  commands_.Replay(Canvas, GetAdjustedFlatColor(), commands_.HasShadow() ? ParentImageUnderShadows() : nullptr);
+// Onto the work bitmap, where the tabs and cards are composed.
+void TQorCustomTabControl::ReplayCommands() {
+  commands_.Replay(workBitmap_.get(), GetAdjustedFlatColor(), commands_.HasShadow() ? ParentImageUnderShadows() : nullptr);
 }
 
 // The parent is painted once a paint, under the shadow lines of all the cards, rather than again
@@ -271,7 +272,7 @@ void TQorCustomTabControl::PaintTab(TCanvas* Canvas, Integer Tab) {
     commands_.AddMoveTo(p[4]);
     for (Integer i = 3; i >= 0; --i) commands_.AddLineTo(p[size_t(i)]);
   }
-  ReplayCommands(Canvas);
+  ReplayCommands();
 }
 
 void TQorCustomTabControl::PaintTabBackground(TCanvas* Canvas, Integer Tab, const TRect& Drawn) {

@@ -313,7 +313,7 @@ private:
   TColor TextColor(Integer Tab, TQorTextStyle Style, TColor Default);
   void DrawCaption(TCanvas* Canvas, const String& Caption, TRect Area, TColor Color, bool Bold);
   void DrawCaptionLine(TCanvas* Canvas, const String& Line, TPoint At);
-  void ReplayCommands(TCanvas* Canvas);
+  void ReplayCommands();
   TBitmap* ParentImageUnderShadows();
   void ParentImageUnder(const std::vector<TRect>& Areas);
 

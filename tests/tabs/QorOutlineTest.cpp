@@ -33,7 +33,7 @@ TEST(QorOutline, ReplayDrawsLinesWithoutTheirEndPoints) {
   auto b = Filled(12, 8, clWhite);
   TQorOutlineCommands commands;
   commands.AddOutline({{1, 6}, {1, 1}, {10, 1}});
-  commands.Replay(b->GetCanvas(), clRed, nullptr);
+  commands.Replay(b.get(), clRed, nullptr);
   TCanvas* c = b->GetCanvas();
   EXPECT_EQ(c->GetPixels(1, 6), clRed);
   EXPECT_EQ(c->GetPixels(1, 1), clRed);
@@ -49,7 +49,7 @@ TEST(QorOutline, ShadowsDarkenTheParentsBackgroundNotTheStrip) {
   commands.AddMoveTo({8, 1});
   commands.AddShadowLineTo({8, 8}, 30);
   commands.AddShadowLineTo({2, 8}, 15);
-  commands.Replay(strip->GetCanvas(), clBlack, parent.get());
+  commands.Replay(strip.get(), clBlack, parent.get());
   TCanvas* c = strip->GetCanvas();
   EXPECT_EQ(c->GetPixels(8, 1), WeightedColorMix(clBlack, clWhite, 30)) << "both ends included";
   EXPECT_EQ(c->GetPixels(8, 5), WeightedColorMix(clBlack, clRed, 30));
@@ -57,6 +57,25 @@ TEST(QorOutline, ShadowsDarkenTheParentsBackgroundNotTheStrip) {
   EXPECT_EQ(c->GetPixels(2, 8), WeightedColorMix(clBlack, clWhite, 15));
   EXPECT_EQ(c->GetPixels(1, 8), clBlue);
   EXPECT_EQ(c->GetPixels(8, 0), clBlue);
+}
+
+// Only the pixels both bitmaps have are read and written: the lines may reach past either.
+TEST(QorOutline, AShadowReachingOutOfTheBitmapsTouchesOnlyWhatBothHave) {
+  auto strip = Filled(10, 10, clBlue);
+  auto parent = Filled(8, 12, clWhite);  // narrower than the strip, and taller
+  TQorOutlineCommands commands;
+  commands.AddMoveTo({-3, 9});
+  commands.AddShadowLineTo({14, 9}, 30);
+  commands.AddMoveTo({5, -2});
+  commands.AddShadowLineTo({5, 20}, 15);
+  commands.Replay(strip.get(), clBlack, parent.get());
+  TCanvas* c = strip->GetCanvas();
+  EXPECT_EQ(c->GetPixels(0, 9), WeightedColorMix(clBlack, clWhite, 30));
+  EXPECT_EQ(c->GetPixels(7, 9), WeightedColorMix(clBlack, clWhite, 30));
+  EXPECT_EQ(c->GetPixels(8, 9), clBlue) << "beyond the parent's image";
+  EXPECT_EQ(c->GetPixels(5, 0), WeightedColorMix(clBlack, clWhite, 15));
+  EXPECT_EQ(c->GetPixels(5, 9), WeightedColorMix(clBlack, clWhite, 15));
+  EXPECT_EQ(c->GetPixels(4, 0), clBlue);
 }
 
 }  // namespace
