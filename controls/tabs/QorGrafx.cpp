@@ -39,13 +39,30 @@ private:
   Integer inc_[3];
 };
 
-// Through the DC's own brush colour: a gradient fills band after band, and a brush made and
-// deleted for each was most of its cost.
-void FillSolid(HDC DC, const RECT& Rect, COLORREF Color) {
-  COLORREF previous = SetDCBrushColor(DC, Color);
-  FillRect(DC, &Rect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-  SetDCBrushColor(DC, previous);
-}
+// Fills through the DC's own brush colour: a gradient fills band after band, and a brush made and
+// deleted for each was most of its cost. The DC's colour is given back once, when the filler goes.
+class TBandFiller {
+public:
+  explicit TBandFiller(HDC DC) : dc_(DC), brush_(static_cast<HBRUSH>(GetStockObject(DC_BRUSH))) {}
+  ~TBandFiller() {
+    if (filled_) SetDCBrushColor(dc_, previous_);
+  }
+  TBandFiller(const TBandFiller&) = delete;
+  TBandFiller& operator=(const TBandFiller&) = delete;
+  void Fill(const RECT& Rect, COLORREF Color) {
+    COLORREF was = SetDCBrushColor(dc_, Color);
+    if (!filled_) previous_ = was, filled_ = true;
+    FillRect(dc_, &Rect, brush_);
+  }
+
+private:
+  HDC dc_;
+  HBRUSH brush_;
+  COLORREF previous_ = 0;
+  bool filled_ = false;
+};
+
+void FillSolid(HDC DC, const RECT& Rect, COLORREF Color) { TBandFiller(DC).Fill(Rect, Color); }
 
 void FillPolygon(HDC DC, const std::vector<POINT>& Points, COLORREF Color) {
   HBRUSH brush = CreateSolidBrush(Color);
@@ -82,11 +99,12 @@ void FillLinearRun(HDC DC, bool Vertical, const TRect& Area, Integer From, Integ
                    COLORREF B, Integer MinLength) {
   if (From < To) return;
   TColorWalk walk(A, B, From - To + 1);
+  TBandFiller filler(DC);
   WalkBands(walk, From - To, MinLength, [&](Integer first, Integer end, COLORREF color) {
     Integer hi = From - first + 1, lo = From - end + 1;  // positions lo..hi-1, decreasing walk
     RECT r = Vertical ? RECT{Area.Left, Area.Top + lo, Area.Right, Area.Top + hi}
                       : RECT{Area.Left + lo, Area.Top, Area.Left + hi, Area.Bottom};
-    FillSolid(DC, r, color);
+    filler.Fill(r, color);
   });
 }
 
@@ -120,10 +138,11 @@ void FillNestedBoxes(HDC DC, Integer Width, Integer Height, Byte Steps, TColor S
   // The corner walks from (x0, y0) to (0, 0) in count equal steps, in 16.16 fixed point.
   auto cornerX = [&](Integer i) { return ((x0 << 16) - i * ((x0 << 16) / count)) >> 16; };
   auto cornerY = [&](Integer i) { return ((y0 << 16) - i * ((y0 << 16) / count)) >> 16; };
+  TBandFiller filler(DC);
   WalkBands(walk, count, MinimumBandLength(Steps, 256), [&](Integer first, Integer, COLORREF color) {
     Integer x = first == count ? 0 : cornerX(first), y = first == count ? 0 : cornerY(first);
-    if (y < prevY && x <= hw) FillSolid(DC, RECT{x, y, hw + 1, prevY}, color);
-    if (x < prevX && prevY <= hh) FillSolid(DC, RECT{x, prevY, prevX, hh + 1}, color);
+    if (y < prevY && x <= hw) filler.Fill(RECT{x, y, hw + 1, prevY}, color);
+    if (x < prevX && prevY <= hh) filler.Fill(RECT{x, prevY, prevX, hh + 1}, color);
     prevX = std::min(prevX, x);
     prevY = std::min(prevY, y);
   });
