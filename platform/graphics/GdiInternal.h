@@ -20,6 +20,13 @@ class TRecordingDevice;
 namespace gdi {
 
 struct DcObj;
+struct ObjectBase;
+// Frees an object now, or when its last selection goes if a device context or a saved state
+// still holds it (DeleteObject refuses those). For the class library's graphics objects, whose
+// old handle a saved state may hold after a change made a new one.
+void DeleteWhenReleased(HGDIOBJ Object);
+// Frees an object whose deletion waited for its last selection to go.
+void DeletePendingObject(ObjectBase* Object);
 
 // What every drawing object carries besides its handle type.
 struct ObjectBase {
@@ -28,6 +35,8 @@ struct ObjectBase {
   int Kind;
   int Holds = 0;        // selections by device contexts, saved states included
   bool Stock = false;
+  // Let go while selected (in a saved state, say): freed when the last selection goes.
+  bool DeletePending = false;
   DcObj* SelectedInto = nullptr;  // bitmaps: the one DC they are selected into
 };
 
@@ -116,7 +125,10 @@ public:
 private:
   void Hold() { if (p_) ++p_->Holds; }
   void Release() {
-    if (p_ && --p_->Holds == 0) p_->SelectedInto = nullptr;
+    if (p_ && --p_->Holds == 0) {
+      p_->SelectedInto = nullptr;
+      if (p_->DeletePending) DeletePendingObject(p_);
+    }
   }
   T* p_ = nullptr;
 };

@@ -418,6 +418,19 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
+void gdi::DeleteWhenReleased(HGDIOBJ Object) {
+  ObjectBase* o = Lookup(Object);
+  if (!o || o->Stock) return;
+  if (o->Holds > 0) o->DeletePending = true;
+  else DeletePendingObject(o);
+}
+
+void gdi::DeletePendingObject(ObjectBase* Object) {
+  auto* handle = dynamic_cast<HGDIOBJ__*>(Object);
+  Forget(handle);
+  delete handle;
+}
+
 DWORD GetObjectType(HGDIOBJ object) {
   if (ObjectBase* o = Lookup(object)) return DWORD(o->Kind);
   return 0;

@@ -1,6 +1,7 @@
 // Colours, cursors and character sets as identifiers; fonts, pens and brushes; the canvas.
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/Graphics.h"
 
 #include <climits>
@@ -157,8 +158,10 @@ UINT TextFormatToDrawTextFlags(TTextFormat Format) {
 // The handle slot of objects with equal settings: whichever asks first creates the handle for all.
 struct TGdiResource {
   TGdiResource() = default;
+  // A saved state of a device context may still hold the handle after a change made a new one:
+  // it is freed when that state goes, not left behind.
   ~TGdiResource() {
-    if (Handle) DeleteObject(Handle);
+    if (Handle) gdi::DeleteWhenReleased(Handle);
   }
   TGdiResource(const TGdiResource&) = delete;
   TGdiResource& operator=(const TGdiResource&) = delete;

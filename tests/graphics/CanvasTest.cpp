@@ -120,6 +120,28 @@ TEST(Canvas, HandlesAreMadeOnDemandKeptAndSharedByAssign) {
   EXPECT_EQ(lf.lfHeight, -16);
 }
 
+// A canvas's font changed while a saved state of its device context still holds the old handle
+// (a control saving the state around its drawing) leaves that handle to be freed when the state
+// lets it go, not behind for ever: a tab strip grew by a font for every tab it painted.
+TEST(Canvas, AnOldHandleASavedStateHoldsIsFreedWhenTheStateLetsItGo) {
+  TBitmap b;
+  b.SetSize(8, 8);
+  TCanvas* c = b.GetCanvas();
+  HDC dc = c->GetHandle();
+  c->TextExtent("A");
+  HGDIOBJ first = GetCurrentObject(dc, OBJ_FONT);
+  int saved = SaveDC(dc);
+  c->GetFont()->SetSize(c->GetFont()->GetSize() + 2);
+  c->TextExtent("A");
+  EXPECT_EQ(GetObjectType(first), DWORD(OBJ_FONT)) << "the saved state still holds it";
+  RestoreDC(dc, saved);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), first);
+  c->GetFont()->SetSize(c->GetFont()->GetSize() + 2);
+  c->TextExtent("A");
+  EXPECT_EQ(GetObjectType(first), 0u) << "freed once nothing holds it";
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), c->GetFont()->GetHandle());
+}
+
 // A listener that asks for the handle while an assignment or a handle given tells it of the
 // change (a window told its new font, a canvas selecting the new pen) gets the handle the object
 // keeps afterwards, alive, not one made then and deleted or lost when the object takes up its
