@@ -246,32 +246,96 @@ void DataSetLocate(benchmark::State& state) {
 BENCHMARK(DataSetLocate)->Unit(benchmark::kMillisecond);
 
 // ---- a batch of inserts -------------------------------------------------------------------------
+// Both sides write the same values into the same columns, one prepared statement bound per row in
+// one immediate transaction; after the runs the rows the last run left are read back and must be
+// what it wrote, as the engine stores it (dates as text, Booleans 0/1, prices as reals).
+
+std::string BatchCode(int i) { return "B" + std::to_string(i); }
+std::string BatchName(int i) { return "Batch part " + std::to_string(i); }
+
+// Empty when the table holds exactly the rows of one batch, else what is wrong.
+std::string BatchMismatch() {
+  sqlite3* db = bench::OpenAsPlatform(DatabasePath());
+  sqlite3_stmt* st = nullptr;
+  bench::Check(sqlite3_prepare_v2(db,
+                                  "SELECT code, name, qty, price, sent || typeof(sent), settled || typeof(settled) "
+                                  "FROM batch ORDER BY id",
+                                  -1, &st, nullptr),
+               db);
+  std::string wrong;
+  int i = 0;
+  auto text = [st](int c) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+  for (; wrong.empty() && sqlite3_step(st) == SQLITE_ROW; ++i)
+    if (text(0) != BatchCode(i) || text(1) != BatchName(i) || sqlite3_column_double(st, 2) != i ||
+        sqlite3_column_double(st, 3) != 2.5 || text(4) != "2024-03-05 08:30:00text" || text(5) != "1integer")
+      wrong = "row " + std::to_string(i) + " differs from what was inserted";
+  if (wrong.empty() && i != kInserts) wrong = std::to_string(i) + " rows where " + std::to_string(kInserts) + " were inserted";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return wrong;
+}
+
+void CheckBatch(benchmark::State& state) {
+  if (std::string wrong = BatchMismatch(); !wrong.empty()) state.SkipWithError(wrong.c_str());
+}
+
+// The timed work of each side, out of line so that a profiler can count it alone.
+[[gnu::noinline]] void RawInsertBatch(sqlite3* db) {
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO batch (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)", -1, &st, nullptr);
+  for (int i = 0; i < kInserts; ++i) {
+    std::string code = BatchCode(i), name = BatchName(i);
+    sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, 3, i);
+    sqlite3_bind_double(st, 4, 2.5);
+    sqlite3_bind_text(st, 5, "2024-03-05 08:30:00", -1, SQLITE_STATIC);
+    sqlite3_bind_int(st, 6, 1);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+[[gnu::noinline]] void DataSetInsertBatch(TADOConnection& connection) {
+  TADOQuery q(nullptr);
+  q.SetConnection(&connection);
+  q.SetCursorType(ctStatic);
+  q.SetLockType(ltBatchOptimistic);
+  q.GetSQL()->SetText("select * from batch");
+  q.Open();
+  TField* code = q.FieldByName("code");
+  TField* name = q.FieldByName("name");
+  TField* qty = q.FieldByName("qty");
+  TField* price = q.FieldByName("price");
+  TField* sent = q.FieldByName("sent");
+  TField* settled = q.FieldByName("settled");
+  for (int i = 0; i < kInserts; ++i) {
+    q.Append();
+    code->SetAsString(BatchCode(i));
+    name->SetAsString(BatchName(i));
+    qty->SetAsFloat(i);
+    price->SetAsFloat(2.5);
+    sent->SetAsDateTime(45356.354166666667);
+    settled->SetAsBoolean(true);
+    q.Post();
+  }
+  q.UpdateBatch();
+}
 
 void RawBatchInsert(benchmark::State& state) {
   MakeDatabase();
   sqlite3* db = bench::OpenAsPlatform(DatabasePath());
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3_exec(db, "DELETE FROM batch", nullptr, nullptr, nullptr);
+    bench::Exec(db, "DELETE FROM batch");
     state.ResumeTiming();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO batch (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)", -1, &st, nullptr);
-    for (int i = 0; i < kInserts; ++i) {
-      std::string code = "B" + std::to_string(i), name = "Batch part " + std::to_string(i);
-      sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(st, 3, i);
-      sqlite3_bind_double(st, 4, 2.5);
-      sqlite3_bind_text(st, 5, "2024-03-05 08:30:00", -1, SQLITE_STATIC);
-      sqlite3_bind_int(st, 6, 1);
-      sqlite3_step(st);
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    RawInsertBatch(db);
   }
   sqlite3_close(db);
+  CheckBatch(state);
 }
 BENCHMARK(RawBatchInsert)->Unit(benchmark::kMillisecond);
 
@@ -282,30 +346,9 @@ void DataSetBatchInsert(benchmark::State& state) {
     state.PauseTiming();
     c.conn.Execute("DELETE FROM batch");
     state.ResumeTiming();
-    TADOQuery q(nullptr);
-    q.SetConnection(&c.conn);
-    q.SetCursorType(ctStatic);
-    q.SetLockType(ltBatchOptimistic);
-    q.GetSQL()->SetText("select * from batch");
-    q.Open();
-    TField* code = q.FieldByName("code");
-    TField* name = q.FieldByName("name");
-    TField* qty = q.FieldByName("qty");
-    TField* price = q.FieldByName("price");
-    TField* sent = q.FieldByName("sent");
-    TField* settled = q.FieldByName("settled");
-    for (int i = 0; i < kInserts; ++i) {
-      q.Append();
-      code->SetAsString("B" + std::to_string(i));
-      name->SetAsString("Batch part " + std::to_string(i));
-      qty->SetAsFloat(i);
-      price->SetAsFloat(2.5);
-      sent->SetAsDateTime(45356.354166666667);
-      settled->SetAsBoolean(true);
-      q.Post();
-    }
-    q.UpdateBatch();
+    DataSetInsertBatch(c.conn);
   }
+  CheckBatch(state);
 }
 BENCHMARK(DataSetBatchInsert)->Unit(benchmark::kMillisecond);
 
