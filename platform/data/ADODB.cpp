@@ -572,7 +572,7 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
   if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
 }
 
-Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
+Int64 TCustomADODataSet::WriteInsert(const std::vector<Cell>& values, std::vector<Cell>& stored) {
   std::vector<size_t> given, left;
   given.reserve(writable_.size());
   for (size_t c : writable_) (values[c].IsNull() ? left : given).push_back(c);
@@ -590,16 +590,15 @@ Int64 TCustomADODataSet::WriteInsert(std::vector<Cell>& values) {
     while (st.Step()) {}
   }
   Int64 rowid = connection_->GetDatabase().GetLastInsertRowid();
-  // The columns left empty show what the database put there: the rowid of the table's integer
-  // key, auto-increment values, defaults.
-  std::erase_if(left, [&](size_t c) {
-    if (columns_[c].rowid) values[c] = Cell::Int(rowid);
-    return columns_[c].rowid;
-  });
-  std::vector<Cell> stored;
+  std::erase_if(left, [&](size_t c) { return columns_[c].rowid; });
   if (!left.empty() && !ReadStored(rowid, left, stored)) DatabaseError(DBMsg::RowNotLocated);
-  for (size_t i = 0; i < left.size(); ++i) values[left[i]] = std::move(stored[i]);
   return rowid;
+}
+
+void TCustomADODataSet::FillInserted(std::vector<Cell>& values, Int64 rowid, std::vector<Cell>& stored) const {
+  size_t next = 0;
+  for (size_t c : writable_)
+    if (values[c].IsNull()) values[c] = columns_[c].rowid ? Cell::Int(rowid) : std::move(stored[next++]);
 }
 
 void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& original) {
@@ -616,15 +615,21 @@ void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& origin
 void TCustomADODataSet::InternalPost(Integer record, bool inserting, std::vector<Cell>& values) {
   if (holdChanges_) return;
   sqlengine::WriteTransaction tx(connection_->GetDatabase());
-  if (inserting) SetRecordKey(record, WriteInsert(values));
-  else WriteUpdate(RecordKey(record), GetRecordValues(record), values);
+  if (inserting) {
+    std::vector<Cell> stored;
+    Int64 rowid = WriteInsert(values, stored);
+    FillInserted(values, rowid, stored);
+    SetRecordKey(record, rowid);
+  } else {
+    WriteUpdate(RecordKey(record), GetOriginalValues(record), values);
+  }
   tx.Commit();
 }
 
 void TCustomADODataSet::InternalDelete(Integer record) {
   if (holdChanges_) return;
   sqlengine::WriteTransaction tx(connection_->GetDatabase());
-  WriteDelete(RecordKey(record), GetRecordValues(record));
+  WriteDelete(RecordKey(record), GetOriginalValues(record));
   tx.Commit();
 }
 
@@ -633,11 +638,12 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   CheckBrowseMode();
   std::vector<Integer> pending = GetPendingRecords();
   if (pending.empty()) return;
-  // The client copy changes only after the transaction committed, so a failure keeps it as is.
+  // The client copy changes only after the transaction committed, so a failure keeps it as is:
+  // the new rows' keys and what the database put into their empty columns wait until then.
   struct Inserted {
     Integer record;
     Int64 rowid;
-    std::vector<Cell> values;
+    std::vector<Cell> stored;
   };
   std::vector<Inserted> inserted;
   {
@@ -645,12 +651,11 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
     for (Integer record : pending) {
       switch (GetRecordStatus(record)) {
         case usInserted: {
-          std::vector<Cell> values = GetRecordValues(record);
-          Int64 rowid = WriteInsert(values);
-          inserted.push_back({record, rowid, std::move(values)});
+          Inserted& i = inserted.emplace_back(Inserted{record, 0, {}});
+          i.rowid = WriteInsert(GetPostedValues(record), i.stored);
           break;
         }
-        case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), GetRecordValues(record)); break;
+        case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), GetPostedValues(record)); break;
         case usDeleted: WriteDelete(RecordKey(record), GetOriginalValues(record)); break;
         default: break;
       }
@@ -659,7 +664,7 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   }
   for (Inserted& i : inserted) {
     SetRecordKey(i.record, i.rowid);
-    SetRecordValues(i.record, std::move(i.values));
+    FillInserted(GetPostedValues(i.record), i.rowid, i.stored);
   }
   AcceptPendingChanges();
   DataEvent(deDataSetChange, 0);

@@ -245,7 +245,11 @@ private:
   void CheckRowUnchanged(Int64 rowid, const std::vector<sqlengine::Cell>& original);
   void WriteUpdate(Int64 rowid, const std::vector<sqlengine::Cell>& original,
                    const std::vector<sqlengine::Cell>& values);
-  Int64 WriteInsert(std::vector<sqlengine::Cell>& values);
+  // Writes a new row; returns its rowid, and in stored what the database put into the columns
+  // left empty other than the rowid (auto-increment values, defaults), for FillInserted.
+  Int64 WriteInsert(const std::vector<sqlengine::Cell>& values, std::vector<sqlengine::Cell>& stored);
+  // The columns left empty of the row written from values show what the database put there.
+  void FillInserted(std::vector<sqlengine::Cell>& values, Int64 rowid, std::vector<sqlengine::Cell>& stored) const;
   void WriteDelete(Int64 rowid, const std::vector<sqlengine::Cell>& original);
   // The columns named, quoted, each followed by suffix, separated by commas.
   String ColumnList(const std::vector<size_t>& columns, const char* suffix) const;

@@ -779,10 +779,11 @@ protected:
   void AddLoadedRecord(Int64 key, sqlengine::PackedRow values);
   Int64 RecordKey(Integer record) const;
   void SetRecordKey(Integer record, Int64 key);
-  std::vector<sqlengine::Cell> GetRecordValues(Integer record) const;
-  void SetRecordValues(Integer record, std::vector<sqlengine::Cell> values);
-  // The values as read from the database, before pending changes.
+  // The values as read from the database (or last written to it), before pending changes.
   std::vector<sqlengine::Cell> GetOriginalValues(Integer record) const;
+  // The values a held change posted, as they were posted (empty for a deletion); the concrete
+  // dataset completes them with what the database gave (keys, defaults) once they are written.
+  std::vector<sqlengine::Cell>& GetPostedValues(Integer record);
   TUpdateStatus GetRecordStatus(Integer record) const;
   // Records with pending changes, in the order they were first changed.
   std::vector<Integer> GetPendingRecords() const;

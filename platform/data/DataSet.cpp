@@ -33,13 +33,19 @@ namespace {
 namespace {
 struct StoredRecord {
   Int64 key = 0;
-  PackedRow values;
-  std::unique_ptr<PackedRow> original;  // the read values while a change is pending
+  PackedRow values;                     // as read from the database (or written to it)
+  // A held change's values as posted, unpacked until the concrete dataset has written them: a
+  // batch binds them as they are, and each record is packed once, when its change is accepted.
+  std::vector<Cell> posted;
   std::vector<Cell> calc;               // calculated and lookup values
   TUpdateStatus status = usUnmodified;
   Integer pendingOrder = 0;             // when the pending change was first made
   bool removed = false;
   bool calcValid = false;
+
+  bool HasPosted() const { return !posted.empty(); }
+  CellView Get(Integer column) const { return HasPosted() ? CellView::Of(posted[column]) : values.Get(column); }
+  std::vector<Cell> Unpack() const { return HasPosted() ? posted : values.Unpack(); }
 };
 }  // namespace
 
@@ -393,19 +399,12 @@ Int64 TDataSet::RecordKey(Integer record) const { return store_->records.at(reco
 void TDataSet::SetRecordKey(Integer record, Int64 key) { store_->records.at(record).key = key; }
 TUpdateStatus TDataSet::GetRecordStatus(Integer record) const { return store_->records.at(record).status; }
 
-std::vector<Cell> TDataSet::GetRecordValues(Integer record) const {
-  return store_->records.at(record).values.Unpack();
-}
+std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const { return store_->records.at(record).values.Unpack(); }
 
-void TDataSet::SetRecordValues(Integer record, std::vector<Cell> values) {
+std::vector<Cell>& TDataSet::GetPostedValues(Integer record) {
   StoredRecord& r = store_->records.at(record);
-  r.values = PackedRow(values);
   r.calcValid = false;
-}
-
-std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const {
-  const StoredRecord& r = store_->records.at(record);
-  return r.original ? r.original->Unpack() : r.values.Unpack();
+  return r.posted;
 }
 
 std::vector<Integer> TDataSet::GetPendingRecords() const {
@@ -420,8 +419,8 @@ std::vector<Integer> TDataSet::GetPendingRecords() const {
 
 void TDataSet::AcceptPendingChanges() {
   for (StoredRecord& r : store_->records) {
+    if (r.HasPosted()) r.values = PackedRow(std::exchange(r.posted, {}));
     r.status = usUnmodified;
-    r.original.reset();
   }
 }
 
@@ -429,12 +428,9 @@ void TDataSet::DiscardPendingChanges() {
   CheckBrowseMode();
   for (StoredRecord& r : store_->records) {
     if (r.status == usInserted) r.removed = true;
-    else if (r.status != usUnmodified) {
-      if (r.original) r.values = std::move(*r.original);
-      r.removed = false;
-    }
+    else if (r.status != usUnmodified) r.removed = false;
     r.status = usUnmodified;
-    r.original.reset();
+    r.posted = {};
     r.calcValid = false;
   }
   RebuildView();
@@ -691,7 +687,7 @@ void TDataSet::Edit() {
   Fire(beforeEdit_);
   auto& st = *store_;
   st.editRecord = st.view[st.current];
-  st.edit = st.records[st.editRecord].values.Unpack();
+  st.edit = st.records[st.editRecord].Unpack();
   SetState(dsEdit);
   DataEvent(deRecordChange, 0);
   Fire(afterEdit_);
@@ -784,13 +780,10 @@ void TDataSet::CommitEdit() {
   StoredRecord& r = st.records[record];
   if (holdChanges_ && r.status == usUnmodified) {
     r.pendingOrder = st.nextPendingOrder++;
-    if (inserting) r.status = usInserted;
-    else {
-      r.status = usModified;
-      r.original = std::make_unique<PackedRow>(std::move(r.values));
-    }
+    r.status = inserting ? usInserted : usModified;
   }
-  r.values = PackedRow(values);
+  if (holdChanges_) r.posted = std::move(values);
+  else r.values = PackedRow(values);
   r.calcValid = false;
   st.edit.clear();
   st.editRecord = -1;
@@ -827,12 +820,10 @@ void TDataSet::Delete() {
   if (holdChanges_) {
     if (r.status == usInserted) r.status = usUnmodified;  // never reached the database
     else {
-      if (r.status == usUnmodified) {
-        r.pendingOrder = st.nextPendingOrder++;
-        r.original = std::make_unique<PackedRow>(r.values);
-      }
+      if (r.status == usUnmodified) r.pendingOrder = st.nextPendingOrder++;
       r.status = usDeleted;
     }
+    r.posted = {};
   }
   r.removed = true;
   st.edit.clear();
@@ -917,7 +908,7 @@ CellView TDataSet::GetFieldCell(const TField* field) const {
   }
   if (field->fieldNo_ <= 0) return {};
   if (record == st.editRecord) return CellView::Of(st.edit[field->fieldNo_ - 1]);
-  return st.records[record].values.Get(field->fieldNo_ - 1);
+  return st.records[record].Get(field->fieldNo_ - 1);
 }
 
 void TDataSet::CalculateFields(Integer record) {

@@ -245,6 +245,39 @@ TEST_F(ADOTest, BatchUpdateIsAllOrNothingAndKeepsPendingChanges) {
   EXPECT_TRUE(q->FieldByName("qty")->IsNull());
 }
 
+// New records wait on the client as posted: a batch that fails leaves them so (no key, no
+// defaults of rows that were rolled back), and the batch that succeeds shows what the database
+// gave them.
+TEST_F(ADOTest, BatchInsertsShowTheirKeysAndDefaultsOnlyOnceWritten) {
+  TADOQuery* q = Query("select * from lines order by id", ltBatchOptimistic);
+  q->Open();
+  q->Append();
+  q->FieldByName("code")->SetAsString("A");
+  q->FieldByName("1st")->SetAsInteger(5);
+  q->Post();
+  q->Append();  // no code: the table refuses the row
+  q->FieldByName("qty")->SetAsFloat(2);
+  q->Post();
+  auto shown = [&] {
+    String rows;
+    for (q->First(); !q->GetEof(); q->Next())
+      rows += q->FieldByName("id")->GetAsString() + ":" + q->FieldByName("code")->GetAsString() + ":" +
+              q->FieldByName("1st")->GetAsString() + "|";
+    return rows;
+  };
+  EXPECT_RAISES_CONTAINING(q->UpdateBatch(), EDatabaseError, "NOT NULL constraint failed: lines.code");
+  EXPECT_EQ(Stored("select count(*) from lines"), "0");
+  EXPECT_EQ(shown(), ":A:5|::|");
+  EXPECT_EQ(q->GetUpdateStatus(), usInserted);
+  q->Edit();
+  q->FieldByName("code")->SetAsString("B");
+  q->Post();
+  q->UpdateBatch();
+  EXPECT_EQ(Stored("select id || ':' || code || ':' || [1st] from lines order by id"), "1:A:5|2:B:0");
+  EXPECT_EQ(shown(), "1:A:5|2:B:0|");
+  EXPECT_EQ(q->GetUpdateStatus(), usUnmodified);
+}
+
 TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   AddLines(1);
   TADOConnection* other = Second();
