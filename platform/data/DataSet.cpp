@@ -39,7 +39,6 @@ struct StoredRecord {
   std::vector<Cell> posted;
   std::vector<Cell> calc;               // calculated and lookup values
   TUpdateStatus status = usUnmodified;
-  Integer pendingOrder = 0;             // when the pending change was first made
   bool removed = false;
   bool calcValid = false;
 
@@ -57,7 +56,7 @@ struct TDataSetStore {
   Integer current = -1;      // position in view
   std::vector<Cell> edit;    // the record being edited or inserted
   Integer editRecord = -1;
-  Integer nextPendingOrder = 1;
+  std::vector<Integer> pending;  // records with held changes, in the order they were first changed
 
   Integer PositionOf(Integer record) {
     if (!positionsValid) {
@@ -407,18 +406,18 @@ std::vector<Cell>& TDataSet::GetPostedValues(Integer record) {
   return r.posted;
 }
 
+// A held insertion deleted again is listed still, but no longer pending.
 std::vector<Integer> TDataSet::GetPendingRecords() const {
   std::vector<Integer> out;
-  for (Integer i = 0; i < static_cast<Integer>(store_->records.size()); ++i)
-    if (store_->records[i].status != usUnmodified) out.push_back(i);
-  std::sort(out.begin(), out.end(), [&](Integer a, Integer b) {
-    return store_->records[a].pendingOrder < store_->records[b].pendingOrder;
-  });
+  out.reserve(store_->pending.size());
+  for (Integer record : store_->pending)
+    if (store_->records[record].status != usUnmodified) out.push_back(record);
   return out;
 }
 
 void TDataSet::AcceptPendingChanges() {
-  for (StoredRecord& r : store_->records) {
+  for (Integer record : std::exchange(store_->pending, {})) {
+    StoredRecord& r = store_->records[record];
     if (r.HasPosted()) r.values = PackedRow(std::exchange(r.posted, {}));
     r.status = usUnmodified;
   }
@@ -433,6 +432,7 @@ void TDataSet::DiscardPendingChanges() {
     r.posted = {};
     r.calcValid = false;
   }
+  store_->pending.clear();
   RebuildView();
   PlaceCursor(std::min(store_->current, store_->Count() - 1));
   DataEvent(deDataSetChange, 0);
@@ -779,7 +779,7 @@ void TDataSet::CommitEdit() {
   InternalPost(record, inserting, values);
   StoredRecord& r = st.records[record];
   if (holdChanges_ && r.status == usUnmodified) {
-    r.pendingOrder = st.nextPendingOrder++;
+    st.pending.push_back(record);
     r.status = inserting ? usInserted : usModified;
   }
   if (holdChanges_) r.posted = std::move(values);
@@ -820,7 +820,7 @@ void TDataSet::Delete() {
   if (holdChanges_) {
     if (r.status == usInserted) r.status = usUnmodified;  // never reached the database
     else {
-      if (r.status == usUnmodified) r.pendingOrder = st.nextPendingOrder++;
+      if (r.status == usUnmodified) st.pending.push_back(record);
       r.status = usDeleted;
     }
     r.posted = {};
