@@ -516,10 +516,7 @@ void TBCDField::DescribePublished(TPublishedInfo& P) {
   P.Property("Size", &TField::GetSize, &TField::SetSize).Default(4);
 }
 
-double TBCDField::Rounded(double v) const {
-  double p = std::pow(10.0, size_);
-  return std::round(v * p) / p;
-}
+double TBCDField::Rounded(double v) const { return sqlengine::RoundToDecimals(v, size_); }
 
 Variant TBCDField::GetAsVariant() const {
   if (IsNull()) return Null();

@@ -33,6 +33,14 @@ Cell CellView::ToCell() const {
   return c;
 }
 
+double RoundToDecimals(double value, int decimals) {
+  // Exact powers of ten, so that no money value waits for pow().
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+  double p = decimals >= 0 && decimals < static_cast<int>(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
+  return std::round(value * p) / p;
+}
+
 Cell CellFromVariant(const Variant& v) {
   if (VarIsNull(v) || VarIsEmpty(v)) return Cell();
   if (VarIsOrdinal(v)) return Cell::Int(v.AsInt64());
@@ -252,12 +260,12 @@ void PutDigits(char*& out, unsigned value, int count) {
   out += count;
 }
 
-// DateTimeToISO without the formatting machinery.
-String StoredDateTime(double value) {
+// DateTimeToISO without the formatting machinery, into text (whose memory is reused).
+void WriteStoredDateTime(double value, String& text) {
   Word year, month, day, hour, min, sec, msec;
   DecodeDateTime(value, year, month, day, hour, min, sec, msec);
-  char text[19];
-  char* out = text;
+  text.resize(19);
+  char* out = text.data();
   PutDigits(out, year, 4);
   *out++ = '-';
   PutDigits(out, month, 2);
@@ -269,7 +277,6 @@ String StoredDateTime(double value) {
   PutDigits(out, min, 2);
   *out++ = ':';
   PutDigits(out, sec, 2);
-  return String(text, sizeof text);
 }
 }  // namespace
 
@@ -396,6 +403,7 @@ Statement::Statement(Database& db, const String& sql) : db_(db), sql_(sql) {
       sqlite3_finalize(stmt_);
       throw EDatabaseError("SQL error in \"" + sql + "\": only one statement may be given");
     }
+  converted_.resize(sqlite3_bind_parameter_count(stmt_));
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -426,17 +434,25 @@ void Statement::Bind(int index, const Cell& value) {
                              SQLITE_TRANSIENT);
       break;
   }
+  CheckBound(rc, index);
+}
+
+void Statement::CheckBound(int rc, int index) {
   if (rc != SQLITE_OK) db_.Fail("Cannot bind parameter " + std::to_string(index));
 }
 
 void Statement::BindStored(int index, const Cell& client, TFieldType type, int scale) {
   if (client.IsNull()) return Bind(index, client);
-  if (IsDateTime(type) && client.kind == CellKind::Real) return Bind(index, Cell::Text(StoredDateTime(client.d)));
+  if (IsDateTime(type) && client.kind == CellKind::Real) {
+    if (index < 1 || index > static_cast<int>(converted_.size())) return CheckBound(SQLITE_RANGE, index);
+    String& text = converted_[index - 1];
+    WriteStoredDateTime(client.d, text);
+    return CheckBound(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC), index);
+  }
   if (type == ftBoolean && client.kind == CellKind::Int) return Bind(index, Cell::Int(client.i != 0 ? 1 : 0));
   if (IsMoney(type) && (client.kind == CellKind::Real || client.kind == CellKind::Int)) {
     double v = client.kind == CellKind::Real ? client.d : static_cast<double>(client.i);
-    double p = std::pow(10.0, type == ftCurrency ? 4 : scale);
-    return Bind(index, Cell::Real(std::round(v * p) / p));
+    return Bind(index, Cell::Real(RoundToDecimals(v, type == ftCurrency ? 4 : scale)));
   }
   Bind(index, client);
 }

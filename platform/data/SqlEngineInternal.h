@@ -76,6 +76,9 @@ private:
   std::string bytes_;
 };
 
+// Money as it is kept and stored: rounded to its decimals, halves away from zero.
+double RoundToDecimals(double value, int decimals);
+
 // Values of parameters and calculated fields: Null and Empty -> Null, ordinals and Booleans ->
 // Int, floats, money and dates -> Real, anything else -> its text.
 Cell CellFromVariant(const Variant& v);
@@ -140,7 +143,8 @@ public:
   void Bind(int index, const Cell& value);
   // Binds a client value in its stored form, the storage conventions being applied in this layer
   // only: dates as "YYYY-MM-DD HH:MM:SS" text, Booleans as 0/1 (any non-zero reads as true),
-  // money as REAL rounded to the field's scale. A value stored as it is is bound without a copy.
+  // money as REAL rounded to the field's scale. A date's text is kept with the statement until
+  // the parameter is bound again, so the engine reads it where it is.
   void BindStored(int index, const Cell& client, TFieldType type, int scale);
   void Reset();
   // True while a row is available; raises EDatabaseError with the engine's message on failure.
@@ -155,9 +159,11 @@ public:
   bool IsReadOnly() const;
 
 private:
+  void CheckBound(int rc, int index);
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
   String sql_;
+  std::vector<String> converted_;  // per parameter, the text a value was converted to for storage
 };
 
 // Whether a column of a table is an auto-increment key (INTEGER PRIMARY KEY AUTOINCREMENT or

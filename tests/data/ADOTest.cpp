@@ -278,6 +278,23 @@ TEST_F(ADOTest, BatchInsertsShowTheirKeysAndDefaultsOnlyOnceWritten) {
   EXPECT_EQ(q->GetUpdateStatus(), usUnmodified);
 }
 
+// One prepared insert writes every row of a batch: each row stores its own date and price.
+TEST_F(ADOTest, EachRowOfABatchStoresItsOwnValues) {
+  TADOQuery* q = Query("select * from lines", ltBatchOptimistic);
+  q->Open();
+  const double dates[] = {45000.75, 45356.5, 1.0};
+  for (int i = 0; i < 3; ++i) {
+    q->Append();
+    q->FieldByName("code")->SetAsString("D" + std::to_string(i));
+    q->FieldByName("sent")->SetAsDateTime(dates[i]);
+    q->FieldByName("price")->SetAsFloat(i + 0.125);
+    q->Post();
+  }
+  q->UpdateBatch();
+  EXPECT_EQ(Stored("select code || ' ' || sent || ' ' || price from lines order by id"),
+            "D0 2023-03-15 18:00:00 0.13|D1 2024-03-05 12:00:00 1.13|D2 1899-12-31 00:00:00 2.13");
+}
+
 TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   AddLines(1);
   TADOConnection* other = Second();
