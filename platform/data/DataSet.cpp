@@ -950,7 +950,7 @@ void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
     field->Validate();
   }
   modified_ = true;
-  if (field->GetOnChange()) field->GetOnChange()(field);
+  if (field->onChange_) field->onChange_(field);
   // The handler may have posted or cancelled; calculated values follow the record being edited.
   if (st.editRecord >= 0 && calcCount_ > 0 && autoCalcFields_) CalculateFields(st.editRecord);
   DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
@@ -1072,6 +1072,7 @@ void TDataSet::DataEvent(TDataEvent event, NativeInt info) {
 }
 
 void TDataSet::NotifySources(TDataEvent event, NativeInt info) {
+  if (dataSources_.IsEmpty()) return;  // a dataset filled by code tells no one of every field it sets
   dataSources_.ForEach([&](TDataSource* ds) { ds->DataEvent(event, info); });
 }
 
