@@ -573,8 +573,10 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
 }
 
 Int64 TCustomADODataSet::WriteInsert(const std::vector<Cell>& values, std::vector<Cell>& stored) {
-  std::vector<size_t> given, left;
-  given.reserve(writable_.size());
+  std::vector<size_t>& given = given_;
+  std::vector<size_t>& left = left_;
+  given.clear();
+  left.clear();
   for (size_t c : writable_) (values[c].IsNull() ? left : given).push_back(c);
   Statement& st = WriteStatement('I', given, [&] {
     String table = sqlengine::QuoteIdentifier(table_);

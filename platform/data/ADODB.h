@@ -268,6 +268,9 @@ private:
   String table_;  // the table changes go to; empty when the result cannot be updated
   std::vector<Column> columns_;
   std::vector<size_t> writable_;  // the columns that come from the update table
+  // The columns an insert gives and those it leaves empty, kept from one insert to the next so
+  // that a batch of inserts does not allocate them for every row.
+  std::vector<size_t> given_, left_;
   std::vector<std::pair<String, std::unique_ptr<sqlengine::Statement>>> statements_;
   std::unique_ptr<ParamSourceLink> paramLink_;
   TCursorType cursorType_ = ctKeyset;
