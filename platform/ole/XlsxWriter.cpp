@@ -1,72 +1,32 @@
-// Saving a workbook as an Office Open XML file through libxlsxwriter.
-
-#include <xlsxwriter.h>
+// Saving a workbook as an Office Open XML file. The sheets' cells go into the file as they are
+// read from the model, through the zip writer's compressor, so saving holds no second copy of
+// the cells: besides the model it keeps only the table of distinct texts and the formats.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
 #include "platform/ole/ExcelModel.h"
 #include "platform/ole/FormulaInternal.h"
+#include "platform/ole/XlsxStylesInternal.h"
+#include "platform/ole/XlsxXmlInternal.h"
+#include "platform/ole/ZipWriterInternal.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
 
 constexpr size_t kMaxSheetNameLength = 31;  // characters
+constexpr size_t kMaxCellCharacters = 32767;
+constexpr Integer kSpanRows = 16;  // each block of this many rows tells the columns its cells use
+constexpr size_t kPieceSize = 1 << 16;  // a part's text goes to the compressor in pieces of this size
 
-uint8_t HorizontalAlign(Integer a) {
-  switch (a) {
-    case xlLeft: return LXW_ALIGN_LEFT;
-    case xlCenter: return LXW_ALIGN_CENTER;
-    case xlRight: return LXW_ALIGN_RIGHT;
-    case xlJustify: return LXW_ALIGN_JUSTIFY;
-    case xlDistributed: return LXW_ALIGN_DISTRIBUTED;
-    default: return LXW_ALIGN_NONE;
-  }
-}
-
-uint8_t VerticalAlign(Integer a) {
-  switch (a) {
-    case xlTop: return LXW_ALIGN_VERTICAL_TOP;
-    case xlCenter: return LXW_ALIGN_VERTICAL_CENTER;
-    case xlJustify: return LXW_ALIGN_VERTICAL_JUSTIFY;
-    case xlDistributed: return LXW_ALIGN_VERTICAL_DISTRIBUTED;
-    default: return LXW_ALIGN_NONE;  // bottom, the file format's default
-  }
-}
-
-uint8_t BorderStyle(const TBorderLine& b) {
-  bool heavy = b.Weight == xlMedium || b.Weight == xlThick;
-  switch (b.LineStyle) {
-    case xlContinuous:
-      if (b.Weight == xlHairline) return LXW_BORDER_HAIR;
-      if (b.Weight == xlMedium) return LXW_BORDER_MEDIUM;
-      if (b.Weight == xlThick) return LXW_BORDER_THICK;
-      return LXW_BORDER_THIN;
-    case xlDash: return heavy ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
-    case xlDot: return b.Weight == xlHairline ? LXW_BORDER_HAIR : LXW_BORDER_DOTTED;
-    case xlDouble: return LXW_BORDER_DOUBLE;
-    case xlDashDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
-    case xlDashDotDot: return heavy ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
-    case xlSlantDashDot: return LXW_BORDER_SLANT_DASH_DOT;
-    default: return LXW_BORDER_NONE;
-  }
-}
-
-uint8_t UnderlineStyle(Integer u) {
-  switch (u) {
-    case xlUnderlineStyleSingle: return LXW_UNDERLINE_SINGLE;
-    case xlUnderlineStyleDouble: return LXW_UNDERLINE_DOUBLE;
-    default: return LXW_UNDERLINE_NONE;
-  }
-}
-
-// The spreadsheet's colours are BGR; the file's are RGB.
-lxw_color_t RgbOf(Integer bgr) {
-  auto v = static_cast<uint32_t>(bgr);
-  return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
-}
+const char* const kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+const char* const kSpreadsheetNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char* const kPackageRelationshipsNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char* const kContentTypePrefix = "application/vnd.openxmlformats-officedocument.";
 
 // Keeps at most count UTF-8 characters of text.
 String KeepCharacters(const String& text, size_t count) {
@@ -77,142 +37,494 @@ String KeepCharacters(const String& text, size_t count) {
   return text;
 }
 
-class TFileWriter {
+// A part's text on its way into the archive, handed to the compressor a piece at a time.
+class TPartText {
 public:
-  TFileWriter(const TWorkbookModel& book, const String& path) : book_(book), path_(path) {
-    workbook_ = workbook_new(path.c_str());
-    if (!workbook_) throw ESheetError("Cannot write '" + path + "'");
+  TPartText(TZipWriter& zip, const String& name) : zip_(zip) {
+    zip_.BeginEntry(name);
+    text_ = kXmlDeclaration;
   }
-  ~TFileWriter() {
-    if (workbook_) lxw_workbook_free(workbook_);
+  String& Text() { return text_; }
+  void Flush() {
+    if (text_.size() < kPieceSize) return;
+    zip_.Write(text_);
+    text_.clear();
   }
-
-  void Write() {
-    std::vector<String> names;
-    for (const auto& sheet : book_.GetSheets()) names.push_back(sheet->GetName());
-    std::vector<String> fileNames = FileSheetNames(names);
-    for (size_t i = 0; i < names.size(); ++i) renamed_.emplace(AnsiLowerCase(names[i]), fileNames[i]);
-    for (size_t i = 0; i < names.size(); ++i) WriteSheet(*book_.GetSheets()[i], fileNames[i]);
-    lxw_error status = workbook_close(workbook_);
-    workbook_ = nullptr;
-    if (status != LXW_NO_ERROR) throw ESheetError("Cannot write '" + path_ + "': " + lxw_strerror(status));
+  void End() {
+    zip_.Write(text_);
+    zip_.EndEntry();
   }
 
 private:
-  lxw_format* Format(TStyleId id, const TStyleTable& styles) {
-    if (id == 0) return nullptr;
-    auto it = formats_.find(id);
-    if (it != formats_.end()) return it->second;
-    const TCellStyle& s = styles[id];
-    lxw_format* f = workbook_add_format(workbook_);
-    if (s.FontName != TCellStyle().FontName) format_set_font_name(f, s.FontName.c_str());
-    if (s.FontSize != TCellStyle().FontSize) format_set_font_size(f, s.FontSize);
-    if (s.Bold) format_set_bold(f);
-    if (s.Italic) format_set_italic(f);
-    if (s.FontColor != 0) format_set_font_color(f, RgbOf(s.FontColor));
-    if (uint8_t u = UnderlineStyle(s.Underline)) format_set_underline(f, u);
-    if (uint8_t a = HorizontalAlign(s.HorizontalAlignment)) format_set_align(f, a);
-    if (uint8_t a = VerticalAlign(s.VerticalAlignment)) format_set_align(f, a);
-    if (s.NumberFormat != "General") format_set_num_format(f, s.NumberFormat.c_str());
-    if (s.WrapText) format_set_text_wrap(f);
-    format_set_left(f, BorderStyle(s.Borders[bsLeft]));
-    format_set_top(f, BorderStyle(s.Borders[bsTop]));
-    format_set_bottom(f, BorderStyle(s.Borders[bsBottom]));
-    format_set_right(f, BorderStyle(s.Borders[bsRight]));
-    formats_.emplace(id, f);
-    return f;
+  TZipWriter& zip_;
+  String text_;
+};
+
+void WritePart(TZipWriter& zip, const String& name, const String& xml) {
+  TPartText part(zip, name);
+  part.Text() += xml;
+  part.End();
+}
+
+// Every distinct text of the cells once, numbered in the order the sheets first use it.
+class TSharedStrings {
+public:
+  uint32_t IndexOf(const String& text) {
+    ++uses_;
+    auto [it, added] = index_.emplace(text, static_cast<uint32_t>(order_.size()));
+    if (added) order_.push_back(&it->first);
+    return it->second;
   }
 
-  void Check(lxw_error status, const TSheet& sheet, Integer row, Integer col) {
-    if (status != LXW_NO_ERROR)
-      throw ESheetError("Cannot write cell " + ColumnLetters(col) + IntToStr(row) + " of '" + sheet.GetName() +
-                        "': " + lxw_strerror(status));
+  void Write(TZipWriter& zip) const {
+    TPartText part(zip, "xl/sharedStrings.xml");
+    String& xml = part.Text();
+    xml += String("<sst xmlns=\"") + kSpreadsheetNamespace + "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" +
+           std::to_string(order_.size()) + "\">";
+    for (const String* text : order_) {
+      xml += NeedsSpacePreserved(*text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+      AppendCellText(xml, *text);
+      xml += "</t></si>";
+      part.Flush();
+    }
+    xml += "</sst>";
+    part.End();
   }
 
-  String FileFormula(const String& formula) {
+private:
+  std::unordered_map<String, uint32_t> index_;
+  std::vector<const String*> order_;
+  size_t uses_ = 0;
+};
+
+bool IsSharedText(const TCell& cell) { return !cell.Formula && VarIsStr(cell.Value) && !cell.Value.AsString().empty(); }
+
+bool HoldsSharedText(const TSheet& sheet) {
+  for (Integer r = 1; r <= sheet.GetRowCount(); ++r) {
+    const std::vector<TCell>& cells = sheet.GetRowCells(r);
+    if (std::any_of(cells.begin(), cells.end(), IsSharedText)) return true;
+  }
+  return false;
+}
+
+// The styled merged areas that cover each row, followed from the top row down: the cells of a
+// merged area that hold nothing of their own are written blank in the style of its first cell,
+// so its borders and fill reach over the whole area.
+class TMergeSweep {
+public:
+  explicit TMergeSweep(const TSheet& sheet) {
+    for (const TCellArea& m : sheet.GetMergedAreas())
+      if (const TCell* first = sheet.Find(m.Top, m.Left); first && first->Style) waiting_.push_back({m, first->Style});
+    std::sort(waiting_.begin(), waiting_.end(), [](const TStyledArea& a, const TStyledArea& b) { return a.Area.Top > b.Area.Top; });
+  }
+  Integer GetLastRow() const {
+    Integer last = 0;
+    for (const TStyledArea& m : waiting_) last = std::max(last, m.Area.Bottom);
+    return last;
+  }
+  // The style of the merged area holding the cell, or 0; rows are asked in increasing order.
+  TStyleId StyleAt(Integer row, Integer col) {
+    if (row != row_) Advance(row);
+    for (const TStyledArea& m : active_)
+      if (m.Area.Contains(row, col)) return m.Style;
+    return 0;
+  }
+  Integer GetLastColumn(Integer row) {
+    if (row != row_) Advance(row);
+    Integer last = 0;
+    for (const TStyledArea& m : active_) last = std::max(last, m.Area.Right);
+    return last;
+  }
+
+private:
+  struct TStyledArea {
+    TCellArea Area;
+    TStyleId Style;
+  };
+  void Advance(Integer row) {
+    row_ = row;
+    std::erase_if(active_, [row](const TStyledArea& m) { return m.Area.Bottom < row; });
+    while (!waiting_.empty() && waiting_.back().Area.Top <= row) {
+      active_.push_back(waiting_.back());
+      waiting_.pop_back();
+    }
+  }
+  std::vector<TStyledArea> waiting_;  // by falling top row, the next one last
+  std::vector<TStyledArea> active_;
+  Integer row_ = 0;
+};
+
+// The smallest rectangle that holds what a sheet writes.
+class TExtent {
+public:
+  void Add(Integer row, Integer col) { AddRow(row), AddColumn(col); }
+  void AddRow(Integer row) { top_ = std::min(top_, row), bottom_ = std::max(bottom_, row); }
+  void AddColumn(Integer col) { left_ = std::min(left_, col), right_ = std::max(right_, col); }
+  bool IsEmpty() const { return right_ == 0; }
+  Integer GetLeft() const { return left_; }
+  Integer GetRight() const { return right_; }
+  // "A1" for nothing; a sheet with columns but no rows counts its first row.
+  String GetReference() const {
+    if (IsEmpty()) return "A1";
+    Integer top = bottom_ ? top_ : 1, bottom = bottom_ ? bottom_ : 1;
+    String first = ColumnLetters(left_) + IntToStr(top);
+    if (top == bottom && left_ == right_) return first;
+    return first + ":" + ColumnLetters(right_) + IntToStr(bottom);
+  }
+
+private:
+  Integer top_ = kMaxRows + 1, bottom_ = 0, left_ = kMaxColumns + 1, right_ = 0;
+};
+
+String CellReference(Integer row, Integer col) { return ColumnLetters(col) + IntToStr(row); }
+
+class TSheetWriter {
+public:
+  TSheetWriter(const TSheet& sheet, TXlsxStyles& styles, TSharedStrings& strings,
+               const std::function<String(const String&)>& fileFormula)
+      : sheet_(sheet), styles_(styles), strings_(strings), fileFormula_(fileFormula) {}
+
+  void Write(TZipWriter& zip, const String& partName, bool active) {
+    Measure();
+    TPartText part(zip, partName);
+    String& xml = part.Text();
+    xml += String("<worksheet xmlns=\"") + kSpreadsheetNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
+    xml += "<dimension ref=\"" + extent_.GetReference() + "\"/>";
+    WriteView(xml, active);
+    xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
+    WriteColumns(xml);
+    WriteRows(part);
+    WriteMerges(xml);
+    xml += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    part.End();
+  }
+
+private:
+  bool RowHasSettings(Integer row) const {
+    return row <= sheet_.GetRowCount() && (sheet_.RowHasHeight(row) || sheet_.GetRowStyle(row));
+  }
+
+  // The style a cell without one of its own shows: its row's, else its column's.
+  TStyleId InheritedStyle(Integer row, Integer col) const {
+    if (row <= sheet_.GetRowCount() && sheet_.GetRowStyle(row)) return sheet_.GetRowStyle(row);
+    return col <= sheet_.GetColumnCount() ? sheet_.GetColumnStyle(col) : 0;
+  }
+
+  // Whether a cell of the model is written: a value, a formula, or a blank whose style is its
+  // own (not the one it would inherit anyway).
+  bool IsWritten(Integer row, Integer col, const TCell& cell) const {
+    if (cell.Formula) return true;
+    switch (cell.Value.GetVType()) {
+      case varEmpty: return cell.Style != 0 && cell.Style != InheritedStyle(row, col);
+      case varBoolean: case varDouble: case varDate: return true;
+      default: return cell.Style != 0 || !cell.Value.AsString().empty();
+    }
+  }
+
+  // Calls visit(col, cell, style) for every cell of row the file holds, left to right; cell is
+  // nullptr for a blank of a merged area, style the one written.
+  template <class Visit>
+  void ForEachCell(Integer row, TMergeSweep& merges, Visit visit) const {
+    static const std::vector<TCell> kNoCells;
+    const std::vector<TCell>& cells = row <= sheet_.GetRowCount() ? sheet_.GetRowCells(row) : kNoCells;
+    const auto last = std::max(static_cast<Integer>(cells.size()), merges.GetLastColumn(row));
+    for (Integer col = 1; col <= last; ++col) {
+      const TCell* cell = col <= static_cast<Integer>(cells.size()) ? &cells[size_t(col - 1)] : nullptr;
+      if (cell && IsWritten(row, col, *cell)) visit(col, cell, cell->Style ? cell->Style : InheritedStyle(row, col));
+      else if (TStyleId merged = merges.StyleAt(row, col)) visit(col, nullptr, merged);
+    }
+  }
+
+  Integer GetLastRow() const { return std::max(sheet_.GetRowCount(), TMergeSweep(sheet_).GetLastRow()); }
+
+  // The sheet's extent and the columns each block of rows uses, before anything is written.
+  void Measure() {
+    TMergeSweep merges(sheet_);
+    const Integer lastRow = GetLastRow();
+    spans_.assign(size_t(lastRow / kSpanRows + 1), TExtent());
+    for (Integer row = 1; row <= lastRow; ++row) {
+      if (RowHasSettings(row)) extent_.Add(row, 1);
+      ForEachCell(row, merges, [&](Integer col, const TCell*, TStyleId) {
+        extent_.Add(row, col);
+        spans_[size_t((row - 1) / kSpanRows)].AddColumn(col);
+      });
+    }
+    for (const TCellArea& m : sheet_.GetMergedAreas()) extent_.Add(m.Bottom, m.Right);
+    for (Integer col = 1; col <= sheet_.GetColumnCount(); ++col)
+      if (sheet_.GetColumnStyle(col)) extent_.AddColumn(col);
+  }
+
+  void WriteView(String& xml, bool active) const {
+    xml += active ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"" : "<sheetViews><sheetView workbookViewId=\"0\"";
+    const TCellArea& sel = sheet_.GetSelection();
+    if (sel == TCellArea()) {
+      xml += "/></sheetViews>";
+      return;
+    }
+    String first = CellReference(sel.Top, sel.Left);
+    String area = sel.GetRows() == 1 && sel.GetColumns() == 1 ? first : first + ":" + CellReference(sel.Bottom, sel.Right);
+    xml += "><selection activeCell=\"" + first + "\" sqref=\"" + area + "\"/></sheetView></sheetViews>";
+  }
+
+  // Neighbouring columns with the same settings share one entry.
+  void WriteColumns(String& xml) const {
+    String cols;
+    for (Integer c = 1; c <= sheet_.GetColumnCount();) {
+      auto same = [&](Integer a, Integer b) {
+        return sheet_.GetColumnWidth(a) == sheet_.GetColumnWidth(b) && sheet_.ColumnHasWidth(a) == sheet_.ColumnHasWidth(b) &&
+               sheet_.GetColumnStyle(a) == sheet_.GetColumnStyle(b);
+      };
+      Integer last = c;
+      while (last < sheet_.GetColumnCount() && same(c, last + 1)) ++last;
+      if (sheet_.ColumnHasWidth(c) || sheet_.GetColumnStyle(c)) WriteColumn(cols, c, last);
+      c = last + 1;
+    }
+    if (!cols.empty()) xml += "<cols>" + cols + "</cols>";
+  }
+
+  // A width in characters of the default font is stored with the cell padding added, rounded
+  // down to a 256th of a character as the file format keeps it.
+  static double FileColumnWidth(double width) {
+    constexpr double kDigitPixels = 7, kPaddingPixels = 5;
+    if (width <= 0) return 0;
+    double pixels = width < 1 ? std::floor(width * (kDigitPixels + kPaddingPixels) + 0.5)
+                              : std::floor(width * kDigitPixels + 0.5) + kPaddingPixels;
+    return std::floor(pixels / kDigitPixels * 256) / 256;
+  }
+
+  void WriteColumn(String& xml, Integer first, Integer last) const {
+    double width = sheet_.GetColumnWidth(first);
+    xml += "<col min=\"" + IntToStr(first) + "\" max=\"" + IntToStr(last) + "\" width=\"";
+    AppendNumber(xml, FileColumnWidth(width));
+    xml += "\"";
+    if (TStyleId style = sheet_.GetColumnStyle(first))
+      if (uint32_t format = styles_.FormatOf(style)) xml += " style=\"" + std::to_string(format) + "\"";
+    if (width != kDefaultColumnWidth) xml += " customWidth=\"1\"";
+    xml += "/>";
+  }
+
+  void WriteRows(TPartText& part) {
+    String& xml = part.Text();
+    const Integer lastRow = GetLastRow();
+    TMergeSweep merges(sheet_);
+    String cells;
+    bool any = false;
+    for (Integer row = 1; row <= lastRow; ++row) {
+      cells.clear();
+      ForEachCell(row, merges, [&](Integer col, const TCell* cell, TStyleId style) { WriteCell(cells, row, col, cell, style); });
+      if (cells.empty() && !RowHasSettings(row)) continue;
+      if (!any) xml += "<sheetData>";
+      any = true;
+      WriteRowStart(xml, row, !cells.empty());
+      xml += cells.empty() ? "/>" : ">" + cells + "</row>";
+      part.Flush();
+    }
+    xml += any ? "</sheetData>" : "<sheetData/>";
+  }
+
+  void WriteRowStart(String& xml, Integer row, bool hasCells) {
+    xml += "<row r=\"" + IntToStr(row) + "\"";
+    if (hasCells) {
+      const TExtent& span = spans_[size_t((row - 1) / kSpanRows)];
+      xml += " spans=\"" + IntToStr(span.GetLeft()) + ":" + IntToStr(span.GetRight()) + "\"";
+    }
+    if (!RowHasSettings(row)) return;
+    if (TStyleId style = sheet_.GetRowStyle(row)) {
+      if (uint32_t format = styles_.FormatOf(style)) xml += " s=\"" + std::to_string(format) + "\"";
+      xml += " customFormat=\"1\"";
+    }
+    double height = sheet_.GetRowHeight(row);
+    if (height == 0) {
+      xml += " hidden=\"1\"";
+    } else if (height != kDefaultRowHeight) {
+      xml += " ht=\"";
+      AppendNumber(xml, height);
+      xml += "\" customHeight=\"1\"";
+    }
+  }
+
+  [[noreturn]] void Refuse(Integer row, Integer col, const String& reason) const {
+    throw ESheetError("Cannot write cell " + CellReference(row, col) + " of '" + sheet_.GetName() + "': " + reason);
+  }
+
+  void AppendValue(String& xml, Integer row, Integer col, double value) const {
+    if (!std::isfinite(value)) Refuse(row, col, "a workbook file holds only finite numbers");
+    xml += "<v>";
+    AppendNumber(xml, value);
+    xml += "</v></c>";
+  }
+
+  void WriteCell(String& xml, Integer row, Integer col, const TCell* cell, TStyleId style) {
+    xml += "<c r=\"" + CellReference(row, col) + "\"";
+    if (uint32_t format = style ? styles_.FormatOf(style) : 0) xml += " s=\"" + std::to_string(format) + "\"";
+    static const Variant kBlank;
+    const Variant& v = cell ? cell->Value : kBlank;
+    if (cell && cell->Formula) return WriteFormula(xml, v.AsString());
+    switch (v.GetVType()) {
+      case varEmpty: xml += "/>"; return;
+      case varBoolean: xml += String(" t=\"b\"><v>") + (v.AsBoolean() ? "1" : "0") + "</v></c>"; return;
+      case varDouble: case varDate: xml += ">"; return AppendValue(xml, row, col, v.AsDouble());
+      default: {
+        String text = v.AsString();
+        if (text.empty()) {
+          xml += "/>";
+          return;
+        }
+        if (CharacterCount(text) > kMaxCellCharacters) Refuse(row, col, "a cell holds at most 32767 characters");
+        xml += " t=\"s\"><v>" + std::to_string(strings_.IndexOf(text)) + "</v></c>";
+      }
+    }
+  }
+
+  // The formula without its "=", and the value it has now for readers that do not compute.
+  void WriteFormula(String& xml, const String& formula) {
+    Variant result = EvaluateFormula(sheet_, formula);
+    bool number = (VarIsNumeric(result) || result.GetVType() == varDate) && std::isfinite(result.AsDouble());
+    xml += VarIsStr(result) ? " t=\"str\"><f>" : "><f>";
+    AppendEscaped(xml, std::string_view(fileFormula_(formula)).substr(1));
+    xml += "</f><v>";
+    if (number) AppendNumber(xml, result.AsDouble());
+    else if (VarIsStr(result)) AppendEscaped(xml, result.AsString());
+    else xml += "0";
+    xml += "</v></c>";
+  }
+
+  void WriteMerges(String& xml) const {
+    const std::vector<TCellArea>& merges = sheet_.GetMergedAreas();
+    if (merges.empty()) return;
+    xml += "<mergeCells count=\"" + std::to_string(merges.size()) + "\">";
+    for (const TCellArea& m : merges)
+      xml += "<mergeCell ref=\"" + CellReference(m.Top, m.Left) + ":" + CellReference(m.Bottom, m.Right) + "\"/>";
+    xml += "</mergeCells>";
+  }
+
+  const TSheet& sheet_;
+  TXlsxStyles& styles_;
+  TSharedStrings& strings_;
+  const std::function<String(const String&)>& fileFormula_;
+  TExtent extent_;
+  std::vector<TExtent> spans_;  // the columns used, by block of kSpanRows rows
+};
+
+// A theme of the file's own: the default font (Calibri) that the formats name by scheme, the
+// colour that default text takes, and the plainest fills, lines and effects a theme must list.
+String ThemeXml() {
+  auto three = [](const String& item) { return item + item + item; };
+  const String fill = "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>";
+  String colours;
+  const std::pair<const char*, const char*> kColours[] = {
+      {"dk2", "1F497D"},     {"lt2", "EEECE1"},     {"accent1", "4F81BD"}, {"accent2", "C0504D"},
+      {"accent3", "9BBB59"}, {"accent4", "8064A2"}, {"accent5", "4BACC6"}, {"accent6", "F79646"},
+      {"hlink", "0000FF"},   {"folHlink", "800080"}};
+  for (auto [name, rgb] : kColours)
+    colours += String("<a:") + name + "><a:srgbClr val=\"" + rgb + "\"/></a:" + name + ">";
+  auto font = [](const char* role, const char* face) {
+    return String("<a:") + role + "><a:latin typeface=\"" + face + "\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:" + role + ">";
+  };
+  return "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office Theme\"><a:themeElements>"
+         "<a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
+         "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1>" +
+         colours + "</a:clrScheme><a:fontScheme name=\"Office\">" + font("majorFont", "Cambria") +
+         font("minorFont", "Calibri") + "</a:fontScheme><a:fmtScheme name=\"Office\"><a:fillStyleLst>" + three(fill) +
+         "</a:fillStyleLst><a:lnStyleLst>" + three("<a:ln w=\"9525\">" + fill + "</a:ln>") +
+         "</a:lnStyleLst><a:effectStyleLst>" + three("<a:effectStyle><a:effectLst/></a:effectStyle>") +
+         "</a:effectStyleLst><a:bgFillStyleLst>" + three(fill) +
+         "</a:bgFillStyleLst></a:fmtScheme></a:themeElements><a:objectDefaults/><a:extraClrSchemeLst/></a:theme>";
+}
+
+class TFileWriter {
+public:
+  TFileWriter(const TWorkbookModel& book, const String& path) : book_(book), zip_(path) {}
+
+  void Write() {
+    const auto& sheets = book_.GetSheets();
+    if (sheets.empty()) throw ESheetError("A workbook holds at least one sheet");
+    std::vector<String> names;
+    for (const auto& sheet : sheets) names.push_back(sheet->GetName());
+    names_ = FileSheetNames(names);
+    for (size_t i = 0; i < names.size(); ++i) renamed_.emplace(AnsiLowerCase(names[i]), names_[i]);
+    hasStrings_ = std::any_of(sheets.begin(), sheets.end(), [](const auto& s) { return HoldsSharedText(*s); });
+    WritePart(zip_, "[Content_Types].xml", ContentTypesXml());
+    WritePart(zip_, "_rels/.rels",
+              Relationships({{String(kRelationshipsNamespace) + "/officeDocument", "xl/workbook.xml"}}));
+    WritePart(zip_, "xl/_rels/workbook.xml.rels", WorkbookRelationshipsXml());
+    TXlsxStyles styles(sheets.front()->GetStyles());
+    TSharedStrings strings;
+    std::function<String(const String&)> fileFormula = [this](const String& f) { return FileFormula(f); };
+    for (size_t i = 0; i < sheets.size(); ++i)
+      TSheetWriter(*sheets[i], styles, strings, fileFormula)
+          .Write(zip_, SheetPart(i), book_.GetActiveSheet() == sheets[i]);
+    WritePart(zip_, "xl/workbook.xml", WorkbookXml());
+    if (hasStrings_) strings.Write(zip_);
+    WritePart(zip_, "xl/theme/theme1.xml", ThemeXml());
+    WritePart(zip_, "xl/styles.xml", styles.GetXml());
+    zip_.Finish();
+  }
+
+private:
+  static String SheetPart(size_t index) { return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml"; }
+
+  String FileFormula(const String& formula) const {
     return RenameSheetReferences(formula, [this](const String& name) {
       auto it = renamed_.find(AnsiLowerCase(name));
       return it == renamed_.end() ? name : it->second;
     });
   }
 
-  void WriteColumns(lxw_worksheet* ws, const TSheet& sheet) {
-    const TStyleTable& styles = sheet.GetStyles();
-    for (Integer c = 1; c <= sheet.GetColumnCount();) {
-      Integer last = c;
-      auto same = [&](Integer a, Integer b) {
-        return sheet.GetColumnWidth(a) == sheet.GetColumnWidth(b) && sheet.ColumnHasWidth(a) == sheet.ColumnHasWidth(b) &&
-               sheet.GetColumnStyle(a) == sheet.GetColumnStyle(b);
-      };
-      while (last < sheet.GetColumnCount() && same(c, last + 1)) ++last;
-      if (sheet.ColumnHasWidth(c) || sheet.GetColumnStyle(c))
-        worksheet_set_column(ws, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(last - 1),
-                             sheet.GetColumnWidth(c), Format(sheet.GetColumnStyle(c), styles));
-      c = last + 1;
-    }
+  static String Relationships(const std::vector<std::pair<String, String>>& typesAndTargets) {
+    String xml = String("<Relationships xmlns=\"") + kPackageRelationshipsNamespace + "\">";
+    for (size_t i = 0; i < typesAndTargets.size(); ++i)
+      xml += "<Relationship Id=\"rId" + std::to_string(i + 1) + "\" Type=\"" + typesAndTargets[i].first + "\" Target=\"" +
+             typesAndTargets[i].second + "\"/>";
+    return xml + "</Relationships>";
   }
 
-  void WriteCell(lxw_worksheet* ws, const TSheet& sheet, Integer row, Integer col, const TCell& cell) {
-    auto r = static_cast<lxw_row_t>(row - 1);
-    auto c = static_cast<lxw_col_t>(col - 1);
-    lxw_format* f = Format(cell.Style, sheet.GetStyles());
-    const Variant& v = cell.Value;
-    if (cell.Formula) {
-      String formula = FileFormula(v.AsString());
-      Variant result = EvaluateFormula(sheet, v.AsString());
-      if (VarIsNumeric(result) || result.GetVType() == varDate)
-        return Check(worksheet_write_formula_num(ws, r, c, formula.c_str(), f, result.AsDouble()), sheet, row, col);
-      if (VarIsStr(result))
-        return Check(worksheet_write_formula_str(ws, r, c, formula.c_str(), f, result.AsString().c_str()), sheet, row, col);
-      return Check(worksheet_write_formula(ws, r, c, formula.c_str(), f), sheet, row, col);
-    }
-    switch (v.GetVType()) {
-      case varEmpty: {
-        Integer inherited = sheet.GetRowCount() >= row && sheet.GetRowStyle(row) ? sheet.GetRowStyle(row)
-                            : sheet.GetColumnCount() >= col ? sheet.GetColumnStyle(col) : 0;
-        if (cell.Style != static_cast<TStyleId>(inherited)) Check(worksheet_write_blank(ws, r, c, f), sheet, row, col);
-        return;
-      }
-      case varBoolean: return Check(worksheet_write_boolean(ws, r, c, v.AsBoolean(), f), sheet, row, col);
-      case varDouble: case varDate: return Check(worksheet_write_number(ws, r, c, v.AsDouble(), f), sheet, row, col);
-      default: {
-        String text = v.AsString();
-        if (text.empty()) return Check(worksheet_write_blank(ws, r, c, f), sheet, row, col);
-        return Check(worksheet_write_string(ws, r, c, text.c_str(), f), sheet, row, col);
-      }
-    }
+  String WorkbookRelationshipsXml() const {
+    const String type = String(kRelationshipsNamespace) + "/";
+    std::vector<std::pair<String, String>> parts;
+    for (size_t i = 0; i < names_.size(); ++i) parts.emplace_back(type + "worksheet", SheetPart(i).substr(3));
+    parts.emplace_back(type + "theme", "theme/theme1.xml");
+    parts.emplace_back(type + "styles", "styles.xml");
+    if (hasStrings_) parts.emplace_back(type + "sharedStrings", "sharedStrings.xml");
+    return Relationships(parts);
   }
 
-  void WriteSheet(const TSheet& sheet, const String& fileName) {
-    lxw_worksheet* ws = workbook_add_worksheet(workbook_, fileName.c_str());
-    if (!ws) throw ESheetError("Cannot write the worksheet '" + sheet.GetName() + "'");
-    WriteColumns(ws, sheet);
-    for (Integer r = 1; r <= sheet.GetRowCount(); ++r)
-      if (sheet.RowHasHeight(r) || sheet.GetRowStyle(r))
-        worksheet_set_row(ws, static_cast<lxw_row_t>(r - 1), sheet.GetRowHeight(r), Format(sheet.GetRowStyle(r), sheet.GetStyles()));
-    for (const TCellArea& m : sheet.GetMergedAreas()) {
-      const TCell* first = sheet.Find(m.Top, m.Left);
-      Check(worksheet_merge_range(ws, static_cast<lxw_row_t>(m.Top - 1), static_cast<lxw_col_t>(m.Left - 1),
-                                  static_cast<lxw_row_t>(m.Bottom - 1), static_cast<lxw_col_t>(m.Right - 1), "",
-                                  Format(first ? first->Style : 0, sheet.GetStyles())),
-            sheet, m.Top, m.Left);
+  String ContentTypesXml() const {
+    const String sheetml = String(kContentTypePrefix) + "spreadsheetml.";
+    String xml =
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    auto part = [&xml](const String& name, const String& type) {
+      xml += "<Override PartName=\"/" + name + "\" ContentType=\"" + type + "+xml\"/>";
+    };
+    part("xl/styles.xml", sheetml + "styles");
+    part("xl/theme/theme1.xml", String(kContentTypePrefix) + "theme");
+    part("xl/workbook.xml", sheetml + "sheet.main");
+    for (size_t i = 0; i < names_.size(); ++i) part(SheetPart(i), sheetml + "worksheet");
+    if (hasStrings_) part("xl/sharedStrings.xml", sheetml + "sharedStrings");
+    return xml + "</Types>";
+  }
+
+  String WorkbookXml() const {
+    String xml = String("<workbook xmlns=\"") + kSpreadsheetNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace +
+                 "\"><bookViews><workbookView";
+    auto active = book_.GetActiveSheet();
+    if (Integer index = active ? book_.IndexOf(*active) : 1; index > 1) xml += " activeTab=\"" + IntToStr(index - 1) + "\"";
+    xml += "/></bookViews><sheets>";
+    for (size_t i = 0; i < names_.size(); ++i) {
+      xml += "<sheet name=\"";
+      AppendEscaped(xml, names_[i], true);
+      xml += "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"rId" + std::to_string(i + 1) + "\"/>";
     }
-    for (Integer r = 1; r <= sheet.GetRowCount(); ++r) {
-      const std::vector<TCell>& cells = sheet.GetRowCells(r);
-      for (size_t c = 0; c < cells.size(); ++c) WriteCell(ws, sheet, r, static_cast<Integer>(c + 1), cells[c]);
-    }
-    const TCellArea& sel = sheet.GetSelection();
-    if (sel != TCellArea())
-      worksheet_set_selection(ws, static_cast<lxw_row_t>(sel.Top - 1), static_cast<lxw_col_t>(sel.Left - 1),
-                              static_cast<lxw_row_t>(sel.Bottom - 1), static_cast<lxw_col_t>(sel.Right - 1));
-    if (book_.GetActiveSheet().get() == &sheet) worksheet_activate(ws);
+    return xml + "</sheets><calcPr fullCalcOnLoad=\"1\"/></workbook>";
   }
 
   const TWorkbookModel& book_;
-  String path_;
-  lxw_workbook* workbook_ = nullptr;
-  std::unordered_map<TStyleId, lxw_format*> formats_;
+  TZipWriter zip_;
+  std::vector<String> names_;  // the sheets' names in the file
   std::unordered_map<String, String> renamed_;  // lower-case model name -> file name
+  bool hasStrings_ = false;
 };
 
 }  // namespace

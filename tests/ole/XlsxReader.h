@@ -34,6 +34,12 @@ public:
   }
 
   const std::vector<std::string>& SheetNames() const { return sheetNames_; }
+  bool HasPart(const std::string& name) const { return entries_.count(name) > 0; }
+  std::vector<std::string> PartNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : entries_) names.push_back(entry.first);
+    return names;
+  }
   std::string Part(const std::string& name) const {
     auto it = entries_.find(name);
     if (it == entries_.end()) throw std::runtime_error("no part " + name);
