@@ -3,10 +3,13 @@
 // columns, beside libxlsxwriter called directly for the same sheet: the same query read through
 // the raw SQLite C API, the same headings, widths and formats, and each cell written as the
 // saved workbook holds it: the spreadsheet turns the field texts it is given into numbers and
-// dates (with the locale's short date format), the text columns it keeps as text. Both sides
-// write in libxlsxwriter's default mode, and open the query inside the timing. Each case
-// also runs once in a process of its own (bench::PeakMegabytes) to report how far it raised the
-// resident memory (peak_rss_MB).
+// dates (with the locale's short date format), the text columns it keeps as text, headings
+// included. The program saves through its own writer, which streams the cells from its sheet
+// into the file; the direct side uses libxlsxwriter's default mode (its constant-memory mode
+// writes every text inline instead of into the shared string table, a different file). Both
+// open the query inside the timing, and the two files are checked to hold the same sheet, shared
+// strings and formats. Each case also runs once in a process of its own (bench::PeakMegabytes)
+// to report how far it raised the resident memory (peak_rss_MB).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -19,6 +22,7 @@
 
 #include "application/DBGrid2Excel.h"
 #include "bench/BenchSupport.h"
+#include "tests/ole/XlsxReader.h"
 #include "platform/data/ADODB.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Forms.h"
@@ -119,9 +123,9 @@ const std::vector<int>& DisplayWidths() {
   return widths;
 }
 
-// The same sheet written with libxlsxwriter: headings bold, columns as wide as the fields'
-// display widths with text columns formatted as text, texts as strings, numbers as numbers and
-// dates as day counts in the date format.
+// The same sheet written with libxlsxwriter: headings bold (and text in the text columns),
+// columns as wide as the fields' display widths with text columns formatted as text, texts as
+// strings, numbers as numbers and dates as day counts in the date format.
 void ExportDirectly() {
   sqlite3* db = bench::OpenAsPlatform(DatabasePath());
   sqlite3_stmt* st = nullptr;
@@ -133,16 +137,22 @@ void ExportDirectly() {
   format_set_bold(bold);
   lxw_format* text = workbook_add_format(book);
   format_set_num_format(text, "@");
+  lxw_format* boldText = workbook_add_format(book);
+  format_set_bold(boldText);
+  format_set_num_format(boldText, "@");
   String dateFormat = FormatSettings.ShortDateFormat;
   std::replace(dateFormat.begin(), dateFormat.end(), '/', FormatSettings.DateSeparator);
   lxw_format* date = workbook_add_format(book);
   format_set_num_format(date, dateFormat.c_str());
   const int columns = sqlite3_column_count(st);
-  for (int c = 0; c < columns; ++c) {
-    bool isText = c > 0 && KindOf(c - 1) == kText;
-    worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), DisplayWidths()[size_t(c)], isText ? text : nullptr);
-    worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(st, c), bold);
+  auto isText = [](int c) { return c > 0 && KindOf(c - 1) == kText; };
+  // Neighbouring columns of the same width and format share one setting, as in the saved file.
+  for (int c = 0, last = 0; c < columns; c = last + 1) {
+    for (last = c; last + 1 < columns && isText(last + 1) == isText(c) && DisplayWidths()[size_t(last + 1)] == DisplayWidths()[size_t(c)];) ++last;
+    worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(last), DisplayWidths()[size_t(c)], isText(c) ? text : nullptr);
   }
+  for (int c = 0; c < columns; ++c)
+    worksheet_write_string(sheet, 0, lxw_col_t(c), sqlite3_column_name(st, c), isText(c) ? boldText : bold);
   for (lxw_row_t row = 1; sqlite3_step(st) == SQLITE_ROW; ++row) {
     worksheet_write_number(sheet, row, 0, sqlite3_column_double(st, 0), nullptr);
     for (int c = 1; c < columns; ++c) {
@@ -157,6 +167,15 @@ void ExportDirectly() {
   workbook_close(book);
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// The parts of the two files that hold the sheet; empty when they are the same, else the first
+// that differs.
+std::string DifferingPart() {
+  TXlsxFile automation(bench::FilePath("export-automation.xlsx")), direct(bench::FilePath("export-direct.xlsx"));
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"})
+    if (automation.Part(part) != direct.Part(part)) return part;
+  return {};
 }
 
 void RunCase(const std::string& name) {
@@ -176,6 +195,8 @@ void BM_GridExportWithLibxlsxwriterDirectly(benchmark::State& state) {
   MakeDatabase();
   DisplayWidths();
   for (auto _ : state) ExportDirectly();
+  GridScreen().Export();
+  if (std::string part = DifferingPart(); !part.empty()) state.SkipWithError(("the two files differ in " + part).c_str());
   state.counters["peak_rss_MB"] = bench::PeakMegabytes("direct");
   state.counters["cells"] = kRows * (kColumns + 1);
 }
