@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libcups2-dev
   fonts-wqy-microhei locales
   cups  # the print server the printing tests start privately
+  poppler-utils  # the printing tests read the printed PDF back: its text and its pages as pictures
   liblua5.4-dev  # the script engine's benchmark measures against Lua
   libsodium-dev  # operators' passwords are kept as salted hashes
   xvfb xdotool  # the end-to-end test runs the program on a virtual X display with real key events
