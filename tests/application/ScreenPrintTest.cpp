@@ -250,7 +250,11 @@ TEST_F(OrderNoticePrintoutTest, ThePreviewsPrintButtonPrintsEveryPageInOneJob) {
 // Home, the page box, the zoom box and Ctrl+wheel, "图号" found in the headings and F3 going on
 // to the next page's, the outline and thumbnail buttons, then the print dialog printing pages
 // "2-" twice, collated: one job of pages 2, 3, 2, 3.
-TEST_F(OrderNoticePrintoutTest, ThePreviewIsWalkedThroughAndPrintsPagesTwoOnTwiceCollated) {
+// A suite of its own: each suite runs as one CTest test with its time limit, which the notice's
+// printouts together come near on a busy machine.
+class OrderNoticeWalkThroughTest : public OrderNoticePrintoutTest {};
+
+TEST_F(OrderNoticeWalkThroughTest, ThePreviewIsWalkedThroughAndPrintsPagesTwoOnTwiceCollated) {
   NameOwnCompany();
   AddLines(58);
   ShowLastOrder();
