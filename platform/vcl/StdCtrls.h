@@ -611,6 +611,8 @@ private:
   StdCtrls::TMeasureItemEvent onMeasureItem_;
   // AutoComplete: completes the typed prefix with the first item that starts with it.
   void CompleteTyped(WideChar& Key);
+  // The height of the items the control draws itself: ItemHeight, or 16 when it was never set.
+  Integer OwnerDrawnItemHeight() const;
   std::unique_ptr<TCanvas> canvas_;
   TComboBoxStyle style_ = csDropDown;
   bool sorted_ = false;

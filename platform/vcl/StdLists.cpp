@@ -583,10 +583,11 @@ void TCustomComboBox::SetSorted(bool Value) {
 void TCustomComboBox::SetCharCase(TEditCharCase Value) { SetAndRecreate(charCase_, Value); }
 
 Integer TCustomComboBox::GetItemHeight() {
-  if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable || !HandleAllocated())
-    return itemHeight_ > 0 ? itemHeight_ : 16;
+  if (style_ == csOwnerDrawFixed || style_ == csOwnerDrawVariable || !HandleAllocated()) return OwnerDrawnItemHeight();
   return Integer(SendMessage(handle_, CB_GETITEMHEIGHT, 0, 0));
 }
+
+Integer TCustomComboBox::OwnerDrawnItemHeight() const { return itemHeight_ > 0 ? itemHeight_ : 16; }
 
 void TCustomComboBox::SetItemHeight(Integer Value) {
   if (Value <= 0) throw ERangeError("ItemHeight must be positive");
@@ -614,7 +615,10 @@ void TCustomComboBox::CNDrawItem(TMessage& Message) {
 
 void TCustomComboBox::CNMeasureItem(TMessage& Message) {
   auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-  Integer height = GetItemHeight();
+  // The window asks while it makes its field and list, so it cannot answer itself: a descendant
+  // that draws the items of a combo box of another style (CBS_OWNERDRAWFIXED in its window
+  // style) had them one pixel high.
+  Integer height = OwnerDrawnItemHeight();
   if (style_ == csOwnerDrawVariable) MeasureItem(Integer(item.itemID), height);
   item.itemHeight = UINT(std::max(height, 1));
   Message.Result = 1;

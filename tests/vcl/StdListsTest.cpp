@@ -153,6 +153,34 @@ TEST_F(StdListsTest, OwnerDrawnComboItemsAreMeasuredAndDrawn) {
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::pair<Integer, bool>{1, true}), drawn.end());
 }
 
+// A combo box of the drop-down style whose window draws its items (as the report preview's zoom
+// box does): its items are as high as its ItemHeight, 16 until set, and the dropped list shows
+// every row.
+class TOwnerDrawnDropDown : public TComboBox {
+public:
+  using TComboBox::TComboBox;
+
+protected:
+  void CreateParams(TCreateParams& Params) override {
+    TComboBox::CreateParams(Params);
+    Params.Style |= CBS_OWNERDRAWFIXED;
+  }
+};
+
+TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresThemAtItsItemHeight) {
+  auto* combo = Make<TOwnerDrawnDropDown>(Bounds(10, 10, 150, 21));
+  AddItems(combo->GetItems(), {"25%", "50%", "75%", "100%"});
+  Show();
+  EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, 0, 0), 16);
+  EXPECT_EQ(combo->GetItemHeight(), 16);
+  combo->SetDroppedDown(true);
+  Pump();
+  RECT list{};
+  GetClientRect(combo->GetListHandle(), &list);
+  EXPECT_GE(list.Bottom - list.Top, 4 * 16);
+  combo->SetDroppedDown(false);
+}
+
 // ==== List boxes ==================================================================================
 
 TEST_F(StdListsTest, SingleSelectionByClickFiresOnClick) {
