@@ -50,7 +50,8 @@ std::vector<uint32_t> ScreenPixels(TqelPreviewWorkspace* Area, const TRect& Part
   return pixels;
 }
 
-// Drops the zoom box's list with its button and clicks the entry Text.
+// Drops the zoom box's list with its button and clicks the entry Text, which the list shows a
+// line of text high.
 void ChooseZoom(TqelPreviewForm* Window, const String& Text) {
   TqelComboBox* box = Window->ZoomCB;
   COMBOBOXINFO info;
@@ -59,8 +60,11 @@ void ChooseZoom(TqelPreviewForm* Window, const String& Text) {
   ASSERT_TRUE(box->GetDroppedDown());
   const Integer index = box->GetItems()->IndexOf(Text);
   ASSERT_GE(index, 0) << Text;
-  RECT item{};
+  RECT item{}, list{};
   SendMessage(box->GetListHandle(), LB_GETITEMRECT, WPARAM(index), LPARAM(&item));
+  GetClientRect(box->GetListHandle(), &list);
+  ASSERT_GE(item.Bottom - item.Top, TextMetricsOf(box->GetFont()->GetHandle()).tmHeight) << "a line of text high";
+  ASSERT_LE(item.Bottom, list.Bottom) << Text << " shows in the dropped list";
   Click(box->GetListHandle(), item.Left + 5, (item.Top + item.Bottom) / 2);
 }
 
