@@ -173,7 +173,8 @@ void OwnerDrawItem(const ListBox& lb, HDC dc, int i, UINT action) {
   dis.itemID = UINT(i);
   dis.itemAction = action;
   dis.itemState = ItemState(lb, i);
-  dis.hwndItem = lb.Hwnd;
+  // A combo box's list names the combo box, whose owner knows it, as it does for its field.
+  dis.hwndItem = lb.Control();
   dis.hDC = dc;
   dis.rcItem = ItemRect(lb, i);
   dis.itemData = lb.Valid(i) ? lb.Items[size_t(i)].Data : 0;

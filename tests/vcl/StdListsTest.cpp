@@ -154,8 +154,8 @@ TEST_F(StdListsTest, OwnerDrawnComboItemsAreMeasuredAndDrawn) {
 }
 
 // A combo box of the drop-down style whose window draws its items (as the report preview's zoom
-// box does): its items are as high as its ItemHeight, 16 until set, and the dropped list shows
-// every row.
+// box does): its items are as high as its ItemHeight, 16 until set, the dropped list shows every
+// row, and the control draws each of them.
 class TOwnerDrawnDropDown : public TComboBox {
 public:
   using TComboBox::TComboBox;
@@ -167,9 +167,13 @@ protected:
   }
 };
 
-TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresThemAtItsItemHeight) {
+TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresAndDrawsThem) {
   auto* combo = Make<TOwnerDrawnDropDown>(Bounds(10, 10, 150, 21));
   AddItems(combo->GetItems(), {"25%", "50%", "75%", "100%"});
+  std::vector<Integer> drawnInList;
+  combo->SetOnDrawItem(TDrawItemEvent::FromFunction([&](TWinControl*, Integer Index, TRect, TOwnerDrawState State) {
+    if (!State.Contains(odComboBoxEdit)) drawnInList.push_back(Index);
+  }));
   Show();
   EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, 0, 0), 16);
   EXPECT_EQ(combo->GetItemHeight(), 16);
@@ -178,6 +182,10 @@ TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresThemAtItsItemHeigh
   RECT list{};
   GetClientRect(combo->GetListHandle(), &list);
   EXPECT_GE(list.Bottom - list.Top, 4 * 16);
+  UpdateWindow(combo->GetListHandle());
+  std::sort(drawnInList.begin(), drawnInList.end());
+  drawnInList.erase(std::unique(drawnInList.begin(), drawnInList.end()), drawnInList.end());
+  EXPECT_EQ(drawnInList, (std::vector<Integer>{0, 1, 2, 3}));
   combo->SetDroppedDown(false);
 }
 

@@ -292,4 +292,30 @@ TEST_F(ComboBoxTest, OwnerDrawnCombosMeasureTheFieldAndItems) {
   EXPECT_EQ(SendMessage(c, CB_GETITEMHEIGHT, 0, 0), 18);
 }
 
+// The dropped list's items, drawn by the owner, name the combo box as the field does: the owner
+// knows the combo box, not its list window.
+TEST_F(ComboBoxTest, TheDroppedListsOwnerDrawnItemsNameTheComboBox) {
+  std::vector<std::pair<HWND, UINT>> drawn;  // (hwndItem, item)
+  Parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 500});
+  Handlers[Parent] = [&](UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m == WM_MEASUREITEM) {
+      reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight = 16;
+      return TRUE;
+    }
+    if (m != WM_DRAWITEM) return std::nullopt;
+    auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(l);
+    EXPECT_EQ(dis->CtlType, UINT(ODT_COMBOBOX));
+    EXPECT_EQ(dis->CtlID, 3u);
+    drawn.emplace_back(dis->hwndItem, dis->itemID);
+    return TRUE;
+  };
+  HWND c = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+  ClickButton(c);
+  ASSERT_TRUE(SendMessage(c, CB_GETDROPPEDSTATE, 0, 0));
+  UpdateWindow(Info(c).hwndList);
+  for (UINT item = 0; item < 5; ++item)
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), std::make_pair(c, item)), drawn.end()) << item;
+  EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [c](const auto& d) { return d.first != c; }), 0);
+}
+
 }  // namespace
