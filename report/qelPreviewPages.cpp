@@ -279,17 +279,33 @@ String TqelPreviewPages::StoredText(TqelComponent* Object) {
   return Object->DiffText(source);
 }
 
-void TqelPreviewPages::StoreObject(TqelXMLItem* Parent, TqelComponent* Object) {
-  if (!Object->IsVisible() || !(Object->GetComponentFlags() & cfShownInPrepared)) return;
+TqelXMLItem* TqelPreviewPages::StoreObject(TqelXMLItem* Parent, TqelComponent* Object) {
+  if (!Object->IsVisible() || !(Object->GetComponentFlags() & cfShownInPrepared)) return nullptr;
   TqelXMLItem* item = Parent->AddChild();
   item->SetName(Object->GetSourceObject() ? Object->GetPreparedAlias() : Object->ClassName());
   item->SetText(StoredText(Object));
   pendingSize_ += Int64(item->GetName().size() + item->GetText().size()) + kElementOverhead;
-  for (TqelComponent* child : std::vector<TqelComponent*>(Object->GetObjects())) StoreObject(item, child);
+  return item;
+}
+
+void TqelPreviewPages::StoreTree(TqelXMLItem* Parent, TqelComponent* Object) {
+  TqelXMLItem* item = StoreObject(Parent, Object);
+  if (!item) return;
+  const std::vector<TqelComponent*>& children = Object->GetObjects();
+  item->ReserveChildren(static_cast<Integer>(children.size()));
+  for (TqelComponent* child : children) StoreTree(item, child);
 }
 
 void TqelPreviewPages::AppendObject(TqelReportComponent* Object) {
-  if (TqelXMLItem* page = OutputPageItem()) StoreObject(page, Object);
+  TqelXMLItem* page = OutputPageItem();
+  if (!page) return;
+  // The pages of the first of two passes are dropped unseen. While they are built, the engine
+  // asks only about the objects placed on the page itself (which bands, where, how tall), so
+  // what those objects hold is not stored.
+  if (IsFinalPass())
+    StoreTree(page, Object);
+  else
+    StoreObject(page, Object);
 }
 
 Integer TqelPreviewPages::CutFrom(Integer Position) {

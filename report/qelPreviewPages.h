@@ -281,7 +281,10 @@ private:
   void RememberSourceText(TqelComponent* Copy);
   String SourceTextOf(TqelComponent* Copy) const;
   Integer SourcePageIndexOf(TqelComponent* Design) const;
-  void StoreObject(TqelXMLItem* Parent, TqelComponent* Object);
+  // Object's element under Parent (null when it is not shown), without its children.
+  TqelXMLItem* StoreObject(TqelXMLItem* Parent, TqelComponent* Object);
+  // Object's element with the elements of its shown children, nested as they are.
+  void StoreTree(TqelXMLItem* Parent, TqelComponent* Object);
   String StoredText(TqelComponent* Object);
   bool IsFinalPass() const;
   bool IsFinalOfTwoPasses() const;

@@ -18,6 +18,7 @@
 // stays attached to the root. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
 // cannot exhaust the stack.
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -52,6 +53,8 @@ public:
   void InsertItemAt(Integer Index, TqelXMLItem* Item);
   TqelXMLItem* ChildAt(Integer Index) const;  // EListError when out of range
   Integer GetChildCount() const { return static_cast<Integer>(children_.size()); }
+  // Room for Count children, so that adding that many makes no further allocation.
+  void ReserveChildren(Integer Count) { children_.reserve(static_cast<size_t>(std::max<Integer>(Count, 0))); }
   // The first child of that name (ignoring case), or -1 / a new child of that name.
   Integer IndexOfName(const String& Name) const;
   TqelXMLItem* ChildByName(const String& Name);

@@ -126,14 +126,17 @@ TEST_F(TPreviewPagesTest, ObjectsAreStoredAsDifferencesFromTheirSourceCopies) {
             "</page0></previewpages>");
 }
 
-TEST_F(TPreviewPagesTest, TheFirstOfTwoPassesStoresOnlyTheComponentsOwnDifferences) {
+// Its pages are dropped: what the engine asks about them is only which objects stand on the page,
+// where and how tall.
+TEST_F(TPreviewPagesTest, TheFirstOfTwoPassesStoresOnlyThePlacedObjectsOwnDifferences) {
   engine->SetFinalPass(false);
   pages->RegisterSourcePage(page);
   pages->AppendPage(page);
   memo->SetLeft(30);
   memo->SetColor(clRed);
   AppendBand(u"Hello");
-  EXPECT_EQ(PagesMarkup(), "<previewpages><page0><b1 t=\"20\"><m1 l=\"30\"/></b1></page0></previewpages>");
+  pages->AppendObject(memo);
+  EXPECT_EQ(PagesMarkup(), "<previewpages><page0><b1 t=\"20\"/><m1 l=\"30\"/></page0></previewpages>");
 }
 
 TEST_F(TPreviewPagesTest, AnObjectWithoutSourceCopyIsStoredWhole) {
