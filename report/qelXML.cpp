@@ -1,8 +1,12 @@
 #include "report/qelXML.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <memory>
+#include <new>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -71,10 +75,66 @@ void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
   item->SetLoaded(true);
 }
 
+// The storage of freed elements, kept by each thread for the elements it makes next. Up to
+// kSpareItemLimit blocks are kept; the rest go back to the general allocator, and so do all of
+// them when the thread ends. Kept blocks are poisoned for the address sanitizer, so that an
+// element used after it was freed is still caught.
+constexpr size_t kSpareItemLimit = 65536;
+
+struct TSpareBlock {
+  TSpareBlock* Next;
+};
+
+// Trivially destructible, so that elements freed while the thread ends still find it.
+struct TSpareItems {
+  TSpareBlock* First = nullptr;
+  size_t Count = 0;
+  bool Closed = false;
+};
+thread_local TSpareItems tSpareItems;
+
+void* TakeSpareBlock() {
+  TSpareBlock* block = tSpareItems.First;
+  if (!block) return nullptr;
+  ASAN_UNPOISON_MEMORY_REGION(block, sizeof(TqelXMLItem));
+  tSpareItems.First = block->Next;
+  --tSpareItems.Count;
+  return block;
+}
+
+// Gives the thread's kept blocks back when it ends; from then on freed elements are not kept.
+struct TSpareItemsCloser {
+  ~TSpareItemsCloser() {
+    tSpareItems.Closed = true;
+    while (void* block = TakeSpareBlock()) ::operator delete(block);
+  }
+  void Open() {}
+};
+thread_local TSpareItemsCloser tSpareItemsCloser;
+
+bool KeepSpareBlock(void* Block) {
+  if (tSpareItems.Closed || tSpareItems.Count >= kSpareItemLimit) return false;
+  // Its first use in a thread makes sure the kept blocks are given back when the thread ends.
+  if (!tSpareItems.First) tSpareItemsCloser.Open();
+  tSpareItems.First = new (Block) TSpareBlock{tSpareItems.First};
+  ++tSpareItems.Count;
+  ASAN_POISON_MEMORY_REGION(Block, sizeof(TqelXMLItem));
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Elements
+
+void* TqelXMLItem::operator new(size_t Size) {
+  if (void* block = TakeSpareBlock()) return block;
+  return ::operator new(Size);
+}
+
+void TqelXMLItem::operator delete(void* Block, size_t Size) noexcept {
+  if (!KeepSpareBlock(Block)) ::operator delete(Block, Size);
+}
 
 TqelXMLItem::~TqelXMLItem() {
   RemoveChildren();

@@ -36,7 +36,8 @@ public:
 
 // A plain object, not a TObject: prepared pages make and free a hundred thousand of them in a
 // pass, nothing names one through the script's object table, and so none needs to pass the hook
-// that hears every object freed.
+// that hears every object freed. For the same reason each thread keeps the storage of elements
+// it freed and makes its next elements in it.
 class TqelXMLItem final {
 public:
   TqelXMLItem() = default;
@@ -44,6 +45,9 @@ public:
   TqelXMLItem& operator=(const TqelXMLItem&) = delete;
   // Frees the children and leaves the parent's list.
   ~TqelXMLItem();
+
+  static void* operator new(size_t Size);
+  static void operator delete(void* Block, size_t Size) noexcept;
 
   // A new element appended to the children (empty name and attribute text).
   TqelXMLItem* AddChild();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
@@ -140,6 +142,42 @@ TEST(qelXMLAttrTest, ChildByNameFindsOrCreates) {
   other.AppendItem(a);
   EXPECT_EQ(root.GetChildCount(), 0);
   EXPECT_EQ(a->GetParent(), &other);
+}
+
+// Elements are made in the storage of freed ones; a thread that frees elements made by another,
+// and makes its own, ends without leaving any behind (the leak checker of sanitized builds would
+// see them), and every element keeps what was put into it.
+TEST(qelXMLItemTest, ElementsMadeAndFreedAcrossThreadsKeepTheirContent) {
+  auto fill = [](TqelXMLItem& Root, int Count) {
+    for (int i = 0; i < Count; ++i) {
+      TqelXMLItem* item = Root.AddChild();
+      item->SetName("m" + IntToStr(i));
+      item->SetText("u=\"" + IntToStr(i) + "\"");
+    }
+  };
+  auto holds = [](const TqelXMLItem& Root, int Count) {
+    if (Root.GetChildCount() != Count) return false;
+    for (int i = 0; i < Count; ++i)
+      if (Root.ChildAt(i)->GetName() != "m" + IntToStr(i) || Root.ChildAt(i)->GetAttr("u") != IntToStr(i)) return false;
+    return true;
+  };
+  TqelXMLItem root;
+  fill(root, 70000);
+  std::thread worker([&root, &fill, &holds] {
+    root.RemoveChildren();
+    TqelXMLItem own;
+    for (int round = 0; round < 2; ++round) {
+      fill(own, 1000);
+      EXPECT_TRUE(holds(own, 1000));
+      own.RemoveChildren();
+    }
+    fill(root, 500);
+  });
+  worker.join();
+  EXPECT_TRUE(holds(root, 500));
+  root.RemoveChildren();
+  fill(root, 2000);
+  EXPECT_TRUE(holds(root, 2000));
 }
 
 // ---- writing and reading ----
