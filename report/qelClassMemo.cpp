@@ -544,7 +544,7 @@ String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
     if (lineSpacing_ != ref->lineSpacing_) text += DiffFloatAttribute("LineSpacing", lineSpacing_);
   }
   text += " u=\"";
-  AppendEscapedXML(text, WideToUtf8(TextDiff()));
+  AppendEscapedXML(text, TextDiff());
   text += '"';
   if (ref) {
     if (paragraphGap_ != ref->paragraphGap_) text += DiffFloatAttribute("ParagraphGap", paragraphGap_);

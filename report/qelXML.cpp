@@ -63,6 +63,17 @@ const char* XMLReference(char C) {
   }
 }
 
+// The reference for the character at Text[I], nullptr when it needs none. An "&" that starts
+// "&quot;" stands for one quote already escaped: I is then moved to the end of it.
+template <class TChar>
+const char* ReferenceAt(std::basic_string_view<TChar> Text, size_t& I) {
+  static constexpr TChar kQuot[] = {'q', 'u', 'o', 't', ';'};
+  const char* reference = XMLReference(static_cast<char>(Text[I]));
+  if (!reference || Text[I] != '&' || Text.substr(I + 1, 5) != std::basic_string_view<TChar>(kQuot, 5)) return reference;
+  I += 5;
+  return "&#34;";
+}
+
 // Reads a parked element back from Stream; the attributes it has in memory win over the stored.
 void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
   String attributes = item->GetText();
@@ -483,17 +494,30 @@ void AppendEscapedXML(String& Out, std::string_view Text) {
   // Runs of characters that need no reference are appended whole.
   size_t run = 0;
   for (size_t i = 0; i < Text.size(); ++i) {
-    const char* reference = XMLReference(Text[i]);
+    const size_t at = i;
+    const char* reference = ReferenceAt(Text, i);
     if (!reference) continue;
-    Out.append(Text.substr(run, i - run));
-    if (Text[i] == '&' && Text.substr(i + 1, 5) == "quot;") {
-      reference = "&#34;";
-      i += 5;
-    }
+    Out.append(Text.substr(run, at - run));
     Out += reference;
     run = i + 1;
   }
   Out.append(Text.substr(std::min(run, Text.size())));
+}
+
+void AppendEscapedXML(String& Out, std::u16string_view Text) {
+  // Straight into Out as UTF-8: characters that need a reference are all ASCII, and WideToUtf8's
+  // encoding is kept (a surrogate without its partner becomes U+FFFD).
+  for (size_t i = 0; i < Text.size(); ++i) {
+    char32_t unit = Text[i];
+    if (unit < 0x80) {
+      const char* reference = ReferenceAt(Text, i);
+      if (reference) Out += reference;
+      else Out += static_cast<char>(unit);
+      continue;
+    }
+    if (IsHighSurrogate(unit) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) unit = JoinSurrogates(unit, Text[++i]);
+    Utf8Append(Out, unit);
+  }
 }
 
 String UnescapeXML(const String& Text) {

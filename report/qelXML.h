@@ -194,6 +194,8 @@ private:
 String EscapeXML(const String& Text);
 // The same, appended to Out: the stored differences of prepared pages are written into one text.
 void AppendEscapedXML(String& Out, std::string_view Text);
+// The same for UTF-16 text, appended as UTF-8 (as WideToUtf8 encodes it) without a copy between.
+void AppendEscapedXML(String& Out, std::u16string_view Text);
 // Numeric references and "&quot;" back to characters; a reference without ";" stays as it is.
 // Digits that are no number raise EConvertError.
 String UnescapeXML(const String& Text);

@@ -56,6 +56,20 @@ TEST(qelXMLEscapeTest, EscapesTheSixCharactersAndEveryAmpersand) {
     String attributes = " l=\"1\"";
     AppendEscapedXML(attributes, c.Text);
     EXPECT_EQ(attributes, " l=\"1\"" + String(c.Escaped)) << c.Text;
+    // From UTF-16 the same text comes out the same.
+    String fromWide = " l=\"1\"";
+    AppendEscapedXML(fromWide, Utf8ToWide(c.Text));
+    EXPECT_EQ(fromWide, attributes) << c.Text;
+  }
+}
+
+TEST(qelXMLEscapeTest, UTF16TextIsEncodedAsWideToUtf8EncodesIt) {
+  const WideString texts[] = {u"零件<图号>", u"\U0001F600&", WideString(1, char16_t(0xD83D)) + u"a",
+                              u"b" + WideString(1, char16_t(0xDE00)), WideString(1, char16_t(0xDE00)) + u"\"x"};
+  for (const WideString& text : texts) {
+    String escaped;
+    AppendEscapedXML(escaped, text);
+    EXPECT_EQ(escaped, EscapeXML(WideToUtf8(text))) << WideToUtf8(text);
   }
 }
 
