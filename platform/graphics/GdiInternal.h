@@ -25,7 +25,8 @@ struct ObjectBase;
 // still holds it (DeleteObject refuses those). For the class library's graphics objects, whose
 // old handle a saved state may hold after a change made a new one.
 void DeleteWhenReleased(HGDIOBJ Object);
-// Frees an object whose deletion waited for its last selection to go.
+// Forgets an object's handle and frees it: what DeleteObject does, and what an object whose
+// deletion waited for its last selection to go gets when that selection goes.
 void DeletePendingObject(ObjectBase* Object);
 
 // What every drawing object carries besides its handle type.

@@ -413,8 +413,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   if (o->Stock) return TRUE;
   // Deleting a selected object would leave the DC drawing with freed memory.
   if (o->Holds > 0) return FALSE;
-  Forget(object);
-  delete object;
+  gdi::DeletePendingObject(o);
   return TRUE;
 }
 
