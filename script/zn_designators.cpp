@@ -1,7 +1,6 @@
 #include "script/zn_designators.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/rtl/Format.h"
 #include "script/zn_iexpression.h"
@@ -46,6 +45,8 @@ void TznDesignator::Finish() {
   if (n == 1 && (ClassCast<TznVariable>(first) || plainParam)) {
     kind_ = zdVariable;
     SetRefSymbol(first);
+  } else if (n == 1 && GetStep(0)->GetProcedure()) {
+    kind_ = zdCall;
   } else if (n == 2 && ClassCast<TznStringVariable>(first) && GetStep(1)->GetCount() > 0) {
     kind_ = zdStringChar;
     SetRefSymbol(first);
@@ -99,8 +100,8 @@ Variant ArgumentValue(TznCustomVariable* Symbol, TznCustomVariable* Arg) {
   return expr ? Variant(expr->GetSourceText()) : Arg->GetValue();
 }
 
-// The values of a step's arguments, evaluated before any is passed: they may read the
-// parameters of a running call of the same procedure.
+// The values of a member's arguments, evaluated before any is passed: an argument may call the
+// same member, which gives its parameters values of its own.
 void EvaluateArguments(TznDesignatorItem* Step, TznCustomVariable* Symbol, TznKeptValues& Args) {
   if (Symbol->GetCount() == 0) return;
   for (Integer k = 0; k < Step->GetCount(); ++k) Args.Push(ArgumentValue(Symbol, Step->GetArg(k)));
@@ -113,8 +114,7 @@ void PassArguments(TznCustomVariable* Symbol, const TznKeptValues& Args) {
 
 // Hands the values of var parameters back to their arguments once the call has ended (the
 // caller's frame is current again), since an argument may be one of the caller's locals.
-void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol,
-                         std::optional<TznProcVariable::TCall>& Call) {
+void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol, TznProcVariable::TCall* Call) {
   Integer passed = std::min(Symbol->GetCount(), Step->GetCount());
   Integer first = 0;
   while (first < passed && !Symbol->GetParam(first)->IsVarParam()) ++first;
@@ -131,6 +131,24 @@ void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol,
   }
 }
 
+// A call of a script procedure. Its arguments are evaluated while the caller's frame is current
+// (they may read the parameters of a running call of the same procedure) and go straight into
+// the frame of the new call.
+Variant CallProcedure(TznDesignatorItem* Step, TznProcVariable* Proc, bool NeedResult) {
+  TznProcVariable::TCall call(Proc);
+  Integer params = Proc->GetCount();
+  if (params > 0)
+    for (Integer k = 0; k < Step->GetCount(); ++k) {
+      Variant argument = ArgumentValue(Proc, Step->GetArg(k));
+      if (k < params) call.Give(k, std::move(argument));
+    }
+  call.Enter();
+  Proc->SetNeedResult(NeedResult);
+  Variant value = Proc->GetValue();
+  if (Proc->HasVarParams()) ReturnVarParameters(Step, Proc, &call);
+  return value;
+}
+
 }  // namespace
 
 Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
@@ -145,10 +163,15 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
       value = inner->GetValue();
       continue;
     }
+    bool last = i == n - 1;
+    if (TznProcVariable* procedure = step->GetProcedure()) {
+      previous = procedure;
+      // A routine is never the target of an assignment: the compiler refuses one.
+      if (!(Assign && last)) value = CallProcedure(step, procedure, !last || GetNeedResult());
+      continue;
+    }
     TznKeptValues args;
     EvaluateArguments(step, symbol, args);
-    std::optional<TznProcVariable::TCall> call;
-    if (TznProcVariable* procedure = step->GetProcedure()) call.emplace(procedure);
     PassArguments(symbol, args);
     if (TznCustomHelper* helper = step->GetHelper()) {
       helper->SetParentRef(previous);
@@ -156,13 +179,13 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
       helper->SetScript(script_);
     }
     previous = symbol;
-    if (Assign && i == n - 1) {
+    if (Assign && last) {
       symbol->SetValue(V);
     } else {
-      symbol->SetNeedResult(i != n - 1 || GetNeedResult());
+      symbol->SetNeedResult(!last || GetNeedResult());
       value = symbol->GetValue();
     }
-    ReturnVarParameters(step, symbol, call);
+    ReturnVarParameters(step, symbol, nullptr);
   }
   return value;
 }
@@ -170,6 +193,11 @@ Variant TznDesignator::Evaluate(bool Assign, const Variant& V) {
 Variant TznVariableDesignator::GetValue() { return GetRefSymbol()->GetValue(); }
 
 void TznVariableDesignator::SetValue(const Variant& Value) { GetRefSymbol()->SetValue(Value); }
+
+Variant TznCallDesignator::GetValue() {
+  TznDesignatorItem* step = GetStep(0);
+  return CallProcedure(step, step->GetProcedure(), GetNeedResult());
+}
 
 Variant TznStringDesignator::GetValue() {
   String& text = static_cast<TznStringVariable*>(GetRefSymbol())->GetText();

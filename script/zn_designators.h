@@ -35,7 +35,7 @@ private:
   String sourcePos_;
 };
 
-enum : Byte { zdGeneral = 0, zdVariable = 1, zdStringChar = 2, zdArrayElement = 3 };
+enum : Byte { zdGeneral = 0, zdVariable = 1, zdStringChar = 2, zdArrayElement = 3, zdCall = 4 };
 
 class TznDesignator : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznDesignator, TznCustomVariable)
@@ -78,6 +78,15 @@ class TznVariableDesignator : public TznDesignator {
   using TznDesignator::TznDesignator;
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
+};
+
+// A call of a script procedure, the one step of the designator.
+class TznCallDesignator : public TznDesignator {
+public:
+  using TznDesignator::TznDesignator;
+  Variant GetValue() override;
+  // A routine is never the target of an assignment: the compiler refuses one.
+  void SetValue(const Variant&) override {}
 };
 
 // A character of a string variable, indexed in place.

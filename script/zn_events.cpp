@@ -32,7 +32,8 @@ void TznCustomEvent::CallHandler(const std::vector<Variant>& Args) {
     throw EznScriptError(handlerProc_->GetName() + " takes " + IntToStr(handlerProc_->GetCount()) +
                          " parameters, the event gives " + IntToStr(count));
   TznProcVariable::TCall call(handlerProc_);
-  for (Integer i = 0; i < count; ++i) handlerProc_->GetParam(i)->SetValue(Args[static_cast<size_t>(i)]);
+  for (Integer i = 0; i < count; ++i) call.Give(i, Variant(Args[static_cast<size_t>(i)]));
+  call.Enter();
   handlerProc_->GetValue();
   results_.clear();
   for (Integer i = 0; i < handlerProc_->GetCount(); ++i) results_.push_back(handlerProc_->GetParam(i)->GetValue());

@@ -267,10 +267,6 @@ void TznOperatorNode::PrepareIntegerOperands() {
 
 bool TznOperatorNode::MayGiveInteger() const { return integerOperands_ && IsIntegerArithmetic(code_); }
 
-bool TznOperatorNode::IntegerOperands(Integer& X, Integer& Y) {
-  return integerOperands_ && Left->GetIntegerValue(X) && Right->GetIntegerValue(Y);
-}
-
 bool TznOperatorNode::GetIntegerValue(Integer& Value) {
   Integer x, y;
   Int64 r;

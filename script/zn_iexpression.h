@@ -105,7 +105,9 @@ class TznOperatorNode : public TznExpressionNode {
 private:
   // Both operands read as native Integers, when they are; false when GetValue must evaluate them
   // as Variants.
-  bool IntegerOperands(Integer& X, Integer& Y);
+  bool IntegerOperands(Integer& X, Integer& Y) {
+    return integerOperands_ && Left->GetIntegerValue(X) && Right->GetIntegerValue(Y);
+  }
 
   TznOpCode code_;
   bool shortCircuit_ = false;

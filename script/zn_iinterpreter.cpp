@@ -26,7 +26,10 @@ TznScript::TznScript(TComponent* AOwner)
       lines_(std::make_unique<TStringList>()),
       mainStatement_(std::make_unique<TznStatement>(this, "", "")) {}
 
+std::atomic<Integer> TznScript::runLineListeners_{0};
+
 TznScript::~TznScript() {
+  SetOnRunLine({});
   ClearProgram();
   UnloadBindingModules();
   FreeEntries(lasting_, [](const TEntry&) { return true; }, true);
@@ -249,12 +252,16 @@ void TznScript::UnloadBindingModules() {
 // ---- program ----
 
 void TznScript::RunGuarded(const std::function<void()>& Run) {
-  exitRequested_ = false;
-  terminated_ = false;
+  SetExitRequested(false);
+  SetTerminated(false);
   running_ = true;
   struct TReset {
     TznScript* Self;
-    ~TReset() { Self->exitRequested_ = Self->terminated_ = Self->running_ = false; }
+    ~TReset() {
+      Self->SetExitRequested(false);
+      Self->SetTerminated(false);
+      Self->running_ = false;
+    }
   } reset{this};
   Run();
 }
@@ -298,13 +305,13 @@ Integer ArrayCount(const Variant& Args) {
   return VarIsArray(Args) ? VarArrayHighBound(Args, 1) + 1 : 0;
 }
 
-void GiveArguments(TznProcVariable* Proc, const Variant& Args) {
+void GiveArguments(TznProcVariable* Proc, TznProcVariable::TCall& Call, const Variant& Args) {
   if (!VarIsArray(Args)) return;
   Integer n = ArrayCount(Args);
   if (n > Proc->GetCount())
     throw EznScriptError(Proc->GetName() + " takes " + IntToStr(Proc->GetCount()) +
                          " parameters, " + IntToStr(n) + " given");
-  for (Integer i = 0; i < n; ++i) Proc->GetParam(i)->SetValue(Args.GetElement({i}));
+  for (Integer i = 0; i < n; ++i) Call.Give(i, Variant(Args.GetElement({i})));
 }
 
 }  // namespace
@@ -316,7 +323,8 @@ void TznScript::CallProcedure(const String& Name, const Variant& Args, Variant& 
   runErrorPos_.clear();
   runErrorUnit_.clear();
   TznProcVariable::TCall call(proc);
-  GiveArguments(proc, Args);
+  GiveArguments(proc, call, Args);
+  call.Enter();
   Result = proc->GetValue();
 }
 
@@ -327,14 +335,15 @@ void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& R
   runErrorPos_.clear();
   runErrorUnit_.clear();
   TznProcVariable::TCall call(proc);
-  GiveArguments(proc, Args);
+  GiveArguments(proc, call, Args);
+  call.Enter();
   Result = proc->GetValue();
   for (Integer i = 0; i < ArrayCount(Args); ++i) Args.PutElement({i}, proc->GetParam(i)->GetValue());
 }
 
 void TznScript::StopProgram() {
-  exitRequested_ = true;
-  terminated_ = true;
+  SetExitRequested(true);
+  SetTerminated(true);
   for (const TTable* table : {&lasting_, &program_})
     for (const TEntry& e : *table)
       if (auto* proc = ClassCast<TznProcVariable>(e.Symbol)) proc->GetLocalScope()->StopProgram();
@@ -363,7 +372,13 @@ void TznScript::UnbindHelpers() {
       if (e.Symbol) e.Symbol->Unbind();
 }
 
-void TznScript::NotifyRunLine(const String& UnitName, const String& SourcePos) {
+void TznScript::SetOnRunLine(const TznRunLineEvent& Value) {
+  Integer change = (Value ? 1 : 0) - (onRunLine_ ? 1 : 0);
+  onRunLine_ = Value;
+  runLineListeners_ += change;
+}
+
+void TznScript::TellRunLine(const String& UnitName, const String& SourcePos) {
   for (TznScript* s = this; s; s = s->parent_)
     if (s->onRunLine_) {
       s->onRunLine_(this, UnitName, SourcePos);

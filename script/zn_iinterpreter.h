@@ -8,6 +8,7 @@
 // Run-time errors propagate as exceptions; the statement they escaped from leaves its position
 // (GetRunErrorPos, GetRunErrorUnit) in the scripts that were running, so the host can show where.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,7 +51,7 @@ public:
   const TznGetUnitEvent& GetOnGetILUnit() const { return onGetILUnit_; }
   void SetOnGetILUnit(const TznGetUnitEvent& Value) { onGetILUnit_ = Value; }
   const TznRunLineEvent& GetOnRunLine() const { return onRunLine_; }
-  void SetOnRunLine(const TznRunLineEvent& Value) { onRunLine_ = Value; }
+  void SetOnRunLine(const TznRunLineEvent& Value);
   // The folders below which units named in a uses clause may be read from files; none: units
   // come only from OnGetUnit.
   std::vector<String> GetUnitFolders() const override { return unitFolders_; }
@@ -108,19 +109,25 @@ public:
   void StopProgram();
   void ClearProgram();
   void ClearOwnedSymbols(NativeInt Owner);
-  void NotifyRunLine(const String& UnitName, const String& SourcePos);
+  // Tells the nearest listener up the Parent chain that a line runs here. While no script has a
+  // listener, a line costs no walk up the chain.
+  void NotifyRunLine(const String& UnitName, const String& SourcePos) {
+    if (runLineListeners_.load(std::memory_order_relaxed) > 0) TellRunLine(UnitName, SourcePos);
+  }
   TznStatement* GetMainStatement() const { return mainStatement_.get(); }
 
   // ---- run state ----
   // Leaving a loop or a routine early travels as these flags of the scope it happens in.
-  bool IsBreakRequested() const { return breakRequested_; }
-  void SetBreakRequested(bool Value) { breakRequested_ = Value; }
-  bool IsContinueRequested() const { return continueRequested_; }
-  void SetContinueRequested(bool Value) { continueRequested_ = Value; }
-  bool IsExitRequested() const { return exitRequested_; }
-  void SetExitRequested(bool Value) { exitRequested_ = Value; }
-  bool IsTerminated() const { return terminated_; }
-  void SetTerminated(bool Value) { terminated_ = Value; }
+  bool IsBreakRequested() const { return (flow_ & kBreak) != 0; }
+  void SetBreakRequested(bool Value) { SetFlow(kBreak, Value); }
+  bool IsContinueRequested() const { return (flow_ & kContinue) != 0; }
+  void SetContinueRequested(bool Value) { SetFlow(kContinue, Value); }
+  bool IsExitRequested() const { return (flow_ & kExit) != 0; }
+  void SetExitRequested(bool Value) { SetFlow(kExit, Value); }
+  bool IsTerminated() const { return (flow_ & kTerminated) != 0; }
+  void SetTerminated(bool Value) { SetFlow(kTerminated, Value); }
+  // Whether a statement list stops before its next statement: any of the four above.
+  bool IsLeaving() const { return flow_ != 0; }
   bool IsRunning() const { return running_; }
   void SetRunning(bool Value) { running_ = Value; }
   // Whether this scope is the program whose main block ran (the root of the scopes a run sees).
@@ -167,6 +174,7 @@ private:
   const TEntry& EntryAt(Integer Index) const;
   void FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);
+  void TellRunLine(const String& UnitName, const String& SourcePos);
   TznProcVariable* FindProcedure(const String& Name) const;
   // A function of Syntax added to the table, its callback still to be given.
   TznMethodHelper* DeclareFunctionHelper(const String& Syntax, const String& Category,
@@ -195,10 +203,12 @@ private:
   TznGetUnitEvent onGetUnit_;
   TznGetUnitEvent onGetILUnit_;
   TznRunLineEvent onRunLine_;
-  bool breakRequested_ = false;
-  bool continueRequested_ = false;
-  bool exitRequested_ = false;
-  bool terminated_ = false;
+  // How many scripts have an OnRunLine listener.
+  static std::atomic<Integer> runLineListeners_;
+  enum : Byte { kBreak = 1, kContinue = 2, kExit = 4, kTerminated = 8 };
+  void SetFlow(Byte Flag, bool Value) { flow_ = static_cast<Byte>(Value ? flow_ | Flag : flow_ & ~Flag); }
+  // The flags of leaving early, one bit each, so that a list tests them all at once.
+  Byte flow_ = 0;
   bool running_ = false;
   bool mainProgram_ = false;
   String errorMsg_;

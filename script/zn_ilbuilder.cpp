@@ -765,6 +765,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
   if (d->GetKind() == zdVariable) result = new TznVariableDesignator(Script);
   else if (d->GetKind() == zdStringChar) result = new TznStringDesignator(Script);
   else if (d->GetKind() == zdArrayElement) result = new TznArrayDesignator(Script);
+  else if (d->GetKind() == zdCall) result = new TznCallDesignator(Script);
   if (result) {
     result->Borrow(*d);
     d.reset(result);

@@ -8,8 +8,6 @@
 TznStatement::TznStatement(TznScript* Scope, const String& SourcePos, const String& UnitName)
     : scope_(Scope), sourcePos_(SourcePos), unitName_(UnitName) {}
 
-void TznStatement::RunLine() { scope_->NotifyRunLine(unitName_, sourcePos_); }
-
 void TznStatement::RunChild(TznStatement* Child) {
   try {
     Child->Execute();
@@ -22,9 +20,11 @@ void TznStatement::RunChild(TznStatement* Child) {
 
 void TznStatement::ExecuteList() {
   TznScript* s = scope_;
-  for (Integer i = 0; i < GetCount() && !s->IsTerminated(); ++i) {
-    RunChild(GetItemAs<TznStatement>(i));
-    if (s->IsBreakRequested() || s->IsContinueRequested() || s->IsExitRequested()) break;
+  if (s->IsTerminated()) return;
+  // A list never changes while it runs.
+  for (TznItemList* child : GetItems()) {
+    RunChild(static_cast<TznStatement*>(child));
+    if (s->IsLeaving()) break;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "script/zn_designators.h"
 #include "script/zn_iexpression.h"
+#include "script/zn_iinterpreter.h"
 
 class TznScript;
 
@@ -23,7 +24,7 @@ public:
   const String& GetUnitName() const { return unitName_; }
 
 protected:
-  void RunLine();
+  void RunLine() { scope_->NotifyRunLine(unitName_, sourcePos_); }
   // Runs a child statement; an error escaping it leaves the child's position with the scope.
   static void RunChild(TznStatement* Child);
   void ExecuteList();

@@ -280,39 +280,48 @@ TznProcVariable::~TznProcVariable() {
 
 void TznProcVariable::LayOutFrame() {
   laidOut_ = true;
-  for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i) {
-    TObject* symbol = localScope_->GetSymbol(i);
-    if (!ClassCast<TznParamItem>(symbol) && !ClassCast<TznVariable>(symbol)) continue;
-    auto* local = static_cast<TznCustomVariable*>(symbol);
+  auto addSlot = [this](TznCustomVariable* Local) {
     TznSlot slot;
-    if (auto* text = ClassCast<TznStringVariable>(local)) {
+    if (auto* text = ClassCast<TznStringVariable>(Local)) {
       slot.Text = text->GetText();
       textSlots_.push_back(base_.size());
     } else {
-      slot.Value = local->GetStoredValue();
+      slot.Value = Local->GetStoredValue();
     }
     base_.push_back(std::move(slot));
-    local->BindToFrame(&current_, static_cast<Integer>(base_.size() - 1));
+    Local->BindToFrame(&current_, static_cast<Integer>(base_.size() - 1));
+  };
+  for (Integer i = 0; i < GetCount(); ++i) {
+    addSlot(GetParam(i));
+    if (GetParam(i)->IsVarParam()) hasVarParams_ = true;
   }
+  // The parameters are entries of the scope too, laid out above.
+  for (Integer i = 0; i < localScope_->GetSymbolCount(); ++i)
+    if (auto* local = ClassCast<TznVariable>(localScope_->GetSymbol(i))) addSlot(local);
   initial_ = base_;
 }
 
-TznProcVariable::TCall::TCall(TznProcVariable* Proc) : proc_(Proc) {
+TznProcVariable::TCall::TCall(TznProcVariable* Proc) : proc_(Proc), previous_(Proc->current_) {
   if (!proc_->laidOut_) proc_->LayOutFrame();
   auto& frames = proc_->frames_;
-  if (proc_->depth_ == frames.size()) frames.push_back(std::make_unique<TznFrame>());
-  TznFrame* frame = frames[proc_->depth_++].get();
+  if (proc_->depth_ == frames.size()) frames.push_back(std::make_unique<TznFrame>(proc_->initial_));
+  frame_ = frames[proc_->depth_++].get();
   const TznFrame& initial = proc_->initial_;
-  if (frame->size() != initial.size()) frame->resize(initial.size());
-  for (size_t i = 0; i < initial.size(); ++i) (*frame)[i].Value = initial[i].Value;
-  for (size_t i : proc_->textSlots_) (*frame)[i].Text = initial[i].Text;
-  proc_->current_ = frame;
+  for (size_t i = static_cast<size_t>(proc_->GetCount()); i < initial.size(); ++i)
+    (*frame_)[i].Value = initial[i].Value;
+  for (size_t i : proc_->textSlots_) (*frame_)[i].Text = initial[i].Text;
+}
+
+void TznProcVariable::TCall::Enter() {
+  const TznFrame& initial = proc_->initial_;
+  for (size_t i = given_; i < static_cast<size_t>(proc_->GetCount()); ++i) (*frame_)[i].Value = initial[i].Value;
+  proc_->current_ = frame_;
 }
 
 void TznProcVariable::TCall::End() {
   if (!proc_) return;
-  size_t depth = --proc_->depth_;
-  proc_->current_ = depth == 0 ? &proc_->base_ : proc_->frames_[depth - 1].get();
+  --proc_->depth_;
+  proc_->current_ = previous_;
   proc_ = nullptr;
 }
 

@@ -69,6 +69,7 @@ class TznItemList : public TObject {
   void Remove(TznItemList* Item);
   TznItemList* GetItem(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
   template <class T> T* GetItemAs(Integer Index) const { return static_cast<T*>(GetItem(Index)); }
+  const std::vector<TznItemList*>& GetItems() const { return items_; }
   // Frees the items from the first to the last and empties the list.
   virtual void Clear();
   // Exchanges the items with Other's.
@@ -80,8 +81,8 @@ private:
 
 class TznParamItem;
 
-// Values kept aside while calls run, last in first out: a call's arguments until they are passed,
-// and its var parameters' results until they are handed back. One stack serves every call,
+// Values kept aside while calls run, last in first out: a member's arguments until they are
+// passed, and var parameters' results until they are handed back. One stack serves every call,
 // so calls allocate nothing once it has grown to the deepest recursion. A keeper takes the values
 // it pushed off the stack when it goes; keepers end in the reverse order of their making, as the
 // objects of nested scopes do, and each pushes before the next is made. A value read with Get
@@ -243,28 +244,49 @@ class TznProcVariable : public TznCustomVariable {
   bool IsExecuting() const { return executing_; }
   bool IsFunction() const { return isFunction_; }
   TznScript* GetLocalScope() const { return localScope_; }
+  // Whether a parameter is a var parameter, whose value goes back to its argument; known from
+  // the first call on.
+  bool HasVarParams() const { return hasVarParams_; }
 
-  // One call: made before its arguments are given to the parameters, ended (the caller's frame
-  // current again) once its results have been read.
+  // One call. Made before its arguments are evaluated, it takes the frame of the next depth and
+  // gives its variables the values every call starts with; the arguments, evaluated while the
+  // caller's frame is still current, go straight into the new frame (Give, parameter by
+  // parameter from the first). Enter starts the parameters that were not given as they were
+  // built and makes the new frame current for the body; End (or leaving the scope, an exception
+  // included) makes the frame that was current before the call current again, once the results
+  // have been read. A call made while another one's arguments are evaluated takes the depth
+  // after it and leaves the frames as it found them.
   class TCall {
   public:
     explicit TCall(TznProcVariable* Proc);
     ~TCall() { End(); }
     TCall(const TCall&) = delete;
     TCall& operator=(const TCall&) = delete;
+    // Parameter Index, the one after those given so far, takes Value (a parameter is never
+    // read-only).
+    void Give(Integer Index, Variant&& Value) {
+      given_ = static_cast<size_t>(Index) + 1;
+      (*frame_)[static_cast<size_t>(Index)].Value = std::move(Value);
+    }
+    void Enter();
     void End();
 
   private:
     TznProcVariable* proc_;
+    TznFrame* frame_;
+    TznFrame* previous_;
+    size_t given_ = 0;
   };
 
 private:
   // Binds the parameters and variables of the local scope to frame slots, once, before the first
-  // call. What the scope gains later (nested routines, types) holds nothing of a call.
+  // call: the parameters take the first slots, in their order. What the scope gains later
+  // (nested routines, types) holds nothing of a call.
   void LayOutFrame();
 
   bool executing_ = false;
   bool laidOut_ = false;
+  bool hasVarParams_ = false;
   bool isFunction_;
   TznScript* localScope_;
   TznFrame base_;      // what the locals hold while no call runs

@@ -98,6 +98,32 @@ TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   EXPECT_EQ(Value("s"), V("aXc!"));
 }
 
+// Lines are told only while a listener is set anywhere; setting, replacing and clearing
+// listeners, and scripts that go with or without one, leave every listener hearing every line.
+TEST_F(ScriptProgramTest, ALineIsHeardWhileItsListenerIsSet) {
+  std::vector<String> lines;
+  auto listener = TznRunLineEvent::FromFunction(
+      [&](TznScript*, const String&, const String& Pos) { lines.push_back(Pos); });
+  {
+    TznScript withListener(nullptr), without(nullptr);
+    withListener.SetOnRunLine(listener);
+    withListener.SetOnRunLine(listener);
+    without.SetOnRunLine({});
+  }
+  ASSERT_TRUE(Compile("var n: Integer;\nbegin\n  n := 1;\n  n := n + 1;\nend."));
+  Script->RunProgram();
+  EXPECT_TRUE(lines.empty());
+  Script->SetOnRunLine(listener);
+  Script->RunProgram();
+  EXPECT_EQ(lines, (std::vector<String>{"3:3", "4:3"}));
+  Script->SetOnRunLine({});
+  Script->RunProgram();
+  EXPECT_EQ(lines.size(), 2u);
+  Script->SetOnRunLine(listener);
+  Script->RunProgram();
+  EXPECT_EQ(lines.size(), 4u);
+}
+
 }  // namespace
 
 namespace {
@@ -200,6 +226,47 @@ TEST_F(ScriptProgramTest, ParametersAreTheCallsOwnVariables) {
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(10));
   EXPECT_EQ(Value("t"), V(11));
+}
+
+// A call's arguments are evaluated while the caller's frame is current, even when one of them
+// calls the same routine: the arguments after it still read the caller's parameters, and a var
+// parameter handed back by that inner call reaches the caller's own var parameter.
+TEST_F(ScriptProgramTest, ArgumentsThatCallTheSameRoutineReadTheCallersFrame) {
+  ASSERT_TRUE(Compile("var r, t, u: Integer;\n"
+                      "function Pick(a, b: Integer): Integer;\nbegin\n"
+                      "  if a = 0 then Result := b else Result := Pick(Pick(0, a - 1), b + a);\nend;\n\n"
+                      "function Acc(n: Integer; var total: Integer): Integer;\nbegin\n  Result := n;\n"
+                      "  if n > 0 then begin\n    total := total + n;\n"
+                      "    Result := Acc(Acc(0, total) + n - 1, total);\n  end;\nend;\n\n"
+                      "begin\n  r := Pick(3, 0);\n  t := 100;\n  u := Acc(3, t);\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("r"), V(6));
+  EXPECT_EQ(Value("t"), V(106));
+  EXPECT_EQ(Value("u"), V(0));
+}
+
+// An error escaping a nested call, one raised while an outer call's arguments were evaluated
+// among them, leaves the frames as they were: the call that handles it reads its own parameter,
+// and the next runs and the host's calls start from a clean stack.
+TEST_F(ScriptProgramTest, AnErrorInANestedCallLeavesTheFramesForTheNextCall) {
+  ASSERT_TRUE(Compile("var r, s: Integer;\n"
+                      "function Walk(n: Integer): Integer;\nbegin\n"
+                      "  if n <= 0 then Result := 10 div (n * 0)\n"
+                      "  else\n    try\n      Result := Walk(Walk(n - 1));\n    except\n"
+                      "      Result := -n;\n    end;\nend;\n\n"
+                      "function Sum(n: Integer): Integer;\nbegin\n"
+                      "  if n = 0 then Result := 0 else Result := Sum(n - 1) + n;\nend;\n\n"
+                      "begin\n  r := Walk(1) + Walk(2);\n  s := Sum(Walk(0));\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, "Division by zero");
+    // Walk(1) fails in its argument Walk(0), Walk(2) in Walk(Walk(1)) = Walk(-1).
+    EXPECT_EQ(Value("r"), V(-1 - 2));
+    Variant result;
+    Script->CallProcedure("Sum", VarArrayOf({V(4)}), result);
+    EXPECT_EQ(result, V(10));
+  }
 }
 
 // A text local starts empty in every call, a recursive one too, and conditions comparing
