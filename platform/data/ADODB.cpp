@@ -498,14 +498,11 @@ void TCustomADODataSet::InternalClose() {
 
 Statement& TCustomADODataSet::WriteStatement(char kind, const std::vector<size_t>& columns,
                                              const std::function<String()>& sql) {
-  String key(columns_.size() + 1, '0');
-  key[0] = kind;
-  for (size_t c : columns) key[c + 1] = '1';
   // Every use ends with a reset (ResetOnExit), so a found statement is ready.
-  for (auto& [k, st] : statements_)
-    if (k == key) return *st;
-  statements_.emplace_back(key, std::make_unique<Statement>(connection_->GetDatabase(), sql()));
-  return *statements_.back().second;
+  for (KeptStatement& kept : statements_)
+    if (kept.kind == kind && kept.columns == columns) return *kept.statement;
+  auto made = std::make_unique<Statement>(connection_->GetDatabase(), sql());
+  return *statements_.emplace_back(KeptStatement{kind, columns, std::move(made)}).statement;
 }
 
 namespace {

@@ -254,7 +254,6 @@ private:
   // The columns named, quoted, each followed by suffix, separated by commas.
   String ColumnList(const std::vector<size_t>& columns, const char* suffix) const;
   bool ReadStored(Int64 rowid, const std::vector<size_t>& columns, std::vector<sqlengine::Cell>& values);
-  // A prepared statement kept for the dataset's writes, reset for its next use.
   // The prepared statement of a kind of write ('I'nsert, 'U'pdate, ...) on a set of columns,
   // made from sql() the first time and reset for each later use.
   sqlengine::Statement& WriteStatement(char kind, const std::vector<size_t>& columns,
@@ -271,7 +270,12 @@ private:
   // The columns an insert gives and those it leaves empty, kept from one insert to the next so
   // that a batch of inserts does not allocate them for every row.
   std::vector<size_t> given_, left_;
-  std::vector<std::pair<String, std::unique_ptr<sqlengine::Statement>>> statements_;
+  struct KeptStatement {
+    char kind;
+    std::vector<size_t> columns;
+    std::unique_ptr<sqlengine::Statement> statement;
+  };
+  std::vector<KeptStatement> statements_;
   std::unique_ptr<ParamSourceLink> paramLink_;
   TCursorType cursorType_ = ctKeyset;
   TCursorLocation cursorLocation_ = clUseClient;

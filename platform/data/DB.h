@@ -237,7 +237,8 @@ protected:
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void RangeError(const String& value, const String& min, const String& max) const;
   sqlengine::CellView ReadCell() const;
-  void SetCell(const sqlengine::Cell& Value);
+  // The value is taken over (moved), not copied: every field set of an edit passes here.
+  void SetCell(sqlengine::Cell&& Value);
   void SetNull();
   // A string value stored in whatever cell kind the column gave (computed columns vary).
   String CellAsString() const;
@@ -834,7 +835,7 @@ private:
                        TLocateOptions options, Integer from);
   void CalculateFields(Integer record);
   sqlengine::CellView GetFieldCell(const TField* field) const;
-  void WriteFieldCell(TField* field, const sqlengine::Cell& value);
+  void WriteFieldCell(TField* field, sqlengine::Cell&& value);
   Integer GetActiveRecordIndex() const;
   bool MasterAccepts();
   void NotifySources(TDataEvent event, NativeInt info);

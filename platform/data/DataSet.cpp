@@ -708,7 +708,9 @@ void TDataSet::StartInsert(bool append) {
   st.view.insert(st.view.begin() + position, st.editRecord);
   st.positionsValid = false;
   st.current = position;
-  st.edit.assign(FieldDefs.GetCount(), Cell());
+  // Every cell of the new record empty; a buffer the last edit left behind is used again.
+  st.edit.clear();
+  st.edit.resize(FieldDefs.GetCount());
   // An appended record stands after the last one: the dataset is at its end.
   bof_ = false;
   eof_ = append;
@@ -929,23 +931,28 @@ void TDataSet::CalculateFields(Integer record) {
   Fire(onCalcFields_);
 }
 
-void TDataSet::WriteFieldCell(TField* field, const Cell& value) {
+void TDataSet::WriteFieldCell(TField* field, Cell&& value) {
   auto& st = *store_;
   if (field->calcSlot_ >= 0) {
     if (state_ != dsCalcFields) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
-    st.records[GetActiveRecordIndex()].calc[field->calcSlot_] = value;
+    st.records[GetActiveRecordIndex()].calc[field->calcSlot_] = std::move(value);
     return;
   }
-  CheckActive();
-  if (state_ != dsEdit && state_ != dsInsert) DatabaseError(DBMsg::NotEditing);
+  if (state_ != dsEdit && state_ != dsInsert) {
+    CheckActive();
+    DatabaseError(DBMsg::NotEditing);
+  }
   if (field->readOnly_) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
   if (field->fieldNo_ <= 0) DatabaseErrorFmt(DBMsg::FieldNotFound, {field->GetFieldName()});
-  if (GetActiveRecordIndex() != st.editRecord) DatabaseError(DBMsg::NotEditing);
   Integer record = st.editRecord;
+  if (GetActiveRecordIndex() != record) DatabaseError(DBMsg::NotEditing);
   Integer column = field->fieldNo_ - 1;
-  Cell old = std::move(st.edit[column]);
-  st.edit[column] = value;
-  {
+  Cell& slot = st.edit[column];
+  if (!field->onValidate_) {
+    slot = std::move(value);
+  } else {
+    // The old value goes back if the field refuses the new one.
+    Cell old = std::exchange(slot, std::move(value));
     auto putOldBack = OnFailure([&] { if (st.editRecord == record) st.edit[column] = std::move(old); });
     field->Validate();
   }
@@ -1068,11 +1075,11 @@ void TDataSet::DataEvent(TDataEvent event, NativeInt info) {
     if (!passes) return;
     if (event == deUpdateState) disableState_ = state_;
   }
-  NotifySources(event, info);
+  // A dataset filled by code tells no one of every field it sets.
+  if (!dataSources_.IsEmpty()) NotifySources(event, info);
 }
 
 void TDataSet::NotifySources(TDataEvent event, NativeInt info) {
-  if (dataSources_.IsEmpty()) return;  // a dataset filled by code tells no one of every field it sets
   dataSources_.ForEach([&](TDataSource* ds) { ds->DataEvent(event, info); });
 }
 

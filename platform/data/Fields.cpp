@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
@@ -193,9 +194,9 @@ CellView TField::ReadCell() const {
   return dataSet_->GetFieldCell(this);
 }
 
-void TField::SetCell(const sqlengine::Cell& Value) {
+void TField::SetCell(sqlengine::Cell&& Value) {
   if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {GetDisplayName()});
-  dataSet_->WriteFieldCell(this, Value);
+  dataSet_->WriteFieldCell(this, std::move(Value));
 }
 
 void TField::SetNull() { SetCell(sqlengine::Cell()); }
@@ -290,10 +291,13 @@ String TStringField::IntToString(Int64 v) { return IntToStr(v); }
 String TStringField::GetAsString() const { return CellAsString(); }
 
 void TStringField::SetAsString(const String& Value) {
-  // A value longer than the column is refused instead of cut, so no text is lost silently.
-  Integer chars = 0;
-  for (unsigned char ch : Value) chars += (ch & 0xC0) != 0x80;
-  if (size_ > 0 && chars > size_) DatabaseErrorFmt(DBMsg::ValueTooLong, {GetDisplayName(), IntToStr(size_)});
+  // A value longer than the column is refused instead of cut, so no text is lost silently. Its
+  // characters are counted only when its bytes could be too many.
+  if (size_ > 0 && static_cast<Integer>(Value.size()) > size_) {
+    Integer chars = 0;
+    for (unsigned char ch : Value) chars += (ch & 0xC0) != 0x80;
+    if (chars > size_) DatabaseErrorFmt(DBMsg::ValueTooLong, {GetDisplayName(), IntToStr(size_)});
+  }
   SetCell(Cell::Text(Value));
 }
 

@@ -111,11 +111,16 @@ PackedRow PackedRow::Builder::Finish() {
   return row;
 }
 
-PackedRow::PackedRow(const std::vector<Cell>& cells) {
-  // Sized once and written in place: every posted record passes here.
+namespace {
+size_t PackedSize(const std::vector<Cell>& cells) {
   size_t size = cells.size() * kOffsetSize;
   for (const Cell& c : cells) size += EncodedSize(CellView::Of(c));
-  bytes_.resize(size);
+  return size;
+}
+}  // namespace
+
+// Made at its size and written in place: every posted record passes here.
+PackedRow::PackedRow(const std::vector<Cell>& cells) : bytes_(PackedSize(cells), '\0') {
   char* out = bytes_.data() + cells.size() * kOffsetSize;
   for (size_t i = 0; i < cells.size(); ++i) {
     auto offset = static_cast<uint32_t>(out - bytes_.data());
@@ -255,9 +260,14 @@ bool TryParseStored(std::string_view text, double& dateTime) {
                            dateTime);
 }
 
-void PutDigits(char*& out, unsigned value, int count) {
-  for (int i = count - 1; i >= 0; --i, value /= 10) out[i] = static_cast<char>('0' + value % 10);
-  out += count;
+// The two digits of a value below 100.
+void PutTwoDigits(char*& out, unsigned value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  std::memcpy(out, kPairs + 2 * value, 2);
+  out += 2;
 }
 
 // DateTimeToISO without the formatting machinery, into text (whose memory is reused).
@@ -266,17 +276,18 @@ void WriteStoredDateTime(double value, String& text) {
   DecodeDateTime(value, year, month, day, hour, min, sec, msec);
   text.resize(19);
   char* out = text.data();
-  PutDigits(out, year, 4);
+  PutTwoDigits(out, year / 100);
+  PutTwoDigits(out, year % 100);
   *out++ = '-';
-  PutDigits(out, month, 2);
+  PutTwoDigits(out, month);
   *out++ = '-';
-  PutDigits(out, day, 2);
+  PutTwoDigits(out, day);
   *out++ = ' ';
-  PutDigits(out, hour, 2);
+  PutTwoDigits(out, hour);
   *out++ = ':';
-  PutDigits(out, min, 2);
+  PutTwoDigits(out, min);
   *out++ = ':';
-  PutDigits(out, sec, 2);
+  PutTwoDigits(out, sec);
 }
 }  // namespace
 
@@ -437,22 +448,22 @@ void Statement::Bind(int index, const Cell& value) {
   CheckBound(rc, index);
 }
 
-void Statement::CheckBound(int rc, int index) {
-  if (rc != SQLITE_OK) db_.Fail("Cannot bind parameter " + std::to_string(index));
-}
+void Statement::FailToBind(int index) { db_.Fail("Cannot bind parameter " + std::to_string(index)); }
 
+// Numbers that are stored converted are bound straight from the cell (every value of a batch
+// passes here); anything else as the cell holds it.
 void Statement::BindStored(int index, const Cell& client, TFieldType type, int scale) {
-  if (client.IsNull()) return Bind(index, client);
   if (IsDateTime(type) && client.kind == CellKind::Real) {
     if (index < 1 || index > static_cast<int>(converted_.size())) return CheckBound(SQLITE_RANGE, index);
     String& text = converted_[index - 1];
     WriteStoredDateTime(client.d, text);
     return CheckBound(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC), index);
   }
-  if (type == ftBoolean && client.kind == CellKind::Int) return Bind(index, Cell::Int(client.i != 0 ? 1 : 0));
+  if (type == ftBoolean && client.kind == CellKind::Int)
+    return CheckBound(sqlite3_bind_int(stmt_, index, client.i != 0 ? 1 : 0), index);
   if (IsMoney(type) && (client.kind == CellKind::Real || client.kind == CellKind::Int)) {
     double v = client.kind == CellKind::Real ? client.d : static_cast<double>(client.i);
-    return Bind(index, Cell::Real(RoundToDecimals(v, type == ftCurrency ? 4 : scale)));
+    return CheckBound(sqlite3_bind_double(stmt_, index, RoundToDecimals(v, type == ftCurrency ? 4 : scale)), index);
   }
   Bind(index, client);
 }

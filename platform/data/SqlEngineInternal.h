@@ -159,7 +159,10 @@ public:
   bool IsReadOnly() const;
 
 private:
-  void CheckBound(int rc, int index);
+  void CheckBound(int rc, int index) {
+    if (rc != 0) FailToBind(index);  // 0 is the engine's SQLITE_OK
+  }
+  [[noreturn]] void FailToBind(int index);
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
   String sql_;

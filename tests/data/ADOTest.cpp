@@ -1,6 +1,7 @@
 // ADO on SQLite: connections and their errors, storage conventions, parameters, immediate and
 // batch updates, conflicts between two connections (two workstations on one file), locks.
 
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
@@ -282,8 +283,8 @@ TEST_F(ADOTest, BatchInsertsShowTheirKeysAndDefaultsOnlyOnceWritten) {
 TEST_F(ADOTest, EachRowOfABatchStoresItsOwnValues) {
   TADOQuery* q = Query("select * from lines", ltBatchOptimistic);
   q->Open();
-  const double dates[] = {45000.75, 45356.5, 1.0};
-  for (int i = 0; i < 3; ++i) {
+  const double dates[] = {45000.75, 45356.5, 1.0, EncodeDateTime(105, 1, 9, 23, 59, 59, 0)};
+  for (int i = 0; i < 4; ++i) {
     q->Append();
     q->FieldByName("code")->SetAsString("D" + std::to_string(i));
     q->FieldByName("sent")->SetAsDateTime(dates[i]);
@@ -292,7 +293,8 @@ TEST_F(ADOTest, EachRowOfABatchStoresItsOwnValues) {
   }
   q->UpdateBatch();
   EXPECT_EQ(Stored("select code || ' ' || sent || ' ' || price from lines order by id"),
-            "D0 2023-03-15 18:00:00 0.13|D1 2024-03-05 12:00:00 1.13|D2 1899-12-31 00:00:00 2.13");
+            "D0 2023-03-15 18:00:00 0.13|D1 2024-03-05 12:00:00 1.13|D2 1899-12-31 00:00:00 2.13|"
+            "D3 0105-01-09 23:59:59 3.13");
 }
 
 TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {

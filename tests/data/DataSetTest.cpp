@@ -181,6 +181,46 @@ TEST_F(DataSetTest, AnAppendedRecordIsAtTheEndAnInsertedOneIsNot) {
   q->Cancel();
 }
 
+// A new record starts with every field empty, whatever the record edited, cancelled or posted
+// before it left in the edit buffer, whether posts are written at once or held for a batch.
+TEST_F(DataSetTest, ANewRecordStartsEmptyWhateverTheEditBeforeItHeld) {
+  for (TADOLockType lock : {ltOptimistic, ltBatchOptimistic}) {
+    conn->Execute("DELETE FROM lines");
+    AddLines(1);
+    TADOQuery* q = Query("select * from lines order by id", lock);
+    q->Open();
+    auto emptyFields = [&] {
+      String set;
+      for (Integer i = 0; i < q->Fields.GetCount(); ++i)
+        if (!q->Fields[i]->IsNull()) set += q->Fields[i]->GetFieldName() + " ";
+      return set;
+    };
+    q->Edit();  // the buffer holds every value of the record
+    q->FieldByName("name")->SetAsString("Longer than a short string");
+    q->Post();
+    q->Append();
+    EXPECT_EQ(emptyFields(), "") << "after a post, lock " << lock;
+    q->FieldByName("code")->SetAsString("CANCELLED");
+    q->FieldByName("qty")->SetAsFloat(4);
+    q->FieldByName("note")->SetAsString("A note that is long enough to live outside the string itself");
+    q->Cancel();
+    q->Append();
+    EXPECT_EQ(emptyFields(), "") << "after a cancel, lock " << lock;
+    q->FieldByName("code")->SetAsString("POSTED");
+    q->FieldByName("sent")->SetAsDateTime(45356.5);
+    q->Post();
+    q->Append();
+    EXPECT_EQ(emptyFields(), "") << "after an appended record's post, lock " << lock;
+    q->FieldByName("code")->SetAsString("LAST");
+    q->Post();
+    if (lock == ltBatchOptimistic) q->UpdateBatch();
+    EXPECT_EQ(Db.Stored("select code || ':' || ifnull(qty, '') || ':' || ifnull(sent, '') || ':' || ifnull(note, '') "
+                     "from lines order by id"),
+              "C1:10.0:2024-03-02 08:30:00:|POSTED::2024-03-05 12:00:00:|LAST:::")
+        << "lock " << lock;
+  }
+}
+
 TEST_F(DataSetTest, BookmarksCompareInDatasetOrderAndDieWithTheirRecord) {
   AddLines(5);
   TADOQuery* q = Query("select * from lines order by id");
@@ -399,10 +439,25 @@ TEST_F(DataSetTest, ValidateHandlerCanRefuseAValue) {
   q->FieldByName("qty")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* f) {
     if (f->GetAsFloat() < 0) throw EDatabaseError("Quantity must not be negative");
   }));
+  String seen;
+  q->FieldByName("name")->SetOnValidate(TFieldNotifyEvent::FromFunction([&](TField* f) {
+    seen = f->GetAsString();
+    if (seen.empty()) throw EDatabaseError("A name is needed");
+  }));
   q->Edit();
   EXPECT_THROW(q->FieldByName("qty")->SetAsFloat(-1), EDatabaseError);
   EXPECT_EQ(q->FieldByName("qty")->GetAsFloat(), 10);
   EXPECT_FALSE(q->GetModified());
+  // The handler sees the value it judges; a refused one gives the field its text back.
+  const String before = q->FieldByName("name")->GetAsString();
+  EXPECT_THROW(q->FieldByName("name")->SetAsString(""), EDatabaseError);
+  EXPECT_EQ(seen, "");
+  EXPECT_EQ(q->FieldByName("name")->GetAsString(), before);
+  const String longer = "Longer than a short string";
+  q->FieldByName("name")->SetAsString(longer);
+  EXPECT_EQ(seen, longer);
+  EXPECT_EQ(q->FieldByName("name")->GetAsString(), longer);
+  EXPECT_TRUE(q->GetModified());
 }
 
 TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilEnabled) {
