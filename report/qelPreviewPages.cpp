@@ -31,11 +31,23 @@ bool TqelDictionary::TAliasLess::operator()(const String& A, const String& B) co
 void TqelDictionary::Clear() {
   aliases_.clear();
   sources_.clear();
+  spellings_.clear();
 }
 
 void TqelDictionary::Add(const String& Alias, const String& SourceName, TqelComponent* Object) {
   sources_.push_back({SourceName, Object});
   aliases_[Alias] = sources_.size() - 1;
+  spellings_.clear();
+}
+
+const TqelDictionary::TSource* TqelDictionary::SourceOf(const String& Alias) const {
+  constexpr size_t kNoSource = size_t(-1);
+  auto known = spellings_.find(Alias);
+  if (known == spellings_.end()) {
+    auto found = aliases_.find(Alias);
+    known = spellings_.emplace(Alias, found == aliases_.end() ? kNoSource : found->second).first;
+  }
+  return known->second == kNoSource ? nullptr : &sources_[known->second];
 }
 
 String TqelDictionary::NewAlias(const String& Prefix) const {
@@ -58,13 +70,13 @@ void TqelDictionary::AddWithNewAlias(const String& Prefix, const String& SourceN
 }
 
 TqelComponent* TqelDictionary::ObjectOf(const String& Alias) const {
-  auto found = aliases_.find(Alias);
-  return found == aliases_.end() ? nullptr : sources_[found->second].Object;
+  const TSource* source = SourceOf(Alias);
+  return source ? source->Object : nullptr;
 }
 
 String TqelDictionary::SourceNameOf(const String& Alias) const {
-  auto found = aliases_.find(Alias);
-  return found == aliases_.end() ? String() : sources_[found->second].Name;
+  const TSource* source = SourceOf(Alias);
+  return source ? source->Name : String();
 }
 
 bool TqelDictionary::HasAlias(const String& Alias) const { return aliases_.count(Alias) != 0; }

@@ -53,8 +53,15 @@ private:
   struct TAliasLess {
     bool operator()(const String& A, const String& B) const;
   };
+  // The entry of Alias in sources_, nullptr when there is none.
+  const TSource* SourceOf(const String& Alias) const;
+
   std::map<String, size_t, TAliasLess> aliases_;
   std::vector<TSource> sources_;
+  // Every spelling looked up so far with the entry it found (kNoSource for none): pages name
+  // their elements by the very aliases made here, and so are mostly found without comparing
+  // names letter by letter. Emptied whenever an alias is added.
+  mutable std::unordered_map<String, size_t> spellings_;
 };
 
 // The pictures of a prepared report: stream k (1-based) is the picture of ImageIndex k.

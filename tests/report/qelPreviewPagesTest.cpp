@@ -47,6 +47,22 @@ TEST(qelDictionaryTest, AliasesIgnoreCaseAndListSorted) {
   EXPECT_EQ(dictionary.GetAliases(), (std::vector<String>{"b2", "m1", "m10"}));
 }
 
+// What a lookup found is not kept past an alias added after it.
+TEST(qelDictionaryTest, LookupsSeeAliasesAddedAfterThem) {
+  TqelDictionary dictionary;
+  TqelMemoView first(nullptr), second(nullptr);
+  EXPECT_EQ(dictionary.ObjectOf("m1"), nullptr);
+  dictionary.Add("M1", "Page0.Memo1", &first);
+  EXPECT_EQ(dictionary.ObjectOf("m1"), &first);
+  EXPECT_EQ(dictionary.ObjectOf("M1"), &first);
+  dictionary.Add("m1", "Page0.Memo2", &second);
+  EXPECT_EQ(dictionary.ObjectOf("M1"), &second);
+  EXPECT_EQ(dictionary.SourceNameOf("m1"), "Page0.Memo2");
+  dictionary.Clear();
+  EXPECT_EQ(dictionary.ObjectOf("m1"), nullptr);
+  EXPECT_EQ(dictionary.SourceNameOf("M1"), "");
+}
+
 // ---- source pages ----
 
 TEST_F(TPreviewPagesTest, RegisteringAPageCopiesWhatPreparedPagesShow) {
