@@ -13,6 +13,7 @@
 // set. Objects are copied and stored through report XML (report/qelXMLSerializer.h).
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -826,6 +827,11 @@ public:
   // The first item with that dataset object, or whose dataset's UserName is Name (ignoring case).
   TqelDataSetItem* FindItem(TqelDataSet* DataSet) const;
   TqelDataSetItem* Find(const String& Name) const;
+
+protected:
+  // Items added, taken out or moved change which dataset a name finds.
+  void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+  void Update(TCollectionItem* Item) override;
 
 private:
   TqelReport* report_;
@@ -2173,6 +2179,8 @@ class TCustomIniFile;
 class TTimer;
 class TznCustomVariable;
 class TznScript;
+struct TqelNameLookup;
+class TqelNameLookups;
 
 enum TqelProgressType { ptRunning, ptExporting, ptPrinting };
 VCL_ENUM_TYPEINFO(TqelProgressType, "ptRunning", "ptExporting", "ptPrinting")
@@ -2601,14 +2609,20 @@ public:
   TqelProgress* GetProgressWindow() const { return progressWindow_.get(); }
 
   // ---- expressions ----
-  // The value of Expression: a name looked up directly, anything else through the expression
-  // cache in Scope (the report script when nullptr). An error goes to Errors (prefixed with
-  // CurrentObjectName) and is raised.
-  Variant Calc(const String& Expression, TznScript* Scope = nullptr);
+  // What a caller that evaluates the same text again and again keeps of its lookup between the
+  // evaluations (one hint for one text): texts evaluate the same names on every row.
+  struct TNameHint {
+    const TqelNameLookup* Lookup = nullptr;
+    uint64_t Generation = 0;
+  };
+  // The value of Expression: a name looked up directly (through Hint when given), anything else
+  // through the expression cache in Scope (the report script when nullptr). An error goes to
+  // Errors (prefixed with CurrentObjectName) and is raised.
+  Variant Calc(const String& Expression, TznScript* Scope = nullptr, TNameHint* Hint = nullptr);
   // The value of a name: a dataset field, a system variable, OnGetValue, a report variable
   // (evaluated when it holds a one-line text), a global variable, a variable of the report
   // script. False when no source knows it.
-  bool DoGetValue(const String& Name, Variant& Value);
+  bool DoGetValue(const String& Name, Variant& Value, TNameHint* Hint = nullptr);
   TStrings* GetSystemVariableNames() const { return systemVariableNames_.get(); }
   TqelCustomEngine* GetEngine() const { return engine_.get(); }
   TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_.get(); }
@@ -2714,8 +2728,13 @@ private:
   // Script functions: Get, Set and IIF.
   Variant ScriptGet(const String& Name);
   Variant ScriptIIF(const Variant& Params);
-  bool FindFieldValue(const String& Name, Variant& Value);
-  bool FindSystemVariable(const String& Name, Variant& Value);
+  // What Name stands for among the fields and system variables, looked up once.
+  const TqelNameLookup& LookUpName(const String& Name, TNameHint* Hint);
+  TqelNameLookup ResolveName(const String& Name) const;
+  void SystemVariableNamesChanged(TObject* Sender);
+  bool FindFieldValue(const TqelNameLookup& Lookup, Variant& Value);
+  // The system variable of that index; false for -1.
+  bool FindSystemVariable(Integer Index, Variant& Value);
   bool FindVariable(const String& Name, Variant& Value);
   // Every object of the report and the report itself marked inherited, or not.
   void MarkAncestors(bool Value);
@@ -2738,6 +2757,7 @@ private:
   std::unique_ptr<TStringList> scriptText_;
   std::unique_ptr<TqelExpressionCache> expressionCache_;
   std::unique_ptr<TStringList> systemVariableNames_;
+  std::unique_ptr<TqelNameLookups> nameLookups_;
   std::unique_ptr<TqelCustomEngine> engine_;
   std::unique_ptr<TqelCustomPreviewPages> previewPages_;
   std::unique_ptr<TqelDrawText> drawText_;

@@ -1,6 +1,7 @@
 // Report datasets and the process-wide list through which designs find them by name.
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DBCommon.h"
@@ -39,7 +40,13 @@ String AliasValue(const String& line) {
 
 bool IsWideField(TFieldType type) { return type == ftWideString || type == ftFixedWideChar || type == ftWideMemo; }
 
+std::atomic<uint64_t> dataSetNamesVersion{1};
+
 }  // namespace
+
+uint64_t qelDataSetNamesVersion() { return dataSetNamesVersion.load(std::memory_order_relaxed); }
+
+void qelDataSetNamesChanged() { dataSetNamesVersion.fetch_add(1, std::memory_order_relaxed); }
 
 TqelDataSet* FindDataSet(TqelDataSet* Current, const String& Name, TComponent* Requester) {
   if (Name.empty()) return nullptr;
@@ -72,6 +79,7 @@ TqelDataSet::TqelDataSet(TComponent* AOwner) : TqelDialogComponent(AOwner) {
 }
 
 TqelDataSet::~TqelDataSet() {
+  qelDataSetNamesChanged();
   // A dataset that outlives the units finds no list to leave.
   if (!gqelGlobalDataSets.Exists()) return;
   TGlobalDataSetsLock lock;
@@ -93,6 +101,7 @@ void TqelDataSet::DescribePublished(TPublishedInfo& P) {
 void TqelDataSet::SetUserName(const String& Value) {
   if (Trim(Value).empty()) throw EPropertyError(Resources()->GetText("prInvProp"));
   userName_ = Value;
+  qelDataSetNamesChanged();
 }
 
 void TqelDataSet::SetName(const String& Value) {
@@ -102,6 +111,7 @@ void TqelDataSet::SetName(const String& Value) {
     inherited::SetName(Value);
   } catch (...) {
     userName_ = oldUserName;
+    qelDataSetNamesChanged();
     throw;
   }
 }

@@ -1,6 +1,9 @@
+#include <atomic>
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelClass.h"
+#include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 #include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
@@ -13,6 +16,9 @@ namespace {
 // How deep report variables holding expressions may name one another: a variable that names
 // itself, directly or through others, stops here instead of exhausting the stack.
 constexpr Integer kMaxVariableDepth = 64;
+
+// How many names a report keeps the lookups of before it starts them afresh.
+constexpr size_t kMaxNameLookups = 4096;
 
 // The one function an expression becomes, in the language of the report script.
 bool ExpressionSource(const String& language, const String& name, const String& expression, String& source) {
@@ -116,10 +122,10 @@ Variant TqelExpressionCache::Calc(const String& Expression, TznScript* Scope, St
 // ---------------------------------------------------------------------------------------------
 // TqelReport: values of names and expressions
 
-Variant TqelReport::Calc(const String& Expression, TznScript* Scope) {
+Variant TqelReport::Calc(const String& Expression, TznScript* Scope, TNameHint* Hint) {
   if (!Scope) Scope = script_.get();
   Variant value;
-  if (DoGetValue(Expression, value)) return value;
+  if (DoGetValue(Expression, value, Hint)) return value;
   String error;
   value = expressionCache_->Calc(Expression, Scope, error);
   if (error.empty()) return value;
@@ -128,9 +134,11 @@ Variant TqelReport::Calc(const String& Expression, TznScript* Scope) {
   throw Exception(message);
 }
 
-bool TqelReport::DoGetValue(const String& Name, Variant& Value) {
+bool TqelReport::DoGetValue(const String& Name, Variant& Value, TNameHint* Hint) {
   Value = Null();
-  if (FindFieldValue(Name, Value) || FindSystemVariable(Name, Value)) return true;
+  const TqelNameLookup& lookup = LookUpName(Name, Hint);
+  const Integer systemVariable = lookup.SystemVariable;
+  if (FindFieldValue(lookup, Value) || FindSystemVariable(systemVariable, Value)) return true;
   if (onGetValue_) {
     Variant given;
     onGetValue_(Name, given);
@@ -151,14 +159,68 @@ bool TqelReport::DoGetValue(const String& Name, Variant& Value) {
   return false;
 }
 
-bool TqelReport::FindFieldValue(const String& Name, Variant& Value) {
+TqelNameLookups::TqelNameLookups() { Clear(); }
+
+const TqelNameLookup* TqelNameLookups::Find(const String& Name) {
+  Refresh();
+  auto found = lookups_.find(Name);
+  return found == lookups_.end() ? nullptr : &found->second;
+}
+
+const TqelNameLookup& TqelNameLookups::Add(const String& Name, TqelNameLookup Lookup) {
+  Refresh();
+  // Names a script makes up as it runs must not grow the lookups without end.
+  if (lookups_.size() >= kMaxNameLookups) Clear();
+  return lookups_.insert_or_assign(Name, std::move(Lookup)).first->second;
+}
+
+void TqelNameLookups::Clear() {
+  static std::atomic<uint64_t> generations{0};
+  lookups_.clear();
+  generation_ = generations.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t TqelNameLookups::GetGeneration() {
+  Refresh();
+  return generation_;
+}
+
+void TqelNameLookups::Refresh() {
+  const uint64_t version = qelDataSetNamesVersion();
+  if (version_ == version) return;
+  Clear();
+  version_ = version;
+}
+
+const TqelNameLookup& TqelReport::LookUpName(const String& Name, TNameHint* Hint) {
+  if (Hint && Hint->Lookup && Hint->Generation == nameLookups_->GetGeneration()) return *Hint->Lookup;
+  const TqelNameLookup* lookup = nameLookups_->Find(Name);
+  if (!lookup) lookup = &nameLookups_->Add(Name, ResolveName(Name));
+  if (Hint) *Hint = {lookup, nameLookups_->GetGeneration()};
+  return *lookup;
+}
+
+TqelNameLookup TqelReport::ResolveName(const String& Name) const {
+  TqelNameLookup lookup;
+  lookup.SystemVariable = systemVariableNames_->IndexOf(Name);
   // DataSetUserName."FieldName": the field is what follows the pair but for its closing quote.
   const size_t pair = Name.find(".\"");
-  if (pair == String::npos || Name.size() < pair + 3) return false;
+  if (pair == String::npos || Name.size() < pair + 3) return lookup;
   TqelDataSetItem* item = dataSets_->Find(Name.substr(0, pair));
-  TqelDataSet* dataSet = item ? item->GetDataSet() : nullptr;
-  const String field = Name.substr(pair + 2, Name.size() - pair - 3);
-  if (!dataSet || field.empty()) return false;
+  String field = Name.substr(pair + 2, Name.size() - pair - 3);
+  if (!item || !item->GetDataSet() || field.empty()) return lookup;
+  lookup.DataSet = item->GetDataSet();
+  lookup.Field = std::move(field);
+  return lookup;
+}
+
+void TqelReport::SystemVariableNamesChanged(TObject*) { nameLookups_->Clear(); }
+
+bool TqelReport::FindFieldValue(const TqelNameLookup& Lookup, Variant& Value) {
+  TqelDataSet* dataSet = Lookup.DataSet;
+  if (!dataSet) return false;
+  // Held here: the dataset's own code may look names up again, and so change the lookups.
+  const String field = Lookup.Field;
   Value = dataSet->Value(field);
   if (engineOptions_->IsConvertNulls() && VarIsNull(Value)) {
     switch (dataSet->FieldType(field)) {
@@ -170,13 +232,12 @@ bool TqelReport::FindFieldValue(const String& Name, Variant& Value) {
   return true;
 }
 
-bool TqelReport::FindSystemVariable(const String& Name, Variant& Value) {
-  const Integer index = systemVariableNames_->IndexOf(Name);
-  if (index < 0) return false;
+bool TqelReport::FindSystemVariable(Integer Index, Variant& Value) {
+  if (Index < 0) return false;
   TqelCustomEngine* engine = engine_.get();
   TqelCustomPreviewPages* pages = previewPages_.get();
   auto integer = [](Integer v) { return Variant(v); };
-  switch (index) {
+  switch (Index) {
     case 0: Value = engine ? VarFromDateTime(engine->GetStartDate()) : Null(); break;
     case 1: Value = engine ? VarFromDateTime(engine->GetStartTime()) : Null(); break;
     case 2: Value = pages ? integer(pages->LogicalPageNumber()) : Null(); break;

@@ -31,6 +31,8 @@ struct TqelMemoExpression {
   // nullptr: the text object's DisplayFormat.
   std::unique_ptr<TqelFormat> Format;
   TKind Kind = ekValue;
+  // How the report found Text the last time: kept however often the text is read.
+  mutable TqelReport::TNameHint Hint;
 };
 
 // A text read into its literal parts and expressions, each expression read once: rows print the
@@ -363,7 +365,7 @@ WideString TqelCustomMemoView::EvaluateExpression(const TqelMemoExpression& Expr
       TqelReport* report = GetReport();
       if (!report)
         throw EInvalidOperation("The text object " + GetName() + " belongs to no report to evaluate " + Expression.Text);
-      value_ = report->Calc(Expression.Text);
+      value_ = report->Calc(Expression.Text, nullptr, &Expression.Hint);
       break;
     }
   }

@@ -304,6 +304,7 @@ void WatchDataSet(TqelDataSetItem* item, TqelDataSet* dataSet) {
 }  // namespace
 
 void TqelDataSetItem::SetDataSet(TqelDataSet* Value) {
+  qelDataSetNamesChanged();
   dataSet_ = Value;
   dataSetName_ = Value ? Value->GetUserName() : String();
   WatchDataSet(this, Value);
@@ -312,6 +313,7 @@ void TqelDataSetItem::SetDataSet(TqelDataSet* Value) {
 String TqelDataSetItem::GetDataSetName() const { return dataSet_ ? dataSet_->GetUserName() : dataSetName_; }
 
 void TqelDataSetItem::SetDataSetName(const String& Value) {
+  qelDataSetNamesChanged();
   dataSetName_ = Value;
   auto* list = dynamic_cast<TqelReportDataSets*>(GetCollection());
   dataSet_ = FindDataSet(dataSet_, Value, list ? list->GetReport() : nullptr);
@@ -320,6 +322,16 @@ void TqelDataSetItem::SetDataSetName(const String& Value) {
 
 TqelReportDataSets::TqelReportDataSets(TqelReport* Report)
     : TCollection(TqelDataSetItem::StaticClass()), report_(Report) {}
+
+void TqelReportDataSets::Notify(TCollectionItem* Item, TCollectionNotification Action) {
+  TCollection::Notify(Item, Action);
+  qelDataSetNamesChanged();
+}
+
+void TqelReportDataSets::Update(TCollectionItem* Item) {
+  TCollection::Update(Item);
+  qelDataSetNamesChanged();
+}
 
 void TqelReportDataSets::Initialize() {
   for (Integer i = 0; i < GetCount(); ++i) {

@@ -121,6 +121,8 @@ TqelReport::TqelReport(TComponent* AOwner)
   errors_->SetDuplicates(dupIgnore);
   styles_ = new TqelStyles(this);
   systemVariableNames_ = std::make_unique<TStringList>();
+  nameLookups_ = std::make_unique<TqelNameLookups>();
+  systemVariableNames_->SetOnChange(TNotifyEvent(this, &TqelReport::SystemVariableNamesChanged));
   if (Factories().Engine && Factories().PreviewPages) {
     engine_.reset(Factories().Engine(this));
     previewPages_.reset(Factories().PreviewPages(this));

@@ -212,6 +212,38 @@ TEST_F(qelClassMemoTest, AFieldBoundMemoShowsTheFieldAsItsFormatSays) {
   EXPECT_EQ(memo->GetMemo()->GetCount(), 0);
 }
 
+// A memo prints the same field on every row and keeps how the report found it: what changes the
+// dataset the name stands for between two copies is seen by the next one.
+TEST_F(qelClassMemoTest, EveryCopyReadsTheDatasetTheNameStandsForThen) {
+  const String text = "[Query_Company_DB.\"amount\"]";
+  auto printed = [this] {
+    memo->SaveState();
+    memo->FetchData();
+    const String shown = WideToUtf8(memo->GetMemoText());
+    memo->RestoreState();
+    return shown;
+  };
+  memo->SetMemoText(Utf8ToWide(text));
+  EXPECT_EQ(printed(), "1234.5\r\n");
+  Amount = Variant(7);
+  EXPECT_EQ(printed(), "7\r\n");
+  struct TOther : TObject {
+    void GetValue(const String&, Variant& Value) { Value = Variant(99); }
+  } source;
+  auto* other = new TqelUserDataSet(report.get());
+  other->SetName("Query_Other");
+  other->SetOnGetValue(TqelGetValueEvent(&source, &TOther::GetValue));
+  report->GetDataSets()->Add()->SetDataSet(other);
+  company->SetUserName("Query_Renamed");
+  other->SetUserName("Query_Company_DB");
+  EXPECT_EQ(printed(), "99\r\n") << "renamed";
+  delete other;
+  company->SetUserName("Query_Company_DB");
+  EXPECT_EQ(printed(), "7\r\n") << "freed";
+  report->GetSystemVariableNames()->Clear();
+  EXPECT_EQ(printed(), "7\r\n");
+}
+
 TEST_F(qelClassMemoTest, ThePrintedCopyIsForgottenAfterRestoreState) {
   memo->SetMemoText(u"[1+1]");
   memo->SetTagStr("[2+2]");

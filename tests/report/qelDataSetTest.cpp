@@ -273,6 +273,32 @@ TEST_F(qelDBDatasetTest, WithoutAQueryInitializeSaysSo) {
   report->GetDataSets()->Finalize();
 }
 
+// A report looks a field's name up once and reads the query as it is at each row: closed and
+// opened again, or with the field's alias renamed.
+TEST_F(qelDBDatasetTest, AFieldLookedUpOnceReadsTheQueryAsItIsNow) {
+  auto value = [this](const String& name) {
+    Variant v;
+    EXPECT_TRUE(report->DoGetValue(name, v)) << name;
+    return VarToStr(v);
+  };
+  report->GetDataSets()->Initialize();
+  ds->First();
+  EXPECT_EQ(value("qelDBDataset1.\"零件图号\""), "P-1");
+  ds->Close();
+  m->ADO_process_info->Close();
+  ds->First();
+  ds->Next();
+  EXPECT_EQ(value("qelDBDataset1.\"零件图号\""), "P-2");
+  ds->Close();
+  ds->GetFieldAliases()->SetText("零件图号=图号\r\n单价=单价\r\n");
+  ds->First();
+  EXPECT_EQ(value("qelDBDataset1.\"图号\""), "P-1");
+  report->SetCurrentObjectName("Memo1");
+  EXPECT_EQ(value("qelDBDataset1.\"零件图号\""), "");
+  EXPECT_EQ(report->GetErrors()->GetText(), "Memo1: Field not found: qelDBDataset1.\"零件图号\"\r\n");
+  report->GetDataSets()->Finalize();
+}
+
 TEST_F(qelDBDatasetTest, AClosedQueryShowsTheReferenceText) {
   ds->SetDataSet(m->ADO_process_info);
   ds->Open();

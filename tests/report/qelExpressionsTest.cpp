@@ -95,6 +95,57 @@ TEST_F(qelExpressionsTest, NamesAreFoundInTheirSourcesInOrder) {
   EXPECT_FALSE(report->DoGetValue("Other.\"companyname\"", v)) << "a dataset the report does not list";
 }
 
+// Texts ask for the same names on every row, so a name is looked up once; whatever changes what
+// it names makes it be looked up again.
+TEST_F(qelExpressionsTest, AFieldsNameFollowsItsDatasetRenamedReplacedOrFreed) {
+  const String name = "Query_Company_DB.\"amount\"";
+  Variant v;
+  EXPECT_EQ(Value(name).AsDouble(), 12.5);
+  company->SetUserName("Renamed_DB");
+  EXPECT_FALSE(report->DoGetValue(name, v)) << "the old name after a rename";
+  EXPECT_EQ(Value("Renamed_DB.\"amount\"").AsDouble(), 12.5);
+
+  struct TOther : TObject {
+    void GetValue(const String&, Variant& Value) { Value = Variant(99); }
+  } source;
+  auto* other = new TCompanyDataSet(report.get());
+  other->SetName("Query_Other");
+  other->SetOnGetValue(TqelGetValueEvent(&source, &TOther::GetValue));
+  TqelDataSetItem* item = report->GetDataSets()->Add();
+  item->SetDataSet(other);
+  EXPECT_FALSE(report->DoGetValue(name, v)) << "a dataset listed under another name";
+  other->SetUserName("Query_Company_DB");
+  EXPECT_EQ(Value(name).AsInteger(), 99) << "another dataset taking the name";
+  item->SetDataSet(company);
+  EXPECT_EQ(Value("Renamed_DB.\"amount\"").AsDouble(), 12.5) << "the item given another dataset";
+  EXPECT_FALSE(report->DoGetValue(name, v));
+  item->SetDataSet(other);
+  EXPECT_EQ(Value(name).AsInteger(), 99);
+  delete other;
+  EXPECT_FALSE(report->DoGetValue(name, v)) << "a freed dataset";
+  company->SetUserName("Query_Company_DB");
+  EXPECT_EQ(Value(name).AsDouble(), 12.5);
+  delete report->GetDataSets()->GetItems(0);
+  EXPECT_FALSE(report->DoGetValue(name, v)) << "the dataset's item taken out of the list";
+}
+
+TEST_F(qelExpressionsTest, NamesMadeUpWithoutEndKeepTheFieldsFound) {
+  const String name = "Query_Company_DB.\"amount\"";
+  EXPECT_EQ(Value(name).AsDouble(), 12.5);
+  Variant v;
+  for (Integer i = 0; i < 5000; ++i) EXPECT_FALSE(report->DoGetValue("Made" + IntToStr(i), v));
+  Amount = Variant(7);
+  EXPECT_EQ(Value(name).AsInteger(), 7);
+}
+
+TEST_F(qelExpressionsTest, SystemVariablesAreTheNamesListedNow) {
+  report->GetEngine()->SetCurLine(4);
+  EXPECT_EQ(Value("Line").AsInteger(), 4);
+  report->GetSystemVariableNames()->Clear();
+  Variant v;
+  EXPECT_FALSE(report->DoGetValue("Line", v));
+}
+
 TEST_F(qelExpressionsTest, TheHostsValueComesBeforeVariables) {
   struct THost : TObject {
     void GetValue(const String& Name, Variant& Value) {
