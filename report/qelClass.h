@@ -222,6 +222,9 @@ public:
   virtual void SaveState();
   virtual void RestoreState();
   virtual void FetchData() {}
+  // The script procedure the object runs before, or after, every copy it prints ("" for none);
+  // bands and views hold theirs, any other class is asked through its published property.
+  virtual String GetPrintEvent(bool After);
   virtual String GetComponentText() { return String(); }
   // AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height.
   virtual TRect GetRealBounds();
@@ -947,6 +950,7 @@ public:
   void SetOnAfterPrint(const TqelNotifyEvent& Value) { onAfterPrint_ = Value; }
   const TqelNotifyEvent& GetOnBeforePrint() const { return onBeforePrint_; }
   void SetOnBeforePrint(const TqelNotifyEvent& Value) { onBeforePrint_ = Value; }
+  String GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
 
   // What the engine keeps in a band while it runs (never stored).
   // Set while the engine moves the band, which did not fit, to the next column or page: the
@@ -1655,6 +1659,7 @@ public:
   void SetOnAfterPrint(const String& Value) { onAfterPrint_ = Value; }
   const String& GetOnBeforePrint() const { return onBeforePrint_; }
   void SetOnBeforePrint(const String& Value) { onBeforePrint_ = Value; }
+  String GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
   const String& GetOnPreviewClick() const { return onPreviewClick_; }
   void SetOnPreviewClick(const String& Value) { onPreviewClick_ = Value; }
 
@@ -1996,6 +2001,8 @@ private:
   std::unique_ptr<TWideStrings> savedMemo_;
   // The text as ExpandExpressions last read it.
   std::shared_ptr<const TqelMemoTemplate> parsedText_;
+  // Where ExpandExpressions builds the text: every row builds it again into the same room.
+  WideString expandedText_;
   WideString partText_;
   TRect textRect_;
   Integer pageTotal_ = 0, copyNumber_ = 0;

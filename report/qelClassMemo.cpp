@@ -344,12 +344,15 @@ void TqelCustomMemoView::ExpandExpressions() {
   // Held here: what the expressions run may set this text again.
   const std::shared_ptr<const TqelMemoTemplate> parsed = parsedText_;
   if (parsed->Parts.size() < 2) return;
-  WideString text;
+  // Taken out while it is built: what the expressions run may expand this text again.
+  WideString text = std::move(expandedText_);
+  text.clear();
   for (const TqelMemoTemplate::TPart& part : parsed->Parts) {
     text += part.Literal;
     if (part.Expression) text += EvaluateExpression(*part.Expression);
   }
   if (text != parsed->Source) memo_->SetText(text);
+  expandedText_ = std::move(text);
 }
 
 WideString TqelCustomMemoView::EvaluateExpression(const WideString& Text) {

@@ -27,15 +27,6 @@ String ScriptEventName(TObject* obj, const char* event) {
   return found->second ? GetStrProp(obj, found->second) : String();
 }
 
-// The script procedure a printed copy runs before or after it prints. Bands and views, which the
-// engine asks before and after every row, hold it in a field; any other class is asked through
-// its published property.
-String PrintEventName(TqelReportComponent* obj, bool after) {
-  if (auto* view = ClassCast<TqelView>(obj)) return after ? view->GetOnAfterPrint() : view->GetOnBeforePrint();
-  if (auto* band = ClassCast<TqelBand>(obj)) return after ? band->GetOnAfterPrint() : band->GetOnBeforePrint();
-  return ScriptEventName(obj, after ? "OnAfterPrint" : "OnBeforePrint");
-}
-
 // What the report declares to its script, each with the report as what the call reaches.
 const char* const kReportFunctions[] = {
     "function Get(Name: String): Variant",
@@ -73,6 +64,10 @@ Variant CallAggregate(TqelReport* report, const String& name, const Variant& par
 }
 
 }  // namespace
+
+String TqelReportComponent::GetPrintEvent(bool After) {
+  return ScriptEventName(this, After ? "OnAfterPrint" : "OnBeforePrint");
+}
 
 bool TqelReport::PrepareScript() {
   expressionCache_->Clear();
@@ -130,12 +125,12 @@ void TqelReport::DoParamEvent(const String& ProcName, Variant& Params, bool RunA
 
 void TqelReport::DoBeforePrint(TqelReportComponent* Obj) {
   if (onBeforePrint_) onBeforePrint_(Obj);
-  DoNotifyEvent(Obj, PrintEventName(Obj, false));
+  DoNotifyEvent(Obj, Obj->GetPrintEvent(false));
 }
 
 void TqelReport::DoAfterPrint(TqelReportComponent* Obj) {
   if (onAfterPrint_) onAfterPrint_(Obj);
-  DoNotifyEvent(Obj, PrintEventName(Obj, true));
+  DoNotifyEvent(Obj, Obj->GetPrintEvent(true));
 }
 
 void TqelReport::DoPreviewClick(TqelReportComponent* View, TMouseButton Button, TShiftState Shift, bool& Modified) {
