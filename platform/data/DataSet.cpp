@@ -24,8 +24,10 @@ namespace {
 // Form descriptions name the data classes from the first read on; every program that uses the
 // dataset model links this file (all datasets and fields reach it), so its initialisation is the
 // dependable moment to register them. A registrar object in a file of its own would be left out
-// by the linker, as nothing refers to it.
-[[maybe_unused]] const bool dataClassesRegistered = (RegisterDataClasses(), true);
+// by the linker, as nothing refers to it. The registrations belong to the class registry's life:
+// a unit standing on it makes them again when the units start again.
+constinit TUnit DataClassesUnit("DataClasses", {&ClassesUnit}, RegisterDataClasses);
+[[maybe_unused]] const TUnitAtStartUp gDataClassesAtStartUp(DataClassesUnit);
 }  // namespace
 
 // ---- the record store ---------------------------------------------------------------------------

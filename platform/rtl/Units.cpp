@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
 constinit TUnit* gLastStarted = nullptr;
+constinit const TUnitAtStartUp* gLastLoaded = nullptr;
 
 // With VELMORA_TRACE_UNITS set, each unit says on the error output when it starts and stops, so
 // that the order can be seen in a running program.
@@ -50,4 +52,15 @@ void FinalizeUnits() noexcept {
     unit->state_ = TUnit::TState::Stopped;
     Trace("stopped", *unit);
   }
+}
+
+TUnitAtStartUp::TUnitAtStartUp(TUnit& AUnit) : unit_(AUnit), loadedBefore_(gLastLoaded) {
+  gLastLoaded = this;
+  AUnit.Require();
+}
+
+void RequireUnitsAtStartUp() {
+  std::vector<TUnit*> loaded;
+  for (const TUnitAtStartUp* at = gLastLoaded; at; at = at->loadedBefore_) loaded.push_back(&at->unit_);
+  for (auto unit = loaded.rbegin(); unit != loaded.rend(); ++unit) (*unit)->Require();
 }

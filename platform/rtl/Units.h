@@ -78,8 +78,18 @@ public:
 // for it (a class a stored form names must be registered before the form is read).
 class TUnitAtStartUp {
 public:
-  explicit TUnitAtStartUp(TUnit& AUnit) { AUnit.Require(); }
+  explicit TUnitAtStartUp(TUnit& AUnit);
+
+private:
+  friend void RequireUnitsAtStartUp();
+  TUnit& unit_;
+  const TUnitAtStartUp* loadedBefore_;  // the one constructed just before this one
 };
+
+// Starts again, in the order the program loaded them, the units TUnitAtStartUp started that have
+// stopped since: after FinalizeUnits, the program is as it was when it had loaded (a test that
+// stops the units leaves the program this way for the tests after it).
+void RequireUnitsAtStartUp();
 
 // One object of a unit: made by the unit's initialization, freed by its finalization.
 template <class T> class TUnitObject {

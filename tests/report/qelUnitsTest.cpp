@@ -1,18 +1,27 @@
 // The report library's units: what the object model, the designer's registries and the resources
 // keep for the process goes when the units stop, a report dataset that outlives them leaves no list
-// behind, and a unit required again starts afresh.
+// behind, a unit required again starts afresh, and the classes registered as the program loaded
+// come back when its units start again. Each test leaves the units as the program had them when it
+// loaded, for the tests after it.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "platform/data/ADODB.h"
 #include "platform/rtl/Units.h"
 #include "report/qelClass.h"
+#include "report/qelDMPClass.h"
 #include "report/qelDsgnIntf.h"
 #include "report/qelRes.h"
 
 namespace {
 
-TEST(qelUnitsTest, AGlobalVariableGoesWithTheObjectModelsUnitAndComesBackEmpty) {
+class qelUnitsTest : public ::testing::Test {
+protected:
+  void TearDown() override { RequireUnitsAtStartUp(); }
+};
+
+TEST_F(qelUnitsTest, AGlobalVariableGoesWithTheObjectModelsUnitAndComesBackEmpty) {
   qelGlobalVariables()->SetVariable("Stamp", "kept");
   ASSERT_EQ(qelGlobalVariables()->GetVariable("Stamp").AsString(), "kept");
   FinalizeUnits();
@@ -21,7 +30,7 @@ TEST(qelUnitsTest, AGlobalVariableGoesWithTheObjectModelsUnitAndComesBackEmpty) 
   EXPECT_TRUE(qelClassUnit.IsStarted());
 }
 
-TEST(qelUnitsTest, ADataSetFreedAfterTheUnitsStoppedIsNotFoundAgain) {
+TEST_F(qelUnitsTest, ADataSetFreedAfterTheUnitsStoppedIsNotFoundAgain) {
   auto late = std::make_unique<TqelUserDataSet>(nullptr);
   late->SetUserName("Late");
   ASSERT_EQ(FindDataSet(nullptr, "Late", late.get()), late.get());
@@ -33,7 +42,7 @@ TEST(qelUnitsTest, ADataSetFreedAfterTheUnitsStoppedIsNotFoundAgain) {
   EXPECT_EQ(FindDataSet(nullptr, "", &asker), nullptr);
 }
 
-TEST(qelUnitsTest, TheRegistriesAndResourcesAreMadeAgainAfterTheUnitsStopped) {
+TEST_F(qelUnitsTest, TheRegistriesAndResourcesAreMadeAgainAfterTheUnitsStopped) {
   const Integer editors = PropertyEditorRegistry()->GetCount();
   ASSERT_GT(editors, 0) << "the standard property editors are registered when the unit starts";
   const String text = Resources()->GetText("prVirtual");
@@ -41,6 +50,16 @@ TEST(qelUnitsTest, TheRegistriesAndResourcesAreMadeAgainAfterTheUnitsStopped) {
   EXPECT_FALSE(qelResUnit.IsStarted());
   EXPECT_EQ(PropertyEditorRegistry()->GetCount(), editors);
   EXPECT_EQ(Resources()->GetText("prVirtual"), text);
+}
+
+TEST_F(qelUnitsTest, TheClassesRegisteredAsTheProgramLoadedAreRegisteredAgainWithItsUnits) {
+  ASSERT_EQ(GetClass("TADOConnection"), TADOConnection::StaticClass());
+  FinalizeUnits();
+  EXPECT_EQ(GetClass("TADOConnection"), nullptr) << "the class registry started afresh";
+  RequireUnitsAtStartUp();
+  EXPECT_EQ(GetClass("TADOConnection"), TADOConnection::StaticClass());
+  EXPECT_EQ(GetClass("TqelDMPMemoView"), TqelDMPMemoView::StaticClass());
+  EXPECT_EQ(GetClass("TqelReportPage"), TqelReportPage::StaticClass());
 }
 
 }  // namespace

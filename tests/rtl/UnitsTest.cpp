@@ -54,6 +54,10 @@ constinit TUnit GreetingUnit("Greeting", {}, [] {
   gGreeting.In(GreetingUnit) += ", world";
 }, [] { gGreeting.Free(); });
 
+// A unit the program starts as it loads.
+constinit TUnit LoadedUnit("Loaded", {&JournalUnit}, [] { gLog.push_back("start Loaded"); });
+[[maybe_unused]] const TUnitAtStartUp gLoadedAtStartUp(LoadedUnit);
+
 // A unit whose finalization needs a unit it does not stand on, which has stopped by then.
 constinit TUnit LateUnit("Late", {}, [] { gLog.push_back("start Late"); }, [] { gLog.push_back("stop Late"); });
 constinit TUnit ForgetfulUnit("Forgetful", {}, nullptr, [] { LateUnit.Require(); });
@@ -136,4 +140,12 @@ TEST_F(UnitsTest, AUnitAFinalizationRequiresAfterItStoppedStartsAndStopsAgain) {
   FinalizeUnits();
   EXPECT_EQ(gLog, (std::vector<String>{"start Late", "stop Late"}));
   EXPECT_FALSE(LateUnit.IsStarted());
+}
+
+TEST_F(UnitsTest, TheUnitsStartedAsTheProgramLoadedStartAgainWhenAsked) {
+  EXPECT_FALSE(LoadedUnit.IsStarted());
+  RequireUnitsAtStartUp();
+  EXPECT_TRUE(LoadedUnit.IsStarted());
+  RequireUnitsAtStartUp();
+  EXPECT_EQ(gLog, (std::vector<String>{"start Journal", "start Loaded"})) << "each once";
 }
