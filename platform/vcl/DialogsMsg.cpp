@@ -195,11 +195,14 @@ bool GetMessageBoxContent(HWND Box, TMessageBoxContent& Content) {
 }
 
 namespace {
-int BoxFromApplication(const String& Text, const String& Caption, UINT Flags) {
-  return MessageBox(GetActiveWindow(), Text, Caption, Flags);
-}
 // What MessageBoxProc holds before anything replaces it.
 const TMessageBoxProc kStartupBoxProc = MessageBoxProc;
+// The box is the application's: once the application has gone (on the program's way out, say),
+// a message goes where it went before the dialogs came, instead of raising for want of it.
+int BoxFromApplication(const String& Text, const String& Caption, UINT Flags) {
+  if (!Application) return kStartupBoxProc(Text, Caption, Flags);
+  return MessageBox(GetActiveWindow(), Text, Caption, Flags);
+}
 }  // namespace
 
 void RegisterDialogClasses() {

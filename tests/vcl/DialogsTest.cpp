@@ -254,6 +254,17 @@ TEST_F(DialogsTest, ApplicationMessageBoxAndExceptionsShowTheRealBox) {
   EXPECT_EQ(Script->GetBoxes()[1].Flags, UINT(MB_OK | MB_ICONSTOP));
 }
 
+TEST_F(DialogsTest, AfterTheApplicationWentABoxIsWrittenAsBeforeTheDialogsCame) {
+  App.reset();
+  ASSERT_EQ(Application, nullptr);
+  testing::internal::CaptureStderr();
+  const int answer = MessageBoxProc("Disk full", "Orders", MB_OKCANCEL | MB_DEFBUTTON2);
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answer, IDCANCEL) << "the default button answers";
+  EXPECT_NE(written.find("Orders: Disk full"), std::string::npos) << written;
+  EXPECT_TRUE(Script->GetBoxes().empty()) << "no box was shown";
+}
+
 TEST_F(DialogsTest, ABoxWithoutAnAnswerFailsTheScriptInsteadOfHanging) {
   EXPECT_EQ(MessageBox(nullptr, "Unexpected", "Orders", MB_OKCANCEL), IDCANCEL);
   ASSERT_EQ(Script->GetFailures().size(), 1u);
