@@ -15,8 +15,25 @@ namespace {
 
 class qelPreviewTest : public TPreviewTest {
 protected:
+  // The find dialog offers the text accepted last for the rest of the program: a test that
+  // accepted one takes it back, so that the next find dialog of the run opens empty as a new
+  // program's does.
+  void TearDown() override {
+    if (searched_) {
+      AnswerFind("");
+      std::unique_ptr<TqelSearchDialog>(New<TqelSearchDialog>(Application))->ShowModal();
+      EXPECT_TRUE(script_.GetFailures().empty());
+    }
+    TPreviewTest::TearDown();
+  }
   // Answers the find dialog with Text (and its options) and OK.
   void Search(const String& Text, bool FromTop = true, bool CaseSensitive = false) {
+    AnswerFind(Text, FromTop, CaseSensitive);
+    searched_ = true;
+    Preview->Find();
+    EXPECT_TRUE(script_.GetFailures().empty());
+  }
+  void AnswerFind(const String& Text, bool FromTop = true, bool CaseSensitive = false) {
     script_.Answer([Text, FromTop, CaseSensitive](HWND dialog) {
       auto* form = dynamic_cast<TqelSearchDialog*>(TWinControl::FindControl(dialog));
       ASSERT_NE(form, nullptr);
@@ -25,8 +42,6 @@ protected:
       form->CaseCB->SetChecked(CaseSensitive);
       InjectClickOn(form->OkB->GetHandle());
     });
-    Preview->Find();
-    EXPECT_TRUE(script_.GetFailures().empty());
   }
   void Key(int Vk, UINT Modifiers = 0) {
     Preview->SetFocus();
@@ -35,6 +50,7 @@ protected:
   uint32_t AreaPixel(Integer X, Integer Y) { return WindowPixel(Area()->GetHandle(), X, Y); }
 
   TDialogScript script_;
+  bool searched_ = false;
 };
 
 TEST_F(qelPreviewTest, PagesPaintOverTheBackgroundWithTheCurrentOneFramed) {

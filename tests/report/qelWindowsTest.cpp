@@ -445,6 +445,11 @@ TEST_F(qelSearchDialogTest, TheTextAcceptedLastComesBackFullySelected) {
     EXPECT_EQ(dialog->TextE->GetText(), "bolt") << "a cancelled text is not kept";
     Key(VK_ESCAPE);
   });
+  // Back to what a new program offers, for the find dialogs of the tests after this one.
+  search([](TqelSearchDialog*) {
+    Key(VK_DELETE);
+    Key(VK_RETURN);
+  });
 }
 
 // ---- dialog page window ----
