@@ -91,7 +91,8 @@ Integer EditButtonHeightForWidth(Integer Width, bool Flat);
 // Two thirds of the default font's text height, made even with themes and odd without, at most
 // the width of a vertical scroll bar.
 Integer ComputeFlatButtonWidth();
-// The width of flat edit buttons and the size of a check box, measured once per process.
+// The width of flat edit buttons, measured once for each state of the visual themes, and the size
+// of a check box, measured once per process.
 Integer GetFlatButtonWidth();
 Integer GetCheckBoxWidth();
 Integer GetCheckBoxHeight();

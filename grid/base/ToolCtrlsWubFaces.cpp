@@ -424,12 +424,12 @@ Integer ComputeFlatButtonWidth() {
 namespace {
 
 struct TMeasures {
-  Integer FlatButtonWidth, CheckBoxWidth, CheckBoxHeight;
+  Integer CheckBoxWidth, CheckBoxHeight;
 };
 
 // The check-box images hold four columns and three rows.
 TMeasures Measure() {
-  TMeasures m{ComputeFlatButtonWidth(), 0, 0};
+  TMeasures m{0, 0};
   HBITMAP boxes = LoadBitmap(nullptr, OBM_CHECKBOXES);
   BITMAP info{};
   if (boxes && GetObject(boxes, sizeof info, &info)) {
@@ -447,7 +447,13 @@ const TMeasures& Measures() {
 
 }  // namespace
 
-Integer GetFlatButtonWidth() { return Measures().FlatButtonWidth; }
+// The width follows the visual themes, which may be switched on or off while the program runs.
+Integer GetFlatButtonWidth() {
+  static Integer widths[2] = {0, 0};  // without themes, with them
+  Integer& width = widths[AreThemesEnabled() ? 1 : 0];
+  if (width == 0) width = ComputeFlatButtonWidth();
+  return width;
+}
 Integer GetCheckBoxWidth() { return Measures().CheckBoxWidth; }
 Integer GetCheckBoxHeight() { return Measures().CheckBoxHeight; }
 

@@ -179,6 +179,7 @@ TEST_F(ButtonFacesTest, Metrics) {
     if (width < GetSystemMetrics(SM_CXVSCROLL)) {
       EXPECT_EQ(width % 2, themed ? 0 : 1) << themed;
     }
+    EXPECT_EQ(GetFlatButtonWidth(), width) << "the buttons' width follows the themes: " << themed;
   }
 }
 
