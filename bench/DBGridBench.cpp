@@ -1,10 +1,12 @@
 // A TDBGrid over a 100 000-row query: the time to show it (window, layout, first painting) and
 // to go to the last record and paint there, beside two alternatives: a plain loop that reads
-// the same visible records and draws their texts with the same DC calls onto a surface of the
-// same size, and a plain QTableView over a table model that reads the same SQLite rows lazily, a
-// page at a time, shown offscreen at the same size. Opening the query (reading the rows) and
-// opening the model (counting the rows) are done once; the model reads a page when the view
-// first asks for one of its rows and keeps it, as the query keeps its rows.
+// the same visible records and draws the grid's picture of them (titles, indicator, cell texts,
+// grid lines, edges, the current cell) with the graphics layer onto a surface of the grid's size,
+// checked once to be the grid's own picture pixel for pixel; and a plain QTableView over a table
+// model that reads the same SQLite rows lazily, a page at a time, shown offscreen at the same size.
+// Opening the query (reading the rows) and opening the model (counting the rows) are done once;
+// the model reads a page when the view first asks for one of its rows and keeps it, as the query
+// keeps its rows.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -14,11 +16,13 @@
 #include <QTableView>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/QtTableBench.h"
+#include "bench/SamePicture.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"
 
@@ -73,22 +77,157 @@ struct TGridForm {
   }
 };
 
-// The plain side: the visible records' texts drawn cell by cell, as the grid lays them out.
-void DrawWindow(HDC dc, TDataSet* ds, Integer rows) {
-  RECT all{0, 0, kWidth, kHeight};
-  FillRect(dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-  Integer first = std::max(1, ds->GetRecNo() - rows + 1);
-  ds->SetRecNo(first);
-  for (Integer r = 0; r < rows && !ds->GetEof(); ++r) {
-    Integer x = 12;
-    for (Integer c = 0; c < ds->Fields.GetCount(); ++c) {
-      RECT cell{x, 19 + r * 19, x + 90, 37 + r * 19};
-      String text = ds->Fields[c]->GetDisplayText();
-      ExtTextOut(dc, x + 2, cell.Top + 2, ETO_CLIPPED | ETO_OPAQUE, &cell, text);
-      x += 91;
+// The plain side: the grid's picture drawn with the graphics layer as a program drawing it would.
+// What it needs of the grid's layout (client size, column widths, row height, titles, alignments,
+// fonts, colours, whether it has the focus) is read once from a grid shown at the same size; each
+// drawing walks the visible records and draws the titles row, the indicator column with the
+// current record's mark, every visible cell's text (the current one highlighted and framed while
+// the grid has the focus), the grid lines, the raised edges of the fixed cells, and fills what
+// lies right of and below the cells.
+struct TGridPicture {
+  Integer Width = 0, Height = 0, RowHeight = 0, Rows = 0, Right = 0, Bottom = 0;
+  std::vector<Integer> Lefts, Widths;  // the indicator's, then each column's
+  std::vector<String> Titles;
+  std::vector<TAlignment> Alignments;
+  HFONT TitleFont = nullptr, CellFont = nullptr;
+  COLORREF Fixed = 0, Window = 0, Highlight = 0, HighlightText = 0, Text = 0;
+  HBRUSH FixedBrush = nullptr, WindowBrush = nullptr, BlackBrush = nullptr, SilverBrush = nullptr;
+  bool Focused = false, Edges = false;
+
+  explicit TGridPicture(TDBGrid* Grid) {
+    Width = Grid->GetClientWidth();
+    Height = Grid->GetClientHeight();
+    RowHeight = Grid->GetDefaultRowHeight();
+    Rows = Grid->GetRowCount() - 1;
+    for (Integer c = 0, x = 0; c < Grid->GetColCount(); ++c) {
+      Lefts.push_back(x);
+      Widths.push_back(Grid->GetColWidths(c));
+      x += Widths.back() + 1;
+      Right = x;
     }
-    if (r + 1 < rows) ds->Next();
+    Bottom = (RowHeight + 1) * (Rows + 1);
+    for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) {
+      TColumn* column = Grid->GetColumns()->GetItem(i);
+      Titles.push_back(column->GetTitle()->GetCaption());
+      Alignments.push_back(column->GetAlignment());
+    }
+    TitleFont = Grid->GetTitleFont()->GetHandle();
+    CellFont = Grid->GetFont()->GetHandle();
+    Fixed = ColorToRGB(Grid->GetFixedColor());
+    Window = ColorToRGB(Grid->GetColor());
+    Highlight = ColorToRGB(clHighlight);
+    HighlightText = ColorToRGB(clHighlightText);
+    Text = ColorToRGB(Grid->GetFont()->GetColor());
+    FixedBrush = CreateSolidBrush(Fixed);
+    WindowBrush = CreateSolidBrush(Window);
+    BlackBrush = HBRUSH(GetStockObject(BLACK_BRUSH));
+    SilverBrush = CreateSolidBrush(ColorToRGB(clSilver));
+    Focused = Grid->Focused();
+    Edges = Grid->GetCtl3D();
   }
+  ~TGridPicture() {
+    for (HBRUSH b : {FixedBrush, WindowBrush, SilverBrush}) DeleteObject(b);
+  }
+  TGridPicture(const TGridPicture&) = delete;
+  TGridPicture& operator=(const TGridPicture&) = delete;
+
+  RECT Cell(Integer Col, Integer Row) const {
+    Integer top = Row * (RowHeight + 1);
+    return {Lefts[size_t(Col)], top, Lefts[size_t(Col)] + Widths[size_t(Col)], top + RowHeight};
+  }
+
+  // A cell's text as the grid writes it: 2 pixels in, or right-aligned 3 pixels from the edge.
+  static void Write(HDC Dc, const RECT& Cell, const String& Text, TAlignment Alignment) {
+    Integer x = Cell.Left + 2;
+    if (Alignment != taLeftJustify) {
+      SIZE size{};
+      GetTextExtentPoint32(Dc, Text, Integer(Text.size()), &size);
+      x = Alignment == taRightJustify ? Cell.Right - size.cx - 3 : Cell.Left + (Cell.Right - Cell.Left - size.cx) / 2;
+    }
+    ExtTextOut(Dc, x, Cell.Top + 2, ETO_CLIPPED | ETO_OPAQUE, &Cell, Text);
+  }
+
+  void Fill(HDC Dc, Integer Left, Integer Top, Integer Right, Integer Bottom, HBRUSH Brush) const {
+    RECT r{Left, Top, Right, Bottom};
+    FillRect(Dc, &r, Brush);
+  }
+
+  void Edge(HDC Dc, Integer Col, Integer Row) const {
+    if (!Edges) return;
+    RECT r = Cell(Col, Row);
+    DrawEdge(Dc, &r, BDR_RAISEDINNER, BF_RECT);
+  }
+
+  // The lines right of every column and below every row: black among the fixed cells, silver
+  // among the others.
+  void Lines(HDC Dc) const {
+    Integer titleLine = RowHeight + 1;
+    for (size_t c = 0; c < Widths.size(); ++c) {
+      Integer x = Lefts[c] + Widths[c];
+      Fill(Dc, x, 0, x + 1, c == 0 ? Bottom : titleLine, BlackBrush);
+      if (c > 0) Fill(Dc, x, titleLine, x + 1, Bottom, SilverBrush);
+    }
+    Fill(Dc, 0, RowHeight, Right, RowHeight + 1, BlackBrush);
+    for (Integer r = 1; r <= Rows; ++r) {
+      Integer y = r * (RowHeight + 1) + RowHeight;
+      Fill(Dc, 0, y, Lefts[1], y + 1, BlackBrush);
+      Fill(Dc, Lefts[1], y, Right, y + 1, SilverBrush);
+    }
+  }
+
+  // The current record's triangle in its indicator cell.
+  void Mark(HDC Dc, Integer Row) const {
+    RECT cell = Cell(0, Row);
+    Integer cx = (cell.Left + cell.Right) / 2, cy = (cell.Top + cell.Bottom) / 2;
+    for (Integer i = 0; i < 4; ++i) Fill(Dc, cx - 2 + i, cy - 3 + i, cx - 1 + i, cy + 4 - i, BlackBrush);
+  }
+
+  // The picture with ds's current record as the grid's current row, its first column current.
+  void Draw(HDC Dc, TDataSet* Ds) const {
+    Integer current = Ds->GetRecNo();
+    Integer first = std::max(1, current - Rows + 1);
+    Fill(Dc, Right, 0, Width, Height, WindowBrush);
+    Fill(Dc, 0, Bottom, Right, Height, WindowBrush);
+    SelectObject(Dc, TitleFont);
+    SetTextColor(Dc, Text);
+    SetBkColor(Dc, Fixed);
+    Fill(Dc, 0, 0, Widths[0], RowHeight, FixedBrush);
+    Edge(Dc, 0, 0);
+    for (size_t c = 1; c < Widths.size(); ++c) {
+      Write(Dc, Cell(Integer(c), 0), Titles[c - 1], taLeftJustify);
+      Edge(Dc, Integer(c), 0);
+    }
+    Fill(Dc, 0, RowHeight + 1, Widths[0], Bottom, FixedBrush);
+    SelectObject(Dc, CellFont);
+    Ds->SetRecNo(first);
+    for (Integer r = 1; r <= Rows && !Ds->GetEof(); ++r) {
+      Edge(Dc, 0, r);
+      bool isCurrent = first + r - 1 == current;
+      if (isCurrent) Mark(Dc, r);
+      for (size_t c = 1; c < Widths.size(); ++c) {
+        bool highlight = isCurrent && c == 1 && Focused;
+        SetBkColor(Dc, highlight ? Highlight : Window);
+        SetTextColor(Dc, highlight ? HighlightText : Text);
+        RECT cell = Cell(Integer(c), r);
+        Write(Dc, cell, Ds->Fields[Integer(c) - 1]->GetDisplayText(), Alignments[c - 1]);
+        if (highlight) DrawFocusRect(Dc, &cell);
+      }
+      if (r < Rows) Ds->Next();
+    }
+    Lines(Dc);
+  }
+};
+
+// The grid's own picture of its client area and the plain loop's, which must be the same.
+void RequireGridPicture(benchmark::State& State, TDBGrid* Grid, const TGridPicture& Picture) {
+  TBitmap painted, plain;
+  for (TBitmap* b : {&painted, &plain}) {
+    b->SetPixelFormat(pf32bit);
+    b->SetSize(Picture.Width, Picture.Height);
+  }
+  Grid->PaintTo(painted.GetCanvas()->GetHandle(), 0, 0);
+  Picture.Draw(plain.GetCanvas()->GetHandle(), Data().Query);
+  bench::RequireSamePicture(State, painted, plain);
 }
 
 void BM_DBGridShow(benchmark::State& state) {
@@ -106,11 +245,21 @@ BENCHMARK(BM_DBGridShow)->Unit(benchmark::kMillisecond);
 void BM_PlainLoopShow(benchmark::State& state) {
   TApplication app(nullptr);
   TDataSet* ds = Data().Query;
+  ds->First();
+  std::unique_ptr<TGridPicture> picture;
+  {
+    TGridForm f(app);
+    f.Form->Show();
+    app.ProcessMessages();
+    picture = std::make_unique<TGridPicture>(f.Grid);
+    RequireGridPicture(state, f.Grid, *picture);
+  }
   for (auto _ : state) {
     ds->First();
     TBitmap surface;
-    surface.SetSize(kWidth, kHeight);
-    DrawWindow(surface.GetCanvas()->GetHandle(), ds, 20);
+    surface.SetPixelFormat(pf32bit);
+    surface.SetSize(picture->Width, picture->Height);
+    picture->Draw(surface.GetCanvas()->GetHandle(), ds);
     benchmark::DoNotOptimize(surface.GetCanvas()->GetPixels(20, 20));
   }
 }
@@ -137,14 +286,26 @@ BENCHMARK(BM_DBGridPageToEnd)->Unit(benchmark::kMicrosecond);
 void BM_PlainLoopPageToEnd(benchmark::State& state) {
   TApplication app(nullptr);
   TDataSet* ds = Data().Query;
+  ds->First();
+  std::unique_ptr<TGridPicture> picture;
+  {
+    TGridForm f(app);
+    f.Form->Show();
+    app.ProcessMessages();
+    ds->Last();
+    app.ProcessMessages();
+    picture = std::make_unique<TGridPicture>(f.Grid);
+    RequireGridPicture(state, f.Grid, *picture);
+  }
   TBitmap surface;
-  surface.SetSize(kWidth, kHeight);
+  surface.SetPixelFormat(pf32bit);
+  surface.SetSize(picture->Width, picture->Height);
   for (auto _ : state) {
     state.PauseTiming();
     ds->First();
     state.ResumeTiming();
     ds->Last();
-    DrawWindow(surface.GetCanvas()->GetHandle(), ds, 20);
+    picture->Draw(surface.GetCanvas()->GetHandle(), ds);
     benchmark::DoNotOptimize(ds->GetRecNo());
   }
 }
