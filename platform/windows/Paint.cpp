@@ -794,13 +794,16 @@ void ApplyTopLevelAlpha(Window* top, const TPixelBuffer& dst) {
   uint32_t key = ToPixelWord(top->LayeredKey);
   bool useKey = layered && (top->LayeredFlags & LWA_COLORKEY);
   uint32_t alpha = (layered && (top->LayeredFlags & LWA_ALPHA)) ? top->LayeredAlpha : 255;
+  // The width is read once: the alpha is stored a byte at a time, and a byte store may alias
+  // anything, so a width read through dst in the loop's test would keep it from vectorising.
+  const int width = dst.Width;
   for (int y = 0; y < dst.Height; ++y) {
     uint32_t* row = dst.Bits + size_t(y) * dst.Stride;
     if (!useKey && !shape) {  // every pixel shows: one alpha for the row, in a loop that vectorises
-      for (int x = 0; x < dst.Width; ++x) row[x] = (row[x] & 0xFFFFFF) | (alpha << 24);
+      for (int x = 0; x < width; ++x) row[x] = (row[x] & 0xFFFFFF) | (alpha << 24);
       continue;
     }
-    for (int x = 0; x < dst.Width; ++x) {
+    for (int x = 0; x < width; ++x) {
       uint32_t v = row[x] & 0xFFFFFF;
       bool hidden = (useKey && v == key) ||
                     (shape && !(shape->Bits[size_t(y) * shape->Stride + x] & 0xFFFFFF));
