@@ -681,6 +681,14 @@ void TCustomDBGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGr
   }
 }
 
+// A column's title and a record's cell are written over their whole rectangle (WriteText fills
+// it with the text's background); the indicator and the cells beyond the records are not.
+bool TCustomDBGrid::IsCellOpaque(Integer ACol, Integer ARow) {
+  Integer dataRow = ARow - GetTitleOffset();
+  if (dataRow < 0) return ColumnAt(ACol) != nullptr;
+  return ACol >= GetIndicatorOffset() && IsRecordCell(ACol, dataRow);
+}
+
 void TCustomDBGrid::WriteText(const TRect& Rect, const String& Text, TAlignment Alignment) {
   TCanvas* canvas = GetCanvas();
   Integer x = Rect.Left + 2;
@@ -745,9 +753,13 @@ bool TCustomDBGrid::HasFocus() {
   return Focused() || (GetInplaceEditor() && GetInplaceEditor()->Focused());
 }
 
+bool TCustomDBGrid::IsRecordCell(Integer ACol, Integer DataRow) const {
+  return ColumnAt(ACol) && GetDataLink()->GetActive() && DataRow < GetDataLink()->GetRecordCount();
+}
+
 void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rect, TGridDrawState State) {
+  if (!IsRecordCell(ACol, DataRow)) return;
   TColumn* column = ColumnAt(ACol);
-  if (!column || !GetDataLink()->GetActive() || DataRow >= GetDataLink()->GetRecordCount()) return;
   TWindowRecord at(GetDataLink(), DataRow);
   TCanvas* canvas = GetCanvas();
   canvas->SetFont(column->GetFont());

@@ -278,6 +278,7 @@ protected:
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   void DoExit() override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
+  bool IsCellOpaque(Integer ACol, Integer ARow) override;
   void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
   void ColWidthsChanged() override;
   void CurrentMoved(const TGridCoord& Old) override;
@@ -328,6 +329,8 @@ private:
   void DrawTitleCell(TColumn* Column, const TRect& Rect);
   void DrawIndicatorCell(Integer DataRow, const TRect& Rect);
   void DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rect, TGridDrawState State);
+  // Whether the cell shows a field of a record in the link's window.
+  bool IsRecordCell(Integer ACol, Integer DataRow) const;
   bool IsRowMultiSelected() const;
   void MoveToRecord(Integer DataRow);
   void ClickSelect(TShiftState Shift);

@@ -867,7 +867,7 @@ void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
     } else {
       canvas->GetBrush()->SetColor(GetColor());
     }
-    canvas->FillRect(R);
+    if (!IsCellOpaque(ACol, ARow)) canvas->FillRect(R);
   }
   DrawCell(ACol, ARow, R, state);
   if (GetEditorMode() && ACol == cols_.Current && ARow == rows_.Current) inplaceEdit_->PaintButton(canvas->GetHandle());
@@ -881,17 +881,19 @@ void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
 }
 
 // Each cell draws the line at its right and the one below it: black among fixed cells, silver
-// among the others.
+// among the others. The lines take the stock brushes of those colours and leave the canvas's
+// brush as the cells set it: changing it for every line would make a brush again for every cell.
 void TCustomGrid::PaintLines(Integer ACol, Integer ARow, const TRect& R) {
   Integer vline = cols_.Extent(ACol) - GetColWidths(ACol);
   Integer hline = rows_.Extent(ARow) - GetRowHeights(ARow);
   if (vline <= 0 && hline <= 0) return;
-  TCanvas* canvas = GetCanvas();
+  HDC dc = GetCanvas()->GetHandle();
   bool fixed = ACol < cols_.Fixed || ARow < rows_.Fixed;
-  canvas->GetBrush()->SetStyle(bsSolid);
-  canvas->GetBrush()->SetColor(fixed ? clBlack : clSilver);
-  if (vline > 0) canvas->FillRect(TRect{R.Right, R.Top, R.Right + vline, R.Bottom + hline});
-  if (hline > 0) canvas->FillRect(TRect{R.Left, R.Bottom, R.Right, R.Bottom + hline});
+  auto brush = HBRUSH(GetStockObject(fixed ? BLACK_BRUSH : LTGRAY_BRUSH));  // clBlack, clSilver
+  RECT right{R.Right, R.Top, R.Right + vline, R.Bottom + hline};
+  RECT below{R.Left, R.Bottom, R.Right, R.Bottom + hline};
+  if (vline > 0) ::FillRect(dc, &right, brush);
+  if (hline > 0) ::FillRect(dc, &below, brush);
 }
 
 void TCustomGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {}

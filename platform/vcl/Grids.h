@@ -347,8 +347,12 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // ---- what descendants replace ----
-  // Paints one cell's contents (the default drawing filled it already when DefaultDrawing).
+  // Paints one cell's contents (the default drawing filled it already when DefaultDrawing,
+  // unless IsCellOpaque).
   virtual void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState);
+  // Whether DrawCell covers the whole cell with an opaque fill of its own: the default drawing
+  // then leaves out the background it would paint over at once.
+  virtual bool IsCellOpaque(Integer ACol, Integer ARow) { return false; }
   virtual bool SelectCell(Integer ACol, Integer ARow);
   virtual void TopLeftChanged();
   // The current cell moved (after the selection and scrolling followed).

@@ -391,6 +391,37 @@ TEST_F(DBGridTest, OnDrawColumnCellColoursCellsAndAsksForTheDefaultDrawing) {
   EXPECT_TRUE(text) << "the default drawing wrote the value";
 }
 
+// Titles and the records' cells are written over their whole rectangle, an empty value's too;
+// the indicator takes the fixed colour and what lies below the last record the grid's.
+TEST_F(DBGridTest, EveryCellIsPaintedWholeInItsColours) {
+  AddLines(2);
+  Conn->Execute("UPDATE lines SET name = NULL WHERE id = 2");
+  Open("SELECT * FROM lines ORDER BY id");
+  ShowGrid();
+  TColumn* name = Grid->GetColumns()->GetItem(2);
+  name->SetColor(clYellow);
+  name->GetTitle()->SetColor(clAqua);
+  // New colours everywhere: a cell left unfilled would keep the last painting's.
+  Grid->SetFixedColor(clLime);
+  Grid->SetColor(clFuchsia);
+  RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  struct {
+    Integer Col, Row;
+    uint32_t Pixel;
+    const char* What;
+  } cells[] = {{3, 0, 0x00FFFFu, "the title in its own colour"},
+               {3, 2, 0xFFFF00u, "the empty value in the column's colour"},
+               {0, 2, 0x00FF00u, "the indicator of a record not current"}};
+  for (const auto& cell : cells) {
+    TRect r = Grid->CellRect(cell.Col, cell.Row);
+    for (TPoint p : {TPoint{r.Left + 1, r.Top + 1}, TPoint{r.Right - 2, r.Bottom - 2}})
+      EXPECT_EQ(ControlPixel(Grid, p.X, p.Y), cell.Pixel) << cell.What << " at " << p.X << "," << p.Y;
+  }
+  TRect last = Grid->CellRect(3, 2);
+  for (Integer x : {1, last.Left + 1})
+    EXPECT_EQ(ControlPixel(Grid, x, last.Bottom + 4), 0xFF00FFu) << "below the last record at " << x;
+}
+
 TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
   AddLines(3);
   Open("SELECT * FROM lines ORDER BY id");
