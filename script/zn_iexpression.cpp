@@ -86,6 +86,14 @@ bool TznDesignatorNode::GetIntegerValue(Integer& Value) {
   return holdsValue_ && StoredInteger(direct_->GetStoredValue(), Value);
 }
 
+void TznOperandNode::AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const {
+  Steps.push_back({opNone, nullptr, integer_});
+}
+
+void TznDesignatorNode::AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const {
+  Steps.push_back({opNone, direct_, 0});
+}
+
 TznSetNode::TznSetNode(TznSetExpression* Set) : TznOperandNode(Null()), set_(Set) {
   SetTypeCode(ztVariant);
 }
@@ -267,13 +275,34 @@ void TznOperatorNode::PrepareIntegerOperands() {
 
 bool TznOperatorNode::MayGiveInteger() const { return integerOperands_ && IsIntegerArithmetic(code_); }
 
+void TznOperatorNode::AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const {
+  Left->AddIntegerSteps(Steps);
+  Right->AddIntegerSteps(Steps);
+  Steps.push_back({code_, nullptr, 0});
+}
+
 bool TznOperatorNode::GetIntegerValue(Integer& Value) {
-  Integer x, y;
-  Int64 r;
-  if (!IsIntegerArithmetic(code_) || !IntegerOperands(x, y) || !IntegerArithmetic(code_, x, y, r) ||
-      r < std::numeric_limits<Integer>::min() || r > std::numeric_limits<Integer>::max())
-    return false;
-  Value = static_cast<Integer>(r);
+  if (!TznOperatorNode::MayGiveInteger()) return false;
+  if (integerSteps_.empty()) {
+    AddIntegerSteps(integerSteps_);
+    integerStack_.resize(integerSteps_.size());
+  }
+  Integer* top = integerStack_.data();  // one past the topmost value
+  for (const TznIntegerStep& step : integerSteps_) {
+    if (step.Code == opNone) {
+      if (!step.Variable) *top = step.Constant;
+      else if (!StoredInteger(step.Variable->GetStoredValue(), *top)) return false;
+      ++top;
+      continue;
+    }
+    Int64 r;
+    if (!IntegerArithmetic(step.Code, top[-2], top[-1], r) || r < std::numeric_limits<Integer>::min() ||
+        r > std::numeric_limits<Integer>::max())
+      return false;
+    --top;
+    top[-1] = static_cast<Integer>(r);
+  }
+  Value = top[-1];
   return true;
 }
 

@@ -5,6 +5,7 @@
 // reports the first type error's position. Values are the platform's Variants.
 
 #include <memory>
+#include <vector>
 
 #include "script/zn_designators.h"
 #include "script/zn_symbols.h"
@@ -16,6 +17,22 @@ class TznSetExpression;
 class TznCustomExpression : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznCustomExpression, TznCustomVariable)
   TznCustomExpression() : TznCustomVariable("", ztVariant, "") {}
+};
+
+enum TznOpCode : Byte {
+  opNone, opGreat, opLess, opLessEq, opGreatEq, opNonEq, opEq, opPlus, opMinus, opOr, opXor,
+  opMul, opDivFloat, opDivInt, opMod, opAnd, opShl, opShr, opLeftBracket, opRightBracket, opNot,
+  opUnMinus, opIn, opIs, opStrCat
+};
+
+// Integer arithmetic over plain variables and constants as a flat list of steps, run from the
+// first to the last over a stack of Integers: a step pushes a variable's or a constant's value,
+// or combines the two topmost values with its operator. It gives what the nodes it was made of
+// give through GetIntegerValue, without a call for each node.
+struct TznIntegerStep {
+  TznOpCode Code;                          // the operator; opNone pushes
+  TznCustomVariable* Variable = nullptr;   // pushes its stored value when set
+  Integer Constant = 0;                    // pushed when no variable is set
 };
 
 class TznExpressionNode : public TznCustomVariable {
@@ -31,6 +48,8 @@ class TznExpressionNode : public TznCustomVariable {
   virtual bool GetIntegerValue(Integer& Value) { return false; }
   // Whether GetIntegerValue may succeed: decided once, when the expression is finished.
   virtual bool MayGiveInteger() const { return false; }
+  // Appends the steps that give GetIntegerValue's value; only for nodes that MayGiveInteger.
+  virtual void AddIntegerSteps(std::vector<TznIntegerStep>&) const {}
 
   TznExpressionNode* Left = nullptr;   // owned
   TznExpressionNode* Right = nullptr;  // owned
@@ -47,6 +66,7 @@ class TznOperandNode : public TznExpressionNode {
   Integer GetPriority() const override { return 0; }
   bool GetIntegerValue(Integer& Value) override;
   bool MayGiveInteger() const override { return isInteger_; }
+  void AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const override;
 
 private:
   // An Integer constant, kept as one.
@@ -61,6 +81,7 @@ class TznDesignatorNode : public TznOperandNode {
   Variant GetValue() override;
   bool GetIntegerValue(Integer& Value) override;
   bool MayGiveInteger() const override { return holdsValue_; }
+  void AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const override;
   TznDesignator* GetDesignator() const { return designator_; }
 
 private:
@@ -82,12 +103,6 @@ private:
   TznSetExpression* set_;  // owned
 };
 
-enum TznOpCode : Byte {
-  opNone, opGreat, opLess, opLessEq, opGreatEq, opNonEq, opEq, opPlus, opMinus, opOr, opXor,
-  opMul, opDivFloat, opDivInt, opMod, opAnd, opShl, opShr, opLeftBracket, opRightBracket, opNot,
-  opUnMinus, opIn, opIs, opStrCat
-};
-
 class TznOperatorNode : public TznExpressionNode {
   VCL_DECLARE_CLASS(TznOperatorNode, TznExpressionNode)
   explicit TznOperatorNode(TznOpCode Code) : code_(Code) {}
@@ -96,6 +111,7 @@ class TznOperatorNode : public TznExpressionNode {
   bool GetBoolean() override;
   bool GetIntegerValue(Integer& Value) override;
   bool MayGiveInteger() const override;
+  void AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const override;
   TznOpCode GetOpCode() const { return code_; }
   bool IsShortCircuit() const { return shortCircuit_; }
   void SetShortCircuit(bool Value) { shortCircuit_ = Value; }
@@ -112,6 +128,10 @@ private:
   TznOpCode code_;
   bool shortCircuit_ = false;
   bool integerOperands_ = false;
+  // The steps of this node's integer arithmetic, made at its first GetIntegerValue, with the
+  // stack they run on (no script code runs while they run, so it is never in use twice).
+  std::vector<TznIntegerStep> integerSteps_;
+  std::vector<Integer> integerStack_;
 };
 
 // The operator of a text as the intermediate program writes it (case-insensitive); false for any

@@ -52,6 +52,10 @@ void TznAssignmentStmt::Optimize() {
                                                                      : targetDesignator_;
   source_ = EvaluatorOf(valueExpr_);
   compound_ = IsCompound();
+  auto* node = ClassCast<TznExpressionNode>(source_);
+  bool holdsAnything = (ClassCast<TznVariable>(target_) && !ClassCast<TznStringVariable>(target_)) ||
+                       ClassCast<TznParamItem>(target_);
+  integerSource_ = node && node->MayGiveInteger() && holdsAnything && !target_->IsReadOnly() ? node : nullptr;
 }
 
 Variant TznAssignmentStmt::Combine(const Variant&, const Variant& Value) const { return Value; }
@@ -61,7 +65,9 @@ void TznAssignmentStmt::Execute() {
   if (GetScope()->IsTerminated()) return;
   if (!target_) Optimize();
   if (!compound_) {
-    target_->SetValue(source_->GetValue());
+    Integer integer;
+    if (integerSource_ && integerSource_->GetIntegerValue(integer)) target_->SetStoredValue(Variant(integer));
+    else target_->SetValue(source_->GetValue());
     return;
   }
   if (AppendInPlace()) return;
@@ -222,7 +228,7 @@ void TznForStmt::Execute() {
   // a loop up to the largest integer ends there instead of wrapping around.
   if (downward_ ? first >= last : last >= first) {
     for (Int64 v = first;; v += downward_ ? -1 : 1) {
-      loopVar_->SetStoredValue(LoopValue(v));
+      loopVar_->GetStoredValueRef() = LoopValue(v);
       if (!RunBody() || v == last) break;
     }
   }

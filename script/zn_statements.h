@@ -59,6 +59,9 @@ protected:
   TznCustomVariable* valueExpr_ = nullptr;     // owned
   TznCustomVariable* target_ = nullptr;
   TznCustomVariable* source_ = nullptr;
+  // The source when it may give a native Integer and the target is a variable that holds
+  // whatever it is given: the assignment then stores the Integer without the general way.
+  TznExpressionNode* integerSource_ = nullptr;
   bool compound_ = false;  // IsCompound, told once
 };
 

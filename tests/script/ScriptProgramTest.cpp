@@ -214,6 +214,22 @@ TEST_F(ScriptProgramTest, IntegerArithmeticOverVariablesKeepsTheGeneralRules) {
   EXPECT_EQ(VarToStr(Value("e")), "Division by zero");
 }
 
+// An assignment of integer arithmetic stores the Integer directly only while every operand holds
+// an Integer and no step leaves Integer's range; from one run of the same statement to the next
+// its operands may change their kind.
+TEST_F(ScriptProgramTest, IntegerAssignmentsFollowTheirOperandsFromRunToRun) {
+  ASSERT_TRUE(Compile("var k: Integer; v, x: Variant; t: String;\nbegin\n"
+                      "  for k := 1 to 4 do begin\n"
+                      "    if k = 1 then v := 5;\n    if k = 2 then v := 2.5;\n"
+                      "    if k = 3 then v := 2147483647;\n    if k = 4 then v := -7;\n"
+                      "    x := (v + k) * 2 - k mod 3;\n"
+                      "    t := t + VarToStr(x) + ';';\n  end;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(VarToStr(Value("t")), "11;7;4294967300;-7;");
+  EXPECT_EQ(Value("x").GetVType(), varInteger);
+}
+
 // A parameter is read and written as a local variable is: a recursive call changing its own
 // copy leaves the caller's, and a var parameter still hands its value back.
 TEST_F(ScriptProgramTest, ParametersAreTheCallsOwnVariables) {
