@@ -1967,6 +1967,10 @@ private:
   Extended MeasureText(bool Unbounded, const std::function<Extended(TqelDrawText*)>& Size);
   void FetchFieldData();
   void ExpandExpressions();
+  // Whether the lines are still the ones SaveState copied, without comparing them.
+  bool IsAsSaved() const;
+  // Whether parsedText_ was read from the text the lines hold now.
+  bool IsParsedTextCurrent() const;
   WideString TextDiff() const;
 
   bool allowExpressions_ = true;
@@ -1999,6 +2003,11 @@ private:
   Variant lastValue_;
   // The design's lines while a copy prints.
   std::unique_ptr<TWideStrings> savedMemo_;
+  // The lines' change count when they were last the saved ones: a row whose lines nobody
+  // changed saves and gives back nothing.
+  uint64_t linesSavedAt_ = 0;
+  // Whether the saved lines are the text parsedText_ was read from.
+  bool savedIsParsed_ = false;
   // The text as ExpandExpressions last read it.
   std::shared_ptr<const TqelMemoTemplate> parsedText_;
   // Where ExpandExpressions builds the text: every row builds it again into the same room.

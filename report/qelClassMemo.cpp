@@ -285,17 +285,31 @@ void TqelCustomMemoView::ApplyStyle(TqelStyleItem* Item) {
 
 void TqelCustomMemoView::SaveState() {
   TqelStretcheable::SaveState();
-  if (IsDataField()) return;
+  if (IsDataField() || IsAsSaved()) return;
   if (!savedMemo_) savedMemo_ = std::make_unique<TWideStrings>();
   savedMemo_->AssignLines(*memo_);
+  linesSavedAt_ = memo_->GetChangeCount();
+  savedIsParsed_ = false;
 }
 
 void TqelCustomMemoView::RestoreState() {
   if (!IsDataField()) {
-    if (savedMemo_) memo_->AssignLines(*savedMemo_);
-    else memo_->Clear();
+    if (!savedMemo_) {
+      memo_->Clear();
+    } else if (!IsAsSaved()) {
+      memo_->AssignLines(*savedMemo_);
+      linesSavedAt_ = memo_->GetChangeCount();
+    }
   }
   TqelStretcheable::RestoreState();
+}
+
+bool TqelCustomMemoView::IsAsSaved() const { return savedMemo_ && memo_->GetChangeCount() == linesSavedAt_; }
+
+bool TqelCustomMemoView::IsParsedTextCurrent() const {
+  if (!parsedText_ || parsedText_->Delimiters != expressionDelimiters_) return false;
+  // Lines as they were saved, when those were the text read, need no comparing.
+  return (savedIsParsed_ && IsAsSaved()) || memo_->IsText(parsedText_->Source);
 }
 
 void TqelCustomMemoView::FetchData() {
@@ -339,8 +353,8 @@ void TqelCustomMemoView::FetchFieldData() {
 }
 
 void TqelCustomMemoView::ExpandExpressions() {
-  if (!parsedText_ || parsedText_->Delimiters != expressionDelimiters_ || !memo_->IsText(parsedText_->Source))
-    parsedText_ = std::make_shared<TqelMemoTemplate>(GetMemoText(), expressionDelimiters_);
+  if (!IsParsedTextCurrent()) parsedText_ = std::make_shared<TqelMemoTemplate>(GetMemoText(), expressionDelimiters_);
+  savedIsParsed_ = IsAsSaved();
   // Held here: what the expressions run may set this text again.
   const std::shared_ptr<const TqelMemoTemplate> parsed = parsedText_;
   if (parsed->Parts.size() < 2) return;

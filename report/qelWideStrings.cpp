@@ -50,9 +50,14 @@ WideString TWideStrings::GetString(Integer Index) const {
 }
 
 void TWideStrings::SetString(Integer Index, const WideString& S) {
-  if (Index == GetCount()) Add(S);
-  else if (Index >= 0 && Index < GetCount()) items_[Index].Text = S;
-  else throw EStringListError("Wide String Out of Bounds");
+  if (Index == GetCount()) {
+    Add(S);
+  } else if (Index >= 0 && Index < GetCount()) {
+    items_[Index].Text = S;
+    ++changes_;
+  } else {
+    throw EStringListError("Wide String Out of Bounds");
+  }
 }
 
 TObject* TWideStrings::GetObject(Integer Index) const {
@@ -61,27 +66,33 @@ TObject* TWideStrings::GetObject(Integer Index) const {
 }
 
 void TWideStrings::SetObject(Integer Index, TObject* Obj) {
-  if (Index >= 0 && Index < GetCount()) items_[Index].Object = Obj;
+  if (Index < 0 || Index >= GetCount()) return;
+  items_[Index].Object = Obj;
+  ++changes_;
 }
 
 Integer TWideStrings::AddObject(const WideString& S, TObject* Obj) {
   items_.push_back({S, Obj});
+  ++changes_;
   return GetCount() - 1;
 }
 
 void TWideStrings::AddStrings(const TWideStrings* Other) {
   const std::vector<TItem> copy = Other->items_;  // Other may be this list
   items_.insert(items_.end(), copy.begin(), copy.end());
+  ++changes_;
 }
 
 void TWideStrings::Delete(Integer Index) {
   if (Index < 0 || Index >= GetCount()) ListError("index", Index);
   items_.erase(items_.begin() + Index);
+  ++changes_;
 }
 
 void TWideStrings::Insert(Integer Index, const WideString& S) {
   if (Index < 0 || Index > GetCount()) throw EStringListError("Wide String Out of Bounds");
   items_.insert(items_.begin() + Index, TItem{S, nullptr});
+  ++changes_;
 }
 
 Integer TWideStrings::IndexOf(const WideString& S) const {
@@ -130,6 +141,7 @@ void TWideStrings::SetText(const WideString& S) {
     if (pos < S.size() && S[pos] == kLineSeparator) ++pos;
   }
   items_.resize(count);
+  ++changes_;
 }
 
 void TWideStrings::LoadFromFile(const String& FileName) {

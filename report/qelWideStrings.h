@@ -3,6 +3,7 @@
 // the text layout. Each line carries an object reference it does not own. The lines travel
 // through form descriptions as "UTF8" (and are read from the older "Strings").
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/rtl/Persistent.h"
@@ -32,9 +33,15 @@ public:
   // Puts a line before Index; Index = Count appends. Any other index raises EStringListError
   // "Wide String Out of Bounds".
   void Insert(Integer Index, const WideString& S);
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    ++changes_;
+  }
   // The first line equal code unit by code unit, or -1.
   Integer IndexOf(const WideString& S) const;
+  // Grows with every change to the lines or their objects: whoever keeps a copy of them knows,
+  // without comparing, whether it still holds.
+  uint64_t GetChangeCount() const { return changes_; }
 
   // Every line followed by CR LF, the last one too.
   WideString GetText() const;
@@ -57,7 +64,10 @@ public:
   void Assign(TPersistent* Source) override;
   // Another list's lines and objects, into the lines there are: a text object saves and restores
   // its lines on every row it prints.
-  void AssignLines(const TWideStrings& Source) { items_ = Source.items_; }
+  void AssignLines(const TWideStrings& Source) {
+    items_ = Source.items_;
+    ++changes_;
+  }
 
 protected:
   void AssignTo(TPersistent* Dest) override;
@@ -75,4 +85,5 @@ private:
   void WriteStrings(TWriter* Writer) const;
 
   std::vector<TItem> items_;
+  uint64_t changes_ = 0;
 };

@@ -5,6 +5,7 @@
 // styles, and the differences prepared pages store.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -242,6 +243,50 @@ TEST_F(qelClassMemoTest, EveryCopyReadsTheDatasetTheNameStandsForThen) {
   EXPECT_EQ(printed(), "7\r\n") << "freed";
   report->GetSystemVariableNames()->Clear();
   EXPECT_EQ(printed(), "7\r\n");
+}
+
+// A script reaches a text object's lines directly (its Lines), between two printed copies or
+// before one: every change is printed, and each copy gives the lines back as they were saved.
+TEST_F(qelClassMemoTest, LinesChangedThroughTheListArePrintedAndGivenBack) {
+  struct TCase {
+    const char* Change;
+    std::function<void(TWideStrings*)> Apply;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"SetString", [](TWideStrings* l) { l->SetString(0, u"[2+2]"); }, "4\r\n"},
+      {"Add", [](TWideStrings* l) { l->Add(u"[3]"); }, "2\r\n3\r\n"},
+      {"Insert", [](TWideStrings* l) { l->Insert(0, u"x"); }, "x\r\n2\r\n"},
+      {"Delete and Add", [](TWideStrings* l) {
+         l->Delete(0);
+         l->Add(u"[5]");
+       }, "5\r\n"},
+      {"Clear", [](TWideStrings* l) { l->Clear(); }, ""},
+      {"SetText", [](TWideStrings* l) { l->SetText(u"[1+2]"); }, "3\r\n"},
+  };
+  auto printCopy = [this](const std::function<void()>& BeforeFetch) {
+    memo->SaveState();
+    BeforeFetch();
+    memo->FetchData();
+    const String shown = WideToUtf8(memo->GetMemoText());
+    memo->RestoreState();
+    return shown;
+  };
+  const auto nothing = [] {};
+  for (const TCase& c : cases) {
+    memo->SetMemoText(u"[1+1]");
+    EXPECT_EQ(printCopy(nothing), "2\r\n") << c.Change;
+    EXPECT_EQ(printCopy(nothing), "2\r\n") << c.Change;
+    c.Apply(memo->GetMemo());
+    const String changed = WideToUtf8(memo->GetMemoText());
+    EXPECT_EQ(printCopy(nothing), c.Printed) << c.Change << ", between copies";
+    EXPECT_EQ(WideToUtf8(memo->GetMemoText()), changed) << c.Change;
+    memo->SetMemoText(u"[1+1]");
+    EXPECT_EQ(printCopy(nothing), "2\r\n") << c.Change;
+    EXPECT_EQ(printCopy([&] { c.Apply(memo->GetMemo()); }), c.Printed) << c.Change << ", before printing";
+    EXPECT_EQ(WideToUtf8(memo->GetMemoText()), "[1+1]\r\n") << c.Change << ", given back";
+    EXPECT_EQ(printCopy(nothing), "2\r\n") << c.Change;
+  }
 }
 
 TEST_F(qelClassMemoTest, ThePrintedCopyIsForgottenAfterRestoreState) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
@@ -68,6 +70,51 @@ TEST(TWideStringsTest, IsTextAnswersWhetherGetTextGivesIt) {
                                  WideString(u"单价\r\nb\r\n"), WideString(u"单价\n\r\nb\r\n"), WideString(u""),
                                  WideString(u"单价\r\n\r\nb\r\n\r\n")})
     EXPECT_EQ(list.IsText(text), text == list.GetText()) << WideToUtf8(text);
+}
+
+// A text object keeps a copy of its lines and knows by the count whether the copy still holds:
+// every change counts, reading does not.
+TEST(TWideStringsTest, EveryChangeToTheLinesCountsAndReadingDoesNot) {
+  TObject marker;
+  TWideStrings other;
+  other.Add(u"other");
+  TStringList narrow;
+  narrow.Add("narrow");
+  struct TCase {
+    const char* Change;
+    std::function<void(TWideStrings&)> Apply;
+  };
+  const TCase cases[] = {
+      {"SetString", [](TWideStrings& l) { l.SetString(0, u"a"); }},
+      {"SetString at the end", [](TWideStrings& l) { l.SetString(l.GetCount(), u"c"); }},
+      {"SetObject", [&](TWideStrings& l) { l.SetObject(1, &marker); }},
+      {"Add", [](TWideStrings& l) { l.Add(u"c"); }},
+      {"AddObject", [&](TWideStrings& l) { l.AddObject(u"c", &marker); }},
+      {"AddStrings", [&](TWideStrings& l) { l.AddStrings(&other); }},
+      {"Delete", [](TWideStrings& l) { l.Delete(0); }},
+      {"Insert", [](TWideStrings& l) { l.Insert(1, u"c"); }},
+      {"Clear", [](TWideStrings& l) { l.Clear(); }},
+      {"SetText", [](TWideStrings& l) { l.SetText(u"a\r\nb"); }},
+      {"Assign", [&](TWideStrings& l) { l.Assign(&other); }},
+      {"Assign from 8-bit lines", [&](TWideStrings& l) { l.Assign(&narrow); }},
+      {"AssignLines", [&](TWideStrings& l) { l.AssignLines(other); }},
+      {"LoadFromStream", [](TWideStrings& l) {
+         TStringStream stream("x");
+         l.LoadFromStream(&stream);
+       }},
+  };
+  for (const TCase& c : cases) {
+    TWideStrings list;
+    list.SetText(u"a\r\nb");
+    const uint64_t before = list.GetChangeCount();
+    list.GetText();
+    list.IsText(u"a\r\nb\r\n");
+    list.GetString(0);
+    list.IndexOf(u"b");
+    EXPECT_EQ(list.GetChangeCount(), before) << "reading, before " << c.Change;
+    c.Apply(list);
+    EXPECT_GT(list.GetChangeCount(), before) << c.Change;
+  }
 }
 
 TEST(TWideStringsTest, GetTextEndsEveryLine) {
