@@ -485,7 +485,11 @@ void TqelReportComponent::SaveState() {
   savedHeight_ = GetHeight();
 }
 
-void TqelReportComponent::RestoreState() { SetBounds(savedLeft_, savedTop_, savedWidth_, savedHeight_); }
+void TqelReportComponent::RestoreState() {
+  // Most copies print where the design placed them.
+  if (GetLeft() != savedLeft_ || GetTop() != savedTop_ || GetWidth() != savedWidth_ || GetHeight() != savedHeight_)
+    SetBounds(savedLeft_, savedTop_, savedWidth_, savedHeight_);
+}
 
 TRect TqelReportComponent::GetRealBounds() {
   auto round = [](double v) { return static_cast<Integer>(std::nearbyint(v)); };
