@@ -12,12 +12,16 @@
 // from a script, beside the same through the published-property table directly, with the
 // property found by name at each access (as the script's member does) and found once. A loop
 // over a plain script variable gives the script's own share.
+//
+// Each run checks what it computed (the script's variable, Lua's global r), so neither side can be
+// measured doing less than the other.
 
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
 
 #include <functional>
+#include <string>
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/TypInfo.h"
@@ -57,6 +61,26 @@ const char* const kPlainVariable =
     "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 1000000 do n := n + 1;\nend.";
 constexpr Integer kPropertySteps = 1000000;
 
+// What each program leaves in its result variable.
+String LoopResult() {
+  Int64 s = 0;
+  for (Int64 i = 1; i <= 1000000; ++i) s = (s + i * 3) % 1000003;
+  return std::to_string(s);
+}
+struct Program {
+  const char* Source;
+  const char* ResultName;  // the script's variable; Lua's is always r
+  String Expected;
+};
+const Program kFibProgram{kFib, "r", "75025"};
+const Program kLoopProgram{kLoop, "s", LoopResult()};
+const Program kStringProgram{kString, "s", String(100000, 'x')};
+const Program kStringInPlaceProgram{kStringInPlace, "s", String(100000, 'x')};
+const Program kLuaFibProgram{kLuaFib, "r", "75025"};
+const Program kLuaLoopProgram{kLuaLoop, "r", LoopResult()};
+const Program kLuaStringConcatProgram{kLuaStringConcat, "r", String(100000, 'x')};
+const Program kLuaTableConcatProgram{kLuaTableConcat, "r", String(100000, 'x')};
+
 // Source compiled after Declare has given the script what the host declares.
 std::unique_ptr<TznScript> Compiled(const char* Source,
                                     const std::function<void(TznScript&)>& Declare = {}) {
@@ -82,9 +106,12 @@ void ScriptCompile(benchmark::State& state, const char* Source) {
   }
 }
 
-void ScriptRun(benchmark::State& state, const char* Source) {
-  auto script = Compiled(Source);
+void ScriptRun(benchmark::State& state, const Program& Run) {
+  auto script = Compiled(Run.Source);
   for (auto _ : state) script->RunProgram();
+  TznCustomVariable* result = script->FindSymbol(Run.ResultName);
+  if (!result || result->GetValue().AsString() != Run.Expected)
+    state.SkipWithError("the script computed something else");
 }
 
 void LuaCompile(benchmark::State& state, const char* Source) {
@@ -97,10 +124,10 @@ void LuaCompile(benchmark::State& state, const char* Source) {
   lua_close(L);
 }
 
-void LuaRun(benchmark::State& state, const char* Source) {
+void LuaRun(benchmark::State& state, const Program& Run) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
-  if (luaL_loadstring(L, Source) != LUA_OK) state.SkipWithError(lua_tostring(L, -1));
+  if (luaL_loadstring(L, Run.Source) != LUA_OK) state.SkipWithError(lua_tostring(L, -1));
   for (auto _ : state) {
     lua_pushvalue(L, -1);
     if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
@@ -108,6 +135,10 @@ void LuaRun(benchmark::State& state, const char* Source) {
       break;
     }
   }
+  lua_getglobal(L, Run.ResultName);
+  size_t length = 0;
+  const char* result = luaL_tolstring(L, -1, &length);
+  if (String(result, length) != Run.Expected) state.SkipWithError("Lua computed something else");
   lua_close(L);
 }
 
@@ -155,15 +186,15 @@ BENCHMARK(TablePropertyByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(TablePropertyFoundOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptCompile, fib, kFib);
 BENCHMARK_CAPTURE(LuaCompile, fib, kLuaFib);
-BENCHMARK_CAPTURE(ScriptRun, fib, kFib)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LuaRun, fib, kLuaFib)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScriptRun, fib, kFibProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaRun, fib, kLuaFibProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptCompile, loop, kLoop);
 BENCHMARK_CAPTURE(LuaCompile, loop, kLuaLoop);
-BENCHMARK_CAPTURE(ScriptRun, loop, kLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LuaRun, loop, kLuaLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScriptRun, loop, kLoopProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaRun, loop, kLuaLoopProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptCompile, string, kString);
 BENCHMARK_CAPTURE(LuaCompile, string, kLuaStringConcat);
-BENCHMARK_CAPTURE(ScriptRun, string_operator, kString)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LuaRun, string_operator, kLuaStringConcat)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ScriptRun, string_best, kStringInPlace)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LuaRun, string_best, kLuaTableConcat)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScriptRun, string_operator, kStringProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaRun, string_operator, kLuaStringConcatProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ScriptRun, string_best, kStringInPlaceProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LuaRun, string_best, kLuaTableConcatProgram)->Unit(benchmark::kMillisecond);
