@@ -26,10 +26,15 @@ struct Moment {
 
 // The date part is truncated towards zero and the fraction's magnitude is the time of day.
 // Milliseconds are rounded first; rounding up to midnight moves to the next calendar day.
+// Every date written to the database passes here, so no maths library call is made: inside the
+// range the conversions to whole numbers are exact, and the milliseconds (never negative) round
+// half up as llround rounds them.
 Moment Split(TDateTime value) {
   if (!(value > kFirstDay - 1 && value < kLastDay + 1)) InvalidDateTime(value);
-  double whole = std::trunc(value);
-  Moment m{static_cast<Int64>(whole), std::llround(std::fabs(value - whole) * kMSecsPerDay)};
+  auto day = static_cast<Int64>(value);  // towards zero
+  double ms = std::fabs(value - static_cast<double>(day)) * kMSecsPerDay;
+  auto whole = static_cast<Int64>(ms);
+  Moment m{day, whole + (ms - static_cast<double>(whole) >= 0.5 ? 1 : 0)};
   if (m.msec == kMSecsPerDay) {
     ++m.day;
     m.msec = 0;
@@ -56,23 +61,22 @@ Int64 DayNumber(Word year, Word month, Word day) {
   return days + day - 1 + kFirstDay;
 }
 
-// Calendar date of a day number: whole 400-, 100-, 4- and 1-year cycles from 0001-01-01, then
-// months. The last century of a 400-year cycle and the last year of a 4-year cycle are one day
-// longer than the others; the caps at 3 keep that extra day inside them.
+// Calendar date of a day number, counted in years that start on 1 March so that the leap day
+// ends the year: whole 400-year eras, the year of the era (its 4-, 100- and 400-year leap days
+// taken out), the day of that year, then the month from the day with the 153-days-per-5-months
+// rhythm of March to January. Only multiplications and shifts once the compiler is done: every
+// date written to the database is decoded here.
 void CivilDate(Int64 dayNumber, Word& year, Word& month, Word& day) {
-  Int64 n = dayNumber - kFirstDay;
-  Int64 cycles400 = n / 146097;
-  n %= 146097;
-  Int64 cycles100 = std::min<Int64>(n / 36524, 3);
-  n -= cycles100 * 36524;
-  Int64 cycles4 = n / 1461;
-  n %= 1461;
-  Int64 years = std::min<Int64>(n / 365, 3);
-  n -= years * 365;
-  year = static_cast<Word>(cycles400 * 400 + cycles100 * 100 + cycles4 * 4 + years + 1);
-  month = 1;
-  for (Word length; n >= (length = MonthDays[IsLeapYear(year)][month - 1]); ++month) n -= length;
-  day = static_cast<Word>(n + 1);
+  // Days since 0000-03-01 of the proleptic calendar: positive over the whole range.
+  auto n = static_cast<uint32_t>(dayNumber - kFirstDay + 306);
+  uint32_t era = n / 146097;
+  uint32_t dayOfEra = n - era * 146097;
+  uint32_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  uint32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  uint32_t fromMarch = (5 * dayOfYear + 2) / 153;
+  day = static_cast<Word>(dayOfYear - (153 * fromMarch + 2) / 5 + 1);
+  month = static_cast<Word>(fromMarch < 10 ? fromMarch + 3 : fromMarch - 9);
+  year = static_cast<Word>(era * 400 + yearOfEra + (month <= 2 ? 1 : 0));
 }
 
 void SplitTime(Int64 msec, Word& hour, Word& min, Word& sec, Word& ms) {

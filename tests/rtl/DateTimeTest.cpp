@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <ctime>
 #include <limits>
 
@@ -156,6 +157,54 @@ TEST(TimeOfDay, NegativeValuesCountTheTimeForwards) {
   Word h, n, s, ms;
   DecodeTime(TimeOf(v), h, n, s, ms);
   EXPECT_EQ(h, 6);
+}
+
+// Serials whose parts are known by hand: first centuries (years written with leading zeros),
+// leap days of every rule, the days around them, serials before 1899-12-30 and times that round
+// up to the next midnight.
+TEST(TimeOfDay, KnownSerialsDecodeToTheirParts) {
+  struct Case { TDateTime value; Parts expected; } cases[] = {
+      {-693593.0, {1, 1, 1, 0, 0, 0, 0}},
+      {-693593.5, {1, 1, 1, 12, 0, 0, 0}},
+      {-693594.0 + 59.0, {1, 2, 28, 0, 0, 0, 0}},
+      {-693594.0 + 60.0, {1, 3, 1, 0, 0, 0, 0}},
+      {-657435.0, {99, 12, 31, 0, 0, 0, 0}},
+      {-657434.0, {100, 1, 1, 0, 0, 0, 0}},
+      {-657376.0, {100, 2, 28, 0, 0, 0, 0}},
+      {-657375.0, {100, 3, 1, 0, 0, 0, 0}},  // 100 is no leap year
+      {-656975.0, {101, 4, 5, 0, 0, 0, 0}},
+      {-109512.0, {1600, 2, 29, 0, 0, 0, 0}},
+      {-109511.0, {1600, 3, 1, 0, 0, 0, 0}},
+      {60.0, {1900, 2, 28, 0, 0, 0, 0}},
+      {61.0, {1900, 3, 1, 0, 0, 0, 0}},
+      {36585.75, {2000, 2, 29, 18, 0, 0, 0}},
+      {45351.5, {2024, 2, 29, 12, 0, 0, 0}},
+      {45352.0, {2024, 3, 1, 0, 0, 0, 0}},
+      {45291.0, {2023, 12, 31, 0, 0, 0, 0}},
+      {45292.0, {2024, 1, 1, 0, 0, 0, 0}},
+      {-1.5, {1899, 12, 29, 12, 0, 0, 0}},
+      {-1.0 - 86399999.6 / MSecsPerDay, {1899, 12, 30, 0, 0, 0, 0}},  // the 29th's last moment rounds up
+      {-36463.75, {1800, 3, 1, 18, 0, 0, 0}},
+      {45351.9999999999, {2024, 3, 1, 0, 0, 0, 0}},
+      {45291.99999999999, {2024, 1, 1, 0, 0, 0, 0}},
+      {2958465.0 + 86399999.0 / MSecsPerDay, {9999, 12, 31, 23, 59, 59, 999}},
+  };
+  for (auto c : cases) EXPECT_EQ(Decoded(c.value), c.expected) << std::setprecision(17) << c.value;
+}
+
+// The milliseconds of a time round as llround rounds them, exact halves up, over times close to
+// every kind of half.
+TEST(TimeOfDay, MillisecondsRoundAsLlroundDoes) {
+  for (TDateTime day : {-693593.0, -2.0, 0.0, 45356.0, 2958465.0})
+    for (Integer ms = 0; ms < MSecsPerDay; ms += 7919)
+      for (double part : {0.4999999, 0.5, 0.5000001, 0.999999}) {
+        TDateTime v = day < 0 ? day - (ms + part) / MSecsPerDay : day + (ms + part) / MSecsPerDay;
+        Int64 expected = std::llround(std::fabs(v - std::trunc(v)) * MSecsPerDay);
+        if (expected == MSecsPerDay) continue;  // the next midnight, checked above
+        Word h, n, s, z;
+        DecodeTime(v, h, n, s, z);
+        ASSERT_EQ(((h * 60 + n) * 60 + s) * 1000 + z, expected) << std::setprecision(17) << v;
+      }
 }
 
 // ---- Arithmetic ------------------------------------------------------------------------------
