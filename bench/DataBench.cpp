@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -325,16 +326,32 @@ void CheckBatch(benchmark::State& state) {
   q.UpdateBatch();
 }
 
+// The minor page faults of the process so far: memory a run gives back to the system and the
+// next run takes again shows here (faults_per_run), on both sides alike.
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+void CountFaults(benchmark::State& state, long faults) {
+  state.counters["faults_per_run"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+
 void RawBatchInsert(benchmark::State& state) {
   MakeDatabase();
   sqlite3* db = bench::OpenAsPlatform(DatabasePath());
+  long faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     bench::Exec(db, "DELETE FROM batch");
+    long before = MinorFaults();
     state.ResumeTiming();
     RawInsertBatch(db);
+    faults += MinorFaults() - before;
   }
   sqlite3_close(db);
+  CountFaults(state, faults);
   CheckBatch(state);
 }
 BENCHMARK(RawBatchInsert)->Unit(benchmark::kMillisecond);
@@ -342,12 +359,16 @@ BENCHMARK(RawBatchInsert)->Unit(benchmark::kMillisecond);
 void DataSetBatchInsert(benchmark::State& state) {
   MakeDatabase();
   Connection c;
+  long faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
     c.conn.Execute("DELETE FROM batch");
+    long before = MinorFaults();
     state.ResumeTiming();
     DataSetInsertBatch(c.conn);
+    faults += MinorFaults() - before;
   }
+  CountFaults(state, faults);
   CheckBatch(state);
 }
 BENCHMARK(DataSetBatchInsert)->Unit(benchmark::kMillisecond);
