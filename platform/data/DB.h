@@ -801,7 +801,11 @@ protected:
   // Whether posted changes are kept on the client until the concrete dataset applies them.
   bool holdChanges_ = false;
 
-  void DataEvent(TDataEvent event, NativeInt info);
+  // Tells the data sources of an event. A dataset that no source follows and whose controls are
+  // not disabled (one filled by code) has nothing to do, and spends no call on it.
+  void DataEvent(TDataEvent event, NativeInt info) {
+    if (disableCount_ > 0 || !dataSources_.IsEmpty()) SendDataEvent(event, info);
+  }
 
 private:
   TFilterRecordEvent onFilterRecord_;
@@ -838,6 +842,7 @@ private:
   void WriteFieldCell(TField* field, sqlengine::Cell&& value);
   Integer GetActiveRecordIndex() const;
   bool MasterAccepts();
+  void SendDataEvent(TDataEvent event, NativeInt info);
   void NotifySources(TDataEvent event, NativeInt info);
   void CheckCanModify() const;
   void CheckRequiredFields();

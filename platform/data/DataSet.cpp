@@ -961,7 +961,7 @@ void TDataSet::WriteFieldCell(TField* field, Cell&& value) {
   modified_ = true;
   if (field->onChange_) field->onChange_(field);
   // The handler may have posted or cancelled; calculated values follow the record being edited.
-  if (st.editRecord >= 0 && calcCount_ > 0 && autoCalcFields_) CalculateFields(st.editRecord);
+  if (calcCount_ > 0 && autoCalcFields_ && st.editRecord >= 0) CalculateFields(st.editRecord);
   DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
 }
 
@@ -1070,14 +1070,13 @@ Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, cons
 
 // ---- notifications ------------------------------------------------------------------------------
 
-void TDataSet::DataEvent(TDataEvent event, NativeInt info) {
+void TDataSet::SendDataEvent(TDataEvent event, NativeInt info) {
   if (disableCount_ > 0) {
     bool passes = event == deUpdateRecord || event == deCheckBrowseMode || event == deFocusControl ||
                   (event == deUpdateState && state_ == dsInactive);
     if (!passes) return;
     if (event == deUpdateState) disableState_ = state_;
   }
-  // A dataset filled by code tells no one of every field it sets.
   if (!dataSources_.IsEmpty()) NotifySources(event, info);
 }
 

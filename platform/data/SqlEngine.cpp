@@ -75,7 +75,7 @@ size_t EncodedSize(const CellView& v) {
   }
 }
 
-char* Encode(char* out, const CellView& v) {
+inline char* Encode(char* out, const CellView& v) {
   *out++ = static_cast<char>(v.kind);
   auto put = [&](const void* p, size_t n) {
     std::memcpy(out, p, n);

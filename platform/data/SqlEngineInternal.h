@@ -27,9 +27,27 @@ struct Cell {
   double d = 0;
   std::string s;
 
+  Cell() = default;
+  Cell(const Cell&) = default;
+  Cell(Cell&&) noexcept = default;
+  Cell& operator=(const Cell&) = default;
+  // Every value an edit sets is moved into its cell: only a text or bytes value moves its
+  // string; a number leaves the string empty (its memory kept for a later text).
+  Cell& operator=(Cell&& o) noexcept {
+    kind = o.kind;
+    i = o.i;
+    d = o.d;
+    if (o.kind == CellKind::Text || o.kind == CellKind::Blob) s = std::move(o.s);
+    else s.clear();
+    return *this;
+  }
+  ~Cell() = default;
+
   static Cell Int(int64_t v) { Cell c; c.kind = CellKind::Int; c.i = v; return c; }
   static Cell Real(double v) { Cell c; c.kind = CellKind::Real; c.d = v; return c; }
-  static Cell Text(std::string v) { Cell c; c.kind = CellKind::Text; c.s = std::move(v); return c; }
+  static Cell Text(std::string&& v) { Cell c; c.kind = CellKind::Text; c.s = std::move(v); return c; }
+  // Copies the text once (a field's text setter passes here).
+  static Cell Text(const std::string& v) { Cell c; c.kind = CellKind::Text; c.s = v; return c; }
   static Cell Blob(std::string v) { Cell c; c.kind = CellKind::Blob; c.s = std::move(v); return c; }
   bool IsNull() const { return kind == CellKind::Null; }
   bool operator==(const Cell& o) const;

@@ -79,11 +79,13 @@ void CivilDate(Int64 dayNumber, Word& year, Word& month, Word& day) {
   year = static_cast<Word>(era * 400 + yearOfEra + (month <= 2 ? 1 : 0));
 }
 
+// In 32 bits: a day has fewer milliseconds than they hold, and the divisions are cheaper.
 void SplitTime(Int64 msec, Word& hour, Word& min, Word& sec, Word& ms) {
-  hour = static_cast<Word>(msec / 3600000);
-  min = static_cast<Word>(msec / 60000 % 60);
-  sec = static_cast<Word>(msec / 1000 % 60);
-  ms = static_cast<Word>(msec % 1000);
+  auto t = static_cast<uint32_t>(msec);
+  hour = static_cast<Word>(t / 3600000);
+  min = static_cast<Word>(t / 60000 % 60);
+  sec = static_cast<Word>(t / 1000 % 60);
+  ms = static_cast<Word>(t % 1000);
 }
 
 // ---- Formatting -------------------------------------------------------------------------------

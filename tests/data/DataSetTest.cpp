@@ -212,6 +212,14 @@ TEST_F(DataSetTest, ANewRecordStartsEmptyWhateverTheEditBeforeItHeld) {
     q->Append();
     EXPECT_EQ(emptyFields(), "") << "after an appended record's post, lock " << lock;
     q->FieldByName("code")->SetAsString("LAST");
+    // A cell that held a text and was emptied holds no trace of it when it gets one again.
+    TField* note = q->FieldByName("note");
+    note->SetAsString("A note that is long enough to live outside the string itself");
+    note->Clear();
+    EXPECT_TRUE(note->IsNull());
+    EXPECT_EQ(note->GetAsString(), "");
+    note->SetAsString("N");
+    note->Clear();
     q->Post();
     if (lock == ltBatchOptimistic) q->UpdateBatch();
     EXPECT_EQ(Db.Stored("select code || ':' || ifnull(qty, '') || ':' || ifnull(sent, '') || ':' || ifnull(note, '') "
