@@ -841,11 +841,10 @@ void TCustomGrid::Paint() {
     for (auto [c, x] : cols) {
       Integer cw = GetColWidths(c);
       if (cw < 0 || x >= clip.Right || x + cols_.Extent(c) <= clip.Left) continue;
-      TRect cell = Bounds(x, y, cw, rh);
-      PaintCell(c, r, cell);
-      PaintLines(c, r, cell);
+      PaintCell(c, r, Bounds(x, y, cw, rh));
     }
   }
+  PaintLines(cols, rows);
   Integer right = cols_.GetSpan(), bottom = rows_.GetSpan();
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);
@@ -880,20 +879,50 @@ void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
     canvas->DrawFocusRect(R);
 }
 
-// Each cell draws the line at its right and the one below it: black among fixed cells, silver
-// among the others. The lines take the stock brushes of those colours and leave the canvas's
-// brush as the cells set it: changing it for every line would make a brush again for every cell.
-void TCustomGrid::PaintLines(Integer ACol, Integer ARow, const TRect& R) {
-  Integer vline = cols_.Extent(ACol) - GetColWidths(ACol);
-  Integer hline = rows_.Extent(ARow) - GetRowHeights(ARow);
-  if (vline <= 0 && hline <= 0) return;
+namespace {
+// How far the shown lines of an axis reach: the end of its fixed lines and the end of them all.
+struct TLinesReach {
+  Integer FixedEnd = 0, End = 0;
+};
+
+TLinesReach ReachOf(const TGridAxis& Axis, const std::vector<std::pair<Integer, Integer>>& Lines) {
+  TLinesReach reach;
+  for (auto [index, start] : Lines) {
+    reach.End = start + Axis.Extent(index);
+    if (index < Axis.Fixed) reach.FixedEnd = reach.End;
+  }
+  return reach;
+}
+}  // namespace
+
+// Every cell has a line at its right and one below it, the corner where they meet going with the
+// right one: black when the cell is fixed, silver otherwise. Along a column's line the cells are
+// fixed down to the end of the fixed rows (all of it for a fixed column), along a row's line across
+// to the end of the fixed columns, so each line is at most two strokes, drawn once the cells are.
+// They take the stock brushes of those colours and leave the canvas's brush as the cells set it.
+void TCustomGrid::PaintLines(const std::vector<std::pair<Integer, Integer>>& Cols,
+                             const std::vector<std::pair<Integer, Integer>>& Rows) {
   HDC dc = GetCanvas()->GetHandle();
-  bool fixed = ACol < cols_.Fixed || ARow < rows_.Fixed;
-  auto brush = HBRUSH(GetStockObject(fixed ? BLACK_BRUSH : LTGRAY_BRUSH));  // clBlack, clSilver
-  RECT right{R.Right, R.Top, R.Right + vline, R.Bottom + hline};
-  RECT below{R.Left, R.Bottom, R.Right, R.Bottom + hline};
-  if (vline > 0) ::FillRect(dc, &right, brush);
-  if (hline > 0) ::FillRect(dc, &below, brush);
+  auto black = HBRUSH(GetStockObject(BLACK_BRUSH)), silver = HBRUSH(GetStockObject(LTGRAY_BRUSH));
+  auto stroke = [dc](Integer Left, Integer Top, Integer Right, Integer Bottom, HBRUSH Brush) {
+    RECT r{Left, Top, Right, Bottom};
+    if (Left < Right && Top < Bottom) ::FillRect(dc, &r, Brush);
+  };
+  TLinesReach across = ReachOf(cols_, Cols), down = ReachOf(rows_, Rows);
+  for (auto [c, x] : Cols) {
+    Integer cw = GetColWidths(c), line = cols_.Extent(c) - cw;
+    if (cw < 0 || line <= 0) continue;
+    Integer blackEnd = c < cols_.Fixed ? down.End : down.FixedEnd;
+    stroke(x + cw, 0, x + cw + line, blackEnd, black);
+    stroke(x + cw, blackEnd, x + cw + line, down.End, silver);
+  }
+  for (auto [r, y] : Rows) {
+    Integer rh = GetRowHeights(r), line = rows_.Extent(r) - rh;
+    if (rh < 0 || line <= 0) continue;
+    Integer blackEnd = r < rows_.Fixed ? across.End : across.FixedEnd;
+    stroke(0, y + rh, blackEnd, y + rh + line, black);
+    stroke(blackEnd, y + rh, across.End, y + rh + line, silver);
+  }
 }
 
 void TCustomGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {}

@@ -434,7 +434,8 @@ private:
   void ScrollIntoView(Integer ACol, Integer ARow);
   void SetTopLeft(Integer ALeft, Integer ATop);
   void PaintCell(Integer ACol, Integer ARow, const TRect& R);
-  void PaintLines(Integer ACol, Integer ARow, const TRect& R);
+  void PaintLines(const std::vector<std::pair<Integer, Integer>>& Cols,
+                  const std::vector<std::pair<Integer, Integer>>& Rows);
   TGridDrawState CellState(Integer ACol, Integer ARow);
   void SelectionMoved(const TGridRect& Old);
   void InvalidateGridRect(const TGridRect& R);

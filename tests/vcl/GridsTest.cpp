@@ -195,6 +195,62 @@ TEST_F(GridsTest, StringGridPaintsFixedCellsRaisedAndTheSelectionHighlighted) {
   EXPECT_EQ(ControlPixel(Grid, plain.Left + 20, plain.Top + 12), 0xFFFFFFu);
 }
 
+// Each cell's line at its right and the one below it, with the corner where they meet, are black
+// for a fixed cell and silver for the others: whichever lines the options draw, however wide, with
+// a column and a row hidden and the grid scrolled.
+TEST_F(GridsTest, EveryCellsLinesTakeTheColourOfItsKind) {
+  struct Case {
+    Integer FixedCols, FixedRows, LineWidth;
+    TGridOptions Options;
+    Integer LeftCol, TopRow;
+  };
+  const TGridOptions all{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};
+  const Case cases[] = {{1, 1, 1, all, 1, 1},
+                        {2, 1, 2, all, 4, 3},
+                        {0, 2, 1, all, 0, 2},
+                        {1, 0, 3, {goFixedVertLine, goHorzLine}, 2, 0},
+                        {2, 2, 1, {goVertLine, goFixedHorzLine}, 3, 5}};
+  Grid->SetColCount(12);
+  Grid->SetRowCount(30);
+  Grid->SetDefaultColWidth(40);
+  Show();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "fixed " << k.FixedCols << "x" << k.FixedRows << ", width " << k.LineWidth);
+    Grid->SetFixedCols(k.FixedCols);
+    Grid->SetFixedRows(k.FixedRows);
+    Grid->SetOptions(k.Options);
+    Grid->SetGridLineWidth(k.LineWidth);
+    Grid->SetColWidths(k.FixedCols + 5, -1);
+    Grid->SetRowHeights(k.FixedRows + 6, -1);
+    Grid->SetLeftCol(k.LeftCol);
+    Grid->SetTopRow(k.TopRow);
+    RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const Integer width = Grid->GetClientWidth(), height = Grid->GetClientHeight();
+    Integer checked = 0;
+    for (Integer c = 0; c < Grid->GetColCount(); ++c) {
+      for (Integer r = 0; r < Grid->GetRowCount(); ++r) {
+        TRect cell = Grid->CellRect(c, r);
+        if (IsRectEmpty(cell)) continue;
+        bool fixed = c < k.FixedCols || r < k.FixedRows;
+        Integer right = k.Options.Contains(c < k.FixedCols ? goFixedVertLine : goVertLine) ? k.LineWidth : 0;
+        Integer below = k.Options.Contains(r < k.FixedRows ? goFixedHorzLine : goHorzLine) ? k.LineWidth : 0;
+        uint32_t expected = fixed ? 0x000000u : 0xC0C0C0u;
+        auto expectLine = [&](Integer x, Integer y, const char* what) {
+          if (x >= width || y >= height) return;
+          EXPECT_EQ(ControlPixel(Grid, x, y), expected) << what << " of cell " << c << "," << r;
+          ++checked;
+        };
+        if (right > 0) expectLine(cell.Right + right - 1, cell.Top, "the line at the right");
+        if (below > 0) expectLine(cell.Left, cell.Bottom + below - 1, "the line below");
+        if (right > 0 && below > 0) expectLine(cell.Right + right - 1, cell.Bottom + below - 1, "the corner");
+      }
+    }
+    EXPECT_GT(checked, 60);
+    Grid->SetColWidths(k.FixedCols + 5, 40);
+    Grid->SetRowHeights(k.FixedRows + 6, Grid->GetDefaultRowHeight());
+  }
+}
+
 // Columns and rows are one kind of line to the grid; these hold both to the same behaviour.
 TEST_F(GridsTest, ARefusedCountLeavesCountsAndFixedLinesAsTheyWere) {
   for (Integer refused : {0, -3}) {
