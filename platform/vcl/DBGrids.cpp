@@ -238,9 +238,12 @@ void TColumn::SetWidth(Integer Value) {
 }
 
 TAlignment TColumn::GetAlignment() const {
+  return assigned_.Contains(cvAlignment) ? alignment_ : GetAlignmentFor(GetField());
+}
+
+TAlignment TColumn::GetAlignmentFor(TField* Field) const {
   if (assigned_.Contains(cvAlignment)) return alignment_;
-  TField* f = GetField();
-  return f ? f->GetAlignment() : taLeftJustify;
+  return Field ? Field->GetAlignment() : taLeftJustify;
 }
 
 void TColumn::SetAlignment(TAlignment Value) {
@@ -782,7 +785,7 @@ void TCustomDBGrid::DrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* 
 
 void TCustomDBGrid::DefaultDrawColumnCell(const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State) {
   TField* f = Column->GetField();
-  WriteText(Rect, f ? f->GetDisplayText() : String(), Column->GetAlignment());
+  WriteText(Rect, f ? f->GetDisplayText() : String(), Column->GetAlignmentFor(f));
 }
 
 void TCustomDBGrid::DefaultDrawDataCell(const TRect& Rect, TField* Field, TGridDrawState State) {

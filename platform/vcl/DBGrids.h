@@ -108,6 +108,8 @@ public:
   // The width without a stored one: the field's display width in digits, or the title's.
   Integer GetDefaultWidth() const;
   TAlignment GetAlignment() const;
+  // The alignment when Field is the column's field, for a caller that holds it already.
+  TAlignment GetAlignmentFor(TField* Field) const;
   void SetAlignment(TAlignment Value);
   TColor GetColor() const;
   void SetColor(TColor Value);
