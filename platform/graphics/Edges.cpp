@@ -91,8 +91,8 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
 BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   DcObj* d = LookupDc(dc);
   if (!d || !rect) return FALSE;
-  Target t = TargetOf(d);
   TRect r = ToDeviceRect(d->S, *rect);
+  Target t = TargetIn(d, r);
   if (!t || IsRectEmpty(r)) return TRUE;
   // Every other pixel of the outline is inverted, each pixel once, so a second call restores it.
   auto invert = [&](int x, int y) {

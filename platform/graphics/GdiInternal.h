@@ -74,15 +74,17 @@ private:
   int em_ = 0;
 };
 
-// Memory that comes zeroed from the system (calloc): a large block is fresh from it and nothing
-// writes it before the painting does, so the pages of a window's buffers that are never painted
-// are never touched. Elements made without a value are left as they come (zero).
-template <class T> struct ZeroedAllocator {
+// Memory for pixels: zeroed by the system (calloc), where a large block is fresh from it and
+// nothing writes it before the painting does, so the pages of a bitmap that are never painted
+// are never touched; or, for a window surface, left as it comes (its unpainted area stands for
+// the black). Elements made without a value are left as they come.
+template <class T> struct PixelAllocator {
   using value_type = T;
-  ZeroedAllocator() = default;
-  template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  PixelAllocator() = default;
+  explicit PixelAllocator(bool Zeroed) noexcept : Zeroed(Zeroed) {}
+  template <class U> PixelAllocator(const PixelAllocator<U>& o) noexcept : Zeroed(o.Zeroed) {}
   T* allocate(size_t n) {
-    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    if (void* p = Zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T))) return static_cast<T*>(p);
     throw std::bad_alloc();
   }
   void deallocate(T* p, size_t) noexcept { std::free(p); }
@@ -90,17 +92,32 @@ template <class T> struct ZeroedAllocator {
   template <class U, class... A> void construct(U* p, A&&... a) {
     ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
   }
-  template <class U> bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+  // Either kind frees the other's memory.
+  template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
+  bool Zeroed = true;
 };
-using PixelWords = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
+using PixelWords = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 
 struct BitmapObj final : HBITMAP__, ObjectBase {
   BitmapObj(int w, int h, bool mono);
+  // A window surface: its memory is not cleared, its whole area is unpainted.
+  struct TSurface {};
+  BitmapObj(int w, int h, TSurface);
   int Width;
   int Height;
   bool Mono;
   bool Dib = false;
   PixelWords Pixels;  // top-down rows of Width words, zero (black) when made
+  // A window surface's area nothing has drawn yet. Its pixels are black to every reader, though
+  // its memory holds whatever it held: a reader or a drawing that does not set every pixel it
+  // touches clears the part it reaches first (Reveal), a drawing that sets every pixel of an area
+  // takes the area out (Cover). A surface painted whole before it is shown is never cleared.
+  std::optional<RegionData> Unpainted;
+  // Clears the unpainted pixels inside r (all of them without r) and takes them out.
+  void Reveal(const TRect& r);
+  void Reveal();
+  // The area (the DC clip already applied, or clip given) is being set pixel by pixel.
+  void Cover(const RegionData& area, const RegionData* clip);
 };
 
 struct RegionObj final : HRGN__, ObjectBase {
@@ -215,6 +232,7 @@ uint32_t MonoPixel(uint32_t pixel);
 // Where a DC's drawing lands: the selected bitmap's pixels and the effective clip.
 // Recording DCs have a surface size and clip but no pixels.
 struct Target {
+  BitmapObj* Bitmap = nullptr;
   uint32_t* Bits = nullptr;
   int Width = 0;
   int Height = 0;
@@ -227,7 +245,14 @@ struct Target {
     return x >= 0 && y >= 0 && x < Width && y < Height && (!Clip || Clip->Contains(x, y));
   }
 };
+// A window surface's unpainted pixels are cleared before drawing reads them: TargetOf clears
+// all of them, TargetIn those in the device rectangle the caller draws within. TargetAsIs clears
+// nothing: for a caller that only reads the geometry, or that sets every pixel of an area without
+// reading it and says so with Covered.
 Target TargetOf(DcObj* dc);
+Target TargetIn(DcObj* dc, const TRect& bounds);
+Target TargetAsIs(DcObj* dc);
+void Covered(const Target& t, const RegionData& area);
 // SetPixel and GetPixel on one live DC for many pixels: the DC and its target are looked up once,
 // so the DC's state must not change meanwhile.
 class DcPixels {

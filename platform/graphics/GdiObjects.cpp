@@ -121,6 +121,31 @@ BitmapObj::BitmapObj(int w, int h, bool mono)
     : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(mono),
       Pixels(size_t(w) * size_t(h)) {}
 
+BitmapObj::BitmapObj(int w, int h, TSurface)
+    : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(false),
+      Pixels(size_t(w) * size_t(h), PixelAllocator<uint32_t>(false)), Unpainted(TRect{0, 0, w, h}) {}
+
+void BitmapObj::Reveal(const TRect& r) {
+  if (!Unpainted || !Unpainted->Intersects(r)) return;
+  RegionData part = Unpainted->ClippedTo(r);
+  for (const Band& band : part.GetBands())
+    for (int y = band.Top; y < band.Bottom; ++y)
+      for (const Span& span : band.Spans)
+        std::fill(&Pixels[size_t(y) * Width + span.Left], &Pixels[size_t(y) * Width + span.Right], 0u);
+  Cover(part, nullptr);
+}
+
+void BitmapObj::Reveal() {
+  if (Unpainted) Reveal(Unpainted->GetBox());
+}
+
+void BitmapObj::Cover(const RegionData& area, const RegionData* clip) {
+  if (!Unpainted) return;
+  Unpainted = RegionData::Combine(*Unpainted, clip ? RegionData::Combine(area, *clip, RegionData::Op::And) : area,
+                                  RegionData::Op::Diff);
+  if (Unpainted->IsEmpty()) Unpainted.reset();
+}
+
 HBITMAP DefaultBitmap() {
   static BitmapObj* bmp = [] {
     auto* b = Register(new BitmapObj(1, 1, true));
@@ -136,6 +161,22 @@ uint32_t MonoPixel(uint32_t p) {
 }
 
 Target TargetOf(DcObj* dc) {
+  Target t = TargetAsIs(dc);
+  if (t.Bitmap) t.Bitmap->Reveal();
+  return t;
+}
+
+Target TargetIn(DcObj* dc, const TRect& bounds) {
+  Target t = TargetAsIs(dc);
+  if (t.Bitmap) t.Bitmap->Reveal(bounds);
+  return t;
+}
+
+void Covered(const Target& t, const RegionData& area) {
+  if (t.Bitmap) t.Bitmap->Cover(area, t.Clip);
+}
+
+Target TargetAsIs(DcObj* dc) {
   Target t;
   if (dc && dc->Recorder) {
     const SIZE surface = dc->Recorder->GetSurface();
@@ -146,6 +187,7 @@ Target TargetOf(DcObj* dc) {
   }
   if (!dc || !dc->Memory || !dc->S.Bitmap) return t;
   BitmapObj* b = dc->S.Bitmap.get();
+  t.Bitmap = b;
   t.Bits = b->Pixels.data();
   t.Width = b->Width;
   t.Height = b->Height;
@@ -298,6 +340,7 @@ HBRUSH CreatePatternBrush(HBITMAP pattern) {
   if (!bmp) return nullptr;
   auto* b = Register(new BrushObj());
   b->Log = {BS_PATTERN, 0, 0};
+  bmp->Reveal();
   b->Pattern.assign(bmp->Pixels.begin(), bmp->Pixels.end());
   b->PatternWidth = bmp->Width;
   b->PatternHeight = bmp->Height;
@@ -738,6 +781,7 @@ BOOL DPtoLP(HDC dc, POINT* points, int count) {
 TPixelBuffer GetBitmapPixels(HBITMAP bitmap) {
   BitmapObj* b = AsBitmap(bitmap);
   if (!b || b->Stock) return {};
+  b->Reveal();
   return {b->Pixels.data(), b->Width, b->Height, b->Width, b->Mono};
 }
 

@@ -123,6 +123,7 @@ ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int 
     r.Values.insert(r.Values.end(), {0, 0, 0, 0});
   } else {
     // Only the pixels the transfer reads are kept; the source box moves with them.
+    src->S.Bitmap->Reveal();
     const BitmapObj& b = *src->S.Bitmap.get();
     std::vector<int> box = DeviceBox(src->S, xs, ys, ws, hs);
     TRect used;

@@ -102,7 +102,7 @@ bool BrushSampler::Sample(int x, int y, uint32_t& out) const {
 }
 
 void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2) {
-  Target t = TargetOf(dc);
+  Target t = TargetAsIs(dc);
   if (!t) {
     if (brush && brush->Log.lbStyle != BS_NULL)
       Recorded(dc, [&] { return AreaRecord(*dc, area, brush, 0, rop2); });
@@ -114,6 +114,7 @@ void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop
     PaintSolid(dc, area, b.GetSolidColor(), rop2);
     return;
   }
+  t = TargetIn(dc, area.GetBox());
   ForEachSpan(t, area, [&](uint32_t* row, int y, int x0, int x1) {
     for (int x = x0; x < x1; ++x) {
       uint32_t p;
@@ -123,18 +124,20 @@ void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop
 }
 
 void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2) {
-  Target t = TargetOf(dc);
+  Target t = TargetAsIs(dc);
   if (!t) {
     Recorded(dc, [&] { return AreaRecord(*dc, area, nullptr, pixel, rop2); });
     return;
   }
   pixel = t.Pixel(pixel & kRgbMask);
   if (rop2 == R2_COPYPEN) {
+    Covered(t, area);
     ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
       FillPixels(row + x0, x1 - x0, pixel);
     });
     return;
   }
+  t = TargetIn(dc, area.GetBox());
   ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
     for (int x = x0; x < x1; ++x) row[x] = t.Pixel(ApplyRop2(rop2, pixel, row[x]));
   });
@@ -204,14 +207,15 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
         return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {int(rop)});
       }))
     return TRUE;
-  Target t = TargetOf(dst);
-  if (!t) return TRUE;
   Mapped d = MapBox(dst->S, x, y, w, h);
+  Target t = TargetAsIs(dst);
+  if (!t) return TRUE;
   if (IsRectEmpty(d.rect)) return TRUE;
   BrushSampler brush(*dst, dst->S.Brush.get(), t.Mono);
   bool needPat = UsesPattern(rop);
 
   if (!needSrc) {
+    t = TargetIn(dst, d.rect);
     ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
       for (int xx = x0; xx < x1; ++xx) {
         uint32_t p = 0;
@@ -223,6 +227,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   }
 
   Mapped s = MapBox(src->S, xs, ys, ws, hs);
+  src->S.Bitmap->Reveal();
   const BitmapObj* sb = src->S.Bitmap.get();
   // An overlapping transfer on one bitmap reads from a copy taken first.
   BitmapObj copy(0, 0, sb->Mono);
@@ -237,6 +242,11 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
   bool flipX = d.flipX != s.flipX, flipY = d.flipY != s.flipY;
   bool plainCopy = rop == SRCCOPY && !reader.monoToColor && !reader.colorToMono;
+  // A copy from inside the source sets every pixel of its box without reading what was there.
+  const bool sourceInside = !IsRectEmpty(s.rect) && s.rect.Left >= 0 && s.rect.Top >= 0 &&
+                            s.rect.Right <= sb->Width && s.rect.Bottom <= sb->Height;
+  if (plainCopy && sourceInside) Covered(t, RegionData(d.rect));
+  else t = TargetIn(dst, d.rect);
   // A copy at the same scale (most copies: a window's buffer, an image list's cell) maps rows and
   // columns by an offset; only a stretch divides, which on a 64-bit quotient costs as much as
   // copying a few hundred pixels.
@@ -329,10 +339,11 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (v > 0 && v <= COLOR_ENDCOLORS + 1) brush = GetSysColorBrush(int(v - 1));
   BrushObj* b = AsBrush(brush);
   if (!b) return 0;
-  Target t = TargetOf(d);
+  Target t = TargetAsIs(d);
   TRect r = ToDeviceRect(d->S, *rect);
   BrushSampler s(*d, b, t.Mono);
   if (t && s.IsSolid()) {
+    if (t.Bitmap->Unpainted) Covered(t, RegionData(r));
     uint32_t px = t.Pixel(s.GetSolidColor());
     ForEachSpan(t, r, [&](uint32_t* row, int, int x0, int x1) { FillPixels(row + x0, x1 - x0, px); });
   } else {
@@ -450,8 +461,9 @@ BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hs
     return FALSE;
   if (Recorded(dst, [&] { return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {extra}); }))
     return TRUE;
-  Target t = TargetOf(dst);
+  Target t = TargetIn(dst, d.rect);
   if (!t || IsRectEmpty(d.rect) || IsRectEmpty(s.rect)) return TRUE;
+  src->S.Bitmap->Reveal();
   std::vector<uint32_t> copy;
   const uint32_t* pixels = sb->Pixels.data();
   if (sb == dst->S.Bitmap.get()) {

@@ -500,7 +500,7 @@ int ClipComplexity(const DcObj* d) {
 }
 // The area of the surface: the clip when none is set.
 RegionData SurfaceArea(DcObj* d) {
-  const Target t = TargetOf(d);
+  const Target t = TargetAsIs(d);
   if (t.Width > 0) return RegionData(TRect{0, 0, t.Width, t.Height});
   return RegionData(TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }

@@ -18,3 +18,13 @@ const WindowDcProvider& GetWindowDcProvider();
 // bitmap counts as selected, so it cannot be deleted while a surface DC holds it. Free the DC
 // with DeleteDC.
 HDC CreateSurfaceDC(HBITMAP bitmap, HRGN clip);
+
+// A 32-bit bitmap for a window's pixels, made without clearing its memory: every reader and
+// drawing of the graphics layer sees black where nothing has drawn, and the layer clears such
+// pixels only as they are first read or partly drawn over, so a surface painted whole before it
+// is shown is never cleared. Sizes below 1 are taken as 1.
+HBITMAP CreateSurfaceBitmap(int width, int height);
+// A window surface's pixels for a reader of part of them, who reads only inside `reading` and
+// sets every pixel inside `writing` (bitmap coordinates): `writing` counts as drawn, then what
+// nothing drew in `reading` is made black. GetBitmapPixels is the same with all of it read.
+TPixelBuffer GetSurfacePixels(HBITMAP bitmap, const RECT& reading, const RECT& writing);

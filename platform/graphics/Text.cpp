@@ -70,10 +70,21 @@ TRect RunBounds(const GlyphRun& run, int ascent, int descent) {
   if (run.Clip) IntersectRect(box, box, *run.Clip);
   return box;
 }
+
+// Where a run's glyphs may put ink: its box widened by a line's height on every side for the
+// parts of glyphs beyond their cells, within its clip.
+TRect InkBounds(const GlyphRun& run, int ascent, int descent) {
+  GlyphRun unclipped = run;
+  unclipped.Clip.reset();
+  TRect box = RunBounds(unclipped, ascent, descent);
+  InflateRect(box, ascent + descent, ascent + descent);
+  if (run.Clip) IntersectRect(box, box, *run.Clip);
+  return box;
+}
 }  // namespace
 
 void PaintGlyphs(DcObj* d, const GlyphRun& run) {
-  Target t = TargetOf(d);
+  Target t = TargetAsIs(d);
   if (run.Text->empty()) return;
   if (!t) {
     Recorded(d, [&] {
@@ -105,6 +116,11 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   tr.Shift = run.Shift;
   tr.Color = t.Pixel(ToPixel(d->S.TextColor & 0xFFFFFF));
   tr.AngleDegrees = run.Angle / 10.0;
+  // The glyphs blend into what is under them.
+  if (t.Bitmap->Unpainted) {
+    const auto& m = CurrentFont(d)->GetEngine(!t.Mono).GetMetrics();
+    t.Bitmap->Reveal(InkBounds(run, m.Ascent, m.Descent));
+  }
   backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->GetEngine(!t.Mono), tr,
                     VisibleRects(t, run.Clip ? *run.Clip : TRect{0, 0, t.Width, t.Height}));
 }
@@ -176,7 +192,7 @@ VisualRun ToVisual(const std::u32string& text, const std::vector<int>& adv,
 
 // Draws one run whose cell's top-left corner is at the device point (x, top).
 void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOptions& o) {
-  Target t = TargetOf(d);
+  Target t = TargetAsIs(d);
   if (text.empty() || (!t && !d->Recorder)) return;
   const auto& m = Measurer(d).GetMetrics();
   std::vector<int> natural;
@@ -290,7 +306,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const Stri
   if (rect) {
     clip = ToDeviceRect(d->S, *rect);
     if (options & ETO_OPAQUE)
-      PaintSolid(d, VisibleArea(TargetOf(d), clip), ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
+      PaintSolid(d, VisibleArea(TargetAsIs(d), clip), ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
   }
   std::u32string chars = ToUtf32(text, count);
   RunOptions o;
@@ -360,7 +376,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabC
   POINT ref = ToDevice(d->S, {x, y});
   POINT origin = AlignedOrigin(d, ref, 0);
   if (d->S.BkMode == OPAQUE)
-    PaintSolid(d, VisibleArea(TargetOf(d), {origin.X, origin.Y, origin.X + width,
+    PaintSolid(d, VisibleArea(TargetAsIs(d), {origin.X, origin.Y, origin.X + width,
                                             origin.Y + m.Ascent + m.Descent}),
                ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
   for (const auto& [px, piece] : pieces) {

@@ -95,20 +95,23 @@ void SweepRetired() {
   std::erase_if(Retired(), [](HBITMAP b) { return DeleteObject(b) != FALSE; });
 }
 
-HBITMAP NewPixels(int w, int h) { return CreateBitmap(std::max(w, 1), std::max(h, 1), 1, 32, nullptr); }
+// A window's buffers are painted before they are shown: their memory is cleared only where a
+// reader or a partial drawing meets what nothing painted.
+HBITMAP NewPixels(int w, int h) { return CreateSurfaceBitmap(w, h); }
 
 int ClientW(Window* w) { return w->Client.Right - w->Client.Left; }
 int ClientH(Window* w) { return w->Client.Bottom - w->Client.Top; }
 RECT ClientArea(Window* w) { return {0, 0, ClientW(w), ClientH(w)}; }
 
 bool SameSize(HBITMAP b, int w, int h) {
-  TPixelBuffer p = GetBitmapPixels(b);
+  TPixelBuffer p = GetSurfacePixels(b, RECT{}, RECT{});
   return p.Width == std::max(w, 1) && p.Height == std::max(h, 1);
 }
 
 void CopyPixels(HBITMAP from, HBITMAP to) {
-  TPixelBuffer a = GetBitmapPixels(from), b = GetBitmapPixels(to);
+  TPixelBuffer a = GetBitmapPixels(from), b = GetSurfacePixels(to, RECT{}, RECT{});
   int w = std::min(a.Width, b.Width), h = std::min(a.Height, b.Height);
+  GetSurfacePixels(to, RECT{0, 0, b.Width, b.Height}, RECT{0, 0, w, h});  // black beyond the copy
   for (int y = 0; y < h; ++y)
     std::memcpy(b.Bits + size_t(y) * b.Stride, a.Bits + size_t(y) * a.Stride, size_t(w) * 4);
 }
@@ -693,7 +696,7 @@ constexpr uint32_t ToPixelWord(COLORREF c) {
 const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
   if (!w->Shape) return nullptr;
   if (!w->ShapeMask) {
-    w->ShapeMask = NewPixels(w->GetWidth(), w->GetHeight());
+    w->ShapeMask = CreateBitmap(std::max(w->GetWidth(), 1), std::max(w->GetHeight(), 1), 1, 32, nullptr);
     HDC dc = CreateSurfaceDC(w->ShapeMask, nullptr);
     FillRgn(dc, w->Shape, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DeleteDC(dc);
@@ -706,9 +709,10 @@ const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
 // (window coordinates, at sx, sy) and a child's layered attributes apply per pixel.
 void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const TPixelBuffer* shape,
           int sx, int sy, const Window* layered) {
-  TPixelBuffer s = GetBitmapPixels(src);
+  TPixelBuffer s = GetSurfacePixels(src, RECT{}, RECT{});
   RECT r{ox, oy, ox + s.Width, oy + s.Height};
   if (!IntersectRect(r, r, clip)) return;
+  GetSurfacePixels(src, RECT{r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy}, RECT{});  // what is read
   uint32_t key = layered ? ToPixelWord(layered->LayeredKey) : 0;
   bool useKey = layered && (layered->LayeredFlags & LWA_COLORKEY);
   int alpha = (layered && (layered->LayeredFlags & LWA_ALPHA)) ? layered->LayeredAlpha : 255;
@@ -738,8 +742,8 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
 }
 
 // The frame's pixels around the client area. Under an opaque client they are covered at once, so
-// only the four sides are copied: the frame buffer's inside is never read (nor, as it comes
-// zeroed from the system, ever touched). A shaped or layered client may let them show: all then.
+// only the four sides are copied: the frame buffer's inside is never read (nor, never painted,
+// ever cleared). A shaped or layered client may let them show: all then.
 void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, RECT clip, const RECT& client,
                const TPixelBuffer* shape, const Window* layered) {
   if (shape || layered || IsRectEmpty(client)) {
@@ -817,7 +821,10 @@ void Compose(Window* top) {
     Retire(top->Surface);
     top->Surface = NewPixels(top->GetWidth(), top->GetHeight());
   }
-  TPixelBuffer dst = GetBitmapPixels(top->Surface);
+  // The tree covers the window's rectangle; only a surface wider than an empty window is read
+  // where nothing was put.
+  const RECT own{0, 0, top->GetWidth(), top->GetHeight()};
+  TPixelBuffer dst = GetSurfacePixels(top->Surface, RECT{0, 0, std::max(own.Right, 1), std::max(own.Bottom, 1)}, own);
   ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true);
   DrawCaret(top, dst);
   ApplyTopLevelAlpha(top, dst);

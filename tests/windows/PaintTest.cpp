@@ -143,6 +143,32 @@ TEST_F(PaintTest, ResizingKeepsAShownPictureAndAHiddenWindowPaintsWholeWhenShown
   EXPECT_EQ(SurfacePixel(top, 95, 95), kGreen);
 }
 
+// A window's buffers are not cleared when made, yet what its painting leaves out is black: at
+// first, and where it grows when nothing paints there.
+TEST_F(PaintTest, WhatNoPaintingReachedIsBlackAtFirstAndWhereAWindowGrows) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 150});
+  PaintsIn(top, RGB(255, 0, 0));
+  HWND child = Child(top, {10, 10, 60, 60});
+  Handlers[child] = [child](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_ERASEBKGND) return 1;  // erased, though nothing was painted
+    if (m != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(child, &ps);
+    RECT part{0, 0, 20, 20};
+    FillRect(dc, &part, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    EndPaint(child, &ps);
+    return 0;
+  };
+  Pump();
+  EXPECT_EQ(ComposedPixel(top, 15, 15), 0xFFFFFFu);
+  EXPECT_EQ(ComposedPixel(top, 40, 12), 0u) << "never painted";
+  SetWindowPos(child, nullptr, 0, 0, 90, 90, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(ComposedPixel(top, 15, 15), 0xFFFFFFu);
+  EXPECT_EQ(ComposedPixel(top, 85, 12), 0u) << "grown, never painted";
+  EXPECT_EQ(ComposedPixel(top, 120, 12), kRed);
+}
+
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Pump();

@@ -1,0 +1,148 @@
+// Window surfaces are made without clearing their memory: whatever the memory held, every reader
+// and every drawing sees black where nothing has drawn, exactly as on a bitmap made black.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/graphics/SurfaceDC.h"
+#include "platform/testing/TestPixels.h"
+
+namespace {
+
+constexpr int kWidth = 40, kHeight = 30;
+constexpr uint32_t kStale = 0x5A3C77;  // what the memory held before: never to be seen
+
+// A surface whose memory holds stale pixels, as memory a closed window left behind would.
+HBITMAP StaleSurface() {
+  HBITMAP b = CreateSurfaceBitmap(kWidth, kHeight);
+  TPixelBuffer raw = GetSurfacePixels(b, RECT{}, RECT{});
+  for (int y = 0; y < raw.Height; ++y)
+    for (int x = 0; x < raw.Width; ++x) raw.Bits[size_t(y) * raw.Stride + x] = kStale;
+  return b;
+}
+
+// A small picture to copy and blend from.
+struct Source {
+  TMemoryDC Dc{8, 8};
+  Source() {
+    RECT r{2, 2, 6, 6};
+    FillRect(Dc.GetHandle(), &r, HBRUSH(GetStockObject(WHITE_BRUSH)));
+  }
+};
+
+struct Drawing {
+  const char* Name;
+  std::function<void(HDC Dc, HDC Src)> Draw;
+};
+
+void Fill(HDC dc, RECT r, COLORREF c) {
+  HBRUSH b = CreateSolidBrush(c);
+  FillRect(dc, &r, b);
+  DeleteObject(b);
+}
+
+const std::vector<Drawing>& Drawings() {
+  static const std::vector<Drawing> drawings = {
+      {"nothing", [](HDC, HDC) {}},
+      {"a fill of part", [](HDC dc, HDC) { Fill(dc, {5, 5, 20, 12}, RGB(0, 128, 255)); }},
+      {"a clipped fill",
+       [](HDC dc, HDC) {
+         IntersectClipRect(dc, 0, 0, 10, 10);
+         Fill(dc, {5, 5, 20, 12}, RGB(0, 128, 255));
+       }},
+      {"transparent text over nothing",
+       [](HDC dc, HDC) {
+         SetBkMode(dc, TRANSPARENT);
+         SetTextColor(dc, RGB(255, 255, 255));
+         TextOut(dc, 2, 2, "Wg", 2);
+       }},
+      {"opaque clipped text",
+       [](HDC dc, HDC) {
+         RECT r{3, 3, 30, 20};
+         ExtTextOut(dc, 4, 4, ETO_OPAQUE | ETO_CLIPPED, &r, "Ab", 2, nullptr);
+       }},
+      {"a focus rectangle", [](HDC dc, HDC) {
+         RECT r{4, 4, 25, 20};
+         DrawFocusRect(dc, &r);
+       }},
+      {"an inverting pattern", [](HDC dc, HDC) { PatBlt(dc, 1, 1, 20, 9, DSTINVERT); }},
+      {"a copy", [](HDC dc, HDC src) { BitBlt(dc, 10, 10, 8, 8, src, 0, 0, SRCCOPY); }},
+      {"an XOR copy", [](HDC dc, HDC src) { BitBlt(dc, 10, 10, 8, 8, src, 0, 0, SRCINVERT); }},
+      {"a blend",
+       [](HDC dc, HDC src) {
+         AlphaBlend(dc, 12, 3, 16, 16, src, 0, 0, 8, 8, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0});
+       }},
+      {"a line", [](HDC dc, HDC) {
+         SelectObject(dc, GetStockObject(WHITE_PEN));
+         MoveToEx(dc, 0, 0, nullptr);
+         LineTo(dc, 30, 25);
+       }},
+      {"a raised edge", [](HDC dc, HDC) {
+         RECT r{2, 2, 30, 20};
+         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
+       }},
+      {"a hatched fill", [](HDC dc, HDC) {
+         HBRUSH b = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
+         SetBkMode(dc, TRANSPARENT);
+         RECT r{0, 0, 20, 20};
+         FillRect(dc, &r, b);
+         DeleteObject(b);
+       }},
+      {"a copy of itself", [](HDC dc, HDC) { BitBlt(dc, 5, 5, 20, 20, dc, 0, 0, SRCCOPY); }},
+  };
+  return drawings;
+}
+
+TEST(SurfaceBitmap, EveryDrawingSeesBlackWhereNothingDrew) {
+  Source src;
+  for (const Drawing& d : Drawings()) {
+    HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
+    for (HBITMAP b : {black, stale}) {
+      HDC dc = CreateSurfaceDC(b, nullptr);
+      d.Draw(dc, src.Dc.GetHandle());
+      DeleteDC(dc);
+    }
+    EXPECT_EQ(BitmapPixels(stale), BitmapPixels(black)) << d.Name;
+    DeleteObject(black);
+    DeleteObject(stale);
+  }
+}
+
+// A surface read before anything drew on it, and one drawn in part, give black to a copy out of
+// them and to a pattern brush made of them.
+TEST(SurfaceBitmap, ReadersOfAnUnpaintedSurfaceGetBlack) {
+  for (bool partly : {false, true}) {
+    HBITMAP stale = StaleSurface();
+    HDC dc = CreateSurfaceDC(stale, nullptr);
+    if (partly) Fill(dc, {0, 0, 10, 10}, RGB(255, 0, 0));
+    TMemoryDC copy(kWidth, kHeight);
+    BitBlt(copy.GetHandle(), 0, 0, kWidth, kHeight, dc, 0, 0, SRCCOPY);
+    DeleteDC(dc);
+    EXPECT_EQ(copy.GetPixelColor(20, 20), RGB(0, 0, 0)) << partly;
+    EXPECT_EQ(copy.GetPixelColor(5, 5), partly ? RGB(255, 0, 0) : RGB(0, 0, 0));
+    HBRUSH pattern = CreatePatternBrush(stale);
+    RECT all{0, 0, kWidth, kHeight};
+    FillRect(copy.GetHandle(), &all, pattern);
+    DeleteObject(pattern);
+    EXPECT_EQ(copy.GetPixelColor(20, 20), RGB(0, 0, 0)) << partly;
+    DeleteObject(stale);
+  }
+}
+
+// A reader of part of a surface clears only what it reads; what it says it writes counts as
+// drawn and keeps what it wrote.
+TEST(SurfaceBitmap, APartReaderClearsWhatItReadsAndKeepsWhatItWrites) {
+  HBITMAP stale = StaleSurface();
+  TPixelBuffer part = GetSurfacePixels(stale, RECT{0, 0, 10, 10}, RECT{20, 0, 30, 10});
+  EXPECT_EQ(part.Bits[5 * part.Stride + 5] & 0xFFFFFF, 0u) << "read: black";
+  for (int y = 0; y < 10; ++y)
+    for (int x = 20; x < 30; ++x) part.Bits[size_t(y) * part.Stride + x] = 0x00FF00;
+  std::vector<uint32_t> all = BitmapPixels(stale);
+  EXPECT_EQ(all[5 * kWidth + 25] & 0xFFFFFF, 0x00FF00u) << "written: kept";
+  EXPECT_EQ(all[20 * kWidth + 35] & 0xFFFFFF, 0u) << "never drawn: black";
+  DeleteObject(stale);
+}
+
+}  // namespace
