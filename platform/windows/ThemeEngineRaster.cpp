@@ -5,6 +5,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/windows/ThemeEngine.h"
 
@@ -284,6 +286,38 @@ std::vector<uint8_t> ShapeMask(TShape shape, int radius, int width, int height) 
 
 namespace {
 
+// A composed look's rows cut where blending is needed: each row's translucent pixels at its two
+// ends are blended, its opaque middle is copied (the same pixels for a fraction of the work); a
+// row with translucent pixels inside is blended whole. Rows with the same ends make one band, so
+// a caption with rounded corners is a few corner pieces around one copy.
+struct TLookPiece {
+  RECT Area;
+  bool Blend;
+};
+
+std::vector<TLookPiece> LookPieces(const TPixelBuffer& b) {
+  auto opaque = [](uint32_t p) { return p >> 24 == 0xFF; };
+  auto ends = [&](int y) {
+    const uint32_t* row = b.Bits + size_t(y) * b.Stride;
+    int left = 0, right = b.Width;
+    while (left < right && !opaque(row[left])) ++left;
+    while (right > left && !opaque(row[right - 1])) --right;
+    if (!std::all_of(row + left, row + right, opaque)) left = right = b.Width;
+    return std::pair{left, right};
+  };
+  std::vector<TLookPiece> pieces;
+  for (int top = 0, bottom; top < b.Height; top = bottom) {
+    const auto [left, right] = ends(top);
+    for (bottom = top + 1; bottom < b.Height && ends(bottom) == std::pair{left, right};) ++bottom;
+    const TLookPiece band[3] = {{{0, top, left, bottom}, true},
+                                {{left, top, right, bottom}, false},
+                                {{right, top, b.Width, bottom}, true}};
+    for (const TLookPiece& p : band)
+      if (!IsRectEmpty(p.Area)) pieces.push_back(p);
+  }
+  return pieces;
+}
+
 // A look at a size, composed once on a bitmap of its own and kept selected into a memory device
 // context of its own: a form's frame is drawn again at every change of activation, and a grid's
 // fixed cells at every paint, each time with the same looks at the same sizes, and making a bitmap
@@ -291,18 +325,12 @@ namespace {
 class TComposedLook {
 public:
   TComposedLook(const TPartLook& look, int w, int h)
-      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(w, h, 1, 32, nullptr)), old_(SelectObject(dc_, bitmap_)),
-        width_(w), height_(h) {
+      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(w, h, 1, 32, nullptr)), old_(SelectObject(dc_, bitmap_)) {
     if (look.FillTop != CLR_NONE) FillGradient(dc_, w, h, look.FillTop, look.FillBottom);
     TPixelBuffer buffer = GetBitmapPixels(bitmap_);
     TPixels pixels(buffer.Bits, w, h, buffer.Stride);
     Compose(pixels, look);
-    // Every pixel opaque: the look is copied onto the target rather than blended, which gives the
-    // same pixels for a fraction of the work.
-    opaque_ = true;
-    for (int y = 0; y < h && opaque_; ++y)
-      opaque_ = std::all_of(buffer.Bits + size_t(y) * buffer.Stride, buffer.Bits + size_t(y) * buffer.Stride + w,
-                            [](uint32_t p) { return p >> 24 == 0xFF; });
+    pieces_ = LookPieces(buffer);
   }
   ~TComposedLook() {
     SelectObject(dc_, old_);
@@ -313,19 +341,19 @@ public:
   TComposedLook& operator=(const TComposedLook&) = delete;
 
   void PaintOn(HDC dc, const RECT& rect) const {
-    if (opaque_)
-      BitBlt(dc, rect.Left, rect.Top, width_, height_, dc_, 0, 0, SRCCOPY);
-    else
-      AlphaBlend(dc, rect.Left, rect.Top, width_, height_, dc_, 0, 0, width_, height_,
-                 BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    for (const TLookPiece& p : pieces_) {
+      const RECT& a = p.Area;
+      const int x = rect.Left + a.Left, y = rect.Top + a.Top, w = a.Right - a.Left, h = a.Bottom - a.Top;
+      if (p.Blend) AlphaBlend(dc, x, y, w, h, dc_, a.Left, a.Top, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+      else BitBlt(dc, x, y, w, h, dc_, a.Left, a.Top, SRCCOPY);
+    }
   }
 
 private:
   HDC dc_;
   HBITMAP bitmap_;
   HGDIOBJ old_;
-  int width_, height_;
-  bool opaque_ = false;
+  std::vector<TLookPiece> pieces_;
 };
 
 class TComposedLooks {

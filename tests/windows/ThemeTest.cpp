@@ -385,6 +385,41 @@ TEST_F(ThemeTest, ALookDrawnAgainPaintsAsItDidTheFirstTime) {
   EXPECT_EQ(onMagenta.GetPixelColor(15, 10), onBlack.GetPixelColor(15, 10)) << "the face covers both";
 }
 
+// A look is copied where it is opaque and blended where it is not, each pixel as one blend of
+// the whole would give it: over black a pixel gives its own premultiplied colour, over white
+// that plus what it lets through, and over any other background exactly the share it lets
+// through of that; where it is clear the background shows unchanged.
+TEST_F(ThemeTest, EveryPixelOfALookBlendsAsOneBlendOfTheWholeWould) {
+  const COLORREF kFace = RGB(40, 160, 220), kBorder = RGB(10, 40, 90);
+  const theme::TPartLook looks[] = {
+      {theme::TShape::Round, 3, kBorder, kFace, kFace},
+      {theme::TShape::TopRound, 2, kBorder, kFace, RGB(200, 230, 250)},
+      {theme::TShape::Circle, 0, kBorder, kFace, kFace},
+      {theme::TShape::Rect, 0, kBorder, CLR_NONE, CLR_NONE},
+  };
+  const RECT r{0, 0, 37, 21};
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    Canvas black(37, 21, RGB(0, 0, 0)), white(37, 21, RGB(255, 255, 255)), other(37, 21, RGB(90, 200, 30));
+    for (Canvas* c : {&black, &white, &other}) theme::PaintLook(c->GetHandle(), r, looks[i]);
+    for (int y = 0; y < 21; ++y)
+      for (int x = 0; x < 37; ++x) {
+        const COLORREF b = black.GetPixelColor(x, y), w = white.GetPixelColor(x, y), o = other.GetPixelColor(x, y);
+        auto expected = [&](int shift, int m) {
+          const int own = (b >> shift) & 0xFF, through = ((w >> shift) & 0xFF) - own;
+          return own + (m * through + 127) / 255;
+        };
+        ASSERT_EQ(int(GetRValue(o)), expected(0, 90)) << i << ": " << x << "," << y;
+        ASSERT_EQ(int(GetGValue(o)), expected(8, 200)) << i << ": " << x << "," << y;
+        ASSERT_EQ(int(GetBValue(o)), expected(16, 30)) << i << ": " << x << "," << y;
+      }
+    // What lies outside a shape, and inside an outline without a face, shows the background.
+    const POINT clear = looks[i].FillTop == CLR_NONE ? POINT{18, 10} : POINT{0, 0};
+    EXPECT_EQ(other.GetPixelColor(clear.X, clear.Y), RGB(90, 200, 30)) << i;
+    EXPECT_EQ(black.GetPixelColor(18, 10) == white.GetPixelColor(18, 10), looks[i].FillTop != CLR_NONE)
+        << i << ": a face covers its middle";
+  }
+}
+
 TEST_F(ThemeTest, PushButtonPixelsByState) {
   Theme t(u"Button");
   const RECT r{0, 0, 75, 23};
