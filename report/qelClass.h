@@ -966,6 +966,9 @@ public:
   Integer SavedObjectCount = -1;
   bool HoldsVerticalCells = false;
   double PrintedHeight = 0;
+  // Set while a copy of the band is laid out without its texts read: nothing of its objects
+  // changes, so nothing is saved or given back.
+  bool LaidOutUnread = false;
 
 protected:
   bool IsTopAlwaysDiffed() const override { return true; }
@@ -1927,6 +1930,10 @@ public:
   // One printed copy: the field's value or the expressions evaluated, the highlight's
   // condition, repeats suppressed, and the rest flowed into FlowTo.
   void FetchData() override;
+  // Whether FetchData would only read, and nothing but the printed copy would see what it read:
+  // the object runs no script of its own, has no highlight, repeats or flow to follow, and its
+  // text is a field's or its expressions read fields and system variables only.
+  bool IsFetchPlain();
   // The memo text, with the page total in place of "[TOTALPAGES#]" as it is drawn.
   String GetComponentText() override;
   Extended CalcHeight() override;
@@ -1966,6 +1973,8 @@ private:
   // rounded to a whole pixel.
   Extended MeasureText(bool Unbounded, const std::function<Extended(TqelDrawText*)>& Size);
   void FetchFieldData();
+  // parsedText_ read from the text the lines hold now.
+  void ParseText();
   void ExpandExpressions();
   // Whether the lines are still the ones SaveState copied, without comparing them.
   bool IsAsSaved() const;
@@ -2008,6 +2017,8 @@ private:
   uint64_t linesSavedAt_ = 0;
   // Whether the saved lines are the text parsedText_ was read from.
   bool savedIsParsed_ = false;
+  // The lines' change count when they were last known to be the text parsedText_ was read from.
+  uint64_t linesParsedAt_ = 0;
   // The text as ExpandExpressions last read it.
   std::shared_ptr<const TqelMemoTemplate> parsedText_;
   // Where ExpandExpressions builds the text: every row builds it again into the same room.
@@ -2639,6 +2650,9 @@ public:
   // (evaluated when it holds a one-line text), a global variable, a variable of the report
   // script. False when no source knows it.
   bool DoGetValue(const String& Name, Variant& Value, TNameHint* Hint = nullptr);
+  // Whether Name is a dataset field or a system variable (through Hint when given): reading it
+  // runs no script and changes nothing.
+  bool IsPlainName(const String& Name, TNameHint* Hint = nullptr);
   TStrings* GetSystemVariableNames() const { return systemVariableNames_.get(); }
   TqelCustomEngine* GetEngine() const { return engine_.get(); }
   TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_.get(); }

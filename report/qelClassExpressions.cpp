@@ -159,6 +159,11 @@ bool TqelReport::DoGetValue(const String& Name, Variant& Value, TNameHint* Hint)
   return false;
 }
 
+bool TqelReport::IsPlainName(const String& Name, TNameHint* Hint) {
+  const TqelNameLookup& lookup = LookUpName(Name, Hint);
+  return lookup.DataSet || lookup.SystemVariable >= 0;
+}
+
 TqelNameLookups::TqelNameLookups() { Clear(); }
 
 const TqelNameLookup* TqelNameLookups::Find(const String& Name) {

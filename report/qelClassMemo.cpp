@@ -308,8 +308,10 @@ bool TqelCustomMemoView::IsAsSaved() const { return savedMemo_ && memo_->GetChan
 
 bool TqelCustomMemoView::IsParsedTextCurrent() const {
   if (!parsedText_ || parsedText_->Delimiters != expressionDelimiters_) return false;
-  // Lines as they were saved, when those were the text read, need no comparing.
-  return (savedIsParsed_ && IsAsSaved()) || memo_->IsText(parsedText_->Source);
+  // Lines unchanged since they were read, or as they were saved when those were the text read,
+  // need no comparing.
+  return memo_->GetChangeCount() == linesParsedAt_ || (savedIsParsed_ && IsAsSaved()) ||
+         memo_->IsText(parsedText_->Source);
 }
 
 void TqelCustomMemoView::FetchData() {
@@ -352,9 +354,31 @@ void TqelCustomMemoView::FetchFieldData() {
   memo_->SetText(text);
 }
 
-void TqelCustomMemoView::ExpandExpressions() {
+bool TqelCustomMemoView::IsFetchPlain() {
+  if (flowTo_ || suppressRepeated_ || !highlight_->GetCondition().empty()) return false;
+  if (!GetOnBeforePrint().empty() || !GetOnAfterData().empty() || !GetOnAfterPrint().empty()) return false;
+  if (GetTagStr().find('[') != String::npos || GetURL().find('[') != String::npos) return false;
+  if (IsDataField() || !allowExpressions_) return true;
+  TqelReport* report = GetReport();
+  if (!report) return false;
+  ParseText();
+  for (const TqelMemoTemplate::TPart& part : parsedText_->Parts) {
+    const TqelMemoExpression* expression = part.Expression.get();
+    if (expression && expression->Kind == TqelMemoExpression::ekValue &&
+        !report->IsPlainName(expression->Text, &expression->Hint))
+      return false;
+  }
+  return true;
+}
+
+void TqelCustomMemoView::ParseText() {
   if (!IsParsedTextCurrent()) parsedText_ = std::make_shared<TqelMemoTemplate>(GetMemoText(), expressionDelimiters_);
   savedIsParsed_ = IsAsSaved();
+  linesParsedAt_ = memo_->GetChangeCount();
+}
+
+void TqelCustomMemoView::ExpandExpressions() {
+  ParseText();
   // Held here: what the expressions run may set this text again.
   const std::shared_ptr<const TqelMemoTemplate> parsed = parsedText_;
   if (parsed->Parts.size() < 2) return;

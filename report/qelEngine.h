@@ -203,6 +203,9 @@ private:
   // NewColumn for a band that did not fit, with the band's Overflow set meanwhile.
   void OverflowToNewColumn(TqelBand* Band);
   void StretchObjects(TqelBand* Band);
+  // Whether the band's texts need not be read in this pass: the first of two passes, whose pages
+  // are dropped unseen, asks of the band only where it goes and how tall it is.
+  bool IsLaidOutUnread(TqelBand* Band) const;
   void SizeBand(TqelBand* Band);
   void BuildShiftTree(TqelBand* Band);
   // Moves the shift children of Parent as their shift modes say, Growth holding how much each

@@ -188,7 +188,8 @@ void TqelEngine::StretchBand(TqelBand* Band) {
     Band->SaveState();
     report->DoBeforePrint(Band);
   }
-  StretchObjects(Band);
+  Band->LaidOutUnread = IsLaidOutUnread(Band);
+  if (!Band->LaidOutUnread) StretchObjects(Band);
   if (!Band->IsVisible()) return;
   SizeBand(Band);
 }
@@ -225,6 +226,22 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
   if (Band->IsVisible()) PrintSubreportsOnParent(Band);
 }
 
+bool TqelEngine::IsLaidOutUnread(TqelBand* Band) const {
+  // Only a band whose height no text can change, which runs no script and holds nothing but
+  // texts that only read: what they read is then seen by no one.
+  if (IsFinalPass() || Band->IsVertical() || IsFillingCells(Band) || Band->IsStretched() || Band->IsAllowSplit())
+    return false;
+  if (!Band->GetOnBeforePrint().empty() || !Band->GetOnAfterPrint().empty() || !Band->GetOnAfterCalcHeight().empty())
+    return false;
+  TqelReport* report = GetReport();
+  if (report->GetOnBeforePrint() || report->GetOnAfterPrint()) return false;
+  for (TqelComponent* object : Band->GetObjects()) {
+    auto* memo = ClassCast<TqelCustomMemoView>(object);
+    if (!memo || memo->GetStretchMode() != smDontStretch || !memo->IsFetchPlain()) return false;
+  }
+  return true;
+}
+
 void TqelEngine::SizeBand(TqelBand* Band) {
   TqelReport* report = GetReport();
   double bottom = LowestBottom(Band->GetObjects());
@@ -238,9 +255,11 @@ void TqelEngine::SizeBand(TqelBand* Band) {
 void TqelEngine::UnstretchBand(TqelBand* Band) {
   TqelReport* report = GetReport();
   std::vector<TqelReportComponent*> objects;
-  objects.reserve(Band->GetObjects().size());
-  for (TqelComponent* child : Band->GetObjects())
-    if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
+  if (!Band->LaidOutUnread) {
+    objects.reserve(Band->GetObjects().size());
+    for (TqelComponent* child : Band->GetObjects())
+      if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
+  }
   if (Band->IsVisible())
     for (TqelReportComponent* object : objects) {
       report->SetCurrentObjectName(object->GetName());

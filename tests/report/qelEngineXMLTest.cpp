@@ -173,4 +173,114 @@ TEST_F(EngineXMLTest, EveryRowAsStoredForATableOfDesigns) {
   }
 }
 
+// Rows of the fields G and V that count the reads of V in each pass of a build.
+class TCountingRows : public TRowsDataSet {
+public:
+  TCountingRows(TqelReport* AReport, std::vector<std::vector<Variant>> Rows)
+      : TRowsDataSet("Data", {"G", "V"}, std::move(Rows)), report_(AReport) {}
+  Variant Value(const String& Index) override {
+    if (Index == "V") ++(report_->GetEngine()->IsFinalPass() ? FinalReads : FirstReads);
+    return TRowsDataSet::Value(Index);
+  }
+  Integer FirstReads = 0, FinalReads = 0;
+
+private:
+  TqelReport* report_;
+};
+
+// In the first of two passes, whose pages are dropped unseen, a text that can change no band's
+// height and only reads fields and system variables is left unread; anything that could see or
+// change what it reads (its growing, its band's, a script of its own or the host's, an
+// expression the script engine runs) has it read in both passes. Either way the pages are those
+// of a build that reads every text in both passes (made so by a host's hook that does nothing).
+TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    std::function<void(TqelMasterData*, TqelMemoView*, TqelReport*)> Change;
+    bool ReadFirst;
+  };
+  const auto none = [](TqelMasterData*, TqelMemoView*, TqelReport*) {};
+  const char* const kScript =
+      "var Calls: Integer;\r\n"
+      "function Counted(V: Variant): Variant;\r\nbegin\r\n  Calls := Calls + 1;\r\n  Result := V;\r\nend;\r\n"
+      "procedure Noop(Sender: Variant);\r\nbegin\r\nend;\r\n"
+      "begin\r\nend.";
+  const TCase cases[] = {
+      {"fields and system variables", "[Line#]: [Data.\"G\"] [Data.\"V\" #n%2.2f] of [TotalPages]", none, false},
+      {"a field shown by the object", "", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+         m->SetDataSet(m->GetReport()->GetDataSets()->Find("Data")->GetDataSet());
+         m->SetDataField("V");
+       }, false},
+      {"a growing text", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+         m->SetStretchMode(smActualHeight);
+       }, true},
+      {"a stretched band", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
+         b->SetStretched(true);
+       }, true},
+      {"a band that splits", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
+         b->SetAllowSplit(true);
+       }, true},
+      {"an event of the text", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+         m->SetOnAfterData("Noop");
+       }, true},
+      {"an event of the band", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
+         b->SetOnAfterCalcHeight("Noop");
+       }, true},
+      {"a highlight", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+         m->GetHighlight()->SetCondition("<Data.\"V\"> > 1");
+       }, true},
+      {"repeats suppressed", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+         m->SetSuppressRepeated(true);
+       }, true},
+      {"a tag with an expression", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+         m->SetTagStr("[Line]");
+       }, true},
+      {"an expression", "[<Data.\"V\"> * 2]", none, true},
+      {"a script function", "[Counted(<Data.\"V\">)]", none, true},
+      {"another object of the band that reads more", "[Data.\"V\"]",
+       [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
+         auto* other = new TqelMemoView(b);
+         other->SetName("Other");
+         other->SetBounds(100, 0, 100, 20);
+         other->GetMemo()->SetText(u"[<Line> + 1]");
+       }, true},
+      {"a host's hook", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
+         r->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
+       }, true},
+  };
+  constexpr Integer kRows = 20;
+  TCountingRows* data = nullptr;
+  auto build = [&](const TCase& c, bool everyText) {
+    TearDown();
+    SetUp();
+    report->GetEngineOptions()->SetDoublePass(true);
+    std::vector<std::vector<Variant>> values;
+    for (Integer i = 0; i < kRows; ++i) values.push_back({Variant(String(1, char('a' + i % 3))), Variant(i * 1.25)});
+    dataSets.push_back(std::make_unique<TCountingRows>(report.get(), std::move(values)));
+    data = static_cast<TCountingRows*>(dataSets.back().get());
+    report->GetDataSets()->Add()->SetDataSet(data);
+    auto* rows = AddBand<TqelMasterData>("R", 100, 20);
+    rows->SetDataSet(data);
+    TqelMemoView* memo = AddMemo(rows, c.Text);
+    AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page#] / [TotalPages]");
+    report->GetScriptText()->SetText(kScript);
+    c.Change(rows, memo, report.get());
+    if (everyText) report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
+    ASSERT_TRUE(report->PrepareScript()) << c.Name << ": " << report->GetErrors()->GetText();
+    ASSERT_TRUE(Run()) << c.Name << ": " << report->GetErrors()->GetText();
+  };
+  for (const TCase& c : cases) {
+    build(c, true);
+    const String everyTextRead = Element("previewpages");
+    const Integer firstReads = data->FirstReads, finalReads = data->FinalReads;
+    EXPECT_GE(firstReads, kRows) << c.Name;
+    build(c, false);
+    EXPECT_EQ(everyTextRead, Element("previewpages")) << c.Name;
+    EXPECT_EQ(c.ReadFirst ? firstReads : 0, data->FirstReads) << c.Name;
+    EXPECT_EQ(finalReads, data->FinalReads) << c.Name;
+    EXPECT_EQ(2, Prepared()->Count()) << c.Name;
+  }
+}
+
 }  // namespace
