@@ -149,16 +149,29 @@ template <class T> constexpr TMetaClass::Describer DescriberFor() {
 
 }  // namespace velmora::detail
 
-#define VCL_DECLARE_CLASS(Self, Base)                              \
-public:                                                            \
-  using inherited = Base;                                          \
-  static TClass StaticClass();                                     \
-  TClass ClassType() const override { return Self::StaticClass(); }
+// StaticClass answers from a pointer set once the class is made: type tests ask for it in loops
+// over every object of a report, where the guard of a function-local static, behind a call,
+// cost as much as the test itself.
+#define VCL_DECLARE_CLASS(Self, Base)                                       \
+public:                                                                     \
+  using inherited = Base;                                                   \
+  static TClass StaticClass() {                                             \
+    const TClass made = madeClass_.load(std::memory_order_acquire);         \
+    return made ? made : MakeStaticClass();                                 \
+  }                                                                         \
+  TClass ClassType() const override { return Self::StaticClass(); }         \
+                                                                            \
+private:                                                                    \
+  static TClass MakeStaticClass();                                          \
+  static inline constinit std::atomic<TClass> madeClass_{nullptr};          \
+                                                                            \
+public:
 
 #define VCL_IMPLEMENT_CLASS(Self)                                                      \
-  TClass Self::StaticClass() {                                                         \
+  TClass Self::MakeStaticClass() {                                                     \
     static const TMetaClass meta(#Self, Self::inherited::StaticClass(),                \
                                  ::velmora::detail::CreatorFor<Self>(),                \
                                  ::velmora::detail::DescriberFor<Self>());             \
+    madeClass_.store(&meta, std::memory_order_release);                                \
     return &meta;                                                                      \
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Persistent.h"
@@ -103,6 +106,29 @@ TEST(Object, InheritsFromFollowsTheWholeChainOnly) {
   for (const TCase& c : cases)
     EXPECT_EQ(c.Class->InheritsFrom(c.Ancestor), c.Inherits)
         << c.Class->ClassName() << " " << (c.Ancestor ? c.Ancestor->ClassName() : String("nullptr"));
+}
+
+namespace {
+// Asked for the first time only by the threads of the test below.
+class TBird : public TAnimal {
+  VCL_DECLARE_CLASS(TBird, TAnimal)
+};
+VCL_IMPLEMENT_CLASS(TBird)
+}  // namespace
+
+TEST(Object, AClassFirstAskedForByManyThreadsIsMadeOnce) {
+  std::vector<TClass> seen(8);
+  {
+    std::vector<std::jthread> threads;
+    for (TClass& slot : seen) threads.emplace_back([&slot] { slot = TBird::StaticClass(); });
+  }
+  for (TClass made : seen) EXPECT_EQ(made, seen[0]);
+  ASSERT_NE(seen[0], nullptr);
+  EXPECT_EQ(seen[0]->ClassName(), "TBird");
+  EXPECT_EQ(seen[0]->ClassParent(), TAnimal::StaticClass());
+  TBird bird;
+  EXPECT_EQ(bird.ClassType(), seen[0]);
+  EXPECT_EQ(ClassCast<TAnimal>(static_cast<TObject*>(&bird)), &bird);
 }
 
 namespace {
