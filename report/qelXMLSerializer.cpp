@@ -216,9 +216,13 @@ void TqelXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, con
     if (!target) return;
     name.erase(0, dot + 1);
   }
-  auto* component = dynamic_cast<TqelComponent*>(target);
-  auto* memo = dynamic_cast<IqelMemoText*>(target);
-  if (component && name.size() == 1 && String("ltwh").find(name[0]) != String::npos) {
+  // The names are looked at before the casts: a cast to an interface searches the whole class
+  // graph, and every attribute of every object read passes here.
+  const bool isBound = name.size() == 1 && String("ltwh").find(name[0]) != String::npos;
+  auto* component = isBound ? dynamic_cast<TqelComponent*>(target) : nullptr;
+  const bool isMemoText = name == "u" || name == "Text" || name == "x";
+  auto* memo = isMemoText ? dynamic_cast<IqelMemoText*>(target) : nullptr;
+  if (component) {
     double value = StrToFloatAny(Value);
     switch (name[0]) {
       case 'l': component->SetLeft(value); break;
@@ -230,11 +234,11 @@ void TqelXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, con
     memo->SetMemoText(Utf8ToWide(UnescapeXML(Value)));
   } else if (memo && name == "x") {
     memo->SetMemoText(Utf8ToWide(Ansi936ToUtf8(UnescapeXML(Value))));
-  } else if (auto* list = dynamic_cast<TStrings*>(target); list && name == "Text") {
+  } else if (auto* list = name == "Text" ? dynamic_cast<TStrings*>(target) : nullptr) {
     list->SetText(UnescapeXML(Value));
   } else if (name == "PropData") {
     ReadDefinedData(target, Value);
-  } else if (dynamic_cast<TqelReport*>(target) && name == "Name") {
+  } else if (name == "Name" && dynamic_cast<TqelReport*>(target)) {
     return;
   } else if (const TPropInfo* prop = GetPropInfo(target, name); prop && prop->IsWritable()) {
     ApplyProperty(target, prop, Value);
