@@ -1980,7 +1980,8 @@ private:
   bool IsAsSaved() const;
   // Whether parsedText_ was read from the text the lines hold now.
   bool IsParsedTextCurrent() const;
-  WideString TextDiff() const;
+  // The lines escaped onto Text as "u" stores them: joined by CR LF, none after the last.
+  void AppendTextDiff(String& Text) const;
 
   bool allowExpressions_ = true;
   bool allowHTMLTags_ = false;

@@ -565,12 +565,13 @@ void TqelCustomMemoView::DrawUnderlines() {
 
 // ---- Differences of a printed copy ----
 
-WideString TqelCustomMemoView::TextDiff() const {
-  if (memo_->GetCount() == 0) return WideString();
-  if (memo_->GetCount() == 1) return memo_->GetString(0);
-  WideString text = memo_->GetText();
-  text.resize(text.size() - 2);
-  return text;
+void TqelCustomMemoView::AppendTextDiff(String& Text) const {
+  // Line by line where they lie: escaped, the CR LF between two lines is the same as in the
+  // joined text, and no line is copied.
+  for (Integer i = 0; i < memo_->GetCount(); ++i) {
+    if (i > 0) AppendEscapedXML(Text, std::u16string_view(u"\r\n"));
+    AppendEscapedXML(Text, memo_->GetLine(i));
+  }
 }
 
 String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
@@ -587,7 +588,7 @@ String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
     if (lineSpacing_ != ref->lineSpacing_) text += DiffFloatAttribute("LineSpacing", lineSpacing_);
   }
   text += " u=\"";
-  AppendEscapedXML(text, TextDiff());
+  AppendTextDiff(text);
   text += '"';
   if (ref) {
     if (paragraphGap_ != ref->paragraphGap_) text += DiffFloatAttribute("ParagraphGap", paragraphGap_);

@@ -49,6 +49,11 @@ WideString TWideStrings::GetString(Integer Index) const {
   return items_[Index].Text;
 }
 
+const WideString& TWideStrings::GetLine(Integer Index) const {
+  if (Index < 0 || Index >= GetCount()) throw EStringListError("Wide String Out of Bounds");
+  return items_[static_cast<size_t>(Index)].Text;
+}
+
 void TWideStrings::SetString(Integer Index, const WideString& S) {
   if (Index == GetCount()) {
     Add(S);

@@ -18,6 +18,9 @@ public:
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
   // Empty out of range.
   WideString GetString(Integer Index) const;
+  // The line itself, without a copy, for as long as the lines stay as they are; out of range
+  // raises EStringListError "Wide String Out of Bounds".
+  const WideString& GetLine(Integer Index) const;
   // Replaces a line, or appends at Index = Count; any other index raises EStringListError
   // "Wide String Out of Bounds".
   void SetString(Integer Index, const WideString& S);

@@ -3,6 +3,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 
@@ -506,18 +507,39 @@ void AppendEscapedXML(String& Out, std::string_view Text) {
 
 void AppendEscapedXML(String& Out, std::u16string_view Text) {
   // Straight into Out as UTF-8: characters that need a reference are all ASCII, and WideToUtf8's
-  // encoding is kept (a surrogate without its partner becomes U+FFFD).
+  // encoding is kept (a surrogate without its partner becomes U+FFFD). Every printed text passes
+  // here: it is encoded into a buffer on the stack, with room for the longest form of a unit (a
+  // reference, five bytes), and the buffer appended whole, rather than Out checked and grown
+  // byte by byte.
+  constexpr size_t kLongestUnit = 5;
+  char buffer[256];
+  char* out = buffer;
   for (size_t i = 0; i < Text.size(); ++i) {
+    if (out + kLongestUnit > std::end(buffer)) {
+      Out.append(buffer, static_cast<size_t>(out - buffer));
+      out = buffer;
+    }
     char32_t unit = Text[i];
     if (unit < 0x80) {
       const char* reference = ReferenceAt(Text, i);
-      if (reference) Out += reference;
-      else Out += static_cast<char>(unit);
-      continue;
+      if (!reference) *out++ = static_cast<char>(unit);
+      while (reference && *reference) *out++ = *reference++;
+    } else if (unit < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (unit >> 6));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else if (!IsSurrogate(unit)) {
+      *out++ = static_cast<char>(0xE0 | (unit >> 12));
+      *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+      if (IsHighSurrogate(unit) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]))
+        unit = JoinSurrogates(unit, Text[++i]);
+      String encoded;
+      Utf8Append(encoded, unit);
+      out = std::copy(encoded.begin(), encoded.end(), out);
     }
-    if (IsHighSurrogate(unit) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1])) unit = JoinSurrogates(unit, Text[++i]);
-    Utf8Append(Out, unit);
   }
+  Out.append(buffer, static_cast<size_t>(out - buffer));
 }
 
 String UnescapeXML(const String& Text) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "ReportEngineTestSupport.h"
@@ -438,10 +439,13 @@ TEST_F(qelClassMemoTest, AStyleGivesItsColourFontAndFrame) {
 TEST_F(qelClassMemoTest, DiffTextStoresTheTextAlwaysAndThePartsParagraphs) {
   TqelMemoView reference(nullptr);
   memo->SetBounds(0, 0, 0, 0);
-  memo->SetMemoText(u"a\r\nb");
-  EXPECT_EQ(memo->DiffText(&reference), " u=\"" + EscapeXML("a\r\nb") + "\"");
-  memo->SetMemoText(u"");
-  EXPECT_EQ(memo->DiffText(&reference), " u=\"\"");
+  // The lines joined by CR LF, none after the last.
+  const std::pair<WideString, String> texts[] = {
+      {u"a\r\nb", "a\r\nb"}, {u"", ""}, {u"a\r\n\r\nc\r\n", "a\r\n\r\nc"}, {u"\r\n\"x\"", "\r\n\"x\""}};
+  for (const auto& [text, stored] : texts) {
+    memo->SetMemoText(text);
+    EXPECT_EQ(memo->DiffText(&reference), " u=\"" + EscapeXML(stored) + "\"") << stored;
+  }
   memo->SetMemoText(u"\u5355\u4EF7 <&>");
   memo->SetHAlign(haRight);
   memo->SetGapX(3);

@@ -110,11 +110,33 @@ TEST(TWideStringsTest, EveryChangeToTheLinesCountsAndReadingDoesNot) {
     list.GetText();
     list.IsText(u"a\r\nb\r\n");
     list.GetString(0);
+    list.GetLine(1);
     list.IndexOf(u"b");
     EXPECT_EQ(list.GetChangeCount(), before) << "reading, before " << c.Change;
     c.Apply(list);
     EXPECT_GT(list.GetChangeCount(), before) << c.Change;
   }
+}
+
+TEST(TWideStringsTest, AssignLinesGivesEveryLineAndObjectOverAnyCount) {
+  TObject first, second;
+  TWideStrings source;
+  source.AddObject(u"[qelDBDataset1.\"零件图号\"]", &first);
+  source.AddObject(u"", nullptr);
+  source.AddObject(u"c", &second);
+  const WideString before[] = {u"", u"A-10000", u"a\r\nb\r\nc", u"1\r\n2\r\n3\r\n4\r\n5"};
+  for (const WideString& text : before) {
+    TWideStrings list;
+    list.SetText(text);
+    list.SetObject(0, &second);
+    list.AssignLines(source);
+    EXPECT_EQ(Lines(list), Lines(source)) << WideToUtf8(text);
+    for (Integer i = 0; i < source.GetCount(); ++i) EXPECT_EQ(list.GetObject(i), source.GetObject(i)) << i;
+  }
+  const uint64_t changes = source.GetChangeCount();
+  source.AssignLines(source);
+  EXPECT_EQ(Lines(source), (std::vector<WideString>{u"[qelDBDataset1.\"零件图号\"]", u"", u"c"}));
+  EXPECT_GT(source.GetChangeCount(), changes);
 }
 
 TEST(TWideStringsTest, GetTextEndsEveryLine) {
@@ -142,6 +164,10 @@ TEST(TWideStringsTest, BoundsOfReadsAndWrites) {
   list.AddObject(u"a", &marker);
   EXPECT_EQ(list.GetString(-1), u"");
   EXPECT_EQ(list.GetString(1), u"");
+  EXPECT_EQ(&list.GetLine(0), &list.GetLine(0));
+  EXPECT_EQ(list.GetLine(0), u"a");
+  EXPECT_RAISES(list.GetLine(1), EStringListError, "Wide String Out of Bounds");
+  EXPECT_RAISES(list.GetLine(-1), EStringListError, "Wide String Out of Bounds");
   EXPECT_EQ(list.GetObject(0), &marker);
   EXPECT_EQ(list.GetObject(5), nullptr);
   list.SetObject(5, &marker);  // ignored

@@ -65,7 +65,16 @@ TEST(qelXMLEscapeTest, EscapesTheSixCharactersAndEveryAmpersand) {
 
 TEST(qelXMLEscapeTest, UTF16TextIsEncodedAsWideToUtf8EncodesIt) {
   const WideString texts[] = {u"零件<图号>", u"\U0001F600&", WideString(1, char16_t(0xD83D)) + u"a",
-                              u"b" + WideString(1, char16_t(0xDE00)), WideString(1, char16_t(0xDE00)) + u"\"x"};
+                              u"b" + WideString(1, char16_t(0xDE00)), WideString(1, char16_t(0xDE00)) + u"\"x",
+                              // Where UTF-8 takes one more byte, and only references (the longest form).
+                              u"\u007F\u0080\u00E9\u07FF\u0800\uD7FF\uE000\uFFFF", u"&&<>\"\r\n",
+                              u"\U0010FFFF" + WideString(1, char16_t(0xD800)), WideString(),
+                              // Longer than is encoded in one piece, with pairs across the pieces.
+                              [] {
+                                WideString text;
+                                for (int i = 0; i < 100; ++i) text += u"a\u96F6&\U0001F600";
+                                return text;
+                              }()};
   for (const WideString& text : texts) {
     String escaped;
     AppendEscapedXML(escaped, text);
