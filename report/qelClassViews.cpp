@@ -1,5 +1,7 @@
 // Printable objects: frames and their lines, the view base with its drawing sequence and
 // differences, stretchable objects, highlights and display formats.
+#include <algorithm>
+
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
 #include "report/qelClass.h"
@@ -21,6 +23,18 @@ Integer NearestPixel(Extended Value) { return static_cast<Integer>(Round(Value))
 Integer FrameTypBits(TqelFrameTypes Typ) {
   return (Typ.Contains(ftLeft) ? 1 : 0) | (Typ.Contains(ftRight) ? 2 : 0) | (Typ.Contains(ftTop) ? 4 : 0) |
          (Typ.Contains(ftBottom) ? 8 : 0);
+}
+
+// Whether every value a frame stores as a difference is the same in both: most printed copies
+// keep the frame of their design, which then needs no comparing value by value.
+bool IsSameFrame(const TqelFrame* A, const TqelFrame* B) {
+  auto sameLine = [](const TqelFrameLine* a, const TqelFrameLine* b) {
+    return a->GetColor() == b->GetColor() && a->GetStyle() == b->GetStyle() && a->GetWidth() == b->GetWidth();
+  };
+  return A->GetColor() == B->GetColor() && A->GetStyle() == B->GetStyle() && A->GetWidth() == B->GetWidth() &&
+         A->IsDropShadow() == B->IsDropShadow() && A->GetShadowColor() == B->GetShadowColor() &&
+         A->GetShadowWidth() == B->GetShadowWidth() && A->GetTyp() == B->GetTyp() &&
+         std::equal(A->GetLines().begin(), A->GetLines().end(), B->GetLines().begin(), sameLine);
 }
 
 }  // namespace
@@ -320,6 +334,7 @@ void TqelView::ExpandBrackets(String& Text) {
 String TqelView::FrameDiffText(const TqelFrame* Reference) const {
   const TqelFrame* f = frame_;
   String text;
+  if (IsSameFrame(f, Reference)) return text;
   const bool color = f->GetColor() != Reference->GetColor();
   const bool style = f->GetStyle() != Reference->GetStyle();
   const bool width = f->GetWidth() != Reference->GetWidth();

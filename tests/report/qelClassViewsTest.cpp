@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestPixels.h"
 #include "report/qelClass.h"
@@ -188,6 +190,30 @@ TEST(TqelViewTest, DiffText) {
             " BrushStyle=\"6\" Color=\"255\" Frame.Color=\"16711680\" Frame.Typ=\"5\""
             " Frame.LeftLine.Color=\"32768\" Frame.TopLine.Width=\"2\" Printable=\"0\""
             " TagStr=\"a&#60;b\"");
+}
+
+TEST(TqelViewTest, EveryFrameValueThatDiffersAloneIsStored) {
+  struct TCase {
+    const char* Stored;
+    std::function<void(TqelFrame*)> Change;
+  } cases[] = {
+      {" Frame.Color=\"255\"", [](TqelFrame* f) { f->SetColor(clRed); }},
+      {" Frame.DropShadow=\"1\"", [](TqelFrame* f) { f->SetDropShadow(true); }},
+      {" Frame.ShadowColor=\"255\"", [](TqelFrame* f) { f->SetShadowColor(clRed); }},
+      {" Frame.ShadowWidth=\"7\"", [](TqelFrame* f) { f->SetShadowWidth(7); }},
+      {" Frame.Style=\"1\"", [](TqelFrame* f) { f->SetStyle(fsDash); }},
+      {" Frame.Typ=\"8\"", [](TqelFrame* f) { f->SetTyp(TqelFrameTypes() << ftBottom); }},
+      {" Frame.Width=\"2.5\"", [](TqelFrame* f) { f->SetWidth(2.5); }},
+      {" Frame.LeftLine.Color=\"255\"", [](TqelFrame* f) { f->GetLeftLine()->SetColor(clRed); }},
+      {" Frame.TopLine.Style=\"2\"", [](TqelFrame* f) { f->GetTopLine()->SetStyle(fsDot); }},
+      {" Frame.RightLine.Width=\"3\"", [](TqelFrame* f) { f->GetRightLine()->SetWidth(3); }},
+      {" Frame.BottomLine.Color=\"255\"", [](TqelFrame* f) { f->GetBottomLine()->SetColor(clRed); }},
+  };
+  for (const TCase& c : cases) {
+    TqelView reference(nullptr), view(nullptr);
+    c.Change(view.GetFrame());
+    EXPECT_EQ(view.DiffText(&reference), c.Stored);
+  }
 }
 
 TEST(TqelViewTest, TagStrAndURLComeBackAfterAPrintedCopy) {
