@@ -37,6 +37,11 @@ bool IsSameFrame(const TqelFrame* A, const TqelFrame* B) {
          std::equal(A->GetLines().begin(), A->GetLines().end(), B->GetLines().begin(), sameLine);
 }
 
+// Most prints change neither the tag nor the URL: a text equal to its copy is not copied again.
+void CopyIfChanged(String& To, const String& From) {
+  if (To != From) To = From;
+}
+
 }  // namespace
 
 // ---- Frames ----
@@ -309,14 +314,14 @@ void TqelView::Draw(TCanvas* Canvas, double ScaleX, double ScaleY, double Offset
 
 void TqelView::SaveState() {
   TqelReportComponent::SaveState();
-  savedTagStr_ = tagStr_;
-  savedURL_ = url_;
+  CopyIfChanged(savedTagStr_, tagStr_);
+  CopyIfChanged(savedURL_, url_);
 }
 
 void TqelView::RestoreState() {
   TqelReportComponent::RestoreState();
-  tagStr_ = savedTagStr_;
-  url_ = savedURL_;
+  CopyIfChanged(tagStr_, savedTagStr_);
+  CopyIfChanged(url_, savedURL_);
 }
 
 void TqelView::FetchData() {

@@ -228,6 +228,19 @@ TEST(TqelViewTest, TagStrAndURLComeBackAfterAPrintedCopy) {
   EXPECT_EQ(view.GetTagStr(), "[1+1]");
   EXPECT_EQ(view.GetURL(), "http://x/[Page#]");
   EXPECT_EQ(view.GetLeft(), 0);
+  // A copy that changes nothing gives back the same; texts set between copies are the next ones kept.
+  view.SaveState();
+  view.RestoreState();
+  EXPECT_EQ(view.GetTagStr(), "[1+1]");
+  EXPECT_EQ(view.GetURL(), "http://x/[Page#]");
+  view.SetTagStr("");
+  view.SetURL("http://y");
+  view.SaveState();
+  view.SetTagStr("printed");
+  view.SetURL("");
+  view.RestoreState();
+  EXPECT_EQ(view.GetTagStr(), "");
+  EXPECT_EQ(view.GetURL(), "http://y");
 }
 
 TEST(TqelViewTest, DataSetBinding) {
