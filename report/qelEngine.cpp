@@ -87,6 +87,7 @@ bool TqelEngine::Run() {
     aggregates_.AddAggregates(page);
   }
   SetFinalPass(!IsDoublePass());
+  if (IsDoublePass()) CollectNamedTexts();
   SetTotalPages(0);
   GetPreviewPages()->MarkPassStart();
   RunReportPages();

@@ -206,6 +206,9 @@ private:
   // Whether the band's texts need not be read in this pass: the first of two passes, whose pages
   // are dropped unseen, asks of the band only where it goes and how tall it is.
   bool IsLaidOutUnread(TqelBand* Band) const;
+  // The text objects whose names the report's script, or any text or highlight condition,
+  // spells out: what they read may be read again by name, so they are always read.
+  void CollectNamedTexts();
   void SizeBand(TqelBand* Band);
   void BuildShiftTree(TqelBand* Band);
   // Moves the shift children of Parent as their shift modes say, Growth holding how much each
@@ -259,6 +262,7 @@ private:
   bool firstRowOfPage_ = false;
   bool firstPageOfPass_ = false;
   TqelBand* newPageBand_ = nullptr;
+  std::set<const TqelComponent*> namedTexts_;
   // ---- the keep block ----
   bool inKeep_ = false;
   TqelBand* keepBand_ = nullptr;

@@ -3,13 +3,16 @@
 // and the columns of multi-column data bands.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <set>
 #include <unordered_map>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "report/qelDMPClass.h"
 #include "report/qelEngine.h"
 #include "report/qelUtils.h"
@@ -237,9 +240,40 @@ bool TqelEngine::IsLaidOutUnread(TqelBand* Band) const {
   if (report->GetOnBeforePrint() || report->GetOnAfterPrint()) return false;
   for (TqelComponent* object : Band->GetObjects()) {
     auto* memo = ClassCast<TqelCustomMemoView>(object);
-    if (!memo || memo->GetStretchMode() != smDontStretch || !memo->IsFetchPlain()) return false;
+    if (!memo || memo->GetStretchMode() != smDontStretch || namedTexts_.contains(memo) || !memo->IsFetchPlain())
+      return false;
   }
   return true;
+}
+
+namespace {
+
+bool IsNameChar(char Ch) { return std::isalnum(static_cast<unsigned char>(Ch)) || Ch == '_' || (Ch & 0x80); }
+
+// Whether Text (upper case) holds Name (upper case) as a whole word.
+bool HoldsWord(const String& Text, const String& Name) {
+  for (size_t at = Text.find(Name); at != String::npos; at = Text.find(Name, at + 1)) {
+    const size_t end = at + Name.size();
+    if ((at == 0 || !IsNameChar(Text[at - 1])) && (end == Text.size() || !IsNameChar(Text[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TqelEngine::CollectNamedTexts() {
+  TqelReport* report = GetReport();
+  namedTexts_.clear();
+  std::vector<TqelCustomMemoView*> memos;
+  String texts = report->GetScriptText()->GetText();
+  for (TqelComponent* object : report->GetAllObjects())
+    if (auto* memo = ClassCast<TqelCustomMemoView>(object)) {
+      memos.push_back(memo);
+      texts += "\n" + WideToUtf8(memo->GetMemoText()) + "\n" + memo->GetHighlight()->GetCondition();
+    }
+  texts = UpperCase(texts);
+  for (TqelCustomMemoView* memo : memos)
+    if (!memo->GetName().empty() && HoldsWord(texts, UpperCase(memo->GetName()))) namedTexts_.insert(memo);
 }
 
 void TqelEngine::SizeBand(TqelBand* Band) {

@@ -191,7 +191,7 @@ private:
 // In the first of two passes, whose pages are dropped unseen, a text that can change no band's
 // height and only reads fields and system variables is left unread; anything that could see or
 // change what it reads (its growing, its band's, a script of its own or the host's, an
-// expression the script engine runs) has it read in both passes. Either way the pages are those
+// expression the script engine runs, the script naming the text) has it read in both passes. Either way the pages are those
 // of a build that reads every text in both passes (made so by a host's hook that does nothing).
 TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
   struct TCase {
@@ -244,6 +244,10 @@ TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
          other->SetName("Other");
          other->SetBounds(100, 0, 100, 20);
          other->GetMemo()->SetText(u"[<Line> + 1]");
+       }, true},
+      {"a text the script names", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
+         r->GetScriptText()->SetText("procedure Peek(Sender: Variant);\r\nbegin\r\n  RMemo0.Text := 'seen';\r\nend;\r\n" +
+                                     r->GetScriptText()->GetText());
        }, true},
       {"a host's hook", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
          r->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
