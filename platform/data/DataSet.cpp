@@ -705,7 +705,7 @@ void TDataSet::StartInsert(bool append) {
   DoBeforeScroll();
   auto& st = *store_;
   Integer position = append || st.current < 0 ? st.Count() : st.current;
-  st.records.push_back(StoredRecord{});
+  st.records.emplace_back();
   st.editRecord = static_cast<Integer>(st.records.size()) - 1;
   st.view.insert(st.view.begin() + position, st.editRecord);
   st.positionsValid = false;
