@@ -765,7 +765,10 @@ void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rec
   TColumn* column = ColumnAt(ACol);
   TWindowRecord at(GetDataLink(), DataRow);
   TCanvas* canvas = GetCanvas();
-  canvas->SetFont(column->GetFont());
+  // The cell's painting has just given the canvas the grid's font, which is the column's unless it
+  // has one of its own; only the colour may have become the selection's since.
+  if (column->GetAssignedValues().Contains(cvFont)) canvas->SetFont(column->GetFont());
+  else canvas->GetFont()->SetColor(GetFont()->GetColor());
   canvas->GetBrush()->SetColor(column->GetColor());
   bool highlight = (State.Contains(gdSelected) && (HasFocus() || dbOptions_.Contains(dgAlwaysShowSelection))) ||
                    IsRowMultiSelected();

@@ -422,6 +422,59 @@ TEST_F(DBGridTest, EveryCellIsPaintedWholeInItsColours) {
     EXPECT_EQ(ControlPixel(Grid, x, last.Bottom + 4), 0xFF00FFu) << "below the last record at " << x;
 }
 
+// A column without a font of its own writes in the grid's font, whatever became of that since the
+// last painting; a column given a font keeps it. The current cell of a grid without the focus is
+// written in the font's colour, not the selection's.
+TEST_F(DBGridTest, ColumnsWithoutAFontOfTheirOwnWriteInTheGridsFont) {
+  AddLines(5);
+  Open("SELECT code, name FROM lines ORDER BY id");
+  ShowGrid();
+  TColumn* code = Grid->GetColumns()->GetItem(0);
+  TColumn* name = Grid->GetColumns()->GetItem(1);
+  // The pixels near one colour where a cell of the grid's row begins.
+  auto inkIn = [&](Integer col, Integer row, uint32_t colour) {
+    TRect cell = Grid->CellRect(col, row);
+    int n = 0;
+    auto near = [](uint32_t a, uint32_t b) { return a > b ? a - b < 0x50 : b - a < 0x50; };
+    for (Integer y = cell.Top; y < cell.Bottom; ++y)
+      for (Integer x = cell.Left; x < std::min(cell.Right, cell.Left + 30); ++x) {
+        uint32_t p = ControlPixel(Grid, x, y);
+        if (near(p >> 16, colour >> 16) && near((p >> 8) & 0xFF, (colour >> 8) & 0xFF) && near(p & 0xFF, colour & 0xFF)) ++n;
+      }
+    return n;
+  };
+  auto repaint = [&] { RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  Grid->GetFont()->SetColor(clRed);
+  repaint();
+  EXPECT_GT(inkIn(1, 3, 0xFF0000), 5);
+  EXPECT_GT(inkIn(2, 3, 0xFF0000), 5);
+  EXPECT_EQ(code->GetFont()->GetColor(), clRed);
+
+  name->GetFont()->SetColor(clBlue);
+  Grid->GetFont()->SetColor(clGreen);
+  Grid->GetFont()->SetStyle({fsBold});
+  repaint();
+  EXPECT_GT(inkIn(1, 3, 0x008000), 5);
+  EXPECT_EQ(inkIn(1, 3, 0xFF0000), 0) << "nothing left of the grid's former colour";
+  EXPECT_GT(inkIn(2, 3, 0x0000FF), 5);
+  EXPECT_EQ(inkIn(2, 3, 0x008000), 0);
+  EXPECT_EQ(code->GetFont()->GetStyle(), TFontStyles{fsBold});
+  EXPECT_EQ(name->GetFont()->GetStyle(), TFontStyles{});
+  EXPECT_FALSE(code->GetAssignedValues().Contains(cvFont));
+  EXPECT_TRUE(name->GetAssignedValues().Contains(cvFont));
+
+  ASSERT_EQ(Grid->GetRow(), 1);
+  ASSERT_EQ(Grid->GetCol(), 1);
+  EXPECT_GT(inkIn(1, 1, 0xFFFFFF) + inkIn(1, 1, ColorPixel(clHighlight)), 100) << "the focused current cell";
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 20);
+  other->SetParent(Form);
+  other->SetFocus();
+  Pump();
+  repaint();
+  EXPECT_GT(inkIn(1, 1, 0x008000), 5) << "without the focus";
+}
+
 TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
   AddLines(3);
   Open("SELECT * FROM lines ORDER BY id");
