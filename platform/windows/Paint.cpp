@@ -758,6 +758,40 @@ void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, RECT clip
     if (IntersectRect(side, side, clip)) Blit(dst, frame, ox, oy, side, nullptr, ox, oy, nullptr);
 }
 
+// The part of rectangle p outside c, as up to four rectangles added to out.
+void AddOutside(const RECT& p, const RECT& c, std::vector<RECT>& out) {
+  RECT in;
+  if (!IntersectRect(in, p, c)) {
+    out.push_back(p);
+    return;
+  }
+  const RECT outside[4] = {{p.Left, p.Top, p.Right, in.Top},
+                           {p.Left, in.Bottom, p.Right, p.Bottom},
+                           {p.Left, in.Top, in.Left, in.Bottom},
+                           {in.Right, in.Top, p.Right, in.Bottom}};
+  for (const RECT& r : outside)
+    if (!IsRectEmpty(r)) out.push_back(r);
+}
+
+// What shows of a client area (clip, surface coordinates, the client's origin at cx, cy): a
+// shown child that is neither shaped nor layered puts its own pixels over all of its rectangle,
+// so the parent's are not copied there first. A client split into many pieces by its children
+// is copied whole past the first few.
+std::vector<RECT> UncoveredParts(Window* w, int cx, int cy, const RECT& clip) {
+  constexpr size_t kMostParts = 32;
+  std::vector<RECT> parts{clip}, next;
+  for (Window* c : w->Children) {
+    if (!(c->Style & WS_VISIBLE) || c->Shape || ((c->ExStyle & WS_EX_LAYERED) && c->LayeredFlags)) continue;
+    RECT cover = c->Rect;
+    OffsetRect(cover, cx, cy);
+    next.clear();
+    for (const RECT& p : parts) AddOutside(p, cover, next);
+    if (next.size() > kMostParts) break;
+    parts.swap(next);
+  }
+  return parts;
+}
+
 void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top) {
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
@@ -768,7 +802,8 @@ void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, 
   RECT clientClip{cx, cy, cx + ClientW(w), cy + ClientH(w)};
   if (w->FramePixels) BlitFrame(dst, w->FramePixels, ox, oy, clip, clientClip, shape, layered);
   if (!IntersectRect(clientClip, clientClip, clip)) return;
-  Blit(dst, w->ClientPixels, cx, cy, clientClip, shape, ox, oy, layered);
+  for (const RECT& part : UncoveredParts(w, cx, cy, clientClip))
+    Blit(dst, w->ClientPixels, cx, cy, part, shape, ox, oy, layered);
   for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
     if ((*it)->Style & WS_VISIBLE)
       ComposeTree(dst, *it, cx + (*it)->Rect.Left, cy + (*it)->Rect.Top, clientClip, false);
