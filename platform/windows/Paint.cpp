@@ -705,10 +705,17 @@ const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
   return &buf;
 }
 
+// A run of pixels copied with the alpha byte set, in a loop that vectorises (the two runs never
+// overlap: a window's buffer is never the surface it is composed on).
+void CopyShown(uint32_t* __restrict to, const uint32_t* __restrict from, int n, uint32_t shown) {
+  for (int x = 0; x < n; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
+}
+
 // Copies src (placed at ox, oy on the surface) into the clip rectangle of the surface; the shape
-// (window coordinates, at sx, sy) and a child's layered attributes apply per pixel.
+// (window coordinates, at sx, sy) and a child's layered attributes apply per pixel. Every pixel
+// put takes the top-level window's alpha (shown, in the alpha byte's place).
 void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const TPixelBuffer* shape,
-          int sx, int sy, const Window* layered) {
+          int sx, int sy, const Window* layered, uint32_t shown) {
   TPixelBuffer s = GetSurfacePixels(src, RECT{}, RECT{});
   RECT r{ox, oy, ox + s.Width, oy + s.Height};
   if (!IntersectRect(r, r, clip)) return;
@@ -720,7 +727,7 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
     uint32_t* d = dst.Bits + size_t(y) * dst.Stride;
     const uint32_t* p = s.Bits + size_t(y - oy) * s.Stride - ox;
     if (!shape && !layered) {
-      std::memcpy(d + r.Left, p + r.Left, size_t(r.Right - r.Left) * 4);
+      CopyShown(d + r.Left, p + r.Left, r.Right - r.Left, shown);
       continue;
     }
     for (int x = r.Left; x < r.Right; ++x) {
@@ -728,7 +735,7 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
       uint32_t v = p[x] & 0xFFFFFF;
       if (useKey && v == key) continue;
       if (alpha == 255) {
-        d[x] = v;
+        d[x] = v | shown;
         continue;
       }
       uint32_t o = d[x], out = 0;
@@ -736,7 +743,7 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
         int a = (v >> sh) & 0xFF, b = (o >> sh) & 0xFF;
         out |= uint32_t((a * alpha + b * (255 - alpha)) / 255) << sh;
       }
-      d[x] = out;
+      d[x] = out | shown;
     }
   }
 }
@@ -745,9 +752,9 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
 // only the four sides are copied: the frame buffer's inside is never read (nor, never painted,
 // ever cleared). A shaped or layered client may let them show: all then.
 void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, RECT clip, const RECT& client,
-               const TPixelBuffer* shape, const Window* layered) {
+               const TPixelBuffer* shape, const Window* layered, uint32_t shown) {
   if (shape || layered || IsRectEmpty(client)) {
-    Blit(dst, frame, ox, oy, clip, shape, ox, oy, layered);
+    Blit(dst, frame, ox, oy, clip, shape, ox, oy, layered, shown);
     return;
   }
   const RECT sides[4] = {{clip.Left, clip.Top, clip.Right, client.Top},
@@ -755,7 +762,7 @@ void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, RECT clip
                          {clip.Left, client.Top, client.Left, client.Bottom},
                          {client.Right, client.Top, clip.Right, client.Bottom}};
   for (RECT side : sides)
-    if (IntersectRect(side, side, clip)) Blit(dst, frame, ox, oy, side, nullptr, ox, oy, nullptr);
+    if (IntersectRect(side, side, clip)) Blit(dst, frame, ox, oy, side, nullptr, ox, oy, nullptr, shown);
 }
 
 // The part of rectangle p outside c, as up to four rectangles added to out.
@@ -792,7 +799,7 @@ std::vector<RECT> UncoveredParts(Window* w, int cx, int cy, const RECT& clip) {
   return parts;
 }
 
-void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top) {
+void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top, uint32_t shown) {
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
   const Window* layered = (!top && (w->ExStyle & WS_EX_LAYERED) && w->LayeredFlags) ? w : nullptr;
@@ -800,13 +807,13 @@ void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, 
   IntersectRect(clip, clip, own);
   int cx = ox + w->Client.Left, cy = oy + w->Client.Top;
   RECT clientClip{cx, cy, cx + ClientW(w), cy + ClientH(w)};
-  if (w->FramePixels) BlitFrame(dst, w->FramePixels, ox, oy, clip, clientClip, shape, layered);
+  if (w->FramePixels) BlitFrame(dst, w->FramePixels, ox, oy, clip, clientClip, shape, layered, shown);
   if (!IntersectRect(clientClip, clientClip, clip)) return;
   for (const RECT& part : UncoveredParts(w, cx, cy, clientClip))
-    Blit(dst, w->ClientPixels, cx, cy, part, shape, ox, oy, layered);
+    Blit(dst, w->ClientPixels, cx, cy, part, shape, ox, oy, layered, shown);
   for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
     if ((*it)->Style & WS_VISIBLE)
-      ComposeTree(dst, *it, cx + (*it)->Rect.Left, cy + (*it)->Rect.Top, clientClip, false);
+      ComposeTree(dst, *it, cx + (*it)->Rect.Left, cy + (*it)->Rect.Top, clientClip, false, shown);
 }
 
 void DrawCaret(Window* top, const TPixelBuffer& dst) {
@@ -825,28 +832,27 @@ void DrawCaret(Window* top, const TPixelBuffer& dst) {
           c.Pattern.empty() ? kWhite : c.Pattern[size_t(y - upper) * c.Width + (x - left)];
 }
 
-// The alpha byte of the surface: what the desktop shows of each pixel.
-void ApplyTopLevelAlpha(Window* top, const TPixelBuffer& dst) {
+// What the desktop shows of each pixel, in the alpha byte's place: the alpha of a layered
+// window, else all of it.
+uint32_t ShownAlpha(Window* top) {
+  const bool faded = (top->ExStyle & WS_EX_LAYERED) && (top->LayeredFlags & LWA_ALPHA);
+  return uint32_t(faded ? top->LayeredAlpha : 255) << 24;
+}
+
+// The composition gave every pixel the window's alpha; the pixels its colour key or its shape
+// hide show nothing.
+void HideKeyedAndShapedOut(Window* top, const TPixelBuffer& dst) {
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = ShapeOf(top, shapeBuf);
-  bool layered = (top->ExStyle & WS_EX_LAYERED) != 0;
-  uint32_t key = ToPixelWord(top->LayeredKey);
-  bool useKey = layered && (top->LayeredFlags & LWA_COLORKEY);
-  uint32_t alpha = (layered && (top->LayeredFlags & LWA_ALPHA)) ? top->LayeredAlpha : 255;
-  // The width is read once: the alpha is stored a byte at a time, and a byte store may alias
-  // anything, so a width read through dst in the loop's test would keep it from vectorising.
-  const int width = dst.Width;
+  const uint32_t key = ToPixelWord(top->LayeredKey);
+  const bool useKey = (top->ExStyle & WS_EX_LAYERED) && (top->LayeredFlags & LWA_COLORKEY);
+  if (!useKey && !shape) return;
   for (int y = 0; y < dst.Height; ++y) {
     uint32_t* row = dst.Bits + size_t(y) * dst.Stride;
-    if (!useKey && !shape) {  // every pixel shows: one alpha for the row, in a loop that vectorises
-      for (int x = 0; x < width; ++x) row[x] = (row[x] & 0xFFFFFF) | (alpha << 24);
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      uint32_t v = row[x] & 0xFFFFFF;
-      bool hidden = (useKey && v == key) ||
-                    (shape && !(shape->Bits[size_t(y) * shape->Stride + x] & 0xFFFFFF));
-      row[x] = v | ((hidden ? 0u : alpha) << 24);
+    for (int x = 0; x < dst.Width; ++x) {
+      const bool hidden = (useKey && (row[x] & 0xFFFFFF) == key) ||
+                          (shape && !(shape->Bits[size_t(y) * shape->Stride + x] & 0xFFFFFF));
+      if (hidden) row[x] &= 0xFFFFFF;
     }
   }
 }
@@ -860,9 +866,9 @@ void Compose(Window* top) {
   // where nothing was put.
   const RECT own{0, 0, top->GetWidth(), top->GetHeight()};
   TPixelBuffer dst = GetSurfacePixels(top->Surface, RECT{0, 0, std::max(own.Right, 1), std::max(own.Bottom, 1)}, own);
-  ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true);
+  ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true, ShownAlpha(top));
   DrawCaret(top, dst);
-  ApplyTopLevelAlpha(top, dst);
+  HideKeyedAndShapedOut(top, dst);
 }
 
 // The pixel of the window at the point (window coordinates) as it is shown: a top-level window's

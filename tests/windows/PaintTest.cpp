@@ -401,6 +401,41 @@ TEST_F(PaintTest, LayeredAndShapedWindowsSetTheSurfaceAlpha) {
   EXPECT_EQ(SurfacePixel(faded, 39, 0), kBlue);
 }
 
+// The window's alpha reaches every pixel the composition puts: its frame, its client, its
+// children's frames and clients, a layered child blended in; its colour key still hides pixels
+// its children show.
+TEST_F(PaintTest, AFadedWindowsAlphaCoversItsFrameAndChildren) {
+  HWND top = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 150}, WS_EX_LAYERED);
+  PaintsIn(top, RGB(255, 0, 0));
+  HWND framed = Child(top, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 1);
+  HWND layered = Child(top, {70, 10, 110, 50}, WS_CHILD | WS_VISIBLE, WS_EX_LAYERED, 2);
+  HWND keyed = Child(top, {120, 10, 160, 50}, WS_CHILD | WS_VISIBLE, 0, 3);
+  PaintsIn(framed, RGB(0, 0, 255));
+  PaintsIn(layered, RGB(0, 0, 255));
+  PaintsIn(keyed, RGB(0, 255, 0));
+  SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
+  SetLayeredWindowAttributes(top, RGB(0, 255, 0), 100, LWA_ALPHA | LWA_COLORKEY);
+  Pump();
+  POINT origin{0, 0};
+  ClientToScreen(top, &origin);
+  RECT frame;
+  GetWindowRect(top, &frame);
+  const int cx = origin.X - frame.Left, cy = origin.Y - frame.Top;  // the client in window coordinates
+  const struct {
+    int X, Y;
+    uint32_t Alpha;
+    const char* What;
+  } cases[] = {
+      {1, 1, 100, "the frame"},
+      {cx + 5, cy + 5, 100, "the client"},
+      {cx + 10, cy + 10, 100, "a child's frame"},
+      {cx + 30, cy + 30, 100, "a child's client"},
+      {cx + 90, cy + 30, 100, "a layered child"},
+      {cx + 140, cy + 30, 0, "a child in the key colour"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Alpha(top, c.X, c.Y), c.Alpha) << c.What;
+}
+
 // Pixels a layered window's colour key hides let the mouse through to the window below: a
 // top-level window over another one, and a child over its parent.
 TEST_F(PaintTest, ColourKeyedPixelsLetTheMouseThrough) {
