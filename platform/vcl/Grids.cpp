@@ -326,7 +326,6 @@ void TCustomGrid::DescribeMessages(TMessageMapBuilder<TCustomGrid>& M) {
       .On<&TCustomGrid::WMVScroll>(WM_VSCROLL)
       .On<&TCustomGrid::WMHScroll>(WM_HSCROLL)
       .On<&TCustomGrid::WMSize>(WM_SIZE)
-      .On<&TCustomGrid::WMEraseBkgnd>(WM_ERASEBKGND)
       .On<&TCustomGrid::WMSetFocus>(WM_SETFOCUS)
       .On<&TCustomGrid::WMKillFocus>(WM_KILLFOCUS)
       .On<&TCustomGrid::WMSetCursor>(WM_SETCURSOR)
@@ -927,14 +926,6 @@ void TCustomGrid::PaintLines(const std::vector<std::pair<Integer, Integer>>& Col
 }
 
 void TCustomGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {}
-
-// The default drawing paints every pixel of the client (the cells, their lines and what lies
-// beyond them), so erasing it first would only be painted over; an owner's drawing may leave
-// pixels to the background.
-void TCustomGrid::WMEraseBkgnd(TMessage& Message) {
-  if (!defaultDrawing_) return TCustomControl::WMEraseBkgnd(Message);
-  Message.Result = 1;
-}
 
 // ==== keyboard ===================================================================================
 

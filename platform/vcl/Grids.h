@@ -408,7 +408,6 @@ protected:
   void WMVScroll(TMessage& Message);
   void WMHScroll(TMessage& Message);
   void WMSize(TMessage& Message);
-  void WMEraseBkgnd(TMessage& Message);
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMSetCursor(TMessage& Message);

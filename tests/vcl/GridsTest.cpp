@@ -251,24 +251,6 @@ TEST_F(GridsTest, EveryCellsLinesTakeTheColourOfItsKind) {
   }
 }
 
-// A grid drawn by default paints every pixel of its client and leaves erasing to that; one its
-// owner draws is erased in its colour first.
-TEST_F(GridsTest, OnlyAGridItsOwnerDrawsIsErasedBeforeItIsPainted) {
-  Show();
-  auto erased = [&] {
-    TBitmap b;
-    b.SetPixelFormat(pf32bit);
-    b.SetSize(20, 20);
-    b.GetCanvas()->GetBrush()->SetColor(clRed);
-    b.GetCanvas()->FillRect(TRect{0, 0, 20, 20});
-    EXPECT_NE(Grid->Perform(WM_ERASEBKGND, WPARAM(b.GetCanvas()->GetHandle()), 0), 0) << "erasing is done";
-    return b.GetCanvas()->GetPixels(10, 10);
-  };
-  EXPECT_EQ(erased(), clRed);
-  Grid->SetDefaultDrawing(false);
-  EXPECT_EQ(erased(), ColorToRGB(Grid->GetColor()));
-}
-
 // Columns and rows are one kind of line to the grid; these hold both to the same behaviour.
 TEST_F(GridsTest, ARefusedCountLeavesCountsAndFixedLinesAsTheyWere) {
   for (Integer refused : {0, -3}) {
