@@ -113,6 +113,11 @@ struct BitmapObj final : HBITMAP__, ObjectBase {
   // touches clears the part it reaches first (Reveal), a drawing that sets every pixel of an area
   // takes the area out (Cover). A surface painted whole before it is shown is never cleared.
   std::optional<RegionData> Unpainted;
+  // How many drawings have covered part of Unpainted without emptying it. Painted piece by piece
+  // (cell by cell, without an erase first), the area left would grow into a region of every
+  // piece's edges, combined again at each piece; past a few dozen pieces the rest is cleared at
+  // once instead, which costs no more than the clearing the surface was spared.
+  int PiecewiseCovers = 0;
   // Clears the unpainted pixels inside r (all of them without r) and takes them out.
   void Reveal(const TRect& r);
   void Reveal();

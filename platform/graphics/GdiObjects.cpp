@@ -139,11 +139,16 @@ void BitmapObj::Reveal() {
   if (Unpainted) Reveal(Unpainted->GetBox());
 }
 
+constexpr int kMaxPiecewiseCovers = 32;
+
 void BitmapObj::Cover(const RegionData& area, const RegionData* clip) {
   if (!Unpainted) return;
   Unpainted = RegionData::Combine(*Unpainted, clip ? RegionData::Combine(area, *clip, RegionData::Op::And) : area,
                                   RegionData::Op::Diff);
-  if (Unpainted->IsEmpty()) Unpainted.reset();
+  if (Unpainted->IsEmpty())
+    Unpainted.reset();
+  else if (++PiecewiseCovers > kMaxPiecewiseCovers)
+    Reveal();
 }
 
 HBITMAP DefaultBitmap() {

@@ -110,6 +110,24 @@ TEST(SurfaceBitmap, EveryDrawingSeesBlackWhereNothingDrew) {
   }
 }
 
+// Painted piece by piece (a grid's cells without an erase first), far more pieces than the
+// surface keeps track of one by one: what the pieces painted stays, the rest reads black.
+TEST(SurfaceBitmap, ManyPiecesKeepWhatTheyPaintedAndTheRestReadsBlack) {
+  HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
+  for (HBITMAP b : {black, stale}) {
+    HDC dc = CreateSurfaceDC(b, nullptr);
+    for (int y = 0; y + 2 <= kHeight; y += 3)
+      for (int x = (y / 3) % 2; x + 2 <= kWidth; x += 4) Fill(dc, {x, y, x + 2, y + 2}, RGB(x * 6, y * 8, 200));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
+    TextOut(dc, 1, 12, "Wg", 2);
+    DeleteDC(dc);
+  }
+  EXPECT_EQ(BitmapPixels(stale), BitmapPixels(black));
+  DeleteObject(black);
+  DeleteObject(stale);
+}
+
 // A surface read before anything drew on it, and one drawn in part, give black to a copy out of
 // them and to a pattern brush made of them.
 TEST(SurfaceBitmap, ReadersOfAnUnpaintedSurfaceGetBlack) {
