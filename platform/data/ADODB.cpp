@@ -91,7 +91,7 @@ void BindParameters(Statement& st, TParams* params) {
     else DatabaseErrorFmt(DBMsg::ParameterNotFound, {IntToStr(i)});
     Cell value = sqlengine::CellFromVariant(p->GetValue());
     TFieldType type = VarType(p->GetValue()) == varDate ? ftDateTime : p->GetDataType();
-    st.BindStored(i, value, type, 4);
+    st.BindStored(i, CellView::Of(value), type, 4);
   }
 }
 
@@ -466,7 +466,7 @@ void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
 
 void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
   Integer count = static_cast<Integer>(columns_.size());
-  sqlengine::PackedRow::Builder row(count);
+  sqlengine::RowBuilder row(count);
   bool typesKnown = false;
   for (Integer loaded = 0; (maxRecords_ <= 0 || loaded < maxRecords_) && st.Step(); ++loaded) {
     if (!typesKnown) {
@@ -484,13 +484,14 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
       sqlengine::FromStorage(v, columns_[c].type);
       row.Add(v);
     }
-    AddLoadedRecord(withRowid ? st.GetColumn(0).i : 0, row.Finish());
+    AddLoadedRecord(withRowid ? st.GetColumn(0).i : 0, row);
   }
   for (Integer c = 0; c < count; ++c)
     if (FieldDefs[c].DataType == ftUnknown) FieldDefs[c].DataType = columns_[c].type = ftWideString, FieldDefs[c].Size = 255;
 }
 
 void TCustomADODataSet::InternalClose() {
+  insert_ = nullptr;
   statements_.clear();
   columns_.clear();
   writable_.clear();
@@ -532,7 +533,7 @@ bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& colum
            " WHERE rowid = ?";
   });
   ResetOnExit done{st};
-  st.Bind(1, Cell::Int(rowid));
+  st.Bind(1, CellView::Int(rowid));
   if (!st.Step()) return false;
   values.resize(columns.size());
   for (size_t i = 0; i < columns.size(); ++i) {
@@ -551,10 +552,10 @@ void TCustomADODataSet::CheckRowUnchanged(Int64 rowid, const std::vector<Cell>& 
     if (!(now[i] == original[writable_[i]])) DatabaseError(DBMsg::RowNotLocated);
 }
 
-void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original, const std::vector<Cell>& values) {
+void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original, const std::vector<CellView>& values) {
   std::vector<size_t> changed;
   for (size_t c = 0; c < columns_.size(); ++c)
-    if (!columns_[c].origin.empty() && !(values[c] == original[c])) changed.push_back(c);
+    if (!columns_[c].origin.empty() && !(values[c] == CellView::Of(original[c]))) changed.push_back(c);
   if (changed.empty()) return;
   CheckRowUnchanged(rowid, original);
   Statement& st = WriteStatement('U', changed, [&] {
@@ -564,40 +565,71 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
   ResetOnExit done{st};
   int i = 1;
   for (size_t c : changed) st.BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
-  st.Bind(i, Cell::Int(rowid));
+  st.Bind(i, CellView::Int(rowid));
   while (st.Step()) {}
   if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
 }
 
-Int64 TCustomADODataSet::WriteInsert(const std::vector<Cell>& values, std::vector<Cell>& stored) {
-  std::vector<size_t>& given = given_;
-  std::vector<size_t>& left = left_;
-  given.clear();
-  left.clear();
-  for (size_t c : writable_) (values[c].IsNull() ? left : given).push_back(c);
-  Statement& st = WriteStatement('I', given, [&] {
+struct TCustomADODataSet::FilledValue {
+  size_t column;
+  Cell value;
+};
+
+// Whether values leave empty the same columns as the insert before: a batch of like rows keeps
+// its insert and what it reads back.
+bool TCustomADODataSet::LeavesEmptyAsBefore(const std::vector<CellView>& values) const {
+  if (!insert_) return false;
+  for (size_t i = 0; i < writable_.size(); ++i)
+    if (values[writable_[i]].IsNull() != leftEmpty_[i]) return false;
+  return true;
+}
+
+void TCustomADODataSet::PrepareInsert(const std::vector<CellView>& values) {
+  given_.clear();
+  left_.clear();
+  readBack_.clear();
+  leftEmpty_.clear();
+  for (size_t c : writable_) {
+    leftEmpty_.push_back(values[c].IsNull());
+    (values[c].IsNull() ? left_ : given_).push_back(c);
+  }
+  for (size_t c : left_)
+    if (!columns_[c].rowid) readBack_.push_back(c);
+  insert_ = &WriteStatement('I', given_, [&] {
     String table = sqlengine::QuoteIdentifier(table_);
-    if (given.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
+    if (given_.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
     String marks = "?";
-    for (size_t i = 1; i < given.size(); ++i) marks += ", ?";
-    return "INSERT INTO " + table + " (" + ColumnList(given, "") + ") VALUES (" + marks + ")";
+    for (size_t i = 1; i < given_.size(); ++i) marks += ", ?";
+    return "INSERT INTO " + table + " (" + ColumnList(given_, "") + ") VALUES (" + marks + ")";
   });
+}
+
+Int64 TCustomADODataSet::WriteInsert(const std::vector<CellView>& values, std::vector<FilledValue>& filled) {
+  if (!LeavesEmptyAsBefore(values)) PrepareInsert(values);
   {
-    ResetOnExit done{st};
+    ResetOnExit done{*insert_};
     int i = 1;
-    for (size_t c : given) st.BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
-    while (st.Step()) {}
+    for (size_t c : given_) insert_->BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
+    while (insert_->Step()) {}
   }
   Int64 rowid = connection_->GetDatabase().GetLastInsertRowid();
-  std::erase_if(left, [&](size_t c) { return columns_[c].rowid; });
-  if (!left.empty() && !ReadStored(rowid, left, stored)) DatabaseError(DBMsg::RowNotLocated);
+  if (readBack_.empty()) return rowid;
+  if (!ReadStored(rowid, readBack_, stored_)) DatabaseError(DBMsg::RowNotLocated);
+  for (size_t i = 0; i < readBack_.size(); ++i) filled.push_back({readBack_[i], std::move(stored_[i])});
   return rowid;
 }
 
-void TCustomADODataSet::FillInserted(std::vector<Cell>& values, Int64 rowid, std::vector<Cell>& stored) const {
-  size_t next = 0;
-  for (size_t c : writable_)
-    if (values[c].IsNull()) values[c] = columns_[c].rowid ? Cell::Int(rowid) : std::move(stored[next++]);
+const std::vector<CellView>& TCustomADODataSet::ViewsOf(const std::vector<Cell>& values) {
+  views_.resize(values.size());
+  for (size_t c = 0; c < values.size(); ++c) views_[c] = CellView::Of(values[c]);
+  return views_;
+}
+
+const std::vector<CellView>& TCustomADODataSet::ViewsOf(const sqlengine::PackedRow& row) {
+  int count = row.GetCount();
+  views_.resize(count);
+  for (int c = 0; c < count; ++c) views_[c] = row.Get(c);
+  return views_;
 }
 
 void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& original) {
@@ -606,21 +638,22 @@ void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& origin
     return "DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?";
   });
   ResetOnExit done{st};
-  st.Bind(1, Cell::Int(rowid));
+  st.Bind(1, CellView::Int(rowid));
   while (st.Step()) {}
   if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
 }
 
 void TCustomADODataSet::InternalPost(Integer record, bool inserting, std::vector<Cell>& values) {
-  if (holdChanges_) return;
   sqlengine::WriteTransaction tx(connection_->GetDatabase());
   if (inserting) {
-    std::vector<Cell> stored;
-    Int64 rowid = WriteInsert(values, stored);
-    FillInserted(values, rowid, stored);
+    std::vector<FilledValue> filled;
+    Int64 rowid = WriteInsert(ViewsOf(values), filled);
+    for (size_t c : writable_)
+      if (columns_[c].rowid && values[c].IsNull()) values[c] = Cell::Int(rowid);
+    for (FilledValue& f : filled) values[f.column] = std::move(f.value);
     SetRecordKey(record, rowid);
   } else {
-    WriteUpdate(RecordKey(record), GetOriginalValues(record), values);
+    WriteUpdate(RecordKey(record), GetOriginalValues(record), ViewsOf(values));
   }
   tx.Commit();
 }
@@ -642,28 +675,33 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   struct Inserted {
     Integer record;
     Int64 rowid;
-    std::vector<Cell> stored;
+    size_t firstFilled, endFilled;  // its values in filled
   };
   std::vector<Inserted> inserted;
+  std::vector<FilledValue> filled;
+  inserted.reserve(pending.size());
   {
     sqlengine::WriteTransaction tx(connection_->GetDatabase());
     for (Integer record : pending) {
       switch (GetRecordStatus(record)) {
         case usInserted: {
-          Inserted& i = inserted.emplace_back(Inserted{record, 0, {}});
-          i.rowid = WriteInsert(GetPostedValues(record), i.stored);
+          size_t first = filled.size();
+          Int64 rowid = WriteInsert(ViewsOf(GetPostedValues(record)), filled);
+          inserted.push_back({record, rowid, first, filled.size()});
           break;
         }
-        case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), GetPostedValues(record)); break;
+        case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), ViewsOf(GetPostedValues(record))); break;
         case usDeleted: WriteDelete(RecordKey(record), GetOriginalValues(record)); break;
         default: break;
       }
     }
     tx.Commit();
   }
-  for (Inserted& i : inserted) {
+  for (const Inserted& i : inserted) {
     SetRecordKey(i.record, i.rowid);
-    FillInserted(GetPostedValues(i.record), i.rowid, i.stored);
+    for (size_t c : writable_)
+      if (columns_[c].rowid && GetPostedValues(i.record).Get(c).IsNull()) FillPostedValue(i.record, c, CellView::Int(i.rowid));
+    for (size_t f = i.firstFilled; f < i.endFilled; ++f) FillPostedValue(i.record, filled[f].column, CellView::Of(filled[f].value));
   }
   AcceptPendingChanges();
   DataEvent(deDataSetChange, 0);

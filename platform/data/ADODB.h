@@ -244,12 +244,18 @@ private:
   void LoadRows(sqlengine::Statement& st, Integer first, bool withRowid);
   void CheckRowUnchanged(Int64 rowid, const std::vector<sqlengine::Cell>& original);
   void WriteUpdate(Int64 rowid, const std::vector<sqlengine::Cell>& original,
-                   const std::vector<sqlengine::Cell>& values);
-  // Writes a new row; returns its rowid, and in stored what the database put into the columns
-  // left empty other than the rowid (auto-increment values, defaults), for FillInserted.
-  Int64 WriteInsert(const std::vector<sqlengine::Cell>& values, std::vector<sqlengine::Cell>& stored);
-  // The columns left empty of the row written from values show what the database put there.
-  void FillInserted(std::vector<sqlengine::Cell>& values, Int64 rowid, std::vector<sqlengine::Cell>& stored) const;
+                   const std::vector<sqlengine::CellView>& values);
+  // A value the database gave a column other than the rowid that a new row left empty (a default).
+  struct FilledValue;
+  // Writes a new row; returns its rowid (which goes into the rowid column when the row left it
+  // empty), and adds to filled what the database put into the other columns left empty
+  // (auto-increment values, defaults).
+  Int64 WriteInsert(const std::vector<sqlengine::CellView>& values, std::vector<FilledValue>& filled);
+  bool LeavesEmptyAsBefore(const std::vector<sqlengine::CellView>& values) const;
+  void PrepareInsert(const std::vector<sqlengine::CellView>& values);
+  // The values of a row as the writes read them, in a buffer kept from row to row.
+  const std::vector<sqlengine::CellView>& ViewsOf(const std::vector<sqlengine::Cell>& values);
+  const std::vector<sqlengine::CellView>& ViewsOf(const sqlengine::PackedRow& row);
   void WriteDelete(Int64 rowid, const std::vector<sqlengine::Cell>& original);
   // The columns named, quoted, each followed by suffix, separated by commas.
   String ColumnList(const std::vector<size_t>& columns, const char* suffix) const;
@@ -267,9 +273,15 @@ private:
   String table_;  // the table changes go to; empty when the result cannot be updated
   std::vector<Column> columns_;
   std::vector<size_t> writable_;  // the columns that come from the update table
-  // The columns an insert gives and those it leaves empty, kept from one insert to the next so
-  // that a batch of inserts does not allocate them for every row.
-  std::vector<size_t> given_, left_;
+  // The last insert: the columns it gave, those it left empty and those of these it reads back
+  // (all but the rowid), and its statement; a batch of rows that leave the same columns empty
+  // writes them all with it. Kept with them: what the database stored in the columns read back,
+  // and the values a write reads.
+  std::vector<size_t> given_, left_, readBack_;
+  std::vector<char> leftEmpty_;  // per writable column
+  sqlengine::Statement* insert_ = nullptr;
+  std::vector<sqlengine::Cell> stored_;
+  std::vector<sqlengine::CellView> views_;
   struct KeptStatement {
     char kind;
     std::vector<size_t> columns;

@@ -23,6 +23,7 @@ namespace sqlengine {
 struct Cell;
 struct CellView;
 class PackedRow;
+class RowBuilder;
 }  // namespace sqlengine
 
 class TDataSet;
@@ -237,8 +238,9 @@ protected:
   [[noreturn]] void AccessError(const char* typeName) const;
   [[noreturn]] void RangeError(const String& value, const String& min, const String& max) const;
   sqlengine::CellView ReadCell() const;
-  // The value is taken over (moved), not copied: every field set of an edit passes here.
-  void SetCell(sqlengine::Cell&& Value);
+  // The value is copied into the record's cell, whose text keeps its memory for it: every field
+  // set of an edit passes here.
+  void SetCell(const sqlengine::CellView& Value);
   void SetNull();
   // A string value stored in whatever cell kind the column gave (computed columns vary).
   String CellAsString() const;
@@ -767,7 +769,8 @@ protected:
   // AddLoadedRecord (Refresh calls it again); InternalPost writes a posted record (it may replace
   // the values, e.g. after reading back defaults, and set the record's key); InternalDelete removes
   // one. When holdChanges_ is set, posts and deletions are kept on the client as pending changes
-  // with their original values, for the concrete dataset to apply later.
+  // with their original values, for the concrete dataset to apply later: a post then does not
+  // call InternalPost.
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
   virtual void InternalPost(Integer record, bool inserting, std::vector<sqlengine::Cell>& values) {}
@@ -777,14 +780,17 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
   // The record store, for concrete datasets.
-  void AddLoadedRecord(Int64 key, sqlengine::PackedRow values);
+  // Adds a record of the values row holds; row starts the next record.
+  void AddLoadedRecord(Int64 key, sqlengine::RowBuilder& row);
   Int64 RecordKey(Integer record) const;
   void SetRecordKey(Integer record, Int64 key);
   // The values as read from the database (or last written to it), before pending changes.
   std::vector<sqlengine::Cell> GetOriginalValues(Integer record) const;
   // The values a held change posted, as they were posted (empty for a deletion); the concrete
-  // dataset completes them with what the database gave (keys, defaults) once they are written.
-  std::vector<sqlengine::Cell>& GetPostedValues(Integer record);
+  // dataset completes them with what the database gave (keys, defaults) once they are written
+  // (FillPostedValue). The row is valid until the store changes.
+  const sqlengine::PackedRow& GetPostedValues(Integer record) const;
+  void FillPostedValue(Integer record, Integer column, const sqlengine::CellView& value);
   TUpdateStatus GetRecordStatus(Integer record) const;
   // Records with pending changes, in the order they were first changed.
   std::vector<Integer> GetPendingRecords() const;
@@ -793,6 +799,8 @@ protected:
   // Drops the pending changes: records come back as they were read.
   void DiscardPendingChanges();
   void ReserveRecords(Integer count);
+  // The bytes the record store holds for the records' values.
+  size_t GetRecordBytes() const;
   // Shows the record at Position (0-based, in the dataset's order) through the fields without
   // moving the cursor or telling anyone, as a data link shows the records of its window; -1 (or
   // the cursor's own position, whose edits then show) shows the cursor's record again. A position
@@ -839,7 +847,7 @@ private:
                        TLocateOptions options, Integer from);
   void CalculateFields(Integer record);
   sqlengine::CellView GetFieldCell(const TField* field) const;
-  void WriteFieldCell(TField* field, sqlengine::Cell&& value);
+  void WriteFieldCell(TField* field, const sqlengine::CellView& value);
   Integer GetActiveRecordIndex() const;
   bool MasterAccepts();
   void SendDataEvent(TDataEvent event, NativeInt info);

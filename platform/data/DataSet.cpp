@@ -35,22 +35,23 @@ constinit TUnit DataClassesUnit("DataClasses", {&ClassesUnit}, RegisterDataClass
 namespace {
 struct StoredRecord {
   Int64 key = 0;
-  PackedRow values;                     // as read from the database (or written to it)
-  // A held change's values as posted, unpacked until the concrete dataset has written them: a
-  // batch binds them as they are, and each record is packed once, when its change is accepted.
-  std::vector<Cell> posted;
-  std::vector<Cell> calc;               // calculated and lookup values
+  PackedRow values;  // as read from the database (or written to it)
+  PackedRow posted;  // a held change's values as posted, until the concrete dataset wrote them
+  std::vector<Cell> calc;  // calculated and lookup values
   TUpdateStatus status = usUnmodified;
   bool removed = false;
   bool calcValid = false;
 
-  bool HasPosted() const { return !posted.empty(); }
-  CellView Get(Integer column) const { return HasPosted() ? CellView::Of(posted[column]) : values.Get(column); }
-  std::vector<Cell> Unpack() const { return HasPosted() ? posted : values.Unpack(); }
+  bool HasPosted() const { return !posted.IsEmpty(); }
+  const PackedRow& Current() const { return HasPosted() ? posted : values; }
 };
 }  // namespace
 
+// The records' values live in the store's arena: a row replaced or gone leaves its slot to the
+// next row of its size, and once more than half of what the arena holds lies free, the live rows
+// move into a fresh arena, so a dataset edited for a long time stays near the size of its rows.
 struct TDataSetStore {
+  TRowArena arena;
   std::vector<StoredRecord> records;
   std::vector<Integer> view;  // record indices in dataset order
   std::vector<Integer> positionOf;
@@ -69,6 +70,31 @@ struct TDataSetStore {
     return record >= 0 && record < static_cast<Integer>(positionOf.size()) ? positionOf[record] : -1;
   }
   Integer Count() const { return static_cast<Integer>(view.size()); }
+
+  // The row slot holds becomes cells, packed (the former row given back first, so that its slot
+  // can take the new one).
+  void Store(PackedRow& slot, const std::vector<Cell>& cells, bool roomInEmptyCells = false) {
+    slot.Release(arena);
+    slot = PackedRow::Pack(cells, arena, roomInEmptyCells);
+    CompactWhenWasteful();
+  }
+  void Drop(PackedRow& slot) {
+    slot.Release(arena);
+    CompactWhenWasteful();
+  }
+
+private:
+  // A dataset of a few rows never compacts: a block or two is no waste worth the copy.
+  static constexpr size_t kLeastWaste = 4 * TRowArena::kLargestBlock;
+  void CompactWhenWasteful() {
+    if (arena.GetFreeBytes() < kLeastWaste || arena.GetFreeBytes() * 2 < arena.GetHeldBytes()) return;
+    TRowArena fresh;
+    for (StoredRecord& r : records) {
+      r.values = r.values.CopyTo(fresh);
+      r.posted = r.posted.CopyTo(fresh);
+    }
+    arena = std::move(fresh);
+  }
 };
 
 namespace {
@@ -388,24 +414,29 @@ void TDataSet::DestroyDefaultFields() {
 
 // ---- the record store for concrete datasets -----------------------------------------------------
 
-void TDataSet::AddLoadedRecord(Int64 key, PackedRow values) {
-  StoredRecord r;
+void TDataSet::AddLoadedRecord(Int64 key, sqlengine::RowBuilder& row) {
+  StoredRecord& r = store_->records.emplace_back();
   r.key = key;
-  r.values = std::move(values);
-  store_->records.push_back(std::move(r));
+  r.values = row.Finish(store_->arena);
 }
 
 void TDataSet::ReserveRecords(Integer count) { store_->records.reserve(count); }
+size_t TDataSet::GetRecordBytes() const { return store_->arena.GetHeldBytes(); }
 Int64 TDataSet::RecordKey(Integer record) const { return store_->records.at(record).key; }
 void TDataSet::SetRecordKey(Integer record, Int64 key) { store_->records.at(record).key = key; }
 TUpdateStatus TDataSet::GetRecordStatus(Integer record) const { return store_->records.at(record).status; }
 
 std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const { return store_->records.at(record).values.Unpack(); }
 
-std::vector<Cell>& TDataSet::GetPostedValues(Integer record) {
+const PackedRow& TDataSet::GetPostedValues(Integer record) const { return store_->records.at(record).posted; }
+
+void TDataSet::FillPostedValue(Integer record, Integer column, const CellView& value) {
   StoredRecord& r = store_->records.at(record);
   r.calcValid = false;
-  return r.posted;
+  if (r.posted.Fill(column, value)) return;
+  std::vector<Cell> cells = r.posted.Unpack();
+  value.AssignTo(cells.at(column));
+  store_->Store(r.posted, cells, true);
 }
 
 // A held insertion deleted again is listed still, but no longer pending.
@@ -418,25 +449,32 @@ std::vector<Integer> TDataSet::GetPendingRecords() const {
 }
 
 void TDataSet::AcceptPendingChanges() {
-  for (Integer record : std::exchange(store_->pending, {})) {
-    StoredRecord& r = store_->records[record];
-    if (r.HasPosted()) r.values = PackedRow(std::exchange(r.posted, {}));
+  auto& st = *store_;
+  for (Integer record : std::exchange(st.pending, {})) {
+    StoredRecord& r = st.records[record];
+    if (r.status == usDeleted) {
+      st.Drop(r.values);
+    } else if (r.HasPosted()) {
+      st.Drop(r.values);
+      r.values = std::exchange(r.posted, {});
+    }
     r.status = usUnmodified;
   }
 }
 
 void TDataSet::DiscardPendingChanges() {
   CheckBrowseMode();
-  for (StoredRecord& r : store_->records) {
+  auto& st = *store_;
+  for (StoredRecord& r : st.records) {
     if (r.status == usInserted) r.removed = true;
     else if (r.status != usUnmodified) r.removed = false;
     r.status = usUnmodified;
-    r.posted = {};
+    st.Drop(r.posted);
     r.calcValid = false;
   }
-  store_->pending.clear();
+  st.pending.clear();
   RebuildView();
-  PlaceCursor(std::min(store_->current, store_->Count() - 1));
+  PlaceCursor(std::min(st.current, st.Count() - 1));
   DataEvent(deDataSetChange, 0);
 }
 
@@ -689,7 +727,7 @@ void TDataSet::Edit() {
   Fire(beforeEdit_);
   auto& st = *store_;
   st.editRecord = st.view[st.current];
-  st.edit = st.records[st.editRecord].Unpack();
+  st.records[st.editRecord].Current().UnpackInto(st.edit);
   SetState(dsEdit);
   DataEvent(deRecordChange, 0);
   Fire(afterEdit_);
@@ -710,9 +748,9 @@ void TDataSet::StartInsert(bool append) {
   st.view.insert(st.view.begin() + position, st.editRecord);
   st.positionsValid = false;
   st.current = position;
-  // Every cell of the new record empty; a buffer the last edit left behind is used again.
-  st.edit.clear();
+  // Every cell of the new record empty; the cells the last edit left behind are used again.
   st.edit.resize(FieldDefs.GetCount());
+  for (Cell& cell : st.edit) cell = Cell();
   // An appended record stands after the last one: the dataset is at its end.
   bof_ = false;
   eof_ = append;
@@ -777,19 +815,22 @@ void TDataSet::CommitEdit() {
   auto& st = *store_;
   bool inserting = state_ == dsInsert;
   Integer record = st.editRecord;
-  // Held changes reach the database at UpdateBatch, so the edit buffer is taken as it is; a post
-  // that writes keeps it until the write succeeded.
-  std::vector<Cell> values = holdChanges_ ? std::move(st.edit) : st.edit;
-  InternalPost(record, inserting, values);
-  StoredRecord& r = st.records[record];
-  if (holdChanges_ && r.status == usUnmodified) {
-    st.pending.push_back(record);
-    r.status = inserting ? usInserted : usModified;
+  if (holdChanges_) {
+    // Held changes reach the database at UpdateBatch: the edit is packed as posted (a new record
+    // with room for the key and defaults the database gives it) and its buffer kept for the next.
+    StoredRecord& r = st.records[record];
+    if (r.status == usUnmodified) {
+      st.pending.push_back(record);
+      r.status = inserting ? usInserted : usModified;
+    }
+    st.Store(r.posted, st.edit, r.status == usInserted);
+  } else {
+    // The edit stays as it was until the write succeeded.
+    std::vector<Cell> values = st.edit;
+    InternalPost(record, inserting, values);
+    st.Store(st.records[record].values, values);
   }
-  if (holdChanges_) r.posted = std::move(values);
-  else r.values = PackedRow(values);
-  r.calcValid = false;
-  st.edit.clear();
+  st.records[record].calcValid = false;
   st.editRecord = -1;
 }
 
@@ -827,7 +868,9 @@ void TDataSet::Delete() {
       if (r.status == usUnmodified) st.pending.push_back(record);
       r.status = usDeleted;
     }
-    r.posted = {};
+    st.Drop(r.posted);
+  } else {
+    st.Drop(r.values);
   }
   r.removed = true;
   st.edit.clear();
@@ -912,7 +955,7 @@ CellView TDataSet::GetFieldCell(const TField* field) const {
   }
   if (field->fieldNo_ <= 0) return {};
   if (record == st.editRecord) return CellView::Of(st.edit[field->fieldNo_ - 1]);
-  return st.records[record].Get(field->fieldNo_ - 1);
+  return st.records[record].Current().Get(field->fieldNo_ - 1);
 }
 
 void TDataSet::CalculateFields(Integer record) {
@@ -933,11 +976,11 @@ void TDataSet::CalculateFields(Integer record) {
   Fire(onCalcFields_);
 }
 
-void TDataSet::WriteFieldCell(TField* field, Cell&& value) {
+void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
   auto& st = *store_;
   if (field->calcSlot_ >= 0) {
     if (state_ != dsCalcFields) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
-    st.records[GetActiveRecordIndex()].calc[field->calcSlot_] = std::move(value);
+    value.AssignTo(st.records[GetActiveRecordIndex()].calc[field->calcSlot_]);
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert) {
@@ -951,10 +994,11 @@ void TDataSet::WriteFieldCell(TField* field, Cell&& value) {
   Integer column = field->fieldNo_ - 1;
   Cell& slot = st.edit[column];
   if (!field->onValidate_) {
-    slot = std::move(value);
+    value.AssignTo(slot);
   } else {
     // The old value goes back if the field refuses the new one.
-    Cell old = std::exchange(slot, std::move(value));
+    Cell old = std::move(slot);
+    value.AssignTo(slot);
     auto putOldBack = OnFailure([&] { if (st.editRecord == record) st.edit[column] = std::move(old); });
     field->Validate();
   }

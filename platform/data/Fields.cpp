@@ -194,12 +194,12 @@ CellView TField::ReadCell() const {
   return dataSet_->GetFieldCell(this);
 }
 
-void TField::SetCell(sqlengine::Cell&& Value) {
+void TField::SetCell(const CellView& Value) {
   if (!dataSet_) DatabaseErrorFmt("Field '%s' has no dataset", {GetDisplayName()});
-  dataSet_->WriteFieldCell(this, std::move(Value));
+  dataSet_->WriteFieldCell(this, Value);
 }
 
-void TField::SetNull() { SetCell(sqlengine::Cell()); }
+void TField::SetNull() { SetCell(CellView()); }
 
 String TField::CellAsString() const {
   CellView v = ReadCell();
@@ -298,7 +298,7 @@ void TStringField::SetAsString(const String& Value) {
     for (unsigned char ch : Value) chars += (ch & 0xC0) != 0x80;
     if (chars > size_) DatabaseErrorFmt(DBMsg::ValueTooLong, {GetDisplayName(), IntToStr(size_)});
   }
-  SetCell(Cell::Text(Value));
+  SetCell(CellView::Text(Value));
 }
 
 Integer TStringField::GetAsInteger() const { return StrToInt(GetAsString()); }
@@ -396,7 +396,7 @@ void TIntegerField::SetAsLargeInt(Int64 Value) {
     hi = maxValue_;
   }
   if (Value < lo || Value > hi) RangeError(IntToStr(Value), IntToStr(lo), IntToStr(hi));
-  SetCell(Cell::Int(Value));
+  SetCell(CellView::Int(Value));
 }
 
 void TIntegerField::SetAsFloat(double Value) {
@@ -463,7 +463,7 @@ void TFloatField::SetAsFloat(double Value) {
   if (!std::isfinite(Value)) RangeError(FloatToStr(Value), "-INF", "INF");
   if ((minValue_ != 0 || maxValue_ != 0) && (Value < minValue_ || Value > maxValue_))
     RangeError(FloatToStr(Value), FloatToStr(minValue_), FloatToStr(maxValue_));
-  SetCell(Cell::Real(Rounded(Value)));
+  SetCell(CellView::Real(Rounded(Value)));
 }
 
 Integer TFloatField::GetAsInteger() const {
@@ -570,7 +570,7 @@ bool TBooleanField::GetAsBoolean() const {
   }
 }
 
-void TBooleanField::SetAsBoolean(bool Value) { SetCell(Cell::Int(Value ? 1 : 0)); }
+void TBooleanField::SetAsBoolean(bool Value) { SetCell(CellView::Int(Value ? 1 : 0)); }
 
 String TBooleanField::GetAsString() const {
   if (IsNull()) return "";
@@ -624,7 +624,7 @@ void TDateTimeField::SetAsDateTime(TDateTime Value) {
   if (!std::isfinite(Value)) throw EConvertError(DBFormat(DBMsg::InvalidDateTime, {FloatToStr(Value)}));
   if (dataType_ == ftDate) Value = std::trunc(Value);
   else if (dataType_ == ftTime) Value = TimeOf(Value);
-  SetCell(Cell::Real(Value));
+  SetCell(CellView::Real(Value));
 }
 
 void TDateTimeField::SetAsString(const String& Value) {
@@ -667,7 +667,7 @@ String TBlobField::GetAsString() const { return CellAsString(); }
 
 void TBlobField::SetAsString(const String& Value) {
   bool text = dataType_ == ftMemo || dataType_ == ftWideMemo || dataType_ == ftFmtMemo;
-  SetCell(text ? Cell::Text(Value) : Cell::Blob(Value));
+  SetCell(text ? CellView::Text(Value) : CellView::Blob(Value));
 }
 
 Integer TBlobField::GetBlobSize() const { return static_cast<Integer>(ReadCell().s.size()); }
@@ -696,7 +696,7 @@ Variant TVariantField::GetAsVariant() const {
   }
 }
 
-void TVariantField::SetAsVariant(const Variant& Value) { SetCell(sqlengine::CellFromVariant(Value)); }
+void TVariantField::SetAsVariant(const Variant& Value) { SetCell(CellView::Of(sqlengine::CellFromVariant(Value))); }
 
 TAggregateField::TAggregateField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) {
   SetFieldKind(fkAggregate);

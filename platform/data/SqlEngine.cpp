@@ -14,7 +14,9 @@ namespace sqlengine {
 
 // ---- cells --------------------------------------------------------------------------------------
 
-bool Cell::operator==(const Cell& o) const {
+bool Cell::operator==(const Cell& o) const { return CellView::Of(*this) == CellView::Of(o); }
+
+bool CellView::operator==(const CellView& o) const {
   if (kind != o.kind) return false;
   switch (kind) {
     case CellKind::Null: return true;
@@ -26,11 +28,17 @@ bool Cell::operator==(const Cell& o) const {
 
 Cell CellView::ToCell() const {
   Cell c;
-  c.kind = kind;
-  c.i = i;
-  c.d = d;
-  if (kind == CellKind::Text || kind == CellKind::Blob) c.s.assign(s);
+  AssignTo(c);
   return c;
+}
+
+void CellView::AssignTo(Cell& cell) const {
+  cell.kind = kind;
+  cell.i = i;
+  cell.d = d;
+  // Appending to the cleared text copies the bytes with fewer checks than assigning them.
+  cell.s.clear();
+  if (kind == CellKind::Text || kind == CellKind::Blob) cell.s.append(s);
 }
 
 double RoundToDecimals(double value, int decimals) {
@@ -52,19 +60,15 @@ Cell CellFromVariant(const Variant& v) {
 
 namespace {
 constexpr size_t kOffsetSize = sizeof(uint32_t);
+// What an empty cell packed with room holds: its kind byte and room for a number.
+constexpr size_t kRoomyEmptySize = 1 + 8;
 
-template <class T> T LoadAt(const std::string& bytes, size_t at) {
+template <class T> T LoadAt(const char* bytes, size_t at) {
   T v;
-  std::memcpy(&v, bytes.data() + at, sizeof v);
+  std::memcpy(&v, bytes + at, sizeof v);
   return v;
 }
-}  // namespace
 
-PackedRow::Builder::Builder(int columns) : columns_(columns) {
-  bytes_.assign(columns * kOffsetSize, '\0');
-}
-
-namespace {
 // One cell of a packed row: its kind, then 8 bytes for a number or the length and the bytes.
 size_t EncodedSize(const CellView& v) {
   switch (v.kind) {
@@ -93,59 +97,62 @@ inline char* Encode(char* out, const CellView& v) {
   }
   return out;
 }
-}  // namespace
 
-void PackedRow::Builder::Add(const CellView& v) {
-  auto offset = static_cast<uint32_t>(bytes_.size());
-  std::memcpy(bytes_.data() + next_++ * kOffsetSize, &offset, sizeof offset);
-  bytes_.resize(offset + EncodedSize(v));
-  Encode(bytes_.data() + offset, v);
+size_t PackedSize(const CellView& v, bool roomInEmptyCells) {
+  return v.IsNull() && roomInEmptyCells ? kRoomyEmptySize : EncodedSize(v);
 }
 
-PackedRow PackedRow::Builder::Finish() {
-  // The row gets an exact-size copy; the builder keeps its buffer for the next row.
+static_assert(static_cast<char>(CellKind::Null) == 0);
+inline char* PackCell(char* out, const CellView& v, bool roomInEmptyCells) {
+  if (!v.IsNull() || !roomInEmptyCells) return Encode(out, v);
+  std::memset(out, 0, kRoomyEmptySize);
+  return out + kRoomyEmptySize;
+}
+}  // namespace
+
+PackedRow::PackedRow(const char* bytes, size_t size, TRowArena& arena)
+    : data_(arena.Allocate(size)), size_(static_cast<uint32_t>(size)) {
+  std::memcpy(data_, bytes, size);
+}
+
+// Made at its size and written in place: every posted record passes here.
+PackedRow PackedRow::Pack(const std::vector<Cell>& cells, TRowArena& arena, bool roomInEmptyCells) {
+  // The cells are read through a pointer of their own: the writes into the row could otherwise
+  // be any of the vector's members, to be read again after each.
+  const Cell* cell = cells.data();
+  size_t count = cells.size();
+  if (count == 0) return {};
+  size_t size = count * kOffsetSize;
+  for (size_t i = 0; i < count; ++i) size += PackedSize(CellView::Of(cell[i]), roomInEmptyCells);
   PackedRow row;
-  row.bytes_ = bytes_;
-  bytes_.resize(columns_ * kOffsetSize);
-  next_ = 0;
+  row.data_ = arena.Allocate(size);
+  row.size_ = static_cast<uint32_t>(size);
+  char* out = row.data_ + count * kOffsetSize;
+  for (size_t i = 0; i < count; ++i) {
+    auto offset = static_cast<uint32_t>(out - row.data_);
+    std::memcpy(row.data_ + i * kOffsetSize, &offset, sizeof offset);
+    out = PackCell(out, CellView::Of(cell[i]), roomInEmptyCells);
+  }
   return row;
 }
 
-namespace {
-size_t PackedSize(const std::vector<Cell>& cells) {
-  size_t size = cells.size() * kOffsetSize;
-  for (const Cell& c : cells) size += EncodedSize(CellView::Of(c));
-  return size;
-}
-}  // namespace
-
-// Made at its size and written in place: every posted record passes here.
-PackedRow::PackedRow(const std::vector<Cell>& cells) : bytes_(PackedSize(cells), '\0') {
-  char* out = bytes_.data() + cells.size() * kOffsetSize;
-  for (size_t i = 0; i < cells.size(); ++i) {
-    auto offset = static_cast<uint32_t>(out - bytes_.data());
-    std::memcpy(bytes_.data() + i * kOffsetSize, &offset, sizeof offset);
-    out = Encode(out, CellView::Of(cells[i]));
-  }
-}
-
 int PackedRow::GetCount() const {
-  if (bytes_.empty()) return 0;
-  return static_cast<int>(LoadAt<uint32_t>(bytes_, 0) / kOffsetSize);
+  if (size_ == 0) return 0;
+  return static_cast<int>(LoadAt<uint32_t>(data_, 0) / kOffsetSize);
 }
 
 CellView PackedRow::Get(int column) const {
-  auto at = LoadAt<uint32_t>(bytes_, column * kOffsetSize);
+  auto at = LoadAt<uint32_t>(data_, column * kOffsetSize);
   CellView v;
-  v.kind = static_cast<CellKind>(bytes_[at++]);
+  v.kind = static_cast<CellKind>(data_[at++]);
   switch (v.kind) {
     case CellKind::Null: break;
-    case CellKind::Int: v.i = LoadAt<int64_t>(bytes_, at); break;
-    case CellKind::Real: v.d = LoadAt<double>(bytes_, at); break;
+    case CellKind::Int: v.i = LoadAt<int64_t>(data_, at); break;
+    case CellKind::Real: v.d = LoadAt<double>(data_, at); break;
     case CellKind::Text:
     case CellKind::Blob: {
-      auto n = LoadAt<uint32_t>(bytes_, at);
-      v.s = std::string_view(bytes_.data() + at + sizeof n, n);
+      auto n = LoadAt<uint32_t>(data_, at);
+      v.s = std::string_view(data_ + at + sizeof n, n);
       break;
     }
   }
@@ -154,10 +161,50 @@ CellView PackedRow::Get(int column) const {
 
 std::vector<Cell> PackedRow::Unpack() const {
   std::vector<Cell> cells;
-  int n = GetCount();
-  cells.reserve(n);
-  for (int c = 0; c < n; ++c) cells.push_back(Get(c).ToCell());
+  UnpackInto(cells);
   return cells;
+}
+
+void PackedRow::UnpackInto(std::vector<Cell>& cells) const {
+  int n = GetCount();
+  cells.resize(n);
+  for (int c = 0; c < n; ++c) Get(c).AssignTo(cells[c]);
+}
+
+// The bytes from a cell's start to the next cell's (or the row's end).
+size_t PackedRow::Room(int column) const {
+  size_t end = column + 1 < GetCount() ? LoadAt<uint32_t>(data_, (column + 1) * kOffsetSize) : size_;
+  return end - LoadAt<uint32_t>(data_, column * kOffsetSize);
+}
+
+bool PackedRow::Fill(int column, const CellView& value) {
+  if (EncodedSize(value) > Room(column)) return false;
+  Encode(data_ + LoadAt<uint32_t>(data_, column * kOffsetSize), value);
+  return true;
+}
+
+PackedRow PackedRow::CopyTo(TRowArena& arena) const { return IsEmpty() ? PackedRow() : PackedRow(data_, size_, arena); }
+
+void PackedRow::Release(TRowArena& arena) {
+  if (!IsEmpty()) arena.Release(data_, size_);
+  *this = PackedRow();
+}
+
+RowBuilder::RowBuilder(int columns) : columns_(columns) { bytes_.assign(columns * kOffsetSize, '\0'); }
+
+void RowBuilder::Add(const CellView& v) {
+  auto offset = static_cast<uint32_t>(bytes_.size());
+  std::memcpy(bytes_.data() + next_++ * kOffsetSize, &offset, sizeof offset);
+  bytes_.resize(offset + EncodedSize(v));
+  Encode(bytes_.data() + offset, v);
+}
+
+PackedRow RowBuilder::Finish(TRowArena& arena) {
+  // The builder keeps its buffer for the next row.
+  PackedRow row = columns_ == 0 ? PackedRow() : PackedRow(bytes_.data(), bytes_.size(), arena);
+  bytes_.resize(columns_ * kOffsetSize);
+  next_ = 0;
+  return row;
 }
 
 // ---- declared types -----------------------------------------------------------------------------
@@ -430,7 +477,7 @@ int Statement::GetParamIndex(const String& nameWithPrefix) const {
   return sqlite3_bind_parameter_index(stmt_, nameWithPrefix.c_str());
 }
 
-void Statement::Bind(int index, const Cell& value) {
+void Statement::Bind(int index, const CellView& value) {
   int rc = SQLITE_OK;
   switch (value.kind) {
     case CellKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
@@ -452,7 +499,7 @@ void Statement::FailToBind(int index) { db_.Fail("Cannot bind parameter " + std:
 
 // Numbers that are stored converted are bound straight from the cell (every value of a batch
 // passes here); anything else as the cell holds it.
-void Statement::BindStored(int index, const Cell& client, TFieldType type, int scale) {
+void Statement::BindStored(int index, const CellView& client, TFieldType type, int scale) {
   if (IsDateTime(type) && client.kind == CellKind::Real) {
     if (index < 1 || index > static_cast<int>(converted_.size())) return CheckBound(SQLITE_RANGE, index);
     String& text = converted_[index - 1];
@@ -530,7 +577,7 @@ bool IsRowidColumn(Database& db, const String& table, const String& column) {
   // Only a key of one column is the rowid.
   int keys = 0;
   Statement info(db, "SELECT count(*) FROM pragma_table_info(?) WHERE pk > 0");
-  info.Bind(1, Cell::Text(table));
+  info.Bind(1, CellView::Text(table));
   if (info.Step()) keys = static_cast<int>(info.GetColumn(0).i);
   return keys == 1;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/DBCommon.h"
+#include "platform/data/RowArena.h"
 #include "platform/rtl/Units.h"
 #include "platform/rtl/Variant.h"
 
@@ -61,37 +62,60 @@ struct CellView {
   std::string_view s;
 
   bool IsNull() const { return kind == CellKind::Null; }
+  bool operator==(const CellView& o) const;
   Cell ToCell() const;
+  // Copies the value into cell, whose text keeps its memory.
+  void AssignTo(Cell& cell) const;
   static CellView Of(const Cell& c) { return {c.kind, c.i, c.d, c.s}; }
+  static CellView Int(int64_t v) { return {CellKind::Int, v, 0, {}}; }
+  static CellView Real(double v) { return {CellKind::Real, 0, v, {}}; }
+  static CellView Text(std::string_view v) { return {CellKind::Text, 0, 0, v}; }
+  static CellView Blob(std::string_view v) { return {CellKind::Blob, 0, 0, v}; }
 };
 
-// A row packed into one allocation: a table of column offsets, then per column a kind byte and
-// its payload (8 bytes for numbers, length and bytes for text). Snapshots of many rows stay small
-// and are read without unpacking.
+// A row packed into memory of a record store's arena: a table of column offsets, then per column a
+// kind byte and its payload (8 bytes for numbers, length and bytes for text). Snapshots of many
+// rows stay small and are read without unpacking. A PackedRow only names the row's memory: the
+// store that packed it gives it back (Release) when the row is replaced or goes.
 class PackedRow {
 public:
   PackedRow() = default;
-  explicit PackedRow(const std::vector<Cell>& cells);
+  // A cell packed with room to spare (an empty cell of a new record keeps room for a number, for
+  // the key or default the database gives it) takes a later value of that size in place (Fill).
+  static PackedRow Pack(const std::vector<Cell>& cells, TRowArena& arena, bool roomInEmptyCells = false);
   int GetCount() const;
   CellView Get(int column) const;
   std::vector<Cell> Unpack() const;
-  bool IsEmpty() const { return bytes_.empty(); }
-  size_t GetByteSize() const { return bytes_.capacity(); }
+  // Unpacks into cells, whose texts keep their memory for the values that come.
+  void UnpackInto(std::vector<Cell>& cells) const;
+  bool IsEmpty() const { return size_ == 0; }
+  // Writes value over the cell at column when it has room for it; false (the row unchanged) when
+  // it has not.
+  bool Fill(int column, const CellView& value);
+  PackedRow CopyTo(TRowArena& arena) const;
+  // Gives the row's memory back to the arena it came from; the row is empty afterwards.
+  void Release(TRowArena& arena);
 
-  class Builder {
-  public:
-    explicit Builder(int columns);
-    void Add(const CellView& v);
-    PackedRow Finish();
+private:
+  friend class RowBuilder;
+  PackedRow(const char* bytes, size_t size, TRowArena& arena);
+  size_t Room(int column) const;
+  char* data_ = nullptr;
+  uint32_t size_ = 0;
+};
 
-  private:
-    std::string bytes_;
-    int columns_;
-    int next_ = 0;
-  };
+// Packs the rows a query reads, one cell at a time, in a buffer it keeps from row to row.
+class RowBuilder {
+public:
+  explicit RowBuilder(int columns);
+  void Add(const CellView& v);
+  // The row so far, packed into arena; the builder starts the next row.
+  PackedRow Finish(TRowArena& arena);
 
 private:
   std::string bytes_;
+  int columns_;
+  int next_ = 0;
 };
 
 // Money as it is kept and stored: rounded to its decimals, halves away from zero.
@@ -158,12 +182,12 @@ public:
   // 1-based, as SQLite numbers them; the name keeps its ':' prefix, or is empty for '?'.
   String GetParamName(int index) const;
   int GetParamIndex(const String& nameWithPrefix) const;
-  void Bind(int index, const Cell& value);
+  void Bind(int index, const CellView& value);
   // Binds a client value in its stored form, the storage conventions being applied in this layer
   // only: dates as "YYYY-MM-DD HH:MM:SS" text, Booleans as 0/1 (any non-zero reads as true),
   // money as REAL rounded to the field's scale. A date's text is kept with the statement until
   // the parameter is bound again, so the engine reads it where it is.
-  void BindStored(int index, const Cell& client, TFieldType type, int scale);
+  void BindStored(int index, const CellView& client, TFieldType type, int scale);
   void Reset();
   // True while a row is available; raises EDatabaseError with the engine's message on failure.
   bool Step();

@@ -6,12 +6,27 @@
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
 
+// A query that tells the bytes its records hold.
+class TMeasuredQuery : public TADOQuery {
+public:
+  using TADOQuery::TADOQuery;
+  using TDataSet::GetRecordBytes;
+};
+
 class ADOTest : public DataFixture {
 protected:
+  TMeasuredQuery* Measured(const String& sql, TADOLockType lock) {
+    auto* q = Own(new TMeasuredQuery(nullptr));
+    q->SetConnection(conn);
+    q->SetLockType(lock);
+    q->GetSQL()->SetText(sql);
+    return q;
+  }
   // A second workstation on the same file.
   TADOConnection* Second(Integer commandTimeout = 30) {
     auto* c = Own(new TADOConnection(nullptr));
@@ -295,6 +310,105 @@ TEST_F(ADOTest, EachRowOfABatchStoresItsOwnValues) {
   EXPECT_EQ(Stored("select code || ' ' || sent || ' ' || price from lines order by id"),
             "D0 2023-03-15 18:00:00 0.13|D1 2024-03-05 12:00:00 1.13|D2 1899-12-31 00:00:00 2.13|"
             "D3 0105-01-09 23:59:59 3.13");
+}
+
+// A default the database gives a new record of a batch may be longer than the room the record
+// kept for it: the record is packed again, and shows it once written.
+TEST_F(ADOTest, BatchInsertsShowLongDefaultsOnceWritten) {
+  conn->Execute("CREATE TABLE tagged (id INTEGER PRIMARY KEY, code TEXT, tag TEXT DEFAULT 'fresh from the database')");
+  TADOQuery* q = Query("select * from tagged order by id", ltBatchOptimistic);
+  q->Open();
+  for (const char* code : {"A", "B"}) {
+    q->Append();
+    q->FieldByName("code")->SetAsString(code);
+    if (String(code) == "B") q->FieldByName("tag")->SetAsString("mine");
+    q->Post();
+  }
+  q->UpdateBatch();
+  String rows;
+  for (q->First(); !q->GetEof(); q->Next())
+    rows += q->FieldByName("id")->GetAsString() + ":" + q->FieldByName("code")->GetAsString() + ":" +
+            q->FieldByName("tag")->GetAsString() + "|";
+  EXPECT_EQ(rows, "1:A:fresh from the database|2:B:mine|");
+  // The records hold what the table holds: a change is written without a conflict.
+  q->First();
+  q->Edit();
+  q->FieldByName("code")->SetAsString("A2");
+  q->Post();
+  q->UpdateBatch();
+  EXPECT_EQ(Stored("select code || ':' || tag from tagged order by id"), "A2:fresh from the database|B:mine");
+}
+
+// A deleted record leaves its room to the next record of its size, which shows only its own
+// values; the records around it keep theirs.
+TEST_F(ADOTest, ARecordInTheRoomOfADeletedOneShowsOnlyItsOwnValues) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  q->Delete();
+  q->Append();
+  q->FieldByName("code")->SetAsString("C9");
+  q->FieldByName("name")->SetAsString("Part 9");
+  q->FieldByName("qty")->SetAsFloat(90);
+  q->FieldByName("price")->SetAsFloat(9.5);
+  q->FieldByName("sent")->SetAsDateTime(EncodeDateTime(2024, 3, 9, 8, 30, 0, 0));
+  q->FieldByName("settled")->SetAsBoolean(true);
+  q->Post();
+  auto rows = [](TDataSet* d) {
+    String out;
+    for (d->First(); !d->GetEof(); d->Next())
+      for (const char* name : {"id", "code", "name", "qty", "price", "sent", "settled", "note", "1st"})
+        out += d->FieldByName(name)->GetAsString() + (String(name) == "1st" ? "|" : ",");
+    return out;
+  };
+  TADOQuery* fresh = Query("select * from lines order by id");
+  fresh->Open();
+  EXPECT_EQ(rows(q), rows(fresh));
+  q->Last();
+  EXPECT_EQ(q->FieldByName("code")->GetAsString() + "," + q->FieldByName("name")->GetAsString() + "," +
+                q->FieldByName("qty")->GetAsString() + "," + q->FieldByName("price")->GetAsString() + "," +
+                q->FieldByName("note")->GetAsString() + "," + q->FieldByName("1st")->GetAsString(),
+            "C9,Part 9,90,9.5,,0");
+  EXPECT_EQ(q->GetRecordCount(), 3);
+}
+
+// Edited over and over (held changes replaced, written and accepted, a held deletion brought
+// back), a dataset holds little more than its rows: the rooms of replaced rows are reused, and
+// the live rows move together once too much lies free.
+TEST_F(ADOTest, ADataSetEditedOverAndOverStaysNearTheSizeOfItsRows) {
+  AddLines(10);
+  TMeasuredQuery* q = Measured("select * from lines order by id", ltBatchOptimistic);
+  q->Open();
+  TField* note = q->FieldByName("note");
+  // Notes of ever other lengths, so that few rooms given back fit the next row exactly.
+  auto text = [](int i) { return String((i * 37) % 8000, static_cast<char>('a' + i % 26)); };
+  size_t most = 0;
+  auto edit = [&](int i, Integer recNo) {
+    q->SetRecNo(recNo);
+    q->Edit();
+    note->SetAsString(text(i));
+    q->Post();
+    most = std::max(most, q->GetRecordBytes());
+  };
+  for (int i = 0; i < 50000; ++i) {
+    edit(i, 1 + i % 10);
+    if (i % 1000 == 999) q->UpdateBatch();
+  }
+  q->First();
+  q->Delete();
+  for (int i = 50000; i < 100000; ++i) edit(i, 1 + i % 9);
+  EXPECT_LT(most, size_t{1} << 20);
+  q->CancelBatch();
+  ASSERT_EQ(q->GetRecordCount(), 10);
+  String lengths, expected;
+  for (q->First(); !q->GetEof(); q->Next()) {
+    lengths += std::to_string(note->GetAsString().size()) + "|";
+    expected += std::to_string(text(49990 + q->GetRecNo() - 1).size()) + "|";
+  }
+  EXPECT_EQ(lengths, expected);
+  EXPECT_EQ(Stored("select length(note) from lines order by id"), expected.substr(0, expected.size() - 1));
+  q->First();
+  EXPECT_EQ(note->GetAsString(), text(49990));
 }
 
 TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
