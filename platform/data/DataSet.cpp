@@ -71,11 +71,12 @@ struct TDataSetStore {
   }
   Integer Count() const { return static_cast<Integer>(view.size()); }
 
-  // The row slot holds becomes cells, packed (the former row given back first, so that its slot
-  // can take the new one).
+  // The row slot holds becomes cells, packed; the former row is given back once the new one is
+  // made, so that a failure keeps it.
   void Store(PackedRow& slot, const std::vector<Cell>& cells, bool roomInEmptyCells = false) {
+    PackedRow row = PackedRow::Pack(cells, arena, roomInEmptyCells);
     slot.Release(arena);
-    slot = PackedRow::Pack(cells, arena, roomInEmptyCells);
+    slot = row;
     CompactWhenWasteful();
   }
   void Drop(PackedRow& slot) {
@@ -86,12 +87,19 @@ struct TDataSetStore {
 private:
   // A dataset of a few rows never compacts: a block or two is no waste worth the copy.
   static constexpr size_t kLeastWaste = 4 * TRowArena::kLargestBlock;
+  // The records take their copies only once all are made: a failure leaves them where they were.
   void CompactWhenWasteful() {
     if (arena.GetFreeBytes() < kLeastWaste || arena.GetFreeBytes() * 2 < arena.GetHeldBytes()) return;
     TRowArena fresh;
-    for (StoredRecord& r : records) {
-      r.values = r.values.CopyTo(fresh);
-      r.posted = r.posted.CopyTo(fresh);
+    std::vector<PackedRow> copies;
+    copies.reserve(2 * records.size());
+    for (const StoredRecord& r : records) {
+      copies.push_back(r.values.CopyTo(fresh));
+      copies.push_back(r.posted.CopyTo(fresh));
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+      records[i].values = copies[2 * i];
+      records[i].posted = copies[2 * i + 1];
     }
     arena = std::move(fresh);
   }
