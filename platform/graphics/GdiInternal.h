@@ -114,15 +114,21 @@ struct BitmapObj final : HBITMAP__, ObjectBase {
   // takes the area out (Cover). A surface painted whole before it is shown is never cleared.
   std::optional<RegionData> Unpainted;
   // How many drawings have covered part of Unpainted without emptying it. Painted piece by piece
-  // (cell by cell, without an erase first), the area left would grow into a region of every
-  // piece's edges, combined again at each piece; past a few dozen pieces the rest is cleared at
-  // once instead, which costs no more than the clearing the surface was spared.
+  // (cell by cell without an erase first, or a frame around a client area it never paints), the
+  // area left would grow into a region of every piece's edges, combined again at each piece;
+  // past a few dozen pieces only its largest rectangle is kept and the rest cleared, so the
+  // area kept is simple again and a large part nothing paints (the client area inside a frame,
+  // the cells not reached yet) is never cleared.
   int PiecewiseCovers = 0;
   // Clears the unpainted pixels inside r (all of them without r) and takes them out.
   void Reveal(const TRect& r);
   void Reveal();
   // The area (the DC clip already applied, or clip given) is being set pixel by pixel.
   void Cover(const RegionData& area, const RegionData* clip);
+
+private:
+  void Clear(const RegionData& area);
+  void KeepLargestRect();
 };
 
 struct RegionObj final : HRGN__, ObjectBase {

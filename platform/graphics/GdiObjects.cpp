@@ -125,13 +125,17 @@ BitmapObj::BitmapObj(int w, int h, TSurface)
     : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(false),
       Pixels(size_t(w) * size_t(h), PixelAllocator<uint32_t>(false)), Unpainted(TRect{0, 0, w, h}) {}
 
-void BitmapObj::Reveal(const TRect& r) {
-  if (!Unpainted || !Unpainted->Intersects(r)) return;
-  RegionData part = Unpainted->ClippedTo(r);
-  for (const Band& band : part.GetBands())
+void BitmapObj::Clear(const RegionData& area) {
+  for (const Band& band : area.GetBands())
     for (int y = band.Top; y < band.Bottom; ++y)
       for (const Span& span : band.Spans)
         std::fill(&Pixels[size_t(y) * Width + span.Left], &Pixels[size_t(y) * Width + span.Right], 0u);
+}
+
+void BitmapObj::Reveal(const TRect& r) {
+  if (!Unpainted || !Unpainted->Intersects(r)) return;
+  RegionData part = Unpainted->ClippedTo(r);
+  Clear(part);
   Cover(part, nullptr);
 }
 
@@ -143,12 +147,25 @@ constexpr int kMaxPiecewiseCovers = 32;
 
 void BitmapObj::Cover(const RegionData& area, const RegionData* clip) {
   if (!Unpainted) return;
-  Unpainted = RegionData::Combine(*Unpainted, clip ? RegionData::Combine(area, *clip, RegionData::Op::And) : area,
-                                  RegionData::Op::Diff);
+  if (area.IsRect() && (!clip || clip->IsRect())) {
+    TRect r = area.GetBox();
+    if (clip) IntersectRect(r, r, clip->GetBox());
+    Unpainted->Subtract(r);
+  } else {
+    Unpainted = RegionData::Combine(*Unpainted, clip ? RegionData::Combine(area, *clip, RegionData::Op::And) : area,
+                                    RegionData::Op::Diff);
+  }
   if (Unpainted->IsEmpty())
     Unpainted.reset();
   else if (++PiecewiseCovers > kMaxPiecewiseCovers)
-    Reveal();
+    KeepLargestRect();
+}
+
+void BitmapObj::KeepLargestRect() {
+  RegionData kept(Unpainted->GetLargestRect());
+  Clear(RegionData::Combine(*Unpainted, kept, RegionData::Op::Diff));
+  Unpainted = std::move(kept);
+  PiecewiseCovers = 0;
 }
 
 HBITMAP DefaultBitmap() {

@@ -42,6 +42,25 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
   return out;
 }
 
+// The spans without the columns left..right.
+std::vector<Span> CutSpans(const std::vector<Span>& spans, int left, int right) {
+  std::vector<Span> out;
+  out.reserve(spans.size() + 1);
+  for (const Span& s : spans) {
+    if (s.Right <= left || s.Left >= right) {
+      out.push_back(s);
+      continue;
+    }
+    if (s.Left < left) out.push_back({s.Left, left});
+    if (right < s.Right) out.push_back({right, s.Right});
+  }
+  return out;
+}
+
+bool Meets(const std::vector<Span>& spans, int left, int right) {
+  return std::any_of(spans.begin(), spans.end(), [&](const Span& s) { return s.Left < right && left < s.Right; });
+}
+
 const std::vector<Span>& SpansAt(const std::vector<Band>& bands, int y) {
   static const std::vector<Span> kNone;
   auto it = std::upper_bound(bands.begin(), bands.end(), y,
@@ -102,6 +121,11 @@ void RegionData::AddRow(int y, std::vector<Span>& Spans) {
 }
 
 RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) {
+  if (op == Op::Diff && b.IsRect()) {
+    RegionData out = a;
+    out.Subtract(b.GetBox());
+    return out;
+  }
   std::vector<int> ys;
   for (const Band& band : a.bands_) { ys.push_back(band.Top); ys.push_back(band.Bottom); }
   for (const Band& band : b.bands_) { ys.push_back(band.Top); ys.push_back(band.Bottom); }
@@ -114,6 +138,32 @@ RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) 
     out.Append(ys[i], ys[i + 1], CombineSpans(sa, sb, op));
   }
   return out;
+}
+
+void RegionData::Subtract(const TRect& r) {
+  if (IsRectEmpty(r)) return;
+  auto first = std::upper_bound(bands_.begin(), bands_.end(), r.Top, [](int v, const Band& b) { return v < b.Bottom; });
+  auto last = first;
+  bool meets = false;
+  for (; last != bands_.end() && last->Top < r.Bottom; ++last) meets = meets || Meets(last->Spans, r.Left, r.Right);
+  if (!meets) return;
+  // The bands reached, cut, with the ones just above and below them so that bands left with
+  // the same spans as a neighbour join it again.
+  auto from = first == bands_.begin() ? first : first - 1;
+  auto to = last == bands_.end() ? last : last + 1;
+  RegionData rebuilt;
+  for (auto it = from; it != to; ++it) {
+    if (it < first || it >= last) {
+      rebuilt.Append(it->Top, it->Bottom, std::move(it->Spans));
+      continue;
+    }
+    int top = std::max(it->Top, r.Top), bottom = std::min(it->Bottom, r.Bottom);
+    rebuilt.Append(it->Top, top, it->Spans);
+    rebuilt.Append(top, bottom, CutSpans(it->Spans, r.Left, r.Right));
+    rebuilt.Append(bottom, it->Bottom, std::move(it->Spans));
+  }
+  auto at = bands_.erase(from, to);
+  bands_.insert(at, std::make_move_iterator(rebuilt.bands_.begin()), std::make_move_iterator(rebuilt.bands_.end()));
 }
 
 RegionData RegionData::ClippedTo(const TRect& r) const {
@@ -147,6 +197,32 @@ TRect RegionData::GetBox() const {
   return box;
 }
 
+namespace {
+bool Holds(const Band& band, const Span& s) {
+  return std::any_of(band.Spans.begin(), band.Spans.end(),
+                     [&](const Span& o) { return o.Left <= s.Left && s.Right <= o.Right; });
+}
+}  // namespace
+
+TRect RegionData::GetLargestRect() const {
+  TRect best{};
+  long long bestArea = 0;
+  for (size_t i = 0; i < bands_.size(); ++i)
+    for (const Span& s : bands_[i].Spans) {
+      size_t top = i, bottom = i;
+      while (top > 0 && bands_[top - 1].Bottom == bands_[top].Top && Holds(bands_[top - 1], s)) --top;
+      while (bottom + 1 < bands_.size() && bands_[bottom + 1].Top == bands_[bottom].Bottom &&
+             Holds(bands_[bottom + 1], s))
+        ++bottom;
+      long long area = (long long)(s.Right - s.Left) * (bands_[bottom].Bottom - bands_[top].Top);
+      if (area > bestArea) {
+        bestArea = area;
+        best = {s.Left, bands_[top].Top, s.Right, bands_[bottom].Bottom};
+      }
+    }
+  return best;
+}
+
 const std::vector<Span>* RegionData::GetRow(int y) const {
   const auto& spans = SpansAt(bands_, y);
   return spans.empty() ? nullptr : &spans;
@@ -159,7 +235,14 @@ bool RegionData::Contains(int x, int y) const {
 }
 
 bool RegionData::Intersects(const TRect& r) const {
-  return !Combine(*this, RegionData(r), Op::And).IsEmpty();
+  if (IsRectEmpty(r)) return false;
+  for (const Band& band : bands_) {
+    if (band.Bottom <= r.Top) continue;
+    if (band.Top >= r.Bottom) break;
+    for (const Span& s : band.Spans)
+      if (s.Left < r.Right && r.Left < s.Right) return true;
+  }
+  return false;
 }
 
 void RegionData::Offset(int dx, int dy) {

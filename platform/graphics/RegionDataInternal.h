@@ -36,6 +36,9 @@ public:
 
   enum class Op { And, Or, Xor, Diff };
   static RegionData Combine(const RegionData& a, const RegionData& b, Op op);
+  // Takes r out of the region in place: only the bands r's rows reach are rebuilt (a drawing
+  // covering a rectangle of a surface's unpainted area does so at every fill).
+  void Subtract(const TRect& r);
   // The part of the region inside r: Combine with r's region by And, without the general merge
   // (every drawing call clips its rectangle by the DC's clip region so).
   RegionData ClippedTo(const TRect& r) const;
@@ -45,6 +48,9 @@ public:
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.
   int GetComplexity() const;
   TRect GetBox() const;
+  // A large rectangle inside the region: the largest that one band's span makes with the
+  // touching bands above and below whose spans hold it (the region's own, when it is one).
+  TRect GetLargestRect() const;
   bool Contains(int x, int y) const;
   bool Intersects(const TRect& r) const;
   void Offset(int dx, int dy);

@@ -506,6 +506,56 @@ TEST(Regions, CombinationResultsAndQueries) {
   for (HRGN r : {a, b, c, d, e, f, far}) DeleteObject(r);
 }
 
+// The union of the rectangles as a region.
+HRGN RectsRegion(std::initializer_list<RECT> parts) {
+  HRGN area = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : parts) {
+    HRGN part = CreateRectRgnIndirect(&r);
+    CombineRgn(area, area, part, RGN_OR);
+    DeleteObject(part);
+  }
+  return area;
+}
+
+// Taking a rectangle out of a region (the common case, done in place over the bands it reaches)
+// leaves exactly the pixels of the region outside it, in the same bands as any other way of
+// making that area: here the region without the rectangle made as the region AND the
+// rectangle's complement.
+TEST(Regions, ARectangleTakenOutLeavesTheSameAreaAsAnyOtherWayOfMakingIt) {
+  // A ring with a hole, a step and separate blocks: bands of one, two and three spans.
+  HRGN shape = RectsRegion({{2, 2, 30, 6}, {2, 6, 6, 20}, {24, 6, 30, 20}, {2, 20, 30, 24}, {10, 10, 16, 14}, {34, 0, 40, 30},
+                      {44, 0, 50, 5}, {44, 5, 52, 10}});
+  const RECT cuts[] = {
+      {0, 0, 0, 0},       // empty: nothing changes
+      {10, 8, 20, 9},     // inside the hole: nothing changes
+      {0, 0, 50, 40},     // everything
+      {4, 4, 28, 22},     // the inner edge of the ring and the block
+      {2, 2, 30, 6},      // the top band exactly: the bands below stay as they were
+      {24, 6, 30, 20},    // one span of the middle bands, which then hold one span fewer
+      {0, 12, 50, 13},    // one row across every span
+      {5, 0, 6, 30},      // one column down through every band
+      {35, 10, 39, 12},   // a hole in the separate block
+      {30, 0, 34, 30},    // between spans: touches nothing
+      {50, 5, 52, 10},    // the step: the rows left are the rows above, one band with them
+  };
+  for (const RECT& cut : cuts) {
+    HRGN cutRgn = CreateRectRgnIndirect(&cut);
+    HRGN taken = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(taken, shape, cutRgn, RGN_DIFF);
+    HRGN all = CreateRectRgn(-1, -1, 60, 60), outside = CreateRectRgn(0, 0, 0, 0), expected = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(outside, all, cutRgn, RGN_XOR);
+    CombineRgn(expected, shape, outside, RGN_AND);
+    EXPECT_TRUE(EqualRgn(taken, expected)) << cut.Left << "," << cut.Top << "," << cut.Right << "," << cut.Bottom;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 54; ++x) {
+        bool inCut = x >= cut.Left && x < cut.Right && y >= cut.Top && y < cut.Bottom;
+        ASSERT_EQ(PtInRegion(taken, x, y) != FALSE, PtInRegion(shape, x, y) && !inCut) << x << "," << y;
+      }
+    for (HRGN r : {cutRgn, taken, all, outside, expected}) DeleteObject(r);
+  }
+  DeleteObject(shape);
+}
+
 TEST(Regions, EllipseAndPolygonAreas) {
   HRGN el = CreateEllipticRgn(0, 0, 10, 10);
   EXPECT_TRUE(PtInRegion(el, 5, 5));
@@ -530,15 +580,6 @@ TEST(Regions, EllipseAndPolygonAreas) {
 // A polygon's rows are joined into bands as any region's are: equal rows make one band, spans
 // that touch or overlap in a row make one span, so equal areas compare equal however made.
 TEST(Regions, PolygonRowsJoinIntoTheBandsOfTheSameArea) {
-  auto rects = [](std::initializer_list<RECT> parts) {
-    HRGN area = CreateRectRgn(0, 0, 0, 0);
-    for (const RECT& r : parts) {
-      HRGN part = CreateRectRgnIndirect(&r);
-      CombineRgn(area, area, part, RGN_OR);
-      DeleteObject(part);
-    }
-    return area;
-  };
   struct Case {
     const char* Name;
     std::vector<POINT> Points;
@@ -554,7 +595,7 @@ TEST(Regions, PolygonRowsJoinIntoTheBandsOfTheSameArea) {
   };
   for (const Case& c : cases) {
     HRGN polygon = CreatePolygonRgn(c.Points.data(), int(c.Points.size()), c.Mode);
-    HRGN expected = rects(c.Area);
+    HRGN expected = RectsRegion(c.Area);
     EXPECT_TRUE(EqualRgn(polygon, expected)) << c.Name;
     DeleteObject(polygon);
     DeleteObject(expected);

@@ -128,6 +128,32 @@ TEST(SurfaceBitmap, ManyPiecesKeepWhatTheyPaintedAndTheRestReadsBlack) {
   DeleteObject(stale);
 }
 
+// A frame painted piece by piece around a client area it never paints (as a window's frame
+// surface is): past the pieces the surface follows one by one, the client area is still left as
+// it came, never cleared, and still reads black; every piece keeps what it painted.
+TEST(SurfaceBitmap, ALargeAreaNothingPaintsIsNeverClearedHoweverManyPiecesAreAround) {
+  HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
+  for (HBITMAP b : {black, stale}) {
+    HDC dc = CreateSurfaceDC(b, nullptr);
+    for (int x = 0; x < kWidth; x += 4) {
+      Fill(dc, {x, 0, x + 4, 3}, RGB(x * 6, 0, 200));
+      Fill(dc, {x, kHeight - 3, x + 4, kHeight}, RGB(x * 6, 100, 0));
+    }
+    for (int y = 3; y < kHeight - 3; y += 3) {
+      Fill(dc, {0, y, 3, y + 3}, RGB(0, y * 8, 50));
+      Fill(dc, {kWidth - 3, y, kWidth, y + 3}, RGB(250, y * 8, 0));
+    }
+    DeleteDC(dc);
+  }
+  TPixelBuffer raw = GetSurfacePixels(stale, RECT{}, RECT{});
+  for (int y = 3; y < kHeight - 3; ++y)
+    for (int x = 3; x < kWidth - 3; ++x)
+      ASSERT_EQ(raw.Bits[size_t(y) * raw.Stride + x] & 0xFFFFFF, kStale) << "cleared at " << x << "," << y;
+  EXPECT_EQ(BitmapPixels(stale), BitmapPixels(black));
+  DeleteObject(black);
+  DeleteObject(stale);
+}
+
 // A surface read before anything drew on it, and one drawn in part, give black to a copy out of
 // them and to a pattern brush made of them.
 TEST(SurfaceBitmap, ReadersOfAnUnpaintedSurfaceGetBlack) {
