@@ -103,6 +103,19 @@ int ClientW(Window* w) { return w->Client.Right - w->Client.Left; }
 int ClientH(Window* w) { return w->Client.Bottom - w->Client.Top; }
 RECT ClientArea(Window* w) { return {0, 0, ClientW(w), ClientH(w)}; }
 
+// The part of an area (client coordinates) that the window's own drawing reaches: what its shown
+// children cover is left out when it clips them.
+Rgn OwnPart(Window* w, Rgn area) {
+  if (w->Style & WS_CLIPCHILDREN) area.Diff(CoveredByChildren(w));
+  return area;
+}
+
+// A DC on the window's client pixels that draws only inside area (client coordinates).
+HDC ClientDcIn(Window* w, const Rgn& area) {
+  const Rgn nothing(RECT{});
+  return DcForWindow(w, false, area.IsEmpty() ? nothing.get() : area.get());
+}
+
 bool SameSize(HBITMAP b, int w, int h) {
   TPixelBuffer p = GetSurfacePixels(b, RECT{}, RECT{});
   return p.Width == std::max(w, 1) && p.Height == std::max(h, 1);
@@ -168,6 +181,35 @@ void MarkDirty(Window* w, const RECT& r) {
 
 void MarkDirtyAll(Window* w) { MarkDirty(w, RECT{0, 0, w->GetWidth(), w->GetHeight()}); }
 
+bool LetsParentThrough(const Window* c) { return (c->ExStyle & WS_EX_LAYERED) && c->LayeredFlags; }
+
+Rgn CoveredByChild(Window* c) {
+  if (!c->IsChild() || !(c->Style & WS_VISIBLE) || LetsParentThrough(c) || (c->ExStyle & WS_EX_TRANSPARENT))
+    return Rgn();
+  if (!c->Shape) return Rgn(c->Rect);
+  Rgn shape = Rgn::Copy(c->Shape);
+  shape.And(Rgn(RECT{0, 0, c->GetWidth(), c->GetHeight()}));
+  shape.Offset(c->Rect.Left, c->Rect.Top);
+  return shape;
+}
+
+Rgn CoveredByChildren(Window* w) {
+  Rgn covered;
+  for (Window* c : w->Children) covered.Or(CoveredByChild(c));
+  return covered;
+}
+
+void Uncover(Window* parent, const Rgn& area) {
+  if (!(parent->Style & WS_CLIPCHILDREN) || area.IsEmpty()) return;
+  RedrawWindow(parent->Handle, nullptr, area.get(), RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+}
+
+void UncoverParent(Window* child, Rgn before) {
+  if (before.IsEmpty()) return;
+  before.Diff(CoveredByChild(child));
+  Uncover(child->Parent, before);
+}
+
 void InvalidateWhole(Window* w, bool erase) {
   if (!Visible(w)) return;
   w->Update = Rgn(ClientArea(w));
@@ -221,9 +263,12 @@ int ReleaseWindowDc(HWND, HDC dc) {
   return 1;
 }
 
+// GetDC clips the children of a window whose style asks for it.
 HDC GetWindowDcForGdi(HWND hwnd) {
   Window* w = Find(hwnd);
-  return w ? DcForWindow(w, false, nullptr) : nullptr;
+  if (!w) return nullptr;
+  if (!(w->Style & WS_CLIPCHILDREN)) return DcForWindow(w, false, nullptr);
+  return ClientDcIn(w, OwnPart(w, Rgn(ClientArea(w))));
 }
 
 // GetDC and ReleaseDC of the graphics layer reach windows through this provider.
@@ -243,8 +288,7 @@ void EraseNow(Window* w) {
   PaintNonClient(w);
   if (!(w = Find(h)) || !w->Erase) return;
   w->Erase = false;
-  Rgn area = w->Update;
-  HDC dc = DcForWindow(w, false, area.get() ? area.get() : Rgn(RECT{}).get());
+  HDC dc = ClientDcIn(w, OwnPart(w, w->Update));
   if (!SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0))
     if (Window* x = Find(h)) x->Erase = true;
   ReleaseWindowDc(h, dc);
@@ -413,8 +457,8 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   bool erase = w->Erase;
   w->Erase = false;
   area.And(Rgn(ClientArea(w)));
-  Rgn clip = area.IsEmpty() ? Rgn(RECT{}) : area;
-  HDC dc = DcForWindow(w, false, clip.get());
+  area = OwnPart(w, std::move(area));
+  HDC dc = ClientDcIn(w, area);
   *ps = PAINTSTRUCT{};
   ps->hdc = dc;
   ps->rcPaint = area.GetBox();
@@ -441,6 +485,11 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) {
   if ((flags & DCX_INTERSECTRGN) && given.get()) area.And(given);
   if ((flags & DCX_EXCLUDERGN) && given.get()) area.Diff(given);
   if (flags & DCX_INTERSECTUPDATE) area.And(w->Update);
+  if (flags & DCX_CLIPCHILDREN) {
+    Rgn children = CoveredByChildren(w);
+    if (frame && w->FramePixels) children.Offset(w->Client.Left, w->Client.Top);
+    area.Diff(children);
+  }
   if (flags & DCX_VALIDATE) w->Update.Diff(area);
   if (area.IsEmpty()) area = Rgn(RECT{});
   return DcForWindow(w, frame, area.get());
@@ -477,6 +526,15 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
   }
   Rgn uncovered(area);
   if (moved) uncovered.Diff(Rgn(dest));
+  // A window that clips its children never drew under them, and those pixels scrolled too: where
+  // they land outside the children (once those that scroll along have moved) they are due as well.
+  Rgn unpainted;
+  if (moved && (w->Style & WS_CLIPCHILDREN)) {
+    unpainted = CoveredByChildren(w);
+    unpainted.And(Rgn(area));
+    unpainted.Offset(dx, dy);
+    unpainted.And(Rgn(dest));
+  }
   // A pending update inside the scrolled area moves with the pixels.
   Rgn pending = w->Update;
   pending.And(Rgn(area));
@@ -498,6 +556,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     }
     if (!(w = Find(hwnd))) return ERROR;
   }
+  uncovered.Or(OwnPart(w, std::move(unpainted)));
   if (flags & SW_INVALIDATE)
     RedrawWindow(hwnd, nullptr, uncovered.IsEmpty() ? Rgn(RECT{}).get() : uncovered.get(),
                  RDW_INVALIDATE | RDW_NOCHILDREN | ((flags & SW_ERASE) ? UINT(RDW_ERASE) : 0u));
@@ -788,7 +847,7 @@ std::vector<RECT> UncoveredParts(Window* w, int cx, int cy, const RECT& clip) {
   constexpr size_t kMostParts = 32;
   std::vector<RECT> parts{clip}, next;
   for (Window* c : w->Children) {
-    if (!(c->Style & WS_VISIBLE) || c->Shape || ((c->ExStyle & WS_EX_LAYERED) && c->LayeredFlags)) continue;
+    if (!(c->Style & WS_VISIBLE) || c->Shape || LetsParentThrough(c)) continue;
     RECT cover = c->Rect;
     OffsetRect(cover, cx, cy);
     next.clear();
@@ -802,7 +861,7 @@ std::vector<RECT> UncoveredParts(Window* w, int cx, int cy, const RECT& clip) {
 void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top, uint32_t shown) {
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
-  const Window* layered = (!top && (w->ExStyle & WS_EX_LAYERED) && w->LayeredFlags) ? w : nullptr;
+  const Window* layered = (!top && LetsParentThrough(w)) ? w : nullptr;
   RECT own{ox, oy, ox + w->GetWidth(), oy + w->GetHeight()};
   IntersectRect(clip, clip, own);
   int cx = ox + w->Client.Left, cy = oy + w->Client.Top;

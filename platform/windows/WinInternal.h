@@ -223,6 +223,19 @@ void FreePixels(Window* w);
 void MarkDirty(Window* w, const RECT& windowRect);  // window coordinates
 void MarkDirtyAll(Window* w);
 void InvalidateWhole(Window* w, bool erase);
+// Whether a child lets its parent's pixels show through it: a layered child does.
+bool LetsParentThrough(const Window* c);
+// What a child hides of its parent's client area (the parent's client coordinates): its
+// rectangle, or its shape, while it is shown. Nothing of a layered child, which lets the parent
+// through, or of a transparent one, which is drawn over the parent's picture. A parent that clips
+// its children (WS_CLIPCHILDREN) draws nowhere in it.
+Rgn CoveredByChild(Window* c);
+Rgn CoveredByChildren(Window* w);  // client coordinates
+// A parent that clips its children never drew under them: an area of it (client coordinates) that
+// a child covered and covers no longer is due for painting, with its background.
+void Uncover(Window* parent, const Rgn& area);
+void UncoverParent(Window* child, Rgn before);  // what the child covered before a change
+
 Window* FindPaintable(Window* root, HWND filter);
 void PaintNonClient(Window* w);
 HDC DcForWindow(Window* w, bool frame, HRGN clip);

@@ -707,7 +707,9 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   if (old == p) return oldHandle;
   MarkDirtyAll(w);
   bool wasTop = old == s.Desktop;
+  Rgn covered = CoveredByChild(w);
   Unlink(w);
+  Uncover(old, covered);
   w->Parent = p;
   Place(w, HWND_TOP);
   if (wasTop) {
@@ -1085,10 +1087,12 @@ BOOL ApplyPos(const WINDOWPOS& request) {
   if (!w) return FALSE;
   CompleteRequest(w, c.Pos);
   if (!(w = SendChanging(c))) return FALSE;
+  Rgn covered = CoveredByChild(w);
   Move(w, c);
   if (!(w = CalcClient(w, c))) return FALSE;
   Restack(w, c);
   ShowOrHide(w, c.Pos.flags);
+  UncoverParent(w, std::move(covered));
   TellBackend(w, c);
   if (!(w = LeaveHidden(w, c)) || !(w = SendChanged(w, c))) return TRUE;
   ActivateIfAsked(w, c.Pos.flags);
@@ -1184,6 +1188,13 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 // ==== Window data ==================================================================================
 namespace {
 
+// A window that stops clipping its children draws under them from now on; it never drew there
+// before, and a child that moves away later finds nothing due.
+void DrawUnderChildren(Window* w) {
+  Rgn covered = CoveredByChildren(w);
+  if (!covered.IsEmpty()) RedrawWindow(w->Handle, nullptr, covered.get(), RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+}
+
 LONG_PTR SetStyle(Window* w, int index, DWORD value) {
   HWND h = w->Handle;
   DWORD& field = index == GWL_STYLE ? w->Style : w->ExStyle;
@@ -1192,7 +1203,10 @@ LONG_PTR SetStyle(Window* w, int index, DWORD value) {
   if (!(w = Find(h))) return 0;
   DWORD& f = index == GWL_STYLE ? w->Style : w->ExStyle;
   DWORD old = f;
+  Rgn covered = CoveredByChild(w);
   f = ss.styleNew;
+  UncoverParent(w, std::move(covered));
+  if (index == GWL_STYLE && (old & ~f & WS_CLIPCHILDREN)) DrawUnderChildren(w);
   SendMessage(h, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
   if ((w = Find(h)) && w->Parent == S().Desktop && old != ss.styleNew)
     WindowBackend().RestyleNativeWindow(h);
@@ -1334,8 +1348,10 @@ HANDLE RemoveProp(HWND hwnd, const String& name) {
 int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
   Window* w = Find(hwnd);
   if (!w) return 0;
+  Rgn covered = CoveredByChild(w);
   if (w->Shape && w->Shape != rgn) DeleteObject(w->Shape);
   w->Shape = rgn;
+  UncoverParent(w, std::move(covered));
   if (w->ShapeMask) { DeleteObject(w->ShapeMask); w->ShapeMask = nullptr; }
   MarkDirtyAll(w);
   return 1;
@@ -1350,9 +1366,11 @@ int GetWindowRgn(HWND hwnd, HRGN rgn) {
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
   Window* w = Find(hwnd);
   if (!w || !(w->ExStyle & WS_EX_LAYERED)) return FALSE;
+  Rgn covered = CoveredByChild(w);
   w->LayeredKey = key;
   w->LayeredAlpha = alpha;
   w->LayeredFlags = flags & (LWA_ALPHA | LWA_COLORKEY);
+  UncoverParent(w, std::move(covered));
   MarkDirtyAll(w);
   return TRUE;
 }

@@ -1,6 +1,9 @@
 // Painting: update regions, paint order and clipping on the composed surface, scrolling, the
 // caret, layered windows, and the windows' own scroll bars driven by the mouse.
 
+#include <functional>
+
+#include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/windows/WinFixture.h"
 
@@ -16,16 +19,20 @@ protected:
   static void PaintsIn(HWND w, COLORREF color) {
     Handlers[w] = [w, color](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
       if (m != WM_PAINT) return std::nullopt;
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      RECT r;
-      GetClientRect(w, &r);
-      HBRUSH b = CreateSolidBrush(color);
-      FillRect(dc, &r, b);
-      DeleteObject(b);
-      EndPaint(w, &ps);
-      return 0;
+      return PaintIn(w, color);
     };
+  }
+  // WM_PAINT's answer painting the whole client area in one colour.
+  static LRESULT PaintIn(HWND w, COLORREF color) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    RECT r;
+    GetClientRect(w, &r);
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    EndPaint(w, &ps);
+    return 0;
   }
   // A system colour as a surface pixel (0xRRGGBB).
   static uint32_t Sys(int index) { return PixelOf(GetSysColor(index)); }
@@ -200,6 +207,136 @@ TEST_F(PaintTest, AParentShowsWhereverItsChildrenLetItThrough) {
       {285, 120, kGreen, "the last tile"},        {289, 120, kRed, "after the last tile"},
   };
   for (const auto& c : cases) EXPECT_EQ(ComposedPixel(top, c.X, c.Y), c.Pixel) << c.What;
+}
+
+// A parent that clips its children draws only where they let it through: its paint, its erase
+// and its GetDC leave out a shown child's rectangle, or its shape; a layered child lets the parent
+// through, a transparent one is drawn over the parent's picture, a hidden one covers nothing.
+TEST_F(PaintTest, AParentThatClipsItsChildrenDrawsOnlyWhereTheyLetItThrough) {
+  const struct {
+    DWORD Style, ExStyle;
+    bool Shaped, Clips;
+    bool Inside, BesideTheShape;  // whether the parent's drawing reaches there when it clips
+    const char* What;
+  } cases[] = {
+      {WS_CHILD | WS_VISIBLE, 0, false, true, false, false, "an opaque child"},
+      {WS_CHILD | WS_VISIBLE, 0, true, true, false, true, "a shaped child"},
+      {WS_CHILD | WS_VISIBLE, WS_EX_LAYERED, false, true, true, true, "a layered child"},
+      {WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT, false, true, true, true, "a transparent child"},
+      {WS_CHILD, 0, false, true, true, true, "a hidden child"},
+      {WS_CHILD | WS_VISIBLE, 0, false, false, false, false, "a parent that does not clip"},
+  };
+  const POINT inside{60, 30}, besideTheShape{140, 70}, outside{10, 10};
+  for (const auto& c : cases) {
+    HWND top = Top(WS_POPUP | WS_VISIBLE | (c.Clips ? WS_CLIPCHILDREN : 0), {0, 0, 200, 100});
+    HWND child = Child(top, {50, 20, 150, 80}, c.Style, c.ExStyle);
+    if (c.Shaped) SetWindowRgn(child, CreateRectRgn(0, 0, 30, 60), TRUE);
+    if (c.ExStyle & WS_EX_LAYERED) SetLayeredWindowAttributes(child, 0, 128, LWA_ALPHA);
+    Pump();
+    std::vector<std::vector<bool>> seen;  // erase, paint, GetDC, GetDCEx asking to clip children
+    auto record = [&](HDC dc) {
+      seen.push_back({PtVisible(dc, inside.X, inside.Y) != FALSE, PtVisible(dc, besideTheShape.X, besideTheShape.Y) != FALSE,
+                      PtVisible(dc, outside.X, outside.Y) != FALSE});
+    };
+    Handlers[top] = [&](UINT m, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+      if (m == WM_ERASEBKGND) record(reinterpret_cast<HDC>(wParam));
+      if (m != WM_PAINT) return std::nullopt;
+      PAINTSTRUCT ps;
+      record(BeginPaint(top, &ps));
+      EndPaint(top, &ps);
+      return 0;
+    };
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    HDC dc = GetDC(top);
+    record(dc);
+    ReleaseDC(top, dc);
+    dc = GetDCEx(top, nullptr, DCX_CLIPCHILDREN);
+    record(dc);
+    ReleaseDC(top, dc);
+    ASSERT_EQ(seen.size(), 4u) << c.What;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const bool clips = c.Clips || i == 3;
+      EXPECT_EQ(seen[i][0], !clips || c.Inside) << c.What << " inside, DC " << i;
+      EXPECT_EQ(seen[i][1], !clips || c.BesideTheShape) << c.What << " beside the shape, DC " << i;
+      EXPECT_TRUE(seen[i][2]) << c.What << " outside, DC " << i;
+    }
+    DestroyWindow(top);
+  }
+}
+
+// What a clicked child does to itself shows the parent's present picture where the child was,
+// though the parent drew nothing there while the child covered it: the parent painted red before
+// the child came, green since.
+TEST_F(PaintTest, WhereAChildNoLongerCoversItsParentThePartShowsThePresentParent) {
+  constexpr uint32_t kBlend = 0x007F80;  // blue at 128 over green
+  const struct {
+    std::function<void(HWND child, HWND elsewhere)> Act;
+    POINT Left, Covered;  // parent client points: where the child left, where it still is
+    uint32_t LeftPixel;
+    const char* What;
+  } cases[] = {
+      {[](HWND c, HWND) { ShowWindow(c, SW_HIDE); }, {60, 30}, {-1, -1}, kGreen, "hidden"},
+      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW); },
+       {60, 30}, {-1, -1}, kGreen, "hidden without redrawing, as an in-place editor hides"},
+      {[](HWND c, HWND) { DestroyWindow(c); }, {60, 30}, {-1, -1}, kGreen, "destroyed"},
+      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 100, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, {60, 30}, {120, 30}, kGreen, "moved"},
+      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 0, 0, 20, 20, SWP_NOMOVE | SWP_NOZORDER); }, {90, 60}, {60, 30}, kGreen, "shrunk"},
+      {[](HWND c, HWND) { SetWindowRgn(c, CreateRectRgn(0, 0, 20, 20), TRUE); }, {90, 60}, {60, 30}, kGreen, "shaped"},
+      {[](HWND c, HWND) {
+         SetWindowLongPtr(c, GWL_EXSTYLE, WS_EX_LAYERED);
+         SetLayeredWindowAttributes(c, 0, 128, LWA_ALPHA);
+       },
+       {90, 60}, {-1, -1}, kBlend, "made layered"},
+      {[](HWND c, HWND elsewhere) { SetParent(c, elsewhere); }, {60, 30}, {-1, -1}, kGreen, "given another parent"},
+  };
+  for (const auto& c : cases) {
+    HWND top = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 200, 100});
+    HWND elsewhere = Top(WS_POPUP | WS_VISIBLE, {300, 0, 500, 100});
+    PaintsIn(top, RGB(255, 0, 0));
+    Pump();
+    HWND child = Child(top, {50, 20, 110, 80});
+    PaintsIn(child, RGB(0, 0, 255));
+    PaintsIn(top, RGB(0, 255, 0));
+    InvalidateRect(top, nullptr, TRUE);
+    Pump();
+    ASSERT_EQ(WindowPixel(top, 60, 30), kBlue) << c.What;
+    ASSERT_EQ(WindowPixel(top, 10, 10), kGreen) << c.What;
+    Handlers[child] = [&, child, elsewhere](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+      if (m == WM_LBUTTONUP) c.Act(child, elsewhere);
+      if (m != WM_PAINT) return std::nullopt;
+      return PaintIn(child, RGB(0, 0, 255));
+    };
+    Click(child, 5, 5);
+    EXPECT_EQ(WindowPixel(top, c.Left.X, c.Left.Y), c.LeftPixel) << c.What;
+    if (c.Covered.X >= 0) {
+      EXPECT_EQ(WindowPixel(top, c.Covered.X, c.Covered.Y), kBlue) << c.What;
+    }
+    Handlers.erase(child);
+    DestroyWindow(top);
+    DestroyWindow(elsewhere);
+  }
+}
+
+// A parent that clips its children scrolls the pixels it never drew under them too: where they
+// land outside the children they are painted (here without the children scrolling along).
+TEST_F(PaintTest, ScrollingAParentThatClipsItsChildrenPaintsWhatCameFromUnderThem) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+  HWND child = Child(top, {0, 0, 100, 20});
+  PaintsIn(top, RGB(255, 0, 0));
+  PaintsIn(child, RGB(0, 0, 255));
+  Pump();
+  PaintsIn(top, RGB(0, 255, 0));  // what a repaint shows from now on
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  ScrollWindowEx(top, 0, 30, nullptr, nullptr, update, nullptr, SW_INVALIDATE | SW_ERASE);
+  EXPECT_TRUE(PtInRegion(update, 50, 40)) << "scrolled from under the child";
+  EXPECT_FALSE(PtInRegion(update, 50, 60)) << "scrolled from the parent's own picture";
+  DeleteObject(update);
+  Pump();
+  EXPECT_EQ(WindowPixel(top, 50, 10), kBlue);
+  EXPECT_EQ(WindowPixel(top, 50, 25), kGreen) << "uncovered by the scroll";
+  EXPECT_EQ(WindowPixel(top, 50, 40), kGreen) << "came from under the child";
+  EXPECT_EQ(WindowPixel(top, 50, 60), kRed) << "came from y = 30";
 }
 
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
