@@ -220,26 +220,32 @@ size_t CopyUtf8ToBuffer(std::string_view text, char* buffer, size_t size) {
 }
 
 WideString Utf8ToWide(std::string_view text) {
+  WideString out;
+  AppendUtf8ToWide(out, text);
+  return out;
+}
+
+void AppendUtf8ToWide(WideString& out, std::string_view text) {
   // Never more units than bytes: one to three bytes make one unit, four make two, and a
   // malformed byte one.
-  WideString out(text.size(), u'\0');
-  size_t n = 0;
+  size_t n = out.size();
+  out.resize(n + text.size());
+  char16_t* units = out.data();
   for (size_t pos = 0; pos < text.size();) {
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      out[n++] = static_cast<char16_t>(text[pos++]);
+      units[n++] = static_cast<char16_t>(text[pos++]);
       continue;
     }
     char32_t ch = Utf8Next(text, pos);
     if (ch < 0x10000) {
-      out[n++] = static_cast<char16_t>(ch);
+      units[n++] = static_cast<char16_t>(ch);
     } else {
       ch -= 0x10000;
-      out[n++] = static_cast<char16_t>(0xD800 + (ch >> 10));
-      out[n++] = static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+      units[n++] = static_cast<char16_t>(0xD800 + (ch >> 10));
+      units[n++] = static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
     }
   }
   out.resize(n);
-  return out;
 }
 
 String WideToUtf8(std::u16string_view text) {

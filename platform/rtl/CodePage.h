@@ -25,6 +25,9 @@ constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xD
 constexpr char32_t JoinSurrogates(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
 
 WideString Utf8ToWide(std::string_view text);
+// Appends the UTF-16 form of text to out, converting straight into out's room (no text of its
+// own in between); what it appends is exactly what Utf8ToWide gives.
+void AppendUtf8ToWide(WideString& out, std::string_view text);
 String WideToUtf8(std::u16string_view text);
 
 // Code page 936 bytes held in a std::string (ASCII stays one byte, a Chinese character is two).

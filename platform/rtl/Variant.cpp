@@ -850,7 +850,21 @@ String VarToStrDef(const Variant& v, const String& defaultValue) {
   return VarIsNull(v) ? defaultValue : v.AsString();
 }
 
-WideString VarToWideStr(const Variant& v) { return VarIsNull(v) ? WideString() : v.AsWideString(); }
+WideString VarToWideStr(const Variant& v) {
+  WideString out;
+  AppendVarToWideStr(out, v);
+  return out;
+}
+
+void AppendVarToWideStr(WideString& out, const Variant& v) {
+  switch (v.GetVType()) {
+    case varNull: return;
+    case varOleStr: out += A::WStr(v); return;
+    case varString: AppendUtf8ToWide(out, A::Str(v)); return;
+    // The text is made before anything is appended, so a value without one changes nothing.
+    default: AppendUtf8ToWide(out, ToText(v)); return;
+  }
+}
 
 Variant VarAsType(const Variant& v, TVarType type) {
   if (v.GetVType() == type) return v;

@@ -250,6 +250,9 @@ String VarTypeAsText(TVarType type);
 String VarToStr(const Variant& v);                                   // Null gives ""
 String VarToStrDef(const Variant& v, const String& defaultValue);   // Null gives defaultValue
 WideString VarToWideStr(const Variant& v);                           // Null gives ""
+// Appends what VarToWideStr gives to out, converting straight into out's room; a value that has
+// no text raises as VarToWideStr does and leaves out as it was.
+void AppendVarToWideStr(WideString& out, const Variant& v);
 // The value converted to type (a scalar type code, varString or varOleStr). An unknown code
 // raises EVariantBadVarTypeError.
 Variant VarAsType(const Variant& v, TVarType type);

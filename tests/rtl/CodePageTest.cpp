@@ -125,6 +125,9 @@ TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
     WideString decoded;
     for (size_t pos = 0; pos < bytes.size();) appendUnits(decoded, Utf8Next(bytes, pos));
     ASSERT_EQ(Utf8ToWide(bytes), decoded) << bytes;
+    WideString appended = units;
+    AppendUtf8ToWide(appended, bytes);
+    ASSERT_EQ(appended, units + decoded) << bytes;
     String encoded;
     for (size_t i = 0; i < units.size(); ++i) {
       char32_t ch = units[i];
@@ -132,6 +135,34 @@ TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
       Utf8Append(encoded, ch);
     }
     ASSERT_EQ(WideToUtf8(units), encoded);
+  }
+}
+
+// Appended to a text, every length of sequence, the malformed ones and those cut short at the
+// end give the units Utf8ToWide gives, after the text that was there.
+TEST(Utf16, AppendingConvertsEveryLengthAfterTheTextThere) {
+  const struct {
+    const char* Bytes;
+    std::u16string_view Units;
+  } cases[] = {
+      {"", u""},
+      {"A~", u"A~"},
+      {"\xC3\xA9\xDF\xBF", u"\u00E9\u07FF"},
+      {"\xE4\xB8\xAD\xEF\xBF\xBD", u"\u4E2D\uFFFD"},
+      {"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", u"\U0001F600\U0010FFFF"},
+      {"a\x80" "b", u"a\uFFFDb"},                  // a byte that starts no character
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},               // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
+      {"x\xE4\xB8", u"x\uFFFD\uFFFD"},             // cut short at the end
+      {"\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const auto& c : cases) {
+    for (const WideString& before : {WideString(), WideString(u"系统"), WideString(40, u'x')}) {
+      WideString text = before;
+      AppendUtf8ToWide(text, c.Bytes);
+      EXPECT_EQ(text, before + WideString(c.Units)) << c.Bytes;
+    }
+    EXPECT_EQ(Utf8ToWide(c.Bytes), c.Units) << c.Bytes;
   }
 }
 

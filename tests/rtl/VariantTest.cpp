@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Dispatch.h"
 #include "platform/rtl/FMTBcd.h"
@@ -170,13 +171,33 @@ TEST_F(VariantTest, ToStringForEveryScalarType) {
       {"abc", "abc"},
       {u"价格", "价格"},
   };
-  for (const auto& c : cases) EXPECT_EQ(VarToStr(c.v), c.text) << VarTypeAsText(c.v.GetVType());
+  for (const auto& c : cases) {
+    EXPECT_EQ(VarToStr(c.v), c.text) << VarTypeAsText(c.v.GetVType());
+    // Appended after text already there, the wide form is the same text.
+    WideString appended = u"前 ";
+    AppendVarToWideStr(appended, c.v);
+    EXPECT_EQ(appended, u"前 " + Utf8ToWide(c.text)) << VarTypeAsText(c.v.GetVType());
+  }
   EXPECT_EQ(VarToStrDef(Null(), "n/a"), "n/a");
   EXPECT_EQ(VarToStrDef(Variant(), "n/a"), "");
   EXPECT_EQ(VarToStrDef(7, "n/a"), "7");
   EXPECT_EQ(VarToWideStr(Null()), u"");
   EXPECT_EQ(VarToWideStr("价格"), u"价格");
   EXPECT_EQ(Variant(u"价格").AsWideString(), u"价格");
+}
+
+// A wide string is appended unit for unit, a character beyond the Basic Multilingual Plane as its
+// two surrogates; a value without a text raises and the text it was to extend stays as it was.
+TEST_F(VariantTest, AppendingTheWideTextKeepsSurrogatesAndLosesNothingOnError) {
+  WideString text = u"a";
+  AppendVarToWideStr(text, Variant(u"\U00020BB7b"));
+  AppendVarToWideStr(text, Variant("\U0001F600"));
+  EXPECT_EQ(text, u"a\U00020BB7b\U0001F600");
+  EXPECT_EQ(text.size(), 6u);
+  const WideString before = text;
+  EXPECT_EQ(Raised([&] { AppendVarToWideStr(text, VarArrayCreate({0, 1}, varInteger)); }),
+            CastMessage("Array Integer", "String"));
+  EXPECT_EQ(text, before);
 }
 
 TEST_F(VariantTest, ToIntegerRoundsHalfToEven) {
