@@ -1948,7 +1948,6 @@ public:
   // The value of Text: an expression, followed after " #" by a format of its own ("n%2.2f",
   // "dyyyy-mm-dd", "bNo,Yes"); "TotalPages#" and "CopyName#" are left for drawing time.
   WideString EvaluateExpression(const WideString& Text);
-  WideString EvaluateExpression(const TqelMemoExpression& Expression);
   // Value as Format shows it; a value it cannot format shows as its plain text.
   static WideString FormatValue(const Variant& Value, const TqelFormat* Format);
   // "[TOTALPAGES#]" becomes the page total and "[COPYNAME#]" the name of the copy.
@@ -1973,6 +1972,10 @@ private:
   // rounded to a whole pixel.
   Extended MeasureText(bool Unbounded, const std::function<Extended(TqelDrawText*)>& Size);
   void FetchFieldData();
+  // The expression evaluated and appended to Text as it prints: rows build their text in one
+  // room, with no text of each value's own in between.
+  void AppendExpression(WideString& Text, const TqelMemoExpression& Expression);
+  static void AppendFormattedValue(WideString& Text, const Variant& Value, const TqelFormat* Format);
   // parsedText_ read from the text the lines hold now.
   void ParseText();
   void ExpandExpressions();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
@@ -151,14 +152,15 @@ String FormatBoolean(const Variant& Value, const String& Pattern) {
   return comma == String::npos ? String() : Pattern.substr(0, comma);
 }
 
-WideString FormattedValue(const Variant& Value, const TqelFormat& Format) {
+// Appends Value as Format shows it; a value Format cannot show raises before anything is appended.
+void AppendFormatted(WideString& Text, const Variant& Value, const TqelFormat& Format) {
   switch (Format.GetKind()) {
-    case fkNumeric: return Utf8ToWide(FormatNumber(Value, Format));
-    case fkDateTime: return Utf8ToWide(FormatDateTime(Format.GetFormatStr(), VarToDateTime(Value)));
-    case fkBoolean: return Utf8ToWide(FormatBoolean(Value, Format.GetFormatStr()));
+    case fkNumeric: AppendUtf8ToWide(Text, FormatNumber(Value, Format)); return;
+    case fkDateTime: AppendUtf8ToWide(Text, FormatDateTime(Format.GetFormatStr(), VarToDateTime(Value))); return;
+    case fkBoolean: AppendUtf8ToWide(Text, FormatBoolean(Value, Format.GetFormatStr())); return;
     case fkText: break;
   }
-  return VarToWideStr(Value);
+  AppendVarToWideStr(Text, Value);
 }
 
 // Twice the gap, and the share of the frame and the shadow on the two sides that have them.
@@ -387,17 +389,19 @@ void TqelCustomMemoView::ExpandExpressions() {
   text.clear();
   for (const TqelMemoTemplate::TPart& part : parsed->Parts) {
     text += part.Literal;
-    if (part.Expression) text += EvaluateExpression(*part.Expression);
+    if (part.Expression) AppendExpression(text, *part.Expression);
   }
   if (text != parsed->Source) memo_->SetText(text);
   expandedText_ = std::move(text);
 }
 
 WideString TqelCustomMemoView::EvaluateExpression(const WideString& Text) {
-  return EvaluateExpression(TqelMemoExpression(Text));
+  WideString value;
+  AppendExpression(value, TqelMemoExpression(Text));
+  return value;
 }
 
-WideString TqelCustomMemoView::EvaluateExpression(const TqelMemoExpression& Expression) {
+void TqelCustomMemoView::AppendExpression(WideString& Text, const TqelMemoExpression& Expression) {
   switch (Expression.Kind) {
     // The page count and the copy's name are known only when the prepared page is drawn.
     case TqelMemoExpression::ekPageTotal: value_ = Variant(String("[TotalPages#]")); break;
@@ -410,16 +414,23 @@ WideString TqelCustomMemoView::EvaluateExpression(const TqelMemoExpression& Expr
       break;
     }
   }
-  if (hideZeros_ && IsZeroValue(value_)) return WideString();
-  return FormatValue(value_, Expression.Format ? Expression.Format.get() : displayFormat_.get());
+  if (hideZeros_ && IsZeroValue(value_)) return;
+  AppendFormattedValue(Text, value_, Expression.Format ? Expression.Format.get() : displayFormat_.get());
 }
 
 WideString TqelCustomMemoView::FormatValue(const Variant& Value, const TqelFormat* Format) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) return WideString();
+  WideString text;
+  AppendFormattedValue(text, Value, Format);
+  return text;
+}
+
+void TqelCustomMemoView::AppendFormattedValue(WideString& Text, const Variant& Value, const TqelFormat* Format) {
+  if (VarIsNull(Value) || VarIsEmpty(Value)) return;
   try {
-    return FormattedValue(Value, *Format);
+    AppendFormatted(Text, Value, *Format);
   } catch (const Exception&) {
-    return VarToWideStr(Value);
+    // Nothing was appended: the value shows as its plain text instead.
+    AppendVarToWideStr(Text, Value);
   }
 }
 
