@@ -1842,7 +1842,10 @@ public:
   void SetDisplayFormat(TqelFormat* Value) { displayFormat_->Assign(Value); }
   // The opening and the closing delimiter, separated by the first comma.
   const String& GetExpressionDelimiters() const { return expressionDelimiters_; }
-  void SetExpressionDelimiters(const String& Value) { expressionDelimiters_ = Value; }
+  void SetExpressionDelimiters(const String& Value) {
+    expressionDelimiters_ = Value;
+    plainExpressions_ = {};
+  }
   // The text object that receives what does not fit; forgotten when it goes.
   TqelCustomMemoView* GetFlowTo() const { return flowTo_; }
   void SetFlowTo(TqelCustomMemoView* Value);
@@ -1976,6 +1979,9 @@ private:
   // room, with no text of each value's own in between.
   void AppendExpression(WideString& Text, const TqelMemoExpression& Expression);
   static void AppendFormattedValue(WideString& Text, const Variant& Value, const TqelFormat* Format);
+  // Whether every expression of the text reads only a field or a system variable of Report: kept
+  // while the lines, the delimiters and the report's names stay as they were when it was found.
+  bool AreExpressionsPlain(TqelReport* Report);
   // parsedText_ read from the text the lines hold now.
   void ParseText();
   void ExpandExpressions();
@@ -2023,6 +2029,13 @@ private:
   bool savedIsParsed_ = false;
   // The lines' change count when they were last known to be the text parsedText_ was read from.
   uint64_t linesParsedAt_ = 0;
+  // What AreExpressionsPlain found, for the lines' change count and the report's names
+  // generation it found it at (0: nothing found yet).
+  struct TPlainExpressions {
+    bool Plain = false;
+    uint64_t LinesAt = 0;
+    uint64_t NamesGeneration = 0;
+  } plainExpressions_;
   // The text as ExpandExpressions last read it.
   std::shared_ptr<const TqelMemoTemplate> parsedText_;
   // Where ExpandExpressions builds the text: every row builds it again into the same room.
@@ -2657,6 +2670,9 @@ public:
   // Whether Name is a dataset field or a system variable (through Hint when given): reading it
   // runs no script and changes nothing.
   bool IsPlainName(const String& Name, TNameHint* Hint = nullptr);
+  // Changes whenever a name may be found otherwise than before (datasets or system variables
+  // renamed, added or taken away): what was concluded from names holds while it stays.
+  uint64_t GetNamesGeneration();
   TStrings* GetSystemVariableNames() const { return systemVariableNames_.get(); }
   TqelCustomEngine* GetEngine() const { return engine_.get(); }
   TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_.get(); }

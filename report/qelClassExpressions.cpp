@@ -164,6 +164,8 @@ bool TqelReport::IsPlainName(const String& Name, TNameHint* Hint) {
   return lookup.DataSet || lookup.SystemVariable >= 0;
 }
 
+uint64_t TqelReport::GetNamesGeneration() { return nameLookups_->GetGeneration(); }
+
 TqelNameLookups::TqelNameLookups() { Clear(); }
 
 const TqelNameLookup* TqelNameLookups::Find(const String& Name) {

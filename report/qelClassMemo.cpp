@@ -362,14 +362,24 @@ bool TqelCustomMemoView::IsFetchPlain() {
   if (GetTagStr().find('[') != String::npos || GetURL().find('[') != String::npos) return false;
   if (IsDataField() || !allowExpressions_) return true;
   TqelReport* report = GetReport();
-  if (!report) return false;
+  return report && AreExpressionsPlain(report);
+}
+
+bool TqelCustomMemoView::AreExpressionsPlain(TqelReport* Report) {
+  // Asked on every row the first of two passes lays out: the text is read again only when the
+  // lines or what the report's names stand for have changed.
+  const TPlainExpressions found{false, memo_->GetChangeCount(), Report->GetNamesGeneration()};
+  if (plainExpressions_.LinesAt == found.LinesAt && plainExpressions_.NamesGeneration == found.NamesGeneration)
+    return plainExpressions_.Plain;
   ParseText();
+  plainExpressions_ = found;
   for (const TqelMemoTemplate::TPart& part : parsedText_->Parts) {
     const TqelMemoExpression* expression = part.Expression.get();
     if (expression && expression->Kind == TqelMemoExpression::ekValue &&
-        !report->IsPlainName(expression->Text, &expression->Hint))
+        !Report->IsPlainName(expression->Text, &expression->Hint))
       return false;
   }
+  plainExpressions_.Plain = true;
   return true;
 }
 

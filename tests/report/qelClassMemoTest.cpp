@@ -116,6 +116,55 @@ TEST_F(qelClassMemoTest, TheSameTextIsReadAgainWhenItOrItsDelimitersChange) {
   EXPECT_EQ(Printed("<%1+1%> [2+2]"), "<%1+1%> 4\r\n");
 }
 
+// Whether a printed copy would only read (asked of every text on every row of a first pass) is
+// kept, and asked again after a change of any kind it depends on: the lines, the delimiters, the
+// report's dataset names, and the object's own settings and events.
+TEST_F(qelClassMemoTest, WhetherACopyOnlyReadsIsAskedAgainAfterEveryKindOfChange) {
+  const char* const kField = "[Query_Company_DB.\"amount\"]";
+  const char* const kScripted = "[<Query_Company_DB.\"amount\"> * 2]";
+  struct TCase {
+    const char* Name;
+    const char* Text;
+    std::function<void(TqelMemoView*)> Change;
+    bool Before, After;
+  };
+  const TCase cases[] = {
+      {"lines that run the script", kField, [&](TqelMemoView* m) { m->GetMemo()->SetText(Utf8ToWide(kScripted)); },
+       true, false},
+      {"lines that read a field", kScripted, [&](TqelMemoView* m) { m->GetMemo()->SetText(Utf8ToWide(kField)); },
+       false, true},
+      {"the delimiters", "[Query_Company_DB.\"amount\"] {<Query_Company_DB.\"amount\"> + 1}",
+       [](TqelMemoView* m) { m->SetExpressionDelimiters("{,}"); }, true, false},
+      {"a dataset taking the name", "[Late.\"amount\"]", [&](TqelMemoView*) {
+         auto* late = new TqelUserDataSet(report.get());
+         late->SetName("Late");
+         late->GetFields()->SetText("amount");
+         report->GetDataSets()->Add()->SetDataSet(late);
+       }, false, true},
+      {"the dataset renamed", kField, [&](TqelMemoView*) { company->SetUserName("Other"); }, true, false},
+      {"a highlight", kField, [](TqelMemoView* m) { m->GetHighlight()->SetCondition("1 = 1"); }, true, false},
+      {"an event", kField, [](TqelMemoView* m) { m->SetOnAfterData("Noop"); }, true, false},
+      {"a tag with an expression", kField, [](TqelMemoView* m) { m->SetTagStr("[Line]"); }, true, false},
+      {"repeats suppressed", kField, [](TqelMemoView* m) { m->SetSuppressRepeated(true); }, true, false},
+      {"a field of its own", kScripted, [&](TqelMemoView* m) {
+         m->SetDataSet(company);
+         m->SetDataField("amount");
+       }, false, true},
+      {"expressions left as they are", kScripted, [](TqelMemoView* m) { m->SetAllowExpressions(false); }, false, true},
+  };
+  for (const TCase& c : cases) {
+    company->SetUserName("Query_Company_DB");
+    auto* text = new TqelMemoView(band);
+    auto free = Finally([text] { delete text; });
+    text->GetMemo()->SetText(Utf8ToWide(c.Text));
+    // Asked twice: the second answer is the one kept.
+    EXPECT_EQ(c.Before, text->IsFetchPlain()) << c.Name;
+    EXPECT_EQ(c.Before, text->IsFetchPlain()) << c.Name;
+    c.Change(text);
+    EXPECT_EQ(c.After, text->IsFetchPlain()) << c.Name;
+  }
+}
+
 TEST_F(qelClassMemoTest, AnExpressionMayCarryItsOwnFormat) {
   report->GetVariables()->SetVariable("Day", VarFromDateTime(EncodeDate(2023, 3, 15)));
   report->GetVariables()->SetVariable("Pi", Variant(3.14159));
