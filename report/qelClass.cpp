@@ -134,6 +134,7 @@ void TqelComponent::FreeChildren() {
 void TqelComponent::Detach() {
   if (!parent_) return;
   std::erase(parent_->objects_, this);
+  ++parent_->objectsChanges_;
   parent_ = nullptr;
 }
 
@@ -151,6 +152,7 @@ void TqelComponent::SetParent(TqelComponent* Value) {
   parent_ = Value;
   if (!Value) return;
   Value->objects_.push_back(this);
+  ++Value->objectsChanges_;
   SetParentFont(parentFont_);
 }
 
@@ -160,6 +162,7 @@ void TqelComponent::SetOrder(Integer Index) {
   std::erase(siblings, this);
   Index = std::clamp<Integer>(Index, 0, static_cast<Integer>(siblings.size()));
   siblings.insert(siblings.begin() + Index, this);
+  ++parent_->objectsChanges_;
 }
 
 void TqelComponent::SetParentComponent(TComponent* Value) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,7 @@
 
 class TqelReport;
 class TqelBand;
+class TqelSubreport;
 class TqelXMLSerializer;
 
 enum TqelRestriction { rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit };
@@ -71,6 +73,9 @@ public:
   // as the new parent would make a cycle: EInvalidOperation, nothing changes.
   virtual void SetParent(TqelComponent* Value);
   const std::vector<TqelComponent*>& GetObjects() const { return objects_; }
+  // Grows with every change to Objects (one added, removed or moved): an answer kept about them
+  // knows, without walking them, whether it still holds.
+  uint64_t GetObjectsChangeCount() const { return objectsChanges_; }
   // Every descendant, depth first, each before its children; refreshed on each call.
   const std::vector<TqelComponent*>& GetAllObjects();
   // Objects and AllObjects as platform lists, for scripts: filled anew on each call and kept
@@ -191,6 +196,7 @@ private:
 
   TFont* font_;
   std::vector<TqelComponent*> objects_;
+  uint64_t objectsChanges_ = 0;
   std::vector<TqelComponent*> allObjects_;
   std::unique_ptr<TList> objectsList_, allObjectsList_;
   TqelComponent* parent_ = nullptr;
@@ -222,9 +228,10 @@ public:
   virtual void SaveState();
   virtual void RestoreState();
   virtual void FetchData() {}
-  // The script procedure the object runs before, or after, every copy it prints ("" for none);
-  // bands and views hold theirs, any other class is asked through its published property.
-  virtual String GetPrintEvent(bool After);
+  // The script procedure the object runs before, or after, every copy it prints ("" for none),
+  // asked for every copy: bands and views hold theirs, any other class is asked through its
+  // published property, the answer held by the object until it is asked again.
+  virtual const String& GetPrintEvent(bool After);
   virtual String GetComponentText() { return String(); }
   // AbsLeft, AbsTop, AbsLeft + Width, AbsTop + Height.
   virtual TRect GetRealBounds();
@@ -236,6 +243,7 @@ public:
 
 private:
   String description_;
+  String printEvent_;
   TqelBand* cellSourceBand_ = nullptr;
   double savedLeft_ = 0, savedTop_ = 0, savedWidth_ = 0, savedHeight_ = 0;
   std::vector<TqelComponent*> shiftChildren_;
@@ -950,7 +958,7 @@ public:
   void SetOnAfterPrint(const TqelNotifyEvent& Value) { onAfterPrint_ = Value; }
   const TqelNotifyEvent& GetOnBeforePrint() const { return onBeforePrint_; }
   void SetOnBeforePrint(const TqelNotifyEvent& Value) { onBeforePrint_ = Value; }
-  String GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
+  const String& GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
 
   // What the engine keeps in a band while it runs (never stored).
   // Set while the engine moves the band, which did not fit, to the next column or page: the
@@ -958,6 +966,9 @@ public:
   bool IsOverflow() const { return overflow_; }
   void SetOverflow(bool Value) { overflow_ = Value; }
   TList* GetSubBands() const { return subBands_.get(); }
+  // The subreports among Objects, visible or not, in their order: looked for again only after
+  // Objects changed, so that the rows of a band without any ask nothing.
+  const std::vector<TqelSubreport*>& GetSubreports();
   TqelBand* HeaderBand = nullptr;
   TqelBand* FooterBand = nullptr;
   TqelBand* FirstGroup = nullptr;
@@ -988,6 +999,8 @@ private:
   bool vertical_ = false;
   bool overflow_ = false;
   TqelNotifyEvent onAfterCalcHeight_, onAfterPrint_, onBeforePrint_;
+  std::vector<TqelSubreport*> subreports_;
+  std::optional<uint64_t> subreportsAt_;
 };
 
 // A band repeated for every row of its dataset, or RowCount times without one.
@@ -1662,7 +1675,7 @@ public:
   void SetOnAfterPrint(const String& Value) { onAfterPrint_ = Value; }
   const String& GetOnBeforePrint() const { return onBeforePrint_; }
   void SetOnBeforePrint(const String& Value) { onBeforePrint_ = Value; }
-  String GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
+  const String& GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
   const String& GetOnPreviewClick() const { return onPreviewClick_; }
   void SetOnPreviewClick(const String& Value) { onPreviewClick_ = Value; }
 

@@ -124,6 +124,15 @@ void TqelBand::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == child_) child_ = nullptr;
 }
 
+const std::vector<TqelSubreport*>& TqelBand::GetSubreports() {
+  if (subreportsAt_ == GetObjectsChangeCount()) return subreports_;
+  subreports_.clear();
+  for (TqelComponent* object : GetObjects())
+    if (auto* subreport = ClassCast<TqelSubreport>(object)) subreports_.push_back(subreport);
+  subreportsAt_ = GetObjectsChangeCount();
+  return subreports_;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TqelDataBand
 

@@ -65,8 +65,9 @@ Variant CallAggregate(TqelReport* report, const String& name, const Variant& par
 
 }  // namespace
 
-String TqelReportComponent::GetPrintEvent(bool After) {
-  return ScriptEventName(this, After ? "OnAfterPrint" : "OnBeforePrint");
+const String& TqelReportComponent::GetPrintEvent(bool After) {
+  printEvent_ = ScriptEventName(this, After ? "OnAfterPrint" : "OnBeforePrint");
+  return printEvent_;
 }
 
 bool TqelReport::PrepareScript() {

@@ -13,10 +13,8 @@ namespace {
 // The band's visible subreports that print on their parent, or those that do not.
 std::vector<TqelSubreport*> SubreportsOf(TqelBand* Band, bool OnParent) {
   std::vector<TqelSubreport*> subreports;
-  for (TqelComponent* object : Band->GetObjects())
-    if (auto* subreport = ClassCast<TqelSubreport>(object);
-        subreport && subreport->IsVisible() && subreport->IsPrintOnParent() == OnParent)
-      subreports.push_back(subreport);
+  for (TqelSubreport* subreport : Band->GetSubreports())
+    if (subreport->IsVisible() && subreport->IsPrintOnParent() == OnParent) subreports.push_back(subreport);
   return subreports;
 }
 

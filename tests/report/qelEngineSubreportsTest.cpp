@@ -52,6 +52,29 @@ TEST_F(EngineSubreportsTest, TwoSubreportsSideBySideAndTheOutputGoesOnBelowTheLo
   }
 }
 
+TEST_F(EngineSubreportsTest, ASubreportAddedToABandAfterABuildIsFoundByTheNextAndOneRemovedIsNot) {
+  // The band's subreports are kept between rows: a change to the band's objects is seen. Each
+  // build records its one page after those before it.
+  Design();
+  auto lastBuild = [this] { return LayoutOf({Placed().back()}); };
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[R:0]", lastBuild());
+  TqelSubreport* subreport = AddSubreport(rows, "A", 0, 0, 2);
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[R:0 A:0 A:20]", lastBuild());
+  // Moved to a band of its own that prints after R, then freed with its page.
+  auto* after = AddBand<TqelMasterData>("Z", 200, 10);
+  after->SetDataSet(AddNumbered("DataZ", 1));
+  subreport->SetParent(after);
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[R:0 Z:20 A:20 A:40]", lastBuild());
+  TqelReportPage* subPage = subreport->GetPage();
+  delete subreport;
+  delete subPage;
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[R:0 Z:20]", lastBuild());
+}
+
 TEST_F(EngineSubreportsTest, ASubreportContinuesOverPagesAndTheOutputFollowsIt) {
   Design();
   AddSubreport(rows, "A", 0, 0, 20);
