@@ -70,6 +70,14 @@ void AppendQuotedAttr(String& text, const char* name, const String& value) {
   text.append(" ").append(name).append("=\"").append(value).append("\"");
 }
 
+// Whether DiffFont finds no difference: most printed copies keep their design's font.
+bool IsSameStoredFont(const TFont* Font, const TFont* ReferenceFont) {
+  return Font->GetHeight() == ReferenceFont->GetHeight() &&
+         Font->GetPixelsPerInch() == ReferenceFont->GetPixelsPerInch() &&
+         Font->GetColor() == ReferenceFont->GetColor() && Font->GetStyle() == ReferenceFont->GetStyle() &&
+         Font->GetCharset() == ReferenceFont->GetCharset() && Font->GetName() == ReferenceFont->GetName();
+}
+
 // The sort key AlignChildren orders views by: negative positions first, by their size.
 String AlignKey(double left) {
   return left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left});
@@ -374,7 +382,7 @@ String TqelComponent::DiffText(TqelComponent* Reference) {
   if (IsWidthDiffed() && differs(width_, Reference->width_)) AppendQuotedAttr(text, "w", FloatToStr(width_));
   if (differs(height_, Reference->height_)) AppendQuotedAttr(text, "h", FloatToStr(height_));
   if (visible_ != Reference->visible_) AppendQuotedAttr(text, "Visible", ValueToXML(Variant(visible_)));
-  if (!parentFont_) text += DiffFont(font_, Reference->font_, " ");
+  if (!parentFont_ && !IsSameStoredFont(font_, Reference->font_)) text += DiffFont(font_, Reference->font_, " ");
   if (parentFont_ != Reference->parentFont_)
     AppendQuotedAttr(text, "ParentFont", ValueToXML(Variant(parentFont_)));
   if (GetTag() != Reference->GetTag()) AppendQuotedAttr(text, "Tag", IntToStr(GetTag()));

@@ -339,7 +339,6 @@ void TqelView::ExpandBrackets(String& Text) {
 String TqelView::FrameDiffText(const TqelFrame* Reference) const {
   const TqelFrame* f = frame_;
   String text;
-  if (IsSameFrame(f, Reference)) return text;
   const bool color = f->GetColor() != Reference->GetColor();
   const bool style = f->GetStyle() != Reference->GetStyle();
   const bool width = f->GetWidth() != Reference->GetWidth();
@@ -376,7 +375,8 @@ String TqelView::DiffText(TqelComponent* Reference) {
   if (brushStyle_ != ref->brushStyle_) text += DiffNumberAttribute("BrushStyle", Integer(brushStyle_));
   if (align_ != ref->align_) text += DiffNumberAttribute("Align", Integer(align_));
   if (color_ != ref->color_) text += DiffNumberAttribute("Color", Integer(color_));
-  text += FrameDiffText(ref->frame_);
+  // Most printed copies keep their design's frame.
+  if (!IsSameFrame(frame_, ref->frame_)) text += FrameDiffText(ref->frame_);
   if (cursor_ != ref->cursor_) text += DiffNumberAttribute("Cursor", cursor_);
   if (printable_ != ref->printable_) text += DiffBoolAttribute("Printable", printable_);
   if (tagStr_ != ref->tagStr_) text += DiffAttribute("TagStr", EscapeXML(tagStr_));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ReportTestObjects.h"
 #include "platform/testing/TestExpect.h"
 #include "report/qelClass.h"
@@ -45,6 +47,30 @@ TEST_F(qelClassTest, TheReportOwnsWhatItsObjectsParent) {
   TTestView loose(&form);
   EXPECT_EQ(loose.GetOwner(), &form);
   EXPECT_EQ(loose.GetParent(), nullptr);
+}
+
+TEST_F(qelClassTest, EveryFontValueThatDiffersAloneIsStored) {
+  struct TCase {
+    const char* Stored;
+    std::function<void(TFont*)> Change;
+  } cases[] = {
+      {"", [](TFont*) {}},
+      {" Font.Name=\"Tahoma\"", [](TFont* f) { f->SetName("Tahoma"); }},
+      {" Font.Size=\"12\"", [](TFont* f) { f->SetSize(12); }},
+      {" Font.Color=\"255\"", [](TFont* f) { f->SetColor(clRed); }},
+      {" Font.Style=\"2\"", [](TFont* f) { f->SetStyle(TFontStyles{fsItalic}); }},
+      {" Font.Charset=\"134\"", [](TFont* f) { f->SetCharset(TFontCharset(134)); }},
+  };
+  TFont font;
+  font.SetName("宋体");
+  font.SetSize(9);
+  for (const TCase& c : cases) {
+    TTestMemo reference(nullptr);
+    reference.SetFont(&font);
+    memo->SetFont(&font);
+    c.Change(memo->GetFont());
+    EXPECT_EQ(memo->DiffText(&reference), c.Stored) << c.Stored;
+  }
 }
 
 TEST_F(qelClassTest, AllObjectsAreDepthFirstAndFindObjectIgnoresCase) {
