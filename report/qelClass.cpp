@@ -1,6 +1,7 @@
 #include "report/qelClass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/classes/Filer.h"
@@ -78,6 +79,10 @@ bool IsSameStoredFont(const TFont* Font, const TFont* ReferenceFont) {
          Font->GetCharset() == ReferenceFont->GetCharset() && Font->GetName() == ReferenceFont->GetName();
 }
 
+// Grows with every change of parent of any report object: a report kept by an object (see
+// GetReport) is still its report while the count stays as it was when it was found.
+std::atomic<uint64_t> gParentChanges{1};
+
 // The sort key AlignChildren orders views by: negative positions first, by their size.
 String AlignKey(double left) {
   return left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left});
@@ -144,6 +149,7 @@ void TqelComponent::Detach() {
   std::erase(parent_->objects_, this);
   ++parent_->objectsChanges_;
   parent_ = nullptr;
+  gParentChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool TqelComponent::IsSelfOrAncestorOf(const TqelComponent* Other) const {
@@ -159,6 +165,7 @@ void TqelComponent::SetParent(TqelComponent* Value) {
   Detach();
   parent_ = Value;
   if (!Value) return;
+  gParentChanges.fetch_add(1, std::memory_order_relaxed);
   Value->objects_.push_back(this);
   ++Value->objectsChanges_;
   SetParentFont(parentFont_);
@@ -216,10 +223,15 @@ TqelComponent* TqelComponent::FindObject(const String& AName) {
 }
 
 TqelReport* TqelComponent::GetReport() const {
+  const uint64_t now = gParentChanges.load(std::memory_order_relaxed);
+  if (reportAt_ == now) return report_;
   // The report is the root of its tree; one type test at the root, not one on every level.
   const TqelComponent* root = this;
   while (root->parent_) root = root->parent_;
-  return const_cast<TqelReport*>(ClassCast<TqelReport>(root));
+  report_ = const_cast<TqelReport*>(ClassCast<TqelReport>(root));
+  // Not kept outside a report: a report being made or freed is no report yet, or no more.
+  reportAt_ = report_ ? now : 0;
+  return report_;
 }
 
 void TqelComponent::Clear() {
@@ -497,9 +509,12 @@ void TqelReportComponent::SaveState() {
 }
 
 void TqelReportComponent::RestoreState() {
-  // Most copies print where the design placed them.
-  if (GetLeft() != savedLeft_ || GetTop() != savedTop_ || GetWidth() != savedWidth_ || GetHeight() != savedHeight_)
-    SetBounds(savedLeft_, savedTop_, savedWidth_, savedHeight_);
+  // Most copies print where the design placed them, and a band only at another place: only
+  // what changed is set again.
+  if (GetLeft() != savedLeft_) SetLeft(savedLeft_);
+  if (GetTop() != savedTop_) SetTop(savedTop_);
+  if (GetWidth() != savedWidth_) SetWidth(savedWidth_);
+  if (GetHeight() != savedHeight_) SetHeight(savedHeight_);
 }
 
 TRect TqelReportComponent::GetRealBounds() {

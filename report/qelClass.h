@@ -84,7 +84,9 @@ public:
   TList* GetAllObjectsList();
   // The first of AllObjects with that name, ignoring case; nullptr when none.
   TqelComponent* FindObject(const String& AName);
-  // The nearest TqelReport up the Parent chain (the object itself included).
+  // The report at the root of the Parent chain (the object itself included), nullptr outside a
+  // report. Asked on every row by every text: the answer is kept until any report object
+  // changes its parent.
   TqelReport* GetReport() const;
   // Frees the children, except those inherited from an ancestor report, which are cleared.
   virtual void Clear();
@@ -200,6 +202,8 @@ private:
   std::vector<TqelComponent*> allObjects_;
   std::unique_ptr<TList> objectsList_, allObjectsList_;
   TqelComponent* parent_ = nullptr;
+  mutable TqelReport* report_ = nullptr;
+  mutable uint64_t reportAt_ = 0;
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool parentFont_ = true;
   Integer groupIndex_ = 0;

@@ -278,8 +278,9 @@ void TqelEngine::CollectNamedTexts() {
 
 void TqelEngine::SizeBand(TqelBand* Band) {
   TqelReport* report = GetReport();
-  double bottom = LowestBottom(Band->GetObjects());
-  if (HasDotMatrixBottomLine(LowestObject(Band->GetObjects()))) bottom += qe1CharY;
+  const TqelComponent* lowest = LowestObject(Band->GetObjects());
+  double bottom = lowest ? BottomOf(lowest) : 0;
+  if (HasDotMatrixBottomLine(lowest)) bottom += qe1CharY;
   if (Band->IsStretched()) Band->SetHeight(bottom);
   report->SetCurrentObjectName(Band->GetName());
   report->DoNotifyEvent(Band, Band->GetOnAfterCalcHeight());

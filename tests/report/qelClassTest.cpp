@@ -49,6 +49,27 @@ TEST_F(qelClassTest, TheReportOwnsWhatItsObjectsParent) {
   EXPECT_EQ(loose.GetParent(), nullptr);
 }
 
+TEST_F(qelClassTest, AnObjectFindsItsReportAgainAfterItOrAnAncestorMoved) {
+  auto* view = new TTestView(band);
+  EXPECT_EQ(view->GetReport(), report);
+  // The band taken out of the report, then put on a page of another report, takes the view along.
+  band->SetParent(nullptr);
+  EXPECT_EQ(view->GetReport(), nullptr);
+  EXPECT_EQ(memo->GetReport(), nullptr);
+  TqelReport other(nullptr);
+  auto* otherPage = new TTestPage(&other);
+  band->SetParent(otherPage);
+  EXPECT_EQ(view->GetReport(), &other);
+  // The view alone moved back; then the band too.
+  view->SetParent(page);
+  EXPECT_EQ(view->GetReport(), report);
+  EXPECT_EQ(memo->GetReport(), &other);
+  band->SetParent(page);
+  EXPECT_EQ(memo->GetReport(), report);
+  EXPECT_EQ(report->GetReport(), report);
+  EXPECT_EQ(other.GetReport(), &other);
+}
+
 TEST_F(qelClassTest, EveryFontValueThatDiffersAloneIsStored) {
   struct TCase {
     const char* Stored;
@@ -70,6 +91,21 @@ TEST_F(qelClassTest, EveryFontValueThatDiffersAloneIsStored) {
     memo->SetFont(&font);
     c.Change(memo->GetFont());
     EXPECT_EQ(memo->DiffText(&reference), c.Stored) << c.Stored;
+  }
+}
+
+TEST_F(qelClassTest, EveryBoundAPrintChangedComesBack) {
+  const std::function<void(TqelComponent*)> changes[] = {
+      [](TqelComponent* o) { o->SetLeft(5); },  [](TqelComponent* o) { o->SetTop(90); },
+      [](TqelComponent* o) { o->SetWidth(8); }, [](TqelComponent* o) { o->SetHeight(70); },
+      [](TqelComponent* o) { o->SetBounds(1, 2, 3, 4); },
+  };
+  for (const auto& change : changes) {
+    band->SaveState();
+    change(band);
+    band->RestoreState();
+    EXPECT_EQ((std::vector<double>{band->GetLeft(), band->GetTop(), band->GetWidth(), band->GetHeight()}),
+              (std::vector<double>{0, 40, 700, 30}));
   }
 }
 
