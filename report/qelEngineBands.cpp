@@ -192,7 +192,9 @@ void TqelEngine::StretchBand(TqelBand* Band) {
     report->DoBeforePrint(Band);
   }
   Band->LaidOutUnread = IsLaidOutUnread(Band);
-  if (!Band->LaidOutUnread) StretchObjects(Band);
+  // Nothing in a band laid out unread grows or runs a script: its size stands as it is.
+  if (Band->LaidOutUnread) return;
+  StretchObjects(Band);
   if (!Band->IsVisible()) return;
   SizeBand(Band);
 }
@@ -295,11 +297,13 @@ void TqelEngine::UnstretchBand(TqelBand* Band) {
     for (TqelComponent* child : Band->GetObjects())
       if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
   }
+  // Named only for what its after-print event runs: most objects run nothing.
   if (Band->IsVisible())
-    for (TqelReportComponent* object : objects) {
-      report->SetCurrentObjectName(object->GetName());
-      report->DoAfterPrint(object);
-    }
+    for (TqelReportComponent* object : objects)
+      if (report->GetOnAfterPrint() || !object->GetPrintEvent(true).empty()) {
+        report->SetCurrentObjectName(object->GetName());
+        report->DoAfterPrint(object);
+      }
   for (TqelReportComponent* object : objects) object->RestoreState();
   report->SetCurrentObjectName(Band->GetName());
   report->DoAfterPrint(Band);

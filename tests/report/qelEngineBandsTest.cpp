@@ -102,6 +102,20 @@ TEST_F(EngineBandsTest, TheDesignIsBackAfterEveryBand) {
   EXPECT_EQ(30, rows->GetHeight());
 }
 
+TEST_F(EngineBandsTest, AnAfterPrintEventRunsWithItsObjectNamedAsTheCurrentObject) {
+  // Without a handler nothing runs after an object prints; with one, each object and then the
+  // band, each named while its event runs.
+  TqelMasterData* rows = Rows(2, 20);
+  AddMemo(rows, "[Line]");
+  AddMemo(rows, "x");
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  std::vector<String> seen;
+  report->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction(
+      [&](TqelReportComponent* Sender) { seen.push_back(Sender->GetName() + "=" + report->GetCurrentObjectName()); }));
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ(seen, (std::vector<String>{"RMemo0=RMemo0", "RMemo1=RMemo1", "R=R", "RMemo0=RMemo0", "RMemo1=RMemo1", "R=R"}));
+}
+
 TEST_F(EngineBandsTest, ADotMatrixTextFramedBelowKeepsALineForItsFrame) {
   // The lowest object decides: framed below, the band grows by a line and a framed text that
   // reaches the bottom stops a line short, where the frame line is drawn.
