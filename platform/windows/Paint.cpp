@@ -150,9 +150,13 @@ void EnsurePixels(Window* w, bool keepContents) {
   if (!framed) {
     Retire(w->FramePixels);
     w->FramePixels = nullptr;
-  } else if (!w->FramePixels || !SameSize(w->FramePixels, w->GetWidth(), w->GetHeight())) {
+  } else if (!w->FramePixels || !SameSize(w->FramePixels, w->GetWidth(), w->GetHeight()) || w->FrameHole != w->Client) {
     Retire(w->FramePixels);
     w->FramePixels = NewPixels(w->GetWidth(), w->GetHeight());
+    // The client area is composed over the frame buffer's inside, which is never shown: it counts
+    // as drawn, so that a frame drawn piece by piece never clears it.
+    GetSurfacePixels(w->FramePixels, RECT{}, w->Client);
+    w->FrameHole = w->Client;
     w->NcPending = true;
   }
   if (w->ShapeMask) {
@@ -807,23 +811,6 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
   }
 }
 
-// The frame's pixels around the client area. Under an opaque client they are covered at once, so
-// only the four sides are copied: the frame buffer's inside is never read (nor, never painted,
-// ever cleared). A shaped or layered client may let them show: all then.
-void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, RECT clip, const RECT& client,
-               const TPixelBuffer* shape, const Window* layered, uint32_t shown) {
-  if (shape || layered || IsRectEmpty(client)) {
-    Blit(dst, frame, ox, oy, clip, shape, ox, oy, layered, shown);
-    return;
-  }
-  const RECT sides[4] = {{clip.Left, clip.Top, clip.Right, client.Top},
-                         {clip.Left, client.Bottom, clip.Right, clip.Bottom},
-                         {clip.Left, client.Top, client.Left, client.Bottom},
-                         {client.Right, client.Top, clip.Right, client.Bottom}};
-  for (RECT side : sides)
-    if (IntersectRect(side, side, clip)) Blit(dst, frame, ox, oy, side, nullptr, ox, oy, nullptr, shown);
-}
-
 // The part of rectangle p outside c, as up to four rectangles added to out.
 void AddOutside(const RECT& p, const RECT& c, std::vector<RECT>& out) {
   RECT in;
@@ -837,6 +824,15 @@ void AddOutside(const RECT& p, const RECT& c, std::vector<RECT>& out) {
                            {in.Right, in.Top, p.Right, in.Bottom}};
   for (const RECT& r : outside)
     if (!IsRectEmpty(r)) out.push_back(r);
+}
+
+// The frame's pixels around the client area, never its inside: the client is composed over it,
+// or, shaped or layered, lets what lies below show there.
+void BlitFrame(const TPixelBuffer& dst, HBITMAP frame, int ox, int oy, const RECT& clip, const RECT& client,
+               const TPixelBuffer* shape, const Window* layered, uint32_t shown) {
+  std::vector<RECT> sides;
+  AddOutside(clip, client, sides);
+  for (const RECT& side : sides) Blit(dst, frame, ox, oy, side, shape, ox, oy, layered, shown);
 }
 
 // What shows of a client area (clip, surface coordinates, the client's origin at cx, cy): a

@@ -84,6 +84,7 @@ struct Window {
   HBITMAP ClientPixels = nullptr;
   bool ClientDrawn = false;  // ClientPixels were handed to a DC since they were made
   HBITMAP FramePixels = nullptr;  // the whole window, when it has a non-client area
+  RECT FrameHole{};               // the client area as FramePixels were made for it
   HRGN Shape = nullptr;           // SetWindowRgn, window coordinates
   HBITMAP ShapeMask = nullptr;    // the shape rendered: white inside
 

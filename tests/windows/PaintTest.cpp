@@ -339,6 +339,24 @@ TEST_F(PaintTest, ScrollingAParentThatClipsItsChildrenPaintsWhatCameFromUnderThe
   EXPECT_EQ(WindowPixel(top, 50, 60), kRed) << "came from y = 30";
 }
 
+// A framed child lets the parent show through its client area only by its own means: a layered
+// one blends its client over the parent, its colour key shows the parent; the inside of its frame
+// never shows.
+TEST_F(PaintTest, TheInsideOfAChildsFrameNeverShows) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  PaintsIn(top, RGB(255, 0, 0));
+  HWND faded = Child(top, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE | WS_BORDER, WS_EX_LAYERED, 1);
+  HWND keyed = Child(top, {110, 10, 160, 60}, WS_CHILD | WS_VISIBLE | WS_BORDER, WS_EX_LAYERED, 2);
+  PaintsIn(faded, RGB(0, 0, 255));
+  PaintsIn(keyed, RGB(0, 0, 255));
+  SetLayeredWindowAttributes(faded, 0, 128, LWA_ALPHA);
+  SetLayeredWindowAttributes(keyed, RGB(0, 0, 255), 255, LWA_COLORKEY);
+  Pump();
+  EXPECT_EQ(ComposedPixel(top, 30, 30), 0x7F0080u) << "blue at 128 over the parent's red";
+  EXPECT_EQ(ComposedPixel(top, 130, 30), kRed) << "the colour key shows the parent";
+  EXPECT_EQ(ComposedPixel(top, 10, 30), 0x7F0000u) << "the border, black at 128 over red";
+}
+
 TEST_F(PaintTest, PaintIsClippedToTheUpdateRegion) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   Pump();
@@ -631,16 +649,20 @@ protected:
     PaintTest::SetUp();
     top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
     view = Child(top, {0, 0, 100, 100}, WS_CHILD | WS_VISIBLE | WS_VSCROLL);
+    ScrollsATenth(view);
+    SetActiveWindow(top);
+    Pump();
+    Log.clear();
+  }
+  // A vertical range of 0 to 100 with a page of 10, at the top.
+  static void ScrollsATenth(HWND w) {
     SCROLLINFO si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
     si.nMin = 0;
     si.nMax = 100;
     si.nPage = 10;
     si.nPos = 0;
-    SetScrollInfo(view, SB_VERT, &si, TRUE);
-    SetActiveWindow(top);
-    Pump();
-    Log.clear();
+    SetScrollInfo(w, SB_VERT, &si, TRUE);
   }
   std::vector<std::pair<int, int>> Scrolls() {
     std::vector<std::pair<int, int>> out;
@@ -748,6 +770,20 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLands) {
                                                          {SB_THUMBPOSITION, 46},
                                                          {SB_ENDSCROLL, 0}}));
   EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);  // the owner sets the position itself
+}
+
+// A bar that appears takes part of the client area into the frame: it is drawn there, the border
+// around it too.
+TEST_F(ScrollBarTest, ABarThatAppearsIsDrawnWhereTheClientWas) {
+  HWND bordered = Child(top, {100, 0, 200, 100}, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 2);
+  Pump();
+  ASSERT_EQ(SurfacePixel(top, 190, 40), Sys(COLOR_WINDOW));
+  ScrollsATenth(bordered);
+  Pump();
+  EXPECT_EQ(SurfacePixel(top, 191, 40), Sys(COLOR_SCROLLBAR));
+  EXPECT_EQ(SurfacePixel(top, 190, 98), Sys(COLOR_3DDKSHADOW));  // the down arrow's button edge
+  EXPECT_EQ(SurfacePixel(top, 199, 40), 0x000000u);               // the border
+  EXPECT_EQ(SurfacePixel(top, 150, 50), Sys(COLOR_WINDOW));
 }
 
 TEST_F(ScrollBarTest, TheBarIsDrawnWithArrowsAndThumb) {
