@@ -769,7 +769,11 @@ const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
 }
 
 // A run of pixels copied with the alpha byte set, in a loop that vectorises (the two runs never
-// overlap: a window's buffer is never the surface it is composed on).
+// overlap: a window's buffer is never the surface it is composed on), eight pixels a step where
+// the processor can.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void CopyShown(uint32_t* __restrict to, const uint32_t* __restrict from, int n, uint32_t shown) {
   for (int x = 0; x < n; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
 }
