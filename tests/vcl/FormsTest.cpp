@@ -1,6 +1,8 @@
 // Forms from descriptions: layout, focus and tab order, dialog keys, modal forms, closing,
 // exceptions in the message loop, graphic controls painted on their parent.
 
+#include <functional>
+
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/ImgList.h"
@@ -651,4 +653,36 @@ TEST_F(FormsTest, AFormMadeByCreateNewThroughItsClassReadsNoDescription) {
   ASSERT_NE(form, nullptr) << "no description is looked for";
   EXPECT_FALSE(form->FormState.Contains(fsCreating));
   EXPECT_NE(Form->FindComponent("OkButton"), nullptr) << "a form class of its own still reads its description";
+}
+
+// A control that a click hides, moves or shrinks shows the form's own colour where it was: the
+// form clips its controls, so it drew nothing there while the control covered it.
+TEST_F(FormsTest, WhereAClickedAwayControlWasTheFormShows) {
+  const struct {
+    std::function<void(TControl*)> Act;
+    const char* What;
+  } cases[] = {
+      {[](TControl* c) { c->SetVisible(false); }, "hidden"},
+      {[](TControl* c) { c->SetLeft(150); }, "moved"},
+      {[](TControl* c) { c->SetWidth(20); }, "shrunk"},
+  };
+  for (const auto& c : cases) {
+    TForm* form = TForm::CreateNew(App.get());
+    form->SetBounds(50, 50, 300, 200);
+    form->SetColor(clYellow);
+    auto* covering = new TTestPanel(form);
+    covering->SetBounds(10, 10, 100, 60);
+    covering->SetColor(clRed);
+    covering->SetParent(form);
+    auto* trigger = new TTestPanel(form);
+    trigger->SetBounds(200, 120, 60, 30);
+    trigger->SetParent(form);
+    trigger->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { c.Act(covering); }));
+    form->Show();
+    Pump();
+    ASSERT_EQ(WindowPixel(form->GetHandle(), 80, 40), 0xFF0000u) << c.What;
+    Click(trigger, 10, 10);
+    EXPECT_EQ(WindowPixel(form->GetHandle(), 80, 40), 0xFFFF00u) << c.What;
+    delete form;
+  }
 }
