@@ -178,35 +178,40 @@ TEST_F(PaintTest, WhatNoPaintingReachedIsBlackAtFirstAndWhereAWindowGrows) {
 
 // A parent's pixels are not copied under its opaque children first, yet they show wherever a
 // child lets them: beside and between children, under hidden ones, around a shaped one and
-// through a layered one.
+// through a layered one; also when the parent clips its children, and so draws only there.
 TEST_F(PaintTest, AParentShowsWhereverItsChildrenLetItThrough) {
-  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
-  PaintsIn(top, RGB(255, 0, 0));
-  HWND opaque = Child(top, {10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, 0, 1);
-  HWND framed = Child(top, {60, 10, 100, 50}, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 2);
-  HWND hidden = Child(top, {110, 10, 150, 50}, WS_CHILD, 0, 3);
-  HWND shaped = Child(top, {160, 10, 200, 50}, WS_CHILD | WS_VISIBLE, 0, 4);
-  SetWindowRgn(shaped, CreateRectRgn(0, 0, 20, 40), TRUE);
-  HWND layered = Child(top, {210, 10, 250, 50}, WS_CHILD | WS_VISIBLE, WS_EX_LAYERED, 5);
-  SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
-  std::vector<HWND> tiles;  // more children than the parent is cut around
-  for (int i = 0; i < 40; ++i) tiles.push_back(Child(top, {10 + 7 * i, 100, 15 + 7 * i, 140}, WS_CHILD | WS_VISIBLE, 0, 10 + i));
-  for (HWND c : {opaque, framed, hidden, shaped, layered}) PaintsIn(c, RGB(0, 0, 255));
-  for (HWND c : tiles) PaintsIn(c, RGB(0, 255, 0));
-  Pump();
-  const struct {
-    int X, Y;
-    uint32_t Pixel;
-    const char* What;
-  } cases[] = {
-      {5, 5, kRed, "beside the children"},        {30, 30, kBlue, "an opaque child"},
-      {60, 30, 0x000000, "a frame"},              {80, 30, kBlue, "inside the frame"},
-      {130, 30, kRed, "under a hidden child"},    {170, 30, kBlue, "inside the shape"},
-      {190, 30, kRed, "around the shape"},        {230, 30, 0x7F0080, "through a layered child"},
-      {12, 120, kGreen, "the first tile"},        {16, 120, kRed, "between tiles"},
-      {285, 120, kGreen, "the last tile"},        {289, 120, kRed, "after the last tile"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ComposedPixel(top, c.X, c.Y), c.Pixel) << c.What;
+  for (DWORD clips : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
+    HWND top = Top(WS_POPUP | WS_VISIBLE | clips, {0, 0, 300, 200});
+    PaintsIn(top, RGB(255, 0, 0));
+    HWND opaque = Child(top, {10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, 0, 1);
+    HWND framed = Child(top, {60, 10, 100, 50}, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 2);
+    HWND hidden = Child(top, {110, 10, 150, 50}, WS_CHILD, 0, 3);
+    HWND shaped = Child(top, {160, 10, 200, 50}, WS_CHILD | WS_VISIBLE, 0, 4);
+    SetWindowRgn(shaped, CreateRectRgn(0, 0, 20, 40), TRUE);
+    HWND layered = Child(top, {210, 10, 250, 50}, WS_CHILD | WS_VISIBLE, WS_EX_LAYERED, 5);
+    SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
+    HWND transparent = Child(top, {260, 10, 290, 50}, WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT, 6);
+    std::vector<HWND> tiles;  // more children than the parent is cut around
+    for (int i = 0; i < 40; ++i) tiles.push_back(Child(top, {10 + 7 * i, 100, 15 + 7 * i, 140}, WS_CHILD | WS_VISIBLE, 0, 10 + i));
+    for (HWND c : {opaque, framed, hidden, shaped, layered, transparent}) PaintsIn(c, RGB(0, 0, 255));
+    for (HWND c : tiles) PaintsIn(c, RGB(0, 255, 0));
+    Pump();
+    const struct {
+      int X, Y;
+      uint32_t Pixel;
+      const char* What;
+    } cases[] = {
+        {5, 5, kRed, "beside the children"},        {30, 30, kBlue, "an opaque child"},
+        {60, 30, 0x000000, "a frame"},              {80, 30, kBlue, "inside the frame"},
+        {130, 30, kRed, "under a hidden child"},    {170, 30, kBlue, "inside the shape"},
+        {190, 30, kRed, "around the shape"},        {230, 30, 0x7F0080, "through a layered child"},
+        {270, 30, kBlue, "a transparent child"},    {295, 30, kRed, "beside the last child"},
+        {12, 120, kGreen, "the first tile"},        {16, 120, kRed, "between tiles"},
+        {285, 120, kGreen, "the last tile"},        {289, 120, kRed, "after the last tile"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ComposedPixel(top, c.X, c.Y), c.Pixel) << c.What << (clips ? ", clipping" : "");
+    DestroyWindow(top);
+  }
 }
 
 // A parent that clips its children draws only where they let it through: its paint, its erase
