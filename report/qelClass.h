@@ -1859,8 +1859,10 @@ public:
   void SetDisplayFormat(TqelFormat* Value) { displayFormat_->Assign(Value); }
   // The opening and the closing delimiter, separated by the first comma.
   const String& GetExpressionDelimiters() const { return expressionDelimiters_; }
+  // The text is read again with them.
   void SetExpressionDelimiters(const String& Value) {
     expressionDelimiters_ = Value;
+    parsedText_.reset();
     plainExpressions_ = {};
   }
   // The text object that receives what does not fit; forgotten when it goes.
@@ -1952,8 +1954,9 @@ public:
   void FetchData() override;
   // Whether FetchData would only read, and nothing but the printed copy would see what it read:
   // the object runs no script of its own, has no highlight, repeats or flow to follow, and its
-  // text is a field's or its expressions read fields and system variables only.
-  bool IsFetchPlain();
+  // text is a field's or its expressions read fields and system variables only. Report is the
+  // report the object prints in: the engine asks of every text of a band on every row.
+  bool IsFetchPlain(TqelReport* Report);
   // The memo text, with the page total in place of "[TOTALPAGES#]" as it is drawn.
   String GetComponentText() override;
   Extended CalcHeight() override;

@@ -46,7 +46,6 @@ struct TqelMemoTemplate {
     std::unique_ptr<TqelMemoExpression> Expression;
   };
   WideString Source;
-  String Delimiters;
   std::vector<TPart> Parts;
 };
 
@@ -129,15 +128,15 @@ TqelMemoExpression::TqelMemoExpression(const WideString& Source) : Text(WideToUt
 }
 
 TqelMemoTemplate::TqelMemoTemplate(const WideString& Text, const String& ExpressionDelimiters)
-    : Source(Text), Delimiters(ExpressionDelimiters) {
-  const size_t comma = Delimiters.find(',');
+    : Source(Text) {
+  const size_t comma = ExpressionDelimiters.find(',');
   // Without a comma there is no opening delimiter, and nothing is an expression.
   if (comma == String::npos) {
     Parts.push_back({Text, nullptr});
     return;
   }
-  const WideString open = Utf8ToWide(Delimiters.substr(0, comma));
-  const WideString close = Utf8ToWide(Delimiters.substr(comma + 1));
+  const WideString open = Utf8ToWide(ExpressionDelimiters.substr(0, comma));
+  const WideString close = Utf8ToWide(ExpressionDelimiters.substr(comma + 1));
   for (const TqelBracketedPart& part : SplitBracketed(Text, open, close))
     Parts.push_back(
         {part.Literal, part.IsExpression ? std::make_unique<TqelMemoExpression>(part.Expression) : nullptr});
@@ -309,7 +308,8 @@ void TqelCustomMemoView::RestoreState() {
 bool TqelCustomMemoView::IsAsSaved() const { return savedMemo_ && memo_->GetChangeCount() == linesSavedAt_; }
 
 bool TqelCustomMemoView::IsParsedTextCurrent() const {
-  if (!parsedText_ || parsedText_->Delimiters != expressionDelimiters_) return false;
+  // Other delimiters drop it.
+  if (!parsedText_) return false;
   // Lines unchanged since they were read, or as they were saved when those were the text read,
   // need no comparing.
   return memo_->GetChangeCount() == linesParsedAt_ || (savedIsParsed_ && IsAsSaved()) ||
@@ -356,13 +356,12 @@ void TqelCustomMemoView::FetchFieldData() {
   memo_->SetText(text);
 }
 
-bool TqelCustomMemoView::IsFetchPlain() {
+bool TqelCustomMemoView::IsFetchPlain(TqelReport* Report) {
   if (flowTo_ || suppressRepeated_ || !highlight_->GetCondition().empty()) return false;
   if (!GetOnBeforePrint().empty() || !GetOnAfterData().empty() || !GetOnAfterPrint().empty()) return false;
   if (GetTagStr().find('[') != String::npos || GetURL().find('[') != String::npos) return false;
   if (IsDataField() || !allowExpressions_) return true;
-  TqelReport* report = GetReport();
-  return report && AreExpressionsPlain(report);
+  return Report && AreExpressionsPlain(Report);
 }
 
 bool TqelCustomMemoView::AreExpressionsPlain(TqelReport* Report) {

@@ -242,7 +242,7 @@ bool TqelEngine::IsLaidOutUnread(TqelBand* Band) const {
   if (report->GetOnBeforePrint() || report->GetOnAfterPrint()) return false;
   for (TqelComponent* object : Band->GetObjects()) {
     auto* memo = ClassCast<TqelCustomMemoView>(object);
-    if (!memo || memo->GetStretchMode() != smDontStretch || namedTexts_.contains(memo) || !memo->IsFetchPlain())
+    if (!memo || memo->GetStretchMode() != smDontStretch || namedTexts_.contains(memo) || !memo->IsFetchPlain(report))
       return false;
   }
   return true;

@@ -158,10 +158,10 @@ TEST_F(qelClassMemoTest, WhetherACopyOnlyReadsIsAskedAgainAfterEveryKindOfChange
     auto free = Finally([text] { delete text; });
     text->GetMemo()->SetText(Utf8ToWide(c.Text));
     // Asked twice: the second answer is the one kept.
-    EXPECT_EQ(c.Before, text->IsFetchPlain()) << c.Name;
-    EXPECT_EQ(c.Before, text->IsFetchPlain()) << c.Name;
+    EXPECT_EQ(c.Before, text->IsFetchPlain(report.get())) << c.Name;
+    EXPECT_EQ(c.Before, text->IsFetchPlain(report.get())) << c.Name;
     c.Change(text);
-    EXPECT_EQ(c.After, text->IsFetchPlain()) << c.Name;
+    EXPECT_EQ(c.After, text->IsFetchPlain(report.get())) << c.Name;
   }
 }
 
