@@ -102,6 +102,14 @@ namespace {
 }  // namespace
 
 VCL_IMPLEMENT_CLASS(TqelComponent)
+
+namespace {
+std::atomic<uint64_t> printSettingsVersion{1};
+}  // namespace
+
+uint64_t qelPrintSettingsVersion() { return printSettingsVersion.load(std::memory_order_relaxed); }
+
+void qelPrintSettingsChanged() { printSettingsVersion.fetch_add(1, std::memory_order_relaxed); }
 VCL_IMPLEMENT_CLASS(TqelReportComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogControl)
@@ -146,6 +154,7 @@ void TqelComponent::FreeChildren() {
 
 void TqelComponent::Detach() {
   if (!parent_) return;
+  qelPrintSettingsChanged();
   std::erase(parent_->objects_, this);
   ++parent_->objectsChanges_;
   parent_ = nullptr;
@@ -166,6 +175,7 @@ void TqelComponent::SetParent(TqelComponent* Value) {
   parent_ = Value;
   if (!Value) return;
   gParentChanges.fetch_add(1, std::memory_order_relaxed);
+  qelPrintSettingsChanged();
   Value->objects_.push_back(this);
   ++Value->objectsChanges_;
   SetParentFont(parentFont_);

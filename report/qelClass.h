@@ -55,6 +55,13 @@ enum TqelAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient 
 VCL_ENUM_TYPEINFO(TqelAlign, "baNone", "baLeft", "baRight", "baCenter", "baWidth", "baBottom",
                   "baClient")
 
+// Grows with every change of a setting that decides whether a band can be laid out without
+// reading its texts: which objects a container holds, and each object's events, stretching, what
+// its text reads and what else it evaluates. A verdict about those settings holds while the
+// version stays (a text's lines have their own change count).
+uint64_t qelPrintSettingsVersion();
+void qelPrintSettingsChanged();
+
 class TqelComponent : public TComponent {
   VCL_DECLARE_CLASS(TqelComponent, TComponent)
 public:
@@ -1654,7 +1661,10 @@ public:
   Integer GetCursor() const { return cursor_; }
   void SetCursor(Integer Value) { cursor_ = Value; }
   const String& GetDataField() const { return dataField_; }
-  void SetDataField(const String& Value) { dataField_ = Value; }
+  void SetDataField(const String& Value) {
+    dataField_ = Value;
+    qelPrintSettingsChanged();
+  }
   TqelDataSet* GetDataSet() const { return dataSet_; }
   // Also makes DataSetName the dataset's user name (empty for none).
   void SetDataSet(TqelDataSet* Value);
@@ -1669,16 +1679,31 @@ public:
   TqelShiftMode GetShiftMode() const { return shiftMode_; }
   void SetShiftMode(TqelShiftMode Value) { shiftMode_ = Value; }
   const String& GetTagStr() const { return tagStr_; }
-  void SetTagStr(const String& Value) { tagStr_ = Value; }
+  void SetTagStr(const String& Value) {
+    tagStr_ = Value;
+    qelPrintSettingsChanged();
+  }
   const String& GetURL() const { return url_; }
-  void SetURL(const String& Value) { url_ = Value; }
+  void SetURL(const String& Value) {
+    url_ = Value;
+    qelPrintSettingsChanged();
+  }
   // The names of the script procedures run around printing and on a click in the preview.
   const String& GetOnAfterData() const { return onAfterData_; }
-  void SetOnAfterData(const String& Value) { onAfterData_ = Value; }
+  void SetOnAfterData(const String& Value) {
+    onAfterData_ = Value;
+    qelPrintSettingsChanged();
+  }
   const String& GetOnAfterPrint() const { return onAfterPrint_; }
-  void SetOnAfterPrint(const String& Value) { onAfterPrint_ = Value; }
+  void SetOnAfterPrint(const String& Value) {
+    onAfterPrint_ = Value;
+    qelPrintSettingsChanged();
+  }
   const String& GetOnBeforePrint() const { return onBeforePrint_; }
-  void SetOnBeforePrint(const String& Value) { onBeforePrint_ = Value; }
+  void SetOnBeforePrint(const String& Value) {
+    onBeforePrint_ = Value;
+    qelPrintSettingsChanged();
+  }
   const String& GetPrintEvent(bool After) override { return After ? onAfterPrint_ : onBeforePrint_; }
   const String& GetOnPreviewClick() const { return onPreviewClick_; }
   void SetOnPreviewClick(const String& Value) { onPreviewClick_ = Value; }
@@ -1763,7 +1788,10 @@ class TqelStretcheable : public TqelView {
 public:
   using TqelView::TqelView;
   TqelStretchMode GetStretchMode() const { return stretchMode_; }
-  void SetStretchMode(TqelStretchMode Value) { stretchMode_ = Value; }
+  void SetStretchMode(TqelStretchMode Value) {
+    stretchMode_ = Value;
+    qelPrintSettingsChanged();
+  }
   // The height the object needs (the base: its Height).
   virtual Extended CalcHeight() { return GetHeight(); }
   // Keeps what fits in the height for this part and the rest for the next; answers the height
@@ -1789,7 +1817,10 @@ public:
   TColor GetColor() const { return color_; }
   void SetColor(TColor Value) { color_ = Value; }
   const String& GetCondition() const { return condition_; }
-  void SetCondition(const String& Value) { condition_ = Value; }
+  void SetCondition(const String& Value) {
+    condition_ = Value;
+    qelPrintSettingsChanged();
+  }
   TFont* GetFont() const { return font_; }
   void SetFont(TFont* Value) { font_->Assign(Value); }
 
@@ -1846,7 +1877,10 @@ public:
   String GetDescription() override;
 
   bool IsAllowExpressions() const { return allowExpressions_; }
-  void SetAllowExpressions(bool Value) { allowExpressions_ = Value; }
+  void SetAllowExpressions(bool Value) {
+    allowExpressions_ = Value;
+    qelPrintSettingsChanged();
+  }
   bool IsAllowHTMLTags() const { return allowHTMLTags_; }
   void SetAllowHTMLTags(bool Value) { allowHTMLTags_ = Value; }
   bool IsAutoWidth() const { return autoWidth_; }
@@ -1864,6 +1898,7 @@ public:
     expressionDelimiters_ = Value;
     parsedText_.reset();
     plainExpressions_ = {};
+    qelPrintSettingsChanged();
   }
   // The text object that receives what does not fit; forgotten when it goes.
   TqelCustomMemoView* GetFlowTo() const { return flowTo_; }
@@ -1895,7 +1930,10 @@ public:
   // Applies the report's style of that name; a name no style has changes nothing else.
   void SetStyle(const String& Value);
   bool IsSuppressRepeated() const { return suppressRepeated_; }
-  void SetSuppressRepeated(bool Value) { suppressRepeated_ = Value; }
+  void SetSuppressRepeated(bool Value) {
+    suppressRepeated_ = Value;
+    qelPrintSettingsChanged();
+  }
   bool IsUnderlines() const { return underlines_; }
   void SetUnderlines(bool Value) { underlines_ = Value; }
   bool IsWordBreak() const { return wordBreak_; }

@@ -260,6 +260,7 @@ String TqelCustomMemoView::GetDescription() { return Resources()->GetText("obTex
 String TqelSysMemoView::GetDescription() { return Resources()->GetText("obSysText"); }
 
 void TqelCustomMemoView::SetFlowTo(TqelCustomMemoView* Value) {
+  qelPrintSettingsChanged();
   if (flowTo_) flowTo_->RemoveFreeNotification(this);
   flowTo_ = Value;
   if (flowTo_) flowTo_->FreeNotification(this);
@@ -267,7 +268,10 @@ void TqelCustomMemoView::SetFlowTo(TqelCustomMemoView* Value) {
 
 void TqelCustomMemoView::Notification(TComponent* AComponent, TOperation Operation) {
   TqelStretcheable::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == flowTo_) flowTo_ = nullptr;
+  if (Operation == opRemove && AComponent == flowTo_) {
+    flowTo_ = nullptr;
+    qelPrintSettingsChanged();
+  }
 }
 
 void TqelCustomMemoView::SetStyle(const String& Value) {

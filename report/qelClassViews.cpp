@@ -143,6 +143,7 @@ void TqelView::DescribePublished(TPublishedInfo& P) {
 }
 
 void TqelView::SetDataSet(TqelDataSet* Value) {
+  qelPrintSettingsChanged();
   if (dataSet_) dataSet_->RemoveFreeNotification(this);
   dataSet_ = Value;
   if (dataSet_) dataSet_->FreeNotification(this);
@@ -154,6 +155,7 @@ String TqelView::GetDataSetName() const { return dataSet_ ? dataSet_->GetUserNam
 void TqelView::SetDataSetName(const String& Value) {
   TComponent* requester = GetReport() ? static_cast<TComponent*>(GetReport()) : this;
   TqelDataSet* found = FindDataSet(nullptr, Value, requester);
+  qelPrintSettingsChanged();
   if (dataSet_) dataSet_->RemoveFreeNotification(this);
   dataSet_ = found;
   if (dataSet_) dataSet_->FreeNotification(this);
@@ -162,7 +164,10 @@ void TqelView::SetDataSetName(const String& Value) {
 
 void TqelView::Notification(TComponent* AComponent, TOperation Operation) {
   TqelReportComponent::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == dataSet_) dataSet_ = nullptr;
+  if (Operation == opRemove && AComponent == dataSet_) {
+    dataSet_ = nullptr;
+    qelPrintSettingsChanged();
+  }
 }
 
 void TqelView::PrepareDraw(TCanvas* Canvas, Extended ScaleX, Extended ScaleY, Extended OffsetX, Extended OffsetY) {
@@ -408,6 +413,7 @@ void TqelHighlight::Assign(TPersistent* Source) {
   font_->Assign(source->font_);
   color_ = source->color_;
   condition_ = source->condition_;
+  qelPrintSettingsChanged();
 }
 
 void TqelFormat::DescribePublished(TPublishedInfo& P) {

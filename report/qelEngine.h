@@ -21,6 +21,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "report/qelClass.h"
@@ -206,6 +207,10 @@ private:
   // Whether the band's texts need not be read in this pass: the first of two passes, whose pages
   // are dropped unseen, asks of the band only where it goes and how tall it is.
   bool IsLaidOutUnread(TqelBand* Band) const;
+  // Whether every object of Band is a text that cannot grow, that nothing names and that only
+  // reads; a yes is kept for the band (asked on every row) until a print setting changes, the
+  // report's names stand for something else or one of the texts gets other lines.
+  bool AreTextsPlain(TqelBand* Band, TqelReport* Report) const;
   // The text objects whose names the report's script, or any text or highlight condition,
   // spells out: what they read may be read again by name, so they are always read.
   void CollectNamedTexts();
@@ -263,6 +268,14 @@ private:
   bool firstPageOfPass_ = false;
   TqelBand* newPageBand_ = nullptr;
   std::set<const TqelComponent*> namedTexts_;
+  // A band AreTextsPlain said yes to: the versions it said it for and each text's lines with
+  // their change count then.
+  struct TPlainTexts {
+    uint64_t SettingsVersion = 0;
+    uint64_t NamesGeneration = 0;
+    std::vector<std::pair<const TWideStrings*, uint64_t>> Lines;
+  };
+  mutable std::unordered_map<const TqelBand*, TPlainTexts> plainTexts_;
   // ---- the keep block ----
   bool inKeep_ = false;
   TqelBand* keepBand_ = nullptr;

@@ -240,11 +240,26 @@ bool TqelEngine::IsLaidOutUnread(TqelBand* Band) const {
     return false;
   TqelReport* report = GetReport();
   if (report->GetOnBeforePrint() || report->GetOnAfterPrint()) return false;
+  return AreTextsPlain(Band, report);
+}
+
+bool TqelEngine::AreTextsPlain(TqelBand* Band, TqelReport* Report) const {
+  TPlainTexts& kept = plainTexts_[Band];
+  const uint64_t settings = qelPrintSettingsVersion();
+  const uint64_t names = Report->GetNamesGeneration();
+  // The versions first: while they hold, the texts kept are still the band's.
+  if (kept.SettingsVersion == settings && kept.NamesGeneration == names &&
+      std::all_of(kept.Lines.begin(), kept.Lines.end(), [](const auto& l) { return l.first->GetChangeCount() == l.second; }))
+    return true;
+  kept = TPlainTexts();
+  std::vector<std::pair<const TWideStrings*, uint64_t>> lines;
   for (TqelComponent* object : Band->GetObjects()) {
     auto* memo = ClassCast<TqelCustomMemoView>(object);
-    if (!memo || memo->GetStretchMode() != smDontStretch || namedTexts_.contains(memo) || !memo->IsFetchPlain(report))
+    if (!memo || memo->GetStretchMode() != smDontStretch || namedTexts_.contains(memo) || !memo->IsFetchPlain(Report))
       return false;
+    lines.emplace_back(memo->GetMemo(), memo->GetMemo()->GetChangeCount());
   }
+  kept = {settings, names, std::move(lines)};
   return true;
 }
 
@@ -266,6 +281,8 @@ bool HoldsWord(const String& Text, const String& Name) {
 void TqelEngine::CollectNamedTexts() {
   TqelReport* report = GetReport();
   namedTexts_.clear();
+  // What was kept of the bands' texts held for the texts named before.
+  plainTexts_.clear();
   std::vector<TqelCustomMemoView*> memos;
   String texts = report->GetScriptText()->GetText();
   for (TqelComponent* object : report->GetAllObjects())

@@ -287,4 +287,66 @@ TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
   }
 }
 
+// The first pass keeps, for a band, that its texts need not be read, and asks again after any
+// change it depends on: here each kind of change is made by the host as the dataset reaches a row
+// of the first pass, and the rows from there on are read in that pass too. The pages are those of
+// a build that reads every text in both passes.
+TEST_F(EngineXMLTest, TheFirstPassReadsABandAgainOnceAChangeMakesItsTextsMatter) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TqelMasterData*, TqelMemoView*)> Change;
+    // Reads of the field in the first pass, from the row of the change on.
+    Integer FirstReads = 8;
+  };
+  const TCase cases[] = {
+      {"the text's lines", [](TqelMasterData*, TqelMemoView* m) { m->GetMemo()->SetText(u"[<Data.\"V\"> * 2]"); }},
+      {"a highlight", [](TqelMasterData*, TqelMemoView* m) { m->GetHighlight()->SetCondition("1 = 1"); }},
+      {"an event of the text", [](TqelMasterData*, TqelMemoView* m) { m->SetOnAfterData("Noop"); }},
+      {"a growing text", [](TqelMasterData*, TqelMemoView* m) { m->SetStretchMode(smActualHeight); }},
+      {"a tag with an expression", [](TqelMasterData*, TqelMemoView* m) { m->SetTagStr("[Line]"); }},
+      // The row that goes on to the second page is read again there, where repeats start over.
+      {"repeats suppressed", [](TqelMasterData*, TqelMemoView* m) { m->SetSuppressRepeated(true); }, 9},
+      {"a band that splits", [](TqelMasterData* b, TqelMemoView*) { b->SetAllowSplit(true); }},
+      {"an event of the band", [](TqelMasterData* b, TqelMemoView*) { b->SetOnBeforePrint("Noop"); }},
+      {"another object that reads more", [](TqelMasterData* b, TqelMemoView*) {
+         auto* other = new TqelMemoView(b);
+         other->SetName("Other");
+         other->SetBounds(100, 0, 100, 20);
+         other->GetMemo()->SetText(u"[<Data.\"V\"> + 1]");
+       }, 16},
+  };
+  constexpr Integer kRows = 20, kChangedAt = 12;  // eight rows from the change on
+  TCountingRows* data = nullptr;
+  auto build = [&](const TCase& c, bool everyText) {
+    TearDown();
+    SetUp();
+    report->GetEngineOptions()->SetDoublePass(true);
+    std::vector<std::vector<Variant>> values;
+    for (Integer i = 0; i < kRows; ++i) values.push_back({Variant(String(1, char('a' + i % 3))), Variant(i * 1.25)});
+    dataSets.push_back(std::make_unique<TCountingRows>(report.get(), std::move(values)));
+    data = static_cast<TCountingRows*>(dataSets.back().get());
+    report->GetDataSets()->Add()->SetDataSet(data);
+    auto* rows = AddBand<TqelMasterData>("R", 100, 20);
+    rows->SetDataSet(data);
+    TqelMemoView* memo = AddMemo(rows, "[Data.\"V\"]");
+    AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page#] / [TotalPages]");
+    report->GetScriptText()->SetText(
+        "procedure Noop(Sender: Variant);\r\nbegin\r\nend;\r\n\r\nbegin\r\nend.");
+    // Made once, as the first pass reaches the row.
+    data->SetOnNext(TNotifyEvent::FromFunction([&c, rows, memo, data = data, r = report.get()](TObject*) {
+      if (!r->GetEngine()->IsFinalPass() && data->GetRecNo() == kChangedAt) c.Change(rows, memo);
+    }));
+    if (everyText) report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
+    ASSERT_TRUE(report->PrepareScript()) << c.Name << ": " << report->GetErrors()->GetText();
+    ASSERT_TRUE(Run()) << c.Name << ": " << report->GetErrors()->GetText();
+  };
+  for (const TCase& c : cases) {
+    build(c, true);
+    const String everyTextRead = Element("previewpages");
+    build(c, false);
+    EXPECT_EQ(everyTextRead, Element("previewpages")) << c.Name;
+    EXPECT_EQ(c.FirstReads, data->FirstReads) << c.Name;
+  }
+}
+
 }  // namespace
