@@ -249,7 +249,8 @@ bool TqelEngine::AreTextsPlain(TqelBand* Band, TqelReport* Report) const {
   const uint64_t names = Report->GetNamesGeneration();
   // The versions first: while they hold, the texts kept are still the band's.
   if (kept.SettingsVersion == settings && kept.NamesGeneration == names &&
-      std::all_of(kept.Lines.begin(), kept.Lines.end(), [](const auto& l) { return l.first->GetChangeCount() == l.second; }))
+      std::all_of(kept.Lines.begin(), kept.Lines.end(),
+                  [](const auto& Lines) { return Lines.first->GetChangeCount() == Lines.second; }))
     return true;
   kept = TPlainTexts();
   std::vector<std::pair<const TWideStrings*, uint64_t>> lines;

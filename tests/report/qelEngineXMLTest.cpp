@@ -8,10 +8,59 @@
 
 namespace {
 
+// Rows of the fields G and V that count the reads of V in each pass of a build.
+class TCountingRows : public TRowsDataSet {
+public:
+  TCountingRows(TqelReport* AReport, std::vector<std::vector<Variant>> Rows)
+      : TRowsDataSet("Data", {"G", "V"}, std::move(Rows)), report_(AReport) {}
+  Variant Value(const String& Index) override {
+    if (Index == "V") ++(report_->GetEngine()->IsFinalPass() ? FinalReads : FirstReads);
+    return TRowsDataSet::Value(Index);
+  }
+  Integer FirstReads = 0, FinalReads = 0;
+
+private:
+  TqelReport* report_;
+};
+
+constexpr Integer kCountedRows = 20;
+
 class EngineXMLTest : public TEngineTest {
 protected:
   String Element(const char* Name) const {
     return Markup(Prepared()->GetDocument()->GetRoot()->ChildByName(Name));
+  }
+
+  // A design of two passes over kCountedRows counted rows, made afresh: a band "R" holding a
+  // text Text, a page footer with the page numbers, and the report script Script.
+  struct TCountedDesign {
+    TCountingRows* Data;
+    TqelMasterData* Rows;
+    TqelMemoView* Memo;
+  };
+  TCountedDesign CountedDesign(const char* Text, const char* Script) {
+    TearDown();
+    SetUp();
+    report->GetEngineOptions()->SetDoublePass(true);
+    std::vector<std::vector<Variant>> values;
+    for (Integer i = 0; i < kCountedRows; ++i)
+      values.push_back({Variant(String(1, char('a' + i % 3))), Variant(i * 1.25)});
+    dataSets.push_back(std::make_unique<TCountingRows>(report.get(), std::move(values)));
+    auto* data = static_cast<TCountingRows*>(dataSets.back().get());
+    report->GetDataSets()->Add()->SetDataSet(data);
+    auto* rows = AddBand<TqelMasterData>("R", 100, 20);
+    rows->SetDataSet(data);
+    TqelMemoView* memo = AddMemo(rows, Text);
+    AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page#] / [TotalPages]");
+    report->GetScriptText()->SetText(Script);
+    return {data, rows, memo};
+  }
+  // Builds the design; with EveryText, a host's hook that does nothing has every text read in
+  // both passes.
+  void BuildCounted(const char* Name, bool EveryText) {
+    if (EveryText) report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
+    ASSERT_TRUE(report->PrepareScript()) << Name << ": " << report->GetErrors()->GetText();
+    ASSERT_TRUE(Run()) << Name << ": " << report->GetErrors()->GetText();
   }
 };
 
@@ -173,21 +222,6 @@ TEST_F(EngineXMLTest, EveryRowAsStoredForATableOfDesigns) {
   }
 }
 
-// Rows of the fields G and V that count the reads of V in each pass of a build.
-class TCountingRows : public TRowsDataSet {
-public:
-  TCountingRows(TqelReport* AReport, std::vector<std::vector<Variant>> Rows)
-      : TRowsDataSet("Data", {"G", "V"}, std::move(Rows)), report_(AReport) {}
-  Variant Value(const String& Index) override {
-    if (Index == "V") ++(report_->GetEngine()->IsFinalPass() ? FinalReads : FirstReads);
-    return TRowsDataSet::Value(Index);
-  }
-  Integer FirstReads = 0, FinalReads = 0;
-
-private:
-  TqelReport* report_;
-};
-
 // In the first of two passes, whose pages are dropped unseen, a text that can change no band's
 // height and only reads fields and system variables is left unread; anything that could see or
 // change what it reads (its growing, its band's, a script of its own or the host's, an
@@ -253,32 +287,18 @@ TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
          r->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
        }, true},
   };
-  constexpr Integer kRows = 20;
   TCountingRows* data = nullptr;
   auto build = [&](const TCase& c, bool everyText) {
-    TearDown();
-    SetUp();
-    report->GetEngineOptions()->SetDoublePass(true);
-    std::vector<std::vector<Variant>> values;
-    for (Integer i = 0; i < kRows; ++i) values.push_back({Variant(String(1, char('a' + i % 3))), Variant(i * 1.25)});
-    dataSets.push_back(std::make_unique<TCountingRows>(report.get(), std::move(values)));
-    data = static_cast<TCountingRows*>(dataSets.back().get());
-    report->GetDataSets()->Add()->SetDataSet(data);
-    auto* rows = AddBand<TqelMasterData>("R", 100, 20);
-    rows->SetDataSet(data);
-    TqelMemoView* memo = AddMemo(rows, c.Text);
-    AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page#] / [TotalPages]");
-    report->GetScriptText()->SetText(kScript);
-    c.Change(rows, memo, report.get());
-    if (everyText) report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
-    ASSERT_TRUE(report->PrepareScript()) << c.Name << ": " << report->GetErrors()->GetText();
-    ASSERT_TRUE(Run()) << c.Name << ": " << report->GetErrors()->GetText();
+    const TCountedDesign design = CountedDesign(c.Text, kScript);
+    data = design.Data;
+    c.Change(design.Rows, design.Memo, report.get());
+    BuildCounted(c.Name, everyText);
   };
   for (const TCase& c : cases) {
     build(c, true);
     const String everyTextRead = Element("previewpages");
     const Integer firstReads = data->FirstReads, finalReads = data->FinalReads;
-    EXPECT_GE(firstReads, kRows) << c.Name;
+    EXPECT_GE(firstReads, kCountedRows) << c.Name;
     build(c, false);
     EXPECT_EQ(everyTextRead, Element("previewpages")) << c.Name;
     EXPECT_EQ(c.ReadFirst ? firstReads : 0, data->FirstReads) << c.Name;
@@ -315,30 +335,17 @@ TEST_F(EngineXMLTest, TheFirstPassReadsABandAgainOnceAChangeMakesItsTextsMatter)
          other->GetMemo()->SetText(u"[<Data.\"V\"> + 1]");
        }, 16},
   };
-  constexpr Integer kRows = 20, kChangedAt = 12;  // eight rows from the change on
+  constexpr Integer kChangedAt = 12;  // eight rows from the change on
   TCountingRows* data = nullptr;
   auto build = [&](const TCase& c, bool everyText) {
-    TearDown();
-    SetUp();
-    report->GetEngineOptions()->SetDoublePass(true);
-    std::vector<std::vector<Variant>> values;
-    for (Integer i = 0; i < kRows; ++i) values.push_back({Variant(String(1, char('a' + i % 3))), Variant(i * 1.25)});
-    dataSets.push_back(std::make_unique<TCountingRows>(report.get(), std::move(values)));
-    data = static_cast<TCountingRows*>(dataSets.back().get());
-    report->GetDataSets()->Add()->SetDataSet(data);
-    auto* rows = AddBand<TqelMasterData>("R", 100, 20);
-    rows->SetDataSet(data);
-    TqelMemoView* memo = AddMemo(rows, "[Data.\"V\"]");
-    AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page#] / [TotalPages]");
-    report->GetScriptText()->SetText(
-        "procedure Noop(Sender: Variant);\r\nbegin\r\nend;\r\n\r\nbegin\r\nend.");
+    const TCountedDesign design =
+        CountedDesign("[Data.\"V\"]", "procedure Noop(Sender: Variant);\r\nbegin\r\nend;\r\n\r\nbegin\r\nend.");
+    data = design.Data;
     // Made once, as the first pass reaches the row.
-    data->SetOnNext(TNotifyEvent::FromFunction([&c, rows, memo, data = data, r = report.get()](TObject*) {
-      if (!r->GetEngine()->IsFinalPass() && data->GetRecNo() == kChangedAt) c.Change(rows, memo);
+    data->SetOnNext(TNotifyEvent::FromFunction([&c, design, r = report.get()](TObject*) {
+      if (!r->GetEngine()->IsFinalPass() && design.Data->GetRecNo() == kChangedAt) c.Change(design.Rows, design.Memo);
     }));
-    if (everyText) report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
-    ASSERT_TRUE(report->PrepareScript()) << c.Name << ": " << report->GetErrors()->GetText();
-    ASSERT_TRUE(Run()) << c.Name << ": " << report->GetErrors()->GetText();
+    BuildCounted(c.Name, everyText);
   };
   for (const TCase& c : cases) {
     build(c, true);
