@@ -1,12 +1,15 @@
 #include "report/qelClass.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
@@ -69,6 +72,29 @@ String RemoveFirst(String text, const String& part) {
 // " name=\"value\"" appended to text.
 void AppendQuotedAttr(String& text, const char* name, const String& value) {
   text.append(" ").append(name).append("=\"").append(value).append("\"");
+}
+
+// FloatToStr of a position or size, as the stored differences write it. Bands and objects print
+// at the same few places page after page: the texts of the places met last are kept, in a table
+// where each value has one slot (by its bits), with the decimal separator they were written with.
+const String& PlaceText(double Value) {
+  struct TPlace {
+    bool Written = false;
+    uint64_t Bits = 0;
+    char Separator = 0;
+    String Text;
+  };
+  thread_local std::array<TPlace, 512> places;  // 512 = 2 to the 64 - 55
+  const auto bits = std::bit_cast<uint64_t>(Value);
+  // The top bits of the value's bits times the golden ratio: every bit of the value counts.
+  TPlace& place = places[(bits * 0x9E3779B97F4A7C15u) >> 55];
+  if (!place.Written || place.Separator != FormatSettings.DecimalSeparator || place.Bits != bits) {
+    place.Text = FloatToStr(Value);
+    place.Written = true;
+    place.Bits = bits;
+    place.Separator = FormatSettings.DecimalSeparator;
+  }
+  return place.Text;
 }
 
 // Whether DiffFont finds no difference: most printed copies keep their design's font.
@@ -399,10 +425,10 @@ void TqelComponent::SaveToStream(TStream* Stream, bool SaveChildren, bool SaveDe
 String TqelComponent::DiffText(TqelComponent* Reference) {
   String text;
   auto differs = [](double a, double b) { return std::fabs(a - b) > kDiffTolerance; };
-  if (differs(left_, Reference->left_)) AppendQuotedAttr(text, "l", FloatToStr(left_));
-  if (IsTopAlwaysDiffed() || differs(top_, Reference->top_)) AppendQuotedAttr(text, "t", FloatToStr(top_));
-  if (IsWidthDiffed() && differs(width_, Reference->width_)) AppendQuotedAttr(text, "w", FloatToStr(width_));
-  if (differs(height_, Reference->height_)) AppendQuotedAttr(text, "h", FloatToStr(height_));
+  if (differs(left_, Reference->left_)) AppendQuotedAttr(text, "l", PlaceText(left_));
+  if (IsTopAlwaysDiffed() || differs(top_, Reference->top_)) AppendQuotedAttr(text, "t", PlaceText(top_));
+  if (IsWidthDiffed() && differs(width_, Reference->width_)) AppendQuotedAttr(text, "w", PlaceText(width_));
+  if (differs(height_, Reference->height_)) AppendQuotedAttr(text, "h", PlaceText(height_));
   if (visible_ != Reference->visible_) AppendQuotedAttr(text, "Visible", ValueToXML(Variant(visible_)));
   if (!parentFont_ && !IsSameStoredFont(font_, Reference->font_)) text += DiffFont(font_, Reference->font_, " ");
   if (parentFont_ != Reference->parentFont_)

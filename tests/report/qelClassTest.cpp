@@ -3,6 +3,9 @@
 #include <functional>
 
 #include "ReportTestObjects.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
 #include "report/qelClass.h"
 
@@ -217,6 +220,27 @@ TEST_F(qelClassTest, DiffTextListsWhatDiffers) {
   EXPECT_EQ(memo->DiffText(&other), " Font.Name=\"Tahoma\" Font.Style=\"5\" ParentFont=\"0\"");
   // A band always stores its top.
   EXPECT_EQ(band->DiffText(band), " t=\"40\"");
+}
+
+TEST_F(qelClassTest, StoredPlacesAreWrittenAsFloatToStrHoweverOftenTheyRecur) {
+  // Many places, each met twice (so that some share a slot of the kept texts), then again with
+  // another decimal separator.
+  TTestMemo reference(nullptr);
+  auto stored = [&](double Left) {
+    memo->SetBounds(Left, 0, 0, 0);
+    return memo->DiffText(&reference);
+  };
+  for (int round = 0; round < 2; ++round)
+    for (int i = 1; i <= 600; ++i) {
+      const double left = i * 3.7795275590551185 - 7;
+      EXPECT_EQ(stored(left), " l=\"" + FloatToStr(left) + "\"") << i;
+    }
+  EXPECT_EQ(stored(-0.0), "");
+  EXPECT_EQ(stored(12.5), " l=\"12.5\"");
+  const char separator = FormatSettings.DecimalSeparator;
+  auto restore = Finally([separator] { FormatSettings.DecimalSeparator = separator; });
+  FormatSettings.DecimalSeparator = ',';
+  EXPECT_EQ(stored(12.5), " l=\"12,5\"");
 }
 
 TEST_F(qelClassTest, AlignChildrenPlacesLeftWidthAndRightViews) {
