@@ -105,8 +105,7 @@ bool IsSameStoredFont(const TFont* Font, const TFont* ReferenceFont) {
          Font->GetCharset() == ReferenceFont->GetCharset() && Font->GetName() == ReferenceFont->GetName();
 }
 
-// Grows with every change of parent of any report object: a report kept by an object (see
-// GetReport) is still its report while the count stays as it was when it was found.
+// GetParentChangeCount.
 std::atomic<uint64_t> gParentChanges{1};
 
 // The sort key AlignChildren orders views by: negative positions first, by their size.
@@ -258,8 +257,10 @@ TqelComponent* TqelComponent::FindObject(const String& AName) {
   return nullptr;
 }
 
+uint64_t TqelComponent::GetParentChangeCount() { return gParentChanges.load(std::memory_order_relaxed); }
+
 TqelReport* TqelComponent::GetReport() const {
-  const uint64_t now = gParentChanges.load(std::memory_order_relaxed);
+  const uint64_t now = GetParentChangeCount();
   if (reportAt_ == now) return report_;
   // The report is the root of its tree; one type test at the root, not one on every level.
   const TqelComponent* root = this;

@@ -95,6 +95,9 @@ public:
   // report. Asked on every row by every text: the answer is kept until any report object
   // changes its parent.
   TqelReport* GetReport() const;
+  // Grows with every change of parent of any report object: an answer kept about where objects
+  // lie (which report, which bands a page holds) still holds while the count stays.
+  static uint64_t GetParentChangeCount();
   // Frees the children, except those inherited from an ancestor report, which are cleared.
   virtual void Clear();
 

@@ -444,9 +444,12 @@ double TqelEngine::PageHeadersHeight() {
 }
 
 double TqelEngine::PageFootersHeight() {
+  const uint64_t now = TqelComponent::GetParentChangeCount();
+  if (pageFooters_.Page != curPage_ || pageFooters_.FoundAt != now)
+    pageFooters_ = {curPage_, now, {FindBand(TqelColumnFooter::StaticClass()), FindBand(TqelPageFooter::StaticClass())}};
   double height = 0;
-  for (TClass kind : {TqelColumnFooter::StaticClass(), TqelPageFooter::StaticClass()})
-    if (TqelBand* band = FindBand(kind)) height += band->GetHeight();
+  for (TqelBand* band : pageFooters_.Bands)
+    if (band) height += band->GetHeight();
   return height;
 }
 

@@ -18,6 +18,7 @@
 // data bands, groups, drill-down and outline entries), qelEngineSubreports.cpp (subreports beside
 // their band or printed into it), qelEngineVerticalBands.cpp (rows of cells and vertical bands).
 
+#include <array>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -257,6 +258,13 @@ private:
   TqelAggregateList aggregates_;
   TqelBand* curBand_ = nullptr;
   TqelReportPage* curPage_ = nullptr;
+  // The current page's column and page footers, which every row's fit test measures: looked for
+  // again on another page or after any report object changed its parent.
+  struct TPageFooters {
+    const TqelReportPage* Page = nullptr;
+    uint64_t FoundAt = 0;
+    std::array<TqelBand*, 2> Bands{};
+  } pageFooters_;
   double baseX_ = 0;
   double columnTopY_ = 0;
   bool isFirstPage_ = false;

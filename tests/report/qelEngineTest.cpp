@@ -46,6 +46,30 @@ TEST_F(EngineRunTest, RowsThatDoNotFitGoOnTheNextPageUnderTheRepeatedPageHeader)
   EXPECT_EQ("14", Placed()[1][1].Texts);
 }
 
+TEST_F(EngineRunTest, APageFooterAddedOrTakenAwayAfterABuildIsKeptFreeOrNotByTheNext) {
+  // 300 pixels: fifteen rows of 20 fill a page without a footer, fourteen leave its 15 free.
+  auto* rows = AddBand<TqelMasterData>("R", 40, 20);
+  rows->SetDataSet(AddNumbered("Data", 15));
+  // Each build on prepared pages of its own.
+  auto rowsOnFirstPage = [this] {
+    Prepared()->Clear();
+    EXPECT_TRUE(Run()) << report->GetErrors()->GetText();
+    const TPlacedPages placed = Placed();
+    size_t count = 0;
+    for (const TPlacedBand& band : placed.front()) count += band.Name == "R";
+    return count;
+  };
+  EXPECT_EQ(15u, rowsOnFirstPage());
+  TqelPageFooter* footer = AddBand<TqelPageFooter>("PF", 80, 15);
+  EXPECT_EQ(14u, rowsOnFirstPage());
+  footer->SetParent(nullptr);
+  EXPECT_EQ(15u, rowsOnFirstPage());
+  footer->SetParent(page);
+  EXPECT_EQ(14u, rowsOnFirstPage());
+  delete footer;
+  EXPECT_EQ(15u, rowsOnFirstPage());
+}
+
 TEST_F(EngineRunTest, PageFootersFollowTheirFirstAndLastPageSettings) {
   struct Case {
     bool OnFirst, OnLast;
