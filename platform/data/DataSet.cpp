@@ -758,18 +758,18 @@ void TDataSet::StartInsert(bool append) {
   st.current = position;
   // Every cell of the new record empty; the cells the last edit left behind are used again.
   st.edit.resize(FieldDefs.GetCount());
-  for (Cell& cell : st.edit) cell = Cell();
+  for (Cell& cell : st.edit) cell.Clear();
   // An appended record stands after the last one: the dataset is at its end.
   bof_ = false;
   eof_ = append;
   SetState(dsInsert);
-  {
+  if (onNewRecord_) {
     auto dropEditRecord = OnFailure([&] {
       DropEditRecord();
       SetState(dsBrowse);
       DataEvent(deDataSetChange, 0);
     });
-    Fire(onNewRecord_);
+    onNewRecord_(this);
   }
   modified_ = false;
   DataEvent(deDataSetChange, 0);

@@ -69,8 +69,9 @@ template <class T> T LoadAt(const char* bytes, size_t at) {
   return v;
 }
 
-// One cell of a packed row: its kind, then 8 bytes for a number or the length and the bytes.
-size_t EncodedSize(const CellView& v) {
+// One cell of a packed row: its kind, then 8 bytes for a number or the length and the bytes. A
+// cell is read as it stands (Cell or CellView), without making a view of it first.
+template <class C> size_t EncodedSize(const C& v) {
   switch (v.kind) {
     case CellKind::Null: return 1;
     case CellKind::Int:
@@ -79,7 +80,7 @@ size_t EncodedSize(const CellView& v) {
   }
 }
 
-inline char* Encode(char* out, const CellView& v) {
+template <class C> char* Encode(char* out, const C& v) {
   *out++ = static_cast<char>(v.kind);
   auto put = [&](const void* p, size_t n) {
     std::memcpy(out, p, n);
@@ -98,12 +99,12 @@ inline char* Encode(char* out, const CellView& v) {
   return out;
 }
 
-size_t PackedSize(const CellView& v, bool roomInEmptyCells) {
+size_t PackedSize(const Cell& v, bool roomInEmptyCells) {
   return v.IsNull() && roomInEmptyCells ? kRoomyEmptySize : EncodedSize(v);
 }
 
 static_assert(static_cast<char>(CellKind::Null) == 0);
-inline char* PackCell(char* out, const CellView& v, bool roomInEmptyCells) {
+char* PackCell(char* out, const Cell& v, bool roomInEmptyCells) {
   if (!v.IsNull() || !roomInEmptyCells) return Encode(out, v);
   std::memset(out, 0, kRoomyEmptySize);
   return out + kRoomyEmptySize;
@@ -123,7 +124,7 @@ PackedRow PackedRow::Pack(const std::vector<Cell>& cells, TRowArena& arena, bool
   size_t count = cells.size();
   if (count == 0) return {};
   size_t size = count * kOffsetSize;
-  for (size_t i = 0; i < count; ++i) size += PackedSize(CellView::Of(cell[i]), roomInEmptyCells);
+  for (size_t i = 0; i < count; ++i) size += PackedSize(cell[i], roomInEmptyCells);
   PackedRow row;
   row.data_ = arena.Allocate(size);
   row.size_ = static_cast<uint32_t>(size);
@@ -131,7 +132,7 @@ PackedRow PackedRow::Pack(const std::vector<Cell>& cells, TRowArena& arena, bool
   for (size_t i = 0; i < count; ++i) {
     auto offset = static_cast<uint32_t>(out - row.data_);
     std::memcpy(row.data_ + i * kOffsetSize, &offset, sizeof offset);
-    out = PackCell(out, CellView::Of(cell[i]), roomInEmptyCells);
+    out = PackCell(out, cell[i], roomInEmptyCells);
   }
   return row;
 }

@@ -51,6 +51,13 @@ struct Cell {
   static Cell Text(const std::string& v) { Cell c; c.kind = CellKind::Text; c.s = v; return c; }
   static Cell Blob(std::string v) { Cell c; c.kind = CellKind::Blob; c.s = std::move(v); return c; }
   bool IsNull() const { return kind == CellKind::Null; }
+  // Empty again; the text keeps its memory for a later value.
+  void Clear() {
+    kind = CellKind::Null;
+    i = 0;
+    d = 0;
+    s.clear();
+  }
   bool operator==(const Cell& o) const;
 };
 

@@ -659,6 +659,30 @@ TEST_F(DataSetTest, DetailFollowsItsMaster) {
   EXPECT_THROW(heads->SetMasterSource(source), EDatabaseError);  // circular
 }
 
+// A new record whose OnNewRecord fails is taken away again: the dataset browses its records as
+// before, and the next new record starts empty.
+TEST_F(DataSetTest, ANewRecordWhoseOnNewRecordFailsIsDropped) {
+  AddLines(2);
+  TADOQuery* q = Query("select * from lines order by id");
+  bool fail = true;
+  q->SetOnNewRecord(TDataSetNotifyEvent::FromFunction([&](TDataSet* d) {
+    d->FieldByName("code")->SetAsString("HALF");
+    if (fail) throw EDatabaseError("no new record now");
+  }));
+  q->Open();
+  q->Last();
+  EXPECT_THROW(q->Append(), EDatabaseError);
+  EXPECT_EQ(q->GetState(), dsBrowse);
+  EXPECT_EQ(q->GetRecordCount(), 2);
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C2");
+  fail = false;
+  q->Append();
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "HALF");
+  EXPECT_TRUE(q->FieldByName("name")->IsNull());
+  q->Cancel();
+  EXPECT_EQ(q->GetRecordCount(), 2);
+}
+
 TEST_F(DataSetTest, EventsRunInOrderAndCanBeReplaced) {
   AddLines(1);
   TADOQuery* q = Query("select * from lines");
