@@ -437,6 +437,8 @@ void TCustomADODataSet::InternalOpen() {
 }
 
 void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
+  // A refresh may find other columns: the next insert sorts them anew.
+  insert_ = nullptr;
   columns_.clear();
   writable_.clear();
   for (int c = first; c < st.GetColumnCount(); ++c) {

@@ -339,6 +339,29 @@ TEST_F(ADOTest, BatchInsertsShowLongDefaultsOnceWritten) {
   EXPECT_EQ(Stored("select code || ':' || tag from tagged order by id"), "A2:fresh from the database|B:mine");
 }
 
+// A refresh may find a new column: the next batch insert reads back its default, so that the
+// record matches the table when it is changed next.
+TEST_F(ADOTest, ABatchInsertAfterARefreshKnowsTheNewColumns) {
+  TADOQuery* q = Query("select * from lines order by id", ltBatchOptimistic);
+  q->Open();
+  auto add = [&](const char* code) {
+    q->Append();
+    q->FieldByName("code")->SetAsString(code);
+    q->Post();
+    q->UpdateBatch();
+  };
+  add("A");
+  conn->Execute("ALTER TABLE lines ADD COLUMN grade TEXT DEFAULT 'G'");
+  q->Refresh();
+  add("B");
+  q->Last();
+  q->Edit();
+  q->FieldByName("code")->SetAsString("B2");
+  q->Post();
+  q->UpdateBatch();
+  EXPECT_EQ(Stored("select code || grade from lines order by id"), "AG|B2G");
+}
+
 // A deleted record leaves its room to the next record of its size, which shows only its own
 // values; the records around it keep theirs.
 TEST_F(ADOTest, ARecordInTheRoomOfADeletedOneShowsOnlyItsOwnValues) {
