@@ -41,6 +41,13 @@ protected:
     return q;
   }
   String Stored(const String& sql) { return Db.Stored(sql); }
+  // Gives the current record of a batch-optimistic query another code and writes the batch.
+  void WriteCode(TADOQuery* q, const String& code) {
+    q->Edit();
+    q->FieldByName("code")->SetAsString(code);
+    q->Post();
+    q->UpdateBatch();
+  }
 };
 
 struct OpenErrorCase {
@@ -332,10 +339,7 @@ TEST_F(ADOTest, BatchInsertsShowLongDefaultsOnceWritten) {
   EXPECT_EQ(rows, "1:A:fresh from the database|2:B:mine|");
   // The records hold what the table holds: a change is written without a conflict.
   q->First();
-  q->Edit();
-  q->FieldByName("code")->SetAsString("A2");
-  q->Post();
-  q->UpdateBatch();
+  WriteCode(q, "A2");
   EXPECT_EQ(Stored("select code || ':' || tag from tagged order by id"), "A2:fresh from the database|B:mine");
 }
 
@@ -355,10 +359,7 @@ TEST_F(ADOTest, ABatchInsertAfterARefreshKnowsTheNewColumns) {
   q->Refresh();
   add("B");
   q->Last();
-  q->Edit();
-  q->FieldByName("code")->SetAsString("B2");
-  q->Post();
-  q->UpdateBatch();
+  WriteCode(q, "B2");
   EXPECT_EQ(Stored("select code || grade from lines order by id"), "AG|B2G");
 }
 
