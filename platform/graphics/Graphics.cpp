@@ -5,6 +5,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include <climits>
+#include <mutex>
 #include <span>
 
 #include "platform/rtl/Format.h"
@@ -385,13 +386,55 @@ void TBrush::Assign(TPersistent* Source) {
   }, [&] { ShareResource(*b); });
 }
 
+namespace {
+HBRUSH MakeBrush(TBrushStyle Style, COLORREF Color) {
+  if (Style == bsSolid) return CreateSolidBrush(Color);
+  if (Style == bsClear) return CreateBrushIndirect({BS_NULL, Color, 0});
+  return CreateHatchBrush(Style - bsHorizontal, Color);
+}
+
+// The handles of the last few brushes made without a bitmap, by style and colour: a canvas
+// whose brush goes from colour to colour cell by cell takes the same few handles again instead
+// of making and freeing one at every change. A handle leaves the list when a dozen others were
+// asked for since, and is freed once no brush uses it either.
+class TBrushHandles {
+public:
+  static constexpr size_t kKept = 12;
+  static TBrushHandles& Instance() {
+    static auto* handles = new TBrushHandles;
+    return *handles;
+  }
+  std::shared_ptr<TGdiResource> Get(TBrushStyle Style, COLORREF Color) {
+    std::lock_guard<std::mutex> held(lock_);
+    auto found = std::find_if(kept_.begin(), kept_.end(),
+                              [&](const TEntry& e) { return e.Style == Style && e.Color == Color; });
+    if (found == kept_.end()) {
+      auto made = std::make_shared<TGdiResource>();
+      made->Handle = MakeBrush(Style, Color);
+      if (!made->Handle) throw EOutOfResources("Out of system resources");
+      if (kept_.size() == kKept) kept_.pop_back();
+      kept_.insert(kept_.begin(), {Style, Color, std::move(made)});
+    } else {
+      std::rotate(kept_.begin(), found, found + 1);  // the most recent first
+    }
+    return kept_.front().Resource;
+  }
+
+private:
+  struct TEntry {
+    TBrushStyle Style;
+    COLORREF Color;
+    std::shared_ptr<TGdiResource> Resource;
+  };
+  std::mutex lock_;
+  std::vector<TEntry> kept_;
+};
+}  // namespace
+
 HBRUSH TBrush::GetHandle() {
   if (!HandleAllocated()) {
-    const COLORREF c = ColorToRGB(color_);
     if (bitmap_) SetResource(CreatePatternBrush(bitmap_->GetHandle()));
-    else if (style_ == bsSolid) SetResource(CreateSolidBrush(c));
-    else if (style_ == bsClear) SetResource(CreateBrushIndirect({BS_NULL, c, 0}));
-    else SetResource(CreateHatchBrush(style_ - bsHorizontal, c));
+    else SetSharedResource(TBrushHandles::Instance().Get(style_, ColorToRGB(color_)));
   }
   return static_cast<HBRUSH>(GetResourceHandle());
 }

@@ -230,6 +230,8 @@ protected:
   void SetResource(HGDIOBJ Value);
   // From now on this object and other use one handle, made by whichever needs it first.
   void ShareResource(TGraphicsObject& other);
+  // From now on this object uses the handle slot given (one a cache keeps for equal objects).
+  void SetSharedResource(std::shared_ptr<TGdiResource> Value) { resource_ = std::move(Value); }
 
 private:
   TNotifyEvent onChanging_;

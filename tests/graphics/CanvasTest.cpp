@@ -120,6 +120,45 @@ TEST(Canvas, HandlesAreMadeOnDemandKeptAndSharedByAssign) {
   EXPECT_EQ(lf.lfHeight, -16);
 }
 
+// Brushes of one style and colour share a handle, so a canvas whose brush goes from colour to
+// colour cell by cell makes no handle at each change: the handle follows every change of colour
+// and style, and those of colours not asked for since a dozen others are freed once no brush
+// uses them, however many colours were asked for.
+TEST(Canvas, BrushesOfOneColourShareAHandleThatFollowsChangesAndFewAreKept) {
+  auto style = [](HBRUSH h) {
+    LOGBRUSH lb{};
+    EXPECT_TRUE(GetObject(h, sizeof(lb), &lb));
+    return std::pair<UINT, COLORREF>(lb.lbStyle, lb.lbColor);
+  };
+  TBrush a, b;
+  a.SetColor(clRed);
+  b.SetColor(clBlue);
+  HBRUSH red = a.GetHandle(), blue = b.GetHandle();
+  EXPECT_NE(red, blue);
+  EXPECT_EQ(style(red), std::make_pair(UINT(BS_SOLID), COLORREF(RGB(255, 0, 0))));
+  b.SetColor(clRed);
+  EXPECT_EQ(b.GetHandle(), red) << "the same colour: the same handle";
+  a.SetStyle(bsCross);
+  EXPECT_EQ(style(a.GetHandle()), std::make_pair(UINT(BS_HATCHED), COLORREF(RGB(255, 0, 0))));
+  a.SetStyle(bsSolid);
+  EXPECT_EQ(a.GetHandle(), red);
+  b.SetColor(clBlue);
+  EXPECT_EQ(b.GetHandle(), blue) << "kept while a dozen others were not asked for since";
+
+  // Far more colours than are kept: those no brush uses any more are freed, the one a brush still
+  // uses stays.
+  TBrush many;
+  std::vector<HBRUSH> made;
+  for (int i = 0; i < 40; ++i) {
+    many.SetColor(TColor(RGB(i, 100, 7)));
+    made.push_back(many.GetHandle());
+  }
+  EXPECT_EQ(GetObjectType(made.front()), 0u) << "freed";
+  EXPECT_EQ(GetObjectType(made.back()), DWORD(OBJ_BRUSH));
+  EXPECT_EQ(GetObjectType(red), DWORD(OBJ_BRUSH)) << "a still uses it";
+  EXPECT_EQ(style(a.GetHandle()).second, COLORREF(RGB(255, 0, 0)));
+}
+
 // A canvas's font changed while a saved state of its device context still holds the old handle
 // (a control saving the state around its drawing) leaves that handle to be freed when the state
 // lets it go, not behind for ever: a tab strip grew by a font for every tab it painted.
