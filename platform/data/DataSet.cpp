@@ -52,7 +52,7 @@ struct StoredRecord {
 // move into a fresh arena, so a dataset edited for a long time stays near the size of its rows.
 struct TDataSetStore {
   TRowArena arena;
-  std::vector<StoredRecord> records;
+  std::vector<StoredRecord, TKeptAllocator<StoredRecord>> records;
   std::vector<Integer> view;  // record indices in dataset order
   std::vector<Integer> positionOf;
   bool positionsValid = false;

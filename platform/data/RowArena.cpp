@@ -5,37 +5,48 @@
 #include <mutex>
 
 namespace {
-// The largest blocks arenas gave back, for the next arenas. It lives as long as the program (an
+// The memory kept for the next arena or list, by size. It lives as long as the program (an
 // arena may go while the program's statics are destroyed).
-class KeptBlocks {
+class KeptMemory {
 public:
-  static KeptBlocks& Get() {
-    static auto* kept = new KeptBlocks;
+  static KeptMemory& Get() {
+    static auto* kept = new KeptMemory;
     return *kept;
   }
-  char* Take() {
+  char* Take(size_t size) {
     std::lock_guard lock(mutex_);
-    if (blocks_.empty()) return nullptr;
-    char* block = blocks_.back();
-    blocks_.pop_back();
-    return block;
+    auto it = bySize_.find(size);
+    if (it == bySize_.end() || it->second.empty()) return nullptr;
+    char* memory = it->second.back();
+    it->second.pop_back();
+    bytes_ -= size;
+    return memory;
   }
-  bool Keep(char* block) {
+  bool Keep(char* memory, size_t size) {
     std::lock_guard lock(mutex_);
-    if (blocks_.size() >= TRowArena::kKeptBlocks) return false;
-    blocks_.push_back(block);
+    if (bytes_ + size > kKeptBytes) return false;
+    bySize_[size].push_back(memory);
+    bytes_ += size;
     return true;
   }
 
 private:
   std::mutex mutex_;
-  std::vector<char*> blocks_;
+  std::unordered_map<size_t, std::vector<char*>> bySize_;
+  size_t bytes_ = 0;
 };
 }  // namespace
 
-void TRowArena::BlockDeleter::operator()(char* block) const {
-  if (size != kLargestBlock || !KeptBlocks::Get().Keep(block)) delete[] block;
+char* AllocateKept(size_t Size) {
+  char* kept = Size >= kKeptSize ? KeptMemory::Get().Take(Size) : nullptr;
+  return kept ? kept : new char[Size];
 }
+
+void FreeKept(char* Memory, size_t Size) {
+  if (Size < kKeptSize || !KeptMemory::Get().Keep(Memory, Size)) delete[] Memory;
+}
+
+void TRowArena::BlockDeleter::operator()(char* block) const { FreeKept(block, size); }
 
 char* TRowArena::Allocate(size_t Size) {
   size_t size = SlotSize(Size);
@@ -76,8 +87,7 @@ void TRowArena::StartBlock(size_t atLeast) {
   if (left_ >= kAlignment) FreeSlot(next_, left_);
   size_t size = nextBlock_;
   while (size < atLeast) size *= 2;
-  char* kept = size == kLargestBlock ? KeptBlocks::Get().Take() : nullptr;
-  blocks_.emplace_back(kept ? kept : new char[size], BlockDeleter{size});
+  blocks_.emplace_back(AllocateKept(size), BlockDeleter{size});
   next_ = blocks_.back().get();
   left_ = size;
   held_ += size;
