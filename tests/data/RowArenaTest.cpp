@@ -1,5 +1,5 @@
 // The memory of a record store's rows: slots given back and taken again, rows of their own for
-// large ones, and the bytes held and lying free.
+// large ones, the bytes held and lying free, and the memory kept for the next store.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +92,21 @@ TEST(RowArenaTest, AMovedArenaKeepsItsRows) {
   for (const Row& row : rows) EXPECT_TRUE(Holds(row));
   moved = TRowArena();
   EXPECT_EQ(moved.GetHeldBytes(), 0u);
+}
+
+// Memory a closed dataset gave back goes to the next one asking for the same size, and only to
+// it: a list of another size must not be handed a block too small or too large for it.
+TEST(RowArenaTest, KeptMemoryGoesToTheNextRequestOfItsSizeOnly) {
+  const size_t size = kKeptSize + 3 * 8;
+  char* given = AllocateKept(size);
+  std::memset(given, 'x', size);
+  FreeKept(given, size);
+  char* other = AllocateKept(size + 8);
+  EXPECT_NE(other, given);
+  char* again = AllocateKept(size);
+  EXPECT_EQ(again, given);
+  FreeKept(other, size + 8);
+  FreeKept(again, size);
 }
 
 }  // namespace
