@@ -153,7 +153,15 @@ TEST(Canvas, BrushesOfOneColourShareAHandleThatFollowsChangesAndFewAreKept) {
     many.SetColor(TColor(RGB(i, 100, 7)));
     made.push_back(many.GetHandle());
   }
-  EXPECT_EQ(GetObjectType(made.front()), 0u) << "freed";
+  // A freed handle's value may be given to a later brush: freed means it no longer names the
+  // brush it was made for.
+  auto heldAsMade = [&](size_t i) {
+    return GetObjectType(made[i]) == DWORD(OBJ_BRUSH) && style(made[i]).second == COLORREF(RGB(int(i), 100, 7));
+  };
+  EXPECT_FALSE(heldAsMade(0)) << "freed";
+  size_t held = 0;
+  for (size_t i = 0; i < made.size(); ++i) held += heldAsMade(i);
+  EXPECT_LE(held, 12u) << "only the last dozen colours keep their brushes";
   EXPECT_EQ(GetObjectType(made.back()), DWORD(OBJ_BRUSH));
   EXPECT_EQ(GetObjectType(red), DWORD(OBJ_BRUSH)) << "a still uses it";
   EXPECT_EQ(style(a.GetHandle()).second, COLORREF(RGB(255, 0, 0)));
