@@ -230,15 +230,40 @@ void RequireGridPicture(benchmark::State& State, TDBGrid* Grid, const TGridPictu
   bench::RequireSamePicture(State, painted, plain);
 }
 
+// One iteration of each timed loop, in a function of its own that a profiler can count alone
+// (callgrind --toggle-collect=ShowGrid and the others).
+[[gnu::noinline]] void ShowGrid(TApplication& App) {
+  TGridForm f(App);
+  f.Form->Show();
+  App.ProcessMessages();
+  benchmark::DoNotOptimize(f.Grid->GetFieldCount());
+}
+
+[[gnu::noinline]] void DrawPlainShow(const TGridPicture& Picture, TDataSet* Ds) {
+  Ds->First();
+  TBitmap surface;
+  surface.SetPixelFormat(pf32bit);
+  surface.SetSize(Picture.Width, Picture.Height);
+  Picture.Draw(surface.GetCanvas()->GetHandle(), Ds);
+  benchmark::DoNotOptimize(surface.GetCanvas()->GetPixels(20, 20));
+}
+
+[[gnu::noinline]] void PageGridToEnd(TDBGrid* Grid, TDataSet* Ds) {
+  Grid->Perform(WM_VSCROLL, SB_BOTTOM, 0);
+  UpdateWindow(Grid->GetHandle());
+  benchmark::DoNotOptimize(Ds->GetRecNo());
+}
+
+[[gnu::noinline]] void DrawPlainPageToEnd(const TGridPicture& Picture, TDataSet* Ds, TBitmap& Surface) {
+  Ds->Last();
+  Picture.Draw(Surface.GetCanvas()->GetHandle(), Ds);
+  benchmark::DoNotOptimize(Ds->GetRecNo());
+}
+
 void BM_DBGridShow(benchmark::State& state) {
   TApplication app(nullptr);
   Data().Query->First();
-  for (auto _ : state) {
-    TGridForm f(app);
-    f.Form->Show();
-    app.ProcessMessages();
-    benchmark::DoNotOptimize(f.Grid->GetFieldCount());
-  }
+  for (auto _ : state) ShowGrid(app);
 }
 BENCHMARK(BM_DBGridShow)->Unit(benchmark::kMillisecond);
 
@@ -254,14 +279,7 @@ void BM_PlainLoopShow(benchmark::State& state) {
     picture = std::make_unique<TGridPicture>(f.Grid);
     RequireGridPicture(state, f.Grid, *picture);
   }
-  for (auto _ : state) {
-    ds->First();
-    TBitmap surface;
-    surface.SetPixelFormat(pf32bit);
-    surface.SetSize(picture->Width, picture->Height);
-    picture->Draw(surface.GetCanvas()->GetHandle(), ds);
-    benchmark::DoNotOptimize(surface.GetCanvas()->GetPixels(20, 20));
-  }
+  for (auto _ : state) DrawPlainShow(*picture, ds);
 }
 BENCHMARK(BM_PlainLoopShow)->Unit(benchmark::kMillisecond);
 
@@ -276,9 +294,7 @@ void BM_DBGridPageToEnd(benchmark::State& state) {
     ds->First();
     app.ProcessMessages();
     state.ResumeTiming();
-    f.Grid->Perform(WM_VSCROLL, SB_BOTTOM, 0);
-    UpdateWindow(f.Grid->GetHandle());
-    benchmark::DoNotOptimize(ds->GetRecNo());
+    PageGridToEnd(f.Grid, ds);
   }
 }
 BENCHMARK(BM_DBGridPageToEnd)->Unit(benchmark::kMicrosecond);
@@ -304,9 +320,7 @@ void BM_PlainLoopPageToEnd(benchmark::State& state) {
     state.PauseTiming();
     ds->First();
     state.ResumeTiming();
-    ds->Last();
-    picture->Draw(surface.GetCanvas()->GetHandle(), ds);
-    benchmark::DoNotOptimize(ds->GetRecNo());
+    DrawPlainPageToEnd(*picture, ds, surface);
   }
 }
 BENCHMARK(BM_PlainLoopPageToEnd)->Unit(benchmark::kMicrosecond);
