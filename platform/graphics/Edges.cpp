@@ -7,16 +7,12 @@ using namespace gdi;
 
 namespace {
 
-void Fill(DcObj* d, const TRect& logical, int sysColor) {
-  if (IsRectEmpty(logical)) return;
-  PaintSolid(d, RegionData(ToDeviceRect(d->S, logical)), ToPixel(GetSysColor(sysColor)),
-             R2_COPYPEN);
-}
-
 void FillColor(DcObj* d, const TRect& logical, COLORREF c) {
   if (IsRectEmpty(logical)) return;
-  PaintSolid(d, RegionData(ToDeviceRect(d->S, logical)), ToPixel(c), R2_COPYPEN);
+  PaintSolid(d, ToDeviceRect(d->S, logical), ToPixel(c));
 }
+
+void Fill(DcObj* d, const TRect& logical, int sysColor) { FillColor(d, logical, GetSysColor(sysColor)); }
 
 struct EdgeColors {
   int topLeft, bottomRight;

@@ -308,6 +308,14 @@ private:
 
 // Sets n pixels to one value; built for the widest vector stores the processor has.
 void FillPixels(uint32_t* p, int n, uint32_t v);
+// The same for a run of any width. A run narrower than one vector is set pixel by pixel: the
+// vector fill's call and alignment cost more than such a run, and a thin rectangle (an edge, a
+// grid line, a frame's side) is a run of a pixel or two on every row.
+inline void FillRun(uint32_t* p, int n, uint32_t v) {
+  constexpr int kVectorPixels = 8;
+  if (n >= kVectorPixels) return FillPixels(p, n, v);
+  for (int i = 0; i < n; ++i) p[i] = v;
+}
 
 uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dst);
 uint32_t ApplyRop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst);
@@ -317,6 +325,9 @@ uint32_t ApplyRop3(DWORD rop, uint32_t pat, uint32_t src, uint32_t dst);
 void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2);
 // Paints an area with a solid colour combined by the binary raster mode.
 void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2);
+// Paints a device rectangle with a solid colour, replacing what was there: without the region
+// an area needs, which for a small piece costs more than its pixels.
+void PaintSolid(DcObj* dc, const TRect& rect, uint32_t pixel);
 
 // ---- Coordinates -------------------------------------------------------------------------------
 POINT ToDevice(const DcState& s, POINT p);
@@ -411,16 +422,21 @@ template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
     return;
   }
   // The clip's bands that meet the rectangle, from the first one below its top: a clip of a few
-  // lines over a large rectangle costs its bands, not a search for every row.
+  // lines over a large rectangle costs its bands, not a search for every row. Within a band the
+  // spans (ordered left to right) that meet the rectangle are found once for all its rows: a thin
+  // rectangle under a clip of many pieces costs its rows, not its rows times the pieces.
   const std::vector<Band>& bands = t.Clip->GetBands();
   auto band = std::upper_bound(bands.begin(), bands.end(), r.Top,
                                [](int y, const Band& b) { return y < b.Bottom; });
-  for (; band != bands.end() && band->Top < r.Bottom; ++band)
-    for (int y = std::max(band->Top, r.Top); y < std::min(band->Bottom, r.Bottom); ++y)
-      for (const Span& s : band->Spans) {
-        int x0 = std::max(s.Left, r.Left), x1 = std::min(s.Right, r.Right);
-        if (x0 < x1) f(t.Row(y), y, x0, x1);
-      }
+  for (; band != bands.end() && band->Top < r.Bottom; ++band) {
+    const int top = std::max(band->Top, r.Top), bottom = std::min(band->Bottom, r.Bottom);
+    for (const Span& s : band->Spans) {
+      if (s.Left >= r.Right) break;
+      const int x0 = std::max(s.Left, r.Left), x1 = std::min(s.Right, r.Right);
+      if (x0 < x1)
+        for (int y = top; y < bottom; ++y) f(t.Row(y), y, x0, x1);
+    }
+  }
 }
 
 template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f) {

@@ -132,15 +132,21 @@ void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2) {
   pixel = t.Pixel(pixel & kRgbMask);
   if (rop2 == R2_COPYPEN) {
     Covered(t, area);
-    ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
-      FillPixels(row + x0, x1 - x0, pixel);
-    });
+    ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) { FillRun(row + x0, x1 - x0, pixel); });
     return;
   }
   t = TargetIn(dc, area.GetBox());
   ForEachSpan(t, area, [&](uint32_t* row, int, int x0, int x1) {
     for (int x = x0; x < x1; ++x) row[x] = t.Pixel(ApplyRop2(rop2, pixel, row[x]));
   });
+}
+
+void PaintSolid(DcObj* dc, const TRect& rect, uint32_t pixel) {
+  Target t = TargetAsIs(dc);
+  if (!t) return PaintSolid(dc, RegionData(rect), pixel, R2_COPYPEN);
+  if (t.Bitmap->Unpainted) Covered(t, RegionData(rect));
+  pixel = t.Pixel(pixel & kRgbMask);
+  ForEachSpan(t, rect, [&](uint32_t* row, int, int x0, int x1) { FillRun(row + x0, x1 - x0, pixel); });
 }
 
 }  // namespace gdi
@@ -342,13 +348,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   Target t = TargetAsIs(d);
   TRect r = ToDeviceRect(d->S, *rect);
   BrushSampler s(*d, b, t.Mono);
-  if (t && s.IsSolid()) {
-    if (t.Bitmap->Unpainted) Covered(t, RegionData(r));
-    uint32_t px = t.Pixel(s.GetSolidColor());
-    ForEachSpan(t, r, [&](uint32_t* row, int, int x0, int x1) { FillPixels(row + x0, x1 - x0, px); });
-  } else {
-    PaintArea(d, RegionData(r), b, R2_COPYPEN);
-  }
+  if (t && s.IsSolid()) PaintSolid(d, r, s.GetSolidColor());
+  else PaintArea(d, RegionData(r), b, R2_COPYPEN);
   return 1;
 }
 

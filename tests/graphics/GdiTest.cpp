@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Gdi.h"
@@ -294,6 +295,40 @@ TEST(Fills, SolidFillCoversExactlyItsSpanAtEveryStartAndWidth) {
       expected += std::string(size_t(width), '#') + std::string(size_t(120 - left - width), '.');
       ASSERT_EQ(s.Row(0, 0, 120, kBlackRef), expected) << "from " << left << ", " << width << " wide";
     }
+}
+
+// A thin solid fill is set pixel by pixel on each row; a pattern brush of one colour takes the
+// general path through the brush's samples. Both cover the same pixels for every width around
+// the change of method, at every start, unclipped and through a clip whose bands hold many
+// pieces (a comb of one- and two-pixel teeth).
+TEST(Fills, ThinSolidFillsCoverWhatTheGeneralPathCovers) {
+  HBRUSH solid = CreateSolidBrush(kRedRef);
+  Surface patternBits(8, 8);
+  RECT whole{0, 0, 8, 8};
+  FillRect(patternBits.GetHandle(), &whole, solid);
+  HBRUSH pattern = CreatePatternBrush(patternBits.GetBitmap());
+  HRGN comb = CreateRectRgn(0, 0, 0, 0);
+  for (int x = 0; x < 30; x += 3) {
+    HRGN tooth = CreateRectRgn(x, 2, x + 1 + x % 2, 20);
+    CombineRgn(comb, comb, tooth, RGN_OR);
+    DeleteObject(tooth);
+  }
+  const RECT all{0, 0, 30, 24};
+  for (HRGN clip : {HRGN(nullptr), comb})
+    for (int width = 1; width <= 9; ++width)
+      for (int left = 0; left < 5; ++left)
+        for (int height : {1, 3, 20}) {
+          RECT r{left, 1, left + width, 1 + height};
+          Surface fast(30, 24), general(30, 24);
+          for (auto [s, brush] : {std::pair{&fast, solid}, std::pair{&general, pattern}}) {
+            FillRect(s->GetHandle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            SelectClipRgn(s->GetHandle(), clip);
+            FillRect(s->GetHandle(), &r, brush);
+          }
+          ASSERT_EQ(fast.Snapshot(), general.Snapshot())
+              << width << " wide, " << height << " high from " << left << (clip ? " through the comb" : "");
+        }
+  for (HGDIOBJ o : {HGDIOBJ(solid), HGDIOBJ(pattern), HGDIOBJ(comb)}) DeleteObject(o);
 }
 
 TEST(Mapping, AnisotropicMirroringFlipsDrawingAndEdges) {
