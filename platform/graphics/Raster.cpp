@@ -251,22 +251,23 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   // A copy from inside the source sets every pixel of its box without reading what was there.
   const bool sourceInside = !IsRectEmpty(s.rect) && s.rect.Left >= 0 && s.rect.Top >= 0 &&
                             s.rect.Right <= sb->Width && s.rect.Bottom <= sb->Height;
-  if (plainCopy && sourceInside) Covered(t, RegionData(d.rect));
-  else t = TargetIn(dst, d.rect);
+  if (!plainCopy || !sourceInside) t = TargetIn(dst, d.rect);
+  else if (t.Bitmap->Unpainted) Covered(t, RegionData(d.rect));
   // A copy at the same scale (most copies: a window's buffer, an image list's cell) maps rows and
   // columns by an offset; only a stretch divides, which on a 64-bit quotient costs as much as
   // copying a few hundred pixels.
   const bool sameScaleX = dw == sw && !flipX, sameScaleY = dh == sh && !flipY;
   const bool rowCopy = plainCopy && sameScaleX;
-  if (rowCopy && sameScaleY && !t.Clip) {
-    // Unclipped at the same scale: the rows and columns inside both bitmaps are worked out once,
-    // and each row is one copy.
+  if (rowCopy && sameScaleY) {
+    // At the same scale the box is cut once to the rows and columns the source holds, and each
+    // visible piece of a row is one copy at a fixed offset: a frame's side, a column a few pixels
+    // wide under the frame's clip, costs little more than its pixels.
     const int dx = s.rect.Left - d.rect.Left, dy = s.rect.Top - d.rect.Top;
-    const int left = std::max({d.rect.Left, 0, -dx}), right = std::min({d.rect.Right, t.Width, sb->Width - dx});
-    const int top = std::max({d.rect.Top, 0, -dy}), bottom = std::min({d.rect.Bottom, t.Height, sb->Height - dy});
-    for (int y = top; y < bottom && left < right; ++y)
-      std::memcpy(t.Row(y) + left, &sb->Pixels[size_t(y + dy) * sb->Width + size_t(left + dx)],
-                  size_t(right - left) * 4);
+    const TRect inside{std::max(d.rect.Left, -dx), std::max(d.rect.Top, -dy),
+                       std::min(d.rect.Right, sb->Width - dx), std::min(d.rect.Bottom, sb->Height - dy)};
+    ForEachSpan(t, inside, [&](uint32_t* row, int yy, int x0, int x1) {
+      std::memcpy(row + x0, &sb->Pixels[size_t(yy + dy) * sb->Width + size_t(x0 + dx)], size_t(x1 - x0) * 4);
+    });
     return TRUE;
   }
   // The source column of each destination column, worked out once rather than on every row.
@@ -472,11 +473,17 @@ BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hs
     pixels = copy.data();
   }
   int dw = d.rect.GetWidth(), dh = d.rect.GetHeight(), sw = s.rect.GetWidth(), sh = s.rect.GetHeight();
+  // At the same scale (a themed frame's corners, an image list's cell) a pixel's source is at an
+  // offset; only a stretch divides, and a division costs more than blending the pixel.
+  const bool sameScale = dw == sw && dh == sh;
   ForEachSpan(t, d.rect, [&](uint32_t* row, int yy, int x0, int x1) {
-    int sy = s.rect.Top + int(int64_t(yy - d.rect.Top) * sh / dh);
+    const int ry = yy - d.rect.Top;
+    const int sy = s.rect.Top + (sameScale ? ry : int(int64_t(ry) * sh / dh));
+    const uint32_t* from = pixels + size_t(sy) * sb->Width;
     for (int xx = x0; xx < x1; ++xx) {
-      int sx = s.rect.Left + int(int64_t(xx - d.rect.Left) * sw / dw);
-      row[xx] = t.Pixel(f(pixels[size_t(sy) * sb->Width + sx], row[xx]));
+      const int rx = xx - d.rect.Left;
+      const int sx = s.rect.Left + (sameScale ? rx : int(int64_t(rx) * sw / dw));
+      row[xx] = t.Pixel(f(from[sx], row[xx]));
     }
   });
   return TRUE;

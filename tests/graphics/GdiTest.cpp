@@ -417,6 +417,7 @@ TEST(Raster, MonochromeMasksTakeTextAndBackgroundColours) {
 // Copies at the same scale map rows and columns by an offset and stretches sample the nearest
 // source pixel (an enlarged row repeating the row above is copied from it): all take exactly the
 // pixels of the box that lie in the source and in the clip, and leave the others as they were.
+// An opaque blend is such a copy too.
 TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
   constexpr int kSrcW = 6, kSrcH = 5;
   Surface src(kSrcW, kSrcH);
@@ -425,15 +426,19 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
   struct Case {
     const char* Name;
     int X, Y, W, H, Xs, Ys, Ws, Hs;
-    bool Clipped;
+    bool Clipped, Blended = false;
   } cases[] = {
       {"same scale, over the source's left and top", 1, 1, 5, 4, -2, -1, 5, 4, false},
       {"same scale, over the source's right and bottom", 0, 2, 5, 4, 3, 2, 5, 4, false},
       {"same scale, under an L-shaped clip", 2, 1, 6, 5, 0, 0, 6, 5, true},
+      {"same scale, over the source's right and bottom under an L-shaped clip", 0, 2, 5, 4, 3, 2, 5, 4, true},
       {"rows stretched only", 1, 0, 6, 10, 0, 0, 6, 5, false},
       {"columns stretched only", 0, 1, 12, 5, 0, 0, 6, 5, true},
       {"enlarged, over the source's left edge", 0, 0, 14, 12, -1, 0, 7, 5, false},
       {"enlarged, under an L-shaped clip", 1, 1, 12, 10, 0, 0, 6, 5, true},
+      {"blended at the same scale, under an L-shaped clip", 2, 1, 4, 3, 1, 1, 4, 3, true, true},
+      {"blended enlarged, under an L-shaped clip", 1, 1, 12, 10, 0, 0, 6, 5, true, true},
+      {"blended reduced", 2, 0, 3, 4, 0, 0, 6, 5, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -441,7 +446,10 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
     HRGN clip = CreateRectRgn(0, 0, 4, 12), lower = CreateRectRgn(0, 4, 14, 12);
     CombineRgn(clip, clip, lower, RGN_OR);
     if (c.Clipped) SelectClipRgn(dst.GetHandle(), clip);
-    if (c.W == c.Ws && c.H == c.Hs)
+    if (c.Blended)
+      EXPECT_TRUE(AlphaBlend(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, c.Ws, c.Hs,
+                             BLENDFUNCTION{AC_SRC_OVER, 0, 255, 0}));
+    else if (c.W == c.Ws && c.H == c.Hs)
       EXPECT_TRUE(BitBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, SRCCOPY));
     else
       EXPECT_TRUE(StretchBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, c.Ws,
