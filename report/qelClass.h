@@ -2050,7 +2050,7 @@ private:
   bool IsAsSaved() const;
   // Whether parsedText_ was read from the text the lines hold now.
   bool IsParsedTextCurrent() const;
-  // The lines escaped onto Text as "u" stores them: joined by CR LF, none after the last.
+  // The attribute "u" appended to Text: the lines escaped, joined by CR LF, none after the last.
   void AppendTextDiff(String& Text) const;
 
   bool allowExpressions_ = true;

@@ -590,12 +590,22 @@ void TqelCustomMemoView::DrawUnderlines() {
 // ---- Differences of a printed copy ----
 
 void TqelCustomMemoView::AppendTextDiff(String& Text) const {
-  // Line by line where they lie: escaped, the CR LF between two lines is the same as in the
-  // joined text, and no line is copied.
-  for (Integer i = 0; i < memo_->GetCount(); ++i) {
-    if (i > 0) AppendEscapedXML(Text, std::u16string_view(u"\r\n"));
-    AppendEscapedXML(Text, memo_->GetLine(i));
+  // Text grows once, to the most the attribute can take, and is cut to what was written; the
+  // lines are escaped where they lie (the CR LF between two lines as in the joined text).
+  constexpr std::u16string_view kLineBreak = u"\r\n";
+  constexpr std::string_view kStart = " u=\"";
+  const Integer count = memo_->GetCount();
+  size_t size = kStart.size() + 1 + (count > 1 ? size_t(count - 1) * EscapedXMLBound(kLineBreak) : 0);
+  for (Integer i = 0; i < count; ++i) size += EscapedXMLBound(memo_->GetLine(i));
+  const size_t at = Text.size();
+  Text.resize(at + size);
+  char* out = std::copy(kStart.begin(), kStart.end(), Text.data() + at);
+  for (Integer i = 0; i < count; ++i) {
+    if (i > 0) out = WriteEscapedXML(out, kLineBreak);
+    out = WriteEscapedXML(out, memo_->GetLine(i));
   }
+  *out++ = '"';
+  Text.resize(static_cast<size_t>(out - Text.data()));
 }
 
 String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
@@ -611,9 +621,7 @@ String TqelCustomMemoView::DiffText(TqelComponent* Reference) {
       text += DiffBoolAttribute("Highlight.Active", highlight_->IsActive());
     if (lineSpacing_ != ref->lineSpacing_) text += DiffFloatAttribute("LineSpacing", lineSpacing_);
   }
-  text += " u=\"";
   AppendTextDiff(text);
-  text += '"';
   if (ref) {
     if (paragraphGap_ != ref->paragraphGap_) text += DiffFloatAttribute("ParagraphGap", paragraphGap_);
     if (rotation_ != ref->rotation_) text += DiffNumberAttribute("Rotation", rotation_);

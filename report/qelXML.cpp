@@ -3,7 +3,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <memory>
 #include <new>
 
@@ -52,7 +52,7 @@ bool FindXMLAttr(const String& text, std::string_view name, TXMLAttrSpan& span) 
 
 // The numeric reference that stands for C in attribute text, nullptr for a character that needs
 // none.
-const char* XMLReference(char C) {
+constexpr const char* XMLReference(char C) {
   switch (C) {
     case '\n': return "&#10;";
     case '\r': return "&#13;";
@@ -74,6 +74,13 @@ const char* ReferenceAt(std::basic_string_view<TChar> Text, size_t& I) {
   I += 5;
   return "&#34;";
 }
+
+// Whether an ASCII character is written as it is, without a reference.
+constexpr std::array<bool, 0x80> kXMLPlainASCII = [] {
+  std::array<bool, 0x80> plain{};
+  for (size_t c = 0; c < plain.size(); ++c) plain[c] = !XMLReference(static_cast<char>(c));
+  return plain;
+}();
 
 // Reads a parked element back from Stream; the attributes it has in memory win over the stored.
 void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
@@ -506,40 +513,39 @@ void AppendEscapedXML(String& Out, std::string_view Text) {
 }
 
 void AppendEscapedXML(String& Out, std::u16string_view Text) {
-  // Straight into Out as UTF-8: characters that need a reference are all ASCII, and WideToUtf8's
-  // encoding is kept (a surrogate without its partner becomes U+FFFD). Every printed text passes
-  // here: it is encoded into a buffer on the stack, with room for the longest form of a unit (a
-  // reference, five bytes), and the buffer appended whole, rather than Out checked and grown
-  // byte by byte.
-  constexpr size_t kLongestUnit = 5;
-  char buffer[256];
-  char* out = buffer;
+  // Grown once to the most it can take, written in place, and cut to what was written.
+  const size_t at = Out.size();
+  Out.resize(at + EscapedXMLBound(Text));
+  Out.resize(static_cast<size_t>(WriteEscapedXML(Out.data() + at, Text) - Out.data()));
+}
+
+size_t EscapedXMLBound(std::u16string_view Text) {
+  // A reference is five bytes, other ASCII one, and a unit from U+0800 on (a surrogate too: a
+  // pair is four bytes, one alone the three of U+FFFD) three.
+  size_t size = Text.size();
+  for (const char16_t unit : Text) {
+    if (unit < 0x80) size += kXMLPlainASCII[unit] ? 0 : 4;
+    else size += unit < 0x800 ? 1 : 2;
+  }
+  return size;
+}
+
+char* WriteEscapedXML(char* Out, std::u16string_view Text) {
+  // As WideToUtf8 encodes: a surrogate without its partner becomes U+FFFD.
   for (size_t i = 0; i < Text.size(); ++i) {
-    if (out + kLongestUnit > std::end(buffer)) {
-      Out.append(buffer, static_cast<size_t>(out - buffer));
-      out = buffer;
-    }
-    char32_t unit = Text[i];
+    const char16_t unit = Text[i];
     if (unit < 0x80) {
-      const char* reference = ReferenceAt(Text, i);
-      if (!reference) *out++ = static_cast<char>(unit);
-      while (reference && *reference) *out++ = *reference++;
-    } else if (unit < 0x800) {
-      *out++ = static_cast<char>(0xC0 | (unit >> 6));
-      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-    } else if (!IsSurrogate(unit)) {
-      *out++ = static_cast<char>(0xE0 | (unit >> 12));
-      *out++ = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      *out++ = static_cast<char>(0x80 | (unit & 0x3F));
+      if (kXMLPlainASCII[unit]) {
+        *Out++ = static_cast<char>(unit);
+        continue;
+      }
+      for (const char* reference = ReferenceAt(Text, i); *reference; ++reference) *Out++ = *reference;
     } else {
-      if (IsHighSurrogate(unit) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]))
-        unit = JoinSurrogates(unit, Text[++i]);
-      String encoded;
-      Utf8Append(encoded, unit);
-      out = std::copy(encoded.begin(), encoded.end(), out);
+      const bool pair = IsHighSurrogate(unit) && i + 1 < Text.size() && IsLowSurrogate(Text[i + 1]);
+      Out += EncodeUtf8(pair ? JoinSurrogates(unit, Text[++i]) : char32_t(unit), Out);
     }
   }
-  Out.append(buffer, static_cast<size_t>(out - buffer));
+  return Out;
 }
 
 String UnescapeXML(const String& Text) {

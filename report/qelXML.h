@@ -196,6 +196,11 @@ String EscapeXML(const String& Text);
 void AppendEscapedXML(String& Out, std::string_view Text);
 // The same for UTF-16 text, appended as UTF-8 (as WideToUtf8 encodes it) without a copy between.
 void AppendEscapedXML(String& Out, std::u16string_view Text);
+// The most bytes AppendEscapedXML appends for Text (exactly as many unless Text holds "&quot;" or
+// surrogates), and those bytes written at Out, which has that room, answering their end: a text
+// made of several pieces grows once and is written in place.
+size_t EscapedXMLBound(std::u16string_view Text);
+char* WriteEscapedXML(char* Out, std::u16string_view Text);
 // Numeric references and "&quot;" back to characters; a reference without ";" stays as it is.
 // Digits that are no number raise EConvertError.
 String UnescapeXML(const String& Text);

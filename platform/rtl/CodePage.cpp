@@ -9,32 +9,6 @@ namespace {
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// Writes the UTF-8 bytes of ch at out (a surrogate or a value past U+10FFFF as U+FFFD) and
-// answers how many: four at most.
-size_t EncodeUtf8(char32_t ch, char* out) {
-  if (IsSurrogate(ch) || ch > 0x10FFFF) ch = kReplacementChar;
-  if (ch < 0x80) {
-    out[0] = static_cast<char>(ch);
-    return 1;
-  }
-  if (ch < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (ch >> 6));
-    out[1] = static_cast<char>(0x80 | (ch & 0x3F));
-    return 2;
-  }
-  if (ch < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (ch >> 12));
-    out[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (ch & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (ch >> 18));
-  out[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (ch & 0x3F));
-  return 4;
-}
-
 // Utf8Next yields U+FFFD for one malformed byte; a well-formed U+FFFD takes three.
 bool IsMalformedAt(std::string_view text, size_t& pos) {
   size_t start = pos;

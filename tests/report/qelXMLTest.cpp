@@ -68,7 +68,7 @@ TEST(qelXMLEscapeTest, UTF16TextIsEncodedAsWideToUtf8EncodesIt) {
                               u"b" + WideString(1, char16_t(0xDE00)), WideString(1, char16_t(0xDE00)) + u"\"x",
                               // Where UTF-8 takes one more byte, and only references (the longest form).
                               u"\u007F\u0080\u00E9\u07FF\u0800\uD7FF\uE000\uFFFF", u"&&<>\"\r\n",
-                              u"\U0010FFFF" + WideString(1, char16_t(0xD800)), WideString(),
+                              u"\U0010FFFF" + WideString(1, char16_t(0xD800)), WideString(), u"say &quot;hi",
                               // Longer than is encoded in one piece, with pairs across the pieces.
                               [] {
                                 WideString text;
@@ -79,7 +79,12 @@ TEST(qelXMLEscapeTest, UTF16TextIsEncodedAsWideToUtf8EncodesIt) {
     String escaped;
     AppendEscapedXML(escaped, text);
     EXPECT_EQ(escaped, EscapeXML(WideToUtf8(text))) << WideToUtf8(text);
+    // The room made before writing in place is never short.
+    EXPECT_GE(EscapedXMLBound(text), escaped.size()) << WideToUtf8(text);
   }
+  // Without "&quot;" or surrogates it is exactly what is written.
+  const WideString plain = u"\u007F\u0080\u07FF\u0800\uFFFF&<>\"\r\n";
+  EXPECT_EQ(EscapedXMLBound(plain), EscapeXML(WideToUtf8(plain)).size());
 }
 
 TEST(qelXMLEscapeTest, EveryTextReadsBackAsItWas) {

@@ -215,6 +215,9 @@ TEST(Utf8, AppendEncodesEveryRange) {
     String out;
     Utf8Append(out, c.ch);
     EXPECT_EQ(out, c.bytes) << static_cast<uint32_t>(c.ch);
+    // Written into a buffer, the same bytes and their count.
+    char buffer[4];
+    EXPECT_EQ(String(buffer, EncodeUtf8(c.ch, buffer)), c.bytes) << static_cast<uint32_t>(c.ch);
   }
 }
 
