@@ -69,9 +69,18 @@ String RemoveFirst(String text, const String& part) {
   return text;
 }
 
-// " name=\"value\"" appended to text.
-void AppendQuotedAttr(String& text, const char* name, const String& value) {
-  text.append(" ").append(name).append("=\"").append(value).append("\"");
+// " name=\"value\"" appended to text: grown once and written in place, as every band stores
+// its top on every row.
+void AppendQuotedAttr(String& text, std::string_view name, std::string_view value) {
+  const size_t at = text.size();
+  text.resize(at + name.size() + value.size() + 4);
+  char* out = text.data() + at;
+  *out++ = ' ';
+  out = std::copy(name.begin(), name.end(), out);
+  *out++ = '=';
+  *out++ = '"';
+  out = std::copy(value.begin(), value.end(), out);
+  *out = '"';
 }
 
 // FloatToStr of a position or size, as the stored differences write it. Bands and objects print

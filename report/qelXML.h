@@ -73,7 +73,8 @@ public:
   void SetAttr(const String& Name, const String& Value);
 
   const String& GetName() const { return name_; }
-  void SetName(String Value) { name_ = std::move(Value); }
+  void SetName(const String& Value) { name_ = Value; }
+  void SetName(String&& Value) { name_ = std::move(Value); }
   // The attribute text as it stands inside the start tag.
   const String& GetText() const { return text_; }
   void SetText(String Value) { text_ = std::move(Value); }
