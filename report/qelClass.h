@@ -2046,6 +2046,8 @@ private:
   // parsedText_ read from the text the lines hold now.
   void ParseText();
   void ExpandExpressions();
+  // Text in the lines' place for this copy; Text is left holding some text of the lines'.
+  void ShowExpandedText(WideString& Text);
   // Whether the lines are still the ones SaveState copied, without comparing them.
   bool IsAsSaved() const;
   // Whether parsedText_ was read from the text the lines hold now.
@@ -2088,6 +2090,10 @@ private:
   uint64_t linesSavedAt_ = 0;
   // Whether the saved lines are the text parsedText_ was read from.
   bool savedIsParsed_ = false;
+  // The saved lines themselves, set aside while the expanded text shows in their place (when
+  // hasLinesAside_): RestoreState swaps them back instead of copying the saved ones over the copy.
+  std::unique_ptr<TWideStrings> linesAside_;
+  bool hasLinesAside_ = false;
   // The lines' change count when they were last known to be the text parsedText_ was read from.
   uint64_t linesParsedAt_ = 0;
   // What AreExpressionsPlain found, for the lines' change count and the report's names

@@ -295,17 +295,24 @@ void TqelCustomMemoView::SaveState() {
   savedMemo_->AssignLines(*memo_);
   linesSavedAt_ = memo_->GetChangeCount();
   savedIsParsed_ = false;
+  // What was set aside is no longer what is saved.
+  hasLinesAside_ = false;
 }
 
 void TqelCustomMemoView::RestoreState() {
   if (!IsDataField()) {
     if (!savedMemo_) {
       memo_->Clear();
+    } else if (hasLinesAside_) {
+      // The saved lines themselves, whatever became of the copy's.
+      memo_->SwapLines(*linesAside_);
+      linesSavedAt_ = memo_->GetChangeCount();
     } else if (!IsAsSaved()) {
       memo_->AssignLines(*savedMemo_);
       linesSavedAt_ = memo_->GetChangeCount();
     }
   }
+  hasLinesAside_ = false;
   TqelStretcheable::RestoreState();
 }
 
@@ -404,8 +411,20 @@ void TqelCustomMemoView::ExpandExpressions() {
     text += part.Literal;
     if (part.Expression) AppendExpression(text, *part.Expression);
   }
-  if (text != parsed->Source) memo_->SetText(text);
+  if (text != parsed->Source) ShowExpandedText(text);
   expandedText_ = std::move(text);
+}
+
+void TqelCustomMemoView::ShowExpandedText(WideString& Text) {
+  if (!IsAsSaved()) {
+    memo_->ExchangeText(Text);
+    return;
+  }
+  // The saved lines step aside for the copy, and RestoreState swaps them back.
+  if (!linesAside_) linesAside_ = std::make_unique<TWideStrings>();
+  linesAside_->ExchangeText(Text);
+  memo_->SwapLines(*linesAside_);
+  hasLinesAside_ = true;
 }
 
 WideString TqelCustomMemoView::EvaluateExpression(const WideString& Text) {

@@ -12,7 +12,38 @@ namespace {
 
 constexpr char16_t kLineSeparator = u'\u2028';
 
-bool IsLineEnd(char16_t Ch) { return Ch == 0 || Ch == u'\n' || Ch == u'\r' || Ch == kLineSeparator; }
+bool IsLineEnd(char16_t Ch) { return (Ch <= u'\r' && (Ch == 0 || Ch == u'\n' || Ch == u'\r')) || Ch == kLineSeparator; }
+
+// Where the line that starts at Pos ends: the first line end from Pos, or S's size.
+size_t LineEnd(const WideString& S, size_t Pos) {
+  while (Pos < S.size() && !IsLineEnd(S[Pos])) ++Pos;
+  return Pos;
+}
+
+// Whether Text holds a line end anywhere: looked for in the whole text rather than up to the
+// first, so that the loop runs over whole vectors of units.
+bool HasLineEnd(std::u16string_view Text) {
+  bool found = false;
+  for (char16_t ch : Text) found |= IsLineEnd(ch);
+  return found;
+}
+
+// S's size without the line break that ends it, if one does.
+size_t WithoutLastBreak(const WideString& S) {
+  size_t end = S.size();
+  if (end > 0 && S[end - 1] == kLineSeparator) --end;
+  if (end > 0 && S[end - 1] == u'\n') --end;
+  if (end > 0 && S[end - 1] == u'\r') --end;
+  return end;
+}
+
+// Past the line break at Pos: CR LF (and a following U+2028) counts as one.
+size_t PastLineBreak(const WideString& S, size_t Pos) {
+  if (Pos < S.size() && S[Pos] == u'\r') ++Pos;
+  if (Pos < S.size() && S[Pos] == u'\n') ++Pos;
+  if (Pos < S.size() && S[Pos] == kLineSeparator) ++Pos;
+  return Pos;
+}
 
 // A "UTF8" line as the form description holds it. The designs keep each line's UTF-8 bytes as
 // a string in the system code page, so the line is those bytes again read as UTF-8; a line
@@ -137,15 +168,26 @@ void TWideStrings::SetText(const WideString& S) {
   size_t pos = 0;
   while (pos < S.size() && S[pos] != 0) {
     const size_t start = pos;
-    while (pos < S.size() && !IsLineEnd(S[pos])) ++pos;
+    pos = LineEnd(S, pos);
     if (count == items_.size()) items_.emplace_back();
     items_[count].Text.assign(S, start, pos - start);
     items_[count++].Object = nullptr;
-    if (pos < S.size() && S[pos] == u'\r') ++pos;
-    if (pos < S.size() && S[pos] == u'\n') ++pos;
-    if (pos < S.size() && S[pos] == kLineSeparator) ++pos;
+    pos = PastLineBreak(S, pos);
   }
   items_.resize(count);
+  ++changes_;
+}
+
+void TWideStrings::ExchangeText(WideString& S) {
+  const size_t end = WithoutLastBreak(S);
+  if (end == 0 || HasLineEnd(std::u16string_view(S).substr(0, end))) {
+    SetText(S);
+    return;
+  }
+  S.resize(end);
+  items_.resize(1);
+  items_[0].Text.swap(S);
+  items_[0].Object = nullptr;
   ++changes_;
 }
 

@@ -53,6 +53,10 @@ public:
   // Lines end at NUL, LF, CR or U+2028; CR LF (and a following U+2028) counts as one break, and
   // a break at the very end adds no empty line.
   void SetText(const WideString& S);
+  // SetText(S) that gives a text of one line S's own room, handing S the room of the line it
+  // replaces instead of copying into it: S is left holding some text, to be cleared and filled
+  // again (a text object sets its lines on every row it prints).
+  void ExchangeText(WideString& S);
 
   void LoadFromFile(const String& FileName);
   // UTF-16 little endian after a mark FF FE; anything else is 8-bit text (UTF-8, or code page
@@ -70,6 +74,13 @@ public:
   void AssignLines(const TWideStrings& Source) {
     items_ = Source.items_;
     ++changes_;
+  }
+  // The two lists' lines and objects change places, copying no line: a text object keeps its
+  // design's lines aside this way while a printed copy shows in their place.
+  void SwapLines(TWideStrings& Other) {
+    items_.swap(Other.items_);
+    ++changes_;
+    ++Other.changes_;
   }
 
 protected:

@@ -336,7 +336,62 @@ TEST_F(qelClassMemoTest, LinesChangedThroughTheListArePrintedAndGivenBack) {
     EXPECT_EQ(printCopy([&] { c.Apply(memo->GetMemo()); }), c.Printed) << c.Change << ", before printing";
     EXPECT_EQ(WideToUtf8(memo->GetMemoText()), "[1+1]\r\n") << c.Change << ", given back";
     EXPECT_EQ(printCopy(nothing), "2\r\n") << c.Change;
+    // Changed after the copy was read (as its after-data or after-print script may): the lines
+    // the copy set aside are not given back, the saved ones are.
+    memo->SaveState();
+    memo->FetchData();
+    c.Apply(memo->GetMemo());
+    memo->RestoreState();
+    EXPECT_EQ(WideToUtf8(memo->GetMemoText()), "[1+1]\r\n") << c.Change << ", after printing";
+    EXPECT_EQ(printCopy(nothing), "2\r\n") << c.Change;
   }
+}
+
+// A copy shows its text in the design's place and gives the design's lines back, each with its
+// object, however many lines either has; lines saved again while a copy shows are what the copy
+// gives back.
+TEST_F(qelClassMemoTest, EachCopyGivesBackTheDesignsLinesWithTheirObjects) {
+  struct TCase {
+    const char* Design;
+    const char* Printed;
+  };
+  const TCase cases[] = {
+      {"[1+1]", "2\r\n"},
+      {"a\r\n[1+1]", "a\r\n2\r\n"},
+      {"[1+1]\r\nb\r\n", "2\r\nb\r\n"},
+      {"\r\n[1+1]", "\r\n2\r\n"},
+      {"x\u2028[1+1]", "x\r\n2\r\n"},
+      {"[Query_Company_DB.\"companyname\"]", "\xE7\x94\xB2\r\n\xE4\xB9\x99\r\n"},  // 甲, 乙
+  };
+  CompanyName = Variant(String("\xE7\x94\xB2\r\n\xE4\xB9\x99"));
+  TObject first, last;
+  TWideStrings* lines = memo->GetMemo();
+  auto objects = [lines] {
+    std::vector<TObject*> all;
+    for (Integer i = 0; i < lines->GetCount(); ++i) all.push_back(lines->GetObject(i));
+    return all;
+  };
+  for (const TCase& c : cases) {
+    memo->SetMemoText(Utf8ToWide(c.Design));
+    lines->SetObject(0, &first);
+    lines->SetObject(lines->GetCount() - 1, &last);
+    const String design = WideToUtf8(memo->GetMemoText());
+    const std::vector<TObject*> designObjects = objects();
+    for (int copy = 0; copy < 3; ++copy) {
+      memo->SaveState();
+      memo->FetchData();
+      EXPECT_EQ(WideToUtf8(memo->GetMemoText()), c.Printed) << c.Design << ", copy " << copy;
+      memo->RestoreState();
+      EXPECT_EQ(WideToUtf8(memo->GetMemoText()), design) << c.Design << ", copy " << copy;
+      EXPECT_EQ(objects(), designObjects) << c.Design;
+    }
+  }
+  memo->SetMemoText(u"[1+1]");
+  memo->SaveState();
+  memo->FetchData();
+  memo->SaveState();
+  memo->RestoreState();
+  EXPECT_EQ(WideToUtf8(memo->GetMemoText()), "2\r\n") << "saved again while the copy showed";
 }
 
 TEST_F(qelClassMemoTest, ThePrintedCopyIsForgottenAfterRestoreState) {

@@ -28,21 +28,77 @@ std::vector<WideString> LinesOf(const WideString& Text) {
   return Lines(list);
 }
 
-TEST(TWideStringsTest, SetTextBreaks) {
-  struct Case { WideString text; std::vector<WideString> lines; };
-  const Case cases[] = {
+struct TBreakCase {
+  WideString text;
+  std::vector<WideString> lines;
+};
+
+const std::vector<TBreakCase>& BreakCases() {
+  static const std::vector<TBreakCase> cases = {
       {u"", {}},
       {u"a\r\nb\r\n", {u"a", u"b"}},
       {u"\r\n", {u""}},
+      {u"\u2028", {u""}},
       {u"a\n\rb", {u"a", u"", u"b"}},
       {u"a\rb", {u"a", u"b"}},
       {u"a\u2028b", {u"a", u"b"}},
       {u"a\r\n\u2028b", {u"a", u"b"}},
       {u"a\r\n\r\nb", {u"a", u"", u"b"}},
       {WideString(u"a\0b", 3), {u"a"}},
+      {WideString(u"a\0", 2), {u"a"}},
       {u"单价\r\n总价", {u"单价", u"总价"}},
+      {u"单价", {u"单价"}},
+      {u"a\r", {u"a"}},
+      {u"a\n", {u"a"}},
+      {u"a\r\n\u2028", {u"a"}},
+      {u"a\u2028\r\n", {u"a", u""}},
+      {u"ab\r\n\r\n", {u"ab", u""}},
+      {u"one line longer than the room a short string has\r\n", {u"one line longer than the room a short string has"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.text), c.lines) << WideToUtf8(c.text);
+  return cases;
+}
+
+TEST(TWideStringsTest, SetTextBreaks) {
+  for (const TBreakCase& c : BreakCases()) EXPECT_EQ(LinesOf(c.text), c.lines) << WideToUtf8(c.text);
+}
+
+// ExchangeText over lists of any shape gives the lines SetText gives, none with an object, and
+// leaves its argument holding some text to reuse.
+TEST(TWideStringsTest, ExchangeTextGivesTheLinesSetTextGives) {
+  TObject marker;
+  const WideString before[] = {u"", u"x", u"a line before, longer than the room a short string has", u"1\r\n2\r\n3"};
+  for (const WideString& old : before)
+    for (const TBreakCase& c : BreakCases()) {
+      TWideStrings list;
+      list.SetText(old);
+      list.SetObject(0, &marker);
+      const uint64_t changes = list.GetChangeCount();
+      WideString text = c.text;
+      list.ExchangeText(text);
+      EXPECT_EQ(Lines(list), c.lines) << WideToUtf8(c.text) << " over " << WideToUtf8(old);
+      for (Integer i = 0; i < list.GetCount(); ++i) EXPECT_EQ(list.GetObject(i), nullptr);
+      EXPECT_GT(list.GetChangeCount(), changes);
+      text += u"reused";
+      EXPECT_EQ(Lines(list), c.lines) << "after its argument changed";
+    }
+}
+
+TEST(TWideStringsTest, SwapLinesChangesLinesAndObjectsOver) {
+  TObject first, second;
+  TWideStrings design, printed;
+  design.AddObject(u"[qelDBDataset1.\"零件图号\"]", &first);
+  design.AddObject(u"c", &second);
+  printed.SetText(u"A-10000");
+  const uint64_t designChanges = design.GetChangeCount(), printedChanges = printed.GetChangeCount();
+  design.SwapLines(printed);
+  EXPECT_EQ(Lines(design), std::vector<WideString>{u"A-10000"});
+  EXPECT_EQ(Lines(printed), (std::vector<WideString>{u"[qelDBDataset1.\"零件图号\"]", u"c"}));
+  EXPECT_EQ(printed.GetObject(0), &first);
+  EXPECT_EQ(printed.GetObject(1), &second);
+  EXPECT_GT(design.GetChangeCount(), designChanges);
+  EXPECT_GT(printed.GetChangeCount(), printedChanges);
+  printed.SwapLines(printed);
+  EXPECT_EQ(Lines(printed), (std::vector<WideString>{u"[qelDBDataset1.\"零件图号\"]", u"c"}));
 }
 
 TEST(TWideStringsTest, SetTextReplacesEveryLineAndItsObject) {
@@ -98,6 +154,11 @@ TEST(TWideStringsTest, EveryChangeToTheLinesCountsAndReadingDoesNot) {
       {"Assign", [&](TWideStrings& l) { l.Assign(&other); }},
       {"Assign from 8-bit lines", [&](TWideStrings& l) { l.Assign(&narrow); }},
       {"AssignLines", [&](TWideStrings& l) { l.AssignLines(other); }},
+      {"SwapLines", [&](TWideStrings& l) { l.SwapLines(other); }},
+      {"ExchangeText", [](TWideStrings& l) {
+         WideString text = u"a";
+         l.ExchangeText(text);
+       }},
       {"LoadFromStream", [](TWideStrings& l) {
          TStringStream stream("x");
          l.LoadFromStream(&stream);
