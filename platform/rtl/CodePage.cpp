@@ -206,8 +206,19 @@ void AppendUtf8ToWide(WideString& out, std::string_view text) {
   out.resize(n + text.size());
   char16_t* units = out.data();
   for (size_t pos = 0; pos < text.size();) {
-    if (static_cast<unsigned char>(text[pos]) < 0x80) {
-      units[n++] = static_cast<char16_t>(text[pos++]);
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      units[n++] = lead;
+      ++pos;
+      continue;
+    }
+    // Chinese text is mostly three-byte characters whose lead allows any continuation bytes
+    // (all but E0 and ED): those are decoded here, everything else by Utf8Next.
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && pos + 2 < text.size() &&
+        IsContinuation(static_cast<unsigned char>(text[pos + 1])) &&
+        IsContinuation(static_cast<unsigned char>(text[pos + 2]))) {
+      units[n++] = static_cast<char16_t>((lead & 0x0F) << 12 | (text[pos + 1] & 0x3F) << 6 | (text[pos + 2] & 0x3F));
+      pos += 3;
       continue;
     }
     char32_t ch = Utf8Next(text, pos);

@@ -625,6 +625,14 @@ Variant& Variant::AssignResource(const Variant& other) {
     str_ = other.str_;
   } else if (type_ == varOleStr && other.type_ == varOleStr) {
     wstr_ = other.wstr_;
+  } else if (other.type_ == varString && !OwnsResource(type_)) {
+    // A text over a number (a script variable that receives texts and numbers in turn).
+    String text(other.str_);
+    new (&str_) String(std::move(text));
+    type_ = varString;
+  } else if (type_ == varString && !OwnsResource(other.type_)) {
+    str_.~String();
+    CopyNumber(other);
   } else {
     Variant copy(other);
     Release();
@@ -635,6 +643,17 @@ Variant& Variant::AssignResource(const Variant& other) {
 
 Variant& Variant::MoveAssignResource(Variant& other) noexcept {
   if (this == &other) return *this;
+  // A text moved over a text or a number, the commonest move of values that own something:
+  // straight from one string to the other.
+  if (other.type_ == varString && (type_ == varString || !OwnsResource(type_))) {
+    if (type_ == varString) str_ = std::move(other.str_);
+    else new (&str_) String(std::move(other.str_));
+    type_ = varString;
+    other.str_.~String();
+    other.type_ = varEmpty;
+    other.i64_ = 0;
+    return *this;
+  }
   // Only an array or an automation object can hold other inside itself, so that other must leave
   // it before it is released; anything else is released first and other moves straight in.
   if ((type_ & varArray) || type_ == varDispatch) {

@@ -102,7 +102,9 @@ TEST(Utf16, SurrogateHalvesAreToldApartAndJoined) {
 // conversions give what decoding character by character gives.
 TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
   std::mt19937 random(39);
-  const char32_t kSamples[] = {U'a', U'~', U'\u00E9', U'\u07FF', U'\u4E2D', U'\uFFFD', U'\U0001F600', U'\U0010FFFF'};
+  const char32_t kSamples[] = {U'a',      U'~',      U'\u00E9', U'\u07FF',     U'\u0800',     U'\u1000',
+                               U'\u4E2D', U'\uD7FF', U'\uE000', U'\uFFFD',     U'\uFFFF',     U'\U0001F600',
+                               U'\U0010FFFF'};
   auto appendUnits = [](WideString& units, char32_t ch) {
     if (ch < 0x10000) {
       units += char16_t(ch);
@@ -154,6 +156,13 @@ TEST(Utf16, AppendingConvertsEveryLengthAfterTheTextThere) {
       {"\xC0\xAF", u"\uFFFD\uFFFD"},               // overlong
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
       {"x\xE4\xB8", u"x\uFFFD\uFFFD"},             // cut short at the end
+      // Three bytes under each kind of lead: E0 and ED limit the second byte, the others do not.
+      {"\xE0\xA0\x80\xE1\x80\x80\xEC\xBF\xBF", u"\u0800\u1000\uCFFF"},
+      {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", u"\uD7FF\uE000\uFFFF"},
+      {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},    // overlong
+      {"\xE4\xB8\x41", u"\uFFFD\uFFFDA"},          // a third byte that continues nothing
+      {"\xE4\x41\xAD", u"\uFFFDA\uFFFD"},
+      {"\xEF\xBF", u"\uFFFD\uFFFD"},
       {"\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
   };
   for (const auto& c : cases) {

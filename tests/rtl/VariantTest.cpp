@@ -887,6 +887,7 @@ TEST_F(VariantTest, FMTBcdCopiesMovesAndAssignmentsKeepValuesApart) {
 // shared nor lost.
 TEST_F(VariantTest, CopyingOrMovingAValueInReplacesEveryKind) {
   const std::vector<Variant> kinds = {Variant(String("a text longer than the short-string buffer")),
+                                      Variant(String("short")), Variant(String()),
                                       Variant(WideString(u"宽字符串")), Variant(7), Variant(2.5), VarBcd("-3.25"),
                                       VarArrayOf({1, "x"}), Null(), Variant()};
   for (const Variant& target : kinds)
