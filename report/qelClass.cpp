@@ -93,7 +93,7 @@ const String& PlaceText(double Value) {
     char Separator = 0;
     String Text;
   };
-  thread_local std::array<TPlace, 512> places;  // 512 = 2 to the 64 - 55
+  thread_local std::array<TPlace, 512> places;  // 512 slots: the top 9 bits (64 - 55) below
   const auto bits = std::bit_cast<uint64_t>(Value);
   // The top bits of the value's bits times the golden ratio: every bit of the value counts.
   TPlace& place = places[(bits * 0x9E3779B97F4A7C15u) >> 55];

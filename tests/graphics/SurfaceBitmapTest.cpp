@@ -23,6 +23,19 @@ HBITMAP StaleSurface() {
   return b;
 }
 
+// Draws the same on a bitmap made black and on a stale surface, and expects the same pixels.
+void ExpectSameOnBlackAndStale(const std::function<void(HDC)>& draw, const char* what = "") {
+  HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
+  for (HBITMAP b : {black, stale}) {
+    HDC dc = CreateSurfaceDC(b, nullptr);
+    draw(dc);
+    DeleteDC(dc);
+  }
+  EXPECT_EQ(BitmapPixels(stale), BitmapPixels(black)) << what;
+  DeleteObject(black);
+  DeleteObject(stale);
+}
+
 // A small picture to copy and blend from.
 struct Source {
   TMemoryDC Dc{8, 8};
@@ -97,40 +110,26 @@ const std::vector<Drawing>& Drawings() {
 
 TEST(SurfaceBitmap, EveryDrawingSeesBlackWhereNothingDrew) {
   Source src;
-  for (const Drawing& d : Drawings()) {
-    HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
-    for (HBITMAP b : {black, stale}) {
-      HDC dc = CreateSurfaceDC(b, nullptr);
-      d.Draw(dc, src.Dc.GetHandle());
-      DeleteDC(dc);
-    }
-    EXPECT_EQ(BitmapPixels(stale), BitmapPixels(black)) << d.Name;
-    DeleteObject(black);
-    DeleteObject(stale);
-  }
+  for (const Drawing& d : Drawings())
+    ExpectSameOnBlackAndStale([&](HDC dc) { d.Draw(dc, src.Dc.GetHandle()); }, d.Name);
 }
 
 // Painted piece by piece (a grid's cells without an erase first), far more pieces than the
 // surface keeps track of one by one: what the pieces painted stays, the rest reads black.
 TEST(SurfaceBitmap, ManyPiecesKeepWhatTheyPaintedAndTheRestReadsBlack) {
-  HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
-  for (HBITMAP b : {black, stale}) {
-    HDC dc = CreateSurfaceDC(b, nullptr);
+  ExpectSameOnBlackAndStale([](HDC dc) {
     for (int y = 0; y + 2 <= kHeight; y += 3)
       for (int x = (y / 3) % 2; x + 2 <= kWidth; x += 4) Fill(dc, {x, y, x + 2, y + 2}, RGB(x * 6, y * 8, 200));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     TextOut(dc, 1, 12, "Wg", 2);
-    DeleteDC(dc);
-  }
-  EXPECT_EQ(BitmapPixels(stale), BitmapPixels(black));
-  DeleteObject(black);
-  DeleteObject(stale);
+  });
 }
 
 // A frame painted piece by piece around a client area it never paints (as a window's frame
 // surface is): past the pieces the surface follows one by one, the client area is still left as
-// it came, never cleared, and still reads black; every piece keeps what it painted.
+// it came, never cleared, and still reads black; every piece keeps what it painted. The raw
+// memory is looked at before any reader, since a reader clears what it reads.
 TEST(SurfaceBitmap, ALargeAreaNothingPaintsIsNeverClearedHoweverManyPiecesAreAround) {
   HBITMAP black = CreateBitmap(kWidth, kHeight, 1, 32, nullptr), stale = StaleSurface();
   for (HBITMAP b : {black, stale}) {
