@@ -286,10 +286,13 @@ std::vector<uint8_t> ShapeMask(TShape shape, int radius, int width, int height) 
 
 namespace {
 
-// A composed look's rows cut where blending is needed: each row's translucent pixels at its two
-// ends are blended, its opaque middle is copied (the same pixels for a fraction of the work); a
-// row with translucent pixels inside is blended whole. Rows with the same ends make one band, so
-// a caption with rounded corners is a few corner pieces around one copy.
+// A composed look's rows cut where blending is needed: the translucent pixels at a row's two ends
+// are blended, its opaque middle is copied (the same pixels for a fraction of the work); a row with
+// translucent pixels inside is blended whole. Neighbouring rows that are not wholly opaque make
+// one run, cut where every one of its rows is opaque, so that a caption's or a button's rounded
+// corners are two corner pieces around one copy, and each run of opaque rows is one copy: each
+// piece is a call with its own fixed cost, worth more than the few opaque pixels a corner piece
+// blends instead of copying (an opaque pixel blends to itself).
 struct TLookPiece {
   RECT Area;
   bool Blend;
@@ -297,22 +300,29 @@ struct TLookPiece {
 
 std::vector<TLookPiece> LookPieces(const TPixelBuffer& b) {
   auto opaque = [](uint32_t p) { return p >> 24 == 0xFF; };
-  auto ends = [&](int y) {
+  // Each row's opaque middle; an empty one at the right edge for a row blended whole.
+  std::vector<std::pair<int, int>> ends(size_t(b.Height));
+  for (int y = 0; y < b.Height; ++y) {
     const uint32_t* row = b.Bits + size_t(y) * b.Stride;
     int left = 0, right = b.Width;
     while (left < right && !opaque(row[left])) ++left;
     while (right > left && !opaque(row[right - 1])) --right;
     if (!std::all_of(row + left, row + right, opaque)) left = right = b.Width;
-    return std::pair{left, right};
-  };
+    ends[size_t(y)] = {left, right};
+  }
+  auto whole = [&](int y) { return ends[size_t(y)] == std::pair{0, b.Width}; };
   std::vector<TLookPiece> pieces;
   for (int top = 0, bottom; top < b.Height; top = bottom) {
-    const auto [left, right] = ends(top);
-    for (bottom = top + 1; bottom < b.Height && ends(bottom) == std::pair{left, right};) ++bottom;
-    const TLookPiece band[3] = {{{0, top, left, bottom}, true},
-                                {{left, top, right, bottom}, false},
-                                {{right, top, b.Width, bottom}, true}};
-    for (const TLookPiece& p : band)
+    int left = 0, right = b.Width;
+    for (bottom = top; bottom < b.Height && whole(bottom) == whole(top); ++bottom) {
+      left = std::max(left, ends[size_t(bottom)].first);
+      right = std::min(right, ends[size_t(bottom)].second);
+    }
+    if (left >= right) left = right = b.Width;
+    const TLookPiece run[3] = {{{0, top, left, bottom}, true},
+                               {{left, top, right, bottom}, false},
+                               {{right, top, b.Width, bottom}, true}};
+    for (const TLookPiece& p : run)
       if (!IsRectEmpty(p.Area)) pieces.push_back(p);
   }
   return pieces;

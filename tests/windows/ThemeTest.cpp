@@ -388,7 +388,8 @@ TEST_F(ThemeTest, ALookDrawnAgainPaintsAsItDidTheFirstTime) {
 // A look is copied where it is opaque and blended where it is not, each pixel as one blend of
 // the whole would give it: over black a pixel gives its own premultiplied colour, over white
 // that plus what it lets through, and over any other background exactly the share it lets
-// through of that; where it is clear the background shows unchanged.
+// through of that; where it is clear the background shows unchanged. Rounded corners, rows
+// clear inside and both in one run of rows are among the looks.
 TEST_F(ThemeTest, EveryPixelOfALookBlendsAsOneBlendOfTheWholeWould) {
   const COLORREF kFace = RGB(40, 160, 220), kBorder = RGB(10, 40, 90);
   const theme::TPartLook looks[] = {
@@ -396,6 +397,7 @@ TEST_F(ThemeTest, EveryPixelOfALookBlendsAsOneBlendOfTheWholeWould) {
       {theme::TShape::TopRound, 2, kBorder, kFace, RGB(200, 230, 250)},
       {theme::TShape::Circle, 0, kBorder, kFace, kFace},
       {theme::TShape::Rect, 0, kBorder, CLR_NONE, CLR_NONE},
+      {theme::TShape::Round, 3, kBorder, CLR_NONE, CLR_NONE},
   };
   const RECT r{0, 0, 37, 21};
   for (size_t i = 0; i < std::size(looks); ++i) {
