@@ -609,22 +609,35 @@ void TqelCustomMemoView::DrawUnderlines() {
 // ---- Differences of a printed copy ----
 
 void TqelCustomMemoView::AppendTextDiff(String& Text) const {
-  // Text grows once, to the most the attribute can take, and is cut to what was written; the
-  // lines are escaped where they lie (the CR LF between two lines as in the joined text).
-  constexpr std::u16string_view kLineBreak = u"\r\n";
-  constexpr std::string_view kStart = " u=\"";
+  // The lines are escaped where they lie, the CR LF between two lines as in the joined text, and
+  // Text grows once. Most texts are short enough to be written into a buffer on the stack even
+  // in the longest form of every unit (a reference, five bytes) and appended in one piece; a
+  // longer one is measured first and written in place.
+  static constexpr std::u16string_view kLineBreak = u"\r\n";
+  static constexpr std::string_view kStart = " u=\"";
   const Integer count = memo_->GetCount();
-  size_t size = kStart.size() + 1 + (count > 1 ? size_t(count - 1) * EscapedXMLBound(kLineBreak) : 0);
+  auto write = [this, count](char* out) {
+    out = std::copy(kStart.begin(), kStart.end(), out);
+    for (Integer i = 0; i < count; ++i) {
+      if (i > 0) out = WriteEscapedXML(out, kLineBreak);
+      out = WriteEscapedXML(out, memo_->GetLine(i));
+    }
+    *out++ = '"';
+    return out;
+  };
+  size_t units = 0;
+  for (Integer i = 0; i < count; ++i) units += (i > 0 ? kLineBreak.size() : 0) + memo_->GetLine(i).size();
+  char buffer[256];
+  constexpr size_t kLongestUnit = 5;
+  if (kStart.size() + 1 + kLongestUnit * units <= sizeof(buffer)) {
+    Text.append(buffer, static_cast<size_t>(write(buffer) - buffer));
+    return;
+  }
+  size_t size = kStart.size() + 1 + size_t(count - 1) * EscapedXMLBound(kLineBreak);
   for (Integer i = 0; i < count; ++i) size += EscapedXMLBound(memo_->GetLine(i));
   const size_t at = Text.size();
   Text.resize(at + size);
-  char* out = std::copy(kStart.begin(), kStart.end(), Text.data() + at);
-  for (Integer i = 0; i < count; ++i) {
-    if (i > 0) out = WriteEscapedXML(out, kLineBreak);
-    out = WriteEscapedXML(out, memo_->GetLine(i));
-  }
-  *out++ = '"';
-  Text.resize(static_cast<size_t>(out - Text.data()));
+  Text.resize(static_cast<size_t>(write(Text.data() + at) - Text.data()));
 }
 
 String TqelCustomMemoView::DiffText(TqelComponent* Reference) {

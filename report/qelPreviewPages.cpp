@@ -282,26 +282,26 @@ void TqelPreviewPages::AppendPage(TqelReportPage* Page) {
   CountLogicalPage();
 }
 
-String TqelPreviewPages::StoredText(TqelComponent* Object) {
+String TqelPreviewPages::StoredText(TqelComponent* Object, bool FinalPass) {
   TqelComponent* source = Object->GetSourceObject();
   if (!source) return Object->FullDiffText(nullptr);
   // The first of two passes is thrown away: only geometry and fonts matter there.
-  if (!IsFinalPass()) return Object->TqelComponent::DiffText(source);
+  if (!FinalPass) return Object->TqelComponent::DiffText(source);
   if (Object->GetComponentFlags() & cfFullDiff) return Object->FullDiffText(source);
   return Object->DiffText(source);
 }
 
-TqelXMLItem* TqelPreviewPages::StoreObject(TqelXMLItem* Parent, TqelComponent* Object) {
+TqelXMLItem* TqelPreviewPages::StoreObject(TqelXMLItem* Parent, TqelComponent* Object, bool FinalPass) {
   if (!Object->IsVisible() || !(Object->GetComponentFlags() & cfShownInPrepared)) return nullptr;
   TqelXMLItem* item = Parent->AddChild();
   item->SetName(Object->GetSourceObject() ? Object->GetPreparedAlias() : Object->ClassName());
-  item->SetText(StoredText(Object));
+  item->SetText(StoredText(Object, FinalPass));
   pendingSize_ += Int64(item->GetName().size() + item->GetText().size()) + kElementOverhead;
   return item;
 }
 
 void TqelPreviewPages::StoreTree(TqelXMLItem* Parent, TqelComponent* Object) {
-  TqelXMLItem* item = StoreObject(Parent, Object);
+  TqelXMLItem* item = StoreObject(Parent, Object, true);
   if (!item) return;
   const std::vector<TqelComponent*>& children = Object->GetObjects();
   item->ReserveChildren(static_cast<Integer>(children.size()));
@@ -317,7 +317,7 @@ void TqelPreviewPages::AppendObject(TqelReportComponent* Object) {
   if (IsFinalPass())
     StoreTree(page, Object);
   else
-    StoreObject(page, Object);
+    StoreObject(page, Object, false);
 }
 
 Integer TqelPreviewPages::CutFrom(Integer Position) {

@@ -288,11 +288,12 @@ private:
   void RememberSourceText(TqelComponent* Copy);
   String SourceTextOf(TqelComponent* Copy) const;
   Integer SourcePageIndexOf(TqelComponent* Design) const;
-  // Object's element under Parent (null when it is not shown), without its children.
-  TqelXMLItem* StoreObject(TqelXMLItem* Parent, TqelComponent* Object);
+  // Object's element under Parent (null when it is not shown), without its children. FinalPass:
+  // whether the engine is in its final pass, asked once by AppendObject for the whole tree.
+  TqelXMLItem* StoreObject(TqelXMLItem* Parent, TqelComponent* Object, bool FinalPass);
   // Object's element with the elements of its shown children, nested as they are.
   void StoreTree(TqelXMLItem* Parent, TqelComponent* Object);
-  String StoredText(TqelComponent* Object);
+  String StoredText(TqelComponent* Object, bool FinalPass);
   bool IsFinalPass() const;
   bool IsFinalOfTwoPasses() const;
   TqelXMLItem* LogicalPageItem(Integer Index);

@@ -168,8 +168,10 @@ void TqelXMLItem::Detach() {
 }
 
 TqelXMLItem* TqelXMLItem::AddChild() {
+  // A new element has no parent list to leave first.
   auto* item = new TqelXMLItem();
-  AppendItem(item);
+  children_.push_back(item);
+  item->parent_ = this;
   return item;
 }
 

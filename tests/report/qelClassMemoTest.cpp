@@ -544,8 +544,14 @@ TEST_F(qelClassMemoTest, DiffTextStoresTheTextAlwaysAndThePartsParagraphs) {
   TqelMemoView reference(nullptr);
   memo->SetBounds(0, 0, 0, 0);
   // The lines joined by CR LF, none after the last.
-  const std::pair<WideString, String> texts[] = {
+  std::vector<std::pair<WideString, String>> texts = {
       {u"a\r\nb", "a\r\nb"}, {u"", ""}, {u"a\r\n\r\nc\r\n", "a\r\n\r\nc"}, {u"\r\n\"x\"", "\r\n\"x\""}};
+  // Short texts and long ones are written differently: around fifty units, all references, and
+  // many lines of characters of every length in UTF-8.
+  for (size_t length : {49, 50, 51}) texts.push_back({WideString(length, u'&'), String(length, '&')});
+  WideString lines;
+  for (int i = 0; i < 40; ++i) lines += u"\u96F6<\u00E9>\U0001F600\"" + WideString(size_t(i % 3), u'x') + u"\r\n";
+  texts.push_back({lines, WideToUtf8(std::u16string_view(lines).substr(0, lines.size() - 2))});
   for (const auto& [text, stored] : texts) {
     memo->SetMemoText(text);
     EXPECT_EQ(memo->DiffText(&reference), " u=\"" + EscapeXML(stored) + "\"") << stored;
