@@ -436,8 +436,9 @@ String TqelComponent::DiffText(TqelComponent* Reference) {
   String text;
   auto differs = [](double a, double b) { return std::fabs(a - b) > kDiffTolerance; };
   if (differs(left_, Reference->left_)) AppendQuotedAttr(text, "l", PlaceText(left_));
-  if (IsTopAlwaysDiffed() || differs(top_, Reference->top_)) AppendQuotedAttr(text, "t", PlaceText(top_));
-  if (IsWidthDiffed() && differs(width_, Reference->width_)) AppendQuotedAttr(text, "w", PlaceText(width_));
+  // The class is asked only when the place alone does not decide.
+  if (differs(top_, Reference->top_) || IsTopAlwaysDiffed()) AppendQuotedAttr(text, "t", PlaceText(top_));
+  if (differs(width_, Reference->width_) && IsWidthDiffed()) AppendQuotedAttr(text, "w", PlaceText(width_));
   if (differs(height_, Reference->height_)) AppendQuotedAttr(text, "h", PlaceText(height_));
   if (visible_ != Reference->visible_) AppendQuotedAttr(text, "Visible", ValueToXML(Variant(visible_)));
   if (!parentFont_ && !IsSameStoredFont(font_, Reference->font_)) text += DiffFont(font_, Reference->font_, " ");

@@ -540,6 +540,32 @@ TEST_F(qelClassMemoTest, AStyleGivesItsColourFontAndFrame) {
   EXPECT_EQ(memo->GetColor(), clTransparent);
 }
 
+TEST_F(qelClassMemoTest, DiffTextStoresTopAndWidthByTheirRules) {
+  // A text object stores its top when it moved, and its width when it changed unless the width
+  // follows the text; a band stores its top always, once.
+  struct TCase {
+    bool AutoWidth;
+    double Top, Width;
+    const char* Stored;
+  };
+  const TCase cases[] = {{false, 0, 200, ""}, {false, 5, 200, " t=\"5\""}, {false, 0, 150, " w=\"150\""},
+                         {true, 0, 150, ""}, {true, 5, 150, " t=\"5\""}};
+  TqelMemoView reference(nullptr);
+  reference.SetBounds(0, 0, 200, 40);
+  for (const TCase& c : cases) {
+    memo->SetAutoWidth(c.AutoWidth);
+    reference.SetAutoWidth(c.AutoWidth);
+    memo->SetBounds(0, c.Top, c.Width, 40);
+    EXPECT_EQ(memo->TqelComponent::DiffText(&reference), c.Stored) << c.AutoWidth << " " << c.Top << " " << c.Width;
+  }
+  TqelMasterData copy(nullptr);
+  band->SetBounds(0, 40, 300, 20);
+  copy.SetBounds(0, 40, 300, 20);
+  EXPECT_EQ(band->DiffText(&copy), " t=\"40\"");
+  band->SetBounds(0, 60, 300, 20);
+  EXPECT_EQ(band->DiffText(&copy), " t=\"60\"");
+}
+
 TEST_F(qelClassMemoTest, DiffTextStoresTheTextAlwaysAndThePartsParagraphs) {
   TqelMemoView reference(nullptr);
   memo->SetBounds(0, 0, 0, 0);
