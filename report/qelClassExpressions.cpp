@@ -217,7 +217,7 @@ TqelNameLookup TqelReport::ResolveName(const String& Name) const {
   String field = Name.substr(pair + 2, Name.size() - pair - 3);
   if (!item || !item->GetDataSet() || field.empty()) return lookup;
   lookup.DataSet = item->GetDataSet();
-  lookup.Field = std::move(field);
+  lookup.Field = std::make_shared<const String>(std::move(field));
   return lookup;
 }
 
@@ -227,10 +227,10 @@ bool TqelReport::FindFieldValue(const TqelNameLookup& Lookup, Variant& Value) {
   TqelDataSet* dataSet = Lookup.DataSet;
   if (!dataSet) return false;
   // Held here: the dataset's own code may look names up again, and so change the lookups.
-  const String field = Lookup.Field;
-  Value = dataSet->Value(field);
+  const std::shared_ptr<const String> field = Lookup.Field;
+  Value = dataSet->Value(*field);
   if (engineOptions_->IsConvertNulls() && VarIsNull(Value)) {
-    switch (dataSet->FieldType(field)) {
+    switch (dataSet->FieldType(*field)) {
       case fftNumeric: Value = Variant(0); break;
       case fftString: Value = Variant(String()); break;
       case fftBoolean: Value = Variant(false); break;

@@ -1,6 +1,7 @@
 #pragma once
 // What the sources of the report object model share: the objects its unit keeps for the process.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -34,9 +35,10 @@ void qelDataSetNamesChanged();
 
 // What a name a report evaluates stands for among the fields and system variables.
 struct TqelNameLookup {
-  // A field: its dataset and name; no dataset for any other name.
+  // A field: its dataset and name; no dataset for any other name. The name is shared so that
+  // reading the field can hold it while the dataset's own code changes the lookups.
   TqelDataSet* DataSet = nullptr;
-  String Field;
+  std::shared_ptr<const String> Field;
   // The name's index among the system variables, or -1.
   Integer SystemVariable = -1;
 };

@@ -177,6 +177,36 @@ TEST_F(qelExpressionsTest, ConvertNullsGivesEachFieldTypeItsEmptyValue) {
   }
 }
 
+// The dataset's own code may change what names stand for while its field is read (here it
+// renames itself and looks a name up, which starts the lookups afresh): the field read keeps its
+// name to the end, the converted Null included, and the next read looks the name up again.
+TEST_F(qelExpressionsTest, AFieldReadWhileItsDatasetChangesTheNamesKeepsItsName) {
+  struct TRenaming : TObject {
+    TqelReport* Report = nullptr;
+    TqelUserDataSet* DataSet = nullptr;
+    String ReadField;
+    void GetValue(const String& Name, Variant& Value) {
+      ReadField = Name;
+      DataSet->SetUserName(DataSet->GetUserName() == "Query_Company_DB" ? "Renamed_DB" : "Query_Company_DB");
+      Variant other;
+      Report->DoGetValue("Line#", other);
+      Value = Null();
+    }
+  } renaming;
+  renaming.Report = report.get();
+  renaming.DataSet = company;
+  company->SetOnGetValue(TqelGetValueEvent(&renaming, &TRenaming::GetValue));
+  report->GetEngineOptions()->SetConvertNulls(true);
+  const Variant v = Value("Query_Company_DB.\"amount\"");
+  EXPECT_EQ(renaming.ReadField, "amount");
+  EXPECT_EQ(VarType(v), varInteger) << "converted as the amount's type";
+  Variant again;
+  EXPECT_FALSE(report->DoGetValue("Query_Company_DB.\"amount\"", again)) << "renamed while it was read";
+  EXPECT_TRUE(report->DoGetValue("Renamed_DB.\"settled\"", again));
+  EXPECT_EQ(renaming.ReadField, "settled");
+  EXPECT_EQ(VarType(again), varBoolean);
+}
+
 TEST_F(qelExpressionsTest, ExpressionsAreCompiledOnceIgnoringLetterCase) {
   // Inside an expression a field is written between "<" and ">".
   EXPECT_EQ(report->Calc("<Query_Company_DB.\"amount\"> * 2").AsDouble(), 25);
