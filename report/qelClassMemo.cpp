@@ -408,7 +408,7 @@ void TqelCustomMemoView::ExpandExpressions() {
   WideString text = std::move(expandedText_);
   text.clear();
   for (const TqelMemoTemplate::TPart& part : parsed->Parts) {
-    text += part.Literal;
+    if (!part.Literal.empty()) text += part.Literal;
     if (part.Expression) AppendExpression(text, *part.Expression);
   }
   if (text != parsed->Source) ShowExpandedText(text);

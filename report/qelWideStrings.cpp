@@ -21,7 +21,7 @@ size_t LineEnd(const WideString& S, size_t Pos) {
 }
 
 // Whether Text holds a line end anywhere: looked for in the whole text rather than up to the
-// first, so that the loop runs over whole vectors of units.
+// first, which saves a branch on every unit of the texts that hold none.
 bool HasLineEnd(std::u16string_view Text) {
   bool found = false;
   for (char16_t ch : Text) found |= IsLineEnd(ch);
