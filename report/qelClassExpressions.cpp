@@ -229,7 +229,7 @@ bool TqelReport::FindFieldValue(const TqelNameLookup& Lookup, Variant& Value) {
   // Held here: the dataset's own code may look names up again, and so change the lookups.
   const std::shared_ptr<const String> field = Lookup.Field;
   Value = dataSet->Value(*field);
-  if (engineOptions_->IsConvertNulls() && VarIsNull(Value)) {
+  if (engineOptions_->IsConvertNulls() && VarIsType(Value, varNull)) {
     switch (dataSet->FieldType(*field)) {
       case fftNumeric: Value = Variant(0); break;
       case fftString: Value = Variant(String()); break;

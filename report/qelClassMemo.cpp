@@ -457,7 +457,7 @@ WideString TqelCustomMemoView::FormatValue(const Variant& Value, const TqelForma
 }
 
 void TqelCustomMemoView::AppendFormattedValue(WideString& Text, const Variant& Value, const TqelFormat* Format) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) return;
+  if (VarIsType(Value, varNull) || VarIsType(Value, varEmpty)) return;
   try {
     AppendFormatted(Text, Value, *Format);
   } catch (const Exception&) {

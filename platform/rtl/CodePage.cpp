@@ -221,7 +221,10 @@ void AppendUtf8ToWide(WideString& out, std::string_view text) {
       pos += 3;
       continue;
     }
-    char32_t ch = Utf8Next(text, pos);
+    // A position of its own for Utf8Next, so that pos itself can stay in a register.
+    size_t next = pos;
+    char32_t ch = Utf8Next(text, next);
+    pos = next;
     if (ch < 0x10000) {
       units[n++] = static_cast<char16_t>(ch);
     } else {
