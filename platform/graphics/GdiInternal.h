@@ -189,6 +189,9 @@ struct DcState {
 
 struct DcObj final : HDC__ {
   bool Memory = true;  // false: the screen DC and recording DCs, which do not paint pixels
+  // A DC onto a rectangle of its bitmap (a window's client area on its top-level window's
+  // surface): device (0, 0) is the rectangle's top-left corner and the device ends at its size.
+  std::optional<TRect> Area;
   std::shared_ptr<TRecordingDevice> Recorder;  // recording DCs: where their drawing goes
   DcState S;
   std::vector<DcState> Saved;
@@ -244,13 +247,15 @@ uint32_t MonoPixel(uint32_t pixel);
 // Recording DCs have a surface size and clip but no pixels.
 struct Target {
   BitmapObj* Bitmap = nullptr;
-  uint32_t* Bits = nullptr;
+  uint32_t* Bits = nullptr;  // device (0, 0)
   int Width = 0;
   int Height = 0;
+  int Stride = 0;    // pixels from one row to the next
+  POINT Origin{};    // device (0, 0) in the bitmap
   bool Mono = false;
   const RegionData* Clip = nullptr;
   explicit operator bool() const { return Bits != nullptr; }
-  uint32_t* Row(int y) const { return Bits + size_t(y) * size_t(Width); }
+  uint32_t* Row(int y) const { return Bits + size_t(y) * size_t(Stride); }
   uint32_t Pixel(uint32_t p) const { return Mono ? MonoPixel(p) : p; }
   bool IsVisible(int x, int y) const {
     return x >= 0 && y >= 0 && x < Width && y < Height && (!Clip || Clip->Contains(x, y));
@@ -264,6 +269,12 @@ Target TargetOf(DcObj* dc);
 Target TargetIn(DcObj* dc, const TRect& bounds);
 Target TargetAsIs(DcObj* dc);
 void Covered(const Target& t, const RegionData& area);
+// Clears what nothing painted yet inside a device rectangle of the target (a drawing about to
+// blend into it).
+void RevealIn(const Target& t, TRect bounds);
+// The pixels a transfer reads from a source DC, what nothing painted read as black: its bitmap,
+// or, for a DC onto part of a bitmap, that part copied into copy.
+const BitmapObj* SourcePixels(const DcObj* src, BitmapObj& copy);
 // SetPixel and GetPixel on one live DC for many pixels: the DC and its target are looked up once,
 // so the DC's state must not change meanwhile.
 class DcPixels {

@@ -184,18 +184,62 @@ uint32_t MonoPixel(uint32_t p) {
 
 Target TargetOf(DcObj* dc) {
   Target t = TargetAsIs(dc);
-  if (t.Bitmap) t.Bitmap->Reveal();
+  RevealIn(t, TRect{0, 0, t.Width, t.Height});
   return t;
 }
 
 Target TargetIn(DcObj* dc, const TRect& bounds) {
   Target t = TargetAsIs(dc);
-  if (t.Bitmap) t.Bitmap->Reveal(bounds);
+  RevealIn(t, bounds);
   return t;
 }
 
+void RevealIn(const Target& t, TRect bounds) {
+  if (!t.Bitmap || !t.Bitmap->Unpainted) return;
+  if (!IntersectRect(bounds, bounds, TRect{0, 0, t.Width, t.Height})) return;
+  OffsetRect(bounds, t.Origin.X, t.Origin.Y);
+  t.Bitmap->Reveal(bounds);
+}
+
 void Covered(const Target& t, const RegionData& area) {
-  if (t.Bitmap) t.Bitmap->Cover(area, t.Clip);
+  if (!t.Bitmap || !t.Bitmap->Unpainted) return;
+  if (t.Width == t.Bitmap->Width && t.Height == t.Bitmap->Height) {
+    t.Bitmap->Cover(area, t.Clip);
+    return;
+  }
+  // A DC onto part of the bitmap: device coordinates moved onto the bitmap, kept inside the part.
+  const TRect device{0, 0, t.Width, t.Height};
+  if (!t.Bitmap->Unpainted->Intersects(TRect{t.Origin.X, t.Origin.Y, t.Origin.X + t.Width, t.Origin.Y + t.Height}))
+    return;
+  if (area.IsRect() && (!t.Clip || t.Clip->IsRect())) {
+    TRect r;
+    if (!IntersectRect(r, area.GetBox(), t.Clip ? t.Clip->GetBox() : device) || !IntersectRect(r, r, device)) return;
+    OffsetRect(r, t.Origin.X, t.Origin.Y);
+    t.Bitmap->Cover(RegionData(r), nullptr);
+    return;
+  }
+  RegionData moved = area, inside = t.Clip ? t.Clip->ClippedTo(device) : RegionData(device);
+  moved.Offset(t.Origin.X, t.Origin.Y);
+  inside.Offset(t.Origin.X, t.Origin.Y);
+  t.Bitmap->Cover(moved, &inside);
+}
+
+const BitmapObj* SourcePixels(const DcObj* src, BitmapObj& copy) {
+  BitmapObj* b = src->S.Bitmap.get();
+  if (!src->Area) {
+    b->Reveal();
+    return b;
+  }
+  const TRect& a = *src->Area;
+  b->Reveal(a);
+  copy.Width = a.GetWidth();
+  copy.Height = a.GetHeight();
+  copy.Mono = b->Mono;
+  copy.Pixels.resize(size_t(copy.Width) * size_t(copy.Height));
+  for (int y = 0; y < copy.Height; ++y)
+    std::copy_n(&b->Pixels[size_t(a.Top + y) * b->Width + size_t(a.Left)], copy.Width,
+                &copy.Pixels[size_t(y) * copy.Width]);
+  return &copy;
 }
 
 Target TargetAsIs(DcObj* dc) {
@@ -209,10 +253,13 @@ Target TargetAsIs(DcObj* dc) {
   }
   if (!dc || !dc->Memory || !dc->S.Bitmap) return t;
   BitmapObj* b = dc->S.Bitmap.get();
+  const TRect area = dc->Area ? *dc->Area : TRect{0, 0, b->Width, b->Height};
   t.Bitmap = b;
-  t.Bits = b->Pixels.data();
-  t.Width = b->Width;
-  t.Height = b->Height;
+  t.Bits = b->Pixels.data() + size_t(area.Top) * size_t(b->Width) + size_t(area.Left);
+  t.Width = area.GetWidth();
+  t.Height = area.GetHeight();
+  t.Stride = b->Width;
+  t.Origin = {area.Left, area.Top};
   t.Mono = b->Mono;
   t.Clip = dc->S.Clip ? &*dc->S.Clip : nullptr;
   return t;
@@ -611,6 +658,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
       HGDIOBJ old = d->S.Bitmap.get();
       d->S.Bitmap = Held<BitmapObj>(b);
       if (!b->Stock) b->SelectedInto = d;
+      d->Area.reset();
       d->S.Clip.reset();  // a new surface starts without a clip
       return old;
     }

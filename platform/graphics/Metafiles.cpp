@@ -123,8 +123,8 @@ ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int 
     r.Values.insert(r.Values.end(), {0, 0, 0, 0});
   } else {
     // Only the pixels the transfer reads are kept; the source box moves with them.
-    src->S.Bitmap->Reveal();
-    const BitmapObj& b = *src->S.Bitmap.get();
+    BitmapObj part(0, 0, src->S.Bitmap->Mono);
+    const BitmapObj& b = *SourcePixels(src, part);
     std::vector<int> box = DeviceBox(src->S, xs, ys, ws, hs);
     TRect used;
     IntersectRect(used, BoxRect(box, 0), TRect{0, 0, b.Width, b.Height});

@@ -233,11 +233,10 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   }
 
   Mapped s = MapBox(src->S, xs, ys, ws, hs);
-  src->S.Bitmap->Reveal();
-  const BitmapObj* sb = src->S.Bitmap.get();
+  BitmapObj copy(0, 0, src->S.Bitmap->Mono);
+  const BitmapObj* sb = SourcePixels(src, copy);
   // An overlapping transfer on one bitmap reads from a copy taken first.
-  BitmapObj copy(0, 0, sb->Mono);
-  if (src->S.Bitmap.get() == dst->S.Bitmap.get()) {
+  if (sb == dst->S.Bitmap.get()) {
     copy.Width = sb->Width;
     copy.Height = sb->Height;
     copy.Pixels = sb->Pixels;
@@ -458,14 +457,15 @@ BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hs
     return FALSE;
   Mapped d = MapBox(dst->S, x, y, w, h);
   Mapped s = MapBox(src->S, xs, ys, ws, hs);
-  const BitmapObj* sb = src->S.Bitmap.get();
-  if (s.rect.Left < 0 || s.rect.Top < 0 || s.rect.Right > sb->Width || s.rect.Bottom > sb->Height)
+  const TRect source = src->Area ? *src->Area : TRect{0, 0, src->S.Bitmap->Width, src->S.Bitmap->Height};
+  if (s.rect.Left < 0 || s.rect.Top < 0 || s.rect.Right > source.GetWidth() || s.rect.Bottom > source.GetHeight())
     return FALSE;
   if (Recorded(dst, [&] { return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {extra}); }))
     return TRUE;
   Target t = TargetIn(dst, d.rect);
   if (!t || IsRectEmpty(d.rect) || IsRectEmpty(s.rect)) return TRUE;
-  src->S.Bitmap->Reveal();
+  BitmapObj part(0, 0, src->S.Bitmap->Mono);
+  const BitmapObj* sb = SourcePixels(src, part);
   std::vector<uint32_t> copy;
   const uint32_t* pixels = sb->Pixels.data();
   if (sb == dst->S.Bitmap.get()) {

@@ -119,9 +119,9 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   // The glyphs blend into what is under them.
   if (t.Bitmap->Unpainted) {
     const auto& m = CurrentFont(d)->GetEngine(!t.Mono).GetMetrics();
-    t.Bitmap->Reveal(InkBounds(run, m.Ascent, m.Descent));
+    RevealIn(t, InkBounds(run, m.Ascent, m.Descent));
   }
-  backend::DrawText({t.Bits, t.Width, t.Height, t.Width}, CurrentFont(d)->GetEngine(!t.Mono), tr,
+  backend::DrawText({t.Bits, t.Width, t.Height, t.Stride}, CurrentFont(d)->GetEngine(!t.Mono), tr,
                     VisibleRects(t, run.Clip ? *run.Clip : TRect{0, 0, t.Width, t.Height}));
 }
 

@@ -25,13 +25,54 @@ TPixelBuffer GetSurfacePixels(HBITMAP bitmap, const RECT& reading, const RECT& w
   return {b->Pixels.data(), b->Width, b->Height, b->Width, b->Mono};
 }
 
-HDC CreateSurfaceDC(HBITMAP bitmap, HRGN clip) {
+HDC CreateSurfaceDC(HBITMAP bitmap, HRGN clip, const RECT* area) {
   gdi::BitmapObj* b = gdi::AsBitmap(bitmap);
   if (!b) return nullptr;
   HDC dc = CreateCompatibleDC(nullptr);
-  gdi::DcObj* d = gdi::LookupDc(dc);
-  // Held counts the selection without claiming the bitmap for this DC alone.
-  d->S.Bitmap = gdi::Held<gdi::BitmapObj>(b);
+  RetargetSurfaceDC(dc, bitmap, area);
   if (clip) SelectClipRgn(dc, clip);
   return dc;
+}
+
+void RetargetSurfaceDC(HDC dc, HBITMAP bitmap, const RECT* area) {
+  gdi::DcObj* d = gdi::LookupDc(dc);
+  gdi::BitmapObj* b = gdi::AsBitmap(bitmap);
+  if (!d || !b) return;
+  // Held counts the selection without claiming the bitmap for this DC alone.
+  const gdi::BitmapObj* old = d->S.Bitmap.get();
+  d->S.Bitmap = gdi::Held<gdi::BitmapObj>(b);
+  for (gdi::DcState& saved : d->Saved)
+    if (saved.Bitmap.get() == old) saved.Bitmap = d->S.Bitmap;
+  d->Area.reset();
+  if (area) IntersectRect(d->Area.emplace(), *area, RECT{0, 0, b->Width, b->Height});
+}
+
+void CopySurfaceArea(HBITMAP from, const RECT& area, HBITMAP to, POINT at) {
+  gdi::BitmapObj* a = gdi::AsBitmap(from);
+  gdi::BitmapObj* b = gdi::AsBitmap(to);
+  if (!a || !b || a == b || a->Stock || b->Stock || a->Mono || b->Mono) return;
+  const int dx = at.X - area.Left, dy = at.Y - area.Top;
+  RECT target = area;
+  OffsetRect(target, dx, dy);
+  RECT source;
+  if (!IntersectRect(source, area, RECT{0, 0, a->Width, a->Height}) ||
+      !IntersectRect(target, target, RECT{source.Left + dx, source.Top + dy, source.Right + dx, source.Bottom + dy}) ||
+      !IntersectRect(target, target, RECT{0, 0, b->Width, b->Height}))
+    return;
+  source = {target.Left - dx, target.Top - dy, target.Right - dx, target.Bottom - dy};
+  gdi::RegionData unpainted = a->Unpainted ? a->Unpainted->ClippedTo(source) : gdi::RegionData();
+  const gdi::RegionData painted =
+      gdi::RegionData::Combine(gdi::RegionData(source), unpainted, gdi::RegionData::Op::Diff);
+  for (const gdi::Band& band : painted.GetBands())
+    for (int y = band.Top; y < band.Bottom; ++y)
+      for (const gdi::Span& span : band.Spans)
+        std::copy(&a->Pixels[size_t(y) * a->Width + size_t(span.Left)], &a->Pixels[size_t(y) * a->Width + size_t(span.Right)],
+                  &b->Pixels[size_t(y + dy) * b->Width + size_t(span.Left + dx)]);
+  if (!b->Unpainted && unpainted.IsEmpty()) return;
+  unpainted.Offset(dx, dy);
+  gdi::RegionData kept = b->Unpainted ? *b->Unpainted : gdi::RegionData();
+  kept.Subtract(target);
+  kept = gdi::RegionData::Combine(kept, unpainted, gdi::RegionData::Op::Or);
+  if (kept.IsEmpty()) b->Unpainted.reset();
+  else b->Unpainted = std::move(kept);
 }

@@ -122,11 +122,124 @@ bool SameSize(HBITMAP b, int w, int h) {
 }
 
 void CopyPixels(HBITMAP from, HBITMAP to) {
-  TPixelBuffer a = GetBitmapPixels(from), b = GetSurfacePixels(to, RECT{}, RECT{});
-  int w = std::min(a.Width, b.Width), h = std::min(a.Height, b.Height);
-  GetSurfacePixels(to, RECT{0, 0, b.Width, b.Height}, RECT{0, 0, w, h});  // black beyond the copy
-  for (int y = 0; y < h; ++y)
-    std::memcpy(b.Bits + size_t(y) * b.Stride, a.Bits + size_t(y) * a.Stride, size_t(w) * 4);
+  TPixelBuffer a = GetSurfacePixels(from, RECT{}, RECT{});
+  CopySurfaceArea(from, RECT{0, 0, a.Width, a.Height}, to, POINT{0, 0});
+}
+
+}  // namespace
+
+// ==== Painting straight into the top-level window's surface =========================================
+// Copying each window's buffer into its top-level window's surface at every composition walks a
+// window's pixels twice; a child that nothing else composed reaches paints into the surface itself
+// instead, at its client area's place there. That is a shown child, neither layered, transparent
+// nor shaped, without shown children and without the caret (the composition draws the caret into
+// the surface), lying inside its parent's client area, where neither it nor a window holding it
+// overlaps a shown sibling, on a top-level window neither layered nor shaped. Every other window
+// paints into a buffer of its own. A child that moves on the surface, or stops being one that
+// may paint there, takes its pixels back into its buffer before anything else draws where they
+// lie: when it next paints or is read, at the next composition, or when its size changes.
+namespace {
+
+bool OwnsCaret(const Window* w);
+
+std::vector<HWND>& DirectWindows() {
+  static std::vector<HWND> direct;
+  return direct;
+}
+
+bool Opaque(const Window* w) { return !(w->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) && !w->Shape; }
+
+// Inside its parent's client area, over no shown sibling.
+bool SitsAlone(Window* w) {
+  RECT inside;
+  if (!IntersectRect(inside, w->Rect, ClientArea(w->Parent)) || inside != w->Rect) return false;
+  for (Window* s : w->Parent->Children)
+    if (s != w && (s->Style & WS_VISIBLE) && IntersectRect(inside, s->Rect, w->Rect)) return false;
+  return true;
+}
+
+bool CanPaintDirect(Window* w) {
+  if (!w->IsChild() || !Visible(w) || OwnsCaret(w) || ClientW(w) <= 0 || ClientH(w) <= 0) return false;
+  for (Window* c : w->Children)
+    if (c->Style & WS_VISIBLE) return false;
+  Window* a = w;
+  for (; a->IsChild(); a = a->Parent)
+    if (!Opaque(a) || !SitsAlone(a)) return false;
+  return a->Parent == S().Desktop && !(a->ExStyle & WS_EX_LAYERED) && !a->Shape;
+}
+
+RECT ClientOnSurface(Window* w) {
+  POINT o = WindowOriginInTop(w);
+  RECT r = w->Client;
+  OffsetRect(r, o.X, o.Y);
+  return r;
+}
+
+// The window's client DCs still open draw where its pixels are now.
+void RetargetClientDcs(Window* w, HBITMAP pixels, const RECT* area) {
+  for (const auto& [dc, record] : Dcs())
+    if (record.Hwnd == w->Handle && !record.Frame) RetargetSurfaceDC(dc, pixels, area);
+}
+
+// The client area's pixels go back from the surface into the window's buffer.
+void LeaveDirect(Window* w) {
+  std::erase(DirectWindows(), w->Handle);
+  w->Direct = false;
+  w->ClientDrawn = true;
+  Window* top = Find(w->DirectTop);
+  if (top && top->Surface) CopySurfaceArea(top->Surface, w->DirectAt, w->ClientPixels, POINT{0, 0});
+  RetargetClientDcs(w, w->ClientPixels, nullptr);
+}
+
+// The windows painting into the surface of the top-level window.
+std::vector<Window*> DirectOn(Window* top) {
+  std::vector<Window*> on;
+  for (HWND h : DirectWindows())
+    if (Window* w = Find(h); w && w->DirectTop == top->Handle) on.push_back(w);
+  return on;
+}
+
+void CheckDirect(Window* w) {
+  if (!w->Direct) return;
+  Window* top = TopLevelOf(w);
+  if (!top || top->Handle != w->DirectTop || ClientOnSurface(w) != w->DirectAt || !CanPaintDirect(w)) LeaveDirect(w);
+}
+
+// The surface at the window's size; the windows painting into one of another size take their
+// pixels back first.
+void EnsureSurface(Window* top) {
+  if (top->Surface && SameSize(top->Surface, top->GetWidth(), top->GetHeight())) return;
+  for (Window* w : DirectOn(top)) LeaveDirect(w);
+  Retire(top->Surface);
+  top->Surface = NewPixels(top->GetWidth(), top->GetHeight());
+}
+
+// A child about to paint moves onto its top-level window's surface when it may and no other
+// window's pixels still lie where it would paint; its buffer's pixels go with it.
+void TryDirect(Window* w) {
+  if (w->Direct || !CanPaintDirect(w)) return;
+  Window* top = TopLevelOf(w);
+  const RECT at = ClientOnSurface(w);
+  RECT overlap;
+  for (Window* d : DirectOn(top))
+    if (IntersectRect(overlap, d->DirectAt, at)) return;
+  EnsureSurface(top);
+  CopySurfaceArea(w->ClientPixels, ClientArea(w), top->Surface, POINT{at.Left, at.Top});
+  w->Direct = true;
+  w->DirectTop = top->Handle;
+  w->DirectAt = at;
+  DirectWindows().push_back(w->Handle);
+  RetargetClientDcs(w, top->Surface, &w->DirectAt);
+}
+
+// The client area's pixels where the window paints them.
+TPixelBuffer ClientView(Window* w) {
+  CheckDirect(w);
+  Window* top = w->Direct ? Find(w->DirectTop) : nullptr;
+  if (!top) return GetBitmapPixels(w->ClientPixels);
+  const RECT& a = w->DirectAt;
+  TPixelBuffer p = GetSurfacePixels(top->Surface, a, RECT{});
+  return {p.Bits + size_t(a.Top) * p.Stride + a.Left, a.Right - a.Left, a.Bottom - a.Top, p.Stride, p.Monochrome};
 }
 
 }  // namespace
@@ -138,6 +251,7 @@ namespace wm {
 // whole when it shows. (Copying a maximized window's blank pixels, and its last picture as its
 // menu went while it was being destroyed, was a fifth of the program's start.)
 void EnsurePixels(Window* w, bool keepContents) {
+  if (w->Direct) LeaveDirect(w);
   if (!w->ClientPixels || !SameSize(w->ClientPixels, ClientW(w), ClientH(w))) {
     HBITMAP fresh = NewPixels(ClientW(w), ClientH(w));
     bool kept = keepContents && w->ClientPixels && w->ClientDrawn && Visible(w);
@@ -166,6 +280,8 @@ void EnsurePixels(Window* w, bool keepContents) {
 }
 
 void FreePixels(Window* w) {
+  std::erase(DirectWindows(), w->Handle);
+  w->Direct = false;
   Retire(w->ClientPixels);
   Retire(w->FramePixels);
   Retire(w->Surface);
@@ -231,9 +347,16 @@ void PaintNonClient(Window* w) {
 }
 
 HDC DcForWindow(Window* w, bool frame, HRGN clip) {
-  HBITMAP target = (frame && w->FramePixels) ? w->FramePixels : w->ClientPixels;
-  if (target == w->ClientPixels) w->ClientDrawn = true;
-  HDC dc = CreateSurfaceDC(target, clip);
+  HDC dc = nullptr;
+  if (frame && w->FramePixels) {
+    dc = CreateSurfaceDC(w->FramePixels, clip);
+  } else {
+    CheckDirect(w);
+    TryDirect(w);
+    w->ClientDrawn = true;
+    Window* top = w->Direct ? Find(w->DirectTop) : nullptr;
+    dc = top ? CreateSurfaceDC(top->Surface, clip, &w->DirectAt) : CreateSurfaceDC(w->ClientPixels, clip);
+  }
   if (dc) Dcs()[dc] = DcRecord{w->Handle, frame && w->FramePixels};
   return dc;
 }
@@ -517,7 +640,7 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
   OffsetRect(dest, dx, dy);
   bool moved = IntersectRect(dest, dest, area);
   if (moved) {
-    TPixelBuffer px = GetBitmapPixels(w->ClientPixels);
+    TPixelBuffer px = ClientView(w);
     int width = dest.Right - dest.Left;
     auto copyRow = [&](int y) {
       std::memmove(px.Bits + size_t(y) * px.Stride + dest.Left,
@@ -599,6 +722,8 @@ Caret& TheCaret() {
   static Caret caret;
   return caret;
 }
+
+bool OwnsCaret(const Window* w) { return TheCaret().Hwnd == w->Handle; }
 
 void DirtyCaret() {
   Caret& c = TheCaret();
@@ -778,6 +903,14 @@ void CopyShown(uint32_t* __restrict to, const uint32_t* __restrict from, int n, 
   for (int x = 0; x < n; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
 }
 
+// The same in place, for the pixels windows painted straight into the surface.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MarkShown(uint32_t* p, int n, uint32_t shown) {
+  for (int x = 0; x < n; ++x) p[x] = (p[x] & 0xFFFFFF) | shown;
+}
+
 // Copies src (placed at ox, oy on the surface) into the clip rectangle of the surface; the shape
 // (window coordinates, at sx, sy) and a child's layered attributes apply per pixel. Every pixel
 // put takes the top-level window's alpha (shown, in the alpha byte's place).
@@ -858,7 +991,19 @@ std::vector<RECT> UncoveredParts(Window* w, int cx, int cy, const RECT& clip) {
   return parts;
 }
 
-void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top, uint32_t shown) {
+// The parts outside the areas windows paint straight into the surface.
+std::vector<RECT> Outside(std::vector<RECT> parts, const std::vector<RECT>& holes) {
+  std::vector<RECT> next;
+  for (const RECT& hole : holes) {
+    next.clear();
+    for (const RECT& p : parts) AddOutside(p, hole, next);
+    parts.swap(next);
+  }
+  return parts;
+}
+
+void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, bool top, uint32_t shown,
+                 const std::vector<RECT>& direct) {
   TPixelBuffer shapeBuf;
   const TPixelBuffer* shape = top ? nullptr : ShapeOf(w, shapeBuf);
   const Window* layered = (!top && LetsParentThrough(w)) ? w : nullptr;
@@ -868,11 +1013,12 @@ void ComposeTree(const TPixelBuffer& dst, Window* w, int ox, int oy, RECT clip, 
   RECT clientClip{cx, cy, cx + ClientW(w), cy + ClientH(w)};
   if (w->FramePixels) BlitFrame(dst, w->FramePixels, ox, oy, clip, clientClip, shape, layered, shown);
   if (!IntersectRect(clientClip, clientClip, clip)) return;
-  for (const RECT& part : UncoveredParts(w, cx, cy, clientClip))
-    Blit(dst, w->ClientPixels, cx, cy, part, shape, ox, oy, layered, shown);
+  if (!w->Direct)
+    for (const RECT& part : Outside(UncoveredParts(w, cx, cy, clientClip), direct))
+      Blit(dst, w->ClientPixels, cx, cy, part, shape, ox, oy, layered, shown);
   for (auto it = w->Children.rbegin(); it != w->Children.rend(); ++it)
     if ((*it)->Style & WS_VISIBLE)
-      ComposeTree(dst, *it, cx + (*it)->Rect.Left, cy + (*it)->Rect.Top, clientClip, false, shown);
+      ComposeTree(dst, *it, cx + (*it)->Rect.Left, cy + (*it)->Rect.Top, clientClip, false, shown, direct);
 }
 
 void DrawCaret(Window* top, const TPixelBuffer& dst) {
@@ -917,15 +1063,24 @@ void HideKeyedAndShapedOut(Window* top, const TPixelBuffer& dst) {
 }
 
 void Compose(Window* top) {
-  if (!top->Surface || !SameSize(top->Surface, top->GetWidth(), top->GetHeight())) {
-    Retire(top->Surface);
-    top->Surface = NewPixels(top->GetWidth(), top->GetHeight());
+  EnsureSurface(top);
+  // The areas of the windows still painting straight into the surface are left as they painted
+  // them, what they have not painted yet black.
+  std::vector<RECT> direct;
+  for (Window* w : DirectOn(top)) {
+    CheckDirect(w);
+    if (!w->Direct) continue;
+    direct.push_back(w->DirectAt);
+    GetSurfacePixels(top->Surface, w->DirectAt, RECT{});
   }
   // The tree covers the window's rectangle; only a surface wider than an empty window is read
   // where nothing was put.
   const RECT own{0, 0, top->GetWidth(), top->GetHeight()};
   TPixelBuffer dst = GetSurfacePixels(top->Surface, RECT{0, 0, std::max(own.Right, 1), std::max(own.Bottom, 1)}, own);
-  ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true, ShownAlpha(top));
+  const uint32_t shown = ShownAlpha(top);
+  ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true, shown, direct);
+  for (const RECT& r : direct)
+    for (int y = r.Top; y < r.Bottom; ++y) MarkShown(dst.Bits + size_t(y) * dst.Stride + r.Left, r.Right - r.Left, shown);
   DrawCaret(top, dst);
   HideKeyedAndShapedOut(top, dst);
 }
@@ -939,8 +1094,10 @@ std::optional<uint32_t> ShownPixel(Window* w, POINT pt) {
       Compose(w);
     pixels = w->Surface;
   } else if (PtInRect(w->Client, pt)) {
-    pixels = w->ClientPixels;
+    TPixelBuffer px = ClientView(w);
     pt = {pt.X - w->Client.Left, pt.Y - w->Client.Top};
+    if (pt.X >= px.Width || pt.Y >= px.Height) return std::nullopt;
+    return px.Bits[size_t(pt.Y) * px.Stride + pt.X] & 0xFFFFFF;
   } else {
     pixels = w->FramePixels;
   }

@@ -83,6 +83,11 @@ struct Window {
   bool Redraw = true;  // WM_SETREDRAW
   HBITMAP ClientPixels = nullptr;
   bool ClientDrawn = false;  // ClientPixels were handed to a DC since they were made
+  // A child whose client area is painted straight into the surface of the top-level window
+  // DirectTop, at DirectAt (its coordinates), rather than into ClientPixels (Paint.cpp).
+  bool Direct = false;
+  HWND DirectTop = nullptr;
+  RECT DirectAt{};
   HBITMAP FramePixels = nullptr;  // the whole window, when it has a non-client area
   RECT FrameHole{};               // the client area as FramePixels were made for it
   HRGN Shape = nullptr;           // SetWindowRgn, window coordinates

@@ -188,4 +188,69 @@ TEST(SurfaceBitmap, APartReaderClearsWhatItReadsAndKeepsWhatItWrites) {
   DeleteObject(stale);
 }
 
+// A DC onto part of a surface (a window's client area on its top-level window's surface) draws
+// as onto a bitmap of the part's size: every drawing lands in the part alone, moved to its
+// corner, sees black where nothing drew, and nothing around the part changes, even with the clip
+// taken away.
+TEST(SurfaceBitmap, ADcOntoPartOfASurfaceDrawsAsOntoABitmapOfThePartsSize) {
+  constexpr RECT kPart{10, 8, 30, 23};
+  constexpr COLORREF kAround = RGB(0, 200, 100);
+  const int w = kPart.Right - kPart.Left, h = kPart.Bottom - kPart.Top;
+  Source src;
+  for (const Drawing& d : Drawings()) {
+    for (bool unclipped : {false, true}) {
+      HBITMAP alone = CreateBitmap(w, h, 1, 32, nullptr), stale = StaleSurface();
+      HDC whole = CreateSurfaceDC(stale, nullptr);
+      for (RECT r : {RECT{0, 0, kWidth, kPart.Top}, RECT{0, kPart.Bottom, kWidth, kHeight},
+                     RECT{0, kPart.Top, kPart.Left, kPart.Bottom}, RECT{kPart.Right, kPart.Top, kWidth, kPart.Bottom}})
+        Fill(whole, r, kAround);
+      DeleteDC(whole);
+      HDC dc = CreateSurfaceDC(alone, nullptr), part = CreateSurfaceDC(stale, nullptr, &kPart);
+      for (HDC x : {dc, part}) {
+        if (unclipped) SelectClipRgn(x, nullptr);
+        d.Draw(x, src.Dc.GetHandle());
+        DeleteDC(x);
+      }
+      std::vector<uint32_t> all = BitmapPixels(stale);
+      EXPECT_EQ(BitmapPixels(stale, kPart), BitmapPixels(alone)) << d.Name;
+      int changedAround = 0;
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          if (!PtInRect(kPart, POINT{x, y})) changedAround += (all[size_t(y) * kWidth + x] & 0xFFFFFF) != PixelOf(kAround);
+      EXPECT_EQ(changedAround, 0) << d.Name << (unclipped ? ", clip taken away" : "");
+      DeleteObject(alone);
+      DeleteObject(stale);
+    }
+  }
+}
+
+// Copying part of a surface onto another keeps what was painted and leaves what nothing painted
+// black on the other, without clearing it there; what lies around the copy stays.
+TEST(SurfaceBitmap, ACopiedAreaKeepsItsPaintedPixelsAndItsBlack) {
+  HBITMAP from = StaleSurface(), to = StaleSurface();
+  HDC dc = CreateSurfaceDC(from, nullptr);
+  Fill(dc, {0, 0, 10, 10}, RGB(255, 0, 0));
+  DeleteDC(dc);
+  dc = CreateSurfaceDC(to, nullptr);
+  Fill(dc, {0, 0, kWidth, kHeight}, RGB(0, 0, 255));
+  DeleteDC(dc);
+  CopySurfaceArea(from, RECT{5, 5, 20, 20}, to, POINT{20, 10});
+  TPixelBuffer raw = GetSurfacePixels(to, RECT{}, RECT{});
+  EXPECT_EQ(raw.Bits[size_t(20) * raw.Stride + 30] & 0xFFFFFF, 0x0000FFu) << "unpainted: not cleared on the way";
+  const struct {
+    int X, Y;
+    uint32_t Pixel;
+    const char* What;
+  } cases[] = {
+      {22, 12, 0xFF0000, "painted: copied"},
+      {30, 20, 0x000000, "unpainted: black"},
+      {19, 12, 0x0000FF, "left of the copy: kept"},
+      {36, 28, 0x0000FF, "below and right of the copy: kept"},
+  };
+  std::vector<uint32_t> all = BitmapPixels(to);
+  for (const auto& c : cases) EXPECT_EQ(all[size_t(c.Y) * kWidth + c.X] & 0xFFFFFF, c.Pixel) << c.What;
+  DeleteObject(from);
+  DeleteObject(to);
+}
+
 }  // namespace

@@ -596,6 +596,149 @@ TEST_F(PaintTest, AFadedWindowsAlphaCoversItsFrameAndChildren) {
   for (const auto& c : cases) EXPECT_EQ(Alpha(top, c.X, c.Y), c.Alpha) << c.What;
 }
 
+// ---- Children painting into their top-level window's surface ----
+// A shown, opaque child alone among its siblings paints straight into its top-level window's
+// surface; these show that it draws nowhere else, and that what it painted stays its own.
+
+// Fills all of the window's client area and far beyond it with the clip taken away.
+void FillBeyond(HWND w, COLORREF color) {
+  HDC dc = GetDC(w);
+  SelectClipRgn(dc, nullptr);
+  RECT huge{-500, -500, 500, 500};
+  HBRUSH b = CreateSolidBrush(color);
+  FillRect(dc, &huge, b);
+  DeleteObject(b);
+  ReleaseDC(w, dc);
+}
+
+// Paints the client area's left and right halves in two colours through GetDC.
+void PaintHalves(HWND w, COLORREF left, COLORREF right) {
+  RECT r;
+  GetClientRect(w, &r);
+  HDC dc = GetDC(w);
+  for (auto [color, half] : {std::pair{left, RECT{0, 0, r.Right / 2, r.Bottom}}, std::pair{right, RECT{r.Right / 2, 0, r.Right, r.Bottom}}}) {
+    HBRUSH b = CreateSolidBrush(color);
+    FillRect(dc, &half, b);
+    DeleteObject(b);
+  }
+  ReleaseDC(w, dc);
+}
+
+TEST_F(PaintTest, AChildDrawsOnlyIntoItsClientAreaAndNeverOverASiblingAboveIt) {
+  constexpr uint32_t kYellow = 0xFFFF00, kWhite = 0xFFFFFF;
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  HWND above = Child(top, {120, 20, 180, 80}, WS_CHILD | WS_VISIBLE, 0, 2);  // the first made is on top
+  HWND child = Child(top, {20, 20, 80, 80});
+  PaintsIn(top, RGB(255, 0, 0));
+  PaintsIn(above, RGB(255, 255, 0));
+  PaintsIn(child, RGB(0, 0, 255));
+  Pump();
+  FillBeyond(child, RGB(0, 255, 0));
+  const struct {
+    int X, Y;
+    uint32_t Pixel;
+    const char* What;
+  } alone[] = {
+      {50, 50, kGreen, "the child"},   {20, 20, kGreen, "its corner"}, {10, 50, kRed, "left of it"},
+      {85, 50, kRed, "right of it"},   {50, 10, kRed, "above it"},     {50, 85, kRed, "below it"},
+      {150, 50, kYellow, "the sibling"},
+  };
+  for (const auto& c : alone) EXPECT_EQ(SurfacePixel(top, c.X, c.Y), c.Pixel) << c.What;
+  EXPECT_EQ(Alpha(top, 50, 50), 255u) << "the child's pixels show whole";
+  SetWindowPos(above, nullptr, 60, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(SurfacePixel(top, 70, 50), kYellow) << "the sibling moved over the child";
+  EXPECT_EQ(SurfacePixel(top, 50, 50), kGreen) << "the child's picture beside it";
+  FillBeyond(child, RGB(255, 255, 255));
+  EXPECT_EQ(SurfacePixel(top, 70, 50), kYellow) << "the child's drawing under the sibling";
+  EXPECT_EQ(SurfacePixel(top, 50, 50), kWhite);
+  EXPECT_EQ(SurfacePixel(top, 10, 50), kRed);
+}
+
+// Its picture goes with it when it moves, outlives the surface made anew when the top-level
+// window grows, and reads back through its DC as it shows.
+TEST_F(PaintTest, AChildsPictureOnTheSurfaceMovesWithItAndOutlivesANewSurface) {
+  const struct {
+    std::function<void(HWND top, HWND child)> Act;
+    POINT Origin;  // the child's client area on the surface afterwards
+    const char* What;
+  } cases[] = {
+      {[](HWND, HWND c) { SetWindowPos(c, nullptr, 110, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, {110, 30}, "moved"},
+      {[](HWND t, HWND) { SetWindowPos(t, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER); }, {20, 20}, "its top-level window grown"},
+      {[](HWND t, HWND) { SetWindowPos(t, nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER); }, {20, 20}, "its top-level window shrunk"},
+  };
+  for (const auto& c : cases) {
+    HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    HWND child = Child(top, {20, 20, 80, 80});
+    PaintsIn(top, RGB(255, 0, 0));
+    Pump();
+    PaintHalves(child, RGB(0, 0, 255), RGB(0, 255, 0));
+    HDC early = GetDC(child);
+    c.Act(top, child);
+    Pump();
+    RECT corner{0, 0, 4, 4};
+    FillRect(early, &corner, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(child, early);
+    EXPECT_EQ(SurfacePixel(top, c.Origin.X + 1, c.Origin.Y + 1), 0xFFFFFFu) << c.What << ": a DC open since before";
+    EXPECT_EQ(SurfacePixel(top, c.Origin.X + 5, c.Origin.Y + 30), kBlue) << c.What;
+    EXPECT_EQ(SurfacePixel(top, c.Origin.X + 55, c.Origin.Y + 30), kGreen) << c.What;
+    EXPECT_EQ(SurfacePixel(top, c.Origin.X - 5, c.Origin.Y + 30), kRed) << c.What;
+    HDC dc = GetDC(child);
+    TMemoryDC copy(60, 60);
+    BitBlt(copy.GetHandle(), 0, 0, 60, 60, dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 55, 30), RGB(0, 255, 0)) << c.What;
+    ReleaseDC(child, dc);
+    EXPECT_EQ(copy.GetPixelColor(5, 30), RGB(0, 0, 255)) << c.What;
+    EXPECT_EQ(copy.GetPixelColor(55, 30), RGB(0, 255, 0)) << c.What;
+    DestroyWindow(top);
+  }
+}
+
+TEST_F(PaintTest, ScrollingAChildOnTheSurfaceMovesOnlyItsOwnPixels) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  HWND child = Child(top, {20, 20, 80, 80});
+  PaintsIn(top, RGB(255, 0, 0));
+  Pump();
+  PaintHalves(child, RGB(0, 0, 255), RGB(0, 255, 0));
+  ScrollWindowEx(child, -20, 0, nullptr, nullptr, nullptr, nullptr, 0);
+  const struct {
+    int X;
+    uint32_t Pixel;
+    const char* What;
+  } cases[] = {
+      {25, kBlue, "came from the blue half"}, {35, kGreen, "came from the green half"},
+      {75, kGreen, "left as it was"},         {15, kRed, "the parent left of the child"},
+      {85, kRed, "the parent right of the child"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SurfacePixel(top, c.X, 50), c.Pixel) << c.What;
+}
+
+// A layered child still blends over its parent beside a child painting into the surface, and a
+// caret blinking in such a child is drawn once at each composition and leaves its picture as
+// it was.
+TEST_F(PaintTest, LayeredChildrenAndCaretsBesideChildrenPaintingIntoTheSurface) {
+  constexpr uint32_t kBlend = 0x7F8000;  // green at 128 over red
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  HWND plain = Child(top, {10, 10, 50, 50}, WS_CHILD | WS_VISIBLE, 0, 1);
+  HWND layered = Child(top, {60, 10, 100, 50}, WS_CHILD | WS_VISIBLE, WS_EX_LAYERED, 2);
+  PaintsIn(top, RGB(255, 0, 0));
+  PaintsIn(plain, RGB(255, 255, 255));
+  PaintsIn(layered, RGB(0, 255, 0));
+  SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
+  Pump();
+  EXPECT_EQ(SurfacePixel(top, 80, 30), kBlend);
+  EXPECT_EQ(SurfacePixel(top, 30, 30), 0xFFFFFFu);
+  ASSERT_TRUE(CreateCaret(plain, nullptr, 2, 10));
+  SetCaretPos(5, 5);
+  ShowCaret(plain);
+  EXPECT_EQ(SurfacePixel(top, 15, 15), 0x000000u);
+  EXPECT_EQ(SurfacePixel(top, 15, 15), 0x000000u) << "composed again";
+  HideCaret(plain);
+  EXPECT_EQ(SurfacePixel(top, 15, 15), 0xFFFFFFu);
+  DestroyCaret();
+  EXPECT_EQ(SurfacePixel(top, 15, 15), 0xFFFFFFu);
+}
+
 // Pixels a layered window's colour key hides let the mouse through to the window below: a
 // top-level window over another one, and a child over its parent.
 TEST_F(PaintTest, ColourKeyedPixelsLetTheMouseThrough) {
