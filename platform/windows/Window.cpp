@@ -810,14 +810,18 @@ RECT ScreenClient(Window* w) {
   return {o.X, o.Y, o.X + w->Client.Right - w->Client.Left, o.Y + w->Client.Bottom - w->Client.Top};
 }
 
-// The deepest visible window under the point, skipping the excluded ones; a disabled child
-// stops the search at its parent.
+// The deepest visible window under the point, skipping the excluded ones. A disabled child
+// stops the search at its parent; a disabled top-level window (one a modal window blocks) at
+// itself, so that it refuses the mouse and none of its controls sees it.
 Window* Deepest(Window* parent, POINT screen, const std::vector<Window*>& excluded) {
   for (Window* c : parent->Children) {
     if (!(c->Style & WS_VISIBLE) || !PtInRect(ScreenRect(c), screen) || !InShape(c, screen))
       continue;
     if (std::find(excluded.begin(), excluded.end(), c) != excluded.end()) continue;
-    if (c->IsChild() && (c->Style & WS_DISABLED)) return parent == S().Desktop ? nullptr : parent;
+    if (c->Style & WS_DISABLED) {
+      if (!c->IsChild()) return c;
+      return parent == S().Desktop ? nullptr : parent;
+    }
     if (!PtInRect(ScreenClient(c), screen)) return c;
     Window* d = Deepest(c, screen, excluded);
     return d ? d : c;

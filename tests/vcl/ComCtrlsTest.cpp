@@ -3,6 +3,8 @@
 // description round trip, and a screenshot of a form holding them.
 
 #include "platform/classes/Filer.h"
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
 #include "platform/vcl/ComCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
@@ -327,6 +329,62 @@ TEST_F(ToolBarTest, ButtonsHearTheirMouseEvents) {
   Click(a, 3, 4);
   EXPECT_EQ(log, (std::vector<String>{"right 6,7", "left 3,4"}));
   EXPECT_EQ(Clicks, (std::vector<String>{"A"}));
+}
+
+// A modal form disables the form under it: the mouse over that form's tool bar lights no button
+// and clicks none, also after the modal form was moved by its caption, and a button lit before
+// goes dark at the first move over its disabled form.
+TEST_F(ToolBarTest, AFormBlockedByAModalFormLightsAndClicksNoButton) {
+  Bar->SetFlat(true);
+  TToolButton* a = AddButton("A");
+  auto hot = [&] { return Send(TB_GETHOTITEM); };
+  auto look = [&] { return WindowPixel(Bar->GetHandle(), a->GetLeft(), a->GetTop() + 5); };
+  auto moveTo = [&](TPoint p) {
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  uint32_t plain = look();
+  moveTo(At(a, 5, 5));
+  ASSERT_EQ(hot(), 0);
+  ASSERT_NE(look(), plain);  // the lit button looks raised
+
+  TForm* dialog = TForm::CreateNew(App.get());
+  dialog->SetCaption("Order");
+  dialog->SetBounds(200, 200, 240, 160);
+  struct Seen { LRESULT Hot; uint32_t Look; };
+  std::vector<Seen> seen;
+  std::vector<TPoint> moved;
+  bool answered = false;
+  App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
+    if (answered || !dialog->FormState.Contains(fsModal)) return;
+    answered = true;
+    moveTo(At(a, 6, 6));  // still over the button, now of a disabled form
+    seen.push_back({hot(), look()});
+    HWND h = dialog->GetHandle();
+    TPoint grab = dialog->ScreenToClient({dialog->GetLeft() + 100, dialog->GetTop() + 10});
+    Drag(h, POINT{grab.X, grab.Y}, POINT{grab.X + 60, grab.Y + 80});
+    moved.push_back({dialog->GetLeft(), dialog->GetTop()});
+    Drag(h, POINT{grab.X, grab.Y}, POINT{grab.X - 80, grab.Y - 80});  // the caption moved along
+    moved.push_back({dialog->GetLeft(), dialog->GetTop()});
+    moveTo(At(a, 5, 5));
+    seen.push_back({hot(), look()});
+    Click(a, 5, 5);
+    moveTo(At(a, 7, 5));
+    seen.push_back({hot(), look()});
+    dialog->SetModalResult(mrOk);
+  }));
+  dialog->ShowModal();
+  App->SetOnIdle({});
+  ASSERT_TRUE(answered);
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.Hot, -1);
+    EXPECT_EQ(s.Look, plain);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(moved, (std::vector<TPoint>{{260, 280}, {180, 200}}));
+  EXPECT_TRUE(Clicks.empty());
+  moveTo(At(a, 5, 5));  // enabled again, the bar tracks the mouse as before
+  EXPECT_EQ(hot(), 0);
 }
 
 // ==== Status bar ==================================================================================

@@ -580,4 +580,27 @@ TEST_F(InputTest, DisabledWindowsRefuseTheMouseWithABeep) {
   EXPECT_NE(GetActiveWindow(), w);
 }
 
+// A disabled window (one a modal window blocks) takes the mouse over its controls itself, to
+// refuse it: none of them sees a move or a click, and one tracking the mouse hears its leave.
+TEST_F(InputTest, TheControlsOfADisabledWindowGetNoMouseAndATrackedOneHearsItsLeave) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND child = Child(top, {10, 10, 90, 90});
+  Pump();
+  TrackLeave(child);
+  EnableWindow(top, FALSE);
+  Log.clear();
+  InjectMouse(55, 50, TMouseAction::Move);
+  InjectMouse(55, 50, TMouseAction::LeftDown);
+  InjectMouse(55, 50, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(WindowFromPoint({55, 50}), top);
+  EXPECT_EQ(Pairs(Only({WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSELEAVE})),
+            (std::vector<std::pair<HWND, UINT>>{{child, WM_MOUSELEAVE}}));
+  EnableWindow(top, TRUE);
+  Log.clear();
+  InjectMouse(56, 50, TMouseAction::Move);
+  Pump();
+  EXPECT_EQ(Pairs(Only({WM_MOUSEMOVE})), (std::vector<std::pair<HWND, UINT>>{{child, WM_MOUSEMOVE}}));
+}
+
 }  // namespace
