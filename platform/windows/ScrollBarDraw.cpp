@@ -3,6 +3,9 @@
 #include "platform/windows/ScrollBarDrawInternal.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
 
 namespace sbar {
 
@@ -81,7 +84,11 @@ int PosAtThumb(const TState& s, const TGeometry& g, int thumbStart) {
   return s.Min + int((int64_t(at) * (s.GetMaxPos() - s.Min) + track / 2) / track);
 }
 
-void Draw(HDC dc, const TState& s, const TGeometry& g) {
+namespace {
+
+// The arrows and the track, the track in its held colour between an arrow and the thumb while a
+// page part is held.
+void DrawArrowsAndTrack(HDC dc, const TState& s, const TGeometry& g) {
   auto arrow = [&](int part, RECT r, UINT kind, UINT disabledBit) {
     UINT state = kind;
     if (!g.Enabled || (s.Arrows & disabledBit)) state |= DFCS_INACTIVE;
@@ -99,6 +106,95 @@ void Draw(HDC dc, const TState& s, const TGeometry& g) {
   if (!g.Thumb) return;
   RECT after = g.GetPiece(g.ThumbPos + g.ThumbLen, trackEnd);
   FillRect(dc, &after, s.Pressed == kPageDown ? held : track);
+}
+
+// What a bar's arrows and track look like depends on: the system colours are fixed.
+struct TBarKey {
+  int Width, Height;
+  bool Vertical;
+  int Arrow;
+  bool Enabled;
+  UINT Arrows;
+  bool operator==(const TBarKey&) const = default;
+};
+
+TBarKey KeyOf(const TState& s, const TGeometry& g) {
+  return {g.Bar.Right - g.Bar.Left, g.Bar.Bottom - g.Bar.Top, g.Vertical, g.Arrow, g.Enabled, s.Arrows};
+}
+
+// A bar's arrows and track with nothing held, drawn once on a bitmap of their own and kept: a
+// window's bar is drawn again whenever its frame is (at every show, every scroll, every change of
+// the range), the same each time but for the thumb, and the arrows' and the track's few dozen
+// small fills cost several times one copy of their pixels.
+class TBarPicture {
+public:
+  TBarPicture(const TState& s, const TGeometry& g)
+      : Key(KeyOf(s, g)), dc_(CreateCompatibleDC(nullptr)),
+        bitmap_(CreateBitmap(Key.Width, Key.Height, 1, 32, nullptr)), old_(SelectObject(dc_, bitmap_)) {
+    TState plain = s;
+    plain.Pressed = kNone;
+    TGeometry at = g;
+    OffsetRect(at.Bar, -g.Bar.Left, -g.Bar.Top);
+    at.Thumb = false;
+    DrawArrowsAndTrack(dc_, plain, at);
+  }
+  ~TBarPicture() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  TBarPicture(const TBarPicture&) = delete;
+  TBarPicture& operator=(const TBarPicture&) = delete;
+
+  void PaintOn(HDC dc, const RECT& bar) const {
+    BitBlt(dc, bar.Left, bar.Top, Key.Width, Key.Height, dc_, 0, 0, SRCCOPY);
+  }
+
+  const TBarKey Key;
+
+private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+};
+
+class TBarPictures {
+public:
+  // Paints the bar's arrows and track from the kept picture, under the lock: one drawing at a
+  // time reads a kept picture's device context.
+  void Paint(HDC dc, const TState& s, const TGeometry& g) {
+    const TBarKey key = KeyOf(s, g);
+    std::lock_guard<std::mutex> held(lock_);
+    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& p) { return p->Key == key; });
+    if (it == kept_.end()) {
+      if (kept_.size() >= kKept) kept_.pop_front();
+      kept_.push_back(std::make_unique<TBarPicture>(s, g));
+      it = std::prev(kept_.end());
+    }
+    (*it)->PaintOn(dc, g.Bar);
+  }
+
+private:
+  static constexpr size_t kKept = 16;
+  std::mutex lock_;
+  std::deque<std::unique_ptr<TBarPicture>> kept_;
+};
+
+// Held parts change the look, and only while the mouse holds them: those bars are drawn afresh.
+// So are bars on a DC that scales, which would stretch the copy where the fills land on its own
+// pixels, and on a monochrome one, which turns colours to black and white otherwise for a copy than
+// for a fill.
+bool FromPicture(HDC dc, const TState& s) {
+  return s.Pressed == kNone && GetMapMode(dc) == MM_TEXT && GetDeviceCaps(dc, BITSPIXEL) == 32;
+}
+
+}  // namespace
+
+void Draw(HDC dc, const TState& s, const TGeometry& g) {
+  static auto* pictures = new TBarPictures;  // never freed: drawing may go on while statics go
+  if (FromPicture(dc, s)) pictures->Paint(dc, s, g);
+  else DrawArrowsAndTrack(dc, s, g);
+  if (!g.Thumb) return;
   RECT thumb = g.GetPiece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
   FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);

@@ -812,6 +812,34 @@ protected:
     si.nPos = 0;
     SetScrollInfo(w, SB_VERT, &si, TRUE);
   }
+  // What a window's bar shows, as composed on its top-level window (placed at the screen's origin).
+  static std::vector<uint32_t> ShownBar(HWND top, HWND w, LONG object) {
+    SCROLLBARINFO sbi;
+    GetScrollBarInfo(w, object, &sbi);
+    FlushWindowSurfaces();
+    return BitmapPixels(GetWindowSurface(top), sbi.rcScrollBar);
+  }
+  // The bar drawn part by part with the classic look where its parts lie now: the arrow buttons in
+  // the states given, the track, the raised thumb.
+  static std::vector<uint32_t> ClassicBar(HWND w, LONG object, UINT upState, UINT downState) {
+    SCROLLBARINFO sbi;
+    GetScrollBarInfo(w, object, &sbi);
+    const bool vertical = object == OBJID_VSCROLL;
+    const int width = sbi.rcScrollBar.GetWidth(), height = sbi.rcScrollBar.GetHeight();
+    const int length = vertical ? height : width, arrow = sbi.dxyLineButton;
+    auto piece = [&](int from, int to) { return vertical ? RECT{0, from, width, to} : RECT{from, 0, to, height}; };
+    TMemoryDC dc(width, height);
+    RECT up = piece(0, arrow), down = piece(length - arrow, length), track = piece(arrow, length - arrow);
+    DrawFrameControl(dc.GetHandle(), &up, DFC_SCROLL, (vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | upState);
+    DrawFrameControl(dc.GetHandle(), &down, DFC_SCROLL, (vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | downState);
+    FillRect(dc.GetHandle(), &track, GetSysColorBrush(COLOR_SCROLLBAR));
+    if (sbi.xyThumbBottom > sbi.xyThumbTop) {
+      RECT thumb = piece(sbi.xyThumbTop, sbi.xyThumbBottom);
+      FillRect(dc.GetHandle(), &thumb, GetSysColorBrush(COLOR_BTNFACE));
+      DrawEdge(dc.GetHandle(), &thumb, EDGE_RAISED, BF_RECT);
+    }
+    return BitmapPixels(dc.GetBitmap());
+  }
   std::vector<std::pair<int, int>> Scrolls() {
     std::vector<std::pair<int, int>> out;
     for (auto& l : Only({WM_VSCROLL}))
@@ -932,6 +960,62 @@ TEST_F(ScrollBarTest, ABarThatAppearsIsDrawnWhereTheClientWas) {
   EXPECT_EQ(SurfacePixel(top, 190, 98), Sys(COLOR_3DDKSHADOW));  // the down arrow's button edge
   EXPECT_EQ(SurfacePixel(top, 199, 40), 0x000000u);               // the border
   EXPECT_EQ(SurfacePixel(top, 150, 50), Sys(COLOR_WINDOW));
+}
+
+// A bar looks the same however often bars are drawn, and whatever bars of other sizes, positions
+// and states were drawn before it: the thumb where the position puts it, disabled arrows greyed.
+TEST_F(ScrollBarTest, EveryBarIsDrawnAsItsPartsAre) {
+  HWND wide = Child(top, {0, 120, 180, 160}, WS_CHILD | WS_VISIBLE | WS_HSCROLL, 0, 2);
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = 0, si.nMax = 30, si.nPage = 5, si.nPos = 20;
+  SetScrollInfo(wide, SB_HORZ, &si, TRUE);
+  Pump();
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+    HWND Window;
+    LONG Object;
+    UINT Up, Down;
+  };
+  const TCase cases[] = {
+      {"at the top", [] {}, view, OBJID_VSCROLL, 0, 0},
+      {"horizontal", [] {}, wide, OBJID_HSCROLL, 0, 0},
+      {"thumb moved", [&] { SetScrollPos(view, SB_VERT, 50, TRUE); }, view, OBJID_VSCROLL, 0, 0},
+      {"thumb at the end", [&] { SetScrollPos(view, SB_VERT, 91, TRUE); }, view, OBJID_VSCROLL, 0, 0},
+      {"up arrow disabled", [&] { EnableScrollBar(view, SB_VERT, ESB_DISABLE_UP); }, view, OBJID_VSCROLL,
+       DFCS_INACTIVE, 0},
+      {"both enabled again", [&] { EnableScrollBar(view, SB_VERT, ESB_ENABLE_BOTH); }, view, OBJID_VSCROLL,
+       0, 0},
+      {"taller", [&] { SetWindowPos(view, nullptr, 0, 0, 100, 110, SWP_NOMOVE | SWP_NOZORDER); }, view,
+       OBJID_VSCROLL, 0, 0},
+      {"window disabled", [&] {
+         EnableWindow(view, FALSE);
+         RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+       }, view, OBJID_VSCROLL, DFCS_INACTIVE, DFCS_INACTIVE},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    c.Change();
+    Pump();
+    EXPECT_EQ(ShownBar(top, c.Window, c.Object), ClassicBar(c.Window, c.Object, c.Up, c.Down));
+  }
+}
+
+// A held arrow looks pressed while it is held, and as it was once it is let go.
+TEST_F(ScrollBarTest, AHeldArrowIsDrawnPressedThenReleased) {
+  const std::vector<uint32_t> released = ClassicBar(view, OBJID_VSCROLL, 0, 0);
+  ASSERT_EQ(ShownBar(top, view, OBJID_VSCROLL), released);
+  std::vector<uint32_t> held;
+  Backend.OnWait = [&] {
+    if (!held.empty()) return;
+    held = ShownBar(top, view, OBJID_VSCROLL);
+    InjectMouse(92, 92, TMouseAction::LeftUp);
+  };
+  InjectMouse(92, 92, TMouseAction::LeftDown);  // the down arrow
+  Pump();
+  EXPECT_EQ(held, ClassicBar(view, OBJID_VSCROLL, 0, DFCS_PUSHED | DFCS_FLAT));
+  EXPECT_EQ(ShownBar(top, view, OBJID_VSCROLL), released);
 }
 
 TEST_F(ScrollBarTest, TheBarIsDrawnWithArrowsAndThumb) {
