@@ -76,3 +76,11 @@ void CopySurfaceArea(HBITMAP from, const RECT& area, HBITMAP to, POINT at) {
   if (kept.IsEmpty()) b->Unpainted.reset();
   else b->Unpainted = std::move(kept);
 }
+
+// A loop that vectorises, eight pixels a step where the processor can.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyPixelsShown(uint32_t* __restrict to, const uint32_t* __restrict from, int n, uint32_t shown) {
+  for (int x = 0; x < n; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
+}

@@ -398,6 +398,6 @@ void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
   if (timeoutMs != INFINITE_WAIT) Clock += timeoutMs;
 }
 
-void TVirtualClockBackend::Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty) {
+void TVirtualClockBackend::Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty, bool) {
   Presented.emplace_back(hwnd, dirty);
 }

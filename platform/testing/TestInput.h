@@ -91,5 +91,5 @@ public:
   DWORD GetTickCount() override { return Clock; }
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override {}
-  void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
+  void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) override;
 };

@@ -893,17 +893,8 @@ const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
   return &buf;
 }
 
-// A run of pixels copied with the alpha byte set, in a loop that vectorises (the two runs never
-// overlap: a window's buffer is never the surface it is composed on), eight pixels a step where
-// the processor can.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void CopyShown(uint32_t* __restrict to, const uint32_t* __restrict from, int n, uint32_t shown) {
-  for (int x = 0; x < n; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
-}
-
-// The same in place, for the pixels windows painted straight into the surface.
+// A run of pixels given the alpha byte in place, for the pixels windows painted straight into the
+// surface, in a loop that vectorises, eight pixels a step where the processor can.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -927,7 +918,7 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
     uint32_t* d = dst.Bits + size_t(y) * dst.Stride;
     const uint32_t* p = s.Bits + size_t(y - oy) * s.Stride - ox;
     if (!shape && !layered) {
-      CopyShown(d + r.Left, p + r.Left, r.Right - r.Left, shown);
+      CopyPixelsShown(d + r.Left, p + r.Left, r.Right - r.Left, shown);  // a buffer is never the surface
       continue;
     }
     for (int x = r.Left; x < r.Right; ++x) {
@@ -1062,7 +1053,14 @@ void HideKeyedAndShapedOut(Window* top, const TPixelBuffer& dst) {
   }
 }
 
-void Compose(Window* top) {
+// A top-level window neither layered nor shaped shows every pixel of its surface whole.
+bool ShowsWhole(const Window* top) { return !LetsParentThrough(top) && !top->Shape; }
+
+// Composes the window's tree into its surface. The alpha byte of what windows painted straight
+// into the surface is set only when the surface's alpha is read (keepAlpha): the presentation of
+// a window showing every pixel whole reads the surface as opaque, and only such a window has
+// children painting there.
+void Compose(Window* top, bool keepAlpha) {
   EnsureSurface(top);
   // The areas of the windows still painting straight into the surface are left as they painted
   // them, what they have not painted yet black.
@@ -1079,8 +1077,9 @@ void Compose(Window* top) {
   TPixelBuffer dst = GetSurfacePixels(top->Surface, RECT{0, 0, std::max(own.Right, 1), std::max(own.Bottom, 1)}, own);
   const uint32_t shown = ShownAlpha(top);
   ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true, shown, direct);
-  for (const RECT& r : direct)
-    for (int y = r.Top; y < r.Bottom; ++y) MarkShown(dst.Bits + size_t(y) * dst.Stride + r.Left, r.Right - r.Left, shown);
+  if (keepAlpha)
+    for (const RECT& r : direct)
+      for (int y = r.Top; y < r.Bottom; ++y) MarkShown(dst.Bits + size_t(y) * dst.Stride + r.Left, r.Right - r.Left, shown);
   DrawCaret(top, dst);
   HideKeyedAndShapedOut(top, dst);
 }
@@ -1091,7 +1090,7 @@ std::optional<uint32_t> ShownPixel(Window* w, POINT pt) {
   HBITMAP pixels = nullptr;
   if (w->Parent == S().Desktop) {
     if (!w->Surface || !w->Dirty.empty() || !SameSize(w->Surface, w->GetWidth(), w->GetHeight()))
-      Compose(w);
+      Compose(w, true);
     pixels = w->Surface;
   } else if (PtInRect(w->Client, pt)) {
     TPixelBuffer px = ClientView(w);
@@ -1120,7 +1119,7 @@ bool ColourKeyedAt(Window* w, POINT pt) {
 HBITMAP GetWindowSurface(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w || w->Parent != S().Desktop) return nullptr;
-  Compose(w);
+  Compose(w, true);
   return w->Surface;
 }
 
@@ -1134,7 +1133,8 @@ void FlushWindowSurfaces() {
     std::vector<RECT> dirty = std::move(w->Dirty);
     w->Dirty.clear();
     if (!Visible(w)) continue;
-    Compose(w);
-    WindowBackend().Present(h, w->Surface, dirty);
+    const bool opaque = ShowsWhole(w);
+    Compose(w, !opaque);
+    WindowBackend().Present(h, w->Surface, dirty, opaque);
   }
 }

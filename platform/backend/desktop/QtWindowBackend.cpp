@@ -39,6 +39,7 @@
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/graphics/SurfaceDC.h"
 #include "platform/windows/BackendHooks.h"
 
 namespace qtbackend {
@@ -165,7 +166,8 @@ public:
   // Shown in the state the window manager has for it (QWindow::show would make it normal).
   void ShowAsWindowManager();
   // Copies the region (all of it when the store changes size) from the surface and flushes it.
-  void Paint(HBITMAP surface, QRegion region);
+  // Opaque: the surface's alpha byte is not kept and every pixel shows whole.
+  void Paint(HBITMAP surface, QRegion region, bool opaque);
   void UpdateTitle();
   // Minimized, maximized or normal as the window manager has it (SW_SHOWMINIMIZED, ...).
   void ShowState(int showCmd);
@@ -230,7 +232,7 @@ public:
   void SetNativeWindowState(HWND hwnd, int showCmd) override;
   void RestackNativeWindow(HWND hwnd) override;
   void ActivateNativeWindow(HWND hwnd) override;
-  void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) override;
+  void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) override;
   void SetCursorShape(HCURSOR Value) override;
   bool StartSystemMoveSize(HWND hwnd, int hit) override;
   void WaitForInput(DWORD timeoutMs) override;
@@ -391,7 +393,47 @@ void TQtWindow::DrawPreedit(QPainter& p, const QRect& r) const {
   p.drawLine(r.left() + 1, r.bottom(), r.right() - 1, r.bottom());
 }
 
-void TQtWindow::Paint(HBITMAP surface, QRegion region) {
+namespace {
+
+// The store's own pixels when a window's pixels (bounds) go into them word for word: 32-bit
+// 0xAARRGGBB words, one to a window pixel. nullptr for any other store.
+QImage* PlainStoreImage(QBackingStore& store, const QRect& bounds) {
+  auto* image = dynamic_cast<QImage*>(store.paintDevice());
+  if (!image || image->devicePixelRatio() != 1.0 || !image->rect().contains(bounds)) return nullptr;
+  const QImage::Format f = image->format();
+  const bool plain = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+  return plain ? image : nullptr;
+}
+
+// The rectangle r of the surface into the image at `at`, every pixel opaque.
+void CopyOpaque(const TPixelBuffer& px, const QRect& r, QImage& image, QPoint at) {
+  uchar* bits = image.bits();
+  for (int y = 0; y < r.height(); ++y)
+    CopyPixelsShown(reinterpret_cast<uint32_t*>(bits + qsizetype(at.y() + y) * image.bytesPerLine()) + at.x(),
+                    px.Bits + size_t(r.top() + y) * px.Stride + r.left(), r.width(), 0xFF000000u);
+}
+
+// The area of the surface through a painter; an opaque surface's a rectangle at a time with the
+// alpha set.
+void DrawSurface(QPainter& p, const TPixelBuffer& px, const QRegion& area, bool opaque) {
+  const QImage view(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height, qsizetype(px.Stride) * 4,
+                    QImage::Format_ARGB32);
+  for (const QRect& r : area) {
+    if (!opaque) {
+      p.drawImage(r.topLeft(), view, r);
+      continue;
+    }
+    QImage part(r.size(), QImage::Format_RGB32);
+    CopyOpaque(px, r, part, QPoint(0, 0));
+    p.drawImage(r.topLeft(), part);
+  }
+}
+
+}  // namespace
+
+// An opaque window's pixels go into a plain store in one pass that sets their alpha; other stores
+// take them through a painter.
+void TQtWindow::Paint(HBITMAP surface, QRegion region, bool opaque) {
   TPixelBuffer px = GetBitmapPixels(surface);
   if (!px.Bits || px.Width <= 0 || px.Height <= 0) return;
   QRect bounds(0, 0, px.Width, px.Height);
@@ -403,13 +445,14 @@ void TQtWindow::Paint(HBITMAP surface, QRegion region) {
   QRegion area = (region | overlay_ | preedit) & bounds;
   overlay_ = preedit;
   if (area.isEmpty()) return;
-  QImage view(reinterpret_cast<const uchar*>(px.Bits), px.Width, px.Height,
-              qsizetype(px.Stride) * 4, QImage::Format_ARGB32);
   store_.beginPaint(area);
-  {
+  QImage* plain = opaque ? PlainStoreImage(store_, bounds) : nullptr;
+  if (plain)
+    for (const QRect& r : area) CopyOpaque(px, r, *plain, r.topLeft());
+  if (!plain || !preedit.isEmpty()) {
     QPainter p(store_.paintDevice());
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : area) p.drawImage(r.topLeft(), view, r);
+    if (!plain) DrawSurface(p, px, area, opaque);
     if (!preedit.isEmpty()) DrawPreedit(p, preedit);
   }
   store_.endPaint();
@@ -428,7 +471,7 @@ void TQtWindow::exposeEvent(QExposeEvent*) {
   if (!isExposed()) return;
   if (HBITMAP surface = GetWindowSurface(hwnd_)) {
     TPixelBuffer px = GetBitmapPixels(surface);
-    Paint(surface, QRect(0, 0, px.Width, px.Height));
+    Paint(surface, QRect(0, 0, px.Width, px.Height), false);  // GetWindowSurface keeps the alpha
   }
 }
 
@@ -536,7 +579,7 @@ void TQtWindow::InputMethod(const QInputMethodEvent& e) {
   if (!e.commitString().isEmpty()) InjectText(ToUtf8(e.commitString()));
   if (e.preeditString() == preedit_) return;
   preedit_ = e.preeditString();
-  if (HBITMAP surface = GetWindowSurface(hwnd_)) Paint(surface, QRegion());
+  if (HBITMAP surface = GetWindowSurface(hwnd_)) Paint(surface, QRegion(), false);
 }
 
 QRect TQtWindow::CaretRect() const {
@@ -697,12 +740,12 @@ void TQtBackend::ActivateNativeWindow(HWND hwnd) {
   if (w && w->isVisible() && QGuiApplication::focusWindow() != w) w->requestActivate();
 }
 
-void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty) {
+void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) {
   TQtWindow* w = WindowOf(hwnd);
   if (!w) return;
   QRegion region;
   for (const RECT& r : dirty) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  w->Paint(surface, region);
+  w->Paint(surface, region, opaque);
   w->FollowCaret();
 }
 

@@ -133,6 +133,41 @@ TEST_F(QtBackendTest, ShowsTheComposedSurfaceInTheBackingStore) {
   EXPECT_TRUE(MatchesReference(top, "backend-sample.png"));
 }
 
+// Pixels of the grab whose word's alpha byte is not 255, read from its memory as Qt holds it.
+int NotOpaque(const QImage& grab) {
+  int n = 0;
+  for (int y = 0; y < grab.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(grab.constScanLine(y));
+    for (int x = 0; x < grab.width(); ++x) n += (row[x] >> 24) != 0xFF;
+  }
+  return n;
+}
+
+// A window neither layered nor shaped is presented opaque, its children's pixels too (they paint
+// straight into its surface, whose alpha the presentation does not read); a layered window is
+// presented with its colour key's holes and its alpha.
+TEST_F(QtBackendTest, OpaqueWindowsShowOpaqueAndLayeredOnesThroughTheirAlpha) {
+  MakeWindows();
+  InvalidateRect(child, nullptr, TRUE);
+  PumpMessages();
+  QImage grab = Grab(Q(top));
+  EXPECT_EQ(NotOpaque(grab), 0);
+  EXPECT_EQ(Differences(grab, GetWindowSurface(top)), 0);
+
+  // The offscreen store has no alpha: what shows through a pixel's alpha is black there.
+  SetWindowLong(top, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(top, RGB(0, 0, 220), 0, LWA_COLORKEY);
+  PumpMessages();
+  grab = Grab(Q(top));
+  EXPECT_EQ(grab.pixel(30, 30) & 0xFFFFFF, 0u) << "the blue child is keyed out";
+  EXPECT_EQ(grab.pixel(5, 5) & 0xFFFFFF, 0xC80000u);
+
+  SetLayeredWindowAttributes(top, 0, 128, LWA_ALPHA);
+  PumpMessages();
+  grab = Grab(Q(top));
+  EXPECT_EQ(grab.pixel(5, 5) & 0xFFFFFF, 0x640000u) << "half of the red";
+}
+
 TEST_F(QtBackendTest, WindowsAreFramelessAndFormsKeepTheirTitle) {
   HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
                              200, nullptr, nullptr, nullptr, nullptr);
