@@ -980,8 +980,10 @@ void Move(Window* w, TPosChange& c) {
 }
 
 // A class that redraws on resizing repaints all; the uncovered part of a grown client area is due,
-// with the children it uncovers (a clipping parent's invalidation would not reach them).
+// with the children it uncovers (a clipping parent's invalidation would not reach them). Nothing
+// of a hidden window is due: all of it is when it shows.
 void InvalidateResized(Window* w, const RECT& oldClient) {
+  if (!Visible(w)) return;
   int oldW = oldClient.Right - oldClient.Left, oldH = oldClient.Bottom - oldClient.Top;
   int newW = w->Client.Right - w->Client.Left, newH = w->Client.Bottom - w->Client.Top;
   UINT cs = w->Class->Def.style;

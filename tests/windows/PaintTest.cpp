@@ -150,6 +150,29 @@ TEST_F(PaintTest, ResizingKeepsAShownPictureAndAHiddenWindowPaintsWholeWhenShown
   EXPECT_EQ(SurfacePixel(top, 95, 95), kGreen);
 }
 
+// A window that grows or shrinks while its parent is hidden, itself still visible, paints whole
+// when the parent shows: at its new size, with its children.
+TEST_F(PaintTest, AWindowResizedUnderAHiddenParentPaintsWholeWhenItShows) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 150});
+  HWND parent = Child(top, {0, 0, 200, 150}, WS_CHILD, 0, 1);
+  HWND child = Child(parent, {10, 10, 60, 60}, WS_CHILD | WS_VISIBLE, 0, 2);
+  HWND inner = Child(child, {0, 0, 20, 20}, WS_CHILD | WS_VISIBLE, 0, 3);
+  PaintsIn(parent, RGB(255, 0, 0));
+  PaintsIn(child, RGB(0, 0, 255));
+  PaintsIn(inner, RGB(0, 255, 0));
+  Pump();
+  for (int size : {90, 40}) {
+    SCOPED_TRACE(size);
+    ShowWindow(parent, SW_HIDE);
+    SetWindowPos(child, nullptr, 0, 0, size, size, SWP_NOMOVE | SWP_NOZORDER);
+    ShowWindow(parent, SW_SHOWNA);
+    Pump();
+    EXPECT_EQ(SurfacePixel(top, 15, 15), kGreen);
+    EXPECT_EQ(SurfacePixel(top, 10 + size - 1, 10 + size - 1), kBlue);
+    EXPECT_EQ(SurfacePixel(top, 10 + size, 10 + size), kRed);
+  }
+}
+
 // A window's buffers are not cleared when made, yet what its painting leaves out is black: at
 // first, and where it grows when nothing paints there.
 TEST_F(PaintTest, WhatNoPaintingReachedIsBlackAtFirstAndWhereAWindowGrows) {
