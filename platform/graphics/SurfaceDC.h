@@ -38,6 +38,7 @@ TPixelBuffer GetSurfacePixels(HBITMAP bitmap, const RECT& reading, const RECT& w
 // painted there, and what nothing painted yet as unpainted still (black to every reader, never
 // cleared on the way). Parts outside either surface are left out.
 void CopySurfaceArea(HBITMAP from, const RECT& area, HBITMAP to, POINT at);
-// Copies a run of n surface pixels with the alpha byte set to `shown` (0xAA000000): what the
-// desktop shows of a window's pixels. The runs must not overlap.
-void CopyPixelsShown(uint32_t* to, const uint32_t* from, int n, uint32_t shown);
+// Copies width x height surface pixels (rows `stride` pixels apart) with the alpha byte set to
+// `shown` (0xAA000000): what the desktop shows of a window's pixels. The areas must not overlap.
+void CopyPixelsShown(uint32_t* to, int toStride, const uint32_t* from, int fromStride, int width, int height,
+                     uint32_t shown);

@@ -77,10 +77,13 @@ void CopySurfaceArea(HBITMAP from, const RECT& area, HBITMAP to, POINT at) {
   else b->Unpainted = std::move(kept);
 }
 
-// A loop that vectorises, eight pixels a step where the processor can.
+// Loops that vectorise, eight pixels a step where the processor can; a window's frame is copied
+// as hundreds of short rows, so the rows are walked here too.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-void CopyPixelsShown(uint32_t* __restrict to, const uint32_t* __restrict from, int n, uint32_t shown) {
-  for (int x = 0; x < n; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
+void CopyPixelsShown(uint32_t* __restrict to, int toStride, const uint32_t* __restrict from, int fromStride,
+                     int width, int height, uint32_t shown) {
+  for (int y = 0; y < height; ++y, to += toStride, from += fromStride)
+    for (int x = 0; x < width; ++x) to[x] = (from[x] & 0xFFFFFF) | shown;
 }

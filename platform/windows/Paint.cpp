@@ -911,16 +911,18 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
   RECT r{ox, oy, ox + s.Width, oy + s.Height};
   if (!IntersectRect(r, r, clip)) return;
   GetSurfacePixels(src, RECT{r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy}, RECT{});  // what is read
+  if (!shape && !layered) {  // a window's buffer is never the surface it is composed on
+    CopyPixelsShown(dst.Bits + size_t(r.Top) * dst.Stride + r.Left, dst.Stride,
+                    s.Bits + size_t(r.Top - oy) * s.Stride + (r.Left - ox), s.Stride, r.Right - r.Left,
+                    r.Bottom - r.Top, shown);
+    return;
+  }
   uint32_t key = layered ? ToPixelWord(layered->LayeredKey) : 0;
   bool useKey = layered && (layered->LayeredFlags & LWA_COLORKEY);
   int alpha = (layered && (layered->LayeredFlags & LWA_ALPHA)) ? layered->LayeredAlpha : 255;
   for (int y = r.Top; y < r.Bottom; ++y) {
     uint32_t* d = dst.Bits + size_t(y) * dst.Stride;
     const uint32_t* p = s.Bits + size_t(y - oy) * s.Stride - ox;
-    if (!shape && !layered) {
-      CopyPixelsShown(d + r.Left, p + r.Left, r.Right - r.Left, shown);  // a buffer is never the surface
-      continue;
-    }
     for (int x = r.Left; x < r.Right; ++x) {
       if (shape && !(shape->Bits[size_t(y - sy) * shape->Stride + (x - sx)] & 0xFFFFFF)) continue;
       uint32_t v = p[x] & 0xFFFFFF;

@@ -407,10 +407,9 @@ QImage* PlainStoreImage(QBackingStore& store, const QRect& bounds) {
 
 // The rectangle r of the surface into the image at `at`, every pixel opaque.
 void CopyOpaque(const TPixelBuffer& px, const QRect& r, QImage& image, QPoint at) {
-  uchar* bits = image.bits();
-  for (int y = 0; y < r.height(); ++y)
-    CopyPixelsShown(reinterpret_cast<uint32_t*>(bits + qsizetype(at.y() + y) * image.bytesPerLine()) + at.x(),
-                    px.Bits + size_t(r.top() + y) * px.Stride + r.left(), r.width(), 0xFF000000u);
+  const int stride = int(image.bytesPerLine() / 4);
+  CopyPixelsShown(reinterpret_cast<uint32_t*>(image.bits()) + size_t(at.y()) * stride + at.x(), stride,
+                  px.Bits + size_t(r.top()) * px.Stride + r.left(), px.Stride, r.width(), r.height(), 0xFF000000u);
 }
 
 // The area of the surface through a painter; an opaque surface's a rectangle at a time with the
