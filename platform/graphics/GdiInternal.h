@@ -269,6 +269,9 @@ Target TargetOf(DcObj* dc);
 Target TargetIn(DcObj* dc, const TRect& bounds);
 Target TargetAsIs(DcObj* dc);
 void Covered(const Target& t, const RegionData& area);
+// The same for a device rectangle; one that meets nothing unpainted (a cell painted after its
+// window's erase, a child painted while only its top-level window's frame waits) costs no region.
+void Covered(const Target& t, const TRect& rect);
 // Clears what nothing painted yet inside a device rectangle of the target (a drawing about to
 // blend into it).
 void RevealIn(const Target& t, TRect bounds);

@@ -201,6 +201,13 @@ void RevealIn(const Target& t, TRect bounds) {
   t.Bitmap->Reveal(bounds);
 }
 
+void Covered(const Target& t, const TRect& rect) {
+  if (!t.Bitmap || !t.Bitmap->Unpainted) return;
+  TRect onBitmap = rect;
+  OffsetRect(onBitmap, t.Origin.X, t.Origin.Y);
+  if (t.Bitmap->Unpainted->Intersects(onBitmap)) Covered(t, RegionData(rect));
+}
+
 void Covered(const Target& t, const RegionData& area) {
   if (!t.Bitmap || !t.Bitmap->Unpainted) return;
   if (t.Width == t.Bitmap->Width && t.Height == t.Bitmap->Height) {

@@ -144,7 +144,7 @@ void PaintSolid(DcObj* dc, const RegionData& area, uint32_t pixel, int rop2) {
 void PaintSolid(DcObj* dc, const TRect& rect, uint32_t pixel) {
   Target t = TargetAsIs(dc);
   if (!t) return PaintSolid(dc, RegionData(rect), pixel, R2_COPYPEN);
-  if (t.Bitmap->Unpainted) Covered(t, RegionData(rect));
+  Covered(t, rect);
   pixel = t.Pixel(pixel & kRgbMask);
   ForEachSpan(t, rect, [&](uint32_t* row, int, int x0, int x1) { FillRun(row + x0, x1 - x0, pixel); });
 }
@@ -251,7 +251,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   const bool sourceInside = !IsRectEmpty(s.rect) && s.rect.Left >= 0 && s.rect.Top >= 0 &&
                             s.rect.Right <= sb->Width && s.rect.Bottom <= sb->Height;
   if (!plainCopy || !sourceInside) t = TargetIn(dst, d.rect);
-  else if (t.Bitmap->Unpainted) Covered(t, RegionData(d.rect));
+  else Covered(t, d.rect);
   // A copy at the same scale (most copies: a window's buffer, an image list's cell) maps rows and
   // columns by an offset; only a stretch divides, which on a 64-bit quotient costs as much as
   // copying a few hundred pixels.

@@ -60,6 +60,9 @@ const std::vector<Drawing>& Drawings() {
   static const std::vector<Drawing> drawings = {
       {"nothing", [](HDC, HDC) {}},
       {"a fill of part", [](HDC dc, HDC) { Fill(dc, {5, 5, 20, 12}, RGB(0, 128, 255)); }},
+      // On a DC onto part of a surface, a rectangle that would lie in the painted surroundings
+      // were it not moved to the part.
+      {"a fill of the corner", [](HDC dc, HDC) { Fill(dc, {0, 0, 8, 6}, RGB(255, 128, 0)); }},
       {"a clipped fill",
        [](HDC dc, HDC) {
          IntersectClipRect(dc, 0, 0, 10, 10);
