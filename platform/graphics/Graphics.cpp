@@ -173,6 +173,10 @@ VCL_IMPLEMENT_CLASS(TGraphicsObject)
 
 bool TGraphicsObject::HandleAllocated() const { return resource_ && resource_->Handle; }
 
+bool TGraphicsObject::IsSharedWith(const TGraphicsObject& Other) const {
+  return resource_ && resource_ == Other.resource_;
+}
+
 HGDIOBJ TGraphicsObject::GetResourceHandle() const { return resource_ ? resource_->Handle : nullptr; }
 
 void TGraphicsObject::SetResource(HGDIOBJ Value) {
@@ -523,6 +527,20 @@ void TCanvas::RequiredState(TCanvasState ReqState) {
   if (needed.Contains(csPenValid)) SelectPen();
   if (needed.Contains(csBrushValid)) SelectBrush();
   state_ += needed;
+}
+
+// A font the canvas already writes with is not assigned again: the assignment would deselect
+// it only for the next text to select it again, at every cell of a grid that hands its font to
+// each cell it paints. Whatever a drawing changed since (the font's settings or colour through
+// the canvas, or another font or text colour put straight into the DC) is assigned back.
+void TCanvas::SetFont(TFont* Value) {
+  if (!IsDrawingWith(Value)) font_->Assign(Value);
+}
+
+bool TCanvas::IsDrawingWith(TFont* Value) {
+  if (!Value || !font_->IsSharedWith(*Value) || font_->GetColor() != Value->GetColor()) return false;
+  return !state_.Contains(csFontValid) || (GetCurrentObject(handle_, OBJ_FONT) == font_->GetHandle() &&
+                                           GetTextColor(handle_) == ColorToRGB(font_->GetColor()));
 }
 
 void TCanvas::SelectFont() {

@@ -207,6 +207,9 @@ public:
   void SetOnChanging(const TNotifyEvent& Value) { onChanging_ = Value; }
   // Whether the drawing handle exists now (without creating it).
   bool HandleAllocated() const;
+  // Whether this object and Other use one handle (one was assigned from the other and neither
+  // has changed since).
+  bool IsSharedWith(const TGraphicsObject& Other) const;
 
 protected:
   // A property change: OnChanging, the change, the handle dropped, OnChange. The handle is
@@ -348,7 +351,7 @@ public:
   void SetHandle(HDC Value);
   bool HandleAllocated() const { return handle_ != nullptr; }
   TFont* GetFont() const { return font_.get(); }
-  void SetFont(TFont* Value) { font_->Assign(Value); }
+  void SetFont(TFont* Value);
   TPen* GetPen() const { return pen_.get(); }
   void SetPen(TPen* Value) { pen_->Assign(Value); }
   TBrush* GetBrush() const { return brush_.get(); }
@@ -429,6 +432,7 @@ private:
   TNotifyEvent onChanging_;
   TNotifyEvent onChange_;
   void DeselectHandles();
+  bool IsDrawingWith(TFont* Value);
   void SelectFont();
   void SelectPen();
   void SelectBrush();

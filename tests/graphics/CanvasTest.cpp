@@ -9,6 +9,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/testing/TestPixels.h"
 #include "tests/graphics/GraphicsTestSupport.h"
 
 namespace {
@@ -250,6 +251,50 @@ TEST(Canvas, AChangeThatBringsAHandleHandsItsListenersTheHandleItKeeps) {
   EXPECT_NE(GetObjectType(givenFont), 0u);
   EXPECT_NE(GetObjectType(givenPen), 0u);
   EXPECT_NE(GetObjectType(givenBrush), 0u);
+}
+
+// Handed the font it already writes with, a canvas keeps it selected; whatever a drawing changed
+// since, through the canvas or straight on its handle, is undone, and the text is the font's.
+TEST(Canvas, SettingTheFontItWritesWithKeepsItAndUndoesAnyChangeSince) {
+  TFont font, other;
+  font.SetColor(clBlue);
+  other.SetName("Courier New");
+  other.SetSize(14);
+  other.SetStyle({fsBold});
+  auto written = [](TFont* f, const std::function<void(TCanvas*)>& change) {
+    auto b = Sheet(60, 24);
+    TCanvas* c = b->GetCanvas();
+    c->SetFont(f);
+    c->TextOut(1, 1, "Wg");
+    change(c);
+    c->SetFont(f);
+    c->GetBrush()->SetColor(clWhite);
+    c->FillRect(Rect(0, 0, 60, 24));
+    c->TextOut(2, 2, "Wg");
+    return BitmapPixels(b->GetHandle());
+  };
+  const std::vector<uint32_t> plain = written(&font, [](TCanvas*) {});
+  struct Case {
+    const char* What;
+    std::function<void(TCanvas*)> Change;
+  };
+  const Case cases[] = {
+      {"its style", [](TCanvas* c) { c->GetFont()->SetStyle({fsItalic}); }},
+      {"its colour", [](TCanvas* c) { c->GetFont()->SetColor(clRed); }},
+      {"its size and back", [](TCanvas* c) { c->GetFont()->SetSize(20); c->GetFont()->SetSize(8); }},
+      {"another font assigned", [&](TCanvas* c) { c->GetFont()->Assign(&other); }},
+      {"another handle", [&](TCanvas* c) { c->GetFont()->SetHandle(CreateFontIndirect(other.MakeLogFont())); }},
+      {"another font selected on the handle", [&](TCanvas* c) { SelectObject(c->GetHandle(), other.GetHandle()); }},
+      {"another text colour on the handle", [](TCanvas* c) { SetTextColor(c->GetHandle(), RGB(255, 0, 0)); }},
+  };
+  for (const Case& k : cases) EXPECT_EQ(written(&font, k.Change), plain) << k.What;
+
+  auto b = Sheet(8, 8);
+  TCanvas* c = b->GetCanvas();
+  c->SetFont(&font);
+  HDC dc = c->GetHandle();
+  c->SetFont(&font);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font.GetHandle()) << "not deselected to be selected again";
 }
 
 TEST(Canvas, ChangeEventsFireOncePerRealChange) {

@@ -2,6 +2,8 @@
 // deleting, pick lists, columns, multi-selection, custom drawing, clicks, sizing, descriptions,
 // a 100 000-row query, and a screenshot.
 
+#include <functional>
+
 #include "platform/classes/Filer.h"
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
@@ -473,6 +475,68 @@ TEST_F(DBGridTest, ColumnsWithoutAFontOfTheirOwnWriteInTheGridsFont) {
   Pump();
   repaint();
   EXPECT_GT(inkIn(1, 1, 0x008000), 5) << "without the focus";
+}
+
+// A handler that changes the canvas's font or brush for one cell, through the canvas or straight
+// on its handle, and writes with them, leaves the cells painted after it in the grid's own font
+// and colours.
+TEST_F(DBGridTest, ACellsOwnDrawingLeavesTheNextCellsInTheGridsFontAndColours) {
+  AddLines(4);
+  Open("SELECT code, name, qty FROM lines ORDER BY id");
+  ShowGrid();
+  TFont other;
+  other.SetName("Courier New");
+  other.SetSize(14);
+  other.SetStyle({fsBold});
+  std::function<void(TCanvas*)> change = [](TCanvas*) {};
+  Grid->SetOnDrawColumnCell(TDrawColumnCellEvent::FromFunction(
+      [&](TObject*, const TRect& rect, Integer, TColumn* column, TGridDrawState) {
+        if (column->GetField()->GetAsString() != "C2") return;
+        TCanvas* canvas = Grid->GetCanvas();
+        change(canvas);
+        canvas->TextOut(rect.Left + 20, rect.Top + 1, "Wg");
+      }));
+  // The changed cell (code of the second record), then those painted after it: the rest of its
+  // row and the cell below it.
+  const TGridCoord changed{1, 2}, after[] = {{2, 2}, {3, 2}, {1, 3}};
+  // A cell's pixels as composed on the form's surface (the first pixel asked for composes it).
+  auto picture = [&](TGridCoord cell) {
+    ControlPixel(Grid, 0, 0);
+    HWND top = GetAncestor(Grid->GetHandle(), GA_ROOT);
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    TRect r = Grid->CellRect(cell.X, cell.Y);
+    TPoint at = Grid->ClientToScreen({r.Left, r.Top});
+    OffsetRect(r, at.X - frame.Left - r.Left, at.Y - frame.Top - r.Top);
+    return BitmapPixels(GetWindowSurface(top), r);
+  };
+  auto repaint = [&] { RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); };
+  repaint();
+  const std::vector<uint32_t> unchanged = picture(changed);
+  std::vector<std::vector<uint32_t>> expected;
+  for (TGridCoord cell : after) expected.push_back(picture(cell));
+  struct Case {
+    const char* What;
+    std::function<void(TCanvas*)> Change;
+  };
+  const Case cases[] = {
+      {"the font's style and colour", [](TCanvas* c) { c->GetFont()->SetStyle({fsBold, fsItalic}); c->GetFont()->SetColor(clRed); }},
+      {"another font assigned", [&](TCanvas* c) { c->GetFont()->Assign(&other); }},
+      {"the brush's colour", [](TCanvas* c) { c->GetBrush()->SetColor(clYellow); c->GetFont()->SetColor(clBlue); }},
+      {"a font and text colour put on the handle",
+       [&](TCanvas* c) {
+         SelectObject(c->GetHandle(), other.GetHandle());
+         SetTextColor(c->GetHandle(), RGB(0, 128, 0));
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.What);
+    change = k.Change;
+    repaint();
+    EXPECT_NE(picture(changed), unchanged) << "the handler's own writing";
+    for (size_t i = 0; i < std::size(after); ++i)
+      EXPECT_EQ(picture(after[i]), expected[i]) << "cell " << after[i].X << "," << after[i].Y;
+  }
 }
 
 TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
