@@ -1,6 +1,7 @@
 // Lines, filled shapes, regions and clipping.
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "platform/graphics/GdiInternal.h"
@@ -442,6 +443,18 @@ BOOL PtInRegion(HRGN rgn, int x, int y) {
 BOOL RectInRegion(HRGN rgn, const RECT* rect) {
   RegionObj* r = AsRegion(rgn);
   return r && rect && r->Data.Intersects(*rect);
+}
+
+DWORD GetRegionData(HRGN rgn, DWORD count, RGNDATA* data) {
+  RegionObj* r = AsRegion(rgn);
+  if (!r) return 0;
+  const std::vector<TRect> rects = r->Data.GetRects();
+  const DWORD rectBytes = DWORD(rects.size() * sizeof(RECT));
+  const DWORD size = DWORD(sizeof(RGNDATAHEADER)) + rectBytes;
+  if (!data || count < size) return size;
+  data->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(rects.size()), rectBytes, r->Data.GetBox()};
+  if (!rects.empty()) std::memcpy(reinterpret_cast<char*>(data) + sizeof(RGNDATAHEADER), rects.data(), rectBytes);
+  return size;
 }
 
 namespace {
