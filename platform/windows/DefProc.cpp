@@ -221,6 +221,7 @@ LRESULT MouseActivate(Window* w, WPARAM wParam, LPARAM lParam) {
 // The frame and caption take the new look.
 LRESULT ThemeChanged(Window* w) {
   if (FormFramed(w)) w->NcPending = true;
+  ShapeThemedFrame(w);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/windows/UxTheme.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -40,9 +41,37 @@ void ShowBar(Window* w, int bar, bool show) {
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+// A themed form's region: its rounded caption's, with the window below the caption whole; null
+// where the form has no themed caption.
+HRGN ThemedFrameRegion(Window* w) {
+  if (!FormFramed(w) || !CaptionHeight(w)) return nullptr;
+  HTHEME theme = OpenThemeData(w->Handle, u"Window");
+  if (!theme) return nullptr;
+  const int width = w->GetWidth(), height = w->GetHeight();
+  const RECT caption{0, 0, width, std::min(height, FrameThickness(w) + CaptionHeight(w))};
+  const int part = (w->ExStyle & WS_EX_TOOLWINDOW) ? WP_SMALLCAPTION : WP_CAPTION;
+  HRGN region = nullptr;
+  const bool made = GetThemeBackgroundRegion(theme, nullptr, part, CS_ACTIVE, &caption, &region) == S_OK;
+  CloseThemeData(theme);
+  if (!made || !region) return nullptr;
+  CombineRgn(region, region, Rgn(RECT{0, caption.Bottom, width, height}).get(), RGN_OR);
+  return region;
+}
+
 }  // namespace
 
 namespace wm {
+
+// The rounded caption leaves the window's top corners out, as the visual style's frame does, so
+// that what lies behind the form shows there rather than pixels nothing paints; a region the
+// program set stays.
+void ShapeThemedFrame(Window* w) {
+  if (w->Shape && !w->FrameShaped) return;
+  HRGN region = ThemedFrameRegion(w);
+  if (!region && !w->Shape) return;
+  SetShape(w, region);
+  w->FrameShaped = region != nullptr;
+}
 
 // A hidden window's frame is painted when it shows: a list filled while hidden, whose scroll bar
 // changes with every item, draws nothing.

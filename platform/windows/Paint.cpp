@@ -50,6 +50,15 @@ RECT Rgn::GetBox() const {
   if (h_) GetRgnBox(h_, &r);
   return r;
 }
+std::vector<RECT> Rgn::GetRects() const {
+  const DWORD size = h_ ? GetRegionData(h_, 0, nullptr) : 0;
+  if (size <= sizeof(RGNDATAHEADER)) return {};
+  std::vector<char> bytes(size);
+  GetRegionData(h_, size, reinterpret_cast<RGNDATA*>(bytes.data()));
+  std::vector<RECT> rects((size - sizeof(RGNDATAHEADER)) / sizeof(RECT));
+  std::memcpy(rects.data(), bytes.data() + sizeof(RGNDATAHEADER), rects.size() * sizeof(RECT));
+  return rects;
+}
 int Rgn::GetComplexity() const {
   if (!h_) return NULLREGION;
   RECT r;
@@ -158,6 +167,22 @@ bool SitsAlone(Window* w) {
   return true;
 }
 
+RECT ClientOnSurface(Window* w) {
+  POINT o = WindowOriginInTop(w);
+  RECT r = w->Client;
+  OffsetRect(r, o.X, o.Y);
+  return r;
+}
+
+// The top-level window's shape leaves none of the area (its coordinates) out: a themed form's,
+// which cuts only its frame's corners, leaves its client area whole.
+bool ShapeHolds(const Window* top, const RECT& area) {
+  if (!top->Shape) return true;
+  Rgn outside(area);
+  outside.Diff(Rgn::Copy(top->Shape));
+  return outside.IsEmpty();
+}
+
 bool CanPaintDirect(Window* w) {
   if (!w->IsChild() || !Visible(w) || OwnsCaret(w) || ClientW(w) <= 0 || ClientH(w) <= 0) return false;
   for (Window* c : w->Children)
@@ -165,14 +190,7 @@ bool CanPaintDirect(Window* w) {
   Window* a = w;
   for (; a->IsChild(); a = a->Parent)
     if (!Opaque(a) || !SitsAlone(a)) return false;
-  return a->Parent == S().Desktop && !(a->ExStyle & WS_EX_LAYERED) && !a->Shape;
-}
-
-RECT ClientOnSurface(Window* w) {
-  POINT o = WindowOriginInTop(w);
-  RECT r = w->Client;
-  OffsetRect(r, o.X, o.Y);
-  return r;
+  return a->Parent == S().Desktop && !(a->ExStyle & WS_EX_LAYERED) && ShapeHolds(a, ClientOnSurface(w));
 }
 
 // The window's client DCs still open draw where its pixels are now.
@@ -1038,25 +1056,26 @@ uint32_t ShownAlpha(Window* top) {
 }
 
 // The composition gave every pixel the window's alpha; the pixels its colour key or its shape
-// hide show nothing.
+// hide show nothing. The shape's outside is a few rectangles (a themed form's corners), cleared
+// without going through the pixels it keeps.
 void HideKeyedAndShapedOut(Window* top, const TPixelBuffer& dst) {
-  TPixelBuffer shapeBuf;
-  const TPixelBuffer* shape = ShapeOf(top, shapeBuf);
   const uint32_t key = ToPixelWord(top->LayeredKey);
-  const bool useKey = (top->ExStyle & WS_EX_LAYERED) && (top->LayeredFlags & LWA_COLORKEY);
-  if (!useKey && !shape) return;
-  for (int y = 0; y < dst.Height; ++y) {
-    uint32_t* row = dst.Bits + size_t(y) * dst.Stride;
-    for (int x = 0; x < dst.Width; ++x) {
-      const bool hidden = (useKey && (row[x] & 0xFFFFFF) == key) ||
-                          (shape && !(shape->Bits[size_t(y) * shape->Stride + x] & 0xFFFFFF));
-      if (hidden) row[x] &= 0xFFFFFF;
+  if ((top->ExStyle & WS_EX_LAYERED) && (top->LayeredFlags & LWA_COLORKEY))
+    for (int y = 0; y < dst.Height; ++y) {
+      uint32_t* row = dst.Bits + size_t(y) * dst.Stride;
+      for (int x = 0; x < dst.Width; ++x)
+        if ((row[x] & 0xFFFFFF) == key) row[x] &= 0xFFFFFF;
     }
-  }
+  if (!top->Shape) return;
+  Rgn outside(RECT{0, 0, dst.Width, dst.Height});
+  outside.Diff(Rgn::Copy(top->Shape));
+  for (const RECT& r : outside.GetRects())
+    for (int y = r.Top; y < r.Bottom; ++y) MarkShown(dst.Bits + size_t(y) * dst.Stride + r.Left, r.Right - r.Left, 0);
 }
 
-// A top-level window neither layered nor shaped shows every pixel of its surface whole.
-bool ShowsWhole(const Window* top) { return !LetsParentThrough(top) && !top->Shape; }
+// A top-level window that is not layered shows every pixel of its surface whole: what its shape
+// leaves out, the desktop leaves out itself (it follows the window's region).
+bool ShowsWhole(const Window* top) { return !LetsParentThrough(top); }
 
 // Composes the window's tree into its surface. The alpha byte of what windows painted straight
 // into the surface is set only when the surface's alpha is read (keepAlpha): the presentation of

@@ -40,6 +40,7 @@ public:
   void Diff(const Rgn& o);
   void Offset(int dx, int dy);
   int GetComplexity() const;
+  std::vector<RECT> GetRects() const;  // band by band, left to right
 
 private:
   void Combine(const Rgn& o, int mode);
@@ -91,6 +92,7 @@ struct Window {
   HBITMAP FramePixels = nullptr;  // the whole window, when it has a non-client area
   RECT FrameHole{};               // the client area as FramePixels were made for it
   HRGN Shape = nullptr;           // SetWindowRgn, window coordinates
+  bool FrameShaped = false;       // Shape is the themed frame's own, not the program's
   HBITMAP ShapeMask = nullptr;    // the shape rendered: white inside
 
   // Layered windows.
@@ -273,6 +275,10 @@ RECT MenuBarRect(Window* w, int windowWidth);
 // Forms' captions and frames (Caption.cpp).
 int CaptionHitTest(Window* w, POINT p);  // window coordinates; HTNOWHERE off the caption
 void DrawFormFrame(Window* w, HDC dc);   // the frame and caption of a form (FormFramed)
+// A themed form's shape follows its size, frame and theme (NonClient.cpp).
+void ShapeThemedFrame(Window* w);
+// The window's shape becomes rgn (taken over; nullptr: none), and what it covers is due.
+void SetShape(Window* w, HRGN rgn);
 // A caption button (HTCLOSE, HTMINBUTTON, HTMAXBUTTON) held down: it shows pressed while the
 // mouse is over it, and its WM_SYSCOMMAND goes out when the button is released over it.
 void TrackCaptionButton(HWND hwnd, int hit);

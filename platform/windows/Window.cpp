@@ -488,6 +488,7 @@ bool SendCreate(HWND h, CREATESTRUCT& cs) {
   if (!(w = Find(h))) return false;
   EnsurePixels(w, false);
   w->NcPending = true;
+  ShapeThemedFrame(w);
   if (SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(h);
     return false;
@@ -1011,6 +1012,7 @@ Window* CalcClient(Window* w, TPosChange& c) {
   TakeClient(w, p.rgrc[0]);
   EnsurePixels(w, true);
   w->NcPending = true;
+  ShapeThemedFrame(w);
   InvalidateResized(w, c.OldClient);
   return w;
 }
@@ -1351,15 +1353,25 @@ HANDLE RemoveProp(HWND hwnd, const String& name) {
 }
 
 // ==== Shapes and layered windows ======================================================================
-int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
-  Window* w = Find(hwnd);
-  if (!w) return 0;
+namespace wm {
+void SetShape(Window* w, HRGN rgn) {
   Rgn covered = CoveredByChild(w);
   if (w->Shape && w->Shape != rgn) DeleteObject(w->Shape);
   w->Shape = rgn;
   UncoverParent(w, std::move(covered));
   if (w->ShapeMask) { DeleteObject(w->ShapeMask); w->ShapeMask = nullptr; }
   MarkDirtyAll(w);
+}
+}  // namespace wm
+
+// A region the program sets replaces the themed frame's; taking it away gives the frame its own
+// again.
+int SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
+  Window* w = Find(hwnd);
+  if (!w) return 0;
+  SetShape(w, rgn);
+  w->FrameShaped = false;
+  if (!rgn) ShapeThemedFrame(w);
   return 1;
 }
 

@@ -38,8 +38,9 @@ public:
   // keyboard focus, so that keys reach it without the person clicking it first.
   virtual void ActivateNativeWindow(HWND hwnd) {}
   // The window's composed surface (GetWindowSurface) changed inside the rectangles (window
-  // coordinates). Opaque: the window shows every pixel whole (neither layered nor shaped) and the
-  // surface's alpha byte is not kept; the surface is shown as if every alpha were 255.
+  // coordinates). Opaque: the window shows every pixel whole (it is not layered) and the
+  // surface's alpha byte is not kept; the surface is shown as if every alpha were 255. Either
+  // way, what the window's region (GetWindowRgn) leaves out is the desktop's to leave out.
   virtual void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) {}
   virtual void SetCursorShape(HCURSOR Value) {}
   // The left button went down on the window's caption (HTCAPTION) or sizing border (HTLEFT ...

@@ -5,6 +5,7 @@
 
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/windows/UxTheme.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -582,6 +583,61 @@ TEST_F(PaintTest, LayeredAndShapedWindowsSetTheSurfaceAlpha) {
   EXPECT_EQ(Alpha(plain, 39, 39), 255u);
   EXPECT_EQ(Alpha(faded, 39, 0), 64u);
   EXPECT_EQ(SurfacePixel(faded, 39, 0), kBlue);
+}
+
+// A themed form's rounded caption leaves the window's top corners out of its shape: the corners
+// show what lies behind (no alpha), never the black of pixels nothing painted, and the mouse goes
+// through them. A region the program sets replaces the frame's until taken away; the classic look
+// has no rounded corners. The shape cuts only the frame, so a child in the client area still
+// paints straight into the surface: its drawing is there before anything is composed again.
+TEST_F(PaintTest, AThemedFormsShapeLeavesOutOnlyItsCaptionsRoundedCorners) {
+  HWND form = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 300, 250});
+  HWND child = Child(form, {20, 20, 80, 80});
+  PaintsIn(child, RGB(0, 0, 255));
+  Pump();
+  const struct {
+    int X, Y;
+    bool Shown;
+  } corners[] = {{0, 0, false}, {2, 0, false}, {0, 1, false}, {0, 2, false}, {3, 0, true},
+                 {1, 1, true},  {0, 3, true},  {199, 0, false}, {197, 0, false}, {199, 2, false},
+                 {196, 0, true}, {198, 1, true}, {0, 149, true}, {199, 149, true}};
+  auto expectCorners = [&](bool rounded, const char* what) {
+    for (const auto& c : corners)
+      EXPECT_EQ(Alpha(form, c.X, c.Y), c.Shown || !rounded ? 255u : 0u) << what << " at " << c.X << "," << c.Y;
+  };
+  expectCorners(true, "themed");
+  EXPECT_EQ(WindowFromPoint({100, 100}), nullptr) << "through the corner";
+  EXPECT_EQ(WindowFromPoint({103, 100}), form);
+
+  HBITMAP surface = GetWindowSurface(form);
+  POINT at{10, 10};
+  ClientToScreen(child, &at);
+  HDC dc = GetDC(child);
+  RECT spot{5, 5, 15, 15};
+  FillRect(dc, &spot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(child, dc);
+  EXPECT_EQ(BitmapPixel(surface, at.X - 100, at.Y - 100), 0xFFFFFFu) << "drawn straight into the surface";
+
+  SetWindowRgn(form, CreateRectRgn(0, 0, 100, 150), TRUE);
+  Pump();
+  EXPECT_EQ(Alpha(form, 0, 0), 255u) << "the program's region";
+  EXPECT_EQ(Alpha(form, 150, 50), 0u) << "the program's region";
+  SetWindowPos(form, nullptr, 0, 0, 220, 150, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  EXPECT_EQ(Alpha(form, 0, 0), 255u) << "the program's region stays as the form grows";
+  SetWindowRgn(form, nullptr, TRUE);
+  SetWindowPos(form, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  expectCorners(true, "the program's region taken away");
+  EnableTheming(FALSE);
+  Pump();
+  expectCorners(false, "classic");
+  HRGN none = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(form, none), ERROR);
+  DeleteObject(none);
+  EnableTheming(TRUE);
+  Pump();
+  expectCorners(true, "themed again");
 }
 
 // The window's alpha reaches every pixel the composition puts: its frame, its client, its

@@ -26,6 +26,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -168,6 +169,10 @@ public:
   // Copies the region (all of it when the store changes size) from the surface and flushes it.
   // Opaque: the surface's alpha byte is not kept and every pixel shows whole.
   void Paint(HBITMAP surface, QRegion region, bool opaque);
+  // The desktop shows only what the window's region holds (a themed form's caption leaves its
+  // top corners out): the pixels outside, which the composition leaves transparent, would read
+  // black on a desktop that does not blend windows.
+  void FollowShape();
   void UpdateTitle();
   // Minimized, maximized or normal as the window manager has it (SW_SHOWMINIMIZED, ...).
   void ShowState(int showCmd);
@@ -458,6 +463,22 @@ void TQtWindow::Paint(HBITMAP surface, QRegion region, bool opaque) {
   if (isExposed()) store_.flush(area);
 }
 
+void TQtWindow::FollowShape() {
+  QRegion shape;
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  if (GetWindowRgn(hwnd_, rgn) != ERROR) {
+    std::vector<char> bytes(GetRegionData(rgn, 0, nullptr));
+    GetRegionData(rgn, DWORD(bytes.size()), reinterpret_cast<RGNDATA*>(bytes.data()));
+    for (size_t at = sizeof(RGNDATAHEADER); at + sizeof(RECT) <= bytes.size(); at += sizeof(RECT)) {
+      RECT r;
+      std::memcpy(&r, bytes.data() + at, sizeof(RECT));
+      shape += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    }
+  }
+  DeleteObject(rgn);
+  if (shape != mask()) setMask(shape);
+}
+
 void TQtWindow::FollowCaret() {
   QRect caret = CaretRect();
   if (caret == caret_) return;
@@ -744,6 +765,7 @@ void TQtBackend::Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& di
   if (!w) return;
   QRegion region;
   for (const RECT& r : dirty) region += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  w->FollowShape();
   w->Paint(surface, region, opaque);
   w->FollowCaret();
 }

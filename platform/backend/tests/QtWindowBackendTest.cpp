@@ -143,7 +143,7 @@ int NotOpaque(const QImage& grab) {
   return n;
 }
 
-// A window neither layered nor shaped is presented opaque, its children's pixels too (they paint
+// A window that is not layered is presented opaque, its children's pixels too (they paint
 // straight into its surface, whose alpha the presentation does not read); a layered window is
 // presented with its colour key's holes and its alpha.
 TEST_F(QtBackendTest, OpaqueWindowsShowOpaqueAndLayeredOnesThroughTheirAlpha) {
