@@ -69,6 +69,11 @@ void ShapeThemedFrame(Window* w) {
   if (w->Shape && !w->FrameShaped) return;
   HRGN region = ThemedFrameRegion(w);
   if (!region && !w->Shape) return;
+  // Sized again to the same size, the form keeps its shape and nothing it covers is due again.
+  if (region && w->Shape && EqualRgn(region, w->Shape)) {
+    DeleteObject(region);
+    return;
+  }
   SetShape(w, region);
   w->FrameShaped = region != nullptr;
 }

@@ -402,21 +402,79 @@ void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
   looks->Paint(look, dc, rect);
 }
 
+namespace {
+// The runs of a mask row, as [begin, end) pairs.
+std::vector<std::pair<int, int>> RowSpans(const uint8_t* row, int w) {
+  std::vector<std::pair<int, int>> spans;
+  for (int x = 0; x < w;) {
+    if (!row[x]) { ++x; continue; }
+    int end = x;
+    while (end < w && row[end]) ++end;
+    spans.emplace_back(x, end);
+    x = end;
+  }
+  return spans;
+}
+
+// The shape at a size as a region at the origin. Rows alike (all of a shape but its rounded ends)
+// go in as one band of rectangles, so that a caption's region costs a few combinations, not one
+// for each span of each row.
+HRGN MakeShapeRegion(TShape shape, int radius, int w, int h) {
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  const std::vector<uint8_t> mask = ShapeMask(shape, radius, w, h);
+  for (int y = 0; y < h;) {
+    const std::vector<std::pair<int, int>> spans = RowSpans(&mask[size_t(y) * w], w);
+    int bottom = y + 1;
+    while (bottom < h && RowSpans(&mask[size_t(bottom) * w], w) == spans) ++bottom;
+    for (auto [left, right] : spans) {
+      HRGN band = CreateRectRgn(left, y, right, bottom);
+      CombineRgn(region, region, band, RGN_OR);
+      DeleteObject(band);
+    }
+    y = bottom;
+  }
+  return region;
+}
+
+// The shapes' regions made so far, the last few kept: a form asks for its caption's each time it
+// is made or sized, mostly at a size it had before.
+class TShapeRegions {
+public:
+  HRGN CopyOf(TShape shape, int radius, int w, int h) {
+    std::lock_guard<std::mutex> held(lock_);
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(copy, RegionOf(shape, radius, w, h), nullptr, RGN_COPY);
+    return copy;
+  }
+
+private:
+  static constexpr size_t kKept = 16;
+  struct TEntry {
+    TShape Shape;
+    int Radius, Width, Height;
+    HRGN Region;
+  };
+  HRGN RegionOf(TShape shape, int radius, int w, int h) {
+    for (const TEntry& e : entries_)
+      if (e.Shape == shape && e.Radius == radius && e.Width == w && e.Height == h) return e.Region;
+    if (entries_.size() >= kKept) {
+      DeleteObject(entries_.front().Region);
+      entries_.pop_front();
+    }
+    entries_.push_back({shape, radius, w, h, MakeShapeRegion(shape, radius, w, h)});
+    return entries_.back().Region;
+  }
+  std::mutex lock_;
+  std::deque<TEntry> entries_;
+};
+}  // namespace
+
 HRGN LookRegion(const TPartLook& look, const RECT& rect) {
   const int w = std::max(0, rect.GetWidth()), h = std::max(0, rect.GetHeight());
   if (look.Behind != CLR_NONE) return CreateRectRgnIndirect(&rect);
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  const std::vector<uint8_t> mask = ShapeMask(look.Shape, look.Radius, w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w;) {
-      if (!mask[size_t(y) * w + x]) { ++x; continue; }
-      int end = x;
-      while (end < w && mask[size_t(y) * w + end]) ++end;
-      HRGN span = CreateRectRgn(rect.Left + x, rect.Top + y, rect.Left + end, rect.Top + y + 1);
-      CombineRgn(region, region, span, RGN_OR);
-      DeleteObject(span);
-      x = end;
-    }
+  static auto* regions = new TShapeRegions;  // never freed, as the composed looks
+  HRGN region = regions->CopyOf(look.Shape, look.Radius, w, h);
+  OffsetRgn(region, rect.Left, rect.Top);
   return region;
 }
 

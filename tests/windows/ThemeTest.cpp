@@ -258,6 +258,34 @@ TEST_F(ThemeTest, TransparencyAndRegionsFollowTheShapes) {
   DeleteObject(rgn);
 }
 
+// A caption's region asked again, at another place, after regions of many other sizes, is the
+// painted caption's shape there: what the form's frame cuts its corners by follows every size.
+TEST_F(ThemeTest, ARegionAskedAgainIsTheShapePaintedThere) {
+  Theme window(u"Window");
+  auto regionAt = [&](const RECT& r) {
+    HRGN rgn = nullptr;
+    EXPECT_EQ(GetThemeBackgroundRegion(*window, nullptr, WP_CAPTION, CS_ACTIVE, &r, &rgn), S_OK);
+    return rgn;
+  };
+  auto expectPainted = [&](HRGN rgn, const RECT& r, int w, int h) {
+    Canvas canvas(w, h);
+    ASSERT_EQ(DrawThemeBackground(*window, canvas.GetHandle(), WP_CAPTION, CS_ACTIVE, &r, nullptr), S_OK);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(bool(PtInRegion(rgn, x, y)), canvas.GetPixelColor(x, y) != kMagenta) << x << "," << y;
+  };
+  const RECT first{0, 0, 120, 26}, there{7, 5, 127, 31};
+  HRGN before = regionAt(first);
+  expectPainted(before, first, 130, 34);
+  for (int w = 60; w < 100; ++w) DeleteObject(regionAt(RECT{0, 0, w, 26}));
+  HRGN again = regionAt(there);
+  expectPainted(again, there, 130, 34);
+  OffsetRgn(before, 7, 5);
+  EXPECT_TRUE(EqualRgn(before, again));
+  DeleteObject(before);
+  DeleteObject(again);
+}
+
 // ---- Colours ----------------------------------------------------------------------------------
 
 TEST_F(ThemeTest, ColoursTheControlsReadAreAnswered) {
