@@ -3,9 +3,9 @@
 #include "platform/windows/ScrollBarDrawInternal.h"
 
 #include <algorithm>
-#include <deque>
 #include <memory>
-#include <mutex>
+
+#include "platform/windows/KeptPictures.h"
 
 namespace sbar {
 
@@ -128,56 +128,21 @@ TBarKey KeyOf(const TState& s, const TGeometry& g) {
 // small fills cost several times one copy of their pixels.
 class TBarPicture {
 public:
-  TBarPicture(const TState& s, const TGeometry& g)
-      : Key(KeyOf(s, g)), dc_(CreateCompatibleDC(nullptr)),
-        bitmap_(CreateBitmap(Key.Width, Key.Height, 1, 32, nullptr)), old_(SelectObject(dc_, bitmap_)) {
+  TBarPicture(const TState& s, const TGeometry& g) : picture_(g.Bar.Right - g.Bar.Left, g.Bar.Bottom - g.Bar.Top) {
     TState plain = s;
     plain.Pressed = kNone;
     TGeometry at = g;
     OffsetRect(at.Bar, -g.Bar.Left, -g.Bar.Top);
     at.Thumb = false;
-    DrawArrowsAndTrack(dc_, plain, at);
+    DrawArrowsAndTrack(picture_.GetHandle(), plain, at);
   }
-  ~TBarPicture() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  TBarPicture(const TBarPicture&) = delete;
-  TBarPicture& operator=(const TBarPicture&) = delete;
 
   void PaintOn(HDC dc, const RECT& bar) const {
-    BitBlt(dc, bar.Left, bar.Top, Key.Width, Key.Height, dc_, 0, 0, SRCCOPY);
-  }
-
-  const TBarKey Key;
-
-private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-};
-
-class TBarPictures {
-public:
-  // Paints the bar's arrows and track from the kept picture, under the lock: one drawing at a
-  // time reads a kept picture's device context.
-  void Paint(HDC dc, const TState& s, const TGeometry& g) {
-    const TBarKey key = KeyOf(s, g);
-    std::lock_guard<std::mutex> held(lock_);
-    auto it = std::find_if(kept_.begin(), kept_.end(), [&](const auto& p) { return p->Key == key; });
-    if (it == kept_.end()) {
-      if (kept_.size() >= kKept) kept_.pop_front();
-      kept_.push_back(std::make_unique<TBarPicture>(s, g));
-      it = std::prev(kept_.end());
-    }
-    (*it)->PaintOn(dc, g.Bar);
+    BitBlt(dc, bar.Left, bar.Top, bar.Right - bar.Left, bar.Bottom - bar.Top, picture_.GetHandle(), 0, 0, SRCCOPY);
   }
 
 private:
-  static constexpr size_t kKept = 16;
-  std::mutex lock_;
-  std::deque<std::unique_ptr<TBarPicture>> kept_;
+  wm::TPictureDC picture_;
 };
 
 // Held parts change the look, and only while the mouse holds them: those bars are drawn afresh.
@@ -191,9 +156,12 @@ bool FromPicture(HDC dc, const TState& s) {
 }  // namespace
 
 void Draw(HDC dc, const TState& s, const TGeometry& g) {
-  static auto* pictures = new TBarPictures;  // never freed: drawing may go on while statics go
-  if (FromPicture(dc, s)) pictures->Paint(dc, s, g);
-  else DrawArrowsAndTrack(dc, s, g);
+  static auto* pictures = new wm::TKeptFew<TBarKey, TBarPicture, 16>;  // never freed: drawing may go on while statics go
+  if (FromPicture(dc, s))
+    pictures->With(KeyOf(s, g), [&] { return std::make_unique<TBarPicture>(s, g); },
+                   [&](const TBarPicture& picture) { picture.PaintOn(dc, g.Bar); });
+  else
+    DrawArrowsAndTrack(dc, s, g);
   if (!g.Thumb) return;
   RECT thumb = g.GetPiece(g.ThumbPos, g.ThumbPos + g.ThumbLen);
   FillRect(dc, &thumb, GetSysColorBrush(COLOR_BTNFACE));

@@ -2,12 +2,11 @@
 // blended onto the target.
 
 #include <algorithm>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/windows/KeptPictures.h"
 #include "platform/windows/ThemeEngine.h"
 
 namespace theme {
@@ -334,72 +333,44 @@ std::vector<TLookPiece> LookPieces(const TPixelBuffer& b) {
 // of the pixels for every drawing costs more than the copy. The last few are kept.
 class TComposedLook {
 public:
-  TComposedLook(const TPartLook& look, int w, int h)
-      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(w, h, 1, 32, nullptr)), old_(SelectObject(dc_, bitmap_)) {
-    if (look.FillTop != CLR_NONE) FillGradient(dc_, w, h, look.FillTop, look.FillBottom);
-    TPixelBuffer buffer = GetBitmapPixels(bitmap_);
+  TComposedLook(const TPartLook& look, int w, int h) : picture_(w, h) {
+    if (look.FillTop != CLR_NONE) FillGradient(picture_.GetHandle(), w, h, look.FillTop, look.FillBottom);
+    TPixelBuffer buffer = GetBitmapPixels(picture_.GetBitmap());
     TPixels pixels(buffer.Bits, w, h, buffer.Stride);
     Compose(pixels, look);
     pieces_ = LookPieces(buffer);
   }
-  ~TComposedLook() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  TComposedLook(const TComposedLook&) = delete;
-  TComposedLook& operator=(const TComposedLook&) = delete;
 
   void PaintOn(HDC dc, const RECT& rect) const {
     for (const TLookPiece& p : pieces_) {
       const RECT& a = p.Area;
       const int x = rect.Left + a.Left, y = rect.Top + a.Top, w = a.Right - a.Left, h = a.Bottom - a.Top;
-      if (p.Blend) AlphaBlend(dc, x, y, w, h, dc_, a.Left, a.Top, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
-      else BitBlt(dc, x, y, w, h, dc_, a.Left, a.Top, SRCCOPY);
+      HDC from = picture_.GetHandle();
+      if (p.Blend) AlphaBlend(dc, x, y, w, h, from, a.Left, a.Top, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+      else BitBlt(dc, x, y, w, h, from, a.Left, a.Top, SRCCOPY);
     }
   }
 
 private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+  wm::TPictureDC picture_;
   std::vector<TLookPiece> pieces_;
 };
 
-class TComposedLooks {
-public:
-  // Paints the look composed at the rectangle's size, under the lock: one drawing at a time
-  // reads a kept look's device context.
-  void Paint(const TPartLook& look, HDC dc, const RECT& rect) {
-    const int w = rect.GetWidth(), h = rect.GetHeight();
-    std::lock_guard<std::mutex> held(lock_);
-    LookOf(look, w, h).PaintOn(dc, rect);
-  }
-
-private:
-  static constexpr size_t kKept = 64;
-  struct TEntry {
-    TPartLook Look;
-    int Width, Height;
-    std::unique_ptr<TComposedLook> Composed;
-  };
-  const TComposedLook& LookOf(const TPartLook& look, int w, int h) {
-    for (const TEntry& e : entries_)
-      if (e.Width == w && e.Height == h && e.Look == look) return *e.Composed;
-    if (entries_.size() >= kKept) entries_.pop_front();
-    entries_.push_back({look, w, h, std::make_unique<TComposedLook>(look, w, h)});
-    return *entries_.back().Composed;
-  }
-  std::mutex lock_;
-  std::deque<TEntry> entries_;
+// What a composed look is made for.
+struct TLookAtSize {
+  TPartLook Look;
+  int Width, Height;
+  bool operator==(const TLookAtSize&) const = default;
 };
 
 }  // namespace
 
 void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
   if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0) return;
-  static auto* looks = new TComposedLooks;  // never freed: drawing may go on while statics go
-  looks->Paint(look, dc, rect);
+  static auto* looks = new wm::TKeptFew<TLookAtSize, TComposedLook, 64>;  // never freed: drawing may go on while statics go
+  const TLookAtSize key{look, rect.GetWidth(), rect.GetHeight()};
+  looks->With(key, [&] { return std::make_unique<TComposedLook>(look, key.Width, key.Height); },
+              [&](const TComposedLook& composed) { composed.PaintOn(dc, rect); });
 }
 
 namespace {
@@ -436,46 +407,35 @@ HRGN MakeShapeRegion(TShape shape, int radius, int w, int h) {
   return region;
 }
 
-// The shapes' regions made so far, the last few kept: a form asks for its caption's each time it
-// is made or sized, mostly at a size it had before.
-class TShapeRegions {
-public:
-  HRGN CopyOf(TShape shape, int radius, int w, int h) {
-    std::lock_guard<std::mutex> held(lock_);
-    HRGN copy = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(copy, RegionOf(shape, radius, w, h), nullptr, RGN_COPY);
-    return copy;
-  }
+// A shape's region at a size, owned.
+struct TShapeRegion {
+  explicit TShapeRegion(HRGN Made) : Region(Made) {}
+  ~TShapeRegion() { DeleteObject(Region); }
+  TShapeRegion(const TShapeRegion&) = delete;
+  TShapeRegion& operator=(const TShapeRegion&) = delete;
+  HRGN Region;
+};
 
-private:
-  static constexpr size_t kKept = 16;
-  struct TEntry {
-    TShape Shape;
-    int Radius, Width, Height;
-    HRGN Region;
-  };
-  HRGN RegionOf(TShape shape, int radius, int w, int h) {
-    for (const TEntry& e : entries_)
-      if (e.Shape == shape && e.Radius == radius && e.Width == w && e.Height == h) return e.Region;
-    if (entries_.size() >= kKept) {
-      DeleteObject(entries_.front().Region);
-      entries_.pop_front();
-    }
-    entries_.push_back({shape, radius, w, h, MakeShapeRegion(shape, radius, w, h)});
-    return entries_.back().Region;
-  }
-  std::mutex lock_;
-  std::deque<TEntry> entries_;
+// What a shape's region is made for.
+struct TShapeAtSize {
+  TShape Shape;
+  int Radius, Width, Height;
+  bool operator==(const TShapeAtSize&) const = default;
 };
 }  // namespace
 
 HRGN LookRegion(const TPartLook& look, const RECT& rect) {
   const int w = std::max(0, rect.GetWidth()), h = std::max(0, rect.GetHeight());
   if (look.Behind != CLR_NONE) return CreateRectRgnIndirect(&rect);
-  static auto* regions = new TShapeRegions;  // never freed, as the composed looks
-  HRGN region = regions->CopyOf(look.Shape, look.Radius, w, h);
-  OffsetRgn(region, rect.Left, rect.Top);
-  return region;
+  // A form asks for its caption's region each time it is made or sized, mostly at a size it had
+  // before. Never freed, as the composed looks.
+  static auto* regions = new wm::TKeptFew<TShapeAtSize, TShapeRegion, 16>;
+  const TShapeAtSize key{look.Shape, look.Radius, w, h};
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  regions->With(key, [&] { return std::make_unique<TShapeRegion>(MakeShapeRegion(key.Shape, key.Radius, w, h)); },
+                [&](const TShapeRegion& made) { CombineRgn(copy, made.Region, nullptr, RGN_COPY); });
+  OffsetRgn(copy, rect.Left, rect.Top);
+  return copy;
 }
 
 bool IsLookPartiallyTransparent(const TPartLook& look) {
