@@ -12,4 +12,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 cmake --build build-bench -j "$(nproc)" --target "${targets[@]}"
 export QT_QPA_PLATFORM=offscreen
-for t in "${targets[@]}"; do "build-bench/bench/$t" "$@"; done
+# Repetitions of the benchmarks of a program run in a random interleaved order, so that both sides
+# of a pair meet the same slow and fast phases of a shared machine; options given after "--" come
+# later and win.
+for t in "${targets[@]}"; do "build-bench/bench/$t" --benchmark_enable_random_interleaving=true "$@"; done
