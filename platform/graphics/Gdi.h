@@ -472,22 +472,9 @@ int GetRgnBox(HRGN rgn, RECT* box);
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
 BOOL PtInRegion(HRGN rgn, int x, int y);
 BOOL RectInRegion(HRGN rgn, const RECT* rect);
-// The region as rectangles, band by band from the top and left to right in a band, after the
-// header (RDH_RECTANGLES). With data null, or count too small for them, the size they need; 0
-// when rgn is no region.
-struct RGNDATAHEADER {
-  DWORD dwSize;
-  DWORD iType;
-  DWORD nCount;
-  DWORD nRgnSize;
-  RECT rcBound;
-};
-struct RGNDATA {
-  RGNDATAHEADER rdh;
-  char Buffer[1];
-};
-constexpr DWORD RDH_RECTANGLES = 1;
-DWORD GetRegionData(HRGN rgn, DWORD count, RGNDATA* data);
+// The region as rectangles, band by band from the top and left to right in a band; none when
+// it is empty or rgn is no region.
+std::vector<RECT> GetRegionRects(HRGN rgn);
 BOOL FillRgn(HDC dc, HRGN rgn, HBRUSH brush);
 BOOL FrameRgn(HDC dc, HRGN rgn, HBRUSH brush, int width, int height);
 BOOL PaintRgn(HDC dc, HRGN rgn);

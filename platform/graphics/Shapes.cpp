@@ -1,7 +1,6 @@
 // Lines, filled shapes, regions and clipping.
 
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 #include "platform/graphics/GdiInternal.h"
@@ -445,16 +444,9 @@ BOOL RectInRegion(HRGN rgn, const RECT* rect) {
   return r && rect && r->Data.Intersects(*rect);
 }
 
-DWORD GetRegionData(HRGN rgn, DWORD count, RGNDATA* data) {
+std::vector<RECT> GetRegionRects(HRGN rgn) {
   RegionObj* r = AsRegion(rgn);
-  if (!r) return 0;
-  const std::vector<TRect> rects = r->Data.GetRects();
-  const DWORD rectBytes = DWORD(rects.size() * sizeof(RECT));
-  const DWORD size = DWORD(sizeof(RGNDATAHEADER)) + rectBytes;
-  if (!data || count < size) return size;
-  data->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, DWORD(rects.size()), rectBytes, r->Data.GetBox()};
-  if (!rects.empty()) std::memcpy(reinterpret_cast<char*>(data) + sizeof(RGNDATAHEADER), rects.data(), rectBytes);
-  return size;
+  return r ? r->Data.GetRects() : std::vector<RECT>{};
 }
 
 namespace {

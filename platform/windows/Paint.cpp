@@ -50,15 +50,7 @@ RECT Rgn::GetBox() const {
   if (h_) GetRgnBox(h_, &r);
   return r;
 }
-std::vector<RECT> Rgn::GetRects() const {
-  const DWORD size = h_ ? GetRegionData(h_, 0, nullptr) : 0;
-  if (size <= sizeof(RGNDATAHEADER)) return {};
-  std::vector<char> bytes(size);
-  GetRegionData(h_, size, reinterpret_cast<RGNDATA*>(bytes.data()));
-  std::vector<RECT> rects((size - sizeof(RGNDATAHEADER)) / sizeof(RECT));
-  std::memcpy(rects.data(), bytes.data() + sizeof(RGNDATAHEADER), rects.size() * sizeof(RECT));
-  return rects;
-}
+std::vector<RECT> Rgn::GetRects() const { return GetRegionRects(h_); }
 int Rgn::GetComplexity() const {
   if (!h_) return NULLREGION;
   RECT r;

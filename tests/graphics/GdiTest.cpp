@@ -1,6 +1,5 @@
 // Pixel tests of device contexts, raster operations, regions, clipping and edges.
 
-#include <cstring>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -646,23 +645,12 @@ TEST(Regions, PolygonRowsJoinIntoTheBandsOfTheSameArea) {
   }
 }
 
-TEST(Regions, DataHoldsTheRectanglesBandByBandAfterItsSize) {
-  HRGN u = RectsRegion({{0, 0, 3, 4}, {6, 0, 9, 4}, {0, 4, 9, 7}});
-  const DWORD size = GetRegionData(u, 0, nullptr);
-  ASSERT_EQ(size, sizeof(RGNDATAHEADER) + 3 * sizeof(RECT));
-  EXPECT_EQ(GetRegionData(u, size - 1, nullptr), size) << "too small: only the size";
-  std::vector<char> bytes(size);
-  RGNDATA* data = reinterpret_cast<RGNDATA*>(bytes.data());
-  ASSERT_EQ(GetRegionData(u, size, data), size);
-  EXPECT_EQ(data->rdh.iType, RDH_RECTANGLES);
-  EXPECT_EQ(data->rdh.nCount, 3u);
-  EXPECT_EQ(data->rdh.rcBound, (RECT{0, 0, 9, 7}));
-  std::vector<RECT> rects(3);
-  std::memcpy(rects.data(), bytes.data() + sizeof(RGNDATAHEADER), 3 * sizeof(RECT));
-  EXPECT_EQ(rects, (std::vector<RECT>{{0, 0, 3, 4}, {6, 0, 9, 4}, {0, 4, 9, 7}}));
+TEST(Regions, RectanglesComeBandByBandLeftToRight) {
+  HRGN u = RectsRegion({{6, 0, 9, 4}, {0, 4, 9, 7}, {0, 0, 3, 4}});
+  EXPECT_EQ(GetRegionRects(u), (std::vector<RECT>{{0, 0, 3, 4}, {6, 0, 9, 4}, {0, 4, 9, 7}}));
   HRGN empty = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetRegionData(empty, 0, nullptr), sizeof(RGNDATAHEADER));
-  EXPECT_EQ(GetRegionData(nullptr, 0, nullptr), 0u);
+  EXPECT_TRUE(GetRegionRects(empty).empty());
+  EXPECT_TRUE(GetRegionRects(nullptr).empty());
   DeleteObject(u);
   DeleteObject(empty);
 }

@@ -26,7 +26,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -466,15 +465,8 @@ void TQtWindow::Paint(HBITMAP surface, QRegion region, bool opaque) {
 void TQtWindow::FollowShape() {
   QRegion shape;
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
-  if (GetWindowRgn(hwnd_, rgn) != ERROR) {
-    std::vector<char> bytes(GetRegionData(rgn, 0, nullptr));
-    GetRegionData(rgn, DWORD(bytes.size()), reinterpret_cast<RGNDATA*>(bytes.data()));
-    for (size_t at = sizeof(RGNDATAHEADER); at + sizeof(RECT) <= bytes.size(); at += sizeof(RECT)) {
-      RECT r;
-      std::memcpy(&r, bytes.data() + at, sizeof(RECT));
-      shape += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    }
-  }
+  if (GetWindowRgn(hwnd_, rgn) != ERROR)
+    for (const RECT& r : GetRegionRects(rgn)) shape += QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   DeleteObject(rgn);
   if (shape != mask()) setMask(shape);
 }
