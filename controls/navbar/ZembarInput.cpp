@@ -140,22 +140,28 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   TPoint p(X, Y);
+  // The arrows and scroll boxes lie over captions and buttons: they are tried before them.
   if (PtInRect(closeButton_->GetBoxRect(), p)) {
     closeButton_->SetState(1);
+  } else if (Integer k = ScrollControlAt(p); k >= 0) {
+    scrollStates_[k] = 1;
+    if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
   } else if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
     hotHeader_->SetCaptionState(1);
   } else if (hotButton_ && PtInRect(hotButton_->ButtonRect, p) && hotButton_->GetEnabled()) {
     hotButton_->SetHoverState(1);
     hotButton_->SetPressed(true);
     PrepareButtonDrag(X, Y, Shift);
-  } else {
-    for (size_t k = 0; k < scrollStates_.size(); ++k) {
-      if (!PtInRect(scrollRects_[k], p) || scrollStates_[k] == 3) continue;
-      scrollStates_[k] = 1;
-      if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
-    }
   }
   Redraw();
+}
+
+// The first of the explorer arrows and the scroll boxes that lies under the point and is not
+// disabled, -1 when none does.
+Integer TZembar::ScrollControlAt(TPoint P) const {
+  for (size_t k = 0; k < scrollRects_.size(); ++k)
+    if (PtInRect(scrollRects_[k], P) && scrollStates_[k] != 3) return static_cast<Integer>(k);
+  return -1;
 }
 
 void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

@@ -176,3 +176,34 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(up.X, up.Y)), 0);
   EXPECT_EQ(one->GetFirstVisibleIndex(), 0);
 }
+
+// The explorer arrows lie over the captions and buttons that scroll under them: a press on an
+// arrow scrolls and neither clicks the button nor toggles the header beneath it.
+TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  ShowForm();
+  TRect down = bar->GetScrollRect(1);
+  ASSERT_NE(down, kfepHidden);
+  TRect under;
+  for (Integer j = 0; j < bar->GetHeader(1)->GetButtonCount() && IsRectEmpty(under); ++j)
+    IntersectRect(under, down, bar->GetHeader(1)->GetButton(j)->ButtonRect);
+  ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the down arrow";
+  ClickBar(bar, Centre(under));
+  EXPECT_TRUE(Form->Clicks.empty());
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
+
+  std::vector<Integer> changes;
+  bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer n) { changes.push_back(n); }));
+  bar->SetScrollChange(40);
+  bar->ExplorerScrollUp();  // 10 pixels down: header 0's caption lies under the up arrow
+  PumpMessages();
+  TfepHeader* first = bar->GetHeader(0);
+  TRect up = bar->GetScrollRect(0);
+  ASSERT_NE(up, kfepHidden);
+  ASSERT_TRUE(PtInRect(first->CaptionRect, Centre(up)));
+  ClickBar(bar, Centre(up));
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 0);
+  EXPECT_TRUE(first->GetOpened());
+  EXPECT_TRUE(changes.empty());
+}
