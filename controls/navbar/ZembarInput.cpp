@@ -43,7 +43,8 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TZembar::TrackMouse(TPoint p) {
   if (PtInRect(closeButton_->GetBoxRect(), p)) {
-    if (closeButton_->GetState() != 2) closeButton_->SetState(2), Redraw();
+    // A pressed box stays pressed while the mouse moves inside it, so that its release closes.
+    if (closeButton_->GetState() == 0) closeButton_->SetState(2), Redraw();
     return;
   }
   if (closeButton_->GetState() == 2) closeButton_->SetState(0), Redraw();
@@ -77,12 +78,14 @@ void TZembar::TrackMouse(TPoint p) {
     if (hotButton_) hotButton_->SetHoverState(0), hotButton_->SetPressed(false);
     if (button) button->SetHoverState(2), button->SetPressed(false);
     hotButton_ = button;
+    closeButton_->SetState(0);  // a press on the close box that moved onto a button is given up
     Redraw();
   }
   if (hot != hotHeader_) {
     if (hotHeader_) hotHeader_->SetCaptionState(0);
     if (hot) hot->SetCaptionState(2);
     hotHeader_ = hot;
+    closeButton_->SetState(0);
     Redraw();
   }
 }

@@ -207,3 +207,38 @@ TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
   EXPECT_TRUE(first->GetOpened());
   EXPECT_TRUE(changes.empty());
 }
+
+// A press on the close box is given up when the mouse moves on to a button or a caption before
+// the release; released on the box, also after moving inside it, it closes after the close timer.
+TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
+  TZembar* bar = MainWindowBar();
+  bar->GetCloseButton()->SetVisible(true);
+  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
+  Integer closes = 0;
+  bar->GetCloseButton()->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closes; }));
+  ShowForm();
+  TPoint box = Centre(bar->GetCloseButton()->GetBoxRect());
+  ASSERT_NE(bar->GetCloseButton()->GetBoxRect(), kfepHidden);
+  const struct {
+    const char* name;
+    TPoint release;
+    Integer closes;
+  } cases[] = {
+      {"on the box", box, 1},
+      {"on the box after a move inside it", {box.X + 1, box.Y + 1}, 1},
+      {"on a button", Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect), 0},
+      {"on a caption", Centre(bar->GetHeader(0)->CaptionRect), 0},
+  };
+  HWND w = bar->GetHandle();
+  for (const auto& c : cases) {
+    closes = 0;
+    MoveMouse(w, box.X, box.Y);
+    MouseDown(w, box.X, box.Y);
+    MoveMouse(w, c.release.X, c.release.Y);
+    MouseUp(w, c.release.X, c.release.Y);
+    PumpFor(300);
+    EXPECT_EQ(closes, c.closes) << c.name;
+  }
+  EXPECT_EQ(bar->GetActiveIndex(), 1);
+  EXPECT_TRUE(Form->Clicks.empty());
+}
