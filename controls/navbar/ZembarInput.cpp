@@ -212,9 +212,15 @@ void TZembar::ExplorerScrollDown() {
   Redraw();
 }
 
+// The wheel with Shift, Ctrl or Alt is not the bar's: it goes on to the form.
+static bool HasShiftKey(TShiftState Shift) {
+  return Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
+}
+
 // One notch up: the active header's buttons, or the explorer column, move back.
 bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || !Shift.IsEmpty()) return true;
+  if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (HasShiftKey(Shift)) return false;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollUp()) activeHeader_->ScrollUp(), Redraw();
   } else if (scrollRects_[0] != kfepHidden) {
@@ -224,7 +230,8 @@ bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 }
 
 bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || !Shift.IsEmpty()) return true;
+  if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (HasShiftKey(Shift)) return false;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollDown()) activeHeader_->ScrollDown(), Redraw();
   } else if (scrollRects_[1] != kfepHidden) {
