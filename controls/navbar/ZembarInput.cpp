@@ -154,8 +154,8 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   } else if (hotButton_ && PtInRect(hotButton_->ButtonRect, p) && hotButton_->GetEnabled()) {
     hotButton_->SetHoverState(1);
     hotButton_->SetPressed(true);
-    PrepareButtonDrag(X, Y, Shift);
   }
+  PrepareButtonDrag(X, Y, Shift);  // every press gives the bar the focus
   Redraw();
 }
 

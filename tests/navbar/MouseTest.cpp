@@ -189,7 +189,16 @@ TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
   for (Integer j = 0; j < bar->GetHeader(1)->GetButtonCount() && IsRectEmpty(under); ++j)
     IntersectRect(under, down, bar->GetHeader(1)->GetButton(j)->ButtonRect);
   ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the down arrow";
-  ClickBar(bar, Centre(under));
+  TPoint p = Centre(under);
+  Integer dragsAsked = 0;
+  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([&](TZembar*, TfepButton*, bool&) { ++dragsAsked; }));
+  Drag(bar->GetHandle(), p, {p.X, p.Y - 10});  // nor is the button dragged
+  EXPECT_EQ(dragsAsked, 0);
+  EXPECT_EQ(Captions(bar->GetHeader(1)), (std::vector<String>{"加工单", "选择查询", "到货查询"}));
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
+  bar->ExplorerScrollUp();
+  PumpMessages();
+  ClickBar(bar, p);
   EXPECT_TRUE(Form->Clicks.empty());
   EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
 
@@ -241,4 +250,32 @@ TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
   }
   EXPECT_EQ(bar->GetActiveIndex(), 1);
   EXPECT_TRUE(Form->Clicks.empty());
+}
+
+// Without boFocusOnMouseEnter a press anywhere on the bar gives it the focus, so that its keys
+// work after a click on a caption or on the empty body.
+TEST_F(NavbarTest, APressAnywhereGivesTheBarTheFocus) {
+  TZembar* bar = MainWindowBar();
+  bar->SetOptions(bar->GetOptions() - TfepBarOptions{boFocusOnMouseEnter});
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  auto* edit = new TEdit(Form);
+  edit->SetBounds(150, 10, 80, 24);
+  edit->SetParent(Form);
+  ShowForm();
+  const struct {
+    const char* name;
+    TPoint at;
+  } cases[] = {
+      {"a caption", Centre(bar->GetHeader(0)->CaptionRect)},
+      {"the empty body", {8, bar->GetHeader(1)->BodyRect.Bottom - 4}},
+      {"a button", Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect)},
+  };
+  for (const auto& c : cases) {
+    edit->SetFocus();
+    PumpMessages();
+    ASSERT_FALSE(bar->Focused());
+    ClickBar(bar, c.at);
+    EXPECT_TRUE(bar->Focused()) << c.name;
+    bar->SetActiveHeader(bar->GetHeader(1));
+  }
 }
