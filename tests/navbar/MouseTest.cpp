@@ -217,6 +217,26 @@ TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
   EXPECT_TRUE(changes.empty());
 }
 
+// The express view's scroll boxes are strips across the body, over its buttons: a press on one
+// scrolls the header and clicks nothing.
+TEST_F(NavbarTest, PressingAScrollBoxOverAButtonScrolls) {
+  TZembar* bar = MainWindowBar();
+  bar->SetScrollView(ssExpress);
+  ShowForm(160);
+  TfepHeader* h = bar->GetActiveHeader();
+  h->ScrollDown();
+  bar->Invalidate();
+  PumpMessages();
+  ASSERT_TRUE(h->CanScrollUp());
+  TRect under;
+  for (Integer j = 0; j < h->GetButtonCount() && IsRectEmpty(under); ++j)
+    IntersectRect(under, bar->GetScrollRect(2), h->GetButton(j)->ButtonRect);
+  ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the scroll-up box";
+  ClickBar(bar, Centre(under));
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
+  EXPECT_TRUE(Form->Clicks.empty());
+}
+
 // A press on the close box is given up when the mouse moves on to a button or a caption before
 // the release; released on the box, also after moving inside it, it closes after the close timer.
 TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
