@@ -146,10 +146,11 @@ class TqvFMTBcdValueType : public TqvValueType {
   QV_RECORD_VALUE_TYPE(TqvFMTBcdValueType, 34, varFMTBcd)
 };
 
-// A time-stamp record (16 bytes) whose variant form is the Date of its moment: it is cast to,
-// saved as and read back from a Date, and ordered field by field.
+// A time-stamp record (16 bytes), ordered field by field. A value it accepts is cast to a
+// time-stamp variant; what it gives back is the Date of its moment, saved as and read back from a
+// Date.
 class TqvSQLTimeStampValueType : public TqvValueType {
-  QV_RECORD_VALUE_TYPE(TqvSQLTimeStampValueType, 16, varDate)
+  QV_RECORD_VALUE_TYPE(TqvSQLTimeStampValueType, 16, varSQLTimeStamp)
 };
 
 class TqvVariantValueType : public TqvValueType {

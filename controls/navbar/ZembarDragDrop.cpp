@@ -279,8 +279,9 @@ bool TZembar::DoDragAllowed(TfepButton* Button) {
 void TZembar::PrepareButtonDrag(Integer X, Integer Y, TShiftState Shift) {
   Integer kind = 0;
   TfepButton* button = DropTargetAt(X, Y, kind);
-  // Only a press on the button itself arms a drag.
-  if (button && !PtInRect(button->ButtonRect, TPoint(X, Y))) button = nullptr;
+  // Only a press the button itself took arms a drag: not one beside it, on an arrow over it or on
+  // a disabled button.
+  if (button && !button->IsPressed()) button = nullptr;
   bool allowed = GetDragMode() == dmAutomatic || IsDragging();
   if (button) allowed = DoDragAllowed(button);
   if (!IsDesigning() && !Focused() && CanFocus()) SetFocus();

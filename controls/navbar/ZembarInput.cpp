@@ -43,7 +43,8 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TZembar::TrackMouse(TPoint p) {
   if (PtInRect(closeButton_->GetBoxRect(), p)) {
-    if (closeButton_->GetState() != 2) closeButton_->SetState(2), Redraw();
+    // A pressed box stays pressed while the mouse moves inside it, so that its release closes.
+    if (closeButton_->GetState() == 0) closeButton_->SetState(2), Redraw();
     return;
   }
   if (closeButton_->GetState() == 2) closeButton_->SetState(0), Redraw();
@@ -77,12 +78,14 @@ void TZembar::TrackMouse(TPoint p) {
     if (hotButton_) hotButton_->SetHoverState(0), hotButton_->SetPressed(false);
     if (button) button->SetHoverState(2), button->SetPressed(false);
     hotButton_ = button;
+    closeButton_->SetState(0);  // a press on the close box that moved onto a button is given up
     Redraw();
   }
   if (hot != hotHeader_) {
     if (hotHeader_) hotHeader_->SetCaptionState(0);
     if (hot) hot->SetCaptionState(2);
     hotHeader_ = hot;
+    closeButton_->SetState(0);
     Redraw();
   }
 }
@@ -140,22 +143,28 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   TPoint p(X, Y);
+  // The arrows and scroll boxes lie over captions and buttons: they are tried before them.
   if (PtInRect(closeButton_->GetBoxRect(), p)) {
     closeButton_->SetState(1);
+  } else if (Integer k = ScrollControlAt(p); k >= 0) {
+    scrollStates_[k] = 1;
+    if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
   } else if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
     hotHeader_->SetCaptionState(1);
   } else if (hotButton_ && PtInRect(hotButton_->ButtonRect, p) && hotButton_->GetEnabled()) {
     hotButton_->SetHoverState(1);
     hotButton_->SetPressed(true);
-    PrepareButtonDrag(X, Y, Shift);
-  } else {
-    for (size_t k = 0; k < scrollStates_.size(); ++k) {
-      if (!PtInRect(scrollRects_[k], p) || scrollStates_[k] == 3) continue;
-      scrollStates_[k] = 1;
-      if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
-    }
   }
+  PrepareButtonDrag(X, Y, Shift);  // every press gives the bar the focus
   Redraw();
+}
+
+// The first of the explorer arrows and the scroll boxes that lies under the point and is not
+// disabled, -1 when none does.
+Integer TZembar::ScrollControlAt(TPoint P) const {
+  for (size_t k = 0; k < scrollRects_.size(); ++k)
+    if (PtInRect(scrollRects_[k], P) && scrollStates_[k] != 3) return static_cast<Integer>(k);
+  return -1;
 }
 
 void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -203,9 +212,15 @@ void TZembar::ExplorerScrollDown() {
   Redraw();
 }
 
+// The wheel with Shift, Ctrl or Alt is not the bar's: it goes on to the form.
+static bool HasShiftKey(TShiftState Shift) {
+  return Shift.Contains(ssShift) || Shift.Contains(ssCtrl) || Shift.Contains(ssAlt);
+}
+
 // One notch up: the active header's buttons, or the explorer column, move back.
 bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelUp(Shift, MousePos) || !Shift.IsEmpty()) return true;
+  if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
+  if (HasShiftKey(Shift)) return false;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollUp()) activeHeader_->ScrollUp(), Redraw();
   } else if (scrollRects_[0] != kfepHidden) {
@@ -215,7 +230,8 @@ bool TZembar::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 }
 
 bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
-  if (TCustomControl::DoMouseWheelDown(Shift, MousePos) || !Shift.IsEmpty()) return true;
+  if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
+  if (HasShiftKey(Shift)) return false;
   if (IsSingleOpen()) {
     if (activeHeader_ && activeHeader_->CanScrollDown()) activeHeader_->ScrollDown(), Redraw();
   } else if (scrollRects_[1] != kfepHidden) {

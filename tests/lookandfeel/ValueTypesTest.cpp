@@ -54,7 +54,7 @@ TEST(ValueTypes, NamesSizesAndTypeCodes) {
       {TqvDateTimeValueType::Class(), "DateTime", 8, varDate},
       {TqvLargeIntValueType::Class(), "LargeInt", 8, varInt64},
       {TqvFMTBcdValueType::Class(), "FMTBcd", 34, varFMTBcd},
-      {TqvSQLTimeStampValueType::Class(), "SQLTimeStamp", 16, varDate},
+      {TqvSQLTimeStampValueType::Class(), "SQLTimeStamp", 16, varSQLTimeStamp},
       {TqvVariantValueType::Class(), "Variant", sizeof(void*), varVariant},
       {TqvObjectValueType::Class(), "Object", sizeof(void*), varInt64},
   };
@@ -201,6 +201,23 @@ TEST(ValueTypes, ATimeStampTravelsAsADate) {
   stream.Seek(0, soBeginning);
   type->LoadValue(loaded.Get(), &stream);
   EXPECT_EQ(std::memcmp(slot.Get(), loaded.Get(), 16), 0);
+}
+
+// What the type accepts becomes a time-stamp variant of the same moment; what it gives is a Date.
+TEST(ValueTypes, ATimeStampAcceptsAsATimeStamp) {
+  TqvValueTypeClass type = TqvSQLTimeStampValueType::Class();
+  const TDateTime moment = EncodeDateTime(2024, 2, 29, 13, 45, 30, 250);
+  Variant value = VarFromDateTime(moment);
+  ASSERT_TRUE(type->AcceptVariant(value));
+  EXPECT_EQ(VarType(value), varSQLTimeStamp);
+  EXPECT_EQ(VarToSQLTimeStamp(value), (TSQLTimeStamp{2024, 2, 29, 13, 45, 30, 250}));
+  TSlot slot(type);
+  type->VariantToBuffer(slot.Get(), value);
+  EXPECT_EQ(VarType(type->BufferToVariant(slot.Get())), varDate);
+  EXPECT_EQ(type->BufferToVariant(slot.Get()).AsDateTime(), moment);
+  Variant text("no date");
+  EXPECT_FALSE(type->AcceptVariant(text));
+  EXPECT_EQ(text.AsString(), "no date");
 }
 
 TEST(ValueTypes, ABadTimeStampIsRefusedAndKeepsTheSlot) {

@@ -121,3 +121,39 @@ TEST_F(NavbarTest, ContextEventNamesWhatIsUnderTheMouse) {
   EXPECT_EQ(senders[0], b);
   EXPECT_EQ(senders[1], bar->GetHeader(0));
 }
+
+// The wheel with Shift, Ctrl or Alt is not the bar's: it goes on to the form. Without them the
+// bar scrolls and the form hears nothing.
+TEST_F(NavbarTest, TheWheelWithAShiftKeyGoesOnToTheForm) {
+  TZembar* bar = MainWindowBar();
+  ShowForm(160);
+  bar->SetFocus();
+  TfepHeader* h = bar->GetActiveHeader();
+  ASSERT_TRUE(h->CanScrollDown());
+  std::vector<Integer> formHeard;
+  Form->SetOnMouseWheel(TMouseWheelEvent::FromFunction([&](TObject*, TShiftState, Integer delta, TPoint, bool& handled) {
+    formHeard.push_back(delta);
+    handled = true;
+  }));
+  MoveMouse(bar->GetHandle(), 20, 100);
+  const struct {
+    int Key;
+    int Delta;
+    Integer FirstVisible;
+    std::vector<Integer> FormHeard;
+  } cases[] = {
+      {0, -120, 1, {}},
+      {VK_CONTROL, -120, 1, {-120}},
+      {VK_SHIFT, -120, 1, {-120}},
+      {VK_MENU, -120, 1, {-120}},
+  };
+  for (const auto& c : cases) {
+    formHeard.clear();
+    if (c.Key) InjectKey(c.Key, true);
+    AppWheel(c.Delta);
+    if (c.Key) InjectKey(c.Key, false);
+    App->ProcessMessages();
+    EXPECT_EQ(h->GetFirstVisibleIndex(), c.FirstVisible) << c.Key << " " << c.Delta;
+    EXPECT_EQ(formHeard, c.FormHeard) << c.Key << " " << c.Delta;
+  }
+}

@@ -176,3 +176,126 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, MK_LBUTTON, MAKELPARAM(up.X, up.Y)), 0);
   EXPECT_EQ(one->GetFirstVisibleIndex(), 0);
 }
+
+// The explorer arrows lie over the captions and buttons that scroll under them: a press on an
+// arrow scrolls and neither clicks the button nor toggles the header beneath it.
+TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  ShowForm();
+  TRect down = bar->GetScrollRect(1);
+  ASSERT_NE(down, kfepHidden);
+  TRect under;
+  for (Integer j = 0; j < bar->GetHeader(1)->GetButtonCount() && IsRectEmpty(under); ++j)
+    IntersectRect(under, down, bar->GetHeader(1)->GetButton(j)->ButtonRect);
+  ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the down arrow";
+  TPoint p = Centre(under);
+  Integer dragsAsked = 0;
+  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([&](TZembar*, TfepButton*, bool&) { ++dragsAsked; }));
+  Drag(bar->GetHandle(), p, {p.X, p.Y - 10});  // nor is the button dragged
+  EXPECT_EQ(dragsAsked, 0);
+  EXPECT_EQ(Captions(bar->GetHeader(1)), (std::vector<String>{"加工单", "选择查询", "到货查询"}));
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
+  bar->ExplorerScrollUp();
+  PumpMessages();
+  ClickBar(bar, p);
+  EXPECT_TRUE(Form->Clicks.empty());
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
+
+  std::vector<Integer> changes;
+  bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer n) { changes.push_back(n); }));
+  bar->SetScrollChange(40);
+  bar->ExplorerScrollUp();  // 10 pixels down: header 0's caption lies under the up arrow
+  PumpMessages();
+  TfepHeader* first = bar->GetHeader(0);
+  TRect up = bar->GetScrollRect(0);
+  ASSERT_NE(up, kfepHidden);
+  ASSERT_TRUE(PtInRect(first->CaptionRect, Centre(up)));
+  ClickBar(bar, Centre(up));
+  EXPECT_EQ(bar->GetExplorerScrollOffset(), 0);
+  EXPECT_TRUE(first->GetOpened());
+  EXPECT_TRUE(changes.empty());
+}
+
+// The express view's scroll boxes are strips across the body, over its buttons: a press on one
+// scrolls the header and clicks nothing.
+TEST_F(NavbarTest, PressingAScrollBoxOverAButtonScrolls) {
+  TZembar* bar = MainWindowBar();
+  bar->SetScrollView(ssExpress);
+  ShowForm(160);
+  TfepHeader* h = bar->GetActiveHeader();
+  h->ScrollDown();
+  bar->Invalidate();
+  PumpMessages();
+  ASSERT_TRUE(h->CanScrollUp());
+  TRect under;
+  for (Integer j = 0; j < h->GetButtonCount() && IsRectEmpty(under); ++j)
+    IntersectRect(under, bar->GetScrollRect(2), h->GetButton(j)->ButtonRect);
+  ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the scroll-up box";
+  ClickBar(bar, Centre(under));
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
+  EXPECT_TRUE(Form->Clicks.empty());
+}
+
+// A press on the close box is given up when the mouse moves on to a button or a caption before
+// the release; released on the box, also after moving inside it, it closes after the close timer.
+TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
+  TZembar* bar = MainWindowBar();
+  bar->GetCloseButton()->SetVisible(true);
+  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
+  Integer closes = 0;
+  bar->GetCloseButton()->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closes; }));
+  ShowForm();
+  TPoint box = Centre(bar->GetCloseButton()->GetBoxRect());
+  ASSERT_NE(bar->GetCloseButton()->GetBoxRect(), kfepHidden);
+  const struct {
+    const char* name;
+    TPoint release;
+    Integer closes;
+  } cases[] = {
+      {"on the box", box, 1},
+      {"on the box after a move inside it", {box.X + 1, box.Y + 1}, 1},
+      {"on a button", Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect), 0},
+      {"on a caption", Centre(bar->GetHeader(0)->CaptionRect), 0},
+  };
+  HWND w = bar->GetHandle();
+  for (const auto& c : cases) {
+    closes = 0;
+    MoveMouse(w, box.X, box.Y);
+    MouseDown(w, box.X, box.Y);
+    MoveMouse(w, c.release.X, c.release.Y);
+    MouseUp(w, c.release.X, c.release.Y);
+    PumpFor(300);
+    EXPECT_EQ(closes, c.closes) << c.name;
+  }
+  EXPECT_EQ(bar->GetActiveIndex(), 1);
+  EXPECT_TRUE(Form->Clicks.empty());
+}
+
+// Without boFocusOnMouseEnter a press anywhere on the bar gives it the focus, so that its keys
+// work after a click on a caption or on the empty body.
+TEST_F(NavbarTest, APressAnywhereGivesTheBarTheFocus) {
+  TZembar* bar = MainWindowBar();
+  bar->SetOptions(bar->GetOptions() - TfepBarOptions{boFocusOnMouseEnter});
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  auto* edit = new TEdit(Form);
+  edit->SetBounds(150, 10, 80, 24);
+  edit->SetParent(Form);
+  ShowForm();
+  const struct {
+    const char* name;
+    TPoint at;
+  } cases[] = {
+      {"a caption", Centre(bar->GetHeader(0)->CaptionRect)},
+      {"the empty body", {8, bar->GetHeader(1)->BodyRect.Bottom - 4}},
+      {"a button", Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect)},
+  };
+  for (const auto& c : cases) {
+    edit->SetFocus();
+    PumpMessages();
+    ASSERT_FALSE(bar->Focused());
+    ClickBar(bar, c.at);
+    EXPECT_TRUE(bar->Focused()) << c.name;
+    bar->SetActiveHeader(bar->GetHeader(1));
+  }
+}
