@@ -371,8 +371,9 @@ void TColumnWub::StepLookupValue(TField* Field, const String& Current, bool Forw
     lookup->Prior();
     if (lookup->GetBof()) lookup->Last();
   }
+  // The key fields take the lookup record's keys; the lookup field, which cannot be written,
+  // follows them.
   UpdateDataValues(Current, lookup->GetFieldValues(Field->GetLookupKeyFields()), false);
-  Field->SetText(lookup->FieldByName(Field->GetLookupResultField())->GetText());
 }
 
 // A value the field refuses (out of its range) keeps the old one.

@@ -358,4 +358,34 @@ TEST_F(DBGridWubCellValuesTest, TheColumnsOwnedSettingsAreStoredOnlyWhenSet) {
   EXPECT_TRUE(copy->GetDropDownBox()->GetUseMultiTitle());
 }
 
+// A lookup column over the makers (C1 Acme, C2 Borg, C3 abacus) of two order lines, C1 and C2.
+class DBGridWubLookupValuesTest : public GridLookupFormTest {
+protected:
+  void StandOn(Integer Line, const char* Code) {
+    Query->SetRecNo(Line);
+    Query->Edit();
+    Query->FieldByName("code")->SetAsString(Code);
+    Query->Post();
+  }
+};
+
+TEST_F(DBGridWubLookupValuesTest, SteppingWritesTheKeyOfTheNextOrPreviousMaker) {
+  struct Case {
+    const char* from;
+    double delta;
+    const char* code;
+    const char* maker;
+  };
+  for (const Case& c : {Case{"C1", 1, "C2", "Borg"}, Case{"C2", -1, "C1", "Acme"}, Case{"C1", -1, "C3", "abacus"},
+                        Case{"C3", 1, "C1", "Acme"}, Case{"C9", 1, "C1", "Acme"}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.delta);
+    StandOn(1, c.from);
+    EXPECT_NO_THROW(Maker->StepValue(c.delta));
+    EXPECT_EQ(Query->GetState(), dsEdit);
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), c.code);
+    EXPECT_EQ(MakerField->GetAsString(), c.maker);
+    Query->Cancel();
+  }
+}
+
 }  // namespace
