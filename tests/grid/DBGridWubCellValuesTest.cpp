@@ -388,4 +388,23 @@ TEST_F(DBGridWubLookupValuesTest, SteppingWritesTheKeyOfTheNextOrPreviousMaker) 
   }
 }
 
+TEST_F(DBGridWubLookupValuesTest, ShowingLookupCellsLeavesTheMakersWhereTheyAre) {
+  TSpecRowWub* none = Maker->GetDropDownSpecRow();
+  none->SetCellsText("(none)");
+  none->SetShowIfNotInKeyList(true);
+  none->SetVisible(true);
+  StandOn(2, "C9");
+  Makers->SetRecNo(3);
+  Show();
+  Grid->Invalidate();
+  Pump();
+  Query->SetRecNo(1);
+  EXPECT_EQ(Maker->GetDisplayText(), "Acme");
+  EXPECT_EQ(Maker->GetEditorText(), "Acme");
+  Query->SetRecNo(2);
+  EXPECT_EQ(Maker->GetDisplayText(), "(none)") << "a key no maker has";
+  EXPECT_EQ(Maker->GetEditorText(), "(none)");
+  EXPECT_EQ(Makers->GetRecNo(), 3);
+}
+
 }  // namespace
