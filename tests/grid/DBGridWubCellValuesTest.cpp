@@ -407,4 +407,10 @@ TEST_F(DBGridWubLookupValuesTest, ShowingLookupCellsLeavesTheMakersWhereTheyAre)
   EXPECT_EQ(Makers->GetRecNo(), 3);
 }
 
+TEST_F(DBGridWubLookupValuesTest, ALookupColumnTakesInputWhileAKeyFieldDoes) {
+  EXPECT_TRUE(Maker->AcceptsInput());
+  Query->FieldByName("code")->SetReadOnly(true);
+  EXPECT_FALSE(Maker->AcceptsInput()) << "its only key field is read-only";
+}
+
 }  // namespace
