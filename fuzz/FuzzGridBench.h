@@ -48,6 +48,8 @@ struct TFuzzGridBench {
 
 // The lines of an order as text fields only (every value a reader can deliver converts to text, so
 // no value is refused and no question waits for an answer), behind a grid of their three columns.
+// No column must have a value (the id is the table's row number), so even an empty record can be
+// appended: a reader that appended records without end would not be stopped by a refused one.
 struct TFuzzTextLinesBench : TFuzzGridBench {
   TADOQuery* Lines = nullptr;
   TDBGridWub* Grid = nullptr;

@@ -820,6 +820,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnGetBtnParams", &T::GetOnGetBtnParams, &T::SetOnGetBtnParams);
   P.Event("OnGetCellParams", &T::GetOnGetCellParams, &T::SetOnGetCellParams);
   P.Event("OnGetFooterParams", &T::GetOnGetFooterParams, &T::SetOnGetFooterParams);
+  P.Event("OnGetRowHeight", &T::GetOnGetRowHeight, &T::SetOnGetRowHeight);
   P.Event("OnDataHintShow", &T::GetOnDataHintShow, &T::SetOnDataHintShow);
   P.Event("OnHintShowPause", &T::GetOnHintShowPause, &T::SetOnHintShowPause);
 }

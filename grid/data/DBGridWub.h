@@ -1298,6 +1298,7 @@ private:
 // Heard before the row detail panel opens or closes (Value: whether it may), and asking whether
 // the current record has a panel (Value: it has).
 using TDBGridWubRowDetailPanelEvent = TEvent<void(TCustomDBGridWub* Sender, bool& Value)>;
+using TGetDBGridWubRowHeightEvent = TEvent<void(TObject* Sender, Integer& RowHeight)>;
 
 // The expander at the left of a record's first visible cell.
 constexpr Integer kRowDetailExpanderWidth = 18;
@@ -1777,8 +1778,20 @@ public:
   // ---- data grouping ----
   TDBGridWubDataGroupsWub* GetDataGrouping() const { return dataGrouping_.get(); }
   void SetDataGrouping(TDBGridWubDataGroupsWub* Value) { dataGrouping_->Assign(Value); }
-  // The group tree built again from the table while grouping is in force.
+  // The group tree built again from the table while grouping is in force; then every row's height.
   virtual void RefreshGroups();
+  // ---- per-record row heights ----
+  // The tallest cell the visible columns need on the record the fields show (CalcCellHeight), as
+  // OnGetRowHeight leaves it.
+  virtual Integer CalcRowHeight();
+  // Data row DataRow's own height: the default while the link is inactive, a group row's height,
+  // else CalcRowHeight of its record.
+  virtual Integer GetDataRowHeight(Integer DataRow);
+  // The base height of data row DataRow: GetDataRowHeight, with the open detail panel on the
+  // current row.
+  virtual void UpdateRowHeight(Integer DataRow);
+  TGetDBGridWubRowHeightEvent GetOnGetRowHeight() const { return onGetRowHeight_; }
+  void SetOnGetRowHeight(const TGetDBGridWubRowHeightEvent& Value) { onGetRowHeight_ = Value; }
   TDBGridWubGroupRowTextEvent GetOnDataGroupGetRowText() const { return onDataGroupGetRowText_; }
   void SetOnDataGroupGetRowText(const TDBGridWubGroupRowTextEvent& Value) { onDataGroupGetRowText_ = Value; }
   TNotifyEvent GetOnActiveGroupingStructChanged() const { return onActiveGroupingStructChanged_; }
@@ -1795,6 +1808,8 @@ public:
   // The fixed rows and a row per visible node (one while the table is empty), each as high as
   // its node.
   virtual void UpdateGroupRowCount();
+  // Over an in-memory table without its tree view every data row takes UpdateRowHeight; otherwise
+  // the data rows are as high as the default, the current one with its open detail panel.
   void UpdateAllRowHeights();
   // "Wg" in the level's font + 3 (+ 1 when Flat), and the row line.
   Integer GroupRowHeight(TGroupDataTreeNodeWub* Node);
@@ -2458,7 +2473,8 @@ private:
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
   bool IsCellToCellPanel() const;
   TRect RowDetailPanelRect();
-  void UpdateDetailRowHeights();
+  // What the open detail panel adds to the current row; 0 while it is closed.
+  Integer OpenDetailPanelHeight();
   bool RowHasDetailPanel(Integer DataRow);
   TRect PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
   bool RowDetailKeyDown(Word Key, TShiftState Shift);
@@ -2771,6 +2787,7 @@ private:
   IMemTableWub* memTable_ = nullptr;
   std::unique_ptr<TDBGridWubDataGroupsWub> dataGrouping_;
   TDBGridWubGroupRowTextEvent onDataGroupGetRowText_;
+  TGetDBGridWubRowHeightEvent onGetRowHeight_;
   TNotifyEvent onActiveGroupingStructChanged_;
   TDataSet* memTableDataSet_ = nullptr;
   Integer activeRowSaved_ = -1;

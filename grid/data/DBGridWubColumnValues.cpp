@@ -29,6 +29,13 @@ bool IsMemoText(TCustomDBGridWub* Grid, TField* Field) {
   return Grid && Grid->GetDrawMemoText() && (Field->GetDataType() == ftMemo || Field->GetDataType() == ftOraClob);
 }
 
+// Whether a lookup field shows a value: asked while painting, so the looked-up value answers it
+// and the lookup dataset stays where it is.
+bool HasLookupValue(TField* Field) {
+  TDataSet* lookup = Field->GetLookupDataSet();
+  return lookup && lookup->GetActive() && !Field->IsNull();
+}
+
 // The types whose values a check box reads as 1 and 0.
 bool IsCheckboxNumberType(TFieldType Type) {
   return Type == ftSmallint || Type == ftInteger || Type == ftFloat || Type == ftCurrency || Type == ftBCD ||
@@ -116,7 +123,7 @@ String TColumnWub::GetDisplayText() {
   if (!field || KindIn(grid, field) == ckImages) return String();
   if (HasLines(keyList_)) return PickTextOfKey(field->GetText(), notInKeyListIndex_);
   if (IsMemoText(grid, field)) return field->GetAsString();
-  if (field->GetFieldKind() == fkLookup && IsSpecRowShownFor(field, IsLookupValueFound() && !field->IsNull()))
+  if (field->GetFieldKind() == fkLookup && IsSpecRowShownFor(field, HasLookupValue(field)))
     return specRow_->CellTextByIndex(0);
   return FormatFieldValue(field, displayFormat_);
 }
@@ -371,8 +378,9 @@ void TColumnWub::StepLookupValue(TField* Field, const String& Current, bool Forw
     lookup->Prior();
     if (lookup->GetBof()) lookup->Last();
   }
+  // The key fields take the lookup record's keys; the lookup field, which cannot be written,
+  // follows them.
   UpdateDataValues(Current, lookup->GetFieldValues(Field->GetLookupKeyFields()), false);
-  Field->SetText(lookup->FieldByName(Field->GetLookupResultField())->GetText());
 }
 
 // A value the field refuses (out of its range) keeps the old one.
@@ -508,11 +516,13 @@ TDataSet* TColumnWub::LookupDataSet() {
   return FieldLookupDataSet();
 }
 
+// Looked up, not located, so that every other view of the lookup dataset stays on its record.
 bool TColumnWub::IsLookupValueFound() {
   TField* field = GetField();
   if (!field || field->GetFieldKind() != fkLookup) return false;
   TDataSet* lookup = field->GetLookupDataSet();
   TDataSet* dataSet = field->GetDataSet();
   if (!lookup || !lookup->GetActive() || !dataSet) return false;
-  return lookup->Locate(field->GetLookupKeyFields(), dataSet->GetFieldValues(field->GetKeyFields()), {});
+  const String keys = field->GetLookupKeyFields();
+  return !VarIsNull(lookup->Lookup(keys, dataSet->GetFieldValues(field->GetKeyFields()), keys));
 }

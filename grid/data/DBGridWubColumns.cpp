@@ -34,6 +34,15 @@ bool IsWordWrapType(TFieldType Type) {
   return Type == ftString || Type == ftMemo || Type == ftFmtMemo || Type == ftWideString || Type == ftOraClob;
 }
 
+// A lookup field is written through its key fields, so it takes input while any of them does.
+bool IsEffectivelyReadOnly(TField* Field) {
+  if (Field->GetFieldKind() != fkLookup || Field->GetKeyFields().empty()) return Field->GetReadOnly();
+  TDataSet* dataSet = Field->GetDataSet();
+  if (!dataSet) return true;
+  const TFieldsArrWub keys = GetFieldsArrayByNames(dataSet, nullptr, Field->GetKeyFields());
+  return std::all_of(keys.begin(), keys.end(), [](TField* Key) { return Key->GetReadOnly(); });
+}
+
 }  // namespace
 
 // ==== Titles ======================================================================================
@@ -1095,7 +1104,7 @@ bool TColumnWub::AcceptsInput() {
   TCustomDBGridWub* grid = GetGrid();
   TField* field = GetField();
   return visible_ && !GetReadOnly() && grid && grid->GetDataLink()->GetActive() && field && !field->GetCalculated() &&
-         !field->GetReadOnly();
+         !IsEffectivelyReadOnly(field);
 }
 
 TColumnWub* TDBGridColumnsWub::FindNextInputColumn(TColumnWub* Column, bool Forward) const {

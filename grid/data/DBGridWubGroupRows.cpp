@@ -80,21 +80,6 @@ void TCustomDBGridWub::UpdateGroupRowCount() {
   Invalidate();
 }
 
-// Every visible node's height, set while the grid is locked; the scroll range is computed once.
-void TCustomDBGridWub::UpdateAllRowHeights() {
-  const Integer fixed = GetFixedRowCount();
-  {
-    LockUpdates();
-    auto unlock = Finally([&] { UnlockUpdates(); });
-    const auto& flat = dataGrouping_->GetGroupDataTree()->GetFlatList();
-    for (size_t i = 0; i < flat.size(); ++i) {
-      const Integer row = fixed + Integer(i), height = flat[i]->GetRowHeight();
-      if (row < GetRowCount() && GetRowHeights(row) != height) SetRowHeights(row, height);
-    }
-  }
-  UpdateScrollRange();
-}
-
 Integer TCustomDBGridWub::GroupRowHeight(TGroupDataTreeNodeWub* Node) {
   TFont* font = Node && Node->GetDataGroupLevel() ? Node->GetDataGroupLevel()->GetFont() : GetFont();
   return TextExtentIn(font, "Wg").cy + (GetFlat() ? 1 : 3) + GridLineWidthUsed();

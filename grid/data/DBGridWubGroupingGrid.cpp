@@ -117,18 +117,13 @@ Integer TDBGridWubDataGroupsWub::GetGroupRowHeight(TGroupDataTreeNodeWub* Node) 
   return GetGrid()->GroupRowHeight(Node);
 }
 
-Integer TDBGridWubDataGroupsWub::GetDataRowHeight() const { return GetGrid()->GetDefaultDataRowHeight(); }
+Integer TDBGridWubDataGroupsWub::GetDataRowHeight() const { return GetGrid()->CalcRowHeight(); }
 
 void TDBGridWubDataGroupsWub::UpdateGroupRowCount() {
   if (IsGroupingActive()) GetGrid()->UpdateGroupRowCount();
 }
 
-void TDBGridWubDataGroupsWub::UpdateRowHeight(Integer FlatIndex) {
-  TCustomDBGridWub* grid = GetGrid();
-  const Integer row = grid->GetFixedRowCount() + FlatIndex;
-  TGroupDataTreeNodeWub* node = GetGroupDataTree()->NodeAt(FlatIndex);
-  if (node && row < grid->GetRowCount()) grid->SetRowHeights(row, node->GetRowHeight());
-}
+void TDBGridWubDataGroupsWub::UpdateRowHeight(Integer FlatIndex) { GetGrid()->UpdateRowHeight(FlatIndex); }
 
 void TDBGridWubDataGroupsWub::GroupingActiveChanged() {
   TCustomDBGridWub* grid = GetGrid();

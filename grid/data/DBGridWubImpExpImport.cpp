@@ -296,6 +296,9 @@ void TDBGridWubImportAsVCLDBIF::ReadPrefix() {
     if (!name.empty()) hasNames_ = true;
   }
   ReadValue();
+  // Rows of no columns read nothing, so only the end tag can follow; anything else would be read
+  // as rows for ever.
+  if (columnCount_ == 0 && !IsEndOfData()) FormatError();
 }
 
 void TDBGridWubImportAsVCLDBIF::ReadValue() {

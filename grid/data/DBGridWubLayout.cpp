@@ -548,7 +548,7 @@ void TCustomDBGridWub::RescaleRightPart(Integer VisibleIndex, Integer NewWidth) 
 
 // A user's sizing of one data row sets the height of every data row.
 void TCustomDBGridWub::RowHeightsChanged() {
-  if (dataRowSized_ && !optionsWub_.Contains(dghAutoFitRowHeight)) {
+  if (dataRowSized_ && !optionsWub_.Contains(dghAutoFitRowHeight) && !onGetRowHeight_) {
     dataRowSized_ = false;
     for (Integer row = options_.Contains(dgTitles) ? 1 : 0; row < GetRowCount(); ++row) {
       if (GetRowHeights(row) == defaultRowHeight_) continue;

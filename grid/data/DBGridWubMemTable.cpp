@@ -85,6 +85,8 @@ void TCustomDBGridWub::UpdateMemTableRowCount() {
   } else {
     SetRowCount(std::max<Integer>(active ? memTable_->GetRecordCount() : 0, 1) + GetFixedRowCount());
     SetContraRowCount(footerRowCount_);
+    // The rows were reset to the default height: each record's own height comes back.
+    UpdateAllRowHeights();
   }
   if (HandleAllocated()) {
     // The link's window is a page, as the keys that page through it expect.
@@ -158,8 +160,10 @@ void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer O
         SetRowCount(GetRowCount() + 1);
         MoveRow(GetRowCount() - 1, Index + fixed);
       }
+      UpdateRowHeight(Index);
       break;
     case mtrChangedWub:
+      UpdateRowHeight(Index);
       InvalidateRow(Index + fixed);
       break;
     case mtrDeletedWub:
@@ -178,6 +182,50 @@ void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer O
   ClampTopRow();
   UpdateVertScrollBar();
   Invalidate();
+}
+
+// ==== Row heights ===================================================================================
+
+Integer TCustomDBGridWub::CalcRowHeight() {
+  Integer height = defaultRowHeight_;
+  const TColumnsWubList& visible = GetVisibleColumns();
+  for (Integer i = 0; i < visible.GetCount(); ++i) height = std::max(height, visible.GetItem(i)->CalcCellHeight());
+  if (onGetRowHeight_) onGetRowHeight_(this, height);
+  return height;
+}
+
+Integer TCustomDBGridWub::GetDataRowHeight(Integer DataRow) {
+  if (!dataLink_->GetActive()) return defaultRowHeight_;
+  SetActiveDataRow(DataRow);
+  auto restore = Finally([this] { RestoreActiveDataRow(); });
+  TGroupDataTreeNodeWub* node = GroupNodeOfRow(DataRow);
+  return node && node->IsGroup() ? GroupRowHeight(node) : CalcRowHeight();
+}
+
+void TCustomDBGridWub::UpdateRowHeight(Integer DataRow) {
+  const Integer row = DataRow + GetFixedRowCount();
+  if (DataRow < 0 || row >= GetRowCount()) return;
+  const Integer height = GetDataRowHeight(DataRow) + (row == GetRow() ? OpenDetailPanelHeight() : 0);
+  if (GetRowHeights(row) != height) SetRowHeights(row, height);
+}
+
+// Set while the grid is locked; the scroll range is computed once.
+void TCustomDBGridWub::UpdateAllRowHeights() {
+  const Integer fixed = GetFixedRowCount();
+  const Integer records = memTable_ && !memTable_->GetTreeViewActive() ? DataRowCount() : 0;
+  {
+    LockUpdates();
+    auto unlock = Finally([&] { UnlockUpdates(); });
+    for (Integer row = fixed; row < GetRowCount(); ++row) {
+      if (row - fixed < records) {
+        UpdateRowHeight(row - fixed);
+        continue;
+      }
+      const Integer height = defaultRowHeight_ + (row == GetRow() ? OpenDetailPanelHeight() : 0);
+      if (GetRowHeights(row) != height) SetRowHeights(row, height);
+    }
+  }
+  UpdateScrollRange();
 }
 
 // ==== The vertical bar and the wheel ================================================================
@@ -235,9 +283,12 @@ void TCustomDBGridWub::RowModeWheel(TShiftState Shift, Integer Direction) {
 // ==== Data grouping ================================================================================
 
 void TCustomDBGridWub::RefreshGroups() {
-  if (!dataGrouping_ || !dataGrouping_->IsGroupingActive() || IsLoading()) return;
-  dataGrouping_->GetGroupDataTree()->RebuildTree(memTable_);
-  FollowCurrentGroupRecord();
+  if (!dataGrouping_ || IsLoading()) return;
+  if (dataGrouping_->IsGroupingActive()) {
+    dataGrouping_->GetGroupDataTree()->RebuildTree(memTable_);
+    FollowCurrentGroupRecord();
+  }
+  UpdateAllRowHeights();
 }
 
 void TCustomDBGridWub::GroupedRowChanged(Integer Index, Integer Kind) {

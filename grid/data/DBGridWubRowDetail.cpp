@@ -166,19 +166,15 @@ void TCustomDBGridWub::UpdateRowDetailPanel() {
     rowDetailControl_->SetVisible(false);
     if (IsDesigning() && !panel->GetActive()) rowDetailControl_->SetBoundsRect(TRect());
   }
-  UpdateDetailRowHeights();
+  UpdateAllRowHeights();
 }
 
 // The current record's row holds its panel too while it is open, at its full Height even where
 // the client cuts the panel, so that scrolling can show it whole.
-void TCustomDBGridWub::UpdateDetailRowHeights() {
-  const bool open = rowDetailPanel_->GetActive() && rowDetailPanel_->IsExpanded();
+Integer TCustomDBGridWub::OpenDetailPanelHeight() {
+  if (!rowDetailPanel_->GetActive() || !rowDetailPanel_->IsExpanded()) return 0;
   const Integer wanted = rowDetailPanel_->GetHeight();
-  const Integer panelHeight = !open ? 0 : wanted != 0 ? wanted : RowDetailPanelRect().GetHeight();
-  for (Integer raw = GetFixedRowCount(); raw < GetRowCount(); ++raw) {
-    const Integer height = defaultRowHeight_ + (raw == GetRow() ? panelHeight : 0);
-    if (GetRowHeights(raw) != height) SetRowHeights(raw, height);
-  }
+  return wanted != 0 ? wanted : RowDetailPanelRect().GetHeight();
 }
 
 // ==== The expander ================================================================================

@@ -456,10 +456,14 @@ bool TDBLookupGridWub::LocateKey() {
   TDataSet* list = ListDataSet();
   if (VarIsNull(keyValue_) || !list || !list->GetActive() || !CanLocateKey()) return false;
   try {
-    return list->Locate(keyFieldName_, keyValue_, TLocateOptions{});
+    if (!list->Locate(keyFieldName_, keyValue_, TLocateOptions{})) return false;
   } catch (const Exception&) {
     return false;
   }
+  // Over an in-memory table every record has a row: the found one is scrolled to the middle.
+  if (HasMemTable() && HandleAllocated())
+    ScrollToRow(list->GetRecNo() - 1 + GetFixedRowCount() - GetVisibleRowCount() / 2, false);
+  return true;
 }
 
 bool TDBLookupGridWub::IsCurrentKeyRecord() {
@@ -470,13 +474,15 @@ bool TDBLookupGridWub::IsCurrentKeyRecord() {
 }
 
 void TDBLookupGridWub::UpdateListState() {
+  recordCount_ = recordIndex_ = 0;
+  hasDataLinkRow_ = false;
   if (listActive_) {
-    recordCount_ = GetDataLink()->GetRecordCount();
-    recordIndex_ = GetDataLink()->GetActiveRecord();
-    hasDataLinkRow_ = !(VarIsNull(keyValue_) && ListDataSet()->GetBof());
-  } else {
-    recordCount_ = recordIndex_ = 0;
-    hasDataLinkRow_ = false;
+    // An in-memory table shows all its records; otherwise the link's window is what shows.
+    TDataSet* list = ListDataSet();
+    const bool table = HasMemTable();
+    recordCount_ = table ? list->GetRecordCount() : GetDataLink()->GetRecordCount();
+    recordIndex_ = table ? list->GetRecNo() - 1 : GetDataLink()->GetActiveRecord();
+    hasDataLinkRow_ = !(VarIsNull(keyValue_) && list->GetBof());
   }
   if (!HandleAllocated()) return;
   UpdateVertScrollBar();
@@ -544,7 +550,7 @@ void TDBLookupGridWub::UpdateActiveRow() {
   EndIncSearch();
   hasDataLinkRow_ = false;
   if (!GetDataLink()->GetActive() || !HandleAllocated() || IsLoading()) return;
-  Integer row = KeyRowInWindow();
+  Integer row = KeyRow();
   if (row < 0) return;
   Integer target = row + GetFixedRowCount();
   if (target != TCustomGridWub::GetRow() && target < TCustomGridWub::GetRowCount()) {
@@ -552,6 +558,12 @@ void TDBLookupGridWub::UpdateActiveRow() {
     InternalMoveColRow(GetCol(), target, false, false, false);
   }
   hasDataLinkRow_ = true;
+}
+
+// Over an in-memory table the list's current record, which locating the key chose.
+Integer TDBLookupGridWub::KeyRow() {
+  if (!HasMemTable()) return KeyRowInWindow();
+  return VarIsNull(keyValue_) ? -1 : ListDataSet()->GetRecNo() - 1;
 }
 
 Integer TDBLookupGridWub::KeyRowInWindow() {

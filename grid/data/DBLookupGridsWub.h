@@ -267,6 +267,8 @@ private:
   void ResolveListFields();
   // The row of the buffered records holding the key value, -1 when none does.
   Integer KeyRowInWindow();
+  // The data row of the key value's record, -1 when none shows it.
+  Integer KeyRow();
   bool IsCurrentKeyRecord();
   void ApplyRowCount();
   Integer TitleHeight();

@@ -50,8 +50,9 @@ void TDBLookupGridWub::KeyDown(Word& Key, TShiftState Shift) {
 }
 
 // Makes the key value's record the list's current one; false when it is not among the records the
-// grid shows.
+// grid shows. Over an in-memory table the list stays where locating the key left it.
 bool TDBLookupGridWub::MoveToKeyRow() {
+  if (HasMemTable()) return true;
   Integer row = KeyRowInWindow();
   if (row < 0) return false;
   GetDataLink()->MoveBy(row - GetDataLink()->GetActiveRecord());
@@ -225,8 +226,15 @@ void TDBLookupGridWub::SelectAt(Integer Y) {
   TGridCoord cell = MouseToCell(first.Left, Y);
   Integer row = cell.Y - firstDataRow;
   TGridDataLinkWub* link = GetDataLink();
-  if (cell.Y < firstDataRow || row >= link->GetRecordCount()) return;
-  link->MoveBy(row - link->GetActiveRecord());
+  // An in-memory table's rows are its records; otherwise the rows are the link's window.
+  if (HasMemTable()) {
+    TDataSet* list = ListDataSet();
+    if (cell.Y < firstDataRow || row >= list->GetRecordCount()) return;
+    list->SetRecNo(row + 1);
+  } else {
+    if (cell.Y < firstDataRow || row >= link->GetRecordCount()) return;
+    link->MoveBy(row - link->GetActiveRecord());
+  }
   SelectCurrent();
 }
 
@@ -262,12 +270,15 @@ void TDBLookupGridWub::WMTimer(TMessage& Message) {
   else InheritedMessage<TDBLookupGridWub>(Message);
 }
 
-bool TDBLookupGridWub::DoMouseWheelDown(TShiftState, const TPoint&) {
+// Over an in-memory table the data grid's wheel scrolls the rows, unless Shift is held.
+bool TDBLookupGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
+  if (HasMemTable() && !Shift.Contains(ssShift)) return TCustomDBGridWub::DoMouseWheelDown(Shift, MousePos);
   Perform(WM_VSCROLL, SB_LINEDOWN, 0);
   return true;
 }
 
-bool TDBLookupGridWub::DoMouseWheelUp(TShiftState, const TPoint&) {
+bool TDBLookupGridWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
+  if (HasMemTable() && !Shift.Contains(ssShift)) return TCustomDBGridWub::DoMouseWheelUp(Shift, MousePos);
   Perform(WM_VSCROLL, SB_LINEUP, 0);
   return true;
 }

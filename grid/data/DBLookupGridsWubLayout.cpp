@@ -214,6 +214,7 @@ bool TDBLookupGridWub::IsCell3D(Integer ACol, Integer ARow, const TRect& ARect, 
 // ==== The vertical scroll bar =====================================================================
 
 void TDBLookupGridWub::UpdateVertScrollBar() {
+  if (HasMemTable()) return TCustomDBGridWub::UpdateVertScrollBar();
   if (!HandleAllocated() || !GetDataLink()) return;
   SCROLLINFO bar{};
   bar.cbSize = sizeof(bar);
@@ -254,6 +255,8 @@ void TDBLookupGridWub::ScrollListTopTo(Integer Top) {
 
 // The bar moves the list through its records: by lines, pages, to the ends, or with the thumb.
 void TDBLookupGridWub::WMVScroll(TMessage& Message) {
+  // The rows of an in-memory table scroll as the data grid's do.
+  if (HasMemTable()) return InheritedMessage<TDBLookupGridWub>(Message);
   TGridDataLinkWub* link = GetDataLink();
   TDataSet* list = ListDataSet();
   if (!listActive_ || !list || !list->GetActive()) return;

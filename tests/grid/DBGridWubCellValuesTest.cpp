@@ -358,4 +358,59 @@ TEST_F(DBGridWubCellValuesTest, TheColumnsOwnedSettingsAreStoredOnlyWhenSet) {
   EXPECT_TRUE(copy->GetDropDownBox()->GetUseMultiTitle());
 }
 
+// A lookup column over the makers (C1 Acme, C2 Borg, C3 abacus) of two order lines, C1 and C2.
+class DBGridWubLookupValuesTest : public GridLookupFormTest {
+protected:
+  void StandOn(Integer Line, const char* Code) {
+    Query->SetRecNo(Line);
+    Query->Edit();
+    Query->FieldByName("code")->SetAsString(Code);
+    Query->Post();
+  }
+};
+
+TEST_F(DBGridWubLookupValuesTest, SteppingWritesTheKeyOfTheNextOrPreviousMaker) {
+  struct Case {
+    const char* from;
+    double delta;
+    const char* code;
+    const char* maker;
+  };
+  for (const Case& c : {Case{"C1", 1, "C2", "Borg"}, Case{"C2", -1, "C1", "Acme"}, Case{"C1", -1, "C3", "abacus"},
+                        Case{"C3", 1, "C1", "Acme"}, Case{"C9", 1, "C1", "Acme"}}) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.delta);
+    StandOn(1, c.from);
+    EXPECT_NO_THROW(Maker->StepValue(c.delta));
+    EXPECT_EQ(Query->GetState(), dsEdit);
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), c.code);
+    EXPECT_EQ(MakerField->GetAsString(), c.maker);
+    Query->Cancel();
+  }
+}
+
+TEST_F(DBGridWubLookupValuesTest, ShowingLookupCellsLeavesTheMakersWhereTheyAre) {
+  TSpecRowWub* none = Maker->GetDropDownSpecRow();
+  none->SetCellsText("(none)");
+  none->SetShowIfNotInKeyList(true);
+  none->SetVisible(true);
+  StandOn(2, "C9");
+  Makers->SetRecNo(3);
+  Show();
+  Grid->Invalidate();
+  Pump();
+  Query->SetRecNo(1);
+  EXPECT_EQ(Maker->GetDisplayText(), "Acme");
+  EXPECT_EQ(Maker->GetEditorText(), "Acme");
+  Query->SetRecNo(2);
+  EXPECT_EQ(Maker->GetDisplayText(), "(none)") << "a key no maker has";
+  EXPECT_EQ(Maker->GetEditorText(), "(none)");
+  EXPECT_EQ(Makers->GetRecNo(), 3);
+}
+
+TEST_F(DBGridWubLookupValuesTest, ALookupColumnTakesInputWhileAKeyFieldDoes) {
+  EXPECT_TRUE(Maker->AcceptsInput());
+  Query->FieldByName("code")->SetReadOnly(true);
+  EXPECT_FALSE(Maker->AcceptsInput()) << "its only key field is read-only";
+}
+
 }  // namespace

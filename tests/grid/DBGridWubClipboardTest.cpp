@@ -7,6 +7,7 @@
 #include "grid/data/DBGridWubImpExp.h"
 #include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "tests/grid/GridFixture.h"
@@ -127,6 +128,31 @@ TEST_F(DBGridWubClipboardTest, PasteTakesTheRichestFormatItReads) {
     GridPasteFromClipboard(Grid, false);
     EXPECT_EQ(Field(1, "name"), c.name);
     EXPECT_EQ(Query->GetRecordCount(), 3);
+  }
+}
+
+// Rows of no columns read nothing: such data would otherwise append empty records without end.
+TEST_F(DBGridWubClipboardTest, PastedDataOfNoColumnsAddsNoRecords) {
+  const TDBGridWubClipboardFormats& formats = DBGridWubClipboardFormats();
+  const String noColumns("VCLDBIF\x01\0\0\0\0", 12);
+  struct Case {
+    String bytes;
+    bool refused;
+  };
+  for (const Case& c : {Case{noColumns + String(1, '\0'), false}, Case{noColumns + String("\x02\0", 2), true},
+                        Case{noColumns + String("\x05\0\0\0\0\x01", 6), true}}) {
+    SCOPED_TRACE(c.bytes.size());
+    StandOn(3, Code);
+    PutOnClipboard({{formats.VCLDBIF, c.bytes}, {CF_TEXT, String("T\0", 2)}});
+    if (c.refused)
+      EXPECT_RAISES(GridPasteFromClipboard(Grid, false), Exception,
+                    "TDBGridWubImportAsVCLDBIF.ReadPrefix: 错误的 VCLDBIF 格式");
+    else
+      EXPECT_NO_THROW(GridPasteFromClipboard(Grid, false));
+    EXPECT_EQ(Query->GetRecordCount(), 3);
+    EXPECT_EQ(Field(3, "code"), "C3");
+    EXPECT_EQ(Query->GetState(), dsBrowse);
+    EXPECT_FALSE(Query->ControlsDisabled());
   }
 }
 

@@ -327,6 +327,7 @@ TEST_F(DBGridWubImpExpTest, VCLDBIFFormatErrorsChangeNothing) {
       kPrefix1 + String("\x07\x03\0\0\0a\0b", 8),                       // half a code unit
       kPrefix1 + String("\x03\x01\0", 3),                               // a short integer
       kPrefix1,                                                         // no value at all
+      String("VCLDBIF\x01\0\0\0\0\x02\0", 14),                      // a value with no column
   };
   Grid->GetSelection()->SetSelectionType(gstNon);
   Grid->SetSelectedIndex(Qty->GetIndex());

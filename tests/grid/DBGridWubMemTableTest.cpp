@@ -138,6 +138,38 @@ TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
   }
 }
 
+// Each record's row is as high as its cells need, then as the grid's handler wants it; a
+// changed record gets its height again.
+TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
+  Orders.AddLines(3);
+  Orders.GetConnection()->Execute("UPDATE lines SET name = 'a name over many lines' WHERE id = 2");
+  TColumnWub* name = AddColumn("name", 60);
+  name->SetWordWrap(true);
+  AddColumn("qty", 30);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
+  OpenTable(0, "SELECT id, name, qty FROM lines ORDER BY id");
+  Show();
+  const Integer fixed = Grid->GetFixedRowCount(), standard = Grid->GetDefaultDataRowHeight();
+  EXPECT_EQ(Grid->GetRowHeights(fixed), standard);
+  EXPECT_GT(Grid->GetRowHeights(fixed + 1), 2 * standard) << "the long name wraps";
+  EXPECT_EQ(Grid->GetRowHeights(fixed + 1), Grid->GetDataRowHeight(1));
+  EXPECT_EQ(Grid->GetRowHeights(fixed + 2), standard);
+  EXPECT_EQ(Table->GetRecNo(), 1) << "measured without moving the table";
+
+  Grid->SetOnGetRowHeight(TGetDBGridWubRowHeightEvent::FromFunction([&](TObject* Sender, Integer& Height) {
+    EXPECT_EQ(Sender, Grid);
+    if (Table->FieldByName("qty")->GetAsInteger() == 30) Height = 50;
+  }));
+  Grid->RefreshGroups();
+  EXPECT_EQ(Grid->GetRowHeights(fixed + 2), 50);
+
+  Table->Edit();
+  Table->FieldByName("name")->SetAsString("a name over many lines");
+  Table->Post();
+  Grid->MemTableRowChanged(0, mtrChangedWub, -1);
+  EXPECT_EQ(Grid->GetRowHeights(fixed), Grid->GetRowHeights(fixed + 1));
+}
+
 TEST_F(DBGridWubMemTableTest, InsertingIntoAOneRecordTableAddsNoRow) {
   OpenTable(1);
   Show();

@@ -9,6 +9,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/grid/LookupGridFixture.h"
+#include "tests/grid/MemTableWubQuery.h"
 
 namespace {
 
@@ -208,6 +209,88 @@ TEST_F(DBLookupGridsWubInputTest, TheScrollBarCoversTheListsRecordsAndItsThumbMo
   Grid->Perform(WM_VSCROLL, SB_PAGEDOWN, 0);
   EXPECT_EQ(bar().nPos, 7) << "the last page";
   EXPECT_EQ(Code(), "C1") << "scrolling chooses nothing";
+}
+
+// The companies as an in-memory table: every company has a row of its own.
+class DBLookupGridsWubMemTableTest : public LookupGridFormTest {
+protected:
+  TDBLookupGridWub* Grid = nullptr;
+
+  // Five rows over the first order line, whose company is Key.
+  void ShowGrid(const char* Key) {
+    auto* table = Orders.Own(new TMemTableWubQuery(nullptr));
+    table->SetConnection(Orders.GetConnection());
+    table->SetCursorType(ctStatic);
+    table->GetSQL()->SetText("SELECT code, name FROM companies ORDER BY rowid");
+    table->Open();
+    Companies = table;
+    CompanySource->SetDataSet(table);
+    OpenLines(true);
+    Lines->Edit();
+    Lines->FieldByName("code")->SetAsString(Key);
+    Lines->Post();
+    Grid = MakeLookupGrid<TDBLookupGridWub>(5);
+    Grid->SetAutoFitColWidths(true);  // no horizontal bar: the five rows show whole
+    Show();
+    Grid->SetFocus();
+    PumpMessages();
+  }
+  Integer Row() const { return Grid->TCustomGridWub::GetRow() - Grid->GetFixedRowCount(); }
+  Integer Top() const { return Grid->GetTopRow() - Grid->GetFixedRowCount(); }
+  SCROLLINFO Bar() const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Grid->GetHandle(), SB_VERT, &info);
+    return info;
+  }
+};
+
+TEST_F(DBLookupGridsWubMemTableTest, TheKeysRecordIsTheCurrentRowScrolledToTheMiddle) {
+  ShowGrid("C1");
+  struct Case {
+    const char* key;
+    Integer row, top;
+  };
+  for (const Case& c : {Case{"C5", 4, 2}, Case{"C9", 8, 5}, Case{"C2", 1, 0}}) {  // the last five rows show C9
+    SCOPED_TRACE(c.key);
+    Lines->Edit();
+    Lines->FieldByName("code")->SetAsString(c.key);
+    Lines->Post();
+    ASSERT_TRUE(Grid->HasMemTable());
+    EXPECT_EQ(Grid->TCustomGridWub::GetRowCount() - Grid->GetFixedRowCount(), 10) << "a row per company";
+    EXPECT_EQ(Row(), c.row);
+    EXPECT_EQ(Top(), c.top);
+    EXPECT_TRUE(Grid->HasDataLinkRow());
+    EXPECT_EQ(Grid->GetListRecordCount(), 10);
+    EXPECT_EQ(Grid->GetListRecordIndex(), c.row);
+    EXPECT_EQ(Bar().nMin, 1);
+    EXPECT_EQ(Bar().nMax, 10);
+    EXPECT_EQ(Bar().nPage, 5u);
+    EXPECT_EQ(Bar().nPos, c.top + 1);
+  }
+}
+
+TEST_F(DBLookupGridsWubMemTableTest, KeysClicksTheBarAndTheWheelWorkOnTheTablesRows) {
+  ShowGrid("C5");
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Code(), "C6");
+  EXPECT_EQ(Row(), 5);
+  PressKey(VK_NEXT);
+  EXPECT_EQ(Code(), "C10") << "a page on, as far as the list goes";
+  EXPECT_EQ(Row(), 9);
+  Grid->Perform(WM_VSCROLL, SB_TOP, 0);
+  EXPECT_EQ(Top(), 0) << "the bar scrolls the rows";
+  EXPECT_EQ(Code(), "C10") << "and chooses nothing";
+  TRect second = Grid->CellRect(Grid->GetFixedCols(), Grid->GetTopRow() + 1);
+  ::Click(Grid->GetHandle(), second.Left + 5, (second.Top + second.Bottom) / 2);
+  EXPECT_EQ(Code(), "C2") << "the row clicked";
+  EXPECT_EQ(Row(), 1);
+  TPoint p = RowPoint(Grid, 2);
+  MoveMouse(Grid->GetHandle(), p.X, p.Y);
+  Wheel(-1);
+  EXPECT_EQ(Top(), 1) << "the wheel scrolls the rows";
+  EXPECT_EQ(CurrentCode(), "C2") << "without moving the list";
 }
 
 }  // namespace
