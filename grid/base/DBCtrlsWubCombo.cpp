@@ -16,9 +16,12 @@ namespace {
 
 // Caret positions and typed prefixes count characters (UTF-16 units), not bytes.
 Integer CharCount(const String& S) { return Integer(Utf8ToWide(S).size()); }
+// The first Count units of S, short of a character they would end inside.
 String LeadingChars(const String& S, Integer Count) {
   WideString w = Utf8ToWide(S);
-  return WideToUtf8(w.substr(0, size_t(std::clamp<Integer>(Count, 0, Integer(w.size())))));
+  size_t n = size_t(std::clamp<Integer>(Count, 0, Integer(w.size())));
+  if (n > 0 && n < w.size() && IsLowSurrogate(w[n])) --n;
+  return WideToUtf8(w.substr(0, n));
 }
 
 }  // namespace
@@ -182,8 +185,8 @@ bool TCustomDBComboBoxWub::SelectItemByText(const String& Text, bool Partial) {
       if (!keyMode_) ApplyItemIndex(-1);
     } else {
       ApplyItemIndex(found);
-      // The completed rest after the typed text is selected.
-      Integer typed = CharCount(Text);
+      // The completed rest after the typed text is selected, from a whole character on.
+      Integer typed = CharCount(LeadingChars(GetEditText(), CharCount(Text)));
       SetSelStart(typed);
       SetSelLength(CharCount(GetEditText()) - typed);
     }

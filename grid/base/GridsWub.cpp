@@ -118,13 +118,19 @@ Integer TGridAxisGeometry::TopLeftEndingAt(Integer T) const {
   return result;
 }
 
+Integer TGridAxisGeometry::GetFurthestPixelPos() const {
+  return std::max<Integer>(0, Axis->Span(FixedCount, OrdinaryCount, LineWidthUsed) - LineWidthUsed - GetScrollRoom());
+}
+
 Integer TGridAxisGeometry::TopLeftOffsetEndingAt(Integer T) const {
   Integer first = TopLeftEndingAt(T);
   Integer prev = first - 1;
   while (prev >= FixedCount && Step(prev) == 0) --prev;
   if (prev < FixedCount || first > T) return 0;
-  // T's trailing line ends where the scrollable area does.
+  // T's trailing line ends where the scrollable area does; the last cell's own pixels do, as
+  // its line needs no room.
   Integer left = GetScrollRoom() - Axis->Span(first, T + 1, LineWidthUsed);
+  if (Axis->Span(T + 1, OrdinaryCount, LineWidthUsed) == 0) left += LineWidthUsed;
   Integer overhang = Step(prev) - left;
   return std::max<Integer>(overhang, 0);
 }

@@ -118,6 +118,9 @@ struct TGridAxisGeometry {
   Integer TopLeftOffsetEndingAt(Integer T) const;
   // Room of the scrollable cells: ContraEdge - FixedEdge, not below 0.
   Integer GetScrollRoom() const { return std::max<Integer>(0, ContraEdge - FixedEdge); }
+  // The furthest pixel position: the last cell's pixels end at ContraEdge, its trailing line on
+  // the contra separator or beyond the client edge.
+  Integer GetFurthestPixelPos() const;
 };
 
 struct TGridDrawGeometry {

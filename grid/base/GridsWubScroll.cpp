@@ -104,8 +104,7 @@ void TCustomGridWub::ScrollData(Integer DeltaX, Integer DeltaY) {
 
 Integer TCustomGridWub::ClampPixelDelta(const TGridAxisWub& A, const TGridAxisGeometry& G, Integer Delta) {
   Integer pos = A.Span(A.Fixed, A.First, G.LineWidthUsed) + A.PixelOffset;
-  Integer furthest = std::max<Integer>(0, A.Span(A.Fixed, A.Count, G.LineWidthUsed) - G.GetScrollRoom());
-  if (Delta > 0) return std::max<Integer>(0, std::min(Delta, furthest - pos));
+  if (Delta > 0) return std::max<Integer>(0, std::min(Delta, G.GetFurthestPixelPos() - pos));
   return std::max(Delta, -pos);
 }
 
@@ -161,7 +160,7 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
     // The page is the room the scrollable cells have; the contra cells are not part of it, so a
     // position reached by paging is one the next range update keeps.
     A.Page = G.GetScrollRoom();
-    Integer furthest = std::max<Integer>(0, A.Range - A.Page);
+    Integer furthest = G.GetFurthestPixelPos();
     if (A.Pos > furthest) {
       Integer back = furthest - A.Pos;
       ScrollByPixels(horz ? back : 0, horz ? 0 : back);

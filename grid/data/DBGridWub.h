@@ -1880,6 +1880,8 @@ public:
   virtual bool IsCellSelected(Integer ACol, Integer ARow, Integer DataCol, const TBookmark& Bookmark);
   // The selection told that it changed: the cells it covers and the current row are repainted.
   virtual void SelectionChanged();
+  // The selection's kind changed: the current cell repaints and the editor shows or hides.
+  void SelectionTypeChanged();
   // Repaints a block of raw cells.
   void InvalidateGridRect(const TGridCellBlock& Rect);
   bool CanSelectAll();

@@ -33,7 +33,11 @@ const TGridCellBlock kNoCells{-1, -1, -1, -1};
 
 TDBGridWubSelection::TDBGridWubSelection(TCustomDBGridWub* Grid) : grid_(Grid), columns_(Grid), rect_(Grid) {}
 
-void TDBGridWubSelection::SetSelectionType(TDBGridWubSelectionType Value) { kind_ = Value; }
+void TDBGridWubSelection::SetSelectionType(TDBGridWubSelectionType Value) {
+  if (Value == kind_) return;
+  kind_ = Value;
+  grid_->SelectionTypeChanged();
+}
 
 bool TDBGridWubSelection::IsDataCellSelected(Integer DataCol, const TBookmark& Bookmark) {
   switch (kind_) {
@@ -52,20 +56,26 @@ bool TDBGridWubSelection::IsDataCellSelected(Integer DataCol, const TBookmark& B
 }
 
 void TDBGridWubSelection::Clear() {
-  auto none = Finally([&] { kind_ = gstNon; });
-  switch (kind_) {
-    case gstRecordBookmarks: GetRows()->RemoveAll(); break;
-    case gstRectangle: rect_.Reset(); break;
-    case gstColumns: columns_.Clear(); break;
-    case gstAll: grid_->Invalidate(); break;
-    case gstNon: break;
+  const TDBGridWubSelectionType was = kind_;
+  {
+    auto none = Finally([&] { kind_ = gstNon; });
+    switch (kind_) {
+      case gstRecordBookmarks: GetRows()->RemoveAll(); break;
+      case gstRectangle: rect_.Reset(); break;
+      case gstColumns: columns_.Clear(); break;
+      case gstAll: grid_->Invalidate(); break;
+      case gstNon: break;
+    }
   }
+  if (was != gstNon) grid_->SelectionTypeChanged();
+  // An editor always shown comes back once nothing is selected.
+  if (!grid_->IsDestroying() && grid_->CanAlwaysShowEditor()) grid_->ShowEditor();
 }
 
 void TDBGridWubSelection::SelectAll() {
   if (kind_ == gstAll) return;
   if (kind_ != gstNon) Clear();
-  kind_ = gstAll;
+  SetSelectionType(gstAll);
   grid_->Invalidate();
   NotifyChanged();
 }
@@ -78,7 +88,7 @@ void TDBGridWubSelection::LinkActiveChanged(bool Active) {
 void TDBGridWubSelection::UpdateState() {
   if ((kind_ == gstRecordBookmarks && GetRows()->GetCount() == 0) ||
       (kind_ == gstColumns && columns_.GetCount() == 0)) {
-    kind_ = gstNon;
+    SetSelectionType(gstNon);
     grid_->Invalidate();
   }
 }
@@ -447,6 +457,12 @@ void TCustomDBGridWub::SelectionChanged() {
   else if (kind != gstNon) InvalidateGridRect(selection_->SelectionBounds());
   InvalidateRow(GetRow());
   gridFocused_ = IsGridFocused();
+}
+
+void TCustomDBGridWub::SelectionTypeChanged() {
+  if (IsDestroying() || !HandleAllocated()) return;
+  InvalidateCell(GetCol(), GetRow());
+  if (GetEditorMode()) UpdateEdit();
 }
 
 // The grid (with its editor) took or lost the focus: the selection's colours change, and edit

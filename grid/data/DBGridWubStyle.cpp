@@ -22,6 +22,10 @@ TCursor gSavedCursor = crDefault;
 
 Byte Channel(COLORREF Color, Integer Shift) { return Byte((Color >> Shift) & 0xFF); }
 
+// The hot-track blends go two thirds and one third of the way; the thirds are of 256 on the
+// blend's scale of 255, so they reach a little further than an exact third.
+constexpr double kTwoThirds = 512 / 3.0, kOneThird = 256 / 3.0;
+
 }  // namespace
 
 // ==== The style ===================================================================================
@@ -216,7 +220,7 @@ bool TDBGridWubStyle::GetDataCellColors(TCustomDBGridWub* Grid, Integer ACol, TF
       TColor before = Background;
       if (wholeRow) {
         Background = tintHighlight(Background);
-        if (place.RowSelect || !place.HotCell) Background = ColorBlend(Background, before, 255 * 2 / 3.0);
+        if (place.RowSelect || !place.HotCell) Background = ColorBlend(Background, before, kTwoThirds);
       } else if (place.HotCell) {
         Background = tintHighlight(Background);
       }
@@ -235,7 +239,7 @@ bool TDBGridWubStyle::GetDataCellColors(TCustomDBGridWub* Grid, Integer ACol, TF
       return true;
     }
     if (hotTrack && (place.HotColumn || place.RowSelect))
-      Background = ColorBlend(Background, TintColor(Background, clHighlight, true), 255 * 2 / 3.0);
+      Background = ColorBlend(Background, TintColor(Background, clHighlight, true), kTwoThirds);
     return true;
   }
   if (currentCell) {
@@ -245,7 +249,7 @@ bool TDBGridWubStyle::GetDataCellColors(TCustomDBGridWub* Grid, Integer ACol, TF
     Background = tintHighlight(Background);
     if (hotTrack && optionsWub.Contains(dghRowHighlight) &&
         ((place.HotColumn && !place.SelectedColumn) || place.RowSelect))
-      Background = ColorBlend(Background, clHighlight, 255 / 3.0);
+      Background = ColorBlend(Background, clHighlight, kOneThird);
   }
   return true;
 }

@@ -240,10 +240,10 @@ TSTFilterOperatorWub ValueFilterOperator(Variant& Value, TSTFilterValueKindWub K
 }
 
 // A condition that starts with operator Code: its operand (Null for =Null and <>Null) and the
-// ")" that closes an In list. Only a list's operand is split at commas. AND and OR start none.
+// ")" that closes an In list. Only a list's operand is split at commas. AND and OR start none:
+// nothing may follow them there.
 void ReadFilterCondition(const String& Text, Integer& Pos, TSTFilterOperatorWub Code,
                          TSTFilterOperatorWub& Operator, Variant& Operand) {
-  if (Code == foAndWub || Code == foOrWub) RaiseFilterSyntax("Unexpected AND or OR: ", Text);
   const bool list = Code == foInWub || Code == foNotInWub;
   TSTFilterOperatorWub next = foNonWub;
   Variant value;
@@ -253,7 +253,8 @@ void ReadFilterCondition(const String& Text, Integer& Pos, TSTFilterOperatorWub 
     Operator = Code == foEqualWub ? foNullWub : foNotNullWub;
     return;
   }
-  if (next != foValueWub) RaiseFilterSyntax("Unexpected expression after operator: ", Text);
+  if (next != foValueWub || Code == foAndWub || Code == foOrWub)
+    RaiseFilterSyntax("Unexpected expression after operator: ", Text);
   Operator = Code;
   Operand = std::move(value);
   if (!list) return;

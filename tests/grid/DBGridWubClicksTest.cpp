@@ -121,6 +121,28 @@ TEST_F(DBGridWubClicksTest, TheLowerBandOfATitleSelectsColumns) {
   EXPECT_EQ(selection->GetColumns()->GetItem(0), Name);
 }
 
+// The in-place editor shown always gives way to a selection of everything and comes back when
+// the selection is cleared, even after the editor was closed meanwhile.
+TEST_F(DBGridWubClicksTest, SelectingEverythingHidesTheEditorAndClearingShowsItAgain) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect, dgAlwaysShowEditor});
+  Show();
+  Grid->SetFocus();
+  ASSERT_TRUE(Grid->IsEditorShown());
+  const TRect indicatorTitle = Grid->CellRect(0, 0);
+  const TPoint corner((indicatorTitle.Left + indicatorTitle.Right) / 2, (indicatorTitle.Top + indicatorTitle.Bottom) / 2);
+  ClickAt(corner);
+  ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
+  EXPECT_FALSE(Grid->IsEditorShown());
+  Pause();
+  ClickAt(corner);
+  ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
+  EXPECT_TRUE(Grid->IsEditorShown());
+  Grid->GetSelection()->SelectAll();
+  Grid->SetEditorMode(false);
+  Grid->GetSelection()->Clear();
+  EXPECT_TRUE(Grid->IsEditorShown());
+}
+
 TEST_F(DBGridWubClicksTest, TitleButtonClicksCycleTheSortMarker) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
   Name->GetTitle()->SetTitleButton(true);

@@ -100,6 +100,36 @@ TEST_F(DBGridWubModelTest, AssignCopiesOnlyTheAssignedValues) {
   EXPECT_EQ(target->GetFieldName(), "code");
 }
 
+// A column copied into another grid keeps the look it had: the values it takes from its grid's
+// defaults are copied as it shows them.
+TEST_F(DBGridWubModelTest, AssignCopiesTheDefaultedValuesAsTheSourceShowsThem) {
+  TColumnDefValuesWub* defaults = Grid->GetColumnDefValues();
+  using Setter = void (TColumnDefValuesWub::*)(bool);
+  using Getter = bool (TColumnWub::*)() const;
+  const struct {
+    const char* name;
+    Setter set;
+    Getter get;
+  } flags[] = {{"EndEllipsis", &TColumnDefValuesWub::SetEndEllipsis, &TColumnWub::GetEndEllipsis},
+               {"AutoDropDown", &TColumnDefValuesWub::SetAutoDropDown, &TColumnWub::GetAutoDropDown},
+               {"AlwaysShowEditButton", &TColumnDefValuesWub::SetAlwaysShowEditButton,
+                &TColumnWub::GetAlwaysShowEditButton},
+               {"ToolTips", &TColumnDefValuesWub::SetToolTips, &TColumnWub::GetToolTips},
+               {"DblClickNextVal", &TColumnDefValuesWub::SetDblClickNextVal, &TColumnWub::GetDblClickNextVal},
+               {"DropDownSizing", &TColumnDefValuesWub::SetDropDownSizing, &TColumnWub::GetDropDownSizing},
+               {"DropDownShowTitles", &TColumnDefValuesWub::SetDropDownShowTitles, &TColumnWub::GetDropDownShowTitles}};
+  for (const auto& flag : flags) (defaults->*flag.set)(true);
+  defaults->SetLayout(tlCenter);
+  OpenLines(1);
+  TColumnWub* source = AddColumn("name");
+  auto* other = Make<TDBGridWub>("Other", Form, TRect(0, 0, 200, 100));
+  TColumnWub* target = other->GetColumns()->Add();
+  target->Assign(source);
+  for (const auto& flag : flags) EXPECT_TRUE((target->*flag.get)()) << flag.name;
+  EXPECT_EQ(target->GetLayout(), tlCenter);
+  EXPECT_TRUE(target->GetWordWrap()) << "a text field's column wraps";
+}
+
 TEST_F(DBGridWubModelTest, WordWrapFollowsTheFieldsType) {
   OpenLines(1);
   TColumnWub* name = AddColumn("name");

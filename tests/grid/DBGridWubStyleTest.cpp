@@ -292,8 +292,24 @@ TEST_F(DBGridWubDataCellColorsTest, TheHotRowIsLightenedMostInTheHotCell) {
   TColors hotCell = Colors(3, 1), sameRow = Colors(3, 2), otherRow = Colors(4, 1);
   EXPECT_FALSE(hotCell.selected);
   EXPECT_EQ(hotCell.background, hot);
-  EXPECT_EQ(sameRow.background, ColorToRGB(ColorBlend(TColor(hot), clWindow, 255 * 2 / 3.0)));
+  EXPECT_EQ(sameRow.background, ColorToRGB(ColorBlend(TColor(hot), clWindow, 512 / 3.0)));
   EXPECT_EQ(otherRow.background, ColorToRGB(clWindow));
+}
+
+// A selected record's cell under the mouse goes a third of the way to the highlight: a third of
+// 256, which differs from a third of 255 once a channel differs by 65 or more.
+TEST_F(DBGridWubDataCellColorsTest, AHotSelectedCellGoesAThirdOfTheWayToTheHighlight) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
+  Grid->SetFocus();
+  const Integer hotColumn = Grid->GetSelectedIndex() == 1 ? 2 : 1;
+  TRect cell = Grid->CellRect(Grid->DataToRawColumn(hotColumn), Grid->GetFixedRowCount() + 2);
+  MoveMouse(Grid->GetHandle(), cell.Left + 3, cell.Top + 3);
+  ASSERT_EQ(Grid->GetHotTrackCell().Y, Grid->GetFixedRowCount() + 2);
+  const TColor lit = TDBGridWubStyle::TintColor(clWindow, clHighlight, true);
+  ASSERT_NE(ColorToRGB(ColorBlend(lit, clHighlight, 256 / 3.0)), ColorToRGB(ColorBlend(lit, clHighlight, 85.0)));
+  TColors hot = Colors(3, hotColumn);
+  EXPECT_TRUE(hot.selected);
+  EXPECT_EQ(hot.background, ColorToRGB(ColorBlend(lit, clHighlight, 256 / 3.0)));
 }
 
 }  // namespace

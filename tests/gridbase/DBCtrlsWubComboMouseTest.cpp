@@ -162,6 +162,31 @@ TEST_F(DBComboBoxWubMouseTest, PastingInKeyModeSearchesTheItems) {
   EXPECT_EQ(Combo->GetText(), "轴承");  // a pasted text no item starts with changes nothing
 }
 
+// Found by fuzzing: a pasted malformed byte read as the first half of an item's character beyond
+// the basic plane chose the item and left the selection between the halves. An item matches only
+// by whole characters, and the completed part selected starts on one.
+TEST_F(DBComboBoxWubMouseTest, PastingInKeyModeSelectsWholeCharacters) {
+  const struct {
+    const char* pasted;
+    const char* text;
+    DWORD start, end;
+  } cases[] = {{"\xF0", "", 0, 0}, {"\xF0\xA0\xAE\xB7", "\xF0\xA0\xAE\xB7", 2, 2}};
+  for (const auto& c : cases) {
+    auto* combo = new TDBComboBoxWub(Form);
+    combo->SetParent(Form);
+    combo->GetItems()->SetText("\xF0\xA0\xAE\xB7");  // U+20BB7, two UTF-16 units
+    combo->GetKeyItems()->SetText("K0");
+    Clipboard()->SetAsText(c.pasted);
+    SendMessage(combo->GetHandle(), WM_PASTE, 0, 0);
+    DWORD start = 0, end = 0;
+    SendMessage(combo->GetHandle(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    EXPECT_EQ(combo->GetText(), c.text);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    delete combo;
+  }
+}
+
 TEST_F(DBComboBoxWubMouseTest, ATwoPartButtonStepsThroughTheItemsInsteadOfDroppingDown) {
   KeyModeOverCode();
   Combo->GetEditButton()->SetStyle(ebsUpDownWub);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/gridbase/GridsWubFixture.h"
 
 namespace {
@@ -94,8 +96,9 @@ TEST_F(PixelScrollTest, ADeltaPastTheEndStopsWhereTheLastColumnEndsAtTheEdge) {
   const TGridDrawGeometry g = Grid->CalcDrawInfo();
   EXPECT_EQ(Grid->GetHorzRange(), 9 * 65);
   Grid->ScrollByPixels(100000, 0);
-  EXPECT_EQ(Pos(), 9 * 65 - g.Horz.ContraEdge + g.Horz.FixedEdge);
-  EXPECT_EQ(Grid->CellRect(9, 1).Right + 1, Grid->CalcDrawInfo().Horz.ContraEdge);
+  // The last column's trailing line needs no room: it falls off the client edge.
+  EXPECT_EQ(Pos(), 9 * 65 - 1 - g.Horz.ContraEdge + g.Horz.FixedEdge);
+  EXPECT_EQ(Grid->CellRect(9, 1).Right, Grid->CalcDrawInfo().Horz.ContraEdge);
   Grid->ScrollByPixels(-100000, 0);
   EXPECT_EQ(Pos(), 0);
   EXPECT_EQ(Grid->GetLeftCol(), 1);
@@ -117,7 +120,7 @@ TEST_F(PixelScrollTest, TopAndBottomCodes) {
   Grid->HandleScrollCode(true, SB_BOTTOM, 0);
   const Integer end = Pos();
   EXPECT_GT(end, 0);
-  EXPECT_EQ(end, Grid->GetHorzRange() - Grid->GetHorzPage());
+  EXPECT_EQ(end, Grid->GetHorzRange() - 1 - Grid->GetHorzPage());
   Grid->HandleScrollCode(true, SB_TOP, 0);
   EXPECT_EQ(Pos(), 0);
   Grid->HandleScrollCode(true, SB_LINEDOWN, 0);
@@ -150,7 +153,34 @@ TEST_F(PixelScrollTest, WithContraColumnsAPageStepSkipsNothing) {
   EXPECT_EQ(Pos(), room);
   Grid->HandleScrollCode(true, SB_BOTTOM, 0);
   Grid->UpdateScrollRange();
-  EXPECT_EQ(Pos(), Grid->GetHorzRange() - room);
+  EXPECT_EQ(Pos(), Grid->GetHorzRange() - 1 - room);
+}
+
+// The bar's bottom, a delta past the end and bringing the last column into view all stop where
+// its pixels end at the contra edge (its line lies on the contra separator or off the client
+// edge), and a range update keeps that position.
+TEST_F(PixelScrollTest, EveryWayToTheEndStopsAtTheSamePlace) {
+  const struct {
+    const char* way;
+    std::function<void(TTestGridWub*)> scroll;
+  } ways[] = {
+      {"SB_BOTTOM", [](TTestGridWub* G) { G->HandleScrollCode(true, SB_BOTTOM, 0); }},
+      {"delta", [](TTestGridWub* G) { G->ScrollByPixels(100000, 0); }},
+      {"into view", [](TTestGridWub* G) { G->ScrollCellIntoView({G->GetColCount() - 1, 1}, true, false); }},
+  };
+  ShowForm();
+  for (Integer contra : {0, 1}) {
+    // Contra columns come after the ordinary ones.
+    Grid->SetContraColCount(contra);
+    const Integer last = Grid->GetColCount() - 1;
+    for (const auto& way : ways) {
+      Grid->ScrollByPixels(-100000, 0);
+      way.scroll(Grid);
+      Grid->UpdateScrollRange();
+      EXPECT_EQ(Pos(), Grid->GetHorzRange() - 1 - Grid->GetHorzPage()) << way.way << " contra " << contra;
+      EXPECT_EQ(Grid->CellRect(last, 1).Right, Grid->CalcDrawInfo().Horz.ContraEdge) << way.way << " contra " << contra;
+    }
+  }
 }
 
 TEST_F(GridWubTest, BringingACellIntoViewOnAPixelAxisEndsItAtTheEdge) {
