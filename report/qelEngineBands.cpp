@@ -431,10 +431,10 @@ void TqelEngine::MoveKeepToNewPage() {
   FinishPage();
   StartPage();
   aggregates_.EndKeep();
-  pages->PasteAt(0, GetCurY());
-  const Integer y = Integer(std::nearbyint(GetCurY()));
-  pages->GetOutline()->MoveEntriesAfter(keepOutline_, y);
-  pages->MoveAnchors(keepAnchors_, y);
+  // What the block made moves with it, as far as its objects did.
+  const Integer shift = Integer(std::nearbyint(pages->PasteAt(0, GetCurY())));
+  pages->GetOutline()->MoveEntriesAfter(keepOutline_, shift);
+  pages->MoveAnchors(keepAnchors_, shift);
   SetCurY(pages->BottomOfBands());
   if (keptRows) aggregates_.AddValue(keptRows, GetCurVColumn());
   inKeep_ = false;
