@@ -2410,10 +2410,10 @@ public:
   virtual Integer EntryCount() = 0;
   virtual void GetEntry(Integer Index, String& Text, Integer& Page, Integer& Top) = 0;
   virtual void EnterEntry(Integer Index) = 0;
-  // What the engine needs to move a keep block to the next page: the last item of the current
-  // level (nullptr for none), and the items that follow Entry moved to the next page at Top.
+  // What the engine needs to move a keep block to the next page: the item made last (nullptr
+  // for none), and every item made after Entry moved to the next page, Shift lower.
   virtual TqelXMLItem* LastEntry() = 0;
-  virtual void MoveEntriesAfter(TqelXMLItem* Entry, Integer Top) = 0;
+  virtual void MoveEntriesAfter(TqelXMLItem* Entry, Integer Shift) = 0;
 
 private:
   TqelCustomPreviewPages* previewPages_;
@@ -2453,10 +2453,11 @@ public:
   // Numbers the page just started, and closes a numbering group.
   virtual void CountLogicalPage() = 0;
   virtual void CloseLogicalGroup() = 0;
-  // Puts the objects set aside by CutFrom back, their first one at (X, Y).
-  virtual void PasteAt(double X, double Y) = 0;
-  // Anchors from FromIndex on move to the output page at NewTop.
-  virtual void MoveAnchors(Integer FromIndex, double NewTop) = 0;
+  // Puts the objects set aside by CutFrom back, their first one at (X, Y); returns how far they
+  // moved down (0 for none).
+  virtual double PasteAt(double X, double Y) = 0;
+  // Anchors after FromIndex move to the next page, Shift lower.
+  virtual void MoveAnchors(Integer FromIndex, Integer Shift) = 0;
   virtual void CachePicture(TqelPictureView* Picture) = 0;
   // Whether the output page already holds Band.
   virtual bool HasBandOnPage(TqelBand* Band) = 0;

@@ -223,6 +223,9 @@ void TqelAggregateItem::AddValue(Integer Column) {
     }
     Accumulate(columnValues_[column], columnCounts_[column], v);
   } else if (keeping_) {
+    keptRow_ = true;
+    savedKeepCount_ = keepCount_;
+    savedKeepValue_ = keepValue_;
     Accumulate(keepValue_, keepCount_, v);
   } else {
     savedCount_ = count_;
@@ -232,8 +235,14 @@ void TqelAggregateItem::AddValue(Integer Column) {
 }
 
 void TqelAggregateItem::UndoLast() {
-  count_ = savedCount_;
-  value_ = savedValue_;
+  if (keeping_ && keptRow_) {
+    keepCount_ = savedKeepCount_;
+    keepValue_ = savedKeepValue_;
+    keptRow_ = false;
+  } else {
+    count_ = savedCount_;
+    value_ = savedValue_;
+  }
 }
 
 void TqelAggregateItem::Reset(bool Force) {
@@ -247,18 +256,27 @@ void TqelAggregateItem::Reset(bool Force) {
 void TqelAggregateItem::StartKeep() {
   if (!isPageFooter_ || keeping_) return;
   keeping_ = true;
+  keptRow_ = false;
   keepCount_ = 0;
   keepValue_ = Null();
 }
 
+// A row the block collected was the last row collected: undoing it afterwards leaves what came
+// before the block with what the block held before that row.
 void TqelAggregateItem::EndKeep() {
   if (!isPageFooter_ || !keeping_) return;
   keeping_ = false;
+  if (keptRow_) {
+    savedCount_ = count_ + savedKeepCount_;
+    savedValue_ = Merge(value_, savedKeepValue_);
+  }
   count_ += keepCount_;
-  if (VarIsNull(keepValue_)) return;
-  if (VarIsNull(value_)) value_ = keepValue_;
-  else if (kind_ == akMin || kind_ == akMax) value_ = Combine(value_, keepValue_);
-  else value_ = value_ + keepValue_;
+  value_ = Merge(value_, keepValue_);
+}
+
+Variant TqelAggregateItem::Merge(const Variant& Accumulated, const Variant& Kept) const {
+  if (VarIsNull(Kept)) return Accumulated;
+  return VarIsNull(Accumulated) ? Kept : Combine(Accumulated, Kept);
 }
 
 Variant TqelAggregateItem::GetValue(Integer Column) const {

@@ -40,7 +40,7 @@ public:
 
   // One row of Band in the vertical column Column (0 outside vertical bands).
   void AddValue(Integer Column);
-  // Back to the state before the last row accumulated outside a keep block.
+  // Back to the state before the last row, kept or not.
   void UndoLast();
   // A running total that has collected something keeps it unless Force is set.
   void Reset(bool Force = false);
@@ -62,6 +62,8 @@ private:
   // Accumulated combined with V, which is not Null.
   Variant Combine(const Variant& Accumulated, const Variant& V) const;
   void Accumulate(Variant& Accumulated, Integer& Count, const Variant& V) const;
+  // Accumulated with what a keep block collected.
+  Variant Merge(const Variant& Accumulated, const Variant& Kept) const;
 
   TqelReport* report_;
   TqelAggregateKind kind_ = akSum;
@@ -79,6 +81,10 @@ private:
   bool keeping_ = false;
   Integer keepCount_ = 0;
   Variant keepValue_;
+  // Whether the open block collected a row, and what it held before its last one.
+  bool keptRow_ = false;
+  Integer savedKeepCount_ = 0;
+  Variant savedKeepValue_;
   Integer savedCount_ = 0;
   Variant savedValue_;
   String memoName_;

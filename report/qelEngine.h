@@ -57,7 +57,8 @@ struct TqelDataRowState {
   bool Printed = false;
   // The top of the last row printed.
   double RowStartY = 0;
-  // Where the last row starts on the output page: a kept footer takes it along.
+  // Where the last row starts: a kept footer takes it along when it starts on that page.
+  Integer FooterKeepPage = -1;
   Integer FooterKeepPosition = 0;
   // Where the current line of columns starts on the output page.
   Integer ColumnBlockPosition = 0;

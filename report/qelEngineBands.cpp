@@ -80,12 +80,13 @@ void TqelEngine::ShowBand(TqelBand* Band) {
   if (!Band) return;
   if (Band->IsKeepChild()) StartKeep(Band);
   ShowBandCore(Band);
-  if (Band->GetChild() && (Band->IsVisible() || Band->IsPrintChildIfInvisible())) ShowBand(Band->GetChild());
-  if (Band->IsKeepChild()) EndKeep(Band);
+  // The row counts on the page it was printed on, even when its child bands go on to the next.
   // A vertical band's rows add up along the row of cells (what its footer's cells show); the
   // rows of a horizontal band were taken column by column as its cells were made.
   if (auto* dataBand = ClassCast<TqelDataBand>(Band))
     aggregates_.AddValue(dataBand, Band->IsVertical() ? 0 : GetCurVColumn());
+  if (Band->GetChild() && (Band->IsVisible() || Band->IsPrintChildIfInvisible())) ShowBand(Band->GetChild());
+  if (Band->IsKeepChild()) EndKeep(Band);
 }
 
 void TqelEngine::ShowBandCore(TqelBand* Band) {
@@ -431,10 +432,10 @@ void TqelEngine::MoveKeepToNewPage() {
   FinishPage();
   StartPage();
   aggregates_.EndKeep();
-  pages->PasteAt(0, GetCurY());
-  const Integer y = Integer(std::nearbyint(GetCurY()));
-  pages->GetOutline()->MoveEntriesAfter(keepOutline_, y);
-  pages->MoveAnchors(keepAnchors_, y);
+  // What the block made moves with it, as far as its objects did.
+  const Integer shift = Integer(std::nearbyint(pages->PasteAt(0, GetCurY())));
+  pages->GetOutline()->MoveEntriesAfter(keepOutline_, shift);
+  pages->MoveAnchors(keepAnchors_, shift);
   SetCurY(pages->BottomOfBands());
   if (keptRows) aggregates_.AddValue(keptRows, GetCurVColumn());
   inKeep_ = false;

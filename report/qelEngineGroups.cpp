@@ -200,7 +200,10 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
     else CheckGroups(Band, State);
   }
   TqelCustomPreviewPages* pages = GetPreviewPages();
-  if (Band->IsKeepFooter()) State.FooterKeepPosition = pages->ObjectPosition();
+  if (Band->IsKeepFooter()) {
+    State.FooterKeepPage = pages->GetOutputPage();
+    State.FooterKeepPosition = pages->ObjectPosition();
+  }
   if (Band->GetColumns() > 1 && Band->CurColumnNo == 1) State.ColumnBlockPosition = pages->ObjectPosition();
   const double y = GetCurY();
   SetLine(Band->RowNo, Band->RowNoTotal);
@@ -225,8 +228,9 @@ void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& Stat
   const bool grouped = Band->FirstGroup != nullptr;
   if (grouped) ShowGroupFooters(Band, 0);
   if (!Band->IsFooterAfterEach()) {
-    if (Band->IsKeepFooter()) {
-      // The last row moves together with the footer.
+    if (Band->IsKeepFooter() && State.FooterKeepPage == GetPreviewPages()->GetOutputPage()) {
+      // The last row moves together with the footer, unless output went on to another page
+      // since the row started.
       StartKeep(Band, State.FooterKeepPosition);
       auto keeping = RaiseFlag(inKeepFooter_);
       ShowBand(Band->FooterBand);

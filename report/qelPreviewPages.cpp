@@ -329,10 +329,10 @@ Integer TqelPreviewPages::CutFrom(Integer Position) {
   return page->GetChildCount();
 }
 
-void TqelPreviewPages::PasteAt(double X, double Y) {
+double TqelPreviewPages::PasteAt(double X, double Y) {
   std::unique_ptr<TqelXMLItem> cut(RootChild("cutted"));
   TqelXMLItem* page = OutputPageItem();
-  if (!page || cut->GetChildCount() == 0) return;
+  if (!page || cut->GetChildCount() == 0) return 0;
   const Extended x0 = FloatAttr(cut->ChildAt(0), "l", 0);
   const Extended y0 = FloatAttr(cut->ChildAt(0), "t", 0);
   while (cut->GetChildCount() > 0) {
@@ -341,6 +341,7 @@ void TqelPreviewPages::PasteAt(double X, double Y) {
     item->SetAttr("t", FloatToStr(FloatAttr(item, "t", 0) + Y - y0));
     page->AppendItem(item);
   }
+  return Y - y0;
 }
 
 void TqelPreviewPages::MarkPassStart() {

@@ -147,9 +147,9 @@ public:
   // Page and Top stay as they are when the item has no such attribute.
   void GetEntry(Integer Index, String& Text, Integer& Page, Integer& Top) override;
   void EnterEntry(Integer Index) override;
-  // The next sibling of Item and its descendants move to the next page, shifted so that the
-  // sibling starts at NewTop; later siblings stay.
-  void MoveEntriesAfter(TqelXMLItem* Item, Integer NewTop) override;
+  // Every item made after Item (all of them for none) moves to the next page, Shift lower.
+  void MoveEntriesAfter(TqelXMLItem* Item, Integer Shift) override;
+  // The item made last, none while the outline is empty.
   TqelXMLItem* LastEntry() override;
   // The document was emptied or replaced: no current item until LevelRoot.
   void Reset() { current_ = nullptr; }
@@ -183,7 +183,7 @@ public:
   // The output page's top-level elements from Position on go to "cutted"; those left.
   Integer CutFrom(Integer Position) override;
   // The cut elements back at the end of the output page, the first one at (X, Y).
-  void PasteAt(double X, double Y) override;
+  double PasteAt(double X, double Y) override;
   void MarkPassStart() override;
   // Removes what the pass added since MarkPassStart.
   void DropPassOutput() override;
@@ -205,8 +205,8 @@ public:
   // The anchor's page + 1; 1 when there is none.
   Integer GetAnchorPage(const String& Text);
   Integer LastAnchorIndex() override;
-  // Anchors after From move to the next page, shifted so that the first of them starts at NewTop.
-  void MoveAnchors(Integer From, double NewTop) override;
+  // Anchors after From move to the next page, Shift lower.
+  void MoveAnchors(Integer From, Integer Shift) override;
   void CountLogicalPage() override;
   void CloseLogicalGroup() override;
   Integer LogicalPageNumber() override;

@@ -1,4 +1,6 @@
 // The navigation aids of prepared pages: the outline, anchors and logical page numbers.
+#include <algorithm>
+
 #include "platform/rtl/Math.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelPreviewPagesInternal.h"
@@ -26,6 +28,12 @@ void MoveToNextPage(TqelXMLItem* Item, Integer Delta) {
 void MoveTreeToNextPage(TqelXMLItem* Item, Integer Delta) {
   MoveToNextPage(Item, Delta);
   for (Integer i = 0; i < Item->GetChildCount(); ++i) MoveTreeToNextPage(Item->ChildAt(i), Delta);
+}
+
+// Parent's children from First on move with their descendants.
+void MoveChildrenToNextPage(TqelXMLItem* Parent, Integer First, Integer Delta) {
+  for (Integer i = std::max<Integer>(First, 0); i < Parent->GetChildCount(); ++i)
+    MoveTreeToNextPage(Parent->ChildAt(i), Delta);
 }
 
 }  // namespace
@@ -58,18 +66,20 @@ void TqelOutline::GetEntry(Integer Index, String& Text, Integer& Page, Integer& 
 
 void TqelOutline::EnterEntry(Integer Index) { current_ = current_->ChildAt(Index); }
 
-void TqelOutline::MoveEntriesAfter(TqelXMLItem* Item, Integer NewTop) {
-  TqelXMLItem* parent = Item ? Item->GetParent() : nullptr;
-  if (!parent) return;
-  const Integer next = parent->IndexOfItem(Item) + 1;
-  if (next >= parent->GetChildCount()) return;
-  TqelXMLItem* sibling = parent->ChildAt(next);
-  MoveTreeToNextPage(sibling, NewTop - IntAttr(sibling, "top", 0));
+// Items are added along the outline's last branch, so the items made after Item are its
+// descendants and whatever follows Item and each of its ancestors.
+void TqelOutline::MoveEntriesAfter(TqelXMLItem* Item, Integer Shift) {
+  TqelXMLItem* root = Root();
+  MoveChildrenToNextPage(Item ? Item : root, 0, Shift);
+  for (TqelXMLItem* item = Item; item && item != root && item->GetParent(); item = item->GetParent())
+    MoveChildrenToNextPage(item->GetParent(), item->GetParent()->IndexOfItem(item) + 1, Shift);
 }
 
 TqelXMLItem* TqelOutline::LastEntry() {
-  if (!current_ || current_->GetChildCount() == 0) return nullptr;
-  return current_->ChildAt(current_->GetChildCount() - 1);
+  TqelXMLItem* last = nullptr;
+  for (TqelXMLItem* item = Root(); item->GetChildCount() > 0; item = last)
+    last = item->ChildAt(item->GetChildCount() - 1);
+  return last;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -94,11 +104,8 @@ Integer TqelPreviewPages::GetAnchorPage(const String& Text) {
 
 Integer TqelPreviewPages::LastAnchorIndex() { return RootChild("anchors")->GetChildCount() - 1; }
 
-void TqelPreviewPages::MoveAnchors(Integer From, double NewTop) {
-  TqelXMLItem* anchors = RootChild("anchors");
-  if (From + 1 >= anchors->GetChildCount() || From + 1 < 0) return;
-  const Integer delta = Integer(Round(NewTop)) - IntAttr(anchors->ChildAt(From + 1), "top", 0);
-  for (Integer i = From + 1; i < anchors->GetChildCount(); ++i) MoveToNextPage(anchors->ChildAt(i), delta);
+void TqelPreviewPages::MoveAnchors(Integer From, Integer Shift) {
+  MoveChildrenToNextPage(RootChild("anchors"), From + 1, Shift);
 }
 
 // ---------------------------------------------------------------------------------------------

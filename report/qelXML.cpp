@@ -36,13 +36,12 @@ bool FindXMLAttr(const String& text, std::string_view name, TXMLAttrSpan& span) 
     if (i >= n) return false;
     size_t eq = text.find('=', i);
     if (eq == String::npos) return false;
-    size_t nameEnd = eq;
-    while (nameEnd > i && text[nameEnd - 1] == ' ') --nameEnd;
     size_t open = text.find('"', eq + 1);
     if (open == String::npos) return false;
     size_t close = text.find('"', open + 1);
     if (close == String::npos) return false;
-    if (SameText(text.substr(i, nameEnd - i), String(name))) {
+    // The name stands directly before "=" and the opening quote: "a = \"1\"" holds no "a".
+    if (open == eq + 1 && SameText(text.substr(i, eq - i), String(name))) {
       span = {i, open + 1, close};
       return true;
     }
@@ -437,6 +436,8 @@ void TqelXMLDocument::Clear() {
 void TqelXMLDocument::ReadStream(TStream* Stream, bool Partial) {
   DropTempFile();
   root_->RemoveChildren();
+  root_->SetName(String());
+  root_->SetText(String());
   root_->SetOffset(0);
   if (Partial) tempStream_ = Stream;
   TqelXMLReader reader(Stream);

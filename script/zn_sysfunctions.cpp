@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/ole/ComObj.h"
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -94,10 +95,17 @@ void InsertInto(TObject*, TznMethodHelper* Caller) {
   Caller->SetParamValue(1, Variant(s2));
 }
 
+// The first character and every one after a blank in upper case, whatever their script.
 Variant NameCaseOf(TObject*, TznMethodHelper* Caller) {
-  String s = AnsiLowerCase(StrArg(Caller, 0));
-  for (size_t i = 0; i < s.size(); ++i)
-    if (i == 0 || s[i - 1] == ' ') s[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[i])));
+  const String lower = AnsiLowerCase(StrArg(Caller, 0));
+  String s;
+  s.reserve(lower.size());
+  for (size_t pos = 0; pos < lower.size();) {
+    const size_t start = pos;
+    Utf8Next(lower, pos);
+    const String character = lower.substr(start, pos - start);
+    s += start == 0 || lower[start - 1] == ' ' ? AnsiUpperCase(character) : character;
+  }
   return Variant(s);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The engine's tests: the bands of the prepared pages as their document stores them, or prepared
 // pages that record what the engine writes (pages of placed bands with their texts, cut and
-// paste, passes, logical groups) with an outline that records its items,
-// a dataset of rows given in the test, and a fixture that builds small designs on a page of
+// paste, passes, logical groups), a dataset of rows given in the test, and a fixture that builds small designs on a page of
 // 200 x 300 pixels without margins.
 
 #include <gtest/gtest.h>
@@ -43,59 +42,10 @@ inline String ObjectText(const String& Name, double Top, double Height) {
   return Name + ":" + IntToStr(Integer(std::lround(Top))) + "+" + IntToStr(Integer(std::lround(Height)));
 }
 
-class TRecordingOutline : public TqelCustomOutline {
-public:
-  struct TItem {
-    String Text;
-    Integer Page = 0, Top = 0, Level = 0;
-  };
-  using TqelCustomOutline::TqelCustomOutline;
-  void AddItem(const String& Text, Integer Top) override {
-    Items.push_back({Text, GetPreviewPages()->GetOutputPage(), Top, level_});
-    elements_.push_back(std::make_unique<TqelXMLItem>());
-    ++level_;
-  }
-  void LevelRoot() override { level_ = 0; }
-  void LevelUp() override { level_ = std::max(0, level_ - 1); }
-  Integer EntryCount() override { return Integer(Items.size()); }
-  void GetEntry(Integer Index, String& Text, Integer& Page, Integer& Top) override {
-    Text = Items[size_t(Index)].Text;
-    Page = Items[size_t(Index)].Page;
-    Top = Items[size_t(Index)].Top;
-  }
-  void EnterEntry(Integer) override {}
-  TqelXMLItem* LastEntry() override { return elements_.empty() ? nullptr : elements_.back().get(); }
-  // Every item added after Entry moves (a flat list stands for the tree here).
-  void MoveEntriesAfter(TqelXMLItem* Entry, Integer Top) override {
-    size_t first = 0;
-    while (Entry && first < elements_.size() && elements_[first++].get() != Entry) {
-    }
-    for (size_t i = first; i < Items.size(); ++i) {
-      Items[i].Page = GetPreviewPages()->GetOutputPage();
-      Items[i].Top = Top;
-    }
-  }
-  // "text@page:top" for every item, 0-based pages.
-  String Describe() const {
-    String text;
-    for (const TItem& item : Items)
-      text += (text.empty() ? "" : " ") + item.Text + "@" + IntToStr(item.Page) + ":" + IntToStr(item.Top);
-    return text;
-  }
-
-  std::vector<TItem> Items;
-
-private:
-  std::vector<std::unique_ptr<TqelXMLItem>> elements_;
-  Integer level_ = 0;
-};
-
 // What the engine writes; what only the preview reads stays the report tests' nothing.
 class TRecordingPages : public TTestPreviewPages {
 public:
-  explicit TRecordingPages(TqelReport* AReport) : TTestPreviewPages(AReport) {
-    SetOutline(std::make_unique<TRecordingOutline>(this));
-  }
+  using TTestPreviewPages::TTestPreviewPages;
   Integer Count() override { return Integer(Pages.size()); }
   void Clear() override {
     Pages.clear();
@@ -146,9 +96,9 @@ public:
     return Position;
   }
   void CloseLogicalGroup() override { Calls.push_back("CloseLogicalGroup " + IntToStr(Count())); }
-  void PasteAt(double X, double Y) override {
+  double PasteAt(double X, double Y) override {
     Calls.push_back("PasteAt " + IntToStr(Integer(std::lround(X))) + " " + IntToStr(Integer(std::lround(Y))));
-    if (cut_.empty()) return;
+    if (cut_.empty()) return 0;
     const double x0 = cut_.front().Left, y0 = cut_.front().Top;
     for (TPlacedBand& band : cut_) {
       band.Left += X - x0;
@@ -156,9 +106,10 @@ public:
       Pages[size_t(GetOutputPage())].push_back(band);
     }
     cut_.clear();
+    return Y - y0;
   }
-  void MoveAnchors(Integer FromIndex, double NewTop) override {
-    Calls.push_back("MoveAnchors " + IntToStr(FromIndex) + " " + IntToStr(Integer(NewTop)));
+  void MoveAnchors(Integer FromIndex, Integer Shift) override {
+    Calls.push_back("MoveAnchors " + IntToStr(FromIndex) + " " + IntToStr(Shift));
   }
   void SetSourcePageSize(TqelReportPage*, double Width, double Height) override {
     Calls.push_back("SetSourcePageSize " + IntToStr(Integer(std::lround(Width))) + " " +
@@ -182,8 +133,6 @@ public:
   }
   Integer LogicalPageNumber() override { return GetOutputPage() + 1; }
   Integer LogicalPageTotal() override { return Count(); }
-
-  TRecordingOutline* GetRecordingOutline() const { return static_cast<TRecordingOutline*>(GetOutline()); }
 
   // Hides the page count of the report tests' pages.
   std::vector<std::vector<TPlacedBand>> Pages;
@@ -254,6 +203,19 @@ inline TPlacedPages PlacedOf(TqelPreviewPages* Prepared) {
     }
   }
   return pages;
+}
+
+// The items under Item of the prepared pages' outline as "text@page:top", depth first, 0-based
+// pages.
+inline String OutlineOf(TqelXMLItem* Item) {
+  String text;
+  for (Integer i = 0; i < Item->GetChildCount(); ++i) {
+    TqelXMLItem* child = Item->ChildAt(i);
+    text += (text.empty() ? "" : " ") + child->GetAttr("text") + "@" + child->GetAttr("page") + ":" + child->GetAttr("top");
+    const String below = OutlineOf(child);
+    if (!below.empty()) text += " " + below;
+  }
+  return text;
 }
 
 // Rows given by the test: field "N" is the row number (1-based), the others are the row's values.
@@ -356,6 +318,7 @@ public:
   TPlacedPages Placed() const { return recording_ ? Pages()->Pages : PlacedOf(Prepared()); }
   String Layout() const { return LayoutOf(Placed()); }
   String Texts() const { return TextsOf(Placed()); }
+  String Outline() const { return OutlineOf(Prepared()->GetDocument()->GetRoot()->ChildByName("outline")); }
 
   std::vector<std::unique_ptr<TRowsDataSet>> dataSets;
   std::unique_ptr<TqelReport> report;

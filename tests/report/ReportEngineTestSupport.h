@@ -93,8 +93,8 @@ public:
   Integer CutFrom(Integer) override { return 0; }
   void CountLogicalPage() override {}
   void CloseLogicalGroup() override {}
-  void PasteAt(double, double) override {}
-  void MoveAnchors(Integer, double) override {}
+  double PasteAt(double, double) override { return 0; }
+  void MoveAnchors(Integer, Integer) override {}
   // Numbers the pictures in the order they come, as a picture cache would.
   void CachePicture(TqelPictureView* Picture) override {
     CachedPictures.push_back(Picture);

@@ -70,14 +70,47 @@ TEST_F(EngineGroupsTest, AKeptFooterTakesTheLastRowToTheNextPage) {
 }
 
 TEST_F(EngineGroupsTest, AGroupKeptTogetherMovesWithItsOutlineItem) {
-  RecordCalls();
   TqelGroupHeader* header = Group("GH", 0, "G");
   header->SetKeepTogether(true);
   header->SetOutlineText("Data.\"G\"");
   DataRows(Keys({"a", "b", "b"}), 100);
   ASSERT_TRUE(Run());
   EXPECT_EQ("[GH:0 R:10][GH:0 R:10 R:110]", Layout());
-  EXPECT_EQ("a@0:0 b@1:0", Pages()->GetRecordingOutline()->Describe());
+  EXPECT_EQ("a@0:0 b@1:0", Outline());
+}
+
+// Every item made inside a block that moves to the next page moves with it, by as much as the
+// block's bands: the first item of its level, and each of several items of one level.
+TEST_F(EngineGroupsTest, EveryOutlineItemMadeInAMovedKeepBlockMovesWithIt) {
+  struct Case {
+    const char* Name;
+    bool OuterOutline, OuterKept, InnerKept;
+    double RowHeight;
+    const char* Layout;
+    const char* Outline;
+  };
+  const Case cases[] = {
+      {"the first item of its level", true, false, true, 150, "[G1:0 G2:10 R:20 G1:170][G2:0 R:10][G2:0 R:10]",
+       "a@0:0 x@0:10 b@0:170 y@1:0 z@2:0"},
+      {"two groups in one block", false, true, false, 90, "[G1:0 G2:10 R:20][G1:0 G2:10 R:20 G2:110 R:120]",
+       "x@0:10 y@1:10 z@1:110"},
+      {"two groups in one block under a new item", true, true, false, 90,
+       "[G1:0 G2:10 R:20][G1:0 G2:10 R:20 G2:110 R:120]", "a@0:0 x@0:10 b@1:0 y@1:10 z@1:110"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TqelGroupHeader* outer = Group("G1", 0, "G");
+    outer->SetKeepTogether(c.OuterKept);
+    if (c.OuterOutline) outer->SetOutlineText("Data.\"G\"");
+    TqelGroupHeader* inner = Group("G2", 20, "V");
+    inner->SetKeepTogether(c.InnerKept);
+    inner->SetOutlineText("Data.\"V\"");
+    DataRows({{"a", "x"}, {"b", "y"}, {"b", "z"}}, c.RowHeight);
+    ASSERT_TRUE(Run()) << c.Name;
+    EXPECT_EQ(c.Layout, Layout()) << c.Name;
+    EXPECT_EQ(c.Outline, Outline()) << c.Name;
+    TearDown();
+  }
 }
 
 TEST_F(EngineGroupsTest, RowCountLimitsTheRowsOrMakesThemWithoutADataSet) {

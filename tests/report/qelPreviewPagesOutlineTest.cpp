@@ -51,7 +51,8 @@ TEST_F(TPreviewPagesNavigationTest, OutlineItemsNestUntilTheCallerStepsUp) {
   EXPECT_EQ(top, 5);
   outline->EnterEntry(0);
   EXPECT_EQ(outline->EntryCount(), 1);
-  EXPECT_EQ(outline->LastEntry()->GetAttr("text"), "Row");
+  // The item made last, wherever the current item is.
+  EXPECT_EQ(outline->LastEntry()->GetAttr("text"), "Group 2");
 }
 
 TEST_F(TPreviewPagesNavigationTest, AnEntryWithoutPageOrTopLeavesTheCallersValues) {
@@ -64,23 +65,35 @@ TEST_F(TPreviewPagesNavigationTest, AnEntryWithoutPageOrTopLeavesTheCallersValue
   EXPECT_EQ(top, 9);
 }
 
-TEST_F(TPreviewPagesNavigationTest, EntriesAfterAnItemMoveToTheNextPageWithTheirChildren) {
+TEST_F(TPreviewPagesNavigationTest, EveryEntryMadeAfterAnItemMovesToTheNextPage) {
   pages->AppendPage(page);
   outline->AddItem("A", 100);
-  TqelXMLItem* a = outline->LastEntry();
+  outline->AddItem("A.1", 110);
+  TqelXMLItem* a1 = outline->LastEntry();
   outline->LevelUp();
-  a = Element("outline")->ChildAt(0);
+  outline->AddItem("A.2", 250);
+  outline->LevelUp();
+  outline->LevelUp();
   outline->AddItem("B", 300);
   outline->AddItem("B.1", 320);
   outline->LevelUp();
   outline->LevelUp();
   outline->AddItem("C", 400);
   outline->LevelUp();
-  outline->MoveEntriesAfter(a, 50);
-  // B starts at 50 on the next page, its child with it; C stays.
-  EXPECT_EQ(Places(Element("outline")), "A 0 100;B 1 50;B.1 1 70;C 0 400;");
-  outline->MoveEntriesAfter(Element("outline")->ChildAt(2), 0);
-  EXPECT_EQ(Places(Element("outline")), "A 0 100;B 1 50;B.1 1 70;C 0 400;");
+  outline->MoveEntriesAfter(a1, -250);
+  // What follows A.1 at its own level, above it and below the items after it.
+  EXPECT_EQ(Places(Element("outline")), "A 0 100;A.1 0 110;A.2 1 0;B 1 50;B.1 1 70;C 1 150;");
+  outline->MoveEntriesAfter(outline->LastEntry(), 0);
+  EXPECT_EQ(Places(Element("outline")), "A 0 100;A.1 0 110;A.2 1 0;B 1 50;B.1 1 70;C 1 150;");
+}
+
+TEST_F(TPreviewPagesNavigationTest, AfterNoItemEveryEntryMoves) {
+  pages->AppendPage(page);
+  TqelXMLItem* none = outline->LastEntry();
+  outline->AddItem("A", 200);
+  outline->AddItem("A.1", 220);
+  outline->MoveEntriesAfter(none, -200);
+  EXPECT_EQ(Places(Element("outline")), "A 1 0;A.1 1 20;");
 }
 
 TEST_F(TPreviewPagesNavigationTest, BeforeLevelRootTheOutlineHasNoEntries) {
@@ -113,7 +126,7 @@ TEST_F(TPreviewPagesNavigationTest, AnchorsAfterAnIndexMoveToTheNextPage) {
     engine->SetCurY(y);
     pages->AddAnchor("a");
   }
-  pages->MoveAnchors(0, 30);
+  pages->MoveAnchors(0, -170);
   EXPECT_EQ(Places(Element("anchors")), "a 0 10;a 1 30;a 1 90;");
   pages->MoveAnchors(2, 0);
   EXPECT_EQ(Places(Element("anchors")), "a 0 10;a 1 30;a 1 90;");

@@ -203,7 +203,7 @@ TEST_F(TPreviewPagesTest, CutObjectsArePastedMovedByTheFirstOnesOffset) {
   }
   EXPECT_EQ(pages->CutFrom(1), 1);
   EXPECT_EQ(Element("cutted")->GetChildCount(), 3);
-  pages->PasteAt(100, 500);
+  EXPECT_EQ(pages->PasteAt(100, 500), 200);
   EXPECT_EQ(pages->GetDocument()->GetRoot()->IndexOfName("cutted"), -1);
   ASSERT_EQ(output->GetChildCount(), 4);
   EXPECT_EQ(output->ChildAt(1)->GetText(), "l=\"100\" t=\"500\"");

@@ -153,6 +153,16 @@ TEST(qelXMLAttrTest, ANameInsideAValueIsNotAnAttribute) {
   EXPECT_EQ(item.GetAttr("v"), "2");
 }
 
+TEST(qelXMLAttrTest, ANameIsFoundOnlyRightBeforeEqualsAndQuote) {
+  TqelXMLItem item;
+  item.SetText(" a = \"1\" b =\"2\" c= \"3\" d=\"4\"");
+  for (const char* name : {"a", "b", "c"}) EXPECT_EQ(item.GetAttr(name), "") << name;
+  EXPECT_EQ(item.GetAttr("d"), "4");
+  item.SetAttr("a", "5");
+  EXPECT_EQ(item.GetText(), " a = \"1\" b =\"2\" c= \"3\" d=\"4\" a=\"5\"");
+  EXPECT_EQ(item.GetAttr("a"), "5");
+}
+
 TEST(qelXMLAttrTest, ChildByNameFindsOrCreates) {
   TqelXMLItem root;
   TqelXMLItem* a = root.ChildByName("Page");
@@ -302,6 +312,15 @@ TEST(qelXMLDocumentTest, WhatIsWrittenReadsBackTheSame) {
       EXPECT_EQ(Written(copy), written) << c.Xml;
     }
   }
+}
+
+TEST(qelXMLDocumentTest, AHeaderAloneLeavesAnEmptyRoot) {
+  TqelXMLDocument doc;
+  Read("<?xml?><R a=\"1\"><C/></R>", doc);
+  Read("<?xml?>", doc);
+  EXPECT_EQ(doc.GetRoot()->GetName(), "");
+  EXPECT_EQ(doc.GetRoot()->GetText(), "");
+  EXPECT_EQ(doc.GetRoot()->GetChildCount(), 0);
 }
 
 TEST(qelXMLDocumentTest, WhatWasReadBeforeAnErrorStaysAttached) {

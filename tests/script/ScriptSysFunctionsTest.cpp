@@ -32,8 +32,18 @@ TEST_F(ScriptSysFunctionsTest, EveryDeclaredNameIsThere) {
   EXPECT_EQ(Sym("nil")->GetValue(), V(0));
 }
 
+TEST_F(ScriptSysFunctionsTest, NameCaseRaisesTheFirstLetterOfEveryWordInAnyScript) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"hELLO wORLD", "Hello World"},
+      {"émile zola", "Émile Zola"},
+      {"ÉMILE ŽELEZNÝ", "Émile Železný"},
+      {"σοφία  όλγα", "Σοφία  Όλγα"},
+      {"中文 abc", "中文 Abc"},
+  };
+  for (const auto& [text, named] : cases) EXPECT_EQ(CallF("NameCase", {V(text)}), V(named)) << text;
+}
+
 TEST_F(ScriptSysFunctionsTest, FunctionsGiveThePlatformsResults) {
-  EXPECT_EQ(CallF("NameCase", {V("hELLO wORLD")}), V("Hello World"));
   EXPECT_EQ(CallF("Length", {VarArrayCreate({0, 4}, varVariant)}), V(5));
   EXPECT_EQ(CallF("Length", {V(12345)}), V(5));
   EXPECT_EQ(CallF("Length", {V("中文")}), V(6));
