@@ -160,6 +160,8 @@ private:
   void ChooseSpecialRow(TColumnWub* Column);
   bool PressButtonByShortCut(TColumnWub* Column, TShortCut Key);
   bool TakeTypedCharacter(WideChar& Key);
+  // Whether the text, less what is selected (which typing replaces), holds the decimal separator.
+  bool KeepsDecimalSeparator();
   void PasteIntoList(TColumnWub* Column, const String& Pasted);
   static bool IsWindowWithin(HWND Window, TWinControl* Control);
   void RefreshGridFocus();

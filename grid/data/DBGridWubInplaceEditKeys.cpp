@@ -287,13 +287,28 @@ void TDBGridInplaceEdit::KeyPress(WideChar& Key) {
     Key = 0;
     return;
   }
-  if (column && dynamic_cast<TNumericField*>(column->GetField()) && (Key == u'.' || Key == u','))
+  if (column && dynamic_cast<TNumericField*>(column->GetField()) && (Key == u'.' || Key == u',')) {
     Key = WideChar(FormatSettings.DecimalSeparator);
+    // A second separator would make no number: refused as typed, as a letter is.
+    if (KeepsDecimalSeparator()) {
+      Key = 0;
+      MessageBeep(0);
+      return;
+    }
+  }
   if (!TakeTypedCharacter(Key)) return;
   if (Key == 10 && !wordWrap_) return;
   TInplaceEdit::KeyPress(Key);
   if (Key == VK_BACK && GetText().empty() && mruList_ && mruList_->GetActive() && IsShown() && !droppedDown_)
     DropDownMRUList();
+}
+
+bool TDBGridInplaceEdit::KeepsDecimalSeparator() {
+  const WideString text = Utf8ToWide(GetText());
+  const size_t start = size_t(GetSelStart()), end = start + size_t(GetSelLength());
+  for (size_t i = 0; i < text.size(); ++i)
+    if ((i < start || i >= end) && text[i] == WideChar(FormatSettings.DecimalSeparator)) return true;
+  return false;
 }
 
 // The typed character, with its second half when it comes in two, goes through the list search;

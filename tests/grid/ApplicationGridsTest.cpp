@@ -80,6 +80,23 @@ TEST_F(OrderLinesEditingTest, QuantityAndPriceRecomputeTheTotalAndTheFooterFollo
   EXPECT_EQ(TotalFooter(), "168.5") << "30 + 121 + 17.5";
 }
 
+// A number holds one decimal point: a second is refused as it is typed, as a letter is, so that
+// leaving the cell finds a number; one typed over a selection holding the first is taken.
+TEST_F(OrderLinesEditingTest, ASecondDecimalPointInANumberCellIsRefusedAsTyped) {
+  ASSERT_TRUE(Lines->Locate("零件图号", "A-100", {}));
+  Grid->SetSelectedIndex(4);  // 单价
+  TypeText("1.5.2x,");
+  ASSERT_NE(Editor(), nullptr);
+  EXPECT_EQ(Editor()->GetText(), "1.52");
+  PressKey(VK_HOME);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  PressKey(VK_RIGHT, MK_SHIFT);
+  TypeText(".");
+  EXPECT_EQ(Editor()->GetText(), ".52");
+  PressKey(VK_TAB);
+  EXPECT_DOUBLE_EQ(Lines->FieldByName("单价")->GetAsFloat(), 0.52);
+}
+
 TEST_F(OrderLinesEditingTest, TheUnitListOpensSixteenRowsHighIsSearchedAndClosed) {
   Grid->SetSelectedIndex(3);
   PressKey(VK_F2);
