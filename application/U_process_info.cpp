@@ -374,6 +374,10 @@ void TF_process_info::ToolButton6Click(TObject*) {
 
 String TF_process_info::SaveOrder(bool EditMode) {
   TADOQuery* headers = Headers();
+  // A failed save whose headers could not be read again (the disk still failing) left them
+  // closed: the order's header is made again before anything is written, so that no line is
+  // ever saved without it.
+  if (!headers->GetActive()) RestoreHeader(EditMode, EditMode ? dsEdit : dsInsert);
   const TDataSetState headerState = headers->GetState();
   const bool posting = headerState == dsInsert || headerState == dsEdit;
   Connection()->BeginTrans();
