@@ -77,12 +77,7 @@ protected:
   // A new order of three lines for a company, as typed.
   void FillNewOrder() {
     Form->ToolButton3Click(nullptr);
-    for (const char* drawing : {"F-1", "F-2", "F-3"}) {
-      if (Lines()->GetState() != dsInsert) Form->ToolButton11Click(nullptr);
-      Lines()->FieldByName("零件图号")->SetAsString(drawing);
-      Lines()->FieldByName("数量")->SetAsFloat(2);
-      Lines()->Post();
-    }
+    AddLines({"F-1", "F-2", "F-3"}, 2);
     Form->qvComboBox1->SetText("华东机械");
   }
   String Counts() {

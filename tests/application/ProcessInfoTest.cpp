@@ -209,12 +209,7 @@ TEST_F(ProcessInfoTest, ANewOrderNeverTakesTheLinesOfAnOrderSavedUnderItsShownNu
   EXPECT_EQ(Form->Edit1->GetText(), Today(8)) << "the counter still says 7";
   EXPECT_EQ(Lines()->GetRecordCount(), 1) << "only the line the new order starts with";
 
-  for (const char* drawing : {"NEW-1", "NEW-2", "NEW-3"}) {
-    if (Lines()->GetState() != dsInsert) Form->ToolButton11Click(nullptr);
-    Lines()->FieldByName("零件图号")->SetAsString(drawing);
-    Lines()->FieldByName("数量")->SetAsFloat(5);
-    Lines()->Post();
-  }
+  AddLines({"NEW-1", "NEW-2", "NEW-3"}, 5);
   Form->qvComboBox1->SetText("华东机械");
   Script->ClickMessageBox(IDOK);
   Form->ToolButton6Click(nullptr);
