@@ -50,7 +50,7 @@ TADOQuery* Lines() { return DataModule1->ADO_process_info; }
 TADOConnection* Connection() { return DataModule1->ADOConnection1; }
 
 // Closes Query, gives it SQL with the parameter n bound to Number, and opens it.
-void OpenForNumber(TADOQuery* Query, const String& SQL, const String& Number) {
+void OpenForNumber(TADOQuery* Query, const String& SQL, const Variant& Number) {
   Query->Close();
   Query->GetSQL()->SetText(SQL);
   Query->GetParameters()->ParamByName("n")->SetValue(Number);
@@ -244,7 +244,9 @@ void TF_process_info::StartNewOrder() {
   OpenHeaders();
   Headers()->Last();
   Headers()->Append();
-  OpenLines(Edit1->GetText(), false);
+  // The number shown is only peeked: another workstation may have saved lines under it by now,
+  // and those are not this order's. Nothing equals Null, so the new order's lines start empty.
+  OpenForNumber(Lines(), kLinesSql, Null());
   AppendLine();
   EnableLineEditing(true);
   BitBtn1->SetEnabled(false);
@@ -372,6 +374,10 @@ void TF_process_info::ToolButton6Click(TObject*) {
 
 String TF_process_info::SaveOrder(bool EditMode) {
   TADOQuery* headers = Headers();
+  // A failed save whose headers could not be read again (the disk still failing) left them
+  // closed: the order's header is made again before anything is written, so that no line is
+  // ever saved without it.
+  if (!headers->GetActive()) RestoreHeader(EditMode, EditMode ? dsEdit : dsInsert);
   const TDataSetState headerState = headers->GetState();
   const bool posting = headerState == dsInsert || headerState == dsEdit;
   Connection()->BeginTrans();

@@ -227,7 +227,7 @@ void TADOConnection::Close() {
   if (beforeDisconnect_) beforeDisconnect_(this);
   for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(dataSets_)) ds->Close();
   db_.reset();  // an open transaction is rolled back by the engine
-  transLevel_ = 0;
+  while (transLevel_ > 0) EndTransactionLevel(false);
   if (afterDisconnect_) afterDisconnect_(this);
 }
 
@@ -261,22 +261,79 @@ Integer TADOConnection::BeginTrans() {
   return ++transLevel_;
 }
 
+// The level changes only once the engine did what was asked: a COMMIT refused by another
+// connection's lock keeps the transaction, which the engine still holds, for a retry or a rollback.
 void TADOConnection::CommitTrans() {
   if (transLevel_ == 0) DatabaseError("No transaction is active");
-  --transLevel_;
-  db_->Exec(transLevel_ == 0 ? String("COMMIT") : "RELEASE level" + IntToStr(transLevel_));
+  const Integer below = transLevel_ - 1;
+  auto lost = OnFailure([&] {
+    // A write that failed (a full disk) may have made the engine roll the whole transaction back.
+    while (transLevel_ > 0 && !db_->IsInTransaction()) EndTransactionLevel(false);
+  });
+  db_->Exec(below == 0 ? String("COMMIT") : "RELEASE level" + IntToStr(below));
+  EndTransactionLevel(true);
 }
 
 void TADOConnection::RollbackTrans() {
   if (transLevel_ == 0) DatabaseError("No transaction is active");
-  --transLevel_;
-  if (transLevel_ == 0) db_->Exec("ROLLBACK");
-  else db_->Exec("ROLLBACK TO level" + IntToStr(transLevel_) + "; RELEASE level" + IntToStr(transLevel_));
+  const Integer below = transLevel_ - 1;
+  if (!db_->IsInTransaction()) {
+    // The engine rolled everything back itself when a write failed: every level has ended.
+    while (transLevel_ > 0) EndTransactionLevel(false);
+    return;
+  }
+  EndTransactionLevel(false);
+  if (below == 0) db_->Exec("ROLLBACK");
+  else db_->Exec("ROLLBACK TO level" + IntToStr(below) + "; RELEASE level" + IntToStr(below));
+}
+
+void TADOConnection::EndTransactionLevel(bool Committed) {
+  const Integer ended = transLevel_--;
+  std::vector<TCustomADODataSet*> accepted;
+  for (auto batch = writtenBatches_.begin(); batch != writtenBatches_.end();) {
+    if (batch->level < ended) {
+      ++batch;
+    } else if (Committed && transLevel_ > 0) {
+      (batch++)->level = transLevel_;
+    } else {
+      if (Committed) accepted.push_back(batch->dataSet);
+      else batch->dataSet->DropWrittenBatch();
+      batch = writtenBatches_.erase(batch);
+    }
+  }
+  for (TCustomADODataSet* ds : accepted) ds->AcceptWrittenBatch();
+}
+
+void TADOConnection::AddWrittenBatch(TCustomADODataSet* DataSet) {
+  if (transLevel_ == 0) DataSet->AcceptWrittenBatch();
+  else writtenBatches_.push_back({DataSet, transLevel_});
+}
+
+void TADOConnection::ForgetWrittenBatch(TCustomADODataSet* DataSet) {
+  std::erase_if(writtenBatches_, [&](const WrittenBatch& b) { return b.dataSet == DataSet; });
 }
 
 bool TADOConnection::IsInTransaction() const { return transLevel_ > 0; }
 
 // ---- TCustomADODataSet --------------------------------------------------------------------------
+
+struct TCustomADODataSet::FilledValue {
+  size_t column;
+  Cell value;
+};
+
+// The client copy changes only after the changes are in the database for good, so a failure
+// keeps it as is: the new rows' keys and what the database put into their empty columns wait
+// until then.
+struct TCustomADODataSet::Written {
+  struct Inserted {
+    Integer record;
+    Int64 rowid;
+    size_t firstFilled, endFilled;  // its values in filled
+  };
+  std::vector<Inserted> inserted;
+  std::vector<FilledValue> filled;
+};
 
 TCustomADODataSet::TCustomADODataSet(TComponent* AOwner)
     : TDataSet(AOwner), parameters_(std::make_unique<TParameters>(this)) {}
@@ -393,7 +450,9 @@ void TCustomADODataSet::SetLockType(TADOLockType Value) {
   holdChanges_ = Value == ltBatchOptimistic;
 }
 
-bool TCustomADODataSet::CanModifyData() const { return lockType_ != ltReadOnly && !table_.empty(); }
+bool TCustomADODataSet::CanModifyData() const {
+  return lockType_ != ltReadOnly && !table_.empty() && !written_;
+}
 
 String TCustomADODataSet::GetSelectText() const {
   if (commandType_ == cmdTable || commandType_ == cmdTableDirect)
@@ -493,6 +552,9 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
 }
 
 void TCustomADODataSet::InternalClose() {
+  // Closed before its transaction ended: what the commit writes is read when it opens again.
+  if (written_) connection_->ForgetWrittenBatch(this);
+  written_.reset();
   insert_ = nullptr;
   statements_.clear();
   columns_.clear();
@@ -571,11 +633,6 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
   while (st.Step()) {}
   if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
 }
-
-struct TCustomADODataSet::FilledValue {
-  size_t column;
-  Cell value;
-};
 
 // Whether values leave empty the same columns as the insert before: a batch of like rows keeps
 // its insert and what it reads back.
@@ -667,29 +724,26 @@ void TCustomADODataSet::InternalDelete(Integer record) {
   tx.Commit();
 }
 
+void TCustomADODataSet::CheckNoWrittenBatch() const {
+  if (written_) DatabaseError(DBMsg::BatchAwaitsCommit);
+}
+
 void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   CheckActive();
+  CheckNoWrittenBatch();
   CheckBrowseMode();
   std::vector<Integer> pending = GetPendingRecords();
   if (pending.empty()) return;
-  // The client copy changes only after the transaction committed, so a failure keeps it as is:
-  // the new rows' keys and what the database put into their empty columns wait until then.
-  struct Inserted {
-    Integer record;
-    Int64 rowid;
-    size_t firstFilled, endFilled;  // its values in filled
-  };
-  std::vector<Inserted> inserted;
-  std::vector<FilledValue> filled;
-  inserted.reserve(pending.size());
+  auto written = std::make_unique<Written>();
+  written->inserted.reserve(pending.size());
   {
     sqlengine::WriteTransaction tx(connection_->GetDatabase());
     for (Integer record : pending) {
       switch (GetRecordStatus(record)) {
         case usInserted: {
-          size_t first = filled.size();
-          Int64 rowid = WriteInsert(ViewsOf(GetPostedValues(record)), filled);
-          inserted.push_back({record, rowid, first, filled.size()});
+          size_t first = written->filled.size();
+          Int64 rowid = WriteInsert(ViewsOf(GetPostedValues(record)), written->filled);
+          written->inserted.push_back({record, rowid, first, written->filled.size()});
           break;
         }
         case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), ViewsOf(GetPostedValues(record))); break;
@@ -699,18 +753,28 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
     }
     tx.Commit();
   }
-  for (const Inserted& i : inserted) {
+  written_ = std::move(written);
+  connection_->AddWrittenBatch(this);
+}
+
+void TCustomADODataSet::AcceptWrittenBatch() {
+  const std::unique_ptr<Written> written = std::move(written_);
+  for (const Written::Inserted& i : written->inserted) {
     SetRecordKey(i.record, i.rowid);
     for (size_t c : writable_)
       if (columns_[c].rowid && GetPostedValues(i.record).Get(c).IsNull()) FillPostedValue(i.record, c, CellView::Int(i.rowid));
-    for (size_t f = i.firstFilled; f < i.endFilled; ++f) FillPostedValue(i.record, filled[f].column, CellView::Of(filled[f].value));
+    for (size_t f = i.firstFilled; f < i.endFilled; ++f)
+      FillPostedValue(i.record, written->filled[f].column, CellView::Of(written->filled[f].value));
   }
   AcceptPendingChanges();
   DataEvent(deDataSetChange, 0);
 }
 
+void TCustomADODataSet::DropWrittenBatch() { written_.reset(); }
+
 void TCustomADODataSet::CancelBatch(TAffectRecords) {
   CheckActive();
+  CheckNoWrittenBatch();
   DiscardPendingChanges();
 }
 

@@ -8,7 +8,10 @@
 //
 // Locking: ltReadOnly refuses changes; ltOptimistic and ltPessimistic write every post at once;
 // ltBatchOptimistic keeps posted changes on the client until UpdateBatch writes them all in one
-// transaction (all or nothing; on failure the pending changes stay). A row that another
+// transaction (all or nothing; on failure the pending changes stay). Inside a transaction of the
+// connection the written changes stay pending (and the dataset unchangeable) until the outermost
+// transaction commits; a rollback or a failed commit leaves them pending to be written again. A
+// row that another
 // connection changed or deleted since it was read is never overwritten: the write fails with
 // "Row cannot be located for updating...". The engine has no row locks, so ltPessimistic behaves
 // as ltOptimistic. Every cursor type is served as a static snapshot.
@@ -124,7 +127,11 @@ public:
   // Runs one statement; returns the number of rows it changed.
   Integer Execute(const String& commandText);
   Integer BeginTrans();
+  // A COMMIT the database refuses (another connection's lock) raises and leaves the transaction
+  // open, to be committed again or rolled back; one that fails writing may have ended it, with
+  // its changes, in the engine: then the connection is outside any transaction.
   void CommitTrans();
+  // Rolls the transaction back; one the engine already rolled back (after a failed write) ends.
   void RollbackTrans();
   bool IsInTransaction() const;
   // Writes a copy of the database to FileName (a Windows-style name is mapped), as it stands at
@@ -158,6 +165,17 @@ private:
   std::unique_ptr<sqlengine::Database> db_;
   std::vector<TCustomADODataSet*> dataSets_;
   Integer transLevel_ = 0;
+  // Datasets whose UpdateBatch wrote inside a transaction, with the level it was written at.
+  struct WrittenBatch {
+    TCustomADODataSet* dataSet;
+    Integer level;
+  };
+  std::vector<WrittenBatch> writtenBatches_;
+  void AddWrittenBatch(TCustomADODataSet* DataSet);
+  void ForgetWrittenBatch(TCustomADODataSet* DataSet);
+  // The transaction at level transLevel_ ended: its batches go to the level below, accepted by
+  // their datasets at the outermost commit, or (rolled back) stay pending.
+  void EndTransactionLevel(bool Committed);
   bool streamedConnected_ = false;
   bool loginPrompt_ = true;
   bool keepConnection_ = true;
@@ -210,9 +228,10 @@ public:
   void SetDataSource(TDataSource* Value);
   TDataSource* GetLinkedSource() const override;
 
-  // Writes the pending changes of batch-optimistic locking in one transaction.
+  // Writes the pending changes of batch-optimistic locking in one transaction; inside a
+  // transaction of the connection they stay pending until it commits.
   void UpdateBatch(TAffectRecords affect = arAll);
-  // Drops the pending changes.
+  // Drops the pending changes (refused while written changes wait for their transaction).
   void CancelBatch(TAffectRecords affect = arAll);
   // Runs the query again (the dataset returns to its first record).
   void Requery();
@@ -228,6 +247,7 @@ protected:
   Integer ExecuteCommand();
 
 private:
+  friend class TADOConnection;
   class ParamSourceLink;
   // The parameter source's record changed.
   void ParamSourceChanged();
@@ -247,6 +267,15 @@ private:
                    const std::vector<sqlengine::CellView>& values);
   // A value the database gave a column other than the rowid that a new row left empty (a default).
   struct FilledValue;
+  // What a written batch gives the client copy once its transaction committed.
+  struct Written;
+  std::unique_ptr<Written> written_;
+  void CheckNoWrittenBatch() const;
+  // The connection's outermost transaction committed: the written changes become the records'
+  // read values, with the keys and defaults the database gave them.
+  void AcceptWrittenBatch();
+  // Rolled back: the changes stay pending, to be written again.
+  void DropWrittenBatch();
   // Writes a new row; returns its rowid (which goes into the rowid column when the row left it
   // empty), and adds to filled what the database put into the other columns left empty
   // (auto-increment values, defaults).

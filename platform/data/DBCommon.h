@@ -40,6 +40,8 @@ inline constexpr const char* RowNotLocated =
     "Row cannot be located for updating. Some values may have been changed since it was last read.";
 inline constexpr const char* PendingChanges =
     "The dataset has pending changes: apply them with UpdateBatch or drop them with CancelBatch first";
+inline constexpr const char* BatchAwaitsCommit =
+    "The changes UpdateBatch wrote wait for the connection's transaction to commit or roll back";
 inline constexpr const char* NoSQLStatement = "Missing SQL statement";
 inline constexpr const char* MissingConnection = "Missing Connection or ConnectionString";
 inline constexpr const char* UnknownProvider = "Provider cannot be found. It may not be properly installed: '%s'";

@@ -4,6 +4,8 @@
 // at 7; the summary query and the locate dialog made as the program makes them, and an operator
 // logged in.
 
+#include <initializer_list>
+
 #include "application/U_AppData.h"
 #include "application/U_load.h"
 #include "application/U_process_find.h"
@@ -61,6 +63,15 @@ protected:
     return query->IsEmpty() ? String("(none)") : query->Fields.GetField(0)->GetAsString();
   }
   String Today(Integer Counter) const { return FormatBillNo(Date(), Counter); }
+  // Lines with these drawing numbers and a quantity, in the order on screen, as "增行" adds them.
+  void AddLines(std::initializer_list<const char*> Drawings, double Quantity) {
+    for (const char* drawing : Drawings) {
+      if (Lines()->GetState() != dsInsert) Form->ToolButton11Click(nullptr);
+      Lines()->FieldByName("零件图号")->SetAsString(drawing);
+      Lines()->FieldByName("数量")->SetAsFloat(Quantity);
+      Lines()->Post();
+    }
+  }
 
   // ---- a person's input ----
   void ClickOn(TControl* Control) {

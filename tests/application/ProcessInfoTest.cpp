@@ -198,6 +198,30 @@ TEST_F(ReadyOrderTest, ANumberAnotherWorkstationTookIsNotSharedTheNextFreeOneIsU
   EXPECT_EQ(Lines()->FieldByName("编号")->GetAsString(), Today(9));
 }
 
+// Another workstation saved an order with its lines under the number a new order is then shown
+// with: the new order starts with none of those lines, and its save leaves them where they are.
+TEST_F(ProcessInfoTest, ANewOrderNeverTakesTheLinesOfAnOrderSavedUnderItsShownNumber) {
+  TADOConnection* other = Connect(Database);
+  other->Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('" + Today(8) + "', '李四', '华南铸造')");
+  other->Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 加工单位, 制表人) VALUES ('" + Today(8) +
+                 "', 'OLD-1', 1, '华南铸造', '李四'), ('" + Today(8) + "', 'OLD-2', 2, '华南铸造', '李四')");
+  Form->ToolButton3Click(nullptr);
+  EXPECT_EQ(Form->Edit1->GetText(), Today(8)) << "the counter still says 7";
+  EXPECT_EQ(Lines()->GetRecordCount(), 1) << "only the line the new order starts with";
+
+  AddLines({"NEW-1", "NEW-2", "NEW-3"}, 5);
+  Form->qvComboBox1->SetText("华东机械");
+  Script->ClickMessageBox(IDOK);
+  Form->ToolButton6Click(nullptr);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, RenumberedText(Today(8), Today(9)));
+  const String linesOf = "select group_concat(零件图号 || '/' || 加工单位 || '/' || 制表人, ',') from "
+                         "(select * from 外协件加工统计表 where 编号='";
+  EXPECT_EQ(Stored(linesOf + Today(8) + "' order by 序号)"), "OLD-1/华南铸造/李四,OLD-2/华南铸造/李四");
+  EXPECT_EQ(Stored(linesOf + Today(9) + "' order by 序号)"), "NEW-1/华东机械/张三,NEW-2/华东机械/张三,NEW-3/华东机械/张三");
+  EXPECT_EQ(Lines()->GetRecordCount(), 3);
+}
+
 // A failure between the header and the lines leaves nothing saved and the order as it was on
 // screen, ready to be saved again.
 TEST_F(ReadyOrderTest, AFailureBetweenTheHeaderAndTheLinesLeavesNothingHalfSaved) {

@@ -455,6 +455,99 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   EXPECT_EQ(q->FieldByName("qty")->GetAsFloat(), 2);
 }
 
+// Another workstation reading the file keeps a COMMIT from taking it. Every statement waits 0 s for
+// a lock, so the refusal comes at once.
+class RefusedCommitTest : public ADOTest {
+protected:
+  void SetUp() override {
+    AddLines(1);
+    conn->Close();
+    conn->SetCommandTimeout(0);
+    reader_ = Second();
+  }
+  void StartReading() {
+    reader_->Execute("BEGIN");
+    reader_->Execute("SELECT count(*) FROM lines");
+  }
+  void StopReading() { reader_->Execute("COMMIT"); }
+  String StoredQty() { return Stored("select cast(qty as int) from lines where code = 'C1'"); }
+
+private:
+  TADOConnection* reader_ = nullptr;
+};
+
+TEST_F(RefusedCommitTest, TheTransactionStaysToBeCommittedAgainOrRolledBack) {
+  StartReading();
+  conn->BeginTrans();
+  conn->Execute("UPDATE lines SET qty = 5");
+  EXPECT_RAISES_CONTAINING(conn->CommitTrans(), EDatabaseError, "is locked by another connection");
+  EXPECT_TRUE(conn->IsInTransaction());
+  StopReading();
+  conn->CommitTrans();
+  EXPECT_FALSE(conn->IsInTransaction());
+  EXPECT_EQ(StoredQty(), "5");
+
+  StartReading();
+  conn->BeginTrans();
+  conn->Execute("UPDATE lines SET qty = 7");
+  EXPECT_THROW(conn->CommitTrans(), EDatabaseError);
+  conn->RollbackTrans();
+  EXPECT_FALSE(conn->IsInTransaction());
+  StopReading();
+  EXPECT_EQ(StoredQty(), "5");
+  EXPECT_EQ(conn->BeginTrans(), 1) << "a new transaction starts";
+  conn->Execute("UPDATE lines SET qty = 8");
+  conn->CommitTrans();
+  EXPECT_EQ(StoredQty(), "8");
+}
+
+// A batch written inside a transaction is the client's saved state only once the outermost
+// transaction committed: until then, after a rollback and after a refused commit, its rows stay
+// pending, and the next batch writes them all.
+TEST_F(RefusedCommitTest, ABatchStaysPendingUntilItsOutermostTransactionCommits) {
+  TADOQuery* q = Query("select * from lines order by id", ltBatchOptimistic);
+  q->Open();
+  for (const char* code : {"A", "B", "C"}) {
+    q->Append();
+    q->FieldByName("code")->SetAsString(code);
+    q->Post();
+  }
+  StartReading();
+  conn->BeginTrans();
+  q->UpdateBatch();
+  EXPECT_EQ(q->GetUpdateStatus(), usInserted) << "written, not committed";
+  EXPECT_RAISES(q->CancelBatch(), EDatabaseError, DBMsg::BatchAwaitsCommit);
+  EXPECT_RAISES(q->UpdateBatch(), EDatabaseError, DBMsg::BatchAwaitsCommit);
+  EXPECT_RAISES(q->Edit(), EDatabaseError, DBMsg::DataSetReadOnly);
+  EXPECT_THROW(conn->CommitTrans(), EDatabaseError);
+  conn->RollbackTrans();
+  StopReading();
+  EXPECT_EQ(Stored("select count(*) from lines"), "1");
+  EXPECT_EQ(q->GetUpdateStatus(), usInserted);
+  EXPECT_TRUE(q->FieldByName("id")->IsNull());
+
+  conn->BeginTrans();
+  conn->BeginTrans();
+  q->UpdateBatch();
+  conn->CommitTrans();  // the inner level: the outer one may still roll it back
+  EXPECT_EQ(q->GetUpdateStatus(), usInserted);
+  conn->RollbackTrans();
+  EXPECT_EQ(Stored("select count(*) from lines"), "1");
+
+  conn->BeginTrans();
+  q->UpdateBatch();
+  conn->CommitTrans();
+  EXPECT_EQ(Stored("select group_concat(id || code, ',') from lines"), "1C1,2A,3B,4C");
+  EXPECT_EQ(q->GetUpdateStatus(), usUnmodified);
+  EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 4);
+  q->Edit();
+  q->FieldByName("code")->SetAsString("D");
+  q->Post();
+  q->UpdateBatch();  // outside a transaction: saved at once
+  EXPECT_EQ(q->GetUpdateStatus(), usUnmodified);
+  EXPECT_EQ(Stored("select code from lines where id = 4"), "D");
+}
+
 // What a copy holds: "code=qty" of every line, by id.
 String LinesIn(TOrdersDatabase& db, const String& file) {
   TADOQuery* q = db.Query("select code, qty from lines order by id", ltReadOnly, db.Connect(file));

@@ -1,0 +1,40 @@
+#pragma once
+// A disk that fails on purpose, as the database engine's own tests make theirs: while a
+// TFaultyDisk exists, every database file opened (by any connection, the program's included) is
+// reached through it, and it fails the writes or the commits a test asks it to, until healed.
+//
+//   TFaultyDisk disk;                 // before the connections open
+//   disk.FailWritesAfter(n, wfFull);  // the disk fills up after n more bytes
+//   ... the operation fails ...
+//   disk.Heal();                      // room again: the next attempt must succeed
+//
+// One disk at a time; connections opened through it may outlive it (the file layer stays).
+
+#include <cstdint>
+
+class TFaultyDisk {
+public:
+  enum TWriteFault { wfFull, wfIoError };
+  // Where a failed write lay: its first byte and its size, counted from where the limit was set.
+  struct TFailedWrite {
+    int64_t Start = 0, Size = 0;
+  };
+
+  TFaultyDisk();
+  ~TFaultyDisk();
+  TFaultyDisk(const TFaultyDisk&) = delete;
+  TFaultyDisk& operator=(const TFaultyDisk&) = delete;
+
+  // Writes fail with Fault once Bytes more bytes were written: the write that crosses the limit
+  // writes what fits and fails (a torn write), every later one fails whole.
+  void FailWritesAfter(int64_t Bytes, TWriteFault Fault);
+  // No connection can take a file for writing, as when another workstation reads it: a COMMIT
+  // fails as busy (without waiting the busy timeout out).
+  void RefuseCommits();
+  // Every write and commit goes through again.
+  void Heal();
+  // Whether a write or a commit failed since the fault was set.
+  bool HasFailed() const;
+  // The first write that failed since the fault was set.
+  TFailedWrite GetFailedWrite() const;
+};
