@@ -1,6 +1,8 @@
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/LocalClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -495,7 +497,9 @@ void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& h
 TDateTime DateOf(TDateTime value) { return std::trunc(value); }
 TDateTime TimeOf(TDateTime value) { return value - std::trunc(value); }
 
-TDateTime Now() {
+namespace {
+
+TDateTime SystemNow() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -503,6 +507,18 @@ TDateTime Now() {
   // A leap second (tm_sec 60) is shown as the last millisecond-less second of the minute.
   return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, std::min(local.tm_sec, 59), now.tv_nsec / 1000000);
+}
+
+std::atomic<TLocalClock*> localClock{nullptr};
+
+}  // namespace
+
+void SetLocalClock(TLocalClock* clock) { localClock.store(clock); }
+TLocalClock* GetLocalClock() { return localClock.load(); }
+
+TDateTime Now() {
+  TLocalClock* clock = localClock.load();
+  return clock ? clock->Now() : SystemNow();
 }
 
 TDateTime Date() { return DateOf(Now()); }

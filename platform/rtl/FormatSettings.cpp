@@ -1,4 +1,5 @@
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/UILanguage.h"
 
 #include <cstdlib>
 
@@ -57,13 +58,19 @@ TFormatSettings ChineseSettings() {
   return s;
 }
 
-// The locale the user chose for dates: the first set of LC_ALL, LC_TIME and LANG.
-String EnvironmentLocale() {
-  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+// The locale the user chose for a category: the first set of LC_ALL, the category's variable and
+// LANG.
+String EnvironmentLocale(const char* category = "LC_TIME") {
+  for (const char* name : {"LC_ALL", category, "LANG"}) {
     const char* value = std::getenv(name);
     if (value && *value) return value;
   }
   return "C";
+}
+
+String& UserInterfaceLocale() {
+  static String locale = EnvironmentLocale("LC_MESSAGES");
+  return locale;
 }
 
 // "zh_CN.UTF-8@stroke" -> "zh_CN"; "zh-CN" -> "zh_CN".
@@ -133,7 +140,12 @@ TFormatSettings GetLocaleFormatSettings(const String& localeName) {
 void ReadLocaleSettings() {
   FormatSettings = GetLocaleFormatSettings();
   SysLocale = GetSysLocale();
+  SetUserInterfaceLocale(EnvironmentLocale("LC_MESSAGES"));
 }
+
+String GetUserInterfaceLocale() { return UserInterfaceLocale(); }
+void SetUserInterfaceLocale(const String& localeName) { UserInterfaceLocale() = localeName; }
+bool IsChineseUserInterface() { return IsSimplifiedChinese(LanguageAndTerritory(UserInterfaceLocale())); }
 
 TFormatSettings FormatSettings = GetLocaleFormatSettings();
 TSysLocale SysLocale = GetSysLocale();

@@ -398,6 +398,22 @@ void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
   if (timeoutMs != INFINITE_WAIT) Clock += timeoutMs;
 }
 
+TVirtualClockBackend::~TVirtualClockBackend() {
+  if (localTimeSet_) SetLocalClock(previousClock_);
+}
+
+void TVirtualClockBackend::SetLocalTime(TDateTime Moment) {
+  if (!localTimeSet_) previousClock_ = GetLocalClock();
+  localTime_.Moment = Moment;
+  localTime_.SetAt = Clock;
+  localTimeSet_ = true;
+  SetLocalClock(&localTime_);
+}
+
+TDateTime TVirtualClockBackend::TLocalTime::Now() {
+  return Moment + double(backend_.Clock - SetAt) / MSecsPerDay;
+}
+
 void TVirtualClockBackend::Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty, bool) {
   Presented.emplace_back(hwnd, dirty);
 }

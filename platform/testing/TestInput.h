@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/LocalClock.h"
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
 
@@ -77,7 +78,16 @@ void ClearModalAnswers();
 // ever arrive) throws EInvalidOperation instead of hanging the test, unless OnWait is set.
 class TVirtualClockBackend : public TWindowBackend {
 public:
+  TVirtualClockBackend() = default;
+  TVirtualClockBackend(const TVirtualClockBackend&) = delete;
+  TVirtualClockBackend& operator=(const TVirtualClockBackend&) = delete;
+  ~TVirtualClockBackend() override;
+
   DWORD Clock = 1000;
+  // From here on the local clock (Now, Date, Time) reads Moment and moves on with Clock, so a
+  // screen meets a chosen day and its timers and date agree; the clock that was set before comes
+  // back when the backend goes.
+  void SetLocalTime(TDateTime Moment);
   // Runs at every wait of the queue (the pumps' polls too), before the clock moves: a scripted
   // user gives its next input here, so a wait without a timeout finds something to read.
   std::function<void()> OnWait;
@@ -92,4 +102,19 @@ public:
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override {}
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) override;
+
+private:
+  class TLocalTime : public TLocalClock {
+  public:
+    explicit TLocalTime(const TVirtualClockBackend& Backend) : backend_(Backend) {}
+    TDateTime Now() override;
+    TDateTime Moment = 0;
+    DWORD SetAt = 0;
+
+  private:
+    const TVirtualClockBackend& backend_;
+  };
+  TLocalTime localTime_{*this};
+  TLocalClock* previousClock_ = nullptr;
+  bool localTimeSet_ = false;
 };

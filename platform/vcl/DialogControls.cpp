@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/UILanguage.h"
 #include "platform/vcl/DialogsInternal.h"
 
 namespace dialogs {
@@ -11,7 +11,7 @@ VCL_IMPLEMENT_CLASS(TDlgPaintBox)
 
 
 // The locale's month names tell its language (the same test the calendar's "today" uses).
-bool Chinese() { return FormatSettings.LongMonthNames[0] == "一月"; }
+bool Chinese() { return IsChineseUserInterface(); }
 
 String OkText() { return Tr("OK", "确定"); }
 String CancelText() { return Tr("Cancel", "取消"); }

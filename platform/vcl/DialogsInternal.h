@@ -12,7 +12,7 @@
 
 namespace dialogs {
 
-// Whether the dialogs speak Chinese: the user's locale (FormatSettings) is Chinese.
+// Whether the dialogs speak Chinese: the desktop's language of messages is Simplified Chinese.
 bool Chinese();
 // The English or the Chinese text, by the user's language.
 inline const char* Tr(const char* english, const char* chinese) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/UILanguage.h"
 #include "platform/windows/ComCtlInternal.h"
 
 // ==== SYSTEMTIME ====================================================================================
@@ -53,8 +54,9 @@ int IsoWeek(TDateTime date) {
   return int(std::floor(thursday - jan1)) / 7 + 1;
 }
 
-// The calendar's one phrase of its own, in the language of the month names.
-String TodayLabel() { return FormatSettings.LongMonthNames[0] == "一月" ? "今天:" : "Today:"; }
+// The calendar speaks the desktop's language: its month and day names and its one phrase.
+TFormatSettings CalendarNames() { return GetLocaleFormatSettings(GetUserInterfaceLocale()); }
+String TodayLabel() { return IsChineseUserInterface() ? "今天:" : "Today:"; }
 
 struct Geometry {
   RECT Title, Prev, Next, MonthText, YearText, Names, Grid, Weeks, Today;
@@ -198,12 +200,12 @@ private:
   }
 
   // ---- Geometry -----------------------------------------------------------------------------
-  String TitleMonth() const { return FormatSettings.LongMonthNames[size_t(viewMonth_ - 1)]; }
+  String TitleMonth() const { return CalendarNames().LongMonthNames[size_t(viewMonth_ - 1)]; }
   String TitleYear() const { return std::to_string(viewYear_); }
   String TodayText() const { return TodayLabel() + " " + DateToStr(today_); }
   String DayName(int column) const {
     int sundayFirst = (firstDay_ + column + 1) % 7;  // Monday = 0 -> ShortDayNames[1]
-    return FormatSettings.ShortDayNames[size_t(sundayFirst)];
+    return CalendarNames().ShortDayNames[size_t(sundayFirst)];
   }
 
   Geometry Layout() const {

@@ -87,8 +87,8 @@ protected:
     PumpFor(GetDoubleClickTime() + 100);
     ClickCell(FirstArrivalGridColumn);
   }
-  // A right click on the current line's cell in RawCol, choosing item Pos of the menu it opens.
-  void ChooseFromCellMenu(Integer RawCol, TPopupMenu* Menu, int Pos) {
+  // Item Pos of Menu is clicked once the menu is open (at the next wait of its loop).
+  void ChooseWhenOpen(TPopupMenu* Menu, int Pos) {
     steps_.push_back([Menu, Pos] {
       RECT r{};
       EXPECT_TRUE(GetMenuItemRect(nullptr, Menu->GetHandle(), UINT(Pos), &r));
@@ -97,6 +97,10 @@ protected:
       InjectMouse(x, y, TMouseAction::LeftDown);
       InjectMouse(x, y, TMouseAction::LeftUp);
     });
+  }
+  // A right click on the current line's cell in RawCol, choosing item Pos of the menu it opens.
+  void ChooseFromCellMenu(Integer RawCol, TPopupMenu* Menu, int Pos) {
+    ChooseWhenOpen(Menu, Pos);
     const TPoint p = Form->DBGridWub1->ClientToScreen(CurrentCell(RawCol));
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     InjectMouse(p.X, p.Y, TMouseAction::RightDown);
@@ -233,6 +237,74 @@ TEST_F(ProcessRememberTest, DatePresetsOnFixedDays) {
     const TDateRange range = DatePresetRange(c.preset, c.today);
     EXPECT_EQ(range.From, c.from);
     EXPECT_EQ(range.To, c.to);
+  }
+}
+
+// Showing and "默认" set the three months up to the day the clock reads; a day the month three
+// back lacks becomes that month's last.
+TEST_F(ProcessRememberTest, TheDefaultRangeOnChosenDays) {
+  struct Case {
+    TDateTime today, from;
+  };
+  const Case cases[] = {
+      {EncodeDate(2024, 5, 31), EncodeDate(2024, 2, 29)},   {EncodeDate(2025, 5, 31), EncodeDate(2025, 2, 28)},
+      {EncodeDate(2024, 2, 29), EncodeDate(2023, 11, 29)},  {EncodeDate(2024, 3, 31), EncodeDate(2023, 12, 31)},
+      {EncodeDate(2025, 1, 31), EncodeDate(2024, 10, 31)},  {EncodeDate(2024, 12, 31), EncodeDate(2024, 9, 30)},
+      {EncodeDate(2026, 1, 1), EncodeDate(2025, 10, 1)},    {EncodeDate(2025, 7, 31), EncodeDate(2025, 4, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DateToStr(c.today));
+    Backend.SetLocalTime(c.today + 0.4);
+    Form->Hide();
+    Form->Show();
+    Pump();
+    EXPECT_EQ(Form->DateTimePicker1->GetDate(), c.from);
+    EXPECT_EQ(Form->DateTimePicker2->GetDate(), c.today);
+    Form->DateTimePicker1->SetDate(EncodeDate(2020, 1, 1));
+    Form->DateTimePicker2->SetDate(EncodeDate(2020, 1, 2));
+    ClickOn(Form->BitBtn9);
+    EXPECT_EQ(Form->DateTimePicker1->GetDate(), c.from);
+    EXPECT_EQ(Form->DateTimePicker2->GetDate(), c.today);
+  }
+}
+
+// Each item of "选择时间段 ▲", chosen with the mouse, on days where months, quarters and years turn.
+TEST_F(ProcessRememberTest, ThePresetMenuOnChosenDays) {
+  enum { ThisMonth = 0, LastMonth = 1, ThisQuarter = 3, LastQuarter = 4, ThisYear = 6, LastYear = 7, MonthToDate = 9 };
+  struct Case {
+    TDateTime today;
+    int item;
+    TDateTime from, to;
+  };
+  const Case cases[] = {
+      {EncodeDate(2024, 2, 29), ThisMonth, EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 29)},
+      {EncodeDate(2025, 2, 1), ThisMonth, EncodeDate(2025, 2, 1), EncodeDate(2025, 2, 28)},
+      {EncodeDate(2024, 3, 31), LastMonth, EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 29)},
+      {EncodeDate(2025, 3, 31), LastMonth, EncodeDate(2025, 2, 1), EncodeDate(2025, 2, 28)},
+      {EncodeDate(2025, 1, 1), LastMonth, EncodeDate(2024, 12, 1), EncodeDate(2024, 12, 31)},
+      {EncodeDate(2024, 2, 29), ThisQuarter, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 31)},
+      {EncodeDate(2024, 12, 31), ThisQuarter, EncodeDate(2024, 10, 1), EncodeDate(2024, 12, 31)},
+      {EncodeDate(2024, 8, 31), ThisQuarter, EncodeDate(2024, 7, 1), EncodeDate(2024, 9, 30)},
+      {EncodeDate(2024, 3, 15), LastQuarter, EncodeDate(2023, 10, 1), EncodeDate(2023, 12, 31)},
+      {EncodeDate(2024, 4, 15), LastQuarter, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 31)},
+      {EncodeDate(2024, 5, 31), LastQuarter, EncodeDate(2024, 1, 1), EncodeDate(2024, 3, 31)},
+      {EncodeDate(2025, 1, 1), LastQuarter, EncodeDate(2024, 10, 1), EncodeDate(2024, 12, 31)},
+      {EncodeDate(2024, 12, 31), ThisYear, EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)},
+      {EncodeDate(2025, 1, 1), LastYear, EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31)},
+      {EncodeDate(2024, 2, 29), MonthToDate, EncodeDate(2024, 2, 1), EncodeDate(2024, 2, 29)},
+      {EncodeDate(2026, 1, 1), MonthToDate, EncodeDate(2026, 1, 1), EncodeDate(2026, 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(DateToStr(c.today) + " item " + IntToStr(c.item));
+    Backend.SetLocalTime(c.today + 0.75);
+    ChooseWhenOpen(Form->PopupMenu6, c.item);
+    const TPoint p = Form->QorButton2->ClientToScreen({10, 10});
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    Pump();
+    EXPECT_EQ(Form->DateTimePicker1->GetDate(), c.from);
+    EXPECT_EQ(Form->DateTimePicker2->GetDate(), c.to);
   }
 }
 

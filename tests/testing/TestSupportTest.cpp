@@ -83,6 +83,28 @@ TEST_F(SupportTest, WakingWaitsPostsForEveryWaitButAPoll) {
   EXPECT_EQ(Backend.Clock, start + 25);
 }
 
+// A chosen moment is what Now and Date read; waits move it on with the clock, and the system's
+// clock is back once the backend goes.
+TEST(VirtualLocalTime, TheChosenMomentMovesWithTheClockUntilTheBackendGoes) {
+  const TDateTime moment = EncodeDateTime(2024, 2, 29, 23, 59, 59, 900);
+  {
+    TVirtualClockBackend backend;
+    backend.SetLocalTime(moment);
+    EXPECT_EQ(Now(), moment);
+    backend.WaitForInput(50);
+    Word hour, min, sec, msec;
+    DecodeTime(Now(), hour, min, sec, msec);
+    EXPECT_EQ(msec, 950);
+    EXPECT_EQ(Date(), EncodeDate(2024, 2, 29));
+    backend.WaitForInput(100);
+    EXPECT_EQ(Date(), EncodeDate(2024, 3, 1));
+    backend.SetLocalTime(EncodeDate(2025, 12, 31));
+    EXPECT_EQ(Date(), EncodeDate(2025, 12, 31));
+  }
+  EXPECT_EQ(GetLocalClock(), nullptr);
+  EXPECT_GT(Date(), EncodeDate(2026, 1, 1));
+}
+
 TEST_F(SupportTest, PresentedSurfacesAreRecordedWithTheirDirtyAreas) {
   Backend.Presented.clear();
   PumpMessages();

@@ -1,12 +1,13 @@
 // The platform's dialogs answered as a person answers them: message boxes, message dialogs, the
 // input query, the file, colour, font and print dialogs.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/backend/graphics/Cups.h"
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/UILanguage.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/vcl/TestDialogs.h"
@@ -22,11 +23,12 @@ protected:
   std::unique_ptr<TApplication> App;
   std::unique_ptr<TDialogScript> Script;
   TFormatSettings savedSettings_ = FormatSettings;
+  String savedLanguage_ = GetUserInterfaceLocale();
   size_t ExpectedFailures = 0;
 
   void SetUp() override {
     THeadlessTest::SetUp();
-    FormatSettings = GetLocaleFormatSettings("en_US");
+    Speak(false);
     App.reset(new TApplication(nullptr));
     App->SetTitle("Velmora");
     // The program's window, which the dialogs block while they run.
@@ -41,9 +43,15 @@ protected:
     Script.reset();
     App.reset();
     FormatSettings = savedSettings_;
+    SetUserInterfaceLocale(savedLanguage_);
     THeadlessTest::TearDown();
   }
-  static void Chinese() { FormatSettings = GetLocaleFormatSettings("zh_CN"); }
+  // A desktop whose language and formats are both Chinese or both American English.
+  static void Speak(bool chinese) {
+    FormatSettings = GetLocaleFormatSettings(chinese ? "zh_CN" : "en_US");
+    SetUserInterfaceLocale(chinese ? "zh_CN.UTF-8" : "en_US.UTF-8");
+  }
+  static void Chinese() { Speak(true); }
 
   // Clicks the centre of item `index` of a list box (twice for a double click).
   static void ClickListItem(HWND list, int index, bool twice = false, UINT modifiers = 0) {
@@ -198,7 +206,7 @@ TEST_F(DialogsTest, ButtonTextsFollowTheUsersLanguage) {
       {true, MB_OKCANCEL, {{IDOK, "确定"}, {IDCANCEL, "取消"}}},
   };
   for (const Case& c : cases) {
-    FormatSettings = GetLocaleFormatSettings(c.Chinese ? "zh_CN" : "en_US");
+    Speak(c.Chinese);
     std::vector<String> shown;
     Script->Answer([&](HWND box) {
       for (const auto& [id, text] : c.Texts) shown.push_back(GetWindowText(GetDlgItem(box, id)));
@@ -284,7 +292,7 @@ TEST_F(DialogsTest, MessageDlgCaptionsPerTypeAndLanguage) {
                         {mtInformation, "Information", "信息"}, {mtConfirmation, "Confirm", "确认"},
                         {mtCustom, "Velmora", "Velmora"}};
   for (bool chinese : {false, true}) {
-    FormatSettings = GetLocaleFormatSettings(chinese ? "zh_CN" : "en_US");
+    Speak(chinese);
     for (const Case& c : cases) {
       String caption;
       Script->Answer([&](HWND dlg) {
@@ -686,6 +694,72 @@ TEST_F(PrintDialogTest, SetupWritesPaperSourceAndOrientationToTheDeviceMode) {
 
 // ==== Screenshots ======================================================================================
 
+// The locale variables of a desktop session for a scope, read as at start-up; the variables and
+// the system locale read from them are put back afterwards (the fixture puts back the rest).
+class TDesktopLocale {
+public:
+  TDesktopLocale(const char* lang, const char* time) {
+    for (const char* name : kNames)
+      if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+    for (const char* name : kNames) unsetenv(name);
+    setenv("LANG", lang, 1);
+    setenv("LC_TIME", time, 1);
+    ReadLocaleSettings();
+  }
+  ~TDesktopLocale() {
+    for (const char* name : kNames) unsetenv(name);
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    SysLocale = savedSysLocale_;
+  }
+
+private:
+  static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LC_TIME", "LANG"};
+  std::vector<std::pair<String, String>> saved_;
+  TSysLocale savedSysLocale_ = SysLocale;
+};
+
+// What the platform's windows say follows the desktop's language of messages, not the way it
+// writes dates: LANG=zh_CN.UTF-8 with American dates (LC_TIME) gets the Chinese box and save
+// dialog, LANG=en_US.UTF-8 with Chinese dates the English ones.
+TEST_F(DialogsTest, TheDesktopsLanguageNotItsDateFormatsDecidesWhatTheyRead) {
+  struct Case {
+    const char* Lang;
+    const char* Time;
+    const char* ShortDate;
+    std::vector<String> Buttons;
+    const char* Reference;
+    const char* SaveCaption;
+  };
+  const Case cases[] = {
+      {"zh_CN.UTF-8", "en_US.UTF-8", "M/d/yyyy", {"是(&Y)", "否(&N)", "取消"}, "vcl-messagebox-zh.png", "另存为"},
+      {"en_US.UTF-8", "zh_CN.UTF-8", "yyyy-M-d", {"&Yes", "&No", "Cancel"}, "vcl-messagebox.png", "Save As"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Lang);
+    TDesktopLocale desktop(c.Lang, c.Time);
+    EXPECT_EQ(FormatSettings.ShortDateFormat, c.ShortDate);
+    const bool chinese = c.Buttons.front() == "是(&Y)";
+    std::vector<String> buttons;
+    Script->Answer([&](HWND box) {
+      for (int id : {IDYES, IDNO, IDCANCEL}) buttons.push_back(GetWindowText(GetDlgItem(box, id)));
+      EXPECT_TRUE(MatchesReference(box, c.Reference));
+      InjectKeyPress(VK_ESCAPE);
+    });
+    MessageBox(nullptr,
+               chinese ? "订单已修改。\n要在关闭前保存修改吗?" : "The order has changed.\nDo you want to save the changes before closing?",
+               chinese ? "加工单输入" : "Order entry", MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(buttons, c.Buttons);
+    String caption;
+    Script->Answer([&](HWND dialog) {
+      caption = GetWindowText(dialog);
+      InjectKeyPress(VK_ESCAPE);
+    });
+    TSaveDialog save(nullptr);
+    EXPECT_FALSE(save.Execute());
+    EXPECT_EQ(caption, c.SaveCaption);
+  }
+}
+
 TEST_F(DialogsTest, Screenshots) {
   for (bool chinese : {false, true}) {
     if (chinese) Chinese();
@@ -697,7 +771,7 @@ TEST_F(DialogsTest, Screenshots) {
                chinese ? "订单已修改。\n要在关闭前保存修改吗?" : "The order has changed.\nDo you want to save the changes before closing?",
                chinese ? "加工单输入" : "Order entry", MB_YESNOCANCEL | MB_ICONQUESTION);
   }
-  FormatSettings = GetLocaleFormatSettings("en_US");
+  Speak(false);
   TTempFolder folder("shot");
   fs::path dir = folder.GetName();
   fs::create_directory(dir / "Backups");

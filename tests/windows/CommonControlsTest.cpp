@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "platform/graphics/ImgList.h"
-#include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/UILanguage.h"
 #include "tests/Screenshots.h"
 #include "tests/windows/ComCtlFixture.h"
 
@@ -162,8 +163,10 @@ protected:
 
 TEST_F(CommonControlsTest, SavesTheClassicPictures) {
   auto images = Icons();
+  auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
   for (bool chinese : {false, true}) {
     FormatSettings = GetLocaleFormatSettings(chinese ? "zh_CN" : "en_US");
+    SetUserInterfaceLocale(chinese ? "zh_CN.UTF-8" : "en_US.UTF-8");
     HWND top = Sample(chinese, images.get());
     EXPECT_TRUE(MatchesWithTooltip(top, chinese ? "common-controls-zh.png" : "common-controls.png"));
     DestroyWindow(Tooltip);

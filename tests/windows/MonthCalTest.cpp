@@ -2,6 +2,7 @@
 // notifications of mouse and keyboard changes, the month buttons' repeat, and the locale's names.
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/UILanguage.h"
 #include "tests/windows/ComCtlFixture.h"
 
 namespace {
@@ -29,8 +30,10 @@ protected:
   }
   void TearDown() override {
     FormatSettings = GetLocaleFormatSettings("en_US");
+    SetUserInterfaceLocale(savedLanguage_);
     ComCtlTest::TearDown();
   }
+  String savedLanguage_ = GetUserInterfaceLocale();
 
   HWND Calendar(DWORD style = 0, SYSTEMTIME sel = Day(2024, 1, 15)) {
     HWND cal = Make(MONTHCAL_CLASS, style, {10, 10, 10, 10});
@@ -263,6 +266,7 @@ TEST_F(MonthCalTest, TheCurrentViewIsAlwaysTheMonth) {
 TEST_F(MonthCalTest, TitleUsesTheLocalesMonthNames) {
   auto titleWidth = [&](const char* locale) {
     FormatSettings = GetLocaleFormatSettings(locale);
+    SetUserInterfaceLocale(locale);
     HWND cal = Calendar();
     auto month = Where(cal, MCHT_TITLEMONTH);
     DestroyWindow(cal);
@@ -280,6 +284,41 @@ TEST_F(MonthCalTest, TitleUsesTheLocalesMonthNames) {
   EXPECT_NEAR(titleWidth("en_US"), textWidth("January"), 2);
   EXPECT_NEAR(titleWidth("zh_CN"), textWidth("一月"), 2);
   EXPECT_NE(textWidth("January"), textWidth("一月"));
+}
+
+// The calendar speaks the desktop's language whatever way its dates are written: a Chinese
+// desktop writing dates the American way shows "一月", "周一" and "今天:" as one writing them its
+// own way does, an English one "January", "Mon" and "Today:".
+TEST_F(MonthCalTest, NamesFollowTheDesktopsLanguageNotItsDateFormats) {
+  struct Desktop {
+    const char* Language;
+    const char* Formats;
+  };
+  // What the calendar paints, whole or only its today line.
+  auto painted = [&](Desktop d, DWORD style, bool todayLine = false) {
+    SetUserInterfaceLocale(d.Language);
+    FormatSettings = GetLocaleFormatSettings(d.Formats);
+    HWND cal = Calendar(style);
+    RECT area;
+    GetClientRect(cal, &area);
+    TMemoryDC mem(area.Right, area.Bottom);
+    SendMessage(cal, WM_PRINTCLIENT, WPARAM(mem.GetHandle()), 0);
+    if (todayLine) {
+      const std::vector<POINT> line = Where(cal, MCHT_TODAYLINK);
+      EXPECT_FALSE(line.empty());
+      if (!line.empty()) area = {line.front().X, line.front().Y, line.back().X + 1, line.back().Y + 1};
+    }
+    DestroyWindow(cal);
+    return BitmapPixels(mem.GetBitmap(), area);
+  };
+  const Desktop chineseWithAmericanDates{"zh_CN.UTF-8", "en_US"}, chinese{"zh_CN.UTF-8", "zh_CN"},
+      english{"en_US.UTF-8", "en_US"}, englishWithChineseDates{"en_US.UTF-8", "zh_CN"};
+  // The month and day names (without the today line, whose date is written in the formats).
+  EXPECT_EQ(painted(chineseWithAmericanDates, MCS_NOTODAY), painted(chinese, MCS_NOTODAY));
+  EXPECT_EQ(painted(englishWithChineseDates, MCS_NOTODAY), painted(english, MCS_NOTODAY));
+  EXPECT_NE(painted(chineseWithAmericanDates, MCS_NOTODAY), painted(english, MCS_NOTODAY));
+  // The today line's phrase: one date, two languages.
+  EXPECT_NE(painted(chineseWithAmericanDates, 0, true), painted(english, 0, true));
 }
 
 TEST_F(MonthCalTest, SystemTimeConvertsBothWays) {
