@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 # The layering first: it needs no build, and a crossing include is cheaper to hear of before one.
-scripts/check-layers.sh
+scripts/check-layers.py
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -90,8 +90,8 @@ endfunction()
 # One static library per folder: every .cpp directly in the folder belongs to it, so adding a
 # module means adding its files, nothing else. PUBLIC names what the library's headers expose to
 # its users, PRIVATE what only its sources use (its users still link it, but do not see its
-# headers). Which folder may include which is docs/ARCHITECTURE.md's table, checked by
-# scripts/check-layers.sh.
+# headers). Which folder may include which is docs/ARCHITECTURE.md's layers block, checked by
+# scripts/check-layers.py.
 function(velmora_library target)
   cmake_parse_arguments(ARG "" "DIR" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)

@@ -15,6 +15,7 @@ packages=(
   libsodium-dev  # operators' passwords are kept as salted hashes
   xvfb xdotool  # the end-to-end test runs the program on a virtual X display with real key events
   xdg-utils  # the program opens an exported workbook with the desktop's spreadsheet program
+  python3  # the layering check
 )
 
 missing=()

@@ -8,8 +8,8 @@
 // To change a look on purpose, rewrite the references with the one command
 //     VELMORA_UPDATE_REFERENCES=1 ctest --test-dir build-test -j4
 // (tests then rewrite their references instead of comparing), look at each changed picture under
-// tests/references/, and commit them with the change like code. docs/screenshots/ keeps copies
-// of the references under the same names, refreshed by hand.
+// tests/references/, and commit them with the change like code. The README shows the references
+// themselves, so no copy of a picture can lag behind.
 
 #include <gtest/gtest.h>
 

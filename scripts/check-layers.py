@@ -1,0 +1,481 @@
+#!/usr/bin/env python3
+"""Checks the layering of the libraries.
+
+The libraries, their folders and what each may use are the `layers` block of
+docs/ARCHITECTURE.md; this script only reads it. Over the whole tree (every folder but the build
+trees, hidden folders and the data folder):
+
+- Every source or header (.h .hh .hpp .hxx .inc .ipp .c .cc .cpp .cxx) lies in a library's folder,
+  in tests/, fuzz/, bench/ or the Qt backend's tests: a new folder cannot escape the check.
+- Every #include names its header literally ("name" or <name>): an #include of a macro would hide
+  what it reaches.
+- An #include in a library's folder reaches the library itself, a library it may use (directly or
+  through the libraries those may use), a header beside the including file, or an outside library
+  the table lists for it, however the outside header is written (<sqlite3.h> or "sqlite3.h").
+- Our own headers are included in quotes, never in angle brackets, everywhere.
+- A private header (*Internal.h) is included only from its own folder.
+- Tests and fuzz targets do not include Qt; only the backends, their tests and the benchmarks do.
+- Every CMake file (the root's, the libraries', the tests', the fuzz targets', the benchmarks' and
+  the helpers') links a library of ours only to what the table lets it use, links an outside
+  library only where the table names it, links PUBLIC only what the library's headers need, links
+  Qt and points include directories at Qt only in the backends, their tests and the benchmarks,
+  and never links or includes for every target at once (link_libraries, include_directories).
+  A program beside a library (the application's entry) links what that library may use.
+
+  scripts/check-layers.py [root]       check the tree at root (default: this checkout)
+  scripts/check-layers.py --self-test  show that the check passes on this tree and fails on a copy
+                                       of it (held in memory) with each kind of crossing injected
+"""
+import functools
+import os
+import re
+import sys
+
+DOC = "docs/ARCHITECTURE.md"
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".c", ".cc", ".cpp", ".cxx")
+HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp")
+BACKEND_TESTS = "platform/backend/tests"
+# Folders of ours that hold no library: the tests, fuzz targets, benchmarks and build helpers.
+SIDE_FOLDERS = ("tests", "fuzz", "bench", "cmake")
+# Where Qt may be linked or its include directories named, besides the backend libraries.
+QT_FOLDERS = ("platform/backend/", "bench/")
+
+# The headers of the outside libraries the table may name. Other names (the C++ library, iconv)
+# are not checked.
+OUTSIDE_HEADERS = {
+    "Qt": re.compile(r"^Q[A-Za-z]*(/|$)"),
+    "CUPS": re.compile(r"^cups/"),
+    "SQLite": re.compile(r"^sqlite3"),
+    "libjpeg": re.compile(r"^(jpeglib|jerror|jconfig|jmorecfg)\.h$"),
+    "zlib": re.compile(r"^zlib\.h$"),
+    "libxlsxwriter": re.compile(r"^xlsxwriter"),
+    "GoogleTest": re.compile(r"^(gtest|gmock)/"),
+    "libsodium": re.compile(r"^sodium(\.h$|/)"),
+}
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(.*?)[ \t]*(?://.*|/\*.*)?$', re.M)
+CMAKE_CALL = re.compile(r"\b([A-Za-z_][A-Za-z0-9_]*)[ \t]*\(")
+
+
+class Table:
+    """The libraries, their folders and their edges, from the doc's `layers` block."""
+
+    def __init__(self, text):
+        block = re.search(r"^```layers\n(.*?)^```", text, re.M | re.S)
+        if not block:
+            raise ValueError(f"{DOC} holds no ```layers block")
+        self.folder_of, self.lib_of, self.uses, self.outside = {}, {}, {}, {}
+        for line in block.group(1).splitlines():
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            if len(words) < 2:
+                raise ValueError(f"{DOC}: a layers line needs a library and its folder: {line!r}")
+            lib, folder = "velmora_" + words[0], words[1]
+            self.folder_of[lib], self.lib_of[folder] = folder, lib
+            self.uses[lib] = ["velmora_" + w for w in words[2:] if w not in OUTSIDE_HEADERS]
+            self.outside[lib] = {w for w in words[2:] if w in OUTSIDE_HEADERS}
+        for lib, uses in self.uses.items():
+            for used in uses:
+                if used not in self.folder_of:
+                    raise ValueError(f"{DOC}: {lib} may use {used}, which the table does not list")
+        self._reach = {}
+
+    def reachable(self, lib):
+        """The library and every library it may use, directly or through others."""
+        if lib not in self._reach:
+            seen, queue = {lib}, [lib]
+            while queue:
+                for nxt in self.uses.get(queue.pop(), []):
+                    if nxt not in seen:
+                        seen.add(nxt)
+                        queue.append(nxt)
+            self._reach[lib] = seen
+        return self._reach[lib]
+
+    def owner_of(self, path):
+        """The library whose folder holds the file at path, or None."""
+        return self.lib_of.get(os.path.dirname(path))
+
+
+def read_tree(root):
+    """Every source, header and CMake file of the tree at root, as {relative path: text}."""
+    files = {}
+    for top, dirs, names in os.walk(root):
+        rel = os.path.relpath(top, root)
+        dirs[:] = [d for d in dirs if not d.startswith(".") and not (
+            rel == "." and (d.startswith("build") or d == "Data"))]
+        for name in names:
+            if name.endswith(SOURCE_SUFFIXES) or name == "CMakeLists.txt" or name.endswith(".cmake"):
+                path = os.path.normpath(os.path.join(rel, name))
+                with open(os.path.join(top, name), encoding="utf-8", errors="replace") as f:
+                    files[path] = f.read()
+    doc = os.path.join(root, DOC)
+    if not os.path.isfile(doc):
+        raise ValueError(f"{doc} is missing")
+    with open(doc, encoding="utf-8") as f:
+        files[DOC] = f.read()
+    return files
+
+
+@functools.lru_cache(maxsize=None)
+def includes_of(text):
+    """What the #include lines of a source name, as written. Kept per text: the self-test checks
+    the same files many times over."""
+    return tuple(INCLUDE.findall(text))
+
+
+def outside_library(header):
+    for name, pattern in OUTSIDE_HEADERS.items():
+        if pattern.search(header):
+            return name
+    return None
+
+
+def is_side(path):
+    return path.startswith(tuple(f + "/" for f in SIDE_FOLDERS + (BACKEND_TESTS,)))
+
+
+class Checker:
+    def __init__(self, files):
+        self.files = files
+        self.table = Table(files[DOC])
+        self.own_tops = {f.split("/")[0] for f in self.table.lib_of} | set(SIDE_FOLDERS)
+        self.problems = []
+
+    def say(self, text):
+        self.problems.append(text)
+
+    def run(self):
+        for path, text in sorted(self.files.items()):
+            if path.endswith(SOURCE_SUFFIXES):
+                self.check_source(path, text)
+        self.check_cmake()
+        for folder, lib in sorted(self.table.lib_of.items()):
+            if not any(os.path.dirname(path) == folder for path in self.files):
+                self.say(f"{folder}: the folder of {lib} is missing")
+        return self.problems
+
+    # ---- sources -------------------------------------------------------------------------------
+
+    def check_source(self, path, text):
+        lib = self.table.owner_of(path)
+        if lib is None and not is_side(path):
+            self.say(f"{path}: in a folder no library of the table holds")
+        for written in includes_of(text):
+            self.check_include(path, lib, written)
+
+    def check_include(self, path, lib, written):
+        if not (len(written) > 1 and written[0] + written[-1] in ('""', "<>")):
+            self.say(f"{path}: includes {written}, which is not a header's name: "
+                     f"write the name, so that the layering can be checked")
+            return
+        name, quoted = written[1:-1], written[0] == '"'
+        here = os.path.dirname(path)
+        resolved = os.path.normpath(os.path.join(here, name))
+        beside = resolved in self.files and os.path.dirname(resolved) == here
+        if quoted and name.startswith("."):
+            name = resolved  # a relative path into another folder is that folder's header
+        own = name.split("/")[0] in self.own_tops and "/" in name
+        if not quoted and own:
+            self.say(f"{path}: includes {written}, a header of ours, in angle brackets: "
+                     f"include it in quotes")
+            return
+        if quoted and name.endswith("Internal.h") and not beside:
+            home = os.path.dirname(name) or here
+            if home != here:
+                self.say(f"{path}: includes the private header {name} of {home}; what others need "
+                         f"of it goes through a header without the Internal suffix")
+                return
+        outside = None if (quoted and (beside or own)) else outside_library(name)
+        if lib is None:
+            if outside == "Qt" and path.startswith(("tests/", "fuzz/")):
+                self.say(f"{path}: includes {written} of Qt, which only platform/backend may use")
+            return
+        if outside is not None:
+            if outside not in self.table.outside[lib]:
+                self.say(f"{path}: includes {written} of {outside}, which {lib} may not use")
+        elif quoted and not beside:
+            owner = self.table.lib_of.get(os.path.dirname(name))
+            if owner is None:
+                self.say(f"{path}: includes {name}, which no library's folder holds")
+            elif owner not in self.table.reachable(lib):
+                self.say(f"{path}: includes {name} of {owner}, which {lib} may not use")
+
+    # ---- CMake ---------------------------------------------------------------------------------
+
+    def check_cmake(self):
+        public_of, file_of = {}, {}
+        for path, text in sorted(self.files.items()):
+            if not (path.endswith("CMakeLists.txt") or path.endswith(".cmake")):
+                continue
+            for command, args in cmake_calls(text):
+                self.check_cmake_call(path, command, args, public_of, file_of)
+        for lib, path in sorted(file_of.items()):
+            self.check_public_links(path, lib, public_of.get(lib, []))
+
+    def check_cmake_call(self, path, command, args, public_of, file_of):
+        qt_allowed = path.startswith(QT_FOLDERS)
+        if command in ("link_libraries", "include_directories"):
+            self.say(f"{path}: {command}() reaches every target of the folder: name the target "
+                     f"with target_{command}()")
+            return
+        if command == "target_include_directories":
+            if not qt_allowed and any(re.search(r"qt", a, re.I) for a in args[1:]):
+                self.say(f"{path}: target_include_directories of {args[0]} points at Qt, "
+                         f"which only platform/backend may use")
+            return
+        edges = link_items(command, args)
+        if edges is None or not args:
+            return
+        target = args[0]
+        if target.startswith("velmora_") and target not in self.table.folder_of \
+                and target != "velmora_test_entry":
+            self.say(f"{path}: links {target}, a library the table does not list")
+        elif target in self.table.folder_of:
+            file_of[target] = path
+            for kind, item in edges:
+                if self.check_library_link(path, target, item) and kind == "PUBLIC" \
+                        and item.startswith("velmora_"):
+                    public_of.setdefault(target, []).append(item)
+        elif target.startswith("${"):
+            # The helpers' own functions link what their callers name.
+            for _, item in edges:
+                if item.startswith("Qt6::") and not qt_allowed:
+                    self.say(f"{path}: links {item} of Qt, which only platform/backend may use")
+        elif is_side(path) or path.startswith(("cmake/",)) or "/" not in path:
+            self.check_side_link(path, command, target, edges)
+        else:
+            self.check_program_link(path, target, edges)
+
+    def check_library_link(self, path, lib, item):
+        """Says what is wrong with library lib linking item; True when nothing is."""
+        if item.startswith("velmora_"):
+            if item not in self.table.uses[lib]:
+                self.say(f"{path}: {lib} links {item}, which the table does not let it use")
+                return False
+            return True
+        name = outside_of_link(item)
+        if name == "?":
+            self.say(f"{path}: {lib} links {item}, which this check does not know")
+            return False
+        if name and name not in self.table.outside[lib]:
+            self.say(f"{path}: {lib} links {item} of {name}, which the table does not let it use")
+            return False
+        return True
+
+    def check_side_link(self, path, command, target, edges):
+        """Tests, fuzz targets and benchmarks link libraries of the table, and Qt only where the
+        backends are tested or measured against Qt."""
+        backend_test = command == "velmora_test" and target == "backend" or target == "backend_tests"
+        for _, item in edges:
+            if item.startswith("velmora_") and item not in self.table.folder_of \
+                    and item != "velmora_test_entry":
+                self.say(f"{path}: {target} links {item}, a library the table does not list")
+            elif item.startswith("Qt6::") and not (backend_test or path.startswith("bench/")):
+                self.say(f"{path}: {target} links {item} of Qt, which only platform/backend "
+                         f"and its tests may use")
+
+    def check_program_link(self, path, target, edges):
+        """A program in a library's folder links what that library may use."""
+        lib = self.table.lib_of.get(os.path.dirname(path))
+        if lib is None:
+            self.say(f"{path}: links {target} in a folder no library of the table holds")
+            return
+        for _, item in edges:
+            if item.startswith("velmora_"):
+                if item not in self.table.reachable(lib):
+                    self.say(f"{path}: {target} links {item}, which {lib} may not use")
+                continue
+            name = outside_of_link(item)
+            if name == "?" or (name and name not in self.table.outside[lib]):
+                self.say(f"{path}: {target} links {item}, which {lib} may not use")
+
+    def header_needs(self, lib):
+        """The other libraries of ours that lib's public headers (not *Internal.h) include."""
+        folder, needs = self.table.folder_of[lib], set()
+        for path, text in self.files.items():
+            if os.path.dirname(path) != folder or not path.endswith(HEADER_SUFFIXES) \
+                    or path.endswith("Internal.h"):
+                continue
+            for written in includes_of(text):
+                if written.startswith('"') and "/" in written:
+                    owner = self.table.lib_of.get(os.path.dirname(written[1:-1]))
+                    if owner and owner != lib:
+                        needs.add(owner)
+        return needs
+
+    def check_public_links(self, path, lib, public):
+        """A PUBLIC link is needed by a header that includes the linked library itself, or else
+        by one that includes a library it brings and the needed links before it do not, taken in
+        the order of the table's "may use"; any other is PRIVATE."""
+        needs = self.header_needs(lib)
+        public = [item for item in self.table.uses[lib] if item in public]
+        needed, covered = set(), set()
+        for item in public:
+            if item in needs:
+                needed.add(item)
+                covered |= self.table.reachable(item)
+        for item in public:
+            if item in needed:
+                continue
+            reach = self.table.reachable(item)
+            if any(need not in covered and need in reach for need in needs):
+                needed.add(item)
+                covered |= reach
+                continue
+            self.say(f"{path}: {lib} links {item} PUBLIC, though its headers need nothing of it "
+                     f"that its other PUBLIC links do not bring: link it PRIVATE")
+
+
+def cmake_calls(text):
+    """The calls of a CMake file as (command, [arguments]), comments left out."""
+    text = re.sub(r"#[^\n]*", "", text)
+    calls, pos = [], 0
+    while True:
+        m = CMAKE_CALL.search(text, pos)
+        if not m:
+            return calls
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        calls.append((m.group(1), text[m.end():i - 1].split()))
+        pos = i
+
+
+def link_items(command, args):
+    """The (PUBLIC|PRIVATE, item) link edges a call declares, or None for a call that links
+    nothing. INTERFACE counts as PUBLIC, and so does an item named before any of the three words
+    in target_link_libraries; the tests' and benchmarks' DEPS are PRIVATE."""
+    if command == "target_link_libraries":
+        kind, keywords = "PUBLIC", {"PRIVATE": "PRIVATE", "PUBLIC": "PUBLIC", "INTERFACE": "PUBLIC"}
+    elif command == "velmora_library":
+        kind, keywords = None, {"PRIVATE": "PRIVATE", "PUBLIC": "PUBLIC"}
+    elif command in ("velmora_test", "velmora_bench"):
+        kind, keywords = None, {"DEPS": "PRIVATE", "SOURCES": None}
+    else:
+        return None
+    edges, skip = [], False
+    for word in args[1:]:
+        if skip:
+            skip = False
+        elif word == "DIR":
+            skip = True
+        elif word in keywords:
+            kind = keywords[word]
+        elif kind:
+            edges.append((kind, word))
+    return edges
+
+
+def outside_of_link(item):
+    """The outside library of the table that a CMake link item stands for; None for one the table
+    does not name (the C++ library's threads, our helpers' variables), "?" for one this check does
+    not know."""
+    known = [("Qt6::", "Qt"), ("CUPS", "CUPS"), ("SQLite::", "SQLite"), ("JPEG::", "libjpeg"),
+             ("ZLIB::", "zlib"), ("XLSXWRITER", "libxlsxwriter"), ("GTest::", "GoogleTest"),
+             ("SODIUM", "libsodium")]
+    for mark, name in known:
+        if mark in item:
+            return name
+    if item == "Threads::Threads":
+        return None
+    return "?"
+
+
+def check(files):
+    try:
+        return Checker(files).run()
+    except ValueError as error:
+        return [f"check-layers: {error}"]
+
+
+# The crossings the self-test injects, one a line at the top of a file (a new file where it does
+# not exist), with the start of what the check must say of it.
+INJECTIONS = [
+    ("application/Database.cpp", "#include <QString>", "application/Database.cpp: includes <QString> of Qt"),
+    ("platform/graphics/Graphics.h", '#include "platform/windows/Windows.h"',
+     "platform/graphics/Graphics.h: includes platform/windows/Windows.h of velmora_windows"),
+    ("platform/windows/Windows.h", '#include "platform/backend/desktop/QtWindowBackend.h"',
+     "platform/windows/Windows.h: includes platform/backend/desktop/QtWindowBackend.h of velmora_backend_desktop"),
+    ("platform/data/DB.h", "#include <cups/cups.h>", "platform/data/DB.h: includes <cups/cups.h> of CUPS"),
+    ("platform/windows/Windows.h", '#include "sqlite3.h"',
+     'platform/windows/Windows.h: includes "sqlite3.h" of SQLite'),
+    ("platform/vcl/Forms.h", "#include <platform/rtl/System.h>",
+     "platform/vcl/Forms.h: includes <platform/rtl/System.h>, a header of ours, in angle brackets"),
+    ("tests/rtl/StringsTest.cpp", "#include <controls/tabs/QorTabs.h>",
+     "tests/rtl/StringsTest.cpp: includes <controls/tabs/QorTabs.h>, a header of ours, in angle brackets"),
+    ("platform/vcl/Forms.cpp", '#include "platform/windows/WinInternal.h"',
+     "platform/vcl/Forms.cpp: includes the private header platform/windows/WinInternal.h"),
+    ("tests/windows/WinFixture.h", '#include "platform/windows/WinInternal.h"',
+     "tests/windows/WinFixture.h: includes the private header platform/windows/WinInternal.h"),
+    ("fuzz/Variant.cpp", "#include <QMimeData>", "fuzz/Variant.cpp: includes <QMimeData> of Qt"),
+    ("tests/vcl/FormsTest.cpp", "#include <QWindow>", "tests/vcl/FormsTest.cpp: includes <QWindow> of Qt"),
+    ("application/Database.cpp", "#include VELMORA_HEADER",
+     "application/Database.cpp: includes VELMORA_HEADER, which is not a header's name"),
+    ("platform/rtl/Extra.hpp", "#include <QString>", "platform/rtl/Extra.hpp: includes <QString> of Qt"),
+    ("platform/rtl/Table.inc", "#include <QString>", "platform/rtl/Table.inc: includes <QString> of Qt"),
+    ("newlib/Thing.cpp", '#include "platform/rtl/System.h"',
+     "newlib/Thing.cpp: in a folder no library of the table holds"),
+    ("controls/tabs/CMakeLists.txt", "target_link_libraries(velmora_tabs PRIVATE velmora_ole)",
+     "controls/tabs/CMakeLists.txt: velmora_tabs links velmora_ole, which the table does not let it use"),
+    ("CMakeLists.txt", "target_link_libraries(velmora_tabs PRIVATE velmora_ole)",
+     "CMakeLists.txt: velmora_tabs links velmora_ole, which the table does not let it use"),
+    ("application/CMakeLists.txt", "target_link_libraries(velmora_application PRIVATE Qt6::Gui)",
+     "application/CMakeLists.txt: velmora_application links Qt6::Gui of Qt"),
+    ("application/CMakeLists.txt", "target_link_libraries(Velmora_System PRIVATE Qt6::Widgets)",
+     "application/CMakeLists.txt: Velmora_System links Qt6::Widgets, which velmora_application may not use"),
+    ("tests/CMakeLists.txt", "velmora_test(strings DIR x DEPS velmora_rtl Qt6::Gui)",
+     "tests/CMakeLists.txt: strings links Qt6::Gui of Qt"),
+    ("tests/CMakeLists.txt", "target_link_libraries(rtl_tests PRIVATE Qt6::Core)",
+     "tests/CMakeLists.txt: rtl_tests links Qt6::Core of Qt"),
+    ("platform/CMakeLists.txt", "target_include_directories(velmora_vcl PRIVATE ${Qt6Gui_INCLUDE_DIRS})",
+     "platform/CMakeLists.txt: target_include_directories of velmora_vcl points at Qt"),
+    ("CMakeLists.txt", "link_libraries(Qt6::Gui)", "CMakeLists.txt: link_libraries() reaches every target"),
+    ("script/CMakeLists.txt", "target_link_libraries(velmora_script PUBLIC velmora_ole)",
+     "script/CMakeLists.txt: velmora_script links velmora_ole PUBLIC"),
+]
+
+
+def self_test(root):
+    files = read_tree(root)
+    problems = check(files)
+    if problems:
+        print("check-layers self-test: this tree does not pass:", *problems, sep="\n", file=sys.stderr)
+        return 1
+    failed = 0
+    for path, line, expected in INJECTIONS:
+        copy = dict(files)
+        copy[path] = line + "\n" + files.get(path, "")
+        said = check(copy)
+        if not any(p.startswith(expected) for p in said):
+            print(f"check-layers self-test: '{line}' in {path} was not caught as '{expected}...':",
+                  *said, sep="\n", file=sys.stderr)
+            failed = 1
+        else:
+            print(f"check-layers self-test: caught: {' / '.join(said)}")
+    if not failed:
+        print("check-layers self-test: passed")
+    return failed
+
+
+def main(argv):
+    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if argv[1:2] == ["--self-test"]:
+        return self_test(here)
+    root = os.path.abspath(argv[1] if len(argv) > 1 else here)
+    try:
+        problems = check(read_tree(root))
+    except ValueError as error:
+        problems = [f"check-layers: {error}"]
+    if problems:
+        print(*problems, sep="\n")
+        print(f"check-layers: includes or links cross the edges of {DOC} (above)", file=sys.stderr)
+        return 1
+    print(f"check-layers: every include and link keeps to {DOC}'s edges")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
