@@ -187,6 +187,29 @@ inline String PdfPageText(const std::string& Pdf, int Page) {
   return text;
 }
 
+// Whether a line that pdftotext reads from the printout holds Text whole: a value cut over two
+// lines is found on neither.
+inline bool PrintedOnOneLine(const std::string& Pdf, const String& Text) {
+  TTempFolder folder;
+  const std::string file = folder.Path("printed.pdf");
+  WriteBytes(file, Pdf);
+  const std::string command = "pdftotext -q -layout '" + file + "' -";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  String line;
+  bool found = false;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c != '\n') {
+      line += char(c);
+      continue;
+    }
+    found = found || line.find(Text) != String::npos;
+    line.clear();
+  }
+  pclose(pipe);
+  return found || line.find(Text) != String::npos;
+}
+
 // What the queue received: its pages, each page's text, and the number of jobs.
 struct TPrintout {
   size_t Pages = 0, Jobs = 0;
