@@ -98,6 +98,22 @@ bool IsConsonant(char32_t Ch) {
 bool IsSign(char32_t Ch) { return Ch == U'Ь' || Ch == U'Ъ'; }
 bool HasVowel(std::u32string_view Part) { return std::any_of(Part.begin(), Part.end(), IsVowel); }
 
+// A number, date or time (digits and the marks between them, up to a blank or the line's end) is
+// one value: cut over two lines it would read as two values, so it is never broken, however
+// wide. Where a word starting at From is one, the end of the value; else From.
+size_t ValueEnd(const std::u32string& Chars, size_t From) {
+  auto isValueChar = [](char32_t c) { return (c >= U'0' && c <= U'9') || std::u32string_view(U".,/-:").find(c) != std::u32string_view::npos; };
+  if (From > 0 && Chars[From - 1] != U' ') return From;
+  size_t end = From;
+  bool digit = false;
+  for (; end < Chars.size() && Chars[end] != U' '; ++end) {
+    if (!isValueChar(Chars[end])) return From;
+    digit = digit || (Chars[end] >= U'0' && Chars[end] <= U'9');
+  }
+  return digit ? end : From;
+}
+bool IsValue(const std::u32string& Line) { return !Line.empty() && ValueEnd(Line, 0) == Line.size(); }
+
 // Whether the word may be broken after its first P letters.
 bool IsSyllableBreak(const std::u32string& Word, size_t P) {
   char32_t ch = Word[P - 1], next = Word[P];
@@ -358,6 +374,9 @@ void TqelDrawText::WrapLine(const std::u32string& Line, Integer MaxWidth, Intege
         text = chars.substr(start, lastBlank - start);
         next = tagsAt = lastBlank + 1;
       }
+    } else if (size_t end = ValueEnd(chars, start); end > start) {
+      text = chars.substr(start, end - start);
+      next = tagsAt = end < n ? end + 1 : end;
     } else if (i == start) {
       text = chars.substr(start, 1);
       next = tagsAt = i + 1;
@@ -673,6 +692,9 @@ void TqelDrawText::DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, 
   if (wysiwyg_)
     desired = device_.Printer ? Nearest(natural600 * deviceScale_ * device_.DpiX / LayoutDpi)
                               : Nearest(natural600 / LayoutScale * scaleX_);
+  // A value is never broken over lines; one wider than its line is set closer to fit it whole,
+  // rather than lose its ends to the clip.
+  if (wysiwyg_ && rotation_ == 0 && desired > Width && IsValue(line)) desired = Width;
   Integer surplus = desired - naturalDevice;
   const Integer room = Width - desired;
   Integer shift = 0, back = 0;

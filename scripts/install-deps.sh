@@ -9,6 +9,7 @@ packages=(
   libpcre2-dev  # the mask matcher's reference in tests and benchmarks only
   qt6-base-dev libsqlite3-dev zlib1g-dev libjpeg-dev libxlsxwriter-dev libcups2-dev
   fonts-wqy-microhei locales
+  fonts-urw-base35  # Nimbus Sans: the widths of Arial, which the report designs name
   cups  # the print server the printing tests start privately
   poppler-utils  # the printing tests read the printed PDF back: its text and its pages as pictures
   liblua5.4-dev  # the script engine's benchmark measures against Lua

@@ -4,6 +4,7 @@
 // window answered once its pages are built, and the tests' print server receiving what the
 // preview prints.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <deque>
@@ -171,20 +172,36 @@ inline void PrintFromPreview(TqelPreviewForm* Preview) {
   Click(Preview->ToolBar->GetHandle(), button.Left + 5, button.Top + 5);
 }
 
-// The text pdftotext reads on page Page (from 1) of Pdf, without white space.
-inline String PdfPageText(const std::string& Pdf, int Page) {
+// What pdftotext reads from Pdf with the options given.
+inline String PdfToText(const std::string& Pdf, const std::string& Options) {
   TTempFolder folder;
   const std::string file = folder.Path("printed.pdf");
   WriteBytes(file, Pdf);
-  const std::string command =
-      "pdftotext -q -raw -f " + std::to_string(Page) + " -l " + std::to_string(Page) + " '" + file + "' -";
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(("pdftotext -q " + Options + " '" + file + "' -").c_str(), "r");
   if (!pipe) return String();
   String text;
-  for (int c; (c = std::fgetc(pipe)) != EOF;)
-    if (!std::isspace(c)) text += char(c);
+  for (int c; (c = std::fgetc(pipe)) != EOF;) text += char(c);
   pclose(pipe);
   return text;
+}
+
+// The text pdftotext reads on page Page (from 1) of Pdf, without white space.
+inline String PdfPageText(const std::string& Pdf, int Page) {
+  String text = PdfToText(Pdf, "-raw -f " + std::to_string(Page) + " -l " + std::to_string(Page));
+  std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  return text;
+}
+
+// Whether a line that pdftotext reads from the printout holds Text whole: a value cut over two
+// lines is found on neither.
+inline bool PrintedOnOneLine(const std::string& Pdf, const String& Text) {
+  const String text = PdfToText(Pdf, "-layout");
+  for (size_t from = 0; from < text.size();) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    if (text.substr(from, end - from).find(Text) != String::npos) return true;
+    from = end + 1;
+  }
+  return false;
 }
 
 // What the queue received: its pages, each page's text, and the number of jobs.

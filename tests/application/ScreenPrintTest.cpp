@@ -215,6 +215,44 @@ TEST_F(ListPrintTest, TheWorkInProgressReportTotalsAsItsListsFooter) {
       << footer[0];
 }
 
+// Values print whole on one line as the designs lay them out, whichever way the desktop writes
+// dates: the notice's 18-digit identity number, and every date of the arrival detail list.
+TEST_F(OrderNoticePrintoutTest, TheIdentityNumberPrintsWholeOnOneLine) {
+  Execute(String("UPDATE 外协件加工统计表 SET 身份证ID='330102198001011234' WHERE 编号='") + kSecondOrder + "'");
+  for (const char* locale : {"en_US", "zh_CN"}) {
+    SCOPED_TRACE(locale);
+    FormatSettings = GetLocaleFormatSettings(locale);
+    ShowLastOrder();
+    TSeenPreview seen;
+    AnswerPreview(Report(), seen, PrintFromPreview);
+    ClickOn(Form->ToolButton1);
+    EXPECT_TRUE(PrintedOnOneLine(Received().Pdf, "330102198001011234"));
+  }
+}
+
+TEST_F(ListPrintoutTest, TheArrivalListPrintsEveryDateWhole) {
+  Backend.SetLocalTime(EncodeDate(2026, 12, 14) + 0.5);
+  Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 发货日期, "
+          "收货日期, 制表人, [1st到货数量], [1st到货时间], [2nd到货数量], [2nd到货时间], [3rd到货数量], [3rd到货时间], "
+          "累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES ('L001', 'P-1', '轴', 30, '件', 2.5, 75, '宁波精工', '车外圆', "
+          "'2026-12-14', '2026-12-31', '张三', 10, '2026-11-28', 10, '2026-12-10', 10, '2026-12-12', 30, 0, '是', 1)");
+  auto* arrivals = New<TF_process_remember>(Main);
+  const struct {
+    const char* Locale;
+    std::vector<String> Dates;
+  } cases[] = {{"en_US", {"12/14/2026", "12/31/2026", "11/28/2026", "12/10/2026", "12/12/2026"}},
+               {"zh_CN", {"2026-12-14", "2026-12-31", "2026-11-28", "2026-12-10", "2026-12-12"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Locale);
+    FormatSettings = GetLocaleFormatSettings(c.Locale);
+    arrivals->Show();
+    Pump();
+    const std::string pdf = PrintOutWith(arrivals->BitBtn5, arrivals->qelReport1).Pdf;
+    for (const String& date : c.Dates) EXPECT_TRUE(PrintedOnOneLine(pdf, date)) << date;
+    arrivals->Hide();
+  }
+}
+
 TEST_F(OrderNoticePrintoutTest, ThePreviewsPrintButtonPrintsEveryPageInOneJob) {
   NameOwnCompany();
   AddLines(58);

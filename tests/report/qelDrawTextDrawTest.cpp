@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/rtl/CodePage.h"
@@ -174,6 +175,21 @@ TEST_F(TqelDrawTextDrawTest, RightAlignedLinesEndAtTheEdge) {
   EXPECT_EQ(runs[0].At.X, 10 + 100 - m - 1);
   runs = Draw(u"aaa", 40, TRect(10, 0, 110, 50), haCenter);
   EXPECT_EQ(runs[0].At.X, 10 + (100 - m) / 2);
+}
+
+// A date wider than its line stays one line and is set closer to fit the line whole, instead of
+// losing its ends to the clip; a narrower one keeps its own widths.
+TEST_F(TqelDrawTextDrawTest, AValueWiderThanItsLineIsSetCloserToFitIt) {
+  const Integer m = Integer(Round(LayoutCharWidth() / 6.25));
+  std::vector<TDrawnRun> runs = Draw(u"12/14/2026", 6, TRect(10, 0, 10 + 9 * m, 50), haCenter);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].Text, "12/14/2026");
+  EXPECT_EQ(runs[0].At.X, 10);
+  EXPECT_EQ(std::accumulate(runs[0].Advances.begin(), runs[0].Advances.end(), 0), 9 * m);
+  runs = Draw(u"12/14/2026", 12, TRect(10, 0, 10 + 12 * m, 50), haCenter);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(std::accumulate(runs[0].Advances.begin(), runs[0].Advances.end(), 0),
+            Integer(Round(10 * LayoutCharWidth() / 6.25)));
 }
 
 TEST_F(TqelDrawTextDrawTest, JustifiedLinesSpreadOverTheirBlanks) {

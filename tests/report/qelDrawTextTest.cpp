@@ -62,6 +62,12 @@ TEST_F(TqelDrawTextTest, WrapsAtBlanksAndInsideWords) {
       {u"мы программирование", 12, true, {u"мы програм-", u"мирование"}},
       {u"программирование", 12, false, {u"программиров", u"ание"}},
       {u"abcdefghij", 4, true, {u"abcd", u"efgh", u"ij"}},  // no Russian syllables: cut as it fits
+      // A number, date or time is one value, never cut however wide: the line breaks around it.
+      {u"12/14/2026", 8, false, {u"12/14/2026"}},
+      {u"2026-12-14", 8, true, {u"2026-12-14"}},
+      {u"ID 330102198001011234 ok", 6, false, {u"ID", u"330102198001011234", u"ok"}},
+      {u"ab 12:30:45.5", 4, false, {u"ab", u"12:30:45.5"}},
+      {u"abc123456", 4, false, {u"abc1", u"2345", u"6"}},  // letters and digits: a word as any
   };
   for (const Case& c : cases) {
     Lay(c.text, c.chars, c.wordBreak);

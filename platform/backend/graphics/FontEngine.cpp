@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -411,7 +412,23 @@ bool LoadPng(const String& fileName, std::vector<uint32_t>* pixels, int* width, 
 }
 
 namespace {
+// Faces the designs name whose widths other families reproduce glyph for glyph (the metric
+// aliases fontconfig knows them by), so that a text laid out for the face keeps its lines and
+// stays clear of its neighbours; the first installed one stands in for it.
+String MetricTwin(const String& face) {
+  static const struct { const char* face; std::initializer_list<const char*> twins; } kTwins[] = {
+      {"Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"}}};
+  for (const auto& t : kTwins) {
+    if (QString::compare(ToQString(face), QString::fromUtf8(t.face), Qt::CaseInsensitive) != 0) continue;
+    EnsureGuiApplication();
+    for (const char* twin : t.twins)
+      if (QFontDatabase::hasFamily(QString::fromUtf8(twin))) return twin;
+  }
+  return String();
+}
+
 String FindSubstitute(const String& face, int charset, bool fixedPitch) {
+  if (String twin = MetricTwin(face); !twin.empty()) return twin;
   static const struct { const char* face; const char* family; } kMap[] = {
       {"宋体", kCjk}, {"SimSun", kCjk}, {"新宋体", kCjk}, {"NSimSun", kCjk}, {"黑体", kCjk},
       {"SimHei", kCjk}, {"微软雅黑", kCjk}, {"Microsoft YaHei", kCjk}, {"楷体", kCjk},

@@ -93,8 +93,9 @@ bool SavePng(const PixelView& pixels, const String& fileName);
 // cannot be read or is no image.
 bool LoadPng(const String& fileName, std::vector<uint32_t>* pixels, int* width, int* height);
 
-// The installed family that stands for a requested face name: known Windows faces map to the
-// closest installed family, Chinese faces and charsets to the CJK family, unknown names to the
+// The installed family that stands for a requested face name: a face whose widths an installed
+// family reproduces (Arial) maps to that family, other known Windows faces to the closest
+// installed family, Chinese faces and charsets to the CJK family, unknown names to the
 // default sans-serif family.
 String SubstituteFace(const String& face, int charset, bool fixedPitch);
 

@@ -36,6 +36,15 @@ TEST(FontEngineTest, AdvancesBeyondAsciiAreEachCharactersOwn) {
   EXPECT_EQ(fresh.GetAdvance(U'a'), advances[5]);
 }
 
+// A design naming Arial is drawn with an installed family of Arial's widths, so that its texts
+// keep the lines they were laid out in: a digit is 1139/2048 em wide, as in Arial.
+TEST(FontEngineTest, ArialIsDrawnWithAFamilyOfItsWidths) {
+  backend::FontRequest request;
+  request.Face = backend::SubstituteFace("Arial", 0, false);
+  request.PixelSize = 2048;
+  EXPECT_EQ(backend::Font(request).GetAdvance(U'0'), 1139) << request.Face;
+}
+
 TEST(FontEngineTest, OneSharedFontPerRequestMeasuresAsItsOwnWould) {
   backend::FontRequest request;
   request.Face = "DejaVu Sans";
