@@ -130,7 +130,8 @@ public:
   // Writes a copy of the database to FileName (a Windows-style name is mapped), as it stands at
   // one moment even while other connections write. The copy is made in a new file beside
   // FileName and renamed over it once complete, so a failure (EDatabaseError) leaves an existing
-  // FileName as it was and no partial file behind. Opens the connection when needed.
+  // FileName as it was and no partial file behind, nor the new file's journal. Opens the
+  // connection when needed.
   void BackupTo(const String& FileName);
 
   TNotifyEvent GetBeforeConnect() const { return beforeConnect_; }

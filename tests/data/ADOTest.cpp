@@ -5,6 +5,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/FailingDisk.h"
 
 #include <algorithm>
 #include <fstream>
@@ -498,6 +499,40 @@ TEST_F(ADOTest, AFailedBackupLeavesTheEarlierCopyAndNoPartialFile) {
 
   EXPECT_RAISES_CONTAINING(conn->BackupTo(Db.GetFolder().Path("missing/copy.bak")), EDatabaseError,
                            "Cannot copy the database to '" + Db.GetFolder().Path("missing/copy.bak") + "'");
+}
+
+// A disk that fails part way through the copy (full, or failing outright so that the engine cannot
+// even delete its journal), at every point up to the first copy that completes: each failed copy
+// leaves the earlier one as it was and nothing of its own in the folder.
+TEST_F(ADOTest, ABackupOntoAFailingDiskLeavesNothingOfItsOwnBehind) {
+  AddLines(40);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  const std::vector<String> files = {"copy.bak", "orders.mdb"};
+  for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+    SCOPED_TRACE(code);
+    conn->Execute("UPDATE lines SET qty = 0");
+    conn->BackupTo(copy);
+    const std::string earlier = ReadBytes(copy);
+    conn->Execute("UPDATE lines SET qty = id");
+    int64_t budget = 0;
+    {
+      TFailingDisk disk;
+      for (;; budget += 512) {
+        disk.FailAfter(budget, code);
+        try {
+          conn->BackupTo(copy);
+          break;
+        } catch (const EDatabaseError&) {
+        }
+        disk.Heal();
+        ASSERT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files) << budget;
+        ASSERT_EQ(ReadBytes(copy), earlier) << budget;
+      }
+    }
+    EXPECT_GT(budget, 0);
+    EXPECT_EQ(LinesIn(Db, copy).substr(0, 15), "C1=1|C2=2|C3=3|");
+    EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files);
+  }
 }
 
 }  // namespace
