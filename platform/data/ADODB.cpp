@@ -236,6 +236,8 @@ sqlengine::Database& TADOConnection::GetDatabase() {
   return *db_;
 }
 
+bool TADOConnection::IsReadOnly() const { return db_ && db_->IsReadOnly(); }
+
 void TADOConnection::BackupTo(const String& FileName) {
   sqlengine::Database& db = GetDatabase();
   const String target = NativePath(FileName);

@@ -119,6 +119,9 @@ public:
 
   bool GetConnected() const { return db_ != nullptr; }
   void SetConnected(bool Value);
+  // Whether the open database file could only be opened for reading (a write-protected file or
+  // medium): every write then fails with EDatabaseReadOnly. False while closed.
+  bool IsReadOnly() const;
   void Open();
   void Close();
   // Runs one statement; returns the number of rows it changed.

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/testing/TempFiles.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
 #include "tests/data/FailingDisk.h"
@@ -447,7 +448,7 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   q->Open();
   q->Edit();
   q->FieldByName("qty")->SetAsFloat(3);
-  EXPECT_RAISES(q->Post(), EDatabaseError,
+  EXPECT_RAISES(q->Post(), EDatabaseLocked,
                 "The database file '" + path_ +
                     "' is locked by another connection (database is locked)");
   other->CommitTrans();
@@ -492,7 +493,7 @@ TEST_F(ADOTest, AFailedBackupLeavesTheEarlierCopyAndNoPartialFile) {
   TADOConnection* writer = Second();
   writer->Execute("PRAGMA locking_mode = EXCLUSIVE");
   writer->Execute("UPDATE lines SET qty = 2");
-  EXPECT_RAISES_CONTAINING(conn->BackupTo(copy), EDatabaseError, "is locked by another connection");
+  EXPECT_RAISES_CONTAINING(conn->BackupTo(copy), EDatabaseLocked, "is locked by another connection");
   writer->Close();
   EXPECT_EQ(LinesIn(Db, copy), "C1=10|");
   EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), (std::vector<String>{"copy.bak", "orders.mdb"}));
@@ -533,6 +534,29 @@ TEST_F(ADOTest, ABackupOntoAFailingDiskLeavesNothingOfItsOwnBehind) {
     EXPECT_EQ(LinesIn(Db, copy).substr(0, 15), "C1=1|C2=2|C3=3|");
     EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files);
   }
+}
+
+// A write-protected file (a read-only share or medium) opens for reading; writes are refused
+// with their own error and leave the file as it was.
+TEST_F(ADOTest, AWriteProtectedFileIsReadAndRefusesWrites) {
+  AddLines(2);
+  conn->Close();
+  const std::string before = ReadBytes(path_);
+  TWriteProtected protectedFile(path_);
+  if (!protectedFile.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << path_;
+  conn->Open();
+  EXPECT_TRUE(conn->IsReadOnly());
+  EXPECT_EQ(Db.Stored("select code from lines order by id"), "C1|C2");
+  EXPECT_RAISES_CONTAINING(conn->Execute("UPDATE lines SET qty = 1"), EDatabaseReadOnly, "readonly");
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(3);
+  EXPECT_THROW(q->Post(), EDatabaseReadOnly);
+  q->Cancel();
+  conn->Close();
+  EXPECT_FALSE(conn->IsReadOnly());
+  EXPECT_EQ(ReadBytes(path_), before);
 }
 
 }  // namespace
