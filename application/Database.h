@@ -6,9 +6,11 @@
 // ($XDG_DATA_HOME/velmora/Data/, else ~/.local/share/velmora/Data/). A missing file is created
 // with every table and the rows a first run needs (one administrator with an empty password,
 // the unit list, an empty own-company row) and the permissions the umask allows any new file,
-// since the office's workstations share it. An existing file only gains what it lacks: missing
-// tables, missing columns and those first-run rows whose table is empty, all in one transaction;
-// when nothing lacks, the file is not written at all.
+// since the office's workstations share it. An existing file only gains what it lacks, all in
+// one transaction: missing columns, and missing tables with their first-run rows,
+// except the administrator, whom only a file the program has just made receives (an existing
+// file whose operator table is empty gets no operator, and nobody can log in). When nothing
+// lacks, the file is not written at all.
 
 #include <vector>
 

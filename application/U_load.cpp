@@ -122,6 +122,11 @@ void TF_load::DescribePublished(TPublishedInfo& P) {
 
 void TF_load::FormShow(TObject*) {
   if (!ListOperators()) Application->MessageBox(ConnectFailedText, Application->GetTitle(), MB_OK);
+  else if (ComboBox1->GetItems()->GetCount() == 0) SayNoOperators();
+}
+
+void TF_load::SayNoOperators() {
+  Application->MessageBox(NoOperatorsText, LoadCaption, MB_OK | MB_ICONERROR);
 }
 
 bool TF_load::ListOperators() {
@@ -150,6 +155,10 @@ void TF_load::Edit1KeyDown(TObject*, Word& Key, TShiftState) {
 }
 
 void TF_load::BitBtn1Click(TObject*) {
+  if (ComboBox1->GetItems()->GetCount() == 0) {
+    SayNoOperators();
+    return;
+  }
   const String name = ComboBox1->GetText();
   if (name.empty()) {
     Application->MessageBox(ChooseOperatorText, LoadCaption, MB_OK | MB_ICONEXCLAMATION);

@@ -1,7 +1,7 @@
 #pragma once
 // The login dialog: it opens the database connection, lists the operators, checks the password of
 // the one chosen and applies the operator's role to the main window (its status bar and the
-// commands the role may use). The operator logged in stays the current operator for the whole
+// commands the role may use). A database without operators lets nobody in and says so. The operator logged in stays the current operator for the whole
 // run, whatever a screen later does with the data module's operator dataset. Its controls, texts
 // and event bindings come from its embedded description (resources/forms/TF_load.dfm).
 
@@ -65,6 +65,8 @@ public:
 private:
   // Connects and lists the operators; false when the database cannot be reached.
   bool ListOperators();
+  // An existing database without operators: nobody can log in.
+  void SayNoOperators();
   // Checks the password of the operator Name; on success returns the operator's role, with a
   // clear-text password replaced by its hash. Shows the message and answers false otherwise.
   bool CheckPassword(const String& Name, String& RoleText);
@@ -81,3 +83,5 @@ inline constexpr const char* ChooseOperatorText = "请选择操作员！";
 inline constexpr const char* WrongPasswordText = "口令无效,请重新输入";
 inline constexpr const char* LoadCaption = "系统信息";
 inline constexpr const char* NoDataChangeText = "当前用户无权修改数据！";
+// An existing database whose operator table is empty: nobody may log in (no administrator is made).
+inline constexpr const char* NoOperatorsText = "数据库中没有任何操作员，无法登录！请用备份恢复数据库。";

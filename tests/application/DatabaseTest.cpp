@@ -246,3 +246,18 @@ TEST(AppConnectionString, NamesTheProviderAndTheFile) {
   EXPECT_EQ(AppConnectionString("/a;b/quenby_db.mdb"),
             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/a;b/quenby_db.mdb\";Persist Security Info=False");
 }
+
+// The first administrator belongs to a database the program has just made: an existing one whose
+// operators were deleted, or whose operator table was dropped, gets none at the next start.
+TEST_F(DatabaseTest, AnExistingDatabaseWithoutOperatorsGetsNoAdministrator) {
+  for (const char* emptying : {"delete from password1", "drop table password1"}) {
+    SCOPED_TRACE(emptying);
+    String file = Path(String("emptied") + (emptying[0] == 'd' ? "1" : "2") + ".mdb");
+    PrepareDatabase(file);
+    Connect(file)->Execute(emptying);
+    PrepareDatabase(file);
+    TADOQuery* users = Query(Connect(file), "select * from password1");
+    EXPECT_EQ(users->FieldDefs.GetCount(), 4);
+    EXPECT_TRUE(users->IsEmpty());
+  }
+}

@@ -229,3 +229,29 @@ TEST_F(LoginTest, RolesAreTheirExactTexts) {
       {"", orNone}, {"管理员", orNone}, {"操作员 ", orNone}};
   for (auto [text, role] : cases) EXPECT_EQ(RoleOf(text), role) << text;
 }
+
+// Whoever emptied the operator table: the next start makes no administrator, and the dialog says
+// why nobody can log in.
+TEST_F(LoginTest, AnExistingDatabaseWithoutOperatorsLetsNobodyIn) {
+  Connect(Database)->Execute("delete from password1");
+  PrepareDatabase(Database);  // the next start
+  const TCurrentOperator before = GetCurrentOperator();
+  EXPECT_EQ(Query(Connect(Database), "select count(*) from password1")->Fields[0]->GetAsInteger(), 0);
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);  // said while the dialog is being shown
+  script.Answer([](HWND) {});    // the dialog itself
+  script.ClickMessageBox(IDOK);  // said again at "确定"
+  Integer listed = -1;
+  StartWith({[&] { listed = F_load->ComboBox1->GetItems()->GetCount(); },
+             [] { InjectClickOn(F_load->BitBtn1); }, [] { InjectClickOn(F_load->BitBtn2); }});
+  for (const String& f : script.GetFailures()) ADD_FAILURE() << f;
+  EXPECT_EQ(listed, 0);
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  for (const TMessageBoxContent& box : script.GetBoxes()) {
+    EXPECT_EQ(box.Text, NoOperatorsText);
+    EXPECT_EQ(box.Flags & MB_ICONMASK, UINT(MB_ICONERROR));
+  }
+  EXPECT_EQ(F_main->StatusBar1->GetPanels()->GetItem(0)->GetText(), "");
+  EXPECT_EQ(GetCurrentOperator().Name, before.Name);
+  EXPECT_TRUE(App->GetTerminated());
+}
