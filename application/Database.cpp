@@ -115,6 +115,21 @@ bool LooksLikeDatabase(const String& file) {
   return read == 0 || (read == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0);
 }
 
+// A damaged file is reported as it is, before anything reads or writes its tables: completing it
+// could spread the damage, and the office restores it from a backup instead.
+void CheckIntact(TADOConnection* connection, const String& shownName) {
+  std::vector<String> problems;
+  try {
+    problems = ReadNames(connection, "SELECT * FROM pragma_quick_check");
+  } catch (const Exception& e) {
+    problems = {e.GetMessage()};
+  }
+  if (problems.size() == 1 && problems[0] == "ok") return;
+  throw EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" +
+                          (problems.empty() ? String() : problems[0]) +
+                          "），程序没有改动它。请用备份恢复数据库后再启动。");
+}
+
 // Adds what the database file lacks, in one transaction that takes the write lock first, so two
 // workstations starting together do not both add the same table. Created: the program has just
 // made the file.
@@ -127,6 +142,7 @@ void Complete(const String& file, const String& shownName, bool created) {
   } catch (const Exception& e) {
     throw EAppDatabaseError("无法打开数据库文件" + Quote(shownName) + "：" + e.GetMessage());
   }
+  CheckIntact(connection.get(), shownName);
   try {
     connection->BeginTrans();
     std::vector<String> statements = MissingParts(connection.get(), shownName, created);

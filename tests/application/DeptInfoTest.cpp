@@ -2,6 +2,7 @@
 // each list tab's add, edit, save and delete through its buttons with the names typed, the empty
 // name refused with the new row kept, the editors' read-only and editable colours, the own
 // company edited (and started on an empty table), and a picture of each tab.
+#include "application/ErrorReports.h"
 #include "application/U_dept.h"
 #include "application/U_load.h"
 #include "tests/Screenshots.h"
@@ -197,6 +198,48 @@ TEST_F(DeptInfoTest, PictureOfEachTab) {
     Pump();
     EXPECT_TRUE(MatchesReference(Form->GetHandle(), names[i]));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The master data on its own connection again, opened with Timeout seconds of waiting for locks.
+class DeptInfoReconnectTest : public DeptInfoTest {
+protected:
+  void Reconnect(Integer Timeout) {
+    Form->Hide();
+    DataModule1->ADOConnection1->Close();
+    DataModule1->ADOConnection1->SetCommandTimeout(Timeout);
+    DataModule1->ADOConnection1->Open();
+    Form->Show();
+    Pump();
+  }
+};
+
+// Another workstation in the middle of its save holds the file: the operator reads that in Chinese
+// (the log keeps the engine's text), the new company stays typed in, and saving again once the
+// other save is done stores it.
+TEST_F(DeptInfoReconnectTest, ASaveWhileAnotherWorkstationSavesIsToldToTryAgain) {
+  Application->SetOnException(TExceptionEvent::FromFunction(ShowOperatorError));
+  Reconnect(0);
+  TADOConnection* other = Connect(Database);
+  other->BeginTrans();
+  other->Execute("INSERT INTO 外协加工内容 (加工内容) VALUES ('磨削')");
+  ClickOn(Form->BitBtn4);  // 增加
+  TypeText("南方铸造");
+  Script->ClickMessageBox(IDOK);
+  ::testing::internal::CaptureStderr();
+  ClickOn(Form->BitBtn7);  // 保存
+  const String log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, DatabaseLockedText);
+  EXPECT_NE(log.find("is locked by another connection"), String::npos) << log;
+  EXPECT_EQ(DataModule1->ADO_company->GetState(), dsInsert);
+  other->CommitTrans();
+  ClickOn(Form->BitBtn7);
+  EXPECT_EQ(Names(kListTabs[0]), "华东机械 东方精工 南方铸造 ");
+  EXPECT_EQ(Script->GetBoxes().size(), 1u);
 }
 
 }  // namespace
