@@ -5,6 +5,7 @@
 #include "application/ErrorReports.h"
 #include "application/U_dept.h"
 #include "application/U_load.h"
+#include "platform/testing/TempFiles.h"
 #include "tests/Screenshots.h"
 #include "tests/application/ScreenFixture.h"
 
@@ -240,6 +241,31 @@ TEST_F(DeptInfoReconnectTest, ASaveWhileAnotherWorkstationSavesIsToldToTryAgain)
   ClickOn(Form->BitBtn7);
   EXPECT_EQ(Names(kListTabs[0]), "华东机械 东方精工 南方铸造 ");
   EXPECT_EQ(Script->GetBoxes().size(), 1u);
+}
+
+// On a database that can only be read every change is refused with the reason, before anything
+// is typed, and the file stays as it was.
+TEST_F(DeptInfoReconnectTest, AWriteProtectedDatabaseRefusesChangesWithTheReason) {
+  DataModule1->ADOConnection1->Close();
+  const std::string before = ReadBytes(Database);
+  TWriteProtected readOnly(Database);
+  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << Database;
+  Reconnect(30);
+  for (const TListTab& tab : kListTabs) {
+    SCOPED_TRACE(tab.table);
+    Show(tab);
+    for (TBitBtn* TF_dept_info::*button : {tab.add, tab.edit, tab.remove}) {
+      Script->ClickMessageBox(IDOK);
+      ClickOn(Form->*button);
+      ASSERT_FALSE(Script->GetBoxes().empty());
+      EXPECT_EQ(Script->GetBoxes().back().Text, DatabaseReadOnlyText);
+      EXPECT_FALSE(IsEditable(Form->*tab.name));
+    }
+  }
+  EXPECT_EQ(Script->GetBoxes().size(), 9u);
+  EXPECT_EQ(Names(kListTabs[0]), "华东机械 东方精工 ");
+  DataModule1->ADOConnection1->Close();
+  EXPECT_EQ(ReadBytes(Database), before);
 }
 
 }  // namespace

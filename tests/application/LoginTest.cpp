@@ -1,8 +1,10 @@
 // The login dialog driven as a person drives it: the operator list, the password box and its
 // Enter key, the messages, the role table applied to the main window, the operator kept for the
 // run, and clear-text passwords replaced by their hashes.
+#include "application/ErrorReports.h"
 #include "application/PasswordHash.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TempFiles.h"
 #include "tests/application/MainWindowFixture.h"
 
 using LoginTest = MainWindowTest;
@@ -254,4 +256,27 @@ TEST_F(LoginTest, AnExistingDatabaseWithoutOperatorsLetsNobodyIn) {
   EXPECT_EQ(F_main->StatusBar1->GetPanels()->GetItem(0)->GetText(), "");
   EXPECT_EQ(GetCurrentOperator().Name, before.Name);
   EXPECT_TRUE(App->GetTerminated());
+}
+
+// A database on a read-only share: the login works, the clear-text password stays as it is (the
+// operator is told), and the commands that change data refuse with the reason.
+TEST_F(LoginTest, AWriteProtectedDatabaseIsLoggedIntoForViewing) {
+  TWriteProtected readOnly(Database);
+  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << Database;
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);
+  LogIn(kOperatorName, "abc");
+  EXPECT_EQ(F_load->GetModalResult(), mrOk);
+  EXPECT_EQ(GetCurrentOperator().Name, kOperatorName);
+  EXPECT_EQ(StoredPassword(kOperatorName), "abc");
+  ASSERT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_EQ(script.GetBoxes()[0].Text, String(ReadOnlyLoginText) + "\n" + PasswordKeptNote);
+  EXPECT_TRUE(IsDatabaseReadOnly());
+  EXPECT_FALSE(CanChangeData());
+
+  script.ClickMessageBox(IDOK);
+  EXPECT_THROW(RequireDataChangeRole(), EAbort);
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  EXPECT_EQ(script.GetBoxes()[1].Text, DatabaseReadOnlyText);
+  EXPECT_TRUE(script.GetFailures().empty());
 }
