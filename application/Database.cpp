@@ -35,10 +35,13 @@ String CreateTableText(const TAppTable& table) {
   return sql + ")";
 }
 
-// The rows a table needs on a first run (while it has none).
-std::vector<String> FirstRunRows(const String& table) {
+// The rows a table the program makes needs on a first run. The administrator is given only to a
+// database the program has just made: an existing file whose operators are gone gets none, or
+// emptying the table would make anyone administrator.
+std::vector<String> FirstRunRows(const String& table, bool created) {
   std::vector<String> rows;
   if (table == "password1") {
+    if (!created) return rows;
     rows.push_back("INSERT INTO [password1] ([用户名], [密码], [权限], [备注]) "
                    "VALUES ('超级用户', '', '计算机管理员', '')");
   } else if (table == "单位表") {
@@ -77,19 +80,15 @@ bool Holds(const std::vector<String>& names, const String& name) {
   return std::any_of(names.begin(), names.end(), [&](const String& n) { return AnsiSameText(n, name); });
 }
 
-bool TableIsEmpty(TADOConnection* connection, const String& table) {
-  return ReadNames(connection, "SELECT 1 FROM " + Bracketed(table) + " LIMIT 1").empty();
-}
-
-// The statements that add what the open database lacks.
-std::vector<String> MissingParts(TADOConnection* connection, const String& shownName) {
+// The statements that add what the open database lacks; Created: the program has just made it.
+std::vector<String> MissingParts(TADOConnection* connection, const String& shownName, bool created) {
   std::vector<String> statements;
   const std::vector<String> tables =
       ReadNames(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
   for (const TAppTable& table : AppSchema()) {
-    bool exists = Holds(tables, table.Name);
-    if (!exists) {
+    if (!Holds(tables, table.Name)) {
       statements.push_back(CreateTableText(table));
+      for (String& row : FirstRunRows(table.Name, created)) statements.push_back(std::move(row));
     } else {
       const std::vector<String> columns =
           ReadNames(connection, "SELECT name FROM pragma_table_info(:p)", table.Name);
@@ -103,8 +102,6 @@ std::vector<String> MissingParts(TADOConnection* connection, const String& shown
                              Bracketed(column.Name) + " " + column.Declaration);
       }
     }
-    if (!exists || TableIsEmpty(connection, table.Name))
-      for (String& row : FirstRunRows(table.Name)) statements.push_back(std::move(row));
   }
   return statements;
 }
@@ -118,9 +115,25 @@ bool LooksLikeDatabase(const String& file) {
   return read == 0 || (read == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0);
 }
 
+// A damaged file is reported as it is, before anything reads or writes its tables: completing it
+// could spread the damage, and the office restores it from a backup instead.
+void CheckIntact(TADOConnection* connection, const String& shownName) {
+  std::vector<String> problems;
+  try {
+    problems = ReadNames(connection, "SELECT * FROM pragma_quick_check");
+  } catch (const Exception& e) {
+    problems = {e.GetMessage()};
+  }
+  if (problems.size() == 1 && problems[0] == "ok") return;
+  throw EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" +
+                          (problems.empty() ? String() : problems[0]) +
+                          "），程序没有改动它。请用备份恢复数据库后再启动。");
+}
+
 // Adds what the database file lacks, in one transaction that takes the write lock first, so two
-// workstations starting together do not both add the same table.
-void Complete(const String& file, const String& shownName) {
+// workstations starting together do not both add the same table. Created: the program has just
+// made the file.
+void Complete(const String& file, const String& shownName, bool created) {
   if (!LooksLikeDatabase(file))
     throw EAppDatabaseError("文件" + Quote(shownName) + "不是本系统的数据库文件，或已经损坏，无法打开。");
   std::unique_ptr<TADOConnection> connection;
@@ -129,9 +142,10 @@ void Complete(const String& file, const String& shownName) {
   } catch (const Exception& e) {
     throw EAppDatabaseError("无法打开数据库文件" + Quote(shownName) + "：" + e.GetMessage());
   }
+  CheckIntact(connection.get(), shownName);
   try {
     connection->BeginTrans();
-    std::vector<String> statements = MissingParts(connection.get(), shownName);
+    std::vector<String> statements = MissingParts(connection.get(), shownName, created);
     for (const String& sql : statements) connection->Execute(sql);
     if (statements.empty()) connection->RollbackTrans();
     else connection->CommitTrans();
@@ -177,12 +191,12 @@ void Create(const String& file) {
   {
     auto deleteFile = OnFailure([&] { DeleteFile(temp); });
     GiveSharedPermissions(temp, file);
-    Complete(temp, file);
+    Complete(temp, file, true);
   }
   if (RenameFile(temp, file)) return;
   DeleteFile(temp);
   if (!FileExists(file)) throw EAppDatabaseError("无法建立数据库文件" + Quote(file) + "。");
-  Complete(file, file);
+  Complete(file, file, false);
 }
 
 bool FolderWritable(const String& folder) {
@@ -288,7 +302,7 @@ String AppConnectionString(const String& FileName) {
 
 void PrepareDatabase(const String& FileName) {
   String file = NativePath(FileName);
-  if (FileExists(file)) Complete(file, file);
+  if (FileExists(file)) Complete(file, file, false);
   else Create(file);
 }
 

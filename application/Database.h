@@ -6,9 +6,12 @@
 // ($XDG_DATA_HOME/velmora/Data/, else ~/.local/share/velmora/Data/). A missing file is created
 // with every table and the rows a first run needs (one administrator with an empty password,
 // the unit list, an empty own-company row) and the permissions the umask allows any new file,
-// since the office's workstations share it. An existing file only gains what it lacks: missing
-// tables, missing columns and those first-run rows whose table is empty, all in one transaction;
-// when nothing lacks, the file is not written at all.
+// since the office's workstations share it. An existing file is first checked (the engine's
+// quick check): a damaged one is reported and left untouched. Otherwise it only gains what it
+// lacks, all in one transaction: missing columns, and missing tables with their first-run rows,
+// except the administrator, whom only a file the program has just made receives (an existing
+// file whose operator table is empty gets no operator, and nobody can log in). When nothing
+// lacks, the file is not written at all.
 
 #include <vector>
 
@@ -44,7 +47,8 @@ String ChooseDatabaseFile(const String& ProgramFolder, const String& UserFolder)
 String AppConnectionString(const String& FileName);
 
 // Creates FileName when it is missing, or adds what it lacks (see above). Raises
-// EAppDatabaseError for a file that is not a database, one that cannot be opened or completed.
+// EAppDatabaseError for a file that is not a database, a damaged one, one that cannot be opened
+// or completed.
 void PrepareDatabase(const String& FileName);
 
 // What the program runs at start: chooses the file for the program's folder, prepares it and

@@ -1,6 +1,7 @@
 #include "application/U_load.h"
 
 #include "application/Database.h"
+#include "application/ErrorReports.h"
 #include "application/PasswordHash.h"
 #include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
@@ -17,6 +18,18 @@ namespace {
 TCurrentOperator& CurrentOperator() {
   static TCurrentOperator current;
   return current;
+}
+
+// A login to a database that can only be read says so, with the note when a clear-text password
+// stays as it is.
+void SayReadOnlyLogin(bool Hashed) {
+  const String text = Hashed ? String(ReadOnlyLoginText) : String(ReadOnlyLoginText) + "\n" + PasswordKeptNote;
+  Application->MessageBox(text, LoadCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+bool HasDataChangeRole() {
+  const TOperatorRole role = CurrentOperator().Role;
+  return role == orAdministrator || role == orOperator;
 }
 
 String RoleCaption(TOperatorRole Role) {
@@ -80,16 +93,23 @@ const TCurrentOperator& GetCurrentOperator() { return CurrentOperator(); }
 
 void SetCurrentOperator(const TCurrentOperator& Operator) { CurrentOperator() = Operator; }
 
-bool CanChangeData() {
-  TOperatorRole role = CurrentOperator().Role;
-  return role == orAdministrator || role == orOperator;
-}
+bool IsDatabaseReadOnly() { return DataModule1 && DataModule1->ADOConnection1->IsReadOnly(); }
+
+bool CanChangeData() { return HasDataChangeRole() && !IsDatabaseReadOnly(); }
 
 bool IsAdministrator() { return CurrentOperator().Role == orAdministrator; }
 
 void RequireDataChangeRole() {
-  if (CanChangeData()) return;
-  Application->MessageBox(NoDataChangeText, LoadCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (!HasDataChangeRole()) {
+    Application->MessageBox(NoDataChangeText, LoadCaption, MB_OK | MB_ICONEXCLAMATION);
+    Abort();
+  }
+  RequireWritableDatabase();
+}
+
+void RequireWritableDatabase() {
+  if (!IsDatabaseReadOnly()) return;
+  Application->MessageBox(DatabaseReadOnlyText, LoadCaption, MB_OK | MB_ICONEXCLAMATION);
   Abort();
 }
 
@@ -122,6 +142,11 @@ void TF_load::DescribePublished(TPublishedInfo& P) {
 
 void TF_load::FormShow(TObject*) {
   if (!ListOperators()) Application->MessageBox(ConnectFailedText, Application->GetTitle(), MB_OK);
+  else if (ComboBox1->GetItems()->GetCount() == 0) SayNoOperators();
+}
+
+void TF_load::SayNoOperators() {
+  Application->MessageBox(NoOperatorsText, LoadCaption, MB_OK | MB_ICONERROR);
 }
 
 bool TF_load::ListOperators() {
@@ -150,6 +175,10 @@ void TF_load::Edit1KeyDown(TObject*, Word& Key, TShiftState) {
 }
 
 void TF_load::BitBtn1Click(TObject*) {
+  if (ComboBox1->GetItems()->GetCount() == 0) {
+    SayNoOperators();
+    return;
+  }
   const String name = ComboBox1->GetText();
   if (name.empty()) {
     Application->MessageBox(ChooseOperatorText, LoadCaption, MB_OK | MB_ICONEXCLAMATION);
@@ -157,15 +186,17 @@ void TF_load::BitBtn1Click(TObject*) {
     return;
   }
   String roleText;
-  if (!CheckPassword(name, roleText)) return;
+  bool hashed = true;
+  if (!CheckPassword(name, roleText, hashed)) return;
   const TOperatorRole role = RoleOf(roleText);
   // An operator without a known role cannot get past the dialog; "退出" still ends the program.
   if (role == orNone) return;
+  if (IsDatabaseReadOnly()) SayReadOnlyLogin(hashed);
   ApplyRole(F_main, name, role);
   SetModalResult(mrOk);
 }
 
-bool TF_load::CheckPassword(const String& Name, String& RoleText) {
+bool TF_load::CheckPassword(const String& Name, String& RoleText, bool& Hashed) {
   TADOQuery* users = DataModule1->ADO_sys_user;
   auto openOperator = [&] {
     users->Close();
@@ -181,9 +212,12 @@ bool TF_load::CheckPassword(const String& Name, String& RoleText) {
     Edit1->SetFocus();
     return false;
   }
-  if (!IsPasswordHash(users->FieldByName("密码")->GetAsString())) {
+  Hashed = IsPasswordHash(users->FieldByName("密码")->GetAsString());
+  // A database that can only be read keeps the clear text until a login that can write it.
+  if (!Hashed && !IsDatabaseReadOnly()) {
     StoreOperatorPassword(DataModule1->ADOConnection1, Name, typed);
     openOperator();
+    Hashed = true;
   }
   RoleText = users->FieldByName("权限")->GetAsString();
   return true;

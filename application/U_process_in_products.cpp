@@ -3,6 +3,7 @@
 #include "application/DBGrid2Excel.h"
 #include "application/GridScreens.h"
 #include "application/U_data.h"
+#include "application/U_load.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -48,7 +49,8 @@ void TF_process_in_products::DescribePublished(TPublishedInfo& P) {
 
 // Every planned total is recomputed from the outstanding quantity, which arrivals recorded since
 // the last showing may have changed, and written back in one transaction: all or, when a line
-// cannot be written, none (the error goes on to the application's error box).
+// cannot be written, none (the error goes on to the application's error box). A database that
+// can only be read shows the totals it holds.
 void TF_process_in_products::FormShow(TObject*) {
   SetTop(105);
   SetLeft(130);
@@ -57,7 +59,7 @@ void TF_process_in_products::FormShow(TObject*) {
   lines->GetSQL()->SetText(
       "select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号");
   lines->Open();
-  {
+  if (!IsDatabaseReadOnly()) {
     TADOConnection* connection = DataModule1->ADOConnection1;
     lines->DisableControls();
     auto enable = Finally([&] { lines->EnableControls(); });

@@ -176,7 +176,9 @@ void TF_process_remember::FormShow(TObject*) {
     Label4->SetTop(DBGridWub1->GetHeight() + 60);
   }
   SetLastThreeMonths();
-  DataModule1->ADOConnection1->Execute("update 外协件加工统计表 set 到货状况='否' where 到货状况 is null");
+  // A database that can only be read is shown as it is.
+  if (!IsDatabaseReadOnly())
+    DataModule1->ADOConnection1->Execute("update 外协件加工统计表 set 到货状况='否' where 到货状况 is null");
   RunQuery(kSavedLines, "");
 
   TADOQuery* companies = DataModule1->ADO_company;

@@ -18,9 +18,11 @@ void OpenLoggedInOperator() {
 }
 
 void RequireAdministrator() {
-  if (IsAdministrator()) return;
-  Application->MessageBox(NotAdministratorText, UserCaption, MB_OK | MB_ICONERROR);
-  Abort();
+  if (!IsAdministrator()) {
+    Application->MessageBox(NotAdministratorText, UserCaption, MB_OK | MB_ICONERROR);
+    Abort();
+  }
+  RequireWritableDatabase();
 }
 
 TF_user::~TF_user() {

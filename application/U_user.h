@@ -19,7 +19,7 @@ inline constexpr const char* NotAdministratorText = "只有计算机管理员才
 // Opens the data module's ADO_sys_user on the logged-in operator's row (none before a login).
 void OpenLoggedInOperator();
 // For the handlers that change operators: anyone but an administrator is told so and the handler
-// ends silently (EAbort).
+// ends silently (EAbort); so is an administrator on a database that can only be read.
 void RequireAdministrator();
 
 class TF_user : public TForm {

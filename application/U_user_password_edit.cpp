@@ -2,6 +2,7 @@
 
 #include "application/PasswordHash.h"
 #include "application/U_data.h"
+#include "application/U_load.h"
 #include "application/U_user.h"
 #include "platform/classes/PublishedDescription.h"
 
@@ -26,6 +27,7 @@ void TF_user_password_edit::DescribePublished(TPublishedInfo& P) {
 }
 
 void TF_user_password_edit::BitBtn1Click(TObject*) {
+  RequireWritableDatabase();
   // The row of the operator who logged in, whatever a screen did with the dataset meanwhile.
   OpenLoggedInOperator();
   TADOQuery* users = DataModule1->ADO_sys_user;

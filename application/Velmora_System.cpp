@@ -3,11 +3,13 @@
 // descriptions (the main window first, the summary query, the login dialog, the data module, the
 // add-operator dialog, the locate dialog, the arrival query, the work-in-progress list) and
 // runs the message loop until the main window closes or
-// the login is left through "退出". Without a desktop it says so and ends at once. Every way out
-// stops the units that started, the last started first.
-#include <cstdio>
+// the login is left through "退出". Without a desktop it says so and ends at once; a failure of
+// the start on the desktop (a database that cannot be opened, is damaged or cannot be made) is
+// shown in a message box as well. Errors of the screens reach the operator in the operator's
+// words (ErrorReports). Every way out stops the units that started, the last started first.
 
 #include "application/Database.h"
+#include "application/ErrorReports.h"
 #include "application/MessageHook.h"
 #include "application/ScreenReports.h"
 #include "application/U_Dresk_Velmora.h"
@@ -30,13 +32,12 @@ int ApplicationMessageBox(const String& Text, const String& Caption, UINT Flags)
   return Application->MessageBox(Text, Caption, Flags);
 }
 
-int Run() {
-  InstallQtDesktopBackend();
+int Start(TApplication& application) {
   const String database = PrepareAppDatabase();
-  TApplication application(nullptr);
   const TShowMessageBox previous = ShowMessageBox;
   ShowMessageBox = ApplicationMessageBox;
   auto restore = Finally([&] { ShowMessageBox = previous; });
+  application.SetOnException(TExceptionEvent::FromFunction(ShowOperatorError));
   application.Initialize();
   // The screens' reports and their scripts' bindings to the host's classes.
   StartScreenReports();
@@ -55,6 +56,18 @@ int Run() {
   return 0;
 }
 
+// On the desktop: what ends the start is shown there, before the application object goes.
+int Run() {
+  InstallQtDesktopBackend();
+  TApplication application(nullptr);
+  try {
+    return Start(application);
+  } catch (const Exception& e) {
+    ReportStartFailure(e);
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -62,7 +75,7 @@ int main() {
   try {
     return Run();
   } catch (const Exception& e) {
-    std::fprintf(stderr, "Velmora: %s\n", e.GetMessage().c_str());
+    WriteToLog(e.GetMessage());
     return 1;
   }
 }

@@ -236,6 +236,8 @@ sqlengine::Database& TADOConnection::GetDatabase() {
   return *db_;
 }
 
+bool TADOConnection::IsReadOnly() const { return db_ && db_->IsReadOnly(); }
+
 void TADOConnection::BackupTo(const String& FileName) {
   sqlengine::Database& db = GetDatabase();
   const String target = NativePath(FileName);
@@ -245,7 +247,11 @@ void TADOConnection::BackupTo(const String& FileName) {
   } catch (const EInOutError& e) {
     throw EDatabaseError("Cannot copy the database to '" + target + "': " + e.GetMessage());
   }
-  auto dropTemp = OnFailure([&] { DeleteFile(temp); });
+  // The engine deletes the copy's journal itself, unless the failure kept it from doing so.
+  auto dropTemp = OnFailure([&] {
+    DeleteFile(temp);
+    DeleteFile(temp + "-journal");
+  });
   db.CopyTo(temp);
   if (std::rename(temp.c_str(), target.c_str()) != 0)
     throw EDatabaseError("Cannot copy the database to '" + target + "': " + std::strerror(errno));

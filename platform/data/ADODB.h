@@ -122,6 +122,9 @@ public:
 
   bool GetConnected() const { return db_ != nullptr; }
   void SetConnected(bool Value);
+  // Whether the open database file could only be opened for reading (a write-protected file or
+  // medium): every write then fails with EDatabaseReadOnly. False while closed.
+  bool IsReadOnly() const;
   void Open();
   void Close();
   // Runs one statement; returns the number of rows it changed.
@@ -137,7 +140,8 @@ public:
   // Writes a copy of the database to FileName (a Windows-style name is mapped), as it stands at
   // one moment even while other connections write. The copy is made in a new file beside
   // FileName and renamed over it once complete, so a failure (EDatabaseError) leaves an existing
-  // FileName as it was and no partial file behind. Opens the connection when needed.
+  // FileName as it was and no partial file behind, nor the new file's journal. Opens the
+  // connection when needed.
   void BackupTo(const String& FileName);
 
   TNotifyEvent GetBeforeConnect() const { return beforeConnect_; }

@@ -7,6 +7,11 @@
 #include "platform/rtl/System.h"
 
 VELMORA_EXCEPTION(EDatabaseError, Exception)
+// The database file stayed locked by another connection past the wait: the same work may succeed
+// when tried again.
+VELMORA_EXCEPTION(EDatabaseLocked, EDatabaseError)
+// The database file can only be read (a write-protected file or medium): nothing can be written.
+VELMORA_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
 
 enum TFieldType {
   ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,

@@ -408,8 +408,9 @@ void Database::Fail(const String& what) const {
   int code = sqlite3_errcode(db_) & 0xff;
   String engine = sqlite3_errmsg(db_);
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-    throw EDatabaseError("The database file '" + path_ +
-                         "' is locked by another connection (" + engine + ")");
+    throw EDatabaseLocked("The database file '" + path_ +
+                          "' is locked by another connection (" + engine + ")");
+  if (code == SQLITE_READONLY) throw EDatabaseReadOnly(what + ": " + engine);
   throw EDatabaseError(what + ": " + engine);
 }
 
@@ -436,16 +437,16 @@ void Database::CopyTo(const String& path) {
     sqlite3_sleep(kRetryMs);
   }
   sqlite3_backup_finish(backup);
-  if (rc != SQLITE_DONE) {
-    int code = rc & 0xff;
-    String reason = code == SQLITE_BUSY || code == SQLITE_LOCKED
-                        ? String("the database file '" + path_ + "' is locked by another connection")
-                        : String(sqlite3_errstr(rc));
-    throw EDatabaseError("Cannot copy the database to '" + path + "': " + reason);
-  }
+  if (rc == SQLITE_DONE) return;
+  int code = rc & 0xff;
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    throw EDatabaseLocked("Cannot copy the database to '" + path + "': the database file '" + path_ +
+                          "' is locked by another connection");
+  throw EDatabaseError("Cannot copy the database to '" + path + "': " + sqlite3_errstr(rc));
 }
 
 bool Database::IsInTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Database::IsReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
 int64_t Database::GetLastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 int Database::GetChanges() const { return sqlite3_changes(db_); }
 

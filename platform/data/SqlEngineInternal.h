@@ -152,8 +152,10 @@ extern TUnit SqlEngineUnit;
 
 class Database {
 public:
-  // Opens an existing file for reading and writing; never creates one. Every statement waits up
-  // to busyTimeoutMs for a lock held by another connection before it fails.
+  // Opens an existing file for reading and writing (for reading only when the file is
+  // write-protected); never creates one. Every statement waits up to busyTimeoutMs for a lock
+  // held by another connection before it fails with EDatabaseLocked; a write to a file opened
+  // for reading fails with EDatabaseReadOnly.
   Database(const String& path, int busyTimeoutMs);
   ~Database();
   Database(const Database&) = delete;
@@ -161,6 +163,8 @@ public:
 
   void Exec(const String& sql);
   bool IsInTransaction() const;
+  // Whether the file could only be opened for reading (write-protected): writes fail.
+  bool IsReadOnly() const;
   int64_t GetLastInsertRowid() const;
   int GetChanges() const;
   // Copies the whole database into the database file at path (an existing, empty or database
@@ -170,6 +174,7 @@ public:
   void CopyTo(const String& path);
   const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }
+  // Raises the engine's last error: EDatabaseLocked, EDatabaseReadOnly or EDatabaseError.
   [[noreturn]] void Fail(const String& what) const;
 
 private:

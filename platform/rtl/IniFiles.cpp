@@ -26,6 +26,9 @@ struct IniSection {
   std::vector<IniLine> lines;
 };
 
+// The line as the file holds it: "name=value" for an entry, as read otherwise.
+String LineText(const IniLine& line) { return line.isEntry ? line.name + "=" + line.value : line.value; }
+
 void DropTrailingBlankLines(std::vector<IniLine>& lines) {
   while (!lines.empty() && !lines.back().isEntry && Trim(lines.back().value).empty())
     lines.pop_back();
@@ -59,11 +62,11 @@ public:
   void Write(TStrings& list) const {
     list.BeginUpdate();
     list.Clear();
-    for (const IniLine& l : preamble_) list.Add(l.value);
+    for (const IniLine& l : preamble_) list.Add(LineText(l));
     for (const IniSection& s : sections_) {
       if (list.GetCount() > 0) list.Add(String());
       list.Add("[" + s.name + "]");
-      for (const IniLine& l : s.lines) list.Add(l.isEntry ? l.name + "=" + l.value : l.value);
+      for (const IniLine& l : s.lines) list.Add(LineText(l));
     }
     list.EndUpdate();
   }

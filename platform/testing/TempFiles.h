@@ -1,9 +1,16 @@
 #pragma once
 // A fresh folder, removed with everything in it when the object goes: the one way a test, a
-// benchmark or a fuzz target gets somewhere to write files; and reading and writing a file's
-// bytes. Header only and free of GoogleTest (the C++ library and the runtime library's String),
-// so benchmarks and fuzz targets, which do not link GoogleTest, use it as the tests do.
+// benchmark or a fuzz target gets somewhere to write files; reading and writing a file's bytes;
+// and a file write-protected for a while. Header only and free of GoogleTest (the C++ library and
+// the runtime library's String), so benchmarks and fuzz targets, which do not link GoogleTest,
+// use it as the tests do.
 // Tests include TempFolder.h, which adds the fixture TTempFolderTest.
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,3 +59,44 @@ inline std::string ReadBytes(const std::string& file) {
 inline void WriteBytes(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
+
+// A file write-protected while the object lives, as a read-only share or medium holds it: its
+// permissions take away writing, and where the process may write anyway (run as root), the file
+// is made immutable as well. IsProtected tells whether writing is refused now; a file system
+// that keeps neither leaves it writable.
+class TWriteProtected {
+public:
+  explicit TWriteProtected(const std::string& file) : file_(file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
+    ::chmod(file.c_str(), mode_ & ~mode_t(0222));
+    if (!IsProtected()) immutable_ = SetImmutable(true);
+  }
+  ~TWriteProtected() {
+    if (immutable_) SetImmutable(false);
+    ::chmod(file_.c_str(), mode_);
+  }
+  TWriteProtected(const TWriteProtected&) = delete;
+  TWriteProtected& operator=(const TWriteProtected&) = delete;
+
+  bool IsProtected() const {
+    const int fd = ::open(file_.c_str(), O_WRONLY);
+    if (fd >= 0) ::close(fd);
+    return fd < 0;
+  }
+
+private:
+  bool SetImmutable(bool on) const {
+    const int fd = ::open(file_.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+  }
+  std::string file_;
+  mode_t mode_ = 0644;
+  bool immutable_ = false;
+};

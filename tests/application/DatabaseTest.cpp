@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/rtl/Files.h"
@@ -245,4 +246,62 @@ TEST(AppConnectionString, NamesTheProviderAndTheFile) {
             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/velmora/Data/quenby_db.mdb;Persist Security Info=False");
   EXPECT_EQ(AppConnectionString("/a;b/quenby_db.mdb"),
             "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"/a;b/quenby_db.mdb\";Persist Security Info=False");
+}
+
+// The first administrator belongs to a database the program has just made: an existing one whose
+// operators were deleted, or whose operator table was dropped, gets none at the next start.
+TEST_F(DatabaseTest, AnExistingDatabaseWithoutOperatorsGetsNoAdministrator) {
+  for (const char* emptying : {"delete from password1", "drop table password1"}) {
+    SCOPED_TRACE(emptying);
+    String file = Path(String("emptied") + (emptying[0] == 'd' ? "1" : "2") + ".mdb");
+    PrepareDatabase(file);
+    Connect(file)->Execute(emptying);
+    PrepareDatabase(file);
+    TADOQuery* users = Query(Connect(file), "select * from password1");
+    EXPECT_EQ(users->FieldDefs.GetCount(), 4);
+    EXPECT_TRUE(users->IsEmpty());
+  }
+}
+
+// A damaged file is reported before anyone logs in, and nothing is written into it.
+TEST_F(DatabaseTest, ADamagedFileIsReportedAndLeftAsItWas) {
+  String healthy = Path("healthy.mdb");
+  PrepareDatabase(healthy);
+  {
+    TADOConnection* c = Connect(healthy);
+    c->Execute("create index lines_by_part on 外协件加工统计表 (零件图号)");
+    c->BeginTrans();
+    for (int i = 0; i < 300; ++i)
+      c->Execute("insert into 外协件加工统计表 (编号, 零件图号, 零件名称) values ('202403051', 'P-" +
+                 std::to_string(i) + "', '一个名字相当长的零件，占满数据库的页面')");
+    c->CommitTrans();
+    c->Close();
+  }
+  const std::string bytes = ReadBytes(healthy);
+  ASSERT_GT(bytes.size(), 8u * 4096);
+  struct Case {
+    const char* name;
+    std::string damaged;
+    const char* message;
+  };
+  std::string overwritten = bytes;
+  std::fill(overwritten.end() - 3 * 4096 + 100, overwritten.end() - 4096, '\x5A');
+  const Case cases[] = {
+      {"truncated", bytes.substr(0, bytes.size() - 2 * 4096), "无法打开数据库文件"},  // the engine sees it at once
+      {"overwritten", overwritten, "已经损坏"},  // only the check sees it
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    String file = Path(String(k.name) + ".mdb");
+    WriteBytes(file, k.damaged);
+    try {
+      PrepareDatabase(file);
+      ADD_FAILURE() << "no error";
+    } catch (const EAppDatabaseError& e) {
+      EXPECT_TRUE(HasMessage(e, k.message)) << e.GetMessage();
+      EXPECT_TRUE(HasMessage(e, file)) << e.GetMessage();
+    }
+    EXPECT_EQ(ReadBytes(file), k.damaged);
+    EXPECT_EQ(ListFiles(GetDir(), String(k.name) + "*"), std::vector<String>{String(k.name) + ".mdb"});
+  }
 }

@@ -2,8 +2,10 @@
 // each list tab's add, edit, save and delete through its buttons with the names typed, the empty
 // name refused with the new row kept, the editors' read-only and editable colours, the own
 // company edited (and started on an empty table), and a picture of each tab.
+#include "application/ErrorReports.h"
 #include "application/U_dept.h"
 #include "application/U_load.h"
+#include "platform/testing/TempFiles.h"
 #include "tests/Screenshots.h"
 #include "tests/application/ScreenFixture.h"
 
@@ -197,6 +199,73 @@ TEST_F(DeptInfoTest, PictureOfEachTab) {
     Pump();
     EXPECT_TRUE(MatchesReference(Form->GetHandle(), names[i]));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The master data on its own connection again, opened with Timeout seconds of waiting for locks.
+class DeptInfoReconnectTest : public DeptInfoTest {
+protected:
+  void Reconnect(Integer Timeout) {
+    Form->Hide();
+    DataModule1->ADOConnection1->Close();
+    DataModule1->ADOConnection1->SetCommandTimeout(Timeout);
+    DataModule1->ADOConnection1->Open();
+    Form->Show();
+    Pump();
+  }
+};
+
+// Another workstation in the middle of its save holds the file: the operator reads that in Chinese
+// (the log keeps the engine's text), the new company stays typed in, and saving again once the
+// other save is done stores it.
+TEST_F(DeptInfoReconnectTest, ASaveWhileAnotherWorkstationSavesIsToldToTryAgain) {
+  Application->SetOnException(TExceptionEvent::FromFunction(ShowOperatorError));
+  Reconnect(0);
+  TADOConnection* other = Connect(Database);
+  other->BeginTrans();
+  other->Execute("INSERT INTO 外协加工内容 (加工内容) VALUES ('磨削')");
+  ClickOn(Form->BitBtn4);  // 增加
+  TypeText("南方铸造");
+  Script->ClickMessageBox(IDOK);
+  ::testing::internal::CaptureStderr();
+  ClickOn(Form->BitBtn7);  // 保存
+  const String log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, DatabaseLockedText);
+  EXPECT_NE(log.find("is locked by another connection"), String::npos) << log;
+  EXPECT_EQ(DataModule1->ADO_company->GetState(), dsInsert);
+  other->CommitTrans();
+  ClickOn(Form->BitBtn7);
+  EXPECT_EQ(Names(kListTabs[0]), "华东机械 东方精工 南方铸造 ");
+  EXPECT_EQ(Script->GetBoxes().size(), 1u);
+}
+
+// On a database that can only be read every change is refused with the reason, before anything
+// is typed, and the file stays as it was.
+TEST_F(DeptInfoReconnectTest, AWriteProtectedDatabaseRefusesChangesWithTheReason) {
+  DataModule1->ADOConnection1->Close();
+  const std::string before = ReadBytes(Database);
+  TWriteProtected readOnly(Database);
+  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << Database;
+  Reconnect(30);
+  for (const TListTab& tab : kListTabs) {
+    SCOPED_TRACE(tab.table);
+    Show(tab);
+    for (TBitBtn* TF_dept_info::*button : {tab.add, tab.edit, tab.remove}) {
+      Script->ClickMessageBox(IDOK);
+      ClickOn(Form->*button);
+      ASSERT_FALSE(Script->GetBoxes().empty());
+      EXPECT_EQ(Script->GetBoxes().back().Text, DatabaseReadOnlyText);
+      EXPECT_FALSE(IsEditable(Form->*tab.name));
+    }
+  }
+  EXPECT_EQ(Script->GetBoxes().size(), 9u);
+  EXPECT_EQ(Names(kListTabs[0]), "华东机械 东方精工 ");
+  DataModule1->ADOConnection1->Close();
+  EXPECT_EQ(ReadBytes(Database), before);
 }
 
 }  // namespace

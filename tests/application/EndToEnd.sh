@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program on a real (virtual) X display without a window manager, driven by real key events
-# and clicks as a person would: it starts, shows the login dialog "系统登录", takes "超级用户" with
-# an empty password from the keyboard, leaves the main window "Korvane" maximized over the screen
-# with the focus; "员工设置" on the navigation bar opens the operator list "操作员设置", whose
+# and clicks as a person would: started over a file that is no database, it says so in a message
+# box and ends with status 1; from a folder of its own it starts, shows the login dialog
+# "系统登录", takes "超级用户" with an empty password from the keyboard, leaves the main window
+# "Korvane" maximized over the screen with the focus; "员工设置" on the navigation bar opens the operator list "操作员设置", whose
 # "添加" adds an operator through "添加用户"; the list closes, the tool button "操作员设置" opens
 # the password form "密码设置", which changes the password; and the program ends through
 # "退出系统" and Yes with exit status 0. After each dialog the focus is back where it was.
@@ -40,10 +41,6 @@ xvfb_pid=$!
 read -r -t 30 -u "$fd" number || { cat "$work/xvfb.log"; echo "EndToEnd: Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
 
-# The program runs from a folder of its own, so that its database is made there.
-cp "$program" "$work/Velmora_System"
-(cd "$work" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ./Velmora_System >"$work/program.log" 2>&1) &
-program_pid=$!
 
 # Polls five times a second, up to $1 seconds, until the rest of the line succeeds.
 poll() {
@@ -81,6 +78,33 @@ open_by_click() {
   return 1
 }
 
+# Runs the program from the folder $1 (copied there, so that its database is found or made there).
+start_in() {
+  cp "$program" "$1/Velmora_System"
+  (cd "$1" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY ./Velmora_System >"$work/program.log" 2>&1) &
+  program_pid=$!
+}
+# Waits for the program to end; fails unless its exit status is $1.
+ended_with() {
+  poll 30 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the program did not end"
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq "$1" ] || fail "the program ended with status $status, not $1"
+}
+
+# A database file that is none: the start says so in a box on the desktop, before any login, and
+# the program ends once the box is closed.
+mkdir -p "$work/damaged/Data"
+echo "a letter, not a database" >"$work/damaged/Data/quenby_db.mdb"
+start_in "$work/damaged"
+poll 60 focused "Velmora_System" || fail "a database that cannot be opened showed no message on the desktop"
+shown "系统登录" >/dev/null && fail "the login dialog showed over a database that cannot be opened"
+key Return
+ended_with 1
+grep -q "不是本系统的数据库文件" "$work/program.log" || fail "the log does not say why the start failed"
+
+start_in "$work"
 window_named "系统登录" 60 >/dev/null || fail "the login dialog 系统登录 did not appear"
 poll 10 focused "系统登录" || fail "the login dialog does not have the keyboard focus"
 key Down           # the first operator, 超级用户: the focus moves to the password box
@@ -132,9 +156,5 @@ poll 10 focused "Korvane" || fail "the main window did not get the focus back fr
 key alt+x          # 〖退出系统&X〗
 poll 30 focused "询问" || fail "the exit question 询问 did not appear with the keyboard focus"
 key Return         # Yes, the default button
-poll 30 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the program did not end after Yes"
-status=0
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
-echo "EndToEnd: logged in as 超级用户, added an operator, changed the password and left through 退出系统 with status 0"
+ended_with 0
+echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password and left through 退出系统 with status 0"

@@ -1,8 +1,10 @@
 // The login dialog driven as a person drives it: the operator list, the password box and its
 // Enter key, the messages, the role table applied to the main window, the operator kept for the
 // run, and clear-text passwords replaced by their hashes.
+#include "application/ErrorReports.h"
 #include "application/PasswordHash.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TempFiles.h"
 #include "tests/application/MainWindowFixture.h"
 
 using LoginTest = MainWindowTest;
@@ -228,4 +230,53 @@ TEST_F(LoginTest, RolesAreTheirExactTexts) {
       {"计算机管理员", orAdministrator}, {"操作员", orOperator}, {"浏览员", orViewer},
       {"", orNone}, {"管理员", orNone}, {"操作员 ", orNone}};
   for (auto [text, role] : cases) EXPECT_EQ(RoleOf(text), role) << text;
+}
+
+// Whoever emptied the operator table: the next start makes no administrator, and the dialog says
+// why nobody can log in.
+TEST_F(LoginTest, AnExistingDatabaseWithoutOperatorsLetsNobodyIn) {
+  Connect(Database)->Execute("delete from password1");
+  PrepareDatabase(Database);  // the next start
+  const TCurrentOperator before = GetCurrentOperator();
+  EXPECT_EQ(Query(Connect(Database), "select count(*) from password1")->Fields[0]->GetAsInteger(), 0);
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);  // said while the dialog is being shown
+  script.Answer([](HWND) {});    // the dialog itself
+  script.ClickMessageBox(IDOK);  // said again at "确定"
+  Integer listed = -1;
+  StartWith({[&] { listed = F_load->ComboBox1->GetItems()->GetCount(); },
+             [] { InjectClickOn(F_load->BitBtn1); }, [] { InjectClickOn(F_load->BitBtn2); }});
+  for (const String& f : script.GetFailures()) ADD_FAILURE() << f;
+  EXPECT_EQ(listed, 0);
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  for (const TMessageBoxContent& box : script.GetBoxes()) {
+    EXPECT_EQ(box.Text, NoOperatorsText);
+    EXPECT_EQ(box.Flags & MB_ICONMASK, UINT(MB_ICONERROR));
+  }
+  EXPECT_EQ(F_main->StatusBar1->GetPanels()->GetItem(0)->GetText(), "");
+  EXPECT_EQ(GetCurrentOperator().Name, before.Name);
+  EXPECT_TRUE(App->GetTerminated());
+}
+
+// A database on a read-only share: the login works, the clear-text password stays as it is (the
+// operator is told), and the commands that change data refuse with the reason.
+TEST_F(LoginTest, AWriteProtectedDatabaseIsLoggedIntoForViewing) {
+  TWriteProtected readOnly(Database);
+  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << Database;
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);
+  LogIn(kOperatorName, "abc");
+  EXPECT_EQ(F_load->GetModalResult(), mrOk);
+  EXPECT_EQ(GetCurrentOperator().Name, kOperatorName);
+  EXPECT_EQ(StoredPassword(kOperatorName), "abc");
+  ASSERT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_EQ(script.GetBoxes()[0].Text, String(ReadOnlyLoginText) + "\n" + PasswordKeptNote);
+  EXPECT_TRUE(IsDatabaseReadOnly());
+  EXPECT_FALSE(CanChangeData());
+
+  script.ClickMessageBox(IDOK);
+  EXPECT_THROW(RequireDataChangeRole(), EAbort);
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  EXPECT_EQ(script.GetBoxes()[1].Text, DatabaseReadOnlyText);
+  EXPECT_TRUE(script.GetFailures().empty());
 }

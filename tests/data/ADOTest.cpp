@@ -3,8 +3,10 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
+#include "platform/testing/TempFiles.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/data/DataFixture.h"
+#include "tests/data/FailingDisk.h"
 
 #include <algorithm>
 #include <fstream>
@@ -446,7 +448,7 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   q->Open();
   q->Edit();
   q->FieldByName("qty")->SetAsFloat(3);
-  EXPECT_RAISES(q->Post(), EDatabaseError,
+  EXPECT_RAISES(q->Post(), EDatabaseLocked,
                 "The database file '" + path_ +
                     "' is locked by another connection (database is locked)");
   other->CommitTrans();
@@ -584,13 +586,70 @@ TEST_F(ADOTest, AFailedBackupLeavesTheEarlierCopyAndNoPartialFile) {
   TADOConnection* writer = Second();
   writer->Execute("PRAGMA locking_mode = EXCLUSIVE");
   writer->Execute("UPDATE lines SET qty = 2");
-  EXPECT_RAISES_CONTAINING(conn->BackupTo(copy), EDatabaseError, "is locked by another connection");
+  EXPECT_RAISES_CONTAINING(conn->BackupTo(copy), EDatabaseLocked, "is locked by another connection");
   writer->Close();
   EXPECT_EQ(LinesIn(Db, copy), "C1=10|");
   EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), (std::vector<String>{"copy.bak", "orders.mdb"}));
 
   EXPECT_RAISES_CONTAINING(conn->BackupTo(Db.GetFolder().Path("missing/copy.bak")), EDatabaseError,
                            "Cannot copy the database to '" + Db.GetFolder().Path("missing/copy.bak") + "'");
+}
+
+// A disk that fails part way through the copy (full, or failing outright so that the engine cannot
+// even delete its journal), at every point up to the first copy that completes: each failed copy
+// leaves the earlier one as it was and nothing of its own in the folder.
+TEST_F(ADOTest, ABackupOntoAFailingDiskLeavesNothingOfItsOwnBehind) {
+  AddLines(40);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  const std::vector<String> files = {"copy.bak", "orders.mdb"};
+  for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
+    SCOPED_TRACE(code);
+    conn->Execute("UPDATE lines SET qty = 0");
+    conn->BackupTo(copy);
+    const std::string earlier = ReadBytes(copy);
+    conn->Execute("UPDATE lines SET qty = id");
+    int64_t budget = 0;
+    {
+      TFailingDisk disk;
+      for (;; budget += 512) {
+        disk.FailAfter(budget, code);
+        try {
+          conn->BackupTo(copy);
+          break;
+        } catch (const EDatabaseError&) {
+        }
+        disk.Heal();
+        ASSERT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files) << budget;
+        ASSERT_EQ(ReadBytes(copy), earlier) << budget;
+      }
+    }
+    EXPECT_GT(budget, 0);
+    EXPECT_EQ(LinesIn(Db, copy).substr(0, 15), "C1=1|C2=2|C3=3|");
+    EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files);
+  }
+}
+
+// A write-protected file (a read-only share or medium) opens for reading; writes are refused
+// with their own error and leave the file as it was.
+TEST_F(ADOTest, AWriteProtectedFileIsReadAndRefusesWrites) {
+  AddLines(2);
+  conn->Close();
+  const std::string before = ReadBytes(path_);
+  TWriteProtected protectedFile(path_);
+  if (!protectedFile.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << path_;
+  conn->Open();
+  EXPECT_TRUE(conn->IsReadOnly());
+  EXPECT_EQ(Db.Stored("select code from lines order by id"), "C1|C2");
+  EXPECT_RAISES_CONTAINING(conn->Execute("UPDATE lines SET qty = 1"), EDatabaseReadOnly, "readonly");
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(3);
+  EXPECT_THROW(q->Post(), EDatabaseReadOnly);
+  q->Cancel();
+  conn->Close();
+  EXPECT_FALSE(conn->IsReadOnly());
+  EXPECT_EQ(ReadBytes(path_), before);
 }
 
 }  // namespace

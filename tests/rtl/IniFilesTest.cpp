@@ -123,6 +123,27 @@ TEST_F(IniFiles, CommentsAndLayoutSurviveARewrite) {
                                       "key=second\r\nother=1\r\n\r\n[B]\r\n#hash\r\n");
 }
 
+// Lines before the first section belong to no section; writing a value elsewhere keeps them as
+// lines of that kind. The fuzz target IniFile found "=[]" coming back as an empty-named section.
+TEST_F(IniFiles, EntriesBeforeTheFirstSectionSurviveARewrite) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"=[]\r\n", "=[]\r\n\r\n[S]\r\nk=v\r\n"},
+      {"a=[B]\r\n[A]\r\nx=1\r\n", "a=[B]\r\n\r\n[A]\r\nx=1\r\n\r\n[S]\r\nk=v\r\n"},
+      {" name = value \r\n", "name=value\r\n\r\n[S]\r\nk=v\r\n"},
+  };
+  for (auto [before, after] : cases) {
+    WriteBytes(Path("s.ini"), before);
+    TIniFile ini(Path("s.ini"));
+    TStringList sectionsBefore, sectionsAfter;
+    ini.ReadSections(&sectionsBefore);
+    ini.WriteString("S", "k", "v");
+    EXPECT_EQ(ReadBytes(Path("s.ini")), after) << before;
+    ini.EraseSection("S");
+    ini.ReadSections(&sectionsAfter);
+    EXPECT_EQ(sectionsAfter.GetText(), sectionsBefore.GetText()) << before;
+  }
+}
+
 TEST_F(IniFiles, LoadsCodePage936AndUtf16) {
   WriteBytes(Path("gbk.ini"), "[\xB2\xE2\xCA\xD4]\r\nname=\xD6\xD0\xCE\xC4\r\n");
   EXPECT_EQ(TMemIniFile(Path("gbk.ini")).ReadString("测试", "name", ""), "中文");

@@ -1,0 +1,25 @@
+#include "application/ErrorReports.h"
+
+#include <cstdio>
+
+#include "platform/data/DBCommon.h"
+
+String OperatorMessage(const Exception& E) {
+  if (dynamic_cast<const EDatabaseLocked*>(&E)) return DatabaseLockedText;
+  if (dynamic_cast<const EDatabaseReadOnly*>(&E)) return DatabaseReadOnlyText;
+  return E.GetMessage();
+}
+
+void WriteToLog(const String& Text) { std::fprintf(stderr, "Velmora: %s\n", Text.c_str()); }
+
+void ShowOperatorError(TObject*, Exception* E) {
+  WriteToLog(E->GetMessage());
+  const String message = OperatorMessage(*E);
+  if (message == E->GetMessage()) Application->ShowException(*E);
+  else Application->MessageBox(message, Application->GetTitle(), MB_OK | MB_ICONSTOP);
+}
+
+void ReportStartFailure(const Exception& E) {
+  WriteToLog(E.GetMessage());
+  if (Application) Application->MessageBox(E.GetMessage(), Application->GetTitle(), MB_OK | MB_ICONSTOP);
+}

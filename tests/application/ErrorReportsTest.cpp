@@ -1,0 +1,52 @@
+// What the operator is told of failures: a locked or write-protected database in the operator's
+// words with the technical text in the log, other errors as they are, and a failed start shown in
+// a message box on the desktop.
+#include "application/ErrorReports.h"
+#include "tests/application/ScreenFixture.h"
+
+namespace {
+
+using ErrorReportsTest = ScreenTest;
+
+TEST_F(ErrorReportsTest, TheOperatorReadsWhatHappenedAndTheLogKeepsTheTechnicalText) {
+  struct Case {
+    std::function<void()> raise;
+    const char* shown;  // nullptr: the error's own message
+  };
+  const Case cases[] = {
+      {[] { throw EDatabaseLocked("The database file 'x' is locked by another connection (database is locked)"); },
+       DatabaseLockedText},
+      {[] { throw EDatabaseReadOnly("SQL error: attempt to write a readonly database"); }, DatabaseReadOnlyText},
+      {[] { throw EDatabaseError("Field 'x' not found"); }, nullptr},
+  };
+  Application->SetOnException(TExceptionEvent::FromFunction(ShowOperatorError));
+  for (const Case& k : cases) {
+    Script->ClickMessageBox(IDOK);
+    ::testing::internal::CaptureStderr();
+    String technical;
+    try {
+      k.raise();
+    } catch (const Exception& e) {
+      technical = e.GetMessage();
+      Application->HandleException(nullptr);
+    }
+    const String log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "Velmora: " + technical + "\n");
+    ASSERT_FALSE(Script->GetBoxes().empty());
+    const TMessageBoxContent box = Script->GetBoxes().back();
+    EXPECT_EQ(box.Text, k.shown ? String(k.shown) : technical + ".");
+    EXPECT_EQ(box.Flags & MB_ICONMASK, UINT(MB_ICONSTOP));
+  }
+}
+
+TEST_F(ErrorReportsTest, AFailedStartIsShownOnTheDesktopAndWrittenToTheLog) {
+  Script->ClickMessageBox(IDOK);
+  ::testing::internal::CaptureStderr();
+  ReportStartFailure(EAppDatabaseError("数据库文件“/srv/quenby_db.mdb”已经损坏"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Velmora: 数据库文件“/srv/quenby_db.mdb”已经损坏\n");
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, "数据库文件“/srv/quenby_db.mdb”已经损坏");
+  EXPECT_EQ(Script->GetBoxes()[0].Flags & MB_ICONMASK, UINT(MB_ICONSTOP));
+}
+
+}  // namespace
