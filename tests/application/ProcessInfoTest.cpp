@@ -1,6 +1,7 @@
 // The order-entry form driven as a person drives it over the program's database: showing a new
 // order, the checks and messages of "保存" in their order, saving in one transaction under the next
 // free number, browsing, changing a saved order, deleting lines and whole orders, closing.
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
 #include "tests/application/ProcessInfoFixture.h"
@@ -286,6 +287,35 @@ TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
                           "到货状况 || ' ' || 计划单价 || ' ' || 计划总价, '; ') from (select * from 外协件加工统计表 "
                           "where 编号='") + kSecondOrder + "' order by 序号)"),
             "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
+}
+
+// 计划收货日期's mask takes the year, the month and the day; what is typed into it is the date
+// taken under either short date format, and so is the calendar's choice.
+TEST_F(ProcessInfoTest, APlannedReceiveDateIsTypedOrChosenUnderEitherShortDateFormat) {
+  TField* planned = Lines()->FieldByName("收货日期");
+  ClickGridCell(7, Form->DBGridWub1->GetRow());
+  for (const char* shortDate : {"M/d/yyyy", "yyyy/M/d"}) {
+    SCOPED_TRACE(shortDate);
+    FormatSettings.ShortDateFormat = shortDate;
+    TypeText("20261231");
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(planned->GetAsDateTime(), EncodeDate(2026, 12, 31));
+    PressKey(VK_TAB, MK_SHIFT);
+    PressKey(VK_F2);
+    PressKey(VK_DOWN, MK_ALT);  // the calendar, on the cell's day
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Form->DBGridWub1->GetInplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsListVisible());
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(planned->GetAsDateTime(), EncodeDate(2027, 1, 1));
+    EXPECT_TRUE(Script->GetBoxes().empty());
+    EXPECT_TRUE(ShownMessages().empty());
+    PressKey(VK_TAB, MK_SHIFT);
+  }
 }
 
 TEST_F(ProcessInfoTest, TheLocateDialogShowsTheOrderTypedOrSaysThereIsNone) {
