@@ -28,10 +28,13 @@ inline constexpr TColor PartlyArrivedColor = TColor(0xCBFF97);
 
 // Called as the mouse is pressed at (X, Y) on Grid: from grid column FirstEditable on (the
 // indicator counted as 0, hidden columns too) cells are edited in place; elsewhere, and off the
-// cells, whole rows are selected.
+// cells, whole rows are selected. The grid has handled the press before, and while it selected
+// rows it left the current column where it was: the cell pressed becomes current, so that what
+// is typed next goes into the cell under the mouse and into no column nobody pointed at.
 inline void SwitchEditingByColumn(TDBGridWub* Grid, Integer X, Integer Y, Integer FirstEditable) {
   TDBGridOptions options = Grid->GetOptions();
-  if (Grid->MouseToCell(X, Y).X >= FirstEditable) {
+  const Integer column = Grid->MouseToCell(X, Y).X;
+  if (column >= FirstEditable) {
     options >> dgRowSelect;
     options << dgEditing;
   } else {
@@ -39,6 +42,7 @@ inline void SwitchEditingByColumn(TDBGridWub* Grid, Integer X, Integer Y, Intege
     options >> dgEditing;
   }
   Grid->SetOptions(options);
+  if (column >= FirstEditable) Grid->SetSelectedIndex(Grid->RawToDataColumn(column));
 }
 
 // Paints a cell's background Background with text in the window-text colour from now on.

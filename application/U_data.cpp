@@ -43,6 +43,11 @@ TArrivalBalance BalanceArrivals(double Sent, double First, double Second, double
   return b;
 }
 
+// 到货状况 of a line with these arrivals.
+const char* ArrivalState(double First, double Second, double Third) {
+  return First > 0 || Second > 0 || Third > 0 ? "是" : "否";
+}
+
 // Sets one field of the row and posts it, then edits the row again.
 void PostValue(TDataSet* Lines, const char* name, const Variant& value) {
   Lines->Edit();
@@ -130,7 +135,18 @@ double QuantityOf(TDataSet* Lines, const char* name) {
 void UpdateLineTotals(TDataSet* Lines) {
   TField* quantity = Lines->FieldByName("数量");
   Lines->FieldByName("总价")->SetValue(ProductOf(quantity, Lines->FieldByName("单价")));
-  Lines->FieldByName("剩余累计")->SetValue(quantity->GetValue());
+  if (quantity->IsNull()) {
+    Lines->FieldByName("剩余累计")->Clear();
+    return;
+  }
+  // What arrived stays arrived: a saved line keeps what is still outstanding and its states.
+  const double first = QuantityOf(Lines, "1st到货数量");
+  const double second = QuantityOf(Lines, "2nd到货数量");
+  const double third = QuantityOf(Lines, "3rd到货数量");
+  const TArrivalBalance balance = BalanceArrivals(quantity->GetAsFloat(), first, second, third);
+  Lines->FieldByName("剩余累计")->SetAsFloat(balance.Remaining);
+  Lines->FieldByName("到货状况")->SetAsString(ArrivalState(first, second, third));
+  Lines->FieldByName("两清状况")->SetAsBoolean(balance.Settled);
 }
 
 void UpdateArrivals(TDataSet* Lines) {
@@ -144,7 +160,7 @@ void UpdateArrivals(TDataSet* Lines) {
   Lines->FieldByName("剩余累计")->SetAsFloat(balance.Remaining);
   Lines->Post();
   if (balance.OverDelivered) ShowMessageBox(OverDeliveryText, OverDeliveryCaption, MB_ICONEXCLAMATION);
-  PostValue(Lines, "到货状况", first > 0 || second > 0 || third > 0 ? "是" : "否");
+  PostValue(Lines, "到货状况", ArrivalState(first, second, third));
   PostValue(Lines, "两清状况", balance.Settled);
 }
 

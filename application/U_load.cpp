@@ -70,10 +70,7 @@ void SetRoleCommands(TF_main* Main, TOperatorRole Role) {
       SetCommandEnabled(Main->N2, false);               // 外协单位
       SetCommandEnabled(Main->N4, false);               // 新增加工单
       SetCommandEnabled(Main->ToolButton1, false);      // 加工单输入
-      if (F_process_remember) {
-        F_process_remember->DBGridWub1->SetEnabled(false);
-        F_process_remember->BitBtn9->SetEnabled(false);  // 默认
-      }
+      if (F_process_remember) F_process_remember->RefuseDataChanges();
       break;
     case orNone:
       break;

@@ -187,7 +187,13 @@ void TF_process_remember::FormShow(TObject*) {
   for (companies->First(); !companies->GetEof(); companies->Next())
     ComboBox1->GetItems()->Add(companies->FieldByName("加工单位")->GetAsString());
 
-  if (!CanChangeData()) DBGridWub1->SetReadOnly(true);
+  if (!CanChangeData()) RefuseDataChanges();
+}
+
+void TF_process_remember::RefuseDataChanges() {
+  DBGridWub1->SetReadOnly(true);
+  DBGridWub1->SetEnabled(false);
+  BitBtn9->SetEnabled(false);
 }
 
 void TF_process_remember::SetLastThreeMonths() {

@@ -145,6 +145,9 @@ public:
   void BindFilters(TParameters* Params) const;
   // Posts a line the arrival rule left in edit state: every button does so first.
   void PostPendingChanges();
+  // For a viewer, who changes no data: the grid (and with it the arrival menus) disabled and
+  // read-only, and "默认" disabled. Every showing applies it, however the screen was opened.
+  void RefuseDataChanges();
 
 protected:
   // The list's design is read once the form's description is.

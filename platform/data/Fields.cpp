@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
@@ -627,10 +628,52 @@ void TDateTimeField::SetAsDateTime(TDateTime Value) {
   SetCell(CellView::Real(Value));
 }
 
+namespace {
+
+// The date format an edit mask lays its digits out in: three groups of digits ('0' or '9') split
+// by '/' (the date separator), the four-digit one the year, first ("0000/00/00": year, month, day)
+// or last ("00/00/0000": month and day in the order the short date format gives them); empty for
+// any other mask.
+String DateFormatOfEditMask(const String& EditMask) {
+  std::vector<size_t> groups;
+  bool inGroup = false;
+  const String mask = EditMask.substr(0, EditMask.find(';'));
+  for (size_t i = mask[0] == '!' ? 1 : 0; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (c == '0' || c == '9') {
+      if (!inGroup) groups.push_back(0);
+      ++groups.back();
+      inGroup = true;
+    } else if (c == '/' && inGroup) {
+      inGroup = false;
+    } else {
+      return {};
+    }
+  }
+  if (!inGroup || groups.size() != 3 || groups[1] != 2) return {};
+  if (groups[0] == 4 && groups[2] == 2) return "yyyy/mm/dd";
+  if (groups[0] != 2 || groups[2] != 4) return {};
+  const String order = LowerCase(FormatSettings.ShortDateFormat);
+  return order.find('d') < order.find('m') ? "dd/mm/yyyy" : "mm/dd/yyyy";
+}
+
+// A date field whose edit mask lays out a date is edited in that layout whatever the short date
+// format is: its Text is written in it and a text in it is read, so that what the mask lets a
+// person type is what the field takes (a text in the short date is read as well).
+String EditDateFormat(const TField& Field) {
+  return Field.GetDataType() == ftTime ? String() : DateFormatOfEditMask(Field.GetEditMask());
+}
+
+}  // namespace
+
 void TDateTimeField::SetAsString(const String& Value) {
   String text = Trim(Value);
   if (text.empty()) return SetNull();
-  if (dataType_ == ftDate) SetAsDateTime(StrToDate(text));
+  TFormatSettings masked = FormatSettings;
+  masked.ShortDateFormat = EditDateFormat(*this);
+  TDateTime date;
+  if (!masked.ShortDateFormat.empty() && TryStrToDate(text, date, masked)) SetAsDateTime(date);
+  else if (dataType_ == ftDate) SetAsDateTime(StrToDate(text));
   else if (dataType_ == ftTime) SetAsDateTime(StrToTime(text));
   else SetAsDateTime(StrToDateTime(text));
 }
@@ -639,6 +682,8 @@ String TDateTimeField::GetTextOf(bool displayText) const {
   if (IsNull()) return "";
   TDateTime v = GetAsDateTime();
   if (displayText && !GetDisplayFormat().empty()) return FormatDateTime(GetDisplayFormat(), v);
+  if (const String format = displayText ? String() : EditDateFormat(*this); !format.empty())
+    return FormatDateTime(format, v);
   if (dataType_ == ftDate) return DateToStr(v);
   if (dataType_ == ftTime) return TimeToStr(v);
   return DateTimeToStr(v);

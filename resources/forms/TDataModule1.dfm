@@ -113,6 +113,10 @@ object DataModule1: TDataModule1
     object ADO_process_infoDSDesigner22: TFloatField
       FieldName = '计划总价'
     end
+    object ADO_process_infoDSDesigner23: TBooleanField
+      FieldName = '两清状况'
+      Visible = False
+    end
   end
   object ADO_process_info_Master: TADOQuery
     Connection = ADOConnection1

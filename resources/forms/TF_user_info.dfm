@@ -121,6 +121,7 @@ object F_user_info: TF_user_info
     Top = 192
     Width = 75
     Height = 25
+    Cancel = True
     Caption = '取消'
     TabOrder = 7
     OnClick = BitBtn2Click

@@ -106,7 +106,7 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
       {&TDataModule1::ADO_process_info,
        {"编号", "零件图号", "零件名称", "数量", "单位", "单价", "总价", "加工单位", "加工内容", "发货日期", "收货日期", "备注",
         "项目名称", "剩余累计", "制表人", "实到日期", "到货状况", "联系人", "电话", "身份证ID", "1st到货数量", "2nd到货数量",
-        "3rd到货数量", "计划单价", "计划总价"}},
+        "3rd到货数量", "计划单价", "计划总价", "两清状况"}},
       {&TDataModule1::ADO_process_in_products,
        {"编号", "零件图号", "零件名称", "剩余累计", "单位", "计划单价", "计划总价", "加工单位", "加工内容", "发货日期", "备注",
         "到货状况", "两清状况"}},
@@ -130,6 +130,8 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
   EXPECT_EQ(m->ADO_process_info->FieldByName("加工内容")->GetSize(), 300);
   EXPECT_EQ(m->ADO_process_info->FieldByName("收货日期")->GetDisplayLabel(), "计划收货日期");
   EXPECT_EQ(m->ADO_process_info->FieldByName("收货日期")->GetEditMask(), "0000/00/00");
+  // The settled flag the quantity rule keeps is neither shown nor exported with the lines.
+  EXPECT_FALSE(m->ADO_process_info->FieldByName("两清状况")->GetVisible());
 }
 
 TEST_F(DataModuleTest, NewOrderTakesItsNumberFromTheOrderFormAndLinesTakeTheHeaders) {

@@ -3,18 +3,21 @@
 # and clicks as a person would: started over a file that is no database, it says so in a message
 # box and ends with status 1; from a folder of its own it starts, shows the login dialog
 # "系统登录", takes "超级用户" with an empty password from the keyboard, leaves the main window
-# "Korvane" maximized over the screen with the focus; "员工设置" on the navigation bar opens the operator list "操作员设置", whose
+# "Korvane" maximized over the screen with the focus; "员工设置" on the navigation bar opens the
+# operator list "操作员设置", whose
 # "添加" adds an operator through "添加用户"; the list closes, the tool button "操作员设置" opens
-# the password form "密码设置", which changes the password; and the program ends through
+# the password form "密码设置", which changes the password; the tool button "到货查询" opens the
+# arrival query, where one click on a line's first arrival and typing record it in the database
+# (read back with sqlite3); and the program ends through
 # "退出系统" and Yes with exit status 0. After each dialog the focus is back where it was.
 #   tests/application/EndToEnd.sh <program> [picture folder]
-# Needs Xvfb and xdotool (scripts/install-deps.sh). On failure the screen is left as
+# Needs Xvfb, xdotool and sqlite3 (scripts/install-deps.sh). On failure the screen is left as
 # end-to-end-failure.png in the picture folder (default: the current folder).
 set -euo pipefail
 
 program=$1
 pictures=${2:-.}
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool sqlite3; do
   command -v "$tool" >/dev/null || { echo "EndToEnd: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
@@ -153,8 +156,28 @@ key Return         # 密码修改成功!, and the form closes
 poll 10 gone "密码设置" || fail "the password form stayed open: the password was not changed"
 poll 10 focused "Korvane" || fail "the main window did not get the focus back from the password form"
 
+# An arrival typed into a line of the arrival query by one click and the keys. A saved line of last
+# week is put into the program's database; 到货查询 lists it last and current; one click on its
+# 第一次收货|数量 and "7" record the first arrival, which 退出 posts: the database holds 7 as the
+# first arrival and the drawing number as it was.
+db="$work/Data/quenby_db.mdb"
+stored() { sqlite3 "$db" "SELECT [1st到货数量] || ' ' || 零件图号 || ' ' || 剩余累计 FROM 外协件加工统计表 WHERE 编号='E2E1'"; }
+sqlite3 "$db" "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单价, 总价, 加工单位, 发货日期, 制表人,
+  [1st到货数量], [2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES ('E2E1', 'DRAW-1', '轴',
+  10, 2, 20, '华东机械', datetime('now', 'localtime', '-7 days', 'start of day'), '超级用户', 0, 0, 0, 0, 10, '否', 0)" ||
+  fail "the line could not be put into the database"
+open_by_click "到货查询" "$main" 105 62 || fail "the tool button 到货查询 did not open the arrival query"
+arrivals=$(shown "到货查询")
+poll 10 focused "到货查询" || fail "the arrival query does not have the keyboard focus"
+click "$arrivals" 649 195   # the line's 第一次收货|数量
+type_text "7"
+click "$arrivals" 594 75   # 退出
+poll 10 gone "到货查询" || fail "退出 did not close the arrival query"
+[ "$(stored)" = "7.0 DRAW-1 3.0" ] || fail "the arrival typed with one click is stored as '$(stored)', not '7.0 DRAW-1 3.0'"
+poll 10 focused "Korvane" || fail "the main window did not get the focus back from the arrival query"
+
 key alt+x          # 〖退出系统&X〗
 poll 30 focused "询问" || fail "the exit question 询问 did not appear with the keyboard focus"
 key Return         # Yes, the default button
 ended_with 0
-echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password and left through 退出系统 with status 0"
+echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password, typed an arrival and left through 退出系统 with status 0"

@@ -172,6 +172,42 @@ TEST_F(MainWindowTest, AStrayOrderCommandIsRefusedToAViewer) {
   EXPECT_EQ(script.GetBoxes()[0].Text, NoDataChangeText);
 }
 
+// However a viewer opens the arrival query (the tool button shows the one made at start-up, the
+// menu 外协系统 → 到货查询 makes a new one), its grid with the arrival menus and "默认" are disabled.
+TEST_F(MainWindowTest, AViewerFindsTheArrivalQueryClosedToChangesEitherWayIn) {
+  StartWith(LoginSteps(kViewerName, "Pw"));
+  struct Seen {
+    TF_process_remember* form;
+    bool grid, defaults;
+  };
+  std::vector<Seen> seen;
+  TDialogScript script;
+  for (int i = 0; i < 2; ++i)
+    script.Answer([&](HWND Dialog) {
+      TF_process_remember* form = F_process_remember;
+      seen.push_back({form, form->DBGridWub1->GetEnabled(), form->BitBtn9->GetEnabled()});
+      PostMessage(Dialog, WM_CLOSE, 0, 0);
+    });
+  ClickOn(F_main->ToolButton2);
+  InjectKey(VK_MENU, true);  // 【外协系统&R】, then its third item, 到货查询
+  InjectPress('R');
+  InjectKey(VK_MENU, false);
+  InjectPress(VK_DOWN);
+  InjectPress(VK_DOWN);
+  InjectPress(VK_RETURN);
+  Pump();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NE(seen[0].form, seen[1].form) << "the menu makes a screen of its own";
+  for (const Seen& s : seen) {
+    EXPECT_FALSE(s.grid);
+    EXPECT_FALSE(s.defaults);
+  }
+  EXPECT_TRUE(script.GetFailures().empty());
+  // The footer sums of the two screens' grids unhook from their shared dataset only in the
+  // reverse order of hooking: the screen the menu made goes first.
+  delete seen[1].form;
+}
+
 TEST_F(MainWindowTest, StaffSettingsOpensTheOperatorListForAnAdministratorOnly) {
   StartWith(LoginSteps(kAdministratorName, ""));
   String caption;

@@ -200,6 +200,19 @@ TEST_F(OperatorsTest, TheListAddsThroughTheDialogAndItsCancelLeavesNoRow) {
   EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
 }
 
+// Escape is the dialog's "取消": whatever was typed, the new row goes and the dialog closes.
+TEST_F(OperatorsTest, EscapeInTheDialogCancelsLikeItsCancelButton) {
+  OpenListOn("王五");
+  Script->Answer([&](HWND) {
+    InjectTyping("李四");
+    InjectKeyPress(VK_ESCAPE);
+  });
+  ClickOn(F_user->BitBtn1);
+  EXPECT_FALSE(F_user_info->GetVisible());
+  EXPECT_EQ(DataModule1->ADO_sys_user->GetState(), dsBrowse);
+  EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
+}
+
 TEST_F(OperatorsTest, TheAdministratorCannotBeDeletedOthersAfterYes) {
   OpenListOn("超级用户");
   Script->ClickMessageBox(IDOK);

@@ -1,6 +1,7 @@
 // The order-entry form driven as a person drives it over the program's database: showing a new
 // order, the checks and messages of "保存" in their order, saving in one transaction under the next
 // free number, browsing, changing a saved order, deleting lines and whole orders, closing.
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
 #include "tests/application/ProcessInfoFixture.h"
@@ -310,6 +311,78 @@ TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
                           "到货状况 || ' ' || 计划单价 || ' ' || 计划总价, '; ') from (select * from 外协件加工统计表 "
                           "where 编号='") + kSecondOrder + "' order by 序号)"),
             "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
+}
+
+// A saved line's quantity or price changed in order entry keeps what arrived for it: what is
+// still outstanding, the arrival state and the settled flag follow its arrivals as the arrival
+// query keeps them. B-1 was sent 10 at 3 each.
+TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
+  struct Case {
+    int arrived;
+    Integer column;  // 2 数量, 4 单价
+    const char* typed;
+    const char* stored;  // 数量 剩余累计 到货状况 两清状况
+  };
+  const Case cases[] = {
+      {0, 4, "4", "10.0 10.0 否 0"},   // nothing arrived, the price only
+      {6, 4, "4", "10.0 4.0 是 0"},    // part arrived
+      {10, 4, "4", "10.0 0.0 是 1"},   // all arrived
+      {12, 4, "4", "10.0 -2.0 是 0"},  // more than was sent
+      {6, 2, "12", "12.0 6.0 是 0"},   // the quantity raised above what arrived
+      {10, 2, "12", "12.0 2.0 是 0"},  // a settled line is outstanding again
+      {6, 2, "6", "6.0 0.0 是 1"},     // lowered to what arrived
+      {6, 2, "4", "4.0 -2.0 是 0"},    // lowered below it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.arrived << " arrived, typed " << c.typed << " in column " << c.column);
+    const String arrived = IntToStr(c.arrived);
+    Execute("UPDATE 外协件加工统计表 SET 数量=10, 单价=3, 总价=30, [1st到货数量]=" + arrived + ", 累计到货数量=" + arrived +
+            ", 剩余累计=10-" + arrived + ", 到货状况='" + (c.arrived > 0 ? "是" : "否") + "', 两清状况=" +
+            (c.arrived == 10 ? "1" : "0") + " WHERE 零件图号='B-1'");
+    ClickOn(Form->ToolButton14);  // 末张
+    ClickOn(Form->ToolButton4);   // 修改
+    ASSERT_TRUE(Lines()->Locate("零件图号", "B-1", {}));
+    Pump();
+    ClickGridCell(c.column, Form->DBGridWub1->GetRow());
+    TypeText(c.typed);
+    PressKey(VK_TAB);
+    Pump();
+    Script->ClickMessageBox(IDOK);
+    ClickOn(Form->ToolButton6);  // 保存
+    EXPECT_EQ(Stored("select 数量 || ' ' || 剩余累计 || ' ' || 到货状况 || ' ' || 两清状况 from 外协件加工统计表 "
+                     "where 零件图号='B-1'"),
+              c.stored);
+    EXPECT_EQ(Stored("select 累计到货数量 from 外协件加工统计表 where 零件图号='B-1'"), arrived);
+  }
+}
+
+// 计划收货日期's mask takes the year, the month and the day; what is typed into it is the date
+// taken under either short date format, and so is the calendar's choice.
+TEST_F(ProcessInfoTest, APlannedReceiveDateIsTypedOrChosenUnderEitherShortDateFormat) {
+  TField* planned = Lines()->FieldByName("收货日期");
+  ClickGridCell(7, Form->DBGridWub1->GetRow());
+  for (const char* shortDate : {"M/d/yyyy", "yyyy/M/d"}) {
+    SCOPED_TRACE(shortDate);
+    FormatSettings.ShortDateFormat = shortDate;
+    TypeText("20261231");
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(planned->GetAsDateTime(), EncodeDate(2026, 12, 31));
+    PressKey(VK_TAB, MK_SHIFT);
+    PressKey(VK_F2);
+    PressKey(VK_DOWN, MK_ALT);  // the calendar, on the cell's day
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Form->DBGridWub1->GetInplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsListVisible());
+    PressKey(VK_RIGHT);
+    PressKey(VK_RETURN);
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(planned->GetAsDateTime(), EncodeDate(2027, 1, 1));
+    EXPECT_TRUE(Script->GetBoxes().empty());
+    EXPECT_TRUE(ShownMessages().empty());
+    PressKey(VK_TAB, MK_SHIFT);
+  }
 }
 
 TEST_F(ProcessInfoTest, TheLocateDialogShowsTheOrderTypedOrSaysThereIsNone) {

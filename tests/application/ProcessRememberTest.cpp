@@ -406,6 +406,37 @@ TEST_F(ProcessRememberTest, TheEditingSwitchFollowsTheColumnPressed) {
   EXPECT_EQ(Form->DBGridWub1->GetColumns()->GetItem(11)->GetFieldName(), "收货日期");
 }
 
+// One click on an arrival cell turns editing on and makes that cell current: what is typed goes
+// into the cell under the mouse, never into the drawing number the row selection left current.
+TEST_F(ProcessRememberTest, OneClickOnAnArrivalCellAndTypingEditsThatCell) {
+  struct Case {
+    Integer rawCol;
+    const char* typed;  // and stored
+    const char* field;
+    bool doubleClick;
+  };
+  const Case cases[] = {
+      {13, "7", "1st到货数量", false},      {14, "2024/3/4", "1st到货时间", false},
+      {15, "2", "2nd到货数量", false},      {16, "2024/3/5", "2nd到货时间", false},
+      {17, "1", "3rd到货数量", false},      {18, "2024/3/6", "3rd到货时间", false},
+      {13, "5", "1st到货数量", true},  // a quick second click as well
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    GoTo("A1");
+    ClickCell(1);  // back to row selection on the drawing number
+    GoTo("A2");
+    ClickCell(c.rawCol);
+    if (c.doubleClick) ClickCell(c.rawCol);
+    TypeText(c.typed);
+    PressKey(VK_UP);
+    Pump();
+    EXPECT_EQ(Stored("A2", c.field), c.typed);
+    EXPECT_EQ(Stored("A2", "零件图号"), "GEAR-2");
+    PumpFor(GetDoubleClickTime() + 100);
+  }
+}
+
 TEST_F(ProcessRememberTest, ATypedFirstArrivalIsPostedAfterTheArrivalRuleRan) {
   GoTo("A1");
   ChooseArrivalCell();

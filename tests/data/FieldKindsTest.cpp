@@ -95,3 +95,51 @@ TEST_F(FieldKindsTest, PersistentTimestampFieldReadsWritesAndFormats) {
   EXPECT_EQ(sent->GetDisplayText(), "2025/12/31 23:59");
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", sent->GetAsDateTime()), "2025-12-31 23:59:58");
 }
+
+// A date laid out by the field's edit mask is edited in that layout whatever the short date
+// format is: the text a person types into the mask is the text the field reads, and the field's
+// text fits the mask. Without such a mask the short date stays.
+TEST_F(FieldKindsTest, ADateEditMaskAndTheFieldsTextAgreeUnderEveryShortDateFormat) {
+  struct Case {
+    const char* shortDate;
+    const char* mask;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"M/d/yyyy", "0000/00/00", "2026/01/05"},
+      {"yyyy/M/d", "0000/00/00", "2026/01/05"},
+      {"d/M/yyyy", "!0000/00/00;1;_", "2026/01/05"},
+      {"M/d/yyyy", "99/99/0000;1;_", "01/05/2026"},
+      {"d/M/yyyy", "00/00/0000", "05/01/2026"},
+      {"M/d/yyyy", "", "1/5/2026"},
+      {"yyyy/M/d", "0000-00-00", "2026/1/5"},  // no date layout
+      {"M/d/yyyy", "00/00/00", "1/5/2026"},
+  };
+  AddLines(1);
+  TADOQuery* q = Query("SELECT id, sent FROM lines");
+  auto* sent = new TDateTimeField(q);
+  sent->SetFieldName("sent");
+  sent->SetDataSet(q);
+  q->Open();
+  const TFormatSettings saved = FormatSettings;
+  FormatSettings.DateSeparator = '/';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.shortDate) + " " + c.mask);
+    FormatSettings.ShortDateFormat = c.shortDate;
+    sent->SetEditMask(c.mask);
+    q->Edit();
+    sent->SetText(c.text);
+    EXPECT_EQ(sent->GetAsDateTime(), EncodeDate(2026, 1, 5));
+    EXPECT_EQ(sent->GetText(), c.text);
+    EXPECT_EQ(sent->GetDisplayText(), DateToStr(EncodeDate(2026, 1, 5))) << "shown as the short date";
+    q->Cancel();
+  }
+  FormatSettings.ShortDateFormat = "M/d/yyyy";
+  sent->SetEditMask("0000/00/00");
+  q->Edit();
+  EXPECT_THROW(sent->SetText("1231/20/26"), EConvertError);
+  sent->SetText("");
+  EXPECT_TRUE(sent->IsNull());
+  q->Cancel();
+  FormatSettings = saved;
+}
