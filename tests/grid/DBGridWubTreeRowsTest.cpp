@@ -54,6 +54,15 @@ TEST_F(DBGridWubTreeRowsTest, TheIndentIsEighteenPixelsALevel) {
   EXPECT_EQ(Grid->TreeIndent(), 0) << "without the tree view";
 }
 
+TEST_F(DBGridWubTreeRowsTest, TheFirstColumnsOptimalWidthHoldsTheTree) {
+  TColumnWub* first = Grid->GetVisibleColumns().GetItem(0);
+  first->OptimizeWidth();
+  const Integer withTree = first->GetWidth();
+  Tree->TreeView = false;
+  first->OptimizeWidth();
+  EXPECT_EQ(withTree, first->GetWidth() + 18) << "the roots shown are one level deep";
+}
+
 TEST_F(DBGridWubTreeRowsTest, NodesExpandByClicksOnTheirButtonsOnly) {
   EXPECT_EQ(DataRows(), kLines / 10) << "only the roots show";
   ClickAt(InFirstColumn(0, 9));
