@@ -790,6 +790,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("UseMultiTitle", &T::GetUseMultiTitle, &T::SetUseMultiTitle).Default(false);
   P.Property("VTitleMargin", &T::GetVTitleMargin, &T::SetVTitleMargin).Default(10);
   P.Event("OnCellClick", &T::GetOnCellClick, &T::SetOnCellClick);
+  P.Event("OnCellMouseClick", &T::GetOnCellMouseClick, &T::SetOnCellMouseClick);
   P.Event("OnMoveRecords", &T::GetOnMoveRecords, &T::SetOnMoveRecords);
   P.Event("OnCheckButton", &T::GetOnCheckButton, &T::SetOnCheckButton);
   P.Event("OnColEnter", &T::GetOnColEnter, &T::SetOnColEnter);

@@ -2477,6 +2477,11 @@ private:
   TRect RowDetailPanelRect();
   // What the open detail panel adds to the current row; 0 while it is closed.
   Integer OpenDetailPanelHeight();
+  // The current row's height above its open detail panel.
+  Integer CurrentDataRowHeight();
+  // The data rows that take their record's own height: over an in-memory table without its tree
+  // view all of them, else none.
+  Integer RecordRowsOfOwnHeight();
   bool RowHasDetailPanel(Integer DataRow);
   TRect PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
   bool RowDetailKeyDown(Word Key, TShiftState Shift);

@@ -453,7 +453,7 @@ Integer TColumnWub::CalcCellHeight() {
   TCustomDBGridWub* grid = GetGrid();
   if (!grid) return 0;
   Integer height = grid->GetDefaultDataRowHeight();
-  if (!grid->GetOptionsWub().Contains(dghAutoFitRowHeight)) return height;
+  if (!grid->GetOptionsWub().Contains(dghAutoFitRowHeight) || grid->IsTreeViewActive()) return height;
   TField* field = GetField();
   if (GetColumnKind() == ckGraphic && field) return GraphicHeight(field, height);
   Integer width = GetWidth() - 4 - (GetAlwaysShowEditButton() ? EditButtonsWidth() : 0) - grid->IndentOf(this) -

@@ -849,9 +849,10 @@ Integer TCustomDBGridWub::TitleWidthNeed(TColumnWub* Column) {
 }
 
 // What the current record's cell needs: its text as the cell parameters leave it, its image or
-// its check box, and the buttons it always shows.
+// its check box, the buttons it always shows and, in the first visible column, the record's tree.
 Integer TCustomDBGridWub::CellWidthNeed(TColumnWub* Column) {
   Integer margin = Column->GetAlwaysShowEditButton() ? Column->EditButtonsWidth() + 4 : 4;
+  if (visibleColumns_.GetCount() > 0 && visibleColumns_.GetItem(0) == Column) margin += TreeIndent();
   TCustomImageList* images = Column->GetImageList();
   switch (Column->GetColumnKind()) {
     case ckImages: return margin + (images ? images->GetWidth() : 0);

@@ -209,10 +209,14 @@ void TCustomDBGridWub::UpdateRowHeight(Integer DataRow) {
   if (GetRowHeights(row) != height) SetRowHeights(row, height);
 }
 
+Integer TCustomDBGridWub::RecordRowsOfOwnHeight() {
+  return memTable_ && !memTable_->GetTreeViewActive() ? DataRowCount() : 0;
+}
+
 // Set while the grid is locked; the scroll range is computed once.
 void TCustomDBGridWub::UpdateAllRowHeights() {
   const Integer fixed = GetFixedRowCount();
-  const Integer records = memTable_ && !memTable_->GetTreeViewActive() ? DataRowCount() : 0;
+  const Integer records = RecordRowsOfOwnHeight();
   {
     LockUpdates();
     auto unlock = Finally([&] { UnlockUpdates(); });

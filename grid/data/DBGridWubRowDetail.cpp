@@ -134,7 +134,7 @@ TRect TCustomDBGridWub::RowDetailPanelRect() {
   const Integer column = frozenCols_ > 0 ? DataToRawColumn(0) : GetLeftCol();
   const TRect cell = TCustomGridWub::CellRect(column, GetRow());
   const Integer clientWidth = GetClientWidth(), clientHeight = GetClientHeight();
-  const Integer top = cell.Top + defaultRowHeight_;
+  const Integer top = cell.Top + CurrentDataRowHeight();
   const Integer x = (UseRightToLeftAlignment() ? clientWidth - cell.Right : cell.Left) + GetGroupIndent() +
                     TreeIndent() + kRowDetailExpanderWidth;
   const Integer wanted = rowDetailPanel_->GetWidth(), wantedHeight = rowDetailPanel_->GetHeight();
@@ -167,6 +167,13 @@ void TCustomDBGridWub::UpdateRowDetailPanel() {
     if (IsDesigning() && !panel->GetActive()) rowDetailControl_->SetBoundsRect(TRect());
   }
   UpdateAllRowHeights();
+}
+
+// The part of the current row above the panel: its record's own height where each record's row
+// has one, else the default.
+Integer TCustomDBGridWub::CurrentDataRowHeight() {
+  const Integer row = GetRow() - GetFixedRowCount();
+  return row < RecordRowsOfOwnHeight() ? GetDataRowHeight(row) : defaultRowHeight_;
 }
 
 // The current record's row holds its panel too while it is open, at its full Height even where

@@ -25,6 +25,17 @@ protected:
     SendMessage(Grid->GetHandle(), WM_VSCROLL, MAKEWPARAM(WORD(Code), WORD(Pos)), 0);
     Pump();
   }
+  // Three lines, the second with a name that wraps over several lines of its narrow column, in
+  // rows that fit their text.
+  void ShowRowsFittingTheirText() {
+    Orders.AddLines(3);
+    Orders.GetConnection()->Execute("UPDATE lines SET name = 'a name over many lines' WHERE id = 2");
+    AddColumn("name", 60)->SetWordWrap(true);
+    AddColumn("qty", 30);
+    Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
+    OpenTable(0, "SELECT id, name, qty FROM lines ORDER BY id");
+    Show();
+  }
   // The wheel turned towards the user over the grid, with Key held when given.
   void WheelDown(int Key = 0) {
     Grid->SetFocus();
@@ -141,14 +152,7 @@ TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
 // Each record's row is as high as its cells need, then as the grid's handler wants it; a
 // changed record gets its height again.
 TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
-  Orders.AddLines(3);
-  Orders.GetConnection()->Execute("UPDATE lines SET name = 'a name over many lines' WHERE id = 2");
-  TColumnWub* name = AddColumn("name", 60);
-  name->SetWordWrap(true);
-  AddColumn("qty", 30);
-  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
-  OpenTable(0, "SELECT id, name, qty FROM lines ORDER BY id");
-  Show();
+  ShowRowsFittingTheirText();
   const Integer fixed = Grid->GetFixedRowCount(), standard = Grid->GetDefaultDataRowHeight();
   EXPECT_EQ(Grid->GetRowHeights(fixed), standard);
   EXPECT_GT(Grid->GetRowHeights(fixed + 1), 2 * standard) << "the long name wraps";
@@ -168,6 +172,20 @@ TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
   Table->Post();
   Grid->MemTableRowChanged(0, mtrChangedWub, -1);
   EXPECT_EQ(Grid->GetRowHeights(fixed), Grid->GetRowHeights(fixed + 1));
+}
+
+TEST_F(DBGridWubMemTableTest, TheDetailPanelOpensUnderATallRecordRow) {
+  Grid->GetRowDetailPanel()->SetActive(true);
+  Grid->GetRowDetailPanel()->SetHeight(40);
+  ShowRowsFittingTheirText();
+  Table->SetRecNo(2);
+  Grid->GetRowDetailPanel()->SetExpanded(true);
+  Pump();
+  const Integer fixed = Grid->GetFixedRowCount(), tall = Grid->GetDataRowHeight(1);
+  ASSERT_GT(tall, 2 * Grid->GetDefaultDataRowHeight());
+  EXPECT_EQ(Grid->GetRowHeights(fixed + 1), tall + 40);
+  EXPECT_EQ(Grid->GetRowDetailControl()->GetTop(), Grid->TCustomGridWub::CellRect(1, fixed + 1).Top + tall)
+      << "under the record's text, not over it";
 }
 
 TEST_F(DBGridWubMemTableTest, InsertingIntoAOneRecordTableAddsNoRow) {

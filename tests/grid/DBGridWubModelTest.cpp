@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/grid/GridFixture.h"
 
@@ -24,6 +25,10 @@ TEST_F(DBGridWubModelTest, ANewGridHasTheDocumentedDefaults) {
   EXPECT_FALSE(Grid->GetSumList()->GetActive());
   EXPECT_TRUE(Grid->GetColumns()->GetCount() <= 1);
   EXPECT_EQ(Grid->GetColumns()->GetState(), csDefault);
+}
+
+TEST_F(DBGridWubModelTest, TheGridPublishesItsRowHeightAndCellClickEvents) {
+  for (const char* name : {"OnGetRowHeight", "OnCellMouseClick"}) EXPECT_NE(GetPropInfo(Grid, name), nullptr) << name;
 }
 
 TEST_F(DBGridWubModelTest, ANewColumnReportsItsDefaults) {

@@ -54,6 +54,29 @@ TEST_F(DBGridWubTreeRowsTest, TheIndentIsEighteenPixelsALevel) {
   EXPECT_EQ(Grid->TreeIndent(), 0) << "without the tree view";
 }
 
+TEST_F(DBGridWubTreeRowsTest, TheFirstColumnsOptimalWidthHoldsTheTree) {
+  TColumnWub* first = Grid->GetVisibleColumns().GetItem(0);
+  first->OptimizeWidth();
+  const Integer withTree = first->GetWidth();
+  Tree->TreeView = false;
+  first->OptimizeWidth();
+  EXPECT_EQ(withTree, first->GetWidth() + 18) << "the roots shown are one level deep";
+}
+
+TEST_F(DBGridWubTreeRowsTest, TreeRowsKeepTheDefaultHeightWhateverTheirText) {
+  Orders.GetConnection()->Execute("UPDATE lines SET code = 'a code of words' WHERE id = 1");
+  Tree->Requery();
+  TColumnWub* first = Grid->GetVisibleColumns().GetItem(0);
+  first->SetWidth(30);
+  first->SetWordWrap(true);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
+  Grid->SetActiveDataRow(0);
+  EXPECT_EQ(first->CalcCellHeight(), Grid->GetDefaultDataRowHeight());
+  Tree->TreeView = false;
+  EXPECT_GT(first->CalcCellHeight(), Grid->GetDefaultDataRowHeight()) << "the same text outside a tree";
+  Grid->RestoreActiveDataRow();
+}
+
 TEST_F(DBGridWubTreeRowsTest, NodesExpandByClicksOnTheirButtonsOnly) {
   EXPECT_EQ(DataRows(), kLines / 10) << "only the roots show";
   ClickAt(InFirstColumn(0, 9));
