@@ -1880,8 +1880,9 @@ public:
   virtual bool IsCellSelected(Integer ACol, Integer ARow, Integer DataCol, const TBookmark& Bookmark);
   // The selection told that it changed: the cells it covers and the current row are repainted.
   virtual void SelectionChanged();
-  // The selection's kind changed: the current cell repaints and the editor shows or hides.
-  void SelectionTypeChanged();
+  // What the current cell shows may have changed (the selection's kind, the filter row): it
+  // repaints, and the editor shows, hides or moves with it.
+  void RefreshCurrentCellAndEditor();
   // Repaints a block of raw cells.
   void InvalidateGridRect(const TGridCellBlock& Rect);
   bool CanSelectAll();

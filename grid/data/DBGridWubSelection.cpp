@@ -36,7 +36,7 @@ TDBGridWubSelection::TDBGridWubSelection(TCustomDBGridWub* Grid) : grid_(Grid), 
 void TDBGridWubSelection::SetSelectionType(TDBGridWubSelectionType Value) {
   if (Value == kind_) return;
   kind_ = Value;
-  grid_->SelectionTypeChanged();
+  grid_->RefreshCurrentCellAndEditor();
 }
 
 bool TDBGridWubSelection::IsDataCellSelected(Integer DataCol, const TBookmark& Bookmark) {
@@ -67,7 +67,7 @@ void TDBGridWubSelection::Clear() {
       case gstNon: break;
     }
   }
-  if (was != gstNon) grid_->SelectionTypeChanged();
+  if (was != gstNon) grid_->RefreshCurrentCellAndEditor();
   // An editor always shown comes back once nothing is selected.
   if (!grid_->IsDestroying() && grid_->CanAlwaysShowEditor()) grid_->ShowEditor();
 }
@@ -459,7 +459,7 @@ void TCustomDBGridWub::SelectionChanged() {
   gridFocused_ = IsGridFocused();
 }
 
-void TCustomDBGridWub::SelectionTypeChanged() {
+void TCustomDBGridWub::RefreshCurrentCellAndEditor() {
   if (IsDestroying() || !HandleAllocated()) return;
   InvalidateCell(GetCol(), GetRow());
   if (GetEditorMode()) UpdateEdit();

@@ -46,7 +46,9 @@ void TSTDBGridWubFilter::SetLocation(TSTFilterLocationWub Value) {
 void TSTDBGridWubFilter::SetVisible(bool Value) {
   if (Value == visible_) return;
   visible_ = Value;
+  if (!Value && grid_->IsFilterEditing()) grid_->EndFilterEdit();
   grid_->LayoutChanged();
+  if (grid_->GetEditorMode()) grid_->RefreshCurrentCellAndEditor();
 }
 
 // ==== Row panel ===================================================================================

@@ -191,6 +191,30 @@ TEST_F(DBGridWubFilterRowTest, DownLeavesTheFilterRowForTheFirstRecord) {
   EXPECT_EQ(GetFocus(), Grid->GetHandle());
 }
 
+// The filter row switched off while a filter cell is edited ends the filter editing; switched on
+// or off under an open cell editor, the editor moves with its cell.
+TEST_F(DBGridWubFilterRowTest, SwitchingTheFilterRowEndsFilterEditingAndMovesTheEditor) {
+  Lines->First();
+  PressKey(VK_UP);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterEditing());
+  Grid->GetSTFilter()->SetVisible(false);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterEditing());
+  EXPECT_FALSE(Editor()->GetVisible());
+  Grid->SetSelectedIndex(kName);
+  PressKey(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid->IsEditorShown());
+  for (bool visible : {true, false}) {
+    Grid->GetSTFilter()->SetVisible(visible);
+    Pump();
+    ASSERT_TRUE(Grid->IsEditorShown()) << visible;
+    const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow());
+    EXPECT_EQ(Grid->GetInplaceEditor()->GetTop(), cell.Top) << visible;
+  }
+}
+
 TEST_F(DBGridWubFilterRowTest, UpAtTheFirstRecordEntersTheCurrentColumnsFilterCell) {
   Grid->SetSelectedIndex(kName);
   Lines->First();
