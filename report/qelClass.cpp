@@ -13,7 +13,12 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
@@ -47,6 +52,13 @@ void StartClass() {
                    TqelSubreport::StaticClass(),    TqelDialogPage::StaticClass(),
                    TqelLineView::StaticClass(),     TqelPictureView::StaticClass(),
                    TqelShapeView::StaticClass(),    TqelCustomLineView::StaticClass()});
+  // The controls the report's own windows are described with, so that they open in a program
+  // that registers none of its own.
+  RegisterStdCtrlsClasses();
+  RegisterExtCtrlsClasses();
+  RegisterComCtrlsClasses();
+  RegisterMenuClasses();
+  RegisterClasses({TImageList::StaticClass(), TSaveDialog::StaticClass()});
   gReportLoadLock.Make();
 }
 

@@ -2777,7 +2777,8 @@ public:
   bool LoadFromFile(const String& AFileName, bool ExceptionIfNotFound = false);
   void SaveToFile(const String& AFileName);
   const String& GetFileName() const { return fileName_; }
-  // True for an empty password or the one remembered; else asks in the password window.
+  // True for an empty password or the one remembered; else asks in the password window (a
+  // window that cannot be shown answers false, its error collected).
   bool CheckPassword();
   // A report without a data page gets one, named "Data", as its first child, and its datasets
   // and databases move onto it.

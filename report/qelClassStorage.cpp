@@ -134,7 +134,13 @@ bool TqelReport::CheckPassword() {
   const String& password = reportOptions_->GetPassword();
   if (password.empty() || password == reportOptions_->GetRememberedPassword()) return true;
   String typed;
-  if (!AskReportPassword(typed) || typed != password) return false;
+  try {
+    if (!AskReportPassword(typed) || typed != password) return false;
+  } catch (const Exception& e) {
+    // A password window that cannot be shown gives no password.
+    errors_->Add(e.GetMessage());
+    return false;
+  }
   reportOptions_->SetRememberedPassword(password);
   return true;
 }

@@ -599,6 +599,7 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
 TModalResult TCustomForm::ShowModal() {
   if (GetVisible() || !GetEnabled() || FormState.Contains(fsModal))
     throw EInvalidOperation("Cannot make a visible window modal");
+  if (!Application) throw EInvalidOperation("Cannot show a modal window without an application");
   if (HWND captured = GetCapture()) SendMessage(captured, WM_CANCELMODE);
   ReleaseCapture();
   FormState << fsModal;

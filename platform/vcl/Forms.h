@@ -173,7 +173,9 @@ public:
   void SetFocus() override;
   // Shows the form modally: the other windows are disabled, a nested message loop runs until
   // ModalResult is set (or the application terminates: mrCancel), and the result is answered.
-  // EInvalidOperation "Cannot make a visible window modal" when it is showing already.
+  // EInvalidOperation "Cannot make a visible window modal" when it is showing already, and
+  // "Cannot show a modal window without an application" when there is no Application to run
+  // the loop.
   virtual TModalResult ShowModal();
   void Close();
   virtual bool CloseQuery();

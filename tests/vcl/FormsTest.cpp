@@ -7,6 +7,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/ImgList.h"
 #include "tests/Screenshots.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/windows/WindowBackend.h"
@@ -503,6 +504,16 @@ TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
   EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
   EXPECT_FALSE(outer->GetVisible());
   EXPECT_THROW({ Form->ShowModal(); }, EInvalidOperation);  // already showing
+}
+
+// A program that made no application (one that only loads designs, say) has no loop to run a
+// modal form in.
+TEST_F(VclTest, WithoutAnApplicationShowModalRaisesAndShowsNothing) {
+  App.reset();
+  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
+  EXPECT_RAISES(form->ShowModal(), EInvalidOperation, "Cannot show a modal window without an application");
+  EXPECT_FALSE(form->GetVisible());
+  EXPECT_FALSE(form->FormState.Contains(fsModal));
 }
 
 // A dialog shown modally over a form that is freed afterwards (an add dialog used from a list

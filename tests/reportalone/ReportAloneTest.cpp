@@ -1,0 +1,46 @@
+// The report library in a program that never makes an application and registers no control
+// classes of its own, as a fuzzer or a program that only loads designs is: the report's windows
+// still read their descriptions, and loading a protected design, whose password cannot be asked
+// there, collects an error instead of ending the program.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/rtl/Streams.h"
+#include "platform/vcl/Forms.h"
+#include "report/qelClass.h"
+#include "report/qelPreview.h"
+#include "report/qelPrintDialog.h"
+#include "report/qelWindows.h"
+
+namespace {
+
+TEST(ReportAloneTest, TheReportsWindowsReadTheirDescriptions) {
+  ASSERT_EQ(Application, nullptr);
+  EXPECT_NO_THROW(std::unique_ptr<TForm>(New<TqelPasswordForm>(nullptr)));
+  EXPECT_NO_THROW(std::unique_ptr<TForm>(New<TqelProgress>(nullptr)));
+  EXPECT_NO_THROW(std::unique_ptr<TForm>(New<TqelSearchDialog>(nullptr)));
+  EXPECT_NO_THROW(std::unique_ptr<TForm>(New<TqelPageSettingsForm>(nullptr)));
+  EXPECT_NO_THROW(std::unique_ptr<TForm>(New<TqelPrintDialog>(nullptr)));
+  EXPECT_NO_THROW(std::unique_ptr<TForm>(New<TqelPreviewForm>(nullptr)));
+}
+
+TEST(ReportAloneTest, AProtectedDesignIsNotLoadedAndTheLoadSaysWhy) {
+  ASSERT_EQ(Application, nullptr);
+  TqelReport protectedReport(nullptr);
+  (new TqelReportPage(&protectedReport))->SetName("Page1");
+  protectedReport.GetReportOptions()->SetPassword("secret");
+  TStringStream saved;
+  protectedReport.SaveToStream(&saved);
+
+  TqelReport report(nullptr);
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  TStringStream in(saved.GetDataString());
+  EXPECT_NO_THROW(report.LoadFromStream(&in));
+  EXPECT_EQ(report.FindObject("Page1"), nullptr);
+  EXPECT_EQ(report.GetReportOptions()->GetPassword(), "");
+  EXPECT_EQ(report.GetErrors()->GetCount(), 1);
+  EXPECT_EQ(report.GetErrors()->IndexOf("Cannot show a modal window without an application"), 0);
+}
+
+}  // namespace
