@@ -16,6 +16,7 @@ packages=(
   xvfb xdotool  # the end-to-end test runs the program on a virtual X display with real key events
   xdg-utils  # the program opens an exported workbook with the desktop's spreadsheet program
   python3  # the layering check
+  libclang-rt-14-dev  # LLVM's FuzzedDataProvider header, which the fuzz targets replayed as tests use
 )
 
 missing=()
