@@ -25,4 +25,6 @@ build_and_test() {
 
 # Line tables only: sanitizer reports keep file and line, and the many test programs stay small.
 build_and_test build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELMORA_SANITIZE=ON
-build_and_test build-optimised -DCMAKE_BUILD_TYPE=Release
+# The optimised build also links every fuzz target with a replay entry and runs it over its saved
+# inputs (fuzz/CMakeLists.txt), so a fuzz target that no longer builds fails here.
+build_and_test build-optimised -DCMAKE_BUILD_TYPE=Release -DVELMORA_FUZZ_REPLAY=ON

@@ -18,6 +18,7 @@ packages=(
   sqlite3  # and reads what it stored back from the database
   xdg-utils  # the program opens an exported workbook with the desktop's spreadsheet program
   python3  # the layering check
+  libclang-rt-14-dev  # LLVM's FuzzedDataProvider header, which the fuzz targets replayed as tests use
 )
 
 missing=()
