@@ -2231,7 +2231,7 @@ void TqvCustomTextEdit::MoveLookupSelection(Integer ADirection) {
   lookup->MoveSelection(ADirection, false);
   if (!VariantsEqual(lookup->GetSelectedKey(), oldKey)) {
     MarkUserChange();
-    if (GetDataBinding()->CanReload() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+    if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
       PostEditValue(false);
   }
 }
