@@ -2262,11 +2262,13 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
       SetCompletionActive(false);
       break;
     case VK_DELETE:
+      // Deleting would leave a text that is no item: the key is dropped and the completion stays.
       if (style == tesEditList) {
         onNavigationKey_(this, Key, Shift);
         Key = 0;
+      } else {
+        SetCompletionActive(false);
       }
-      SetCompletionActive(false);
       break;
     case VK_PRIOR:
     case VK_NEXT:
