@@ -1101,7 +1101,7 @@ void TqvCustomDropDownEdit::ClosePopup(Integer AReason) {
       }
       if (IsChangedSinceEnter() && !VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
     }
-    if (!props->PostsAfterClosed() && props->GetImmediatePost() && GetDataBinding()->CanReload()) PostEditValue(true);
+    if (!props->PostsAfterClosed() && props->GetImmediatePost() && CanPostEditValue()) PostEditValue(true);
   }
   closeReason_ = Byte(AReason);
   popupWindow_->ClosePopup();
@@ -1209,7 +1209,7 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
   LockChangeEvents(true);
   {
     auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
-    if (props->PostsAfterClosed() && props->GetImmediatePost() && GetDataBinding()->CanReload() && ValidateEdit(false))
+    if (props->PostsAfterClosed() && props->GetImmediatePost() && CanPostEditValue() && ValidateEdit(false))
       PostEditValue(false);
   }
   RefreshMouseState(false);

@@ -458,7 +458,7 @@ void TqvCustomComboBox::DblClick() {
   auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
   const Variant before = lookup->GetSelectedKey();
   lookup->MoveSelection(2, true);
-  if (!VariantsEqual(before, lookup->GetSelectedKey()) && GetDataBinding()->CanReload() &&
+  if (!VariantsEqual(before, lookup->GetSelectedKey()) && CanPostEditValue() &&
       GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
     PostEditValue(false);
 }

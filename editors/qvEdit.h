@@ -1033,6 +1033,7 @@ public:
 
   bool ValidateEdit(bool ARaiseExceptionOnError);
   void PostEditValue(bool AValidateFirst);
+  bool CanPostEditValue();
   bool DoEditing();
   void DoChange();
   void DoEditValueChanged();

@@ -675,6 +675,12 @@ void TqvCustomEdit::HandleValidationError(const String& AErrorText) {
   if (!AErrorText.empty()) throw EqvEditValidationError(AErrorText);
 }
 
+// A value the user changed since entering may be posted by the editor itself (a pick from its
+// list or its popup with ImmediatePost); an unchanged one has nothing to post.
+bool TqvCustomEdit::CanPostEditValue() {
+  return !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged();
+}
+
 void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
   if (AValidateFirst) {
     TqvFlagGuard noUser(UserAction, false);

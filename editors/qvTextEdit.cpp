@@ -2231,7 +2231,7 @@ void TqvCustomTextEdit::MoveLookupSelection(Integer ADirection) {
   lookup->MoveSelection(ADirection, false);
   if (!VariantsEqual(lookup->GetSelectedKey(), oldKey)) {
     MarkUserChange();
-    if (GetDataBinding()->CanReload() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
+    if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
       PostEditValue(false);
   }
 }
@@ -2262,11 +2262,13 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
       SetCompletionActive(false);
       break;
     case VK_DELETE:
+      // Deleting would leave a text that is no item: the key is dropped and the completion stays.
       if (style == tesEditList) {
         onNavigationKey_(this, Key, Shift);
         Key = 0;
+      } else {
+        SetCompletionActive(false);
       }
-      SetCompletionActive(false);
       break;
     case VK_PRIOR:
     case VK_NEXT:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -541,6 +542,39 @@ TEST_F(TComboBoxTest, WithTheListClosedTheNavigationKeysAndTheWheelChangeTheShow
   Wheel(-1);
   PumpMessages();
   EXPECT_EQ(Combo->GetItemIndex(), 6) << "the wheel turned towards the user steps down";
+}
+
+// With ImmediatePost every item the editor picks itself is validated and posted at once, not only
+// when the focus leaves: by a key, the wheel, a double click stepping on, a choice from the list.
+TEST_F(TComboBoxTest, WithImmediatePostEachPickByTheEditorIsValidatedAtOnce) {
+  Integer validations = 0;
+  Combo->GetProperties()->SetOnValidate(
+      TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String&, bool&) { ++validations; }));
+  Combo->GetProperties()->SetImmediatePost(true);
+  Combo->GetProperties()->SetRevertable(true);
+  Combo->SetItemIndex(0);
+  MoveMouse(Combo->GetHandle(), 20, 10);
+  const std::pair<const char*, std::function<void()>> picks[] = {
+      {"Down", [&] { PressKey(VK_DOWN); }},
+      {"wheel", [&] { Wheel(-1); }},
+      {"double click", [&] { DoubleClick(Inner(), 8, 5); }},
+      {"list", [&] {
+         PressKey(VK_DOWN, MK_ALT);
+         PumpMessages();
+         PressKey(VK_DOWN);
+         PressKey(VK_RETURN);
+       }},
+  };
+  Integer expected = 0;
+  for (const auto& [name, pick] : picks) {
+    PumpFor(1000);
+    const Integer before = Combo->GetItemIndex();
+    pick();
+    PumpMessages();
+    EXPECT_NE(Combo->GetItemIndex(), before) << name;
+    EXPECT_EQ(validations, ++expected) << name;
+  }
+  EXPECT_TRUE(Combo->Focused());
 }
 
 // ---- Popup size ----

@@ -408,6 +408,27 @@ TEST_F(TTextEditTest, AnEditListDropsAKeyThatStartsNoItem) {
   EXPECT_EQ(Edit->ItemIndex(), 0);
 }
 
+// Delete is dropped in an edit list, so the completed item stays as it was: still a completion,
+// which Enter then selects whole.
+TEST_F(TTextEditTest, DeleteInAnEditListKeepsTheCompletionThatEnterSelectsWhole) {
+  Edit->Styled()->Style = tesEditList;
+  SetItems(Edit, {"Alpha", "Beta"});
+  std::vector<Word> navigation;
+  Edit->SetOnNavigationKey(TqvNavigationKeyEvent::FromFunction(
+      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); }));
+  Enter(Edit);
+  TypeText("alp");
+  PressKey(VK_DELETE);
+  EXPECT_EQ(navigation, std::vector<Word>{VK_DELETE});
+  EXPECT_EQ(Edit->GetText(), "Alpha");
+  EXPECT_EQ(Edit->GetSelStart(), 3);
+  EXPECT_EQ(Edit->GetSelLength(), 2);
+  EXPECT_TRUE(Edit->IsCompletionActive());
+  PressKey(VK_RETURN);
+  EXPECT_EQ(Edit->GetSelStart(), 0);
+  EXPECT_EQ(Edit->GetSelLength(), 5);
+}
+
 TEST_F(TTextEditTest, ChineseCommittedByAnInputMethodCompletesOnWholeCharacters) {
   SetItems(Edit, {"北京", "上海浦东", "上海"});
   Enter(Edit);
