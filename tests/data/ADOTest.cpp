@@ -5,8 +5,8 @@
 #include "platform/rtl/Files.h"
 #include "platform/testing/TempFiles.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/data/FaultyDisk.h"
 #include "tests/data/DataFixture.h"
-#include "tests/data/FailingDisk.h"
 
 #include <algorithm>
 #include <fstream>
@@ -595,24 +595,24 @@ TEST_F(ADOTest, AFailedBackupLeavesTheEarlierCopyAndNoPartialFile) {
                            "Cannot copy the database to '" + Db.GetFolder().Path("missing/copy.bak") + "'");
 }
 
-// A disk that fails part way through the copy (full, or failing outright so that the engine cannot
-// even delete its journal), at every point up to the first copy that completes: each failed copy
-// leaves the earlier one as it was and nothing of its own in the folder.
+// A disk that fails part way through the copy (full, or failing outright) and then cannot even
+// delete the engine's journal, at every point up to the first copy that completes: each failed
+// copy leaves the earlier one as it was and nothing of its own in the folder.
 TEST_F(ADOTest, ABackupOntoAFailingDiskLeavesNothingOfItsOwnBehind) {
   AddLines(40);
   const String copy = Db.GetFolder().Path("copy.bak");
   const std::vector<String> files = {"copy.bak", "orders.mdb"};
-  for (int code : {SQLITE_FULL, SQLITE_IOERR_WRITE}) {
-    SCOPED_TRACE(code);
+  for (TFaultyDisk::TWriteFault fault : {TFaultyDisk::wfFull, TFaultyDisk::wfIoError}) {
+    SCOPED_TRACE(fault == TFaultyDisk::wfFull ? "disk full" : "I/O error");
     conn->Execute("UPDATE lines SET qty = 0");
     conn->BackupTo(copy);
     const std::string earlier = ReadBytes(copy);
     conn->Execute("UPDATE lines SET qty = id");
     int64_t budget = 0;
     {
-      TFailingDisk disk;
+      TFaultyDisk disk;
       for (;; budget += 512) {
-        disk.FailAfter(budget, code);
+        disk.FailWritesAfter(budget, fault, TFaultyDisk::dfFailing);
         try {
           conn->BackupTo(copy);
           break;

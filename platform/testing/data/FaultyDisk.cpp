@@ -11,6 +11,7 @@ struct TFaults {
   int64_t budget = -1;  // bytes that may still be written; -1: any number
   int64_t written = 0;  // since the limit was set
   int writeCode = SQLITE_OK;
+  bool failDeletes = false;  // once a write has failed
   bool refuseCommits = false;
   bool failed = false;
   TFaultyDisk::TFailedWrite failedWrite;
@@ -102,7 +103,10 @@ int Open(sqlite3_vfs* Vfs, sqlite3_filename Name, sqlite3_file* File, int Flags,
   return rc;
 }
 
-int Delete(sqlite3_vfs* Vfs, const char* Name, int SyncDir) { return RealVfs(Vfs)->xDelete(RealVfs(Vfs), Name, SyncDir); }
+int Delete(sqlite3_vfs* Vfs, const char* Name, int SyncDir) {
+  if (faults.failDeletes && faults.failed) return SQLITE_IOERR_DELETE;
+  return RealVfs(Vfs)->xDelete(RealVfs(Vfs), Name, SyncDir);
+}
 int Access(sqlite3_vfs* Vfs, const char* Name, int Flags, int* Out) {
   return RealVfs(Vfs)->xAccess(RealVfs(Vfs), Name, Flags, Out);
 }
@@ -163,10 +167,11 @@ TFaultyDisk::~TFaultyDisk() {
   installed = false;
 }
 
-void TFaultyDisk::FailWritesAfter(int64_t Bytes, TWriteFault Fault) {
+void TFaultyDisk::FailWritesAfter(int64_t Bytes, TWriteFault Fault, TDeleteFault Deletes) {
   Heal();
   faults.budget = Bytes;
   faults.writeCode = Fault == wfFull ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+  faults.failDeletes = Deletes == dfFailing;
 }
 
 void TFaultyDisk::RefuseCommits() {

@@ -1,10 +1,12 @@
 #pragma once
 // A disk that fails on purpose, as the database engine's own tests make theirs: while a
 // TFaultyDisk exists, every database file opened (by any connection, the program's included) is
-// reached through it, and it fails the writes or the commits a test asks it to, until healed.
+// reached through it, and it fails the writes, deletions or commits a test asks it to, until
+// healed.
 //
 //   TFaultyDisk disk;                 // before the connections open
 //   disk.FailWritesAfter(n, wfFull);  // the disk fills up after n more bytes
+//   disk.FailWritesAfter(n, wfIoError, dfFailing);  // the disk is gone: deletions fail as well
 //   ... the operation fails ...
 //   disk.Heal();                      // room again: the next attempt must succeed
 //
@@ -15,6 +17,8 @@
 class TFaultyDisk {
 public:
   enum TWriteFault { wfFull, wfIoError };
+  // Whether deletions fail too once a write has failed: a disk gone, not merely full.
+  enum TDeleteFault { dfNone, dfFailing };
   // Where a failed write lay: its first byte and its size, counted from where the limit was set.
   struct TFailedWrite {
     int64_t Start = 0, Size = 0;
@@ -26,12 +30,13 @@ public:
   TFaultyDisk& operator=(const TFaultyDisk&) = delete;
 
   // Writes fail with Fault once Bytes more bytes were written: the write that crosses the limit
-  // writes what fits and fails (a torn write), every later one fails whole.
-  void FailWritesAfter(int64_t Bytes, TWriteFault Fault);
+  // writes what fits and fails (a torn write), every later one fails whole. With dfFailing,
+  // every deletion fails too from the first failed write on.
+  void FailWritesAfter(int64_t Bytes, TWriteFault Fault, TDeleteFault Deletes = dfNone);
   // No connection can take a file for writing, as when another workstation reads it: a COMMIT
   // fails as busy (without waiting the busy timeout out).
   void RefuseCommits();
-  // Every write and commit goes through again.
+  // Every write, deletion and commit goes through again.
   void Heal();
   // Whether a write or a commit failed since the fault was set.
   bool HasFailed() const;
