@@ -78,8 +78,9 @@ void CopySurfaceArea(HBITMAP from, const RECT& area, HBITMAP to, POINT at) {
 }
 
 // Loops that vectorise, eight pixels a step where the processor can; a window's frame is copied
-// as hundreds of short rows, so the rows are walked here too.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+// as hundreds of short rows, so the rows are walked here too. GCC's clones only: Clang (the fuzz
+// build's compiler) leaves the function undefined at link time when it is cloned.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void CopyPixelsShown(uint32_t* __restrict to, int toStride, const uint32_t* __restrict from, int fromStride,
