@@ -150,8 +150,10 @@ void* TqelXMLItem::operator new(size_t Size) {
   return ::operator new(Size);
 }
 
-void TqelXMLItem::operator delete(void* Block, size_t Size) noexcept {
-  if (!KeepSpareBlock(Block)) ::operator delete(Block, Size);
+// The global unsized form: the sized one is declared only where the compiler has sized
+// deallocation switched on (Clang does not by default).
+void TqelXMLItem::operator delete(void* Block, size_t) noexcept {
+  if (!KeepSpareBlock(Block)) ::operator delete(Block);
 }
 
 TqelXMLItem::~TqelXMLItem() {
