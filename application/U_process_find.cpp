@@ -70,11 +70,14 @@ void TF_process_find::FormShow(TObject* Sender) {
   DateTimePicker1->SetDate(EncodeDate(year, month, 1));
   DateTimePicker2->SetDate(EncodeDate(year, month, DaysInAMonth(year, month)));
 
+  // Emptying the list empties the box too; the company typed stays as left.
+  const String company = ComboBox1->GetText();
   TADOQuery* companies = DataModule1->ADO_company;
   OpenQuery(companies, "select * from 外协件加工单加工单位");
   ComboBox1->GetItems()->Clear();
   for (companies->First(); !companies->GetEof(); companies->Next())
     ComboBox1->GetItems()->Add(companies->FieldByName("加工单位")->GetAsString());
+  ComboBox1->SetText(company);
 
   RunQuery({false, false, false, true});
   DataModule1->ADO_process_find->Last();

@@ -40,6 +40,7 @@ void TF_process_in_products::DescribePublished(TPublishedInfo& P) {
   P.Field("qelDBDataset1", &F::qelDBDataset1);
   P.Field("qelReport1", &F::qelReport1);
   P.Method("FormShow", &F::FormShow);
+  P.Method("FormClose", &F::FormClose);
   P.Method("BitBtn1Click", &F::BitBtn1Click);
   P.Method("BitBtn2Click", &F::BitBtn2Click);
   P.Method("BitBtn3Click", &F::BitBtn3Click);
@@ -74,9 +75,22 @@ void TF_process_in_products::FormShow(TObject*) {
   Label2->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
 }
 
-void TF_process_in_products::BitBtn1Click(TObject*) { qelReport1->ShowReport(true); }
+// A planned price typed but not yet left is stored first, as moving to another line stores it:
+// the list is printed, exported or closed with every price the operator typed.
+void TF_process_in_products::PostPlannedPrice() {
+  TADOQuery* lines = DataModule1->ADO_process_in_products;
+  if (lines->GetActive()) lines->CheckBrowseMode();
+}
+
+void TF_process_in_products::FormClose(TObject*, TCloseAction&) { PostPlannedPrice(); }
+
+void TF_process_in_products::BitBtn1Click(TObject*) {
+  PostPlannedPrice();
+  qelReport1->ShowReport(true);
+}
 
 void TF_process_in_products::BitBtn2Click(TObject*) {
+  PostPlannedPrice();
   ExportDBGridToExcel(DBGrid1, ProcessInProductsExportName);
 }
 

@@ -36,6 +36,8 @@ public:
   TqelReport* qelReport1 = nullptr;  // the work-in-progress report
 
   void FormShow(TObject* Sender);
+  // Closing (by "退出" or the close box) stores a planned price still being typed.
+  void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
@@ -46,6 +48,9 @@ public:
 protected:
   // The report's design is read once the form's description is.
   void DoCreate() override;
+
+private:
+  void PostPlannedPrice();
 };
 
 // The one instance, made as the program starts.

@@ -1,5 +1,7 @@
 #include "application/smallbigconvert.h"
 
+#include <cmath>
+
 #include "platform/rtl/Format.h"
 
 namespace {
@@ -75,7 +77,8 @@ String DigitToBig(const String& Text) {
 }
 
 String SmallToBig(double Amount) {
-  if (Amount < 0) return kTwoBlanks;
+  // No digits to write for an amount that is not a number or infinite (formatted "NAN", "INF").
+  if (Amount < 0 || !std::isfinite(Amount)) return kTwoBlanks;
   if (Amount < 0.01) return "零元整";
   const String t = FormatFloat("0.00", Amount);
   // The branch follows the rounded text, so 0.996 (which reads 1.00) is written as one yuan.
@@ -127,6 +130,7 @@ String SmallToBig2(double Amount) {
   static const char* const kUnits[] = {"厘", "分", "角", "元", "拾", "佰", "仟", "万",
                                        "拾", "佰", "仟", "亿", "拾", "佰", "仟", "万"};
   if (Amount < 0) return String();
+  if (!std::isfinite(Amount)) return kTwoBlanks;
   const String t = FormatFloat("0.00", Amount);
   String result;
   int k = 0;

@@ -136,6 +136,24 @@ TEST_F(ProcessFindTest, AnInvertedRangeIsRefusedAndTheListStays) {
   EXPECT_EQ(Listed(), "B1 ");
 }
 
+// Closing and showing again keeps the filter texts typed; the company list is read again.
+TEST_F(ProcessFindTest, TheFilterTextsStayAsLeftWhileTheFormIsHidden) {
+  Form->ComboBox1->SetFocus();
+  TypeText("机械");  // no company starts with it: nothing is completed
+  Form->Edit2->SetFocus();
+  TypeText("GEAR");
+  ClickOn(Form->BitBtn10);  // 确定
+  ASSERT_FALSE(Form->GetVisible());
+  Execute("INSERT INTO 外协件加工单加工单位 (加工单位) VALUES ('东方精工')");
+  Form->Show();
+  Pump();
+  EXPECT_EQ(Form->ComboBox1->GetText(), "机械");
+  EXPECT_EQ(Form->Edit2->GetText(), "GEAR");
+  EXPECT_EQ(Form->ComboBox1->GetItems()->GetCount(), 3);
+  ClickOn(Form->BitBtn2);  // 按单位和图号
+  EXPECT_EQ(Listed(), "B1 ");
+}
+
 TEST_F(ProcessFindTest, TheWheelMovesTheListARow) {
   TADOQuery* lines = DataModule1->ADO_process_find;
   lines->SetRecNo(3);

@@ -1,6 +1,8 @@
 // The work-in-progress list over unsettled saved lines, a settled one and one not yet saved: the
 // planned totals recomputed and stored on showing and as a planned price is typed, the editing
 // switch, the export and the picture with its row numbers, a partly arrived line and the footers.
+#include <functional>
+
 #include "application/U_process_in_products.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
@@ -31,6 +33,10 @@ protected:
     String numbers;
     for (Lines()->First(); !Lines()->GetEof(); Lines()->Next()) numbers += Lines()->FieldByName("编号")->GetAsString() + " ";
     return numbers;
+  }
+  void ClickOn(TWinControl* Control) {
+    Click(Control->GetHandle(), Control->GetWidth() / 2, Control->GetHeight() / 2);
+    Pump();
   }
   void ClickCell(Integer RawCol) {
     TDBGridWub* grid = Form->DBGridWub1;
@@ -107,6 +113,36 @@ TEST_F(ProcessInProductsTest, TypingAPlannedPriceRecomputesThePlannedTotalAtOnce
   EXPECT_EQ(Lines()->FieldByName("编号")->GetAsString(), "W2");
   EXPECT_EQ(StoredText("select 计划单价 from 外协件加工统计表 where 编号='W1'"), "3");
   EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), "12");
+}
+
+// A planned price still being typed is stored by what the operator does next with the list, as
+// by moving to another line: closing it by its button or its close box, exporting or printing it.
+TEST_F(ProcessInProductsTest, APlannedPriceStillBeingTypedIsStoredByTheButtonsAndClosing) {
+  TRecordingSpreadsheet excel;
+  const std::pair<const char*, std::function<void()>> nextSteps[] = {
+      {"退出", [this] { ClickOn(Form->BitBtn3); }},
+      {"close box", [this] { PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0); }},
+      {"导出数据", [this] { ClickOn(Form->BitBtn2); }},
+  };
+  String price = "3";
+  for (const auto& [step, take] : nextSteps) {
+    Form = New<TF_process_in_products>(Main);  // its grid as the program starts it
+    Form->Show();
+    Pump();
+    ASSERT_TRUE(Lines()->Locate("编号", "W1", {}));
+    Pump();
+    ClickCell(FirstPlannedPriceGridColumn);
+    PumpFor(GetDoubleClickTime() + 100);
+    ClickCell(FirstPlannedPriceGridColumn);
+    TypeText(price);
+    take();
+    Pump();
+    EXPECT_EQ(StoredText("select 计划单价 from 外协件加工统计表 where 编号='W1'"), price) << step;
+    EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), IntToStr(4 * StrToInt(price))) << step;
+    price = IntToStr(StrToInt(price) + 1);
+  }
+  TXlsxFile file(excel.SavedPath(ProcessInProductsExportName));
+  EXPECT_EQ(file.CellIn(file.SheetXml(1), "F2").Value, "5") << "the workbook has the price just typed";
 }
 
 TEST_F(ProcessInProductsTest, ExportingWritesTheList) {

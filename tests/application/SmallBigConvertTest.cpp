@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "application/smallbigconvert.h"
 
 TEST(SmallToBig, WritesTheLongForm) {
@@ -23,6 +25,10 @@ TEST(SmallToBig, WritesTheLongForm) {
       {0.996, "壹元整"},
       {-1, "  "},
       {1e12, "  "},
+      // No finite number: nothing to write (its text "INF" or "NAN" has no digits).
+      {std::numeric_limits<double>::infinity(), "  "},
+      {-std::numeric_limits<double>::infinity(), "  "},
+      {std::numeric_limits<double>::quiet_NaN(), "  "},
   };
   for (const auto& c : cases) EXPECT_EQ(SmallToBig(c.amount), c.text) << c.amount;
 }
@@ -59,6 +65,8 @@ TEST(SmallToBig2, WritesEveryPlace) {
       {-0.01, ""},
       // More digits than place units: the amount cannot be written.
       {1e13, "  "},
+      {std::numeric_limits<double>::infinity(), "  "},
+      {std::numeric_limits<double>::quiet_NaN(), "  "},
   };
   for (const auto& c : cases) EXPECT_EQ(SmallToBig2(c.amount), c.text) << c.amount;
 }
