@@ -111,13 +111,7 @@ TDBSumListProducer::TDBSumListProducer(TComponent* AOwner)
       sumCollection_(std::make_unique<TDBSumCollection>(this)),
       bookmarks_(std::make_unique<TSLBookmarkListWub>(this)) {}
 
-TDBSumListProducer::~TDBSumListProducer() {
-  try {
-    TurnOff(false);
-  } catch (const Exception&) {
-    // A producer going away leaves the dataset's handlers as they are when it cannot restore them.
-  }
-}
+TDBSumListProducer::~TDBSumListProducer() { TurnOff(false); }
 
 void TDBSumListProducer::Assign(TPersistent* Source) {
   auto* other = dynamic_cast<TDBSumListProducer*>(Source);
@@ -257,60 +251,37 @@ void TDBSumListProducer::Update() {
 void TDBSumListProducer::HookDataSetEvents() {
   if (!dataSet_ || eventsHooked_) return;
   masterDataSet_ = DataSetOfObjectProperty(dataSet_, GetPropInfo(dataSet_, "MasterSource"));
-  SaveDataSetEvents();
-  InstallOwnHandlers();
+  dataSet_->AddListener(this);
+  if (masterDataSet_) masterDataSet_->AddListener(this);
   eventsHooked_ = true;
-}
-
-void TDBSumListProducer::SaveDataSetEvents() {
-  savedAfterEdit_ = dataSet_->GetAfterEdit();
-  savedAfterInsert_ = dataSet_->GetAfterInsert();
-  savedAfterOpen_ = dataSet_->GetAfterOpen();
-  savedAfterPost_ = dataSet_->GetAfterPost();
-  savedAfterScroll_ = dataSet_->GetAfterScroll();
-  savedBeforeDelete_ = dataSet_->GetBeforeDelete();
-  savedAfterClose_ = dataSet_->GetAfterClose();
-  savedAfterCancel_ = dataSet_->GetAfterCancel();
-  if (masterDataSet_) savedMasterAfterScroll_ = masterDataSet_->GetAfterScroll();
-}
-
-// The handlers call the virtual operations, so a descendant's replacement is the one that runs.
-void TDBSumListProducer::InstallOwnHandlers() {
-  using E = TDataSetNotifyEvent;
-  using P = TDBSumListProducer;
-  dataSet_->SetAfterEdit(E::Bind<&P::HandleAfterEdit>(this));
-  dataSet_->SetAfterInsert(E::Bind<&P::HandleAfterInsert>(this));
-  dataSet_->SetAfterOpen(E::Bind<&P::HandleAfterOpen>(this));
-  dataSet_->SetAfterPost(E::Bind<&P::HandleAfterPost>(this));
-  dataSet_->SetAfterScroll(E::Bind<&P::HandleAfterScroll>(this));
-  dataSet_->SetBeforeDelete(E::Bind<&P::HandleBeforeDelete>(this));
-  dataSet_->SetAfterClose(E::Bind<&P::HandleAfterClose>(this));
-  dataSet_->SetAfterCancel(E::Bind<&P::HandleAfterCancel>(this));
-  if (masterDataSet_) masterDataSet_->SetAfterScroll(E::Bind<&P::HandleMasterAfterScroll>(this));
 }
 
 void TDBSumListProducer::UnhookDataSetEvents() {
   if (!dataSet_ || !eventsHooked_) return;
-  RestoreDataSetEvents();
+  dataSet_->RemoveListener(this);
+  if (masterDataSet_) masterDataSet_->RemoveListener(this);
+  masterDataSet_ = nullptr;
   eventsHooked_ = false;
   bookmarks_->RemoveAll();
 }
 
-void TDBSumListProducer::RestoreDataSetEvents() {
-  dataSet_->SetAfterEdit(savedAfterEdit_);
-  dataSet_->SetAfterInsert(savedAfterInsert_);
-  dataSet_->SetAfterOpen(savedAfterOpen_);
-  dataSet_->SetAfterPost(savedAfterPost_);
-  dataSet_->SetAfterScroll(savedAfterScroll_);
-  dataSet_->SetBeforeDelete(savedBeforeDelete_);
-  dataSet_->SetAfterClose(savedAfterClose_);
-  dataSet_->SetAfterCancel(savedAfterCancel_);
-  if (masterDataSet_) masterDataSet_->SetAfterScroll(savedMasterAfterScroll_);
-  for (auto* saved : {&savedAfterEdit_, &savedAfterInsert_, &savedAfterOpen_, &savedAfterPost_,
-                      &savedAfterScroll_, &savedBeforeDelete_, &savedAfterClose_, &savedAfterCancel_,
-                      &savedMasterAfterScroll_})
-    saved->Clear();
-  masterDataSet_ = nullptr;
+// The handlers are virtual, so a descendant's replacement is the one that runs.
+void TDBSumListProducer::DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) {
+  if (DataSet != dataSet_) {
+    if (Kind == dnAfterScroll) HandleMasterAfterScroll(DataSet);
+    return;
+  }
+  switch (Kind) {
+    case dnAfterCancel: HandleAfterCancel(DataSet); break;
+    case dnAfterClose: HandleAfterClose(DataSet); break;
+    case dnAfterEdit: HandleAfterEdit(DataSet); break;
+    case dnAfterInsert: HandleAfterInsert(DataSet); break;
+    case dnAfterOpen: HandleAfterOpen(DataSet); break;
+    case dnAfterPost: HandleAfterPost(DataSet); break;
+    case dnAfterScroll: HandleAfterScroll(DataSet); break;
+    case dnBeforeDelete: HandleBeforeDelete(DataSet); break;
+    default: break;
+  }
 }
 
 // ---- The full walk -------------------------------------------------------------------------------
@@ -394,7 +365,6 @@ void TDBSumListProducer::AccumulateRecord(const std::vector<TField*>& Fields) {
 // ---- The dataset's events ------------------------------------------------------------------------
 
 void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) {
-  savedAfterCancel_(DataSet);
   insertPending_ = false;
 }
 
@@ -405,7 +375,6 @@ void TDBSumListProducer::HandleAfterClose(TDataSet* DataSet) {
     inRecalc_ = false;
   }
   bookmarks_->RemoveAll();
-  savedAfterClose_(DataSet);
 }
 
 void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
@@ -422,7 +391,6 @@ void TDBSumListProducer::HandleAfterEdit(TDataSet* DataSet) {
       }
     }
   }
-  savedAfterEdit_(DataSet);
 }
 
 void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
@@ -439,12 +407,10 @@ void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
       else bookmarks_->AppendItem(bookmark);
     }
   }
-  savedAfterInsert_(DataSet);
 }
 
 void TDBSumListProducer::HandleAfterOpen(TDataSet* DataSet) {
   if (active_) RecalculateAll();
-  savedAfterOpen_(DataSet);
 }
 
 void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
@@ -476,7 +442,6 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
     if (KeepsBookmarks() && insertPending_) PlacePostedBookmark();
     NotifySumListChanged();
   }
-  savedAfterPost_(DataSet);
 }
 
 // The posted record goes where it belongs in bookmark order, searched from the last position used.
@@ -493,19 +458,16 @@ void TDBSumListProducer::PlacePostedBookmark() {
 }
 
 void TDBSumListProducer::HandleAfterScroll(TDataSet* DataSet) {
-  savedAfterScroll_(DataSet);
   if (!active_ || inRecalc_) return;
   bool filterChanged = DataSet->GetFiltered() && DataSet->GetFilter() != rememberedFilter_;
   if (filterChanged || DataSet->GetFiltered() != rememberedFiltered_) RecalculateAll();
 }
 
 void TDBSumListProducer::HandleMasterAfterScroll(TDataSet* DataSet) {
-  savedMasterAfterScroll_(DataSet);
   if (active_ && !inRecalc_) RecalculateAll();
 }
 
 void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
-  savedBeforeDelete_(DataSet);
   if (!active_) return;
   for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
     TDBSum* sum = sumCollection_->GetItem(i);

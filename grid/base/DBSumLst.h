@@ -2,8 +2,8 @@
 // Footer aggregates over a dataset: sums, averages and counts of fields kept up to date while the
 // user edits, and record numbers for a dataset that cannot number its records itself.
 //
-// The producer sits in the dataset's event chain: it replaces eight of the dataset's handlers (and
-// the master dataset's AfterScroll) with its own, each of which also runs the handler it replaced.
+// The producer listens to the dataset (and to its master's AfterScroll) beside the dataset's own
+// handlers, so any number of producers over one dataset come and go in any order.
 // A full walk of the dataset recomputes everything when the dataset opens, its filter changes or
 // its master moves; posts, inserts and deletions change the aggregates in constant time. Values are
 // fixed point with four decimals (Currency raw: value x 10000), rounded to nearest, ties to even.
@@ -86,7 +86,7 @@ private:
   TDBSumListProducer* producer_;
 };
 
-class TDBSumListProducer : public TPersistent {
+class TDBSumListProducer : public TPersistent, private TDataSetListener {
   VCL_DECLARE_CLASS(TDBSumListProducer, TPersistent)
 public:
   explicit TDBSumListProducer(TComponent* AOwner);
@@ -163,9 +163,7 @@ private:
   void TurnOn(bool Recalc);
   void TurnOff(bool Clear);
   void Update();
-  void SaveDataSetEvents();
-  void InstallOwnHandlers();
-  void RestoreDataSetEvents();
+  void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
   void WalkDataSet();
   void AccumulateRecord(const std::vector<TField*>& Fields);
   void PlacePostedBookmark();
@@ -186,6 +184,4 @@ private:
   std::unique_ptr<TDBSumCollection> sumCollection_;
   bool insertPending_ = false;
   std::unique_ptr<TSLBookmarkListWub> bookmarks_;
-  TDataSetNotifyEvent savedAfterCancel_, savedAfterClose_, savedAfterEdit_, savedAfterInsert_,
-      savedAfterOpen_, savedAfterPost_, savedAfterScroll_, savedBeforeDelete_, savedMasterAfterScroll_;
 };

@@ -77,6 +77,25 @@ using TFieldGetTextEvent = TEvent<void(TField* Sender, String& Text, bool Displa
 using TFieldSetTextEvent = TEvent<void(TField* Sender, const String& Text)>;
 using TDataChangeEvent = TEvent<void(TObject* Sender, TField* Field)>;
 
+// The dataset's Before and After notifications, each named as its handler is.
+enum TDataSetNotifyKind {
+  dnBeforeOpen, dnAfterOpen, dnBeforeClose, dnAfterClose, dnBeforeInsert, dnAfterInsert,
+  dnBeforeEdit, dnAfterEdit, dnBeforePost, dnAfterPost, dnBeforeCancel, dnAfterCancel,
+  dnBeforeDelete, dnAfterDelete, dnBeforeScroll, dnAfterScroll, dnBeforeRefresh, dnAfterRefresh
+};
+
+// Hears a dataset's notifications beside its handlers, so any number of observers of one dataset
+// come and go in any order without taking the handler properties over. A listener hears a Before
+// notification after the handler (one the handler aborts is never heard) and an After
+// notification before it (the handler sees the listeners up to date).
+class TDataSetListener {
+public:
+  virtual void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) = 0;
+
+protected:
+  ~TDataSetListener() = default;
+};
+
 // ---- field definitions --------------------------------------------------------------------------
 
 class TFieldDef {
@@ -717,6 +736,10 @@ public:
 
   void Resync();
 
+  // Adds the listener unless it listens already; it stays until removed (or the dataset goes).
+  void AddListener(TDataSetListener* Listener) { listeners_.Add(Listener); }
+  void RemoveListener(TDataSetListener* Listener) { listeners_.Remove(Listener); }
+
   TDataSetNotifyEvent GetBeforeOpen() const { return beforeOpen_; }
   void SetBeforeOpen(const TDataSetNotifyEvent& Value) { beforeOpen_ = Value; }
   TDataSetNotifyEvent GetAfterOpen() const { return afterOpen_; }
@@ -858,6 +881,7 @@ private:
   void DropEditRecord();
   void PlaceCursor(Integer position);
   void Fire(const TDataSetNotifyEvent& e) { if (e) e(this); }
+  void Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind);
   Integer PositionOfKey(Int64 key) const;
   Integer PositionOfRecord(Integer record) const;
   Integer RecordAtPosition(Integer position) const;
@@ -871,6 +895,7 @@ private:
   TFilterOptions filterOptions_;
   std::unique_ptr<TDataSetStore> store_;
   TListenerList<TDataSource> dataSources_;
+  TListenerList<TDataSetListener> listeners_;
   TDataLink* masterLink_ = nullptr;
   Integer activeOverride_ = -1;  // a record shown through a data link's window
   Integer calcCount_ = 0;

@@ -341,7 +341,7 @@ void TDataSet::SetActive(bool Value) {
 
 void TDataSet::Open() {
   if (GetActive()) return;
-  Fire(beforeOpen_);
+  Fire(beforeOpen_, dnBeforeOpen);
   state_ = dsOpening;
   {
     auto undoOpen = OnFailure([&] {
@@ -362,13 +362,13 @@ void TDataSet::Open() {
   eof_ = store_->Count() == 0;
   state_ = dsInactive;
   SetState(dsBrowse);
-  Fire(afterOpen_);
-  Fire(afterScroll_);
+  Fire(afterOpen_, dnAfterOpen);
+  Fire(afterScroll_, dnAfterScroll);
 }
 
 void TDataSet::Close() {
   if (!GetActive()) return;
-  Fire(beforeClose_);
+  Fire(beforeClose_, dnBeforeClose);
   store_->edit.clear();
   store_->editRecord = -1;
   SetState(dsInactive);
@@ -376,7 +376,7 @@ void TDataSet::Close() {
   *store_ = TDataSetStore();
   DestroyDefaultFields();
   eof_ = bof_ = true;
-  Fire(afterClose_);
+  Fire(afterClose_, dnAfterClose);
 }
 
 void TDataSet::CreateFields() {
@@ -603,8 +603,17 @@ void TDataSet::SetRecNo(Integer Value) {
   bof_ = eof_ = false;
 }
 
-void TDataSet::DoBeforeScroll() { Fire(beforeScroll_); }
-void TDataSet::DoAfterScroll() { Fire(afterScroll_); }
+// The kinds alternate Before, After: a listener hears a Before after the handler, an After before it.
+void TDataSet::Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind) {
+  auto tellListeners = [&] { listeners_.ForEach([&](TDataSetListener* l) { l->DataSetNotify(this, kind); }); };
+  bool isBefore = kind % 2 == 0;
+  if (!isBefore) tellListeners();
+  Fire(e);
+  if (isBefore) tellListeners();
+}
+
+void TDataSet::DoBeforeScroll() { Fire(beforeScroll_, dnBeforeScroll); }
+void TDataSet::DoAfterScroll() { Fire(afterScroll_, dnAfterScroll); }
 
 void TDataSet::MoveTo(Integer position, bool fireEvents) {
   if (fireEvents) DoBeforeScroll();
@@ -732,13 +741,13 @@ void TDataSet::Edit() {
     return;
   }
   CheckCanModify();
-  Fire(beforeEdit_);
+  Fire(beforeEdit_, dnBeforeEdit);
   auto& st = *store_;
   st.editRecord = st.view[st.current];
   st.records[st.editRecord].Current().UnpackInto(st.edit);
   SetState(dsEdit);
   DataEvent(deRecordChange, 0);
-  Fire(afterEdit_);
+  Fire(afterEdit_, dnAfterEdit);
 }
 
 void TDataSet::Insert() { StartInsert(false); }
@@ -747,7 +756,7 @@ void TDataSet::Append() { StartInsert(true); }
 void TDataSet::StartInsert(bool append) {
   CheckBrowseMode();
   CheckCanModify();
-  Fire(beforeInsert_);
+  Fire(beforeInsert_, dnBeforeInsert);
   DoBeforeScroll();
   auto& st = *store_;
   Integer position = append || st.current < 0 ? st.Count() : st.current;
@@ -773,7 +782,7 @@ void TDataSet::StartInsert(bool append) {
   }
   modified_ = false;
   DataEvent(deDataSetChange, 0);
-  Fire(afterInsert_);
+  Fire(afterInsert_, dnAfterInsert);
   DoAfterScroll();
 }
 
@@ -810,13 +819,13 @@ void TDataSet::Post() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   DataEvent(deUpdateRecord, 0);
   DataEvent(deCheckBrowseMode, 0);
-  Fire(beforePost_);
+  Fire(beforePost_, dnBeforePost);
   if (state_ != dsEdit && state_ != dsInsert) return;  // BeforePost may have cancelled
   CheckRequiredFields();
   WithErrorHandler(this, onPostError_, [&] { CommitEdit(); });
   SetState(dsBrowse);
   DataEvent(deDataSetChange, 0);
-  Fire(afterPost_);
+  Fire(afterPost_, dnAfterPost);
 }
 
 void TDataSet::CommitEdit() {
@@ -845,14 +854,14 @@ void TDataSet::CommitEdit() {
 void TDataSet::Cancel() {
   if (state_ != dsEdit && state_ != dsInsert) return;
   DataEvent(deCheckBrowseMode, 0);
-  Fire(beforeCancel_);
+  Fire(beforeCancel_, dnBeforeCancel);
   if (state_ != dsEdit && state_ != dsInsert) return;
   Integer record = store_->editRecord;
   DropEditRecord();
   if (record >= 0) store_->records[record].calcValid = false;
   SetState(dsBrowse);
   DataEvent(deDataSetChange, 0);
-  Fire(afterCancel_);
+  Fire(afterCancel_, dnAfterCancel);
 }
 
 void TDataSet::Delete() {
@@ -864,7 +873,7 @@ void TDataSet::Delete() {
   if (IsEmpty()) DatabaseError(DBMsg::EmptyDataSet);
   CheckCanModify();
   DataEvent(deCheckBrowseMode, 0);
-  Fire(beforeDelete_);
+  Fire(beforeDelete_, dnBeforeDelete);
   DoBeforeScroll();
   auto& st = *store_;
   Integer record = st.view[st.current];
@@ -891,7 +900,7 @@ void TDataSet::Delete() {
   bof_ = st.Count() == 0;
   SetState(dsBrowse);
   DataEvent(deDataSetChange, 0);
-  Fire(afterDelete_);
+  Fire(afterDelete_, dnAfterDelete);
   DoAfterScroll();
 }
 
@@ -922,7 +931,7 @@ Integer TDataSet::RecordAtPosition(Integer position) const { return store_->view
 void TDataSet::Refresh() {
   CheckBrowseMode();
   if (!GetPendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
-  Fire(beforeRefresh_);
+  Fire(beforeRefresh_, dnBeforeRefresh);
   Integer oldPos = store_->current;
   Int64 key = oldPos >= 0 ? store_->records[store_->view[oldPos]].key : 0;
   *store_ = TDataSetStore();
@@ -934,7 +943,7 @@ void TDataSet::Refresh() {
   Integer pos = PositionOfKey(key);
   PlaceCursor(pos >= 0 ? pos : oldPos);
   DataEvent(deDataSetChange, 0);
-  Fire(afterRefresh_);
+  Fire(afterRefresh_, dnAfterRefresh);
 }
 
 // ---- field values -------------------------------------------------------------------------------

@@ -203,8 +203,9 @@ TEST_F(MainWindowTest, AViewerFindsTheArrivalQueryClosedToChangesEitherWayIn) {
     EXPECT_FALSE(s.defaults);
   }
   EXPECT_TRUE(script.GetFailures().empty());
-  // The footer sums of the two screens' grids unhook from their shared dataset only in the
-  // reverse order of hooking: the screen the menu made goes first.
+  // The two screens' grids keep footer sums over the one shared dataset; the screens go in the
+  // order they came, which must leave nothing of either behind.
+  delete seen[0].form;
   delete seen[1].form;
 }
 

@@ -116,6 +116,45 @@ TEST_F(DataSetTest, LinksHearOfFirstAndLastWithBofAndEofAlreadySet) {
 
 // A link that, hearing a scroll, makes another link (or another source) leave and join again, as
 // one made where a freed one lived would join: the one that joined hears the next scroll only.
+// A listener that writes down what it hears into a log shared with the dataset's handlers.
+class LoggingListener : public TDataSetListener {
+public:
+  LoggingListener(String Name, std::vector<String>& Log) : name_(std::move(Name)), log_(Log) {}
+  void DataSetNotify(TDataSet*, TDataSetNotifyKind Kind) override {
+    log_.push_back(name_ + (Kind == dnBeforePost ? " before" : Kind == dnAfterPost ? " after" : " other"));
+  }
+
+private:
+  String name_;
+  std::vector<String>& log_;
+};
+
+// Listeners come and go in any order beside the handlers: a Before is heard after the handler
+// (which may abort it), an After before the handler.
+TEST_F(DataSetTest, ListenersHearBesideTheHandlersAndGoInAnyOrder) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  std::vector<String> log;
+  LoggingListener first("first", log), second("second", log);
+  q->AddListener(&first);
+  q->AddListener(&second);
+  q->SetBeforePost(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { log.push_back("handler before"); }));
+  q->SetAfterPost(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { log.push_back("handler after"); }));
+  q->RemoveListener(&first);
+  q->Edit();
+  log.clear();
+  q->Post();
+  EXPECT_EQ(log, (std::vector<String>{"handler before", "second before", "second after", "handler after"}));
+  q->SetBeforePost(TDataSetNotifyEvent::FromFunction([](TDataSet*) { Abort(); }));
+  q->Edit();
+  log.clear();
+  EXPECT_THROW(q->Post(), EAbort);
+  EXPECT_TRUE(log.empty());
+  q->Cancel();
+  q->RemoveListener(&second);
+}
+
 TEST_F(DataSetTest, ALinkOrSourceThatLeftAndJoinedAgainDuringAnEventHearsOnlyTheNext) {
   AddLines(3);
   TADOQuery* q = Query("select * from lines order by id");

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestExpect.h"
@@ -198,7 +200,7 @@ TEST_F(DBSumLstTest, FindSumIgnoresCaseButNotTheOperation) {
   EXPECT_EQ(producer->GetSumCollection()->FindSum(goAvg, "qty"), nullptr);
 }
 
-TEST_F(DBSumLstTest, HandlersAreChainedAndRestored) {
+TEST_F(DBSumLstTest, TheDataSetKeepsItsHandlerWhileTheProducerListens) {
   AddQuantities({1, 2});
   OpenLines();
   int posted = 0;
@@ -207,7 +209,7 @@ TEST_F(DBSumLstTest, HandlersAreChainedAndRestored) {
   TDBSum* sum = AddSum(goSum, "qty");
   Attach();
   EXPECT_TRUE(producer->IsEventsHooked());
-  EXPECT_FALSE(q->GetAfterPost() == own);
+  EXPECT_TRUE(q->GetAfterPost() == own);
   SetQty("L1", 5);
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(sum->GetTotal().GetRaw(), 70000);
@@ -216,6 +218,48 @@ TEST_F(DBSumLstTest, HandlersAreChainedAndRestored) {
   EXPECT_TRUE(q->GetAfterPost() == own);
   EXPECT_EQ(sum->GetTotal().GetRaw(), 0);
   producer->SetActive(true);
+  EXPECT_EQ(sum->GetTotal().GetRaw(), 70000);
+}
+
+// Grids over one dataset come and go in any order (two screens over a shared query, closed as the
+// user pleases): every producer left still hears every post, and so does the dataset's own
+// handler, set before the producers came or after.
+TEST_F(DBSumLstTest, ProducersOverOneDataSetGoInAnyOrder) {
+  const std::vector<std::vector<int>> goingOrders = {{0, 1, 2}, {2, 1, 0}, {1, 0, 2}, {1, 2, 0}, {0, 2, 1}};
+  AddQuantities({1, 2});
+  OpenLines();
+  for (const auto& order : goingOrders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    int posted = 0;
+    q->SetAfterPost(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++posted; }));
+    std::vector<std::unique_ptr<TDBSumListProducer>> producers;
+    for (int i = 0; i < 3; ++i) {
+      producers.push_back(std::make_unique<TDBSumListProducer>(nullptr));
+      producers.back()->GetSumCollection()->Add()->SetFieldName("qty");
+      producers.back()->SetDataSet(q);
+    }
+    double qty = 10;
+    for (int going : order) {
+      producers[going].reset();
+      SetQty("L1", ++qty);
+      for (const auto& left : producers) {
+        if (!left) continue;
+        EXPECT_EQ(left->GetSumCollection()->GetItem(0)->GetTotal().GetRaw(), static_cast<Int64>((qty + 2) * 10000));
+      }
+    }
+    EXPECT_EQ(posted, 3);
+  }
+}
+
+TEST_F(DBSumLstTest, AHandlerSetAfterTheProducerCameIsCalledBesideIt) {
+  AddQuantities({1, 2});
+  OpenLines();
+  TDBSum* sum = AddSum(goSum, "qty");
+  Attach();
+  int posted = 0;
+  q->SetAfterPost(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++posted; }));
+  SetQty("L1", 5);
+  EXPECT_EQ(posted, 1);
   EXPECT_EQ(sum->GetTotal().GetRaw(), 70000);
 }
 
