@@ -151,6 +151,16 @@ void TDBGridColumnsWub::Notify(TCollectionItem* Item, TCollectionNotification Ac
   if (Action == cnAdded) return;
   if (Action == cnExtracting) ++removedCount_;
   if (Item == navigationAnchor_) navigationAnchor_ = nullptr;
+  if (grid_) {
+    // A column on its way out is laid out no more: the row heights the grouping recomputes below
+    // must not ask it. Compared by address only, as its destructor may be running.
+    TColumnsWubList& visible = grid_->visibleColumns_;
+    Integer kept = 0;
+    for (Integer i = 0; i < visible.GetCount(); ++i)
+      if (static_cast<const void*>(visible.GetItem(i)) != static_cast<const void*>(Item))
+        visible.SetItem(kept++, visible.GetItem(i));
+    visible.SetCount(kept);
+  }
   if (grid_ && grid_->GetDataGrouping()) grid_->GetDataGrouping()->ColumnRemoved(Item);
 }
 
