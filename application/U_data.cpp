@@ -147,6 +147,9 @@ void UpdateLineTotals(TDataSet* Lines) {
   Lines->FieldByName("剩余累计")->SetAsFloat(balance.Remaining);
   Lines->FieldByName("到货状况")->SetAsString(ArrivalState(first, second, third));
   Lines->FieldByName("两清状况")->SetAsBoolean(balance.Settled);
+  // A quantity below what already arrived is an over-delivery, as the arrival query records one:
+  // the operator is told once the row holds all its derived values, and the values stay.
+  if (balance.OverDelivered) ShowMessageBox(OverDeliveryText, OverDeliveryCaption, MB_ICONEXCLAMATION);
 }
 
 void UpdateArrivals(TDataSet* Lines) {

@@ -71,7 +71,9 @@ double QuantityOf(TDataSet* Lines, const char* Name);
 // The field rules on the row being edited in Lines (a dataset over the order-line table):
 // Order-line totals: 总价 := 数量 × 单价 (empty when either is); 剩余累计 := 数量 − what arrived
 // (empty when 数量 is), and 到货状况 and 两清状况 as the arrival rule sets them, so that a saved line
-// whose quantity or price changes keeps its arrivals (a new line has none: 剩余累计 := 数量).
+// whose quantity or price changes keeps its arrivals (a new line has none: 剩余累计 := 数量). When
+// more arrived than the line now says was sent, the arrival rule's warning follows, once all these
+// are set; the values stay.
 void UpdateLineTotals(TDataSet* Lines);
 // Arrival rule: 累计到货数量 := the three arrivals (an empty one counts as 0), 剩余累计 := 数量 −
 // 累计到货数量, posted; a warning through ShowMessageBox when more arrived than was sent (the

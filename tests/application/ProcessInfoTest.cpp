@@ -1,6 +1,8 @@
 // The order-entry form driven as a person drives it over the program's database: showing a new
 // order, the checks and messages of "保存" in their order, saving in one transaction under the next
 // free number, browsing, changing a saved order, deleting lines and whole orders, closing.
+#include <vector>
+
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/Screenshots.h"
@@ -313,28 +315,48 @@ TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
             "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
 }
 
+// The order line as the over-delivery warning finds it: 数量 总价 剩余累计 两清状况.
+std::vector<String>& LinesAtWarning() {
+  static std::vector<String> seen;
+  return seen;
+}
+
+int RecordLineAtWarning(const String& Text, const String& Caption, UINT Flags) {
+  TDataSet* lines = DataModule1->ADO_process_info;
+  LinesAtWarning().push_back(lines->FieldByName("数量")->GetAsString() + " " + lines->FieldByName("总价")->GetAsString() +
+                             " " + lines->FieldByName("剩余累计")->GetAsString() + " " +
+                             lines->FieldByName("两清状况")->GetAsString());
+  return RecordMessage(Text, Caption, Flags);
+}
+
 // A saved line's quantity or price changed in order entry keeps what arrived for it: what is
 // still outstanding, the arrival state and the settled flag follow its arrivals as the arrival
-// query keeps them. B-1 was sent 10 at 3 each.
+// query keeps them. B-1 was sent 10 at 3 each. A line left with more arrived than sent is an
+// over-delivery: the clerk gets the arrival query's warning, the line already whole, and the
+// values stay as they do there.
 TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
   struct Case {
     int arrived;
     Integer column;  // 2 数量, 4 单价
     const char* typed;
     const char* stored;  // 数量 剩余累计 到货状况 两清状况
+    const char* warnedOn;  // the line as the warning found it, or none
   };
   const Case cases[] = {
-      {0, 4, "4", "10.0 10.0 否 0"},   // nothing arrived, the price only
-      {6, 4, "4", "10.0 4.0 是 0"},    // part arrived
-      {10, 4, "4", "10.0 0.0 是 1"},   // all arrived
-      {12, 4, "4", "10.0 -2.0 是 0"},  // more than was sent
-      {6, 2, "12", "12.0 6.0 是 0"},   // the quantity raised above what arrived
-      {10, 2, "12", "12.0 2.0 是 0"},  // a settled line is outstanding again
-      {6, 2, "6", "6.0 0.0 是 1"},     // lowered to what arrived
-      {6, 2, "4", "4.0 -2.0 是 0"},    // lowered below it
+      {0, 4, "4", "10.0 10.0 否 0", nullptr},           // nothing arrived, the price only
+      {6, 4, "4", "10.0 4.0 是 0", nullptr},            // part arrived
+      {10, 4, "4", "10.0 0.0 是 1", nullptr},           // all arrived
+      {12, 4, "4", "10.0 -2.0 是 0", "10 40 -2 False"},  // more than was sent
+      {6, 2, "12", "12.0 6.0 是 0", nullptr},           // the quantity raised above what arrived
+      {10, 2, "12", "12.0 2.0 是 0", nullptr},          // a settled line is outstanding again
+      {6, 2, "6", "6.0 0.0 是 1", nullptr},             // lowered to what arrived
+      {6, 2, "4", "4.0 -2.0 是 0", "4 12 -2 False"},     // lowered below it
   };
+  ShowMessageBox = RecordLineAtWarning;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.arrived << " arrived, typed " << c.typed << " in column " << c.column);
+    ShownMessages().clear();
+    LinesAtWarning().clear();
     const String arrived = IntToStr(c.arrived);
     Execute("UPDATE 外协件加工统计表 SET 数量=10, 单价=3, 总价=30, [1st到货数量]=" + arrived + ", 累计到货数量=" + arrived +
             ", 剩余累计=10-" + arrived + ", 到货状况='" + (c.arrived > 0 ? "是" : "否") + "', 两清状况=" +
@@ -353,6 +375,15 @@ TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
                      "where 零件图号='B-1'"),
               c.stored);
     EXPECT_EQ(Stored("select 累计到货数量 from 外协件加工统计表 where 零件图号='B-1'"), arrived);
+    if (!c.warnedOn) {
+      EXPECT_TRUE(ShownMessages().empty());
+      continue;
+    }
+    ASSERT_EQ(ShownMessages().size(), 1u);
+    EXPECT_EQ(ShownMessages()[0].Text, OverDeliveryText);
+    EXPECT_EQ(ShownMessages()[0].Caption, OverDeliveryCaption);
+    EXPECT_EQ(ShownMessages()[0].Flags, static_cast<UINT>(MB_ICONEXCLAMATION));
+    EXPECT_EQ(LinesAtWarning()[0], c.warnedOn);
   }
 }
 
