@@ -352,9 +352,9 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message) {
   if (GetMaxLength() > 0) pasted = FitUnits(pasted, GetMaxLength() - Integer(text.size()) + length);
   const WideString result = text.substr(0, size_t(start)) + pasted + text.substr(size_t(start + length));
   StartFieldEdit();
-  SetText(WideToUtf8(result));
-  SetSelStart(start + Integer(pasted.size()));
-  SetSelLength(0);
+  // Setting a multi-line editor's text tells the grid nothing, as typing does: the grid takes the
+  // text too, or leaving the cell would write what was there before the paste.
+  ShowListText(WideToUtf8(result), start + Integer(pasted.size()));
   SendMessage(GetHandle(), EM_SCROLLCARET, 0, 0);
 }
 

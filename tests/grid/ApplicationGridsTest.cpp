@@ -7,6 +7,7 @@
 #include "application/U_data.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestInput.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/grid/ApplicationGridFixture.h"
 
@@ -95,6 +96,23 @@ TEST_F(OrderLinesEditingTest, ASecondDecimalPointInANumberCellIsRefusedAsTyped) 
   EXPECT_EQ(Editor()->GetText(), ".52");
   PressKey(VK_TAB);
   EXPECT_DOUBLE_EQ(Lines->FieldByName("单价")->GetAsFloat(), 0.52);
+}
+
+// What is pasted into a cell is what leaving the cell writes, as what is typed is.
+TEST_F(OrderLinesEditingTest, WhatIsPastedIntoACellIsWhatLeavingItWrites) {
+  ASSERT_TRUE(Lines->Locate("零件图号", "A-100", {}));
+  for (Integer column : {1, 4}) {  // 零件名称, 单价
+    Grid->SetSelectedIndex(column);
+    PressKey(VK_F2);
+    ASSERT_NE(Editor(), nullptr);
+    PressKey(VK_HOME);
+    PressKey(VK_END, MK_SHIFT);
+    Clipboard()->SetAsText(column == 1 ? "法兰盘" : "2.75");
+    PressKey('V', MK_CONTROL);
+    PressKey(VK_TAB);
+  }
+  EXPECT_EQ(Lines->FieldByName("零件名称")->GetAsString(), "法兰盘");
+  EXPECT_DOUBLE_EQ(Lines->FieldByName("单价")->GetAsFloat(), 2.75);
 }
 
 TEST_F(OrderLinesEditingTest, TheUnitListOpensSixteenRowsHighIsSearchedAndClosed) {
