@@ -160,8 +160,11 @@ private:
   void ChooseSpecialRow(TColumnWub* Column);
   bool PressButtonByShortCut(TColumnWub* Column, TShortCut Key);
   bool TakeTypedCharacter(WideChar& Key);
-  // Whether the text, less what is selected (which typing replaces), holds the decimal separator.
-  bool KeepsDecimalSeparator();
+  // Whether Column edits a number, which holds at most one decimal separator.
+  static bool HoldsNumber(TColumnWub* Column);
+  // How many decimal separators the text holds outside the selection (which typing and pasting
+  // replace).
+  Integer KeptDecimalSeparators();
   void PasteIntoList(TColumnWub* Column, const String& Pasted);
   static bool IsWindowWithin(HWND Window, TWinControl* Control);
   void RefreshGridFocus();

@@ -4,6 +4,8 @@
 
 #include "grid/data/DBGridWubInplaceEdit.h"
 
+#include <algorithm>
+
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/CodePage.h"
@@ -287,10 +289,10 @@ void TDBGridInplaceEdit::KeyPress(WideChar& Key) {
     Key = 0;
     return;
   }
-  if (column && dynamic_cast<TNumericField*>(column->GetField()) && (Key == u'.' || Key == u',')) {
+  if (HoldsNumber(column) && (Key == u'.' || Key == u',')) {
     Key = WideChar(FormatSettings.DecimalSeparator);
     // A second separator would make no number: refused as typed, as a letter is.
-    if (KeepsDecimalSeparator()) {
+    if (KeptDecimalSeparators() > 0) {
       Key = 0;
       MessageBeep(0);
       return;
@@ -303,12 +305,17 @@ void TDBGridInplaceEdit::KeyPress(WideChar& Key) {
     DropDownMRUList();
 }
 
-bool TDBGridInplaceEdit::KeepsDecimalSeparator() {
+bool TDBGridInplaceEdit::HoldsNumber(TColumnWub* Column) {
+  return Column && dynamic_cast<TNumericField*>(Column->GetField());
+}
+
+Integer TDBGridInplaceEdit::KeptDecimalSeparators() {
   const WideString text = Utf8ToWide(GetText());
   const size_t start = size_t(GetSelStart()), end = start + size_t(GetSelLength());
+  Integer kept = 0;
   for (size_t i = 0; i < text.size(); ++i)
-    if ((i < start || i >= end) && text[i] == WideChar(FormatSettings.DecimalSeparator)) return true;
-  return false;
+    if ((i < start || i >= end) && text[i] == WideChar(FormatSettings.DecimalSeparator)) ++kept;
+  return kept;
 }
 
 // The typed character, with its second half when it comes in two, goes through the list search;
@@ -350,6 +357,13 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message) {
   WideString pasted = Utf8ToWide(column->FilterValidChars(clipboard->GetAsText()));
   // Only what the field can hold goes in: the rest of the text stays as it was.
   if (GetMaxLength() > 0) pasted = FitUnits(pasted, GetMaxLength() - Integer(text.size()) + length);
+  // A paste that would give a number a second decimal separator is refused whole, as a second one
+  // typed is: dropping only the extra separator would make another number of it.
+  if (HoldsNumber(column) &&
+      KeptDecimalSeparators() + std::count(pasted.begin(), pasted.end(), WideChar(FormatSettings.DecimalSeparator)) > 1) {
+    MessageBeep(0);
+    return;
+  }
   const WideString result = text.substr(0, size_t(start)) + pasted + text.substr(size_t(start + length));
   StartFieldEdit();
   // Setting a multi-line editor's text tells the grid nothing, as typing does: the grid takes the

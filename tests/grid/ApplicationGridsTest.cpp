@@ -115,6 +115,30 @@ TEST_F(OrderLinesEditingTest, WhatIsPastedIntoACellIsWhatLeavingItWrites) {
   EXPECT_DOUBLE_EQ(Lines->FieldByName("单价")->GetAsFloat(), 2.75);
 }
 
+// A paste keeps to the same rule at once: one that would give the number a second decimal point
+// is refused whole, the text staying as it was; one replacing the selection that holds the first
+// is taken.
+TEST_F(OrderLinesEditingTest, APasteGivingANumberCellASecondDecimalPointIsRefused) {
+  ASSERT_TRUE(Lines->Locate("零件图号", "A-100", {}));
+  Grid->SetSelectedIndex(4);  // 单价
+  TypeText("1.5");
+  ASSERT_NE(Editor(), nullptr);
+  // Pasted at the end of the text, or over the whole of it.
+  auto paste = [&](const char* Text, bool WholeText) {
+    if (WholeText) PressKey(VK_HOME);
+    PressKey(VK_END, WholeText ? MK_SHIFT : 0);
+    Clipboard()->SetAsText(Text);
+    PressKey('V', MK_CONTROL);
+    return Editor()->GetText();
+  };
+  EXPECT_EQ(paste("2.5", false), "1.5");
+  EXPECT_EQ(paste("1.2.3", true), "1.5") << "two points of its own";
+  EXPECT_EQ(paste("25", false), "1.525");
+  EXPECT_EQ(paste("2.75", true), "2.75");
+  PressKey(VK_TAB);
+  EXPECT_DOUBLE_EQ(Lines->FieldByName("单价")->GetAsFloat(), 2.75);
+}
+
 TEST_F(OrderLinesEditingTest, TheUnitListOpensSixteenRowsHighIsSearchedAndClosed) {
   Grid->SetSelectedIndex(3);
   PressKey(VK_F2);
