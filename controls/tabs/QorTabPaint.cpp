@@ -52,6 +52,9 @@ void TQorCustomTabControl::Paint() {
     if (child) child->Invalidate();
   PaintTabsAndCards(canvas);
   GetCanvas()->CopyRect(client, canvas, client);
+  // Skipping the shadow serves the one paint a hover asked for: a later paint, whatever its cause
+  // (the window uncovered), may show the card's edges and draws the shadow again.
+  hotRepaintOnly_ = false;
 }
 
 void TQorCustomTabControl::PaintTabsAndCards(TCanvas* Canvas) {

@@ -285,6 +285,24 @@ TEST_F(QorTabStripTest, TheCardShadowDarkensTheParentsBackground) {
   EXPECT_EQ(ControlPixel(Strip, card.Right - 1, card.Top + 10), ColorPixel(WeightedColorMix(clBlack, clWhite, 30)));
 }
 
+// Hovering repaints only the tabs and skips the shadow then; a later paint of the whole strip (the
+// window uncovered, say) draws the shadow again.
+TEST_F(QorTabStripTest, APaintAfterHoveringStillDrawsTheCardShadow) {
+  Form->SetColor(clWhite);
+  Strip->SetHotTrack(true);
+  AddTabs({"One", "Two"});
+  ShowForm();
+  TPoint hover = Strip->ClientToScreen(CentreOf(1));
+  InjectMouse(hover.X, hover.Y, TMouseAction::Move);
+  Pump();
+  ASSERT_EQ(Strip->GetHotIndex(), 1);
+  Strip->Invalidate();
+  Pump();
+  FlushWindowSurfaces();
+  TRect card = Strip->CardRect(0);
+  EXPECT_EQ(ControlPixel(Strip, card.Right, card.Top + 10), ColorPixel(WeightedColorMix(clBlack, clWhite, 15)));
+}
+
 TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
   AddTabs({"One", "Two", "Three"});
   Strip->SetTabIndex(0);
