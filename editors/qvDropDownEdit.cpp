@@ -196,10 +196,31 @@ void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
     if (Sizeable) DrawGrip(ACanvas);
     if (!IsRectEmpty(CloseButtonRect)) DrawCloseButton(ACanvas);
   }
+  // The panel is filled apart from the client area: the separator and the client edge between them
+  // stay as drawn.
   ACanvas->SetBrushColor(clBtnFace);
-  TRect fill = ClientRect;
-  if (SysPanel) (IsGripAtTop() ? fill.Top : fill.Bottom) += IsGripAtTop() ? -PanelHeight - 1 : PanelHeight + 1;
-  ACanvas->FillArea(fill);
+  ACanvas->FillArea(ClientRect);
+  if (SysPanel) ACanvas->FillArea(GetPanelRect());
+}
+
+TRect TqvCustomEditPopupWindowViewInfo::GetInsideFrameRect() const {
+  TRect r = Bounds;
+  const Integer border = GetBorderWidth(false);
+  InflateRect(r, -border, -border);
+  if (Shadow) {
+    r.Right -= qvPopupShadowSize;
+    r.Bottom -= qvPopupShadowSize;
+  }
+  return r;
+}
+
+TRect TqvCustomEditPopupWindowViewInfo::GetPanelRect() const {
+  TRect r = GetInsideFrameRect();
+  if (IsGripAtTop())
+    r.Bottom = r.Top + PanelHeight;
+  else
+    r.Top = r.Bottom - PanelHeight;
+  return r;
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
@@ -213,13 +234,7 @@ void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
-  TRect r = Bounds;
-  const Integer border = GetBorderWidth(false);
-  InflateRect(r, -border, -border);
-  if (Shadow) {
-    r.Right -= qvPopupShadowSize;
-    r.Bottom -= qvPopupShadowSize;
-  }
+  TRect r = GetInsideFrameRect();
   if (SysPanel) {
     const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
     (IsGripAtTop() ? r.Top : r.Bottom) += IsGripAtTop() ? panel : -panel;
