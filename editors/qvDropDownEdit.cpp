@@ -588,10 +588,8 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
     return;
   }
   TPopupResizeState& s = ResizeState();
+  // The directions found point to the grip's sides only: the edges away from it never resize.
   if (!GetViewInfo()->GetSizingDirection(p, s.Horz, s.Vert)) return;
-  // A drag towards the side away from the grip never resizes.
-  if ((s.Horz == 1) == GetViewInfo()->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
-  if ((s.Vert == 1) == GetViewInfo()->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
   s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
   s.GrabbedOnGrip = GetViewInfo()->SysPanel && PtInRect(GetViewInfo()->GripSizingRect, p);
   s.Resizing = true;
