@@ -196,10 +196,31 @@ void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
     if (Sizeable) DrawGrip(ACanvas);
     if (!IsRectEmpty(CloseButtonRect)) DrawCloseButton(ACanvas);
   }
+  // The panel is filled apart from the client area: the separator and the client edge between them
+  // stay as drawn.
   ACanvas->SetBrushColor(clBtnFace);
-  TRect fill = ClientRect;
-  if (SysPanel) (IsGripAtTop() ? fill.Top : fill.Bottom) += IsGripAtTop() ? -PanelHeight - 1 : PanelHeight + 1;
-  ACanvas->FillArea(fill);
+  ACanvas->FillArea(ClientRect);
+  if (SysPanel) ACanvas->FillArea(GetPanelRect());
+}
+
+TRect TqvCustomEditPopupWindowViewInfo::GetInsideFrameRect() const {
+  TRect r = Bounds;
+  const Integer border = GetBorderWidth(false);
+  InflateRect(r, -border, -border);
+  if (Shadow) {
+    r.Right -= qvPopupShadowSize;
+    r.Bottom -= qvPopupShadowSize;
+  }
+  return r;
+}
+
+TRect TqvCustomEditPopupWindowViewInfo::GetPanelRect() const {
+  TRect r = GetInsideFrameRect();
+  if (IsGripAtTop())
+    r.Bottom = r.Top + PanelHeight;
+  else
+    r.Top = r.Bottom - PanelHeight;
+  return r;
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
@@ -213,13 +234,7 @@ void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
-  TRect r = Bounds;
-  const Integer border = GetBorderWidth(false);
-  InflateRect(r, -border, -border);
-  if (Shadow) {
-    r.Right -= qvPopupShadowSize;
-    r.Bottom -= qvPopupShadowSize;
-  }
+  TRect r = GetInsideFrameRect();
   if (SysPanel) {
     const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
     (IsGripAtTop() ? r.Top : r.Bottom) += IsGripAtTop() ? panel : -panel;
@@ -573,10 +588,8 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
     return;
   }
   TPopupResizeState& s = ResizeState();
+  // The directions found point to the grip's sides only: the edges away from it never resize.
   if (!GetViewInfo()->GetSizingDirection(p, s.Horz, s.Vert)) return;
-  // A drag towards the side away from the grip never resizes.
-  if ((s.Horz == 1) == GetViewInfo()->IsGripAtLeft() && s.Horz != 0) s.Horz = 0;
-  if ((s.Vert == 1) == GetViewInfo()->IsGripAtTop() && s.Vert != 0) s.Vert = 0;
   s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
   s.GrabbedOnGrip = GetViewInfo()->SysPanel && PtInRect(GetViewInfo()->GripSizingRect, p);
   s.Resizing = true;

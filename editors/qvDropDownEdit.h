@@ -103,6 +103,10 @@ private:
   void DrawClientEdge(TqvCanvas* ACanvas);
   void DrawPanelSeparator(TqvCanvas* ACanvas);
   bool HasPanelSeparator() const { return NativeStyle || PopupBorderStyle == epbsSingle; }
+  // The area inside the frame (without the client edge and the shadow), and its strip that holds
+  // the system panel.
+  TRect GetInsideFrameRect() const;
+  TRect GetPanelRect() const;
 };
 
 class TqvCustomEditPopupWindow : public TqvCustomPopupWindow {

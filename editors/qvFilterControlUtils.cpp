@@ -27,8 +27,10 @@ void UnregisterFilterEditHelper(TClass AItemClass, TqvFilterEditHelperClass AHel
 
 void TqvFilterEditsController::Register(TClass AItemClass, TqvFilterEditHelperClass AHelperClass) {
   TClass key = AItemClass->ClassParent();
-  // After the last ancestor of the key, before its first descendant.
-  auto at = std::find_if(pairs_.begin(), pairs_.end(), [&](const auto& p) { return p.first->InheritsFrom(key); });
+  // After the last ancestor of the key and the pairs under the key itself (the newest of those is
+  // the one found), before the first descendant.
+  auto at = std::find_if(pairs_.begin(), pairs_.end(),
+                         [&](const auto& p) { return p.first != key && p.first->InheritsFrom(key); });
   pairs_.insert(at, {key, AHelperClass});
 }
 

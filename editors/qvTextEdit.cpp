@@ -332,7 +332,10 @@ void TqvCustomTextEditProperties::GetEditFormatInfo(bool& IsCurrency, bool& Uses
     return;
   }
   Format = GetDisplayFormat();
-  if (Format.empty() && provider && !(GetSourceFormatOptions() & 2)) IsCurrency = provider->IsCurrencyValue();
+  // An explicit display format, even an empty one, is the settings' choice: the source's money
+  // type is asked only when no format was given at all.
+  if (Format.empty() && !GetAssignedValues()->GetDisplayFormat() && provider && !(GetSourceFormatOptions() & 2))
+    IsCurrency = provider->IsCurrencyValue();
   if (!useDisplayFormatWhenEditing_) Format.clear();
 }
 

@@ -262,6 +262,37 @@ TEST_F(TEditPopupWindowTest, TheDefaultBorderStyleDrawsNoFrameLines) {
     EXPECT_EQ(PaintedPixel(Popup->GetHandle(), p.X, p.Y), ColorToRGB(clBtnFace)) << p.X << "," << p.Y;
 }
 
+// The system panel below the client area: the separator line across it, the innermost ring of a
+// 3-D frame beside it and the panel's last rows keep their own colours when the panel is filled.
+TEST_F(TEditPopupWindowTest, FillingThePanelLeavesTheSeparatorAndTheFrameBesideIt) {
+  struct TCase {
+    const char* Name;
+    TqvEditPopupBorderStyle Style;
+    bool ClientEdge;
+    Integer RowsAboveBottom;  // the row checked, counted from the window's bottom edge
+    TColor Color;
+  } const cases[] = {
+      {"separator", epbsSingle, false, 20, clBtnText},
+      {"separator beyond the client edge", epbsSingle, true, 20, clBtnText},
+      {"panel row next to the frame", epbsSingle, true, 2, clBtnFace},
+      {"3-D frame's sunken ring", epbsFrame3D, false, 4, clBtnHighlight},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WithPanel();
+    Popup->SetBorderStyle(c.Style);
+    Popup->SetClientEdge(c.ClientEdge);
+    Open();
+    ASSERT_TRUE(IsPopupWindowShown(Popup));
+    ASSERT_EQ(Info()->GripCorner, 3);
+    ASSERT_EQ(Info()->PanelHeight, 18);
+    const Integer x = Popup->GetWidth() / 2;  // between the close button and the grip
+    EXPECT_EQ(PaintedPixel(Popup->GetHandle(), x, Popup->GetHeight() - c.RowsAboveBottom), ColorToRGB(c.Color));
+    Popup->ClosePopup();
+    PumpMessages();
+  }
+}
+
 TEST_F(TEditPopupWindowTest, WithoutAutoSizeThePreferredSizeOrTheEditorsWidth) {
   Popup->SetAutoSize(false);
   Popup->SetBorderStyle(epbsSingle);

@@ -162,6 +162,28 @@ TEST_F(TTextEditFormatTest, TheDataSourcesDefaultsGiveTheFormatsTheSettingsDoNot
   }
 }
 
+// A display format given explicitly, even an empty one, overrules the source's money type: the
+// value is edited in the general form, not with the currency's places.
+TEST_F(TTextEditFormatTest, AnExplicitlyEmptyDisplayFormatIsNoMoneyWhileEditing) {
+  TFormatDefaults defaults(nullptr);
+  defaults.Currency = true;
+  TNumberEditProperties properties(nullptr);
+  properties.SetDefaultsProvider(&defaults);
+  properties.SetDisplayFormat("");
+  properties.SetUseDisplayFormatWhenEditing(true);
+  bool isCurrency = true, usesGetText = true;
+  String format = "x";
+  properties.GetEditFormatInfo(isCurrency, usesGetText, format, nullptr);
+  EXPECT_FALSE(isCurrency);
+  EXPECT_EQ(format, "");
+  Variant display;
+  properties.PrepareDisplayValue(Variant(1234.5), display, true);
+  EXPECT_EQ(VarToStr(display), "1234.5");
+  properties.GetAssignedValues()->SetDisplayFormat(false);
+  properties.PrepareDisplayValue(Variant(1234.5), display, true);
+  EXPECT_EQ(VarToStr(display), "1234.50") << "no format given: the money type counts";
+}
+
 TEST_F(TTextEditFormatTest, AValueThatIsNoNumberNorTextCannotBeFormatted) {
   TNumberEditProperties numbers(nullptr);
   Variant display;

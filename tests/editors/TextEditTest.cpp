@@ -770,6 +770,19 @@ TEST_F(TTextEditTest, UnregisteringTheLastPairFreesTheRegistry) {
   GetFilterEditsController().Register(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
 }
 
+// A second helper registered for the same settings class is the one found until it goes again.
+TEST_F(TTextEditTest, TheLatestHelperRegisteredForASettingsClassIsFound) {
+  const TqvFilterTextEditHelper first, second;
+  TqvFilterEditsController& controller = GetFilterEditsController();
+  controller.Register(TStyledTextEditProperties::StaticClass(), &first);
+  controller.Register(TStyledTextEditProperties::StaticClass(), &second);
+  EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &second);
+  controller.Unregister(TStyledTextEditProperties::StaticClass(), &second);
+  EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &first);
+  controller.Unregister(TStyledTextEditProperties::StaticClass(), &first);
+  EXPECT_EQ(controller.FindHelper(TStyledTextEditProperties::StaticClass()), &qvFilterTextEditHelper);
+}
+
 TEST_F(TTextEditTest, AllowedOperatorsDependOnTheValueType) {
   TqvFilterOperators operators;
   qvFilterTextEditHelper.AllowedOperators(nullptr, nullptr, operators, false);
