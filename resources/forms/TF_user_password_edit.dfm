@@ -70,6 +70,7 @@ object F_user_password_edit: TF_user_password_edit
     Top = 128
     Width = 75
     Height = 25
+    Cancel = True
     Caption = '返回'
     TabOrder = 4
     OnClick = BitBtn2Click

@@ -300,6 +300,22 @@ TEST_F(OperatorsTest, ThePasswordFormChecksInOrderAndStoresTheNewHash) {
   EXPECT_EQ(StoredPassword("王五"), "");
 }
 
+// Escape is the form's "返回": whatever was typed, nothing is stored and the form goes.
+TEST_F(OperatorsTest, EscapeInThePasswordFormLeavesAsItsReturnButton) {
+  LogIn("张三", orOperator);
+  F_user_password_edit = New<TF_user_password_edit>(Main);
+  TF_user_password_edit* f = F_user_password_edit;
+  f->Show();
+  Pump();
+  Type(f->Edit1, "abc");
+  Type(f->Edit2, "n");
+  InjectKeyPress(VK_ESCAPE);  // read by the application's loop, which offers it to the form
+  Pump();
+  EXPECT_EQ(F_user_password_edit, nullptr);
+  EXPECT_TRUE(PasswordMatches(StoredPassword("张三"), "abc"));
+  EXPECT_TRUE(Script->GetBoxes().empty());
+}
+
 TEST_F(OperatorsTest, Picture) {
   OpenListOn("张三");
   EXPECT_TRUE(MatchesReference(F_user->GetHandle(), "operator-list.png"));
