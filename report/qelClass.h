@@ -453,7 +453,7 @@ private:
 };
 
 // Rows of a platform dataset (the application's queries).
-class TqelDBDataset : public TqelCustomDBDataSet {
+class TqelDBDataset : public TqelCustomDBDataSet, private TDataSetListener {
   VCL_DECLARE_CLASS(TqelDBDataset, TqelCustomDBDataSet)
 public:
   explicit TqelDBDataset(TComponent* AOwner);
@@ -465,9 +465,10 @@ public:
   TDataSource* GetDataSource() const { return dataSource_; }
   void SetDataSource(TDataSource* Value);
 
-  // Hooks the platform dataset's AfterOpen and BeforeClose (chaining the handlers it had);
-  // "DataSet %s is not connected to data" without one. Finalize unhooks, returns to the record
-  // the range started from and closes the dataset when CloseDataSource asks.
+  // Listens to the platform dataset's opening and closing beside its handlers, which stay the
+  // application's; "DataSet %s is not connected to data" without one. Finalize stops listening,
+  // returns to the record the range started from and closes the dataset when CloseDataSource
+  // asks.
   void Initialize() override;
   void Finalize() override;
   void Open() override;
@@ -492,8 +493,7 @@ protected:
 private:
   void UpdateEffectiveDataSet();
   void FillFieldMap();
-  void DoAfterOpen(TDataSet* DataSet);
-  void DoBeforeClose(TDataSet* DataSet);
+  void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
   void Unhook();
   TField* MappedField(const String& Index, bool& Mapped) const;
   String NotFoundText(const String& Index) const;
@@ -502,8 +502,6 @@ private:
   TDataSource* dataSource_ = nullptr;
   TDataSet* effective_ = nullptr;
   TDataSet* hooked_ = nullptr;
-  TDataSetNotifyEvent savedAfterOpen_;
-  TDataSetNotifyEvent savedBeforeClose_;
   TBookmark bookmark_;
   bool hasBookmark_ = false;
   bool pastRangeEnd_ = false;

@@ -294,22 +294,14 @@ void TqelDBDataset::Initialize() {
   if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
   Unhook();
   hooked_ = effective_;
-  savedAfterOpen_ = hooked_->GetAfterOpen();
-  savedBeforeClose_ = hooked_->GetBeforeClose();
-  hooked_->SetAfterOpen(TDataSetNotifyEvent(this, &TqelDBDataset::DoAfterOpen));
-  hooked_->SetBeforeClose(TDataSetNotifyEvent(this, &TqelDBDataset::DoBeforeClose));
+  hooked_->AddListener(this);
   pastRangeEnd_ = false;
   SetOpened(false);
 }
 
 void TqelDBDataset::Unhook() {
-  if (hooked_) {
-    hooked_->SetAfterOpen(savedAfterOpen_);
-    hooked_->SetBeforeClose(savedBeforeClose_);
-    hooked_ = nullptr;
-  }
-  savedAfterOpen_ = {};
-  savedBeforeClose_ = {};
+  if (hooked_) hooked_->RemoveListener(this);
+  hooked_ = nullptr;
 }
 
 void TqelDBDataset::Finalize() {
@@ -334,16 +326,15 @@ void TqelDBDataset::FillFieldMap() {
     map->SetObjects(i, effective_ ? effective_->FindField(ConvertAlias((*map)[i])) : nullptr);
 }
 
-void TqelDBDataset::DoAfterOpen(TDataSet* DataSet) {
-  FillFieldMap();
-  if (savedAfterOpen_) savedAfterOpen_(DataSet);
-}
-
-void TqelDBDataset::DoBeforeClose(TDataSet* DataSet) {
-  if (savedBeforeClose_) savedBeforeClose_(DataSet);
-  if (hasBookmark_) effective_->FreeBookmark(bookmark_);
-  hasBookmark_ = false;
-  SetOpened(false);
+// Heard after the application's BeforeClose handler and before its AfterOpen handler.
+void TqelDBDataset::DataSetNotify(TDataSet*, TDataSetNotifyKind Kind) {
+  if (Kind == dnAfterOpen) {
+    FillFieldMap();
+  } else if (Kind == dnBeforeClose) {
+    if (hasBookmark_) effective_->FreeBookmark(bookmark_);
+    hasBookmark_ = false;
+    SetOpened(false);
+  }
 }
 
 void TqelDBDataset::Open() {

@@ -186,6 +186,8 @@ void TqelReport::LoadTemplate(const String& Name) {
   else LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
   fileName_ = fileName;
   auto ancestor = std::make_unique<TqelReport>(nullptr);
+  // The copy holds what this report was let in to: its password is not asked for again.
+  ancestor->GetReportOptions()->SetRememberedPassword(reportOptions_->GetPassword());
   ancestor->AssignAll(this);
   parentReportObject_ = std::move(ancestor);
   MarkAncestors(true);

@@ -60,8 +60,11 @@ struct TqelDataRowState {
   // Where the last row starts: a kept footer takes it along when it starts on that page.
   Integer FooterKeepPage = -1;
   Integer FooterKeepPosition = 0;
-  // Where the current line of columns starts on the output page.
+  // Where the current line of columns starts on the output page, and the outline's last item and
+  // the last anchor before it: what the line made moves with it when it goes to the next page.
   Integer ColumnBlockPosition = 0;
+  TqelXMLItem* ColumnOutline = nullptr;
+  Integer ColumnAnchors = -1;
 };
 
 class TqelEngine : public TqelCustomEngine {
@@ -110,7 +113,7 @@ public:
   void SplitBand(TqelBand* Band);
   // The column of the next row of a multi-column data band, and the move after each row.
   void SetCurColumn(TqelDataBand* Band, Integer Column);
-  void AdvanceDataColumn(TqelDataBand* Band, Integer BlockPosition, double RowStartY);
+  void AdvanceDataColumn(TqelDataBand* Band, const TqelDataRowState& State);
 
   // ---- subreports (qelEngineSubreports.cpp) ----
   // Runs the subreports of a band just output at the band's place; the output continues below

@@ -562,22 +562,25 @@ void TqelEngine::SetCurColumn(TqelDataBand* Band, Integer Column) {
   Band->SetLeft((Column - 1) * (Band->GetColumnWidth() + Band->GetColumnGap()));
 }
 
-void TqelEngine::AdvanceDataColumn(TqelDataBand* Band, Integer BlockPosition, double RowStartY) {
+void TqelEngine::AdvanceDataColumn(TqelDataBand* Band, const TqelDataRowState& State) {
   if (Band->GetColumns() < 2 || Band->IsVertical()) return;
   Band->ColumnsMaxY = std::max(Band->ColumnsMaxY, GetCurY());
   if (Band->CurColumnNo < Band->GetColumns()) {
-    SetCurY(RowStartY);
+    SetCurY(State.RowStartY);
   } else if (Band->ColumnsMaxY <= GetPageHeight() - PageFootersHeight()) {
     SetCurY(Band->ColumnsMaxY);
   } else if (inKeep_) {
     NewPage();
   } else {
-    // The line of columns does not fit: it moves whole to the next page.
+    // The line of columns does not fit: it moves whole to the next page, with the outline items
+    // and anchors its rows made.
     TqelCustomPreviewPages* pages = GetPreviewPages();
-    pages->CutFrom(BlockPosition);
+    pages->CutFrom(State.ColumnBlockPosition);
     NewPage();
-    pages->PasteAt(GetCurX(), GetCurY());
-    SetCurY(GetCurY() + Band->ColumnsMaxY - RowStartY);
+    const Integer shift = Integer(std::nearbyint(pages->PasteAt(GetCurX(), GetCurY())));
+    pages->GetOutline()->MoveEntriesAfter(State.ColumnOutline, shift);
+    pages->MoveAnchors(State.ColumnAnchors, shift);
+    SetCurY(GetCurY() + Band->ColumnsMaxY - State.RowStartY);
   }
   if (Band->IsVisible()) SetCurColumn(Band, Band->CurColumnNo + 1);
 }

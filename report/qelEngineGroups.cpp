@@ -204,7 +204,11 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
     State.FooterKeepPage = pages->GetOutputPage();
     State.FooterKeepPosition = pages->ObjectPosition();
   }
-  if (Band->GetColumns() > 1 && Band->CurColumnNo == 1) State.ColumnBlockPosition = pages->ObjectPosition();
+  if (Band->GetColumns() > 1 && Band->CurColumnNo == 1) {
+    State.ColumnBlockPosition = pages->ObjectPosition();
+    State.ColumnOutline = pages->GetOutline()->LastEntry();
+    State.ColumnAnchors = pages->LastAnchorIndex();
+  }
   const double y = GetCurY();
   SetLine(Band->RowNo, Band->RowNoTotal);
   ShowBand(Band);
@@ -212,8 +216,10 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
   ++Band->RowNo;
   ++Band->RowNoTotal;
   State.RowStartY = y;
-  AdvanceDataColumn(Band, State.ColumnBlockPosition, State.RowStartY);
+  // The row's item is made where the row stands, before the next column takes the row's top back
+  // or its line moves to the next page (and the item with it).
   AddBandOutline(Band);
+  AdvanceDataColumn(Band, State);
   RunDataBands(Band);
   OutlineUp(Band);
   State.Printed = true;
@@ -221,7 +227,7 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
 
 void TqelEngine::CloseColumns(TqelDataBand* Band, const TqelDataRowState& State) {
   Band->CurColumnNo = Band->GetColumns();
-  AdvanceDataColumn(Band, State.ColumnBlockPosition, State.RowStartY);
+  AdvanceDataColumn(Band, State);
 }
 
 void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& State) {

@@ -96,27 +96,24 @@ void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
 // The storage of freed elements, kept by each thread for the elements it makes next. Up to
 // kSpareItemLimit blocks are kept; the rest go back to the general allocator, and so do all of
 // them when the thread ends. Kept blocks are poisoned for the address sanitizer, so that an
-// element used after it was freed is still caught.
+// element used after it was freed is still caught. The list of kept blocks lies outside them:
+// the leak checker ignores pointers in poisoned memory, and would take every kept block that
+// only another kept block pointed to for a leak.
 constexpr size_t kSpareItemLimit = 65536;
-
-struct TSpareBlock {
-  TSpareBlock* Next;
-};
 
 // Trivially destructible, so that elements freed while the thread ends still find it.
 struct TSpareItems {
-  TSpareBlock* First = nullptr;
-  size_t Count = 0;
+  std::vector<void*>* Blocks = nullptr;
   bool Closed = false;
 };
 thread_local TSpareItems tSpareItems;
 
 void* TakeSpareBlock() {
-  TSpareBlock* block = tSpareItems.First;
-  if (!block) return nullptr;
+  std::vector<void*>* blocks = tSpareItems.Blocks;
+  if (!blocks || blocks->empty()) return nullptr;
+  void* block = blocks->back();
+  blocks->pop_back();
   ASAN_UNPOISON_MEMORY_REGION(block, sizeof(TqelXMLItem));
-  tSpareItems.First = block->Next;
-  --tSpareItems.Count;
   return block;
 }
 
@@ -125,17 +122,27 @@ struct TSpareItemsCloser {
   ~TSpareItemsCloser() {
     tSpareItems.Closed = true;
     while (void* block = TakeSpareBlock()) ::operator delete(block);
+    delete tSpareItems.Blocks;
+    tSpareItems.Blocks = nullptr;
   }
   void Open() {}
 };
 thread_local TSpareItemsCloser tSpareItemsCloser;
 
-bool KeepSpareBlock(void* Block) {
-  if (tSpareItems.Closed || tSpareItems.Count >= kSpareItemLimit) return false;
-  // Its first use in a thread makes sure the kept blocks are given back when the thread ends.
-  if (!tSpareItems.First) tSpareItemsCloser.Open();
-  tSpareItems.First = new (Block) TSpareBlock{tSpareItems.First};
-  ++tSpareItems.Count;
+bool KeepSpareBlock(void* Block) noexcept {
+  if (tSpareItems.Closed) return false;
+  try {
+    if (!tSpareItems.Blocks) {
+      tSpareItems.Blocks = new std::vector<void*>();
+      // Its first use in a thread makes sure the kept blocks are given back when the thread ends.
+      tSpareItemsCloser.Open();
+    }
+    if (tSpareItems.Blocks->size() >= kSpareItemLimit) return false;
+    tSpareItems.Blocks->push_back(Block);
+  } catch (const std::bad_alloc&) {
+    // Without room to note it, the block goes back to the general allocator.
+    return false;
+  }
   ASAN_POISON_MEMORY_REGION(Block, sizeof(TqelXMLItem));
   return true;
 }

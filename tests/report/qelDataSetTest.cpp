@@ -261,6 +261,30 @@ TEST_F(qelDBDatasetTest, ADatasetFreedWhileHookedLeavesTheQueryAsItWas) {
   EXPECT_EQ(opened, 2);
 }
 
+// Two report datasets on one query, started and finished in overlapping order, and the
+// application setting its handler while they listen: each hears the query for as long as it
+// listens, and the handler the application set last is the one that stays.
+TEST_F(qelDBDatasetTest, OverlappingReportsAndALateHandlerLoseNothing) {
+  TADOQuery* query = m->ADO_process_info;
+  int opened = 0;
+  auto unhook = Finally([&] { query->SetAfterOpen(nullptr); });
+  report->GetDataSets()->Initialize();
+  TqelDBDataset second(nullptr);
+  second.SetDataSet(query);
+  second.Initialize();
+  query->SetAfterOpen(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++opened; }));
+  const TDataSetNotifyEvent own = query->GetAfterOpen();
+  second.Open();
+  report->GetDataSets()->Finalize();
+  EXPECT_TRUE(query->GetAfterOpen() == own);
+  query->Close();
+  EXPECT_FALSE(second.IsOpened());
+  query->Open();
+  EXPECT_EQ(opened, 2);
+  second.Finalize();
+  EXPECT_TRUE(query->GetAfterOpen() == own);
+}
+
 TEST_F(qelDBDatasetTest, WithoutAQueryInitializeSaysSo) {
   auto* loose = new TqelDBDataset(report);
   loose->SetName("qelDBDataset2");

@@ -242,6 +242,24 @@ TEST_F(EngineBandsTest, ALineOfColumnsThatDoesNotFitMovesWholeToTheNextPage) {
   EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "CutFrom 6"));
 }
 
+// The outline items and anchors of a line of columns stand at their rows' tops, and go with the
+// rows when the line moves to the next page.
+TEST_F(EngineBandsTest, ALineOfColumnsMovesWithItsOutlineItemsAndAnchors) {
+  TqelMasterData* rows = Rows(9, 100);
+  rows->SetColumns(3);
+  rows->SetColumnWidth(60);
+  rows->SetOutlineText("Line");
+  AddBand<TqelPageFooter>("PF", 250, 50);
+  report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([this, rows](TqelReportComponent* Printed) {
+    if (Printed == rows) Prepared()->AddAnchor("a" + IntToStr(rows->RowNo));
+  }));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:0 R:0 R:100 R:100 R:100 PF:250][R:0 R:0 R:0 PF:250]", Layout());
+  EXPECT_EQ("1@0:0 2@0:0 3@0:0 4@0:100 5@0:100 6@0:100 7@1:0 8@1:0 9@1:0", Outline());
+  EXPECT_EQ("a1@0:0 a2@0:0 a3@0:0 a4@0:100 a5@0:100 a6@0:100 a7@1:0 a8@1:0 a9@1:0",
+            OutlineOf(Prepared()->GetDocument()->GetRoot()->ChildByName("anchors")));
+}
+
 TEST_F(EngineBandsTest, ASuppressedRepeatPrintsAgainAtTheTopOfTheNextPage) {
   TqelMasterData* rows = Rows(16, 20);
   AddMemo(rows, "A")->SetSuppressRepeated(true);

@@ -279,6 +279,33 @@ TEST_F(qelPasswordFormTest, TheReportThatSavedTheDesignReloadsItWithoutAsking) {
   EXPECT_EQ(report.PagesCount(), 2) << "the page and the data page";
 }
 
+// The password of a protected template is asked for once: the copy the report keeps of what it
+// inherited does not ask again.
+TEST_F(qelPasswordFormTest, AProtectedTemplateAsksForItsPasswordOnce) {
+  const String design = ProtectedDesign();
+  int asked = 0;
+  for (int i = 0; i < 2; ++i)
+    AnswerNextModal([&](HWND dialog) {
+      ++asked;
+      auto* form = FormOf<TqelPasswordForm>(dialog);
+      ClickOn(form->PasswordE);
+      TypeText("secret");
+      Key(VK_RETURN);
+    });
+  TqelReport derived(nullptr);
+  derived.GetEngineOptions()->SetNewSilentMode(simSilent);
+  derived.SetOnLoadTemplate(TqelLoadTemplateEvent::FromFunction([&design](TqelReport* Report, const String&) {
+    TStringStream in(design);
+    Report->LoadFromStream(&in);
+  }));
+  derived.SetParentReport("base.xml");
+  ClearModalAnswers();
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(derived.FindObject("Page1"), nullptr);
+  ASSERT_NE(derived.GetParentReportObject(), nullptr);
+  EXPECT_NE(derived.GetParentReportObject()->FindObject("Page1"), nullptr);
+}
+
 // ---- page settings ----
 
 class qelPageSettingsFormTest : public qelWindowsTest {

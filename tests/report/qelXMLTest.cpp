@@ -11,6 +11,16 @@
 #include "platform/testing/TestExpect.h"
 #include "report/qelXML.h"
 
+// GCC says it builds with the address sanitizer through a macro, Clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VELMORA_ADDRESS_SANITIZER)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 String Read(const String& xml, TqelXMLDocument& doc, bool partial = false) {
@@ -216,6 +226,23 @@ TEST(qelXMLItemTest, ElementsMadeAndFreedAcrossThreadsKeepTheirContent) {
   root.RemoveChildren();
   fill(root, 2000);
   EXPECT_TRUE(holds(root, 2000));
+}
+
+// The leak checker asked in the middle of a run, as the fuzzer asks it after an input that made
+// more than it freed: the freed elements kept for the next ones are no leak, however many.
+TEST(qelXMLItemTest, FreedElementsKeptForTheNextAreNoLeak) {
+#if defined(__SANITIZE_ADDRESS__) || defined(VELMORA_ADDRESS_SANITIZER)
+  {
+    TqelXMLDocument doc;
+    Read("<?xml version=\"1.0\"?><TqelReport><TqelReportPage Name=\"Page1\">"
+         "<a/><b/><c/><d/><e/><f/><g/><h/><i/><j/><k/><l/><m/></TqelReportPage></TqelReport>",
+         doc);
+    ASSERT_EQ(13, doc.GetRoot()->ChildAt(0)->GetChildCount());
+  }
+  EXPECT_EQ(0, __lsan_do_recoverable_leak_check());
+#else
+  GTEST_SKIP() << "only the leak checker of sanitized builds can tell";
+#endif
 }
 
 // ---- writing and reading ----
