@@ -2206,15 +2206,16 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   LockClick(true);
   UserAction = true;
   {
+    // An item the search picked is the user's change even when a later step fails.
     auto unlockClick = Finally([&] {
       LockClick(false);
       UserAction = false;
+      if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
     });
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
     // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
     else if (lookup && Key > 31 && !IsSurrogate(Key)) HandlePrintable(style, wasActive, found, Key);
   }
-  if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
   if (found) Key = 0;
   if (Key != 0 && inner) inner->SetKeyHandled(false);
 }

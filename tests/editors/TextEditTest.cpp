@@ -43,6 +43,19 @@ public:
   bool Navigates = false;
 };
 
+// A text editor whose display text cannot be written while Fail is set.
+class TFailingTextEdit : public TStyledTextEdit {
+  VCL_DECLARE_CLASS(TFailingTextEdit, TStyledTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TStyledTextEdit::TStyledTextEdit;
+  void SetDisplayText(const String& AText) override {
+    if (Fail) throw EqvEditError("订单已锁定");
+    TStyledTextEdit::SetDisplayText(AText);
+  }
+  bool Fail = false;
+};
+
 class TTextRepositoryItem : public TqvEditRepositoryItem {
   VCL_DECLARE_CLASS(TTextRepositoryItem, TqvEditRepositoryItem)
 public:
@@ -54,6 +67,7 @@ public:
 
 VCL_IMPLEMENT_CLASS(TStyledTextEditProperties)
 VCL_IMPLEMENT_CLASS(TStyledTextEdit)
+VCL_IMPLEMENT_CLASS(TFailingTextEdit)
 VCL_IMPLEMENT_CLASS(TTextRepositoryItem)
 
 namespace {
@@ -348,6 +362,31 @@ TEST_F(TTextEditTest, TypingAtTheEndCompletesFromTheFirstItemThatStartsWithIt) {
   TypeText("x");
   EXPECT_EQ(Edit->GetText(), "Bx") << "no item starts with it: the key is typed";
   EXPECT_FALSE(Edit->IsCompletionActive());
+}
+
+// The item a typed prefix picks is the user's change, told as a click, also when writing the
+// completed text fails.
+TEST_F(TTextEditTest, ACompletionThatPicksAnItemIsTheUsersChangeAlsoWhenItFails) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  int clicks = 0;
+  for (const bool fail : {false, true}) {
+    auto* edit = new TFailingTextEdit(Form);
+    edit->SetBounds(150, fail ? 60 : 10, 120, 21);
+    edit->SetParent(Form);
+    SetItems(edit, {"Alpha", "Beta"});
+    Enter(edit);
+    clicks = 0;
+    edit->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+    edit->Fail = fail;
+    reported.clear();
+    TypeText("b");
+    EXPECT_EQ(edit->ItemIndex(), 1) << fail;
+    EXPECT_EQ(clicks, 1) << fail;
+    EXPECT_TRUE(edit->IsChangedSinceEnter()) << fail;
+    EXPECT_EQ(reported, fail ? std::vector<String>{"订单已锁定"} : std::vector<String>{});
+  }
 }
 
 TEST_F(TTextEditTest, BackspaceRemovesTheCompletionAndOneTypedCharacter) {
