@@ -851,13 +851,13 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
   }
   if (Key != 0 && !CanKeyDownModify(Key, Shift)) {
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
     return;
   }
   if (Key == VK_TAB && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && Focused() && !properties->WantsTabKey()) {
     HandleTabKey(Shift);
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     if (Key == 0) return;
     Key = 0;
     if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(GetInnerControl(), !Shift.Contains(ssShift), true);
@@ -880,7 +880,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (!HandlesNavigationKeys() && Key >= VK_PRIOR && Key <= VK_DOWN) {
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
   }
 }

@@ -2242,7 +2242,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if (style == tesFixedList && !IsClearOrDefaultButtonKey(Key, Shift) &&
       (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DELETE)) {
     SetCompletionActive(false);
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
     return;
   }
@@ -2265,7 +2265,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     case VK_DELETE:
       // Deleting would leave a text that is no item: the key is dropped and the completion stays.
       if (style == tesEditList) {
-        onNavigationKey_(this, Key, Shift);
+        FireNavigationKey(Key, Shift);
         Key = 0;
       } else {
         SetCompletionActive(false);
@@ -2294,7 +2294,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
         Key = 0;
       }
       if (Key != 0 && !homeOrEnd) {
-        onNavigationKey_(this, Key, Shift);
+        FireNavigationKey(Key, Shift);
         Key = 0;
       }
       break;
