@@ -153,6 +153,7 @@ void TqvCustomEdit::DescribePublished(TPublishedInfo& P) {
   P.Property("Height", &TqvCustomEdit::GetEditHeight, &TControl::SetHeight).Stored(&TqvCustomEdit::IsHeightStored);
   P.Property("RepositoryItem", &TqvCustomEdit::GetRepositoryItem, &TqvCustomEdit::SetRepositoryItem);
   P.Event("PropertiesEvents", &TqvCustomEdit::PropertiesEvents);
+  P.Event("OnFocusChanged", &TqvControl::GetOnFocusChanged, &TqvControl::SetOnFocusChanged);
 }
 
 // The parts the class operations name (settings, binding) are made on first use, when those

@@ -11,6 +11,7 @@
 #include "editors/qvTextEdit.h"
 #include "lookandfeel/qvValueTypes.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
@@ -56,6 +57,18 @@ public:
   bool Fail = false;
 };
 
+// A form whose description binds an editor's focus event to its method.
+class TFocusWatchingForm : public TForm {
+  VCL_DECLARE_CLASS(TFocusWatchingForm, TForm)
+public:
+  explicit TFocusWatchingForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Method("CompanyFocusChanged", &TFocusWatchingForm::CompanyFocusChanged);
+  }
+  void CompanyFocusChanged(TObject* Sender) { Told.push_back(Sender); }
+  std::vector<TObject*> Told;
+};
+
 class TTextRepositoryItem : public TqvEditRepositoryItem {
   VCL_DECLARE_CLASS(TTextRepositoryItem, TqvEditRepositoryItem)
 public:
@@ -68,6 +81,7 @@ public:
 VCL_IMPLEMENT_CLASS(TStyledTextEditProperties)
 VCL_IMPLEMENT_CLASS(TStyledTextEdit)
 VCL_IMPLEMENT_CLASS(TFailingTextEdit)
+VCL_IMPLEMENT_CLASS(TFocusWatchingForm)
 VCL_IMPLEMENT_CLASS(TTextRepositoryItem)
 
 namespace {
@@ -571,6 +585,39 @@ end)",
   const String text = WriteComponentToText(Form);
   EXPECT_NE(text.find("Properties.MaxLength = 10"), String::npos) << text;
   EXPECT_EQ(text.find("IncrementalSearch"), String::npos) << "defaults are not written";
+}
+
+// A form description binds the editor's focus event, which tells both the focus coming and going.
+TEST_F(TTextEditTest, AFormDescriptionBindsTheFocusEvent) {
+  RegisterTextEditClasses();
+  auto* form = new TFocusWatchingForm(App.get());
+  ReadComponentFromText(R"(object FocusForm: TFocusWatchingForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Company: TqvTextEdit
+    Left = 8
+    Top = 8
+    TabOrder = 0
+    OnFocusChanged = CompanyFocusChanged
+  end
+  object Other: TqvTextEdit
+    Left = 8
+    Top = 40
+    TabOrder = 1
+  end
+end)",
+                        form);
+  auto* company = static_cast<TqvTextEdit*>(form->FindComponent("Company"));
+  ASSERT_NE(company, nullptr);
+  form->Show();
+  PumpMessages();
+  ASSERT_TRUE(company->Focused());
+  PressKey(VK_TAB);
+  EXPECT_FALSE(company->Focused());
+  EXPECT_EQ(form->Told, (std::vector<TObject*>{company, company}));
+  EXPECT_NE(WriteComponentToText(form).find("OnFocusChanged = CompanyFocusChanged"), String::npos);
 }
 
 TEST_F(TTextEditTest, TheSettingsClassIsRegisteredWithItsDescription) {
