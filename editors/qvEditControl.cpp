@@ -1078,6 +1078,12 @@ void TqvCustomEdit::AdjustInnerControl() {
   Integer w = GetWidth(), h = GetHeight();
   CalculateAutoSize(w, h);
   if (w != GetWidth() || h != GetHeight()) SetBounds(GetLeft(), GetTop(), w, h);
+  // A new size found inside a refresh under way gets no refresh of its own (a refresh is not
+  // entered twice): the layout made for the old size, buttons and all, is made again.
+  if (GetEditViewInfo()->Bounds != TRect(0, 0, GetWidth(), GetHeight())) {
+    RefreshViewInfoAtCursor();
+    Invalidate();
+  }
   AdjustInnerEdit();
 }
 

@@ -776,6 +776,29 @@ TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) 
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Gamma");
 }
 
+// An editor whose buttons set its width lays them out in its new width at once, where a click
+// reaches them.
+TEST_F(TTextEditTest, AnEditorSizedByItsButtonsTakesClicksOnThemAtOnce) {
+  for (int i = 0; i < 2; ++i) Edit->GetProperties()->GetButtons()->Add()->SetKind(bkEllipsis);
+  std::vector<Integer> clicked;
+  Edit->GetProperties()->SetOnEditButtonClick(
+      TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AButtonIndex) { clicked.push_back(AButtonIndex); }));
+  PumpMessages();
+  Edit->GetProperties()->SetButtonsLayout(blButtonsSizeEditor);
+  PumpMessages();
+  ASSERT_LT(Edit->GetWidth(), 121) << "the buttons set the width";
+  TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
+  EXPECT_EQ(info->Bounds, TRect(0, 0, Edit->GetWidth(), Edit->GetHeight()));
+  ASSERT_EQ(info->GetButtonCount(), 2);
+  std::vector<TPoint> centres;
+  for (Integer i = 0; i < 2; ++i) {
+    const TRect b = info->GetButton(i)->Bounds;
+    centres.push_back(TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  }
+  for (const TPoint& p : centres) Click(Edit->GetHandle(), p.X, p.Y);
+  EXPECT_EQ(clicked, (std::vector<Integer>{0, 1}));
+}
+
 // ---- Looks ----
 
 struct TLookCase {
