@@ -1186,6 +1186,8 @@ public:
 
   TqvNavigationKeyEvent GetOnNavigationKey() const { return onNavigationKey_; }
   void SetOnNavigationKey(const TqvNavigationKeyEvent& Value) { onNavigationKey_ = Value; }
+  // Tells OnNavigationKey of a key the editor does not consume; the handler may change the key.
+  void FireNavigationKey(Word& Key, TShiftState Shift) { onNavigationKey_(this, Key, Shift); }
   TqvEditEditingEvent GetOnEditing() const { return onEditing_; }
   void SetOnEditing(const TqvEditEditingEvent& Value) { onEditing_ = Value; }
   TNotifyEvent GetOnPostEditValue() const { return onPostEditValue_; }

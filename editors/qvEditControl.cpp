@@ -153,6 +153,7 @@ void TqvCustomEdit::DescribePublished(TPublishedInfo& P) {
   P.Property("Height", &TqvCustomEdit::GetEditHeight, &TControl::SetHeight).Stored(&TqvCustomEdit::IsHeightStored);
   P.Property("RepositoryItem", &TqvCustomEdit::GetRepositoryItem, &TqvCustomEdit::SetRepositoryItem);
   P.Event("PropertiesEvents", &TqvCustomEdit::PropertiesEvents);
+  P.Event("OnFocusChanged", &TqvControl::GetOnFocusChanged, &TqvControl::SetOnFocusChanged);
 }
 
 // The parts the class operations name (settings, binding) are made on first use, when those
@@ -851,13 +852,13 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
   }
   if (Key != 0 && !CanKeyDownModify(Key, Shift)) {
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
     return;
   }
   if (Key == VK_TAB && !Shift.Contains(ssAlt) && !Shift.Contains(ssCtrl) && Focused() && !properties->WantsTabKey()) {
     HandleTabKey(Shift);
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     if (Key == 0) return;
     Key = 0;
     if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(GetInnerControl(), !Shift.Contains(ssShift), true);
@@ -880,7 +881,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (!HandlesNavigationKeys() && Key >= VK_PRIOR && Key <= VK_DOWN) {
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
   }
 }
@@ -1077,6 +1078,12 @@ void TqvCustomEdit::AdjustInnerControl() {
   Integer w = GetWidth(), h = GetHeight();
   CalculateAutoSize(w, h);
   if (w != GetWidth() || h != GetHeight()) SetBounds(GetLeft(), GetTop(), w, h);
+  // A new size found inside a refresh under way gets no refresh of its own (a refresh is not
+  // entered twice): the layout made for the old size, buttons and all, is made again.
+  if (GetEditViewInfo()->Bounds != TRect(0, 0, GetWidth(), GetHeight())) {
+    RefreshViewInfoAtCursor();
+    Invalidate();
+  }
   AdjustInnerEdit();
 }
 

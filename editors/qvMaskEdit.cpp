@@ -1379,7 +1379,7 @@ bool TqvCustomMaskEdit::RouteMaskKey(Word& Key, TShiftState Shift) {
     case VK_UP:
     case VK_DOWN:
       if (HasOpenPopup()) return true;
-      onNavigationKey_(this, Key, Shift);
+      FireNavigationKey(Key, Shift);
       return false;
     case VK_LEFT:
     case VK_RIGHT: {
@@ -1390,7 +1390,7 @@ bool TqvCustomMaskEdit::RouteMaskKey(Word& Key, TShiftState Shift) {
       }
       const bool atEnd = left ? mode->IsCursorAtStart() : mode->IsCursorAtEnd();
       const bool allowed = left ? mode->PressLeft() : mode->PressRight();
-      if (!allowed && atEnd) onNavigationKey_(this, Key, Shift);
+      if (!allowed && atEnd) FireNavigationKey(Key, Shift);
       return allowed;
     }
     case VK_DELETE:
@@ -1408,7 +1408,7 @@ bool TqvCustomMaskEdit::RouteMaskKey(Word& Key, TShiftState Shift) {
 void TqvCustomMaskEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if (!IsMasked() || IsClearOrDefaultButtonKey(Key, Shift)) return TqvCustomTextEdit::DoEditKeyDown(Key, Shift);
   if (!CanKeyDownModify(Key, Shift)) {
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
     return;
   }

@@ -2209,15 +2209,16 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   LockClick(true);
   UserAction = true;
   {
+    // An item the search picked is the user's change even when a later step fails.
     auto unlockClick = Finally([&] {
       LockClick(false);
       UserAction = false;
+      if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
     });
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
     // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
     else if (lookup && Key > 31 && !IsSurrogate(Key)) HandlePrintable(style, wasActive, found, Key);
   }
-  if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
   if (found) Key = 0;
   if (Key != 0 && inner) inner->SetKeyHandled(false);
 }
@@ -2244,7 +2245,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   if (style == tesFixedList && !IsClearOrDefaultButtonKey(Key, Shift) &&
       (Key == VK_LEFT || Key == VK_RIGHT || Key == VK_DELETE)) {
     SetCompletionActive(false);
-    onNavigationKey_(this, Key, Shift);
+    FireNavigationKey(Key, Shift);
     Key = 0;
     return;
   }
@@ -2267,7 +2268,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     case VK_DELETE:
       // Deleting would leave a text that is no item: the key is dropped and the completion stays.
       if (style == tesEditList) {
-        onNavigationKey_(this, Key, Shift);
+        FireNavigationKey(Key, Shift);
         Key = 0;
       } else {
         SetCompletionActive(false);
@@ -2296,7 +2297,7 @@ void TqvCustomTextEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
         Key = 0;
       }
       if (Key != 0 && !homeOrEnd) {
-        onNavigationKey_(this, Key, Shift);
+        FireNavigationKey(Key, Shift);
         Key = 0;
       }
       break;

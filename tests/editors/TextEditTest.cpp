@@ -11,6 +11,7 @@
 #include "editors/qvTextEdit.h"
 #include "lookandfeel/qvValueTypes.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
@@ -43,6 +44,31 @@ public:
   bool Navigates = false;
 };
 
+// A text editor whose display text cannot be written while Fail is set.
+class TFailingTextEdit : public TStyledTextEdit {
+  VCL_DECLARE_CLASS(TFailingTextEdit, TStyledTextEdit)
+public:
+  using CreateArg = TComponent*;
+  using TStyledTextEdit::TStyledTextEdit;
+  void SetDisplayText(const String& AText) override {
+    if (Fail) throw EqvEditError("订单已锁定");
+    TStyledTextEdit::SetDisplayText(AText);
+  }
+  bool Fail = false;
+};
+
+// A form whose description binds an editor's focus event to its method.
+class TFocusWatchingForm : public TForm {
+  VCL_DECLARE_CLASS(TFocusWatchingForm, TForm)
+public:
+  explicit TFocusWatchingForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Method("CompanyFocusChanged", &TFocusWatchingForm::CompanyFocusChanged);
+  }
+  void CompanyFocusChanged(TObject* Sender) { Told.push_back(Sender); }
+  std::vector<TObject*> Told;
+};
+
 class TTextRepositoryItem : public TqvEditRepositoryItem {
   VCL_DECLARE_CLASS(TTextRepositoryItem, TqvEditRepositoryItem)
 public:
@@ -54,6 +80,8 @@ public:
 
 VCL_IMPLEMENT_CLASS(TStyledTextEditProperties)
 VCL_IMPLEMENT_CLASS(TStyledTextEdit)
+VCL_IMPLEMENT_CLASS(TFailingTextEdit)
+VCL_IMPLEMENT_CLASS(TFocusWatchingForm)
 VCL_IMPLEMENT_CLASS(TTextRepositoryItem)
 
 namespace {
@@ -350,6 +378,31 @@ TEST_F(TTextEditTest, TypingAtTheEndCompletesFromTheFirstItemThatStartsWithIt) {
   EXPECT_FALSE(Edit->IsCompletionActive());
 }
 
+// The item a typed prefix picks is the user's change, told as a click, also when writing the
+// completed text fails.
+TEST_F(TTextEditTest, ACompletionThatPicksAnItemIsTheUsersChangeAlsoWhenItFails) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  int clicks = 0;
+  for (const bool fail : {false, true}) {
+    auto* edit = new TFailingTextEdit(Form);
+    edit->SetBounds(150, fail ? 60 : 10, 120, 21);
+    edit->SetParent(Form);
+    SetItems(edit, {"Alpha", "Beta"});
+    Enter(edit);
+    clicks = 0;
+    edit->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+    edit->Fail = fail;
+    reported.clear();
+    TypeText("b");
+    EXPECT_EQ(edit->ItemIndex(), 1) << fail;
+    EXPECT_EQ(clicks, 1) << fail;
+    EXPECT_TRUE(edit->IsChangedSinceEnter()) << fail;
+    EXPECT_EQ(reported, fail ? std::vector<String>{"订单已锁定"} : std::vector<String>{});
+  }
+}
+
 TEST_F(TTextEditTest, BackspaceRemovesTheCompletionAndOneTypedCharacter) {
   SetItems(Edit, {"Alpha", "Alps", "Beta"});
   Enter(Edit);
@@ -534,6 +587,39 @@ end)",
   EXPECT_EQ(text.find("IncrementalSearch"), String::npos) << "defaults are not written";
 }
 
+// A form description binds the editor's focus event, which tells both the focus coming and going.
+TEST_F(TTextEditTest, AFormDescriptionBindsTheFocusEvent) {
+  RegisterTextEditClasses();
+  auto* form = new TFocusWatchingForm(App.get());
+  ReadComponentFromText(R"(object FocusForm: TFocusWatchingForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 120
+  object Company: TqvTextEdit
+    Left = 8
+    Top = 8
+    TabOrder = 0
+    OnFocusChanged = CompanyFocusChanged
+  end
+  object Other: TqvTextEdit
+    Left = 8
+    Top = 40
+    TabOrder = 1
+  end
+end)",
+                        form);
+  auto* company = static_cast<TqvTextEdit*>(form->FindComponent("Company"));
+  ASSERT_NE(company, nullptr);
+  form->Show();
+  PumpMessages();
+  ASSERT_TRUE(company->Focused());
+  PressKey(VK_TAB);
+  EXPECT_FALSE(company->Focused());
+  EXPECT_EQ(form->Told, (std::vector<TObject*>{company, company}));
+  EXPECT_NE(WriteComponentToText(form).find("OnFocusChanged = CompanyFocusChanged"), String::npos);
+}
+
 TEST_F(TTextEditTest, TheSettingsClassIsRegisteredWithItsDescription) {
   TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
   const Integer index = registry.IndexOfClass(TqvTextEditProperties::StaticClass());
@@ -688,6 +774,29 @@ TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) 
   EXPECT_EQ(Edit->ItemIndex(), 2);
   PressKey(VK_TAB);
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Gamma");
+}
+
+// An editor whose buttons set its width lays them out in its new width at once, where a click
+// reaches them.
+TEST_F(TTextEditTest, AnEditorSizedByItsButtonsTakesClicksOnThemAtOnce) {
+  for (int i = 0; i < 2; ++i) Edit->GetProperties()->GetButtons()->Add()->SetKind(bkEllipsis);
+  std::vector<Integer> clicked;
+  Edit->GetProperties()->SetOnEditButtonClick(
+      TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AButtonIndex) { clicked.push_back(AButtonIndex); }));
+  PumpMessages();
+  Edit->GetProperties()->SetButtonsLayout(blButtonsSizeEditor);
+  PumpMessages();
+  ASSERT_LT(Edit->GetWidth(), 121) << "the buttons set the width";
+  TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
+  EXPECT_EQ(info->Bounds, TRect(0, 0, Edit->GetWidth(), Edit->GetHeight()));
+  ASSERT_EQ(info->GetButtonCount(), 2);
+  std::vector<TPoint> centres;
+  for (Integer i = 0; i < 2; ++i) {
+    const TRect b = info->GetButton(i)->Bounds;
+    centres.push_back(TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
+  }
+  for (const TPoint& p : centres) Click(Edit->GetHandle(), p.X, p.Y);
+  EXPECT_EQ(clicked, (std::vector<Integer>{0, 1}));
 }
 
 // ---- Looks ----
