@@ -308,8 +308,8 @@ void TqvOffice11LookAndFeelPainter::PaintHeaderFrame(TqvCanvas* ACanvas, const T
   };
   if (ABorders.Contains(bTop)) FillSolid(ACanvas, TRect(R.Left, R.Top, R.Right, R.Top + 1), m);
   if (ABorders.Contains(bBottom)) FillSolid(ACanvas, TRect(R.Left, R.Bottom - 1, R.Right, R.Bottom), b);
+  // Each side line runs between corner pixels of its own, set after it.
   if (ABorders.Contains(bLeft)) {
-    ACanvas->SetPixel(R.Left, R.Top + 1, m);
     if (ANeighbors.Contains(bLeft)) {
       vertical(R.Left, R.Top + 2, R.Bottom - 3, c);
       ACanvas->SetPixel(R.Left, R.Top + 2, m);
@@ -317,6 +317,7 @@ void TqvOffice11LookAndFeelPainter::PaintHeaderFrame(TqvCanvas* ACanvas, const T
     } else {
       vertical(R.Left, R.Top + 1, R.Bottom - 2, c);
     }
+    ACanvas->SetPixel(R.Left, R.Top + 1, m);
     ACanvas->SetPixel(R.Left, R.Bottom - 2, a);
   }
   if (ABorders.Contains(bRight)) {

@@ -6,6 +6,7 @@
 #include "platform/rtl/Listeners.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/vcl/Forms.h"
 #include "platform/windows/Windows.h"
 
 namespace {
@@ -47,7 +48,13 @@ void ReceiverProc(TMessage& Message) {
     Message.Result = DefWindowProc(Manager().Receiver, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  NotifyThemeChanged();
+  // A listener's failure is the application's to report; it must not stop the announcement on
+  // its way to the other windows.
+  try {
+    NotifyThemeChanged();
+  } catch (...) {
+    if (Application) Application->HandleException(nullptr);
+  }
   Message.Result = 0;
 }
 

@@ -67,18 +67,19 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
     start += size_t(n);
   }
   if (edges.empty()) return {};
-  // Pixel centres decide: a pixel is inside when its centre is, by the fill rule. The crossings
-  // and spans of a row are scratch lists kept across the rows.
+  // A pixel is the point at its integer coordinates: it is inside when that point is, by the fill
+  // rule, points on a left or top edge counting as inside and on a right or bottom one as outside.
+  // The crossings and spans of a row are scratch lists kept across the rows.
   RegionData area;
   std::vector<std::pair<double, int>> xs;
   std::vector<Span> spans;
   xs.reserve(edges.size());
   for (int y = top; y < bottom; ++y) {
-    double yc = y + 0.5;
+    const double yp = y;
     xs.clear();
     for (const Edge& e : edges)
-      if (yc >= e.y0 && yc < e.y1)
-        xs.push_back({e.x0 + (yc - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
+      if (yp >= e.y0 && yp < e.y1)
+        xs.push_back({e.x0 + (yp - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
     std::sort(xs.begin(), xs.end());
     spans.clear();
     int winding = 0;
@@ -86,7 +87,7 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
       winding += xs[i].second;
       bool inside = fillMode == WINDING ? winding != 0 : (i % 2 == 0);
       if (!inside) continue;
-      spans.push_back({int(std::ceil(xs[i].first - 0.5)), int(std::ceil(xs[i + 1].first - 0.5))});
+      spans.push_back({int(std::ceil(xs[i].first)), int(std::ceil(xs[i + 1].first))});
     }
     area.AddRow(y, spans);
   }

@@ -135,6 +135,41 @@ TEST(Shapes, RectanglePenInsideAndNullPenOnePixelSmaller) {
   DeleteObject(red);
 }
 
+// A polygon covers the pixels whose points (integer coordinates) lie inside it, its left and top
+// edges included and its right and bottom ones not: a symmetric shape fills symmetrically, and an
+// arrow drawn with brush and pen of one colour is solid, whichever way it points.
+TEST(Shapes, PolygonsFillThePixelsWhosePointsAreInside) {
+  Surface s(12, 12);
+  HDC dc = s.GetHandle();
+  const RECT all{0, 0, 12, 12};
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  const POINT down[] = {{1, 1}, {7, 1}, {4, 4}};
+  Polygon(dc, down, 3);
+  EXPECT_EQ(s.Row(1, 0, 9, kBlackRef), ".######..");
+  EXPECT_EQ(s.Row(2, 0, 9, kBlackRef), "..####...");
+  EXPECT_EQ(s.Row(3, 0, 9, kBlackRef), "...##....");
+  EXPECT_EQ(s.Row(4, 0, 9, kBlackRef), ".........");
+  SelectObject(dc, oldPen);
+  struct Case {
+    const char* Name;
+    std::vector<POINT> Points;
+    std::vector<std::string> Rows;  // rows 1 to 7, columns 0 to 8
+  } cases[] = {
+      {"down", {{1, 1}, {7, 1}, {4, 4}}, {".#######.", "..#####..", "...###...", "....#....", ".........", ".........", "........."}},
+      {"up", {{4, 1}, {1, 4}, {7, 4}}, {"....#....", "...###...", "..#####..", ".#######.", ".........", ".........", "........."}},
+      {"right", {{1, 1}, {1, 7}, {4, 4}}, {".#.......", ".##......", ".###.....", ".####....", ".###.....", ".##......", ".#......."}},
+      {"left", {{4, 1}, {4, 7}, {1, 4}}, {"....#....", "...##....", "..###....", ".####....", "..###....", "...##....", "....#...."}},
+  };
+  for (const Case& c : cases) {
+    FillRect(dc, &all, white);
+    Polygon(dc, c.Points.data(), int(c.Points.size()));
+    for (int y = 1; y <= 7; ++y) EXPECT_EQ(s.Row(y, 0, 9, kBlackRef), c.Rows[size_t(y - 1)]) << c.Name << " row " << y;
+  }
+  SelectObject(dc, oldBrush);
+}
+
 TEST(Edges, RaisedAndSunkenRowsUseTheClassicColours) {
   const COLORREF hi = GetSysColor(COLOR_BTNHIGHLIGHT), light = GetSysColor(COLOR_3DLIGHT),
                  shadow = GetSysColor(COLOR_BTNSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW),

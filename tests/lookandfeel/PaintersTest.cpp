@@ -298,6 +298,35 @@ TEST_F(PaintersTest, Office11ExpandBoxIgnoresTheFaceColour) {
   EXPECT_EQ(std::count(red.begin(), red.end(), 0x0000FFu), 0);
 }
 
+// The side lines of an Office 2003 header section run between corner pixels of their own, which
+// stay visible whether or not a neighbour touches that side.
+TEST_F(PaintersTest, Office11HeaderFrameKeepsItsCornerPixels) {
+  const auto* office = static_cast<const TqvOffice11LookAndFeelPainter*>(P<TqvOffice11LookAndFeelPainter>());
+  const COLORREF m = ColorToRGB(office->GetOfficeMiddleColor()), a = ColorToRGB(office->GetOfficeColorA()),
+                 b = ColorToRGB(office->GetOfficeColorB()), c = ColorToRGB(office->GetOfficeColorC());
+  const COLORREF ma = ColorToRGB(BlendColorPercent(TColor(m), TColor(a), 25)),
+                 mb = ColorToRGB(BlendColorPercent(TColor(m), TColor(b), 50)),
+                 ab = ColorToRGB(BlendColorPercent(TColor(a), TColor(b), 50));
+  const TRect r(0, 0, 30, 20);  // left 0, right - 1 = 29, bottom - 2 = 18, bottom - 3 = 17
+  const struct {
+    TqvBorders neighbours;
+    Integer x, y;
+    COLORREF expected;
+  } cases[] = {
+      {{}, 5, 0, m},         {{}, 5, 19, b},        {{}, 0, 1, m},         {{}, 0, 2, c},
+      {{}, 0, 17, c},        {{}, 0, 18, a},        {{}, 29, 0, mb},       {{}, 29, 1, b},
+      {{}, 29, 18, ab},      {{bLeft}, 0, 1, m},    {{bLeft}, 0, 2, m},    {{bLeft}, 0, 3, c},
+      {{bLeft}, 0, 17, ma},  {{bLeft}, 0, 18, a},   {{bRight}, 29, 1, m},  {{bRight}, 29, 2, m},
+      {{bRight}, 29, 3, b},  {{bRight}, 29, 17, ma}, {{bRight}, 29, 18, a},
+  };
+  for (const auto& test : cases) {
+    Clear(30, 20);
+    office->PaintHeaderFrame(&canvas_, r, test.neighbours, qvAllBorders);
+    EXPECT_EQ(Pixel(test.x, test.y), test.expected)
+        << "neighbours " << test.neighbours.Bits() << " at (" << test.x << ", " << test.y << ")";
+  }
+}
+
 TEST_F(PaintersTest, Office11ColoursFollowTheSystemWithoutVisualStyles) {
   EnableTheming(FALSE);
   RebuildOffice11Colors();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/testing/TestFixtures.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -111,6 +112,24 @@ TEST_F(ThemeManagerTest, ListenersHearEachChangeOnceAndMayLeaveDuringIt) {
   first->SetOnThemeChanged(nullptr);
   EnableTheming(TRUE);
   EXPECT_EQ(lateHeard, 1);
+}
+
+// A failing listener reaches the application's exception handling, not whoever announced the
+// change (the announcement still goes on to the other windows); the flag is re-read by then.
+TEST_F(ThemeManagerTest, AFailingListenerReachesTheApplicationAndEndsTheNotification) {
+  TApplication app(nullptr);
+  String reported;
+  app.SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported = E->GetMessage(); }));
+  TzqThemeChangedNotificator failing, later;
+  int laterHeard = 0;
+  failing.SetOnThemeChanged(TNotifyEvent::FromFunction([](TObject*) { throw Exception("listener failed"); }));
+  later.SetOnThemeChanged(TNotifyEvent::FromFunction([&](TObject*) { ++laterHeard; }));
+  ASSERT_NE(OpenThemeByType(totButton), nullptr);
+  EXPECT_NO_THROW(EnableTheming(FALSE));
+  EXPECT_EQ(reported, "listener failed");
+  EXPECT_EQ(laterHeard, 0) << "the notification ends with the failure";
+  EXPECT_FALSE(AreThemesAvailable()) << "the flag was re-read before the listeners";
+  EXPECT_EQ(OpenThemeByType(totButton), nullptr);
 }
 
 // The memory of a listener that left is handed to the next one made (the slot makes it certain):

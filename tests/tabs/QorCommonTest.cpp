@@ -211,8 +211,8 @@ TEST(QorGlyphs, ArrowsPointTheirWayAndPressedMovesThemByOne) {
   std::vector<std::string> up;
   for (int y = 3; y <= 9; ++y) up.push_back(Row(c, y, 0, 15));
   EXPECT_EQ(up, (std::vector<std::string>{"...............", "...............",
-                                          "......##.......", ".....####......",
-                                          "....######.....", "...########....",
+                                          ".......#.......", "......###......",
+                                          ".....#####.....", "....#######....",
                                           "..............."}));
   auto pressed = WhiteBitmap(15, 15);
   DrawDirectionArrow(pressed->GetCanvas(), TRect(0, 0, 15, 15), true, true, TQorArrowDirection::adUp);
