@@ -588,12 +588,13 @@ void TqvControl::FontChanged() {
   Invalidate();
 }
 
-void TqvControl::MouseEnter(TControl* AControl) {
-  if (onMouseEnter_) onMouseEnter_(AControl);
+// The events name the control itself, also when the mouse entered or left one of its children.
+void TqvControl::MouseEnter(TControl*) {
+  if (onMouseEnter_) onMouseEnter_(this);
 }
 
-void TqvControl::MouseLeave(TControl* AControl) {
-  if (onMouseLeave_) onMouseLeave_(AControl);
+void TqvControl::MouseLeave(TControl*) {
+  if (onMouseLeave_) onMouseLeave_(this);
 }
 
 void TqvControl::HandleCursorChange() {

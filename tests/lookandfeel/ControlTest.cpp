@@ -146,6 +146,25 @@ TEST_F(QvControlTest, FocusAndMouseEvents) {
   EXPECT_EQ(leaves, 1);
 }
 
+TEST_F(QvControlTest, MouseEventsNameTheControlAlsoWhenItsChildIsEntered) {
+  auto* child = new TEdit(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 50, 24);
+  PumpMessages();
+  std::vector<TObject*> senders;
+  const auto record = TNotifyEvent::FromFunction([&](TObject* s) { senders.push_back(s); });
+  Control->SetOnMouseEnter(record);
+  Control->SetOnMouseLeave(record);
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(child->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  ASSERT_FALSE(senders.empty());
+  for (TObject* sender : senders) EXPECT_EQ(sender, Control);
+}
+
 // Hears font changes and may stop listening while told.
 struct TFontWatcher : IqvFontListener {
   TqvControl* Control = nullptr;
