@@ -403,6 +403,9 @@ protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The platform's own menu handling (shortcuts from child controls, the inherited context menu)
+  // sees the popup menu only when it is a TPopupMenu.
+  IPopupMenu* GetPopupMenuIntf() override { return dynamic_cast<TPopupMenu*>(popupMenu_); }
   virtual void FocusChanged();
   virtual void FontChanged();
   virtual void ParentBackgroundChanged() {}

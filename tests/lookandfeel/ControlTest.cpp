@@ -165,6 +165,34 @@ TEST_F(QvControlTest, MouseEventsNameTheControlAlsoWhenItsChildIsEntered) {
   for (TObject* sender : senders) EXPECT_EQ(sender, Control);
 }
 
+// Ctrl and a key through the application's key handling, as typed.
+void PressCtrlKey(TApplication* App, int Vk) {
+  InjectKey(VK_CONTROL, true);
+  InjectKey(Vk, true);
+  InjectKey(Vk, false);
+  InjectKey(VK_CONTROL, false);
+  App->ProcessMessages();
+}
+
+TEST_F(QvControlTest, ItsPopupMenusShortcutsWorkFromAChildControl) {
+  auto* menu = new TPopupMenu(Form);
+  auto* item = new TMenuItem(menu);
+  item->SetShortCut(ShortCut('K', TShiftState{ssCtrl}));
+  Integer clicks = 0;
+  item->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+  menu->GetItems()->Add(item);
+  Control->SetPopupMenu(menu);
+  auto* child = new TEdit(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 50, 24);
+  child->SetFocus();
+  PressCtrlKey(App.get(), 'K');
+  EXPECT_EQ(clicks, 1);
+  Control->SetFocus();
+  PressCtrlKey(App.get(), 'K');
+  EXPECT_EQ(clicks, 2);
+}
+
 // Hears font changes and may stop listening while told.
 struct TFontWatcher : IqvFontListener {
   TqvControl* Control = nullptr;
