@@ -1286,14 +1286,18 @@ bool TqvControl::HandleMessageBefore(TMessage& Message) {
     case CM_CURSORCHANGED: HandleCursorChange(); return false;
     case WM_RBUTTONUP: rightButtonReleased_ = true; return false;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      // The automatic drag starts after drag detection, not at the press itself.
+    case WM_LBUTTONDBLCLK: {
+      // The automatic drag starts after drag detection, not at the press itself; a press over a
+      // graphic child is the child's, which the platform hands on.
       if (Dragging() || IsDesigning() || GetDragMode() != dmAutomatic) return false;
+      const TControl* child = ControlAtPos(MessagePosition(Message), false);
+      if (child && !dynamic_cast<const TWinControl*>(child)) return false;
       ControlState << csLButtonDown;
       Dispatch(Message);
       ControlState >> csLButtonDown;
       HandleMessageAfter(Message);
       return true;
+    }
     default: return false;
   }
 }

@@ -3,6 +3,7 @@
 #include "lookandfeel/qvControls.h"
 #include "tests/lookandfeel/QvFormTest.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -163,6 +164,22 @@ TEST_F(QvControlTest, MouseEventsNameTheControlAlsoWhenItsChildIsEntered) {
   RunIdle();
   ASSERT_FALSE(senders.empty());
   for (TObject* sender : senders) EXPECT_EQ(sender, Control);
+}
+
+TEST_F(QvControlTest, APressOnAGraphicChildOfAnAutomaticDragControlReachesTheChild) {
+  Control->SetDragMode(dmAutomatic);
+  auto* child = new TPaintBox(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 40, 30);
+  Integer childDowns = 0, controlDowns = 0;
+  child->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++childDowns; }));
+  Control->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++controlDowns; }));
+  PumpMessages();
+  Click(Control->GetHandle(), 20, 20);
+  EXPECT_EQ(childDowns, 1);
+  EXPECT_EQ(controlDowns, 0);
+  Click(Control->GetHandle(), 80, 50);
+  EXPECT_EQ(controlDowns, 1) << "beside the child the control has it";
 }
 
 // Ctrl and a key through the application's key handling, as typed.
