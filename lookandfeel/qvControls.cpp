@@ -1292,8 +1292,10 @@ bool TqvControl::HandleMessageBefore(TMessage& Message) {
       if (Dragging() || IsDesigning() || GetDragMode() != dmAutomatic) return false;
       const TControl* child = ControlAtPos(MessagePosition(Message), false);
       if (child && !dynamic_cast<const TWinControl*>(child)) return false;
+      TqvObjectGuard guard(this);
       ControlState << csLButtonDown;
       Dispatch(Message);
+      if (!guard.IsAlive()) return true;  // freed by its own press
       ControlState >> csLButtonDown;
       HandleMessageAfter(Message);
       return true;

@@ -182,6 +182,21 @@ TEST_F(QvControlTest, APressOnAGraphicChildOfAnAutomaticDragControlReachesTheChi
   EXPECT_EQ(controlDowns, 1) << "beside the child the control has it";
 }
 
+TEST_F(QvControlTest, AControlFreedByItsOwnPressUnderAutomaticDragIsLeftAlone) {
+  auto* doomed = Place<TqvControl>(TRect(20, 100, 80, 140));
+  doomed->SetDragMode(dmAutomatic);
+  PumpMessages();
+  const HWND handle = doomed->GetHandle();
+  doomed->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    TqvControl* victim = doomed;
+    doomed = nullptr;
+    delete victim;  // the handler itself goes with the control: nothing is touched after
+  }));
+  Click(handle, 10, 10);
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+}
+
 // Ctrl and a key through the application's key handling, as typed.
 void PressCtrlKey(TApplication* App, int Vk) {
   InjectKey(VK_CONTROL, true);
