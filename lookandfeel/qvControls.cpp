@@ -558,8 +558,9 @@ void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
 }
 
 void TqvControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
+  TqvObjectGuard guard(this);
   TCustomControl::DoContextPopup(MousePos, Handled);
-  if (Handled) return;
+  if (Handled || !guard.IsAlive()) return;
   TPoint p = (MousePos.X == -1 && MousePos.Y == -1) ? TPoint(0, 0) : MousePos;
   p = ClientToScreen(p);
   Handled = DoShowPopupMenu(popupMenu_, p.X, p.Y);
@@ -573,9 +574,10 @@ bool TqvControl::HandleContextMenu(TMessage& Message) {
     if (!PtInRect(GetClientRect(), p)) return false;
   }
   bool handled = false;
+  TqvObjectGuard guard(this);
   DoContextPopup(p, handled);
   Message.Result = handled ? 1 : 0;
-  return handled;
+  return handled || !guard.IsAlive();  // a control freed by the handler gets nothing more
 }
 
 void TqvControl::FocusChanged() {

@@ -197,6 +197,21 @@ TEST_F(QvControlTest, AControlFreedByItsOwnPressUnderAutomaticDragIsLeftAlone) {
   EXPECT_FALSE(IsWindow(handle));
 }
 
+TEST_F(QvControlTest, AControlFreedByItsContextPopupHandlerIsLeftAlone) {
+  auto* doomed = Place<TqvControl>(TRect(20, 100, 80, 140));
+  PumpMessages();
+  const HWND handle = doomed->GetHandle();
+  doomed->SetOnContextPopup(TContextPopupEvent::FromFunction([&](TObject*, TPoint, bool&) {
+    TqvControl* victim = doomed;
+    doomed = nullptr;
+    delete victim;  // the handler itself goes with the control: nothing is touched after
+  }));
+  doomed->SetFocus();
+  PressKey(VK_APPS);
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+}
+
 // Ctrl and a key through the application's key handling, as typed.
 void PressCtrlKey(TApplication* App, int Vk) {
   InjectKey(VK_CONTROL, true);
