@@ -453,17 +453,16 @@ void TqvControl::SetBorderStyle(TBorderStyle Value) {
   Invalidate();
 }
 
-void TqvControl::SetPopupMenu(TComponent* Value) {
-  if (!dynamic_cast<TPopupMenu*>(Value) && !dynamic_cast<IqvPopupMenuHandler*>(Value)) Value = nullptr;
-  if (Value == popupMenu_) return;
-  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-  popupMenu_ = Value;
-  if (popupMenu_) popupMenu_->FreeNotification(this);
+void TqvControl::DescribePublished(TPublishedInfo& P) {
+  P.Property("PopupMenu", &TqvControl::GetPopupMenu, &TqvControl::SetPopupMenu);
 }
 
-void TqvControl::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+void TqvControl::SetPopupMenu(TComponent* Value) {
+  if (!dynamic_cast<TPopupMenu*>(Value) && !dynamic_cast<IqvPopupMenuHandler*>(Value)) Value = nullptr;
+  TComponent* old = GetPopupMenu();
+  if (Value == old) return;
+  if (old) old->RemoveFreeNotification(this);
+  TCustomControl::SetPopupMenu(Value);
 }
 
 void TqvControl::SetMouseCaptureObject(TObject* Value) {
@@ -485,7 +484,7 @@ void TqvControl::RemoveFontListener(IqvFontListener* AListener) { std::erase(fon
 bool TqvControl::IsMenuShortCut(TWMKey& Message) {
   if (IsDesigning()) return false;
   for (TWinControl* c = this; c; c = c->GetParent())
-    if (auto* control = dynamic_cast<TqvControl*>(c); control && IsPopupMenuShortCut(control->popupMenu_, Message))
+    if (auto* control = dynamic_cast<TqvControl*>(c); control && IsPopupMenuShortCut(control->GetPopupMenu(), Message))
       return true;
   return false;
 }
@@ -563,7 +562,7 @@ void TqvControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   if (Handled || !guard.IsAlive()) return;
   TPoint p = (MousePos.X == -1 && MousePos.Y == -1) ? TPoint(0, 0) : MousePos;
   p = ClientToScreen(p);
-  Handled = DoShowPopupMenu(popupMenu_, p.X, p.Y);
+  Handled = DoShowPopupMenu(GetPopupMenu(), p.X, p.Y);
 }
 
 bool TqvControl::HandleContextMenu(TMessage& Message) {

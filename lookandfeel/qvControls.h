@@ -297,6 +297,7 @@ public:
   explicit TqvControl(TComponent* AOwner);
   ~TqvControl() override;
   void AfterConstruction() override;
+  static void DescribePublished(TPublishedInfo& P);
 
   TqvLookAndFeel* GetLookAndFeel() const override { return lookAndFeel_.get(); }
   TqvCustomLookAndFeelPainterClass GetLookAndFeelPainter() const { return GetLookAndFeel()->GetPainter(); }
@@ -308,7 +309,7 @@ public:
   TqvWantedKeys GetWantedKeys() const { return wantedKeys_; }
   void SetWantedKeys(TqvWantedKeys Value) { wantedKeys_ = Value; }
   // A TPopupMenu or a component offering IqvPopupMenuHandler; anything else counts as none.
-  TComponent* GetPopupMenuComponent() const { return popupMenu_; }
+  // Kept in the platform's PopupMenu, which clears it when the menu goes.
   void SetPopupMenu(TComponent* Value);
   TObject* GetMouseCaptureObject() const { return mouseCaptureObject_; }
   void SetMouseCaptureObject(TObject* Value);
@@ -402,10 +403,9 @@ protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
   // The platform's own menu handling (shortcuts from child controls, the inherited context menu)
   // sees the popup menu only when it is a TPopupMenu.
-  IPopupMenu* GetPopupMenuIntf() override { return dynamic_cast<TPopupMenu*>(popupMenu_); }
+  IPopupMenu* GetPopupMenuIntf() override { return dynamic_cast<TPopupMenu*>(GetPopupMenu()); }
   virtual void FocusChanged();
   virtual void FontChanged();
   virtual void ParentBackgroundChanged() {}
@@ -493,7 +493,6 @@ private:
   TBorderStyle borderStyle_ = bsNone;
   bool focusOnClick_ = true;
   TqvWantedKeys wantedKeys_;
-  TComponent* popupMenu_ = nullptr;
   TObject* mouseCaptureObject_ = nullptr;
   std::vector<IqvFontListener*> fontListeners_;
   TRect explicitBounds_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lookandfeel/qvControls.h"
+#include "platform/classes/Filer.h"
 #include "tests/lookandfeel/QvFormTest.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -73,11 +74,38 @@ TEST_F(QvControlTest, WantedKeysAnswerDialogCodesButLeaveCtrlTab) {
 TEST_F(QvControlTest, PopupMenuIsAMenuOrNothing) {
   auto* menu = new TPopupMenu(Form);
   Control->SetPopupMenu(Other);
-  EXPECT_EQ(Control->GetPopupMenuComponent(), nullptr) << "an edit is no menu";
+  EXPECT_EQ(Control->GetPopupMenu(), nullptr) << "an edit is no menu";
   Control->SetPopupMenu(menu);
-  EXPECT_EQ(Control->GetPopupMenuComponent(), menu);
+  EXPECT_EQ(Control->GetPopupMenu(), menu);
   delete menu;
-  EXPECT_EQ(Control->GetPopupMenuComponent(), nullptr) << "cleared when the menu goes";
+  EXPECT_EQ(Control->GetPopupMenu(), nullptr) << "cleared when the menu goes";
+}
+
+TEST_F(QvControlTest, APopupMenuReadWithTheFormIsTheControlsMenu) {
+  RegisterClasses({TqvControl::StaticClass()});
+  const String description = R"(object Stored: TForm
+  object PopupMenu1: TPopupMenu
+  end
+  object Edit1: TEdit
+  end
+  object Control1: TqvControl
+    PopupMenu = PopupMenu1
+  end
+  object Control2: TqvControl
+    PopupMenu = Edit1
+  end
+end
+)";
+  std::unique_ptr<TForm> stored(TForm::CreateNew(nullptr));
+  ReadComponentFromText(description, stored.get());
+  auto* control = dynamic_cast<TqvControl*>(stored->FindComponent("Control1"));
+  auto* other = dynamic_cast<TqvControl*>(stored->FindComponent("Control2"));
+  ASSERT_TRUE(control && other);
+  EXPECT_EQ(control->GetPopupMenu(), stored->FindComponent("PopupMenu1"));
+  EXPECT_EQ(other->GetPopupMenu(), nullptr) << "an edit is no menu";
+  const String written = WriteComponentToText(stored.get());
+  EXPECT_NE(written.find("PopupMenu = PopupMenu1"), String::npos) << written;
+  EXPECT_EQ(written.find("PopupMenu = Edit1"), String::npos) << written;
 }
 
 // A popup-menu component of its own kind that records where it was asked to show.
