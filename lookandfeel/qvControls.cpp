@@ -589,13 +589,14 @@ void TqvControl::FontChanged() {
   Invalidate();
 }
 
-// The events name the control itself, also when the mouse entered or left one of its children.
+// The events (the platform control's) name the control itself, also when the mouse entered or
+// left one of its children.
 void TqvControl::MouseEnter(TControl*) {
-  if (onMouseEnter_) onMouseEnter_(this);
+  if (!platformToldMouseEvent_ && GetOnMouseEnter()) GetOnMouseEnter()(this);
 }
 
 void TqvControl::MouseLeave(TControl*) {
-  if (onMouseLeave_) onMouseLeave_(this);
+  if (!platformToldMouseEvent_ && GetOnMouseLeave()) GetOnMouseLeave()(this);
 }
 
 void TqvControl::HandleCursorChange() {
@@ -1332,9 +1333,14 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
       break;
     }
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
+    case CM_MOUSELEAVE: {
+      // The platform told the published event itself for the notice of the control's own window.
+      TqvObjectGuard guard(this);
+      platformToldMouseEvent_ = Message.LParam == 0;
       DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
+      if (guard.IsAlive()) platformToldMouseEvent_ = false;
       break;
+    }
     default: break;
   }
 }

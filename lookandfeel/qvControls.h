@@ -347,10 +347,6 @@ public:
 
   TNotifyEvent GetOnFocusChanged() const { return onFocusChanged_; }
   void SetOnFocusChanged(const TNotifyEvent& Value) { onFocusChanged_ = Value; }
-  TNotifyEvent GetOnMouseEnter() const { return onMouseEnter_; }
-  void SetOnMouseEnter(const TNotifyEvent& Value) { onMouseEnter_ = Value; }
-  TNotifyEvent GetOnMouseLeave() const { return onMouseLeave_; }
-  void SetOnMouseLeave(const TNotifyEvent& Value) { onMouseLeave_ = Value; }
 
   virtual bool DoShowPopupMenu(TComponent* AMenu, Integer X, Integer Y);
   virtual void BeforeMouseDown(TMouseButton, TShiftState, Integer, Integer) {}
@@ -444,8 +440,6 @@ protected:
 
 private:
   TNotifyEvent onFocusChanged_;
-  TNotifyEvent onMouseEnter_;
-  TNotifyEvent onMouseLeave_;
   friend class TqvControlScrollBar;
   bool HandleContextMenu(TMessage& Message);
   bool HandleMessageBefore(TMessage& Message);
@@ -487,6 +481,7 @@ private:
   bool mouseButtonPressed_ = false;
   bool rightButtonReleased_ = false;
   bool settingCursor_ = false;
+  bool platformToldMouseEvent_ = false;  // while the platform's own mouse enter/leave notice runs
   TPoint mouseDownPos_;
   std::unique_ptr<TqvLookAndFeel> lookAndFeel_;
   std::unique_ptr<TqvCanvas> canvas_;

@@ -240,6 +240,32 @@ TEST_F(QvControlTest, AControlFreedByItsContextPopupHandlerIsLeftAlone) {
   EXPECT_FALSE(IsWindow(handle));
 }
 
+TEST_F(QvControlTest, MouseEventsBoundAsAFormBindsThemAreToldOnceAlsoThroughAChild) {
+  auto* child = new TEdit(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 50, 24);
+  PumpMessages();
+  Integer enters = 0, leaves = 0;
+  // A stored form binds the published events, which are the platform control's.
+  TControl* bound = Control;
+  bound->SetOnMouseEnter(TNotifyEvent::FromFunction([&](TObject* s) { enters += s == Control; }));
+  bound->SetOnMouseLeave(TNotifyEvent::FromFunction([&](TObject* s) { leaves += s == Control; }));
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(child->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  EXPECT_EQ(enters, 1) << "entered through the child";
+  EXPECT_EQ(leaves, 1);
+  MoveMouse(Control->GetHandle(), 80, 50);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  EXPECT_EQ(enters, 2) << "entered directly, told once";
+  EXPECT_EQ(leaves, 2);
+}
+
 // Ctrl and a key through the application's key handling, as typed.
 void PressCtrlKey(TApplication* App, int Vk) {
   InjectKey(VK_CONTROL, true);
