@@ -455,6 +455,7 @@ void TqvControl::SetBorderStyle(TBorderStyle Value) {
 
 void TqvControl::DescribePublished(TPublishedInfo& P) {
   P.Property("PopupMenu", &TqvControl::GetPopupMenu, &TqvControl::SetPopupMenu);
+  P.Event("OnFocusChanged", &TqvControl::GetOnFocusChanged, &TqvControl::SetOnFocusChanged);
 }
 
 void TqvControl::SetPopupMenu(TComponent* Value) {

@@ -2,6 +2,7 @@
 
 #include "lookandfeel/qvControls.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "tests/lookandfeel/QvFormTest.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -106,6 +107,55 @@ end
   const String written = WriteComponentToText(stored.get());
   EXPECT_NE(written.find("PopupMenu = PopupMenu1"), String::npos) << written;
   EXPECT_EQ(written.find("PopupMenu = Edit1"), String::npos) << written;
+}
+
+// A stored form whose handler counts the focus changes of its control.
+class TFocusForm : public TForm {
+  VCL_DECLARE_CLASS(TFocusForm, TForm)
+public:
+  explicit TFocusForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Method("Control1FocusChanged", &TFocusForm::Control1FocusChanged);
+  }
+  Integer FocusChanges = 0;
+  void Control1FocusChanged(TObject*) { ++FocusChanges; }
+};
+VCL_IMPLEMENT_CLASS(TFocusForm)
+
+TEST_F(QvControlTest, OnFocusChangedIsBoundByTheStoredForm) {
+  RegisterClasses({TqvControl::StaticClass()});
+  const String description = R"(object Stored: TFocusForm
+  Left = 300
+  Top = 100
+  Width = 200
+  Height = 100
+  object Control1: TqvControl
+    Left = 10
+    Top = 10
+    Width = 60
+    Height = 30
+    OnFocusChanged = Control1FocusChanged
+  end
+  object Edit1: TEdit
+    Left = 100
+    Top = 10
+    Width = 60
+    Height = 24
+  end
+end
+)";
+  std::unique_ptr<TFocusForm> stored(new TFocusForm(nullptr));
+  ReadComponentFromText(description, stored.get());
+  stored->Show();
+  PumpMessages();
+  auto* control = dynamic_cast<TqvControl*>(stored->FindComponent("Control1"));
+  ASSERT_TRUE(control);
+  auto* edit = dynamic_cast<TEdit*>(stored->FindComponent("Edit1"));
+  Click(edit->GetHandle(), 5, 5);
+  const Integer before = stored->FocusChanges;
+  Click(control->GetHandle(), 5, 5);
+  Click(edit->GetHandle(), 5, 5);
+  EXPECT_EQ(stored->FocusChanges, before + 2) << "focused, then left";
 }
 
 // A popup-menu component of its own kind that records where it was asked to show.
