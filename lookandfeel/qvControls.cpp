@@ -453,17 +453,17 @@ void TqvControl::SetBorderStyle(TBorderStyle Value) {
   Invalidate();
 }
 
-void TqvControl::SetPopupMenu(TComponent* Value) {
-  if (!dynamic_cast<TPopupMenu*>(Value) && !dynamic_cast<IqvPopupMenuHandler*>(Value)) Value = nullptr;
-  if (Value == popupMenu_) return;
-  if (popupMenu_) popupMenu_->RemoveFreeNotification(this);
-  popupMenu_ = Value;
-  if (popupMenu_) popupMenu_->FreeNotification(this);
+void TqvControl::DescribePublished(TPublishedInfo& P) {
+  P.Property("PopupMenu", &TqvControl::GetPopupMenu, &TqvControl::SetPopupMenu);
+  P.Event("OnFocusChanged", &TqvControl::GetOnFocusChanged, &TqvControl::SetOnFocusChanged);
 }
 
-void TqvControl::Notification(TComponent* AComponent, TOperation Operation) {
-  TCustomControl::Notification(AComponent, Operation);
-  if (Operation == opRemove && AComponent == popupMenu_) popupMenu_ = nullptr;
+void TqvControl::SetPopupMenu(TComponent* Value) {
+  if (!dynamic_cast<TPopupMenu*>(Value) && !dynamic_cast<IqvPopupMenuHandler*>(Value)) Value = nullptr;
+  TComponent* old = GetPopupMenu();
+  if (Value == old) return;
+  if (old) old->RemoveFreeNotification(this);
+  TCustomControl::SetPopupMenu(Value);
 }
 
 void TqvControl::SetMouseCaptureObject(TObject* Value) {
@@ -485,7 +485,7 @@ void TqvControl::RemoveFontListener(IqvFontListener* AListener) { std::erase(fon
 bool TqvControl::IsMenuShortCut(TWMKey& Message) {
   if (IsDesigning()) return false;
   for (TWinControl* c = this; c; c = c->GetParent())
-    if (auto* control = dynamic_cast<TqvControl*>(c); control && IsPopupMenuShortCut(control->popupMenu_, Message))
+    if (auto* control = dynamic_cast<TqvControl*>(c); control && IsPopupMenuShortCut(control->GetPopupMenu(), Message))
       return true;
   return false;
 }
@@ -558,11 +558,12 @@ void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
 }
 
 void TqvControl::DoContextPopup(const TPoint& MousePos, bool& Handled) {
+  TqvObjectGuard guard(this);
   TCustomControl::DoContextPopup(MousePos, Handled);
-  if (Handled) return;
+  if (Handled || !guard.IsAlive()) return;
   TPoint p = (MousePos.X == -1 && MousePos.Y == -1) ? TPoint(0, 0) : MousePos;
   p = ClientToScreen(p);
-  Handled = DoShowPopupMenu(popupMenu_, p.X, p.Y);
+  Handled = DoShowPopupMenu(GetPopupMenu(), p.X, p.Y);
 }
 
 bool TqvControl::HandleContextMenu(TMessage& Message) {
@@ -573,9 +574,10 @@ bool TqvControl::HandleContextMenu(TMessage& Message) {
     if (!PtInRect(GetClientRect(), p)) return false;
   }
   bool handled = false;
+  TqvObjectGuard guard(this);
   DoContextPopup(p, handled);
   Message.Result = handled ? 1 : 0;
-  return handled;
+  return handled || !guard.IsAlive();  // a control freed by the handler gets nothing more
 }
 
 void TqvControl::FocusChanged() {
@@ -588,12 +590,14 @@ void TqvControl::FontChanged() {
   Invalidate();
 }
 
-void TqvControl::MouseEnter(TControl* AControl) {
-  if (onMouseEnter_) onMouseEnter_(AControl);
+// The events (the platform control's) name the control itself, also when the mouse entered or
+// left one of its children.
+void TqvControl::MouseEnter(TControl*) {
+  if (!platformToldMouseEvent_ && GetOnMouseEnter()) GetOnMouseEnter()(this);
 }
 
-void TqvControl::MouseLeave(TControl* AControl) {
-  if (onMouseLeave_) onMouseLeave_(AControl);
+void TqvControl::MouseLeave(TControl*) {
+  if (!platformToldMouseEvent_ && GetOnMouseLeave()) GetOnMouseLeave()(this);
 }
 
 void TqvControl::HandleCursorChange() {
@@ -1285,14 +1289,20 @@ bool TqvControl::HandleMessageBefore(TMessage& Message) {
     case CM_CURSORCHANGED: HandleCursorChange(); return false;
     case WM_RBUTTONUP: rightButtonReleased_ = true; return false;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      // The automatic drag starts after drag detection, not at the press itself.
+    case WM_LBUTTONDBLCLK: {
+      // The automatic drag starts after drag detection, not at the press itself; a press over a
+      // graphic child is the child's, which the platform hands on.
       if (Dragging() || IsDesigning() || GetDragMode() != dmAutomatic) return false;
+      const TControl* child = ControlAtPos(MessagePosition(Message), false);
+      if (child && !dynamic_cast<const TWinControl*>(child)) return false;
+      TqvObjectGuard guard(this);
       ControlState << csLButtonDown;
       Dispatch(Message);
+      if (!guard.IsAlive()) return true;  // freed by its own press
       ControlState >> csLButtonDown;
       HandleMessageAfter(Message);
       return true;
+    }
     default: return false;
   }
 }
@@ -1324,9 +1334,14 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
       break;
     }
     case CM_MOUSEENTER:
-    case CM_MOUSELEAVE:
+    case CM_MOUSELEAVE: {
+      // The platform told the published event itself for the notice of the control's own window.
+      TqvObjectGuard guard(this);
+      platformToldMouseEvent_ = Message.LParam == 0;
       DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
+      if (guard.IsAlive()) platformToldMouseEvent_ = false;
       break;
+    }
     default: break;
   }
 }

@@ -297,6 +297,7 @@ public:
   explicit TqvControl(TComponent* AOwner);
   ~TqvControl() override;
   void AfterConstruction() override;
+  static void DescribePublished(TPublishedInfo& P);
 
   TqvLookAndFeel* GetLookAndFeel() const override { return lookAndFeel_.get(); }
   TqvCustomLookAndFeelPainterClass GetLookAndFeelPainter() const { return GetLookAndFeel()->GetPainter(); }
@@ -308,7 +309,7 @@ public:
   TqvWantedKeys GetWantedKeys() const { return wantedKeys_; }
   void SetWantedKeys(TqvWantedKeys Value) { wantedKeys_ = Value; }
   // A TPopupMenu or a component offering IqvPopupMenuHandler; anything else counts as none.
-  TComponent* GetPopupMenuComponent() const { return popupMenu_; }
+  // Kept in the platform's PopupMenu, which clears it when the menu goes.
   void SetPopupMenu(TComponent* Value);
   TObject* GetMouseCaptureObject() const { return mouseCaptureObject_; }
   void SetMouseCaptureObject(TObject* Value);
@@ -346,10 +347,6 @@ public:
 
   TNotifyEvent GetOnFocusChanged() const { return onFocusChanged_; }
   void SetOnFocusChanged(const TNotifyEvent& Value) { onFocusChanged_ = Value; }
-  TNotifyEvent GetOnMouseEnter() const { return onMouseEnter_; }
-  void SetOnMouseEnter(const TNotifyEvent& Value) { onMouseEnter_ = Value; }
-  TNotifyEvent GetOnMouseLeave() const { return onMouseLeave_; }
-  void SetOnMouseLeave(const TNotifyEvent& Value) { onMouseLeave_ = Value; }
 
   virtual bool DoShowPopupMenu(TComponent* AMenu, Integer X, Integer Y);
   virtual void BeforeMouseDown(TMouseButton, TShiftState, Integer, Integer) {}
@@ -402,7 +399,9 @@ protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void DoContextPopup(const TPoint& MousePos, bool& Handled) override;
-  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The platform's own menu handling (shortcuts from child controls, the inherited context menu)
+  // sees the popup menu only when it is a TPopupMenu.
+  IPopupMenu* GetPopupMenuIntf() override { return dynamic_cast<TPopupMenu*>(GetPopupMenu()); }
   virtual void FocusChanged();
   virtual void FontChanged();
   virtual void ParentBackgroundChanged() {}
@@ -441,8 +440,6 @@ protected:
 
 private:
   TNotifyEvent onFocusChanged_;
-  TNotifyEvent onMouseEnter_;
-  TNotifyEvent onMouseLeave_;
   friend class TqvControlScrollBar;
   bool HandleContextMenu(TMessage& Message);
   bool HandleMessageBefore(TMessage& Message);
@@ -484,13 +481,13 @@ private:
   bool mouseButtonPressed_ = false;
   bool rightButtonReleased_ = false;
   bool settingCursor_ = false;
+  bool platformToldMouseEvent_ = false;  // while the platform's own mouse enter/leave notice runs
   TPoint mouseDownPos_;
   std::unique_ptr<TqvLookAndFeel> lookAndFeel_;
   std::unique_ptr<TqvCanvas> canvas_;
   TBorderStyle borderStyle_ = bsNone;
   bool focusOnClick_ = true;
   TqvWantedKeys wantedKeys_;
-  TComponent* popupMenu_ = nullptr;
   TObject* mouseCaptureObject_ = nullptr;
   std::vector<IqvFontListener*> fontListeners_;
   TRect explicitBounds_;

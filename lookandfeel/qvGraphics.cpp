@@ -397,7 +397,7 @@ bool IsFarEastCharsetText(Byte Charset, const String& Text) {
     Charset = font.lfCharSet;
   }
   if (!Text.empty() && static_cast<unsigned char>(Text[0]) < 128) return false;
-  return Charset == GB2312_CHARSET || Charset == CHINESEBIG5_CHARSET || Charset == HEBREW_CHARSET;
+  return Charset == GB2312_CHARSET || Charset == CHINESEBIG5_CHARSET || Charset == ARABIC_CHARSET;
 }
 
 // Shared brushes and the AlphaBlend entry

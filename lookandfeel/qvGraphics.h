@@ -181,6 +181,8 @@ TColor GetPressedTintColor();
 void GetBitmapPixels(TBitmap* ABitmap, bool TopDown, TRGBColors& Colors);
 // Writes the pixels back and empties the array.
 void SetBitmapPixels(TBitmap* ABitmap, TRGBColors& Colors, bool TopDown);
+// Text in the simplified or traditional Chinese or the Arabic character set (DEFAULT_CHARSET
+// stands for the system's), unless it starts with a character below 128.
 bool IsFarEastCharsetText(Byte Charset, const String& Text);
 
 // The shared brushes offered to painting code, made on first use and never freed by their users:

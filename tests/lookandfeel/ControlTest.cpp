@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "lookandfeel/qvControls.h"
+#include "platform/classes/Filer.h"
+#include "platform/classes/PublishedDescription.h"
 #include "tests/lookandfeel/QvFormTest.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -72,11 +75,87 @@ TEST_F(QvControlTest, WantedKeysAnswerDialogCodesButLeaveCtrlTab) {
 TEST_F(QvControlTest, PopupMenuIsAMenuOrNothing) {
   auto* menu = new TPopupMenu(Form);
   Control->SetPopupMenu(Other);
-  EXPECT_EQ(Control->GetPopupMenuComponent(), nullptr) << "an edit is no menu";
+  EXPECT_EQ(Control->GetPopupMenu(), nullptr) << "an edit is no menu";
   Control->SetPopupMenu(menu);
-  EXPECT_EQ(Control->GetPopupMenuComponent(), menu);
+  EXPECT_EQ(Control->GetPopupMenu(), menu);
   delete menu;
-  EXPECT_EQ(Control->GetPopupMenuComponent(), nullptr) << "cleared when the menu goes";
+  EXPECT_EQ(Control->GetPopupMenu(), nullptr) << "cleared when the menu goes";
+}
+
+TEST_F(QvControlTest, APopupMenuReadWithTheFormIsTheControlsMenu) {
+  RegisterClasses({TqvControl::StaticClass()});
+  const String description = R"(object Stored: TForm
+  object PopupMenu1: TPopupMenu
+  end
+  object Edit1: TEdit
+  end
+  object Control1: TqvControl
+    PopupMenu = PopupMenu1
+  end
+  object Control2: TqvControl
+    PopupMenu = Edit1
+  end
+end
+)";
+  std::unique_ptr<TForm> stored(TForm::CreateNew(nullptr));
+  ReadComponentFromText(description, stored.get());
+  auto* control = dynamic_cast<TqvControl*>(stored->FindComponent("Control1"));
+  auto* other = dynamic_cast<TqvControl*>(stored->FindComponent("Control2"));
+  ASSERT_TRUE(control && other);
+  EXPECT_EQ(control->GetPopupMenu(), stored->FindComponent("PopupMenu1"));
+  EXPECT_EQ(other->GetPopupMenu(), nullptr) << "an edit is no menu";
+  const String written = WriteComponentToText(stored.get());
+  EXPECT_NE(written.find("PopupMenu = PopupMenu1"), String::npos) << written;
+  EXPECT_EQ(written.find("PopupMenu = Edit1"), String::npos) << written;
+}
+
+// A stored form whose handler counts the focus changes of its control.
+class TFocusForm : public TForm {
+  VCL_DECLARE_CLASS(TFocusForm, TForm)
+public:
+  explicit TFocusForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Method("Control1FocusChanged", &TFocusForm::Control1FocusChanged);
+  }
+  Integer FocusChanges = 0;
+  void Control1FocusChanged(TObject*) { ++FocusChanges; }
+};
+VCL_IMPLEMENT_CLASS(TFocusForm)
+
+TEST_F(QvControlTest, OnFocusChangedIsBoundByTheStoredForm) {
+  RegisterClasses({TqvControl::StaticClass()});
+  const String description = R"(object Stored: TFocusForm
+  Left = 300
+  Top = 100
+  Width = 200
+  Height = 100
+  object Control1: TqvControl
+    Left = 10
+    Top = 10
+    Width = 60
+    Height = 30
+    OnFocusChanged = Control1FocusChanged
+  end
+  object Edit1: TEdit
+    Left = 100
+    Top = 10
+    Width = 60
+    Height = 24
+  end
+end
+)";
+  std::unique_ptr<TFocusForm> stored(new TFocusForm(nullptr));
+  ReadComponentFromText(description, stored.get());
+  stored->Show();
+  PumpMessages();
+  auto* control = dynamic_cast<TqvControl*>(stored->FindComponent("Control1"));
+  ASSERT_TRUE(control);
+  auto* edit = dynamic_cast<TEdit*>(stored->FindComponent("Edit1"));
+  Click(edit->GetHandle(), 5, 5);
+  const Integer before = stored->FocusChanges;
+  Click(control->GetHandle(), 5, 5);
+  Click(edit->GetHandle(), 5, 5);
+  EXPECT_EQ(stored->FocusChanges, before + 2) << "focused, then left";
 }
 
 // A popup-menu component of its own kind that records where it was asked to show.
@@ -144,6 +223,125 @@ TEST_F(QvControlTest, FocusAndMouseEvents) {
   RunIdle();
   EXPECT_EQ(enters, 1);
   EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(QvControlTest, MouseEventsNameTheControlAlsoWhenItsChildIsEntered) {
+  auto* child = new TEdit(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 50, 24);
+  PumpMessages();
+  std::vector<TObject*> senders;
+  const auto record = TNotifyEvent::FromFunction([&](TObject* s) { senders.push_back(s); });
+  Control->SetOnMouseEnter(record);
+  Control->SetOnMouseLeave(record);
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(child->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  ASSERT_FALSE(senders.empty());
+  for (TObject* sender : senders) EXPECT_EQ(sender, Control);
+}
+
+TEST_F(QvControlTest, APressOnAGraphicChildOfAnAutomaticDragControlReachesTheChild) {
+  Control->SetDragMode(dmAutomatic);
+  auto* child = new TPaintBox(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 40, 30);
+  Integer childDowns = 0, controlDowns = 0;
+  child->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++childDowns; }));
+  Control->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++controlDowns; }));
+  PumpMessages();
+  Click(Control->GetHandle(), 20, 20);
+  EXPECT_EQ(childDowns, 1);
+  EXPECT_EQ(controlDowns, 0);
+  Click(Control->GetHandle(), 80, 50);
+  EXPECT_EQ(controlDowns, 1) << "beside the child the control has it";
+}
+
+TEST_F(QvControlTest, AControlFreedByItsOwnPressUnderAutomaticDragIsLeftAlone) {
+  auto* doomed = Place<TqvControl>(TRect(20, 100, 80, 140));
+  doomed->SetDragMode(dmAutomatic);
+  PumpMessages();
+  const HWND handle = doomed->GetHandle();
+  doomed->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
+    TqvControl* victim = doomed;
+    doomed = nullptr;
+    delete victim;  // the handler itself goes with the control: nothing is touched after
+  }));
+  Click(handle, 10, 10);
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+}
+
+TEST_F(QvControlTest, AControlFreedByItsContextPopupHandlerIsLeftAlone) {
+  auto* doomed = Place<TqvControl>(TRect(20, 100, 80, 140));
+  PumpMessages();
+  const HWND handle = doomed->GetHandle();
+  doomed->SetOnContextPopup(TContextPopupEvent::FromFunction([&](TObject*, TPoint, bool&) {
+    TqvControl* victim = doomed;
+    doomed = nullptr;
+    delete victim;  // the handler itself goes with the control: nothing is touched after
+  }));
+  doomed->SetFocus();
+  PressKey(VK_APPS);
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_FALSE(IsWindow(handle));
+}
+
+TEST_F(QvControlTest, MouseEventsBoundAsAFormBindsThemAreToldOnceAlsoThroughAChild) {
+  auto* child = new TEdit(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 50, 24);
+  PumpMessages();
+  Integer enters = 0, leaves = 0;
+  // A stored form binds the published events, which are the platform control's.
+  TControl* bound = Control;
+  bound->SetOnMouseEnter(TNotifyEvent::FromFunction([&](TObject* s) { enters += s == Control; }));
+  bound->SetOnMouseLeave(TNotifyEvent::FromFunction([&](TObject* s) { leaves += s == Control; }));
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(child->GetHandle(), 5, 5);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  EXPECT_EQ(enters, 1) << "entered through the child";
+  EXPECT_EQ(leaves, 1);
+  MoveMouse(Control->GetHandle(), 80, 50);
+  RunIdle();
+  MoveMouse(Form->GetHandle(), 5, 5);
+  RunIdle();
+  EXPECT_EQ(enters, 2) << "entered directly, told once";
+  EXPECT_EQ(leaves, 2);
+}
+
+// Ctrl and a key through the application's key handling, as typed.
+void PressCtrlKey(TApplication* App, int Vk) {
+  InjectKey(VK_CONTROL, true);
+  InjectKey(Vk, true);
+  InjectKey(Vk, false);
+  InjectKey(VK_CONTROL, false);
+  App->ProcessMessages();
+}
+
+TEST_F(QvControlTest, ItsPopupMenusShortcutsWorkFromAChildControl) {
+  auto* menu = new TPopupMenu(Form);
+  auto* item = new TMenuItem(menu);
+  item->SetShortCut(ShortCut('K', TShiftState{ssCtrl}));
+  Integer clicks = 0;
+  item->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+  menu->GetItems()->Add(item);
+  Control->SetPopupMenu(menu);
+  auto* child = new TEdit(Form);
+  child->SetParent(Control);
+  child->SetBounds(10, 10, 50, 24);
+  child->SetFocus();
+  PressCtrlKey(App.get(), 'K');
+  EXPECT_EQ(clicks, 1);
+  Control->SetFocus();
+  PressCtrlKey(App.get(), 'K');
+  EXPECT_EQ(clicks, 2);
 }
 
 // Hears font changes and may stop listening while told.

@@ -232,7 +232,8 @@ TEST(QvColours, FarEastText) {
   EXPECT_FALSE(IsFarEastCharsetText(GB2312_CHARSET, "A\xE4\xB8\xAD"));
   EXPECT_TRUE(IsFarEastCharsetText(GB2312_CHARSET, "\xE4\xB8\xAD"));
   EXPECT_TRUE(IsFarEastCharsetText(CHINESEBIG5_CHARSET, "\xE4\xB8\xAD"));
-  EXPECT_TRUE(IsFarEastCharsetText(HEBREW_CHARSET, ""));
+  EXPECT_TRUE(IsFarEastCharsetText(ARABIC_CHARSET, ""));
+  EXPECT_FALSE(IsFarEastCharsetText(HEBREW_CHARSET, "\xD7\x90")) << "Hebrew is no such set";
   EXPECT_FALSE(IsFarEastCharsetText(ANSI_CHARSET, "\xE4\xB8\xAD"));
 }
 
