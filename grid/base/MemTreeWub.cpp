@@ -232,13 +232,17 @@ void TTreeListWub::AttachNode(TBaseTreeNodeWub* Node, TBaseTreeNodeWub* Destinat
   if (!Node || Node == root_) return;
   if (!Destination) Destination = root_;
   Mode &= 0x7F;
-  if (Destination == root_ && Mode != naAddChildWub && Mode != naAddChildFirstWub) return;
+  bool asChild = Mode == naAddChildWub || Mode == naAddChildFirstWub;
+  if (Destination == root_ && !asChild) return;
   if (Mode > naInsertWub) return;
+  // A destination outside the tree stands beside the top-level nodes: modes 0 and 1 add to the
+  // root's children, and there is no place before it (mode 4).
+  if (Mode == naInsertWub && !Destination->parent_) return;
   // Everything that can refuse is checked before the node leaves its old place.
   root_->CheckSameOwner(Node);
   for (TBaseTreeNodeWub* up = Destination; up; up = up->parent_)
     if (up == Node) throw Exception("Reference-loop found");
-  TBaseTreeNodeWub* parent = Mode >= naAddChildWub && Mode <= naAddChildFirstWub ? Destination : Destination->parent_;
+  TBaseTreeNodeWub* parent = asChild ? Destination : Destination->parent_ ? Destination->parent_ : root_;
   CheckLevel(parent->level_ + 1 + Node->GetDepth());
   DetachNode(Node, ReIndex);
   Node->parent_ = parent;

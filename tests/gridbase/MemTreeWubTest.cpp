@@ -89,6 +89,26 @@ TEST(WubTree, AttachModes) {
   }
 }
 
+// A destination not attached anywhere stands beside the top-level nodes.
+TEST(WubTree, BesideADetachedDestination) {
+  struct Case {
+    Integer mode;
+    const char* shape;
+  } cases[] = {
+      {naAddWub, "A(a1 a2(x) a3) C B"},
+      {naAddFirstWub, "B A(a1 a2(x) a3) C"},
+      {naInsertWub, "A(a1 a2(x) a3) B C"},  // no place before it: nothing moves
+  };
+  for (const Case& c : cases) {
+    TSample t;
+    TBaseTreeNodeWub* detached = t.tree.CreateNode("d", 0);
+    t.tree.MoveNode(t.B, detached, true, c.mode);
+    EXPECT_EQ(Shape(t.tree), c.shape) << c.mode;
+    EXPECT_EQ(detached->GetCount(), 0) << c.mode;
+    delete detached;
+  }
+}
+
 TEST(WubTree, AMovedSubtreeTakesItsNewLevels) {
   TSample t;
   t.tree.MoveNode(t.a2, t.C, true, naAddChildWub);
