@@ -209,7 +209,7 @@ void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer A
   Integer step = AParams.RowHeight, extra = 0;
   if (count > 1 && AParams.VertAlignment == tlVertDistribute) {
     Integer gap = height - AParams.CharHeight;
-    if (AParams.RowHeight < gap / (count - 1)) {
+    if (AParams.RowHeight * (count - 1) < gap) {
       step = gap / (count - 1);
       extra = gap % (count - 1);
     }

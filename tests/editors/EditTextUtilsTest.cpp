@@ -113,6 +113,16 @@ TEST_F(TTextRowsTest, TheRowCountEndsTheLayoutWithAnEllipsis) {
   EXPECT_GT(ink, 0);
 }
 
+TEST_F(TTextRowsTest, DistributedRowsSpreadOverTheWholeHeight) {
+  Rows("a\nb\nc", 150, tlVertDistribute);
+  // A height whose spare pixels do not divide evenly between the rows, one step being the row height.
+  const Integer height = Params.CharHeight + 2 * Params.RowHeight + 1;
+  PlaceTextRows(TRect(0, 0, 150, height), Params, 3, Laid);
+  EXPECT_EQ(Laid[0].TextOriginY, 0);
+  EXPECT_EQ(Laid[1].TextOriginY, Params.RowHeight + 1);
+  EXPECT_EQ(Laid[2].TextOriginY, height - Params.CharHeight);
+}
+
 TEST_F(TTextRowsTest, RowsArePlacedByTheAlignments) {
   Rows("ab\ncdef", 150, tlRight | tlVertBottom);
   const TRect r(10, 10, 110, 110);
