@@ -30,16 +30,16 @@ Integer CountFittingBytes(HDC DC, const char* Text, Integer Length, Integer Widt
   for (Integer i = 0; i < Length; i += CharBytes(Text + i, Length - i)) ends.push_back(i + CharBytes(Text + i, Length - i));
   if (ends.empty()) return 0;
   if (double(width(Length)) / double(std::max(Width, 1)) > 8.0) return ends.front();
-  size_t low = 0, high = ends.size();  // counts of characters
-  while (high > 1 && width(ends[high - 1]) > Width && high / 2 >= 2) high /= 2;
-  low = high;
+  // The count of characters is halved until it fits (or is one); a binary search up to the whole
+  // text then finds the largest count that fits.
+  size_t low = ends.size();
+  while (low >= 2 && width(ends[low - 1]) > Width) low /= 2;
   for (size_t top = ends.size(); low < top;) {
-    size_t mid = (low + top + 1) / 2;
+    const size_t mid = (low + top + 1) / 2;
     if (width(ends[mid - 1]) <= Width) low = mid;
     else top = mid - 1;
   }
-  if (low > 1 && width(ends[low - 1]) > Width) --low;
-  return low == 0 ? 0 : ends[low - 1];
+  return ends[low - 1];
 }
 
 class TRowBreaker {

@@ -63,6 +63,12 @@ TEST_F(TTextRowsTest, ALongWordStaysWholeUnlessCharactersMayBreak) {
   EXPECT_EQ(pieces.size(), (200 + pieces[0].size() - 1) / pieces[0].size());
 }
 
+TEST_F(TTextRowsTest, ARowNarrowerThanThreeCharactersBreaksAfterEachOne) {
+  const Integer w = Width("a") + 1;
+  ASSERT_GT(Width("ab"), w);
+  EXPECT_EQ(Rows("abc", w, tlWordBreak | tlCharBreak), (TTexts{"a", "b", "c"}));
+}
+
 TEST_F(TTextRowsTest, ChineseCharactersAreNeverSplit) {
   const String text = "\xE8\xAE\xA2\xE5\x8D\x95\xE8\xAE\xA2\xE5\x8D\x95\xE8\xAE\xA2\xE5\x8D\x95";
   TTexts rows = Rows(text, Width("\xE8\xAE\xA2\xE5\x8D\x95") + 1, tlWordBreak | tlCharBreak);
