@@ -21,25 +21,36 @@ bool IsStretched(const TqvTextLayoutParams& P) {
   return P.HorzAlignment == tlJustify || P.HorzAlignment == tlDistribute;
 }
 
-// How many bytes of Text fit in Width, found by halving and a binary search. A text far wider
-// than the row (more than eight times) answers one character: the row breaker then measures
-// character by character instead.
-Integer CountFittingBytes(HDC DC, const char* Text, Integer Length, Integer Width, bool Tabbed) {
-  auto width = [&](Integer n) { return MeasureTextExtent(DC, Text, n, Tabbed).cx; };
-  std::vector<Integer> ends;  // byte ends of each character
+// The byte ends of the characters of Text.
+std::vector<Integer> CharacterEnds(const char* Text, Integer Length) {
+  std::vector<Integer> ends;
   for (Integer i = 0; i < Length; i += CharBytes(Text + i, Length - i)) ends.push_back(i + CharBytes(Text + i, Length - i));
+  return ends;
+}
+
+// How many bytes of Text fit in Width, at least one character: the count of characters is halved
+// until it fits (or is one), then a binary search up to the whole text finds the largest that fits.
+Integer FittingBytes(HDC DC, const char* Text, Integer Length, Integer Width, bool Tabbed) {
+  const std::vector<Integer> ends = CharacterEnds(Text, Length);
   if (ends.empty()) return 0;
-  if (double(width(Length)) / double(std::max(Width, 1)) > 8.0) return ends.front();
-  size_t low = 0, high = ends.size();  // counts of characters
-  while (high > 1 && width(ends[high - 1]) > Width && high / 2 >= 2) high /= 2;
-  low = high;
+  auto fits = [&](size_t Count) { return MeasureTextExtent(DC, Text, ends[Count - 1], Tabbed).cx <= Width; };
+  size_t low = ends.size();
+  while (low >= 2 && !fits(low)) low /= 2;
   for (size_t top = ends.size(); low < top;) {
-    size_t mid = (low + top + 1) / 2;
-    if (width(ends[mid - 1]) <= Width) low = mid;
+    const size_t mid = (low + top + 1) / 2;
+    if (fits(mid)) low = mid;
     else top = mid - 1;
   }
-  if (low > 1 && width(ends[low - 1]) > Width) --low;
-  return low == 0 ? 0 : ends[low - 1];
+  return ends[low - 1];
+}
+
+// What the row breaker may take without measuring: a text far wider than the row (more than eight
+// times) answers one character, and the breaker then measures character by character instead.
+Integer CountFittingBytes(HDC DC, const char* Text, Integer Length, Integer Width, bool Tabbed) {
+  if (Length <= 0) return 0;
+  if (double(MeasureTextExtent(DC, Text, Length, Tabbed).cx) / double(std::max(Width, 1)) > 8.0)
+    return CharBytes(Text, Length);
+  return FittingBytes(DC, Text, Length, Width, Tabbed);
 }
 
 class TRowBreaker {
@@ -75,10 +86,9 @@ public:
       width = p_.ExpandTabs ? MeasureTextExtent(dc_, s + start, end - start, true).cx
                             : width + MeasureTextExtent(dc_, s + i, n, false).cx;
       if (checkWidth && end - start > fit && width > width_) {
-        if (ellipsis || p_.SingleLine) {
-          if (end - n > start) end -= n;
-          break;
-        }
+        // The row keeps the character that crossed the width: drawn, it does not fit and is cut,
+        // with its ellipsis.
+        if (ellipsis || p_.SingleLine) break;
         if (lastBreak >= 0) {
           end = lastBreak;
           breaks = breaksBeforeLast;
@@ -209,7 +219,7 @@ void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer A
   Integer step = AParams.RowHeight, extra = 0;
   if (count > 1 && AParams.VertAlignment == tlVertDistribute) {
     Integer gap = height - AParams.CharHeight;
-    if (AParams.RowHeight < gap / (count - 1)) {
+    if (AParams.RowHeight * (count - 1) < gap) {
       step = gap / (count - 1);
       extra = gap % (count - 1);
     }
@@ -282,10 +292,7 @@ void DrawTextRows(HDC ADC, const TRect& R, const TqvTextLayoutParams& AParams, b
     if (clipped)
       clip = PushClipRect(ADC, TRect(R.Left, std::max(bandTop, R.Top), R.Right, std::min(bandBottom, R.Bottom)));
     Integer length = row.TextLength;
-    if (ellipsis) {
-      Integer fit = CountFittingBytes(ADC, row.Text, row.TextLength, std::max(width - AParams.EllipsisWidth, 0), AParams.ExpandTabs);
-      length = std::max(fit, CharBytes(row.Text, row.TextLength));
-    }
+    if (ellipsis) length = FittingBytes(ADC, row.Text, row.TextLength, width - AParams.EllipsisWidth, AParams.ExpandTabs);
     DrawRowText(ADC, row, length, AParams);
     const Integer from = std::max(AHighlightStart, row.StartOffset);
     const Integer to = std::min(AHighlightStart + AHighlightLength, row.StartOffset + length);

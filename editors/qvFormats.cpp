@@ -50,8 +50,15 @@ public:
           i = close + 1;
           continue;
         }
-        case '/': Add(fikDateSeparator, "/"); break;
-        case ':': Add(fikTimeSeparator, ":"); break;
+        // Each separator stands for itself, also when several follow each other.
+        case '/':
+          Add(fikDateSeparator, "/");
+          run = 1;
+          break;
+        case ':':
+          Add(fikTimeSeparator, ":");
+          run = 1;
+          break;
         case 'A':
           if (size_t n = Suffix(text, i)) {
             ampmSeen = true;

@@ -116,6 +116,22 @@ void WriteArray(TStream* Stream, const Variant& V) {
   for (Integer i = low; i <= high; ++i) WriteStreamedVariant(Stream, V[i]);
 }
 
+void WriteDate(TStream* Stream, TDateTime Value) {
+  WriteByteValue(Stream, vsDate);
+  WriteDateTimeValue(Stream, Value);
+}
+
+// A time stamp goes out as the date it stands for, so it reads back as a date and not as text.
+void WriteTimeStamp(TStream* Stream, const Variant& V) {
+  TDateTime value;
+  try {
+    value = V.AsDateTime();
+  } catch (const Exception&) {
+    RaiseWriteError();
+  }
+  WriteDate(Stream, value);
+}
+
 // Types the format has no code for go out as their text.
 void WriteAsText(TStream* Stream, const Variant& V) {
   String text;
@@ -150,17 +166,16 @@ void WriteScalar(TStream* Stream, const Variant& V) {
       WriteByteValue(Stream, vsCurrency);
       WriteCurrencyValue(Stream, V.AsCurrency());
       break;
-    case varDate:
-      WriteByteValue(Stream, vsDate);
-      WriteDateTimeValue(Stream, V.AsDateTime());
-      break;
+    case varDate: WriteDate(Stream, V.AsDateTime()); break;
     case varOleStr:
       WriteByteValue(Stream, vsWideString);
       WriteCountedWideString(Stream, V.AsWideString());
       break;
     case varBoolean: WriteByteValue(Stream, V.AsBoolean() ? vsTrue : vsFalse); break;
     case varString: WriteString(Stream, V.AsString()); break;
-    default: WriteAsText(Stream, V);
+    default:
+      if (VarType(V) == varSQLTimeStamp) WriteTimeStamp(Stream, V);
+      else WriteAsText(Stream, V);
   }
 }
 

@@ -63,6 +63,12 @@ TEST_F(TTextRowsTest, ALongWordStaysWholeUnlessCharactersMayBreak) {
   EXPECT_EQ(pieces.size(), (200 + pieces[0].size() - 1) / pieces[0].size());
 }
 
+TEST_F(TTextRowsTest, ARowNarrowerThanThreeCharactersBreaksAfterEachOne) {
+  const Integer w = Width("a") + 1;
+  ASSERT_GT(Width("ab"), w);
+  EXPECT_EQ(Rows("abc", w, tlWordBreak | tlCharBreak), (TTexts{"a", "b", "c"}));
+}
+
 TEST_F(TTextRowsTest, ChineseCharactersAreNeverSplit) {
   const String text = "\xE8\xAE\xA2\xE5\x8D\x95\xE8\xAE\xA2\xE5\x8D\x95\xE8\xAE\xA2\xE5\x8D\x95";
   TTexts rows = Rows(text, Width("\xE8\xAE\xA2\xE5\x8D\x95") + 1, tlWordBreak | tlCharBreak);
@@ -93,7 +99,9 @@ TEST_F(TTextRowsTest, TheRowCountEndsTheLayoutWithAnEllipsis) {
   EXPECT_FALSE(done);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(String("one two three four").starts_with(rows[0])) << rows[0];  // cut at the width
-  EXPECT_LE(Laid[0].TextWidth, w);
+  // The row keeps the character that crossed the width, so that drawing cuts it with an ellipsis.
+  EXPECT_GT(Laid[0].TextWidth, w);
+  EXPECT_LE(Laid[0].TextWidth - Width(rows[0].substr(rows[0].size() - 1)), w);
   Rows("one two", w, tlWordBreak | tlEndEllipsis, 1, &done);
   EXPECT_TRUE(done);
 
@@ -111,6 +119,53 @@ TEST_F(TTextRowsTest, TheRowCountEndsTheLayoutWithAnEllipsis) {
         ++ink;
       }
   EXPECT_GT(ink, 0);
+}
+
+TEST_F(TTextRowsTest, AnOverflowingLastRowIsDrawnCutWithAnEllipsis) {
+  // Far wider than the rectangle, so that no shortcut of the measuring decides what is shown.
+  const String text = "one two three four five six seven eight nine ten eleven twelve";
+  struct {
+    const char* name;
+    Integer flags;
+    Integer maxRows;
+  } cases[] = {
+      {"single line", tlSingleLine | tlEndEllipsis, 0},
+      {"word break, one row at most", tlWordBreak | tlEndEllipsis, 1},
+      {"one row of the whole text", tlSingleLine | tlRowCountOnly | tlEndEllipsis, 0},
+  };
+  for (const auto& c : cases) {
+    Rows(text, 1, c.flags);  // the params, for the ellipsis width
+    const Integer w = Width("one t") + Params.EllipsisWidth + 1;
+    ASSERT_LT(w, Width("one tw") + Params.EllipsisWidth) << c.name;
+    const TRect r(0, 0, w, 40);
+    // What the row must look like: the characters that fit beside the ellipsis, then "...".
+    DC.Clear();
+    TextOut(DC.GetHandle(), 0, 0, String("one t"));
+    TextOut(DC.GetHandle(), Width("one t"), 0, String("..."));
+    std::vector<COLORREF> expected;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x) expected.push_back(DC.GetPixelColor(x, y));
+    DC.Clear();
+    Rows(text, w, c.flags, c.maxRows);
+    PlaceTextRows(r, Params, Integer(Laid.size()), Laid);
+    DrawTextRows(DC.GetHandle(), r, Params, false, clWhite, clBlack, 0, 0, Integer(Laid.size()), Laid);
+    Integer differing = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (DC.GetPixelColor(x, y) != expected[size_t(y * 200 + x)]) ++differing;
+    EXPECT_EQ(differing, 0) << c.name;
+  }
+  DC.Clear();
+}
+
+TEST_F(TTextRowsTest, DistributedRowsSpreadOverTheWholeHeight) {
+  Rows("a\nb\nc", 150, tlVertDistribute);
+  // A height whose spare pixels do not divide evenly between the rows, one step being the row height.
+  const Integer height = Params.CharHeight + 2 * Params.RowHeight + 1;
+  PlaceTextRows(TRect(0, 0, 150, height), Params, 3, Laid);
+  EXPECT_EQ(Laid[0].TextOriginY, 0);
+  EXPECT_EQ(Laid[1].TextOriginY, Params.RowHeight + 1);
+  EXPECT_EQ(Laid[2].TextOriginY, height - Params.CharHeight);
 }
 
 TEST_F(TTextRowsTest, RowsArePlacedByTheAlignments) {

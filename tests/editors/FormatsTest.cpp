@@ -40,6 +40,8 @@ TEST_F(TFormatsTest, FormatsAreAnalysedIntoTheirItems) {
       {"aaaa", {{fikDay, "DDDD"}}},
       {"yyyy\xE5\xB9\xB4M\xE6\x9C\x88", {{fikYear, "YYYY"}, {fikText, "\xE5\xB9\xB4"}, {fikMonth, "M"}, {fikText, "\xE6\x9C\x88"}}},
       {"ddddd", {{fikMonth, "M"}, {fikDateSeparator, "/"}, {fikDay, "D"}, {fikDateSeparator, "/"}, {fikYear, "YYYY"}}},
+      {"d//M", {{fikDay, "D"}, {fikDateSeparator, "/"}, {fikDateSeparator, "/"}, {fikMonth, "M"}}},
+      {"h::n", {{fikHour, "24H"}, {fikTimeSeparator, ":"}, {fikTimeSeparator, ":"}, {fikMinute, "N"}}},
       {"AMPM", {}},  // a designator without an hour goes
       {"g yyyy", {}},
       {"d/M/yyyy gg", {}},

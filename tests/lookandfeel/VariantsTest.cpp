@@ -172,6 +172,21 @@ TEST(StreamedVariant, DoublesAndDatesSurviveBitForBit) {
   EXPECT_EQ(date.AsDateTime(), 45123.25);
 }
 
+TEST(StreamedVariant, ATimeStampIsWrittenAsTheDateItStandsFor) {
+  const TSQLTimeStamp stamp{2026, 3, 14, 9, 30, 0, 0};
+  const TDateTime moment = SQLTimeStampToDateTime(stamp);
+  const Bytes bytes = Written(VarSQLTimeStampCreate(stamp));
+  EXPECT_EQ(bytes, Written(VarFromDateTime(moment)));
+  const Variant back = ReadBack(bytes);
+  EXPECT_EQ(VarType(back), varDate);
+  EXPECT_EQ(back.AsDateTime(), moment);
+
+  TMemoryStream stream;
+  EXPECT_THROW(WriteStreamedVariant(&stream, VarSQLTimeStampCreate(TSQLTimeStamp{2026, 13, 40, 0, 0, 0, 0})),
+               EWriteError);
+  EXPECT_EQ(stream.GetSize(), 0) << "nothing half-written for a stamp that is no moment";
+}
+
 TEST(StreamedVariant, ArraysReadBackZeroBasedAsVariants) {
   const Variant written = ArrayWithBounds(5, {Variant("a"), Variant(2), VarArrayOf({Null()})});
   const Variant back = ReadBack(Written(written));
