@@ -1749,6 +1749,8 @@ public:
   bool IsActiveDataRow(Integer DataRow);
   // 0 on an inactive link; the row's record number over a table, else what the sum list knows.
   Integer RecordNumberOfRow(Integer DataRow);
+  // Over a table: the data row of the record a bookmark stands for; -1 when it shows in no row.
+  Integer DataRowOfBookmark(const TBookmark& Bookmark);
   // Row clamped to the data rows and to the largest top row that still shows the last row; it
   // becomes the top row unless CheckOnly. Answers the clamped row.
   Integer ScrollToRow(Integer Row, bool CheckOnly);
