@@ -270,6 +270,40 @@ TEST_F(DBGridWubGroupRowsTest, AGroupRowSpansItsColumnsAndRecordsCarryTheirGroup
   EXPECT_EQ(WindowPixel(grid, int(record.Left + 18 + 5), y), ColorPixel(ProjectLevel->GetColor()));
 }
 
+// The grouping indent lies in front of the first column, outside its width: a text that fits the
+// width keeps its record row one line high.
+TEST_F(DBGridWubGroupRowsTest, TheFirstColumnFitsItsTextInItsWidthBesideTheIndent) {
+  OpenOrders(12);
+  Table->Close();
+  Orders.GetConnection()->Execute("UPDATE grouplines SET drawing = 'D ' || (id + 100)");
+  Table->Open();
+  Unit->SetVisible(false);
+  Project->SetVisible(false);
+  Drawing->SetWordWrap(true);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
+  Show();
+  Grid->GetCanvas()->SetFont(Drawing->GetFont());
+  Integer widest = 0;
+  for (Integer id = 1; id <= 12; ++id) widest = std::max(widest, Grid->GetCanvas()->TextWidth("D " + IntToStr(id + 100)));
+  Drawing->SetWidth(widest + 4 + 2);
+  auto expectRecordRowsOneLineHigh = [&](Integer Records) {
+    Integer seen = 0;
+    for (Integer row = 0; row < DataRows(); ++row) {
+      if (Grid->IsGroupRow(row)) continue;
+      ++seen;
+      EXPECT_EQ(Grid->GetRowHeights(Grid->GetFixedRowCount() + row), Grid->GetDefaultDataRowHeight()) << row;
+    }
+    EXPECT_EQ(seen, Records);
+  };
+  expectRecordRowsOneLineHigh(DataRows());
+  GroupByUnitAndProject();
+  Grouping->GetGroupDataTree()->ExpandLevel(1);
+  Grouping->GetGroupDataTree()->ExpandLevel(2);
+  Pump();
+  ASSERT_EQ(Grid->GetGroupIndent(), 2 * 18);
+  expectRecordRowsOneLineHigh(12);
+}
+
 TEST_F(DBGridWubGroupRowsTest, MovingOnPostsTheEditedRecord) {
   ShowGrouped(true);
   GoToFirstRow();
