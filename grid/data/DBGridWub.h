@@ -2474,6 +2474,7 @@ private:
   Integer TitleWidthNeed(TColumnWub* Column);
   Integer CellWidthNeed(TColumnWub* Column);
   Integer FooterWidthNeed(TColumnWub* Column);
+  Integer WrappedTextWidth(TFont* Font, const String& Text, Integer Width);
   TColumnWub* CurrentColumn() const;
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
   bool IsCellToCellPanel() const;

@@ -840,12 +840,16 @@ Integer TCustomDBGridWub::TitleWidthNeed(TColumnWub* Column) {
   TFont* font = title->GetFont();
   if (title->GetOrientation() == tohVertical) return margin + TextExtentIn(font, caption).cy;
   if (!leaf && titleHeight_ == 0 && titleLines_ == 0) return margin + TextExtentIn(font, caption).cx;
-  Integer cellWidth = std::max<Integer>(1, LayoutWidthOf(Column));
-  return margin + MeasureInFont(font, [&](HDC dc) {
-           RECT rect(0, 0, cellWidth, 0);
-           DrawText(dc, caption, -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-           return rect.GetWidth();
-         });
+  return margin + WrappedTextWidth(font, caption, LayoutWidthOf(Column));
+}
+
+// The widest line of a text word-wrapped within a cell Width wide.
+Integer TCustomDBGridWub::WrappedTextWidth(TFont* Font, const String& Text, Integer Width) {
+  return MeasureInFont(Font, [&](HDC dc) {
+    RECT rect(0, 0, std::max<Integer>(1, Width), 0);
+    DrawText(dc, Text, -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    return rect.GetWidth();
+  });
 }
 
 // What the current record's cell needs: its text as the cell parameters leave it, its image or
@@ -868,7 +872,8 @@ Integer TCustomDBGridWub::CellWidthNeed(TColumnWub* Column) {
   return margin + TextExtentIn(Column->GetFont(), params.GetText()).cx;
 }
 
-// The widest of a column's footer texts, as OnGetFooterParams leaves them.
+// The widest of a column's footer texts, as OnGetFooterParams leaves them; a footer that wraps its
+// words (in rows high enough for more than one line) needs its widest line.
 Integer TCustomDBGridWub::FooterWidthNeed(TColumnWub* Column) {
   Integer need = 0;
   for (Integer row = 0; row < footerRowCount_; ++row) {
@@ -880,7 +885,9 @@ Integer TCustomDBGridWub::FooterWidthNeed(TColumnWub* Column) {
     String text = FooterValueText(row, Column);
     if (onGetFooterParams_)
       onGetFooterParams_(this, Column->GetIndex(), row, Column, &font, background, alignment, TGridDrawState{}, text);
-    need = std::max<Integer>(need, TextExtentIn(&font, text).cx + 5);
+    const bool wrap = footer->GetWordWrap() && multiLineRows_;
+    const Integer width = wrap ? WrappedTextWidth(&font, text, LayoutWidthOf(Column)) : TextExtentIn(&font, text).cx;
+    need = std::max<Integer>(need, width + 5);
   }
   return need;
 }

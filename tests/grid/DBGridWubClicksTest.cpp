@@ -274,6 +274,25 @@ TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsTheColumn) {
   EXPECT_EQ(Qty->GetWidth(), 150) << "without the option";
 }
 
+// A footer that wraps its words in rows with room for two lines needs only its widest line.
+TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsAWrappingFooterByItsLines) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghDblClickOptimizeColWidth});
+  Grid->SetRowLines(2);
+  Grid->SetFooterRowCount(1);
+  TColumnFooterWub* footer = Code->GetFooter();
+  footer->SetValueType(fvtStaticText);
+  footer->SetValue("Total of the order lines");
+  footer->SetWordWrap(true);
+  Code->SetWidth(80);
+  Show();
+  Grid->GetCanvas()->SetFont(footer->GetFont());
+  ASSERT_GT(Grid->GetCanvas()->TextWidth(footer->GetValue()), 100) << "the text needs wrapping";
+  TRect title = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  ::DoubleClick(H(), title.Right, (title.Top + title.Bottom) / 2);
+  EXPECT_LE(Code->GetWidth(), 80 + 5);
+  EXPECT_GE(Code->GetWidth(), Grid->GetCanvas()->TextWidth("Total of the") + 5);
+}
+
 // A right click on a data cell of a column with a pop-up menu pops it up for the grid; a column
 // without one shows none.
 TEST_F(DBGridWubClicksTest, ARightClickOnAColumnPopsUpItsMenu) {
