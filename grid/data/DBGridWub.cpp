@@ -546,7 +546,11 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
 void TCustomDBGridWub::CreateWnd() {
   BeginUpdateLock();
   {
-    auto endUpdateLock = Finally([&] { EndUpdateLock(); });
+    // The layout below fits the new window whatever size it took on the way.
+    auto endUpdateLock = Finally([&] {
+      resizePending_ = false;
+      EndUpdateLock();
+    });
     TCustomGridWub::CreateWnd();
   }
   if (autoFitColWidths_) {

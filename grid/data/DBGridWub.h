@@ -1652,7 +1652,8 @@ public:
   // The 16-bit cell type of a raw cell and its place in its area.
   Word GetCellType(Integer ACol, Integer ARow, Integer& AreaCol, Integer& AreaRow) const;
   void BeginUpdateLock() { ++updateLock_; }
-  void EndUpdateLock() { if (updateLock_ > 0) --updateLock_; }
+  // The last lock to end applies a resize that came while the grid was locked.
+  void EndUpdateLock();
   void BeginLayout();
   void EndLayout();
   void EndLayoutQuietly();
@@ -2431,6 +2432,9 @@ private:
   void ColumnChanged(TColumnWub* Column);
   void EnsureVisibleCurrentColumn();
   void WMSizeData(TMessage& Message);
+  // Fits the rows (or, with automatic widths or an indicator that needs another width, the whole
+  // layout) to the size the window took while the grid was locked.
+  void UpdateAfterResize();
   void UpdateScrollBarStyle();
   void ApplyTitleHeightSettings();
   void ApplyTitleLines();
@@ -2628,6 +2632,8 @@ private:
   bool inDataChanged_ = false;
   bool rowHeightsStale_ = false;
   bool multiLineRows_ = false;
+  // The window was resized while the grid was locked.
+  bool resizePending_ = false;
   // A data row was sized with the mouse (set by the mouse handling, a later issue).
   bool dataRowSized_ = false;
   Integer cachedDataRowCount_ = -1;

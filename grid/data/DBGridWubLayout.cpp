@@ -78,6 +78,12 @@ Word TCustomDBGridWub::GetCellType(Integer ACol, Integer ARow, Integer& AreaCol,
 
 // ==== Locks =======================================================================================
 
+void TCustomDBGridWub::EndUpdateLock() {
+  if (updateLock_ == 0) return;
+  --updateLock_;
+  if (updateLock_ == 0 && resizePending_ && !IsLockedForUpdates()) UpdateAfterResize();
+}
+
 void TCustomDBGridWub::BeginLayout() {
   BeginUpdateLock();
   if (layoutLock_ == 0) columns_->BeginUpdate();
@@ -563,7 +569,10 @@ void TCustomDBGridWub::RowHeightsChanged() {
 
 void TCustomDBGridWub::WMSizeData(TMessage& Message) {
   TCustomGridWub::WMSize(Message);
-  if (IsLockedForUpdates() || layoutLock_ > 0) return;
+  if (IsLockedForUpdates() || layoutLock_ > 0) {
+    resizePending_ = true;
+    return;
+  }
   if (filterEditing_) UpdateFilterEditor(false);
   if (autoFitColWidths_ && !IsDesigning()) {
     LayoutChanged();
@@ -571,6 +580,18 @@ void TCustomDBGridWub::WMSizeData(TMessage& Message) {
     UpdateRowCount();
     UpdateVertScrollBar();
   }
+}
+
+void TCustomDBGridWub::UpdateAfterResize() {
+  resizePending_ = false;
+  const bool indicatorChanged = HasIndicator() && HandleAllocated() && GetColWidths(0) != IndicatorWidth();
+  if ((autoFitColWidths_ || indicatorChanged) && !IsDesigning()) {
+    LayoutChanged();
+    return;
+  }
+  UpdateRowCount();
+  UpdateVertScrollBar();
+  if (filterEditing_) UpdateFilterEditor(false);
 }
 
 // ==== Scrolling ===================================================================================
