@@ -262,7 +262,7 @@ TRect TCustomDBGridWub::CellRect(Integer ACol, Integer ARow) {
     else rect.Left += kRowDetailExpanderWidth;
   }
   if (rowDetailPanel_->IsExpanded() && ARow == GetRow())
-    rect.Bottom = std::min(rect.Bottom, rect.Top + defaultRowHeight_);
+    rect.Bottom = std::min(rect.Bottom, rect.Top + CurrentDataRowHeight());
   return rect;
 }
 

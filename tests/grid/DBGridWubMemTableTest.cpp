@@ -187,6 +187,8 @@ TEST_F(DBGridWubMemTableTest, TheDetailPanelOpensUnderATallRecordRow) {
   EXPECT_EQ(Grid->GetRowHeights(fixed + 1), tall + 40);
   EXPECT_EQ(Grid->GetRowDetailControl()->GetTop(), Grid->TCustomGridWub::CellRect(1, fixed + 1).Top + tall)
       << "under the record's text, not over it";
+  EXPECT_EQ(Grid->CellRect(2, fixed + 1).Bottom, Grid->TCustomGridWub::CellRect(2, fixed + 1).Top + tall)
+      << "the record's cells (and an editor on them) reach down to the panel";
 }
 
 TEST_F(DBGridWubMemTableTest, InsertingIntoAOneRecordTableAddsNoRow) {
