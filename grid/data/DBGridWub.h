@@ -2762,6 +2762,8 @@ private:
   // Paints the tree area of a data row's first visible column; answers the rectangle left for
   // the cell.
   virtual TRect DrawTreeNodeCell(Integer ACol, Integer DataRow, TGridDrawState State, const TRect& Rect);
+  // The background of the strips in front of a record's first cell (its tree, its expander).
+  TColor StripColor(Integer ACol, Integer DataRow, TGridDrawState State);
   bool IsTreeViewActive() const;
   void UpdateMemTableRowCount();
   // The current row moves to the table's current record.

@@ -201,7 +201,7 @@ Integer TCustomDBGridWub::DrawRowDetailArea(Integer DataRow, Integer Row, const 
   TCanvas* canvas = GetCanvas();
   const TColor previous = canvas->GetBrush()->GetColor();
   const TRect strip(Rect.Left, Rect.Top, Rect.Left + kRowDetailExpanderWidth, Rect.Bottom);
-  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetColor(StripColor(DataToRawColumn(FirstVisibleIndex()), DataRow, State));
   canvas->FillRect(strip);
   const bool expanded = rowDetailPanel_->IsExpanded() && Row == GetRow();
   DrawTreeElement(canvas, strip, expanded ? 3 : 7, UseRightToLeftAlignment(), 1.0, 1.0, 0);
