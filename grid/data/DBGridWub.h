@@ -713,10 +713,10 @@ public:
   // ---- row panel placement, stored as "InRowLinePos" and "InRowLineHeight" ----
   // The line the column starts on (a negative one reads 0) and the lines it spans (below 1 reads
   // 1), each at most kMaxRowPanelLines.
-  Integer GetRowPanelLine() const { return std::clamp<Integer>(panelLine_, 0, kMaxRowPanelLines - 1); }
-  void SetRowPanelLine(Integer Value);
-  Integer GetRowPanelLines() const { return std::clamp<Integer>(panelLines_, 1, kMaxRowPanelLines); }
-  void SetRowPanelLines(Integer Value);
+  Integer GetPanelLine() const { return std::clamp<Integer>(panelLine_, 0, kMaxRowPanelLines - 1); }
+  void SetPanelLine(Integer Value);
+  Integer GetPanelLineCount() const { return std::clamp<Integer>(panelLines_, 1, kMaxRowPanelLines); }
+  void SetPanelLineCount(Integer Value);
   // Computed by the columns' LayoutPanel.
   const TRowPanelPlaceWub& GetRowPanelPlace() const { return panelPlace_; }
 
