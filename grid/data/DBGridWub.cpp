@@ -145,7 +145,7 @@ void TCustomDBGridWub::SetOptions(TDBGridOptions Value) {
   // A selected row is never edited in place.
   if (Value.Contains(dgRowSelect)) Value -= TDBGridOptions{dgEditing, dgAlwaysShowEditor};
   MapBaseOptions(Value);
-  if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) selectedRows_->RemoveAll();
+  if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) selection_->Clear();
   if (!IsLoading()) SyncResizeOptions(Value, optionsWub_);
   TDBGridOptions changed = (options_ - Value) + (Value - options_);
   options_ = Value;

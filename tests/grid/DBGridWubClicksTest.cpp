@@ -104,6 +104,19 @@ TEST_F(DBGridWubClicksTest, DraggingOverCellsSelectsARectangle) {
   EXPECT_EQ(RecNo(), 4);
 }
 
+// Without multi-selection no selection of any kind stays.
+TEST_F(DBGridWubClicksTest, SwitchingMultiSelectOffClearsARectangle) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  POINT from{DataCell(0, 1).X, DataCell(0, 1).Y}, to{DataCell(1, 3).X, DataCell(1, 3).Y};
+  ::Drag(H(), from, to, 6);
+  ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect});
+  EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
+  EXPECT_FALSE(Grid->IsCellSelected(Grid->DataToRawColumn(0), Grid->GetFixedRowCount() + 2, 0,
+                                    Query->GetBookmark()));
+}
+
 TEST_F(DBGridWubClicksTest, TheLowerBandOfATitleSelectsColumns) {
   Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
   Show();
