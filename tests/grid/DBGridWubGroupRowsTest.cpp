@@ -266,8 +266,26 @@ TEST_F(DBGridWubGroupRowsTest, AGroupRowSpansItsColumnsAndRecordsCarryTheirGroup
   EXPECT_NE(WindowPixel(grid, int(recordNext.Left - 1), int(record.Top + 2)), ColorPixel(clWindow))
       << "record rows keep their column lines";
   const int y = int(record.Top + record.GetHeight() / 2);
-  EXPECT_EQ(WindowPixel(grid, int(record.Left + 5), y), ColorPixel(UnitLevel->GetColor()));
-  EXPECT_EQ(WindowPixel(grid, int(record.Left + 18 + 5), y), ColorPixel(ProjectLevel->GetColor()));
+  // The strips lie in front of the record's first cell, in its raw column.
+  const TRect strips = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), Grid->GetFixedRowCount() + 3);
+  EXPECT_EQ(WindowPixel(grid, int(strips.Left + 5), y), ColorPixel(UnitLevel->GetColor()));
+  EXPECT_EQ(WindowPixel(grid, int(strips.Left + 18 + 5), y), ColorPixel(ProjectLevel->GetColor()));
+}
+
+// The editor of a record's first cell opens beside its groups' strips, not over them.
+TEST_F(DBGridWubGroupRowsTest, TheFirstCellsEditorOpensAfterTheGroupStrips) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_FALSE(Current()->IsGroup());
+  ASSERT_EQ(Grid->GetCol(), Grid->GetIndicatorOffset());
+  Key(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid->GetEditorMode());
+  const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetCol(), Grid->GetRow());
+  EXPECT_GE(Grid->GetInplaceEditor()->GetLeft(), raw.Left + Grid->GetGroupIndent());
 }
 
 // The grouping indent lies in front of the first column, outside its width: a text that fits the
