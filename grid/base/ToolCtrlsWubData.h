@@ -127,6 +127,8 @@ public:
   // that was current before the first of them.
   virtual void SetCurrentIndex(Integer Index) = 0;
   virtual void RestoreCurrentIndex() = 0;
+  // The 0-based index of the record a bookmark of the dataset stands for; -1 when none has it.
+  virtual Integer IndexOfBookmark(const TBookmark& Bookmark) = 0;
   // Asks the table to make Count more records available.
   virtual void FetchRows(Integer Count) = 0;
 

@@ -145,7 +145,7 @@ void TCustomDBGridWub::SetOptions(TDBGridOptions Value) {
   // A selected row is never edited in place.
   if (Value.Contains(dgRowSelect)) Value -= TDBGridOptions{dgEditing, dgAlwaysShowEditor};
   MapBaseOptions(Value);
-  if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) selectedRows_->RemoveAll();
+  if (options_.Contains(dgMultiSelect) && !Value.Contains(dgMultiSelect)) selection_->Clear();
   if (!IsLoading()) SyncResizeOptions(Value, optionsWub_);
   TDBGridOptions changed = (options_ - Value) + (Value - options_);
   options_ = Value;
@@ -546,7 +546,11 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
 void TCustomDBGridWub::CreateWnd() {
   BeginUpdateLock();
   {
-    auto endUpdateLock = Finally([&] { EndUpdateLock(); });
+    // The layout below fits the new window whatever size it took on the way.
+    auto endUpdateLock = Finally([&] {
+      resizePending_ = false;
+      EndUpdateLock();
+    });
     TCustomGridWub::CreateWnd();
   }
   if (autoFitColWidths_) {

@@ -713,10 +713,10 @@ public:
   // ---- row panel placement, stored as "InRowLinePos" and "InRowLineHeight" ----
   // The line the column starts on (a negative one reads 0) and the lines it spans (below 1 reads
   // 1), each at most kMaxRowPanelLines.
-  Integer GetRowPanelLine() const { return std::clamp<Integer>(panelLine_, 0, kMaxRowPanelLines - 1); }
-  void SetRowPanelLine(Integer Value);
-  Integer GetRowPanelLines() const { return std::clamp<Integer>(panelLines_, 1, kMaxRowPanelLines); }
-  void SetRowPanelLines(Integer Value);
+  Integer GetPanelLine() const { return std::clamp<Integer>(panelLine_, 0, kMaxRowPanelLines - 1); }
+  void SetPanelLine(Integer Value);
+  Integer GetPanelLineCount() const { return std::clamp<Integer>(panelLines_, 1, kMaxRowPanelLines); }
+  void SetPanelLineCount(Integer Value);
   // Computed by the columns' LayoutPanel.
   const TRowPanelPlaceWub& GetRowPanelPlace() const { return panelPlace_; }
 
@@ -1652,7 +1652,8 @@ public:
   // The 16-bit cell type of a raw cell and its place in its area.
   Word GetCellType(Integer ACol, Integer ARow, Integer& AreaCol, Integer& AreaRow) const;
   void BeginUpdateLock() { ++updateLock_; }
-  void EndUpdateLock() { if (updateLock_ > 0) --updateLock_; }
+  // The last lock to end applies a resize that came while the grid was locked.
+  void EndUpdateLock();
   void BeginLayout();
   void EndLayout();
   void EndLayoutQuietly();
@@ -1749,6 +1750,8 @@ public:
   bool IsActiveDataRow(Integer DataRow);
   // 0 on an inactive link; the row's record number over a table, else what the sum list knows.
   Integer RecordNumberOfRow(Integer DataRow);
+  // Over a table: the data row of the record a bookmark stands for; -1 when it shows in no row.
+  Integer DataRowOfBookmark(const TBookmark& Bookmark);
   // Row clamped to the data rows and to the largest top row that still shows the last row; it
   // becomes the top row unless CheckOnly. Answers the clamped row.
   Integer ScrollToRow(Integer Row, bool CheckOnly);
@@ -2429,6 +2432,9 @@ private:
   void ColumnChanged(TColumnWub* Column);
   void EnsureVisibleCurrentColumn();
   void WMSizeData(TMessage& Message);
+  // Fits the rows (or, with automatic widths or an indicator that needs another width, the whole
+  // layout) to the size the window took while the grid was locked.
+  void UpdateAfterResize();
   void UpdateScrollBarStyle();
   void ApplyTitleHeightSettings();
   void ApplyTitleLines();
@@ -2472,6 +2478,7 @@ private:
   Integer TitleWidthNeed(TColumnWub* Column);
   Integer CellWidthNeed(TColumnWub* Column);
   Integer FooterWidthNeed(TColumnWub* Column);
+  Integer WrappedTextWidth(TFont* Font, const String& Text, Integer Width);
   TColumnWub* CurrentColumn() const;
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
   bool IsCellToCellPanel() const;
@@ -2625,6 +2632,8 @@ private:
   bool inDataChanged_ = false;
   bool rowHeightsStale_ = false;
   bool multiLineRows_ = false;
+  // The window was resized while the grid was locked.
+  bool resizePending_ = false;
   // A data row was sized with the mouse (set by the mouse handling, a later issue).
   bool dataRowSized_ = false;
   Integer cachedDataRowCount_ = -1;
@@ -2753,6 +2762,8 @@ private:
   // Paints the tree area of a data row's first visible column; answers the rectangle left for
   // the cell.
   virtual TRect DrawTreeNodeCell(Integer ACol, Integer DataRow, TGridDrawState State, const TRect& Rect);
+  // The background of the strips in front of a record's first cell (its tree, its expander).
+  TColor StripColor(Integer ACol, Integer DataRow, TGridDrawState State);
   bool IsTreeViewActive() const;
   void UpdateMemTableRowCount();
   // The current row moves to the table's current record.

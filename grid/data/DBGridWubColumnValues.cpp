@@ -456,7 +456,8 @@ Integer TColumnWub::CalcCellHeight() {
   if (!grid->GetOptionsWub().Contains(dghAutoFitRowHeight) || grid->IsTreeViewActive()) return height;
   TField* field = GetField();
   if (GetColumnKind() == ckGraphic && field) return GraphicHeight(field, height);
-  Integer width = GetWidth() - 4 - (GetAlwaysShowEditButton() ? EditButtonsWidth() : 0) - grid->IndentOf(this) -
+  // The grouping indent lies outside the column's width (its raw column is that much wider).
+  Integer width = GetWidth() - 4 - (GetAlwaysShowEditButton() ? EditButtonsWidth() : 0) -
                   (showImageAndText_ && imageList_ ? imageList_->GetWidth() + 4 : 0);
   String text = GetDisplayText();
   UINT format = DT_CALCRECT | DT_NOPREFIX | (GetWordWrap() ? DT_WORDBREAK : 0);

@@ -846,13 +846,13 @@ void TColumnWub::SetVisible(bool Value) {
   Changed(true);
 }
 
-void TColumnWub::SetRowPanelLine(Integer Value) {
+void TColumnWub::SetPanelLine(Integer Value) {
   if (Value == panelLine_) return;
   panelLine_ = Value;
   Changed(true);
 }
 
-void TColumnWub::SetRowPanelLines(Integer Value) {
+void TColumnWub::SetPanelLineCount(Integer Value) {
   if (Value == panelLines_) return;
   panelLines_ = Value;
   Changed(true);
@@ -861,20 +861,20 @@ void TColumnWub::SetRowPanelLines(Integer Value) {
 // What a form stores is bounded as it is read: a line far out would make the panel's layout reserve
 // that many lines.
 void TColumnWub::ReadPanelLine(TReader* Reader) {
-  SetRowPanelLine(std::clamp<Integer>(Reader->ReadInteger(), 0, kMaxRowPanelLines - 1));
+  SetPanelLine(std::clamp<Integer>(Reader->ReadInteger(), 0, kMaxRowPanelLines - 1));
 }
-void TColumnWub::WritePanelLine(TWriter* Writer) { Writer->WriteInteger(GetRowPanelLine()); }
+void TColumnWub::WritePanelLine(TWriter* Writer) { Writer->WriteInteger(GetPanelLine()); }
 void TColumnWub::ReadPanelLines(TReader* Reader) {
-  SetRowPanelLines(std::clamp<Integer>(Reader->ReadInteger(), 1, kMaxRowPanelLines));
+  SetPanelLineCount(std::clamp<Integer>(Reader->ReadInteger(), 1, kMaxRowPanelLines));
 }
-void TColumnWub::WritePanelLines(TWriter* Writer) { Writer->WriteInteger(GetRowPanelLines()); }
+void TColumnWub::WritePanelLines(TWriter* Writer) { Writer->WriteInteger(GetPanelLineCount()); }
 
 void TColumnWub::DefineProperties(TFiler* Filer) {
   TCollectionItem::DefineProperties(Filer);
   Filer->DefineProperty("InRowLinePos", [this](TReader* r) { ReadPanelLine(r); },
-                        [this](TWriter* w) { WritePanelLine(w); }, GetRowPanelLine() != 0);
+                        [this](TWriter* w) { WritePanelLine(w); }, GetPanelLine() != 0);
   Filer->DefineProperty("InRowLineHeight", [this](TReader* r) { ReadPanelLines(r); },
-                        [this](TWriter* w) { WritePanelLines(w); }, GetRowPanelLines() != 1);
+                        [this](TWriter* w) { WritePanelLines(w); }, GetPanelLineCount() != 1);
 }
 
 // ---- copying and resetting ----

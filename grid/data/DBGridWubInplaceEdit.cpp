@@ -187,7 +187,7 @@ void TDBGridInplaceEdit::LoadCellContents() {
   if (readOnlySet_) SetReadOnly(params->GetReadOnly());
 
   bool wrap = column->GetWordWrap();
-  if (grid->GetRowPanel()->GetActive()) wrap = wrap && column->GetRowPanelLines() > 1;
+  if (grid->GetRowPanel()->GetActive()) wrap = wrap && column->GetPanelLineCount() > 1;
   else wrap = wrap && column->IsMultiLineCell(grid->GetRowHeights(grid->GetRow()));
   if (wrap != wordWrap_) {
     wordWrap_ = wrap;

@@ -78,6 +78,12 @@ Word TCustomDBGridWub::GetCellType(Integer ACol, Integer ARow, Integer& AreaCol,
 
 // ==== Locks =======================================================================================
 
+void TCustomDBGridWub::EndUpdateLock() {
+  if (updateLock_ == 0) return;
+  --updateLock_;
+  if (updateLock_ == 0 && resizePending_ && !IsLockedForUpdates()) UpdateAfterResize();
+}
+
 void TCustomDBGridWub::BeginLayout() {
   BeginUpdateLock();
   if (layoutLock_ == 0) columns_->BeginUpdate();
@@ -563,7 +569,10 @@ void TCustomDBGridWub::RowHeightsChanged() {
 
 void TCustomDBGridWub::WMSizeData(TMessage& Message) {
   TCustomGridWub::WMSize(Message);
-  if (IsLockedForUpdates() || layoutLock_ > 0) return;
+  if (IsLockedForUpdates() || layoutLock_ > 0) {
+    resizePending_ = true;
+    return;
+  }
   if (filterEditing_) UpdateFilterEditor(false);
   if (autoFitColWidths_ && !IsDesigning()) {
     LayoutChanged();
@@ -571,6 +580,18 @@ void TCustomDBGridWub::WMSizeData(TMessage& Message) {
     UpdateRowCount();
     UpdateVertScrollBar();
   }
+}
+
+void TCustomDBGridWub::UpdateAfterResize() {
+  resizePending_ = false;
+  const bool indicatorChanged = HasIndicator() && HandleAllocated() && GetColWidths(0) != IndicatorWidth();
+  if ((autoFitColWidths_ || indicatorChanged) && !IsDesigning()) {
+    LayoutChanged();
+    return;
+  }
+  UpdateRowCount();
+  UpdateVertScrollBar();
+  if (filterEditing_) UpdateFilterEditor(false);
 }
 
 // ==== Scrolling ===================================================================================
@@ -840,12 +861,16 @@ Integer TCustomDBGridWub::TitleWidthNeed(TColumnWub* Column) {
   TFont* font = title->GetFont();
   if (title->GetOrientation() == tohVertical) return margin + TextExtentIn(font, caption).cy;
   if (!leaf && titleHeight_ == 0 && titleLines_ == 0) return margin + TextExtentIn(font, caption).cx;
-  Integer cellWidth = std::max<Integer>(1, LayoutWidthOf(Column));
-  return margin + MeasureInFont(font, [&](HDC dc) {
-           RECT rect(0, 0, cellWidth, 0);
-           DrawText(dc, caption, -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-           return rect.GetWidth();
-         });
+  return margin + WrappedTextWidth(font, caption, LayoutWidthOf(Column));
+}
+
+// The widest line of a text word-wrapped within a cell Width wide.
+Integer TCustomDBGridWub::WrappedTextWidth(TFont* Font, const String& Text, Integer Width) {
+  return MeasureInFont(Font, [&](HDC dc) {
+    RECT rect(0, 0, std::max<Integer>(1, Width), 0);
+    DrawText(dc, Text, -1, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    return rect.GetWidth();
+  });
 }
 
 // What the current record's cell needs: its text as the cell parameters leave it, its image or
@@ -868,7 +893,8 @@ Integer TCustomDBGridWub::CellWidthNeed(TColumnWub* Column) {
   return margin + TextExtentIn(Column->GetFont(), params.GetText()).cx;
 }
 
-// The widest of a column's footer texts, as OnGetFooterParams leaves them.
+// The widest of a column's footer texts, as OnGetFooterParams leaves them; a footer that wraps its
+// words (in rows high enough for more than one line) needs its widest line.
 Integer TCustomDBGridWub::FooterWidthNeed(TColumnWub* Column) {
   Integer need = 0;
   for (Integer row = 0; row < footerRowCount_; ++row) {
@@ -880,7 +906,9 @@ Integer TCustomDBGridWub::FooterWidthNeed(TColumnWub* Column) {
     String text = FooterValueText(row, Column);
     if (onGetFooterParams_)
       onGetFooterParams_(this, Column->GetIndex(), row, Column, &font, background, alignment, TGridDrawState{}, text);
-    need = std::max<Integer>(need, TextExtentIn(&font, text).cx + 5);
+    const bool wrap = footer->GetWordWrap() && multiLineRows_;
+    const Integer width = wrap ? WrappedTextWidth(&font, text, LayoutWidthOf(Column)) : TextExtentIn(&font, text).cx;
+    need = std::max<Integer>(need, width + 5);
   }
   return need;
 }

@@ -73,6 +73,12 @@ Integer TCustomDBGridWub::RecordNumberOfRow(Integer DataRow) {
   return sumList_->GetRecordNumber() - dataLink_->GetActiveRecord() + DataRow;
 }
 
+Integer TCustomDBGridWub::DataRowOfBookmark(const TBookmark& Bookmark) {
+  Integer index = memTable_ ? memTable_->IndexOfBookmark(Bookmark) : -1;
+  if (index < 0 || !HasGroupRows()) return index;
+  return dataGrouping_->GetGroupDataTree()->FlatIndexOfRecord(index);
+}
+
 // ==== Rows ==========================================================================================
 
 // One row per record (at least one), the current row on the table's current record.

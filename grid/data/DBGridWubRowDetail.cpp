@@ -201,7 +201,7 @@ Integer TCustomDBGridWub::DrawRowDetailArea(Integer DataRow, Integer Row, const 
   TCanvas* canvas = GetCanvas();
   const TColor previous = canvas->GetBrush()->GetColor();
   const TRect strip(Rect.Left, Rect.Top, Rect.Left + kRowDetailExpanderWidth, Rect.Bottom);
-  canvas->GetBrush()->SetColor(GetColor());
+  canvas->GetBrush()->SetColor(StripColor(DataToRawColumn(FirstVisibleIndex()), DataRow, State));
   canvas->FillRect(strip);
   const bool expanded = rowDetailPanel_->IsExpanded() && Row == GetRow();
   DrawTreeElement(canvas, strip, expanded ? 3 : 7, UseRightToLeftAlignment(), 1.0, 1.0, 0);
@@ -252,17 +252,22 @@ bool TCustomDBGridWub::CheckRowDetailButton(TMouseButton, TShiftState, Integer X
   return X >= indent && X < indent + kRowDetailExpanderWidth;
 }
 
-// The first visible column's record cells leave the expander out; the current record's cells end
-// above its open panel.
+// The first visible column's record cells leave their groups' strips and the expander out; the
+// current record's cells end above its open panel.
 TRect TCustomDBGridWub::CellRect(Integer ACol, Integer ARow) {
   TRect rect = TCustomGridWub::CellRect(ACol, ARow);
-  if (!rowDetailPanel_->GetActive() || ARow < GetFixedRowCount() || ARow >= GetRowCount()) return rect;
-  if (RawToDataColumn(ACol) == FirstVisibleIndex() && rect.GetWidth() > kRowDetailExpanderWidth) {
-    if (UseRightToLeftAlignment()) rect.Right -= kRowDetailExpanderWidth;
-    else rect.Left += kRowDetailExpanderWidth;
-  }
+  if (ARow < GetFixedRowCount() || ARow >= GetRowCount()) return rect;
+  const bool first = RawToDataColumn(ACol) == FirstVisibleIndex();
+  auto skip = [&](Integer Width) {
+    if (UseRightToLeftAlignment()) rect.Right -= Width;
+    else rect.Left += Width;
+  };
+  const TGroupDataTreeNodeWub* node = GroupNodeOfRow(ARow - GetFixedRowCount());
+  if (first && node && !node->IsGroup() && !rowPanel_->GetActive()) skip(GetGroupIndent());
+  if (!rowDetailPanel_->GetActive()) return rect;
+  if (first && rect.GetWidth() > kRowDetailExpanderWidth) skip(kRowDetailExpanderWidth);
   if (rowDetailPanel_->IsExpanded() && ARow == GetRow())
-    rect.Bottom = std::min(rect.Bottom, rect.Top + defaultRowHeight_);
+    rect.Bottom = std::min(rect.Bottom, rect.Top + CurrentDataRowHeight());
   return rect;
 }
 

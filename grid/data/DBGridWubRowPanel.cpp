@@ -19,7 +19,7 @@ void TDBGridColumnsWub::LayoutPanel() {
   std::vector<Integer> freeX(1, 0);
   for (Integer i = 0; i < GetCount(); ++i) {
     TColumnWub* column = GetItem(i);
-    const Integer line = column->GetRowPanelLine(), lines = column->GetRowPanelLines();
+    const Integer line = column->GetPanelLine(), lines = column->GetPanelLineCount();
     if (freeX.size() < size_t(line + lines)) freeX.resize(size_t(line + lines), 0);
     auto first = freeX.begin() + line, last = first + lines;
     TRowPanelPlaceWub& place = column->panelPlace_;

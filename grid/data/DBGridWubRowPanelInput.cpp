@@ -206,20 +206,20 @@ void TCustomDBGridWub::SizePanelColumnWidth(TColumnWub* Column, Integer Distance
 // titles ending on the same line grow or shrink with it. The group rows are measured again.
 void TCustomDBGridWub::SizePanelColumnLines(TColumnWub* Column, Integer Distance, TShiftState Shift) {
   const Integer lineHeight = std::max<Integer>(1, CalcTitleRowHeight());
-  const Integer lines = RoundLinesHalfEven(double(lineHeight * Column->GetRowPanelLines() + Distance) / lineHeight);
+  const Integer lines = RoundLinesHalfEven(double(lineHeight * Column->GetPanelLineCount() + Distance) / lineHeight);
   if (lines <= 0) return;
-  const Integer change = lines - Column->GetRowPanelLines();
-  const Integer bottom = Column->GetRowPanelLine() + Column->GetRowPanelLines();
+  const Integer change = lines - Column->GetPanelLineCount();
+  const Integer bottom = Column->GetPanelLine() + Column->GetPanelLineCount();
   {
     columns_->BeginUpdate();
     auto endUpdate = Finally([&] { columns_->EndUpdate(); });
     for (Integer i = 0; i < columns_->GetCount() && !Shift.Contains(ssShift); ++i) {
       TColumnWub* other = columns_->GetItem(i);
-      if (other != Column && other->GetRowPanelLine() + other->GetRowPanelLines() == bottom &&
-          other->GetRowPanelLines() + change > 0)
-        other->SetRowPanelLines(other->GetRowPanelLines() + change);
+      if (other != Column && other->GetPanelLine() + other->GetPanelLineCount() == bottom &&
+          other->GetPanelLineCount() + change > 0)
+        other->SetPanelLineCount(other->GetPanelLineCount() + change);
     }
-    Column->SetRowPanelLines(lines);
+    Column->SetPanelLineCount(lines);
   }
   if (memTable_) RefreshGroups();
 }
@@ -278,7 +278,7 @@ void TCustomDBGridWub::BeginDragBox(TColumnWub* Column, const TRect& Rect) {
   if (!GetMouseCapture()) SetMouseCapture(true);
   titleDrag_.Active = true;
   titleDrag_.Column = titleDrag_.TargetColumn = Column->GetIndex();
-  titleDrag_.TargetLine = Column->GetRowPanelLine();
+  titleDrag_.TargetLine = Column->GetPanelLine();
   titleDrag_.Box = Rect;
   titleDrag_.Offset = TPoint(Rect.Left - pressPoint_.X, Rect.Top - pressPoint_.Y);
   TGridDragBoxWub* box = TGridDragBoxWub::Shared();
@@ -316,7 +316,7 @@ void TCustomDBGridWub::MoveDragBox(TShiftState, Integer X, Integer Y) {
   Integer lineCount = 0, target = -1, targetRight = 0;
   for (Integer i = 0; i < columns_->GetCount(); ++i) {
     TColumnWub* column = columns_->GetItem(i);
-    lineCount = std::max(lineCount, column->GetRowPanelLine() + column->GetRowPanelLines());
+    lineCount = std::max(lineCount, column->GetPanelLine() + column->GetPanelLineCount());
     const TRowPanelPlaceWub& place = column->GetRowPanelPlace();
     const Integer right = place.X + place.Width;
     if (column->GetVisible() && p.Y >= place.Y && p.Y <= place.Y + place.Height && right < p.X &&
@@ -360,7 +360,7 @@ void TCustomDBGridWub::EndDragColumnTitle(bool Dropped) {
   }
   if (!moves) return;
   const Integer index = after ? after->GetIndex() : -1;
-  column->SetRowPanelLine(titleDrag_.TargetLine);
+  column->SetPanelLine(titleDrag_.TargetLine);
   column->SetIndex(index < column->GetIndex() ? index + 1 : index);
 }
 

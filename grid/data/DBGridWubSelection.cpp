@@ -348,16 +348,25 @@ TRect TDBGridWubSelectionRect::CellsRect(Integer LeftCol, const TBookmark& First
   if (LeftCol > RightCol) std::swap(LeftCol, RightCol);
   TBookmark first = First, last = Last;
   if (Compare(first, last) > 0) std::swap(first, last);
-  std::vector<TBookmark> shown = BufferedBookmarks(grid_);
-  if (shown.empty()) return TRect();
-  auto indexOf = [&](const TBookmark& Bookmark, Integer Missing) {
-    for (size_t i = 0; i < shown.size(); ++i)
-      if (Compare(shown[i], Bookmark) == 0) return Integer(i);
-    return Missing;
-  };
-  Integer count = Integer(shown.size());
-  Integer top = Compare(first, shown.front()) < 0 ? 0 : indexOf(first, count);
-  Integer bottom = Compare(last, shown.back()) <= 0 ? indexOf(last, -1) : count;
+  Integer top = 0, bottom = -1;
+  if (grid_->HasMemTable()) {
+    // Every record of a table has a row of its own.
+    top = grid_->DataRowOfBookmark(first);
+    bottom = grid_->DataRowOfBookmark(last);
+    // A record without a row (in a closed group) leaves the extent unknown: all of it repaints.
+    if (top < 0 || bottom < 0) return grid_->GetClientRect();
+  } else {
+    std::vector<TBookmark> shown = BufferedBookmarks(grid_);
+    if (shown.empty()) return TRect();
+    auto indexOf = [&](const TBookmark& Bookmark, Integer Missing) {
+      for (size_t i = 0; i < shown.size(); ++i)
+        if (Compare(shown[i], Bookmark) == 0) return Integer(i);
+      return Missing;
+    };
+    Integer count = Integer(shown.size());
+    top = Compare(first, shown.front()) < 0 ? 0 : indexOf(first, count);
+    bottom = Compare(last, shown.back()) <= 0 ? indexOf(last, -1) : count;
+  }
   if (top > bottom) return TRect();
   Integer offset = grid_->GetFixedRowCount();
   return grid_->BoxRect(grid_->DataToRawColumn(LeftCol), top + offset, grid_->DataToRawColumn(RightCol), bottom + offset);
@@ -369,11 +378,16 @@ TGridCellBlock TDBGridWubSelectionRect::GetGridRect() {
   block.Right = grid_->DataToRawColumn(std::max(anchor_.Col, rangeEnd_.Col));
   if (!HasActiveData()) return block;
   TBookmark first = GetFirstRow(), bottom = GetBottomRow();
-  std::vector<TBookmark> shown = BufferedBookmarks(grid_);
   Integer top = -1, last = -1;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (top < 0 && Compare(shown[i], first) >= 0) top = Integer(i);
-    if (Compare(shown[i], bottom) <= 0) last = Integer(i);
+  if (grid_->HasMemTable()) {
+    top = grid_->DataRowOfBookmark(first);
+    last = grid_->DataRowOfBookmark(bottom);
+  } else {
+    std::vector<TBookmark> shown = BufferedBookmarks(grid_);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (top < 0 && Compare(shown[i], first) >= 0) top = Integer(i);
+      if (Compare(shown[i], bottom) <= 0) last = Integer(i);
+    }
   }
   if (top >= 0 && last >= 0) {
     block.Top = top + grid_->GetFixedRowCount();

@@ -98,9 +98,9 @@ void TRowDetailPanelWub::DescribePublished(TPublishedInfo& P) {
   P.Property("BevelOuter", &T::GetBevelOuter, &T::SetBevelOuter).Default(bvLowered);
   P.Property("BevelWidth", &T::GetBevelWidth, &T::SetBevelWidth).Default(1);
   P.Property("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle).Default(bsSingle);
-  P.Property("Color", &T::GetColor, &T::SetColor).Stored([](T* p) {
-    return !p->parentColor_ && p->color_ != p->grid_->GetFixedColor();
-  });
+  // Compared with the colour a panel starts with (the grid's FixedColor before any is read, the
+  // default), not the grid's FixedColor now: a panel as coloured as a changed FixedColor comes back.
+  P.Property("Color", &T::GetColor, &T::SetColor).Stored([](T* p) { return !p->parentColor_ && p->color_ != clBtnFace; });
   P.Property("Height", &T::GetHeight, &T::SetHeight).Default(120);
   P.Property("ParentColor", &T::GetParentColor, &T::SetParentColor).Default(false);
   P.Property("Width", &T::GetWidth, &T::SetWidth).Default(0);

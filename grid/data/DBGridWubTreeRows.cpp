@@ -61,15 +61,20 @@ void TCustomDBGridWub::DrawTreeArea(TCanvas* Canvas, const TRect& Rect, Integer 
   }
 }
 
+// The grid's colour, as the style shows it for a selected record.
+TColor TCustomDBGridWub::StripColor(Integer ACol, Integer DataRow, TGridDrawState State) {
+  TColor background = GetColor();
+  if (style_ && State.Contains(gdSelected))
+    style_->GetDataCellColors(this, ACol, GetCanvas()->GetFont(), background, State, DataRow, RawToDataColumn(ACol),
+                              DataRow + GetFixedRowCount());
+  return background;
+}
+
 TRect TCustomDBGridWub::DrawTreeNodeCell(Integer ACol, Integer DataRow, TGridDrawState State, const TRect& Rect) {
   const Integer indent = std::min(TreeIndent(), Rect.GetWidth());
   if (indent <= 0) return Rect;
   TCanvas* canvas = GetCanvas();
-  TColor background = GetColor();
-  if (style_ && State.Contains(gdSelected))
-    style_->GetDataCellColors(this, ACol, canvas->GetFont(), background, State, DataRow, RawToDataColumn(ACol),
-                              DataRow + GetFixedRowCount());
-  canvas->GetBrush()->SetColor(background);
+  canvas->GetBrush()->SetColor(StripColor(ACol, DataRow, State));
   const TRect area(Rect.Left, Rect.Top, Rect.Left + indent, Rect.Bottom);
   canvas->FillRect(area);
   DrawTreeArea(canvas, area, 1, false);

@@ -104,6 +104,19 @@ TEST_F(DBGridWubClicksTest, DraggingOverCellsSelectsARectangle) {
   EXPECT_EQ(RecNo(), 4);
 }
 
+// Without multi-selection no selection of any kind stays.
+TEST_F(DBGridWubClicksTest, SwitchingMultiSelectOffClearsARectangle) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  POINT from{DataCell(0, 1).X, DataCell(0, 1).Y}, to{DataCell(1, 3).X, DataCell(1, 3).Y};
+  ::Drag(H(), from, to, 6);
+  ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect});
+  EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
+  EXPECT_FALSE(Grid->IsCellSelected(Grid->DataToRawColumn(0), Grid->GetFixedRowCount() + 2, 0,
+                                    Query->GetBookmark()));
+}
+
 TEST_F(DBGridWubClicksTest, TheLowerBandOfATitleSelectsColumns) {
   Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
   Show();
@@ -272,6 +285,25 @@ TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsTheColumn) {
   title = Grid->CellRect(Grid->DataToRawColumn(2), 0);
   ::DoubleClick(H(), title.Right, (title.Top + title.Bottom) / 2);
   EXPECT_EQ(Qty->GetWidth(), 150) << "without the option";
+}
+
+// A footer that wraps its words in rows with room for two lines needs only its widest line.
+TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsAWrappingFooterByItsLines) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghDblClickOptimizeColWidth});
+  Grid->SetRowLines(2);
+  Grid->SetFooterRowCount(1);
+  TColumnFooterWub* footer = Code->GetFooter();
+  footer->SetValueType(fvtStaticText);
+  footer->SetValue("Total of the order lines");
+  footer->SetWordWrap(true);
+  Code->SetWidth(80);
+  Show();
+  Grid->GetCanvas()->SetFont(footer->GetFont());
+  ASSERT_GT(Grid->GetCanvas()->TextWidth(footer->GetValue()), 100) << "the text needs wrapping";
+  TRect title = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  ::DoubleClick(H(), title.Right, (title.Top + title.Bottom) / 2);
+  EXPECT_LE(Code->GetWidth(), 80 + 5);
+  EXPECT_GE(Code->GetWidth(), Grid->GetCanvas()->TextWidth("Total of the") + 5);
 }
 
 // A right click on a data cell of a column with a pop-up menu pops it up for the grid; a column

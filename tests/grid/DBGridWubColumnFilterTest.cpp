@@ -421,9 +421,9 @@ TEST_F(ColumnFilterTest, UnderMultiLevelTitlesTheButtonSitsInTheLowestLevel) {
 
 TEST_F(ColumnFilterTest, InRowPanelModeTheButtonIsThatOfThePanelColumnUnderThePoint) {
   // code and name on the panel's first line, qty on its second.
-  Code->SetRowPanelLine(0);
-  Name->SetRowPanelLine(0);
-  Qty->SetRowPanelLine(1);
+  Code->SetPanelLine(0);
+  Name->SetPanelLine(0);
+  Qty->SetPanelLine(1);
   Grid->GetRowPanel()->SetActive(true);
   Grid->GetSTFilter()->SetVisible(true);
   Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);

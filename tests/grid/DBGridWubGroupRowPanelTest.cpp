@@ -19,7 +19,7 @@ protected:
   // first, the quantity under them.
   void ShowPanels(Integer Lines, bool GroupPanel = false) {
     OpenOrders(Lines);
-    Qty->SetRowPanelLine(1);
+    Qty->SetPanelLine(1);
     Grouping->SetDefaultStateExpanded(true);
     Grouping->SetGroupPanelVisible(GroupPanel);
     UnitLevel = GroupBy(Unit);
@@ -110,7 +110,7 @@ TEST_F(DBGridWubGroupRowPanelTest, TitlesGoBetweenTheGroupingPanelAndTheRowPanel
   EXPECT_TRUE(Grouping->GetActiveGroupLevels().empty());
   EXPECT_EQ(Grouping->GetGroupLevels()->GetCount(), 0) << "the level is gone";
   EXPECT_TRUE(Unit->GetVisible());
-  EXPECT_EQ(Unit->GetRowPanelLine(), 0);
+  EXPECT_EQ(Unit->GetPanelLine(), 0);
   EXPECT_EQ(Unit->GetRowPanelPlace().X, Project->GetRowPanelPlace().X + Project->GetWidth() + Grid->GetGridLineWidth())
       << "right of the title left of the mouse";
   EXPECT_GT(Drawing->GetRowPanelPlace().X, Unit->GetRowPanelPlace().X);

@@ -266,8 +266,60 @@ TEST_F(DBGridWubGroupRowsTest, AGroupRowSpansItsColumnsAndRecordsCarryTheirGroup
   EXPECT_NE(WindowPixel(grid, int(recordNext.Left - 1), int(record.Top + 2)), ColorPixel(clWindow))
       << "record rows keep their column lines";
   const int y = int(record.Top + record.GetHeight() / 2);
-  EXPECT_EQ(WindowPixel(grid, int(record.Left + 5), y), ColorPixel(UnitLevel->GetColor()));
-  EXPECT_EQ(WindowPixel(grid, int(record.Left + 18 + 5), y), ColorPixel(ProjectLevel->GetColor()));
+  // The strips lie in front of the record's first cell, in its raw column.
+  const TRect strips = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), Grid->GetFixedRowCount() + 3);
+  EXPECT_EQ(WindowPixel(grid, int(strips.Left + 5), y), ColorPixel(UnitLevel->GetColor()));
+  EXPECT_EQ(WindowPixel(grid, int(strips.Left + 18 + 5), y), ColorPixel(ProjectLevel->GetColor()));
+}
+
+// The editor of a record's first cell opens beside its groups' strips, not over them.
+TEST_F(DBGridWubGroupRowsTest, TheFirstCellsEditorOpensAfterTheGroupStrips) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_FALSE(Current()->IsGroup());
+  ASSERT_EQ(Grid->GetCol(), Grid->GetIndicatorOffset());
+  Key(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid->GetEditorMode());
+  const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetCol(), Grid->GetRow());
+  EXPECT_GE(Grid->GetInplaceEditor()->GetLeft(), raw.Left + Grid->GetGroupIndent());
+}
+
+// The grouping indent lies in front of the first column, outside its width: a text that fits the
+// width keeps its record row one line high.
+TEST_F(DBGridWubGroupRowsTest, TheFirstColumnFitsItsTextInItsWidthBesideTheIndent) {
+  OpenOrders(12);
+  Table->Close();
+  Orders.GetConnection()->Execute("UPDATE grouplines SET drawing = 'D ' || (id + 100)");
+  Table->Open();
+  Unit->SetVisible(false);
+  Project->SetVisible(false);
+  Drawing->SetWordWrap(true);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
+  Show();
+  Grid->GetCanvas()->SetFont(Drawing->GetFont());
+  Integer widest = 0;
+  for (Integer id = 1; id <= 12; ++id) widest = std::max(widest, Grid->GetCanvas()->TextWidth("D " + IntToStr(id + 100)));
+  Drawing->SetWidth(widest + 4 + 2);
+  auto expectRecordRowsOneLineHigh = [&](Integer Records) {
+    Integer seen = 0;
+    for (Integer row = 0; row < DataRows(); ++row) {
+      if (Grid->IsGroupRow(row)) continue;
+      ++seen;
+      EXPECT_EQ(Grid->GetRowHeights(Grid->GetFixedRowCount() + row), Grid->GetDefaultDataRowHeight()) << row;
+    }
+    EXPECT_EQ(seen, Records);
+  };
+  expectRecordRowsOneLineHigh(DataRows());
+  GroupByUnitAndProject();
+  Grouping->GetGroupDataTree()->ExpandLevel(1);
+  Grouping->GetGroupDataTree()->ExpandLevel(2);
+  Pump();
+  ASSERT_EQ(Grid->GetGroupIndent(), 2 * 18);
+  expectRecordRowsOneLineHigh(12);
 }
 
 TEST_F(DBGridWubGroupRowsTest, MovingOnPostsTheEditedRecord) {

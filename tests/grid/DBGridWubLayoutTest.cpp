@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/grid/GridFixture.h"
 
@@ -167,6 +168,25 @@ TEST_F(DBGridWubLayoutTest, TheRowCountFollowsTheClientHeight) {
   Grid->SetFooterRowCount(2);
   EXPECT_EQ(Grid->GetContraRowCount(), 2);
   EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), (Grid->GetClientHeight() - fixedHeight - 2 * step - 1) / step);
+}
+
+// A grid resized while it is locked (here by the application's handler of the record move a key
+// makes) fits its rows to the new height once the lock ends.
+TEST_F(DBGridWubLayoutTest, AResizeDuringALockIsAppliedWhenItEnds) {
+  OpenLines(60);
+  Show();
+  const Integer shortRows = Grid->GetRowCount();
+  Grid->SetHeight(400);
+  const Integer tallRows = Grid->GetRowCount();
+  Grid->SetHeight(200);
+  ASSERT_EQ(Grid->GetRowCount(), shortRows);
+  ASSERT_GT(tallRows, shortRows);
+  Query->SetAfterScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { Grid->SetHeight(400); }));
+  Grid->SetFocus();
+  PressKey(VK_DOWN);
+  EXPECT_EQ(Query->GetRecNo(), 2);
+  EXPECT_EQ(Grid->GetRowCount(), tallRows);
+  EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), tallRows - Grid->GetFixedRowCount());
 }
 
 TEST_F(DBGridWubLayoutTest, TheIndicatorWidensForRecordNumbers) {

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
 #include "tests/grid/MemTableWubFixture.h"
 
 namespace {
@@ -186,6 +187,8 @@ TEST_F(DBGridWubMemTableTest, TheDetailPanelOpensUnderATallRecordRow) {
   EXPECT_EQ(Grid->GetRowHeights(fixed + 1), tall + 40);
   EXPECT_EQ(Grid->GetRowDetailControl()->GetTop(), Grid->TCustomGridWub::CellRect(1, fixed + 1).Top + tall)
       << "under the record's text, not over it";
+  EXPECT_EQ(Grid->CellRect(2, fixed + 1).Bottom, Grid->TCustomGridWub::CellRect(2, fixed + 1).Top + tall)
+      << "the record's cells (and an editor on them) reach down to the panel";
 }
 
 TEST_F(DBGridWubMemTableTest, InsertingIntoAOneRecordTableAddsNoRow) {
@@ -237,6 +240,30 @@ TEST_F(DBGridWubMemTableTest, ThePositionSavedOverATableIsItsRecord) {
   Table->First();
   Grid->RestorePosition();
   EXPECT_EQ(Table->GetRecNo(), 41);
+}
+
+// A rectangle of cells over records far down a table repaints the rows those records have.
+TEST_F(DBGridWubMemTableTest, ARectangleOfCellsRepaintsTheRowsOfItsRecords) {
+  OpenTable(kLines);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  Table->SetRecNo(600);
+  Pump();
+  const Integer top = Grid->GetTopRow() + 1;
+  // Near the right edge of the code column's cell, clear of its text.
+  auto at = [&](Integer Col, Integer Row) {
+    TRect cell = Grid->CellRect(Col, Row);
+    return TPoint(cell.Right - 3, (cell.Top + cell.Bottom) / 2);
+  };
+  ::Click(Grid->GetHandle(), at(2, top).X, at(2, top).Y);
+  ::Click(Grid->GetHandle(), at(3, top + 2).X, at(3, top + 2).Y, TTestButton::Left, MK_SHIFT);
+  ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+  TGridCellBlock block = Grid->GetSelection()->SelectionBounds();
+  EXPECT_EQ(block.Top, top);
+  EXPECT_EQ(block.Bottom, top + 2);
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), at(2, top + 1).X, at(2, top + 1).Y),
+            WindowPixel(Grid->GetHandle(), at(2, top).X, at(2, top).Y))
+      << "the row between the corners shows selected";
 }
 
 }  // namespace

@@ -434,8 +434,8 @@ TEST_F(DBGridWubModelTest, AStoredGridReadsBackEqual) {
   total->GetFooter()->SetValueType(fvtSum);
   total->GetFooter()->SetDisplayFormat("#,##0.00");
   total->GetFooters()->Add()->SetValueType(fvtCount);
-  total->SetRowPanelLine(2);
-  total->SetRowPanelLines(3);
+  total->SetPanelLine(2);
+  total->SetPanelLineCount(3);
   total->SetVisible(false);
   String text = WriteComponentToText(grid.get());
   EXPECT_NE(text.find("InRowLinePos = 2"), String::npos) << text;
@@ -447,7 +447,7 @@ TEST_F(DBGridWubModelTest, AStoredGridReadsBackEqual) {
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->GetColumns()->GetCount(), 2);
   EXPECT_EQ(read->GetColumns()->GetItem(0)->GetTitle()->GetCaption(), "图号");
-  EXPECT_EQ(read->GetColumns()->GetItem(1)->GetRowPanelLines(), 3);
+  EXPECT_EQ(read->GetColumns()->GetItem(1)->GetPanelLineCount(), 3);
   EXPECT_EQ(read->GetColumns()->GetItem(1)->GetFooters()->GetCount(), 1);
   EXPECT_EQ(read->GetColumnDefValues()->GetTitle()->GetColor(), clInfoBk);
   EXPECT_EQ(WriteComponentToText(read), text);

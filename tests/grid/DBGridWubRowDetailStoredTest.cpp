@@ -97,4 +97,22 @@ TEST_F(DBGridWubRowDetailStoredTest, TheGridWritesItsPanelWithItsControls) {
   EXPECT_EQ(WriteComponentToText(Read.get()).find("RowDetailData"), String::npos);
 }
 
+// The panel's colour comes back from the stream also when it equals the grid's changed FixedColor.
+TEST_F(DBGridWubRowDetailStoredTest, ThePanelsColourReadsBackWhateverTheFixedColour) {
+  ReadForm(kLinesForm);
+  ASSERT_TRUE(LinesGrid);
+  struct Case {
+    TColor Fixed, Panel;
+  } cases[] = {{clYellow, clYellow}, {clYellow, clBtnFace}, {clBtnFace, clAqua}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Panel);
+    LinesGrid->SetFixedColor(c.Fixed);
+    LinesGrid->GetRowDetailPanel()->SetColor(c.Panel);
+    ReadForm(WriteComponentToText(Read.get()));
+    ASSERT_TRUE(LinesGrid);
+    EXPECT_EQ(LinesGrid->GetFixedColor(), c.Fixed);
+    EXPECT_EQ(LinesGrid->GetRowDetailPanel()->GetColor(), c.Panel);
+  }
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
@@ -188,6 +190,24 @@ TEST_F(DBGridWubRowDetailTest, AnOpenPanelIsPainted) {
   edit->SetText("明细");
   Pump();
   EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-row-detail-panel.png"));
+}
+
+// A selected record's expander strip takes the selection's colour, as its cells do.
+TEST_F(DBGridWubRowDetailTest, ASelectedRecordsExpanderStripIsSelectedToo) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  ShowWithPanel(6);
+  Pump();
+  const Integer fixed = Grid->GetFixedRowCount();
+  const TRect indicator = Grid->CellRect(0, fixed + 2);
+  ::Click(Grid->GetHandle(), (indicator.Left + indicator.Right) / 2, (indicator.Top + indicator.Bottom) / 2,
+          TTestButton::Left, MK_CONTROL);
+  ASSERT_EQ(Grid->GetSelectedRows()->GetCount(), 1);
+  auto stripPixel = [&](Integer ARow) {
+    const TPoint p = ExpanderOf(ARow);
+    return WindowPixel(Grid->GetHandle(), p.X - 7, p.Y - 2);  // the strip's corner, clear of the sign
+  };
+  EXPECT_EQ(stripPixel(fixed + 3), ColorPixel(Grid->GetColor()));
+  EXPECT_NE(stripPixel(fixed + 2), ColorPixel(Grid->GetColor()));
 }
 
 }  // namespace

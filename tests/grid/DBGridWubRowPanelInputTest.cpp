@@ -22,8 +22,8 @@ protected:
     GridColumnsFormTest::SetUp();
     OpenWithColumns(20);
     Price = AddColumn("price", 40);
-    Qty->SetRowPanelLine(1);
-    Price->SetRowPanelLine(1);
+    Qty->SetPanelLine(1);
+    Price->SetPanelLine(1);
     Grid->GetRowPanel()->SetActive(true);
     Grid->SetAllowedOperations(TDBGridWubAllowedOperations{alopUpdateWub});
     Show();
@@ -209,17 +209,17 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitleMovesItsColumnInThePanel) {
   const Integer line = Grid->GetGridLineWidth();
   const TPoint name = PointIn(Name, 0);
   ::Drag(Grid->GetHandle(), {name.X, name.Y}, {name.X + 3, name.Y});
-  EXPECT_EQ(Name->GetRowPanelLine(), 0) << "3 pixels are no drag";
+  EXPECT_EQ(Name->GetPanelLine(), 0) << "3 pixels are no drag";
   PumpFor(GetDoubleClickTime() + 100);  // the next press is no double click
   const TRowPanelPlaceWub price = Price->GetRowPanelPlace();
   ::Drag(Grid->GetHandle(), {name.X, name.Y}, {panel.Left + price.X + price.Width + 10, panel.Top + price.Y + 3});
-  EXPECT_EQ(Name->GetRowPanelLine(), 1);
+  EXPECT_EQ(Name->GetPanelLine(), 1);
   EXPECT_EQ(Name->GetRowPanelPlace().Y, Price->GetRowPanelPlace().Y);
   EXPECT_EQ(Name->GetRowPanelPlace().X, price.X + price.Width + line) << "right of price";
   EXPECT_FALSE(TGridDragBoxWub::Shared()->GetVisible());
   const TPoint from = PointIn(Price, 0);
   ::Drag(Grid->GetHandle(), {from.X, from.Y}, {panel.Left + 5, panel.Top + 3});
-  EXPECT_EQ(Price->GetRowPanelLine(), 0);
+  EXPECT_EQ(Price->GetPanelLine(), 0);
   EXPECT_EQ(Price->GetRowPanelPlace().X, 0) << "first on line 0";
   EXPECT_EQ(Code->GetRowPanelPlace().X, Price->GetWidth() + line);
   EXPECT_EQ(Grid->GetColumns()->GetItem(0), Price) << "the columns follow the panel";
@@ -273,7 +273,7 @@ TEST_F(DBGridWubRowPanelInputTest, EscEndsATitlesDragWithoutMovingIt) {
   PressKey(VK_ESCAPE);
   EXPECT_FALSE(TGridDragBoxWub::Shared()->GetVisible());
   ::MouseUp(Grid->GetHandle(), price.X + 30, price.Y);
-  EXPECT_EQ(Name->GetRowPanelLine(), 0);
+  EXPECT_EQ(Name->GetPanelLine(), 0);
   EXPECT_EQ(Name->GetRowPanelPlace().X, Code->GetWidth() + Grid->GetGridLineWidth());
 }
 
@@ -308,9 +308,9 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitlesEdgesSizesItsColumn) {
   const TRowPanelPlaceWub qty = Qty->GetRowPanelPlace();
   const POINT bottom{int(panel.Left + qty.X + 20), int(panel.Top + qty.Y + qty.Height - 1)};
   ::Drag(Grid->GetHandle(), bottom, {bottom.X, bottom.Y + int(Grid->CalcTitleRowHeight())});
-  EXPECT_EQ(Qty->GetRowPanelLines(), 2);
-  EXPECT_EQ(Price->GetRowPanelLines(), 2) << "it ended on the same line";
-  EXPECT_EQ(Name->GetRowPanelLines(), 1);
+  EXPECT_EQ(Qty->GetPanelLineCount(), 2);
+  EXPECT_EQ(Price->GetPanelLineCount(), 2) << "it ended on the same line";
+  EXPECT_EQ(Name->GetPanelLineCount(), 1);
   const Integer panelWidth = Grid->GetRowPanelWidth();
   const TRowPanelPlaceWub price = Price->GetRowPanelPlace();
   const POINT edge = rightEdge(Price);

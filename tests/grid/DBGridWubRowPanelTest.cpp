@@ -16,8 +16,8 @@ protected:
   // One panel line with the line after it.
   Integer Step() { return Grid->CalcTitleRowHeight() + Grid->GetGridLineWidth(); }
   TColumnWub* Place(TColumnWub* Column, Integer Line, Integer Lines = 1) {
-    Column->SetRowPanelLine(Line);
-    Column->SetRowPanelLines(Lines);
+    Column->SetPanelLine(Line);
+    Column->SetPanelLineCount(Lines);
     return Column;
   }
   TRowPanelPlaceWub PlaceOf(TColumnWub* Column) { return Column->GetRowPanelPlace(); }
@@ -80,13 +80,13 @@ TEST_F(DBGridWubRowPanelTest, LinePlacesReadWithinBounds) {
   Code = AddColumn("code", 60);
   const std::pair<Integer, Integer> lines[] = {{-5, 0}, {0, 0}, {7, 7}, {2000000000, kMaxRowPanelLines - 1}};
   for (auto [stored, read] : lines) {
-    Code->SetRowPanelLine(stored);
-    EXPECT_EQ(Code->GetRowPanelLine(), read) << stored;
+    Code->SetPanelLine(stored);
+    EXPECT_EQ(Code->GetPanelLine(), read) << stored;
   }
   const std::pair<Integer, Integer> counts[] = {{-1, 1}, {0, 1}, {1, 1}, {3, 3}, {2000000000, kMaxRowPanelLines}};
   for (auto [stored, read] : counts) {
-    Code->SetRowPanelLines(stored);
-    EXPECT_EQ(Code->GetRowPanelLines(), read) << stored;
+    Code->SetPanelLineCount(stored);
+    EXPECT_EQ(Code->GetPanelLineCount(), read) << stored;
   }
 }
 
@@ -109,8 +109,8 @@ TEST_F(DBGridWubRowPanelTest, AFormsFarLinesAreBoundedWhenRead) {
   auto* grid = dynamic_cast<TDBGridWub*>(read.get());
   ASSERT_NE(grid, nullptr);
   TColumnWub* column = grid->GetColumns()->GetItem(0);
-  EXPECT_EQ(column->GetRowPanelLine(), kMaxRowPanelLines - 1);
-  EXPECT_EQ(column->GetRowPanelLines(), kMaxRowPanelLines);
+  EXPECT_EQ(column->GetPanelLine(), kMaxRowPanelLines - 1);
+  EXPECT_EQ(column->GetPanelLineCount(), kMaxRowPanelLines);
   grid->GetColumns()->LayoutPanel();
   const Integer step = grid->CalcTitleRowHeight() + grid->GetGridLineWidth();
   EXPECT_EQ(column->GetRowPanelPlace().Y, (kMaxRowPanelLines - 1) * step);

@@ -28,6 +28,7 @@ public:
   void SetCurrentIndex(Integer Index) override { Shown = Index; }
   void RestoreCurrentIndex() override { Shown = -1; }
   void FetchRows(Integer) override {}
+  Integer IndexOfBookmark(const TBookmark&) override { return -1; }  // rows of keys have no bookmarks
   // The key of a level in the record the fields show.
   const Variant& Key(size_t Level) const { return Rows.at(size_t(Shown >= 0 ? Shown : Current)).at(Level); }
 };

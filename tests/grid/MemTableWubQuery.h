@@ -34,6 +34,20 @@ public:
     shown_ = -1;
   }
   void FetchRows(Integer Count) override { Fetched += Count; }
+  // Bookmarks compare in the table's order: a binary search over the records shown one by one.
+  Integer IndexOfBookmark(const TBookmark& Bookmark) override {
+    Integer low = 0, high = GetRecordCount() - 1, found = -1;
+    while (low <= high && found < 0) {
+      Integer middle = (low + high) / 2;
+      ShowRecordAt(middle);
+      Integer order = CompareBookmarks(GetBookmark(), Bookmark);
+      if (order == 0) found = middle;
+      else if (order < 0) low = middle + 1;
+      else high = middle - 1;
+    }
+    ShowRecordAt(shown_);
+    return found;
+  }
 
 private:
   Integer shown_ = -1;
