@@ -415,7 +415,7 @@ void TqvFormatController::FormatsChanged() {
 }
 
 void TqvFormatController::HandleNotifyMessage(TMessage& Message) {
-  try {
+  HandleExceptionsOf(this, [&] {
     const char* section = reinterpret_cast<const char*>(Message.LParam);
     bool follow = !Application || Application->GetUpdateFormatSettings();
     if (Message.Msg == WM_SETTINGCHANGE && Message.WParam == 0 && section &&
@@ -430,7 +430,5 @@ void TqvFormatController::HandleNotifyMessage(TMessage& Message) {
     } else {
       Message.Result = DefWindowProc(window_, Message.Msg, Message.WParam, Message.LParam);
     }
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
+  });
 }

@@ -5,6 +5,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelClass.h"
+#include "report/qelDMPClass.h"
 #include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelBand)
@@ -31,9 +32,6 @@ VCL_IMPLEMENT_CLASS(TqelNullBand)
 
 namespace {
 
-// One character and one line of a dot-matrix printer, in report pixels.
-constexpr double kDotMatrixCharWidth = 9.6;
-constexpr double kDotMatrixLineHeight = 17;
 
 // The engine's band kinds, by their index.
 TClass BandKind(Integer index) {
@@ -107,9 +105,9 @@ double TqelBand::Snapped(double Value, double Unit) const {
   return page && page->IsDotMatrix() ? Unit * std::nearbyint(Value / Unit) : Value;
 }
 
-void TqelBand::SetLeft(double Value) { inherited::SetLeft(Snapped(Value, kDotMatrixCharWidth)); }
-void TqelBand::SetTop(double Value) { inherited::SetTop(Snapped(Value, kDotMatrixLineHeight)); }
-void TqelBand::SetHeight(double Value) { inherited::SetHeight(Snapped(Value, kDotMatrixLineHeight)); }
+void TqelBand::SetLeft(double Value) { inherited::SetLeft(Snapped(Value, qe1CharX)); }
+void TqelBand::SetTop(double Value) { inherited::SetTop(Snapped(Value, qe1CharY)); }
+void TqelBand::SetHeight(double Value) { inherited::SetHeight(Snapped(Value, qe1CharY)); }
 
 void TqelBand::SetChild(TqelChild* Value) {
   for (TqelBand* band = Value; band; band = band->child_)

@@ -7,6 +7,7 @@
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
 #include "report/qelClass.h"
@@ -107,13 +108,11 @@ void TqelDataSet::SetUserName(const String& Value) {
 void TqelDataSet::SetName(const String& Value) {
   const String oldUserName = userName_;
   if (!Value.empty() && (userName_.empty() || userName_ == GetName())) SetUserName(Value);
-  try {
-    inherited::SetName(Value);
-  } catch (...) {
+  auto undo = OnFailure([&] {
     userName_ = oldUserName;
     qelDataSetNamesChanged();
-    throw;
-  }
+  });
+  inherited::SetName(Value);
 }
 
 void TqelDataSet::ReportError(const String& Text) {

@@ -6,6 +6,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
@@ -351,12 +352,12 @@ TqelComponent* TqelXMLSerializer::ObjectFromText(TqelComponent* Owner, const Str
     obj->SetLoading(false);
     if (!dynamic_cast<TqelReport*>(obj)) obj->Loaded();
   };
-  try {
+  {
+    auto undo = OnFailure([&] {
+      ClearFixups();
+      obj->SetLoading(false);
+    });
     TextToProps(space == String::npos ? String() : text.substr(space), obj);
-  } catch (...) {
-    ClearFixups();
-    obj->SetLoading(false);
-    throw;
   }
   finish();
   return obj;

@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "script/zn_itools.h"
 #include "script/zn_imessages.h"
 
@@ -689,13 +690,8 @@ bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
 }
 
 bool TznILParser::Run(const TznGrammarElement& El) {
-  struct TDepth {
-    Integer& Depth;
-    explicit TDepth(Integer& D) : Depth(D) {
-      if (++Depth > kMaxRuleDepth) throw TDepthExceeded();
-    }
-    ~TDepth() { --Depth; }
-  } depth(depth_);
+  if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+  auto depth = SaveAndRestore(depth_, depth_ + 1);
   const Integer start = lexer_->GetPosition();
   if (!CanStart(El, start)) return false;
   const size_t entry = out_.size();

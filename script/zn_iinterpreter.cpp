@@ -255,14 +255,11 @@ void TznScript::RunGuarded(const std::function<void()>& Run) {
   SetExitRequested(false);
   SetTerminated(false);
   running_ = true;
-  struct TReset {
-    TznScript* Self;
-    ~TReset() {
-      Self->SetExitRequested(false);
-      Self->SetTerminated(false);
-      Self->running_ = false;
-    }
-  } reset{this};
+  auto reset = Finally([this] {
+    SetExitRequested(false);
+    SetTerminated(false);
+    running_ = false;
+  });
   Run();
 }
 
@@ -317,18 +314,14 @@ void GiveArguments(TznProcVariable* Proc, TznProcVariable::TCall& Call, const Va
 }  // namespace
 
 void TznScript::CallProcedure(const String& Name, const Variant& Args, Variant& Result) {
-  Result = Null();
-  TznProcVariable* proc = FindProcedure(Name);
-  if (!proc) return;
-  runErrorPos_.clear();
-  runErrorUnit_.clear();
-  TznProcVariable::TCall call(proc);
-  GiveArguments(proc, call, Args);
-  call.Enter();
-  Result = proc->GetValue();
+  RunProcedure(Name, Args, Result, nullptr);
 }
 
 void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& Result) {
+  RunProcedure(Name, Args, Result, &Args);
+}
+
+void TznScript::RunProcedure(const String& Name, const Variant& Args, Variant& Result, Variant* Back) {
   Result = Null();
   TznProcVariable* proc = FindProcedure(Name);
   if (!proc) return;
@@ -338,7 +331,8 @@ void TznScript::CallProcedureByRef(const String& Name, Variant& Args, Variant& R
   GiveArguments(proc, call, Args);
   call.Enter();
   Result = proc->GetValue();
-  for (Integer i = 0; i < ArrayCount(Args); ++i) Args.PutElement({i}, proc->GetParam(i)->GetValue());
+  if (!Back) return;
+  for (Integer i = 0; i < ArrayCount(Args); ++i) Back->PutElement({i}, proc->GetParam(i)->GetValue());
 }
 
 void TznScript::StopProgram() {

@@ -159,6 +159,9 @@ public:
   bool GetUnitText(const String& UnitName, String& UnitText) override;
 
 private:
+  // Calls the named procedure with Args; with Back, the parameters' values after the call are
+  // written into it (arguments passed by reference).
+  void RunProcedure(const String& Name, const Variant& Args, Variant& Result, Variant* Back);
   struct TEntry {
     String Name;
     TObject* Obj;

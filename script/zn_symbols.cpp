@@ -235,18 +235,13 @@ namespace {
 constexpr Integer kMaxCallDepth = 400;
 Integer callDepth = 0;
 
-class TCallDepthGuard {
-public:
-  explicit TCallDepthGuard(const String& Name) {
-    if (callDepth >= kMaxCallDepth)
-      throw EznScriptError("Too deep recursion: more than " + IntToStr(kMaxCallDepth) +
-                           " nested calls of procedures (" + Name + ")");
-    ++callDepth;
-  }
-  ~TCallDepthGuard() { --callDepth; }
-  TCallDepthGuard(const TCallDepthGuard&) = delete;
-  TCallDepthGuard& operator=(const TCallDepthGuard&) = delete;
-};
+// One level deeper for the scope, or the script error when the limit is reached.
+[[nodiscard]] auto EnterCall(const String& Name) {
+  if (callDepth >= kMaxCallDepth)
+    throw EznScriptError("Too deep recursion: more than " + IntToStr(kMaxCallDepth) +
+                         " nested calls of procedures (" + Name + ")");
+  return SaveAndRestore(callDepth, callDepth + 1);
+}
 
 TznScript* MainProgramOf(TznScript* Scope) {
   for (TznScript* s = Scope; s; s = s->GetParent())
@@ -326,26 +321,17 @@ void TznProcVariable::TCall::End() {
 }
 
 Variant TznProcVariable::GetValue() {
-  TCallDepthGuard depth(GetName());
-  bool wasExecuting = executing_;
-  executing_ = true;
+  auto depth = EnterCall(GetName());
+  auto executing = RaiseFlag(executing_);
   TznScript* main = MainProgramOf(localScope_);
   TznScript* savedScope = main ? main->GetRunningScope() : nullptr;
   if (main) main->SetRunningScope(localScope_);
-  struct TRestore {
-    TznProcVariable* Self;
-    bool WasExecuting;
-    TznScript* Main;
-    TznScript* SavedScope;
-    ~TRestore() {
-      TznScript* scope = Self->localScope_;
-      scope->SetExitRequested(false);
-      scope->SetTerminated(false);
-      scope->SetRunning(false);
-      if (Main) Main->SetRunningScope(SavedScope);
-      Self->executing_ = WasExecuting;
-    }
-  } restore{this, wasExecuting, main, savedScope};
+  auto restore = Finally([this, main, savedScope] {
+    localScope_->SetExitRequested(false);
+    localScope_->SetTerminated(false);
+    localScope_->SetRunning(false);
+    if (main) main->SetRunningScope(savedScope);
+  });
   localScope_->SetExitRequested(false);
   localScope_->SetTerminated(false);
   localScope_->SetRunning(true);

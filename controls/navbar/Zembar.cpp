@@ -550,14 +550,10 @@ void TZembar::SaveToStream(TStream* Stream) {
 
 void TZembar::LoadFromStream(TStream* Stream) {
   BeginUpdate();
-  struct End {
-    TZembar* bar;
-    String name;
-    ~End() {
-      bar->ChangeName(name);
-      bar->EndUpdate();
-    }
-  } end{this, GetName()};
+  auto end = Finally([this, name = GetName()] {
+    ChangeName(name);
+    EndUpdate();
+  });
   String text;
   char buffer[4096];
   for (Integer n; (n = Stream->Read(buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));

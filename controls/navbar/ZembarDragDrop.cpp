@@ -8,6 +8,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/rtl/ScopeGuard.h"
+
 namespace {
 // The live bars of this process by identity. Dropped data names its source bar by identity, so
 // data that names a bar that is gone, or never was, finds nothing.
@@ -304,16 +306,12 @@ void TZembar::StartButtonDrag() {
   std::shared_ptr<bool> alive = alive_;
   TComPtr<TfepDragDropManager> manager(dropManager_);
   DWORD effect = DROPEFFECT_NONE;
-  struct Finish {
-    TZembar* bar;
-    std::shared_ptr<bool> alive;
-    ~Finish() {
-      if (!*alive) return;  // the bar went away during its own drag
-      bar->sourceDragRunning_ = false;
-      bar->dragging_ = false;
-      bar->dragSourceButton_ = nullptr;
-    }
-  } finish{this, alive};
+  auto finish = Finally([this, alive] {
+    if (!*alive) return;  // the bar went away during its own drag
+    sourceDragRunning_ = false;
+    dragging_ = false;
+    dragSourceButton_ = nullptr;
+  });
   DoDragDrop(manager.Get(), manager.Get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
   if (!*alive) return;
   sourceDragRunning_ = false;
@@ -426,10 +424,7 @@ bool TZembar::OleDragLeave() {
 
 HRESULT TZembar::OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POINT Pt) {
   if (Effect == DROPEFFECT_NONE) return E_FAIL;
-  struct Clear {
-    TZembar* bar;
-    ~Clear() { bar->EndDragOver(); }
-  } clear{this};
+  auto clear = Finally([this] { EndDragOver(); });
   try {
     TShiftState shift = ShiftOfKeys(Keys);
     TPoint p = ScreenToClient(TPoint(Pt.X, Pt.Y));
@@ -498,10 +493,7 @@ bool TZembar::MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Int
       pos->ButtonIndex != dragged->GetIndex())
     return false;
   BeginUpdate();
-  struct End {
-    TZembar* bar;
-    ~End() { bar->EndUpdate(); }
-  } end{this};
+  auto end = Finally([this] { EndUpdate(); });
   auto copyInto = [&](TfepHeader* header, Integer index) {
     auto* b = static_cast<TfepButton*>(header->GetButtons()->Insert(index));
     b->Assign(dragged);

@@ -454,7 +454,7 @@ void TfepGlyph::Assign(TPersistent* Source) {
 
 void TfepGlyph::Draw(TCanvas* Canvas, const TRect& Rect) {
   if (!visible_ || busy_ || Rect.GetWidth() <= 0 || bitmap_->GetEmpty()) return;
-  busy_ = true;
+  auto busy = RaiseFlag(busy_);
   Integer w = bitmap_->GetWidth(), h = bitmap_->GetHeight(), x = Rect.Left, y = Rect.Top;
   switch (position_) {
     case gpTopLeft: break;
@@ -465,12 +465,11 @@ void TfepGlyph::Draw(TCanvas* Canvas, const TRect& Rect) {
   }
   HDC dc = Canvas->GetHandle();
   int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   bitmap_->SetTransparentMode(tmAuto);
   bitmap_->SetTransparent(transparent_);
   Canvas->Draw(x, y, bitmap_.get());
-  RestoreDC(dc, saved);
-  busy_ = false;
 }
 
 // ==== TfepStatusButton ==============================================================================

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 
@@ -269,17 +270,16 @@ void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
   int saved = SaveDC(DC);
   OffsetViewportOrgEx(DC, -Control->GetLeft(), -Control->GetTop(), nullptr);
   IntersectClipRect(DC, 0, 0, parent->GetClientWidth(), parent->GetClientHeight());
-  try {
-    parent->Perform(WM_ERASEBKGND, WPARAM(DC), 0);
-    parent->Perform(WM_PAINT, WPARAM(DC), 0);
-  } catch (...) {
-    // In the designer a parent that fails to paint must not take the designer down with it.
-    if (!designing) {
-      RestoreDC(DC, saved);
-      throw;
+  {
+    auto restore = Finally([DC, saved] { RestoreDC(DC, saved); });
+    try {
+      parent->Perform(WM_ERASEBKGND, WPARAM(DC), 0);
+      parent->Perform(WM_PAINT, WPARAM(DC), 0);
+    } catch (...) {
+      // In the designer a parent that fails to paint must not take the designer down with it.
+      if (!designing) throw;
     }
   }
-  RestoreDC(DC, saved);
   if (InvalidateParent && !designing && !dynamic_cast<TCustomControl*>(parent) &&
       !dynamic_cast<TCustomForm*>(parent))
     parent->Invalidate();

@@ -63,11 +63,7 @@ void TDBGridWubStyle::StyleWndProc(TMessage& Message) {
     Message.Result = DefWindowProc(window_, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  try {
-    UpdateColorCount();
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
+  HandleExceptionsOf(this, [this] { UpdateColorCount(); });
 }
 
 void TDBGridWubStyle::UpdateColorCount() {

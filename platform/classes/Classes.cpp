@@ -1,4 +1,5 @@
 #include "platform/classes/Classes.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/classes/PublishedDescription.h"
 
 #include <algorithm>
@@ -343,21 +344,6 @@ void TCollectionItem::Changed(bool AllItems) {
 VCL_IMPLEMENT_CLASS(TCollection)
 VCL_IMPLEMENT_CLASS(TOwnedCollection)
 
-namespace {
-
-// BeginUpdate/EndUpdate around a block, also when it raises.
-class UpdateScope {
-public:
-  explicit UpdateScope(TCollection& c) : c_(c) { c_.BeginUpdate(); }
-  ~UpdateScope() { c_.EndUpdate(); }
-  UpdateScope(const UpdateScope&) = delete;
-  UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-  TCollection& c_;
-};
-
-}  // namespace
 
 TCollection::TCollection(TCollectionItemClass ItemClass) : itemClass_(ItemClass) {
   if (!ItemClass || !ItemClass->InheritsFrom(TCollectionItem::StaticClass()))
@@ -388,7 +374,8 @@ void TCollection::Delete(Integer Index) {
 
 void TCollection::Clear() {
   if (items_.empty()) return;
-  UpdateScope update(*this);
+  BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   while (!items_.empty()) delete items_.back();
 }
 
@@ -417,7 +404,8 @@ void TCollection::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TCollection*>(Source);
   if (!source) return TPersistent::Assign(Source);
   if (source == this) return;
-  UpdateScope update(*this);
+  BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   Clear();
   for (TCollectionItem* item : source->items_) Add()->Assign(item);
 }

@@ -439,11 +439,8 @@ struct TReader::Impl {
 
   void ReadCollectionValue(TCollection* collection, TComponent* holder, const TFormValue& v,
                            const String& path) {
-    struct UpdateScope {
-      TCollection* c;
-      ~UpdateScope() { c->EndUpdate(); }
-    } scope{collection};
     collection->BeginUpdate();
+    auto endUpdate = Finally([collection] { collection->EndUpdate(); });
     collection->Clear();
     for (size_t i = 0; i < v.CollectionItems.size(); ++i) {
       TCollectionItem* item = collection->Add();
@@ -473,10 +470,7 @@ struct TReader::Impl {
       for (const TFormValue& item : prop.Value.Items)
         if (item.Kind != TFormValueKind::String) BadValue();
       strings->BeginUpdate();
-      struct EndUpdate {
-        TStrings* s;
-        ~EndUpdate() { s->EndUpdate(); }
-      } scope{strings};
+      auto endUpdate = Finally([strings] { strings->EndUpdate(); });
       strings->Clear();
       for (const TFormValue& item : prop.Value.Items) strings->Add(item.Text);
     });
@@ -561,16 +555,8 @@ void TReader::ReadData(TComponent* Instance) {
   const String context = Instance->GetName().empty() ? Instance->ClassName() : Instance->GetName();
   for (const TFormProperty& p : node.Properties) d.ReadProperty(Instance, Instance, p, context);
 
-  struct Restore {
-    TReader& r;
-    TComponent* owner;
-    TComponent* parent;
-    ~Restore() {
-      r.owner_ = owner;
-      r.parent_ = parent;
-    }
-  } restore{*this, owner_, parent_};
-  parent_ = Instance->GetChildParent();
+  auto keepOwner = SaveAndRestore(owner_);
+  auto keepParent = SaveAndRestore(parent_, Instance->GetChildParent());
   owner_ = Instance->GetChildOwner();
   if (!owner_) owner_ = GetRoot();
   for (const TFormObject& child : node.Children) d.ReadComponent(child);
@@ -728,16 +714,8 @@ struct TWriter::Impl {
     node.Name = c->GetName();
     node.ClassName = c->ClassName();
     IncludeState(c, csWriting);
-    struct Restore {
-      Impl& d;
-      TFormObject* outer;
-      TComponent* c;
-      ~Restore() {
-        d.current = outer;
-        ExcludeState(c, csWriting);
-      }
-    } restore{*this, current, c};
-    current = &node;
+    auto notWriting = Finally([c] { ExcludeState(c, csWriting); });
+    auto keepCurrent = SaveAndRestore(current, &node);
     c->WriteState(&writer);
   }
 
@@ -917,10 +895,7 @@ void TWriter::DefineProperty(const String& Name, TReaderProc ReadData, TWriterPr
   if (!HasData || !WriteData) return;
   const String path = d.defining.prefix + Name;
   d.frames.emplace_back();
-  struct Pop {
-    Impl& d;
-    ~Pop() { d.frames.pop_back(); }
-  } pop{d};
+  auto pop = Finally([&d] { d.frames.pop_back(); });
   WriteData(this);
   if (d.frames.back().size() != 1)
     Impl::WriteError(path, "The property must be written as exactly one value");

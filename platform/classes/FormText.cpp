@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 
 // ---- values ----------------------------------------------------------------------------------
 
@@ -214,21 +215,14 @@ private:
 
   // Objects, lists and collections are read (and later applied) recursively: the limit keeps
   // hostile text from exhausting the stack.
-  class Nesting {
-  public:
-    explicit Nesting(Parser& p) : p_(p) {
-      if (p_.depth_ == kFormTextMaxNesting)
-        p_.Fail("Nesting deeper than " + std::to_string(kFormTextMaxNesting) + " levels");
-      ++p_.depth_;
-    }
-    ~Nesting() { --p_.depth_; }
-
-  private:
-    Parser& p_;
-  };
+  [[nodiscard]] auto Nest() {
+    if (depth_ == kFormTextMaxNesting)
+      Fail("Nesting deeper than " + std::to_string(kFormTextMaxNesting) + " levels");
+    return SaveAndRestore(depth_, depth_ + 1);
+  }
 
   TFormObject ParseObject() {
-    const Nesting nesting(*this);
+    const auto nesting = Nest();
     TFormObject obj;
     obj.Line = line_;
     std::optional<TFormObjectKind> kind = PeekObjectKeyword();
@@ -457,7 +451,7 @@ private:
   }
 
   TFormValue ParseList() {
-    const Nesting nesting(*this);
+    const auto nesting = Nest();
     ++pos_;  // '('
     TFormValue v = TFormValue::MakeList({});
     while (true) {
@@ -471,7 +465,7 @@ private:
   }
 
   TFormValue ParseCollection() {
-    const Nesting nesting(*this);
+    const auto nesting = Nest();
     ++pos_;  // '<'
     TFormValue v = TFormValue::MakeCollection({});
     while (true) {

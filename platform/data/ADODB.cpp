@@ -578,10 +578,9 @@ Statement& TCustomADODataSet::WriteStatement(char kind, const std::vector<size_t
 
 namespace {
 // Ends a statement's run when leaving the scope, so no read stays open between writes.
-struct ResetOnExit {
-  Statement& st;
-  ~ResetOnExit() { st.Reset(); }
-};
+[[nodiscard]] auto ResetOnExit(Statement& st) {
+  return Finally([&st] { st.Reset(); });
+}
 }  // namespace
 
 String TCustomADODataSet::ColumnList(const std::vector<size_t>& columns, const char* suffix) const {
@@ -602,7 +601,7 @@ bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& colum
     return "SELECT " + ColumnList(columns, "") + " FROM " + sqlengine::QuoteIdentifier(table_) +
            " WHERE rowid = ?";
   });
-  ResetOnExit done{st};
+  auto done = ResetOnExit(st);
   st.Bind(1, CellView::Int(rowid));
   if (!st.Step()) return false;
   values.resize(columns.size());
@@ -632,7 +631,7 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
     return "UPDATE " + sqlengine::QuoteIdentifier(table_) + " SET " + ColumnList(changed, " = ?") +
            " WHERE rowid = ?";
   });
-  ResetOnExit done{st};
+  auto done = ResetOnExit(st);
   int i = 1;
   for (size_t c : changed) st.BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
   st.Bind(i, CellView::Int(rowid));
@@ -672,7 +671,7 @@ void TCustomADODataSet::PrepareInsert(const std::vector<CellView>& values) {
 Int64 TCustomADODataSet::WriteInsert(const std::vector<CellView>& values, std::vector<FilledValue>& filled) {
   if (!LeavesEmptyAsBefore(values)) PrepareInsert(values);
   {
-    ResetOnExit done{*insert_};
+    auto done = ResetOnExit(*insert_);
     int i = 1;
     for (size_t c : given_) insert_->BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
     while (insert_->Step()) {}
@@ -702,7 +701,7 @@ void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& origin
   Statement& st = WriteStatement('D', {}, [&] {
     return "DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?";
   });
-  ResetOnExit done{st};
+  auto done = ResetOnExit(st);
   st.Bind(1, CellView::Int(rowid));
   while (st.Step()) {}
   if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);

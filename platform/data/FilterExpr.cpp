@@ -9,6 +9,7 @@
 #include "platform/data/NamesInternal.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -302,18 +303,10 @@ public:
   }
 
 private:
-  class Nesting {
-  public:
-    explicit Nesting(Parser& p) : p_(p) {
-      if (p_.depth_ == kMaxNesting)
-        p_.lex_.Fail("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
-      ++p_.depth_;
-    }
-    ~Nesting() { --p_.depth_; }
-
-  private:
-    Parser& p_;
-  };
+  [[nodiscard]] auto Nest() {
+    if (depth_ == kMaxNesting) lex_.Fail("nesting deeper than " + std::to_string(kMaxNesting) + " levels");
+    return SaveAndRestore(depth_, depth_ + 1);
+  }
 
   Node OrExpr() { return ChainOf(false, "or", &Parser::AndExpr); }
   Node AndExpr() { return ChainOf(true, "and", &Parser::NotExpr); }
@@ -329,12 +322,12 @@ private:
 
   Node NotExpr() {
     if (lex_.PeekWord("not")) {
-      const Nesting nesting(*this);
+      const auto nesting = Nest();
       lex_.Take();
       return std::make_unique<Not>(NotExpr());
     }
     if (lex_.Peek().kind == Token::LParen) {
-      const Nesting nesting(*this);
+      const auto nesting = Nest();
       lex_.Take();
       Node e = OrExpr();
       if (lex_.Peek().kind != Token::RParen) lex_.Fail("missing ')'");

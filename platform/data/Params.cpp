@@ -4,6 +4,7 @@
 #include "platform/data/DB.h"
 #include "platform/data/NamesInternal.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TParam)
 VCL_IMPLEMENT_CLASS(TParams)
@@ -116,11 +117,8 @@ std::vector<String> TParams::ParseSQL(const String& sql, bool doCreate) {
   if (!doCreate) return names;
   // Parameters whose names stay keep their settings and values; a name used twice is one
   // parameter; the others go.
-  struct Update {
-    TParams& params;
-    explicit Update(TParams& p) : params(p) { params.BeginUpdate(); }
-    ~Update() { params.EndUpdate(); }
-  } update(*this);
+  BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   Integer placed = 0;
   for (const String& name : names) {
     TParam* p = FindParam(name);

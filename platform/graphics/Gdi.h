@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/rtl/System.h"
@@ -531,6 +532,51 @@ int GetTextCharacterExtra(HDC dc);
 BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount);
 
 // ==== Helpers for the class library ======================================================================
+// An object selected into a DC for a scope: the object it replaced is selected again when the scope
+// ends. An object the holder owns is deleted after that, as DeleteObject refuses an object that is
+// still selected.
+class TSelectedObject {
+public:
+  enum TOwnership { soBorrowed, soOwned };
+  TSelectedObject(HDC ADC, HGDIOBJ AObject, TOwnership AOwnership = soBorrowed)
+      : dc_(ADC), object_(AObject), old_(SelectObject(ADC, AObject)), owned_(AOwnership == soOwned) {}
+  ~TSelectedObject() {
+    SelectObject(dc_, old_);
+    if (owned_) DeleteObject(object_);
+  }
+  TSelectedObject(const TSelectedObject&) = delete;
+  TSelectedObject& operator=(const TSelectedObject&) = delete;
+
+private:
+  HDC dc_;
+  HGDIOBJ object_;
+  HGDIOBJ old_;
+  bool owned_;
+};
+
+// A memory DC of its own with one bitmap selected for its whole life (an owned bitmap is deleted
+// with it).
+class TBitmapDC {
+public:
+  explicit TBitmapDC(HBITMAP ABitmap, TSelectedObject::TOwnership AOwnership = TSelectedObject::soBorrowed)
+      : dc_(CreateCompatibleDC(nullptr)), bitmap_(ABitmap) {
+    selected_.emplace(dc_, ABitmap, AOwnership);
+  }
+  ~TBitmapDC() {
+    selected_.reset();  // the bitmap leaves the DC before the DC goes
+    DeleteDC(dc_);
+  }
+  TBitmapDC(const TBitmapDC&) = delete;
+  TBitmapDC& operator=(const TBitmapDC&) = delete;
+  HDC GetHandle() const { return dc_; }
+  HBITMAP GetBitmap() const { return bitmap_; }
+
+private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  std::optional<TSelectedObject> selected_;
+};
+
 // The pixel memory of the bitmap selected into a memory DC (nullptr for the screen DC), with its
 // size; rows are top-down with the given stride in pixels.
 struct TPixelBuffer {

@@ -98,20 +98,6 @@ HBITMAP NewDib(int width, int height) {
   return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
 }
 
-// A memory DC with one bitmap selected for the length of a drawing.
-class BitmapDc {
-public:
-  explicit BitmapDc(HBITMAP bitmap) : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_, bitmap)) {}
-  ~BitmapDc() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  HDC get() const { return dc_; }
-
-private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
 
 }  // namespace
 
@@ -196,20 +182,20 @@ void TIcon::Assign(TPersistent* Source) {
 void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
   if (GetEmpty()) return;
   HDC dst = ACanvas->GetHandle();
-  BitmapDc image(image_);
+  TBitmapDC image(image_);
   if (alpha_) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.get(), 0, 0, width_,
+    AlphaBlend(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.GetHandle(), 0, 0, width_,
                height_, blend);
     return;
   }
   // The mask keeps the background where it is white; the image is then combined in.
-  BitmapDc mask(mask_);
+  TBitmapDC mask(mask_);
   const COLORREF text = SetTextColor(dst, RGB(0, 0, 0));
   const COLORREF back = SetBkColor(dst, RGB(255, 255, 255));
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), mask.get(), 0, 0, width_,
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), mask.GetHandle(), 0, 0, width_,
              height_, SRCAND);
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.get(), 0, 0, width_,
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.GetHandle(), 0, 0, width_,
              height_, SRCINVERT);
   SetTextColor(dst, text);
   SetBkColor(dst, back);

@@ -7,6 +7,7 @@
 //   auto* item = new TItem;
 //   auto freeItem = OnFailure([&] { delete item; });   // only when an exception leaves the scope
 //   auto busy = RaiseFlag(posting_);                    // true for the scope, then as it was
+//   auto keep = SaveAndRestore(current_, &node);        // &node for the scope, then as it was
 //
 // On a normal way out the action runs as a statement would: an exception it raises propagates.
 // While an exception leaves the scope the action still runs, but whatever it raises is dropped:
@@ -56,9 +57,19 @@ template <class TAction>
   return {TScopeGuard<TAction>::TWhen::OnFailure, std::move(AAction)};
 }
 
+// Gives a variable back the value it holds now, however the scope ends: the one way to restore a
+// member or a global on leaving.
+template <class T>
+[[nodiscard]] auto SaveAndRestore(T& AVariable) {
+  return Finally([&AVariable, held = AVariable] { AVariable = held; });
+}
+
+// The same, with the variable holding AValue for the scope.
+template <class T, class U>
+[[nodiscard]] auto SaveAndRestore(T& AVariable, U&& AValue) {
+  return Finally([&AVariable, held = std::exchange(AVariable, std::forward<U>(AValue))] { AVariable = held; });
+}
+
 // Sets a flag for the scope and gives it back the value it held, however the scope ends: a "busy"
 // flag stays raised while an outer scope that raised it first is still running.
-[[nodiscard]] inline auto RaiseFlag(bool& AFlag) {
-  const bool held = std::exchange(AFlag, true);
-  return Finally([&AFlag, held] { AFlag = held; });
-}
+[[nodiscard]] inline auto RaiseFlag(bool& AFlag) { return SaveAndRestore(AFlag, true); }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/rtl/ScopeGuard.h"
+
 namespace {
 
 constinit TUnit* gLastStarted = nullptr;
@@ -20,23 +22,15 @@ void Trace(const char* What, const TUnit& Unit) {
 void TUnit::Require() {
   if (state_ == TState::StartingUses) throw EUnitError(String("Units stand on each other: ") + name_);
   if (state_ != TState::Stopped) return;
+  auto stopped = OnFailure([this] { state_ = TState::Stopped; });
   state_ = TState::StartingUses;
   try {
     for (size_t i = 0; i < useCount_; ++i) uses_[i]->Require();
   } catch (EUnitError& e) {
-    state_ = TState::Stopped;
     throw EUnitError(e.GetMessage() + ", " + name_);
-  } catch (...) {
-    state_ = TState::Stopped;
-    throw;
   }
   state_ = TState::Initializing;
-  try {
-    if (initialization_) initialization_();
-  } catch (...) {
-    state_ = TState::Stopped;
-    throw;
-  }
+  if (initialization_) initialization_();
   state_ = TState::Started;
   startedBefore_ = gLastStarted;
   gLastStarted = this;

@@ -55,30 +55,25 @@ int PixelsOtherThan(HBITMAP bitmap, COLORREF background) {
 TMemoryDC::TMemoryDC(int width, int height)
     : width_(width),
       height_(height),
-      dc_(CreateCompatibleDC(nullptr)),
-      bitmap_(CreateBitmap(width, height, 1, 32, nullptr)),
-      old_(SelectObject(dc_, bitmap_)) {
+      dc_(CreateBitmap(width, height, 1, 32, nullptr), TSelectedObject::soOwned) {
   Clear();
 }
 
 TMemoryDC::~TMemoryDC() {
   if (font_) {
-    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    SelectObject(GetHandle(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font_);
   }
-  SelectObject(dc_, old_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
 }
 
 void TMemoryDC::Clear() {
   RECT all{0, 0, width_, height_};
-  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillRect(GetHandle(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 }
 
 void TMemoryDC::UseFont(const LOGFONT& font) {
   HFONT created = CreateFontIndirect(font);
-  SelectObject(dc_, created);
+  SelectObject(GetHandle(), created);
   if (font_) DeleteObject(font_);
   font_ = created;
 }

@@ -36,9 +36,9 @@ public:
   TMemoryDC(const TMemoryDC&) = delete;
   TMemoryDC& operator=(const TMemoryDC&) = delete;
 
-  HDC GetHandle() const { return dc_; }
-  HBITMAP GetBitmap() const { return bitmap_; }
-  COLORREF GetPixelColor(int x, int y) const { return GetPixel(dc_, x, y); }
+  HDC GetHandle() const { return dc_.GetHandle(); }
+  HBITMAP GetBitmap() const { return dc_.GetBitmap(); }
+  COLORREF GetPixelColor(int x, int y) const { return GetPixel(GetHandle(), x, y); }
   // Fills the whole bitmap white again.
   void Clear();
   // Creates the font and selects it, deleting the one selected by the last call.
@@ -46,9 +46,7 @@ public:
 
 private:
   int width_, height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+  TBitmapDC dc_;
   HFONT font_ = nullptr;
 };
 

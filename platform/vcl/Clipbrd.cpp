@@ -1,4 +1,5 @@
 #include "platform/vcl/Clipbrd.h"
+#include "platform/rtl/ScopeGuard.h"
 
 #include <cstring>
 #include <memory>
@@ -37,11 +38,10 @@ void TClipboard::Close() {
 
 namespace {
 // Open for the length of one call.
-struct OpenScope {
-  TClipboard* c;
-  explicit OpenScope(TClipboard* clipboard) : c(clipboard) { c->Open(); }
-  ~OpenScope() { c->Close(); }
-};
+[[nodiscard]] auto OpenScope(TClipboard* c) {
+  c->Open();
+  return Finally([c] { c->Close(); });
+}
 }  // namespace
 
 void TClipboard::Adding() {
@@ -51,7 +51,7 @@ void TClipboard::Adding() {
 }
 
 void TClipboard::Clear() {
-  OpenScope open(this);
+  auto open = OpenScope(this);
   EmptyClipboard();
   emptied_ = true;
 }
@@ -61,7 +61,7 @@ bool TClipboard::HasFormat(Word Format) { return IsClipboardFormatAvailable(Form
 Integer TClipboard::GetFormatCount() { return CountClipboardFormats(); }
 
 Word TClipboard::GetFormats(Integer Index) {
-  OpenScope open(this);
+  auto open = OpenScope(this);
   UINT format = 0;
   for (Integer i = 0; i <= Index; ++i) {
     format = EnumClipboardFormats(format);
@@ -71,13 +71,13 @@ Word TClipboard::GetFormats(Integer Index) {
 }
 
 HANDLE TClipboard::GetAsHandle(Word Format) {
-  OpenScope open(this);
+  auto open = OpenScope(this);
   return GetClipboardData(Format);
 }
 
 void TClipboard::SetAsHandle(Word Format, HANDLE Value) {
   std::unique_ptr<void, HGLOBAL (*)(HGLOBAL)> block(Value, GlobalFree);
-  OpenScope open(this);
+  auto open = OpenScope(this);
   Adding();
   if (!SetClipboardData(Format, block.get()))
     throw EClipboardException("Cannot put format " + std::to_string(Format) + " on the clipboard");
@@ -85,7 +85,7 @@ void TClipboard::SetAsHandle(Word Format, HANDLE Value) {
 }
 
 String TClipboard::GetAsText() {
-  OpenScope open(this);
+  auto open = OpenScope(this);
   HANDLE h = GetClipboardData(CF_UNICODETEXT);
   if (!h) return String();
   const auto* units = static_cast<const char16_t*>(GlobalLock(h));

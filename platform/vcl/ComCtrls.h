@@ -568,7 +568,6 @@ private:
   TTVExpandedEvent onGetImageIndex_;
   TTVExpandedEvent onGetSelectedIndex_;
   TTVCompareEvent onCompare_;
-  struct SyncScope;
   void SetStyleFlag(bool& Flag, bool Value);
   void NodeSelected(TTreeNode* Node);
   void ApplyImageLists();

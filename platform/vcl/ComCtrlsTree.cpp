@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
 
@@ -24,12 +25,11 @@ UINT StateMask(Integer StateIndex) {
 }
 }  // namespace
 
-// Counts while it lives (the window echoes what the program does; the echoes are ignored).
-struct TCustomTreeView::SyncScope {
-  Integer& counter;
-  explicit SyncScope(Integer& c) : counter(c) { ++counter; }
-  ~SyncScope() { --counter; }
-};
+namespace {
+// One more for the scope (the window echoes what the program does; the echoes are ignored while
+// the count is above zero).
+[[nodiscard]] auto CountWhileRunning(Integer& Counter) { return SaveAndRestore(Counter, Counter + 1); }
+}  // namespace
 
 // ==== TTreeNode ===================================================================================
 TTreeNode::TTreeNode(TTreeNodes* AOwner) : owner_(AOwner) {}
@@ -186,7 +186,7 @@ void TTreeNode::Expand(bool Recurse) {
   if (!expanded_ && GetHasChildren() && tree->CanExpand(this)) {
     expanded_ = true;
     if (handle_) {
-      TCustomTreeView::SyncScope manual(tree->manualExpand_);
+      auto manual = CountWhileRunning(tree->manualExpand_);
       SendMessage(tree->GetHandle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(handle_));
     }
     tree->Expand(this);
@@ -200,7 +200,7 @@ void TTreeNode::Collapse(bool Recurse) {
   if (expanded_ && tree->CanCollapse(this)) {
     expanded_ = false;
     if (handle_) {
-      TCustomTreeView::SyncScope manual(tree->manualExpand_);
+      auto manual = CountWhileRunning(tree->manualExpand_);
       SendMessage(tree->GetHandle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(handle_));
     }
     tree->Collapse(this);
@@ -239,7 +239,7 @@ void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
   owner_->Detach(this);
   owner_->Attach(this, Destination, Mode);
   if (reselect && selected->handle_) {
-    TCustomTreeView::SyncScope sync(tree->syncing_);
+    auto sync = CountWhileRunning(tree->syncing_);
     SendMessage(tree->GetHandle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected->handle_));
   }
 }
@@ -367,7 +367,7 @@ void TTreeNodes::Detach(TTreeNode* Node) {
 
 void TTreeNodes::InsertIntoWindow(TTreeNode* Node) {
   if (!owner_->HandleAllocated()) return;
-  TCustomTreeView::SyncScope sync(owner_->syncing_);
+  auto sync = CountWhileRunning(owner_->syncing_);
   TVINSERTSTRUCT is;
   is.hParent = Node->parent_ ? Node->parent_->handle_ : TVI_ROOT;
   TTreeNode* prev = Node->GetPrevSibling();
@@ -384,14 +384,14 @@ void TTreeNodes::InsertIntoWindow(TTreeNode* Node) {
   Node->handle_ = reinterpret_cast<HTREEITEM>(SendMessage(h, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&is)));
   for (TTreeNode* c : Node->children_) InsertIntoWindow(c);
   if (Node->expanded_) {
-    TCustomTreeView::SyncScope manual(owner_->manualExpand_);
+    auto manual = CountWhileRunning(owner_->manualExpand_);
     SendMessage(h, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Node->handle_));
   }
 }
 
 void TTreeNodes::RemoveFromWindow(TTreeNode* Node) {
   if (!Node->handle_ || !owner_->HandleAllocated()) return;
-  TCustomTreeView::SyncScope sync(owner_->syncing_);
+  auto sync = CountWhileRunning(owner_->syncing_);
   SendMessage(owner_->GetHandle(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(Node->handle_));
   ForgetHandles(Node);
 }
@@ -494,7 +494,7 @@ void TCustomTreeView::CreateWnd() {
   ApplyImageLists();
   for (TTreeNode* n : items_->roots_) items_->InsertIntoWindow(n);
   if (selected_) {
-    SyncScope sync(syncing_);
+    auto sync = CountWhileRunning(syncing_);
     SendMessage(handle_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(selected_->handle_));
   }
 }

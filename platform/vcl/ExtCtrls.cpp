@@ -76,11 +76,7 @@ void TTimer::WndProc(TMessage& Message) {
     Message.Result = DefWindowProc(window_, Message.Msg, Message.WParam, Message.LParam);
     return;
   }
-  try {
-    Timer();
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
+  HandleExceptionsOf(this, [this] { Timer(); });
 }
 
 void TTimer::Timer() {

@@ -611,32 +611,18 @@ TModalResult TCustomForm::ShowModal() {
     return TRUE;
   }, 0);
   for (HWND h : disabled) EnableWindow(h, FALSE);
-  struct Restore {
-    TCustomForm* form;
-    std::vector<HWND>& windows;
-    HWND& active;
-    ~Restore() {
-      // The window the form was shown over owns it only for the run: the form outlives that
-      // window, which would otherwise take the form's window with it when it is destroyed.
-      if (form->HandleAllocated()) SetWindowLongPtr(form->GetHandle(), GWLP_HWNDPARENT, 0);
-      for (HWND h : windows)
-        if (IsWindow(h)) EnableWindow(h, TRUE);
-      if (active && IsWindow(active)) SetActiveWindow(active);
-      form->FormState >> fsModal;
-    }
-  } restore{this, disabled, activeWindow};
+  auto restore = Finally([&] {
+    // The window the form was shown over owns it only for the run: the form outlives that
+    // window, which would otherwise take the form's window with it when it is destroyed.
+    if (HandleAllocated()) SetWindowLongPtr(GetHandle(), GWLP_HWNDPARENT, 0);
+    for (HWND h : disabled)
+      if (IsWindow(h)) EnableWindow(h, TRUE);
+    if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
+    FormState >> fsModal;
+  });
   RecreateWnd();  // the owner is the active window while modal
   Show();
-  struct HideAfter {
-    TCustomForm* form;
-    ~HideAfter() {
-      try {
-        form->Hide();
-      } catch (...) {
-        if (Application) Application->HandleException(form);
-      }
-    }
-  } hideAfter{this};
+  auto hideAfter = Finally([this] { HandleExceptionsOf(this, [this] { Hide(); }); });
   SendMessage(GetHandle(), CM_ACTIVATE);
   modalResult_ = mrNone;
   do {

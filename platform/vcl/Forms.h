@@ -581,3 +581,17 @@ private:
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+// Runs Action where no exception may leave (a window procedure, a timer, a step on the way out):
+// whatever it raises goes to the application's handler on behalf of Sender; without an
+// application it is dropped. Answers whether Action ran to its end.
+template <class TAction>
+bool HandleExceptionsOf(TObject* Sender, TAction&& Action) {
+  try {
+    Action();
+    return true;
+  } catch (...) {
+    if (Application) Application->HandleException(Sender);
+    return false;
+  }
+}

@@ -874,13 +874,15 @@ struct TPopupList {
   }
   // A menu's handler may free menus or make new ones: each menu still listed is asked once.
   void WndProc(TMessage& Message) {
-    try {
+    bool handled = false;
+    auto ask = [&] {
       for (const auto& entry : Menus.Snapshot())
-        if (Menus.IsListed(entry) && entry.Listener->HandleMenuMessage(Message)) return;
-    } catch (...) {
-      if (Application) Application->HandleException(nullptr);
-      return;
-    }
+        if (Menus.IsListed(entry) && entry.Listener->HandleMenuMessage(Message)) {
+          handled = true;
+          return;
+        }
+    };
+    if (!HandleExceptionsOf(nullptr, ask) || handled) return;
     Message.Result = DefWindowProc(Window, Message.Msg, Message.WParam, Message.LParam);
   }
 };

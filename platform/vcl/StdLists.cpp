@@ -363,7 +363,7 @@ void TCustomCombo::ForwardKey(TMessage& Message) {
 // The edit is part of the control: its keys fire the control's key events, its focus is the
 // control's focus, and its mouse buttons the control's mouse events.
 void TCustomCombo::EditWndProc(TMessage& Message) {
-  try {
+  HandleExceptionsOf(this, [&] {
     switch (Message.Msg) {
       case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR:
         ForwardKey(Message);
@@ -382,17 +382,11 @@ void TCustomCombo::EditWndProc(TMessage& Message) {
       }
     }
     DefaultEditProc(Message);
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
+  });
 }
 
 void TCustomCombo::ListWndProc(TMessage& Message) {
-  try {
-    DefaultListProc(Message);
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
+  HandleExceptionsOf(this, [&] { DefaultListProc(Message); });
 }
 
 bool TCustomCombo::Focused() {

@@ -162,11 +162,7 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
 // ==== Messages ======================================================================================
 
 void TWinControl::MainWndProc(TMessage& Message) {
-  try {
-    GetWindowProc()(Message);
-  } catch (...) {
-    if (Application) Application->HandleException(this);
-  }
+  HandleExceptionsOf(this, [&] { GetWindowProc()(Message); });
   FreeDeviceContexts();
 }
 

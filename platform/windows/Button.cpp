@@ -173,7 +173,7 @@ void PaintOn(const Button& b, HDC dc) {
   // coloured like statics, as on the platform.
   bool push = !b.IsCheckBox() && !b.IsRadio() && !b.IsGroupBox();
   HBRUSH background = ControlColor(b.Hwnd, push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC, dc);
-  TSelect font(dc, FontOrDefault(b.Font));
+  TSelectedObject font(dc, FontOrDefault(b.Font));
   SetBkMode(dc, TRANSPARENT);
   if (b.IsGroupBox()) return PaintGroupBox(b, dc, r, background);
   if (push || (b.Style() & BS_PUSHLIKE)) {

@@ -78,26 +78,17 @@ WPARAM CommandOf(Window* w, int hit) {
   }
 }
 
-class TCaptionFont {
-public:
-  TCaptionFont(HDC dc, bool small) : dc_(dc) {
-    NONCLIENTMETRICS m;
-    m.cbSize = sizeof(m);
-    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0);
-    font_ = CreateFontIndirect(small ? m.lfSmCaptionFont : m.lfCaptionFont);
-    old_ = SelectObject(dc, font_);
-  }
-  ~TCaptionFont() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  TCaptionFont(const TCaptionFont&) = delete;
-  TCaptionFont& operator=(const TCaptionFont&) = delete;
+HFONT CreateCaptionFont(bool small) {
+  NONCLIENTMETRICS m;
+  m.cbSize = sizeof(m);
+  SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(m), &m, 0);
+  return CreateFontIndirect(small ? m.lfSmCaptionFont : m.lfCaptionFont);
+}
 
-private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
+// The caption font made and selected into a DC for a scope.
+class TCaptionFont : public TSelectedObject {
+public:
+  TCaptionFont(HDC dc, bool small) : TSelectedObject(dc, CreateCaptionFont(small), soOwned) {}
 };
 
 constexpr UINT kTextFormat = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;

@@ -269,7 +269,7 @@ void Paint(const Combo& c, WPARAM wParam) {
     DrawFrameControl(dc, &button, DFC_SCROLL, state);
   }
   if (!c.DropList()) return;
-  TSelect font(dc, FontOrDefault(c.Font));
+  TSelectedObject font(dc, FontOrDefault(c.Font));
   SetBkMode(dc, TRANSPARENT);
   PaintField(c, dc, ItemRect(c));
 }

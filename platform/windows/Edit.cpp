@@ -707,7 +707,7 @@ void Paint(const Edit& e, WPARAM wParam) {
   RECT c = ClientRect(e.Hwnd);
   FillRect(dc, &c, brush);
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-  TSelect font(dc, FontOrDefault(e.Font));
+  TSelectedObject font(dc, FontOrDefault(e.Font));
   int saved = SaveDC(dc);
   IntersectClipRect(dc, e.Format.Left, e.Format.Top, e.Format.Right, e.Format.Bottom);
   SetBkMode(dc, TRANSPARENT);

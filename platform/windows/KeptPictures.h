@@ -14,25 +14,10 @@
 namespace wm {
 
 // A bitmap of its own, kept selected into a memory device context of its own, to copy from.
-class TPictureDC {
+class TPictureDC : public TBitmapDC {
 public:
   TPictureDC(int Width, int Height)
-      : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(Width, Height, 1, 32, nullptr)),
-        old_(SelectObject(dc_, bitmap_)) {}
-  ~TPictureDC() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  TPictureDC(const TPictureDC&) = delete;
-  TPictureDC& operator=(const TPictureDC&) = delete;
-  HDC GetHandle() const { return dc_; }
-  HBITMAP GetBitmap() const { return bitmap_; }
-
-private:
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
+      : TBitmapDC(CreateBitmap(Width, Height, 1, 32, nullptr), TSelectedObject::soOwned) {}
 };
 
 // The last few values made for their keys. A value is found or made, and used, under one lock:

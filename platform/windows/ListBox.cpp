@@ -205,7 +205,7 @@ void Paint(const ListBox& lb, WPARAM wParam) {
   HBRUSH brush = ControlColor(lb.Control(), WM_CTLCOLORLISTBOX, dc);
   RECT c = ClientRect(lb.Hwnd);
   FillRect(dc, &c, brush);
-  TSelect font(dc, FontOrDefault(lb.Font));
+  TSelectedObject font(dc, FontOrDefault(lb.Font));
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(lb.Hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   COLORREF text = GetTextColor(dc);
@@ -234,7 +234,7 @@ void Refresh(const ListBox& lb, int i, UINT action) {
     return;
   }
   TWindowDC dc(lb.Hwnd);
-  TSelect font(dc.GetDC(), FontOrDefault(lb.Font));
+  TSelectedObject font(dc.GetDC(), FontOrDefault(lb.Font));
   OwnerDrawItem(lb, dc.GetDC(), i, action);
 }
 

@@ -31,20 +31,9 @@ HFONT MenuFont(bool bold) {
 }
 
 // The menu font selected into a DC for the lifetime of the object.
-class FontScope {
+class FontScope : public TSelectedObject {
 public:
-  FontScope(HDC dc, bool bold) : dc_(dc), font_(MenuFont(bold)) { old_ = SelectObject(dc, font_); }
-  ~FontScope() {
-    SelectObject(dc_, old_);
-    DeleteObject(font_);
-  }
-  FontScope(const FontScope&) = delete;
-  FontScope& operator=(const FontScope&) = delete;
-
-private:
-  HDC dc_;
-  HFONT font_;
-  HGDIOBJ old_;
+  FontScope(HDC dc, bool bold) : TSelectedObject(dc, MenuFont(bold), soOwned) {}
 };
 
 // A memory DC for measuring text with the menu font.

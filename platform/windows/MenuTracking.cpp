@@ -10,6 +10,7 @@
 #include "platform/windows/CaptureLoop.h"
 #include "platform/windows/MenuInternal.h"
 #include "platform/windows/SystemClassesInternal.h"
+#include "platform/rtl/ScopeGuard.h"
 
 using namespace menus;
 
@@ -49,13 +50,11 @@ std::vector<Tracker*>& Stack() {
 
 Tracker* Top() { return Stack().empty() ? nullptr : Stack().back(); }
 
-class StackEntry {
-public:
-  explicit StackEntry(Tracker* t) { Stack().push_back(t); }
-  ~StackEntry() { Stack().pop_back(); }
-  StackEntry(const StackEntry&) = delete;
-  StackEntry& operator=(const StackEntry&) = delete;
-};
+// On the stack for the scope.
+[[nodiscard]] auto StackEntry(Tracker* t) {
+  Stack().push_back(t);
+  return Finally([] { Stack().pop_back(); });
+}
 
 // ---- Notifications and state ---------------------------------------------------------------------
 void Send(const Tracker& t, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -521,7 +520,7 @@ void PostCommand(const Tracker& t) {
 // Runs a whole menu session: entry notifications, start (opening the first menus), the loop,
 // closing, exit notifications. Answers the TrackPopupMenu result.
 BOOL Run(Tracker& t, HMENU root, const std::function<void()>& start) {
-  StackEntry entry(&t);
+  auto entry = StackEntry(&t);
   HWND previousCapture = GetCapture();
   Send(t, WM_ENTERMENULOOP, t.FromBar ? FALSE : TRUE, 0);
   Send(t, WM_INITMENU, MenuParam(root), 0);

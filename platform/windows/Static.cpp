@@ -44,7 +44,7 @@ UINT TextFormat(DWORD style) {
 void PaintText(const Static& s, HDC dc, RECT r) {
   HBRUSH brush = ControlColor(s.Hwnd, WM_CTLCOLORSTATIC, dc);
   FillRect(dc, &r, brush);
-  TSelect font(dc, FontOrDefault(s.Font));
+  TSelectedObject font(dc, FontOrDefault(s.Font));
   SetBkMode(dc, TRANSPARENT);
   String text = GetWindowText(s.Hwnd);
   UINT format = TextFormat(s.Style());

@@ -173,19 +173,6 @@ inline LRESULT DefaultThenRedraw(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   return r;
 }
 
-// Selects an object into a DC for a scope.
-class TSelect {
-public:
-  TSelect(HDC dc, HGDIOBJ object) : dc_(dc), old_(SelectObject(dc, object)) {}
-  ~TSelect() { SelectObject(dc_, old_); }
-  TSelect(const TSelect&) = delete;
-  TSelect& operator=(const TSelect&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
-
 // A window DC for drawing outside WM_PAINT (item redraws, owner-draw updates).
 class TWindowDC {
 public:

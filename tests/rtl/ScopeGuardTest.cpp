@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/System.h"
@@ -105,6 +106,33 @@ TEST(ScopeGuardTest, ARaisedFlagIsGivenBackWhatItHeldOnEveryWayOut) {
   } catch (const Exception&) {
   }
   EXPECT_FALSE(busy) << "an exception must not leave the flag standing";
+}
+
+TEST(ScopeGuardTest, ASavedVariableGetsBackItsValueHoweverItChangedMeanwhile) {
+  std::string current = "outer";
+  int depth = 0;
+  {
+    auto keep = SaveAndRestore(current);
+    auto deeper = SaveAndRestore(depth, depth + 1);
+    EXPECT_EQ(depth, 1);
+    current = "changed";
+    {
+      auto nested = SaveAndRestore(current, "inner");
+      auto deepest = SaveAndRestore(depth, depth + 1);
+      EXPECT_EQ(current, "inner");
+      EXPECT_EQ(depth, 2);
+    }
+    EXPECT_EQ(current, "changed") << "the nested scope gives back what it found, not the first value";
+    EXPECT_EQ(depth, 1);
+  }
+  EXPECT_EQ(current, "outer");
+  EXPECT_EQ(depth, 0);
+  try {
+    auto keep = SaveAndRestore(current, "failing");
+    throw Exception("the step failed");
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ(current, "outer") << "an exception must not leave the value changed";
 }
 
 }  // namespace
