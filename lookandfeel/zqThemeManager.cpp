@@ -50,11 +50,7 @@ void ReceiverProc(TMessage& Message) {
   }
   // A listener's failure is the application's to report; it must not stop the announcement on
   // its way to the other windows.
-  try {
-    NotifyThemeChanged();
-  } catch (...) {
-    if (Application) Application->HandleException(nullptr);
-  }
+  HandleExceptionsOf(nullptr, [] { NotifyThemeChanged(); });
   Message.Result = 0;
 }
 
