@@ -252,14 +252,12 @@ void TznScript::UnloadBindingModules() {
 // ---- program ----
 
 void TznScript::RunGuarded(const std::function<void()>& Run) {
-  SetExitRequested(false);
-  SetTerminated(false);
+  ClearLeaving();
   running_ = true;
   struct TReset {
     TznScript* Self;
     ~TReset() {
-      Self->SetExitRequested(false);
-      Self->SetTerminated(false);
+      Self->ClearLeaving();
       Self->running_ = false;
     }
   } reset{this};

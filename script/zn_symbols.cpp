@@ -339,15 +339,13 @@ Variant TznProcVariable::GetValue() {
     TznScript* SavedScope;
     ~TRestore() {
       TznScript* scope = Self->localScope_;
-      scope->SetExitRequested(false);
-      scope->SetTerminated(false);
+      scope->ClearLeaving();
       scope->SetRunning(false);
       if (Main) Main->SetRunningScope(SavedScope);
       Self->executing_ = WasExecuting;
     }
   } restore{this, wasExecuting, main, savedScope};
-  localScope_->SetExitRequested(false);
-  localScope_->SetTerminated(false);
+  localScope_->ClearLeaving();
   localScope_->SetRunning(true);
   localScope_->GetMainStatement()->Execute();
   return isFunction_ ? GetRefSymbol()->GetValue() : Null();

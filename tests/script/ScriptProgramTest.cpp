@@ -382,4 +382,23 @@ TEST_F(ScriptProgramTest, ACompileAfterAClearGivesTheSameProgram) {
   }
 }
 
+// A break or continue outside any loop ends its list; its flag used to stay set, so that every
+// later call of the procedure, and every later run of the program, stopped after its first
+// statement.
+TEST_F(ScriptProgramTest, ABreakOutsideALoopDoesNotCutTheNextRunShort) {
+  ASSERT_TRUE(Compile("var n: Integer;\n"
+                      "procedure P(leave: Boolean);\nbegin\n  if leave then break;\n  n := n + 1;\n  n := n + 1;\nend;\n\n"
+                      "procedure Q(leave: Boolean);\nbegin\n  if leave then continue;\n  n := n + 10;\nend;\n\n"
+                      "begin\n  P(True);\n  P(False);\n  Q(True);\n  Q(False);\n  if n > 100 then break;\n  n := n + 100;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(112));
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(124));
+  Variant result;
+  Script->CallProcedure("P", VarArrayOf({V(true)}), result);
+  Script->CallProcedure("P", VarArrayOf({V(false)}), result);
+  EXPECT_EQ(Value("n"), V(126));
+}
+
 }  // namespace
