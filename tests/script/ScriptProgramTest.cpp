@@ -401,4 +401,17 @@ TEST_F(ScriptProgramTest, ABreakOutsideALoopDoesNotCutTheNextRunShort) {
   EXPECT_EQ(Value("n"), V(126));
 }
 
+// The finally part used to stop after its first statement when the protected part was left by
+// break or continue, and an exit in the finally part itself was undone.
+TEST_F(ScriptProgramTest, TheFinallyPartRunsWholeHoweverTheProtectedPartIsLeft) {
+  ASSERT_TRUE(Compile("var s: String; i: Integer;\n"
+                      "procedure P;\nbegin\n  try\n    s := s + 'p';\n  finally\n    exit;\n  end;\n  s := s + 'after';\nend;\n\n"
+                      "begin\n  for i := 1 to 3 do\n    try\n      if i = 1 then continue;\n      s := s + 'x';\n      break;\n"
+                      "    finally\n      s := s + 'a';\n      s := s + 'b';\n    end;\n  s := s + '.';\n  P;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("s"), V("abxab.p"));
+  EXPECT_EQ(Value("i"), V(2));
+}
+
 }  // namespace
