@@ -339,7 +339,11 @@ Variant TznProcVariable::GetValue() {
     TznScript* SavedScope;
     ~TRestore() {
       TznScript* scope = Self->localScope_;
+      bool stopped = scope->IsTerminated();
       scope->ClearLeaving();
+      // A stop also ends the calls of this procedure that are still running further out, which
+      // share its scope.
+      if (WasExecuting) scope->SetTerminated(stopped);
       scope->SetRunning(false);
       if (Main) Main->SetRunningScope(SavedScope);
       Self->executing_ = WasExecuting;

@@ -414,4 +414,26 @@ TEST_F(ScriptProgramTest, TheFinallyPartRunsWholeHoweverTheProtectedPartIsLeft) 
   EXPECT_EQ(Value("i"), V(2));
 }
 
+// The calls of a recursive procedure share its scope; the innermost one used to clear the stop as
+// it returned, so that every call further out ran to its end.
+TEST_F(ScriptProgramTest, AStopEndsEveryRunningCallOfARecursiveProcedure) {
+  Script->SetOwnerTag(kModuleOwnerTag);
+  Script->DeclareFunction("procedure StopNow", "", "", [&](TObject*, TClass, const String&, TznMethodHelper*) {
+    Script->StopProgram();
+    return Variant(0);
+  });
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("var trace: String;\n"
+                      "procedure Walk(n: Integer);\nbegin\n  if n = 0 then StopNow else Walk(n - 1);\n"
+                      "  trace := trace + IntToStr(n);\nend;\n\n"
+                      "begin\n  trace := '';\n  Walk(3);\n  trace := trace + '.';\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("trace"), V(""));
+  // The outermost call leaves its scope without the stop, ready for the next run.
+  auto* walk = dynamic_cast<TznProcVariable*>(Script->FindLocalSymbol("Walk"));
+  ASSERT_NE(walk, nullptr);
+  EXPECT_FALSE(walk->GetLocalScope()->IsTerminated());
+}
+
 }  // namespace
