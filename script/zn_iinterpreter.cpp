@@ -252,12 +252,10 @@ void TznScript::UnloadBindingModules() {
 // ---- program ----
 
 void TznScript::RunGuarded(const std::function<void()>& Run) {
-  SetExitRequested(false);
-  SetTerminated(false);
+  ClearLeaving();
   running_ = true;
   auto reset = Finally([this] {
-    SetExitRequested(false);
-    SetTerminated(false);
+    ClearLeaving();
     running_ = false;
   });
   Run();

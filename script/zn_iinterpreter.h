@@ -128,6 +128,9 @@ public:
   void SetTerminated(bool Value) { SetFlow(kTerminated, Value); }
   // Whether a statement list stops before its next statement: any of the four above.
   bool IsLeaving() const { return flow_ != 0; }
+  // Clears the four flags: a run or a call starts and ends with none of them, so that a break or
+  // continue outside any loop, which ends its list like an exit, cannot cut the next run short.
+  void ClearLeaving() { flow_ = 0; }
   bool IsRunning() const { return running_; }
   void SetRunning(bool Value) { running_ = Value; }
   // Whether this scope is the program whose main block ran (the root of the scopes a run sees).

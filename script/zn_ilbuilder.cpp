@@ -380,7 +380,8 @@ void TznILBuilder::BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement
   if (Element->GetCount() < 3) return;
   TznCustomVariable* v = FindOrDeclareVariable(Script, TextOf(Element->GetItem(0)));
   Byte code = v->GetTypeCode();
-  if (!ClassCast<TznVariable>(v) && !ClassCast<TznParamItem>(v))
+  // The loop stores its counter directly: a constant would be changed.
+  if ((!ClassCast<TznVariable>(v) && !ClassCast<TznParamItem>(v)) || v->IsReadOnly())
     throw Exception(SForError);
   if (code != ztInteger && code != ztFloat && code != ztVariant) throw Exception(SForError);
   std::unique_ptr<TznExpression> from(BuildExpression(Element->GetItem(1), Script));

@@ -293,13 +293,24 @@ void TznTryStmt::Execute() {
     handlerList_->Execute();
     return;
   }
-  auto runFinally = Finally([&] {
-    bool exitRequested = s->IsExitRequested();
-    s->SetExitRequested(false);
-    handlerList_->Execute();
-    s->SetExitRequested(exitRequested);
-  });
+  auto runFinally = Finally([&] { RunFinallyPart(); });
   ExecuteList();
+}
+
+void TznTryStmt::RunFinallyPart() {
+  // The finally part runs whole, however the protected part was left (exit, break or continue);
+  // afterwards that way of leaving goes on, together with any the finally part took itself.
+  TznScript* s = GetScope();
+  bool exitRequested = s->IsExitRequested();
+  bool breakRequested = s->IsBreakRequested();
+  bool continueRequested = s->IsContinueRequested();
+  s->SetExitRequested(false);
+  s->SetBreakRequested(false);
+  s->SetContinueRequested(false);
+  handlerList_->Execute();
+  if (exitRequested) s->SetExitRequested(true);
+  if (breakRequested) s->SetBreakRequested(true);
+  if (continueRequested) s->SetContinueRequested(true);
 }
 
 // ---- jumps and with ----

@@ -246,6 +246,7 @@ public:
   TznStatement* GetHandlerList() const { return handlerList_.get(); }
 
 private:
+  void RunFinallyPart();
   bool catchesErrors_ = false;
   std::unique_ptr<TznStatement> handlerList_;
 };

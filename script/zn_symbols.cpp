@@ -322,18 +322,21 @@ void TznProcVariable::TCall::End() {
 
 Variant TznProcVariable::GetValue() {
   auto depth = EnterCall(GetName());
+  const bool wasExecuting = executing_;
   auto executing = RaiseFlag(executing_);
   TznScript* main = MainProgramOf(localScope_);
   TznScript* savedScope = main ? main->GetRunningScope() : nullptr;
   if (main) main->SetRunningScope(localScope_);
-  auto restore = Finally([this, main, savedScope] {
-    localScope_->SetExitRequested(false);
-    localScope_->SetTerminated(false);
+  auto restore = Finally([this, wasExecuting, main, savedScope] {
+    const bool stopped = localScope_->IsTerminated();
+    localScope_->ClearLeaving();
+    // A stop also ends the calls of this procedure that are still running further out, which
+    // share its scope.
+    if (wasExecuting) localScope_->SetTerminated(stopped);
     localScope_->SetRunning(false);
     if (main) main->SetRunningScope(savedScope);
   });
-  localScope_->SetExitRequested(false);
-  localScope_->SetTerminated(false);
+  localScope_->ClearLeaving();
   localScope_->SetRunning(true);
   localScope_->GetMainStatement()->Execute();
   return isFunction_ ? GetRefSymbol()->GetValue() : Null();

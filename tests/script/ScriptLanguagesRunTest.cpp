@@ -173,6 +173,8 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
       // A name's position is where its token ends, as the intermediate program gives it.
       {"PascalScript", "begin\n  x := 1;\nend.", SIdUndeclared + "'x'", "2:4"},
       {"PascalScript", "var s: String;\nbegin\n  for s := 1 to 2 do;\nend.", SForError, "3:3"},
+      // The loop used to count in the constant itself.
+      {"PascalScript", "const c = 5;\nvar n: Integer;\nbegin\n  for c := 1 to 2 do n := c;\nend.", SForError, "4:3"},
       {"PascalScript", "var n: Integer;\nbegin\n  n := 'a' - 'b';\nend.", SIncompatibleTypes, "3:13"},
       {"PascalScript", "var s: String;\nbegin\n  s.Length := 1;\nend.", SStringError, "3:11"},
       {"C++Script", "int n;\n{\n  n = Copy(\"a\");\n}", SNotEnoughParams, "3:11"},

@@ -382,4 +382,58 @@ TEST_F(ScriptProgramTest, ACompileAfterAClearGivesTheSameProgram) {
   }
 }
 
+// A break or continue outside any loop ends its list; its flag used to stay set, so that every
+// later call of the procedure, and every later run of the program, stopped after its first
+// statement.
+TEST_F(ScriptProgramTest, ABreakOutsideALoopDoesNotCutTheNextRunShort) {
+  ASSERT_TRUE(Compile("var n: Integer;\n"
+                      "procedure P(leave: Boolean);\nbegin\n  if leave then break;\n  n := n + 1;\n  n := n + 1;\nend;\n\n"
+                      "procedure Q(leave: Boolean);\nbegin\n  if leave then continue;\n  n := n + 10;\nend;\n\n"
+                      "begin\n  P(True);\n  P(False);\n  Q(True);\n  Q(False);\n  if n > 100 then break;\n  n := n + 100;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(112));
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(124));
+  Variant result;
+  Script->CallProcedure("P", VarArrayOf({V(true)}), result);
+  Script->CallProcedure("P", VarArrayOf({V(false)}), result);
+  EXPECT_EQ(Value("n"), V(126));
+}
+
+// The finally part used to stop after its first statement when the protected part was left by
+// break or continue, and an exit in the finally part itself was undone.
+TEST_F(ScriptProgramTest, TheFinallyPartRunsWholeHoweverTheProtectedPartIsLeft) {
+  ASSERT_TRUE(Compile("var s: String; i: Integer;\n"
+                      "procedure P;\nbegin\n  try\n    s := s + 'p';\n  finally\n    exit;\n  end;\n  s := s + 'after';\nend;\n\n"
+                      "begin\n  for i := 1 to 3 do\n    try\n      if i = 1 then continue;\n      s := s + 'x';\n      break;\n"
+                      "    finally\n      s := s + 'a';\n      s := s + 'b';\n    end;\n  s := s + '.';\n  P;\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("s"), V("abxab.p"));
+  EXPECT_EQ(Value("i"), V(2));
+}
+
+// The calls of a recursive procedure share its scope; the innermost one used to clear the stop as
+// it returned, so that every call further out ran to its end.
+TEST_F(ScriptProgramTest, AStopEndsEveryRunningCallOfARecursiveProcedure) {
+  Script->SetOwnerTag(kModuleOwnerTag);
+  Script->DeclareFunction("procedure StopNow", "", "", [&](TObject*, TClass, const String&, TznMethodHelper*) {
+    Script->StopProgram();
+    return Variant(0);
+  });
+  Script->SetOwnerTag(0);
+  ASSERT_TRUE(Compile("var trace: String;\n"
+                      "procedure Walk(n: Integer);\nbegin\n  if n = 0 then StopNow else Walk(n - 1);\n"
+                      "  trace := trace + IntToStr(n);\nend;\n\n"
+                      "begin\n  trace := '';\n  Walk(3);\n  trace := trace + '.';\nend."))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(Value("trace"), V(""));
+  // The outermost call leaves its scope without the stop, ready for the next run.
+  auto* walk = dynamic_cast<TznProcVariable*>(Script->FindLocalSymbol("Walk"));
+  ASSERT_NE(walk, nullptr);
+  EXPECT_FALSE(walk->GetLocalScope()->IsTerminated());
+}
+
 }  // namespace
