@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -381,6 +382,10 @@ void TqelEngine::ShowFooterBand(TqelBand* Band) {
 }
 
 void TqelEngine::NewPage() {
+  // The page closed here is never the run's last one, even when the summary or a band after the
+  // rows moves on: the page it moves to is.
+  const bool lastPage = std::exchange(isLastPage_, false);
+  auto restoreLast = Finally([&] { isLastPage_ = lastPage; });
   if (inKeep_) {
     MoveKeepToNewPage();
   } else {

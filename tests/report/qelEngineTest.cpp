@@ -93,6 +93,25 @@ TEST_F(EngineRunTest, PageFootersFollowTheirFirstAndLastPageSettings) {
   }
 }
 
+TEST_F(EngineRunTest, ASummaryThatMovesToANewPageLeavesThePageBeforeItAnOrdinaryPage) {
+  // Two columns of thirteen rows fill the first page; the summary goes on to the second. Only that
+  // page is the last one: the first shows its footer, and the second starts again at the left.
+  page->SetColumns(2);
+  AddBand<TqelColumnHeader>("CH", 0, 10);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 20);
+  AddBand<TqelReportSummary>("S", 80, 30);
+  auto* footer = AddBand<TqelPageFooter>("PF", 120, 15);
+  footer->SetPrintOnLastPage(false);
+  rows->SetDataSet(AddNumbered("Data", 26));
+  ASSERT_TRUE(Run());
+  const TPlacedPages placed = Placed();
+  ASSERT_EQ(2u, placed.size());
+  EXPECT_EQ("PF", placed[0].back().Name);
+  EXPECT_EQ("S", placed[1][1].Name);
+  EXPECT_EQ(0, std::lround(placed[1][1].Left));
+  EXPECT_EQ("[CH:0 S:10]", LayoutOf({placed[1]}));
+}
+
 TEST_F(EngineRunTest, APageWithoutDataBandsPrintsOnlyWhenEmptyPagesPrint) {
   AddBand<TqelReportTitle>("Title", 0, 10);
   report->GetEngineOptions()->SetPrintIfEmpty(false);
