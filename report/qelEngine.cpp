@@ -14,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelRes.h"
+#include "report/qelUtils.h"
 #include "report/qelWindows.h"
 
 VCL_IMPLEMENT_CLASS(TqelEngine)
@@ -419,7 +420,10 @@ void TqelEngine::StartColumn() {
 }
 
 double TqelEngine::ColumnOffset(Integer Column) const {
-  // The left edge the page's column count gives: a stored list of positions may lack entries.
+  // The column's stored left edge; where the stored list lacks it, the edge the page's column
+  // width gives.
+  const TStrings* positions = curPage_->GetColumnPositions();
+  if (Column - 1 < positions->GetCount()) return StrToFloatAny(positions->GetStrings(Column - 1)) * kqelMillimetre;
   return (Column - 1) * curPage_->GetColumnWidth() * kqelMillimetre;
 }
 

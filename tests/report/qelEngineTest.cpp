@@ -176,6 +176,20 @@ TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheirComputedPositionsWhateverTheSt
   EXPECT_EQ("[CH:0 R:10 R:110 CH:0 R:10 R:110][CH:0 R:10]", Layout());
 }
 
+TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheStoredPositions) {
+  // Three columns of narrow, wide and narrow, as a design may store them (either separator).
+  page->SetColumns(3);
+  page->GetColumnPositions()->SetText("0\r\n10\r\n40,5");
+  auto* rows = AddBand<TqelMasterData>("R", 20, 100);
+  rows->SetDataSet(AddNumbered("Data", 9));
+  ASSERT_TRUE(Run());
+  const TPlacedPages placed = Placed();
+  ASSERT_EQ(1u, placed.size());
+  String lefts;
+  for (const TPlacedBand& band : placed[0]) lefts += IntToStr(Integer(std::lround(band.Left))) + " ";
+  EXPECT_EQ("0 0 0 38 38 38 153 153 153 ", lefts);
+}
+
 TEST_F(EngineRunTest, PrintOnPreviousPageContinuesBelowTheLastBandWithoutAPageHeader) {
   auto* rows = AddBand<TqelMasterData>("R", 20, 30);
   rows->SetDataSet(AddNumbered("Data", 2));
