@@ -45,6 +45,13 @@ bool IsConnectedKind(const TqelBand* band) {
          band->InheritsFrom(TqelGroupFooter::StaticClass());
 }
 
+// Whether one of the data bands runs over DataSet (never for a nil one).
+bool AnyBandOver(const std::vector<TqelBand*>& bands, const TqelDataSet* dataSet) {
+  return dataSet && std::any_of(bands.begin(), bands.end(), [dataSet](TqelBand* band) {
+           return static_cast<TqelDataBand*>(band)->GetDataSet() == dataSet;
+         });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -139,17 +146,12 @@ void TqelEngine::CheckDataSets() {
       report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Page.DataSet");
       return;
     }
-    for (TqelBand* band : BandsToRun(page)) {
-      TqelDataSet* bandDataSet = static_cast<TqelDataBand*>(band)->GetDataSet();
-      if (reportDataSet && bandDataSet == reportDataSet) {
-        report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
-        break;
-      }
-      if (pageDataSet && bandDataSet == pageDataSet) {
-        report->GetErrors()->Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
-        break;
-      }
-    }
+    // One message a page: a band over the report's dataset is told before one over the page's.
+    const std::vector<TqelBand*> bands = BandsToRun(page);
+    if (AnyBandOver(bands, reportDataSet))
+      report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
+    else if (AnyBandOver(bands, pageDataSet))
+      report->GetErrors()->Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
   }
 }
 

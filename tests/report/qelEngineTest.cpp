@@ -295,6 +295,17 @@ TEST_F(EngineRunTest, ADataSetUsedTwiceIsReportedOncePerPage) {
   }
 }
 
+TEST_F(EngineRunTest, ABandOverTheReportsDataSetIsToldBeforeOneOverThePages) {
+  TqelDataSet* reportRows = AddNumbered("ReportRows", 1);
+  TqelDataSet* pageRows = AddNumbered("PageRows", 1);
+  report->SetDataSet(reportRows);
+  page->SetDataSet(pageRows);
+  AddBand<TqelMasterData>("First", 20, 10)->SetDataSet(pageRows);
+  AddBand<TqelMasterData>("Second", 40, 10)->SetDataSet(reportRows);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ("Cannot use the same dataset for Report.DataSet and Band.DataSet\r\n", report->GetErrors()->GetText());
+}
+
 TEST_F(EngineRunTest, AStopRequestEndsTheRunBetweenRows) {
   auto* rows = AddBand<TqelMasterData>("R", 20, 20);
   rows->SetDataSet(AddNumbered("Data", 50));
