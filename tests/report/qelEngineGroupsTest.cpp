@@ -181,4 +181,13 @@ TEST_F(EngineGroupsTest, RowsStartingNewPagesLeaveTheFirstRowWhereItIs) {
   EXPECT_EQ("[R:0][R:0][R:0]", Layout());
 }
 
+TEST_F(EngineGroupsTest, ARepeatedHeaderThatMovesToTheNextPageIsPrintedThereOnce) {
+  // The header does not fit below the first band's rows; one of its rows fits below it.
+  AddBand<TqelMasterData>("A", 0, 100)->SetDataSet(AddNumbered("First", 2));
+  AddBand<TqelHeader>("H", 120, 150)->SetReprintOnNewPage(true);
+  AddBand<TqelMasterData>("B", 300, 100)->SetDataSet(AddNumbered("Second", 2));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[A:0 A:100][H:0 B:150][H:0 B:150]", Layout());
+}
+
 }  // namespace
