@@ -279,6 +279,7 @@ void TqelEngine::InitPage() {
   baseX_ = 0;
   isFirstPage_ = true;
   isLastPage_ = false;
+  columnFooterShown_ = false;
   if (curPage_->IsResetPageNumbers()) pages->CloseLogicalGroup();
   if (pages->Count() > 0 && curPage_->IsPrintOnPreviousPage()) {
     pages->SetOutputPage(pages->Count() - 1);
@@ -305,6 +306,7 @@ void TqelEngine::AddPageOutline() {
 
 void TqelEngine::StartPage() {
   GetPreviewPages()->AppendPage(curPage_);
+  columnFooterShown_ = false;
   SetCurY(0);
   auto* overlay = static_cast<TqelOverlay*>(FindBand(TqelOverlay::StaticClass()));
   // A page a row of cells goes on to again holds its overlay already.
@@ -356,6 +358,8 @@ void TqelEngine::FinishPage() {
   if (isLastPage_ && !inSummary_) {
     auto summary = RaiseFlag(inSummary_);
     ShowBandOfClass(TqelReportSummary::StaticClass());
+    // A summary that moved on to a new page closes that page's column too.
+    ShowColumnFooter();
   }
   if (TqelBand* pageFooter = FindBand(TqelPageFooter::StaticClass())) {
     SetCurY(GetPageHeight() - pageFooter->GetHeight());
@@ -371,7 +375,8 @@ void TqelEngine::FinishPage() {
 
 void TqelEngine::ShowColumnFooter() {
   TqelBand* footer = FindBand(TqelColumnFooter::StaticClass());
-  if (!footer) return;
+  if (!footer || columnFooterShown_) return;
+  columnFooterShown_ = true;
   OutputBand(footer, GetCurX() - baseX_, true);
   aggregates_.Reset(footer);
 }
@@ -409,6 +414,7 @@ void TqelEngine::NewColumn() {
 
 void TqelEngine::StartColumn() {
   SetCurColumn(GetCurColumn() + 1);
+  columnFooterShown_ = false;
   const double offset = ColumnOffset(GetCurColumn());
   SetCurY(columnTopY_);
   for (Integer i = 0; i < headerList_.GetCount(); ++i) {

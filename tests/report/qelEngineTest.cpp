@@ -112,6 +112,16 @@ TEST_F(EngineRunTest, ASummaryThatMovesToANewPageLeavesThePageBeforeItAnOrdinary
   EXPECT_EQ("[CH:0 S:10]", LayoutOf({placed[1]}));
 }
 
+TEST_F(EngineRunTest, EveryPageClosesItsColumnWithTheColumnFooterOnce) {
+  // The summary does not fit below the rows and their column footer.
+  AddBand<TqelMasterData>("R", 0, 100)->SetDataSet(AddNumbered("Data", 2));
+  AddBand<TqelReportSummary>("S", 120, 60);
+  AddBand<TqelColumnFooter>("CF", 200, 20);
+  AddBand<TqelPageFooter>("PF", 240, 20);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:100 CF:200 PF:280][S:0 CF:60 PF:280]", Layout());
+}
+
 TEST_F(EngineRunTest, APageWithoutDataBandsPrintsOnlyWhenEmptyPagesPrint) {
   AddBand<TqelReportTitle>("Title", 0, 10);
   report->GetEngineOptions()->SetPrintIfEmpty(false);
