@@ -66,6 +66,10 @@ void TqelHeaderList::Remove(TqelBand* Band) {
   if (it != items_.end()) items_.erase(it);
 }
 
+void TqelHeaderList::KeepClosed() {
+  for (TqelHeaderListItem& item : items_) item.AddedInKeep = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // TqelEngine: life
 

@@ -46,6 +46,8 @@ public:
   void Add(TqelBand* Band, bool AddedInKeep, double X);
   // Removes the first item of that band; nothing when there is none.
   void Remove(TqelBand* Band);
+  // The keep block is closed: what was added in it is reprinted on every new page from now on.
+  void KeepClosed();
 
 private:
   std::vector<TqelHeaderListItem> items_;

@@ -190,4 +190,14 @@ TEST_F(EngineGroupsTest, ARepeatedHeaderThatMovesToTheNextPageIsPrintedThereOnce
   EXPECT_EQ("[A:0 A:100][H:0 B:150][H:0 B:150]", Layout());
 }
 
+
+TEST_F(EngineGroupsTest, AHeaderPrintedWithAKeptRowRepeatsOnEveryLaterPage) {
+  // The rows below the first band each keep together, the first with the header that repeats.
+  AddBand<TqelMasterData>("A", 0, 10)->SetDataSet(AddNumbered("First", 1));
+  AddBand<TqelHeader>("H", 50, 20)->SetReprintOnNewPage(true);
+  DataRows(Keys({"a", "b", "c", "d", "e"}), 100)->SetKeepTogether(true);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[A:0 H:10 R:30 R:130][H:0 R:20 R:120][H:0 R:20]", Layout());
+}
+
 }  // namespace
