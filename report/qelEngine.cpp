@@ -349,8 +349,9 @@ void TqelEngine::ReprintHeader(TqelHeaderListItem& Item) {
   SetLine(band->RowNo, band->RowNoTotal);
   auto reprint = RaiseFlag(inHeaderReprint_);
   if (band->InheritsFrom(TqelReportTitle::StaticClass())) Item.ReprintBand = nullptr;
-  if (band->InheritsFrom(TqelPageHeader::StaticClass())) columnTopY_ = band->GetHeight();
   ShowBand(band);
+  // The page's columns start below the page header as it printed: grown, and with its child bands.
+  if (band->InheritsFrom(TqelPageHeader::StaticClass())) columnTopY_ = GetCurY();
 }
 
 void TqelEngine::FinishPage() {

@@ -200,6 +200,15 @@ TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheStoredPositions) {
   EXPECT_EQ("0 0 0 38 38 38 153 153 153 ", lefts);
 }
 
+TEST_F(EngineRunTest, ColumnsOfLaterPagesStartBelowThePageHeaderAndItsChild) {
+  page->SetColumns(2);
+  auto* header = AddBand<TqelPageHeader>("PH", 0, 20);
+  header->SetChild(AddBand<TqelChild>("C", 30, 20));
+  AddBand<TqelMasterData>("R", 100, 100)->SetDataSet(AddNumbered("Data", 8));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[PH:0 C:20 R:40 R:140 R:40 R:140][PH:0 C:20 R:40 R:140 R:40 R:140]", Layout());
+}
+
 TEST_F(EngineRunTest, PrintOnPreviousPageContinuesBelowTheLastBandWithoutAPageHeader) {
   auto* rows = AddBand<TqelMasterData>("R", 20, 30);
   rows->SetDataSet(AddNumbered("Data", 2));
