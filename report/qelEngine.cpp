@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/Forms.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelRes.h"
+#include "report/qelUtils.h"
 #include "report/qelWindows.h"
 
 VCL_IMPLEMENT_CLASS(TqelEngine)
@@ -43,6 +45,13 @@ bool IsConnectedKind(const TqelBand* band) {
          band->InheritsFrom(TqelGroupFooter::StaticClass());
 }
 
+// Whether one of the data bands runs over DataSet (never for a nil one).
+bool AnyBandOver(const std::vector<TqelBand*>& bands, const TqelDataSet* dataSet) {
+  return dataSet && std::any_of(bands.begin(), bands.end(), [dataSet](TqelBand* band) {
+           return static_cast<TqelDataBand*>(band)->GetDataSet() == dataSet;
+         });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -55,6 +64,10 @@ void TqelHeaderList::Remove(TqelBand* Band) {
     return item.ReprintBand == Band;
   });
   if (it != items_.end()) items_.erase(it);
+}
+
+void TqelHeaderList::KeepClosed() {
+  for (TqelHeaderListItem& item : items_) item.AddedInKeep = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -137,17 +150,12 @@ void TqelEngine::CheckDataSets() {
       report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Page.DataSet");
       return;
     }
-    for (TqelBand* band : BandsToRun(page)) {
-      TqelDataSet* bandDataSet = static_cast<TqelDataBand*>(band)->GetDataSet();
-      if (reportDataSet && bandDataSet == reportDataSet) {
-        report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
-        break;
-      }
-      if (pageDataSet && bandDataSet == pageDataSet) {
-        report->GetErrors()->Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
-        break;
-      }
-    }
+    // One message a page: a band over the report's dataset is told before one over the page's.
+    const std::vector<TqelBand*> bands = BandsToRun(page);
+    if (AnyBandOver(bands, reportDataSet))
+      report->GetErrors()->Add("Cannot use the same dataset for Report.DataSet and Band.DataSet");
+    else if (AnyBandOver(bands, pageDataSet))
+      report->GetErrors()->Add("Cannot use the same dataset for Page.DataSet and Band.DataSet");
   }
 }
 
@@ -275,6 +283,7 @@ void TqelEngine::InitPage() {
   baseX_ = 0;
   isFirstPage_ = true;
   isLastPage_ = false;
+  columnFooterShown_ = false;
   if (curPage_->IsResetPageNumbers()) pages->CloseLogicalGroup();
   if (pages->Count() > 0 && curPage_->IsPrintOnPreviousPage()) {
     pages->SetOutputPage(pages->Count() - 1);
@@ -301,6 +310,7 @@ void TqelEngine::AddPageOutline() {
 
 void TqelEngine::StartPage() {
   GetPreviewPages()->AppendPage(curPage_);
+  columnFooterShown_ = false;
   SetCurY(0);
   auto* overlay = static_cast<TqelOverlay*>(FindBand(TqelOverlay::StaticClass()));
   // A page a row of cells goes on to again holds its overlay already.
@@ -339,8 +349,9 @@ void TqelEngine::ReprintHeader(TqelHeaderListItem& Item) {
   SetLine(band->RowNo, band->RowNoTotal);
   auto reprint = RaiseFlag(inHeaderReprint_);
   if (band->InheritsFrom(TqelReportTitle::StaticClass())) Item.ReprintBand = nullptr;
-  if (band->InheritsFrom(TqelPageHeader::StaticClass())) columnTopY_ = band->GetHeight();
   ShowBand(band);
+  // The page's columns start below the page header as it printed: grown, and with its child bands.
+  if (band->InheritsFrom(TqelPageHeader::StaticClass())) columnTopY_ = GetCurY();
 }
 
 void TqelEngine::FinishPage() {
@@ -352,6 +363,8 @@ void TqelEngine::FinishPage() {
   if (isLastPage_ && !inSummary_) {
     auto summary = RaiseFlag(inSummary_);
     ShowBandOfClass(TqelReportSummary::StaticClass());
+    // A summary that moved on to a new page closes that page's column too.
+    ShowColumnFooter();
   }
   if (TqelBand* pageFooter = FindBand(TqelPageFooter::StaticClass())) {
     SetCurY(GetPageHeight() - pageFooter->GetHeight());
@@ -367,7 +380,8 @@ void TqelEngine::FinishPage() {
 
 void TqelEngine::ShowColumnFooter() {
   TqelBand* footer = FindBand(TqelColumnFooter::StaticClass());
-  if (!footer) return;
+  if (!footer || columnFooterShown_) return;
+  columnFooterShown_ = true;
   OutputBand(footer, GetCurX() - baseX_, true);
   aggregates_.Reset(footer);
 }
@@ -381,6 +395,10 @@ void TqelEngine::ShowFooterBand(TqelBand* Band) {
 }
 
 void TqelEngine::NewPage() {
+  // The page closed here is never the run's last one, even when the summary or a band after the
+  // rows moves on: the page it moves to is.
+  const bool lastPage = std::exchange(isLastPage_, false);
+  auto restoreLast = Finally([&] { isLastPage_ = lastPage; });
   if (inKeep_) {
     MoveKeepToNewPage();
   } else {
@@ -401,6 +419,7 @@ void TqelEngine::NewColumn() {
 
 void TqelEngine::StartColumn() {
   SetCurColumn(GetCurColumn() + 1);
+  columnFooterShown_ = false;
   const double offset = ColumnOffset(GetCurColumn());
   SetCurY(columnTopY_);
   for (Integer i = 0; i < headerList_.GetCount(); ++i) {
@@ -414,7 +433,10 @@ void TqelEngine::StartColumn() {
 }
 
 double TqelEngine::ColumnOffset(Integer Column) const {
-  // The left edge the page's column count gives: a stored list of positions may lack entries.
+  // The column's stored left edge; where the stored list lacks it, the edge the page's column
+  // width gives.
+  const TStrings* positions = curPage_->GetColumnPositions();
+  if (Column - 1 < positions->GetCount()) return StrToFloatAny(positions->GetStrings(Column - 1)) * kqelMillimetre;
   return (Column - 1) * curPage_->GetColumnWidth() * kqelMillimetre;
 }
 

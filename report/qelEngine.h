@@ -46,6 +46,8 @@ public:
   void Add(TqelBand* Band, bool AddedInKeep, double X);
   // Removes the first item of that band; nothing when there is none.
   void Remove(TqelBand* Band);
+  // The keep block is closed: what was added in it is reprinted on every new page from now on.
+  void KeepClosed();
 
 private:
   std::vector<TqelHeaderListItem> items_;
@@ -278,6 +280,9 @@ private:
   bool noHeaderReprint_ = false;
   bool firstRowOfPage_ = false;
   bool firstPageOfPass_ = false;
+  // The current column's footer is printed: a page closed again (the summary moving on to a new
+  // page closes the last one twice) does not print it twice.
+  bool columnFooterShown_ = false;
   TqelBand* newPageBand_ = nullptr;
   std::set<const TqelComponent*> namedTexts_;
   // A band AreTextsPlain said yes to: the versions it said it for and each text's lines with

@@ -419,6 +419,7 @@ void TqelEngine::EndKeep(TqelBand* Band) {
   if (Band != keepBand_) return;
   inKeep_ = false;
   keepBand_ = nullptr;
+  headerList_.KeepClosed();
   aggregates_.EndKeep();
 }
 
@@ -440,6 +441,7 @@ void TqelEngine::MoveKeepToNewPage() {
   if (keptRows) aggregates_.AddValue(keptRows, GetCurVColumn());
   inKeep_ = false;
   keepBand_ = nullptr;
+  headerList_.KeepClosed();
 }
 
 // ---------------------------------------------------------------------------------------------

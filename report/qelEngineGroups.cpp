@@ -190,8 +190,10 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
   if (!State.Printed) {
     if (Band->IsKeepTogether()) StartKeep(Band);
     if (keepHeader) StartKeep(Band);
-    AddToHeaderList(Band->HeaderBand);
+    // Repeated only once printed: a header that does not fit moves to the next page and prints
+    // there once, not reprinted at its top as well.
     ShowBand(Band->HeaderBand);
+    AddToHeaderList(Band->HeaderBand);
   } else if (!grouped && Band->IsKeepTogether()) {
     StartKeep(Band);
   }

@@ -181,4 +181,23 @@ TEST_F(EngineGroupsTest, RowsStartingNewPagesLeaveTheFirstRowWhereItIs) {
   EXPECT_EQ("[R:0][R:0][R:0]", Layout());
 }
 
+TEST_F(EngineGroupsTest, ARepeatedHeaderThatMovesToTheNextPageIsPrintedThereOnce) {
+  // The header does not fit below the first band's rows; one of its rows fits below it.
+  AddBand<TqelMasterData>("A", 0, 100)->SetDataSet(AddNumbered("First", 2));
+  AddBand<TqelHeader>("H", 120, 150)->SetReprintOnNewPage(true);
+  AddBand<TqelMasterData>("B", 300, 100)->SetDataSet(AddNumbered("Second", 2));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[A:0 A:100][H:0 B:150][H:0 B:150]", Layout());
+}
+
+
+TEST_F(EngineGroupsTest, AHeaderPrintedWithAKeptRowRepeatsOnEveryLaterPage) {
+  // The rows below the first band each keep together, the first with the header that repeats.
+  AddBand<TqelMasterData>("A", 0, 10)->SetDataSet(AddNumbered("First", 1));
+  AddBand<TqelHeader>("H", 50, 20)->SetReprintOnNewPage(true);
+  DataRows(Keys({"a", "b", "c", "d", "e"}), 100)->SetKeepTogether(true);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[A:0 H:10 R:30 R:130][H:0 R:20 R:120][H:0 R:20]", Layout());
+}
+
 }  // namespace

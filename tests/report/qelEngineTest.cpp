@@ -93,6 +93,35 @@ TEST_F(EngineRunTest, PageFootersFollowTheirFirstAndLastPageSettings) {
   }
 }
 
+TEST_F(EngineRunTest, ASummaryThatMovesToANewPageLeavesThePageBeforeItAnOrdinaryPage) {
+  // Two columns of thirteen rows fill the first page; the summary goes on to the second. Only that
+  // page is the last one: the first shows its footer, and the second starts again at the left.
+  page->SetColumns(2);
+  AddBand<TqelColumnHeader>("CH", 0, 10);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 20);
+  AddBand<TqelReportSummary>("S", 80, 30);
+  auto* footer = AddBand<TqelPageFooter>("PF", 120, 15);
+  footer->SetPrintOnLastPage(false);
+  rows->SetDataSet(AddNumbered("Data", 26));
+  ASSERT_TRUE(Run());
+  const TPlacedPages placed = Placed();
+  ASSERT_EQ(2u, placed.size());
+  EXPECT_EQ("PF", placed[0].back().Name);
+  EXPECT_EQ("S", placed[1][1].Name);
+  EXPECT_EQ(0, std::lround(placed[1][1].Left));
+  EXPECT_EQ("[CH:0 S:10]", LayoutOf({placed[1]}));
+}
+
+TEST_F(EngineRunTest, EveryPageClosesItsColumnWithTheColumnFooterOnce) {
+  // The summary does not fit below the rows and their column footer.
+  AddBand<TqelMasterData>("R", 0, 100)->SetDataSet(AddNumbered("Data", 2));
+  AddBand<TqelReportSummary>("S", 120, 60);
+  AddBand<TqelColumnFooter>("CF", 200, 20);
+  AddBand<TqelPageFooter>("PF", 240, 20);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[R:0 R:100 CF:200 PF:280][S:0 CF:60 PF:280]", Layout());
+}
+
 TEST_F(EngineRunTest, APageWithoutDataBandsPrintsOnlyWhenEmptyPagesPrint) {
   AddBand<TqelReportTitle>("Title", 0, 10);
   report->GetEngineOptions()->SetPrintIfEmpty(false);
@@ -155,6 +184,29 @@ TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheirComputedPositionsWhateverTheSt
   for (const TPlacedBand& band : placed[0]) lefts += band.Name + "@" + IntToStr(Integer(std::lround(band.Left))) + " ";
   EXPECT_EQ("CH@0 R@0 R@0 CH@100 R@100 R@100 ", lefts);
   EXPECT_EQ("[CH:0 R:10 R:110 CH:0 R:10 R:110][CH:0 R:10]", Layout());
+}
+
+TEST_F(EngineRunTest, ColumnsOfThePageStartAtTheStoredPositions) {
+  // Three columns of narrow, wide and narrow, as a design may store them (either separator).
+  page->SetColumns(3);
+  page->GetColumnPositions()->SetText("0\r\n10\r\n40,5");
+  auto* rows = AddBand<TqelMasterData>("R", 20, 100);
+  rows->SetDataSet(AddNumbered("Data", 9));
+  ASSERT_TRUE(Run());
+  const TPlacedPages placed = Placed();
+  ASSERT_EQ(1u, placed.size());
+  String lefts;
+  for (const TPlacedBand& band : placed[0]) lefts += IntToStr(Integer(std::lround(band.Left))) + " ";
+  EXPECT_EQ("0 0 0 38 38 38 153 153 153 ", lefts);
+}
+
+TEST_F(EngineRunTest, ColumnsOfLaterPagesStartBelowThePageHeaderAndItsChild) {
+  page->SetColumns(2);
+  auto* header = AddBand<TqelPageHeader>("PH", 0, 20);
+  header->SetChild(AddBand<TqelChild>("C", 30, 20));
+  AddBand<TqelMasterData>("R", 100, 100)->SetDataSet(AddNumbered("Data", 8));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[PH:0 C:20 R:40 R:140 R:40 R:140][PH:0 C:20 R:40 R:140 R:40 R:140]", Layout());
 }
 
 TEST_F(EngineRunTest, PrintOnPreviousPageContinuesBelowTheLastBandWithoutAPageHeader) {
@@ -260,6 +312,17 @@ TEST_F(EngineRunTest, ADataSetUsedTwiceIsReportedOncePerPage) {
     EXPECT_GE(report->GetErrors()->IndexOf(c.Error), 0);
     TearDown();
   }
+}
+
+TEST_F(EngineRunTest, ABandOverTheReportsDataSetIsToldBeforeOneOverThePages) {
+  TqelDataSet* reportRows = AddNumbered("ReportRows", 1);
+  TqelDataSet* pageRows = AddNumbered("PageRows", 1);
+  report->SetDataSet(reportRows);
+  page->SetDataSet(pageRows);
+  AddBand<TqelMasterData>("First", 20, 10)->SetDataSet(pageRows);
+  AddBand<TqelMasterData>("Second", 40, 10)->SetDataSet(reportRows);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ("Cannot use the same dataset for Report.DataSet and Band.DataSet\r\n", report->GetErrors()->GetText());
 }
 
 TEST_F(EngineRunTest, AStopRequestEndsTheRunBetweenRows) {
