@@ -105,7 +105,8 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
         if (Shift.Contains(ssAlt)) break;
         {
           const bool back = Shift.Contains(ssShift);
-          const TGridCoord start = cur;
+          // The walk ends at the next tab stop or back in the starting column, a row on.
+          const Integer startCol = cur.X;
           do {
             cur.X += back ? -1 : 1;
             if (cur.X >= cols_.Count) {
@@ -115,7 +116,7 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
               cur.X = cols_.Count - 1;
               if (--cur.Y < rows_.Fixed) cur.Y = rows_.Count - 1;
             }
-          } while (!GetTabStops(cur.X) && !(cur == start));
+          } while (!GetTabStops(cur.X) && cur.X != startCol);
           // Shift+Tab moves, it does not stretch the selection.
           moveAnchor = true;
         }

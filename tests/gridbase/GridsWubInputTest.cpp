@@ -57,6 +57,14 @@ TEST_F(GridWubTest, TabSkipsColumnsThatAreNoTabStops) {
   EXPECT_EQ(Grid->GetCol(), 4);
   ShiftKey(VK_TAB);
   EXPECT_EQ(Grid->GetCol(), 1);
+  // With no other tab stop the walk comes back to the starting column, a row on.
+  for (Integer c = 1; c < 6; ++c) Grid->SetTabStops(c, false);
+  Key(VK_TAB);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  EXPECT_EQ(Grid->GetRow(), 2);
+  ShiftKey(VK_TAB);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  EXPECT_EQ(Grid->GetRow(), 1);
 }
 
 TEST_F(GridWubTest, ShiftExtendsTheSelectionAndARefusedKeyMovesNothing) {
