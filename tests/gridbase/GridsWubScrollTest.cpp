@@ -248,4 +248,28 @@ TEST_F(GridWubTest, ASingleColumnKeepsItsOffset) {
   }
 }
 
+// Widened, the grid shows a column more at the end: the view moves back one column, and its
+// contents are scrolled by that column once (twice left stale pictures of the wrong columns).
+TEST_F(GridWubTest, AGridWidenedAtTheEndShowsEveryColumnWhereItIs) {
+  Grid->SetScrollBars(ssHorizontal);
+  Grid->SetColCount(10);
+  Grid->OnDraw = [](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState) {
+    c->GetBrush()->SetColor(TColor(RGB(20 * col, 0, 100)));
+    c->FillRect(r);
+  };
+  ShowForm();
+  Grid->SetLeftCol(Grid->GetMaxLeftCol());
+  Pump();
+  ASSERT_EQ(Grid->GetLeftCol(), 7);
+  Grid->SetWidth(Grid->GetWidth() + 65);
+  Pump();
+  ASSERT_EQ(Grid->GetLeftCol(), 6);
+  HDC dc = GetDC(Grid->GetHandle());
+  for (Integer col = 6; col < 10; ++col) {
+    const TRect r = Grid->CellRect(col, 2);
+    EXPECT_EQ(GetRValue(GetPixel(dc, int(r.Left + 5), int(r.Top + 5))), 20 * col) << "column " << col;
+  }
+  ReleaseDC(Grid->GetHandle(), dc);
+}
+
 }  // namespace
