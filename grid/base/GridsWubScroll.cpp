@@ -280,9 +280,9 @@ void TCustomGridWub::HandleScrollCode(bool Horz, Integer Code, Integer Pos) {
   }
   if (step != 0) {
     first += step;
-    // Hidden cells are stepped over.
+    // Cells without extent are stepped over, even where their line still shows.
     const Integer unit = step > 0 ? 1 : -1;
-    while (first > a.Fixed && first < maxFirst && ag.Step(first) == 0) first += unit;
+    while (first > a.Fixed && first < maxFirst && ag.CellSize(first) <= 0) first += unit;
   }
   first = std::clamp(first, a.Fixed, std::max(a.Fixed, maxFirst));
   if (first == a.First) return;

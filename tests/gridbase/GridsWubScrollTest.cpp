@@ -69,13 +69,21 @@ TEST_F(GridWubTest, PageDownAdvancesAtLeastOneCell) {
   EXPECT_EQ(Grid->GetTopRow(), 1);
 }
 
+// A width of -1 hides a column with its line; a width of 0 leaves only the line. Neither is a
+// step the view can be seen to take.
 TEST_F(GridWubTest, CellScrollingStepsOverHiddenColumns) {
-  Grid->SetColCount(12);
-  Grid->SetColWidths(2, -1);
-  Grid->SetColWidths(3, -1);
-  ShowForm();
-  Grid->HandleScrollCode(true, SB_LINEDOWN, 0);
-  EXPECT_EQ(Grid->GetLeftCol(), 4);
+  for (Integer width : {-1, 0}) {
+    TTestGridWub* grid = NewGrid();
+    grid->SetColCount(12);
+    grid->SetColWidths(2, width);
+    grid->SetColWidths(3, width);
+    ShowForm();
+    grid->HandleScrollCode(true, SB_LINEDOWN, 0);
+    EXPECT_EQ(grid->GetLeftCol(), 4) << "width " << width;
+    grid->HandleScrollCode(true, SB_LINEUP, 0);
+    EXPECT_EQ(grid->GetLeftCol(), 1) << "width " << width;
+    delete grid;
+  }
 }
 
 // Row select scrolls the columns by pixels.
