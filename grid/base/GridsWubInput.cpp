@@ -572,12 +572,14 @@ void TCustomGridWub::WMTimer(TMessage& Message) {
     }
     case gwsRowMoving: FollowMoveTarget(p.Y, v.CellAt(p.Y), p, true); break;
     case gwsColMoving: {
-      const Integer oldLeft = cols_.First;
+      // Where the view stands, in pixels: on a pixel axis a step may leave the first column.
+      auto viewPos = [this] { return cols_.Span(cols_.Fixed, cols_.First, LineWidthOf(cols_)) + cols_.PixelOffset; };
+      const Integer oldPos = viewPos();
       FollowMoveTarget(p.X, h.CellAt(x), p, false);
       const TGridDrawGeometry now = CalcDrawInfo();
       Integer ms = ColumnMoveInterval(now, p);
       // Once the view stepped on with the mouse inside, wait before the next step.
-      if (cols_.First > oldLeft && x >= now.Horz.FixedEdge && x <= now.Horz.ContraEdge) ms = 360;
+      if (viewPos() > oldPos && x >= now.Horz.FixedEdge && x <= now.Horz.ContraEdge) ms = 360;
       SetTimer(GetHandle(), kAutoScrollTimer, UINT(ms), nullptr);
       break;
     }
