@@ -617,6 +617,7 @@ protected:
 private:
   void InternalMoveTo(const TRect& Rect, bool Redraw);
   void SendToGrid(Word& Key, TShiftState Shift);
+  Integer CaretCharIndex();
   bool IsCaretAtLeftEdge();
   bool IsCaretAtRightEdge();
   TCustomGridWub* grid_ = nullptr;

@@ -128,14 +128,22 @@ void TInplaceEdit::SendToGrid(Word& Key, TShiftState Shift) {
   Key = 0;
 }
 
+// The caret is the moving end of a selection: with the whole text selected it may stand at either
+// end, and only the end it stands at is an edge the key leaves the text by.
+Integer TInplaceEdit::CaretCharIndex() {
+  POINT p{};
+  ::GetCaretPos(&p);
+  return Integer(LOWORD(SendMessage(GetHandle(), EM_CHARFROMPOS, 0, MAKELPARAM(p.X, p.Y))));
+}
+
 bool TInplaceEdit::IsCaretAtLeftEdge() {
   const Integer start = GetSelStart(), end = start + GetSelLength(), len = Integer(GetWindowTextLength(GetHandle()));
-  return start == 0 && (end == 0 || end == len);
+  return CaretCharIndex() == 0 && start == 0 && (end == 0 || end == len);
 }
 
 bool TInplaceEdit::IsCaretAtRightEdge() {
   const Integer start = GetSelStart(), length = GetSelLength(), len = Integer(GetWindowTextLength(GetHandle()));
-  return start + length == len && (start == 0 || length == 0);
+  return CaretCharIndex() == len && start + length == len && (start == 0 || length == 0);
 }
 
 void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {

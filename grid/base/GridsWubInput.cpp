@@ -105,7 +105,8 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
         if (Shift.Contains(ssAlt)) break;
         {
           const bool back = Shift.Contains(ssShift);
-          const TGridCoord start = cur;
+          // The walk ends at the next tab stop or back in the starting column, a row on.
+          const Integer startCol = cur.X;
           do {
             cur.X += back ? -1 : 1;
             if (cur.X >= cols_.Count) {
@@ -115,7 +116,7 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
               cur.X = cols_.Count - 1;
               if (--cur.Y < rows_.Fixed) cur.Y = rows_.Count - 1;
             }
-          } while (!GetTabStops(cur.X) && !(cur == start));
+          } while (!GetTabStops(cur.X) && cur.X != startCol);
           // Shift+Tab moves, it does not stretch the selection.
           moveAnchor = true;
         }
@@ -571,12 +572,14 @@ void TCustomGridWub::WMTimer(TMessage& Message) {
     }
     case gwsRowMoving: FollowMoveTarget(p.Y, v.CellAt(p.Y), p, true); break;
     case gwsColMoving: {
-      const Integer oldLeft = cols_.First;
+      // Where the view stands, in pixels: on a pixel axis a step may leave the first column.
+      auto viewPos = [this] { return cols_.Span(cols_.Fixed, cols_.First, LineWidthOf(cols_)) + cols_.PixelOffset; };
+      const Integer oldPos = viewPos();
       FollowMoveTarget(p.X, h.CellAt(x), p, false);
       const TGridDrawGeometry now = CalcDrawInfo();
       Integer ms = ColumnMoveInterval(now, p);
       // Once the view stepped on with the mouse inside, wait before the next step.
-      if (cols_.First > oldLeft && x >= now.Horz.FixedEdge && x <= now.Horz.ContraEdge) ms = 360;
+      if (viewPos() > oldPos && x >= now.Horz.FixedEdge && x <= now.Horz.ContraEdge) ms = 360;
       SetTimer(GetHandle(), kAutoScrollTimer, UINT(ms), nullptr);
       break;
     }

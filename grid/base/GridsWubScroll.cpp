@@ -171,10 +171,10 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
   } else {
     Integer maxFirst = G.TopLeftEndingAt(A.Count - 1);
     SetScrollInfoIfChanged(GetHandle(), bar, 0, 0, 0, A.Fixed < maxFirst ? kThumbScale : 0);
+    // The view is moved (and its contents scrolled) once, when both bars are set.
     if (maxFirst < A.First) {
       Update();
-      if (horz) MoveTopLeft(maxFirst, rows_.First);
-      else MoveTopLeft(cols_.First, maxFirst);
+      A.First = maxFirst;
     }
   }
 }
@@ -200,8 +200,11 @@ void TCustomGridWub::UpdateScrollRange() {
     if (hasHorz && GetClientWidth() != width) UpdateScrollBar(cols_, CalcDrawInfo().Horz, GetClientWidth());
   }
   UpdateScrollPos();
-  const bool moved = IsHorzPixelScrolling() ? oldTopLeft.Y != rows_.First : !(oldTopLeft == TGridCoord{cols_.First, rows_.First});
-  if (moved) TopLeftMoved(oldTopLeft, {cols_.PixelOffset, rows_.PixelOffset});
+  // A pixel axis scrolled back by itself; only what the cell axes moved is still to be shown.
+  TGridCoord old = oldTopLeft;
+  if (IsPixelAxis(cols_)) old.X = cols_.First;
+  if (IsPixelAxis(rows_)) old.Y = rows_.First;
+  if (!(old == TGridCoord{cols_.First, rows_.First})) TopLeftMoved(old, {cols_.PixelOffset, rows_.PixelOffset});
 }
 
 void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
@@ -277,9 +280,9 @@ void TCustomGridWub::HandleScrollCode(bool Horz, Integer Code, Integer Pos) {
   }
   if (step != 0) {
     first += step;
-    // Hidden cells are stepped over.
+    // Cells without extent are stepped over, even where their line still shows.
     const Integer unit = step > 0 ? 1 : -1;
-    while (first > a.Fixed && first < maxFirst && ag.Step(first) == 0) first += unit;
+    while (first > a.Fixed && first < maxFirst && ag.CellSize(first) <= 0) first += unit;
   }
   first = std::clamp(first, a.Fixed, std::max(a.Fixed, maxFirst));
   if (first == a.First) return;

@@ -90,10 +90,15 @@ TEST_F(InplaceTest, UpAndDownGoToTheGridAndMoveTheCurrentCell) {
 }
 
 TEST_F(InplaceTest, AlwaysShownEditorHandsLeftAtTheStartToTheGrid) {
+  Grid->Texts[{2, 1}] = "xyz";
   Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoAlwaysShowEditor});
   Key(VK_RIGHT);
   Pump();
   ASSERT_TRUE(EditorShown());
+  EXPECT_EQ(Grid->GetCol(), 2);
+  // The loaded text is selected whole with the caret at its end: Left is the editor's.
+  ASSERT_EQ(Editor()->GetSelLength(), Integer(Editor()->GetText().size()));
+  Key(VK_LEFT);
   EXPECT_EQ(Grid->GetCol(), 2);
   Key(VK_HOME);
   Key(VK_LEFT);

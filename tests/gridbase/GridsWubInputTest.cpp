@@ -57,6 +57,14 @@ TEST_F(GridWubTest, TabSkipsColumnsThatAreNoTabStops) {
   EXPECT_EQ(Grid->GetCol(), 4);
   ShiftKey(VK_TAB);
   EXPECT_EQ(Grid->GetCol(), 1);
+  // With no other tab stop the walk comes back to the starting column, a row on.
+  for (Integer c = 1; c < 6; ++c) Grid->SetTabStops(c, false);
+  Key(VK_TAB);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  EXPECT_EQ(Grid->GetRow(), 2);
+  ShiftKey(VK_TAB);
+  EXPECT_EQ(Grid->GetCol(), 1);
+  EXPECT_EQ(Grid->GetRow(), 1);
 }
 
 TEST_F(GridWubTest, ShiftExtendsTheSelectionAndARefusedKeyMovesNothing) {
@@ -319,6 +327,30 @@ TEST_F(GridWubTest, AMouseDownHandlerErrorIsShownAndEndsTheGesture) {
   PassTime(400);
   EXPECT_EQ(Grid->GetAnchor(), anchor);
   Release(70, 260);
+}
+
+// Scrolling by pixels, the view steps on while the dragged column's target is the last whole
+// column; every step it takes with the mouse inside the grid is followed by the longer wait,
+// whether or not it changed the first column.
+TEST_F(GridWubTest, MovingAColumnOnAPixelAxisStepsOnAtTheInsidePace) {
+  Grid->SetColCount(20);
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoColMoving, gwoRowSelect});
+  ShowForm();
+  Press(90, 10);
+  ASSERT_EQ(Grid->GetGridState(), gwsColMoving);
+  MoveTo(318, 10);
+  std::vector<DWORD> steps;
+  auto view = [&] { return std::pair{Grid->GetLeftCol(), Grid->GetHorzPixelOffset()}; };
+  auto shown = view();
+  for (DWORD t = 10; t <= 1500; t += 10) {
+    PassTime(10);
+    if (view() != shown) steps.push_back(t);
+    shown = view();
+  }
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps[0], 60u);
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i] - steps[i - 1], 360u) << i;
+  Release(318, 10);
 }
 
 }  // namespace

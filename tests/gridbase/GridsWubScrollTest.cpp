@@ -69,13 +69,21 @@ TEST_F(GridWubTest, PageDownAdvancesAtLeastOneCell) {
   EXPECT_EQ(Grid->GetTopRow(), 1);
 }
 
+// A width of -1 hides a column with its line; a width of 0 leaves only the line. Neither is a
+// step the view can be seen to take.
 TEST_F(GridWubTest, CellScrollingStepsOverHiddenColumns) {
-  Grid->SetColCount(12);
-  Grid->SetColWidths(2, -1);
-  Grid->SetColWidths(3, -1);
-  ShowForm();
-  Grid->HandleScrollCode(true, SB_LINEDOWN, 0);
-  EXPECT_EQ(Grid->GetLeftCol(), 4);
+  for (Integer width : {-1, 0}) {
+    TTestGridWub* grid = NewGrid();
+    grid->SetColCount(12);
+    grid->SetColWidths(2, width);
+    grid->SetColWidths(3, width);
+    ShowForm();
+    grid->HandleScrollCode(true, SB_LINEDOWN, 0);
+    EXPECT_EQ(grid->GetLeftCol(), 4) << "width " << width;
+    grid->HandleScrollCode(true, SB_LINEUP, 0);
+    EXPECT_EQ(grid->GetLeftCol(), 1) << "width " << width;
+    delete grid;
+  }
 }
 
 // Row select scrolls the columns by pixels.
@@ -246,6 +254,30 @@ TEST_F(GridWubTest, ASingleColumnKeepsItsOffset) {
     EXPECT_EQ(Bar(Grid, SB_HORZ).nPos, 0) << code;
     EXPECT_EQ(Grid->CellRect(0, 1).Left, 0) << code;
   }
+}
+
+// Widened, the grid shows a column more at the end: the view moves back one column, and its
+// contents are scrolled by that column once (twice left stale pictures of the wrong columns).
+TEST_F(GridWubTest, AGridWidenedAtTheEndShowsEveryColumnWhereItIs) {
+  Grid->SetScrollBars(ssHorizontal);
+  Grid->SetColCount(10);
+  Grid->OnDraw = [](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState) {
+    c->GetBrush()->SetColor(TColor(RGB(20 * col, 0, 100)));
+    c->FillRect(r);
+  };
+  ShowForm();
+  Grid->SetLeftCol(Grid->GetMaxLeftCol());
+  Pump();
+  ASSERT_EQ(Grid->GetLeftCol(), 7);
+  Grid->SetWidth(Grid->GetWidth() + 65);
+  Pump();
+  ASSERT_EQ(Grid->GetLeftCol(), 6);
+  HDC dc = GetDC(Grid->GetHandle());
+  for (Integer col = 6; col < 10; ++col) {
+    const TRect r = Grid->CellRect(col, 2);
+    EXPECT_EQ(GetRValue(GetPixel(dc, int(r.Left + 5), int(r.Top + 5))), 20 * col) << "column " << col;
+  }
+  ReleaseDC(Grid->GetHandle(), dc);
 }
 
 }  // namespace
