@@ -45,16 +45,10 @@ TSize ThemePartSize(TzqThemeType AType, int APart, int AState) {
 Integer PanelMetric() { return std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE)); }
 
 // The editor's posting guard, held for a scope (also when it ends by an exception).
-class TPostingScope {
-public:
-  explicit TPostingScope(TqvCustomEdit* AEdit) : edit_(AEdit) { edit_->BeginPosting(); }
-  ~TPostingScope() { edit_->EndPosting(); }
-  TPostingScope(const TPostingScope&) = delete;
-  TPostingScope& operator=(const TPostingScope&) = delete;
-
-private:
-  TqvCustomEdit* edit_;
-};
+[[nodiscard]] auto PostingScope(TqvCustomEdit* AEdit) {
+  AEdit->BeginPosting();
+  return Finally([AEdit] { AEdit->EndPosting(); });
+}
 
 }  // namespace
 
@@ -770,7 +764,7 @@ TqvCustomDropDownEditProperties::TqvCustomDropDownEditProperties(TPersistent* AO
 
 void TqvCustomDropDownEditProperties::Changed() {
   if (changing_) return;
-  TqvFlagGuard guard(changing_, true);
+  auto guard = SaveAndRestore(changing_, true);
   if (glyphButtonIndex_ < GetButtons()->GetVisibleCount()) FollowGlyph(GlyphButton());
   TqvCustomMaskEditProperties::Changed();
 }
@@ -999,7 +993,7 @@ void TqvCustomDropDownEdit::ActivateByKey(char16_t AKey, TqvCustomEditData*& AEd
 
 // The replayed click is the activation, not a click that drops down a fixed list.
 void TqvCustomDropDownEdit::ActivateByMouse(TShiftState Shift, Integer X, Integer Y, TqvCustomEditData*& AEditData) {
-  TqvFlagGuard replaying(activationClick_, true);
+  auto replaying = SaveAndRestore(activationClick_, true);
   TqvCustomMaskEdit::ActivateByMouse(Shift, X, Y, AEditData);
 }
 
@@ -1269,7 +1263,7 @@ void TqvCustomDropDownEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
 }
 
 bool TqvCustomDropDownEdit::ClosePopupByKey(Integer AReason) {
-  TPostingScope posting(this);
+  auto posting = PostingScope(this);
   ClosePopup(AReason);
   return !HasOpenPopup();
 }
@@ -1310,7 +1304,7 @@ void TqvCustomDropDownEdit::PropertiesChanged(TObject* Sender) {
 
 void TqvCustomDropDownEdit::PasteFromClipboard() {
   if (!Focused()) return TqvCustomMaskEdit::PasteFromClipboard();
-  TPostingScope posting(this);
+  auto posting = PostingScope(this);
   const String before = GetDisplayText();
   TqvCustomMaskEdit::PasteFromClipboard();
   if (GetDisplayText() == before || !GetActiveProperties()->GetImmediateDropDown() || HasOpenPopup()) return;

@@ -607,7 +607,7 @@ bool TqvCustomEdit::DoEditing() {
   if (GetDataBinding()->GetModified()) return true;
   bool result;
   {
-    TqvFlagGuard checking(checkingModify_, true);
+    auto checking = SaveAndRestore(checkingModify_, true);
     result = CanModify();
   }
   if (result && onEditing_) {
@@ -631,7 +631,7 @@ bool TqvCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
   // again (leaving the control, Enter, a click on another control): the validation under way
   // answers for both, so the error is reported once and the display text set once.
   if (validating_) return false;
-  TqvFlagGuard validating(validating_, true);
+  auto validating = SaveAndRestore(validating_, true);
   Variant displayValue(GetDisplayText());
   bool error = false;
   String errorText;
@@ -667,7 +667,7 @@ void TqvCustomEdit::HandleValidationError(const String& AErrorText) {
     editValueValidated_ = true;
   } else if (GetVisible()) {
     if (!Focused()) {
-      TqvFlagGuard focusing(focusingForError_, true);
+      auto focusing = SaveAndRestore(focusingForError_, true);
       SetFocus();
     }
     SelectAll();
@@ -684,7 +684,7 @@ bool TqvCustomEdit::CanPostEditValue() {
 
 void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
   if (AValidateFirst) {
-    TqvFlagGuard noUser(UserAction, false);
+    auto noUser = SaveAndRestore(UserAction, false);
     if (!ValidateEdit(true)) return;
   }
   BeginPosting();
@@ -723,7 +723,7 @@ void TqvCustomEdit::DoEnter() {
 }
 
 void TqvCustomEdit::DoExit() {
-  TqvFlagGuard noUser(UserAction, false);
+  auto noUser = SaveAndRestore(UserAction, false);
   DoExitValidation();
 }
 
@@ -838,7 +838,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     LockChangeEvents(true);
     {
       auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
-      TqvFlagGuard user(UserAction, true);
+      auto user = SaveAndRestore(UserAction, true);
       Variant empty;
       GetEmptyEditValue(empty);
       ChangeEditValue(empty);
@@ -966,7 +966,7 @@ bool TqvCustomEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftSta
   AdjustInnerControl();
   {
     // Shaping the window recalculates its frame; the view info is already right.
-    TqvFlagGuard shaping(inUpdateWindowShape_, true);
+    auto shaping = SaveAndRestore(inUpdateWindowShape_, true);
     UpdateWindowShape();
   }
   if (old) ButtonStatesChanged(old.get());
@@ -1119,7 +1119,7 @@ void TqvCustomEdit::CreateHandleIfNeeded() {
   bool parentHasWindow = false;
   for (TWinControl* p = GetParent(); p && !parentHasWindow; p = p->GetParent()) parentHasWindow = p->HandleAllocated();
   if (!parentHasWindow) return;
-  TqvFlagGuard creating(creatingHandle_, true);
+  auto creating = SaveAndRestore(creatingHandle_, true);
   HandleNeeded();
 }
 

@@ -15,20 +15,6 @@ TqvEditResStringHook GetEditResStringHook();
 void AssignEditResString(const String& Text, String& Dest);
 String EditResString(const char* Text);
 
-// Sets a flag for the life of the scope and puts the old value back, also when the scope is left
-// by an exception.
-class TqvFlagGuard {
-public:
-  TqvFlagGuard(bool& AFlag, bool AValue) : flag_(AFlag), old_(AFlag) { flag_ = AValue; }
-  ~TqvFlagGuard() { flag_ = old_; }
-  TqvFlagGuard(const TqvFlagGuard&) = delete;
-  TqvFlagGuard& operator=(const TqvFlagGuard&) = delete;
-
-private:
-  bool& flag_;
-  bool old_;
-};
-
 // The themed painter when the native style is asked for and visual styles are active, else the
 // painter of the kind.
 TqvCustomLookAndFeelPainterClass PainterClassFor(bool ANative, TqvLookAndFeelKind AKind);

@@ -1058,7 +1058,7 @@ bool TqvCustomMaskEditProperties::IsEditValueValid(Variant& AEditValue, bool AEd
 void TqvCustomMaskEditProperties::MaxLengthChanged() {
   if (!IsMasked()) return TqvCustomTextEditProperties::MaxLengthChanged();
   if (resettingMaxLength_) return;
-  TqvFlagGuard resetting(resettingMaxLength_, true);
+  auto resetting = SaveAndRestore(resettingMaxLength_, true);
   BeginUpdate();
   auto endUpdate = Finally([&] { EndUpdate(); });
   SetMaxLength(0);
@@ -1229,18 +1229,18 @@ String TqvCustomMaskEdit::GetBindingDisplayText() {
 void TqvCustomMaskEdit::SetBindingDisplayText(const String& AText) { GetDataBinding()->SetDisplayText(AText); }
 
 void TqvCustomMaskEdit::SetSelStartQuietly(Integer Value) {
-  TqvFlagGuard quiet(quietSelection_, true);
+  auto quiet = SaveAndRestore(quietSelection_, true);
   TqvCustomTextEdit::SetSelStart(Value);
 }
 
 void TqvCustomMaskEdit::SetSelLengthQuietly(Integer Value) {
-  TqvFlagGuard quiet(quietSelection_, true);
+  auto quiet = SaveAndRestore(quietSelection_, true);
   TqvCustomTextEdit::SetSelLength(Value);
 }
 
 void TqvCustomMaskEdit::SendToInnerEdit(UINT AMsg, WPARAM AParam) {
   if (!HasWindow()) return;
-  TqvFlagGuard suppress(suppressKeys_, true);
+  auto suppress = SaveAndRestore(suppressKeys_, true);
   SendMessage(InnerTextEdit()->GetHandle(), AMsg, AParam, 0);
 }
 
@@ -1500,7 +1500,7 @@ void TqvCustomMaskEdit::MouseDown(TMouseButton Button, TShiftState Shift, Intege
 
 void TqvCustomMaskEdit::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (Shift.Contains(ssLeft) && IsMasked()) {
-    TqvFlagGuard shift(shiftFlag_, true);
+    auto shift = SaveAndRestore(shiftFlag_, true);
     GetMode()->HandleMouseDown();
   }
   TqvCustomTextEdit::MouseMove(Shift, X, Y);

@@ -290,7 +290,7 @@ bool TqvCustomTextEditProperties::HasValueBounds() {
 }
 
 void TqvCustomTextEditProperties::FormatChanged() {
-  TqvFlagGuard guard(formatChanging_, true);
+  auto guard = SaveAndRestore(formatChanging_, true);
   Changed();
 }
 
@@ -1155,7 +1155,7 @@ void TqvCustomInnerTextEdit::HandleClipboardMessage(TMessage& Message) {
   TqvCustomTextEdit* edit = GetContainer();
   if (!edit) return TCustomEdit::WndProc(Message);
   const bool readOnly = TCustomEdit::GetReadOnly();
-  TqvFlagGuard user(edit->UserAction, true);
+  auto user = SaveAndRestore(edit->UserAction, true);
   switch (Message.Msg) {
     case WM_CUT:
       if (readOnly) edit->CopyToClipboard();
@@ -1469,7 +1469,7 @@ void TqvCustomTextEditLookupData::SetSelectedKey(const Variant& AKey) {
   const Integer old = selectedKey_;
   const Integer key = VarIsNull(AKey) ? -1 : AKey.AsInteger();
   SetSelectedKeyIndex(key);
-  TqvFlagGuard updating(edit_->lookupUpdating_, true);
+  auto updating = SaveAndRestore(edit_->lookupUpdating_, true);
   if (selectedKey_ != old) return onItemSelected_(this);
   if (key < 0 || key >= GetItemCount()) return;
   String item;
@@ -1627,7 +1627,7 @@ void TqvCustomTextEdit::SynchronizeDisplayValue() {
   SaveModified();
   {
     auto restoreModified = Finally([&] { RestoreModified(); });
-    TqvFlagGuard synchronizing(synchronizingDisplay_, true);
+    auto synchronizing = SaveAndRestore(synchronizingDisplay_, true);
     GetDataBinding()->SetDisplayText(VarToStr(display));
   }
   ResetCompletion();
@@ -1792,7 +1792,7 @@ Integer TqvCustomTextEdit::GetInnerEditHeight() {
 void TqvCustomTextEdit::AdjustInnerEdit() {
   TqvCustomInnerTextEdit* inner = InnerTextEdit();
   if (!inner || adjustingInnerEdit_) return;
-  TqvFlagGuard adjusting(adjustingInnerEdit_, true);
+  auto adjusting = SaveAndRestore(adjustingInnerEdit_, true);
   const Integer h = GetInnerEditHeight();
   const TRect r = GetEditViewInfo()->ClientRect;
   const TRect o = GetContentOffsets();
@@ -1946,7 +1946,7 @@ bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText
 }
 
 void TqvCustomTextEdit::ReplaceSelection(const String& AText) {
-  TqvFlagGuard user(UserAction, Focused());
+  auto user = SaveAndRestore(UserAction, Focused());
   String newText;
   Integer newSelStart = 0;
   if (!CanReplaceSelection(AText, newText, newSelStart)) return;
@@ -1956,7 +1956,7 @@ void TqvCustomTextEdit::ReplaceSelection(const String& AText) {
 
 void TqvCustomTextEdit::ClearSelection() {
   if (GetSelLength() == 0) return;
-  TqvFlagGuard user(UserAction, Focused());
+  auto user = SaveAndRestore(UserAction, Focused());
   const Integer start = GetSelStart();
   WideString text = Wide(GetText());
   text.erase(size_t(start), size_t(GetSelLength()));
@@ -1975,7 +1975,7 @@ void TqvCustomTextEdit::CutToClipboard() {
     InnerTextEdit()->CopyToClipboard();
     return ReplaceSelection(String());
   }
-  TqvFlagGuard user(UserAction, true);
+  auto user = SaveAndRestore(UserAction, true);
   String newText;
   Integer newSelStart = 0;
   if (CanReplaceSelection(String(), newText, newSelStart)) InnerTextEdit()->CallDefWndProc(WM_CUT, 0, 0);
@@ -1985,7 +1985,7 @@ void TqvCustomTextEdit::PasteFromClipboard() {
   if (!Clipboard()->HasFormat(CF_TEXT) || !InnerTextEdit()) return;
   const String text = Clipboard()->GetAsText();
   if (!Focused()) return ReplaceSelection(text);
-  TqvFlagGuard user(UserAction, true);
+  auto user = SaveAndRestore(UserAction, true);
   String newText;
   Integer newSelStart = 0;
   if (!CanReplaceSelection(text, newText, newSelStart)) return;
@@ -2055,7 +2055,7 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
       return TqvCustomEdit::WndProc(Message);
     case WM_CLEAR:
       if (!GetActiveProperties()->GetReadOnly() && GetDataBinding()->HasData()) {
-        TqvFlagGuard user(UserAction, true);
+        auto user = SaveAndRestore(UserAction, true);
         ClearSelection();
       }
       return;
@@ -2079,7 +2079,7 @@ bool TqvCustomTextEdit::GiveClippedTextHint(THintInfo& AInfo, const TPoint& P) {
 void TqvCustomTextEdit::HandleWindowText(TMessage& Message) {
   if (Message.Msg == WM_SETTEXT) {
     if (settingText_) return TqvCustomEdit::WndProc(Message);
-    TqvFlagGuard setting(settingText_, true);
+    auto setting = SaveAndRestore(settingText_, true);
     const auto* text = reinterpret_cast<const char*>(Message.LParam);
     Message.Result = SetText(text ? String(text) : String()) ? 1 : 0;
     return;

@@ -435,11 +435,7 @@ void TqvContainerStyle::SetStyleController(TqvStyleController* Value) {
 
 void TqvContainerStyle::UpdateFont() {
   if (directAccess_ || !font_ || assignedValues_.Contains(csvFont)) return;
-  ++fontAssignedLock_;
-  struct TUnlock {
-    Integer& Lock;
-    ~TUnlock() { --Lock; }
-  } unlock{fontAssignedLock_};
+  auto unlock = SaveAndRestore(fontAssignedLock_, fontAssignedLock_ + 1);
   if (TqvContainerStyle* style = GetControllerStyle(); style && style->FindAssigningStyle(csvFont)) {
     font_->Assign(style->FindAssigningStyle(csvFont)->GetFont());
     return;

@@ -2,6 +2,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomInnerListBox)
 VCL_IMPLEMENT_MESSAGES(TqvCustomInnerListBox)
@@ -249,10 +250,7 @@ TRect TqvCustomInnerListBox::GetSizeGripRect() {
 void TqvCustomInnerListBox::UpdateScrollBars() {
   if (IsDestroying() || scrollBarsLockCount_ > 0 || !IsScrollBarInfoAvailable() || redrawLocked_) return;
   scrollBarsCalculating_ = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } reset{scrollBarsCalculating_};
+  auto reset = Finally([this] { scrollBarsCalculating_ = false; });
   if (hScrollBar_) SetScrollBar(hScrollBar_, OBJID_HSCROLL, SB_HORZ);
   if (vScrollBar_) SetScrollBar(vScrollBar_, OBJID_VSCROLL, SB_VERT);
 }
@@ -271,11 +269,7 @@ void TqvCustomInnerListBox::SetScrollBar(TqvScrollBar* ABar, LONG AObject, int A
   if (visible) {
     ABar->SetEnabled(!(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) && GetParent()->GetEnabled());
     ABar->SetBoundsRect(bounds);
-    ++scrollBarsLockCount_;
-    struct TUnlock {
-      Integer& Count;
-      ~TUnlock() { --Count; }
-    } unlock{scrollBarsLockCount_};
+    auto unlock = SaveAndRestore(scrollBarsLockCount_, scrollBarsLockCount_ + 1);
     ABar->SetParent(GetParent());
     ABar->SetCtl3D(false);
     ABar->BringToFront();
@@ -342,14 +336,9 @@ void TqvCustomInnerListBox::AutoDragPress(TMessage& Message) {
   const TDragMode ownMode = GetDragMode();
   SetDragMode(dmManual);
   TqvObjectGuard guard(this);
-  struct TRestore {
-    TqvCustomInnerListBox* List;
-    TqvObjectGuard& Guard;
-    TDragMode Mode;
-    ~TRestore() {
-      if (Guard.IsAlive()) List->SetDragMode(Mode);
-    }
-  } restore{this, guard, ownMode};
+  auto restore = Finally([this, &guard, ownMode] {
+    if (guard.IsAlive()) SetDragMode(ownMode);
+  });
   const bool ctrl = (Message.WParam & MK_CONTROL) != 0, shift = (Message.WParam & MK_SHIFT) != 0;
   const TPoint p(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
   if (GetMultiSelect() && !(shift && !ctrl)) {

@@ -4,6 +4,7 @@
 
 #include "lookandfeel/qvClasses.h"
 #include "lookandfeel/qvControls.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomPopupWindow)
 VCL_IMPLEMENT_MESSAGES(TqvCustomPopupWindow)
@@ -271,15 +272,11 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
     TqvObjectGuard ownerGuard(owner);
     Lock = true;
     p->closingByMessage_ = true;
-    struct TReset {
-      TqvPopupHooks* Hooks;
-      TqvCustomPopupWindow* Popup;
-      TqvObjectGuard Guard;
-      ~TReset() {
-        Hooks->Lock = false;
-        if (Guard.IsAlive()) Popup->closingByMessage_ = false;
-      }
-    } reset{this, p, TqvObjectGuard(p)};
+    TqvObjectGuard popupGuard(p);
+    auto reset = Finally([this, p, &popupGuard] {
+      Lock = false;
+      if (popupGuard.IsAlive()) p->closingByMessage_ = false;
+    });
     p->ClosePopup();
     // A click on the owner still reaches it, unless closing the popup took the owner away.
     if (onOwner && (!ownerGuard.IsAlive() || IsDestroying(owner) || !owner->GetVisible())) swallow = true;
@@ -309,9 +306,7 @@ bool IsRelatedToOpenPopups(TWinControl* AControl, HWND AWnd) {
   static std::vector<TWinControl*> examining;
   if (std::find(examining.begin(), examining.end(), AControl) != examining.end()) return false;
   examining.push_back(AControl);
-  struct TPop {
-    ~TPop() { examining.pop_back(); }
-  } pop;
+  auto pop = Finally([] { examining.pop_back(); });
   const bool isPopup = dynamic_cast<TqvCustomPopupWindow*>(AControl) != nullptr;
   for (TqvCustomPopupWindow* p : PopupList()) {
     if (p == AControl || IsDestroying(p)) continue;
@@ -540,13 +535,9 @@ void TqvCustomPopupWindow::CreateWnd() {
 void TqvCustomPopupWindow::CreateHandle() {
   const bool listed = IsPopupWindowShown(this);
   if (!listed) PopupList().push_back(this);
-  struct TUnlist {
-    TqvCustomPopupWindow* Popup;
-    bool Listed;
-    ~TUnlist() {
-      if (!Listed) std::erase(PopupList(), Popup);
-    }
-  } unlist{this, listed};
+  auto unlist = Finally([this, listed] {
+    if (!listed) std::erase(PopupList(), this);
+  });
   TqvPopupWindow::CreateHandle();
 }
 
@@ -606,13 +597,9 @@ void TqvCustomPopupWindow::QVClosePopup(TMessage&) {
   closingByMessage_ = true;
   {
     TqvObjectGuard guard(this);
-    struct TReset {
-      TqvCustomPopupWindow* Popup;
-      TqvObjectGuard& Guard;
-      ~TReset() {
-        if (Guard.IsAlive()) Popup->closingByMessage_ = false;
-      }
-    } reset{this, guard};
+    auto reset = Finally([this, &guard] {
+      if (guard.IsAlive()) closingByMessage_ = false;
+    });
     ClosePopup();
     if (!guard.IsAlive()) return;
   }

@@ -366,14 +366,10 @@ void TMouseTrackingTimer::TimerTick(TObject*) {
   const TMouseTrackingTimer* outer = Tracking().Ticking;
   Tracking().Ticking = this;
   // The tick ends this timer only: a caller that tracks again from its notice keeps its new one.
-  struct TEnd {
-    TMouseTrackingTimer* Timer;
-    const TMouseTrackingTimer* Outer;
-    ~TEnd() {
-      Tracking().Ticking = Outer;
-      RetireTimer(Timer);
-    }
-  } end{this, outer};
+  auto end = Finally([this, outer] {
+    Tracking().Ticking = outer;
+    RetireTimer(this);
+  });
   TrackedCaller->MouseLeave();
 }
 
@@ -522,14 +518,9 @@ void TqvControl::Paint() {
 void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   mouseDownPos_ = TPoint(X, Y);
   TqvObjectGuard guard(this);
-  struct TPressed {
-    TqvControl* Control;
-    TqvObjectGuard& Guard;
-    ~TPressed() {
-      if (Guard.IsAlive() && Control->HandleAllocated() && GetCapture() == Control->GetHandle())
-        Control->mouseButtonPressed_ = true;
-    }
-  } pressed{this, guard};
+  auto pressed = Finally([this, &guard] {
+    if (guard.IsAlive() && HandleAllocated() && GetCapture() == GetHandle()) mouseButtonPressed_ = true;
+  });
   if (CanFocusOnClickAt(X, Y) && !Shift.Contains(ssDouble)) {
     const TPoint before(GetLeft(), GetTop());
     SetFocus();
@@ -855,16 +846,10 @@ void TqvControl::UpdateScrollBars() {
     initialHVisible_ = hScrollBar_->GetVisible();
     initialVVisible_ = vScrollBar_->GetVisible();
   }
-  const bool savedUpdating = updatingScrollBars_;
-  updatingScrollBars_ = true;
-  struct TEnd {
-    TqvControl* Control;
-    bool Outermost, Saved;
-    ~TEnd() {
-      if (Outermost) Control->initialParams_ = false;
-      Control->updatingScrollBars_ = Saved;
-    }
-  } end{this, outermost, savedUpdating};
+  auto updating = SaveAndRestore(updatingScrollBars_, true);
+  auto end = Finally([this, outermost] {
+    if (outermost) initialParams_ = false;
+  });
   const bool hBefore = hScrollBar_->GetVisible(), vBefore = vScrollBar_->GetVisible();
   if (!initialParams_) {
     CalculateScrollBarsVisibility();
@@ -1133,12 +1118,9 @@ TqvDragAndDropObject* TqvControl::GetDragAndDropObject() {
 template <class F> void TqvControl::CallDragAndDropObject(F ACall) {
   TqvDragAndDropObject* object = GetDragAndDropObject();
   ++dragAndDropCalls_;
-  struct TLeave {
-    TqvControl* Control;
-    ~TLeave() {
-      if (--Control->dragAndDropCalls_ == 0) Control->ReleaseFinishedDragAndDropObject();
-    }
-  } leave{this};
+  auto leave = Finally([this] {
+    if (--dragAndDropCalls_ == 0) ReleaseFinishedDragAndDropObject();
+  });
   ACall(object);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/UxTheme.h"
 
 // ==== TButtonGlyph ========================================================================================
@@ -528,10 +529,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& Item) {
   bool down = Item.itemState & ODS_SELECTED;
   bool enabled = !(Item.itemState & ODS_DISABLED);
   canvas_->SetHandle(Item.hDC);
-  struct Release {
-    TCanvas* c;
-    ~Release() { c->SetHandle(nullptr); }
-  } release{canvas_.get()};
+  auto release = Finally([c = canvas_.get()] { c->SetHandle(nullptr); });
   canvas_->GetFont()->Assign(GetFont());
   HDC dc = canvas_->GetHandle();
   TRect content = r;

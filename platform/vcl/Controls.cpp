@@ -1231,13 +1231,10 @@ struct TDragOperation {
     Object->dragHandle_ = nullptr;
     if (GetCapture() == h) ReleaseCapture();
     DeallocateHWnd(h);
-    struct Cleanup {
-      TDragOperation* op;
-      ~Cleanup() {
-        if (op->OwnsObject) delete op->Object;
-        delete op;
-      }
-    } cleanup{this};
+    auto cleanup = Finally([this] {
+      if (OwnsObject) delete Object;
+      delete this;
+    });
     if (dropped && Dock && !DropDock(static_cast<TWinControl*>(target))) {
       dropped = Object->dropped_ = false;
       if (target) SendDrag(target, dmDragLeave, pos);
@@ -1435,13 +1432,10 @@ void TGraphicControl::WMPaint(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   if (!dc) return;
   canvas_->Lock();
-  struct Unlock {
-    TControlCanvas* c;
-    ~Unlock() {
-      c->SetHandle(nullptr);
-      c->Unlock();
-    }
-  } unlock{canvas_.get()};
+  auto unlock = Finally([c = canvas_.get()] {
+    c->SetHandle(nullptr);
+    c->Unlock();
+  });
   canvas_->SetHandle(dc);
   canvas_->GetFont()->Assign(GetFont());
   Paint();

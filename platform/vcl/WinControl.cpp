@@ -722,13 +722,10 @@ void TWinControl::AlignControl(TControl* AControl) {
     return;
   }
   DisableAlign();
-  struct Enable {
-    TWinControl* c;
-    ~Enable() {
-      c->ControlState >> csAlignmentNeeded;
-      --c->alignLevel_;
-    }
-  } enable{this};
+  auto enable = Finally([this] {
+    ControlState >> csAlignmentNeeded;
+    --alignLevel_;
+  });
   TRect r = GetClientRect();
   AdjustClientRect(r);
   AlignControls(AControl, r);
