@@ -6,18 +6,13 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Sanitizers.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
 #include "report/qelXML.h"
 
-// GCC says it builds with the address sanitizer through a macro, Clang only through __has_feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(VELMORA_ADDRESS_SANITIZER)
+#if defined(VELMORA_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -231,7 +226,7 @@ TEST(qelXMLItemTest, ElementsMadeAndFreedAcrossThreadsKeepTheirContent) {
 // The leak checker asked in the middle of a run, as the fuzzer asks it after an input that made
 // more than it freed: the freed elements kept for the next ones are no leak, however many.
 TEST(qelXMLItemTest, FreedElementsKeptForTheNextAreNoLeak) {
-#if defined(__SANITIZE_ADDRESS__) || defined(VELMORA_ADDRESS_SANITIZER)
+#if defined(VELMORA_ADDRESS_SANITIZER)
   {
     TqelXMLDocument doc;
     Read("<?xml version=\"1.0\"?><TqelReport><TqelReportPage Name=\"Page1\">"

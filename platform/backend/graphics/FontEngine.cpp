@@ -28,6 +28,7 @@
 #include "platform/backend/graphics/FontEngineInternal.h"
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
+#include "platform/rtl/Sanitizers.h"
 
 // Fonts need the GUI application object; a program without windows (tests, tools) gets one made
 // here, headless when no display is available.
@@ -473,14 +474,7 @@ std::vector<String> FontFamilies() {
 
 }  // namespace backend
 
-// GCC says it builds with the address sanitizer through a macro, Clang (which builds the fuzz
-// targets) only through __has_feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(VELMORA_ADDRESS_SANITIZER)
+#if defined(VELMORA_ADDRESS_SANITIZER)
 // Fontconfig keeps its configuration and pattern caches for the life of the process, and so does
 // D-Bus for the connection Qt opens on a real desktop (this is the one place of the process that
 // tells the leak checker); the checker is told so, and still reports every other leak.
