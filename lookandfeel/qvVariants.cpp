@@ -121,26 +121,25 @@ void WriteDate(TStream* Stream, TDateTime Value) {
   WriteDateTimeValue(Stream, Value);
 }
 
-// A time stamp goes out as the date it stands for, so it reads back as a date and not as text.
-void WriteTimeStamp(TStream* Stream, const Variant& V) {
-  TDateTime value;
+// What Read answers of a value, or the write error when the value cannot be read so: nothing of
+// it has been written yet.
+template <class TRead>
+auto ReadForWriting(TRead Read) {
   try {
-    value = V.AsDateTime();
+    return Read();
   } catch (const Exception&) {
     RaiseWriteError();
   }
-  WriteDate(Stream, value);
+}
+
+// A time stamp goes out as the date it stands for, so it reads back as a date and not as text.
+void WriteTimeStamp(TStream* Stream, const Variant& V) {
+  WriteDate(Stream, ReadForWriting([&] { return V.AsDateTime(); }));
 }
 
 // Types the format has no code for go out as their text.
 void WriteAsText(TStream* Stream, const Variant& V) {
-  String text;
-  try {
-    text = V.AsString();
-  } catch (const Exception&) {
-    RaiseWriteError();
-  }
-  WriteString(Stream, text);
+  WriteString(Stream, ReadForWriting([&] { return V.AsString(); }));
 }
 
 void WriteScalar(TStream* Stream, const Variant& V) {
