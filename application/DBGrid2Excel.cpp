@@ -11,8 +11,7 @@
 
 VCL_IMPLEMENT_CLASS(TDBGridToExcel)
 
-constinit TUnit DBGrid2ExcelUnit("DBGrid2Excel", {&ClassesUnit},
-                                 [] { RegisterClass(TDBGridToExcel::StaticClass()); });
+constinit TUnit DBGrid2ExcelUnit("DBGrid2Excel", {&ClassesUnit}, [] { RegisterClass(TDBGridToExcel::StaticClass()); });
 
 namespace {
 
@@ -59,7 +58,7 @@ private:
   void StartSheet() {
     Variant sheets = book_.OleGet("WorkSheets");
     sheet_ = sheetNumber_ > sheets.OleGet("Count").AsInteger() ? sheets.OleCall("Add", {Unassigned(), sheet_})
-                                                                : sheets.OleGet("Item", {sheetNumber_});
+                                                               : sheets.OleGet("Item", {sheetNumber_});
     ++sheetNumber_;
     for (Integer i = 1; i <= fields_; ++i) {
       TField* field = grid_->GetFields(i - 1);
@@ -150,9 +149,7 @@ void TDBGridToExcel::DescribePublished(TPublishedInfo& P) {
   P.Event("OnWorkEnd", &TDBGridToExcel::GetOnWorkEnd, &TDBGridToExcel::SetOnWorkEnd);
 }
 
-void TDBGridToExcel::SetMAX_VAR_ONCE(Integer Value) {
-  maxVarOnce_ = Value > 5000 || Value < 100 ? 1000 : Value;
-}
+void TDBGridToExcel::SetMAX_VAR_ONCE(Integer Value) { maxVarOnce_ = Value > 5000 || Value < 100 ? 1000 : Value; }
 
 void TDBGridToExcel::SetFileName(const String& Value) {
   fileName_ = Value;

@@ -21,8 +21,8 @@ namespace {
 constexpr const char* kOrderNumber = "VARCHAR(20)";
 constexpr const char* kAutoNumber = "INTEGER PRIMARY KEY AUTOINCREMENT";
 
-const char* const kUnits[] = {"件", "个", "套", "只", "根", "块", "片", "张", "台", "支",
-                              "把", "条", "副", "对", "kg", "米"};
+const char* const kUnits[] = {"件", "个", "套", "只", "根", "块", "片", "张",
+                              "台", "支", "把", "条", "副", "对", "kg", "米"};
 
 String Bracketed(const String& name) { return "[" + name + "]"; }
 
@@ -42,13 +42,15 @@ std::vector<String> FirstRunRows(const String& table, bool created) {
   std::vector<String> rows;
   if (table == "password1") {
     if (!created) return rows;
-    rows.push_back("INSERT INTO [password1] ([用户名], [密码], [权限], [备注]) "
-                   "VALUES ('超级用户', '', '计算机管理员', '')");
+    rows.push_back(
+        "INSERT INTO [password1] ([用户名], [密码], [权限], [备注]) "
+        "VALUES ('超级用户', '', '计算机管理员', '')");
   } else if (table == "单位表") {
     for (const char* unit : kUnits) rows.push_back(String("INSERT INTO [单位表] ([单位]) VALUES ('") + unit + "')");
   } else if (table == "UserCompanyInfo") {
-    rows.push_back("INSERT INTO [UserCompanyInfo] ([companyname], [companytel], [companyfax], "
-                   "[companyaddress]) VALUES ('', '', '', '')");
+    rows.push_back(
+        "INSERT INTO [UserCompanyInfo] ([companyname], [companytel], [companyfax], "
+        "[companyaddress]) VALUES ('', '', '', '')");
   }
   return rows;
 }
@@ -83,23 +85,21 @@ bool Holds(const std::vector<String>& names, const String& name) {
 // The statements that add what the open database lacks; Created: the program has just made it.
 std::vector<String> MissingParts(TADOConnection* connection, const String& shownName, bool created) {
   std::vector<String> statements;
-  const std::vector<String> tables =
-      ReadNames(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
+  const std::vector<String> tables = ReadNames(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
   for (const TAppTable& table : AppSchema()) {
     if (!Holds(tables, table.Name)) {
       statements.push_back(CreateTableText(table));
       for (String& row : FirstRunRows(table.Name, created)) statements.push_back(std::move(row));
     } else {
-      const std::vector<String> columns =
-          ReadNames(connection, "SELECT name FROM pragma_table_info(:p)", table.Name);
+      const std::vector<String> columns = ReadNames(connection, "SELECT name FROM pragma_table_info(:p)", table.Name);
       for (const TAppColumn& column : table.Columns) {
         if (Holds(columns, column.Name)) continue;
         // A key column cannot be added to a table that has rows of its own already.
         if (std::strcmp(column.Declaration, kAutoNumber) == 0)
-          throw EAppDatabaseError("数据库文件" + Quote(shownName) + "的表" + Quote(table.Name) +
-                                  "缺少自动编号列" + Quote(column.Name) + "，无法自动补上。");
-        statements.push_back("ALTER TABLE " + Bracketed(table.Name) + " ADD COLUMN " +
-                             Bracketed(column.Name) + " " + column.Declaration);
+          throw EAppDatabaseError("数据库文件" + Quote(shownName) + "的表" + Quote(table.Name) + "缺少自动编号列" +
+                                  Quote(column.Name) + "，无法自动补上。");
+        statements.push_back("ALTER TABLE " + Bracketed(table.Name) + " ADD COLUMN " + Bracketed(column.Name) + " " +
+                             column.Declaration);
       }
     }
   }
@@ -125,8 +125,7 @@ void CheckIntact(TADOConnection* connection, const String& shownName) {
     problems = {e.GetMessage()};
   }
   if (problems.size() == 1 && problems[0] == "ok") return;
-  throw EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" +
-                          (problems.empty() ? String() : problems[0]) +
+  throw EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" + (problems.empty() ? String() : problems[0]) +
                           "），程序没有改动它。请用备份恢复数据库后再启动。");
 }
 
@@ -147,8 +146,10 @@ void Complete(const String& file, const String& shownName, bool created) {
     connection->BeginTrans();
     std::vector<String> statements = MissingParts(connection.get(), shownName, created);
     for (const String& sql : statements) connection->Execute(sql);
-    if (statements.empty()) connection->RollbackTrans();
-    else connection->CommitTrans();
+    if (statements.empty())
+      connection->RollbackTrans();
+    else
+      connection->CommitTrans();
   } catch (const EAppDatabaseError&) {
     if (connection->IsInTransaction()) connection->RollbackTrans();
     throw;
@@ -213,56 +214,31 @@ bool FolderWritable(const String& folder) {
 
 const std::vector<TAppTable>& AppSchema() {
   static const std::vector<TAppTable> schema = {
-      {"外协件加工统计表",
-       {{"编号", kOrderNumber},
-        {"序号", kAutoNumber},
-        {"零件图号", "VARCHAR(20)"},
-        {"零件名称", "VARCHAR(30)"},
-        {"数量", "DOUBLE"},
-        {"单位", "VARCHAR(6)"},
-        {"单价", "DECIMAL(18,2)"},
-        {"总价", "DECIMAL(18,2)"},
-        {"加工单位", "VARCHAR(30)"},
-        {"加工内容", "VARCHAR(300)"},
-        {"发货日期", "DATETIME"},
-        {"收货日期", "DATETIME"},
-        {"实到日期", "VARCHAR(10)"},
-        {"备注", "VARCHAR(30)"},
-        {"到货状况", "VARCHAR(2)"},
-        {"制表人", "VARCHAR(20)"},
-        {"项目名称", "VARCHAR(20)"},
-        {"联系人", "VARCHAR(50)"},
-        {"电话", "VARCHAR(50)"},
-        {"身份证ID", "VARCHAR(50)"},
-        {"1st到货数量", "DOUBLE"},
-        {"2nd到货数量", "DOUBLE"},
-        {"3rd到货数量", "DOUBLE"},
-        {"1st到货时间", "DATETIME"},
-        {"2nd到货时间", "DATETIME"},
-        {"3rd到货时间", "DATETIME"},
-        {"累计到货数量", "DOUBLE"},
-        {"两清状况", "YESNO NOT NULL DEFAULT 0"},
-        {"计划单价", "DOUBLE"},
-        {"计划总价", "DOUBLE"},
-        {"剩余累计", "DOUBLE"}}},
+      {"外协件加工统计表", {{"编号", kOrderNumber},      {"序号", kAutoNumber},
+                            {"零件图号", "VARCHAR(20)"}, {"零件名称", "VARCHAR(30)"},
+                            {"数量", "DOUBLE"},          {"单位", "VARCHAR(6)"},
+                            {"单价", "DECIMAL(18,2)"},   {"总价", "DECIMAL(18,2)"},
+                            {"加工单位", "VARCHAR(30)"}, {"加工内容", "VARCHAR(300)"},
+                            {"发货日期", "DATETIME"},    {"收货日期", "DATETIME"},
+                            {"实到日期", "VARCHAR(10)"}, {"备注", "VARCHAR(30)"},
+                            {"到货状况", "VARCHAR(2)"},  {"制表人", "VARCHAR(20)"},
+                            {"项目名称", "VARCHAR(20)"}, {"联系人", "VARCHAR(50)"},
+                            {"电话", "VARCHAR(50)"},     {"身份证ID", "VARCHAR(50)"},
+                            {"1st到货数量", "DOUBLE"},   {"2nd到货数量", "DOUBLE"},
+                            {"3rd到货数量", "DOUBLE"},   {"1st到货时间", "DATETIME"},
+                            {"2nd到货时间", "DATETIME"}, {"3rd到货时间", "DATETIME"},
+                            {"累计到货数量", "DOUBLE"},  {"两清状况", "YESNO NOT NULL DEFAULT 0"},
+                            {"计划单价", "DOUBLE"},      {"计划总价", "DOUBLE"},
+                            {"剩余累计", "DOUBLE"}}},
       {"外协加工编号",
-       {{"外协加工编号", kOrderNumber},
-        {"序号", kAutoNumber},
-        {"制表人", "VARCHAR(20)"},
-        {"加工单位", "VARCHAR(30)"}}},
+       {{"外协加工编号", kOrderNumber}, {"序号", kAutoNumber}, {"制表人", "VARCHAR(20)"}, {"加工单位", "VARCHAR(30)"}}},
       {"外协件加工单加工单位",
-       {{"加工单位", "VARCHAR(30)"},
-        {"联系人", "VARCHAR(50)"},
-        {"电话", "VARCHAR(50)"},
-        {"身份证ID", "VARCHAR(50)"}}},
+       {{"加工单位", "VARCHAR(30)"}, {"联系人", "VARCHAR(50)"}, {"电话", "VARCHAR(50)"}, {"身份证ID", "VARCHAR(50)"}}},
       {"外协加工内容", {{"加工内容", "VARCHAR(50)"}}},
       {"单位表", {{"单位", "VARCHAR(6)"}}},
       {"项目名称表", {{"项目名称", "VARCHAR(20)"}}},
       {"password1",
-       {{"用户名", "VARCHAR(20)"},
-        {"密码", "VARCHAR(20)"},
-        {"权限", "VARCHAR(20)"},
-        {"备注", "VARCHAR(20)"}}},
+       {{"用户名", "VARCHAR(20)"}, {"密码", "VARCHAR(20)"}, {"权限", "VARCHAR(20)"}, {"备注", "VARCHAR(20)"}}},
       {"UserCompanyInfo",
        {{"ID", kAutoNumber},
         {"companyname", "VARCHAR(50)"},
@@ -290,8 +266,8 @@ String ChooseDatabaseFile(const String& ProgramFolder, const String& UserFolder)
   if (!userFile.empty() && FileExists(userFile)) return userFile;
   if (FolderWritable(programData)) return programFile;
   if (FolderWritable(UserFolder)) return userFile;
-  throw EAppDatabaseError("无法建立数据库：程序文件夹" + Quote(programData) + "和用户数据文件夹" +
-                          Quote(UserFolder) + "都不能写入。");
+  throw EAppDatabaseError("无法建立数据库：程序文件夹" + Quote(programData) + "和用户数据文件夹" + Quote(UserFolder) +
+                          "都不能写入。");
 }
 
 String AppConnectionString(const String& FileName) {
@@ -302,8 +278,10 @@ String AppConnectionString(const String& FileName) {
 
 void PrepareDatabase(const String& FileName) {
   String file = NativePath(FileName);
-  if (FileExists(file)) Complete(file, file, false);
-  else Create(file);
+  if (FileExists(file))
+    Complete(file, file, false);
+  else
+    Create(file);
 }
 
 String PrepareAppDatabase() {

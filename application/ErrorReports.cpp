@@ -15,8 +15,10 @@ void WriteToLog(const String& Text) { std::fprintf(stderr, "Velmora: %s\n", Text
 void ShowOperatorError(TObject*, Exception* E) {
   WriteToLog(E->GetMessage());
   const String message = OperatorMessage(*E);
-  if (message == E->GetMessage()) Application->ShowException(*E);
-  else Application->MessageBox(message, Application->GetTitle(), MB_OK | MB_ICONSTOP);
+  if (message == E->GetMessage())
+    Application->ShowException(*E);
+  else
+    Application->MessageBox(message, Application->GetTitle(), MB_OK | MB_ICONSTOP);
 }
 
 void ReportStartFailure(const Exception& E) {

@@ -19,8 +19,10 @@ inline void DrawCellEdges(TCanvas* Canvas, const TRect& Rect, TColor Color = clB
 inline void MoveByWheel(TDataSet* List, TMessage& Message) {
   Message.Result = 1;
   if (!List->GetActive()) return;
-  if (static_cast<short>(HIWORD(Message.WParam)) < 0) List->Next();
-  else List->Prior();
+  if (static_cast<short>(HIWORD(Message.WParam)) < 0)
+    List->Next();
+  else
+    List->Prior();
 }
 
 // The background of a line something arrived for.

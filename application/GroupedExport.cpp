@@ -25,13 +25,26 @@ struct TGroupColumn {
 };
 // The group sheets' columns A to T.
 constexpr TGroupColumn kGroupColumns[] = {
-    {"编号", "编号", 10},           {"零件图号", "零件图号", 10},       {"零件名称", "零件名称", 7},
-    {"数量", "数量", 3},            {"单位", "单位", 3},                {"单价", "单价", 5},
-    {"总价", "总价", 5},            {"加工单位", "加工单位", 9},        {"加工内容", "加工内容", 7},
-    {"发货日期", "发货日期", 8},    {"项目名称", "项目名称", 6},        {"备注", "备注", 6},
-    {"制表人", "制表人", 4},        {"1st数量", "1st到货数量", 7},      {"1st收日期", "1st到货时间", 8},
-    {"2nd数量", "2nd到货数量", 7},  {"2nd收日期", "2nd到货时间", 8},    {"3rd数量", "3rd到货数量", 7},
-    {"3rd收日期", "3rd到货时间", 8}, {"剩余", "剩余累计", 5},
+    {"编号", "编号", 10},
+    {"零件图号", "零件图号", 10},
+    {"零件名称", "零件名称", 7},
+    {"数量", "数量", 3},
+    {"单位", "单位", 3},
+    {"单价", "单价", 5},
+    {"总价", "总价", 5},
+    {"加工单位", "加工单位", 9},
+    {"加工内容", "加工内容", 7},
+    {"发货日期", "发货日期", 8},
+    {"项目名称", "项目名称", 6},
+    {"备注", "备注", 6},
+    {"制表人", "制表人", 4},
+    {"1st数量", "1st到货数量", 7},
+    {"1st收日期", "1st到货时间", 8},
+    {"2nd数量", "2nd到货数量", 7},
+    {"2nd收日期", "2nd到货时间", 8},
+    {"3rd数量", "3rd到货数量", 7},
+    {"3rd收日期", "3rd到货时间", 8},
+    {"剩余", "剩余累计", 5},
 };
 constexpr Integer kGroupColumnCount = Integer(std::size(kGroupColumns));
 // The subtotal row of a group of n lines: five empty rows after the last.
@@ -83,8 +96,10 @@ private:
   std::vector<String> GroupValues() {
     TADOQuery* groups = DataModule1->ADO_remember_Find_Group_Export1;
     const String& column = export_.GroupColumn;
-    Open(groups, "select DISTINCT " + column + " from 外协件加工统计表 where (not 制表人 is null)" +
-                     export_.Conditions + ArrivalDateRange + " order by " + column, String());
+    Open(groups,
+         "select DISTINCT " + column + " from 外协件加工统计表 where (not 制表人 is null)" + export_.Conditions +
+             ArrivalDateRange + " order by " + column,
+         String());
     std::vector<String> values;
     for (groups->First(); !groups->GetEof(); groups->Next()) {
       const String value = groups->Fields[0]->GetAsString();
@@ -143,7 +158,8 @@ private:
   void WriteSummary(const Variant& Sheet) {
     Sheet.OleSet("Name", {}, SummarySheetName);
     const Integer widths[] = {4, 20, 10};
-    for (Integer c = 1; c <= 3; ++c) Sheet.OleGet("Columns").OleGet("Item", {c}).OleSet("ColumnWidth", {}, widths[c - 1]);
+    for (Integer c = 1; c <= 3; ++c)
+      Sheet.OleGet("Columns").OleGet("Item", {c}).OleSet("ColumnWidth", {}, widths[c - 1]);
     SetCell(Sheet, 1, 1, "序号");
     SetCell(Sheet, 1, 2, export_.GroupColumn + "(汇总类型)");
     SetCell(Sheet, 1, 3, "总价");

@@ -24,7 +24,7 @@ struct TGroupedArrivals {
   String GroupColumn;  // "加工单位" or "项目名称"
   String Conditions;   // the filters of "查看", naming the parameters BindFilters binds
   std::function<void(TParameters* Params)> BindFilters;  // the filters' parameters and t1, t2
-  String Caption;      // the spreadsheet application's caption
+  String Caption;                                        // the spreadsheet application's caption
 };
 
 // Writes the workbook through the data module's ADO_remember_Find_Group_Export1 (the groups)

@@ -56,7 +56,9 @@ Integer CommitCounter(TADOConnection* Connection) {
   } catch (const Exception& e) {
     throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
   }
-  auto rollBack = OnFailure([&] { if (Connection->IsInTransaction()) Connection->RollbackTrans(); });
+  auto rollBack = OnFailure([&] {
+    if (Connection->IsInTransaction()) Connection->RollbackTrans();
+  });
   std::unique_ptr<TADODataSet> counter = OpenCounter(Connection);
   Integer value = NextCounter(counter.get());
   try {
@@ -97,8 +99,10 @@ bool OpenDataSet(TADOConnection* Connection, TCustomADODataSet* DataSet, const S
     DataSet->Close();
     DataSet->SetCommandType(cmdText);
     // A query keeps its command text in its SQL lines.
-    if (auto* query = dynamic_cast<TADOQuery*>(DataSet)) query->GetSQL()->SetText(SQL);
-    else DataSet->SetCommandText(SQL);
+    if (auto* query = dynamic_cast<TADOQuery*>(DataSet))
+      query->GetSQL()->SetText(SQL);
+    else
+      DataSet->SetCommandText(SQL);
     DataSet->SetConnection(Connection);
     DataSet->Open();
     return true;
@@ -121,9 +125,7 @@ Integer GetAddNumberOn(TADOConnection* Connection, Integer Op) {
 
 Integer GetAddNumber(Integer Kind, Integer Op) { return GetAddNumberOn(DataModule1->ADOConnection1, Op); }
 
-String FormatBillNo(TDateTime Day, Integer Counter) {
-  return FormatDateTime("yyyymmdd", Day) + IntToStr(Counter);
-}
+String FormatBillNo(TDateTime Day, Integer Counter) { return FormatDateTime("yyyymmdd", Day) + IntToStr(Counter); }
 
 String GetBillNo(Integer Kind, Integer Op) {
   Integer counter = GetAddNumber(Kind, Op);

@@ -48,18 +48,18 @@ public:
   void FormCreate(TObject* Sender);
   void FormActivate(TObject* Sender);
   void ToolButton6Click(TObject* Sender);
-  void ToolButton8Click(TObject* Sender);  // 数据备份
-  void ToolButton4Click(TObject* Sender);  // 操作员设置: the password form
+  void ToolButton8Click(TObject* Sender);              // 数据备份
+  void ToolButton4Click(TObject* Sender);              // 操作员设置: the password form
   void Zembar1Headers0Buttons1Click(TObject* Sender);  // 员工设置: the operator list
-  void ToolButton1Click(TObject* Sender);  // 加工单输入
-  void N4Click(TObject* Sender);           // 新增加工单
+  void ToolButton1Click(TObject* Sender);              // 加工单输入
+  void N4Click(TObject* Sender);                       // 新增加工单
   void Zembar1Headers1Buttons0Click(TObject* Sender);  // 加工单
-  void N5Click(TObject* Sender);           // 选择查询
-  void ToolButton2Click(TObject* Sender);  // 到货查询: the arrival query made at start-up
+  void N5Click(TObject* Sender);                       // 选择查询
+  void ToolButton2Click(TObject* Sender);              // 到货查询: the arrival query made at start-up
   void Zembar1Headers1Buttons2Click(TObject* Sender);  // 到货查询
-  void N6Click(TObject* Sender);           // 到货查询: a new arrival query
-  void ToolButton7Click(TObject* Sender);  // 在制品: the work-in-progress list
-  void N2Click(TObject* Sender);           // 外协单位: a new master-data form
+  void N6Click(TObject* Sender);                       // 到货查询: a new arrival query
+  void ToolButton7Click(TObject* Sender);              // 在制品: the work-in-progress list
+  void N2Click(TObject* Sender);                       // 外协单位: a new master-data form
   void Zembar1Headers0Buttons0Click(TObject* Sender);  // 基础设置: a new master-data form
   void Zembar1Headers1Buttons1Click(TObject* Sender);  // 选择查询
   void N1Click(TObject* Sender);
@@ -84,13 +84,17 @@ extern TF_main* F_main;
 
 // A command (tool button, menu item, navigation-bar button) is available when the program has its
 // screen: it has a handler. Enabling a command that is not available leaves it disabled.
-template <class TCommand> bool IsCommandAvailable(const TCommand* Command) {
+template <class TCommand>
+bool IsCommandAvailable(const TCommand* Command) {
   // The navigation bar's buttons keep their handler behind GetOnClick, the class library's
   // commands in their OnClick field.
-  if constexpr (requires { Command->GetOnClick(); }) return bool(Command->GetOnClick());
-  else return bool(Command->OnClick);
+  if constexpr (requires { Command->GetOnClick(); })
+    return bool(Command->GetOnClick());
+  else
+    return bool(Command->OnClick);
 }
-template <class TCommand> void SetCommandEnabled(TCommand* Command, bool Enabled) {
+template <class TCommand>
+void SetCommandEnabled(TCommand* Command, bool Enabled) {
   Command->SetEnabled(Enabled && IsCommandAvailable(Command));
 }
 

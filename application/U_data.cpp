@@ -97,10 +97,8 @@ void TDataModule1::DescribePublished(TPublishedInfo& P) {
   P.Method("ADO_remember_findDSDesigner1stChange", &TDataModule1::ADO_remember_findDSDesigner1stChange);
   P.Method("ADO_remember_findDSDesigner2ndChange", &TDataModule1::ADO_remember_findDSDesigner2ndChange);
   P.Method("ADO_remember_findDSDesigner3rdChange", &TDataModule1::ADO_remember_findDSDesigner3rdChange);
-  P.Method("ADO_process_in_productsDSDesigner7Change",
-           &TDataModule1::ADO_process_in_productsDSDesigner7Change);
-  P.Method("ADO_process_in_productsDSDesigner23Change",
-           &TDataModule1::ADO_process_in_productsDSDesigner23Change);
+  P.Method("ADO_process_in_productsDSDesigner7Change", &TDataModule1::ADO_process_in_productsDSDesigner7Change);
+  P.Method("ADO_process_in_productsDSDesigner23Change", &TDataModule1::ADO_process_in_productsDSDesigner23Change);
 }
 
 void TDataModule1::ADO_process_infoDSDesigner2Change(TField* Sender) { UpdateLineTotals(Sender->GetDataSet()); }

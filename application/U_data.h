@@ -50,8 +50,8 @@ public:
   std::function<String()> OrderNumberText;
 
   // Field rules, bound by the description.
-  void ADO_process_infoDSDesigner2Change(TField* Sender);   // 数量
-  void ADO_process_infoDSDesigner7Change(TField* Sender);   // 单价
+  void ADO_process_infoDSDesigner2Change(TField* Sender);  // 数量
+  void ADO_process_infoDSDesigner7Change(TField* Sender);  // 单价
   void ADO_process_infoBeforePost(TDataSet* DataSet);
   void ADO_process_info_MasterAfterInsert(TDataSet* DataSet);
   void ADO_remember_findDSDesigner1stChange(TField* Sender);

@@ -103,8 +103,10 @@ void TF_dept_info::SetEditable(const TTab& Tab, bool Editable) {
 
 void TF_dept_info::StartEditing(const TTab& Tab, bool Append) {
   RequireDataChangeRole();
-  if (Append) Tab.DataSet->Append();
-  else Tab.DataSet->Edit();
+  if (Append)
+    Tab.DataSet->Append();
+  else
+    Tab.DataSet->Edit();
   SetEditable(Tab, true);
   Tab.Editors.front()->SetFocus();
 }
@@ -131,8 +133,7 @@ void TF_dept_info::Delete(const TTab& Tab) {
     return;
   }
   RequireDataChangeRole();
-  const bool confirmed =
-      Application->MessageBox(DeptDeleteQuestion, "提示", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
+  const bool confirmed = Application->MessageBox(DeptDeleteQuestion, "提示", MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
   if (Tab.LockAfterDelete) SetEditable(Tab, false);
   if (confirmed) Tab.DataSet->Delete();
 }

@@ -60,9 +60,7 @@ void SetRoleCommands(TF_main* Main, TOperatorRole Role) {
     case orAdministrator:
       SetCommandEnabled(BarButton(Main, 0, 1), true);  // 员工设置
       break;
-    case orOperator:
-      SetCommandEnabled(BarButton(Main, 0, 1), false);
-      break;
+    case orOperator: SetCommandEnabled(BarButton(Main, 0, 1), false); break;
     case orViewer:
       SetCommandEnabled(BarButton(Main, 0, 0), false);  // 基础设置
       SetCommandEnabled(BarButton(Main, 0, 1), false);  // 员工设置
@@ -72,8 +70,7 @@ void SetRoleCommands(TF_main* Main, TOperatorRole Role) {
       SetCommandEnabled(Main->ToolButton1, false);      // 加工单输入
       if (F_process_remember) F_process_remember->RefuseDataChanges();
       break;
-    case orNone:
-      break;
+    case orNone: break;
   }
 }
 
@@ -138,13 +135,13 @@ void TF_load::DescribePublished(TPublishedInfo& P) {
 }
 
 void TF_load::FormShow(TObject*) {
-  if (!ListOperators()) Application->MessageBox(ConnectFailedText, Application->GetTitle(), MB_OK);
-  else if (ComboBox1->GetItems()->GetCount() == 0) SayNoOperators();
+  if (!ListOperators())
+    Application->MessageBox(ConnectFailedText, Application->GetTitle(), MB_OK);
+  else if (ComboBox1->GetItems()->GetCount() == 0)
+    SayNoOperators();
 }
 
-void TF_load::SayNoOperators() {
-  Application->MessageBox(NoOperatorsText, LoadCaption, MB_OK | MB_ICONERROR);
-}
+void TF_load::SayNoOperators() { Application->MessageBox(NoOperatorsText, LoadCaption, MB_OK | MB_ICONERROR); }
 
 bool TF_load::ListOperators() {
   TADOConnection* connection = DataModule1->ADOConnection1;

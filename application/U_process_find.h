@@ -61,7 +61,7 @@ public:
   void BitBtn6Click(TObject* Sender);  // 按单位和日期
   void BitBtn7Click(TObject* Sender);  // 按单位、图号和日期
   void BitBtn8Click(TObject* Sender);  // 列出所有内容
-  void BitBtn9Click(TObject* Sender);   // 复制
+  void BitBtn9Click(TObject* Sender);  // 复制
   void BitBtn10Click(TObject* Sender);
   void DBGrid1DblClick(TObject* Sender);
   void Edit2KeyDown(TObject* Sender, Word& Key, TShiftState Shift);

@@ -101,8 +101,8 @@ void TF_process_in_products::DBGridWub1MouseDown(TObject*, TMouseButton, TShiftS
 }
 
 // The first column holds no field: the form writes the line's number into it.
-void TF_process_in_products::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol,
-                                                      TColumnWub* Column, TGridDrawState State) {
+void TF_process_in_products::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, Integer DataCol, TColumnWub* Column,
+                                                      TGridDrawState State) {
   TADOQuery* lines = DataModule1->ADO_process_in_products;
   TCanvas* canvas = DBGridWub1->GetCanvas();
   if (lines->FieldByName("到货状况")->GetAsString() == "是") UseLineColour(canvas, PartlyArrivedColor);

@@ -42,7 +42,7 @@ constexpr TPickListSource kPickLists[] = {
 // The arrival quantities and planned prices, which a line starts with at 0.
 constexpr const char* kZeroFields[] = {"1st到货数量", "2nd到货数量", "3rd到货数量", "计划单价", "计划总价"};
 // What the copy-line button takes over from the current line.
-constexpr const char* kCopiedFields[] = {"零件图号", "零件名称", "数量",     "单位", "单价", "总价",    "加工单位",
+constexpr const char* kCopiedFields[] = {"零件图号", "零件名称", "数量",     "单位", "单价",     "总价",    "加工单位",
                                          "加工内容", "发货日期", "收货日期", "备注", "项目名称", "剩余累计"};
 
 TADOQuery* Headers() { return DataModule1->ADO_process_info_Master; }

@@ -59,18 +59,18 @@ public:
   TLabel* Label6 = nullptr;
   TLabel* Label7 = nullptr;
   TLabel* Label8 = nullptr;
-  TEdit* Edit1 = nullptr;  // 编号
-  TEdit* Edit2 = nullptr;  // 制表人
-  TqvComboBox* qvComboBox1 = nullptr;  // 加工单位
+  TEdit* Edit1 = nullptr;                      // 编号
+  TEdit* Edit2 = nullptr;                      // 制表人
+  TqvComboBox* qvComboBox1 = nullptr;          // 加工单位
   TDateTimePicker* DateTimePicker1 = nullptr;  // 发货日期
-  TEdit* Edit3 = nullptr;  // 联系人
-  TEdit* Edit4 = nullptr;  // 电话
-  TEdit* Edit5 = nullptr;  // 身份证ID
-  TBitBtn* BitBtn1 = nullptr;  // 整张删除
-  TBitBtn* BitBtn2 = nullptr;  // copies the current line
+  TEdit* Edit3 = nullptr;                      // 联系人
+  TEdit* Edit4 = nullptr;                      // 电话
+  TEdit* Edit5 = nullptr;                      // 身份证ID
+  TBitBtn* BitBtn1 = nullptr;                  // 整张删除
+  TBitBtn* BitBtn2 = nullptr;                  // copies the current line
   TDBGridWub* DBGridWub1 = nullptr;
-  TDBGrid* DBGrid2 = nullptr;  // invisible: every field of the lines, for the export
-  TDBEdit* DBEdit1 = nullptr;  // invisible: the header's number
+  TDBGrid* DBGrid2 = nullptr;                 // invisible: every field of the lines, for the export
+  TDBEdit* DBEdit1 = nullptr;                 // invisible: the header's number
   TqelDBDataset* qelDBDataset1 = nullptr;     // the notice's lines
   TqelDBDataset* Query_Company_DB = nullptr;  // the own company, bound when printing
   TqelReport* qelReport1 = nullptr;           // the notice
@@ -166,17 +166,38 @@ inline constexpr const char* OrderExportName = "外协加工当日表.xls";
 inline constexpr const char* OwnCompanyPlaceholder = "（本公司名称）";
 // The texts "打印" gives the notice's objects (found by name in any letter case) after the
 // company's, in this order: labels, headings, the total, the own company's data, page of pages.
-inline constexpr const char* OrderNoticeTexts[][2] = {
-    {"memo51", "外协加工通知单"}, {"memo24", "单位名称:"}, {"memo25", "联系人:"}, {"memo26", "电话:"},
-    {"memo50", "身份信息:"},     {"memo28", "序"},       {"memo29", "图号"},     {"memo30", "名称"},
-    {"memo31", "加工内容"},      {"memo32", "结束时间"}, {"memo33", "单价"},     {"memo34", "数量"},
-    {"memo35", "单位"},          {"memo36", "总价(元)"}, {"memo37", "备注"},     {"memo38", "项目"},
-    {"memo58", "合        计："}, {"memo59", "（小写）："}, {"memo60", "[SUM(<qelDBDataset1.\"总价\">)]"},
-    {"memo61", "元"},            {"Memo52", "电话："},
-    {"memo53", "[Query_Company_DB.\"companytel\"]"},    {"Memo54", "传真："},
-    {"memo55", "[Query_Company_DB.\"companyfax\"]"},    {"Memo56", "单位地址："},
-    {"memo57", "[Query_Company_DB.\"companyaddress\"]"}, {"Memo64", "第"}, {"Memo65", "[Page#]"},
-    {"Memo66", "页"}, {"Memo67", "共"}, {"Memo68", "[TotalPages#]"}, {"Memo69", "页"}};
+inline constexpr const char* OrderNoticeTexts[][2] = {{"memo51", "外协加工通知单"},
+                                                      {"memo24", "单位名称:"},
+                                                      {"memo25", "联系人:"},
+                                                      {"memo26", "电话:"},
+                                                      {"memo50", "身份信息:"},
+                                                      {"memo28", "序"},
+                                                      {"memo29", "图号"},
+                                                      {"memo30", "名称"},
+                                                      {"memo31", "加工内容"},
+                                                      {"memo32", "结束时间"},
+                                                      {"memo33", "单价"},
+                                                      {"memo34", "数量"},
+                                                      {"memo35", "单位"},
+                                                      {"memo36", "总价(元)"},
+                                                      {"memo37", "备注"},
+                                                      {"memo38", "项目"},
+                                                      {"memo58", "合        计："},
+                                                      {"memo59", "（小写）："},
+                                                      {"memo60", "[SUM(<qelDBDataset1.\"总价\">)]"},
+                                                      {"memo61", "元"},
+                                                      {"Memo52", "电话："},
+                                                      {"memo53", "[Query_Company_DB.\"companytel\"]"},
+                                                      {"Memo54", "传真："},
+                                                      {"memo55", "[Query_Company_DB.\"companyfax\"]"},
+                                                      {"Memo56", "单位地址："},
+                                                      {"memo57", "[Query_Company_DB.\"companyaddress\"]"},
+                                                      {"Memo64", "第"},
+                                                      {"Memo65", "[Page#]"},
+                                                      {"Memo66", "页"},
+                                                      {"Memo67", "共"},
+                                                      {"Memo68", "[TotalPages#]"},
+                                                      {"Memo69", "页"}};
 // "表格第" + the line's record number + "行数量不能为0！".
 String MissingQuantityText(Integer Line);
 // What the operator is told when another workstation took the number shown for a new order.

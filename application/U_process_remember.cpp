@@ -256,8 +256,10 @@ void TF_process_remember::BitBtn9Click(TObject*) {
 
 void TF_process_remember::BitBtn5Click(TObject*) {
   PostPendingChanges();
-  if (DataModule1->ADO_remember_find->IsEmpty()) Application->MessageBox(RememberEmptyPrintText, RememberErrorCaption, MB_ICONERROR);
-  else qelReport1->ShowReport(true);
+  if (DataModule1->ADO_remember_find->IsEmpty())
+    Application->MessageBox(RememberEmptyPrintText, RememberErrorCaption, MB_ICONERROR);
+  else
+    qelReport1->ShowReport(true);
 }
 
 void TF_process_remember::BitBtn6Click(TObject*) {
@@ -267,9 +269,9 @@ void TF_process_remember::BitBtn6Click(TObject*) {
 
 void TF_process_remember::BitBtn2Click(TObject*) {
   PostPendingChanges();
-  ExportGroupedArrivals({Trim(ComboBox2->GetText()), FilterConditions(), [this](TParameters* Params) { BindFilters(Params); },
-                         DateToStr(DateTimePicker1->GetDate()) + "至" + DateToStr(DateTimePicker2->GetDate()) +
-                             "外协加工统计表"});
+  ExportGroupedArrivals(
+      {Trim(ComboBox2->GetText()), FilterConditions(), [this](TParameters* Params) { BindFilters(Params); },
+       DateToStr(DateTimePicker1->GetDate()) + "至" + DateToStr(DateTimePicker2->GetDate()) + "外协加工统计表"});
 }
 
 void TF_process_remember::BitBtn1Click(TObject*) {
@@ -277,9 +279,7 @@ void TF_process_remember::BitBtn1Click(TObject*) {
   Close();
 }
 
-void TF_process_remember::MouseWheelHandler(TMessage& Message) {
-  MoveByWheel(DataModule1->ADO_remember_find, Message);
-}
+void TF_process_remember::MouseWheelHandler(TMessage& Message) { MoveByWheel(DataModule1->ADO_remember_find, Message); }
 
 // ---- date presets ----
 
@@ -375,8 +375,10 @@ void TF_process_remember::DBGridWub1DrawColumnCell(TObject*, const TRect& Rect, 
                                                    TGridDrawState State) {
   TADOQuery* lines = DataModule1->ADO_remember_find;
   TCanvas* canvas = DBGridWub1->GetCanvas();
-  if (lines->FieldByName("两清状况")->GetAsBoolean()) UseLineColour(canvas, SettledColor);
-  else if (lines->FieldByName("到货状况")->GetAsString() == "是") UseLineColour(canvas, PartlyArrivedColor);
+  if (lines->FieldByName("两清状况")->GetAsBoolean())
+    UseLineColour(canvas, SettledColor);
+  else if (lines->FieldByName("到货状况")->GetAsString() == "是")
+    UseLineColour(canvas, PartlyArrivedColor);
   DBGridWub1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
   DrawCellEdges(canvas, Rect, clRed);
 }

@@ -61,8 +61,8 @@ public:
   ~TF_process_remember() override;
   static void DescribePublished(TPublishedInfo& P);
 
-  TPanel* Panel1 = nullptr;  // the filter bar
-  TPanel* Panel2 = nullptr;  // the list area
+  TPanel* Panel1 = nullptr;        // the filter bar
+  TPanel* Panel2 = nullptr;        // the list area
   TCheckBox* CheckBox1 = nullptr;  // 图号
   TEdit* Edit1 = nullptr;
   TCheckBox* CheckBox2 = nullptr;  // 单位

@@ -82,8 +82,7 @@ void TF_user::BitBtn3Click(TObject*) {
     Application->MessageBox(AdministratorUndeletableText, UserCaption, MB_OK | MB_ICONERROR);
     return;
   }
-  if (Application->MessageBox(ConfirmDeleteUserText, UserCaption, MB_YESNO | MB_ICONQUESTION) == IDYES)
-    users->Delete();
+  if (Application->MessageBox(ConfirmDeleteUserText, UserCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) users->Delete();
 }
 
 void TF_user::BitBtn4Click(TObject*) { Close(); }

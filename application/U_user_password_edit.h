@@ -17,9 +17,9 @@ public:
   ~TF_user_password_edit() override;
   static void DescribePublished(TPublishedInfo& P);
 
-  TEdit* Edit1 = nullptr;  // 原密码
-  TEdit* Edit2 = nullptr;  // 新密码
-  TEdit* Edit3 = nullptr;  // 确认密码
+  TEdit* Edit1 = nullptr;      // 原密码
+  TEdit* Edit2 = nullptr;      // 新密码
+  TEdit* Edit3 = nullptr;      // 确认密码
   TBitBtn* BitBtn1 = nullptr;  // 确定
   TBitBtn* BitBtn2 = nullptr;  // 返回
 

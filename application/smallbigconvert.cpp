@@ -29,10 +29,8 @@ String Tail(char digit, const String& u) { return digit == '0' ? u : D(digit) + 
 // One group of up to four digits (leading zeros already removed) with its unit.
 String GroupToBig(const String& g, const String& u) {
   switch (g.size()) {
-    case 1:
-      return D(g[0]) + u;
-    case 2:
-      return D(g[0]) + "拾" + Tail(g[1], u);
+    case 1: return D(g[0]) + u;
+    case 2: return D(g[0]) + "拾" + Tail(g[1], u);
     case 3:
       if (g[1] == '0') return D(g[0]) + "佰" + (g[2] != '0' ? "零" + D(g[2]) + u : u);
       return D(g[0]) + "佰" + D(g[1]) + "拾" + Tail(g[2], u);
@@ -40,8 +38,7 @@ String GroupToBig(const String& g, const String& u) {
       if (g.compare(1, 3, "000") == 0) return D(g[0]) + "仟" + u;
       if (g.compare(1, 2, "00") == 0) return D(g[0]) + "仟" + "零" + D(g[3]) + u;
       if (g[1] == '0') return D(g[0]) + "仟" + "零" + D(g[2]) + "拾" + Tail(g[3], u);
-      if (g[2] == '0')
-        return D(g[0]) + "仟" + D(g[1]) + "佰" + (g[3] != '0' ? "零" + D(g[3]) + u : u);
+      if (g[2] == '0') return D(g[0]) + "仟" + D(g[1]) + "佰" + (g[3] != '0' ? "零" + D(g[3]) + u : u);
       return D(g[0]) + "仟" + D(g[1]) + "佰" + D(g[2]) + "拾" + Tail(g[3], u);
   }
 }

@@ -59,10 +59,12 @@ const std::string& NoticeDatabase() {
     bench::Exec(db, std::string("UPDATE 外协件加工统计表 SET 编号 = '") + kNoticeOrder + "'");
     bench::Exec(db, std::string("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('") + kNoticeOrder +
                         "', '张三', '宁波精工机械厂')");
-    bench::Exec(db, "INSERT INTO 外协件加工单加工单位 (加工单位, 联系人, 电话, 身份证ID) VALUES "
-                    "('宁波精工机械厂', '王工', '0574-87654321', '330201198001011234')");
-    bench::Exec(db, "UPDATE UserCompanyInfo SET companyname='宁波华信机械', companytel='0574-1234', "
-                    "companyfax='0574-5678', companyaddress='宁波市江北区'");
+    bench::Exec(db,
+                "INSERT INTO 外协件加工单加工单位 (加工单位, 联系人, 电话, 身份证ID) VALUES "
+                "('宁波精工机械厂', '王工', '0574-87654321', '330201198001011234')");
+    bench::Exec(db,
+                "UPDATE UserCompanyInfo SET companyname='宁波华信机械', companytel='0574-1234', "
+                "companyfax='0574-5678', companyaddress='宁波市江北区'");
     sqlite3_close(db);
     return f;
   }();
@@ -156,16 +158,16 @@ TPrinted PrintedBy(TqelReport* Report, const String& DataBand) {
 enum class TShows { Text, Field, Line, Page, Pages, Sum };
 
 struct TCell {
-  QRectF Box;             // report pixels, from the band's top left
+  QRectF Box;  // report pixels, from the band's top left
   bool Left = false, Right = false, Top = false, Bottom = false;
-  QFont Font;             // its pixel size in report pixels
-  int Align = 0;          // Qt alignment and wrapping flags
+  QFont Font;     // its pixel size in report pixels
+  int Align = 0;  // Qt alignment and wrapping flags
   bool Wraps = false;
   double LineHeight = 0;  // report pixels a wrapped line takes
   double TextWidth = 0, VerticalInset = 0;
   TShows Shows = TShows::Text;
-  int Column = -1;        // of the row's values, for Field and Sum
-  bool Money = false;     // "%2.2f"
+  int Column = -1;     // of the row's values, for Field and Sum
+  bool Money = false;  // "%2.2f"
   QString Text;
 };
 
@@ -228,7 +230,8 @@ std::string QuotedField(const std::string& Text) {
 
 TCell CellOf(TqelCustomMemoView* Memo, TqelBand* Band, const TRows& Rows, const TPrinted& Printed) {
   TCell cell;
-  cell.Box = QRectF(Memo->GetLeft() - Band->GetLeft(), Memo->GetTop() - Band->GetTop(), Memo->GetWidth(), Memo->GetHeight());
+  cell.Box =
+      QRectF(Memo->GetLeft() - Band->GetLeft(), Memo->GetTop() - Band->GetTop(), Memo->GetWidth(), Memo->GetHeight());
   const TqelFrameTypes frame = Memo->GetFrame()->GetTyp();
   cell.Left = frame.Contains(ftLeft), cell.Right = frame.Contains(ftRight);
   cell.Top = frame.Contains(ftTop), cell.Bottom = frame.Contains(ftBottom);
@@ -238,12 +241,17 @@ TCell CellOf(TqelCustomMemoView* Memo, TqelBand* Band, const TRows& Rows, const 
   cell.Font.setBold(font->GetStyle().Contains(fsBold));
   cell.Font.setUnderline(font->GetStyle().Contains(fsUnderline));
   cell.Wraps = Memo->IsWordWrap();
-  cell.Align = (Memo->GetHAlign() == haCenter ? Qt::AlignHCenter : Memo->GetHAlign() == haRight ? Qt::AlignRight : Qt::AlignLeft) |
-               (Memo->GetVAlign() == vaCenter ? Qt::AlignVCenter : Memo->GetVAlign() == vaBottom ? Qt::AlignBottom : Qt::AlignTop) |
+  cell.Align = (Memo->GetHAlign() == haCenter  ? Qt::AlignHCenter
+                : Memo->GetHAlign() == haRight ? Qt::AlignRight
+                                               : Qt::AlignLeft) |
+               (Memo->GetVAlign() == vaCenter   ? Qt::AlignVCenter
+                : Memo->GetVAlign() == vaBottom ? Qt::AlignBottom
+                                                : Qt::AlignTop) |
                (cell.Wraps ? Qt::TextWordWrap : 0);
   cell.LineHeight = std::abs(double(font->GetHeight())) + Memo->GetLineSpacing();
   const double frameWidth = Memo->GetFrame()->GetWidth();
-  cell.TextWidth = Memo->GetWidth() - 2 * std::nearbyint(Memo->GetGapX()) - (cell.Left ? std::nearbyint((frameWidth - 1) / 2) : 0) -
+  cell.TextWidth = Memo->GetWidth() - 2 * std::nearbyint(Memo->GetGapX()) -
+                   (cell.Left ? std::nearbyint((frameWidth - 1) / 2) : 0) -
                    (cell.Right ? std::nearbyint(frameWidth / 2) : 0) + 1;
   cell.VerticalInset = 2 * Memo->GetGapY() + (cell.Top ? (frameWidth - 1) / 2 : 0) + (cell.Bottom ? frameWidth / 2 : 0);
   cell.Money = Memo->GetDisplayFormat()->GetKind() == fkNumeric && Memo->GetDisplayFormat()->GetFormatStr() == "%2.2f";
@@ -308,8 +316,7 @@ std::string DateText(const std::string& Stored) {
   if (Stored.size() < 10 || Stored[4] != '-' || Stored[7] != '-') return Stored;
   auto number = [&](size_t at, size_t length) { return std::to_string(std::stoi(Stored.substr(at, length))); };
   std::string text = Stored.substr(0, 4) + "-" + number(5, 2) + "-" + number(8, 2);
-  if (Stored.size() >= 19 && Stored.compare(11, 8, "00:00:00") != 0)
-    text += " " + number(11, 2) + Stored.substr(13, 6);
+  if (Stored.size() >= 19 && Stored.compare(11, 8, "00:00:00") != 0) text += " " + number(11, 2) + Stored.substr(13, 6);
   return text;
 }
 
@@ -347,9 +354,12 @@ TRowOut RowOut(const TBandLayout& Band, const std::vector<TValue>& Row, int Line
   TRowOut out;
   out.Height = Band.Height;
   for (const TCell& cell : Band.Cells) {
-    QString text = cell.Shows == TShows::Field ? FieldText(cell, Row) : cell.Shows == TShows::Line ? QString::number(Line) : cell.Text;
+    QString text = cell.Shows == TShows::Field  ? FieldText(cell, Row)
+                   : cell.Shows == TShows::Line ? QString::number(Line)
+                                                : cell.Text;
     if (Band.Stretches && cell.Wraps && !text.isEmpty())
-      out.Height = std::max(out.Height, std::nearbyint(WrappedLines(text, cell.Font, cell.TextWidth) * cell.LineHeight + cell.VerticalInset));
+      out.Height = std::max(out.Height, std::nearbyint(WrappedLines(text, cell.Font, cell.TextWidth) * cell.LineHeight +
+                                                       cell.VerticalInset));
     out.Texts.push_back(std::move(text));
   }
   return out;
@@ -458,7 +468,8 @@ size_t PaintWithQt(const TPageLayout& Layout, const TRows& Rows, int Dpi, const 
       DrawBand(painter, Layout, Layout.Footer, pages.FooterTop, Layout.Footer.Height, &texts, scale);
     }
     const std::vector<QString> texts = FixedTexts(Layout.PageFooter, p + 1, count, sum);
-    DrawBand(painter, Layout, Layout.PageFooter, Layout.Height - Layout.PageFooter.Height, Layout.PageFooter.Height, &texts, scale);
+    DrawBand(painter, Layout, Layout.PageFooter, Layout.Height - Layout.PageFooter.Height, Layout.PageFooter.Height,
+             &texts, scale);
   }
   painter.end();
   return pages.Pages.size();
@@ -502,18 +513,21 @@ Integer BuildAndPrint(TqelReport* Report) {
   return Report->GetPreviewPages()->Count();
 }
 
-template <class TScreen> void BM_Report(benchmark::State& state) {
+template <class TScreen>
+void BM_Report(benchmark::State& state) {
   if (!UsePrintServer(state)) return;
   TScreen screen;
   Integer pages = 0;
   for (auto _ : state) pages = BuildAndPrint(screen.Report());
   state.counters["pages"] = double(pages);
-  state.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pages_per_s"] =
+      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The same pages painted with QPainter; the setup builds the report once to take its layout and
 // checks that both sides print the same rows on the same pages.
-template <class TScreen> void BM_Plain(benchmark::State& state) {
+template <class TScreen>
+void BM_Plain(benchmark::State& state) {
   if (!UsePrintServer(state)) return;
   const TRows rows = ReadRows(TScreen::Database(), TScreen::Sql());
   TPageLayout layout;
@@ -543,7 +557,8 @@ template <class TScreen> void BM_Plain(benchmark::State& state) {
   size_t pages = 0;
   for (auto _ : state) pages = PaintWithQt(layout, rows, dpi, bench::FilePath("qt.pdf"));
   state.counters["pages"] = double(pages);
-  state.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["pages_per_s"] =
+      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_Report<TNoticeScreen>)->Name("BM_OrderNoticeBuildAndPrint")->Unit(benchmark::kMillisecond);

@@ -56,7 +56,8 @@ struct TGridLayout {
   std::vector<std::pair<std::string, Integer>> Columns;
 };
 
-template <class TScreen> TGridLayout LayoutOf() {
+template <class TScreen>
+TGridLayout LayoutOf() {
   bench::TProgram program(DatabaseFile());
   TScreen* screen = New<TScreen>(program.Main);
   screen->Show();
@@ -75,7 +76,8 @@ template <class TScreen> TGridLayout LayoutOf() {
 }
 
 // The program's side: the screen made from its description, shown and painted.
-template <class TScreen> void ShowScreen(benchmark::State& state) {
+template <class TScreen>
+void ShowScreen(benchmark::State& state) {
   bench::TProgram program(DatabaseFile());
   Integer count = 0;
   for (auto _ : state) {
@@ -120,9 +122,10 @@ TRows ReadRows(sqlite3_stmt* st, const TGridLayout& layout) {
   TRows rows;
   while (sqlite3_step(st) == SQLITE_ROW) {
     rows.Keys.push_back(sqlite3_column_int64(st, key));
-    const bool known = sqlite3_column_type(st, remaining) != SQLITE_NULL && sqlite3_column_type(st, price) != SQLITE_NULL;
-    rows.PlannedTotals.push_back(known ? std::optional(sqlite3_column_double(st, remaining) * sqlite3_column_double(st, price))
-                                       : std::nullopt);
+    const bool known =
+        sqlite3_column_type(st, remaining) != SQLITE_NULL && sqlite3_column_type(st, price) != SQLITE_NULL;
+    rows.PlannedTotals.push_back(
+        known ? std::optional(sqlite3_column_double(st, remaining) * sqlite3_column_double(st, price)) : std::nullopt);
     for (int c : columns) {
       const unsigned char* text = sqlite3_column_text(st, c);
       rows.Texts.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
@@ -150,7 +153,8 @@ void DrawLastRows(const TGridLayout& layout, const TRows& rows) {
   };
   drawRow(0, [&](size_t c) { return String(layout.Columns[c].first); });
   for (size_t r = first; r < count; ++r)
-    drawRow(Integer(r - first + 1) * (layout.RowHeight + 1), [&](size_t c) { return String(rows.Texts[r * perRow + c]); });
+    drawRow(Integer(r - first + 1) * (layout.RowHeight + 1),
+            [&](size_t c) { return String(rows.Texts[r * perRow + c]); });
   benchmark::DoNotOptimize(surface.GetCanvas()->GetPixels(2, 2));
 }
 
@@ -172,8 +176,9 @@ void BM_ArrivalQueryPlain(benchmark::State& state) {
   size_t count = 0;
   for (auto _ : state) {
     bench::Exec(db, "update 外协件加工统计表 set 到货状况='否' where 到货状况 is null");
-    sqlite3_stmt* st = Prepare(db, "select * from 外协件加工统计表 where (not 制表人='') and(发货日期>=?1 and 发货日期<?2) "
-                                   " order by 编号,序号");
+    sqlite3_stmt* st = Prepare(db,
+                               "select * from 外协件加工统计表 where (not 制表人='') and(发货日期>=?1 and 发货日期<?2) "
+                               " order by 编号,序号");
     sqlite3_bind_text(st, 1, from.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(st, 2, to.c_str(), -1, SQLITE_TRANSIENT);
     TRows rows = ReadRows(st, layout);
@@ -202,8 +207,10 @@ void BM_WorkInProgressPlain(benchmark::State& state) {
     sqlite3_stmt* write = Prepare(db, "update 外协件加工统计表 set 计划总价 = ?1 where 序号 = ?2");
     bench::Exec(db, "BEGIN");
     for (size_t r = 0; r < rows.Keys.size(); ++r) {
-      if (rows.PlannedTotals[r]) sqlite3_bind_double(write, 1, *rows.PlannedTotals[r]);
-      else sqlite3_bind_null(write, 1);
+      if (rows.PlannedTotals[r])
+        sqlite3_bind_double(write, 1, *rows.PlannedTotals[r]);
+      else
+        sqlite3_bind_null(write, 1);
       sqlite3_bind_int64(write, 2, rows.Keys[r]);
       bench::Check(sqlite3_step(write), db);
       sqlite3_reset(write);

@@ -77,7 +77,8 @@ QStringList OperatorNames(const String& file) {
   sqlite3_stmt* st = nullptr;
   bench::Check(sqlite3_prepare_v2(db, "select 用户名 from password1", -1, &st, nullptr), db);
   QStringList names;
-  while (sqlite3_step(st) == SQLITE_ROW) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  while (sqlite3_step(st) == SQLITE_ROW)
+    names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
   sqlite3_close(db);
   return names;

@@ -46,15 +46,18 @@ inline double StoredDateTime(const char* t) {
     for (int i = at; i < at + count; ++i) v = v * 10 + (t[i] - '0');
     return v;
   };
-  return EncodeDate(Word(n(0, 4)), Word(n(5, 2)), Word(n(8, 2))) + (n(11, 2) * 3600 + n(14, 2) * 60 + n(17, 2)) / 86400.0;
+  return EncodeDate(Word(n(0, 4)), Word(n(5, 2)), Word(n(8, 2))) +
+         (n(11, 2) * 3600 + n(14, 2) * 60 + n(17, 2)) / 86400.0;
 }
 
-inline void Exec(sqlite3* db, const std::string& sql) { Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db); }
+inline void Exec(sqlite3* db, const std::string& sql) {
+  Check(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), db);
+}
 
 // A new database file at path, made by create (its tables), then rows rows of insert, each bound
 // by bind(statement, row index).
-inline void FillDatabase(const std::string& path, const std::function<void(sqlite3*)>& create, const std::string& insert,
-                         int rows, const std::function<void(sqlite3_stmt*, int)>& bind) {
+inline void FillDatabase(const std::string& path, const std::function<void(sqlite3*)>& create,
+                         const std::string& insert, int rows, const std::function<void(sqlite3_stmt*, int)>& bind) {
   sqlite3* db = nullptr;
   Check(sqlite3_open(path.c_str(), &db), db);
   create(db);

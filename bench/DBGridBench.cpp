@@ -352,7 +352,8 @@ public:
     return page[(index.row() % kPageRows) * kColumns + index.column()];
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+      return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const names[kColumns] = {"n", "code", "name", "qty"};
     return QString::fromLatin1(names[section]);
   }

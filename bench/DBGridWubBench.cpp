@@ -62,12 +62,13 @@ TBenchData& Data() {
 // The plain grid relays out when its columns or options change; the benchmark asks it directly.
 class TRelayoutDBGrid : public TDBGrid {
 public:
-  using TDBGrid::TDBGrid;
   using TCustomDBGrid::LayoutChanged;
+  using TDBGrid::TDBGrid;
 };
 
 // A form with one grid of class TGrid over DataSet, filling the form.
-template <class TGrid> struct TGridForm {
+template <class TGrid>
+struct TGridForm {
   TForm* Form;
   TGrid* Grid;
   TGridForm(TApplication& App, TDataSet* DataSet) {
@@ -86,7 +87,8 @@ template <class TGrid> struct TGridForm {
   }
 };
 
-template <class TGrid> void ShowAndGoToEnd(benchmark::State& state) {
+template <class TGrid>
+void ShowAndGoToEnd(benchmark::State& state) {
   TApplication app(nullptr);
   TDataSet* ds = Data().Query;
   for (auto _ : state) {
@@ -106,7 +108,8 @@ BENCHMARK(BM_DBGridWubShowAndGoToEnd)->Unit(benchmark::kMillisecond);
 void BM_DBGridShowAndGoToEnd(benchmark::State& state) { ShowAndGoToEnd<TDBGrid>(state); }
 BENCHMARK(BM_DBGridShowAndGoToEnd)->Unit(benchmark::kMillisecond);
 
-template <class TGrid> void Relayout(benchmark::State& state, bool AutoFit) {
+template <class TGrid>
+void Relayout(benchmark::State& state, bool AutoFit) {
   TApplication app(nullptr);
   TGridForm<TGrid> f(app, Data().Wide);
   if constexpr (std::is_same_v<TGrid, TDBGridWub>) f.Grid->SetAutoFitColWidths(AutoFit);
@@ -134,27 +137,25 @@ struct TArrivalColumn {
   bool Visible;
 };
 const TArrivalColumn kArrivalColumns[] = {
-    {"零件图号", "零件图号", 90, true},       {"零件名称", "零件名称", 75, true},
-    {"数量", "数量", 35, true},               {"单位", "单位", 28, true},
-    {"计划单价", "计划单价", 35, false},      {"单价", "单价", 35, true},
-    {"计划总价", "计划总价", 39, false},      {"总价", "总价", 45, true},
-    {"加工单位", "加工单位", 85, true},       {"加工内容", "加工内容", 95, true},
-    {"发货日期", "发货日期", 60, true},       {"收货日期", "计划收货日期", 60, true},
-    {"a1", "第一次收货|数量", 35, true},      {"d1", "第一次收货|日期", 60, true},
-    {"a2", "第二次收货|数量", 35, true},      {"d2", "第二次收货|日期", 60, true},
-    {"a3", "第三次收货|数量 ", 35, true},     {"d3", "第三次收货|日期", 60, true},
-    {"剩余累计", "剩余累计", 38, true},       {"累计到货数量", "累计", 38, false},
-    {"备注", "备注", 60, true},               {"制表人", "制表", 30, false},
+    {"零件图号", "零件图号", 90, true},  {"零件名称", "零件名称", 75, true},   {"数量", "数量", 35, true},
+    {"单位", "单位", 28, true},          {"计划单价", "计划单价", 35, false},  {"单价", "单价", 35, true},
+    {"计划总价", "计划总价", 39, false}, {"总价", "总价", 45, true},           {"加工单位", "加工单位", 85, true},
+    {"加工内容", "加工内容", 95, true},  {"发货日期", "发货日期", 60, true},   {"收货日期", "计划收货日期", 60, true},
+    {"a1", "第一次收货|数量", 35, true}, {"d1", "第一次收货|日期", 60, true},  {"a2", "第二次收货|数量", 35, true},
+    {"d2", "第二次收货|日期", 60, true}, {"a3", "第三次收货|数量 ", 35, true}, {"d3", "第三次收货|日期", 60, true},
+    {"剩余累计", "剩余累计", 38, true},  {"累计到货数量", "累计", 38, false},  {"备注", "备注", 60, true},
+    {"制表人", "制表", 30, false},
 };
 
 TADOQuery* ArrivalQuery() {
   static TADOQuery* query = [] {
     TADOConnection* conn = Data().Conn;
-    conn->Execute("CREATE TABLE arrivals (零件图号 VARCHAR(20), 零件名称 VARCHAR(30), 数量 DOUBLE, 单位 VARCHAR(4), "
-                  "计划单价 DOUBLE, 单价 DOUBLE, 计划总价 DOUBLE, 总价 DOUBLE, 加工单位 VARCHAR(30), "
-                  "加工内容 VARCHAR(30), 发货日期 DATETIME, 收货日期 DATETIME, a1 DOUBLE, d1 DATETIME, "
-                  "a2 DOUBLE, d2 DATETIME, a3 DOUBLE, d3 DATETIME, 剩余累计 DOUBLE, 累计到货数量 DOUBLE, "
-                  "备注 VARCHAR(40), 制表人 VARCHAR(10))");
+    conn->Execute(
+        "CREATE TABLE arrivals (零件图号 VARCHAR(20), 零件名称 VARCHAR(30), 数量 DOUBLE, 单位 VARCHAR(4), "
+        "计划单价 DOUBLE, 单价 DOUBLE, 计划总价 DOUBLE, 总价 DOUBLE, 加工单位 VARCHAR(30), "
+        "加工内容 VARCHAR(30), 发货日期 DATETIME, 收货日期 DATETIME, a1 DOUBLE, d1 DATETIME, "
+        "a2 DOUBLE, d2 DATETIME, a3 DOUBLE, d3 DATETIME, 剩余累计 DOUBLE, 累计到货数量 DOUBLE, "
+        "备注 VARCHAR(40), 制表人 VARCHAR(10))");
     conn->Execute("INSERT INTO arrivals WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
                   std::to_string(kRows) +
                   ") SELECT 'TH-' || x, '齿轮轴 ' || x, x % 50 + 1, '件', 2.5, 2.75, 25.0, 27.5, '华东机加工厂', "
@@ -167,7 +168,8 @@ TADOQuery* ArrivalQuery() {
 
 // Grid's columns made by Add in place of those it made for the dataset's fields: the plain grid
 // keeps these beside given ones, and would show other columns than the data grid.
-template <class TGrid, class TAdd> void GiveColumns(TGrid* Grid, TAdd Add) {
+template <class TGrid, class TAdd>
+void GiveColumns(TGrid* Grid, TAdd Add) {
   auto* columns = Grid->GetColumns();
   columns->BeginUpdate();
   columns->Clear();
@@ -209,7 +211,8 @@ void SetUpArrivalGrid(TDBGrid* Grid) {
 constexpr int kScreenWidth = 1024, kScreenHeight = 600;
 
 // The arrival query's grid of class TGrid on a shown form of a screen's size.
-template <class TGrid> struct TArrivalForm : TGridForm<TGrid> {
+template <class TGrid>
+struct TArrivalForm : TGridForm<TGrid> {
   explicit TArrivalForm(TApplication& App) : TGridForm<TGrid>(App, ArrivalQuery()) {
     this->Form->SetBounds(0, 0, kScreenWidth, kScreenHeight);
     SetUpArrivalGrid(this->Grid);
@@ -224,7 +227,8 @@ template <class TGrid> struct TArrivalForm : TGridForm<TGrid> {
   UpdateWindow(Grid->GetHandle());
 }
 
-template <class TGrid> void PaintArrivalScreen(benchmark::State& state) {
+template <class TGrid>
+void PaintArrivalScreen(benchmark::State& state) {
   TApplication app(nullptr);
   TArrivalForm<TGrid> f(app);
   for (auto _ : state) PaintAgain(f.Grid);
@@ -238,7 +242,8 @@ BENCHMARK(BM_DBGridPaintArrivalScreen)->Unit(benchmark::kMillisecond);
 
 // Page Down from the first record to the last, each page painted; answers the pages. (The timed
 // bodies are functions of their own, so that a profiler can count exactly their work.)
-template <class TGrid> [[gnu::noinline]] int PageToLastArrival(TGrid* Grid) {
+template <class TGrid>
+[[gnu::noinline]] int PageToLastArrival(TGrid* Grid) {
   TDataSet* ds = ArrivalQuery();
   ds->First();
   int pages = 0;
@@ -251,7 +256,8 @@ template <class TGrid> [[gnu::noinline]] int PageToLastArrival(TGrid* Grid) {
   return pages;
 }
 
-template <class TGrid> void PageThroughArrivals(benchmark::State& state) {
+template <class TGrid>
+void PageThroughArrivals(benchmark::State& state) {
   TApplication app(nullptr);
   TArrivalForm<TGrid> f(app);
   int pages = 0;
@@ -275,7 +281,8 @@ constexpr LPARAM kAltKeyData = LPARAM(1) << 29;
 
 // 1,000 characters typed into the name cells of 100 records, ten to a cell, each cell left by Down
 // (which writes the record): the first character opens the editor, the rest go to it.
-template <class TGrid> [[gnu::noinline]] void TypeIntoNameCells(TApplication& App, TGrid* Grid) {
+template <class TGrid>
+[[gnu::noinline]] void TypeIntoNameCells(TApplication& App, TGrid* Grid) {
   Data().Query->First();
   Grid->SetFocus();
   Grid->SetSelectedIndex(kNameColumn);
@@ -288,7 +295,8 @@ template <class TGrid> [[gnu::noinline]] void TypeIntoNameCells(TApplication& Ap
   }
 }
 
-template <class TGrid> void TypeIntoCells(benchmark::State& state) {
+template <class TGrid>
+void TypeIntoCells(benchmark::State& state) {
   TApplication app(nullptr);
   TDataSet* ds = Data().Query;
   ds->First();
@@ -329,7 +337,8 @@ bool IsPickListOpen(TDBGrid* Grid) {
 
 // The name column's pick list of 1,000 items opened and closed, the name column the grid's only
 // one.
-template <class TGrid> void OpenAndClosePickList(benchmark::State& state) {
+template <class TGrid>
+void OpenAndClosePickList(benchmark::State& state) {
   TApplication app(nullptr);
   Data().Query->First();
   TGridForm<TGrid> f(app, Data().Query);

@@ -29,7 +29,8 @@ TADOConnection* Connection() {
     c->SetLoginPrompt(false);
     c->Open();
     for (const auto& [table, rows] : {std::pair<const char*, int>{"big", kExportRows}, {"small", kPasteRows}}) {
-      c->Execute(String("CREATE TABLE ") + table + " (n INTEGER PRIMARY KEY, code VARCHAR(12), name VARCHAR(30), "
+      c->Execute(String("CREATE TABLE ") + table +
+                 " (n INTEGER PRIMARY KEY, code VARCHAR(12), name VARCHAR(30), "
                  "qty DOUBLE, note VARCHAR(20))");
       c->Execute(String("INSERT INTO ") + table + " WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c " +
                  "WHERE x < " + std::to_string(rows) + ") SELECT x, 'C' || x, '零件 ' || x, x * 1.5, '加急' FROM c");

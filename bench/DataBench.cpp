@@ -50,8 +50,9 @@ void MakeDatabase() {
     batch.replace(batch.find("lines"), 5, "batch");
     bench::Exec(db, batch);
   };
-  bench::FillDatabase(DatabasePath(), create, "INSERT INTO lines (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)",
-                      kRows, [](sqlite3_stmt* st, int i) {
+  bench::FillDatabase(DatabasePath(), create,
+                      "INSERT INTO lines (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)", kRows,
+                      [](sqlite3_stmt* st, int i) {
                         std::string code = "C" + std::to_string(i), name = "Part number " + std::to_string(i);
                         sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
                         sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
@@ -128,8 +129,10 @@ struct RawRows {
           uint32_t size;
           std::memcpy(&size, p, sizeof size);
           p += sizeof size;
-          if (date && size == 19) w.sum += bench::StoredDateTime(p);
-          else w.chars += std::string(p, size).size();
+          if (date && size == 19)
+            w.sum += bench::StoredDateTime(p);
+          else
+            w.chars += std::string(p, size).size();
           p += size;
         }
       }
@@ -270,7 +273,8 @@ std::string BatchMismatch() {
     if (text(0) != BatchCode(i) || text(1) != BatchName(i) || sqlite3_column_double(st, 2) != i ||
         sqlite3_column_double(st, 3) != 2.5 || text(4) != "2024-03-05 08:30:00text" || text(5) != "1integer")
       wrong = "row " + std::to_string(i) + " differs from what was inserted";
-  if (wrong.empty() && i != kInserts) wrong = std::to_string(i) + " rows where " + std::to_string(kInserts) + " were inserted";
+  if (wrong.empty() && i != kInserts)
+    wrong = std::to_string(i) + " rows where " + std::to_string(kInserts) + " were inserted";
   sqlite3_finalize(st);
   sqlite3_close(db);
   return wrong;
@@ -284,7 +288,8 @@ void CheckBatch(benchmark::State& state) {
 [[gnu::noinline]] void RawInsertBatch(sqlite3* db) {
   sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO batch (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO batch (code, name, qty, price, sent, settled) VALUES (?, ?, ?, ?, ?, ?)", -1, &st,
+                     nullptr);
   for (int i = 0; i < kInserts; ++i) {
     std::string code = BatchCode(i), name = BatchName(i);
     sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
@@ -335,7 +340,8 @@ long MinorFaults() {
 }
 
 void CountFaults(benchmark::State& state, long faults) {
-  state.counters["faults_per_run"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+  state.counters["faults_per_run"] =
+      benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 
 void RawBatchInsert(benchmark::State& state) {

@@ -47,8 +47,8 @@ void PcrePartial(benchmark::State& State, String (*PatternOf)(int)) {
   String pattern = "(?:" + PatternOf(states) + ")\\z";
   int error = 0;
   PCRE2_SIZE offset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(),
-                                   PCRE2_ANCHORED, &error, &offset, nullptr);
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(), PCRE2_ANCHORED,
+                                   &error, &offset, nullptr);
   if (!code || pcre2_jit_compile(code, PCRE2_JIT_PARTIAL_HARD) != 0) {
     State.SkipWithError("PCRE2 cannot compile the pattern with its JIT");
     pcre2_code_free(code);
@@ -58,8 +58,8 @@ void PcrePartial(benchmark::State& State, String (*PatternOf)(int)) {
   String subject(size_t(states / 2), '7');
   subject += '5';
   for (auto _ : State)
-    benchmark::DoNotOptimize(pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                                         subject.size(), 0, PCRE2_PARTIAL_HARD, data, nullptr));
+    benchmark::DoNotOptimize(pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), 0,
+                                         PCRE2_PARTIAL_HARD, data, nullptr));
   pcre2_match_data_free(data);
   pcre2_code_free(code);
 }

@@ -51,28 +51,29 @@ void MakeDatabase() {
     create += ", f" + std::to_string(c + 1) + " " + kTypes[KindOf(c)];
     insert += ", ?";
   }
-  bench::FillDatabase(DatabasePath(), [&](sqlite3* db) { bench::Exec(db, create + ")"); }, insert + ")", kRows,
-                      [](sqlite3_stmt* st, int row) {
-                        sqlite3_bind_int(st, 1, row + 1);
-                        for (int c = 0; c < kColumns; ++c) {
-                          int at = c + 2;
-                          switch (KindOf(c)) {
-                            case kText: {
-                              std::string text = "零件-" + std::to_string(row * 31 + c);
-                              sqlite3_bind_text(st, at, text.c_str(), -1, SQLITE_TRANSIENT);
-                              break;
-                            }
-                            case kWhole: sqlite3_bind_int(st, at, row + c); break;
-                            case kDecimal: sqlite3_bind_double(st, at, row % 1000 + 0.25); break;
-                            case kDate: {
-                              std::string date = "2024-03-" + std::string(row % 28 < 9 ? "0" : "") +
-                                                 std::to_string(1 + row % 28) + " 00:00:00";
-                              sqlite3_bind_text(st, at, date.c_str(), -1, SQLITE_TRANSIENT);
-                              break;
-                            }
-                          }
-                        }
-                      });
+  bench::FillDatabase(
+      DatabasePath(), [&](sqlite3* db) { bench::Exec(db, create + ")"); }, insert + ")", kRows,
+      [](sqlite3_stmt* st, int row) {
+        sqlite3_bind_int(st, 1, row + 1);
+        for (int c = 0; c < kColumns; ++c) {
+          int at = c + 2;
+          switch (KindOf(c)) {
+            case kText: {
+              std::string text = "零件-" + std::to_string(row * 31 + c);
+              sqlite3_bind_text(st, at, text.c_str(), -1, SQLITE_TRANSIENT);
+              break;
+            }
+            case kWhole: sqlite3_bind_int(st, at, row + c); break;
+            case kDecimal: sqlite3_bind_double(st, at, row % 1000 + 0.25); break;
+            case kDate: {
+              std::string date =
+                  "2024-03-" + std::string(row % 28 < 9 ? "0" : "") + std::to_string(1 + row % 28) + " 00:00:00";
+              sqlite3_bind_text(st, at, date.c_str(), -1, SQLITE_TRANSIENT);
+              break;
+            }
+          }
+        }
+      });
   setenv("VELMORA_BENCH_DATABASE", DatabasePath().c_str(), 1);
   made = true;
 }
@@ -117,7 +118,8 @@ const std::vector<int>& DisplayWidths() {
     fields.GetSQL()->SetText("select * from sheet where 0");
     fields.Open();
     std::vector<int> w;
-    for (Integer i = 0; i < fields.Fields.GetCount(); ++i) w.push_back(std::min(fields.Fields[i]->GetDisplayWidth(), 255));
+    for (Integer i = 0; i < fields.Fields.GetCount(); ++i)
+      w.push_back(std::min(fields.Fields[i]->GetDisplayWidth(), 255));
     return w;
   }();
   return widths;
@@ -148,7 +150,9 @@ void ExportDirectly() {
   auto isText = [](int c) { return c > 0 && KindOf(c - 1) == kText; };
   // Neighbouring columns of the same width and format share one setting, as in the saved file.
   for (int c = 0, last = 0; c < columns; c = last + 1) {
-    for (last = c; last + 1 < columns && isText(last + 1) == isText(c) && DisplayWidths()[size_t(last + 1)] == DisplayWidths()[size_t(c)];) ++last;
+    for (last = c; last + 1 < columns && isText(last + 1) == isText(c) &&
+                   DisplayWidths()[size_t(last + 1)] == DisplayWidths()[size_t(c)];)
+      ++last;
     worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(last), DisplayWidths()[size_t(c)], isText(c) ? text : nullptr);
   }
   for (int c = 0; c < columns; ++c)
@@ -179,8 +183,10 @@ std::string DifferingPart() {
 }
 
 void RunCase(const std::string& name) {
-  if (name == "automation") GridScreen().Export();
-  else DisplayWidths(), ExportDirectly();
+  if (name == "automation")
+    GridScreen().Export();
+  else
+    DisplayWidths(), ExportDirectly();
 }
 
 void BM_GridExportThroughAutomation(benchmark::State& state) {
@@ -196,7 +202,8 @@ void BM_GridExportWithLibxlsxwriterDirectly(benchmark::State& state) {
   DisplayWidths();
   for (auto _ : state) ExportDirectly();
   GridScreen().Export();
-  if (std::string part = DifferingPart(); !part.empty()) state.SkipWithError(("the two files differ in " + part).c_str());
+  if (std::string part = DifferingPart(); !part.empty())
+    state.SkipWithError(("the two files differ in " + part).c_str());
   state.counters["peak_rss_MB"] = bench::PeakMegabytes("direct");
   state.counters["cells"] = kRows * (kColumns + 1);
 }

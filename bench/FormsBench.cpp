@@ -18,9 +18,7 @@ class TBenchFont : public TPersistent {
   VCL_DECLARE_CLASS(TBenchFont, TPersistent)
 public:
   String Name;
-  static void DescribePublished(TPublishedInfo& P) {
-    P.Property("Name", &TBenchFont::Name, &TBenchFont::Name);
-  }
+  static void DescribePublished(TPublishedInfo& P) { P.Property("Name", &TBenchFont::Name, &TBenchFont::Name); }
 };
 VCL_IMPLEMENT_CLASS(TBenchFont)
 

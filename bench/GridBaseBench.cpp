@@ -25,12 +25,12 @@ void MakeDatabase() {
   auto create = [](sqlite3* db) {
     bench::Exec(db, "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30))");
   };
-  bench::FillDatabase(DatabasePath(), create, "INSERT INTO lines (code, name) VALUES (?, ?)", kRows,
-                      [](sqlite3_stmt* st, int i) {
-                        std::string code = "C" + std::to_string(i), name = "外协零件 " + std::to_string((i * 7919) % 1000);
-                        sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
-                        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-                      });
+  bench::FillDatabase(
+      DatabasePath(), create, "INSERT INTO lines (code, name) VALUES (?, ?)", kRows, [](sqlite3_stmt* st, int i) {
+        std::string code = "C" + std::to_string(i), name = "外协零件 " + std::to_string((i * 7919) % 1000);
+        sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+      });
   made = true;
 }
 
@@ -91,7 +91,8 @@ void SelectDistinctRaw(benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     bench::Check(sqlite3_prepare_v2(db, "SELECT DISTINCT name FROM lines ORDER BY name", -1, &st, nullptr), db);
     std::vector<std::string> names;
-    while (sqlite3_step(st) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+      names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(names.size());
   }

@@ -93,7 +93,9 @@ void BM_PlainLoopSameDrawing(benchmark::State& state) {
   for (Integer i = 0; i < f.Bar->GetHeaderCount(); ++i) {
     TfepHeader* h = f.Bar->GetHeader(i);
     captions.push_back(h->CaptionRect);
-    texts.push_back({h->CaptionTextRect, h->GetCaption(), h->GetActiveSettings()->GetFont(),
+    texts.push_back({h->CaptionTextRect,
+                     h->GetCaption(),
+                     h->GetActiveSettings()->GetFont(),
                      {tfEndEllipsis, tfVerticalCenter, tfCenter, tfSingleLine}});
     for (Integer k = 0; k < h->GetButtonCount(); ++k) {
       TfepButton* b = h->GetButton(k);
@@ -101,7 +103,8 @@ void BM_PlainLoopSameDrawing(benchmark::State& state) {
       pictures.push_back({{b->ImageRect.Left, b->ImageRect.Top}, b->GetImageIndex()});
       // The label's place as drawn: the bar keeps it 4 pixels larger each way.
       TRect label(b->LabelRect.Left, b->LabelRect.Top + 4, b->LabelRect.Right, b->LabelRect.Bottom - 4);
-      texts.push_back({label, b->GetCaption(), b->ActiveFont(true), {tfEndEllipsis, tfExpandTabs, tfCenter, tfWordBreak}});
+      texts.push_back(
+          {label, b->GetCaption(), b->ActiveFont(true), {tfEndEllipsis, tfExpandTabs, tfCenter, tfWordBreak}});
     }
   }
   TBitmap off, target;

@@ -100,8 +100,10 @@ void ExportDirectly() {
 
 void RunCase(const String& name) {
   UseIsoDates();
-  if (name == "automation") ExportThroughAutomation();
-  else ExportDirectly();
+  if (name == "automation")
+    ExportThroughAutomation();
+  else
+    ExportDirectly();
 }
 
 void BM_SheetThroughAutomation(benchmark::State& state) {

@@ -40,8 +40,10 @@ inline void BindOrderLine(sqlite3_stmt* st, int i, int lines) {
   sqlite3_bind_double(st, 21, second);
   sqlite3_bind_null(st, 22);
   text(23, "2024-03-08 00:00:00");
-  if (second > 0) text(24, "2024-03-10 00:00:00");
-  else sqlite3_bind_null(st, 24);
+  if (second > 0)
+    text(24, "2024-03-10 00:00:00");
+  else
+    sqlite3_bind_null(st, 24);
   sqlite3_bind_null(st, 25);
   sqlite3_bind_double(st, 26, first + second);
   sqlite3_bind_int(st, 27, i % 2);
@@ -52,14 +54,15 @@ inline void BindOrderLine(sqlite3_stmt* st, int i, int lines) {
 
 // Lines order lines added to the program's database at path (made by PrepareDatabase).
 inline void FillOrderLines(const std::string& path, int lines) {
-  FillDatabase(path, [](sqlite3*) {},
-               "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, "
-               "加工单位, 加工内容, 发货日期, 收货日期, 实到日期, 备注, 到货状况, 制表人, 项目名称, "
-               "联系人, 电话, 身份证ID, [1st到货数量], [2nd到货数量], [3rd到货数量], [1st到货时间], "
-               "[2nd到货时间], [3rd到货时间], 累计到货数量, 两清状况, 计划单价, 计划总价, 剩余累计) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-               "?, ?, ?, ?)",
-               lines, [lines](sqlite3_stmt* st, int i) { BindOrderLine(st, i, lines); });
+  FillDatabase(
+      path, [](sqlite3*) {},
+      "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, "
+      "加工单位, 加工内容, 发货日期, 收货日期, 实到日期, 备注, 到货状况, 制表人, 项目名称, "
+      "联系人, 电话, 身份证ID, [1st到货数量], [2nd到货数量], [3rd到货数量], [1st到货时间], "
+      "[2nd到货时间], [3rd到货时间], 累计到货数量, 两清状况, 计划单价, 计划总价, 剩余累计) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?)",
+      lines, [lines](sqlite3_stmt* st, int i) { BindOrderLine(st, i, lines); });
 }
 
 }  // namespace bench

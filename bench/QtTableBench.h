@@ -27,7 +27,8 @@ inline int RunWithWidgets(int argc, char** argv) {
 }
 
 // Makes, shows and paints a TWindow each iteration: the view's share of showing a grid.
-template <class TWindow> void ShowAndPaintQTableView(benchmark::State& state) {
+template <class TWindow>
+void ShowAndPaintQTableView(benchmark::State& state) {
   for (auto _ : state) {
     TWindow w;
     w.View.show();

@@ -38,10 +38,14 @@ struct TColumn {
 };
 
 const TColumn kColumns[] = {
-    {"", "序号", 40, haCenter, false},         {"零件图号", "图  号", 110, haLeft, false},
-    {"零件名称", "名  称", 120, haLeft, false}, {"加工内容", "加   工   内   容", 250, haLeft, false},
-    {"发货日期", "下单日期", 80, haCenter, false}, {"单价", "单价", 70, haRight, true},
-    {"数量", "数量", 50, haRight, false},         {"总价", "总价", 80, haRight, true},
+    {"", "序号", 40, haCenter, false},
+    {"零件图号", "图  号", 110, haLeft, false},
+    {"零件名称", "名  称", 120, haLeft, false},
+    {"加工内容", "加   工   内   容", 250, haLeft, false},
+    {"发货日期", "下单日期", 80, haCenter, false},
+    {"单价", "单价", 70, haRight, true},
+    {"数量", "数量", 50, haRight, false},
+    {"总价", "总价", 80, haRight, true},
     {"备注", "备注", 100, haCenter, false},
 };
 constexpr int kColumnCount = int(std::size(kColumns));
@@ -57,8 +61,8 @@ struct TLine {
 const std::vector<TLine>& Lines() {
   static const std::vector<TLine> lines = [] {
     static const char* const kParts[] = {"法兰盘", "齿轮轴", "端盖", "连接套", "支架", "活塞杆"};
-    static const char* const kProcesses[] = {"精密车削外圆及端面", "数控铣床加工内孔", "热处理淬火回火",
-                                             "表面镀锌钝化", "磨削加工至尺寸公差", "钻孔攻丝 M8×1.25"};
+    static const char* const kProcesses[] = {"精密车削外圆及端面", "数控铣床加工内孔",   "热处理淬火回火",
+                                             "表面镀锌钝化",       "磨削加工至尺寸公差", "钻孔攻丝 M8×1.25"};
     std::vector<TLine> result;
     result.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {

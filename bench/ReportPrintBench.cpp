@@ -29,7 +29,7 @@ namespace {
 constexpr int kPages = 100;
 constexpr int kRows = 40;
 constexpr int kColumns = 5;
-constexpr double kRowHeight = 24;     // report pixels
+constexpr double kRowHeight = 24;  // report pixels
 constexpr double kColumnWidth = 140;
 constexpr double kMarginMm = 10;
 constexpr int kDpi = 600;

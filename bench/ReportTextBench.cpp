@@ -20,8 +20,8 @@ constexpr int kCells = 10000;
 constexpr int kCellWidth = 120;  // report units: a little over 3 cm
 
 std::vector<WideString> CellTexts() {
-  static const char16_t* const kParts[] = {u"精密车削外圆及端面", u"法兰盘", u"数控铣床加工内孔",
-                                           u"热处理淬火回火", u"表面镀锌钝化", u"齿轮轴 A-1023",
+  static const char16_t* const kParts[] = {u"精密车削外圆及端面", u"法兰盘",          u"数控铣床加工内孔",
+                                           u"热处理淬火回火",     u"表面镀锌钝化",    u"齿轮轴 A-1023",
                                            u"磨削加工至尺寸公差", u"钻孔攻丝 M8×1.25"};
   std::vector<WideString> texts;
   texts.reserve(kCells);
@@ -77,8 +77,7 @@ void BM_QTextLayoutHeight(benchmark::State& state) {
   const qreal width = kCellWidth * TqelDrawText::LayoutScale;
   const qreal lineHeight = QFontMetricsF(font).height();
   std::vector<QString> texts;
-  for (const WideString& text : Texts())
-    texts.push_back(QString::fromUtf16(text.data(), qsizetype(text.size())));
+  for (const WideString& text : Texts()) texts.push_back(QString::fromUtf16(text.data(), qsizetype(text.size())));
   for (auto _ : state) {
     qreal height = 0;
     for (const QString& text : texts) {

@@ -180,12 +180,18 @@ void QtLoad(benchmark::State& state) {
       for (const QXmlStreamAttribute& a : attributes) {
         const QStringView name = a.name();
         const String value = S(a.value());
-        if (name == u"Name") view->SetName(value);
-        else if (name == u"Left") view->SetLeft(StrToFloat(value));
-        else if (name == u"Top") view->SetTop(StrToFloat(value));
-        else if (name == u"Width") view->SetWidth(StrToFloat(value));
-        else if (name == u"Height") view->SetHeight(StrToFloat(value));
-        else if (name == u"Caption") view->SetCaption(value);
+        if (name == u"Name")
+          view->SetName(value);
+        else if (name == u"Left")
+          view->SetLeft(StrToFloat(value));
+        else if (name == u"Top")
+          view->SetTop(StrToFloat(value));
+        else if (name == u"Width")
+          view->SetWidth(StrToFloat(value));
+        else if (name == u"Height")
+          view->SetHeight(StrToFloat(value));
+        else if (name == u"Caption")
+          view->SetCaption(value);
       }
       open.push_back(view);
     }

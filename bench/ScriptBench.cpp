@@ -48,17 +48,12 @@ const char* const kStringInPlace =
 const char* const kLuaFib =
     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end\n"
     "r = fib(25)";
-const char* const kLuaLoop =
-    "local s = 0\nfor i = 1, 1000000 do s = (s + i * 3) % 1000003 end\nr = s";
-const char* const kLuaTableConcat =
-    "local t = {}\nfor i = 1, 100000 do t[#t + 1] = 'x' end\nr = table.concat(t)";
-const char* const kLuaStringConcat =
-    "local s = ''\nfor i = 1, 100000 do s = s .. 'x' end\nr = s";
+const char* const kLuaLoop = "local s = 0\nfor i = 1, 1000000 do s = (s + i * 3) % 1000003 end\nr = s";
+const char* const kLuaTableConcat = "local t = {}\nfor i = 1, 100000 do t[#t + 1] = 'x' end\nr = table.concat(t)";
+const char* const kLuaStringConcat = "local s = ''\nfor i = 1, 100000 do s = s .. 'x' end\nr = s";
 
-const char* const kHostProperty =
-    "var i: Integer;\nbegin\n  for i := 1 to 1000000 do Host.Tag := Host.Tag + 1;\nend.";
-const char* const kPlainVariable =
-    "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 1000000 do n := n + 1;\nend.";
+const char* const kHostProperty = "var i: Integer;\nbegin\n  for i := 1 to 1000000 do Host.Tag := Host.Tag + 1;\nend.";
+const char* const kPlainVariable = "var i, n: Integer;\nbegin\n  n := 0;\n  for i := 1 to 1000000 do n := n + 1;\nend.";
 constexpr Integer kPropertySteps = 1000000;
 
 // What each program leaves in its result variable.
@@ -82,8 +77,7 @@ const Program kLuaStringConcatProgram{kLuaStringConcat, "r", String(100000, 'x')
 const Program kLuaTableConcatProgram{kLuaTableConcat, "r", String(100000, 'x')};
 
 // Source compiled after Declare has given the script what the host declares.
-std::unique_ptr<TznScript> Compiled(const char* Source,
-                                    const std::function<void(TznScript&)>& Declare = {}) {
+std::unique_ptr<TznScript> Compiled(const char* Source, const std::function<void(TznScript&)>& Declare = {}) {
   auto script = std::make_unique<TznScript>(nullptr);
   script->LoadBindingModules();
   if (Declare) Declare(*script);

@@ -112,8 +112,10 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
   for (Integer y = 0; y < rows; ++y) {
     Integer step = rows - 1 - y;
     COLORREF color = RGB(channel(0, step), channel(8, step), channel(16, step));
-    if (!bands.empty() && bands.back().Color == color) ++bands.back().Bottom;
-    else bands.push_back({y, y + 1, color});
+    if (!bands.empty() && bands.back().Color == color)
+      ++bands.back().Bottom;
+    else
+      bands.push_back({y, y + 1, color});
   }
   // Each card: filled a pixel beyond its frame; its frame open where the selected tab joins the
   // front card; its shadows darken the form's colour under them by 30 and 15 of black.
@@ -133,8 +135,9 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
     }
     card.Frame.back().insert(card.Frame.back().end(), around.begin(), around.end());
     card.Shadow30 = {TRect(r.Right - 1, r.Top + 1, r.Right, r.Bottom), TRect(r.Left, r.Bottom - 1, r.Right, r.Bottom)};
-    card.Shadow15 = {TRect(r.Right - 1, r.Top, r.Right + 1, r.Top + 1), TRect(r.Right, r.Top, r.Right + 1, r.Bottom + 1),
-                     TRect(r.Left, r.Bottom, r.Right + 1, r.Bottom + 1), TRect(r.Left, r.Bottom - 1, r.Left + 1, r.Bottom + 1)};
+    card.Shadow15 = {
+        TRect(r.Right - 1, r.Top, r.Right + 1, r.Top + 1), TRect(r.Right, r.Top, r.Right + 1, r.Bottom + 1),
+        TRect(r.Left, r.Bottom, r.Right + 1, r.Bottom + 1), TRect(r.Left, r.Bottom - 1, r.Left + 1, r.Bottom + 1)};
   }
   const COLORREF shadow30 = ColorToRGB(WeightedColorMix(clBlack, f.Form->GetColor(), 30));
   const COLORREF shadow15 = ColorToRGB(WeightedColorMix(clBlack, f.Form->GetColor(), 15));
@@ -162,7 +165,8 @@ void BM_PlainLoopSamePicture(benchmark::State& state) {
     } else {
       for (const Band& b : bands) fill(TRect(area.Left, area.Top + b.Top, area.Right, area.Top + b.Bottom), b.Color);
     }
-    c->GetFont()->SetColor(i == selected ? strip->GetTextColors()->GetSelected() : strip->GetTextColors()->GetUnselected());
+    c->GetFont()->SetColor(i == selected ? strip->GetTextColors()->GetSelected()
+                                         : strip->GetTextColors()->GetUnselected());
     c->GetBrush()->SetStyle(bsClear);
     c->TextOut(t.TextAt.X, t.TextAt.Y, t.Caption);
     c->GetBrush()->SetStyle(bsSolid);

@@ -17,8 +17,9 @@ public:
 constexpr int kControls = 500;
 
 String Description() {
-  String text = "object BenchForm: TForm\n  Left = 0\n  Top = 0\n  ClientWidth = 800\n  ClientHeight = 600\n"
-                "  Caption = 'Bench'\n";
+  String text =
+      "object BenchForm: TForm\n  Left = 0\n  Top = 0\n  ClientWidth = 800\n  ClientHeight = 600\n"
+      "  Caption = 'Bench'\n";
   for (int i = 0; i < kControls; ++i) {
     text += "  object Panel" + std::to_string(i) + ": TBenchPanel\n";
     text += "    Left = " + std::to_string((i % 25) * 32) + "\n    Top = " + std::to_string((i / 25) * 30) +

@@ -28,8 +28,7 @@ struct Resource {
 };
 
 const std::map<std::string, std::string> kKinds = {
-    {"forms", "RCDATA"}, {"bitmaps", "BITMAP"}, {"cursors", "CURSOR"},
-    {"data", "RCDATA"},  {"strings", "STRING"},
+    {"forms", "RCDATA"}, {"bitmaps", "BITMAP"}, {"cursors", "CURSOR"}, {"data", "RCDATA"}, {"strings", "STRING"},
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -53,8 +52,7 @@ bool Classify(const fs::path& root, const fs::path& file, Resource& out) {
   fs::path relative = file.lexically_relative(root);
   if (relative.empty() || IsHidden(relative)) return false;
   std::vector<fs::path> parts(relative.begin(), relative.end());
-  if (parts.size() != 2)
-    Fail(file.string() + ": resources belong in a kind folder (<folder>/<kind>/<file>)");
+  if (parts.size() != 2) Fail(file.string() + ": resources belong in a kind folder (<folder>/<kind>/<file>)");
   auto kind = kKinds.find(parts[0].string());
   if (kind == kKinds.end())
     Fail(file.string() + ": unknown kind folder '" + parts[0].string() +
@@ -124,8 +122,7 @@ int main(int argc, char** argv) {
     if (!Classify(root, fs::path(argv[i]).lexically_normal(), r)) continue;
     auto [it, added] = seen.emplace(r.type + "/" + r.name, r.file);
     if (!added)
-      Fail(r.file.string() + " and " + it->second.string() + " are both the " + r.type +
-           " resource " + r.name);
+      Fail(r.file.string() + " and " + it->second.string() + " are both the " + r.type + " resource " + r.name);
     resources.push_back(r);
   }
   std::ofstream out(output, std::ios::binary);

@@ -4,9 +4,8 @@
 
 std::array<String, 20> DateWords() {
   static const char* const kWords[20] = {
-      "today",  "yesterday", "tomorrow", "Sunday", "Monday", "Tuesday", "Wednesday",
-      "Thursday", "Friday",  "Saturday", "first",  "second", "third",   "fourth",
-      "fifth",  "sixth",     "seventh",  "bom",    "eom",    "now"};
+      "today", "yesterday", "tomorrow", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday",
+      "first", "second",    "third",    "fourth", "fifth",  "sixth",   "seventh",   "bom",      "eom",    "now"};
   std::array<String, 20> words;
   for (size_t i = 0; i < words.size(); ++i) TranslateResString(kWords[i], words[i]);
   return words;

@@ -152,8 +152,7 @@ void TqvCustomEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
   DrawRaisedFrame(ACanvas, R, PopupBorderStyle == epbsFrame3D, ClientEdge);
 }
 
-void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D,
-                                                       bool AFlatInside) {
+void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D, bool AFlatInside) {
   ACanvas->DrawEdge3D(R, false, true);
   InflateRect(R, -1, -1);
   ACanvas->DrawEdge3D(R, false, false);
@@ -256,8 +255,8 @@ void TqvCustomEditPopupWindowViewInfo::DrawGrip(TqvCanvas* ACanvas) {
   bitmap.GetCanvas()->GetBrush()->SetColor(clBtnFace);
   bitmap.GetCanvas()->FillRect(TRect(r));
   if (themed)
-    DrawThemeBackground(OpenThemeByType(totScrollBar), bitmap.GetCanvas()->GetHandle(), SBP_SIZEBOX,
-                        SZB_RIGHTALIGN, &r, nullptr);
+    DrawThemeBackground(OpenThemeByType(totScrollBar), bitmap.GetCanvas()->GetHandle(), SBP_SIZEBOX, SZB_RIGHTALIGN, &r,
+                        nullptr);
   else
     DrawFrameControl(bitmap.GetCanvas()->GetHandle(), &r, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
   // The grip's lines point into its corner: a half turn mirrors both ways, the flip undoes the
@@ -319,8 +318,7 @@ void TqvCustomEditPopupWindow::DescribeMessages(TMessageMapBuilder<TqvCustomEdit
   M.On<&TqvCustomEditPopupWindow::QVForwardChar>(QV_POPUPFORWARDCHAR);
 }
 
-TqvCustomEditPopupWindow::TqvCustomEditPopupWindow(TControl* AOwnerControl)
-    : TqvCustomPopupWindow(AOwnerControl) {}
+TqvCustomEditPopupWindow::TqvCustomEditPopupWindow(TControl* AOwnerControl) : TqvCustomPopupWindow(AOwnerControl) {}
 
 TqvCustomEditPopupWindow::~TqvCustomEditPopupWindow() = default;
 
@@ -429,8 +427,10 @@ void TqvCustomEditPopupWindow::CalculateSize() {
   GetMinSize(m);
   TSize c{0, 0};
   if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->GetPopupContentSize(c);
-  Integer w = autoSize_ ? e.Left + e.Right + c.cx : (preferredWidth_ != 0 ? preferredWidth_ : GetOwnerRect().GetWidth());
-  Integer h = autoSize_ ? e.Top + e.Bottom + c.cy : (preferredHeight_ > 0 ? preferredHeight_ : std::max(minHeight_, m.cy));
+  Integer w =
+      autoSize_ ? e.Left + e.Right + c.cx : (preferredWidth_ != 0 ? preferredWidth_ : GetOwnerRect().GetWidth());
+  Integer h =
+      autoSize_ ? e.Top + e.Bottom + c.cy : (preferredHeight_ > 0 ? preferredHeight_ : std::max(minHeight_, m.cy));
   if (sizeable_) {
     if (minWidth_ > 0) w = std::max(w, minWidth_);
     if (minHeight_ > 0) h = std::max(h, minHeight_);
@@ -599,7 +599,8 @@ void TqvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
   TPopupResizeState& s = ResizeState();
   if (!s.Resizing) {
     const bool over = PtInRect(GetViewInfo()->CloseButtonRect, p);
-    if (GetViewInfo()->CloseButtonState != qbsNormal && !over) SetCloseButtonState(qbsNormal);
+    if (GetViewInfo()->CloseButtonState != qbsNormal && !over)
+      SetCloseButtonState(qbsNormal);
     else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft) &&
              !Shift.Contains(ssRight) && !Shift.Contains(ssMiddle))
       SetCloseButtonState(qbsHot);
@@ -624,8 +625,10 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
   const TRect last = IsRectEmpty(s.Target) ? b : s.Target;
   if (w == last.GetWidth() && h == last.GetHeight()) return;
   // The edges away from the grip stay where they are.
-  r = GetViewInfo()->IsGripAtLeft() ? TRect(b.Right - w, r.Top, b.Right, r.Bottom) : TRect(b.Left, r.Top, b.Left + w, r.Bottom);
-  r = GetViewInfo()->IsGripAtTop() ? TRect(r.Left, b.Bottom - h, r.Right, b.Bottom) : TRect(r.Left, b.Top, r.Right, b.Top + h);
+  r = GetViewInfo()->IsGripAtLeft() ? TRect(b.Right - w, r.Top, b.Right, r.Bottom)
+                                    : TRect(b.Left, r.Top, b.Left + w, r.Bottom);
+  r = GetViewInfo()->IsGripAtTop() ? TRect(r.Left, b.Bottom - h, r.Right, b.Bottom)
+                                   : TRect(r.Left, b.Top, r.Right, b.Top + h);
   TRect ob, wa;
   GetOwnerScreenBounds(ob);
   if (GetViewInfo()->IsGripAtLeft())
@@ -734,16 +737,20 @@ const TqvSettingRows& DropDownEditSettingRows() {
   static const TqvSettingRows rows = [] {
     TqvSettingRows all = MaskEditSettingRows();
     all.insert({
-        {"ButtonGlyph", [](TPublishedInfo& P) {
+        {"ButtonGlyph",
+         [](TPublishedInfo& P) {
            P.Property("ButtonGlyph", &D::GetButtonGlyph, &D::SetButtonGlyph).Stored(&D::IsButtonGlyphStored);
          }},
-        {"ImmediateDropDown", [](TPublishedInfo& P) {
+        {"ImmediateDropDown",
+         [](TPublishedInfo& P) {
            P.Property("ImmediateDropDown", &D::GetImmediateDropDown, &D::SetImmediateDropDown).Default(true);
          }},
-        {"PopupAlignment", [](TPublishedInfo& P) {
+        {"PopupAlignment",
+         [](TPublishedInfo& P) {
            P.Property("PopupAlignment", &D::GetPopupAlignment, &D::SetPopupAlignment).Default(taLeftJustify);
          }},
-        {"PostPopupValueOnTab", [](TPublishedInfo& P) {
+        {"PostPopupValueOnTab",
+         [](TPublishedInfo& P) {
            P.Property("PostPopupValueOnTab", &D::GetPostPopupValueOnTab, &D::SetPostPopupValueOnTab).Default(false);
          }},
         {"OnCloseQuery", [](TPublishedInfo& P) { P.Event("OnCloseQuery", &D::GetOnCloseQuery, &D::SetOnCloseQuery); }},
@@ -878,11 +885,9 @@ void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& A
   auto* info = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   if (!info) return;
   auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
-  const bool innerShowsSelection =
-      edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
-  info->DrawnSelected =
-      DropDownProperties()->GetEditingStyle() == tesFixedList && Focused && !IsInplace && !HasPopupWindow &&
-      !innerShowsSelection;
+  const bool innerShowsSelection = edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
+  info->DrawnSelected = DropDownProperties()->GetEditingStyle() == tesFixedList && Focused && !IsInplace &&
+                        !HasPopupWindow && !innerShowsSelection;
 }
 
 // ---- The popup's look and feel, the inner edit, the filter helper ----
@@ -1182,7 +1187,8 @@ void TqvCustomDropDownEdit::CopyFormLayering() {
 
 void TqvCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& CanClose) {
   GetProperties()->GetOnCloseQuery()(GetProperties(), CanClose);
-  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->GetOnCloseQuery()(GetActiveProperties(), CanClose);
+  if (GetActiveProperties() != GetProperties())
+    GetActiveProperties()->GetOnCloseQuery()(GetActiveProperties(), CanClose);
 }
 
 void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {
@@ -1195,7 +1201,8 @@ void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {
       props->PopupTakesFocus()) {
     // The selection start counts UTF-16 units; the text before it is cut there, not in bytes.
     const WideString text = Utf8ToWide(GetDisplayText());
-    GetLookupData()->AfterListOpen(WideToUtf8(text.substr(0, std::min(size_t(std::max(GetSelStart(), 0)), text.size()))));
+    GetLookupData()->AfterListOpen(
+        WideToUtf8(text.substr(0, std::min(size_t(std::max(GetSelStart(), 0)), text.size()))));
   }
   popupResizedSinceShowing_ = false;
 }
@@ -1292,8 +1299,7 @@ void TqvCustomDropDownEdit::HandleTabKey(TShiftState Shift) {
 
 bool TqvCustomDropDownEdit::IsDefaultButtonKey(Word Key, TShiftState Shift) {
   if (TqvCustomMaskEdit::IsDefaultButtonKey(Key, Shift)) return true;
-  return IsInplace() && HasOpenPopup() &&
-         (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) || Key < 32 || Key > 255);
+  return IsInplace() && HasOpenPopup() && (Shift.Contains(ssAlt) || Shift.Contains(ssCtrl) || Key < 32 || Key > 255);
 }
 
 void TqvCustomDropDownEdit::PropertiesChanged(TObject* Sender) {

@@ -296,7 +296,8 @@ public:
   virtual bool PopupTakesFocus() const { return false; }
 
 private:
-  template <class T> void Store(T& AField, const T& AValue) {
+  template <class T>
+  void Store(T& AField, const T& AValue) {
     if (AField == AValue) return;
     AField = AValue;
     Changed();
@@ -759,7 +760,9 @@ public:
   using CreateArg = TComponent*;
   using TqvCustomComboBox::TqvCustomComboBox;
   static void DescribePublished(TPublishedInfo& P);
-  TqvComboBoxProperties* GetProperties() { return static_cast<TqvComboBoxProperties*>(TqvCustomComboBox::GetProperties()); }
+  TqvComboBoxProperties* GetProperties() {
+    return static_cast<TqvComboBoxProperties*>(TqvCustomComboBox::GetProperties());
+  }
   void SetProperties(TqvComboBoxProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvComboBoxProperties::StaticClass(); }
 };

@@ -73,19 +73,22 @@ void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
   using D = TqvCustomDropDownEditProperties;
   using C = TqvCustomTextEditProperties;
   const TqvSettingRows& rows = DropDownEditSettingRows();
-  DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph",
-                                "CaseInsensitive", "CharCase", "ClearKey"});
+  DescribeSettingRows(P, rows,
+                      {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph", "CaseInsensitive",
+                       "CharCase", "ClearKey"});
   P.Property("DropDownAutoWidth", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
   P.Property("DropDownListStyle", &B::GetDropDownListStyle, &B::SetDropDownListStyle).Default(lsEditList);
   P.Property("DropDownRows", &B::GetDropDownRows, &B::SetDropDownRows).Default(8);
   P.Property("DropDownSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(false);
   P.Property("DropDownWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(0);
-  DescribeSettingRows(P, rows, {"HideSelection", "IgnoreMaskBlank", "ImeMode", "ImeName", "ImmediateDropDown",
-                                "ImmediatePost", "ImmediateUpdateText", "IncrementalSearch"});
+  DescribeSettingRows(P, rows,
+                      {"HideSelection", "IgnoreMaskBlank", "ImeMode", "ImeName", "ImmediateDropDown", "ImmediatePost",
+                       "ImmediateUpdateText", "IncrementalSearch"});
   P.Property("ItemHeight", &B::GetItemHeight, &B::SetItemHeight).Default(0);
   P.Property("Items", &T::GetItems, &T::SetItems);
-  DescribeSettingRows(P, rows, {"MaskKind", "EditMask", "MaxLength", "OEMConvert", "PopupAlignment",
-                                "PostPopupValueOnTab", "ReadOnly"});
+  DescribeSettingRows(
+      P, rows,
+      {"MaskKind", "EditMask", "MaxLength", "OEMConvert", "PopupAlignment", "PostPopupValueOnTab", "ReadOnly"});
   P.Property("Revertable", &B::GetRevertable, &B::SetRevertable).Default(false);
   P.Property("Sorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
   DescribeSettingRows(P, rows, {"UseLeftAlignmentOnEditing", "ValidateOnEnter", "OnChange", "OnCloseUp"});
@@ -167,9 +170,8 @@ void TqvComboBoxPopupWindow::CalculateSize() {
   else
     w = ownerWidth;
   if (GetSizeable() && GetMinWidth() > 0) w = std::max(w, GetMinWidth());
-  Integer h = (!userSized && GetPreferredHeight() == 0) || (!GetSizeable() && GetAutoSize())
-                  ? e.Top + e.Bottom + c.cy
-                  : GetPreferredHeight();
+  Integer h = (!userSized && GetPreferredHeight() == 0) || (!GetSizeable() && GetAutoSize()) ? e.Top + e.Bottom + c.cy
+                                                                                             : GetPreferredHeight();
   if (GetSizeable() && GetMinHeight() > 0) h = std::max(h, GetMinHeight());
   SetBounds(GetLeft(), GetTop(), std::max(w, m.cx), std::max(h, m.cy));
 }
@@ -354,12 +356,14 @@ void TqvCustomComboBox::WMLButtonUp(TMessage& Message) {
 
 void TqvCustomComboBox::DoDrawItem(TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect, TOwnerDrawState AState) {
   GetProperties()->GetOnDrawItem()(this, ACanvas, AIndex, ARect, AState);
-  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->GetOnDrawItem()(this, ACanvas, AIndex, ARect, AState);
+  if (GetActiveProperties() != GetProperties())
+    GetActiveProperties()->GetOnDrawItem()(this, ACanvas, AIndex, ARect, AState);
 }
 
 void TqvCustomComboBox::DoMeasureItem(Integer AIndex, TqvCanvas* ACanvas, Integer& AHeight) {
   GetProperties()->GetOnMeasureItem()(this, AIndex, ACanvas, AHeight);
-  if (GetActiveProperties() != GetProperties()) GetActiveProperties()->GetOnMeasureItem()(this, AIndex, ACanvas, AHeight);
+  if (GetActiveProperties() != GetProperties())
+    GetActiveProperties()->GetOnMeasureItem()(this, AIndex, ACanvas, AHeight);
 }
 
 bool TqvCustomComboBox::HasDrawItemHandler() {

@@ -35,9 +35,8 @@ void TqvCustomPopupEditProperties::FreeNotification(TComponent* AComponent) {
 }
 
 void TqvCustomPopupEditProperties::Assign(TPersistent* Source) {
-  AssignInUpdate<TqvCustomPopupEditProperties, TqvCustomDropDownEditProperties>(Source, [&](auto* source) {
-    SetPopupControl(source->popupControl_);
-  });
+  AssignInUpdate<TqvCustomPopupEditProperties, TqvCustomDropDownEditProperties>(
+      Source, [&](auto* source) { SetPopupControl(source->popupControl_); });
 }
 
 TClass TqvCustomPopupEditProperties::EditClass() const { return TqvPopupEdit::StaticClass(); }
@@ -53,12 +52,14 @@ void TqvPopupEditProperties::DescribePublished(TPublishedInfo& P) {
   using T = TqvCustomPopupEditProperties;
   using D = TqvCustomDropDownEditProperties;
   const TqvSettingRows& rows = DropDownEditSettingRows();
-  DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph",
-                                "CaseInsensitive", "CharCase", "ClearKey", "EchoMode", "HideSelection",
-                                "IgnoreMaskBlank", "ImeMode", "ImeName", "ImmediateDropDown"});
+  DescribeSettingRows(
+      P, rows,
+      {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "ButtonGlyph", "CaseInsensitive", "CharCase",
+       "ClearKey", "EchoMode", "HideSelection", "IgnoreMaskBlank", "ImeMode", "ImeName", "ImmediateDropDown"});
   P.Property("ImmediatePopup", &D::GetImmediatePopup, &D::SetImmediatePopup).Default(true);
-  DescribeSettingRows(P, rows, {"IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaxLength", "MaskKind",
-                                "EditMask", "OEMConvert", "PasswordChar", "PopupAlignment"});
+  DescribeSettingRows(P, rows,
+                      {"IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaxLength", "MaskKind", "EditMask",
+                       "OEMConvert", "PasswordChar", "PopupAlignment"});
   P.Property("PopupAutoSize", &D::GetPopupAutoSize, &D::SetPopupAutoSize).Default(true);
   P.Property("PopupClientEdge", &D::GetPopupClientEdge, &D::SetPopupClientEdge).Default(false);
   P.Property("PopupControl", &T::GetPopupControl, &T::SetPopupControl);
@@ -68,9 +69,9 @@ void TqvPopupEditProperties::DescribePublished(TPublishedInfo& P) {
   P.Property("PopupSizeable", &D::GetPopupSizeable, &D::SetPopupSizeable).Default(true);
   P.Property("PopupSysPanelStyle", &D::GetPopupSysPanelStyle, &D::SetPopupSysPanelStyle).Default(false);
   P.Property("PopupWidth", &D::GetPopupWidth, &D::SetPopupWidth).Default(250);
-  DescribeSettingRows(P, rows, {"ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter", "OnChange",
-                                "OnCloseQuery", "OnCloseUp", "OnEditValueChanged", "OnInitPopup", "OnPopup",
-                                "OnValidate"});
+  DescribeSettingRows(P, rows,
+                      {"ReadOnly", "UseLeftAlignmentOnEditing", "ValidateOnEnter", "OnChange", "OnCloseQuery",
+                       "OnCloseUp", "OnEditValueChanged", "OnInitPopup", "OnPopup", "OnValidate"});
 }
 
 TqvCustomPopupEdit::~TqvCustomPopupEdit() {
@@ -158,10 +159,10 @@ namespace {
 void StartDropDownEdit() {
   // The registry's descriptions are the program's own texts, never translated.
   GetEditPropertiesRegistry().Register(TqvComboBoxProperties::StaticClass(),
-                                      String("ComboBox|Represents the combo box editor"));
+                                       String("ComboBox|Represents the combo box editor"));
   RegisterClass(TqvComboBox::StaticClass());
   GetEditPropertiesRegistry().Register(TqvPopupEditProperties::StaticClass(),
-                                      String("PopupEdit|Represents an edit control with a dropdown list"));
+                                       String("PopupEdit|Represents an edit control with a dropdown list"));
   RegisterClass(TqvPopupEdit::StaticClass());
   GetFilterEditsController().Register(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
 }

@@ -103,13 +103,9 @@ void CombineRegionsOr(TqvRegion& ADest, const TqvRegion& ASource) {
   CombineRgn(ADest.GetHandle(), ADest.GetHandle(), ASource.GetHandle(), RGN_OR);
 }
 
-void SendKeyDownMessage(TWinControl* AControl, Word AKey) {
-  SendMessage(AControl->GetHandle(), WM_KEYDOWN, AKey, 0);
-}
+void SendKeyDownMessage(TWinControl* AControl, Word AKey) { SendMessage(AControl->GetHandle(), WM_KEYDOWN, AKey, 0); }
 
-void SendCharMessage(TWinControl* AControl, char16_t AKey) {
-  SendMessage(AControl->GetHandle(), WM_CHAR, AKey, 0);
-}
+void SendCharMessage(TWinControl* AControl, char16_t AKey) { SendMessage(AControl->GetHandle(), WM_CHAR, AKey, 0); }
 
 // ==== Edit buttons =================================================================================
 
@@ -127,7 +123,8 @@ void TqvEditButton::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &TqvEditButton::GetWidth, &TqvEditButton::SetWidth).Default(0);
 }
 
-template <class T> void TqvEditButton::Store(T& AField, const T& AValue) {
+template <class T>
+void TqvEditButton::Store(T& AField, const T& AValue) {
   if (AField == AValue) return;
   AField = AValue;
   Changed(false);
@@ -138,7 +135,9 @@ void TqvEditButton::Assign(TPersistent* Source) {
   if (!source) return TCollectionItem::Assign(Source);
   TCollection* collection = GetCollection();
   if (collection) collection->BeginUpdate();
-  auto endUpdate = Finally([&] { if (collection) collection->EndUpdate(); });
+  auto endUpdate = Finally([&] {
+    if (collection) collection->EndUpdate();
+  });
   SetCaption(source->caption_);
   SetCaptionColor(source->captionColor_);
   SetDefault(source->default_);
@@ -401,8 +400,7 @@ TqvEditAlignment* TqvCustomEditProperties::GetAlignment() {
   TComponent* component = GetOwnerComponent(this);
   // While the owner is written, the alignment is handed out as set, so that a default taken from
   // the provider is not stored as if it had been chosen.
-  if (IsAlignmentStored() && component && component->GetComponentState().Contains(csWriting))
-    return alignment_.get();
+  if (IsAlignmentStored() && component && component->GetComponentState().Contains(csWriting)) return alignment_.get();
   if (!storedAlignment_->isHorzAssigned_) alignment_->horz_ = GetDefaultHorzAlignment();
   alignment_->SetOnChanged(TNotifyEvent::Bind<&TqvCustomEditProperties::AlignmentChanged>(this));
   return alignment_.get();
@@ -552,9 +550,7 @@ void TqvEditRepositoryItem::PropertiesChanged(TObject*) {
   listeners_.ForEachReversed([this](IqvRepositoryItemUser* listener) { listener->ItemPropertiesChanged(this); });
 }
 
-void TqvEditRepositoryItem::AddListener(IqvRepositoryItemUser* AListener) {
-  listeners_.Add(AListener);
-}
+void TqvEditRepositoryItem::AddListener(IqvRepositoryItemUser* AListener) { listeners_.Add(AListener); }
 
 void TqvEditRepositoryItem::RemoveListener(IqvRepositoryItemUser* AListener) { listeners_.Remove(AListener); }
 
@@ -570,7 +566,8 @@ void TqvEditRepositoryItem::SetRepository(TqvEditRepository* ARepository) {
   if (repository_ == ARepository) return;
   if (repository_) std::erase(repository_->items_, this);
   repository_ = ARepository;
-  if (repository_ && std::find(repository_->items_.begin(), repository_->items_.end(), this) == repository_->items_.end())
+  if (repository_ &&
+      std::find(repository_->items_.begin(), repository_->items_.end(), this) == repository_->items_.end())
     repository_->items_.push_back(this);
 }
 

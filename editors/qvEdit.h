@@ -96,7 +96,8 @@ public:
 
 private:
   void GlyphChanged(TObject* Sender);
-  template <class T> void Store(T& AField, const T& AValue);
+  template <class T>
+  void Store(T& AField, const T& AValue);
 
   String caption_, displayCaption_;
   TColor captionColor_ = clBtnText;
@@ -213,8 +214,7 @@ public:
   virtual bool IsValidChar(char16_t AChar) = 0;
 };
 
-class TqvCustomEditDefaultValuesProvider
-    : public TImplements<TqvInterfacedPersistent, IqvEditDefaultValuesProvider> {
+class TqvCustomEditDefaultValuesProvider : public TImplements<TqvInterfacedPersistent, IqvEditDefaultValuesProvider> {
   VCL_DECLARE_CLASS(TqvCustomEditDefaultValuesProvider, TqvInterfacedPersistent)
 public:
   using CreateArg = TPersistent*;
@@ -640,7 +640,8 @@ protected:
 private:
   // The style (this one or one up the controller chain) that assigns AValue, as an edit style.
   TqvCustomEditStyle* AssigningEditStyle(TqvContainerStyleValue AValue);
-  template <class V> void SetEditValue(TqvContainerStyleValue AValue, V TqvCustomEditStyle::*AField, const V& ANew);
+  template <class V>
+  void SetEditValue(TqvContainerStyleValue AValue, V TqvCustomEditStyle::*AField, const V& ANew);
   bool IsEditValueStored(TqvContainerStyleValue AValue);
 
   TqvEditButtonStyle buttonStyle_ = btsDefault;
@@ -807,8 +808,8 @@ public:
     ASize = TSize{0, 0};
   }
   virtual bool IsButtonPressed(TqvCustomEditViewInfo*, Integer) { return false; }
-  virtual void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
-                         TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
+  virtual void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
+                         TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
   virtual void CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
                                      Integer AIndex);
   virtual void CalculateButtonsViewInfo(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -838,8 +839,7 @@ public:
   Integer AskDefaultButtonWidth(Integer AIndex);
   void PrepareValueForDisplay(const Variant& AValue, String& AText);
   void GetColors(TqvCustomEditViewInfo* AViewInfo, TColor& ABackground, TColor& ATextColor);
-  void GetEditSize(TqvCanvas* ACanvas, const Variant& AEditValue, TqvEditSizeProperties& AEditSizeProps,
-                   TSize& ASize);
+  void GetEditSize(TqvCanvas* ACanvas, const Variant& AEditValue, TqvEditSizeProperties& AEditSizeProps, TSize& ASize);
   void ApplySizeConstraints(TSize& ASize);
 
   bool IsInplace;

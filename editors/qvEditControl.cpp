@@ -66,7 +66,8 @@ TqvCustomEdit* TqvCustomEditStyle::GetOwnerEdit() { return dynamic_cast<TqvCusto
 
 TqvCustomEditData::TqvCustomEditData(TqvCustomEdit* AEdit)
     : edit_(AEdit), notificator_(std::make_unique<TqvFreeNotificator>(nullptr)) {
-  notificator_->SetOnFreeNotification(TqvFreeNotificator::TFreeNotificationEvent::Bind<&TqvCustomEditData::EditFreed>(this));
+  notificator_->SetOnFreeNotification(
+      TqvFreeNotificator::TFreeNotificationEvent::Bind<&TqvCustomEditData::EditFreed>(this));
   if (edit_) notificator_->AddSender(edit_);
   Clear();
 }
@@ -370,7 +371,8 @@ void TqvCustomEdit::SetRepositoryItem(TqvEditRepositoryItem* Value) {
     if (!IsLoadingOrDestroying()) PropertiesChanged(repositoryItem_->GetProperties());
     GetProperties()->SetOnSettingsChanged(nullptr);
   } else {
-    if (!IsLoadingOrDestroying()) GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
+    if (!IsLoadingOrDestroying())
+      GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
     GetProperties()->SetDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
   }
   AfterRepositoryItemChange();
@@ -396,7 +398,8 @@ void TqvCustomEdit::Loaded() {
   });
   GetDataBinding()->RefreshBinding();
   RefreshMouseState(false);
-  if (!repositoryItem_) GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
+  if (!repositoryItem_)
+    GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
   PropertiesChanged(GetActiveProperties());
   GetEditViewInfo()->Shadow = false;
   ContainerStyleChanged(GetStyle());
@@ -456,7 +459,9 @@ bool HasEither(TqvCustomEditProperties* AOwn, TqvCustomEditProperties* AActive,
 void TqvCustomEdit::DoButtonClick(Integer AButtonIndex) {
   FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnEditButtonClick, this, AButtonIndex);
 }
-void TqvCustomEdit::DoOnChange() { FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnChange, this); }
+void TqvCustomEdit::DoOnChange() {
+  FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnChange, this);
+}
 void TqvCustomEdit::DoOnEditValueChanged() {
   FireBoth(GetProperties(), repositoryItem_, &TqvCustomEditProperties::GetOnEditValueChanged, this);
 }
@@ -512,7 +517,9 @@ void TqvCustomEdit::LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock) {
   changeEventsCatcher_->Lock(ALock, AInvokeChangedOnUnlock);
 }
 bool TqvCustomEdit::IsChangeEventsLocked() const { return changeEventsCatcher_->IsLocked(); }
-void TqvCustomEdit::LockClick(bool ALock) { clickLockCount_ = ALock ? clickLockCount_ + 1 : std::max(0, clickLockCount_ - 1); }
+void TqvCustomEdit::LockClick(bool ALock) {
+  clickLockCount_ = ALock ? clickLockCount_ + 1 : std::max(0, clickLockCount_ - 1);
+}
 void TqvCustomEdit::LockEditing(bool ALock) {
   editingLockCount_ = ALock ? editingLockCount_ + 1 : std::max(0, editingLockCount_ - 1);
 }
@@ -612,7 +619,9 @@ bool TqvCustomEdit::DoEditing() {
   }
   if (result && onEditing_) {
     if (isInplace_) LockEditing(true);
-    auto unlockEditing = Finally([&] { if (isInplace_) LockEditing(false); });
+    auto unlockEditing = Finally([&] {
+      if (isInplace_) LockEditing(false);
+    });
     onEditing_(this, result);
   }
   if (result && !isInplace_) {
@@ -741,7 +750,8 @@ void TqvCustomEdit::DoExitValidation() {
       RestoreModified();
       return;
     }
-    if (!isInplace_ && !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged()) PostEditValue(false);
+    if (!isInplace_ && !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged())
+      PostEditValue(false);
   }
   LockChangeEvents(false);
   if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();

@@ -60,8 +60,7 @@ bool TqvSolidBrushCache::Evict() {
 
 HBRUSH TqvSolidBrushCache::GetBrush(TColor AColor) {
   Cardinal key = Cardinal(AColor);
-  if (key >= kFirstSystemColor && key <= kLastSystemColor)
-    return GetSysColorBrush(int(key - kFirstSystemColor));
+  if (key >= kFirstSystemColor && key <= kLastSystemColor) return GetSysColorBrush(int(key - kFirstSystemColor));
   bool found = false;
   size_t at = Find(key, found);
   if (found) {
@@ -82,7 +81,7 @@ void TqvSolidBrushCache::ReleaseAll() {
 }
 
 constinit TUnit qvEditPaintUtilsUnit("qvEditPaintUtils", {&qvLookAndFeelsUnit}, MakeUnitObject<gSolidBrushCache>,
-                                       FreeUnitObject<gSolidBrushCache>);
+                                     FreeUnitObject<gSolidBrushCache>);
 
 TqvSolidBrushCache& SolidBrushCache() { return gSolidBrushCache.In(qvEditPaintUtilsUnit); }
 
@@ -118,8 +117,8 @@ void DrawSidedLines(TqvCanvas* ACanvas, TRect& R, Integer ASides, TColor AColor)
   if (ASides & sdBottom) line(whole.Left, whole.Bottom - 1, whole.Right - 1, whole.Bottom - 1), --R.Bottom;
 }
 
-void DrawPolylineEx(TqvCanvas* ACanvas, const std::vector<TPoint>& APoints, Integer ASegmentCount,
-                    bool AUseBrush, TColor AColor) {
+void DrawPolylineEx(TqvCanvas* ACanvas, const std::vector<TPoint>& APoints, Integer ASegmentCount, bool AUseBrush,
+                    TColor AColor) {
   size_t count = std::min(APoints.size(), size_t(std::max(ASegmentCount, 0)) + 1);
   if (count == 0) return;
   const TPoint last = APoints[count - 1];
@@ -152,9 +151,8 @@ bool IsGlyphUsable(TBitmap* AGlyph) {
 }
 
 UINT TextOutFlagsToDrawTextFlags(UINT AFlags) {
-  static const std::pair<UINT, UINT> kMap[] = {{0x1, DT_VCENTER},     {0x2, DT_RIGHT},
-                                               {0x10, DT_SINGLELINE}, {0x20, DT_WORDBREAK},
-                                               {0x100, DT_CALCRECT},  {0x200, DT_EXPANDTABS}};
+  static const std::pair<UINT, UINT> kMap[] = {{0x1, DT_VCENTER},    {0x2, DT_RIGHT},      {0x10, DT_SINGLELINE},
+                                               {0x20, DT_WORDBREAK}, {0x100, DT_CALCRECT}, {0x200, DT_EXPANDTABS}};
   UINT result = 0;
   for (auto [from, to] : kMap)
     if (AFlags & from) result |= to;

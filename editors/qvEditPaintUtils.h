@@ -66,8 +66,8 @@ enum : Integer { sdLeft = 1, sdTop = 2, sdRight = 4, sdBottom = 8 };
 void DrawSidedLines(TqvCanvas* ACanvas, TRect& R, Integer ASides, TColor AColor);
 // A polyline through the first ASegmentCount + 1 points and the last point's pixel; with
 // AUseBrush its horizontal and vertical segments are filled with the cached brush instead.
-void DrawPolylineEx(TqvCanvas* ACanvas, const std::vector<TPoint>& APoints, Integer ASegmentCount,
-                    bool AUseBrush, TColor AColor);
+void DrawPolylineEx(TqvCanvas* ACanvas, const std::vector<TPoint>& APoints, Integer ASegmentCount, bool AUseBrush,
+                    TColor AColor);
 // The top left of a size centred in R; a pressed item moves one pixel right and down when it
 // still ends inside R.
 void CenterSizeInRect(const TRect& R, const TSize& ASize, bool APressed, Integer& X, Integer& Y);

@@ -10,8 +10,7 @@ VCL_IMPLEMENT_CLASS(TqvEditStyleController)
 
 namespace {
 
-const char* const kEditStyleValueNames[] = {"ButtonStyle", "ButtonTransparency", "PopupBorderStyle",
-                                            "GradientButtons"};
+const char* const kEditStyleValueNames[] = {"ButtonStyle", "ButtonTransparency", "PopupBorderStyle", "GradientButtons"};
 
 }  // namespace
 
@@ -49,8 +48,8 @@ bool TqvCustomEditStyle::IsValueAssigned(TqvContainerStyleValue AValue) {
 }
 
 TqvContainerStyleValues TqvCustomEditStyle::GetSharedStyleValues() {
-  return TqvContainerStyle::GetSharedStyleValues() + TqvContainerStyleValues{svButtonTransparency, svPopupBorderStyle,
-                                                                          svGradientButtons};
+  return TqvContainerStyle::GetSharedStyleValues() +
+         TqvContainerStyleValues{svButtonTransparency, svPopupBorderStyle, svGradientButtons};
 }
 
 TqvCustomEditStyle* TqvCustomEditStyle::AssigningEditStyle(TqvContainerStyleValue AValue) {
@@ -112,7 +111,9 @@ TqvEditButtonStyle TqvCustomEditStyle::GetDefaultButtonStyle() {
 TqvEditButtonTransparency TqvCustomEditStyle::GetDefaultButtonTransparency() {
   return IsBaseStyle() ? ebtNone : GetNormalStyle()->GetButtonTransparency();
 }
-bool TqvCustomEditStyle::GetDefaultGradientButtons() { return IsBaseStyle() ? false : GetNormalStyle()->GetGradientButtons(); }
+bool TqvCustomEditStyle::GetDefaultGradientButtons() {
+  return IsBaseStyle() ? false : GetNormalStyle()->GetGradientButtons();
+}
 TqvEditPopupBorderStyle TqvCustomEditStyle::GetDefaultPopupBorderStyle() {
   return IsBaseStyle() ? epbsDefault : GetNormalStyle()->GetPopupBorderStyle();
 }

@@ -24,7 +24,8 @@ bool IsStretched(const TqvTextLayoutParams& P) {
 // The byte ends of the characters of Text.
 std::vector<Integer> CharacterEnds(const char* Text, Integer Length) {
   std::vector<Integer> ends;
-  for (Integer i = 0; i < Length; i += CharBytes(Text + i, Length - i)) ends.push_back(i + CharBytes(Text + i, Length - i));
+  for (Integer i = 0; i < Length; i += CharBytes(Text + i, Length - i))
+    ends.push_back(i + CharBytes(Text + i, Length - i));
   return ends;
 }
 
@@ -38,8 +39,10 @@ Integer FittingBytes(HDC DC, const char* Text, Integer Length, Integer Width, bo
   while (low >= 2 && !fits(low)) low /= 2;
   for (size_t top = ends.size(); low < top;) {
     const size_t mid = (low + top + 1) / 2;
-    if (fits(mid)) low = mid;
-    else top = mid - 1;
+    if (fits(mid))
+      low = mid;
+    else
+      top = mid - 1;
   }
   return ends[low - 1];
 }
@@ -173,8 +176,8 @@ TqvTextLayoutParams GetTextLayoutParams(TCanvas* ACanvas, Integer AFlags) {
   return GetTextLayoutParams(ACanvas->GetHandle(), AFlags);
 }
 
-bool MakeTextRows(HDC ADC, const String& AText, const TRect& R, Integer AMaxRowCount,
-                  Integer& ARowCount, TqvTextRows& ARows, const TqvTextLayoutParams& AParams) {
+bool MakeTextRows(HDC ADC, const String& AText, const TRect& R, Integer AMaxRowCount, Integer& ARowCount,
+                  TqvTextRows& ARows, const TqvTextLayoutParams& AParams) {
   ARows.clear();
   ARowCount = 0;
   if (AText.empty()) return true;
@@ -198,21 +201,18 @@ bool MakeTextRows(HDC ADC, const String& AText, const TRect& R, Integer AMaxRowC
     sum += AParams.RowHeight;
     const bool top = AParams.VertAlignment == tlVertTop && !AParams.RowCountOnly;
     last = AParams.SingleLine || (AMaxRowCount > 0 && ARowCount >= AMaxRowCount) ||
-           (top && (AParams.FullRowsOnly && !AParams.NoClip ? sum + AParams.RowHeight > height
-                                                             : sum > height));
+           (top && (AParams.FullRowsOnly && !AParams.NoClip ? sum + AParams.RowHeight > height : sum > height));
     ARows.push_back(breaker.Break(pos, last));
   }
-  return !(AMaxRowCount > 0 && ARowCount >= AMaxRowCount && !AParams.SingleLine &&
-           !AParams.RowCountOnly && pos < size);
+  return !(AMaxRowCount > 0 && ARowCount >= AMaxRowCount && !AParams.SingleLine && !AParams.RowCountOnly && pos < size);
 }
 
-bool MakeTextRows(TCanvas* ACanvas, const String& AText, const TRect& R, Integer AMaxRowCount,
-                  Integer& ARowCount, TqvTextRows& ARows, const TqvTextLayoutParams& AParams) {
+bool MakeTextRows(TCanvas* ACanvas, const String& AText, const TRect& R, Integer AMaxRowCount, Integer& ARowCount,
+                  TqvTextRows& ARows, const TqvTextLayoutParams& AParams) {
   return MakeTextRows(ACanvas->GetHandle(), AText, R, AMaxRowCount, ARowCount, ARows, AParams);
 }
 
-void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer ARowCount,
-                   TqvTextRows& ARows) {
+void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer ARowCount, TqvTextRows& ARows) {
   Integer count = std::min<Integer>(ARowCount, Integer(ARows.size()));
   if (count <= 0) return;
   const Integer height = R.Bottom - R.Top, width = R.Right - R.Left;
@@ -224,9 +224,9 @@ void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer A
       extra = gap % (count - 1);
     }
   }
-  Integer y = AParams.VertAlignment == tlVertCenter ? R.Top + (height - count * step) / 2
-              : AParams.VertAlignment == tlVertBottom   ? R.Bottom - count * step + AParams.ExternalLeading
-                                                    : R.Top;
+  Integer y = AParams.VertAlignment == tlVertCenter   ? R.Top + (height - count * step) / 2
+              : AParams.VertAlignment == tlVertBottom ? R.Bottom - count * step + AParams.ExternalLeading
+                                                      : R.Top;
   if (AParams.KeepInsideTop) y = std::max(y, R.Top);
   for (Integer i = 0; i < count; ++i) {
     TqvTextRow& row = ARows[size_t(i)];
@@ -243,8 +243,7 @@ namespace {
 
 // The left and right of the highlighted bytes [From, To) inside a row, from the extents of its
 // characters; mirrored for text of a far-eastern character set written right to left.
-std::pair<Integer, Integer> HighlightSpan(HDC DC, const TqvTextRow& Row, Integer From, Integer To,
-                                          Byte CharSet) {
+std::pair<Integer, Integer> HighlightSpan(HDC DC, const TqvTextRow& Row, Integer From, Integer To, Byte CharSet) {
   String text(Row.Text, size_t(Row.TextLength));
   std::vector<int> dx(Utf8Length(text) + 1);
   SIZE size{};
@@ -279,8 +278,7 @@ void DrawTextRows(HDC ADC, const TRect& R, const TqvTextLayoutParams& AParams, b
     const TqvTextRow& row = ARows[size_t(i)];
     const bool lastRow = i == count - 1;
     if (row.TextLength == 0) {
-      if (lastRow && AParams.EndEllipsis && AEllipsisForLast)
-        TextOut(ADC, row.TextOriginX, row.TextOriginY, kEllipsis);
+      if (lastRow && AParams.EndEllipsis && AEllipsisForLast) TextOut(ADC, row.TextOriginX, row.TextOriginY, kEllipsis);
       continue;
     }
     const Integer bandTop = row.TextOriginY, bandBottom = row.TextOriginY + AParams.RowHeight;
@@ -292,7 +290,8 @@ void DrawTextRows(HDC ADC, const TRect& R, const TqvTextLayoutParams& AParams, b
     if (clipped)
       clip = PushClipRect(ADC, TRect(R.Left, std::max(bandTop, R.Top), R.Right, std::min(bandBottom, R.Bottom)));
     Integer length = row.TextLength;
-    if (ellipsis) length = FittingBytes(ADC, row.Text, row.TextLength, width - AParams.EllipsisWidth, AParams.ExpandTabs);
+    if (ellipsis)
+      length = FittingBytes(ADC, row.Text, row.TextLength, width - AParams.EllipsisWidth, AParams.ExpandTabs);
     DrawRowText(ADC, row, length, AParams);
     const Integer from = std::max(AHighlightStart, row.StartOffset);
     const Integer to = std::min(AHighlightStart + AHighlightLength, row.StartOffset + length);

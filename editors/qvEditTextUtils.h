@@ -12,8 +12,15 @@
 
 // Layout flags.
 enum : Integer {
-  tlLeft = 0, tlHorzCenter = 1, tlRight = 2, tlJustify = 3, tlDistribute = 4,
-  tlVertTop = 0x00, tlVertCenter = 0x10, tlVertBottom = 0x20, tlVertDistribute = 0x30,
+  tlLeft = 0,
+  tlHorzCenter = 1,
+  tlRight = 2,
+  tlJustify = 3,
+  tlDistribute = 4,
+  tlVertTop = 0x00,
+  tlVertCenter = 0x10,
+  tlVertBottom = 0x20,
+  tlVertDistribute = 0x30,
   tlKeepInsideLeft = 0x40,
   tlKeepInsideTop = 0x80,
   tlWordBreak = 0x100,
@@ -31,7 +38,7 @@ struct TqvTextLayoutParams {
   Integer CharHeight = 0;
   Integer ExternalLeading = 0;  // only with tlExternalLeading
   Integer RowHeight = 0;
-  Integer EllipsisWidth = 0;    // only with tlEndEllipsis
+  Integer EllipsisWidth = 0;  // only with tlEndEllipsis
   char32_t BreakChar = ' ';
   Integer HorzAlignment = tlLeft;
   Integer VertAlignment = tlVertTop;
@@ -50,7 +57,7 @@ struct TqvTextRow {
   Integer BreakCount = 0;
   Integer TextOriginX = 0;
   Integer TextOriginY = 0;
-  Integer StartOffset = 0;     // bytes from the start of the whole text
+  Integer StartOffset = 0;  // bytes from the start of the whole text
 };
 
 using TqvTextRows = std::vector<TqvTextRow>;
@@ -59,12 +66,11 @@ TqvTextLayoutParams GetTextLayoutParams(HDC ADC, Integer AFlags);
 TqvTextLayoutParams GetTextLayoutParams(TCanvas* ACanvas, Integer AFlags);
 
 // Lays AText out; false when AMaxRowCount (> 0) was reached with text left over.
-bool MakeTextRows(HDC ADC, const String& AText, const TRect& R, Integer AMaxRowCount,
-                  Integer& ARowCount, TqvTextRows& ARows, const TqvTextLayoutParams& AParams);
-bool MakeTextRows(TCanvas* ACanvas, const String& AText, const TRect& R, Integer AMaxRowCount,
-                  Integer& ARowCount, TqvTextRows& ARows, const TqvTextLayoutParams& AParams);
-void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer ARowCount,
-                   TqvTextRows& ARows);
+bool MakeTextRows(HDC ADC, const String& AText, const TRect& R, Integer AMaxRowCount, Integer& ARowCount,
+                  TqvTextRows& ARows, const TqvTextLayoutParams& AParams);
+bool MakeTextRows(TCanvas* ACanvas, const String& AText, const TRect& R, Integer AMaxRowCount, Integer& ARowCount,
+                  TqvTextRows& ARows, const TqvTextLayoutParams& AParams);
+void PlaceTextRows(const TRect& R, const TqvTextLayoutParams& AParams, Integer ARowCount, TqvTextRows& ARows);
 void DrawTextRows(HDC ADC, const TRect& R, const TqvTextLayoutParams& AParams, bool AEllipsisForLast,
                   TColor AHighlightTextColor, TColor AHighlightBkColor, Integer AHighlightLength,
                   Integer AHighlightStart, Integer ARowCount, const TqvTextRows& ARows);

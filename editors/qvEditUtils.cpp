@@ -230,8 +230,7 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
 void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                         Integer AContentMode) {
   HBRUSH brush = SolidBrushFor(ACanvas, AViewInfo->BackgroundColor);
-  const bool clipButtons =
-      AViewInfo->GetButtonCount() > 0 && !AViewInfo->GetButton(0)->Data.NativePartiallyTransparent;
+  const bool clipButtons = AViewInfo->GetButtonCount() > 0 && !AViewInfo->GetButton(0)->Data.NativePartiallyTransparent;
   std::unique_ptr<TqvRegion> saved;
   if (clipButtons) {
     saved = ACanvas->ReadClipRegion();
@@ -262,8 +261,8 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
                         &button->Bounds, nullptr);
     if (data.IsComboDown) return;
     RECT content = button->Bounds;
-    GetThemeBackgroundContentRect(OpenThemeByType(type), ACanvas->GetDeviceContext(), data.NativePart,
-                                  data.NativeState, &button->Bounds, &content);
+    GetThemeBackgroundContentRect(OpenThemeByType(type), ACanvas->GetDeviceContext(), data.NativePart, data.NativeState,
+                                  &button->Bounds, &content);
     AViewInfo->DrawButtonContent(ACanvas, AIndex, TColor(0), clBtnText, content, content);
     return;
   }
@@ -299,7 +298,8 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
       if (atRowEnd) {
         ACanvas->FrameBorders(R, clBtnShadow);
       } else {
-        const TqvBorders outer = data.LeftAlignment ? TqvBorders{bLeft, bTop, bBottom} : TqvBorders{bTop, bRight, bBottom};
+        const TqvBorders outer =
+            data.LeftAlignment ? TqvBorders{bLeft, bTop, bBottom} : TqvBorders{bTop, bRight, bBottom};
         ACanvas->FrameBorders(R, clBtnShadow, 1, outer);
         ACanvas->FrameBorders(R, face, 1, data.LeftAlignment ? TqvBorders{bRight} : TqvBorders{bLeft});
       }
@@ -365,7 +365,8 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
       CenterSizeInRect(r, TSize{3 * s + 4, s}, pressed, x, y);
       auto dots = [&](Integer dx, TColor c) {
         HBRUSH brush = SolidBrushFor(ACanvas, c);
-        for (Integer i = 0; i < 3; ++i) FillWithBrush(ACanvas, TRect(x + dx + i * (s + 2), y + dx, x + dx + i * (s + 2) + s, y + dx + s), brush);
+        for (Integer i = 0; i < 3; ++i)
+          FillWithBrush(ACanvas, TRect(x + dx + i * (s + 2), y + dx, x + dx + i * (s + 2) + s, y + dx + s), brush);
       };
       if (disabled) {
         dots(1, clBtnHighlight);
@@ -431,8 +432,8 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
       if (AViewInfo->Font) ACanvas->SetFont(AViewInfo->Font);
       TRect t = r;
       InflateRect(t, -1, data.IsInplace ? 0 : -1);
-      constexpr TqvTextFormat kFlags = qv::tfHorzCenter | qv::tfVertCenter | qv::tfSingleLine | qv::tfShowPrefix |
-                                       qv::tfEndEllipsis;
+      constexpr TqvTextFormat kFlags =
+          qv::tfHorzCenter | qv::tfVertCenter | qv::tfSingleLine | qv::tfShowPrefix | qv::tfEndEllipsis;
       if (disabled) {
         ACanvas->DrawStateText(data.Caption, t, kFlags, false);
       } else {

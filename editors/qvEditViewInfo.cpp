@@ -164,8 +164,8 @@ void TqvCustomEditViewInfo::DrawButtonFrame(TqvCanvas* ACanvas, Integer AIndex, 
   DrawEditButtonFrame(ACanvas, this, AIndex, R, AStyle);
 }
 
-void TqvCustomEditViewInfo::DrawButtonContent(TqvCanvas* ACanvas, Integer AIndex, TColor AGlyphColor,
-                                              TColor ATextColor, const TRect& AContentRect, const TRect& AFaceRect) {
+void TqvCustomEditViewInfo::DrawButtonContent(TqvCanvas* ACanvas, Integer AIndex, TColor AGlyphColor, TColor ATextColor,
+                                              const TRect& AContentRect, const TRect& AFaceRect) {
   DrawEditButtonContent(ACanvas, this, AIndex, AGlyphColor, ATextColor, AContentRect, AFaceRect);
 }
 
@@ -362,9 +362,8 @@ void TqvCustomEditViewData::GetColors(TqvCustomEditViewInfo* AViewInfo, TColor& 
   }
 }
 
-void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton,
-                                             TShiftState AShift, TqvCustomEditViewInfo* AViewInfo,
-                                             bool AIsMouseEvent) {
+void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
+                                             TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
   AViewInfo->ContainerState = GetContainerState(ABounds, P, AButton, AShift, AIsMouseEvent);
   // The state just found decides whether the editor is active (focused or hot).
   IsActive = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
@@ -406,7 +405,11 @@ void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, 
   if (NativeStyle) {
     const TqvContainerState& s = AViewInfo->ContainerState;
     const bool readOnly = Edit && Edit->IsEditReadOnly();
-    AViewInfo->NativeState = s.Contains(cstDisabled) ? 4 : readOnly ? 6 : s.Contains(cstFocused) ? 5 : s.Contains(cstHot) ? 2 : 1;
+    AViewInfo->NativeState = s.Contains(cstDisabled)  ? 4
+                             : readOnly               ? 6
+                             : s.Contains(cstFocused) ? 5
+                             : s.Contains(cstHot)     ? 2
+                                                      : 1;
   } else {
     AViewInfo->NativeState = 0;
   }
@@ -479,8 +482,8 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
     for (auto& b : AViewInfo->Buttons) b->Data.LeftAlignment = false;
 }
 
-void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
-                                                    TRect& ARect, Integer AIndex) {
+void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
+                                                    Integer AIndex) {
   TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
   TqvEditButton* button = Properties->GetButtons()->GetItem(view->ButtonIndex);
   TqvEditButtonViewInfoData& data = view->Data;
@@ -621,8 +624,7 @@ void TqvCustomEditViewData::GetEditConstantPartSize(TqvCanvas* ACanvas, const Tq
   }
   if (height > 0) {
     const TRect offsets = GetContentOffsets();
-    height += offsets.Top + offsets.Bottom +
-              GetEditButtonBorderWidth(ACanvas, GetButtonStyle(), NativeStyle);
+    height += offsets.Top + offsets.Bottom + GetEditButtonBorderWidth(ACanvas, GetButtonStyle(), NativeStyle);
   }
   AMinContentSize = TSize{0, std::max(0, height - ASize.cy)};
 }

@@ -80,7 +80,8 @@ public:
           if (!Scan(FormatSettings.LongTimeFormat, Level + 1)) return false;
           break;
         case 'D':
-          if (run <= 4) Add(fikDay, String(run, 'D'));
+          if (run <= 4)
+            Add(fikDay, String(run, 'D'));
           else if (!Scan(run == 5 ? FormatSettings.ShortDateFormat : FormatSettings.LongDateFormat, Level + 1))
             return false;
           break;
@@ -95,8 +96,7 @@ public:
         case 'N': Add(fikMinute, String(std::min<size_t>(run, 2), 'N')); break;
         case 'S': Add(fikSecond, String(std::min<size_t>(run, 2), 'S')); break;
         case 'T':
-          if (!Scan(run == 1 ? FormatSettings.ShortTimeFormat : FormatSettings.LongTimeFormat, Level + 1))
-            return false;
+          if (!Scan(run == 1 ? FormatSettings.ShortTimeFormat : FormatSettings.LongTimeFormat, Level + 1)) return false;
           break;
         case 'Z': Add(fikMillisecond, String(std::min<size_t>(run, 3), 'Z')); break;
         default:
@@ -214,38 +214,48 @@ String DisplayText(const String& Text) {
 
 }  // namespace
 
-String TqvFormatController::BuildRegExprMask(const TqvDateTimeFormatInfo& Info,
-                                             TqvFormatMaskPart Part) const {
+String TqvFormatController::BuildRegExprMask(const TqvDateTimeFormatInfo& Info, TqvFormatMaskPart Part) const {
   const bool date = Part == TqvFormatMaskPart::Date;
   String s;
   for (const TqvDateTimeFormatItem& item : Info.Items) {
     switch (item.Kind) {
       case fikText: s += QuotedMaskLiteral(item.Text); break;
-      case fikYear: if (date) s += item.Text == "YY" ? "\\d\\d" : "\\d\\d\\d\\d"; break;
+      case fikYear:
+        if (date) s += item.Text == "YY" ? "\\d\\d" : "\\d\\d\\d\\d";
+        break;
       case fikMonth:
         if (date) {
-          String names = MonthNamesMask(item.Text == "MMMM" ? FormatSettings.LongMonthNames
-                                                            : FormatSettings.ShortMonthNames);
+          String names =
+              MonthNamesMask(item.Text == "MMMM" ? FormatSettings.LongMonthNames : FormatSettings.ShortMonthNames);
           s += names.empty() ? "(0?[1-9]|1[012])" : "((0?[1-9]|1[012])|(" + names + "))";
         }
         break;
-      case fikDay: if (date) s += "([012]?[1-9]|[123]0|31)"; break;
-      case fikDateSeparator: if (date) s += SeparatorLiteral(FormatSettings.DateSeparator); break;
+      case fikDay:
+        if (date) s += "([012]?[1-9]|[123]0|31)";
+        break;
+      case fikDateSeparator:
+        if (date) s += SeparatorLiteral(FormatSettings.DateSeparator);
+        break;
       case fikHour:
         if (!date) s += item.Text.starts_with("12") ? "(0?[1-9]|1[012])" : "([01]?\\d|2[0-3])";
         break;
       case fikMinute:
-      case fikSecond: if (!date) s += "[0-5]?\\d"; break;
-      case fikTimeSuffix: if (!date) s += TimeSuffixMask(item.Text); break;
-      case fikTimeSeparator: if (!date) s += SeparatorLiteral(FormatSettings.TimeSeparator); break;
+      case fikSecond:
+        if (!date) s += "[0-5]?\\d";
+        break;
+      case fikTimeSuffix:
+        if (!date) s += TimeSuffixMask(item.Text);
+        break;
+      case fikTimeSeparator:
+        if (!date) s += SeparatorLiteral(FormatSettings.TimeSeparator);
+        break;
       default: break;
     }
   }
   return s;
 }
 
-String TqvFormatController::BuildStandardMask(const TqvDateTimeFormatInfo& Info,
-                                              TqvStandardMaskKind Kind) const {
+String TqvFormatController::BuildStandardMask(const TqvDateTimeFormatInfo& Info, TqvStandardMaskKind Kind) const {
   if (Info.Items.empty()) return {};
   const bool time = Kind == TqvStandardMaskKind::Time;
   String s = time ? "" : "!";
@@ -266,8 +276,10 @@ String TqvFormatController::BuildStandardMask(const TqvDateTimeFormatInfo& Info,
       case fikSecond: s += time ? "00" : "99"; break;
       case fikTimeSuffix: {
         String upper = UpperCase(item.Text);
-        size_t n = upper == "A/P" ? 1 : upper == "AM/PM" ? 2
-                 : std::max(Utf8Length(FormatSettings.TimeAMString), Utf8Length(FormatSettings.TimePMString));
+        size_t n = upper == "A/P" ? 1
+                   : upper == "AM/PM"
+                       ? 2
+                       : std::max(Utf8Length(FormatSettings.TimeAMString), Utf8Length(FormatSettings.TimePMString));
         s += String(n, 'c');
         break;
       }
@@ -299,8 +311,8 @@ String TqvFormatController::BuildDisplayFormat(const TqvDateTimeFormatInfo& Info
   return s;
 }
 
-String CurrencyDisplayFormatOf(const String& CurrencyString, Byte CurrencyFormat,
-                               Byte NegCurrFormat, Byte CurrencyDecimals) {
+String CurrencyDisplayFormatOf(const String& CurrencyString, Byte CurrencyFormat, Byte NegCurrFormat,
+                               Byte CurrencyDecimals) {
   const String n = ",0." + String(CurrencyDecimals, '0');
   String s;
   for (char c : CurrencyString) s += c == '.' || c == ',' ? "'" + String(1, c) + "'" : String(1, c);
@@ -311,18 +323,29 @@ String CurrencyDisplayFormatOf(const String& CurrencyString, Byte CurrencyFormat
     case 2: positive = s + " " + n; break;
     default: positive = s.empty() ? n : n + " " + s; break;
   }
-  const String negatives[16] = {
-      "(" + s + n + ")", "-" + s + n,       s + "-" + n,        s + n + "-",
-      "(" + n + s + ")", "-" + n + s,       n + "-" + s,        n + s + "-",
-      "-" + n + " " + s, "-" + s + " " + n, n + " " + s + "-",  s + " " + n + "-",
-      s + " -" + n,      n + "- " + s,      "(" + s + " " + n + ")", "(" + n + " " + s + ")"};
+  const String negatives[16] = {"(" + s + n + ")",
+                                "-" + s + n,
+                                s + "-" + n,
+                                s + n + "-",
+                                "(" + n + s + ")",
+                                "-" + n + s,
+                                n + "-" + s,
+                                n + s + "-",
+                                "-" + n + " " + s,
+                                "-" + s + " " + n,
+                                n + " " + s + "-",
+                                s + " " + n + "-",
+                                s + " -" + n,
+                                n + "- " + s,
+                                "(" + s + " " + n + ")",
+                                "(" + n + " " + s + ")"};
   return positive + ";" + negatives[NegCurrFormat < 16 ? NegCurrFormat : 0];
 }
 
 void TqvFormatController::ReadLocaleFormats() {
   const TFormatSettings& fs = FormatSettings;
-  currencyDisplayFormat_ = CurrencyDisplayFormatOf(fs.CurrencyString, fs.CurrencyFormat,
-                                                   fs.NegCurrFormat, fs.CurrencyDecimals);
+  currencyDisplayFormat_ =
+      CurrencyDisplayFormatOf(fs.CurrencyString, fs.CurrencyFormat, fs.NegCurrFormat, fs.CurrencyDecimals);
   Integer first = std::max(0, LocaleFirstDayOfWeek(SysLocale.DefaultLCID)) + 1;
   firstDayOfWeek_ = first > 6 ? 0 : first;
 
@@ -351,8 +374,7 @@ void TqvFormatController::ReadLocaleFormats() {
   shortDateInputFormat_.clear();
   for (size_t i = 0; i < f.size(); ++i) {
     shortDateInputFormat_ += f[i];
-    bool lone = (f[i] == 'd' || f[i] == 'M') && (i == 0 || f[i - 1] != f[i]) &&
-                (i + 1 == f.size() || f[i + 1] != f[i]);
+    bool lone = (f[i] == 'd' || f[i] == 'M') && (i == 0 || f[i - 1] != f[i]) && (i + 1 == f.size() || f[i + 1] != f[i]);
     if (lone) shortDateInputFormat_ += f[i];
   }
 }
@@ -418,8 +440,8 @@ void TqvFormatController::HandleNotifyMessage(TMessage& Message) {
   HandleExceptionsOf(this, [&] {
     const char* section = reinterpret_cast<const char*>(Message.LParam);
     bool follow = !Application || Application->GetUpdateFormatSettings();
-    if (Message.Msg == WM_SETTINGCHANGE && Message.WParam == 0 && section &&
-        std::strcmp(section, "intl") == 0 && follow) {
+    if (Message.Msg == WM_SETTINGCHANGE && Message.WParam == 0 && section && std::strcmp(section, "intl") == 0 &&
+        follow) {
       FormatsChanged();
       Message.Result = 0;
     } else if (Message.Msg == WM_TIMECHANGE) {

@@ -124,5 +124,5 @@ private:
 };
 
 // The currency format of the locale's settings (positive and negative parts).
-String CurrencyDisplayFormatOf(const String& CurrencyString, Byte CurrencyFormat,
-                               Byte NegCurrFormat, Byte CurrencyDecimals);
+String CurrencyDisplayFormatOf(const String& CurrencyString, Byte CurrencyFormat, Byte NegCurrFormat,
+                               Byte CurrencyDecimals);

@@ -82,13 +82,10 @@ bool TqvMaskEditStandardMode::IsTextValid(const String& AText) {
 }
 
 bool TqvMaskEditStandardMode::IsLiteralAt(Integer P) const {
-  return P >= 0 && P < mask_.GetCount() &&
-         dynamic_cast<const TqvStandardMaskLiteralItem*>(mask_.GetItem(P)) != nullptr;
+  return P >= 0 && P < mask_.GetCount() && dynamic_cast<const TqvStandardMaskLiteralItem*>(mask_.GetItem(P)) != nullptr;
 }
 
-bool TqvMaskEditStandardMode::IsManyAt(Integer P) const {
-  return P >= 0 && P < mask_.GetCount() && !IsLiteralAt(P);
-}
+bool TqvMaskEditStandardMode::IsManyAt(Integer P) const { return P >= 0 && P < mask_.GetCount() && !IsLiteralAt(P); }
 
 Integer TqvMaskEditStandardMode::LiteralRun(Integer P, Integer Step) const {
   Integer n = 0;
@@ -333,9 +330,7 @@ void TqvMaskEditRegExprMode::MoveTailToHead() {
   FeedToHead(ch);
 }
 
-bool TqvMaskEditRegExprMode::IsOutOfStep() {
-  return head_ + tail_ != MaskEditChars(GetEdit()->GetInnerText());
-}
+bool TqvMaskEditRegExprMode::IsOutOfStep() { return head_ + tail_ != MaskEditChars(GetEdit()->GetInnerText()); }
 
 void TqvMaskEditRegExprMode::Restart(const String& AText) {
   regExpr_.Rewind();
@@ -601,8 +596,7 @@ void TqvMaskEditRegExprExMode::CompileMask(const String& AMask) {
 
 std::u32string TqvMaskEditRegExprExMode::LeadingLiterals(TqvRegExpr& ACopy) {
   internalUpdate_.clear();
-  ACopy.SetOnAutoLiteralAdded(
-      TqvAutoLiteralAddedEvent::FromFunction([this](char32_t ACh) { internalUpdate_ += ACh; }));
+  ACopy.SetOnAutoLiteralAdded(TqvAutoLiteralAddedEvent::FromFunction([this](char32_t ACh) { internalUpdate_ += ACh; }));
   ACopy.SetAutoLiterals(true);
   ACopy.SetAutoLiterals(false);
   return internalUpdate_;
@@ -1102,20 +1096,22 @@ const TqvSettingRows& MaskEditSettingRows() {
   static const TqvSettingRows rows = [] {
     TqvSettingRows all = TextEditSettingRows();
     all.insert({
-        {"AlwaysShowBlanksAndLiterals", [](TPublishedInfo& P) {
+        {"AlwaysShowBlanksAndLiterals",
+         [](TPublishedInfo& P) {
            P.Property("AlwaysShowBlanksAndLiterals", &M::GetAlwaysShowBlanksAndLiterals,
                       &M::SetAlwaysShowBlanksAndLiterals)
                .Default(false);
          }},
-        {"CaseInsensitive", [](TPublishedInfo& P) {
+        {"CaseInsensitive",
+         [](TPublishedInfo& P) {
            P.Property("CaseInsensitive", &M::GetCaseInsensitive, &M::SetCaseInsensitive).Default(true);
          }},
-        {"IgnoreMaskBlank", [](TPublishedInfo& P) {
+        {"IgnoreMaskBlank",
+         [](TPublishedInfo& P) {
            P.Property("IgnoreMaskBlank", &M::GetIgnoreMaskBlank, &M::SetIgnoreMaskBlank).Default(false);
          }},
-        {"MaskKind", [](TPublishedInfo& P) {
-           P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard);
-         }},
+        {"MaskKind",
+         [](TPublishedInfo& P) { P.Property("MaskKind", &M::GetMaskKind, &M::SetMaskKind).Default(emkStandard); }},
         {"EditMask", [](TPublishedInfo& P) { P.Property("EditMask", &M::GetEditMask, &M::SetEditMask); }},
     });
     return all;
@@ -1125,11 +1121,34 @@ const TqvSettingRows& MaskEditSettingRows() {
 
 void TqvMaskEditProperties::DescribePublished(TPublishedInfo& P) {
   DescribeSettingRows(P, MaskEditSettingRows(),
-                      {"Alignment", "AlwaysShowBlanksAndLiterals", "AssignedValues", "AutoSelect", "BeepOnError",
-                       "CaseInsensitive", "CharCase", "ClearKey", "EchoMode", "HideSelection", "IgnoreMaskBlank",
-                       "ImeMode", "ImeName", "IncrementalSearch", "LookupItems", "LookupItemsSorted", "MaskKind",
-                       "EditMask", "MaxLength", "OEMConvert", "PasswordChar", "ReadOnly", "UseLeftAlignmentOnEditing",
-                       "ValidateOnEnter", "OnChange", "OnEditValueChanged", "OnNewLookupDisplayText", "OnValidate"});
+                      {"Alignment",
+                       "AlwaysShowBlanksAndLiterals",
+                       "AssignedValues",
+                       "AutoSelect",
+                       "BeepOnError",
+                       "CaseInsensitive",
+                       "CharCase",
+                       "ClearKey",
+                       "EchoMode",
+                       "HideSelection",
+                       "IgnoreMaskBlank",
+                       "ImeMode",
+                       "ImeName",
+                       "IncrementalSearch",
+                       "LookupItems",
+                       "LookupItemsSorted",
+                       "MaskKind",
+                       "EditMask",
+                       "MaxLength",
+                       "OEMConvert",
+                       "PasswordChar",
+                       "ReadOnly",
+                       "UseLeftAlignmentOnEditing",
+                       "ValidateOnEnter",
+                       "OnChange",
+                       "OnEditValueChanged",
+                       "OnNewLookupDisplayText",
+                       "OnValidate"});
 }
 
 // ==== The masked editor =============================================================================
@@ -1218,7 +1237,9 @@ TqvMaskEditCustomMode* TqvCustomMaskEdit::GetMode() {
 
 void TqvCustomMaskEdit::ReapplyText() { ApplyDisplayValue(Variant(GetText())); }
 
-bool TqvCustomMaskEdit::HasWindow() { return HandleAllocated() && InnerTextEdit() && InnerTextEdit()->HandleAllocated(); }
+bool TqvCustomMaskEdit::HasWindow() {
+  return HandleAllocated() && InnerTextEdit() && InnerTextEdit()->HandleAllocated();
+}
 
 String TqvCustomMaskEdit::GetBindingDisplayText() {
   Variant value;
@@ -1333,8 +1354,10 @@ void TqvCustomMaskEdit::ApplyPropertiesToMode(TqvCustomMaskEditProperties* AProp
     AProperties->SetMaxLength(0);
     mode_->CompileMask(mask);
     if (maskCleared) AProperties->StoreEditMask(mask);
-    if (!IsBlankMask(mask)) mode_->RefreshEditValue();
-    else if (mode_->GetKind() == emkStandard && HasWindow() && host_->GetSelLength() == 1) SetSelLengthQuietly(0);
+    if (!IsBlankMask(mask))
+      mode_->RefreshEditValue();
+    else if (mode_->GetKind() == emkStandard && HasWindow() && host_->GetSelLength() == 1)
+      SetSelLengthQuietly(0);
   }
   if (caseChanged) {
     if (AProperties->GetCharCase() == ecNormal) {
@@ -1551,7 +1574,7 @@ namespace {
 
 void StartMaskEdit() {
   GetEditPropertiesRegistry().Register(TqvMaskEditProperties::StaticClass(),
-                                      "MaskEdit|Represents a generic masked edit control.");
+                                       "MaskEdit|Represents a generic masked edit control.");
   GetFilterEditsController().Register(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
   RegisterClass(TqvMaskEdit::StaticClass());
 }

@@ -295,7 +295,6 @@ private:
 
 // ==== The masked editor ============================================================================
 
-
 // Makes a mode of one kind; with no editor, the settings given answer the mode's questions.
 using TqvMaskEditModeClass = std::unique_ptr<TqvMaskEditCustomMode> (*)(IqvMaskEditHost* AEdit,
                                                                         const IqvMaskEditSettings* AProperties);
@@ -342,7 +341,8 @@ public:
   TClass EditClass() const override;
 
 private:
-  template <class T> void Store(T& AField, const T& AValue) {
+  template <class T>
+  void Store(T& AField, const T& AValue) {
     if (AField == AValue) return;
     AField = AValue;
     Changed();
@@ -466,7 +466,9 @@ public:
   using CreateArg = TComponent*;
   using TqvCustomMaskEdit::TqvCustomMaskEdit;
   static void DescribePublished(TPublishedInfo& P);
-  TqvMaskEditProperties* GetProperties() { return static_cast<TqvMaskEditProperties*>(TqvCustomMaskEdit::GetProperties()); }
+  TqvMaskEditProperties* GetProperties() {
+    return static_cast<TqvMaskEditProperties*>(TqvCustomMaskEdit::GetProperties());
+  }
   void SetProperties(TqvMaskEditProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvMaskEditProperties::StaticClass(); }
 };

@@ -22,9 +22,7 @@ String RegExprText(const char* Text) {
   return result;
 }
 
-String RegExprText(const char* Text, const String& Arg) {
-  return Format(RegExprText(Text), {Arg});
-}
+String RegExprText(const char* Text, const String& Arg) { return Format(RegExprText(Text), {Arg}); }
 
 String CharText(char32_t Ch) {
   String s;
@@ -41,9 +39,7 @@ char32_t AnsiUpperChar(char32_t Ch) { return FirstChar(AnsiUpperCase(CharText(Ch
 
 // Tab, line feed, form feed, carriage return and space, and code 0: the blanks the lexer skips
 // and \s matches (the vertical tab is not one).
-bool IsRegExprBlank(char32_t Ch) {
-  return Ch == 0 || Ch == 9 || Ch == 10 || Ch == 12 || Ch == 13 || Ch == 32;
-}
+bool IsRegExprBlank(char32_t Ch) { return Ch == 0 || Ch == 9 || Ch == 10 || Ch == 12 || Ch == 13 || Ch == 32; }
 
 bool IsAsciiDigit(char32_t Ch) { return Ch >= '0' && Ch <= '9'; }
 
@@ -86,17 +82,13 @@ bool TqvRegExprSymbol::Matches(char32_t& Ch, bool CaseInsensitive) const {
   return true;
 }
 
-std::unique_ptr<TqvRegExprItem> TqvRegExprSymbol::Duplicate() const {
-  return std::make_unique<TqvRegExprSymbol>(ch_);
-}
+std::unique_ptr<TqvRegExprItem> TqvRegExprSymbol::Duplicate() const { return std::make_unique<TqvRegExprSymbol>(ch_); }
 void TqvRegExprSymbol::AppendKey(std::u32string& Key) const {
   Key += U'c';
   Key += ch_;
 }
 
-bool TqvRegExprTimeSeparator::Matches(char32_t& Ch, bool) const {
-  return Ch == GetLiteralChar();
-}
+bool TqvRegExprTimeSeparator::Matches(char32_t& Ch, bool) const { return Ch == GetLiteralChar(); }
 std::unique_ptr<TqvRegExprItem> TqvRegExprTimeSeparator::Duplicate() const {
   return std::make_unique<TqvRegExprTimeSeparator>();
 }
@@ -105,9 +97,7 @@ char32_t TqvRegExprTimeSeparator::GetLiteralChar() const {
   return static_cast<unsigned char>(FormatSettings.TimeSeparator);
 }
 
-bool TqvRegExprDateSeparator::Matches(char32_t& Ch, bool) const {
-  return Ch == GetLiteralChar();
-}
+bool TqvRegExprDateSeparator::Matches(char32_t& Ch, bool) const { return Ch == GetLiteralChar(); }
 std::unique_ptr<TqvRegExprItem> TqvRegExprDateSeparator::Duplicate() const {
   return std::make_unique<TqvRegExprDateSeparator>();
 }
@@ -173,9 +163,7 @@ std::unique_ptr<TqvRegExprItem> TqvRegExprSpace::Duplicate() const {
 void TqvRegExprSpace::AppendKey(std::u32string& Key) const { AppendKindKey(U's', Key); }
 
 bool TqvRegExprAll::Matches(char32_t&, bool) const { return true; }
-std::unique_ptr<TqvRegExprItem> TqvRegExprAll::Duplicate() const {
-  return std::make_unique<TqvRegExprAll>();
-}
+std::unique_ptr<TqvRegExprItem> TqvRegExprAll::Duplicate() const { return std::make_unique<TqvRegExprAll>(); }
 void TqvRegExprAll::AppendKey(std::u32string& Key) const { Key += U'.'; }
 
 // ==== Quantifiers ===================================================================================
@@ -206,8 +194,7 @@ std::unique_ptr<TqvRegExprState> TqvRegExprBlockState::Duplicate() const {
 // ==== Parse tree ====================================================================================
 
 TqvRegExprParserItem::TqvRegExprParserItem(std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
-    : quantifier_(AQuantifier ? std::move(AQuantifier)
-                              : std::make_unique<TqvRegExprSimpleQuantifier>()) {}
+    : quantifier_(AQuantifier ? std::move(AQuantifier) : std::make_unique<TqvRegExprSimpleQuantifier>()) {}
 
 bool TqvRegExprParserItem::HasPlainQuantifier() const {
   return dynamic_cast<const TqvRegExprSimpleQuantifier*>(quantifier_.get()) != nullptr;
@@ -217,14 +204,12 @@ void TqvRegExprParserItem::ReplaceQuantifier(std::unique_ptr<TqvRegExprQuantifie
   if (AQuantifier) quantifier_ = std::move(AQuantifier);
 }
 
-TqvRegExprParserSimpleItem::TqvRegExprParserSimpleItem(
-    std::unique_ptr<TqvRegExprItem> AItem, std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
-    : TqvRegExprParserItem(std::move(AQuantifier)),
-      state_(std::make_unique<TqvRegExprSimpleState>(std::move(AItem))) {}
+TqvRegExprParserSimpleItem::TqvRegExprParserSimpleItem(std::unique_ptr<TqvRegExprItem> AItem,
+                                                       std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
+    : TqvRegExprParserItem(std::move(AQuantifier)), state_(std::make_unique<TqvRegExprSimpleState>(std::move(AItem))) {}
 
 std::unique_ptr<TqvRegExprParserItem> TqvRegExprParserSimpleItem::Duplicate() const {
-  auto copy = std::make_unique<TqvRegExprParserSimpleItem>(
-      state_->GetItem()->Duplicate(), GetQuantifier().Duplicate());
+  auto copy = std::make_unique<TqvRegExprParserSimpleItem>(state_->GetItem()->Duplicate(), GetQuantifier().Duplicate());
   return copy;
 }
 
@@ -350,8 +335,7 @@ void TqvRegExprParserAlts::MarkAccepting() {
   for (const auto& alt : alts_) alt->MarkAccepting();
 }
 
-TqvRegExprParserBlockItem::TqvRegExprParserBlockItem(
-    std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
+TqvRegExprParserBlockItem::TqvRegExprParserBlockItem(std::unique_ptr<TqvRegExprQuantifier> AQuantifier)
     : TqvRegExprParserItem(std::move(AQuantifier)),
       alts_(std::make_unique<TqvRegExprParserAlts>()),
       entry_(std::make_unique<TqvRegExprBlockState>()),
@@ -394,8 +378,7 @@ bool TqvRegExprParserBlockItem::WireInside(Integer& Budget) {
 
 // ==== Automaton =====================================================================================
 
-TqvRegExprAutomat::TqvRegExprAutomat(std::unique_ptr<TqvRegExprParserAlts> ATree,
-                                     TqvRegExpr* AOwner)
+TqvRegExprAutomat::TqvRegExprAutomat(std::unique_ptr<TqvRegExprParserAlts> ATree, TqvRegExpr* AOwner)
     : tree_(std::move(ATree)), start_(std::make_unique<TqvRegExprSimpleState>()), owner_(AOwner) {}
 
 bool TqvRegExprAutomat::Build(Integer Budget) {
@@ -418,7 +401,8 @@ namespace {
 
 // The first position from From up to To whose bit is Value, or To + 1. (Inlined: a keystroke
 // calls it twice for a few words at most.)
-[[gnu::always_inline]] inline std::uint32_t FindBit(const std::uint64_t* Bits, std::uint32_t From, std::uint32_t To, bool Value) {
+[[gnu::always_inline]] inline std::uint32_t FindBit(const std::uint64_t* Bits, std::uint32_t From, std::uint32_t To,
+                                                    bool Value) {
   const std::uint64_t flip = Value ? 0 : ~std::uint64_t(0);
   const std::uint32_t last = To >> 6;
   std::uint32_t w = From >> 6;
@@ -443,7 +427,8 @@ namespace {
 }
 
 // Appends Span to a list of spans, joining it to the last when it goes on from there.
-template <class TSpans, class TSpanOf> void AppendSpan(TSpans& Into, TSpanOf Span) {
+template <class TSpans, class TSpanOf>
+void AppendSpan(TSpans& Into, TSpanOf Span) {
   if (!Into.empty() && Into.back().Last + 1 == Span.First)
     Into.back().Last = Span.Last;
   else
@@ -582,8 +567,10 @@ void TqvRegExprAutomat::OrderRuns(std::vector<std::uint32_t>& Order, std::vector
         ++calls.back().second;
         if (!(link.State & kBlockLink)) continue;
         if (link.Run == run) Looped[run] = true;
-        if (index[link.Run] == kNew) enter(link.Run);
-        else if (onStack[link.Run]) low[run] = std::min(low[run], index[link.Run]);
+        if (index[link.Run] == kNew)
+          enter(link.Run);
+        else if (onStack[link.Run])
+          low[run] = std::min(low[run], index[link.Run]);
         continue;
       }
       calls.pop_back();
@@ -680,7 +667,8 @@ std::span<const TqvRegExprAutomat::TSpan> TqvRegExprAutomat::CurrentSet() const 
   return std::span<const TSpan>(sets_).subspan(setStarts_.back());
 }
 
-template <class Emit> void TqvRegExprAutomat::Splice(std::span<const TSpan> Spans, Emit emit) {
+template <class Emit>
+void TqvRegExprAutomat::Splice(std::span<const TSpan> Spans, Emit emit) {
   std::uint64_t* const seen = seen_.data();
   for (const TSpan& span : Spans) {
     for (TStateNo from = span.First; from <= span.Last;) {
@@ -705,7 +693,8 @@ void TqvRegExprAutomat::ClearSeen() {
 // A walk from a set joins the closures of its states' runs in order, each run once, leaving out
 // what an earlier closure gave: just what a walk over the links would meet, since a walk that
 // reads a state's successors completely has met everything any block state it met leads to.
-template <class Take> void TqvRegExprAutomat::Follow(std::span<const TSpan> From, Take take) {
+template <class Take>
+void TqvRegExprAutomat::Follow(std::span<const TSpan> From, Take take) {
   const std::uint32_t walk = walk_;
   std::uint64_t visits = 0;
   next_.clear();
@@ -854,15 +843,30 @@ public:
       if (IsRegExprBlank(ch)) continue;
       switch (ch) {
         case '\'': QuotedText(); break;
-        case '(': ++depth; Emit(lcSpecial, ch); break;
-        case ')': --depth; Emit(lcSpecial, ch); break;
-        case '*': case '+': case '?': case '|': Emit(lcSpecial, ch); break;
+        case '(':
+          ++depth;
+          Emit(lcSpecial, ch);
+          break;
+        case ')':
+          --depth;
+          Emit(lcSpecial, ch);
+          break;
+        case '*':
+        case '+':
+        case '?':
+        case '|': Emit(lcSpecial, ch); break;
         case '.': Emit(lcAnyChar, ch); break;
         case '/': Emit(lcDateSeparator, ch); break;
         case ':': Emit(lcTimeSeparator, ch); break;
-        case '[': Emit(lcSpecial, ch); SetBody(); break;
+        case '[':
+          Emit(lcSpecial, ch);
+          SetBody();
+          break;
         case '\\': Escape(); break;
-        case '{': Emit(lcSpecial, ch); Braces(); break;
+        case '{':
+          Emit(lcSpecial, ch);
+          Braces();
+          break;
         default: Emit(lcLiteral, ch); break;
       }
     }
@@ -900,9 +904,7 @@ private:
   void EmitAt(Integer Line, Integer Column, Integer Code, const String& Text) {
     owner_.lexems_.Append(TqvLexem{Column, Code, Line, Text});
   }
-  void Error(Integer Line, Integer Column, const String& Message) {
-    owner_.errors_.AddError(Line, Column, Message);
-  }
+  void Error(Integer Line, Integer Column, const String& Message) { owner_.errors_.AddError(Line, Column, Message); }
   void MissingAtEnd(const char* What) { Error(line_, column_ + 1, RegExprText("Missing '%s'", What)); }
 
   void QuotedText() {
@@ -926,8 +928,7 @@ private:
     if (!Read(ch)) return;
     auto emit = [&](Integer code, char32_t c) { EmitAt(line, column, code, CharText(c)); };
     if (ch >= '1' && ch <= '9') return emit(lcReference, ch);
-    if (IsRegExprBlank(ch))
-      return Error(line_, column_, RegExprText("The space character is not allowed after '\\'"));
+    if (IsRegExprBlank(ch)) return Error(line_, column_, RegExprText("The space character is not allowed after '\\'"));
     switch (ch) {
       case 'd': return emit(lcDigit, ch);
       case 'D': return emit(lcNotDigit, ch);
@@ -947,13 +948,12 @@ private:
         for (int digit = 0; digit < 2; ++digit) {
           char32_t h;
           if (!Read(h)) return Error(line_, column_ + 1, RegExprText("Hexadecimal number expected"));
-          int value = h >= '0' && h <= '9' ? int(h - '0')
+          int value = h >= '0' && h <= '9'   ? int(h - '0')
                       : h >= 'A' && h <= 'F' ? int(h - 'A' + 10)
                       : h >= 'a' && h <= 'f' ? int(h - 'a' + 10)
                                              : -1;
           if (value < 0)
-            return Error(line_, column_,
-                         RegExprText("Hexadecimal number expected but '%s' found", CharText(h)));
+            return Error(line_, column_, RegExprText("Hexadecimal number expected but '%s' found", CharText(h)));
           code = code * 16 + char32_t(value);
         }
         return emit(lcLiteral, code);
@@ -1060,9 +1060,7 @@ private:
   static bool IsSpecial(const TqvLexem& L, char Ch) {
     return L.Code == lcSpecial && L.Text.size() == 1 && L.Text[0] == Ch;
   }
-  void ErrorAt(const TqvLexem& L, const String& Message) {
-    owner_.errors_.AddError(L.Line, L.Column, Message);
-  }
+  void ErrorAt(const TqvLexem& L, const String& Message) { owner_.errors_.AddError(L.Line, L.Column, Message); }
   void TooBig() {
     if (tooBigReported_) return;
     tooBigReported_ = true;
@@ -1158,8 +1156,7 @@ private:
     size_t number = size_t(L.Text[0] - '0');
     if (number > groups_.size()) return ErrorAt(L, RegExprText("Too big reference number"));
     const TGroup& group = groups_[number - 1];
-    if (group.Open)
-      return ErrorAt(L, RegExprText("The reference to a block that is not closed yet"));
+    if (group.Open) return ErrorAt(L, RegExprText("The reference to a block that is not closed yet"));
     CountStates(group.Item->GetStateCount());
     if (states_ <= kMaxStates) Alt.Append(group.Item->Duplicate());
   }
@@ -1234,8 +1231,7 @@ private:
 
   // '*' and '+': refused after nothing and after an item that may match nothing, whose
   // repetition would add nothing but endless empty steps.
-  void Repeat(TqvRegExprParserAlt& Alt, const TqvLexem& L,
-              std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
+  void Repeat(TqvRegExprParserAlt& Alt, const TqvLexem& L, std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
     String name = L.Text;
     if (Alt.GetCount() == 0) return ErrorAt(L, RegExprText("Illegal quantifier '%s'", name));
     if (Alt.GetItem(Alt.GetCount() - 1)->MayBeEmpty())
@@ -1251,7 +1247,7 @@ private:
   }
 
   std::unique_ptr<TqvRegExprParserItem> Quantified(std::unique_ptr<TqvRegExprParserItem> Item,
-                                                    std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
+                                                   std::unique_ptr<TqvRegExprQuantifier> Quantifier) {
     if (Item->HasPlainQuantifier()) {
       Item->ReplaceQuantifier(std::move(Quantifier));
       return Item;
@@ -1300,8 +1296,7 @@ private:
     Value = kMaxRepeatCount + 1;
     if (digits.size() <= 9) std::from_chars(digits.data(), digits.data() + digits.size(), Value);
     if (Value > kMaxRepeatCount) {
-      ErrorAt(Current(), RegExprText("The parameter quantifier cannot be more than %s",
-                                     IntToStr(kMaxRepeatCount)));
+      ErrorAt(Current(), RegExprText("The parameter quantifier cannot be more than %s", IntToStr(kMaxRepeatCount)));
       Value = kMaxRepeatCount;
     }
     ++index_;
@@ -1320,8 +1315,7 @@ private:
     if (!ReadBounds(n, m) || owner_.errors_.GetErrorCount() > errors) return;
     if (m == 0) return ErrorAt(*countLexem, RegExprText("Incorrect parameter quantifier"));
     TqvRegExprParserItem* last = Alt.GetItem(Alt.GetCount() - 1);
-    if (last->AllowsAbsence())
-      return ErrorAt(L, RegExprText("The parameter quantifier cannot be applied here"));
+    if (last->AllowsAbsence()) return ErrorAt(L, RegExprText("The parameter quantifier cannot be applied here"));
     Integer copies = m < 0 ? n + 1 : m;
     CountStates(last->GetStateCount() * (copies - 1));
     if (states_ > kMaxStates) return;
@@ -1341,8 +1335,7 @@ private:
 
   std::unique_ptr<TqvRegExprParserItem> OptionalChain(const TqvRegExprParserItem& Item, Integer K) {
     if (K == 1) return Quantified(Item.Duplicate(), std::make_unique<TqvRegExprQuestionQuantifier>());
-    auto group = std::make_unique<TqvRegExprParserBlockItem>(
-        std::make_unique<TqvRegExprQuestionQuantifier>());
+    auto group = std::make_unique<TqvRegExprParserBlockItem>(std::make_unique<TqvRegExprQuestionQuantifier>());
     auto alt = std::make_unique<TqvRegExprParserAlt>();
     alt->Append(Item.Duplicate());
     alt->Append(OptionalChain(Item, K - 1));

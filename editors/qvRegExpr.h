@@ -490,12 +490,14 @@ private:
 
   std::span<const TSpan> CurrentSet() const;
   // Calls Emit with the parts of Spans not yet seen in this walk, in order, marking them seen.
-  template <class Emit> void Splice(std::span<const TSpan> Spans, Emit emit);
+  template <class Emit>
+  void Splice(std::span<const TSpan> Spans, Emit emit);
   void ClearSeen();
   // The simple states reached from the successors of From's states, in the order a walk meets
   // them and each once, go to Take span by span; Take appends what it keeps to the next set
   // (emptied first).
-  template <class Take> void Follow(std::span<const TSpan> From, Take take);
+  template <class Take>
+  void Follow(std::span<const TSpan> From, Take take);
   std::uint32_t NextWalk();
   // The next set receives the simple states that may read the next character after From.
   void ResolveSuccessors(std::span<const TSpan> From);
@@ -582,9 +584,7 @@ public:
   const TqvAutoLiteralAddedEvent& GetOnAutoLiteralAdded() const { return onAutoLiteralAdded_; }
   void SetOnAutoLiteralAdded(const TqvAutoLiteralAddedEvent& Value) { onAutoLiteralAdded_ = Value; }
   const TqvAutoLiteralRemovedEvent& GetOnAutoLiteralRemoved() const { return onAutoLiteralRemoved_; }
-  void SetOnAutoLiteralRemoved(const TqvAutoLiteralRemovedEvent& Value) {
-    onAutoLiteralRemoved_ = Value;
-  }
+  void SetOnAutoLiteralRemoved(const TqvAutoLiteralRemovedEvent& Value) { onAutoLiteralRemoved_ = Value; }
 
   // Limits that keep a hostile or mistaken mask from exhausting the machine: a counted repeat
   // takes at most kMaxRepeatCount, an expression at most kMaxStates character states and

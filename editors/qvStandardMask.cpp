@@ -30,9 +30,7 @@ bool TqvStandardMaskManyItem::Check(char32_t& ACh) const {
 }
 
 bool TqvStandardMaskAlphaItem::Accepts(char32_t ACh) const { return IsMaskLetter(ACh); }
-bool TqvStandardMaskAlphaNumericItem::Accepts(char32_t ACh) const {
-  return IsMaskLetter(ACh) || IsMaskDigit(ACh);
-}
+bool TqvStandardMaskAlphaNumericItem::Accepts(char32_t ACh) const { return IsMaskLetter(ACh) || IsMaskDigit(ACh); }
 bool TqvStandardMaskNumericItem::Accepts(char32_t ACh) const { return IsMaskDigit(ACh); }
 bool TqvStandardMaskNumericSymbolItem::Accepts(char32_t ACh) const {
   return IsMaskDigit(ACh) || ACh == '+' || ACh == '-';
@@ -57,9 +55,7 @@ void TqvStandardMask::SetMask(const String& Value) {
 
 void TqvStandardMask::ParseMask(const std::vector<char32_t>& AMask) {
   Byte caseState = smcNone;
-  auto many = [&]<class Item>(bool optional) {
-    items_.push_back(std::make_unique<Item>(caseState, optional));
-  };
+  auto many = [&]<class Item>(bool optional) { items_.push_back(std::make_unique<Item>(caseState, optional)); };
   auto literal = [&](char32_t ch) { items_.push_back(std::make_unique<TqvStandardMaskLiteralItem>(ch)); };
   for (size_t i = 0; i < AMask.size(); ++i) {
     char32_t ch = AMask[i];
@@ -180,7 +176,6 @@ String TqvStandardMask::GetEmptyValue() const {
 String TqvStandardMask::GetEmptyDisplayText() const {
   String s;
   for (size_t i = 0; i < items_.size(); ++i)
-    Utf8Append(s, IsMany(i) ? blank_
-                            : static_cast<const TqvStandardMaskLiteralItem*>(items_[i].get())->GetLiteral());
+    Utf8Append(s, IsMany(i) ? blank_ : static_cast<const TqvStandardMaskLiteralItem*>(items_[i].get())->GetLiteral());
   return s;
 }

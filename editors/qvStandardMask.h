@@ -32,8 +32,7 @@ enum : Byte { smcUpper = 0, smcLower = 1, smcNone = 2 };
 
 class TqvStandardMaskManyItem : public TqvStandardMaskCustomItem {
 public:
-  TqvStandardMaskManyItem(Byte ACaseControl, bool AOptional)
-      : caseControl_(ACaseControl), optional_(AOptional) {}
+  TqvStandardMaskManyItem(Byte ACaseControl, bool AOptional) : caseControl_(ACaseControl), optional_(AOptional) {}
   bool Check(char32_t& ACh) const override;
   Byte GetCaseControl() const { return caseControl_; }
   bool IsOptional() const { return optional_; }
@@ -81,8 +80,7 @@ protected:
 // A digit or a sign; always optional.
 class TqvStandardMaskNumericSymbolItem : public TqvStandardMaskManyItem {
 public:
-  TqvStandardMaskNumericSymbolItem(Byte ACaseControl, bool)
-      : TqvStandardMaskManyItem(ACaseControl, true) {}
+  TqvStandardMaskNumericSymbolItem(Byte ACaseControl, bool) : TqvStandardMaskManyItem(ACaseControl, true) {}
 
 protected:
   bool Accepts(char32_t ACh) const override;

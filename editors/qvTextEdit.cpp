@@ -38,7 +38,9 @@ WideString Wide(const String& S) { return Utf8ToWide(S); }
 String Narrow(const WideString& S) { return WideToUtf8(S); }
 Integer WideLength(const String& S) { return Integer(Wide(S).size()); }
 
-TRect TextInset(const TRect& R, const TRect& E) { return TRect(R.Left + E.Left, R.Top + E.Top, R.Right - E.Right, R.Bottom - E.Bottom); }
+TRect TextInset(const TRect& R, const TRect& E) {
+  return TRect(R.Left + E.Left, R.Top + E.Top, R.Right - E.Right, R.Bottom - E.Bottom);
+}
 
 bool IsListStyle(TqvTextEditingStyle AStyle) { return AStyle == tesEditList || AStyle == tesFixedList; }
 
@@ -425,9 +427,8 @@ String TqvCustomTextEditProperties::FormatNumber(const String& AText, bool AEdit
   const Integer precision = std::clamp<Integer>(provider ? provider->GetPrecisionDefault() : 15, 1, 18);
   TBcd bcd;
   if (isCurrency)
-    return TryStrToBcd(AText, bcd)
-               ? FloatToStrF(BcdToDouble(bcd), ffFixed, precision, FormatSettings.CurrencyDecimals)
-               : AText;
+    return TryStrToBcd(AText, bcd) ? FloatToStrF(BcdToDouble(bcd), ffFixed, precision, FormatSettings.CurrencyDecimals)
+                                   : AText;
   if (!format.empty()) return TryStrToFloat(AText, value) ? FormatFloat(format, value) : AText;
   if (!TryStrToBcd(AText, bcd)) return AText;
   const String general = FloatToStrF(BcdToDouble(bcd), ffGeneral, precision, 0);
@@ -461,7 +462,8 @@ TqvCustomEditViewData* TqvCustomTextEditProperties::CreateViewData(TqvCustomEdit
   return viewData;
 }
 
-void DescribeSettingRows(TPublishedInfo& P, const TqvSettingRows& ARows, std::initializer_list<std::string_view> ANames) {
+void DescribeSettingRows(TPublishedInfo& P, const TqvSettingRows& ARows,
+                         std::initializer_list<std::string_view> ANames) {
   for (std::string_view name : ANames) {
     const auto row = ARows.find(name);
     if (row == ARows.end()) throw Exception("No published setting row named " + String(name));
@@ -473,73 +475,76 @@ const TqvSettingRows& TextEditSettingRows() {
   using C = TqvCustomTextEditProperties;
   using E = TqvCustomEditProperties;
   static const TqvSettingRows rows = {
-      {"Alignment", [](TPublishedInfo& P) {
+      {"Alignment",
+       [](TPublishedInfo& P) {
          P.Property("Alignment", &E::GetAlignment, &E::SetAlignment).Stored(&E::IsAlignmentStored);
        }},
-      {"AssignedValues", [](TPublishedInfo& P) {
-         P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues);
-       }},
-      {"AutoSelect", [](TPublishedInfo& P) {
-         P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true);
-       }},
-      {"BeepOnError", [](TPublishedInfo& P) {
-         P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false);
-       }},
-      {"CharCase", [](TPublishedInfo& P) {
-         P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal);
-       }},
-      {"ClearKey", [](TPublishedInfo& P) {
-         P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0));
-       }},
-      {"EchoMode", [](TPublishedInfo& P) {
-         P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal);
-       }},
-      {"HideSelection", [](TPublishedInfo& P) {
+      {"AssignedValues",
+       [](TPublishedInfo& P) { P.Property("AssignedValues", &C::GetAssignedValues, &C::SetAssignedValues); }},
+      {"AutoSelect",
+       [](TPublishedInfo& P) { P.Property("AutoSelect", &E::GetAutoSelect, &E::SetAutoSelect).Default(true); }},
+      {"BeepOnError",
+       [](TPublishedInfo& P) { P.Property("BeepOnError", &E::GetBeepOnError, &E::SetBeepOnError).Default(false); }},
+      {"CharCase",
+       [](TPublishedInfo& P) { P.Property("CharCase", &C::GetCharCase, &C::SetCharCase).Default(ecNormal); }},
+      {"ClearKey",
+       [](TPublishedInfo& P) { P.Property("ClearKey", &E::GetClearKey, &E::SetClearKey).Default(TShortCut(0)); }},
+      {"EchoMode",
+       [](TPublishedInfo& P) { P.Property("EchoMode", &C::GetEchoMode, &C::SetEchoMode).Default(eemNormal); }},
+      {"HideSelection",
+       [](TPublishedInfo& P) {
          P.Property("HideSelection", &C::GetHideSelection, &C::SetHideSelection).Default(true);
        }},
-      {"ImeMode", [](TPublishedInfo& P) {
-         P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare);
-       }},
-      {"ImeName", [](TPublishedInfo& P) {
-         P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored);
-       }},
-      {"ImmediatePost", [](TPublishedInfo& P) {
+      {"ImeMode", [](TPublishedInfo& P) { P.Property("ImeMode", &C::GetImeMode, &C::SetImeMode).Default(imDontCare); }},
+      {"ImeName",
+       [](TPublishedInfo& P) { P.Property("ImeName", &C::GetImeName, &C::SetImeName).Stored(&C::IsImeNameStored); }},
+      {"ImmediatePost",
+       [](TPublishedInfo& P) {
          P.Property("ImmediatePost", &E::GetImmediatePost, &E::SetImmediatePost).Default(false);
        }},
-      {"ImmediateUpdateText", [](TPublishedInfo& P) {
+      {"ImmediateUpdateText",
+       [](TPublishedInfo& P) {
          P.Property("ImmediateUpdateText", &C::GetImmediateUpdateText, &C::SetImmediateUpdateText).Default(false);
        }},
-      {"IncrementalSearch", [](TPublishedInfo& P) {
+      {"IncrementalSearch",
+       [](TPublishedInfo& P) {
          P.Property("IncrementalSearch", &C::GetIncrementalSearch, &C::SetIncrementalSearch).Default(true);
        }},
-      {"LookupItems", [](TPublishedInfo& P) {
-         P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems);
-       }},
-      {"LookupItemsSorted", [](TPublishedInfo& P) {
+      {"LookupItems", [](TPublishedInfo& P) { P.Property("LookupItems", &C::GetLookupItems, &C::SetLookupItems); }},
+      {"LookupItemsSorted",
+       [](TPublishedInfo& P) {
          P.Property("LookupItemsSorted", &C::GetLookupItemsSorted, &C::SetLookupItemsSorted).Default(false);
        }},
-      {"MaxLength", [](TPublishedInfo& P) {
+      {"MaxLength",
+       [](TPublishedInfo& P) {
          P.Property("MaxLength", &C::GetMaxLength, &C::SetMaxLength).Stored(&C::IsMaxLengthStored);
        }},
-      {"OEMConvert", [](TPublishedInfo& P) {
-         P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false);
-       }},
-      {"PasswordChar", [](TPublishedInfo& P) {
+      {"OEMConvert",
+       [](TPublishedInfo& P) { P.Property("OEMConvert", &C::GetOEMConvert, &C::SetOEMConvert).Default(false); }},
+      {"PasswordChar",
+       [](TPublishedInfo& P) {
          P.Property("PasswordChar", &C::GetPasswordChar, &C::SetPasswordChar).Default(char16_t(0));
        }},
-      {"ReadOnly", [](TPublishedInfo& P) {
+      {"ReadOnly",
+       [](TPublishedInfo& P) {
          P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Stored(&E::IsReadOnlyStored);
        }},
-      {"UseLeftAlignmentOnEditing", [](TPublishedInfo& P) {
+      {"UseLeftAlignmentOnEditing",
+       [](TPublishedInfo& P) {
          P.Property("UseLeftAlignmentOnEditing", &E::GetUseLeftAlignmentOnEditing, &E::SetUseLeftAlignmentOnEditing)
              .Stored(&E::IsUseLeftAlignmentOnEditingStored);
        }},
-      {"ValidateOnEnter", [](TPublishedInfo& P) {
+      {"ValidateOnEnter",
+       [](TPublishedInfo& P) {
          P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(true);
        }},
       {"OnChange", [](TPublishedInfo& P) { P.Event("OnChange", &E::GetOnChange, &E::SetOnChange); }},
-      {"OnEditValueChanged", [](TPublishedInfo& P) { P.Event("OnEditValueChanged", &E::GetOnEditValueChanged, &E::SetOnEditValueChanged); }},
-      {"OnNewLookupDisplayText", [](TPublishedInfo& P) { P.Event("OnNewLookupDisplayText", &C::GetOnNewLookupDisplayText, &C::SetOnNewLookupDisplayText); }},
+      {"OnEditValueChanged",
+       [](TPublishedInfo& P) { P.Event("OnEditValueChanged", &E::GetOnEditValueChanged, &E::SetOnEditValueChanged); }},
+      {"OnNewLookupDisplayText",
+       [](TPublishedInfo& P) {
+         P.Event("OnNewLookupDisplayText", &C::GetOnNewLookupDisplayText, &C::SetOnNewLookupDisplayText);
+       }},
       {"OnValidate", [](TPublishedInfo& P) { P.Event("OnValidate", &E::GetOnValidate, &E::SetOnValidate); }},
   };
   return rows;
@@ -549,10 +554,10 @@ void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
   using C = TqvCustomTextEditProperties;
   using E = TqvCustomEditProperties;
   const TqvSettingRows& rows = TextEditSettingRows();
-  DescribeSettingRows(P, rows, {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CharCase", "ClearKey",
-                                "EchoMode", "HideSelection", "ImeMode", "ImeName", "IncrementalSearch", "LookupItems",
-                                "LookupItemsSorted", "MaxLength", "OEMConvert", "PasswordChar", "ReadOnly",
-                                "UseLeftAlignmentOnEditing"});
+  DescribeSettingRows(P, rows,
+                      {"Alignment", "AssignedValues", "AutoSelect", "BeepOnError", "CharCase", "ClearKey", "EchoMode",
+                       "HideSelection", "ImeMode", "ImeName", "IncrementalSearch", "LookupItems", "LookupItemsSorted",
+                       "MaxLength", "OEMConvert", "PasswordChar", "ReadOnly", "UseLeftAlignmentOnEditing"});
   P.Property("ValidateOnEnter", &E::GetValidateOnEnter, &E::SetValidateOnEnter).Default(false);
   P.Property("IsDisplayFormatAssigned", &C::GetIsDisplayFormatAssigned, &C::SetIsDisplayFormatAssigned).Stored(false);
   DescribeSettingRows(P, rows, {"OnChange", "OnEditValueChanged", "OnValidate", "OnNewLookupDisplayText"});
@@ -580,8 +585,10 @@ TRect TqvCustomTextEditViewData::GetTextEdges() {
     ++r.Top;
     --r.Bottom;
   }
-  if (HorzAlignment == taRightJustify) ++r.Right;
-  else ++r.Left;
+  if (HorzAlignment == taRightJustify)
+    ++r.Right;
+  else
+    ++r.Left;
   return r;
 }
 
@@ -632,9 +639,13 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
   TqvTextRows rows;
   if (AEditSizeProps.Width < 0) {
     size.cy = rowHeight;
-    if (text.empty()) size.cx = 0;
-    else if (flags & tlSingleLine) size.cx = ACanvas->TextWidth(text);
-    else size.cx = MaxTextRowWidth(rows, rowCountOf(Integer(flags) | tlRowCountOnly, TRect(0, 0, kUnlimitedExtent, kUnlimitedExtent), rows));
+    if (text.empty())
+      size.cx = 0;
+    else if (flags & tlSingleLine)
+      size.cx = ACanvas->TextWidth(text);
+    else
+      size.cx = MaxTextRowWidth(
+          rows, rowCountOf(Integer(flags) | tlRowCountOnly, TRect(0, 0, kUnlimitedExtent, kUnlimitedExtent), rows));
     if (HasFixedListAdjustment()) ++size.cx;
     size.cx += GetContentSizeCorrection().cx;
   } else {
@@ -679,9 +690,8 @@ void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextE
   AViewInfo->TextFlags = GetTextFlags();
   if (!(AViewInfo->DrawOptions & 2)) return;
   const TRect edges = GetTextEdges();
-  const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right -
-                        GetContentSizeCorrection().cx - ContentOffsets.Left - ContentOffsets.Right +
-                        (HorzAlignment == taRightJustify ? 1 : 0);
+  const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right - GetContentSizeCorrection().cx -
+                        ContentOffsets.Left - ContentOffsets.Right + (HorzAlignment == taRightJustify ? 1 : 0);
   const UINT flags = (AViewInfo->TextFlags & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
   TCanvas* canvas = ACanvas->GetCanvas();
   const TqvTextLayoutParams params = GetTextLayoutParams(canvas, Integer(flags));
@@ -789,8 +799,8 @@ void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
   if (RowCount == 0) return;
   const HDC dc = ACanvas->GetDeviceContext();
   SetBkMode(dc, TRANSPARENT);
-  DrawTextRows(dc, RowsRect, RowsParams, false, RowsSelTextColor, RowsSelBackgroundColor, RowsSelLength,
-               RowsSelStart, RowCount, Rows);
+  DrawTextRows(dc, RowsRect, RowsParams, false, RowsSelTextColor, RowsSelBackgroundColor, RowsSelLength, RowsSelStart,
+               RowCount, Rows);
 }
 
 // The highlight counts characters of the text; the rows count its bytes.
@@ -908,7 +918,9 @@ void TqvCustomInnerTextEdit::SafelySetFocus() {
   SetFocus();
 }
 
-void TqvCustomInnerTextEdit::SetEditValue(const Variant& Value) { SetText(VarIsNull(Value) ? String() : VarToStr(Value)); }
+void TqvCustomInnerTextEdit::SetEditValue(const Variant& Value) {
+  SetText(VarIsNull(Value) ? String() : VarToStr(Value));
+}
 
 void TqvCustomInnerTextEdit::SelectAll() {
   if (HandleAllocated()) TCustomEdit::SelectAll();
@@ -966,13 +978,17 @@ Integer TqvCustomInnerTextEdit::CaretCharIndex() {
     return Integer(end);
   }
   const SHORT caretX = SHORT(info.rcCaret.Left);
-  auto xOf = [this](Integer AIndex) { return SHORT(LOWORD(SendMessage(GetHandle(), EM_POSFROMCHAR, WPARAM(AIndex), 0))); };
+  auto xOf = [this](Integer AIndex) {
+    return SHORT(LOWORD(SendMessage(GetHandle(), EM_POSFROMCHAR, WPARAM(AIndex), 0)));
+  };
   Integer lo = 0, hi = Integer(Wide(GetText()).size()) - 1;
   if (hi < 0) return 0;
   while (hi - lo >= 2) {
     const Integer mid = (lo + hi) / 2;
-    if (xOf(mid) < caretX) lo = mid;
-    else hi = mid;
+    if (xOf(mid) < caretX)
+      lo = mid;
+    else
+      hi = mid;
   }
   if (xOf(lo) == caretX) return lo;
   return xOf(hi) == caretX ? hi : hi + 1;
@@ -982,7 +998,9 @@ void TqvCustomInnerTextEdit::SetBounds(Integer ALeft, Integer ATop, Integer AWid
   if (creating_ || boundsLockCount_ > 0) return;
   TqvContainer* container = GetControlContainer();
   if (container) container->LockInnerControlAlign(true);
-  auto unlockAlign = Finally([&] { if (container) container->LockInnerControlAlign(false); });
+  auto unlockAlign = Finally([&] {
+    if (container) container->LockInnerControlAlign(false);
+  });
   TCustomEdit::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
@@ -1053,8 +1071,10 @@ void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
     auto markHandled = OnFailure([&] { keyHandled_ = true; });
     if (edit) edit->KeyDown(Key, Shift);
   }
-  if (Key == 0) keyHandled_ = true;
-  else TCustomEdit::KeyDown(Key, Shift);
+  if (Key == 0)
+    keyHandled_ = true;
+  else
+    TCustomEdit::KeyDown(Key, Shift);
 }
 
 void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
@@ -1064,8 +1084,10 @@ void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
     auto markHandled = OnFailure([&] { keyHandled_ = true; });
     if (TqvCustomTextEdit* edit = GetContainer()) edit->KeyUp(Key, Shift);
   }
-  if (Key == 0) keyHandled_ = true;
-  else TCustomEdit::KeyUp(Key, Shift);
+  if (Key == 0)
+    keyHandled_ = true;
+  else
+    TCustomEdit::KeyUp(Key, Shift);
 }
 
 void TqvCustomInnerTextEdit::KeyPress(WideChar& Key) {
@@ -1143,7 +1165,8 @@ void TqvCustomInnerTextEdit::HandleKeyDown(TMessage& Message) {
   TqvCustomTextEdit* edit = GetContainer();
   if (edit && edit->HasOpenPopup() &&
       edit->GetActiveProperties()->IsPopupKey(Word(Message.WParam), KeyDataToShiftState(Message.LParam))) {
-    TWinControl* list = dynamic_cast<TWinControl*>(edit->GetLookupData() ? edit->GetLookupData()->GetListControl() : nullptr);
+    TWinControl* list =
+        dynamic_cast<TWinControl*>(edit->GetLookupData() ? edit->GetLookupData()->GetListControl() : nullptr);
     if (list && SendMessage(list->GetHandle(), Message.Msg, Message.WParam, Message.LParam) == 0) return;
   }
   keyHandled_ = false;
@@ -1158,8 +1181,10 @@ void TqvCustomInnerTextEdit::HandleClipboardMessage(TMessage& Message) {
   auto user = SaveAndRestore(edit->UserAction, true);
   switch (Message.Msg) {
     case WM_CUT:
-      if (readOnly) edit->CopyToClipboard();
-      else edit->CutToClipboard();
+      if (readOnly)
+        edit->CopyToClipboard();
+      else
+        edit->CutToClipboard();
       break;
     case WM_PASTE:
       if (!readOnly) edit->PasteFromClipboard();
@@ -1192,8 +1217,10 @@ void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {
     case CM_MOUSELEAVE: {
       TCustomEdit::WndProc(Message);
       auto* control = Message.LParam ? reinterpret_cast<TControl*>(Message.LParam) : this;
-      if (Message.Msg == CM_MOUSEENTER) MouseEnterNotify(control);
-      else MouseLeaveNotify(control);
+      if (Message.Msg == CM_MOUSEENTER)
+        MouseEnterNotify(control);
+      else
+        MouseLeaveNotify(control);
       return;
     }
     case WM_CHAR: return HandleChar(Message);
@@ -1417,9 +1444,12 @@ void TqvCustomTextEditLookupData::MoveSelection(Integer ADirection, bool ACircul
     case 2: target = current >= count - 1 ? (ACircular ? 0 : current) : current + 1; break;
     case 3: target = current - 1 < 0 ? (ACircular ? count - 1 : current) : current - 1; break;
     case 4:
-      if (current < 0) target = ACircular ? count - 1 : -1;
-      else if (current == 0 && ACircular) target = count - 1;
-      else target = std::max<Integer>(0, current - pageRows + 1);
+      if (current < 0)
+        target = ACircular ? count - 1 : -1;
+      else if (current == 0 && ACircular)
+        target = count - 1;
+      else
+        target = std::max<Integer>(0, current - pageRows + 1);
       break;
     default:
       target = current < 0 ? pageRows - 1 : current + pageRows - 1;
@@ -1749,8 +1779,7 @@ void TqvCustomTextEdit::DoNewLookupDisplayText(const String& AText) {
 
 bool TqvCustomTextEdit::ShowsInnerEdit() {
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
-  return (style == tesEdit || style == tesEditList) && GetInnerEdit() &&
-         !GetComponentState().Contains(csDesigning) &&
+  return (style == tesEdit || style == tesEditList) && GetInnerEdit() && !GetComponentState().Contains(csDesigning) &&
          (IsActiveControl() || GetActiveProperties()->GetAlignment()->GetHorz() == taLeftJustify);
 }
 
@@ -1840,7 +1869,8 @@ void TqvCustomTextEdit::RegroupDigits() {
   const char16_t separator = char16_t(Byte(FormatSettings.ThousandSeparator));
   const WideString before = Wide(text), after = Wide(grouped);
   const size_t caret = std::min(before.size(), size_t(std::max<Integer>(0, GetSelStart())));
-  auto kept = std::count_if(before.begin(), before.begin() + std::ptrdiff_t(caret), [&](char16_t c) { return c != separator; });
+  auto kept =
+      std::count_if(before.begin(), before.begin() + std::ptrdiff_t(caret), [&](char16_t c) { return c != separator; });
   SetDisplayText(grouped);
   size_t position = 0;
   for (; position < after.size() && kept > 0; ++position)
@@ -1868,7 +1898,9 @@ void TqvCustomTextEdit::GetEditValueForKey(const Variant& AKey, Variant& AEditVa
   DisplayToEditValue(Variant(text), AEditValue, false);
 }
 
-bool TqvCustomTextEdit::IsStandaloneUnbound() { return !IsInplace() && !GetDataBinding()->GetDefaultsProvider()->IsStorageBacked(); }
+bool TqvCustomTextEdit::IsStandaloneUnbound() {
+  return !IsInplace() && !GetDataBinding()->GetDefaultsProvider()->IsStorageBacked();
+}
 
 void TqvCustomTextEdit::ResetCompletion() {
   if (GetActiveProperties()->UsesLookupData()) SetCompletionActive(false);
@@ -1923,8 +1955,10 @@ bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText
   if (UserAction && style == tesNoEdit) return false;
   if (style == tesFixedList || style == tesNoEdit) SelectAll();
   const WideString text = Wide(GetText()), inserted = Wide(AText);
-  const size_t selStart = std::min<size_t>(size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelStart() : 0)), text.size());
-  const size_t selEnd = std::min<size_t>(selStart + size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelLength() : 0)), text.size());
+  const size_t selStart =
+      std::min<size_t>(size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelStart() : 0)), text.size());
+  const size_t selEnd = std::min<size_t>(
+      selStart + size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelLength() : 0)), text.size());
   const Integer maxLength = GetActiveProperties()->GetMaxLength();
   WideString result;
   if (UserAction && style == tesEdit && maxLength > 0) {
@@ -2048,7 +2082,8 @@ void TqvCustomTextEdit::WndProc(TMessage& Message) {
     case WM_GETTEXTLENGTH:
     case WM_SETTEXT: return HandleWindowText(Message);
     case CM_HINTSHOW:
-      if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam); info && GiveClippedTextHint(*info, info->CursorPos)) {
+      if (auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+          info && GiveClippedTextHint(*info, info->CursorPos)) {
         Message.Result = 0;
         return;
       }
@@ -2217,7 +2252,8 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
     });
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
     // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
-    else if (lookup && Key > 31 && !IsSurrogate(Key)) HandlePrintable(style, wasActive, found, Key);
+    else if (lookup && Key > 31 && !IsSurrogate(Key))
+      HandlePrintable(style, wasActive, found, Key);
   }
   if (found) Key = 0;
   if (Key != 0 && inner) inner->SetKeyHandled(false);
@@ -2235,8 +2271,7 @@ void TqvCustomTextEdit::MoveLookupSelection(Integer ADirection) {
   lookup->MoveSelection(ADirection, false);
   if (!VariantsEqual(lookup->GetSelectedKey(), oldKey)) {
     MarkUserChange();
-    if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true))
-      PostEditValue(false);
+    if (CanPostEditValue() && GetActiveProperties()->GetImmediatePost() && ValidateEdit(true)) PostEditValue(false);
   }
 }
 
@@ -2325,7 +2360,7 @@ namespace {
 
 void StartTextEdit() {
   GetEditPropertiesRegistry().Register(TqvTextEditProperties::StaticClass(),
-                                      EditResString("TextEdit|Represents a single line text editor"));
+                                       EditResString("TextEdit|Represents a single line text editor"));
   GetFilterEditsController().Register(TqvTextEditProperties::StaticClass(), &qvFilterTextEditHelper);
   RegisterClass(TqvTextEdit::StaticClass());
 }

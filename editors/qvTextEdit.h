@@ -182,7 +182,8 @@ public:
   TqvCustomEditViewData* CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace, bool AFlag = false) override;
 
 private:
-  template <class T> void Store(T& AField, const T& AValue) {
+  template <class T>
+  void Store(T& AField, const T& AValue) {
     if (AField == AValue) return;
     AField = AValue;
     Changed();
@@ -775,7 +776,9 @@ public:
   using CreateArg = TComponent*;
   using TqvCustomTextEdit::TqvCustomTextEdit;
   static void DescribePublished(TPublishedInfo& P);
-  TqvTextEditProperties* GetProperties() { return static_cast<TqvTextEditProperties*>(TqvCustomTextEdit::GetProperties()); }
+  TqvTextEditProperties* GetProperties() {
+    return static_cast<TqvTextEditProperties*>(TqvCustomTextEdit::GetProperties());
+  }
   void SetProperties(TqvTextEditProperties* Value) { GetProperties()->Assign(Value); }
   TClass GetPropertiesClass() const override { return TqvTextEditProperties::StaticClass(); }
 };

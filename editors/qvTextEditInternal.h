@@ -19,10 +19,12 @@ const TqvSettingRows& TextEditSettingRows();
 const TqvSettingRows& MaskEditSettingRows();
 const TqvSettingRows& DropDownEditSettingRows();
 // Describes the rows of the names given, in that order; a name without a row raises Exception.
-void DescribeSettingRows(TPublishedInfo& P, const TqvSettingRows& ARows, std::initializer_list<std::string_view> ANames);
+void DescribeSettingRows(TPublishedInfo& P, const TqvSettingRows& ARows,
+                         std::initializer_list<std::string_view> ANames);
 
 // The published table of a text editor class T: its settings and the control's properties and events.
-template <class T> void DescribeTextEditPublished(TPublishedInfo& P) {
+template <class T>
+void DescribeTextEditPublished(TPublishedInfo& P) {
   P.Property("Properties", &T::GetProperties, &T::SetProperties);
   P.Property("BeepOnEnter", &T::GetBeepOnEnter, &T::SetBeepOnEnter).Default(true);
   P.Property("Style", &TqvCustomEdit::GetEditStyle, &T::SetEditStyle);

@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TqelAggregateList list(design.Report);
   try {
     list.AddAggregates(design.Page);
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   for (Integer i = 0; i < list.GetCount(); ++i) {
     const TqelAggregateItem* item = list.GetItems(i);
     Check(sources.find(item->GetCallText()) != String::npos);

@@ -139,9 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         else
           tree->CollapseLevel(1 + next() % kLevels);
         break;
-      default:
-        groups.SetDefaultStateExpanded(op & 8);
-        groups.Rebuild();
+      default: groups.SetDefaultStateExpanded(op & 8); groups.Rebuild();
     }
     TChecker{groups, {}}.Run();
   }

@@ -41,7 +41,7 @@ void MakeLineFields(TADOQuery* Lines, TADOQuery* Makers) {
   const char* names[] = {"id", "code", "qty"};
   for (const char* name : names) {
     TField* field = std::string_view(name) == "code" ? static_cast<TField*>(new TWideStringField(Bench().Form))
-                                                      : new TIntegerField(Bench().Form);
+                                                     : new TIntegerField(Bench().Form);
     field->SetFieldName(name);
     field->SetDataSet(Lines);
   }
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool notInList = data[0] & 4;
   TColumnWub* column = bench.Grid->GetColumns()->GetItem(index);
   column->SetOnNotInList(notInList ? decltype(column->GetOnNotInList())::Bind<&TPasteBench::NotInList>(&bench)
-                                  : decltype(column->GetOnNotInList())());
+                                   : decltype(column->GetOnNotInList())());
   const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
   const String pasted = FuzzedText(rest.substr(0, rest.find('\0')));
 

@@ -27,9 +27,11 @@ TTempFolder folder("fuzz-db");  // removed with its files when the fuzzer ends
 
 bool Allowed(const String& statement) {
   const String upper = UpperCase(Trim(statement));
-  const bool kind = upper.rfind("CREATE TABLE", 0) == 0 || (upper.rfind("INSERT", 0) == 0 && upper.find("VALUES") != String::npos);
+  const bool kind =
+      upper.rfind("CREATE TABLE", 0) == 0 || (upper.rfind("INSERT", 0) == 0 && upper.find("VALUES") != String::npos);
   const char* const unbounded[] = {"SELECT", "WITH", "BLOB", "PRINTF", "FORMAT"};
-  return kind && std::none_of(std::begin(unbounded), std::end(unbounded), [&](const char* w) { return upper.find(w) != String::npos; });
+  return kind && std::none_of(std::begin(unbounded), std::end(unbounded),
+                              [&](const char* w) { return upper.find(w) != String::npos; });
 }
 
 void RunStatements(const String& file, std::string_view lines) {
@@ -43,8 +45,7 @@ void RunStatements(const String& file, std::string_view lines) {
     if (!Allowed(statement)) continue;
     try {
       connection.Execute(statement);
-    } catch (const EDatabaseError&) {
-    }
+    } catch (const EDatabaseError&) {}
   }
 }
 
@@ -62,8 +63,7 @@ void ReadEveryValue(TField* field) {
         case 5: field->GetAsBoolean(); break;
         default: field->GetAsDateTime(); break;
       }
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
   }
 }
 
@@ -92,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   const String file = folder.Path("quenby_db.mdb");
-  if (data[0] & 1) WriteBytes(file, String(rest));
-  else RunStatements(file, rest);
+  if (data[0] & 1)
+    WriteBytes(file, String(rest));
+  else
+    RunStatements(file, rest);
   const String held = ReadBytes(file);
   try {
     PrepareDatabase(file);

@@ -90,8 +90,7 @@ public:
     P.Property("Letter", &TFuzzControl::Letter, &TFuzzControl::Letter);
     P.Property("Enabled", &TFuzzControl::Enabled, &TFuzzControl::Enabled).Default(true);
     P.Property("Align", &TFuzzControl::Align, &TFuzzControl::Align).Default(faNone);
-    P.Property("Anchors", &TFuzzControl::Anchors, &TFuzzControl::Anchors)
-        .Default(TFuzzSides{faLeft});
+    P.Property("Anchors", &TFuzzControl::Anchors, &TFuzzControl::Anchors).Default(TFuzzSides{faLeft});
     P.Property("Ratio", &TFuzzControl::Ratio, &TFuzzControl::Ratio);
     P.Property("Scale", &TFuzzControl::Scale, &TFuzzControl::Scale);
     P.Property("Price", &TFuzzControl::Price, &TFuzzControl::Price);
@@ -128,8 +127,7 @@ public:
     auto it = std::find(children_.begin(), children_.end(), Child);
     if (it == children_.end()) return;
     children_.erase(it);
-    children_.insert(children_.begin() + std::min<size_t>(Order, children_.size()),
-                     static_cast<TFuzzControl*>(Child));
+    children_.insert(children_.begin() + std::min<size_t>(Order, children_.size()), static_cast<TFuzzControl*>(Child));
   }
 
 protected:
@@ -144,8 +142,7 @@ protected:
           Blob.resize(static_cast<size_t>(s->GetSize()));
           s->ReadBuffer(Blob.data(), static_cast<Integer>(Blob.size()));
         },
-        [this](TStream* s) { s->WriteBuffer(Blob.data(), static_cast<Integer>(Blob.size())); },
-        !Blob.empty());
+        [this](TStream* s) { s->WriteBuffer(Blob.data(), static_cast<Integer>(Blob.size())); }, !Blob.empty());
     Filer->DefineProperty(
         "Points",
         [this](TReader* r) {
@@ -160,7 +157,8 @@ protected:
           w->WriteListEnd();
         },
         !Points.empty());
-    Filer->DefineProperty("Options", [](TReader* r) { ReadAny(r); }, nullptr, false);
+    Filer->DefineProperty(
+        "Options", [](TReader* r) { ReadAny(r); }, nullptr, false);
     Filer->DefineProperty(
         "Nested", [this](TReader* r) { r->ReadCollection(&Nested); },
         [this](TWriter* w) { w->WriteCollection(&Nested); }, Nested.GetCount() > 0);

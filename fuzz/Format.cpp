@@ -39,23 +39,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const String word = in.ConsumeRandomLengthString(32);
   const String format = in.ConsumeRemainingBytesAsString();
 
-  const FormatArg args[] = {
-      FormatArg(small), FormatArg(static_cast<long long>(wide)),
-      FormatArg(static_cast<unsigned long long>(wide)), FormatArg(number),
-      FormatArg(Currency::FromRaw(wide)), FormatArg(word), FormatArg(word.empty() ? 'x' : word[0]),
-      FormatArg(static_cast<const void*>(&fs))};
+  const FormatArg args[] = {FormatArg(small),
+                            FormatArg(static_cast<long long>(wide)),
+                            FormatArg(static_cast<unsigned long long>(wide)),
+                            FormatArg(number),
+                            FormatArg(Currency::FromRaw(wide)),
+                            FormatArg(word),
+                            FormatArg(word.empty() ? 'x' : word[0]),
+                            FormatArg(static_cast<const void*>(&fs))};
   try {
     String text = Format(format, args, fs);
     Check(text.size() <= kFormatLimit);
     if (IsValidUtf8(word)) CheckText(format, text);
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   CheckText(format, FormatFloat(format, number, fs));
   CheckText(format, FormatCurr(format, Currency::FromRaw(wide), fs));
   CheckText(format, FormatDateTime(format, moment, fs));
   try {
     FormatDateTime(format, number, fs);  // any double: out of range raises
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   return 0;
 }

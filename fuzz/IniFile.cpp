@@ -46,8 +46,7 @@ void ReadEveryType(TCustomIniFile& ini, const String& section, const String& nam
   TMemoryStream bytes;
   try {
     ini.ReadBinaryStream(section, name, &bytes);
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
 }
 
 void ReadIniFile(const String& path) {
@@ -92,8 +91,7 @@ void WalkKeys(TRegistry& reg, const String& path, int depth) {
         }
         default: reg.ReadString(name); break;
       }
-    } catch (const ERegistryException&) {
-    }
+    } catch (const ERegistryException&) {}
   }
   if (depth == 0) return;
   TStringList keys;
@@ -124,7 +122,9 @@ void ReadRegistryStore(const String& bytes) {
 String ScriptSource(const String& path) {
   return "var Ini: TIniFile; Mem: TMemIniFile; L, V: TStringList; S: TMemoryStream; i, j, n: Integer;\n"
          "begin\n"
-         "  Ini := TIniFile.Create('" + path + "');\n"
+         "  Ini := TIniFile.Create('" +
+         path +
+         "');\n"
          "  Mem := TMemIniFile.Create('');\n"
          "  L := TStringList.Create; V := TStringList.Create; S := TMemoryStream.Create;\n"
          "  Ini.ReadSections(L);\n"

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       SendMessage(inner, WM_CHAR, 8, 0);
     } else if (b < 12 && i + 2 < keys.size()) {
       const WideString text = Utf8ToWide(edit->GetInnerText());
-      SendMessage(inner, EM_SETSEL, UnitOfChar(text, uint8_t(keys[i + 1]) % 32), UnitOfChar(text, uint8_t(keys[i + 2]) % 32));
+      SendMessage(inner, EM_SETSEL, UnitOfChar(text, uint8_t(keys[i + 1]) % 32),
+                  UnitOfChar(text, uint8_t(keys[i + 2]) % 32));
       i += 2;
     } else if (b < 16) {
       const size_t n = std::min<size_t>(b - 11, keys.size() - i - 1);

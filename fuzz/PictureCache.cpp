@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TqelPictureCache again;
   again.LoadFromXML(&saved);
   Check(again.GetCount() == cache.GetCount());
-  for (Integer i = 0; i < cache.GetCount(); ++i) Check(StreamToHex(again.GetStream(i)) == StreamToHex(cache.GetStream(i)));
+  for (Integer i = 0; i < cache.GetCount(); ++i)
+    Check(StreamToHex(again.GetStream(i)) == StreamToHex(cache.GetStream(i)));
   return 0;
 }

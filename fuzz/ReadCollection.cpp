@@ -42,12 +42,11 @@ VCL_IMPLEMENT_CLASS(TFuzzHolder)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered =
-      (RegisterClasses({TFuzzHolder::StaticClass(), TFuzzItem::StaticClass()}), true);
+  static const bool registered = (RegisterClasses({TFuzzHolder::StaticClass(), TFuzzItem::StaticClass()}), true);
   (void)registered;
-  const String text = "object R: TFuzzHolder\n  Datasets = " +
-                      FuzzedText(std::string_view(reinterpret_cast<const char*>(data), size)) +
-                      "\nend\n";
+  const String text =
+      "object R: TFuzzHolder\n  Datasets = " + FuzzedText(std::string_view(reinterpret_cast<const char*>(data), size)) +
+      "\nend\n";
   TFuzzHolder holder(nullptr);
   try {
     ReadComponentFromText(text, &holder);

@@ -20,8 +20,7 @@ String Saved(const TznXMLDocument& doc) {
 void DecodeAll(const TznXMLItem* item) {
   try {
     (void)item->GetProp("text");
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   for (Integer i = 0; i < item->GetCount(); ++i) DecodeAll(item->GetItem(i));
 }
 

@@ -73,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const String value(tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1));
     try {
       Call(sheet, line[0], area, value);
-    } catch (const EOleException&) {
-    }
+    } catch (const EOleException&) {}
   }
   if (data[0] & 1) {
     book.OleCall("SaveAs", {"book.xlsx"});

@@ -55,7 +55,8 @@ void RunQuery(uint8_t kind, const String& sql) {
   std::vector<String> names = ParseParamNames(query.GetSQL()->GetText());
   Integer distinct = 0;
   for (size_t i = 0; i < names.size(); ++i)
-    distinct += std::none_of(names.begin(), names.begin() + i, [&](const String& n) { return AnsiSameText(n, names[i]); });
+    distinct +=
+        std::none_of(names.begin(), names.begin() + i, [&](const String& n) { return AnsiSameText(n, names[i]); });
   Check(params->GetCount() == distinct);
   for (Integer i = 0; i < params->GetCount(); ++i) {
     Check(params->ParamByName(params->GetParameter(i)->GetName()) == params->GetParameter(i));
@@ -64,8 +65,7 @@ void RunQuery(uint8_t kind, const String& sql) {
   connection->BeginTrans();
   try {
     query.ExecSQL();
-  } catch (const EDatabaseError&) {
-  }
+  } catch (const EDatabaseError&) {}
   try {
     connection->RollbackTrans();
   } catch (const EDatabaseError&) {
@@ -80,8 +80,7 @@ void OpenConnection(const String& text) {
   try {
     other.Open();
     other.Close();
-  } catch (const EDatabaseError&) {
-  }
+  } catch (const EDatabaseError&) {}
 }
 
 }  // namespace

@@ -63,7 +63,11 @@ void DatesAndTimes(const String& text, const TFormatSettings& fs) {
   using Try = bool (*)(const String&, TDateTime&, const TFormatSettings&);
   using Raise = TDateTime (*)(const String&, const TFormatSettings&);
   using Write = String (*)(TDateTime, const TFormatSettings&);
-  struct Kind { Try tryRead; Raise read; Write write; } kinds[] = {
+  struct Kind {
+    Try tryRead;
+    Raise read;
+    Write write;
+  } kinds[] = {
       {TryStrToDate, StrToDate, DateToStr},
       {TryStrToTime, StrToTime, TimeToStr},
       {TryStrToDateTime, StrToDateTime, DateTimeToStr},

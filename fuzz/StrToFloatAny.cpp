@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Extended value = StrToFloatAny(text);
     Check(std::isfinite(value));
     Check(FloatToStr(StrToFloatAny(FloatToStr(value))) == FloatToStr(value));
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   return 0;
 }

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   String text(reinterpret_cast<const char*>(data), size);
   try {
     (void)UnescapeXML(text);
-  } catch (const EConvertError&) {
-  }
+  } catch (const EConvertError&) {}
   // "&quot;" is the one text that escapes to a quote: it is an escaped quote already.
   String back = UnescapeXML(EscapeXML(text));
   size_t quotes = 0;

@@ -29,9 +29,9 @@ bool Converts(F&& f) {
   return false;
 }
 
-constexpr TVarType kScalarTypes[] = {varSmallint, varInteger,  varSingle, varDouble, varCurrency,
-                                     varDate,     varBoolean,  varShortInt, varByte, varWord,
-                                     varLongWord, varInt64,    varUInt64, varString, varOleStr};
+constexpr TVarType kScalarTypes[] = {varSmallint, varInteger, varSingle,   varDouble, varCurrency,
+                                     varDate,     varBoolean, varShortInt, varByte,   varWord,
+                                     varLongWord, varInt64,   varUInt64,   varString, varOleStr};
 
 void CheckThroughText(const Variant& v) {
   for (TVarType type : kScalarTypes) {
@@ -67,11 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const double number = std::bit_cast<double>(bits);
   const float single = std::bit_cast<float>(bits32);
-  const Variant values[] = {
-      Variant(text), Variant(Utf8ToWide(text)), Variant(number), Variant(single),
-      Variant(static_cast<Int64>(bits)), Variant(static_cast<UInt64>(bits)),
-      Variant(static_cast<Integer>(bits32)), Variant(Currency::FromRaw(static_cast<Int64>(bits))),
-      VarFromDateTime(number), Variant(bits32 % 2 == 0)};
+  const Variant values[] = {Variant(text),
+                            Variant(Utf8ToWide(text)),
+                            Variant(number),
+                            Variant(single),
+                            Variant(static_cast<Int64>(bits)),
+                            Variant(static_cast<UInt64>(bits)),
+                            Variant(static_cast<Integer>(bits32)),
+                            Variant(Currency::FromRaw(static_cast<Int64>(bits))),
+                            VarFromDateTime(number),
+                            Variant(bits32 % 2 == 0)};
   // One pair of values per run keeps the run fast (every refused conversion is an exception).
   const Variant& a = values[op % std::size(values)];
   const Variant& b = values[(op / std::size(values)) % std::size(values)];

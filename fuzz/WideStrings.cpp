@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = (RegisterClass(TFuzzMemo::StaticClass()), true);
   (void)registered;
   FuzzedDataProvider in(data, size);
-  if (in.ConsumeBool()) FromStream(in.ConsumeRemainingBytesAsString());
-  else FromForm(in);
+  if (in.ConsumeBool())
+    FromStream(in.ConsumeRemainingBytesAsString());
+  else
+    FromForm(in);
   return 0;
 }

@@ -13,9 +13,7 @@ VCL_IMPLEMENT_CLASS(TqvFreeNotificator)
 
 String ExtractRegisteredName(const String& Text) { return Text.substr(0, Text.find('|')); }
 
-Integer FirstCharByteCount(const String& Text) {
-  return static_cast<Integer>(CharNext(Text.c_str()) - Text.c_str());
-}
+Integer FirstCharByteCount(const String& Text) { return static_cast<Integer>(CharNext(Text.c_str()) - Text.c_str()); }
 
 TPersistent* GetPersistentOwner(TPersistent* APersistent) { return APersistent->GetOwner(); }
 
@@ -61,12 +59,15 @@ void SetResStringTranslations(TStringList* Sources, TStringList* Translations) {
 TqvComponent::~TqvComponent() { ClearObjectLinks(this); }
 
 void TqvComponent::DescribePublished(TPublishedInfo& P) {
-  P.Property("FakeComponentLink1", [](TqvComponent* c) { return c->GetFakeComponentLink(1); },
-             [](TqvComponent* c, TComponent* v) { c->SetFakeComponentLink(1, v); });
-  P.Property("FakeComponentLink2", [](TqvComponent* c) { return c->GetFakeComponentLink(2); },
-             [](TqvComponent* c, TComponent* v) { c->SetFakeComponentLink(2, v); });
-  P.Property("FakeComponentLink3", [](TqvComponent* c) { return c->GetFakeComponentLink(3); },
-             [](TqvComponent* c, TComponent* v) { c->SetFakeComponentLink(3, v); });
+  P.Property(
+      "FakeComponentLink1", [](TqvComponent* c) { return c->GetFakeComponentLink(1); },
+      [](TqvComponent* c, TComponent* v) { c->SetFakeComponentLink(1, v); });
+  P.Property(
+      "FakeComponentLink2", [](TqvComponent* c) { return c->GetFakeComponentLink(2); },
+      [](TqvComponent* c, TComponent* v) { c->SetFakeComponentLink(2, v); });
+  P.Property(
+      "FakeComponentLink3", [](TqvComponent* c) { return c->GetFakeComponentLink(3); },
+      [](TqvComponent* c, TComponent* v) { c->SetFakeComponentLink(3, v); });
 }
 
 TComponent* TqvComponent::GetFakeComponentLink(Integer Index) const {

@@ -90,9 +90,7 @@ public:
   // Removes every pair equal to both.
   virtual void Unregister(TClass AItemClass, TClass ARegisteredClass);
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
-  const TqvRegisteredClassListItemData& GetItem(Integer Index) const {
-    return items_.at(static_cast<size_t>(Index));
-  }
+  const TqvRegisteredClassListItemData& GetItem(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
   void Clear() { items_.clear(); }
 
 private:

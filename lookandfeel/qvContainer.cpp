@@ -29,7 +29,7 @@ TqvStyleController*& DefaultController() {
   return controller;
 }
 
-constexpr const char* StyleValueNames[] = {"BorderColor", "BorderStyle", "Color",  "Edges",     "Font",
+constexpr const char* StyleValueNames[] = {"BorderColor", "BorderStyle", "Color",     "Edges",     "Font",
                                            "HotTrack",    "Shadow",      "TextColor", "TextStyle", "TransparentBorder"};
 
 // The border style a focused or hot style shows while hot tracking is on.
@@ -53,8 +53,11 @@ void SetDefaultStyleController(TqvStyleController* Value) { DefaultController() 
 
 TqvContainerStyle::TqvContainerStyle(TPersistent* AOwner, bool ADirectAccess, TqvContainerStyle* AParentStyle,
                                      TqvContainerStateItem AState)
-    : owner_(AOwner), parentStyle_(AState == cstNormal ? nullptr : AParentStyle), state_(AState),
-      directAccess_(ADirectAccess), visibleFont_(std::make_unique<TFont>()) {
+    : owner_(AOwner),
+      parentStyle_(AState == cstNormal ? nullptr : AParentStyle),
+      state_(AState),
+      directAccess_(ADirectAccess),
+      visibleFont_(std::make_unique<TFont>()) {
   if (directAccess_) assignedValues_ = {csvColor, csvFont, csvTextColor, csvTextStyle};
   if (!IsBaseStyle()) return;
   if (!directAccess_) {
@@ -235,8 +238,8 @@ TqvContainerBorderStyle TqvContainerStyle::GetBorderStyle() {
 
 TColor TqvContainerStyle::GetColor() {
   if (directAccess_) return color_;
-  if (TqvContainer* container = GetContainer(); IsBaseStyle() && container && container->GetParentColor() &&
-                                                container->GetParent())
+  if (TqvContainer* container = GetContainer();
+      IsBaseStyle() && container && container->GetParentColor() && container->GetParent())
     return container->GetParent()->GetColor();
   TqvContainerStyle* style = FindAssigningStyle(csvColor);
   return style ? style->color_ : GetDefaultColor();
@@ -245,8 +248,8 @@ TColor TqvContainerStyle::GetColor() {
 TColor TqvContainerStyle::GetVisibleColor() {
   if (directAccess_) return color_;
   if (TqvContainerStyle* style = FindAssigningStyle(csvColor)) return style->color_;
-  if (TqvContainer* container = GetContainer(); IsBaseStyle() && container && !container->IsInplace() &&
-                                                container->GetParentColor() && container->GetParent())
+  if (TqvContainer* container = GetContainer();
+      IsBaseStyle() && container && !container->IsInplace() && container->GetParentColor() && container->GetParent())
     return container->GetParent()->GetColor();
   return GetDefaultColor();
 }
@@ -547,9 +550,7 @@ void TqvStyleController::Loaded() {
   StyleChanged(GetStyle());
 }
 
-bool TqvStyleController::IsListening(TqvContainerStyle* AStyle) const {
-  return listeners_.Contains(AStyle);
-}
+bool TqvStyleController::IsListening(TqvContainerStyle* AStyle) const { return listeners_.Contains(AStyle); }
 
 void TqvStyleController::AddListener(TqvContainerStyle* AStyle) {
   if (!AStyle || IsListening(AStyle)) return;
@@ -1025,8 +1026,10 @@ void TqvContainer::CalculateStateAndBorder(const TPoint& P, bool AHotTrack) {
   }
   viewInfo->ContainerState = state;
   TqvContainerStyle* active = GetActiveStyle();
-  if (!active->GetHotTrack()) viewInfo->HotState = 0;
-  else viewInfo->HotState = (state.Contains(cstFocused) || state.Contains(cstHot)) ? 2 : 1;
+  if (!active->GetHotTrack())
+    viewInfo->HotState = 0;
+  else
+    viewInfo->HotState = (state.Contains(cstFocused) || state.Contains(cstHot)) ? 2 : 1;
   if (viewInfo->NativeStyle) {
     viewInfo->BorderStyle = GetStyle()->GetBorderStyle();
   } else {
@@ -1054,7 +1057,8 @@ void TqvContainer::CalculateViewInfo(const TPoint& P, bool AHotTrack) {
   viewInfo->Shadow = HasShadow();
   const TRect extent = GetBorderExtent();
   const TRect& b = viewInfo->Bounds;
-  viewInfo->BorderRect = TRect(b.Left + extent.Left, b.Top + extent.Top, b.Right - extent.Right, b.Bottom - extent.Bottom);
+  viewInfo->BorderRect =
+      TRect(b.Left + extent.Left, b.Top + extent.Top, b.Right - extent.Right, b.Bottom - extent.Bottom);
   viewInfo->ClientRect = viewInfo->BorderRect;
 
   const TqvContainerBorderStyle style = active->GetBorderStyle();
@@ -1064,8 +1068,10 @@ void TqvContainer::CalculateViewInfo(const TPoint& P, bool AHotTrack) {
     const TqvContainerState state = viewInfo->ContainerState;
     const bool highlighted = state.Contains(cstFocused) || (state.Contains(cstHot) && active->GetHotTrack()) ||
                              (IsDesigning() && GetEnabled());
-    if (!highlighted) viewInfo->BorderColor = clBtnShadow;
-    else viewInfo->BorderColor = style == cbsOffice11 ? Office11Colors().SelectedFrameColor : clHighlight;
+    if (!highlighted)
+      viewInfo->BorderColor = clBtnShadow;
+    else
+      viewInfo->BorderColor = style == cbsOffice11 ? Office11Colors().SelectedFrameColor : clHighlight;
   }
 
   TColor background = active->GetColor();
@@ -1089,8 +1095,7 @@ bool TqvContainer::RefreshContainer(const TPoint& P, Integer, TShiftState AShift
     InvalidateRectExcept(GetHandle(), GetViewInfo()->Bounds, GetViewInfo()->BorderRect, false);
   else
     InvalidateArea(GetViewInfo()->Bounds, false);
-  if (GetViewInfo()->ContainerState.Contains(cstHot) && HandleAllocated())
-    BeginMouseTracking(this, GetHotArea(), this);
+  if (GetViewInfo()->ContainerState.Contains(cstHot) && HandleAllocated()) BeginMouseTracking(this, GetHotArea(), this);
   return true;
 }
 
@@ -1152,7 +1157,8 @@ void TqvContainer::AdjustInnerControl() {
   innerControl_->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
 }
 
-void TqvContainer::CalculateInnerControlVisibleArea(const TRect& R, TWinControl* AControl, TqvControlVisibleArea& AArea) {
+void TqvContainer::CalculateInnerControlVisibleArea(const TRect& R, TWinControl* AControl,
+                                                    TqvControlVisibleArea& AArea) {
   const TRect bounds = AControl->GetBoundsRect();
   TRect visible = GetControlLocalRect(AControl);
   if (bounds.Left < R.Left) visible.Left += R.Left - bounds.Left;
@@ -1511,11 +1517,10 @@ bool TqvContainer::HandleMessageBefore(TMessage& Message) {
       if (!inner || Message.Msg == CN_SYSKEYDOWN) return false;
       Message.Result = SendMessage(inner, Message.Msg, Message.WParam, Message.LParam);
       return true;
-    case WM_NCPAINT:
-      Message.Result = 0;
-      return true;
+    case WM_NCPAINT: Message.Result = 0; return true;
     case WM_SETCURSOR:
-      if (innerControl_ && reinterpret_cast<HWND>(Message.WParam) == GetHandle() && LOWORD(Message.LParam) == HTCLIENT) {
+      if (innerControl_ && reinterpret_cast<HWND>(Message.WParam) == GetHandle() &&
+          LOWORD(Message.LParam) == HTCLIENT) {
         const TPoint p = ScreenToClient(GetMousePos());
         if (!PtInRect(GetViewInfo()->ClientRect, p)) {
           ::SetCursor(Screen->GetCursors(crArrow));

@@ -30,8 +30,16 @@ VCL_ENUM_TYPEINFO(TqvContainerBorderStyle, "cbsNone", "cbsSingle", "cbsThick", "
 
 // The values of a style; descendant styles add values after csvTransparentBorder.
 enum TqvContainerStyleValue : Integer {
-  csvBorderColor, csvBorderStyle, csvColor, csvEdges, csvFont, csvHotTrack, csvShadow, csvTextColor,
-  csvTextStyle, csvTransparentBorder
+  csvBorderColor,
+  csvBorderStyle,
+  csvColor,
+  csvEdges,
+  csvFont,
+  csvHotTrack,
+  csvShadow,
+  csvTextColor,
+  csvTextStyle,
+  csvTransparentBorder
 };
 VCL_ENUM_TYPEINFO(TqvContainerStyleValue, "csvBorderColor", "csvBorderStyle", "csvColor", "csvEdges", "csvFont",
                   "csvHotTrack", "csvShadow", "csvTextColor", "csvTextStyle", "csvTransparentBorder")
@@ -44,13 +52,13 @@ using TqvContainerStyleChangedEvent = TEvent<void(TqvContainerStyle* Sender)>;
 
 // A style class: makes a style of its kind (owner, direct-access flag, parent style, state).
 using TqvContainerStyleClass = TqvContainerStyle* (*)(TPersistent* AOwner, bool ADirectAccess,
-                                                        TqvContainerStyle* AParentStyle, TqvContainerStateItem AState);
+                                                      TqvContainerStyle* AParentStyle, TqvContainerStateItem AState);
 template <class TStyle>
 inline constexpr TqvContainerStyleClass ContainerStyleClassOf =
     +[](TPersistent* AOwner, bool ADirectAccess, TqvContainerStyle* AParentStyle,
         TqvContainerStateItem AState) -> TqvContainerStyle* {
-      return new TStyle(AOwner, ADirectAccess, AParentStyle, AState);
-    };
+  return new TStyle(AOwner, ADirectAccess, AParentStyle, AState);
+};
 
 // The look in one state. A state style (focused, disabled, hot) takes every value it has not set
 // from the normal style of its set, its base style; a value neither set supplies comes from the
@@ -169,7 +177,8 @@ private:
   TqvContainerStyle* GetControllerStyle();
   void LookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues);
   // Stores a value through AStore and announces it, unless it is assigned and equal already.
-  template <class V> void SetOwnValue(TqvContainerStyleValue AValue, V& AField, const V& ANew, const V& ACurrent);
+  template <class V>
+  void SetOwnValue(TqvContainerStyleValue AValue, V& AField, const V& ANew, const V& ACurrent);
 
   TPersistent* owner_;
   TqvContainerStyle* parentStyle_;
@@ -224,8 +233,8 @@ using TqvContainerStylesClass = TqvContainerStyles* (*)(TPersistent* AOwner, Tqv
 template <class TStyles>
 inline constexpr TqvContainerStylesClass ContainerStylesClassOf =
     +[](TPersistent* AOwner, TqvContainerStyleClass AStyleClass) -> TqvContainerStyles* {
-      return new TStyles(AOwner, AStyleClass);
-    };
+  return new TStyles(AOwner, AStyleClass);
+};
 
 // A set of styles shared by many controls: each style that uses the controller takes every value
 // it has not set from the controller's style of the same state, and hears every change.
@@ -311,8 +320,9 @@ public:
 
 using TqvContainerViewInfoClass = TqvContainerViewInfo* (*)();
 template <class TViewInfo>
-inline constexpr TqvContainerViewInfoClass ContainerViewInfoClassOf =
-    +[]() -> TqvContainerViewInfo* { return new TViewInfo(); };
+inline constexpr TqvContainerViewInfoClass ContainerViewInfoClassOf = +[]() -> TqvContainerViewInfo* {
+  return new TViewInfo();
+};
 
 // ---- Free routines ---------------------------------------------------------------------------------
 

@@ -20,14 +20,16 @@ bool IsLeadSurrogate(WideChar C) { return C >= 0xD800 && C <= 0xDBFF; }
 }  // namespace
 
 TqvCustomInnerListBox::TqvCustomInnerListBox(TComponent* AOwner)
-    : TListBox(AOwner), canvas_(std::make_unique<TqvCanvas>(GetCanvas())),
+    : TListBox(AOwner),
+      canvas_(std::make_unique<TqvCanvas>(GetCanvas())),
       lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)) {
   SetBorderStyle(bsNone);
   ControlStyle << csDoubleClicks;
   ControlStyle >> csOpaque;
   SetParentColor(false);
   SetParentFont(true);
-  const auto makeBar = [this](TScrollBarKind AKind, void (TqvCustomInnerListBox::*AHandler)(TObject*, TScrollCode, Integer&)) {
+  const auto makeBar = [this](TScrollBarKind AKind,
+                              void (TqvCustomInnerListBox::*AHandler)(TObject*, TScrollCode, Integer&)) {
     auto* bar = new TqvScrollBar(this);
     bar->SetKind(AKind);
     bar->SetSmallChange(1);
@@ -217,10 +219,10 @@ void TqvCustomInnerListBox::DoIncrementalSearch(WideChar& Key) {
     }
     return;
   }
-  const Integer found = (GetStyle() == lbVirtual || GetStyle() == lbVirtualOwnerDraw)
-                            ? DoFindData(searchText_)
-                            : Integer(SendMessage(GetHandle(), LB_FINDSTRING, WPARAM(-1),
-                                                  reinterpret_cast<LPARAM>(searchText_.c_str())));
+  const Integer found =
+      (GetStyle() == lbVirtual || GetStyle() == lbVirtualOwnerDraw)
+          ? DoFindData(searchText_)
+          : Integer(SendMessage(GetHandle(), LB_FINDSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(searchText_.c_str())));
   if (found >= 0) SelectFound(found);
   if (Key != VK_BACK && Key != VK_RETURN && Key != VK_ESCAPE) Key = 0;
 }
@@ -263,8 +265,8 @@ void TqvCustomInnerListBox::SetScrollBar(TqvScrollBar* ABar, LONG AObject, int A
   if (visible) {
     bounds = info.rcScrollBar;
     MapRectBetweenWindows(nullptr, GetParent()->GetHandle(), bounds);
-    visible = bounds.Left >= 0 && bounds.Top >= 0 && bounds.GetWidth() <= GetWidth() &&
-              bounds.GetHeight() <= GetHeight();
+    visible =
+        bounds.Left >= 0 && bounds.Top >= 0 && bounds.GetWidth() <= GetWidth() && bounds.GetHeight() <= GetHeight();
   }
   if (visible) {
     ABar->SetEnabled(!(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) && GetParent()->GetEnabled());
@@ -315,10 +317,19 @@ void TqvCustomInnerListBox::WndProc(TMessage& Message) {
   TListBox::WndProc(Message);
   // WM_SETREDRAW updates the bars in its own handler.
   switch (Message.Msg) {
-    case WM_WINDOWPOSCHANGED: case WM_HSCROLL: case WM_VSCROLL: case LB_ADDSTRING: case LB_INSERTSTRING:
-    case LB_DELETESTRING: case LB_RESETCONTENT: case LB_SETCURSEL: case LB_SETHORIZONTALEXTENT:
-    case LB_SETTOPINDEX: case LB_SETCARETINDEX: case WM_MOUSEWHEEL: case CM_WININICHANGE:
-      break;
+    case WM_WINDOWPOSCHANGED:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_SETCURSEL:
+    case LB_SETHORIZONTALEXTENT:
+    case LB_SETTOPINDEX:
+    case LB_SETCARETINDEX:
+    case WM_MOUSEWHEEL:
+    case CM_WININICHANGE: break;
     default: return;
   }
   UpdateScrollBars();

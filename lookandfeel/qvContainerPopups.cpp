@@ -54,7 +54,8 @@ namespace {
 constinit TUnitObject<TqvPopupHooks> gPopupHooks;
 }  // namespace
 
-constinit TUnit qvContainerPopupsUnit("qvContainerPopups", {}, MakeUnitObject<gPopupHooks>, FreeUnitObject<gPopupHooks>);
+constinit TUnit qvContainerPopupsUnit("qvContainerPopups", {}, MakeUnitObject<gPopupHooks>,
+                                      FreeUnitObject<gPopupHooks>);
 
 TqvPopupHooks& TqvPopupHooks::Instance() { return gPopupHooks.In(qvContainerPopupsUnit); }
 
@@ -62,9 +63,7 @@ namespace {
 
 std::vector<TqvCustomPopupWindow*>& PopupList() { return TqvPopupHooks::Instance().Popups; }
 
-bool IsDestroying(TComponent* AComponent) {
-  return AComponent->GetComponentState().Contains(csDestroying);
-}
+bool IsDestroying(TComponent* AComponent) { return AComponent->GetComponentState().Contains(csDestroying); }
 
 // The owner control's window, when it is a windowed control that has one.
 HWND OwnerWindow(TControl* AOwner) {
@@ -80,9 +79,7 @@ public:
   explicit TPopupScan(bool AFromLast) : fromLast_(AFromLast) {}
   TqvCustomPopupWindow* Next() {
     const auto& list = PopupList();
-    const auto fresh = [&](TqvCustomPopupWindow* p) {
-      return std::find(seen_.begin(), seen_.end(), p) == seen_.end();
-    };
+    const auto fresh = [&](TqvCustomPopupWindow* p) { return std::find(seen_.begin(), seen_.end(), p) == seen_.end(); };
     TqvCustomPopupWindow* next = nullptr;
     if (fromLast_) {
       auto it = std::find_if(list.rbegin(), list.rend(), fresh);
@@ -102,10 +99,18 @@ private:
 
 bool IsClickMessage(UINT Msg) {
   switch (Msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
-      return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK: return true;
     default: return false;
   }
 }
@@ -218,8 +223,7 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
           if (TCustomForm* form = GetParentForm(owner); form && form->HandleAllocated())
             PostMessage(form->GetHandle(), WM_NCACTIVATE, 0, 0);
         const bool activeForm = Screen && Screen->GetActiveCustomForm() == p;
-        if ((p->GetTakesFocus() && activeForm) || (p->HandleAllocated() && !IsWindowEnabled(p->GetHandle())))
-          continue;
+        if ((p->GetTakesFocus() && activeForm) || (p->HandleAllocated() && !IsWindowEnabled(p->GetHandle()))) continue;
         TqvObjectGuard ownerGuard(owner);
         p->ClosePopup();
         // A container shows itself unfocused now that the application lost the activation.
@@ -267,8 +271,8 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
     if (!form || !(onOwnersForm || (parentPopup && !IsPopupWindowShown(parentPopup)))) continue;
     TRect bounds;
     p->GetOwnerScreenBounds(bounds);
-    const bool onOwner = (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK) && OwnerWindow(owner) == M.hwnd &&
-                         PtInRect(bounds, M.pt);
+    const bool onOwner =
+        (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK) && OwnerWindow(owner) == M.hwnd && PtInRect(bounds, M.pt);
     TqvObjectGuard ownerGuard(owner);
     Lock = true;
     p->closingByMessage_ = true;
@@ -283,7 +287,6 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
   }
   return swallow;
 }
-
 
 const std::vector<TqvCustomPopupWindow*>& OpenPopupWindows() { return PopupList(); }
 
@@ -431,12 +434,15 @@ void TqvCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
     focusedControl_ = target;
     if (target && target != this) target->FreeNotification(this);
   }
-  if (target && target != this) target->SetFocus();
-  else if (takesFocus_) ::SetFocus(GetHandle());
+  if (target && target != this)
+    target->SetFocus();
+  else if (takesFocus_)
+    ::SetFocus(GetHandle());
   if (!guard.IsAlive()) return;
   TCustomForm* ownerForm = ownerControl_ ? ::GetParentForm(ownerControl_) : nullptr;
-  const bool topMost = !takesFocus_ || !ownerForm ||
-                       (ownerForm->HandleAllocated() && (GetWindowLong(ownerForm->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST));
+  const bool topMost =
+      !takesFocus_ || !ownerForm ||
+      (ownerForm->HandleAllocated() && (GetWindowLong(ownerForm->GetHandle(), GWL_EXSTYLE) & WS_EX_TOPMOST));
   SetWindowPos(GetHandle(), topMost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   SetModalResult(mrNone);
@@ -455,8 +461,10 @@ void TqvCustomPopupWindow::RunLocalLoop() {
         (msg.wParam == VK_RETURN || msg.wParam == VK_MENU || msg.wParam == VK_SPACE))
       PeekMessage(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
     if (GetModalResult() != mrNone) {
-      if (CloseQuery()) CloseOnResult();
-      else if (guard.IsAlive()) SetModalResult(mrNone);
+      if (CloseQuery())
+        CloseOnResult();
+      else if (guard.IsAlive())
+        SetModalResult(mrNone);
     }
     // Waiting for the next message once the popup is gone would hold the caller for nothing.
     if (!showing()) break;
@@ -579,8 +587,10 @@ void TqvCustomPopupWindow::Notification(TComponent* AComponent, TOperation Opera
 }
 
 void TqvCustomPopupWindow::WMEraseBkgnd(TMessage& Message) {
-  if (ErasesBackground()) InheritedMessage<TqvCustomPopupWindow>(Message);
-  else Message.Result = 1;
+  if (ErasesBackground())
+    InheritedMessage<TqvCustomPopupWindow>(Message);
+  else
+    Message.Result = 1;
 }
 
 void TqvCustomPopupWindow::CMMouseEnter(TMessage& Message) {

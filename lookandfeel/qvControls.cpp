@@ -100,9 +100,7 @@ bool IsWithinDragThreshold(const TPoint& AStart, Integer X, Integer Y) {
 
 bool IsPrintableChar(char16_t C) { return C >= 32; }
 
-void MapPointBetweenWindows(HWND AFrom, HWND ATo, TPoint& P) {
-  MapWindowPoints(AFrom, ATo, &P, 1);
-}
+void MapPointBetweenWindows(HWND AFrom, HWND ATo, TPoint& P) { MapWindowPoints(AFrom, ATo, &P, 1); }
 
 void MapRectBetweenWindows(HWND AFrom, HWND ATo, TRect& R) {
   TPoint topLeft(R.Left, R.Top), bottomRight(R.Right, R.Bottom);
@@ -404,7 +402,8 @@ bool IsMouseTracking(IqvMouseTrackingCaller* ACaller) {
 VCL_IMPLEMENT_CLASS(TqvControl)
 
 TqvControl::TqvControl(TComponent* AOwner)
-    : TCustomControl(AOwner), lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
+    : TCustomControl(AOwner),
+      lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
       canvas_(std::make_unique<TqvCanvas>(GetCanvas())) {
   lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvControl::LookAndFeelChanged));
   defaultCursor_ = GetCursor();
@@ -492,9 +491,7 @@ void TqvControl::InvalidateArea(const TRect& R, bool AEraseBackground) {
 
 bool TqvControl::DoShowPopupMenu(TComponent* AMenu, Integer X, Integer Y) { return ShowPopupMenu(this, AMenu, X, Y); }
 
-bool TqvControl::CanFocusOnClick() {
-  return !IsDesigning() && focusOnClick_ && AllowFocusOnClick() && CanFocus();
-}
+bool TqvControl::CanFocusOnClick() { return !IsDesigning() && focusOnClick_ && AllowFocusOnClick() && CanFocus(); }
 
 Integer TqvControl::GetBorderWidth() const {
   return borderStyle_ == bsNone ? 0 : GetLookAndFeelPainter()->GetBorderWidth();
@@ -505,7 +502,6 @@ TRect TqvControl::GetBounds() {
   if (HandleAllocated()) return GetClientRect();
   return TRect(0, 0, GetWidth(), GetHeight());
 }
-
 
 void TqvControl::Paint() {
   if (borderStyle_ == bsSingle) {
@@ -537,8 +533,10 @@ void TqvControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, In
   if (Button == mbLeft && !Shift.Contains(ssDouble) && StartsDragAndDropAt(TPoint(X, Y))) {
     bool immediate = false;
     CallDragAndDropObject([&](TqvDragAndDropObject* AObject) { immediate = AObject->ImmediateStart(); });
-    if (immediate) BeginDragAndDrop();
-    else SetDragAndDropState(dndStarting);
+    if (immediate)
+      BeginDragAndDrop();
+    else
+      SetDragAndDropState(dndStarting);
   } else {
     FinishDragAndDrop(false);
   }
@@ -643,8 +641,10 @@ bool TqvControl::IsMouseOperationActive(Integer, Integer, TShiftState) {
 }
 
 void TqvControl::StartMouseAction(TMouseButton AButton, Integer X, Integer Y) {
-  if (AButton == mbLeft) StartPlatformDrag(X, Y);
-  else if (AButton == mbMiddle) ScrollContentByMouse();
+  if (AButton == mbLeft)
+    StartPlatformDrag(X, Y);
+  else if (AButton == mbMiddle)
+    ScrollContentByMouse();
 }
 
 void TqvControl::KeyDown(Word& Key, TShiftState Shift) {
@@ -853,8 +853,8 @@ void TqvControl::UpdateScrollBars() {
   const bool hBefore = hScrollBar_->GetVisible(), vBefore = vScrollBar_->GetVisible();
   if (!initialParams_) {
     CalculateScrollBarsVisibility();
-    initialParams_ = !outermost && hScrollBar_->Data.Visible == initialHVisible_ &&
-                     vScrollBar_->Data.Visible == initialVVisible_;
+    initialParams_ =
+        !outermost && hScrollBar_->Data.Visible == initialHVisible_ && vScrollBar_->Data.Visible == initialVVisible_;
   }
   if (initialParams_) {
     // A layout that would flip back and forth keeps its bars, disabled.
@@ -1115,7 +1115,8 @@ TqvDragAndDropObject* TqvControl::GetDragAndDropObject() {
   return dragAndDropObject_.get();
 }
 
-template <class F> void TqvControl::CallDragAndDropObject(F ACall) {
+template <class F>
+void TqvControl::CallDragAndDropObject(F ACall) {
   TqvDragAndDropObject* object = GetDragAndDropObject();
   ++dragAndDropCalls_;
   auto leave = Finally([this] {
@@ -1148,12 +1149,16 @@ void TqvControl::EndDragAndDrop(bool Accepted) {
 void TqvControl::FinishDragAndDrop(bool Accepted) {
   if (finishingDragAndDrop_) return;
   auto finishing = RaiseFlag(finishingDragAndDrop_);
-  if (dragAndDropState_ == dndActive) EndDragAndDrop(Accepted);
-  else dragAndDropState_ = dndNone;
+  if (dragAndDropState_ == dndActive)
+    EndDragAndDrop(Accepted);
+  else
+    dragAndDropState_ = dndNone;
   // The object is made anew for the next time; one still running a call of its own (a callback
   // that finished the drag and drop) is freed when that call returns.
-  if (dragAndDropCalls_ > 0) finishedDragAndDropObject_ = std::move(dragAndDropObject_);
-  else dragAndDropObject_.reset();
+  if (dragAndDropCalls_ > 0)
+    finishedDragAndDropObject_ = std::move(dragAndDropObject_);
+  else
+    dragAndDropObject_.reset();
 }
 
 void TqvControl::SetDragAndDropState(TqvDragAndDropState Value) {
@@ -1178,8 +1183,10 @@ void TqvControl::DoStartDrag(TDragObject*& DragObject) {
     DragObject = dragControlObject_.get();
   }
   if (!AllowDragObject(DragObject)) {
-    if (DragObject == dragControlObject_.get()) dragControlObject_.reset();
-    else delete DragObject;
+    if (DragObject == dragControlObject_.get())
+      dragControlObject_.reset();
+    else
+      delete DragObject;
     DragObject = nullptr;
     CancelDrag();
   }
@@ -1309,8 +1316,9 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
-      const TMouseButton button =
-          Message.Msg == WM_LBUTTONDOWN ? mbLeft : Message.Msg == WM_RBUTTONDOWN ? mbRight : mbMiddle;
+      const TMouseButton button = Message.Msg == WM_LBUTTONDOWN   ? mbLeft
+                                  : Message.Msg == WM_RBUTTONDOWN ? mbRight
+                                                                  : mbMiddle;
       const TPoint p = MessagePosition(Message);
       StartMouseAction(button, p.X, p.Y);
       break;
@@ -1320,7 +1328,8 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
       // The platform told the published event itself for the notice of the control's own window.
       TqvObjectGuard guard(this);
       platformToldMouseEvent_ = Message.LParam == 0;
-      DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
+      DispatchMouseEnterLeave(this, Message,
+                              [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
       if (guard.IsAlive()) platformToldMouseEvent_ = false;
       break;
     }
@@ -1347,10 +1356,9 @@ void TqvControl::WndProc(TMessage& Message) {
 
 void LoadControlCursors() {
   static const char* const kCursorResources[] = {
-      "QV_DRAGCOPYCURSOR", "QV_FULLSCROLLCURSOR", "QV_HORSCROLLCURSOR", "QV_VERSCROLLCURSOR",
-      "QV_UPSCROLLCURSOR", "QV_RIGHTSCROLLCURSOR", "QV_DOWNSCROLLCURSOR", "QV_LEFTSCROLLCURSOR",
-      "QV_REMOVECURSOR", "QV_VERTSIZECURSOR", "QV_HORZSIZECURSOR", "QV_MULTIDRAGCURSOR",
-      "QV_NODROPCURSOR", "QV_DRAGCURSOR"};
+      "QV_DRAGCOPYCURSOR",    "QV_FULLSCROLLCURSOR", "QV_HORSCROLLCURSOR",  "QV_VERSCROLLCURSOR", "QV_UPSCROLLCURSOR",
+      "QV_RIGHTSCROLLCURSOR", "QV_DOWNSCROLLCURSOR", "QV_LEFTSCROLLCURSOR", "QV_REMOVECURSOR",    "QV_VERTSIZECURSOR",
+      "QV_HORZSIZECURSOR",    "QV_MULTIDRAGCURSOR",  "QV_NODROPCURSOR",     "QV_DRAGCURSOR"};
   if (!Screen) return;
   for (Integer i = 0; i < Integer(std::size(kCursorResources)); ++i)
     if (HCURSOR cursor = LoadCursor(nullptr, String(kCursorResources[i]))) Screen->SetCursors(2100 + i, cursor);

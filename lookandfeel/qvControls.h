@@ -321,8 +321,8 @@ public:
   TqvSizeGrip* GetSizeGrip() const { return sizeGrip_.get(); }
   bool IsHScrollBarVisible() const;
   bool IsVScrollBarVisible() const;
-  void SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AMax, Integer AStep, Integer APage,
-                        Integer APos, bool AAllowShow, bool AAllowHide);
+  void SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AMax, Integer AStep, Integer APage, Integer APos,
+                        bool AAllowShow, bool AAllowHide);
   void UpdateScrollBars();
   // While locked, updates only note that one is due; the last unlock runs it.
   void LockScrollBars();
@@ -454,7 +454,8 @@ private:
   void ScrollContentByMouse();
   void StartPlatformDrag(Integer X, Integer Y);
   // Runs a call into the drag-and-drop object; an object finished meanwhile is freed after it.
-  template <class F> void CallDragAndDropObject(F ACall);
+  template <class F>
+  void CallDragAndDropObject(F ACall);
   void ReleaseFinishedDragAndDropObject();
 
   std::unique_ptr<TqvControlScrollBar> hScrollBar_, vScrollBar_;

@@ -102,8 +102,8 @@ void TqvCanvas::FrameBorders(const TRect& R, TColor Color, Integer Width, TqvBor
     FillArea(TRect(R.Left, std::max(R.Bottom - Width, R.Top), R.Right, R.Bottom), nullptr, Exclude);
 }
 
-void TqvCanvas::FillFramed(const TRect& R, TBitmap* BackgroundBitmap, TColor BackgroundColor,
-                           TqvBorders Borders, TColor BorderColor, Integer BorderWidth, bool Exclude) {
+void TqvCanvas::FillFramed(const TRect& R, TBitmap* BackgroundBitmap, TColor BackgroundColor, TqvBorders Borders,
+                           TColor BorderColor, Integer BorderWidth, bool Exclude) {
   FrameBorders(R, BorderColor, BorderWidth, Borders, Exclude);
   TRect inner = R;
   if (Borders.Contains(bLeft)) inner.Left += BorderWidth;
@@ -114,8 +114,8 @@ void TqvCanvas::FillFramed(const TRect& R, TBitmap* BackgroundBitmap, TColor Bac
   FillArea(inner, BackgroundBitmap, Exclude);
 }
 
-void TqvCanvas::DrawTwoColorFrame(const TRect& R, TColor LeftTopColor, TColor RightBottomColor,
-                                  TqvBorders Borders, Integer Width) {
+void TqvCanvas::DrawTwoColorFrame(const TRect& R, TColor LeftTopColor, TColor RightBottomColor, TqvBorders Borders,
+                                  Integer Width) {
   const auto strip = [&](TqvBorder side, TColor color, const TRect& area) {
     if (!Borders.Contains(side)) return;
     SetBrushColor(color);
@@ -140,19 +140,24 @@ void TqvCanvas::DrawEdge3D(const TRect& R, bool Sunken, bool Outer, TqvBorders B
 
 void TqvCanvas::DrawStateText(const String& Text, TRect R, TqvTextFormat Flags, bool Enabled) {
   if (Text.empty()) return;
-  const bool simple = (Flags & qv::tfSingleLine) && !(Flags & (qv::tfShowPrefix | qv::tfEndEllipsis | qv::tfPathEllipsis));
+  const bool simple =
+      (Flags & qv::tfSingleLine) && !(Flags & (qv::tfShowPrefix | qv::tfEndEllipsis | qv::tfPathEllipsis));
   const TSize extent = GetTextExtent(Text);
   if (extent.cx <= R.GetWidth() && extent.cy <= R.GetHeight()) Flags |= qv::tfNoClip;
   const Integer disabledShift = Enabled ? 0 : 1;
   UINT drawFlags = 0;
   if (simple) {
     if (extent.cx < R.GetWidth()) {
-      if ((Flags & 0x0007) == qv::tfRight) R.Left = R.Right - extent.cx - disabledShift;
-      else if ((Flags & 0x0007) == qv::tfHorzCenter) R.Left = (R.Left + R.Right - extent.cx) / 2;
+      if ((Flags & 0x0007) == qv::tfRight)
+        R.Left = R.Right - extent.cx - disabledShift;
+      else if ((Flags & 0x0007) == qv::tfHorzCenter)
+        R.Left = (R.Left + R.Right - extent.cx) / 2;
     }
     if (extent.cy < R.GetHeight()) {
-      if ((Flags & 0x0038) == qv::tfBottom) R.Top = R.Bottom - extent.cy - disabledShift;
-      else if ((Flags & 0x0038) == qv::tfVertCenter) R.Top = (R.Top + R.Bottom - extent.cy) / 2;
+      if ((Flags & 0x0038) == qv::tfBottom)
+        R.Top = R.Bottom - extent.cy - disabledShift;
+      else if ((Flags & 0x0038) == qv::tfVertCenter)
+        R.Top = (R.Top + R.Bottom - extent.cy) / 2;
     }
   } else {
     if (!(Flags & qv::tfSingleLine) && (Flags & (qv::tfBottom | qv::tfVertCenter)))
@@ -185,8 +190,8 @@ void TqvCanvas::DrawStateText(const String& Text, TRect R, TqvTextFormat Flags, 
   font->SetColor(fontColor);
 }
 
-void TqvCanvas::AlignMultiLineText(TRect& R, const String& Text, bool NoCharBreak, bool Enabled,
-                                   bool ShowPrefix, bool WordBreak, TqvTextPlacement Placement) {
+void TqvCanvas::AlignMultiLineText(TRect& R, const String& Text, bool NoCharBreak, bool Enabled, bool ShowPrefix,
+                                   bool WordBreak, TqvTextPlacement Placement) {
   if (Placement == tpNone) return;
   const Integer d = Enabled ? 0 : 1;
   TRect measured(0, 0, R.GetWidth() - d, 0);
@@ -208,10 +213,14 @@ void TqvCanvas::CalcTextRect(const String& Text, TRect& R, TqvTextFormat Flags) 
   if (w0 <= 0 && !Text.empty()) R.Right = R.Left + 1;
   DrawText(GetDeviceContext(), Text, -1, &R, (flags & ~UINT(DT_VCENTER)) | DT_CALCRECT);
   const Integer w1 = R.GetWidth(), h1 = R.GetHeight();
-  if (flags & DT_CENTER) OffsetRect(R, (w0 - w1) / 2, 0);
-  else if (flags & DT_RIGHT) OffsetRect(R, w0 - w1, 0);
-  if (flags & DT_VCENTER) OffsetRect(R, 0, (h0 - h1) / 2);
-  else if (flags & DT_BOTTOM) OffsetRect(R, 0, h0 - h1);
+  if (flags & DT_CENTER)
+    OffsetRect(R, (w0 - w1) / 2, 0);
+  else if (flags & DT_RIGHT)
+    OffsetRect(R, w0 - w1, 0);
+  if (flags & DT_VCENTER)
+    OffsetRect(R, 0, (h0 - h1) / 2);
+  else if (flags & DT_BOTTOM)
+    OffsetRect(R, 0, h0 - h1);
 }
 
 TSize TqvCanvas::GetTextExtent(const String& Text) {
@@ -319,10 +328,11 @@ UINT ConvertTextFlags(TqvTextFormat Flags) {
   static constexpr struct {
     TqvTextFormat Flag;
     UINT DrawTextFlag;
-  } Map[] = {{qv::tfRight, DT_RIGHT},           {qv::tfHorzCenter, DT_CENTER},     {qv::tfBottom, DT_BOTTOM},
-             {qv::tfVertCenter, DT_VCENTER},    {qv::tfSingleLine, DT_SINGLELINE}, {qv::tfNoClip, DT_NOCLIP},
-             {qv::tfExpandTabs, DT_EXPANDTABS}, {qv::tfEndEllipsis, DT_END_ELLIPSIS}, {qv::tfCalcRect, DT_CALCRECT},
-             {qv::tfPathEllipsis, DT_PATH_ELLIPSIS}};
+  } Map[] = {{qv::tfRight, DT_RIGHT},           {qv::tfHorzCenter, DT_CENTER},
+             {qv::tfBottom, DT_BOTTOM},         {qv::tfVertCenter, DT_VCENTER},
+             {qv::tfSingleLine, DT_SINGLELINE}, {qv::tfNoClip, DT_NOCLIP},
+             {qv::tfExpandTabs, DT_EXPANDTABS}, {qv::tfEndEllipsis, DT_END_ELLIPSIS},
+             {qv::tfCalcRect, DT_CALCRECT},     {qv::tfPathEllipsis, DT_PATH_ELLIPSIS}};
   UINT result = DT_NOPREFIX;
   for (const auto& m : Map)
     if (Flags & m.Flag) result |= m.DrawTextFlag;
@@ -377,8 +387,8 @@ void GetBitmapPixels(TBitmap* ABitmap, bool TopDown, TRGBColors& Colors) {
   Colors.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
   if (Colors.empty()) return;
   BITMAPINFO info = PixelsHeader(ABitmap, TopDown);
-  GetDIBits(SharedScreenCanvas()->GetDeviceContext(), ABitmap->GetHandle(), 0, static_cast<UINT>(h),
-            Colors.data(), &info, DIB_RGB_COLORS);
+  GetDIBits(SharedScreenCanvas()->GetDeviceContext(), ABitmap->GetHandle(), 0, static_cast<UINT>(h), Colors.data(),
+            &info, DIB_RGB_COLORS);
 }
 
 void SetBitmapPixels(TBitmap* ABitmap, TRGBColors& Colors, bool TopDown) {

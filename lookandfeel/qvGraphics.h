@@ -116,8 +116,8 @@ public:
 
   // Text in R, embossed (highlight one pixel down-right, then shadow) when disabled.
   void DrawStateText(const String& Text, TRect R, TqvTextFormat Flags, bool Enabled);
-  void AlignMultiLineText(TRect& R, const String& Text, bool NoCharBreak, bool Enabled, bool ShowPrefix,
-                          bool WordBreak, TqvTextPlacement Placement);
+  void AlignMultiLineText(TRect& R, const String& Text, bool NoCharBreak, bool Enabled, bool ShowPrefix, bool WordBreak,
+                          TqvTextPlacement Placement);
   // Measures Text and aligns the needed rectangle inside R's former size.
   void CalcTextRect(const String& Text, TRect& R, TqvTextFormat Flags);
   TSize GetTextExtent(const String& Text);
@@ -194,7 +194,8 @@ HBRUSH GetCheckerboardBrush();
 // An entry point of a system library bound by name, as the function type F; nullptr when the
 // library or the function is missing (the caller then takes the classic path). The library stays
 // loaded.
-template <class F> F BindEntryPoint(const char* ALibrary, const char* AName) {
+template <class F>
+F BindEntryPoint(const char* ALibrary, const char* AName) {
   const HMODULE library = LoadLibrary(ALibrary);
   // Through void(*)(), the type that stands for any function.
   return reinterpret_cast<F>(reinterpret_cast<void (*)()>(library ? GetProcAddress(library, AName) : nullptr));

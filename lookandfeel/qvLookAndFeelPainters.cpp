@@ -66,8 +66,10 @@ bool IsVertical(TqvArrowDirection D) { return D == adUp || D == adDown; }
 std::vector<TPoint> ArrowPoints(TRect R, TqvArrowDirection ADirection, bool AProportional) {
   if (AProportional) {
     const Integer difference = R.GetWidth() - R.GetHeight();
-    if (difference > 0) InflateRect(R, -difference / 2, 0);
-    else InflateRect(R, 0, difference / 2);
+    if (difference > 0)
+      InflateRect(R, -difference / 2, 0);
+    else
+      InflateRect(R, 0, difference / 2);
   }
   const bool vertical = IsVertical(ADirection);
   const Integer side = vertical ? R.GetWidth() : R.GetHeight();
@@ -140,8 +142,10 @@ void TqvCustomLookAndFeelPainter::PaintFilledArrow(TqvCanvas* ACanvas, const TRe
 
 void TqvCustomLookAndFeelPainter::PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                                    TqvArrowDirection ADirection, bool APaintButton) const {
-  if (APaintButton) PaintButtonFace(ACanvas, R, AState);
-  else FillSolid(ACanvas, R, GetButtonFaceColor(AState));
+  if (APaintButton)
+    PaintButtonFace(ACanvas, R, AState);
+  else
+    FillSolid(ACanvas, R, GetButtonFaceColor(AState));
   FillPolygon(ACanvas, ArrowPoints(R, ADirection, false), GetButtonGlyphColor(AState, clDefault));
 }
 
@@ -260,8 +264,8 @@ void TqvCustomLookAndFeelPainter::PaintCheckBox(TqvCanvas* ACanvas, TRect R, Tqv
 }
 
 void TqvCustomLookAndFeelPainter::PaintHeaderSection(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect,
-                                                     TqvBorders ANeighbors, TqvBorders ABorders,
-                                                     TqvButtonState AState, const TqvCaption& ACaption, bool) const {
+                                                     TqvBorders ANeighbors, TqvBorders ABorders, TqvButtonState AState,
+                                                     const TqvCaption& ACaption, bool) const {
   PaintHeaderFrame(ACanvas, R, ANeighbors, ABorders);
   PaintCaptionCell(ACanvas, GetHeaderInnerRect(R, ABorders), ATextRect, AState, ACaption, false);
 }
@@ -285,8 +289,7 @@ void TqvCustomLookAndFeelPainter::PaintHeaderControlItemContent(TqvCanvas* ACanv
   PaintHeaderControlItemText(ACanvas, GetHeaderControlItemTextRect(R, AState), AState, ACaption);
 }
 
-void TqvCustomLookAndFeelPainter::PaintHeaderControlItemText(TqvCanvas* ACanvas, const TRect& R,
-                                                             TqvButtonState AState,
+void TqvCustomLookAndFeelPainter::PaintHeaderControlItemText(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
                                                              const TqvCaption& ACaption) const {
   if (ACaption.Font) ACanvas->SetFont(ACaption.Font);
   ACanvas->GetCurrentFont()->SetColor(ACaption.TextColor);
@@ -330,7 +333,7 @@ TRect TqvCustomLookAndFeelPainter::GetHeaderControlItemContentRect(const TRect& 
 }
 
 Integer TqvCustomLookAndFeelPainter::GetHeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont,
-                                                        const String& AText) const {
+                                                           const String& AText) const {
   ACanvas->SetFont(AFont);
   Integer result = ACanvas->TextWidth(AText) + 4;
   if (ABorders.Contains(bLeft)) result += GetHeaderFrameWidth();
@@ -388,9 +391,9 @@ void TqvCustomLookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const 
   PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
 }
 
-void TqvCustomLookAndFeelPainter::PaintClassicCalendarHeader(TqvCanvas* ACanvas, const TRect& R,
-                                                             TqvBorders ANeighbors, Integer AArrows,
-                                                             Integer AArrowOffset, const TqvCaption& ACaption) const {
+void TqvCustomLookAndFeelPainter::PaintClassicCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders ANeighbors,
+                                                             Integer AArrows, Integer AArrowOffset,
+                                                             const TqvCaption& ACaption) const {
   TqvBorders sides = qvAllBorders;
   if (ANeighbors.Contains(bLeft)) sides >> bLeft;
   if (ANeighbors.Contains(bRight)) sides >> bRight;
@@ -400,8 +403,7 @@ void TqvCustomLookAndFeelPainter::PaintClassicCalendarHeader(TqvCanvas* ACanvas,
   PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
 }
 
-void TqvCustomLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
-                                                      TqvButtonState AState) const {
+void TqvCustomLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
   PaintButton(ACanvas, R, "", AState);
 }
 
@@ -429,8 +431,8 @@ void TqvCustomLookAndFeelPainter::PaintGroupExpandMark(TqvCanvas* ACanvas, const
     }
 }
 
-void TqvCustomLookAndFeelPainter::PaintSortTriangle(TqvCanvas* ACanvas, const TRect& R, bool AAscending,
-                                                    TColor ALight, TColor ADark) const {
+void TqvCustomLookAndFeelPainter::PaintSortTriangle(TqvCanvas* ACanvas, const TRect& R, bool AAscending, TColor ALight,
+                                                    TColor ADark) const {
   const TSize size = GetSortMarkSize();
   const Integer x0 = R.Left + (R.GetWidth() - size.cx) / 2 - (size.cx % 2 == 0 ? 1 : 0);
   const Integer y0 = R.Top + (R.GetHeight() - size.cy) / 2;
@@ -554,8 +556,7 @@ Integer RadioImageIndex(TqvButtonState AState, bool AChecked, TqvLookAndFeelKind
                         bool AEmphasis2) {
   // The default state has no image of its own: it looks like the normal state.
   const Integer state = AState == qbsDefault ? qbsNormal : AState;
-  return (state - 1) + 4 * Integer(AChecked) + 8 * Integer(AKind) + 32 * Integer(AEmphasis1) +
-         64 * Integer(AEmphasis2);
+  return (state - 1) + 4 * Integer(AChecked) + 8 * Integer(AKind) + 32 * Integer(AEmphasis1) + 64 * Integer(AEmphasis2);
 }
 
 // ---- Radio-button images ----------------------------------------------------------------------
@@ -569,8 +570,8 @@ namespace {
 enum TRadioCode : Byte { rcOutside, rcOuterLight, rcOuterDark, rcInnerLight, rcInnerDark, rcBody, rcDot };
 
 struct TRadioImages {
-  TRect Circle;  // the circle's box within one system image
-  TRect Dot;     // the dot's box, same coordinates
+  TRect Circle;               // the circle's box within one system image
+  TRect Dot;                  // the dot's box, same coordinates
   std::vector<Byte> Pattern;  // Circle-sized
   std::unique_ptr<TImageList> List;
   // Rebuilds the list from the new colours before the look-and-feels hear of a system-colour change.
@@ -688,9 +689,12 @@ std::array<TColor, 7> RadioColors(TqvButtonState AState, bool AChecked, TqvLookA
       if (AState != qbsNormal) body = PainterClass<TqvOffice11LookAndFeelPainter>()->GetButtonFaceColor(AState);
       break;
     case lfUltraFlat:
-      if (hot) body = GetHotTintColor();
-      else if (pressed) body = GetPressedTintColor();
-      else if (disabled) body = clBtnFace;
+      if (hot)
+        body = GetHotTintColor();
+      else if (pressed)
+        body = GetPressedTintColor();
+      else if (disabled)
+        body = clBtnFace;
       break;
     default:
       if (pressed || disabled) body = clBtnFace;
@@ -705,15 +709,14 @@ std::array<TColor, 7> RadioColors(TqvButtonState AState, bool AChecked, TqvLookA
       map[rcInnerLight] = map[rcInnerDark] = body;
       break;
     case lfOffice11:
-      map[rcOuterLight] = map[rcOuterDark] = disabled ? office.DisabledColor
+      map[rcOuterLight] = map[rcOuterDark] = disabled                                       ? office.DisabledColor
                                              : (AEmphasis2 || AEmphasis1 || hot || pressed) ? office.SelectedFrameColor
                                                                                             : clBtnText;
       map[rcInnerLight] = map[rcInnerDark] = body;
       break;
     default: break;
   }
-  if (AChecked)
-    map[rcDot] = !disabled ? clWindowText : AKind == lfOffice11 ? office.DisabledColor : clBtnShadow;
+  if (AChecked) map[rcDot] = !disabled ? clWindowText : AKind == lfOffice11 ? office.DisabledColor : clBtnShadow;
   return map;
 }
 

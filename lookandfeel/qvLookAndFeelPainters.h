@@ -64,6 +64,8 @@ TqvCustomLookAndFeelPainterClass PainterClass() {
 }
 
 // The colour operations and their base values, in slot order.
+// A table, one colour per slot: kept as laid out.
+// clang-format off
 #define QV_PAINTER_COLORS(X)                                                                                  \
   X(GetContentColor, clWindow) X(GetContentTextColor, clWindowText) X(GetShadowColorA, clBtnShadow)           \
   X(GetHighlightColorA, clBtnHighlight) X(GetTextColorA, clBtnText) X(GetFaceColorA, clBtnFace)               \
@@ -82,6 +84,7 @@ TqvCustomLookAndFeelPainterClass PainterClass() {
   X(GetBlackColorC, TColor(0)) X(GetBlackColorD, TColor(0)) X(GetPaleColorB, TColor(0xCFCFCF))                \
   X(GetWhiteColorC, TColor(0xFFFFFF)) X(GetShadowColorF, clBtnShadow) X(GetPaleColorC, TColor(0xF0CAA6))      \
   X(GetAccentColorC, TColor(0x800000)) X(GetShadowColorG, clBtnShadow) X(GetShadowColorH, clBtnShadow)
+// clang-format on
 
 class TqvCustomLookAndFeelPainter {
 public:
@@ -90,8 +93,8 @@ public:
   virtual void PaintDropDownArrow(TqvCanvas* ACanvas, const TRect& R, TColor AColor) const;
   // Fills R (unless the caption's background callback painted it) and draws the caption in
   // ATextRect.
-  virtual void PaintCaptionCell(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect,
-                                TqvButtonState AState, const TqvCaption& ACaption, bool APlainFill) const;
+  virtual void PaintCaptionCell(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect, TqvButtonState AState,
+                                const TqvCaption& ACaption, bool APlainFill) const;
   virtual TRect GetCellContentRect(const TRect& R) const;
   virtual TRect GetCellTextRect(const TRect& R) const;
   virtual Integer GetStyleIndex() const { return 1; }
@@ -102,11 +105,13 @@ public:
 #undef QV_DECLARE_COLOR
   // The two colour operations that take a state and a default colour.
   virtual TColor GetShadowColorB(TqvButtonState, TColor) const { return clBtnShadow; }
-  virtual TColor GetShadowColorE(TqvButtonState AState, TColor ADefault) const { return GetShadowColorB(AState, ADefault); }
+  virtual TColor GetShadowColorE(TqvButtonState AState, TColor ADefault) const {
+    return GetShadowColorB(AState, ADefault);
+  }
 
   virtual void PaintFilledArrow(TqvCanvas* ACanvas, const TRect& R, TColor AColor, TqvArrowDirection ADirection) const;
-  virtual void PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
-                                TqvArrowDirection ADirection, bool APaintButton) const;
+  virtual void PaintArrowButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState, TqvArrowDirection ADirection,
+                                bool APaintButton) const;
   virtual void PaintButtonFace(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const;
   virtual void PaintButtonArrowGlyph(TqvCanvas* ACanvas, const TRect& R, TqvArrowDirection ADirection,
                                      TqvButtonState AState) const;
@@ -168,11 +173,14 @@ public:
   virtual TRect GetHeaderOuterRect(const TRect& R, TqvBorders ANeighbors, TqvBorders ABorders) const;
   virtual TRect GetHeaderInnerRect(const TRect& R, TqvBorders ABorders) const;
   virtual bool IsHeaderFlagA() const { return true; }
-  virtual Integer GetHeaderHeightForText(Integer ATextHeight) const { return 2 * GetHeaderFrameWidth() + ATextHeight + 4; }
+  virtual Integer GetHeaderHeightForText(Integer ATextHeight) const {
+    return 2 * GetHeaderFrameWidth() + ATextHeight + 4;
+  }
   virtual Integer GetHeaderControlItemFrameWidth(TqvButtonState) const { return 1; }
   virtual TRect GetHeaderControlItemTextRect(const TRect& R, TqvButtonState AState) const;
   virtual TRect GetHeaderControlItemContentRect(const TRect& R, TqvButtonState AState) const;
-  virtual Integer GetHeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont, const String& AText) const;
+  virtual Integer GetHeaderWidthForText(TqvCanvas* ACanvas, TqvBorders ABorders, TFont* AFont,
+                                        const String& AText) const;
   virtual bool IsHotTrackingHeaders() const { return false; }
   virtual TSize GetSortMarkAreaSize() const { return TSize{16, GetSortMarkSize().cy}; }
   virtual TSize GetSortMarkSize() const { return TSize{0, 0}; }
@@ -527,8 +535,8 @@ public:
   void PaintSplitterFrame(TqvCanvas* ACanvas, TRect R, bool AHorizontal, TColor ABackground) const override;
 
   // Text in the theme's part and state, in the caption's placement.
-  virtual void PaintThemedText(TqvCanvas* ACanvas, HTHEME ATheme, const TqvCaption& ACaption, bool AShowPrefix,
-                               TRect R, Integer APart, Integer AState) const;
+  virtual void PaintThemedText(TqvCanvas* ACanvas, HTHEME ATheme, const TqvCaption& ACaption, bool AShowPrefix, TRect R,
+                               Integer APart, Integer AState) const;
 };
 
 // One-pixel ring: the first colour left and top, the second right and bottom.

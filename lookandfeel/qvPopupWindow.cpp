@@ -22,10 +22,22 @@ void Place(const TqvPopupPlacement& A, const TRect& OB, Integer W, Integer H, TP
   if (A.Horz == phaCenter) O.X = P.X = (OB.Left + OB.Right - W) / 2;
   if (A.Vert == pvaCenter) O.Y = P.Y = (OB.Top + OB.Bottom - H) / 2;
   const bool vertical = A.Direction == pdirVertical;
-  if (A.Horz == phaLeft) { O.X = OB.Left; P.X = vertical ? OB.Left : OB.Left - W; }
-  if (A.Horz == phaRight) { O.X = OB.Right; P.X = vertical ? OB.Right - W : OB.Right; }
-  if (A.Vert == pvaTop) { O.Y = OB.Top; P.Y = vertical ? OB.Top - H : OB.Top; }
-  if (A.Vert == pvaBottom) { O.Y = OB.Bottom; P.Y = vertical ? OB.Bottom : OB.Bottom - H; }
+  if (A.Horz == phaLeft) {
+    O.X = OB.Left;
+    P.X = vertical ? OB.Left : OB.Left - W;
+  }
+  if (A.Horz == phaRight) {
+    O.X = OB.Right;
+    P.X = vertical ? OB.Right - W : OB.Right;
+  }
+  if (A.Vert == pvaTop) {
+    O.Y = OB.Top;
+    P.Y = vertical ? OB.Top - H : OB.Top;
+  }
+  if (A.Vert == pvaBottom) {
+    O.Y = OB.Bottom;
+    P.Y = vertical ? OB.Bottom : OB.Bottom - H;
+  }
 }
 
 // Moves Pos back inside [Low, High - Size], the start winning when the room is too small.
@@ -37,20 +49,24 @@ Integer ClampAcross(Integer Pos, Integer Size, Integer Low, Integer High) {
 
 }  // namespace
 
-TPoint CalculatePopupPosition(const TqvPopupPlacement& Placement, const TRect& OB, Integer Width,
-                              Integer Height, const std::function<TRect(const TPoint&)>& WorkAreaAt) {
+TPoint CalculatePopupPosition(const TqvPopupPlacement& Placement, const TRect& OB, Integer Width, Integer Height,
+                              const std::function<TRect(const TPoint&)>& WorkAreaAt) {
   TqvPopupPlacement a = Placement;
   TPoint p, o;
   Place(a, OB, Width, Height, p, o);
   const TRect wa = Normalized(WorkAreaAt(o));
   if (a.Direction == pdirVertical) {
     const bool moreRoomAbove = OB.Top - wa.Top > wa.Bottom - OB.Bottom;
-    if (a.Vert == pvaTop && p.Y < wa.Top && !moreRoomAbove) a.Vert = pvaBottom;
-    else if (a.Vert == pvaBottom && p.Y + Height > wa.Bottom && moreRoomAbove) a.Vert = pvaTop;
+    if (a.Vert == pvaTop && p.Y < wa.Top && !moreRoomAbove)
+      a.Vert = pvaBottom;
+    else if (a.Vert == pvaBottom && p.Y + Height > wa.Bottom && moreRoomAbove)
+      a.Vert = pvaTop;
   } else {
     const bool moreRoomLeft = OB.Left - wa.Left > wa.Right - OB.Right;
-    if (a.Horz == phaLeft && p.X < wa.Left && !moreRoomLeft) a.Horz = phaRight;
-    else if (a.Horz == phaRight && p.X + Width > wa.Right && moreRoomLeft) a.Horz = phaLeft;
+    if (a.Horz == phaLeft && p.X < wa.Left && !moreRoomLeft)
+      a.Horz = phaRight;
+    else if (a.Horz == phaRight && p.X + Width > wa.Right && moreRoomLeft)
+      a.Horz = phaLeft;
   }
   Place(a, OB, Width, Height, p, o);
   if (a.Direction == pdirVertical || a.Horz == phaCenter) p.X = ClampAcross(p.X, Width, wa.Left, wa.Right);

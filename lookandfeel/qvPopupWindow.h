@@ -24,8 +24,8 @@ struct TqvPopupPlacement {
 // Where a popup of Width x Height goes for the owner bounds OB (screen coordinates); WorkAreaAt
 // answers the work area of the monitor nearest a point. A work area of zero or negative size
 // counts as an empty one at its left-top corner, so the popup lands there.
-TPoint CalculatePopupPosition(const TqvPopupPlacement& Placement, const TRect& OB, Integer Width,
-                              Integer Height, const std::function<TRect(const TPoint&)>& WorkAreaAt);
+TPoint CalculatePopupPosition(const TqvPopupPlacement& Placement, const TRect& OB, Integer Width, Integer Height,
+                              const std::function<TRect(const TPoint&)>& WorkAreaAt);
 
 class TqvPopupWindow : public TForm {
   VCL_DECLARE_CLASS(TqvPopupWindow, TForm)

@@ -23,8 +23,7 @@ Int64 MulDivRound(Int64 a, Int64 b, Int64 c) {
   const Int64 product = a * b;
   Int64 quotient = product / c;
   const Int64 remainder = product % c;
-  if (2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -c : c))
-    quotient += ((product < 0) != (c < 0)) ? -1 : 1;
+  if (2 * (remainder < 0 ? -remainder : remainder) >= (c < 0 ? -c : c)) quotient += ((product < 0) != (c < 0)) ? -1 : 1;
   return quotient;
 }
 
@@ -39,7 +38,8 @@ TSize GetScrollBarMetrics() { return TSize{GetSystemMetrics(SM_CXVSCROLL), GetSy
 VCL_IMPLEMENT_CLASS(TqvScrollBar)
 
 TqvScrollBar::TqvScrollBar(TComponent* AOwner)
-    : TCustomControl(AOwner), bitmap_(std::make_unique<TBitmap>()),
+    : TCustomControl(AOwner),
+      bitmap_(std::make_unique<TBitmap>()),
       timer_(std::make_unique<TqvTimer>(nullptr)),
       canvas_(std::make_unique<TqvCanvas>(bitmap_->GetCanvas())),
       lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)),
@@ -95,8 +95,10 @@ void TqvScrollBar::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Intege
 void TqvScrollBar::SetKind(TScrollBarKind Value) {
   if (Value == kind_) return;
   kind_ = Value;
-  if (GetComponentState().Contains(csLoading)) CalculateLayout();
-  else SetBounds(GetLeft(), GetTop(), GetHeight(), GetWidth());
+  if (GetComponentState().Contains(csLoading))
+    CalculateLayout();
+  else
+    SetBounds(GetLeft(), GetTop(), GetHeight(), GetWidth());
   Invalidate();
 }
 
@@ -148,8 +150,7 @@ void TqvScrollBar::CalculateThumb() {
     length = std::max<Int64>(length, minThumbSize_);
     // A page as large as the range or larger leaves the thumb nowhere to go but the start.
     const Int64 room = range - (pageSize_ - 1);
-    if (room > 0)
-      start += MulDivRound(track - length, std::min<Int64>(Int64(position_) - min_, room), room);
+    if (room > 0) start += MulDivRound(track - length, std::min<Int64>(Int64(position_) - min_, room), room);
   } else {
     length = IsHorizontal() ? GetSystemMetrics(SM_CXHTHUMB) : GetSystemMetrics(SM_CYVTHUMB);
     if (track < length) return;
@@ -294,8 +295,10 @@ void TqvScrollBar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TqvScrollBar::DragThumb(const TPoint& P) {
   TRect area = GetClientRect();
-  if (IsHorizontal()) InflateRect(area, kTrackingSlackAlong, kTrackingSlackAcross);
-  else InflateRect(area, kTrackingSlackAcross, kTrackingSlackAlong);
+  if (IsHorizontal())
+    InflateRect(area, kTrackingSlackAlong, kTrackingSlackAcross);
+  else
+    InflateRect(area, kTrackingSlackAcross, kTrackingSlackAlong);
   if (!unlimitedTracking_ && !PtInRect(area, P)) {
     if (savedPosition_ != position_) SetParams(min_, max_, savedPosition_, pageSize_);
     PerformScroll(scTrack);
@@ -374,8 +377,10 @@ void TqvScrollBar::Paint() {
   auto paint = [&](const TRect& R, TqvScrollBarPart APart, TqvButtonState AState) {
     painter->PaintScrollBarElement(canvas_.get(), horizontal, R, APart, AState);
   };
-  if (IsRectEmpty(GetThumb())) paint(GetClientRect(), sbpPageUp, qbsNormal);
-  else paint(GetThumb(), sbpThumbnail, GetPartState(sbpThumbnail));
+  if (IsRectEmpty(GetThumb()))
+    paint(GetClientRect(), sbpPageUp, qbsNormal);
+  else
+    paint(GetThumb(), sbpThumbnail, GetPartState(sbpThumbnail));
   paint(rects_[0], sbpLineUp, GetPartState(sbpLineUp));
   paint(rects_[1], sbpLineDown, GetPartState(sbpLineDown));
   if (!IsRectEmpty(GetThumb())) {
@@ -422,7 +427,8 @@ void TqvScrollBar::WndProc(TMessage& Message) {
       break;
     case CM_MOUSEENTER:
     case CM_MOUSELEAVE:
-      DispatchMouseEnterLeave(this, Message, [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
+      DispatchMouseEnterLeave(this, Message,
+                              [this](bool entered, TControl* c) { entered ? MouseEnter(c) : MouseLeave(c); });
       break;
     default: break;
   }

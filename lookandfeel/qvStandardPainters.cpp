@@ -9,10 +9,12 @@ void RaisedButtonRings(TqvCanvas* ACanvas, const TRect& R) {
 }
 
 // The drop-down box of a filter: a raised ring (sunken when pressed), the face, the arrow.
-void ClassicFilterDropDownBox(const TqvCustomLookAndFeelPainter* APainter, TqvCanvas* ACanvas, TRect R,
-                              bool AActive, TqvButtonState AState) {
-  if (AState == qbsPressed) DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight);
-  else DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow);
+void ClassicFilterDropDownBox(const TqvCustomLookAndFeelPainter* APainter, TqvCanvas* ACanvas, TRect R, bool AActive,
+                              TqvButtonState AState) {
+  if (AState == qbsPressed)
+    DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight);
+  else
+    DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow);
   InflateRect(R, -1, -1);
   FillSolid(ACanvas, R, clBtnFace);
   APainter->PaintDropDownArrow(ACanvas, R, AActive ? TColor(0xFF0000) : clBtnText);
@@ -64,8 +66,7 @@ void TqvStandardLookAndFeelPainter::PaintBorder(TqvCanvas* ACanvas, const TRect&
   DrawRing(ACanvas, Deflated(R), cl3DDkShadow, cl3DLight);
 }
 
-void TqvStandardLookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R,
-                                                      TqvButtonState AState) const {
+void TqvStandardLookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
   if (AState == qbsPressed) {
     ACanvas->FrameBorders(R, clBlack);
     DrawRing(ACanvas, Deflated(R), clBtnShadow, clBtnShadow);
@@ -134,8 +135,7 @@ void TqvStandardLookAndFeelPainter::PaintTabFrame(TqvCanvas* ACanvas, TRect R, b
   ClassicTabFrame(ACanvas, R, AVertical, ABorders, ASide);
 }
 
-void TqvStandardLookAndFeelPainter::PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool,
-                                                  TqvBorders ABorders) const {
+void TqvStandardLookAndFeelPainter::PaintTabsArea(TqvCanvas* ACanvas, const TRect& R, bool, TqvBorders ABorders) const {
   DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow, ABorders);
 }
 
@@ -211,10 +211,12 @@ void TqvFlatLookAndFeelPainter::PaintCheckFrame(TqvCanvas* ACanvas, const TRect&
   ACanvas->FrameBorders(Deflated(R), GetCheckFaceColor(AState));
 }
 
-void TqvFlatLookAndFeelPainter::PaintHeaderControlItemFrame(TqvCanvas* ACanvas, const TRect& R,
-                                                            TqvButtonState AState, TqvBorders ABorders) const {
-  if (AState == qbsPressed) DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight, ABorders);
-  else DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow, ABorders);
+void TqvFlatLookAndFeelPainter::PaintHeaderControlItemFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
+                                                            TqvBorders ABorders) const {
+  if (AState == qbsPressed)
+    DrawRing(ACanvas, R, clBtnShadow, clBtnHighlight, ABorders);
+  else
+    DrawRing(ACanvas, R, clBtnHighlight, clBtnShadow, ABorders);
 }
 
 void TqvFlatLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, bool AHorizontal, const TRect& R,

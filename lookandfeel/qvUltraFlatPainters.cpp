@@ -31,8 +31,10 @@ TRect TqvUltraFlatLookAndFeelPainter::GetButtonFocusRect(TqvCanvas*, const TRect
 
 TRect TqvUltraFlatLookAndFeelPainter::GetButtonGroupBorders(TqvCanvas*, Integer ACount, Integer AIndex) const {
   TRect borders(1, 2, 1, 2);
-  if (AIndex == 0) borders.Left = 2;
-  else if (AIndex == ACount - 1) borders.Right = 2;
+  if (AIndex == 0)
+    borders.Left = 2;
+  else if (AIndex == ACount - 1)
+    borders.Right = 2;
   return borders;
 }
 
@@ -45,8 +47,10 @@ void TqvUltraFlatLookAndFeelPainter::PaintPlainButton(TqvCanvas* ACanvas, TRect 
                                                       Integer ACount, TqvButtonState AState) const {
   ++R.Top;
   --R.Bottom;
-  if (AIndex == 0) ++R.Left;
-  else if (AIndex == ACount - 1) --R.Right;
+  if (AIndex == 0)
+    ++R.Left;
+  else if (AIndex == ACount - 1)
+    --R.Right;
   if (AState == qbsNormal || AState == qbsDisabled) {
     Frame(ACanvas, R, AFrameColor);
     InflateRect(R, -1, -1);
@@ -85,15 +89,14 @@ void TqvUltraFlatLookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TR
   ACanvas->ExcludeFromClip(R);
 }
 
-void TqvUltraFlatLookAndFeelPainter::PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R,
-                                                     TqvButtonState AState) const {
+void TqvUltraFlatLookAndFeelPainter::PaintCheckFrame(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
   Frame(ACanvas, R, clBtnText);
   Frame(ACanvas, Deflated(R), GetCheckFaceColor(AState));
 }
 
-void TqvUltraFlatLookAndFeelPainter::PaintHeaderSectionPlain(TqvCanvas* ACanvas, const TRect& R,
-                                                             const TRect& ATextRect, TqvBorders ABorders,
-                                                             TqvButtonState AState, const TqvCaption& ACaption) const {
+void TqvUltraFlatLookAndFeelPainter::PaintHeaderSectionPlain(TqvCanvas* ACanvas, const TRect& R, const TRect& ATextRect,
+                                                             TqvBorders ABorders, TqvButtonState AState,
+                                                             const TqvCaption& ACaption) const {
   PaintCaptionCell(ACanvas, R, Deflated(ATextRect), AState, ACaption, false);
   PaintHeaderFrame(ACanvas, Deflated(R), {}, ABorders);
 }
@@ -166,8 +169,7 @@ void TqvUltraFlatLookAndFeelPainter::PaintScrollBarElement(TqvCanvas* ACanvas, b
     return;
   }
   PaintButton(ACanvas, R, "", AState);
-  if (APart != sbpThumbnail)
-    PaintButtonArrowGlyph(ACanvas, R, GetScrollBarArrowDirection(AHorizontal, APart), AState);
+  if (APart != sbpThumbnail) PaintButtonArrowGlyph(ACanvas, R, GetScrollBarArrowDirection(AHorizontal, APart), AState);
 }
 
 void TqvUltraFlatLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
@@ -251,8 +253,7 @@ TColor TqvOffice11LookAndFeelPainter::GetButtonGlyphColor(TqvButtonState AState,
   return Office().GlyphColor;
 }
 
-void TqvOffice11LookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R,
-                                                      TqvButtonState AState) const {
+void TqvOffice11LookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
   switch (AState) {
     case qbsDefault: TqvUltraFlatLookAndFeelPainter::PaintButtonBorder(ACanvas, R, AState); break;
     case qbsNormal: Frame(ACanvas, R, clBtnText); break;
@@ -261,8 +262,7 @@ void TqvOffice11LookAndFeelPainter::PaintButtonBorder(TqvCanvas* ACanvas, const 
   }
 }
 
-void TqvOffice11LookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor,
-                                                   bool AExpanded) const {
+void TqvOffice11LookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor, bool AExpanded) const {
   TBitmap* source = Office11ExpandButtonBitmap(AExpanded);
   TBitmap box;
   box.Assign(source);
@@ -279,8 +279,8 @@ void TqvOffice11LookAndFeelPainter::PaintExpandBox(TqvCanvas* ACanvas, const TRe
   ACanvas->DrawGraphic(R.Left, R.Top, &box);
 }
 
-void TqvOffice11LookAndFeelPainter::PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor,
-                                                        TColor, bool AExpanded) const {
+void TqvOffice11LookAndFeelPainter::PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor AFaceColor, TColor,
+                                                        bool AExpanded) const {
   PaintExpandBox(ACanvas, R, AFaceColor, AExpanded);
 }
 
@@ -336,9 +336,8 @@ void TqvOffice11LookAndFeelPainter::PaintHeaderFrame(TqvCanvas* ACanvas, const T
   }
 }
 
-void TqvOffice11LookAndFeelPainter::PaintHeaderControlItem(TqvCanvas* ACanvas, const TRect& R,
-                                                           TqvButtonState AState, TqvBorders ABorders,
-                                                           const TqvCaption& ACaption) const {
+void TqvOffice11LookAndFeelPainter::PaintHeaderControlItem(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,
+                                                           TqvBorders ABorders, const TqvCaption& ACaption) const {
   PaintHeaderSection(ACanvas, R, R, {}, ABorders, AState, ACaption);
   if (AState == qbsPressed) PaintHeaderHighlight(ACanvas, R);
 }
@@ -347,9 +346,8 @@ void TqvOffice11LookAndFeelPainter::PaintSortMark(TqvCanvas* ACanvas, const TRec
   PaintSortTriangle(ACanvas, R, AAscending, GetOfficeColorC(), GetOfficeColorB());
 }
 
-void TqvOffice11LookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders,
-                                                        Integer AArrows, Integer AArrowOffset,
-                                                        const TqvCaption& ACaption) const {
+void TqvOffice11LookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const TRect& R, TqvBorders, Integer AArrows,
+                                                        Integer AArrowOffset, const TqvCaption& ACaption) const {
   const TRect inner = Deflated(R);
   if (!ACaption.OnDrawBackground || !ACaption.OnDrawBackground(ACanvas, inner))
     FillSolid(ACanvas, inner, ACaption.BackgroundColor);

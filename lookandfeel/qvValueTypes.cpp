@@ -98,13 +98,9 @@ void TqvValueType::LoadText(void* T, TStream* Stream) const { StoreText(T, ReadC
 
 void TqvValueType::StoreText(void* T, const String& Text) const { CellOf<String>(T) = Text; }
 
-void TqvValueType::SaveValue(const void* B, TStream* Stream) const {
-  WriteStreamedVariant(Stream, BufferToVariant(B));
-}
+void TqvValueType::SaveValue(const void* B, TStream* Stream) const { WriteStreamedVariant(Stream, BufferToVariant(B)); }
 
-void TqvValueType::SaveText(const void* T, TStream* Stream) const {
-  WriteCountedString(Stream, StoredText(T));
-}
+void TqvValueType::SaveText(const void* T, TStream* Stream) const { WriteCountedString(Stream, StoredText(T)); }
 
 String TqvValueType::GetTypeName() const {
   String name = ClassName();
@@ -148,9 +144,7 @@ void TqvStringValueType::LoadValue(void* B, TStream* Stream) const {
 
 void TqvStringValueType::VariantToBuffer(void* B, const Variant& V) const { StoreText(B, V.AsString()); }
 
-void TqvStringValueType::SaveValue(const void* B, TStream* Stream) const {
-  WriteCountedString(Stream, StoredText(B));
-}
+void TqvStringValueType::SaveValue(const void* B, TStream* Stream) const { WriteCountedString(Stream, StoredText(B)); }
 
 const void* TqvStringValueType::BufferToRef(const void* P) const { return Slot<const void*>(P); }
 
@@ -235,17 +229,13 @@ Integer TqvWordValueType::CompareByRef(const void* R1, const void* R2) const {
 
 Variant TqvWordValueType::BufferToVariant(const void* B) const { return Variant(Slot<Word>(B)); }
 
-void TqvWordValueType::LoadValue(void* B, TStream* Stream) const {
-  VariantToBuffer(B, Variant(ReadWordValue(Stream)));
-}
+void TqvWordValueType::LoadValue(void* B, TStream* Stream) const { VariantToBuffer(B, Variant(ReadWordValue(Stream))); }
 
 void TqvWordValueType::VariantToBuffer(void* B, const Variant& V) const {
   SetSlot(B, static_cast<Word>(V.AsInteger()));
 }
 
-void TqvWordValueType::SaveValue(const void* B, TStream* Stream) const {
-  WriteWordValue(Stream, Slot<Word>(B));
-}
+void TqvWordValueType::SaveValue(const void* B, TStream* Stream) const { WriteWordValue(Stream, Slot<Word>(B)); }
 
 // Boolean: one byte, 0 or 1.
 
@@ -283,9 +273,7 @@ void TqvFloatValueType::LoadValue(void* B, TStream* Stream) const { SetSlot(B, R
 
 void TqvFloatValueType::VariantToBuffer(void* B, const Variant& V) const { SetSlot(B, V.AsDouble()); }
 
-void TqvFloatValueType::SaveValue(const void* B, TStream* Stream) const {
-  WriteExtendedValue(Stream, Slot<double>(B));
-}
+void TqvFloatValueType::SaveValue(const void* B, TStream* Stream) const { WriteExtendedValue(Stream, Slot<double>(B)); }
 
 // Currency: the scaled 64-bit integer.
 
@@ -303,9 +291,7 @@ void TqvCurrencyValueType::LoadValue(void* B, TStream* Stream) const {
   VariantToBuffer(B, Variant(ReadCurrencyValue(Stream)));
 }
 
-void TqvCurrencyValueType::VariantToBuffer(void* B, const Variant& V) const {
-  SetSlot(B, V.AsCurrency().GetRaw());
-}
+void TqvCurrencyValueType::VariantToBuffer(void* B, const Variant& V) const { SetSlot(B, V.AsCurrency().GetRaw()); }
 
 void TqvCurrencyValueType::SaveValue(const void* B, TStream* Stream) const {
   WriteCurrencyValue(Stream, Currency::FromRaw(Slot<Int64>(B)));
@@ -319,15 +305,12 @@ Integer TqvDateTimeValueType::CompareByRef(const void* R1, const void* R2) const
   return ThreeWay(Slot<double>(R1), Slot<double>(R2));
 }
 
-Variant TqvDateTimeValueType::BufferToVariant(const void* B) const {
-  return VarFromDateTime(Slot<double>(B));
-}
+Variant TqvDateTimeValueType::BufferToVariant(const void* B) const { return VarFromDateTime(Slot<double>(B)); }
 
 String TqvDateTimeValueType::DefaultText(const void* B) const {
   try {
     return VarToStr(BufferToVariant(B));
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   try {
     return DateTimeToStr(Slot<double>(B));
   } catch (const Exception&) {
@@ -339,9 +322,7 @@ void TqvDateTimeValueType::LoadValue(void* B, TStream* Stream) const {
   VariantToBuffer(B, VarFromDateTime(ReadDateTimeValue(Stream)));
 }
 
-void TqvDateTimeValueType::VariantToBuffer(void* B, const Variant& V) const {
-  SetSlot(B, V.AsDateTime());
-}
+void TqvDateTimeValueType::VariantToBuffer(void* B, const Variant& V) const { SetSlot(B, V.AsDateTime()); }
 
 void TqvDateTimeValueType::SaveValue(const void* B, TStream* Stream) const {
   WriteDateTimeValue(Stream, Slot<double>(B));
@@ -439,21 +420,18 @@ void TqvObjectValueType::VariantToBuffer(void* B, const Variant& V) const {
 // The registry.
 
 void TqvValueTypeClassList::RegisterValueType(TqvValueTypeClass ValueType) {
-  if (std::find(classes_.begin(), classes_.end(), ValueType) == classes_.end())
-    classes_.push_back(ValueType);
+  if (std::find(classes_.begin(), classes_.end(), ValueType) == classes_.end()) classes_.push_back(ValueType);
 }
 
-void TqvValueTypeClassList::UnregisterValueType(TqvValueTypeClass ValueType) {
-  std::erase(classes_, ValueType);
-}
+void TqvValueTypeClassList::UnregisterValueType(TqvValueTypeClass ValueType) { std::erase(classes_, ValueType); }
 
 namespace {
 
 constexpr TqvValueTypeClass (*ValueTypes[])() = {
-    TqvStringValueType::Class,  TqvWideStringValueType::Class, TqvSmallintValueType::Class,
-    TqvIntegerValueType::Class, TqvWordValueType::Class,       TqvBooleanValueType::Class,
-    TqvFloatValueType::Class,   TqvCurrencyValueType::Class,   TqvDateTimeValueType::Class,
-    TqvLargeIntValueType::Class, TqvFMTBcdValueType::Class,    TqvSQLTimeStampValueType::Class,
+    TqvStringValueType::Class,   TqvWideStringValueType::Class, TqvSmallintValueType::Class,
+    TqvIntegerValueType::Class,  TqvWordValueType::Class,       TqvBooleanValueType::Class,
+    TqvFloatValueType::Class,    TqvCurrencyValueType::Class,   TqvDateTimeValueType::Class,
+    TqvLargeIntValueType::Class, TqvFMTBcdValueType::Class,     TqvSQLTimeStampValueType::Class,
     TqvVariantValueType::Class,  TqvObjectValueType::Class};
 
 constinit TUnitObject<TqvValueTypeClassList> gValueTypeClasses;

@@ -60,25 +60,25 @@ public:
 };
 
 // Declares a value type's class reference and name.
-#define QV_VALUE_TYPE(Name)                                               \
-public:                                                                   \
-  static TqvValueTypeClass Class();                                       \
+#define QV_VALUE_TYPE(Name)         \
+public:                             \
+  static TqvValueTypeClass Class(); \
   const char* ClassName() const override { return #Name; }
 
 // The overrides of a type whose value lives in the slot itself (ValueSize bytes) and is streamed
 // through its variant.
-#define QV_RECORD_VALUE_TYPE(Name, Size, Code)                            \
-  QV_VALUE_TYPE(Name)                                                     \
-  Integer CompareByRef(const void* R1, const void* R2) const override;    \
-  Integer GetValueSize() const override { return Size; }                  \
-  Variant BufferToVariant(const void* B) const override;                  \
-  void VariantToBuffer(void* B, const Variant& V) const override;         \
+#define QV_RECORD_VALUE_TYPE(Name, Size, Code)                         \
+  QV_VALUE_TYPE(Name)                                                  \
+  Integer CompareByRef(const void* R1, const void* R2) const override; \
+  Integer GetValueSize() const override { return Size; }               \
+  Variant BufferToVariant(const void* B) const override;               \
+  void VariantToBuffer(void* B, const Variant& V) const override;      \
   TVarType GetVarTypeCode() const override { return Code; }
 
 // Likewise, streamed in its own fixed-width form.
-#define QV_FIXED_VALUE_TYPE(Name, Size, Code)                             \
-  QV_RECORD_VALUE_TYPE(Name, Size, Code)                                  \
-  void LoadValue(void* B, TStream* Stream) const override;                \
+#define QV_FIXED_VALUE_TYPE(Name, Size, Code)              \
+  QV_RECORD_VALUE_TYPE(Name, Size, Code)                   \
+  void LoadValue(void* B, TStream* Stream) const override; \
   void SaveValue(const void* B, TStream* Stream) const override;
 
 class TqvStringValueType : public TqvValueType {

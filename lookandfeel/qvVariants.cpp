@@ -173,8 +173,10 @@ void WriteScalar(TStream* Stream, const Variant& V) {
     case varBoolean: WriteByteValue(Stream, V.AsBoolean() ? vsTrue : vsFalse); break;
     case varString: WriteString(Stream, V.AsString()); break;
     default:
-      if (VarType(V) == varSQLTimeStamp) WriteTimeStamp(Stream, V);
-      else WriteAsText(Stream, V);
+      if (VarType(V) == varSQLTimeStamp)
+        WriteTimeStamp(Stream, V);
+      else
+        WriteAsText(Stream, V);
   }
 }
 
@@ -308,13 +310,9 @@ void WriteLargeIntValue(TStream* Stream, Int64 Value) { WriteLittleEndian(Stream
 Currency ReadCurrencyValue(TStream* Stream) { return Currency::FromRaw(ReadLargeIntValue(Stream)); }
 void WriteCurrencyValue(TStream* Stream, Currency Value) { WriteLargeIntValue(Stream, Value.GetRaw()); }
 
-TDateTime ReadDateTimeValue(TStream* Stream) {
-  return std::bit_cast<double>(ReadLittleEndian<uint64_t>(Stream));
-}
+TDateTime ReadDateTimeValue(TStream* Stream) { return std::bit_cast<double>(ReadLittleEndian<uint64_t>(Stream)); }
 
-void WriteDateTimeValue(TStream* Stream, TDateTime Value) {
-  WriteLittleEndian(Stream, std::bit_cast<uint64_t>(Value));
-}
+void WriteDateTimeValue(TStream* Stream, TDateTime Value) { WriteLittleEndian(Stream, std::bit_cast<uint64_t>(Value)); }
 
 // The 80-bit extended form: 64-bit mantissa with an explicit integer bit, 15-bit exponent
 // (bias 16383) and the sign above it. Every double fits exactly; reading rounds to the nearest
@@ -326,8 +324,8 @@ double ReadExtendedValue(TStream* Stream) {
   const Integer exponent = signAndExponent & 0x7FFF;
   double magnitude;
   if (exponent == 0x7FFF)
-    magnitude = (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity()
-                                     : std::numeric_limits<double>::quiet_NaN();
+    magnitude =
+        (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity() : std::numeric_limits<double>::quiet_NaN();
   else
     magnitude = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
   return negative ? -magnitude : magnitude;

@@ -99,7 +99,8 @@ TColor TqvWinXPLookAndFeelPainter::GetButtonFaceColor(TqvButtonState AState) con
 TRect TqvWinXPLookAndFeelPainter::GetButtonFocusRect(TqvCanvas* ACanvas, const TRect& R) const {
   const HTHEME theme = Theme(totButton);
   TRect content = R;
-  if (!theme || GetThemeBackgroundContentRect(theme, ACanvas->GetDeviceContext(), BP_PUSHBUTTON, 1, &R, &content) != S_OK)
+  if (!theme ||
+      GetThemeBackgroundContentRect(theme, ACanvas->GetDeviceContext(), BP_PUSHBUTTON, 1, &R, &content) != S_OK)
     return TBase::GetButtonFocusRect(ACanvas, R);
   return content;
 }
@@ -120,9 +121,8 @@ TColor TqvWinXPLookAndFeelPainter::GetButtonGlyphColor(TqvButtonState AState, TC
   return TColor(color);
 }
 
-void TqvWinXPLookAndFeelPainter::PaintButton(TqvCanvas* ACanvas, TRect R, const String& ACaption,
-                                             TqvButtonState AState, bool ADrawBorder, TColor AFaceColor,
-                                             TColor ATextColor) const {
+void TqvWinXPLookAndFeelPainter::PaintButton(TqvCanvas* ACanvas, TRect R, const String& ACaption, TqvButtonState AState,
+                                             bool ADrawBorder, TColor AFaceColor, TColor ATextColor) const {
   const HTHEME theme = Theme(totButton);
   if (!theme) return TBase::PaintButton(ACanvas, R, ACaption, AState, ADrawBorder, AFaceColor, ATextColor);
   DrawPart(theme, ACanvas, BP_PUSHBUTTON, PushButtonMap[AState], R);
@@ -150,8 +150,10 @@ void TqvWinXPLookAndFeelPainter::PaintGroupExpandBox(TqvCanvas* ACanvas, const T
 
 void TqvWinXPLookAndFeelPainter::PaintSmallExpandBox(TqvCanvas* ACanvas, const TRect& R, TColor, TColor AFrameColor,
                                                      bool AExpanded) const {
-  if (Theme(totTreeView)) PaintExpandBox(ACanvas, R, clDefault, AExpanded);
-  else TBase::PaintSmallExpandBox(ACanvas, R, clDefault, AFrameColor, AExpanded);
+  if (Theme(totTreeView))
+    PaintExpandBox(ACanvas, R, clDefault, AExpanded);
+  else
+    TBase::PaintSmallExpandBox(ACanvas, R, clDefault, AFrameColor, AExpanded);
 }
 
 Integer TqvWinXPLookAndFeelPainter::GetExpandBoxSize() const {
@@ -201,8 +203,7 @@ void TqvWinXPLookAndFeelPainter::PaintRadioButton(TqvCanvas* ACanvas, Integer X,
                                                   bool AEmphasis1, bool AEmphasis2, TColor ABackgroundColor,
                                                   bool AChecked) const {
   const HTHEME theme = Theme(totButton);
-  if (!theme)
-    return TBase::PaintRadioButton(ACanvas, X, Y, AState, AEmphasis1, AEmphasis2, ABackgroundColor, AChecked);
+  if (!theme) return TBase::PaintRadioButton(ACanvas, X, Y, AState, AEmphasis1, AEmphasis2, ABackgroundColor, AChecked);
   const TSize size = GetRadioButtonSize();
   DrawPart(theme, ACanvas, BP_RADIOBUTTON, AChecked ? CheckedMap[AState] : CommonMap[AState],
            Bounds(X, Y, size.cx, size.cy));
@@ -311,8 +312,10 @@ void TqvWinXPLookAndFeelPainter::PaintTabItem(TqvCanvas* ACanvas, const TRect& R
   // Lying, the vertical tab's top and bottom are the left and right.
   if (!ABorders.Contains(AVertical ? bTop : bLeft)) body.Left -= 2;
   if (!ABorders.Contains(AVertical ? bBottom : bRight)) body.Right += 2;
-  if (selected) OffsetRect(body, 0, 1);
-  else --body.Bottom;
+  if (selected)
+    OffsetRect(body, 0, 1);
+  else
+    --body.Bottom;
   TBitmap tab;
   tab.SetSize(R.GetWidth(), R.GetHeight());
   tab.GetCanvas()->CopyRect(TRect(0, 0, R.GetWidth(), R.GetHeight()), ACanvas->GetCanvas(), R);
@@ -381,8 +384,7 @@ void TqvWinXPLookAndFeelPainter::PaintCalendarHeader(TqvCanvas* ACanvas, const T
   PaintMonthArrows(ACanvas, R, clWindowText, AArrowOffset, AArrows);
 }
 
-void TqvWinXPLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R,
-                                                     TqvButtonState AState) const {
+void TqvWinXPLookAndFeelPainter::PaintCalendarButton(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState) const {
   const HTHEME theme = Theme(totToolBar);
   if (!theme) return TBase::PaintCalendarButton(ACanvas, R, AState);
   DrawPart(theme, ACanvas, TP_BUTTON, CalendarButtonMap[AState], R);

@@ -23,15 +23,18 @@ constexpr TSchemeRow SchemeRows[3] = {
     {{Bgr(0xFEECDD), Bgr(0xE2A981), Bgr(0xF5BE9E), Bgr(0xF9DAC3), Bgr(0xCB8C6A), Bgr(0xFFF9F1), Bgr(0xC9662A),
       Bgr(0xFFFFFF), Bgr(0x800000), Bgr(0xCCF4FF), Bgr(0x91D0FF), Bgr(0x8ED3FF), Bgr(0x4E91FE), Bgr(0x000000),
       Bgr(0x8D8D8D), Bgr(0xFBDABE), Bgr(0x94E6FB), Bgr(0xFADAC4), Bgr(0x962D00), Bgr(0x962D00), Bgr(0)},
-     Bgr(0x913500), Bgr(0xE0A47B)},
+     Bgr(0x913500),
+     Bgr(0xE0A47B)},
     {{Bgr(0xDEF7F4), Bgr(0x91C6B7), Bgr(0xA7D9D9), Bgr(0xE4F0F2), Bgr(0x588060), Bgr(0xDEF7F4), Bgr(0x5E8674),
       Bgr(0xFFFFFF), Bgr(0x385D3F), Bgr(0xCCF4FF), Bgr(0x91D0FF), Bgr(0x8ED3FF), Bgr(0x4E91FE), Bgr(0x000000),
       Bgr(0x8D8D8D), Bgr(0x91BAAF), Bgr(0x94E6FB), Bgr(0xE4F1F2), Bgr(0x588060), Bgr(0x5E8D75), Bgr(0)},
-     Bgr(0x6B7760), Bgr(0x8FC4B5)},
+     Bgr(0x6B7760),
+     Bgr(0x8FC4B5)},
     {{Bgr(0xFAF4F3), Bgr(0xB59799), Bgr(0xE5D7D7), Bgr(0xF7F3F3), Bgr(0x8F6D6E), Bgr(0xFFFFFF), Bgr(0x99797A),
       Bgr(0xFFFFFF), Bgr(0x6F4B4B), Bgr(0xCCF4FF), Bgr(0x91D0FF), Bgr(0x8ED3FF), Bgr(0x4E91FE), Bgr(0x000000),
       Bgr(0x8D8D8D), Bgr(0xEBE5E5), Bgr(0x94E6FB), Bgr(0xF7F3F3), Bgr(0x947C7C), Bgr(0x947C7C), Bgr(0)},
-     Bgr(0x927476), Bgr(0xB09193)},
+     Bgr(0x927476),
+     Bgr(0xB09193)},
 };
 
 struct TColorSet {
@@ -130,7 +133,8 @@ TColor BlendColorPercent(TColor C1, TColor C2, Integer Percent) {
   const auto channel = [&](BYTE (*part)(COLORREF)) {
     return static_cast<BYTE>(std::clamp(MulDiv(part(b), 100 - Percent, 100) + MulDiv(part(a), Percent, 100), 0, 255));
   };
-  return Office11RealColor(TColor(static_cast<int32_t>(RGB(channel(GetRValue), channel(GetGValue), channel(GetBValue)))));
+  return Office11RealColor(
+      TColor(static_cast<int32_t>(RGB(channel(GetRValue), channel(GetGValue), channel(GetBValue)))));
 }
 
 TColor Office11LightColor(Integer FaceWeight, Integer HighlightWeight, Integer WindowWeight) {
@@ -163,9 +167,11 @@ void FillGradientRect(HDC DC, const TRect& R, TColor C1, bool Horizontal, TColor
   for (Integer band = 0; band < bands; ++band) {
     const Integer end = start + MulDiv(band + 1, extent, bands);
     if (end > previousEnd) {
-      const TRect piece = Horizontal ? TRect(previousEnd, R.Top, end, R.Bottom) : TRect(R.Left, previousEnd, R.Right, end);
-      FillRectSolid(DC, piece, TColor(static_cast<int32_t>(RGB(channel(GetRValue, band), channel(GetGValue, band),
-                                                                channel(GetBValue, band)))));
+      const TRect piece =
+          Horizontal ? TRect(previousEnd, R.Top, end, R.Bottom) : TRect(R.Left, previousEnd, R.Right, end);
+      FillRectSolid(DC, piece,
+                    TColor(static_cast<int32_t>(
+                        RGB(channel(GetRValue, band), channel(GetGValue, band), channel(GetBValue, band)))));
     }
     previousEnd = end;
   }

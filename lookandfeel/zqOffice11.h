@@ -8,10 +8,9 @@
 enum TzqOffice11Scheme { osNone, osBlue, osOlive, osSilver };
 
 struct TzqOffice11Colors {
-  TColor GradientLightColor, GradientDarkColor, FaceColor, FaceLightColor, SeparatorDarkColor,
-      SeparatorLightColor, ShadowColor, HighlightColor, SelectedFrameColor, HotFaceColor, HotFaceColor2,
-      PressedFaceColor, PressedFaceColor2, GlyphColor, DisabledColor, FaceColorB, SelectionColor, FaceColorH,
-      MarkColor, BorderColor, ShadowColorC;
+  TColor GradientLightColor, GradientDarkColor, FaceColor, FaceLightColor, SeparatorDarkColor, SeparatorLightColor,
+      ShadowColor, HighlightColor, SelectedFrameColor, HotFaceColor, HotFaceColor2, PressedFaceColor, PressedFaceColor2,
+      GlyphColor, DisabledColor, FaceColorB, SelectionColor, FaceColorH, MarkColor, BorderColor, ShadowColorC;
 };
 
 // The scheme of the current visual style: the "Luna" style's colour variant, osNone otherwise.

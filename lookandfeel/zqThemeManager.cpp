@@ -12,10 +12,9 @@
 namespace {
 
 constexpr const char16_t* DefaultClassNames[ThemeTypeCount] = {
-    u"Button", u"Clock",      u"ComboBox", u"Edit",     u"ExplorerBar", u"Header",   u"ListView",
-    u"Menu",   u"Page",       u"Progress", u"Rebar",    u"ScrollBar",   u"Spin",     u"StartPanel",
-    u"Status", u"Tab",        u"TaskBand", u"TaskBar",  u"ToolBar",     u"ToolTip",  u"TrackBar",
-    u"TrayNotify", u"TreeView", u"Window"};
+    u"Button",   u"Clock",    u"ComboBox", u"Edit",      u"ExplorerBar", u"Header",     u"ListView", u"Menu",
+    u"Page",     u"Progress", u"Rebar",    u"ScrollBar", u"Spin",        u"StartPanel", u"Status",   u"Tab",
+    u"TaskBand", u"TaskBar",  u"ToolBar",  u"ToolTip",   u"TrackBar",    u"TrayNotify", u"TreeView", u"Window"};
 
 struct TzqThemeData {
   HTHEME Handle = nullptr;
@@ -105,9 +104,7 @@ bool AreThemesAvailable(TzqThemeTypes ATypes) {
   return true;
 }
 
-bool IsThemeTypeAvailable(TzqThemeType AType) {
-  return Manager().ThemesActive && OpenThemeByType(AType) != nullptr;
-}
+bool IsThemeTypeAvailable(TzqThemeType AType) { return Manager().ThemesActive && OpenThemeByType(AType) != nullptr; }
 
 HTHEME OpenThemeByType(TzqThemeType AType, LPCWSTR AClassList) {
   if (!ValidType(AType) || !AreThemesAvailable()) return nullptr;
@@ -116,7 +113,7 @@ HTHEME OpenThemeByType(TzqThemeType AType, LPCWSTR AClassList) {
     if (!AClassList || SameClassList(AClassList, data.ClassList)) return data.Handle;
     CloseThemeByType(AType);
   }
-  const WideString classList = AClassList ? WideString(AClassList)
+  const WideString classList = AClassList                ? WideString(AClassList)
                                : !data.ClassList.empty() ? data.ClassList
                                                          : WideString(DefaultClassNames[AType]);
   data.Handle = OpenThemeData(nullptr, classList.c_str());

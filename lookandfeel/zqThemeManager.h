@@ -11,11 +11,10 @@
 
 using TzqThemeType = Integer;  // 0..23, one per theme class below
 inline constexpr TzqThemeType totButton = 0, totClock = 1, totComboBox = 2, totEdit = 3, totExplorerBar = 4,
-                              totHeader = 5, totListView = 6, totMenu = 7, totPage = 8, totProgress = 9,
-                              totRebar = 10, totScrollBar = 11, totSpin = 12, totStartPanel = 13,
-                              totStatus = 14, totTab = 15, totTaskBand = 16, totTaskBar = 17,
-                              totToolBar = 18, totToolTip = 19, totTrackBar = 20, totTrayNotify = 21,
-                              totTreeView = 22, totWindow = 23;
+                              totHeader = 5, totListView = 6, totMenu = 7, totPage = 8, totProgress = 9, totRebar = 10,
+                              totScrollBar = 11, totSpin = 12, totStartPanel = 13, totStatus = 14, totTab = 15,
+                              totTaskBand = 16, totTaskBar = 17, totToolBar = 18, totToolTip = 19, totTrackBar = 20,
+                              totTrayNotify = 21, totTreeView = 22, totWindow = 23;
 inline constexpr Integer ThemeTypeCount = 24;
 // The unit holding the cache, the listeners and the window that hears theme changes.
 extern TUnit zqThemeManagerUnit;

@@ -10,9 +10,9 @@ using THtmlHelpA = HWND (*)(HWND, const char*, UINT, DWORD_PTR);
 struct THtmlHelpLibrary {
   HMODULE Module = LoadLibrary("HHCtrl.OCX");
   // The entry point as the function it is, through the type that stands for any function.
-  THtmlHelpA Entry = Module ? reinterpret_cast<THtmlHelpA>(reinterpret_cast<void (*)()>(
-                                  GetProcAddress(Module, "HtmlHelpA")))
-                            : nullptr;
+  THtmlHelpA Entry =
+      Module ? reinterpret_cast<THtmlHelpA>(reinterpret_cast<void (*)()>(GetProcAddress(Module, "HtmlHelpA")))
+             : nullptr;
   ~THtmlHelpLibrary() {
     if (Module) FreeLibrary(Module);
   }

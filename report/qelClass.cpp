@@ -35,23 +35,18 @@ constinit TUnitObject<TCriticalSection> gReportLoadLock;
 
 void StartClass() {
   // The report classes that report XML and form descriptions name.
-  RegisterClasses({TqelChild::StaticClass(),        TqelColumnFooter::StaticClass(),
-                   TqelColumnHeader::StaticClass(), TqelMasterData::StaticClass(),
-                   TqelDetailData::StaticClass(),   TqelSubdetailData::StaticClass(),
-                   TqelDataBand4::StaticClass(),    TqelDataBand5::StaticClass(),
-                   TqelDataBand6::StaticClass(),    TqelFooter::StaticClass(),
-                   TqelGroupFooter::StaticClass(),  TqelGroupHeader::StaticClass(),
-                   TqelHeader::StaticClass(),       TqelOverlay::StaticClass(),
-                   TqelPageFooter::StaticClass(),   TqelPageHeader::StaticClass(),
-                   TqelReport::StaticClass(),       TqelReportPage::StaticClass(),
-                   TqelReportSummary::StaticClass(), TqelReportTitle::StaticClass(),
-                   TqelStyleItem::StaticClass(),    TqelNullBand::StaticClass(),
-                   TqelDataPage::StaticClass(),     TqelCustomMemoView::StaticClass(),
-                   TqelMemoView::StaticClass(),     TqelSysMemoView::StaticClass(),
-                   TqelFrame::StaticClass(),        TqelHighlight::StaticClass(),
-                   TqelSubreport::StaticClass(),    TqelDialogPage::StaticClass(),
-                   TqelLineView::StaticClass(),     TqelPictureView::StaticClass(),
-                   TqelShapeView::StaticClass(),    TqelCustomLineView::StaticClass()});
+  RegisterClasses({TqelChild::StaticClass(),         TqelColumnFooter::StaticClass(), TqelColumnHeader::StaticClass(),
+                   TqelMasterData::StaticClass(),    TqelDetailData::StaticClass(),   TqelSubdetailData::StaticClass(),
+                   TqelDataBand4::StaticClass(),     TqelDataBand5::StaticClass(),    TqelDataBand6::StaticClass(),
+                   TqelFooter::StaticClass(),        TqelGroupFooter::StaticClass(),  TqelGroupHeader::StaticClass(),
+                   TqelHeader::StaticClass(),        TqelOverlay::StaticClass(),      TqelPageFooter::StaticClass(),
+                   TqelPageHeader::StaticClass(),    TqelReport::StaticClass(),       TqelReportPage::StaticClass(),
+                   TqelReportSummary::StaticClass(), TqelReportTitle::StaticClass(),  TqelStyleItem::StaticClass(),
+                   TqelNullBand::StaticClass(),      TqelDataPage::StaticClass(),     TqelCustomMemoView::StaticClass(),
+                   TqelMemoView::StaticClass(),      TqelSysMemoView::StaticClass(),  TqelFrame::StaticClass(),
+                   TqelHighlight::StaticClass(),     TqelSubreport::StaticClass(),    TqelDialogPage::StaticClass(),
+                   TqelLineView::StaticClass(),      TqelPictureView::StaticClass(),  TqelShapeView::StaticClass(),
+                   TqelCustomLineView::StaticClass()});
   // The controls the report's own windows are described with, so that they open in a program
   // that registers none of its own.
   RegisterStdCtrlsClasses();
@@ -130,9 +125,7 @@ bool IsSameStoredFont(const TFont* Font, const TFont* ReferenceFont) {
 std::atomic<uint64_t> gParentChanges{1};
 
 // The sort key AlignChildren orders views by: negative positions first, by their size.
-String AlignKey(double left) {
-  return left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left});
-}
+String AlignKey(double left) { return left >= 0 ? "1" + Format("%9.2f", {left}) : "0" + Format("%9.2f", {-left}); }
 
 }  // namespace
 
@@ -236,9 +229,7 @@ void TqelComponent::SetOrder(Integer Index) {
   ++parent_->objectsChanges_;
 }
 
-void TqelComponent::SetParentComponent(TComponent* Value) {
-  SetParent(dynamic_cast<TqelComponent*>(Value));
-}
+void TqelComponent::SetParentComponent(TComponent* Value) { SetParent(dynamic_cast<TqelComponent*>(Value)); }
 
 void TqelComponent::GetChildren(TGetChildProc Proc, TComponent* Root) {
   for (TqelComponent* child : objects_) Proc(child);
@@ -354,17 +345,11 @@ void TqelComponent::FontChanged(TObject* Sender) {
 
 String TqelComponent::GetDescription() { return ClassName(); }
 
-String TqelComponent::GetBaseName() const {
-  return RemoveFirst(RemoveFirst(ClassName(), "Tqel"), "View");
-}
+String TqelComponent::GetBaseName() const { return RemoveFirst(RemoveFirst(ClassName(), "Tqel"), "View"); }
 
-bool TqelComponent::IsLoading() const {
-  return loading_ || GetComponentState().Contains(csLoading);
-}
+bool TqelComponent::IsLoading() const { return loading_ || GetComponentState().Contains(csLoading); }
 
-bool TqelComponent::IsAncestor() const {
-  return ancestor_ || GetComponentState().Contains(csAncestor);
-}
+bool TqelComponent::IsAncestor() const { return ancestor_ || GetComponentState().Contains(csAncestor); }
 
 void TqelComponent::SetName(const String& Value) {
   if (SameText(Value, GetName())) return;
@@ -454,8 +439,7 @@ String TqelComponent::DiffText(TqelComponent* Reference) {
   if (differs(height_, Reference->height_)) AppendQuotedAttr(text, "h", PlaceText(height_));
   if (visible_ != Reference->visible_) AppendQuotedAttr(text, "Visible", ValueToXML(Variant(visible_)));
   if (!parentFont_ && !IsSameStoredFont(font_, Reference->font_)) text += DiffFont(font_, Reference->font_, " ");
-  if (parentFont_ != Reference->parentFont_)
-    AppendQuotedAttr(text, "ParentFont", ValueToXML(Variant(parentFont_)));
+  if (parentFont_ != Reference->parentFont_) AppendQuotedAttr(text, "ParentFont", ValueToXML(Variant(parentFont_)));
   if (GetTag() != Reference->GetTag()) AppendQuotedAttr(text, "Tag", IntToStr(GetTag()));
   return text;
 }
@@ -471,8 +455,8 @@ String TqelComponent::DiffFont(TFont* Font, TFont* ReferenceFont, std::string_vi
   String text;
   if (Font->GetName() != ReferenceFont->GetName()) text += attr("Name", EscapeXML(Font->GetName()));
   // A size is worked out from the height and resolution: when both are the same, so is the size.
-  const bool sameHeight = Font->GetHeight() == ReferenceFont->GetHeight() &&
-                          Font->GetPixelsPerInch() == ReferenceFont->GetPixelsPerInch();
+  const bool sameHeight =
+      Font->GetHeight() == ReferenceFont->GetHeight() && Font->GetPixelsPerInch() == ReferenceFont->GetPixelsPerInch();
   if (!sameHeight && Font->GetSize() != ReferenceFont->GetSize()) text += attr("Size", IntToStr(Font->GetSize()));
   if (Font->GetColor() != ReferenceFont->GetColor())
     text += attr("Color", IntToStr(static_cast<Integer>(Font->GetColor())));
@@ -518,8 +502,8 @@ void TqelComponent::AlignChildren() {
       if (q->GetAbsTop() >= v->GetAbsTop() + v->height_ - kDiffTolerance ||
           v->GetAbsTop() >= q->GetAbsTop() + q->height_ - kDiffTolerance)
         continue;
-      if (v->GetAlign() == baWidth && ((direction == 1 && q->left_ > v->left_) ||
-                                       (direction == -1 && v->left_ + v->width_ > q->left_ + q->width_)))
+      if (v->GetAlign() == baWidth &&
+          ((direction == 1 && q->left_ > v->left_) || (direction == -1 && v->left_ + v->width_ > q->left_ + q->width_)))
         continue;
       return q;
     }
@@ -529,9 +513,12 @@ void TqelComponent::AlignChildren() {
     TqelComponent* v = list[static_cast<size_t>(index)].View;
     TqelComponent* q = neighbour(index, direction);
     TqelAlign align = v->GetAlign();
-    if (direction == 1 && (align == baLeft || align == baWidth)) v->SetLeft(q ? q->left_ + q->width_ : 0);
-    else if (align == baRight) v->SetLeft((q ? q->left_ : width_) - v->width_);
-    else if (direction == -1 && align == baWidth) v->SetWidth((q ? q->left_ : width_) - v->left_);
+    if (direction == 1 && (align == baLeft || align == baWidth))
+      v->SetLeft(q ? q->left_ + q->width_ : 0);
+    else if (align == baRight)
+      v->SetLeft((q ? q->left_ : width_) - v->width_);
+    else if (direction == -1 && align == baWidth)
+      v->SetWidth((q ? q->left_ : width_) - v->left_);
   };
   for (Integer i = 0; i < count; ++i) {
     TqelAlign align = list[static_cast<size_t>(i)].View->GetAlign();
@@ -610,17 +597,16 @@ TqelDialogControl::TqelDialogControl(TComponent* AOwner) : TqelReportComponent(A
 
 TqelDialogControl::~TqelDialogControl() { delete control_; }
 
-String TqelDialogControl::GetBaseName() const {
-  return RemoveFirst(RemoveFirst(ClassName(), "Tqel"), "Control");
-}
+String TqelDialogControl::GetBaseName() const { return RemoveFirst(RemoveFirst(ClassName(), "Tqel"), "Control"); }
 
 void TqelDialogControl::DescribePublished(TPublishedInfo& P) {
   P.Property("Left", &TqelDialogControl::GetLeft, &TqelDialogControl::SetLeft);
   P.Property("Top", &TqelDialogControl::GetTop, &TqelDialogControl::SetTop);
   P.Property("Width", &TqelDialogControl::GetWidth, &TqelDialogControl::SetWidth);
   P.Property("Height", &TqelDialogControl::GetHeight, &TqelDialogControl::SetHeight);
-  P.Property("Font", &TqelDialogControl::GetFont, &TqelDialogControl::SetFont)
-      .Stored([](TqelDialogControl* c) { return !c->IsParentFont(); });
+  P.Property("Font", &TqelDialogControl::GetFont, &TqelDialogControl::SetFont).Stored([](TqelDialogControl* c) {
+    return !c->IsParentFont();
+  });
   P.Property("GroupIndex", &TqelDialogControl::GetGroupIndex, &TqelDialogControl::SetGroupIndex).Default(0);
   P.Property("ParentFont", &TqelDialogControl::IsParentFont, &TqelDialogControl::SetParentFont).Default(true);
   P.Property("Enabled", &TqelDialogControl::IsEnabled, &TqelDialogControl::SetEnabled).Default(true);

@@ -39,8 +39,7 @@ class TqelSubreport;
 class TqelXMLSerializer;
 
 enum TqelRestriction { rfDontModify, rfDontSize, rfDontMove, rfDontDelete, rfDontEdit };
-VCL_ENUM_TYPEINFO(TqelRestriction, "rfDontModify", "rfDontSize", "rfDontMove", "rfDontDelete",
-                  "rfDontEdit")
+VCL_ENUM_TYPEINFO(TqelRestriction, "rfDontModify", "rfDontSize", "rfDontMove", "rfDontDelete", "rfDontEdit")
 using TqelRestrictions = Set<TqelRestriction>;
 
 // No fill: drawing steps skip this colour.
@@ -52,8 +51,7 @@ constexpr Integer cfFullDiff = 4;
 
 // How printable children are aligned inside their container (AlignChildren).
 enum TqelAlign { baNone, baLeft, baRight, baCenter, baWidth, baBottom, baClient };
-VCL_ENUM_TYPEINFO(TqelAlign, "baNone", "baLeft", "baRight", "baCenter", "baWidth", "baBottom",
-                  "baClient")
+VCL_ENUM_TYPEINFO(TqelAlign, "baNone", "baLeft", "baRight", "baCenter", "baWidth", "baBottom", "baClient")
 
 // Grows with every change of a setting that decides whether a band can be laid out without
 // reading its texts: which objects a container holds, and each object's events, stretching, what
@@ -631,12 +629,25 @@ private:
 };
 
 enum TqelPreviewButton {
-  pbPrint, pbLoad, pbSave, pbExport, pbZoom, pbFind, pbOutline, pbPageSetup, pbTools, pbEdit,
-  pbNavigator, pbExportQuick, pbNoClose, pbNoFullScreen, pbNoEmail
+  pbPrint,
+  pbLoad,
+  pbSave,
+  pbExport,
+  pbZoom,
+  pbFind,
+  pbOutline,
+  pbPageSetup,
+  pbTools,
+  pbEdit,
+  pbNavigator,
+  pbExportQuick,
+  pbNoClose,
+  pbNoFullScreen,
+  pbNoEmail
 };
-VCL_ENUM_TYPEINFO(TqelPreviewButton, "pbPrint", "pbLoad", "pbSave", "pbExport", "pbZoom", "pbFind",
-                  "pbOutline", "pbPageSetup", "pbTools", "pbEdit", "pbNavigator", "pbExportQuick",
-                  "pbNoClose", "pbNoFullScreen", "pbNoEmail")
+VCL_ENUM_TYPEINFO(TqelPreviewButton, "pbPrint", "pbLoad", "pbSave", "pbExport", "pbZoom", "pbFind", "pbOutline",
+                  "pbPageSetup", "pbTools", "pbEdit", "pbNavigator", "pbExportQuick", "pbNoClose", "pbNoFullScreen",
+                  "pbNoEmail")
 using TqelPreviewButtons = Set<TqelPreviewButton>;
 enum TqelZoomMode { zmDefault, zmWholePage, zmPageWidth, zmManyPages };
 VCL_ENUM_TYPEINFO(TqelZoomMode, "zmDefault", "zmWholePage", "zmPageWidth", "zmManyPages")
@@ -1393,7 +1404,7 @@ public:
 struct TqelHTMLTag {
   // The character's position in the plain text, 1-based, counting tags and line ends.
   Integer CharPos = 0;
-  Integer FontSize = 0;  // points
+  Integer FontSize = 0;    // points
   Integer DropFactor = 0;  // 1 for a subscript
   TFontStyles FontStyle;
   TColor FontColor = clBlack;
@@ -1467,11 +1478,11 @@ public:
 
   // The measuring font takes the font's face, style, character set and colour, at 600 dpi.
   void SetFont(TFont* Font);
-  void SetOptions(bool WordWrap, bool AllowHTMLTags, Integer Rotation, bool Wysiwyg, bool Clipped,
-                  bool WordBreak, bool RTLReading);
+  void SetOptions(bool WordWrap, bool AllowHTMLTags, Integer Rotation, bool Wysiwyg, bool Clipped, bool WordBreak,
+                  bool RTLReading);
   void SetSpacings(Extended LineSpacing, Extended CharSpacing, Extended ParagraphGap);
-  void SetDimensions(const TRect& LayoutRect, const TRect& DeviceRect, Extended ScaleX,
-                     Extended ScaleY, Extended DeviceScale);
+  void SetDimensions(const TRect& LayoutRect, const TRect& DeviceRect, Extended ScaleX, Extended ScaleY,
+                     Extended DeviceScale);
   // Wraps the source lines into Lines, with a record per character and the paragraph flags.
   void SetText(const TWideStrings& Source);
   // A paragraph continued from the page before, or on the next one: the first line does not
@@ -1502,8 +1513,8 @@ public:
   Integer GetTextOutOptions() const { return textOutOptions_; }
   // Character widths of line LineIndex at 600 dpi, each with CharSpacing (layout units), reduced
   // for sub- and superscripts; with Cumulative each is the running sum. Answers the total.
-  Integer CalcLineWidths(const std::u32string& Line, bool Cumulative, Integer CharSpacing,
-                         Integer LineIndex, std::vector<Integer>& Widths);
+  Integer CalcLineWidths(const std::u32string& Line, bool Cumulative, Integer CharSpacing, Integer LineIndex,
+                         std::vector<Integer>& Widths);
   // Letters of the word at From (0-based) to hyphenate before the character at Overflow: the
   // largest break of the word's Russian syllables before it, or 0.
   static Integer HyphenPart(const std::u32string& Text, size_t From, size_t Overflow);
@@ -1532,8 +1543,8 @@ private:
   void DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, Integer Y, Integer X);
   // Device widths of the line's characters with the device's character spacing.
   Integer DeviceWidths(const std::u32string& Line, const TqelHTMLTags& Tags, std::vector<Integer>& Widths);
-  void DrawRuns(const std::u32string& Line, const TqelHTMLTags& Tags, const std::vector<Integer>& Widths,
-                Integer X, Integer Y);
+  void DrawRuns(const std::u32string& Line, const TqelHTMLTags& Tags, const std::vector<Integer>& Widths, Integer X,
+                Integer Y);
 
   void WrapLine(const std::u32string& Line, Integer MaxWidth, Integer CharSpacing, Integer FirstWidth);
   void AddLine(const std::u32string& Chars);
@@ -2477,8 +2488,8 @@ public:
                         double OffsetY) = 0;
   // The mouse at (X, Y) over page Index: hyperlinks, the cursor to show and, on a click, the
   // report's click handling.
-  virtual void ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton Button, TShiftState Shift,
-                          double Scale, double OffsetX, double OffsetY, bool Click, TCursor& Cursor) = 0;
+  virtual void ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton Button, TShiftState Shift, double Scale,
+                          double OffsetX, double OffsetY, bool Click, TCursor& Cursor) = 0;
   // Appends every prepared page of Report.
   virtual void AppendPreparedPages(TqelReport* Report) = 0;
   virtual void ReadStream(TStream* Stream, bool Partial) = 0;
@@ -2890,7 +2901,8 @@ private:
   bool storeInDFM_ = true;
   TqelNotifyEvent onRunDialogs_, onStartReport_, onStopReport_;
   TqelBeforePrintEvent onAfterPrint_, onBeforePrint_;
-  TNotifyEvent onBeforeConnect_, onBeginDoc_, onEndDoc_, onPreview_, onPrintReport_, onAfterPrintReport_, onClosePreview_;
+  TNotifyEvent onBeforeConnect_, onBeginDoc_, onEndDoc_, onPreview_, onPrintReport_, onAfterPrintReport_,
+      onClosePreview_;
   TqelClickObjectEvent onClickObject_;
   TqelGetValueEvent onGetValue_;
   TqelManualBuildEvent onManualBuild_;

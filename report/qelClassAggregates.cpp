@@ -32,7 +32,8 @@ bool IsAggregateName(const String& Word) {
 
 // Passed over between words: control characters, blank, digits and operators.
 bool IsAggregateSeparator(unsigned char Ch) {
-  return (Ch >= 1 && Ch <= 32) || (Ch >= '0' && Ch <= '9') || String("!#$%&*+,-./=[]^|").find(static_cast<char>(Ch)) != String::npos;
+  return (Ch >= 1 && Ch <= 32) || (Ch >= '0' && Ch <= '9') ||
+         String("!#$%&*+,-./=[]^|").find(static_cast<char>(Ch)) != String::npos;
 }
 
 // Ends a word. Bytes of multi-byte characters never do, so names in any script stay whole.
@@ -52,8 +53,10 @@ size_t SplitAggregateCall(const String& Text, size_t Open, std::vector<String>& 
     const char ch = Text[i];
     if (ch == '\'') quoted = !quoted;
     if (quoted) continue;
-    if (ch == '(') ++depth;
-    else if (ch == ')' && --depth == 0) break;
+    if (ch == '(')
+      ++depth;
+    else if (ch == ')' && --depth == 0)
+      break;
     else if (ch == ',' && depth == 1) {
       Arguments.push_back(Trim(Text.substr(start, i - start)));
       start = i + 1;
@@ -161,10 +164,7 @@ bool IsTotalsBand(const TqelBand* Band) {
 
 TqelAggregateItem::TqelAggregateItem(TqelReport* Report, const String& CallText, TqelDataBand* DefaultBand,
                                      TqelCustomMemoView* Memo)
-    : report_(Report),
-      memoName_(Memo->GetName()),
-      callText_(Trim(CallText)),
-      parentBand_(TotalsParentOf(Memo)) {
+    : report_(Report), memoName_(Memo->GetName()), callText_(Trim(CallText)), parentBand_(TotalsParentOf(Memo)) {
   ParseCall(CallText, DefaultBand);
   isPageFooter_ = ClassCast<TqelPageFooter>(parentBand_) != nullptr;
   Reset();
@@ -206,8 +206,10 @@ Variant TqelAggregateItem::Combine(const Variant& Accumulated, const Variant& V)
 
 void TqelAggregateItem::Accumulate(Variant& Accumulated, Integer& Count, const Variant& V) const {
   if (Counts(V)) ++Count;
-  if (VarIsNull(Accumulated)) Accumulated = V;
-  else if (!VarIsNull(V)) Accumulated = Combine(Accumulated, V);
+  if (VarIsNull(Accumulated))
+    Accumulated = V;
+  else if (!VarIsNull(V))
+    Accumulated = Combine(Accumulated, V);
 }
 
 void TqelAggregateItem::AddValue(Integer Column) {
@@ -293,8 +295,8 @@ Variant TqelAggregateItem::GetValue(Integer Column) const {
 }
 
 bool TqelAggregateItem::Matches(const String& Name, const String& Expression, TqelBand* Band, Integer Flags) const {
-  return kind_ == AggregateKindOf(Name) && AnsiSameText(expression_, Trim(Expression)) &&
-         (!Band || Band == band_) && countInvisible_ == ((Flags & 1) != 0) && runningTotal_ == ((Flags & 2) != 0);
+  return kind_ == AggregateKindOf(Name) && AnsiSameText(expression_, Trim(Expression)) && (!Band || Band == band_) &&
+         countInvisible_ == ((Flags & 1) != 0) && runningTotal_ == ((Flags & 2) != 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -304,8 +306,7 @@ void TqelAggregateList::AddAggregates(TqelReportPage* Page) {
   TList* masters = Page->GetMasterBands();
   for (Integer i = 0; i < masters->GetCount(); ++i) ScanDataBand(static_cast<TqelDataBand*>(masters->GetItems(i)));
   TList* verticals = Page->GetVMasterBands();
-  for (Integer i = 0; i < verticals->GetCount(); ++i)
-    ScanDataBand(static_cast<TqelDataBand*>(verticals->GetItems(i)));
+  for (Integer i = 0; i < verticals->GetCount(); ++i) ScanDataBand(static_cast<TqelDataBand*>(verticals->GetItems(i)));
   if (masters->GetCount() == 0) return;
   auto* first = static_cast<TqelDataBand*>(masters->First());
   for (TClass bandClass :
@@ -375,8 +376,8 @@ void TqelAggregateList::EndKeep() {
   for (auto& item : items_) item->EndKeep();
 }
 
-Variant TqelAggregateList::GetValue(TqelBand* ParentBand, Integer Column, const String& Name,
-                                    const String& Expression, TqelBand* Band, Integer Flags) const {
+Variant TqelAggregateList::GetValue(TqelBand* ParentBand, Integer Column, const String& Name, const String& Expression,
+                                    TqelBand* Band, Integer Flags) const {
   for (const auto& item : items_)
     if (item->GetParentBand() == ParentBand && item->Matches(Name, Expression, Band, Flags))
       return item->GetValue(Column);

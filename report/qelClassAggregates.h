@@ -25,8 +25,7 @@ public:
   // object of the report, DefaultBand standing in for none or for a name that is no data band;
   // the Flags argument is an integer (bit 0: rows of an invisible band count, bit 1: a running
   // total), a text that is not one raising EConvertError.
-  TqelAggregateItem(TqelReport* Report, const String& CallText, TqelDataBand* DefaultBand,
-                    TqelCustomMemoView* Memo);
+  TqelAggregateItem(TqelReport* Report, const String& CallText, TqelDataBand* DefaultBand, TqelCustomMemoView* Memo);
 
   TqelAggregateKind GetKind() const { return kind_; }
   TqelDataBand* GetBand() const { return band_; }
@@ -116,8 +115,8 @@ public:
   void EndKeep();
   // The total a call of Name (upper case) with these arguments shows in ParentBand; Null when no
   // call found in the design matches. A Band of nullptr matches any.
-  Variant GetValue(TqelBand* ParentBand, Integer Column, const String& Name, const String& Expression,
-                   TqelBand* Band, Integer Flags) const;
+  Variant GetValue(TqelBand* ParentBand, Integer Column, const String& Name, const String& Expression, TqelBand* Band,
+                   Integer Flags) const;
 
 private:
   void ScanDataBand(TqelDataBand* Band);

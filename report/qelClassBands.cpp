@@ -32,7 +32,6 @@ VCL_IMPLEMENT_CLASS(TqelNullBand)
 
 namespace {
 
-
 // The engine's band kinds, by their index.
 TClass BandKind(Integer index) {
   static const TClass kinds[] = {
@@ -49,23 +48,26 @@ constexpr Integer kBandKindCount = 18;
 // The fields every band has, published by the kinds that use them, in the order given.
 void DescribeBandFields(TPublishedInfo& P, std::initializer_list<const char*> names) {
   for (const String name : names) {
-    if (name == "AllowSplit") P.Property("AllowSplit", &TqelBand::IsAllowSplit, &TqelBand::SetAllowSplit).Default(false);
-    else if (name == "Child") P.Property("Child", &TqelBand::GetChild, &TqelBand::SetChild);
-    else if (name == "KeepChild") P.Property("KeepChild", &TqelBand::IsKeepChild, &TqelBand::SetKeepChild).Default(false);
-    else if (name == "OutlineText") P.Property("OutlineText", &TqelBand::GetOutlineText, &TqelBand::SetOutlineText);
+    if (name == "AllowSplit")
+      P.Property("AllowSplit", &TqelBand::IsAllowSplit, &TqelBand::SetAllowSplit).Default(false);
+    else if (name == "Child")
+      P.Property("Child", &TqelBand::GetChild, &TqelBand::SetChild);
+    else if (name == "KeepChild")
+      P.Property("KeepChild", &TqelBand::IsKeepChild, &TqelBand::SetKeepChild).Default(false);
+    else if (name == "OutlineText")
+      P.Property("OutlineText", &TqelBand::GetOutlineText, &TqelBand::SetOutlineText);
     else if (name == "PrintChildIfInvisible")
       P.Property("PrintChildIfInvisible", &TqelBand::IsPrintChildIfInvisible, &TqelBand::SetPrintChildIfInvisible)
           .Default(false);
     else if (name == "StartNewPage")
       P.Property("StartNewPage", &TqelBand::IsStartNewPage, &TqelBand::SetStartNewPage).Default(false);
-    else if (name == "Stretched") P.Property("Stretched", &TqelBand::IsStretched, &TqelBand::SetStretched).Default(false);
+    else if (name == "Stretched")
+      P.Property("Stretched", &TqelBand::IsStretched, &TqelBand::SetStretched).Default(false);
   }
 }
 
 // The report page a band lies on, when it lies directly on one.
-const TqelReportPage* PageOf(const TqelComponent* band) {
-  return ClassCast<TqelReportPage>(band->GetParent());
-}
+const TqelReportPage* PageOf(const TqelComponent* band) { return ClassCast<TqelReportPage>(band->GetParent()); }
 
 }  // namespace
 
@@ -195,8 +197,7 @@ void TqelPageHeader::DescribePublished(TPublishedInfo& P) {
 void TqelPageFooter::DescribePublished(TPublishedInfo& P) {
   P.Property("PrintOnFirstPage", &TqelPageFooter::IsPrintOnFirstPage, &TqelPageFooter::SetPrintOnFirstPage)
       .Default(true);
-  P.Property("PrintOnLastPage", &TqelPageFooter::IsPrintOnLastPage, &TqelPageFooter::SetPrintOnLastPage)
-      .Default(true);
+  P.Property("PrintOnLastPage", &TqelPageFooter::IsPrintOnLastPage, &TqelPageFooter::SetPrintOnLastPage).Default(true);
 }
 
 void TqelColumnHeader::DescribePublished(TPublishedInfo& P) { DescribeBandFields(P, {"Child", "Stretched"}); }

@@ -358,8 +358,10 @@ void TqelDBDataset::Close() {
 
 void TqelDBDataset::First() {
   if (!IsOpened()) Open();
-  if (GetRangeBegin() == rbCurrent && hasBookmark_) effective_->GotoBookmark(bookmark_);
-  else effective_->First();
+  if (GetRangeBegin() == rbCurrent && hasBookmark_)
+    effective_->GotoBookmark(bookmark_);
+  else
+    effective_->First();
   pastRangeEnd_ = false;
   inherited::First();
 }
@@ -368,8 +370,7 @@ void TqelDBDataset::Next() {
   if (!IsOpened()) Open();
   pastRangeEnd_ = false;
   if (GetRangeEnd() == reCurrent) {
-    if (hasBookmark_ && effective_->CompareBookmarks(effective_->GetBookmark(), bookmark_) == 0)
-      pastRangeEnd_ = true;
+    if (hasBookmark_ && effective_->CompareBookmarks(effective_->GetBookmark(), bookmark_) == 0) pastRangeEnd_ = true;
     return;
   }
   effective_->Next();
@@ -408,12 +409,9 @@ Variant TqelDBDataset::Value(const String& Index) {
   }
   switch (field->GetDataType()) {
     case ftBCD:
-    case ftFMTBcd:
-      return field->IsNull() ? Null() : Variant(field->GetAsFloat());
-    case ftLargeint:
-      return field->IsNull() ? Null() : Variant(field->GetAsLargeInt());
-    default:
-      return field->GetAsVariant();
+    case ftFMTBcd: return field->IsNull() ? Null() : Variant(field->GetAsFloat());
+    case ftLargeint: return field->IsNull() ? Null() : Variant(field->GetAsLargeInt());
+    default: return field->GetAsVariant();
   }
 }
 
@@ -445,14 +443,10 @@ Integer TqelDBDataset::DisplayWidth(const String& Index) {
   if (!def) return effective_->FieldByName(name)->GetDisplayWidth();
   switch (def->DataType) {
     case ftString:
-    case ftWideString:
-      return def->Size;
-    case ftDateTime:
-      return 20;
-    case ftLargeint:
-      return 15;
-    default:
-      return 10;
+    case ftWideString: return def->Size;
+    case ftDateTime: return 20;
+    case ftLargeint: return 15;
+    default: return 10;
   }
 }
 
@@ -463,12 +457,9 @@ TqelFieldType TqelDBDataset::FieldType(const String& Index) {
   switch (field->GetDataType()) {
     case ftString:
     case ftMemo:
-    case ftWideString:
-      return fftString;
-    case ftBoolean:
-      return fftBoolean;
-    default:
-      return fftNumeric;
+    case ftWideString: return fftString;
+    case ftBoolean: return fftBoolean;
+    default: return fftNumeric;
   }
 }
 

@@ -152,7 +152,8 @@ void TqelDialogPage::WindowShow(TObject* Sender) {
 }
 
 void TqelDialogPage::WindowCloseQuery(TObject* Sender, bool& CanClose) {
-  const Variant params = RunParamEvent(onCloseQuery_, VarArrayOf({TznObjectTable::ToVariant(Sender), Variant(CanClose)}));
+  const Variant params =
+      RunParamEvent(onCloseQuery_, VarArrayOf({TznObjectTable::ToVariant(Sender), Variant(CanClose)}));
   CanClose = params.GetElement({1}).AsBoolean();
 }
 
@@ -162,13 +163,17 @@ void TqelDialogPage::KeyEvent(TObject* Sender, const String& ProcName, Word& Key
   Key = static_cast<Word>(params.GetElement({1}).AsInteger());
 }
 
-void TqelDialogPage::WindowKeyDown(TObject* Sender, Word& Key, TShiftState Shift) { KeyEvent(Sender, onKeyDown_, Key, Shift); }
+void TqelDialogPage::WindowKeyDown(TObject* Sender, Word& Key, TShiftState Shift) {
+  KeyEvent(Sender, onKeyDown_, Key, Shift);
+}
 
-void TqelDialogPage::WindowKeyUp(TObject* Sender, Word& Key, TShiftState Shift) { KeyEvent(Sender, onKeyUp_, Key, Shift); }
+void TqelDialogPage::WindowKeyUp(TObject* Sender, Word& Key, TShiftState Shift) {
+  KeyEvent(Sender, onKeyUp_, Key, Shift);
+}
 
 void TqelDialogPage::WindowKeyPress(TObject* Sender, WideChar& Key) {
-  const Variant params =
-      RunParamEvent(onKeyPress_, VarArrayOf({TznObjectTable::ToVariant(Sender), Variant(WideToUtf8(std::u16string(1, Key)))}));
+  const Variant params = RunParamEvent(
+      onKeyPress_, VarArrayOf({TznObjectTable::ToVariant(Sender), Variant(WideToUtf8(std::u16string(1, Key)))}));
   // An empty string from the script takes the key away.
   const WideString typed = Utf8ToWide(params.GetElement({1}).AsString());
   Key = typed.empty() ? WideChar(0) : typed[0];

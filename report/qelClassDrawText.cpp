@@ -102,7 +102,9 @@ bool HasVowel(std::u32string_view Part) { return std::any_of(Part.begin(), Part.
 // one value: cut over two lines it would read as two values, so it is never broken, however
 // wide. Where a word starting at From is one, the end of the value; else From.
 size_t ValueEnd(const std::u32string& Chars, size_t From) {
-  auto isValueChar = [](char32_t c) { return (c >= U'0' && c <= U'9') || std::u32string_view(U".,/-:").find(c) != std::u32string_view::npos; };
+  auto isValueChar = [](char32_t c) {
+    return (c >= U'0' && c <= U'9') || std::u32string_view(U".,/-:").find(c) != std::u32string_view::npos;
+  };
   if (From > 0 && Chars[From - 1] != U' ') return From;
   size_t end = From;
   bool digit = false;
@@ -125,8 +127,7 @@ bool IsSyllableBreak(const std::u32string& Word, size_t P) {
     candidate = next != U'Й' && !doubled;
   }
   std::u32string_view view(Word);
-  return candidate && P > 1 && Word.size() - P > 1 && HasVowel(view.substr(0, P)) &&
-         HasVowel(view.substr(P));
+  return candidate && P > 1 && Word.size() - P > 1 && HasVowel(view.substr(0, P)) && HasVowel(view.substr(P));
 }
 
 bool IsWordEnd(char32_t Ch) { return Ch == ' ' || Ch == '.' || Ch == ',' || Ch == '-' || Ch == ';'; }
@@ -177,8 +178,10 @@ size_t TqelHTMLTagsList::ApplyFontColor(const std::u32string& Line, size_t Pos) 
 
 size_t TqelHTMLTagsList::ApplyTag(const std::u32string& Line, size_t Pos) {
   const size_t name = Pos + 1;
-  static const struct { std::string_view Name; TFontStyle Style; } kStyles[] = {
-      {"B>", fsBold}, {"I>", fsItalic}, {"U>", fsUnderline}, {"STRIKE>", fsStrikeOut}};
+  static const struct {
+    std::string_view Name;
+    TFontStyle Style;
+  } kStyles[] = {{"B>", fsBold}, {"I>", fsItalic}, {"U>", fsUnderline}, {"STRIKE>", fsStrikeOut}};
   for (const auto& tag : kStyles) {
     if (NameAt(Line, name, tag.Name)) {
       style_.Include(tag.Style);
@@ -255,9 +258,7 @@ void TqelHTMLTagsList::SplitLast(size_t At, bool Hyphen) {
 
 // ---- The layout object ----
 
-TqelDrawText::TqelDrawText() : measureBitmap_(new TBitmap), lines_(new TWideStrings) {
-  measureBitmap_->SetSize(1, 1);
-}
+TqelDrawText::TqelDrawText() : measureBitmap_(new TBitmap), lines_(new TWideStrings) { measureBitmap_->SetSize(1, 1); }
 
 TqelDrawText::~TqelDrawText() {
   delete lines_;
@@ -282,8 +283,8 @@ void TqelDrawText::SetFont(TFont* Font) {
   if (measureFont->GetColor() != Font->GetColor()) measureFont->SetColor(Font->GetColor());
 }
 
-void TqelDrawText::SetOptions(bool WordWrap, bool AllowHTMLTags, Integer Rotation, bool Wysiwyg,
-                              bool Clipped, bool WordBreak, bool RTLReading) {
+void TqelDrawText::SetOptions(bool WordWrap, bool AllowHTMLTags, Integer Rotation, bool Wysiwyg, bool Clipped,
+                              bool WordBreak, bool RTLReading) {
   wordWrap_ = WordWrap;
   tags_.SetAllowTags(AllowHTMLTags);
   rotation_ = Rotation % 360;
@@ -299,8 +300,8 @@ void TqelDrawText::SetSpacings(Extended LineSpacing, Extended CharSpacing, Exten
   paragraphGap_ = ParagraphGap;
 }
 
-void TqelDrawText::SetDimensions(const TRect& LayoutRect, const TRect& DeviceRect, Extended ScaleX,
-                                 Extended ScaleY, Extended DeviceScale) {
+void TqelDrawText::SetDimensions(const TRect& LayoutRect, const TRect& DeviceRect, Extended ScaleX, Extended ScaleY,
+                                 Extended DeviceScale) {
   layoutRect_ = LayoutRect;
   deviceRect_ = DeviceRect;
   scaleX_ = ScaleX;
@@ -343,8 +344,7 @@ void TqelDrawText::AddLine(const std::u32string& Chars) {
   lineFlags_.push_back(0);
 }
 
-void TqelDrawText::WrapLine(const std::u32string& Line, Integer MaxWidth, Integer CharSpacing,
-                            Integer FirstWidth) {
+void TqelDrawText::WrapLine(const std::u32string& Line, Integer MaxWidth, Integer CharSpacing, Integer FirstWidth) {
   std::u32string chars = tags_.ExpandTags(Line);
   const size_t n = chars.size();
   if (n <= 1 || !wordWrap_) return AddLine(chars);
@@ -360,8 +360,8 @@ void TqelDrawText::WrapLine(const std::u32string& Line, Integer MaxWidth, Intege
       lastBlank = i;
     }
     if (right[i] - offset <= limit) continue;
-    size_t next;        // where the next line starts
-    size_t tagsAt;      // where its records start
+    size_t next;    // where the next line starts
+    size_t tagsAt;  // where its records start
     std::u32string text;
     bool hyphen = false;
     if (blank) {
@@ -453,9 +453,7 @@ Extended TqelDrawText::GetLineHeight() const {
   return -GetMeasureCanvas()->GetFont()->GetHeight() / LayoutScale + lineSpacing_;
 }
 
-Extended TqelDrawText::CalcHeight() const {
-  return lines_->GetCount() == 0 ? 0 : GetLineHeight() * lines_->GetCount();
-}
+Extended TqelDrawText::CalcHeight() const { return lines_->GetCount() == 0 ? 0 : GetLineHeight() * lines_->GetCount(); }
 
 Extended TqelDrawText::CalcWidth() {
   Integer widest = 0;
@@ -519,8 +517,7 @@ std::unique_ptr<TFont> TqelDrawText::CreateRotatedFont(TFont* Font, Integer Rota
   return rotated;
 }
 
-void TqelDrawText::SpreadPixels(std::vector<Integer>& Values, Integer Lo, Integer Hi, Integer Step,
-                                Integer Count) {
+void TqelDrawText::SpreadPixels(std::vector<Integer>& Values, Integer Lo, Integer Hi, Integer Step, Integer Count) {
   if (Count <= 0 || Hi < Lo) return;
   if (Lo == Hi) {
     Values[size_t(Lo)] += Step * Count;
@@ -549,8 +546,10 @@ void TqelDrawText::SelectFormat(const TqelHTMLTag& Tag) {
   format.SetHeight(DeviceFontHeight(Tag.FontSize));
   format.SetStyle(Tag.FontStyle);
   format.SetColor(Tag.FontColor);
-  if (rotation_ == 0) device_.Canvas->SetFont(&format);
-  else device_.Canvas->SetFont(CreateRotatedFont(&format, rotation_).get());
+  if (rotation_ == 0)
+    device_.Canvas->SetFont(&format);
+  else
+    device_.Canvas->SetFont(CreateRotatedFont(&format, rotation_).get());
 }
 
 namespace {
@@ -645,8 +644,8 @@ void TqelDrawText::Draw(TCanvas* Canvas, TqelHAlign HAlign, TqelVAlign VAlign) {
   SetBkMode(Canvas->GetHandle(), TRANSPARENT);
   for (Integer i = 0; i < n; ++i) {
     const Integer flags = lineFlags_[size_t(i)];
-    Integer indent = (flags & qelParagraphStart) && (HAlign == haLeft || HAlign == haBlock)
-                         ? Nearest(paragraphGap_ * scaleX_) : 0;
+    Integer indent =
+        (flags & qelParagraphStart) && (HAlign == haLeft || HAlign == haBlock) ? Nearest(paragraphGap_ * scaleX_) : 0;
     TqelHAlign align = HAlign;
     if (HAlign == haBlock && (flags & qelParagraphEnd)) align = rtlReading_ ? haRight : haLeft;
     // The gap goes along the baseline, whichever way the text is turned.
@@ -656,8 +655,7 @@ void TqelDrawText::Draw(TCanvas* Canvas, TqelHAlign HAlign, TqelVAlign VAlign) {
   }
 }
 
-Integer TqelDrawText::DeviceWidths(const std::u32string& Line, const TqelHTMLTags& Tags,
-                                   std::vector<Integer>& Widths) {
+Integer TqelDrawText::DeviceWidths(const std::u32string& Line, const TqelHTMLTags& Tags, std::vector<Integer>& Widths) {
   const Integer spacing = Nearest(charSpacing_ * (device_.Printer ? device_.DpiX * deviceScale_ / ScreenDpi : scaleX_));
   Widths.assign(Line.size(), 0);
   measureBuffer_.resize(Line.size());
@@ -728,8 +726,8 @@ void TqelDrawText::DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, 
   DrawRuns(line, tags, widths, X + Nearest(shift * device_.Cos) - back, Y - Nearest(shift * device_.Sin));
 }
 
-void TqelDrawText::DrawRuns(const std::u32string& Line, const TqelHTMLTags& Tags,
-                            const std::vector<Integer>& Widths, Integer X, Integer Y) {
+void TqelDrawText::DrawRuns(const std::u32string& Line, const TqelHTMLTags& Tags, const std::vector<Integer>& Widths,
+                            Integer X, Integer Y) {
   Extended x = X, y = Y;
   for (size_t runStart = 0; runStart < Line.size();) {
     size_t runEnd = runStart + 1;

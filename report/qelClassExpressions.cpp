@@ -267,8 +267,8 @@ bool TqelReport::FindVariable(const String& Name, Variant& Value) {
   const String text = VarToStr(Value);
   if (text.find("\r\n") != String::npos) return true;
   if (valueDepth_ >= kMaxVariableDepth) {
-    const String error = Resources()->GetText("clExprError") + " '" + text + "': the variable " + Name +
-                         " refers to itself";
+    const String error =
+        Resources()->GetText("clExprError") + " '" + text + "': the variable " + Name + " refers to itself";
     const String message = currentObjectName_.empty() ? error : currentObjectName_ + ": " + error;
     errors_->Add(message);
     throw Exception(message);

@@ -246,8 +246,10 @@ void TqelCustomLineView::DrawArrow(Integer TipX, Integer TipY, Integer FromX, In
       wing2 = TPoint(baseX, baseY + a);
     } else {
       const Extended theta = std::atan(k);
-      wing1 = TPoint(NearestDevicePixel(baseX + width * std::sin(theta)), NearestDevicePixel(baseY - width * std::cos(theta)));
-      wing2 = TPoint(NearestDevicePixel(baseX - width * std::sin(theta)), NearestDevicePixel(baseY + width * std::cos(theta)));
+      wing1 = TPoint(NearestDevicePixel(baseX + width * std::sin(theta)),
+                     NearestDevicePixel(baseY - width * std::cos(theta)));
+      wing2 = TPoint(NearestDevicePixel(baseX - width * std::sin(theta)),
+                     NearestDevicePixel(baseY + width * std::cos(theta)));
     }
   }
   TCanvas* canvas = GetCanvas();
@@ -314,8 +316,10 @@ TRect TqelPictureView::StretchedRect(Integer PictureWidth, Integer PictureHeight
   if (!keepAspectRatio_) return rect;
   const Integer w = GetWidthPx(), h = GetHeightPx();
   const Extended kx = Extended(w) / PictureWidth, ky = Extended(h) / PictureHeight;
-  if (ky > kx) rect.Bottom = rect.Top + NearestDevicePixel(PictureHeight * kx);
-  else rect.Right = rect.Left + NearestDevicePixel(PictureWidth * ky);
+  if (ky > kx)
+    rect.Bottom = rect.Top + NearestDevicePixel(PictureHeight * kx);
+  else
+    rect.Right = rect.Left + NearestDevicePixel(PictureWidth * ky);
   if (center_) OffsetRect(rect, (w + rect.Left - rect.Right) / 2, (h + rect.Top - rect.Bottom) / 2);
   return rect;
 }
@@ -360,8 +364,10 @@ void TqelPictureView::FetchData() {
   if (!fileLink_.empty()) {
     String fileName = fileLink_;
     ExpandBrackets(fileName);
-    if (FileExists(fileName)) picture_->LoadFromFile(fileName);
-    else picture_->SetGraphic(nullptr);
+    if (FileExists(fileName))
+      picture_->LoadFromFile(fileName);
+    else
+      picture_->SetGraphic(nullptr);
   } else if (IsDataField() && GetDataSet()->IsBlobField(GetDataField())) {
     TMemoryStream blob;
     GetDataSet()->AssignBlobTo(GetDataField(), &blob);

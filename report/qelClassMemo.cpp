@@ -56,9 +56,7 @@ const TRect kUnboundedRect(0, 0, 10000, 10000);
 Integer RoundedToPixel(Extended Value) { return static_cast<Integer>(Round(Value)); }
 
 // A number (or Boolean) equal to 0; texts never are.
-bool IsZeroValue(const Variant& Value) {
-  return !VarIsStr(Value) && VarIsNumeric(Value) && Value.AsDouble() == 0;
-}
+bool IsZeroValue(const Variant& Value) { return !VarIsStr(Value) && VarIsNumeric(Value) && Value.AsDouble() == 0; }
 
 char16_t AsciiUpper(char16_t Ch) { return Ch >= u'a' && Ch <= u'z' ? char16_t(Ch - 32) : Ch; }
 
@@ -105,9 +103,12 @@ std::unique_ptr<TqelFormat> ParseFormat(String Text) {
 String FormatNumber(const Variant& Value, const TqelFormat& Format) {
   const String& pattern = Format.GetFormatStr();
   String text;
-  if (pattern.find('#') != String::npos) text = FormatFloat(pattern, Value.AsDouble());
-  else if (pattern.find('d') != String::npos) text = ::Format(pattern, {Value.AsInteger()});
-  else text = ::Format(pattern, {Value.AsDouble()});
+  if (pattern.find('#') != String::npos)
+    text = FormatFloat(pattern, Value.AsDouble());
+  else if (pattern.find('d') != String::npos)
+    text = ::Format(pattern, {Value.AsInteger()});
+  else
+    text = ::Format(pattern, {Value.AsDouble()});
   const String& separator = Format.GetDecimalSeparator();
   if (separator.size() == 1 && separator[0] != FormatSettings.DecimalSeparator)
     for (char& ch : text)
@@ -123,12 +124,13 @@ TqelMemoExpression::TqelMemoExpression(const WideString& Source) : Text(WideToUt
     Format = ParseFormat(Text.substr(hash + 2));
     Text.resize(hash);
   }
-  if (SameText(Text, "TOTALPAGES#")) Kind = ekPageTotal;
-  else if (SameText(Text, "COPYNAME#")) Kind = ekCopyName;
+  if (SameText(Text, "TOTALPAGES#"))
+    Kind = ekPageTotal;
+  else if (SameText(Text, "COPYNAME#"))
+    Kind = ekCopyName;
 }
 
-TqelMemoTemplate::TqelMemoTemplate(const WideString& Text, const String& ExpressionDelimiters)
-    : Source(Text) {
+TqelMemoTemplate::TqelMemoTemplate(const WideString& Text, const String& ExpressionDelimiters) : Source(Text) {
   const size_t comma = ExpressionDelimiters.find(',');
   // Without a comma there is no opening delimiter, and nothing is an expression.
   if (comma == String::npos) {
@@ -187,7 +189,9 @@ void DescribeMemoProperties(TPublishedInfo& P) {
   using M = TqelCustomMemoView;
   P.Property("AutoWidth", &M::IsAutoWidth, &M::SetAutoWidth).Default(false);
   P.Property("BrushStyle", &M::GetBrushStyle, &M::SetBrushStyle).Default(bsSolid);
-  P.Property("CharSpacing", &M::GetCharSpacing, &M::SetCharSpacing).Stored([](M* m) { return m->GetCharSpacing() != 0; });
+  P.Property("CharSpacing", &M::GetCharSpacing, &M::SetCharSpacing).Stored([](M* m) {
+    return m->GetCharSpacing() != 0;
+  });
   P.Property("Color", &M::GetColor, &M::SetColor).Default(clTransparent);
   P.Property("DisplayFormat", &M::GetDisplayFormat, &M::SetDisplayFormat);
   P.Property("ParentFont", &M::IsParentFont, &M::SetParentFont).Default(true);
@@ -197,8 +201,9 @@ void DescribeMemoProperties(TPublishedInfo& P) {
   P.Property("GapY", &M::GetGapY, &M::SetGapY).Stored([](M* m) { return m->GetGapY() != 1; });
   P.Property("HAlign", &M::GetHAlign, &M::SetHAlign).Default(haLeft);
   P.Property("HideZeros", &M::IsHideZeros, &M::SetHideZeros).Default(false);
-  P.Property("Highlight", &M::GetHighlight, &M::SetHighlight)
-      .Stored([](M* m) { return !Trim(m->GetHighlight()->GetCondition()).empty(); });
+  P.Property("Highlight", &M::GetHighlight, &M::SetHighlight).Stored([](M* m) {
+    return !Trim(m->GetHighlight()->GetCondition()).empty();
+  });
   P.Property("Memo", &M::GetMemo, &M::SetMemo);
   P.Property("Rotation", &M::GetRotation, &M::SetRotation).Default(0);
   P.Property("RTLReading", &M::IsRTLReading, &M::SetRTLReading).Default(false);
@@ -239,12 +244,16 @@ void TqelMemoView::DescribePublished(TPublishedInfo& P) {
   P.Property("DataField", &M::GetDataField, &M::SetDataField);
   P.Property("DataSet", &M::GetDataSet, &M::SetDataSet);
   P.Property("DataSetName", &M::GetDataSetName, &M::SetDataSetName);
-  P.Property("ExpressionDelimiters", &M::GetExpressionDelimiters, &M::SetExpressionDelimiters)
-      .Stored([](M* m) { return m->GetExpressionDelimiters() != "[,]"; });
+  P.Property("ExpressionDelimiters", &M::GetExpressionDelimiters, &M::SetExpressionDelimiters).Stored([](M* m) {
+    return m->GetExpressionDelimiters() != "[,]";
+  });
   P.Property("FlowTo", &M::GetFlowTo, &M::SetFlowTo);
-  P.Property("LineSpacing", &M::GetLineSpacing, &M::SetLineSpacing).Stored([](M* m) { return m->GetLineSpacing() != 2; });
-  P.Property("ParagraphGap", &M::GetParagraphGap, &M::SetParagraphGap)
-      .Stored([](M* m) { return m->GetParagraphGap() != 0; });
+  P.Property("LineSpacing", &M::GetLineSpacing, &M::SetLineSpacing).Stored([](M* m) {
+    return m->GetLineSpacing() != 2;
+  });
+  P.Property("ParagraphGap", &M::GetParagraphGap, &M::SetParagraphGap).Stored([](M* m) {
+    return m->GetParagraphGap() != 0;
+  });
   P.Property("StretchMode", &M::GetStretchMode, &M::SetStretchMode).Default(smDontStretch);
   P.Property("TagStr", &M::GetTagStr, &M::SetTagStr);
   P.Property("Underlines", &M::IsUnderlines, &M::SetUnderlines).Default(false);
@@ -329,8 +338,10 @@ bool TqelCustomMemoView::IsParsedTextCurrent() const {
 
 void TqelCustomMemoView::FetchData() {
   TqelStretcheable::FetchData();
-  if (IsDataField()) FetchFieldData();
-  else if (allowExpressions_) ExpandExpressions();
+  if (IsDataField())
+    FetchFieldData();
+  else if (allowExpressions_)
+    ExpandExpressions();
   TqelReport* report = GetReport();
   if (report) report->SetScriptValue(value_);
   highlight_->SetActive(false);
@@ -340,8 +351,10 @@ void TqelCustomMemoView::FetchData() {
   }
   if (suppressRepeated_) {
     const WideString text = GetMemoText();
-    if (VarIsNull(lastValue_) || VarToWideStr(lastValue_) != text) lastValue_ = Variant(text);
-    else memo_->Clear();
+    if (VarIsNull(lastValue_) || VarToWideStr(lastValue_) != text)
+      lastValue_ = Variant(text);
+    else
+      memo_->Clear();
   }
   if (flowTo_) {
     StartSplit();
@@ -361,8 +374,8 @@ void TqelCustomMemoView::FetchFieldData() {
     return;
   }
   value_ = dataSet->Value(field);
-  WideString text = displayFormat_->GetKind() == fkText ? dataSet->DisplayText(field)
-                                                        : FormatValue(value_, displayFormat_.get());
+  WideString text =
+      displayFormat_->GetKind() == fkText ? dataSet->DisplayText(field) : FormatValue(value_, displayFormat_.get());
   if (hideZeros_ && IsZeroValue(value_)) text.clear();
   memo_->SetText(text);
 }
@@ -441,7 +454,8 @@ void TqelCustomMemoView::AppendExpression(WideString& Text, const TqelMemoExpres
     case TqelMemoExpression::ekValue: {
       TqelReport* report = GetReport();
       if (!report)
-        throw EInvalidOperation("The text object " + GetName() + " belongs to no report to evaluate " + Expression.Text);
+        throw EInvalidOperation("The text object " + GetName() + " belongs to no report to evaluate " +
+                                Expression.Text);
       value_ = report->Calc(Expression.Text, nullptr, &Expression.Hint);
       break;
     }
@@ -499,10 +513,14 @@ void TqelCustomMemoView::PrepareDraw(TCanvas* Canvas, Extended ScaleX, Extended 
   TqelStretcheable::PrepareDraw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
   const Extended w = GetFrame()->GetWidth();
   const TqelFrameTypes typ = GetFrame()->GetTyp();
-  textRect_.Left = GetX() + (typ.Contains(ftLeft) ? RoundedToPixel((ScaleX * w - 1) / 2) : 0) + RoundedToPixel(ScaleX * gapX_);
-  textRect_.Top = GetY() + (typ.Contains(ftTop) ? RoundedToPixel((ScaleY * w - 1) / 2) : 0) + RoundedToPixel(ScaleY * gapY_);
-  textRect_.Right = GetX1() - (typ.Contains(ftRight) ? RoundedToPixel(ScaleX * w / 2) : 0) - RoundedToPixel(ScaleX * gapX_) + 1;
-  textRect_.Bottom = GetY1() - (typ.Contains(ftBottom) ? RoundedToPixel(ScaleY * w / 2) : 0) - RoundedToPixel(ScaleY * gapY_) + 1;
+  textRect_.Left =
+      GetX() + (typ.Contains(ftLeft) ? RoundedToPixel((ScaleX * w - 1) / 2) : 0) + RoundedToPixel(ScaleX * gapX_);
+  textRect_.Top =
+      GetY() + (typ.Contains(ftTop) ? RoundedToPixel((ScaleY * w - 1) / 2) : 0) + RoundedToPixel(ScaleY * gapY_);
+  textRect_.Right =
+      GetX1() - (typ.Contains(ftRight) ? RoundedToPixel(ScaleX * w / 2) : 0) - RoundedToPixel(ScaleX * gapX_) + 1;
+  textRect_.Bottom =
+      GetY1() - (typ.Contains(ftBottom) ? RoundedToPixel(ScaleY * w / 2) : 0) - RoundedToPixel(ScaleY * gapY_) + 1;
 }
 
 void TqelCustomMemoView::PrepareLayout(TqelDrawText* Layout) const {
@@ -516,8 +534,10 @@ void TqelCustomMemoView::FitWidth(TqelDrawText* Layout) {
   Layout->SetText(*memo_);
   const Extended width = Layout->CalcWidth() + HorizontalInset();
   const Extended spare = GetWidth() - width;
-  if (hAlign_ == haRight) SetLeft(GetLeft() + spare);
-  else if (hAlign_ == haCenter) SetLeft(GetLeft() + spare / 2);
+  if (hAlign_ == haRight)
+    SetLeft(GetLeft() + spare);
+  else if (hAlign_ == haCenter)
+    SetLeft(GetLeft() + spare / 2);
   SetWidth(width);
   if (GetParent()) GetParent()->AlignChildren();
 }
@@ -581,8 +601,10 @@ Extended TqelCustomMemoView::FitPart() {
 // ---- Drawing ----
 
 void TqelCustomMemoView::Draw(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) {
-  if (!IsDesigning()) ReplacePageTotals();
-  else if (IsDataField()) memo_->SetText(Utf8ToWide("[" + GetDataSetName() + ".\"" + GetDataField() + "\"]"));
+  if (!IsDesigning())
+    ReplacePageTotals();
+  else if (IsDataField())
+    memo_->SetText(Utf8ToWide("[" + GetDataSetName() + ".\"" + GetDataField() + "\"]"));
   TqelDrawText* layout = GetLayout();
   auto unlock = LockKeepingColor(layout, this);
   SetTextParams(layout, Canvas, ScaleX, ScaleY, OffsetX, OffsetY);

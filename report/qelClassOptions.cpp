@@ -70,9 +70,7 @@ void TqelVariables::SetVariable(const String& Name, const Variant& Value) { SetV
 
 Integer TqelArray::IndexOf(const Variant& Key) const { return IndexOfVariable(this, VarToStr(Key)); }
 Variant TqelArray::GetVariable(const Variant& Key) const { return VariableValue(this, VarToStr(Key)); }
-void TqelArray::SetVariable(const Variant& Key, const Variant& Value) {
-  SetVariableValue(this, VarToStr(Key), Value);
-}
+void TqelArray::SetVariable(const Variant& Key, const Variant& Value) { SetVariableValue(this, VarToStr(Key), Value); }
 
 TqelVariables* qelGlobalVariables() { return &gqelGlobalVariables.MadeIn(qelClassUnit); }
 
@@ -113,7 +111,7 @@ void TqelEngineOptions::Clear() {
 // Preview options
 
 TqelPreviewButtons TqelPreviewOptions::DefaultButtons() {
-  return TqelPreviewButtons{pbPrint, pbLoad,      pbSave,  pbExport, pbZoom,      pbFind,
+  return TqelPreviewButtons{pbPrint,   pbLoad,      pbSave,  pbExport, pbZoom,      pbFind,
                             pbOutline, pbPageSetup, pbTools, pbEdit,   pbNavigator, pbExportQuick};
 }
 

@@ -157,9 +157,7 @@ void TqelReportPage::Notification(TComponent* AComponent, TOperation Operation) 
 
 double TqelReportPage::PrintableWidth() const { return (paperWidth_ - leftMargin_ - rightMargin_) * kqelMillimetre; }
 
-double TqelReportPage::PrintableHeight() const {
-  return (paperHeight_ - topMargin_ - bottomMargin_) * kqelMillimetre;
-}
+double TqelReportPage::PrintableHeight() const { return (paperHeight_ - topMargin_ - bottomMargin_) * kqelMillimetre; }
 
 void TqelReportPage::AlignChildren() {
   const double printableWidth = PrintableWidth();
@@ -170,8 +168,10 @@ void TqelReportPage::AlignChildren() {
   for (TqelComponent* child : GetObjects()) {
     auto* band = dynamic_cast<TqelBand*>(child);
     if (!band) continue;
-    if (band->IsVertical()) band->SetHeight(printableHeight - band->GetTop());
-    else band->SetWidth(printableWidth - band->GetLeft());
+    if (band->IsVertical())
+      band->SetHeight(printableHeight - band->GetTop());
+    else
+      band->SetWidth(printableWidth - band->GetLeft());
     band->AlignChildren();
   }
   UpdateSize();

@@ -27,8 +27,7 @@ struct TFloatConstant {
 };
 
 constexpr TFloatConstant kFloatConstants[] = {
-    {"qe01cm", 3.77953}, {"qe1cm", 37.7953}, {"qe01in", 9.6},
-    {"qe1in", 96},       {"qe1CharX", 9.6},  {"qe1CharY", 17},
+    {"qe01cm", 3.77953}, {"qe1cm", 37.7953}, {"qe01in", 9.6}, {"qe1in", 96}, {"qe1CharX", 9.6}, {"qe1CharY", 17},
 };
 
 constexpr TConstant kIntegerConstants[] = {
@@ -67,8 +66,7 @@ constexpr TEnumeration kEnumerations[] = {
     {"TqelZoomMode", "zmDefault, zmWholePage, zmPageWidth, zmManyPages", false},
     {"TqelPrintPages", "ppAll, ppOdd, ppEven", false},
     {"TqelDMPFontStyles",
-     "fsxBold, fsxItalic, fsxUnderline, fsxSuperScript, fsxSubScript, fsxCondensed, fsxWide, fsx12cpi, fsx15cpi",
-     true},
+     "fsxBold, fsxItalic, fsxUnderline, fsxSuperScript, fsxSubScript, fsxCondensed, fsxWide, fsx12cpi, fsx15cpi", true},
     {"TqelRangeBegin", "rbFirst, rbCurrent", false},
     {"TqelRangeEnd", "reLast, reCurrent, reCount", false},
     {"TqelFieldType", "fftNumeric, fftString, fftBoolean", false},
@@ -160,7 +158,8 @@ const std::vector<TClassDeclaration>& BuildClasses() {
 }
 
 // A part of a date as its format gives it, read back as a number.
-template <const char* Format> Variant DatePart(TObject*, TznMethodHelper* Caller) {
+template <const char* Format>
+Variant DatePart(TObject*, TznMethodHelper* Caller) {
   return Variant(StrToInt(FormatDateTime(Format, FloatArg(Caller, 0))));
 }
 constexpr char kDayFormat[] = "d";
@@ -233,8 +232,10 @@ void DeclareClassInto(TznScript* Script, const TClassDeclaration& Declaration, c
   for (const TProperty& p : members.Properties)
     cls->DeclareProperty(p.Name, p.Type, Table.Reader(), p.Write ? Table.Writer() : TznWritePropertyEvent());
   for (const TIndexedProperty& p : members.Indexed) {
-    if (p.Default) cls->DeclareDefaultProperty(p.Name, p.IndexTypes, p.Type, Table.Invoker(), !p.Set);
-    else cls->DeclareIndexedProperty(p.Name, p.IndexTypes, p.Type, Table.Invoker(), !p.Set);
+    if (p.Default)
+      cls->DeclareDefaultProperty(p.Name, p.IndexTypes, p.Type, Table.Invoker(), !p.Set);
+    else
+      cls->DeclareIndexedProperty(p.Name, p.IndexTypes, p.Type, Table.Invoker(), !p.Set);
   }
 }
 
@@ -248,8 +249,10 @@ void DeclareInto(TznScript* Script) {
   for (const TFloatConstant& c : kFloatConstants) Script->DeclareConstant(c.Name, "Extended", Variant(c.Value));
   for (const TConstant& c : kIntegerConstants) Script->DeclareConstant(c.Name, "Integer", Variant(c.Value));
   for (const TEnumeration& e : kEnumerations) {
-    if (e.Set) Script->DeclareSetEnum(e.Type, e.Names);
-    else Script->DeclareEnum(e.Type, e.Names);
+    if (e.Set)
+      Script->DeclareSetEnum(e.Type, e.Names);
+    else
+      Script->DeclareEnum(e.Type, e.Names);
   }
   for (const TClassDeclaration& declaration : DesignClasses()) DeclareClassInto(Script, declaration, table);
   Script->DeclareObject("qelGlobalVariables", qelGlobalVariables());

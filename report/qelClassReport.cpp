@@ -31,8 +31,8 @@ constexpr Integer kFirstReportCursor = 150;
 
 TqelEngineFactories& Factories() { return gqelEngineFactories.MadeIn(qelClassUnit); }
 
-const char* const kSystemVariables[] = {"Date", "Time", "Page", "Page#", "TotalPages", "TotalPages#",
-                                        "Line", "Line#", "CopyName#"};
+const char* const kSystemVariables[] = {"Date",        "Time", "Page",  "Page#",    "TotalPages",
+                                        "TotalPages#", "Line", "Line#", "CopyName#"};
 
 // The viewer's cursors from the program's resources, as scripts know them: crHand 150, crZoom 151
 // and crFormat 152.
@@ -52,7 +52,9 @@ void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory 
 
 void SetReportEngineFactory(TqelEngineFactory Engine) { Factories().Engine = std::move(Engine); }
 
-void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages) { Factories().PreviewPages = std::move(PreviewPages); }
+void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages) {
+  Factories().PreviewPages = std::move(PreviewPages);
+}
 void SetPreviewWindowFactory(TqelPreviewWindowFactory Factory) { Factories().PreviewWindow = std::move(Factory); }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,8 +310,10 @@ void TqelReport::ShowPreparedPages() {
   window->Init();
   if (onPreview_) onPreview_(this);
   // A modeless window frees itself when it closes; a modal one is freed here once it closed.
-  if (!modal) window.release()->ShowPreview(false);
-  else window->ShowPreview(true);
+  if (!modal)
+    window.release()->ShowPreview(false);
+  else
+    window->ShowPreview(true);
 }
 
 bool TqelReport::BuildReport(bool ClearLastReport) {
@@ -357,8 +361,7 @@ bool TqelReport::BuildReport(bool ClearLastReport) {
 void TqelReport::CheckDataSets() {
   for (Integer i = 0; i < dataSets_->GetCount(); ++i) {
     TqelDataSetItem* item = dataSets_->GetItems(i);
-    if (!item->GetDataSet())
-      errors_->Add(Format(Resources()->GetText("clDSNotExist"), {item->GetDataSetName()}));
+    if (!item->GetDataSet()) errors_->Add(Format(Resources()->GetText("clDSNotExist"), {item->GetDataSetName()}));
   }
 }
 
@@ -405,8 +408,8 @@ void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
   if (engineOptions_->IsThreadSafeMode()) return;
   if (onProgress_) onProgress_(this, ProgressType, Progress);
   if (progressWindow_ && IsProgressWindowUsed(ProgressType)) {
-    const char* key = ProgressType == ptExporting  ? "prExporting"
-                      : ProgressType == ptPrinting ? "prPrinting"
+    const char* key = ProgressType == ptExporting          ? "prExporting"
+                      : ProgressType == ptPrinting         ? "prPrinting"
                       : engine_ && !engine_->IsFinalPass() ? "prRunningFirst"
                                                            : "prRunning";
     progressWindow_->SetMessage(Format(Resources()->GetText(key), {Progress}));

@@ -17,8 +17,8 @@ namespace {
 // the literal's address, and two addresses of one name only look the property up twice.
 String ScriptEventName(TObject* obj, const char* event) {
   static std::map<std::pair<std::uintptr_t, std::uintptr_t>, const TPropInfo*> known;
-  const auto key = std::make_pair(reinterpret_cast<std::uintptr_t>(obj->ClassType()),
-                                  reinterpret_cast<std::uintptr_t>(event));
+  const auto key =
+      std::make_pair(reinterpret_cast<std::uintptr_t>(obj->ClassType()), reinterpret_cast<std::uintptr_t>(event));
   auto found = known.find(key);
   if (found == known.end()) {
     const TPropInfo* prop = GetPropInfo(obj, event);
@@ -93,17 +93,16 @@ bool TqelReport::PrepareScript() {
     if (!object->GetName().empty()) script_->DeclareObject(object->GetName(), object);
   }
   for (const char* function : kReportFunctions)
-    script_->DeclareFunctionWithArgs(function, "", "",
-                                     [this](TObject*, TClass, const String& Name, Variant& Params) -> Variant {
-                                       if (Name == "GET") return ScriptGet(VarToStr(Params.GetElement({0})));
-                                       if (Name == "SET") {
-                                         variables_->SetVariable(VarToStr(Params.GetElement({0})),
-                                                                 Params.GetElement({1}));
-                                         return Null();
-                                       }
-                                       if (Name == "IIF") return ScriptIIF(Params);
-                                       return CallAggregate(this, Name, Params);
-                                     });
+    script_->DeclareFunctionWithArgs(
+        function, "", "", [this](TObject*, TClass, const String& Name, Variant& Params) -> Variant {
+          if (Name == "GET") return ScriptGet(VarToStr(Params.GetElement({0})));
+          if (Name == "SET") {
+            variables_->SetVariable(VarToStr(Params.GetElement({0})), Params.GetElement({1}));
+            return Null();
+          }
+          if (Name == "IIF") return ScriptIIF(Params);
+          return CallAggregate(this, Name, Params);
+        });
   valueVariable_ = script_->FindSymbol("Value");
   script_->SetLines(scriptText_.get());
   script_->SetSyntaxType(scriptLanguage_);

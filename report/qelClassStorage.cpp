@@ -152,8 +152,10 @@ void TqelReport::EnsureDataPage() {
     if (dynamic_cast<TqelDialogComponent*>(object)) dataComponents.push_back(object);
   }
   auto* page = new TqelDataPage(this);
-  if (FindObject("Data")) page->CreateUniqueName();
-  else page->SetName("Data");
+  if (FindObject("Data"))
+    page->CreateUniqueName();
+  else
+    page->SetName("Data");
   page->SetOrder(0);
   double left = 60;
   for (TqelComponent* object : dataComponents) {
@@ -182,8 +184,10 @@ void TqelReport::LoadTemplate(const String& Name) {
   auto done = Finally([&loading] { loading.pop_back(); });
   const String fileName = fileName_;
   TqelXMLSerializer* serializer = xmlSerializer_;
-  if (onLoadTemplate_) onLoadTemplate_(this, Name);
-  else LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
+  if (onLoadTemplate_)
+    onLoadTemplate_(this, Name);
+  else
+    LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
   fileName_ = fileName;
   auto ancestor = std::make_unique<TqelReport>(nullptr);
   // The copy holds what this report was let in to: its password is not asked for again.

@@ -48,12 +48,15 @@ void CopyIfChanged(String& To, const String& From) {
 
 void TqelFrameLine::DescribePublished(TPublishedInfo& P) {
   using L = TqelFrameLine;
-  P.Property("Color", &L::GetColor, &L::SetColor)
-      .Stored([](L* l) { return !l->frame_ || l->color_ != l->frame_->GetColor(); });
-  P.Property("Style", &L::GetStyle, &L::SetStyle)
-      .Stored([](L* l) { return !l->frame_ || l->style_ != l->frame_->GetStyle(); });
-  P.Property("Width", &L::GetWidth, &L::SetWidth)
-      .Stored([](L* l) { return !l->frame_ || l->width_ != l->frame_->GetWidth(); });
+  P.Property("Color", &L::GetColor, &L::SetColor).Stored([](L* l) {
+    return !l->frame_ || l->color_ != l->frame_->GetColor();
+  });
+  P.Property("Style", &L::GetStyle, &L::SetStyle).Stored([](L* l) {
+    return !l->frame_ || l->style_ != l->frame_->GetStyle();
+  });
+  P.Property("Width", &L::GetWidth, &L::SetWidth).Stored([](L* l) {
+    return !l->frame_ || l->width_ != l->frame_->GetWidth();
+  });
 }
 
 void TqelFrameLine::Assign(TPersistent* Source) {
@@ -133,8 +136,9 @@ void TqelView::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &V::GetWidth, &V::SetWidth);
   P.Property("Height", &V::GetHeight, &V::SetHeight);
   P.Property("GroupIndex", &V::GetGroupIndex, &V::SetGroupIndex).Default(0);
-  P.Property("Restrictions", &V::GetRestrictions, &V::SetRestrictions)
-      .Stored([](V* v) { return !(v->GetRestrictions() == TqelRestrictions()); });
+  P.Property("Restrictions", &V::GetRestrictions, &V::SetRestrictions).Stored([](V* v) {
+    return !(v->GetRestrictions() == TqelRestrictions());
+  });
   P.Property("Visible", &V::IsVisible, &V::SetVisible).Default(true);
   P.Property("OnAfterData", &V::GetOnAfterData, &V::SetOnAfterData);
   P.Property("OnAfterPrint", &V::GetOnAfterPrint, &V::SetOnAfterPrint);
@@ -230,8 +234,8 @@ void TqelView::SetLinePen(const TqelFrameLine* Line) {
   }
 }
 
-void TqelView::DrawFrameLine(Integer X1, Integer Y1, Integer X2, Integer Y2, const TqelFrameLine* Line,
-                             Integer Side, bool JoinA, bool JoinB) {
+void TqelView::DrawFrameLine(Integer X1, Integer Y1, Integer X2, Integer Y2, const TqelFrameLine* Line, Integer Side,
+                             bool JoinA, bool JoinB) {
   const Integer w = NearestPixel(Line->GetWidth() * scaleX_);
   if (Line->GetStyle() == fsSolid) {
     canvas_->MoveTo(X1, Y1);
@@ -286,8 +290,10 @@ void TqelView::DrawBorder() {
   if (typ == TqelFrameTypes() || frame_->GetColor() == clTransparent || frame_->GetWidth() == 0) return;
   canvas_->GetBrush()->SetStyle(bsSolid);
   if (frame_->GetStyle() != fsSolid) {
-    if (color_ == clTransparent) canvas_->GetBrush()->SetStyle(bsClear);
-    else canvas_->GetBrush()->SetColor(color_);
+    if (color_ == clTransparent)
+      canvas_->GetBrush()->SetStyle(bsClear);
+    else
+      canvas_->GetBrush()->SetColor(color_);
   }
   const bool left = typ.Contains(ftLeft), right = typ.Contains(ftRight);
   const bool top = typ.Contains(ftTop), bottom = typ.Contains(ftBottom);
@@ -348,8 +354,7 @@ String TqelView::FrameDiffText(const TqelFrame* Reference) const {
   const bool style = f->GetStyle() != Reference->GetStyle();
   const bool width = f->GetWidth() != Reference->GetWidth();
   if (color) text += DiffNumberAttribute("Frame.Color", Integer(f->GetColor()));
-  if (f->IsDropShadow() != Reference->IsDropShadow())
-    text += DiffBoolAttribute("Frame.DropShadow", f->IsDropShadow());
+  if (f->IsDropShadow() != Reference->IsDropShadow()) text += DiffBoolAttribute("Frame.DropShadow", f->IsDropShadow());
   if (f->GetShadowColor() != Reference->GetShadowColor())
     text += DiffNumberAttribute("Frame.ShadowColor", Integer(f->GetShadowColor()));
   if (f->GetShadowWidth() != Reference->GetShadowWidth())

@@ -94,8 +94,9 @@ void TqelDMPMemoView::DescribePublished(TPublishedInfo& P) {
   P.Property("DataSet", &M::GetDataSet, &M::SetDataSet);
   P.Property("DataSetName", &M::GetDataSetName, &M::SetDataSetName);
   P.Property("DisplayFormat", &M::GetDisplayFormat, &M::SetDisplayFormat);
-  P.Property("ExpressionDelimiters", &M::GetExpressionDelimiters, &M::SetExpressionDelimiters)
-      .Stored([](M* m) { return m->GetExpressionDelimiters() != "[,]"; });
+  P.Property("ExpressionDelimiters", &M::GetExpressionDelimiters, &M::SetExpressionDelimiters).Stored([](M* m) {
+    return m->GetExpressionDelimiters() != "[,]";
+  });
   P.Property("FlowTo", &M::GetFlowTo, &M::SetFlowTo);
   P.Property("FontStyle", &M::GetFontStyle, &M::SetFontStyle).Stored([](M* m) { return !m->IsParentFont(); });
   P.Property("Frame", &M::GetFrame, &M::SetFrame);
@@ -143,7 +144,8 @@ void TqelDMPMemoView::DrawBorder() {
   auto device = [](Extended Value, Extended Scale, Extended Offset) {
     return static_cast<Integer>(Round(Value * Scale + Offset));
   };
-  SetDeviceRect(device(left - qe1CharX / 2, GetScaleX(), GetOffsetX()), device(top - qe1CharY / 2.0, GetScaleY(), GetOffsetY()),
+  SetDeviceRect(device(left - qe1CharX / 2, GetScaleX(), GetOffsetX()),
+                device(top - qe1CharY / 2.0, GetScaleY(), GetOffsetY()),
                 device(left + GetWidth() + qe1CharX / 2, GetScaleX(), GetOffsetX()),
                 device(top + GetHeight() + qe1CharY / 2.0, GetScaleY(), GetOffsetY()));
   TqelCustomMemoView::DrawBorder();
@@ -178,15 +180,16 @@ void TqelDMPLineView::SetParentFont(bool Value) {
 
 void TqelDMPLineView::SetLeft(double Value) {
   double left;
-  if (Value < 0) left = WholeCells(Value, qe1CharX) - qe1CharX / 2;
-  else if (GetAlign() == baRight) left = NearestCells(Value, qe1CharX) - qe1CharX / 2;
-  else left = WholeCells(Value, qe1CharX) + qe1CharX / 2;
+  if (Value < 0)
+    left = WholeCells(Value, qe1CharX) - qe1CharX / 2;
+  else if (GetAlign() == baRight)
+    left = NearestCells(Value, qe1CharX) - qe1CharX / 2;
+  else
+    left = WholeCells(Value, qe1CharX) + qe1CharX / 2;
   TqelCustomLineView::SetLeft(left);
 }
 
-void TqelDMPLineView::SetTop(double Value) {
-  TqelCustomLineView::SetTop(WholeCells(Value, qe1CharY) + qe1CharY / 2.0);
-}
+void TqelDMPLineView::SetTop(double Value) { TqelCustomLineView::SetTop(WholeCells(Value, qe1CharY) + qe1CharY / 2.0); }
 
 void TqelDMPLineView::SetWidth(double Value) {
   TqelCustomLineView::SetWidth(GetAlign() == baWidth ? WholeCells(Value, qe1CharX) : NearestCells(Value, qe1CharX));

@@ -10,8 +10,17 @@
 constexpr Extended qe1CharX = 9.6;
 constexpr Integer qe1CharY = 17;
 
-enum TqelDMPFontStyle { fsxBold, fsxItalic, fsxUnderline, fsxSuperScript, fsxSubScript, fsxCondensed, fsxWide,
-                        fsx12cpi, fsx15cpi };
+enum TqelDMPFontStyle {
+  fsxBold,
+  fsxItalic,
+  fsxUnderline,
+  fsxSuperScript,
+  fsxSubScript,
+  fsxCondensed,
+  fsxWide,
+  fsx12cpi,
+  fsx15cpi
+};
 VCL_ENUM_TYPEINFO(TqelDMPFontStyle, "fsxBold", "fsxItalic", "fsxUnderline", "fsxSuperScript", "fsxSubScript",
                   "fsxCondensed", "fsxWide", "fsx12cpi", "fsx15cpi")
 using TqelDMPFontStyles = Set<TqelDMPFontStyle>;

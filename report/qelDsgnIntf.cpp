@@ -38,9 +38,9 @@ namespace {
 
 constexpr TColor kGridLineColor = TColor(8421504);
 
-const std::array<const char*, 11> kModalResultNames = {
-    "mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore",
-    "mrYes",  "mrNo", "mrAll",    "mrNoToAll", "mrYesToAll"};
+const std::array<const char*, 11> kModalResultNames = {"mrNone",  "mrOk",      "mrCancel",  "mrAbort",
+                                                       "mrRetry", "mrIgnore",  "mrYes",     "mrNo",
+                                                       "mrAll",   "mrNoToAll", "mrYesToAll"};
 
 // The shortcuts an inspector offers, in its order.
 std::vector<TShortCut> OfferedShortCuts() {
@@ -126,7 +126,8 @@ void RegisterObject(TClass AClass, TBitmap* Bitmap, const String& Hint, const St
     else
       ObjectKind = okReportObject;
   }
-  static_cast<TqelObjectItem*>(registry->Add())->Init(AClass, Bitmap, Hint, CategoryName, SubKey, ImageIndex, ObjectKind);
+  static_cast<TqelObjectItem*>(registry->Add())
+      ->Init(AClass, Bitmap, Hint, CategoryName, SubKey, ImageIndex, ObjectKind);
 }
 
 TqelExportFilterCollection* ExportFilterRegistry() { return &gExportFilterRegistry.In(qelDsgnIntfUnit); }

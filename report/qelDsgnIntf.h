@@ -63,8 +63,8 @@ TqelObjectCollection* ObjectRegistry();
 // unless the same class with the same SubKey is listed already. The bitmap, when given, is taken
 // over and made dormant. An empty ObjectKind is derived from the class: a dataset or database is
 // a data component, a dialog control or component a dialog control, anything else a report object.
-void RegisterObject(TClass AClass, TBitmap* Bitmap, const String& Hint, const String& CategoryName,
-                    Word SubKey = 0, Integer ImageIndex = -1, Integer ObjectKind = 0);
+void RegisterObject(TClass AClass, TBitmap* Bitmap, const String& Hint, const String& CategoryName, Word SubKey = 0,
+                    Integer ImageIndex = -1, Integer ObjectKind = 0);
 
 // ---- Export filters ----------------------------------------------------------------------------
 
@@ -83,9 +83,7 @@ class TqelExportFilterCollection : public TCollection {
   VCL_DECLARE_CLASS(TqelExportFilterCollection, TCollection)
 public:
   TqelExportFilterCollection() : TCollection(TqelExportFilterItem::StaticClass()) {}
-  TqelExportFilterItem* GetItems(Integer Index) const {
-    return static_cast<TqelExportFilterItem*>(GetItem(Index));
-  }
+  TqelExportFilterItem* GetItems(Integer Index) const { return static_cast<TqelExportFilterItem*>(GetItem(Index)); }
 };
 
 TqelExportFilterCollection* ExportFilterRegistry();
@@ -298,9 +296,7 @@ class TqelPropertyEditorCollection : public TCollection {
   VCL_DECLARE_CLASS(TqelPropertyEditorCollection, TCollection)
 public:
   TqelPropertyEditorCollection() : TCollection(TqelPropertyEditorItem::StaticClass()) {}
-  TqelPropertyEditorItem* GetItems(Integer Index) const {
-    return static_cast<TqelPropertyEditorItem*>(GetItem(Index));
-  }
+  TqelPropertyEditorItem* GetItems(Integer Index) const { return static_cast<TqelPropertyEditorItem*>(GetItem(Index)); }
 };
 
 // Holds the editors of the colour, font, cursor, shortcut, modal-result, name and date types

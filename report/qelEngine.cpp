@@ -60,9 +60,8 @@ bool AnyBandOver(const std::vector<TqelBand*>& bands, const TqelDataSet* dataSet
 void TqelHeaderList::Add(TqelBand* Band, bool AddedInKeep, double X) { items_.push_back({Band, X, AddedInKeep}); }
 
 void TqelHeaderList::Remove(TqelBand* Band) {
-  auto it = std::find_if(items_.begin(), items_.end(), [Band](const TqelHeaderListItem& item) {
-    return item.ReprintBand == Band;
-  });
+  auto it = std::find_if(items_.begin(), items_.end(),
+                         [Band](const TqelHeaderListItem& item) { return item.ReprintBand == Band; });
   if (it != items_.end()) items_.erase(it);
 }
 
@@ -170,8 +169,10 @@ bool TqelEngine::RunDialogs() {
     auto* page = ClassCast<TqelDialogPage>(report->Pages(i));
     if (!page || !page->IsVisible() || page->GetForm()->GetControlCount() == 0) continue;
     page->GetForm()->SetBorderStyle(page->GetBorderStyle());
-    if (GetOnShowDialogPage()) GetOnShowDialogPage()(page);
-    else page->ShowDialog();
+    if (GetOnShowDialogPage())
+      GetOnShowDialogPage()(page);
+    else
+      page->ShowDialog();
     if (page->GetForm()->GetModalResult() == mrCancel) return false;
   }
   return true;
@@ -214,9 +215,12 @@ void TqelEngine::RunPageBody() {
   if (!HasDetailData(curPage_, report->GetEngineOptions()->IsPrintIfEmpty())) return;
   InitPage();
   ShowPageObjects();
-  if (report->GetOnManualBuild()) report->GetOnManualBuild()(curPage_);
-  else if (!Trim(curPage_->GetOnManualBuild()).empty()) report->DoNotifyEvent(curPage_, curPage_->GetOnManualBuild());
-  else RunDataBands(curPage_);
+  if (report->GetOnManualBuild())
+    report->GetOnManualBuild()(curPage_);
+  else if (!Trim(curPage_->GetOnManualBuild()).empty())
+    report->DoNotifyEvent(curPage_, curPage_->GetOnManualBuild());
+  else
+    RunDataBands(curPage_);
   isLastPage_ = true;
   SetEndlessPageSize();
   FinishPage();
@@ -333,8 +337,8 @@ void TqelEngine::ReprintHeaders() {
 
 void TqelEngine::ReprintHeader(TqelHeaderListItem& Item) {
   TqelBand* band = Item.ReprintBand;
-  if (auto* pageHeader = ClassCast<TqelPageHeader>(band); pageHeader && isFirstPage_ &&
-                                                             !pageHeader->IsPrintOnFirstPage()) {
+  if (auto* pageHeader = ClassCast<TqelPageHeader>(band);
+      pageHeader && isFirstPage_ && !pageHeader->IsPrintOnFirstPage()) {
     if (!pageHeader->IsPrintChildIfInvisible()) return;
     band = pageHeader->GetChild();
     if (!band) return;
@@ -468,7 +472,8 @@ double TqelEngine::PageHeadersHeight() {
 double TqelEngine::PageFootersHeight() {
   const uint64_t now = TqelComponent::GetParentChangeCount();
   if (pageFooters_.Page != curPage_ || pageFooters_.FoundAt != now)
-    pageFooters_ = {curPage_, now, {FindBand(TqelColumnFooter::StaticClass()), FindBand(TqelPageFooter::StaticClass())}};
+    pageFooters_ = {
+        curPage_, now, {FindBand(TqelColumnFooter::StaticClass()), FindBand(TqelPageFooter::StaticClass())}};
   double height = 0;
   for (TqelBand* band : pageFooters_.Bands)
     if (band) height += band->GetHeight();
@@ -501,7 +506,8 @@ void TqelEngine::PrepareBands(bool Vertical) {
     band->HeaderBand = band->FooterBand = band->FirstGroup = nullptr;
     band->HoldsVerticalCells = false;
     auto* dataBand = ClassCast<TqelDataBand>(band);
-    if (dataBand && !dataBand->GetDataSet() && dataBand->GetRowCount() > 0) dataBand->GetRowCountDataSet()->Initialize();
+    if (dataBand && !dataBand->GetDataSet() && dataBand->GetRowCount() > 0)
+      dataBand->GetRowCountDataSet()->Initialize();
   }
   // The shift trees leave out the objects that became cells of vertical bands.
   if (!Vertical) CollectVerticalCells();

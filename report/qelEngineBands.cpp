@@ -133,8 +133,10 @@ bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
     }
     FitOrMove(Band);
   }
-  if (inlineHost_) CopyIntoInlineHost(Band);
-  else PlaceBand(Band, MultiColumn);
+  if (inlineHost_)
+    CopyIntoInlineHost(Band);
+  else
+    PlaceBand(Band, MultiColumn);
   return true;
 }
 
@@ -175,8 +177,10 @@ void TqelEngine::PlaceBand(TqelBand* Band, bool MultiColumn) {
   TqelCustomPreviewPages* pages = GetPreviewPages();
   // A reprint leaves out a band the page holds already (a page a row of cells went on to).
   const bool onPage = inHeaderReprint_ && pages->HasBandOnPage(Band);
-  if (!onPage && IsFillingCells(Band)) OutputAcrossPages(Band);
-  else if (!onPage) pages->AppendObject(Band);
+  if (!onPage && IsFillingCells(Band))
+    OutputAcrossPages(Band);
+  else if (!onPage)
+    pages->AppendObject(Band);
   SetCurY(GetCurY() + Band->GetHeight());
 }
 
@@ -507,8 +511,8 @@ bool TqelEngine::PlaceSplitPart(TqelBand* Band, std::vector<TqelComponent*>& Wai
   // The waiting objects below Object move down by Amount, each once in a part.
   auto shiftBelow = [&](TqelComponent* object, double bottom, double amount) {
     for (TqelComponent* other : Waiting)
-      if (other != object && other->GetTop() >= bottom && AbsoluteArea(other)->OverlapsHorizontally(*AbsoluteArea(object)) &&
-          moved.insert(other).second)
+      if (other != object && other->GetTop() >= bottom &&
+          AbsoluteArea(other)->OverlapsHorizontally(*AbsoluteArea(object)) && moved.insert(other).second)
         other->SetTop(other->GetTop() + amount);
   };
   bool placed = false;

@@ -46,8 +46,10 @@ void TqelEngine::ConnectGroups(std::vector<TqelBand*>& List) {
     size_t next = i;
     for (; next < List.size() && IsGroupHeader(List[next]); ++next) first->GetSubBands()->Add(List[next]);
     while (next < List.size() && !IsDataBand(List[next])) ++next;
-    if (next < List.size()) List[next]->FirstGroup = first;
-    else ReportBand("enUnconnGroup", first);
+    if (next < List.size())
+      List[next]->FirstGroup = first;
+    else
+      ReportBand("enUnconnGroup", first);
     i = next;
   }
   for (size_t i = 0; i < List.size(); ++i) {
@@ -198,8 +200,10 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
     StartKeep(Band);
   }
   if (grouped) {
-    if (!State.Printed) InitGroups(Band, 0, true);
-    else CheckGroups(Band, State);
+    if (!State.Printed)
+      InitGroups(Band, 0, true);
+    else
+      CheckGroups(Band, State);
   }
   TqelCustomPreviewPages* pages = GetPreviewPages();
   if (Band->IsKeepFooter()) {
@@ -257,7 +261,8 @@ void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& Stat
 std::vector<TqelGroupHeader*> TqelEngine::GroupChain(TqelDataBand* Band) const {
   std::vector<TqelGroupHeader*> chain;
   if (Band->FirstGroup)
-    for (TqelBand* header : BandsOf(Band->FirstGroup->GetSubBands())) chain.push_back(static_cast<TqelGroupHeader*>(header));
+    for (TqelBand* header : BandsOf(Band->FirstGroup->GetSubBands()))
+      chain.push_back(static_cast<TqelGroupHeader*>(header));
   return chain;
 }
 
@@ -317,8 +322,10 @@ void TqelEngine::ShowGroupFooters(TqelDataBand* Band, size_t FromLevel) {
   for (size_t level = chain.size(); level-- > FromLevel;) {
     TqelGroupHeader* header = chain[level];
     auto* footer = static_cast<TqelGroupFooter*>(header->FooterBand);
-    if (footer && footer->IsHideIfSingleDataRecord() && Band->RowNo < 3) aggregates_.Reset(footer);
-    else ShowBand(footer);
+    if (footer && footer->IsHideIfSingleDataRecord() && Band->RowNo < 3)
+      aggregates_.Reset(footer);
+    else
+      ShowBand(footer);
     OutlineUp(header);
     RemoveFromHeaderList(header);
     if (header->IsKeepTogether()) EndKeep(header);
@@ -350,14 +357,18 @@ void TqelEngine::AddToHeaderList(TqelBand* Band) {
   auto* header = ClassCast<TqelHeader>(Band);
   auto* groupHeader = ClassCast<TqelGroupHeader>(Band);
   if ((!header || !header->IsReprintOnNewPage()) && (!groupHeader || !groupHeader->IsReprintOnNewPage())) return;
-  if (Band->IsVertical()) AddToVerticalHeaderList(Band);
-  else headerList_.Add(Band, inKeep_, baseX_);
+  if (Band->IsVertical())
+    AddToVerticalHeaderList(Band);
+  else
+    headerList_.Add(Band, inKeep_, baseX_);
 }
 
 void TqelEngine::RemoveFromHeaderList(TqelBand* Band) {
   if (!Band) return;
-  if (Band->IsVertical()) RemoveFromVerticalHeaderList(Band);
-  else headerList_.Remove(Band);
+  if (Band->IsVertical())
+    RemoveFromVerticalHeaderList(Band);
+  else
+    headerList_.Remove(Band);
 }
 
 // Vertical bands add no outline entries.

@@ -136,8 +136,10 @@ void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
       ShowBand(Band->HeaderBand);
       AddToHeaderList(Band->HeaderBand);
     }
-    if (grouped && !state.Printed) InitGroups(Band, 0, true);
-    else if (grouped) CheckGroups(Band, state);
+    if (grouped && !state.Printed)
+      InitGroups(Band, 0, true);
+    else if (grouped)
+      CheckGroups(Band, state);
     SetLine(Band->RowNo, Band->RowNoTotal);
     ShowBand(Band);
     ++Band->RowNo;
@@ -230,8 +232,10 @@ void TqelEngine::OutputAcrossPages(TqelBand* Band) {
     for (size_t i = size_t(breaks[part]); i < end; ++i) all[i]->SetParent(Band);
     pages->AppendObject(Band);
     for (size_t i = size_t(breaks[part]); i < end; ++i) all[i]->SetParent(nullptr);
-    if (part + 1 < parts) ContinueOnNextPage();
-    else if (parts > 1) FinishPage();
+    if (part + 1 < parts)
+      ContinueOnNextPage();
+    else if (parts > 1)
+      FinishPage();
   }
 }
 

@@ -103,8 +103,10 @@ void TqelPreview::DescribeMessages(TMessageMapBuilder<TqelPreview>& M) {
 void TqelPreview::CreateParams(TCreateParams& Params) {
   TqelCustomPreview::CreateParams(Params);
   if (borderStyle_ != bsSingle) return;
-  if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-  else Params.Style |= WS_BORDER;
+  if (GetCtl3D())
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= WS_BORDER;
 }
 
 void TqelPreview::SetBorderStyle(TBorderStyle Value) {
@@ -206,7 +208,9 @@ void TqelPreview::ShowPosition(Integer Page, Integer Top) {
 
 // ---- Zoom and layout -------------------------------------------------------------------------
 
-Extended TqelPreview::BoundedZoom(Extended Value) { return std::isnan(Value) ? 1.0 : std::clamp(Value, MinZoom, MaxZoom); }
+Extended TqelPreview::BoundedZoom(Extended Value) {
+  return std::isnan(Value) ? 1.0 : std::clamp(Value, MinZoom, MaxZoom);
+}
 
 void TqelPreview::SetZoom(Extended Value) {
   zoom_ = BoundedZoom(Value);
@@ -288,12 +292,16 @@ void TqelPreview::KeyDown(Word& Key, TShiftState Shift) {
     case VK_LEFT: area->SetHorzPosition(area->GetHorzPosition() - kLineStep); break;
     case VK_RIGHT: area->SetHorzPosition(area->GetHorzPosition() + kLineStep); break;
     case VK_PRIOR:
-      if (ctrl) Prior();
-      else area->SetVertPosition(area->GetVertPosition() - kPageStep);
+      if (ctrl)
+        Prior();
+      else
+        area->SetVertPosition(area->GetVertPosition() - kPageStep);
       break;
     case VK_NEXT:
-      if (ctrl) Next();
-      else area->SetVertPosition(area->GetVertPosition() + kPageStep);
+      if (ctrl)
+        Next();
+      else
+        area->SetVertPosition(area->GetVertPosition() + kPageStep);
       break;
     case VK_HOME: First(); break;
     case VK_END: Last(); break;

@@ -84,8 +84,10 @@ void TqelCustomComboBox::ListWndProc(TMessage& Message) {
 
 void TqelCustomComboBox::EditWndProc(TMessage& Message) {
   TCustomComboBox::EditWndProc(Message);
-  if (Message.Msg == WM_SETFOCUS) PaintLook(true, 1);
-  else if (Message.Msg == WM_KILLFOCUS) PaintLook(false, 0);
+  if (Message.Msg == WM_SETFOCUS)
+    PaintLook(true, 1);
+  else if (Message.Msg == WM_KILLFOCUS)
+    PaintLook(false, 0);
 }
 
 void TqelCustomComboBox::CloseUp() {
@@ -115,9 +117,7 @@ void TqelCustomComboBox::CMEnabledChanged(TMessage& Message) {
   Invalidate();
 }
 
-bool TqelCustomComboBox::IsEditFocused() {
-  return GetEditHandle() && GetFocus() == GetEditHandle();
-}
+bool TqelCustomComboBox::IsEditFocused() { return GetEditHandle() && GetFocus() == GetEditHandle(); }
 
 void TqelCustomComboBox::CMMouseEnter(TMessage& Message) {
   InheritedMessage<TqelCustomComboBox>(Message);

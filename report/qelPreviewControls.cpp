@@ -32,9 +32,7 @@ TColor Blend(TColor C1, TColor C2, Integer A) {
 
 // ---- Scroll window ---------------------------------------------------------------------------
 
-TqelScrollWin::TqelScrollWin(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csNeedsBorderPaint;
-}
+TqelScrollWin::TqelScrollWin(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle << csNeedsBorderPaint; }
 
 void TqelScrollWin::DescribeMessages(TMessageMapBuilder<TqelScrollWin>& M) {
   M.On<&TqelScrollWin::WMHScroll>(WM_HSCROLL)
@@ -47,8 +45,10 @@ void TqelScrollWin::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   Params.Style |= WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL;
   if (borderStyle_ != bsSingle) return;
-  if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-  else Params.Style |= WS_BORDER;
+  if (GetCtl3D())
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= WS_BORDER;
 }
 
 void TqelScrollWin::SetBorderStyle(TBorderStyle Value) {
@@ -104,8 +104,10 @@ void TqelScrollWin::SetPosition(int Bar, Integer Value) {
   if (Value == axis.Position) return;
   axis.Position = Value;
   if (HandleAllocated()) SetScrollPos(GetHandle(), Bar, Value, TRUE);
-  if (Bar == SB_HORZ) HorzPositionChanged();
-  else VertPositionChanged();
+  if (Bar == SB_HORZ)
+    HorzPositionChanged();
+  else
+    VertPositionChanged();
 }
 
 void TqelScrollWin::ScrollBy(int Bar, TMessage& Message) {

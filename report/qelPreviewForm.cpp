@@ -117,11 +117,12 @@ void TqelPreviewForm::FormCreate(TObject*) {
   const struct {
     TToolButton* Button;
     Integer Caption, Hint;
-  } buttons[] = {{PrintB, 101, 102},        {OpenB, 103, 104},      {SaveB, 105, 106},      {ExportB, 107, 108},
-                 {PdfB, 0, 151},            {EmailB, 0, 152},       {FindB, 109, 110},      {ZoomPlusB, 124, 125},
-                 {ZoomMinusB, 126, 127},    {FullScreenBtn, 0, 150}, {OutlineB, 128, 129},  {ThumbB, 130, 131},
-                 {PageSettingsB, 120, 121}, {DesignerB, 132, 133},  {FirstB, 134, 135},     {PriorB, 136, 137},
-                 {NextB, 138, 139},         {LastB, 140, 141}};
+  } buttons[] = {{PrintB, 101, 102},        {OpenB, 103, 104},     {SaveB, 105, 106},
+                 {ExportB, 107, 108},       {PdfB, 0, 151},        {EmailB, 0, 152},
+                 {FindB, 109, 110},         {ZoomPlusB, 124, 125}, {ZoomMinusB, 126, 127},
+                 {FullScreenBtn, 0, 150},   {OutlineB, 128, 129},  {ThumbB, 130, 131},
+                 {PageSettingsB, 120, 121}, {DesignerB, 132, 133}, {FirstB, 134, 135},
+                 {PriorB, 136, 137},        {NextB, 138, 139},     {LastB, 140, 141}};
   for (const auto& b : buttons) {
     if (b.Caption) b.Button->SetCaption(texts->GetTextById(b.Caption));
     b.Button->SetHint(texts->GetTextById(b.Hint));
@@ -336,8 +337,10 @@ void TqelPreviewForm::NextBClick(TObject*) { preview_->Next(); }
 void TqelPreviewForm::LastBClick(TObject*) { preview_->Last(); }
 
 void TqelPreviewForm::CancelBClick(TObject*) {
-  if (preview_->IsRunning()) preview_->CancelIfRunning();
-  else Close();
+  if (preview_->IsRunning())
+    preview_->CancelIfRunning();
+  else
+    Close();
 }
 
 void TqelPreviewForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !preview_->IsRunning(); }
@@ -360,9 +363,12 @@ void TqelPreviewForm::ApplyZoomText(const String& Text) {
   PostMessage(GetHandle(), WM_UPDATEZOOM, 0, 0);
   TStrings* items = ZoomCB->GetItems();
   Extended zoom = 0;
-  if (Text == items->Get(kPageWidthItem)) preview_->SetZoomMode(zmPageWidth);
-  else if (Text == items->Get(kWholePageItem)) preview_->SetZoomMode(zmWholePage);
-  else if (ZoomFromText(Text, zoom)) preview_->SetZoom(zoom);
+  if (Text == items->Get(kPageWidthItem))
+    preview_->SetZoomMode(zmPageWidth);
+  else if (Text == items->Get(kWholePageItem))
+    preview_->SetZoomMode(zmWholePage);
+  else if (ZoomFromText(Text, zoom))
+    preview_->SetZoom(zoom);
 }
 
 void TqelPreviewForm::ZoomCBKeyDown(TObject*, Word& Key, TShiftState) {
@@ -376,9 +382,12 @@ void TqelPreviewForm::PageEKeyDown(TObject*, Word& Key, TShiftState) {
 }
 
 void TqelPreviewForm::FormKeyDown(TObject* Sender, Word& Key, TShiftState) {
-  if (Key == VK_ESCAPE) CancelBClick(Sender);
-  else if (Key == VK_F11) ToggleFullScreen();
-  else if (Key == VK_F1) Resources()->ShowHelp(this);
+  if (Key == VK_ESCAPE)
+    CancelBClick(Sender);
+  else if (Key == VK_F11)
+    ToggleFullScreen();
+  else if (Key == VK_F1)
+    Resources()->ShowHelp(this);
 }
 
 void TqelPreviewForm::FormMouseWheel(TObject*, TShiftState Shift, Integer WheelDelta, TPoint, bool& Handled) {

@@ -15,7 +15,6 @@ constexpr Integer kHitCandidates = 20;
 constexpr Extended kA4Width = 794;
 constexpr Extended kA4Height = 1123;
 
-
 }  // namespace
 
 void TqelPageList::AddPage(Integer W, Integer H, Extended Zoom) {
@@ -54,8 +53,10 @@ Integer TqelPageList::FindPage(Integer Y, Integer X) const {
     const Integer mid = (lo + hi) / 2;
     const TqelPageItem* item = GetItems(mid);
     const Integer tolerance = X != 0 ? 0 : NearestPreviewPixel(item->Height / 5.0);
-    if (item->OffsetY > Y + tolerance) hi = mid - 1;
-    else lo = mid + 1;
+    if (item->OffsetY > Y + tolerance)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
   }
   if (X == 0) return hi;
   const Integer first = std::max(hi - kHitCandidates, 0);

@@ -314,8 +314,8 @@ private:
   // A clicked hyperlink: "@" and a page number, "#" and an anchor's text, or an address the
   // desktop opens.
   void FollowLink(const String& URL);
-  void ViewOver(Integer Index, TqelReportPage* Page, TqelView* View, TMouseButton Button, TShiftState Shift,
-                bool Click, TCursor& Cursor);
+  void ViewOver(Integer Index, TqelReportPage* Page, TqelView* View, TMouseButton Button, TShiftState Shift, bool Click,
+                TCursor& Cursor);
   void CompleteDocument();
   void ReadReportSettings();
   void ReadSourcePages();

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Views this far outside the clipping (device pixels) are not drawn.
 constexpr Integer kVisibilityMargin = 20;
 
@@ -137,8 +136,10 @@ TPoint TqelPreviewPages::PageSize(Integer Index) {
   TqelComponent* page = nullptr;
   const Integer source = SourcePageOfElement(PagesItem()->ChildAt(Index));
   // An ordinary page is as large as its source page: nothing needs building.
-  if (source >= 0) page = GetSourcePage(source);
-  else page = Page(Index);
+  if (source >= 0)
+    page = GetSourcePage(source);
+  else
+    page = Page(Index);
   if (!page) return TPoint(0, 0);
   return TPoint(Integer(Round(page->GetWidth())), Integer(Round(page->GetHeight())));
 }
@@ -209,8 +210,10 @@ void TqelPreviewPages::ObjectOver(Integer Index, Integer X, Integer Y, TMouseBut
     TqelGroupHeader* header = DrillDownHeader(object);
     auto* view = dynamic_cast<TqelView*>(object);
     if (!header && view) header = DrillDownHeader(view->GetParent());
-    if (header) DrillDownOver(header, Button, Click, Cursor);
-    else if (view) ViewOver(Index, page, view, Button, Shift, Click, Cursor);
+    if (header)
+      DrillDownOver(header, Button, Click, Cursor);
+    else if (view)
+      ViewOver(Index, page, view, Button, Shift, Click, Cursor);
     return;
   }
 }
@@ -220,8 +223,10 @@ void TqelPreviewPages::DrillDownOver(TqelGroupHeader* Header, TMouseButton Butto
   if (!Click || Button != mbLeft || !GetEngine()) return;
   TStringList* keys = GetEngine()->GetDrillDownKeys();
   const String key = Header->GetName() + "." + IntToStr(Header->GetTag());
-  if (const Integer at = keys->IndexOf(key); at >= 0) keys->Delete(at);
-  else keys->Add(key);
+  if (const Integer at = keys->IndexOf(key); at >= 0)
+    keys->Delete(at);
+  else
+    keys->Add(key);
   // The rebuild replaces every page: nothing of this one is touched afterwards.
   if (TqelCustomPreview* preview = GetReport()->GetPreview()) preview->RefreshReport();
 }

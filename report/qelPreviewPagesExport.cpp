@@ -69,8 +69,10 @@ void TqelPreviewPages::ExportPage(TqelCustomExportFilter* Filter, Integer Index,
     for (TqelComponent* object : std::vector<TqelComponent*>(band->GetObjects())) ExportObject(Filter, object);
   }
   Filter->FinishPage(page, Index);
-  if (GetReport()->GetPreview()) page->SetBounds(0, 0, page->GetWidth(), page->GetHeight());
-  else ClearPageCache();
+  if (GetReport()->GetPreview())
+    page->SetBounds(0, 0, page->GetWidth(), page->GetHeight());
+  else
+    ClearPageCache();
 }
 
 void TqelPreviewPages::ExportBackground(TqelCustomExportFilter* Filter, TqelReportPage* Page) {

@@ -41,7 +41,9 @@ struct TPieces {
 // Splitting lays pieces of the page over sheets, joining lays pages over a sheet; the counts are
 // those of the sheet as it is laid, upright or turned.
 TPieces CountPieces(Extended PageWidth, Extended PageHeight, Extended SheetWidth, Extended SheetHeight, bool Join) {
-  auto count = [Join](Extended Page, Extended Sheet) { return Join ? PieceCount(Sheet, Page) : PieceCount(Page, Sheet); };
+  auto count = [Join](Extended Page, Extended Sheet) {
+    return Join ? PieceCount(Sheet, Page) : PieceCount(Page, Sheet);
+  };
   const TPieces upright{count(PageWidth, SheetWidth), count(PageHeight, SheetHeight), false};
   const TPieces turned{count(PageWidth, SheetHeight), count(PageHeight, SheetWidth), true};
   return turned.Across * turned.Down < upright.Across * upright.Down ? turned : upright;
@@ -92,8 +94,12 @@ private:
   void AbortJob();
   // The messages waiting are handled (a cancel among them), the cache emptied.
   void SheetDone();
-  Extended DotsX(Extended Millimetres) const { return Millimetres * printer_->GetResolution().X / kPrintMillimetresPerInch; }
-  Extended DotsY(Extended Millimetres) const { return Millimetres * printer_->GetResolution().Y / kPrintMillimetresPerInch; }
+  Extended DotsX(Extended Millimetres) const {
+    return Millimetres * printer_->GetResolution().X / kPrintMillimetresPerInch;
+  }
+  Extended DotsY(Extended Millimetres) const {
+    return Millimetres * printer_->GetResolution().Y / kPrintMillimetresPerInch;
+  }
   double TrueScaleX() const { return printer_->GetResolution().X / kPrintScreenDpi; }
   double TrueScaleY() const { return printer_->GetResolution().Y / kPrintScreenDpi; }
 
@@ -173,8 +179,12 @@ bool TPrintRun::InPageList(Integer Index) const {
 bool TPrintRun::Passes(Integer Index) const {
   const bool odd = (Index + 1) % 2 == 1;
   switch (options_->GetPrintPages()) {
-    case ppOdd: if (!odd) return false; break;
-    case ppEven: if (odd) return false; break;
+    case ppOdd:
+      if (!odd) return false;
+      break;
+    case ppEven:
+      if (odd) return false;
+      break;
     case ppAll: break;
   }
   return InPageList(Index);

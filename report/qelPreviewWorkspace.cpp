@@ -17,10 +17,9 @@ constexpr Integer kPaintCandidates = 40;
 constexpr Integer kSearchMargin = 20;
 constexpr Extended kMillimetre = 3.77953;
 
-
 TRect ScaledRect(const TRect& R, Extended Zoom) {
-  return TRect(NearestPreviewPixel(R.Left * Zoom), NearestPreviewPixel(R.Top * Zoom), NearestPreviewPixel(R.Right * Zoom),
-               NearestPreviewPixel(R.Bottom * Zoom));
+  return TRect(NearestPreviewPixel(R.Left * Zoom), NearestPreviewPixel(R.Top * Zoom),
+               NearestPreviewPixel(R.Right * Zoom), NearestPreviewPixel(R.Bottom * Zoom));
 }
 
 }  // namespace
@@ -65,9 +64,8 @@ void TqelPreviewWorkspace::ScrollToPage(Integer PageNo) {
 void TqelPreviewWorkspace::ScrollToPosition(Integer PageNo, Integer Top) {
   Integer extra = 0;
   if (Top != 0) {
-    TqelReportPage* page = previewPages_ && PageNo >= 1 && PageNo <= previewPages_->Count()
-                               ? previewPages_->Page(PageNo - 1)
-                               : nullptr;
+    TqelReportPage* page =
+        previewPages_ && PageNo >= 1 && PageNo <= previewPages_->Count() ? previewPages_->Page(PageNo - 1) : nullptr;
     const Extended margin = page ? page->GetTopMargin() * kMillimetre : 0;
     extra = NearestPreviewPixel((margin + Top) * zoom_);
   }
@@ -77,13 +75,15 @@ void TqelPreviewWorkspace::ScrollToPosition(Integer PageNo, Integer Top) {
 void TqelPreviewWorkspace::HorzPositionChanged() {
   const Integer dx = offset_.X - GetHorzPosition();
   offset_.X = GetHorzPosition();
-  if (HandleAllocated()) ScrollWindowEx(GetHandle(), dx, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+  if (HandleAllocated())
+    ScrollWindowEx(GetHandle(), dx, 0, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
 }
 
 void TqelPreviewWorkspace::VertPositionChanged() {
   const Integer dy = offset_.Y - GetVertPosition();
   offset_.Y = GetVertPosition();
-  if (HandleAllocated()) ScrollWindowEx(GetHandle(), 0, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+  if (HandleAllocated())
+    ScrollWindowEx(GetHandle(), 0, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
   if (!isThumbnail_) SelectPage(pageList_->FindPage(offset_.Y, 0) + 1);
 }
 

@@ -156,15 +156,19 @@ void TqelPrintDialog::PrintersCBClick(TObject*) {
   ReportPrinters()->SelectIndex(PrintersCB->GetItemIndex());
   WhereL1->SetCaption(DialogPrinter()->GetPort());
   FillSheets();
-  if (remembered < 0 || DialogPrinter()->IndexOfPaperNumber(remembered) < 0) PagPageSizeCB->SetItemIndex(0);
-  else PagPageSizeCB->SetItemIndex(SheetPosition(remembered));
+  if (remembered < 0 || DialogPrinter()->IndexOfPaperNumber(remembered) < 0)
+    PagPageSizeCB->SetItemIndex(0);
+  else
+    PagPageSizeCB->SetItemIndex(SheetPosition(remembered));
 }
 
 void TqelPrintDialog::PrintModeCBClick(TObject*) {
   const bool sheets = PrintModeCB->GetItemIndex() > 0;
   PagPageSizeCB->SetEnabled(sheets);
-  if (!sheets) PagPageSizeCB->SetItemIndex(0);
-  else if (PagPageSizeCB->GetItemIndex() == 0) PagPageSizeCB->SetItemIndex(DialogPrinter()->IndexOfPaperNumber(DMPAPER_A4));
+  if (!sheets)
+    PagPageSizeCB->SetItemIndex(0);
+  else if (PagPageSizeCB->GetItemIndex() == 0)
+    PagPageSizeCB->SetItemIndex(DialogPrinter()->IndexOfPaperNumber(DMPAPER_A4));
 }
 
 void TqelPrintDialog::PrintersCBDrawItem(TWinControl*, Integer Index, TRect Rect, TOwnerDrawState) {
@@ -238,9 +242,12 @@ void TqelPrintDialog::WriteOptions(Integer Copies) {
   TqelPrintOptions* options = report_->GetPrintOptions();
   options->SetCopies(Copies);
   options->SetCollate(CollateCB->GetChecked());
-  if (AllRB->GetChecked()) options->SetPageNumbers("");
-  else if (CurPageRB->GetChecked()) options->SetPageNumbers(IntToStr(report_->GetPreviewPages()->GetCurrentPage()));
-  else options->SetPageNumbers(PageNumbersE->GetText());
+  if (AllRB->GetChecked())
+    options->SetPageNumbers("");
+  else if (CurPageRB->GetChecked())
+    options->SetPageNumbers(IntToStr(report_->GetPreviewPages()->GetCurrentPage()));
+  else
+    options->SetPageNumbers(PageNumbersE->GetText());
   options->SetPrintPages(TqelPrintPages(PrintPagesCB->GetItemIndex()));
   duplexMode_ = TqelDuplexMode(DuplexCB->GetItemIndex());
   options->SetReverse(OrderCB->GetItemIndex() == 1);

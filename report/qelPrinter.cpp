@@ -15,23 +15,20 @@ VCL_IMPLEMENT_CLASS(TqelVirtualPrinter)
 VCL_IMPLEMENT_CLASS(TqelPrinters)
 
 const TPaperInfo PaperInfo[PAPERCOUNT] = {
-    {1, "", 2159, 2794},  {2, "", 2159, 2794},  {3, "", 2794, 4318},  {4, "", 4318, 2794},
-    {5, "", 2159, 3556},  {6, "", 1397, 2159},  {7, "", 1842, 2667},  {8, "", 2970, 4200},
-    {9, "", 2100, 2970},  {10, "", 2100, 2970}, {11, "", 1480, 2100}, {12, "", 2500, 3540},
-    {13, "", 1820, 2570}, {14, "", 2159, 3302}, {15, "", 2150, 2750}, {16, "", 2540, 3556},
-    {17, "", 2794, 4318}, {18, "", 2159, 2794}, {19, "", 984, 2254},  {20, "", 1048, 2413},
-    {21, "", 1143, 2635}, {22, "", 1207, 2794}, {23, "", 1270, 2921}, {24, "", 4318, 5588},
-    {25, "", 5588, 8636}, {26, "", 8636, 11176}, {27, "", 1100, 2200}, {28, "", 1620, 2290},
-    {29, "", 3240, 4580}, {30, "", 2290, 3240}, {31, "", 1140, 1620}, {32, "", 1140, 2290},
-    {33, "", 2500, 3530}, {34, "", 1760, 2500}, {35, "", 1760, 1250}, {36, "", 1100, 2300},
-    {37, "", 984, 1905},  {38, "", 920, 1651},  {39, "", 3778, 2794}, {40, "", 2159, 3048},
-    {41, "", 2159, 3302}, {42, "", 2500, 3530}, {43, "", 1000, 1480}, {44, "", 2286, 2794},
-    {45, "", 2540, 2794}, {46, "", 3810, 2794}, {47, "", 2200, 2200}, {50, "", 2355, 3048},
-    {51, "", 2355, 3810}, {52, "", 2969, 4572}, {53, "", 2354, 3223}, {54, "", 2101, 2794},
-    {55, "", 2100, 2970}, {56, "", 2355, 3048}, {57, "", 2270, 3560}, {58, "", 3050, 4870},
-    {59, "", 2159, 3223}, {60, "", 2100, 3300}, {61, "", 1480, 2100}, {62, "", 1820, 2570},
-    {63, "", 3220, 4450}, {64, "", 1740, 2350}, {65, "", 2010, 2760}, {66, "", 4200, 5940},
-    {67, "", 2970, 4200}, {68, "", 3220, 4450},
+    {1, "", 2159, 2794},   {2, "", 2159, 2794},  {3, "", 2794, 4318},  {4, "", 4318, 2794},  {5, "", 2159, 3556},
+    {6, "", 1397, 2159},   {7, "", 1842, 2667},  {8, "", 2970, 4200},  {9, "", 2100, 2970},  {10, "", 2100, 2970},
+    {11, "", 1480, 2100},  {12, "", 2500, 3540}, {13, "", 1820, 2570}, {14, "", 2159, 3302}, {15, "", 2150, 2750},
+    {16, "", 2540, 3556},  {17, "", 2794, 4318}, {18, "", 2159, 2794}, {19, "", 984, 2254},  {20, "", 1048, 2413},
+    {21, "", 1143, 2635},  {22, "", 1207, 2794}, {23, "", 1270, 2921}, {24, "", 4318, 5588}, {25, "", 5588, 8636},
+    {26, "", 8636, 11176}, {27, "", 1100, 2200}, {28, "", 1620, 2290}, {29, "", 3240, 4580}, {30, "", 2290, 3240},
+    {31, "", 1140, 1620},  {32, "", 1140, 2290}, {33, "", 2500, 3530}, {34, "", 1760, 2500}, {35, "", 1760, 1250},
+    {36, "", 1100, 2300},  {37, "", 984, 1905},  {38, "", 920, 1651},  {39, "", 3778, 2794}, {40, "", 2159, 3048},
+    {41, "", 2159, 3302},  {42, "", 2500, 3530}, {43, "", 1000, 1480}, {44, "", 2286, 2794}, {45, "", 2540, 2794},
+    {46, "", 3810, 2794},  {47, "", 2200, 2200}, {50, "", 2355, 3048}, {51, "", 2355, 3810}, {52, "", 2969, 4572},
+    {53, "", 2354, 3223},  {54, "", 2101, 2794}, {55, "", 2100, 2970}, {56, "", 2355, 3048}, {57, "", 2270, 3560},
+    {58, "", 3050, 4870},  {59, "", 2159, 3223}, {60, "", 2100, 3300}, {61, "", 1480, 2100}, {62, "", 1820, 2570},
+    {63, "", 3220, 4450},  {64, "", 1740, 2350}, {65, "", 2010, 2760}, {66, "", 4200, 5940}, {67, "", 2970, 4200},
+    {68, "", 3220, 4450},
 };
 
 namespace {
@@ -51,8 +48,8 @@ short DeviceOrientation(TPrinterOrientation Orientation) {
 
 // A capability's numbers and names, the buffers sized by the count the driver gives first.
 template <class TNumber>
-void ReadNumberedNames(const String& Device, const String& Port, WORD NumbersCap, WORD NamesCap,
-                       Integer NameSize, const DEVMODE* Mode, TStrings* List, Integer Skip) {
+void ReadNumberedNames(const String& Device, const String& Port, WORD NumbersCap, WORD NamesCap, Integer NameSize,
+                       const DEVMODE* Mode, TStrings* List, Integer Skip) {
   const int count = DeviceCapabilities(Device, Port, NumbersCap, nullptr, Mode);
   if (count <= 0 || DeviceCapabilities(Device, Port, NamesCap, nullptr, Mode) != count) return;
   std::vector<TNumber> numbers(count);
@@ -143,8 +140,7 @@ bool TqelPrinter::ReadDeviceMode() {
   }
   if (DocumentProperties(nullptr, handle_, name_, nullptr, nullptr, 0) <= 0) return false;
   auto mode = std::make_unique<DEVMODE>();
-  if (DocumentProperties(nullptr, handle_, name_, mode.get(), nullptr, DM_OUT_BUFFER) < 0)
-    return false;
+  if (DocumentProperties(nullptr, handle_, name_, mode.get(), nullptr, DM_OUT_BUFFER) < 0) return false;
   mode_ = std::move(mode);
   return true;
 }
@@ -164,13 +160,12 @@ void TqelPrinter::Initialize() {
 }
 
 void TqelPrinter::FillPapers() {
-  ReadNumberedNames<WORD>(name_, port_, DC_PAPERS, DC_PAPERNAMES, kPaperNameSize, mode_.get(),
-                          paperList_.get(), kPaperCustom);
+  ReadNumberedNames<WORD>(name_, port_, DC_PAPERS, DC_PAPERNAMES, kPaperNameSize, mode_.get(), paperList_.get(),
+                          kPaperCustom);
 }
 
 void TqelPrinter::FillBins() {
-  ReadNumberedNames<WORD>(name_, port_, DC_BINS, DC_BINNAMES, kBinNameSize, mode_.get(),
-                          binList_.get(), kBinAuto);
+  ReadNumberedNames<WORD>(name_, port_, DC_BINS, DC_BINNAMES, kBinNameSize, mode_.get(), binList_.get(), kBinAuto);
 }
 
 HDC TqelPrinter::GetDC() {
@@ -200,14 +195,11 @@ void TqelPrinter::UpdateDeviceCaps() {
   sheetWidth_ = DotsToMillimetres(GetDeviceCaps(dc_, PHYSICALWIDTH), resolution_.X);
   leftOffset_ = DotsToMillimetres(GetDeviceCaps(dc_, PHYSICALOFFSETX), resolution_.X);
   topOffset_ = DotsToMillimetres(GetDeviceCaps(dc_, PHYSICALOFFSETY), resolution_.Y);
-  rightOffset_ =
-      sheetWidth_ - DotsToMillimetres(GetDeviceCaps(dc_, HORZRES), resolution_.X) - leftOffset_;
-  bottomOffset_ =
-      sheetHeight_ - DotsToMillimetres(GetDeviceCaps(dc_, VERTRES), resolution_.Y) - topOffset_;
+  rightOffset_ = sheetWidth_ - DotsToMillimetres(GetDeviceCaps(dc_, HORZRES), resolution_.X) - leftOffset_;
+  bottomOffset_ = sheetHeight_ - DotsToMillimetres(GetDeviceCaps(dc_, VERTRES), resolution_.Y) - topOffset_;
 }
 
-void TqelPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                             Extended Height) {
+void TqelPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height) {
   if (!mode_) return;
   if (Paper == kPaperCustom) {
     ApplyPaper(kPaperA4, Orientation, Width, Height);
@@ -223,9 +215,8 @@ void TqelPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Ext
   sheetOrientation_ = Orientation;
 }
 
-void TqelPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation,
-                                   Extended Width, Extended Height, Integer Bin, Integer Duplex,
-                                   Integer Copies) {
+void TqelPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height,
+                                   Integer Bin, Integer Duplex, Integer Copies) {
   if (!mode_) return;
   DEVMODE& mode = *mode_;
   mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
@@ -243,8 +234,10 @@ void TqelPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientatio
   mode.dmCopies = static_cast<short>(Copies);
   const Integer bin = selectedBin_ != -1 ? selectedBin_ : Bin;
   if (bin != kBinAuto) mode.dmDefaultSource = static_cast<short>(bin);
-  if (Duplex == 4) mode.dmDuplex = DMDUP_SIMPLEX;
-  else if (Duplex == 2 || Duplex == 3) mode.dmDuplex = static_cast<short>(Duplex);
+  if (Duplex == 4)
+    mode.dmDuplex = DMDUP_SIMPLEX;
+  else if (Duplex == 2 || Duplex == 3)
+    mode.dmDuplex = static_cast<short>(Duplex);
   // The driver is told twice, as some drivers take the paper only on the second reset.
   HDC dc = GetDC();
   ResetDC(dc, &mode);
@@ -299,8 +292,7 @@ void TqelPrinter::StartRawJob() {
 
 void TqelPrinter::WriteRaw(const String& Text) {
   DWORD written = 0;
-  if (!WritePrinter(handle_, Text.data(), static_cast<DWORD>(Text.size()), &written) ||
-      written != Text.size())
+  if (!WritePrinter(handle_, Text.data(), static_cast<DWORD>(Text.size()), &written) || written != Text.size())
     throw EPrinter("Cannot send the data to the printer \"" + name_ + "\"");
 }
 
@@ -312,9 +304,8 @@ void TqelPrinter::EndRawJob() {
 void TqelPrinter::ShowDriverDialog() {
   if (!mode_) return;
   TForm* active = Screen ? Screen->GetActiveForm() : nullptr;
-  const LONG answer = DocumentProperties(active ? active->GetHandle() : nullptr, handle_, name_,
-                                         mode_.get(), mode_.get(),
-                                         DM_IN_PROMPT | DM_OUT_BUFFER | DM_IN_BUFFER);
+  const LONG answer = DocumentProperties(active ? active->GetHandle() : nullptr, handle_, name_, mode_.get(),
+                                         mode_.get(), DM_IN_PROMPT | DM_OUT_BUFFER | DM_IN_BUFFER);
   if (answer != IDOK) return;
   selectedBin_ = mode_->dmDefaultSource;
   RecreateDC();
@@ -334,8 +325,7 @@ void TqelVirtualPrinter::Initialize() {
   initialized_ = true;
 }
 
-void TqelVirtualPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientation,
-                                    Extended Width, Extended Height) {
+void TqelVirtualPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height) {
   Extended tableWidth, tableHeight;
   if (Paper != kPaperCustom && GetPaperDimensions(Paper, tableWidth, tableHeight)) {
     if (Orientation == poLandscape) std::swap(tableWidth, tableHeight);
@@ -351,9 +341,8 @@ void TqelVirtualPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientati
   sheetOrientation_ = Orientation;
 }
 
-void TqelVirtualPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation,
-                                          Extended Width, Extended Height, Integer Bin,
-                                          Integer Duplex, Integer Copies) {
+void TqelVirtualPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width,
+                                          Extended Height, Integer Bin, Integer Duplex, Integer Copies) {
   ApplyPaper(Paper, Orientation, Width, Height);
   selectedBin_ = Bin;
 }

@@ -62,12 +62,11 @@ public:
   virtual void EndRawJob() {}
   virtual void WriteRaw(const String& Text) {}
   // Width and height in millimetres, used for the custom paper (256).
-  virtual void ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                          Extended Height) {}
+  virtual void ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height) {}
   // Duplex is the report's duplex mode + 1: 1 leaves the driver's setting, 2 vertical,
   // 3 horizontal, 4 simplex.
-  virtual void ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                                Extended Height, Integer Bin, Integer Duplex, Integer Copies) {}
+  virtual void ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height,
+                                Integer Bin, Integer Duplex, Integer Copies) {}
   virtual void ShowDriverDialog() {}
 
   // The position in PaperList, or -1.
@@ -141,10 +140,9 @@ public:
   void EndSheet() override;
   void EndRawJob() override;
   void WriteRaw(const String& Text) override;
-  void ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                  Extended Height) override;
-  void ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                        Extended Height, Integer Bin, Integer Duplex, Integer Copies) override;
+  void ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height) override;
+  void ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height, Integer Bin,
+                        Integer Duplex, Integer Copies) override;
   void ShowDriverDialog() override;
 
   // The device mode in use (nullptr while the printer could not be read).
@@ -171,10 +169,9 @@ class TqelVirtualPrinter : public TqelCustomPrinter {
 public:
   using TqelCustomPrinter::TqelCustomPrinter;
   void Initialize() override;
-  void ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                  Extended Height) override;
-  void ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width,
-                        Extended Height, Integer Bin, Integer Duplex, Integer Copies) override;
+  void ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height) override;
+  void ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height, Integer Bin,
+                        Integer Duplex, Integer Copies) override;
 };
 
 class TqelPrinters : public TObject {

@@ -63,8 +63,7 @@ String BuiltInResourceText() {
   return String(static_cast<const char*>(stream.GetMemory()), stream.GetSize());
 }
 
-TqelResources::TqelResources()
-    : names_(std::make_unique<TStringList>()), languages_(std::make_unique<TStringList>()) {
+TqelResources::TqelResources() : names_(std::make_unique<TStringList>()), languages_(std::make_unique<TStringList>()) {
   names_->SetSorted(true);
   LoadText(BuiltInResourceText());
   FillLanguageList();
@@ -95,8 +94,7 @@ void TqelResources::LoadText(const String& Text) {
 
 String TqelResources::GetText(const String& Name) const {
   Integer index;
-  String text =
-      names_->Find(Name, index) ? texts_[reinterpret_cast<NativeInt>(names_->GetObject(index))] : Name;
+  String text = names_->Find(Name, index) ? texts_[reinterpret_cast<NativeInt>(names_->GetObject(index))] : Name;
   if (!text.empty() && text[0] == '!') text.erase(0, 1);
   return text;
 }
@@ -117,13 +115,9 @@ TImageList* TqelResources::LoadImages(std::unique_ptr<TImageList>& List, const c
   return List.get();
 }
 
-TImageList* TqelResources::GetPreviewButtonImages() {
-  return LoadImages(previewImages_, "PreviewButtons");
-}
+TImageList* TqelResources::GetPreviewButtonImages() { return LoadImages(previewImages_, "PreviewButtons"); }
 
-TImageList* TqelResources::GetObjectButtonImages() {
-  return LoadImages(objectImages_, "ObjectButtons");
-}
+TImageList* TqelResources::GetObjectButtonImages() { return LoadImages(objectImages_, "ObjectButtons"); }
 
 void TqelResources::SetPreviewButtonImages(TBitmap* Bitmap, bool Clear) {
   if (!previewImages_) previewImages_ = NewButtonImageList();
@@ -159,8 +153,7 @@ String TqelResources::GetHelpTarget(TObject* Form) const {
 }
 
 void TqelResources::ShowHelp(TObject* Form) const {
-  qelHtmlHelp(Application ? Application->GetHandle() : nullptr, GetHelpTarget(Form),
-              HH_DISPLAY_TOC, 0);
+  qelHtmlHelp(Application ? Application->GetHandle() : nullptr, GetHelpTarget(Form), HH_DISPLAY_TOC, 0);
 }
 
 namespace {

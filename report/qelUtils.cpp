@@ -42,8 +42,7 @@ bool MatchesAt(const S& Text, Integer Pos, const S& Part) {
 }
 
 template <class S>
-bool ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
-                        Integer& EndPos, Integer& StartPos) {
+bool ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result, Integer& EndPos, Integer& StartPos) {
   Result.clear();
   const Integer length = static_cast<Integer>(Text.size());
   StartPos = std::max<Integer>(StartPos, 1);
@@ -64,8 +63,10 @@ bool ExtractBracketedIn(const S& Text, const S& Open, const S& Close, S& Result,
         break;
       }
     }
-    if (ch == '"' && !inSingle) inDouble = !inDouble;
-    else if (ch == '\'' && !inDouble) inSingle = !inSingle;
+    if (ch == '"' && !inSingle)
+      inDouble = !inDouble;
+    else if (ch == '\'' && !inDouble)
+      inSingle = !inSingle;
   }
   if (!opened) return false;
   const Integer from = StartPos + static_cast<Integer>(Open.size());
@@ -118,9 +119,7 @@ void AddPageRange(TStrings* List, Integer From, Integer To, Integer PageCount) {
 
 }  // namespace
 
-TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom) {
-  return {Left, Top, Right, Bottom};
-}
+TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom) { return {Left, Top, Right, Bottom}; }
 
 bool TqelRectArea::OverlapsHorizontally(const TqelRectArea& Other) const {
   return Other.X < X1 - kOverlapTolerance && Other.X1 > X + kOverlapTolerance;
@@ -130,8 +129,7 @@ bool TqelRectArea::OverlapsVertically(const TqelRectArea& Other) const {
   return Other.Y < Y1 - kOverlapTolerance && Other.Y1 > Y + kOverlapTolerance;
 }
 
-std::unique_ptr<TqelRectArea> TqelRectArea::HorizontalIntersection(
-    const TqelRectArea& Other) const {
+std::unique_ptr<TqelRectArea> TqelRectArea::HorizontalIntersection(const TqelRectArea& Other) const {
   if (!OverlapsHorizontally(Other)) return nullptr;
   return std::make_unique<TqelRectArea>(MaxValue(X, Other.X), 0, MinValue(X1, Other.X1), 0);
 }
@@ -199,13 +197,13 @@ void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount) {
   }
 }
 
-bool ExtractBracketed(const String& Text, const String& Open, const String& Close,
-                      String& Result, Integer& EndPos, Integer& StartPos) {
+bool ExtractBracketed(const String& Text, const String& Open, const String& Close, String& Result, Integer& EndPos,
+                      Integer& StartPos) {
   return ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
 }
 
-bool ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
-                      WideString& Result, Integer& EndPos, Integer& StartPos) {
+bool ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close, WideString& Result,
+                      Integer& EndPos, Integer& StartPos) {
   return ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);
 }
 
@@ -219,8 +217,7 @@ void ReplaceBracketed(WideString& Text, const WideString& Open, const WideString
   ReplaceBracketedIn(Text, Open, Close, Evaluate);
 }
 
-std::vector<TqelBracketedPart> SplitBracketed(const WideString& Text, const WideString& Open,
-                                              const WideString& Close) {
+std::vector<TqelBracketedPart> SplitBracketed(const WideString& Text, const WideString& Open, const WideString& Close) {
   std::vector<TqelBracketedPart> parts(1);
   ForEachBracketed(
       Text, Open, Close, [&parts](const WideString& Literal) { parts.back().Literal = Literal; },
@@ -248,8 +245,7 @@ String StreamToHex(TStream* Stream) {
 }
 
 void HexToStream(const String& Text, TStream* Stream) {
-  if (Text.size() % 2 != 0)
-    throw EConvertError("Hexadecimal text of odd length (" + IntToStr(Text.size()) + ")");
+  if (Text.size() % 2 != 0) throw EConvertError("Hexadecimal text of odd length (" + IntToStr(Text.size()) + ")");
   std::vector<Byte> bytes(Text.size() / 2);
   for (size_t i = 0; i < bytes.size(); ++i) {
     const Integer high = HexDigitValue(Text[2 * i]), low = HexDigitValue(Text[2 * i + 1]);
@@ -266,14 +262,13 @@ Cardinal StreamCRC32(TStream* Stream) {
   Stream->SetPosition(0);
   uLong crc = crc32(0L, Z_NULL, 0);
   Byte buffer[8192];
-  for (Integer got; (got = Stream->Read(buffer, sizeof buffer)) > 0;)
-    crc = crc32(crc, buffer, static_cast<uInt>(got));
+  for (Integer got; (got = Stream->Read(buffer, sizeof buffer)) > 0;) crc = crc32(crc, buffer, static_cast<uInt>(got));
   Stream->SetPosition(saved);
   return static_cast<Cardinal>(crc);
 }
 
-void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight,
-                        TCustomImageList* SecondList, TCustomImageList* List) {
+void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight, TCustomImageList* SecondList,
+                        TCustomImageList* List) {
   if (CellWidth <= 0 || CellHeight <= 0) return;
   bool toSecond = false;
   for (Integer top = 0; top < Bitmap->GetHeight(); top += CellHeight)
@@ -311,8 +306,8 @@ void StretchDIB(TCanvas* Canvas, const TRect& Rect, TBitmap* Bitmap) {
   if (!GetDIBits(nullptr, Bitmap->GetHandle(), 0, height, bits.data(), &info, DIB_RGB_COLORS)) return;
   HDC dc = Canvas->GetHandle();
   const int oldMode = SetStretchBltMode(dc, HALFTONE);
-  StretchDIBits(dc, Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top, 0, 0,
-                width, height, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc, Rect.Left, Rect.Top, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top, 0, 0, width, height,
+                bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }
 
@@ -330,8 +325,10 @@ void DrawGraphic(TCanvas* Canvas, const TRect& Rect, TGraphic* Graphic, bool Via
 
 void ErrorMessageBox(const String& Text) {
   const String caption = Resources()->GetText("mbError");
-  if (Application) Application->MessageBox(Text, caption, MB_OK | MB_ICONERROR);
-  else MessageBoxProc(Text, caption, MB_OK | MB_ICONERROR);
+  if (Application)
+    Application->MessageBox(Text, caption, MB_OK | MB_ICONERROR);
+  else
+    MessageBoxProc(Text, caption, MB_OK | MB_ICONERROR);
 }
 
 void ShowReportError(TqelReport* Report, const String& Text) {
@@ -346,8 +343,7 @@ String GetTempFileNameIn(const String& Dir) {
   return GetTempFileName(Dir.empty() ? String() : IncludeTrailingPathDelimiter(Dir), "qe");
 }
 
-void WriteCollection(TCollection* Collection, TWriter* Writer,
-                     const TqelItemAttributes* Attributes) {
+void WriteCollection(TCollection* Collection, TWriter* Writer, const TqelItemAttributes* Attributes) {
   if (!Attributes) {
     Writer->WriteCollection(Collection);
     return;
@@ -361,8 +357,7 @@ void WriteCollection(TCollection* Collection, TWriter* Writer,
   Writer->WriteListEnd();
 }
 
-void ReadCollection(TCollection* Collection, TReader* Reader,
-                    const TqelItemAttributes& Attributes) {
+void ReadCollection(TCollection* Collection, TReader* Reader, const TqelItemAttributes& Attributes) {
   if (Reader->NextValue() == vaCollection) {
     Reader->ReadCollection(Collection);
     for (Integer i = 0; i < Collection->GetCount(); ++i) DecodeItemStrings(Collection->GetItem(i));
@@ -428,9 +423,7 @@ bool IsReport(TObject* Object) {
   return false;
 }
 
-TComponent* FindIn(TComponent* Owner, const String& Name) {
-  return Owner ? Owner->FindComponent(Name) : nullptr;
-}
+TComponent* FindIn(TComponent* Owner, const String& Name) { return Owner ? Owner->FindComponent(Name) : nullptr; }
 
 }  // namespace
 
@@ -455,8 +448,7 @@ TComponent* FindComponentByPath(TComponent* Owner, const String& Name) {
 String GetComponentFullName(TComponent* Report, TComponent* Component) {
   if (!Component) return String();
   TComponent* owner = Component->GetOwner();
-  if (!owner || owner == Report || (Report && owner == Report->GetOwner()))
-    return Component->GetName();
+  if (!owner || owner == Report || (Report && owner == Report->GetOwner())) return Component->GetName();
   if (owner->InheritsFrom(TForm::StaticClass()) || owner->InheritsFrom(TDataModule::StaticClass()))
     return owner->GetName() + "." + Component->GetName();
   return Component->GetName();

@@ -20,8 +20,7 @@ TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom);
 class TqelRectArea : public TObject {
   VCL_DECLARE_CLASS(TqelRectArea, TObject)
 public:
-  TqelRectArea(Extended AX, Extended AY, Extended AX1, Extended AY1)
-      : X(AX), Y(AY), X1(AX1), Y1(AY1) {}
+  TqelRectArea(Extended AX, Extended AY, Extended AX1, Extended AY1) : X(AX), Y(AY), X1(AX1), Y1(AY1) {}
   Extended X, Y, X1, Y1;
 
   bool OverlapsHorizontally(const TqelRectArea& Other) const;
@@ -61,10 +60,10 @@ void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount);
 // of the Close (or the end of the text when it never closes); true when the Close was found. The
 // 8-bit form walks the UTF-8 text character by character, so no byte inside a character is taken
 // for a delimiter.
-bool ExtractBracketed(const String& Text, const String& Open, const String& Close,
-                      String& Result, Integer& EndPos, Integer& StartPos);
-bool ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close,
-                      WideString& Result, Integer& EndPos, Integer& StartPos);
+bool ExtractBracketed(const String& Text, const String& Open, const String& Close, String& Result, Integer& EndPos,
+                      Integer& StartPos);
+bool ExtractBracketed(const WideString& Text, const WideString& Open, const WideString& Close, WideString& Result,
+                      Integer& EndPos, Integer& StartPos);
 // Replaces each expression, from an Open to its matching Close as ExtractBracketed finds it, by
 // what Evaluate gives for the text between them; the scan goes on after the inserted text. An
 // Open without its Close ends the scan and stays as it is, and an empty delimiter replaces
@@ -81,8 +80,7 @@ struct TqelBracketedPart {
   WideString Expression;
   bool IsExpression = false;
 };
-std::vector<TqelBracketedPart> SplitBracketed(const WideString& Text, const WideString& Open,
-                                              const WideString& Close);
+std::vector<TqelBracketedPart> SplitBracketed(const WideString& Text, const WideString& Open, const WideString& Close);
 
 // ---- Streams and checksums ----
 
@@ -105,8 +103,8 @@ struct TRect;
 // Cuts Bitmap into cells, rows from the top and left to right within a row (a row is read while
 // its top edge is inside the bitmap), and appends each cell masked by its transparent colour to
 // List, or alternately to List and SecondList when that is given (the first cell to List).
-void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight,
-                        TCustomImageList* SecondList, TCustomImageList* List);
+void ImageListFromStrip(TBitmap* Bitmap, Integer CellWidth, Integer CellHeight, TCustomImageList* SecondList,
+                        TCustomImageList* List);
 // Draws Bitmap at (X, Y) without its transparent colour; nothing for nil.
 void DrawTransparentBitmap(TCanvas* Canvas, Integer X, Integer Y, TBitmap* Bitmap);
 

@@ -50,8 +50,7 @@ size_t PastLineBreak(const WideString& S, size_t Pos) {
 // stored as plain text (its code-page bytes are no UTF-8) is taken as it stands.
 WideString DecodeUtf8Line(const String& Stored) {
   const std::string bytes = Utf8ToAnsi936(Stored);
-  if (bytes != Stored && IsValidUtf8(bytes) && Ansi936ToUtf8(bytes) == Stored)
-    return Utf8ToWide(bytes);
+  if (bytes != Stored && IsValidUtf8(bytes) && Ansi936ToUtf8(bytes) == Stored) return Utf8ToWide(bytes);
   return Utf8ToWide(Stored);
 }
 
@@ -207,8 +206,7 @@ void TWideStrings::LoadFromStream(TStream* Stream) {
   if (left > 2 && static_cast<Byte>(bytes[0]) == 0xFF && static_cast<Byte>(bytes[1]) == 0xFE) {
     WideString text((bytes.size() - 2) / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(static_cast<Byte>(bytes[2 + 2 * i]) |
-                                      static_cast<Byte>(bytes[3 + 2 * i]) << 8);
+      text[i] = static_cast<char16_t>(static_cast<Byte>(bytes[2 + 2 * i]) | static_cast<Byte>(bytes[3 + 2 * i]) << 8);
     SetText(text);
   } else {
     // 8-bit text as the platform's lists read it: UTF-8 when it is, else code page 936.
@@ -240,8 +238,7 @@ void TWideStrings::Assign(TPersistent* Source) {
     AssignLines(*wide);
   } else if (auto* strings = dynamic_cast<TStrings*>(Source)) {
     Clear();
-    for (Integer i = 0; i < strings->GetCount(); ++i)
-      AddObject(Utf8ToWide(strings->Get(i)), strings->GetObject(i));
+    for (Integer i = 0; i < strings->GetCount(); ++i) AddObject(Utf8ToWide(strings->Get(i)), strings->GetObject(i));
   } else {
     TPersistent::Assign(Source);
   }
@@ -264,11 +261,11 @@ void TWideStrings::DefineProperties(TFiler* Filer) {
   const bool hasLines = GetCount() > 0;
   const bool asUtf8 = !hasLines || KeepsAsUtf8(*this);
   Filer->DefineProperty(
-      "UTF8", [this](TReader* Reader) { ReadUtf8Lines(Reader); },
-      [this](TWriter* Writer) { WriteUtf8Lines(Writer); }, hasLines && asUtf8);
+      "UTF8", [this](TReader* Reader) { ReadUtf8Lines(Reader); }, [this](TWriter* Writer) { WriteUtf8Lines(Writer); },
+      hasLines && asUtf8);
   Filer->DefineProperty(
-      "Strings", [this](TReader* Reader) { ReadStrings(Reader); },
-      [this](TWriter* Writer) { WriteStrings(Writer); }, hasLines && !asUtf8);
+      "Strings", [this](TReader* Reader) { ReadStrings(Reader); }, [this](TWriter* Writer) { WriteStrings(Writer); },
+      hasLines && !asUtf8);
 }
 
 void TWideStrings::ReadUtf8Lines(TReader* Reader) {

@@ -161,8 +161,10 @@ void TqelPageSettingsForm::SizeCBClick(TObject*) {
   // A custom size turned to the other orientation exchanges its two values (choosing the custom
   // size in the list keeps them as typed); a standard paper takes the printer's size for the
   // orientation.
-  if (paper == kPaperCustom && orientation != shownOrientation_) printer->ApplyPaper(paper, orientation, height, width);
-  else printer->ApplyPaper(paper, orientation, width, height);
+  if (paper == kPaperCustom && orientation != shownOrientation_)
+    printer->ApplyPaper(paper, orientation, height, width);
+  else
+    printer->ApplyPaper(paper, orientation, width, height);
   shownOrientation_ = orientation;
   ShowPaperSize(printer->GetSheetWidth(), printer->GetSheetHeight());
 }

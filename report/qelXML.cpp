@@ -69,7 +69,8 @@ template <class TChar>
 const char* ReferenceAt(std::basic_string_view<TChar> Text, size_t& I) {
   static constexpr TChar kQuot[] = {'q', 'u', 'o', 't', ';'};
   const char* reference = XMLReference(static_cast<char>(Text[I]));
-  if (!reference || Text[I] != '&' || Text.substr(I + 1, 5) != std::basic_string_view<TChar>(kQuot, 5)) return reference;
+  if (!reference || Text[I] != '&' || Text.substr(I + 1, 5) != std::basic_string_view<TChar>(kQuot, 5))
+    return reference;
   I += 5;
   return "&#34;";
 }
@@ -197,8 +198,7 @@ void TqelXMLItem::InsertItemAt(Integer Index, TqelXMLItem* Item) {
 }
 
 TqelXMLItem* TqelXMLItem::ChildAt(Integer Index) const {
-  if (Index < 0 || Index >= GetChildCount())
-    throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  if (Index < 0 || Index >= GetChildCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
   return children_[static_cast<size_t>(Index)];
 }
 
@@ -313,9 +313,12 @@ String TqelXMLReader::ReadTag() {
         break;
       case InComment:
         // "-->" ends a comment; a third dash starts the count again.
-        if (c == '-') dashes = dashes == 2 ? 0 : dashes + 1;
-        else if (c == '>' && dashes == 2) state = Outside;
-        else dashes = 0;
+        if (c == '-')
+          dashes = dashes == 2 ? 0 : dashes + 1;
+        else if (c == '>' && dashes == 2)
+          state = Outside;
+        else
+          dashes = 0;
         break;
     }
   }
@@ -339,8 +342,10 @@ bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
     return false;
   }
   const bool empty = name.back() == '/' || (!attributes.empty() && attributes.back() == '/');
-  if (name.back() == '/') name.pop_back();
-  else if (empty) attributes.pop_back();
+  if (name.back() == '/')
+    name.pop_back();
+  else if (empty)
+    attributes.pop_back();
   // A name keeps no other "/": "<a// b>" would be written back as an element of another name.
   if (name.find('/') != String::npos) throw TqelInvalidXMLException();
   if (!empty) {
@@ -359,8 +364,8 @@ bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
   bool parked = FindXMLAttr(attributes, "ld", marker) &&
                 attributes.compare(marker.ValueStart, marker.ValueEnd - marker.ValueStart, "0") == 0;
   if (parked) {
-    size_t from = marker.NameStart > 0 && attributes[marker.NameStart - 1] == ' ' ? marker.NameStart - 1
-                                                                                  : marker.NameStart;
+    size_t from =
+        marker.NameStart > 0 && attributes[marker.NameStart - 1] == ' ' ? marker.NameStart - 1 : marker.NameStart;
     attributes.erase(from, marker.ValueEnd + 1 - from);
   }
   Item->SetText(attributes);
@@ -375,8 +380,7 @@ bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
 // ---------------------------------------------------------------------------------------------
 // Writer
 
-TqelXMLWriter::TqelXMLWriter(TStream* Stream, TStream* TempStream)
-    : stream_(Stream), tempStream_(TempStream) {}
+TqelXMLWriter::TqelXMLWriter(TStream* Stream, TStream* TempStream) : stream_(Stream), tempStream_(TempStream) {}
 
 TqelXMLWriter::~TqelXMLWriter() = default;
 
@@ -536,8 +540,10 @@ size_t EscapedXMLBound(std::u16string_view Text) {
   // pair is four bytes, one alone the three of U+FFFD) three.
   size_t size = Text.size();
   for (const char16_t unit : Text) {
-    if (unit < 0x80) size += kXMLPlainASCII[unit] ? 0 : 4;
-    else size += unit < 0x800 ? 1 : 2;
+    if (unit < 0x80)
+      size += kXMLPlainASCII[unit] ? 0 : 4;
+    else
+      size += unit < 0x800 ? 1 : 2;
   }
   return size;
 }
@@ -590,20 +596,14 @@ String ValueToXML(const Variant& Value) {
   switch (VarType(Value)) {
     case varSmallint:
     case varInteger:
-    case varByte:
-      return IntToStr(Value.AsInt64());
+    case varByte: return IntToStr(Value.AsInt64());
     case varSingle:
     case varDouble:
-    case varCurrency:
-      return FloatToStr(Value.AsDouble());
-    case varDate:
-      return DateToStr(Value.AsDateTime());
+    case varCurrency: return FloatToStr(Value.AsDouble());
+    case varDate: return DateToStr(Value.AsDateTime());
     case varOleStr:
-    case varString:
-      return EscapeXML(Value.AsString());
-    case varBoolean:
-      return Value.AsBoolean() ? "1" : "0";
-    default:
-      return String();
+    case varString: return EscapeXML(Value.AsString());
+    case varBoolean: return Value.AsBoolean() ? "1" : "0";
+    default: return String();
   }
 }

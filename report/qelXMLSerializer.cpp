@@ -41,7 +41,8 @@ String MemoTextUtf8(IqelMemoText* memo) {
 
 // Attribute text scanned name by name: spaces skipped, the name up to "=", the value between
 // the next two double quotes.
-template <class F> void ForEachAttribute(const String& text, F&& apply) {
+template <class F>
+void ForEachAttribute(const String& text, F&& apply) {
   size_t i = 0;
   const size_t n = text.size();
   for (;;) {
@@ -67,9 +68,7 @@ Cardinal DataCRC32(const String& data) {
   return StreamCRC32(&stream);
 }
 
-bool IsReportObjectClass(TClass cls) {
-  return cls && cls->InheritsFrom(TqelComponent::StaticClass());
-}
+bool IsReportObjectClass(TClass cls) { return cls && cls->InheritsFrom(TqelComponent::StaticClass()); }
 
 }  // namespace
 
@@ -110,13 +109,10 @@ String TqelXMLSerializer::PropsToText(TPersistent* Obj, const String& Prefix, TP
   return text;
 }
 
-String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix,
-                                   TPersistent* Base) {
+String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, TPersistent* Base) {
   const TTypeKind kind = Prop->GetPropType()->Kind;
   const bool always = serializeDefaultValues_;
-  auto attr = [&](const String& name, const String& value) {
-    return " " + Prefix + name + "=\"" + value + "\"";
-  };
+  auto attr = [&](const String& name, const String& value) { return " " + Prefix + name + "=\"" + value + "\""; };
   if (IsOrdinalKind(kind)) {
     bool differs = Base ? GetOrdProp(Base, Prop) != GetOrdProp(Obj, Prop) : !IsDefaultPropValue(Obj, Prop);
     return always || differs ? attr(Prop->GetName(), OrdinalText(Obj, Prop)) : String();
@@ -139,10 +135,8 @@ String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, cons
       bool differs = !Base || !VarSameValue(GetVariantProp(Base, Prop), value);
       return always || differs ? attr(Prop->GetName(), EscapeXML(VarToStr(value))) : String();
     }
-    case tkClass:
-      break;
-    default:
-      return String();
+    case tkClass: break;
+    default: return String();
   }
   TObject* value = GetObjectProp(Obj, Prop);
   TObject* baseValue = Base ? GetObjectProp(Base, Prop) : nullptr;
@@ -261,35 +255,26 @@ void TqelXMLSerializer::ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, c
     case tkEnumeration: {
       Integer number;
       // Numbers are checked against the type's range by the property.
-      if (TryStrToInt(Value, number)) SetOrdProp(Obj, Prop, number);
-      else SetEnumProp(Obj, Prop, Value);
+      if (TryStrToInt(Value, number))
+        SetOrdProp(Obj, Prop, number);
+      else
+        SetEnumProp(Obj, Prop, Value);
       break;
     }
-    case tkFloat:
-      SetFloatProp(Obj, Prop, StrToFloatAny(Value));
-      break;
+    case tkFloat: SetFloatProp(Obj, Prop, StrToFloatAny(Value)); break;
     case tkString:
     case tkLString:
-    case tkWString:
-      SetStrProp(Obj, Prop, UnescapeXML(Value));
-      break;
+    case tkWString: SetStrProp(Obj, Prop, UnescapeXML(Value)); break;
     case tkClass:
       if (Prop->GetPropType()->ClassType->InheritsFrom(TComponent::StaticClass())) AddFixup(Obj, Prop, Value);
       break;
-    case tkVariant:
-      SetVariantProp(Obj, Prop, Variant(UnescapeXML(Value)));
-      break;
+    case tkVariant: SetVariantProp(Obj, Prop, Variant(UnescapeXML(Value))); break;
     case tkInteger:
     case tkChar:
     case tkSet:
-    case tkWChar:
-      SetOrdProp(Obj, Prop, StrToInt(Value));
-      break;
-    case tkInt64:
-      SetOrdProp(Obj, Prop, StrToInt64(Value));
-      break;
-    default:
-      break;
+    case tkWChar: SetOrdProp(Obj, Prop, StrToInt(Value)); break;
+    case tkInt64: SetOrdProp(Obj, Prop, StrToInt64(Value)); break;
+    default: break;
   }
 }
 
@@ -347,8 +332,10 @@ TqelComponent* TqelXMLSerializer::ObjectFromText(TqelComponent* Owner, const Str
   auto* obj = As<TqelComponent>(cls->Create(Owner));
   obj->SetLoading(true);
   auto finish = [&] {
-    if (DropReferences) ClearFixups();
-    else ResolveFixups();
+    if (DropReferences)
+      ClearFixups();
+    else
+      ResolveFixups();
     obj->SetLoading(false);
     if (!dynamic_cast<TqelReport*>(obj)) obj->Loaded();
   };

@@ -65,8 +65,7 @@ public:
 
 private:
   void WriteElement(TqelComponent* Obj, bool WriteChildren, TqelXMLItem* Item, bool IsRoot);
-  void ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelComponent* Parent,
-                   std::vector<TqelComponent*>& Read);
+  void ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelComponent* Parent, std::vector<TqelComponent*>& Read);
   String PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, TPersistent* Base);
   void ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value);
   void ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Value);

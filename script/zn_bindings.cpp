@@ -38,8 +38,7 @@ const std::vector<TznRTTIModuleClass>& BindingModuleClasses() { return Registry(
 
 void RegisterBindingModule(TznRTTIModuleClass ModuleClass) {
   auto& classes = Registry().Classes;
-  if (std::find(classes.begin(), classes.end(), ModuleClass) == classes.end())
-    classes.push_back(ModuleClass);
+  if (std::find(classes.begin(), classes.end(), ModuleClass) == classes.end()) classes.push_back(ModuleClass);
 }
 
 void UnregisterBindingModule(TznRTTIModuleClass ModuleClass) {
@@ -53,9 +52,7 @@ size_t TznMemberTable::TKeyHash::operator()(const TKey& Key) const {
   return std::hash<String>()(Key.Name) ^ (std::hash<const void*>()(Key.Class) << 1);
 }
 
-TznMemberTable::TEntry& TznMemberTable::Add(TClass Class, const String& Name) {
-  return entries_[TKey{Class, Name}];
-}
+TznMemberTable::TEntry& TznMemberTable::Add(TClass Class, const String& Name) { return entries_[TKey{Class, Name}]; }
 
 void TznMemberTable::Method(TClass Class, const char* Name, TznMemberHandler Handler) {
   TEntry& entry = Add(Class, Name);
@@ -99,8 +96,7 @@ void CheckInstance(TObject* Instance, TClass Class) {
 
 }  // namespace
 
-Variant TznMemberTable::Invoke(TObject* Instance, TClass ClassType, const String& Name,
-                               TznMethodHelper* Caller) const {
+Variant TznMemberTable::Invoke(TObject* Instance, TClass ClassType, const String& Name, TznMethodHelper* Caller) const {
   const TEntry& entry = Find(ClassType, Name);
   if (!entry.Method) throw EznScriptError("Unknown member " + Name);
   if (!Instance && !entry.Static) return Variant(0);
@@ -116,8 +112,7 @@ Variant TznMemberTable::Read(TObject* Instance, TClass ClassType, const String& 
   return entry.Read(Instance);
 }
 
-void TznMemberTable::Write(TObject* Instance, TClass ClassType, const String& Name,
-                           const Variant& Value) const {
+void TznMemberTable::Write(TObject* Instance, TClass ClassType, const String& Name, const Variant& Value) const {
   const TEntry& entry = Find(ClassType, Name);
   if (!entry.Write) throw EznScriptError("Unknown member " + Name);
   if (!Instance) return;
@@ -132,9 +127,7 @@ TznInvokeMethodEvent TznMemberTable::Invoker() const {
 }
 
 TznReadPropertyEvent TznMemberTable::Reader() const {
-  return [this](TObject* Instance, TClass ClassType, const String& Name) {
-    return Read(Instance, ClassType, Name);
-  };
+  return [this](TObject* Instance, TClass ClassType, const String& Name) { return Read(Instance, ClassType, Name); };
 }
 
 TznWritePropertyEvent TznMemberTable::Writer() const {

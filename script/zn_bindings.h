@@ -29,11 +29,15 @@ private:
 // A module class: makes the module's instance for a script.
 using TznRTTIModuleClass = TznRTTIModule* (*)(TznScript* AScript);
 
-template <class T> TznRTTIModule* CreateModule(TznScript* AScript) { return new T(AScript); }
+template <class T>
+TznRTTIModule* CreateModule(TznScript* AScript) {
+  return new T(AScript);
+}
 
 // The module class of a unit whose declarations are one function: its constructor runs Declare
 // for the script it is made for. Each unit names its own (`TFunctions`).
-template <void (*Declare)(TznScript* Script)> class TznDeclaringModule : public TznRTTIModule {
+template <void (*Declare)(TznScript* Script)>
+class TznDeclaringModule : public TznRTTIModule {
 public:
   explicit TznDeclaringModule(TznScript* AScript) : TznRTTIModule(AScript) { Declare(AScript); }
 };
@@ -52,9 +56,12 @@ public:
   using TMethod = Variant (*)(TObject* Instance, TznMethodHelper* Caller);
   using TProcedure = void (*)(TObject* Instance, TznMethodHelper* Caller);
 
-  template <class F> TznMemberHandler(F Handler) {
-    if constexpr (std::is_void_v<std::invoke_result_t<F, TObject*, TznMethodHelper*>>) procedure_ = +Handler;
-    else method_ = +Handler;
+  template <class F>
+  TznMemberHandler(F Handler) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F, TObject*, TznMethodHelper*>>)
+      procedure_ = +Handler;
+    else
+      method_ = +Handler;
   }
   Variant operator()(TObject* Instance, TznMethodHelper* Caller) const {
     if (method_) return method_(Instance, Caller);
@@ -89,7 +96,10 @@ public:
   void Declared(TClass Class, const TznMember* Members, size_t Count) {
     for (size_t i = 0; i < Count; ++i) Declared(Class, Members[i].Syntax, Members[i].Handler);
   }
-  template <size_t N> void Declared(TClass Class, const TznMember (&Members)[N]) { Declared(Class, Members, N); }
+  template <size_t N>
+  void Declared(TClass Class, const TznMember (&Members)[N]) {
+    Declared(Class, Members, N);
+  }
   // A constructor ("CREATE"): called without an instance, on the class the script named.
   void Constructor(TClass Class, TznMemberHandler Handler);
   void Property(TClass Class, const char* Name, TRead Read, TWrite Write = nullptr);

@@ -51,8 +51,7 @@ void TznDesignator::Finish() {
     kind_ = zdStringChar;
     SetRefSymbol(first);
     indexExpr_ = GetStep(1)->GetArg(0);
-  } else if (n == 2 && ClassCast<TznVariable>(first) && first->GetTypeCode() == ztArray &&
-             first->GetRefSymbol()) {
+  } else if (n == 2 && ClassCast<TznVariable>(first) && first->GetTypeCode() == ztArray && first->GetRefSymbol()) {
     kind_ = zdArrayElement;
     SetRefSymbol(first);
     indexExpr_ = first->GetRefSymbol();
@@ -108,8 +107,7 @@ void EvaluateArguments(TznDesignatorItem* Step, TznCustomVariable* Symbol, TznKe
 }
 
 void PassArguments(TznCustomVariable* Symbol, const TznKeptValues& Args) {
-  for (Integer k = 0; k < Symbol->GetCount() && k < Args.GetCount(); ++k)
-    Symbol->GetParam(k)->SetValue(Args.Get(k));
+  for (Integer k = 0; k < Symbol->GetCount() && k < Args.GetCount(); ++k) Symbol->GetParam(k)->SetValue(Args.Get(k));
 }
 
 // Hands the values of var parameters back to their arguments once the call has ended (the

@@ -18,7 +18,9 @@ public:
   TznCustomVariable* GetSymbol() const { return symbol_; }
   // The symbol seen as the kinds evaluation treats apart (nullptr when it is none of them),
   // worked out once instead of at every evaluation.
-  class TznDesignator* GetInnerDesignator() const { return inner_; }
+  class TznDesignator* GetInnerDesignator() const {
+    return inner_;
+  }
   TznProcVariable* GetProcedure() const { return procedure_; }
   TznCustomHelper* GetHelper() const { return helper_; }
   const String& GetSourcePos() const { return sourcePos_; }

@@ -8,14 +8,11 @@
 #include "script/zn_types.h"
 
 TznCustomEvent::TznCustomEvent(TObject* EventSource, TznProcVariable* HandlerProc)
-    : eventSource_(EventSource),
-      sourceHandle_(TznObjectTable::ToVariant(EventSource)),
-      handlerProc_(HandlerProc) {}
+    : eventSource_(EventSource), sourceHandle_(TznObjectTable::ToVariant(EventSource)), handlerProc_(HandlerProc) {}
 
 TznCustomEvent::~TznCustomEvent() {
   if (!hookedProp_ || !TznObjectTable::IsObject(sourceHandle_)) return;
-  if (GetMethodProp(eventSource_, hookedProp_) == hooked_)
-    SetMethodProp(eventSource_, hookedProp_, TMethod());
+  if (GetMethodProp(eventSource_, hookedProp_) == hooked_) SetMethodProp(eventSource_, hookedProp_, TMethod());
 }
 
 void TznCustomEvent::Hook(const TPropInfo* Prop) {
@@ -53,15 +50,15 @@ Variant CharText(WideChar Key) { return Variant(WideToUtf8(std::u16string_view(&
 }  // namespace
 
 TMethod TznNotifyEvent::GetMethod() {
-  return TMethod::FromEvent(TNotifyEvent::FromFunction(
-      [this](TObject* Sender) { CallHandler({TznObjectTable::ToVariant(Sender)}); }, this));
+  return TMethod::FromEvent(
+      TNotifyEvent::FromFunction([this](TObject* Sender) { CallHandler({TznObjectTable::ToVariant(Sender)}); }, this));
 }
 
 TMethod TznMouseEvent::GetMethod() {
   return TMethod::FromEvent(TMouseEvent::FromFunction(
       [this](TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Button)),
-                     ShiftBits(Shift), Variant(X), Variant(Y)});
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Button)), ShiftBits(Shift),
+                     Variant(X), Variant(Y)});
       },
       this));
 }
@@ -77,8 +74,7 @@ TMethod TznMouseMoveEvent::GetMethod() {
 TMethod TznKeyEvent::GetMethod() {
   return TMethod::FromEvent(TKeyEvent::FromFunction(
       [this](TObject* Sender, Word& Key, TShiftState Shift) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Key)),
-                     ShiftBits(Shift)});
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Key)), ShiftBits(Shift)});
         Variant key = Param(1);
         if (!VarIsNull(key)) Key = static_cast<Word>(key.AsInteger());
       },
@@ -124,8 +120,7 @@ TMethod TznCloseQueryEvent::GetMethod() {
 TMethod TznCanResizeEvent::GetMethod() {
   return TMethod::FromEvent(TCanResizeEvent::FromFunction(
       [this](TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(NewWidth), Variant(NewHeight),
-                     Variant(Resize)});
+        CallHandler({TznObjectTable::ToVariant(Sender), Variant(NewWidth), Variant(NewHeight), Variant(Resize)});
         Variant width = Param(1), height = Param(2), resize = Param(3);
         if (!VarIsNull(width)) NewWidth = width.AsInteger();
         if (!VarIsNull(height)) NewHeight = height.AsInteger();
@@ -158,8 +153,7 @@ void TznEventHelper::SetValue(const Variant& Value) {
   adapter->Hook(prop);
 }
 
-TznEventHelper* DeclareEvent(TznClassVariable* Class, const String& Name,
-                             TznEventAdapterClass AdapterClass) {
+TznEventHelper* DeclareEvent(TznClassVariable* Class, const String& Name, TznEventAdapterClass AdapterClass) {
   auto* helper = new TznEventHelper(Name, Class->GetClassRef(), AdapterClass);
   Class->GetMembers().Add(helper);
   return helper;

@@ -43,7 +43,8 @@ private:
 // Makes an adapter of one class for (source, procedure).
 using TznEventAdapterClass = TznCustomEvent* (*)(TObject* EventSource, TznProcVariable* HandlerProc);
 
-template <class T> TznCustomEvent* CreateEventAdapter(TObject* EventSource, TznProcVariable* HandlerProc) {
+template <class T>
+TznCustomEvent* CreateEventAdapter(TObject* EventSource, TznProcVariable* HandlerProc) {
   return new T(EventSource, HandlerProc);
 }
 
@@ -110,5 +111,4 @@ private:
 };
 
 // Declares the event property Name of Class, hooked through adapters of AdapterClass.
-TznEventHelper* DeclareEvent(TznClassVariable* Class, const String& Name,
-                             TznEventAdapterClass AdapterClass);
+TznEventHelper* DeclareEvent(TznClassVariable* Class, const String& Name, TznEventAdapterClass AdapterClass);

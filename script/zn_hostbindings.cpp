@@ -10,10 +10,8 @@
 namespace {
 
 const TznRTTIModuleClass kHostModules[] = {
-    &CreateModule<zn_iinirtti::TFunctions>,
-    &CreateModule<zn_iclassesrtti::TFunctions>,
-    &CreateModule<zn_idialogsrtti::TFunctions>,
-    &CreateModule<zn_igraphicsrtti::TFunctions>,
+    &CreateModule<zn_iinirtti::TFunctions>,     &CreateModule<zn_iclassesrtti::TFunctions>,
+    &CreateModule<zn_idialogsrtti::TFunctions>, &CreateModule<zn_igraphicsrtti::TFunctions>,
     &CreateModule<zn_iformsrtti::TFunctions>,
 };
 

@@ -23,21 +23,15 @@ namespace zn_iclassesrtti {
 namespace {
 
 constexpr TConstant kConstants[] = {
-    {"fmCreate", 65535},        {"fmOpenRead", 0},        {"fmOpenWrite", 1},
-    {"fmOpenReadWrite", 2},     {"fmShareExclusive", 16}, {"fmShareDenyWrite", 32},
-    {"fmShareDenyNone", 64},    {"soFromBeginning", 0},   {"soFromCurrent", 1},
-    {"soFromEnd", 2},
+    {"fmCreate", 65535},      {"fmOpenRead", 0},        {"fmOpenWrite", 1},      {"fmOpenReadWrite", 2},
+    {"fmShareExclusive", 16}, {"fmShareDenyWrite", 32}, {"fmShareDenyNone", 64}, {"soFromBeginning", 0},
+    {"soFromCurrent", 1},     {"soFromEnd", 2},
 };
 
-
-TStream* StreamArg(TznMethodHelper* Caller, Integer Index) {
-  return NeedArg<TStream>(Caller, Index, "TStream");
-}
+TStream* StreamArg(TznMethodHelper* Caller, Integer Index) { return NeedArg<TStream>(Caller, Index, "TStream"); }
 TObject* ObjectArg(TznMethodHelper* Caller, Integer Index) { return ObjArg<TObject>(Caller, Index, "TObject"); }
 Pointer ItemPointer(TznMethodHelper* Caller, Integer Index) { return ObjectArg(Caller, Index); }
-TznXMLItem* ItemArg(TznMethodHelper* Caller, Integer Index) {
-  return NeedArg<TznXMLItem>(Caller, Index, "TznXMLItem");
-}
+TznXMLItem* ItemArg(TznMethodHelper* Caller, Integer Index) { return NeedArg<TznXMLItem>(Caller, Index, "TznXMLItem"); }
 
 // What a stream holds from its position to its end; counts a script gives are bounded by it.
 Int64 Remaining(TStream* Stream) { return std::max<Int64>(0, Stream->GetSize() - Stream->GetPosition()); }
@@ -142,7 +136,9 @@ const TznMember kStringsMembers[] = {
     {"procedure Insert(Index: Integer; const S: string)",
      [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->Insert(IntArg(C, 0), StrArg(C, 1)); }},
     {"procedure InsertObject(Index: Integer; const S: string; AObject: TObject)",
-     [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->InsertObject(IntArg(C, 0), StrArg(C, 1), ObjectArg(C, 2)); }},
+     [](TObject* I, TznMethodHelper* C) {
+       As<TStrings>(I)->InsertObject(IntArg(C, 0), StrArg(C, 1), ObjectArg(C, 2));
+     }},
     {"procedure LoadFromFile(const FileName: string)",
      [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->LoadFromFile(StrArg(C, 0)); }},
     {"procedure LoadFromStream(Stream: TStream)",
@@ -227,7 +223,9 @@ TListedClass Listed(TClass Class, const char* Ancestor, const TznMember (&Member
 const std::vector<TListedClass>& ListedClasses() {
   static const std::vector<TListedClass> classes = {
       Listed(TObject::StaticClass(), "", kObjectMembers,
-             [](TznClassVariable* C, const TznMemberTable& M) { C->DeclareConstructor("constructor Create", M.Invoker()); }),
+             [](TznClassVariable* C, const TznMemberTable& M) {
+               C->DeclareConstructor("constructor Create", M.Invoker());
+             }),
       Listed(TPersistent::StaticClass(), "TObject", kPersistentMembers),
       {TCollectionItem::StaticClass(), "TPersistent"},
       Listed(TCollection::StaticClass(), "TPersistent", kCollectionMembers,
@@ -280,8 +278,9 @@ const std::vector<TListedClass>& ListedClasses() {
                C->DeclareProperty("Parent", "TznXMLItem", M.Reader());
                C->DeclareProperty("Text", "String", M.Reader(), M.Writer());
              }),
-      Listed(TznXMLDocument::StaticClass(), "TObject", kXMLDocumentMembers,
-             [](TznClassVariable* C, const TznMemberTable& M) { C->DeclareProperty("Root", "TznXMLItem", M.Reader()); }),
+      Listed(
+          TznXMLDocument::StaticClass(), "TObject", kXMLDocumentMembers,
+          [](TznClassVariable* C, const TznMemberTable& M) { C->DeclareProperty("Root", "TznXMLItem", M.Reader()); }),
   };
   return classes;
 }
@@ -289,8 +288,9 @@ const std::vector<TListedClass>& ListedClasses() {
 void AddIndexedProperties(TznMemberTable& T) {
   T.Method(TCollection::StaticClass(), "ITEMS.GET",
            [](TObject* I, TznMethodHelper* C) { return Obj(As<TCollection>(I)->GetItem(IntArg(C, 0))); });
-  T.Method(TList::StaticClass(), "ITEMS.GET",
-           [](TObject* I, TznMethodHelper* C) { return Obj(static_cast<TObject*>(As<TList>(I)->GetItems(IntArg(C, 0)))); });
+  T.Method(TList::StaticClass(), "ITEMS.GET", [](TObject* I, TznMethodHelper* C) {
+    return Obj(static_cast<TObject*>(As<TList>(I)->GetItems(IntArg(C, 0))));
+  });
   T.Method(TList::StaticClass(), "ITEMS.SET",
            [](TObject* I, TznMethodHelper* C) { As<TList>(I)->SetItems(IntArg(C, 0), ItemPointer(C, 1)); });
   TClass strings = TStrings::StaticClass();
@@ -327,30 +327,37 @@ void AddProperties(TznMemberTable& T) {
   T.Property(TCollection::StaticClass(), "Count", [](TObject* I) { return Variant(As<TCollection>(I)->GetCount()); });
   T.Property(TList::StaticClass(), "Count", [](TObject* I) { return Variant(As<TList>(I)->GetCount()); });
   TClass strings = TStrings::StaticClass();
-  T.Property(strings, "CommaText", [](TObject* I) { return Variant(As<TStrings>(I)->GetCommaText()); },
-             [](TObject* I, const Variant& V) { As<TStrings>(I)->SetCommaText(VarToStr(V)); });
+  T.Property(
+      strings, "CommaText", [](TObject* I) { return Variant(As<TStrings>(I)->GetCommaText()); },
+      [](TObject* I, const Variant& V) { As<TStrings>(I)->SetCommaText(VarToStr(V)); });
   T.Property(strings, "Count", [](TObject* I) { return Variant(As<TStrings>(I)->GetCount()); });
-  T.Property(strings, "Text", [](TObject* I) { return Variant(As<TStrings>(I)->GetText()); },
-             [](TObject* I, const Variant& V) { As<TStrings>(I)->SetText(VarToStr(V)); });
+  T.Property(
+      strings, "Text", [](TObject* I) { return Variant(As<TStrings>(I)->GetText()); },
+      [](TObject* I, const Variant& V) { As<TStrings>(I)->SetText(VarToStr(V)); });
   TClass list = TStringList::StaticClass();
-  T.Property(list, "Duplicates",
-             [](TObject* I) { return Variant(static_cast<Integer>(As<TStringList>(I)->GetDuplicates())); },
-             &SetDuplicates);
-  T.Property(list, "Sorted", [](TObject* I) { return Variant(As<TStringList>(I)->GetSorted()); },
-             [](TObject* I, const Variant& V) { As<TStringList>(I)->SetSorted(V.AsBoolean()); });
-  T.Property(TStream::StaticClass(), "Position", [](TObject* I) { return Variant(As<TStream>(I)->GetPosition()); },
-             [](TObject* I, const Variant& V) { As<TStream>(I)->SetPosition(V.AsInt64()); });
+  T.Property(
+      list, "Duplicates", [](TObject* I) { return Variant(static_cast<Integer>(As<TStringList>(I)->GetDuplicates())); },
+      &SetDuplicates);
+  T.Property(
+      list, "Sorted", [](TObject* I) { return Variant(As<TStringList>(I)->GetSorted()); },
+      [](TObject* I, const Variant& V) { As<TStringList>(I)->SetSorted(V.AsBoolean()); });
+  T.Property(
+      TStream::StaticClass(), "Position", [](TObject* I) { return Variant(As<TStream>(I)->GetPosition()); },
+      [](TObject* I, const Variant& V) { As<TStream>(I)->SetPosition(V.AsInt64()); });
   T.Property(TStream::StaticClass(), "Size", [](TObject* I) { return Variant(As<TStream>(I)->GetSize()); });
   T.Property(TComponent::StaticClass(), "Owner", [](TObject* I) { return Obj(As<TComponent>(I)->GetOwner()); });
   TClass item = TznXMLItem::StaticClass();
-  T.Property(item, "Data", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetData()); },
-             [](TObject* I, const Variant& V) { As<TznXMLItem>(I)->SetData(V.AsInteger()); });
+  T.Property(
+      item, "Data", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetData()); },
+      [](TObject* I, const Variant& V) { As<TznXMLItem>(I)->SetData(V.AsInteger()); });
   T.Property(item, "Count", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetCount()); });
-  T.Property(item, "Name", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetName()); },
-             [](TObject* I, const Variant& V) { As<TznXMLItem>(I)->SetName(VarToStr(V)); });
+  T.Property(
+      item, "Name", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetName()); },
+      [](TObject* I, const Variant& V) { As<TznXMLItem>(I)->SetName(VarToStr(V)); });
   T.Property(item, "Parent", [](TObject* I) { return Obj(As<TznXMLItem>(I)->GetParent()); });
-  T.Property(item, "Text", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetText()); },
-             [](TObject* I, const Variant& V) { As<TznXMLItem>(I)->SetText(VarToStr(V)); });
+  T.Property(
+      item, "Text", [](TObject* I) { return Variant(As<TznXMLItem>(I)->GetText()); },
+      [](TObject* I, const Variant& V) { As<TznXMLItem>(I)->SetText(VarToStr(V)); });
   T.Property(TznXMLDocument::StaticClass(), "Root", [](TObject* I) { return Obj(As<TznXMLDocument>(I)->GetRoot()); });
 }
 

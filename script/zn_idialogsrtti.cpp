@@ -24,8 +24,9 @@ constexpr TNames kSets[] = {
      "fdNoOEMFonts,fdNoSimulations, fdNoSizeSel, fdNoStyleSel,  fdNoVectorFonts,fdShowHelp, "
      "fdWysiwyg, fdLimitSize, fdScalableOnly, fdApplyButton"},
     {"TPrintDialogOptions", "poPrintToFile, poPageNums, poSelection,poWarning, poHelp, poDisablePrintToFile"},
-    {"TMsgDlgButtons", "mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, "
-                       "mbYesToAll, mbHelp"},
+    {"TMsgDlgButtons",
+     "mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, "
+     "mbYesToAll, mbHelp"},
 };
 
 constexpr TNames kEnums[] = {
@@ -44,8 +45,7 @@ TMsgDlgType DialogType(TznMethodHelper* Caller) {
 // The buttons of a script's set: one bit per button in the order of TMsgDlgButtons.
 TMsgDlgButtons DialogButtons(TznMethodHelper* Caller) {
   Int64 bits = SetArg(Caller, 2);
-  if (bits < 0 || bits >= (Int64{1} << (mbHelp + 1)))
-    throw EznScriptError("Invalid dialog buttons " + IntToStr(bits));
+  if (bits < 0 || bits >= (Int64{1} << (mbHelp + 1))) throw EznScriptError("Invalid dialog buttons " + IntToStr(bits));
   return TMsgDlgButtons::FromBits(static_cast<UInt64>(bits));
 }
 
@@ -71,9 +71,8 @@ const char* const kExecute = "function Execute: Boolean";
 const TznMemberTable& DialogMembers() {
   static const TznMemberTable table = [] {
     TznMemberTable t;
-    t.Declared(TCommonDialog::StaticClass(), kExecute, [](TObject* I, TznMethodHelper*) {
-      return Variant(static_cast<TCommonDialog*>(I)->Execute());
-    });
+    t.Declared(TCommonDialog::StaticClass(), kExecute,
+               [](TObject* I, TznMethodHelper*) { return Variant(static_cast<TCommonDialog*>(I)->Execute()); });
     t.Declared(nullptr, kFunctions);
     return t;
   }();
@@ -89,8 +88,7 @@ void DeclareInto(TznScript* Script) {
   for (const TNames& e : kEnums) s->DeclareEnum(e.Type, e.Names);
   s->DeclareClass(TCommonDialog::StaticClass(), "TComponent")->DeclareMethod(kExecute, invoke);
   for (TClass c : {TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TColorDialog::StaticClass(),
-                   TFontDialog::StaticClass(), TPrintDialog::StaticClass(),
-                   TPrinterSetupDialog::StaticClass()})
+                   TFontDialog::StaticClass(), TPrintDialog::StaticClass(), TPrinterSetupDialog::StaticClass()})
     s->DeclareClass(c, "TCommonDialog");
   for (const TznMember& f : kFunctions) s->DeclareFunction(f.Syntax, "ctOther", "", invoke);
 }

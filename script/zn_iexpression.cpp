@@ -20,14 +20,18 @@ TznExpressionNode::~TznExpressionNode() {
 }
 
 void TznExpressionNode::Attach(TznExpressionNode* Child) {
-  if (!Left) Left = Child;
-  else Right = Child;
+  if (!Left)
+    Left = Child;
+  else
+    Right = Child;
   Child->Parent = this;
 }
 
 void TznExpressionNode::Detach(TznExpressionNode* Child) {
-  if (Left == Child) Left = nullptr;
-  else if (Right == Child) Right = nullptr;
+  if (Left == Child)
+    Left = nullptr;
+  else if (Right == Child)
+    Right = nullptr;
 }
 
 namespace {
@@ -53,8 +57,7 @@ TznOperandNode::TznOperandNode(const Variant& Value) {
   if (isInteger_) integer_ = Value.AsInteger();
 }
 
-TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator)
-    : TznOperandNode(Null()), designator_(Designator) {
+TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator) : TznOperandNode(Null()), designator_(Designator) {
   SetTypeCode(Designator->GetTypeCode());
   SetTypeName(Designator->GetTypeName());
   if (ClassCast<TznVariableDesignator>(Designator)) direct_ = Designator->GetRefSymbol();
@@ -94,9 +97,7 @@ void TznDesignatorNode::AddIntegerSteps(std::vector<TznIntegerStep>& Steps) cons
   Steps.push_back({opNone, direct_, 0});
 }
 
-TznSetNode::TznSetNode(TznSetExpression* Set) : TznOperandNode(Null()), set_(Set) {
-  SetTypeCode(ztVariant);
-}
+TznSetNode::TznSetNode(TznSetExpression* Set) : TznOperandNode(Null()), set_(Set) { SetTypeCode(ztVariant); }
 
 TznSetNode::~TznSetNode() { delete set_; }
 
@@ -114,20 +115,19 @@ struct TOperatorText {
 };
 
 constexpr TOperatorText kOperators[] = {
-    {" ", opNone, 7},       {">", opGreat, 4},        {"<", opLess, 4},
-    {"<=", opLessEq, 4},    {">=", opGreatEq, 4},     {"<>", opNonEq, 4},
-    {"=", opEq, 4},         {"+", opPlus, 3},         {"STRCAT", opStrCat, 3},
-    {"-", opMinus, 3},      {"OR", opOr, 3},          {"XOR", opXor, 3},
-    {"*", opMul, 2},        {"/", opDivFloat, 2},     {"DIV", opDivInt, 2},
-    {"MOD", opMod, 2},      {"AND", opAnd, 2},        {"SHL", opShl, 2},
-    {"SHR", opShr, 2},      {"(", opLeftBracket, 6},  {")", opRightBracket, 5},
-    {"NOT", opNot, 1},      {"UNMINUS", opUnMinus, 1}, {"IN", opIn, 4},
+    {" ", opNone, 7},    {">", opGreat, 4},         {"<", opLess, 4},
+    {"<=", opLessEq, 4}, {">=", opGreatEq, 4},      {"<>", opNonEq, 4},
+    {"=", opEq, 4},      {"+", opPlus, 3},          {"STRCAT", opStrCat, 3},
+    {"-", opMinus, 3},   {"OR", opOr, 3},           {"XOR", opXor, 3},
+    {"*", opMul, 2},     {"/", opDivFloat, 2},      {"DIV", opDivInt, 2},
+    {"MOD", opMod, 2},   {"AND", opAnd, 2},         {"SHL", opShl, 2},
+    {"SHR", opShr, 2},   {"(", opLeftBracket, 6},   {")", opRightBracket, 5},
+    {"NOT", opNot, 1},   {"UNMINUS", opUnMinus, 1}, {"IN", opIn, 4},
     {"IS", opIs, 4},
 };
 
 bool IsComparison(TznOpCode Code) {
-  return Code == opGreat || Code == opLess || Code == opLessEq || Code == opGreatEq ||
-         Code == opNonEq || Code == opEq;
+  return Code == opGreat || Code == opLess || Code == opLessEq || Code == opGreatEq || Code == opNonEq || Code == opEq;
 }
 
 // Shift counts beyond the operand's width used to wrap around silently.
@@ -136,8 +136,7 @@ void CheckShiftCount(const Variant& Value, const Variant& Count) {
   TVarType t = Value.GetVType();
   Int64 width = t == varInt64 || t == varUInt64 || Count.GetVType() == varInt64 ? 64 : 32;
   Int64 n = Count.AsInt64();
-  if (n < 0 || n >= width)
-    throw EznScriptError("Shift count " + IntToStr(n) + " outside 0.." + IntToStr(width - 1));
+  if (n < 0 || n >= width) throw EznScriptError("Shift count " + IntToStr(n) + " outside 0.." + IntToStr(width - 1));
 }
 
 bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
@@ -166,8 +165,7 @@ Integer TznOperatorNode::GetPriority() const {
   return 0;
 }
 
-bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks,
-                 const Variant& V) {
+bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks, const Variant& V) {
   size_t i = 0, n = Values.size();
   while (i < n) {
     if (i + 2 < n && RangeMarks[i + 1]) {
@@ -228,8 +226,7 @@ Variant IntegerValue(TznOpCode Code, Int64 X, Int64 Y) {
 
 // The value of an operator whose two operands have been evaluated.
 Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
-  if (L.GetVType() == varInteger && R.GetVType() == varInteger &&
-      (IsIntegerArithmetic(Code) || IsComparison(Code)))
+  if (L.GetVType() == varInteger && R.GetVType() == varInteger && (IsIntegerArithmetic(Code) || IsComparison(Code)))
     return IntegerValue(Code, L.AsInteger(), R.AsInteger());
   switch (Code) {
     case opGreat: return Variant(L > R);
@@ -269,8 +266,8 @@ Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
 }  // namespace
 
 void TznOperatorNode::PrepareIntegerOperands() {
-  integerOperands_ = (IsIntegerArithmetic(code_) || IsComparison(code_)) && Left && Right &&
-                     Left->MayGiveInteger() && Right->MayGiveInteger();
+  integerOperands_ = (IsIntegerArithmetic(code_) || IsComparison(code_)) && Left && Right && Left->MayGiveInteger() &&
+                     Right->MayGiveInteger();
 }
 
 bool TznOperatorNode::MayGiveInteger() const { return integerOperands_ && IsIntegerArithmetic(code_); }
@@ -290,8 +287,10 @@ bool TznOperatorNode::GetIntegerValue(Integer& Value) {
   Integer* top = integerStack_.data();  // one past the topmost value
   for (const TznIntegerStep& step : integerSteps_) {
     if (step.Code == opNone) {
-      if (!step.Variable) *top = step.Constant;
-      else if (!StoredInteger(step.Variable->GetStoredValue(), *top)) return false;
+      if (!step.Variable)
+        *top = step.Constant;
+      else if (!StoredInteger(step.Variable->GetStoredValue(), *top))
+        return false;
       ++top;
       continue;
     }
@@ -384,8 +383,7 @@ void TznExpression::AddOperator(const String& Text) {
 void TznExpression::CloseBracket(TznOperatorNode* Node) {
   std::unique_ptr<TznOperatorNode> closing(Node);
   TznExpressionNode* c = currentNode_;
-  while (c && !(ClassCast<TznOperatorNode>(c) &&
-                static_cast<TznOperatorNode*>(c)->GetOpCode() == opLeftBracket))
+  while (c && !(ClassCast<TznOperatorNode>(c) && static_cast<TznOperatorNode*>(c)->GetOpCode() == opLeftBracket))
     c = c->Parent;
   // The intermediate program balances brackets; a stray one changes nothing.
   if (!c || !c->Parent) return;
@@ -396,8 +394,10 @@ void TznExpression::CloseBracket(TznOperatorNode* Node) {
   parent->Detach(c);
   delete c;
   if (inner) {
-    if (wasLeft) parent->Left = inner;
-    else parent->Right = inner;
+    if (wasLeft)
+      parent->Left = inner;
+    else
+      parent->Right = inner;
     inner->Parent = parent;
     currentNode_ = inner;
   } else {
@@ -425,8 +425,10 @@ void TznExpression::AddBinary(TznOperatorNode* Node) {
   if (l) {
     bool wasLeft = c->Left == l;
     c->Detach(l);
-    if (wasLeft) c->Left = Node;
-    else c->Right = Node;
+    if (wasLeft)
+      c->Left = Node;
+    else
+      c->Right = Node;
     Node->Parent = c;
     Node->Attach(l);
   } else {
@@ -458,9 +460,9 @@ struct TCheck {
       return l;
     }
     TznTypedItem result = l;
-    if (IsComparison(code) || code == opIn || code == opIs) result = {ztBoolean, ""};
-    else if ((l.TypeCode == ztInteger && r.TypeCode == ztFloat) ||
-             (l.TypeCode == ztFloat && r.TypeCode == ztInteger))
+    if (IsComparison(code) || code == opIn || code == opIs)
+      result = {ztBoolean, ""};
+    else if ((l.TypeCode == ztInteger && r.TypeCode == ztFloat) || (l.TypeCode == ztFloat && r.TypeCode == ztInteger))
       result = {ztFloat, ""};
     else if (l.TypeCode == ztInteger && r.TypeCode == ztInteger && code == opDivFloat)
       result = {ztFloat, ""};
@@ -472,8 +474,7 @@ struct TCheck {
   static bool Allowed(Byte Left, TznOpCode Code) {
     switch (Left) {
       case ztBoolean:
-        return Code == opNonEq || Code == opEq || Code == opOr || Code == opXor || Code == opAnd ||
-               Code == opNot;
+        return Code == opNonEq || Code == opEq || Code == opOr || Code == opXor || Code == opAnd || Code == opNot;
       case ztChar:
       case ztString: return IsComparison(Code) || Code == opPlus || Code == opIn || Code == opStrCat;
       case ztClass:
@@ -533,7 +534,11 @@ String TznExpression::SplitCompoundAssign(TznVariableDesignator* Target) {
   auto* op = ClassCast<TznOperatorNode>(root_);
   if (!op || !Target) return " ";
   TznOpCode code = op->GetOpCode();
-  const char* text = code == opPlus ? "+" : code == opMinus ? "-" : code == opMul ? "*" : code == opDivFloat ? "/" : nullptr;
+  const char* text = code == opPlus       ? "+"
+                     : code == opMinus    ? "-"
+                     : code == opMul      ? "*"
+                     : code == opDivFloat ? "/"
+                                          : nullptr;
   if (!text) return " ";
   // Only x := x op e is rewritten: turning x := e op x round would change the result of an
   // operator that is not commutative for the values at hand (string joins, Variants).

@@ -20,9 +20,31 @@ class TznCustomExpression : public TznCustomVariable {
 };
 
 enum TznOpCode : Byte {
-  opNone, opGreat, opLess, opLessEq, opGreatEq, opNonEq, opEq, opPlus, opMinus, opOr, opXor,
-  opMul, opDivFloat, opDivInt, opMod, opAnd, opShl, opShr, opLeftBracket, opRightBracket, opNot,
-  opUnMinus, opIn, opIs, opStrCat
+  opNone,
+  opGreat,
+  opLess,
+  opLessEq,
+  opGreatEq,
+  opNonEq,
+  opEq,
+  opPlus,
+  opMinus,
+  opOr,
+  opXor,
+  opMul,
+  opDivFloat,
+  opDivInt,
+  opMod,
+  opAnd,
+  opShl,
+  opShr,
+  opLeftBracket,
+  opRightBracket,
+  opNot,
+  opUnMinus,
+  opIn,
+  opIs,
+  opStrCat
 };
 
 // Integer arithmetic over plain variables and constants as a flat list of steps, run from the
@@ -30,9 +52,9 @@ enum TznOpCode : Byte {
 // or combines the two topmost values with its operator. It gives what the nodes it was made of
 // give through GetIntegerValue, without a call for each node.
 struct TznIntegerStep {
-  TznOpCode Code;                          // the operator; opNone pushes
-  TznCustomVariable* Variable = nullptr;   // pushes its stored value when set
-  Integer Constant = 0;                    // pushed when no variable is set
+  TznOpCode Code;                         // the operator; opNone pushes
+  TznCustomVariable* Variable = nullptr;  // pushes its stored value when set
+  Integer Constant = 0;                   // pushed when no variable is set
 };
 
 class TznExpressionNode : public TznCustomVariable {
@@ -85,9 +107,9 @@ class TznDesignatorNode : public TznOperandNode {
   TznDesignator* GetDesignator() const { return designator_; }
 
 private:
-  TznDesignator* designator_;       // owned
+  TznDesignator* designator_;            // owned
   TznCustomVariable* direct_ = nullptr;  // the variable of a plain-variable designator
-  bool holdsValue_ = false;  // direct_ reads its stored value (no text variable)
+  bool holdsValue_ = false;              // direct_ reads its stored value (no text variable)
 };
 
 class TznSetNode : public TznOperandNode {
@@ -189,5 +211,4 @@ public:
 
 // The membership rule of sets and arrays: an element followed by Null and a further element is
 // a range.
-bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks,
-                 const Variant& V);
+bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks, const Variant& V);

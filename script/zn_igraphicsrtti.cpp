@@ -14,21 +14,27 @@ namespace {
 constexpr TNames kEnums[] = {
     {"TFontPitch", "fpDefault, fpVariable, fpFixed"},
     {"TPenStyle", "psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame"},
-    {"TPenMode", "pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, "
-                 "pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor"},
-    {"TBrushStyle", "bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, "
-                    "bsDiagCross"},
+    {"TPenMode",
+     "pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, "
+     "pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor"},
+    {"TBrushStyle",
+     "bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, "
+     "bsDiagCross"},
 };
 
 Integer I(TznMethodHelper* Caller, Integer Index) { return IntArg(Caller, Index); }
 
 const TznMember kCanvasMembers[] = {
     {"procedure Draw(X, Y: Integer; Graphic: TGraphic)",
-     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->Draw(I(C, 0), I(C, 1), NeedArg<TGraphic>(C, 2, "TGraphic")); }},
+     [](TObject* O, TznMethodHelper* C) {
+       As<TCanvas>(O)->Draw(I(C, 0), I(C, 1), NeedArg<TGraphic>(C, 2, "TGraphic"));
+     }},
     {"procedure Ellipse(X1, Y1, X2, Y2: Integer)",
      [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->Ellipse(I(C, 0), I(C, 1), I(C, 2), I(C, 3)); }},
-    {"procedure LineTo(X, Y: Integer)", [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->LineTo(I(C, 0), I(C, 1)); }},
-    {"procedure MoveTo(X, Y: Integer)", [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->MoveTo(I(C, 0), I(C, 1)); }},
+    {"procedure LineTo(X, Y: Integer)",
+     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->LineTo(I(C, 0), I(C, 1)); }},
+    {"procedure MoveTo(X, Y: Integer)",
+     [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->MoveTo(I(C, 0), I(C, 1)); }},
     {"procedure Rectangle(X1, Y1, X2, Y2: Integer)",
      [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->Rectangle(I(C, 0), I(C, 1), I(C, 2), I(C, 3)); }},
     {"procedure RoundRect(X1, Y1, X2, Y2, X3, Y3: Integer)",
@@ -68,16 +74,14 @@ Variant MetafileCanvasCreate(TObject*, TznMethodHelper* Caller) {
 }
 
 // The classes a script creates through the class library's constructor.
-const TClass kCreatable[] = {TFont::StaticClass(), TPen::StaticClass(), TBrush::StaticClass(),
-                             TCanvas::StaticClass(), TGraphic::StaticClass()};
+const TClass kCreatable[] = {TFont::StaticClass(), TPen::StaticClass(), TBrush::StaticClass(), TCanvas::StaticClass(),
+                             TGraphic::StaticClass()};
 
 const TznMemberTable& GraphicsMembers() {
   static const TznMemberTable table = [] {
     TznMemberTable t;
     for (TClass c : kCreatable)
-      t.Constructor(c, [](TObject*, TznMethodHelper* C) {
-        return ZnConstructNamed(C, C->GetClassRef(), nullptr);
-      });
+      t.Constructor(c, [](TObject*, TznMethodHelper* C) { return ZnConstructNamed(C, C->GetClassRef(), nullptr); });
     t.Constructor(TMetafileCanvas::StaticClass(), &MetafileCanvasCreate);
     t.Declared(TCanvas::StaticClass(), kCanvasMembers);
     t.Method(TCanvas::StaticClass(), "PIXELS.GET", [](TObject* O, TznMethodHelper* C) {
@@ -87,10 +91,12 @@ const TznMemberTable& GraphicsMembers() {
              [](TObject* O, TznMethodHelper* C) { As<TCanvas>(O)->SetPixels(I(C, 0), I(C, 1), TColor(I(C, 2))); });
     t.Declared(TGraphic::StaticClass(), kGraphicMembers);
     t.Declared(TPicture::StaticClass(), kPictureMembers);
-    t.Property(TGraphic::StaticClass(), "Height", [](TObject* O) { return Variant(As<TGraphic>(O)->GetHeight()); },
-               [](TObject* O, const Variant& V) { As<TGraphic>(O)->SetHeight(V.AsInteger()); });
-    t.Property(TGraphic::StaticClass(), "Width", [](TObject* O) { return Variant(As<TGraphic>(O)->GetWidth()); },
-               [](TObject* O, const Variant& V) { As<TGraphic>(O)->SetWidth(V.AsInteger()); });
+    t.Property(
+        TGraphic::StaticClass(), "Height", [](TObject* O) { return Variant(As<TGraphic>(O)->GetHeight()); },
+        [](TObject* O, const Variant& V) { As<TGraphic>(O)->SetHeight(V.AsInteger()); });
+    t.Property(
+        TGraphic::StaticClass(), "Width", [](TObject* O) { return Variant(As<TGraphic>(O)->GetWidth()); },
+        [](TObject* O, const Variant& V) { As<TGraphic>(O)->SetWidth(V.AsInteger()); });
     t.Property(TPicture::StaticClass(), "Height", [](TObject* O) { return Variant(As<TPicture>(O)->GetHeight()); });
     t.Property(TPicture::StaticClass(), "Width", [](TObject* O) { return Variant(As<TPicture>(O)->GetWidth()); });
     t.Property(TBitmap::StaticClass(), "Canvas", [](TObject* O) { return Obj(As<TBitmap>(O)->GetCanvas()); });

@@ -15,8 +15,21 @@
 VCL_IMPLEMENT_CLASS(TznILParser)
 
 enum class TznElementKind {
-  Rule, Char, Keyword, Ident, Number, String, QEString, Eol, Sequence, Switch, OptionalSwitch,
-  Loop, OptionalLoop, Optional, Reference
+  Rule,
+  Char,
+  Keyword,
+  Ident,
+  Number,
+  String,
+  QEString,
+  Eol,
+  Sequence,
+  Switch,
+  OptionalSwitch,
+  Loop,
+  OptionalLoop,
+  Optional,
+  Reference
 };
 
 // The tokens an element's match can begin with. Keyword texts are numbered per grammar
@@ -38,8 +51,8 @@ struct TznFirstTokens {
     AnyWord |= From.AnyWord;
     Number |= From.Number;
     String |= From.String;
-    return Chars != before.Chars || Keywords != before.Keywords || Ident != before.Ident ||
-           AnyWord != before.AnyWord || Number != before.Number || String != before.String;
+    return Chars != before.Chars || Keywords != before.Keywords || Ident != before.Ident || AnyWord != before.AnyWord ||
+           Number != before.Number || String != before.String;
   }
 };
 
@@ -49,9 +62,9 @@ struct TznGrammarElement {
   String Text;  // lower case: a token's required text, a loop's separator
   String Node, Add, AddText, Err;
   bool ExprNode = false, UsesNode = false;  // Node is "expr" (which keeps its end) or "uses"
-  String ErrorText;  // the message Err names ("" when the grammar has none)
-  bool NoSkip = false;      // skip="0": no blanks before a char
-  bool ClearsError = false;  // skip="1": a loop that ran twice clears a pending error
+  String ErrorText;                         // the message Err names ("" when the grammar has none)
+  bool NoSkip = false;                      // skip="0": no blanks before a char
+  bool ClearsError = false;                 // skip="1": a loop that ran twice clears a pending error
   bool Term = false;
   std::vector<const TznGrammarElement*> Children;
   const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
@@ -100,9 +113,8 @@ TznElementKind KindOf(const String& Name) {
 }
 
 bool IsToken(TznElementKind Kind) {
-  return Kind == TznElementKind::Char || Kind == TznElementKind::Keyword ||
-         Kind == TznElementKind::Ident || Kind == TznElementKind::Number ||
-         Kind == TznElementKind::String || Kind == TznElementKind::QEString;
+  return Kind == TznElementKind::Char || Kind == TznElementKind::Keyword || Kind == TznElementKind::Ident ||
+         Kind == TznElementKind::Number || Kind == TznElementKind::String || Kind == TznElementKind::QEString;
 }
 
 // Attribute text as the document keeps it: name="value" pairs one blank apart, values encoded.
@@ -160,8 +172,7 @@ void CompileGrammar(TznGrammar& G) {
   // Children, breadth first (no recursion over a grammar of any depth).
   for (size_t next = 0; next < pending.size(); ++next) {
     auto [item, el] = pending[next];
-    for (Integer i = 0; i < item->GetCount(); ++i)
-      el->Children.push_back(make(item->GetItem(i), false));
+    for (Integer i = 0; i < item->GetCount(); ++i) el->Children.push_back(make(item->GetItem(i), false));
   }
   for (auto& el : G.Elements)
     if (el->Kind == TznElementKind::Reference) {
@@ -192,7 +203,8 @@ bool IsNullableNow(const TznGrammarElement& El) {
 }
 
 // The elements that can be tried where El begins, before El has read a token.
-template <class F> void ForEachFirst(const TznGrammarElement& El, F Visit) {
+template <class F>
+void ForEachFirst(const TznGrammarElement& El, F Visit) {
   auto sequence = [&](const std::vector<const TznGrammarElement*>& Children) {
     for (const TznGrammarElement* child : Children) {
       Visit(*child);
@@ -269,8 +281,8 @@ void PrepareLookahead(TznGrammar& G) {
       if (!el->Nullable && IsNullableNow(*el)) el->Nullable = changed = true;
   }
   for (auto& el : G.Elements) {
-    bool emitsUnread = (!el->Node.empty() || !el->Add.empty()) &&
-                       (el->Kind == TznElementKind::Sequence || el->Nullable);
+    bool emitsUnread =
+        (!el->Node.empty() || !el->Add.empty()) && (el->Kind == TznElementKind::Sequence || el->Nullable);
     el->Opaque = PrepareOwnFirst(G, *el) || !el->ErrorText.empty() || emitsUnread;
   }
   for (bool changed = true; changed;) {
@@ -292,17 +304,28 @@ void ReadLexicalSettings(TznGrammar& G) {
   for (Integer i = 0; i < parser->GetCount(); ++i) {
     const TznXMLItem* setting = parser->GetItem(i);
     String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
-    if (name == "commentline1") lexer.SetLineComment1(text);
-    else if (name == "commentline2") lexer.SetLineComment2(text);
-    else if (name == "commentblock1") lexer.SetBlockComment1(text);
-    else if (name == "commentblock2") lexer.SetBlockComment2(text);
-    else if (name == "stringquotes") lexer.SetQuoteChars(text);
-    else if (name == "hexsequence") lexer.SetHexPrefix(text);
-    else if (name == "identchars") lexer.SetIdentChars(text);
-    else if (name == "declarevars" && text == "0") G.DeclarationsRequired = false;
-    else if (name == "skipeol" && text == "0") lexer.SetSkipLineEnds(false);
-    else if (name == "skipchar") lexer.SetContinuationChar(text);
-    else if (name == "casesensitive" && text == "1") lexer.SetMatchCase(true);
+    if (name == "commentline1")
+      lexer.SetLineComment1(text);
+    else if (name == "commentline2")
+      lexer.SetLineComment2(text);
+    else if (name == "commentblock1")
+      lexer.SetBlockComment1(text);
+    else if (name == "commentblock2")
+      lexer.SetBlockComment2(text);
+    else if (name == "stringquotes")
+      lexer.SetQuoteChars(text);
+    else if (name == "hexsequence")
+      lexer.SetHexPrefix(text);
+    else if (name == "identchars")
+      lexer.SetIdentChars(text);
+    else if (name == "declarevars" && text == "0")
+      G.DeclarationsRequired = false;
+    else if (name == "skipeol" && text == "0")
+      lexer.SetSkipLineEnds(false);
+    else if (name == "skipchar")
+      lexer.SetContinuationChar(text);
+    else if (name == "casesensitive" && text == "1")
+      lexer.SetMatchCase(true);
   }
 }
 
@@ -340,9 +363,7 @@ std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
 }  // namespace
 
 TznILParser::TznILParser(IznCompileHost* Host)
-    : host_(Host),
-      ilDoc_(std::make_unique<TznXMLDocument>()),
-      lexer_(std::make_unique<TznParser>()) {}
+    : host_(Host), ilDoc_(std::make_unique<TznXMLDocument>()), lexer_(std::make_unique<TznParser>()) {}
 
 TznILParser::~TznILParser() = default;
 
@@ -413,8 +434,7 @@ bool TznILParser::Build(const String& Text) {
   if (!matched && errorMsg_.empty()) {
     // Nothing but blanks, comments and line ends is an empty program, as a lone line end is.
     lexer_->MoveTo(begin);
-    while (lexer_->ReadLineEnd()) {
-    }
+    while (lexer_->ReadLineEnd()) {}
     if (lexer_->GetPosition() > lexer_->GetSourceSize()) {
       matched = true;
     } else {
@@ -708,8 +728,7 @@ bool TznILParser::Run(const TznGrammarElement& El) {
   if (IsToken(El.Kind)) {
     token = ReadToken(El);
     matched = !token.empty() &&
-              (El.Text.empty() ||
-               (lexer_->GetMatchCase() ? token == El.Text : AnsiCompareText(token, El.Text) == 0));
+              (El.Text.empty() || (lexer_->GetMatchCase() ? token == El.Text : AnsiCompareText(token, El.Text) == 0));
     if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(token);
   } else if (El.Kind == TznElementKind::Eol) {
     matched = lexer_->ReadLineEnd();
@@ -750,15 +769,13 @@ void TznILParser::LoadUnits(size_t Entry) {
     String name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : String();
     std::unique_ptr<TznXMLItem> uses = LoadUnit(name, lexer_->PositionToLineCol(it->Tag.Pos));
     if (!uses) continue;
-    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry),
-                TOutput(TOutput::okWhole, TTag{}, std::move(uses)));
+    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), TOutput(TOutput::okWhole, TTag{}, std::move(uses)));
     ++Entry;
   }
 }
 
 bool TznILParser::IsLoaded(const String& Name) const {
-  return std::any_of(loadedUnits_.begin(), loadedUnits_.end(),
-                     [&](const String& u) { return SameText(u, Name); });
+  return std::any_of(loadedUnits_.begin(), loadedUnits_.end(), [&](const String& u) { return SameText(u, Name); });
 }
 
 bool TznILParser::ReadUnitFile(const String& Name, String& Text) const {

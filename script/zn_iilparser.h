@@ -119,11 +119,11 @@ private:
   // The next token where the lexer stands, as a grammar's first tokens describe it.
   struct TLookahead {
     static constexpr Integer kAnyKeywordText = -2;  // a word a keyword text might equal
-    Integer Pos = 0;  // 0: not looked at
+    Integer Pos = 0;                                // 0: not looked at
     char First = '\0';
     Integer At = 0;  // where First stands, past blanks and comments
     bool Keyword = false, Number = false, Quote = false;
-    String Word;  // the identifier there, "" when none
+    String Word;             // the identifier there, "" when none
     Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
   };
 

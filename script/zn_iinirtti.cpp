@@ -14,9 +14,7 @@ namespace zn_iinirtti {
 
 namespace {
 
-TStrings* StringsArg(TznMethodHelper* Caller, Integer Index) {
-  return NeedArg<TStrings>(Caller, Index, "TStrings");
-}
+TStrings* StringsArg(TznMethodHelper* Caller, Integer Index) { return NeedArg<TStrings>(Caller, Index, "TStrings"); }
 
 TCustomIniFile* Ini(TObject* Instance) { return static_cast<TCustomIniFile*>(Instance); }
 TMemIniFile* MemIni(TObject* Instance) { return static_cast<TMemIniFile*>(Instance); }
@@ -47,10 +45,12 @@ void SaveIniFileToStream(TObject* Instance, TznMethodHelper* Caller) {
   TStream* stream = ObjArg<TStream>(Caller, 0, "TStream");
   if (!stream) return;
   TStringList lines;
-  if (auto* mem = dynamic_cast<TMemIniFile*>(Instance)) mem->GetStrings(&lines);
+  if (auto* mem = dynamic_cast<TMemIniFile*>(Instance))
+    mem->GetStrings(&lines);
   else if (dynamic_cast<TIniFile*>(Instance) && FileExists(Ini(Instance)->GetFileName()))
     lines.LoadFromFile(Ini(Instance)->GetFileName());
-  else if (!dynamic_cast<TIniFile*>(Instance)) return;
+  else if (!dynamic_cast<TIniFile*>(Instance))
+    return;
   lines.SaveToStream(stream);
 }
 
@@ -59,8 +59,10 @@ void LoadIniFileFromStream(TObject* Instance, TznMethodHelper* Caller) {
   if (!stream) return;
   TStringList lines;
   lines.LoadFromStream(stream);
-  if (auto* mem = dynamic_cast<TMemIniFile*>(Instance)) mem->SetStrings(&lines);
-  else if (dynamic_cast<TIniFile*>(Instance)) lines.SaveToFile(Ini(Instance)->GetFileName());
+  if (auto* mem = dynamic_cast<TMemIniFile*>(Instance))
+    mem->SetStrings(&lines);
+  else if (dynamic_cast<TIniFile*>(Instance))
+    lines.SaveToFile(Ini(Instance)->GetFileName());
 }
 
 const TznMember kCustomIniMembers[] = {
@@ -99,7 +101,9 @@ const TznMember kCustomIniMembers[] = {
        return Variant(Ini(I)->ReadBinaryStream(Section(C), Ident(C), NeedArg<TStream>(C, 2, "TStream")));
      }},
     {"procedure WriteBinaryStream(const Section, Name: String; Value: TStream)",
-     [](TObject* I, TznMethodHelper* C) { Ini(I)->WriteBinaryStream(Section(C), Ident(C), NeedArg<TStream>(C, 2, "TStream")); }},
+     [](TObject* I, TznMethodHelper* C) {
+       Ini(I)->WriteBinaryStream(Section(C), Ident(C), NeedArg<TStream>(C, 2, "TStream"));
+     }},
     {"function SectionExists(const Section: String): Boolean",
      [](TObject* I, TznMethodHelper* C) { return Variant(Ini(I)->SectionExists(Section(C))); }},
     {"function ValueExists(const Section, Ident: String): Boolean",
@@ -128,8 +132,7 @@ const TznMember kIniMembers[] = {
 };
 
 const TznMember kMemIniMembers[] = {
-    {"procedure Clear",
-     [](TObject* I, TznMethodHelper*) { MemIni(I)->Clear(); }},
+    {"procedure Clear", [](TObject* I, TznMethodHelper*) { MemIni(I)->Clear(); }},
     {"procedure GetStrings(List: TStrings)",
      [](TObject* I, TznMethodHelper* C) { MemIni(I)->GetStrings(StringsArg(C, 0)); }},
     {"procedure SetStrings(List: TStrings)",
@@ -146,7 +149,10 @@ struct TIniClass {
   std::vector<std::pair<const TznMember*, size_t>> Members;
 };
 
-template <size_t N> std::pair<const TznMember*, size_t> Members(const TznMember (&List)[N]) { return {List, N}; }
+template <size_t N>
+std::pair<const TznMember*, size_t> Members(const TznMember (&List)[N]) {
+  return {List, N};
+}
 
 const std::vector<TIniClass>& IniClasses() {
   static const std::vector<TIniClass> classes = {
@@ -164,8 +170,7 @@ const TznMemberTable& IniMembers() {
       if (c.HasConstructor) t.Constructor(c.Class, &Construct);
       for (auto [list, count] : c.Members) t.Declared(c.Class, list, count);
     }
-    t.Property(TCustomIniFile::StaticClass(), "FileName",
-               [](TObject* I) { return Variant(Ini(I)->GetFileName()); });
+    t.Property(TCustomIniFile::StaticClass(), "FileName", [](TObject* I) { return Variant(Ini(I)->GetFileName()); });
     return t;
   }();
   return table;

@@ -14,8 +14,9 @@ VCL_IMPLEMENT_CLASS(TznScript)
 
 void TznScript::DescribePublished(TPublishedInfo& P) {
   P.Property("Lines", &TznScript::GetLines, &TznScript::SetLines);
-  P.Property("SyntaxType", &TznScript::GetSyntaxType, &TznScript::SetSyntaxType)
-      .Stored([](TznScript* s) { return s->GetSyntaxType() != "PascalScript"; });
+  P.Property("SyntaxType", &TznScript::GetSyntaxType, &TznScript::SetSyntaxType).Stored([](TznScript* s) {
+    return s->GetSyntaxType() != "PascalScript";
+  });
   P.Event("OnGetUnit", &TznScript::GetOnGetUnit, &TznScript::SetOnGetUnit);
   P.Event("OnGetILUnit", &TznScript::GetOnGetILUnit, &TznScript::SetOnGetILUnit);
   P.Event("OnRunLine", &TznScript::GetOnRunLine, &TznScript::SetOnRunLine);
@@ -32,19 +33,17 @@ TznScript::~TznScript() {
   SetOnRunLine({});
   ClearProgram();
   UnloadBindingModules();
-  FreeEntries(lasting_, [](const TEntry&) { return true; }, true);
+  FreeEntries(
+      lasting_, [](const TEntry&) { return true; }, true);
 }
 
-void TznScript::SetLines(TStrings* Value) {
-  lines_->Assign(Value);
-}
+void TznScript::SetLines(TStrings* Value) { lines_->Assign(Value); }
 
 // ---- symbol table ----
 
 TznScript::TTable::const_iterator TznScript::LowerBound(const TTable& Table, const String& Name) {
-  return std::lower_bound(Table.begin(), Table.end(), Name, [](const TEntry& e, const String& n) {
-    return AnsiCompareText(e.Name, n) < 0;
-  });
+  return std::lower_bound(Table.begin(), Table.end(), Name,
+                          [](const TEntry& e, const String& n) { return AnsiCompareText(e.Name, n) < 0; });
 }
 
 const TznScript::TEntry* TznScript::FindIn(const TTable& Table, const String& Name) {
@@ -100,8 +99,7 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
   return ClassCast<TznClassVariable>(FindSymbol(Name));
 }
 
-void TznScript::FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected,
-                            bool FromLast) {
+void TznScript::FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast) {
   // Entries are taken out before they are freed: freeing one may look names up. The kept ones
   // keep their order, moved down over the gaps in one pass.
   std::vector<TObject*> doomed;
@@ -138,16 +136,14 @@ TznClassVariable* TznScript::DeclareClass(TClass ClassRef, const String& Ancesto
   return cls;
 }
 
-TznCustomVariable* TznScript::DeclareConstant(const String& Name, const String& TypeName,
-                                              const Variant& Value) {
+TznCustomVariable* TznScript::DeclareConstant(const String& Name, const String& TypeName, const Variant& Value) {
   if (TznCustomVariable* found = FindSymbol(Name)) return found;
   TznCustomVariable* v = DeclareVariable(Name, TypeName, Value);
   v->SetReadOnly(true);
   return v;
 }
 
-TznCustomVariable* TznScript::DeclareVariable(const String& Name, const String& TypeName,
-                                              const Variant& Value) {
+TznCustomVariable* TznScript::DeclareVariable(const String& Name, const String& TypeName, const Variant& Value) {
   if (TznCustomVariable* found = FindSymbol(Name)) return found;
   auto* v = new TznVariable(Name, TypeCodeOf(TypeName, this), TypeName);
   v->SetValue(Value);
@@ -156,8 +152,10 @@ TznCustomVariable* TznScript::DeclareVariable(const String& Name, const String& 
 }
 
 void TznScript::SetOrDeclareVariable(const String& Name, const Variant& Value) {
-  if (TznCustomVariable* found = FindSymbol(Name)) found->SetValue(Value);
-  else DeclareVariable(Name, "Variant", Value);
+  if (TznCustomVariable* found = FindSymbol(Name))
+    found->SetValue(Value);
+  else
+    DeclareVariable(Name, "Variant", Value);
 }
 
 void TznScript::DeclareObject(const String& Name, TObject* Obj) {
@@ -197,15 +195,13 @@ TznMethodHelper* TznScript::DeclareFunctionHelper(const String& Syntax, const St
 }
 
 TznMethodHelper* TznScript::DeclareFunctionWithArgs(const String& Syntax, const String& Category,
-                                                    const String& Description,
-                                                    TznCallWithArgsEvent Callback) {
+                                                    const String& Description, TznCallWithArgsEvent Callback) {
   TznMethodHelper* helper = DeclareFunctionHelper(Syntax, Category, Description);
   helper->SetCallWithArgs(std::move(Callback));
   return helper;
 }
 
-TznMethodHelper* TznScript::DeclareFunction(const String& Syntax, const String& Category,
-                                            const String& Description,
+TznMethodHelper* TznScript::DeclareFunction(const String& Syntax, const String& Category, const String& Description,
                                             TznInvokeMethodEvent Callback) {
   TznMethodHelper* helper = DeclareFunctionHelper(Syntax, Category, Description);
   helper->SetInvoke(std::move(Callback));
@@ -217,8 +213,10 @@ void TznScript::DeclareComponent(TComponent* Component) {
   if (!FindSymbol(cls->ClassName())) {
     String ancestor;
     for (TClass c = cls->ClassParent(); c && ancestor.empty(); c = c->ClassParent()) {
-      if (c->ClassName() == "TForm") ancestor = "TForm";
-      else if (c->ClassName() == "TDataModule") ancestor = "TDataModule";
+      if (c->ClassName() == "TForm")
+        ancestor = "TForm";
+      else if (c->ClassName() == "TDataModule")
+        ancestor = "TDataModule";
     }
     if (ancestor.empty()) return;
     DeclareClass(cls, ancestor);
@@ -245,7 +243,8 @@ void TznScript::LoadBindingModules() {
 
 void TznScript::UnloadBindingModules() {
   if (!modulesLoaded_) return;
-  FreeEntries(lasting_, [](const TEntry&) { return true; }, true);
+  FreeEntries(
+      lasting_, [](const TEntry&) { return true; }, true);
   modulesLoaded_ = false;
 }
 
@@ -296,16 +295,14 @@ TznProcVariable* TznScript::FindProcedure(const String& Name) const {
 
 namespace {
 
-Integer ArrayCount(const Variant& Args) {
-  return VarIsArray(Args) ? VarArrayHighBound(Args, 1) + 1 : 0;
-}
+Integer ArrayCount(const Variant& Args) { return VarIsArray(Args) ? VarArrayHighBound(Args, 1) + 1 : 0; }
 
 void GiveArguments(TznProcVariable* Proc, TznProcVariable::TCall& Call, const Variant& Args) {
   if (!VarIsArray(Args)) return;
   Integer n = ArrayCount(Args);
   if (n > Proc->GetCount())
-    throw EznScriptError(Proc->GetName() + " takes " + IntToStr(Proc->GetCount()) +
-                         " parameters, " + IntToStr(n) + " given");
+    throw EznScriptError(Proc->GetName() + " takes " + IntToStr(Proc->GetCount()) + " parameters, " + IntToStr(n) +
+                         " given");
   for (Integer i = 0; i < n; ++i) Call.Give(i, Variant(Args.GetElement({i})));
 }
 
@@ -342,7 +339,8 @@ void TznScript::StopProgram() {
 }
 
 void TznScript::ClearProgram() {
-  FreeEntries(program_, [](const TEntry&) { return true; }, false);
+  FreeEntries(
+      program_, [](const TEntry&) { return true; }, false);
   mainStatement_->Clear();
   UnbindHelpers();
   errorPos_.clear();

@@ -25,8 +25,7 @@ class TznScript;
 
 // Events as a stored form binds them by name to methods of its root (published below).
 using TznGetUnitEvent = TEvent<void(TznScript* Sender, const String& UnitName, String& UnitText)>;
-using TznRunLineEvent =
-    TEvent<void(TznScript* Sender, const String& UnitName, const String& SourcePos)>;
+using TznRunLineEvent = TEvent<void(TznScript* Sender, const String& UnitName, const String& SourcePos)>;
 
 // The owner tag of everything binding modules declare.
 constexpr NativeInt kModuleOwnerTag = 1;
@@ -86,10 +85,10 @@ public:
   void DeclareObject(const String& Name, TObject* Obj);
   void DeclareEnum(const String& TypeName, const String& Names);
   void DeclareSetEnum(const String& TypeName, const String& Names);
-  TznMethodHelper* DeclareFunctionWithArgs(const String& Syntax, const String& Category,
-                                           const String& Description, TznCallWithArgsEvent Callback);
-  TznMethodHelper* DeclareFunction(const String& Syntax, const String& Category,
-                                   const String& Description, TznInvokeMethodEvent Callback);
+  TznMethodHelper* DeclareFunctionWithArgs(const String& Syntax, const String& Category, const String& Description,
+                                           TznCallWithArgsEvent Callback);
+  TznMethodHelper* DeclareFunction(const String& Syntax, const String& Category, const String& Description,
+                                   TznInvokeMethodEvent Callback);
   void DeclareComponent(TComponent* Component);
   void DeclareForm(TComponent* Component) { DeclareComponent(Component); }
 
@@ -183,8 +182,7 @@ private:
   void TellRunLine(const String& UnitName, const String& SourcePos);
   TznProcVariable* FindProcedure(const String& Name) const;
   // A function of Syntax added to the table, its callback still to be given.
-  TznMethodHelper* DeclareFunctionHelper(const String& Syntax, const String& Category,
-                                         const String& Description);
+  TznMethodHelper* DeclareFunctionHelper(const String& Syntax, const String& Category, const String& Description);
   // The helpers that stay (module members) forget the symbols and values of the cleared program.
   void UnbindHelpers();
 

@@ -98,8 +98,10 @@ bool TznILBuilder::BuildProgram(TznXMLItem* Program) {
 void TznILBuilder::DeclareRoutines(TznXMLItem* Element, TznScript* Script) {
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* child = Element->GetItem(i);
-    if (Is(child, "procedure") || Is(child, "function")) DeclareRoutine(child, Script);
-    else if (Is(child, "compoundstmt")) DeclareRoutines(child, Script);
+    if (Is(child, "procedure") || Is(child, "function"))
+      DeclareRoutine(child, Script);
+    else if (Is(child, "compoundstmt"))
+      DeclareRoutines(child, Script);
   }
 }
 
@@ -119,8 +121,10 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   Integer type = Element->Find("type");
   if (function && type >= 0) {
     typeName = TextOf(Element->GetItem(type));
-    if (SameText(typeName, "void")) function = false;
-    else code = ResolveTypeCode(Script, typeName);
+    if (SameText(typeName, "void"))
+      function = false;
+    else
+      code = ResolveTypeCode(Script, typeName);
   }
   Integer nameAt = Element->Find("name");
   String name = nameAt >= 0 ? TextOf(Element->GetItem(nameAt)) : String();
@@ -136,7 +140,8 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   bool byRef = false;
   for (Integer i = 0; i < list->GetCount(); ++i) {
     TznXMLItem* child = list->GetItem(i);
-    if (Is(child, "varparams")) byRef = true;
+    if (Is(child, "varparams"))
+      byRef = true;
     else if (Is(child, "var")) {
       BuildVar(child, proc->GetLocalScope(), nullptr, proc, byRef);
       byRef = false;
@@ -150,8 +155,8 @@ void TznILBuilder::BuildStatements(TznXMLItem* Element, TznScript* Script, TznSt
 
 // ---- declarations ----
 
-void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List,
-                            TznProcVariable* Routine, bool ByRef) {
+void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List, TznProcVariable* Routine,
+                            bool ByRef) {
   Integer typeAt = Element->Find("type");
   bool typeFirst = typeAt == 0;
   String typeName = typeAt >= 0 ? TextOf(Element->GetItem(typeAt)) : String("Variant");
@@ -178,9 +183,12 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     TznXMLItem* init = followers(typeFirst ? i : -1, "init");
     Byte varCode = array ? ztArray : code;
     Variant initial = Variant(0);
-    if (varCode > ztClass) initial = Null();
-    else if (varCode == ztBoolean) initial = Variant(false);
-    else if (varCode == ztChar || varCode == ztString) initial = Variant(String());
+    if (varCode > ztClass)
+      initial = Null();
+    else if (varCode == ztBoolean)
+      initial = Variant(false);
+    else if (varCode == ztChar || varCode == ztString)
+      initial = Variant(String());
     TznArrayHelper* helper = nullptr;
     if (array) {
       std::vector<Integer> bounds;
@@ -268,8 +276,10 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     s->SetTestExpr(BuildExpression(Element->GetItem(0), Script));
     for (Integer i = 1; i < Element->GetCount(); ++i) {
       TznXMLItem* c = Element->GetItem(i);
-      if (Is(c, "thenstmt")) BuildStatements(c, Script, s);
-      else if (Is(c, "elsestmt")) BuildStatements(c, Script, s->GetElseBranch());
+      if (Is(c, "thenstmt"))
+        BuildStatements(c, Script, s);
+      else if (Is(c, "elsestmt"))
+        BuildStatements(c, Script, s->GetElseBranch());
     }
     return;
   }
@@ -366,11 +376,16 @@ void TznILBuilder::BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatem
       if (split != " ") modifier = split;
     }
   TznAssignmentStmt* s;
-  if (modifier == "+") s = NewStatement<TznAssignPlusStmt>(Element, Script, List);
-  else if (modifier == "-") s = NewStatement<TznAssignMinusStmt>(Element, Script, List);
-  else if (modifier == "*") s = NewStatement<TznAssignMulStmt>(Element, Script, List);
-  else if (modifier == "/") s = NewStatement<TznAssignDivStmt>(Element, Script, List);
-  else s = NewStatement<TznAssignmentStmt>(Element, Script, List);
+  if (modifier == "+")
+    s = NewStatement<TznAssignPlusStmt>(Element, Script, List);
+  else if (modifier == "-")
+    s = NewStatement<TznAssignMinusStmt>(Element, Script, List);
+  else if (modifier == "*")
+    s = NewStatement<TznAssignMulStmt>(Element, Script, List);
+  else if (modifier == "/")
+    s = NewStatement<TznAssignDivStmt>(Element, Script, List);
+  else
+    s = NewStatement<TznAssignmentStmt>(Element, Script, List);
   s->SetTarget(target.release());
   s->SetValueExpr(value.release());
   s->Optimize();
@@ -381,8 +396,7 @@ void TznILBuilder::BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement
   TznCustomVariable* v = FindOrDeclareVariable(Script, TextOf(Element->GetItem(0)));
   Byte code = v->GetTypeCode();
   // The loop stores its counter directly: a constant would be changed.
-  if ((!ClassCast<TznVariable>(v) && !ClassCast<TznParamItem>(v)) || v->IsReadOnly())
-    throw Exception(SForError);
+  if ((!ClassCast<TznVariable>(v) && !ClassCast<TznParamItem>(v)) || v->IsReadOnly()) throw Exception(SForError);
   if (code != ztInteger && code != ztFloat && code != ztVariant) throw Exception(SForError);
   std::unique_ptr<TznExpression> from(BuildExpression(Element->GetItem(1), Script));
   CheckTypes(v, from.get(), Script);
@@ -517,8 +531,10 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   std::function<void(TznXMLItem*)> gather = [&](TznXMLItem* Item) {
     for (Integer i = 0; i < Item->GetCount(); ++i) {
       TznXMLItem* c = Item->GetItem(i);
-      if (Is(c, "expr")) gather(c);
-      else flat.push_back(c);
+      if (Is(c, "expr"))
+        gather(c);
+      else
+        flat.push_back(c);
     }
   };
   gather(Element);
@@ -543,8 +559,10 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   // The nodes took the positions of their own tokens; the expression keeps its first token's,
   // where an error about the expression as a whole (an argument of the wrong type) points.
   e->SetSourcePos(pos);
-  if (!currentUnit_.empty() || !lexer_ || !source_) e->SetSourceText(String());
-  else e->SetSourceText(SourceTextOf(Element, pos));
+  if (!currentUnit_.empty() || !lexer_ || !source_)
+    e->SetSourceText(String());
+  else
+    e->SetSourceText(SourceTextOf(Element, pos));
   String error = e->Finish();
   if (!error.empty()) {
     errorPos_ = error;
@@ -570,14 +588,15 @@ TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script)
   std::unique_ptr<TznSetExpression> set(new TznSetExpression());
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "expr")) set.get()->AddElement(BuildExpression(c, Script));
-    else if (Is(c, "range")) set.get()->AddRange();
+    if (Is(c, "expr"))
+      set.get()->AddElement(BuildExpression(c, Script));
+    else if (Is(c, "range"))
+      set.get()->AddRange();
   }
   return set.release();
 }
 
-TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous,
-                                             const String& Text) {
+TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text) {
   bool index = Text == "[";
   Byte code = Previous->GetTypeCode();
   TznScript* s = D->GetScript();
@@ -643,8 +662,7 @@ TznDesignator* TznILBuilder::BuildLate(TznScript* Script, TznXMLItem* Element) {
   return d.release();
 }
 
-bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node,
-                                      TznScript* Script) {
+bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script) {
   if (withList_.empty()) return false;
   String name = TextOf(Node);
   for (auto e = withList_.rbegin(); e != withList_.rend(); ++e) {
@@ -763,10 +781,14 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
   }
   d->Finish();
   TznDesignator* result = nullptr;
-  if (d->GetKind() == zdVariable) result = new TznVariableDesignator(Script);
-  else if (d->GetKind() == zdStringChar) result = new TznStringDesignator(Script);
-  else if (d->GetKind() == zdArrayElement) result = new TznArrayDesignator(Script);
-  else if (d->GetKind() == zdCall) result = new TznCallDesignator(Script);
+  if (d->GetKind() == zdVariable)
+    result = new TznVariableDesignator(Script);
+  else if (d->GetKind() == zdStringChar)
+    result = new TznStringDesignator(Script);
+  else if (d->GetKind() == zdArrayElement)
+    result = new TznArrayDesignator(Script);
+  else if (d->GetKind() == zdCall)
+    result = new TznCallDesignator(Script);
   if (result) {
     result->Borrow(*d);
     d.reset(result);

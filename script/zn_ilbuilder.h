@@ -39,8 +39,7 @@ private:
   void DeclareRoutine(TznXMLItem* Element, TznScript* Script);
   void BuildStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   void BuildStatements(TznXMLItem* Element, TznScript* Script, TznStatement* List);
-  void BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List, TznProcVariable* Routine,
-                bool ByRef);
+  void BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List, TznProcVariable* Routine, bool ByRef);
   void BuildConst(TznXMLItem* Element, TznScript* Script);
   void BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   void BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement* List, bool Basic);
@@ -64,7 +63,8 @@ private:
   Byte ResolveTypeCode(TznScript* Script, String& TypeName);
   // The element's position, which becomes the error position when the element has one.
   String At(TznXMLItem* Element);
-  template <class T> T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
+  template <class T>
+  T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
 
   struct TWithEntry {
     String Name;

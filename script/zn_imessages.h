@@ -8,16 +8,16 @@
 
 #include "platform/rtl/System.h"
 
-extern String SLangNotFound;       // formatted with the language name
+extern String SLangNotFound;  // formatted with the language name
 extern String SInvalidLanguage;
-extern String SIdRedeclared;       // followed directly by the name
-extern String SUnknownType;        // followed directly by the type name
+extern String SIdRedeclared;  // followed directly by the name
+extern String SUnknownType;   // followed directly by the type name
 extern String SIncompatibleTypes;
-extern String SIdUndeclared;       // followed directly by the name
+extern String SIdUndeclared;  // followed directly by the name
 extern String SClassRequired;
 extern String SIndexRequired;
 extern String SStringError;
-extern String SClassError;         // formatted with the class name
+extern String SClassError;  // formatted with the class name
 extern String SArrayRequired;
 extern String SVarRequired;
 extern String SNotEnoughParams;

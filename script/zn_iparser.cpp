@@ -12,9 +12,7 @@ namespace {
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
-bool IsHexDigit(char C) {
-  return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f');
-}
+bool IsHexDigit(char C) { return IsDigit(C) || (C >= 'A' && C <= 'F') || (C >= 'a' && C <= 'f'); }
 
 Integer HexValue(char C) {
   if (IsDigit(C)) return C - '0';
@@ -111,13 +109,10 @@ void TznParser::SetSource(const String& Value) {
   asciiSource_ = std::all_of(Value.begin(), Value.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
-void TznParser::MoveTo(Integer Position) {
-  cur_ = tokenStart_ = std::clamp(Position, 1, size_ + 1);
-}
+void TznParser::MoveTo(Integer Position) { cur_ = tokenStart_ = std::clamp(Position, 1, size_ + 1); }
 
 bool TznParser::StartsWithAt(Integer Position, const String& Text) const {
-  if (Text.empty() || Position < 1 || Position + static_cast<Integer>(Text.size()) - 1 > size_)
-    return false;
+  if (Text.empty() || Position < 1 || Position + static_cast<Integer>(Text.size()) - 1 > size_) return false;
   return src_.compare(static_cast<size_t>(Position - 1), Text.size(), Text) == 0;
 }
 
@@ -133,8 +128,7 @@ bool TznParser::SkipComment() {
   // Most positions start no comment: their character begins none of the comment openers.
   const char c = At(cur_);
   auto opens = [c](const String& Opener) { return !Opener.empty() && Opener[0] == c; };
-  if (!opens(lineComment1_) && !opens(lineComment2_) && !opens(blockComment1_.Opener) &&
-      !opens(blockComment2_.Opener))
+  if (!opens(lineComment1_) && !opens(lineComment2_) && !opens(blockComment1_.Opener) && !opens(blockComment2_.Opener))
     return false;
   if (StartsWithAt(cur_, lineComment1_) || StartsWithAt(cur_, lineComment2_)) {
     while (cur_ <= size_ && At(cur_) != '\n') ++cur_;
@@ -261,10 +255,8 @@ String TznParser::ReadNumberToken() {
       return String();
     }
   }
-  String token = src_.substr(static_cast<size_t>(tokenStart_ - 1),
-                             static_cast<size_t>(cur_ - tokenStart_));
-  if (hexPrefix_ != "$" && !hexPrefix_.empty()) token = StringReplace(token, hexPrefix_, "$",
-                                                                      {rfReplaceAll});
+  String token = src_.substr(static_cast<size_t>(tokenStart_ - 1), static_cast<size_t>(cur_ - tokenStart_));
+  if (hexPrefix_ != "$" && !hexPrefix_.empty()) token = StringReplace(token, hexPrefix_, "$", {rfReplaceAll});
   return token;
 }
 

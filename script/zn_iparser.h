@@ -91,8 +91,8 @@ public:
   // What begins at the next token, past blanks and comments, without moving: the grammar
   // interpreter tries only the alternatives that can start there.
   struct TPeek {
-    char First = '\0';   // NUL at the end of the source
-    Integer At = 0;      // where it begins
+    char First = '\0';  // NUL at the end of the source
+    Integer At = 0;     // where it begins
     // The identifier that starts there, "" when none; it views the source, so it holds until
     // the source changes.
     std::string_view Word;

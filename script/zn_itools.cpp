@@ -48,9 +48,7 @@ namespace {
 TLanguageList& Languages() { return gLanguages.In(zn_ilanguagesUnit); }
 }  // namespace
 
-void RegisterLanguage(const String& Name, const String& Grammar) {
-  Store(Languages(), Name, Grammar);
-}
+void RegisterLanguage(const String& Name, const String& Grammar) { Store(Languages(), Name, Grammar); }
 
 std::shared_ptr<const String> GetLanguageGrammar(const String& Name) {
   for (const auto& entry : Languages())

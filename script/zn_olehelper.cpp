@@ -30,8 +30,8 @@ void TznOLEHelper::AddArgument() { Add(new TznParamItem("", ztVariant, "Variant"
 std::vector<Variant> TznOLEHelper::Arguments(Integer Extra) const {
   Integer count = GetCount() + Extra;
   if (count > kMaxArguments)
-    throw EznScriptError("Too many arguments for the automation member '" + GetName() + "': " +
-                         IntToStr(count) + " (at most " + IntToStr(kMaxArguments) + ")");
+    throw EznScriptError("Too many arguments for the automation member '" + GetName() + "': " + IntToStr(count) +
+                         " (at most " + IntToStr(kMaxArguments) + ")");
   std::vector<Variant> args;
   args.reserve(static_cast<size_t>(count));
   for (Integer k = 0; k < GetCount(); ++k) args.push_back(GetParam(k)->GetValue());

@@ -40,7 +40,8 @@ inline Int64 SetArg(TznMethodHelper* Caller, Integer Index) {
 }
 
 // The object a value names, as T: nullptr for nil; an object of another class is a script error.
-template <class T> T* ObjectAs(const Variant& Value, const char* What) {
+template <class T>
+T* ObjectAs(const Variant& Value, const char* What) {
   TObject* obj = TznObjectTable::ToObject(Value);
   if (!obj) return nullptr;
   auto* typed = dynamic_cast<T*>(obj);
@@ -49,16 +50,19 @@ template <class T> T* ObjectAs(const Variant& Value, const char* What) {
 }
 
 // The same, for an argument that must be given.
-template <class T> T* NeedObject(const Variant& Value, const char* What) {
+template <class T>
+T* NeedObject(const Variant& Value, const char* What) {
   T* obj = ObjectAs<T>(Value, What);
   if (!obj) throw EznScriptError(String(What) + " expected, not nil");
   return obj;
 }
 
-template <class T> T* ObjArg(TznMethodHelper* Caller, Integer Index, const char* What) {
+template <class T>
+T* ObjArg(TznMethodHelper* Caller, Integer Index, const char* What) {
   return ObjectAs<T>(Arg(Caller, Index), What);
 }
-template <class T> T* NeedArg(TznMethodHelper* Caller, Integer Index, const char* What) {
+template <class T>
+T* NeedArg(TznMethodHelper* Caller, Integer Index, const char* What) {
   return NeedObject<T>(Arg(Caller, Index), What);
 }
 
@@ -66,8 +70,10 @@ inline Variant Obj(TObject* Object) { return TznObjectTable::ToVariant(Object); 
 
 // Declares a member a module lists: a constructor or a method, as its declaration string says.
 inline void DeclareMember(TznClassVariable* Class, const char* Syntax, const TznInvokeMethodEvent& Callback) {
-  if (String(Syntax).rfind("constructor", 0) == 0) Class->DeclareConstructor(Syntax, Callback);
-  else Class->DeclareMethod(Syntax, Callback);
+  if (String(Syntax).rfind("constructor", 0) == 0)
+    Class->DeclareConstructor(Syntax, Callback);
+  else
+    Class->DeclareMethod(Syntax, Callback);
 }
 
 // Declares the members of a module's list into a class.

@@ -48,13 +48,12 @@ TznCustomVariable* EvaluatorOf(TznCustomVariable* Expression) {
 }  // namespace
 
 void TznAssignmentStmt::Optimize() {
-  target_ = ClassCast<TznVariableDesignator>(targetDesignator_) ? targetDesignator_->GetRefSymbol()
-                                                                     : targetDesignator_;
+  target_ = ClassCast<TznVariableDesignator>(targetDesignator_) ? targetDesignator_->GetRefSymbol() : targetDesignator_;
   source_ = EvaluatorOf(valueExpr_);
   compound_ = IsCompound();
   auto* node = ClassCast<TznExpressionNode>(source_);
-  bool holdsAnything = (ClassCast<TznVariable>(target_) && !ClassCast<TznStringVariable>(target_)) ||
-                       ClassCast<TznParamItem>(target_);
+  bool holdsAnything =
+      (ClassCast<TznVariable>(target_) && !ClassCast<TznStringVariable>(target_)) || ClassCast<TznParamItem>(target_);
   integerSource_ = node && node->MayGiveInteger() && holdsAnything && !target_->IsReadOnly() ? node : nullptr;
 }
 
@@ -66,8 +65,10 @@ void TznAssignmentStmt::Execute() {
   if (!target_) Optimize();
   if (!compound_) {
     Integer integer;
-    if (integerSource_ && integerSource_->GetIntegerValue(integer)) target_->SetStoredValue(Variant(integer));
-    else target_->SetValue(source_->GetValue());
+    if (integerSource_ && integerSource_->GetIntegerValue(integer))
+      target_->SetStoredValue(Variant(integer));
+    else
+      target_->SetValue(source_->GetValue());
     return;
   }
   if (AppendInPlace()) return;
@@ -102,9 +103,7 @@ Variant TznAssignPlusStmt::Combine(const Variant& Current, const Variant& Value)
 Variant TznAssignMinusStmt::Combine(const Variant& Current, const Variant& Value) const {
   return VarSub(Current, Value);
 }
-Variant TznAssignMulStmt::Combine(const Variant& Current, const Variant& Value) const {
-  return VarMul(Current, Value);
-}
+Variant TznAssignMulStmt::Combine(const Variant& Current, const Variant& Value) const { return VarMul(Current, Value); }
 Variant TznAssignDivStmt::Combine(const Variant& Current, const Variant& Value) const {
   return VarRDiv(Current, Value);
 }
@@ -138,8 +137,10 @@ void TznIfStmt::Execute() {
   RunLine();
   if (GetScope()->IsTerminated()) return;
   if (!test_) test_ = EvaluatorOf(testExpr_);
-  if (test_->GetBoolean()) ExecuteList();
-  else elseBranch_->Execute();
+  if (test_->GetBoolean())
+    ExecuteList();
+  else
+    elseBranch_->Execute();
 }
 
 TznCaseSelector::~TznCaseSelector() { delete matchSet_; }
@@ -191,16 +192,14 @@ bool TznLoopStmt::Test() {
 void TznRepeatStmt::Execute() {
   RunLine();
   if (GetScope()->IsTerminated()) return;
-  while (RunBody() && Test() != !loopWhileTrue_) {
-  }
+  while (RunBody() && Test() != !loopWhileTrue_) {}
   EndLoop();
 }
 
 void TznWhileStmt::Execute() {
   RunLine();
   if (GetScope()->IsTerminated()) return;
-  while (Test() && RunBody()) {
-  }
+  while (Test() && RunBody()) {}
   EndLoop();
 }
 

@@ -137,8 +137,7 @@ TObject* TznObjectTable::ToObject(const Variant& Value) {
   std::optional<TObjectEntry> entry = Table().Find(handle);
   if (!entry) throw EznScriptError(IntToStr(handle) + " is not a live object");
   if (entry->TokenClass)
-    throw EznScriptError("Instance of " + entry->TokenClass->ClassName() +
-                         " used before its constructor ran");
+    throw EznScriptError("Instance of " + entry->TokenClass->ClassName() + " used before its constructor ran");
   return entry->Obj;
 }
 
@@ -186,9 +185,7 @@ TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const St
   SetTypeName(TypeName);
 }
 
-void TznCustomVariable::SetTypeName(const String& Value) {
-  typeName_ = Value.substr(0, kMaxTypeNameLength);
-}
+void TznCustomVariable::SetTypeName(const String& Value) { typeName_ = Value.substr(0, kMaxTypeNameLength); }
 
 void TznCustomVariable::SetValue(const Variant& Value) {
   if (!readOnly_) Storage().Value = Value;
@@ -221,8 +218,7 @@ void TznStringVariable::SetValue(const Variant& Value) {
   if (!IsReadOnly()) Storage().Text = VarToStr(Value);
 }
 
-TznParamItem::TznParamItem(const String& Name, Byte TypeCode, const String& TypeName,
-                           bool Optional, bool VarParam)
+TznParamItem::TznParamItem(const String& Name, Byte TypeCode, const String& TypeName, bool Optional, bool VarParam)
     : TznCustomVariable(Name, TypeCode, TypeName), optional_(Optional), varParam_(VarParam) {}
 
 // ---------------------------------------------------------------------------------------------
@@ -238,8 +234,8 @@ Integer callDepth = 0;
 // One level deeper for the scope, or the script error when the limit is reached.
 [[nodiscard]] auto EnterCall(const String& Name) {
   if (callDepth >= kMaxCallDepth)
-    throw EznScriptError("Too deep recursion: more than " + IntToStr(kMaxCallDepth) +
-                         " nested calls of procedures (" + Name + ")");
+    throw EznScriptError("Too deep recursion: more than " + IntToStr(kMaxCallDepth) + " nested calls of procedures (" +
+                         Name + ")");
   return SaveAndRestore(callDepth, callDepth + 1);
 }
 
@@ -253,11 +249,9 @@ TznScript* MainProgramOf(TznScript* Scope) {
 
 std::vector<Variant> TznKeptValues::stack_;
 
-TznProcVariable::TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName,
-                                 bool IsFunction, TznScript* DeclaringScript)
-    : TznCustomVariable(Name, TypeCode, TypeName),
-      isFunction_(IsFunction),
-      localScope_(new TznScript(nullptr)) {
+TznProcVariable::TznProcVariable(const String& Name, Byte TypeCode, const String& TypeName, bool IsFunction,
+                                 TznScript* DeclaringScript)
+    : TznCustomVariable(Name, TypeCode, TypeName), isFunction_(IsFunction), localScope_(new TznScript(nullptr)) {
   SetReadOnly(true);
   localScope_->SetParent(DeclaringScript);
   if (IsFunction) {
@@ -387,8 +381,10 @@ void SetPublishedValue(TObject* Instance, const TPropInfo* Prop, const Variant& 
     case tkInteger:
     case tkEnumeration:
     case tkSet:
-      if (Boolean) SetOrdProp(Instance, Prop, V == Variant(true) ? 1 : 0);
-      else SetOrdProp(Instance, Prop, V.AsInt64());
+      if (Boolean)
+        SetOrdProp(Instance, Prop, V == Variant(true) ? 1 : 0);
+      else
+        SetOrdProp(Instance, Prop, V.AsInt64());
       break;
     case tkClass: SetObjectProp(Instance, Prop, TznObjectTable::ToObject(V)); break;
     case tkInt64: SetInt64Prop(Instance, Prop, V.AsInt64()); break;
@@ -398,9 +394,8 @@ void SetPublishedValue(TObject* Instance, const TPropInfo* Prop, const Variant& 
 
 }  // namespace
 
-TznPropertyHelper::TznPropertyHelper(const String& Name, Byte TypeCode, const String& TypeName,
-                                     TClass ClassRef, TznReadPropertyEvent Getter,
-                                     TznWritePropertyEvent Setter)
+TznPropertyHelper::TznPropertyHelper(const String& Name, Byte TypeCode, const String& TypeName, TClass ClassRef,
+                                     TznReadPropertyEvent Getter, TznWritePropertyEvent Setter)
     : TznCustomHelper(Name, TypeCode, TypeName),
       classRef_(ClassRef),
       getter_(std::move(Getter)),
@@ -413,8 +408,7 @@ Variant TznPropertyHelper::GetValue() {
   TObject* instance = InstanceOf(GetParentValue());
   if (!getter_) {
     if (instance)
-      if (const TPropInfo* prop = GetPropInfo(instance, GetName()))
-        value = PublishedValue(instance, prop);
+      if (const TPropInfo* prop = GetPropInfo(instance, GetName())) value = PublishedValue(instance, prop);
   } else {
     value = getter_(instance, classRef_, GetUpperName());
   }
@@ -482,9 +476,12 @@ Variant TznMethodHelper::GetValue() {
   String name = indexedProperty_ ? GetUpperName() + ".GET" : GetUpperName();
   Variant token = GetParentValue();
   Variant result;
-  if (callWithArgs_) result = CallWithArgs(name, 0, Null());
-  else if (invoke_) result = invoke_(GetInstance(), classRef_, name, this);
-  else result = Variant(0);
+  if (callWithArgs_)
+    result = CallWithArgs(name, 0, Null());
+  else if (invoke_)
+    result = invoke_(GetInstance(), classRef_, name, this);
+  else
+    result = Variant(0);
   // A constructor has replaced its placeholder with the object it made, which the script owns.
   if (newInstanceClass_) {
     TznObjectTable::DropToken(token);
@@ -508,14 +505,12 @@ void TznMethodHelper::SetValue(const Variant& Value) {
 
 Variant TznMethodHelper::GetParamValue(Integer Index) {
   if (Index == GetCount()) return assignedValue_;
-  if (Index < 0 || Index > GetCount())
-    throw EznScriptError(GetName() + ": no parameter " + IntToStr(Index));
+  if (Index < 0 || Index > GetCount()) throw EznScriptError(GetName() + ": no parameter " + IntToStr(Index));
   return GetParam(Index)->GetValue();
 }
 
 void TznMethodHelper::SetParamValue(Integer Index, const Variant& Value) {
-  if (Index < 0 || Index >= GetCount())
-    throw EznScriptError(GetName() + ": no parameter " + IntToStr(Index));
+  if (Index < 0 || Index >= GetCount()) throw EznScriptError(GetName() + ": no parameter " + IntToStr(Index));
   GetParam(Index)->SetValue(Value);
 }
 
@@ -532,9 +527,8 @@ TznClassVariable::TznClassVariable(TClass ClassRef, const String& AncestorName, 
   std::vector<const TPropInfo*> props;
   for (const TPropInfo* prop : GetPropList(ClassRef))
     if (prop->GetPropType()->Kind != tkMethod) props.push_back(prop);
-  std::stable_sort(props.begin(), props.end(), [](const TPropInfo* a, const TPropInfo* b) {
-    return CompareText(a->GetName(), b->GetName()) < 0;
-  });
+  std::stable_sort(props.begin(), props.end(),
+                   [](const TPropInfo* a, const TPropInfo* b) { return CompareText(a->GetName(), b->GetName()) < 0; });
   for (const TPropInfo* prop : props) {
     const TTypeInfo* type = prop->GetPropType();
     Byte code = ztInteger;
@@ -550,8 +544,14 @@ TznClassVariable::TznClassVariable(TClass ClassRef, const String& AncestorName, 
       case tkString:
       case tkLString:
       case tkWString: code = ztString; break;
-      case tkSet: code = ztEnum; typeName = type->Name; break;
-      case tkClass: code = ztClass; typeName = type->ClassType ? type->ClassType->ClassName() : type->Name; break;
+      case tkSet:
+        code = ztEnum;
+        typeName = type->Name;
+        break;
+      case tkClass:
+        code = ztClass;
+        typeName = type->ClassType ? type->ClassType->ClassName() : type->Name;
+        break;
       case tkVariant: code = ztVariant; break;
       default: break;
     }
@@ -569,8 +569,8 @@ void TznClassVariable::Unbind() {
 
 Variant TznClassVariable::GetValue() {
   TznParamItem* cast = GetParam(0);
-  Variant result = VarIsNull(cast->GetStoredValue()) ? TznObjectTable::NewInstanceToken(classRef_)
-                                                      : cast->GetStoredValue();
+  Variant result =
+      VarIsNull(cast->GetStoredValue()) ? TznObjectTable::NewInstanceToken(classRef_) : cast->GetStoredValue();
   cast->SetStoredValue(Null());
   return result;
 }
@@ -597,46 +597,38 @@ TznMethodHelper* TznClassVariable::DeclareMethod(const String& Syntax, TznInvoke
   return helper;
 }
 
-TznMethodHelper* TznClassVariable::DeclareConstructor(const String& Syntax,
-                                                      TznInvokeMethodEvent Callback) {
+TznMethodHelper* TznClassVariable::DeclareConstructor(const String& Syntax, TznInvokeMethodEvent Callback) {
   size_t blank = Syntax.find(' ');
   String rest = blank == String::npos ? String() : Syntax.substr(blank);
   return DeclareMethod("function" + rest + ": Constructor", std::move(Callback));
 }
 
 TznPropertyHelper* TznClassVariable::DeclareProperty(const String& Name, const String& TypeName,
-                                                     TznReadPropertyEvent Getter,
-                                                     TznWritePropertyEvent Setter) {
+                                                     TznReadPropertyEvent Getter, TznWritePropertyEvent Setter) {
   Byte code = TypeCodeOf(TypeName, script_);
   bool readOnly = !Setter;
-  auto* helper = new TznPropertyHelper(Name, code, TypeName, classRef_, std::move(Getter),
-                                       std::move(Setter));
+  auto* helper = new TznPropertyHelper(Name, code, TypeName, classRef_, std::move(Getter), std::move(Setter));
   helper->SetReadOnly(readOnly);
   members_.Add(helper);
   return helper;
 }
 
-TznMethodHelper* TznClassVariable::DeclareIndexedProperty(const String& Name,
-                                                          const String& IndexTypes,
-                                                          const String& ResultType,
-                                                          TznInvokeMethodEvent Callback,
+TznMethodHelper* TznClassVariable::DeclareIndexedProperty(const String& Name, const String& IndexTypes,
+                                                          const String& ResultType, TznInvokeMethodEvent Callback,
                                                           bool ReadOnly) {
   String params;
   Integer i = 0;
   for (const String& type : SplitCommaList(IndexTypes))
     params += String(params.empty() ? "" : "; ") + "p" + IntToStr(i++) + ": " + type;
   TznMethodHelper* helper = DeclareMethod(
-      "function " + Name + (params.empty() ? "" : "(" + params + ")") + ": " + ResultType,
-      std::move(Callback));
+      "function " + Name + (params.empty() ? "" : "(" + params + ")") + ": " + ResultType, std::move(Callback));
   helper->SetIndexedProperty(true);
   helper->SetReadOnly(ReadOnly);
   return helper;
 }
 
-TznMethodHelper* TznClassVariable::DeclareDefaultProperty(const String& Name,
-                                                          const String& IndexTypes,
-                                                          const String& ResultType,
-                                                          TznInvokeMethodEvent Callback,
+TznMethodHelper* TznClassVariable::DeclareDefaultProperty(const String& Name, const String& IndexTypes,
+                                                          const String& ResultType, TznInvokeMethodEvent Callback,
                                                           bool ReadOnly) {
   TznMethodHelper* helper = DeclareIndexedProperty(Name, IndexTypes, ResultType, std::move(Callback), ReadOnly);
   defaultProperty_ = helper;

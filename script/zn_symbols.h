@@ -68,7 +68,10 @@ class TznItemList : public TObject {
   // Unlinks without freeing.
   void Remove(TznItemList* Item);
   TznItemList* GetItem(Integer Index) const { return items_.at(static_cast<size_t>(Index)); }
-  template <class T> T* GetItemAs(Integer Index) const { return static_cast<T*>(GetItem(Index)); }
+  template <class T>
+  T* GetItemAs(Integer Index) const {
+    return static_cast<T*>(GetItem(Index));
+  }
   const std::vector<TznItemList*>& GetItems() const { return items_; }
   // Frees the items from the first to the last and empties the list.
   virtual void Clear();
@@ -212,8 +215,7 @@ class TznStringVariable : public TznVariable {
 
 class TznParamItem : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznParamItem, TznCustomVariable)
-  TznParamItem(const String& Name, Byte TypeCode, const String& TypeName, bool Optional,
-               bool VarParam);
+  TznParamItem(const String& Name, Byte TypeCode, const String& TypeName, bool Optional, bool VarParam);
   bool IsOptional() const { return optional_; }
   bool IsVarParam() const { return varParam_; }
   const Variant& GetDefValue() const { return defValue_; }
@@ -289,9 +291,9 @@ private:
   bool hasVarParams_ = false;
   bool isFunction_;
   TznScript* localScope_;
-  TznFrame base_;      // what the locals hold while no call runs
-  TznFrame initial_;   // what every call starts with
-  std::vector<size_t> textSlots_;  // the slots of text variables, the only ones holding text
+  TznFrame base_;                                  // what the locals hold while no call runs
+  TznFrame initial_;                               // what every call starts with
+  std::vector<size_t> textSlots_;                  // the slots of text variables, the only ones holding text
   std::vector<std::unique_ptr<TznFrame>> frames_;  // one per depth of recursion, kept for reuse
   size_t depth_ = 0;
   TznFrame* current_ = &base_;
@@ -320,14 +322,12 @@ private:
 // Callbacks of binding modules. The member name arrives in upper case, with ".GET" or ".SET"
 // appended for indexed properties.
 using TznInvokeMethodEvent =
-    std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName,
-                          TznMethodHelper* Caller)>;
-using TznCallWithArgsEvent = std::function<Variant(TObject* Instance, TClass ClassType,
-                                                   const String& MethodName, Variant& Params)>;
-using TznReadPropertyEvent =
-    std::function<Variant(TObject* Instance, TClass ClassType, const String& PropName)>;
-using TznWritePropertyEvent = std::function<void(TObject* Instance, TClass ClassType,
-                                                 const String& PropName, const Variant& Value)>;
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, TznMethodHelper* Caller)>;
+using TznCallWithArgsEvent =
+    std::function<Variant(TObject* Instance, TClass ClassType, const String& MethodName, Variant& Params)>;
+using TznReadPropertyEvent = std::function<Variant(TObject* Instance, TClass ClassType, const String& PropName)>;
+using TznWritePropertyEvent =
+    std::function<void(TObject* Instance, TClass ClassType, const String& PropName, const Variant& Value)>;
 
 class TznPropertyHelper : public TznCustomHelper {
 public:
@@ -409,14 +409,12 @@ class TznClassVariable : public TznCustomVariable {
   // Declarations of a binding module (member types resolved in the class's script).
   TznMethodHelper* DeclareMethod(const String& Syntax, TznInvokeMethodEvent Callback);
   TznMethodHelper* DeclareConstructor(const String& Syntax, TznInvokeMethodEvent Callback);
-  TznPropertyHelper* DeclareProperty(const String& Name, const String& TypeName,
-                                     TznReadPropertyEvent Getter, TznWritePropertyEvent Setter = {});
-  TznMethodHelper* DeclareIndexedProperty(const String& Name, const String& IndexTypes,
-                                          const String& ResultType, TznInvokeMethodEvent Callback,
-                                          bool ReadOnly);
-  TznMethodHelper* DeclareDefaultProperty(const String& Name, const String& IndexTypes,
-                                          const String& ResultType, TznInvokeMethodEvent Callback,
-                                          bool ReadOnly);
+  TznPropertyHelper* DeclareProperty(const String& Name, const String& TypeName, TznReadPropertyEvent Getter,
+                                     TznWritePropertyEvent Setter = {});
+  TznMethodHelper* DeclareIndexedProperty(const String& Name, const String& IndexTypes, const String& ResultType,
+                                          TznInvokeMethodEvent Callback, bool ReadOnly);
+  TznMethodHelper* DeclareDefaultProperty(const String& Name, const String& IndexTypes, const String& ResultType,
+                                          TznInvokeMethodEvent Callback, bool ReadOnly);
 
 private:
   String ancestorName_;

@@ -23,12 +23,13 @@ struct TTypeName {
 };
 
 constexpr TTypeName kTypes[] = {
-    {"Byte", ztInteger},     {"Word", ztInteger},   {"Integer", ztInteger}, {"Longint", ztInteger},
-    {"Cardinal", ztInteger}, {"TColor", ztInteger}, {"Boolean", ztBoolean}, {"Real", ztFloat},
-    {"Single", ztFloat},     {"Double", ztFloat},   {"Extended", ztFloat},  {"Currency", ztFloat},
-    {"TDate", ztFloat},      {"TTime", ztFloat},    {"TDateTime", ztFloat}, {"Char", ztChar},
-    {"String", ztString},    {"Variant", ztVariant}, {"Pointer", ztVariant}, {"Array", ztArray},
-    {"Constructor", ztConstructor},
+    {"Byte", ztInteger},    {"Word", ztInteger},     {"Integer", ztInteger},
+    {"Longint", ztInteger}, {"Cardinal", ztInteger}, {"TColor", ztInteger},
+    {"Boolean", ztBoolean}, {"Real", ztFloat},       {"Single", ztFloat},
+    {"Double", ztFloat},    {"Extended", ztFloat},   {"Currency", ztFloat},
+    {"TDate", ztFloat},     {"TTime", ztFloat},      {"TDateTime", ztFloat},
+    {"Char", ztChar},       {"String", ztString},    {"Variant", ztVariant},
+    {"Pointer", ztVariant}, {"Array", ztArray},      {"Constructor", ztConstructor},
 };
 
 struct TVarTypeName {
@@ -37,13 +38,11 @@ struct TVarTypeName {
 };
 
 constexpr TVarTypeName kVarTypes[] = {
-    {"varEmpty", 0},     {"varNull", 1},       {"varSmallint", 2},  {"varInteger", 3},
-    {"varSingle", 4},    {"varDouble", 5},     {"varCurrency", 6},  {"varDate", 7},
-    {"varOleStr", 8},    {"varDispatch", 9},   {"varError", 10},    {"varBoolean", 11},
-    {"varVariant", 12},  {"varUnknown", 13},   {"varShortInt", 16}, {"varByte", 17},
-    {"varWord", 18},     {"varLongWord", 19},  {"varInt64", 20},    {"varStrArg", 72},
-    {"varString", 256},  {"varAny", 257},      {"varTypeMask", 4095}, {"varArray", 8192},
-    {"varByRef", 16384},
+    {"varEmpty", 0},    {"varNull", 1},     {"varSmallint", 2},    {"varInteger", 3},  {"varSingle", 4},
+    {"varDouble", 5},   {"varCurrency", 6}, {"varDate", 7},        {"varOleStr", 8},   {"varDispatch", 9},
+    {"varError", 10},   {"varBoolean", 11}, {"varVariant", 12},    {"varUnknown", 13}, {"varShortInt", 16},
+    {"varByte", 17},    {"varWord", 18},    {"varLongWord", 19},   {"varInt64", 20},   {"varStrArg", 72},
+    {"varString", 256}, {"varAny", 257},    {"varTypeMask", 4095}, {"varArray", 8192}, {"varByRef", 16384},
 };
 
 Word WordArg(TznMethodHelper* Caller, Integer Index) {
@@ -231,31 +230,38 @@ const TznMember kString[] = {
 };
 
 const TznMember kMath[] = {
-    {"function Round(e: Extended): Integer", [](TObject*, TznMethodHelper* C) { return Variant(Round(FloatArg(C, 0))); }},
-    {"function Trunc(e: Extended): Integer", [](TObject*, TznMethodHelper* C) { return Variant(Trunc(FloatArg(C, 0))); }},
+    {"function Round(e: Extended): Integer",
+     [](TObject*, TznMethodHelper* C) { return Variant(Round(FloatArg(C, 0))); }},
+    {"function Trunc(e: Extended): Integer",
+     [](TObject*, TznMethodHelper* C) { return Variant(Trunc(FloatArg(C, 0))); }},
     {"function Int(e: Extended): Integer", [](TObject*, TznMethodHelper* C) { return Variant(Int(FloatArg(C, 0))); }},
-    {"function Frac(X: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(Frac(FloatArg(C, 0))); }},
-    {"function Sqrt(e: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::sqrt(FloatArg(C, 0))); }},
-    {"function Abs(e: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::fabs(FloatArg(C, 0))); }},
-    {"function Sin(e: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::sin(FloatArg(C, 0))); }},
-    {"function Cos(e: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::cos(FloatArg(C, 0))); }},
-    {"function ArcTan(X: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::atan(FloatArg(C, 0))); }},
+    {"function Frac(X: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(Frac(FloatArg(C, 0))); }},
+    {"function Sqrt(e: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::sqrt(FloatArg(C, 0))); }},
+    {"function Abs(e: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::fabs(FloatArg(C, 0))); }},
+    {"function Sin(e: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::sin(FloatArg(C, 0))); }},
+    {"function Cos(e: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::cos(FloatArg(C, 0))); }},
+    {"function ArcTan(X: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::atan(FloatArg(C, 0))); }},
     {"function Tan(X: Extended): Extended",
      [](TObject*, TznMethodHelper* C) { return Variant(std::sin(FloatArg(C, 0)) / std::cos(FloatArg(C, 0))); }},
-    {"function Exp(X: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::exp(FloatArg(C, 0))); }},
-    {"function Ln(X: Extended): Extended", [](TObject*, TznMethodHelper* C) { return Variant(std::log(FloatArg(C, 0))); }},
+    {"function Exp(X: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::exp(FloatArg(C, 0))); }},
+    {"function Ln(X: Extended): Extended",
+     [](TObject*, TznMethodHelper* C) { return Variant(std::log(FloatArg(C, 0))); }},
     {"function Pi: Extended", [](TObject*, TznMethodHelper*) { return Variant(M_PI); }},
 };
 
 const TznMember kOther[] = {
     {"procedure Inc(var i: Integer; incr: Integer = 1)", [](TObject*, TznMethodHelper* C) { StepBy(C, true); }},
     {"procedure Dec(var i: Integer; decr: Integer = 1)", [](TObject*, TznMethodHelper* C) { StepBy(C, false); }},
-    {"procedure RaiseException(Param: String)",
-     [](TObject*, TznMethodHelper* C) { throw Exception(StrArg(C, 0)); }},
-    {"procedure ShowMessage(Msg: Variant)",
-     [](TObject*, TznMethodHelper* C) { ShowMessage(StrArg(C, 0)); }},
-    {"procedure Randomize",
-     [](TObject*, TznMethodHelper*) { Randomize(); }},
+    {"procedure RaiseException(Param: String)", [](TObject*, TznMethodHelper* C) { throw Exception(StrArg(C, 0)); }},
+    {"procedure ShowMessage(Msg: Variant)", [](TObject*, TznMethodHelper* C) { ShowMessage(StrArg(C, 0)); }},
+    {"procedure Randomize", [](TObject*, TznMethodHelper*) { Randomize(); }},
     {"function Random: Extended", [](TObject*, TznMethodHelper*) { return Variant(Random()); }},
     {"function ValidInt(cInt: String): Boolean",
      [](TObject*, TznMethodHelper* C) {
@@ -285,7 +291,8 @@ struct TCategory {
   size_t Count;
 };
 
-template <size_t N> constexpr TCategory Category(const char* Name, const TznMember (&Functions)[N]) {
+template <size_t N>
+constexpr TCategory Category(const char* Name, const TznMember (&Functions)[N]) {
   return {Name, Functions, N};
 }
 

@@ -27,14 +27,13 @@ bool TypesCompatible(const TznTypedItem& A, const TznTypedItem& B, TznScript* Sc
     case ztFloat: return b == ztInteger || b == ztFloat || b == ztVariant;
     case ztChar:
     case ztString: return b == ztChar || b == ztString || b == ztVariant;
-    case ztClass:
-      return b == ztVariant || (b == ztClass && IsDescendantClass(A.TypeName, B.TypeName, Script));
+    case ztClass: return b == ztVariant || (b == ztClass && IsDescendantClass(A.TypeName, B.TypeName, Script));
     case ztArray: return b == ztArray || b == ztVariant;
     case ztVariant: return true;
     case ztEnum:
       return b == ztInteger || b == ztVariant ||
-             (b == ztEnum && AnsiSameText(A.TypeName.substr(0, kMaxTypeNameLength),
-                                          B.TypeName.substr(0, kMaxTypeNameLength)));
+             (b == ztEnum &&
+              AnsiSameText(A.TypeName.substr(0, kMaxTypeNameLength), B.TypeName.substr(0, kMaxTypeNameLength)));
     default: return false;
   }
 }
@@ -105,8 +104,10 @@ void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Scr
       if (!R.Skip()) break;
       continue;
     }
-    if (SameText(word, "var")) byRef = true;
-    else if (!SameText(word, "const")) names.push_back(word);
+    if (SameText(word, "var"))
+      byRef = true;
+    else if (!SameText(word, "const"))
+      names.push_back(word);
   }
   String type;
   if (R.Peek() == ':') {
@@ -199,17 +200,19 @@ TznVarRecs::TznVarRecs(const Variant& Array) {
   for (Integer i = low; i <= high; ++i) {
     const Variant& v = Array.GetElement({i});
     switch (v.GetVType()) {
-      case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-      case varLongWord:
-        args_.emplace_back(static_cast<long long>(v.AsInt64()));
-        break;
-      case varInt64:
-        args_.emplace_back(static_cast<long long>(v.AsInt64()));
-        break;
-      case varSingle: case varDouble: case varCurrency: case varDate:
-        args_.emplace_back(v.AsDouble());
-        break;
-      case varString: case varOleStr:
+      case varSmallint:
+      case varInteger:
+      case varShortInt:
+      case varByte:
+      case varWord:
+      case varLongWord: args_.emplace_back(static_cast<long long>(v.AsInt64())); break;
+      case varInt64: args_.emplace_back(static_cast<long long>(v.AsInt64())); break;
+      case varSingle:
+      case varDouble:
+      case varCurrency:
+      case varDate: args_.emplace_back(v.AsDouble()); break;
+      case varString:
+      case varOleStr:
         texts_.push_back(v.AsString());
         args_.emplace_back(texts_.back());
         break;
@@ -217,9 +220,7 @@ TznVarRecs::TznVarRecs(const Variant& Array) {
         // Format has no directive for truth values; %d shows them as the platform's numbers.
         args_.emplace_back(v.AsBoolean() ? -1 : 0);
         break;
-      default:
-        args_.emplace_back(0);
-        break;
+      default: args_.emplace_back(0); break;
     }
   }
 }

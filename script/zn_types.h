@@ -17,13 +17,13 @@ class TznCustomVariable;
 // Type codes, one byte in every symbol.
 constexpr Byte ztInteger = 0;
 constexpr Byte ztBoolean = 1;
-constexpr Byte ztFloat = 2;      // floating point, dates and times
+constexpr Byte ztFloat = 2;  // floating point, dates and times
 constexpr Byte ztChar = 3;
 constexpr Byte ztString = 4;
-constexpr Byte ztClass = 5;      // the type name is the class name
+constexpr Byte ztClass = 5;  // the type name is the class name
 constexpr Byte ztArray = 6;
 constexpr Byte ztVariant = 7;
-constexpr Byte ztEnum = 8;       // enumeration or set; the type name is its name
+constexpr Byte ztEnum = 8;         // enumeration or set; the type name is its name
 constexpr Byte ztConstructor = 9;  // only as the result type of a class's Create
 
 // A type name is carried with at most this many characters.

@@ -16,9 +16,7 @@ namespace {
 
 const char kInvalidFormat[] = "Invalid file format";
 
-bool NeedsReference(char C) {
-  return C == '\n' || C == '\r' || C == '"' || C == '<' || C == '>' || C == '&';
-}
+bool NeedsReference(char C) { return C == '\n' || C == '\r' || C == '"' || C == '<' || C == '>' || C == '&'; }
 
 // Where attribute Name's name starts in Text (0-based), or npos. Names match ignoring case, and
 // only where a blank or the start of the text precedes them.
@@ -136,8 +134,7 @@ void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& In
 }
 
 TznXMLItem* TznXMLItem::GetItem(Integer Index) const {
-  if (Index < 0 || Index >= GetCount())
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return children_[static_cast<size_t>(Index)];
 }
 
@@ -157,8 +154,7 @@ void TznXMLItem::AddItem(TznXMLItem* Item) {
 
 void TznXMLItem::InsertItem(Integer Index, TznXMLItem* Item) {
   AddItem(Item);
-  if (Index < 0 || Index >= GetCount())
-    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   children_.pop_back();
   children_.insert(children_.begin() + Index, Item);
 }
@@ -290,8 +286,7 @@ void TznXMLReader::ReadHeader() {
 
 bool TznXMLReader::ReadItem(TznXMLItem* Item, Integer Depth) {
   if (Depth > kMaxDepth)
-    throw Exception("Invalid file format: elements nested deeper than " +
-                    std::to_string(kMaxDepth) + " levels");
+    throw Exception("Invalid file format: elements nested deeper than " + std::to_string(kMaxDepth) + " levels");
   String tag = ReadTag();
   size_t blank = tag.find(' ');
   String name = tag.substr(0, blank);
@@ -320,8 +315,7 @@ bool TznXMLReader::ReadItem(TznXMLItem* Item, Integer Depth) {
 
 // ---- TznXMLWriter
 
-TznXMLWriter::TznXMLWriter(TStream* Stream, bool AutoIndent)
-    : stream_(Stream), autoIndent_(AutoIndent) {}
+TznXMLWriter::TznXMLWriter(TStream* Stream, bool AutoIndent) : stream_(Stream), autoIndent_(AutoIndent) {}
 
 TznXMLWriter::~TznXMLWriter() {
   try {

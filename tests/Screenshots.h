@@ -23,9 +23,7 @@
 #include "platform/rtl/System.h"
 #include "platform/testing/TestReference.h"
 
-inline String ScreenshotPath(const String& fileName) {
-  return String(VELMORA_SCREENSHOT_DIR) + "/" + fileName;
-}
+inline String ScreenshotPath(const String& fileName) { return String(VELMORA_SCREENSHOT_DIR) + "/" + fileName; }
 
 // What the screen shows inside `area` (screen coordinates): the visible top-level windows, bottom
 // of the z-order first, over the desktop's colour; for pictures of a window together with the
@@ -38,8 +36,7 @@ inline HBITMAP ScreenArea(const RECT& area) {
   FlushWindowSurfaces();
   HBITMAP shot = CreateBitmap(area.Right - area.Left, area.Bottom - area.Top, 1, 32, nullptr);
   TPixelBuffer out = GetBitmapPixels(shot);
-  for (int y = 0; y < out.Height; ++y)
-    std::fill_n(out.Bits + size_t(y) * out.Stride, out.Width, 0x3A6EA5u);
+  for (int y = 0; y < out.Height; ++y) std::fill_n(out.Bits + size_t(y) * out.Stride, out.Width, 0x3A6EA5u);
   for (HWND h : bottomFirst) {
     RECT r;
     GetWindowRect(h, &r);
@@ -63,8 +60,7 @@ inline TReferenceCheck ReferenceCheck(const String& fileName, std::vector<RECT> 
 // A window (cut out of its top-level window's surface) or a picture the test composed itself;
 // `ignored` (picture coordinates) as TReferenceCheck::Ignored.
 template <class Picture>
-::testing::AssertionResult MatchesReference(Picture picture, const String& fileName,
-                                            std::vector<RECT> ignored = {}) {
+::testing::AssertionResult MatchesReference(Picture picture, const String& fileName, std::vector<RECT> ignored = {}) {
   String difference = CompareWithReference(picture, ReferenceCheck(fileName, std::move(ignored)));
   if (difference.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << difference;

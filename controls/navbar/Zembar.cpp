@@ -25,14 +25,16 @@ const char* const kSaveName = "FEPCOMPONENTSAVEDATA";
 
 void RegisterZembarClasses() {
   RegisterClasses({TZembar::StaticClass(), TfepHeader::StaticClass(), TfepButton::StaticClass(),
-                   TfepInplaceEdit::StaticClass(), TfepBackground::StaticClass(),
-                   TfepBarSettings::StaticClass()});
+                   TfepInplaceEdit::StaticClass(), TfepBackground::StaticClass(), TfepBarSettings::StaticClass()});
 }
 
 TZembar::TZembar(TComponent* AOwner)
-    : TCustomControl(AOwner), headers_(std::make_unique<TfepHeaders>(this)),
-      background_(std::make_unique<TfepBackground>()), settings_(std::make_unique<TfepBarSettings>()),
-      headerImages_(std::make_unique<TfepHeaderImages>(this)), border_(std::make_unique<TfepBorder>()),
+    : TCustomControl(AOwner),
+      headers_(std::make_unique<TfepHeaders>(this)),
+      background_(std::make_unique<TfepBackground>()),
+      settings_(std::make_unique<TfepBarSettings>()),
+      headerImages_(std::make_unique<TfepHeaderImages>(this)),
+      border_(std::make_unique<TfepBorder>()),
       closeButton_(std::make_unique<TfepCloseButton>(this)) {
   static const bool registered = (RegisterZembarClasses(), true);
   (void)registered;
@@ -42,8 +44,8 @@ TZembar::TZembar(TComponent* AOwner)
   SetColor(clBtnFace);
   SetTabStop(true);
   auto changed = TNotifyEvent(this, &TZembar::ParameterChanged);
-  for (TfepPersistent* p : std::initializer_list<TfepPersistent*>{
-           background_.get(), settings_.get(), headerImages_.get(), border_.get()})
+  for (TfepPersistent* p :
+       std::initializer_list<TfepPersistent*>{background_.get(), settings_.get(), headerImages_.get(), border_.get()})
     p->SetOnChangeParameter(changed);
   // Last: its window's parent is the bar, whose settings must all be in place.
   inplaceEditor_ = std::make_unique<TfepInplaceEditor>(this);
@@ -89,8 +91,8 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   P.Property("Headers", &Z::GetHeaders, &Z::SetHeaders);
   P.Property("HeaderImages", &Z::GetHeaderImages, &Z::SetHeaderImages);
   P.Property("InplaceEditor", &Z::GetInplaceEditor, &Z::SetInplaceEditor);
-  P.Property("HeaderScrollAcceleration", &Z::GetHeaderScrollAcceleration,
-             &Z::SetHeaderScrollAcceleration).Default(Byte(5));
+  P.Property("HeaderScrollAcceleration", &Z::GetHeaderScrollAcceleration, &Z::SetHeaderScrollAcceleration)
+      .Default(Byte(5));
   P.Property("ScrollChange", &Z::GetScrollChange, &Z::SetScrollChange).Default(Word(50));
   P.Property("HeaderScrollType", &Z::GetHeaderScrollType, &Z::SetHeaderScrollType)
       .Default(TfepHeaderScrollType::stAccelerated);
@@ -115,8 +117,9 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   P.Event("OnChangeViewStyle", &Z::GetOnChangeViewStyle, &Z::SetOnChangeViewStyle);
   P.Event("OnHide", &Z::GetOnHide, &Z::SetOnHide);
   P.Event("OnShow", &Z::GetOnShow, &Z::SetOnShow);
-  P.Event("OnClose", [](Z* z) { return z->closeButton_->GetOnClose(); },
-          [](Z* z, TNotifyEvent e) { z->closeButton_->SetOnClose(e); });
+  P.Event(
+      "OnClose", [](Z* z) { return z->closeButton_->GetOnClose(); },
+      [](Z* z, TNotifyEvent e) { z->closeButton_->SetOnClose(e); });
   P.Event("OnAfterChangeStyle", &Z::GetOnAfterChangeStyle, &Z::SetOnAfterChangeStyle);
   P.Event("OnEditorContextPopup", &Z::GetOnEditorContextPopup, &Z::SetOnEditorContextPopup);
   P.Event("OnDragAllowed", &Z::GetOnDragAllowed, &Z::SetOnDragAllowed);
@@ -155,8 +158,10 @@ void TZembar::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   // A single border is the sunken client edge when the control looks three-dimensional.
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
   Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
@@ -324,8 +329,10 @@ void TZembar::ParameterChanged(TObject* Sender) { Redraw(); }
 
 void TZembar::CMVisibleChanged(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
-  if (GetVisible()) DoShow();
-  else DoHide();
+  if (GetVisible())
+    DoShow();
+  else
+    DoHide();
   Redraw();
 }
 
@@ -376,9 +383,8 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
     if (Value) Value->SetOpened(!Value->GetOpened());
   } else {
     slidingIndex_ = -1;
-    if (Value != activeHeader_ && Value && activeHeader_ &&
-        headerScrollType_ != TfepHeaderScrollType::stNone && headerScrollValue_ != 0 &&
-        HandleAllocated() && GetShowing())
+    if (Value != activeHeader_ && Value && activeHeader_ && headerScrollType_ != TfepHeaderScrollType::stNone &&
+        headerScrollValue_ != 0 && HandleAllocated() && GetShowing())
       StartSlide(Value);
   }
   // The change itself is complete before this returns; only the picture slides on the timer.
@@ -430,8 +436,10 @@ bool TZembar::SlideStep() {
   // The tool box's scroll boxes sit on the captions: the one on a moving caption moves with it
   // (the old header's up box when it slides down, the down box on the caption below it when the
   // new header slides up). Other scroll boxes are not shown during the slide.
-  if (viewStyle_ == vsOutlook && scrollView_ == ssToolBox) OffsetRect(scrollRects_[above ? 2 : 3], 0, dy);
-  else scrollRects_[2] = scrollRects_[3] = TRect();
+  if (viewStyle_ == vsOutlook && scrollView_ == ssToolBox)
+    OffsetRect(scrollRects_[above ? 2 : 3], 0, dy);
+  else
+    scrollRects_[2] = scrollRects_[3] = TRect();
   if (headerScrollType_ == TfepHeaderScrollType::stAccelerated) ++s.Multiplier;
   if (above) return old->BodyRect.Bottom >= old->CaptionRect.Bottom;
   TfepHeader* first = hi - lo > 1 ? GetHeader(lo + 1) : value;
@@ -453,28 +461,39 @@ void TZembar::WMTimer(TMessage& Message) {
   if (movesContent && Application) Application->CancelHint();
   switch (Message.WParam) {
     case kSlideTimer:
-      if (!slide_) KillTimer(GetHandle(), kSlideTimer);
-      else if (SlideStep()) Redraw();
-      else FinishSlide();
+      if (!slide_)
+        KillTimer(GetHandle(), kSlideTimer);
+      else if (SlideStep())
+        Redraw();
+      else
+        FinishSlide();
       break;
     case kDragChangeTimer:  // a drag rests on another header: open it
       KillTimer(GetHandle(), kDragChangeTimer);
-      if (dropHeader_ && IsSingleOpen() && dropHeader_ != activeHeader_) SetActiveHeader(dropHeader_);
-      else if (dropHeader_ && !IsSingleOpen() && !dropHeader_->GetOpened()) dropHeader_->SetOpened(true);
+      if (dropHeader_ && IsSingleOpen() && dropHeader_ != activeHeader_)
+        SetActiveHeader(dropHeader_);
+      else if (dropHeader_ && !IsSingleOpen() && !dropHeader_->GetOpened())
+        dropHeader_->SetOpened(true);
       break;
     case kDragScrollBoxTimer:  // a drag rests on a scroll box
-      if (dropHeader_ && scrollStates_[3] == 1) dropHeader_->ScrollDown(), Redraw();
-      else if (dropHeader_ && scrollStates_[2] == 1) dropHeader_->ScrollUp(), Redraw();
-      else KillTimer(GetHandle(), kDragScrollBoxTimer);
+      if (dropHeader_ && scrollStates_[3] == 1)
+        dropHeader_->ScrollDown(), Redraw();
+      else if (dropHeader_ && scrollStates_[2] == 1)
+        dropHeader_->ScrollUp(), Redraw();
+      else
+        KillTimer(GetHandle(), kDragScrollBoxTimer);
       break;
     case kCloseTimer:
       KillTimer(GetHandle(), kCloseTimer);
       DoClose();
       break;
     case kExplorerScrollTimer:
-      if (scrollStates_[1] == 1) ExplorerScrollDown();
-      else if (scrollStates_[0] == 1) ExplorerScrollUp();
-      else KillTimer(GetHandle(), kExplorerScrollTimer);
+      if (scrollStates_[1] == 1)
+        ExplorerScrollDown();
+      else if (scrollStates_[0] == 1)
+        ExplorerScrollUp();
+      else
+        KillTimer(GetHandle(), kExplorerScrollTimer);
       break;
     case kAlertTimer:
       if (!alertButton_) {

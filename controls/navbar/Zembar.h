@@ -33,32 +33,58 @@ VCL_ENUM_TYPEINFO(TfepExplorerMethod, "emStandard", "emCloseUp")
 enum TfepScrollView { ssNormal, ssExpress, ssToolBox };
 VCL_ENUM_TYPEINFO(TfepScrollView, "ssNormal", "ssExpress", "ssToolBox")
 enum TfepPreSet {
-  psOutlook, psFlatOutlook, psOutlookExpress, psOffice, psOfficeXP, psOffice2000, psToolBox,
-  psFlatToolBox, psExplorerBar, psExplorerBarXP, psExplorerBar2000
+  psOutlook,
+  psFlatOutlook,
+  psOutlookExpress,
+  psOffice,
+  psOfficeXP,
+  psOffice2000,
+  psToolBox,
+  psFlatToolBox,
+  psExplorerBar,
+  psExplorerBarXP,
+  psExplorerBar2000
 };
-VCL_ENUM_TYPEINFO(TfepPreSet, "psOutlook", "psFlatOutlook", "psOutlookExpress", "psOffice",
-                  "psOfficeXP", "psOffice2000", "psToolBox", "psFlatToolBox", "psExplorerBar",
-                  "psExplorerBarXP", "psExplorerBar2000")
+VCL_ENUM_TYPEINFO(TfepPreSet, "psOutlook", "psFlatOutlook", "psOutlookExpress", "psOffice", "psOfficeXP",
+                  "psOffice2000", "psToolBox", "psFlatToolBox", "psExplorerBar", "psExplorerBarXP", "psExplorerBar2000")
 enum TfepBarOption {
-  boAcceptOLEDrop, boActivateToolBoxScroller, boAlwaysFlatScroller, boAutoScroll,
-  boAutoChangeHeader, boChangeToDisabled, boExplorerBorder, boFocusOnMouseEnter, boHeaderFrame,
-  boInternalDrop, hoShowFocusRect
+  boAcceptOLEDrop,
+  boActivateToolBoxScroller,
+  boAlwaysFlatScroller,
+  boAutoScroll,
+  boAutoChangeHeader,
+  boChangeToDisabled,
+  boExplorerBorder,
+  boFocusOnMouseEnter,
+  boHeaderFrame,
+  boInternalDrop,
+  hoShowFocusRect
 };
-VCL_ENUM_TYPEINFO(TfepBarOption, "boAcceptOLEDrop", "boActivateToolBoxScroller",
-                  "boAlwaysFlatScroller", "boAutoScroll", "boAutoChangeHeader",
-                  "boChangeToDisabled", "boExplorerBorder", "boFocusOnMouseEnter", "boHeaderFrame",
-                  "boInternalDrop", "hoShowFocusRect")
+VCL_ENUM_TYPEINFO(TfepBarOption, "boAcceptOLEDrop", "boActivateToolBoxScroller", "boAlwaysFlatScroller", "boAutoScroll",
+                  "boAutoChangeHeader", "boChangeToDisabled", "boExplorerBorder", "boFocusOnMouseEnter",
+                  "boHeaderFrame", "boInternalDrop", "hoShowFocusRect")
 using TfepBarOptions = Set<TfepBarOption>;
 enum TfepHeaderOption {
-  hoActivateOnSelect, hoAlwaysFlat, hoButtonDown, hoCustomSettings, hoDrawBorder,
-  hoDrawCaptionBorder, hoDrawDisabledButton, hoDrawDownButton, hoDrawFocusedButton,
-  hoFocusDisabled, hoNoCaption, hoReadOnlyCaption, hoRoundedHeader, hoShowSelectedImage,
-  hoShowStatusButton, hoUseHighlightFont
+  hoActivateOnSelect,
+  hoAlwaysFlat,
+  hoButtonDown,
+  hoCustomSettings,
+  hoDrawBorder,
+  hoDrawCaptionBorder,
+  hoDrawDisabledButton,
+  hoDrawDownButton,
+  hoDrawFocusedButton,
+  hoFocusDisabled,
+  hoNoCaption,
+  hoReadOnlyCaption,
+  hoRoundedHeader,
+  hoShowSelectedImage,
+  hoShowStatusButton,
+  hoUseHighlightFont
 };
-VCL_ENUM_TYPEINFO(TfepHeaderOption, "hoActivateOnSelect", "hoAlwaysFlat", "hoButtonDown",
-                  "hoCustomSettings", "hoDrawBorder", "hoDrawCaptionBorder",
-                  "hoDrawDisabledButton", "hoDrawDownButton", "hoDrawFocusedButton",
-                  "hoFocusDisabled", "hoNoCaption", "hoReadOnlyCaption", "hoRoundedHeader",
+VCL_ENUM_TYPEINFO(TfepHeaderOption, "hoActivateOnSelect", "hoAlwaysFlat", "hoButtonDown", "hoCustomSettings",
+                  "hoDrawBorder", "hoDrawCaptionBorder", "hoDrawDisabledButton", "hoDrawDownButton",
+                  "hoDrawFocusedButton", "hoFocusDisabled", "hoNoCaption", "hoReadOnlyCaption", "hoRoundedHeader",
                   "hoShowSelectedImage", "hoShowStatusButton", "hoUseHighlightFont")
 using TfepHeaderOptions = Set<TfepHeaderOption>;
 enum TfepHeaderState { hsOpened, hsClosed };
@@ -68,48 +94,43 @@ VCL_ENUM_TYPEINFO(TfepButtonKind, "bkButton", "bkLabel", "bkCheckBox", "bkPushBu
 enum TfepButtonState { hbsUp, hbsDown, hbsFocused, hbsDisabled };
 VCL_ENUM_TYPEINFO(TfepButtonState, "hbsUp", "hbsDown", "hbsFocused", "hbsDisabled")
 enum TfepButtonOption {
-  boAutoWidthLabel, boCustomFont, boCustomStyle, boCustomView, boUnderlineFont, boReadOnlyCaption
+  boAutoWidthLabel,
+  boCustomFont,
+  boCustomStyle,
+  boCustomView,
+  boUnderlineFont,
+  boReadOnlyCaption
 };
-VCL_ENUM_TYPEINFO(TfepButtonOption, "boAutoWidthLabel", "boCustomFont", "boCustomStyle",
-                  "boCustomView", "boUnderlineFont", "boReadOnlyCaption")
+VCL_ENUM_TYPEINFO(TfepButtonOption, "boAutoWidthLabel", "boCustomFont", "boCustomStyle", "boCustomView",
+                  "boUnderlineFont", "boReadOnlyCaption")
 using TfepButtonOptions = Set<TfepButtonOption>;
 enum TfepDropMode { dmNowhere, dmButton };
 VCL_ENUM_TYPEINFO(TfepDropMode, "dmNowhere", "dmButton")
 
-using TfepEventDrawHeaderButtons =
-    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, Integer ActiveIndex)>;
-using TfepEventDrawButton =
-    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TfepButtonState AState)>;
-using TfepEventDrawStatusButton =
-    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TfepHeaderState AState)>;
+using TfepEventDrawHeaderButtons = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, Integer ActiveIndex)>;
+using TfepEventDrawButton = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TfepButtonState AState)>;
+using TfepEventDrawStatusButton = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect, TfepHeaderState AState)>;
 using TfepEventDrawHeader = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect ARect)>;
 using TfepEventHeaderChange = TEvent<void(TObject* Sender, Integer OldIndex, Integer NewIndex)>;
-using TfepEventCanChangeHeader =
-    TEvent<void(TObject* Sender, TfepHeader* NewHeader, bool& CanChange)>;
-using TfepEventChangeViewStyle = TEvent<void(TObject* Sender, TfepViewStyle OldStyle,
-                                             TfepViewStyle NewStyle, bool& CanChange)>;
-using TfepEventCheckScroll = TEvent<void(TObject* Sender, bool& ScrollUpNeed,
-                                         bool& ScrollDownNeed, bool& Automatic)>;
-using TfepEventBeforeDrawCommandButton =
-    TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect& AButtonRect, TRect& AFocusRect,
-                TRect& AImageRect, TRect& ALabelRect)>;
-using TfepEventDrawCommandButton =
-    TEvent<void(TObject* Sender, TCanvas* ACanvas, TfepButtonView AView, TfepButtonState AState,
-                TRect AImageRect, TRect ALabelRect)>;
+using TfepEventCanChangeHeader = TEvent<void(TObject* Sender, TfepHeader* NewHeader, bool& CanChange)>;
+using TfepEventChangeViewStyle =
+    TEvent<void(TObject* Sender, TfepViewStyle OldStyle, TfepViewStyle NewStyle, bool& CanChange)>;
+using TfepEventCheckScroll = TEvent<void(TObject* Sender, bool& ScrollUpNeed, bool& ScrollDownNeed, bool& Automatic)>;
+using TfepEventBeforeDrawCommandButton = TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect& AButtonRect,
+                                                     TRect& AFocusRect, TRect& AImageRect, TRect& ALabelRect)>;
+using TfepEventDrawCommandButton = TEvent<void(TObject* Sender, TCanvas* ACanvas, TfepButtonView AView,
+                                               TfepButtonState AState, TRect AImageRect, TRect ALabelRect)>;
 using TfepEventAfterDrawCommandButton =
     TEvent<void(TObject* Sender, TCanvas* ACanvas, TRect AImageRect, TRect ALabelRect)>;
 using TfepEventAfterChangeStyle = TEvent<void(TObject* Sender, TfepPreSet NewStyle)>;
 using TfepEventDragAllowed = TEvent<void(TZembar* Sender, TfepButton* Button, bool& Allowed)>;
-using TfepEventDragOver =
-    TEvent<void(TZembar* Sender, TObject* Source, TShiftState Shift, TDragState State, TPoint Pt,
-                TfepDropMode Mode, Integer& Effect, bool& Accept)>;
-using TfepEventDragEnter =
-    TEvent<void(TZembar* Sender, IDataObject* DataObject, TObject* Source, TShiftState Shift,
-                TDragState State, TPoint Pt, TfepDropMode Mode, Integer& Effect, bool& Accept)>;
+using TfepEventDragOver = TEvent<void(TZembar* Sender, TObject* Source, TShiftState Shift, TDragState State, TPoint Pt,
+                                      TfepDropMode Mode, Integer& Effect, bool& Accept)>;
+using TfepEventDragEnter = TEvent<void(TZembar* Sender, IDataObject* DataObject, TObject* Source, TShiftState Shift,
+                                       TDragState State, TPoint Pt, TfepDropMode Mode, Integer& Effect, bool& Accept)>;
 using TfepEventDragDrop =
-    TEvent<void(TZembar* Sender, TObject* Source, IDataObject* DataObject,
-                const std::vector<Word>& Formats, TShiftState Shift, TPoint Pt, Integer& Effect,
-                TfepDropMode Mode)>;
+    TEvent<void(TZembar* Sender, TObject* Source, IDataObject* DataObject, const std::vector<Word>& Formats,
+                TShiftState Shift, TPoint Pt, Integer& Effect, TfepDropMode Mode)>;
 
 class TfepDragDropManager;
 
@@ -259,8 +280,8 @@ public:
   void StopAlert();
 
   // Run-time state shared with the bar's paint and input.
-  TRect ButtonRect = kfepHidden, CheckRect = kfepHidden, ImageRect = kfepHidden,
-        FocusRect = kfepHidden, LabelRect = kfepHidden;
+  TRect ButtonRect = kfepHidden, CheckRect = kfepHidden, ImageRect = kfepHidden, FocusRect = kfepHidden,
+        LabelRect = kfepHidden;
   // Hover: 0 normal, 1 pressed, 2 hot; held down by the mouse; alerting and its blink phase; the
   // drop mark a drag shows at it.
   Integer GetHoverState() const { return hoverState_; }
@@ -305,7 +326,8 @@ private:
   TfepEventBeforeDrawCommandButton onBeforeDrawButton_;
   TfepEventDrawCommandButton onDrawButton_;
   TfepEventAfterDrawCommandButton onAfterDrawButton_;
-  template <class T> void Update(T& Field, const T& Value) {
+  template <class T>
+  void Update(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
     Changed();
@@ -486,7 +508,8 @@ private:
   TfepEventDrawHeader onAfterDrawHeaderButton_;
   TfepEventDrawHeader onAfterDrawHeaderBody_;
   TfepEventDrawStatusButton onDrawStatusButton_;
-  template <class T> void Update(T& Field, const T& Value) {
+  template <class T>
+  void Update(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
     Changed();
@@ -506,9 +529,8 @@ private:
   Integer imageIndex_ = -1;
   Word margin_ = 4;
   String name_;
-  TfepHeaderOptions options_{hoButtonDown, hoDrawCaptionBorder, hoDrawDisabledButton,
-                             hoDrawDownButton, hoDrawFocusedButton, hoShowStatusButton,
-                             hoUseHighlightFont};
+  TfepHeaderOptions options_{hoButtonDown,        hoDrawCaptionBorder, hoDrawDisabledButton, hoDrawDownButton,
+                             hoDrawFocusedButton, hoShowStatusButton,  hoUseHighlightFont};
   TComponent* popupMenu_ = nullptr;
   Integer tag_ = 0;
   bool transparent_ = false;
@@ -559,7 +581,8 @@ private:
   TRect boxRect_ = kfepHidden;
   Integer state_ = 0;
   TNotifyEvent onClose_;
-  template <class F> void Apply(F&& change);
+  template <class F>
+  void Apply(F&& change);
   TZembar* bar_;
   std::unique_ptr<TfepHeader> header_;
 };
@@ -829,7 +852,8 @@ private:
   TfepEventDragDrop onOleDragDrop_;
   friend class TfepHeader;
   friend class TfepButton;
-  template <class T> void UpdateAndRedraw(T& Field, const T& Value) {
+  template <class T>
+  void UpdateAndRedraw(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
     Redraw();
@@ -891,8 +915,7 @@ private:
 
   TfepHeader* activeHeader_ = nullptr;
   TColor alertColor_ = clRed;
-  Cardinal autoButtonScrollDelay_ = 600, autoScrollDelay_ = 500, autoChangeDelay_ = 100,
-           alertInterval_ = 500;
+  Cardinal autoButtonScrollDelay_ = 600, autoScrollDelay_ = 500, autoChangeDelay_ = 100, alertInterval_ = 500;
   std::unique_ptr<TfepHeaders> headers_;
   std::unique_ptr<TfepBackground> background_;
   std::unique_ptr<TfepBarSettings> settings_;
@@ -915,8 +938,8 @@ private:
   TfepPreSet preSet_ = psOutlook;
   Word scrollBoxSize_ = 15;
   TfepScrollView scrollView_ = ssNormal;
-  TfepBarOptions options_{boAcceptOLEDrop, boAutoScroll, boAutoChangeHeader, boFocusOnMouseEnter,
-                          boHeaderFrame, boInternalDrop};
+  TfepBarOptions options_{boAcceptOLEDrop,     boAutoScroll,  boAutoChangeHeader,
+                          boFocusOnMouseEnter, boHeaderFrame, boInternalDrop};
   TfepViewStyle viewStyle_ = vsOutlook;
   Integer updateCount_ = 0;
   bool updating_ = false;

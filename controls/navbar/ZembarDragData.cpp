@@ -16,7 +16,8 @@ int32_t GetInt(const uint8_t* Data) {
 
 // Walks the records in [Data, Data + Size); calls Found(kind, body, length) for each whole one
 // until it answers true. False when a record does not fit (malformed data).
-template <class F> bool ForEachRecord(const uint8_t* Data, size_t Size, F&& Found) {
+template <class F>
+bool ForEachRecord(const uint8_t* Data, size_t Size, F&& Found) {
   size_t at = 0;
   while (Size - at >= 8) {
     int32_t kind = GetInt(Data + at), length = GetInt(Data + at + 4);

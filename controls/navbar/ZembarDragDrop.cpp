@@ -153,7 +153,8 @@ HRESULT TfepDragDropManager::GetData(FORMATETC* Request, STGMEDIUM* Medium) {
 HRESULT TfepDragDropManager::RenderData(const FORMATETC& Request, STGMEDIUM& Medium) {
   if (!bar_) return E_FAIL;
   TfepBytes payload;
-  if (Request.cfFormat == fepResourceFormat()) payload = bar_->GetResourcePayload();
+  if (Request.cfFormat == fepResourceFormat())
+    payload = bar_->GetResourcePayload();
   else if (Request.cfFormat == fepReferenceFormat())
     payload = fepReferencePayload({CurrentProcessId(), bar_->GetIdentity()});
   if (payload.empty()) return E_FAIL;
@@ -174,10 +175,14 @@ HRESULT TfepDragDropManager::QueryGetData(FORMATETC* Request) {
   for (Integer i = 0; i < formats_.GetCount(); ++i) {
     const FORMATETC& f = formats_.GetItem(i);
     if (f.cfFormat != Request->cfFormat) continue;
-    if (!(f.tymed & Request->tymed)) closeness = std::max(closeness, 1);
-    else if (f.dwAspect != Request->dwAspect) closeness = std::max(closeness, 2);
-    else if (f.lindex != Request->lindex) closeness = std::max(closeness, 3);
-    else return S_OK;
+    if (!(f.tymed & Request->tymed))
+      closeness = std::max(closeness, 1);
+    else if (f.dwAspect != Request->dwAspect)
+      closeness = std::max(closeness, 2);
+    else if (f.lindex != Request->lindex)
+      closeness = std::max(closeness, 3);
+    else
+      return S_OK;
   }
   static const HRESULT kAnswers[] = {DV_E_FORMATETC, DV_E_TYMED, DV_E_DVASPECT, DV_E_LINDEX};
   return kAnswers[closeness];
@@ -268,8 +273,10 @@ void TZembar::DestroyWnd() {
 
 void TZembar::RegisterDropTarget(bool Register) {
   if (!dropManager_ || !HandleAllocated()) return;
-  if (Register) RegisterDragDrop(GetHandle(), dropManager_);
-  else RevokeDragDrop(GetHandle());
+  if (Register)
+    RegisterDragDrop(GetHandle(), dropManager_);
+  else
+    RevokeDragDrop(GetHandle());
 }
 
 bool TZembar::DoDragAllowed(TfepButton* Button) {
@@ -564,11 +571,13 @@ void TZembar::DrawDropMark(TCanvas* Canvas, TRect R, Integer Kind) {
   if (!dropAccepted_ || dropMode_ != dmButton) return;
   Integer L = R.Left, T = R.Top, Rr = R.Right, B = R.Bottom;
   std::vector<TPoint> pts;
-  if (Kind == 1) pts = {{L + 5, T - 1}, {Rr - 5, T - 1}, {Rr - 2, T + 5}, {Rr - 2, T - 2}, {L + 2, T - 2}, {L + 2, T + 5}};
-  else if (Kind == 3) pts = {{L + 5, B + 1}, {Rr - 5, B + 1}, {Rr - 2, B - 5}, {Rr - 2, B + 2}, {L + 2, B + 2}, {L + 2, B - 5}};
+  if (Kind == 1)
+    pts = {{L + 5, T - 1}, {Rr - 5, T - 1}, {Rr - 2, T + 5}, {Rr - 2, T - 2}, {L + 2, T - 2}, {L + 2, T + 5}};
+  else if (Kind == 3)
+    pts = {{L + 5, B + 1}, {Rr - 5, B + 1}, {Rr - 2, B - 5}, {Rr - 2, B + 2}, {L + 2, B + 2}, {L + 2, B - 5}};
   else if (Kind == 2)
-    pts = {{L + 5, B + 1}, {Rr - 5, B + 1}, {Rr - 2, B - 4}, {Rr - 2, B + 6},
-           {Rr - 5, B + 2}, {L + 5, B + 2}, {L + 2, B + 6}, {L + 2, B - 4}};
+    pts = {{L + 5, B + 1},  {Rr - 5, B + 1}, {Rr - 2, B - 4}, {Rr - 2, B + 6},
+           {Rr - 5, B + 2}, {L + 5, B + 2},  {L + 2, B + 6},  {L + 2, B - 4}};
   if (pts.empty()) return;
   TPenStyle pen = Canvas->GetPen()->GetStyle();
   TColor brush = Canvas->GetBrush()->GetColor();

@@ -171,8 +171,10 @@ void TfepInplaceEditor::EndEdit(bool Cancel) {
   edit_->SetTop(-1000);
   if (!Cancel && target_) {
     String text = edit_->GetText();
-    if (targetIsHeader_) static_cast<TfepHeader*>(target_)->SetCaption(text);
-    else static_cast<TfepButton*>(target_)->SetCaption(text);
+    if (targetIsHeader_)
+      static_cast<TfepHeader*>(target_)->SetCaption(text);
+    else
+      static_cast<TfepButton*>(target_)->SetCaption(text);
     onChange_(this);
   }
   edit_->Hide();

@@ -12,8 +12,7 @@ void TZembar::CMMouseEnter(TMessage& Message) {
   hotHeader_ = bodyHeader_ = nullptr;
   hotButton_ = nullptr;
   closeButton_->SetState(0);
-  if (!IsDesigning() && !IsEditing() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus())
-    SetFocus();
+  if (!IsDesigning() && !IsEditing() && options_.Contains(boFocusOnMouseEnter) && !Focused() && CanFocus()) SetFocus();
   if (!IsSliding() && !IsEditing()) {
     POINT cursor;
     GetCursorPos(&cursor);
@@ -50,8 +49,10 @@ void TZembar::TrackMouse(TPoint p) {
   if (closeButton_->GetState() == 2) closeButton_->SetState(0), Redraw();
   for (size_t k = 0; k < scrollRects_.size(); ++k) {
     bool inside = PtInRect(scrollRects_[k], p);
-    if (inside && scrollStates_[k] != 1 && scrollStates_[k] != 3) scrollStates_[k] = 2, Redraw();
-    else if (!inside && scrollStates_[k] == 2) scrollStates_[k] = 0, Redraw();
+    if (inside && scrollStates_[k] != 1 && scrollStates_[k] != 3)
+      scrollStates_[k] = 2, Redraw();
+    else if (!inside && scrollStates_[k] == 2)
+      scrollStates_[k] = 0, Redraw();
   }
   bool designing = IsDesigning();
   if (!designing && Screen) Screen->SetCursor(GetCursor());
@@ -180,10 +181,14 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   for (size_t k = 0; k < scrollStates_.size(); ++k) {
     if (scrollStates_[k] != 1) continue;
     scrollStates_[k] = 0;
-    if (k == 0) ExplorerScrollUp();
-    else if (k == 1) ExplorerScrollDown();
-    else if (activeHeader_ && k == 2) activeHeader_->ScrollUp();
-    else if (activeHeader_) activeHeader_->ScrollDown();
+    if (k == 0)
+      ExplorerScrollUp();
+    else if (k == 1)
+      ExplorerScrollDown();
+    else if (activeHeader_ && k == 2)
+      activeHeader_->ScrollUp();
+    else if (activeHeader_)
+      activeHeader_->ScrollDown();
     Redraw();
     return;
   }
@@ -194,8 +199,10 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   TfepButton* b = hotButton_;
   if (!b || b->GetHoverState() != 1) return;
   b->SetPressed(false);
-  if (b->GetButtonKind() == bkRadioButton) b->GetHeader()->CheckRadioButton(b);
-  else b->StepCheckState();
+  if (b->GetButtonKind() == bkRadioButton)
+    b->GetHeader()->CheckRadioButton(b);
+  else
+    b->StepCheckState();
   b->SetHoverState(0);
   b->GetHeader()->SetSelectedIndex(b->GetIndex());
   Redraw();
@@ -250,12 +257,16 @@ void TZembar::KeyDown(Word& Key, TShiftState Shift) {
   };
   switch (Key) {
     case VK_PRIOR:
-      if (!activeHeader_) SetActiveHeader(nullptr);
-      else SetActiveHeader(active == 0 ? activeHeader_ : nearestVisible(active - 1, -1, 0));
+      if (!activeHeader_)
+        SetActiveHeader(nullptr);
+      else
+        SetActiveHeader(active == 0 ? activeHeader_ : nearestVisible(active - 1, -1, 0));
       break;
     case VK_NEXT:
-      if (!activeHeader_) SetActiveHeader(nullptr);
-      else SetActiveHeader(active == n - 1 ? activeHeader_ : nearestVisible(active + 1, 1, n - 1));
+      if (!activeHeader_)
+        SetActiveHeader(nullptr);
+      else
+        SetActiveHeader(active == n - 1 ? activeHeader_ : nearestVisible(active + 1, 1, n - 1));
       break;
     case VK_END:
       if (n > 0) SetActiveHeader(nearestVisible(n - 1, -1, n - 1));
@@ -284,8 +295,10 @@ void TZembar::CMDialogChar(TMessage& Message) {
         TfepButton* b = h->GetButton(j);
         if (!IsAccel(key, b->GetCaption())) continue;
         if (b->GetEnabled()) {
-          if (b->GetButtonKind() == bkRadioButton) h->CheckRadioButton(b);
-          else if (b->GetButtonKind() == bkCheckBox || b->GetButtonKind() == bkPushButton) b->StepCheckState();
+          if (b->GetButtonKind() == bkRadioButton)
+            h->CheckRadioButton(b);
+          else if (b->GetButtonKind() == bkCheckBox || b->GetButtonKind() == bkPushButton)
+            b->StepCheckState();
         }
         b->Click();
         Message.Result = 1;
@@ -332,7 +345,7 @@ void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   if (hotButton_ && PtInRect(hotButton_->ButtonRect, MousePos)) return offer(hotButton_, hotButton_->GetPopupMenu());
   TfepHeader* h = !hotHeader_ && bodyHeader_ && PtInRect(bodyHeader_->BodyRect, MousePos) ? bodyHeader_
                   : hotHeader_ && PtInRect(hotHeader_->CaptionRect, MousePos)             ? hotHeader_
-                                                                                        : nullptr;
+                                                                                          : nullptr;
   if (h) return offer(h, h->GetPopupMenu());
   TCustomControl::DoContextPopup(MousePos, Handled);
 }

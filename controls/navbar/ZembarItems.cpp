@@ -17,7 +17,8 @@ VCL_IMPLEMENT_CLASS(TfepCloseButton)
 
 namespace {
 // The first "<prefix><n>", n from 1, that no other item of the collection bears (ignoring case).
-template <class Item> String FirstFreeName(TCollection* Collection, const char* Prefix, Item* Self) {
+template <class Item>
+String FirstFreeName(TCollection* Collection, const char* Prefix, Item* Self) {
   for (Integer n = 1;; ++n) {
     String name = Prefix + IntToStr(n);
     bool taken = false;
@@ -32,14 +33,13 @@ template <class Item> String FirstFreeName(TCollection* Collection, const char* 
 // Raises the duplicate-name error when another item of the collection has Name (ignoring case).
 // Container and Kind name the message: "This bar already contains header with name ...".
 template <class Item>
-void CheckUniqueName(TCollection* Collection, const String& Name, Item* Self, const char* Container,
-                     const char* Kind) {
+void CheckUniqueName(TCollection* Collection, const String& Name, Item* Self, const char* Container, const char* Kind) {
   if (!Collection) return;
   for (Integer i = 0; i < Collection->GetCount(); ++i) {
     auto* other = static_cast<Item*>(Collection->GetItem(i));
     if (other != Self && AnsiCompareText(other->GetName(), Name) == 0)
-      throw Exception(String("This ") + Container + " already contains " + Kind + " with name " +
-                      Name + "\n\rPlease type another one to continue.");
+      throw Exception(String("This ") + Container + " already contains " + Kind + " with name " + Name +
+                      "\n\rPlease type another one to continue.");
   }
 }
 
@@ -52,8 +52,7 @@ void MoveItem(TCollectionItem* Item, Integer Value) {
 }  // namespace
 
 // ==== TfepButtonActionLink ==========================================================================
-TfepButtonActionLink::TfepButtonActionLink(TObject* AClient)
-    : TActionLink(AClient), client_(As<TfepButton>(AClient)) {}
+TfepButtonActionLink::TfepButtonActionLink(TObject* AClient) : TActionLink(AClient), client_(As<TfepButton>(AClient)) {}
 
 bool TfepButtonActionLink::IsCaptionLinked() {
   return IsCustomAction() && client_->GetCaption() == CustomAction()->GetCaption();
@@ -102,14 +101,11 @@ void TfepButtonActionLink::SetOnExecute(const TNotifyEvent& Value) {
 TfepButtons::TfepButtons(TfepHeader* Header, TZembar* Bar)
     : TOwnedCollection(Header, TfepButton::StaticClass()), header_(Header), bar_(Bar) {}
 
-TfepButton* TfepButtons::GetItem(Integer Index) const {
-  return static_cast<TfepButton*>(TCollection::GetItem(Index));
-}
+TfepButton* TfepButtons::GetItem(Integer Index) const { return static_cast<TfepButton*>(TCollection::GetItem(Index)); }
 
 // ==== TfepButton ====================================================================================
 TfepButton::TfepButton(TCollection* Collection)
-    : TCollectionItem(Collection), font_(std::make_unique<TFont>()),
-      highlightFont_(std::make_unique<TFont>()) {
+    : TCollectionItem(Collection), font_(std::make_unique<TFont>()), highlightFont_(std::make_unique<TFont>()) {
   auto changed = TNotifyEvent::FromFunction([this](TObject*) { Changed(); });
   font_->SetOnChange(changed);
   highlightFont_->SetOnChange(changed);
@@ -312,17 +308,14 @@ Integer TfepButton::GetVisualState() const {
   return hoverState_;
 }
 
-void TfepButton::HideRects() {
-  ButtonRect = CheckRect = ImageRect = FocusRect = LabelRect = kfepHidden;
-}
+void TfepButton::HideRects() { ButtonRect = CheckRect = ImageRect = FocusRect = LabelRect = kfepHidden; }
 
 void TfepButton::SetAction(TBasicAction* Value) {
   if (!Value) {
     actionLink_.reset();
     return;
   }
-  if (!actionLink_)
-    actionLink_.reset(As<TfepButtonActionLink>(GetActionLinkClass()->Create(this)));
+  if (!actionLink_) actionLink_.reset(As<TfepButtonActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
   actionLink_->SetOnChange(TNotifyEvent::FromFunction([this](TObject* Sender) {
     if (Sender == GetAction()) ActionChange(Sender, false);
@@ -352,9 +345,12 @@ void TfepButton::Click() {
   if (!enabled_) return;
   StopAlert();
   TBasicAction* action = GetAction();
-  if (onClick_ && action && !(onClick_ == action->GetOnExecute())) onClick_(this);
-  else if (actionLink_) actionLink_->Execute();
-  else onClick_(this);
+  if (onClick_ && action && !(onClick_ == action->GetOnExecute()))
+    onClick_(this);
+  else if (actionLink_)
+    actionLink_->Execute();
+  else
+    onClick_(this);
 }
 
 void TfepButton::StopAlert() {
@@ -365,9 +361,7 @@ void TfepButton::StopAlert() {
 // ==== TfepHeaders ===================================================================================
 TfepHeaders::TfepHeaders(TZembar* Bar) : TOwnedCollection(Bar, TfepHeader::StaticClass()), bar_(Bar) {}
 
-TfepHeader* TfepHeaders::GetItem(Integer Index) const {
-  return static_cast<TfepHeader*>(TCollection::GetItem(Index));
-}
+TfepHeader* TfepHeaders::GetItem(Integer Index) const { return static_cast<TfepHeader*>(TCollection::GetItem(Index)); }
 
 // A report about the active header, or about the whole collection while none is active, leaves
 // the bar without an active header (with its events). Loading sets the active header itself at
@@ -631,8 +625,7 @@ void TfepHeader::EndUpdate() {
 }
 
 // ==== TfepCloseButton ===============================================================================
-TfepCloseButton::TfepCloseButton(TZembar* Bar)
-    : bar_(Bar), header_(std::make_unique<TfepHeader>(Bar)) {
+TfepCloseButton::TfepCloseButton(TZembar* Bar) : bar_(Bar), header_(std::make_unique<TfepHeader>(Bar)) {
   header_->SetOptions({hoAlwaysFlat, hoCustomSettings});
   header_->GetSettings()->SetExplorerAddOn(0);
   header_->GetSettings()->SetAlignment(taLeftJustify);
@@ -654,7 +647,8 @@ void TfepCloseButton::DescribePublished(TPublishedInfo& P) {
   P.Event("OnClose", &C::GetOnClose, &C::SetOnClose);
 }
 
-template <class F> void TfepCloseButton::Apply(F&& change) {
+template <class F>
+void TfepCloseButton::Apply(F&& change) {
   change(*header_);
   bar_->Redraw();
 }

@@ -31,9 +31,7 @@ Integer CaptionBottom(const TZembar* Bar, const TfepHeader* H, Integer Top) {
   return H->GetOptions().Contains(hoNoCaption) ? Top - 1 : Top + CaptionHeight(Bar, H);
 }
 
-bool HasImage(TCustomImageList* List, Integer Index) {
-  return List && Index >= 0 && Index < List->GetCount();
-}
+bool HasImage(TCustomImageList* List, Integer Index) { return List && Index >= 0 && Index < List->GetCount(); }
 
 void Edge(TCanvas* C, TRect R, UINT Kind, UINT Flags = BF_RECT | BF_SOFT) {
   RECT r{R.Left, R.Top, R.Right, R.Bottom};
@@ -74,16 +72,13 @@ void DrawTextIn(TCanvas* C, TRect R, const String& Text, UINT Flags, bool Disabl
 // and button would cost more than the rest of the paint.
 void UseFont(TCanvas* C, TFont* Font) {
   TFont* f = C->GetFont();
-  if (f->GetName() != Font->GetName() || f->GetHeight() != Font->GetHeight() ||
-      f->GetStyle() != Font->GetStyle() || f->GetColor() != Font->GetColor() ||
-      f->GetCharset() != Font->GetCharset() || f->GetPitch() != Font->GetPitch() ||
+  if (f->GetName() != Font->GetName() || f->GetHeight() != Font->GetHeight() || f->GetStyle() != Font->GetStyle() ||
+      f->GetColor() != Font->GetColor() || f->GetCharset() != Font->GetCharset() || f->GetPitch() != Font->GetPitch() ||
       f->GetOrientation() != Font->GetOrientation())
     f->Assign(Font);
 }
 
-UINT AlignmentFlag(TAlignment A) {
-  return A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : DT_LEFT;
-}
+UINT AlignmentFlag(TAlignment A) { return A == taCenter ? DT_CENTER : A == taRightJustify ? DT_RIGHT : DT_LEFT; }
 
 // ---- buttons ----
 void CalcButtonRects(TfepButton* B, TRect R) {
@@ -95,8 +90,8 @@ void CalcButtonRects(TfepButton* B, TRect R) {
   B->CheckRect = kfepHidden;
   if (B->GetButtonKind() != bkButton) {
     Integer width = (B->GetWidth() > w || B->GetOptions().Contains(boAutoWidthLabel)) ? w : B->GetWidth();
-    B->ButtonRect = TRect(R.Left + B->GetMargin() + 1, R.Top, R.Left + width - B->GetMargin() + 1,
-                          R.Top + B->GetHeight());
+    B->ButtonRect =
+        TRect(R.Left + B->GetMargin() + 1, R.Top, R.Left + width - B->GetMargin() + 1, R.Top + B->GetHeight());
     B->LabelRect = B->ButtonRect;
     B->ImageRect = B->FocusRect = kfepHidden;
     return;
@@ -122,18 +117,21 @@ void CalcButtonRects(TfepButton* B, TRect R) {
       Integer iw = list->GetWidth(), ih = list->GetHeight();
       Integer top = b.Top + s->GetGlyphTop() + (centred ? 0 : 2);
       img = Bounds(b.Left + (b.GetWidth() - iw) / 2, top, iw, ih);
-      bool fits = imageViews ? !(iw >= b.GetWidth() && ih >= b.GetHeight())
-                             : img.Bottom <= b.Bottom && iw <= b.GetWidth();
+      bool fits =
+          imageViews ? !(iw >= b.GetWidth() && ih >= b.GetHeight()) : img.Bottom <= b.Bottom && iw <= b.GetWidth();
       if (!fits) img = kfepHidden;
     }
     B->ImageRect = img;
     bool hasImage = img != kfepHidden;
-    if (view == bvBig) B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
-    else if (!centred) B->FocusRect = b;
-    else if (hasImage) B->FocusRect = TRect(img.Left - 3, img.Top - 3, img.Right + 3, img.Bottom + 3);
-    else B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
-    B->LabelRect = TRect(b.Left + 1, (hasImage ? img.Bottom : b.Top) + s->GetPicLabDistance() + 1,
-                         b.Right, b.Bottom);
+    if (view == bvBig)
+      B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+    else if (!centred)
+      B->FocusRect = b;
+    else if (hasImage)
+      B->FocusRect = TRect(img.Left - 3, img.Top - 3, img.Right + 3, img.Bottom + 3);
+    else
+      B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+    B->LabelRect = TRect(b.Left + 1, (hasImage ? img.Bottom : b.Top) + s->GetPicLabDistance() + 1, b.Right, b.Bottom);
   } else {
     Integer bh = B->GetAutoSize() ? s->GetSize(3) : B->GetHeight();
     B->ButtonRect = TRect(R.Left, R.Top, R.Right, R.Top + bh);
@@ -147,18 +145,21 @@ void CalcButtonRects(TfepButton* B, TRect R) {
     B->ImageRect = img;
     bool hasImage = img != kfepHidden;
     bool plain = view == bvToolBox || view == bvWindows2000;
-    if (hasImage && imageViews) B->FocusRect = TRect(img.Left - 2, img.Top - 2, img.Right + 2, img.Bottom + 2);
-    else B->FocusRect = plain ? b : TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
-    B->LabelRect = TRect((hasImage ? img.Right : b.Left) + s->GetPicLabDistance() + 1, b.Top + 1,
-                         b.Right, b.Bottom);
+    if (hasImage && imageViews)
+      B->FocusRect = TRect(img.Left - 2, img.Top - 2, img.Right + 2, img.Bottom + 2);
+    else
+      B->FocusRect = plain ? b : TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+    B->LabelRect = TRect((hasImage ? img.Right : b.Left) + s->GetPicLabDistance() + 1, b.Top + 1, b.Right, b.Bottom);
   }
 }
 
 void DrawEdgeFrame(TfepButton* B, TCanvas* C, Integer State) {
   if (B->GetButtonKind() != bkButton) return;
   if (!B->GetEnabled() && !B->GetHeader()->GetOptions().Contains(hoFocusDisabled)) return;
-  if (State == 1) Edge(C, B->FocusRect, BDR_SUNKENINNER, BF_RECT);
-  else if (State == 2) Edge(C, B->FocusRect, BDR_RAISEDOUTER, BF_RECT);
+  if (State == 1)
+    Edge(C, B->FocusRect, BDR_SUNKENINNER, BF_RECT);
+  else if (State == 2)
+    Edge(C, B->FocusRect, BDR_RAISEDOUTER, BF_RECT);
 }
 
 void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
@@ -216,20 +217,28 @@ void DrawCheckMark(TfepButton* B, TCanvas* C) {
   Integer top = label.Top + (label.GetHeight() - 13) / 2;
   Integer left = right ? label.Right - 13 : label.Left;
   B->CheckRect = Bounds(left, top, 13, 13);
-  if (right) label.Right -= 16;
-  else label.Left += 16;
+  if (right)
+    label.Right -= 16;
+  else
+    label.Left += 16;
   bool checked = B->GetChecked(), pressed = B->GetVisualState() == 1;
   TCheckBoxState state = B->GetCheckState();
   UINT base = kind == bkCheckBox ? DFCS_BUTTONCHECK : kind == bkRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONPUSH;
   UINT flags = base;
   if (kind == bkPushButton) {
-    if (pressed) flags |= DFCS_INACTIVE | (checked ? DFCS_CHECKED : DFCS_FLAT);
-    else if (state == cbChecked) flags |= DFCS_PUSHED;
-    else if (state == cbGrayed) flags |= DFCS_CHECKED | DFCS_FLAT;
+    if (pressed)
+      flags |= DFCS_INACTIVE | (checked ? DFCS_CHECKED : DFCS_FLAT);
+    else if (state == cbChecked)
+      flags |= DFCS_PUSHED;
+    else if (state == cbGrayed)
+      flags |= DFCS_CHECKED | DFCS_FLAT;
   } else {
-    if (pressed) flags |= DFCS_INACTIVE | (checked ? DFCS_CHECKED : 0);
-    else if (state == cbChecked) flags |= DFCS_CHECKED;
-    else if (state == cbGrayed) flags |= DFCS_CHECKED | DFCS_INACTIVE;
+    if (pressed)
+      flags |= DFCS_INACTIVE | (checked ? DFCS_CHECKED : 0);
+    else if (state == cbChecked)
+      flags |= DFCS_CHECKED;
+    else if (state == cbGrayed)
+      flags |= DFCS_CHECKED | DFCS_INACTIVE;
   }
   RECT r{B->CheckRect.Left, B->CheckRect.Top, B->CheckRect.Right, B->CheckRect.Bottom};
   DrawFrameControl(C->GetHandle(), &r, DFC_BUTTON, flags);
@@ -249,7 +258,8 @@ void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
   if (text.empty() || (text == "&" && B->GetShowAccelChar())) text += " ";
   TRect label = B->LabelRect;
   Integer h = TextHeightIn(C, text, label, flags);
-  TRect r(label.Left, label.Top + (label.GetHeight() - h) / 2, label.Right, label.Top + (label.GetHeight() - h) / 2 + h);
+  TRect r(label.Left, label.Top + (label.GetHeight() - h) / 2, label.Right,
+          label.Top + (label.GetHeight() - h) / 2 + h);
   if (Shift) OffsetRect(r, 1, 1);
   DrawTextIn(C, r, text, flags, !B->GetEnabled());
   B->LabelRect = TRect(r.Left, r.Top - 4, r.Right, r.Bottom + 4);
@@ -272,8 +282,10 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
     } else {
       bool pressed = state == 1;
       bool xp = view == bvWindows2000 || view == bvWindowsXP;
-      if (xp) DrawXPFrame(B, C, state);
-      else if (view != bvExplorer) DrawEdgeFrame(B, C, state);
+      if (xp)
+        DrawXPFrame(B, C, state);
+      else if (view != bvExplorer)
+        DrawEdgeFrame(B, C, state);
       DrawImage(B, C, pressed, xp);
       bool shift = pressed && (view == bvBig || view == bvToolBox || view == bvWindows2000);
       bool underline = view == bvExplorer && (state == 1 || state == 2);
@@ -348,8 +360,8 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   TfepGlyphLayout layout = s->GetLayout();
   if (H->UseRightToLeftReading() && layout != glGlyphCenter)
     layout = layout == glGlyphLeft ? glGlyphRight : glGlyphLeft;
-  UINT textFlags = fepBiDiFlags(DT_END_ELLIPSIS | DT_VCENTER | DT_CENTER | DT_SINGLELINE,
-                                H->UseRightToLeftAlignment(), H->UseRightToLeftReading());
+  UINT textFlags = fepBiDiFlags(DT_END_ELLIPSIS | DT_VCENTER | DT_CENTER | DT_SINGLELINE, H->UseRightToLeftAlignment(),
+                                H->UseRightToLeftReading());
   Integer iw = image ? cached->GetWidth() : 0, spacing = image ? H->GetSpacing() : 0, margin = H->GetMargin();
   Integer w = right - R.Left, h = R.GetHeight();
   Integer ix = layout == glGlyphRight ? w - margin - iw : layout == glGlyphCenter ? (w - iw + 1) / 2 : margin;
@@ -357,10 +369,13 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   RECT calc{0, 0, std::max(0, w - textLeft - margin - spacing), 0};
   DrawText(TextDC(C), H->GetCaption(), -1, &calc, textFlags | DT_CALCRECT);
   Integer tw = std::min(Integer(calc.Right), std::max(0, w - textLeft - margin)), th = calc.Bottom;
-  Integer tx = s->GetAlignment() == taLeftJustify ? (layout == glGlyphLeft ? ix + iw + spacing : margin)
-             : s->GetAlignment() == taRightJustify ? w - tw - margin : (w - tw + 1) / 2;
+  Integer tx = s->GetAlignment() == taLeftJustify    ? (layout == glGlyphLeft ? ix + iw + spacing : margin)
+               : s->GetAlignment() == taRightJustify ? w - tw - margin
+                                                     : (w - tw + 1) / 2;
   Integer ty = (h - th + 1) / 2 + addOn / 2;
-  if (image) list->Draw(C, R.Left + ix + Offset, R.Top + (h - cached->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(), state != 3);
+  if (image)
+    list->Draw(C, R.Left + ix + Offset, R.Top + (h - cached->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(),
+               state != 3);
   H->CaptionTextRect = Bounds(R.Left + tx + Offset, R.Top + ty + Offset, tw, th);
   DrawTextIn(C, H->CaptionTextRect, H->GetCaption(), textFlags, state == 3);
   if (H->StatusRect != kfepHidden) DrawStatusButton(H, C);
@@ -385,8 +400,10 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
   if (H->GetOnDrawHeaderButton()) {
     H->GetOnDrawHeaderButton()(H, C, R);
   } else {
-    if (!H->IsEnabled()) H->SetCaptionState(3);
-    else if (H->GetCaptionState() == 3) H->SetCaptionState(0);
+    if (!H->IsEnabled())
+      H->SetCaptionState(3);
+    else if (H->GetCaptionState() == 3)
+      H->SetCaptionState(0);
     Integer state = H->GetCaptionState();
     UseFont(C, state == 2 && o.Contains(hoUseHighlightFont) ? s->GetHighlightFont() : s->GetFont());
     bool flat = (Bar->GetFlat() || o.Contains(hoAlwaysFlat)) && !(state == 2 && o.Contains(hoActivateOnSelect));
@@ -399,9 +416,10 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
       if (!H->GetTransparent()) C->FillRect(P);
       Edge(C, P, flat ? (down ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (down ? EDGE_SUNKEN : EDGE_RAISED));
     } else {
-      Integer index = state == 1 && o.Contains(hoDrawDownButton)      ? 2
-                      : state == 2 && o.Contains(hoDrawFocusedButton) ? 3
-                      : state == 3 && o.Contains(hoDrawDisabledButton) ? 4 : 1;
+      Integer index = state == 1 && o.Contains(hoDrawDownButton)       ? 2
+                      : state == 2 && o.Contains(hoDrawFocusedButton)  ? 3
+                      : state == 3 && o.Contains(hoDrawDisabledButton) ? 4
+                                                                       : 1;
       s->GetButtonBackground(index)->Paint(Bitmap, P);
       TPen* pen = s->GetCaptionPen();
       if (o.Contains(hoDrawCaptionBorder) && pen->GetWidth() > 0) {
@@ -432,8 +450,10 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
   if (R.Bottom < R.Top || R.GetWidth() <= 0) return;
   if (!Bar->IsSliding()) H->BodyRect = R;
   TCanvas* C = Bitmap->GetCanvas();
-  if (H->GetOnDrawHeaderBody()) H->GetOnDrawHeaderBody()(H, C, R);
-  else H->GetBackground()->Paint(Bitmap, R);
+  if (H->GetOnDrawHeaderBody())
+    H->GetOnDrawHeaderBody()(H, C, R);
+  else
+    H->GetBackground()->Paint(Bitmap, R);
   H->GetGlyph()->Draw(C, R);
   TPen* pen = H->GetActiveSettings()->GetHeaderPen();
   bool frameAllowed = !Bar->GetOptions().Contains(boHeaderFrame) || Bar->GetViewStyle() == vsExplorerBar;
@@ -502,8 +522,7 @@ void TZembar::Paint() {
   if (offscreen_->GetWidth() != GetWidth() || offscreen_->GetHeight() != GetHeight())
     offscreen_->SetSize(GetWidth(), GetHeight());
   PaintBar(offscreen_.get());
-  BitBlt(GetCanvas()->GetHandle(), 0, 0, GetWidth(), GetHeight(), offscreen_->GetCanvas()->GetHandle(), 0, 0,
-         SRCCOPY);
+  BitBlt(GetCanvas()->GetHandle(), 0, 0, GetWidth(), GetHeight(), offscreen_->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
 }
 
 void TZembar::PaintBar(TBitmap* Bitmap) {
@@ -519,7 +538,8 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
     close->CaptionRect = TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close));
     A.Top = close->CaptionRect.Bottom;
   }
-  scrollRects_[0] = !IsSingleOpen() && explorerScrollOffset_ > 0 ? TRect(A.Left, A.Top, A.Right, A.Top + 14) : kfepHidden;
+  scrollRects_[0] =
+      !IsSingleOpen() && explorerScrollOffset_ > 0 ? TRect(A.Left, A.Top, A.Right, A.Top + 14) : kfepHidden;
   Integer S = 0;
   if (viewStyle_ == vsExplorerBar || options_.Contains(boExplorerBorder)) {
     A = TRect(A.Left + border_->GetWidth(3), A.Top + border_->GetWidth(1), A.Right - border_->GetWidth(4),
@@ -574,8 +594,7 @@ TRect TZembar::OpaqueOpenBody(const TRect& A, Integer S) const {
     ++placed;
   }
   Integer next = NextVisibleHeaderIndex(open->GetIndex());
-  TRect body(A.Left, captionBottom + 1, A.Right,
-             next < 0 ? A.Bottom : BottomStackTop(next, A, S, placed) - S + 1);
+  TRect body(A.Left, captionBottom + 1, A.Right, next < 0 ? A.Bottom : BottomStackTop(next, A, S, placed) - S + 1);
   return body.Bottom < body.Top || body.GetWidth() <= 0 ? TRect() : body;
 }
 
@@ -644,8 +663,10 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
     if (sliding) caption = h->CaptionRect;
     if (caption.Top > L) {
-      if (onDrawHeaderButtons_) onDrawHeaderButtons_(this, C, caption, GetActiveIndex());
-      else DrawHeaderCaption(this, h, bitmap, caption);
+      if (onDrawHeaderButtons_)
+        onDrawHeaderButtons_(this, C, caption, GetActiveIndex());
+      else
+        DrawHeaderCaption(this, h, bitmap, caption);
       onAfterDrawHeaderButtons_(this, C, caption, GetActiveIndex());
     } else {
       h->CaptionRect = caption;
@@ -657,8 +678,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       T = h->CaptionRect.Bottom + S;
     } else {
       Integer D = h->GetActiveSettings()->GetDistance();
-      TRect body(A.Left, h->CaptionRect.Bottom + 1, A.Right,
-                 h->CaptionRect.Bottom + 1 + CalcBodyHeight(this, h) - D);
+      TRect body(A.Left, h->CaptionRect.Bottom + 1, A.Right, h->CaptionRect.Bottom + 1 + CalcBodyHeight(this, h) - D);
       L = h->CaptionRect.Bottom - D;
       T = body.Bottom + S;
       if (h->GetOpened()) {
@@ -685,15 +705,17 @@ void TZembar::PaintExplorerArrows(TCanvas* C, const TRect& Inner) {
   scrollRects_[1] = downNeeded_ ? TRect(Inner.Left, Inner.Bottom - 14, Inner.Right, Inner.Bottom) : kfepHidden;
   if (!downNeeded_ && scrollStates_[1] == 1 && HandleAllocated()) KillTimer(GetHandle(), 2);
   for (size_t k = 0; k < 2; ++k) {
-    if (!GetEnabled()) scrollStates_[k] = 3;
-    else if (scrollStates_[k] == 3) scrollStates_[k] = 0;
+    if (!GetEnabled())
+      scrollStates_[k] = 3;
+    else if (scrollStates_[k] == 3)
+      scrollStates_[k] = 0;
     if (scrollRects_[k] == kfepHidden) continue;
     Integer state = scrollStates_[k];
     C->GetBrush()->SetColor(clBtnFace);
     C->FillRect(scrollRects_[k]);
     bool flat = (flat_ || options_.Contains(boAlwaysFlatScroller)) && state != 2;
-    Edge(C, scrollRects_[k], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
-                                 : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
+    Edge(C, scrollRects_[k],
+         flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
     DrawArrow(C, scrollRects_[k], k == 0, state == 1 ? 1 : 0);
   }
 }
@@ -738,11 +760,15 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
   }
   for (size_t k = 2; k <= 3; ++k) {
     bool can = k == 2 ? h->CanScrollUp() : h->CanScrollDown();
-    if (!GetEnabled() || !can) scrollStates_[k] = 3;
-    else if (scrollStates_[k] == 3) scrollStates_[k] = 0;
+    if (!GetEnabled() || !can)
+      scrollStates_[k] = 3;
+    else if (scrollStates_[k] == 3)
+      scrollStates_[k] = 0;
     bool show = (can || toolBox) && (k == 2 || scrollRects_[3].Top > scrollRects_[2].Bottom - 1);
-    if (show) PaintScrollBox(C, k);
-    else scrollRects_[k] = TRect();
+    if (show)
+      PaintScrollBox(C, k);
+    else
+      scrollRects_[k] = TRect();
   }
 }
 
@@ -751,8 +777,8 @@ void TZembar::PaintScrollBox(TCanvas* C, size_t K) {
   C->GetBrush()->SetColor(clBtnFace);
   C->FillRect(scrollRects_[K]);
   bool flat = flat_ && !(state == 2 && options_.Contains(boActivateToolBoxScroller));
-  Edge(C, scrollRects_[K], flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER)
-                               : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
+  Edge(C, scrollRects_[K],
+       flat ? (state == 1 ? BDR_SUNKENOUTER : BDR_RAISEDINNER) : (state == 1 ? EDGE_SUNKEN : EDGE_RAISED));
   DrawArrow(C, scrollRects_[K], K == 2, state);
 }
 

@@ -40,8 +40,7 @@ void OutlookSettings(TfepBarSettings* S) {
   S->SetPicLabDistance(1);
 }
 
-void HeaderBase(TfepHeader* H, TColor Background, Word FirstButtonTop, TfepHeaderOptions Options,
-                bool Glyph) {
+void HeaderBase(TfepHeader* H, TColor Background, Word FirstButtonTop, TfepHeaderOptions Options, bool Glyph) {
   SolidBackground(H->GetBackground(), Background);
   H->SetFirstButtonTop(FirstButtonTop);
   H->SetMargin(4);
@@ -126,8 +125,7 @@ void TZembar::ExplorerBase(TColor B, TColor P, Word T, bool WhiteFonts, bool Cap
   s->GetStatusButton()->SetColor(1, clBlack);
   s->GetStatusButton()->SetTransparent(true);
   s->GetStatusButton()->SetColor(3, clBtnFace);
-  for (TFont* f : {s->GetFont(), s->GetHighlightFont(), s->GetButtonFont(), s->GetButtonHighlightFont()})
-    PlainFont(f);
+  for (TFont* f : {s->GetFont(), s->GetHighlightFont(), s->GetButtonFont(), s->GetButtonHighlightFont()}) PlainFont(f);
   for (TFont* f : {s->GetFont(), s->GetHighlightFont()}) {
     if (WhiteFonts) f->SetColor(clWhite);
     f->SetStyle({fsBold});

@@ -20,8 +20,7 @@ VCL_IMPLEMENT_CLASS(TfepBarSettings)
 
 // ==== TfepPersistent ================================================================================
 void TfepPersistent::DescribePublished(TPublishedInfo& P) {
-  P.Event("OnChangeParameter", &TfepPersistent::GetOnChangeParameter,
-          &TfepPersistent::SetOnChangeParameter);
+  P.Event("OnChangeParameter", &TfepPersistent::GetOnChangeParameter, &TfepPersistent::SetOnChangeParameter);
 }
 
 void TfepPersistent::Changed() { onChangeParameter_(this); }
@@ -30,8 +29,9 @@ void TfepPersistent::Changed() { onChangeParameter_(this); }
 void TfepBorder::DescribePublished(TPublishedInfo& P) {
   static const char* const kNames[] = {"Top", "Bottom", "Left", "Right", "Separator"};
   for (Integer i = 1; i <= 5; ++i)
-    P.Property(kNames[i - 1], [i](TfepBorder* b) { return b->GetWidth(i); },
-               [i](TfepBorder* b, Word v) { b->SetWidth(i, v); })
+    P.Property(
+         kNames[i - 1], [i](TfepBorder* b) { return b->GetWidth(i); },
+         [i](TfepBorder* b, Word v) { b->SetWidth(i, v); })
         .Default(0);
 }
 
@@ -54,8 +54,7 @@ void TfepBorder::Assign(TPersistent* Source) {
 
 // ==== Image lists ===================================================================================
 TfepImageLists::TfepImageLists(TComponent* Owner, Integer Count) : owner_(Owner) {
-  for (Integer i = 0; i < Count; ++i)
-    lists_.push_back(std::make_unique<TImageListRef>(Owner, [this] { Changed(); }));
+  for (Integer i = 0; i < Count; ++i) lists_.push_back(std::make_unique<TImageListRef>(Owner, [this] { Changed(); }));
 }
 
 TCustomImageList* TfepImageLists::GetList(Integer Index) const {
@@ -65,8 +64,10 @@ TCustomImageList* TfepImageLists::GetList(Integer Index) const {
 void TfepImageLists::SetList(Integer Index, TCustomImageList* Value) {
   if (Index < 1 || Index > Integer(lists_.size())) return;
   TImageListRef& ref = *lists_[size_t(Index - 1)];
-  if (ref.Get() == Value) Changed();
-  else ref.Set(Value);  // reports the change
+  if (ref.Get() == Value)
+    Changed();
+  else
+    ref.Set(Value);  // reports the change
 }
 
 void TfepImageLists::Removed(TComponent* AComponent) {
@@ -81,11 +82,12 @@ void TfepImageLists::Assign(TPersistent* Source) {
 }
 
 namespace {
-template <class C> void DescribeLists(TPublishedInfo& P, std::initializer_list<const char*> names) {
+template <class C>
+void DescribeLists(TPublishedInfo& P, std::initializer_list<const char*> names) {
   Integer i = 1;
   for (const char* name : names) {
-    P.Property(name, [i](C* c) { return c->GetList(i); },
-               [i](C* c, TCustomImageList* v) { c->SetList(i, v); });
+    P.Property(
+        name, [i](C* c) { return c->GetList(i); }, [i](C* c, TCustomImageList* v) { c->SetList(i, v); });
     ++i;
   }
 }
@@ -95,9 +97,7 @@ void TfepButtonImages::DescribePublished(TPublishedInfo& P) {
   DescribeLists<TfepButtonImages>(P, {"Normal", "Hot", "Small", "HotSmall", "Disabled", "DisabledSmall"});
 }
 
-void TfepHeaderImages::DescribePublished(TPublishedInfo& P) {
-  DescribeLists<TfepHeaderImages>(P, {"Normal", "Hot"});
-}
+void TfepHeaderImages::DescribePublished(TPublishedInfo& P) { DescribeLists<TfepHeaderImages>(P, {"Normal", "Hot"}); }
 
 // ==== TfepGradient ==================================================================================
 TfepGradient::TfepGradient() : cache_(std::make_unique<TBitmap>()) {
@@ -162,9 +162,12 @@ void TfepGradient::Rebuild() {
     uint32_t entry = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
       int f = channel(from, shift), t = channel(to, shift), v;
-      if (!thereAndBack) v = k == 0 ? f : f + int(std::nearbyint((k - 1) * double(t - f) / 255));
-      else if (k <= 128) v = k == 0 ? f : f + int(std::nearbyint((k - 1) * double(t - f) / 127));
-      else v = t + int(std::nearbyint((k - 128) * double(f - t) / 127));
+      if (!thereAndBack)
+        v = k == 0 ? f : f + int(std::nearbyint((k - 1) * double(t - f) / 255));
+      else if (k <= 128)
+        v = k == 0 ? f : f + int(std::nearbyint((k - 1) * double(t - f) / 127));
+      else
+        v = t + int(std::nearbyint((k - 128) * double(f - t) / 127));
       entry |= uint32_t(v & 0xFF) << shift;
     }
     ramp_[size_t(k)] = TColor(int32_t(entry));
@@ -289,29 +292,26 @@ void TfepGradient::Draw(TCanvas* Canvas, const TRect& Rect) {
   if (!Canvas || Rect.GetWidth() <= 0 || Rect.GetHeight() <= 0) return;
   HDC src = cache_->GetCanvas()->GetHandle();
   if (style_ == gtEllipse)
-    TransparentBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.GetWidth() - 1, Rect.GetHeight() - 1,
-                   src, 0, 0, Rect.GetWidth() - 1, Rect.GetHeight() - 1, 0xC0C0C0);
+    TransparentBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.GetWidth() - 1, Rect.GetHeight() - 1, src, 0, 0,
+                   Rect.GetWidth() - 1, Rect.GetHeight() - 1, 0xC0C0C0);
   else
     BitBlt(Canvas->GetHandle(), Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), src, 0, 0, SRCCOPY);
 }
 
 // ==== Backgrounds ===================================================================================
 TfepCustomBackground::TfepCustomBackground(TColor InitialColor)
-    : bitmap_(std::make_unique<TBitmap>()), color_(InitialColor),
-      gradient_(std::make_unique<TfepGradient>()) {}
+    : bitmap_(std::make_unique<TBitmap>()), color_(InitialColor), gradient_(std::make_unique<TfepGradient>()) {}
 
 TfepCustomBackground::~TfepCustomBackground() = default;
 
 void TfepCustomBackground::DescribePublished(TPublishedInfo& P) {
-  P.Property("AlphaBlend", &TfepCustomBackground::GetAlphaBlend, &TfepCustomBackground::SetAlphaBlend)
-      .Default(Byte(0));
+  P.Property("AlphaBlend", &TfepCustomBackground::GetAlphaBlend, &TfepCustomBackground::SetAlphaBlend).Default(Byte(0));
   P.Property("Bitmap", &TfepCustomBackground::GetBitmap, &TfepCustomBackground::SetBitmap);
   P.Property("BitmapCopy", &TfepCustomBackground::GetBitmapCopy, &TfepCustomBackground::SetBitmapCopy)
       .Default(bcSrcCopy);
   P.Property("Color", &TfepCustomBackground::GetColor, &TfepCustomBackground::SetColor).Default(clBtnFace);
   P.Property("Gradient", &TfepCustomBackground::GetGradient, &TfepCustomBackground::SetGradient);
-  P.Property("Grayscale", &TfepCustomBackground::GetGrayscale, &TfepCustomBackground::SetGrayscale)
-      .Default(false);
+  P.Property("Grayscale", &TfepCustomBackground::GetGrayscale, &TfepCustomBackground::SetGrayscale).Default(false);
   P.Property("Style", &TfepCustomBackground::GetStyle, &TfepCustomBackground::SetStyle).Default(btSolid);
 }
 
@@ -421,7 +421,8 @@ void fepBlend(TBitmap* Target, TRect Rect, Byte A, TColor Color) {
       uint32_t p = row[x] & 0xFFFFFF;
       if (p == t) continue;
       row[x] = (((a * (t & 0xFF00FF) + na * (p & 0xFF00FF)) & 0xFF00FF00u) |
-                (((t & 0xFF00) * a + (p & 0xFF00) * na) & 0xFF0000)) >> 8;
+                (((t & 0xFF00) * a + (p & 0xFF00) * na) & 0xFF0000)) >>
+               8;
     }
   }
 }
@@ -460,8 +461,14 @@ void TfepGlyph::Draw(TCanvas* Canvas, const TRect& Rect) {
     case gpTopLeft: break;
     case gpTopRight: x = Rect.Right - w; break;
     case gpBottomLeft: y = Rect.Bottom - h; break;
-    case gpBottomRight: x = Rect.Right - w; y = Rect.Bottom - h; break;
-    case gpCenter: x += (Rect.GetWidth() - w) / 2; y += (Rect.GetHeight() - h) / 2; break;
+    case gpBottomRight:
+      x = Rect.Right - w;
+      y = Rect.Bottom - h;
+      break;
+    case gpCenter:
+      x += (Rect.GetWidth() - w) / 2;
+      y += (Rect.GetHeight() - h) / 2;
+      break;
   }
   HDC dc = Canvas->GetHandle();
   int saved = SaveDC(dc);
@@ -476,10 +483,10 @@ void TfepGlyph::Draw(TCanvas* Canvas, const TRect& Rect) {
 void TfepStatusButton::DescribePublished(TPublishedInfo& P) {
   static const char* const kNames[] = {"ArrowColor", "Background", "BorderColor"};
   for (Integer i = 1; i <= 3; ++i)
-    P.Property(kNames[i - 1], [i](TfepStatusButton* s) { return s->GetColor(i); },
-               [i](TfepStatusButton* s, TColor v) { s->SetColor(i, v); });
-  P.Property("Transparent", &TfepStatusButton::GetTransparent, &TfepStatusButton::SetTransparent)
-      .Default(false);
+    P.Property(
+        kNames[i - 1], [i](TfepStatusButton* s) { return s->GetColor(i); },
+        [i](TfepStatusButton* s, TColor v) { s->SetColor(i, v); });
+  P.Property("Transparent", &TfepStatusButton::GetTransparent, &TfepStatusButton::SetTransparent).Default(false);
 }
 
 TColor TfepStatusButton::GetColor(Integer Index) const {
@@ -504,8 +511,7 @@ void TfepStatusButton::Assign(TPersistent* Source) {
 void TfepXPColors::DescribePublished(TPublishedInfo& P) {
   P.Property("BorderColor", &TfepXPColors::GetBorderColor, &TfepXPColors::SetBorderColor).NoDefault();
   P.Property("Background", &TfepXPColors::GetBackground, &TfepXPColors::SetBackground).NoDefault();
-  P.Property("PressedBackground", &TfepXPColors::GetPressedBackground,
-             &TfepXPColors::SetPressedBackground).NoDefault();
+  P.Property("PressedBackground", &TfepXPColors::GetPressedBackground, &TfepXPColors::SetPressedBackground).NoDefault();
   P.Property("UseShadow", &TfepXPColors::GetUseShadow, &TfepXPColors::SetUseShadow).NoDefault();
   P.Property("ShadowColor", &TfepXPColors::GetShadowColor, &TfepXPColors::SetShadowColor).NoDefault();
 }
@@ -530,18 +536,22 @@ void TfepXPColors::Assign(TPersistent* Source) {
 
 // ==== TfepBarSettings ===============================================================================
 TfepBarSettings::TfepBarSettings()
-    : buttonFont_(std::make_unique<TFont>()), buttonHighlightFont_(std::make_unique<TFont>()),
-      font_(std::make_unique<TFont>()), highlightFont_(std::make_unique<TFont>()),
-      captionPen_(std::make_unique<TPen>()), headerPen_(std::make_unique<TPen>()),
-      statusButton_(std::make_unique<TfepStatusButton>()), xpColors_(std::make_unique<TfepXPColors>()) {
+    : buttonFont_(std::make_unique<TFont>()),
+      buttonHighlightFont_(std::make_unique<TFont>()),
+      font_(std::make_unique<TFont>()),
+      highlightFont_(std::make_unique<TFont>()),
+      captionPen_(std::make_unique<TPen>()),
+      headerPen_(std::make_unique<TPen>()),
+      statusButton_(std::make_unique<TfepStatusButton>()),
+      xpColors_(std::make_unique<TfepXPColors>()) {
   auto changed = TNotifyEvent::FromFunction([this](TObject*) { Changed(); });
   for (auto& b : buttons_) {
     b = std::make_unique<TfepButtonBackground>();
     b->SetOnChangeParameter(changed);
   }
-  for (TGraphicsObject* g : std::initializer_list<TGraphicsObject*>{
-           buttonFont_.get(), buttonHighlightFont_.get(), font_.get(), highlightFont_.get(),
-           captionPen_.get(), headerPen_.get()})
+  for (TGraphicsObject* g :
+       std::initializer_list<TGraphicsObject*>{buttonFont_.get(), buttonHighlightFont_.get(), font_.get(),
+                                               highlightFont_.get(), captionPen_.get(), headerPen_.get()})
     g->SetOnChange(changed);
   statusButton_->SetOnChangeParameter(changed);
   xpColors_->SetOnChangeParameter(changed);
@@ -554,8 +564,9 @@ void TfepBarSettings::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &S::GetAlignment, &S::SetAlignment).Default(taCenter);
   static const char* const kButtons[] = {"ButtonUp", "ButtonDown", "ButtonFocused", "ButtonDisabled"};
   for (Integer i = 1; i <= 4; ++i)
-    P.Property(kButtons[i - 1], [i](S* s) { return s->GetButtonBackground(i); },
-               [i](S* s, TfepButtonBackground* v) { s->SetButtonBackground(i, v); });
+    P.Property(
+        kButtons[i - 1], [i](S* s) { return s->GetButtonBackground(i); },
+        [i](S* s, TfepButtonBackground* v) { s->SetButtonBackground(i, v); });
   P.Property("ButtonFont", &S::GetButtonFont, &S::SetButtonFont);
   P.Property("ButtonHighlightFont", &S::GetButtonHighlightFont, &S::SetButtonHighlightFont);
   P.Property("ButtonStyle", &S::GetButtonStyle, &S::SetButtonStyle).NoDefault();
@@ -574,8 +585,8 @@ void TfepBarSettings::DescribePublished(TPublishedInfo& P) {
   P.Property("Layout", &S::GetLayout, &S::SetLayout).Default(glGlyphLeft);
   static const char* const kSizes[] = {"LargeWidth", "LargeHeight", "SmallHeight"};
   for (Integer i = 1; i <= 3; ++i) {
-    P.Property(kSizes[i - 1], [i](S* s) { return s->GetSize(i); },
-               [i](S* s, Integer v) { s->SetSize(i, v); })
+    P.Property(
+         kSizes[i - 1], [i](S* s) { return s->GetSize(i); }, [i](S* s, Integer v) { s->SetSize(i, v); })
         .NoDefault();
     if (i == 2) P.Property("PicLabDistance", &S::GetPicLabDistance, &S::SetPicLabDistance).NoDefault();
   }

@@ -12,25 +12,30 @@
 #include "platform/vcl/ComCtrls.h"
 
 enum TfepGradientStyle {
-  gtCornerTopLeft, gtCornerTopRight, gtCornerBottomRight, gtCornerBottomLeft, gtDiagonalRising,
-  gtDiagonalFalling, gtEllipse, gtPyramid, gtVerticalToCenter, gtHorizontalToCenter,
-  gtLeftToRight, gtTopToBottom
+  gtCornerTopLeft,
+  gtCornerTopRight,
+  gtCornerBottomRight,
+  gtCornerBottomLeft,
+  gtDiagonalRising,
+  gtDiagonalFalling,
+  gtEllipse,
+  gtPyramid,
+  gtVerticalToCenter,
+  gtHorizontalToCenter,
+  gtLeftToRight,
+  gtTopToBottom
 };
-VCL_ENUM_TYPEINFO(TfepGradientStyle, "gtCornerTopLeft", "gtCornerTopRight", "gtCornerBottomRight",
-                  "gtCornerBottomLeft", "gtDiagonalRising", "gtDiagonalFalling", "gtEllipse",
-                  "gtPyramid", "gtVerticalToCenter", "gtHorizontalToCenter", "gtLeftToRight",
-                  "gtTopToBottom")
+VCL_ENUM_TYPEINFO(TfepGradientStyle, "gtCornerTopLeft", "gtCornerTopRight", "gtCornerBottomRight", "gtCornerBottomLeft",
+                  "gtDiagonalRising", "gtDiagonalFalling", "gtEllipse", "gtPyramid", "gtVerticalToCenter",
+                  "gtHorizontalToCenter", "gtLeftToRight", "gtTopToBottom")
 enum TfepGradientDirection { gdNormal, gdInverse };
 VCL_ENUM_TYPEINFO(TfepGradientDirection, "gdNormal", "gdInverse")
 enum TfepBitmapCopy { bcMergeCopy, bcMergePaint, bcSrcCopy, bcSrcErase, bcSrcPaint };
-VCL_ENUM_TYPEINFO(TfepBitmapCopy, "bcMergeCopy", "bcMergePaint", "bcSrcCopy", "bcSrcErase",
-                  "bcSrcPaint")
+VCL_ENUM_TYPEINFO(TfepBitmapCopy, "bcMergeCopy", "bcMergePaint", "bcSrcCopy", "bcSrcErase", "bcSrcPaint")
 enum TfepBackgroundStyle { btBitmap, btGradient, btSolid, btTileBitmap, btTransparent };
-VCL_ENUM_TYPEINFO(TfepBackgroundStyle, "btBitmap", "btGradient", "btSolid", "btTileBitmap",
-                  "btTransparent")
+VCL_ENUM_TYPEINFO(TfepBackgroundStyle, "btBitmap", "btGradient", "btSolid", "btTileBitmap", "btTransparent")
 enum TfepGlyphPosition { gpTopLeft, gpTopRight, gpBottomLeft, gpBottomRight, gpCenter };
-VCL_ENUM_TYPEINFO(TfepGlyphPosition, "gpTopLeft", "gpTopRight", "gpBottomLeft", "gpBottomRight",
-                  "gpCenter")
+VCL_ENUM_TYPEINFO(TfepGlyphPosition, "gpTopLeft", "gpTopRight", "gpBottomLeft", "gpBottomRight", "gpCenter")
 enum TfepCaptionStyle { csButtonStyle, csCustomDraw };
 VCL_ENUM_TYPEINFO(TfepCaptionStyle, "csButtonStyle", "csCustomDraw")
 enum TfepGlyphLayout { glGlyphLeft, glGlyphRight, glGlyphCenter };
@@ -38,8 +43,7 @@ VCL_ENUM_TYPEINFO(TfepGlyphLayout, "glGlyphLeft", "glGlyphRight", "glGlyphCenter
 enum TfepButtonStyle { bsLarge, bsSmall };
 VCL_ENUM_TYPEINFO(TfepButtonStyle, "bsLarge", "bsSmall")
 enum TfepButtonView { bvBig, bvExplorer, bvNormal, bvToolBox, bvWindows2000, bvWindowsXP };
-VCL_ENUM_TYPEINFO(TfepButtonView, "bvBig", "bvExplorer", "bvNormal", "bvToolBox", "bvWindows2000",
-                  "bvWindowsXP")
+VCL_ENUM_TYPEINFO(TfepButtonView, "bvBig", "bvExplorer", "bvNormal", "bvToolBox", "bvWindows2000", "bvWindowsXP")
 
 // The common part of every settings object: the change report.
 class TfepPersistent : public TPersistent {
@@ -53,7 +57,8 @@ public:
 
 protected:
   // Stores Value in Field and reports a change when they differ.
-  template <class T> void Update(T& Field, const T& Value) {
+  template <class T>
+  void Update(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
     Changed();

@@ -18,17 +18,13 @@ TQorSeparator::TQorSeparator(TComponent* AOwner) : TGraphicControl(AOwner) {
 void TQorSeparator::DescribePublished(TPublishedInfo& P) {
   P.Property("HighlightColor", &TQorSeparator::GetHighlightColor, &TQorSeparator::SetHighlightColor)
       .Default(clHighlight);
-  P.Property("HighlightLocation", &TQorSeparator::GetHighlightLocation,
-             &TQorSeparator::SetHighlightLocation)
+  P.Property("HighlightLocation", &TQorSeparator::GetHighlightLocation, &TQorSeparator::SetHighlightLocation)
       .Default(hlCenter);
-  P.Property("Orientation", &TQorSeparator::GetOrientation, &TQorSeparator::SetOrientation)
-      .Default(orHorizontal);
-  P.Property("ShowGradient", &TQorSeparator::GetShowGradient, &TQorSeparator::SetShowGradient)
-      .NoDefault();
+  P.Property("Orientation", &TQorSeparator::GetOrientation, &TQorSeparator::SetOrientation).Default(orHorizontal);
+  P.Property("ShowGradient", &TQorSeparator::GetShowGradient, &TQorSeparator::SetShowGradient).NoDefault();
   P.Property("Height", &TQorSeparator::GetHeight, &TQorSeparator::SetHeight).Default(2);
   P.Property("Width", &TQorSeparator::GetWidth, &TQorSeparator::SetWidth).Default(200);
-  P.Property("ParentColor", &TQorSeparator::GetParentColor, &TQorSeparator::SetParentColor)
-      .Default(true);
+  P.Property("ParentColor", &TQorSeparator::GetParentColor, &TQorSeparator::SetParentColor).Default(true);
 }
 
 void TQorSeparator::DescribeMessages(TMessageMapBuilder<TQorSeparator>& M) {

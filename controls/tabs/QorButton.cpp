@@ -27,11 +27,9 @@ void TQorCustomButton::DescribePublished(TPublishedInfo& P) {
   P.Property("HighlightColor", &B::GetHighlightColor, &B::SetHighlightColor).Default(clHighlight);
   P.Property("HotTrack", &B::GetHotTrack, &B::SetHotTrack).Default(false);
   P.Property("HotTrackColor", &B::GetHotTrackColor, &B::SetHotTrackColor).Default(TColor(1350640));
-  P.Property("HotTrackColorType", &B::GetHotTrackColorType, &B::SetHotTrackColorType)
-      .Default(htctActual);
+  P.Property("HotTrackColorType", &B::GetHotTrackColorType, &B::SetHotTrackColorType).Default(htctActual);
   P.Property("LightTextStyle", &B::GetLightTextStyle, &B::SetLightTextStyle).Default(false);
-  P.Property("TextHighlightColor", &B::GetTextHighlightColor, &B::SetTextHighlightColor)
-      .Default(clBtnHighlight);
+  P.Property("TextHighlightColor", &B::GetTextHighlightColor, &B::SetTextHighlightColor).Default(clBtnHighlight);
   P.Property("TextShadowColor", &B::GetTextShadowColor, &B::SetTextShadowColor).Default(clBtnShadow);
   P.Property("TextShadowDepth", &B::GetTextShadowDepth, &B::SetTextShadowDepth).Default(2);
   P.Property("TextStyle", &B::GetTextStyle, &B::SetTextStyle).Default(tsNormal);
@@ -167,8 +165,8 @@ void TQorCustomButton::WMEraseBkgnd(TMessage& Message) {
   Message.Result = 1;
 }
 
-void TQorCustomButton::DrawTextAt(TCanvas* Canvas, const TRect& Rect, Integer Dx, Integer Dy,
-                                  TColor Color, UINT Flags) {
+void TQorCustomButton::DrawTextAt(TCanvas* Canvas, const TRect& Rect, Integer Dx, Integer Dy, TColor Color,
+                                  UINT Flags) {
   TRect r = Rect;
   OffsetRect(r, Dx, Dy);
   // Straight onto the DC with its own colour and a clear background, whatever the canvas
@@ -189,8 +187,7 @@ void TQorCustomButton::Draw3DText(TCanvas* Canvas, const TRect& Rect, UINT Flags
   TRect measure = Rect;
   HDC dc = Canvas->GetHandle();
   HGDIOBJ oldFont = SelectObject(dc, Canvas->GetFont()->GetHandle());
-  DrawText(dc, GetCaption(), -1, &measure,
-           DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS);
+  DrawText(dc, GetCaption(), -1, &measure, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS);
   SelectObject(dc, oldFont);
   Integer height = measure.Bottom - measure.Top;
   TRect r = Rect;
@@ -252,8 +249,8 @@ void TQorButton::DescribeMessages(TMessageMapBuilder<TQorButton>& M) {
 // Older descriptions call the hot-tracking look "FrameFlat"; it is read, never written.
 void TQorButton::DefineProperties(TFiler* Filer) {
   TQorCustomButton::DefineProperties(Filer);
-  Filer->DefineProperty("FrameFlat", [this](TReader* r) { SetHotTrack(r->ReadBoolean()); }, nullptr,
-                        false);
+  Filer->DefineProperty(
+      "FrameFlat", [this](TReader* r) { SetHotTrack(r->ReadBoolean()); }, nullptr, false);
 }
 
 void TQorButton::SetHotTrack(bool Value) {
@@ -270,8 +267,7 @@ void TQorButton::SetDefault(bool Value) {
   if (Value == default_) return;
   default_ = Value;
   if (!HandleAllocated()) return;
-  if (TCustomForm* form = GetParentForm())
-    form->Perform(CM_FOCUSCHANGED, 0, LPARAM(form->GetActiveControl()));
+  if (TCustomForm* form = GetParentForm()) form->Perform(CM_FOCUSCHANGED, 0, LPARAM(form->GetActiveControl()));
 }
 
 void TQorButton::SetAllowAllUp(bool Value) {
@@ -369,7 +365,9 @@ void TQorButton::DrawCaption(TCanvas* Canvas) {
   if (UseRightToLeftReading() && alignment != taCenter)
     alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
   UINT flags = DT_WORDBREAK | DT_EXPANDTABS |
-               (alignment == taCenter ? DT_CENTER : alignment == taRightJustify ? DT_RIGHT : DT_LEFT);
+               (alignment == taCenter         ? DT_CENTER
+                : alignment == taRightJustify ? DT_RIGHT
+                                              : DT_LEFT);
   if (UseRightToLeftReading()) flags |= DT_RTLREADING;
   Draw3DText(Canvas, GetTextRect(), flags);
 }
@@ -379,8 +377,7 @@ void TQorButton::MakeDownPattern(TBitmap* Bitmap) {
   TCanvas* c = Bitmap->GetCanvas();
   c->GetBrush()->SetColor(GetColor());
   c->FillRect(TRect(0, 0, 8, 8));
-  TColor dot = ColorToRGB(GetColor()) == RGB(192, 192, 192) ? TColor(RGB(128, 128, 128))
-                                                            : TColor(RGB(192, 192, 192));
+  TColor dot = ColorToRGB(GetColor()) == RGB(192, 192, 192) ? TColor(RGB(128, 128, 128)) : TColor(RGB(192, 192, 192));
   for (Integer y = 0; y < 8; ++y)
     for (Integer x = y % 2; x < 8; x += 2) c->SetPixels(x, y, dot);
 }
@@ -395,11 +392,11 @@ void TQorButton::PaintDownPattern(TCanvas* Canvas, const TRect& Face) {
 
 void TQorButton::PaintVisualStyle(TCanvas* Canvas) {
   PaintParentBackground(this, Canvas, false);
-  int state = !GetEnabled()                                          ? PBS_DISABLED
-              : Pressed()                                            ? PBS_PRESSED
-              : GetMouseOver()                                       ? PBS_HOT
+  int state = !GetEnabled()                                                      ? PBS_DISABLED
+              : Pressed()                                                        ? PBS_PRESSED
+              : GetMouseOver()                                                   ? PBS_HOT
               : (IsInGroup() || !(active_ || Focused()) || GetShowDownVersion()) ? PBS_NORMAL
-                                                                     : PBS_DEFAULTED;
+                                                                                 : PBS_DEFAULTED;
   HTHEME theme = OpenThemeData(GetHandle(), u"BUTTON");
   TRect r = GetClientRect();
   DrawThemeBackground(theme, Canvas->GetHandle(), BP_PUSHBUTTON, state, &r, nullptr);
@@ -435,8 +432,8 @@ void TQorButton::PaintHotTrack(TCanvas* Canvas) {
     Canvas->GetBrush()->SetColor(DarkenColor(color, 10));
     Canvas->FillRect(r);
   } else {
-    DrawGradientFill(Canvas, TRect(r.Left, r.Top, r.Right, r.Bottom - 2), gkVertical,
-                     BrightenColor(color, 30), DarkenColor(color, 10), 1);
+    DrawGradientFill(Canvas, TRect(r.Left, r.Top, r.Right, r.Bottom - 2), gkVertical, BrightenColor(color, 30),
+                     DarkenColor(color, 10), 1);
     line(DarkenColor(color, 20), r.Left, r.Bottom - 2, r.Right, r.Bottom - 2);
     line(DarkenColor(color, 30), r.Left, r.Bottom - 1, r.Right, r.Bottom - 1);
   }
@@ -449,8 +446,8 @@ void TQorButton::PaintHotTrack(TCanvas* Canvas) {
       DrawGradientRing(Canvas, r, gkVertical, o, DarkenColor(o, 30));
     }
   } else if (!IsInGroup() && (active_ || Focused()) && !GetShowDownVersion()) {
-    TColor h = ColorsAreNear(GetHighlightColor(), clBtnFace) ? DarkenColor(GetHighlightColor(), 30)
-                                                             : GetHighlightColor();
+    TColor h =
+        ColorsAreNear(GetHighlightColor(), clBtnFace) ? DarkenColor(GetHighlightColor(), 30) : GetHighlightColor();
     TColor b = BrightenColor(color, 30);
     DrawGradientRing(Canvas, r, gkVertical, WeightedColorMix(h, b, 60), WeightedColorMix(h, b, 160));
   }

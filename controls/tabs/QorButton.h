@@ -55,7 +55,8 @@ public:
   void SetOnMouseLeave(const TNotifyEvent& Value) { onMouseLeave_ = Value; }
 
 protected:
-  template <class T> void Change(T& Field, T Value) {
+  template <class T>
+  void Change(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
     Invalidate();
@@ -79,8 +80,7 @@ private:
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);
-  void DrawTextAt(TCanvas* Canvas, const TRect& Rect, Integer Dx, Integer Dy, TColor Color,
-                  UINT Flags);
+  void DrawTextAt(TCanvas* Canvas, const TRect& Rect, Integer Dx, Integer Dy, TColor Color, UINT Flags);
 
   TAlignmentVertical alignmentVertical_ = avCenter;
   bool hotTrack_ = false;

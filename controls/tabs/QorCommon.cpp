@@ -85,9 +85,7 @@ TColor ShiftColorLuminance(TColor Color, Integer Adjustment) {
 TColor WeightedColorMix(TColor ForeColor, TColor BackColor, Byte Weight) {
   COLORREF fore = ColorToRGB(ForeColor), back = ColorToRGB(BackColor);
   float x = Weight / 255.0f;
-  auto mix = [x](BYTE f, BYTE b) {
-    return BYTE(EnsureRange(Integer(Round(double(f * x + b * (1 - x)))), 0, 255));
-  };
+  auto mix = [x](BYTE f, BYTE b) { return BYTE(EnsureRange(Integer(Round(double(f * x + b * (1 - x)))), 0, 255)); };
   return TColor(RGB(mix(GetRValue(fore), GetRValue(back)), mix(GetGValue(fore), GetGValue(back)),
                     mix(GetBValue(fore), GetBValue(back))));
 }
@@ -139,8 +137,7 @@ struct TRingColors {
   TColor OuterUpperLeft, OuterLowerRight, InnerUpperLeft, InnerLowerRight;
 };
 
-TRect DrawTwoRings(TCanvas* Canvas, const TRect& Bounds, const TRingColors& Colors,
-                   TQorFrameSides Sides) {
+TRect DrawTwoRings(TCanvas* Canvas, const TRect& Bounds, const TRingColors& Colors, TQorFrameSides Sides) {
   TRect r = DrawFrameSides(Canvas, Bounds, Colors.OuterUpperLeft, Colors.OuterLowerRight, Sides);
   return DrawFrameSides(Canvas, r, Colors.InnerUpperLeft, Colors.InnerLowerRight, Sides);
 }
@@ -174,8 +171,8 @@ TRect DrawEtchedFrame(TCanvas* Canvas, const TRect& B, TColor UL, TColor LR, TQo
 
 }  // namespace
 
-TRect DrawFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor,
-                     TColor LowerRightColor, TQorFrameSides Sides) {
+TRect DrawFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor, TColor LowerRightColor,
+                     TQorFrameSides Sides) {
   const TRect& b = Bounds;
   if (UpperLeftColor != clNone) {
     Canvas->GetPen()->SetColor(UpperLeftColor);
@@ -190,12 +187,11 @@ TRect DrawFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor
   return ShrinkSides(b, Sides, 1);
 }
 
-TRect DrawFrameRings(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor,
-                     TColor LowerRightColor, TQorFrameSides Sides, Integer Count) {
+TRect DrawFrameRings(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor, TColor LowerRightColor,
+                     TQorFrameSides Sides, Integer Count) {
   Canvas->GetPen()->SetWidth(1);
   TRect r = Bounds;
-  for (Integer i = 0; i < Count; ++i)
-    r = DrawFrameSides(Canvas, r, UpperLeftColor, LowerRightColor, Sides);
+  for (Integer i = 0; i < Count; ++i) r = DrawFrameSides(Canvas, r, UpperLeftColor, LowerRightColor, Sides);
   return r;
 }
 
@@ -222,9 +218,9 @@ TRect DrawTintedPushFrame(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor
 TRect DrawTintedPushFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, bool Pushed,
                                TQorFrameSides Sides) {
   TColor dark100 = DarkenColor(FaceColor, 100), dark50 = DarkenColor(FaceColor, 50);
-  TRingColors colors = Pushed ? TRingColors{dark100, dark100, dark50, dark50}
-                              : TRingColors{BrightenColor(FaceColor, 100), dark100,
-                                            BrightenColor(FaceColor, 40), dark50};
+  TRingColors colors = Pushed
+                           ? TRingColors{dark100, dark100, dark50, dark50}
+                           : TRingColors{BrightenColor(FaceColor, 100), dark100, BrightenColor(FaceColor, 40), dark50};
   return DrawTwoRings(Canvas, Bounds, colors, Sides);
 }
 
@@ -232,8 +228,7 @@ TRect DrawStyledFrame(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind) {
   return DrawStyledFrameSides(Canvas, Bounds, FrameKind, fsAllSides);
 }
 
-TRect DrawStyledFrameSides(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind,
-                           TQorFrameSides Sides) {
+TRect DrawStyledFrameSides(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind, TQorFrameSides Sides) {
   switch (FrameKind) {
     case fkNone: return Bounds;
     case fkDarkLine: return DrawFrameRings(Canvas, Bounds, cl3DDkShadow, cl3DDkShadow, Sides, 1);
@@ -243,8 +238,7 @@ TRect DrawStyledFrameSides(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind,
     case fkReleasedButton: return DrawPushFrameSides(Canvas, Bounds, false, Sides);
     case fkSunkenLine: return DrawFrameRings(Canvas, Bounds, clBtnShadow, clBtnHighlight, Sides, 1);
     case fkRaisedLine: return DrawFrameRings(Canvas, Bounds, clBtnHighlight, clBtnShadow, Sides, 1);
-    case fkDoubleShadowLine:
-      return DrawFrameRings(Canvas, Bounds, clBtnShadow, clBtnShadow, Sides, 2);
+    case fkDoubleShadowLine: return DrawFrameRings(Canvas, Bounds, clBtnShadow, clBtnShadow, Sides, 2);
     case fkEtchedIn: return DrawEtchedFrame(Canvas, Bounds, clBtnShadow, clBtnHighlight, Sides);
     default: return DrawEtchedFrame(Canvas, Bounds, clBtnHighlight, clBtnShadow, Sides);
   }
@@ -262,10 +256,8 @@ TRect DrawTintedFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor FaceColo
     case fkNone: return Bounds;
     case fkDarkLine: return DrawFrameRings(Canvas, Bounds, dark50, dark50, Sides, 1);
     case fkEtchedIn: return DrawEtchedFrame(Canvas, Bounds, dark50, light100, Sides);
-    case fkSunken3D:
-      return DrawTwoRings(Canvas, Bounds, {dark50, light100, dark100, light50}, Sides);
-    case fkRaised3D:
-      return DrawTwoRings(Canvas, Bounds, {light50, dark100, light100, dark50}, Sides);
+    case fkSunken3D: return DrawTwoRings(Canvas, Bounds, {dark50, light100, dark100, light50}, Sides);
+    case fkRaised3D: return DrawTwoRings(Canvas, Bounds, {light50, dark100, light100, dark50}, Sides);
     case fkPushedButton: return DrawTintedPushFrameSides(Canvas, Bounds, FaceColor, true, Sides);
     case fkReleasedButton: return DrawTintedPushFrameSides(Canvas, Bounds, FaceColor, false, Sides);
     case fkSunkenLine: return DrawFrameRings(Canvas, Bounds, dark50, light100, Sides, 1);
@@ -331,14 +323,25 @@ void DrawCloseCross(TCanvas* Canvas, const TRect& Bounds, bool Enabled, bool Pre
     --ym;
   }
   FillGlyph(Canvas, Enabled,
-            {{xm, ym - 1}, {xm + 3, ym - 4}, {xm + 5, ym - 4}, {xm + 5, ym - 3}, {xm + 2, ym},
-             {xm + 5, ym + 4}, {xm + 5, ym + 5}, {xm + 3, ym + 5}, {xm, ym + 1}, {xm - 3, ym + 5},
-             {xm - 4, ym + 5}, {xm - 4, ym + 3}, {xm - 1, ym}, {xm - 4, ym - 3}, {xm - 4, ym - 4},
+            {{xm, ym - 1},
+             {xm + 3, ym - 4},
+             {xm + 5, ym - 4},
+             {xm + 5, ym - 3},
+             {xm + 2, ym},
+             {xm + 5, ym + 4},
+             {xm + 5, ym + 5},
+             {xm + 3, ym + 5},
+             {xm, ym + 1},
+             {xm - 3, ym + 5},
+             {xm - 4, ym + 5},
+             {xm - 4, ym + 3},
+             {xm - 1, ym},
+             {xm - 4, ym - 3},
+             {xm - 4, ym - 4},
              {xm - 3, ym - 5}});
 }
 
-void DrawGradientRing(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor,
-                      TColor StopColor) {
+void DrawGradientRing(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor, TColor StopColor) {
   if (!GetFullColorDisplay()) return;
   HDC dc = Canvas->GetHandle();
   ExcludeClipRect(dc, Bounds.Left + 2, Bounds.Top + 2, Bounds.Right - 2, Bounds.Bottom - 2);

@@ -52,19 +52,27 @@ Integer GetDesktopColorScheme();
 
 // ==== Frames ======================================================================================
 using TQorFrameSides = Byte;
-inline constexpr TQorFrameSides fsLeft = 1, fsTop = 2, fsRight = 4, fsBottom = 8,
-                                fsAllSides = 15;
+inline constexpr TQorFrameSides fsLeft = 1, fsTop = 2, fsRight = 4, fsBottom = 8, fsAllSides = 15;
 
 enum TQorFrameKind : Byte {
-  fkNone, fkDarkLine, fkEtchedIn, fkEtchedOut, fkSunken3D, fkPushedButton, fkRaised3D,
-  fkReleasedButton, fkSunkenLine, fkRaisedLine, fkDoubleShadowLine
+  fkNone,
+  fkDarkLine,
+  fkEtchedIn,
+  fkEtchedOut,
+  fkSunken3D,
+  fkPushedButton,
+  fkRaised3D,
+  fkReleasedButton,
+  fkSunkenLine,
+  fkRaisedLine,
+  fkDoubleShadowLine
 };
 
 // Each returns the rectangle inside what it drew; the forms without Sides draw all four sides.
-TRect DrawFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor,
-                     TColor LowerRightColor, TQorFrameSides Sides);
-TRect DrawFrameRings(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor,
-                     TColor LowerRightColor, TQorFrameSides Sides, Integer Count);
+TRect DrawFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor, TColor LowerRightColor,
+                     TQorFrameSides Sides);
+TRect DrawFrameRings(TCanvas* Canvas, const TRect& Bounds, TColor UpperLeftColor, TColor LowerRightColor,
+                     TQorFrameSides Sides, Integer Count);
 TRect Draw3DFrameSides(TCanvas* Canvas, const TRect& Bounds, bool Sunken, TQorFrameSides Sides);
 TRect DrawPushFrame(TCanvas* Canvas, const TRect& Bounds, bool Pushed);
 TRect DrawPushFrameSides(TCanvas* Canvas, const TRect& Bounds, bool Pushed, TQorFrameSides Sides);
@@ -72,8 +80,7 @@ TRect DrawTintedPushFrame(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor
 TRect DrawTintedPushFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, bool Pushed,
                                TQorFrameSides Sides);
 TRect DrawStyledFrame(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind);
-TRect DrawStyledFrameSides(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind,
-                           TQorFrameSides Sides);
+TRect DrawStyledFrameSides(TCanvas* Canvas, const TRect& Bounds, Byte FrameKind, TQorFrameSides Sides);
 TRect DrawTintedFrame(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, Byte FrameKind);
 TRect DrawTintedFrameSides(TCanvas* Canvas, const TRect& Bounds, TColor FaceColor, Byte FrameKind,
                            TQorFrameSides Sides);
@@ -84,11 +91,9 @@ TRect DrawDottedFocusFrame(TCanvas* Canvas, const TRect& Bounds);
 // Scoped: the look-and-feel family names its arrow directions alike, and a program may use both.
 enum class TQorArrowDirection : Byte { adUp, adDown, adLeft, adRight };
 
-void DrawDirectionArrow(TCanvas* Canvas, const TRect& Bounds, bool Enabled, bool Pressed,
-                        TQorArrowDirection Direction);
+void DrawDirectionArrow(TCanvas* Canvas, const TRect& Bounds, bool Enabled, bool Pressed, TQorArrowDirection Direction);
 void DrawCloseCross(TCanvas* Canvas, const TRect& Bounds, bool Enabled, bool Pressed);
 // A gradient two pixels wide around the inside of Bounds (only on a full-colour display).
-void DrawGradientRing(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor,
-                      TColor StopColor);
+void DrawGradientRing(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor, TColor StopColor);
 
 bool IsTrueTypeFont(TFont* Font);

@@ -28,9 +28,7 @@ public:
       inc_[c] = Count > 0 ? ((Integer(to[c]) << 16) - acc_[c]) / Count : 0;
     }
   }
-  COLORREF GetColor() const {
-    return RGB(BYTE(acc_[0] >> 16), BYTE(acc_[1] >> 16), BYTE(acc_[2] >> 16));
-  }
+  COLORREF GetColor() const { return RGB(BYTE(acc_[0] >> 16), BYTE(acc_[1] >> 16), BYTE(acc_[2] >> 16)); }
   void Step() {
     for (int c = 0; c < 3; ++c) acc_[c] += inc_[c];
   }
@@ -96,8 +94,8 @@ void WalkBands(TColorWalk& Walk, Integer Count, Integer MinLength, F&& Band) {
 
 // One run of linear bands from position From down to To (inclusive), A at From stepping to B;
 // positions count from Area's top (Vertical) or left edge and each band spans Area's breadth.
-void FillLinearRun(HDC DC, bool Vertical, const TRect& Area, Integer From, Integer To, COLORREF A,
-                   COLORREF B, Integer MinLength) {
+void FillLinearRun(HDC DC, bool Vertical, const TRect& Area, Integer From, Integer To, COLORREF A, COLORREF B,
+                   Integer MinLength) {
   if (From < To) return;
   TColorWalk walk(A, B, From - To + 1);
   TBandFiller filler(DC);
@@ -111,8 +109,8 @@ void FillLinearRun(HDC DC, bool Vertical, const TRect& Area, Integer From, Integ
 
 }  // namespace
 
-void FillLinearBands(HDC DC, bool Vertical, Integer Split, Byte Steps, TColor StartColor,
-                     TColor StopColor, const TRect& Area) {
+void FillLinearBands(HDC DC, bool Vertical, Integer Split, Byte Steps, TColor StartColor, TColor StopColor,
+                     const TRect& Area) {
   COLORREF start = ColorToRGB(StartColor), stop = ColorToRGB(StopColor);
   Integer m = MinimumBandLength(Steps, 255);
   Integer extent = Vertical ? Area.GetHeight() : Area.GetWidth();
@@ -124,8 +122,8 @@ void FillLinearBands(HDC DC, bool Vertical, Integer Split, Byte Steps, TColor St
   FillLinearRun(DC, Vertical, Area, extent - 1, Split + 2, start, stop, m);
 }
 
-void FillNestedBoxes(HDC DC, Integer Width, Integer Height, Byte Steps, TColor StartColor,
-                     TColor StopColor, Integer VertInset, Integer HorzInset) {
+void FillNestedBoxes(HDC DC, Integer Width, Integer Height, Byte Steps, TColor StartColor, TColor StopColor,
+                     Integer VertInset, Integer HorzInset) {
   COLORREF start = ColorToRGB(StartColor), stop = ColorToRGB(StopColor);
   if (start == stop || Width <= 2 || Height <= 2) {
     FillSolid(DC, RECT{0, 0, Width + 1, Height + 1}, start);
@@ -149,8 +147,7 @@ void FillNestedBoxes(HDC DC, Integer Width, Integer Height, Byte Steps, TColor S
   });
 }
 
-void FillDiagonalBands(HDC DC, Integer SignedWidth, Integer Height, Byte Steps, TColor StartColor,
-                       TColor StopColor) {
+void FillDiagonalBands(HDC DC, Integer SignedWidth, Integer Height, Byte Steps, TColor StartColor, TColor StopColor) {
   bool fromRight = SignedWidth < 0;
   Integer w = std::abs(SignedWidth), h = Height;
   Integer steps = Integer(std::sqrt(double(w) * w + double(h) * h)) + 1;
@@ -186,8 +183,8 @@ void FillDiagonalBands(HDC DC, Integer SignedWidth, Integer Height, Byte Steps, 
   });
 }
 
-void ReplicateStrip(HDC DC, Integer X, Integer Y, Integer FilledWidth, Integer FilledHeight,
-                    Integer TotalWidth, Integer TotalHeight, DWORD Rop) {
+void ReplicateStrip(HDC DC, Integer X, Integer Y, Integer FilledWidth, Integer FilledHeight, Integer TotalWidth,
+                    Integer TotalHeight, DWORD Rop) {
   Integer w = std::min(FilledWidth, TotalWidth), h = std::min(FilledHeight, TotalHeight);
   if (w <= 0 || h <= 0) return;
   while (h < TotalHeight) {
@@ -210,8 +207,8 @@ void MirrorQuarterBlit(HDC DC, Integer X, Integer Y, Integer Width, Integer Heig
   if (hw > 0) StretchBlt(DC, X + Width - 1, Y, -hw, Height, DC, X, Y, hw, Height, Rop);
 }
 
-void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor,
-                      TColor StopColor, Byte Steps) {
+void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor StartColor, TColor StopColor,
+                      Byte Steps) {
   Integer width = std::abs(Bounds.Right - Bounds.Left), height = std::abs(Bounds.Bottom - Bounds.Top);
   if (width == 0 || height == 0) return;
   const TRect area(Bounds.Left, Bounds.Top, Bounds.Left + width, Bounds.Top + height);
@@ -221,13 +218,13 @@ void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor St
     // making, filling and copying the bitmap for every fill.
     case gkVertical:
     case gkVerticalMirror:
-      FillLinearBands(Canvas->GetHandle(), true, Kind == gkVertical ? -1 : height / 2, Steps, StartColor,
-                      StopColor, area);
+      FillLinearBands(Canvas->GetHandle(), true, Kind == gkVertical ? -1 : height / 2, Steps, StartColor, StopColor,
+                      area);
       return;
     case gkHorizontal:
     case gkHorizontalMirror:
-      FillLinearBands(Canvas->GetHandle(), false, Kind == gkHorizontal ? -1 : width / 2, Steps, StartColor,
-                      StopColor, area);
+      FillLinearBands(Canvas->GetHandle(), false, Kind == gkHorizontal ? -1 : width / 2, Steps, StartColor, StopColor,
+                      area);
       return;
     default: break;
   }
@@ -245,8 +242,7 @@ void DrawGradientFill(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor St
       if (ColorToRGB(StartColor) == ColorToRGB(StopColor))
         FillSolid(dc, RECT{0, 0, width, height}, ColorToRGB(StartColor));
       else
-        FillDiagonalBands(dc, Kind == gkDiagonalUp ? width : -width, height, Steps, StartColor,
-                          StopColor);
+        FillDiagonalBands(dc, Kind == gkDiagonalUp ? width : -width, height, Steps, StartColor, StopColor);
       break;
     case gkBoxWide:
     case gkBoxTall:
@@ -280,8 +276,7 @@ void PaintParentBackground(TControl* Control, HDC DC, bool InvalidateParent) {
       if (!designing) throw;
     }
   }
-  if (InvalidateParent && !designing && !dynamic_cast<TCustomControl*>(parent) &&
-      !dynamic_cast<TCustomForm*>(parent))
+  if (InvalidateParent && !designing && !dynamic_cast<TCustomControl*>(parent) && !dynamic_cast<TCustomForm*>(parent))
     parent->Invalidate();
 }
 

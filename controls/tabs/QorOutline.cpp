@@ -30,8 +30,8 @@ TRect ShadowLineRect(const TPoint& From, const TPoint& To) {
 
 // Black mixed into a scan-line pixel (0xAARRGGBB) by Weight, as a drawn pixel is written (no alpha).
 std::uint32_t DarkenedPixel(std::uint32_t Pixel, Byte Weight) {
-  COLORREF mixed = ColorToRGB(
-      WeightedColorMix(clBlack, TColor(RGB(BYTE(Pixel >> 16), BYTE(Pixel >> 8), BYTE(Pixel))), Weight));
+  COLORREF mixed =
+      ColorToRGB(WeightedColorMix(clBlack, TColor(RGB(BYTE(Pixel >> 16), BYTE(Pixel >> 8), BYTE(Pixel))), Weight));
   return std::uint32_t(GetRValue(mixed)) << 16 | std::uint32_t(GetGValue(mixed)) << 8 | GetBValue(mixed);
 }
 
@@ -43,7 +43,8 @@ struct TScanLines {
 };
 TScanLines ScanLines(TBitmap* Bitmap, const TRect& Rows) {
   auto* first = static_cast<std::uint32_t*>(Bitmap->GetScanLine(Rows.Top));
-  std::ptrdiff_t step = Rows.GetHeight() > 1 ? static_cast<std::uint32_t*>(Bitmap->GetScanLine(Rows.Top + 1)) - first : 0;
+  std::ptrdiff_t step =
+      Rows.GetHeight() > 1 ? static_cast<std::uint32_t*>(Bitmap->GetScanLine(Rows.Top + 1)) - first : 0;
   return {first, step};
 }
 
@@ -51,7 +52,8 @@ TScanLines ScanLines(TBitmap* Bitmap, const TRect& Rows) {
 // than darkened in place, copied through the canvases and put back.
 void ShadowLine(TBitmap* Target, TBitmap* Parent, const TPoint& From, const TPoint& To, Byte Weight) {
   TRect line = ShadowLineRect(From, To);
-  TRect both(0, 0, std::min(Parent->GetWidth(), Target->GetWidth()), std::min(Parent->GetHeight(), Target->GetHeight()));
+  TRect both(0, 0, std::min(Parent->GetWidth(), Target->GetWidth()),
+             std::min(Parent->GetHeight(), Target->GetHeight()));
   if (!IntersectRect(line, line, both)) return;
   TScanLines from = ScanLines(Parent, line), to = ScanLines(Target, line);
   // A background is mostly one colour: the last blend is reused while the pixels repeat.
@@ -100,8 +102,7 @@ void TQorOutlineCommands::Replay(TBitmap* Target, TColor OutlineColor, TBitmap* 
       case ckLineTo: Canvas->LineTo(target.X, target.Y); break;
       case ckShadow30:
       case ckShadow15:
-        if (ParentImage)
-          ShadowLine(Target, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15);
+        if (ParentImage) ShadowLine(Target, ParentImage, pen, target, kind == ckShadow30 ? 30 : 15);
         Canvas->MoveTo(target.X, target.Y);
         break;
       default: break;  // the colour is computed once by the caller

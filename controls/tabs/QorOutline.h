@@ -11,8 +11,7 @@
 class TQorOutlineCommands {
 public:
   // Command kinds, each an integer followed by its operands.
-  static constexpr Integer ckPen = 0, ckColor = 2, ckMoveTo = 3, ckLineTo = 4, ckShadow30 = 5,
-                           ckShadow15 = 6;
+  static constexpr Integer ckPen = 0, ckColor = 2, ckMoveTo = 3, ckLineTo = 4, ckShadow30 = 5, ckShadow15 = 6;
 
   void Clear() { list_.clear(); }
   // Sets the pen to the outline colour.
@@ -22,9 +21,7 @@ public:
   void AddMoveTo(const TPoint& P) { Add(ckMoveTo, P.X, P.Y); }
   void AddLineTo(const TPoint& P) { Add(ckLineTo, P.X, P.Y); }
   // A line darkening the parent's background by Weight (30 or 15) of black.
-  void AddShadowLineTo(const TPoint& P, Integer Weight) {
-    Add(Weight == 30 ? ckShadow30 : ckShadow15, P.X, P.Y);
-  }
+  void AddShadowLineTo(const TPoint& P, Integer Weight) { Add(Weight == 30 ? ckShadow30 : ckShadow15, P.X, P.Y); }
   // The pen, a move to the first point and lines to the others (the points already mapped).
   void AddOutline(const std::vector<TPoint>& Points);
   bool HasShadow() const;

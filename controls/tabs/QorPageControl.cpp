@@ -90,8 +90,8 @@ void TQorTabSheet::SetPageIndex(Integer Value) {
   if (!pageControl_) return;
   Integer last = pageControl_->GetPageCount() - 1;
   if (Value > last)
-    throw EInvalidOperation(Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d",
-                                   {Value, last}));
+    throw EInvalidOperation(
+        Format("%d is an invalid PageIndex value. PageIndex must be between 0 and %d", {Value, last}));
   if (Value < 0) throw EListError("List index out of bounds (" + std::to_string(Value) + ")");
   pageControl_->MovePage(this, Value);
 }
@@ -120,7 +120,8 @@ void TQorTabSheet::Paint() {
 // ==== TQorPageControl =============================================================================
 
 // The sheets a stored page control holds are known to the form reader once a page control exists.
-constinit TUnit QorPageControlUnit("QorPageControl", {&ClassesUnit}, [] { RegisterClass(TQorTabSheet::StaticClass()); });
+constinit TUnit QorPageControlUnit("QorPageControl", {&ClassesUnit},
+                                   [] { RegisterClass(TQorTabSheet::StaticClass()); });
 
 TQorPageControl::TQorPageControl(TComponent* AOwner) : TQorCustomTabControl(AOwner) {
   ControlStyle.Exclude(csAcceptsControls);
@@ -217,8 +218,10 @@ void TQorPageControl::Recalculate() {
   }
   if (activePage_) {
     Integer t = activePage_->GetTabIndex();
-    if (!activePage_->GetTabVisible()) SetTabIndex(-1);
-    else if (t != GetTabIndex()) SetTabIndex(t);
+    if (!activePage_->GetTabVisible())
+      SetTabIndex(-1);
+    else if (t != GetTabIndex())
+      SetTabIndex(t);
   }
   TQorCustomTabControl::Recalculate();
 }

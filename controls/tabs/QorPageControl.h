@@ -58,7 +58,8 @@ protected:
 
 private:
   TQorPaintBackgroundEvent onPaintBackground_;
-  template <class T> void ChangeTab(T& Field, T Value) {
+  template <class T>
+  void ChangeTab(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
     TabChanged();

@@ -14,8 +14,8 @@ VCL_IMPLEMENT_CLASS(TQorTabPushChild)
 VCL_IMPLEMENT_CLASS(TQorTabCloseButton)
 VCL_IMPLEMENT_CLASS(TQorTabMenuButton)
 
-void DrawChildButtonFace(TCanvas* Canvas, const TRect& Rect, TQorCustomTabControl* Strip,
-                         TColor FrameColor, bool Pressed) {
+void DrawChildButtonFace(TCanvas* Canvas, const TRect& Rect, TQorCustomTabControl* Strip, TColor FrameColor,
+                         bool Pressed) {
   TColor light = Strip->GetTabColors()->GetUnselected(), shade = Strip->GetTabColors()->GetShadow();
   if (!Strip->GetUseGradients()) {
     Canvas->GetPen()->SetColor(FrameColor);
@@ -40,8 +40,7 @@ TQorTabChildButton::TQorTabChildButton(TComponent* AOwner, TQorCustomTabControl*
 }
 
 void TQorTabChildButton::DescribeMessages(TMessageMapBuilder<TQorTabChildButton>& M) {
-  M.On<&TQorTabChildButton::WMEraseBkgnd>(WM_ERASEBKGND)
-      .On<&TQorTabChildButton::CMDesignHitTest>(CM_DESIGNHITTEST);
+  M.On<&TQorTabChildButton::WMEraseBkgnd>(WM_ERASEBKGND).On<&TQorTabChildButton::CMDesignHitTest>(CM_DESIGNHITTEST);
 }
 
 void TQorTabChildButton::SetFrameColor(TColor Value) {
@@ -81,15 +80,14 @@ bool TQorTabScroller::IsForwardBlocked() const {
   return last < 0 || GetStrip()->IsTabFullyShown(last);
 }
 
-void TQorTabScroller::PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half,
-                                TQorArrowDirection Direction) {
+void TQorTabScroller::PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half, TQorArrowDirection Direction) {
   bool back = (Half == 0) == DownLeftMeansBack();
   bool blocked = back ? IsBackBlocked() : IsForwardBlocked();
   bool pressed = inside_ && pressedHalf_ == Half;
   if (IsUsingVisualStyle()) {
     if (HTHEME theme = OpenThemeData(GetHandle(), u"SPIN")) {
-      int part = orientation_ == orVertical ? (Half == 0 ? SPNP_DOWN : SPNP_UP)
-                                            : (Half == 0 ? SPNP_DOWNHORZ : SPNP_UPHORZ);
+      int part =
+          orientation_ == orVertical ? (Half == 0 ? SPNP_DOWN : SPNP_UP) : (Half == 0 ? SPNP_DOWNHORZ : SPNP_UPHORZ);
       int state = blocked ? 4 : pressed ? 3 : 1;  // the four spin parts number their states alike
       DrawThemeBackground(theme, Canvas->GetHandle(), part, state, &Rect, nullptr);
       CloseThemeData(theme);
@@ -122,8 +120,10 @@ Integer TQorTabScroller::HalfAt(Integer X, Integer Y) {
 }
 
 void TQorTabScroller::RaisePressed() {
-  if (pressedHalf_ == 1) onUpRightClick_(this);
-  else onDownLeftClick_(this);
+  if (pressedHalf_ == 1)
+    onUpRightClick_(this);
+  else
+    onDownLeftClick_(this);
 }
 
 void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -231,8 +231,10 @@ void TQorTabMenuButton::Paint() {
       // falls outside the button, which then lines up with the tabs.
       TBitmap work;
       work.SetSize(GetWidth() + (sideways ? 1 : 2), GetHeight() + (sideways ? 2 : 1));
-      int part = side == toLeft ? SPNP_DOWNHORZ : side == toRight ? SPNP_UPHORZ
-               : side == toBottom ? SPNP_UP : SPNP_DOWN;
+      int part = side == toLeft     ? SPNP_DOWNHORZ
+                 : side == toRight  ? SPNP_UPHORZ
+                 : side == toBottom ? SPNP_UP
+                                    : SPNP_DOWN;
       TRect all(0, 0, work.GetWidth(), work.GetHeight());
       DrawThemeBackground(theme, work.GetCanvas()->GetHandle(), part, GetPressed() ? 3 : 1, &all, nullptr);
       CloseThemeData(theme);
@@ -245,7 +247,10 @@ void TQorTabMenuButton::Paint() {
     }
   }
   DrawChildButtonFace(c, r, GetStrip(), GetFrameColor(), GetPressed());
-  TQorArrowDirection d = side == toLeft ? TQorArrowDirection::adRight : side == toBottom ? TQorArrowDirection::adUp : side == toRight ? TQorArrowDirection::adLeft : TQorArrowDirection::adDown;
+  TQorArrowDirection d = side == toLeft     ? TQorArrowDirection::adRight
+                         : side == toBottom ? TQorArrowDirection::adUp
+                         : side == toRight  ? TQorArrowDirection::adLeft
+                                            : TQorArrowDirection::adDown;
   DrawDirectionArrow(c, r, true, GetPressed(), d);
 }
 
@@ -280,9 +285,15 @@ void TQorTabMenuButton::Clicked() {
   TPoint at{0, 0};
   TPopupAlignment align = paLeft;
   switch (s->GetTabOrientation()) {
-    case toTop: at = reverse ? TPoint{0, h} : TPoint{w, h}; align = reverse ? paLeft : paRight; break;
+    case toTop:
+      at = reverse ? TPoint{0, h} : TPoint{w, h};
+      align = reverse ? paLeft : paRight;
+      break;
     case toLeft: at = {w, 0}; break;
-    case toBottom: at = reverse ? TPoint{0, 0} : TPoint{w, 0}; align = reverse ? paLeft : paRight; break;
+    case toBottom:
+      at = reverse ? TPoint{0, 0} : TPoint{w, 0};
+      align = reverse ? paLeft : paRight;
+      break;
     case toRight: align = paRight; break;
   }
   menu_->SetAlignment(align);

@@ -14,8 +14,8 @@ class TQorCustomTabControl;
 
 // The face every child button shares in the classic look: a gradient (or a flat fill) framed in
 // FrameColor; a pressed button turns the gradient round.
-void DrawChildButtonFace(TCanvas* Canvas, const TRect& Rect, TQorCustomTabControl* Strip,
-                         TColor FrameColor, bool Pressed);
+void DrawChildButtonFace(TCanvas* Canvas, const TRect& Rect, TQorCustomTabControl* Strip, TColor FrameColor,
+                         bool Pressed);
 
 // The common ground of the three: the strip they belong to, their frame colour, and a window that
 // is never seen by the designer.

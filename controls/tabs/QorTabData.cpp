@@ -63,11 +63,9 @@ void TQorColorGroup::Change(TColor& Field, TColor Value) {
 }
 
 void TQorTabColors::DescribePublished(TPublishedInfo& P) {
-  P.Property("HighlightBar", &TQorTabColors::GetHighlightBar, &TQorTabColors::SetHighlightBar)
-      .Default(clHighlight);
+  P.Property("HighlightBar", &TQorTabColors::GetHighlightBar, &TQorTabColors::SetHighlightBar).Default(clHighlight);
   P.Property("Shadow", &TQorTabColors::GetShadow, &TQorTabColors::SetShadow).Default(clBtnFace);
-  P.Property("Unselected", &TQorTabColors::GetUnselected, &TQorTabColors::SetUnselected)
-      .Default(clWindow);
+  P.Property("Unselected", &TQorTabColors::GetUnselected, &TQorTabColors::SetUnselected).Default(clWindow);
 }
 
 void TQorTabColors::Assign(TPersistent* Source) {
@@ -79,16 +77,12 @@ void TQorTabColors::Assign(TPersistent* Source) {
 }
 
 void TQorTextColors::DescribePublished(TPublishedInfo& P) {
-  P.Property("DisabledHighlight", &TQorTextColors::GetDisabledHighlight,
-             &TQorTextColors::SetDisabledHighlight)
+  P.Property("DisabledHighlight", &TQorTextColors::GetDisabledHighlight, &TQorTextColors::SetDisabledHighlight)
       .Default(clBtnHighlight);
-  P.Property("DisabledShadow", &TQorTextColors::GetDisabledShadow,
-             &TQorTextColors::SetDisabledShadow)
+  P.Property("DisabledShadow", &TQorTextColors::GetDisabledShadow, &TQorTextColors::SetDisabledShadow)
       .Default(clBtnShadow);
-  P.Property("Selected", &TQorTextColors::GetSelected, &TQorTextColors::SetSelected)
-      .Default(clBtnText);
-  P.Property("Unselected", &TQorTextColors::GetUnselected, &TQorTextColors::SetUnselected)
-      .Default(clBtnText);
+  P.Property("Selected", &TQorTextColors::GetSelected, &TQorTextColors::SetSelected).Default(clBtnText);
+  P.Property("Unselected", &TQorTextColors::GetUnselected, &TQorTextColors::SetUnselected).Default(clBtnText);
 }
 
 void TQorTextColors::Assign(TPersistent* Source) {
@@ -113,8 +107,7 @@ HRGN TQorTabRegionCache::Find(const TRect& Rect) const {
 }
 
 void TQorTabRegionCache::Add(const TRect& Rect, HRGN Region) {
-  auto found = std::find_if(items_.begin(), items_.end(),
-                            [&](const auto& item) { return item->Rect == Rect; });
+  auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return item->Rect == Rect; });
   if (found != items_.end()) {
     // The cached region stays; the caller's copy is not kept, so it must not leak either.
     if (Region && Region != (*found)->GetRegion()) DeleteObject(Region);
@@ -129,8 +122,7 @@ void TQorTabRegionCache::Add(const TRect& Rect, HRGN Region) {
 }
 
 void TQorTabRegionCache::SetCapacity(Integer Value) {
-  if (Value < -1 || Value == 0)
-    throw EInvalidOperation("Capacity must be -1 (to cache all regions) or > 0");
+  if (Value < -1 || Value == 0) throw EInvalidOperation("Capacity must be -1 (to cache all regions) or > 0");
   if (Value == capacity_) return;
   capacity_ = Value;
   Trim();
@@ -146,8 +138,8 @@ bool IsEmptyTabRect(const TRect& Rect) {
 }
 
 TRect NormalizeTabRect(const TRect& Rect) {
-  return TRect(std::min(Rect.Left, Rect.Right), std::min(Rect.Top, Rect.Bottom),
-               std::max(Rect.Left, Rect.Right), std::max(Rect.Top, Rect.Bottom));
+  return TRect(std::min(Rect.Left, Rect.Right), std::min(Rect.Top, Rect.Bottom), std::max(Rect.Left, Rect.Right),
+               std::max(Rect.Top, Rect.Bottom));
 }
 
 bool PointInTabRect(const TRect& Rect, const TPoint& Point) {

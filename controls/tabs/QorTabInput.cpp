@@ -75,15 +75,19 @@ void TQorCustomTabControl::ScrollTabs(bool Forward) {
     if (firstShownIndex_ >= count - 1 || last < 0 || IsTabFullyShown(last)) return;
     do ++firstShownIndex_;
     while (firstShownIndex_ < count && !IsTabFullyShown(firstShownIndex_));
-    if (firstShownIndex_ >= count) firstShownIndex_ = saved;
-    else RequestRepaint();
+    if (firstShownIndex_ >= count)
+      firstShownIndex_ = saved;
+    else
+      RequestRepaint();
   } else {
     Integer first = GetFirstVisibleTabIndex();
     if (firstShownIndex_ <= 0 || first < 0 || IsTabFullyShown(first)) return;
     do --firstShownIndex_;
     while (firstShownIndex_ >= 0 && !IsTabFullyShown(firstShownIndex_));
-    if (firstShownIndex_ < 0) firstShownIndex_ = saved;
-    else RequestRepaint();
+    if (firstShownIndex_ < 0)
+      firstShownIndex_ = saved;
+    else
+      RequestRepaint();
   }
   if (scroller_) scroller_->Invalidate();
 }
@@ -198,8 +202,8 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
-  if (allowTabDragging_ && Shift.Contains(ssLeft) && downIndex_ >= 0 &&
-      downIndex_ < tabs_->GetCount() && tabs_->GetItem(downIndex_)->GetEnabled() && !Dragging())
+  if (allowTabDragging_ && Shift.Contains(ssLeft) && downIndex_ >= 0 && downIndex_ < tabs_->GetCount() &&
+      tabs_->GetItem(downIndex_)->GetEnabled() && !Dragging())
     BeginDrag(false);
 }
 
@@ -224,8 +228,10 @@ void TQorCustomTabControl::HoverTick() {
 }
 
 void TQorCustomTabControl::WMTimer(TMessage& Message) {
-  if (Message.WParam == HoverTimerId) HoverTick();
-  else InheritedMessage<TQorCustomTabControl>(Message);
+  if (Message.WParam == HoverTimerId)
+    HoverTick();
+  else
+    InheritedMessage<TQorCustomTabControl>(Message);
 }
 
 void TQorCustomTabControl::CMMouseLeave(TMessage& Message) {
@@ -243,8 +249,10 @@ TRect TQorCustomTabControl::DropIndicatorRect(Integer Target) const {
   if (before) {
     if (tabStyle_ == tsDoubleSlant || tabStyle_ == tsBackSlant) shift = half;
   } else {
-    if (tabStyle_ == tsSingleSlant || tabStyle_ == tsDoubleSlant) shift = -half;
-    else if (tabStyle_ == tsCutCorner || tabStyle_ == tsRoundCorners) shift = 1;
+    if (tabStyle_ == tsSingleSlant || tabStyle_ == tsDoubleSlant)
+      shift = -half;
+    else if (tabStyle_ == tsCutCorner || tabStyle_ == tsRoundCorners)
+      shift = 1;
   }
   if (IsHorizontal()) {
     edge = (before ? t.Left : t.Right) + shift;

@@ -16,13 +16,11 @@ void TQorCustomTabControl::DoPaintBackground(TCanvas* Canvas, const TRect& Rect,
   onPaintBackground_(this, Canvas, Rect, Handled);
 }
 
-void TQorCustomTabControl::DoPaintCardBackground(TCanvas* Canvas, Integer Row, const TRect& Rect,
-                                                 bool& Handled) {
+void TQorCustomTabControl::DoPaintCardBackground(TCanvas* Canvas, Integer Row, const TRect& Rect, bool& Handled) {
   onPaintCardBackground_(this, Canvas, Row, Rect, Handled);
 }
 
-void TQorCustomTabControl::DoPaintTabBackground(TCanvas* Canvas, Integer Tab, const TRect& Rect,
-                                                bool& Handled) {
+void TQorCustomTabControl::DoPaintTabBackground(TCanvas* Canvas, Integer Tab, const TRect& Rect, bool& Handled) {
   onPaintTabBackground_(this, Canvas, Tab, Rect, Handled);
 }
 
@@ -47,8 +45,8 @@ void TQorCustomTabControl::Paint() {
     }
   }
   PlaceChildButtons();
-  for (TControl* child : {static_cast<TControl*>(closeButton_), static_cast<TControl*>(menuButton_),
-                          static_cast<TControl*>(scroller_)})
+  for (TControl* child :
+       {static_cast<TControl*>(closeButton_), static_cast<TControl*>(menuButton_), static_cast<TControl*>(scroller_)})
     if (child) child->Invalidate();
   PaintTabsAndCards(canvas);
   GetCanvas()->CopyRect(client, canvas, client);
@@ -110,8 +108,8 @@ void TQorCustomTabControl::AddCardShadow(TQorOutlineCommands& List, const TRect&
   List.AddShadowLineTo({r.Right - 1, r.Bottom - 1}, 30);
   List.AddShadowLineTo({r.Left, r.Bottom - 1}, 30);
   List.AddMoveTo({r.Right - 1, r.Top});
-  for (TPoint p : {TPoint{r.Right, r.Top}, TPoint{r.Right, r.Bottom}, TPoint{r.Left, r.Bottom},
-                   TPoint{r.Left, r.Bottom - 1}})
+  for (TPoint p :
+       {TPoint{r.Right, r.Top}, TPoint{r.Right, r.Bottom}, TPoint{r.Left, r.Bottom}, TPoint{r.Left, r.Bottom - 1}})
     List.AddShadowLineTo(p, 15);
 }
 
@@ -206,7 +204,8 @@ void TQorCustomTabControl::AddCardFrame(Integer Row, const TRect& r) {
 
 // Onto the work bitmap, where the tabs and cards are composed.
 void TQorCustomTabControl::ReplayCommands() {
-  commands_.Replay(workBitmap_.get(), GetAdjustedFlatColor(), commands_.HasShadow() ? ParentImageUnderShadows() : nullptr);
+  commands_.Replay(workBitmap_.get(), GetAdjustedFlatColor(),
+                   commands_.HasShadow() ? ParentImageUnderShadows() : nullptr);
 }
 
 // The parent is painted once a paint, under the shadow lines of all the cards, rather than again
@@ -314,43 +313,55 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         InflateRect(r, -1, -1);
         r.Right -= 2 * TabOverlapFor(m, h) + 2;
         OffsetRect(r, 3, 0);
-        if (first) r.Top += 2;
-        else r.Bottom -= 2, OffsetRect(r, 0, 1);
+        if (first)
+          r.Top += 2;
+        else
+          r.Bottom -= 2, OffsetRect(r, 0, 1);
         break;
       case tsDoubleSlant:
         InflateRect(r, 1, -1);
         InflateRect(r, -TabOverlapFor(m, h), 0);
         OffsetRect(r, 1, 0);
-        if (first) r.Top += 2;
-        else r.Bottom -= 2, OffsetRect(r, 0, 1);
+        if (first)
+          r.Top += 2;
+        else
+          r.Bottom -= 2, OffsetRect(r, 0, 1);
         break;
       case tsCutCorner: {
         Integer side = HasVerticalText() ? 4 : cut + 3, outer = HasVerticalText() ? cut + 3 : 3;
         InflateRect(r, -side, -1);
-        if (first) r.Top += outer;
-        else r.Bottom -= outer, OffsetRect(r, 0, 1);
+        if (first)
+          r.Top += outer;
+        else
+          r.Bottom -= outer, OffsetRect(r, 0, 1);
         break;
       }
       case tsBackSlant:
         InflateRect(r, -1, -1);
         r.Left += 2 * TabOverlapFor(m, h) + 2;
         OffsetRect(r, -3, 0);
-        if (first) r.Top += 2;
-        else r.Bottom -= 2, OffsetRect(r, 0, -1);
+        if (first)
+          r.Top += 2;
+        else
+          r.Bottom -= 2, OffsetRect(r, 0, -1);
         break;
       default: break;
     }
   } else {
     bool left = tabOrientation_ == toLeft;
     auto outerSide = [&](Integer by) {
-      if (left) r.Left += by;
-      else r.Right -= by;
+      if (left)
+        r.Left += by;
+      else
+        r.Right -= by;
     };
     switch (tabStyle_) {
       case tsSingleSlant:
         InflateRect(r, -1, -1);
-        if (left) r.Top += 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, -2);
-        else r.Bottom -= 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, 2);
+        if (left)
+          r.Top += 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, -2);
+        else
+          r.Bottom -= 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, 2);
         OffsetRect(r, 0, 1);
         outerSide(2);
         break;
@@ -367,8 +378,10 @@ TRect TQorCustomTabControl::ContentRect(const TRect& Drawn) const {
         break;
       case tsBackSlant:
         InflateRect(r, -1, -1);
-        if (left) r.Bottom -= 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, 2);
-        else r.Top += 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, -2);
+        if (left)
+          r.Bottom -= 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, 2);
+        else
+          r.Top += 2 * TabOverlapFor(m, w) + 2, OffsetRect(r, 0, -2);
         OffsetRect(r, 0, -1);
         outerSide(2);
         break;
@@ -407,10 +420,22 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
   TSize image = TabImageSize(t);
   Integer gap = t->GetImageIndex() >= 0 ? imageMargin_ : 0;
   switch (imagePosition_) {
-    case ipLeft: imageArea.Right = imageArea.Left + image.cx; textArea.Left += image.cx + gap; break;
-    case ipRight: imageArea.Left = imageArea.Right - image.cx; textArea.Right -= image.cx + gap; break;
-    case ipTop: imageArea.Bottom = imageArea.Top + image.cy; textArea.Top += image.cy + gap; break;
-    case ipBottom: imageArea.Top = imageArea.Bottom - image.cy; textArea.Bottom -= image.cy + gap; break;
+    case ipLeft:
+      imageArea.Right = imageArea.Left + image.cx;
+      textArea.Left += image.cx + gap;
+      break;
+    case ipRight:
+      imageArea.Left = imageArea.Right - image.cx;
+      textArea.Right -= image.cx + gap;
+      break;
+    case ipTop:
+      imageArea.Bottom = imageArea.Top + image.cy;
+      textArea.Top += image.cy + gap;
+      break;
+    case ipBottom:
+      imageArea.Top = imageArea.Bottom - image.cy;
+      textArea.Bottom -= image.cy + gap;
+      break;
     case ipBack:
     case ipStretch: break;
   }
@@ -419,7 +444,9 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
     if (imagePosition_ != ipStretch) {
       Integer freeX = imageArea.GetWidth() - image.cx, freeY = imageArea.GetHeight() - image.cy;
       at.X += imageAlignment_ == haLeft ? 0 : imageAlignment_ == haCenter ? freeX / 2 : freeX;
-      at.Y += imageAlignmentVertical_ == TQorVerticalAlignment::vaTop ? 0 : imageAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2 : freeY;
+      at.Y += imageAlignmentVertical_ == TQorVerticalAlignment::vaTop      ? 0
+              : imageAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2
+                                                                           : freeY;
     }
     bool ownDisabled = t->GetDisabledIndex() >= 0;
     Integer index = ownDisabled && !t->GetEnabled() ? t->GetDisabledIndex() : t->GetImageIndex();
@@ -431,14 +458,15 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
     OffsetRect(shifted, 1, 1);
     DrawCaption(Canvas, t->GetCaption(), shifted,
                 TextColor(Tab, tsDisabledHighlight, textColors_->GetDisabledHighlight()), bold);
-    DrawCaption(Canvas, t->GetCaption(), textArea,
-                TextColor(Tab, tsDisabledShadow, textColors_->GetDisabledShadow()), bold);
+    DrawCaption(Canvas, t->GetCaption(), textArea, TextColor(Tab, tsDisabledShadow, textColors_->GetDisabledShadow()),
+                bold);
   } else {
     TColor color;
     if (Tab == hotIndex_ && hotTrack_) {
       color = TextColor(Tab, tsHotTrack, hotTrackStyle_ == htsText ? hotTrackColor_ : textColors_->GetSelected());
       if (hotTrackStyle_ == htsTab)
-        PaintBar(Canvas, Drawn, hotTrackColorType_ == htctActual ? hotTrackColor_ : OppositeHueColor(hotTrackColor_, 140));
+        PaintBar(Canvas, Drawn,
+                 hotTrackColorType_ == htctActual ? hotTrackColor_ : OppositeHueColor(hotTrackColor_, 140));
     } else if (selected) {
       color = TextColor(Tab, tsSelected, textColors_->GetSelected());
       if (hotTrack_ && hotTrackStyle_ == htsTab) PaintBar(Canvas, Drawn, tabColors_->GetHighlightBar());
@@ -449,8 +477,10 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
   }
   if (showFocusRect_ && selected && Focused()) {
     TRect focus = textArea;
-    if (IsHorizontal()) InflateRect(focus, 1, 0);
-    else InflateRect(focus, 0, 1);
+    if (IsHorizontal())
+      InflateRect(focus, 1, 0);
+    else
+      InflateRect(focus, 0, 1);
     if (tabStyle_ == tsRoundCorners) {
       Integer in = IsHorizontal() ? 1 : 2;
       switch (tabOrientation_) {
@@ -466,8 +496,7 @@ void TQorCustomTabControl::PaintTabContent(TCanvas* Canvas, Integer Tab, const T
   }
 }
 
-void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, TRect Area,
-                                       TColor Color, bool Bold) {
+void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, TRect Area, TColor Color, bool Bold) {
   using enum TQorHorizontalAlignment;
   if (Caption.empty()) return;
   SelectWorkFont(Canvas, Bold);
@@ -483,8 +512,10 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
   bool right = tabOrientation_ == toRight;
   if (turned == orHorizontal) {
     Integer free = Area.GetHeight() - whole.cy;
-    if (textAlignmentVertical_ == TQorVerticalAlignment::vaCenter) Area.Top += free / 2, Area.Bottom -= free / 2;
-    else if (textAlignmentVertical_ == TQorVerticalAlignment::vaBottom) Area.Top = Area.Bottom - whole.cy;
+    if (textAlignmentVertical_ == TQorVerticalAlignment::vaCenter)
+      Area.Top += free / 2, Area.Bottom -= free / 2;
+    else if (textAlignmentVertical_ == TQorVerticalAlignment::vaBottom)
+      Area.Top = Area.Bottom - whole.cy;
     Integer y = Area.Top;
     for (size_t i = 0; i < lines.size(); ++i) {
       Integer freeX = Area.GetWidth() - sizes[i].cx;
@@ -494,19 +525,26 @@ void TQorCustomTabControl::DrawCaption(TCanvas* Canvas, const String& Caption, T
     }
   } else {
     Integer free = Area.GetWidth() - whole.cx;
-    if (textAlignment_ == haCenter) Area.Left += free / 2, Area.Right -= free / 2;
+    if (textAlignment_ == haCenter)
+      Area.Left += free / 2, Area.Right -= free / 2;
     else if (right ? textAlignment_ == haLeft : textAlignment_ == haRight) {
-      if (right) Area.Right = Area.Left + whole.cx;
-      else Area.Left = Area.Right - whole.cx;
+      if (right)
+        Area.Right = Area.Left + whole.cx;
+      else
+        Area.Left = Area.Right - whole.cx;
     }
     Integer across = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       Integer freeY = Area.GetHeight() - sizes[i].cx;
       if (right) {
-        Integer off = textAlignmentVertical_ == TQorVerticalAlignment::vaTop ? 0 : textAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2 : freeY;
+        Integer off = textAlignmentVertical_ == TQorVerticalAlignment::vaTop      ? 0
+                      : textAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2
+                                                                                  : freeY;
         DrawCaptionLine(Canvas, lines[i], {Area.Right - across, Area.Top + off});
       } else {
-        Integer off = textAlignmentVertical_ == TQorVerticalAlignment::vaTop ? freeY : textAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2 : 0;
+        Integer off = textAlignmentVertical_ == TQorVerticalAlignment::vaTop      ? freeY
+                      : textAlignmentVertical_ == TQorVerticalAlignment::vaCenter ? freeY / 2
+                                                                                  : 0;
         DrawCaptionLine(Canvas, lines[i], {Area.Left + across, Area.Bottom - off});
       }
       across += sizes[i].cy;
@@ -525,9 +563,12 @@ void TQorCustomTabControl::DrawCaptionLine(TCanvas* Canvas, const String& Line, 
     Canvas->GetFont()->SetOrientation(0);
     TSize size = Canvas->TextExtent(piece);
     Canvas->GetFont()->SetOrientation(rotation);
-    if (rotation == 0) At.X += size.cx;
-    else if (rotation == 900) At.Y -= size.cx;
-    else At.Y += size.cx;
+    if (rotation == 0)
+      At.X += size.cx;
+    else if (rotation == 900)
+      At.Y -= size.cx;
+    else
+      At.Y += size.cx;
   };
   auto draw = [&](const String& piece, bool more) {
     if (piece.empty()) return;
@@ -545,4 +586,3 @@ void TQorCustomTabControl::DrawCaptionLine(TCanvas* Canvas, const String& Line, 
   }
   draw(pieces.After, false);
 }
-

@@ -29,8 +29,7 @@ Integer CountTabRows(const TQorRowSettings& S, const std::vector<Integer>& Lengt
   }
 }
 
-std::vector<TQorPlacedTab> PlaceTabs(const TQorRowSettings& S, Integer RowCount,
-                                     const std::vector<Integer>& Lengths) {
+std::vector<TQorPlacedTab> PlaceTabs(const TQorRowSettings& S, Integer RowCount, const std::vector<Integer>& Lengths) {
   std::vector<TQorPlacedTab> placed;
   Integer available = S.Available - (RowCount - 1) * S.RowIndent;
   Integer start = S.Reverse ? -S.Margin : S.Margin;
@@ -43,8 +42,7 @@ std::vector<TQorPlacedTab> PlaceTabs(const TQorRowSettings& S, Integer RowCount,
       y -= S.FixedDimension - S.RowOverlap;
       ++row;
     }
-    TRect r = S.Reverse ? TRect(x - length, y, x, y + S.FixedDimension)
-                        : TRect(x, y, x + length, y + S.FixedDimension);
+    TRect r = S.Reverse ? TRect(x - length, y, x, y + S.FixedDimension) : TRect(x, y, x + length, y + S.FixedDimension);
     placed.push_back({r, row});
     x += S.Reverse ? S.Overlap - length - 1 : length - S.Overlap + 1;
     firstOnRow = false;

@@ -9,15 +9,15 @@
 
 struct TQorRowSettings {
   bool MultiLine = false;
-  bool Reverse = false;       // tsReverse: tabs run from the end of the strip
-  Integer Margin = 0;         // before the first tab of a row
-  Integer Available = 0;      // the length tabs may take on one row (for one row of tabs)
-  Integer RowIndent = 5;      // each further row is this much shorter
-  Integer RowOverlap = 5;     // rows overlap by this much across the strip
-  Integer FixedDimension = 0; // the thickness of one row
-  Integer Overlap = 0;        // how far neighbouring tabs overlap along the row
-  Integer AreaThickness = 0;  // the tab area's extent across the strip
-  Integer ControlLength = 0;  // the control's length along the strip (reverse, multi-line)
+  bool Reverse = false;        // tsReverse: tabs run from the end of the strip
+  Integer Margin = 0;          // before the first tab of a row
+  Integer Available = 0;       // the length tabs may take on one row (for one row of tabs)
+  Integer RowIndent = 5;       // each further row is this much shorter
+  Integer RowOverlap = 5;      // rows overlap by this much across the strip
+  Integer FixedDimension = 0;  // the thickness of one row
+  Integer Overlap = 0;         // how far neighbouring tabs overlap along the row
+  Integer AreaThickness = 0;   // the tab area's extent across the strip
+  Integer ControlLength = 0;   // the control's length along the strip (reverse, multi-line)
 };
 
 struct TQorPlacedTab {
@@ -29,8 +29,7 @@ struct TQorPlacedTab {
 Integer CountTabRows(const TQorRowSettings& S, const std::vector<Integer>& Lengths);
 // Places the tabs row by row, row 0 next to the card; the walk of a reverse strip runs leftward
 // and is then shifted right by the control's length (multi-line) or the length walked.
-std::vector<TQorPlacedTab> PlaceTabs(const TQorRowSettings& S, Integer RowCount,
-                                     const std::vector<Integer>& Lengths);
+std::vector<TQorPlacedTab> PlaceTabs(const TQorRowSettings& S, Integer RowCount, const std::vector<Integer>& Lengths);
 // Stretches every row to fill AreaLength - 2 Margin - (RowCount - 1) RowIndent (less Extra),
 // giving the first (free mod n) tabs of a row one pixel more.
 void AlignTabRows(const TQorRowSettings& S, Integer RowCount, Integer AreaLength, Integer Extra,

@@ -10,8 +10,7 @@
 #include "platform/graphics/Graphics.h"
 
 enum TQorTabStyle { tsSingleSlant, tsDoubleSlant, tsCutCorner, tsRoundCorners, tsBackSlant };
-VCL_ENUM_TYPEINFO(TQorTabStyle, "tsSingleSlant", "tsDoubleSlant", "tsCutCorner", "tsRoundCorners",
-                  "tsBackSlant")
+VCL_ENUM_TYPEINFO(TQorTabStyle, "tsSingleSlant", "tsDoubleSlant", "tsCutCorner", "tsRoundCorners", "tsBackSlant")
 enum TQorTabOrientation { toTop, toLeft, toBottom, toRight };
 VCL_ENUM_TYPEINFO(TQorTabOrientation, "toTop", "toLeft", "toBottom", "toRight")
 enum TQorTabSequence { tsStandard, tsReverse };
@@ -34,15 +33,14 @@ TSize TabOuterSize(const TQorTabShapeMetrics& M, TSize Content);
 
 // The outline of a tab whose drawn rectangle (layout space) is Rect, from its bottom-left corner
 // round to its bottom-right one, which is always last.
-std::vector<TPoint> TabShapePoints(TQorTabStyle Style, bool SoftCorners, const TRect& Rect,
-                                   Integer CutCornerSize);
+std::vector<TPoint> TabShapePoints(TQorTabStyle Style, bool SoftCorners, const TRect& Rect, Integer CutCornerSize);
 // Raises EInvalidOperation "Incorrect number of points in tab shape" unless Count is the
 // number of points Style (with or without soft corners) has.
 void CheckTabShapePoints(TQorTabStyle Style, bool SoftCorners, size_t Count);
 
 // A point of layout space on the control, given the tab area rectangle and the scroll offset.
-TPoint MapTabPoint(TQorTabOrientation Orientation, TQorTabSequence Sequence, const TRect& Area,
-                   Integer Offset, const TPoint& Point);
+TPoint MapTabPoint(TQorTabOrientation Orientation, TQorTabSequence Sequence, const TRect& Area, Integer Offset,
+                   const TPoint& Point);
 
 // The region the mapped outline encloses (alternate filling); raises EInvalidOperation "Error
 // creating region" for fewer than three points or when the region cannot be made.

@@ -58,15 +58,11 @@ TSize MeasureCaption(TCanvas* Canvas, const String& Caption, bool VerticalText) 
 TSize TabContentSize(TQorImagePosition Position, Integer ImageMargin, TSize Image, TSize Text) {
   switch (Position) {
     case ipLeft:
-    case ipRight:
-      return {ImageMargin + Image.cx + Text.cx, std::max(Image.cy, Text.cy)};
+    case ipRight: return {ImageMargin + Image.cx + Text.cx, std::max(Image.cy, Text.cy)};
     case ipTop:
-    case ipBottom:
-      return {std::max(Image.cx, Text.cx), ImageMargin + Image.cy + Text.cy};
-    case ipBack:
-      return {std::max(Image.cx, Text.cx), std::max(Image.cy, Text.cy)};
-    case ipStretch:
-      return Text;
+    case ipBottom: return {std::max(Image.cx, Text.cx), ImageMargin + Image.cy + Text.cy};
+    case ipBack: return {std::max(Image.cx, Text.cx), std::max(Image.cy, Text.cy)};
+    case ipStretch: return Text;
   }
   return Text;
 }

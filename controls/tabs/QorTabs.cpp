@@ -56,8 +56,7 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("Images", &S::GetImages, &S::SetImages);
   P.Property("Margin", &S::GetMargin, &S::SetMargin).Default(0);
   P.Property("MultiLine", &S::GetMultiLine, &S::SetMultiLine).Default(false);
-  P.Property("ParentBackgroundColor", &S::GetParentBackgroundColor, &S::SetParentBackgroundColor)
-      .Default(true);
+  P.Property("ParentBackgroundColor", &S::GetParentBackgroundColor, &S::SetParentBackgroundColor).Default(true);
   P.Property("RowIndent", &S::GetRowIndent, &S::SetRowIndent).Default(5);
   P.Property("RowOverlap", &S::GetRowOverlap, &S::SetRowOverlap).Default(5);
   P.Property("ShowCardFrame", &S::GetShowCardFrame, &S::SetShowCardFrame).Default(true);
@@ -217,7 +216,8 @@ void TQorCustomTabControl::SetShowShadow(bool Value) {
 }
 
 // A child button made out of view, in the outline colour; the layout places it.
-template <class B> B* TQorCustomTabControl::MakeChildButton() {
+template <class B>
+B* TQorCustomTabControl::MakeChildButton() {
   auto* button = new B(this, this);
   button->SetFrameColor(GetAdjustedFlatColor());
   button->SetBounds(-100, -100, 16, 16);
@@ -338,8 +338,10 @@ TQorTabShapeMetrics TQorCustomTabControl::GetShapeMetrics() const {
 void TQorCustomTabControl::SelectWorkFont(TCanvas* Canvas, bool Bold) const {
   Canvas->GetFont()->Assign(workFont_.get());
   TFontStyles style = workFont_->GetStyle();
-  if (Bold) style.Include(fsBold);
-  else style.Exclude(fsBold);
+  if (Bold)
+    style.Include(fsBold);
+  else
+    style.Exclude(fsBold);
   Canvas->GetFont()->SetStyle(style);
   Canvas->GetFont()->SetOrientation(!HasVerticalText() ? 0 : tabOrientation_ == toRight ? 2700 : 900);
 }
@@ -357,10 +359,10 @@ TSize TQorCustomTabControl::MinimumContent(TCanvas* Canvas) const {
 
 Integer TQorCustomTabControl::GetAreaThickness() const {
   if (cardVisible_)
-    return fixedDimension_ + (fixedDimension_ - rowOverlap_) * (rowCount_ - 1) +
-           (tabStyle_ == tsRoundCorners ? 3 : 0);
+    return fixedDimension_ + (fixedDimension_ - rowOverlap_) * (rowCount_ - 1) + (tabStyle_ == tsRoundCorners ? 3 : 0);
   Integer across = (IsHorizontal() ? const_cast<TQorCustomTabControl*>(this)->GetHeight()
-                                 : const_cast<TQorCustomTabControl*>(this)->GetWidth()) - 1;
+                                   : const_cast<TQorCustomTabControl*>(this)->GetWidth()) -
+                   1;
   bool farSide = tabOrientation_ == toBottom || tabOrientation_ == toRight;
   return across - (tabStyle_ == tsRoundCorners && farSide ? 1 : 0);
 }
@@ -622,10 +624,30 @@ TRect TQorCustomTabControl::CardRect(Integer Row) const {
   Integer start = Row * rowIndent_, end = (rowCount_ - Row - 1) * rowIndent_;
   if (tabSequence_ == tsReverse) std::swap(start, end);
   switch (tabOrientation_) {
-    case toTop: r.Top += facing; r.Bottom -= opposite; r.Left += start; r.Right -= end; break;
-    case toBottom: r.Bottom -= facing; r.Top += opposite; r.Left += start; r.Right -= end; break;
-    case toLeft: r.Left += facing; r.Right -= opposite; r.Bottom -= start; r.Top += end; break;
-    case toRight: r.Right -= facing; r.Left += opposite; r.Top += start; r.Bottom -= end; break;
+    case toTop:
+      r.Top += facing;
+      r.Bottom -= opposite;
+      r.Left += start;
+      r.Right -= end;
+      break;
+    case toBottom:
+      r.Bottom -= facing;
+      r.Top += opposite;
+      r.Left += start;
+      r.Right -= end;
+      break;
+    case toLeft:
+      r.Left += facing;
+      r.Right -= opposite;
+      r.Bottom -= start;
+      r.Top += end;
+      break;
+    case toRight:
+      r.Right -= facing;
+      r.Left += opposite;
+      r.Top += start;
+      r.Bottom -= end;
+      break;
   }
   if (r.Left > r.Right || r.Top > r.Bottom) return TRect(0, 0, 0, 0);
   if (!cardVisible_) {
@@ -684,8 +706,9 @@ void TQorCustomTabControl::ScrollerDownLeft(TObject*) {
 
 void TQorCustomTabControl::PlaceChildButtons() {
   if (Loading() || multiLine_) {
-    if (scroller_) scroller_->SetBounds(-scroller_->GetWidth() - 1, -scroller_->GetHeight() - 1,
-                                        scroller_->GetWidth(), scroller_->GetHeight());
+    if (scroller_)
+      scroller_->SetBounds(-scroller_->GetWidth() - 1, -scroller_->GetHeight() - 1, scroller_->GetWidth(),
+                           scroller_->GetHeight());
     return;
   }
   TRect a = GetTabAreaRect();
@@ -749,8 +772,7 @@ void TQorCustomTabControl::PlaceChildButtons() {
     scroller_->SetBounds(scroll.X, scroll.Y, w, h);
     scroller_->SetVisible(true);
   } else {
-    scroller_->SetBounds(-scroller_->GetWidth() - 1, -scroller_->GetHeight() - 1,
-                         scroller_->GetWidth(), scroller_->GetHeight());
+    scroller_->SetBounds(-scroller_->GetWidth() - 1, -scroller_->GetHeight() - 1, scroller_->GetWidth(),
+                         scroller_->GetHeight());
   }
 }
-

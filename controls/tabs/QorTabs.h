@@ -30,8 +30,7 @@ using TQorTabChangingEvent = TEvent<void(TObject* Sender, Integer NewIndex, bool
 using TQorTabCloseEvent = TEvent<void(TObject* Sender, bool& AllowClose)>;
 using TQorGetTextColorEvent =
     TEvent<void(TObject* Sender, Integer ATabIndex, TQorTextStyle AStyle, TColor& AColor, bool& Handled)>;
-using TQorPaintBackgroundEvent =
-    TEvent<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled)>;
+using TQorPaintBackgroundEvent = TEvent<void(TObject* Sender, TCanvas* ACanvas, const TRect& ARect, bool& Handled)>;
 using TQorPaintCardBackgroundEvent =
     TEvent<void(TObject* Sender, TCanvas* ACanvas, Integer ARow, const TRect& ARect, bool& Handled)>;
 using TQorPaintTabBackgroundEvent =
@@ -121,7 +120,9 @@ public:
   TQorHorizontalAlignment GetImageAlignment() const { return imageAlignment_; }
   virtual void SetImageAlignment(TQorHorizontalAlignment Value) { ChangeGeometry(imageAlignment_, Value); }
   TQorVerticalAlignment GetImageAlignmentVertical() const { return imageAlignmentVertical_; }
-  virtual void SetImageAlignmentVertical(TQorVerticalAlignment Value) { ChangeGeometry(imageAlignmentVertical_, Value); }
+  virtual void SetImageAlignmentVertical(TQorVerticalAlignment Value) {
+    ChangeGeometry(imageAlignmentVertical_, Value);
+  }
   Integer GetImageMargin() const { return imageMargin_; }
   virtual void SetImageMargin(Integer Value) { ChangeNonNegative(imageMargin_, Value); }
   TQorImagePosition GetImagePosition() const { return imagePosition_; }
@@ -213,13 +214,15 @@ public:
   void SetOnTabOrderChange(const TQorTabOrderChangeEvent& Value) { onTabOrderChange_ = Value; }
 
 protected:
-  template <class T> void ChangeGeometry(T& Field, T Value) {
+  template <class T>
+  void ChangeGeometry(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
     layoutDirty_ = true;
     RequestRepaint();
   }
-  template <class T> void ChangeColor(T& Field, T Value) {
+  template <class T>
+  void ChangeColor(T& Field, T Value) {
     if (Field == Value) return;
     Field = Value;
     RequestRepaint();
@@ -292,7 +295,8 @@ private:
   std::vector<TPoint> MappedShape(Integer Tab) const;
   HRGN TabRegion(Integer Tab);
   void PlaceChildButtons();
-  template <class B> B* MakeChildButton();
+  template <class B>
+  B* MakeChildButton();
   void EnsureScroller();
   void ScrollerUpRight(TObject*);
   void ScrollerDownLeft(TObject*);

@@ -18,14 +18,13 @@ VCL_IMPLEMENT_MESSAGES(TPopupCalculatorWub)
 namespace {
 
 // The character of each key, by the key's Tag.
-constexpr WideChar kCalculatorKeys[] = {0,    u'7', u'8', u'9', u'/', u'S', u'C', u'4', u'5', u'6', u'*', u'%',
+constexpr WideChar kCalculatorKeys[] = {0,    u'7', u'8', u'9', u'/', u'S', u'C',    u'4', u'5', u'6', u'*', u'%',
                                         u'A', u'1', u'2', u'3', u'-', u'R', VK_BACK, u'0', u'I', u'.', u'+', u'='};
 
 constexpr WideChar kCtrlC = 3, kCtrlV = 22;
 
 void RegisterCalculatorClasses() {
-  RegisterClasses({TSpeedButtonWub::StaticClass(), TCalculatorWub::StaticClass(),
-                   TPopupCalculatorWub::StaticClass()});
+  RegisterClasses({TSpeedButtonWub::StaticClass(), TCalculatorWub::StaticClass(), TPopupCalculatorWub::StaticClass()});
 }
 
 Integer ScreenPixelsPerInch() { return Screen->GetPixelsPerInch(); }
@@ -55,10 +54,16 @@ TCalculatorWub::TCalculatorWub(TComponent* AOwner) : TCustomControl(AOwner), pix
 void TCalculatorWub::DescribePublished(TPublishedInfo& P) {
   using C = TCalculatorWub;
   P.Property("BorderStyle", &C::GetBorderStyle, &C::SetBorderStyle).Default(bsNone);
-  P.Property("ClientHeight", [](C* c) { return c->GetClientHeight(); }, &C::SetStoredClientHeight).Stored(false);
-  P.Property("ClientWidth", [](C* c) { return c->GetClientWidth(); }, &C::SetStoredClientWidth).Stored(false);
+  P.Property(
+       "ClientHeight", [](C* c) { return c->GetClientHeight(); }, &C::SetStoredClientHeight)
+      .Stored(false);
+  P.Property(
+       "ClientWidth", [](C* c) { return c->GetClientWidth(); }, &C::SetStoredClientWidth)
+      .Stored(false);
   P.Property("Color", &C::GetColor, &C::SetColor).Default(clWindow);
-  P.Property("OldCreateOrder", [](C*) { return false; }, [](C*, bool) {}).Stored(false);
+  P.Property(
+       "OldCreateOrder", [](C*) { return false; }, [](C*, bool) {})
+      .Stored(false);
   P.Property("PixelsPerInch", &C::GetPixelsPerInch, &C::SetPixelsPerInch).Stored(false);
   P.Field("Panel1", &C::Panel1);
   P.Field("TextBox", &C::TextBox);
@@ -104,7 +109,8 @@ void TCalculatorWub::ReadState(TReader* Reader) {
   TCustomControl::ReadState(Reader);
   if (pixelsPerInch_ > 0 && textHeight_ > 0) {
     Integer screenPixels = ScreenPixelsPerInch();
-    if (screenPixels != pixelsPerInch_) GetFont()->SetHeight(MulDiv(GetFont()->GetHeight(), screenPixels, pixelsPerInch_));
+    if (screenPixels != pixelsPerInch_)
+      GetFont()->SetHeight(MulDiv(GetFont()->GetHeight(), screenPixels, pixelsPerInch_));
     pixelsPerInch_ = screenPixels;
     Integer measured = MeasureTextHeight();
     if (measured != textHeight_) {
@@ -155,8 +161,10 @@ void TCalculatorWub::SetBorderStyle(TBorderStyle Value) {
 
 void TCalculatorWub::AddFrameStyle(TCreateParams& Params) {
   if (borderStyle_ != bsSingle) return;
-  if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-  else Params.Style |= WS_BORDER;
+  if (GetCtl3D())
+    Params.ExStyle |= WS_EX_CLIENTEDGE;
+  else
+    Params.Style |= WS_BORDER;
 }
 
 void TCalculatorWub::CreateParams(TCreateParams& Params) {
@@ -192,8 +200,10 @@ void TCalculatorWub::SetDisplayNumber(Extended Value) { SetDisplayString(FloatTo
 
 // A result too large for a number would show a text that reads as none.
 void TCalculatorWub::ShowResult(Extended Value) {
-  if (std::isfinite(Value)) SetDisplayNumber(Value);
-  else ShowError();
+  if (std::isfinite(Value))
+    SetDisplayNumber(Value);
+  else
+    ShowError();
 }
 
 bool TCalculatorWub::ShowsExponent() const { return GetDisplayString().find('E') != String::npos; }
@@ -245,24 +255,35 @@ void TCalculatorWub::HandleKey(WideChar Key) {
   } else {
     switch (Key) {
       case VK_BACK: TypeBackspace(); break;
-      case VK_RETURN: case u'%': case u'*': case u'+': case u'-': case u'/': case u'=': ApplyOperator(Key); break;
+      case VK_RETURN:
+      case u'%':
+      case u'*':
+      case u'+':
+      case u'-':
+      case u'/':
+      case u'=': ApplyOperator(Key); break;
       // 0 - x: the sign of a zero never shows.
       case u'I': SetDisplayNumber(0 - GetDisplayNumber()); break;
       case u'R': {
         entryState_ = ceNewNumber;
         Extended x = GetDisplayNumber();
-        if (x == 0) ShowError();
-        else ShowResult(1 / x);
+        if (x == 0)
+          ShowError();
+        else
+          ShowResult(1 / x);
         break;
       }
       case u'S': {
         entryState_ = ceNewNumber;
         Extended x = GetDisplayNumber();
-        if (x < 0) ShowError();
-        else ShowResult(std::sqrt(x));
+        if (x < 0)
+          ShowError();
+        else
+          ShowResult(std::sqrt(x));
         break;
       }
-      case u'C': case VK_ESCAPE: Reset(); break;
+      case u'C':
+      case VK_ESCAPE: Reset(); break;
       case kCtrlC: CopyDisplay(); break;
       case kCtrlV: PasteDisplay(); break;
       default: break;
@@ -293,8 +314,10 @@ void TCalculatorWub::TypeBackspace() {
   BeginNumber();
   String display = GetDisplayString();
   if (ShowsExponent()) return;
-  if (display.size() == 1 || (display.size() == 2 && display[0] == '-')) display = "0";
-  else display.pop_back();
+  if (display.size() == 1 || (display.size() == 2 && display[0] == '-'))
+    display = "0";
+  else
+    display.pop_back();
   SetDisplayString(display);
 }
 
@@ -306,16 +329,20 @@ void TCalculatorWub::ApplyOperator(WideChar Key) {
     entryState_ = ceNewNumber;
     Extended v = GetDisplayNumber();
     if (Key == u'%') {
-      if (pendingOperator_ == u'*' || pendingOperator_ == u'/') v = v / 100;
-      else if (pendingOperator_ == u'+' || pendingOperator_ == u'-') v = firstOperand_ * v / 100;
+      if (pendingOperator_ == u'*' || pendingOperator_ == u'/')
+        v = v / 100;
+      else if (pendingOperator_ == u'+' || pendingOperator_ == u'-')
+        v = firstOperand_ * v / 100;
     }
     switch (pendingOperator_) {
       case u'*': ShowResult(firstOperand_ * v); break;
       case u'+': ShowResult(firstOperand_ + v); break;
       case u'-': ShowResult(firstOperand_ - v); break;
       case u'/':
-        if (v == 0) ShowError();
-        else ShowResult(firstOperand_ / v);
+        if (v == 0)
+          ShowError();
+        else
+          ShowResult(firstOperand_ / v);
         break;
       default: ShowResult(v); break;
     }
@@ -442,8 +469,10 @@ void TPopupCalculatorWub::WMCloseUpLater(TMessage&) { CloseDropDown(GetOwner(), 
 
 // Enter and "=" take the value when there is nothing left to compute (the equal key reads "Ok").
 void TPopupCalculatorWub::HandleKey(WideChar Key) {
-  if ((Key == VK_RETURN || Key == u'=') && ClosesOnEnter()) CloseDropDown(GetOwner(), true);
-  else TCalculatorWub::HandleKey(Key);
+  if ((Key == VK_RETURN || Key == u'=') && ClosesOnEnter())
+    CloseDropDown(GetOwner(), true);
+  else
+    TCalculatorWub::HandleKey(Key);
 }
 
 void TPopupCalculatorWub::KeyDown(Word& Key, TShiftState Shift) {

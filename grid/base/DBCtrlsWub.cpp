@@ -27,8 +27,8 @@ VCL_IMPLEMENT_MESSAGES(TCustomDBCheckBoxWub)
 VCL_IMPLEMENT_CLASS(TDBCheckBoxWub)
 
 namespace {
-constexpr WideChar KeyBackspace = 8, KeyTab = 9, KeyLineFeed = 10, KeyEnter = 13, KeyCtrlV = 22,
-                   KeyCtrlX = 24, KeyEscape = 27;
+constexpr WideChar KeyBackspace = 8, KeyTab = 9, KeyLineFeed = 10, KeyEnter = 13, KeyCtrlV = 22, KeyCtrlX = 24,
+                   KeyEscape = 27;
 
 bool IsTextField(const TField* Field) {
   return Field && (Field->GetDataType() == ftString || Field->GetDataType() == ftWideString);
@@ -75,7 +75,8 @@ String FirstValue(const String& Values) { return Values.substr(0, Values.find(';
 
 // ---- TEditImageWub -------------------------------------------------------------------------------
 
-template <class T> void TEditImageWub::Store(T& Field, T Value) {
+template <class T>
+void TEditImageWub::Store(T& Field, T Value) {
   if (Field == Value) return;
   Field = Value;
   // The editor lays its window out around the image: it makes the window again.
@@ -227,8 +228,10 @@ void TCustomDBEditWub::SetEditMask(const String& Value) {
   String text = reading ? GetEditText() : String();
   TCustomMaskEdit::SetEditMask(Value);
   if (reading) SetEditText(text);
-  if (IsUnbound()) PostValueToField();
-  else GetDataLink()->Reload();
+  if (IsUnbound())
+    PostValueToField();
+  else
+    GetDataLink()->Reload();
 }
 
 void TCustomDBEditWub::SetAlwaysShowBorder(bool Value) {
@@ -328,11 +331,15 @@ bool TCustomDBEditWub::AcceptsChar(WideChar Key) {
 TRect TCustomDBEditWub::GetTextAreaRect() {
   TRect r = GetClientRect();
   bool rtl = UseRightToLeftAlignment();
-  if (rtl) r.Left += buttonWidth_;
-  else r.Right -= buttonWidth_;
+  if (rtl)
+    r.Left += buttonWidth_;
+  else
+    r.Right -= buttonWidth_;
   if (editImage_->IsShown()) {
-    if (rtl) r.Right -= imageWidth_;
-    else r.Left += imageWidth_;
+    if (rtl)
+      r.Right -= imageWidth_;
+    else
+      r.Left += imageWidth_;
   }
   return r;
 }
@@ -370,11 +377,12 @@ void TCustomDBEditWub::FieldDataChanged() {
   if (TField* f = GetLinkedField()) {
     if (f->GetAlignment() != alignment_) Invalidate();
     if (!editMaskSet_) TCustomMaskEdit::SetEditMask(f->GetEditMask());
-    if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0)
-      SetMaxLength(f->GetSize());
+    if (!GetComponentState().Contains(csDesigning) && IsTextField(f) && GetMaxLength() == 0) SetMaxLength(f->GetSize());
     bool memo = dynamic_cast<TMemoField*>(f) != nullptr;
-    if (focused_ && link->CanModifyValue()) ShowText(memo ? f->GetAsString() : f->GetText());
-    else SetEditText(memo ? f->GetAsString() : f->GetDisplayText());
+    if (focused_ && link->CanModifyValue())
+      ShowText(memo ? f->GetAsString() : f->GetText());
+    else
+      SetEditText(memo ? f->GetAsString() : f->GetDisplayText());
   } else {
     if (!editMaskSet_) TCustomMaskEdit::SetEditMask("");
     SetEditText(IsUnbound() ? ValueText(link->GetUnboundValue()) : String());
@@ -422,7 +430,8 @@ void TCustomDBEditWub::RefreshReadOnlyState() {
 
 // ---- writing and posting -------------------------------------------------------------------------
 
-template <class F> void TCustomDBEditWub::WriteAndPost(F&& Show) {
+template <class F>
+void TCustomDBEditWub::WriteAndPost(F&& Show) {
   ShowAndPost(this, GetDataLink(), posting_, Show, [this] { PostEditValue(); });
 }
 
@@ -524,8 +533,7 @@ void TCustomDBEditWub::WMGetDlgCode(TMessage& Message) {
   LRESULT code = DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTCHARS;
   if (wantTabs_) code |= DLGC_WANTTAB;
   if (wantReturns_) code |= DLGC_WANTALLKEYS;
-  if (holder_ && holder_->HandleAllocated() &&
-      (SendMessage(holder_->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB))
+  if (holder_ && holder_->HandleAllocated() && (SendMessage(holder_->GetHandle(), WM_GETDLGCODE, 0, 0) & DLGC_WANTTAB))
     code |= DLGC_WANTTAB;
   Message.Result = code;
 }
@@ -590,8 +598,7 @@ void TCustomDBEditWub::TurnIntoDoubleClick(TMessage& Message) {
   Integer time = 0;
   holderInterface_->TakeLastMouseDown(first, time);
   TPoint second = ClientToScreen(TPoint(GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)));
-  if (time != 0 && IsDoubleClickDistance(first, second, DWORD(GetMessageTime() - time)))
-    Message.Msg = WM_LBUTTONDBLCLK;
+  if (time != 0 && IsDoubleClickDistance(first, second, DWORD(GetMessageTime() - time))) Message.Msg = WM_LBUTTONDBLCLK;
 }
 
 void TCustomDBEditWub::DefaultHandler(TMessage& Message) {
@@ -694,8 +701,8 @@ void TCustomDBEditWub::PaintWindow(HDC DC) {
   TAlignment alignment = GetAlignment();
   if (UseRightToLeftAlignment()) alignment = MirroredAlignment(alignment);
   bool designingEmpty = GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive();
-  bool windowPaints = (alignment == taLeftJustify || focused_ || wordWrap_) &&
-                      !ControlState.Contains(csPaintCopy) && !designingEmpty;
+  bool windowPaints =
+      (alignment == taLeftJustify || focused_ || wordWrap_) && !ControlState.Contains(csPaintCopy) && !designingEmpty;
   if (windowPaints) {
     RefreshMiddleEastStyle();
     TCustomMaskEdit::PaintWindow(DC);
@@ -756,8 +763,10 @@ void TCustomDBEditWub::PaintAlignedText(TCanvas* Canvas, TAlignment Alignment) {
   Integer left = inset + LOWORD(SendMessage(handle_, EM_GETMARGINS, 0, 0));
   Integer width = Canvas->TextWidth(text);
   Integer x = rect.Left + left;
-  if (Alignment == taRightJustify) x = rect.Right - width - left;
-  else if (Alignment == taCenter) x = (rect.Right - width) / 2;
+  if (Alignment == taRightJustify)
+    x = rect.Right - width - left;
+  else if (Alignment == taCenter)
+    x = (rect.Right - width) / 2;
   Canvas->TextRect(rect, x, inset, text);
 }
 
@@ -889,7 +898,8 @@ void TCustomDBEditWub::MRUPopupMouseUp(TObject*, TMouseButton Button, TShiftStat
 void TCustomDBEditWub::TextChangedByUser() {
   String blank = IsMasked() ? FormatMaskText(GetEditMask(), String()) : String();
   String text = GetText();
-  if (IsMRUDroppedDown() && text == blank) mruList_->RequestCloseUp(false);
+  if (IsMRUDroppedDown() && text == blank)
+    mruList_->RequestCloseUp(false);
   else if (mruList_->GetActive() && GetShowing() && !dropDownOpen_ && text != blank && Focused())
     mruList_->RequestDropDown();
 }
@@ -1099,8 +1109,8 @@ TRect TCustomDBEditWub::GetButtonsArea() {
   return r;
 }
 
-void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEditButtonWub* Button,
-                                          Integer Index, Integer AvailableHeight, Integer& CommonHeight) {
+void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEditButtonWub* Button, Integer Index,
+                                          Integer AvailableHeight, Integer& CommonHeight) {
   TEditButtonControlWub* control = Entry.EditButtonControl;
   control->SetVisible(Button->GetVisible());
   control->SetEnabled(Button->GetEnabled());
@@ -1111,7 +1121,8 @@ void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEdi
   control->SetFlat(flat_);
   Integer width = 0;
   if (Button->GetVisible())
-    width = Button->GetWidth() > 0 ? Button->GetWidth() : (flat_ ? GetFlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL));
+    width =
+        Button->GetWidth() > 0 ? Button->GetWidth() : (flat_ ? GetFlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL));
   control->SetWidth(width);
   if (Button->GetVisible()) {
     Integer height = AvailableHeight;
@@ -1282,8 +1293,10 @@ void TCustomDBEditWub::HandleButtonDown(TObject* Sender, bool TopButton, bool& A
   if (control->GetTag() == 0) {
     if (onButtonDown_) onButtonDown_(Sender, TopButton, AutoRepeat, Handled);
     if (Handled) return;
-    if (editButton_->GetDropdownMenu()) PopupButtonMenu(control, editButton_->GetDropdownMenu());
-    else if (!editButton_->GetAction()) DropDownFromButton(!TopButton);
+    if (editButton_->GetDropdownMenu())
+      PopupButtonMenu(control, editButton_->GetDropdownMenu());
+    else if (!editButton_->GetAction())
+      DropDownFromButton(!TopButton);
   } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
     if (button->GetOnDown()) button->GetOnDown()(Sender, TopButton, AutoRepeat, Handled);
     if (!Handled && button->GetDropdownMenu()) PopupButtonMenu(control, button->GetDropdownMenu());
@@ -1348,8 +1361,10 @@ bool TCustomDBEditWub::GetVisible() const {
 }
 
 void TCustomDBEditWub::SetVisible(bool Value) {
-  if (holder_ && !Value) HideInPlace();
-  else TControl::SetVisible(Value);
+  if (holder_ && !Value)
+    HideInPlace();
+  else
+    TControl::SetVisible(Value);
 }
 
 void TCustomDBEditWub::SetFocus() {
@@ -1361,8 +1376,10 @@ void TCustomDBEditWub::SetFocus() {
 }
 
 void TCustomDBEditWub::MoveTo(const TRect& Rect) {
-  if (holder_) MoveInPlace(Rect, false);
-  else SetBoundsRect(Rect);
+  if (holder_)
+    MoveInPlace(Rect, false);
+  else
+    SetBoundsRect(Rect);
 }
 
 void TCustomDBEditWub::MoveInPlace(const TRect& Rect, bool Redraw) {
@@ -1375,8 +1392,7 @@ void TCustomDBEditWub::MoveInPlace(const TRect& Rect, bool Redraw) {
   bool repaint = Redraw || !IsWindowVisible(window);
   Invalidate();
   Perform(CM_CANCELMODE, 0, LPARAM(holder_));
-  SetWindowPos(window, HWND_TOP, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(),
-               SWP_SHOWWINDOW | SWP_NOREDRAW);
+  SetWindowPos(window, HWND_TOP, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), SWP_SHOWWINDOW | SWP_NOREDRAW);
   if (repaint) Invalidate();
   if (holder_->Focused()) ::SetFocus(window);
 }
@@ -1417,7 +1433,8 @@ void TCustomDBEditWub::DescribeEditorProperties(TPublishedInfo& P, TTextProperti
   P.Property("ReadOnly", &E::GetReadOnly, &E::SetReadOnly).Default(false);
   P.Property("ShowHint", &E::GetShowHint, &E::SetShowHint).Stored(&E::IsShowHintStored);
   if (Text != tpNoneWub) {
-    P.Property("Text", [](E* e) { return e->GetText(); }, [](E* e, const String& v) { e->SetText(v); })
+    P.Property(
+         "Text", [](E* e) { return e->GetText(); }, [](E* e, const String& v) { e->SetText(v); })
         .Stored([](E* e) { return e->IsTextStored(); });
   }
   P.Property("Tooltips", &E::GetTooltips, &E::SetTooltips).Default(false);
@@ -1586,7 +1603,8 @@ void TCustomDBCheckBoxWub::ApplyState(TCheckBoxState Value) {
 
 void TCustomDBCheckBoxWub::SetState(TCheckBoxState Value) {
   if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
-  ShowAndPost(this, GetDataLink(), posting_, [&] { ApplyState(Value); }, [this] { PostEditValue(); });
+  ShowAndPost(
+      this, GetDataLink(), posting_, [&] { ApplyState(Value); }, [this] { PostEditValue(); });
 }
 
 void TCustomDBCheckBoxWub::PostStateToField() {
@@ -1597,9 +1615,12 @@ void TCustomDBCheckBoxWub::PostStateToField() {
   }
   TField* f = link->GetLinkedField();
   if (!f) return;
-  if (state_ == cbGrayed) f->Clear();
-  else if (f->GetDataType() == ftBoolean) f->SetAsBoolean(state_ == cbChecked);
-  else f->SetText(FirstValue(state_ == cbChecked ? valueChecked_ : valueUnchecked_));
+  if (state_ == cbGrayed)
+    f->Clear();
+  else if (f->GetDataType() == ftBoolean)
+    f->SetAsBoolean(state_ == cbChecked);
+  else
+    f->SetText(FirstValue(state_ == cbChecked ? valueChecked_ : valueUnchecked_));
 }
 
 void TCustomDBCheckBoxWub::PostEditValue() {
@@ -1614,7 +1635,8 @@ void TCustomDBCheckBoxWub::PostEditValue() {
 void TCustomDBCheckBoxWub::CycleState() {
   if (!GetDataLink()->StartEditing()) return;
   TCheckBoxState next = state_ == cbUnchecked ? (allowGrayed_ ? cbGrayed : cbChecked)
-                        : state_ == cbChecked ? cbUnchecked : cbChecked;
+                        : state_ == cbChecked ? cbUnchecked
+                                              : cbChecked;
   ApplyState(next);
   GetDataLink()->MarkModified();
   Invalidate();
@@ -1643,14 +1665,18 @@ void TCustomDBCheckBoxWub::ClickByAccelerator() {
 
 void TCustomDBCheckBoxWub::KeyPress(WideChar& Key) {
   TButtonControl::KeyPress(Key);
-  if (Key == KeyBackspace || Key == u' ') GetDataLink()->StartEditing();
-  else if (Key == KeyEscape) GetDataLink()->Reload();
+  if (Key == KeyBackspace || Key == u' ')
+    GetDataLink()->StartEditing();
+  else if (Key == KeyEscape)
+    GetDataLink()->Reload();
 }
 
 // A state the field refuses keeps the focus here.
 void TCustomDBCheckBoxWub::CMExit(TMessage& Message) {
   {
-    auto refocus = OnFailure([&] { if (CanFocus()) SetFocus(); });
+    auto refocus = OnFailure([&] {
+      if (CanFocus()) SetFocus();
+    });
     GetDataLink()->UpdateRecord();
   }
   InheritedMessage<TCustomDBCheckBoxWub>(Message);
@@ -1686,8 +1712,11 @@ void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
 }
 
 void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
-  if (ControlState.Contains(csPaintCopy)) DrawStateAt(Canvas, GetFieldState(), false, false, false);
-  else DrawStateAt(Canvas, state_, Focused(), mouseInside_, (mouseInside_ && ControlState.Contains(csClicked)) || spaceDown_);
+  if (ControlState.Contains(csPaintCopy))
+    DrawStateAt(Canvas, GetFieldState(), false, false, false);
+  else
+    DrawStateAt(Canvas, state_, Focused(), mouseInside_,
+                (mouseInside_ && ControlState.Contains(csClicked)) || spaceDown_);
 }
 
 void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed) {
@@ -1697,7 +1726,8 @@ void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bo
   if (!AreThemesEnabled()) Canvas->FillRect(client);
   bool captionLeft = (alignment_ == taLeftJustify) != UseRightToLeftAlignment();
   TRect glyph = AlignCheckBoxRect(client, captionLeft ? taRightJustify : taLeftJustify, tlCenter);
-  TRect caption = captionLeft ? TRect(0, 0, glyph.Left - 5, client.Bottom) : TRect(glyph.Right + 5, 0, client.Right, client.Bottom);
+  TRect caption =
+      captionLeft ? TRect(0, 0, glyph.Left - 5, client.Bottom) : TRect(glyph.Right + 5, 0, client.Right, client.Bottom);
   DrawCaption(Canvas, caption, Focused);
   DrawCheckGlyph(Canvas, glyph, State, Focused, Hot, Pressed);
 }

@@ -91,7 +91,8 @@ public:
   bool IsShown() const { return visible_ && images_; }
 
 private:
-  template <class T> void Store(T& Field, T Value);
+  template <class T>
+  void Store(T& Field, T Value);
   TWinControl* editor_;
   Integer imageIndex_ = -1, width_ = 0;
   TCustomImageList* images_ = nullptr;
@@ -236,7 +237,9 @@ public:
   void SetEditorExit(TNotifyEvent Value) override { SetOnExit(Value); }
 
   TOnCheckDrawRequiredStateEventWub GetOnCheckDrawRequiredState() const { return onCheckDrawRequiredState_; }
-  void SetOnCheckDrawRequiredState(const TOnCheckDrawRequiredStateEventWub& Value) { onCheckDrawRequiredState_ = Value; }
+  void SetOnCheckDrawRequiredState(const TOnCheckDrawRequiredStateEventWub& Value) {
+    onCheckDrawRequiredState_ = Value;
+  }
   TUpdateDataEventWub GetOnUpdateData() const { return onUpdateData_; }
   void SetOnUpdateData(const TUpdateDataEventWub& Value) { onUpdateData_ = Value; }
 
@@ -376,7 +379,8 @@ private:
   void LinkActiveChanged(TObject*) { DataLinkActiveChanged(); }
   static String ValueText(const Variant& Value);
   // Shows and posts through Show; a failing post shows the field's value again.
-  template <class F> void WriteAndPost(F&& Show);
+  template <class F>
+  void WriteAndPost(F&& Show);
   bool ShouldDrawRequiredMark();
   void MRUDropDownRequest(TObject*);
   void MRUCloseUpRequest(TObject*, bool Accept);
@@ -414,7 +418,7 @@ private:
   TMRUListboxWub* mruPopup_ = nullptr;  // owned as a child control
   Integer inputDepth_ = 0;              // inside a user's input message
   bool userTextChanged_ = false;
-  WideChar swallowedChar_ = 0;          // the character of a key-down the recent values took
+  WideChar swallowedChar_ = 0;  // the character of a key-down the recent values took
   std::unique_ptr<TEditButtonWub> editButton_;
   std::unique_ptr<TEditButtonsWub> editButtons_;
   TEditButtonControlList buttonControls_;
@@ -487,8 +491,8 @@ protected:
   virtual void DrawControl(TCanvas* Canvas);
   virtual void DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed);
   virtual void DrawCaption(TCanvas* Canvas, TRect Rect, bool Focused);
-  virtual void DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, TCheckBoxState State, bool Focused,
-                              bool Hot, bool Pressed);
+  virtual void DrawCheckGlyph(TCanvas* Canvas, const TRect& Rect, TCheckBoxState State, bool Focused, bool Hot,
+                              bool Pressed);
   virtual void ApplyState(TCheckBoxState Value);
   virtual void PostStateToField();
   // The next state (through grayed with AllowGrayed), when the link may edit.

@@ -46,8 +46,10 @@ void TDropDownBoxWub::Assign(TPersistent* Source) {
 }
 
 TCustomDBComboBoxWub::TCustomDBComboBoxWub(TComponent* AOwner)
-    : TCustomDBEditWub(AOwner), items_(std::make_unique<TStringList>()),
-      keyItems_(std::make_unique<TStringListWub>()), keyValue_(Null()) {
+    : TCustomDBEditWub(AOwner),
+      items_(std::make_unique<TStringList>()),
+      keyItems_(std::make_unique<TStringListWub>()),
+      keyValue_(Null()) {
   items_->SetCaseSensitive(false);
   keyItems_->SetCaseSensitive(true);
   items_->SetOnChange(TNotifyEvent::Bind<&TCustomDBComboBoxWub::ItemsChanged>(this));
@@ -147,8 +149,10 @@ void TCustomDBComboBoxWub::ApplyItemIndex(Integer Index) {
   }
   RefreshImageIndex();
   SelectInOpenList();
-  if (itemIndex_ < 0) TCustomDBEditWub::ShowText(String());
-  else SetEditText(items_->Get(itemIndex_));
+  if (itemIndex_ < 0)
+    TCustomDBEditWub::ShowText(String());
+  else
+    SetEditText(items_->Get(itemIndex_));
   // Showing the text re-reads the index from it: a repeated line must not move the choice.
   if (itemIndex_ >= 0 && items_->IndexOf(GetEditText()) != Index) itemIndex_ = Index;
 }
@@ -162,8 +166,10 @@ void TCustomDBComboBoxWub::SetItemIndex(Integer Value) {
 }
 
 void TCustomDBComboBoxWub::Clear() {
-  if (keyMode_) SetValue(Null());
-  else TCustomDBEditWub::Clear();
+  if (keyMode_)
+    SetValue(Null());
+  else
+    TCustomDBEditWub::Clear();
 }
 
 Integer TCustomDBComboBoxWub::FindItem(const String& Text, bool Partial) const {
@@ -194,8 +200,7 @@ bool TCustomDBComboBoxWub::SelectItemByText(const String& Text, bool Partial) {
     // Searching while typing never stops the typing: the previous choice comes back.
     try {
       ApplyItemIndex(old);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     return false;
   }
   return itemIndex_ != old;
@@ -226,8 +231,10 @@ void TCustomDBComboBoxWub::StepItem(bool Up) {
   if (!EditCanModify()) return;
   Integer index = itemIndex_;
   if (Up) {
-    if (index > 0) --index;
-    else if (index < 0) index = usableItemCount_ - 1;
+    if (index > 0)
+      --index;
+    else if (index < 0)
+      index = usableItemCount_ - 1;
   } else if (index < usableItemCount_ - 1) {
     ++index;
   }
@@ -251,8 +258,10 @@ bool TCustomDBComboBoxWub::AcceptsChar(WideChar Key) { return keyMode_ || TCusto
 void TCustomDBComboBoxWub::FieldDataChanged() {
   TCustomDBEditWub::FieldDataChanged();
   if (keyMode_) {
-    if (TField* f = GetLinkedField()) ShowValue(f->IsNull() ? Null() : Variant(f->GetText()));
-    else if (IsUnbound()) ShowValue(GetDataLink()->GetUnboundValue());
+    if (TField* f = GetLinkedField())
+      ShowValue(f->IsNull() ? Null() : Variant(f->GetText()));
+    else if (IsUnbound())
+      ShowValue(GetDataLink()->GetUnboundValue());
     ClearFieldMaxLength();
   }
   SetModified(false);
@@ -289,15 +298,20 @@ void TCustomDBComboBoxWub::ShowValue(const Variant& Value) {
 
 void TCustomDBComboBoxWub::PostValueToField() {
   // A cleared key clears the field: Null, not an empty text.
-  if (keyMode_ && VarIsNull(keyValue_)) GetDataLink()->WriteValue(Null());
-  else if (!IsUnbound() || keyMode_) GetDataLink()->WriteText(VarToStr(GetValueAsVariant()));
-  else GetDataLink()->WriteText(GetEditText());
+  if (keyMode_ && VarIsNull(keyValue_))
+    GetDataLink()->WriteValue(Null());
+  else if (!IsUnbound() || keyMode_)
+    GetDataLink()->WriteText(VarToStr(GetValueAsVariant()));
+  else
+    GetDataLink()->WriteText(GetEditText());
 }
 
 void TCustomDBComboBoxWub::ClearFieldMaxLength() {
   if (GetMaxLength() <= 0) return;
-  if (keyMode_) SetMaxLength(0);
-  else TCustomDBEditWub::ClearFieldMaxLength();
+  if (keyMode_)
+    SetMaxLength(0);
+  else
+    TCustomDBEditWub::ClearFieldMaxLength();
 }
 
 void TCustomDBComboBoxWub::RefreshReadOnlyState() {
@@ -373,8 +387,7 @@ void TCustomDBComboBoxWub::KeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   TField* f = GetLinkedField();
-  if (Key == VK_DELETE && keyMode_ && (IsUnbound() || (f && !f->GetRequired())) && !GetReadOnly() &&
-      EditCanModify())
+  if (Key == VK_DELETE && keyMode_ && (IsUnbound() || (f && !f->GetRequired())) && !GetReadOnly() && EditCanModify())
     ShowValue(Null());
 }
 
@@ -415,8 +428,7 @@ bool TCustomDBComboBoxWub::AnswerListMessage(TMessage& Message) {
       if (listShown_ && !IsWithin(sender, this) && !IsWithin(sender, popupList_)) CloseDropDown(false);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -444,8 +456,7 @@ void TCustomDBComboBoxWub::WndProc(TMessage& Message) {
   auto key = WideChar(Message.WParam);
   charTaken_ = false;
   TCustomDBEditWub::WndProc(Message);
-  if (!charTaken_ && key != '.' && GetKeyState(VK_CONTROL) >= 0 && !GetReadOnly())
-    CompleteTypedText(key);
+  if (!charTaken_ && key != '.' && GetKeyState(VK_CONTROL) >= 0 && !GetReadOnly()) CompleteTypedText(key);
 }
 
 // ---- the mouse -----------------------------------------------------------------------------------
@@ -528,8 +539,8 @@ void TCustomDBComboBoxWub::DropDownFromButton(bool Down) {
 
 void TCustomDBComboBoxWub::EnsurePopupList() {
   if (popupList_) return;
-  popupList_ = popupListClass_ ? static_cast<TPopupListboxWub*>(popupListClass_->Create(this))
-                               : new TPopupListboxWub(this);
+  popupList_ =
+      popupListClass_ ? static_cast<TPopupListboxWub*>(popupListClass_->Create(this)) : new TPopupListboxWub(this);
   popupList_->SetVisible(false);
   popupList_->SetCtl3D(true);
   popupList_->SetParent(this);
@@ -575,15 +586,14 @@ void TCustomDBComboBoxWub::OpenDropDown() {
   popupList_->SetItemIndex(itemIndex_);
   Integer rows = std::min(dropDownBox_->GetRows(), std::max<Integer>(items_->GetCount(), 1));
   popupList_->SetRowCount(rows);
-  Integer width = dropDownBox_->GetWidth() == -1 ? GetWidestItemWidth() + popupList_->GetFrameHeight()
+  Integer width = dropDownBox_->GetWidth() == -1  ? GetWidestItemWidth() + popupList_->GetFrameHeight()
                   : dropDownBox_->GetWidth() >= 1 ? dropDownBox_->GetWidth()
-                                             : GetWidth();
+                                                  : GetWidth();
   popupList_->SetWidth(std::max(width, GetWidth()));
-  TAlignment align = dropDownBox_->GetAlign() == daRight ? taRightJustify
+  TAlignment align = dropDownBox_->GetAlign() == daRight    ? taRightJustify
                      : dropDownBox_->GetAlign() == daCenter ? taCenter
-                                                       : taLeftJustify;
-  if (UseRightToLeftAlignment() && align != taCenter)
-    align = align == taLeftJustify ? taRightJustify : taLeftJustify;
+                                                            : taLeftJustify;
+  if (UseRightToLeftAlignment() && align != taCenter) align = align == taLeftJustify ? taRightJustify : taLeftJustify;
   TPoint at = PositionDropDownForControl(this, popupList_, align);
   popupList_->SetBounds(at.X, at.Y, popupList_->GetWidth(), popupList_->GetHeight());
   popupList_->SetVisible(true);
@@ -620,8 +630,10 @@ void TDBComboBoxWub::DescribePublished(TPublishedInfo& P) {
   DescribeEditorProperties(P, tpSingleLineWub);
   P.Property("DropDownBox", &C::GetDropDownBox, &C::SetDropDownBox);
   P.Property("EditButton", &C::GetEditButton, &C::SetEditButton);
-  P.Property("Items", [](C* c) { return static_cast<TStrings*>(c->GetItems()); }, &C::SetItems);
-  P.Property("KeyItems", [](C* c) { return static_cast<TStrings*>(c->GetKeyItems()); }, &C::SetKeyItems);
+  P.Property(
+      "Items", [](C* c) { return static_cast<TStrings*>(c->GetItems()); }, &C::SetItems);
+  P.Property(
+      "KeyItems", [](C* c) { return static_cast<TStrings*>(c->GetKeyItems()); }, &C::SetKeyItems);
   P.Event("OnButtonClick", &C::GetOnButtonClick, &C::SetOnButtonClick);
   P.Event("OnButtonDown", &C::GetOnButtonDown, &C::SetOnButtonDown);
   P.Event("OnCloseUp", &C::GetOnCloseUp, &C::SetOnCloseUp);

@@ -11,7 +11,6 @@
 #include "grid/base/ToolCtrlsWubDropDowns.h"
 #include "platform/vcl/DBCtrls.h"
 
-
 // How the combo's list drops down.
 class TDropDownBoxWub : public TPersistent {
   VCL_DECLARE_CLASS(TDropDownBoxWub, TPersistent)

@@ -52,8 +52,10 @@ void TFieldDataLinkWub::WriteText(const String& Text) {
   }
   TField* f = GetLinkedField();
   if (!f) return;
-  if (dynamic_cast<TMemoField*>(f)) f->SetAsString(Text);
-  else f->SetText(Text);
+  if (dynamic_cast<TMemoField*>(f))
+    f->SetAsString(Text);
+  else
+    f->SetText(Text);
 }
 
 void TFieldDataLinkWub::WriteValue(const Variant& Value) {
@@ -64,8 +66,7 @@ void TFieldDataLinkWub::WriteValue(const Variant& Value) {
   }
   if (linkedFields_.size() > 1) {
     bool isNull = SameVariantValues(Value, Null());
-    for (size_t i = 0; i < linkedFields_.size(); ++i)
-      linkedFields_[i]->SetValue(isNull ? Null() : Value[Integer(i)]);
+    for (size_t i = 0; i < linkedFields_.size(); ++i) linkedFields_[i]->SetValue(isNull ? Null() : Value[Integer(i)]);
   } else if (linkedFields_.size() == 1) {
     linkedFields_.front()->SetValue(Value);
   }
@@ -117,8 +118,10 @@ void TFieldDataLinkWub::LayoutChanged() { RebuildFieldList(); }
 void TFieldDataLinkWub::DataEvent(TDataEvent Event, NativeInt Info) {
   TDataLink::DataEvent(Event, Info);
   if (Event != deDisabledStateChange) return;
-  if (Info != 0) RebuildFieldList();
-  else linkedFields_.clear();
+  if (Info != 0)
+    RebuildFieldList();
+  else
+    linkedFields_.clear();
 }
 
 void TFieldDataLinkWub::FocusControl(TField*& Field) {
@@ -133,11 +136,13 @@ void TFieldDataLinkWub::RebuildFieldList() {
   TDataSet* ds = GetDataSet();
   if (GetActive() && ds && !dataFieldName_.empty()) {
     if (allowFieldList_) {
-      if (ownerControl_) CollectFieldsByNames(&list, ds, ownerControl_, dataFieldName_);
-      else ds->GetFieldList(list, dataFieldName_);
+      if (ownerControl_)
+        CollectFieldsByNames(&list, ds, ownerControl_, dataFieldName_);
+      else
+        ds->GetFieldList(list, dataFieldName_);
     } else {
       list.push_back(ownerControl_ ? GetFieldProperty(ds, ownerControl_, dataFieldName_)
-                                  : ds->FieldByName(dataFieldName_));
+                                   : ds->FieldByName(dataFieldName_));
     }
   }
   ApplyFieldList(list);

@@ -32,8 +32,18 @@ bool IsSeparatorPlace(WideChar C) { return C == u'/' || C == u':'; }
 // the format would otherwise change the meaning of what follows or show as something else.
 bool IsMaskCommand(WideChar U) {
   switch (U) {
-    case u'!': case u'#': case u'0': case u'9': case u';': case u'<': case u'>':
-    case u'A': case u'C': case u'L': case u'\\': case u'_': return true;
+    case u'!':
+    case u'#':
+    case u'0':
+    case u'9':
+    case u';':
+    case u'<':
+    case u'>':
+    case u'A':
+    case u'C':
+    case u'L':
+    case u'\\':
+    case u'_': return true;
     default: return false;
   }
 }
@@ -42,7 +52,8 @@ String Quoted(const String& S) { return "\"" + S + "\""; }
 
 // Walks an edit format's displayed characters: Each(C, U, Escaped) for every character but an
 // escaping backslash.
-template <class F> void WalkEditFormat(const WideString& Format, F&& Each) {
+template <class F>
+void WalkEditFormat(const WideString& Format, F&& Each) {
   bool escaped = false;
   for (WideChar c : Format) {
     if (c == u'\\' && !escaped) {
@@ -146,8 +157,10 @@ String BuildDisplayFormat(const String& EditFormat) {
     }
     if (!quoted) result += u'\'';
     quoted = true;
-    if (C == u'\'') result += u"''";
-    else result += C;
+    if (C == u'\'')
+      result += u"''";
+    else
+      result += C;
   });
   if (quoted) result += u'\'';
   return WideToUtf8(result);

@@ -82,7 +82,8 @@ String TCustomDBDateTimeEditWub::TextOfValue(const Variant& Value) const {
 String TCustomDBDateTimeEditWub::GetPaintText() {
   if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
   TField* f = GetLinkedField();
-  if (ControlState.Contains(csPaintCopy) && f) return f->IsNull() ? String() : TextOfValue(VarFromDateTime(f->GetAsDateTime()));
+  if (ControlState.Contains(csPaintCopy) && f)
+    return f->IsNull() ? String() : TextOfValue(VarFromDateTime(f->GetAsDateTime()));
   return GetEditText();
 }
 
@@ -121,8 +122,10 @@ void TCustomDBDateTimeEditWub::PostValueToField() {
   TFieldDataLinkWub* link = GetDataLink();
   TField* f = GetLinkedField();
   Variant value = IsUnbound() || !f ? link->GetUnboundValue() : f->GetAsVariant();
-  if (IsMasked()) ComposeDateTime(SplitDateTime(dateTimeValue_), layout_, value, true);
-  else value = GetText().empty() ? Null() : VarFromDateTime(StrToDateTime(GetText()));
+  if (IsMasked())
+    ComposeDateTime(SplitDateTime(dateTimeValue_), layout_, value, true);
+  else
+    value = GetText().empty() ? Null() : VarFromDateTime(StrToDateTime(GetText()));
   link->WriteValue(value);
 }
 
@@ -220,7 +223,8 @@ void TCustomDBDateTimeEditWub::KeyPress(WideChar& Key) {
 
 // The open calendar takes the keys that browse it.
 bool TCustomDBDateTimeEditWub::AnswerCalendarMessage(TMessage& Message) {
-  if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN) return AnswerOpenDropDownMessage(Message, calendar_, false);
+  if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN)
+    return AnswerOpenDropDownMessage(Message, calendar_, false);
   const WPARAM key = Message.WParam;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   const bool browses = key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN || key == VK_LEFT ||
@@ -263,7 +267,8 @@ void TCustomDBDateTimeEditWub::OpenDropDown() {
   if (onDropDown_) onDropDown_(this);
   TPopupMonthCalendarWub* calendar = GetCalendar();
   calendar->SetDate(IsNumberVariant(dateTimeValue_) ? VarToDateTime(dateTimeValue_) : Date());
-  const TPoint at = PositionDropDownForControl(this, calendar, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
+  const TPoint at =
+      PositionDropDownForControl(this, calendar, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
   calendar->SetBounds(at.X, at.Y, calendar->GetWidth(), calendar->GetHeight());
   SetWindowPos(calendar->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   calendar->SetVisible(true);

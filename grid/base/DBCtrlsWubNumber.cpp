@@ -27,7 +27,9 @@ String ReplacedChars(const String& S, char From, char To) {
   return result;
 }
 
-bool IsCalculatorKey(WPARAM Key) { return Key == NumberKeyBackspace || Key == NumberKeyEnter || (Key >= 32 && Key <= 126); }
+bool IsCalculatorKey(WPARAM Key) {
+  return Key == NumberKeyBackspace || Key == NumberKeyEnter || (Key >= 32 && Key <= 126);
+}
 
 }  // namespace
 
@@ -102,9 +104,12 @@ String EditFormatOf(const String& DisplayFormat) {
 String CurrencyEditFormat() { return ",#." + String(FormatSettings.CurrencyDecimals, '0'); }
 
 Extended ClampAndRoundNumber(Extended X, Extended Min, Extended Max, Cardinal DecimalPlaces) {
-  if (Min < Max) X = std::clamp(X, Min, Max);
-  else if (Min > Max && Max == 0) X = std::max(X, Min);
-  else if (Min > Max && Min == 0) X = std::min(X, Max);
+  if (Min < Max)
+    X = std::clamp(X, Min, Max);
+  else if (Min > Max && Max == 0)
+    X = std::max(X, Min);
+  else if (Min > Max && Min == 0)
+    X = std::min(X, Max);
   if (DecimalPlaces > 37) return X;
   if (DecimalPlaces == 0) return std::nearbyint(X);
   Extended power = 1;
@@ -233,7 +238,8 @@ TAlignment TCustomDBNumberEditWub::GetFieldAlignment() const {
 }
 
 void TCustomDBNumberEditWub::FieldDataChanged() {
-  editFormatText_ = !GetDisplayFormat().empty() || !GetCurrency() ? EditFormatOf(GetDisplayFormat()) : CurrencyEditFormat();
+  editFormatText_ =
+      !GetDisplayFormat().empty() || !GetCurrency() ? EditFormatOf(GetDisplayFormat()) : CurrencyEditFormat();
   TFieldDataLinkWub* link = GetDataLink();
   if (TField* f = GetLinkedField()) {
     if (!IsAlignmentStored() && HandleAllocated() && GetAlignment() != windowAlignment_) RecreateWnd();
@@ -246,8 +252,10 @@ void TCustomDBNumberEditWub::FieldDataChanged() {
 }
 
 void TCustomDBNumberEditWub::ShowText(const String& Text) {
-  if (Text.empty()) ShowValue(Null());
-  else ShowValue(Variant(StrToFloat(NormalizeNumberText(Text))));
+  if (Text.empty())
+    ShowValue(Null());
+  else
+    ShowValue(Variant(StrToFloat(NormalizeNumberText(Text))));
 }
 
 void TCustomDBNumberEditWub::ShowValue(const Variant& Value) {
@@ -258,8 +266,10 @@ void TCustomDBNumberEditWub::ShowValue(const Variant& Value) {
   }
   numberValue_ = Variant(Value.AsDouble());
   GetDataLink()->MarkModified();
-  if (GetFocusedState() && GetDataLink()->CanModifyValue()) ReformatText(FormatFloat(editFormatText_, numberValue_.AsDouble()));
-  else WriteOwnText(FormatValueForDisplay());
+  if (GetFocusedState() && GetDataLink()->CanModifyValue())
+    ReformatText(FormatFloat(editFormatText_, numberValue_.AsDouble()));
+  else
+    WriteOwnText(FormatValueForDisplay());
 }
 
 void TCustomDBNumberEditWub::PostValueToField() { GetDataLink()->WriteValue(numberValue_); }
@@ -364,8 +374,10 @@ void TCustomDBNumberEditWub::CreateParams(TCreateParams& Params) {
   windowAlignment_ = GetAlignment();
   Params.Style &= ~DWORD(ES_LEFT | ES_RIGHT | ES_CENTER);
   const bool rtl = UseRightToLeftAlignment();
-  if (windowAlignment_ == taCenter) Params.Style |= ES_CENTER;
-  else if ((windowAlignment_ == taRightJustify) != rtl) Params.Style |= ES_RIGHT;
+  if (windowAlignment_ == taCenter)
+    Params.Style |= ES_CENTER;
+  else if ((windowAlignment_ == taRightJustify) != rtl)
+    Params.Style |= ES_RIGHT;
 }
 
 // A pasted text that is no number is taken back, selected, and nothing is reported.
@@ -397,8 +409,10 @@ bool TCustomDBNumberEditWub::AnswerCalculatorMessage(TMessage& Message) {
 
 void TCustomDBNumberEditWub::WndProc(TMessage& Message) {
   if (calculatorShown_ && calculator_ && AnswerCalculatorMessage(Message)) return;
-  if (Message.Msg == WM_PASTE) PasteOrUndo(Message);
-  else TCustomDBEditWub::WndProc(Message);
+  if (Message.Msg == WM_PASTE)
+    PasteOrUndo(Message);
+  else
+    TCustomDBEditWub::WndProc(Message);
 }
 
 // ---- the calculator ------------------------------------------------------------------------------
@@ -410,9 +424,11 @@ void TCustomDBNumberEditWub::OpenDropDown() {
   TPopupCalculatorWub* calculator = GetCalculator();
   calculator->SetCalcValue(VarIsNull(numberValue_) ? Variant(0) : numberValue_);
   calculator->SetCalcFlat(GetFlat());
-  const TPoint at = PositionDropDownForControl(this, calculator, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
+  const TPoint at =
+      PositionDropDownForControl(this, calculator, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
   calculator->SetBounds(at.X, at.Y, calculator->GetWidth(), calculator->GetHeight());
-  SetWindowPos(calculator->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(calculator->GetHandle(), HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   calculator->SetVisible(true);
   calculatorShown_ = true;
   if (HandleAllocated()) HideCaret(GetHandle());

@@ -20,8 +20,7 @@ constexpr Int64 kOneRecord = 10000;  // a count of one, in Currency's raw units
 // has no such integer: it raises a clear error instead of wrapping.
 Int64 RoundedRaw(long double X, const String& FieldName) {
   constexpr long double limit = 9223372036854775808.0L;  // 2^63
-  if (!(X >= -limit && X < limit))
-    throw EOverflow(Format("The aggregate of field '%s' is out of range", {FieldName}));
+  if (!(X >= -limit && X < limit)) throw EOverflow(Format("The aggregate of field '%s' is out of range", {FieldName}));
   return std::llrint(X);
 }
 
@@ -91,8 +90,7 @@ TPersistent* TDBSumCollection::GetOwner() const { return producer_; }
 TDBSum* TDBSumCollection::FindSum(TGroupOperation Operation, const String& FieldName) const {
   for (Integer i = 0; i < GetCount(); ++i) {
     TDBSum* sum = GetItem(i);
-    if (sum->GetGroupOperation() == Operation && LocaleCompareText(sum->GetFieldName(), FieldName) == 0)
-      return sum;
+    if (sum->GetGroupOperation() == Operation && LocaleCompareText(sum->GetFieldName(), FieldName) == 0) return sum;
   }
   return nullptr;
 }
@@ -137,9 +135,7 @@ bool TDBSumListProducer::IsGuarded() const {
   return IsOwnerIn(csLoading) || (IsOwnerIn(csDesigning) && !worksAtDesignTime_);
 }
 
-bool TDBSumListProducer::KeepsBookmarks() const {
-  return dataSet_ && !dataSet_->IsSequenced() && virtualRecords_;
-}
+bool TDBSumListProducer::KeepsBookmarks() const { return dataSet_ && !dataSet_->IsSequenced() && virtualRecords_; }
 
 bool TDBSumListProducer::HasVirtualNumbering() const { return KeepsBookmarks() && active_; }
 
@@ -166,8 +162,10 @@ Integer TDBSumListProducer::FindVirtualRecordIndex(const TBookmark& Bookmark) {
 }
 
 void TDBSumListProducer::GoToRecordNumber(Integer N) {
-  if (HasVirtualNumbering()) dataSet_->SetBookmarkStr(bookmarks_->GetBookmark(N - 1));
-  else dataSet_->SetRecNo(N);
+  if (HasVirtualNumbering())
+    dataSet_->SetBookmarkStr(bookmarks_->GetBookmark(N - 1));
+  else
+    dataSet_->SetRecNo(N);
 }
 
 bool TDBSumListProducer::HasRecordNumbers() {
@@ -203,8 +201,10 @@ void TDBSumListProducer::AttachDataSet(TDataSet* Value) {
 
 void TDBSumListProducer::SwitchActive(bool Value) {
   if (Value == active_) return;
-  if (Value) TurnOn(true);
-  else TurnOff(true);
+  if (Value)
+    TurnOn(true);
+  else
+    TurnOff(true);
 }
 
 void TDBSumListProducer::TurnOn(bool Recalc) {
@@ -332,8 +332,10 @@ void TDBSumListProducer::WalkDataSet() {
     if (KeepsBookmarks()) bookmarks_->AppendItem(dataSet_->GetBookmark());
     dataSet_->Next();
   }
-  if (current.empty()) dataSet_->First();
-  else dataSet_->GotoBookmark(current);
+  if (current.empty())
+    dataSet_->First();
+  else
+    dataSet_->GotoBookmark(current);
   for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
     TDBSum* sum = sumCollection_->GetItem(i);
     if (sum->groupOperation_ == goAvg)
@@ -364,9 +366,7 @@ void TDBSumListProducer::AccumulateRecord(const std::vector<TField*>& Fields) {
 
 // ---- The dataset's events ------------------------------------------------------------------------
 
-void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) {
-  insertPending_ = false;
-}
+void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) { insertPending_ = false; }
 
 void TDBSumListProducer::HandleAfterClose(TDataSet* DataSet) {
   if (active_) {
@@ -403,8 +403,10 @@ void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
     }
     if (KeepsBookmarks()) {
       TBookmark bookmark = dataSet_->GetBookmark();
-      if (bookmark.empty()) insertPending_ = true;
-      else bookmarks_->AppendItem(bookmark);
+      if (bookmark.empty())
+        insertPending_ = true;
+      else
+        bookmarks_->AppendItem(bookmark);
     }
   }
 }
@@ -477,7 +479,8 @@ void TDBSumListProducer::HandleBeforeDelete(TDataSet* DataSet) {
     long double value = isNull || !field ? 0.0L : static_cast<long double>(field->GetAsFloat());
     switch (sum->groupOperation_) {
       case goSum:
-        sum->total_ = Currency::FromRaw(RoundedRaw(static_cast<long double>(sum->total_.GetRaw()) - value * kOneRecord, sum->fieldName_));
+        sum->total_ = Currency::FromRaw(
+            RoundedRaw(static_cast<long double>(sum->total_.GetRaw()) - value * kOneRecord, sum->fieldName_));
         break;
       case goAvg:
         sum->avgSum_ = RoundedRaw(static_cast<long double>(sum->avgSum_) - value * kOneRecord, sum->fieldName_);

@@ -57,13 +57,19 @@ void TEditButtonWub::DescribePublished(TPublishedInfo& P) {
   using T = TEditButtonWub;
   P.Property("Action", &T::GetAction, &T::SetAction);
   P.Property("DropdownMenu", &T::GetDropdownMenu, &T::SetDropdownMenu);
-  P.Property("Enabled", &T::GetEnabled, &T::SetEnabled).Default(true).Stored(StoredUnlessLinked(&TActionLink::IsEnabledLinked));
+  P.Property("Enabled", &T::GetEnabled, &T::SetEnabled)
+      .Default(true)
+      .Stored(StoredUnlessLinked(&TActionLink::IsEnabledLinked));
   P.Property("Glyph", &T::GetGlyph, &T::SetGlyph);
   P.Property("Hint", &T::GetHint, &T::SetHint).Stored(StoredUnlessLinked(&TActionLink::IsHintLinked));
   P.Property("NumGlyphs", &T::GetNumGlyphs, &T::SetNumGlyphs).Default(1);
-  P.Property("ShortCut", &T::GetShortCut, &T::SetShortCut).Default(TShortCut(0)).Stored(StoredUnlessLinked(&TActionLink::IsShortCutLinked));
+  P.Property("ShortCut", &T::GetShortCut, &T::SetShortCut)
+      .Default(TShortCut(0))
+      .Stored(StoredUnlessLinked(&TActionLink::IsShortCutLinked));
   P.Property("Style", &T::GetStyle, &T::SetStyle).Default(ebsDropDownWub);
-  P.Property("Visible", &T::GetVisible, &T::SetVisible).Default(false).Stored(StoredUnlessLinked(&TActionLink::IsVisibleLinked));
+  P.Property("Visible", &T::GetVisible, &T::SetVisible)
+      .Default(false)
+      .Stored(StoredUnlessLinked(&TActionLink::IsVisibleLinked));
   P.Property("Width", &T::GetWidth, &T::SetWidth).Default(0);
   P.Event("OnClick", &T::GetOnClick, &T::SetOnClick);
   P.Event("OnDown", &T::GetOnDown, &T::SetOnDown);
@@ -138,8 +144,10 @@ void TEditButtonWub::HandleClick(TObject* Sender, bool& Handled) {
 }
 
 void TEditButtonWub::NotifyChange() {
-  if (onInternalChange_) onInternalChange_(this);
-  else if (GetCollection()) Changed(false);
+  if (onInternalChange_)
+    onInternalChange_(this);
+  else if (GetCollection())
+    Changed(false);
 }
 
 void TEditButtonWub::SetEnabled(bool Value) {

@@ -10,11 +10,17 @@
 #include "platform/vcl/Menus.h"
 
 enum TEditButtonStyleWub {
-  ebsDropDownWub, ebsEllipsisWub, ebsGlyphWub, ebsUpDownWub, ebsPlusWub, ebsMinusWub,
-  ebsAltDropDownWub, ebsAltUpDownWub
+  ebsDropDownWub,
+  ebsEllipsisWub,
+  ebsGlyphWub,
+  ebsUpDownWub,
+  ebsPlusWub,
+  ebsMinusWub,
+  ebsAltDropDownWub,
+  ebsAltUpDownWub
 };
-VCL_ENUM_TYPEINFO(TEditButtonStyleWub, "ebsDropDownWub", "ebsEllipsisWub", "ebsGlyphWub", "ebsUpDownWub",
-                  "ebsPlusWub", "ebsMinusWub", "ebsAltDropDownWub", "ebsAltUpDownWub")
+VCL_ENUM_TYPEINFO(TEditButtonStyleWub, "ebsDropDownWub", "ebsEllipsisWub", "ebsGlyphWub", "ebsUpDownWub", "ebsPlusWub",
+                  "ebsMinusWub", "ebsAltDropDownWub", "ebsAltUpDownWub")
 // The face PaintEditButtonFace paints for a button style (a glyph button: the drop-down face).
 TEditButtonFaceKindWub EditButtonFaceKind(TEditButtonStyleWub Style);
 

@@ -49,10 +49,14 @@ void CountedInsertDelete(TIntegerArray& A, Integer Index, Integer Amount, Intege
   if (Amount == 0) return;
   // The entries after the place keep their sizes: only the inserted ones are new.
   auto at = A.begin() + 1 + Index;
-  if (Amount > 0) A.insert(at, size_t(Amount), Default);
-  else A.erase(at, at - Amount);
-  if (n == 0) A.clear();
-  else A[0] = n;
+  if (Amount > 0)
+    A.insert(at, size_t(Amount), Default);
+  else
+    A.erase(at, at - Amount);
+  if (n == 0)
+    A.clear();
+  else
+    A[0] = n;
 }
 
 // ==== axis =======================================================================================
@@ -70,9 +74,7 @@ Integer TGridAxisWub::Span(Integer From, Integer To, Integer LineWidth) const {
   return sum;
 }
 
-Integer TGridAxisGeometry::Step(Integer Index) const {
-  return std::max<Integer>(0, CellSize(Index) + LineWidthUsed);
-}
+Integer TGridAxisGeometry::Step(Integer Index) const { return std::max<Integer>(0, CellSize(Index) + LineWidthUsed); }
 
 Integer TGridAxisGeometry::CellAt(Integer P) const {
   if (P < NearBand) return -1;
@@ -448,8 +450,7 @@ void TCustomGridWub::InvalidateSelectionChange(const TGridCellBlock& Old) {
 
 // ==== current cell and selection =================================================================
 
-void TCustomGridWub::InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz,
-                                        bool ScrollVert) {
+void TCustomGridWub::InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert) {
   if (ACol < 0 || ARow < 0 || ACol >= cols_.Count || ARow >= rows_.Count) GridError("Grid index out of range");
   if (!SelectCell(ACol, ARow)) return;
   // The editor is written back before anything moves: a cell that refuses its text keeps the
@@ -463,7 +464,8 @@ void TCustomGridWub::InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnc
     if (options_.Contains(gwoRowSelect)) anchor_.X = cols_.Count - 1;
   }
   if (options_.Contains(gwoRowSelect)) current_.X = cols_.First;
-  if (ScrollHorz || ScrollVert) ScrollCellIntoView(current_, ScrollHorz && !options_.Contains(gwoRowSelect), ScrollVert);
+  if (ScrollHorz || ScrollVert)
+    ScrollCellIntoView(current_, ScrollHorz && !options_.Contains(gwoRowSelect), ScrollVert);
   InvalidateSelectionChange(oldSel);
   InvalidateCell(oldCur.X, oldCur.Y);
   InvalidateCell(current_.X, current_.Y);
@@ -558,9 +560,12 @@ void TCustomGridWub::SetCount(TGridAxisWub& A, Integer Value) {
   if (A.Fixed >= Value) A.Fixed = Value - 1;
   {
     auto restoreFixed = OnFailure([&] { A.Fixed = oldFixed; });
-    if (A.Contra > 0) InsertDeleteCells(std::min(A.Count, Value), Value - A.Count, !horz);
-    else if (horz) ChangeSize(Value, rows_.Count);
-    else ChangeSize(cols_.Count, Value);
+    if (A.Contra > 0)
+      InsertDeleteCells(std::min(A.Count, Value), Value - A.Count, !horz);
+    else if (horz)
+      ChangeSize(Value, rows_.Count);
+    else
+      ChangeSize(cols_.Count, Value);
   }
   if (horz && options_.Contains(gwoRowSelect)) {
     anchor_.X = cols_.Count - 1;
@@ -669,8 +674,10 @@ void TCustomGridWub::SetContra(TGridAxisWub& A, Integer Value) {
   if (Value == A.Contra) return;
   const bool horz = IsHorz(A);
   if (Value < 0) GridError(horz ? "FContraColCount can not be negative." : "FContraRowCount can not be negative.");
-  if (horz) ChangeContraSize(Value, rows_.Contra);
-  else ChangeContraSize(cols_.Contra, Value);
+  if (horz)
+    ChangeContraSize(Value, rows_.Contra);
+  else
+    ChangeContraSize(cols_.Contra, Value);
   CalcScrollRange(A);
   UpdateScrollRange();
 }
@@ -687,7 +694,8 @@ void TCustomGridWub::SetFixed(TGridAxisWub& A, Integer Value) {
   const bool horz = IsHorz(A);
   if (Value < 0) GridError("Grid index out of range");
   if (Value >= A.Count)
-    GridError(horz ? "Fixed column count must be less than column count" : "Fixed row count must be less than row count");
+    GridError(horz ? "Fixed column count must be less than column count"
+                   : "Fixed row count must be less than row count");
   A.Fixed = Value;
   CalcScrollRange(A);
   UpdateScrollRange();
@@ -707,8 +715,10 @@ void TCustomGridWub::SetSize(TGridAxisWub& A, Integer Index, Integer Value) {
   if (old == Value) return;
   AdjustRange(A, Index, old, Value);
   CountedSet(A.Sizes, Index, Value);
-  if (IsHorz(A)) ColWidthsChanged();
-  else RowHeightsChanged();
+  if (IsHorz(A))
+    ColWidthsChanged();
+  else
+    RowHeightsChanged();
 }
 
 bool TCustomGridWub::GetTabStops(Integer Index) const {
@@ -777,21 +787,30 @@ void TCustomGridWub::MoveCell(TGridAxisWub& A, Integer FromIndex, Integer ToInde
   moveEntry(A.Sizes);
   if (horz) moveEntry(tabStops_);
   auto follow = [&](Integer& v) {
-    if (v == FromIndex) v = ToIndex;
-    else if (FromIndex < ToIndex && v > FromIndex && v <= ToIndex) --v;
-    else if (FromIndex > ToIndex && v >= ToIndex && v < FromIndex) ++v;
+    if (v == FromIndex)
+      v = ToIndex;
+    else if (FromIndex < ToIndex && v > FromIndex && v <= ToIndex)
+      --v;
+    else if (FromIndex > ToIndex && v >= ToIndex && v < FromIndex)
+      ++v;
   };
   follow(Along(current_, horz));
   follow(Along(anchor_, horz));
   follow(horz ? inplaceCol_ : inplaceRow_);
   const Integer lo = std::min(FromIndex, ToIndex), hi = std::max(FromIndex, ToIndex);
-  if (horz) InvalidateBlock({lo, 0, hi, rows_.GetFullCount() - 1});
-  else InvalidateBlock({0, lo, cols_.GetFullCount() - 1, hi});
-  if (horz) ColumnMoved(FromIndex, ToIndex);
-  else RowMoved(FromIndex, ToIndex);
+  if (horz)
+    InvalidateBlock({lo, 0, hi, rows_.GetFullCount() - 1});
+  else
+    InvalidateBlock({0, lo, cols_.GetFullCount() - 1, hi});
+  if (horz)
+    ColumnMoved(FromIndex, ToIndex);
+  else
+    RowMoved(FromIndex, ToIndex);
   if (stored) {
-    if (horz) ColWidthsChanged();
-    else RowHeightsChanged();
+    if (horz)
+      ColWidthsChanged();
+    else
+      RowHeightsChanged();
   }
   UpdateEdit();
 }
@@ -803,8 +822,10 @@ void TCustomGridWub::SetOptions(TGridOptionsWub Value) {
   if (Value == options_) return;
   options_ = Value;
   if (!editorMode_) {
-    if (options_.Contains(gwoAlwaysShowEditor)) ShowEditor();
-    else HideEditor();
+    if (options_.Contains(gwoAlwaysShowEditor))
+      ShowEditor();
+    else
+      HideEditor();
   }
   if (options_.Contains(gwoRowSelect)) {
     InternalMoveColRow(current_.X, current_.Y, true, false, false);

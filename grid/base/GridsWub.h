@@ -49,26 +49,39 @@ Integer CellThumbPosition(Integer First, Integer Fixed, Integer MaxFirst);
 enum TGridStateWub : Byte { gwsNormal, gwsSelecting, gwsRowSizing, gwsColSizing, gwsRowMoving, gwsColMoving };
 
 enum TGridOptionWub {
-  gwoFixedColLines, gwoFixedRowLines, gwoColLines, gwoRowLines, gwoRangeSelect, gwoDrawFocusSelected,
-  gwoRowSizing, gwoColSizing, gwoRowMoving, gwoColMoving, gwoEditing, gwoTabs, gwoRowSelect,
-  gwoAlwaysShowEditor, gwoThumbTracking, gwoExtendVertLines
+  gwoFixedColLines,
+  gwoFixedRowLines,
+  gwoColLines,
+  gwoRowLines,
+  gwoRangeSelect,
+  gwoDrawFocusSelected,
+  gwoRowSizing,
+  gwoColSizing,
+  gwoRowMoving,
+  gwoColMoving,
+  gwoEditing,
+  gwoTabs,
+  gwoRowSelect,
+  gwoAlwaysShowEditor,
+  gwoThumbTracking,
+  gwoExtendVertLines
 };
 VCL_ENUM_TYPEINFO(TGridOptionWub, "gwoFixedColLines", "gwoFixedRowLines", "gwoColLines", "gwoRowLines",
                   "gwoRangeSelect", "gwoDrawFocusSelected", "gwoRowSizing", "gwoColSizing", "gwoRowMoving",
-                  "gwoColMoving", "gwoEditing", "gwoTabs", "gwoRowSelect", "gwoAlwaysShowEditor",
-                  "gwoThumbTracking", "gwoExtendVertLines")
+                  "gwoColMoving", "gwoEditing", "gwoTabs", "gwoRowSelect", "gwoAlwaysShowEditor", "gwoThumbTracking",
+                  "gwoExtendVertLines")
 using TGridOptionsWub = Set<TGridOptionWub>;
 
-using TGridWubCellMouseEvent = TEvent<void(TCustomGridWub* Grid, TGridCoord Cell, TMouseButton Button,
-                                           TShiftState Shift, Integer X, Integer Y)>;
+using TGridWubCellMouseEvent =
+    TEvent<void(TCustomGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 
 // One direction of the grid: its columns (left to right) or its rows (top to bottom).
 struct TGridAxisWub {
   explicit TGridAxisWub(Integer DefaultSize) : DefaultSize(DefaultSize) {}
-  Integer Count = 5;    // ordinary cells
-  Integer Fixed = 1;    // fixed cells at the start
-  Integer Frozen = 0;   // how many of the fixed cells behave as non-scrolling data
-  Integer Contra = 0;   // cells after the ordinary ones, glued to the far edge
+  Integer Count = 5;   // ordinary cells
+  Integer Fixed = 1;   // fixed cells at the start
+  Integer Frozen = 0;  // how many of the fixed cells behave as non-scrolling data
+  Integer Contra = 0;  // cells after the ordinary ones, glued to the far edge
   Integer DefaultSize;
   TIntegerArray Sizes;  // counted; empty: all default
   Integer First = 1;    // LeftCol / TopRow
@@ -88,14 +101,14 @@ struct TGridAxisGeometry {
   const TGridAxisWub* Axis = nullptr;
   Integer LineWidthUsed = 0;
   Integer NearBand = 0, FarBand = 0;
-  Integer FixedEdge = 0;       // end of the fixed cells (lines included)
-  Integer FrozenEdge = 0;      // start of the frozen cells
-  Integer FirstShownStart = 0; // start of FirstShown (before FixedEdge by HiddenPart)
-  Integer CellsEdge = 0;       // end of the ordinary cells shown, at most ContraEdge
-  Integer LastWholeEdge = 0;   // end of LastWholeCell
-  Integer ContraEdge = 0;      // start of the contra part (its separator line)
-  Integer FarEdge = 0;         // ClientSize - FarBand
-  Integer DrawnEdge = 0;       // CellsEdge without contra cells, else FarEdge
+  Integer FixedEdge = 0;        // end of the fixed cells (lines included)
+  Integer FrozenEdge = 0;       // start of the frozen cells
+  Integer FirstShownStart = 0;  // start of FirstShown (before FixedEdge by HiddenPart)
+  Integer CellsEdge = 0;        // end of the ordinary cells shown, at most ContraEdge
+  Integer LastWholeEdge = 0;    // end of LastWholeCell
+  Integer ContraEdge = 0;       // start of the contra part (its separator line)
+  Integer FarEdge = 0;          // ClientSize - FarBand
+  Integer DrawnEdge = 0;        // CellsEdge without contra cells, else FarEdge
   Integer ClientSize = 0;
   Integer FixedCount = 0, FrozenCount = 0, FirstShown = 0, OrdinaryCount = 0, ContraCount = 0, AllCount = 0;
   Integer LastWholeCell = 0;
@@ -170,7 +183,9 @@ public:
 private:
   TColor Or(TColor Setting, TColor Fallback) { return Setting == clDefault ? Fallback : Setting; }
   TCustomGridWub* grid_;
-  TColor darkColor_ = clDefault, brightColor_ = clDefault, frozenColor_ = clDefault, titleVertColor_ = clDefault, contraRowsColor_ = clDefault, contraColsColor_ = clDefault, contraColSeparatorColor_ = clDefault, contraRowSeparatorColor_ = clDefault;
+  TColor darkColor_ = clDefault, brightColor_ = clDefault, frozenColor_ = clDefault, titleVertColor_ = clDefault,
+         contraRowsColor_ = clDefault, contraColsColor_ = clDefault, contraColSeparatorColor_ = clDefault,
+         contraRowSeparatorColor_ = clDefault;
 };
 
 // The bands around the cells that belong to the grid but to no cell.
@@ -349,7 +364,9 @@ public:
 
   // ---- updates ----
   void LockUpdates() { ++updateLockCount_; }
-  void UnlockUpdates() { if (updateLockCount_ > 0) --updateLockCount_; }
+  void UnlockUpdates() {
+    if (updateLockCount_ > 0) --updateLockCount_;
+  }
   bool IsLockedForUpdates() const { return updateLockCount_ > 0; }
   bool IsFocusedControl();
 
@@ -536,7 +553,8 @@ private:
                        Integer Right, Integer Bottom, TGridDrawState BaseState, TColor FillColor, bool Contra);
   void DrawExtendedVertLines(const TGridDrawGeometry& G, Integer FromX, Integer ToX);
   void Draw3DCellEdge(const TRect& Rect);
-  template <class F> void Clipped(const TRect& R, bool When, F Body);
+  template <class F>
+  void Clipped(const TRect& R, bool When, F Body);
   // input
   void FollowMoveTarget(Integer Pos, Integer CellIndex, const TPoint& Point, bool IsRow);
   Integer CalcSizingSize(const TGridAxisGeometry& G);

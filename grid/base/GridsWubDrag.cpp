@@ -97,7 +97,8 @@ void TGridDragBoxWub::WMPaint(TMessage&) {
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(GetHandle(), &ps);
   if (!picture_.GetEmpty())
-    BitBlt(dc, 0, 0, int(picture_.GetWidth()), int(picture_.GetHeight()), picture_.GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    BitBlt(dc, 0, 0, int(picture_.GetWidth()), int(picture_.GetHeight()), picture_.GetCanvas()->GetHandle(), 0, 0,
+           SRCCOPY);
   EndPaint(GetHandle(), &ps);
 }
 
@@ -116,13 +117,13 @@ TGridMoveLineWub::TGridMoveLineWub(TComponent* AOwner) : TGridDragWinWub(AOwner)
   // The vertical marker: an arrow head down at the top, the line, an arrow head up at the bottom;
   // the horizontal one: arrow heads at the left and right ends of a line.
   const Stroke strokes[14] = {
-      {"sHigh7", 0, 0, 7, 1, {akLeft, akTop}},   {"sHigh5", 1, 1, 5, 1, {akLeft, akTop}},
-      {"sHigh3", 2, 2, 3, 1, {akLeft, akTop}},   {"sLine", 3, 3, 1, 1, {akLeft, akTop, akBottom}},
-      {"sLow3", 2, 4, 3, 1, {akLeft, akBottom}}, {"sLow5", 1, 5, 5, 1, {akLeft, akBottom}},
-      {"sLow7", 0, 6, 7, 1, {akLeft, akBottom}}, {"hLeft7", 0, 0, 1, 7, {akLeft, akTop}},
-      {"hLeft5", 1, 1, 1, 5, {akLeft, akTop}},   {"hLeft3", 2, 2, 1, 3, {akLeft, akTop}},
+      {"sHigh7", 0, 0, 7, 1, {akLeft, akTop}},         {"sHigh5", 1, 1, 5, 1, {akLeft, akTop}},
+      {"sHigh3", 2, 2, 3, 1, {akLeft, akTop}},         {"sLine", 3, 3, 1, 1, {akLeft, akTop, akBottom}},
+      {"sLow3", 2, 4, 3, 1, {akLeft, akBottom}},       {"sLow5", 1, 5, 5, 1, {akLeft, akBottom}},
+      {"sLow7", 0, 6, 7, 1, {akLeft, akBottom}},       {"hLeft7", 0, 0, 1, 7, {akLeft, akTop}},
+      {"hLeft5", 1, 1, 1, 5, {akLeft, akTop}},         {"hLeft3", 2, 2, 1, 3, {akLeft, akTop}},
       {"hLine", 3, 3, 1, 1, {akLeft, akTop, akRight}}, {"hRight3", 4, 2, 1, 3, {akTop, akRight}},
-      {"hRight5", 5, 1, 1, 5, {akTop, akRight}}, {"hRight7", 6, 0, 1, 7, {akTop, akRight}},
+      {"hRight5", 5, 1, 1, 5, {akTop, akRight}},       {"hRight7", 6, 0, 1, 7, {akTop, akRight}},
   };
   for (int i = 0; i < 14; ++i) {
     TShape* s = new TShape(this);
@@ -159,8 +160,10 @@ void TGridMoveLineWub::ShowMarker(TControl* Control, TPoint Pt, Integer ALength,
   vertical_ = AVertical;
   ShowOrientation();
   Pt = TPoint{Pt.X - 3, Pt.Y - 4};
-  if (AVertical) ShowAt(Control, Pt, 7, ALength + 8);
-  else ShowAt(Control, Pt, ALength + 8, 7);
+  if (AVertical)
+    ShowAt(Control, Pt, 7, ALength + 8);
+  else
+    ShowAt(Control, Pt, ALength + 8, 7);
 }
 
 void TGridMoveLineWub::MoveTo(TControl* Control, TPoint Pt) {

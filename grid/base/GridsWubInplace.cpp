@@ -71,7 +71,8 @@ void TInplaceEdit::HideWindow() {
   if (!IsShown()) return;
   Invalidate();
   const bool hadFocus = GetFocus() == GetHandle();
-  SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE);
+  SetWindowPos(GetHandle(), nullptr, 0, 0, 0, 0,
+               SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE);
   if (hadFocus && grid_ && grid_->HandleAllocated()) ::SetFocus(grid_->GetHandle());
 }
 
@@ -167,12 +168,16 @@ void TInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
       if (forward && (ctrl || IsCaretAtLeftEdge())) SendToGrid(Key, Shift);
       break;
     case VK_INSERT:
-      if (Shift.IsEmpty()) SendToGrid(Key, Shift);
-      else if (Shift == TShiftState{ssShift} && !grid_->CanEditModify()) Key = 0;
+      if (Shift.IsEmpty())
+        SendToGrid(Key, Shift);
+      else if (Shift == TShiftState{ssShift} && !grid_->CanEditModify())
+        Key = 0;
       break;
     case VK_DELETE:
-      if (ctrl) SendToGrid(Key, Shift);
-      else if (!grid_->CanEditModify()) Key = 0;
+      if (ctrl)
+        SendToGrid(Key, Shift);
+      else if (!grid_->CanEditModify())
+        Key = 0;
       break;
     case VK_F2:
       if (grid_->GetOnKeyDown()) grid_->GetOnKeyDown()(grid_, Key, Shift);
@@ -198,9 +203,12 @@ void TInplaceEdit::KeyPress(WideChar& Key) {
   if ((Key == VK_BACK || Key == 22 || Key == 24 || Key >= 32) && !grid_->CanEditModify()) Key = 0;
   if (Key == VK_RETURN) {
     const Integer start = GetSelStart(), end = start + GetSelLength();
-    if (start > 0) SelectAllText();
-    else if (end == Integer(GetWindowTextLength(GetHandle()))) DropSelection();
-    else SelectAllText();
+    if (start > 0)
+      SelectAllText();
+    else if (end == Integer(GetWindowTextLength(GetHandle())))
+      DropSelection();
+    else
+      SelectAllText();
   }
   if (Key == VK_RETURN || Key == VK_TAB || Key == VK_ESCAPE) Key = 0;
   if (Key != 0) TCustomMaskEdit::KeyPress(Key);

@@ -124,12 +124,16 @@ void TCustomGridWub::KeyDown(Word& Key, TShiftState Shift) {
       case VK_PRIOR: cur.Y -= rowPage, topLeft.Y -= rowPage; break;
       case VK_NEXT: cur.Y += rowPage, topLeft.Y += rowPage; break;
       case VK_HOME:
-        if (rowSelect) cur.Y = rows_.Fixed;
-        else cur.X = cols_.Fixed;
+        if (rowSelect)
+          cur.Y = rows_.Fixed;
+        else
+          cur.X = cols_.Fixed;
         break;
       case VK_END:
-        if (rowSelect) cur.Y = rows_.Count - 1;
-        else cur.X = cols_.Count - 1;
+        if (rowSelect)
+          cur.Y = rows_.Count - 1;
+        else
+          cur.X = cols_.Count - 1;
         break;
       case VK_LEFT:
       case VK_RIGHT:
@@ -160,8 +164,10 @@ void TCustomGridWub::KeyPress(WideChar& Key) {
   TCustomControl::KeyPress(Key);
   if (Key == 0) return;
   if (Key == VK_RETURN && !options_.Contains(gwoAlwaysShowEditor)) {
-    if (editorMode_) HideEditor();
-    else ShowEditor();
+    if (editorMode_)
+      HideEditor();
+    else
+      ShowEditor();
     Key = 0;
   }
 }
@@ -203,8 +209,8 @@ void TCustomGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
             cell.Y < rows_.Count) {
           moveIndex_ = movePos_ = cell.Y;
           if (BeginRowDrag(moveIndex_, movePos_, pt)) gridState_ = gwsRowMoving;
-        } else if (options_.Contains(gwoColMoving) && cell.Y >= 0 && cell.Y < rows_.Fixed &&
-                   cell.X >= cols_.Fixed && cell.X < cols_.Count) {
+        } else if (options_.Contains(gwoColMoving) && cell.Y >= 0 && cell.Y < rows_.Fixed && cell.X >= cols_.Fixed &&
+                   cell.X < cols_.Count) {
           moveIndex_ = movePos_ = cell.X;
           moveAfter_ = false;
           if (BeginColumnDrag(moveIndex_, movePos_, pt)) gridState_ = gwsColMoving;
@@ -225,8 +231,10 @@ void TCustomGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
       } else {
         gridState_ = gwsSelecting;
         timerOn_ = SetTimer(GetHandle(), kAutoScrollTimer, kAutoScrollInterval, nullptr) != 0;
-        if (Shift.Contains(ssShift)) MoveAnchor(cell, true);
-        else InternalMoveColRow(cell.X, cell.Y, true, true, true);
+        if (Shift.Contains(ssShift))
+          MoveAnchor(cell, true);
+        else
+          InternalMoveColRow(cell.X, cell.Y, true, true, true);
       }
     }
   }
@@ -256,9 +264,12 @@ void TCustomGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       };
       const TGridCoord cell = CellAtPoint(g, X, Y);
       const bool colOk = inRange(cell.X, g.Horz), rowOk = inRange(cell.Y, g.Vert);
-      if (gridState_ == gwsRowMoving) FollowMoveTarget(Y, rowOk ? cell.Y : -1, {X, Y}, true);
-      else if (gridState_ == gwsColMoving) FollowMoveTarget(X, colOk ? cell.X : -1, {X, Y}, false);
-      else if (colOk && rowOk && !(cell == anchor_)) MoveAnchor(cell, true);
+      if (gridState_ == gwsRowMoving)
+        FollowMoveTarget(Y, rowOk ? cell.Y : -1, {X, Y}, true);
+      else if (gridState_ == gwsColMoving)
+        FollowMoveTarget(X, colOk ? cell.X : -1, {X, Y}, false);
+      else if (colOk && rowOk && !(cell == anchor_))
+        MoveAnchor(cell, true);
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
@@ -282,8 +293,10 @@ void TCustomGridWub::FinishGesture(Integer X, Integer Y) {
       Integer size = CalcSizingSize(rows ? g.Vert : g.Horz);
       // A border dragged onto its cell's start is a slip, not a wish to hide the cell.
       if (size > 1) {
-        if (rows) SetRowHeights(sizingIndex_, size);
-        else SetColWidths(sizingIndex_, size);
+        if (rows)
+          SetRowHeights(sizingIndex_, size);
+        else
+          SetColWidths(sizingIndex_, size);
       }
       break;
     }
@@ -336,7 +349,8 @@ void TCustomGridWub::CancelGridState() {
 }
 
 void TCustomGridWub::WMCancelMode(TMessage& Message) {
-  if (Message.Msg == CM_CANCELMODE && inplaceEdit_) inplaceEdit_->Perform(CM_CANCELMODE, Message.WParam, Message.LParam);
+  if (Message.Msg == CM_CANCELMODE && inplaceEdit_)
+    inplaceEdit_->Perform(CM_CANCELMODE, Message.WParam, Message.LParam);
   InheritedMessage<TCustomGridWub>(Message);
   CancelGridState();
 }
@@ -391,8 +405,8 @@ void TCustomGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State,
 Integer TCustomGridWub::CalcSizingSize(const TGridAxisGeometry& G) {
   const Integer i = sizingIndex_;
   if (i >= G.OrdinaryCount) return G.StartOf(i) + G.CellSize(i) - G.LineWidthUsed - sizingPos_;
-  Integer start = i < G.FixedCount ? G.FrozenEdge + G.Axis->Span(G.FixedCount - G.FrozenCount, i, G.LineWidthUsed)
-                                   : G.StartOf(i);
+  Integer start =
+      i < G.FixedCount ? G.FrozenEdge + G.Axis->Span(G.FixedCount - G.FrozenCount, i, G.LineWidthUsed) : G.StartOf(i);
   return sizingPos_ - start;
 }
 
@@ -462,8 +476,10 @@ void TCustomGridWub::DrawMoveMarker(const TGridDrawGeometry& G) {
     const bool mirrored = UseRightToLeftAlignment();
     const Integer x = moveAfter_ ? (mirrored ? r.Left - 1 : r.Right) : (mirrored ? r.Right : r.Left - 1);
     TGridMoveLineWub* line = TGridMoveLineWub::Shared();
-    if (line->IsShown()) line->MoveTo(this, TPoint{x, G.Vert.NearBand});
-    else line->ShowMarker(this, TPoint{x, G.Vert.NearBand}, G.Vert.DrawnEdge - G.Vert.NearBand, true);
+    if (line->IsShown())
+      line->MoveTo(this, TPoint{x, G.Vert.NearBand});
+    else
+      line->ShowMarker(this, TPoint{x, G.Vert.NearBand}, G.Vert.DrawnEdge - G.Vert.NearBand, true);
   }
 }
 
@@ -600,8 +616,10 @@ void TCustomGridWub::ExtendSelectionStep(Integer Directions) {
 
 void TCustomGridWub::CellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
                                     Integer Y) {
-  if (onCellMouseClick_) onCellMouseClick_(this, Cell, Button, Shift, X, Y);
-  else DefaultCellMouseClick(Cell, Button, Shift, X, Y);
+  if (onCellMouseClick_)
+    onCellMouseClick_(this, Cell, Button, Shift, X, Y);
+  else
+    DefaultCellMouseClick(Cell, Button, Shift, X, Y);
 }
 
 bool TCustomGridWub::AllowCellMouseClick(const TMessage& Message) {
@@ -691,15 +709,19 @@ void TCustomGridWub::CMMouseLeave(TMessage& Message) {
 
 bool TCustomGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelDown(Shift, MousePos)) return true;
-  if (IsVertPixelScrolling()) ScrollByPixels(0, GetVertLineStep());
-  else if (current_.Y < rows_.Count - 1) SetRow(current_.Y + 1);
+  if (IsVertPixelScrolling())
+    ScrollByPixels(0, GetVertLineStep());
+  else if (current_.Y < rows_.Count - 1)
+    SetRow(current_.Y + 1);
   return true;
 }
 
 bool TCustomGridWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   if (TCustomControl::DoMouseWheelUp(Shift, MousePos)) return true;
-  if (IsVertPixelScrolling()) ScrollByPixels(0, -GetVertLineStep());
-  else if (current_.Y > rows_.Fixed) SetRow(current_.Y - 1);
+  if (IsVertPixelScrolling())
+    ScrollByPixels(0, -GetVertLineStep());
+  else if (current_.Y > rows_.Fixed)
+    SetRow(current_.Y - 1);
   return true;
 }
 

@@ -13,10 +13,10 @@ namespace {
 // One block of cells painted together: where it lies, the cell it starts at, how it is clipped
 // and how its cells and lines look.
 struct TRegion {
-  TRect Area;          // X0, Y0 (start of the first cell), Right, Bottom
-  Integer Col, Row;    // first cell
-  bool Fixed;          // fixed look: gdFixed, FixedColor, fixed line options
-  bool Clip;           // clipped to ClipRect (a partly scrolled-away first cell)
+  TRect Area;        // X0, Y0 (start of the first cell), Right, Bottom
+  Integer Col, Row;  // first cell
+  bool Fixed;        // fixed look: gdFixed, FixedColor, fixed line options
+  bool Clip;         // clipped to ClipRect (a partly scrolled-away first cell)
   TRect ClipRect;
 };
 
@@ -42,9 +42,12 @@ static void JoinContinuedGridLines(TPointArray& Points) {
   std::vector<TPiece> vertical, horizontal, rest;
   for (size_t i = 0; i + 1 < Points.size(); i += 2) {
     const TPiece piece{Points[i], Points[i + 1]};
-    if (piece.From.X == piece.To.X && piece.From.Y < piece.To.Y) vertical.push_back(piece);
-    else if (piece.From.Y == piece.To.Y && piece.From.X < piece.To.X) horizontal.push_back(piece);
-    else rest.push_back(piece);
+    if (piece.From.X == piece.To.X && piece.From.Y < piece.To.Y)
+      vertical.push_back(piece);
+    else if (piece.From.Y == piece.To.Y && piece.From.X < piece.To.X)
+      horizontal.push_back(piece);
+    else
+      rest.push_back(piece);
   }
   Points.clear();
   auto join = [&](std::vector<TPiece>& Pieces, Integer TPoint::*Across, Integer TPoint::*Along) {
@@ -142,9 +145,8 @@ void TCustomGridWub::CheckDrawCellBorder(Integer ACol, Integer ARow, Integer Bor
   IsExtent = options_.Contains(vertical ? gwoRowLines : gwoColLines);
 }
 
-void TCustomGridWub::CollectRegionLines(const TGridDrawGeometry& G, bool HorzLinesOn, TColor OffColor,
-                                        TColor OnColor, const TRect& Rect, Integer StartRow, Integer StartCol,
-                                        bool VertLinesOn) {
+void TCustomGridWub::CollectRegionLines(const TGridDrawGeometry& G, bool HorzLinesOn, TColor OffColor, TColor OnColor,
+                                        const TRect& Rect, Integer StartRow, Integer StartCol, bool VertLinesOn) {
   linesCache_.ClearBatches();
   const Integer colLimit = StartCol >= cols_.Count ? cols_.GetFullCount() : cols_.Count;
   const Integer rowLimit = StartRow >= rows_.Count ? rows_.GetFullCount() : rows_.Count;
@@ -218,8 +220,10 @@ void TCustomGridWub::DrawCellsRegion(const TGridDrawGeometry& G, Integer StartCo
       if (state.Contains(gdFixed) && GetCtl3D() &&
           (options_.Contains(gwoFixedColLines) || options_.Contains(gwoFixedRowLines))) {
         TRect edge = rect;
-        if (!options_.Contains(gwoFixedColLines)) edge.Right += G.Horz.LineWidthUsed;
-        else if (!options_.Contains(gwoFixedRowLines)) edge.Bottom += G.Vert.LineWidthUsed;
+        if (!options_.Contains(gwoFixedColLines))
+          edge.Right += G.Horz.LineWidthUsed;
+        else if (!options_.Contains(gwoFixedRowLines))
+          edge.Bottom += G.Vert.LineWidthUsed;
         Draw3DCellEdge(edge);
       }
       if (state.Contains(gdFocused) && !GetComponentState().Contains(csDesigning) && !rowSelect &&
@@ -259,13 +263,29 @@ static std::vector<TRegion> OrdinaryRegions(const TGridDrawGeometry& G, Integer 
   const TRect none{};
   return {
       {{h.NearBand, v.NearBand, h.FixedEdge, v.FixedEdge}, 0, 0, true, false, none},
-      {{h.FirstShownStart, v.NearBand, h.CellsEdge, v.FixedEdge}, LeftCol, 0, true, hOff,
+      {{h.FirstShownStart, v.NearBand, h.CellsEdge, v.FixedEdge},
+       LeftCol,
+       0,
+       true,
+       hOff,
        {h.FixedEdge, 0, h.CellsEdge, v.FixedEdge}},
-      {{h.NearBand, v.FirstShownStart, h.FrozenEdge, v.CellsEdge}, 0, TopRow, true, vOff,
+      {{h.NearBand, v.FirstShownStart, h.FrozenEdge, v.CellsEdge},
+       0,
+       TopRow,
+       true,
+       vOff,
        {0, v.FixedEdge, h.FixedEdge, v.CellsEdge}},
-      {{h.FrozenEdge, v.FirstShownStart, h.FixedEdge, v.CellsEdge}, FixedCols - Frozen, TopRow, false, vOff,
+      {{h.FrozenEdge, v.FirstShownStart, h.FixedEdge, v.CellsEdge},
+       FixedCols - Frozen,
+       TopRow,
+       false,
+       vOff,
        {0, v.FixedEdge, h.FixedEdge, v.CellsEdge}},
-      {{h.FirstShownStart, v.FirstShownStart, h.CellsEdge, v.CellsEdge}, LeftCol, TopRow, false, hOff || vOff,
+      {{h.FirstShownStart, v.FirstShownStart, h.CellsEdge, v.CellsEdge},
+       LeftCol,
+       TopRow,
+       false,
+       hOff || vOff,
        {h.FixedEdge, v.FixedEdge, h.CellsEdge, v.CellsEdge}},
   };
 }
@@ -282,13 +302,21 @@ static std::vector<TRegion> ContraRegions(const TGridDrawGeometry& G, Integer Fi
     const Integer top = v.ContraEdge + LV;
     out.push_back({{h.NearBand, top, h.FrozenEdge, v.FarEdge}, 0, rows, true, false, none});
     out.push_back({{h.FrozenEdge, top, h.FixedEdge, v.FarEdge}, FixedCols - Frozen, rows, false, false, none});
-    out.push_back({{h.FirstShownStart, top, h.CellsEdge, v.FarEdge}, LeftCol, rows, false, h.HiddenPart != 0,
+    out.push_back({{h.FirstShownStart, top, h.CellsEdge, v.FarEdge},
+                   LeftCol,
+                   rows,
+                   false,
+                   h.HiddenPart != 0,
                    {h.FixedEdge, v.ContraEdge, h.CellsEdge, v.FarEdge}});
   }
   if (h.ContraCount > 0) {
     const Integer left = h.ContraEdge + L;
     out.push_back({{left, v.NearBand, h.FarEdge, v.FixedEdge}, cols, 0, true, false, none});
-    out.push_back({{left, v.FirstShownStart, h.FarEdge, v.CellsEdge}, cols, TopRow, false, v.HiddenPart != 0,
+    out.push_back({{left, v.FirstShownStart, h.FarEdge, v.CellsEdge},
+                   cols,
+                   TopRow,
+                   false,
+                   v.HiddenPart != 0,
                    {h.ContraEdge, v.FixedEdge, h.FarEdge, v.CellsEdge}});
   }
   if (h.ContraCount > 0 && v.ContraCount > 0)
@@ -380,7 +408,8 @@ void TCustomGridWub::PaintCells() {
       // The line after the last fixed column, when frozen columns lead into the data: beside the
       // scrollable rows, and beside the contra rows.
       if (frozen > 0 && (!contra || v.ContraCount > 0)) {
-        canvas->GetPen()->SetColor(lineColors_->GetFrozenVertLineColor(fixedCols - 1, contra ? rows_.Count : rows_.First));
+        canvas->GetPen()->SetColor(
+            lineColors_->GetFrozenVertLineColor(fixedCols - 1, contra ? rows_.Count : rows_.First));
         const Integer top = contra ? v.ContraEdge + v.LineWidthUsed : v.FirstShownStart;
         TPoint line[] = {{h.FixedEdge - 1, top}, {h.FixedEdge - 1, contra ? v.FarEdge : v.CellsEdge}};
         DWORD two = 2;
@@ -396,8 +425,10 @@ void TCustomGridWub::PaintCells() {
     }
   };
   paintRegions(regions, false);
-  if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && defaultDrawing_ && IsFocusedControl())
-    canvas->DrawFocusRect(BoxRect(GetSelection().Left, GetSelection().Top, GetSelection().Right, GetSelection().Bottom));
+  if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && defaultDrawing_ &&
+      IsFocusedControl())
+    canvas->DrawFocusRect(
+        BoxRect(GetSelection().Left, GetSelection().Top, GetSelection().Right, GetSelection().Bottom));
   canvas->GetBrush()->SetColor(GetColor());
   canvas->GetBrush()->SetStyle(bsSolid);
   if (h.CellsEdge < h.ContraEdge) canvas->FillRect(TRect{h.CellsEdge, v.NearBand, h.ContraEdge, v.CellsEdge});

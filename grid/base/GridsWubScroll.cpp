@@ -286,8 +286,10 @@ void TCustomGridWub::HandleScrollCode(bool Horz, Integer Code, Integer Pos) {
   }
   first = std::clamp(first, a.Fixed, std::max(a.Fixed, maxFirst));
   if (first == a.First) return;
-  if (Horz) MoveTopLeft(first, rows_.First);
-  else MoveTopLeft(cols_.First, first);
+  if (Horz)
+    MoveTopLeft(first, rows_.First);
+  else
+    MoveTopLeft(cols_.First, first);
 }
 
 void TCustomGridWub::WMHScroll(TMessage& Message) {

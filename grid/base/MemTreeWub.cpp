@@ -74,16 +74,20 @@ void TBaseTreeNodeWub::Insert(Integer Index, TBaseTreeNodeWub* Node) {
   if (Index < 0 || Index > GetCount()) ListError("index", Index);
   bool fast = AllChildrenVisible() && Node->visible_;
   items_.insert(items_.begin() + Index, Node);
-  if (fast) ++visibleCount_;
-  else BuildVisibleItems();
+  if (fast)
+    ++visibleCount_;
+  else
+    BuildVisibleItems();
 }
 
 void TBaseTreeNodeWub::Delete(Integer Index) {
   if (Index < 0 || Index >= GetCount()) ListError("index", Index);
   bool fast = AllChildrenVisible();
   items_.erase(items_.begin() + Index);
-  if (fast) --visibleCount_;
-  else BuildVisibleItems();
+  if (fast)
+    --visibleCount_;
+  else
+    BuildVisibleItems();
 }
 
 void TBaseTreeNodeWub::ExchangeItems(Integer Index1, Integer Index2) {
@@ -104,8 +108,7 @@ Integer TBaseTreeNodeWub::GetPosition() const {
   return it == siblings.end() ? -1 : Integer(it - siblings.begin());
 }
 
-void TBaseTreeNodeWub::SortChildren(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param,
-                                    bool Recurse) {
+void TBaseTreeNodeWub::SortChildren(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param, bool Recurse) {
   if (items_.empty()) return;
   QuickSortRange(Compare, Object, Param, 0, GetCount() - 1);
   if (Recurse)
@@ -113,8 +116,8 @@ void TBaseTreeNodeWub::SortChildren(const TCompareNodesWub& Compare, TObject* Ob
   if (!AllChildrenVisible()) BuildVisibleItems();
 }
 
-void TBaseTreeNodeWub::QuickSortRange(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param,
-                                      Integer Low, Integer High) {
+void TBaseTreeNodeWub::QuickSortRange(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param, Integer Low,
+                                      Integer High) {
   do {
     Integer i = Low, j = High;
     TBaseTreeNodeWub* pivot = items_[size_t((Low + High) / 2)];
@@ -178,8 +181,7 @@ TBaseTreeNodeWub* TTreeListWub::NewNode() {
 }
 
 void TTreeListWub::CheckLevel(Integer Level) const {
-  if (Level > maxLevel_)
-    throw Exception("TBaseTreeNodeWub.SetLevel: Max level exceed - " + std::to_string(maxLevel_));
+  if (Level > maxLevel_) throw Exception("TBaseTreeNodeWub.SetLevel: Max level exceed - " + std::to_string(maxLevel_));
 }
 
 TBaseTreeNodeWub* TTreeListWub::CreateNode(const String& Text, NativeInt Data) {
@@ -227,8 +229,7 @@ void TTreeListWub::DetachNode(TBaseTreeNodeWub* Node, bool ReIndex) {
   if (ReIndex) this->ReIndex(parent, false);
 }
 
-void TTreeListWub::AttachNode(TBaseTreeNodeWub* Node, TBaseTreeNodeWub* Destination, bool ReIndex,
-                              Integer Mode) {
+void TTreeListWub::AttachNode(TBaseTreeNodeWub* Node, TBaseTreeNodeWub* Destination, bool ReIndex, Integer Mode) {
   if (!Node || Node == root_) return;
   if (!Destination) Destination = root_;
   Mode &= 0x7F;
@@ -249,9 +250,7 @@ void TTreeListWub::AttachNode(TBaseTreeNodeWub* Node, TBaseTreeNodeWub* Destinat
   parent->hasChildren_ = true;
   switch (Mode) {
     case naAddWub:
-    case naAddChildWub:
-      Node->index_ = parent->Add(Node);
-      break;
+    case naAddChildWub: Node->index_ = parent->Add(Node); break;
     case naAddFirstWub:
     case naAddChildFirstWub:
       parent->Insert(0, Node);

@@ -90,8 +90,7 @@ private:
   // Levels below this node, 0 without children.
   Integer GetDepth() const;
   void StoreLevel(Integer Value);
-  void QuickSortRange(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param, Integer Low,
-                      Integer High);
+  void QuickSortRange(const TCompareNodesWub& Compare, TObject* Object, NativeInt Param, Integer Low, Integer High);
 
   TTreeListWub* owner_ = nullptr;
   String text_;

@@ -55,8 +55,7 @@ TRect FormNormalBounds(TCustomForm* Form) {
     WINDOWPLACEMENT placement;
     if (GetWindowPlacement(Form->GetHandle(), &placement)) return placement.rcNormalPosition;
   }
-  return TRect(Form->GetLeft(), Form->GetTop(), Form->GetLeft() + Form->GetWidth(),
-               Form->GetTop() + Form->GetHeight());
+  return TRect(Form->GetLeft(), Form->GetTop(), Form->GetLeft() + Form->GetWidth(), Form->GetTop() + Form->GetHeight());
 }
 
 TFormStoragePropertyInterceptor::TFormStoragePropertyInterceptor(TObject* Target)
@@ -110,9 +109,7 @@ void TFormStoragePropertyInterceptor::SetTop(Integer Value) {
 void TFormStoragePropertyInterceptor::AfterPropertiesRead() {
   Integer screenPpi = Screen ? Screen->GetPixelsPerInch() : 0;
   if (pixelsPerInch_ > 0 && screenPpi > 0) {
-    auto scale = [&](Integer v) {
-      return static_cast<Integer>(std::lround(double(v) * screenPpi / pixelsPerInch_));
-    };
+    auto scale = [&](Integer v) { return static_cast<Integer>(std::lround(double(v) * screenPpi / pixelsPerInch_)); };
     height_ = scale(height_);
     left_ = scale(left_);
     top_ = scale(top_);

@@ -27,9 +27,7 @@ private:
 // Saves a DC's clip region and puts it back when it goes.
 class TSavedClip {
 public:
-  explicit TSavedClip(HDC DC) : dc_(DC), saved_(CreateRectRgn(0, 0, 0, 0)) {
-    had_ = GetClipRgn(dc_, saved_) == 1;
-  }
+  explicit TSavedClip(HDC DC) : dc_(DC), saved_(CreateRectRgn(0, 0, 0, 0)) { had_ = GetClipRgn(dc_, saved_) == 1; }
   ~TSavedClip() {
     SelectClipRgn(dc_, had_ ? saved_ : nullptr);
     DeleteObject(saved_);

@@ -9,8 +9,7 @@
 namespace {
 
 bool SameArrayShape(const Variant& A, const Variant& B) {
-  return VarArrayDimCount(A) == VarArrayDimCount(B) &&
-         VarArrayLowBound(A, 1) == VarArrayLowBound(B, 1) &&
+  return VarArrayDimCount(A) == VarArrayDimCount(B) && VarArrayLowBound(A, 1) == VarArrayLowBound(B, 1) &&
          VarArrayHighBound(A, 1) == VarArrayHighBound(B, 1);
 }
 
@@ -62,11 +61,14 @@ TVariantRelationship CompareVariants(const Variant& A, const Variant& B) {
 
 bool IsNumericFieldType(TFieldType FieldType) {
   switch (FieldType) {
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
-    case ftFMTBcd:
-      return true;
-    default:
-      return false;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd: return true;
+    default: return false;
   }
 }
 
@@ -80,23 +82,21 @@ COLORREF ColorToImageListColor(TColor Color) {
   return ColorToRGB(Color);
 }
 
-void DrawImageListImage(HDC DC, TCustomImageList* Images, Integer X, Integer Y, Integer Index,
-                        bool Selected) {
+void DrawImageListImage(HDC DC, TCustomImageList* Images, Integer X, Integer Y, Integer Index, bool Selected) {
   if (!Images) return;
   COLORREF blend = ColorToImageListColor(Selected ? clHighlight : Images->GetBlendColor());
   UINT style = Images->GetImageType() == itMask ? ILD_MASK : ILD_NORMAL;
   if (Selected) style |= ILD_BLEND50;
-  ImageList_DrawEx(Images->GetHandle(), Index, DC, X, Y, 0, 0,
-                   ColorToImageListColor(Images->GetBkColor()), blend, style);
+  ImageList_DrawEx(Images->GetHandle(), Index, DC, X, Y, 0, 0, ColorToImageListColor(Images->GetBkColor()), blend,
+                   style);
 }
 
-void DrawCenteredImage(HDC DC, const TRect& Rect, TCustomImageList* Images, bool Selected,
-                       Integer Index) {
+void DrawCenteredImage(HDC DC, const TRect& Rect, TCustomImageList* Images, bool Selected, Integer Index) {
   if (!Images) return;
   Integer x = (Rect.Left + Rect.Right - Images->GetWidth()) / 2;
   Integer y = (Rect.Top + Rect.Bottom - Images->GetHeight()) / 2;
-  bool inside = x >= Rect.Left && y >= Rect.Top && x + Images->GetWidth() <= Rect.Right &&
-                y + Images->GetHeight() <= Rect.Bottom;
+  bool inside =
+      x >= Rect.Left && y >= Rect.Top && x + Images->GetWidth() <= Rect.Right && y + Images->GetHeight() <= Rect.Bottom;
   if (inside) {
     DrawImageListImage(DC, Images, x, y, Index, Selected);
     return;
@@ -137,14 +137,12 @@ void SolidLine(TCanvas* Canvas, Integer X1, Integer Y1, Integer X2, Integer Y2) 
 
 }  // namespace
 
-void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool ShiftBoxLeft,
-                     double VerticalScale, double HorizontalScale, Integer DotParity) {
+void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool ShiftBoxLeft, double VerticalScale,
+                     double HorizontalScale, Integer DotParity) {
   auto scaled = [](double scale, int n) { return static_cast<Integer>(std::lround(scale * n)); };
   Integer xm = (Rect.Left + Rect.Right) / 2, ym = (Rect.Top + Rect.Bottom) / 2;
-  Integer sx1 = scaled(HorizontalScale, 1), sx2 = scaled(HorizontalScale, 2),
-          sx4 = scaled(HorizontalScale, 4);
-  Integer sy1 = scaled(VerticalScale, 1), sy2 = scaled(VerticalScale, 2),
-          sy4 = scaled(VerticalScale, 4);
+  Integer sx1 = scaled(HorizontalScale, 1), sx2 = scaled(HorizontalScale, 2), sx4 = scaled(HorizontalScale, 4);
+  Integer sy1 = scaled(VerticalScale, 1), sy2 = scaled(VerticalScale, 2), sy4 = scaled(VerticalScale, 4);
   TColor brushColor = Canvas->GetBrush()->GetColor();
   Canvas->GetPen()->SetStyle(psSolid);
   Canvas->GetPen()->SetWidth(1);
@@ -172,8 +170,7 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool Shif
     Canvas->GetPen()->SetColor(clBtnShadow);
   }
   Integer stubs = Kind % 4;
-  if (stubs == 0 || stubs == 1)
-    PaintDottedLine(Canvas, TPoint(xm, Rect.Top), box.Top - Rect.Top, DotParity, false);
+  if (stubs == 0 || stubs == 1) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), box.Top - Rect.Top, DotParity, false);
   if (stubs == 0 || stubs == 2)
     PaintDottedLine(Canvas, TPoint(xm, box.Bottom + sy1), Rect.Bottom - box.Bottom, DotParity, false);
   if (stubs != 3) PaintDottedLine(Canvas, TPoint(box.Right + sx1, ym), Rect.Right - box.Right, 0, true);
@@ -223,8 +220,7 @@ TWinControl* WindowOf(TControl* Control) {
 // The first left-button message waiting for Window, when it is a press or double click.
 bool PeekLeftPress(TWinControl* Window, MSG& Msg) {
   if (!Window || !Window->HandleAllocated()) return false;
-  if (!PeekMessage(&Msg, Window->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE))
-    return false;
+  if (!PeekMessage(&Msg, Window->GetHandle(), WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE)) return false;
   return Msg.message == WM_LBUTTONDOWN || Msg.message == WM_LBUTTONDBLCLK;
 }
 
@@ -254,8 +250,7 @@ bool ConsumePendingClickInside(TControl* Control) {
 bool ConsumePendingClickOn(TControl* Control) {
   TWinControl* window = Control->GetParent();
   MSG msg;
-  if (!PeekLeftPress(window, msg) || window->ControlAtPos(MessagePoint(msg), true) != Control)
-    return false;
+  if (!PeekLeftPress(window, msg) || window->ControlAtPos(MessagePoint(msg), true) != Control) return false;
   RemoveMessage(msg);
   return true;
 }

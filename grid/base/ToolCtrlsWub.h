@@ -35,11 +35,9 @@ bool AreThemesEnabled();
 // The colour as an image list takes it: clNone is CLR_NONE, clDefault CLR_DEFAULT, others RGB.
 COLORREF ColorToImageListColor(TColor Color);
 // The image at its natural size; selected images are blended 50 % with the highlight colour.
-void DrawImageListImage(HDC DC, TCustomImageList* Images, Integer X, Integer Y, Integer Index,
-                        bool Selected);
+void DrawImageListImage(HDC DC, TCustomImageList* Images, Integer X, Integer Y, Integer Index, bool Selected);
 // The image centred in Rect, clipped to Rect when it does not fit.
-void DrawCenteredImage(HDC DC, const TRect& Rect, TCustomImageList* Images, bool Selected,
-                       Integer Index);
+void DrawCenteredImage(HDC DC, const TRect& Rect, TCustomImageList* Images, bool Selected, Integer Index);
 
 // ---- Lines ---------------------------------------------------------------------------------------
 // A dotted line of one-pixel dots in the pen's colour and width, 2 x pen width apart, whose first
@@ -49,8 +47,8 @@ void PaintDottedLine(TCanvas* Canvas, TPoint Start, Integer Length, Integer Pari
 // collapsed (plus) box, with dotted stubs by kind mod 4 (0 up, down and right; 1 up and right;
 // 2 down and right; 3 none); kinds 8-11 only solid connectors (8 through and right, 9 up and right,
 // 10 right and down, 11 through).
-void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool ShiftBoxLeft,
-                     double VerticalScale, double HorizontalScale, Integer DotParity);
+void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool ShiftBoxLeft, double VerticalScale,
+                     double HorizontalScale, Integer DotParity);
 // Rows of the rect from FromColor at the top to ToColor at the bottom.
 void FillGradient(TCanvas* Canvas, const TRect& Rect, TColor FromColor, TColor ToColor);
 void FillGradientRows(TCanvas* Canvas, TRect Rect, TColor FromColor, TColor ToColor);
@@ -69,22 +67,27 @@ TShiftState GetKeyboardShiftState();
 // What PaintEditButtonFace paints. Edit buttons use every kind but the check box, which serves
 // check-box cells and editors.
 enum TEditButtonFaceKindWub {
-  efkDropDownWub, efkEllipsisWub, efkUpDownWub, efkCheckBoxWub, efkPlusWub, efkMinusWub,
-  efkAltDropDownWub, efkAltUpDownWub
+  efkDropDownWub,
+  efkEllipsisWub,
+  efkUpDownWub,
+  efkCheckBoxWub,
+  efkPlusWub,
+  efkMinusWub,
+  efkAltDropDownWub,
+  efkAltUpDownWub
 };
 
 // Paints one face into Rect in the classic look, or the themed one when visual styles are on.
 // PressedPart: 0 none, 1 the face (the upper half of an up-down face), 2 the lower half. Active
 // means hot. A flat face that is not hot shows no border (a frame in ParentColor).
-void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor,
-                         TEditButtonFaceKindWub Kind, Integer PressedPart, bool Flat, bool Active,
-                         bool Enabled, TCheckBoxState CheckState);
+void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor, TEditButtonFaceKindWub Kind,
+                         Integer PressedPart, bool Flat, bool Active, bool Enabled, TCheckBoxState CheckState);
 // Paints a face (or an up-down half) with no cache and no outer frame.
-void PaintSingleButtonFace(TCanvas* Canvas, TEditButtonFaceKindWub Kind, TRect Rect, bool Enabled,
-                           bool Flat, bool Hot, bool Pressed, bool SecondHalf);
+void PaintSingleButtonFace(TCanvas* Canvas, TEditButtonFaceKindWub Kind, TRect Rect, bool Enabled, bool Flat, bool Hot,
+                           bool Pressed, bool SecondHalf);
 // Paints a check box centred in Rect.
-void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, bool Hot, bool Pressed,
-                       bool Flat, bool Enabled);
+void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, bool Hot, bool Pressed, bool Flat,
+                       bool Enabled);
 
 // Flat buttons are half again as high as wide (rounded); others square.
 Integer EditButtonHeightForWidth(Integer Width, bool Flat);

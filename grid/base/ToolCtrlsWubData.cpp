@@ -101,8 +101,10 @@ void TBMListWub::SelectCurrentRow(bool Select) {
   TBookmark current = GetCurrentBookmark();
   Integer index;
   if (Locate(current, index) == Select) return;
-  if (Select) InsertItem(index, current);
-  else bookmarks_->Delete(index);
+  if (Select)
+    InsertItem(index, current);
+  else
+    bookmarks_->Delete(index);
 }
 
 void TBMListWub::RemoveAll() {
@@ -127,8 +129,10 @@ void TBMListWub::QuickSortRange(NativeInt Param, Integer Low, const TBMListSortC
       if (i <= j) {
         if (i != j) bookmarks_->Exchange(i, j);
         // The pivot is an entry, not a place: follow it when it moved.
-        if (p == i) p = j;
-        else if (p == j) p = i;
+        if (p == i)
+          p = j;
+        else if (p == j)
+          p = i;
         ++i;
         --j;
       }

@@ -69,8 +69,10 @@ TPoint PositionDropDownForRect(const TRect& MasterRect, TWinControl* DropDown, T
   if (work.GetWidth() < DropDown->GetWidth()) DropDown->SetWidth(work.GetWidth());
   Integer width = DropDown->GetWidth();
   at.X = MasterRect.Left;
-  if (Align == taRightJustify) at.X += MasterRect.GetWidth() - width;
-  else if (Align == taCenter) at.X -= (width - MasterRect.GetWidth()) / 2;
+  if (Align == taRightJustify)
+    at.X += MasterRect.GetWidth() - width;
+  else if (Align == taCenter)
+    at.X -= (width - MasterRect.GetWidth()) / 2;
   WPARAM side;
   if (at.X + width > work.Right) {
     at.X = work.Right - width;
@@ -181,20 +183,28 @@ void TSizeGripWub::FlipToSide(Integer Side) {
   TSizeGripCornerWub to = corner_;
   switch (Side) {
     case gsLeft:
-      if (corner_ == sgcTopRightWub) to = sgcTopLeftWub;
-      else if (corner_ == sgcBottomRightWub) to = sgcBottomLeftWub;
+      if (corner_ == sgcTopRightWub)
+        to = sgcTopLeftWub;
+      else if (corner_ == sgcBottomRightWub)
+        to = sgcBottomLeftWub;
       break;
     case gsRight:
-      if (corner_ == sgcTopLeftWub) to = sgcTopRightWub;
-      else if (corner_ == sgcBottomLeftWub) to = sgcBottomRightWub;
+      if (corner_ == sgcTopLeftWub)
+        to = sgcTopRightWub;
+      else if (corner_ == sgcBottomLeftWub)
+        to = sgcBottomRightWub;
       break;
     case gsTop:
-      if (corner_ == sgcBottomRightWub) to = sgcTopRightWub;
-      else if (corner_ == sgcBottomLeftWub) to = sgcTopLeftWub;
+      if (corner_ == sgcBottomRightWub)
+        to = sgcTopRightWub;
+      else if (corner_ == sgcBottomLeftWub)
+        to = sgcTopLeftWub;
       break;
     case gsBottom:
-      if (corner_ == sgcTopRightWub) to = sgcBottomRightWub;
-      else if (corner_ == sgcTopLeftWub) to = sgcBottomLeftWub;
+      if (corner_ == sgcTopRightWub)
+        to = sgcBottomRightWub;
+      else if (corner_ == sgcTopLeftWub)
+        to = sgcBottomLeftWub;
       break;
   }
   SetCorner(to);
@@ -291,8 +301,8 @@ void TPopupListboxItemWub::DrawItem(TPopupListboxWub* Listbox, Integer Index, TR
 void TPopupListboxItemWub::MouseDown(TPopupListboxWub*, Integer, TMouseButton, TShiftState, TPoint) {}
 void TPopupListboxItemWub::MouseMove(TPopupListboxWub*, Integer, TShiftState, TPoint) {}
 
-void TPopupListboxItemWub::MouseUp(TPopupListboxWub* Listbox, Integer Index, bool& CloseList, TMouseButton,
-                                   TShiftState, TPoint) {
+void TPopupListboxItemWub::MouseUp(TPopupListboxWub* Listbox, Integer Index, bool& CloseList, TMouseButton, TShiftState,
+                                   TPoint) {
   CloseList = ClosesOnExecute(Listbox, Index);
 }
 
@@ -421,8 +431,10 @@ TPopupListboxItemWub* TPopupListboxWub::ItemObject(Integer Index) {
 }
 
 void TPopupListboxWub::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (TPopupListboxItemWub* item = ItemObject(Index)) item->DrawItem(this, Index, Rect, State);
-  else DrawItemPlain(Index, Rect, State);
+  if (TPopupListboxItemWub* item = ItemObject(Index))
+    item->DrawItem(this, Index, Rect, State);
+  else
+    DrawItemPlain(Index, Rect, State);
 }
 
 Integer TPopupListboxWub::GetImageColumnWidth() const { return images_->GetWidth() + 4; }
@@ -475,12 +487,16 @@ void TPopupListboxWub::DrawItemWithImages(const DRAWITEMSTRUCT& Item) {
     canvas->GetFont()->SetColor(clHighlightText);
   }
   TRect rect = Item.rcItem;
-  if (index >= 0 && index < GetItems()->GetCount()) DrawItem(index, rect, state);
-  else canvas->FillRect(rect);
+  if (index >= 0 && index < GetItems()->GetCount())
+    DrawItem(index, rect, state);
+  else
+    canvas->FillRect(rect);
   if (state.Contains(odFocused)) {
     TRect focus = rect;
-    if (UseRightToLeftReading()) focus.Right -= GetImageColumnWidth();
-    else focus.Left += GetImageColumnWidth();
+    if (UseRightToLeftReading())
+      focus.Right -= GetImageColumnWidth();
+    else
+      focus.Left += GetImageColumnWidth();
     canvas->DrawFocusRect(focus);
   }
   canvas->SetHandle(nullptr);
@@ -680,8 +696,10 @@ class TMRUScrollBarWub : public TScrollBar {
 public:
   explicit TMRUScrollBarWub(TComponent* AOwner) : TScrollBar(AOwner) {}
   void WndProc(TMessage& Message) override {
-    if (auto* list = dynamic_cast<TMRUListboxWub*>(GetParent())) list->ScrollBarWindowProc(Message);
-    else TScrollBar::WndProc(Message);
+    if (auto* list = dynamic_cast<TMRUListboxWub*>(GetParent()))
+      list->ScrollBarWindowProc(Message);
+    else
+      TScrollBar::WndProc(Message);
   }
   void DefaultWndProc(TMessage& Message) { TScrollBar::WndProc(Message); }
 };
@@ -719,11 +737,16 @@ void TMRUListboxWub::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
 void TMRUListboxWub::WndProc(TMessage& Message) {
   TPopupListboxWub::WndProc(Message);
   switch (Message.Msg) {
-    case WM_DROPDOWNPLACED_WUB: case WM_MOUSEWHEEL: case WM_VSCROLL: case WM_KEYDOWN:
-    case LB_ADDSTRING: case LB_INSERTSTRING: case LB_DELETESTRING: case LB_RESETCONTENT:
-    case LB_SETCOUNT: case LB_SETTOPINDEX:
-      ArrangeScrollBar();
-      break;
+    case WM_DROPDOWNPLACED_WUB:
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL:
+    case WM_KEYDOWN:
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_SETCOUNT:
+    case LB_SETTOPINDEX: ArrangeScrollBar(); break;
   }
 }
 
@@ -733,8 +756,10 @@ void TMRUListboxWub::ArrangeScrollBar() {
   TRect client = GetClientRect();
   TSizeGripWub* grip = GetSizeGrip();
   Integer top = 0, bottom = client.GetHeight();
-  if (grip->GetCorner() == sgcTopRightWub) top = grip->GetHeight();
-  else if (grip->GetCorner() == sgcBottomRightWub) bottom -= grip->GetHeight();
+  if (grip->GetCorner() == sgcTopRightWub)
+    top = grip->GetHeight();
+  else if (grip->GetCorner() == sgcBottomRightWub)
+    bottom -= grip->GetHeight();
   Integer barWidth = GetSystemMetrics(SM_CXVSCROLL);
   scrollBar_->SetBounds(client.GetWidth() - barWidth, top, barWidth, std::max<Integer>(0, bottom - top));
   Integer visibleRows = client.GetHeight() / std::max<Integer>(1, GetItemHeight());
@@ -1022,8 +1047,8 @@ void TPopupMonthCalendarWub::MouseUp(TMouseButton Button, TShiftState Shift, Int
   info.pt = TPoint(X, Y);
   SendMessage(GetHandle(), MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
   UINT hit = info.uHit;
-  bool onDay = (hit & MCHT_CALENDARDATE) != 0 && hit != MCHT_CALENDARDAY && hit != MCHT_TITLEBTNNEXT &&
-               hit != MCHT_TITLEBTNPREV;
+  bool onDay =
+      (hit & MCHT_CALENDARDATE) != 0 && hit != MCHT_CALENDARDAY && hit != MCHT_TITLEBTNNEXT && hit != MCHT_TITLEBTNPREV;
   if (onDay && viewAtPress_ == MCMV_MONTH) CloseDropDown(GetOwner(), true);
 }
 

@@ -62,8 +62,7 @@ void DrawRaisedFrame(HDC DC, TRect Rect, bool Ctl3D);
 
 // ---- Size grip ---------------------------------------------------------------------------------
 enum TSizeGripCornerWub { sgcTopLeftWub, sgcTopRightWub, sgcBottomRightWub, sgcBottomLeftWub };
-VCL_ENUM_TYPEINFO(TSizeGripCornerWub, "sgcTopLeftWub", "sgcTopRightWub", "sgcBottomRightWub",
-                  "sgcBottomLeftWub")
+VCL_ENUM_TYPEINFO(TSizeGripCornerWub, "sgcTopLeftWub", "sgcTopRightWub", "sgcBottomRightWub", "sgcBottomLeftWub")
 
 // Dragging it resizes its parent (a drop-down window) within the desktop's work area.
 class TSizeGripWub : public TCustomControl {
@@ -116,13 +115,11 @@ class TPopupListboxItemWub : public TObject {
 public:
   virtual bool IsFocusable(TPopupListboxWub* Listbox, Integer Index);
   virtual void DrawItem(TPopupListboxWub* Listbox, Integer Index, TRect ARect, TOwnerDrawState State);
-  virtual void MouseDown(TPopupListboxWub* Listbox, Integer Index, TMouseButton Button, TShiftState Shift,
-                         TPoint P);
+  virtual void MouseDown(TPopupListboxWub* Listbox, Integer Index, TMouseButton Button, TShiftState Shift, TPoint P);
   virtual void MouseMove(TPopupListboxWub* Listbox, Integer Index, TShiftState Shift, TPoint P);
   virtual void MouseUp(TPopupListboxWub* Listbox, Integer Index, bool& CloseList, TMouseButton Button,
                        TShiftState Shift, TPoint P);
-  virtual void KeyPress(TPopupListboxWub* Listbox, Integer Index, bool& CloseList, TShiftState Shift,
-                        WideChar& Key);
+  virtual void KeyPress(TPopupListboxWub* Listbox, Integer Index, bool& CloseList, TShiftState Shift, WideChar& Key);
   virtual bool ClosesOnExecute(TPopupListboxWub* Listbox, Integer Index);
   virtual void Execute(TPopupListboxWub* Listbox, Integer Index, TShiftState Shift, TPoint P);
 };

@@ -9,8 +9,7 @@
 namespace {
 
 // The first state that applies: disabled, pressed, hot, normal (the order of every part here).
-int PartState(bool Enabled, bool Pressed, bool Hot, int Normal, int HotState, int PressedState,
-              int Disabled) {
+int PartState(bool Enabled, bool Pressed, bool Hot, int Normal, int HotState, int PressedState, int Disabled) {
   if (!Enabled) return Disabled;
   if (Pressed) return PressedState;
   return Hot ? HotState : Normal;
@@ -154,16 +153,15 @@ TSegments Triangle(const TRect& R, bool Down, bool Themed) {
 }
 
 // The frame of the kinds drawn on a push button; answers the rect left inside it.
-TRect PaintButtonFrame(TCanvas* Canvas, TRect R, bool Enabled, bool Flat, bool Hot, bool Pressed,
-                       bool Themed) {
+TRect PaintButtonFrame(TCanvas* Canvas, TRect R, bool Enabled, bool Flat, bool Hot, bool Pressed, bool Themed) {
   HDC dc = Canvas->GetHandle();
   if (Themed) {
     if (Flat) {
       TThemeDataWub(u"ToolBar")
           .Draw(dc, TP_BUTTON, PartState(Enabled, Pressed, true, TS_HOT, TS_HOT, TS_PRESSED, TS_DISABLED), R);
     } else {
-      TThemeDataWub(u"Button").Draw(dc, BP_PUSHBUTTON,
-                                 PartState(Enabled, Pressed, Hot, PBS_NORMAL, PBS_HOT, PBS_PRESSED, PBS_DISABLED), R);
+      TThemeDataWub(u"Button").Draw(
+          dc, BP_PUSHBUTTON, PartState(Enabled, Pressed, Hot, PBS_NORMAL, PBS_HOT, PBS_PRESSED, PBS_DISABLED), R);
     }
     InflateRect(R, -2, -2);
   } else if (!Flat) {
@@ -177,12 +175,13 @@ TRect PaintButtonFrame(TCanvas* Canvas, TRect R, bool Enabled, bool Flat, bool H
   return R;
 }
 
-void PaintArrowButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect& R, bool Enabled,
-                      bool Flat, bool Hot, bool Pressed, bool SecondHalf, bool Themed) {
+void PaintArrowButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect& R, bool Enabled, bool Flat, bool Hot,
+                      bool Pressed, bool SecondHalf, bool Themed) {
   HDC dc = Canvas->GetHandle();
   if (Kind == efkDropDownWub && Themed) {
-    TThemeDataWub(u"ComboBox").Draw(dc, CP_DROPDOWNBUTTON,
-                                 PartState(Enabled, Pressed, Hot, CBXS_NORMAL, CBXS_HOT, CBXS_PRESSED, CBXS_DISABLED), R);
+    TThemeDataWub(u"ComboBox")
+        .Draw(dc, CP_DROPDOWNBUTTON,
+              PartState(Enabled, Pressed, Hot, CBXS_NORMAL, CBXS_HOT, CBXS_PRESSED, CBXS_DISABLED), R);
     return;
   }
   if (Themed) {
@@ -199,8 +198,8 @@ void PaintArrowButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect&
   DrawFrameControl(dc, &r, DFC_SCROLL, state);
 }
 
-void PaintGlyphButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect& R, bool Enabled,
-                      bool Flat, bool Hot, bool Pressed, bool SecondHalf, bool Themed) {
+void PaintGlyphButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect& R, bool Enabled, bool Flat, bool Hot,
+                      bool Pressed, bool SecondHalf, bool Themed) {
   TRect inner = PaintButtonFrame(Canvas, R, Enabled, Flat, Hot, Pressed, Themed);
   Integer shift = Pressed ? 1 : 0;
   if (Kind == efkAltDropDownWub || Kind == efkAltUpDownWub) {
@@ -218,8 +217,7 @@ void PaintGlyphButton(TCanvas* Canvas, TEditButtonFaceKindWub Kind, const TRect&
     return;
   }
   OffsetRect(inner, shift, shift);
-  std::vector<TRect> parts =
-      Kind == efkEllipsisWub ? EllipsisDots(inner) : SignBars(inner, Kind == efkPlusWub, Flat);
+  std::vector<TRect> parts = Kind == efkEllipsisWub ? EllipsisDots(inner) : SignBars(inner, Kind == efkPlusWub, Flat);
   DrawRectGlyph(Canvas, parts, Enabled, Themed);
 }
 
@@ -243,18 +241,27 @@ void FrameIn(HDC DC, const TRect& R, TColor Colour) {
 }
 
 // A face (or half) at R through the cache, or painted directly.
-void PaintFacePart(TCanvas* Canvas, const TRect& R, TEditButtonFaceKindWub Kind, bool Enabled, bool Flat,
-                   bool Hot, bool Pressed, bool SecondHalf, TCheckBoxState CheckState) {
+void PaintFacePart(TCanvas* Canvas, const TRect& R, TEditButtonFaceKindWub Kind, bool Enabled, bool Flat, bool Hot,
+                   bool Pressed, bool SecondHalf, TCheckBoxState CheckState) {
   auto paint = [&](TCanvas* target, const TRect& at) {
-    if (Kind == efkCheckBoxWub) PaintCheckBoxFace(target->GetHandle(), at, CheckState, Hot, Pressed, Flat, Enabled);
-    else PaintSingleButtonFace(target, Kind, at, Enabled, Flat, Hot, Pressed, SecondHalf);
+    if (Kind == efkCheckBoxWub)
+      PaintCheckBoxFace(target->GetHandle(), at, CheckState, Hot, Pressed, Flat, Enabled);
+    else
+      PaintSingleButtonFace(target, Kind, at, Enabled, Flat, Hot, Pressed, SecondHalf);
   };
   if (!UseButtonsBitmapCache) {
     paint(Canvas, R);
     return;
   }
-  TButtonFaceKey key{std::max(0, R.GetWidth()), std::max(0, R.GetHeight()), Byte(Kind), Flat, Pressed, Hot,
-                     Enabled, SecondHalf, CheckState};
+  TButtonFaceKey key{std::max(0, R.GetWidth()),
+                     std::max(0, R.GetHeight()),
+                     Byte(Kind),
+                     Flat,
+                     Pressed,
+                     Hot,
+                     Enabled,
+                     SecondHalf,
+                     CheckState};
   TBitmap* face = ButtonsBitmapCache().Find(key);
   if (!face) {
     auto bitmap = std::make_unique<TBitmap>();
@@ -270,16 +277,18 @@ void PaintFacePart(TCanvas* Canvas, const TRect& R, TEditButtonFaceKindWub Kind,
     BitBlt(Canvas->GetHandle(), R.Left, R.Top, key.Width, key.Height, face->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
 }
 
-void PaintCheckBoxCell(TCanvas* Canvas, const TRect& Rect, TColor ParentColor, bool Pressed, bool Flat,
-                       bool Hot, bool Enabled, TCheckBoxState CheckState) {
+void PaintCheckBoxCell(TCanvas* Canvas, const TRect& Rect, TColor ParentColor, bool Pressed, bool Flat, bool Hot,
+                       bool Enabled, TCheckBoxState CheckState) {
   bool themed = AreThemesEnabled();
   TRect box = CentredSquare(Rect);
   if (Flat && !themed) box = Inset(box, 1);
   PaintFacePart(Canvas, box, efkCheckBoxWub, Enabled, Flat, Hot, Pressed, false, CheckState);
   if (!Flat) return;
   if (!themed) box = Inset(box, -1);
-  if (Hot && !themed) DrawEdge(Canvas->GetHandle(), &box, BDR_SUNKENOUTER, BF_RECT);
-  else FrameIn(Canvas->GetHandle(), box, ParentColor);
+  if (Hot && !themed)
+    DrawEdge(Canvas->GetHandle(), &box, BDR_SUNKENOUTER, BF_RECT);
+  else
+    FrameIn(Canvas->GetHandle(), box, ParentColor);
 }
 
 }  // namespace
@@ -292,11 +301,8 @@ Integer ButtonBitmapCacheCount() { return ButtonsBitmapCache().GetCount(); }
 
 TColor MixColors(TColor First, TColor Second, Integer Percent) {
   COLORREF a = ColorToRGB(First), b = ColorToRGB(Second);
-  auto mix = [Percent](Integer x, Integer y) {
-    return static_cast<BYTE>(std::lround(x + (y - x) * Percent / 100.0));
-  };
-  return TColor(RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)),
-                    mix(GetBValue(a), GetBValue(b))));
+  auto mix = [Percent](Integer x, Integer y) { return static_cast<BYTE>(std::lround(x + (y - x) * Percent / 100.0)); };
+  return TColor(RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b))));
 }
 
 void DrawGradientGlyphLines(TCanvas* Canvas, TPoint Origin, const std::vector<std::pair<TPoint, TPoint>>& Segments,
@@ -307,9 +313,9 @@ void DrawGradientGlyphLines(TCanvas* Canvas, TPoint Origin, const std::vector<st
     return static_cast<BYTE>(std::lround(f - (f - t) / steps * double(i)));
   };
   for (size_t i = 0; i < Segments.size(); ++i) {
-    Canvas->GetPen()->SetColor(TColor(RGB(channel(GetRValue(from), GetRValue(to), i),
-                                          channel(GetGValue(from), GetGValue(to), i),
-                                          channel(GetBValue(from), GetBValue(to), i))));
+    Canvas->GetPen()->SetColor(
+        TColor(RGB(channel(GetRValue(from), GetRValue(to), i), channel(GetGValue(from), GetGValue(to), i),
+                   channel(GetBValue(from), GetBValue(to), i))));
     Canvas->GetPen()->SetWidth(1);
     Canvas->GetPen()->SetStyle(psSolid);
     const auto& [a, b] = Segments[i];
@@ -318,8 +324,8 @@ void DrawGradientGlyphLines(TCanvas* Canvas, TPoint Origin, const std::vector<st
   }
 }
 
-void PaintSingleButtonFace(TCanvas* Canvas, TEditButtonFaceKindWub Kind, TRect Rect, bool Enabled,
-                           bool Flat, bool Hot, bool Pressed, bool SecondHalf) {
+void PaintSingleButtonFace(TCanvas* Canvas, TEditButtonFaceKindWub Kind, TRect Rect, bool Enabled, bool Flat, bool Hot,
+                           bool Pressed, bool SecondHalf) {
   bool themed = AreThemesEnabled();
   bool hotFlat = Flat && Hot && !themed;
   HDC dc = Canvas->GetHandle();
@@ -342,8 +348,8 @@ void PaintSingleButtonFace(TCanvas* Canvas, TEditButtonFaceKindWub Kind, TRect R
   }
 }
 
-void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, bool Hot, bool Pressed,
-                       bool Flat, bool Enabled) {
+void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, bool Hot, bool Pressed, bool Flat,
+                       bool Enabled) {
   bool themed = AreThemesEnabled();
   TRect box = CentredSquare(Rect);
   std::unique_ptr<TSavedClip> clip;
@@ -353,7 +359,9 @@ void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, boo
     IntersectClipRect(DC, inner.Left, inner.Top, inner.Right, inner.Bottom);
   }
   if (themed) {
-    int base = CheckState == cbChecked ? CBS_CHECKEDNORMAL : CheckState == cbGrayed ? CBS_MIXEDNORMAL : CBS_UNCHECKEDNORMAL;
+    int base = CheckState == cbChecked  ? CBS_CHECKEDNORMAL
+               : CheckState == cbGrayed ? CBS_MIXEDNORMAL
+                                        : CBS_UNCHECKEDNORMAL;
     int offset = PartState(Enabled, Pressed, Hot, 0, 1, 2, 3);
     TThemeDataWub(u"Button").Draw(DC, BP_CHECKBOX, base + offset, Rect);
   } else {
@@ -370,9 +378,8 @@ void PaintCheckBoxFace(HDC DC, const TRect& Rect, TCheckBoxState CheckState, boo
   FrameIn(DC, themed ? Inset(box, 1) : box, Hot && !themed ? clBtnFace : clBtnShadow);
 }
 
-void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor,
-                         TEditButtonFaceKindWub Kind, Integer PressedPart, bool Flat, bool Active,
-                         bool Enabled, TCheckBoxState CheckState) {
+void PaintEditButtonFace(TCanvas* Canvas, const TRect& Rect, TColor ParentColor, TEditButtonFaceKindWub Kind,
+                         Integer PressedPart, bool Flat, bool Active, bool Enabled, TCheckBoxState CheckState) {
   if (Kind == efkCheckBoxWub) {
     PaintCheckBoxCell(Canvas, Rect, ParentColor, PressedPart != 0, Flat, Active, Enabled, CheckState);
     return;
@@ -461,12 +468,16 @@ TRect AlignCheckBoxRect(const TRect& Rect, TAlignment Alignment, TTextLayout Lay
   Integer w = std::min(GetCheckBoxWidth(), Rect.GetWidth()), h = std::min(GetCheckBoxHeight(), Rect.GetHeight());
   Integer left = Rect.Left, top = Rect.Top;
   if (Rect.GetWidth() > w) {
-    if (Alignment == taRightJustify) left = Rect.Right - w;
-    else if (Alignment == taCenter) left = Rect.Left + Rect.GetWidth() / 2 - w / 2;
+    if (Alignment == taRightJustify)
+      left = Rect.Right - w;
+    else if (Alignment == taCenter)
+      left = Rect.Left + Rect.GetWidth() / 2 - w / 2;
   }
   if (Rect.GetHeight() > h) {
-    if (Layout == tlCenter) top = Rect.Top + Rect.GetHeight() / 2 - h / 2;
-    else if (Layout == tlBottom) top = Rect.Bottom - h;
+    if (Layout == tlCenter)
+      top = Rect.Top + Rect.GetHeight() / 2 - h / 2;
+    else if (Layout == tlBottom)
+      top = Rect.Bottom - h;
   }
   return TRect(left, top, left + w, top + h);
 }

@@ -11,8 +11,7 @@ int ApiDrawTextEx(HDC DC, String& Text, int Length, RECT* Rect, UINT Format, DRA
   return DrawTextEx(DC, Text, Length, Rect, Format, Params);
 }
 
-BOOL ApiExtTextOut(HDC DC, int X, int Y, UINT Options, const RECT* ClipRect, const String& Text,
-                   int Length) {
+BOOL ApiExtTextOut(HDC DC, int X, int Y, UINT Options, const RECT* ClipRect, const String& Text, int Length) {
   return ExtTextOut(DC, X, Y, Options, ClipRect, Text, Length, nullptr);
 }
 
@@ -36,8 +35,8 @@ BOOL ApiInvalidateRect(HWND Wnd, const RECT* Rect, BOOL Erase) { return Invalida
 
 BOOL ApiValidateRect(HWND Wnd, const RECT* Rect) { return ValidateRect(Wnd, Rect); }
 
-int ApiScrollWindowEx(HWND Wnd, int DX, int DY, const RECT* ScrollRect, const RECT* ClipRect,
-                      HRGN UpdateRgn, UINT Flags) {
+int ApiScrollWindowEx(HWND Wnd, int DX, int DY, const RECT* ScrollRect, const RECT* ClipRect, HRGN UpdateRgn,
+                      UINT Flags) {
   return ScrollWindowEx(Wnd, DX, DY, ScrollRect, ClipRect, UpdateRgn, nullptr, Flags);
 }
 
@@ -63,9 +62,7 @@ void ApiGetEditSelection(HWND Edit, DWORD& SelStart, DWORD& SelEnd) {
 
 HBITMAP ApiLoadBitmap(HINSTANCE Instance, int Id) { return LoadBitmap(Instance, Id); }
 
-void BitmapLoadFromResourceName(TBitmap* Bitmap, const String& ResName) {
-  Bitmap->LoadFromResourceName(ResName);
-}
+void BitmapLoadFromResourceName(TBitmap* Bitmap, const String& ResName) { Bitmap->LoadFromResourceName(ResName); }
 
 String LocaleUpperCase(const String& S) { return AnsiUpperCase(S); }
 String LocaleLowerCase(const String& S) { return AnsiLowerCase(S); }
@@ -84,8 +81,7 @@ void CopyRectTo(const TRect& Source, TRect& Target) { Target = Source; }
 
 void PersistentNotifyStub(TPersistent*) {}
 
-Integer DataSetCompareBookmarks(TDataSet* DataSet, const TBookmark& Bookmark1,
-                                const TBookmark& Bookmark2) {
+Integer DataSetCompareBookmarks(TDataSet* DataSet, const TBookmark& Bookmark1, const TBookmark& Bookmark2) {
   return DataSet->CompareBookmarks(Bookmark1, Bookmark2);
 }
 

@@ -14,16 +14,15 @@
 // ---- Wrappers: each passes its arguments to the platform call of its name ----------------------
 int ApiDrawText(HDC DC, const String& Text, int Length, RECT* Rect, UINT Format);
 int ApiDrawTextEx(HDC DC, String& Text, int Length, RECT* Rect, UINT Format, DRAWTEXTPARAMS* Params);
-BOOL ApiExtTextOut(HDC DC, int X, int Y, UINT Options, const RECT* ClipRect, const String& Text,
-                   int Length);
+BOOL ApiExtTextOut(HDC DC, int X, int Y, UINT Options, const RECT* ClipRect, const String& Text, int Length);
 UINT ApiGetOutlineTextMetrics(HDC DC, UINT Size, OUTLINETEXTMETRIC* Metrics);
 LRESULT ApiSendMessage(HWND Wnd, UINT Msg, WPARAM WParam, void* Record);
 LRESULT ApiSendMessageText(HWND Wnd, UINT Msg, WPARAM WParam, const char* Text);
 BOOL ApiSystemParametersInfo(UINT Action, UINT Param, void* Buffer, UINT WinIni);
 BOOL ApiInvalidateRect(HWND Wnd, const RECT* Rect, BOOL Erase);
 BOOL ApiValidateRect(HWND Wnd, const RECT* Rect);
-int ApiScrollWindowEx(HWND Wnd, int DX, int DY, const RECT* ScrollRect, const RECT* ClipRect,
-                      HRGN UpdateRgn, UINT Flags);
+int ApiScrollWindowEx(HWND Wnd, int DX, int DY, const RECT* ScrollRect, const RECT* ClipRect, HRGN UpdateRgn,
+                      UINT Flags);
 BOOL ApiScrollWindow(HWND Wnd, int DX, int DY, const RECT* ScrollRect, const RECT* ClipRect);
 // Converts the rectangle's two corners from logical to device units in place.
 BOOL ApiLPtoDP(HDC DC, TRect& Rect);
@@ -51,8 +50,7 @@ void CopyRectTo(const TRect& Source, TRect& Target);
 // A do-nothing handler for a persistent's notification.
 void PersistentNotifyStub(TPersistent* Sender);
 // The dataset's own order of two bookmarks: <0, 0, >0.
-Integer DataSetCompareBookmarks(TDataSet* DataSet, const TBookmark& Bookmark1,
-                                const TBookmark& Bookmark2);
+Integer DataSetCompareBookmarks(TDataSet* DataSet, const TBookmark& Bookmark1, const TBookmark& Bookmark2);
 // The dataset of the data source held by Instance's class-kind property PropInfo; nullptr when
 // there is no such property, it holds no data source, or reading it fails.
 TDataSet* DataSetOfObjectProperty(TObject* Instance, const TPropInfo* PropInfo);

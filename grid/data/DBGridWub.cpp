@@ -126,9 +126,10 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
 // ==== Options =====================================================================================
 
 void TCustomDBGridWub::MapBaseOptions(TDBGridOptions Value) {
-  TGridOptionsWub base = TCustomGridWub::GetOptions() - TGridOptionsWub{gwoFixedColLines, gwoColLines, gwoFixedRowLines,
-                                                        gwoRowLines, gwoRowSizing, gwoTabs, gwoRowSelect,
-                                                        gwoEditing, gwoAlwaysShowEditor, gwoExtendVertLines};
+  TGridOptionsWub base =
+      TCustomGridWub::GetOptions() -
+      TGridOptionsWub{gwoFixedColLines, gwoColLines,  gwoFixedRowLines, gwoRowLines,         gwoRowSizing,
+                      gwoTabs,          gwoRowSelect, gwoEditing,       gwoAlwaysShowEditor, gwoExtendVertLines};
   if (optionsWub_.Contains(dghExtendVertLines)) base << gwoExtendVertLines;
   if (rowSizingAllowed_) base << gwoRowSizing;
   if (Value.Contains(dgColLines)) base << gwoFixedColLines << gwoColLines;
@@ -149,8 +150,8 @@ void TCustomDBGridWub::SetOptions(TDBGridOptions Value) {
   if (!IsLoading()) SyncResizeOptions(Value, optionsWub_);
   TDBGridOptions changed = (options_ - Value) + (Value - options_);
   options_ = Value;
-  const TDBGridOptions layoutOptions{dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator,
-                                     dgColLines, dgRowLines, dgRowSelect, dgAlwaysShowSelection};
+  const TDBGridOptions layoutOptions{dgEditing,  dgAlwaysShowEditor, dgTitles,    dgIndicator,
+                                     dgColLines, dgRowLines,         dgRowSelect, dgAlwaysShowSelection};
   if (!(changed * layoutOptions).IsEmpty()) LayoutChanged();
   if (GetEditorMode()) InvalidateEditor();
 }
@@ -165,8 +166,10 @@ void TCustomDBGridWub::SetOptionsWub(TDBGridWubOptions Value) {
   }
   if (!IsLoading()) SyncResizeOptions(options_, Value);
   TGridOptionsWub base = TCustomGridWub::GetOptions();
-  if (Value.Contains(dghExtendVertLines)) base << gwoExtendVertLines;
-  else base -= TGridOptionsWub{gwoExtendVertLines};
+  if (Value.Contains(dghExtendVertLines))
+    base << gwoExtendVertLines;
+  else
+    base -= TGridOptionsWub{gwoExtendVertLines};
   TCustomGridWub::SetOptions(base);
   optionsWub_ = Value;
   LayoutChanged();
@@ -298,8 +301,10 @@ void TCustomDBGridWub::SetRowSizingAllowed(bool Value) {
   if (Value == rowSizingAllowed_) return;
   rowSizingAllowed_ = Value;
   TGridOptionsWub base = TCustomGridWub::GetOptions();
-  if (Value) base << gwoRowSizing;
-  else base -= TGridOptionsWub{gwoRowSizing};
+  if (Value)
+    base << gwoRowSizing;
+  else
+    base -= TGridOptionsWub{gwoRowSizing};
   TCustomGridWub::SetOptions(base);
 }
 
@@ -368,8 +373,10 @@ void TCustomDBGridWub::SetAutoFitColWidths(bool Value) {
         column->SetSavedWidth(column->GetWidth());
         column->SetAutoFitBaseWidth(column->GetWidth());
       }
-    if (GetScrollBars() == ssBoth) SetScrollBars(ssVertical);
-    else if (GetScrollBars() == ssHorizontal) SetScrollBars(ssNone);
+    if (GetScrollBars() == ssBoth)
+      SetScrollBars(ssVertical);
+    else if (GetScrollBars() == ssHorizontal)
+      SetScrollBars(ssNone);
   } else {
     columns_->BeginUpdate();
     for (Integer i = 0; i < columns_->GetCount(); ++i) {
@@ -377,8 +384,10 @@ void TCustomDBGridWub::SetAutoFitColWidths(bool Value) {
       column->SetWidth(column->GetSavedWidth());
     }
     columns_->EndUpdate();
-    if (GetScrollBars() == ssVertical) SetScrollBars(ssBoth);
-    else if (GetScrollBars() == ssNone) SetScrollBars(ssHorizontal);
+    if (GetScrollBars() == ssVertical)
+      SetScrollBars(ssBoth);
+    else if (GetScrollBars() == ssNone)
+      SetScrollBars(ssHorizontal);
   }
   if (Value) SetLeftCol(GetFixedCols());
   LayoutChanged();
@@ -535,7 +544,8 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
         if (columns_->GetItem(i)->GetField() == field) columns_->GetItem(i)->SetField(nullptr);
     }
     TDataSet* dataSet = dataLink_->GetDataSet();
-    if (dataSet && !dataSet->ControlsDisabled()) EndLayout();
+    if (dataSet && !dataSet->ControlsDisabled())
+      EndLayout();
     else {
       EndLayoutQuietly();
       PostDeferredLayout();
@@ -687,8 +697,10 @@ void TDBGridColumnsWub::Update(TCollectionItem* Item) {
   // constructor lays the grid out once it is.
   if (!Item && GetCount() > 0 && !dynamic_cast<TColumnWub*>(TCollection::GetItem(GetCount() - 1))) return;
   if (!grid_ || grid_->IsLoading() || grid_->IsDestroying()) return;
-  if (auto* column = dynamic_cast<TColumnWub*>(Item)) grid_->ColumnChanged(column);
-  else grid_->ColumnsChanged();
+  if (auto* column = dynamic_cast<TColumnWub*>(Item))
+    grid_->ColumnChanged(column);
+  else
+    grid_->ColumnsChanged();
 }
 
 void TCustomDBGridWub::ColumnsChanged() {
@@ -747,8 +759,9 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("AutoFitColWidths", &T::GetAutoFitColWidths, &T::SetAutoFitColWidths).Default(false);
   P.Property("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle).Default(bsSingle);
   P.Property("ColumnDefValues", &T::GetColumnDefValues, &T::SetColumnDefValues);
-  P.Property("Columns", &T::GetColumns, &T::SetColumns)
-      .Stored([](T* g) { return g->GetColumns()->GetState() == csCustomized; });
+  P.Property("Columns", &T::GetColumns, &T::SetColumns).Stored([](T* g) {
+    return g->GetColumns()->GetState() == csCustomized;
+  });
   P.Property("ContraColCount", &T::GetContraColCountSetting, &T::SetContraColCountSetting).Default(0);
   P.Property("DataGrouping", &T::GetDataGrouping, &T::SetDataGrouping);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
@@ -764,8 +777,9 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("DefaultDrawing", &T::GetDefaultDrawing, &T::SetDefaultDrawing).Default(true);
   P.Property("DrawGraphicData", &T::GetDrawGraphicData, &T::SetDrawGraphicData).Default(false);
   P.Property("DrawMemoText", &T::GetDrawMemoText, &T::SetDrawMemoText).Default(false);
-  P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor)
-      .Stored([](T* g) { return g->IsEvenRowColorAssigned(); });
+  P.Property("EvenRowColor", &T::GetEvenRowColor, &T::SetEvenRowColor).Stored([](T* g) {
+    return g->IsEvenRowColorAssigned();
+  });
   P.Property("FixedColor", &T::GetFixedColor, &T::SetFixedColor).Default(clBtnFace);
   P.Property("Flat", &T::GetFlat, &T::SetFlat).Default(false);
   P.Property("FooterColor", &T::GetFooterColor, &T::SetFooterColor).Default(clWindow);
@@ -774,8 +788,9 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Property("FrozenCols", &T::GetFrozenCols, &T::SetFrozenCols).Default(0);
   P.Property("IndicatorTitle", &T::GetIndicatorTitle, &T::SetIndicatorTitle);
   P.Property("MinAutoFitWidth", &T::GetMinAutoFitWidth, &T::SetMinAutoFitWidth).Default(0);
-  P.Property("OddRowColor", &T::GetOddRowColor, &T::SetOddRowColor)
-      .Stored([](T* g) { return g->IsOddRowColorAssigned(); });
+  P.Property("OddRowColor", &T::GetOddRowColor, &T::SetOddRowColor).Stored([](T* g) {
+    return g->IsOddRowColorAssigned();
+  });
   P.Property("Options", &T::GetOptions, &T::SetOptions)
       .Default(TDBGridOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
                               dgConfirmDelete, dgCancelOnExit});
@@ -807,8 +822,7 @@ void TDBGridWub::DescribePublished(TPublishedInfo& P) {
   P.Event("OnRowDetailPanelHide", &T::GetOnRowDetailPanelHide, &T::SetOnRowDetailPanelHide);
   P.Event("OnRowDetailPanelShow", &T::GetOnRowDetailPanelShow, &T::SetOnRowDetailPanelShow);
   P.Event("OnDataGroupGetRowText", &T::GetOnDataGroupGetRowText, &T::SetOnDataGroupGetRowText);
-  P.Event("OnActiveGroupingStructChanged", &T::GetOnActiveGroupingStructChanged,
-          &T::SetOnActiveGroupingStructChanged);
+  P.Event("OnActiveGroupingStructChanged", &T::GetOnActiveGroupingStructChanged, &T::SetOnActiveGroupingStructChanged);
   P.Event("OnBuildIndicatorTitleMenu", &T::GetOnBuildIndicatorTitleMenu, &T::SetOnBuildIndicatorTitleMenu);
   P.Event("OnIndicatorTitleMouseDown", &T::GetOnIndicatorTitleMouseDown, &T::SetOnIndicatorTitleMouseDown);
   P.Event("OnApplyFilter", &T::GetOnApplyFilter, &T::SetOnApplyFilter);

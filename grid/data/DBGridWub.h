@@ -44,19 +44,36 @@ class TPopupDataGridWub;
 // ---- Enumerations --------------------------------------------------------------------------------
 
 enum TDBGridWubOption {
-  dghFixed3D, dghFrozen3D, dghFooter3D, dghData3D, dghResizeWholeRightPart, dghHighlightFocus,
-  dghClearSelection, dghFitRowHeightToText, dghAutoSortMarking, dghMultiSortMarking, dghEnterAsTab,
-  dghTraceColSizing, dghIncSearch, dghPreferIncSearch, dghRowHighlight, dghDblClickOptimizeColWidth,
-  dghDialogFind, dghRecordMoving, dghShowRecNo, dghColumnResize, dghColumnMove, dghAutoFitRowHeight,
-  dghHotTrack, dghExtendVertLines
+  dghFixed3D,
+  dghFrozen3D,
+  dghFooter3D,
+  dghData3D,
+  dghResizeWholeRightPart,
+  dghHighlightFocus,
+  dghClearSelection,
+  dghFitRowHeightToText,
+  dghAutoSortMarking,
+  dghMultiSortMarking,
+  dghEnterAsTab,
+  dghTraceColSizing,
+  dghIncSearch,
+  dghPreferIncSearch,
+  dghRowHighlight,
+  dghDblClickOptimizeColWidth,
+  dghDialogFind,
+  dghRecordMoving,
+  dghShowRecNo,
+  dghColumnResize,
+  dghColumnMove,
+  dghAutoFitRowHeight,
+  dghHotTrack,
+  dghExtendVertLines
 };
-VCL_ENUM_TYPEINFO(TDBGridWubOption, "dghFixed3D", "dghFrozen3D", "dghFooter3D", "dghData3D",
-                  "dghResizeWholeRightPart", "dghHighlightFocus", "dghClearSelection",
-                  "dghFitRowHeightToText", "dghAutoSortMarking", "dghMultiSortMarking", "dghEnterAsTab",
-                  "dghTraceColSizing", "dghIncSearch", "dghPreferIncSearch", "dghRowHighlight",
-                  "dghDblClickOptimizeColWidth", "dghDialogFind", "dghRecordMoving", "dghShowRecNo",
-                  "dghColumnResize", "dghColumnMove", "dghAutoFitRowHeight", "dghHotTrack",
-                  "dghExtendVertLines")
+VCL_ENUM_TYPEINFO(TDBGridWubOption, "dghFixed3D", "dghFrozen3D", "dghFooter3D", "dghData3D", "dghResizeWholeRightPart",
+                  "dghHighlightFocus", "dghClearSelection", "dghFitRowHeightToText", "dghAutoSortMarking",
+                  "dghMultiSortMarking", "dghEnterAsTab", "dghTraceColSizing", "dghIncSearch", "dghPreferIncSearch",
+                  "dghRowHighlight", "dghDblClickOptimizeColWidth", "dghDialogFind", "dghRecordMoving", "dghShowRecNo",
+                  "dghColumnResize", "dghColumnMove", "dghAutoFitRowHeight", "dghHotTrack", "dghExtendVertLines")
 using TDBGridWubOptions = Set<TDBGridWubOption>;
 
 enum TDBGridWubAllowedOperation { alopInsertWub, alopUpdateWub, alopDeleteWub, alopAppendWub };
@@ -75,18 +92,48 @@ VCL_ENUM_TYPEINFO(TFooterValueType, "fvtNon", "fvtSum", "fvtAvg", "fvtCount", "f
 // The platform's grid already names its button styles cbsAuto, cbsEllipsis and cbsNone; these
 // carry the suffix in code and the plain names in stored forms.
 enum TColumnButtonStyleWub {
-  cbsAutoWub, cbsEllipsisWub, cbsNoneWub, cbsUpDownWub, cbsDropDownWub, cbsAltDropDownWub, cbsAltUpDownWub
+  cbsAutoWub,
+  cbsEllipsisWub,
+  cbsNoneWub,
+  cbsUpDownWub,
+  cbsDropDownWub,
+  cbsAltDropDownWub,
+  cbsAltUpDownWub
 };
 VCL_ENUM_TYPEINFO(TColumnButtonStyleWub, "cbsAuto", "cbsEllipsis", "cbsNone", "cbsUpDown", "cbsDropDown",
                   "cbsAltDropDown", "cbsAltUpDown")
 
 // Bits of a column's assigned-values set; 5 to 12 belong to its title.
 enum TColumnValueWub {
-  cvwColor, cvwWidth, cvwFont, cvwAlignment, cvwReadOnly, cvwTitleColor, cvwTitleCaption,
-  cvwTitleAlignment, cvwTitleFont, cvwTitleButton, cvwTitleEndEllipsis, cvwTitleToolTips,
-  cvwTitleOrientation, cvwImeMode, cvwImeName, cvwWordWrap, cvwLookupDisplayFields, cvwCheckboxes,
-  cvwAlwaysShowEditButton, cvwEndEllipsis, cvwAutoDropDown, cvwDblClickNextVal, cvwToolTips,
-  cvwDropDownSizing, cvwDropDownShowTitles, cvwLayout, cvwHighlightRequired, cvwBiDiMode, cvwTextEditing
+  cvwColor,
+  cvwWidth,
+  cvwFont,
+  cvwAlignment,
+  cvwReadOnly,
+  cvwTitleColor,
+  cvwTitleCaption,
+  cvwTitleAlignment,
+  cvwTitleFont,
+  cvwTitleButton,
+  cvwTitleEndEllipsis,
+  cvwTitleToolTips,
+  cvwTitleOrientation,
+  cvwImeMode,
+  cvwImeName,
+  cvwWordWrap,
+  cvwLookupDisplayFields,
+  cvwCheckboxes,
+  cvwAlwaysShowEditButton,
+  cvwEndEllipsis,
+  cvwAutoDropDown,
+  cvwDblClickNextVal,
+  cvwToolTips,
+  cvwDropDownSizing,
+  cvwDropDownShowTitles,
+  cvwLayout,
+  cvwHighlightRequired,
+  cvwBiDiMode,
+  cvwTextEditing
 };
 using TColumnValuesWub = Set<TColumnValueWub>;
 
@@ -184,9 +231,8 @@ private:
   TCustomDBGridWub* grid_;
   std::unique_ptr<TColumnTitleDefValuesWub> title_;
   std::unique_ptr<TColumnFooterDefValuesWub> footer_;
-  bool alwaysShowEditButton_ = false, autoDropDown_ = false, dblClickNextVal_ = false,
-       dropDownShowTitles_ = false, dropDownSizing_ = false, endEllipsis_ = false,
-       highlightRequired_ = false, toolTips_ = false;
+  bool alwaysShowEditButton_ = false, autoDropDown_ = false, dblClickNextVal_ = false, dropDownShowTitles_ = false,
+       dropDownSizing_ = false, endEllipsis_ = false, highlightRequired_ = false, toolTips_ = false;
   TTextLayout layout_ = tlTop;
 };
 
@@ -429,9 +475,8 @@ using TColCellParamsEventWub = TEvent<void(TObject* Sender, bool EditMode, TColC
 using TColumnUpdateDataEventWub =
     TEvent<void(TObject* Sender, String& Text, Variant& Value, bool& UseText, bool& Handled)>;
 // A data cell painted by the application's handler instead of the grid when it sets Processed.
-using TAdvDrawDataCellEventWub =
-    TEvent<void(TObject* Sender, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column, const TRect& ARect,
-                TColCellParamsWub* Params, bool& Processed)>;
+using TAdvDrawDataCellEventWub = TEvent<void(TObject* Sender, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column,
+                                             const TRect& ARect, TColCellParamsWub* Params, bool& Processed)>;
 
 // ---- Hints ---------------------------------------------------------------------------------------
 
@@ -447,11 +492,11 @@ struct TDBGridWubDataHintParams {
 
 // CursorPos is the mouse in the grid's client area, InCellCursorPos the same within the cell.
 using TDBGridWubHintShowPauseEvent =
-    TEvent<void(TCustomDBGridWub* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
-                TColumnWub* Column, Integer& HintPause, bool& Processed)>;
+    TEvent<void(TCustomDBGridWub* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos, TColumnWub* Column,
+                Integer& HintPause, bool& Processed)>;
 using TDBGridWubDataHintShowEvent =
-    TEvent<void(TCustomDBGridWub* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos,
-                TColumnWub* Column, TDBGridWubDataHintParams& Params, bool& Processed)>;
+    TEvent<void(TCustomDBGridWub* Sender, TPoint CursorPos, TGridCoord Cell, TPoint InCellCursorPos, TColumnWub* Column,
+                TDBGridWubDataHintParams& Params, bool& Processed)>;
 
 namespace DBGridWub {
 
@@ -481,7 +526,11 @@ using TGetCellParamsEventWub =
 
 // Options of a lookup grid: column sizing and lines, and sort marking on its titles.
 enum TDBLookupGridWubOption {
-  dlgColumnResizeWub, dlgColLinesWub, dlgRowLinesWub, dlgAutoSortMarkingWub, dlgMultiSortMarkingWub
+  dlgColumnResizeWub,
+  dlgColLinesWub,
+  dlgRowLinesWub,
+  dlgAutoSortMarkingWub,
+  dlgMultiSortMarkingWub
 };
 VCL_ENUM_TYPEINFO(TDBLookupGridWubOption, "dlgColumnResizeWub", "dlgColLinesWub", "dlgRowLinesWub",
                   "dlgAutoSortMarkingWub", "dlgMultiSortMarkingWub")
@@ -818,12 +867,23 @@ public:
   void SetOnUpdateData(const TColumnUpdateDataEventWub& Value) { onUpdateData_ = Value; }
   TEvent<void(TObject* Sender, bool& Handled)> GetOnEditButtonClick() const { return onEditButtonClick_; }
   void SetOnEditButtonClick(const TEvent<void(TObject* Sender, bool& Handled)>& Value) { onEditButtonClick_ = Value; }
-  TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> GetOnEditButtonDown() const { return onEditButtonDown_; }
-  void SetOnEditButtonDown(const TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>& Value) { onEditButtonDown_ = Value; }
+  TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)> GetOnEditButtonDown() const {
+    return onEditButtonDown_;
+  }
+  void SetOnEditButtonDown(
+      const TEvent<void(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled)>& Value) {
+    onEditButtonDown_ = Value;
+  }
   TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)> GetOnNotInList() const { return onNotInList_; }
-  void SetOnNotInList(const TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)>& Value) { onNotInList_ = Value; }
-  TEvent<void(TObject* Sender, String Text, bool& DrawState)> GetOnCheckDrawRequiredState() const { return onCheckDrawRequiredState_; }
-  void SetOnCheckDrawRequiredState(const TEvent<void(TObject* Sender, String Text, bool& DrawState)>& Value) { onCheckDrawRequiredState_ = Value; }
+  void SetOnNotInList(const TEvent<void(TObject* Sender, String NewText, bool& RecheckInList)>& Value) {
+    onNotInList_ = Value;
+  }
+  TEvent<void(TObject* Sender, String Text, bool& DrawState)> GetOnCheckDrawRequiredState() const {
+    return onCheckDrawRequiredState_;
+  }
+  void SetOnCheckDrawRequiredState(const TEvent<void(TObject* Sender, String Text, bool& DrawState)>& Value) {
+    onCheckDrawRequiredState_ = Value;
+  }
   TAdvDrawDataCellEventWub GetOnAdvDrawDataCell() const { return onAdvDrawDataCell_; }
   void SetOnAdvDrawDataCell(const TAdvDrawDataCellEventWub& Value) { onAdvDrawDataCell_ = Value; }
   TDBGridWubDataHintShowEvent GetOnDataHintShow() const { return onDataHintShow_; }
@@ -862,10 +922,12 @@ private:
   friend class TColumnTitleWub;
   friend class TDBGridColumnWub;
   friend class TDBGridColumnsWub;
-  template <class V> V AssignedOr(TColumnValueWub Bit, const V& Own, const V& Fallback) const {
+  template <class V>
+  V AssignedOr(TColumnValueWub Bit, const V& Own, const V& Fallback) const {
     return assigned_.Contains(Bit) ? Own : Fallback;
   }
-  template <class V> bool SetAssigned(TColumnValueWub Bit, V& Own, const V& Value);
+  template <class V>
+  bool SetAssigned(TColumnValueWub Bit, V& Own, const V& Value);
   TColumnDefValuesWub* Defaults() const;
   Integer DefaultWidth();
   bool IsGridMadeWithActiveLink() const;
@@ -1255,7 +1317,9 @@ public:
   void SetVisible(bool Value);
   // While locked the grid leaves its filter editor where it is.
   void Lock() { ++lock_; }
-  void Unlock() { if (lock_ > 0) --lock_; }
+  void Unlock() {
+    if (lock_ > 0) --lock_;
+  }
   bool IsLocked() const { return lock_ > 0; }
 
 private:
@@ -1347,7 +1411,8 @@ public:
   void SetExpanded(bool Value);
 
 private:
-  template <class T> void Store(T& Field, const T& Value);
+  template <class T>
+  void Store(T& Field, const T& Value);
   TCustomDBGridWub* grid_;
   bool active_ = false, expanded_ = false;
   TWinControl* activeControl_ = nullptr;
@@ -1429,7 +1494,10 @@ using TDBGridWubEditActions = Set<TDBGridWubEditAction>;
 // Where and when a column's always shown edit buttons show: only in the current cell, only in the
 // current row, only while the grid has the focus, only while the record is being changed.
 enum TEditButtonsShowOptionWub {
-  sebShowOnlyForCurCellWub, sebShowOnlyForCurRowWub, sebShowOnlyWhenGridActiveWub, sebShowOnlyWhenDataEditingWub
+  sebShowOnlyForCurCellWub,
+  sebShowOnlyForCurRowWub,
+  sebShowOnlyWhenGridActiveWub,
+  sebShowOnlyWhenDataEditingWub
 };
 VCL_ENUM_TYPEINFO(TEditButtonsShowOptionWub, "sebShowOnlyForCurCellWub", "sebShowOnlyForCurRowWub",
                   "sebShowOnlyWhenGridActiveWub", "sebShowOnlyWhenDataEditingWub")
@@ -1446,8 +1514,12 @@ using TGridMoveRecordsEventWub = TEvent<void(TCustomDBGridWub* Sender, TBMListWu
 
 // The cell type of a raw cell: low byte the column area, high byte the row area.
 enum : Word {
-  kCellAreaIndicator = 0x0000, kCellAreaDataColumn = 0x0001,
-  kCellAreaTitleRow = 0x0000, kCellAreaFilterRow = 0x0100, kCellAreaDataRow = 0x0200, kCellAreaFooterRow = 0x0400
+  kCellAreaIndicator = 0x0000,
+  kCellAreaDataColumn = 0x0001,
+  kCellAreaTitleRow = 0x0000,
+  kCellAreaFilterRow = 0x0100,
+  kCellAreaDataRow = 0x0200,
+  kCellAreaFooterRow = 0x0400
 };
 
 // The grid's private message: a deferred relayout, at most one queued at a time.
@@ -1473,7 +1545,7 @@ struct TDBGirdDrawTitleStateWub {
   bool Is3D = false, Themed = false;
   String Caption;
   TColor BackColor = clBtnFace;
-  bool FilterButton = false;  // the filter's drop-down button sits in the title
+  bool FilterButton = false;     // the filter's drop-down button sits in the title
   bool FilterButtonHot = false;  // and the mouse is over it
   bool Selected = false;
   TSortMarkerWub SortMarker = smNoneWub;
@@ -1562,8 +1634,7 @@ public:
   // kTitleFilterButtonHitWub when Point lies in the filter button of title Cell (the lowest level
   // of multi-level titles; in row-panel mode the title of the panel column under Point) while the
   // filter sits in the titles; else 0.
-  Integer TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TRect& ButtonRect, TColumnWub*& Column,
-                               TRect& CellRect);
+  Integer TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TRect& ButtonRect, TColumnWub*& Column, TRect& CellRect);
   TGridRowPanelWub* GetRowPanel() const { return rowPanel_.get(); }
   // A nil RowPanel read from a form turns the row panel on.
   void SetRowPanel(TGridRowPanelWub* Value);
@@ -1895,9 +1966,9 @@ public:
   // ---- painting ----
   // Text in a cell by WriteTextInRect; a right-to-left grid writes it on the plain mapping, and
   // swaps left and right alignment for a right-to-left column.
-  void WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect, Integer MarginX,
-                     Integer MarginY, const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap,
-                     bool EndEllipsis, Integer LeftMargin, Integer RightMargin);
+  void WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect, Integer MarginX, Integer MarginY,
+                     const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis,
+                     Integer LeftMargin, Integer RightMargin);
 
   // The text of a data column's footer cell in footer row FooterIndex: its sum, average or count
   // formatted by the footer's or the field's format, the field's value, or the footer's text.
@@ -1935,8 +2006,7 @@ public:
                       TBitmap* Glyph, Integer Transparency);
   // A cell's raised (or, pressed, sunken) inner edge; only the top and bottom lines where a side
   // is not wanted.
-  void DrawCellFrame(TCanvas* Canvas, const TRect& Rect, bool Pressed1, bool Pressed2, bool LeftTop,
-                     bool RightBottom);
+  void DrawCellFrame(TCanvas* Canvas, const TRect& Rect, bool Pressed1, bool Pressed2, bool LeftTop, bool RightBottom);
   // A right-to-left grid paints on the mirrored mapping; false switches to the plain one.
   void SetRightToLeftMapping(bool Mirrored);
   bool AnyColumnHidesDuplicates() const;
@@ -2061,9 +2131,7 @@ public:
   TNotifyEvent GetOnApplyFilter() const { return onApplyFilter_; }
   void SetOnApplyFilter(const TNotifyEvent& Value) { onApplyFilter_ = Value; }
   TFillSTFilterListValuesEventWub GetOnFillSTFilterListValues() const { return onFillSTFilterListValues_; }
-  void SetOnFillSTFilterListValues(const TFillSTFilterListValuesEventWub& Value) {
-    onFillSTFilterListValues_ = Value;
-  }
+  void SetOnFillSTFilterListValues(const TFillSTFilterListValuesEventWub& Value) { onFillSTFilterListValues_ = Value; }
 
   // ---- keys and mouse ----
   // Makes data column Index current; with a Step other than 0 the nearest visible column from
@@ -2220,7 +2288,8 @@ protected:
 private:
   TNotifyEvent onTopLeftChanged_;
   TMovedEvent onColumnMoved_;
-  TNotifyEvent onColWidthsChanged_, onSortMarkingChanged_, onSumListRecalcAll_, onSumListAfterRecalcAll_, onColEnter_, onColExit_, onSelectionChanged_, onEditButtonClick_;
+  TNotifyEvent onColWidthsChanged_, onSortMarkingChanged_, onSumListRecalcAll_, onSumListAfterRecalcAll_, onColEnter_,
+      onColExit_, onSelectionChanged_, onEditButtonClick_;
   TGridWubCellMouseEvent onIndicatorTitleMouseDown_;
   TDBGridWubBuildMenuEvent onBuildIndicatorTitleMenu_;
   TDBGridWubColumnEvent onTitleClick_, onCellClick_;
@@ -2605,10 +2674,10 @@ private:
   Integer footerRowCount_ = 0;
   Integer frozenCols_ = 0;
   Integer minAutoFitWidth_ = 0;
-  TDBGridOptions options_{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
-                          dgConfirmDelete, dgCancelOnExit};
-  TDBGridWubOptions optionsWub_{dghFixed3D, dghHighlightFocus, dghClearSelection, dghDialogFind,
-                                dghColumnResize, dghColumnMove, dghExtendVertLines};
+  TDBGridOptions options_{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                          dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
+  TDBGridWubOptions optionsWub_{dghFixed3D,      dghHighlightFocus, dghClearSelection, dghDialogFind,
+                                dghColumnResize, dghColumnMove,     dghExtendVertLines};
   bool readOnly_ = false;
   Integer rowHeight_ = 0, rowLines_ = 0;
   bool rowSizingAllowed_ = false;
@@ -2658,8 +2727,7 @@ private:
   TRect InsetCell(TRect ARect, bool Is3D, bool Themed) const;
   bool FillFixedCell(const TCellPaintWub& Cell, TColor Background, bool Selected, bool Down);
   void FinishCellEdge(const TCellPaintWub& Cell);
-  void DrawIndicatorRecord(const TCellPaintWub& Cell, Integer DataRow, const TRect& GlyphRect,
-                           const TRect& NumberRect);
+  void DrawIndicatorRecord(const TCellPaintWub& Cell, Integer DataRow, const TRect& GlyphRect, const TRect& NumberRect);
   bool IsActiveControlOfForm();
   void DrawCellValue(TColumnWub* Column, const TRect& Rect, bool Fill, Integer MarginX, Integer MarginY,
                      const String& Text, Integer ImageIndex, Integer CheckboxState, TAlignment Alignment);

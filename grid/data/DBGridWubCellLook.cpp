@@ -73,8 +73,7 @@ bool TCustomDBGridWub::IsCell3D(Integer ACol, Integer ARow, const TRect& ARect, 
   Integer dataCol = ACol - indicatorOffset_, dataRow = ARow - GetFixedRowCount();
   bool footerRow = ARow >= GetRowCount();
   bool fixed = State.Contains(gdFixed);
-  if (fixed && optionsWub_.Contains(dghFixed3D) && (ACol < indicatorOffset_ || ARow < GetTitleRowCount()))
-    return true;
+  if (fixed && optionsWub_.Contains(dghFixed3D) && (ACol < indicatorOffset_ || ARow < GetTitleRowCount())) return true;
   if (optionsWub_.Contains(dghFooter3D) && footerRowCount_ > 0 && footerRow) return true;
   if (optionsWub_.Contains(dghData3D) && !fixed && !footerRow) return true;
   return optionsWub_.Contains(dghFrozen3D) && dataCol >= 0 && dataRow >= 0 && dataCol < frozenCols_ && !footerRow;

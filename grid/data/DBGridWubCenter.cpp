@@ -28,8 +28,10 @@ struct TCommandItem {
   TDBGridWubEditAction Action;
 };
 const TCommandItem kCommandItems[5] = {
-    {kIndicatorMenuCut, "剪贴", geaCutWub},       {kIndicatorMenuCopy, "复制", geaCopyWub},
-    {kIndicatorMenuPaste, "粘贴", geaPasteWub},   {kIndicatorMenuDelete, "删除", geaDeleteWub},
+    {kIndicatorMenuCut, "剪贴", geaCutWub},
+    {kIndicatorMenuCopy, "复制", geaCopyWub},
+    {kIndicatorMenuPaste, "粘贴", geaPasteWub},
+    {kIndicatorMenuDelete, "删除", geaDeleteWub},
     {kIndicatorMenuSelectAll, "全选", geaSelectAllWub},
 };
 
@@ -134,30 +136,40 @@ bool TDBGridWubCenter::GetFilterParserFlag(const TSTFilterExpressionWub& Express
 }
 
 void TDBGridWubCenter::ApplyFilter(TCustomDBGridWub* Grid) {
-  if (ApplyFilterHandler) ApplyFilterHandler(Grid);
-  else DefaultApplyFilter(Grid);
+  if (ApplyFilterHandler)
+    ApplyFilterHandler(Grid);
+  else
+    DefaultApplyFilter(Grid);
 }
 
 void TDBGridWubCenter::ApplySorting(TCustomDBGridWub* Grid) {
-  if (ApplySortingHandler) ApplySortingHandler(Grid);
-  else DefaultApplySorting(Grid);
+  if (ApplySortingHandler)
+    ApplySortingHandler(Grid);
+  else
+    DefaultApplySorting(Grid);
 }
 
 void TDBGridWubCenter::BuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu) {
-  if (BuildIndicatorTitleMenuHandler) BuildIndicatorTitleMenuHandler(Grid, PopupMenu);
-  else DefaultBuildIndicatorTitleMenu(Grid, PopupMenu);
+  if (BuildIndicatorTitleMenuHandler)
+    BuildIndicatorTitleMenuHandler(Grid, PopupMenu);
+  else
+    DefaultBuildIndicatorTitleMenu(Grid, PopupMenu);
 }
 
 void TDBGridWubCenter::CellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift,
                                       Integer X, Integer Y) {
-  if (CellMouseClickHandler) CellMouseClickHandler(Grid, Cell, Button, Shift, X, Y);
-  else DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
+  if (CellMouseClickHandler)
+    CellMouseClickHandler(Grid, Cell, Button, Shift, X, Y);
+  else
+    DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
 }
 
 void TDBGridWubCenter::IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
                                                TShiftState Shift, Integer X, Integer Y) {
-  if (IndicatorTitleMouseDownHandler) IndicatorTitleMouseDownHandler(Grid, Cell, Button, Shift, X, Y);
-  else DefaultIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y);
+  if (IndicatorTitleMouseDownHandler)
+    IndicatorTitleMouseDownHandler(Grid, Cell, Button, Shift, X, Y);
+  else
+    DefaultIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y);
 }
 
 void TDBGridWubCenter::DefaultIndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
@@ -218,8 +230,8 @@ bool TDBGridWubCenter::DefaultLocateText(TCustomDBGridWub* Grid, const String& F
   return LocateGridText(Grid, FieldName, Text, Options, Direction, Matching);
 }
 
-Integer TDBGridWubCenter::MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookmarks, Integer ToRecNo,
-                                      Integer TreeLevel, bool CheckOnly) {
+Integer TDBGridWubCenter::MoveRecords(TCustomDBGridWub* Grid, TBMListWub* Bookmarks, Integer ToRecNo, Integer TreeLevel,
+                                      bool CheckOnly) {
   TDataSource* source = Grid->GetDataSource();
   TDatasetFeaturesWub* features = FindDatasetFeatures(source ? source->GetDataSet() : nullptr);
   return features ? features->MoveRecords(Grid, Bookmarks, ToRecNo, TreeLevel, CheckOnly) : 0;
@@ -264,18 +276,22 @@ void TCustomDBGridWub::DefaultApplySorting() {
 
 void TCustomDBGridWub::DoSortMarkingChanged() {
   if (!optionsWub_.Contains(dghAutoSortMarking)) return;
-  if (onSortMarkingChanged_) onSortMarkingChanged_(this);
-  else DefaultApplySorting();
+  if (onSortMarkingChanged_)
+    onSortMarkingChanged_(this);
+  else
+    DefaultApplySorting();
 }
 
-void TCustomDBGridWub::DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift,
-                                             Integer X, Integer Y) {
+void TCustomDBGridWub::DefaultCellMouseClick(const TGridCoord& Cell, TMouseButton Button, TShiftState Shift, Integer X,
+                                             Integer Y) {
   if (center_) center_->CellMouseClick(this, Cell, Button, Shift, X, Y);
 }
 
 void TCustomDBGridWub::BuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
-  if (onBuildIndicatorTitleMenu_) onBuildIndicatorTitleMenu_(this, PopupMenu);
-  else DefaultBuildIndicatorTitleMenu(PopupMenu);
+  if (onBuildIndicatorTitleMenu_)
+    onBuildIndicatorTitleMenu_(this, PopupMenu);
+  else
+    DefaultBuildIndicatorTitleMenu(PopupMenu);
 }
 
 void TCustomDBGridWub::DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
@@ -284,8 +300,10 @@ void TCustomDBGridWub::DefaultBuildIndicatorTitleMenu(TPopupMenu*& PopupMenu) {
 
 void TCustomDBGridWub::IndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
                                                Integer Y) {
-  if (onIndicatorTitleMouseDown_) onIndicatorTitleMouseDown_(this, Cell, Button, Shift, X, Y);
-  else DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
+  if (onIndicatorTitleMouseDown_)
+    onIndicatorTitleMouseDown_(this, Cell, Button, Shift, X, Y);
+  else
+    DefaultIndicatorTitleMouseDown(Cell, Button, Shift, X, Y);
 }
 
 void TCustomDBGridWub::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseButton Button, TShiftState Shift,
@@ -295,8 +313,10 @@ void TCustomDBGridWub::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseBut
     return;
   }
   if (options_.Contains(dgMultiSelect) && dataLink_->GetActive() && allowedSelections_.Contains(gstAll)) {
-    if (selection_->GetSelectionType() == gstNon) selection_->SelectAll();
-    else selection_->Clear();
+    if (selection_->GetSelectionType() == gstNon)
+      selection_->SelectAll();
+    else
+      selection_->Clear();
   }
 }
 

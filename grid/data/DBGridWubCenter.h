@@ -16,8 +16,12 @@ using TDBGridWubCellMouseHandler =
 
 // Bits of the centre's MenuItems: which items the indicator title's shared menu offers.
 enum : Byte {
-  kIndicatorMenuColumns = 1, kIndicatorMenuCut = 2, kIndicatorMenuCopy = 4, kIndicatorMenuPaste = 8,
-  kIndicatorMenuDelete = 16, kIndicatorMenuSelectAll = 32
+  kIndicatorMenuColumns = 1,
+  kIndicatorMenuCut = 2,
+  kIndicatorMenuCopy = 4,
+  kIndicatorMenuPaste = 8,
+  kIndicatorMenuDelete = 16,
+  kIndicatorMenuSelectAll = 32
 };
 
 class TDBGridWubCenter : public TPersistent {
@@ -37,8 +41,12 @@ public:
   // The filter row's parser reads a bare value as equal (instead of by its kind, Like for texts)
   // when the flag of the expression's kind of data is set: numbers, dates, Booleans, the rest.
   virtual bool GetFilterParserFlag(const TSTFilterExpressionWub& Expression);
-  bool GetFilterParserFlagOf(TSTFilterValueKindWub Kind) const { return filterParserFlags_[FilterParserFlagIndex(Kind)]; }
-  void SetFilterParserFlagOf(TSTFilterValueKindWub Kind, bool Value) { filterParserFlags_[FilterParserFlagIndex(Kind)] = Value; }
+  bool GetFilterParserFlagOf(TSTFilterValueKindWub Kind) const {
+    return filterParserFlags_[FilterParserFlagIndex(Kind)];
+  }
+  void SetFilterParserFlagOf(TSTFilterValueKindWub Kind, bool Value) {
+    filterParserFlags_[FilterParserFlagIndex(Kind)] = Value;
+  }
 
   // Incremental search looks numbers up by their field's text rather than as shown.
   // Whether a grid over an in-memory table scrolls its rows (one per record).
@@ -61,8 +69,8 @@ public:
   virtual void ShowFindDialog(TCustomDBGridWub* Grid, const String& Text, const String& Text2, bool Modal);
   virtual void ApplyFilter(TCustomDBGridWub* Grid);
   virtual void ApplySorting(TCustomDBGridWub* Grid);
-  virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
-                                       TShiftState Shift, Integer X, Integer Y);
+  virtual void IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift,
+                                       Integer X, Integer Y);
   void BuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu);
   void CellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X,
                       Integer Y);
@@ -85,8 +93,8 @@ public:
   virtual void DefaultApplySorting(TCustomDBGridWub* Grid) {}
   // The shared menu "DBGridWubIndicatorTitlePopupMenu", emptied and filled for Grid.
   virtual void DefaultBuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu);
-  virtual void DefaultCellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
-                                     TShiftState Shift, Integer X, Integer Y) {}
+  virtual void DefaultCellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift,
+                                     Integer X, Integer Y) {}
   // The grid's own indicator title press (its event, else its default).
   virtual void DefaultIndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
                                               TShiftState Shift, Integer X, Integer Y);

@@ -15,10 +15,12 @@ VCL_IMPLEMENT_CLASS(TColumnFootersWub)
 
 void TColumnTitleDefValuesWub::DescribePublished(TPublishedInfo& P) {
   using T = TColumnTitleDefValuesWub;
-  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment)
-      .Stored([](T* t) { return t->alignmentAssigned_ && t->alignment_ != t->DefaultAlignment(); });
-  P.Property("Color", &T::GetColor, &T::SetColor)
-      .Stored([](T* t) { return t->colorAssigned_ && t->color_ != t->DefaultColor(); });
+  P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored([](T* t) {
+    return t->alignmentAssigned_ && t->alignment_ != t->DefaultAlignment();
+  });
+  P.Property("Color", &T::GetColor, &T::SetColor).Stored([](T* t) {
+    return t->colorAssigned_ && t->color_ != t->DefaultColor();
+  });
   P.Property("EndEllipsis", &T::GetEndEllipsis, &T::SetEndEllipsis).Default(false);
   P.Property("Orientation", &T::GetOrientation, &T::SetOrientation).Default(tohHorizontal);
   P.Property("TitleButton", &T::GetTitleButton, &T::SetTitleButton).Default(false);
@@ -195,9 +197,9 @@ TColumnFooterWub::~TColumnFooterWub() {
 void TColumnFooterWub::DescribePublished(TPublishedInfo& P) {
   using T = TColumnFooterWub;
   P.Property("Alignment", &T::GetAlignment, &T::SetAlignment).Stored([](T* f) {
-    return f->assigned_.Contains(fvwAlignment) && f->alignment_ != (f->column_ && f->column_->GetField()
-                                                                        ? f->column_->GetField()->GetAlignment()
-                                                                        : taLeftJustify);
+    return f->assigned_.Contains(fvwAlignment) &&
+           f->alignment_ !=
+               (f->column_ && f->column_->GetField() ? f->column_->GetField()->GetAlignment() : taLeftJustify);
   });
   P.Property("Color", &T::GetColor, &T::SetColor).Stored([](T* f) {
     TCustomDBGridWub* grid = f->column_ ? f->column_->GetGrid() : nullptr;

@@ -40,7 +40,8 @@ String ShownFilterCondition(TSTFilterOperatorWub Operator, const Variant& Value)
     case foInWub:
     case foNotInWub: {
       String items;
-      for (const Variant& item : FilterOperandItems(Value)) items += (items.empty() ? "" : ",") + ShownFilterValue(item, true);
+      for (const Variant& item : FilterOperandItems(Value))
+        items += (items.empty() ? "" : ",") + ShownFilterValue(item, true);
       return STFilterOperatorText(Operator) + " (" + items + ")";
     }
     default: return STFilterOperatorText(Operator) + " " + ShownFilterValue(Value, false);
@@ -137,8 +138,11 @@ void TSTColumnFilterWub::SetExpressionText(const String& Text) {
   ParseFilterExpression(Text, expression, flag);
   ConvertPickListValues(expression);
   if (TDataSet* list = LookupListDataSet()) {
-    auto toKeys = [&](const Variant& Value) { return TranslateValue(list, ResolveListField(), Value, ResolveKeyField()); };
-    if (expression.FirstOperator != foNonWub) expression.FirstOperand = MapFilterOperandItems(expression.FirstOperand, toKeys);
+    auto toKeys = [&](const Variant& Value) {
+      return TranslateValue(list, ResolveListField(), Value, ResolveKeyField());
+    };
+    if (expression.FirstOperator != foNonWub)
+      expression.FirstOperand = MapFilterOperandItems(expression.FirstOperand, toKeys);
     if (expression.SecondOperator != foNonWub)
       expression.SecondOperand = MapFilterOperandItems(expression.SecondOperand, toKeys);
   }
@@ -152,7 +156,8 @@ String TSTColumnFilterWub::GetExpressionAsString() {
   if (GetListSource()) {
     if (!VarIsArray(e.FirstOperand)) return VarToStr(e.FirstOperand);
     String items;
-    for (const Variant& item : FilterOperandItems(e.FirstOperand)) items += (items.empty() ? "" : ",") + QuotedStr(VarToStr(item));
+    for (const Variant& item : FilterOperandItems(e.FirstOperand))
+      items += (items.empty() ? "" : ",") + QuotedStr(VarToStr(item));
     return items;
   }
   String text = ShownFilterCondition(e.FirstOperator, e.FirstOperand);

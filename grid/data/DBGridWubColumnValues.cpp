@@ -92,8 +92,7 @@ TColumnKindWub TColumnWub::GetColumnKind() {
 
 TColumnKindWub TColumnWub::KindIn(TCustomDBGridWub* Grid, TField* Field) const {
   if (HasCheckboxes(Field)) return ckCheckBox;
-  if (Field && Field->GetDataType() == ftGraphic && ClassCast<TBlobField>(Field) && Grid &&
-      Grid->GetDrawGraphicData())
+  if (Field && Field->GetDataType() == ftGraphic && ClassCast<TBlobField>(Field) && Grid && Grid->GetDrawGraphicData())
     return ckGraphic;
   if (Field && Field->GetFieldKind() == fkLookup) return ckLookup;
   if (HasLines(pickList_) && !HasLines(keyList_)) return ckPickList;
@@ -132,7 +131,8 @@ String TColumnWub::FormatFieldValue(TField* Field, const String& Format) {
   if (Format.empty()) return Field->GetDisplayText();
   if (Field->IsNull()) return String();
   TFieldType type = Field->GetDataType();
-  if (auto* aggregate = ClassCast<TAggregateField>(Field)) type = aggregate->ResultType;
+  if (auto* aggregate = ClassCast<TAggregateField>(Field))
+    type = aggregate->ResultType;
   else if (ClassCast<TNumericField>(Field))
     return FormatFloat(Format, Field->GetAsFloat());
   if (type == ftFloat || type == ftCurrency) return FormatFloat(Format, Field->GetAsFloat());
@@ -157,9 +157,12 @@ String TColumnWub::GetEditorText() {
   TField* field = GetField();
   if (!grid || !grid->GetDataLink()->GetActive() || !field) return String();
   String text;
-  if (HasLines(keyList_)) text = PickTextOfKey(field->GetText(), -1);
-  else if (IsMemoText(grid, field)) text = AdjustLineBreaks(field->GetAsString());
-  else text = field->GetText();
+  if (HasLines(keyList_))
+    text = PickTextOfKey(field->GetText(), -1);
+  else if (IsMemoText(grid, field))
+    text = AdjustLineBreaks(field->GetAsString());
+  else
+    text = field->GetText();
   if (field->GetFieldKind() == fkLookup && !field->GetKeyFields().empty()) {
     TDataSet* dataSet = field->GetDataSet();
     if (IsSpecRowShownFor(field, IsLookupValueFound())) {
@@ -189,8 +192,10 @@ Integer TColumnWub::GetImageIndex() {
   TField* field = GetField();
   if (!field) return -1;
   Integer index = -1;
-  if (HasLines(keyList_)) index = keyList_->IndexOf(field->GetText());
-  else if (HasLines(pickList_)) index = pickList_->IndexOf(field->GetText());
+  if (HasLines(keyList_))
+    index = keyList_->IndexOf(field->GetText());
+  else if (HasLines(pickList_))
+    index = pickList_->IndexOf(field->GetText());
   else if ((IsSteppedNumberType(field->GetDataType()) || field->GetDataType() == ftLargeint) && !field->IsNull()) {
     double value = IsWholeNumberType(field->GetDataType()) ? double(field->GetAsLargeInt()) : field->GetAsFloat();
     if (value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max())
@@ -222,9 +227,12 @@ void TColumnWub::SetCheckboxState(Integer State) {
   TField* field = GetField();
   if (!field) return;
   bool checked = State == kCheckboxCheckedWub;
-  if (State == kCheckboxGrayedWub) UpdateDataValues(String(), Null(), false);
-  else if (field->GetDataType() == ftBoolean) UpdateDataValues(String(), checked, false);
-  else if (IsCheckboxNumberType(field->GetDataType())) UpdateDataValues(String(), checked ? 1 : 0, false);
+  if (State == kCheckboxGrayedWub)
+    UpdateDataValues(String(), Null(), false);
+  else if (field->GetDataType() == ftBoolean)
+    UpdateDataValues(String(), checked, false);
+  else if (IsCheckboxNumberType(field->GetDataType()))
+    UpdateDataValues(String(), checked ? 1 : 0, false);
   else {
     String part = FirstCheckboxPart(GetKeyList(), checked ? 0 : 1);
     UpdateDataValues(part, part, true);
@@ -323,9 +331,12 @@ void TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool
   if (!field) return;
   if (!useText && field->GetFieldKind() == fkLookup && !field->GetKeyFields().empty())
     AssignDataSetFieldValues(field->GetDataSet(), field->GetKeyFields(), value);
-  else if (!useText) field->SetAsVariant(value);
-  else if (IsMemoText(grid, field)) field->SetAsString(text);
-  else field->SetText(text);
+  else if (!useText)
+    field->SetAsVariant(value);
+  else if (IsMemoText(grid, field))
+    field->SetAsString(text);
+  else
+    field->SetText(text);
   if (mruList_->GetActive() && mruList_->GetAutoAdd() && grid->GetEditorMode()) mruList_->AddRecent(text);
 }
 
@@ -352,15 +363,14 @@ void TColumnWub::StepValue(double Delta) {
       TStrings* picks = GetPickList();
       Integer index = picks->IndexOf(field->GetText());
       String item = picks->Get(SteppedLine(index, picks->GetCount(), forward));
-      if (Wraps(index, picks->GetCount(), forward)) field->SetText(item);
-      else UpdateDataValues(item, item, true);
+      if (Wraps(index, picks->GetCount(), forward))
+        field->SetText(item);
+      else
+        UpdateDataValues(item, item, true);
       return;
     }
-    case ckLookup:
-      StepLookupValue(field, current, forward);
-      return;
-    default:
-      StepNumber(field, current, Delta);
+    case ckLookup: StepLookupValue(field, current, forward); return;
+    default: StepNumber(field, current, Delta);
   }
 }
 
@@ -389,8 +399,7 @@ void TColumnWub::StepNumber(TField* Field, const String& Current, double Delta) 
   Variant next = Field->IsNull() ? Variant(0) : Variant(Field->GetAsFloat() + Delta);
   try {
     UpdateDataValues(Current, next, false);
-  } catch (const EDatabaseError&) {
-  }
+  } catch (const EDatabaseError&) {}
 }
 
 // ---- characters and masks ----

@@ -243,8 +243,8 @@ void TColumnTitleWub::FontChanged(TObject*) {
 
 void TColumnTitleWub::ResetToDefaults() {
   bool fontWasAssigned = IsAssigned(cvwTitleFont);
-  column_->assigned_ -= TColumnValuesWub{cvwTitleColor, cvwTitleCaption, cvwTitleAlignment, cvwTitleFont,
-                                         cvwTitleButton, cvwTitleEndEllipsis, cvwTitleToolTips, cvwTitleOrientation};
+  column_->assigned_ -= TColumnValuesWub{cvwTitleColor,  cvwTitleCaption,     cvwTitleAlignment, cvwTitleFont,
+                                         cvwTitleButton, cvwTitleEndEllipsis, cvwTitleToolTips,  cvwTitleOrientation};
   caption_.clear();
   CopyDefaultFont();
   column_->NotifyChanged(fontWasAssigned);
@@ -368,7 +368,9 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
   auto* columns = dynamic_cast<TDBGridColumnsWub*>(Collection);
   TCustomDBGridWub* grid = columns ? columns->GetGrid() : nullptr;
   if (grid) grid->BeginLayout();
-  auto endLayout = Finally([&] { if (grid) grid->EndLayout(); });
+  auto endLayout = Finally([&] {
+    if (grid) grid->EndLayout();
+  });
   font_ = std::make_unique<TFont>();
   if (grid) font_->Assign(grid->GetFont());
   font_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::FontChanged>(this));
@@ -394,7 +396,6 @@ TColumnWub::~TColumnWub() {
   footers_.reset();
   footer_.reset();
 }
-
 
 void TColumnWub::SetSTFilter(TSTColumnFilterWub* Value) { stFilter_->Assign(Value); }
 
@@ -480,7 +481,8 @@ String TColumnWub::StorageName() const { return "Column_" + std::to_string(GetIn
 
 // ---- the assignable values ----
 
-template <class V> bool TColumnWub::SetAssigned(TColumnValueWub Bit, V& Own, const V& Value) {
+template <class V>
+bool TColumnWub::SetAssigned(TColumnValueWub Bit, V& Own, const V& Value) {
   if (assigned_.Contains(Bit) && Own == Value) return false;
   Own = Value;
   assigned_ << Bit;
@@ -501,7 +503,8 @@ void TColumnWub::SetAlignment(TAlignment Value) {
 }
 
 bool TColumnWub::GetAlwaysShowEditButton() const {
-  return AssignedOr(cvwAlwaysShowEditButton, alwaysShowEditButton_, Defaults() && Defaults()->GetAlwaysShowEditButton());
+  return AssignedOr(cvwAlwaysShowEditButton, alwaysShowEditButton_,
+                    Defaults() && Defaults()->GetAlwaysShowEditButton());
 }
 
 void TColumnWub::SetAlwaysShowEditButton(bool Value) {
@@ -781,8 +784,10 @@ TStrings* TColumnWub::GetKeyList() {
 }
 
 void TColumnWub::SetKeyList(TStrings* Value) {
-  if (Value) GetKeyList()->Assign(Value);
-  else keyList_.reset();
+  if (Value)
+    GetKeyList()->Assign(Value);
+  else
+    keyList_.reset();
   if (TCustomDBGridWub* grid = GetGrid()) grid->Invalidate();
 }
 
@@ -797,8 +802,10 @@ TStrings* TColumnWub::GetPickList() {
 }
 
 void TColumnWub::SetPickList(TStrings* Value) {
-  if (Value) GetPickList()->Assign(Value);
-  else pickList_.reset();
+  if (Value)
+    GetPickList()->Assign(Value);
+  else
+    pickList_.reset();
   Changed(false);
 }
 
@@ -871,10 +878,12 @@ void TColumnWub::WritePanelLines(TWriter* Writer) { Writer->WriteInteger(GetPane
 
 void TColumnWub::DefineProperties(TFiler* Filer) {
   TCollectionItem::DefineProperties(Filer);
-  Filer->DefineProperty("InRowLinePos", [this](TReader* r) { ReadPanelLine(r); },
-                        [this](TWriter* w) { WritePanelLine(w); }, GetPanelLine() != 0);
-  Filer->DefineProperty("InRowLineHeight", [this](TReader* r) { ReadPanelLines(r); },
-                        [this](TWriter* w) { WritePanelLines(w); }, GetPanelLineCount() != 1);
+  Filer->DefineProperty(
+      "InRowLinePos", [this](TReader* r) { ReadPanelLine(r); }, [this](TWriter* w) { WritePanelLine(w); },
+      GetPanelLine() != 0);
+  Filer->DefineProperty(
+      "InRowLineHeight", [this](TReader* r) { ReadPanelLines(r); }, [this](TWriter* w) { WritePanelLines(w); },
+      GetPanelLineCount() != 1);
 }
 
 // ---- copying and resetting ----
@@ -898,7 +907,9 @@ void TColumnWub::Assign(TPersistent* Source) {
   }
   TCollection* collection = GetCollection();
   if (collection) collection->BeginUpdate();
-  auto endUpdate = Finally([&] { if (collection) collection->EndUpdate(); });
+  auto endUpdate = Finally([&] {
+    if (collection) collection->EndUpdate();
+  });
   ResetToDefaults();
   SetFieldName(other->fieldName_);
   if (other->IsAssigned(cvwColor)) SetColor(other->color_);
@@ -993,16 +1004,16 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
       .Stored(differs(cvwDropDownSizing, same(&T::GetDropDownSizing), same(&T::GetDropDownSizing)));
   P.Property("DropDownSpecRow", &T::GetDropDownSpecRow, &T::SetDropDownSpecRow);
   P.Property("DropDownWidth", &T::GetDropDownWidth, &T::SetDropDownWidth).Default(0);
-  P.Property("EditButtons", &T::GetEditButtons, &T::SetEditButtons)
-      .Stored([](T* c) { return c->editButtons_->GetCount() > 0; });
+  P.Property("EditButtons", &T::GetEditButtons, &T::SetEditButtons).Stored([](T* c) {
+    return c->editButtons_->GetCount() > 0;
+  });
   P.Property("EditMask", &T::GetEditMask, &T::SetEditMask);
   P.Property("EndEllipsis", &T::GetEndEllipsis, &T::SetEndEllipsis)
       .Stored(differs(cvwEndEllipsis, same(&T::GetEndEllipsis), same(&T::GetEndEllipsis)));
   P.Property("FieldName", &T::GetFieldName, &T::SetFieldName);
   P.Property("Font", &T::GetFont, &T::SetFont).Stored(assignedOnly(cvwFont));
   P.Property("Footer", &T::GetFooter, &T::SetFooter);
-  P.Property("Footers", &T::GetFooters, &T::SetFooters)
-      .Stored([](T* c) { return c->footers_->GetCount() > 0; });
+  P.Property("Footers", &T::GetFooters, &T::SetFooters).Stored([](T* c) { return c->footers_->GetCount() > 0; });
   P.Property("HideDuplicates", &T::GetHideDuplicates, &T::SetHideDuplicates).Default(false);
   P.Property("HighlightRequired", &T::GetHighlightRequired, &T::SetHighlightRequired)
       .Stored(differs(cvwHighlightRequired, same(&T::GetHighlightRequired), same(&T::GetHighlightRequired)));
@@ -1012,8 +1023,9 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
       .Stored(differs(cvwImeName, same(&T::GetImeName), same(&T::GetImeName)));
   P.Property("ImageList", &T::GetImageList, &T::SetImageList);
   P.Property("Increment", &T::GetIncrement, &T::SetIncrement).Default(1.0);
-  P.Property("KeyList", &T::GetKeyList, &T::SetKeyList)
-      .Stored([](T* c) { return c->keyList_ && c->keyList_->GetCount() > 0; });
+  P.Property("KeyList", &T::GetKeyList, &T::SetKeyList).Stored([](T* c) {
+    return c->keyList_ && c->keyList_->GetCount() > 0;
+  });
   P.Property("Layout", &T::GetLayout, &T::SetLayout)
       .Stored(differs(cvwLayout, same(&T::GetLayout), same(&T::GetLayout)));
   P.Property("LookupDisplayFields", &T::GetLookupDisplayFields, &T::SetLookupDisplayFields)
@@ -1022,8 +1034,9 @@ void TDBGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Property("MinWidth", &T::GetMinWidth, &T::SetMinWidth).Default(0);
   P.Property("MRUList", &T::GetMRUList, &T::SetMRUList);
   P.Property("NotInKeyListIndex", &T::GetNotInKeyListIndex, &T::SetNotInKeyListIndex).Default(-1);
-  P.Property("PickList", &T::GetPickList, &T::SetPickList)
-      .Stored([](T* c) { return c->pickList_ && c->pickList_->GetCount() > 0; });
+  P.Property("PickList", &T::GetPickList, &T::SetPickList).Stored([](T* c) {
+    return c->pickList_ && c->pickList_->GetCount() > 0;
+  });
   P.Property("PopupMenu", &T::GetPopupMenu, &T::SetPopupMenu);
   P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly)
       .Stored(differs(cvwReadOnly, same(&T::GetReadOnly), same(&T::GetReadOnly)));
@@ -1129,7 +1142,7 @@ TColumnWub* TDBGridColumnsWub::LastInputColumn() const {
     for (Integer i = 0; i < GetCount(); ++i) {
       TColumnWub* c = GetItem(i);
       if (!c->AcceptsInput()) continue;
-      const TRowPanelPlaceWub &p = c->GetRowPanelPlace();
+      const TRowPanelPlaceWub& p = c->GetRowPanelPlace();
       if (!last || p.Y > last->GetRowPanelPlace().Y ||
           (p.Y == last->GetRowPanelPlace().Y && p.X > last->GetRowPanelPlace().X))
         last = c;

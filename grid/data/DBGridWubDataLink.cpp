@@ -53,8 +53,10 @@ bool TGridDataLinkWub::UsesDefaultFields() const {
 }
 
 void TGridDataLinkWub::CancelRecordEdit() {
-  if (modified_) RecordChanged(nullptr);
-  else if (TDataSet* dataSet = GetDataSet()) dataSet->Cancel();
+  if (modified_)
+    RecordChanged(nullptr);
+  else if (TDataSet* dataSet = GetDataSet())
+    dataSet->Cancel();
 }
 
 void TGridDataLinkWub::RememberBookmark() {
@@ -144,13 +146,17 @@ bool TDBGridWubSumList::IsGridDesigned() const {
 }
 
 void TDBGridWubSumList::HookDataSetEvents() {
-  if (IsGridDesigned()) SetEventsHooked(true);
-  else TDBSumListProducer::HookDataSetEvents();
+  if (IsGridDesigned())
+    SetEventsHooked(true);
+  else
+    TDBSumListProducer::HookDataSetEvents();
 }
 
 void TDBGridWubSumList::UnhookDataSetEvents() {
-  if (IsGridDesigned()) SetEventsHooked(false);
-  else TDBSumListProducer::UnhookDataSetEvents();
+  if (IsGridDesigned())
+    SetEventsHooked(false);
+  else
+    TDBSumListProducer::UnhookDataSetEvents();
 }
 
 // ==== The selected records ========================================================================

@@ -10,7 +10,8 @@
 VCL_IMPLEMENT_CLASS(TColumnDropDownBoxWub)
 
 TColumnDropDownBoxWub::TColumnDropDownBoxWub(TPersistent* Owner)
-    : owner_(Owner), boxOwner_(dynamic_cast<IDropDownBoxOwnerWub*>(Owner)),
+    : owner_(Owner),
+      boxOwner_(dynamic_cast<IDropDownBoxOwnerWub*>(Owner)),
       specRow_(std::make_unique<TSpecRowWub>(this)) {}
 
 TColumnDropDownBoxWub::~TColumnDropDownBoxWub() = default;
@@ -56,8 +57,10 @@ void TColumnDropDownBoxWub::Assign(TPersistent* Source) {
   autoFitColWidths_ = other->autoFitColWidths_;
   if (TCustomDBGridWub* source = other->DropDownGrid(false)) {
     SetColumnDefValues(source->GetColumnDefValues());
-    if (other->HasPersistentColumns()) SetColumns(source->GetColumns());
-    else if (TDBGridColumnsWub* columns = GetColumns()) columns->Clear();
+    if (other->HasPersistentColumns())
+      SetColumns(source->GetColumns());
+    else if (TDBGridColumnsWub* columns = GetColumns())
+      columns->Clear();
     SetOptions(other->GetOptions());
   } else if (TCustomDBGridWub* mine = DropDownGrid(false)) {
     mine->GetColumns()->Clear();
@@ -133,14 +136,17 @@ void TColumnWub::DropDownBoxFreeNotification(TComponent* Component) {
 
 TDBLookupGridWubOptions TColumnWub::GetDropDownGridOptions() { return GetDropDownDataGrid()->GetLookupOptions(); }
 
-void TColumnWub::SetDropDownGridOptions(TDBLookupGridWubOptions Value) { GetDropDownDataGrid()->SetLookupOptions(Value); }
+void TColumnWub::SetDropDownGridOptions(TDBLookupGridWubOptions Value) {
+  GetDropDownDataGrid()->SetLookupOptions(Value);
+}
 
 // ==== The drop-down data grid's events ============================================================
 
 namespace {
 
 // Reads an event of Grid's through Getter; an event of no grid is empty.
-template <class E, class G> E DropDownGridEvent(TCustomDBGridWub* Grid, G Getter) {
+template <class E, class G>
+E DropDownGridEvent(TCustomDBGridWub* Grid, G Getter) {
   return Grid ? (Grid->*Getter)() : E();
 }
 

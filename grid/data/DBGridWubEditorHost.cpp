@@ -115,8 +115,10 @@ bool TCustomDBGridWub::TakeLastMouseDown(TPoint& Pos, Integer& Time) {
 // keys move between filter cells.
 void TCustomDBGridWub::EditorKeyDown(TWinControl* Editor, Word& Key, TShiftState Shift) {
   if (UseRightToLeftAlignment()) {
-    if (Key == VK_LEFT) Key = VK_RIGHT;
-    else if (Key == VK_RIGHT) Key = VK_LEFT;
+    if (Key == VK_LEFT)
+      Key = VK_RIGHT;
+    else if (Key == VK_RIGHT)
+      Key = VK_LEFT;
   }
   if (filterEditor_ && Editor == filterEditor_) FilterEditorKeyDown(Key, Shift);
 }

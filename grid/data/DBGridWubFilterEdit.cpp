@@ -46,16 +46,19 @@ TColumnWub* TDBGridFilterPopupListboxItemWub::ListColumn(TPopupListboxWub* Listb
 
 TRect TDBGridFilterPopupListboxItemWub::CheckStrip(TPopupListboxWub* Listbox, const TRect& Rect, bool MirrorStrip) {
   const Integer width = GetCheckBoxWidth();
-  if (MirrorStrip && Listbox->UseRightToLeftReading()) return TRect(Rect.Right - width, Rect.Top, Rect.Right, Rect.Bottom);
+  if (MirrorStrip && Listbox->UseRightToLeftReading())
+    return TRect(Rect.Right - width, Rect.Top, Rect.Right, Rect.Bottom);
   return TRect(Rect.Left, Rect.Top, Rect.Left + width, Rect.Bottom);
 }
 
 void TDBGridFilterPopupListboxItemWub::DrawTextAfterStrip(TPopupListboxWub* Listbox, Integer Index, const TRect& Rect,
-                                                           TOwnerDrawState State, bool MirrorStrip) {
+                                                          TOwnerDrawState State, bool MirrorStrip) {
   TRect text = Rect;
   const Integer shift = GetCheckBoxWidth() + 2;
-  if (MirrorStrip && Listbox->UseRightToLeftReading()) text.Right -= shift;
-  else text.Left += shift;
+  if (MirrorStrip && Listbox->UseRightToLeftReading())
+    text.Right -= shift;
+  else
+    text.Left += shift;
   Listbox->DrawItemPlain(Index, text, State);
 }
 
@@ -153,8 +156,7 @@ void TPopupListboxItemWubData::DrawItem(TPopupListboxWub* Listbox, Integer Index
   DrawTextAfterStrip(Listbox, Index, ARect, State, true);
 }
 
-void TPopupListboxItemWubData::MouseDown(TPopupListboxWub* Listbox, Integer Index, TMouseButton, TShiftState,
-                                         TPoint) {
+void TPopupListboxItemWubData::MouseDown(TPopupListboxWub* Listbox, Integer Index, TMouseButton, TShiftState, TPoint) {
   TColumnWub* column = ListColumn(Listbox);
   if (!column) return;
   column->GetSTFilter()->SetPressedIndex(Index);

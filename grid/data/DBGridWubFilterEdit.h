@@ -48,8 +48,8 @@ protected:
   // The check strip of Rect, at the right in a right-to-left list when MirrorStrip.
   static TRect CheckStrip(TPopupListboxWub* Listbox, const TRect& Rect, bool MirrorStrip);
   // The entry's text in the rest of Rect, by the list box's own drawing.
-  static void DrawTextAfterStrip(TPopupListboxWub* Listbox, Integer Index, const TRect& Rect,
-                                 TOwnerDrawState State, bool MirrorStrip);
+  static void DrawTextAfterStrip(TPopupListboxWub* Listbox, Integer Index, const TRect& Rect, TOwnerDrawState State,
+                                 bool MirrorStrip);
 };
 
 // "(升序)" and "(降序)": kind 1 ascending, 2 descending.
@@ -77,8 +77,12 @@ public:
 
 // The special commands by kind.
 enum : Byte {
-  kFilterSpecClearAll = 0, kFilterSpecAll = 1, kFilterSpecEmpty = 2, kFilterSpecNotEmpty = 3,
-  kFilterSpecCustom = 4, kFilterSpecApply = 5
+  kFilterSpecClearAll = 0,
+  kFilterSpecAll = 1,
+  kFilterSpecEmpty = 2,
+  kFilterSpecNotEmpty = 3,
+  kFilterSpecCustom = 4,
+  kFilterSpecApply = 5
 };
 
 // "(取消过滤)", "(全部)", "(空)", "(非空)", "(Custom...)" and "(Apply filter)".
@@ -100,8 +104,7 @@ class TPopupListboxItemWubData : public TDBGridFilterPopupListboxItemWub {
   VCL_DECLARE_CLASS(TPopupListboxItemWubData, TDBGridFilterPopupListboxItemWub)
 public:
   void DrawItem(TPopupListboxWub* Listbox, Integer Index, TRect ARect, TOwnerDrawState State) override;
-  void MouseDown(TPopupListboxWub* Listbox, Integer Index, TMouseButton Button, TShiftState Shift,
-                 TPoint P) override;
+  void MouseDown(TPopupListboxWub* Listbox, Integer Index, TMouseButton Button, TShiftState Shift, TPoint P) override;
   void MouseMove(TPopupListboxWub* Listbox, Integer Index, TShiftState Shift, TPoint P) override;
   void MouseUp(TPopupListboxWub* Listbox, Integer Index, bool& CloseList, TMouseButton Button, TShiftState Shift,
                TPoint P) override;

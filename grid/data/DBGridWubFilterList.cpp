@@ -41,7 +41,8 @@ void TCustomDBGridWub::FillFilterList(TSTColumnFilterWub* ColumnFilter, TStrings
   bool processed = false;
   if (onFillSTFilterListValues_) onFillSTFilterListValues_(this, column, Items, processed);
   if (column->GetOnFillSTFilterListValues()) column->GetOnFillSTFilterListValues()(this, column, Items, processed);
-  if (center_ && center_->FillFilterListValuesHandler) center_->FillFilterListValuesHandler(this, column, processed, Items);
+  if (center_ && center_->FillFilterListValuesHandler)
+    center_->FillFilterListValuesHandler(this, column, processed, Items);
   if (!processed) DefaultFillFilterList(column, Items);
   const Integer extra = GetCheckBoxWidth() + GetSystemMetrics(SM_CXVSCROLL) + 2 * 2 + 4;
   TFont* font = ListControl->GetFont();
@@ -170,9 +171,12 @@ bool TCustomDBGridWub::FilterRowKeyDown(Word& Key, TShiftState Shift) {
       case VK_ESCAPE: CloseFilterDropDown(false); break;
       case VK_RETURN: CloseFilterDropDown(true); break;
       case VK_SPACE: RunFilterListItem(filterList_, filterListColumn_->GetSTFilter(), true); break;
-      case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
-        filterList_->Perform(WM_KEYDOWN, Key, 0);
-        break;
+      case VK_UP:
+      case VK_DOWN:
+      case VK_PRIOR:
+      case VK_NEXT:
+      case VK_HOME:
+      case VK_END: filterList_->Perform(WM_KEYDOWN, Key, 0); break;
       default: return false;
     }
     Key = 0;

@@ -143,16 +143,20 @@ void TCustomDBGridWub::StartFilterEdit(Integer DataCol) {
   {
     BeginUpdateLock();
     auto unlock = Finally([&] { EndUpdateLock(); });
-    if (options_.Contains(dgRowSelect)) ScrollToFilterColumn(DataCol);
-    else SelectDataColumn(DataCol, 0, false);
+    if (options_.Contains(dgRowSelect))
+      ScrollToFilterColumn(DataCol);
+    else
+      SelectDataColumn(DataCol, 0, false);
   }
   InvalidateRow(GetTitleRowCount());
   UpdateFilterEditor(true);
 }
 
 void TCustomDBGridWub::SetFilterEditing(bool On) {
-  if (On) StartFilterEdit(GetSelectedIndex());
-  else EndFilterEdit();
+  if (On)
+    StartFilterEdit(GetSelectedIndex());
+  else
+    EndFilterEdit();
 }
 
 void TCustomDBGridWub::UpdateFilterEditor(bool Reload) {
@@ -221,8 +225,10 @@ void TCustomDBGridWub::EndFilterEdit() {
     filterEditing_ = false;
     if (GetFilterRowCount() > 0) InvalidateRow(GetTitleRowCount());
   }
-  if (CanAlwaysShowEditor()) ShowEditor();
-  else HideEditor();
+  if (CanAlwaysShowEditor())
+    ShowEditor();
+  else
+    HideEditor();
 }
 
 void TCustomDBGridWub::ApplyFilterEditText(Integer DataCol) {
@@ -375,8 +381,10 @@ void TCustomDBGridWub::ApplyFilter() {
     if (sumList_->GetActive()) sumList_->RecalculateAll();
     Invalidate();
   });
-  if (onApplyFilter_) onApplyFilter_(this);
-  else DefaultApplyFilter();
+  if (onApplyFilter_)
+    onApplyFilter_(this);
+  else
+    DefaultApplyFilter();
 }
 
 void TCustomDBGridWub::ClearFilter() {

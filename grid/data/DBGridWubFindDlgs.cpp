@@ -81,8 +81,10 @@ void TDBGridWubFindDlg::Prepare(TCustomDBGridWub* Grid, const String& Text, bool
   TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
   auto* table = dataSet && dataSet->GetActive() ? dynamic_cast<IMemTableWub*>(dataSet) : nullptr;
   const bool treeView = table && table->GetTreeViewActive();
-  if (treeView) SetHeight(designedHeight_);
-  else SetClientHeight(dbcTreeFindRange->GetTop());
+  if (treeView)
+    SetHeight(designedHeight_);
+  else
+    SetClientHeight(dbcTreeFindRange->GetTop());
   Label4->SetVisible(treeView);
   dbcTreeFindRange->SetVisible(treeView);
 

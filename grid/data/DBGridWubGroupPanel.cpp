@@ -37,23 +37,22 @@ void TCustomDBGridWub::UpdateGroupPanel() {
     for (TGridDataGroupLevelWub* level : dataGrouping_->GetActiveGroupLevels()) {
       TColumnTitleWub* title = level->GetColumn()->GetTitle();
       const Integer buttonHeight = lineHeight + GetTextMargin() + 3;
-      const Integer buttonWidth =
-          TextExtentIn(title->GetFont(), title->GetCaption()).cx + GetTextMargin() + 3 + kLevelMarkerRoom +
-          title->FilterButtonWidth();
+      const Integer buttonWidth = TextExtentIn(title->GetFont(), title->GetCaption()).cx + GetTextMargin() + 3 +
+                                  kLevelMarkerRoom + title->FilterButtonWidth();
       groupButtons_.emplace_back(at.X, at.Y, at.X + buttonWidth, at.Y + buttonHeight);
       at = TPoint(at.X + buttonWidth + 2 * w / 3, at.Y + buttonHeight / 2);
     }
     height = groupButtons_.empty() ? kNoLevelsPanelHeight : groupButtons_.back().Bottom + 5;
   }
-  if (height != GetGroupPanelHeight()) GetOutBoundaryData()->SetTopExtent(height);
-  else GetOutBoundaryData()->InvalidateArea(0);
+  if (height != GetGroupPanelHeight())
+    GetOutBoundaryData()->SetTopExtent(height);
+  else
+    GetOutBoundaryData()->InvalidateArea(0);
 }
 
 // Right to left the panel is painted through the mirrored canvas: the buttons keep their places
 // laid out from the left, and a client point is mirrored to find them.
-Integer TCustomDBGridWub::GroupPanelX(Integer X) {
-  return UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
-}
+Integer TCustomDBGridWub::GroupPanelX(Integer X) { return UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X; }
 
 TRect TCustomDBGridWub::GroupPanelToClient(const TRect& Rect) {
   if (!UseRightToLeftAlignment()) return Rect;
@@ -164,8 +163,7 @@ void TCustomDBGridWub::DrawGroupLevelButton(const TRect& Rect, TDBGridWubDataGro
 // The level under the mouse is drawn hot, its drop-down sign opaque while the mouse is on it.
 void TCustomDBGridWub::UpdateHotGroupLevel(Integer X, Integer Y) {
   Integer level = -1, part = -1;
-  if (dataGrouping_->GetGroupPanelVisible() && Y >= 0 && Y < GetGroupPanelHeight() && X >= 0 &&
-      X < GetClientWidth()) {
+  if (dataGrouping_->GetGroupPanelVisible() && Y >= 0 && Y < GetGroupPanelHeight() && X >= 0 && X < GetClientWidth()) {
     level = GroupLevelAt(X, Y);
     TRect sign;
     if (level >= 0) part = LevelFilterSignHit(level, X, Y, sign) ? 1 : 0;
@@ -236,8 +234,10 @@ void TCustomDBGridWub::ShowGroupLevelDropLine(Integer X) {
   GroupPanelDropPosition(GroupPanelX(X), point, height, index);
   point.X = GroupPanelX(point.X);
   TGridMoveLineWub* line = TGridMoveLineWub::Shared();
-  if (line->IsShown()) line->MoveTo(this, point);
-  else line->ShowMarker(this, point, height, true);
+  if (line->IsShown())
+    line->MoveTo(this, point);
+  else
+    line->ShowMarker(this, point, height, true);
 }
 
 // Level -1: the column of draggedGroupColumn_, dragged in from the titles.

@@ -25,7 +25,8 @@ TDBGridWubDataGroupLevelWub* GridLevelOf(TGroupDataTreeNodeWub* Node) {
 
 // The first record under a node (the node itself for a record row).
 TGroupDataTreeNodeWub* FirstRecordOf(TGroupDataTreeNodeWub* Node) {
-  while (Node && Node->IsGroup()) Node = Node->GetCount() > 0 ? static_cast<TGroupDataTreeNodeWub*>(Node->GetItem(0)) : nullptr;
+  while (Node && Node->IsGroup())
+    Node = Node->GetCount() > 0 ? static_cast<TGroupDataTreeNodeWub*>(Node->GetItem(0)) : nullptr;
   return Node;
 }
 
@@ -162,17 +163,21 @@ TGroupDataTreeNodeWub* TCustomDBGridWub::GroupRecordNode(Integer RecordIndex) co
 void TCustomDBGridWub::SelectGroupRecord(Integer RecordIndex, bool Select) {
   TGroupDataTreeNodeWub* node = GroupRecordNode(RecordIndex);
   if (!node) return;
-  if (Select) GotoGroupNode(node, true);
-  else ShowGroupNode(node, false);
+  if (Select)
+    GotoGroupNode(node, true);
+  else
+    ShowGroupNode(node, false);
 }
 
 Integer TCustomDBGridWub::MoveGroupRowBy(Integer Distance) {
   dataLink_->UpdateRecord();
   TDataSet* dataSet = dataLink_->GetDataSet();
-  if (Distance != 0 && (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert ||
-                        dataSet->GetState() == dsSetKey)) {
-    if (dataSet->GetModified()) dataSet->Post();
-    else dataSet->Cancel();
+  if (Distance != 0 &&
+      (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert || dataSet->GetState() == dsSetKey)) {
+    if (dataSet->GetModified())
+      dataSet->Post();
+    else
+      dataSet->Cancel();
   }
   if (!HasGroupRows()) return 0;
   const Integer count = dataGrouping_->GetGroupDataTree()->GetFlatCount();
@@ -189,8 +194,10 @@ void TCustomDBGridWub::SyncDataSetToGroupNode() {
   auto syncing = RaiseFlag(groupSyncing_);
   TDataSet* dataSet = dataLink_->GetDataSet();
   const Integer index = record->GetDataSetRecordIndex();
-  if (dataSet->GetRecNo() <= 0) dataSet->SetRecNo(index + 1);
-  else dataSet->MoveBy(index - dataSet->GetRecNo() + 1);
+  if (dataSet->GetRecNo() <= 0)
+    dataSet->SetRecNo(index + 1);
+  else
+    dataSet->MoveBy(index - dataSet->GetRecNo() + 1);
 }
 
 // ==== Keys and clicks ===============================================================================
@@ -205,12 +212,16 @@ bool TCustomDBGridWub::GroupRowKeyDown(Word Key, TShiftState Shift) {
     case VK_UP: GridMoveBy(-1); break;
     case VK_DOWN: GridMoveBy(1); break;
     case VK_LEFT:
-      if (node->GetExpanded()) node->SetExpanded(false);
-      else HandleScrollCode(true, SB_LINEUP, 0);
+      if (node->GetExpanded())
+        node->SetExpanded(false);
+      else
+        HandleScrollCode(true, SB_LINEUP, 0);
       break;
     case VK_RIGHT:
-      if (!node->GetExpanded()) node->SetExpanded(true);
-      else HandleScrollCode(true, SB_LINEDOWN, 0);
+      if (!node->GetExpanded())
+        node->SetExpanded(true);
+      else
+        HandleScrollCode(true, SB_LINEDOWN, 0);
       break;
     case VK_MULTIPLY: node->SetExpanded(!node->GetExpanded()); break;
     case VK_ADD: node->SetExpanded(true); break;
@@ -240,8 +251,8 @@ void TCustomDBGridWub::ClickGroupRow(TGridCoord Cell, TShiftState Shift, Integer
 }
 
 void TCustomDBGridWub::InsertInGroup() {
-  if (HasGroupRows()) dataGrouping_->StoreInsertKeys(dataGrouping_->GetGroupDataTree()->GetRecordKeyValues(
-                          memTable_->GetCurrentIndex()));
+  if (HasGroupRows())
+    dataGrouping_->StoreInsertKeys(dataGrouping_->GetGroupDataTree()->GetRecordKeyValues(memTable_->GetCurrentIndex()));
   dataLink_->GetDataSet()->Insert();
 }
 
@@ -344,6 +355,8 @@ void TCustomDBGridWub::CheckDrawCellBorder(Integer ACol, Integer ARow, Integer B
   if (rowArea != kCellAreaDataRow) return;
   TGroupDataTreeNodeWub* node = GroupNodeOfRow(areaRow);
   if (!node) return;
-  if (node->IsGroup()) IsDraw = IsDraw && BorderKind == 3 && areaCol == LastVisibleIndex();
-  else if (BorderKind == 2 && areaCol == FirstVisibleIndex()) IsDraw = false;
+  if (node->IsGroup())
+    IsDraw = IsDraw && BorderKind == 3 && areaCol == LastVisibleIndex();
+  else if (BorderKind == 2 && areaCol == FirstVisibleIndex())
+    IsDraw = false;
 }

@@ -87,7 +87,7 @@ TGroupKeysWub TGridGroupDataTreeWub::GetRecordKeyValues(Integer RecordIndex) {
 }
 
 TGroupDataTreeNodeWub* TGridGroupDataTreeWub::FindChildPosition(TBaseTreeNodeWub* Parent, const Variant& Key,
-                                                                 Integer& Placement, TSortOrderWub Order) const {
+                                                                Integer& Placement, TSortOrderWub Order) const {
   Integer count = Parent->GetCount();
   auto child = [Parent](Integer i) { return static_cast<TGroupDataTreeNodeWub*>(Parent->GetItem(i)); };
   // "Beyond" is the relation of a child whose key lies further along the order than Key.
@@ -310,8 +310,7 @@ void TGridGroupDataTreeWub::RecordInserted(Integer RecordIndex) {
     }
     TGroupDataTreeNodeWub* node = InsertRecord(RecordIndex, std::move(keys));
     if (inserting)
-      for (TBaseTreeNodeWub* up = node->GetParent(); up && up != GetRoot(); up = up->GetParent())
-        up->SetExpanded(true);
+      for (TBaseTreeNodeWub* up = node->GetParent(); up && up != GetRoot(); up = up->GetParent()) up->SetExpanded(true);
   }
   RebuildFlatList();
 }

@@ -53,9 +53,7 @@ void TCustomDBGridWub::CMHintShowPause(TMessage& Message) {
   switch (type & 0xFF00) {
     case kCellAreaFooterRow: tips = column->FooterOfRow(areaRow)->GetToolTips(); break;
     case kCellAreaDataRow: tips = dataLink_->GetActive() && column->GetToolTips(); break;
-    case kCellAreaTitleRow:
-      tips = column->GetTitle()->GetToolTips() && column->GetTitle()->GetHint().empty();
-      break;
+    case kCellAreaTitleRow: tips = column->GetTitle()->GetToolTips() && column->GetTitle()->GetHint().empty(); break;
     default: break;
   }
   if (tips) *pause = 0;
@@ -85,7 +83,7 @@ void TCustomDBGridWub::CMHintShow(TMessage& Message) {
     return;
   }
   TCellTip tip;
-  bool found = rowArea == kCellAreaTitleRow ? TitleTip(cell, areaCol, info->CursorPos, tip)
+  bool found = rowArea == kCellAreaTitleRow    ? TitleTip(cell, areaCol, info->CursorPos, tip)
                : rowArea == kCellAreaFooterRow ? FooterTip(cell, areaCol, areaRow, tip)
                                                : false;
   TPoint pos;
@@ -145,8 +143,7 @@ bool TCustomDBGridWub::FooterTip(TGridCoord Cell, Integer AreaCol, Integer AreaR
   Tip.WordWrap = footer->GetWordWrap() && multiLineRows_;
   TColor background = footer->GetColor();
   if (onGetFooterParams_)
-    onGetFooterParams_(this, AreaCol, AreaRow, column, Tip.Font, background, Tip.Alignment, TGridDrawState(),
-                       Tip.Text);
+    onGetFooterParams_(this, AreaCol, AreaRow, column, Tip.Font, background, Tip.Alignment, TGridDrawState(), Tip.Text);
   return !Tip.Text.empty();
 }
 
@@ -167,7 +164,8 @@ bool TCustomDBGridWub::DataHint(TColumnWub* Column, TGridCoord Cell, Integer Are
   params.HintMaxWidth = Info.HintMaxWidth;
   bool processed = false;
   if (onDataHintShow_) onDataHintShow_(this, P, Cell, inCell, Column, params, processed);
-  if (!processed && Column->GetOnDataHintShow()) Column->GetOnDataHintShow()(this, P, Cell, inCell, Column, params, processed);
+  if (!processed && Column->GetOnDataHintShow())
+    Column->GetOnDataHintShow()(this, P, Cell, inCell, Column, params, processed);
   if (!processed && !(Column->GetToolTips() && DefaultDataHint(Column, Cell, P, params))) return false;
   if (params.HintStr.empty()) return false;
   Info.HintStr = params.HintStr;
@@ -234,8 +232,10 @@ bool TCustomDBGridWub::PlaceClippedTip(const TCellTip& Tip, TColumnWub* Column, 
   if (fits && !endHidden) return false;
   const Integer left = Tip.Rect.Left, right = Tip.RightEdge;
   Integer x = left - 1;
-  if (Tip.Alignment == taRightJustify) x = right - width - 6;
-  else if (Tip.Alignment == taCenter) x = right - width - 5 + width / 2 - (right - left - 4) / 2;
+  if (Tip.Alignment == taRightJustify)
+    x = right - width - 6;
+  else if (Tip.Alignment == taCenter)
+    x = right - width - 5 + width / 2 - (right - left - 4) / 2;
   const Integer y = Tip.Rect.Top - (GetFlat() ? 2 : 1);
   if (UseRightToLeftAlignment() && Column) x = GetClientWidth() - x;
   Pos = ClientToScreen(TPoint(x, y));

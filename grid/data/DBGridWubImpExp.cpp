@@ -29,18 +29,26 @@ constexpr Int64 kExportOne = 10000;  // a count of one record in the footer accu
 String SumFooterText(TField* Field, Int64 Raw) {
   const double Value = static_cast<double>(Raw) / kExportOne;
   switch (Field->GetDataType()) {
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: {
       const String& format = static_cast<TNumericField*>(Field)->GetDisplayFormat();
       return format.empty() ? IntToStr(static_cast<Int64>(std::llround(Value))) : FormatFloat(format, Value);
     }
-    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftFMTBcd: {
       auto* number = static_cast<TFloatField*>(Field);
       const String& format = number->GetDisplayFormat();
       const bool money = number->GetCurrencyFormat();
       const TFloatFormat kind = money ? ffCurrency : ffGeneral;
       const Integer digits = money ? FormatSettings.CurrencyDecimals : 0;
       const bool bcd = Field->GetDataType() == ftBCD || Field->GetDataType() == ftFMTBcd;
-      if (bcd) return format.empty() ? CurrToStrF(Currency::FromRaw(Raw), kind, digits) : FormatCurr(format, Currency::FromRaw(Raw));
+      if (bcd)
+        return format.empty() ? CurrToStrF(Currency::FromRaw(Raw), kind, digits)
+                              : FormatCurr(format, Currency::FromRaw(Raw));
       return format.empty() ? FloatToStrF(Value, kind, number->GetPrecision(), digits) : FormatFloat(format, Value);
     }
     default: return String();
@@ -147,8 +155,10 @@ void TDBGridWubExport::WriteRows(TDBGridWubSelectionType Kind) {
     }
     case gstColumns:
     case gstAll: {
-      if (Kind == gstColumns) StartRun(*selection->GetColumns());
-      else StartRun(grid_->GetVisibleColumns());
+      if (Kind == gstColumns)
+        StartRun(*selection->GetColumns());
+      else
+        StartRun(grid_->GetVisibleColumns());
       for (dataSet->First(); !dataSet->GetEof(); dataSet->Next()) writeCurrent();
       break;
     }
@@ -237,8 +247,10 @@ void TDBGridWubExport::AccumulateFooters() {
       TField* field = FooterField(column, footer);
       if (!field) continue;
       Int64& entry = footerValues_[size_t(row * count + i)];
-      if (footer->GetValueType() == fvtSum && !field->IsNull()) entry = ScaledPlus(field, entry, field->GetFieldName());
-      else if (footer->GetValueType() == fvtCount) entry += kExportOne;
+      if (footer->GetValueType() == fvtSum && !field->IsNull())
+        entry = ScaledPlus(field, entry, field->GetFieldName());
+      else if (footer->GetValueType() == fvtCount)
+        entry += kExportOne;
     }
   }
 }
@@ -267,13 +279,17 @@ void TDBGridWubTextLayoutExport::ExportStream(TStream* Stream, bool IsExportAll)
 }
 
 void TDBGridWubTextLayoutExport::SeparateRecord() {
-  if (firstRecord_) firstRecord_ = false;
-  else Put("\r\n");
+  if (firstRecord_)
+    firstRecord_ = false;
+  else
+    Put("\r\n");
 }
 
 void TDBGridWubTextLayoutExport::SeparateCell() {
-  if (firstCell_) firstCell_ = false;
-  else Put(cellSeparator_);
+  if (firstCell_)
+    firstCell_ = false;
+  else
+    Put(cellSeparator_);
 }
 
 void TDBGridWubTextLayoutExport::WriteTitleRow(const TColumnsWubList& Columns) {
@@ -337,12 +353,24 @@ void TDBGridWubExportAsVCLDBIF::WriteCellValue(TColumnWub* Column, TColCellParam
   if (!field) return WriteTag(stream, kVCLDBIFUnassigned);
   if (field->IsNull()) return WriteTag(stream, kVCLDBIFNull);
   switch (field->GetDataType()) {
-    case ftString: case ftBoolean: case ftMemo: case ftFixedChar: case ftLargeint: case ftOraClob: case ftGuid:
-      return WriteBytesValue(stream, kVCLDBIFString, field->GetAsString());
-    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
-      WriteTag(stream, kVCLDBIFInteger);
-      return WriteInt32(stream, field->GetAsInteger());
-    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftTimeStamp:
+    case ftString:
+    case ftBoolean:
+    case ftMemo:
+    case ftFixedChar:
+    case ftLargeint:
+    case ftOraClob:
+    case ftGuid: return WriteBytesValue(stream, kVCLDBIFString, field->GetAsString());
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: WriteTag(stream, kVCLDBIFInteger); return WriteInt32(stream, field->GetAsInteger());
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
     case ftFMTBcd: {
       WriteTag(stream, kVCLDBIFFloat);
       const double value = field->GetAsFloat();
@@ -352,19 +380,26 @@ void TDBGridWubExportAsVCLDBIF::WriteCellValue(TColumnWub* Column, TColCellParam
       for (int i = 0; i < 8; ++i) bytes[i] = char(bits >> (8 * i) & 0xFF);
       return stream->WriteBuffer(bytes, 8);
     }
-    case ftBytes: case ftVarBytes: case ftBlob: case ftGraphic: case ftFmtMemo: case ftParadoxOle: case ftDBaseOle:
-    case ftTypedBinary: case ftOraBlob:
-      return WriteBytesValue(stream, kVCLDBIFBinary, field->GetAsString());
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+    case ftOraBlob: return WriteBytesValue(stream, kVCLDBIFBinary, field->GetAsString());
     // The wide text kinds all travel as wide strings, so that no text is dropped.
-    case ftWideString: case ftFixedWideChar: case ftWideMemo: return WriteWideValue(stream, field->GetAsWideString());
+    case ftWideString:
+    case ftFixedWideChar:
+    case ftWideMemo: return WriteWideValue(stream, field->GetAsWideString());
     default: return WriteTag(stream, kVCLDBIFUnassigned);
   }
 }
 
 // ==== Helpers =====================================================================================
 
-void ExportGridToStream(TDBGridWubExportClass ExportClass, TCustomDBGridWub* Grid, TStream* Stream,
-                        bool IsExportAll) {
+void ExportGridToStream(TDBGridWubExportClass ExportClass, TCustomDBGridWub* Grid, TStream* Stream, bool IsExportAll) {
   std::unique_ptr<TDBGridWubExport> exporter(As<TDBGridWubExport>(ExportClass->Create()));
   exporter->SetDBGrid(Grid);
   exporter->ExportStream(Stream, IsExportAll);

@@ -94,8 +94,8 @@ protected:
   void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) override;
   bool WritesCellLook() const override { return false; }
   void WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) override;
-  void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment,
-                        TColor Background, TFont* Font, TColumnWub* Column) override;
+  void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment, TColor Background,
+                        TFont* Font, TColumnWub* Column) override;
   virtual void SeparateRecord();
   virtual void SeparateCell();
   virtual void Put(const String& Text) = 0;
@@ -158,8 +158,8 @@ protected:
   void WriteRecordRow(const TColumnsWubList& Columns) override;
   void WriteCellValue(TColumnWub* Column, TColCellParamsWub* Params) override;
   void WriteFooterRow(const TColumnsWubList& Columns, Integer FooterNo) override;
-  void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment,
-                        TColor Background, TFont* Font, TColumnWub* Column) override;
+  void WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text, TAlignment Alignment, TColor Background,
+                        TFont* Font, TColumnWub* Column) override;
 
 private:
   // A cell of the title matrix: its row and column.
@@ -189,8 +189,7 @@ private:
 
 // Makes an exporter of ExportClass (a TDBGridWubExport class), runs it over Grid into Stream and
 // frees it on every path.
-void ExportGridToStream(TDBGridWubExportClass ExportClass, TCustomDBGridWub* Grid, TStream* Stream,
-                        bool IsExportAll);
+void ExportGridToStream(TDBGridWubExportClass ExportClass, TCustomDBGridWub* Grid, TStream* Stream, bool IsExportAll);
 
 // The bytes of Text, no terminator.
 void StreamWriteText(TStream* Stream, const String& Text);
@@ -204,8 +203,14 @@ void StreamWriteWideNul(TStream* Stream);
 // (visible flag, an empty name), then tagged cell values row after row and the end tag 0. Titles
 // and footers are not part of it.
 enum : Byte {
-  kVCLDBIFEnd = 0, kVCLDBIFUnassigned = 1, kVCLDBIFNull = 2, kVCLDBIFInteger = 3, kVCLDBIFFloat = 4,
-  kVCLDBIFString = 5, kVCLDBIFBinary = 6, kVCLDBIFWideString = 7
+  kVCLDBIFEnd = 0,
+  kVCLDBIFUnassigned = 1,
+  kVCLDBIFNull = 2,
+  kVCLDBIFInteger = 3,
+  kVCLDBIFFloat = 4,
+  kVCLDBIFString = 5,
+  kVCLDBIFBinary = 6,
+  kVCLDBIFWideString = 7
 };
 
 class TDBGridWubExportAsVCLDBIF : public TDBGridWubExport {
@@ -250,7 +255,8 @@ protected:
 
   // Assign runs on Field's record in edit state; an error asks "忽略错误？" (Yes goes on, No ends
   // the import quietly, All stops asking for this import). A template, as it runs for every cell.
-  template <class F> void AssignGuarded(TField* Field, F&& Assign) {
+  template <class F>
+  void AssignGuarded(TField* Field, F&& Assign) {
     if (!StartAssign(Field)) return;
     try {
       Assign();
@@ -350,8 +356,7 @@ private:
   bool hasNames_ = false;
 };
 
-void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* Grid, TStream* Stream,
-                          bool IsImportAll);
+void ImportGridFromStream(TDBGridWubImportClass ImportClass, TCustomDBGridWub* Grid, TStream* Stream, bool IsImportAll);
 
 // The Visible columns of the grid's collection from index First to index Last, in index order.
 TColumnsWubList VisibleColumnsBetween(TCustomDBGridWub* Grid, Integer First, Integer Last);

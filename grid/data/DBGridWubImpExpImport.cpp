@@ -36,7 +36,8 @@ void TDBGridWubImport::ImportStream(TStream* Stream, bool IsImportAll) {
   if (IsImportAll) {
     grid_->GetSelection()->Clear();
     dataSet->First();
-    if (grid_->GetVisibleColumns().GetCount() > 0) grid_->SetSelectedIndex(grid_->GetVisibleColumns().GetItem(0)->GetIndex());
+    if (grid_->GetVisibleColumns().GetCount() > 0)
+      grid_->SetSelectedIndex(grid_->GetVisibleColumns().GetItem(0)->GetIndex());
   }
   const bool append = dataSet->GetEof();
   bool inserting = dataSet->GetState() == dsInsert;
@@ -59,12 +60,14 @@ void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, b
   switch (Kind) {
     case gstRecordBookmarks: impCols_ = grid_->GetVisibleColumns(); break;
     case gstRectangle:
-      impCols_ = VisibleColumnsBetween(grid_, selection->GetRect()->GetLeftmostCol(),
-                                       selection->GetRect()->GetRightmostCol());
+      impCols_ =
+          VisibleColumnsBetween(grid_, selection->GetRect()->GetLeftmostCol(), selection->GetRect()->GetRightmostCol());
       break;
     case gstColumns: impCols_ = *selection->GetColumns(); break;
     case gstAll: impCols_ = grid_->GetVisibleColumns(); break;
-    case gstNon: impCols_ = VisibleColumnsBetween(grid_, grid_->GetSelectedIndex(), grid_->GetColumns()->GetCount() - 1); break;
+    case gstNon:
+      impCols_ = VisibleColumnsBetween(grid_, grid_->GetSelectedIndex(), grid_->GetColumns()->GetCount() - 1);
+      break;
   }
   ReadPrefix();
   if (Inserting) return InsertRows(Append);
@@ -107,8 +110,10 @@ void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, b
 void TDBGridWubImport::InsertRows(bool Append) {
   TDataSet* dataSet = grid_->GetDataSource()->GetDataSet();
   while (!endOfData_) {
-    if (Append) dataSet->Append();
-    else dataSet->Insert();
+    if (Append)
+      dataSet->Append();
+    else
+      dataSet->Insert();
     ReadRow(impCols_);
     dataSet->Post();
     if (!Append) dataSet->Next();
@@ -228,16 +233,17 @@ void TDBGridWubTextLayoutImport::ReadCell(TColumnWub* Column) {
   AssignGuarded(field, [&] {
     if (field->GetFieldKind() == fkLookup) {
       TDataSet* lookup = field->GetLookupDataSet();
-      if (!lookup->Locate(field->GetLookupResultField(), Variant(text), {loCaseInsensitive, loPartialKey}))
-        return;
+      if (!lookup->Locate(field->GetLookupResultField(), Variant(text), {loCaseInsensitive, loPartialKey})) return;
       std::vector<TField*> keys, sources;
       field->GetDataSet()->GetFieldList(keys, field->GetKeyFields());
       lookup->GetFieldList(sources, field->GetLookupKeyFields());
       for (size_t i = 0; i < keys.size() && i < sources.size(); ++i) keys[i]->SetValue(sources[i]->GetValue());
     } else if (Column->GetKeyList()->GetCount() > 0 && Column->GetPickList()->GetCount() > 0) {
       const Integer index = Column->GetPickList()->IndexOf(text);
-      if (index < 0 || index >= Column->GetKeyList()->GetCount()) field->Clear();
-      else field->SetAsString(Column->GetKeyList()->GetStrings(index));
+      if (index < 0 || index >= Column->GetKeyList()->GetCount())
+        field->Clear();
+      else
+        field->SetAsString(Column->GetKeyList()->GetStrings(index));
     } else {
       field->SetAsString(Column->FilterValidChars(text));
     }
@@ -312,8 +318,8 @@ void TDBGridWubImportAsVCLDBIF::ReadValue() {
     case kVCLDBIFInteger: {
       Byte bytes[4];
       ReadExactly(bytes, 4);
-      value_ = Integer(int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                               uint32_t(bytes[3]) << 24));
+      value_ = Integer(
+          int32_t(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24));
       break;
     }
     case kVCLDBIFFloat: {

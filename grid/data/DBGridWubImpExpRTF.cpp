@@ -73,7 +73,8 @@ String TDBGridWubExportAsRTF::Header() const {
               IntToStr(Integer(rgb >> 16 & 0xFF)) + ";";
   }
   header += "}\r\n{\\fonttbl";
-  for (size_t i = 0; i < fonts_.size(); ++i) header += "\\f" + IntToStr(Integer(i)) + "\\fnil " + RtfText(fonts_[i]) + ";";
+  for (size_t i = 0; i < fonts_.size(); ++i)
+    header += "\\f" + IntToStr(Integer(i)) + "\\fnil " + RtfText(fonts_[i]) + ";";
   return header + "}\r\n";
 }
 
@@ -187,15 +188,15 @@ void TDBGridWubExportAsRTF::WriteFooterRow(const TColumnsWubList& Columns, Integ
 }
 
 void TDBGridWubExportAsRTF::WriteFooterValue(Integer ColIndex, Integer FooterNo, const String& Text,
-                                             TAlignment Alignment, TColor Background, TFont* Font,
-                                             TColumnWub* Column) {
+                                             TAlignment Alignment, TColor Background, TFont* Font, TColumnWub* Column) {
   WriteCellParagraph(Alignment, Spacing(), Font, Text, Background);
 }
 
 void TDBGridWubExportAsRTF::WriteTitleRow(const TColumnsWubList& Columns) {
   TCustomDBGridWub* grid = GetDBGrid();
   bool leaves = Columns.GetCount() > 0;
-  for (Integer i = 0; i < Columns.GetCount(); ++i) leaves = leaves && grid->GetTitleLeaf(Columns.GetItem(i)->GetIndex());
+  for (Integer i = 0; i < Columns.GetCount(); ++i)
+    leaves = leaves && grid->GetTitleLeaf(Columns.GetItem(i)->GetIndex());
   if (grid->GetUseMultiTitle() && leaves) return WriteMultiTitleRows(Columns);
   std::vector<TColor> shading;
   for (Integer i = 0; i < Columns.GetCount(); ++i) shading.push_back(Columns.GetItem(i)->GetTitle()->GetColor());
@@ -235,7 +236,8 @@ void TDBGridWubExportAsRTF::WriteMultiTitleRows(const TColumnsWubList& Columns) 
     }
     if (!matrix.empty() && !moved) break;
     // The tree's root holds no caption of its own.
-    std::replace_if(row.begin(), row.end(), [](THeadTreeNode* Node) { return !Node->Parent; }, nullptr);
+    std::replace_if(
+        row.begin(), row.end(), [](THeadTreeNode* Node) { return !Node->Parent; }, nullptr);
     matrix.push_back(row);
   }
   std::set<TTitleCell> noLeft, noTop, noRight, noBottom;

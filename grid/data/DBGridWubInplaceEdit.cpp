@@ -45,7 +45,8 @@ TInplaceEdit* TCustomDBGridWub::CreateEditor() { return new TDBGridInplaceEdit(t
 // ==== Life ==========================================================================================
 
 TDBGridInplaceEdit::TDBGridInplaceEdit(TComponent* AOwner)
-    : TInplaceEdit(AOwner), lookupSource_(std::make_unique<TDataSource>(nullptr)),
+    : TInplaceEdit(AOwner),
+      lookupSource_(std::make_unique<TDataSource>(nullptr)),
       canvas_(std::make_unique<TControlCanvas>()) {
   canvas_->SetControl(this);
 }
@@ -187,8 +188,10 @@ void TDBGridInplaceEdit::LoadCellContents() {
   if (readOnlySet_) SetReadOnly(params->GetReadOnly());
 
   bool wrap = column->GetWordWrap();
-  if (grid->GetRowPanel()->GetActive()) wrap = wrap && column->GetPanelLineCount() > 1;
-  else wrap = wrap && column->IsMultiLineCell(grid->GetRowHeights(grid->GetRow()));
+  if (grid->GetRowPanel()->GetActive())
+    wrap = wrap && column->GetPanelLineCount() > 1;
+  else
+    wrap = wrap && column->IsMultiLineCell(grid->GetRowHeights(grid->GetRow()));
   if (wrap != wordWrap_) {
     wordWrap_ = wrap;
     if (HandleAllocated()) RecreateWnd();
@@ -218,12 +221,16 @@ void TDBGridInplaceEdit::GetEditRect(TRect& Rect) {
   if (Rect.GetHeight() < canvas_->TextHeight("Wg") && Rect.Bottom < h) ++Rect.Bottom;
   TColumnWub* column = GetColumn();
   const bool rtl = column && column->IsRightToLeftAligned();
-  if (rtl) Rect.Left += buttonsWidth_;
-  else Rect.Right -= buttonsWidth_;
+  if (rtl)
+    Rect.Left += buttonsWidth_;
+  else
+    Rect.Right -= buttonsWidth_;
   if (column && column->GetShowImageAndText() && column->GetImageList()) {
     const Integer imageRoom = column->GetImageList()->GetWidth() + 5;
-    if (rtl) Rect.Right -= imageRoom;
-    else Rect.Left += imageRoom;
+    if (rtl)
+      Rect.Right -= imageRoom;
+    else
+      Rect.Left += imageRoom;
   }
 }
 
@@ -453,8 +460,10 @@ void TDBGridInplaceEdit::TextChangedByUser() {
 
 void TDBGridInplaceEdit::Invalidate() {
   TCustomDBGridWub* grid = GetDBGrid();
-  if (grid && grid->GetRowPanel()->GetActive()) TWinControl::Invalidate();
-  else TInplaceEdit::Invalidate();
+  if (grid && grid->GetRowPanel()->GetActive())
+    TWinControl::Invalidate();
+  else
+    TInplaceEdit::Invalidate();
 }
 
 // The edit window paints its text; the required mark and the image go over it, and the buttons

@@ -28,8 +28,16 @@ class TPopupCalculatorWub;
 
 // The edit styles of the grid's editor, chosen from the column's ButtonStyle and field.
 enum TGridEditorStyleWub {
-  gesPlain, gesEllipsis, gesPickList, gesLookupList, gesCalendar, gesUpDown, gesDropDown, gesAltUpDown,
-  gesAltDropDown, gesAltCalendar
+  gesPlain,
+  gesEllipsis,
+  gesPickList,
+  gesLookupList,
+  gesCalendar,
+  gesUpDown,
+  gesDropDown,
+  gesAltUpDown,
+  gesAltDropDown,
+  gesAltCalendar
 };
 
 // Options of LocateStrings: with loPartialKey a line that starts with the text matches.

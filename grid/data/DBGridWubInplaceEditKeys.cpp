@@ -22,9 +22,7 @@ bool IsListKind(TColumnKindWub Kind) { return Kind == ckLookup || Kind == ckKeyP
 
 bool IsKeyMessage(UINT Msg) { return Msg == WM_KEYDOWN || Msg == WM_CHAR || Msg == WM_SYSKEYDOWN; }
 
-bool IsMouseButtonMessage(UINT Msg) {
-  return Msg >= WM_LBUTTONDOWN && Msg <= WM_MBUTTONDBLCLK;
-}
+bool IsMouseButtonMessage(UINT Msg) { return Msg >= WM_LBUTTONDOWN && Msg <= WM_MBUTTONDBLCLK; }
 
 // The start of the whole character that ends at Pos (UTF-16 units).
 Integer PreviousCharStart(const WideString& Text, Integer Pos) {
@@ -92,9 +90,11 @@ void TDBGridInplaceEdit::ShowListText(const String& Text, Integer Caret) {
 // that starts with the grid's editor text.
 void TDBGridInplaceEdit::FollowOpenList() {
   if (!listVisible_ || !activeList_) return;
-  if (activeList_ == lookupList_) lookupList_->SetKeyValue(GetDBGrid()->GetEditorValue());
+  if (activeList_ == lookupList_)
+    lookupList_->SetKeyValue(GetDBGrid()->GetEditorValue());
   else if (activeList_ == pickList_)
-    pickList_->SetItemIndex(LocateStrings(pickList_->GetItems(), GetDBGrid()->GetEditorValueText(), {lsoPartialKeyWub}));
+    pickList_->SetItemIndex(
+        LocateStrings(pickList_->GetItems(), GetDBGrid()->GetEditorValueText(), {lsoPartialKeyWub}));
 }
 
 // ==== The window procedure ==========================================================================
@@ -360,7 +360,8 @@ void TDBGridInplaceEdit::WMPaste(TMessage& Message) {
   // A paste that would give a number a second decimal separator is refused whole, as a second one
   // typed is: dropping only the extra separator would make another number of it.
   if (HoldsNumber(column) &&
-      KeptDecimalSeparators() + std::count(pasted.begin(), pasted.end(), WideChar(FormatSettings.DecimalSeparator)) > 1) {
+      KeptDecimalSeparators() + std::count(pasted.begin(), pasted.end(), WideChar(FormatSettings.DecimalSeparator)) >
+          1) {
     MessageBeep(0);
     return;
   }

@@ -34,9 +34,7 @@ String WithoutLastCharacter(const String& Text) {
 
 Integer Utf16Length(const String& Text) { return Integer(Utf8ToWide(Text).size()); }
 
-bool IsDropDownMessage(const TMessage& Message) {
-  return Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
-}
+bool IsDropDownMessage(const TMessage& Message) { return Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN; }
 
 // Removes the character message a key that was handled as it went down would still deliver.
 void DropPendingChar(HWND Window, WPARAM Char) {
@@ -127,8 +125,10 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   pickList_->SetHeight(rows * pickList_->GetItemHeight() + 4);
   TField* field = Column->GetField();
   const String text = GetText();
-  if (!field || field->IsNull()) pickList_->SetItemIndex(-1);
-  else pickList_->SetItemIndex(keys->GetCount() > 0 ? picks->IndexOf(text) : items->IndexOf(text));
+  if (!field || field->IsNull())
+    pickList_->SetItemIndex(-1);
+  else
+    pickList_->SetItemIndex(keys->GetCount() > 0 ? picks->IndexOf(text) : items->IndexOf(text));
   pickList_->SetClientWidth(std::max(WidestPickListLine() + 4, pickList_->GetClientWidth()));
 }
 
@@ -174,8 +174,10 @@ bool TDBGridInplaceEdit::FillLookupList(TColumnWub* Column) {
   list->SetListSource(lookupSource_.get());
   list->SetWidth(GetWidth());
   const Integer width = Column->GetDropDownWidth();
-  if (width == -1) list->SetClientWidth(list->TotalColumnsWidth());
-  else if (width > 0) list->SetWidth(width);
+  if (width == -1)
+    list->SetClientWidth(list->TotalColumnsWidth());
+  else if (width > 0)
+    list->SetWidth(width);
   list->SetWidth(std::max(list->GetWidth(), GetWidth()));
   list->SetKeyValue(GetDBGrid()->GetEditorValue());
   listColumnsChanged_ = false;
@@ -225,17 +227,22 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
     const String text = lookupList_->GetSelectedText();
     if (column) RememberLookupList(column);
     HideActiveList();
-    if (accept) AcceptLookupListKey(column, key, text);
-    else SetText(GetDBGrid()->GetEditorValueText());
+    if (accept)
+      AcceptLookupListKey(column, key, text);
+    else
+      SetText(GetDBGrid()->GetEditorValueText());
   } else if (activeList_ == pickList_) {
     const Integer chosen = pickList_->GetItemIndex();
     if (column && pickList_->GetSizeChanged()) {
-      column->SetDropDownRows(Cardinal(pickList_->GetClientHeight() / std::max<Integer>(pickList_->GetItemHeight(), 1)));
+      column->SetDropDownRows(
+          Cardinal(pickList_->GetClientHeight() / std::max<Integer>(pickList_->GetItemHeight(), 1)));
       column->SetDropDownWidth(pickList_->GetWidth());
     }
     HideActiveList();
-    if (accept) AcceptPickListItem(chosen);
-    else SetText(GetDBGrid()->GetEditorValueText());
+    if (accept)
+      AcceptPickListItem(chosen);
+    else
+      SetText(GetDBGrid()->GetEditorValueText());
   } else if (activeList_ == monthCalendar_) {
     const TDateTime date = monthCalendar_->GetDate();
     HideActiveList();
@@ -349,8 +356,10 @@ void TDBGridInplaceEdit::HandleListKeys(TMessage& Message, TShiftState Shift) {
       return;
     }
     if ((key == VK_UP || key == VK_DOWN) && alt) {
-      if (listVisible_) CloseUp(true);
-      else DropDown();
+      if (listVisible_)
+        CloseUp(true);
+      else
+        DropDown();
       Message.WParam = 0;
       return;
     }
@@ -430,7 +439,8 @@ void TDBGridInplaceEdit::ShowBrowsedItem() {
 
 void TDBGridInplaceEdit::HandleMRUListKeys(TMessage& Message, TShiftState Shift) {
   const Word key = Word(Message.WParam);
-  if (Message.Msg == WM_KEYDOWN && !Shift.Contains(ssAlt) && IsListNavigationKey(key, Shift - TShiftState{ssShift}, false)) {
+  if (Message.Msg == WM_KEYDOWN && !Shift.Contains(ssAlt) &&
+      IsListNavigationKey(key, Shift - TShiftState{ssShift}, false)) {
     SendMessage(mruListControl_->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
     Message.WParam = 0;
   } else if (Message.Msg == WM_CHAR && (key == VK_RETURN || key == VK_ESCAPE)) {

@@ -8,7 +8,8 @@
 
 // Measure(dc) on a screen device context with Font selected: text is measured alike whether the
 // grid has a window yet or not.
-template <class F> auto MeasureInFont(TFont* Font, F&& Measure) {
+template <class F>
+auto MeasureInFont(TFont* Font, F&& Measure) {
   HDC dc = GetDC(nullptr);
   HGDIOBJ old = SelectObject(dc, Font->GetHandle());
   auto release = Finally([&] {

@@ -69,8 +69,10 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
     }
     if (GetSelectedIndex() != before) return;
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
-    if (rowPanel_->GetActive()) SetPanelColumn(Index);
-    else if (!options_.Contains(dgRowSelect)) SetCol(DataToRawColumn(Index));
+    if (rowPanel_->GetActive())
+      SetPanelColumn(Index);
+    else if (!options_.Contains(dgRowSelect))
+      SetCol(DataToRawColumn(Index));
     if (!IsValueStepKind(columns_->GetItem(Index)->GetColumnKind()) && CanAlwaysShowEditor()) ShowEditor();
     DoColEnter();
   }
@@ -104,8 +106,8 @@ bool TCustomDBGridWub::StepsBackTowardsAnchor(Integer Direction) {
 // A row passed over gets the anchor's opposite state while toggling, else it is selected; a row
 // left on the way back to the anchor gets the anchor's state, or is deselected.
 void TCustomDBGridWub::MarkExtendedRow(bool BackTowardsAnchor) {
-  bool select = BackTowardsAnchor ? (extendToggles_ && extendAnchorSelected_)
-                                  : (!extendToggles_ || !extendAnchorSelected_);
+  bool select =
+      BackTowardsAnchor ? (extendToggles_ && extendAnchorSelected_) : (!extendToggles_ || !extendAnchorSelected_);
   selectedRows_->SelectCurrentRow(select);
 }
 
@@ -132,9 +134,12 @@ void TCustomDBGridWub::MoveWithSelection(bool ExtendSelection, Integer Distance,
   if (!dataLink_->GetActive()) return;
   TDataSet* dataSet = dataLink_->GetDataSet();
   auto jump = [&] {
-    if (!ToEnd) GridMoveBy(Distance);
-    else if (Distance > 0) dataSet->Last();
-    else dataSet->First();
+    if (!ToEnd)
+      GridMoveBy(Distance);
+    else if (Distance > 0)
+      dataSet->Last();
+    else
+      dataSet->First();
   };
   {
     BeginUpdateLock();
@@ -144,7 +149,8 @@ void TCustomDBGridWub::MoveWithSelection(bool ExtendSelection, Integer Distance,
       MoveRecordsExtending(Distance, ToEnd);
     } else if (!records && ExtendSelection && SelectionTypeAllowed(gstRectangle)) {
       TDBGridWubSelectionRect* rect = selection_->GetRect();
-      if (selection_->GetSelectionType() != gstRectangle) rect->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), false);
+      if (selection_->GetSelectionType() != gstRectangle)
+        rect->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), false);
       jump();
       rect->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), true);
     } else {
@@ -169,15 +175,19 @@ void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (Key == 0 || FilterRowKeyDown(Key, Shift)) return;
   if (UseRightToLeftAlignment()) {
-    if (Key == VK_LEFT) Key = VK_RIGHT;
-    else if (Key == VK_RIGHT) Key = VK_LEFT;
+    if (Key == VK_LEFT)
+      Key = VK_RIGHT;
+    else if (Key == VK_RIGHT)
+      Key = VK_LEFT;
   }
   if (!dataLink_->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
   if (IncSearchKeyDown(Key, Shift)) return;
   if (GroupRowKeyDown(Key, Shift)) return;
   if (RowDetailKeyDown(Key, Shift)) return;
-  if (Shift.Contains(ssCtrl)) CtrlKeyDown(Key, Shift);
-  else PlainKeyDown(Key, Shift);
+  if (Shift.Contains(ssCtrl))
+    CtrlKeyDown(Key, Shift);
+  else
+    PlainKeyDown(Key, Shift);
   if (Key == VK_DELETE && !Shift.Contains(ssCtrl) && !options_.Contains(dgRowSelect)) ClearCellFromKeyboard();
 }
 
@@ -191,7 +201,12 @@ void TCustomDBGridWub::MoveRecords(Integer Distance, bool ToEnd, TShiftState Shi
 void TCustomDBGridWub::CtrlKeyDown(Word Key, TShiftState Shift) {
   const bool shift = Shift.Contains(ssShift);
   switch (Key) {
-    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_UP: case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_UP:
+    case VK_DOWN:
       if (!shift) ClearSelectionIfAsked();
       break;
     default: break;
@@ -258,12 +273,16 @@ void TCustomDBGridWub::PlainKeyDown(Word Key, TShiftState Shift) {
       if (!RowPanelVertKey(false, shift)) PriorRecord(shift);
       break;
     case VK_DOWN:
-      if (rowDetailPanel_->IsExpanded() && rowDetailControl_ && rowDetailControl_->GetVisible()) FocusRowDetailPanel();
-      else if (!RowPanelVertKey(true, shift)) NextRecord(shift);
+      if (rowDetailPanel_->IsExpanded() && rowDetailControl_ && rowDetailControl_->GetVisible())
+        FocusRowDetailPanel();
+      else if (!RowPanelVertKey(true, shift))
+        NextRecord(shift);
       break;
     case VK_INSERT:
-      if (shift) RunEditKey(geaPasteWub, 3);
-      else InsertFromKeyboard();
+      if (shift)
+        RunEditKey(geaPasteWub, 3);
+      else
+        InsertFromKeyboard();
       break;
     case VK_DELETE:
       if (shift) RunEditKey(geaCutWub, 1);
@@ -305,8 +324,10 @@ void TCustomDBGridWub::TabToInputColumn(bool Forward) {
   auto unlock = Finally([&] { EndUpdateLock(); });
   TColumnWub* next = columns_->FindNextInputColumn(current, Forward);
   if (next == current) {
-    if (Forward) NextRecord(false);
-    else PriorRecord(false);
+    if (Forward)
+      NextRecord(false);
+    else
+      PriorRecord(false);
     next = Forward ? columns_->FirstInputColumn() : columns_->LastInputColumn();
   }
   if (next) SelectDataColumn(next->GetIndex(), 0, false);
@@ -324,8 +345,10 @@ void TCustomDBGridWub::InsertFromKeyboard() {
   TDataSet* dataSet = dataLink_->GetDataSet();
   if (!dataSet->GetCanModify() || readOnly_ || !options_.Contains(dgEditing)) return;
   ClearSelectionIfAsked();
-  if (allowedOperations_.Contains(alopInsertWub)) InsertInGroup();
-  else if (allowedOperations_.Contains(alopAppendWub)) dataSet->Append();
+  if (allowedOperations_.Contains(alopInsertWub))
+    InsertInGroup();
+  else if (allowedOperations_.Contains(alopAppendWub))
+    dataSet->Append();
 }
 
 // Ctrl+Delete: the selection through the edit actions when they offer deleting and something is
@@ -339,8 +362,10 @@ void TCustomDBGridWub::DeleteFromKeyboard() {
   if (readOnly_ || dataSet->IsEmpty() || !dataSet->GetCanModify() || !allowedOperations_.Contains(alopDeleteWub))
     return;
   if (!ConfirmDeleteRecords()) return;
-  if (selectedRows_->GetCount() > 0) selectedRows_->DeleteRecords();
-  else dataSet->Delete();
+  if (selectedRows_->GetCount() > 0)
+    selectedRows_->DeleteRecords();
+  else
+    dataSet->Delete();
 }
 
 // Delete empties a check-box or image cell whose field may be empty.
@@ -377,7 +402,8 @@ void TCustomDBGridWub::KeyPress(WideChar& Key) {
   if (!options_.Contains(dgAlwaysShowEditor) && Key == VK_RETURN && dataLink_->GetActive()) dataLink_->UpdateRecord();
   TCustomGridWub::KeyPress(Key);
   if (Key >= 32 && IsIncSearchTyping(true)) {
-    IncSearch(WideToUtf8(WideString(1, Key)), incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval, ldAllWub);
+    IncSearch(WideToUtf8(WideString(1, Key)), incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval,
+              ldAllWub);
     Key = 0;
   }
 }

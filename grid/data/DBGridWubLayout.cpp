@@ -184,10 +184,10 @@ void TCustomDBGridWub::InternalLayout() {
 void TCustomDBGridWub::UpdateGridLineColors() {
   TGridLineColorsWub* lines = GetLineColors();
   bool themed = AreThemesEnabled();
-  TColor dark = GetFlat()                                         ? TColor(RGB(128, 128, 128))
-                : themed && optionsWub_.Contains(dghFixed3D)     ? clBtnShadow
-                : themed                                          ? cl3DDkShadow
-                                                                  : clBlack;
+  TColor dark = GetFlat()                                    ? TColor(RGB(128, 128, 128))
+                : themed && optionsWub_.Contains(dghFixed3D) ? clBtnShadow
+                : themed                                     ? cl3DDkShadow
+                                                             : clBlack;
   lines->SetDarkColor(dark);
   bool fixedFooter = optionsWub_.Contains(dghFooter3D) || footerColor_ != clWindow;
   lines->SetContraRowsColor(fixedFooter ? dark : clDefault);
@@ -198,8 +198,10 @@ void TCustomDBGridWub::UpdateGridLineColors() {
 void TCustomDBGridWub::DropMixedColumns() {
   bool sawGridMade = false, mixed = false;
   for (Integer i = 0; i < columns_->GetCount(); ++i) {
-    if (columns_->GetItem(i)->IsAutoCreated()) sawGridMade = true;
-    else if (sawGridMade) mixed = true;
+    if (columns_->GetItem(i)->IsAutoCreated())
+      sawGridMade = true;
+    else if (sawGridMade)
+      mixed = true;
   }
   if (!mixed) return;
   for (Integer i = columns_->GetCount() - 1; i >= 0; --i)
@@ -257,8 +259,10 @@ void TCustomDBGridWub::RebuildVisibleColumns() {
   hiddenFrozenCount_ = 0;
   for (Integer i = 0; i < columns_->GetCount(); ++i) {
     TColumnWub* column = columns_->GetItem(i);
-    if (column->GetVisible()) visibleColumns_.Add(column);
-    else if (i <= frozenCols_ + hiddenFrozenCount_) ++hiddenFrozenCount_;
+    if (column->GetVisible())
+      visibleColumns_.Add(column);
+    else if (i <= frozenCols_ + hiddenFrozenCount_)
+      ++hiddenFrozenCount_;
   }
 }
 
@@ -301,8 +305,7 @@ void TCustomDBGridWub::MeasureDefaultRowHeight() {
     dataGrouping_->GetGroupDataTree()->RecalculateHeights();
   // Buttons in cells fill a row up to half again their width, else take their own height.
   Integer buttonWidth = CellButtonWidth();
-  cellButtonHeight_ =
-      height <= (buttonWidth * 3 + 1) / 2 ? height : EditButtonHeightForWidth(buttonWidth, GetFlat());
+  cellButtonHeight_ = height <= (buttonWidth * 3 + 1) / 2 ? height : EditButtonHeightForWidth(buttonWidth, GetFlat());
   multiLineRows_ = line.ExternalLeading + h + line.InternalLeading + GetTextMargin() < height;
 }
 
@@ -312,7 +315,8 @@ void TCustomDBGridWub::MeasureTitleHeight() {
   if (!options_.Contains(dgTitles)) return;
   if (columns_->GetCount() == 0) titleRowHeight_ = MeasureLine(titleFont_.get()).Height + margin;
   for (Integer i = 0; i < columns_->GetCount(); ++i)
-    titleRowHeight_ = std::max(titleRowHeight_, MeasureLine(columns_->GetItem(i)->GetTitle()->GetFont()).Height + margin);
+    titleRowHeight_ =
+        std::max(titleRowHeight_, MeasureLine(columns_->GetItem(i)->GetTitle()->GetFont()).Height + margin);
 }
 
 // TitleHeight and TitleLines set the title row's height; multi-level titles take the height
@@ -343,8 +347,8 @@ void TCustomDBGridWub::ApplyTitleLines() {
 // The horizontal bar shows unless the columns fit the grid, it is hidden or an external bar stands
 // in for it.
 void TCustomDBGridWub::UpdateScrollBarStyle() {
-  bool horizontal = horzScrollBar_->GetVisible() && !horzScrollBar_->GetExtScrollBar() &&
-                    (!autoFitColWidths_ || IsDesigning());
+  bool horizontal =
+      horzScrollBar_->GetVisible() && !horzScrollBar_->GetExtScrollBar() && (!autoFitColWidths_ || IsDesigning());
   TScrollStyle wanted = horizontal ? ssBoth : ssVertical;
   if (wanted == GetScrollBars()) return;
   SetScrollBars(wanted);
@@ -418,9 +422,7 @@ Integer TCustomDBGridWub::CalcDefaultRowHeight() {
   return options_.Contains(dgRowLines) ? height + GetGridLineWidth() : height;
 }
 
-Integer TCustomDBGridWub::GridLineWidthUsed() const {
-  return options_.Contains(dgRowLines) ? GetGridLineWidth() : 0;
-}
+Integer TCustomDBGridWub::GridLineWidthUsed() const { return options_.Contains(dgRowLines) ? GetGridLineWidth() : 0; }
 
 Integer TCustomDBGridWub::StepHeight() const { return defaultRowHeight_ + GridLineWidthUsed(); }
 
@@ -540,8 +542,10 @@ void TCustomDBGridWub::TakeRawWidths() {
 void TCustomDBGridWub::RescaleRightPart(Integer VisibleIndex, Integer NewWidth) {
   TColumnWub* column = visibleColumns_.GetItem(VisibleIndex);
   Integer oldWidth = column->GetWidth();
-  if (column->GetAutoFitColWidth()) column->SetAutoFitBaseWidth(ScaleOrKeep(BaseWidthOf(column), NewWidth, oldWidth));
-  else column->SetWidth(NewWidth);
+  if (column->GetAutoFitColWidth())
+    column->SetAutoFitBaseWidth(ScaleOrKeep(BaseWidthOf(column), NewWidth, oldWidth));
+  else
+    column->SetWidth(NewWidth);
   Integer sum = 0;
   for (Integer v = VisibleIndex + 1; v < visibleColumns_.GetCount(); ++v)
     if (visibleColumns_.GetItem(v)->GetAutoFitColWidth()) sum += visibleColumns_.GetItem(v)->GetWidth();
@@ -790,7 +794,6 @@ Integer TCustomDBGridWub::VertTrackPos(WPARAM WParam) {
   return sent;
 }
 
-
 void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;
   if (IsRowScrollMode() && !vertScrollBar_->GetSmoothStep())
@@ -802,8 +805,10 @@ void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
     case SB_PAGEUP: GridMoveBy(-VisibleDataRows()); break;
     case SB_PAGEDOWN: GridMoveBy(VisibleDataRows()); break;
     case SB_THUMBPOSITION:
-      if (justTracked_) justTracked_ = false;
-      else ThumbDropped(VertTrackPos(Message.WParam));
+      if (justTracked_)
+        justTracked_ = false;
+      else
+        ThumbDropped(VertTrackPos(Message.WParam));
       break;
     case SB_THUMBTRACK:
       if (!vertScrollBar_->GetTracking()) break;
@@ -819,9 +824,12 @@ void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
 void TCustomDBGridWub::ThumbDropped(Integer Pos) {
   TDataSet* dataSet = dataLink_->GetDataSet();
   if (HasRecordNumbers()) {
-    if (Pos <= 1) dataSet->First();
-    else if (Pos >= sumList_->GetRecordTotal()) dataSet->Last();
-    else sumList_->GoToRecordNumber(Pos);
+    if (Pos <= 1)
+      dataSet->First();
+    else if (Pos >= sumList_->GetRecordTotal())
+      dataSet->Last();
+    else
+      sumList_->GoToRecordNumber(Pos);
     return;
   }
   switch (Pos) {
@@ -836,14 +844,18 @@ void TCustomDBGridWub::ThumbDropped(Integer Pos) {
 // The wheel moves one record per notch, whatever the modifiers; over an in-memory table it
 // scrolls the rows.
 bool TCustomDBGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint&) {
-  if (dataLink_->GetActive() && IsRowScrollMode()) RowModeWheel(Shift, 1);
-  else if (dataLink_->GetActive()) GridMoveBy(1);
+  if (dataLink_->GetActive() && IsRowScrollMode())
+    RowModeWheel(Shift, 1);
+  else if (dataLink_->GetActive())
+    GridMoveBy(1);
   return true;
 }
 
 bool TCustomDBGridWub::DoMouseWheelUp(TShiftState Shift, const TPoint&) {
-  if (dataLink_->GetActive() && IsRowScrollMode()) RowModeWheel(Shift, -1);
-  else if (dataLink_->GetActive()) GridMoveBy(-1);
+  if (dataLink_->GetActive() && IsRowScrollMode())
+    RowModeWheel(Shift, -1);
+  else if (dataLink_->GetActive())
+    GridMoveBy(-1);
   return true;
 }
 

@@ -23,9 +23,7 @@ void TCustomDBGridWub::UpdateMemTableLink() {
   if (old && !oldDataSet->GetComponentState().Contains(csDestroying)) old->UnregisterGrid(this);
 }
 
-bool TCustomDBGridWub::IsRowScrollMode() const {
-  return memTable_ && (!center_ || center_->GetRowScrollMode());
-}
+bool TCustomDBGridWub::IsRowScrollMode() const { return memTable_ && (!center_ || center_->GetRowScrollMode()); }
 
 // ==== Row addressing ================================================================================
 
@@ -175,14 +173,9 @@ void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer O
     case mtrDeletedWub:
       if (records > 0 && Index + fixed < GetRowCount()) DeleteRow(Index + fixed);
       break;
-    case mtrMovedWub:
-      MoveRow(OtherIndex + fixed, Index + fixed);
-      break;
-    case mtrResetWub:
-      SetRowCount(records + fixed + (records == 0 ? 1 : 0));
-      break;
-    default:
-      return;
+    case mtrMovedWub: MoveRow(OtherIndex + fixed, Index + fixed); break;
+    case mtrResetWub: SetRowCount(records + fixed + (records == 0 ? 1 : 0)); break;
+    default: return;
   }
   if (!HandleAllocated()) return;
   ClampTopRow();

@@ -26,12 +26,18 @@ constexpr Byte kIncSearchNumberOptions = kLocateIgnoreCase | kLocateStopOnEsc;
 // A standard edit action as the grid's edit action and the command of it that the grid runs
 // (1 cut, 2 copy, 3 paste, 4 delete, 5 select all); false for any other action.
 bool GridEditActionOf(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command) {
-  if (dynamic_cast<TEditCopy*>(Action)) Kind = geaCopyWub, Command = 2;
-  else if (dynamic_cast<TEditPaste*>(Action)) Kind = geaPasteWub, Command = 3;
-  else if (dynamic_cast<TEditCut*>(Action)) Kind = geaCutWub, Command = 1;
-  else if (dynamic_cast<TEditSelectAll*>(Action)) Kind = geaSelectAllWub, Command = 5;
-  else if (dynamic_cast<TEditDelete*>(Action)) Kind = geaDeleteWub, Command = 4;
-  else return false;
+  if (dynamic_cast<TEditCopy*>(Action))
+    Kind = geaCopyWub, Command = 2;
+  else if (dynamic_cast<TEditPaste*>(Action))
+    Kind = geaPasteWub, Command = 3;
+  else if (dynamic_cast<TEditCut*>(Action))
+    Kind = geaCutWub, Command = 1;
+  else if (dynamic_cast<TEditSelectAll*>(Action))
+    Kind = geaSelectAllWub, Command = 5;
+  else if (dynamic_cast<TEditDelete*>(Action))
+    Kind = geaDeleteWub, Command = 4;
+  else
+    return false;
   return true;
 }
 
@@ -60,8 +66,10 @@ bool TCustomDBGridWub::LocateText(const String& FieldName, const String& Text, B
 }
 
 void TCustomDBGridWub::ShowFindDialog(const String& Text, const String& Text2, bool Modal) {
-  if (center_) center_->ShowFindDialog(this, Text, Text2, Modal);
-  else ShowInstalledFindDialog(this, Text, String(), Modal);
+  if (center_)
+    center_->ShowFindDialog(this, Text, Text2, Modal);
+  else
+    ShowInstalledFindDialog(this, Text, String(), Modal);
 }
 
 void TCustomDBGridWub::IncSearch(const String& AddText, Integer Interval, TLocateDirectionWub Mode) {

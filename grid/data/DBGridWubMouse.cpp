@@ -45,8 +45,8 @@ bool TCustomDBGridWub::IsInTitleLeaf(Integer ACol, Integer Y) {
 
 // The lower band of a data column's title, where the mouse shows the column-selection cursor.
 bool TCustomDBGridWub::IsColumnSelectionPoint(Integer X, Integer Y) {
-  if (IsDesigning() || !dataLink_->GetActive() || !options_.Contains(dgMultiSelect) ||
-      options_.Contains(dgRowSelect) || !SelectionTypeAllowed(gstColumns) || IsOverSizingBorder(X, Y))
+  if (IsDesigning() || !dataLink_->GetActive() || !options_.Contains(dgMultiSelect) || options_.Contains(dgRowSelect) ||
+      !SelectionTypeAllowed(gstColumns) || IsOverSizingBorder(X, Y))
     return false;
   TGridCoord cell = MouseToCell(X, Y);
   if (cell.Y != 0 || GetTitleRowCount() == 0) return false;
@@ -67,8 +67,8 @@ TRect TCustomDBGridWub::DataAreaRect() {
 // The base test, with the data grid's limits: a contra column's border sizes the last ordinary
 // column, a first column wider than its room is the one sized, and rows are sized only from the
 // indicator.
-void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index,
-                                       Integer& SizingPos, Integer& SizingOfs, const TGridDrawGeometry& G) {
+void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
+                                       Integer& SizingOfs, const TGridDrawGeometry& G) {
   // The panel's one raw column is sized only through its columns' titles.
   if (rowPanel_->GetActive()) {
     RowPanelSizingState(X, Y, State, Index, SizingPos, SizingOfs, G);
@@ -77,7 +77,8 @@ void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& Stat
   TCustomGridWub::CalcSizingState(X, Y, State, Index, SizingPos, SizingOfs, G);
   if (State == gwsColSizing) {
     const TGridAxisGeometry& h = G.Horz;
-    if (Index >= h.AllCount) Index = h.OrdinaryCount - 1;
+    if (Index >= h.AllCount)
+      Index = h.OrdinaryCount - 1;
     else if (h.FirstShown == h.LastWholeCell && h.CellSize(h.FirstShown) + h.FixedEdge > h.CellsEdge &&
              Index > h.FirstShown && h.ContraCount == 0)
       Index = h.FirstShown;
@@ -361,8 +362,7 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
       extendToggles_ = ctrl || !optionsWub_.Contains(dghClearSelection);
     }
   }
-  if (Button == mbLeft && DataColumn && options_.Contains(dgEditing) &&
-      (Cell == oldCell || CanAlwaysShowEditor()))
+  if (Button == mbLeft && DataColumn && options_.Contains(dgEditing) && (Cell == oldCell || CanAlwaysShowEditor()))
     ShowEditor();
   else if (Button == mbRight || onIndicator)
     UpdateEdit();
@@ -396,11 +396,11 @@ void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     return;
   }
   if (PanelTitleDragStarts(X, Y)) BeginDragColumnTitle(columns_->GetItem(pressedTitleData_));
-  if (titleDrag_.Active) MoveDragBox(Shift, X, Y);
+  if (titleDrag_.Active)
+    MoveDragBox(Shift, X, Y);
   else if (titlePressTracked_) {
     TrackPressedButton(X, Y);
-    const bool dragged =
-        std::abs(X - pressPoint_.X) > kDragThreshold || std::abs(Y - pressPoint_.Y) > kDragThreshold;
+    const bool dragged = std::abs(X - pressPoint_.X) > kDragThreshold || std::abs(Y - pressPoint_.Y) > kDragThreshold;
     if (dragged && !IsIndicatorTitlePressed() && optionsWub_.Contains(dghColumnMove)) {
       EndTitlePress();
       TCustomGridWub::MouseDown(mbLeft, pressShift_, pressPoint_.X, pressPoint_.Y);
@@ -420,12 +420,12 @@ void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 void TCustomDBGridWub::FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y) {
   const TRect area = DataAreaRect();
   if (IsRectEmpty(area)) return;
-  const TPoint point(std::clamp<Integer>(X, area.Left, area.Right - 1), std::clamp<Integer>(Y, area.Top, area.Bottom - 1));
+  const TPoint point(std::clamp<Integer>(X, area.Left, area.Right - 1),
+                     std::clamp<Integer>(Y, area.Top, area.Bottom - 1));
   TGridCoord cell = MouseToCell(point.X, point.Y);
   const bool moved = TPoint(X, Y) != mousePoint_;
   if (cell.Y >= GetFixedRowCount() && cell.Y < GetRowCount() && cell.Y != GetRow())
-    MoveWithSelection(moved && Shift.Contains(ssLeft), cell.Y - GetRow(), gesture_ != kGestureRectangleSelect,
-                      false);
+    MoveWithSelection(moved && Shift.Contains(ssLeft), cell.Y - GetRow(), gesture_ != kGestureRectangleSelect, false);
   if (dataTracking_) {
     TColumnWub* column = DataColumnAt(cell.X);
     if (column && column->GetIndex() != GetSelectedIndex()) {
@@ -453,8 +453,10 @@ void TCustomDBGridWub::FollowColumnSelection(Integer X, Integer Y) {
 
 void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (gesture_ == kGestureGroupLevelPress || gesture_ == kGestureGroupLevelDrag) {
-    if (gesture_ == kGestureGroupLevelPress) EndGroupLevelPress();
-    else EndGroupLevelDrag(true, X, Y);
+    if (gesture_ == kGestureGroupLevelPress)
+      EndGroupLevelPress();
+    else
+      EndGroupLevelDrag(true, X, Y);
     if (GetMouseCapture()) ReleaseCapture();
     TCustomControl::MouseUp(Button, Shift, X, Y);
     return;
@@ -514,8 +516,10 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   if (column && rowPanel_->GetActive()) column = PanelColumnAt(ClientToPanel(X, Y, cell.Y), true);
   if (!column) return;
   if (Button == mbLeft) {
-    if ((type & 0xFF00) == kCellAreaTitleRow) DoTitleClick(column);
-    else if ((type & 0xFF00) == kCellAreaDataRow) DoCellClick(column);
+    if ((type & 0xFF00) == kCellAreaTitleRow)
+      DoTitleClick(column);
+    else if ((type & 0xFF00) == kCellAreaDataRow)
+      DoCellClick(column);
   }
   if (cell == pressedCheck && !wasDoubleClick && IsValueStepColumn(column) && !column->GetDblClickNextVal() &&
       dataLink_->GetActive() && column->CanModify(false))
@@ -608,7 +612,8 @@ void TCustomDBGridWub::TimerScroll() {
     BeginUpdateLock();
     auto unlock = Finally([&] { EndUpdateLock(); });
     const Integer rows = (dy > 0 ? 1 : -1) * std::min<Integer>(std::abs(dy) / 6, 8);
-    if (dy != 0 && gesture_ != kGestureRectangleSelect) MoveWithSelection(gesture_ == kGestureIndicatorSelect, rows, true, false);
+    if (dy != 0 && gesture_ != kGestureRectangleSelect)
+      MoveWithSelection(gesture_ == kGestureIndicatorSelect, rows, true, false);
     if (dx != 0 && dataTracking_) {
       const Integer step = dx > 0 ? 1 : -1;
       const Integer left = GetLeftCol() + step;

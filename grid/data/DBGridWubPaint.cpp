@@ -83,9 +83,12 @@ TCellPaintWub TCustomDBGridWub::PrepareCell(Integer ACol, Integer ARow, const TR
 // left of, above and below it, its own separator standing for the line at its right.
 TRect TCustomDBGridWub::InsetCell(TRect ARect, bool Is3D, bool Themed) const {
   if (!Is3D) return ARect;
-  if (Themed) --ARect.Left, --ARect.Top, ++ARect.Bottom;
-  else if (GetFlat()) ++ARect.Left, ++ARect.Top;
-  else InflateRect(ARect, -1, -1);
+  if (Themed)
+    --ARect.Left, --ARect.Top, ++ARect.Bottom;
+  else if (GetFlat())
+    ++ARect.Left, ++ARect.Top;
+  else
+    InflateRect(ARect, -1, -1);
   return ARect;
 }
 
@@ -145,8 +148,8 @@ void TCustomDBGridWub::DrawIndicatorCell(Integer ACol, Integer ARow, Integer Are
     bool light = FillFixedCell(cell, GetFixedColor(), all, pressed);
     if (indicatorTitle_->GetShowDropDownSign()) {
       Integer shift = pressed ? 2 : 0;
-      DrawIndicatorTitleGlyph(light, TRect(cell.Rect.Right - 12 + shift, cell.Rect.Top + shift, cell.Rect.Right,
-                                           cell.Rect.Bottom));
+      DrawIndicatorTitleGlyph(
+          light, TRect(cell.Rect.Right - 12 + shift, cell.Rect.Top + shift, cell.Rect.Right, cell.Rect.Bottom));
     }
   } else if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && AreaRow < DataRowCount()) {
     DrawIndicatorRecord(cell, AreaRow, glyph, numbers);
@@ -156,8 +159,8 @@ void TCustomDBGridWub::DrawIndicatorCell(Integer ACol, Integer ARow, Integer Are
         dataLink_->GetActive()) {
       UseSmallerFont(canvas, GetFont());
       WriteTextInRect(canvas, cell.Rect, false, 0, 0,
-                      RecordNumberText(dataSet->GetRecordCount(), dataSet->GetState() == dsInsert), taCenter,
-                      tlCenter, false, false, 0, 0, false);
+                      RecordNumberText(dataSet->GetRecordCount(), dataSet->GetState() == dsInsert), taCenter, tlCenter,
+                      false, false, 0, 0, false);
     }
   }
   (void)AreaCol;
@@ -176,9 +179,9 @@ void TCustomDBGridWub::DrawIndicatorRecord(const TCellPaintWub& Cell, Integer Da
   auto restore = Finally([&] { RestoreActiveDataRow(); });
   TDBGridWubSelectionType kind = selection_->GetSelectionType();
   Integer found = 0;
-  bool selected = options_.Contains(dgMultiSelect) &&
-                  (kind == gstAll || (kind == gstRecordBookmarks && !IsGroupRow(DataRow) &&
-                                      selectedRows_->Locate(dataSet->GetBookmark(), found)));
+  bool selected =
+      options_.Contains(dgMultiSelect) && (kind == gstAll || (kind == gstRecordBookmarks && !IsGroupRow(DataRow) &&
+                                                              selectedRows_->Locate(dataSet->GetBookmark(), found)));
   TColor background = current && AreThemesEnabled() ? MixColors(GetFixedColor(), clBlack, 10) : GetFixedColor();
   FillFixedCell(Cell, background, selected, false);
   bool inserting = current && dataSet->GetState() == dsInsert;
@@ -298,8 +301,10 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(StateRec.BackColor);
   bool painted = StateRec.Themed || (GetFlat() && AreThemesEnabled());
-  if (painted) DrawFixedCellBackground(StateRec.Themed, ARect, StateRec.Is3D, StateRec.Selected, StateRec.Down);
-  else canvas->FillRect(ARect);
+  if (painted)
+    DrawFixedCellBackground(StateRec.Themed, ARect, StateRec.Is3D, StateRec.Selected, StateRec.Down);
+  else
+    canvas->FillRect(ARect);
   canvas->GetBrush()->SetStyle(bsClear);
   OffsetRect(text, down, down);
   if (!image) {
@@ -337,8 +342,8 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
     const bool hot = State.Contains(gdHotTrack) && gesture_ == kGestureNone;
     const bool underMouse = hot && StateRec.FilterButtonHot;
     const Integer transparency = IsDesigning() ? 30 : underMouse ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
-    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, underMouse, hot, GetFlat(), true,
-                   StateRec.BackColor, nullptr, transparency);
+    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, underMouse, hot, GetFlat(), true, StateRec.BackColor,
+                   nullptr, transparency);
   }
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(StateRec.BackColor);
@@ -371,10 +376,12 @@ void TCustomDBGridWub::DrawTitleTreeLevels(Integer ACol, THeadTreeNode* Leaf, co
                     Leaf->Column && Leaf->Column->GetTitle()->GetEndEllipsis(), 0, 0, false);
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->GetPen()->SetColor(GetLineColors()->GetDarkLineColor());
-    if (options_.Contains(dgRowLines)) canvas->Polyline({{rect.Left, rect.Bottom - 1}, {rect.Right + line, rect.Bottom - 1}});
+    if (options_.Contains(dgRowLines))
+      canvas->Polyline({{rect.Left, rect.Bottom - 1}, {rect.Right + line, rect.Bottom - 1}});
     if (line) canvas->Polyline({{rect.Right, rect.Top}, {rect.Right, rect.Bottom}});
     if (optionsWub_.Contains(dghFixed3D) && !UseThemedCell(true))
-      DrawCellFrame(canvas, TRect(rect.Left, rect.Top, rect.Right, rect.Bottom - (options_.Contains(dgRowLines) ? 1 : 0)),
+      DrawCellFrame(canvas,
+                    TRect(rect.Left, rect.Top, rect.Right, rect.Bottom - (options_.Contains(dgRowLines) ? 1 : 0)),
                     false, false, true, true);
     child = TRect(rect.Left, rect.Top, rect.Right + line, rect.Bottom);
   }

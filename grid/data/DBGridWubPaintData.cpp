@@ -36,8 +36,8 @@ BYTE ButtonAlpha(Integer Transparency) { return BYTE(Integer((100 - Transparency
 
 // ==== Data cells ==================================================================================
 
-void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ACellRect,
-                                    TGridDrawState State, Word CellType) {
+void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow,
+                                    const TRect& ACellRect, TGridDrawState State, Word CellType) {
   TCanvas* canvas = GetCanvas();
   TRect ARect = ACellRect;
   if (TGroupDataTreeNodeWub* node = GroupNodeOfRow(AreaRow)) {
@@ -84,7 +84,8 @@ void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol,
   if (onAdvDrawDataCell_) onAdvDrawDataCell_(this, cell, areaCell, column, ARect, params, processed);
   if (!processed && column->GetOnAdvDrawDataCell())
     column->GetOnAdvDrawDataCell()(this, cell, areaCell, column, ARect, params, processed);
-  if (!processed) DrawDataCellContent(ACol, ARow, AreaCol, AreaRow, ARect, params->GetState(), CellType, column, params);
+  if (!processed)
+    DrawDataCellContent(ACol, ARow, AreaCol, AreaRow, ARect, params->GetState(), CellType, column, params);
   if (GetDefaultDrawing() && State.Contains(gdFocused) && IsGridFocused() && !IsDesigning() &&
       !options_.Contains(dgRowSelect) && !IsLockedForUpdates() && (!style_ || style_->GetDrawFocusRect()) &&
       IsActiveControlOfForm())
@@ -97,8 +98,8 @@ bool TCustomDBGridWub::IsActiveControlOfForm() {
 }
 
 void TCustomDBGridWub::DrawDataCellContent(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow,
-                                           const TRect& ARect, TGridDrawState State, Word CellType,
-                                           TColumnWub* Column, TColCellParamsWub* Params) {
+                                           const TRect& ARect, TGridDrawState State, Word CellType, TColumnWub* Column,
+                                           TColCellParamsWub* Params) {
   TCanvas* canvas = GetCanvas();
   bool fixed = Params->IsDrawnFixed();
   TCellPaintWub cell = PrepareCell(ACol, ARow, ARect, State, CellType);
@@ -236,8 +237,8 @@ void TCustomDBGridWub::DrawRequiredMark(TColumnWub* Column, const TRect& ARect, 
   TDataSet* dataSet = dataLink_->GetDataSet();
   TField* field = Column->GetField();
   bool editing = dataSet && (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert);
-  bool draw = Column->GetHighlightRequired() && ARow == GetRow() && editing && field && field->GetRequired() &&
-              field->IsNull();
+  bool draw =
+      Column->GetHighlightRequired() && ARow == GetRow() && editing && field && field->GetRequired() && field->IsNull();
   if (Column->GetOnCheckDrawRequiredState()) Column->GetOnCheckDrawRequiredState()(Column, Text, draw);
   if (!draw) return;
   TCanvas* canvas = GetCanvas();
@@ -292,11 +293,10 @@ void TCustomDBGridWub::SetEditButtonsShowOptions(TEditButtonsShowOptionsWub Valu
 void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content,
                                        Integer ARow, TGridDrawState State, TColor Background) {
   TCanvas* canvas = GetCanvas();
-  Integer transparency = IsDesigning()                                                          ? 30
-                         : State.Contains(gdFocused) ||
-                                   (optionsWub_.Contains(dghRowHighlight) && ARow == GetRow()) ? 0
-                         : State.Contains(gdHotTrack)                                          ? 30
-                                                                                                : 80;
+  Integer transparency = IsDesigning()                                                                              ? 30
+                         : State.Contains(gdFocused) || (optionsWub_.Contains(dghRowHighlight) && ARow == GetRow()) ? 0
+                         : State.Contains(gdHotTrack)                                                               ? 30
+                                                      : 80;
   bool flatClassic = GetFlat() && !AreThemesEnabled();
   Integer x = Content.Right;
   TRect clip = Cell.Rect;

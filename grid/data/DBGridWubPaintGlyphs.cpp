@@ -73,8 +73,10 @@ void TCustomDBGridWub::DrawIndicatorGlyph(Integer Kind, const TRect& Rect) {
   if (graded) {
     TPoint origin(Rect.Left + (Rect.GetWidth() - images->GetWidth()) / 2 + 1,
                   Rect.Top + (Rect.GetHeight() - images->GetHeight()) / 2);
-    if (Kind == 4) DrawGradientGlyphLines(canvas, origin, IndicatorArrow(), kIncSearchColor, kIncSearchColor);
-    else DrawGradedGlyph(canvas, origin, IndicatorArrow(), Kind == 1);
+    if (Kind == 4)
+      DrawGradientGlyphLines(canvas, origin, IndicatorArrow(), kIncSearchColor, kIncSearchColor);
+    else
+      DrawGradedGlyph(canvas, origin, IndicatorArrow(), Kind == 1);
     return;
   }
   static constexpr Integer kImageOfKind[] = {0, 5, 1, 2, 6};

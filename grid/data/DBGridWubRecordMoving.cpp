@@ -65,9 +65,9 @@ bool TCustomDBGridWub::BeginRecordMoving(Integer X, Integer Y, bool CheckOnly) {
 void TCustomDBGridWub::DrawRecordMoveLine(Integer X, Integer Width) {
   if (!IsMovingRecords() || !HandleAllocated()) return;
   // Below the destination row when the records go down (or deeper on their own row), else above.
-  const bool below = recordMove_.Destination > recordMove_.Origin ||
-                     (recordMove_.Destination == recordMove_.Origin &&
-                      recordMove_.DestinationLevel > recordMove_.OriginLevel);
+  const bool below =
+      recordMove_.Destination > recordMove_.Origin ||
+      (recordMove_.Destination == recordMove_.Origin && recordMove_.DestinationLevel > recordMove_.OriginLevel);
   const TRect row = TCustomGridWub::CellRect(0, recordMove_.Destination);
   const Integer y = below ? row.Bottom : row.Top - 1;
   const Integer left = UseRightToLeftAlignment() ? GetClientWidth() - X - Width : X;

@@ -74,7 +74,8 @@ void TCustomDBGridWub::ReaderCreateComponent(TReader* Reader, TClass ComponentCl
 
 // ==== The settings ================================================================================
 
-template <class T> void TRowDetailPanelWub::Store(T& Field, const T& Value) {
+template <class T>
+void TRowDetailPanelWub::Store(T& Field, const T& Value) {
   if (Field == Value) return;
   Field = Value;
   grid_->UpdateRowDetailPanel();
@@ -259,8 +260,10 @@ TRect TCustomDBGridWub::CellRect(Integer ACol, Integer ARow) {
   if (ARow < GetFixedRowCount() || ARow >= GetRowCount()) return rect;
   const bool first = RawToDataColumn(ACol) == FirstVisibleIndex();
   auto skip = [&](Integer Width) {
-    if (UseRightToLeftAlignment()) rect.Right -= Width;
-    else rect.Left += Width;
+    if (UseRightToLeftAlignment())
+      rect.Right -= Width;
+    else
+      rect.Left += Width;
   };
   const TGroupDataTreeNodeWub* node = GroupNodeOfRow(ARow - GetFixedRowCount());
   if (first && node && !node->IsGroup() && !rowPanel_->GetActive()) skip(GetGroupIndent());
@@ -299,8 +302,10 @@ bool TCustomDBGridWub::RowDetailKeyDown(Word Key, TShiftState Shift) {
 void TCustomDBGridWub::FocusRowDetailPanel() {
   if (!rowDetailPanel_->IsExpanded() || !rowDetailControl_ || !rowDetailControl_->GetVisible()) return;
   TWinControl* target = rowDetailPanel_->GetActiveControl();
-  if (target && target->CanFocus()) target->SetFocus();
-  else rowDetailControl_->SelectFirst();
+  if (target && target->CanFocus())
+    target->SetFocus();
+  else
+    rowDetailControl_->SelectFirst();
 }
 
 void TCustomDBGridWub::CloseRowDetailPanelOfOtherRecord() {
@@ -310,8 +315,10 @@ void TCustomDBGridWub::CloseRowDetailPanelOfOtherRecord() {
 }
 
 void TCustomDBGridWub::GetChildren(TGetChildProc Proc, TComponent* Root) {
-  TCustomGridWub::GetChildren([&](TComponent* Child) {
-    if (Child != rowDetailControl_) Proc(Child);
-  }, Root);
+  TCustomGridWub::GetChildren(
+      [&](TComponent* Child) {
+        if (Child != rowDetailControl_) Proc(Child);
+      },
+      Root);
   if (rowDetailControl_ && rowDetailControl_->GetControlCount() > 0) Proc(rowDetailControl_);
 }

@@ -80,8 +80,7 @@ bool TDBGridColumnsWub::IsLeftToRightPanel() const {
          grid_->GetRowPanel()->GetTabNavigationType() == rpntLeftToRightPriorityWub;
 }
 
-TColumnWub* TDBGridColumnsWub::FindRowPanelColumn(TColumnWub* Column, bool Forward, bool OnlyInput,
-                                                  bool Wrap) const {
+TColumnWub* TDBGridColumnsWub::FindRowPanelColumn(TColumnWub* Column, bool Forward, bool OnlyInput, bool Wrap) const {
   const TRowPanelPlaceWub& from = Column->GetRowPanelPlace();
   TColumnWub* found = nullptr;
   auto candidate = [&](TColumnWub* c) { return c->GetVisible() && (!OnlyInput || c->AcceptsInput()); };
@@ -268,8 +267,10 @@ void TCustomDBGridWub::FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) {
 }
 
 void TCustomDBGridWub::SetRowPanel(TGridRowPanelWub* Value) {
-  if (Value) rowPanel_->Assign(Value);
-  else if (IsLoading()) rowPanel_->SetActive(true);
+  if (Value)
+    rowPanel_->Assign(Value);
+  else if (IsLoading())
+    rowPanel_->SetActive(true);
 }
 
 void TCustomDBGridWub::TakePanelColumn(Integer DataCol) {

@@ -40,8 +40,10 @@ bool TCustomDBGridWub::RowPanelVertKey(bool Down, bool Extend) {
   if (Down ? dataSet->GetEof() : dataSet->GetBof()) return true;
   TColumnWub* entry = Down ? columns_->TopColumnInBand(current) : columns_->BottomColumnInBand(current);
   SelectDataColumn(entry->GetIndex(), 0, false);
-  if (Down) NextRecord(Extend);
-  else PriorRecord(Extend);
+  if (Down)
+    NextRecord(Extend);
+  else
+    PriorRecord(Extend);
   if (Down ? dataSet->GetEof() : dataSet->GetBof()) SelectDataColumn(current->GetIndex(), 0, false);
   return true;
 }
@@ -77,8 +79,10 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
       selectedRows_->SelectCurrentRow(true);
     }
   }
-  if (Button == mbLeft && options_.Contains(dgEditing) && (sameCell || CanAlwaysShowEditor())) ShowEditor();
-  else UpdateEdit();
+  if (Button == mbLeft && options_.Contains(dgEditing) && (sameCell || CanAlwaysShowEditor()))
+    ShowEditor();
+  else
+    UpdateEdit();
   const TColumnKindWub kind = column->GetColumnKind();
   if (Button == mbLeft && (kind == ckImages || kind == ckCheckBox)) checkPressCell_ = Cell;
 }
@@ -270,7 +274,9 @@ bool TCustomDBGridWub::PanelTitleDragStarts(Integer X, Integer Y) {
          (std::abs(X - pressPoint_.X) > kPanelDragThreshold || std::abs(Y - pressPoint_.Y) > kPanelDragThreshold);
 }
 
-void TCustomDBGridWub::BeginDragColumnTitle(TColumnWub* Column) { BeginDragBox(Column, PanelCellRect(Column, 0, true)); }
+void TCustomDBGridWub::BeginDragColumnTitle(TColumnWub* Column) {
+  BeginDragBox(Column, PanelCellRect(Column, 0, true));
+}
 
 // The title's image follows the mouse in the drag box; the target starts as the title itself.
 void TCustomDBGridWub::BeginDragBox(TColumnWub* Column, const TRect& Rect) {
@@ -300,8 +306,8 @@ void TCustomDBGridWub::MoveDragBox(TShiftState, Integer X, Integer Y) {
   OffsetRect(titleDrag_.Box, X + titleDrag_.Offset.X - titleDrag_.Box.Left,
              std::max<Integer>(0, Y + titleDrag_.Offset.Y) - titleDrag_.Box.Top);
   const Integer side = titleDrag_.Box.Right > GetClientWidth() && X >= mousePoint_.X ? 1
-                       : titleDrag_.Box.Left < 0 && X <= mousePoint_.X          ? -1
-                                                                                 : 0;
+                       : titleDrag_.Box.Left < 0 && X <= mousePoint_.X               ? -1
+                                                                                     : 0;
   if (side != 0) {
     const Integer step = std::max<Integer>(1, GetHorzLineStep() / 2);
     ScrollByPixels(UseRightToLeftAlignment() ? -side * step : side * step, 0);

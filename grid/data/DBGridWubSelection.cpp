@@ -152,8 +152,10 @@ void TDBGridWubSelectionCols::SelectColumn(TColumnWub* Column, bool AddToSelecti
 
 void TDBGridWubSelectionCols::Toggle(TColumnWub* Column) {
   ClearOtherKinds();
-  if (IndexOf(Column) >= 0) Remove(Column);
-  else AddSorted(Column);
+  if (IndexOf(Column) >= 0)
+    Remove(Column);
+  else
+    AddSorted(Column);
   anchor_ = rangeEnd_ = Column;
   SetKindByContents();
   rangeTouched_.Clear();
@@ -200,8 +202,10 @@ void TDBGridWubSelectionCols::ExtendTo(TColumnWub* Column) {
       // Back towards the anchor: undo what the last extension added, then select past the anchor.
       selectMode = false;
       bool crossesAnchor = a < s ? t < a : t > a;
-      if (crossesAnchor) switchAt = a;
-      else end = a < s ? t + 1 : t - 1;
+      if (crossesAnchor)
+        switchAt = a;
+      else
+        end = a < s ? t + 1 : t - 1;
     } else if (t == s) {
       start = end = t;
     }
@@ -331,7 +335,8 @@ void TDBGridWubSelectionRect::InvalidateChange(const TDBCell& OldAnchor, const T
     if (IntersectRect(overlap, before, now)) {
       TRect all;
       UnionRect(all, before, now);
-      changed = {TRect(all.Left, all.Top, overlap.Left, all.Bottom), TRect(overlap.Left, all.Top, overlap.Right, overlap.Top),
+      changed = {TRect(all.Left, all.Top, overlap.Left, all.Bottom),
+                 TRect(overlap.Left, all.Top, overlap.Right, overlap.Top),
                  TRect(overlap.Right, all.Top, all.Right, all.Bottom),
                  TRect(overlap.Left, overlap.Bottom, overlap.Right, all.Bottom)};
     } else {
@@ -369,7 +374,8 @@ TRect TDBGridWubSelectionRect::CellsRect(Integer LeftCol, const TBookmark& First
   }
   if (top > bottom) return TRect();
   Integer offset = grid_->GetFixedRowCount();
-  return grid_->BoxRect(grid_->DataToRawColumn(LeftCol), top + offset, grid_->DataToRawColumn(RightCol), bottom + offset);
+  return grid_->BoxRect(grid_->DataToRawColumn(LeftCol), top + offset, grid_->DataToRawColumn(RightCol),
+                        bottom + offset);
 }
 
 TGridCellBlock TDBGridWubSelectionRect::GetGridRect() {
@@ -467,8 +473,10 @@ bool TCustomDBGridWub::IsCellSelected(Integer ACol, Integer ARow, Integer DataCo
 void TCustomDBGridWub::SelectionChanged() {
   if (!HandleAllocated()) return;
   TDBGridWubSelectionType kind = selection_->GetSelectionType();
-  if (kind == gstAll) Invalidate();
-  else if (kind != gstNon) InvalidateGridRect(selection_->SelectionBounds());
+  if (kind == gstAll)
+    Invalidate();
+  else if (kind != gstNon)
+    InvalidateGridRect(selection_->SelectionBounds());
   InvalidateRow(GetRow());
   gridFocused_ = IsGridFocused();
 }

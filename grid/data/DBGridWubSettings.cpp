@@ -58,8 +58,7 @@ void TGridRowPanelWub::DescribePublished(TPublishedInfo& P) {
   P.Property("Active", &T::GetActive, &T::SetActive).Default(false);
   P.Property("NavKeysNavigationType", &T::GetNavKeysNavigationType, &T::SetNavKeysNavigationType)
       .Default(rpntRowToRowWub);
-  P.Property("TabNavigationType", &T::GetTabNavigationType, &T::SetTabNavigationType)
-      .Default(rpntUpToDownPriorityWub);
+  P.Property("TabNavigationType", &T::GetTabNavigationType, &T::SetTabNavigationType).Default(rpntUpToDownPriorityWub);
 }
 
 TPersistent* TGridRowPanelWub::GetOwner() const { return grid_; }
@@ -100,7 +99,9 @@ void TRowDetailPanelWub::DescribePublished(TPublishedInfo& P) {
   P.Property("BorderStyle", &T::GetBorderStyle, &T::SetBorderStyle).Default(bsSingle);
   // Compared with the colour a panel starts with (the grid's FixedColor before any is read, the
   // default), not the grid's FixedColor now: a panel as coloured as a changed FixedColor comes back.
-  P.Property("Color", &T::GetColor, &T::SetColor).Stored([](T* p) { return !p->parentColor_ && p->color_ != clBtnFace; });
+  P.Property("Color", &T::GetColor, &T::SetColor).Stored([](T* p) {
+    return !p->parentColor_ && p->color_ != clBtnFace;
+  });
   P.Property("Height", &T::GetHeight, &T::SetHeight).Default(120);
   P.Property("ParentColor", &T::GetParentColor, &T::SetParentColor).Default(false);
   P.Property("Width", &T::GetWidth, &T::SetWidth).Default(0);
@@ -116,7 +117,6 @@ void TRowDetailPanelWub::Assign(TPersistent* Source) {
   }
   SetActive(other->active_);
 }
-
 
 TColor TRowDetailPanelWub::GetColor() const { return parentColor_ ? grid_->GetColor() : color_; }
 

@@ -62,7 +62,9 @@ Integer ChoiceOfOperator(Byte Operator) {
 }
 
 // "%" that is not doubled at either end of a pattern.
-bool StartsWithWildcard(const String& Value) { return Value.size() >= 1 && Value[0] == '%' && (Value.size() < 2 || Value[1] != '%'); }
+bool StartsWithWildcard(const String& Value) {
+  return Value.size() >= 1 && Value[0] == '%' && (Value.size() < 2 || Value[1] != '%');
+}
 bool EndsWithWildcard(const String& Value) {
   const size_t n = Value.size();
   return n >= 1 && Value[n - 1] == '%' && (n < 2 || Value[n - 2] != '%');
@@ -132,7 +134,8 @@ void TDBGridWubSimpleFilterDialog::PlaceValueBox(TDBComboBoxWub* Value, TEdit* P
   Value->SetTop(Place->GetTop());
   Value->SetVisible(true);
   Value->GetItems()->Clear();
-  if (IMemTableDataFieldValueListWub* values = column_->GetGrid()->FilterValueListOf(column_)) Value->GetItems()->Assign(values->GetValues());
+  if (IMemTableDataFieldValueListWub* values = column_->GetGrid()->FilterValueListOf(column_))
+    Value->GetItems()->Assign(values->GetValues());
   Value->SetText(String());
 }
 
@@ -159,8 +162,8 @@ void TDBGridWubSimpleFilterDialog::PrepareDialog(TColumnWub* Column) {
   LoadConditionRow(ComboBox2, DBComboBoxWub2, expression.SecondOperator, expression.SecondOperand);
 }
 
-void TDBGridWubSimpleFilterDialog::LoadConditionRow(TComboBox* Operators, TDBComboBoxWub* Value, TSTFilterOperatorWub Operator,
-                                                    const Variant& Operand) {
+void TDBGridWubSimpleFilterDialog::LoadConditionRow(TComboBox* Operators, TDBComboBoxWub* Value,
+                                                    TSTFilterOperatorWub Operator, const Variant& Operand) {
   String text = Operator == foNonWub ? String() : column_->GetSTFilter()->ValueToFilterText(Operator, Operand);
   Integer choice = ChoiceOfOperator(Operator);
   if (Operator == foLikeWub || Operator == foNotLikeWub) {
@@ -195,7 +198,8 @@ String TDBGridWubSimpleFilterDialog::ConditionRowText(TComboBox* Operators, TDBC
   if (choice == 0) return String();
   if (choice == kBlankChoice || choice == kNotBlankChoice || value.empty()) return written.Written;
   const bool quote = (IsTextColumn() && value[0] == ' ') || value.find_first_of("()'") != String::npos;
-  if (choice >= kFirstListChoice) return String(written.Written) + written.Before + (quote ? Quoted(value) : value) + written.After;
+  if (choice >= kFirstListChoice)
+    return String(written.Written) + written.Before + (quote ? Quoted(value) : value) + written.After;
   value = String(written.Before) + value + written.After;
   return String(written.Written) + (quote ? Quoted(value) : value);
 }

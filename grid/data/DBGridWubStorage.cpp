@@ -11,8 +11,7 @@ VCL_IMPLEMENT_CLASS(TColumnsWubPropertyInterceptor)
 VCL_IMPLEMENT_CLASS(TDBGridWubIndicatorTitle)
 
 void TColumnWubPropertyInterceptor::DescribePublished(TPublishedInfo& P) {
-  P.Property("Width", &TColumnWubPropertyInterceptor::GetWidth, &TColumnWubPropertyInterceptor::SetWidth)
-      .Stored(false);
+  P.Property("Width", &TColumnWubPropertyInterceptor::GetWidth, &TColumnWubPropertyInterceptor::SetWidth).Stored(false);
 }
 
 TColumnWub* TColumnWubPropertyInterceptor::GetColumn() const { return static_cast<TColumnWub*>(GetSubject()); }

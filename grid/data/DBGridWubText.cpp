@@ -81,7 +81,8 @@ void DrawTextBlock(TCanvas* Canvas, const TRect& Rect, Integer MarginX, Integer 
 
 // Draws on the shared bitmap, solid in the canvas's brush and font, and copies the result into
 // Rect: a dithered background under text would look broken.
-template <class TDraw> void DrawThroughSharedBitmap(TCanvas* Canvas, const TRect& Rect, TDraw Draw) {
+template <class TDraw>
+void DrawThroughSharedBitmap(TCanvas* Canvas, const TRect& Rect, TDraw Draw) {
   TBitmap& work = SharedTextBitmap();
   TCanvas* canvas = work.GetCanvas();
   canvas->Lock();
@@ -140,7 +141,8 @@ bool DrawsPlainText(HDC DC) {
          GetTextCharacterExtra(DC) == 0;
 }
 
-template <class T> void AppendBytes(std::string& Key, const T& Value) {
+template <class T>
+void AppendBytes(std::string& Key, const T& Value) {
   Key.append(reinterpret_cast<const char*>(&Value), sizeof(Value));
 }
 
@@ -274,8 +276,10 @@ void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer 
       DrawText(Canvas->GetHandle(), text, -1, &measured, DT_CALCRECT | DT_NOPREFIX);
       width = measured.GetWidth();
     }
-    if (Alignment == taRightJustify) x = Rect.Right - width - 3;
-    else x = Rect.Left < Rect.Right ? Rect.Left + Rect.GetWidth() / 2 - width / 2 : 0;
+    if (Alignment == taRightJustify)
+      x = Rect.Right - width - 3;
+    else
+      x = Rect.Left < Rect.Right ? Rect.Left + Rect.GetWidth() / 2 - width / 2 : 0;
   }
   Integer y = Rect.Top + MarginY;
   if (Layout != tlTop) {
@@ -284,8 +288,10 @@ void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer 
       y = Layout == tlCenter ? (Rect.Top + Rect.Bottom - height) / 2 : Rect.Bottom - height;
   }
   if (FillRect) {
-    if (Pictures) Pictures->TextRect(Canvas, Rect, x, y, text);
-    else Canvas->TextRect(Rect, x, y, text);
+    if (Pictures)
+      Pictures->TextRect(Canvas, Rect, x, y, text);
+    else
+      Canvas->TextRect(Rect, x, y, text);
     return;
   }
   auto restore = ClearBrushFor(Canvas);
@@ -340,11 +346,15 @@ Integer WriteRotatedText(TCanvas* Canvas, const TRect& Rect, bool FillRect, Inte
   // The text runs upwards from its start (x, y): ending at the top, starting at the bottom, or
   // centred.
   Integer x = Rect.Left + MarginX;
-  if (Alignment == taRightJustify) x = Rect.Right - metrics.tmHeight;
-  else if (Alignment == taCenter) x = Rect.Left + Rect.GetWidth() / 2 - (metrics.tmHeight + metrics.tmOverhang) / 2;
+  if (Alignment == taRightJustify)
+    x = Rect.Right - metrics.tmHeight;
+  else if (Alignment == taCenter)
+    x = Rect.Left + Rect.GetWidth() / 2 - (metrics.tmHeight + metrics.tmOverhang) / 2;
   Integer y = Rect.Top + extent;
-  if (Layout == tlBottom) y = Rect.Bottom - MarginY;
-  else if (Layout == tlCenter) y = Rect.Bottom + extent / 2 - Rect.GetHeight() / 2;
+  if (Layout == tlBottom)
+    y = Rect.Bottom - MarginY;
+  else if (Layout == tlCenter)
+    y = Rect.Bottom + extent / 2 - Rect.GetHeight() / 2;
   UINT options = ETO_CLIPPED;
   if (FillRect) {
     SetBkColor(dc, ColorToRGB(Canvas->GetBrush()->GetColor()));
@@ -361,12 +371,16 @@ void DrawImageClipped(TCustomImageList* ImageList, TBitmap* Bitmap, TCanvas* Can
   Integer width = ImageList ? ImageList->GetWidth() : Bitmap->GetWidth();
   Integer height = ImageList ? ImageList->GetHeight() : Bitmap->GetHeight();
   Integer x = Rect.Left + MarginX;
-  if (Alignment == taRightJustify) x = Rect.Right - width + MarginX;
-  else if (Alignment == taCenter) x = (Rect.Left + Rect.Right - width) / 2 + MarginX;
+  if (Alignment == taRightJustify)
+    x = Rect.Right - width + MarginX;
+  else if (Alignment == taCenter)
+    x = (Rect.Left + Rect.Right - width) / 2 + MarginX;
   Integer y = (Rect.Top + Rect.Bottom - height) / 2;
   auto draw = [&] {
-    if (ImageList) ImageList->Draw(Canvas, x, y, ImageIndex, true);
-    else Canvas->Draw(x, y, Bitmap);
+    if (ImageList)
+      ImageList->Draw(Canvas, x, y, ImageIndex, true);
+    else
+      Canvas->Draw(x, y, Bitmap);
   };
   TRect image(x, y, x + width, y + height);
   if (image.Left >= Rect.Left && image.Top >= Rect.Top && image.Right <= Rect.Right && image.Bottom <= Rect.Bottom) {
@@ -380,10 +394,9 @@ void DrawImageClipped(TCustomImageList* ImageList, TBitmap* Bitmap, TCanvas* Can
 
 // ==== The grid's text writer ======================================================================
 
-void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect,
-                                     Integer MarginX, Integer MarginY, const String& Text, TAlignment Alignment,
-                                     TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
-                                     Integer RightMargin) {
+void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect, Integer MarginX,
+                                     Integer MarginY, const String& Text, TAlignment Alignment, TTextLayout Layout,
+                                     bool WordWrap, bool EndEllipsis, Integer LeftMargin, Integer RightMargin) {
   bool rightToLeftReading = Column ? Column->GetBiDiMode() != bdLeftToRight : UseRightToLeftReading();
   // Only the grid's own canvas: another one may tell its owner of every change.
   TTextPicturesWub* pictures = ACanvas == GetCanvas() ? &textPictures_ : nullptr;
@@ -400,6 +413,6 @@ void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect
     Alignment = Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
   SetMirroredMapping(false);
   auto mirrorAgain = Finally([&] { SetMirroredMapping(true); });
-  WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout,
-                  WordWrap, EndEllipsis, RightMargin, LeftMargin, rightToLeftReading, pictures);
+  WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis,
+                  RightMargin, LeftMargin, rightToLeftReading, pictures);
 }

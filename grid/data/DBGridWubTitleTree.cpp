@@ -177,8 +177,7 @@ void TCustomDBGridWub::BuildTitleTree() {
     leaf->LineWidth = options_.Contains(dgColLines) ? 1 : 0;
     titleLeaves_.push_back(leaf);
   }
-  while (GroupTitleLeaves()) {
-  }
+  while (GroupTitleLeaves()) {}
 }
 
 // One pass over the leaves: the first leaf whose caption has a second word is cut, with the

@@ -48,8 +48,10 @@ void TCustomDBGridWub::DrawTreeArea(TCanvas* Canvas, const TRect& Rect, Integer 
                      Rect.Bottom + (k <= goingOn ? lineWidth : 0));
     const bool goesOn = memTable_->GetNodeHasNextSibling(k);
     if (k < level || LinesOnly) {
-      if (goesOn) DrawTreeElement(Canvas, cell, kLineThrough, shiftBox, 1.0, 1.0, parity);
-      else if (k < level) Canvas->FillRect(cell);
+      if (goesOn)
+        DrawTreeElement(Canvas, cell, kLineThrough, shiftBox, 1.0, 1.0, parity);
+      else if (k < level)
+        Canvas->FillRect(cell);
       continue;
     }
     DrawTreeElement(Canvas, cell, NodeElement(memTable_->GetNodeHasChildren(), memTable_->GetNodeExpanded(), goesOn),
@@ -87,8 +89,8 @@ bool TCustomDBGridWub::ClickTreeNodeButton(Integer X, Integer Y, bool CheckOnly)
   if (cell.X < 0 || cell.Y < 0) return false;
   Integer areaCol = -1, areaRow = -1;
   const Word type = GetCellType(cell.X, cell.Y, areaCol, areaRow);
-  if ((type & 0xFF00) != kCellAreaDataRow || (type & 0x00FF) != kCellAreaDataColumn ||
-      areaCol != FirstVisibleIndex() || areaRow >= DataRowCount())
+  if ((type & 0xFF00) != kCellAreaDataRow || (type & 0x00FF) != kCellAreaDataColumn || areaCol != FirstVisibleIndex() ||
+      areaRow >= DataRowCount())
     return false;
   const TRect rect = TCustomGridWub::CellRect(cell.X, cell.Y);
   const Integer x = UseRightToLeftAlignment() ? rect.Right - 1 - X : X - rect.Left;

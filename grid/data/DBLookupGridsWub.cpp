@@ -203,17 +203,16 @@ TDBLookupGridWub::~TDBLookupGridWub() {
 void TDBLookupGridWub::DescribePublished(TPublishedInfo& P) {
   using T = TDBLookupGridWub;
   P.Property("AutoFitColWidths", &T::GetAutoFitColWidths, &T::SetAutoFitColWidths).Default(false);
-  P.Property("Columns", &T::GetColumns, &T::SetColumns)
-      .Stored([](T* g) { return g->GetColumns()->GetState() == csCustomized; });
+  P.Property("Columns", &T::GetColumns, &T::SetColumns).Stored([](T* g) {
+    return g->GetColumns()->GetState() == csCustomized;
+  });
   P.Property("DataField", &T::GetDataField, &T::SetDataField);
   P.Property("DataSource", &T::GetDataSource, &T::SetDataSource);
   P.Property("KeyField", &T::GetKeyField, &T::SetKeyField);
   P.Property("ListField", &T::GetListField, &T::SetListField);
   P.Property("ListFieldIndex", &T::GetListFieldIndex, &T::SetListFieldIndex).Default(0);
-  P.Property("ListSource", &T::GetListSource, &T::SetListSource)
-      .Stored([](T* g) { return !g->IsLookupMode(); });
-  P.Property("Options", &T::GetLookupOptions, &T::SetLookupOptions)
-      .Default(TDBLookupGridWubOptions{dlgColLinesWub});
+  P.Property("ListSource", &T::GetListSource, &T::SetListSource).Stored([](T* g) { return !g->IsLookupMode(); });
+  P.Property("Options", &T::GetLookupOptions, &T::SetLookupOptions).Default(TDBLookupGridWubOptions{dlgColLinesWub});
   P.Property("ReadOnly", &T::GetReadOnly, &T::SetReadOnly).Default(false);
   P.Property("RowCount", &T::GetRowCount, &T::SetRowCount).Default(7);
   P.Property("ShowTitles", &T::GetShowTitles, &T::SetShowTitles).Default(false);
@@ -338,8 +337,10 @@ void TDBLookupGridWub::DataLinkChanged() {
     TDataSet* data = lookupLink_->GetDataSet();
     data->GetFieldList(dataFields_, dataFieldName_);
     if (dataFields_.size() == 1 && dataFields_.front()->GetLookup()) lookupField = dataFields_.front();
-    if (lookupField) data->GetFieldList(keyCarryFields_, lookupField->GetKeyFields());
-    else keyCarryFields_ = dataFields_;
+    if (lookupField)
+      data->GetFieldList(keyCarryFields_, lookupField->GetKeyFields());
+    else
+      keyCarryFields_ = dataFields_;
     keyCarryNames_ = JoinFieldNames(keyCarryFields_);
   }
   const bool wasLookupMode = lookupMode_;
@@ -400,8 +401,10 @@ void TDBLookupGridWub::ListLinkChanged() {
     ResolveListFields();
   }
   LayoutChanged();
-  if (listActive_) KeyValueChanged();
-  else UpdateListState();
+  if (listActive_)
+    KeyValueChanged();
+  else
+    UpdateListState();
 }
 
 // The list's fields are known before the grid lays its columns out over them.
@@ -411,8 +414,10 @@ void TDBLookupGridWub::LinkActive(bool Value) {
     ResolveListFields();
   }
   TCustomDBGridWub::LinkActive(Value);
-  if (listActive_) KeyValueChanged();
-  else UpdateListState();
+  if (listActive_)
+    KeyValueChanged();
+  else
+    UpdateListState();
 }
 
 // The grid's own columns show the list's fields.
@@ -439,8 +444,10 @@ void TDBLookupGridWub::KeyValueChanged() {
   }
   if (listActive_ && !selecting_) {
     if (!located) located = LocateKey();
-    if (located || specRow_->GetSelected()) UpdateListState();
-    else ListDataSet()->First();
+    if (located || specRow_->GetSelected())
+      UpdateListState();
+    else
+      ListDataSet()->First();
   }
   bool specSelected = specRow_->GetVisible() && specRow_->GetSelected();
   // A key outside the list names no record: its text is empty, not the first record's.
@@ -503,8 +510,10 @@ void TDBLookupGridWub::SelectKeyValue(const Variant& Value) {
 void TDBLookupGridWub::SelectCurrent() {
   auto selecting = RaiseFlag(selecting_);
   Variant value = ListDataSet()->GetFieldValues(keyFieldName_);
-  if (!SameVariantValues(value, keyValue_)) SelectKeyValue(value);
-  else if (specRow_->GetSelected()) KeyValueChanged();
+  if (!SameVariantValues(value, keyValue_))
+    SelectKeyValue(value);
+  else if (specRow_->GetSelected())
+    KeyValueChanged();
 }
 
 void TDBLookupGridWub::SelectSpecRow() {

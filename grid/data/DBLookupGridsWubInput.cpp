@@ -70,8 +70,10 @@ void TDBLookupGridWub::MoveInList(Word Key, TShiftState) {
     return;
   }
   if ((onSpecial && !up) || Key == VK_HOME || Key == VK_END) {
-    if (Key == VK_END) list->Last();
-    else list->First();
+    if (Key == VK_END)
+      list->Last();
+    else
+      list->First();
     SelectCurrent();
     return;
   }
@@ -85,8 +87,10 @@ void TDBLookupGridWub::MoveInList(Word Key, TShiftState) {
   const Integer rows = std::max<Integer>(1, rowCount_);
   const Integer delta = Key == VK_PRIOR ? -rows : Key == VK_NEXT ? rows : up ? -1 : 1;
   const Integer moved = list->MoveBy(delta);
-  if (moved == 0 && up && special && !specRow_->GetSelected()) SelectSpecRow();
-  else SelectCurrent();
+  if (moved == 0 && up && special && !specRow_->GetSelected())
+    SelectSpecRow();
+  else
+    SelectCurrent();
 }
 
 // ==== Incremental search ==========================================================================
@@ -109,8 +113,10 @@ void TDBLookupGridWub::KeyPress(WideChar& Key) {
     ch = JoinSurrogates(ch, char32_t(next.wParam));
   }
   std::u16string units;
-  if (ch >= 0x10000) units = {char16_t(0xD800 + ((ch - 0x10000) >> 10)), char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))};
-  else units = {char16_t(ch)};
+  if (ch >= 0x10000)
+    units = {char16_t(0xD800 + ((ch - 0x10000) >> 10)), char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))};
+  else
+    units = {char16_t(ch)};
   ProcessSearchKey(WideToUtf8(units));
 }
 
@@ -255,8 +261,10 @@ void TDBLookupGridWub::TimerScroll() {
     return;
   }
   TDataSet* list = ListDataSet();
-  if (up && specRow_->GetVisible() && list->GetBof()) SelectSpecRow();
-  else if (list->MoveBy(up ? -1 : 1) != 0) SelectCurrent();
+  if (up && specRow_->GetVisible() && list->GetBof())
+    SelectSpecRow();
+  else if (list->MoveBy(up ? -1 : 1) != 0)
+    SelectCurrent();
   const Integer interval = std::max<Integer>(0, 200 - 15 * distance);
   if (interval != trackInterval_) {
     StopScrollTimer();
@@ -266,8 +274,10 @@ void TDBLookupGridWub::TimerScroll() {
 }
 
 void TDBLookupGridWub::WMTimer(TMessage& Message) {
-  if (Message.WParam == kTrackTimer && tracking_) TimerScroll();
-  else InheritedMessage<TDBLookupGridWub>(Message);
+  if (Message.WParam == kTrackTimer && tracking_)
+    TimerScroll();
+  else
+    InheritedMessage<TDBLookupGridWub>(Message);
 }
 
 // Over an in-memory table the data grid's wheel scrolls the rows, unless Shift is held.

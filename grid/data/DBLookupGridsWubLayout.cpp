@@ -48,7 +48,8 @@ void TDBLookupGridWub::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, In
   specRowHeight_ = specRow_->GetVisible() ? SpecRowHeight() : 0;
   const Integer step = std::max<Integer>(1, ListRowHeight()), border = BorderSize(), titles = TitleHeight();
   rowCount_ = std::clamp<Integer>((AHeight - border - titles - specRowHeight_) / step, MinRows, MaxRows);
-  TCustomDBGridWub::SetBounds(ALeft, ATop, AWidth, titles + border + rowCount_ * step + specRowHeight_ + LineWidthUsed());
+  TCustomDBGridWub::SetBounds(ALeft, ATop, AWidth,
+                              titles + border + rowCount_ * step + specRowHeight_ + LineWidthUsed());
 }
 
 void TDBLookupGridWub::SetRowCount(Integer Value) {
@@ -138,7 +139,8 @@ void TDBLookupGridWub::SyncWidthsToClient() {
   Integer given = 0;
   std::vector<Integer> widths(static_cast<size_t>(count));
   for (Integer i = 0; i < count; ++i) {
-    widths[size_t(i)] = i + 1 < count ? std::max<Integer>(1, baseOf(visible.GetItem(i)) * room / baseSum) : room - given;
+    widths[size_t(i)] =
+        i + 1 < count ? std::max<Integer>(1, baseOf(visible.GetItem(i)) * room / baseSum) : room - given;
     given += widths[size_t(i)];
   }
   for (Integer i = 0; i < count; ++i) {
@@ -249,8 +251,10 @@ void TDBLookupGridWub::ScrollListTopTo(Integer Top) {
   TDataSet* list = ListDataSet();
   TGridDataLinkWub* link = GetDataLink();
   const Integer current = list->GetRecNo(), top = current - link->GetActiveRecord() - 1;
-  if (Top > top) link->MoveBy(Top + link->GetBufferCount() - current);
-  else if (Top < top) link->MoveBy(Top + 1 - current);
+  if (Top > top)
+    link->MoveBy(Top + link->GetBufferCount() - current);
+  else if (Top < top)
+    link->MoveBy(Top + 1 - current);
 }
 
 // The bar moves the list through its records: by lines, pages, to the ends, or with the thumb.
@@ -268,11 +272,16 @@ void TDBLookupGridWub::WMVScroll(TMessage& Message) {
     case SB_PAGEUP: link->MoveBy(1 - active - count); break;
     case SB_PAGEDOWN: link->MoveBy(2 * count - active - 2); break;
     case SB_THUMBPOSITION:
-      if (list->IsSequenced()) ScrollListTopTo(pos);
-      else if (pos == 0) list->First();
-      else if (pos == 1) link->MoveBy(1 - active - count);
-      else if (pos == 3) link->MoveBy(2 * count - active - 2);
-      else if (pos == 4) list->Last();
+      if (list->IsSequenced())
+        ScrollListTopTo(pos);
+      else if (pos == 0)
+        list->First();
+      else if (pos == 1)
+        link->MoveBy(1 - active - count);
+      else if (pos == 3)
+        link->MoveBy(2 * count - active - 2);
+      else if (pos == 4)
+        list->Last();
       break;
     case SB_THUMBTRACK:
       if (list->IsSequenced()) ScrollListTopTo(pos);

@@ -40,9 +40,8 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   if (visible.GetCount() == 0) return false;
   TColumnWub* start = FieldName.empty() ? nullptr : Grid->ColumnByFieldName(FieldName);
   if (!start) {
-    Integer index = Grid->GetOptions().Contains(dgRowSelect)
-                        ? Grid->RawToDataColumn(Grid->GetLeftCol())
-                        : Grid->GetSelectedIndex();
+    Integer index =
+        Grid->GetOptions().Contains(dgRowSelect) ? Grid->RawToDataColumn(Grid->GetLeftCol()) : Grid->GetSelectedIndex();
     if (index < 0 || index >= Grid->GetColumns()->GetCount()) return false;
     start = Grid->GetColumns()->GetItem(index);
   }
@@ -51,8 +50,10 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   const bool forward = Direction != ldUpWub;
   auto step = [&] {
     if (!(Options & kLocateAllColumns)) {
-      if (forward) dataSet->Next();
-      else dataSet->Prior();
+      if (forward)
+        dataSet->Next();
+      else
+        dataSet->Prior();
     } else if (forward) {
       if (++pos > last) pos = 0, dataSet->Next();
     } else if (--pos < 0) {
@@ -70,8 +71,10 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
     // A grid that selects whole rows goes on from the next row, never to the rest of the row it
     // stands on, which would find the same row again.
     pos = forward ? 0 : last;
-    if (forward) dataSet->Next();
-    else dataSet->Prior();
+    if (forward)
+      dataSet->Next();
+    else
+      dataSet->Prior();
   } else {
     step();
   }

@@ -28,9 +28,22 @@ struct TFilterOperatorTexts {
 };
 
 constexpr std::array<TFilterOperatorTexts, 16> kFilterOperatorTexts = {{
-    {"", ""}, {"=", "="}, {"<>", "<>"}, {">", ">"}, {"<", "<"}, {">=", ">="}, {"<=", "<="},
-    {"~", "LIKE"}, {"!~", "NOT LIKE"}, {"In", "IN"}, {"!In", "NOT IN"}, {"Null", "IS NULL"},
-    {"Null", "IS NOT NULL"}, {"AND", "AND"}, {"OR", "OR"}, {"", ""},
+    {"", ""},
+    {"=", "="},
+    {"<>", "<>"},
+    {">", ">"},
+    {"<", "<"},
+    {">=", ">="},
+    {"<=", "<="},
+    {"~", "LIKE"},
+    {"!~", "NOT LIKE"},
+    {"In", "IN"},
+    {"!In", "NOT IN"},
+    {"Null", "IS NULL"},
+    {"Null", "IS NOT NULL"},
+    {"AND", "AND"},
+    {"OR", "OR"},
+    {"", ""},
 }};
 
 // NOT has no operator code: it only turns the LIKE, IN or NULL after it into its negation.
@@ -66,7 +79,8 @@ void SkipFilterBlanks(const String& Text, Integer& Pos) {
 // character is one).
 constexpr std::array<bool, 256> kFilterWordChars = [] {
   std::array<bool, 256> chars{};
-  for (int c = 32; c < 256; ++c) chars[c] = std::string_view(" !\"&'()+,-.<=>|~").find(static_cast<char>(c)) == std::string_view::npos;
+  for (int c = 32; c < 256; ++c)
+    chars[c] = std::string_view(" !\"&'()+,-.<=>|~").find(static_cast<char>(c)) == std::string_view::npos;
   return chars;
 }();
 
@@ -235,15 +249,16 @@ TSTFilterOperatorWub ValueFilterOperator(Variant& Value, TSTFilterValueKindWub K
       if (pattern[0] != '%') pattern = "%" + pattern;
   }
   Value = pattern;
-  const bool negated = Default == fdoDoesntBeginWithWub || Default == fdoDoesntEndWithWub || Default == fdoDoesntContainWub;
+  const bool negated =
+      Default == fdoDoesntBeginWithWub || Default == fdoDoesntEndWithWub || Default == fdoDoesntContainWub;
   return negated ? foNotLikeWub : foLikeWub;
 }
 
 // A condition that starts with operator Code: its operand (Null for =Null and <>Null) and the
 // ")" that closes an In list. Only a list's operand is split at commas. AND and OR start none:
 // nothing may follow them there.
-void ReadFilterCondition(const String& Text, Integer& Pos, TSTFilterOperatorWub Code,
-                         TSTFilterOperatorWub& Operator, Variant& Operand) {
+void ReadFilterCondition(const String& Text, Integer& Pos, TSTFilterOperatorWub Code, TSTFilterOperatorWub& Operator,
+                         Variant& Operand) {
   const bool list = Code == foInWub || Code == foNotInWub;
   TSTFilterOperatorWub next = foNonWub;
   Variant value;
@@ -318,8 +333,10 @@ Variant ConvertedFilterItem(const Variant& Item, TSTFilterValueKindWub Kind) {
 }
 
 void ConvertFilterCondition(TSTFilterOperatorWub Operator, Variant& Operand, TSTFilterValueKindWub Kind) {
-  if (Operator >= foEqualWub && Operator <= foNotInWub) ConvertFilterOperand(Operand, Kind);
-  else Operand = Null();
+  if (Operator >= foEqualWub && Operator <= foNotInWub)
+    ConvertFilterOperand(Operand, Kind);
+  else
+    Operand = Null();
 }
 
 bool IsFilterNumber(const Variant& Value) {
@@ -343,12 +360,25 @@ String STFilterOperatorFilterText(TSTFilterOperatorWub Operator) {
 
 TSTFilterValueKindWub STFilterValueKindOf(TFieldType DataType) {
   switch (DataType) {
-    case ftString: case ftMemo: case ftFmtMemo: case ftFixedChar: case ftWideString: case ftGuid:
-      return fvkStringWub;
-    case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc:
-    case ftLargeint: case ftFMTBcd:
-      return fvkNumberWub;
-    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return fvkDateTimeWub;
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftFixedChar:
+    case ftWideString:
+    case ftGuid: return fvkStringWub;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+    case ftLargeint:
+    case ftFMTBcd: return fvkNumberWub;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp: return fvkDateTimeWub;
     case ftBoolean: return fvkBooleanWub;
     default: return fvkNoneWub;
   }
@@ -390,8 +420,8 @@ Variant ReadFilterOperand(const String& Text, Integer& Pos, bool CommasSeparate)
 
 void ParseFilterExpression(const String& Text, TSTFilterExpressionWub& Expression, Byte DefaultOperator) {
   ResetFilterExpression(Expression);
-  const bool trimmed = !Text.empty() && static_cast<unsigned char>(Text.front()) > ' ' &&
-                       static_cast<unsigned char>(Text.back()) > ' ';
+  const bool trimmed =
+      !Text.empty() && static_cast<unsigned char>(Text.front()) > ' ' && static_cast<unsigned char>(Text.back()) > ' ';
   const String trimmedCopy = trimmed ? String() : Trim(Text);
   const String& text = trimmed ? Text : trimmedCopy;
   if (text.empty()) return;
@@ -442,9 +472,8 @@ String FilterValueText(const Variant& Value, const TDateValueToFilterTextWub& Da
   return QuotedStr(VarToStr(Value));
 }
 
-void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand, const String& FieldName,
-                          String& Text, bool LikeSupported, const TDateValueToFilterTextWub& DateWriter,
-                          TDataSet* DataSet) {
+void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand, const String& FieldName, String& Text,
+                          bool LikeSupported, const TDateValueToFilterTextWub& DateWriter, TDataSet* DataSet) {
   auto field = [&](const char* Before, const char* After) { Text.append(Before).append(FieldName).append(After); };
   auto value = [&](const Variant& Value) { Text += FilterValueText(Value, DateWriter, DataSet); };
   switch (Operator) {
@@ -480,7 +509,8 @@ void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand,
 }
 
 void BuildGridFilterText(TCustomDBGridWub* Grid, const TFilterConditionWriterWub& Writer,
-                         const TDateValueToFilterTextWub& DateWriter, String& Text, bool LikeSupported, bool UseOrigin) {
+                         const TDateValueToFilterTextWub& DateWriter, String& Text, bool LikeSupported,
+                         bool UseOrigin) {
   Text.clear();
   TDataSet* dataSet = Grid->GetDataSource() ? Grid->GetDataSource()->GetDataSet() : nullptr;
   if (!dataSet) return;

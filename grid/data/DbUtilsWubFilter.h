@@ -12,9 +12,22 @@
 
 // Operator codes. foValueWub is only the lexer's answer for a value.
 enum TSTFilterOperatorWub : Byte {
-  foNonWub, foEqualWub, foNotEqualWub, foGreaterThanWub, foLessThanWub, foGreaterOrEqualWub,
-  foLessOrEqualWub, foLikeWub, foNotLikeWub, foInWub, foNotInWub, foNullWub, foNotNullWub,
-  foAndWub, foOrWub, foValueWub
+  foNonWub,
+  foEqualWub,
+  foNotEqualWub,
+  foGreaterThanWub,
+  foLessThanWub,
+  foGreaterOrEqualWub,
+  foLessOrEqualWub,
+  foLikeWub,
+  foNotLikeWub,
+  foInWub,
+  foNotInWub,
+  foNullWub,
+  foNotNullWub,
+  foAndWub,
+  foOrWub,
+  foValueWub
 };
 
 // The kind of data a filter expression's operands are converted to.
@@ -24,9 +37,23 @@ enum TSTFilterValueKindWub : Byte { fvkNoneWub, fvkStringWub, fvkNumberWub, fvkD
 // kind of data (a list is In, a text is like, any other value equal); 1-10 are the operator
 // codes of the same number; the last six are like or not like with the value widened by "%".
 enum TSTFilterDefaultOperatorWub : Byte {
-  fdoAutoWub, fdoEqualWub, fdoNotEqualWub, fdoGreaterThanWub, fdoLessThanWub, fdoGreaterOrEqualWub,
-  fdoLessOrEqualWub, fdoLikeWub, fdoNotLikeWub, fdoInWub, fdoNotInWub, fdoBeginsWithWub,
-  fdoDoesntBeginWithWub, fdoEndsWithWub, fdoDoesntEndWithWub, fdoContainsWub, fdoDoesntContainWub
+  fdoAutoWub,
+  fdoEqualWub,
+  fdoNotEqualWub,
+  fdoGreaterThanWub,
+  fdoLessThanWub,
+  fdoGreaterOrEqualWub,
+  fdoLessOrEqualWub,
+  fdoLikeWub,
+  fdoNotLikeWub,
+  fdoInWub,
+  fdoNotInWub,
+  fdoBeginsWithWub,
+  fdoDoesntBeginWithWub,
+  fdoEndsWithWub,
+  fdoDoesntEndWithWub,
+  fdoContainsWub,
+  fdoDoesntContainWub
 };
 
 // One column's filter: a condition, or two joined by AND or OR. An operand is Null, a string, a
@@ -91,7 +118,6 @@ String FilterValueText(const Variant& Value, const TDateValueToFilterTextWub& Da
 // " [Qty] > 5", " ([Qty] = 1 OR [Qty] = 2)" for In, " [Qty] NOT IN (1, 2)" for not in, " [Name]
 // Like 'a%'" (with LikeSupported; "=" and "<>" without), " [Name] IS NULL". DataSet is handed
 // to DateWriter.
-void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand, const String& FieldName,
-                          String& Text, bool LikeSupported, const TDateValueToFilterTextWub& DateWriter,
-                          TDataSet* DataSet);
+void WriteFilterCondition(TSTFilterOperatorWub Operator, const Variant& Operand, const String& FieldName, String& Text,
+                          bool LikeSupported, const TDateValueToFilterTextWub& DateWriter, TDataSet* DataSet);
 using TFilterConditionWriterWub = std::function<decltype(WriteFilterCondition)>;

@@ -45,8 +45,7 @@ void RegisterClass(TClass AClass) {
   std::lock_guard lock(r.mutex);
   for (TClass c = AClass; c && c != TObject::StaticClass(); c = c->ClassParent()) {
     auto [it, added] = r.classes.try_emplace(c->ClassName(), c);
-    if (!added && it->second != c)
-      throw EFilerError("A class named " + c->ClassName() + " already exists");
+    if (!added && it->second != c) throw EFilerError("A class named " + c->ClassName() + " already exists");
     if (!added || c == TPersistent::StaticClass()) break;
   }
 }
@@ -77,17 +76,17 @@ TClass FindClass(const String& name) {
 void StartClassGroup(TClass AClass) {
   ClassRegistry& r = Registry();
   std::lock_guard lock(r.mutex);
-  if (std::find(r.groupRoots.begin(), r.groupRoots.end(), AClass) == r.groupRoots.end())
-    r.groupRoots.push_back(AClass);
+  if (std::find(r.groupRoots.begin(), r.groupRoots.end(), AClass) == r.groupRoots.end()) r.groupRoots.push_back(AClass);
 }
 
 void GroupDescendentsWith(TClass AClass, TClass AClassGroup) {
   ClassRegistry& r = Registry();
   std::lock_guard lock(r.mutex);
-  auto it = std::find_if(r.groupedWith.begin(), r.groupedWith.end(),
-                         [&](const auto& g) { return g.first == AClass; });
-  if (it != r.groupedWith.end()) it->second = AClassGroup;
-  else r.groupedWith.emplace_back(AClass, AClassGroup);
+  auto it = std::find_if(r.groupedWith.begin(), r.groupedWith.end(), [&](const auto& g) { return g.first == AClass; });
+  if (it != r.groupedWith.end())
+    it->second = AClassGroup;
+  else
+    r.groupedWith.emplace_back(AClass, AClassGroup);
 }
 
 TClass ClassGroupOf(TClass AClass) {
@@ -97,10 +96,12 @@ TClass ClassGroupOf(TClass AClass) {
   for (size_t hops = 0; hops <= r.groupedWith.size(); ++hops) {
     TClass next = nullptr;
     for (TClass c = AClass; c && !next; c = c->ClassParent()) {
-      auto joined = std::find_if(r.groupedWith.begin(), r.groupedWith.end(),
-                                 [&](const auto& g) { return g.first == c; });
-      if (joined != r.groupedWith.end() && joined->second != c) next = joined->second;
-      else if (std::find(r.groupRoots.begin(), r.groupRoots.end(), c) != r.groupRoots.end()) return c;
+      auto joined =
+          std::find_if(r.groupedWith.begin(), r.groupedWith.end(), [&](const auto& g) { return g.first == c; });
+      if (joined != r.groupedWith.end() && joined->second != c)
+        next = joined->second;
+      else if (std::find(r.groupRoots.begin(), r.groupRoots.end(), c) != r.groupRoots.end())
+        return c;
     }
     if (!next) break;
     AClass = next;
@@ -260,32 +261,36 @@ void TComponent::SetName(const String& Value) {
   if (name_ == Value) return;
   if (!Value.empty() && !IsIdentifier(Value))
     throw EComponentError("Component name \"" + Value + "\" is not a valid identifier");
-  if (owner_) owner_->ValidateRename(this, name_, Value);
-  else ValidateRename(nullptr, name_, Value);
+  if (owner_)
+    owner_->ValidateRename(this, name_, Value);
+  else
+    ValidateRename(nullptr, name_, Value);
   SetReference(false);
   ChangeName(Value);
   SetReference(true);
 }
 
-void TComponent::ValidateRename(TComponent* AComponent, const String& CurName,
-                                const String& NewName) {
+void TComponent::ValidateRename(TComponent* AComponent, const String& CurName, const String& NewName) {
   if (!AComponent || NewName.empty() || velmora::detail::NoCaseEqual()(CurName, NewName)) return;
   TComponent* found = FindComponent(NewName);
-  if (found && found != AComponent)
-    throw EComponentError("A component named " + NewName + " already exists");
+  if (found && found != AComponent) throw EComponentError("A component named " + NewName + " already exists");
 }
 
 void TComponent::SetReference(bool Value) {
   if (!owner_ || name_.empty()) return;
   const TFieldInfo* field = FindPublishedField(owner_->ClassType(), name_);
   if (!field || !InheritsFrom(field->GetFieldClass())) return;
-  if (Value) field->Set(owner_, this);
-  else if (field->Get(owner_) == this) field->Set(owner_, nullptr);
+  if (Value)
+    field->Set(owner_, this);
+  else if (field->Get(owner_) == this)
+    field->Set(owner_, nullptr);
 }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
-  if (Value) FComponentState << csDesigning;
-  else FComponentState >> csDesigning;
+  if (Value)
+    FComponentState << csDesigning;
+  else
+    FComponentState >> csDesigning;
   if (SetChildren)
     for (TComponent* c : components_) c->SetDesigning(Value, true);
 }
@@ -306,8 +311,7 @@ TCollectionItem::~TCollectionItem() {
 void TCollectionItem::SetCollection(TCollection* Value) {
   if (collection_ == Value) return;
   if (Value && !InheritsFrom(Value->GetItemClass()))
-    throw EInvalidCast("Cannot add a " + ClassName() + " to a collection of " +
-                       Value->GetItemClass()->ClassName());
+    throw EInvalidCast("Cannot add a " + ClassName() + " to a collection of " + Value->GetItemClass()->ClassName());
   if (collection_) collection_->RemoveItem(this);
   if (Value) Value->InsertItem(this);
 }
@@ -344,7 +348,6 @@ void TCollectionItem::Changed(bool AllItems) {
 VCL_IMPLEMENT_CLASS(TCollection)
 VCL_IMPLEMENT_CLASS(TOwnedCollection)
 
-
 TCollection::TCollection(TCollectionItemClass ItemClass) : itemClass_(ItemClass) {
   if (!ItemClass || !ItemClass->InheritsFrom(TCollectionItem::StaticClass()))
     throw EInvalidCast("A collection needs a TCollectionItem class");
@@ -355,9 +358,7 @@ TCollection::~TCollection() {
   while (!items_.empty()) delete items_.back();
 }
 
-TCollectionItem* TCollection::Add() {
-  return static_cast<TCollectionItem*>(itemClass_->Create(this));
-}
+TCollectionItem* TCollection::Add() { return static_cast<TCollectionItem*>(itemClass_->Create(this)); }
 
 TCollectionItem* TCollection::Insert(Integer Index) {
   CheckIndex(Index, GetCount() + 1);
@@ -415,16 +416,17 @@ String TCollection::GetNamePath() {
   String ownerPath = owner ? owner->GetNamePath() : String();
   if (ownerPath.empty()) return ClassName();
   for (const TPropInfo* p : GetPropList(owner))
-    if (p->GetPropType()->Kind == tkClass && GetObjectProp(owner, p) == this)
-      return ownerPath + "." + p->GetName();
+    if (p->GetPropType()->Kind == tkClass && GetObjectProp(owner, p) == this) return ownerPath + "." + p->GetName();
   return ClassName();
 }
 
 void TCollection::Changed() { ItemChanged(nullptr); }
 
 void TCollection::ItemChanged(TCollectionItem* Item) {
-  if (updateCount_ == 0) Update(Item);
-  else changedWhileUpdating_ = true;
+  if (updateCount_ == 0)
+    Update(Item);
+  else
+    changedWhileUpdating_ = true;
 }
 
 void TCollection::InsertItem(TCollectionItem* Item) {

@@ -12,8 +12,8 @@
 #include "platform/rtl/Set.h"
 #include "platform/rtl/Units.h"
 
-class TReader;     // platform/classes/Filer.h
-class TWriter;     // platform/classes/Filer.h
+class TReader;  // platform/classes/Filer.h
+class TWriter;  // platform/classes/Filer.h
 class TComponent;
 class TCollection;
 
@@ -56,8 +56,17 @@ using TComponentName = String;
 using THelpContext = Integer;
 
 enum TComponentStateE {
-  csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating, csFixups,
-  csFreeNotification, csInline, csDesignInstance
+  csLoading,
+  csReading,
+  csWriting,
+  csDestroying,
+  csDesigning,
+  csAncestor,
+  csUpdating,
+  csFixups,
+  csFreeNotification,
+  csInline,
+  csDesignInstance
 };
 using TComponentState = Set<TComponentStateE>;
 
@@ -231,9 +240,9 @@ public:
   void Delete(Integer Index);  // Notify(cnDeleting), then destroys the item
   void Clear();                // in one update
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
-  TCollectionItem* GetItem(Integer Index) const;  // EListError when out of range
+  TCollectionItem* GetItem(Integer Index) const;        // EListError when out of range
   void SetItem(Integer Index, TCollectionItem* Value);  // GetItem(Index)->Assign(Value)
-  TCollectionItem* FindItemID(Integer ID) const;  // nullptr when absent
+  TCollectionItem* FindItemID(Integer ID) const;        // nullptr when absent
   TCollectionItemClass GetItemClass() const { return itemClass_; }
 
   // Changes inside BeginUpdate/EndUpdate call Update(nullptr) once, at the last EndUpdate, when
@@ -274,8 +283,7 @@ private:
 class TOwnedCollection : public TCollection {
   VCL_DECLARE_CLASS(TOwnedCollection, TCollection)
 public:
-  TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass)
-      : TCollection(ItemClass), owner_(AOwner) {}
+  TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass) : TCollection(ItemClass), owner_(AOwner) {}
   TPersistent* GetOwner() const override { return owner_; }
 
 private:

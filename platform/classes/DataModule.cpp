@@ -37,23 +37,25 @@ TDataModule::~TDataModule() {
 }
 
 void TDataModule::DescribePublished(TPublishedInfo& P) {
-  P.Property("OldCreateOrder", &TDataModule::GetOldCreateOrder, &TDataModule::SetOldCreateOrder)
-      .Default(false);
-  P.Property("Left", [](TDataModule* m) { return m->designOffset_.X; },
-             [](TDataModule* m, Integer v) { m->designOffset_.X = v; });
-  P.Property("Top", [](TDataModule* m) { return m->designOffset_.Y; },
-             [](TDataModule* m, Integer v) { m->designOffset_.Y = v; });
-  P.Property("Width", [](TDataModule* m) { return m->designSize_.X; },
-             [](TDataModule* m, Integer v) { m->designSize_.X = v; });
-  P.Property("Height", [](TDataModule* m) { return m->designSize_.Y; },
-             [](TDataModule* m, Integer v) { m->designSize_.Y = v; });
+  P.Property("OldCreateOrder", &TDataModule::GetOldCreateOrder, &TDataModule::SetOldCreateOrder).Default(false);
+  P.Property(
+      "Left", [](TDataModule* m) { return m->designOffset_.X; },
+      [](TDataModule* m, Integer v) { m->designOffset_.X = v; });
+  P.Property(
+      "Top", [](TDataModule* m) { return m->designOffset_.Y; },
+      [](TDataModule* m, Integer v) { m->designOffset_.Y = v; });
+  P.Property(
+      "Width", [](TDataModule* m) { return m->designSize_.X; },
+      [](TDataModule* m, Integer v) { m->designSize_.X = v; });
+  P.Property(
+      "Height", [](TDataModule* m) { return m->designSize_.Y; },
+      [](TDataModule* m, Integer v) { m->designSize_.Y = v; });
   P.Event("OnCreate", &TDataModule::GetOnCreate, &TDataModule::SetOnCreate);
   P.Event("OnDestroy", &TDataModule::GetOnDestroy, &TDataModule::SetOnDestroy);
 }
 
 void TDataModule::AfterConstruction() {
-  if (ClassType() != TDataModule::StaticClass() &&
-      !InitInheritedComponent(this, TDataModule::StaticClass()))
+  if (ClassType() != TDataModule::StaticClass() && !InitInheritedComponent(this, TDataModule::StaticClass()))
     throw EResNotFound("Resource " + AnsiUpperCase(ClassName()) + " not found");
   DoCreate();
 }

@@ -22,9 +22,7 @@ namespace {
 
 String LinePrefix(int line) { return "Line " + std::to_string(line) + ": "; }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return velmora::detail::NoCaseEqual{}(a, b);
-}
+bool SameName(std::string_view a, std::string_view b) { return velmora::detail::NoCaseEqual{}(a, b); }
 
 [[noreturn]] void ReadingFailed(int line, const String& path, const Exception& e) {
   throw EReadError(LinePrefix(line) + "Error reading " + path + ": " + e.GetMessage());
@@ -32,7 +30,8 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // Runs fn; an error that does not come from the filer itself is reported as an error reading
 // the property or component at path, on that line.
-template <class F> void Wrap(int line, const String& path, F&& fn) {
+template <class F>
+void Wrap(int line, const String& path, F&& fn) {
   try {
     fn();
   } catch (const EFilerError&) {
@@ -44,7 +43,8 @@ template <class F> void Wrap(int line, const String& path, F&& fn) {
 
 // Runs the reading procedure of binary data. Nothing in it reads through the filer, so every
 // error, a stream running short included, is reported as an error reading that property.
-template <class F> void WrapBinary(int line, const String& path, F&& fn) {
+template <class F>
+void WrapBinary(int line, const String& path, F&& fn) {
   try {
     fn();
   } catch (const Exception& e) {
@@ -74,8 +74,8 @@ struct Fixup {
   TPersistent* Instance;  // the object whose property refers
   TComponent* Holder;     // the component Instance belongs to; its end drops the fix-up
   const TPropInfo* Prop;
-  String Reference;       // "Button1" or "DataModule1.ADOConnection1"
-  String Path;            // for messages: "Form1.Grid1.DataSource"
+  String Reference;  // "Button1" or "DataModule1.ADOConnection1"
+  String Path;       // for messages: "Form1.Grid1.DataSource"
   int Line;
 };
 
@@ -147,8 +147,7 @@ bool ClassIsNamed(TClass cls, const String& name) {
 String UniqueName(TComponent* component, const String& name) {
   TComponent* owner = component->GetOwner();
   String candidate = name;
-  for (int n = 1; owner && owner->FindComponent(candidate); ++n)
-    candidate = name + "_" + std::to_string(n);
+  for (int n = 1; owner && owner->FindComponent(candidate); ++n) candidate = name + "_" + std::to_string(n);
   return candidate;
 }
 
@@ -211,8 +210,7 @@ Int64 SetBits(const TTypeInfo* type, const TFormValue& v) {
   UInt64 bits = 0;
   for (const String& name : v.Names) {
     const Int64 value = GetEnumValue(type->CompType, name);
-    if (value < 0 || value > 63)
-      throw EPropertyConvertError("'" + name + "' is not an element of " + type->Name);
+    if (value < 0 || value > 63) throw EPropertyConvertError("'" + name + "' is not an element of " + type->Name);
     bits |= UInt64{1} << value;
   }
   return static_cast<Int64>(bits);
@@ -248,7 +246,7 @@ struct TReader::Impl {
   std::vector<TComponent*> loaded;       // read by this read, in order, for Loaded
   std::vector<Fixup> fixups;
   Defining defining;
-  TLifeWatch watch;                      // while failing: drops destroyed components from the lists
+  TLifeWatch watch;  // while failing: drops destroyed components from the lists
 
   void Forget(TComponent* c) {
     std::erase(created, c);
@@ -276,8 +274,7 @@ struct TReader::Impl {
     if (!c) c = CreateComponent(node);
     const String path = node.Name.empty() ? node.ClassName : node.Name;
     if (c->HasParent()) Wrap(node.Line, path, [&] { c->SetParentComponent(reader.parent_); });
-    if (node.Index && reader.parent_)
-      Wrap(node.Line, path, [&] { reader.parent_->SetChildOrder(c, *node.Index); });
+    if (node.Index && reader.parent_) Wrap(node.Line, path, [&] { reader.parent_->SetChildOrder(c, *node.Index); });
     ReadComponentBody(c, node);
   }
 
@@ -286,9 +283,8 @@ struct TReader::Impl {
   TComponent* FindAncestor(const TFormObject& node) {
     TComponent* c = reader.owner_->FindComponent(node.Name);
     if (!c && reader.GetOnAncestorNotFound())
-      Wrap(node.Line, node.Name, [&] {
-        reader.GetOnAncestorNotFound()(&reader, node.Name, GetClass(node.ClassName), c);
-      });
+      Wrap(node.Line, node.Name,
+           [&] { reader.GetOnAncestorNotFound()(&reader, node.Name, GetClass(node.ClassName), c); });
     return c;
   }
 
@@ -355,24 +351,19 @@ struct TReader::Impl {
   // ---- properties ----
 
   [[noreturn]] static void NoProperty(int line, const String& context, std::string_view name) {
-    throw EReadError(LinePrefix(line) + "Error reading " + context + ": Property " + String(name) +
-                     " does not exist");
+    throw EReadError(LinePrefix(line) + "Error reading " + context + ": Property " + String(name) + " does not exist");
   }
 
-  void ReadProperty(TPersistent* obj, TComponent* holder, const TFormProperty& prop,
-                    const String& context) {
+  void ReadProperty(TPersistent* obj, TComponent* holder, const TFormProperty& prop, const String& context) {
     const String path = context + "." + prop.Name;
     std::string_view rest = prop.Name;
     for (size_t dot; (dot = rest.find('.')) != std::string_view::npos;) {
       const std::string_view part = rest.substr(0, dot);
       const TPropInfo* info = GetPropInfo(obj, part);
       if (!info) NoProperty(prop.Line, path, part);
-      auto* sub = info->GetPropType()->Kind == tkClass
-                      ? dynamic_cast<TPersistent*>(GetObjectProp(obj, info))
-                      : nullptr;
+      auto* sub = info->GetPropType()->Kind == tkClass ? dynamic_cast<TPersistent*>(GetObjectProp(obj, info)) : nullptr;
       if (!sub)
-        throw EReadError(LinePrefix(prop.Line) + "Error reading " + path + ": " + String(part) +
-                         " is not an object");
+        throw EReadError(LinePrefix(prop.Line) + "Error reading " + path + ": " + String(part) + " is not an object");
       obj = sub;
       rest.remove_prefix(dot + 1);
     }
@@ -383,8 +374,7 @@ struct TReader::Impl {
     }
   }
 
-  void SetValue(TPersistent* obj, TComponent* holder, const TPropInfo* info, const TFormValue& v,
-                const String& path) {
+  void SetValue(TPersistent* obj, TComponent* holder, const TPropInfo* info, const TFormValue& v, const String& path) {
     const TTypeInfo* type = info->GetPropType();
     switch (type->Kind) {
       case tkInteger: SetOrdProp(obj, info, IntegerValue(type, v)); break;
@@ -410,15 +400,16 @@ struct TReader::Impl {
     }
   }
 
-  void SetObject(TPersistent* obj, TComponent* holder, const TPropInfo* info, const TFormValue& v,
-                 const String& path) {
+  void SetObject(TPersistent* obj, TComponent* holder, const TPropInfo* info, const TFormValue& v, const String& path) {
     if (v.Kind == TFormValueKind::Collection) {
       auto* collection = dynamic_cast<TCollection*>(GetObjectProp(obj, info));
       if (!collection) BadValue();
       ReadCollectionValue(collection, holder, v, path);
     } else if (v.Kind == TFormValueKind::Ident && info->IsWritable()) {
-      if (SameName(v.Text, "nil")) SetObjectProp(obj, info, nullptr);
-      else fixups.push_back(Fixup{obj, holder, info, v.Text, path, v.Line});
+      if (SameName(v.Text, "nil"))
+        SetObjectProp(obj, info, nullptr);
+      else
+        fixups.push_back(Fixup{obj, holder, info, v.Text, path, v.Line});
     } else {
       BadValue();
     }
@@ -432,27 +423,24 @@ struct TReader::Impl {
     }
     TComponent* root = reader.GetRoot();
     const TMethodInfo* method = FindPublishedMethod(root->ClassType(), v.Text);
-    if (!method)
-      throw EPropertyError("Method " + v.Text + " not found in " + root->ClassName());
+    if (!method) throw EPropertyError("Method " + v.Text + " not found in " + root->ClassName());
     SetMethodProp(obj, info, TMethod(root, method));
   }
 
-  void ReadCollectionValue(TCollection* collection, TComponent* holder, const TFormValue& v,
-                           const String& path) {
+  void ReadCollectionValue(TCollection* collection, TComponent* holder, const TFormValue& v, const String& path) {
     collection->BeginUpdate();
     auto endUpdate = Finally([collection] { collection->EndUpdate(); });
     collection->Clear();
     for (size_t i = 0; i < v.CollectionItems.size(); ++i) {
       TCollectionItem* item = collection->Add();
       const String itemPath = path + "[" + std::to_string(i) + "]";
-      for (const TFormProperty& p : v.CollectionItems[i].Properties)
-        ReadProperty(item, holder, p, itemPath);
+      for (const TFormProperty& p : v.CollectionItems[i].Properties) ReadProperty(item, holder, p, itemPath);
     }
   }
 
   // A value that obj's DefineProperties reads; false when obj defines no such property.
-  bool ReadDefined(TPersistent* obj, TComponent* holder, std::string_view name,
-                   const TFormProperty& prop, const String& path) {
+  bool ReadDefined(TPersistent* obj, TComponent* holder, std::string_view name, const TFormProperty& prop,
+                   const String& path) {
     Defining outer = std::move(defining);
     defining = Defining{&prop, name, path, holder, false, {}};
     auto restore = Finally([&] { defining = std::move(outer); });
@@ -461,8 +449,7 @@ struct TReader::Impl {
   }
 
   // "Items.Strings = ( ... )" onto a string list that does not define "Strings" itself.
-  bool ReadStrings(TPersistent* obj, std::string_view name, const TFormProperty& prop,
-                   const String& path) {
+  bool ReadStrings(TPersistent* obj, std::string_view name, const TFormProperty& prop, const String& path) {
     auto* strings = dynamic_cast<TStrings*>(obj);
     if (!strings || !SameName(name, "Strings")) return false;
     Wrap(prop.Line, path, [&] {
@@ -483,9 +470,7 @@ struct TReader::Impl {
     const int line = defining.prop ? defining.prop->Line : 0;
     throw EReadError(LinePrefix(line) + "Error reading " + defining.path + ": " + what);
   }
-  bool AtEnd() const {
-    return defining.frames.empty() || defining.frames.back().index >= defining.frames.back().count;
-  }
+  bool AtEnd() const { return defining.frames.empty() || defining.frames.back().index >= defining.frames.back().count; }
   const TFormValue& Peek() const {
     if (AtEnd()) CursorError("No more values");
     const Frame& f = defining.frames.back();
@@ -502,26 +487,20 @@ struct TReader::Impl {
     ++defining.frames.back().index;
     return v;
   }
-  void Enter(const TFormValue& list) {
-    defining.frames.push_back(Frame{list.Items.data(), list.Items.size(), 0});
-  }
+  void Enter(const TFormValue& list) { defining.frames.push_back(Frame{list.Items.data(), list.Items.size(), 0}); }
 };
 
 TReader::TReader(const String& Text) : impl_(std::make_unique<Impl>(*this, ParseFormText(Text))) {}
 TReader::~TReader() = default;
 
-void TReader::IncludeState(TComponent* Component, TComponentStateE State) {
-  Component->FComponentState << State;
-}
-void TReader::ExcludeState(TComponent* Component, TComponentStateE State) {
-  Component->FComponentState >> State;
-}
+void TReader::IncludeState(TComponent* Component, TComponentStateE State) { Component->FComponentState << State; }
+void TReader::ExcludeState(TComponent* Component, TComponentStateE State) { Component->FComponentState >> State; }
 
 void TReader::ReadRootComponent(TComponent* Root) {
   Impl& d = *impl_;
   if (!ClassIsNamed(Root->ClassType(), d.tree.ClassName))
-    throw EReadError(LinePrefix(d.tree.Line) + "The description is of class " + d.tree.ClassName +
-                     ", not of " + Root->ClassName());
+    throw EReadError(LinePrefix(d.tree.Line) + "The description is of class " + d.tree.ClassName + ", not of " +
+                     Root->ClassName());
   SetRoot(Root);
   owner_ = parent_ = Root;
   {
@@ -572,8 +551,7 @@ void TReader::ReadDefinedProperties(TPersistent* Instance, TComponent* Root) {
   d.ResolveFixups();
 }
 
-void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
-                             bool HasData) {
+void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) {
   Impl& d = *impl_;
   Impl::Defining& def = d.defining;
   if (def.found || !def.prop || !SameName(Name, def.name)) return;
@@ -584,8 +562,7 @@ void TReader::DefineProperty(const String& Name, TReaderProc ReadData, TWriterPr
   if (def.frames.size() != 1 || !d.AtEnd()) d.CursorError("The value was not read completely");
 }
 
-void TReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData,
-                                   TStreamProc WriteData, bool HasData) {
+void TReader::DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) {
   Impl& d = *impl_;
   Impl::Defining& def = d.defining;
   if (def.found || !def.prop || !SameName(Name, def.name)) return;
@@ -629,9 +606,12 @@ TValueType TReader::NextValue() const {
 
 TValueType TReader::ReadValue() {
   const TValueType type = NextValue();
-  if (impl_->AtEnd()) ReadListEnd();
-  else if (type == vaList) ReadListBegin();
-  else SkipValue();
+  if (impl_->AtEnd())
+    ReadListEnd();
+  else if (type == vaList)
+    ReadListBegin();
+  else
+    SkipValue();
   return type;
 }
 
@@ -662,8 +642,8 @@ Int64 TReader::ReadInt64() { return impl_->Take(TFormValueKind::Integer).Int; }
 double TReader::ReadFloat() {
   Impl& d = *impl_;
   const TFormValue& v = d.Peek();
-  if (v.Kind != TFormValueKind::Integer && v.Kind != TFormValueKind::Float &&
-      v.Kind != TFormValueKind::Single && v.Kind != TFormValueKind::Currency)
+  if (v.Kind != TFormValueKind::Integer && v.Kind != TFormValueKind::Float && v.Kind != TFormValueKind::Single &&
+      v.Kind != TFormValueKind::Currency)
     d.CursorError("Invalid property value");
   d.TakeAny();
   return FloatOf(v);
@@ -744,8 +724,7 @@ struct TWriter::Impl {
     WriteDefined(obj, prefix, props);
   }
 
-  void WriteObjectProp(TPersistent* obj, const TPropInfo* info, const String& name,
-                       std::vector<TFormProperty>& props) {
+  void WriteObjectProp(TPersistent* obj, const TPropInfo* info, const String& name, std::vector<TFormProperty>& props) {
     TObject* value = GetObjectProp(obj, info);
     if (!value) return;
     if (auto* component = dynamic_cast<TComponent*>(value)) {
@@ -806,8 +785,7 @@ struct TWriter::Impl {
   static TFormValue IntegerFormValue(const TTypeInfo* type, Int64 value) {
     String ident;
     TIntToIdent intToIdent = FindIntToIdent(type);
-    if (intToIdent && intToIdent(static_cast<Integer>(value), ident))
-      return TFormValue::MakeIdent(std::move(ident));
+    if (intToIdent && intToIdent(static_cast<Integer>(value), ident)) return TFormValue::MakeIdent(std::move(ident));
     return TFormValue::MakeInteger(value);
   }
 
@@ -836,8 +814,7 @@ struct TWriter::Impl {
     auto* strings = dynamic_cast<TStrings*>(obj);
     if (strings && !defining.stringsDefined && strings->GetCount() > 0) {
       std::vector<TFormValue> lines;
-      for (Integer i = 0; i < strings->GetCount(); ++i)
-        lines.push_back(TFormValue::MakeString(strings->Get(i)));
+      for (Integer i = 0; i < strings->GetCount(); ++i) lines.push_back(TFormValue::MakeString(strings->Get(i)));
       props.push_back({prefix + "Strings", TFormValue::MakeList(std::move(lines)), 0});
     }
   }
@@ -851,12 +828,8 @@ struct TWriter::Impl {
 TWriter::TWriter() : impl_(std::make_unique<Impl>(*this)) {}
 TWriter::~TWriter() = default;
 
-void TWriter::IncludeState(TComponent* Component, TComponentStateE State) {
-  Component->FComponentState << State;
-}
-void TWriter::ExcludeState(TComponent* Component, TComponentStateE State) {
-  Component->FComponentState >> State;
-}
+void TWriter::IncludeState(TComponent* Component, TComponentStateE State) { Component->FComponentState << State; }
+void TWriter::ExcludeState(TComponent* Component, TComponentStateE State) { Component->FComponentState >> State; }
 
 String TWriter::WriteRootComponent(TComponent* Root) {
   SetRoot(Root);
@@ -887,8 +860,7 @@ String TWriter::WriteDefinedProperties(TPersistent* Instance, TComponent* Root) 
   return node.Properties.empty() ? String() : PrintFormText(node);
 }
 
-void TWriter::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
-                             bool HasData) {
+void TWriter::DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) {
   Impl& d = *impl_;
   if (!d.defining.props) return;
   if (SameName(Name, "Strings")) d.defining.stringsDefined = true;
@@ -897,21 +869,18 @@ void TWriter::DefineProperty(const String& Name, TReaderProc ReadData, TWriterPr
   d.frames.emplace_back();
   auto pop = Finally([&d] { d.frames.pop_back(); });
   WriteData(this);
-  if (d.frames.back().size() != 1)
-    Impl::WriteError(path, "The property must be written as exactly one value");
+  if (d.frames.back().size() != 1) Impl::WriteError(path, "The property must be written as exactly one value");
   d.defining.props->push_back({path, std::move(d.frames.back().front()), 0});
 }
 
-void TWriter::DefineBinaryProperty(const String& Name, TStreamProc ReadData,
-                                   TStreamProc WriteData, bool HasData) {
+void TWriter::DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) {
   Impl& d = *impl_;
   if (!d.defining.props || !HasData || !WriteData) return;
   TMemoryStream stream;
   WriteData(&stream);
   const auto* bytes = static_cast<const Byte*>(stream.GetMemory());
   std::vector<Byte> data(bytes, bytes + stream.GetSize());
-  d.defining.props->push_back(
-      {d.defining.prefix + Name, TFormValue::MakeBinary(std::move(data)), 0});
+  d.defining.props->push_back({d.defining.prefix + Name, TFormValue::MakeBinary(std::move(data)), 0});
 }
 
 void TWriter::WriteListBegin() { impl_->frames.emplace_back(); }
@@ -929,18 +898,12 @@ void TWriter::WriteFloat(double Value) { impl_->Append(TFormValue::MakeFloat(Val
 void TWriter::WriteCurrency(Currency Value) { impl_->Append(TFormValue::MakeCurrency(Value)); }
 void TWriter::WriteString(const String& Value) { impl_->Append(TFormValue::MakeString(Value)); }
 void TWriter::WriteIdent(const String& Value) { impl_->Append(TFormValue::MakeIdent(Value)); }
-void TWriter::WriteBoolean(bool Value) {
-  impl_->Append(TFormValue::MakeIdent(Value ? "True" : "False"));
-}
-void TWriter::WriteCollection(TCollection* Collection) {
-  impl_->Append(impl_->CollectionValue(Collection));
-}
+void TWriter::WriteBoolean(bool Value) { impl_->Append(TFormValue::MakeIdent(Value ? "True" : "False")); }
+void TWriter::WriteCollection(TCollection* Collection) { impl_->Append(impl_->CollectionValue(Collection)); }
 
 // ---- entry points ----------------------------------------------------------------------------
 
-void ReadComponentFromText(const String& Text, TComponent* Root) {
-  TReader(Text).ReadRootComponent(Root);
-}
+void ReadComponentFromText(const String& Text, TComponent* Root) { TReader(Text).ReadRootComponent(Root); }
 
 TComponent* CreateComponentFromText(const String& Text, TComponent* Owner) {
   return TReader(Text).CreateRootComponent(Owner);
@@ -957,8 +920,7 @@ bool ReadComponentRes(const String& ResName, TComponent* Instance) {
 
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
   std::vector<TClass> chain;
-  for (TClass c = Instance->ClassType(); c && c != RootAncestor; c = c->ClassParent())
-    chain.push_back(c);
+  for (TClass c = Instance->ClassType(); c && c != RootAncestor; c = c->ClassParent()) chain.push_back(c);
   bool found = false;
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     found = ReadComponentRes(UpperCase((*it)->ClassName()), Instance) || found;

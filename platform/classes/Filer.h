@@ -35,19 +35,36 @@ class TStream;
 
 // The kinds of values a DefineProperties reader can meet (the platform's numbering).
 enum TValueType {
-  vaNull, vaList, vaInt8, vaInt16, vaInt32, vaExtended, vaString, vaIdent, vaFalse, vaTrue,
-  vaBinary, vaSet, vaLString, vaNil, vaCollection, vaSingle, vaCurrency, vaDate, vaWString,
-  vaInt64, vaUTF8String
+  vaNull,
+  vaList,
+  vaInt8,
+  vaInt16,
+  vaInt32,
+  vaExtended,
+  vaString,
+  vaIdent,
+  vaFalse,
+  vaTrue,
+  vaBinary,
+  vaSet,
+  vaLString,
+  vaNil,
+  vaCollection,
+  vaSingle,
+  vaCurrency,
+  vaDate,
+  vaWString,
+  vaInt64,
+  vaUTF8String
 };
 
 // Asked before the reader creates a component of ComponentClass: a component given in Component
 // is read instead (named and read like a created one, but not destroyed when the read fails).
-using TCreateComponentEvent =
-    TEvent<void(TReader* Reader, TClass ComponentClass, TComponent*& Component)>;
+using TCreateComponentEvent = TEvent<void(TReader* Reader, TClass ComponentClass, TComponent*& Component)>;
 // Asked when an inherited or inline component is not among the owner's components: a component
 // given in Component is read as that one. ComponentClass is nullptr for an unregistered class.
-using TAncestorNotFoundEvent = TEvent<void(TReader* Reader, const String& ComponentName,
-                                           TClass ComponentClass, TComponent*& Component)>;
+using TAncestorNotFoundEvent =
+    TEvent<void(TReader* Reader, const String& ComponentName, TClass ComponentClass, TComponent*& Component)>;
 
 using TReaderProc = std::function<void(TReader* Reader)>;
 using TWriterProc = std::function<void(TWriter* Writer)>;
@@ -66,11 +83,9 @@ public:
 
   // Called from DefineProperties: data stored under Name besides the published properties.
   // HasData says whether the writer stores it for the object at hand.
-  virtual void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
-                              bool HasData) = 0;
+  virtual void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) = 0;
   // The same for raw bytes, handed to the procedures as a stream.
-  virtual void DefineBinaryProperty(const String& Name, TStreamProc ReadData,
-                                    TStreamProc WriteData, bool HasData) = 0;
+  virtual void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) = 0;
 
 protected:
   void SetRoot(TComponent* Value) { root_ = lookupRoot_ = Value; }
@@ -126,7 +141,7 @@ public:
   void ReadListEnd();
   Integer ReadInteger();  // a value outside Integer raises EReadError
   Int64 ReadInt64();
-  double ReadFloat();     // integers are accepted
+  double ReadFloat();  // integers are accepted
   Currency ReadCurrency();
   String ReadString();
   String ReadIdent();
@@ -134,10 +149,8 @@ public:
   // Clears Collection and reads a collection value ("< item ... end >") into it.
   void ReadCollection(TCollection* Collection);
 
-  void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
-                      bool HasData) override;
-  void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
-                            bool HasData) override;
+  void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override;
+  void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) override;
 
 private:
   TAncestorNotFoundEvent onAncestorNotFound_;
@@ -179,10 +192,8 @@ public:
   void WriteBoolean(bool Value);
   void WriteCollection(TCollection* Collection);
 
-  void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData,
-                      bool HasData) override;
-  void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData,
-                            bool HasData) override;
+  void DefineProperty(const String& Name, TReaderProc ReadData, TWriterProc WriteData, bool HasData) override;
+  void DefineBinaryProperty(const String& Name, TStreamProc ReadData, TStreamProc WriteData, bool HasData) override;
 
 private:
   struct Impl;

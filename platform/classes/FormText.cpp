@@ -83,14 +83,10 @@ TFormValue TFormValue::MakeBinary(std::vector<Byte> bytes) {
 
 namespace {
 
-bool IsIdentStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 int HexValue(char c) {
   if (IsDigit(c)) return c - '0';
   return (c | 0x20) - 'a' + 10;
@@ -118,8 +114,10 @@ public:
       return nullptr;
     }
     if (low) return "Unpaired surrogate in string";
-    if (high) pendingHigh_ = code;
-    else Utf8Append(out_, static_cast<char32_t>(code));
+    if (high)
+      pendingHigh_ = code;
+    else
+      Utf8Append(out_, static_cast<char32_t>(code));
     return nullptr;
   }
   bool Pending() const { return pendingHigh_ != 0; }
@@ -152,9 +150,7 @@ private:
 
   bool AtEnd() const { return pos_ >= s_.size(); }
   char Peek() const { return AtEnd() ? '\0' : s_[pos_]; }
-  char PeekAt(size_t ahead) const {
-    return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
-  }
+  char PeekAt(size_t ahead) const { return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0'; }
 
   // Blank space before the end of the text does not move the line, so that an error at the end
   // names the last line that has text.
@@ -162,7 +158,8 @@ private:
     int newLines = 0;
     while (!AtEnd()) {
       char c = s_[pos_];
-      if (c == '\n') ++newLines;
+      if (c == '\n')
+        ++newLines;
       else if (c != ' ' && c != '\t' && c != '\r') {
         line_ += newLines;
         return;
@@ -216,8 +213,7 @@ private:
   // Objects, lists and collections are read (and later applied) recursively: the limit keeps
   // hostile text from exhausting the stack.
   [[nodiscard]] auto Nest() {
-    if (depth_ == kFormTextMaxNesting)
-      Fail("Nesting deeper than " + std::to_string(kFormTextMaxNesting) + " levels");
+    if (depth_ == kFormTextMaxNesting) Fail("Nesting deeper than " + std::to_string(kFormTextMaxNesting) + " levels");
     return SaveAndRestore(depth_, depth_ + 1);
   }
 
@@ -255,14 +251,16 @@ private:
   void ParseBody(TFormObject& obj) {
     while (true) {
       SkipBlanks();
-      if (AtEnd()) FailAt(line_, "Missing 'end' of object '" + obj.Name + "' (started on line " +
-                                     std::to_string(obj.Line) + ")");
+      if (AtEnd())
+        FailAt(line_, "Missing 'end' of object '" + obj.Name + "' (started on line " + std::to_string(obj.Line) + ")");
       if (PeekWord("end")) {
         ReadIdent(false);
         return;
       }
-      if (PeekObjectKeyword()) obj.Children.push_back(ParseObject());
-      else obj.Properties.push_back(ParseProperty());
+      if (PeekObjectKeyword())
+        obj.Children.push_back(ParseObject());
+      else
+        obj.Properties.push_back(ParseProperty());
     }
   }
 
@@ -282,15 +280,24 @@ private:
     const int line = line_;
     TFormValue v;
     char c = Peek();
-    if (c == '\'' || c == '#') v = ParseString();
-    else if (IsDigit(c) || c == '-' || c == '$') v = ParseNumber();
-    else if (IsIdentStart(c)) v = TFormValue::MakeIdent(String(ReadIdent(true)));
-    else if (c == '[') v = ParseSet();
-    else if (c == '(') v = ParseList();
-    else if (c == '<') v = ParseCollection();
-    else if (c == '{') v = ParseBinary();
-    else if (AtEnd()) Fail("Value expected before the end of the text");
-    else Fail(String("Unexpected character '") + c + "'");
+    if (c == '\'' || c == '#')
+      v = ParseString();
+    else if (IsDigit(c) || c == '-' || c == '$')
+      v = ParseNumber();
+    else if (IsIdentStart(c))
+      v = TFormValue::MakeIdent(String(ReadIdent(true)));
+    else if (c == '[')
+      v = ParseSet();
+    else if (c == '(')
+      v = ParseList();
+    else if (c == '<')
+      v = ParseCollection();
+    else if (c == '{')
+      v = ParseBinary();
+    else if (AtEnd())
+      Fail("Value expected before the end of the text");
+    else
+      Fail(String("Unexpected character '") + c + "'");
     v.Line = line;
     return v;
   }
@@ -384,9 +391,12 @@ private:
   // Quoted parts and character codes written next to each other.
   void ReadStringPiece(TextBuilder& text) {
     while (true) {
-      if (Peek() == '\'') ReadQuoted(text);
-      else if (Peek() == '#') ReadCharCode(text);
-      else return;
+      if (Peek() == '\'')
+        ReadQuoted(text);
+      else if (Peek() == '#')
+        ReadCharCode(text);
+      else
+        return;
     }
   }
 
@@ -405,8 +415,7 @@ private:
         ++pos_;
       } else {
         const size_t from = pos_;
-        if (Utf8Next(s_, pos_) == kReplacementChar && pos_ - from != 3)
-          Fail("Invalid UTF-8 text in string");
+        if (Utf8Next(s_, pos_) == kReplacementChar && pos_ - from != 3) Fail("Invalid UTF-8 text in string");
         text.Out().append(s_.substr(from, pos_ - from));
       }
     }
@@ -478,8 +487,7 @@ private:
       const String outer = std::move(property_);
       while (true) {
         SkipBlanks();
-        if (AtEnd()) FailAt(line_, "Missing 'end' of collection item started on line " +
-                                       std::to_string(item.Line));
+        if (AtEnd()) FailAt(line_, "Missing 'end' of collection item started on line " + std::to_string(item.Line));
         if (PeekWord("end")) break;
         property_.clear();
         item.Properties.push_back(ParseProperty());
@@ -536,7 +544,7 @@ public:
     Indent(level);
     out_ += obj.Kind == TFormObjectKind::Inherited ? "inherited "
             : obj.Kind == TFormObjectKind::Inline  ? "inline "
-                                                    : "object ";
+                                                   : "object ";
     if (!obj.Name.empty()) out_ += obj.Name + ": ";
     out_ += obj.ClassName;
     if (obj.Index) out_ += " [" + std::to_string(*obj.Index) + "]";
@@ -580,8 +588,10 @@ private:
                     : std::to_chars(buf, buf + sizeof buf, value);
     std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
     out_ += text;
-    if (single) out_ += 's';
-    else if (text.find_first_of(".e") == std::string_view::npos) out_ += ".0";
+    if (single)
+      out_ += 's';
+    else if (text.find_first_of(".e") == std::string_view::npos)
+      out_ += ".0";
   }
 
   // Printable characters go inside quotes as UTF-8, control characters as #nn; a new line with

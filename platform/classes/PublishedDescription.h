@@ -48,47 +48,70 @@
 namespace velmora::detail {
 
 // What a getter, setter or predicate is called on, and what it gives or takes.
-template <class F> struct Callable;
-template <class C, class R> struct Callable<R (C::*)() const> {
-  using Class = C; using Result = R;
+template <class F>
+struct Callable;
+template <class C, class R>
+struct Callable<R (C::*)() const> {
+  using Class = C;
+  using Result = R;
 };
-template <class C, class R> struct Callable<R (C::*)()> {
-  using Class = C; using Result = R;
+template <class C, class R>
+struct Callable<R (C::*)()> {
+  using Class = C;
+  using Result = R;
 };
-template <class C, class R> struct Callable<R C::*> {
-  using Class = C; using Result = R; using Arg = R;
+template <class C, class R>
+struct Callable<R C::*> {
+  using Class = C;
+  using Result = R;
+  using Arg = R;
 };
-template <class C, class A> struct Callable<void (C::*)(A)> {
-  using Class = C; using Arg = A;
+template <class C, class A>
+struct Callable<void (C::*)(A)> {
+  using Class = C;
+  using Arg = A;
 };
-template <class L, class C, class R> struct Callable<R (L::*)(C*) const> {
-  using Class = std::remove_cv_t<C>; using Result = R;
+template <class L, class C, class R>
+struct Callable<R (L::*)(C*) const> {
+  using Class = std::remove_cv_t<C>;
+  using Result = R;
 };
-template <class L, class C, class A> struct Callable<void (L::*)(C*, A) const> {
-  using Class = std::remove_cv_t<C>; using Arg = A;
+template <class L, class C, class A>
+struct Callable<void (L::*)(C*, A) const> {
+  using Class = std::remove_cv_t<C>;
+  using Arg = A;
 };
-template <class F> requires requires { &F::operator(); }
+template <class F>
+  requires requires { &F::operator(); }
 struct Callable<F> : Callable<decltype(&F::operator())> {};
 
-template <class F, class C> decltype(auto) CallGet(const F& f, C* obj) {
-  if constexpr (std::is_member_pointer_v<F>) return std::invoke(f, obj);
-  else return f(obj);
+template <class F, class C>
+decltype(auto) CallGet(const F& f, C* obj) {
+  if constexpr (std::is_member_pointer_v<F>)
+    return std::invoke(f, obj);
+  else
+    return f(obj);
 }
-template <class F, class C, class V> void CallSet(const F& f, C* obj, V&& value) {
-  if constexpr (std::is_member_object_pointer_v<F>) obj->*f = std::forward<V>(value);
-  else if constexpr (std::is_member_function_pointer_v<F>) (obj->*f)(std::forward<V>(value));
-  else f(obj, std::forward<V>(value));
+template <class F, class C, class V>
+void CallSet(const F& f, C* obj, V&& value) {
+  if constexpr (std::is_member_object_pointer_v<F>)
+    obj->*f = std::forward<V>(value);
+  else if constexpr (std::is_member_function_pointer_v<F>)
+    (obj->*f)(std::forward<V>(value));
+  else
+    f(obj, std::forward<V>(value));
 }
 
-template <class V, class G, class S> class TypedPropInfo;
+template <class V, class G, class S>
+class TypedPropInfo;
 
 }  // namespace velmora::detail
 
 // Returned by TPublishedInfo::Property/Event to state defaults, storage and date types.
-template <class V> class TPropBuilder {
+template <class V>
+class TPropBuilder {
 public:
-  explicit TPropBuilder(TPropInfo& info, std::optional<V>& defaultValue)
-      : info_(info), default_(defaultValue) {}
+  explicit TPropBuilder(TPropInfo& info, std::optional<V>& defaultValue) : info_(info), default_(defaultValue) {}
   // The value the writer leaves out. Without it ordinal properties are always written, and
   // floats, strings, objects, events and variants are left out when 0, "", nil or unassigned.
   TPropBuilder& Default(V value) {
@@ -108,7 +131,9 @@ public:
     return *this;
   }
   // A member function `bool IsXStored() const` or a callable taking the object pointer.
-  template <class F> requires(!std::is_same_v<F, bool>) TPropBuilder& Stored(F predicate) {
+  template <class F>
+    requires(!std::is_same_v<F, bool>)
+  TPropBuilder& Stored(F predicate) {
     using C = typename velmora::detail::Callable<F>::Class;
     info_.neverStored_ = false;
     info_.stored_ = [predicate](TObject* o) {
@@ -131,11 +156,13 @@ private:
   std::optional<V>& default_;
 };
 
-template <class C, class Sig> auto TPublishedInfo::Event(const char* name, TEvent<Sig> C::*field) {
+template <class C, class Sig>
+auto TPublishedInfo::Event(const char* name, TEvent<Sig> C::*field) {
   return Property(name, field, field);
 }
 
-template <class G, class S> auto TPublishedInfo::Event(const char* name, G getter, S setter) {
+template <class G, class S>
+auto TPublishedInfo::Event(const char* name, G getter, S setter) {
   using V = std::remove_cvref_t<typename velmora::detail::Callable<G>::Result>;
   static_assert(velmora::detail::IsEvent<V>::value, "Event needs a TEvent property");
   return Property(name, getter, setter);
@@ -146,7 +173,8 @@ template <class G, class S> auto TPublishedInfo::Event(const char* name, G gette
 
 namespace velmora::detail {
 
-template <class V, class G, class S> class TypedPropInfo final : public TPropInfo {
+template <class V, class G, class S>
+class TypedPropInfo final : public TPropInfo {
   using GC = typename Callable<G>::Class;
   static constexpr bool kWritable = !std::is_same_v<S, std::nullptr_t>;
   static constexpr bool kOrdinal = std::is_integral_v<V> || std::is_enum_v<V> || IsSet<V>::value;
@@ -167,9 +195,12 @@ private:
   }
 
   Int64 GetOrd(TObject* o) const override {
-    if constexpr (IsSet<V>::value) return static_cast<Int64>(Get(o).Bits());
-    else if constexpr (kOrdinal) return static_cast<Int64>(Get(o));
-    else WrongKind();
+    if constexpr (IsSet<V>::value)
+      return static_cast<Int64>(Get(o).Bits());
+    else if constexpr (kOrdinal)
+      return static_cast<Int64>(Get(o));
+    else
+      WrongKind();
   }
   void SetOrd(TObject* o, Int64 v) const override {
     if constexpr (IsSet<V>::value) {
@@ -184,9 +215,12 @@ private:
     }
   }
   double GetFloat(TObject* o) const override {
-    if constexpr (std::is_same_v<V, Currency>) return Get(o).ToDouble();
-    else if constexpr (kFloat) return Get(o);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, Currency>)
+      return Get(o).ToDouble();
+    else if constexpr (kFloat)
+      return Get(o);
+    else
+      WrongKind();
   }
   void SetFloat(TObject* o, double v) const override {
     if constexpr (std::is_same_v<V, Currency>) {
@@ -200,32 +234,46 @@ private:
     }
   }
   String GetStr(TObject* o) const override {
-    if constexpr (std::is_same_v<V, String>) return Get(o);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, String>)
+      return Get(o);
+    else
+      WrongKind();
   }
   void SetStr(TObject* o, const String& v) const override {
-    if constexpr (std::is_same_v<V, String>) Put(o, v);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, String>)
+      Put(o, v);
+    else
+      WrongKind();
   }
   WideString GetWStr(TObject* o) const override {
-    if constexpr (std::is_same_v<V, WideString>) return Get(o);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, WideString>)
+      return Get(o);
+    else
+      WrongKind();
   }
   void SetWStr(TObject* o, const WideString& v) const override {
-    if constexpr (std::is_same_v<V, WideString>) Put(o, v);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, WideString>)
+      Put(o, v);
+    else
+      WrongKind();
   }
   Variant GetVar(TObject* o) const override {
-    if constexpr (std::is_same_v<V, Variant>) return Get(o);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, Variant>)
+      return Get(o);
+    else
+      WrongKind();
   }
   void SetVar(TObject* o, const Variant& v) const override {
-    if constexpr (std::is_same_v<V, Variant>) Put(o, v);
-    else WrongKind();
+    if constexpr (std::is_same_v<V, Variant>)
+      Put(o, v);
+    else
+      WrongKind();
   }
   TObject* GetObj(TObject* o) const override {
-    if constexpr (std::is_pointer_v<V>) return Get(o);
-    else WrongKind();
+    if constexpr (std::is_pointer_v<V>)
+      return Get(o);
+    else
+      WrongKind();
   }
   void SetObj(TObject* o, TObject* v) const override {
     if constexpr (std::is_pointer_v<V>) {
@@ -237,8 +285,10 @@ private:
     }
   }
   TMethod GetMeth(TObject* o) const override {
-    if constexpr (IsEvent<V>::value) return TMethod::FromEvent(Get(o));
-    else WrongKind();
+    if constexpr (IsEvent<V>::value)
+      return TMethod::FromEvent(Get(o));
+    else
+      WrongKind();
   }
   void SetMeth(TObject* o, const TMethod& v) const override {
     if constexpr (IsEvent<V>::value) {
@@ -251,23 +301,33 @@ private:
   bool IsDefault(TObject* o) const override {
     if (defaultMode_ == DefaultMode::None) return false;
     if (defaultMode_ == DefaultMode::Given) {
-      if constexpr (std::is_same_v<V, Variant>) return VarSameValue(Get(o), *Default);
-      else return Get(o) == *Default;
+      if constexpr (std::is_same_v<V, Variant>)
+        return VarSameValue(Get(o), *Default);
+      else
+        return Get(o) == *Default;
     }
-    if constexpr (kOrdinal) return false;
-    else if constexpr (kFloat) return Get(o) == V{};
-    else if constexpr (std::is_same_v<V, String> || std::is_same_v<V, WideString>) return Get(o).empty();
-    else if constexpr (std::is_same_v<V, Variant>) return VarIsEmpty(Get(o));
-    else if constexpr (std::is_pointer_v<V>) return Get(o) == nullptr;
-    else return !Get(o);  // events
+    if constexpr (kOrdinal)
+      return false;
+    else if constexpr (kFloat)
+      return Get(o) == V{};
+    else if constexpr (std::is_same_v<V, String> || std::is_same_v<V, WideString>)
+      return Get(o).empty();
+    else if constexpr (std::is_same_v<V, Variant>)
+      return VarIsEmpty(Get(o));
+    else if constexpr (std::is_pointer_v<V>)
+      return Get(o) == nullptr;
+    else
+      return !Get(o);  // events
   }
 
   G get_;
   S set_;
 };
 
-template <class C, class Sig> class TypedMethodInfo;
-template <class C, class... Args> class TypedMethodInfo<C, void(Args...)> final : public TMethodInfo {
+template <class C, class Sig>
+class TypedMethodInfo;
+template <class C, class... Args>
+class TypedMethodInfo<C, void(Args...)> final : public TMethodInfo {
 public:
   TypedMethodInfo(const char* name, void (C::*method)(Args...))
       : TMethodInfo(name, C::StaticClass(), typeid(void(Args...))), method_(method) {}
@@ -280,13 +340,12 @@ private:
   void (C::*method_)(Args...);
 };
 
-template <class C, class F> class TypedFieldInfo final : public TFieldInfo {
+template <class C, class F>
+class TypedFieldInfo final : public TFieldInfo {
 public:
   TypedFieldInfo(const char* name, F* C::*field) : TFieldInfo(name, F::StaticClass()), field_(field) {}
   TObject* Get(TObject* instance) const override { return As<C>(instance)->*field_; }
-  void Set(TObject* instance, TObject* value) const override {
-    As<C>(instance)->*field_ = As<F>(value);
-  }
+  void Set(TObject* instance, TObject* value) const override { As<C>(instance)->*field_ = As<F>(value); }
 
 private:
   F* C::*field_;
@@ -294,7 +353,8 @@ private:
 
 }  // namespace velmora::detail
 
-template <class G, class S> auto TPublishedInfo::Property(const char* name, G getter, S setter) {
+template <class G, class S>
+auto TPublishedInfo::Property(const char* name, G getter, S setter) {
   using V = std::remove_cvref_t<typename velmora::detail::Callable<G>::Result>;
   if constexpr (!std::is_same_v<S, std::nullptr_t>) {
     using A = std::remove_cvref_t<typename velmora::detail::Callable<S>::Arg>;
@@ -311,6 +371,7 @@ void TPublishedInfo::Method(const char* name, void (C::*method)(Args...)) {
   AddMethod(std::make_unique<velmora::detail::TypedMethodInfo<C, void(Args...)>>(name, method));
 }
 
-template <class C, class F> void TPublishedInfo::Field(const char* name, F* C::*field) {
+template <class C, class F>
+void TPublishedInfo::Field(const char* name, F* C::*field) {
   AddField(std::make_unique<velmora::detail::TypedFieldInfo<C, F>>(name, field));
 }

@@ -105,8 +105,8 @@ namespace {
 // The readable form of an event signature, such as "void (TObject*)".
 String SignatureName(const std::type_info& signature) {
   int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(signature.name(), nullptr, nullptr, &status), &std::free);
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(signature.name(), nullptr, nullptr, &status),
+                                                   &std::free);
   return status == 0 && name ? String(name.get()) : String(signature.name());
 }
 
@@ -220,8 +220,7 @@ std::optional<IntegerConsts> FindIntegerConsts(const TTypeInfo* type) {
 }
 }  // namespace
 
-void RegisterIntegerConsts(const TTypeInfo* IntegerType, TIdentToInt IdentToInt,
-                           TIntToIdent IntToIdent) {
+void RegisterIntegerConsts(const TTypeInfo* IntegerType, TIdentToInt IdentToInt, TIntToIdent IntToIdent) {
   std::lock_guard lock(IntegerConstsMutex());
   IntegerConstsTable()[IntegerType] = {IdentToInt, IntToIdent};
 }
@@ -275,9 +274,7 @@ String SetToString(const TPropInfo* prop, Int64 value, bool brackets) {
   return SetToString(prop->GetPropType(), value, brackets);
 }
 
-Int64 StringToSet(const TPropInfo* prop, std::string_view text) {
-  return StringToSet(prop->GetPropType(), text);
-}
+Int64 StringToSet(const TPropInfo* prop, std::string_view text) { return StringToSet(prop->GetPropType(), text); }
 
 // --- events as values -------------------------------------------------------------------------
 
@@ -298,15 +295,13 @@ bool TMethod::operator==(const TMethod& o) const {
 void TPropInfo::WrongKind() const { InvalidValue(); }
 
 void TPropInfo::OutOfRange(Int64 value) const {
-  throw EPropertyConvertError("Value " + std::to_string(value) + " is out of range for property " +
-                              name_);
+  throw EPropertyConvertError("Value " + std::to_string(value) + " is out of range for property " + name_);
 }
 
 void TPropInfo::OutOfRange(double value) const {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  throw EPropertyConvertError("Value " + String(text, end) + " is out of range for property " +
-                              name_);
+  throw EPropertyConvertError("Value " + String(text, end) + " is out of range for property " + name_);
 }
 
 void TPropInfo::SignatureMismatch(const TMethod& value) const {
@@ -381,8 +376,7 @@ const TPublishedInfo& PublishedInfoOf(TClass cls) {
   auto info = std::make_unique<TPublishedInfo>(cls, parent);
   // A class without its own description inherits its parent's describer, already applied.
   auto describe = cls->GetDescriber();
-  if (describe && !(cls->ClassParent() && cls->ClassParent()->GetDescriber() == describe))
-    describe(*info);
+  if (describe && !(cls->ClassParent() && cls->ClassParent()->GetDescriber() == describe)) describe(*info);
   cls->Published.store(info.get(), std::memory_order_release);
   tables->push_back(std::move(info));
   return *tables->back();
@@ -390,22 +384,14 @@ const TPublishedInfo& PublishedInfoOf(TClass cls) {
 
 // --- lookups ----------------------------------------------------------------------------------
 
-const TPropInfo* GetPropInfo(TClass cls, std::string_view name) {
-  return PublishedInfoOf(cls).FindProperty(name);
-}
+const TPropInfo* GetPropInfo(TClass cls, std::string_view name) { return PublishedInfoOf(cls).FindProperty(name); }
 const TPropInfo* GetPropInfo(TObject* instance, std::string_view name) {
   return GetPropInfo(instance->ClassType(), name);
 }
-const std::vector<const TPropInfo*>& GetPropList(TClass cls) {
-  return PublishedInfoOf(cls).GetProperties();
-}
-const std::vector<const TPropInfo*>& GetPropList(TObject* instance) {
-  return GetPropList(instance->ClassType());
-}
+const std::vector<const TPropInfo*>& GetPropList(TClass cls) { return PublishedInfoOf(cls).GetProperties(); }
+const std::vector<const TPropInfo*>& GetPropList(TObject* instance) { return GetPropList(instance->ClassType()); }
 bool IsPublishedProp(TClass cls, std::string_view name) { return GetPropInfo(cls, name) != nullptr; }
-bool IsPublishedProp(TObject* instance, std::string_view name) {
-  return GetPropInfo(instance, name) != nullptr;
-}
+bool IsPublishedProp(TObject* instance, std::string_view name) { return GetPropInfo(instance, name) != nullptr; }
 
 const TPropInfo* RequirePropInfo(TObject* instance, std::string_view name) {
   if (!instance) throw EPropertyError("Property " + String(name) + " of a nil object");
@@ -417,12 +403,8 @@ TTypeKind PropType(TClass cls, std::string_view name) {
   if (const TPropInfo* p = GetPropInfo(cls, name)) return p->GetPropType()->Kind;
   throw EPropertyError("Property " + String(name) + " does not exist");
 }
-TTypeKind PropType(TObject* instance, std::string_view name) {
-  return PropType(instance->ClassType(), name);
-}
-bool PropIsType(TObject* instance, std::string_view name, TTypeKind kind) {
-  return PropType(instance, name) == kind;
-}
+TTypeKind PropType(TObject* instance, std::string_view name) { return PropType(instance->ClassType(), name); }
+bool PropIsType(TObject* instance, std::string_view name, TTypeKind kind) { return PropType(instance, name) == kind; }
 
 // --- typed access -----------------------------------------------------------------------------
 
@@ -434,8 +416,7 @@ struct PropAccess {
     if (!prop) throw EPropertyError("Property does not exist");
     if (!instance) throw EPropertyError("Property " + prop->GetName() + " of a nil object");
     if (!instance->InheritsFrom(prop->GetOwnerClass()))
-      throw EPropertyError("Property " + prop->GetName() + " does not belong to class " +
-                           instance->ClassName());
+      throw EPropertyError("Property " + prop->GetName() + " does not belong to class " + instance->ClassName());
     return *prop;
   }
   static const TPropInfo& Writable(TObject* instance, const TPropInfo* prop) {
@@ -455,8 +436,10 @@ struct PropAccess {
   }
   static void SetStr(TObject* o, const TPropInfo* p, const String& v) {
     const TPropInfo& w = Writable(o, p);
-    if (Kind(w) == tkWString) w.SetWStr(o, Utf8ToWide(v));
-    else w.SetStr(o, v);
+    if (Kind(w) == tkWString)
+      w.SetWStr(o, Utf8ToWide(v));
+    else
+      w.SetStr(o, v);
   }
   static WideString GetWStr(TObject* o, const TPropInfo* p) {
     const TPropInfo& r = Readable(o, p);
@@ -464,8 +447,10 @@ struct PropAccess {
   }
   static void SetWStr(TObject* o, const TPropInfo* p, const WideString& v) {
     const TPropInfo& w = Writable(o, p);
-    if (Kind(w) == tkLString) w.SetStr(o, WideToUtf8(v));
-    else w.SetWStr(o, v);
+    if (Kind(w) == tkLString)
+      w.SetStr(o, WideToUtf8(v));
+    else
+      w.SetWStr(o, v);
   }
   static Variant GetVar(TObject* o, const TPropInfo* p) { return Readable(o, p).GetVar(o); }
   static void SetVar(TObject* o, const TPropInfo* p, const Variant& v) { Writable(o, p).SetVar(o, v); }
@@ -533,27 +518,20 @@ Variant GetPropValue(TObject* o, const TPropInfo* p) {
     case tkEnumeration:
       if (type == TypeInfoOf<bool>()) return Variant(GetOrdProp(o, p) != 0);
       return Variant(GetEnumProp(o, p));
-    case tkSet:
-      return Variant(GetSetProp(o, p));
+    case tkSet: return Variant(GetSetProp(o, p));
     case tkInteger:
     case tkChar:
     case tkWChar:
-    case tkInt64:
-      return Variant(GetOrdProp(o, p));
+    case tkInt64: return Variant(GetOrdProp(o, p));
     case tkFloat:
       if (IsDateTimeType(type)) return VarFromDateTime(GetFloatProp(o, p));
       if (type->FloatType == ftCurr) return Variant(Currency::FromDouble(GetFloatProp(o, p)));
       return Variant(GetFloatProp(o, p));
-    case tkLString:
-      return Variant(GetStrProp(o, p));
-    case tkWString:
-      return Variant(GetWideStrProp(o, p));
-    case tkVariant:
-      return GetVariantProp(o, p);
-    case tkClass:
-      return Variant(static_cast<Int64>(reinterpret_cast<intptr_t>(GetObjectProp(o, p))));
-    default:
-      InvalidValue();
+    case tkLString: return Variant(GetStrProp(o, p));
+    case tkWString: return Variant(GetWideStrProp(o, p));
+    case tkVariant: return GetVariantProp(o, p);
+    case tkClass: return Variant(static_cast<Int64>(reinterpret_cast<intptr_t>(GetObjectProp(o, p))));
+    default: InvalidValue();
   }
 }
 
@@ -576,23 +554,18 @@ void SetPropValue(TObject* o, const TPropInfo* p, const Variant& value) {
       return SetOrdProp(o, p, value.AsInt64());
     case tkChar:
     case tkWChar:
-    case tkInt64:
-      return SetOrdProp(o, p, value.AsInt64());
+    case tkInt64: return SetOrdProp(o, p, value.AsInt64());
     case tkFloat:
       if (IsDateTimeType(type)) return SetFloatProp(o, p, value.AsDateTime());
       return SetFloatProp(o, p, value.AsDouble());
-    case tkLString:
-      return SetStrProp(o, p, value.AsString());
-    case tkWString:
-      return SetWideStrProp(o, p, value.AsWideString());
-    case tkVariant:
-      return SetVariantProp(o, p, value);
+    case tkLString: return SetStrProp(o, p, value.AsString());
+    case tkWString: return SetWideStrProp(o, p, value.AsWideString());
+    case tkVariant: return SetVariantProp(o, p, value);
     case tkClass:
       // An object cannot be made from a number; only clearing the reference is possible.
       if (VarIsClear(value) || VarIsNull(value)) return SetObjectProp(o, p, nullptr);
       InvalidValue();
-    default:
-      InvalidValue();
+    default: InvalidValue();
   }
 }
 
@@ -609,6 +582,4 @@ String MethodName(TObject* root, const TMethod& method) {
   return {};
 }
 
-const TFieldInfo* FindPublishedField(TClass cls, std::string_view name) {
-  return PublishedInfoOf(cls).FindField(name);
-}
+const TFieldInfo* FindPublishedField(TClass cls, std::string_view name) { return PublishedInfoOf(cls).FindField(name); }

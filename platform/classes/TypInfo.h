@@ -44,8 +44,20 @@
 #include "platform/rtl/Variant.h"
 
 enum TTypeKind {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkInt64
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkInt64
 };
 enum TFloatType { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
@@ -68,12 +80,12 @@ struct PropAccess;  // the typed access functions' way into TPropInfo
 class TTypeInfo {
 public:
   TTypeKind Kind = tkUnknown;
-  String Name;                            // "Integer", "Boolean", "TAlign", "TDateTime", ...
-  Int64 MinValue = 0, MaxValue = 0;       // ordinal kinds: the value range
-  std::vector<String> EnumNames;          // tkEnumeration: the names of MinValue..MaxValue
-  const TTypeInfo* CompType = nullptr;    // tkSet: the element type
-  TFloatType FloatType = ftDouble;        // tkFloat
-  TClass ClassType = nullptr;             // tkClass
+  String Name;                                // "Integer", "Boolean", "TAlign", "TDateTime", ...
+  Int64 MinValue = 0, MaxValue = 0;           // ordinal kinds: the value range
+  std::vector<String> EnumNames;              // tkEnumeration: the names of MinValue..MaxValue
+  const TTypeInfo* CompType = nullptr;        // tkSet: the element type
+  TFloatType FloatType = ftDouble;            // tkFloat
+  TClass ClassType = nullptr;                 // tkClass
   const std::type_info* Signature = nullptr;  // tkMethod: typeid of the event's void(Args...)
 
   static TTypeInfo Ordinal(TTypeKind kind, String name, Int64 min, Int64 max);
@@ -99,27 +111,41 @@ bool IsDateTimeType(const TTypeInfo* typeInfo);
 
 // Registers the names of an enumeration whose members are 0, 1, 2, ... in order; write it at
 // namespace scope after the enumeration:  VCL_ENUM_TYPEINFO(TAlign, "alNone", "alTop", ...)
-#define VCL_ENUM_TYPEINFO(E, ...)                                                  \
-  inline const TTypeInfo* VclEnumTypeInfo(E*) {                                    \
-    static const TTypeInfo info = TTypeInfo::Enumeration(#E, {__VA_ARGS__});       \
-    return &info;                                                                  \
+#define VCL_ENUM_TYPEINFO(E, ...)                                            \
+  inline const TTypeInfo* VclEnumTypeInfo(E*) {                              \
+    static const TTypeInfo info = TTypeInfo::Enumeration(#E, {__VA_ARGS__}); \
+    return &info;                                                            \
   }
 
-template <class T> const TTypeInfo* TypeInfoOf();
+template <class T>
+const TTypeInfo* TypeInfoOf();
 
 namespace velmora::detail {
 
-template <class T> struct IsEvent : std::false_type {};
-template <class Sig> struct IsEvent<TEvent<Sig>> : std::true_type { using Signature = Sig; };
-template <class T> struct IsSet : std::false_type {};
-template <class E> struct IsSet<Set<E>> : std::true_type { using Element = E; };
+template <class T>
+struct IsEvent : std::false_type {};
+template <class Sig>
+struct IsEvent<TEvent<Sig>> : std::true_type {
+  using Signature = Sig;
+};
+template <class T>
+struct IsSet : std::false_type {};
+template <class E>
+struct IsSet<Set<E>> : std::true_type {
+  using Element = E;
+};
 
-template <class T> constexpr const char* IntegerName() {
+template <class T>
+constexpr const char* IntegerName() {
   constexpr bool s = std::is_signed_v<T>;
-  if constexpr (sizeof(T) == 1) return s ? "ShortInt" : "Byte";
-  else if constexpr (sizeof(T) == 2) return s ? "SmallInt" : "Word";
-  else if constexpr (sizeof(T) == 4) return s ? "Integer" : "Cardinal";
-  else return "Int64";
+  if constexpr (sizeof(T) == 1)
+    return s ? "ShortInt" : "Byte";
+  else if constexpr (sizeof(T) == 2)
+    return s ? "SmallInt" : "Word";
+  else if constexpr (sizeof(T) == 4)
+    return s ? "Integer" : "Cardinal";
+  else
+    return "Int64";
 }
 
 const TTypeInfo* BooleanTypeInfo();
@@ -132,7 +158,8 @@ const TTypeInfo* StringTypeInfo();
 const TTypeInfo* WideStringTypeInfo();
 const TTypeInfo* VariantTypeInfo();
 
-template <class T> const TTypeInfo* MakeTypeInfo() {
+template <class T>
+const TTypeInfo* MakeTypeInfo() {
   if constexpr (std::is_same_v<T, bool>) {
     return BooleanTypeInfo();
   } else if constexpr (std::is_same_v<T, char>) {
@@ -141,10 +168,9 @@ template <class T> const TTypeInfo* MakeTypeInfo() {
     return WideCharTypeInfo();
   } else if constexpr (std::is_integral_v<T>) {
     static_assert(sizeof(T) < 8 || std::is_signed_v<T>, "unsigned 64-bit properties are not supported");
-    static const TTypeInfo info = TTypeInfo::Ordinal(
-        sizeof(T) == 8 ? tkInt64 : tkInteger, IntegerName<T>(),
-        static_cast<Int64>(std::numeric_limits<T>::min()),
-        static_cast<Int64>(std::numeric_limits<T>::max()));
+    static const TTypeInfo info = TTypeInfo::Ordinal(sizeof(T) == 8 ? tkInt64 : tkInteger, IntegerName<T>(),
+                                                     static_cast<Int64>(std::numeric_limits<T>::min()),
+                                                     static_cast<Int64>(std::numeric_limits<T>::max()));
     return &info;
   } else if constexpr (std::is_enum_v<T>) {
     return VclEnumTypeInfo(static_cast<T*>(nullptr));  // declared by VCL_ENUM_TYPEINFO
@@ -163,10 +189,8 @@ template <class T> const TTypeInfo* MakeTypeInfo() {
     return WideStringTypeInfo();
   } else if constexpr (std::is_same_v<T, Variant>) {
     return VariantTypeInfo();
-  } else if constexpr (std::is_pointer_v<T> &&
-                       std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<T>>>) {
-    static const TTypeInfo info =
-        TTypeInfo::Class(std::remove_cv_t<std::remove_pointer_t<T>>::StaticClass());
+  } else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_cv_t<std::remove_pointer_t<T>>>) {
+    static const TTypeInfo info = TTypeInfo::Class(std::remove_cv_t<std::remove_pointer_t<T>>::StaticClass());
     return &info;
   } else if constexpr (IsEvent<T>::value) {
     static const TTypeInfo info = TTypeInfo::Method(typeid(typename IsEvent<T>::Signature));
@@ -178,7 +202,8 @@ template <class T> const TTypeInfo* MakeTypeInfo() {
 
 }  // namespace velmora::detail
 
-template <class T> const TTypeInfo* TypeInfoOf() {
+template <class T>
+const TTypeInfo* TypeInfoOf() {
   return velmora::detail::MakeTypeInfo<std::remove_cvref_t<T>>();
 }
 
@@ -194,8 +219,7 @@ Int64 GetEnumValue(const TTypeInfo* typeInfo, std::string_view name);
 // has no entry for its argument. Registering a type again replaces its pair.
 using TIdentToInt = bool (*)(const String& Ident, Integer& Int);
 using TIntToIdent = bool (*)(Integer Int, String& Ident);
-void RegisterIntegerConsts(const TTypeInfo* IntegerType, TIdentToInt IdentToInt,
-                           TIntToIdent IntToIdent);
+void RegisterIntegerConsts(const TTypeInfo* IntegerType, TIdentToInt IdentToInt, TIntToIdent IntToIdent);
 // The converters registered for a type; nullptr when none are.
 TIdentToInt FindIdentToInt(const TTypeInfo* IntegerType);
 TIntToIdent FindIntToIdent(const TTypeInfo* IntegerType);
@@ -221,7 +245,8 @@ public:
   virtual void* GetData() const = 0;
   virtual bool Equals(const BoxedEvent& other) const = 0;
 };
-template <class Sig> class BoxedEventOf final : public BoxedEvent {
+template <class Sig>
+class BoxedEventOf final : public BoxedEvent {
 public:
   explicit BoxedEventOf(TEvent<Sig> e) : Event(std::move(e)) {}
   const std::type_info& GetSignature() const override { return typeid(Sig); }
@@ -242,7 +267,8 @@ public:
   // The published method Code called on Data. Data must be an instance of Code's class
   // (EInvalidCast otherwise); a null Code gives the unassigned value.
   TMethod(TObject* Data, const TMethodInfo* Code);
-  template <class Sig> static TMethod FromEvent(const TEvent<Sig>& e) {
+  template <class Sig>
+  static TMethod FromEvent(const TEvent<Sig>& e) {
     TMethod m;
     if (e) m.event_ = std::make_shared<velmora::detail::BoxedEventOf<Sig>>(e);
     return m;
@@ -253,7 +279,8 @@ public:
   // typeid of the event's void(Args...); nullptr when unassigned.
   const std::type_info* GetSignature() const { return event_ ? &event_->GetSignature() : nullptr; }
   // The typed event; EPropertyError when the signature is another one.
-  template <class Sig> TEvent<Sig> ToEvent() const {
+  template <class Sig>
+  TEvent<Sig> ToEvent() const {
     if (!event_) return {};
     auto* typed = dynamic_cast<const velmora::detail::BoxedEventOf<Sig>*>(event_.get());
     if (!typed) throw EPropertyError("Method does not match the signature of the event");
@@ -357,14 +384,16 @@ protected:
 
 private:
   friend struct velmora::detail::PropAccess;
-  template <class V> friend class TPropBuilder;
+  template <class V>
+  friend class TPropBuilder;
   String name_;
   TClass owner_;
   const TTypeInfo* type_;
   bool writable_;
 };
 
-template <class V> class TPropBuilder;
+template <class V>
+class TPropBuilder;
 
 // The published members of one class, its ancestors' first. Built once per class on first use
 // (PublishedInfoOf), by running the DescribePublished functions from TObject down.
@@ -375,12 +404,17 @@ public:
   TPublishedInfo& operator=(const TPublishedInfo&) = delete;
   ~TPublishedInfo();
 
-  template <class G, class S = std::nullptr_t> auto Property(const char* name, G getter, S setter = nullptr);
+  template <class G, class S = std::nullptr_t>
+  auto Property(const char* name, G getter, S setter = nullptr);
   // An event held in a TEvent data member, or read and written through a getter and setter.
-  template <class C, class Sig> auto Event(const char* name, TEvent<Sig> C::*field);
-  template <class G, class S> auto Event(const char* name, G getter, S setter);
-  template <class C, class... Args> void Method(const char* name, void (C::*method)(Args...));
-  template <class C, class F> void Field(const char* name, F* C::*field);
+  template <class C, class Sig>
+  auto Event(const char* name, TEvent<Sig> C::*field);
+  template <class G, class S>
+  auto Event(const char* name, G getter, S setter);
+  template <class C, class... Args>
+  void Method(const char* name, void (C::*method)(Args...));
+  template <class C, class F>
+  void Field(const char* name, F* C::*field);
 
   TClass GetClassType() const { return class_; }
   const std::vector<const TPropInfo*>& GetProperties() const { return props_; }
@@ -412,7 +446,7 @@ const TPublishedInfo& PublishedInfoOf(TClass cls);
 // Lookups. Names are case-insensitive. The property list is in declaration order, ancestors'
 // properties first.
 
-const TPropInfo* GetPropInfo(TClass cls, std::string_view name);       // nullptr when absent
+const TPropInfo* GetPropInfo(TClass cls, std::string_view name);  // nullptr when absent
 const TPropInfo* GetPropInfo(TObject* instance, std::string_view name);
 const std::vector<const TPropInfo*>& GetPropList(TClass cls);
 const std::vector<const TPropInfo*>& GetPropList(TObject* instance);
@@ -469,8 +503,12 @@ const TPropInfo* RequirePropInfo(TObject* instance, std::string_view name);  // 
 inline Int64 GetOrdProp(TObject* o, std::string_view n) { return GetOrdProp(o, RequirePropInfo(o, n)); }
 inline void SetOrdProp(TObject* o, std::string_view n, Int64 v) { SetOrdProp(o, RequirePropInfo(o, n), v); }
 inline String GetEnumProp(TObject* o, std::string_view n) { return GetEnumProp(o, RequirePropInfo(o, n)); }
-inline void SetEnumProp(TObject* o, std::string_view n, std::string_view v) { SetEnumProp(o, RequirePropInfo(o, n), v); }
-inline String GetSetProp(TObject* o, std::string_view n, bool brackets = false) { return GetSetProp(o, RequirePropInfo(o, n), brackets); }
+inline void SetEnumProp(TObject* o, std::string_view n, std::string_view v) {
+  SetEnumProp(o, RequirePropInfo(o, n), v);
+}
+inline String GetSetProp(TObject* o, std::string_view n, bool brackets = false) {
+  return GetSetProp(o, RequirePropInfo(o, n), brackets);
+}
 inline void SetSetProp(TObject* o, std::string_view n, std::string_view v) { SetSetProp(o, RequirePropInfo(o, n), v); }
 inline Int64 GetInt64Prop(TObject* o, std::string_view n) { return GetInt64Prop(o, RequirePropInfo(o, n)); }
 inline void SetInt64Prop(TObject* o, std::string_view n, Int64 v) { SetInt64Prop(o, RequirePropInfo(o, n), v); }
@@ -479,15 +517,23 @@ inline void SetFloatProp(TObject* o, std::string_view n, double v) { SetFloatPro
 inline String GetStrProp(TObject* o, std::string_view n) { return GetStrProp(o, RequirePropInfo(o, n)); }
 inline void SetStrProp(TObject* o, std::string_view n, const String& v) { SetStrProp(o, RequirePropInfo(o, n), v); }
 inline WideString GetWideStrProp(TObject* o, std::string_view n) { return GetWideStrProp(o, RequirePropInfo(o, n)); }
-inline void SetWideStrProp(TObject* o, std::string_view n, const WideString& v) { SetWideStrProp(o, RequirePropInfo(o, n), v); }
+inline void SetWideStrProp(TObject* o, std::string_view n, const WideString& v) {
+  SetWideStrProp(o, RequirePropInfo(o, n), v);
+}
 inline Variant GetVariantProp(TObject* o, std::string_view n) { return GetVariantProp(o, RequirePropInfo(o, n)); }
-inline void SetVariantProp(TObject* o, std::string_view n, const Variant& v) { SetVariantProp(o, RequirePropInfo(o, n), v); }
+inline void SetVariantProp(TObject* o, std::string_view n, const Variant& v) {
+  SetVariantProp(o, RequirePropInfo(o, n), v);
+}
 inline TObject* GetObjectProp(TObject* o, std::string_view n) { return GetObjectProp(o, RequirePropInfo(o, n)); }
 inline void SetObjectProp(TObject* o, std::string_view n, TObject* v) { SetObjectProp(o, RequirePropInfo(o, n), v); }
 inline TMethod GetMethodProp(TObject* o, std::string_view n) { return GetMethodProp(o, RequirePropInfo(o, n)); }
-inline void SetMethodProp(TObject* o, std::string_view n, const TMethod& v) { SetMethodProp(o, RequirePropInfo(o, n), v); }
+inline void SetMethodProp(TObject* o, std::string_view n, const TMethod& v) {
+  SetMethodProp(o, RequirePropInfo(o, n), v);
+}
 inline Variant GetPropValue(TObject* o, std::string_view n) { return GetPropValue(o, RequirePropInfo(o, n)); }
-inline void SetPropValue(TObject* o, std::string_view n, const Variant& v) { SetPropValue(o, RequirePropInfo(o, n), v); }
+inline void SetPropValue(TObject* o, std::string_view n, const Variant& v) {
+  SetPropValue(o, RequirePropInfo(o, n), v);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Published methods and fields.

@@ -26,23 +26,21 @@ VCL_IMPLEMENT_CLASS(TParameter)
 VCL_IMPLEMENT_CLASS(TParameters)
 
 void RegisterDataClasses() {
-  RegisterClasses({
-      TStringField::StaticClass(), TWideStringField::StaticClass(), TGuidField::StaticClass(),
-      TSmallintField::StaticClass(), TIntegerField::StaticClass(), TWordField::StaticClass(),
-      TAutoIncField::StaticClass(), TLargeintField::StaticClass(), TFloatField::StaticClass(),
-      TCurrencyField::StaticClass(), TBCDField::StaticClass(), TFMTBCDField::StaticClass(),
-      TBooleanField::StaticClass(), TDateTimeField::StaticClass(), TDateField::StaticClass(),
-      TTimeField::StaticClass(), TSQLTimeStampField::StaticClass(), TBlobField::StaticClass(), TGraphicField::StaticClass(),
-      TMemoField::StaticClass(), TWideMemoField::StaticClass(), TBytesField::StaticClass(),
-      TVarBytesField::StaticClass(), TVariantField::StaticClass(),
-      TAggregateField::StaticClass(), TDataSource::StaticClass(), TADOConnection::StaticClass(),
-      TADOQuery::StaticClass(), TADODataSet::StaticClass(), TADOCommand::StaticClass()});
+  RegisterClasses({TStringField::StaticClass(),    TWideStringField::StaticClass(),   TGuidField::StaticClass(),
+                   TSmallintField::StaticClass(),  TIntegerField::StaticClass(),      TWordField::StaticClass(),
+                   TAutoIncField::StaticClass(),   TLargeintField::StaticClass(),     TFloatField::StaticClass(),
+                   TCurrencyField::StaticClass(),  TBCDField::StaticClass(),          TFMTBCDField::StaticClass(),
+                   TBooleanField::StaticClass(),   TDateTimeField::StaticClass(),     TDateField::StaticClass(),
+                   TTimeField::StaticClass(),      TSQLTimeStampField::StaticClass(), TBlobField::StaticClass(),
+                   TGraphicField::StaticClass(),   TMemoField::StaticClass(),         TWideMemoField::StaticClass(),
+                   TBytesField::StaticClass(),     TVarBytesField::StaticClass(),     TVariantField::StaticClass(),
+                   TAggregateField::StaticClass(), TDataSource::StaticClass(),        TADOConnection::StaticClass(),
+                   TADOQuery::StaticClass(),       TADODataSet::StaticClass(),        TADOCommand::StaticClass()});
 }
 
 void TParameter::DescribePublished(TPublishedInfo& P) {
   P.Property("ParamType", &TParam::GetParamType, &TParam::SetParamType).Stored(false);  // Direction says it
-  P.Property("Attributes", &TParameter::GetAttributes, &TParameter::SetAttributes)
-      .Default(TParameterAttributes{});
+  P.Property("Attributes", &TParameter::GetAttributes, &TParameter::SetAttributes).Default(TParameterAttributes{});
   P.Property("Direction", &TParameter::GetDirection, &TParameter::SetDirection).Default(pdInput);
 }
 
@@ -50,8 +48,7 @@ namespace {
 
 // The providers whose files this layer opens (with SQLite).
 bool IsKnownProvider(const String& provider) {
-  return AnsiSameText(provider, "Microsoft.Jet.OLEDB.4.0") ||
-         AnsiSameText(provider, "Microsoft.ACE.OLEDB.12.0");
+  return AnsiSameText(provider, "Microsoft.Jet.OLEDB.4.0") || AnsiSameText(provider, "Microsoft.ACE.OLEDB.12.0");
 }
 
 String Unquote(String v) {
@@ -68,9 +65,12 @@ String ConnectionProperty(const String& connectionString, const String& key) {
     char quote = 0;
     for (; end < connectionString.size(); ++end) {
       char c = connectionString[end];
-      if (quote) { if (c == quote) quote = 0; }
-      else if (c == '"' || c == '\'') quote = c;
-      else if (c == ';') break;
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'')
+        quote = c;
+      else if (c == ';')
+        break;
     }
     String part = connectionString.substr(start, end - start);
     size_t eq = part.find('=');
@@ -86,9 +86,12 @@ void BindParameters(Statement& st, TParams* params) {
   for (int i = 1; i <= st.GetParamCount(); ++i) {
     String name = st.GetParamName(i);
     TParam* p = nullptr;
-    if (name.size() > 1 && (name[0] == ':' || name[0] == '@' || name[0] == '$')) p = params->ParamByName(name.substr(1));
-    else if (i <= params->GetCount()) p = params->GetParam(i - 1);
-    else DatabaseErrorFmt(DBMsg::ParameterNotFound, {IntToStr(i)});
+    if (name.size() > 1 && (name[0] == ':' || name[0] == '@' || name[0] == '$'))
+      p = params->ParamByName(name.substr(1));
+    else if (i <= params->GetCount())
+      p = params->GetParam(i - 1);
+    else
+      DatabaseErrorFmt(DBMsg::ParameterNotFound, {IntToStr(i)});
     Cell value = sqlengine::CellFromVariant(p->GetValue());
     TFieldType type = VarType(p->GetValue()) == varDate ? ftDateTime : p->GetDataType();
     st.BindStored(i, CellView::Of(value), type, 4);
@@ -122,8 +125,8 @@ bool IsPlainSelect(const String& sql) {
       String word = upper.substr(start, i - start);
       if (first && word != "SELECT") return false;
       first = false;
-      if (word == "DISTINCT" || word == "GROUP" || word == "UNION" || word == "INTERSECT" ||
-          word == "EXCEPT" || word == "HAVING")
+      if (word == "DISTINCT" || word == "GROUP" || word == "UNION" || word == "INTERSECT" || word == "EXCEPT" ||
+          word == "HAVING")
         return false;
       continue;
     }
@@ -183,9 +186,7 @@ void TADOConnection::SetProvider(const String& Value) {
   provider_ = Value;
 }
 
-bool TADOConnection::IsProviderStored() const {
-  return ConnectionProperty(connectionString_, "Provider").empty();
-}
+bool TADOConnection::IsProviderStored() const { return ConnectionProperty(connectionString_, "Provider").empty(); }
 
 void TADOConnection::SetMode(TConnectMode Value) {
   if (GetConnected()) DatabaseError("Operation is not allowed when the object is open");
@@ -197,8 +198,10 @@ void TADOConnection::SetConnected(bool Value) {
     streamedConnected_ = Value;
     return;
   }
-  if (Value) Open();
-  else Close();
+  if (Value)
+    Open();
+  else
+    Close();
 }
 
 void TADOConnection::Loaded() {
@@ -257,9 +260,7 @@ void TADOConnection::BackupTo(const String& FileName) {
     throw EDatabaseError("Cannot copy the database to '" + target + "': " + std::strerror(errno));
 }
 
-Integer TADOConnection::Execute(const String& commandText) {
-  return RunStatement(GetDatabase(), commandText, nullptr);
-}
+Integer TADOConnection::Execute(const String& commandText) { return RunStatement(GetDatabase(), commandText, nullptr); }
 
 Integer TADOConnection::BeginTrans() {
   sqlengine::Database& db = GetDatabase();
@@ -289,8 +290,10 @@ void TADOConnection::RollbackTrans() {
     return;
   }
   EndTransactionLevel(false);
-  if (below == 0) db_->Exec("ROLLBACK");
-  else db_->Exec("ROLLBACK TO level" + IntToStr(below) + "; RELEASE level" + IntToStr(below));
+  if (below == 0)
+    db_->Exec("ROLLBACK");
+  else
+    db_->Exec("ROLLBACK TO level" + IntToStr(below) + "; RELEASE level" + IntToStr(below));
 }
 
 void TADOConnection::EndTransactionLevel(bool Committed) {
@@ -302,8 +305,10 @@ void TADOConnection::EndTransactionLevel(bool Committed) {
     } else if (Committed && transLevel_ > 0) {
       (batch++)->level = transLevel_;
     } else {
-      if (Committed) accepted.push_back(batch->dataSet);
-      else batch->dataSet->DropWrittenBatch();
+      if (Committed)
+        accepted.push_back(batch->dataSet);
+      else
+        batch->dataSet->DropWrittenBatch();
       batch = writtenBatches_.erase(batch);
     }
   }
@@ -311,8 +316,10 @@ void TADOConnection::EndTransactionLevel(bool Committed) {
 }
 
 void TADOConnection::AddWrittenBatch(TCustomADODataSet* DataSet) {
-  if (transLevel_ == 0) DataSet->AcceptWrittenBatch();
-  else writtenBatches_.push_back({DataSet, transLevel_});
+  if (transLevel_ == 0)
+    DataSet->AcceptWrittenBatch();
+  else
+    writtenBatches_.push_back({DataSet, transLevel_});
 }
 
 void TADOConnection::ForgetWrittenBatch(TCustomADODataSet* DataSet) {
@@ -387,9 +394,7 @@ private:
   TCustomADODataSet* detail_;
 };
 
-TDataSource* TCustomADODataSet::GetDataSource() const {
-  return paramLink_ ? paramLink_->GetDataSource() : nullptr;
-}
+TDataSource* TCustomADODataSet::GetDataSource() const { return paramLink_ ? paramLink_->GetDataSource() : nullptr; }
 
 void TCustomADODataSet::SetDataSource(TDataSource* Value) {
   if (Value == GetDataSource()) return;
@@ -456,9 +461,7 @@ void TCustomADODataSet::SetLockType(TADOLockType Value) {
   holdChanges_ = Value == ltBatchOptimistic;
 }
 
-bool TCustomADODataSet::CanModifyData() const {
-  return lockType_ != ltReadOnly && !table_.empty() && !written_;
-}
+bool TCustomADODataSet::CanModifyData() const { return lockType_ != ltReadOnly && !table_.empty() && !written_; }
 
 String TCustomADODataSet::GetSelectText() const {
   if (commandType_ == cmdTable || commandType_ == cmdTableDirect)
@@ -481,8 +484,10 @@ void TCustomADODataSet::InternalOpen() {
   for (int c = 0; c < st->GetColumnCount(); ++c) {
     String t = st->GetOriginTable(c);
     if (t.empty()) continue;
-    if (table_.empty()) table_ = t;
-    else if (t != table_) oneTable = false;
+    if (table_.empty())
+      table_ = t;
+    else if (t != table_)
+      oneTable = false;
   }
   if (!oneTable || !IsPlainSelect(sql)) table_.clear();
   bool withRowid = false;
@@ -516,7 +521,8 @@ void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
       col.rowid = sqlengine::IsRowidColumn(connection_->GetDatabase(), table, col.origin);
       writable_.push_back(columns_.size());
     }
-    bool autoInc = !col.origin.empty() && sqlengine::IsAutoIncrementColumn(connection_->GetDatabase(), table, col.origin, declared);
+    bool autoInc = !col.origin.empty() &&
+                   sqlengine::IsAutoIncrementColumn(connection_->GetDatabase(), table, col.origin, declared);
     sqlengine::ColumnType type = sqlengine::MapDeclaredType(declared, autoInc);
     if (type.type == ftBCD && !enableBCD_) type = {ftFloat, 0, 0, 0};
     String name = st.GetColumnName(c);
@@ -554,7 +560,8 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
     AddLoadedRecord(withRowid ? st.GetColumn(0).i : 0, row);
   }
   for (Integer c = 0; c < count; ++c)
-    if (FieldDefs[c].DataType == ftUnknown) FieldDefs[c].DataType = columns_[c].type = ftWideString, FieldDefs[c].Size = 255;
+    if (FieldDefs[c].DataType == ftUnknown)
+      FieldDefs[c].DataType = columns_[c].type = ftWideString, FieldDefs[c].Size = 255;
 }
 
 void TCustomADODataSet::InternalClose() {
@@ -595,11 +602,9 @@ String TCustomADODataSet::ColumnList(const std::vector<size_t>& columns, const c
 
 // Reads the stored values of some columns of a row, in the client's form; false when the row is
 // gone.
-bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& columns,
-                                   std::vector<Cell>& values) {
+bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& columns, std::vector<Cell>& values) {
   Statement& st = WriteStatement('S', columns, [&] {
-    return "SELECT " + ColumnList(columns, "") + " FROM " + sqlengine::QuoteIdentifier(table_) +
-           " WHERE rowid = ?";
+    return "SELECT " + ColumnList(columns, "") + " FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?";
   });
   auto done = ResetOnExit(st);
   st.Bind(1, CellView::Int(rowid));
@@ -621,15 +626,15 @@ void TCustomADODataSet::CheckRowUnchanged(Int64 rowid, const std::vector<Cell>& 
     if (!(now[i] == original[writable_[i]])) DatabaseError(DBMsg::RowNotLocated);
 }
 
-void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original, const std::vector<CellView>& values) {
+void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original,
+                                    const std::vector<CellView>& values) {
   std::vector<size_t> changed;
   for (size_t c = 0; c < columns_.size(); ++c)
     if (!columns_[c].origin.empty() && !(values[c] == CellView::Of(original[c]))) changed.push_back(c);
   if (changed.empty()) return;
   CheckRowUnchanged(rowid, original);
   Statement& st = WriteStatement('U', changed, [&] {
-    return "UPDATE " + sqlengine::QuoteIdentifier(table_) + " SET " + ColumnList(changed, " = ?") +
-           " WHERE rowid = ?";
+    return "UPDATE " + sqlengine::QuoteIdentifier(table_) + " SET " + ColumnList(changed, " = ?") + " WHERE rowid = ?";
   });
   auto done = ResetOnExit(st);
   int i = 1;
@@ -698,9 +703,8 @@ const std::vector<CellView>& TCustomADODataSet::ViewsOf(const sqlengine::PackedR
 
 void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& original) {
   CheckRowUnchanged(rowid, original);
-  Statement& st = WriteStatement('D', {}, [&] {
-    return "DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?";
-  });
+  Statement& st =
+      WriteStatement('D', {}, [&] { return "DELETE FROM " + sqlengine::QuoteIdentifier(table_) + " WHERE rowid = ?"; });
   auto done = ResetOnExit(st);
   st.Bind(1, CellView::Int(rowid));
   while (st.Step()) {}
@@ -751,7 +755,9 @@ void TCustomADODataSet::UpdateBatch(TAffectRecords) {
           written->inserted.push_back({record, rowid, first, written->filled.size()});
           break;
         }
-        case usModified: WriteUpdate(RecordKey(record), GetOriginalValues(record), ViewsOf(GetPostedValues(record))); break;
+        case usModified:
+          WriteUpdate(RecordKey(record), GetOriginalValues(record), ViewsOf(GetPostedValues(record)));
+          break;
         case usDeleted: WriteDelete(RecordKey(record), GetOriginalValues(record)); break;
         default: break;
       }
@@ -767,7 +773,8 @@ void TCustomADODataSet::AcceptWrittenBatch() {
   for (const Written::Inserted& i : written->inserted) {
     SetRecordKey(i.record, i.rowid);
     for (size_t c : writable_)
-      if (columns_[c].rowid && GetPostedValues(i.record).Get(c).IsNull()) FillPostedValue(i.record, c, CellView::Int(i.rowid));
+      if (columns_[c].rowid && GetPostedValues(i.record).Get(c).IsNull())
+        FillPostedValue(i.record, c, CellView::Int(i.rowid));
     for (size_t f = i.firstFilled; f < i.endFilled; ++f)
       FillPostedValue(i.record, written->filled[f].column, CellView::Of(written->filled[f].value));
   }
@@ -802,9 +809,7 @@ TADOQuery::TADOQuery(TComponent* AOwner) : TCustomADODataSet(AOwner), sql_(std::
   sql_->SetOnChange(TNotifyEvent::Bind<&TADOQuery::SQLChanged>(this));
 }
 
-void TADOQuery::DescribePublished(TPublishedInfo& P) {
-  P.Property("SQL", &TADOQuery::GetSQL, &TADOQuery::SetSQL);
-}
+void TADOQuery::DescribePublished(TPublishedInfo& P) { P.Property("SQL", &TADOQuery::GetSQL, &TADOQuery::SetSQL); }
 
 void TADOQuery::SetSQL(TStrings* Value) { sql_->Assign(Value); }
 

@@ -28,34 +28,43 @@ class Statement;
 }  // namespace sqlengine
 
 enum TConnectMode {
-  cmUnknown, cmRead, cmWrite, cmReadWrite, cmShareDenyRead, cmShareDenyWrite, cmShareExclusive,
+  cmUnknown,
+  cmRead,
+  cmWrite,
+  cmReadWrite,
+  cmShareDenyRead,
+  cmShareDenyWrite,
+  cmShareExclusive,
   cmShareDenyNone
 };
-VCL_ENUM_TYPEINFO(TConnectMode, "cmUnknown", "cmRead", "cmWrite", "cmReadWrite",
-                  "cmShareDenyRead", "cmShareDenyWrite", "cmShareExclusive", "cmShareDenyNone")
+VCL_ENUM_TYPEINFO(TConnectMode, "cmUnknown", "cmRead", "cmWrite", "cmReadWrite", "cmShareDenyRead", "cmShareDenyWrite",
+                  "cmShareExclusive", "cmShareDenyNone")
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
 VCL_ENUM_TYPEINFO(TCursorType, "ctUnspecified", "ctOpenForwardOnly", "ctKeyset", "ctDynamic", "ctStatic")
 enum TCursorLocation { clUseServer, clUseClient };
 VCL_ENUM_TYPEINFO(TCursorLocation, "clUseServer", "clUseClient")
 enum TADOLockType { ltUnspecified, ltReadOnly, ltPessimistic, ltOptimistic, ltBatchOptimistic };
-VCL_ENUM_TYPEINFO(TADOLockType, "ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic",
-                  "ltBatchOptimistic")
+VCL_ENUM_TYPEINFO(TADOLockType, "ltUnspecified", "ltReadOnly", "ltPessimistic", "ltOptimistic", "ltBatchOptimistic")
 enum TCommandType { cmdUnknown, cmdText, cmdTable, cmdStoredProc, cmdFile, cmdTableDirect };
-VCL_ENUM_TYPEINFO(TCommandType, "cmdUnknown", "cmdText", "cmdTable", "cmdStoredProc", "cmdFile",
-                  "cmdTableDirect")
+VCL_ENUM_TYPEINFO(TCommandType, "cmdUnknown", "cmdText", "cmdTable", "cmdStoredProc", "cmdFile", "cmdTableDirect")
 enum TAffectRecords { arCurrent, arFiltered, arAll, arAllChapters };
 // The engine runs every transaction serialisable; the level is kept for the description.
 enum TIsolationLevel {
-  ilUnspecified, ilChaos, ilReadUncommitted, ilBrowse, ilCursorStability, ilReadCommitted,
-  ilRepeatableRead, ilSerializable, ilIsolated
+  ilUnspecified,
+  ilChaos,
+  ilReadUncommitted,
+  ilBrowse,
+  ilCursorStability,
+  ilReadCommitted,
+  ilRepeatableRead,
+  ilSerializable,
+  ilIsolated
 };
-VCL_ENUM_TYPEINFO(TIsolationLevel, "ilUnspecified", "ilChaos", "ilReadUncommitted", "ilBrowse",
-                  "ilCursorStability", "ilReadCommitted", "ilRepeatableRead", "ilSerializable",
-                  "ilIsolated")
+VCL_ENUM_TYPEINFO(TIsolationLevel, "ilUnspecified", "ilChaos", "ilReadUncommitted", "ilBrowse", "ilCursorStability",
+                  "ilReadCommitted", "ilRepeatableRead", "ilSerializable", "ilIsolated")
 // The members of TParamType under ADO's names, in the same order.
 enum TParameterDirection { pdUnknown, pdInput, pdOutput, pdInputOutput, pdReturnValue };
-VCL_ENUM_TYPEINFO(TParameterDirection, "pdUnknown", "pdInput", "pdOutput", "pdInputOutput",
-                  "pdReturnValue")
+VCL_ENUM_TYPEINFO(TParameterDirection, "pdUnknown", "pdInput", "pdOutput", "pdInputOutput", "pdReturnValue")
 enum TParameterAttribute { paSigned, paNullable, paLong };
 VCL_ENUM_TYPEINFO(TParameterAttribute, "paSigned", "paNullable", "paLong")
 using TParameterAttributes = Set<TParameterAttribute>;
@@ -71,6 +80,7 @@ public:
   void SetAttributes(TParameterAttributes Value) { attributes_ = Value; }
   TParameterDirection GetDirection() const { return static_cast<TParameterDirection>(GetParamType()); }
   void SetDirection(TParameterDirection Value) { SetParamType(static_cast<TParamType>(Value)); }
+
 private:
   TParameterAttributes attributes_;
 };
@@ -81,9 +91,7 @@ public:
   explicit TParameters(TPersistent* owner) : TParams(owner, TParameter::StaticClass()) {}
   TParameter* GetParameter(Integer i) const { return static_cast<TParameter*>(GetItem(i)); }
   // Raises "Parameter '%s' not found".
-  TParameter* ParamByName(const String& name) const {
-    return static_cast<TParameter*>(TParams::ParamByName(name));
-  }
+  TParameter* ParamByName(const String& name) const { return static_cast<TParameter*>(TParams::ParamByName(name)); }
 };
 
 class TCustomADODataSet;
@@ -104,7 +112,9 @@ public:
   void SetLoginPrompt(bool Value) { loginPrompt_ = Value; }
   bool GetKeepConnection() const { return keepConnection_; }
   void SetKeepConnection(bool Value) { keepConnection_ = Value; }
-  Integer GetCommandTimeout() const { return commandTimeout_; }  // seconds a statement waits for another connection's lock
+  Integer GetCommandTimeout() const {
+    return commandTimeout_;
+  }  // seconds a statement waits for another connection's lock
   void SetCommandTimeout(Integer Value) { commandTimeout_ = Value; }
   // The provider named by the connection string, or the one set here when the string names none.
   String GetProvider() const;
@@ -257,8 +267,8 @@ private:
   void ParamSourceChanged();
   void TakeParamSourceValues();
   struct Column {
-    String origin;  // column of the update table; empty for computed columns
-    String quoted;  // origin written for SQL
+    String origin;       // column of the update table; empty for computed columns
+    String quoted;       // origin written for SQL
     bool rowid = false;  // the table's INTEGER PRIMARY KEY
     TFieldType type = ftUnknown;
     Integer scale = 0;

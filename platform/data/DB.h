@@ -36,22 +36,44 @@ struct TDataSetStore;
 class TFilterExpression;
 
 enum TDataSetState {
-  dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue,
-  dsOldValue, dsCurValue, dsBlockRead, dsInternalCalc, dsOpening
+  dsInactive,
+  dsBrowse,
+  dsEdit,
+  dsInsert,
+  dsSetKey,
+  dsCalcFields,
+  dsFilter,
+  dsNewValue,
+  dsOldValue,
+  dsCurValue,
+  dsBlockRead,
+  dsInternalCalc,
+  dsOpening
 };
 
 enum TDataEvent {
-  deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange,
-  deUpdateRecord, deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange,
-  deFocusControl, deParentScroll, deConnectChange, deReconcileError, deDisabledStateChange
+  deFieldChange,
+  deRecordChange,
+  deDataSetChange,
+  deDataSetScroll,
+  deLayoutChange,
+  deUpdateRecord,
+  deUpdateState,
+  deCheckBrowseMode,
+  dePropertyChange,
+  deFieldListChange,
+  deFocusControl,
+  deParentScroll,
+  deConnectChange,
+  deReconcileError,
+  deDisabledStateChange
 };
 
-VCL_ENUM_TYPEINFO(TFieldType, "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord",
-                  "ftBoolean", "ftFloat", "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime",
-                  "ftBytes", "ftVarBytes", "ftAutoInc", "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo",
-                  "ftParadoxOle", "ftDBaseOle", "ftTypedBinary", "ftCursor", "ftFixedChar",
-                  "ftWideString", "ftLargeint", "ftADT", "ftArray", "ftReference", "ftDataSet",
-                  "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch", "ftGuid",
+VCL_ENUM_TYPEINFO(TFieldType, "ftUnknown", "ftString", "ftSmallint", "ftInteger", "ftWord", "ftBoolean", "ftFloat",
+                  "ftCurrency", "ftBCD", "ftDate", "ftTime", "ftDateTime", "ftBytes", "ftVarBytes", "ftAutoInc",
+                  "ftBlob", "ftMemo", "ftGraphic", "ftFmtMemo", "ftParadoxOle", "ftDBaseOle", "ftTypedBinary",
+                  "ftCursor", "ftFixedChar", "ftWideString", "ftLargeint", "ftADT", "ftArray", "ftReference",
+                  "ftDataSet", "ftOraBlob", "ftOraClob", "ftVariant", "ftInterface", "ftIDispatch", "ftGuid",
                   "ftTimeStamp", "ftFMTBcd", "ftFixedWideChar", "ftWideMemo")
 using TDataType = TFieldType;
 
@@ -79,9 +101,24 @@ using TDataChangeEvent = TEvent<void(TObject* Sender, TField* Field)>;
 
 // The dataset's Before and After notifications, each named as its handler is.
 enum TDataSetNotifyKind {
-  dnBeforeOpen, dnAfterOpen, dnBeforeClose, dnAfterClose, dnBeforeInsert, dnAfterInsert,
-  dnBeforeEdit, dnAfterEdit, dnBeforePost, dnAfterPost, dnBeforeCancel, dnAfterCancel,
-  dnBeforeDelete, dnAfterDelete, dnBeforeScroll, dnAfterScroll, dnBeforeRefresh, dnAfterRefresh
+  dnBeforeOpen,
+  dnAfterOpen,
+  dnBeforeClose,
+  dnAfterClose,
+  dnBeforeInsert,
+  dnAfterInsert,
+  dnBeforeEdit,
+  dnAfterEdit,
+  dnBeforePost,
+  dnAfterPost,
+  dnBeforeCancel,
+  dnAfterCancel,
+  dnBeforeDelete,
+  dnAfterDelete,
+  dnBeforeScroll,
+  dnAfterScroll,
+  dnBeforeRefresh,
+  dnAfterRefresh
 };
 
 // Hears a dataset's notifications beside its handlers, so any number of observers of one dataset
@@ -279,8 +316,8 @@ private:
   TDataSet* lookupDataSet_ = nullptr;
   String fieldName_, displayLabel_, origin_, editMask_, displayFormat_, editFormat_;
   TFieldKind fieldKind_ = fkData;
-  Integer fieldNo_ = 0;     // 1-based column of the record; 0 for calculated and lookup fields
-  Integer calcSlot_ = -1;   // slot in the record's calculated values
+  Integer fieldNo_ = 0;    // 1-based column of the record; 0 for calculated and lookup fields
+  Integer calcSlot_ = -1;  // slot in the record's calculated values
   Integer displayWidth_ = 0;
   TAlignment alignment_ = taLeftJustify;
   bool visible_ = true, readOnly_ = false, required_ = false;
@@ -372,6 +409,7 @@ protected:
   String GetTextOf(bool displayText) const override;
   Int64 GetTypeMin() const;
   Int64 GetTypeMax() const;
+
 private:
   Int64 minValue_ = 0;
   Int64 maxValue_ = 0;
@@ -430,6 +468,7 @@ protected:
   String GetTextOf(bool displayText) const override;
   // BCD fields keep Size decimals.
   virtual double Rounded(double v) const { return v; }
+
 private:
   double minValue_ = 0;
   double maxValue_ = 0;
@@ -841,10 +880,9 @@ protected:
 private:
   TFilterRecordEvent onFilterRecord_;
   TDataSetErrorEvent onPostError_, onDeleteError_;
-  TDataSetNotifyEvent beforeOpen_, afterOpen_, beforeClose_, afterClose_, beforeInsert_, afterInsert_,
-      beforeEdit_, afterEdit_, beforePost_, afterPost_, beforeCancel_, afterCancel_, beforeDelete_,
-      afterDelete_, beforeScroll_, afterScroll_, beforeRefresh_, afterRefresh_, onNewRecord_,
-      onCalcFields_;
+  TDataSetNotifyEvent beforeOpen_, afterOpen_, beforeClose_, afterClose_, beforeInsert_, afterInsert_, beforeEdit_,
+      afterEdit_, beforePost_, afterPost_, beforeCancel_, afterCancel_, beforeDelete_, afterDelete_, beforeScroll_,
+      afterScroll_, beforeRefresh_, afterRefresh_, onNewRecord_, onCalcFields_;
   friend class TField;
   friend class TDataSource;
   friend class TDataLink;
@@ -866,8 +904,7 @@ private:
   void RebuildView();
   void Refilter(const std::function<void()>& restore);
   bool RecordVisible(Integer record);
-  Integer FindPosition(const std::vector<TField*>& fields, const Variant& values,
-                       TLocateOptions options, Integer from);
+  Integer FindPosition(const std::vector<TField*>& fields, const Variant& values, TLocateOptions options, Integer from);
   void CalculateFields(Integer record);
   sqlengine::CellView GetFieldCell(const TField* field) const;
   void WriteFieldCell(TField* field, const sqlengine::CellView& value);
@@ -880,7 +917,9 @@ private:
   void CommitEdit();
   void DropEditRecord();
   void PlaceCursor(Integer position);
-  void Fire(const TDataSetNotifyEvent& e) { if (e) e(this); }
+  void Fire(const TDataSetNotifyEvent& e) {
+    if (e) e(this);
+  }
   void Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind);
   Integer PositionOfKey(Int64 key) const;
   Integer PositionOfRecord(Integer record) const;
@@ -901,7 +940,7 @@ private:
   Integer calcCount_ = 0;
   std::shared_ptr<TFilterExpression> filterExpr_;
   bool streamedActive_ = false;
-  Integer generation_ = 0;   // bookmarks of an earlier opening are not valid
+  Integer generation_ = 0;  // bookmarks of an earlier opening are not valid
   String masterFields_;
   bool autoCalcFields_ = true;
 };

@@ -14,11 +14,46 @@ VELMORA_EXCEPTION(EDatabaseLocked, EDatabaseError)
 VELMORA_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
 
 enum TFieldType {
-  ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
-  ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
-  ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString,
-  ftLargeint, ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant,
-  ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar, ftWideMemo
+  ftUnknown,
+  ftString,
+  ftSmallint,
+  ftInteger,
+  ftWord,
+  ftBoolean,
+  ftFloat,
+  ftCurrency,
+  ftBCD,
+  ftDate,
+  ftTime,
+  ftDateTime,
+  ftBytes,
+  ftVarBytes,
+  ftAutoInc,
+  ftBlob,
+  ftMemo,
+  ftGraphic,
+  ftFmtMemo,
+  ftParadoxOle,
+  ftDBaseOle,
+  ftTypedBinary,
+  ftCursor,
+  ftFixedChar,
+  ftWideString,
+  ftLargeint,
+  ftADT,
+  ftArray,
+  ftReference,
+  ftDataSet,
+  ftOraBlob,
+  ftOraClob,
+  ftVariant,
+  ftInterface,
+  ftIDispatch,
+  ftGuid,
+  ftTimeStamp,
+  ftFMTBcd,
+  ftFixedWideChar,
+  ftWideMemo
 };
 
 // Message texts, with the platform's wording.
@@ -31,8 +66,7 @@ inline constexpr const char* DataSetReadOnly = "Cannot modify a read-only datase
 inline constexpr const char* FieldReadOnly = "Field '%s' cannot be modified";
 inline constexpr const char* FieldRequired = "Field '%s' must have a value";
 inline constexpr const char* FieldAccessError = "Cannot access field '%s' as type %s";
-inline constexpr const char* FieldRangeError =
-    "%s is not a valid value for field '%s'. The allowed range is %s to %s";
+inline constexpr const char* FieldRangeError = "%s is not a valid value for field '%s'. The allowed range is %s to %s";
 inline constexpr const char* ValueTooLong = "Value of field '%s' is longer than its %s characters";
 inline constexpr const char* EmptyDataSet = "Cannot perform this operation on an empty dataset";
 inline constexpr const char* InvalidBoolValue = "'%s' is not a valid boolean value for field '%s'";

@@ -30,7 +30,7 @@ void TDataSource::DescribePublished(TPublishedInfo& P) {
 }
 
 bool TDataSource::IsLinkedTo(TDataSet* dataSet) const {
-  for (const TDataSource* s = this; s && s->dataSet_; ) {
+  for (const TDataSource* s = this; s && s->dataSet_;) {
     if (s->dataSet_ == dataSet) return true;
     TDataSource* master = s->dataSet_->GetLinkedSource();
     if (master == s) break;
@@ -70,9 +70,7 @@ void TDataSource::SetEnabled(bool Value) {
   DataEvent(deUpdateState, 0);
 }
 
-TDataSetState TDataSource::GetState() const {
-  return dataSet_ && enabled_ ? dataSet_->GetState() : dsInactive;
-}
+TDataSetState TDataSource::GetState() const { return dataSet_ && enabled_ ? dataSet_->GetState() : dsInactive; }
 
 void TDataSource::Edit() {
   if (autoEdit_ && GetState() == dsBrowse) dataSet_->Edit();
@@ -107,12 +105,13 @@ void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
     case deFieldChange:
       if (onDataChange_) onDataChange_(this, reinterpret_cast<TField*>(info));
       break;
-    case deRecordChange: case deDataSetChange: case deDataSetScroll: case deLayoutChange:
+    case deRecordChange:
+    case deDataSetChange:
+    case deDataSetScroll:
+    case deLayoutChange:
       if (onDataChange_) onDataChange_(this, nullptr);
       break;
-    case deUpdateRecord:
-      onUpdateData_(this);
-      break;
+    case deUpdateRecord: onUpdateData_(this); break;
     default: break;
   }
 }
@@ -224,12 +223,19 @@ void TDataLink::DataEvent(TDataEvent event, NativeInt info) {
   if (event == deUpdateState) return UpdateState();
   if (!active_) return;
   switch (event) {
-    case deFieldChange: case deRecordChange:
+    case deFieldChange:
+    case deRecordChange:
       if (!updating_) RecordChanged(reinterpret_cast<TField*>(info));
       break;
-    case deDataSetChange: UpdateWindow(); DataSetChanged(); break;
+    case deDataSetChange:
+      UpdateWindow();
+      DataSetChanged();
+      break;
     case deDataSetScroll: DataSetScrolled(UpdateWindow()); break;
-    case deLayoutChange: UpdateWindow(); LayoutChanged(); break;
+    case deLayoutChange:
+      UpdateWindow();
+      LayoutChanged();
+      break;
     case deUpdateRecord: UpdateRecord(); break;
     case deCheckBrowseMode: CheckBrowseMode(); break;
     case deFocusControl: FocusControl(*reinterpret_cast<TField**>(info)); break;

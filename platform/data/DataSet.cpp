@@ -35,8 +35,8 @@ constinit TUnit DataClassesUnit("DataClasses", {&ClassesUnit}, RegisterDataClass
 namespace {
 struct StoredRecord {
   Int64 key = 0;
-  PackedRow values;  // as read from the database (or written to it)
-  PackedRow posted;  // a held change's values as posted, until the concrete dataset wrote them
+  PackedRow values;        // as read from the database (or written to it)
+  PackedRow posted;        // a held change's values as posted, until the concrete dataset wrote them
   std::vector<Cell> calc;  // calculated and lookup values
   TUpdateStatus status = usUnmodified;
   bool removed = false;
@@ -56,8 +56,8 @@ struct TDataSetStore {
   std::vector<Integer> view;  // record indices in dataset order
   std::vector<Integer> positionOf;
   bool positionsValid = false;
-  Integer current = -1;      // position in view
-  std::vector<Cell> edit;    // the record being edited or inserted
+  Integer current = -1;    // position in view
+  std::vector<Cell> edit;  // the record being edited or inserted
   Integer editRecord = -1;
   std::vector<Integer> pending;  // records with held changes, in the order they were first changed
 
@@ -231,8 +231,7 @@ void TFields::Move(Integer from, Integer to) {
 
 // ---- construction -------------------------------------------------------------------------------
 
-TDataSet::TDataSet(TComponent* AOwner)
-    : TComponent(AOwner), Fields(this), store_(std::make_unique<TDataSetStore>()) {}
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), Fields(this), store_(std::make_unique<TDataSetStore>()) {}
 
 TDataSet::~TDataSet() {
   // Closing without events: the handlers' owners may already be gone.
@@ -247,8 +246,7 @@ void TDataSet::DescribePublished(TPublishedInfo& P) {
   P.Property("AutoCalcFields", &TDataSet::GetAutoCalcFields, &TDataSet::SetAutoCalcFields).Default(true);
   P.Property("Filter", &TDataSet::GetFilter, &TDataSet::SetFilter);
   P.Property("Filtered", &TDataSet::GetFiltered, &TDataSet::SetFiltered).Default(false);
-  P.Property("FilterOptions", &TDataSet::GetFilterOptions, &TDataSet::SetFilterOptions)
-      .Default(TFilterOptions{});
+  P.Property("FilterOptions", &TDataSet::GetFilterOptions, &TDataSet::SetFilterOptions).Default(TFilterOptions{});
   P.Event("BeforeOpen", &TDataSet::GetBeforeOpen, &TDataSet::SetBeforeOpen);
   P.Event("AfterOpen", &TDataSet::GetAfterOpen, &TDataSet::SetAfterOpen);
   P.Event("BeforeClose", &TDataSet::GetBeforeClose, &TDataSet::SetBeforeClose);
@@ -335,8 +333,10 @@ void TDataSet::SetActive(bool Value) {
     streamedActive_ = Value;
     return;
   }
-  if (Value) Open();
-  else Close();
+  if (Value)
+    Open();
+  else
+    Close();
 }
 
 void TDataSet::Open() {
@@ -385,8 +385,8 @@ void TDataSet::CreateFields() {
     const TFieldDef& d = FieldDefs[i];
     auto* f = static_cast<TField*>(DefaultFieldClass(d.DataType)->Create(this));
     f->fieldName_ = d.Name;
-    if (d.DataType == ftString || d.DataType == ftWideString || d.DataType == ftFixedChar ||
-        d.DataType == ftBCD || d.DataType == ftFMTBcd || d.DataType == ftVarBytes)
+    if (d.DataType == ftString || d.DataType == ftWideString || d.DataType == ftFixedChar || d.DataType == ftBCD ||
+        d.DataType == ftFMTBcd || d.DataType == ftVarBytes)
       f->size_ = d.Size;
     if (auto* bcd = dynamic_cast<TBCDField*>(f)) bcd->SetPrecision(d.Precision);
     f->required_ = d.Required;
@@ -434,7 +434,9 @@ Int64 TDataSet::RecordKey(Integer record) const { return store_->records.at(reco
 void TDataSet::SetRecordKey(Integer record, Int64 key) { store_->records.at(record).key = key; }
 TUpdateStatus TDataSet::GetRecordStatus(Integer record) const { return store_->records.at(record).status; }
 
-std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const { return store_->records.at(record).values.Unpack(); }
+std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const {
+  return store_->records.at(record).values.Unpack();
+}
 
 const PackedRow& TDataSet::GetPostedValues(Integer record) const { return store_->records.at(record).posted; }
 
@@ -474,8 +476,10 @@ void TDataSet::DiscardPendingChanges() {
   CheckBrowseMode();
   auto& st = *store_;
   for (StoredRecord& r : st.records) {
-    if (r.status == usInserted) r.removed = true;
-    else if (r.status != usUnmodified) r.removed = false;
+    if (r.status == usInserted)
+      r.removed = true;
+    else if (r.status != usUnmodified)
+      r.removed = false;
     r.status = usUnmodified;
     st.Drop(r.posted);
     r.calcValid = false;
@@ -660,8 +664,14 @@ Integer TDataSet::MoveBy(Integer distance) {
   DoBeforeScroll();
   Integer target = store_->current + distance;
   eof_ = bof_ = false;
-  if (target >= n) { target = n - 1; eof_ = true; }
-  if (target < 0) { target = 0; bof_ = true; }
+  if (target >= n) {
+    target = n - 1;
+    eof_ = true;
+  }
+  if (target < 0) {
+    target = 0;
+    bof_ = true;
+  }
   Integer moved = target - store_->current;
   if (moved != 0) {
     store_->current = target;
@@ -702,8 +712,7 @@ TBookmark TDataSet::GetBookmark() const {
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
   BookmarkData d;
-  return GetActive() && DecodeBookmark(bookmark, d) && d.generation == generation_ &&
-         store_->PositionOf(d.record) >= 0;
+  return GetActive() && DecodeBookmark(bookmark, d) && d.generation == generation_ && store_->PositionOf(d.record) >= 0;
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
@@ -880,7 +889,8 @@ void TDataSet::Delete() {
   WithErrorHandler(this, onDeleteError_, [&] { InternalDelete(record); });
   StoredRecord& r = st.records[record];
   if (holdChanges_) {
-    if (r.status == usInserted) r.status = usUnmodified;  // never reached the database
+    if (r.status == usInserted)
+      r.status = usUnmodified;  // never reached the database
     else {
       if (r.status == usUnmodified) st.pending.push_back(record);
       r.status = usDeleted;
@@ -909,8 +919,10 @@ void TDataSet::CheckBrowseMode() {
   DataEvent(deCheckBrowseMode, 0);
   if (state_ != dsEdit && state_ != dsInsert) return;
   UpdateRecord();
-  if (modified_) Post();
-  else Cancel();
+  if (modified_)
+    Post();
+  else
+    Cancel();
 }
 
 void TDataSet::ClearFields() {
@@ -1016,7 +1028,9 @@ void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
     // The old value goes back if the field refuses the new one.
     Cell old = std::move(slot);
     value.AssignTo(slot);
-    auto putOldBack = OnFailure([&] { if (st.editRecord == record) st.edit[column] = std::move(old); });
+    auto putOldBack = OnFailure([&] {
+      if (st.editRecord == record) st.edit[column] = std::move(old);
+    });
     field->Validate();
   }
   modified_ = true;
@@ -1065,10 +1079,11 @@ bool TextMatches(std::string_view have, const String& want, TLocateOptions optio
 
 }  // namespace
 
-Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant& values,
-                               TLocateOptions options, Integer from) {
+Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant& values, TLocateOptions options,
+                               Integer from) {
   std::vector<Variant> wanted;
-  if (fields.size() == 1) wanted.push_back(VarIsArray(values) ? values[VarArrayLowBound(values, 1)] : values);
+  if (fields.size() == 1)
+    wanted.push_back(VarIsArray(values) ? values[VarArrayLowBound(values, 1)] : values);
   else {
     if (!VarIsArray(values)) DatabaseError("Locate needs one value per field");
     Integer low = VarArrayLowBound(values, 1);

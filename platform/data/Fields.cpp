@@ -49,8 +49,7 @@ VCL_IMPLEMENT_CLASS(TAggregateField)
 
 TField::TField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) {}
 
-TField::TField(TComponent* AOwner, TFieldType type, Integer size)
-    : TComponent(AOwner), dataType_(type), size_(size) {}
+TField::TField(TComponent* AOwner, TFieldType type, Integer size) : TComponent(AOwner), dataType_(type), size_(size) {}
 
 TField::~TField() {
   // Leaves its dataset even while it is open (a form destroys its fields in any order).
@@ -59,10 +58,8 @@ TField::~TField() {
 
 void TField::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment).Default(taLeftJustify);
-  P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel)
-      .Stored(&TField::IsDisplayLabelStored);
-  P.Property("DisplayWidth", &TField::GetDisplayWidth, &TField::SetDisplayWidth)
-      .Stored(&TField::IsDisplayWidthStored);
+  P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel).Stored(&TField::IsDisplayLabelStored);
+  P.Property("DisplayWidth", &TField::GetDisplayWidth, &TField::SetDisplayWidth).Stored(&TField::IsDisplayWidthStored);
   P.Property("FieldKind", &TField::GetFieldKind, &TField::SetFieldKind).Default(fkData);
   P.Property("FieldName", &TField::GetFieldName, &TField::SetFieldName);
   P.Property("Index", &TField::GetIndex, &TField::SetIndex).Stored(false);
@@ -149,14 +146,38 @@ void TField::Changed() {
   if (dataSet_ && dataSet_->GetActive()) dataSet_->DataEvent(deLayoutChange, 0);
 }
 
-void TField::SetDisplayLabel(const String& Value) { displayLabel_ = Value == fieldName_ ? String() : Value; Changed(); }
-void TField::SetDisplayWidth(Integer Value) { displayWidth_ = Value; Changed(); }
-void TField::SetAlignment(TAlignment Value) { alignment_ = Value; Changed(); }
-void TField::SetVisible(bool Value) { visible_ = Value; Changed(); }
-void TField::SetReadOnly(bool Value) { readOnly_ = Value; Changed(); }
-void TField::SetEditMask(const String& Value) { editMask_ = Value; Changed(); }
-void TField::SetDisplayFormat(const String& Value) { displayFormat_ = Value; Changed(); }
-void TField::SetEditFormat(const String& Value) { editFormat_ = Value; Changed(); }
+void TField::SetDisplayLabel(const String& Value) {
+  displayLabel_ = Value == fieldName_ ? String() : Value;
+  Changed();
+}
+void TField::SetDisplayWidth(Integer Value) {
+  displayWidth_ = Value;
+  Changed();
+}
+void TField::SetAlignment(TAlignment Value) {
+  alignment_ = Value;
+  Changed();
+}
+void TField::SetVisible(bool Value) {
+  visible_ = Value;
+  Changed();
+}
+void TField::SetReadOnly(bool Value) {
+  readOnly_ = Value;
+  Changed();
+}
+void TField::SetEditMask(const String& Value) {
+  editMask_ = Value;
+  Changed();
+}
+void TField::SetDisplayFormat(const String& Value) {
+  displayFormat_ = Value;
+  Changed();
+}
+void TField::SetEditFormat(const String& Value) {
+  editFormat_ = Value;
+  Changed();
+}
 
 Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : GetDefaultWidth(); }
 
@@ -170,14 +191,20 @@ void TField::SetIndex(Integer Value) {
 
 bool TField::IsBlob() const {
   switch (dataType_) {
-    case ftBlob: case ftMemo: case ftGraphic: case ftFmtMemo: case ftWideMemo: case ftOraBlob:
-    case ftOraClob: case ftTypedBinary: return true;
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftWideMemo:
+    case ftOraBlob:
+    case ftOraClob:
+    case ftTypedBinary: return true;
     default: return false;
   }
 }
 
 String TField::GetClassDesc() const {
-  String name = ClassName();                 // "TMemoField" -> "(MEMO)" / "(Memo)"
+  String name = ClassName();  // "TMemoField" -> "(MEMO)" / "(Memo)"
   name = name.substr(1, name.size() - 6);
   return IsNull() ? "(" + name + ")" : "(" + UpperCase(name) + ")";
 }
@@ -255,8 +282,10 @@ String TField::GetText() const {
 }
 
 void TField::SetText(const String& Value) {
-  if (onSetText_) onSetText_(this, Value);
-  else SetAsString(Value);
+  if (onSetText_)
+    onSetText_(this, Value);
+  else
+    SetAsString(Value);
 }
 
 bool TField::IsValidChar(WideChar ch) const {
@@ -268,9 +297,8 @@ bool TField::IsValidChar(WideChar ch) const {
 bool TField::CanModify() const {
   if (readOnly_ || !dataSet_) return false;
   if (fieldKind_ == fkLookup) return !keyFields_.empty();
-  return fieldKind_ == fkData || fieldKind_ == fkInternalCalc
-             ? dataSet_->GetCanModify()
-             : dataSet_->GetState() == dsCalcFields;
+  return fieldKind_ == fkData || fieldKind_ == fkInternalCalc ? dataSet_->GetCanModify()
+                                                              : dataSet_->GetState() == dsCalcFields;
 }
 
 void TField::FocusControl() {
@@ -321,8 +349,10 @@ Variant TStringField::GetAsVariant() const {
 }
 
 void TStringField::SetAsVariant(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
-  else SetAsString(VarToStr(Value));
+  if (VarIsNull(Value) || VarIsEmpty(Value))
+    SetNull();
+  else
+    SetAsString(VarToStr(Value));
 }
 
 void TStringField::DescribePublished(TPublishedInfo& P) {
@@ -385,8 +415,7 @@ Int64 TIntegerField::GetAsLargeInt() const {
 
 Integer TIntegerField::GetAsInteger() const {
   Int64 v = GetAsLargeInt();
-  if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Integer>::max())
-    AccessError("Integer");
+  if (v < std::numeric_limits<Integer>::min() || v > std::numeric_limits<Integer>::max()) AccessError("Integer");
   return static_cast<Integer>(v);
 }
 
@@ -408,8 +437,10 @@ void TIntegerField::SetAsFloat(double Value) {
 String TIntegerField::GetAsString() const { return IsNull() ? String() : IntToStr(GetAsLargeInt()); }
 
 void TIntegerField::SetAsString(const String& Value) {
-  if (Trim(Value).empty()) SetNull();
-  else SetAsLargeInt(StrToInt64(Trim(Value)));
+  if (Trim(Value).empty())
+    SetNull();
+  else
+    SetAsLargeInt(StrToInt64(Trim(Value)));
 }
 
 Variant TIntegerField::GetAsVariant() const {
@@ -422,10 +453,14 @@ Variant TIntegerField::GetAsVariant() const {
 }
 
 void TIntegerField::SetAsVariant(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
-  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
-  else if (VarIsFloat(Value)) SetAsFloat(Value.AsDouble());
-  else SetAsLargeInt(Value.AsInt64());
+  if (VarIsNull(Value) || VarIsEmpty(Value))
+    SetNull();
+  else if (VarIsStr(Value))
+    SetAsString(VarToStr(Value));
+  else if (VarIsFloat(Value))
+    SetAsFloat(Value.AsDouble());
+  else
+    SetAsLargeInt(Value.AsInt64());
 }
 
 String TIntegerField::GetTextOf(bool displayText) const {
@@ -435,9 +470,7 @@ String TIntegerField::GetTextOf(bool displayText) const {
   return FormatFloat(format, static_cast<double>(GetAsLargeInt()));
 }
 
-TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner, ftAutoInc) {
-  SetReadOnly(true);
-}
+TAutoIncField::TAutoIncField(TComponent* AOwner) : TIntegerField(AOwner, ftAutoInc) { SetReadOnly(true); }
 
 TFloatField::TFloatField(TComponent* AOwner, TFieldType type) : TNumericField(AOwner, type) {
   SetValidChars(GetValidChars() + TFieldChars(String(1, FormatSettings.DecimalSeparator) + "Ee"));
@@ -469,8 +502,7 @@ void TFloatField::SetAsFloat(double Value) {
 
 Integer TFloatField::GetAsInteger() const {
   double v = GetAsFloat();
-  if (!(v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max()))
-    AccessError("Integer");
+  if (!(v >= std::numeric_limits<Integer>::min() && v <= std::numeric_limits<Integer>::max())) AccessError("Integer");
   return static_cast<Integer>(std::llround(v));
 }
 
@@ -480,8 +512,10 @@ Currency TFloatField::GetAsCurrency() const { return Currency::FromDouble(GetAsF
 String TFloatField::GetAsString() const { return IsNull() ? String() : FloatToStr(GetAsFloat()); }
 
 void TFloatField::SetAsString(const String& Value) {
-  if (Trim(Value).empty()) SetNull();
-  else SetAsFloat(StrToFloat(Trim(Value)));
+  if (Trim(Value).empty())
+    SetNull();
+  else
+    SetAsFloat(StrToFloat(Trim(Value)));
 }
 
 Variant TFloatField::GetAsVariant() const {
@@ -490,9 +524,12 @@ Variant TFloatField::GetAsVariant() const {
 }
 
 void TFloatField::SetAsVariant(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
-  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
-  else SetAsFloat(Value.AsDouble());
+  if (VarIsNull(Value) || VarIsEmpty(Value))
+    SetNull();
+  else if (VarIsStr(Value))
+    SetAsString(VarToStr(Value));
+  else
+    SetAsFloat(Value.AsDouble());
 }
 
 String TFloatField::GetTextOf(bool displayText) const {
@@ -506,9 +543,7 @@ String TFloatField::GetTextOf(bool displayText) const {
   return FloatToStrF(v, ffGeneral, precision_ > 0 && precision_ < 15 ? precision_ : 15, 0);
 }
 
-TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) {
-  SetCurrencyFormat(true);
-}
+TCurrencyField::TCurrencyField(TComponent* AOwner) : TFloatField(AOwner, ftCurrency) { SetCurrencyFormat(true); }
 
 TBCDField::TBCDField(TComponent* AOwner, TFieldType type) : TFloatField(AOwner, type) {
   SetValidChars(GetValidChars() - TFieldChars("Ee"));  // fixed point: no exponent
@@ -547,8 +582,7 @@ void TBooleanField::SetDisplayValues(const String& Value) {
     return Changed();
   }
   auto semi = Value.find(';');
-  if (semi == String::npos || Value.find(';', semi + 1) != String::npos || semi == 0 ||
-      semi + 1 == Value.size())
+  if (semi == String::npos || Value.find(';', semi + 1) != String::npos || semi == 0 || semi + 1 == Value.size())
     DatabaseErrorFmt("'%s' is not a valid DisplayValues pair 'true text;false text'", {Value});
   displayValues_ = Value;
   trueText_ = Value.substr(0, semi);
@@ -583,9 +617,12 @@ void TBooleanField::SetAsString(const String& Value) {
   if (text.empty()) return SetNull();
   // A leading part of either text is enough ("T" for "True").
   auto matches = [&](const String& full) { return AnsiSameText(Copy(full, 1, text.size()), text); };
-  if (matches(trueText_)) SetAsBoolean(true);
-  else if (matches(falseText_)) SetAsBoolean(false);
-  else DatabaseErrorFmt(DBMsg::InvalidBoolValue, {Value, GetDisplayName()});
+  if (matches(trueText_))
+    SetAsBoolean(true);
+  else if (matches(falseText_))
+    SetAsBoolean(false);
+  else
+    DatabaseErrorFmt(DBMsg::InvalidBoolValue, {Value, GetDisplayName()});
 }
 
 Variant TBooleanField::GetAsVariant() const {
@@ -594,9 +631,12 @@ Variant TBooleanField::GetAsVariant() const {
 }
 
 void TBooleanField::SetAsVariant(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
-  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
-  else SetAsBoolean(Value.AsBoolean());
+  if (VarIsNull(Value) || VarIsEmpty(Value))
+    SetNull();
+  else if (VarIsStr(Value))
+    SetAsString(VarToStr(Value));
+  else
+    SetAsBoolean(Value.AsBoolean());
 }
 
 Integer TBooleanField::GetDefaultWidth() const {
@@ -623,8 +663,10 @@ TDateTime TDateTimeField::GetAsDateTime() const {
 
 void TDateTimeField::SetAsDateTime(TDateTime Value) {
   if (!std::isfinite(Value)) throw EConvertError(DBFormat(DBMsg::InvalidDateTime, {FloatToStr(Value)}));
-  if (dataType_ == ftDate) Value = std::trunc(Value);
-  else if (dataType_ == ftTime) Value = TimeOf(Value);
+  if (dataType_ == ftDate)
+    Value = std::trunc(Value);
+  else if (dataType_ == ftTime)
+    Value = TimeOf(Value);
   SetCell(CellView::Real(Value));
 }
 
@@ -672,10 +714,14 @@ void TDateTimeField::SetAsString(const String& Value) {
   TFormatSettings masked = FormatSettings;
   masked.ShortDateFormat = EditDateFormat(*this);
   TDateTime date;
-  if (!masked.ShortDateFormat.empty() && TryStrToDate(text, date, masked)) SetAsDateTime(date);
-  else if (dataType_ == ftDate) SetAsDateTime(StrToDate(text));
-  else if (dataType_ == ftTime) SetAsDateTime(StrToTime(text));
-  else SetAsDateTime(StrToDateTime(text));
+  if (!masked.ShortDateFormat.empty() && TryStrToDate(text, date, masked))
+    SetAsDateTime(date);
+  else if (dataType_ == ftDate)
+    SetAsDateTime(StrToDate(text));
+  else if (dataType_ == ftTime)
+    SetAsDateTime(StrToTime(text));
+  else
+    SetAsDateTime(StrToDateTime(text));
 }
 
 String TDateTimeField::GetTextOf(bool displayText) const {
@@ -695,9 +741,12 @@ Variant TDateTimeField::GetAsVariant() const {
 }
 
 void TDateTimeField::SetAsVariant(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
-  else if (VarIsStr(Value)) SetAsString(VarToStr(Value));
-  else SetAsDateTime(VarToDateTime(Value));
+  if (VarIsNull(Value) || VarIsEmpty(Value))
+    SetNull();
+  else if (VarIsStr(Value))
+    SetAsString(VarToStr(Value));
+  else
+    SetAsDateTime(VarToDateTime(Value));
 }
 
 // ---- blobs and memos ----------------------------------------------------------------------------
@@ -725,8 +774,10 @@ Variant TBlobField::GetAsVariant() const {
 }
 
 void TBlobField::SetAsVariant(const Variant& Value) {
-  if (VarIsNull(Value) || VarIsEmpty(Value)) SetNull();
-  else SetAsString(VarToStr(Value));
+  if (VarIsNull(Value) || VarIsEmpty(Value))
+    SetNull();
+  else
+    SetAsString(VarToStr(Value));
 }
 
 // ---- variants and aggregates --------------------------------------------------------------------
@@ -743,16 +794,16 @@ Variant TVariantField::GetAsVariant() const {
 
 void TVariantField::SetAsVariant(const Variant& Value) { SetCell(CellView::Of(sqlengine::CellFromVariant(Value))); }
 
-TAggregateField::TAggregateField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) {
-  SetFieldKind(fkAggregate);
-}
+TAggregateField::TAggregateField(TComponent* AOwner) : TField(AOwner, ftUnknown, 0) { SetFieldKind(fkAggregate); }
 
 // ---- field classes by type ----------------------------------------------------------------------
 
 TClass DefaultFieldClass(TFieldType type) {
   switch (type) {
-    case ftString: case ftFixedChar: return TStringField::StaticClass();
-    case ftWideString: case ftFixedWideChar: return TWideStringField::StaticClass();
+    case ftString:
+    case ftFixedChar: return TStringField::StaticClass();
+    case ftWideString:
+    case ftFixedWideChar: return TWideStringField::StaticClass();
     case ftSmallint: return TSmallintField::StaticClass();
     case ftInteger: return TIntegerField::StaticClass();
     case ftWord: return TWordField::StaticClass();
@@ -767,14 +818,17 @@ TClass DefaultFieldClass(TFieldType type) {
     case ftTime: return TTimeField::StaticClass();
     case ftDateTime: return TDateTimeField::StaticClass();
     case ftTimeStamp: return TSQLTimeStampField::StaticClass();
-    case ftMemo: case ftFmtMemo: return TMemoField::StaticClass();
+    case ftMemo:
+    case ftFmtMemo: return TMemoField::StaticClass();
     case ftWideMemo: return TWideMemoField::StaticClass();
     case ftGraphic: return TGraphicField::StaticClass();
     case ftBytes: return TBytesField::StaticClass();
     case ftVarBytes: return TVarBytesField::StaticClass();
     case ftGuid: return TGuidField::StaticClass();
     case ftVariant: return TVariantField::StaticClass();
-    case ftBlob: case ftOraBlob: case ftTypedBinary: return TBlobField::StaticClass();
+    case ftBlob:
+    case ftOraBlob:
+    case ftTypedBinary: return TBlobField::StaticClass();
     default: DatabaseErrorFmt("Field type %s is not supported", {IntToStr(static_cast<Integer>(type))});
   }
 }

@@ -16,13 +16,24 @@ namespace {
 struct Token {
   enum Kind { End, Name, Str, Num, Op, LParen, RParen, Comma } kind = End;
   String text;
-  double number = 0;  // of a Num
+  double number = 0;       // of a Num
   bool bracketed = false;  // a Name written in [brackets]
   size_t pos = 0;
 };
 
 enum class CompareOp {
-  Equal, NotEqual, Less, Greater, LessEqual, GreaterEqual, IsNull, IsNotNull, Like, NotLike, In, NotIn
+  Equal,
+  NotEqual,
+  Less,
+  Greater,
+  LessEqual,
+  GreaterEqual,
+  IsNull,
+  IsNotNull,
+  Like,
+  NotLike,
+  In,
+  NotIn
 };
 
 struct OperatorName {
@@ -30,9 +41,8 @@ struct OperatorName {
   CompareOp op;
 };
 constexpr OperatorName kOperators[] = {
-    {"=", CompareOp::Equal},      {"<>", CompareOp::NotEqual},   {"!=", CompareOp::NotEqual},
-    {"<", CompareOp::Less},       {">", CompareOp::Greater},     {"<=", CompareOp::LessEqual},
-    {">=", CompareOp::GreaterEqual}};
+    {"=", CompareOp::Equal},   {"<>", CompareOp::NotEqual},  {"!=", CompareOp::NotEqual},    {"<", CompareOp::Less},
+    {">", CompareOp::Greater}, {"<=", CompareOp::LessEqual}, {">=", CompareOp::GreaterEqual}};
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 using data_names::IsNameChar;
@@ -117,11 +127,13 @@ private:
     while (true) {
       const char ch = At(i_);
       const bool exponent = (ch | 0x20) == 'e' &&
-                            (IsDigit(At(i_ + 1)) ||
-                             ((At(i_ + 1) == '+' || At(i_ + 1) == '-') && IsDigit(At(i_ + 2))));
-      if (exponent) i_ += 2;
-      else if (IsDigit(ch) || ch == '.') ++i_;
-      else break;
+                            (IsDigit(At(i_ + 1)) || ((At(i_ + 1) == '+' || At(i_ + 1) == '-') && IsDigit(At(i_ + 2))));
+      if (exponent)
+        i_ += 2;
+      else if (IsDigit(ch) || ch == '.')
+        ++i_;
+      else
+        break;
     }
     tok_.text = s_.substr(start, i_ - start);
     const char* first = tok_.text.data();
@@ -218,19 +230,17 @@ private:
   }
 
   bool IsListed(const Variant& a, TDataSet* ds, TFilterOptions options) const {
-    return std::any_of(items.begin(), items.end(), [&](const Operand& item) {
-      return Relates(CompareOp::Equal, a, item, item.Get(ds), options);
-    });
+    return std::any_of(items.begin(), items.end(),
+                       [&](const Operand& item) { return Relates(CompareOp::Equal, a, item, item.Get(ds), options); });
   }
 
-  static bool Relates(CompareOp op, const Variant& a, const Operand& right, const Variant& b,
-                      TFilterOptions options) {
+  static bool Relates(CompareOp op, const Variant& a, const Operand& right, const Variant& b, TFilterOptions options) {
     if (VarIsNull(a) || VarIsNull(b)) {
       const bool bothNull = VarIsNull(a) && VarIsNull(b);
       return op == CompareOp::Equal ? bothNull : op == CompareOp::NotEqual ? !bothNull : false;
     }
-    const int c = VarIsStr(a) && VarIsStr(b) ? CompareTexts(VarToStr(a), right, VarToStr(b), options)
-                                             : CompareValues(a, b);
+    const int c =
+        VarIsStr(a) && VarIsStr(b) ? CompareTexts(VarToStr(a), right, VarToStr(b), options) : CompareValues(a, b);
     switch (op) {
       case CompareOp::Equal: return c == 0;
       case CompareOp::NotEqual: return c != 0;
@@ -257,7 +267,8 @@ private:
         default: return 2;
       }
     } catch (const EVariantError& e) {
-      DatabaseError("Filter expression: cannot compare " + VarToStr(a) + " with " + VarToStr(b) + ": " + e.GetMessage());
+      DatabaseError("Filter expression: cannot compare " + VarToStr(a) + " with " + VarToStr(b) + ": " +
+                    e.GetMessage());
     }
   }
 };
@@ -410,6 +421,4 @@ private:
 
 }  // namespace
 
-std::shared_ptr<TFilterExpression> TFilterExpression::Parse(const String& text) {
-  return Parser(text).Whole();
-}
+std::shared_ptr<TFilterExpression> TFilterExpression::Parse(const String& text) { return Parser(text).Whole(); }

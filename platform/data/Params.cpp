@@ -24,10 +24,16 @@ void TParam::DescribePublished(TPublishedInfo& P) {
 namespace {
 TFieldType TypeOfVariant(const Variant& v) {
   switch (VarType(v) & varTypeMask) {
-    case varSmallint: case varShortInt: case varByte: return ftSmallint;
-    case varInteger: case varWord: return ftInteger;
-    case varInt64: case varLongWord: case varUInt64: return ftLargeint;
-    case varSingle: case varDouble: return ftFloat;
+    case varSmallint:
+    case varShortInt:
+    case varByte: return ftSmallint;
+    case varInteger:
+    case varWord: return ftInteger;
+    case varInt64:
+    case varLongWord:
+    case varUInt64: return ftLargeint;
+    case varSingle:
+    case varDouble: return ftFloat;
     case varCurrency: return ftCurrency;
     case varDate: return ftDateTime;
     case varBoolean: return ftBoolean;

@@ -23,10 +23,12 @@ char* AllocateKept(size_t Size);
 void FreeKept(char* Memory, size_t Size);
 
 // The allocator of a record store's lists, through the kept memory.
-template <class T> struct TKeptAllocator {
+template <class T>
+struct TKeptAllocator {
   using value_type = T;
   TKeptAllocator() = default;
-  template <class U> TKeptAllocator(const TKeptAllocator<U>&) {}
+  template <class U>
+  TKeptAllocator(const TKeptAllocator<U>&) {}
   T* allocate(size_t n) { return reinterpret_cast<T*>(AllocateKept(n * sizeof(T))); }
   void deallocate(T* p, size_t n) { FreeKept(reinterpret_cast<char*>(p), n * sizeof(T)); }
   bool operator==(const TKeptAllocator&) const { return true; }

@@ -43,9 +43,10 @@ void CellView::AssignTo(Cell& cell) const {
 
 double RoundToDecimals(double value, int decimals) {
   // Exact powers of ten, so that no money value waits for pow().
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-  double p = decimals >= 0 && decimals < static_cast<int>(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
+  double p =
+      decimals >= 0 && decimals < static_cast<int>(std::size(kPowers)) ? kPowers[decimals] : std::pow(10.0, decimals);
   return std::round(value * p) / p;
 }
 
@@ -63,7 +64,8 @@ constexpr size_t kOffsetSize = sizeof(uint32_t);
 // What an empty cell packed with room holds: its kind byte and room for a number.
 constexpr size_t kRoomyEmptySize = 1 + 8;
 
-template <class T> T LoadAt(const char* bytes, size_t at) {
+template <class T>
+T LoadAt(const char* bytes, size_t at) {
   T v;
   std::memcpy(&v, bytes + at, sizeof v);
   return v;
@@ -71,7 +73,8 @@ template <class T> T LoadAt(const char* bytes, size_t at) {
 
 // One cell of a packed row: its kind, then 8 bytes for a number or the length and the bytes. A
 // cell is read as it stands (Cell or CellView), without making a view of it first.
-template <class C> size_t EncodedSize(const C& v) {
+template <class C>
+size_t EncodedSize(const C& v) {
   switch (v.kind) {
     case CellKind::Null: return 1;
     case CellKind::Int:
@@ -80,7 +83,8 @@ template <class C> size_t EncodedSize(const C& v) {
   }
 }
 
-template <class C> char* Encode(char* out, const C& v) {
+template <class C>
+char* Encode(char* out, const C& v) {
   *out++ = static_cast<char>(v.kind);
   auto put = [&](const void* p, size_t n) {
     std::memcpy(out, p, n);
@@ -241,13 +245,11 @@ ColumnType MapDeclaredType(std::string_view declared, bool autoIncrement) {
       if (base == n) return true;
     return false;
   };
-  if (autoIncrement || is({"COUNTER", "AUTOINCREMENT", "AUTOINC", "IDENTITY"}))
-    return {ftAutoInc, 0, 0, 0};
+  if (autoIncrement || is({"COUNTER", "AUTOINCREMENT", "AUTOINC", "IDENTITY"})) return {ftAutoInc, 0, 0, 0};
   if (base.empty()) return {ftUnknown, 0, 0, 0};
   if (is({"MEMO", "LONGTEXT", "LONGCHAR", "NTEXT", "CLOB", "NOTE"})) return {ftWideMemo, 0, 0, 0};
   if (is({"MONEY", "CURRENCY", "SMALLMONEY"})) return {ftBCD, 0, 19, 4};
-  if (is({"DECIMAL", "NUMERIC", "DEC"}))
-    return {ftBCD, 0, first > 0 ? first : 18, second >= 0 ? second : 0};
+  if (is({"DECIMAL", "NUMERIC", "DEC"})) return {ftBCD, 0, first > 0 ? first : 18, second >= 0 ? second : 0};
   if (is({"DATETIME", "DATE", "TIMESTAMP", "SMALLDATETIME"})) return {ftDateTime, 0, 0, 0};
   if (is({"TIME"})) return {ftTime, 0, 0, 0};
   if (is({"YESNO", "BIT", "BOOLEAN", "BOOL", "LOGICAL"})) return {ftBoolean, 0, 0, 0};
@@ -261,8 +263,7 @@ ColumnType MapDeclaredType(std::string_view declared, bool autoIncrement) {
   if (is({"BLOB", "LONGBINARY", "IMAGE", "OLEOBJECT", "GENERAL"})) return {ftBlob, 0, 0, 0};
   // SQLite's own affinity rules for anything else.
   if (Contains(base, "INT")) return {ftInteger, 0, 0, 0};
-  if (Contains(base, "CHAR") || Contains(base, "TEXT") || Contains(base, "CLOB") ||
-      Contains(base, "STRING"))
+  if (Contains(base, "CHAR") || Contains(base, "TEXT") || Contains(base, "CLOB") || Contains(base, "STRING"))
     return {ftWideString, first > 0 ? first : 255, 0, 0};
   if (Contains(base, "BLOB")) return {ftBlob, 0, 0, 0};
   return {ftFloat, 0, 0, 0};
@@ -304,8 +305,7 @@ bool TryParseStored(std::string_view text, double& dateTime) {
   int sec = withTime ? DigitsAt(text, 17, 2) : 0;
   if (year < 0 || month < 0 || day < 0 || hour < 0 || min < 0 || sec < 0) return false;
   return TryEncodeDateTime(static_cast<Word>(year), static_cast<Word>(month), static_cast<Word>(day),
-                           static_cast<Word>(hour), static_cast<Word>(min), static_cast<Word>(sec), 0,
-                           dateTime);
+                           static_cast<Word>(hour), static_cast<Word>(min), static_cast<Word>(sec), 0, dateTime);
 }
 
 // The two digits of a value below 100.
@@ -408,15 +408,13 @@ void Database::Fail(const String& what) const {
   int code = sqlite3_errcode(db_) & 0xff;
   String engine = sqlite3_errmsg(db_);
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-    throw EDatabaseLocked("The database file '" + path_ +
-                          "' is locked by another connection (" + engine + ")");
+    throw EDatabaseLocked("The database file '" + path_ + "' is locked by another connection (" + engine + ")");
   if (code == SQLITE_READONLY) throw EDatabaseReadOnly(what + ": " + engine);
   throw EDatabaseError(what + ": " + engine);
 }
 
 void Database::Exec(const String& sql) {
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-    Fail("SQL error in \"" + sql + "\"");
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail("SQL error in \"" + sql + "\"");
 }
 
 void Database::CopyTo(const String& path) {
@@ -424,8 +422,8 @@ void Database::CopyTo(const String& path) {
   int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto closeTarget = Finally([&] { sqlite3_close_v2(target); });
   if (rc != SQLITE_OK)
-    throw EDatabaseError("Cannot open database file '" + path + "': " +
-                         (target ? sqlite3_errmsg(target) : sqlite3_errstr(rc)));
+    throw EDatabaseError("Cannot open database file '" + path +
+                         "': " + (target ? sqlite3_errmsg(target) : sqlite3_errstr(rc)));
   sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
   if (!backup) throw EDatabaseError("Cannot copy the database to '" + path + "': " + sqlite3_errmsg(target));
   // All pages in one step, so the source's read lock covers the whole copy. Another connection
@@ -454,8 +452,7 @@ int Database::GetChanges() const { return sqlite3_changes(db_); }
 
 Statement::Statement(Database& db, const String& sql) : db_(db), sql_(sql) {
   const char* tail = nullptr;
-  if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) !=
-      SQLITE_OK)
+  if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
     db_.Fail("SQL error in \"" + sql + "\"");
   if (!stmt_) throw EDatabaseError(DBMsg::NoSQLStatement);
   for (; tail && *tail; ++tail)
@@ -486,12 +483,10 @@ void Statement::Bind(int index, const CellView& value) {
     case CellKind::Int: rc = sqlite3_bind_int64(stmt_, index, value.i); break;
     case CellKind::Real: rc = sqlite3_bind_double(stmt_, index, value.d); break;
     case CellKind::Text:
-      rc = sqlite3_bind_text(stmt_, index, value.s.data(), static_cast<int>(value.s.size()),
-                             SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(stmt_, index, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
       break;
     case CellKind::Blob:
-      rc = sqlite3_bind_blob(stmt_, index, value.s.data(), static_cast<int>(value.s.size()),
-                             SQLITE_TRANSIENT);
+      rc = sqlite3_bind_blob(stmt_, index, value.s.data(), static_cast<int>(value.s.size()), SQLITE_TRANSIENT);
       break;
   }
   CheckBound(rc, index);
@@ -506,7 +501,8 @@ void Statement::BindStored(int index, const CellView& client, TFieldType type, i
     if (index < 1 || index > static_cast<int>(converted_.size())) return CheckBound(SQLITE_RANGE, index);
     String& text = converted_[index - 1];
     WriteStoredDateTime(client.d, text);
-    return CheckBound(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC), index);
+    return CheckBound(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC),
+                      index);
   }
   if (type == ftBoolean && client.kind == CellKind::Int)
     return CheckBound(sqlite3_bind_int(stmt_, index, client.i != 0 ? 1 : 0), index);
@@ -559,11 +555,10 @@ CellView Statement::GetColumn(int c) const {
   }
 }
 
-bool IsAutoIncrementColumn(Database& db, const String& table, const String& column,
-                           const String& declaredType) {
+bool IsAutoIncrementColumn(Database& db, const String& table, const String& column, const String& declaredType) {
   int notNull = 0, primaryKey = 0, autoInc = 0;
-  if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), nullptr,
-                                    nullptr, &notNull, &primaryKey, &autoInc) != SQLITE_OK)
+  if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), nullptr, nullptr, &notNull,
+                                    &primaryKey, &autoInc) != SQLITE_OK)
     return false;
   return autoInc != 0 || MapDeclaredType(declaredType, false).type == ftAutoInc;
 }
@@ -571,10 +566,9 @@ bool IsAutoIncrementColumn(Database& db, const String& table, const String& colu
 bool IsRowidColumn(Database& db, const String& table, const String& column) {
   const char* declared = nullptr;
   int notNull = 0, primaryKey = 0, autoInc = 0;
-  if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), &declared,
-                                    nullptr, &notNull, &primaryKey, &autoInc) != SQLITE_OK ||
-      !primaryKey || !declared || MapDeclaredType(declared, false).type != ftInteger ||
-      Upper(declared) != "INTEGER")
+  if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), &declared, nullptr, &notNull,
+                                    &primaryKey, &autoInc) != SQLITE_OK ||
+      !primaryKey || !declared || MapDeclaredType(declared, false).type != ftInteger || Upper(declared) != "INTEGER")
     return false;
   // Only a key of one column is the rowid.
   int keys = 0;

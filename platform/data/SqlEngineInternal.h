@@ -38,18 +38,45 @@ struct Cell {
     kind = o.kind;
     i = o.i;
     d = o.d;
-    if (o.kind == CellKind::Text || o.kind == CellKind::Blob) s = std::move(o.s);
-    else s.clear();
+    if (o.kind == CellKind::Text || o.kind == CellKind::Blob)
+      s = std::move(o.s);
+    else
+      s.clear();
     return *this;
   }
   ~Cell() = default;
 
-  static Cell Int(int64_t v) { Cell c; c.kind = CellKind::Int; c.i = v; return c; }
-  static Cell Real(double v) { Cell c; c.kind = CellKind::Real; c.d = v; return c; }
-  static Cell Text(std::string&& v) { Cell c; c.kind = CellKind::Text; c.s = std::move(v); return c; }
+  static Cell Int(int64_t v) {
+    Cell c;
+    c.kind = CellKind::Int;
+    c.i = v;
+    return c;
+  }
+  static Cell Real(double v) {
+    Cell c;
+    c.kind = CellKind::Real;
+    c.d = v;
+    return c;
+  }
+  static Cell Text(std::string&& v) {
+    Cell c;
+    c.kind = CellKind::Text;
+    c.s = std::move(v);
+    return c;
+  }
   // Copies the text once (a field's text setter passes here).
-  static Cell Text(const std::string& v) { Cell c; c.kind = CellKind::Text; c.s = v; return c; }
-  static Cell Blob(std::string v) { Cell c; c.kind = CellKind::Blob; c.s = std::move(v); return c; }
+  static Cell Text(const std::string& v) {
+    Cell c;
+    c.kind = CellKind::Text;
+    c.s = v;
+    return c;
+  }
+  static Cell Blob(std::string v) {
+    Cell c;
+    c.kind = CellKind::Blob;
+    c.s = std::move(v);
+    return c;
+  }
   bool IsNull() const { return kind == CellKind::Null; }
   // Empty again; the text keeps its memory for a later value.
   void Clear() {
@@ -225,8 +252,7 @@ private:
 
 // Whether a column of a table is an auto-increment key (INTEGER PRIMARY KEY AUTOINCREMENT or
 // declared COUNTER/AUTOINCREMENT).
-bool IsAutoIncrementColumn(Database& db, const String& table, const String& column,
-                           const String& declaredType);
+bool IsAutoIncrementColumn(Database& db, const String& table, const String& column, const String& declaredType);
 // Whether a column is the table's INTEGER PRIMARY KEY, whose value is the row's rowid.
 bool IsRowidColumn(Database& db, const String& table, const String& column);
 

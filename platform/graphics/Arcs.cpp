@@ -15,8 +15,10 @@ class Sweep {
 public:
   // The radial points are taken at their pixels' centres, as the pixels tested are.
   Sweep(const TRect& box, POINT start, POINT end)
-      : cx_((box.Left + box.Right) / 2.0), cy_((box.Top + box.Bottom) / 2.0),
-        rx_(box.GetWidth() / 2.0), ry_(box.GetHeight() / 2.0),
+      : cx_((box.Left + box.Right) / 2.0),
+        cy_((box.Top + box.Bottom) / 2.0),
+        rx_(box.GetWidth() / 2.0),
+        ry_(box.GetHeight() / 2.0),
         start_(Angle(start.X + 0.5, start.Y + 0.5)) {
     span_ = std::fmod(Angle(end.X + 0.5, end.Y + 0.5) - start_ + kTwoPi, kTwoPi);
     if (span_ == 0) span_ = kTwoPi;
@@ -26,9 +28,7 @@ public:
     double a = std::atan2(cy_ - y, x - cx_);
     return a < 0 ? a + kTwoPi : a;
   }
-  bool Contains(double x, double y) const {
-    return std::fmod(Angle(x, y) - start_ + kTwoPi, kTwoPi) <= span_;
-  }
+  bool Contains(double x, double y) const { return std::fmod(Angle(x, y) - start_ + kTwoPi, kTwoPi) <= span_; }
   // Where the radial of the angle meets the ellipse.
   std::pair<double, double> OnEllipse(double angle) const {
     double dx = std::cos(angle), dy = -std::sin(angle);
@@ -44,7 +44,8 @@ private:
 };
 
 // The pixels of the area whose centres pass the test.
-template <class Test> RegionData Filter(const RegionData& area, Test test) {
+template <class Test>
+RegionData Filter(const RegionData& area, Test test) {
   if (area.IsEmpty()) return {};
   TRect box = area.GetBox();
   std::vector<std::vector<Span>> rows(size_t(box.GetHeight()));
@@ -54,8 +55,10 @@ template <class Test> RegionData Filter(const RegionData& area, Test test) {
         for (int x = s.Left; x < s.Right; ++x) {
           if (!test(x + 0.5, y + 0.5)) continue;
           auto& row = rows[size_t(y - box.Top)];
-          if (!row.empty() && row.back().Right == x) ++row.back().Right;
-          else row.push_back({x, x + 1});
+          if (!row.empty() && row.back().Right == x)
+            ++row.back().Right;
+          else
+            row.push_back({x, x + 1});
         }
   return RegionData::FromRowSpans(box.Top, rows);
 }
@@ -65,8 +68,8 @@ TRect ShapeBox(DcObj* d, const TRect& logical, const PenInfo& pen) {
   TRect box = ToDeviceRect(d->S, logical);
   if (pen.null) return {box.Left, box.Top, box.Right - 1, box.Bottom - 1};
   if (pen.width > 1)
-    return {box.Left - (pen.width - 1) / 2, box.Top - (pen.width - 1) / 2,
-            box.Right + pen.width / 2, box.Bottom + pen.width / 2};
+    return {box.Left - (pen.width - 1) / 2, box.Top - (pen.width - 1) / 2, box.Right + pen.width / 2,
+            box.Bottom + pen.width / 2};
   return box;
 }
 
@@ -88,8 +91,7 @@ BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int 
   if (Recorded(d, [&] {
         const TRect box = ToDeviceRect(d->S, {l, t, r, b});
         ENHMETARECORD rec{kind == Kind::Arc ? EMR_ARC : kind == Kind::Pie ? EMR_PIE : EMR_CHORD};
-        rec.Points = {box.GetTopLeft(), box.GetBottomRight(), ToDevice(d->S, {xs, ys}),
-                      ToDevice(d->S, {xe, ye})};
+        rec.Points = {box.GetTopLeft(), box.GetBottomRight(), ToDevice(d->S, {xs, ys}), ToDevice(d->S, {xe, ye})};
         return rec;
       }))
     return TRUE;
@@ -101,8 +103,7 @@ BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int 
   if (kind == Kind::Arc) {
     if (pen.null) return TRUE;
     RegionData ring = RegionData::Combine(ellipse, Erode(ellipse, pen.width), RegionData::Op::Diff);
-    PaintSolid(d, Filter(ring, [&](double x, double y) { return sweep.Contains(x, y); }), pen.color,
-               d->S.Rop2);
+    PaintSolid(d, Filter(ring, [&](double x, double y) { return sweep.Contains(x, y); }), pen.color, d->S.Rop2);
     return TRUE;
   }
   if (kind == Kind::Pie) {
@@ -118,9 +119,7 @@ BOOL DrawArc(Kind kind, HDC dc, int l, int t, int r, int b, int xs, int ys, int 
   };
   const bool arcPositive = side(pm.first, pm.second) >= 0;
   const bool whole = sweep.Span() >= kTwoPi;
-  PaintShape(d, Filter(ellipse, [&](double x, double y) {
-               return whole || (side(x, y) >= 0) == arcPositive;
-             }), pen);
+  PaintShape(d, Filter(ellipse, [&](double x, double y) { return whole || (side(x, y) >= 0) == arcPositive; }), pen);
   return TRUE;
 }
 

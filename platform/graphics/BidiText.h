@@ -21,8 +21,8 @@ char32_t MirroredChar(char32_t c);
 // A line in the order it is seen with right-to-left paragraph direction: Latin and digit runs keep
 // their order, runs of right-to-left scripts and the neutrals between them run from right to left.
 struct TVisualLine {
-  std::u32string Text;              // visual order, brackets of right-to-left runs mirrored
-  std::vector<size_t> Logical;      // the logical index of each visual character
+  std::u32string Text;                // visual order, brackets of right-to-left runs mirrored
+  std::vector<size_t> Logical;        // the logical index of each visual character
   bool HasRightToLeftScript = false;  // a Hebrew, Arabic or similar character, or an Arabic digit
 };
 TVisualLine RightToLeftLine(const std::u32string& line);

@@ -20,8 +20,10 @@ void TGraphic::SetTransparent(bool Value) {
 }
 
 void TGraphic::SetModified(bool Value) {
-  if (Value) Changed(this);
-  else modified_ = false;
+  if (Value)
+    Changed(this);
+  else
+    modified_ = false;
 }
 
 void TGraphic::Changed(TObject*) {
@@ -38,14 +40,13 @@ void TGraphic::SaveToFile(const String& FileName) {
   // Written whole or not at all: a failing encoder leaves no broken file behind.
   TMemoryStream data;
   SaveToStream(&data);
-  WriteFileAtomic(FileName, std::string_view(static_cast<const char*>(data.GetMemory()),
-                                             static_cast<size_t>(data.GetSize())));
+  WriteFileAtomic(FileName,
+                  std::string_view(static_cast<const char*>(data.GetMemory()), static_cast<size_t>(data.GetSize())));
 }
 
 void TGraphic::DefineProperties(TFiler* Filer) {
   Filer->DefineBinaryProperty(
-      "Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); },
-      !GetEmpty());
+      "Data", [this](TStream* s) { ReadData(s); }, [this](TStream* s) { WriteData(s); }, !GetEmpty());
 }
 
 // ==== TBitmapCanvas =====================================================================================
@@ -182,8 +183,7 @@ HBITMAP TBitmap::GetHandle() {
 
 void TBitmap::SetHandle(HBITMAP Value) {
   BITMAP info;
-  if (Value && !GetObject(Value, sizeof(info), &info))
-    throw EInvalidGraphicOperation("Invalid bitmap handle");
+  if (Value && !GetObject(Value, sizeof(info), &info)) throw EInvalidGraphicOperation("Invalid bitmap handle");
   if (Value == handle_) return;
   Replace(Value, Value ? info.bmWidth : 0, Value ? info.bmHeight : 0,
           Value && info.bmBitsPixel == 1 ? pf1bit : pfDevice);
@@ -246,8 +246,7 @@ TColor TBitmap::GetTransparentColor() {
 }
 
 void TBitmap::SetTransparentColor(TColor Value) {
-  if (Value == transparentColor_ && transparentMode_ == (Value == clDefault ? tmAuto : tmFixed))
-    return;
+  if (Value == transparentColor_ && transparentMode_ == (Value == clDefault ? tmAuto : tmFixed)) return;
   transparentColor_ = Value;
   transparentMode_ = Value == clDefault ? tmAuto : tmFixed;
   FreeMask();
@@ -256,8 +255,10 @@ void TBitmap::SetTransparentColor(TColor Value) {
 
 void TBitmap::SetTransparentMode(TTransparentMode Value) {
   if (Value == transparentMode_) return;
-  if (Value == tmAuto) SetTransparentColor(clDefault);
-  else SetTransparentColor(GetTransparentColor());
+  if (Value == tmAuto)
+    SetTransparentColor(clDefault);
+  else
+    SetTransparentColor(GetTransparentColor());
 }
 
 namespace {
@@ -266,8 +267,7 @@ HBITMAP MaskOf(const TPixelBuffer& px, COLORREF color) {
   PendingBitmap b{NewBitmap(px.Width, px.Height, true)};
   TPixelBuffer to = GetBitmapPixels(b.Handle);
   const uint32_t key = gdi::ToPixel(color & 0xFFFFFF);
-  for (int i = 0; i < px.Width * px.Height; ++i)
-    to.Bits[i] = (px.Bits[i] & gdi::kRgbMask) == key ? gdi::kRgbMask : 0;
+  for (int i = 0; i < px.Width * px.Height; ++i) to.Bits[i] = (px.Bits[i] & gdi::kRgbMask) == key ? gdi::kRgbMask : 0;
   return b.Release();
 }
 }  // namespace
@@ -344,9 +344,7 @@ void TBitmap::LoadFromStream(TStream* Stream) {
 
 void TBitmap::SaveToStream(TStream* Stream) {
   if (GetEmpty()) return;
-  const int bits = pixelFormat_ == pf1bit                               ? 1
-                   : pixelFormat_ == pf32bit || pixelFormat_ == pfDevice ? 32
-                                                                         : 24;
+  const int bits = pixelFormat_ == pf1bit ? 1 : pixelFormat_ == pf32bit || pixelFormat_ == pfDevice ? 32 : 24;
   std::vector<Byte> data = bmp::Encode(GetPixels(), bits);
   Stream->WriteBuffer(data.data(), Integer(data.size()));
 }
@@ -359,8 +357,7 @@ void TBitmap::LoadFromResourceName(const String& ResName) {
 void TBitmap::ReadData(TStream* Stream) {
   LongInt size = 0;
   Stream->ReadBuffer(&size, 4);
-  if (size < 0 || size > Stream->GetSize() - Stream->GetPosition())
-    throw EInvalidGraphic("Bitmap image is not valid");
+  if (size < 0 || size > Stream->GetSize() - Stream->GetPosition()) throw EInvalidGraphic("Bitmap image is not valid");
   TMemoryStream data;
   if (size > 0) data.CopyFrom(Stream, size);
   data.SetPosition(0);
@@ -380,8 +377,8 @@ void TBitmap::Draw(TCanvas* ACanvas, const TRect& Rect) {
   HDC dst = ACanvas->GetHandle();
   HDC src = GetCanvas()->GetHandle();
   if (GetTransparent()) {
-    TransparentBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), src, 0, 0, width_,
-                   height_, ColorToRGB(GetTransparentColor()));
+    TransparentBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), src, 0, 0, width_, height_,
+                   ColorToRGB(GetTransparentColor()));
     return;
   }
   // A monochrome bitmap shows black and white whatever colours the canvas holds.

@@ -55,8 +55,7 @@ Layout Parse(const Byte* p, size_t n) {
   const uint32_t offBits = U32(p + 10);
   const uint32_t infoSize = U32(p + kFileHeader);
   const Byte* h = p + kFileHeader;
-  if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 &&
-      infoSize != 124)
+  if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
     Invalid();
   if (n < kFileHeader + infoSize) Invalid();
   Layout l;
@@ -85,9 +84,15 @@ Layout Parse(const Byte* p, size_t n) {
   if (!indexed && l.Bits != 16 && l.Bits != 24 && l.Bits != 32) Invalid();
   switch (l.Compression) {
     case 0: break;
-    case kRle8: if (l.Bits != 8 || l.TopDown) Invalid(); break;
-    case kRle4: if (l.Bits != 4 || l.TopDown) Invalid(); break;
-    case kBitFields: if (l.Bits != 16 && l.Bits != 32) Invalid(); break;
+    case kRle8:
+      if (l.Bits != 8 || l.TopDown) Invalid();
+      break;
+    case kRle4:
+      if (l.Bits != 4 || l.TopDown) Invalid();
+      break;
+    case kBitFields:
+      if (l.Bits != 16 && l.Bits != 32) Invalid();
+      break;
     default: Invalid();
   }
 
@@ -104,9 +109,15 @@ Layout Parse(const Byte* p, size_t n) {
   if (l.Compression != kBitFields) {
     // Without bit fields 16 bits are 5-5-5 and 32 bits keep their top byte as it is.
     if (l.Bits == 16) {
-      l.Masks[0] = 0x7C00; l.Masks[1] = 0x03E0; l.Masks[2] = 0x001F; l.Masks[3] = 0;
+      l.Masks[0] = 0x7C00;
+      l.Masks[1] = 0x03E0;
+      l.Masks[2] = 0x001F;
+      l.Masks[3] = 0;
     } else if (l.Bits == 32) {
-      l.Masks[0] = 0xFF0000; l.Masks[1] = 0xFF00; l.Masks[2] = 0xFF; l.Masks[3] = 0xFF000000;
+      l.Masks[0] = 0xFF0000;
+      l.Masks[1] = 0xFF00;
+      l.Masks[2] = 0xFF;
+      l.Masks[3] = 0xFF000000;
     }
   }
   if (indexed) {
@@ -124,17 +135,14 @@ Layout Parse(const Byte* p, size_t n) {
     l.DataSize = sizeImage ? sizeImage : U32(p + 2) > l.DataOffset ? U32(p + 2) - l.DataOffset : 0;
     // Data declaring more pixels than their runs could set are refused before the image's memory
     // is taken: a few bytes must not claim a gigabyte.
-    if (l.DataSize == 0 || int64_t(l.Width) * l.Height > int64_t((l.DataSize + 1) / 2) * kMaxRun)
-      Invalid();
+    if (l.DataSize == 0 || int64_t(l.Width) * l.Height > int64_t((l.DataSize + 1) / 2) * kMaxRun) Invalid();
   } else {
     l.DataSize = RowBytes(l) * size_t(l.Height);
   }
   return l;
 }
 
-uint32_t PaletteColor(const Byte* entry) {
-  return (uint32_t(entry[2]) << 16) | (uint32_t(entry[1]) << 8) | entry[0];
-}
+uint32_t PaletteColor(const Byte* entry) { return (uint32_t(entry[2]) << 16) | (uint32_t(entry[1]) << 8) | entry[0]; }
 
 // A channel under a mask, scaled to 8 bits.
 uint32_t Channel(uint32_t v, uint32_t mask) {
@@ -147,8 +155,7 @@ uint32_t Channel(uint32_t v, uint32_t mask) {
   return (c * 255 + max / 2) / max;
 }
 
-void DecodeRows(const Layout& l, const Byte* data, const std::vector<uint32_t>& palette,
-                Image& out) {
+void DecodeRows(const Layout& l, const Byte* data, const std::vector<uint32_t>& palette, Image& out) {
   const size_t stride = RowBytes(l);
   for (int row = 0; row < l.Height; ++row) {
     const Byte* src = data + stride * size_t(row);
@@ -158,13 +165,11 @@ void DecodeRows(const Layout& l, const Byte* data, const std::vector<uint32_t>& 
         case 1: dst[x] = palette[(src[x / 8] >> (7 - x % 8)) & 1]; break;
         case 4: dst[x] = palette[(src[x / 2] >> (x % 2 ? 0 : 4)) & 0xF]; break;
         case 8: dst[x] = palette[src[x]]; break;
-        case 24:
-          dst[x] = (uint32_t(src[3 * x + 2]) << 16) | (uint32_t(src[3 * x + 1]) << 8) | src[3 * x];
-          break;
+        case 24: dst[x] = (uint32_t(src[3 * x + 2]) << 16) | (uint32_t(src[3 * x + 1]) << 8) | src[3 * x]; break;
         default: {
           uint32_t v = l.Bits == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
-          dst[x] = (Channel(v, l.Masks[3]) << 24) | (Channel(v, l.Masks[0]) << 16) |
-                   (Channel(v, l.Masks[1]) << 8) | Channel(v, l.Masks[2]);
+          dst[x] = (Channel(v, l.Masks[3]) << 24) | (Channel(v, l.Masks[0]) << 16) | (Channel(v, l.Masks[1]) << 8) |
+                   Channel(v, l.Masks[2]);
         }
       }
     }
@@ -174,8 +179,7 @@ void DecodeRows(const Layout& l, const Byte* data, const std::vector<uint32_t>& 
 // Run-length data: runs, end of line, end of bitmap, deltas and absolute runs. Pixels that no
 // run reaches keep palette colour 0; runs past the right edge are cut off, and the column stops
 // at the edge however long the runs of a line add up to.
-void DecodeRle(const Layout& l, const Byte* data, const std::vector<uint32_t>& palette,
-               Image& out) {
+void DecodeRle(const Layout& l, const Byte* data, const std::vector<uint32_t>& palette, Image& out) {
   const bool four = l.Compression == kRle4;
   int x = 0, y = 0;  // y counts from the bottom row, and stays below Height while runs are set
   // Sets count pixels from the current one, the k-th of palette index indexAt(k).
@@ -206,17 +210,15 @@ void DecodeRle(const Layout& l, const Byte* data, const std::vector<uint32_t>& p
       const size_t bytes = four ? (size_t(value) + 1) / 2 : size_t(value);
       if (i + bytes > n) Invalid();
       const Byte* src = data + i;
-      run(value, [&](int k) {
-        return four ? (k % 2 ? src[k / 2] & 0xF : src[k / 2] >> 4) : src[k];
-      });
+      run(value, [&](int k) { return four ? (k % 2 ? src[k / 2] & 0xF : src[k / 2] >> 4) : src[k]; });
       i += (bytes + 1) & ~size_t(1);
     }
   }
 }
 
 bool IsBlackAndWhite(const std::vector<uint32_t>& palette) {
-  return palette.size() == 2 && ((palette[0] == 0 && palette[1] == 0xFFFFFF) ||
-                                 (palette[0] == 0xFFFFFF && palette[1] == 0));
+  return palette.size() == 2 &&
+         ((palette[0] == 0 && palette[1] == 0xFFFFFF) || (palette[0] == 0xFFFFFF && palette[1] == 0));
 }
 
 TPixelFormat FormatOf(const Layout& l, bool mono) {
@@ -239,8 +241,7 @@ Image Decode(const Byte* data, size_t size) {
   std::vector<uint32_t> palette(size_t(1) << (l.Bits <= 8 ? l.Bits : 0), 0);
   // The header may declare more colours than the depth can index; those entries are never used.
   const size_t colors = std::min(l.PaletteCount, palette.size());
-  for (size_t i = 0; i < colors; ++i)
-    palette[i] = PaletteColor(data + l.PaletteOffset + i * l.PaletteEntry);
+  for (size_t i = 0; i < colors; ++i) palette[i] = PaletteColor(data + l.PaletteOffset + i * l.PaletteEntry);
   Image out;
   out.Width = l.Width;
   out.Height = l.Height;

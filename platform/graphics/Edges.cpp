@@ -20,28 +20,24 @@ struct EdgeColors {
 
 // The colours of one ring: outer or inner, raised or sunken, with the soft, flat and mono looks.
 EdgeColors RingColors(bool outer, bool raised, UINT flags) {
-  if (flags & BF_MONO) return outer ? EdgeColors{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME}
-                                    : EdgeColors{COLOR_WINDOW, COLOR_WINDOW};
-  if (flags & BF_FLAT) return outer ? EdgeColors{COLOR_BTNSHADOW, COLOR_BTNSHADOW}
-                                    : EdgeColors{COLOR_BTNFACE, COLOR_BTNFACE};
+  if (flags & BF_MONO)
+    return outer ? EdgeColors{COLOR_WINDOWFRAME, COLOR_WINDOWFRAME} : EdgeColors{COLOR_WINDOW, COLOR_WINDOW};
+  if (flags & BF_FLAT)
+    return outer ? EdgeColors{COLOR_BTNSHADOW, COLOR_BTNSHADOW} : EdgeColors{COLOR_BTNFACE, COLOR_BTNFACE};
   bool soft = flags & BF_SOFT;
   if (raised) {
-    int light = outer ? (soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT)
-                      : (soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT);
+    int light = outer ? (soft ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT) : (soft ? COLOR_3DLIGHT : COLOR_BTNHIGHLIGHT);
     return {light, outer ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW};
   }
-  int dark = outer ? (soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW)
-                   : (soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW);
+  int dark = outer ? (soft ? COLOR_3DDKSHADOW : COLOR_BTNSHADOW) : (soft ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW);
   return {dark, outer ? COLOR_BTNHIGHLIGHT : COLOR_3DLIGHT};
 }
 
 // One ring: top and left first, then bottom and right over the corners they share.
 void DrawRing(DcObj* d, TRect& r, EdgeColors c, UINT flags) {
   if (IsRectEmpty(r)) return;
-  if (flags & BF_TOP)
-    Fill(d, {r.Left, r.Top, (flags & BF_RIGHT) ? r.Right - 1 : r.Right, r.Top + 1}, c.topLeft);
-  if (flags & BF_LEFT)
-    Fill(d, {r.Left, r.Top, r.Left + 1, (flags & BF_BOTTOM) ? r.Bottom - 1 : r.Bottom}, c.topLeft);
+  if (flags & BF_TOP) Fill(d, {r.Left, r.Top, (flags & BF_RIGHT) ? r.Right - 1 : r.Right, r.Top + 1}, c.topLeft);
+  if (flags & BF_LEFT) Fill(d, {r.Left, r.Top, r.Left + 1, (flags & BF_BOTTOM) ? r.Bottom - 1 : r.Bottom}, c.topLeft);
   if (flags & BF_BOTTOM) Fill(d, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, c.bottomRight);
   if (flags & BF_RIGHT) Fill(d, {r.Right - 1, r.Top, r.Right, r.Bottom}, c.bottomRight);
   if (flags & BF_LEFT) ++r.Left;
@@ -56,8 +52,8 @@ void DrawDiagonal(DcObj* d, const TRect& r, UINT edge, UINT flags) {
   bool raisedOuter = edge & BDR_RAISEDOUTER;
   EdgeColors outer = RingColors(true, raisedOuter, flags);
   // BF_DIAGONAL with BF_TOP|BF_RIGHT (or BF_BOTTOM|BF_LEFT) runs up to the right; else down.
-  bool up = (flags & (BF_TOP | BF_RIGHT)) == (BF_TOP | BF_RIGHT) ||
-            (flags & (BF_BOTTOM | BF_LEFT)) == (BF_BOTTOM | BF_LEFT);
+  bool up =
+      (flags & (BF_TOP | BF_RIGHT)) == (BF_TOP | BF_RIGHT) || (flags & (BF_BOTTOM | BF_LEFT)) == (BF_BOTTOM | BF_LEFT);
   int color = (flags & (BF_BOTTOM | BF_RIGHT)) ? outer.bottomRight : outer.topLeft;
   for (int i = 0; i < n; ++i) {
     int x = r.Left + i, y = up ? r.Bottom - 1 - i : r.Top + i;
@@ -78,8 +74,7 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
   UINT outer = edge & BDR_OUTER, inner = edge & BDR_INNER;
   if (outer) DrawRing(d, r, RingColors(true, outer & BDR_RAISEDOUTER, flags), flags);
   if (inner) DrawRing(d, r, RingColors(false, inner & BDR_RAISEDINNER, flags), flags);
-  if (flags & BF_MIDDLE)
-    Fill(d, r, (flags & (BF_MONO | BF_FLAT)) ? COLOR_WINDOW : COLOR_BTNFACE);
+  if (flags & BF_MIDDLE) Fill(d, r, (flags & (BF_MONO | BF_FLAT)) ? COLOR_WINDOW : COLOR_BTNFACE);
   if (flags & BF_ADJUST) *rect = r;
   return TRUE;
 }
@@ -135,8 +130,7 @@ void DrawArrow(DcObj* d, const TRect& r, int dir, COLORREF c) {
   }
 }
 
-const char* const kCheckMark[] = {"......#", ".....##", "#...###", "##.###.", "#####..",
-                                  ".###...", "..#...."};
+const char* const kCheckMark[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
 
 // Push buttons, arrow buttons and caption buttons share the classic button face. A flat one
 // (DFCS_FLAT, or a pressed arrow or caption button) has a flat border around the same button-face
@@ -152,9 +146,7 @@ void ButtonFace(HDC dc, TRect& r, UINT state) {
   FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
 }
 
-COLORREF GlyphColor(UINT state) {
-  return GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
-}
+COLORREF GlyphColor(UINT state) { return GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_BTNTEXT); }
 
 // The glyph area moves one pixel down and right while pressed.
 TRect GlyphArea(const TRect& r, UINT state) {
@@ -165,8 +157,8 @@ TRect GlyphArea(const TRect& r, UINT state) {
 
 void DrawCheckBox(DcObj* d, HDC dc, const TRect& r, UINT state) {
   TRect box = CenteredSquare(r, std::min({13, r.GetWidth(), r.GetHeight()}));
-  UINT flags = BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? UINT(BF_FLAT) : 0u) |
-               ((state & DFCS_MONO) ? UINT(BF_MONO) : 0u);
+  UINT flags =
+      BF_RECT | BF_ADJUST | ((state & DFCS_FLAT) ? UINT(BF_FLAT) : 0u) | ((state & DFCS_MONO) ? UINT(BF_MONO) : 0u);
   DrawEdge(dc, &box, EDGE_SUNKEN, flags);
   // A three-state box that is checked is the undecided (grayed) one: its mark is shown greyed on
   // a button-face ground, so it never reads as checked.
@@ -194,26 +186,22 @@ void DrawRadio(DcObj* d, HDC dc, const TRect& r, UINT state) {
     upperRows.push_back({dev.Left, std::max(dev.Left, dev.Left + dev.Top + dev.GetWidth() - 1 - y)});
   RegionData upper = RegionData::FromRows(dev.Top, upperRows);
   auto paintHalves = [&](const RegionData& ring, int topLeft, int bottomRight) {
-    PaintSolid(d, RegionData::Combine(ring, upper, RegionData::Op::And),
-               ToPixel(GetSysColor(topLeft)), R2_COPYPEN);
-    PaintSolid(d, RegionData::Combine(ring, upper, RegionData::Op::Diff),
-               ToPixel(GetSysColor(bottomRight)), R2_COPYPEN);
+    PaintSolid(d, RegionData::Combine(ring, upper, RegionData::Op::And), ToPixel(GetSysColor(topLeft)), R2_COPYPEN);
+    PaintSolid(d, RegionData::Combine(ring, upper, RegionData::Op::Diff), ToPixel(GetSysColor(bottomRight)),
+               R2_COPYPEN);
   };
   if (state & DFCS_MONO) {
     PaintSolid(d, outer, ToPixel(GetSysColor(COLOR_WINDOWFRAME)), R2_COPYPEN);
   } else {
-    paintHalves(RegionData::Combine(outer, ring1, RegionData::Op::Diff), COLOR_BTNSHADOW,
-                COLOR_BTNHIGHLIGHT);
-    paintHalves(RegionData::Combine(ring1, ring2, RegionData::Op::Diff), COLOR_3DDKSHADOW,
-                COLOR_3DLIGHT);
+    paintHalves(RegionData::Combine(outer, ring1, RegionData::Op::Diff), COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    paintHalves(RegionData::Combine(ring1, ring2, RegionData::Op::Diff), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
   }
   bool grey = state & (DFCS_PUSHED | DFCS_INACTIVE);
   PaintSolid(d, ring2, ToPixel(GetSysColor(grey ? COLOR_BTNFACE : COLOR_WINDOW)), R2_COPYPEN);
   if (state & DFCS_CHECKED) {
     static const char* const kDot[] = {".##.", "####", "####", ".##."};
     TRect dot = CenteredSquare(box, 4);
-    DrawGlyph(d, dot.Left, dot.Top, kDot, 4,
-              GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    DrawGlyph(d, dot.Left, dot.Top, kDot, 4, GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
   }
 }
 

@@ -47,6 +47,4 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
   return TRUE;
 }
 
-BOOL FloodFill(HDC dc, int x, int y, COLORREF border) {
-  return ExtFloodFill(dc, x, y, border, FLOODFILLBORDER);
-}
+BOOL FloodFill(HDC dc, int x, int y, COLORREF border) { return ExtFloodFill(dc, x, y, border, FLOODFILLBORDER); }

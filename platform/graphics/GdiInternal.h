@@ -34,7 +34,7 @@ struct ObjectBase {
   explicit ObjectBase(int kind) : Kind(kind) {}
   virtual ~ObjectBase() = default;
   int Kind;
-  int Holds = 0;        // selections by device contexts, saved states included
+  int Holds = 0;  // selections by device contexts, saved states included
   bool Stock = false;
   // Let go while selected (in a saved state, say): freed when the last selection goes.
   bool DeletePending = false;
@@ -49,8 +49,8 @@ struct PenObj final : HPEN__, ObjectBase {
 struct BrushObj final : HBRUSH__, ObjectBase {
   BrushObj() : ObjectBase(OBJ_BRUSH) {}
   LOGBRUSH Log;
-  bool DcBrush = false;            // the stock DC_BRUSH: colour comes from the DC
-  bool SysColorIndex = false;      // a system-colour brush
+  bool DcBrush = false;        // the stock DC_BRUSH: colour comes from the DC
+  bool SysColorIndex = false;  // a system-colour brush
   // Pattern brushes: a copy of the bitmap's pixels (monochrome patterns take the DC's colours).
   std::vector<uint32_t> Pattern;
   int PatternWidth = 0;
@@ -78,22 +78,31 @@ private:
 // nothing writes it before the painting does, so the pages of a bitmap that are never painted
 // are never touched; or, for a window surface, left as it comes (its unpainted area stands for
 // the black). Elements made without a value are left as they come.
-template <class T> struct PixelAllocator {
+template <class T>
+struct PixelAllocator {
   using value_type = T;
   PixelAllocator() = default;
   explicit PixelAllocator(bool Zeroed) noexcept : Zeroed(Zeroed) {}
-  template <class U> PixelAllocator(const PixelAllocator<U>& o) noexcept : Zeroed(o.Zeroed) {}
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>& o) noexcept : Zeroed(o.Zeroed) {}
   T* allocate(size_t n) {
     if (void* p = Zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T))) return static_cast<T*>(p);
     throw std::bad_alloc();
   }
   void deallocate(T* p, size_t) noexcept { std::free(p); }
-  template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-  template <class U, class... A> void construct(U* p, A&&... a) {
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
     ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
   }
   // Either kind frees the other's memory.
-  template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
+  template <class U>
+  bool operator==(const PixelAllocator<U>&) const noexcept {
+    return true;
+  }
   bool Zeroed = true;
 };
 using PixelWords = std::vector<uint32_t, PixelAllocator<uint32_t>>;
@@ -137,13 +146,18 @@ struct RegionObj final : HRGN__, ObjectBase {
 };
 
 // Keeps an object counted as selected while a DC state refers to it.
-template <class T> class Held {
+template <class T>
+class Held {
 public:
   Held() = default;
   explicit Held(T* p) : p_(p) { Hold(); }
   Held(const Held& o) : p_(o.p_) { Hold(); }
   Held& operator=(const Held& o) {
-    if (this != &o) { Release(); p_ = o.p_; Hold(); }
+    if (this != &o) {
+      Release();
+      p_ = o.p_;
+      Hold();
+    }
     return *this;
   }
   ~Held() { Release(); }
@@ -152,7 +166,9 @@ public:
   explicit operator bool() const { return p_ != nullptr; }
 
 private:
-  void Hold() { if (p_) ++p_->Holds; }
+  void Hold() {
+    if (p_) ++p_->Holds;
+  }
   void Release() {
     if (p_ && --p_->Holds == 0) {
       p_->SelectedInto = nullptr;
@@ -201,8 +217,10 @@ struct DcObj final : HDC__ {
 // Drawing entry points call Recorded first: on a recording DC the record make() builds is kept and
 // the entry point is done; on any other DC nothing is built and drawing goes on.
 void AddRecord(DcObj& dc, ENHMETARECORD record);
-template <class Make> bool Recorded(DcObj* d, Make&& make) {
-  if (!d->Recorder) [[likely]] return false;
+template <class Make>
+bool Recorded(DcObj* d, Make&& make) {
+  if (!d->Recorder) [[likely]]
+    return false;
   AddRecord(*d, make());
   return true;
 }
@@ -210,12 +228,10 @@ template <class Make> bool Recorded(DcObj* d, Make&& make) {
 // negative size, so that drawing the values on a plain DC covers the same pixels.
 std::vector<int> DeviceBox(const DcState& s, int x, int y, int w, int h);
 // An area's record: painted with the brush, or with the solid pixel colour when brush is nullptr.
-ENHMETARECORD AreaRecord(const DcObj& dc, const RegionData& area, const BrushObj* brush,
-                         uint32_t pixel, int rop2);
+ENHMETARECORD AreaRecord(const DcObj& dc, const RegionData& area, const BrushObj* brush, uint32_t pixel, int rop2);
 // A bitmap transfer's record: the device boxes and a copy of the source pixels it reads.
-ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int h,
-                         const DcObj* src, int xs, int ys, int ws, int hs, std::vector<int> extra);
-
+ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int h, const DcObj* src, int xs, int ys,
+                         int ws, int hs, std::vector<int> extra);
 
 // Handle checks: nullptr for handles that are not live objects of the expected kind.
 ObjectBase* Lookup(HGDIOBJ h);
@@ -226,19 +242,16 @@ FontObj* AsFont(HGDIOBJ h);
 BitmapObj* AsBitmap(HGDIOBJ h);
 RegionObj* AsRegion(HGDIOBJ h);
 // Registers a new object as live and returns it.
-template <class T> T* Register(T* obj);
+template <class T>
+T* Register(T* obj);
 void RegisterObject(const void* h);
 HBITMAP DefaultBitmap();  // the 1x1 monochrome bitmap of a fresh memory DC
 
 // ---- Pixels ----------------------------------------------------------------------------------
 constexpr uint32_t kRgbMask = 0x00FFFFFF;
 // COLORREF (0x00BBGGRR) <-> pixel word (0x00RRGGBB)
-constexpr uint32_t ToPixel(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-constexpr COLORREF ToColorRef(uint32_t p) {
-  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
-}
+constexpr uint32_t ToPixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+constexpr COLORREF ToColorRef(uint32_t p) { return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16); }
 // The colour a system colour or palette-index COLORREF stands for is the plain RGB; monochrome
 // surfaces take black or white, whichever is nearer.
 uint32_t MonoPixel(uint32_t pixel);
@@ -250,8 +263,8 @@ struct Target {
   uint32_t* Bits = nullptr;  // device (0, 0)
   int Width = 0;
   int Height = 0;
-  int Stride = 0;    // pixels from one row to the next
-  POINT Origin{};    // device (0, 0) in the bitmap
+  int Stride = 0;  // pixels from one row to the next
+  POINT Origin{};  // device (0, 0) in the bitmap
   bool Mono = false;
   const RegionData* Clip = nullptr;
   explicit operator bool() const { return Bits != nullptr; }
@@ -291,8 +304,10 @@ private:
   Target t_;
 };
 // Calls f(row, y, x0, x1) for each visible piece of the area.
-template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f);
-template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f);
+template <class F>
+void ForEachSpan(const Target& t, const RegionData& area, F&& f);
+template <class F>
+void ForEachSpan(const Target& t, const TRect& rect, F&& f);
 // The visible part of a device rectangle as a region.
 RegionData VisibleArea(const Target& t, const TRect& rect);
 // The same as rectangles that do not overlap, read off the clip without making a region.
@@ -366,8 +381,7 @@ PenInfo PenOf(DcObj* d);
 // ---- Shapes (device coordinates) -----------------------------------------------------------------
 RegionData EllipseArea(const TRect& box);
 RegionData RoundRectArea(const TRect& box, int cornerWidth, int cornerHeight);
-RegionData PolygonArea(const std::vector<POINT>& points, const std::vector<int>& counts,
-                       int fillMode);
+RegionData PolygonArea(const std::vector<POINT>& points, const std::vector<int>& counts, int fillMode);
 // Pixels of the area with all four neighbours inside, repeated n times.
 RegionData Erode(const RegionData& area, int n);
 
@@ -379,11 +393,11 @@ FontObj* CurrentFont(DcObj* dc);
 struct GlyphRun {
   const std::u32string* Text = nullptr;
   const std::vector<int>* Advances = nullptr;  // of each character
-  bool Natural = false;        // the font's own advances: drawn as one string
-  POINT Ref{};                 // the reference point; the baseline's left end is Ref + Shift
-  POINT Shift{};               // before rotation
-  int Angle = 0;               // tenths of a degree, counter-clockwise
-  std::optional<TRect> Clip;   // device rectangle
+  bool Natural = false;                        // the font's own advances: drawn as one string
+  POINT Ref{};                                 // the reference point; the baseline's left end is Ref + Shift
+  POINT Shift{};                               // before rotation
+  int Angle = 0;                               // tenths of a degree, counter-clockwise
+  std::optional<TRect> Clip;                   // device rectangle
 };
 // Paints the run's glyphs with the DC's font and text colour, or records it on a recording DC.
 void PaintGlyphs(DcObj* dc, const GlyphRun& run);
@@ -422,12 +436,14 @@ struct TMetaState {
 // ---- template definitions ----
 namespace gdi {
 
-template <class T> T* Register(T* obj) {
+template <class T>
+T* Register(T* obj) {
   RegisterObject(obj);
   return obj;
 }
 
-template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
+template <class F>
+void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
   TRect r{std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, t.Width),
           std::min(rect.Bottom, t.Height)};
   if (r.Left >= r.Right || r.Top >= r.Bottom || !t.Bits) return;
@@ -440,8 +456,7 @@ template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
   // spans (ordered left to right) that meet the rectangle are found once for all its rows: a thin
   // rectangle under a clip of many pieces costs its rows, not its rows times the pieces.
   const std::vector<Band>& bands = t.Clip->GetBands();
-  auto band = std::upper_bound(bands.begin(), bands.end(), r.Top,
-                               [](int y, const Band& b) { return y < b.Bottom; });
+  auto band = std::upper_bound(bands.begin(), bands.end(), r.Top, [](int y, const Band& b) { return y < b.Bottom; });
   for (; band != bands.end() && band->Top < r.Bottom; ++band) {
     const int top = std::max(band->Top, r.Top), bottom = std::min(band->Bottom, r.Bottom);
     for (const Span& s : band->Spans) {
@@ -453,7 +468,8 @@ template <class F> void ForEachSpan(const Target& t, const TRect& rect, F&& f) {
   }
 }
 
-template <class F> void ForEachSpan(const Target& t, const RegionData& area, F&& f) {
+template <class F>
+void ForEachSpan(const Target& t, const RegionData& area, F&& f) {
   for (const Band& b : area.GetBands())
     for (const Span& s : b.Spans) ForEachSpan(t, TRect{s.Left, b.Top, s.Right, b.Bottom}, f);
 }

@@ -73,14 +73,21 @@ void Forget(const void* p) {
 }
 
 // T's kind, so that an object found is told by its kind rather than by a cast.
-template <class T> constexpr int kKindOf = 0;
-template <> constexpr int kKindOf<PenObj> = OBJ_PEN;
-template <> constexpr int kKindOf<BrushObj> = OBJ_BRUSH;
-template <> constexpr int kKindOf<FontObj> = OBJ_FONT;
-template <> constexpr int kKindOf<BitmapObj> = OBJ_BITMAP;
-template <> constexpr int kKindOf<RegionObj> = OBJ_REGION;
+template <class T>
+constexpr int kKindOf = 0;
+template <>
+constexpr int kKindOf<PenObj> = OBJ_PEN;
+template <>
+constexpr int kKindOf<BrushObj> = OBJ_BRUSH;
+template <>
+constexpr int kKindOf<FontObj> = OBJ_FONT;
+template <>
+constexpr int kKindOf<BitmapObj> = OBJ_BITMAP;
+template <>
+constexpr int kKindOf<RegionObj> = OBJ_REGION;
 
-template <class T> T* AsKind(HGDIOBJ h) {
+template <class T>
+T* AsKind(HGDIOBJ h) {
   if (!h) return nullptr;
   ObjectBase* o = nullptr;
   if (const auto* recent = tRecentHandles.Find(h); recent && recent->Object) {
@@ -91,8 +98,10 @@ template <class T> T* AsKind(HGDIOBJ h) {
     if (!o) return nullptr;
     tRecentHandles.Add({h, o, nullptr});
   }
-  if constexpr (std::is_same_v<T, ObjectBase>) return o;
-  else return o->Kind == kKindOf<T> ? static_cast<T*>(o) : nullptr;
+  if constexpr (std::is_same_v<T, ObjectBase>)
+    return o;
+  else
+    return o->Kind == kKindOf<T> ? static_cast<T*>(o) : nullptr;
 }
 
 }  // namespace
@@ -118,12 +127,15 @@ DcObj* LookupDc(HDC h) {
 }
 
 BitmapObj::BitmapObj(int w, int h, bool mono)
-    : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(mono),
-      Pixels(size_t(w) * size_t(h)) {}
+    : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(mono), Pixels(size_t(w) * size_t(h)) {}
 
 BitmapObj::BitmapObj(int w, int h, TSurface)
-    : ObjectBase(OBJ_BITMAP), Width(w), Height(h), Mono(false),
-      Pixels(size_t(w) * size_t(h), PixelAllocator<uint32_t>(false)), Unpainted(TRect{0, 0, w, h}) {}
+    : ObjectBase(OBJ_BITMAP),
+      Width(w),
+      Height(h),
+      Mono(false),
+      Pixels(size_t(w) * size_t(h), PixelAllocator<uint32_t>(false)),
+      Unpainted(TRect{0, 0, w, h}) {}
 
 void BitmapObj::Clear(const RegionData& area) {
   for (const Band& band : area.GetBands())
@@ -335,8 +347,7 @@ int ScaleY(const DcState& s, int dy) {
 backend::FontRequest FontObj::MakeRequest(int pixels, bool antialias) const {
   backend::FontRequest r;
   bool fixed = (Log.lfPitchAndFamily & 3) == FIXED_PITCH || (Log.lfPitchAndFamily & 0xF0) == FF_MODERN;
-  r.Face = backend::SubstituteFace(Log.lfFaceName.empty() ? "MS Sans Serif" : Log.lfFaceName,
-                                   Log.lfCharSet, fixed);
+  r.Face = backend::SubstituteFace(Log.lfFaceName.empty() ? "MS Sans Serif" : Log.lfFaceName, Log.lfCharSet, fixed);
   r.PixelSize = pixels;
   r.Weight = Log.lfWeight == FW_DONTCARE ? FW_NORMAL : Log.lfWeight;
   r.Italic = Log.lfItalic;
@@ -432,8 +443,7 @@ HFONT CreateFontIndirect(const LOGFONT& font) {
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (width < 0 || height < 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32))
-    return nullptr;
+  if (width < 0 || height < 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) return nullptr;
   if (width == 0 || height == 0) return DefaultBitmap();
   auto* b = Register(new BitmapObj(width, height, bitsPerPixel == 1));
   if (bits && bitsPerPixel == 32) {
@@ -444,8 +454,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     int rowBytes = ((width + 15) / 16) * 2;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        b->Pixels[size_t(y) * width + x] =
-            (bytes[y * rowBytes + x / 8] & (0x80 >> (x % 8))) ? kRgbMask : 0;
+        b->Pixels[size_t(y) * width + x] = (bytes[y * rowBytes + x / 8] & (0x80 >> (x % 8))) ? kRgbMask : 0;
   }
   return b;
 }
@@ -459,13 +468,11 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, void*, DWORD) {
   if (bits) *bits = nullptr;
-  if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32 ||
-      info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 ||
-      info->bmiHeader.biHeight == 0)
+  if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32 || info->bmiHeader.biCompression != BI_RGB ||
+      info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
     return nullptr;
   // Rows are always top-down here, whatever the sign of the height.
-  auto* b = Register(new BitmapObj(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight),
-                                   false));
+  auto* b = Register(new BitmapObj(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight), false));
   b->Dib = true;
   if (bits) *bits = b->Pixels.data();
   return b;
@@ -508,10 +515,13 @@ HGDIOBJ MakeStock(int index) {
     case BLACK_PEN: return stockPen(PS_SOLID, RGB(0, 0, 0));
     case NULL_PEN: return stockPen(PS_NULL, 0);
     case DC_PEN: return stockPen(PS_SOLID, RGB(0, 0, 0));
-    case OEM_FIXED_FONT: case ANSI_FIXED_FONT: case SYSTEM_FIXED_FONT:
-      return stockFont("Courier New", 13, FIXED_PITCH);
-    case SYSTEM_FONT: case DEVICE_DEFAULT_FONT: return stockFont("System", 16, VARIABLE_PITCH);
-    case ANSI_VAR_FONT: case DEFAULT_GUI_FONT: return stockFont("MS Sans Serif", -11, VARIABLE_PITCH);
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT: return stockFont("Courier New", 13, FIXED_PITCH);
+    case SYSTEM_FONT:
+    case DEVICE_DEFAULT_FONT: return stockFont("System", 16, VARIABLE_PITCH);
+    case ANSI_VAR_FONT:
+    case DEFAULT_GUI_FONT: return stockFont("MS Sans Serif", -11, VARIABLE_PITCH);
     default: return nullptr;
   }
 }
@@ -539,8 +549,10 @@ BOOL DeleteObject(HGDIOBJ object) {
 void gdi::DeleteWhenReleased(HGDIOBJ Object) {
   ObjectBase* o = Lookup(Object);
   if (!o || o->Stock) return;
-  if (o->Holds > 0) o->DeletePending = true;
-  else DeletePendingObject(o);
+  if (o->Holds > 0)
+    o->DeletePending = true;
+  else
+    DeletePendingObject(o);
 }
 
 void gdi::DeletePendingObject(ObjectBase* Object) {
@@ -656,9 +668,21 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   ObjectBase* o = Lookup(object);
   if (!d || !o) return nullptr;
   switch (o->Kind) {
-    case OBJ_PEN: { HGDIOBJ old = d->S.Pen.get(); d->S.Pen = Held<PenObj>(AsPen(object)); return old; }
-    case OBJ_BRUSH: { HGDIOBJ old = d->S.Brush.get(); d->S.Brush = Held<BrushObj>(AsBrush(object)); return old; }
-    case OBJ_FONT: { HGDIOBJ old = d->S.Font.get(); d->S.Font = Held<FontObj>(AsFont(object)); return old; }
+    case OBJ_PEN: {
+      HGDIOBJ old = d->S.Pen.get();
+      d->S.Pen = Held<PenObj>(AsPen(object));
+      return old;
+    }
+    case OBJ_BRUSH: {
+      HGDIOBJ old = d->S.Brush.get();
+      d->S.Brush = Held<BrushObj>(AsBrush(object));
+      return old;
+    }
+    case OBJ_FONT: {
+      HGDIOBJ old = d->S.Font.get();
+      d->S.Font = Held<FontObj>(AsFont(object));
+      return old;
+    }
     case OBJ_BITMAP: {
       auto* b = AsBitmap(object);
       if (!d->Memory || (b->SelectedInto && b->SelectedInto != d && !b->Stock)) return nullptr;
@@ -709,8 +733,10 @@ int GetDeviceCaps(HDC dc, int index) {
     case BITSPIXEL: return (d->Memory && d->S.Bitmap && d->S.Bitmap->Mono) ? 1 : 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
-    case ASPECTX: case ASPECTY: return 36;
-    case LOGPIXELSX: case LOGPIXELSY: return 96;
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return 0x7E99;
     default: return 0;
@@ -727,14 +753,16 @@ COLORREF GetNearestColor(HDC dc, COLORREF color) {
 
 // ---- Simple state ------------------------------------------------------------------------------
 namespace {
-template <class T, class V> T Exchange(HDC dc, V DcState::*field, V value, T failure) {
+template <class T, class V>
+T Exchange(HDC dc, V DcState::*field, V value, T failure) {
   DcObj* d = LookupDc(dc);
   if (!d) return failure;
   V old = d->S.*field;
   d->S.*field = value;
   return T(old);
 }
-template <class T, class V> T Read(HDC dc, V DcState::*field, T failure) {
+template <class T, class V>
+T Read(HDC dc, V DcState::*field, T failure) {
   DcObj* d = LookupDc(dc);
   return d ? T(d->S.*field) : failure;
 }

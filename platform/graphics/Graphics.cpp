@@ -38,51 +38,106 @@ bool IdentToIntIn(std::span<const TIdentMapEntry> map, const String& ident, Inte
   return false;
 }
 
-const TIdentMapEntry kColors[] = {
-    {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-    {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-    {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-    {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-    {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"}, {clCream, "clCream"},
-    {clMedGray, "clMedGray"}, {clActiveBorder, "clActiveBorder"},
-    {clActiveCaption, "clActiveCaption"}, {clAppWorkSpace, "clAppWorkSpace"},
-    {clBackground, "clBackground"}, {clBtnFace, "clBtnFace"}, {clBtnHighlight, "clBtnHighlight"},
-    {clBtnShadow, "clBtnShadow"}, {clBtnText, "clBtnText"}, {clCaptionText, "clCaptionText"},
-    {clDefault, "clDefault"}, {clGradientActiveCaption, "clGradientActiveCaption"},
-    {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clGrayText, "clGrayText"},
-    {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"},
-    {clHotLight, "clHotLight"}, {clInactiveBorder, "clInactiveBorder"},
-    {clInactiveCaption, "clInactiveCaption"}, {clInactiveCaptionText, "clInactiveCaptionText"},
-    {clInfoBk, "clInfoBk"}, {clInfoText, "clInfoText"}, {clMenu, "clMenu"},
-    {clMenuBar, "clMenuBar"}, {clMenuHighlight, "clMenuHighlight"}, {clMenuText, "clMenuText"},
-    {clNone, "clNone"}, {clScrollBar, "clScrollBar"}, {cl3DDkShadow, "cl3DDkShadow"},
-    {cl3DLight, "cl3DLight"}, {clWindow, "clWindow"}, {clWindowFrame, "clWindowFrame"},
-    {clWindowText, "clWindowText"}};
+const TIdentMapEntry kColors[] = {{clBlack, "clBlack"},
+                                  {clMaroon, "clMaroon"},
+                                  {clGreen, "clGreen"},
+                                  {clOlive, "clOlive"},
+                                  {clNavy, "clNavy"},
+                                  {clPurple, "clPurple"},
+                                  {clTeal, "clTeal"},
+                                  {clGray, "clGray"},
+                                  {clSilver, "clSilver"},
+                                  {clRed, "clRed"},
+                                  {clLime, "clLime"},
+                                  {clYellow, "clYellow"},
+                                  {clBlue, "clBlue"},
+                                  {clFuchsia, "clFuchsia"},
+                                  {clAqua, "clAqua"},
+                                  {clWhite, "clWhite"},
+                                  {clMoneyGreen, "clMoneyGreen"},
+                                  {clSkyBlue, "clSkyBlue"},
+                                  {clCream, "clCream"},
+                                  {clMedGray, "clMedGray"},
+                                  {clActiveBorder, "clActiveBorder"},
+                                  {clActiveCaption, "clActiveCaption"},
+                                  {clAppWorkSpace, "clAppWorkSpace"},
+                                  {clBackground, "clBackground"},
+                                  {clBtnFace, "clBtnFace"},
+                                  {clBtnHighlight, "clBtnHighlight"},
+                                  {clBtnShadow, "clBtnShadow"},
+                                  {clBtnText, "clBtnText"},
+                                  {clCaptionText, "clCaptionText"},
+                                  {clDefault, "clDefault"},
+                                  {clGradientActiveCaption, "clGradientActiveCaption"},
+                                  {clGradientInactiveCaption, "clGradientInactiveCaption"},
+                                  {clGrayText, "clGrayText"},
+                                  {clHighlight, "clHighlight"},
+                                  {clHighlightText, "clHighlightText"},
+                                  {clHotLight, "clHotLight"},
+                                  {clInactiveBorder, "clInactiveBorder"},
+                                  {clInactiveCaption, "clInactiveCaption"},
+                                  {clInactiveCaptionText, "clInactiveCaptionText"},
+                                  {clInfoBk, "clInfoBk"},
+                                  {clInfoText, "clInfoText"},
+                                  {clMenu, "clMenu"},
+                                  {clMenuBar, "clMenuBar"},
+                                  {clMenuHighlight, "clMenuHighlight"},
+                                  {clMenuText, "clMenuText"},
+                                  {clNone, "clNone"},
+                                  {clScrollBar, "clScrollBar"},
+                                  {cl3DDkShadow, "cl3DDkShadow"},
+                                  {cl3DLight, "cl3DLight"},
+                                  {clWindow, "clWindow"},
+                                  {clWindowFrame, "clWindowFrame"},
+                                  {clWindowText, "clWindowText"}};
 
 // crSize reads as crSizeAll, which is written.
-const TIdentMapEntry kCursors[] = {
-    {crDefault, "crDefault"}, {crArrow, "crArrow"}, {crCross, "crCross"}, {crIBeam, "crIBeam"},
-    {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"}, {crSizeNWSE, "crSizeNWSE"},
-    {crSizeWE, "crSizeWE"}, {crUpArrow, "crUpArrow"}, {crHourGlass, "crHourGlass"},
-    {crDrag, "crDrag"}, {crNoDrop, "crNoDrop"}, {crHSplit, "crHSplit"}, {crVSplit, "crVSplit"},
-    {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"}, {crNo, "crNo"},
-    {crAppStart, "crAppStart"}, {crHelp, "crHelp"}, {crHandPoint, "crHandPoint"},
-    {crSizeAll, "crSizeAll"}, {crNone, "crNone"}, {crSize, "crSize"}};
+const TIdentMapEntry kCursors[] = {{crDefault, "crDefault"},
+                                   {crArrow, "crArrow"},
+                                   {crCross, "crCross"},
+                                   {crIBeam, "crIBeam"},
+                                   {crSizeNESW, "crSizeNESW"},
+                                   {crSizeNS, "crSizeNS"},
+                                   {crSizeNWSE, "crSizeNWSE"},
+                                   {crSizeWE, "crSizeWE"},
+                                   {crUpArrow, "crUpArrow"},
+                                   {crHourGlass, "crHourGlass"},
+                                   {crDrag, "crDrag"},
+                                   {crNoDrop, "crNoDrop"},
+                                   {crHSplit, "crHSplit"},
+                                   {crVSplit, "crVSplit"},
+                                   {crMultiDrag, "crMultiDrag"},
+                                   {crSQLWait, "crSQLWait"},
+                                   {crNo, "crNo"},
+                                   {crAppStart, "crAppStart"},
+                                   {crHelp, "crHelp"},
+                                   {crHandPoint, "crHandPoint"},
+                                   {crSizeAll, "crSizeAll"},
+                                   {crNone, "crNone"},
+                                   {crSize, "crSize"}};
 
-const TIdentMapEntry kCharsets[] = {
-    {ANSI_CHARSET, "ANSI_CHARSET"}, {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
-    {SYMBOL_CHARSET, "SYMBOL_CHARSET"}, {MAC_CHARSET, "MAC_CHARSET"},
-    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"}, {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
-    {JOHAB_CHARSET, "JOHAB_CHARSET"}, {GB2312_CHARSET, "GB2312_CHARSET"},
-    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"}, {GREEK_CHARSET, "GREEK_CHARSET"},
-    {TURKISH_CHARSET, "TURKISH_CHARSET"}, {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
-    {HEBREW_CHARSET, "HEBREW_CHARSET"}, {ARABIC_CHARSET, "ARABIC_CHARSET"},
-    {BALTIC_CHARSET, "BALTIC_CHARSET"}, {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
-    {THAI_CHARSET, "THAI_CHARSET"}, {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
-    {OEM_CHARSET, "OEM_CHARSET"}};
+const TIdentMapEntry kCharsets[] = {{ANSI_CHARSET, "ANSI_CHARSET"},
+                                    {DEFAULT_CHARSET, "DEFAULT_CHARSET"},
+                                    {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+                                    {MAC_CHARSET, "MAC_CHARSET"},
+                                    {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+                                    {HANGEUL_CHARSET, "HANGEUL_CHARSET"},
+                                    {JOHAB_CHARSET, "JOHAB_CHARSET"},
+                                    {GB2312_CHARSET, "GB2312_CHARSET"},
+                                    {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+                                    {GREEK_CHARSET, "GREEK_CHARSET"},
+                                    {TURKISH_CHARSET, "TURKISH_CHARSET"},
+                                    {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"},
+                                    {HEBREW_CHARSET, "HEBREW_CHARSET"},
+                                    {ARABIC_CHARSET, "ARABIC_CHARSET"},
+                                    {BALTIC_CHARSET, "BALTIC_CHARSET"},
+                                    {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"},
+                                    {THAI_CHARSET, "THAI_CHARSET"},
+                                    {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"},
+                                    {OEM_CHARSET, "OEM_CHARSET"}};
 
-const TTypeInfo* IdentifiedIntegerType(const char* name, Int64 min, Int64 max,
-                                       TIdentToInt identToInt, TIntToIdent intToIdent) {
+const TTypeInfo* IdentifiedIntegerType(const char* name, Int64 min, Int64 max, TIdentToInt identToInt,
+                                       TIntToIdent intToIdent) {
   auto* info = new TTypeInfo(TTypeInfo::Ordinal(tkInteger, name, min, max));
   RegisterIntegerConsts(info, identToInt, intToIdent);
   return info;
@@ -91,20 +146,17 @@ const TTypeInfo* IdentifiedIntegerType(const char* name, Int64 min, Int64 max,
 }  // namespace
 
 const TTypeInfo* VclEnumTypeInfo(TColor*) {
-  static const TTypeInfo* info =
-      IdentifiedIntegerType("TColor", INT32_MIN, INT32_MAX, IdentToColor, ColorToIdent);
+  static const TTypeInfo* info = IdentifiedIntegerType("TColor", INT32_MIN, INT32_MAX, IdentToColor, ColorToIdent);
   return info;
 }
 
 const TTypeInfo* VclEnumTypeInfo(TCursor*) {
-  static const TTypeInfo* info =
-      IdentifiedIntegerType("TCursor", INT16_MIN, INT16_MAX, IdentToCursor, CursorToIdent);
+  static const TTypeInfo* info = IdentifiedIntegerType("TCursor", INT16_MIN, INT16_MAX, IdentToCursor, CursorToIdent);
   return info;
 }
 
 const TTypeInfo* VclEnumTypeInfo(TFontCharset*) {
-  static const TTypeInfo* info =
-      IdentifiedIntegerType("TFontCharset", 0, 255, IdentToCharset, CharsetToIdent);
+  static const TTypeInfo* info = IdentifiedIntegerType("TFontCharset", 0, 255, IdentToCharset, CharsetToIdent);
   return info;
 }
 
@@ -133,22 +185,17 @@ void GetColorValues(const std::function<void(const String&)>& Proc) {
 }
 
 bool CursorToIdent(Integer Cursor, String& Ident) { return IntToIdentIn(kCursors, Cursor, Ident); }
-bool IdentToCursor(const String& Ident, Integer& Cursor) {
-  return IdentToIntIn(kCursors, Ident, Cursor);
-}
-bool CharsetToIdent(Integer Charset, String& Ident) {
-  return IntToIdentIn(kCharsets, Charset, Ident);
-}
-bool IdentToCharset(const String& Ident, Integer& Charset) {
-  return IdentToIntIn(kCharsets, Ident, Charset);
-}
+bool IdentToCursor(const String& Ident, Integer& Cursor) { return IdentToIntIn(kCursors, Ident, Cursor); }
+bool CharsetToIdent(Integer Charset, String& Ident) { return IntToIdentIn(kCharsets, Charset, Ident); }
+bool IdentToCharset(const String& Ident, Integer& Charset) { return IdentToIntIn(kCharsets, Ident, Charset); }
 
 UINT TextFormatToDrawTextFlags(TTextFormat Format) {
-  static const UINT kFlags[] = {
-      DT_BOTTOM, DT_CALCRECT, DT_CENTER, DT_EDITCONTROL, DT_END_ELLIPSIS, DT_PATH_ELLIPSIS,
-      DT_EXPANDTABS, DT_EXTERNALLEADING, DT_LEFT, DT_MODIFYSTRING, DT_NOCLIP, DT_NOPREFIX,
-      DT_RIGHT, DT_RTLREADING, DT_SINGLELINE, DT_TOP, DT_VCENTER, DT_WORDBREAK, DT_HIDEPREFIX,
-      DT_NOFULLWIDTHCHARBREAK, DT_PREFIXONLY, DT_TABSTOP, DT_WORD_ELLIPSIS};
+  static const UINT kFlags[] = {DT_BOTTOM,       DT_CALCRECT,      DT_CENTER,       DT_EDITCONTROL,
+                                DT_END_ELLIPSIS, DT_PATH_ELLIPSIS, DT_EXPANDTABS,   DT_EXTERNALLEADING,
+                                DT_LEFT,         DT_MODIFYSTRING,  DT_NOCLIP,       DT_NOPREFIX,
+                                DT_RIGHT,        DT_RTLREADING,    DT_SINGLELINE,   DT_TOP,
+                                DT_VCENTER,      DT_WORDBREAK,     DT_HIDEPREFIX,   DT_NOFULLWIDTHCHARBREAK,
+                                DT_PREFIXONLY,   DT_TABSTOP,       DT_WORD_ELLIPSIS};
   UINT flags = 0;
   for (int f = tfBottom; f <= tfWordEllipsis; ++f)
     if (Format.Contains(TTextFormats(f))) flags |= kFlags[f];
@@ -196,8 +243,7 @@ VCL_IMPLEMENT_CLASS(TFont)
 TFont::TFont() = default;
 
 void TFont::DescribePublished(TPublishedInfo& P) {
-  P.Property("Charset", &TFont::GetCharset,
-             static_cast<void (TFont::*)(TFontCharset)>(&TFont::SetCharset));
+  P.Property("Charset", &TFont::GetCharset, static_cast<void (TFont::*)(TFontCharset)>(&TFont::SetCharset));
   P.Property("Color", &TFont::GetColor, &TFont::SetColor);
   P.Property("Height", &TFont::GetHeight, &TFont::SetHeight);
   P.Property("Name", &TFont::GetName, &TFont::SetName);
@@ -211,20 +257,20 @@ void TFont::Assign(TPersistent* Source) {
   auto* f = dynamic_cast<TFont*>(Source);
   if (!f) return inherited::Assign(Source);
   if (f == this) return;
-  Modify([&] {
-    name_ = f->name_;
-    // The height in points carries over between different resolutions.
-    height_ = pixelsPerInch_ == f->pixelsPerInch_
-                  ? f->height_
-                  : -MulDiv(f->GetSize(), pixelsPerInch_, 72);
-    style_ = f->style_;
-    color_ = f->color_;
-    charset_ = f->charset_;
-    pitch_ = f->pitch_;
-    orientation_ = f->orientation_;
-  }, [&] {
-    if (pixelsPerInch_ == f->pixelsPerInch_) ShareResource(*f);
-  });
+  Modify(
+      [&] {
+        name_ = f->name_;
+        // The height in points carries over between different resolutions.
+        height_ = pixelsPerInch_ == f->pixelsPerInch_ ? f->height_ : -MulDiv(f->GetSize(), pixelsPerInch_, 72);
+        style_ = f->style_;
+        color_ = f->color_;
+        charset_ = f->charset_;
+        pitch_ = f->pitch_;
+        orientation_ = f->orientation_;
+      },
+      [&] {
+        if (pixelsPerInch_ == f->pixelsPerInch_) ShareResource(*f);
+      });
 }
 
 LOGFONT TFont::MakeLogFont() const {
@@ -236,8 +282,7 @@ LOGFONT TFont::MakeLogFont() const {
   lf.lfUnderline = style_.Contains(fsUnderline);
   lf.lfStrikeOut = style_.Contains(fsStrikeOut);
   lf.lfCharSet = charset_;
-  lf.lfPitchAndFamily = pitch_ == fpFixed ? FIXED_PITCH : pitch_ == fpVariable ? VARIABLE_PITCH
-                                                                                 : DEFAULT_PITCH;
+  lf.lfPitchAndFamily = pitch_ == fpFixed ? FIXED_PITCH : pitch_ == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
   lf.lfFaceName = name_;
   return lf;
 }
@@ -251,20 +296,22 @@ void TFont::SetHandle(HFONT Value) {
   if (Value && Value == GetResourceHandle()) return;  // its own handle stays, undeleted
   LOGFONT lf;
   if (!GetObject(Value, sizeof(lf), &lf)) throw EInvalidGraphicOperation("Invalid font handle");
-  Modify([&] {
-    name_ = lf.lfFaceName;
-    height_ = lf.lfHeight;
-    style_ = {};
-    if (lf.lfWeight >= FW_BOLD) style_ << fsBold;
-    if (lf.lfItalic) style_ << fsItalic;
-    if (lf.lfUnderline) style_ << fsUnderline;
-    if (lf.lfStrikeOut) style_ << fsStrikeOut;
-    charset_ = TFontCharset(lf.lfCharSet);
-    pitch_ = (lf.lfPitchAndFamily & 3) == FIXED_PITCH      ? fpFixed
-             : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable
-                                                           : fpDefault;
-    orientation_ = lf.lfEscapement;
-  }, [&] { SetResource(Value); });
+  Modify(
+      [&] {
+        name_ = lf.lfFaceName;
+        height_ = lf.lfHeight;
+        style_ = {};
+        if (lf.lfWeight >= FW_BOLD) style_ << fsBold;
+        if (lf.lfItalic) style_ << fsItalic;
+        if (lf.lfUnderline) style_ << fsUnderline;
+        if (lf.lfStrikeOut) style_ << fsStrikeOut;
+        charset_ = TFontCharset(lf.lfCharSet);
+        pitch_ = (lf.lfPitchAndFamily & 3) == FIXED_PITCH      ? fpFixed
+                 : (lf.lfPitchAndFamily & 3) == VARIABLE_PITCH ? fpVariable
+                                                               : fpDefault;
+        orientation_ = lf.lfEscapement;
+      },
+      [&] { SetResource(Value); });
 }
 
 void TFont::SetName(const String& Value) {
@@ -309,18 +356,19 @@ void TPen::Assign(TPersistent* Source) {
   auto* p = dynamic_cast<TPen*>(Source);
   if (!p) return inherited::Assign(Source);
   if (p == this) return;
-  Modify([&] {
-    color_ = p->color_;
-    mode_ = p->mode_;
-    style_ = p->style_;
-    width_ = p->width_;
-  }, [&] { ShareResource(*p); });
+  Modify(
+      [&] {
+        color_ = p->color_;
+        mode_ = p->mode_;
+        style_ = p->style_;
+        width_ = p->width_;
+      },
+      [&] { ShareResource(*p); });
 }
 
 HPEN TPen::GetHandle() {
   if (!HandleAllocated()) {
-    static const int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL,
-                                  PS_INSIDEFRAME};
+    static const int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME};
     SetResource(CreatePen(kStyles[style_], width_, ColorToRGB(color_)));
   }
   return static_cast<HPEN>(GetResourceHandle());
@@ -330,12 +378,14 @@ void TPen::SetHandle(HPEN Value) {
   if (Value && Value == GetResourceHandle()) return;  // its own handle stays, undeleted
   LOGPEN lp;
   if (!GetObject(Value, sizeof(lp), &lp)) throw EInvalidGraphicOperation("Invalid pen handle");
-  Modify([&] {
-    color_ = TColor(lp.lopnColor);
-    width_ = lp.lopnWidth.X;
-    UINT s = lp.lopnStyle & PS_STYLE_MASK;
-    style_ = s <= PS_INSIDEFRAME ? TPenStyle(s) : psSolid;
-  }, [&] { SetResource(Value); });
+  Modify(
+      [&] {
+        color_ = TColor(lp.lopnColor);
+        width_ = lp.lopnWidth.X;
+        UINT s = lp.lopnStyle & PS_STYLE_MASK;
+        style_ = s <= PS_INSIDEFRAME ? TPenStyle(s) : psSolid;
+      },
+      [&] { SetResource(Value); });
 }
 
 void TPen::SetColor(TColor Value) {
@@ -356,10 +406,9 @@ void TPen::SetWidth(Integer Value) {
 }
 
 int TPen::GetRop2() const {
-  static const int kRop2[] = {R2_BLACK,       R2_WHITE,       R2_NOP,         R2_NOT,
-                              R2_COPYPEN,     R2_NOTCOPYPEN,  R2_MERGEPENNOT, R2_MASKPENNOT,
-                              R2_MERGENOTPEN, R2_MASKNOTPEN,  R2_MERGEPEN,    R2_NOTMERGEPEN,
-                              R2_MASKPEN,     R2_NOTMASKPEN,  R2_XORPEN,      R2_NOTXORPEN};
+  static const int kRop2[] = {R2_BLACK,       R2_WHITE,      R2_NOP,         R2_NOT,        R2_COPYPEN,  R2_NOTCOPYPEN,
+                              R2_MERGEPENNOT, R2_MASKPENNOT, R2_MERGENOTPEN, R2_MASKNOTPEN, R2_MERGEPEN, R2_NOTMERGEPEN,
+                              R2_MASKPEN,     R2_NOTMASKPEN, R2_XORPEN,      R2_NOTXORPEN};
   return kRop2[mode_];
 }
 
@@ -378,16 +427,18 @@ void TBrush::Assign(TPersistent* Source) {
   auto* b = dynamic_cast<TBrush*>(Source);
   if (!b) return inherited::Assign(Source);
   if (b == this) return;
-  Modify([&] {
-    color_ = b->color_;
-    style_ = b->style_;
-    if (b->bitmap_) {
-      if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
-      bitmap_->Assign(b->bitmap_.get());
-    } else {
-      bitmap_.reset();
-    }
-  }, [&] { ShareResource(*b); });
+  Modify(
+      [&] {
+        color_ = b->color_;
+        style_ = b->style_;
+        if (b->bitmap_) {
+          if (!bitmap_) bitmap_ = std::make_unique<TBitmap>();
+          bitmap_->Assign(b->bitmap_.get());
+        } else {
+          bitmap_.reset();
+        }
+      },
+      [&] { ShareResource(*b); });
 }
 
 namespace {
@@ -410,8 +461,8 @@ public:
   }
   std::shared_ptr<TGdiResource> Get(TBrushStyle Style, COLORREF Color) {
     std::lock_guard<std::mutex> held(lock_);
-    auto found = std::find_if(kept_.begin(), kept_.end(),
-                              [&](const TEntry& e) { return e.Style == Style && e.Color == Color; });
+    auto found =
+        std::find_if(kept_.begin(), kept_.end(), [&](const TEntry& e) { return e.Style == Style && e.Color == Color; });
     if (found == kept_.end()) {
       auto made = std::make_shared<TGdiResource>();
       made->Handle = MakeBrush(Style, Color);
@@ -437,8 +488,10 @@ private:
 
 HBRUSH TBrush::GetHandle() {
   if (!HandleAllocated()) {
-    if (bitmap_) SetResource(CreatePatternBrush(bitmap_->GetHandle()));
-    else SetSharedResource(TBrushHandles::Instance().Get(style_, ColorToRGB(color_)));
+    if (bitmap_)
+      SetResource(CreatePatternBrush(bitmap_->GetHandle()));
+    else
+      SetSharedResource(TBrushHandles::Instance().Get(style_, ColorToRGB(color_)));
   }
   return static_cast<HBRUSH>(GetResourceHandle());
 }
@@ -447,13 +500,15 @@ void TBrush::SetHandle(HBRUSH Value) {
   if (Value && Value == GetResourceHandle()) return;  // its own handle stays, undeleted
   LOGBRUSH lb;
   if (!GetObject(Value, sizeof(lb), &lb)) throw EInvalidGraphicOperation("Invalid brush handle");
-  Modify([&] {
-    color_ = TColor(lb.lbColor);
-    bitmap_.reset();
-    style_ = lb.lbStyle == BS_NULL      ? bsClear
-             : lb.lbStyle == BS_HATCHED ? TBrushStyle(bsHorizontal + int(lb.lbHatch))
-                                        : bsSolid;
-  }, [&] { SetResource(Value); });
+  Modify(
+      [&] {
+        color_ = TColor(lb.lbColor);
+        bitmap_.reset();
+        style_ = lb.lbStyle == BS_NULL      ? bsClear
+                 : lb.lbStyle == BS_HATCHED ? TBrushStyle(bsHorizontal + int(lb.lbHatch))
+                                            : bsSolid;
+      },
+      [&] { SetResource(Value); });
 }
 
 void TBrush::SetColor(TColor Value) {
@@ -464,7 +519,8 @@ void TBrush::SetColor(TColor Value) {
   });
 }
 void TBrush::SetStyle(TBrushStyle Value) {
-  if (Value != style_ || bitmap_) Modify([&] {
+  if (Value != style_ || bitmap_)
+    Modify([&] {
       style_ = Value;
       bitmap_.reset();
     });
@@ -491,8 +547,7 @@ void TCanvas::DescribePublished(TPublishedInfo& P) {
 }
 
 TCanvas::TCanvas()
-    : font_(std::make_unique<TFont>()), pen_(std::make_unique<TPen>()),
-      brush_(std::make_unique<TBrush>()) {
+    : font_(std::make_unique<TFont>()), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
   font_->SetOnChange(TNotifyEvent(this, &TCanvas::FontChanged));
   pen_->SetOnChange(TNotifyEvent(this, &TCanvas::PenChanged));
   brush_->SetOnChange(TNotifyEvent(this, &TCanvas::BrushChanged));
@@ -654,7 +709,6 @@ void TCanvas::LineTo(Integer X, Integer Y) {
   Changed();
 }
 
-
 void TCanvas::Polyline(const std::vector<TPoint>& Points) {
   Changing();
   RequiredState(kShapeState);
@@ -704,24 +758,21 @@ void TCanvas::RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer 
   Changed();
 }
 
-void TCanvas::Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3,
-                  Integer X4, Integer Y4) {
+void TCanvas::Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4) {
   Changing();
   RequiredState({csHandleValid, csPenValid});
   ::Arc(handle_, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
   Changed();
 }
 
-void TCanvas::Pie(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3,
-                  Integer X4, Integer Y4) {
+void TCanvas::Pie(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4) {
   Changing();
   RequiredState(kShapeState);
   ::Pie(handle_, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
   Changed();
 }
 
-void TCanvas::Chord(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3,
-                    Integer X4, Integer Y4) {
+void TCanvas::Chord(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4) {
   Changing();
   RequiredState(kShapeState);
   ::Chord(handle_, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
@@ -731,8 +782,7 @@ void TCanvas::Chord(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, 
 void TCanvas::FloodFill(Integer X, Integer Y, TColor Color, TFillStyle FillStyle) {
   Changing();
   RequiredState({csHandleValid, csBrushValid});
-  ::ExtFloodFill(handle_, X, Y, ColorToRGB(Color),
-                 FillStyle == fsSurface ? FLOODFILLSURFACE : FLOODFILLBORDER);
+  ::ExtFloodFill(handle_, X, Y, ColorToRGB(Color), FillStyle == fsSurface ? FLOODFILLSURFACE : FLOODFILLBORDER);
   Changed();
 }
 
@@ -799,8 +849,8 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
   Changing();
   RequiredState(kTextState);
   HDC src = Canvas->GetHandle();
-  StretchBlt(handle_, Dest.Left, Dest.Top, Dest.GetWidth(), Dest.GetHeight(), src, Source.Left,
-             Source.Top, Source.GetWidth(), Source.GetHeight(), DWORD(copyMode_));
+  StretchBlt(handle_, Dest.Left, Dest.Top, Dest.GetWidth(), Dest.GetHeight(), src, Source.Left, Source.Top,
+             Source.GetWidth(), Source.GetHeight(), DWORD(copyMode_));
   Changed();
 }
 
@@ -808,8 +858,7 @@ void TCanvas::BrushCopy(const TRect& Dest, TBitmap* Bitmap, const TRect& Source,
   Changing();
   RequiredState({csHandleValid, csBrushValid});
   ::FillRect(handle_, &Dest, brush_->GetHandle());
-  TransparentBlt(handle_, Dest.Left, Dest.Top, Dest.GetWidth(), Dest.GetHeight(),
-                 Bitmap->GetCanvas()->GetHandle(), Source.Left, Source.Top, Source.GetWidth(),
-                 Source.GetHeight(), ColorToRGB(Color));
+  TransparentBlt(handle_, Dest.Left, Dest.Top, Dest.GetWidth(), Dest.GetHeight(), Bitmap->GetCanvas()->GetHandle(),
+                 Source.Left, Source.Top, Source.GetWidth(), Source.GetHeight(), ColorToRGB(Color));
   Changed();
 }

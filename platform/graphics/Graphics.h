@@ -153,29 +153,39 @@ using TFontStyles = Set<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 VCL_ENUM_TYPEINFO(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-VCL_ENUM_TYPEINFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear",
-                  "psInsideFrame")
+VCL_ENUM_TYPEINFO(TPenStyle, "psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame")
 enum TPenMode {
-  pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
-  pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+  pmBlack,
+  pmWhite,
+  pmNop,
+  pmNot,
+  pmCopy,
+  pmNotCopy,
+  pmMergePenNot,
+  pmMaskPenNot,
+  pmMergeNotPen,
+  pmMaskNotPen,
+  pmMerge,
+  pmNotMerge,
+  pmMask,
+  pmNotMask,
+  pmXor,
+  pmNotXor
 };
-VCL_ENUM_TYPEINFO(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
-                  "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge",
-                  "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor")
-enum TBrushStyle {
-  bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
-};
-VCL_ENUM_TYPEINFO(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
-                  "bsBDiagonal", "bsCross", "bsDiagCross")
+VCL_ENUM_TYPEINFO(TPenMode, "pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
+                  "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask", "pmNotMask",
+                  "pmXor", "pmNotXor")
+enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+VCL_ENUM_TYPEINFO(TBrushStyle, "bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
+                  "bsCross", "bsDiagCross")
 enum TFillStyle { fsSurface, fsBorder };
 
 // Copy modes are raster operation codes.
 using TCopyMode = LongInt;
 constexpr TCopyMode cmBlackness = BLACKNESS, cmDstInvert = DSTINVERT, cmMergeCopy = MERGECOPY,
-                    cmMergePaint = MERGEPAINT, cmNotSrcCopy = NOTSRCCOPY,
-                    cmNotSrcErase = NOTSRCERASE, cmPatCopy = PATCOPY, cmPatInvert = PATINVERT,
-                    cmPatPaint = PATPAINT, cmSrcAnd = SRCAND, cmSrcCopy = SRCCOPY,
-                    cmSrcErase = SRCERASE, cmSrcInvert = SRCINVERT, cmSrcPaint = SRCPAINT,
+                    cmMergePaint = MERGEPAINT, cmNotSrcCopy = NOTSRCCOPY, cmNotSrcErase = NOTSRCERASE,
+                    cmPatCopy = PATCOPY, cmPatInvert = PATINVERT, cmPatPaint = PATPAINT, cmSrcAnd = SRCAND,
+                    cmSrcCopy = SRCCOPY, cmSrcErase = SRCERASE, cmSrcInvert = SRCINVERT, cmSrcPaint = SRCPAINT,
                     cmWhiteness = WHITENESS;
 
 enum TCanvasStates { csHandleValid, csFontValid, csPenValid, csBrushValid };
@@ -184,10 +194,29 @@ enum TCanvasOrientation { coLeftToRight, coRightToLeft };
 
 // Text formats of TCanvas::TextRect; each stands for the DrawText flag of the same meaning.
 enum TTextFormats {
-  tfBottom, tfCalcRect, tfCenter, tfEditControl, tfEndEllipsis, tfPathEllipsis, tfExpandTabs,
-  tfExternalLeading, tfLeft, tfModifyString, tfNoClip, tfNoPrefix, tfRight, tfRtlReading,
-  tfSingleLine, tfTop, tfVerticalCenter, tfWordBreak, tfHidePrefix, tfNoFullWidthCharBreak,
-  tfPrefixOnly, tfTabStop, tfWordEllipsis
+  tfBottom,
+  tfCalcRect,
+  tfCenter,
+  tfEditControl,
+  tfEndEllipsis,
+  tfPathEllipsis,
+  tfExpandTabs,
+  tfExternalLeading,
+  tfLeft,
+  tfModifyString,
+  tfNoClip,
+  tfNoPrefix,
+  tfRight,
+  tfRtlReading,
+  tfSingleLine,
+  tfTop,
+  tfVerticalCenter,
+  tfWordBreak,
+  tfHidePrefix,
+  tfNoFullWidthCharBreak,
+  tfPrefixOnly,
+  tfTabStop,
+  tfWordEllipsis
 };
 using TTextFormat = Set<TTextFormats>;
 UINT TextFormatToDrawTextFlags(TTextFormat Format);
@@ -214,13 +243,15 @@ public:
 protected:
   // A property change: OnChanging, the change, the handle dropped, OnChange. The handle is
   // released after OnChange so that a canvas can deselect it first.
-  template <class F> void Modify(F&& change) {
+  template <class F>
+  void Modify(F&& change) {
     Modify(change, [] {});
   }
   // The same for a change that brings its own handle (an assignment sharing its source's, a
   // handle given): adopt takes it up before OnChange, so that the handle a listener asks for then
   // (a window told its new font) is the one kept, not one made for the moment and dropped.
-  template <class F, class A> void Modify(F&& change, A&& adopt) {
+  template <class F, class A>
+  void Modify(F&& change, A&& adopt) {
     Changing();
     change();
     auto old = std::move(resource_);
@@ -380,12 +411,9 @@ public:
   void Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2);
   void Ellipse(const TRect& Rect) { Ellipse(Rect.Left, Rect.Top, Rect.Right, Rect.Bottom); }
   void RoundRect(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3);
-  void Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4,
-           Integer Y4);
-  void Pie(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4,
-           Integer Y4);
-  void Chord(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4,
-             Integer Y4);
+  void Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4);
+  void Pie(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4);
+  void Chord(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3, Integer X4, Integer Y4);
   // Fills with the brush the area around (X, Y) that has Color (fsSurface) or that is bounded by
   // Color (fsBorder).
   void FloodFill(Integer X, Integer Y, TColor Color, TFillStyle FillStyle);
@@ -701,8 +729,8 @@ public:
   // The registry of graphic classes. Extension without the dot ("bmp"); the signature test gets
   // the first bytes of the data (fewer when the data are short).
   using TSignatureTest = bool (*)(const Byte* Data, size_t Size);
-  static void RegisterFileFormat(const String& Extension, const String& Description,
-                                 TGraphicClass GraphicClass, TSignatureTest Signature = nullptr);
+  static void RegisterFileFormat(const String& Extension, const String& Description, TGraphicClass GraphicClass,
+                                 TSignatureTest Signature = nullptr);
   static void UnregisterGraphicClass(TGraphicClass GraphicClass);
   // nullptr when no registered class fits.
   static TGraphicClass FindClassByExtension(const String& Extension);

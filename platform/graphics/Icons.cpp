@@ -98,7 +98,6 @@ HBITMAP NewDib(int width, int height) {
   return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, nullptr, nullptr, 0);
 }
 
-
 }  // namespace
 
 TIcon::TIcon() = default;
@@ -185,18 +184,18 @@ void TIcon::Draw(TCanvas* ACanvas, const TRect& Rect) {
   TBitmapDC image(image_);
   if (alpha_) {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.GetHandle(), 0, 0, width_,
-               height_, blend);
+    AlphaBlend(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.GetHandle(), 0, 0, width_, height_,
+               blend);
     return;
   }
   // The mask keeps the background where it is white; the image is then combined in.
   TBitmapDC mask(mask_);
   const COLORREF text = SetTextColor(dst, RGB(0, 0, 0));
   const COLORREF back = SetBkColor(dst, RGB(255, 255, 255));
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), mask.GetHandle(), 0, 0, width_,
-             height_, SRCAND);
-  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.GetHandle(), 0, 0, width_,
-             height_, SRCINVERT);
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), mask.GetHandle(), 0, 0, width_, height_,
+             SRCAND);
+  StretchBlt(dst, Rect.Left, Rect.Top, Rect.GetWidth(), Rect.GetHeight(), image.GetHandle(), 0, 0, width_, height_,
+             SRCINVERT);
   SetTextColor(dst, text);
   SetBkColor(dst, back);
 }

@@ -35,8 +35,8 @@ UINT StyleFlags(TDrawingStyle style, TImageType type) {
 
 }  // namespace
 
-BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy,
-                      COLORREF rgbBk, COLORREF rgbFg, UINT fStyle) {
+BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk, COLORREF rgbFg,
+                      UINT fStyle) {
   if (!himl || i < 0 || i >= himl->GetCount() || !hdcDst) return FALSE;
   const auto& image = himl->images_[size_t(i)];
   const int w = dx > 0 ? std::min(dx, himl->width_) : himl->width_;
@@ -94,15 +94,11 @@ TCustomImageList::~TCustomImageList() {
 }
 
 void TCustomImageList::DescribePublished(TPublishedInfo& P) {
-  P.Property("BlendColor", &TCustomImageList::GetBlendColor, &TCustomImageList::SetBlendColor)
-      .Default(clNone);
-  P.Property("BkColor", &TCustomImageList::GetBkColor, &TCustomImageList::SetBkColor)
-      .Default(clNone);
-  P.Property("DrawingStyle", &TCustomImageList::GetDrawingStyle,
-             &TCustomImageList::SetDrawingStyle).Default(dsNormal);
+  P.Property("BlendColor", &TCustomImageList::GetBlendColor, &TCustomImageList::SetBlendColor).Default(clNone);
+  P.Property("BkColor", &TCustomImageList::GetBkColor, &TCustomImageList::SetBkColor).Default(clNone);
+  P.Property("DrawingStyle", &TCustomImageList::GetDrawingStyle, &TCustomImageList::SetDrawingStyle).Default(dsNormal);
   P.Property("Height", &TCustomImageList::GetHeight, &TCustomImageList::SetHeight).Default(16);
-  P.Property("ImageType", &TCustomImageList::GetImageType, &TCustomImageList::SetImageType)
-      .Default(itImage);
+  P.Property("ImageType", &TCustomImageList::GetImageType, &TCustomImageList::SetImageType).Default(itImage);
   P.Property("Masked", &TCustomImageList::GetMasked, &TCustomImageList::SetMasked).Default(true);
   P.Property("Width", &TCustomImageList::GetWidth, &TCustomImageList::SetWidth).Default(16);
   P.Event("OnChange", &TCustomImageList::GetOnChange, &TCustomImageList::SetOnChange);
@@ -139,16 +135,27 @@ void TCustomImageList::Resize(Integer width, Integer height) {
 void TCustomImageList::SetWidth(Integer Value) { Resize(Value, height_); }
 void TCustomImageList::SetHeight(Integer Value) { Resize(width_, Value); }
 
-template <class T> static bool Update(T& field, T value) {
+template <class T>
+static bool Update(T& field, T value) {
   if (field == value) return false;
   field = value;
   return true;
 }
-void TCustomImageList::SetBkColor(TColor Value) { if (Update(bkColor_, Value)) Change(); }
-void TCustomImageList::SetBlendColor(TColor Value) { if (Update(blendColor_, Value)) Change(); }
-void TCustomImageList::SetDrawingStyle(TDrawingStyle Value) { if (Update(drawingStyle_, Value)) Change(); }
-void TCustomImageList::SetImageType(TImageType Value) { if (Update(imageType_, Value)) Change(); }
-void TCustomImageList::SetMasked(bool Value) { if (Update(masked_, Value)) Change(); }
+void TCustomImageList::SetBkColor(TColor Value) {
+  if (Update(bkColor_, Value)) Change();
+}
+void TCustomImageList::SetBlendColor(TColor Value) {
+  if (Update(blendColor_, Value)) Change();
+}
+void TCustomImageList::SetDrawingStyle(TDrawingStyle Value) {
+  if (Update(drawingStyle_, Value)) Change();
+}
+void TCustomImageList::SetImageType(TImageType Value) {
+  if (Update(imageType_, Value)) Change();
+}
+void TCustomImageList::SetMasked(bool Value) {
+  if (Update(masked_, Value)) Change();
+}
 
 void TCustomImageList::CheckIndex(Integer Index) const {
   if (Index < 0 || Index >= GetCount()) throw EInvalidOperation("Invalid ImageList Index");
@@ -175,8 +182,7 @@ std::vector<bool> KeyMask(TBitmap* image, TColor maskColor) {
 }  // namespace
 
 // The images of a strip; rows beyond the strip's height are transparent.
-std::vector<TCustomImageList::Image> TCustomImageList::Slice(TBitmap* image,
-                                                             const std::vector<bool>* transparent) {
+std::vector<TCustomImageList::Image> TCustomImageList::Slice(TBitmap* image, const std::vector<bool>* transparent) {
   std::vector<Image> out;
   if (!image || image->GetEmpty()) return out;
   const int count = image->GetWidth() / width_, stripWidth = image->GetWidth();
@@ -289,8 +295,8 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
   Draw(Canvas, X, Y, Index, drawingStyle_, imageType_, Enabled);
 }
 
-void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index,
-                            TDrawingStyle ADrawingStyle, TImageType AImageType, bool Enabled) {
+void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle,
+                            TImageType AImageType, bool Enabled) {
   if (Index < 0 || Index >= GetCount()) return;
   HDC dc = Canvas->GetHandle();
   if (Enabled)
@@ -303,7 +309,10 @@ void TCustomImageList::Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index
 // The embossed look of a disabled image: every drawn pixel that is not white is ink; the ink is
 // painted in the highlight colour one pixel down and right, then in the shadow colour in place.
 void TCustomImageList::DrawDisabled(HDC dc, Integer X, Integer Y, const Image& image) {
-  const struct { int Offset; int Color; } passes[] = {{1, COLOR_BTNHIGHLIGHT}, {0, COLOR_BTNSHADOW}};
+  const struct {
+    int Offset;
+    int Color;
+  } passes[] = {{1, COLOR_BTNHIGHLIGHT}, {0, COLOR_BTNSHADOW}};
   gdi::DcObj* d = gdi::LookupDc(dc);
   if (!d) return;
   const gdi::DcPixels pixels(d);
@@ -322,8 +331,7 @@ void TCustomImageList::GetBitmap(Integer Index, TBitmap* Image) {
   CheckIndex(Index);
   Image->Assign(nullptr);
   Image->SetSize(width_, height_);
-  ImageList_DrawEx(this, Index, Image->GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_DEFAULT, CLR_NONE,
-                   ILD_NORMAL);
+  ImageList_DrawEx(this, Index, Image->GetCanvas()->GetHandle(), 0, 0, 0, 0, CLR_DEFAULT, CLR_NONE, ILD_NORMAL);
 }
 
 HBITMAP TCustomImageList::GetImageBitmap() {
@@ -356,8 +364,8 @@ bool TCustomImageList::ResourceLoad(TResType ResType, const String& Name, TColor
   return GetResource(ResType, Name, 0, {}, MaskColor);
 }
 
-bool TCustomImageList::GetResource(TResType ResType, const String& Name, Integer Width,
-                                   TLoadResources LoadFlags, TColor MaskColor) {
+bool TCustomImageList::GetResource(TResType ResType, const String& Name, Integer Width, TLoadResources LoadFlags,
+                                   TColor MaskColor) {
   if (ResType != rtBitmap) return false;
   TBitmap bitmap;
   if (LoadFlags.Contains(lrFromFile)) {

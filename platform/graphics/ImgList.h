@@ -17,23 +17,21 @@
 class TCustomImageList;
 using HIMAGELIST = TCustomImageList*;
 
-inline constexpr UINT
-  ILD_NORMAL = 0x0, ILD_TRANSPARENT = 0x1, ILD_BLEND25 = 0x2, ILD_FOCUS = ILD_BLEND25,
-  ILD_BLEND50 = 0x4, ILD_SELECTED = ILD_BLEND50, ILD_BLEND = ILD_BLEND50, ILD_MASK = 0x10,
-  ILD_IMAGE = 0x20;
+inline constexpr UINT ILD_NORMAL = 0x0, ILD_TRANSPARENT = 0x1, ILD_BLEND25 = 0x2, ILD_FOCUS = ILD_BLEND25,
+                      ILD_BLEND50 = 0x4, ILD_SELECTED = ILD_BLEND50, ILD_BLEND = ILD_BLEND50, ILD_MASK = 0x10,
+                      ILD_IMAGE = 0x20;
 
 // Draws image i at (x, y). dx, dy: the part of the image drawn (0: all). rgbBk: the colour of the
 // masked pixels (CLR_NONE: transparent, CLR_DEFAULT: the list's BkColor); rgbFg: the blend colour.
-BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy,
-                      COLORREF rgbBk, COLORREF rgbFg, UINT fStyle);
+BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy, COLORREF rgbBk, COLORREF rgbFg,
+                      UINT fStyle);
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 VCL_ENUM_TYPEINFO(TDrawingStyle, "dsFocus", "dsSelected", "dsNormal", "dsTransparent")
 enum TImageType { itImage, itMask };
 VCL_ENUM_TYPEINFO(TImageType, "itImage", "itMask")
 enum TResType { rtBitmap, rtCursor, rtIcon };
-enum TLoadResource { lrDefaultColor, lrDefaultSize, lrFromFile, lrMap3DColors, lrTransparent,
-                     lrMonoChrome };
+enum TLoadResource { lrDefaultColor, lrDefaultSize, lrFromFile, lrMap3DColors, lrTransparent, lrMonoChrome };
 using TLoadResources = Set<TLoadResource>;
 
 // Tells a control that the images of a list it shows have changed.
@@ -92,8 +90,8 @@ public:
   void Move(Integer CurIndex, Integer NewIndex);
 
   void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, bool Enabled = true);
-  void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle,
-            TImageType AImageType, bool Enabled = true);
+  void Draw(TCanvas* Canvas, Integer X, Integer Y, Integer Index, TDrawingStyle ADrawingStyle, TImageType AImageType,
+            bool Enabled = true);
   // The image as a bitmap of the list's size (masked pixels white).
   void GetBitmap(Integer Index, TBitmap* Image);
   // All images side by side, and their masks (white = transparent); kept until the list changes.
@@ -105,8 +103,7 @@ public:
   bool ResourceLoad(TResType ResType, const String& Name, TColor MaskColor);
   // The same with the image width given (0: keep Width) and the height taken from the bitmap;
   // lrFromFile reads Name as a .bmp file. Other flags are accepted and have no effect here.
-  bool GetResource(TResType ResType, const String& Name, Integer Width, TLoadResources LoadFlags,
-                   TColor MaskColor);
+  bool GetResource(TResType ResType, const String& Name, Integer Width, TLoadResources LoadFlags, TColor MaskColor);
 
   void RegisterChanges(TChangeLink* Value);
   void UnRegisterChanges(TChangeLink* Value);

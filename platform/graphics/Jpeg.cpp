@@ -96,8 +96,7 @@ bool Refuse(jpeg_decompress_struct& info, ErrorManager& error, const char* reaso
   return false;
 }
 
-bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, DecodedJpeg& out,
-                ErrorManager& error) {
+bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, DecodedJpeg& out, ErrorManager& error) {
   jpeg_decompress_struct info;
   Bind(error, reinterpret_cast<j_common_ptr>(&info));
   jpeg_create_decompress(&info);
@@ -118,8 +117,7 @@ bool DecodeInto(const std::vector<Byte>& data, const DecodeOptions& o, DecodedJp
   info.dct_method = o.Fast ? JDCT_IFAST : JDCT_ISLOW;
   info.do_fancy_upsampling = o.Fast ? FALSE : TRUE;
   jpeg_calc_output_dimensions(&info);
-  if (int64_t(info.output_width) * info.output_height > MaxGraphicPixels)
-    return Refuse(info, error, kTooLarge);
+  if (int64_t(info.output_width) * info.output_height > MaxGraphicPixels) return Refuse(info, error, kTooLarge);
   jpeg_start_decompress(&info);
   out.Width = int(info.output_width);
   out.Height = int(info.output_height);
@@ -144,8 +142,8 @@ struct Encoded {
   ~Encoded() { std::free(Buffer); }
 };
 
-bool EncodeInto(const TPixelBuffer& px, int quality, bool grayscale, Encoded& out,
-                std::vector<JSAMPLE>& row, ErrorManager& error) {
+bool EncodeInto(const TPixelBuffer& px, int quality, bool grayscale, Encoded& out, std::vector<JSAMPLE>& row,
+                ErrorManager& error) {
   jpeg_compress_struct info;
   Bind(error, reinterpret_cast<j_common_ptr>(&info));
   jpeg_create_compress(&info);
@@ -189,16 +187,14 @@ std::unique_ptr<TBitmap> Decode(const std::vector<Byte>& data, const DecodeOptio
   bitmap->SetPixelFormat(pf24bit);
   bitmap->SetSize(decoded.Width, decoded.Height);
   for (int y = 0; y < decoded.Height; ++y)
-    std::memcpy(bitmap->GetScanLine(y), &decoded.Pixels[size_t(y) * size_t(decoded.Width)],
-                size_t(decoded.Width) * 4);
+    std::memcpy(bitmap->GetScanLine(y), &decoded.Pixels[size_t(y) * size_t(decoded.Width)], size_t(decoded.Width) * 4);
   return bitmap;
 }
 
 std::vector<Byte> Encode(TBitmap* bitmap, int quality, bool grayscale) {
   const int w = bitmap->GetWidth(), h = bitmap->GetHeight();
   std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    std::memcpy(&pixels[size_t(y) * size_t(w)], bitmap->GetScanLine(y), size_t(w) * 4);
+  for (int y = 0; y < h; ++y) std::memcpy(&pixels[size_t(y) * size_t(w)], bitmap->GetScanLine(y), size_t(w) * 4);
   const TPixelBuffer px{pixels.data(), w, h, w, false};
   Encoded encoded;
   ErrorManager error;
@@ -230,8 +226,7 @@ void TJPEGImage::SetPerformance(TJPEGPerformance Value) {
   if (Value != performance_) Options([&] { performance_ = Value; });
 }
 void TJPEGImage::SetCompressionQuality(Integer Value) {
-  if (Value < 1 || Value > 100)
-    throw EInvalidGraphicOperation("JPEG compression quality must be between 1 and 100");
+  if (Value < 1 || Value > 100) throw EInvalidGraphicOperation("JPEG compression quality must be between 1 and 100");
   quality_ = Value;
 }
 

@@ -44,5 +44,4 @@ void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface
 // text as text in its font, bitmaps as images. The page's pixels are the records' device units
 // moved by offset (a printer's printable area within the sheet). Drawing that depends on the
 // pixels below it (XOR and other raster codes besides copies) has no PDF form and is left out.
-void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD>& records,
-                      POINT offset);
+void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD>& records, POINT offset);

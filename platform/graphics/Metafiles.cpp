@@ -55,8 +55,8 @@ TMetaState Snapshot(const DcObj& d) {
 }
 
 bool IsBoxShape(DWORD type) {
-  return type == EMR_RECTANGLE || type == EMR_ELLIPSE || type == EMR_ROUNDRECT ||
-         type == EMR_ARC || type == EMR_CHORD || type == EMR_PIE;
+  return type == EMR_RECTANGLE || type == EMR_ELLIPSE || type == EMR_ROUNDRECT || type == EMR_ARC ||
+         type == EMR_CHORD || type == EMR_PIE;
 }
 
 TRect BoundsOf(const ENHMETARECORD& r) {
@@ -73,8 +73,14 @@ TRect BoundsOf(const ENHMETARECORD& r) {
 // A normalized rectangle from a record's (x, y, width, height), mirrored boxes included.
 TRect BoxRect(const std::vector<int>& v, size_t at) {
   int x = v[at], y = v[at + 1], w = v[at + 2], h = v[at + 3];
-  if (w < 0) { x += w + 1; w = -w; }
-  if (h < 0) { y += h + 1; h = -h; }
+  if (w < 0) {
+    x += w + 1;
+    w = -w;
+  }
+  if (h < 0) {
+    y += h + 1;
+    h = -h;
+  }
   return {x, y, x + w, y + h};
 }
 
@@ -100,22 +106,23 @@ std::vector<int> DeviceBox(const DcState& s, int x, int y, int w, int h) {
   return {dw < 0 ? a.X - 1 : a.X, dh < 0 ? a.Y - 1 : a.Y, dw, dh};
 }
 
-ENHMETARECORD AreaRecord(const DcObj& dc, const RegionData& area, const BrushObj* brush,
-                         uint32_t pixel, int rop2) {
+ENHMETARECORD AreaRecord(const DcObj& dc, const RegionData& area, const BrushObj* brush, uint32_t pixel, int rop2) {
   ENHMETARECORD r{EMR_FILLRGN};
   for (const TRect& q : area.GetRects()) r.Rects.push_back(q);
   COLORREF color = ToColorRef(pixel & kRgbMask);
   if (brush) {
     TMetaBrush b = BrushOf(dc, *brush);
-    if (b.Log.lbStyle == BS_SOLID) color = b.Log.lbColor & 0xFFFFFF;
-    else r.Brush = std::make_shared<const TMetaBrush>(std::move(b));
+    if (b.Log.lbStyle == BS_SOLID)
+      color = b.Log.lbColor & 0xFFFFFF;
+    else
+      r.Brush = std::make_shared<const TMetaBrush>(std::move(b));
   }
   r.Values = {rop2, int(color)};
   return r;
 }
 
-ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int h,
-                         const DcObj* src, int xs, int ys, int ws, int hs, std::vector<int> extra) {
+ENHMETARECORD BlitRecord(DWORD type, const DcObj& dst, int x, int y, int w, int h, const DcObj* src, int xs, int ys,
+                         int ws, int hs, std::vector<int> extra) {
   ENHMETARECORD r{type};
   r.Values = DeviceBox(dst.S, x, y, w, h);
   r.rclBounds = BoxRect(r.Values, 0);
@@ -156,9 +163,7 @@ public:
     for (int i = 0; i < int(caps_.size()); ++i) caps_[size_t(i)] = GetDeviceCaps(reference, i);
     caps_[TECHNOLOGY] = DT_METAFILE;
   }
-  int GetCaps(int index) const override {
-    return index >= 0 && index < int(caps_.size()) ? caps_[size_t(index)] : 0;
-  }
+  int GetCaps(int index) const override { return index >= 0 && index < int(caps_.size()) ? caps_[size_t(index)] : 0; }
   SIZE GetSurface() const override { return surface_; }
 
 private:
@@ -205,9 +210,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC dc) {
   return m;
 }
 
-BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
-  return AsMetaFile(metafile) ? DeleteObject(metafile) : FALSE;
-}
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) { return AsMetaFile(metafile) ? DeleteObject(metafile) : FALSE; }
 
 BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
   MetaFileObj* m = AsMetaFile(metafile);
@@ -216,8 +219,7 @@ BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT* rect) {
   return TRUE;
 }
 
-BOOL EnumEnhMetaFile(HENHMETAFILE metafile,
-                     const std::function<bool(const ENHMETARECORD&)>& proc) {
+BOOL EnumEnhMetaFile(HENHMETAFILE metafile, const std::function<bool(const ENHMETARECORD&)>& proc) {
   MetaFileObj* m = AsMetaFile(metafile);
   if (!m || !proc) return FALSE;
   for (const ENHMETARECORD& r : m->Records)
@@ -270,9 +272,7 @@ public:
       case EMR_ROUNDRECT: RoundRect(dc_, p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y); break;
       case EMR_ARC: Arc(dc_, p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y, p[3].X, p[3].Y); break;
       case EMR_PIE: Pie(dc_, p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y, p[3].X, p[3].Y); break;
-      case EMR_CHORD:
-        Chord(dc_, p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y, p[3].X, p[3].Y);
-        break;
+      case EMR_CHORD: Chord(dc_, p[0].X, p[0].Y, p[1].X, p[1].Y, p[2].X, p[2].Y, p[3].X, p[3].Y); break;
       case EMR_SETPIXELV: SetPixelV(dc_, p[0].X, p[0].Y, COLORREF(r.Values[0])); break;
       case EMR_FILLRGN: Area(r); break;
       case EMR_GRADIENTFILL: Gradient(r); break;
@@ -308,9 +308,7 @@ private:
     d_->S.StretchMode = s.StretchMode;
     d_->S.BrushOrg = ToDevice(d_->S, s.BrushOrg);
     d_->S.Clip = base_;
-    if (s.Clip)
-      d_->S.Clip = base_ ? RegionData::Combine(*base_, Place(*s.Clip), RegionData::Op::And)
-                         : Place(*s.Clip);
+    if (s.Clip) d_->S.Clip = base_ ? RegionData::Combine(*base_, Place(*s.Clip), RegionData::Op::And) : Place(*s.Clip);
   }
 
   static std::unique_ptr<BrushObj> MakeBrush(const TMetaBrush& m) {
@@ -339,8 +337,7 @@ private:
 
   void Area(const ENHMETARECORD& r) {
     RegionData area;
-    for (const RECT& q : r.Rects)
-      area = RegionData::Combine(area, RegionData(q), RegionData::Op::Or);
+    for (const RECT& q : r.Rects) area = RegionData::Combine(area, RegionData(q), RegionData::Op::Or);
     const RegionData placed = Place(area);
     if (r.Brush) {
       std::unique_ptr<BrushObj> brush = MakeBrush(*r.Brush);
@@ -358,8 +355,7 @@ private:
     }
     std::vector<GRADIENT_RECT> mesh;
     for (ULONG i = 0; i + 1 < vertices.size(); i += 2) mesh.push_back({i, i + 1});
-    GradientFill(dc_, vertices.data(), ULONG(vertices.size()), mesh.data(), ULONG(mesh.size()),
-                 ULONG(r.Values[0]));
+    GradientFill(dc_, vertices.data(), ULONG(vertices.size()), mesh.data(), ULONG(mesh.size()), ULONG(r.Values[0]));
   }
 
   void Text(const ENHMETARECORD& r) {
@@ -424,8 +420,7 @@ private:
 
 }  // namespace
 
-void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface,
-                 const RECT& rect) {
+void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface, const RECT& rect) {
   if (!LookupDc(dc)) return;
   RasterPlayer player(dc, surface, rect);
   for (const ENHMETARECORD& r : records) player.Play(r);
@@ -433,7 +428,6 @@ void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface
 
 // ==== Playback into PDF pages ============================================================================
 namespace {
-
 
 using Figure = std::vector<backend::PointF>;
 
@@ -534,8 +528,7 @@ private:
   static std::optional<backend::VectorPen> PenOf(const TMetaState& s) {
     const UINT style = s.Pen.lopnStyle & PS_STYLE_MASK;
     if (style == PS_NULL) return std::nullopt;
-    return backend::VectorPen{Rgb(s.Pen.lopnColor), double(s.Pen.lopnWidth.X),
-                              style <= PS_DASHDOTDOT ? int(style) : 0};
+    return backend::VectorPen{Rgb(s.Pen.lopnColor), double(s.Pen.lopnWidth.X), style <= PS_DASHDOTDOT ? int(style) : 0};
   }
   static backend::VectorBrush GetSolidColor(int color) {
     backend::VectorBrush b;
@@ -562,8 +555,7 @@ private:
   void Path(const std::vector<Figure>& figures, bool closed, const TMetaState& s, bool fill) {
     auto pen = PenOf(s);
     auto brush = fill ? BrushOf(s.Brush, s) : std::nullopt;
-    pdf_.DrawPath(figures, closed, s.PolyFillMode == WINDING, pen ? &*pen : nullptr,
-                  brush ? &*brush : nullptr);
+    pdf_.DrawPath(figures, closed, s.PolyFillMode == WINDING, pen ? &*pen : nullptr, brush ? &*brush : nullptr);
   }
   void Fill(const std::vector<Figure>& figures, const backend::VectorBrush& brush) {
     pdf_.DrawPath(figures, true, true, nullptr, &brush);
@@ -574,8 +566,8 @@ private:
   void Shape(const ENHMETARECORD& r, const TMetaState& s) {
     const auto& p = r.Points;
     const bool pen = PenOf(s).has_value();
-    const double in = pen ? 0.5 : 0, l = p[0].X + in, t = p[0].Y + in,
-                 rt = p[1].X - (pen ? 0.5 : 1), b = p[1].Y - (pen ? 0.5 : 1);
+    const double in = pen ? 0.5 : 0, l = p[0].X + in, t = p[0].Y + in, rt = p[1].X - (pen ? 0.5 : 1),
+                 b = p[1].Y - (pen ? 0.5 : 1);
     if (rt <= l || b <= t) return;
     Figure f;
     bool closed = true, fill = true;
@@ -605,8 +597,9 @@ private:
     ry = std::min(ry, (b - t) / 2);
     Figure f;
     const double q = std::numbers::pi / 2;
-    const struct { double cx, cy, a0; } corners[] = {
-        {r - rx, t + ry, 0}, {l + rx, t + ry, q}, {l + rx, b - ry, 2 * q}, {r - rx, b - ry, 3 * q}};
+    const struct {
+      double cx, cy, a0;
+    } corners[] = {{r - rx, t + ry, 0}, {l + rx, t + ry, q}, {l + rx, b - ry, 2 * q}, {r - rx, b - ry, 3 * q}};
     for (const auto& c : corners) {
       Figure arc = ArcPoints(c.cx - rx, c.cy - ry, c.cx + rx, c.cy + ry, c.a0, q);
       f.insert(f.end(), arc.begin(), arc.end());
@@ -626,21 +619,18 @@ private:
     // Each rectangle's ramp is painted by the raster engine and placed as an image.
     for (size_t i = 1; i + 9 < r.Values.size(); i += 10) {
       const int* v = &r.Values[i];
-      TRect box{std::min(v[0], v[5]), std::min(v[1], v[6]), std::max(v[0], v[5]),
-                std::max(v[1], v[6])};
+      TRect box{std::min(v[0], v[5]), std::min(v[1], v[6]), std::max(v[0], v[5]), std::max(v[1], v[6])};
       if (IsRectEmpty(box)) continue;
       HDC dc = CreateCompatibleDC(nullptr);
       HBITMAP bmp = CreateBitmap(box.GetWidth(), box.GetHeight(), 1, 32, nullptr);
       HGDIOBJ old = SelectObject(dc, bmp);
-      TRIVERTEX corners[2] = {
-          {v[0] - box.Left, v[1] - box.Top, USHORT(v[2]), USHORT(v[3]), USHORT(v[4]), 0},
-          {v[5] - box.Left, v[6] - box.Top, USHORT(v[7]), USHORT(v[8]), USHORT(v[9]), 0}};
+      TRIVERTEX corners[2] = {{v[0] - box.Left, v[1] - box.Top, USHORT(v[2]), USHORT(v[3]), USHORT(v[4]), 0},
+                              {v[5] - box.Left, v[6] - box.Top, USHORT(v[7]), USHORT(v[8]), USHORT(v[9]), 0}};
       GRADIENT_RECT mesh{0, 1};
       GradientFill(dc, corners, 2, &mesh, 1, ULONG(r.Values[0]));
       TPixelBuffer px = GetBitmapPixels(bmp);
       const backend::PointF at = At(box.Left, box.Top);
-      pdf_.DrawImage({px.Bits, px.Width, px.Height, px.Stride}, false, 1, at.X, at.Y, box.GetWidth(),
-                     box.GetHeight());
+      pdf_.DrawImage({px.Bits, px.Width, px.Height, px.Stride}, false, 1, at.X, at.Y, box.GetWidth(), box.GetHeight());
       SelectObject(dc, old);
       DeleteObject(bmp);
       DeleteDC(dc);
@@ -704,8 +694,8 @@ private:
       alpha = (v[8] >> 24) & AC_SRC_ALPHA;
       opacity = ((v[8] >> 16) & 0xFF) / 255.0;
     }
-    pdf_.DrawImage({pixels.data(), src.GetWidth(), src.GetHeight(), src.GetWidth()}, alpha, opacity, at.X,
-                   at.Y, dest.GetWidth(), dest.GetHeight());
+    pdf_.DrawImage({pixels.data(), src.GetWidth(), src.GetHeight(), src.GetWidth()}, alpha, opacity, at.X, at.Y,
+                   dest.GetWidth(), dest.GetHeight());
   }
 
   backend::PdfDocument& pdf_;
@@ -719,8 +709,7 @@ private:
 
 }  // namespace
 
-void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD>& records,
-                      POINT offset) {
+void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD>& records, POINT offset) {
   PdfPlayer player(pdf, offset);
   for (const ENHMETARECORD& r : records) player.Play(r);
   player.FlushLines();
@@ -730,8 +719,7 @@ void PlayRecordsToPdf(backend::PdfDocument& pdf, const std::vector<ENHMETARECORD
 VCL_IMPLEMENT_CLASS(TMetafileCanvas)
 
 TMetafileCanvas::TMetafileCanvas(TMetafile* AMetafile, HDC ReferenceDevice)
-    : metafile_(AMetafile),
-      dc_(NewMetafileDC(ReferenceDevice, {AMetafile->GetWidth(), AMetafile->GetHeight()})) {
+    : metafile_(AMetafile), dc_(NewMetafileDC(ReferenceDevice, {AMetafile->GetWidth(), AMetafile->GetHeight()})) {
   if (!dc_) throw EOutOfResources("Out of system resources");
   SetHandle(dc_);
 }
@@ -797,13 +785,9 @@ void TMetafile::EnumRecords(const std::function<bool(const TMetafileRecord&)>& P
     if (!Proc(r)) return;
 }
 
-void TMetafile::LoadFromStream(TStream*) {
-  throw EInvalidGraphic("Metafile files are not supported");
-}
+void TMetafile::LoadFromStream(TStream*) { throw EInvalidGraphic("Metafile files are not supported"); }
 
-void TMetafile::SaveToStream(TStream*) {
-  throw EInvalidGraphic("Metafile files are not supported");
-}
+void TMetafile::SaveToStream(TStream*) { throw EInvalidGraphic("Metafile files are not supported"); }
 
 void TMetafile::Draw(TCanvas* ACanvas, const TRect& Rect) {
   PlayRecords(ACanvas->GetHandle(), records_, {width_, height_}, Rect);

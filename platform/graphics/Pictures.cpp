@@ -21,7 +21,6 @@ struct FileFormat {
   TPicture::TSignatureTest Signature;
 };
 
-
 bool IsBmp(const Byte* d, size_t n) { return n >= 14 && d[0] == 'B' && d[1] == 'M'; }
 bool IsJpeg(const Byte* d, size_t n) { return n >= 2 && d[0] == 0xFF && d[1] == 0xD8; }
 bool IsIcon(const Byte* d, size_t n) {
@@ -38,14 +37,13 @@ std::mutex& FormatsMutex() {
 }
 
 std::vector<FileFormat>& Formats() {
-  static std::vector<FileFormat> formats{
-      {"bmp", "Bitmaps", TBitmap::StaticClass(), IsBmp},
-      {"ico", "Icons", TIcon::StaticClass(), IsIcon},
-      {"emf", "Enhanced Metafiles", TMetafile::StaticClass(), IsMetafile},
-      {"wmf", "Metafiles", TMetafile::StaticClass(), IsMetafile},
-      {"jpg", "JPEG Image File", TJPEGImage::StaticClass(), IsJpeg},
-      {"jpeg", "JPEG Image File", TJPEGImage::StaticClass(), IsJpeg},
-      {"jpe", "JPEG Image File", TJPEGImage::StaticClass(), IsJpeg}};
+  static std::vector<FileFormat> formats{{"bmp", "Bitmaps", TBitmap::StaticClass(), IsBmp},
+                                         {"ico", "Icons", TIcon::StaticClass(), IsIcon},
+                                         {"emf", "Enhanced Metafiles", TMetafile::StaticClass(), IsMetafile},
+                                         {"wmf", "Metafiles", TMetafile::StaticClass(), IsMetafile},
+                                         {"jpg", "JPEG Image File", TJPEGImage::StaticClass(), IsJpeg},
+                                         {"jpeg", "JPEG Image File", TJPEGImage::StaticClass(), IsJpeg},
+                                         {"jpe", "JPEG Image File", TJPEGImage::StaticClass(), IsJpeg}};
   return formats;
 }
 
@@ -61,8 +59,8 @@ std::unique_ptr<TGraphic> NewGraphic(TGraphicClass cls) {
 
 VCL_IMPLEMENT_CLASS(TPicture)
 
-void TPicture::RegisterFileFormat(const String& Extension, const String& Description,
-                                  TGraphicClass GraphicClass, TSignatureTest Signature) {
+void TPicture::RegisterFileFormat(const String& Extension, const String& Description, TGraphicClass GraphicClass,
+                                  TSignatureTest Signature) {
   std::lock_guard lock(FormatsMutex());
   Formats().insert(Formats().begin(), {LowerCase(Extension), Description, GraphicClass, Signature});
 }

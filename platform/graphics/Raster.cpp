@@ -81,15 +81,23 @@ BrushSampler::BrushSampler(const DcObj& dc, const BrushObj* brush, bool mono)
     return;
   }
   color_ = px(brush->DcBrush ? dc.S.DcBrushColor : brush->Log.lbColor);
-  if (brush->Log.lbStyle == BS_SOLID) solid_ = true;
-  else if (brush->Log.lbStyle == BS_HATCHED) hatch_ = int(brush->Log.lbHatch);
+  if (brush->Log.lbStyle == BS_SOLID)
+    solid_ = true;
+  else if (brush->Log.lbStyle == BS_HATCHED)
+    hatch_ = int(brush->Log.lbHatch);
 }
 
 bool BrushSampler::Sample(int x, int y, uint32_t& out) const {
-  if (solid_) { out = color_; return true; }
+  if (solid_) {
+    out = color_;
+    return true;
+  }
   if (null_) return false;
   if (hatch_ >= 0) {
-    if (HatchAt(hatch_, x - orgX_, y - orgY_)) { out = color_; return true; }
+    if (HatchAt(hatch_, x - orgX_, y - orgY_)) {
+      out = color_;
+      return true;
+    }
     out = back_;
     return opaque_;
   }
@@ -104,8 +112,7 @@ bool BrushSampler::Sample(int x, int y, uint32_t& out) const {
 void PaintArea(DcObj* dc, const RegionData& area, const BrushObj* brush, int rop2) {
   Target t = TargetAsIs(dc);
   if (!t) {
-    if (brush && brush->Log.lbStyle != BS_NULL)
-      Recorded(dc, [&] { return AreaRecord(*dc, area, brush, 0, rop2); });
+    if (brush && brush->Log.lbStyle != BS_NULL) Recorded(dc, [&] { return AreaRecord(*dc, area, brush, 0, rop2); });
     return;
   }
   BrushSampler b(*dc, brush, t.Mono);
@@ -182,27 +189,29 @@ struct SourceReader {
 
 SourceReader MakeReader(const DcObj& dst, const DcObj& src, bool dstMono) {
   const BitmapObj* b = src.S.Bitmap.get();
-  return {b, b->Mono && !dstMono, !b->Mono && dstMono, ToPixel(dst.S.TextColor & 0xFFFFFF),
-          ToPixel(dst.S.BkColor & 0xFFFFFF), ToPixel(src.S.BkColor & 0xFFFFFF)};
+  return {b,
+          b->Mono && !dstMono,
+          !b->Mono && dstMono,
+          ToPixel(dst.S.TextColor & 0xFFFFFF),
+          ToPixel(dst.S.BkColor & 0xFFFFFF),
+          ToPixel(src.S.BkColor & 0xFFFFFF)};
 }
 
 // The device rectangle of a logical (x, y, w, h). A negative size mirrors, and the box then
 // covers x + w + 1 .. x, so that (width - 1, -width) mirrors a whole bitmap in place.
 struct Mapped {
-  TRect rect;    // normalized device rectangle
+  TRect rect;  // normalized device rectangle
   bool flipX, flipY;
 };
 Mapped MapBox(const DcState& s, int x, int y, int w, int h) {
   if (w < 0) ++x;
   if (h < 0) ++y;
   POINT a = ToDevice(s, {x, y}), b = ToDevice(s, {x + w, y + h});
-  return {{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)},
-          b.X < a.X, b.Y < a.Y};
+  return {{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)}, b.X < a.X, b.Y < a.Y};
 }
 
 // The general transfer: each destination pixel takes its source pixel by nearest sampling.
-BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs,
-              DWORD rop) {
+BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs, DWORD rop) {
   DcObj* dst = LookupDc(hdst);
   if (!dst) return FALSE;
   bool needSrc = UsesSource(rop);
@@ -248,10 +257,12 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
   bool flipX = d.flipX != s.flipX, flipY = d.flipY != s.flipY;
   bool plainCopy = rop == SRCCOPY && !reader.monoToColor && !reader.colorToMono;
   // A copy from inside the source sets every pixel of its box without reading what was there.
-  const bool sourceInside = !IsRectEmpty(s.rect) && s.rect.Left >= 0 && s.rect.Top >= 0 &&
-                            s.rect.Right <= sb->Width && s.rect.Bottom <= sb->Height;
-  if (!plainCopy || !sourceInside) t = TargetIn(dst, d.rect);
-  else Covered(t, d.rect);
+  const bool sourceInside = !IsRectEmpty(s.rect) && s.rect.Left >= 0 && s.rect.Top >= 0 && s.rect.Right <= sb->Width &&
+                            s.rect.Bottom <= sb->Height;
+  if (!plainCopy || !sourceInside)
+    t = TargetIn(dst, d.rect);
+  else
+    Covered(t, d.rect);
   // A copy at the same scale (most copies: a window's buffer, an image list's cell) maps rows and
   // columns by an offset; only a stretch divides, which on a 64-bit quotient costs as much as
   // copying a few hundred pixels.
@@ -262,8 +273,8 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
     // visible piece of a row is one copy at a fixed offset: a frame's side, a column a few pixels
     // wide under the frame's clip, costs little more than its pixels.
     const int dx = s.rect.Left - d.rect.Left, dy = s.rect.Top - d.rect.Top;
-    const TRect inside{std::max(d.rect.Left, -dx), std::max(d.rect.Top, -dy),
-                       std::min(d.rect.Right, sb->Width - dx), std::min(d.rect.Bottom, sb->Height - dy)};
+    const TRect inside{std::max(d.rect.Left, -dx), std::max(d.rect.Top, -dy), std::min(d.rect.Right, sb->Width - dx),
+                       std::min(d.rect.Bottom, sb->Height - dy)};
     ForEachSpan(t, inside, [&](uint32_t* row, int yy, int x0, int x1) {
       std::memcpy(row + x0, &sb->Pixels[size_t(yy + dy) * sb->Width + size_t(x0 + dx)], size_t(x1 - x0) * 4);
     });
@@ -287,9 +298,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
     if (rowCopy) {
       int sx0 = s.rect.Left + (x0 - d.rect.Left);
       int a = std::max(x0, x0 - sx0), b = std::min(x1, x0 + (sb->Width - sx0));
-      if (a < b)
-        std::memcpy(row + a, &sb->Pixels[size_t(sy) * sb->Width + (sx0 + a - x0)],
-                    size_t(b - a) * 4);
+      if (a < b) std::memcpy(row + a, &sb->Pixels[size_t(sy) * sb->Width + (sx0 + a - x0)], size_t(b - a) * 4);
       return;
     }
     if (plainCopy) {
@@ -303,8 +312,10 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
       bool all = true;
       for (int xx = x0; xx < x1; ++xx) {
         const int sx = column[xx];
-        if (sx >= 0 && sx < sb->Width) row[xx] = from[sx];
-        else all = false;
+        if (sx >= 0 && sx < sb->Width)
+          row[xx] = from[sx];
+        else
+          all = false;
       }
       whole = {all ? row : nullptr, sy, x0, x1};
       return;
@@ -332,8 +343,8 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int
   return Transfer(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-                int srcWidth, int srcHeight, DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                DWORD rop) {
   return Transfer(dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight, rop);
 }
 
@@ -348,8 +359,10 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   Target t = TargetAsIs(d);
   TRect r = ToDeviceRect(d->S, *rect);
   BrushSampler s(*d, b, t.Mono);
-  if (t && s.IsSolid()) PaintSolid(d, r, s.GetSolidColor());
-  else PaintArea(d, RegionData(r), b, R2_COPYPEN);
+  if (t && s.IsSolid())
+    PaintSolid(d, r, s.GetSolidColor());
+  else
+    PaintArea(d, RegionData(r), b, R2_COPYPEN);
   return 1;
 }
 
@@ -388,20 +401,16 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
   return d ? DcPixels(d).Set(x, y, color) : CLR_INVALID;
 }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
-  return SetPixel(dc, x, y, color) != CLR_INVALID;
-}
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
   DcObj* d = LookupDc(dc);
   return d ? DcPixels(d).Get(x, y) : CLR_INVALID;
 }
 
-BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
-                  ULONG meshCount, ULONG mode) {
+BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount, ULONG mode) {
   DcObj* d = LookupDc(dc);
-  if (!d || !vertices || !mesh || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V))
-    return FALSE;
+  if (!d || !vertices || !mesh || (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)) return FALSE;
   Target t = TargetOf(d);
   const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
   for (ULONG i = 0; i < meshCount; ++i)
@@ -449,19 +458,17 @@ namespace {
 // Sampling both bitmaps for AlphaBlend and TransparentBlt: the source box must lie inside the
 // source bitmap; every destination pixel gets its nearest source pixel.
 template <class F>
-BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys,
-             int ws, int hs, F f) {
+BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int ws, int hs,
+             F f) {
   DcObj* dst = LookupDc(hdst);
   DcObj* src = LookupDc(hsrc);
-  if (!dst || !src || !src->Memory || !src->S.Bitmap || w < 0 || h < 0 || ws < 0 || hs < 0)
-    return FALSE;
+  if (!dst || !src || !src->Memory || !src->S.Bitmap || w < 0 || h < 0 || ws < 0 || hs < 0) return FALSE;
   Mapped d = MapBox(dst->S, x, y, w, h);
   Mapped s = MapBox(src->S, xs, ys, ws, hs);
   const TRect source = src->Area ? *src->Area : TRect{0, 0, src->S.Bitmap->Width, src->S.Bitmap->Height};
   if (s.rect.Left < 0 || s.rect.Top < 0 || s.rect.Right > source.GetWidth() || s.rect.Bottom > source.GetHeight())
     return FALSE;
-  if (Recorded(dst, [&] { return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {extra}); }))
-    return TRUE;
+  if (Recorded(dst, [&] { return BlitRecord(type, *dst, x, y, w, h, src, xs, ys, ws, hs, {extra}); })) return TRUE;
   Target t = TargetIn(dst, d.rect);
   if (!t || IsRectEmpty(d.rect) || IsRectEmpty(s.rect)) return TRUE;
   BitmapObj part(0, 0, src->S.Bitmap->Mono);
@@ -492,48 +499,45 @@ BOOL Compose(DWORD type, int extra, HDC hdst, int x, int y, int w, int h, HDC hs
 uint32_t Channel(uint32_t v, int shift) { return (v >> shift) & 0xFF; }
 }  // namespace
 
-BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-                int srcWidth, int srcHeight, BLENDFUNCTION blend) {
+BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                BLENDFUNCTION blend) {
   if (blend.BlendOp != AC_SRC_OVER) return FALSE;
   const uint32_t ca = blend.SourceConstantAlpha;
   const bool perPixel = blend.AlphaFormat & AC_SRC_ALPHA;
-  const int packed = blend.BlendOp | (blend.BlendFlags << 8) | (blend.SourceConstantAlpha << 16) |
-                     (blend.AlphaFormat << 24);
-  return Compose(EMR_ALPHABLEND, packed, dst, x, y, width, height, src, xSrc, ySrc, srcWidth,
-                 srcHeight, [&](uint32_t s, uint32_t d) {
-    // Per-pixel sources are premultiplied: dst = src * ca + dst * (1 - srcAlpha * ca).
-    uint32_t sa = perPixel ? (Channel(s, 24) * ca + 127) / 255 : ca;
-    // What the sums below give for an opaque and for a clear source pixel, without them (most
-    // pixels of a look or an icon are one or the other).
-    if (perPixel && ca == 255 && sa == 255) return s | 0xFF000000u;
-    if (perPixel && ca == 255 && s == 0) return d;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      uint32_t sc = Channel(s, shift), dc = Channel(d, shift);
-      uint32_t v = perPixel ? (sc * ca + dc * (255 - sa) + 127) / 255
-                            : (sc * ca + dc * (255 - ca) + 127) / 255;
-      out |= std::min<uint32_t>(v, 255) << shift;
-    }
-    uint32_t da = Channel(d, 24);
-    out |= ((sa * 255 + da * (255 - sa) + 127) / 255) << 24;
-    return out;
-  });
+  const int packed =
+      blend.BlendOp | (blend.BlendFlags << 8) | (blend.SourceConstantAlpha << 16) | (blend.AlphaFormat << 24);
+  return Compose(EMR_ALPHABLEND, packed, dst, x, y, width, height, src, xSrc, ySrc, srcWidth, srcHeight,
+                 [&](uint32_t s, uint32_t d) {
+                   // Per-pixel sources are premultiplied: dst = src * ca + dst * (1 - srcAlpha * ca).
+                   uint32_t sa = perPixel ? (Channel(s, 24) * ca + 127) / 255 : ca;
+                   // What the sums below give for an opaque and for a clear source pixel, without them (most
+                   // pixels of a look or an icon are one or the other).
+                   if (perPixel && ca == 255 && sa == 255) return s | 0xFF000000u;
+                   if (perPixel && ca == 255 && s == 0) return d;
+                   uint32_t out = 0;
+                   for (int shift = 0; shift < 24; shift += 8) {
+                     uint32_t sc = Channel(s, shift), dc = Channel(d, shift);
+                     uint32_t v =
+                         perPixel ? (sc * ca + dc * (255 - sa) + 127) / 255 : (sc * ca + dc * (255 - ca) + 127) / 255;
+                     out |= std::min<uint32_t>(v, 255) << shift;
+                   }
+                   uint32_t da = Channel(d, 24);
+                   out |= ((sa * 255 + da * (255 - sa) + 127) / 255) << 24;
+                   return out;
+                 });
 }
 
-BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
-                    int srcWidth, int srcHeight, UINT transparent) {
+BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
+                    int srcHeight, UINT transparent) {
   const uint32_t key = ToPixel(transparent & 0xFFFFFF);
-  return Compose(EMR_TRANSPARENTBLT, int(transparent & 0xFFFFFF), dst, x, y, width, height, src,
-                 xSrc, ySrc, srcWidth, srcHeight,
-                 [&](uint32_t s, uint32_t d) { return (s & kRgbMask) == key ? d : s; });
+  return Compose(EMR_TRANSPARENTBLT, int(transparent & 0xFFFFFF), dst, x, y, width, height, src, xSrc, ySrc, srcWidth,
+                 srcHeight, [&](uint32_t s, uint32_t d) { return (s & kRgbMask) == key ? d : s; });
 }
 
-int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
-                  int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
-                  DWORD rop) {
-  if (!LookupDc(dc) || !bits || !info || usage != DIB_RGB_COLORS ||
-      info->bmiHeader.biBitCount != 32 || info->bmiHeader.biCompression != BI_RGB ||
-      info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  if (!LookupDc(dc) || !bits || !info || usage != DIB_RGB_COLORS || info->bmiHeader.biBitCount != 32 ||
+      info->bmiHeader.biCompression != BI_RGB || info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
     return 0;
   const int w = info->bmiHeader.biWidth, h = std::abs(info->bmiHeader.biHeight);
   // The rows go through a bitmap of their own, top-down as every bitmap here.
@@ -546,8 +550,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
   }
   HDC src = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(src, bmp);
-  BOOL ok = StretchBlt(dc, xDest, yDest, destWidth, destHeight, src, xSrc, ySrc, srcWidth,
-                       srcHeight, rop);
+  BOOL ok = StretchBlt(dc, xDest, yDest, destWidth, destHeight, src, xSrc, ySrc, srcWidth, srcHeight, rop);
   SelectObject(src, old);
   DeleteDC(src);
   DeleteObject(bmp);

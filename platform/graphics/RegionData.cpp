@@ -19,12 +19,17 @@ bool Inside(bool a, bool b, RegionData::Op op) {
 
 // Sweeps the edges of both span lists from left to right and keeps the stretches where the
 // operation holds.
-std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b,
-                               RegionData::Op op) {
+std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, RegionData::Op op) {
   std::vector<int> xs;
   xs.reserve((a.size() + b.size()) * 2);
-  for (const Span& s : a) { xs.push_back(s.Left); xs.push_back(s.Right); }
-  for (const Span& s : b) { xs.push_back(s.Left); xs.push_back(s.Right); }
+  for (const Span& s : a) {
+    xs.push_back(s.Left);
+    xs.push_back(s.Right);
+  }
+  for (const Span& s : b) {
+    xs.push_back(s.Left);
+    xs.push_back(s.Right);
+  }
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
   std::vector<Span> out;
@@ -36,8 +41,10 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
     bool inA = ia < a.size() && a[ia].Left <= x;
     bool inB = ib < b.size() && b[ib].Left <= x;
     if (!Inside(inA, inB, op)) continue;
-    if (!out.empty() && out.back().Right == x) out.back().Right = xs[i + 1];
-    else out.push_back({x, xs[i + 1]});
+    if (!out.empty() && out.back().Right == x)
+      out.back().Right = xs[i + 1];
+    else
+      out.push_back({x, xs[i + 1]});
   }
   return out;
 }
@@ -63,8 +70,7 @@ bool Meets(const std::vector<Span>& spans, int left, int right) {
 
 const std::vector<Span>& SpansAt(const std::vector<Band>& bands, int y) {
   static const std::vector<Span> kNone;
-  auto it = std::upper_bound(bands.begin(), bands.end(), y,
-                             [](int v, const Band& b) { return v < b.Bottom; });
+  auto it = std::upper_bound(bands.begin(), bands.end(), y, [](int v, const Band& b) { return v < b.Bottom; });
   if (it == bands.end() || it->Top > y) return kNone;
   return it->Spans;
 }
@@ -127,8 +133,14 @@ RegionData RegionData::Combine(const RegionData& a, const RegionData& b, Op op) 
     return out;
   }
   std::vector<int> ys;
-  for (const Band& band : a.bands_) { ys.push_back(band.Top); ys.push_back(band.Bottom); }
-  for (const Band& band : b.bands_) { ys.push_back(band.Top); ys.push_back(band.Bottom); }
+  for (const Band& band : a.bands_) {
+    ys.push_back(band.Top);
+    ys.push_back(band.Bottom);
+  }
+  for (const Band& band : b.bands_) {
+    ys.push_back(band.Top);
+    ys.push_back(band.Bottom);
+  }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   RegionData out;
@@ -188,8 +200,8 @@ int RegionData::GetComplexity() const {
 
 TRect RegionData::GetBox() const {
   if (IsEmpty()) return {};
-  TRect box{bands_.front().Spans.front().Left, bands_.front().Top,
-            bands_.front().Spans.back().Right, bands_.back().Bottom};
+  TRect box{bands_.front().Spans.front().Left, bands_.front().Top, bands_.front().Spans.back().Right,
+            bands_.back().Bottom};
   for (const Band& b : bands_) {
     box.Left = std::min(box.Left, b.Spans.front().Left);
     box.Right = std::max(box.Right, b.Spans.back().Right);
@@ -249,7 +261,10 @@ void RegionData::Offset(int dx, int dy) {
   for (Band& b : bands_) {
     b.Top += dy;
     b.Bottom += dy;
-    for (Span& s : b.Spans) { s.Left += dx; s.Right += dx; }
+    for (Span& s : b.Spans) {
+      s.Left += dx;
+      s.Right += dx;
+    }
   }
 }
 

@@ -40,18 +40,21 @@ RegionData RoundRectArea(const TRect& box, int cornerWidth, int cornerHeight) {
   for (int y = box.Top; y < box.Bottom; ++y) {
     double yc = y + 0.5;
     double dy = 0;
-    if (yc < box.Top + ry) dy = (box.Top + ry - yc) / ry;
-    else if (yc > box.Bottom - ry) dy = (yc - (box.Bottom - ry)) / ry;
+    if (yc < box.Top + ry)
+      dy = (box.Top + ry - yc) / ry;
+    else if (yc > box.Bottom - ry)
+      dy = (yc - (box.Bottom - ry)) / ry;
     double inset = rx - rx * std::sqrt(std::max(0.0, 1 - dy * dy));
-    rows.push_back({int(std::ceil(box.Left + inset - 0.5)),
-                    int(std::floor(box.Right - inset - 0.5)) + 1});
+    rows.push_back({int(std::ceil(box.Left + inset - 0.5)), int(std::floor(box.Right - inset - 0.5)) + 1});
   }
   return RegionData::FromRows(box.Top, rows);
 }
 
-RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& counts,
-                       int fillMode) {
-  struct Edge { double x0, y0, x1, y1; int dir; };
+RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& counts, int fillMode) {
+  struct Edge {
+    double x0, y0, x1, y1;
+    int dir;
+  };
   std::vector<Edge> edges;
   int top = INT32_MAX, bottom = INT32_MIN;
   size_t start = 0;
@@ -61,8 +64,10 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
       top = std::min({top, a.Y, b.Y});
       bottom = std::max({bottom, a.Y, b.Y});
       if (a.Y == b.Y) continue;
-      if (a.Y < b.Y) edges.push_back({double(a.X), double(a.Y), double(b.X), double(b.Y), 1});
-      else edges.push_back({double(b.X), double(b.Y), double(a.X), double(a.Y), -1});
+      if (a.Y < b.Y)
+        edges.push_back({double(a.X), double(a.Y), double(b.X), double(b.Y), 1});
+      else
+        edges.push_back({double(b.X), double(b.Y), double(a.X), double(a.Y), -1});
     }
     start += size_t(n);
   }
@@ -78,8 +83,7 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
     const double yp = y;
     xs.clear();
     for (const Edge& e : edges)
-      if (yp >= e.y0 && yp < e.y1)
-        xs.push_back({e.x0 + (yp - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
+      if (yp >= e.y0 && yp < e.y1) xs.push_back({e.x0 + (yp - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.dir});
     std::sort(xs.begin(), xs.end());
     spans.clear();
     int winding = 0;
@@ -117,8 +121,8 @@ namespace {
 
 // Dash patterns of one-pixel pens, as on/off run lengths.
 const std::vector<int>& DashPattern(UINT style) {
-  static const std::vector<int> kSolid{}, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6},
-      kDashDotDot{9, 3, 3, 3, 3, 3}, kAlternate{1, 1};
+  static const std::vector<int> kSolid{}, kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6}, kDashDotDot{9, 3, 3, 3, 3, 3},
+      kAlternate{1, 1};
   switch (style & PS_STYLE_MASK) {
     case PS_DASH: return kDash;
     case PS_DOT: return kDot;
@@ -134,8 +138,7 @@ const std::vector<int>& DashPattern(UINT style) {
 // stamped along the path and painted once, so that XOR modes do not cancel at overlaps.
 class LinePainter {
 public:
-  explicit LinePainter(DcObj* d) : d_(d), t_(TargetOf(d)), pen_(PenOf(d)),
-                                   dash_(DashPattern(pen_.style)) {}
+  explicit LinePainter(DcObj* d) : d_(d), t_(TargetOf(d)), pen_(PenOf(d)), dash_(DashPattern(pen_.style)) {}
 
   void Segment(POINT a, POINT b, bool includeEnd = false) {
     if (pen_.null || !t_) return;
@@ -155,8 +158,14 @@ public:
       Plot(x, y);
       if (atEnd) break;
       int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x += sx; }
-      if (e2 <= dx) { err += dx; y += sy; }
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
     }
   }
 
@@ -190,7 +199,8 @@ private:
     }
     if (!t_.IsVisible(x, y)) return;
     uint32_t& px = t_.Row(y)[x];
-    if (on) px = t_.Pixel(ApplyRop2(d_->S.Rop2, t_.Pixel(pen_.color), px));
+    if (on)
+      px = t_.Pixel(ApplyRop2(d_->S.Rop2, t_.Pixel(pen_.color), px));
     else if (d_->S.BkMode == OPAQUE)
       px = t_.Pixel(ApplyRop2(d_->S.Rop2, t_.Pixel(ToPixel(d_->S.BkColor & 0xFFFFFF)), px));
   }
@@ -218,8 +228,7 @@ private:
 // Fills a shape's interior with the brush and its outline with the pen. A missing pen leaves the
 // shape one pixel smaller on the right and bottom, as the platform draws it.
 template <class MakeArea>
-BOOL DrawShape(HDC dc, DWORD type, const TRect& logical, MakeArea makeArea,
-               const std::vector<POINT>& extra = {}) {
+BOOL DrawShape(HDC dc, DWORD type, const TRect& logical, MakeArea makeArea, const std::vector<POINT>& extra = {}) {
   DcObj* d = LookupDc(dc);
   if (!d) return FALSE;
   TRect box = ToDeviceRect(d->S, logical);
@@ -239,8 +248,8 @@ BOOL DrawShape(HDC dc, DWORD type, const TRect& logical, MakeArea makeArea,
   }
   if (pen.width > 1 && pen.style != PS_INSIDEFRAME) {
     // A wide pen is centred on the outline of the one-pixel shape.
-    box = {box.Left - (pen.width - 1) / 2, box.Top - (pen.width - 1) / 2,
-           box.Right + pen.width / 2, box.Bottom + pen.width / 2};
+    box = {box.Left - (pen.width - 1) / 2, box.Top - (pen.width - 1) / 2, box.Right + pen.width / 2,
+           box.Bottom + pen.width / 2};
   }
   RegionData area = makeArea(box);
   RegionData inner = Erode(area, pen.width);
@@ -313,8 +322,7 @@ BOOL PolyPolyline(HDC dc, const POINT* points, const DWORD* counts, DWORD polyli
 
 // ==== Shapes ==================================================================================
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-  return DrawShape(dc, EMR_RECTANGLE, {left, top, right, bottom},
-                   [](const TRect& r) { return RegionData(r); });
+  return DrawShape(dc, EMR_RECTANGLE, {left, top, right, bottom}, [](const TRect& r) { return RegionData(r); });
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
@@ -358,15 +366,11 @@ HRGN NewRegion(RegionData data) {
   r->Data = std::move(data);
   return r;
 }
-TRect Ordered(int l, int t, int r, int b) {
-  return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
-}
+TRect Ordered(int l, int t, int r, int b) { return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
 }  // namespace
 
 HRGN CreateRectRgn(int l, int t, int r, int b) { return NewRegion(RegionData(Ordered(l, t, r, b))); }
-HRGN CreateRectRgnIndirect(const RECT* r) {
-  return r ? CreateRectRgn(r->Left, r->Top, r->Right, r->Bottom) : nullptr;
-}
+HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->Left, r->Top, r->Right, r->Bottom) : nullptr; }
 HRGN CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
   return NewRegion(RoundRectArea(Ordered(l, t, r, b), w, h));
 }
@@ -546,12 +550,8 @@ int ClipWithRect(HDC dc, int l, int t, int r, int b, RegionData::Op op) {
 }
 }  // namespace
 
-int IntersectClipRect(HDC dc, int l, int t, int r, int b) {
-  return ClipWithRect(dc, l, t, r, b, RegionData::Op::And);
-}
-int ExcludeClipRect(HDC dc, int l, int t, int r, int b) {
-  return ClipWithRect(dc, l, t, r, b, RegionData::Op::Diff);
-}
+int IntersectClipRect(HDC dc, int l, int t, int r, int b) { return ClipWithRect(dc, l, t, r, b, RegionData::Op::And); }
+int ExcludeClipRect(HDC dc, int l, int t, int r, int b) { return ClipWithRect(dc, l, t, r, b, RegionData::Op::Diff); }
 
 int OffsetClipRgn(HDC dc, int dx, int dy) {
   DcObj* d = LookupDc(dc);
@@ -589,8 +589,7 @@ BOOL PtVisible(HDC dc, int x, int y) {
 BOOL RectVisible(HDC dc, const RECT* rect) {
   DcObj* d = LookupDc(dc);
   if (!d || !rect) return FALSE;
-  RegionData area = RegionData::Combine(SurfaceArea(d), RegionData(ToDeviceRect(d->S, *rect)),
-                                        RegionData::Op::And);
+  RegionData area = RegionData::Combine(SurfaceArea(d), RegionData(ToDeviceRect(d->S, *rect)), RegionData::Op::And);
   if (d->S.Clip) area = RegionData::Combine(area, *d->S.Clip, RegionData::Op::And);
   return !area.IsEmpty();
 }

@@ -9,14 +9,13 @@ using namespace gdi;
 
 namespace {
 constexpr COLORREF kClassicColors[COLOR_ENDCOLORS + 1] = {
-    RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128),
-    RGB(212, 208, 200), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(212, 208, 200), RGB(212, 208, 200),
-    RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255), RGB(212, 208, 200),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
-    RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),
-    RGB(255, 255, 225), RGB(181, 181, 181), RGB(0, 0, 128),     RGB(166, 202, 240),
-    RGB(192, 192, 192), RGB(10, 36, 106),   RGB(212, 208, 200)};
+    RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128), RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
+    RGB(212, 208, 200), RGB(212, 208, 200), RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255),
+    RGB(212, 208, 200), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),       RGB(255, 255, 225),
+    RGB(181, 181, 181), RGB(0, 0, 128),     RGB(166, 202, 240), RGB(192, 192, 192), RGB(10, 36, 106),
+    RGB(212, 208, 200)};
 }  // namespace
 
 DWORD GetSysColor(int index) {
@@ -68,25 +67,44 @@ int GetSystemMetrics(int index) {
     case SM_CYSCREEN: return PrimaryRect(&PrimaryScreen::Bounds).GetHeight();
     // The client area of a window maximized on the primary screen, below its caption.
     case SM_CXFULLSCREEN: return PrimaryRect(&PrimaryScreen::WorkArea).GetWidth();
-    case SM_CYFULLSCREEN:
-      return PrimaryRect(&PrimaryScreen::WorkArea).GetHeight() - GetSystemMetrics(SM_CYCAPTION);
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB: case SM_CXSMICON: case SM_CYSMICON:
-      return 16;
-    case SM_CYCAPTION: case SM_CYMENU: return 19;
-    case SM_CXBORDER: case SM_CYBORDER: case SM_CXFOCUSBORDER: case SM_CYFOCUSBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME: case SM_CYFRAME: case SM_CXDOUBLECLK: case SM_CYDOUBLECLK:
-    case SM_CXDRAG: case SM_CYDRAG:
-      return 4;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CYFULLSCREEN: return PrimaryRect(&PrimaryScreen::WorkArea).GetHeight() - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CYCAPTION:
+    case SM_CYMENU: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
     case SM_CXMIN: return 112;
     case SM_CYMIN: return 27;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
-    case SM_CXICONSPACING: case SM_CYICONSPACING: return 75;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 18;
+    case SM_CXICONSPACING:
+    case SM_CYICONSPACING: return 75;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
     case SM_CYSMCAPTION: return 16;
-    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 13;
     default: return 0;
   }
 }
@@ -99,7 +117,8 @@ LOGFONT UiFont() {
   lf.lfCharSet = DEFAULT_CHARSET;
   return lf;
 }
-template <class T> BOOL Put(void* out, T value) {
+template <class T>
+BOOL Put(void* out, T value) {
   if (!out) return FALSE;
   *static_cast<T*>(out) = value;
   return TRUE;
@@ -128,11 +147,12 @@ BOOL SystemParametersInfo(UINT action, UINT, void* value, UINT) {
       m.lfMenuFont = m.lfStatusFont = m.lfMessageFont = UiFont();
       return Put(value, m);
     }
-    case SPI_GETFLATMENU: case SPI_GETKEYBOARDCUES:
-      return Put(value, BOOL(FALSE));
-    case SPI_GETGRADIENTCAPTIONS: case SPI_GETDRAGFULLWINDOWS: case SPI_GETFONTSMOOTHING:
-    case SPI_GETHOTTRACKING:
-      return Put(value, BOOL(TRUE));
+    case SPI_GETFLATMENU:
+    case SPI_GETKEYBOARDCUES: return Put(value, BOOL(FALSE));
+    case SPI_GETGRADIENTCAPTIONS:
+    case SPI_GETDRAGFULLWINDOWS:
+    case SPI_GETFONTSMOOTHING:
+    case SPI_GETHOTTRACKING: return Put(value, BOOL(TRUE));
     default: return FALSE;
   }
 }

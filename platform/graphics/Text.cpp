@@ -26,7 +26,11 @@ std::u32string ToUtf32(const String& s, int count) {
       ok = (cc & 0xC0) == 0x80;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) { out.push_back(0xFFFD); ++i; continue; }  // a malformed byte stands for itself
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }  // a malformed byte stands for itself
     out.push_back(cp);
     i += size_t(len);
   }
@@ -36,14 +40,20 @@ std::u32string ToUtf32(const String& s, int count) {
 String FromUtf32(const std::u32string& s) {
   String out;
   for (char32_t c : s) {
-    if (c < 0x80) out += char(c);
-    else if (c < 0x800) { out += char(0xC0 | (c >> 6)); out += char(0x80 | (c & 0x3F)); }
-    else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12)); out += char(0x80 | ((c >> 6) & 0x3F));
+    if (c < 0x80)
+      out += char(c);
+    else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
       out += char(0x80 | (c & 0x3F));
     } else {
-      out += char(0xF0 | (c >> 18)); out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F));
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
     }
   }
   return out;
@@ -54,8 +64,7 @@ namespace {
 TRect RunBounds(const GlyphRun& run, int ascent, int descent) {
   int width = 0;
   for (int a : *run.Advances) width += a;
-  const double angle = run.Angle * std::numbers::pi / 1800, c = std::cos(angle),
-               s = std::sin(angle);
+  const double angle = run.Angle * std::numbers::pi / 1800, c = std::cos(angle), s = std::sin(angle);
   double left = 1e18, top = 1e18, right = -1e18, bottom = -1e18;
   for (int x : {run.Shift.X, run.Shift.X + width})
     for (int y : {run.Shift.Y - ascent, run.Shift.Y + descent}) {
@@ -65,8 +74,8 @@ TRect RunBounds(const GlyphRun& run, int ascent, int descent) {
       top = std::min(top, ry);
       bottom = std::max(bottom, ry);
     }
-  TRect box{run.Ref.X + int(std::floor(left)), run.Ref.Y + int(std::floor(top)),
-            run.Ref.X + int(std::ceil(right)), run.Ref.Y + int(std::ceil(bottom))};
+  TRect box{run.Ref.X + int(std::floor(left)), run.Ref.Y + int(std::floor(top)), run.Ref.X + int(std::ceil(right)),
+            run.Ref.Y + int(std::ceil(bottom))};
   if (run.Clip) IntersectRect(box, box, *run.Clip);
   return box;
 }
@@ -106,7 +115,10 @@ void PaintGlyphs(DcObj* d, const GlyphRun& run) {
   if (!run.Natural) {
     positions.resize(run.Text->size());
     int pos = 0;
-    for (size_t i = 0; i < positions.size(); ++i) { positions[i] = pos; pos += (*run.Advances)[i]; }
+    for (size_t i = 0; i < positions.size(); ++i) {
+      positions[i] = pos;
+      pos += (*run.Advances)[i];
+    }
   }
   backend::TextRun tr;
   tr.Text = run.Text;
@@ -164,7 +176,7 @@ struct RunOptions {
   const TRect* clip = nullptr;                 // device rectangle
   std::vector<size_t> underlined;              // characters with a prefix underline
   bool underlinesOnly = false;
-  bool rightToLeft = false;                    // right-to-left reading order
+  bool rightToLeft = false;  // right-to-left reading order
 };
 
 // A run as the reader sees it under right-to-left reading: characters, their advances and the
@@ -177,15 +189,13 @@ struct VisualRun {
   bool positioned = false;
 };
 
-VisualRun ToVisual(const std::u32string& text, const std::vector<int>& adv,
-                   const std::vector<size_t>& underlined) {
+VisualRun ToVisual(const std::u32string& text, const std::vector<int>& adv, const std::vector<size_t>& underlined) {
   TVisualLine line = RightToLeftLine(text);
   VisualRun v{std::move(line.Text), {}, {}, line.HasRightToLeftScript};
   v.advances.reserve(adv.size());
   for (size_t k = 0; k < line.Logical.size(); ++k) {
     v.advances.push_back(adv[line.Logical[k]]);
-    if (std::find(underlined.begin(), underlined.end(), line.Logical[k]) != underlined.end())
-      v.underlined.push_back(k);
+    if (std::find(underlined.begin(), underlined.end(), line.Logical[k]) != underlined.end()) v.underlined.push_back(k);
   }
   return v;
 }
@@ -197,7 +207,10 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
   const auto& m = Measurer(d).GetMetrics();
   std::vector<int> natural;
   const std::vector<int>* adv = o.advances ? o.advances : o.natural;
-  if (!adv) { Measurer(d).Advances(text, natural); adv = &natural; }
+  if (!adv) {
+    Measurer(d).Advances(text, natural);
+    adv = &natural;
+  }
   if (o.rightToLeft) {
     VisualRun v = ToVisual(text, *adv, o.underlined);
     RunOptions visual = o;
@@ -232,8 +245,7 @@ void DrawRun(DcObj* d, int x, int top, const std::u32string& text, const RunOpti
     int left = x;
     for (size_t k = 0; k < i; ++k) left += (*adv)[k];
     TRect line{left, top + m.Ascent + 1, left + (*adv)[i], top + m.Ascent + 2};
-    PaintSolid(d, RegionData::Combine(RegionData(line), visible, RegionData::Op::And), color,
-               R2_COPYPEN);
+    PaintSolid(d, RegionData::Combine(RegionData(line), visible, RegionData::Op::And), color, R2_COPYPEN);
   }
 }
 
@@ -242,10 +254,14 @@ POINT AlignedOrigin(DcObj* d, POINT ref, int width) {
   const auto& m = Measurer(d).GetMetrics();
   UINT a = d->S.TextAlign;
   int x = ref.X, y = ref.Y;
-  if ((a & TA_CENTER) == TA_CENTER) x -= width / 2;
-  else if (a & TA_RIGHT) x -= width;
-  if ((a & TA_BASELINE) == TA_BASELINE) y -= m.Ascent;
-  else if (a & TA_BOTTOM) y -= m.Ascent + m.Descent;
+  if ((a & TA_CENTER) == TA_CENTER)
+    x -= width / 2;
+  else if (a & TA_RIGHT)
+    x -= width;
+  if ((a & TA_BASELINE) == TA_BASELINE)
+    y -= m.Ascent;
+  else if (a & TA_BOTTOM)
+    y -= m.Ascent + m.Descent;
   return {x, y};
 }
 
@@ -298,8 +314,7 @@ BOOL TextOut(HDC dc, int x, int y, const String& text, int count) {
   return TRUE;
 }
 
-BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const String& text,
-                int count, const int* dx) {
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const String& text, int count, const int* dx) {
   DcObj* d = LookupDc(dc);
   if (!d) return FALSE;
   TRect clip;
@@ -342,8 +357,8 @@ int NextTab(int pos, int origin, int tabCount, const int* stops, int aveWidth) {
 }
 
 // Splits text at tabs into pieces with their x positions; returns the total width.
-int LayoutTabs(DcObj* d, const std::u32string& text, int x, int tabCount, const int* stops,
-               int tabOrigin, std::vector<std::pair<int, std::u32string>>* pieces) {
+int LayoutTabs(DcObj* d, const std::u32string& text, int x, int tabCount, const int* stops, int tabOrigin,
+               std::vector<std::pair<int, std::u32string>>* pieces) {
   int pos = x;
   std::u32string piece;
   int pieceStart = pos;
@@ -365,8 +380,8 @@ int LayoutTabs(DcObj* d, const std::u32string& text, int x, int tabCount, const 
 }
 }  // namespace
 
-LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabCount,
-                   const int* tabStops, int tabOrigin) {
+LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabCount, const int* tabStops,
+                   int tabOrigin) {
   DcObj* d = LookupDc(dc);
   if (!d) return 0;
   std::u32string chars = ToUtf32(text, count);
@@ -376,8 +391,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabC
   POINT ref = ToDevice(d->S, {x, y});
   POINT origin = AlignedOrigin(d, ref, 0);
   if (d->S.BkMode == OPAQUE)
-    PaintSolid(d, VisibleArea(TargetAsIs(d), {origin.X, origin.Y, origin.X + width,
-                                            origin.Y + m.Ascent + m.Descent}),
+    PaintSolid(d, VisibleArea(TargetAsIs(d), {origin.X, origin.Y, origin.X + width, origin.Y + m.Ascent + m.Descent}),
                ToPixel(d->S.BkColor & 0xFFFFFF), R2_COPYPEN);
   for (const auto& [px, piece] : pieces) {
     std::vector<int> adv = Advances(d, piece);
@@ -388,8 +402,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, const String& text, int count, int tabC
   return LONG(uint32_t(width & 0xFFFF) | (uint32_t(m.Ascent + m.Descent) << 16));
 }
 
-DWORD GetTabbedTextExtent(HDC dc, const String& text, int count, int tabCount,
-                          const int* tabStops) {
+DWORD GetTabbedTextExtent(HDC dc, const String& text, int count, int tabCount, const int* tabStops) {
   DcObj* d = LookupDc(dc);
   if (!d) return 0;
   int width = LayoutTabs(d, ToUtf32(text, count), 0, tabCount, tabStops, 0, nullptr);
@@ -401,8 +414,7 @@ BOOL GetTextExtentPoint32(HDC dc, const String& text, int count, SIZE* size) {
   return GetTextExtentExPoint(dc, text, count, 0, nullptr, nullptr, size);
 }
 
-BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, int* fit, int* dx,
-                          SIZE* size) {
+BOOL GetTextExtentExPoint(HDC dc, const String& text, int count, int maxExtent, int* fit, int* dx, SIZE* size) {
   DcObj* d = LookupDc(dc);
   if (!d || !size) return FALSE;
   std::u32string chars = ToUtf32(text, count);
@@ -437,8 +449,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm) {
   tm->tmUnderlined = f->Log.lfUnderline;
   tm->tmStruckOut = f->Log.lfStrikeOut;
   tm->tmPitchAndFamily = BYTE((f->Log.lfPitchAndFamily & 0xF0) |
-                              ((f->Log.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) |
-                              TMPF_TRUETYPE);
+                              ((f->Log.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
   tm->tmCharSet = f->Log.lfCharSet == DEFAULT_CHARSET ? BYTE(ANSI_CHARSET) : f->Log.lfCharSet;
   return TRUE;
 }
@@ -517,9 +528,8 @@ BOOL SetTextJustification(HDC dc, int breakExtra, int breakCount) {
 namespace {
 
 bool IsWide(char32_t c) {
-  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
@@ -575,10 +585,14 @@ std::vector<std::u32string> WrapParagraph(const Layout& l, const std::u32string&
       if (!blank(p[i]) && w + step(i, w) > width && i > start) break;
       w += step(i, w);
     }
-    if (i >= p.size()) { lines.push_back(p.substr(start)); break; }
+    if (i >= p.size()) {
+      lines.push_back(p.substr(start));
+      break;
+    }
     size_t end = lastBreak != std::string::npos && lastBreak > start ? lastBreak : std::string::npos;
     if (end == std::string::npos) {
-      if (l.format & DT_EDITCONTROL) end = i;  // break inside the word
+      if (l.format & DT_EDITCONTROL)
+        end = i;  // break inside the word
       else {
         end = i;  // the long word runs on to the next break opportunity
         while (end < p.size() && !blank(p[end]) && !IsWide(p[end])) ++end;
@@ -620,13 +634,13 @@ std::u32string Ellipsize(const Layout& l, const std::u32string& s, int width, UI
   return head + kDots;
 }
 
-std::vector<Line> BuildLines(const Layout& l, const std::u32string& source, int width,
-                             UINT format) {
+std::vector<Line> BuildLines(const Layout& l, const std::u32string& source, int width, UINT format) {
   std::vector<Line> lines;
   std::vector<std::u32string> paragraphs;
   if (format & DT_SINGLELINE) {
     std::u32string flat;
-    for (char32_t c : source) if (c != U'\r' && c != U'\n') flat += c;
+    for (char32_t c : source)
+      if (c != U'\r' && c != U'\n') flat += c;
     paragraphs.push_back(flat);
   } else {
     std::u32string cur;
@@ -698,29 +712,35 @@ int DrawTextEx(HDC dc, String& text, int count, RECT* rect, UINT format, DRAWTEX
   int maxWidth = 0;
   for (const Line& line : lines) maxWidth = std::max(maxWidth, l.Width(line.text));
 
-  if ((format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) &&
-      lines.size() == 1)
+  if ((format & DT_MODIFYSTRING) && (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) && lines.size() == 1)
     text = FromUtf32(lines[0].text);
 
   if (format & DT_CALCRECT) {
     r.Right = r.Left + maxWidth;
     r.Bottom = r.Top + total;
-    if (params) { r.Left -= params->iLeftMargin; r.Right += params->iRightMargin; }
+    if (params) {
+      r.Left -= params->iLeftMargin;
+      r.Right += params->iRightMargin;
+    }
     *rect = r;
     return total;
   }
 
   int top = r.Top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) top = r.Top + (r.GetHeight() - total) / 2;
-    else if (format & DT_BOTTOM) top = r.Bottom - total;
+    if (format & DT_VCENTER)
+      top = r.Top + (r.GetHeight() - total) / 2;
+    else if (format & DT_BOTTOM)
+      top = r.Bottom - total;
   }
   TRect clipDev = ToDeviceRect(d->S, r);
   for (const Line& line : lines) {
     int w = l.Width(line.text);
     int x = r.Left;
-    if (format & DT_CENTER) x = r.Left + (r.GetWidth() - w) / 2;
-    else if (format & DT_RIGHT) x = r.Right - w;
+    if (format & DT_CENTER)
+      x = r.Left + (r.GetWidth() - w) / 2;
+    else if (format & DT_RIGHT)
+      x = r.Right - w;
     POINT origin = ToDevice(d->S, {x, top});
     RunOptions o;
     o.opaque = d->S.BkMode == OPAQUE;

@@ -66,15 +66,18 @@ void CopySurfaceArea(HBITMAP from, const RECT& area, HBITMAP to, POINT at) {
   for (const gdi::Band& band : painted.GetBands())
     for (int y = band.Top; y < band.Bottom; ++y)
       for (const gdi::Span& span : band.Spans)
-        std::copy(&a->Pixels[size_t(y) * a->Width + size_t(span.Left)], &a->Pixels[size_t(y) * a->Width + size_t(span.Right)],
+        std::copy(&a->Pixels[size_t(y) * a->Width + size_t(span.Left)],
+                  &a->Pixels[size_t(y) * a->Width + size_t(span.Right)],
                   &b->Pixels[size_t(y + dy) * b->Width + size_t(span.Left + dx)]);
   if (!b->Unpainted && unpainted.IsEmpty()) return;
   unpainted.Offset(dx, dy);
   gdi::RegionData kept = b->Unpainted ? *b->Unpainted : gdi::RegionData();
   kept.Subtract(target);
   kept = gdi::RegionData::Combine(kept, unpainted, gdi::RegionData::Op::Or);
-  if (kept.IsEmpty()) b->Unpainted.reset();
-  else b->Unpainted = std::move(kept);
+  if (kept.IsEmpty())
+    b->Unpainted.reset();
+  else
+    b->Unpainted = std::move(kept);
 }
 
 // Loops that vectorise, eight pixels a step where the processor can; a window's frame is copied

@@ -93,9 +93,7 @@ public:
   TMembersOf& Property(String name, Getter get, Putter put = {}) {
     return Member(std::move(name), std::move(get), std::move(put), false, false);
   }
-  TMembersOf& Method(String name, Getter call) {
-    return Member(std::move(name), std::move(call), {}, true, false);
-  }
+  TMembersOf& Method(String name, Getter call) { return Member(std::move(name), std::move(call), {}, true, false); }
   TMembersOf& Default(String name, Getter get, Putter put = {}) {
     return Member(std::move(name), std::move(get), std::move(put), false, true);
   }
@@ -103,10 +101,7 @@ public:
 private:
   TMembersOf& Member(String name, Getter get, Putter put, bool isMethod, bool isDefault) {
     TDispatchMember m{std::move(name), {}, {}, isMethod};
-    if (get)
-      m.Get = [get = std::move(get)](TAutoObject& o, const TOleArgs& a) {
-        return get(static_cast<T&>(o), a);
-      };
+    if (get) m.Get = [get = std::move(get)](TAutoObject& o, const TOleArgs& a) { return get(static_cast<T&>(o), a); };
     if (put)
       m.Put = [put = std::move(put)](TAutoObject& o, const TOleArgs& a, const Variant& v) {
         put(static_cast<T&>(o), a, v);

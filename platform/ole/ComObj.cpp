@@ -29,8 +29,7 @@ TOleFactory FindProvider(const String& progID) {
   TProviderRegistry& r = Registry();
   std::lock_guard guard(r.lock);
   auto it = r.byProgID.find(UpperCase(progID));
-  if (it == r.byProgID.end())
-    throw EOleSysError("Invalid class string, ProgID: \"" + progID + "\"", CO_E_CLASSSTRING);
+  if (it == r.byProgID.end()) throw EOleSysError("Invalid class string, ProgID: \"" + progID + "\"", CO_E_CLASSSTRING);
   return it->second;
 }
 

@@ -177,9 +177,8 @@ HCURSOR EffectCursor(std::initializer_list<const char*> mark) {
   TPicture picture;
   picture.fill(std::string(32, ' '));
   Paint(picture, 0, 0,
-        {"#", "##", "#.#", "#..#", "#...#", "#....#", "#.....#", "#......#", "#.......#",
-         "#........#", "#.....#####", "#..#..#", "#.# #..#", "##  #..#", "#    #..#",
-         "     #..#", "      ##"});
+        {"#", "##", "#.#", "#..#", "#...#", "#....#", "#.....#", "#......#", "#.......#", "#........#", "#.....#####",
+         "#..#..#", "#.# #..#", "##  #..#", "#    #..#", "     #..#", "      ##"});
   Paint(picture, 12, 18, {"#############"});
   for (int y = 19; y < 27; ++y) Paint(picture, 12, y, {"#...........#"});
   Paint(picture, 12, 27, {"#############"});
@@ -203,9 +202,11 @@ HCURSOR DragCursor(DWORD effect) {
 namespace {
 
 DWORD KeyState() {
-  static const struct { int Vk; DWORD Flag; } keyFlags[] = {
-      {VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
-      {VK_SHIFT, MK_SHIFT},     {VK_CONTROL, MK_CONTROL}, {VK_MENU, MK_ALT}};
+  static const struct {
+    int Vk;
+    DWORD Flag;
+  } keyFlags[] = {{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+                  {VK_SHIFT, MK_SHIFT},     {VK_CONTROL, MK_CONTROL}, {VK_MENU, MK_ALT}};
   DWORD keys = 0;
   for (const auto& k : keyFlags)
     if (GetKeyState(k.Vk) & 0x8000) keys |= k.Flag;
@@ -225,8 +226,11 @@ bool IsKeyMessage(UINT msg) {
 class TDragLoop {
 public:
   TDragLoop(IDataObject* data, IDropSource* source, DWORD okEffects)
-      : tracker_(TComPtr<IDataObject>(data)), source_(source), ok_(okEffects),
-        window_(AllocateHWnd([](TMessage&) {})), cursor_(GetCursor()) {
+      : tracker_(TComPtr<IDataObject>(data)),
+        source_(source),
+        ok_(okEffects),
+        window_(AllocateHWnd([](TMessage&) {})),
+        cursor_(GetCursor()) {
     SetCapture(window_);
     GetCursorPos(&pt_);
   }
@@ -261,9 +265,12 @@ private:
   bool NextInput() {
     bool escape = false;
     bool input = RunCaptureLoop(window_, [&](MSG& m) {
-      if (IsMouseMessage(m.message)) pt_ = m.pt;
-      else if (IsKeyMessage(m.message)) escape = m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE;
-      else return TCaptureStep::Dispatch;
+      if (IsMouseMessage(m.message))
+        pt_ = m.pt;
+      else if (IsKeyMessage(m.message))
+        escape = m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE;
+      else
+        return TCaptureStep::Dispatch;
       return TCaptureStep::Stop;
     });
     if (!input) cancelled_ = true;

@@ -60,9 +60,7 @@ public:
     return S_OK;
   }
 
-  HRESULT SetSize(uint64_t size) override {
-    return GlobalReAlloc(mem_, size, GMEM_MOVEABLE) ? S_OK : E_OUTOFMEMORY;
-  }
+  HRESULT SetSize(uint64_t size) override { return GlobalReAlloc(mem_, size, GMEM_MOVEABLE) ? S_OK : E_OUTOFMEMORY; }
 
 protected:
   ~THGlobalStream() override {
@@ -252,8 +250,7 @@ bool BytesOf(const STGMEDIUM& medium, std::vector<BYTE>* bytes) {
   if (medium.tymed != TYMED_ISTREAM || !medium.pstm) return false;
   IStream* s = medium.pstm;
   uint64_t end = 0;
-  if (FAILED(s->Seek(0, STREAM_SEEK_END, &end)) || FAILED(s->Seek(0, STREAM_SEEK_SET, nullptr)))
-    return false;
+  if (FAILED(s->Seek(0, STREAM_SEEK_END, &end)) || FAILED(s->Seek(0, STREAM_SEEK_SET, nullptr))) return false;
   bytes->resize(size_t(end));
   ULONG read = 0;
   if (FAILED(s->Read(bytes->data(), ULONG(end), &read))) return false;
@@ -283,8 +280,10 @@ TDragFormats DragFormatsOf(IDataObject* data) {
     ReleaseStgMedium(&medium);
     if (!read) continue;
     String name;
-    if (f.cfFormat >= 0xC000 && GetClipboardFormatName(f.cfFormat, &name)) out.Registered[name] = std::move(bytes);
-    else if (f.cfFormat < 0xC000) out.Standard[f.cfFormat] = std::move(bytes);
+    if (f.cfFormat >= 0xC000 && GetClipboardFormatName(f.cfFormat, &name))
+      out.Registered[name] = std::move(bytes);
+    else if (f.cfFormat < 0xC000)
+      out.Standard[f.cfFormat] = std::move(bytes);
   }
   return out;
 }

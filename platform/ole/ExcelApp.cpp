@@ -32,8 +32,7 @@ enum class TRangeKind { Cells, Columns, Rows };
 class TExcelRange;
 class TExcelWorksheet;
 
-Variant MakeRange(const AppPtr& app, const SheetPtr& sheet, const TCellArea& area,
-                  TRangeKind kind = TRangeKind::Cells);
+Variant MakeRange(const AppPtr& app, const SheetPtr& sheet, const TCellArea& area, TRangeKind kind = TRangeKind::Cells);
 Variant MakeSheet(const AppPtr& app, const SheetPtr& sheet);
 Variant MakeBook(const AppPtr& app, const BookPtr& book);
 
@@ -73,8 +72,14 @@ TCellArea Offset(const TCellArea& area, const TCellArea& origin) {
               static_cast<Integer>(shift(area.Left, origin.Left, kMaxColumns)),
               static_cast<Integer>(shift(area.Bottom, origin.Top, kMaxRows)),
               static_cast<Integer>(shift(area.Right, origin.Left, kMaxColumns))};
-  if (area.IsWholeColumns()) { a.Top = 1; a.Bottom = kMaxRows; }
-  if (area.IsWholeRows()) { a.Left = 1; a.Right = kMaxColumns; }
+  if (area.IsWholeColumns()) {
+    a.Top = 1;
+    a.Bottom = kMaxRows;
+  }
+  if (area.IsWholeRows()) {
+    a.Left = 1;
+    a.Right = kMaxColumns;
+  }
   return a;
 }
 
@@ -89,39 +94,46 @@ protected:
   const TDispatchMembers& GetMembers() const override {
     static const TMembersOf<TExcelFont> members =
         TMembersOf<TExcelFont>()
-            .Property("Name", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontName); },
-                      [](TExcelFont& f, const TOleArgs&, const Variant& v) {
-                        String name = v.AsString();
-                        f.Change([&](TCellStyle& s) { s.FontName = name; });
-                      })
-            .Property("Size", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontSize); },
-                      [](TExcelFont& f, const TOleArgs&, const Variant& v) {
-                        double size = v.AsDouble();
-                        if (size < 1 || size > 409) throw ESheetError("A font size runs from 1 to 409 points");
-                        f.Change([&](TCellStyle& s) { s.FontSize = size; });
-                      })
-            .Property("Bold", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Bold); },
-                      [](TExcelFont& f, const TOleArgs&, const Variant& v) {
-                        bool on = v.AsBoolean();
-                        f.Change([&](TCellStyle& s) { s.Bold = on; });
-                      })
-            .Property("Italic", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Italic); },
-                      [](TExcelFont& f, const TOleArgs&, const Variant& v) {
-                        bool on = v.AsBoolean();
-                        f.Change([&](TCellStyle& s) { s.Italic = on; });
-                      })
-            .Property("Color", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontColor); },
-                      [](TExcelFont& f, const TOleArgs&, const Variant& v) {
-                        Integer color = v.AsInteger();
-                        f.Change([&](TCellStyle& s) { s.FontColor = color & 0xFFFFFF; });
-                      })
-            .Property("Underline", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Underline); },
-                      [](TExcelFont& f, const TOleArgs&, const Variant& v) {
-                        // True means a single underline, False none.
-                        Integer u = v.GetVType() == varBoolean ? (v.AsBoolean() ? xlUnderlineStyleSingle : xlUnderlineStyleNone)
-                                                            : v.AsInteger();
-                        f.Change([&](TCellStyle& s) { s.Underline = u; });
-                      });
+            .Property(
+                "Name", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontName); },
+                [](TExcelFont& f, const TOleArgs&, const Variant& v) {
+                  String name = v.AsString();
+                  f.Change([&](TCellStyle& s) { s.FontName = name; });
+                })
+            .Property(
+                "Size", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontSize); },
+                [](TExcelFont& f, const TOleArgs&, const Variant& v) {
+                  double size = v.AsDouble();
+                  if (size < 1 || size > 409) throw ESheetError("A font size runs from 1 to 409 points");
+                  f.Change([&](TCellStyle& s) { s.FontSize = size; });
+                })
+            .Property(
+                "Bold", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Bold); },
+                [](TExcelFont& f, const TOleArgs&, const Variant& v) {
+                  bool on = v.AsBoolean();
+                  f.Change([&](TCellStyle& s) { s.Bold = on; });
+                })
+            .Property(
+                "Italic", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Italic); },
+                [](TExcelFont& f, const TOleArgs&, const Variant& v) {
+                  bool on = v.AsBoolean();
+                  f.Change([&](TCellStyle& s) { s.Italic = on; });
+                })
+            .Property(
+                "Color", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().FontColor); },
+                [](TExcelFont& f, const TOleArgs&, const Variant& v) {
+                  Integer color = v.AsInteger();
+                  f.Change([&](TCellStyle& s) { s.FontColor = color & 0xFFFFFF; });
+                })
+            .Property(
+                "Underline", [](TExcelFont& f, const TOleArgs&) { return Variant(f.Style().Underline); },
+                [](TExcelFont& f, const TOleArgs&, const Variant& v) {
+                  // True means a single underline, False none.
+                  Integer u = v.GetVType() == varBoolean
+                                  ? (v.AsBoolean() ? xlUnderlineStyleSingle : xlUnderlineStyleNone)
+                                  : v.AsInteger();
+                  f.Change([&](TCellStyle& s) { s.Underline = u; });
+                });
     return members;
   }
 
@@ -152,19 +164,21 @@ protected:
                        if (edge < xlEdgeLeft || edge > xlInsideHorizontal) OleCheckFail(DISP_E_BADINDEX);
                        return Variant(std::make_shared<TExcelBorders>(b.app_, b.sheet_, b.area_, edge));
                      })
-            .Property("LineStyle", [](TExcelBorders& b, const TOleArgs&) { return Variant(b.Line().LineStyle); },
-                      [](TExcelBorders& b, const TOleArgs&, const Variant& v) {
-                        Integer style = v.AsInteger();
-                        b.Apply([style](TBorderLine& l) { l.LineStyle = style; });
-                      })
-            .Property("Weight", [](TExcelBorders& b, const TOleArgs&) { return Variant(b.Line().Weight); },
-                      [](TExcelBorders& b, const TOleArgs&, const Variant& v) {
-                        Integer weight = v.AsInteger();
-                        b.Apply([weight](TBorderLine& l) {
-                          l.Weight = weight;
-                          if (l.LineStyle == xlLineStyleNone) l.LineStyle = xlContinuous;
-                        });
-                      });
+            .Property(
+                "LineStyle", [](TExcelBorders& b, const TOleArgs&) { return Variant(b.Line().LineStyle); },
+                [](TExcelBorders& b, const TOleArgs&, const Variant& v) {
+                  Integer style = v.AsInteger();
+                  b.Apply([style](TBorderLine& l) { l.LineStyle = style; });
+                })
+            .Property(
+                "Weight", [](TExcelBorders& b, const TOleArgs&) { return Variant(b.Line().Weight); },
+                [](TExcelBorders& b, const TOleArgs&, const Variant& v) {
+                  Integer weight = v.AsInteger();
+                  b.Apply([weight](TBorderLine& l) {
+                    l.Weight = weight;
+                    if (l.LineStyle == xlLineStyleNone) l.LineStyle = xlContinuous;
+                  });
+                });
     return members;
   }
 
@@ -222,100 +236,123 @@ protected:
     using R = TExcelRange;
     static const TMembersOf<R> members =
         TMembersOf<R>()
-            .Default("_Default",
-                     [](R& r, const TOleArgs& a) { return a.GetCount() ? r.Item(a) : r.GetValues(true); },
-                     [](R& r, const TOleArgs& a, const Variant& v) {
-                       if (a.GetCount()) ObjectOf<R>(r.Item(a))->PutValues(v);
-                       else r.PutValues(v);
-                     })
+            .Default(
+                "_Default", [](R& r, const TOleArgs& a) { return a.GetCount() ? r.Item(a) : r.GetValues(true); },
+                [](R& r, const TOleArgs& a, const Variant& v) {
+                  if (a.GetCount())
+                    ObjectOf<R>(r.Item(a))->PutValues(v);
+                  else
+                    r.PutValues(v);
+                })
             .Property("Item", [](R& r, const TOleArgs& a) { return r.Item(a); })
-            .Property("Value", [](R& r, const TOleArgs&) { return r.GetValues(true); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutValues(v); })
-            .Property("Value2", [](R& r, const TOleArgs&) { return r.GetValues(false); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutValues(v); })
-            .Property("Formula", [](R& r, const TOleArgs&) { return r.GetFormulas(); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutFormulas(v); })
-            .Property("NumberFormat", [](R& r, const TOleArgs&) { return Variant(r.Style().NumberFormat); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutNumberFormat(v); })
-            .Property("NumberFormatLocal", [](R& r, const TOleArgs&) { return Variant(r.Style().NumberFormat); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutNumberFormat(v); })
-            .Property("Font", [](R& r, const TOleArgs&) {
-              return Variant(std::make_shared<TExcelFont>(r.app_, r.Live(), r.area_));
-            })
+            .Property(
+                "Value", [](R& r, const TOleArgs&) { return r.GetValues(true); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutValues(v); })
+            .Property(
+                "Value2", [](R& r, const TOleArgs&) { return r.GetValues(false); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutValues(v); })
+            .Property(
+                "Formula", [](R& r, const TOleArgs&) { return r.GetFormulas(); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutFormulas(v); })
+            .Property(
+                "NumberFormat", [](R& r, const TOleArgs&) { return Variant(r.Style().NumberFormat); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutNumberFormat(v); })
+            .Property(
+                "NumberFormatLocal", [](R& r, const TOleArgs&) { return Variant(r.Style().NumberFormat); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutNumberFormat(v); })
+            .Property(
+                "Font",
+                [](R& r, const TOleArgs&) { return Variant(std::make_shared<TExcelFont>(r.app_, r.Live(), r.area_)); })
             .Property("Borders",
                       [](R& r, const TOleArgs& a) {
                         Variant all(std::make_shared<TExcelBorders>(r.app_, r.Live(), r.area_, 0));
                         return a.GetCount() ? all.OleGet("Item", {a.GetAt(0)}) : all;
                       })
-            .Property("HorizontalAlignment",
-                      [](R& r, const TOleArgs&) { return Variant(r.Style().HorizontalAlignment); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutAlignment(v, true); })
-            .Property("VerticalAlignment", [](R& r, const TOleArgs&) { return Variant(r.Style().VerticalAlignment); },
-                      [](R& r, const TOleArgs&, const Variant& v) { r.PutAlignment(v, false); })
-            .Property("WrapText", [](R& r, const TOleArgs&) { return Variant(r.Style().WrapText); },
-                      [](R& r, const TOleArgs&, const Variant& v) {
-                        bool on = v.AsBoolean();
-                        r.Live()->ChangeStyle(r.area_, [on](TCellStyle& s) { s.WrapText = on; });
-                      })
+            .Property(
+                "HorizontalAlignment", [](R& r, const TOleArgs&) { return Variant(r.Style().HorizontalAlignment); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutAlignment(v, true); })
+            .Property(
+                "VerticalAlignment", [](R& r, const TOleArgs&) { return Variant(r.Style().VerticalAlignment); },
+                [](R& r, const TOleArgs&, const Variant& v) { r.PutAlignment(v, false); })
+            .Property(
+                "WrapText", [](R& r, const TOleArgs&) { return Variant(r.Style().WrapText); },
+                [](R& r, const TOleArgs&, const Variant& v) {
+                  bool on = v.AsBoolean();
+                  r.Live()->ChangeStyle(r.area_, [on](TCellStyle& s) { s.WrapText = on; });
+                })
             .Method("Merge",
                     [](R& r, const TOleArgs& a) {
                       a.Expect(0, 1);
                       r.Merge(a.BoolOr(0, false));
                       return Variant();
                     })
-            .Method("UnMerge", [](R& r, const TOleArgs&) {
-              r.Live()->UnMerge(r.area_);
-              return Variant();
-            })
-            .Property("MergeCells",
-                      [](R& r, const TOleArgs&) {
-                        const TCellArea* m = r.Live()->MergedAt(r.area_.Top, r.area_.Left);
-                        return Variant(m != nullptr);
-                      },
-                      [](R& r, const TOleArgs&, const Variant& v) {
-                        if (v.AsBoolean()) r.Merge(false);
-                        else r.Live()->UnMerge(r.area_);
-                      })
-            .Property("ColumnWidth", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetColumnWidth(r.area_.Left)); },
-                      [](R& r, const TOleArgs&, const Variant& v) {
-                        double width = v.AsDouble();
-                        for (Integer c = r.area_.Left; c <= r.area_.Right; ++c) r.Live()->SetColumnWidth(c, width);
-                      })
-            .Property("RowHeight", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetRowHeight(r.area_.Top)); },
-                      [](R& r, const TOleArgs&, const Variant& v) {
-                        double height = v.AsDouble();
-                        Integer bottom = r.area_.IsWholeColumns() ? std::max(1, r.Live()->GetRowCount()) : r.area_.Bottom;
-                        for (Integer row = r.area_.Top; row <= bottom; ++row) r.Live()->SetRowHeight(row, height);
-                      })
-            .Method("AutoFit", [](R& r, const TOleArgs&) {
-              if (r.kind_ == TRangeKind::Columns) r.Live()->AutoFitColumns(r.area_);
-              else if (r.kind_ == TRangeKind::Rows) r.Live()->AutoFitRows(r.area_);
-              else throw ESheetError("AutoFit applies to whole columns or rows only");
-              return Variant();
-            })
+            .Method("UnMerge",
+                    [](R& r, const TOleArgs&) {
+                      r.Live()->UnMerge(r.area_);
+                      return Variant();
+                    })
+            .Property(
+                "MergeCells",
+                [](R& r, const TOleArgs&) {
+                  const TCellArea* m = r.Live()->MergedAt(r.area_.Top, r.area_.Left);
+                  return Variant(m != nullptr);
+                },
+                [](R& r, const TOleArgs&, const Variant& v) {
+                  if (v.AsBoolean())
+                    r.Merge(false);
+                  else
+                    r.Live()->UnMerge(r.area_);
+                })
+            .Property(
+                "ColumnWidth", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetColumnWidth(r.area_.Left)); },
+                [](R& r, const TOleArgs&, const Variant& v) {
+                  double width = v.AsDouble();
+                  for (Integer c = r.area_.Left; c <= r.area_.Right; ++c) r.Live()->SetColumnWidth(c, width);
+                })
+            .Property(
+                "RowHeight", [](R& r, const TOleArgs&) { return Variant(r.Live()->GetRowHeight(r.area_.Top)); },
+                [](R& r, const TOleArgs&, const Variant& v) {
+                  double height = v.AsDouble();
+                  Integer bottom = r.area_.IsWholeColumns() ? std::max(1, r.Live()->GetRowCount()) : r.area_.Bottom;
+                  for (Integer row = r.area_.Top; row <= bottom; ++row) r.Live()->SetRowHeight(row, height);
+                })
+            .Method("AutoFit",
+                    [](R& r, const TOleArgs&) {
+                      if (r.kind_ == TRangeKind::Columns)
+                        r.Live()->AutoFitColumns(r.area_);
+                      else if (r.kind_ == TRangeKind::Rows)
+                        r.Live()->AutoFitRows(r.area_);
+                      else
+                        throw ESheetError("AutoFit applies to whole columns or rows only");
+                      return Variant();
+                    })
             .Method("Select", [](R& r, const TOleArgs&) { return r.Select(); })
             .Method("Activate", [](R& r, const TOleArgs&) { return r.Select(); })
-            .Method("Clear", [](R& r, const TOleArgs&) {
-              r.Live()->ClearArea(r.area_, false);
-              return Variant();
-            })
-            .Method("ClearContents", [](R& r, const TOleArgs&) {
-              r.Live()->ClearArea(r.area_, true);
-              return Variant();
-            })
-            .Property("Cells", [](R& r, const TOleArgs& a) {
-              return a.GetCount() ? r.Item(a) : MakeRange(r.app_, r.Live(), r.area_);
-            })
-            .Property("Columns", [](R& r, const TOleArgs& a) {
-              a.Expect(0, 1);
-              Variant all = MakeRange(r.app_, r.Live(), r.area_, TRangeKind::Columns);
-              return a.GetCount() ? ObjectOf<R>(all)->Item(a) : all;
-            })
-            .Property("Rows", [](R& r, const TOleArgs& a) {
-              a.Expect(0, 1);
-              Variant all = MakeRange(r.app_, r.Live(), r.area_, TRangeKind::Rows);
-              return a.GetCount() ? ObjectOf<R>(all)->Item(a) : all;
-            })
+            .Method("Clear",
+                    [](R& r, const TOleArgs&) {
+                      r.Live()->ClearArea(r.area_, false);
+                      return Variant();
+                    })
+            .Method("ClearContents",
+                    [](R& r, const TOleArgs&) {
+                      r.Live()->ClearArea(r.area_, true);
+                      return Variant();
+                    })
+            .Property(
+                "Cells",
+                [](R& r, const TOleArgs& a) { return a.GetCount() ? r.Item(a) : MakeRange(r.app_, r.Live(), r.area_); })
+            .Property("Columns",
+                      [](R& r, const TOleArgs& a) {
+                        a.Expect(0, 1);
+                        Variant all = MakeRange(r.app_, r.Live(), r.area_, TRangeKind::Columns);
+                        return a.GetCount() ? ObjectOf<R>(all)->Item(a) : all;
+                      })
+            .Property("Rows",
+                      [](R& r, const TOleArgs& a) {
+                        a.Expect(0, 1);
+                        Variant all = MakeRange(r.app_, r.Live(), r.area_, TRangeKind::Rows);
+                        return a.GetCount() ? ObjectOf<R>(all)->Item(a) : all;
+                      })
             .Property("Range", [](R& r, const TOleArgs& a) { return r.SubRange(a); })
             .Property("Row", [](R& r, const TOleArgs&) { return Variant(r.area_.Top); })
             .Property("Column", [](R& r, const TOleArgs&) { return Variant(r.area_.Left); })
@@ -357,7 +394,8 @@ private:
     }
     Integer n = a.GetInt(0);
     if (n < 1) throw ESheetError("A cell index counts from 1");
-    return MakeRange(app_, Live(), CellAt(area_.Top + (n - 1) / area_.GetColumns(), area_.Left + (n - 1) % area_.GetColumns()));
+    return MakeRange(app_, Live(),
+                     CellAt(area_.Top + (n - 1) / area_.GetColumns(), area_.Left + (n - 1) % area_.GetColumns()));
   }
 
   // Range("A1:C3"), Range("A1", "C3"), Range(cell1, cell2), relative to this range.
@@ -394,7 +432,8 @@ private:
   Variant Collect(F read) const {
     if (area_.GetRows() == 1 && area_.GetColumns() == 1) return read(area_.Top, area_.Left);
     TCellArea a = UsedPart();
-    if (Int64(a.GetRows()) * a.GetColumns() > kMaxArrayCells) throw ESheetError("The range is too large to read at once");
+    if (Int64(a.GetRows()) * a.GetColumns() > kMaxArrayCells)
+      throw ESheetError("The range is too large to read at once");
     Variant result = VarArrayCreate({1, a.GetRows(), 1, a.GetColumns()}, varVariant);
     for (Integer r = 0; r < a.GetRows(); ++r)
       for (Integer c = 0; c < a.GetColumns(); ++c) result.PutElement({r + 1, c + 1}, read(a.Top + r, a.Left + c));
@@ -435,7 +474,8 @@ private:
       return;
     }
     TCellArea a = UsedPart();
-    if (Int64(a.GetRows()) * a.GetColumns() > kMaxArrayCells) throw ESheetError("The range is too large to fill at once");
+    if (Int64(a.GetRows()) * a.GetColumns() > kMaxArrayCells)
+      throw ESheetError("The range is too large to fill at once");
     for (Integer r = a.Top; r <= a.Bottom; ++r)
       for (Integer c = a.Left; c <= a.Right; ++c) write(s, r, c, v);
   }
@@ -446,8 +486,10 @@ private:
 
   void PutFormulas(const Variant& v) {
     Distribute(v, [](TSheet& s, Integer r, Integer c, const Variant& item) {
-      if (VarIsStr(item)) s.SetFormula(r, c, item.AsString());
-      else s.SetValue(r, c, item);
+      if (VarIsStr(item))
+        s.SetFormula(r, c, item.AsString());
+      else
+        s.SetValue(r, c, item);
     });
   }
 
@@ -495,18 +537,20 @@ protected:
     using W = TExcelWorksheet;
     static const TMembersOf<W> members =
         TMembersOf<W>()
-            .Property("Name", [](W& w, const TOleArgs&) { return Variant(w.sheet_->GetName()); },
-                      [](W& w, const TOleArgs&, const Variant& v) { w.sheet_->SetName(v.AsString()); })
+            .Property(
+                "Name", [](W& w, const TOleArgs&) { return Variant(w.sheet_->GetName()); },
+                [](W& w, const TOleArgs&, const Variant& v) { w.sheet_->SetName(v.AsString()); })
             .Property("Cells", [](W& w, const TOleArgs& a) { return w.All().OleGet("Cells", w.Forward(a)); })
             .Property("Range", [](W& w, const TOleArgs& a) { return w.All().OleGet("Range", w.Forward(a)); })
             .Property("Columns", [](W& w, const TOleArgs& a) { return w.All().OleGet("Columns", w.Forward(a)); })
             .Property("Rows", [](W& w, const TOleArgs& a) { return w.All().OleGet("Rows", w.Forward(a)); })
             .Method("Select", [](W& w, const TOleArgs&) { return w.Activate(); })
             .Method("Activate", [](W& w, const TOleArgs&) { return w.Activate(); })
-            .Method("Delete", [](W& w, const TOleArgs&) {
-              w.sheet_->GetBook().DeleteSheet(*w.sheet_);
-              return Variant(true);
-            })
+            .Method("Delete",
+                    [](W& w, const TOleArgs&) {
+                      w.sheet_->GetBook().DeleteSheet(*w.sheet_);
+                      return Variant(true);
+                    })
             .Property("Index", [](W& w, const TOleArgs&) { return Variant(w.sheet_->GetBook().IndexOf(*w.sheet_)); });
     return members;
   }
@@ -544,7 +588,8 @@ protected:
                      [](S& s, const TOleArgs& a) {
                        a.Expect(1, 1);
                        const Variant& key = a.GetAt(0);
-                       SheetPtr sheet = VarIsStr(key) ? s.Book().SheetNamed(key.AsString()) : s.Book().SheetAt(a.GetInt(0));
+                       SheetPtr sheet =
+                           VarIsStr(key) ? s.Book().SheetNamed(key.AsString()) : s.Book().SheetAt(a.GetInt(0));
                        if (!sheet) throw ESheetError("There is no worksheet named '" + key.AsString() + "'");
                        return MakeSheet(s.app_, sheet);
                      })
@@ -584,25 +629,30 @@ protected:
         TMembersOf<B>()
             .Property("Worksheets", sheets)
             .Property("Sheets", sheets)
-            .Property("ActiveSheet", [](B& b, const TOleArgs&) { return MakeSheet(b.app_, b.Book()->GetActiveSheet()); })
+            .Property("ActiveSheet",
+                      [](B& b, const TOleArgs&) { return MakeSheet(b.app_, b.Book()->GetActiveSheet()); })
             .Method("SaveAs",
                     [](B& b, const TOleArgs& a) {
                       a.Expect(1, 12);
                       b.Book()->SaveAs(a.GetStr(0));
                       return Variant();
                     })
-            .Method("Save", [](B& b, const TOleArgs&) {
-              b.Book()->Save();
-              return Variant();
-            })
-            .Property("Saved", [](B& b, const TOleArgs&) { return Variant(b.book_->GetSaved()); },
-                      [](B& b, const TOleArgs&, const Variant& v) { b.Book()->SetSaved(v.AsBoolean()); })
+            .Method("Save",
+                    [](B& b, const TOleArgs&) {
+                      b.Book()->Save();
+                      return Variant();
+                    })
+            .Property(
+                "Saved", [](B& b, const TOleArgs&) { return Variant(b.book_->GetSaved()); },
+                [](B& b, const TOleArgs&, const Variant& v) { b.Book()->SetSaved(v.AsBoolean()); })
             .Method("Close",
                     [](B& b, const TOleArgs& a) {
                       a.Expect(0, 3);
                       if (a.BoolOr(0, false)) {
-                        if (a.Has(1)) b.Book()->SaveAs(a.GetStr(1));
-                        else b.Book()->Save();
+                        if (a.Has(1))
+                          b.Book()->SaveAs(a.GetStr(1));
+                        else
+                          b.Book()->Save();
                       }
                       b.app_->CloseWorkbook(*b.Book());
                       return Variant();
@@ -662,19 +712,25 @@ protected:
     static const TMembersOf<A> members =
         TMembersOf<A>()
             .Property("Workbooks", books)
-            .Property("Visible", [](A& a, const TOleArgs&) { return Variant(a.app_->Visible); },
-                      [](A& a, const TOleArgs&, const Variant& v) { a.app_->Visible = v.AsBoolean(); })
-            .Property("Caption", [](A& a, const TOleArgs&) { return Variant(a.app_->Caption); },
-                      [](A& a, const TOleArgs&, const Variant& v) { a.app_->Caption = v.AsString(); })
-            .Property("DisplayAlerts", [](A& a, const TOleArgs&) { return Variant(a.app_->DisplayAlerts); },
-                      [](A& a, const TOleArgs&, const Variant& v) { a.app_->DisplayAlerts = v.AsBoolean(); })
-            .Property("ScreenUpdating", [](A& a, const TOleArgs&) { return Variant(a.app_->ScreenUpdating); },
-                      [](A& a, const TOleArgs&, const Variant& v) { a.app_->ScreenUpdating = v.AsBoolean(); })
-            .Method("Quit", [](A& a, const TOleArgs&) {
-              a.app_->Quit();
-              return Variant();
-            })
-            .Property("ActiveWorkbook", [](A& a, const TOleArgs&) { return MakeBook(a.app_, a.app_->GetActiveWorkbook()); })
+            .Property(
+                "Visible", [](A& a, const TOleArgs&) { return Variant(a.app_->Visible); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->Visible = v.AsBoolean(); })
+            .Property(
+                "Caption", [](A& a, const TOleArgs&) { return Variant(a.app_->Caption); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->Caption = v.AsString(); })
+            .Property(
+                "DisplayAlerts", [](A& a, const TOleArgs&) { return Variant(a.app_->DisplayAlerts); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->DisplayAlerts = v.AsBoolean(); })
+            .Property(
+                "ScreenUpdating", [](A& a, const TOleArgs&) { return Variant(a.app_->ScreenUpdating); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->ScreenUpdating = v.AsBoolean(); })
+            .Method("Quit",
+                    [](A& a, const TOleArgs&) {
+                      a.app_->Quit();
+                      return Variant();
+                    })
+            .Property("ActiveWorkbook",
+                      [](A& a, const TOleArgs&) { return MakeBook(a.app_, a.app_->GetActiveWorkbook()); })
             .Property("ActiveSheet", [](A& a, const TOleArgs&) {
               BookPtr book = a.app_->GetActiveWorkbook();
               return MakeSheet(a.app_, book ? book->GetActiveSheet() : nullptr);

@@ -76,8 +76,10 @@ String ResolveSavePath(const String& fileName) {
   fs::path path(fileName);
   if (path.is_relative()) path = fs::path(DocumentsFolder()) / path;
   String extension = LowerCase(path.extension().string());
-  if (extension == ".xls") path.replace_extension(".xlsx");
-  else if (extension.empty()) path += ".xlsx";
+  if (extension == ".xls")
+    path.replace_extension(".xlsx");
+  else if (extension.empty())
+    path += ".xlsx";
   return path.lexically_normal().string();
 }
 
@@ -92,9 +94,7 @@ TWorkbookModel::TWorkbookModel(String name, std::shared_ptr<TStyleTable> styles)
 
 TWorkbookModel::~TWorkbookModel() { Close(); }
 
-String TWorkbookModel::GetName() const {
-  return path_.empty() ? name_ : fs::path(path_).filename().string();
-}
+String TWorkbookModel::GetName() const { return path_.empty() ? name_ : fs::path(path_).filename().string(); }
 
 String TWorkbookModel::GetFullName() const { return path_.empty() ? name_ : path_; }
 
@@ -125,9 +125,12 @@ Integer TWorkbookModel::IndexOf(const TSheet& sheet) const {
 
 std::shared_ptr<TSheet> TWorkbookModel::AddSheet(const TSheet* before, const TSheet* after) {
   size_t position = 0;
-  if (before) position = static_cast<size_t>(IndexOf(*before) - 1);
-  else if (after) position = static_cast<size_t>(IndexOf(*after));
-  else if (auto active = GetActiveSheet()) position = static_cast<size_t>(IndexOf(*active) - 1);
+  if (before)
+    position = static_cast<size_t>(IndexOf(*before) - 1);
+  else if (after)
+    position = static_cast<size_t>(IndexOf(*after));
+  else if (auto active = GetActiveSheet())
+    position = static_cast<size_t>(IndexOf(*active) - 1);
   auto sheet = std::make_shared<TSheet>(GetNewSheetName(), styles_, this);
   sheets_.insert(sheets_.begin() + static_cast<std::ptrdiff_t>(position), sheet);
   active_ = sheet;
@@ -155,8 +158,7 @@ void TWorkbookModel::SaveAs(const String& fileName) {
     throw ESheetError("Cannot save '" + target.string() + "': the folder '" + target.parent_path().string() +
                       "' does not exist");
   String temp = CreateUniqueFile((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string(), 0);
-  if (temp.empty())
-    throw ESheetError("Cannot save '" + target.string() + "': " + String(std::strerror(errno)));
+  if (temp.empty()) throw ESheetError("Cannot save '" + target.string() + "': " + String(std::strerror(errno)));
   {
     auto removeTemp = OnFailure([&] { fs::remove(temp, ec); });
     WriteWorkbookFile(*this, temp);

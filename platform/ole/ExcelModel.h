@@ -43,7 +43,10 @@ public:
   bool GetSaved() const { return saved_; }
   void SetSaved(bool Value) { saved_ = Value; }
   bool GetStored() const { return stored_; }
-  void MarkModified() { saved_ = false; stored_ = false; }
+  void MarkModified() {
+    saved_ = false;
+    stored_ = false;
+  }
 
   // Writes the workbook (see ResolveSavePath for the name); on success FullName is the file.
   // Failures raise ESheetError naming the file; no partial file is left behind.

@@ -21,8 +21,15 @@ bool ReadSheetName(const String& f, size_t& pos, String& name) {
   String n;
   if (i < f.size() && f[i] == '\'') {
     for (++i; i < f.size(); ++i) {
-      if (f[i] != '\'') { n += f[i]; continue; }
-      if (i + 1 < f.size() && f[i + 1] == '\'') { n += '\''; ++i; continue; }
+      if (f[i] != '\'') {
+        n += f[i];
+        continue;
+      }
+      if (i + 1 < f.size() && f[i + 1] == '\'') {
+        n += '\'';
+        ++i;
+        continue;
+      }
       break;
     }
     if (i >= f.size()) return false;
@@ -50,13 +57,21 @@ struct Evaluator {
   size_t pos = 0;
   bool failed = false;
 
-  void Skip() { while (pos < f.size() && f[pos] == ' ') ++pos; }
+  void Skip() {
+    while (pos < f.size() && f[pos] == ' ') ++pos;
+  }
   bool Eat(char c) {
     Skip();
-    if (pos < f.size() && f[pos] == c) { ++pos; return true; }
+    if (pos < f.size() && f[pos] == c) {
+      ++pos;
+      return true;
+    }
     return false;
   }
-  Variant Fail() { failed = true; return Variant(); }
+  Variant Fail() {
+    failed = true;
+    return Variant();
+  }
 
   // A reference with an optional sheet; returns the sheet and area, or nullptr.
   const TSheet* Reference(TCellArea& area) {
@@ -70,7 +85,8 @@ struct Evaluator {
       target = found.get();
     }
     size_t end = pos;
-    while (end < f.size() && (std::isalnum(static_cast<unsigned char>(f[end])) || f[end] == '$' || f[end] == ':')) ++end;
+    while (end < f.size() && (std::isalnum(static_cast<unsigned char>(f[end])) || f[end] == '$' || f[end] == ':'))
+      ++end;
     try {
       area = ParseCellArea(f.substr(pos, end - pos));
     } catch (const ESheetError&) {
@@ -108,7 +124,8 @@ struct Evaluator {
       if (const TSheet* s = Reference(area)) {
         Integer bottom = std::min(area.Bottom, s->GetRowCount());
         for (Integer r = area.Top; r <= bottom; ++r)
-          for (Integer c = area.Left; c <= std::min<Integer>(area.Right, static_cast<Integer>(s->GetRowCells(r).size())); ++c) {
+          for (Integer c = area.Left;
+               c <= std::min<Integer>(area.Right, static_cast<Integer>(s->GetRowCells(r).size())); ++c) {
             Variant v = CellValue(*s, r, c);
             if (VarIsNumeric(v) || v.GetVType() == varDate) total += v.AsDouble();
           }
@@ -146,21 +163,26 @@ struct Evaluator {
   Variant Term() {
     Variant v = Factor();
     for (;;) {
-      if (Eat('*')) v = Number(v) * Number(Factor());
+      if (Eat('*'))
+        v = Number(v) * Number(Factor());
       else if (Eat('/')) {
         double d = Number(Factor());
         if (d == 0) return Fail();
         v = Number(v) / d;
-      } else return v;
+      } else
+        return v;
     }
   }
 
   Variant Expression() {
     Variant v = Term();
     for (;;) {
-      if (Eat('+')) v = Number(v) + Number(Term());
-      else if (Eat('-')) v = Number(v) - Number(Term());
-      else return v;
+      if (Eat('+'))
+        v = Number(v) + Number(Term());
+      else if (Eat('-'))
+        v = Number(v) - Number(Term());
+      else
+        return v;
     }
   }
 };

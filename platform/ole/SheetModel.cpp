@@ -30,7 +30,8 @@ bool ParsePart(std::string_view s, Integer& col, Integer& row) {
     col = col * 26 + (std::toupper(static_cast<unsigned char>(s[i])) - 'A' + 1);
     ++i;
   }
-  if (letters > 0 && i < s.size() && s[i] == '$') ++i;
+  if (letters > 0 && i < s.size() && s[i] == '$')
+    ++i;
   else if (letters == 0 && i > 0 && (i >= s.size() || !std::isdigit(static_cast<unsigned char>(s[i]))))
     return false;
   size_t digits = 0;
@@ -58,8 +59,7 @@ String DateFormatFor(TDateTime value) {
 bool ReadsAsNumber(const String& text, double& value) {
   String t = Trim(text);
   size_t start = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (t.size() > start + 1 && t[start] == '0' && std::isdigit(static_cast<unsigned char>(t[start + 1])))
-    return false;
+  if (t.size() > start + 1 && t[start] == '0' && std::isdigit(static_cast<unsigned char>(t[start + 1]))) return false;
   size_t digits = std::count_if(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
   if (digits > 15) return false;
   return TryStrToFloat(t, value);
@@ -109,8 +109,8 @@ TCellArea ParseCellArea(const String& text) {
 TCellArea CellAt(Integer row, Integer col) {
   if (row < 1 || row > kMaxRows || col < 1 || col > kMaxColumns)
     throw ESheetError("Cell (" + IntToStr(row) + ", " + IntToStr(col) +
-                      ") lies outside the sheet: rows run from 1 to " + IntToStr(kMaxRows) +
-                      ", columns from 1 to " + IntToStr(kMaxColumns));
+                      ") lies outside the sheet: rows run from 1 to " + IntToStr(kMaxRows) + ", columns from 1 to " +
+                      IntToStr(kMaxColumns));
   return TCellArea{row, col, row, col};
 }
 
@@ -340,8 +340,7 @@ void TSheet::ClearArea(const TCellArea& area, bool contentsOnly) {
       if (!contentsOnly) cells[c - 1].Style = 0;
     }
   }
-  if (!contentsOnly)
-    std::erase_if(merges_, [&](const TCellArea& m) { return m.Intersects(area); });
+  if (!contentsOnly) std::erase_if(merges_, [&](const TCellArea& m) { return m.Intersects(area); });
 }
 
 double TSheet::GetColumnWidth(Integer col) const {
@@ -371,10 +370,10 @@ void TSheet::SetRowHeight(Integer row, double height) {
 void TSheet::AutoFitColumns(const TCellArea& area) {
   Touch();
   Integer right = std::min(area.Right, std::max(GetColumnCount(), [this] {
-    Integer widest = 0;
-    for (const Row& r : rows_) widest = std::max(widest, static_cast<Integer>(r.Cells.size()));
-    return widest;
-  }()));
+                             Integer widest = 0;
+                             for (const Row& r : rows_) widest = std::max(widest, static_cast<Integer>(r.Cells.size()));
+                             return widest;
+                           }()));
   Integer bottom = std::min(area.Bottom, GetRowCount());
   for (Integer c = area.Left; c <= right; ++c) {
     double widest = 0;

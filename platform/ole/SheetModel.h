@@ -57,9 +57,7 @@ struct TCellArea {
   bool IsWholeRows() const { return Left == 1 && Right == kMaxColumns; }
   Integer GetRows() const { return Bottom - Top + 1; }
   Integer GetColumns() const { return Right - Left + 1; }
-  bool Contains(Integer row, Integer col) const {
-    return row >= Top && row <= Bottom && col >= Left && col <= Right;
-  }
+  bool Contains(Integer row, Integer col) const { return row >= Top && row <= Bottom && col >= Left && col <= Right; }
   bool Intersects(const TCellArea& o) const {
     return Top <= o.Bottom && o.Top <= Bottom && Left <= o.Right && o.Left <= Right;
   }
@@ -118,7 +116,7 @@ private:
 };
 
 struct TCell {
-  Variant Value;         // Empty, Double, String, Boolean or Date; the formula text if Formula
+  Variant Value;  // Empty, Double, String, Boolean or Date; the formula text if Formula
   TStyleId Style = 0;
   bool Formula = false;
 };

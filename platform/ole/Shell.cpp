@@ -73,8 +73,7 @@ constexpr int kOpened = 33;  // any value above 32 tells success
 // letter ("C:\x" is a Windows file name).
 std::optional<String> SchemeOf(const String& file) {
   size_t colon = file.find(':');
-  if (colon == String::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(file[0])))
-    return std::nullopt;
+  if (colon == String::npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(file[0]))) return std::nullopt;
   for (size_t i = 0; i < colon; ++i) {
     unsigned char c = static_cast<unsigned char>(file[i]);
     if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return std::nullopt;
@@ -92,8 +91,10 @@ bool HasControlCharacters(const String& s) {
 // file.
 String PathOfFileUrl(const String& url) {
   String rest = url.substr(5);  // after "file:"
-  if (rest.rfind("//localhost/", 0) == 0) rest = rest.substr(11);
-  else if (rest.rfind("///", 0) == 0) rest = rest.substr(2);
+  if (rest.rfind("//localhost/", 0) == 0)
+    rest = rest.substr(11);
+  else if (rest.rfind("///", 0) == 0)
+    rest = rest.substr(2);
   if (rest.empty() || rest[0] != '/') return "";
   String path;
   for (size_t i = 0; i < rest.size(); ++i) {
@@ -204,8 +205,7 @@ String FolderName(int csidl) {
     case CSIDL_DESKTOPDIRECTORY: return UserDirectory("XDG_DESKTOP_DIR", "Desktop");
     case CSIDL_TEMPLATES: return UserDirectory("XDG_TEMPLATES_DIR", "Templates");
     case CSIDL_APPDATA: return ExcludeTrailingPathDelimiter(UserConfigFolder());
-    case CSIDL_LOCAL_APPDATA:
-      return AbsoluteVariable("XDG_DATA_HOME").value_or(Home() + "/.local/share");
+    case CSIDL_LOCAL_APPDATA: return AbsoluteVariable("XDG_DATA_HOME").value_or(Home() + "/.local/share");
     case CSIDL_COMMON_APPDATA: return FirstEntry("XDG_DATA_DIRS", "/usr/local/share");
     default: return "";
   }

@@ -86,7 +86,8 @@ String BorderXml(const TCellStyle& s) {
   String xml = "<border>";
   for (auto [side, name] : {std::pair{bsLeft, "left"}, {bsRight, "right"}, {bsTop, "top"}, {bsBottom, "bottom"}}) {
     const char* style = BorderName(s.Borders[side]);
-    xml += style ? String("<") + name + " style=\"" + style + "\"><color auto=\"1\"/></" + name + ">" : String("<") + name + "/>";
+    xml += style ? String("<") + name + " style=\"" + style + "\"><color auto=\"1\"/></" + name + ">"
+                 : String("<") + name + "/>";
   }
   return xml + "<diagonal/></border>";
 }
@@ -141,14 +142,14 @@ uint32_t TXlsxStyles::NumberFormatOf(const TCellStyle& s) {
 uint32_t TXlsxStyles::FormatOf(TStyleId style) {
   if (formatOf_[style] == kNone) {
     const TCellStyle& s = styles_[style];
-    formatOf_[style] = formats_.Add(FormatXml(NumberFormatOf(s), fonts_.Add(FontXml(s)), borders_.Add(BorderXml(s)), AlignmentAttributes(s)));
+    formatOf_[style] = formats_.Add(
+        FormatXml(NumberFormatOf(s), fonts_.Add(FontXml(s)), borders_.Add(BorderXml(s)), AlignmentAttributes(s)));
   }
   return formatOf_[style];
 }
 
 String TXlsxStyles::GetXml() const {
-  String xml =
-      "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  String xml = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
   if (!numberFormats_.Items.empty()) {
     uint32_t id = numberFormats_.First;
     AppendList(xml, "numFmts", numberFormats_.Items, [&](const String& code) {
@@ -157,11 +158,15 @@ String TXlsxStyles::GetXml() const {
   }
   auto verbatim = [&xml](const String& item) { xml += item; };
   AppendList(xml, "fonts", fonts_.Items, verbatim);
-  xml += "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>";
+  xml +=
+      "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+      "patternType=\"gray125\"/></fill></fills>";
   AppendList(xml, "borders", borders_.Items, verbatim);
   xml += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
   AppendList(xml, "cellXfs", formats_.Items, verbatim);
   return xml +
-         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles><dxfs count=\"0\"/>"
-         "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
+         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles><dxfs "
+         "count=\"0\"/>"
+         "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+         "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>";
 }

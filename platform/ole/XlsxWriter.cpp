@@ -19,7 +19,7 @@ namespace {
 
 constexpr size_t kMaxSheetNameLength = 31;  // characters
 constexpr size_t kMaxCellCharacters = 32767;
-constexpr Integer kSpanRows = 16;  // each block of this many rows tells the columns its cells use
+constexpr Integer kSpanRows = 16;       // each block of this many rows tells the columns its cells use
 constexpr size_t kPieceSize = 1 << 16;  // a part's text goes to the compressor in pieces of this size
 
 const char* const kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
@@ -79,8 +79,8 @@ public:
   void Write(TZipWriter& zip) const {
     TPartText part(zip, "xl/sharedStrings.xml");
     String& xml = part.Text();
-    xml += String("<sst xmlns=\"") + kSpreadsheetNamespace + "\" count=\"" + std::to_string(uses_) + "\" uniqueCount=\"" +
-           std::to_string(order_.size()) + "\">";
+    xml += String("<sst xmlns=\"") + kSpreadsheetNamespace + "\" count=\"" + std::to_string(uses_) +
+           "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
     for (const String* text : order_) {
       xml += NeedsSpacePreserved(*text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
       AppendCellText(xml, *text);
@@ -115,7 +115,8 @@ public:
   explicit TMergeSweep(const TSheet& sheet) {
     for (const TCellArea& m : sheet.GetMergedAreas())
       if (const TCell* first = sheet.Find(m.Top, m.Left); first && first->Style) waiting_.push_back({m, first->Style});
-    std::sort(waiting_.begin(), waiting_.end(), [](const TStyledArea& a, const TStyledArea& b) { return a.Area.Top > b.Area.Top; });
+    std::sort(waiting_.begin(), waiting_.end(),
+              [](const TStyledArea& a, const TStyledArea& b) { return a.Area.Top > b.Area.Top; });
   }
   Integer GetLastRow() const {
     Integer last = 0;
@@ -195,7 +196,9 @@ public:
     WriteColumns(xml);
     WriteRows(part);
     WriteMerges(xml);
-    xml += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    xml +=
+        "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+        "footer=\"0.3\"/></worksheet>";
     part.End();
   }
 
@@ -216,7 +219,9 @@ private:
     if (cell.Formula) return true;
     switch (cell.Value.GetVType()) {
       case varEmpty: return cell.Style != 0 && cell.Style != InheritedStyle(row, col);
-      case varBoolean: case varDouble: case varDate: return true;
+      case varBoolean:
+      case varDouble:
+      case varDate: return true;
       default: return cell.Style != 0 || !cell.Value.AsString().empty();
     }
   }
@@ -230,8 +235,10 @@ private:
     const auto last = std::max(static_cast<Integer>(cells.size()), merges.GetLastColumn(row));
     for (Integer col = 1; col <= last; ++col) {
       const TCell* cell = col <= static_cast<Integer>(cells.size()) ? &cells[size_t(col - 1)] : nullptr;
-      if (cell && IsWritten(row, col, *cell)) visit(col, cell, cell->Style ? cell->Style : InheritedStyle(row, col));
-      else if (TStyleId merged = merges.StyleAt(row, col)) visit(col, nullptr, merged);
+      if (cell && IsWritten(row, col, *cell))
+        visit(col, cell, cell->Style ? cell->Style : InheritedStyle(row, col));
+      else if (TStyleId merged = merges.StyleAt(row, col))
+        visit(col, nullptr, merged);
     }
   }
 
@@ -255,14 +262,16 @@ private:
   }
 
   void WriteView(String& xml, bool active) const {
-    xml += active ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"" : "<sheetViews><sheetView workbookViewId=\"0\"";
+    xml += active ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\""
+                  : "<sheetViews><sheetView workbookViewId=\"0\"";
     const TCellArea& sel = sheet_.GetSelection();
     if (sel == TCellArea()) {
       xml += "/></sheetViews>";
       return;
     }
     String first = CellReference(sel.Top, sel.Left);
-    String area = sel.GetRows() == 1 && sel.GetColumns() == 1 ? first : first + ":" + CellReference(sel.Bottom, sel.Right);
+    String area =
+        sel.GetRows() == 1 && sel.GetColumns() == 1 ? first : first + ":" + CellReference(sel.Bottom, sel.Right);
     xml += "><selection activeCell=\"" + first + "\" sqref=\"" + area + "\"/></sheetView></sheetViews>";
   }
 
@@ -271,7 +280,8 @@ private:
     String cols;
     for (Integer c = 1; c <= sheet_.GetColumnCount();) {
       auto same = [&](Integer a, Integer b) {
-        return sheet_.GetColumnWidth(a) == sheet_.GetColumnWidth(b) && sheet_.ColumnHasWidth(a) == sheet_.ColumnHasWidth(b) &&
+        return sheet_.GetColumnWidth(a) == sheet_.GetColumnWidth(b) &&
+               sheet_.ColumnHasWidth(a) == sheet_.ColumnHasWidth(b) &&
                sheet_.GetColumnStyle(a) == sheet_.GetColumnStyle(b);
       };
       Integer last = c;
@@ -311,7 +321,8 @@ private:
     bool any = false;
     for (Integer row = 1; row <= lastRow; ++row) {
       cells.clear();
-      ForEachCell(row, merges, [&](Integer col, const TCell* cell, TStyleId style) { WriteCell(cells, row, col, cell, style); });
+      ForEachCell(row, merges,
+                  [&](Integer col, const TCell* cell, TStyleId style) { WriteCell(cells, row, col, cell, style); });
       if (cells.empty() && !RowHasSettings(row)) continue;
       if (!any) xml += "<sheetData>";
       any = true;
@@ -363,7 +374,8 @@ private:
     switch (v.GetVType()) {
       case varEmpty: xml += "/>"; return;
       case varBoolean: xml += String(" t=\"b\"><v>") + (v.AsBoolean() ? "1" : "0") + "</v></c>"; return;
-      case varDouble: case varDate: xml += ">"; return AppendValue(xml, row, col, v.AsDouble());
+      case varDouble:
+      case varDate: xml += ">"; return AppendValue(xml, row, col, v.AsDouble());
       default: {
         String text = v.AsString();
         if (text.empty()) {
@@ -383,9 +395,12 @@ private:
     xml += VarIsStr(result) ? " t=\"str\"><f>" : "><f>";
     AppendEscaped(xml, std::string_view(fileFormula_(formula)).substr(1));
     xml += "</f><v>";
-    if (number) AppendNumber(xml, result.AsDouble());
-    else if (VarIsStr(result)) AppendEscaped(xml, result.AsString());
-    else xml += "0";
+    if (number)
+      AppendNumber(xml, result.AsDouble());
+    else if (VarIsStr(result))
+      AppendEscaped(xml, result.AsString());
+    else
+      xml += "0";
     xml += "</v></c>";
   }
 
@@ -419,9 +434,11 @@ String ThemeXml() {
   for (auto [name, rgb] : kColours)
     colours += String("<a:") + name + "><a:srgbClr val=\"" + rgb + "\"/></a:" + name + ">";
   auto font = [](const char* role, const char* face) {
-    return String("<a:") + role + "><a:latin typeface=\"" + face + "\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:" + role + ">";
+    return String("<a:") + role + "><a:latin typeface=\"" + face +
+           "\"/><a:ea typeface=\"\"/><a:cs typeface=\"\"/></a:" + role + ">";
   };
-  return "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office Theme\"><a:themeElements>"
+  return "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Office "
+         "Theme\"><a:themeElements>"
          "<a:clrScheme name=\"Office\"><a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
          "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1>" +
          colours + "</a:clrScheme><a:fontScheme name=\"Office\">" + font("majorFont", "Cambria") +
@@ -474,8 +491,8 @@ private:
   static String Relationships(const std::vector<std::pair<String, String>>& typesAndTargets) {
     String xml = String("<Relationships xmlns=\"") + kPackageRelationshipsNamespace + "\">";
     for (size_t i = 0; i < typesAndTargets.size(); ++i)
-      xml += "<Relationship Id=\"rId" + std::to_string(i + 1) + "\" Type=\"" + typesAndTargets[i].first + "\" Target=\"" +
-             typesAndTargets[i].second + "\"/>";
+      xml += "<Relationship Id=\"rId" + std::to_string(i + 1) + "\" Type=\"" + typesAndTargets[i].first +
+             "\" Target=\"" + typesAndTargets[i].second + "\"/>";
     return xml + "</Relationships>";
   }
 
@@ -510,7 +527,8 @@ private:
     String xml = String("<workbook xmlns=\"") + kSpreadsheetNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace +
                  "\"><bookViews><workbookView";
     auto active = book_.GetActiveSheet();
-    if (Integer index = active ? book_.IndexOf(*active) : 1; index > 1) xml += " activeTab=\"" + IntToStr(index - 1) + "\"";
+    if (Integer index = active ? book_.IndexOf(*active) : 1; index > 1)
+      xml += " activeTab=\"" + IntToStr(index - 1) + "\"";
     xml += "/></bookViews><sheets>";
     for (size_t i = 0; i < names_.size(); ++i) {
       xml += "<sheet name=\"";
@@ -522,7 +540,7 @@ private:
 
   const TWorkbookModel& book_;
   TZipWriter zip_;
-  std::vector<String> names_;  // the sheets' names in the file
+  std::vector<String> names_;                   // the sheets' names in the file
   std::unordered_map<String, String> renamed_;  // lower-case model name -> file name
   bool hasStrings_ = false;
 };
@@ -540,7 +558,8 @@ std::vector<String> FileSheetNames(const std::vector<String>& names) {
     name = KeepCharacters(name, kMaxSheetNameLength);
     if (name.empty()) name = "Sheet";
     String unique = name;
-    for (Integer n = 2; std::any_of(result.begin(), result.end(), [&](const String& s) { return AnsiSameText(s, unique); }); ++n) {
+    for (Integer n = 2;
+         std::any_of(result.begin(), result.end(), [&](const String& s) { return AnsiSameText(s, unique); }); ++n) {
       String suffix = " (" + IntToStr(n) + ")";
       unique = KeepCharacters(name, kMaxSheetNameLength - suffix.size()) + suffix;
     }

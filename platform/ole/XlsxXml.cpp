@@ -10,8 +10,8 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'
 
 // "_x" followed by four hexadecimal digits and "_": how the file writes a character by code.
 bool StartsCharacterCode(std::string_view text, size_t at) {
-  return text.size() - at >= 7 && text[at] == '_' && text[at + 1] == 'x' && std::all_of(text.begin() + at + 2, text.begin() + at + 6, IsHexDigit) &&
-         text[at + 6] == '_';
+  return text.size() - at >= 7 && text[at] == '_' && text[at + 1] == 'x' &&
+         std::all_of(text.begin() + at + 2, text.begin() + at + 6, IsHexDigit) && text[at + 6] == '_';
 }
 
 void AppendCode(String& out, unsigned code) {
@@ -67,5 +67,6 @@ bool NeedsSpacePreserved(std::string_view text) {
 }
 
 size_t CharacterCount(std::string_view text) {
-  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }

@@ -37,8 +37,16 @@ private:
 
 // What local and central headers share from the version needed to the extra field's length.
 THeader& EntryFields(THeader& h, uint32_t crc, uint32_t compressed, uint32_t size, const String& name) {
-  return h.U16(kVersion).U16(0).U16(kDeflated).U16(0).U16(kDosDate).U32(crc).U32(compressed).U32(size)
-      .U16(static_cast<uint16_t>(name.size())).U16(0);
+  return h.U16(kVersion)
+      .U16(0)
+      .U16(kDeflated)
+      .U16(0)
+      .U16(kDosDate)
+      .U32(crc)
+      .U32(compressed)
+      .U32(size)
+      .U16(static_cast<uint16_t>(name.size()))
+      .U16(0);
 }
 
 }  // namespace
@@ -106,7 +114,8 @@ void TZipWriter::Write(std::string_view data) {
   while (!data.empty()) {
     // zlib counts in 32 bits: hand it at most a gigabyte at a time.
     std::string_view piece = data.substr(0, 1u << 30);
-    entry.Crc = static_cast<uint32_t>(crc32(entry.Crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
+    entry.Crc = static_cast<uint32_t>(
+        crc32(entry.Crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size())));
     stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
     stream_.avail_in = static_cast<uInt>(piece.size());
     Deflate(Z_NO_FLUSH);

@@ -50,8 +50,7 @@ void TPrinter::SetPrinterIndex(Integer Value) {
   FreeHandle();
   index_ = Value;
   mode_ = std::make_unique<DEVMODE>();
-  if (DocumentProperties(nullptr, nullptr, names->Get(Value), mode_.get(), nullptr,
-                         DM_OUT_BUFFER) < 0)
+  if (DocumentProperties(nullptr, nullptr, names->Get(Value), mode_.get(), nullptr, DM_OUT_BUFFER) < 0)
     throw EPrinter("Printer selected is not valid");
 }
 

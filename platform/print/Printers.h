@@ -28,7 +28,7 @@ public:
 
   // The canvas on the printer's DC; its font sizes are in the printer's points.
   TCanvas* GetCanvas();
-  Integer GetPageWidth();   // the printable area in dots
+  Integer GetPageWidth();  // the printable area in dots
   Integer GetPageHeight();
   Integer GetPageNumber() const { return pageNumber_; }
   TPrinterOrientation GetOrientation();
@@ -48,8 +48,7 @@ public:
   // The selected printer and its device mode; SetPrinter selects a printer by name with the
   // device mode (nullptr: its defaults).
   void GetPrinter(String& Device, String& Driver, String& Port, DEVMODE& Mode);
-  void SetPrinter(const String& Device, const String& Driver, const String& Port,
-                  const DEVMODE* Mode);
+  void SetPrinter(const String& Device, const String& Driver, const String& Port, const DEVMODE* Mode);
 
 private:
   class TPrinterCanvas;

@@ -29,17 +29,25 @@ struct KnownPaper {
   const char* Name;
   int Width, Length;  // tenths of a millimetre
 };
-constexpr KnownPaper kPapers[] = {
-    {DMPAPER_LETTER, "Letter", 2159, 2794},       {DMPAPER_TABLOID, "Tabloid", 2794, 4318},
-    {DMPAPER_LEDGER, "Ledger", 4318, 2794},       {DMPAPER_LEGAL, "Legal", 2159, 3556},
-    {DMPAPER_STATEMENT, "Statement", 1397, 2159}, {DMPAPER_EXECUTIVE, "Executive", 1842, 2667},
-    {DMPAPER_A3, "A3", 2970, 4200},               {DMPAPER_A4, "A4", 2100, 2970},
-    {DMPAPER_A5, "A5", 1480, 2100},               {DMPAPER_B4, "B4", 2500, 3540},
-    {DMPAPER_B5, "B5", 1820, 2570},               {DMPAPER_FOLIO, "Folio", 2159, 3302},
-    {DMPAPER_ENV_10, "Envelope #10", 1048, 2413}, {DMPAPER_ENV_DL, "Envelope DL", 1100, 2200},
-    {DMPAPER_ENV_C5, "Envelope C5", 1620, 2290},  {DMPAPER_ENV_B5, "Envelope B5", 1760, 2500},
-    {DMPAPER_ENV_MONARCH, "Envelope Monarch", 984, 1905}, {DMPAPER_A2, "A2", 4200, 5940},
-    {DMPAPER_A6, "A6", 1050, 1480}};
+constexpr KnownPaper kPapers[] = {{DMPAPER_LETTER, "Letter", 2159, 2794},
+                                  {DMPAPER_TABLOID, "Tabloid", 2794, 4318},
+                                  {DMPAPER_LEDGER, "Ledger", 4318, 2794},
+                                  {DMPAPER_LEGAL, "Legal", 2159, 3556},
+                                  {DMPAPER_STATEMENT, "Statement", 1397, 2159},
+                                  {DMPAPER_EXECUTIVE, "Executive", 1842, 2667},
+                                  {DMPAPER_A3, "A3", 2970, 4200},
+                                  {DMPAPER_A4, "A4", 2100, 2970},
+                                  {DMPAPER_A5, "A5", 1480, 2100},
+                                  {DMPAPER_B4, "B4", 2500, 3540},
+                                  {DMPAPER_B5, "B5", 1820, 2570},
+                                  {DMPAPER_FOLIO, "Folio", 2159, 3302},
+                                  {DMPAPER_ENV_10, "Envelope #10", 1048, 2413},
+                                  {DMPAPER_ENV_DL, "Envelope DL", 1100, 2200},
+                                  {DMPAPER_ENV_C5, "Envelope C5", 1620, 2290},
+                                  {DMPAPER_ENV_B5, "Envelope B5", 1760, 2500},
+                                  {DMPAPER_ENV_MONARCH, "Envelope Monarch", 984, 1905},
+                                  {DMPAPER_A2, "A2", 4200, 5940},
+                                  {DMPAPER_A6, "A6", 1050, 1480}};
 
 struct Paper {
   short Number;
@@ -71,11 +79,20 @@ String DisplayName(const String& keyword) {
 }
 
 short BinNumber(const String& source, short& nextUser) {
-  static const struct { const char* keyword; short number; } kBins[] = {
-      {"auto", DMBIN_AUTO},       {"manual", DMBIN_MANUAL},   {"envelope", DMBIN_ENVELOPE},
-      {"top", DMBIN_UPPER},       {"upper", DMBIN_UPPER},     {"main", DMBIN_UPPER},
-      {"bottom", DMBIN_LOWER},    {"lower", DMBIN_LOWER},     {"middle", DMBIN_MIDDLE},
-      {"tractor", DMBIN_TRACTOR}, {"large-capacity", DMBIN_LARGECAPACITY}};
+  static const struct {
+    const char* keyword;
+    short number;
+  } kBins[] = {{"auto", DMBIN_AUTO},
+               {"manual", DMBIN_MANUAL},
+               {"envelope", DMBIN_ENVELOPE},
+               {"top", DMBIN_UPPER},
+               {"upper", DMBIN_UPPER},
+               {"main", DMBIN_UPPER},
+               {"bottom", DMBIN_LOWER},
+               {"lower", DMBIN_LOWER},
+               {"middle", DMBIN_MIDDLE},
+               {"tractor", DMBIN_TRACTOR},
+               {"large-capacity", DMBIN_LARGECAPACITY}};
   for (const auto& b : kBins)
     if (source == b.keyword) return b.number;
   return nextUser++;
@@ -120,8 +137,8 @@ std::optional<PrinterInfo> FindPrinter(const String& name) {
 
   DEVMODE& d = p.Defaults;
   d.dmDeviceName = name;
-  d.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY |
-               DM_YRESOLUTION | DM_COLOR | DM_COLLATE | (p.Caps.Duplex ? DM_DUPLEX : 0);
+  d.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_YRESOLUTION |
+               DM_COLOR | DM_COLLATE | (p.Caps.Duplex ? DM_DUPLEX : 0);
   const Paper* def = nullptr;
   for (const Paper& paper : p.Papers)
     if (paper.Media == p.Caps.DefaultMedia) def = &paper;
@@ -176,8 +193,8 @@ cups::Options JobOptions(const PrinterInfo& p, const DEVMODE& d) {
   if (const Paper* paper = p.PaperNumbered(d.dmPaperSize)) {
     o.push_back({"media", paper->Media});
   } else if (d.dmPaperWidth > 0 && d.dmPaperLength > 0) {
-    o.push_back({"media", "Custom." + std::to_string(d.dmPaperWidth / 10) + "x" +
-                              std::to_string(d.dmPaperLength / 10) + "mm"});
+    o.push_back(
+        {"media", "Custom." + std::to_string(d.dmPaperWidth / 10) + "x" + std::to_string(d.dmPaperLength / 10) + "mm"});
   }
   if (d.dmCopies > 1) o.push_back({"copies", std::to_string(d.dmCopies)});
   if ((d.dmFields & DM_DEFAULTSOURCE) && d.dmDefaultSource != DMBIN_AUTO)
@@ -189,9 +206,8 @@ cups::Options JobOptions(const PrinterInfo& p, const DEVMODE& d) {
   if (d.dmFields & DM_COLOR)
     o.push_back({"print-color-mode", d.dmColor == DMCOLOR_MONOCHROME ? "monochrome" : "color"});
   if (d.dmFields & DM_COLLATE)
-    o.push_back({"multiple-document-handling", d.dmCollate == DMCOLLATE_TRUE
-                                                   ? "separate-documents-collated-copies"
-                                                   : "separate-documents-uncollated-copies"});
+    o.push_back({"multiple-document-handling", d.dmCollate == DMCOLLATE_TRUE ? "separate-documents-collated-copies"
+                                                                             : "separate-documents-uncollated-copies"});
   if (d.dmPrintQuality > 0) o.push_back({"printer-resolution", std::to_string(d.dmPrintQuality) + "dpi"});
   return o;
 }
@@ -199,8 +215,7 @@ cups::Options JobOptions(const PrinterInfo& p, const DEVMODE& d) {
 void CheckOutputFolder(const String& fileName) {
   const fs::path folder = fs::path(fileName).parent_path();
   if (!folder.empty() && !fs::is_directory(folder))
-    throw EPrinter("Cannot print to \"" + fileName + "\": the folder \"" + folder.string() +
-                   "\" does not exist");
+    throw EPrinter("Cannot print to \"" + fileName + "\": the folder \"" + folder.string() + "\" does not exist");
 }
 
 // ---- Printer device contexts -----------------------------------------------------------------------
@@ -224,8 +239,7 @@ public:
     const bool landscape = mode_.dmOrientation == DMORIENT_LANDSCAPE;
     // Margins turn with the sheet.
     const int left = landscape ? c.MarginTop : c.MarginLeft, top = landscape ? c.MarginRight : c.MarginTop,
-              right = landscape ? c.MarginBottom : c.MarginRight,
-              bottom = landscape ? c.MarginLeft : c.MarginBottom;
+              right = landscape ? c.MarginBottom : c.MarginRight, bottom = landscape ? c.MarginLeft : c.MarginBottom;
     switch (index) {
       case DRIVERVERSION: return 0x400;
       case TECHNOLOGY: return DT_RASPRINTER;
@@ -242,7 +256,8 @@ public:
       case BITSPIXEL: return 24;
       case PLANES: return 1;
       case NUMCOLORS: return -1;
-      case ASPECTX: case ASPECTY: return 1000;
+      case ASPECTX:
+      case ASPECTY: return 1000;
       case RASTERCAPS: return 0x7E99;
       default: return 0;
     }
@@ -256,8 +271,9 @@ public:
       cups::Capabilities probe;
       if (!cups::GetCapabilities(info_.Name, probe))
         throw EPrinter("The printer \"" + info_.Name + "\" is not available on the print server");
-      file_ = (fs::temp_directory_path() / ("velmora-print-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(++documents_) + ".pdf")).string();
+      file_ = (fs::temp_directory_path() /
+               ("velmora-print-" + std::to_string(::getpid()) + "-" + std::to_string(++documents_) + ".pdf"))
+                  .string();
       toQueue_ = true;
     } else {
       CheckOutputFolder(target);
@@ -389,8 +405,7 @@ BOOL GetDefaultPrinter(String& name) {
   return FALSE;
 }
 
-int DeviceCapabilities(const String& device, const String&, WORD capability, void* output,
-                       const DEVMODE*) {
+int DeviceCapabilities(const String& device, const String&, WORD capability, void* output, const DEVMODE*) {
   std::optional<PrinterInfo> p = FindPrinter(device);
   if (!p) return -1;
   auto each = [&](const auto& items, auto put) {
@@ -402,19 +417,14 @@ int DeviceCapabilities(const String& device, const String&, WORD capability, voi
     case DC_PAPERS:
       return each(p->Papers, [&](size_t i, const Paper& x) { static_cast<WORD*>(output)[i] = WORD(x.Number); });
     case DC_PAPERSIZE:
-      return each(p->Papers, [&](size_t i, const Paper& x) {
-        static_cast<POINT*>(output)[i] = {x.Width, x.Length};
-      });
+      return each(p->Papers, [&](size_t i, const Paper& x) { static_cast<POINT*>(output)[i] = {x.Width, x.Length}; });
     case DC_PAPERNAMES:
-      return each(p->Papers, [&](size_t i, const Paper& x) {
-        CopyUtf8ToBuffer(x.Name, static_cast<char*>(output) + i * 64, 64);
-      });
-    case DC_BINS:
-      return each(p->Bins, [&](size_t i, const Bin& x) { static_cast<WORD*>(output)[i] = WORD(x.Number); });
+      return each(p->Papers,
+                  [&](size_t i, const Paper& x) { CopyUtf8ToBuffer(x.Name, static_cast<char*>(output) + i * 64, 64); });
+    case DC_BINS: return each(p->Bins, [&](size_t i, const Bin& x) { static_cast<WORD*>(output)[i] = WORD(x.Number); });
     case DC_BINNAMES:
-      return each(p->Bins, [&](size_t i, const Bin& x) {
-        CopyUtf8ToBuffer(x.Name, static_cast<char*>(output) + i * 24, 24);
-      });
+      return each(p->Bins,
+                  [&](size_t i, const Bin& x) { CopyUtf8ToBuffer(x.Name, static_cast<char*>(output) + i * 24, 24); });
     case DC_ENUMRESOLUTIONS:
       return each(p->Caps.Resolutions, [&](size_t i, const std::pair<int, int>& r) {
         static_cast<LONG*>(output)[2 * i] = r.first;
@@ -429,8 +439,7 @@ int DeviceCapabilities(const String& device, const String&, WORD capability, voi
   }
 }
 
-LONG DocumentProperties(HWND, HANDLE printer, const String& deviceName, DEVMODE* out,
-                        const DEVMODE* in, DWORD mode) {
+LONG DocumentProperties(HWND, HANDLE printer, const String& deviceName, DEVMODE* out, const DEVMODE* in, DWORD mode) {
   const RawPrinter* raw = AsRaw(printer);
   std::optional<PrinterInfo> p = FindPrinter(raw ? raw->Name : deviceName);
   if (!p) return -1;
@@ -479,8 +488,7 @@ DWORD StartDocPrinter(HANDLE printer, DWORD level, const DOC_INFO_1* info) {
     return 1;
   }
   try {
-    p->Job = std::make_unique<cups::Job>(p->Name, info->pDocName, "application/vnd.cups-raw",
-                                         cups::Options{});
+    p->Job = std::make_unique<cups::Job>(p->Name, info->pDocName, "application/vnd.cups-raw", cups::Options{});
   } catch (const EInOutError& e) {
     throw EPrinter(e.GetMessage());
   }

@@ -16,8 +16,7 @@ bool IsMalformedAt(std::string_view text, size_t& pos) {
 }
 
 bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // One iconv descriptor for one direction, opened lazily and closed with its owning thread, so
@@ -72,8 +71,7 @@ size_t GbkBadLength(std::string_view rest) {
 }
 
 // Runs the whole input through cd; every sequence the converter rejects becomes one '?'.
-std::string Convert(const Converter& converter, std::string_view in,
-                    size_t (*badLength)(std::string_view)) {
+std::string Convert(const Converter& converter, std::string_view in, size_t (*badLength)(std::string_view)) {
   iconv_t cd = converter.Handle();
   std::string out(in.size() + in.size() / 2 + 8, '\0');
   size_t used = 0;
@@ -161,8 +159,10 @@ String ValidUtf8(std::string_view text) {
   out.reserve(text.size() + text.size() / 2);
   for (size_t pos = 0; pos < text.size();) {
     size_t start = pos;
-    if (IsMalformedAt(text, pos)) Utf8Append(out, kReplacementChar);
-    else out.append(text.substr(start, pos - start));
+    if (IsMalformedAt(text, pos))
+      Utf8Append(out, kReplacementChar);
+    else
+      out.append(text.substr(start, pos - start));
   }
   return out;
 }

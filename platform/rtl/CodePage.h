@@ -22,7 +22,9 @@ constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <=
 constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 constexpr bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 // The character a high and a low surrogate stand for.
-constexpr char32_t JoinSurrogates(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+constexpr char32_t JoinSurrogates(char32_t high, char32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
 
 WideString Utf8ToWide(std::string_view text);
 // Appends the UTF-16 form of text to out, converting straight into out's room (no text of its

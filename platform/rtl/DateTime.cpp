@@ -102,8 +102,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 bool StartsAmPmCode(std::string_view text) {
-  return StartsWithNoCase(text, "AM/PM") || StartsWithNoCase(text, "A/P") ||
-         StartsWithNoCase(text, "AMPM");
+  return StartsWithNoCase(text, "AM/PM") || StartsWithNoCase(text, "A/P") || StartsWithNoCase(text, "AMPM");
 }
 
 // Whether the format shows a 12-hour clock: it has an am/pm code outside quoted text. The whole
@@ -188,27 +187,35 @@ void DateTimeFormatter::Append(std::string_view format, int level) {
         break;
       case 'D':
         count = TakeRun(format, pos);
-        if (count <= 2) AppendNumber(day_, count);
-        else if (count == 3) out_ += settings_.ShortDayNames[dayOfWeek_ - 1];
-        else if (count == 4) out_ += settings_.LongDayNames[dayOfWeek_ - 1];
-        else if (count == 5) AppendNested(settings_.ShortDateFormat, level);
-        else AppendNested(settings_.LongDateFormat, level);
+        if (count <= 2)
+          AppendNumber(day_, count);
+        else if (count == 3)
+          out_ += settings_.ShortDayNames[dayOfWeek_ - 1];
+        else if (count == 4)
+          out_ += settings_.LongDayNames[dayOfWeek_ - 1];
+        else if (count == 5)
+          AppendNested(settings_.ShortDateFormat, level);
+        else
+          AppendNested(settings_.LongDateFormat, level);
         break;
-      case 'E':
-        AppendNumber(year_, std::min<size_t>(TakeRun(format, pos), 2));
-        break;
+      case 'E': AppendNumber(year_, std::min<size_t>(TakeRun(format, pos), 2)); break;
       case 'G':  // the Gregorian calendar shows no era
         TakeRun(format, pos);
         break;
       case 'M':
         count = TakeRun(format, pos);
-        if (count <= 2) AppendNumber(month_, count);
-        else if (count == 3) out_ += settings_.ShortMonthNames[month_ - 1];
-        else out_ += settings_.LongMonthNames[month_ - 1];
+        if (count <= 2)
+          AppendNumber(month_, count);
+        else if (count == 3)
+          out_ += settings_.ShortMonthNames[month_ - 1];
+        else
+          out_ += settings_.LongMonthNames[month_ - 1];
         break;
       case 'Y':
-        if (TakeRun(format, pos) <= 2) AppendNumber(year_ % 100, 2);
-        else AppendNumber(year_, 4);
+        if (TakeRun(format, pos) <= 2)
+          AppendNumber(year_ % 100, 2);
+        else
+          AppendNumber(year_, 4);
         break;
       case 'H': {
         count = std::min<size_t>(TakeRun(format, pos), 2);
@@ -217,22 +224,16 @@ void DateTimeFormatter::Append(std::string_view format, int level) {
         AppendNumber(hour, count);
         break;
       }
-      case 'N':
-        AppendNumber(min_, std::min<size_t>(TakeRun(format, pos), 2));
-        break;
-      case 'S':
-        AppendNumber(sec_, std::min<size_t>(TakeRun(format, pos), 2));
-        break;
-      case 'Z':
-        AppendNumber(msec_, std::min<size_t>(TakeRun(format, pos), 3));
-        break;
+      case 'N': AppendNumber(min_, std::min<size_t>(TakeRun(format, pos), 2)); break;
+      case 'S': AppendNumber(sec_, std::min<size_t>(TakeRun(format, pos), 2)); break;
+      case 'Z': AppendNumber(msec_, std::min<size_t>(TakeRun(format, pos), 3)); break;
       case 'T':
-        if (TakeRun(format, pos) == 1) AppendNested(settings_.ShortTimeFormat, level);
-        else AppendNested(settings_.LongTimeFormat, level);
+        if (TakeRun(format, pos) == 1)
+          AppendNested(settings_.ShortTimeFormat, level);
+        else
+          AppendNested(settings_.LongTimeFormat, level);
         break;
-      case 'A':
-        AppendAmPm(format, pos);
-        break;
+      case 'A': AppendAmPm(format, pos); break;
       case '/':
         out_ += settings_.DateSeparator;
         ++pos;
@@ -242,12 +243,8 @@ void DateTimeFormatter::Append(std::string_view format, int level) {
         ++pos;
         break;
       case '\'':
-      case '"':
-        AppendQuoted(format, pos);
-        break;
-      default:
-        out_ += c;
-        ++pos;
+      case '"': AppendQuoted(format, pos); break;
+      default: out_ += c; ++pos;
     }
   }
 }
@@ -439,8 +436,7 @@ Word DaysInAMonth(Word year, Word month) {
 Word DaysInMonth(TDateTime value) { return DaysInAMonth(YearOf(value), MonthOf(value)); }
 
 bool TryEncodeDate(Word year, Word month, Word day, TDateTime& value) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > MonthDays[IsLeapYear(year)][month - 1])
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > MonthDays[IsLeapYear(year)][month - 1])
     return false;
   value = static_cast<TDateTime>(DayNumber(year, month, day));
   return true;
@@ -464,8 +460,7 @@ TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec) {
   return value;
 }
 
-bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec,
-                       TDateTime& value) {
+bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec, TDateTime& value) {
   TDateTime date, time;
   if (!TryEncodeDate(year, month, day, date) || !TryEncodeTime(hour, min, sec, msec, time)) return false;
   value = Combine(date, time);
@@ -479,16 +474,13 @@ TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word min, W
   return value;
 }
 
-void DecodeDate(TDateTime value, Word& year, Word& month, Word& day) {
-  CivilDate(Split(value).day, year, month, day);
-}
+void DecodeDate(TDateTime value, Word& year, Word& month, Word& day) { CivilDate(Split(value).day, year, month, day); }
 
 void DecodeTime(TDateTime value, Word& hour, Word& min, Word& sec, Word& msec) {
   SplitTime(Split(value).msec, hour, min, sec, msec);
 }
 
-void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min,
-                    Word& sec, Word& msec) {
+void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec) {
   Moment m = Split(value);
   CivilDate(m.day, year, month, day);
   SplitTime(m.msec, hour, min, sec, msec);
@@ -505,8 +497,8 @@ TDateTime SystemNow() {
   tm local{};
   localtime_r(&now.tv_sec, &local);
   // A leap second (tm_sec 60) is shown as the last millisecond-less second of the minute.
-  return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                        local.tm_min, std::min(local.tm_sec, 59), now.tv_nsec / 1000000);
+  return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                        std::min(local.tm_sec, 59), now.tv_nsec / 1000000);
 }
 
 std::atomic<TLocalClock*> localClock{nullptr};
@@ -578,22 +570,15 @@ String FormatDateTime(const String& format, TDateTime value, const TFormatSettin
   return DateTimeFormatter(value, settings).Run(format);
 }
 
-void DateTimeToString(String& result, const String& format, TDateTime value,
-                      const TFormatSettings& settings) {
+void DateTimeToString(String& result, const String& format, TDateTime value, const TFormatSettings& settings) {
   result = FormatDateTime(format, value, settings);
 }
 
-String DateToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime("ddddd", value, settings);
-}
+String DateToStr(TDateTime value, const TFormatSettings& settings) { return FormatDateTime("ddddd", value, settings); }
 
-String TimeToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime("tt", value, settings);
-}
+String TimeToStr(TDateTime value, const TFormatSettings& settings) { return FormatDateTime("tt", value, settings); }
 
-String DateTimeToStr(TDateTime value, const TFormatSettings& settings) {
-  return FormatDateTime("c", value, settings);
-}
+String DateTimeToStr(TDateTime value, const TFormatSettings& settings) { return FormatDateTime("c", value, settings); }
 
 bool TryStrToDate(const String& text, TDateTime& value, const TFormatSettings& settings) {
   Scanner scanner(text);

@@ -18,7 +18,7 @@ constexpr Integer SecsPerDay = MinsPerDay * 60;
 constexpr Integer MSecsPerDay = SecsPerDay * 1000;
 // 1970-01-01 as a TDateTime.
 constexpr TDateTime UnixDateDelta = 25569.0;
-constexpr TDateTime MinDateTime = -693593.0;                  // 0001-01-01 00:00:00.000
+constexpr TDateTime MinDateTime = -693593.0;                             // 0001-01-01 00:00:00.000
 constexpr TDateTime MaxDateTime = 2958465.0 + 86399999.0 / MSecsPerDay;  // 9999-12-31 23:59:59.999
 
 // Days of each month, [IsLeapYear(year)][month - 1].
@@ -40,15 +40,13 @@ bool TryEncodeDate(Word year, Word month, Word day, TDateTime& value);
 TDateTime EncodeDate(Word year, Word month, Word day);
 bool TryEncodeTime(Word hour, Word min, Word sec, Word msec, TDateTime& value);
 TDateTime EncodeTime(Word hour, Word min, Word sec, Word msec);
-bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec,
-                       TDateTime& value);
+bool TryEncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec, TDateTime& value);
 TDateTime EncodeDateTime(Word year, Word month, Word day, Word hour, Word min, Word sec, Word msec);
 
 void DecodeDate(TDateTime value, Word& year, Word& month, Word& day);
 // The time of day; DecodeTime(-1.25) gives 6:00.
 void DecodeTime(TDateTime value, Word& hour, Word& min, Word& sec, Word& msec);
-void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min,
-                    Word& sec, Word& msec);
+void DecodeDateTime(TDateTime value, Word& year, Word& month, Word& day, Word& hour, Word& min, Word& sec, Word& msec);
 
 // The date part (truncated towards zero) and the rest, so DateOf(v) + TimeOf(v) == v; TimeOf is
 // negative for dates before 1899-12-30, and decodes as the same time of day.
@@ -88,8 +86,7 @@ Int64 DaysBetween(TDateTime a, TDateTime b);
 //   / :          DateSeparator, TimeSeparator
 //   "x" 'x'      literal text; any other character is copied.
 // An empty format means "c".
-String FormatDateTime(const String& format, TDateTime value,
-                      const TFormatSettings& settings = FormatSettings);
+String FormatDateTime(const String& format, TDateTime value, const TFormatSettings& settings = FormatSettings);
 void DateTimeToString(String& result, const String& format, TDateTime value,
                       const TFormatSettings& settings = FormatSettings);
 // The short date; the long time; "c".
@@ -106,13 +103,11 @@ String DateTimeToStr(TDateTime value, const TFormatSettings& settings = FormatSe
 // time alone. Failures raise EConvertError "'<text>' is not a valid date" (time, date and time).
 bool TryStrToDate(const String& text, TDateTime& value, const TFormatSettings& settings = FormatSettings);
 bool TryStrToTime(const String& text, TDateTime& value, const TFormatSettings& settings = FormatSettings);
-bool TryStrToDateTime(const String& text, TDateTime& value,
-                      const TFormatSettings& settings = FormatSettings);
+bool TryStrToDateTime(const String& text, TDateTime& value, const TFormatSettings& settings = FormatSettings);
 TDateTime StrToDate(const String& text, const TFormatSettings& settings = FormatSettings);
 TDateTime StrToTime(const String& text, const TFormatSettings& settings = FormatSettings);
 TDateTime StrToDateTime(const String& text, const TFormatSettings& settings = FormatSettings);
-TDateTime StrToDateDef(const String& text, TDateTime defaultValue,
-                       const TFormatSettings& settings = FormatSettings);
+TDateTime StrToDateDef(const String& text, TDateTime defaultValue, const TFormatSettings& settings = FormatSettings);
 
 // The database's text form "YYYY-MM-DD HH:MM:SS" (milliseconds are dropped). ISOToDateTime also
 // takes a bare "YYYY-MM-DD"; anything else raises EConvertError.

@@ -69,8 +69,7 @@ VELMORA_EXCEPTION(EOleError, Exception)
 // A failure status from an automation object.
 class EOleSysError : public EOleError {
 public:
-  EOleSysError(String message, HRESULT errorCode)
-      : EOleError(std::move(message)), errorCode_(errorCode) {}
+  EOleSysError(String message, HRESULT errorCode) : EOleError(std::move(message)), errorCode_(errorCode) {}
   HRESULT GetErrorCode() const { return errorCode_; }
   const char* ClassName() const override { return "EOleSysError"; }
 
@@ -82,8 +81,7 @@ private:
 class EOleException : public EOleSysError {
 public:
   EOleException(String message, HRESULT errorCode, String source, String helpFile)
-      : EOleSysError(std::move(message), errorCode),
-        source_(std::move(source)), helpFile_(std::move(helpFile)) {}
+      : EOleSysError(std::move(message), errorCode), source_(std::move(source)), helpFile_(std::move(helpFile)) {}
   const String& GetSource() const { return source_; }
   const String& GetHelpFile() const { return helpFile_; }
   const char* ClassName() const override { return "EOleException"; }
@@ -99,8 +97,7 @@ private:
 // none), Unassigned otherwise. A failure status raises: DISP_E_EXCEPTION as EOleException with
 // the object's description (or the status text when it gave none), source and help file; any
 // other as EOleSysError with OleErrorText. A null object raises EOleError.
-Variant DispatchInvoke(IDispatch* object, DISPID dispId, Word flags, std::vector<Variant>& args,
-                       bool wantResult);
+Variant DispatchInvoke(IDispatch* object, DISPID dispId, Word flags, std::vector<Variant>& args, bool wantResult);
 
 // The system's text for a status ("Unknown name.", "Type mismatch.", ...); a status without a
 // text gives "OLE error " and the status as eight hexadecimal digits.

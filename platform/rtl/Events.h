@@ -16,14 +16,17 @@
 
 #include "platform/rtl/Object.h"
 
-template <class Sig> class TEvent;
+template <class Sig>
+class TEvent;
 
-template <class... Args> class TEvent<void(Args...)> {
+template <class... Args>
+class TEvent<void(Args...)> {
 public:
   TEvent() = default;
   TEvent(std::nullptr_t) {}
 
-  template <auto Method, class C> static TEvent Bind(C* object) {
+  template <auto Method, class C>
+  static TEvent Bind(C* object) {
     TEvent e;
     e.data_ = object;
     e.invoke_ = [](const TEvent& self, Args... args) {
@@ -33,7 +36,8 @@ public:
     return e;
   }
 
-  template <class C, class M> TEvent(C* object, void (M::*method)(Args...)) {
+  template <class C, class M>
+  TEvent(C* object, void (M::*method)(Args...)) {
     static_assert(std::is_base_of_v<M, C>);
     using Ptr = void (M::*)(Args...);
     data_ = static_cast<M*>(object);
@@ -50,8 +54,7 @@ public:
     auto box = std::make_shared<std::function<void(Args...)>>(std::move(fn));
     e.data_ = object;
     e.invoke_ = [](const TEvent& self, Args... args) {
-      (*static_cast<const std::function<void(Args...)>*>(self.holder_.get()))(
-          std::forward<Args>(args)...);
+      (*static_cast<const std::function<void(Args...)>*>(self.holder_.get()))(std::forward<Args>(args)...);
     };
     const void* id = box.get();
     e.SetCode(&typeid(void), &id, sizeof(id));
@@ -69,9 +72,7 @@ public:
     if (invoke_) invoke_(*this, std::forward<Args>(args)...);
   }
 
-  bool operator==(const TEvent& o) const {
-    return data_ == o.data_ && codeType_ == o.codeType_ && code_ == o.code_;
-  }
+  bool operator==(const TEvent& o) const { return data_ == o.data_ && codeType_ == o.codeType_ && code_ == o.code_; }
   bool operator==(std::nullptr_t) const { return !invoke_; }
 
 private:

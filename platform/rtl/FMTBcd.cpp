@@ -44,8 +44,7 @@ Byte DigitAt(const TBcd& Value, size_t Index) {
 TDecimal Unpack(const TBcd& Value) {
   const size_t precision = Value.Precision;
   const size_t places = Value.SignSpecialPlaces & kPlacesMask;
-  if (precision < 1 || precision > kMaxDigits || places > precision ||
-      (Value.SignSpecialPlaces & kSpecialBit))
+  if (precision < 1 || precision > kMaxDigits || places > precision || (Value.SignSpecialPlaces & kSpecialBit))
     InvalidBcd();
   String digits;
   for (size_t i = 0; i < precision; ++i) {
@@ -63,8 +62,7 @@ bool TryPack(const TDecimal& Value, TBcd& Result) {
   if (digits.size() > kMaxDigits || Value.Fraction.size() > kMaxPlaces) return false;
   TBcd packed;
   packed.Precision = static_cast<Byte>(digits.size());
-  packed.SignSpecialPlaces =
-      static_cast<Byte>(Value.Fraction.size() | (Value.Negative ? kSignBit : 0));
+  packed.SignSpecialPlaces = static_cast<Byte>(Value.Fraction.size() | (Value.Negative ? kSignBit : 0));
   for (size_t i = 0; i < digits.size(); ++i) {
     const auto digit = static_cast<Byte>(digits[i] - '0');
     packed.Fraction[i / 2] |= i % 2 == 0 ? static_cast<Byte>(digit << 4) : digit;
@@ -119,8 +117,7 @@ std::optional<TDecimal> Parse(const String& Source, char Separator) {
     return std::nullopt;  // beyond any record, and far too long to spell out
   if (point <= 0) return Normal(negative, String(), String(static_cast<size_t>(-point), '0') + mantissa);
   if (point >= size) return Normal(negative, mantissa + String(static_cast<size_t>(point - size), '0'), String());
-  return Normal(negative, mantissa.substr(0, static_cast<size_t>(point)),
-                mantissa.substr(static_cast<size_t>(point)));
+  return Normal(negative, mantissa.substr(0, static_cast<size_t>(point)), mantissa.substr(static_cast<size_t>(point)));
 }
 
 String ToText(const TDecimal& Value, char Separator) {

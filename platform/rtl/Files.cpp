@@ -49,8 +49,7 @@ private:
 
 // Creates <dir><prefix><random><suffix> exclusively with the given mode (the umask applies);
 // returns the descriptor, or -1 with errno set.
-int CreateUniqueFile(const String& dir, const String& prefix, const String& suffix, mode_t mode,
-                     String& name) {
+int CreateUniqueFile(const String& dir, const String& prefix, const String& suffix, mode_t mode, String& name) {
   thread_local std::mt19937_64 random{std::random_device{}()};
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -150,13 +149,9 @@ bool DirectoryExists(const String& Directory) {
   return ::stat(Directory.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool DeleteFile(const String& FileName) {
-  return !DirectoryExists(FileName) && ::unlink(FileName.c_str()) == 0;
-}
+bool DeleteFile(const String& FileName) { return !DirectoryExists(FileName) && ::unlink(FileName.c_str()) == 0; }
 
-bool RenameFile(const String& OldName, const String& NewName) {
-  return RenameNoReplace(OldName, NewName) == 0;
-}
+bool RenameFile(const String& OldName, const String& NewName) { return RenameNoReplace(OldName, NewName) == 0; }
 
 bool CopyFile(const String& Source, const String& Dest, bool FailIfExists) {
   int in = ::open(Source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -179,11 +174,9 @@ bool CopyFile(const String& Source, const String& Dest, bool FailIfExists) {
     if (WriteAll(out, std::string_view(buffer, static_cast<size_t>(n))) != 0) return false;
   }
   const timespec times[2] = {st.st_atim, st.st_mtim};
-  if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0 ||
-      temp.Close() != 0)
+  if (::fchmod(out, st.st_mode & 07777) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0 || temp.Close() != 0)
     return false;
-  int rc = FailIfExists ? RenameNoReplace(tempName, Dest)
-                        : (::rename(tempName.c_str(), Dest.c_str()) == 0 ? 0 : errno);
+  int rc = FailIfExists ? RenameNoReplace(tempName, Dest) : (::rename(tempName.c_str(), Dest.c_str()) == 0 ? 0 : errno);
   if (rc != 0) return false;
   temp.Release();
   return true;
@@ -241,9 +234,7 @@ String ChangeFileExt(const String& FileName, const String& Extension) {
   return FileName.substr(0, dot) + Extension;
 }
 
-String IncludeTrailingPathDelimiter(const String& S) {
-  return !S.empty() && IsDelim(S.back()) ? S : S + PathDelim;
-}
+String IncludeTrailingPathDelimiter(const String& S) { return !S.empty() && IsDelim(S.back()) ? S : S + PathDelim; }
 
 String ExcludeTrailingPathDelimiter(const String& S) {
   return S.size() > 1 && IsDelim(S.back()) ? S.substr(0, S.size() - 1) : S;
@@ -261,11 +252,11 @@ bool FileAge(const String& FileName, TDateTime& FileDateTime) {
   if (::stat(FileName.c_str(), &st) != 0) return false;
   std::tm local{};
   if (!::localtime_r(&st.st_mtim.tv_sec, &local)) return false;
-  FileDateTime = EncodeDate(static_cast<Word>(local.tm_year + 1900), static_cast<Word>(local.tm_mon + 1),
-                            static_cast<Word>(local.tm_mday)) +
-                 EncodeTime(static_cast<Word>(local.tm_hour), static_cast<Word>(local.tm_min),
-                            static_cast<Word>(std::min(local.tm_sec, 59)),
-                            static_cast<Word>(st.st_mtim.tv_nsec / 1000000));
+  FileDateTime =
+      EncodeDate(static_cast<Word>(local.tm_year + 1900), static_cast<Word>(local.tm_mon + 1),
+                 static_cast<Word>(local.tm_mday)) +
+      EncodeTime(static_cast<Word>(local.tm_hour), static_cast<Word>(local.tm_min),
+                 static_cast<Word>(std::min(local.tm_sec, 59)), static_cast<Word>(st.st_mtim.tv_nsec / 1000000));
   return true;
 }
 
@@ -290,8 +281,7 @@ std::vector<String> ListFiles(const String& Dir, const String& Mask) {
   std::vector<String> names;
   bool any = Mask == "*" || Mask == "*.*";
   std::error_code error;
-  for (fs::directory_iterator it(Dir.empty() ? "." : Dir, error), end; !error && it != end;
-       it.increment(error)) {
+  for (fs::directory_iterator it(Dir.empty() ? "." : Dir, error), end; !error && it != end; it.increment(error)) {
     String name = it->path().filename().string();
     if (!it->is_directory(error) && (any || MatchesMask(name, Mask))) names.push_back(name);
   }
@@ -308,9 +298,7 @@ String GetTempFileName(const String& Dir, const String& Prefix) {
   String dir = Dir.empty() ? GetTempPath() : IncludeTrailingPathDelimiter(Dir);
   String name;
   int fd = CreateUniqueFile(dir, Prefix, ".tmp", 0600, name);
-  if (fd < 0)
-    throw EInOutError("Cannot create a temporary file in \"" + dir + "\". " +
-                      String(std::strerror(errno)));
+  if (fd < 0) throw EInOutError("Cannot create a temporary file in \"" + dir + "\". " + String(std::strerror(errno)));
   ::close(fd);
   return name;
 }
@@ -329,8 +317,7 @@ String UserDocumentsFolder() {
     if (line.rfind(key, 0) != 0 || line.size() <= key.size() || line.back() != '"') continue;
     String value = line.substr(key.size(), line.size() - key.size() - 1);
     const String home = "$HOME";
-    if (value.rfind(home, 0) == 0)
-      value = ExcludeTrailingPathDelimiter(HomeFolder()) + value.substr(home.size());
+    if (value.rfind(home, 0) == 0) value = ExcludeTrailingPathDelimiter(HomeFolder()) + value.substr(home.size());
     if (!value.empty() && value[0] == '/') return IncludeTrailingPathDelimiter(value);
   }
   return HomeFolder() + "Documents/";
@@ -346,10 +333,8 @@ String ProgramFolder() {
 String NativePath(const String& FileName) {
   String path = FileName;
   std::replace(path.begin(), path.end(), '\\', PathDelim);
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
-    path.erase(0, 2);
-  path.erase(std::unique(path.begin(), path.end(),
-                         [](char a, char b) { return IsDelim(a) && IsDelim(b); }),
+  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') path.erase(0, 2);
+  path.erase(std::unique(path.begin(), path.end(), [](char a, char b) { return IsDelim(a) && IsDelim(b); }),
              path.end());
 
   String result = !path.empty() && IsDelim(path[0]) ? "/" : "";
@@ -361,8 +346,10 @@ String NativePath(const String& FileName) {
     String part = path.substr(start, end - start);
     if (resolving && part != "." && part != ".." && !EntryExists(result + part)) {
       String existing = FindEntryIgnoringCase(result, part);
-      if (existing.empty()) resolving = false;
-      else part = existing;
+      if (existing.empty())
+        resolving = false;
+      else
+        part = existing;
     }
     result += part;
     if (end < path.size()) result += PathDelim;

@@ -15,7 +15,7 @@
 
 inline constexpr char PathDelim = '/';
 
-bool FileExists(const String& FileName);       // a file (following links), not a folder
+bool FileExists(const String& FileName);  // a file (following links), not a folder
 bool DirectoryExists(const String& Directory);
 bool DeleteFile(const String& FileName);
 // Fails, as on the platform, when NewName already exists.
@@ -32,11 +32,11 @@ bool RemoveDir(const String& Dir);  // an empty folder only
 bool ForceDirectories(const String& Dir);
 String GetCurrentDir();
 
-String ExtractFilePath(const String& FileName);  // "/a/b/" of "/a/b/c.txt"
-String ExtractFileDir(const String& FileName);   // "/a/b" of "/a/b/c.txt" ("/" of "/c.txt")
-String ExtractFileName(const String& FileName);  // "c.txt"
-String ExtractFileExt(const String& FileName);   // ".txt"; "" without a '.' in the name
-String ExtractFileDrive(const String& FileName); // always "": there are no drives
+String ExtractFilePath(const String& FileName);   // "/a/b/" of "/a/b/c.txt"
+String ExtractFileDir(const String& FileName);    // "/a/b" of "/a/b/c.txt" ("/" of "/c.txt")
+String ExtractFileName(const String& FileName);   // "c.txt"
+String ExtractFileExt(const String& FileName);    // ".txt"; "" without a '.' in the name
+String ExtractFileDrive(const String& FileName);  // always "": there are no drives
 String ChangeFileExt(const String& FileName, const String& Extension);
 String IncludeTrailingPathDelimiter(const String& S);
 String ExcludeTrailingPathDelimiter(const String& S);  // keeps the root "/"

@@ -17,15 +17,13 @@
 
 namespace {
 
-constexpr int kDoubleDigits = 15;    // significant digits a double holds reliably
+constexpr int kDoubleDigits = 15;  // significant digits a double holds reliably
 constexpr int kMaxPrecision = 18;
-constexpr int kCurrencyDigits = 19;  // every Currency value fits, so it is never rounded
-constexpr int kMaxFormatWidth = 1 << 20;  // wider is a caller's mistake, not an allocation
+constexpr int kCurrencyDigits = 19;                    // every Currency value fits, so it is never rounded
+constexpr int kMaxFormatWidth = 1 << 20;               // wider is a caller's mistake, not an allocation
 constexpr size_t kMaxFormatResult = size_t{16} << 20;  // see Format in the header
 
-[[noreturn]] void InvalidInteger(const String& s) {
-  throw EConvertError("'" + s + "' is not a valid integer value");
-}
+[[noreturn]] void InvalidInteger(const String& s) { throw EConvertError("'" + s + "' is not a valid integer value"); }
 
 [[noreturn]] void InvalidFloat(const String& s) {
   throw EConvertError("'" + s + "' is not a valid floating point value");
@@ -118,8 +116,8 @@ Decimal DecimalOfDouble(double value, int precision) {
   }
   // As "%.*e" writes it, digit for digit: to_chars rounds the exact binary value the same way,
   // without printf's arbitrary-precision arithmetic on every call.
-  const auto written = std::to_chars(first, first + buf.size(), std::fabs(value),
-                                     std::chars_format::scientific, count - 1);
+  const auto written =
+      std::to_chars(first, first + buf.size(), std::fabs(value), std::chars_format::scientific, count - 1);
   // "d.ddde+xx": the first digit, those after the point, then the exponent.
   const char* e = std::find(first, written.ptr, 'e');
   d.digits.reserve(static_cast<size_t>(e - first));
@@ -259,11 +257,11 @@ String ExponentText(const Decimal& d, int precision, int expDigits, const TForma
 
 String CurrencyLayout(const String& number, bool negative, const TFormatSettings& fs) {
   static constexpr std::array<const char*, 4> kPositive = {"$1", "1$", "$ 1", "1 $"};
-  static constexpr std::array<const char*, 16> kNegative = {
-      "($1)", "-$1",  "$-1",  "$1-",  "(1$)", "-1$",  "1-$",   "1$-",
-      "-1 $", "-$ 1", "1 $-", "$ 1-", "$ -1", "1- $", "($ 1)", "(1 $)"};
-  const char* pattern = negative ? kNegative[fs.NegCurrFormat % kNegative.size()]
-                                 : kPositive[fs.CurrencyFormat % kPositive.size()];
+  static constexpr std::array<const char*, 16> kNegative = {"($1)", "-$1",  "$-1",   "$1-",  "(1$)", "-1$",
+                                                            "1-$",  "1$-",  "-1 $",  "-$ 1", "1 $-", "$ 1-",
+                                                            "$ -1", "1- $", "($ 1)", "(1 $)"};
+  const char* pattern =
+      negative ? kNegative[fs.NegCurrFormat % kNegative.size()] : kPositive[fs.CurrencyFormat % kPositive.size()];
   String out;
   for (const char* p = pattern; *p; ++p) {
     if (*p == '$')
@@ -277,12 +275,10 @@ String CurrencyLayout(const String& number, bool negative, const TFormatSettings
 }
 
 // d carries at most precision significant digits.
-String FormatDecimal(Decimal d, TFloatFormat format, int precision, int digits,
-                     const TFormatSettings& fs) {
+String FormatDecimal(Decimal d, TFloatFormat format, int precision, int digits, const TFormatSettings& fs) {
   RoundDigits(d, precision);
   if (format == ffGeneral) return GeneralText(d, precision, fs);
-  if (format == ffExponent || d.exponent > precision)
-    return ExponentText(d, precision, std::clamp(digits, 0, 4), fs);
+  if (format == ffExponent || d.exponent > precision) return ExponentText(d, precision, std::clamp(digits, 0, 4), fs);
   RoundDigits(d, d.exponent + digits);
   bool negative = d.negative && !d.IsZero();
   String number;
@@ -308,9 +304,9 @@ std::optional<String> SpecialFloatText(double value) {
 // What one section of a pattern asks for.
 struct Layout {
   int intPlaceholders = 0;
-  int minIntDigits = 0;   // placeholders from the first '0' to the decimal point
+  int minIntDigits = 0;  // placeholders from the first '0' to the decimal point
   int decPlaceholders = 0;
-  int minDecDigits = 0;   // decimal placeholders up to the last '0'
+  int minDecDigits = 0;  // decimal placeholders up to the last '0'
   bool thousands = false;
   bool scientific = false;
 };
@@ -413,8 +409,7 @@ Parts SplitForLayout(const Decimal& d, const Layout& layout) {
 // Walks the section again and writes literals, digits, separators and the exponent.
 class PatternWriter {
 public:
-  PatternWriter(std::string_view section, const Layout& layout, const Parts& parts,
-                const TFormatSettings& fs)
+  PatternWriter(std::string_view section, const Layout& layout, const Parts& parts, const TFormatSettings& fs)
       : section_(section), layout_(layout), parts_(parts), fs_(fs) {}
 
   String Write() {
@@ -618,8 +613,7 @@ locale_t CLocale() {
 // itself a little above it. Magnitudes up to that text are therefore taken as the largest double
 // - whatever FloatToStr writes reads back - and only larger ones are out of range.
 bool WithinLargestDoubleText(const Decimal& d) {
-  static const Decimal largest =
-      DecimalOfDouble(std::numeric_limits<double>::max(), kDoubleDigits);
+  static const Decimal largest = DecimalOfDouble(std::numeric_limits<double>::max(), kDoubleDigits);
   if (d.exponent != largest.exponent) return d.exponent < largest.exponent;
   return d.digits <= largest.digits;  // both without trailing zeros: compares as numbers
 }
@@ -671,8 +665,8 @@ bool DecimalToCurrency(const Decimal& d, Currency& value) {
   if (next > '5' || (next == '5' && (restNonZero || raw % 2 == 1))) ++raw;
   unsigned __int128 limit = static_cast<unsigned __int128>(INT64_MAX) + (d.negative ? 1 : 0);
   if (raw > limit) return false;
-  value = Currency::FromRaw(d.negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(raw))
-                                       : static_cast<int64_t>(raw));
+  value =
+      Currency::FromRaw(d.negative ? static_cast<int64_t>(0 - static_cast<uint64_t>(raw)) : static_cast<int64_t>(raw));
   return true;
 }
 
@@ -773,15 +767,14 @@ private:
   // directive cannot grow the result without bound.
   void Append(std::string_view piece) {
     if (piece.size() > kMaxFormatResult - out_.size())
-      throw EConvertError("Format '" + format_ + "' gives a result longer than " +
-                          std::to_string(kMaxFormatResult) + " bytes");
+      throw EConvertError("Format '" + format_ + "' gives a result longer than " + std::to_string(kMaxFormatResult) +
+                          " bytes");
     out_ += piece;
   }
 
   bool IsInteger(const FormatArg& arg) const {
     auto kind = arg.GetKind();
-    return kind == FormatArg::Kind::Integer || kind == FormatArg::Kind::Int64 ||
-           kind == FormatArg::Kind::UInt64;
+    return kind == FormatArg::Kind::Integer || kind == FormatArg::Kind::Int64 || kind == FormatArg::Kind::UInt64;
   }
 
   // The argument's bits as an unsigned number of its own width.
@@ -801,34 +794,37 @@ private:
 
   String Convert(char type, const FormatArg& arg, std::optional<int> precision) {
     switch (type) {
-      case 'd': case 'D':
+      case 'd':
+      case 'D':
         if (!IsInteger(arg)) Fail();
-        return ZeroPad(arg.GetKind() == FormatArg::Kind::UInt64 ? UIntToStr(UnsignedBits(arg))
-                                                                : IntToStr(arg.GetIntValue()),
-                       precision);
-      case 'u': case 'U':
+        return ZeroPad(
+            arg.GetKind() == FormatArg::Kind::UInt64 ? UIntToStr(UnsignedBits(arg)) : IntToStr(arg.GetIntValue()),
+            precision);
+      case 'u':
+      case 'U':
         if (!IsInteger(arg)) Fail();
         return ZeroPad(UIntToStr(UnsignedBits(arg)), precision);
-      case 'x': case 'X':
+      case 'x':
+      case 'X':
         if (!IsInteger(arg)) Fail();
         return UIntToHex(UnsignedBits(arg), precision.value_or(0));
-      case 'e': case 'E':
-        return Float(arg, ffExponent, precision.value_or(kDoubleDigits), 3);
-      case 'f': case 'F':
-        return Float(arg, ffFixed, kDoubleDigits, precision.value_or(2));
-      case 'g': case 'G':
-        return Float(arg, ffGeneral, precision.value_or(kDoubleDigits), 0);
-      case 'n': case 'N':
-        return Float(arg, ffNumber, kDoubleDigits, precision.value_or(2));
-      case 'm': case 'M':
-        return Float(arg, ffCurrency, kDoubleDigits, precision.value_or(fs_.CurrencyDecimals));
-      case 'p': case 'P':
+      case 'e':
+      case 'E': return Float(arg, ffExponent, precision.value_or(kDoubleDigits), 3);
+      case 'f':
+      case 'F': return Float(arg, ffFixed, kDoubleDigits, precision.value_or(2));
+      case 'g':
+      case 'G': return Float(arg, ffGeneral, precision.value_or(kDoubleDigits), 0);
+      case 'n':
+      case 'N': return Float(arg, ffNumber, kDoubleDigits, precision.value_or(2));
+      case 'm':
+      case 'M': return Float(arg, ffCurrency, kDoubleDigits, precision.value_or(fs_.CurrencyDecimals));
+      case 'p':
+      case 'P':
         if (arg.GetKind() != FormatArg::Kind::Pointer) Fail();
         return UIntToHex(reinterpret_cast<uintptr_t>(arg.GetPointerValue()), sizeof(void*) * 2);
-      case 's': case 'S':
-        return Text(arg, precision);
-      default:
-        Fail();
+      case 's':
+      case 'S': return Text(arg, precision);
+      default: Fail();
     }
   }
 
@@ -837,12 +833,10 @@ private:
     digits = std::clamp(digits, 0, kMaxPrecision);
     if (arg.GetKind() == FormatArg::Kind::Currency)
       return FormatDecimal(DecimalOfCurrency(Currency::FromRaw(arg.GetIntValue())), format,
-                           format == ffGeneral || format == ffExponent ? precision : kCurrencyDigits,
-                           digits, fs_);
+                           format == ffGeneral || format == ffExponent ? precision : kCurrencyDigits, digits, fs_);
     if (arg.GetKind() != FormatArg::Kind::Double) Fail();
     if (auto special = SpecialFloatText(arg.GetDoubleValue())) return *special;
-    return FormatDecimal(DecimalOfDouble(arg.GetDoubleValue(), precision), format, precision, digits,
-                         fs_);
+    return FormatDecimal(DecimalOfDouble(arg.GetDoubleValue(), precision), format, precision, digits, fs_);
   }
 
   String Text(const FormatArg& arg, std::optional<int> precision) {
@@ -918,12 +912,10 @@ bool TryStrToInt64(const String& s, int64_t& value) { return ParseInteger(s, 64,
 
 // ---- Floating point ----
 
-
 bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings) {
   std::optional<Decimal> d = ParseDecimal(s, settings.DecimalSeparator);
   return d && DecimalToDouble(*d, value);
 }
-
 
 double StrToFloat(const String& s, const TFormatSettings& settings) {
   double value;
@@ -931,17 +923,14 @@ double StrToFloat(const String& s, const TFormatSettings& settings) {
   return value;
 }
 
-
 double StrToFloatDef(const String& s, double defaultValue, const TFormatSettings& settings) {
   double value;
   return TryStrToFloat(s, value, settings) ? value : defaultValue;
 }
 
-
 String FloatToStr(double value, const TFormatSettings& settings) {
   return FloatToStrF(value, ffGeneral, kDoubleDigits, 0, settings);
 }
-
 
 String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer digits,
                    const TFormatSettings& settings) {
@@ -951,7 +940,6 @@ String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer
   return FormatDecimal(DecimalOfDouble(value, precision), format, precision, digits, settings);
 }
 
-
 String FormatFloat(const String& format, double value, const TFormatSettings& settings) {
   if (format.empty() || !std::isfinite(value)) return FloatToStr(value, settings);
   return FormatPattern(format, DecimalOfDouble(value, kDoubleDigits), settings);
@@ -959,30 +947,24 @@ String FormatFloat(const String& format, double value, const TFormatSettings& se
 
 // ---- Currency ----
 
-
 String CurrToStr(Currency value, const TFormatSettings& settings) {
   return FormatDecimal(DecimalOfCurrency(value), ffGeneral, kCurrencyDigits, 0, settings);
 }
 
-
-String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
-                  const TFormatSettings& settings) {
-  return FormatDecimal(DecimalOfCurrency(value), format, kCurrencyDigits,
-                       std::clamp(digits, 0, kMaxPrecision), settings);
+String CurrToStrF(Currency value, TFloatFormat format, Integer digits, const TFormatSettings& settings) {
+  return FormatDecimal(DecimalOfCurrency(value), format, kCurrencyDigits, std::clamp(digits, 0, kMaxPrecision),
+                       settings);
 }
-
 
 String FormatCurr(const String& format, Currency value, const TFormatSettings& settings) {
   if (format.empty()) return CurrToStr(value, settings);
   return FormatPattern(format, DecimalOfCurrency(value), settings);
 }
 
-
 bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& settings) {
   std::optional<Decimal> d = ParseDecimal(s, settings.DecimalSeparator);
   return d && DecimalToCurrency(*d, value);
 }
-
 
 Currency StrToCurr(const String& s, const TFormatSettings& settings) {
   Currency value;
@@ -1005,13 +987,10 @@ Currency FloatToCurr(double value) {
 
 // ---- Format ----
 
-
-String Format(const String& format, std::initializer_list<FormatArg> args,
-              const TFormatSettings& settings) {
+String Format(const String& format, std::initializer_list<FormatArg> args, const TFormatSettings& settings) {
   return Format(format, std::span<const FormatArg>(args.begin(), args.size()), settings);
 }
 
-String Format(const String& format, std::span<const FormatArg> args,
-              const TFormatSettings& settings) {
+String Format(const String& format, std::span<const FormatArg> args, const TFormatSettings& settings) {
   return ArgsFormatter(format, args, settings).Run();
 }

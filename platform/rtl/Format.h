@@ -38,9 +38,7 @@ String IntToStr(T value) {
 String UIntToHex(uint64_t value, Integer digits);
 template <std::integral T>
   requires(!std::same_as<T, bool>)
-String IntToHex(T value, Integer digits) {
-  return UIntToHex(static_cast<std::make_unsigned_t<T>>(value), digits);
-}
+String IntToHex(T value, Integer digits) { return UIntToHex(static_cast<std::make_unsigned_t<T>>(value), digits); }
 
 // Accepted text: leading blanks, an optional sign, then decimal digits or hexadecimal digits
 // after "$", "0x" or "0X" (hexadecimal is a bit pattern: "$FFFFFFFF" is -1 for a 32-bit result).
@@ -63,11 +61,9 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 // Every text FloatToStr writes reads back: 1.79769313486232E308, the 15-digit text of the
 // largest double, is a little above it and reads as the largest double, as does any value up to
 // it; beyond it is out of range. Values too small for a double read as the nearest one (or 0).
-bool TryStrToFloat(const String& s, double& value,
-                   const TFormatSettings& settings = FormatSettings);
+bool TryStrToFloat(const String& s, double& value, const TFormatSettings& settings = FormatSettings);
 double StrToFloat(const String& s, const TFormatSettings& settings = FormatSettings);
-double StrToFloatDef(const String& s, double defaultValue,
-                     const TFormatSettings& settings = FormatSettings);
+double StrToFloatDef(const String& s, double defaultValue, const TFormatSettings& settings = FormatSettings);
 
 // General format with 15 significant digits: "123.45", "1E-5", "1.2345E20", "INF", "-INF", "NAN".
 // For every finite value StrToFloat reads the text back to a double that gives the same text;
@@ -83,20 +79,17 @@ String FloatToStrF(double value, TFloatFormat format, Integer precision, Integer
 // Format sections "positive;negative;zero" built from 0 # . , E+ E- e+ e- '...' "..." and
 // literal characters. A value that rounds to zero is zero (no minus sign, the zero section when
 // there is one). An empty format gives FloatToStr.
-String FormatFloat(const String& format, double value,
-                   const TFormatSettings& settings = FormatSettings);
+String FormatFloat(const String& format, double value, const TFormatSettings& settings = FormatSettings);
 
 // ---- Currency ----
 
 String CurrToStr(Currency value, const TFormatSettings& settings = FormatSettings);
 String CurrToStrF(Currency value, TFloatFormat format, Integer digits,
                   const TFormatSettings& settings = FormatSettings);
-String FormatCurr(const String& format, Currency value,
-                  const TFormatSettings& settings = FormatSettings);
+String FormatCurr(const String& format, Currency value, const TFormatSettings& settings = FormatSettings);
 
 // The text rules of StrToFloat; the value is rounded half to even at the fourth decimal.
-bool TryStrToCurr(const String& s, Currency& value,
-                  const TFormatSettings& settings = FormatSettings);
+bool TryStrToCurr(const String& s, Currency& value, const TFormatSettings& settings = FormatSettings);
 Currency StrToCurr(const String& s, const TFormatSettings& settings = FormatSettings);
 Currency StrToCurrDef(const String& s, Currency defaultValue);
 // EConvertError "'<value>' is not a valid currency value" outside the Currency range.
@@ -153,5 +146,4 @@ private:
 String Format(const String& format, std::initializer_list<FormatArg> args,
               const TFormatSettings& settings = FormatSettings);
 // For argument lists built at run time.
-String Format(const String& format, std::span<const FormatArg> args,
-              const TFormatSettings& settings);
+String Format(const String& format, std::span<const FormatArg> args, const TFormatSettings& settings);

@@ -12,8 +12,8 @@ namespace {
 TFormatSettings EnglishSettings() {
   TFormatSettings s;
   s.CurrencyString = "$";
-  s.CurrencyFormat = 0;   // $1
-  s.NegCurrFormat = 0;    // ($1)
+  s.CurrencyFormat = 0;  // $1
+  s.NegCurrFormat = 0;   // ($1)
   s.CurrencyDecimals = 2;
   s.ThousandSeparator = ',';
   s.DecimalSeparator = '.';
@@ -26,8 +26,7 @@ TFormatSettings EnglishSettings() {
   s.LongTimeFormat = "h:mm:ss AMPM";
   s.TimeAMString = "AM";
   s.TimePMString = "PM";
-  s.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  s.ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   s.LongMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                       "July",    "August",   "September", "October", "November", "December"};
   s.ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -50,7 +49,7 @@ TFormatSettings ChineseSettings() {
   s.LongTimeFormat = "H:mm:ss";
   s.TimeAMString = "上午";
   s.TimePMString = "下午";
-  s.LongMonthNames = {"一月", "二月", "三月", "四月",   "五月",   "六月",
+  s.LongMonthNames = {"一月", "二月", "三月", "四月", "五月",   "六月",
                       "七月", "八月", "九月", "十月", "十一月", "十二月"};
   s.ShortMonthNames = s.LongMonthNames;
   s.ShortDayNames = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
@@ -94,11 +93,10 @@ struct TKnownLocale {
   Integer FirstDayOfWeek;
 };
 constexpr TKnownLocale kKnownLocales[] = {
-    {"en_US", 0x0409, 6}, {"en_GB", 0x0809, 0}, {"en", 0x0409, 6},    {"zh_CN", 0x0804, 0},
-    {"zh_SG", 0x1004, 6}, {"zh_TW", 0x0404, 6}, {"zh_HK", 0x0C04, 6}, {"zh", 0x0804, 0},
-    {"ja_JP", 0x0411, 6}, {"ja", 0x0411, 6},    {"ko_KR", 0x0412, 6}, {"ko", 0x0412, 6},
-    {"ar_SA", 0x0401, 5}, {"ar", 0x0401, 5},    {"he_IL", 0x040D, 6}, {"he", 0x040D, 6},
-    {"fa_IR", 0x0429, 5}, {"fa", 0x0429, 5},    {"ur_PK", 0x0420, 0}, {"ur", 0x0420, 0},
+    {"en_US", 0x0409, 6}, {"en_GB", 0x0809, 0}, {"en", 0x0409, 6},    {"zh_CN", 0x0804, 0}, {"zh_SG", 0x1004, 6},
+    {"zh_TW", 0x0404, 6}, {"zh_HK", 0x0C04, 6}, {"zh", 0x0804, 0},    {"ja_JP", 0x0411, 6}, {"ja", 0x0411, 6},
+    {"ko_KR", 0x0412, 6}, {"ko", 0x0412, 6},    {"ar_SA", 0x0401, 5}, {"ar", 0x0401, 5},    {"he_IL", 0x040D, 6},
+    {"he", 0x040D, 6},    {"fa_IR", 0x0429, 5}, {"fa", 0x0429, 5},    {"ur_PK", 0x0420, 0}, {"ur", 0x0420, 0},
     {"de_DE", 0x0407, 0}, {"de", 0x0407, 0},    {"fr_FR", 0x040C, 0}, {"fr", 0x040C, 0}};
 
 const TKnownLocale& FindKnownLocale(const String& languageAndTerritory) {
@@ -121,8 +119,8 @@ TSysLocale GetSysLocale(const String& localeName) {
   result.SubLangID = known.Lcid >> 10;
   // Chinese, Japanese and Korean; Arabic, Hebrew, Farsi and Urdu.
   result.FarEast = result.PriLangID == 0x04 || result.PriLangID == 0x11 || result.PriLangID == 0x12;
-  result.MiddleEast = result.PriLangID == 0x01 || result.PriLangID == 0x0D ||
-                      result.PriLangID == 0x29 || result.PriLangID == 0x20;
+  result.MiddleEast =
+      result.PriLangID == 0x01 || result.PriLangID == 0x0D || result.PriLangID == 0x29 || result.PriLangID == 0x20;
   return result;
 }
 

@@ -9,8 +9,8 @@
 
 struct TFormatSettings {
   String CurrencyString;
-  Byte CurrencyFormat = 0;      // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
-  Byte NegCurrFormat = 0;       // the platform's 0..15 negative money layouts
+  Byte CurrencyFormat = 0;  // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+  Byte NegCurrFormat = 0;   // the platform's 0..15 negative money layouts
   Byte CurrencyDecimals = 2;
   char ThousandSeparator = ',';
   char DecimalSeparator = '.';
@@ -57,4 +57,3 @@ extern TSysLocale SysLocale;
 TSysLocale GetSysLocale(const String& localeName = "");
 // The first day of the week of a locale (LCID), 0 Monday .. 6 Sunday; -1 for a locale not known.
 Integer LocaleFirstDayOfWeek(Integer Locale);
-

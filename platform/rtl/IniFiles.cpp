@@ -30,8 +30,7 @@ struct IniSection {
 String LineText(const IniLine& line) { return line.isEntry ? line.name + "=" + line.value : line.value; }
 
 void DropTrailingBlankLines(std::vector<IniLine>& lines) {
-  while (!lines.empty() && !lines.back().isEntry && Trim(lines.back().value).empty())
-    lines.pop_back();
+  while (!lines.empty() && !lines.back().isEntry && Trim(lines.back().value).empty()) lines.pop_back();
 }
 
 }  // namespace
@@ -98,8 +97,10 @@ public:
   }
 
   void Set(const String& section, const String& name, const String& value) {
-    if (IniLine* l = Find(section, name)) l->value = value;
-    else Section(section).lines.push_back({true, name, value});
+    if (IniLine* l = Find(section, name))
+      l->value = value;
+    else
+      Section(section).lines.push_back({true, name, value});
   }
 
   void Erase(const String& section) {
@@ -178,20 +179,14 @@ TDateTime ParseDateValue(const String& text, TDateTime fallback, DateParser pars
   return fallback;
 }
 
-String FormatStored(const char* format, TDateTime value) {
-  return FormatDateTime(format, value, StorageFormat());
-}
+String FormatStored(const char* format, TDateTime value) { return FormatDateTime(format, value, StorageFormat()); }
 
 [[noreturn]] void RaiseAbstractIniOperation() { throw EAbstractError("Abstract Error"); }
 
 }  // namespace
 
-String TCustomIniFile::ReadString(const String&, const String&, const String&) {
-  RaiseAbstractIniOperation();
-}
-void TCustomIniFile::WriteString(const String&, const String&, const String&) {
-  RaiseAbstractIniOperation();
-}
+String TCustomIniFile::ReadString(const String&, const String&, const String&) { RaiseAbstractIniOperation(); }
+void TCustomIniFile::WriteString(const String&, const String&, const String&) { RaiseAbstractIniOperation(); }
 void TCustomIniFile::ReadSection(const String&, TStrings*) { RaiseAbstractIniOperation(); }
 void TCustomIniFile::ReadSections(TStrings*) { RaiseAbstractIniOperation(); }
 void TCustomIniFile::ReadSectionValues(const String&, TStrings*) { RaiseAbstractIniOperation(); }
@@ -219,8 +214,7 @@ void TCustomIniFile::WriteBool(const String& Section, const String& Ident, bool 
 double TCustomIniFile::ReadFloat(const String& Section, const String& Name, double Default) {
   String text = ReadString(Section, Name, String());
   double value;
-  if (TryStrToFloat(text, value, StorageFormat()) || TryStrToFloat(text, value, FormatSettings))
-    return value;
+  if (TryStrToFloat(text, value, StorageFormat()) || TryStrToFloat(text, value, FormatSettings)) return value;
   return Default;
 }
 
@@ -332,9 +326,7 @@ bool TMemIniFile::ValueExists(const String& Section, const String& Ident) {
 
 void TMemIniFile::EraseSection(const String& Section) { content_->Erase(Section); }
 
-void TMemIniFile::DeleteKey(const String& Section, const String& Ident) {
-  content_->Erase(Section, Ident);
-}
+void TMemIniFile::DeleteKey(const String& Section, const String& Ident) { content_->Erase(Section, Ident); }
 
 void TMemIniFile::UpdateFile() {
   TStringList lines;
@@ -370,9 +362,7 @@ void TIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
   TMemIniFile(GetFileName()).ReadSectionValues(Section, Strings);
 }
 
-bool TIniFile::SectionExists(const String& Section) {
-  return TMemIniFile(GetFileName()).SectionExists(Section);
-}
+bool TIniFile::SectionExists(const String& Section) { return TMemIniFile(GetFileName()).SectionExists(Section); }
 
 bool TIniFile::ValueExists(const String& Section, const String& Ident) {
   return TMemIniFile(GetFileName()).ValueExists(Section, Ident);

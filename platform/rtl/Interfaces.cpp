@@ -21,9 +21,7 @@ HRESULT AnswerIInterface(IInterface* self, REFIID iid, void** object) {
 
 }  // namespace
 
-HRESULT TInterfacedObject::QueryInterface(REFIID iid, void** object) {
-  return AnswerIInterface(this, iid, object);
-}
+HRESULT TInterfacedObject::QueryInterface(REFIID iid, void** object) { return AnswerIInterface(this, iid, object); }
 
 uint32_t TInterfacedObject::Release() {
   uint32_t left = --refs_;
@@ -31,9 +29,7 @@ uint32_t TInterfacedObject::Release() {
   return left;
 }
 
-HRESULT TInterfacedPersistent::QueryInterface(REFIID iid, void** object) {
-  return AnswerIInterface(this, iid, object);
-}
+HRESULT TInterfacedPersistent::QueryInterface(REFIID iid, void** object) { return AnswerIInterface(this, iid, object); }
 
 // ---- TInterfaceList ----
 
@@ -66,8 +62,8 @@ Integer TInterfaceList::Remove(IInterface* item) {
 }
 
 Integer TInterfaceList::IndexOf(IInterface* item) const {
-  auto it = std::find_if(items_.begin(), items_.end(),
-                         [item](const TComPtr<IInterface>& p) { return p.Get() == item; });
+  auto it =
+      std::find_if(items_.begin(), items_.end(), [item](const TComPtr<IInterface>& p) { return p.Get() == item; });
   return it == items_.end() ? -1 : static_cast<Integer>(it - items_.begin());
 }
 

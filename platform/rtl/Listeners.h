@@ -15,7 +15,8 @@ namespace velmora::detail {
 uint64_t NextListenerRegistration();
 }  // namespace velmora::detail
 
-template <class T> class TListenerList {
+template <class T>
+class TListenerList {
 public:
   struct TEntry {
     T* Listener;
@@ -45,15 +46,22 @@ public:
 
   // Calls Tell for each listener listed now that is still listed when its turn comes, first to last
   // (or last to first). The list must outlive the walk.
-  template <class F> void ForEach(F&& Tell) const { WalkCopy(Tell, false); }
-  template <class F> void ForEachReversed(F&& Tell) const { WalkCopy(Tell, true); }
+  template <class F>
+  void ForEach(F&& Tell) const {
+    WalkCopy(Tell, false);
+  }
+  template <class F>
+  void ForEachReversed(F&& Tell) const {
+    WalkCopy(Tell, true);
+  }
 
 private:
   // Most lists hold a listener or two and are told on every record a dataset moves to: their copy
   // for the walk stays on the stack.
   static constexpr size_t kCopiedInPlace = 4;
 
-  template <class F> void WalkCopy(F& Tell, bool Reversed) const {
+  template <class F>
+  void WalkCopy(F& Tell, bool Reversed) const {
     if (entries_.size() <= kCopiedInPlace) {
       std::array<TEntry, kCopiedInPlace> copy{};
       const auto end = std::copy(entries_.begin(), entries_.end(), copy.begin());
@@ -63,7 +71,8 @@ private:
       Walk(std::span<TEntry>(copy), Tell, Reversed);
     }
   }
-  template <class F> void Walk(std::span<TEntry> Copy, F& Tell, bool Reversed) const {
+  template <class F>
+  void Walk(std::span<TEntry> Copy, F& Tell, bool Reversed) const {
     if (Reversed) std::reverse(Copy.begin(), Copy.end());
     for (const TEntry& entry : Copy)
       if (IsListed(entry)) Tell(entry.Listener);

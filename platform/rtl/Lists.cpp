@@ -80,13 +80,10 @@ void TList::Clear() {
   items_.shrink_to_fit();
 }
 
-void TList::Pack() {
-  std::erase(items_, nullptr);
-}
+void TList::Pack() { std::erase(items_, nullptr); }
 
 void TList::Sort(const TListSortCompare& Compare) {
-  std::stable_sort(items_.begin(), items_.end(),
-                   [&](Pointer a, Pointer b) { return Compare(a, b) < 0; });
+  std::stable_sort(items_.begin(), items_.end(), [&](Pointer a, Pointer b) { return Compare(a, b) < 0; });
 }
 
 void TList::SetCount(Integer Value) {
@@ -101,8 +98,10 @@ void TList::SetCount(Integer Value) {
 
 void TList::SetCapacity(Integer Value) {
   if (Value < GetCount()) ListError("capacity", Value);
-  if (Value > GetCapacity()) items_.reserve(Value);
-  else items_.shrink_to_fit();
+  if (Value > GetCapacity())
+    items_.reserve(Value);
+  else
+    items_.shrink_to_fit();
 }
 
 Pointer TList::GetItems(Integer Index) const {

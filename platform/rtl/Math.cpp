@@ -45,17 +45,14 @@ Integer MulDiv(Integer a, Integer b, Integer c) {
   Int64 quotient = product / c;
   Int64 remainder = product % c;
   // Away from zero when the dropped part is at least one half.
-  if (2 * std::llabs(remainder) >= std::llabs(static_cast<Int64>(c)))
-    quotient += ((product < 0) != (c < 0)) ? -1 : 1;
-  if (quotient < std::numeric_limits<Integer>::min() || quotient > std::numeric_limits<Integer>::max())
-    return -1;
+  if (2 * std::llabs(remainder) >= std::llabs(static_cast<Int64>(c))) quotient += ((product < 0) != (c < 0)) ? -1 : 1;
+  if (quotient < std::numeric_limits<Integer>::min() || quotient > std::numeric_limits<Integer>::max()) return -1;
   return static_cast<Integer>(quotient);
 }
 
 void DivMod(Int64 dividend, Int64 divisor, Int64& result, Int64& remainder) {
   if (divisor == 0) throw EDivByZero("Division by zero");
-  if (divisor == -1 && dividend == std::numeric_limits<Int64>::min())
-    throw EIntOverflow("Integer overflow");
+  if (divisor == -1 && dividend == std::numeric_limits<Int64>::min()) throw EIntOverflow("Integer overflow");
   result = dividend / divisor;
   remainder = dividend % divisor;
 }
@@ -99,8 +96,7 @@ double Power(double base, double exponent) {
   double result = std::pow(base, exponent);
   if (std::isnan(result) && !std::isnan(base) && !std::isnan(exponent))
     throw EInvalidOp("Invalid floating point operation");
-  if (std::isinf(result) && std::isfinite(base) && std::isfinite(exponent))
-    throw EOverflow("Floating point overflow");
+  if (std::isinf(result) && std::isfinite(base) && std::isfinite(exponent)) throw EOverflow("Floating point overflow");
   return result;
 }
 
@@ -138,13 +134,10 @@ double SimpleRoundTo(double value, Integer digit) {
   return RoundToPowerOfTen(value, digit, [](double x) { return std::round(x); });
 }
 
-bool IsZero(double value, double epsilon) {
-  return std::fabs(value) <= (epsilon == 0 ? kDoubleResolution : epsilon);
-}
+bool IsZero(double value, double epsilon) { return std::fabs(value) <= (epsilon == 0 ? kDoubleResolution : epsilon); }
 
 bool SameValue(double a, double b, double epsilon) {
-  if (epsilon == 0)
-    epsilon = std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * kDoubleResolution, kDoubleResolution);
+  if (epsilon == 0) epsilon = std::fmax(std::fmin(std::fabs(a), std::fabs(b)) * kDoubleResolution, kDoubleResolution);
   return std::fabs(a - b) <= epsilon;
 }
 

@@ -25,7 +25,10 @@ public:
   using Describer = void (*)(TPublishedInfo&);
 
   TMetaClass(const char* name, TClass parent, Creator creator, Describer describer)
-      : name_(name), parent_(parent), creator_(creator), describer_(describer),
+      : name_(name),
+        parent_(parent),
+        creator_(creator),
+        describer_(describer),
         chain_(parent ? parent->chain_ : std::vector<TClass>()) {
     chain_.push_back(this);
   }
@@ -71,7 +74,10 @@ public:
   const String& ClassName() const { return ClassType()->ClassName(); }
   bool InheritsFrom(TClass ancestor) const { return ClassType()->InheritsFrom(ancestor); }
   // Same as the "is" test of the class library.
-  template <class T> bool Is() const { return dynamic_cast<const T*>(this) != nullptr; }
+  template <class T>
+  bool Is() const {
+    return dynamic_cast<const T*>(this) != nullptr;
+  }
 
   // Runs once the whole object is constructed, so that it may call virtual functions of the most
   // derived class (a C++ constructor cannot). TMetaClass::Create and New<T> call it.
@@ -88,7 +94,8 @@ TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook);
 
 // Constructs a T and runs its AfterConstruction: the way to create objects whose set-up needs
 // the finished object (forms and data modules read their descriptions there).
-template <class T, class... Args> T* New(Args&&... args) {
+template <class T, class... Args>
+T* New(Args&&... args) {
   T* obj = new T(std::forward<Args>(args)...);
   auto freeObj = OnFailure([&] { delete obj; });
   obj->AfterConstruction();
@@ -96,7 +103,8 @@ template <class T, class... Args> T* New(Args&&... args) {
 }
 
 // The "as" cast of the class library: nullptr stays nullptr, a wrong class raises EInvalidCast.
-template <class T> T* As(TObject* obj) {
+template <class T>
+T* As(TObject* obj) {
   if (!obj) return nullptr;
   if (auto* t = dynamic_cast<T*>(obj)) return t;
   throw EInvalidCast("Invalid class typecast");
@@ -107,16 +115,21 @@ template <class T> T* As(TObject* obj) {
 // of components that implement interfaces (loops over every object of a report band). nullptr
 // when Obj is nullptr or not a T. T must declare its own class (VCL_DECLARE_CLASS): a C++
 // subclass without one shares its parent's and could not be told apart.
-template <class T> T* ClassCast(TObject* Obj) {
+template <class T>
+T* ClassCast(TObject* Obj) {
   static_assert(std::is_same_v<decltype(&T::ClassType), TClass (T::*)() const>,
                 "ClassCast needs a class that declares its run-time class");
   return Obj && Obj->InheritsFrom(T::StaticClass()) ? static_cast<T*>(Obj) : nullptr;
 }
-template <class T> const T* ClassCast(const TObject* Obj) { return ClassCast<T>(const_cast<TObject*>(Obj)); }
+template <class T>
+const T* ClassCast(const TObject* Obj) {
+  return ClassCast<T>(const_cast<TObject*>(Obj));
+}
 
 namespace velmora::detail {
 
-template <class T> constexpr TMetaClass::Creator CreatorFor() {
+template <class T>
+constexpr TMetaClass::Creator CreatorFor() {
   if constexpr (std::is_abstract_v<T>) {
     return nullptr;
   } else if constexpr (requires { typename T::CreateArg; }) {
@@ -142,9 +155,12 @@ template <class T> constexpr TMetaClass::Creator CreatorFor() {
 // in its own body. A class that declares none finds its parent's through name lookup; the table
 // builder sees the same function as the parent's and adds nothing (a compile-time comparison of
 // the two addresses is not a constant expression for every compiler setting).
-template <class T> constexpr TMetaClass::Describer DescriberFor() {
-  if constexpr (requires { &T::DescribePublished; }) return &T::DescribePublished;
-  else return nullptr;
+template <class T>
+constexpr TMetaClass::Describer DescriberFor() {
+  if constexpr (requires { &T::DescribePublished; })
+    return &T::DescribePublished;
+  else
+    return nullptr;
 }
 
 }  // namespace velmora::detail
@@ -152,26 +168,25 @@ template <class T> constexpr TMetaClass::Describer DescriberFor() {
 // StaticClass answers from a pointer set once the class is made: type tests ask for it in loops
 // over every object of a report, where the guard of a function-local static, behind a call,
 // cost as much as the test itself.
-#define VCL_DECLARE_CLASS(Self, Base)                                       \
-public:                                                                     \
-  using inherited = Base;                                                   \
-  static TClass StaticClass() {                                             \
-    const TClass made = madeClass_.load(std::memory_order_acquire);         \
-    return made ? made : MakeStaticClass();                                 \
-  }                                                                         \
-  TClass ClassType() const override { return Self::StaticClass(); }         \
-                                                                            \
-private:                                                                    \
-  static TClass MakeStaticClass();                                          \
-  static inline constinit std::atomic<TClass> madeClass_{nullptr};          \
-                                                                            \
+#define VCL_DECLARE_CLASS(Self, Base)                               \
+public:                                                             \
+  using inherited = Base;                                           \
+  static TClass StaticClass() {                                     \
+    const TClass made = madeClass_.load(std::memory_order_acquire); \
+    return made ? made : MakeStaticClass();                         \
+  }                                                                 \
+  TClass ClassType() const override { return Self::StaticClass(); } \
+                                                                    \
+private:                                                            \
+  static TClass MakeStaticClass();                                  \
+  static inline constinit std::atomic<TClass> madeClass_{nullptr};  \
+                                                                    \
 public:
 
-#define VCL_IMPLEMENT_CLASS(Self)                                                      \
-  TClass Self::MakeStaticClass() {                                                     \
-    static const TMetaClass meta(#Self, Self::inherited::StaticClass(),                \
-                                 ::velmora::detail::CreatorFor<Self>(),                \
-                                 ::velmora::detail::DescriberFor<Self>());             \
-    madeClass_.store(&meta, std::memory_order_release);                                \
-    return &meta;                                                                      \
+#define VCL_IMPLEMENT_CLASS(Self)                                                                              \
+  TClass Self::MakeStaticClass() {                                                                             \
+    static const TMetaClass meta(#Self, Self::inherited::StaticClass(), ::velmora::detail::CreatorFor<Self>(), \
+                                 ::velmora::detail::DescriberFor<Self>());                                     \
+    madeClass_.store(&meta, std::memory_order_release);                                                        \
+    return &meta;                                                                                              \
   }

@@ -39,9 +39,7 @@ const char* RootName(HKEY root) {
 
 // ---- the file form of names and data ----
 
-bool NeedsEscape(unsigned char c) {
-  return c <= ' ' || c == 0x7F || std::strchr("%=;[]@", c) != nullptr;
-}
+bool NeedsEscape(unsigned char c) { return c <= ' ' || c == 0x7F || std::strchr("%=;[]@", c) != nullptr; }
 
 // Writes the bytes the ini form cannot hold as %XX: blanks, control characters, the characters
 // that mean something in an ini line, and bytes that are not part of valid UTF-8 - so the file
@@ -59,8 +57,10 @@ String Escape(std::string_view text) {
       // A malformed sequence advances by one byte.
       keep = !(Utf8Next(text, pos) == kReplacementChar && pos - start == 1);
     }
-    if (keep) out.append(text.substr(start, pos - start));
-    else out += "%" + BinToHex(text.substr(start, 1));
+    if (keep)
+      out.append(text.substr(start, pos - start));
+    else
+      out += "%" + BinToHex(text.substr(start, 1));
   }
   return out;
 }
@@ -103,8 +103,10 @@ void ParseStored(const String& stored, TRegDataType& type, String& data) {
   for (const StoredKind& k : kKinds) {
     if (stored.rfind(k.prefix, 0) != 0) continue;
     std::string_view body = std::string_view(stored).substr(std::strlen(k.prefix));
-    if (k.type == rdString) data = Unescape(body);
-    else if (!HexToBin(body, data) || (k.type == rdInteger && data.size() != 4)) break;
+    if (k.type == rdString)
+      data = Unescape(body);
+    else if (!HexToBin(body, data) || (k.type == rdInteger && data.size() != 4))
+      break;
     type = k.type;
     return;
   }
@@ -258,9 +260,7 @@ bool TRegistry::DeleteKey(const String& Key) {
   return found;
 }
 
-bool TRegistry::KeyExists(const String& Key) {
-  return Store(rootKey_, false).KeyExists(Resolve(Key));
-}
+bool TRegistry::KeyExists(const String& Key) { return Store(rootKey_, false).KeyExists(Resolve(Key)); }
 
 bool TRegistry::HasSubKeys() {
   TStringList names;
@@ -356,9 +356,7 @@ String TRegistry::ReadString(const String& Name) {
   return data;
 }
 
-void TRegistry::WriteString(const String& Name, const String& Value) {
-  WriteValue(Name, StoredValue(rdString, Value));
-}
+void TRegistry::WriteString(const String& Name, const String& Value) { WriteValue(Name, StoredValue(rdString, Value)); }
 
 Integer TRegistry::ReadInteger(const String& Name) {
   String data = ReadTyped(Name, rdInteger);
@@ -386,15 +384,11 @@ double TRegistry::ReadDouble(const String& Name) {
 
 double TRegistry::ReadFloat(const String& Name) { return ReadDouble(Name); }
 
-void TRegistry::WriteFloat(const String& Name, double Value) {
-  WriteBinaryData(Name, &Value, sizeof Value);
-}
+void TRegistry::WriteFloat(const String& Name, double Value) { WriteBinaryData(Name, &Value, sizeof Value); }
 
 TDateTime TRegistry::ReadDateTime(const String& Name) { return ReadDouble(Name); }
 
-void TRegistry::WriteDateTime(const String& Name, TDateTime Value) {
-  WriteBinaryData(Name, &Value, sizeof Value);
-}
+void TRegistry::WriteDateTime(const String& Name, TDateTime Value) { WriteBinaryData(Name, &Value, sizeof Value); }
 
 Integer TRegistry::ReadBinaryData(const String& Name, void* Buffer, Integer BufSize) {
   String data = ReadTyped(Name, rdBinary);
@@ -404,24 +398,21 @@ Integer TRegistry::ReadBinaryData(const String& Name, void* Buffer, Integer BufS
 }
 
 void TRegistry::WriteBinaryData(const String& Name, const void* Buffer, Integer BufSize) {
-  WriteValue(Name, StoredValue(rdBinary, std::string_view(static_cast<const char*>(Buffer),
-                                                         static_cast<size_t>(BufSize))));
+  WriteValue(Name,
+             StoredValue(rdBinary, std::string_view(static_cast<const char*>(Buffer), static_cast<size_t>(BufSize))));
 }
 
 // ---- TRegistryIniFile ----
 
 TRegistryIniFile::TRegistryIniFile(const String& FileName) : TCustomIniFile(FileName) {}
 
-String TRegistryIniFile::SectionKey(const String& Section) const {
-  return "\\" + GetFileName() + "\\" + Section;
-}
+String TRegistryIniFile::SectionKey(const String& Section) const { return "\\" + GetFileName() + "\\" + Section; }
 
 bool TRegistryIniFile::OpenSection(TRegistry& reg, const String& Section) const {
   return reg.OpenKeyReadOnly(SectionKey(Section));
 }
 
-String TRegistryIniFile::ReadString(const String& Section, const String& Ident,
-                                    const String& Default) {
+String TRegistryIniFile::ReadString(const String& Section, const String& Ident, const String& Default) {
   TRegistry reg;
   if (!OpenSection(reg, Section)) return Default;
   switch (reg.GetDataType(Ident)) {
@@ -459,14 +450,18 @@ void TRegistryIniFile::WriteBool(const String& Section, const String& Ident, boo
 
 void TRegistryIniFile::ReadSection(const String& Section, TStrings* Strings) {
   TRegistry reg;
-  if (OpenSection(reg, Section)) reg.GetValueNames(Strings);
-  else Strings->Clear();
+  if (OpenSection(reg, Section))
+    reg.GetValueNames(Strings);
+  else
+    Strings->Clear();
 }
 
 void TRegistryIniFile::ReadSections(TStrings* Strings) {
   TRegistry reg;
-  if (reg.OpenKeyReadOnly("\\" + GetFileName())) reg.GetKeyNames(Strings);
-  else Strings->Clear();
+  if (reg.OpenKeyReadOnly("\\" + GetFileName()))
+    reg.GetKeyNames(Strings);
+  else
+    Strings->Clear();
 }
 
 void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
@@ -474,23 +469,18 @@ void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings* String
   ReadSection(Section, &names);
   Strings->BeginUpdate();
   Strings->Clear();
-  for (Integer i = 0; i < names.GetCount(); ++i)
-    Strings->Add(names[i] + "=" + ReadString(Section, names[i], String()));
+  for (Integer i = 0; i < names.GetCount(); ++i) Strings->Add(names[i] + "=" + ReadString(Section, names[i], String()));
   Strings->EndUpdate();
 }
 
-bool TRegistryIniFile::SectionExists(const String& Section) {
-  return TRegistry().KeyExists(SectionKey(Section));
-}
+bool TRegistryIniFile::SectionExists(const String& Section) { return TRegistry().KeyExists(SectionKey(Section)); }
 
 bool TRegistryIniFile::ValueExists(const String& Section, const String& Ident) {
   TRegistry reg;
   return OpenSection(reg, Section) && reg.ValueExists(Ident);
 }
 
-void TRegistryIniFile::EraseSection(const String& Section) {
-  TRegistry().DeleteKey(SectionKey(Section));
-}
+void TRegistryIniFile::EraseSection(const String& Section) { TRegistry().DeleteKey(SectionKey(Section)); }
 
 void TRegistryIniFile::DeleteKey(const String& Section, const String& Ident) {
   TRegistry reg;

@@ -17,9 +17,7 @@ Registry& Resources() {
   return registry;
 }
 
-String KeyOf(const String& name, const String& type) {
-  return UpperCase(type) + "/" + UpperCase(name);
-}
+String KeyOf(const String& name, const String& type) { return UpperCase(type) + "/" + UpperCase(name); }
 
 }  // namespace
 

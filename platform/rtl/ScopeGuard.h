@@ -19,7 +19,7 @@
 
 template <class TAction>
 class TScopeGuard {
- public:
+public:
   enum class TWhen { Always, OnFailure };
 
   TScopeGuard(TWhen AWhen, TAction AAction)
@@ -38,7 +38,7 @@ class TScopeGuard {
     }
   }
 
- private:
+private:
   TAction action_;
   TWhen when_;
   int exceptions_;  // in flight when the guard was made: more at its end means a failure

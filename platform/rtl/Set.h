@@ -12,7 +12,8 @@
 
 #include "platform/rtl/System.h"
 
-template <class E> class Set {
+template <class E>
+class Set {
   static_assert(std::is_enum_v<E>, "Set<E> needs an enumeration");
 
 public:
@@ -33,17 +34,32 @@ public:
   constexpr bool Contains(E e) const { return (bits_ & Bit(e)) != 0; }
   constexpr bool IsEmpty() const { return bits_ == 0; }
 
-  constexpr Set& Include(E e) { bits_ |= Bit(e); return *this; }
-  constexpr Set& Exclude(E e) { bits_ &= ~Bit(e); return *this; }
+  constexpr Set& Include(E e) {
+    bits_ |= Bit(e);
+    return *this;
+  }
+  constexpr Set& Exclude(E e) {
+    bits_ &= ~Bit(e);
+    return *this;
+  }
   constexpr Set& operator<<(E e) { return Include(e); }
   constexpr Set& operator>>(E e) { return Exclude(e); }
 
   constexpr Set operator+(Set o) const { return FromBits(bits_ | o.bits_); }
   constexpr Set operator-(Set o) const { return FromBits(bits_ & ~o.bits_); }
   constexpr Set operator*(Set o) const { return FromBits(bits_ & o.bits_); }
-  constexpr Set& operator+=(Set o) { bits_ |= o.bits_; return *this; }
-  constexpr Set& operator-=(Set o) { bits_ &= ~o.bits_; return *this; }
-  constexpr Set& operator*=(Set o) { bits_ &= o.bits_; return *this; }
+  constexpr Set& operator+=(Set o) {
+    bits_ |= o.bits_;
+    return *this;
+  }
+  constexpr Set& operator-=(Set o) {
+    bits_ &= ~o.bits_;
+    return *this;
+  }
+  constexpr Set& operator*=(Set o) {
+    bits_ &= o.bits_;
+    return *this;
+  }
   constexpr bool operator==(const Set&) const = default;
 
 private:

@@ -53,9 +53,7 @@ Int64 TStream::GetSize() {
   return size;
 }
 
-void TStream::SetSize(Int64 Value) {
-  throw EStreamError(ClassName() + " cannot change its size");
-}
+void TStream::SetSize(Int64 Value) { throw EStreamError(ClassName() + " cannot change its size"); }
 
 Int64 ResolveSeek(Int64 Offset, TSeekOrigin Origin, Int64 Current, Int64 End) {
   Int64 base;
@@ -99,11 +97,9 @@ Integer THandleStream::Write(const void* Buffer, Integer Count) {
 Int64 THandleStream::Seek(Int64 Offset, TSeekOrigin Origin) {
   Int64 current = ::lseek(handle_, 0, SEEK_CUR);
   Int64 end = current < 0 ? -1 : ::lseek(handle_, 0, SEEK_END);
-  if (current < 0 || end < 0)
-    throw EStreamError("Stream seek error. " + String(std::strerror(errno)));
+  if (current < 0 || end < 0) throw EStreamError("Stream seek error. " + String(std::strerror(errno)));
   Int64 target = ResolveSeek(Offset, Origin, current, end);
-  if (::lseek(handle_, target, SEEK_SET) < 0)
-    throw EStreamError("Stream seek error. " + String(std::strerror(errno)));
+  if (::lseek(handle_, target, SEEK_SET) < 0) throw EStreamError("Stream seek error. " + String(std::strerror(errno)));
   return target;
 }
 
@@ -140,8 +136,7 @@ int LockFor(Word mode) {
 
 }  // namespace
 
-TFileStream::TFileStream(const String& AFileName, Word Mode)
-    : THandleStream(-1), fileName_(AFileName) {
+TFileStream::TFileStream(const String& AFileName, Word Mode) : THandleStream(-1), fileName_(AFileName) {
   bool create = (Mode & fmCreate) == fmCreate;
   auto fail = [&](const String& reason) -> void {
     String text = "\"" + AFileName + "\". " + reason;
@@ -159,9 +154,8 @@ TFileStream::TFileStream(const String& AFileName, Word Mode)
     int error = errno;
     ::close(handle_);
     handle_ = -1;
-    fail(error == EWOULDBLOCK
-             ? "The process cannot access the file because it is being used by another process."
-             : String(std::strerror(error)));
+    fail(error == EWOULDBLOCK ? "The process cannot access the file because it is being used by another process."
+                              : String(std::strerror(error)));
   }
   if (create && ::ftruncate(handle_, 0) != 0) {
     int error = errno;
@@ -241,8 +235,7 @@ void TMemoryStream::SetCapacity(Int64 Value) {
 void* TMemoryStream::Realloc(Int64& NewCapacity) {
   constexpr Int64 kMemoryDelta = 8192;
   constexpr Int64 kMaxCapacity = std::numeric_limits<Integer>::max();
-  if (NewCapacity < 0 || NewCapacity > kMaxCapacity)
-    throw EStreamError("Out of memory while expanding memory stream");
+  if (NewCapacity < 0 || NewCapacity > kMaxCapacity) throw EStreamError("Out of memory while expanding memory stream");
   if (NewCapacity > 0 && NewCapacity != GetSize())
     NewCapacity = (NewCapacity + kMemoryDelta - 1) / kMemoryDelta * kMemoryDelta;
   if (NewCapacity == 0) {
@@ -296,8 +289,7 @@ String TStringStream::GetDataString() const {
 
 TResourceStream::TResourceStream(const String& ResName, const String& ResType) {
   TResourceData data;
-  if (!FindResourceData(ResName, ResType, data))
-    throw EResNotFound("Resource " + ResName + " not found");
+  if (!FindResourceData(ResName, ResType, data)) throw EResNotFound("Resource " + ResName + " not found");
   SetPointer(data.Data, static_cast<Int64>(data.Size));
 }
 

@@ -23,8 +23,7 @@ bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
 String Utf16LeToUtf8(std::string_view bytes) {
   WideString wide(bytes.size() / 2, u'\0');
   for (size_t i = 0; i < wide.size(); ++i)
-    wide[i] = static_cast<char16_t>(static_cast<Byte>(bytes[2 * i]) |
-                                    static_cast<Byte>(bytes[2 * i + 1]) << 8);
+    wide[i] = static_cast<char16_t>(static_cast<Byte>(bytes[2 * i]) | static_cast<Byte>(bytes[2 * i + 1]) << 8);
   String text = WideToUtf8(wide);
   if (bytes.size() % 2) Utf8Append(text, kReplacementChar);  // a lone trailing byte
   return text;
@@ -41,23 +40,23 @@ std::string Utf8ToUtf16Le(const String& text) {
   return bytes;
 }
 
-bool StartsWith(std::string_view bytes, std::string_view prefix) {
-  return bytes.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
 
 // The text of bytes in the given encoding; Auto follows the rules in the header.
 String DecodeText(std::string_view bytes, TTextEncoding encoding) {
   if (encoding == TTextEncoding::Auto) {
-    if (StartsWith(bytes, kUtf16LeBom)) encoding = TTextEncoding::UTF16LE;
-    else if (StartsWith(bytes, kUtf8Bom) || IsValidUtf8(bytes)) encoding = TTextEncoding::UTF8;
-    else encoding = TTextEncoding::ANSI;
+    if (StartsWith(bytes, kUtf16LeBom))
+      encoding = TTextEncoding::UTF16LE;
+    else if (StartsWith(bytes, kUtf8Bom) || IsValidUtf8(bytes))
+      encoding = TTextEncoding::UTF8;
+    else
+      encoding = TTextEncoding::ANSI;
   }
   switch (encoding) {
     case TTextEncoding::UTF16LE:
       if (StartsWith(bytes, kUtf16LeBom)) bytes.remove_prefix(kUtf16LeBom.size());
       return Utf16LeToUtf8(bytes);
-    case TTextEncoding::ANSI:
-      return Ansi936ToUtf8(bytes);
+    case TTextEncoding::ANSI: return Ansi936ToUtf8(bytes);
     default:
       if (StartsWith(bytes, kUtf8Bom)) bytes.remove_prefix(kUtf8Bom.size());
       return ValidUtf8(bytes);
@@ -81,9 +80,7 @@ std::string EncodeText(const String& text, TTextEncoding encoding) {
 
 void TStrings::Error(const String& Message) { throw EStringListError(Message); }
 
-void TStrings::IndexError(Integer Index) {
-  Error("List index out of bounds (" + std::to_string(Index) + ")");
-}
+void TStrings::IndexError(Integer Index) { Error("List index out of bounds (" + std::to_string(Index) + ")"); }
 
 void TStrings::Put(Integer Index, const String& S) {
   TObject* object = GetObject(Index);
@@ -154,9 +151,7 @@ void TStrings::Move(Integer CurIndex, Integer NewIndex) {
   InsertObject(NewIndex, s, object);
 }
 
-int TStrings::CompareStrings(const String& S1, const String& S2) const {
-  return AnsiCompareText(S1, S2);
-}
+int TStrings::CompareStrings(const String& S1, const String& S2) const { return AnsiCompareText(S1, S2); }
 
 Integer TStrings::IndexOf(const String& S) const {
   for (Integer i = 0; i < GetCount(); ++i)
@@ -231,8 +226,7 @@ void TStrings::SetText(const String& Value) {
     if (end == String::npos) end = Value.size();
     Add(Value.substr(start, end - start));
     start = end + 1;
-    if (end < Value.size() && Value[end] == '\r' && start < Value.size() && Value[start] == '\n')
-      ++start;
+    if (end < Value.size() && Value[end] == '\r' && start < Value.size() && Value[start] == '\n') ++start;
   }
 }
 
@@ -243,8 +237,7 @@ String TStrings::JoinDelimited(char delimiter, char quote, bool strict) const {
     String s = Get(i);
     // Reading skips blanks around items, so with a blank delimiter an empty item is quoted
     // to hold its place.
-    bool quoted = (s.empty() && !strict && IsBlankOrControl(delimiter)) ||
-                  std::any_of(s.begin(), s.end(), [&](char c) {
+    bool quoted = (s.empty() && !strict && IsBlankOrControl(delimiter)) || std::any_of(s.begin(), s.end(), [&](char c) {
                     return c == quote || c == delimiter || (!strict && IsBlankOrControl(c));
                   });
     if (i > 0) result += delimiter;
@@ -268,8 +261,7 @@ void TStrings::SplitDelimited(const String& value, char delimiter, char quote, b
       Add(AnsiExtractQuotedStr(rest, quote));
     } else {
       size_t end = 0;
-      while (end < rest.size() && rest[end] != delimiter && (strict || !IsBlankOrControl(rest[end])))
-        ++end;
+      while (end < rest.size() && rest[end] != delimiter && (strict || !IsBlankOrControl(rest[end]))) ++end;
       Add(String(rest.substr(0, end)));
       rest.remove_prefix(end);
     }
@@ -285,9 +277,7 @@ void TStrings::SplitDelimited(const String& value, char delimiter, char quote, b
 String TStrings::GetCommaText() const { return JoinDelimited(',', '"', false); }
 void TStrings::SetCommaText(const String& Value) { SplitDelimited(Value, ',', '"', false); }
 
-String TStrings::GetDelimitedText() const {
-  return JoinDelimited(delimiter_, quoteChar_, strictDelimiter_);
-}
+String TStrings::GetDelimitedText() const { return JoinDelimited(delimiter_, quoteChar_, strictDelimiter_); }
 
 void TStrings::SetDelimitedText(const String& Value) {
   SplitDelimited(Value, delimiter_, quoteChar_, strictDelimiter_);
@@ -427,15 +417,14 @@ Integer TStringList::IndexOf(const String& S) const {
   Integer index;
   if (sorted_) return Find(S, index) ? index : -1;
   // The strings compared where they lie: reading them through Get copies each one.
-  const auto found = std::find_if(items_.begin(), items_.end(),
-                                  [&](const Item& item) { return CompareStrings(item.text, S) == 0; });
+  const auto found =
+      std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return CompareStrings(item.text, S) == 0; });
   return found == items_.end() ? -1 : static_cast<Integer>(found - items_.begin());
 }
 
 bool TStringList::Find(const String& S, Integer& Index) const {
-  auto first = std::partition_point(items_.begin(), items_.end(), [&](const Item& item) {
-    return CompareStrings(item.text, S) < 0;
-  });
+  auto first = std::partition_point(items_.begin(), items_.end(),
+                                    [&](const Item& item) { return CompareStrings(item.text, S) < 0; });
   Index = static_cast<Integer>(first - items_.begin());
   return first != items_.end() && CompareStrings(first->text, S) == 0;
 }
@@ -461,8 +450,7 @@ void TStringList::Reorder(const TStringListSortCompare& Compare) {
   // rearranged in one step.
   std::vector<Integer> order(items_.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](Integer a, Integer b) { return Compare(this, a, b) < 0; });
+  std::stable_sort(order.begin(), order.end(), [&](Integer a, Integer b) { return Compare(this, a, b) < 0; });
   Changing();
   std::vector<Item> sorted;
   sorted.reserve(items_.size());
@@ -496,6 +484,8 @@ void TStringList::Changing() {
 }
 
 void TStringList::SetUpdateState(bool Updating) {
-  if (Updating) Changing();
-  else Changed();
+  if (Updating)
+    Changing();
+  else
+    Changed();
 }

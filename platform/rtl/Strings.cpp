@@ -80,8 +80,7 @@ size_t MatchTextAt(std::string_view text, size_t pos, std::string_view pattern) 
   size_t p = 0;
   while (p < pattern.size()) {
     if (pos >= text.size()) return std::string_view::npos;
-    if (CharLower(NextForCompare(text, pos)) != CharLower(NextForCompare(pattern, p)))
-      return std::string_view::npos;
+    if (CharLower(NextForCompare(text, pos)) != CharLower(NextForCompare(pattern, p))) return std::string_view::npos;
   }
   return pos;
 }
@@ -249,14 +248,12 @@ void Insert(const String& source, String& s, Integer index) {
   s.insert(at, source);
 }
 
-String StringReplace(const String& s, const String& oldPattern, const String& newPattern,
-                     TReplaceFlags flags) {
+String StringReplace(const String& s, const String& oldPattern, const String& newPattern, TReplaceFlags flags) {
   if (oldPattern.empty()) return s;
   auto find = flags.Contains(rfIgnoreCase) ? FindText : FindStr;
   String out;
   size_t pos = 0;
-  for (Match m = find(s, oldPattern, 0); m.start != std::string_view::npos;
-       m = find(s, oldPattern, pos)) {
+  for (Match m = find(s, oldPattern, 0); m.start != std::string_view::npos; m = find(s, oldPattern, pos)) {
     out.append(s, pos, m.start - pos);
     out += newPattern;
     pos = m.end;
@@ -266,9 +263,7 @@ String StringReplace(const String& s, const String& oldPattern, const String& ne
   return out;
 }
 
-String StringOfChar(char ch, Integer count) {
-  return count > 0 ? String(static_cast<size_t>(count), ch) : String();
-}
+String StringOfChar(char ch, Integer count) { return count > 0 ? String(static_cast<size_t>(count), ch) : String(); }
 
 String DupeString(const String& s, Integer count) {
   String out;
@@ -354,8 +349,7 @@ String AdjustLineBreaks(const String& s, TTextLineBreakStyle style) {
   return out;
 }
 
-String WrapText(const String& line, const String& breakStr, const String& breakChars,
-                Integer maxCol) {
+String WrapText(const String& line, const String& breakStr, const String& breakChars, Integer maxCol) {
   String out;
   size_t breakAt = String::npos;  // in out, just after the last break character of the line
   Integer column = 0, columnAtBreak = 0;
@@ -388,9 +382,7 @@ String WrapText(const String& line, const String& breakStr, const String& breakC
   return out;
 }
 
-String WrapText(const String& line, Integer maxCol) {
-  return WrapText(line, "\r\n", " -\t", maxCol);
-}
+String WrapText(const String& line, Integer maxCol) { return WrapText(line, "\r\n", " -\t", maxCol); }
 
 String LeftStr(const String& s, Integer count) {
   if (count <= 0) return {};

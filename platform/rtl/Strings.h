@@ -68,8 +68,7 @@ private:
 };
 
 // rfIgnoreCase compares like AnsiSameText, character by character.
-String StringReplace(const String& s, const String& oldPattern, const String& newPattern,
-                     TReplaceFlags flags);
+String StringReplace(const String& s, const String& oldPattern, const String& newPattern, TReplaceFlags flags);
 
 String StringOfChar(char ch, Integer count);
 String DupeString(const String& s, Integer count);
@@ -96,8 +95,7 @@ String AdjustLineBreaks(const String& s, TTextLineBreakStyle style = tlbsCRLF);
 
 // Breaks text longer than maxCol characters after the last of breakChars that fits, inserting
 // breakStr; text inside '...' or "..." is not broken, existing CR/LF start a new line.
-String WrapText(const String& line, const String& breakStr, const String& breakChars,
-                Integer maxCol);
+String WrapText(const String& line, const String& breakStr, const String& breakChars, Integer maxCol);
 // Breaks with CR LF after a blank, '-' or a tab.
 String WrapText(const String& line, Integer maxCol = 45);
 

@@ -13,8 +13,7 @@ int64_t DivRoundHalfEven(__int128 value, __int128 divisor) {
     __int128 twice = 2 * (r < 0 ? -r : r);
     __int128 d = divisor < 0 ? -divisor : divisor;
     bool negative = (value < 0) != (divisor < 0);
-    if (twice > d || (twice == d && (q % 2 != 0)))
-      q += negative ? -1 : 1;
+    if (twice > d || (twice == d && (q % 2 != 0))) q += negative ? -1 : 1;
   }
   if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
     throw EOverflow("Floating point overflow");
@@ -38,8 +37,7 @@ int64_t CheckedSub(int64_t a, int64_t b) {
 
 Currency Currency::FromDouble(double value) {
   double scaled = value * 10000.0;
-  if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2233720368547758e18)
-    throw EOverflow("Floating point overflow");
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2233720368547758e18) throw EOverflow("Floating point overflow");
   return FromRaw(static_cast<int64_t>(std::nearbyint(scaled)));
 }
 

@@ -37,7 +37,11 @@ using TTime = TDateTime;
 class Currency {
 public:
   constexpr Currency() = default;
-  static constexpr Currency FromRaw(int64_t raw) { Currency c; c.raw_ = raw; return c; }
+  static constexpr Currency FromRaw(int64_t raw) {
+    Currency c;
+    c.raw_ = raw;
+    return c;
+  }
   // Rounds half to even at the fourth decimal, as the platform's conversion does. Values outside
   // the representable range raise EOverflow.
   static Currency FromDouble(double value);
@@ -48,8 +52,8 @@ public:
 
   Currency operator+(Currency o) const;
   Currency operator-(Currency o) const;
-  Currency operator*(Currency o) const;   // rounded half to even
-  Currency operator/(Currency o) const;   // rounded half to even; EZeroDivide on zero
+  Currency operator*(Currency o) const;  // rounded half to even
+  Currency operator/(Currency o) const;  // rounded half to even; EZeroDivide on zero
   Currency operator-() const { return FromRaw(-raw_); }
   Currency& operator+=(Currency o) { return *this = *this + o; }
   Currency& operator-=(Currency o) { return *this = *this - o; }
@@ -73,11 +77,11 @@ private:
   String message_;
 };
 
-#define VELMORA_EXCEPTION(Name, Base)                                   \
-  class Name : public Base {                                            \
-  public:                                                               \
-    using Base::Base;                                                   \
-    const char* ClassName() const override { return #Name; }            \
+#define VELMORA_EXCEPTION(Name, Base)                        \
+  class Name : public Base {                                 \
+  public:                                                    \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   };
 
 // The silent exception: unwinds without a message box.

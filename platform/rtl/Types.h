@@ -37,9 +37,7 @@ struct TRect {
 };
 
 constexpr TPoint Point(Integer x, Integer y) { return {x, y}; }
-constexpr TRect Rect(Integer left, Integer top, Integer right, Integer bottom) {
-  return {left, top, right, bottom};
-}
+constexpr TRect Rect(Integer left, Integer top, Integer right, Integer bottom) { return {left, top, right, bottom}; }
 constexpr TRect Bounds(Integer left, Integer top, Integer width, Integer height) {
   return {left, top, left + width, top + height};
 }
@@ -49,10 +47,16 @@ constexpr bool PtInRect(const TRect& r, const TPoint& p) {
   return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
 }
 constexpr void OffsetRect(TRect& r, Integer dx, Integer dy) {
-  r.Left += dx; r.Right += dx; r.Top += dy; r.Bottom += dy;
+  r.Left += dx;
+  r.Right += dx;
+  r.Top += dy;
+  r.Bottom += dy;
 }
 constexpr void InflateRect(TRect& r, Integer dx, Integer dy) {
-  r.Left -= dx; r.Right += dx; r.Top -= dy; r.Bottom += dy;
+  r.Left -= dx;
+  r.Right += dx;
+  r.Top -= dy;
+  r.Bottom += dy;
 }
 constexpr void SetRect(TRect& r, Integer left, Integer top, Integer right, Integer bottom) {
   r = {left, top, right, bottom};

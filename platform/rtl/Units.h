@@ -92,13 +92,15 @@ private:
 void RequireUnitsAtStartUp();
 
 // One object of a unit: made by the unit's initialization, freed by its finalization.
-template <class T> class TUnitObject {
+template <class T>
+class TUnitObject {
 public:
   constexpr TUnitObject() = default;
   TUnitObject(const TUnitObject&) = delete;
   TUnitObject& operator=(const TUnitObject&) = delete;
 
-  template <class... TArgs> T& Make(TArgs&&... Args) {
+  template <class... TArgs>
+  T& Make(TArgs&&... Args) {
     Free();
     object_ = new T(std::forward<TArgs>(Args)...);
     return *object_;
@@ -127,5 +129,11 @@ private:
 
 // The initialization and finalization of a unit whose objects are one holder's object:
 //   constinit TUnit CacheUnit("Cache", {}, MakeUnitObject<gCache>, FreeUnitObject<gCache>);
-template <auto& Holder> void MakeUnitObject() { Holder.Make(); }
-template <auto& Holder> void FreeUnitObject() { Holder.Free(); }
+template <auto& Holder>
+void MakeUnitObject() {
+  Holder.Make();
+}
+template <auto& Holder>
+void FreeUnitObject() {
+  Holder.Free();
+}

@@ -32,9 +32,7 @@ class VariantAccess {
 public:
   using Array = Variant::ArrayData;
 
-  static Int128 Ordinal(const Variant& v) {
-    return v.type_ == varUInt64 ? Int128(v.u64_) : Int128(v.i64_);
-  }
+  static Int128 Ordinal(const Variant& v) { return v.type_ == varUInt64 ? Int128(v.u64_) : Int128(v.i64_); }
   // A time stamp's value is the moment it stands for.
   static double Float(const Variant& v) {
     return v.type_ == varSQLTimeStamp ? SQLTimeStampToDateTime(*v.stamp_) : v.f64_;
@@ -97,14 +95,22 @@ Kind KindOf(TVarType t) {
   switch (t) {
     case varEmpty: return Kind::Empty;
     case varNull: return Kind::Null;
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varUInt64:
-      return Kind::Ordinal;
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: return Kind::Ordinal;
     case varBoolean: return Kind::Boolean;
-    case varSingle: case varDouble: return Kind::Float;
+    case varSingle:
+    case varDouble: return Kind::Float;
     case varCurrency: return Kind::Currency;
-    case varDate: case varSQLTimeStamp: return Kind::Date;
-    case varString: case varOleStr: return Kind::Text;
+    case varDate:
+    case varSQLTimeStamp: return Kind::Date;
+    case varString:
+    case varOleStr: return Kind::Text;
     case varFMTBcd: return Kind::Bcd;
     default: return Kind::Other;  // dispatch, error, unknown, arrays
   }
@@ -119,17 +125,13 @@ bool IsTextOrEmpty(Kind k) { return k == Kind::Text || k == Kind::Empty; }
 // ---- Errors ----
 
 [[noreturn]] void CastError(TVarType from, TVarType to) {
-  throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeAsText(from) +
-                              ") into type (" + VarTypeAsText(to) + ")");
+  throw EVariantTypeCastError("Could not convert variant of type (" + VarTypeAsText(from) + ") into type (" +
+                              VarTypeAsText(to) + ")");
 }
 [[noreturn]] void OverflowError() { throw EVariantOverflowError("Arithmetic overflow occurred"); }
 [[noreturn]] void InvalidOp() { throw EVariantInvalidOpError("Invalid variant operation"); }
-[[noreturn]] void BadIndex() {
-  throw EVariantBadIndexError("Variant or safe array index out of bounds");
-}
-[[noreturn]] void ArrayCreateError() {
-  throw EVariantArrayCreateError("Error creating variant or safe array");
-}
+[[noreturn]] void BadIndex() { throw EVariantBadIndexError("Variant or safe array index out of bounds"); }
+[[noreturn]] void ArrayCreateError() { throw EVariantArrayCreateError("Error creating variant or safe array"); }
 [[noreturn]] void BadVarType() { throw EVariantBadVarTypeError("Invalid variant type"); }
 
 // ---- Integral ranges ----
@@ -157,12 +159,12 @@ bool FitsIn(Int128 x, TVarType t) {
 }
 
 Variant MakeIntegral(TVarType t, Int128 x) {
-  return t == varUInt64 ? A::WithUInt64(static_cast<UInt64>(x))
-                        : A::WithInt(t, static_cast<Int64>(x));
+  return t == varUInt64 ? A::WithUInt64(static_cast<UInt64>(x)) : A::WithInt(t, static_cast<Int64>(x));
 }
 
 // Whether x is a value of T (the compiler folds the bounds, which FitsIn looks up).
-template <class T> bool Holds(Int128 x) {
+template <class T>
+bool Holds(Int128 x) {
   return x >= std::numeric_limits<T>::min() && x <= std::numeric_limits<T>::max();
 }
 
@@ -177,9 +179,7 @@ TVarType IntegralResultType(Int128 r, TVarType ta, TVarType tb) {
 
 // ---- Scalar conversions ----
 
-String TextOf(const Variant& v) {
-  return v.GetVType() == varString ? A::Str(v) : WideToUtf8(A::WStr(v));
-}
+String TextOf(const Variant& v) { return v.GetVType() == varString ? A::Str(v) : WideToUtf8(A::WStr(v)); }
 
 bool IsBooleanWord(const String& s) { return SameText(s, "True") || SameText(s, "False"); }
 
@@ -231,7 +231,8 @@ Int128 ToIntegral(const Variant& v, TVarType to) {
     case Kind::Empty: return 0;
     case Kind::Ordinal: return A::Ordinal(v);
     case Kind::Boolean: return A::Raw(v) ? -1 : 0;
-    case Kind::Float: case Kind::Date: return RoundToIntegral(A::Float(v));
+    case Kind::Float:
+    case Kind::Date: return RoundToIntegral(A::Float(v));
     case Kind::Currency: return CurrencyToIntegral(A::Raw(v));
     case Kind::Text: return TextToIntegral(v, to);
     case Kind::Bcd: return RoundToIntegral(BcdToDouble(A::Bcd(v)));
@@ -250,7 +251,8 @@ double ToDouble(const Variant& v, TVarType to) {
     case Kind::Empty: return 0;
     case Kind::Ordinal: return static_cast<double>(A::Ordinal(v));
     case Kind::Boolean: return A::Raw(v) ? -1 : 0;
-    case Kind::Float: case Kind::Date: return A::Float(v);
+    case Kind::Float:
+    case Kind::Date: return A::Float(v);
     case Kind::Currency: return Currency::FromRaw(A::Raw(v)).ToDouble();
     case Kind::Text: return TextToDouble(v, to);
     case Kind::Bcd: return BcdToDouble(A::Bcd(v));
@@ -269,12 +271,14 @@ Currency FloatToCurrency(double d) {
 Currency ToCurrency(const Variant& v) {
   switch (KindOf(v)) {
     case Kind::Empty: return Currency();
-    case Kind::Ordinal: case Kind::Boolean: {
+    case Kind::Ordinal:
+    case Kind::Boolean: {
       Int128 x = ToIntegral(v, varCurrency);
       if (x > INT64_MAX / 10000 || x < INT64_MIN / 10000) OverflowError();
       return Currency::FromInt(static_cast<Int64>(x));
     }
-    case Kind::Float: case Kind::Date: return FloatToCurrency(A::Float(v));
+    case Kind::Float:
+    case Kind::Date: return FloatToCurrency(A::Float(v));
     case Kind::Currency: return Currency::FromRaw(A::Raw(v));
     case Kind::Text: {
       Currency c;
@@ -294,8 +298,10 @@ bool ToBoolean(const Variant& v) {
   switch (KindOf(v)) {
     case Kind::Empty: return false;
     case Kind::Ordinal: return A::Ordinal(v) != 0;
-    case Kind::Boolean: case Kind::Currency: return A::Raw(v) != 0;
-    case Kind::Float: case Kind::Date: return A::Float(v) != 0;
+    case Kind::Boolean:
+    case Kind::Currency: return A::Raw(v) != 0;
+    case Kind::Float:
+    case Kind::Date: return A::Float(v) != 0;
     case Kind::Text: return TextToBoolean(v);
     case Kind::Bcd: return BcdToDouble(A::Bcd(v)) != 0;
     default: CastError(v.GetVType(), varBoolean);
@@ -304,9 +310,13 @@ bool ToBoolean(const Variant& v) {
 
 TDateTime ToDate(const Variant& v) {
   switch (KindOf(v)) {
-    case Kind::Empty: case Kind::Ordinal: case Kind::Boolean: case Kind::Float:
-    case Kind::Currency: case Kind::Date: case Kind::Bcd:
-      return ToDouble(v, varDate);
+    case Kind::Empty:
+    case Kind::Ordinal:
+    case Kind::Boolean:
+    case Kind::Float:
+    case Kind::Currency:
+    case Kind::Date:
+    case Kind::Bcd: return ToDouble(v, varDate);
     case Kind::Text: {
       TDateTime d;
       if (!TryStrToDateTime(TextOf(v), d)) CastError(v.GetVType(), varDate);
@@ -320,8 +330,7 @@ String ToText(const Variant& v) {
   switch (KindOf(v)) {
     case Kind::Empty: return String();
     case Kind::Ordinal:
-      return v.GetVType() == varUInt64 ? UIntToStr(static_cast<UInt64>(A::Ordinal(v)))
-                                    : IntToStr(A::Raw(v));
+      return v.GetVType() == varUInt64 ? UIntToStr(static_cast<UInt64>(A::Ordinal(v))) : IntToStr(A::Raw(v));
     case Kind::Boolean: return A::Raw(v) ? "True" : "False";
     case Kind::Float: return FloatToStr(A::Float(v));
     case Kind::Date: return DateTimeToStr(A::Float(v));
@@ -343,9 +352,11 @@ TBcd TextToBcd(const Variant& v, const String& text) {
 TBcd ToBcd(const Variant& v) {
   switch (KindOf(v)) {
     case Kind::Empty: return TBcd();
-    case Kind::Ordinal: case Kind::Boolean: case Kind::Text:
-      return TextToBcd(v, KindOf(v) == Kind::Boolean ? IntToStr(A::Raw(v) ? -1 : 0) : ToText(v));
-    case Kind::Float: case Kind::Date:
+    case Kind::Ordinal:
+    case Kind::Boolean:
+    case Kind::Text: return TextToBcd(v, KindOf(v) == Kind::Boolean ? IntToStr(A::Raw(v) ? -1 : 0) : ToText(v));
+    case Kind::Float:
+    case Kind::Date:
       if (!std::isfinite(A::Float(v))) CastError(v.GetVType(), varFMTBcd);
       return TextToBcd(v, FloatToStr(A::Float(v)));
     case Kind::Currency: return CurrToBcd(Currency::FromRaw(A::Raw(v)));
@@ -369,8 +380,7 @@ Variant ToSingle(const Variant& v) {
 enum class Op { Add, Sub, Mul };
 
 double CheckFloat(double r, double x, double y) {
-  if (std::isinf(r) && std::isfinite(x) && std::isfinite(y))
-    throw EOverflow("Floating point overflow");
+  if (std::isinf(r) && std::isfinite(x) && std::isfinite(y)) throw EOverflow("Floating point overflow");
   return r;
 }
 
@@ -414,16 +424,13 @@ Variant IntegralOp(Op op, Int128 x, Int128 y, TVarType ta, TVarType tb) {
     case Op::Mul: overflow = __builtin_mul_overflow(x, y, &r); break;
   }
   TVarType t = overflow ? varEmpty : IntegralResultType(r, ta, tb);
-  if (t == varEmpty)
-    return Variant(FloatOp(op, static_cast<double>(x), static_cast<double>(y)));
+  if (t == varEmpty) return Variant(FloatOp(op, static_cast<double>(x), static_cast<double>(y)));
   return MakeIntegral(t, r);
 }
 
 // Two Integers or two Doubles, the commonest operands of scripts and expressions, are combined
 // without classifying them; the results are those the general rules give.
-bool BothOfType(TVarType t, const Variant& a, const Variant& b) {
-  return a.GetVType() == t && b.GetVType() == t;
-}
+bool BothOfType(TVarType t, const Variant& a, const Variant& b) { return a.GetVType() == t && b.GetVType() == t; }
 
 bool CommonNumbers(const Variant& a, const Variant& b) {
   return BothOfType(varInteger, a, b) || BothOfType(varDouble, a, b);
@@ -434,9 +441,7 @@ Variant CommonArithmetic(Op op, const Variant& a, const Variant& b) {
   return Variant(FloatOp(op, A::Float(a), A::Float(b)));
 }
 
-bool EitherNull(const Variant& a, const Variant& b) {
-  return KindOf(a) == Kind::Null || KindOf(b) == Kind::Null;
-}
+bool EitherNull(const Variant& a, const Variant& b) { return KindOf(a) == Kind::Null || KindOf(b) == Kind::Null; }
 
 // Arrays and automation objects take part in no arithmetic.
 void RequireOperands(const Variant& a, const Variant& b) {
@@ -449,23 +454,23 @@ Variant Arithmetic(Op op, const Variant& a, const Variant& b) {
   if (EitherNull(a, b)) return Null();
   RequireOperands(a, b);
   if (ka == Kind::Date || kb == Kind::Date) return DateOp(op, a, b);
-  bool floating = ka == Kind::Float || kb == Kind::Float || ka == Kind::Text || kb == Kind::Text ||
-                  ka == Kind::Bcd || kb == Kind::Bcd;
+  bool floating = ka == Kind::Float || kb == Kind::Float || ka == Kind::Text || kb == Kind::Text || ka == Kind::Bcd ||
+                  kb == Kind::Bcd;
   if (floating) return Variant(FloatOp(op, ToDouble(a, varDouble), ToDouble(b, varDouble)));
   if (ka == Kind::Currency || kb == Kind::Currency) return CurrencyOp(op, a, b);
   return IntegralOp(op, ToIntegral(a, varInt64), ToIntegral(b, varInt64), a.GetVType(), b.GetVType());
 }
 
 Variant Join(const Variant& a, const Variant& b) {
-  if (a.GetVType() != varString && b.GetVType() != varString)
-    return Variant(a.AsWideString() + b.AsWideString());
+  if (a.GetVType() != varString && b.GetVType() != varString) return Variant(a.AsWideString() + b.AsWideString());
   return Variant(ToText(a) + ToText(b));
 }
 
 // Integer operations (div, mod, bit operations) read both operands as integers; a result that
 // no integer type holds overflows. Two Integers are combined in 64 bits, which hold every result
 // of theirs.
-template <class F> Variant IntegerOperation(const Variant& a, const Variant& b, F f) {
+template <class F>
+Variant IntegerOperation(const Variant& a, const Variant& b, F f) {
   Int128 r;
   if (BothOfType(varInteger, a, b)) {
     r = f(A::Raw(a), A::Raw(b));
@@ -490,9 +495,9 @@ bool IsLogical(const Variant& a, const Variant& b) {
   return (ka == Kind::Boolean || kb == Kind::Boolean) && truthy(ka) && truthy(kb);
 }
 
-template <class F> Variant LogicalOperation(const Variant& a, const Variant& b, F f) {
-  if (!EitherNull(a, b) && IsLogical(a, b))
-    return Variant(f(Int128(ToBoolean(a)), Int128(ToBoolean(b))) != 0);
+template <class F>
+Variant LogicalOperation(const Variant& a, const Variant& b, F f) {
+  if (!EitherNull(a, b) && IsLogical(a, b)) return Variant(f(Int128(ToBoolean(a)), Int128(ToBoolean(b))) != 0);
   return IntegerOperation(a, b, f);
 }
 
@@ -512,7 +517,8 @@ Variant Shift(const Variant& a, const Variant& b, bool left) {
 
 // ---- Comparison ----
 
-template <class T> TVariantRelationship Relate(const T& x, const T& y) {
+template <class T>
+TVariantRelationship Relate(const T& x, const T& y) {
   if (x == y) return vrEqual;
   return x < y ? vrLessThan : vrGreaterThan;
 }
@@ -553,13 +559,24 @@ constexpr Int64 kMaxElements = Int64(1) << 25;
 
 bool IsArrayElementType(TVarType t) {
   switch (t) {
-    case varSmallint: case varInteger: case varSingle: case varDouble: case varCurrency:
-    case varDate: case varOleStr: case varDispatch: case varBoolean: case varVariant:
-    case varShortInt: case varByte: case varWord: case varLongWord: case varInt64:
-    case varUInt64: case varString:
-      return true;
-    default:
-      return false;
+    case varSmallint:
+    case varInteger:
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+    case varOleStr:
+    case varDispatch:
+    case varBoolean:
+    case varVariant:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+    case varString: return true;
+    default: return false;
   }
 }
 
@@ -612,8 +629,7 @@ static_assert(sizeof(Variant) <= 8 + sizeof(String));
 
 Variant::Variant(const char* value) : type_(varString), str_(value ? value : "") {}
 Variant::Variant(const char16_t* value) : type_(varOleStr), wstr_(value ? value : u"") {}
-Variant::Variant(std::shared_ptr<IDispatch> value) noexcept
-    : type_(varDispatch), disp_(std::move(value)) {}
+Variant::Variant(std::shared_ptr<IDispatch> value) noexcept : type_(varDispatch), disp_(std::move(value)) {}
 
 // Both assignments build the new value before letting go of the old one, so assigning a value
 // taken from inside this Variant (an element of its own array) is safe.
@@ -646,8 +662,10 @@ Variant& Variant::MoveAssignResource(Variant& other) noexcept {
   // A text moved over a text or a number, the commonest move of values that own something:
   // straight from one string to the other.
   if (other.type_ == varString && (type_ == varString || !OwnsResource(type_))) {
-    if (type_ == varString) str_ = std::move(other.str_);
-    else new (&str_) String(std::move(other.str_));
+    if (type_ == varString)
+      str_ = std::move(other.str_);
+    else
+      new (&str_) String(std::move(other.str_));
     type_ = varString;
     other.str_.~String();
     other.type_ = varEmpty;
@@ -668,34 +686,50 @@ Variant& Variant::MoveAssignResource(Variant& other) noexcept {
 }
 
 void Variant::Release() noexcept {
-  if (type_ == varString) str_.~String();
-  else if (type_ == varOleStr) wstr_.~WideString();
-  else if (type_ == varDispatch) disp_.~shared_ptr();
-  else if (type_ == varFMTBcd) delete bcd_;
-  else if (type_ == varSQLTimeStamp) delete stamp_;
-  else if (type_ & varArray) delete array_;
+  if (type_ == varString)
+    str_.~String();
+  else if (type_ == varOleStr)
+    wstr_.~WideString();
+  else if (type_ == varDispatch)
+    disp_.~shared_ptr();
+  else if (type_ == varFMTBcd)
+    delete bcd_;
+  else if (type_ == varSQLTimeStamp)
+    delete stamp_;
+  else if (type_ & varArray)
+    delete array_;
   type_ = varEmpty;
   i64_ = 0;
 }
 
 // *this is Empty on entry.
 void Variant::CopyFrom(const Variant& other) {
-  if (other.type_ == varString) new (&str_) String(other.str_);
-  else if (other.type_ == varOleStr) new (&wstr_) WideString(other.wstr_);
-  else if (other.type_ == varDispatch) new (&disp_) std::shared_ptr<IDispatch>(other.disp_);
-  else if (other.type_ == varFMTBcd) bcd_ = new TBcd(*other.bcd_);
-  else if (other.type_ == varSQLTimeStamp) stamp_ = new TSQLTimeStamp(*other.stamp_);
-  else if (other.type_ & varArray) array_ = new ArrayData(*other.array_);
-  else CopyNumber(other);
+  if (other.type_ == varString)
+    new (&str_) String(other.str_);
+  else if (other.type_ == varOleStr)
+    new (&wstr_) WideString(other.wstr_);
+  else if (other.type_ == varDispatch)
+    new (&disp_) std::shared_ptr<IDispatch>(other.disp_);
+  else if (other.type_ == varFMTBcd)
+    bcd_ = new TBcd(*other.bcd_);
+  else if (other.type_ == varSQLTimeStamp)
+    stamp_ = new TSQLTimeStamp(*other.stamp_);
+  else if (other.type_ & varArray)
+    array_ = new ArrayData(*other.array_);
+  else
+    CopyNumber(other);
   type_ = other.type_;
 }
 
 // *this is Empty on entry; other is Empty afterwards.
 void Variant::MoveFrom(Variant& other) noexcept {
   TVarType type = other.type_;
-  if (type == varString) new (&str_) String(std::move(other.str_));
-  else if (type == varOleStr) new (&wstr_) WideString(std::move(other.wstr_));
-  else if (type == varDispatch) new (&disp_) std::shared_ptr<IDispatch>(std::move(other.disp_));
+  if (type == varString)
+    new (&str_) String(std::move(other.str_));
+  else if (type == varOleStr)
+    new (&wstr_) WideString(std::move(other.wstr_));
+  else if (type == varDispatch)
+    new (&disp_) std::shared_ptr<IDispatch>(std::move(other.disp_));
   else if (type == varFMTBcd) {
     bcd_ = other.bcd_;
     other.type_ = varEmpty;  // the record changed hands; other must not free it
@@ -705,7 +739,8 @@ void Variant::MoveFrom(Variant& other) noexcept {
   } else if (type & varArray) {
     array_ = other.array_;
     other.type_ = varEmpty;  // the array changed hands; other must not free it
-  } else TakeNumber(other);
+  } else
+    TakeNumber(other);
   type_ = type;
   other.Release();
 }
@@ -772,19 +807,16 @@ void Variant::PutElement(std::span<const Integer> indices, const Variant& value)
 
 // ---- Automation ----
 
-Variant Variant::Invoke(const String& name, Word flags, std::vector<Variant>& args,
-                        bool wantResult) const {
+Variant Variant::Invoke(const String& name, Word flags, std::vector<Variant>& args, bool wantResult) const {
   // A reference of our own keeps the object alive even if the call releases this Variant's.
   std::shared_ptr<IDispatch> object = type_ == varDispatch ? disp_ : nullptr;
   if (!object) throw EOleError("Variant does not reference an automation object");
   DISPID id = object->GetIDsOfNames(name);
-  if (id == DISPID_UNKNOWN)
-    throw EOleError("Method '" + name + "' not supported by automation object");
+  if (id == DISPID_UNKNOWN) throw EOleError("Method '" + name + "' not supported by automation object");
   return DispatchInvoke(object.get(), id, flags, args, wantResult);
 }
 
-Variant DispatchInvoke(IDispatch* object, DISPID dispId, Word flags, std::vector<Variant>& args,
-                       bool wantResult) {
+Variant DispatchInvoke(IDispatch* object, DISPID dispId, Word flags, std::vector<Variant>& args, bool wantResult) {
   if (!object) throw EOleError("Variant does not reference an automation object");
   Variant result;
   bool requestResult = wantResult && !(flags & DISPATCH_PROPERTYPUT);
@@ -846,18 +878,18 @@ bool VarIsStr(const Variant& v) { return KindOf(v) == Kind::Text; }
 bool VarIsArray(const Variant& v) { return (v.GetVType() & varArray) != 0; }
 
 String VarTypeAsText(TVarType type) {
-  static const char* const kNames[] = {
-      "Empty", "Null", "Smallint", "Integer", "Single", "Double", "Currency", "Date",
-      "OleStr", "Dispatch", "Error", "Boolean", "Variant", "Unknown", "Decimal", "$000F",
-      "ShortInt", "Byte", "Word", "LongWord", "Int64", "UInt64"};
+  static const char* const kNames[] = {"Empty",    "Null",     "Smallint", "Integer",  "Single",   "Double",
+                                       "Currency", "Date",     "OleStr",   "Dispatch", "Error",    "Boolean",
+                                       "Variant",  "Unknown",  "Decimal",  "$000F",    "ShortInt", "Byte",
+                                       "Word",     "LongWord", "Int64",    "UInt64"};
   TVarType base = type & varTypeMask;
-  String name = base < std::size(kNames) ? kNames[base]
-                : base == varString      ? "String"
-                : base == varStrArg      ? "StrArg"
-                : base == varAny         ? "Any"
-                : base == varFMTBcd      ? "FMTBcd"
+  String name = base < std::size(kNames)  ? kNames[base]
+                : base == varString       ? "String"
+                : base == varStrArg       ? "StrArg"
+                : base == varAny          ? "Any"
+                : base == varFMTBcd       ? "FMTBcd"
                 : base == varSQLTimeStamp ? "SQLTimeStamp"
-                                         : "$" + IntToHex(Integer(base), 4);
+                                          : "$" + IntToHex(Integer(base), 4);
   return (type & varArray) ? "Array " + name : name;
 }
 
@@ -865,9 +897,7 @@ String VarTypeAsText(TVarType type) {
 
 String VarToStr(const Variant& v) { return VarIsNull(v) ? String() : v.AsString(); }
 
-String VarToStrDef(const Variant& v, const String& defaultValue) {
-  return VarIsNull(v) ? defaultValue : v.AsString();
-}
+String VarToStrDef(const Variant& v, const String& defaultValue) { return VarIsNull(v) ? defaultValue : v.AsString(); }
 
 WideString VarToWideStr(const Variant& v) {
   WideString out;
@@ -890,9 +920,14 @@ Variant VarAsType(const Variant& v, TVarType type) {
   switch (type) {
     case varEmpty: return Variant();
     case varNull: return Null();
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord:
-    case varLongWord: case varInt64: case varUInt64:
-      return MakeIntegral(type, CheckedIntegral(v, type));
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: return MakeIntegral(type, CheckedIntegral(v, type));
     case varSingle: return ToSingle(v);
     case varDouble: return Variant(ToDouble(v, varDouble));
     case varCurrency: return Variant(ToCurrency(v));
@@ -904,7 +939,8 @@ Variant VarAsType(const Variant& v, TVarType type) {
     case varFMTBcd: return VarFMTBcdCreate(ToBcd(v));
     case varSQLTimeStamp: return VarSQLTimeStampCreate(VarToSQLTimeStamp(v));
     case varVariant: return v;
-    case varError: case varUnknown: CastError(v.GetVType(), type);
+    case varError:
+    case varUnknown: CastError(v.GetVType(), type);
     default: BadVarType();
   }
 }
@@ -947,8 +983,7 @@ bool VarSameValue(const Variant& a, const Variant& b) {
 Variant VarAdd(const Variant& a, const Variant& b) {
   if (CommonNumbers(a, b)) return CommonArithmetic(Op::Add, a, b);
   Kind ka = KindOf(a), kb = KindOf(b);
-  if ((ka == Kind::Text || kb == Kind::Text) && IsTextOrEmpty(ka) && IsTextOrEmpty(kb))
-    return Join(a, b);
+  if ((ka == Kind::Text || kb == Kind::Text) && IsTextOrEmpty(ka) && IsTextOrEmpty(kb)) return Join(a, b);
   return Arithmetic(Op::Add, a, b);
 }
 
@@ -967,11 +1002,17 @@ Variant VarRDiv(const Variant& a, const Variant& b) {
 }
 
 Variant VarIntDiv(const Variant& a, const Variant& b) {
-  return IntegerOperation(a, b, [](auto x, auto y) { RequireNonZero(y); return x / y; });
+  return IntegerOperation(a, b, [](auto x, auto y) {
+    RequireNonZero(y);
+    return x / y;
+  });
 }
 
 Variant VarMod(const Variant& a, const Variant& b) {
-  return IntegerOperation(a, b, [](auto x, auto y) { RequireNonZero(y); return x % y; });
+  return IntegerOperation(a, b, [](auto x, auto y) {
+    RequireNonZero(y);
+    return x % y;
+  });
 }
 
 Variant VarAnd(const Variant& a, const Variant& b) {

@@ -50,7 +50,7 @@ constexpr TVarType varSingle = 0x0004;
 constexpr TVarType varDouble = 0x0005;
 constexpr TVarType varCurrency = 0x0006;
 constexpr TVarType varDate = 0x0007;
-constexpr TVarType varOleStr = 0x0008;   // holds a WideString
+constexpr TVarType varOleStr = 0x0008;  // holds a WideString
 constexpr TVarType varDispatch = 0x0009;
 constexpr TVarType varError = 0x000A;
 constexpr TVarType varBoolean = 0x000B;
@@ -62,10 +62,10 @@ constexpr TVarType varWord = 0x0012;
 constexpr TVarType varLongWord = 0x0013;
 constexpr TVarType varInt64 = 0x0014;
 constexpr TVarType varUInt64 = 0x0015;
-constexpr TVarType varStrArg = 0x0048;   // a string argument in an automation call's type list
-constexpr TVarType varString = 0x0100;   // holds a String (UTF-8)
-constexpr TVarType varAny = 0x0101;      // another language's any-value; never held here
-constexpr TVarType varFMTBcd = 0x0110;   // holds a TBcd, the database's exact decimal
+constexpr TVarType varStrArg = 0x0048;        // a string argument in an automation call's type list
+constexpr TVarType varString = 0x0100;        // holds a String (UTF-8)
+constexpr TVarType varAny = 0x0101;           // another language's any-value; never held here
+constexpr TVarType varFMTBcd = 0x0110;        // holds a TBcd, the database's exact decimal
 constexpr TVarType varSQLTimeStamp = 0x0111;  // holds a TSQLTimeStamp, the database's date and time
 constexpr TVarType varTypeMask = 0x0FFF;
 constexpr TVarType varArray = 0x2000;
@@ -76,9 +76,9 @@ enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 VELMORA_EXCEPTION(EVariantNotAnArrayError, EVariantError)
 
 template <class T>
-concept VariantOrdinal = std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
-                         !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
-                         !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+concept VariantOrdinal =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+    !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
 
 class Variant {
 public:
@@ -86,9 +86,12 @@ public:
   Variant(bool value) noexcept : type_(varBoolean), i64_(value ? 1 : 0) {}
   // Every integer type maps to the type code of its size and signedness (int -> varInteger,
   // unsigned -> varLongWord, int64_t -> varInt64, uint8_t -> varByte, ...).
-  template <VariantOrdinal T> Variant(T value) noexcept : type_(OrdinalTypeOf<T>()) {
-    if constexpr (sizeof(T) == 8 && std::is_unsigned_v<T>) u64_ = value;
-    else i64_ = static_cast<Int64>(value);
+  template <VariantOrdinal T>
+  Variant(T value) noexcept : type_(OrdinalTypeOf<T>()) {
+    if constexpr (sizeof(T) == 8 && std::is_unsigned_v<T>)
+      u64_ = value;
+    else
+      i64_ = static_cast<Int64>(value);
   }
   // A char is neither a number nor a string here: say which one you mean.
   Variant(char) = delete;
@@ -102,22 +105,27 @@ public:
   Variant(std::shared_ptr<IDispatch> value) noexcept;
   // Any automation object class, without a cast at the call site.
   template <class T>
-    requires std::convertible_to<T*, IDispatch*>
-  Variant(std::shared_ptr<T> value) noexcept : Variant(std::shared_ptr<IDispatch>(std::move(value))) {}
+    requires std::convertible_to<T*, IDispatch*> Variant(std::shared_ptr<T> value)
+  noexcept : Variant(std::shared_ptr<IDispatch>(std::move(value))) {}
   // Any other pointer would silently become a Boolean.
   template <class T>
     requires(!std::same_as<std::remove_cv_t<T>, char> && !std::same_as<std::remove_cv_t<T>, char16_t>)
-  Variant(T*) = delete;
+  Variant(T*)
+  = delete;
 
   // Numbers, the commonest values, are copied, moved and dropped inline; only strings, automation
   // references and arrays go through the out-of-line paths that manage what they own.
   Variant(const Variant& other) : type_(varEmpty), i64_(0) {
-    if (OwnsResource(other.type_)) CopyFrom(other);
-    else CopyNumber(other);
+    if (OwnsResource(other.type_))
+      CopyFrom(other);
+    else
+      CopyNumber(other);
   }
   Variant(Variant&& other) noexcept : type_(varEmpty), i64_(0) {
-    if (OwnsResource(other.type_)) MoveFrom(other);
-    else TakeNumber(other);
+    if (OwnsResource(other.type_))
+      MoveFrom(other);
+    else
+      TakeNumber(other);
   }
   Variant& operator=(const Variant& other) {
     if (OwnsResource(type_) || OwnsResource(other.type_)) return AssignResource(other);
@@ -133,11 +141,20 @@ public:
     if (OwnsResource(type_)) Release();
   }
 
-  static Variant Null() noexcept { Variant v; v.type_ = varNull; return v; }
+  static Variant Null() noexcept {
+    Variant v;
+    v.type_ = varNull;
+    return v;
+  }
   static Variant Unassigned() noexcept { return Variant(); }
   // A value of the error kind carrying Code (a status code; -1 for "no value"), as automation
   // passes a missing argument and as a control reports that it holds no usable value.
-  static Variant Error(Integer Code) noexcept { Variant v; v.type_ = varError; v.i64_ = Code; return v; }
+  static Variant Error(Integer Code) noexcept {
+    Variant v;
+    v.type_ = varError;
+    v.i64_ = Code;
+    return v;
+  }
 
   TVarType GetVType() const { return type_; }
   // The code of an error value; EVariantTypeCastError for a value of any other kind.
@@ -181,12 +198,17 @@ private:
   friend class VariantAccess;
   struct ArrayData;
 
-  template <class T> static constexpr TVarType OrdinalTypeOf() {
+  template <class T>
+  static constexpr TVarType OrdinalTypeOf() {
     constexpr bool s = std::is_signed_v<T>;
-    if constexpr (sizeof(T) == 1) return s ? varShortInt : varByte;
-    else if constexpr (sizeof(T) == 2) return s ? varSmallint : varWord;
-    else if constexpr (sizeof(T) == 4) return s ? varInteger : varLongWord;
-    else return s ? varInt64 : varUInt64;
+    if constexpr (sizeof(T) == 1)
+      return s ? varShortInt : varByte;
+    else if constexpr (sizeof(T) == 2)
+      return s ? varSmallint : varWord;
+    else if constexpr (sizeof(T) == 4)
+      return s ? varInteger : varLongWord;
+    else
+      return s ? varInt64 : varUInt64;
   }
   // Wide strings, automation references and every code from varString up (strings, arrays).
   static bool OwnsResource(TVarType type) noexcept {
@@ -195,9 +217,12 @@ private:
   // The payload and type code of a value that owns nothing; the previous value owned nothing
   // either.
   void CopyNumber(const Variant& other) noexcept {
-    if (other.type_ == varUInt64) u64_ = other.u64_;
-    else if (other.type_ == varSingle || other.type_ == varDouble || other.type_ == varDate) f64_ = other.f64_;
-    else i64_ = other.i64_;
+    if (other.type_ == varUInt64)
+      u64_ = other.u64_;
+    else if (other.type_ == varSingle || other.type_ == varDouble || other.type_ == varDate)
+      f64_ = other.f64_;
+    else
+      i64_ = other.i64_;
     type_ = other.type_;
   }
   // Likewise, leaving other Unassigned as every move does.
@@ -215,9 +240,9 @@ private:
 
   TVarType type_;
   union {
-    Int64 i64_;    // Boolean (0/1), the integer types up to Int64, Currency (raw), Error
-    UInt64 u64_;   // UInt64
-    double f64_;   // Single, Double, Date
+    Int64 i64_;   // Boolean (0/1), the integer types up to Int64, Currency (raw), Error
+    UInt64 u64_;  // UInt64
+    double f64_;  // Single, Double, Date
     String str_;
     WideString wstr_;
     std::shared_ptr<IDispatch> disp_;
@@ -237,19 +262,19 @@ inline bool VarIsType(const Variant& v, TVarType type) { return v.GetVType() == 
 bool VarIsType(const Variant& v, std::initializer_list<TVarType> types);
 bool VarIsNull(const Variant& v);
 bool VarIsEmpty(const Variant& v);
-bool VarIsClear(const Variant& v);     // Empty, or a dispatch reference to nothing
-bool VarIsNumeric(const Variant& v);   // ordinal or float
-bool VarIsOrdinal(const Variant& v);   // the integer types and Boolean
-bool VarIsFloat(const Variant& v);     // Single, Double, Currency
-bool VarIsStr(const Variant& v);       // String or OleStr
+bool VarIsClear(const Variant& v);    // Empty, or a dispatch reference to nothing
+bool VarIsNumeric(const Variant& v);  // ordinal or float
+bool VarIsOrdinal(const Variant& v);  // the integer types and Boolean
+bool VarIsFloat(const Variant& v);    // Single, Double, Currency
+bool VarIsStr(const Variant& v);      // String or OleStr
 bool VarIsArray(const Variant& v);
 // The platform's name of a type code: "Integer", "String", "Array Variant", ...
 String VarTypeAsText(TVarType type);
 
 // Conversions.
-String VarToStr(const Variant& v);                                   // Null gives ""
-String VarToStrDef(const Variant& v, const String& defaultValue);   // Null gives defaultValue
-WideString VarToWideStr(const Variant& v);                           // Null gives ""
+String VarToStr(const Variant& v);                                 // Null gives ""
+String VarToStrDef(const Variant& v, const String& defaultValue);  // Null gives defaultValue
+WideString VarToWideStr(const Variant& v);                         // Null gives ""
 // Appends what VarToWideStr gives to out, converting straight into out's room; a value that has
 // no text raises as VarToWideStr does and leaves out as it was.
 void AppendVarToWideStr(WideString& out, const Variant& v);
@@ -277,7 +302,7 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b);
 bool VarSameValue(const Variant& a, const Variant& b);
 
 // The operations the script engine and the report expressions evaluate.
-Variant VarAdd(const Variant& a, const Variant& b);     // two strings join
+Variant VarAdd(const Variant& a, const Variant& b);  // two strings join
 Variant VarSub(const Variant& a, const Variant& b);
 Variant VarMul(const Variant& a, const Variant& b);
 Variant VarRDiv(const Variant& a, const Variant& b);    // "/": Double result
@@ -287,8 +312,8 @@ Variant VarAnd(const Variant& a, const Variant& b);     // logical on Booleans, 
 Variant VarOr(const Variant& a, const Variant& b);
 Variant VarXor(const Variant& a, const Variant& b);
 Variant VarShl(const Variant& a, const Variant& b);
-Variant VarShr(const Variant& a, const Variant& b);     // logical shift
-Variant VarNot(const Variant& a);                       // Empty gives -1
+Variant VarShr(const Variant& a, const Variant& b);  // logical shift
+Variant VarNot(const Variant& a);                    // Empty gives -1
 Variant VarNeg(const Variant& a);
 
 inline Variant operator+(const Variant& a, const Variant& b) { return VarAdd(a, b); }

@@ -26,10 +26,8 @@ public:
   // prefix names the folder's owner in its name (velmora-<prefix>-XXXXXX), so a folder a crashed
   // test leaves behind tells where it came from.
   explicit TTempFolder(const std::string& prefix = "test") {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / ("velmora-" + prefix + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-      throw EInOutError("Cannot create a temporary folder from " + pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / ("velmora-" + prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw EInOutError("Cannot create a temporary folder from " + pattern);
     dir_ = pattern + "/";
   }
   ~TTempFolder() {

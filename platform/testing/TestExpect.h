@@ -19,29 +19,26 @@
 enum class TMessageMatch { Whole, Part };
 
 template <class E, class Statement>
-::testing::AssertionResult RaisesWithMessage(Statement&& statement, const char* typeName,
-                                             const String& expected, TMessageMatch match) {
+::testing::AssertionResult RaisesWithMessage(Statement&& statement, const char* typeName, const String& expected,
+                                             TMessageMatch match) {
   try {
     statement();
   } catch (const E& e) {
     const String& message = e.GetMessage();
-    bool matches = match == TMessageMatch::Whole ? message == expected
-                                                 : message.find(expected) != String::npos;
+    bool matches = match == TMessageMatch::Whole ? message == expected : message.find(expected) != String::npos;
     if (matches) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << typeName << " raised with the message \"" << message << "\"; expected "
-           << (match == TMessageMatch::Whole ? "\"" : "a message containing \"") << expected
-           << "\"";
+    return ::testing::AssertionFailure() << typeName << " raised with the message \"" << message << "\"; expected "
+                                         << (match == TMessageMatch::Whole ? "\"" : "a message containing \"")
+                                         << expected << "\"";
   } catch (const std::exception& e) {
     auto* ours = dynamic_cast<const Exception*>(&e);
     return ::testing::AssertionFailure() << "expected " << typeName << ", raised "
-                                         << (ours ? ours->ClassName() : typeid(e).name()) << ": "
-                                         << e.what();
+                                         << (ours ? ours->ClassName() : typeid(e).name()) << ": " << e.what();
   }
   return ::testing::AssertionFailure() << "expected " << typeName << ", nothing was raised";
 }
 
-#define EXPECT_RAISES(statement, E, message)                                            \
+#define EXPECT_RAISES(statement, E, message) \
   EXPECT_TRUE(::RaisesWithMessage<E>([&] { statement; }, #E, (message), TMessageMatch::Whole))
-#define EXPECT_RAISES_CONTAINING(statement, E, part)                                    \
+#define EXPECT_RAISES_CONTAINING(statement, E, part) \
   EXPECT_TRUE(::RaisesWithMessage<E>([&] { statement; }, #E, (part), TMessageMatch::Part))

@@ -19,10 +19,12 @@ protected:
   void TearDown() override {
     ReleaseCapture();
     std::vector<HWND> tops;
-    EnumWindows([](HWND h, LPARAM list) {
-      reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&tops));
+    EnumWindows(
+        [](HWND h, LPARAM list) {
+          reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tops));
     for (HWND h : tops) DestroyWindow(h);
     ReleaseHeldInput();
     if (size_t unused = PendingModalAnswers()) {

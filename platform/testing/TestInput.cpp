@@ -17,8 +17,7 @@ struct TModifierKey {
   UINT Flag;
   int Vk;
 };
-constexpr TModifierKey kModifierKeys[] = {
-    {MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {MK_ALT, VK_MENU}};
+constexpr TModifierKey kModifierKeys[] = {{MK_SHIFT, VK_SHIFT}, {MK_CONTROL, VK_CONTROL}, {MK_ALT, VK_MENU}};
 
 void PressModifiers(UINT modifiers) {
   for (const TModifierKey& m : kModifierKeys)
@@ -75,8 +74,7 @@ void RunNextStep() {
 }
 
 void FeedWaitingLoop(HWND, UINT, UINT_PTR, DWORD) {
-  if (!Steps().empty() && !HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_PAINT)))
-    RunNextStep();
+  if (!Steps().empty() && !HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_PAINT))) RunNextStep();
 }
 
 void RunSteps(std::deque<std::function<void()>> steps) {
@@ -141,8 +139,7 @@ namespace {
 
 // The drag of Drag and DragPressingKeys: `held` down from the start, `late` from move `lateStep` on
 // (0: never).
-void DragSteps(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT held, UINT late,
-               int lateStep) {
+void DragSteps(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT held, UINT late, int lateStep) {
   if (steps < 1) throw EInvalidOperation("Drag needs at least one step");
   if (late && (lateStep < 1 || lateStep > steps))
     throw EInvalidOperation("The keys of a drag go down after one of its moves");
@@ -156,10 +153,8 @@ void DragSteps(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, U
   });
   for (int i = 1; i <= steps; ++i) {
     UINT keys = i > lateStep && lateStep > 0 ? held | late : held;
-    input.push_back([=] {
-      InjectMouse(a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps,
-                  TMouseAction::Move, keys);
-    });
+    input.push_back(
+        [=] { InjectMouse(a.X + (b.X - a.X) * i / steps, a.Y + (b.Y - a.Y) * i / steps, TMouseAction::Move, keys); });
     if (late && i == lateStep) input.push_back([=] { PressModifiers(late); });
   }
   input.push_back([=] {
@@ -175,8 +170,7 @@ void Drag(HWND hwnd, POINT from, POINT to, int steps, TTestButton button, UINT m
   DragSteps(hwnd, from, to, steps, button, modifiers, 0, 0);
 }
 
-void DragPressingKeys(HWND hwnd, POINT from, POINT to, UINT modifiers, int keyStep, int steps,
-                      TTestButton button) {
+void DragPressingKeys(HWND hwnd, POINT from, POINT to, UINT modifiers, int keyStep, int steps, TTestButton button) {
   DragSteps(hwnd, from, to, steps, button, 0, modifiers, keyStep);
 }
 
@@ -236,8 +230,7 @@ void TypeText(const String& utf8) {
 void PumpMessages(int maxMessages) {
   for (int n = 0;; ++n) {
     if (n > maxMessages)
-      throw EInvalidOperation("PumpMessages: the queue is not idle after " +
-                              std::to_string(maxMessages) + " messages");
+      throw EInvalidOperation("PumpMessages: the queue is not idle after " + std::to_string(maxMessages) + " messages");
     WindowBackend().WaitForInput(0);  // lets the backend hand over what has already arrived
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) return;
@@ -298,8 +291,7 @@ HBITMAP CutOut(HBITMAP surface, const RECT& r) {
   HBITMAP bitmap = CreateBitmap(part.Right - part.Left, part.Bottom - part.Top, 1, 32, nullptr);
   TPixelBuffer to = GetBitmapPixels(bitmap);
   for (int y = 0; y < to.Height; ++y)
-    std::copy_n(from.Bits + size_t(part.Top + y) * from.Stride + part.Left, to.Width,
-                to.Bits + size_t(y) * to.Stride);
+    std::copy_n(from.Bits + size_t(part.Top + y) * from.Stride + part.Left, to.Width, to.Bits + size_t(y) * to.Stride);
   return bitmap;
 }
 
@@ -331,7 +323,7 @@ bool Screenshot(HWND hwnd, const String& fileName) {
 namespace {
 
 struct TModalAnswers {
-  std::deque<std::function<void(HWND)>> Waiting;  // for modal windows yet to open
+  std::deque<std::function<void(HWND)>> Waiting;               // for modal windows yet to open
   std::deque<std::pair<HWND, std::function<void(HWND)>>> Due;  // opened, to run in their loop
   UINT Message = 0;
   HHOOK ShowHook = nullptr, ReadHook = nullptr;
@@ -410,9 +402,7 @@ void TVirtualClockBackend::SetLocalTime(TDateTime Moment) {
   SetLocalClock(&localTime_);
 }
 
-TDateTime TVirtualClockBackend::TLocalTime::Now() {
-  return Moment + double(backend_.Clock - SetAt) / MSecsPerDay;
-}
+TDateTime TVirtualClockBackend::TLocalTime::Now() { return Moment + double(backend_.Clock - SetAt) / MSecsPerDay; }
 
 void TVirtualClockBackend::Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty, bool) {
   Presented.emplace_back(hwnd, dirty);

@@ -26,20 +26,18 @@ void MouseDown(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, 
 void MouseUp(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
 // Two clicks at one place within the double-click time make a double click, as on the desktop.
 void Click(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
-void DoubleClick(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left,
-                 UINT modifiers = 0);
+void DoubleClick(HWND hwnd, int x, int y, TTestButton button = TTestButton::Left, UINT modifiers = 0);
 // Presses at from, moves to `to` in `steps` equal moves, releases there. Each move is read before
 // the next goes in, also when the press starts a modal loop (moving a window by its caption).
-void Drag(HWND hwnd, POINT from, POINT to, int steps = 5, TTestButton button = TTestButton::Left,
-          UINT modifiers = 0);
+void Drag(HWND hwnd, POINT from, POINT to, int steps = 5, TTestButton button = TTestButton::Left, UINT modifiers = 0);
 // As Drag, with the keys of `modifiers` pressed part-way: after move `keyStep` (1..steps) they go
 // down, as a person presses Ctrl once a drag runs to make it a copy; they stay down for the rest
 // of the moves and the release and go up after it.
 void DragPressingKeys(HWND hwnd, POINT from, POINT to, UINT modifiers, int keyStep, int steps = 5,
                       TTestButton button = TTestButton::Left);
 // Turns the wheel over the window under the mouse (WM_MOUSEWHEEL goes to the focus window).
-void Wheel(int notches);            // whole notches; positive turns away from the user
-void WheelDelta(int delta);         // 1/120 notches, as a high-resolution wheel sends them
+void Wheel(int notches);     // whole notches; positive turns away from the user
+void WheelDelta(int delta);  // 1/120 notches, as a high-resolution wheel sends them
 
 void KeyDown(int vk, UINT modifiers = 0);
 void KeyUp(int vk, UINT modifiers = 0);

@@ -8,8 +8,7 @@
 uint32_t BitmapPixel(HBITMAP bitmap, int x, int y) {
   TPixelBuffer p = GetBitmapPixels(bitmap);
   if (x < 0 || y < 0 || x >= p.Width || y >= p.Height)
-    throw EInvalidOperation("The pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ") is outside the bitmap");
+    throw EInvalidOperation("The pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the bitmap");
   return p.Bits[size_t(y) * size_t(p.Stride) + size_t(x)] & 0xFFFFFF;
 }
 
@@ -53,9 +52,7 @@ int PixelsOtherThan(HBITMAP bitmap, COLORREF background) {
 }
 
 TMemoryDC::TMemoryDC(int width, int height)
-    : width_(width),
-      height_(height),
-      dc_(CreateBitmap(width, height, 1, 32, nullptr), TSelectedObject::soOwned) {
+    : width_(width), height_(height), dc_(CreateBitmap(width, height, 1, 32, nullptr), TSelectedObject::soOwned) {
   Clear();
 }
 

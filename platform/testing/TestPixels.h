@@ -12,9 +12,7 @@
 constexpr uint32_t PixelOf(COLORREF color) {
   return uint32_t(GetRValue(color)) << 16 | uint32_t(GetGValue(color)) << 8 | GetBValue(color);
 }
-constexpr COLORREF ColorOf(uint32_t pixel) {
-  return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel));
-}
+constexpr COLORREF ColorOf(uint32_t pixel) { return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel)); }
 
 // ==== Bitmaps =======================================================================================
 uint32_t BitmapPixel(HBITMAP bitmap, int x, int y);

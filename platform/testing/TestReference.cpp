@@ -25,8 +25,7 @@ String StemOf(const String& fileName) {
 }
 
 // The reference, faded to a third of its contrast, with the differing pixels marked.
-std::vector<uint32_t> Difference(const std::vector<uint32_t>& taken,
-                                 const std::vector<uint32_t>& reference) {
+std::vector<uint32_t> Difference(const std::vector<uint32_t>& taken, const std::vector<uint32_t>& reference) {
   std::vector<uint32_t> out(reference.size());
   for (size_t i = 0; i < reference.size(); ++i) {
     if (taken[i] != reference[i]) {
@@ -41,15 +40,14 @@ std::vector<uint32_t> Difference(const std::vector<uint32_t>& taken,
 }
 
 // Makes the ignored areas of both pictures the same, so they neither count nor show as differing.
-void CopyIgnored(const std::vector<RECT>& ignored, const std::vector<uint32_t>& from,
-                 std::vector<uint32_t>& to, int width, int height) {
+void CopyIgnored(const std::vector<RECT>& ignored, const std::vector<uint32_t>& from, std::vector<uint32_t>& to,
+                 int width, int height) {
   RECT bounds{0, 0, width, height};
   for (const RECT& r : ignored) {
     RECT part;
     if (!IntersectRect(part, r, bounds)) continue;
     for (int y = part.Top; y < part.Bottom; ++y)
-      for (int x = part.Left; x < part.Right; ++x)
-        to[size_t(y) * width + x] = from[size_t(y) * width + x];
+      for (int x = part.Left; x < part.Right; ++x) to[size_t(y) * width + x] = from[size_t(y) * width + x];
   }
 }
 
@@ -62,8 +60,7 @@ bool Save(std::vector<uint32_t>& pixels, int width, int height, const String& fi
 String CompareTaken(const String& taken, const TReferenceCheck& check) {
   if (check.Update) {
     std::error_code failed;
-    std::filesystem::copy_file(taken, check.ReferenceFile,
-                               std::filesystem::copy_options::overwrite_existing, failed);
+    std::filesystem::copy_file(taken, check.ReferenceFile, std::filesystem::copy_options::overwrite_existing, failed);
     return failed ? "could not rewrite " + check.ReferenceFile + ": " + failed.message() : String();
   }
   std::vector<uint32_t> now, reference;
@@ -72,8 +69,8 @@ String CompareTaken(const String& taken, const TReferenceCheck& check) {
   if (!backend::LoadPng(check.ReferenceFile, &reference, &rw, &rh))
     return "no reference picture " + check.ReferenceFile + " (VELMORA_UPDATE_REFERENCES=1 writes it)";
   if (w != rw || h != rh)
-    return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", the reference " +
-           std::to_string(rw) + " x " + std::to_string(rh) + " (see " + taken + ")";
+    return "the picture is " + std::to_string(w) + " x " + std::to_string(h) + ", the reference " + std::to_string(rw) +
+           " x " + std::to_string(rh) + " (see " + taken + ")";
   CopyIgnored(check.Ignored, reference, now, w, h);
   size_t differing = 0;
   for (size_t i = 0; i < now.size(); ++i) differing += now[i] != reference[i];
@@ -81,13 +78,11 @@ String CompareTaken(const String& taken, const TReferenceCheck& check) {
   String diffFile = check.OutputDir + "/" + StemOf(FileNameOf(check.ReferenceFile)) + "-diff.png";
   std::vector<uint32_t> diff = Difference(now, reference);
   Save(diff, w, h, diffFile);
-  return std::to_string(differing) + " pixel(s) differ from " + check.ReferenceFile + " (see " +
-         taken + " and " + diffFile + ")";
+  return std::to_string(differing) + " pixel(s) differ from " + check.ReferenceFile + " (see " + taken + " and " +
+         diffFile + ")";
 }
 
-String TakenFile(const TReferenceCheck& check) {
-  return check.OutputDir + "/" + FileNameOf(check.ReferenceFile);
-}
+String TakenFile(const TReferenceCheck& check) { return check.OutputDir + "/" + FileNameOf(check.ReferenceFile); }
 
 }  // namespace
 

@@ -70,13 +70,9 @@ bool TBasicAction::Update() {
   return true;
 }
 
-void TBasicAction::RegisterChanges(TBasicActionLink* Link) {
-  clients_.Add(Link);
-}
+void TBasicAction::RegisterChanges(TBasicActionLink* Link) { clients_.Add(Link); }
 
-void TBasicAction::UnRegisterChanges(TBasicActionLink* Link) {
-  clients_.Remove(Link);
-}
+void TBasicAction::UnRegisterChanges(TBasicActionLink* Link) { clients_.Remove(Link); }
 
 void TBasicAction::Change() {
   // A client told may let go of the action, or make another let go: each still listed is told once.
@@ -107,7 +103,8 @@ Integer TContainedAction::GetIndex() const {
 namespace {
 // The controls an action without a handler is offered to: the active form's focused control, then
 // the form itself.
-template <class Offer> bool OfferToActiveForm(Offer&& offer) {
+template <class Offer>
+bool OfferToActiveForm(Offer&& offer) {
   TCustomForm* form = Screen ? Screen->GetActiveCustomForm() : nullptr;
   if (!form) return false;
   TWinControl* focused = form->GetActiveControl();
@@ -129,14 +126,13 @@ bool TContainedAction::Update() {
 
 TComponent* TContainedAction::GetParentComponent() { return actionList_; }
 
-void TContainedAction::SetParentComponent(TComponent* Value) {
-  SetActionList(dynamic_cast<TCustomActionList*>(Value));
-}
+void TContainedAction::SetParentComponent(TComponent* Value) { SetActionList(dynamic_cast<TCustomActionList*>(Value)); }
 
 // ---- TCustomAction ------------------------------------------------------------------------------------------
 
 // The links see the old value still in the action while they decide whether they are linked.
-template <class T, class Push> void TCustomAction::SetProperty(T& Field, const T& Value, Push push) {
+template <class T, class Push>
+void TCustomAction::SetProperty(T& Field, const T& Value, Push push) {
   if (Field == Value) return;
   ForEachActionLink([&](TActionLink* l) { (l->*push)(Value); });
   Field = Value;
@@ -197,8 +193,7 @@ bool TCustomActionList::UpdateAction(TBasicAction* Action) {
 bool TCustomActionList::IsShortCut(TShortCut ShortCut) {
   if (ShortCut == scNone) return false;
   for (TContainedAction* a : std::vector<TContainedAction*>(actions_))
-    if (auto* ca = dynamic_cast<TCustomAction*>(a); ca && ca->GetShortCut() == ShortCut)
-      return ca->HandleShortCut();
+    if (auto* ca = dynamic_cast<TCustomAction*>(a); ca && ca->GetShortCut() == ShortCut) return ca->HandleShortCut();
   return false;
 }
 

@@ -84,7 +84,8 @@ protected:
   // The change report to every client link.
   virtual void Change();
   // Hands a new value to the links that are TActionLinks (before the action keeps it).
-  template <class F> void ForEachActionLink(F&& Set);
+  template <class F>
+  void ForEachActionLink(F&& Set);
 
 private:
   TNotifyEvent onUpdate_;
@@ -148,7 +149,8 @@ public:
 
 private:
   // Hands Value to the links through Push, then keeps it in Field (nothing when unchanged).
-  template <class T, class Push> void SetProperty(T& Field, const T& Value, Push push);
+  template <class T, class Push>
+  void SetProperty(T& Field, const T& Value, Push push);
 
   String caption_;
   bool checked_ = false;
@@ -189,7 +191,8 @@ protected:
   bool IsCustomAction() const { return CustomAction() != nullptr; }
 };
 
-template <class F> void TBasicAction::ForEachActionLink(F&& Set) {
+template <class F>
+void TBasicAction::ForEachActionLink(F&& Set) {
   clients_.ForEach([&](TBasicActionLink* link) {
     if (auto* l = dynamic_cast<TActionLink*>(link)) Set(l);
   });

@@ -47,13 +47,11 @@ int WriteMessageToStandardError(const String& Text, const String& Caption, UINT 
 TMessageBoxProc MessageBoxProc = WriteMessageToStandardError;
 
 void RegisterVclClasses() {
-  RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(),
-                   TGraphicControl::StaticClass(), TCustomControl::StaticClass(),
-                   TScrollingWinControl::StaticClass(), TScrollBox::StaticClass(),
+  RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TGraphicControl::StaticClass(),
+                   TCustomControl::StaticClass(), TScrollingWinControl::StaticClass(), TScrollBox::StaticClass(),
                    TCustomForm::StaticClass(), TForm::StaticClass(), THintWindow::StaticClass(),
-                   TBasicAction::StaticClass(), TContainedAction::StaticClass(),
-                   TCustomAction::StaticClass(), TAction::StaticClass(),
-                   TCustomActionList::StaticClass(), TActionList::StaticClass(),
+                   TBasicAction::StaticClass(), TContainedAction::StaticClass(), TCustomAction::StaticClass(),
+                   TAction::StaticClass(), TCustomActionList::StaticClass(), TActionList::StaticClass(),
                    TTimer::StaticClass(), TDataModule::StaticClass(), TImageList::StaticClass()});
   RegisterExtCtrlsClasses();
   RegisterMenuClasses();
@@ -191,12 +189,13 @@ namespace {
 
 bool IsButtonPress(UINT message) {
   switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-      return true;
-    default:
-      return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: return true;
+    default: return false;
   }
 }
 
@@ -300,9 +299,8 @@ bool TApplication::IsKeyMsg(MSG& Msg) {
 }
 
 bool TApplication::IsHintMsg(MSG& Msg) {
-  if (hintActive_ && ((Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST) ||
-                      Msg.message == WM_LBUTTONDOWN || Msg.message == WM_RBUTTONDOWN ||
-                      Msg.message == WM_MBUTTONDOWN || Msg.message == WM_ACTIVATE ||
+  if (hintActive_ && ((Msg.message >= WM_KEYFIRST && Msg.message <= WM_KEYLAST) || Msg.message == WM_LBUTTONDOWN ||
+                      Msg.message == WM_RBUTTONDOWN || Msg.message == WM_MBUTTONDOWN || Msg.message == WM_ACTIVATE ||
                       Msg.message == WM_NCLBUTTONDOWN))
     CancelHint();
   return false;
@@ -316,12 +314,16 @@ void TApplication::HandleException(TObject* Sender) {
     throw;
   } catch (const EAbort&) {
   } catch (Exception& e) {
-    if (onException_) onException_(Sender, &e);
-    else ShowException(e);
+    if (onException_)
+      onException_(Sender, &e);
+    else
+      ShowException(e);
   } catch (const std::exception& e) {
     Exception wrapped(e.what());
-    if (onException_) onException_(Sender, &wrapped);
-    else ShowException(wrapped);
+    if (onException_)
+      onException_(Sender, &wrapped);
+    else
+      ShowException(wrapped);
   }
 }
 

@@ -38,9 +38,7 @@ TSize TButtonGlyph::GetGlyphSize() const {
 }
 
 namespace {
-bool IsDark(COLORREF c) {
-  return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 0xC0;
-}
+bool IsDark(COLORREF c) { return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 0xC0; }
 }  // namespace
 
 std::unique_ptr<TBitmap> TButtonGlyph::StateImage(TButtonState State) {
@@ -77,9 +75,9 @@ std::unique_ptr<TBitmap> TButtonGlyph::StateImage(TButtonState State) {
   return disabled;
 }
 
-TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Offset,
-                         const String& Caption, TButtonLayout Layout, Integer Margin,
-                         Integer Spacing, TButtonState State, bool BiDiRightToLeft) {
+TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Offset, const String& Caption,
+                         TButtonLayout Layout, Integer Margin, Integer Spacing, TButtonState State,
+                         bool BiDiRightToLeft) {
   if (BiDiRightToLeft && (Layout == blGlyphLeft || Layout == blGlyphRight))
     Layout = Layout == blGlyphLeft ? blGlyphRight : blGlyphLeft;
   TSize glyph = GetGlyphSize();
@@ -118,9 +116,8 @@ TRect TButtonGlyph::Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Off
   if (glyph.cx > 0) {
     TRect g = place(glyphAt, glyph);
     std::unique_ptr<TBitmap> image = StateImage(State);
-    TransparentBlt(Canvas->GetHandle(), g.Left, g.Top, glyph.cx, glyph.cy,
-                   image->GetCanvas()->GetHandle(), 0, 0, glyph.cx, glyph.cy,
-                   ColorToRGB(image->GetTransparentColor()));
+    TransparentBlt(Canvas->GetHandle(), g.Left, g.Top, glyph.cx, glyph.cy, image->GetCanvas()->GetHandle(), 0, 0,
+                   glyph.cx, glyph.cy, ColorToRGB(image->GetTransparentColor()));
   }
   TRect textRect = place(textAt, text);
   if (Caption.empty()) return textRect;
@@ -205,8 +202,10 @@ void TSpeedButton::SetFlat(bool Value) {
 
 void TSpeedButton::SetTransparent(bool Value) {
   transparent_ = Value;
-  if (Value) ControlStyle >> csOpaque;
-  else ControlStyle << csOpaque;
+  if (Value)
+    ControlStyle >> csOpaque;
+  else
+    ControlStyle << csOpaque;
   Invalidate();
 }
 
@@ -282,8 +281,7 @@ void TSpeedButton::CMEnabledChanged(TMessage& Message) {
 
 void TSpeedButton::CMDialogChar(TMessage& Message) {
   TWinControl* parent = GetParent();
-  if (IsAccel(WORD(Message.WParam), GetCaption()) && GetEnabled() && GetVisible() && parent &&
-      parent->GetShowing()) {
+  if (IsAccel(WORD(Message.WParam), GetCaption()) && GetEnabled() && GetVisible() && parent && parent->GetShowing()) {
     Click();
     Message.Result = 1;
     return;
@@ -324,7 +322,8 @@ bool TSpeedButton::PaintThemedFace(TCanvas* Canvas, const TRect& Face) {
   } else {
     switch (state_) {
       case bsDisabled: state = PBS_DISABLED; break;
-      case bsDown: case bsExclusive: state = PBS_PRESSED; break;
+      case bsDown:
+      case bsExclusive: state = PBS_PRESSED; break;
       case bsUp: state = mouseInControl_ ? PBS_HOT : PBS_NORMAL; break;
     }
   }
@@ -345,8 +344,10 @@ void TSpeedButton::PaintFace(TCanvas* Canvas, TRect& Face) {
       Canvas->GetBrush()->SetColor(GetColor());
       Canvas->FillRect(Face);
     }
-    if (pressed) DrawEdge(dc, &Face, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
-    else if (mouseInControl_ && state_ != bsDisabled) DrawEdge(dc, &Face, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+    if (pressed)
+      DrawEdge(dc, &Face, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    else if (mouseInControl_ && state_ != bsDisabled)
+      DrawEdge(dc, &Face, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
   }
   if (state_ == bsExclusive && (!flat_ || !mouseInControl_)) FillExclusive(Canvas, Face);
 }
@@ -363,8 +364,8 @@ void TSpeedButton::Paint() {
   TRect face = GetClientRect();
   if (!PaintThemedFace(c, face)) PaintFace(c, face);
   TPoint offset = state_ == bsDown || state_ == bsExclusive ? TPoint{1, 1} : TPoint{0, 0};
-  glyph_.Draw(c, GetClientRect(), offset, GetCaption(), GetLayout(), GetMargin(), GetSpacing(),
-              state_, UseRightToLeftAlignment());
+  glyph_.Draw(c, GetClientRect(), offset, GetCaption(), GetLayout(), GetMargin(), GetSpacing(), state_,
+              UseRightToLeftAlignment());
 }
 
 // ==== TBitBtn ================================================================================================
@@ -377,10 +378,9 @@ struct TKindInfo {
   const char* Caption;
   TModalResult Result;
 };
-constexpr TKindInfo kKinds[] = {{"", mrNone},         {"OK", mrOk},        {"Cancel", mrCancel},
-                                {"&Help", mrNone},    {"&Yes", mrYes},     {"&No", mrNo},
-                                {"&Close", mrNone},   {"Abort", mrAbort},  {"&Retry", mrRetry},
-                                {"&Ignore", mrIgnore}, {"&All", mrAll}};
+constexpr TKindInfo kKinds[] = {{"", mrNone},        {"OK", mrOk},          {"Cancel", mrCancel}, {"&Help", mrNone},
+                                {"&Yes", mrYes},     {"&No", mrNo},         {"&Close", mrNone},   {"Abort", mrAbort},
+                                {"&Retry", mrRetry}, {"&Ignore", mrIgnore}, {"&All", mrAll}};
 bool KindIsDefault(TBitBtnKind k) { return k == bkOK || k == bkYes; }
 bool KindIsCancel(TBitBtnKind k) { return k == bkCancel || k == bkNo; }
 
@@ -395,17 +395,29 @@ void DrawKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
   auto pen = [c](TColor color) { c->GetPen()->SetColor(color); };
   auto check = [&](Integer dx) { c->Polyline({{2 + dx, 8}, {5 + dx, 11}, {11 + dx, 3}}); };
   switch (Kind) {
-    case bkOK: case bkYes: pen(clGreen); check(1); break;
-    case bkAll: pen(clGreen); check(-1); check(3); break;
-    case bkCancel: case bkAbort:
+    case bkOK:
+    case bkYes:
+      pen(clGreen);
+      check(1);
+      break;
+    case bkAll:
+      pen(clGreen);
+      check(-1);
+      check(3);
+      break;
+    case bkCancel:
+    case bkAbort:
       pen(Kind == bkCancel ? clRed : clMaroon);
-      c->MoveTo(4, 4); c->LineTo(12, 12);
-      c->MoveTo(12, 4); c->LineTo(4, 12);
+      c->MoveTo(4, 4);
+      c->LineTo(12, 12);
+      c->MoveTo(12, 4);
+      c->LineTo(4, 12);
       break;
     case bkNo:
       pen(clRed);
       c->Ellipse(2, 2, 14, 14);
-      c->MoveTo(4, 4); c->LineTo(12, 12);
+      c->MoveTo(4, 4);
+      c->LineTo(12, 12);
       break;
     case bkHelp:
       c->GetFont()->SetColor(clBlue);
@@ -416,7 +428,8 @@ void DrawKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
       pen(clNavy);
       c->Rectangle(4, 2, 12, 15);
       c->GetPen()->SetWidth(1);
-      c->MoveTo(9, 8); c->LineTo(10, 8);
+      c->MoveTo(9, 8);
+      c->LineTo(10, 8);
       break;
     case bkRetry:
       pen(clGreen);
@@ -425,7 +438,8 @@ void DrawKindGlyph(TBitBtnKind Kind, TBitmap* Glyph) {
       break;
     case bkIgnore:
       pen(clNavy);
-      c->MoveTo(2, 8); c->LineTo(13, 8);
+      c->MoveTo(2, 8);
+      c->LineTo(13, 8);
       c->Polyline({{10, 5}, {13, 8}, {10, 11}});
       break;
     case bkCustom: break;
@@ -490,8 +504,8 @@ void TBitBtn::SetKind(TBitBtnKind Value) {
 
 TBitBtnKind TBitBtn::GetKind() {
   if (kind_ == bkCustom) return bkCustom;
-  bool changed = glyphModified_ || GetDefault() != KindIsDefault(kind_) ||
-                 GetCancel() != KindIsCancel(kind_) || GetModalResult() != kKinds[kind_].Result;
+  bool changed = glyphModified_ || GetDefault() != KindIsDefault(kind_) || GetCancel() != KindIsCancel(kind_) ||
+                 GetModalResult() != kKinds[kind_].Result;
   return changed ? bkCustom : kind_;
 }
 
@@ -534,8 +548,11 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& Item) {
   HDC dc = canvas_->GetHandle();
   TRect content = r;
   if (HTHEME theme = OpenThemeData(GetHandle(), u"Button")) {
-    int state = !enabled ? PBS_DISABLED : down ? PBS_PRESSED : mouseInControl_ ? PBS_HOT
-                : isFocused_ ? PBS_DEFAULTED : PBS_NORMAL;
+    int state = !enabled          ? PBS_DISABLED
+                : down            ? PBS_PRESSED
+                : mouseInControl_ ? PBS_HOT
+                : isFocused_      ? PBS_DEFAULTED
+                                  : PBS_NORMAL;
     DrawThemeBackground(theme, dc, BP_PUSHBUTTON, state, &r, nullptr);
     RECT inner;
     if (SUCCEEDED(GetThemeBackgroundContentRect(theme, dc, BP_PUSHBUTTON, state, &r, &inner))) content = inner;
@@ -552,8 +569,8 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& Item) {
   }
   TPoint offset = down ? TPoint{1, 1} : TPoint{0, 0};
   TButtonState state = !enabled ? bsDisabled : down ? bsDown : bsUp;
-  glyph_.Draw(canvas_.get(), Item.rcItem, offset, GetCaption(), GetLayout(), GetMargin(),
-              GetSpacing(), state, UseRightToLeftAlignment());
+  glyph_.Draw(canvas_.get(), Item.rcItem, offset, GetCaption(), GetLayout(), GetMargin(), GetSpacing(), state,
+              UseRightToLeftAlignment());
   if (Item.itemState & ODS_FOCUS) {
     TRect focus = content;
     InflateRect(focus, -1, -1);
@@ -594,6 +611,4 @@ void TBitBtn::CMTextChanged(TMessage& Message) {
   Invalidate();
 }
 
-void RegisterButtonsClasses() {
-  RegisterClasses({TSpeedButton::StaticClass(), TBitBtn::StaticClass()});
-}
+void RegisterButtonsClasses() { RegisterClasses({TSpeedButton::StaticClass(), TBitBtn::StaticClass()}); }

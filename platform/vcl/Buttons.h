@@ -14,8 +14,8 @@ enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
 VCL_ENUM_TYPEINFO(TButtonStyle, "bsAutoDetect", "bsWin31", "bsNew")
 enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
-VCL_ENUM_TYPEINFO(TBitBtnKind, "bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose",
-                  "bkAbort", "bkRetry", "bkIgnore", "bkAll")
+VCL_ENUM_TYPEINFO(TBitBtnKind, "bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose", "bkAbort",
+                  "bkRetry", "bkIgnore", "bkAll")
 using TNumGlyphs = Integer;  // 1 .. 4
 
 // A glyph strip and how a button draws it with its caption. The strip holds NumGlyphs images
@@ -37,9 +37,8 @@ public:
 
   // Lays out the glyph and the caption in Client (Margin -1: centred; Spacing -1: the free space
   // shared evenly), moved by Offset, and draws them. Answers where the caption went.
-  TRect Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Offset, const String& Caption,
-             TButtonLayout Layout, Integer Margin, Integer Spacing, TButtonState State,
-             bool BiDiRightToLeft);
+  TRect Draw(TCanvas* Canvas, const TRect& Client, const TPoint& Offset, const String& Caption, TButtonLayout Layout,
+             Integer Margin, Integer Spacing, TButtonState State, bool BiDiRightToLeft);
   // The image of one state (a bitmap of one glyph's size); nullptr without a glyph.
   std::unique_ptr<TBitmap> StateImage(TButtonState State);
   TSize GetGlyphSize() const;
@@ -58,7 +57,8 @@ private:
 // Where a glyph button puts its glyph and caption: Layout (the glyph's side), Margin (edge to
 // glyph; -1 centres) and Spacing (glyph to caption; -1 centres the caption in the rest). A change
 // repaints the button.
-template <class Base> class TGlyphLayoutControl : public Base {
+template <class Base>
+class TGlyphLayoutControl : public Base {
 public:
   using Base::Base;
   TButtonLayout GetLayout() const { return layout_; }

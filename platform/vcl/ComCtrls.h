@@ -304,11 +304,21 @@ VCL_ENUM_TYPEINFO(TNodeAttachMode, "naAdd", "naAddFirst", "naAddChild", "naAddCh
 enum TSortType { stNone, stData, stText, stBoth };
 VCL_ENUM_TYPEINFO(TSortType, "stNone", "stData", "stText", "stBoth")
 enum THitTest {
-  htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
-  htOnStateIcon, htToLeft, htToRight
+  htAbove,
+  htBelow,
+  htNowhere,
+  htOnItem,
+  htOnButton,
+  htOnIcon,
+  htOnIndent,
+  htOnLabel,
+  htOnRight,
+  htOnStateIcon,
+  htToLeft,
+  htToRight
 };
-VCL_ENUM_TYPEINFO(THitTest, "htAbove", "htBelow", "htNowhere", "htOnItem", "htOnButton", "htOnIcon",
-                  "htOnIndent", "htOnLabel", "htOnRight", "htOnStateIcon", "htToLeft", "htToRight")
+VCL_ENUM_TYPEINFO(THitTest, "htAbove", "htBelow", "htNowhere", "htOnItem", "htOnButton", "htOnIcon", "htOnIndent",
+                  "htOnLabel", "htOnRight", "htOnStateIcon", "htToLeft", "htToRight")
 using THitTests = Set<THitTest>;
 
 class TTreeNodes : public TPersistent {
@@ -404,7 +414,7 @@ public:
 
   TTreeNode* GetFirstChild() const { return children_.empty() ? nullptr : children_.front(); }
   TTreeNode* GetLastChild() const { return children_.empty() ? nullptr : children_.back(); }
-  TTreeNode* GetNext() const;          // depth first, all nodes
+  TTreeNode* GetNext() const;  // depth first, all nodes
   TTreeNode* GetPrev() const;
   TTreeNode* GetNextSibling() const;
   TTreeNode* GetPrevSibling() const;
@@ -451,7 +461,8 @@ using TTVCollapsingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& A
 using TTVExpandedEvent = TEvent<void(TObject* Sender, TTreeNode* Node)>;
 using TTVEditingEvent = TEvent<void(TObject* Sender, TTreeNode* Node, bool& AllowEdit)>;
 using TTVEditedEvent = TEvent<void(TObject* Sender, TTreeNode* Node, String& S)>;
-using TTVCompareEvent = TEvent<void(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, Integer Data, Integer& Compare)>;
+using TTVCompareEvent =
+    TEvent<void(TObject* Sender, TTreeNode* Node1, TTreeNode* Node2, Integer Data, Integer& Compare)>;
 
 class TCustomTreeView : public TWinControl {
   VCL_DECLARE_CLASS(TCustomTreeView, TWinControl)
@@ -602,10 +613,17 @@ VCL_ENUM_TYPEINFO(TDTDateMode, "dmComboBox", "dmUpDown")
 enum TDTDateFormat { dfShort, dfLong };
 VCL_ENUM_TYPEINFO(TDTDateFormat, "dfShort", "dfLong")
 enum TCalDayOfWeek {
-  dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday, dowLocaleDefault
+  dowMonday,
+  dowTuesday,
+  dowWednesday,
+  dowThursday,
+  dowFriday,
+  dowSaturday,
+  dowSunday,
+  dowLocaleDefault
 };
-VCL_ENUM_TYPEINFO(TCalDayOfWeek, "dowMonday", "dowTuesday", "dowWednesday", "dowThursday",
-                  "dowFriday", "dowSaturday", "dowSunday", "dowLocaleDefault")
+VCL_ENUM_TYPEINFO(TCalDayOfWeek, "dowMonday", "dowTuesday", "dowWednesday", "dowThursday", "dowFriday", "dowSaturday",
+                  "dowSunday", "dowLocaleDefault")
 
 VELMORA_EXCEPTION(EDateTimeError, Exception)
 
@@ -728,7 +746,8 @@ VCL_ENUM_TYPEINFO(TUpDownDirection, "updNone", "updUp", "updDown")
 
 using TUDClickEvent = TEvent<void(TObject* Sender, TUDBtnType Button)>;
 using TUDChangingEvent = TEvent<void(TObject* Sender, bool& AllowChange)>;
-using TUDChangingEventEx = TEvent<void(TObject* Sender, bool& AllowChange, SmallInt NewValue, TUpDownDirection Direction)>;
+using TUDChangingEventEx =
+    TEvent<void(TObject* Sender, bool& AllowChange, SmallInt NewValue, TUpDownDirection Direction)>;
 
 class TUpDown : public TWinControl {
   VCL_DECLARE_CLASS(TUpDown, TWinControl)

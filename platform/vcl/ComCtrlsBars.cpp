@@ -463,8 +463,7 @@ void TToolBar::UpdateButtons() {
   std::vector<String> texts(items_.size());
   std::vector<TBBUTTON> buttons;
   for (size_t i = 0; i < items_.size(); ++i) buttons.push_back(ButtonOf(Integer(i), texts[i]));
-  if (!buttons.empty())
-    SendMessage(h, TB_ADDBUTTONS, WPARAM(buttons.size()), reinterpret_cast<LPARAM>(buttons.data()));
+  if (!buttons.empty()) SendMessage(h, TB_ADDBUTTONS, WPARAM(buttons.size()), reinterpret_cast<LPARAM>(buttons.data()));
   PlaceControls();
 }
 
@@ -487,8 +486,10 @@ void TToolBar::PlaceControls() {
       placed_[i] = c->GetBoundsRect();
       continue;
     }
-    if (dynamic_cast<TToolButton*>(c)) c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-    else c->SetBounds(r.Left, r.Top, c->GetWidth(), c->GetHeight());
+    if (dynamic_cast<TToolButton*>(c))
+      c->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    else
+      c->SetBounds(r.Left, r.Top, c->GetWidth(), c->GetHeight());
     placed_[i] = c->GetBoundsRect();
     bottom = std::max<Integer>(bottom, r.Bottom);
   }
@@ -501,8 +502,7 @@ void TToolBar::PlaceControls() {
 void TToolBar::ReadDownStates() {
   for (size_t i = 0; i < items_.size(); ++i) {
     auto* b = dynamic_cast<TToolButton*>(items_[i]);
-    if (b && b->GetStyle() == tbsCheck)
-      b->down_ = SendMessage(handle_, TB_ISBUTTONCHECKED, WPARAM(i), 0) != 0;
+    if (b && b->GetStyle() == tbsCheck) b->down_ = SendMessage(handle_, TB_ISBUTTONCHECKED, WPARAM(i), 0) != 0;
   }
 }
 
@@ -634,14 +634,15 @@ void TStatusPanel::SetStyle(TStatusPanelStyle Value) {
   Changed(false);
 }
 
-TStatusPanels::TStatusPanels(TStatusBar* StatusBar)
-    : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
+TStatusPanels::TStatusPanels(TStatusBar* StatusBar) : TCollection(TStatusPanel::StaticClass()), statusBar_(StatusBar) {}
 
 TPersistent* TStatusPanels::GetOwner() const { return statusBar_; }
 
 void TStatusPanels::Update(TCollectionItem* Item) {
-  if (Item) statusBar_->UpdatePanel(Item->GetIndex());
-  else statusBar_->UpdatePanels();
+  if (Item)
+    statusBar_->UpdatePanel(Item->GetIndex());
+  else
+    statusBar_->UpdatePanels();
 }
 
 // ==== TStatusBar ==================================================================================
@@ -655,13 +656,10 @@ void TStatusBar::DescribePublished(TPublishedInfo& P) {
   P.Event("OnDrawPanel", &TStatusBar::GetOnDrawPanel, &TStatusBar::SetOnDrawPanel);
 }
 
-void TStatusBar::DescribeMessages(TMessageMapBuilder<TStatusBar>& M) {
-  M.On<&TStatusBar::CNDrawItem>(CN_DRAWITEM);
-}
+void TStatusBar::DescribeMessages(TMessageMapBuilder<TStatusBar>& M) { M.On<&TStatusBar::CNDrawItem>(CN_DRAWITEM); }
 
 TStatusBar::TStatusBar(TComponent* AOwner)
-    : TWinControl(AOwner), panels_(std::make_unique<TStatusPanels>(this)),
-      canvas_(std::make_unique<TCanvas>()) {
+    : TWinControl(AOwner), panels_(std::make_unique<TStatusPanels>(this)), canvas_(std::make_unique<TCanvas>()) {
   ControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
   SetBounds(0, 0, 150, 19);
   SetAlign(alBottom);
@@ -691,8 +689,7 @@ void TStatusBar::SetSimplePanel(bool Value) {
 void TStatusBar::SetSimpleText(const String& Value) {
   if (Value == simpleText_) return;
   simpleText_ = Value;
-  if (HandleAllocated())
-    SendMessage(handle_, SB_SETTEXT, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
+  if (HandleAllocated()) SendMessage(handle_, SB_SETTEXT, SB_SIMPLEID, reinterpret_cast<LPARAM>(simpleText_.c_str()));
 }
 
 void TStatusBar::SetSizeGrip(bool Value) {
@@ -749,8 +746,10 @@ void TStatusBar::CNDrawItem(TMessage& Message) {
 }
 
 void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
-  if (onDrawPanel_) onDrawPanel_(this, Panel, Rect);
-  else canvas_->FillRect(Rect);
+  if (onDrawPanel_)
+    onDrawPanel_(this, Panel, Rect);
+  else
+    canvas_->FillRect(Rect);
 }
 
 // ==== TProgressBar ================================================================================
@@ -783,7 +782,8 @@ void TProgressBar::SendAll() {
   SendMessage(handle_, PBM_SETRANGE32, WPARAM(min_), LPARAM(max_));
   SendMessage(handle_, PBM_SETPOS, WPARAM(position_), 0);
   SendMessage(handle_, PBM_SETSTEP, WPARAM(step_), 0);
-  SendMessage(handle_, PBM_SETBARCOLOR, 0, barColor_ == clDefault ? LPARAM(CLR_DEFAULT) : LPARAM(ColorToRGB(barColor_)));
+  SendMessage(handle_, PBM_SETBARCOLOR, 0,
+              barColor_ == clDefault ? LPARAM(CLR_DEFAULT) : LPARAM(ColorToRGB(barColor_)));
 }
 
 // A description may give Min and Max in either order; the pair is checked once it is read.

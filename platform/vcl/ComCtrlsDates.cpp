@@ -18,8 +18,8 @@ VCL_IMPLEMENT_MESSAGES(TUpDown)
 
 void RegisterComCtrlsClasses() {
   RegisterClasses({TToolBar::StaticClass(), TToolButton::StaticClass(), TStatusBar::StaticClass(),
-                   TTreeView::StaticClass(), TDateTimePicker::StaticClass(),
-                   TMonthCalendar::StaticClass(), TUpDown::StaticClass(), TProgressBar::StaticClass()});
+                   TTreeView::StaticClass(), TDateTimePicker::StaticClass(), TMonthCalendar::StaticClass(),
+                   TUpDown::StaticClass(), TProgressBar::StaticClass()});
 }
 
 namespace {
@@ -103,8 +103,10 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner) : TCommonCalendar(AOwner), 
 void TDateTimePicker::CreateParams(TCreateParams& Params) {
   TCommonCalendar::CreateParams(Params);
   CreateSubClass(Params, DATETIMEPICK_CLASS);
-  if (kind_ == dtkTime) Params.Style |= DTS_TIMEFORMAT;
-  else if (dateFormat_ == dfLong) Params.Style |= DTS_LONGDATEFORMAT;
+  if (kind_ == dtkTime)
+    Params.Style |= DTS_TIMEFORMAT;
+  else if (dateFormat_ == dfLong)
+    Params.Style |= DTS_LONGDATEFORMAT;
   if (dateMode_ == dmUpDown) Params.Style |= DTS_UPDOWN;
   if (showCheckbox_) Params.Style |= DTS_SHOWNONE;
 }
@@ -207,8 +209,7 @@ void TMonthCalendar::DescribePublished(TPublishedInfo& P) {
   P.Property("MaxDate", &TMonthCalendar::GetMaxDate, &TMonthCalendar::SetMaxDate).AsDate();
   P.Property("MinDate", &TMonthCalendar::GetMinDate, &TMonthCalendar::SetMinDate).AsDate();
   P.Property("ShowToday", &TMonthCalendar::GetShowToday, &TMonthCalendar::SetShowToday).Default(true);
-  P.Property("ShowTodayCircle", &TMonthCalendar::GetShowTodayCircle, &TMonthCalendar::SetShowTodayCircle)
-      .Default(true);
+  P.Property("ShowTodayCircle", &TMonthCalendar::GetShowTodayCircle, &TMonthCalendar::SetShowTodayCircle).Default(true);
   P.Property("WeekNumbers", &TMonthCalendar::GetWeekNumbers, &TMonthCalendar::SetWeekNumbers).Default(false);
 }
 
@@ -362,8 +363,7 @@ void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
   TWinControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == associate_) {
     associate_ = nullptr;
-    if (HandleAllocated() && !GetComponentState().Contains(csDestroying))
-      SendMessage(handle_, UDM_SETBUDDY, 0, 0);
+    if (HandleAllocated() && !GetComponentState().Contains(csDestroying)) SendMessage(handle_, UDM_SETBUDDY, 0, 0);
   }
 }
 

@@ -60,7 +60,8 @@ void TTreeNode::SetText(const String& Value) {
     SendMessage(tree->GetHandle(), TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&item));
   }
   if (tree->IsKeptSorted())
-    owner_->SortSiblings(parent_, [tree](TTreeNode* a, TTreeNode* b) { return tree->CompareNodes(a, b) < 0; }, false);
+    owner_->SortSiblings(
+        parent_, [tree](TTreeNode* a, TTreeNode* b) { return tree->CompareNodes(a, b) < 0; }, false);
 }
 
 void TTreeNode::SetImageIndex(TImageIndex Value) {
@@ -90,15 +91,19 @@ void TTreeNode::SetHasChildren(bool Value) {
 }
 
 void TTreeNode::SetExpanded(bool Value) {
-  if (Value) Expand(false);
-  else Collapse(false);
+  if (Value)
+    Expand(false);
+  else
+    Collapse(false);
 }
 
 bool TTreeNode::GetSelected() const { return GetTreeView()->selected_ == this; }
 
 void TTreeNode::SetSelected(bool Value) {
-  if (Value) GetTreeView()->SetSelected(this);
-  else if (GetSelected()) GetTreeView()->SetSelected(nullptr);
+  if (Value)
+    GetTreeView()->SetSelected(this);
+  else if (GetSelected())
+    GetTreeView()->SetSelected(nullptr);
 }
 
 TTreeNode* TTreeNode::GetItem(Integer Index) const {
@@ -252,14 +257,14 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
   static_assert(std::is_trivially_copyable_v<RECT>);
   HTREEITEM h = handle_;
   std::memcpy(static_cast<void*>(&r), &h, sizeof h);
-  if (!SendMessage(GetTreeView()->GetHandle(), TVM_GETITEMRECT, TextOnly, reinterpret_cast<LPARAM>(&r)))
-    return TRect{};
+  if (!SendMessage(GetTreeView()->GetHandle(), TVM_GETITEMRECT, TextOnly, reinterpret_cast<LPARAM>(&r))) return TRect{};
   return r;
 }
 
 bool TTreeNode::AlphaSort(bool ARecurse) {
   TCustomTreeView* tree = GetTreeView();
-  owner_->SortSiblings(this, [tree](TTreeNode* a, TTreeNode* b) { return tree->CompareNodes(a, b) < 0; }, ARecurse);
+  owner_->SortSiblings(
+      this, [tree](TTreeNode* a, TTreeNode* b) { return tree->CompareNodes(a, b) < 0; }, ARecurse);
   return true;
 }
 
@@ -345,12 +350,13 @@ TTreeNode* TTreeNodes::Attach(TTreeNode* Node, TTreeNode* Relative, TNodeAttachM
   TTreeNode* parent = child ? Relative : Relative ? Relative->parent_ : nullptr;
   auto& siblings = SiblingsOf(parent);
   size_t at = siblings.size();
-  if (Mode == naAddFirst || Mode == naAddChildFirst) at = 0;
-  else if (Mode == naInsert && Relative) at = size_t(Relative->GetIndex());
+  if (Mode == naAddFirst || Mode == naAddChildFirst)
+    at = 0;
+  else if (Mode == naInsert && Relative)
+    at = size_t(Relative->GetIndex());
   if (owner_->IsKeptSorted()) {
-    auto after = std::upper_bound(siblings.begin(), siblings.end(), Node, [this](TTreeNode* a, TTreeNode* b) {
-      return owner_->CompareNodes(a, b) < 0;
-    });
+    auto after = std::upper_bound(siblings.begin(), siblings.end(), Node,
+                                  [this](TTreeNode* a, TTreeNode* b) { return owner_->CompareNodes(a, b) < 0; });
     at = size_t(after - siblings.begin());
   }
   Node->parent_ = parent;
@@ -459,8 +465,10 @@ void TCustomTreeView::DescribeMessages(TMessageMapBuilder<TCustomTreeView>& M) {
 }
 
 TCustomTreeView::TCustomTreeView(TComponent* AOwner)
-    : TWinControl(AOwner), items_(std::make_unique<TTreeNodes>(this)),
-      images_(this, [this] { ApplyImageLists(); }), stateImages_(this, [this] { ApplyImageLists(); }) {
+    : TWinControl(AOwner),
+      items_(std::make_unique<TTreeNodes>(this)),
+      images_(this, [this] { ApplyImageLists(); }),
+      stateImages_(this, [this] { ApplyImageLists(); }) {
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
   SetColor(clWindow);
@@ -483,8 +491,10 @@ void TCustomTreeView::CreateParams(TCreateParams& Params) {
   if (autoExpand_) s |= TVS_SINGLEEXPAND;
   Params.Style |= s;
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
 }
 
@@ -575,13 +585,15 @@ bool TCustomTreeView::GetIsEditing() const {
 }
 
 bool TCustomTreeView::AlphaSort(bool ARecurse) {
-  items_->SortSiblings(nullptr, [this](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b) < 0; }, ARecurse);
+  items_->SortSiblings(
+      nullptr, [this](TTreeNode* a, TTreeNode* b) { return CompareNodes(a, b) < 0; }, ARecurse);
   return true;
 }
 
 bool TCustomTreeView::CustomSort(const TTVCompare& SortProc, LPARAM Data, bool ARecurse) {
   if (!SortProc) return AlphaSort(ARecurse);
-  items_->SortSiblings(nullptr, [&](TTreeNode* a, TTreeNode* b) { return SortProc(a, b, Data) < 0; }, ARecurse);
+  items_->SortSiblings(
+      nullptr, [&](TTreeNode* a, TTreeNode* b) { return SortProc(a, b, Data) < 0; }, ARecurse);
   return true;
 }
 
@@ -597,7 +609,8 @@ TTreeNode* TCustomTreeView::GetNodeAt(Integer X, Integer Y) {
   if (!HandleAllocated()) return nullptr;
   TVHITTESTINFO info;
   info.pt = POINT{X, Y};
-  return items_->GetNode(reinterpret_cast<HTREEITEM>(SendMessage(handle_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info))));
+  return items_->GetNode(
+      reinterpret_cast<HTREEITEM>(SendMessage(handle_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info))));
 }
 
 THitTests TCustomTreeView::GetHitTestInfoAt(Integer X, Integer Y) {
@@ -607,10 +620,10 @@ THitTests TCustomTreeView::GetHitTestInfoAt(Integer X, Integer Y) {
   info.pt = POINT{X, Y};
   SendMessage(handle_, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
   static constexpr std::pair<UINT, THitTest> Map[] = {
-      {TVHT_ABOVE, htAbove}, {TVHT_BELOW, htBelow}, {TVHT_NOWHERE, htNowhere},
-      {TVHT_ONITEMBUTTON, htOnButton}, {TVHT_ONITEMICON, htOnIcon}, {TVHT_ONITEMINDENT, htOnIndent},
-      {TVHT_ONITEMLABEL, htOnLabel}, {TVHT_ONITEMRIGHT, htOnRight}, {TVHT_ONITEMSTATEICON, htOnStateIcon},
-      {TVHT_TOLEFT, htToLeft}, {TVHT_TORIGHT, htToRight}, {TVHT_ONITEM, htOnItem}};
+      {TVHT_ABOVE, htAbove},           {TVHT_BELOW, htBelow},         {TVHT_NOWHERE, htNowhere},
+      {TVHT_ONITEMBUTTON, htOnButton}, {TVHT_ONITEMICON, htOnIcon},   {TVHT_ONITEMINDENT, htOnIndent},
+      {TVHT_ONITEMLABEL, htOnLabel},   {TVHT_ONITEMRIGHT, htOnRight}, {TVHT_ONITEMSTATEICON, htOnStateIcon},
+      {TVHT_TOLEFT, htToLeft},         {TVHT_TORIGHT, htToRight},     {TVHT_ONITEM, htOnItem}};
   for (auto [flag, hit] : Map)
     if (info.flags & flag) result << hit;
   return result;
@@ -670,8 +683,10 @@ void TCustomTreeView::GetSelectedIndex(TTreeNode* Node) {
 
 Integer TCustomTreeView::CompareNodes(TTreeNode* Node1, TTreeNode* Node2) {
   Integer compare = 0;
-  if (onCompare_) onCompare_(this, Node1, Node2, 0, compare);
-  else compare = AnsiCompareText(Node1->text_, Node2->text_);
+  if (onCompare_)
+    onCompare_(this, Node1, Node2, 0, compare);
+  else
+    compare = AnsiCompareText(Node1->text_, Node2->text_);
   return compare;
 }
 
@@ -696,8 +711,10 @@ void TCustomTreeView::CNNotify(TMessage& Message) {
       if (manualExpand_ > 0) break;
       TTreeNode* n = nodeOf(nm->itemNew);
       n->expanded_ = nm->action == TVE_EXPAND;
-      if (n->expanded_) Expand(n);
-      else Collapse(n);
+      if (n->expanded_)
+        Expand(n);
+      else
+        Collapse(n);
       break;
     }
     case TVN_BEGINLABELEDIT: Message.Result = CanEdit(nodeOf(di->item)) ? 0 : 1; break;

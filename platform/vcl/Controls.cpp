@@ -106,7 +106,10 @@ void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift) {
 bool IsAccel(WORD VK, const String& Text) {
   for (size_t i = 0; i + 1 < Text.size(); ++i) {
     if (Text[i] != '&') continue;
-    if (Text[i + 1] == '&') { ++i; continue; }
+    if (Text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
     unsigned char c = static_cast<unsigned char>(Text[i + 1]);
     return c < 0x80 && VK < 0x80 && std::toupper(c) == std::toupper(VK);
   }
@@ -172,8 +175,7 @@ void TSizeConstraints::SetMinWidth(Integer Value) {
 
 void TSizeConstraints::Change() {
   if (control_ && !control_->GetComponentState().Contains(csLoading))
-    control_->SetBounds(control_->GetLeft(), control_->GetTop(), control_->GetWidth(),
-                        control_->GetHeight());
+    control_->SetBounds(control_->GetLeft(), control_->GetTop(), control_->GetWidth(), control_->GetHeight());
   onChange_(this);
 }
 
@@ -207,8 +209,7 @@ void SetCaptureControl(TControl* Value) {
 }
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), font_(std::make_unique<TFont>()),
-      constraints_(std::make_unique<TSizeConstraints>(this)) {
+    : TComponent(AOwner), font_(std::make_unique<TFont>()), constraints_(std::make_unique<TSizeConstraints>(this)) {
   font_->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
   windowProc_ = OwnWindowProc();
   ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
@@ -242,22 +243,21 @@ void TControl::DescribePublished(TPublishedInfo& P) {
   P.Property("Action", &TControl::GetAction, &TControl::SetAction);
   P.Property("Align", &TControl::GetAlign, &TControl::SetAlign).Default(alNone);
   P.Property("Anchors", &TControl::GetAnchors, &TControl::SetAnchors).Default(TAnchors{akLeft, akTop});
-  P.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode)
-      .Stored([](TControl* c) { return !c->parentBiDiMode_; });
-  P.Property("Caption", &TControl::GetCaption, &TControl::SetCaption)
-      .Stored([](TControl* c) { return c->ControlStyle.Contains(csSetCaption) || !c->text_.empty(); });
-  P.Property("Color", &TControl::GetColor, &TControl::SetColor)
-      .Stored([](TControl* c) { return !c->parentColor_; });
+  P.Property("BiDiMode", &TControl::GetBiDiMode, &TControl::SetBiDiMode).Stored([](TControl* c) {
+    return !c->parentBiDiMode_;
+  });
+  P.Property("Caption", &TControl::GetCaption, &TControl::SetCaption).Stored([](TControl* c) {
+    return c->ControlStyle.Contains(csSetCaption) || !c->text_.empty();
+  });
+  P.Property("Color", &TControl::GetColor, &TControl::SetColor).Stored([](TControl* c) { return !c->parentColor_; });
   P.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
-  P.Property("Ctl3D", &TControl::GetCtl3D, &TControl::SetCtl3D)
-      .Stored([](TControl* c) { return !c->parentCtl3D_; });
+  P.Property("Ctl3D", &TControl::GetCtl3D, &TControl::SetCtl3D).Stored([](TControl* c) { return !c->parentCtl3D_; });
   P.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor).Default(crDefault);
   P.Property("DragCursor", &TControl::GetDragCursor, &TControl::SetDragCursor).Default(crDrag);
   P.Property("DragKind", &TControl::GetDragKind, &TControl::SetDragKind).Default(dkDrag);
   P.Property("DragMode", &TControl::GetDragMode, &TControl::SetDragMode).Default(dmManual);
   P.Property("Enabled", &TControl::GetEnabled, &TControl::SetEnabled).Default(true);
-  P.Property("Font", &TControl::GetFont, &TControl::SetFont)
-      .Stored([](TControl* c) { return !c->parentFont_; });
+  P.Property("Font", &TControl::GetFont, &TControl::SetFont).Stored([](TControl* c) { return !c->parentFont_; });
   P.Property("HelpContext", &TControl::GetHelpContext, &TControl::SetHelpContext).Default(0);
   P.Property("HelpKeyword", &TControl::GetHelpKeyword, &TControl::SetHelpKeyword);
   P.Property("HelpType", &TControl::GetHelpType, &TControl::SetHelpType).Default(htContext);
@@ -268,8 +268,9 @@ void TControl::DescribePublished(TPublishedInfo& P) {
   P.Property("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont).Default(true);
   P.Property("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint).Default(true);
   P.Property("PopupMenu", &TControl::GetPopupMenu, &TControl::SetPopupMenu);
-  P.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint)
-      .Stored([](TControl* c) { return !c->parentShowHint_; });
+  P.Property("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint).Stored([](TControl* c) {
+    return !c->parentShowHint_;
+  });
   P.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Default(true);
   P.Event("OnCanResize", &TControl::GetOnCanResize, &TControl::SetOnCanResize);
   P.Event("OnClick", &TControl::GetOnClick, &TControl::SetOnClick);
@@ -332,8 +333,7 @@ void TControl::DescribeMessages(TMessageMapBuilder<TControl>& M) {
 // ---- messages ----
 
 void TControl::WndProc(TMessage& Message) {
-  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST &&
-      !GetComponentState().Contains(csDesigning)) {
+  if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST && !GetComponentState().Contains(csDesigning)) {
     if (Message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, Message);
     switch (Message.Msg) {
       case WM_LBUTTONDOWN:
@@ -344,17 +344,17 @@ void TControl::WndProc(TMessage& Message) {
         }
         ControlState << csLButtonDown;
         break;
-      case WM_LBUTTONUP:
-        ControlState >> csLButtonDown;
-        break;
+      case WM_LBUTTONUP: ControlState >> csLButtonDown; break;
     }
   }
   Dispatch(Message);
 }
 
 void TControl::Dispatch(TMessage& Message) {
-  if (TMessageHandler h = FindMessageHandler(ClassType(), Message.Msg)) h(this, Message);
-  else DefaultHandler(Message);
+  if (TMessageHandler h = FindMessageHandler(ClassType(), Message.Msg))
+    h(this, Message);
+  else
+    DefaultHandler(Message);
 }
 
 void TControl::DefaultHandler(TMessage& Message) {}
@@ -406,8 +406,7 @@ void TControl::CheckNewSize(Integer& NewWidth, Integer& NewHeight) {
   if (minH > 0 && NewHeight < minH) NewHeight = minH;
 }
 
-void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
-                                 Integer& MaxHeight) {
+void TControl::ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight) {
   if (onConstrainedResize_) onConstrainedResize_(this, MinWidth, MinHeight, MaxWidth, MaxHeight);
 }
 
@@ -448,13 +447,9 @@ void TControl::UpdateBoundsRect(const TRect& R) {
 
 TRect TControl::GetClientRect() { return Rect(0, 0, width_, height_); }
 
-void TControl::SetClientWidth(Integer Value) {
-  SetWidth(width_ - GetClientWidth() + Value);
-}
+void TControl::SetClientWidth(Integer Value) { SetWidth(width_ - GetClientWidth() + Value); }
 
-void TControl::SetClientHeight(Integer Value) {
-  SetHeight(height_ - GetClientHeight() + Value);
-}
+void TControl::SetClientHeight(Integer Value) { SetHeight(height_ - GetClientHeight() + Value); }
 
 TPoint TControl::GetClientOrigin() {
   if (!parent_) throw EInvalidOperation("Control '" + GetName() + "' has no parent window");
@@ -506,21 +501,23 @@ void TControl::AnchorToParent(const TRect& ParentClient) {
     return;
   }
   if (anchors_ == TAnchors{akLeft, akTop}) return;
-  auto axis = [](bool nearA, bool farA, Integer pos, Integer size, Integer oldParent,
-                 Integer newParent, Integer& outPos, Integer& outSize) {
+  auto axis = [](bool nearA, bool farA, Integer pos, Integer size, Integer oldParent, Integer newParent,
+                 Integer& outPos, Integer& outSize) {
     outPos = pos;
     outSize = size;
     Integer delta = newParent - oldParent;
-    if (farA && nearA) outSize = size + delta;
-    else if (farA) outPos = pos + delta;
+    if (farA && nearA)
+      outSize = size + delta;
+    else if (farA)
+      outPos = pos + delta;
     else if (!nearA && oldParent > 0)
       outPos = MulDiv(pos + size / 2, newParent, oldParent) - size / 2;
   };
   Integer l, w, t, h;
-  axis(anchors_.Contains(akLeft), anchors_.Contains(akRight), anchorBounds_.Left,
-       anchorBounds_.GetWidth(), anchorParentSize_.cx, ParentClient.GetWidth(), l, w);
-  axis(anchors_.Contains(akTop), anchors_.Contains(akBottom), anchorBounds_.Top,
-       anchorBounds_.GetHeight(), anchorParentSize_.cy, ParentClient.GetHeight(), t, h);
+  axis(anchors_.Contains(akLeft), anchors_.Contains(akRight), anchorBounds_.Left, anchorBounds_.GetWidth(),
+       anchorParentSize_.cx, ParentClient.GetWidth(), l, w);
+  axis(anchors_.Contains(akTop), anchors_.Contains(akBottom), anchorBounds_.Top, anchorBounds_.GetHeight(),
+       anchorParentSize_.cy, ParentClient.GetHeight(), t, h);
   anchoring_ = true;
   auto reset = Finally([&] { anchoring_ = false; });
   SetBounds(l, t, w, h);
@@ -566,8 +563,10 @@ void TControl::SetZOrder(bool TopMost) {
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
   list.erase(it);
-  if (TopMost) list.push_back(this);
-  else list.insert(list.begin(), this);
+  if (TopMost)
+    list.push_back(this);
+  else
+    list.insert(list.begin(), this);
   Invalidate();
 }
 
@@ -589,9 +588,7 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 
 // ---- state and appearance ----
 
-bool TControl::GetShowing() const {
-  return visible_ && (!parent_ || parent_->GetShowing());
-}
+bool TControl::GetShowing() const { return visible_ && (!parent_ || parent_->GetShowing()); }
 
 void TControl::SetVisible(bool Value) {
   if (Value == visible_) return;
@@ -695,9 +692,7 @@ void TControl::SetTextValue(const String& Value) { text_ = Value; }
 
 // ---- actions ----
 
-TBasicAction* TControl::GetAction() const {
-  return actionLink_ ? actionLink_->GetAction() : nullptr;
-}
+TBasicAction* TControl::GetAction() const { return actionLink_ ? actionLink_->GetAction() : nullptr; }
 
 bool TControl::ExecuteAction(TBasicAction* Action) {
   if (!Action->HandlesTarget(this)) return false;
@@ -762,12 +757,24 @@ bool TControlActionLink::IsVisibleLinked() {
 bool TControlActionLink::IsOnExecuteLinked() {
   return TActionLink::IsOnExecuteLinked() && GetAction() && client_->GetOnClick() == GetAction()->GetOnExecute();
 }
-void TControlActionLink::SetCaption(const String& Value) { if (IsCaptionLinked()) client_->SetCaption(Value); }
-void TControlActionLink::SetEnabled(bool Value) { if (IsEnabledLinked()) client_->SetEnabled(Value); }
-void TControlActionLink::SetHelpContext(Integer Value) { if (IsHelpContextLinked()) client_->SetHelpContext(Value); }
-void TControlActionLink::SetHint(const String& Value) { if (IsHintLinked()) client_->SetHint(Value); }
-void TControlActionLink::SetVisible(bool Value) { if (IsVisibleLinked()) client_->SetVisible(Value); }
-void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->SetOnClick(Value); }
+void TControlActionLink::SetCaption(const String& Value) {
+  if (IsCaptionLinked()) client_->SetCaption(Value);
+}
+void TControlActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) client_->SetEnabled(Value);
+}
+void TControlActionLink::SetHelpContext(Integer Value) {
+  if (IsHelpContextLinked()) client_->SetHelpContext(Value);
+}
+void TControlActionLink::SetHint(const String& Value) {
+  if (IsHintLinked()) client_->SetHint(Value);
+}
+void TControlActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) client_->SetVisible(Value);
+}
+void TControlActionLink::SetOnExecute(const TNotifyEvent& Value) {
+  if (IsOnExecuteLinked()) client_->SetOnClick(Value);
+}
 
 void TControl::InitiateAction() {
   if (actionLink_) actionLink_->Update();
@@ -806,9 +813,12 @@ void TControl::SetMouseCapture(bool Value) {
 
 void TControl::Click() {
   TBasicAction* action = GetAction();
-  if (onClick_ && action && !(onClick_ == action->GetOnExecute())) onClick_(this);
-  else if (!GetComponentState().Contains(csDesigning) && actionLink_) actionLink_->Execute(this);
-  else if (onClick_) onClick_(this);
+  if (onClick_ && action && !(onClick_ == action->GetOnExecute()))
+    onClick_(this);
+  else if (!GetComponentState().Contains(csDesigning) && actionLink_)
+    actionLink_->Execute(this);
+  else if (onClick_)
+    onClick_(this);
 }
 
 void TControl::DblClick() {
@@ -922,8 +932,10 @@ void TControl::WMMouseWheel(TMessage& Message) {
 // The form offers the wheel to its focused control first (TCustomForm::MouseWheelHandler).
 void TControl::MouseWheelHandler(TMessage& Message) {
   TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this)) form->MouseWheelHandler(Message);
-  else Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+  if (form && form != static_cast<TControl*>(this))
+    form->MouseWheelHandler(Message);
+  else
+    Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 void TControl::CMMouseWheel(TMessage& Message) {
@@ -1101,22 +1113,15 @@ void TControl::CMDrag(TMessage& Message) {
       Message.Result = accept ? 1 : 0;
       break;
     }
-    case dmDragDrop:
-      DragDrop(rec->Source->GetSourceObject(), p.X, p.Y);
-      break;
-    case dmFindTarget:
-      Message.Result = LRESULT(this);
-      break;
-    default:
-      break;
+    case dmDragDrop: DragDrop(rec->Source->GetSourceObject(), p.X, p.Y); break;
+    case dmFindTarget: Message.Result = LRESULT(this); break;
+    default: break;
   }
 }
 
 // ==== Drag operation ================================================================================
 
-TCursor TDragObject::GetDragCursor(bool Accepted, Integer X, Integer Y) {
-  return Accepted ? crDrag : crNoDrop;
-}
+TCursor TDragObject::GetDragCursor(bool Accepted, Integer X, Integer Y) { return Accepted ? crDrag : crNoDrop; }
 
 TDragObject::~TDragObject() = default;
 
@@ -1137,18 +1142,16 @@ struct TDragOperation {
   bool Accepted = false;
   bool Finishing = false;  // releasing the capture and the window calls back into WndProc
   HWND Window = nullptr;
-  TDragDockObject* Dock = nullptr;  // a docking drag
+  TDragDockObject* Dock = nullptr;   // a docking drag
   TDragImageList* Images = nullptr;  // the images following the mouse, once started
-  TPoint GrabOffset;                // of the press from the source's top left (docking)
+  TPoint GrabOffset;                 // of the press from the source's top left (docking)
 
   static TDragOperation*& Current() {
     static TDragOperation* current = nullptr;
     return current;
   }
 
-  TControl* TargetAt(const TPoint& pos) {
-    return Dock ? FindDockSite(pos) : FindDragTarget(pos, false);
-  }
+  TControl* TargetAt(const TPoint& pos) { return Dock ? FindDockSite(pos) : FindDragTarget(pos, false); }
 
   // The nearest dock site up from the window under the point that takes the source there: not
   // the source itself nor a site inside it.
@@ -1184,8 +1187,10 @@ struct TDragOperation {
     if (!Images) return;
     Images->DragMove(pos.X, pos.Y);
     TControl* under = Dock ? FindDragTarget(pos, false) : target;
-    if (under && under->ControlStyle.Contains(csDisplayDragImage)) Images->ShowDragImage();
-    else Images->HideDragImage();
+    if (under && under->ControlStyle.Contains(csDisplayDragImage))
+      Images->ShowDragImage();
+    else
+      Images->HideDragImage();
   }
 
   void MoveTo(const TPoint& pos) {
@@ -1195,8 +1200,7 @@ struct TDragOperation {
     }
     if (Dock) {
       // Over no site the control would float where it is dragged, at its present size.
-      Dock->SetDockRect(Bounds(pos.X - GrabOffset.X, pos.Y - GrabOffset.Y, Source->GetWidth(),
-                               Source->GetHeight()));
+      Dock->SetDockRect(Bounds(pos.X - GrabOffset.X, pos.Y - GrabOffset.Y, Source->GetWidth(), Source->GetHeight()));
     }
     TControl* target = TargetAt(pos);
     if (Dock) Dock->SetFloating(!target);
@@ -1245,8 +1249,10 @@ struct TDragOperation {
     TPoint local = target ? target->ScreenToClient(pos) : TPoint{0, 0};
     Object->Finished(target, local.X, local.Y, dropped);
     if (!dropped && Started) Source->DragCanceled();
-    if (Dock) Source->DoEndDock(target, local.X, local.Y);
-    else Source->DoEndDrag(target, local.X, local.Y);
+    if (Dock)
+      Source->DoEndDock(target, local.X, local.Y);
+    else
+      Source->DoEndDrag(target, local.X, local.Y);
   }
 
   // Docks into the site, or floats without one; false when the old site keeps the control.
@@ -1270,12 +1276,8 @@ struct TDragOperation {
         MoveTo(p);
         return;
       }
-      case WM_LBUTTONUP:
-        Finish(true);
-        return;
-      case WM_RBUTTONDOWN:
-        Finish(false);
-        return;
+      case WM_LBUTTONUP: Finish(true); return;
+      case WM_RBUTTONDOWN: Finish(false); return;
       case WM_CAPTURECHANGED:  // another window took the mouse
         if (reinterpret_cast<HWND>(m.LParam) != Window) Finish(false);
         return;
@@ -1283,8 +1285,7 @@ struct TDragOperation {
         if (m.WParam == VK_ESCAPE) Finish(false);
         m.Result = 1;
         return;
-      default:
-        m.Result = DefWindowProc(Window, m.Msg, m.WParam, m.LParam);
+      default: m.Result = DefWindowProc(Window, m.Msg, m.WParam, m.LParam);
     }
   }
 };
@@ -1311,12 +1312,16 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   TDragObject* obj = nullptr;
   {
     auto freeOp = OnFailure([&] { delete op; });
-    if (dragKind_ == dkDock) DoStartDock(obj);
-    else DoStartDrag(obj);
+    if (dragKind_ == dkDock)
+      DoStartDock(obj);
+    else
+      DoStartDrag(obj);
   }
   if (!obj) {
-    if (dragKind_ == dkDock) obj = new TDragDockObject(this);
-    else obj = new TDragControlObject(this);
+    if (dragKind_ == dkDock)
+      obj = new TDragDockObject(this);
+    else
+      obj = new TDragControlObject(this);
     op->OwnsObject = true;
   }
   op->Object = obj;
@@ -1360,8 +1365,10 @@ TPoint TMouse::GetCursorPos() const {
 void TMouse::SetCursorPos(const TPoint& Value) { ::SetCursorPos(Value.X, Value.Y); }
 
 void TMouse::SetCapture(HWND Value) {
-  if (Value) ::SetCapture(Value);
-  else ReleaseCapture();
+  if (Value)
+    ::SetCapture(Value);
+  else
+    ReleaseCapture();
 }
 
 // ==== Canvases ========================================================================================
@@ -1416,8 +1423,7 @@ void TControlCanvas::UpdateTextFlags() {
   SetTextFlags(control_->UseRightToLeftReading() ? ETO_RTLREADING : 0);
 }
 
-TGraphicControl::TGraphicControl(TComponent* AOwner)
-    : TControl(AOwner), canvas_(std::make_unique<TControlCanvas>()) {
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), canvas_(std::make_unique<TControlCanvas>()) {
   canvas_->SetControl(this);
 }
 
@@ -1441,8 +1447,7 @@ void TGraphicControl::WMPaint(TMessage& Message) {
   Paint();
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner)
-    : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>()) {
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), canvas_(std::make_unique<TControlCanvas>()) {
   canvas_->SetControl(this);
 }
 

@@ -39,17 +39,41 @@ VCL_ENUM_TYPEINFO(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
 using TAnchors = Set<TAnchorKind>;
 
 enum TControlStyleE {
-  csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed, csSetCaption,
-  csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
-  csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents,
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents,
   // Under visual styles: the client edge is drawn as the themed edit border
   // (csNeedsBorderPaint), the parent's background shows behind the control (csParentBackground).
-  csNeedsBorderPaint, csParentBackground
+  csNeedsBorderPaint,
+  csParentBackground
 };
 using TControlStyle = Set<TControlStyleE>;
 enum TControlStateE {
-  csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating,
-  csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking
+  csLButtonDown,
+  csClicked,
+  csPalette,
+  csReadingState,
+  csAlignmentNeeded,
+  csFocusing,
+  csCreating,
+  csPaintCopy,
+  csCustomPaint,
+  csDestroyingHandle,
+  csDocking
 };
 using TControlState = Set<TControlStateE>;
 
@@ -64,8 +88,7 @@ enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 // CM_DRAG's WParam.
 enum TDragMessage { dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCancel, dmFindTarget };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
-VCL_ENUM_TYPEINFO(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
-                  "bdRightToLeftReadingOnly")
+VCL_ENUM_TYPEINFO(TBiDiMode, "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly")
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 VCL_ENUM_TYPEINFO(TBevelCut, "bvNone", "bvLowered", "bvRaised", "bvSpace")
 enum TBevelEdge { beLeft, beTop, beRight, beBottom };
@@ -76,29 +99,37 @@ VCL_ENUM_TYPEINFO(TBevelKind, "bkNone", "bkTile", "bkSoft", "bkFlat")
 using TBevelWidth = Integer;
 // Border styles of controls (bsNone, bsSingle) and forms (all).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-VCL_ENUM_TYPEINFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog",
-                  "bsToolWindow", "bsSizeToolWin")
+VCL_ENUM_TYPEINFO(TFormBorderStyle, "bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin")
 using TBorderStyle = TFormBorderStyle;
 enum TImeMode {
-  imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese,
-  imSHanguel, imHanguel
+  imDisable,
+  imClose,
+  imOpen,
+  imDontCare,
+  imSAlpha,
+  imAlpha,
+  imHira,
+  imSKata,
+  imKata,
+  imChinese,
+  imSHanguel,
+  imHanguel
 };
-VCL_ENUM_TYPEINFO(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha",
-                  "imHira", "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel")
+VCL_ENUM_TYPEINFO(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira", "imSKata",
+                  "imKata", "imChinese", "imSHanguel", "imHanguel")
 using TImeName = String;
 using TCaption = String;
 // How a control names its help topic: by keyword (HelpKeyword) or by number (HelpContext).
 enum THelpType { htKeyword, htContext };
 VCL_ENUM_TYPEINFO(THelpType, "htKeyword", "htContext")
 using TModalResult = Integer;
-inline constexpr TModalResult
-  mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
-  mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
-  mrYesToAll = mrNoToAll + 1;
+inline constexpr TModalResult mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrAbort = IDABORT, mrRetry = IDRETRY,
+                              mrIgnore = IDIGNORE, mrYes = IDYES, mrNo = IDNO, mrAll = mrNo + 1, mrNoToAll = mrAll + 1,
+                              mrYesToAll = mrNoToAll + 1;
 
 // ---- Keys and shortcuts --------------------------------------------------------------------------
-TShiftState KeysToShiftState(WORD Keys);            // MK_* of mouse messages
-TShiftState KeyDataToShiftState(LONG KeyData);      // the lParam of key messages
+TShiftState KeysToShiftState(WORD Keys);        // MK_* of mouse messages
+TShiftState KeyDataToShiftState(LONG KeyData);  // the lParam of key messages
 TShortCut ShortCut(WORD Key, TShiftState Shift);
 void ShortCutToKey(TShortCut ShortCut, WORD& Key, TShiftState& Shift);
 // Whether Text marks VK (a character code) with '&' as its accelerator, ignoring case.
@@ -112,12 +143,15 @@ using TMouseEvent = TEvent<void(TObject* Sender, TMouseButton Button, TShiftStat
 using TMouseMoveEvent = TEvent<void(TObject* Sender, TShiftState Shift, Integer X, Integer Y)>;
 using TKeyEvent = TEvent<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = TEvent<void(TObject* Sender, WideChar& Key)>;
-using TMouseWheelEvent = TEvent<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
+using TMouseWheelEvent =
+    TEvent<void(TObject* Sender, TShiftState Shift, Integer WheelDelta, TPoint MousePos, bool& Handled)>;
 using TMouseWheelUpDownEvent = TEvent<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
 using TCanResizeEvent = TEvent<void(TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize)>;
-using TConstrainedResizeEvent = TEvent<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight)>;
+using TConstrainedResizeEvent =
+    TEvent<void(TObject* Sender, Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight)>;
 using TContextPopupEvent = TEvent<void(TObject* Sender, TPoint MousePos, bool& Handled)>;
-using TDragOverEvent = TEvent<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TDragOverEvent =
+    TEvent<void(TObject* Sender, TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
 using TDragDropEvent = TEvent<void(TObject* Sender, TObject* Source, Integer X, Integer Y)>;
 class TDragObject;
 using TStartDragEvent = TEvent<void(TObject* Sender, TDragObject*& DragObject)>;
@@ -201,7 +235,7 @@ private:
 
 // The record CM_DRAG's LParam points to.
 struct TDragRec {
-  TPoint Pos;             // screen coordinates
+  TPoint Pos;  // screen coordinates
   TDragObject* Source = nullptr;
   TControl* Target = nullptr;
   bool Docking = false;
@@ -285,9 +319,11 @@ private:
 };
 
 using TStartDockEvent = TEvent<void(TObject* Sender, TDragDockObject*& DragObject)>;
-using TDockOverEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
+using TDockOverEvent =
+    TEvent<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>;
 using TDockDropEvent = TEvent<void(TObject* Sender, TDragDockObject* Source, Integer X, Integer Y)>;
-using TGetSiteInfoEvent = TEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
+using TGetSiteInfoEvent =
+    TEvent<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>;
 using TUnDockEvent = TEvent<void(TObject* Sender, TControl* Client, TWinControl* NewTarget, bool& Allow)>;
 
 // What CM_DOCKNOTIFICATION's LParam points to (WParam: the docked control): a message the docked
@@ -322,11 +358,11 @@ TControl* FindDragTarget(const TPoint& Pos, bool AllowDisabled);
 struct THintInfo {
   TControl* HintControl = nullptr;
   TClass HintWindowClass = nullptr;
-  TPoint HintPos;              // screen
+  TPoint HintPos;  // screen
   Integer HintMaxWidth = 0;
   TColor HintColor = clInfoBk;
-  TRect CursorRect;            // in HintControl's client coordinates: moving inside keeps the hint
-  TPoint CursorPos;            // in HintControl's client coordinates
+  TRect CursorRect;  // in HintControl's client coordinates: moving inside keeps the hint
+  TPoint CursorPos;  // in HintControl's client coordinates
   Integer ReshowTimeout = 0;
   Integer HideTimeout = 0;
   String HintStr;
@@ -357,9 +393,12 @@ public:
   // The control's own message entry, as GetWindowProc answers it while nobody took it over.
   TWndMethod OwnWindowProc() { return TWndMethod::Bind<&TControl::WndProc>(this); }
   // Calls the handler the parent class of Self registered for the message (or DefaultHandler).
-  template <class Self> void InheritedMessage(TMessage& Message) {
-    if (auto h = FindMessageHandler(Self::inherited::StaticClass(), Message.Msg)) h(this, Message);
-    else DefaultHandler(Message);
+  template <class Self>
+  void InheritedMessage(TMessage& Message) {
+    if (auto h = FindMessageHandler(Self::inherited::StaticClass(), Message.Msg))
+      h(this, Message);
+    else
+      DefaultHandler(Message);
   }
 
   // ---- parent and bounds ----
@@ -578,8 +617,7 @@ protected:
   // Bounds.
   virtual bool CanResize(Integer& NewWidth, Integer& NewHeight);
   virtual bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) { return true; }
-  virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth,
-                                 Integer& MaxHeight);
+  virtual void ConstrainedResize(Integer& MinWidth, Integer& MinHeight, Integer& MaxWidth, Integer& MaxHeight);
   void CheckNewSize(Integer& NewWidth, Integer& NewHeight);
   virtual void Resize();
   virtual void RequestAlign();
@@ -827,8 +865,7 @@ public:
   void SetTabOrder(Integer Value);
   // The windowed controls in tab order, depth first.
   virtual void GetTabOrderList(std::vector<TWinControl*>& List);
-  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
-                               bool CheckParent);
+  TWinControl* FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent);
   void SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
   void SelectFirst();
 
@@ -883,7 +920,8 @@ protected:
 
   // The setter of a property the window's style carries: stores Value in Field and makes the
   // window again when it changed.
-  template <class T> void SetAndRecreate(T& Field, const T& Value) {
+  template <class T>
+  void SetAndRecreate(T& Field, const T& Value) {
     if (Field == Value) return;
     Field = Value;
     RecreateWnd();
@@ -1059,7 +1097,8 @@ public:
   void UpdateTextFlags();
   // Lends DC to the canvas, with the control's font and colour, while Paint runs (WM_PAINT of
   // a control that paints itself); the canvas is locked meanwhile and let go afterwards.
-  template <class F> void PaintOn(HDC DC, F&& Paint);
+  template <class F>
+  void PaintOn(HDC DC, F&& Paint);
 
 protected:
   void CreateHandle() override;
@@ -1070,7 +1109,8 @@ private:
   HWND window_ = nullptr;
 };
 
-template <class F> void TControlCanvas::PaintOn(HDC DC, F&& Paint) {
+template <class F>
+void TControlCanvas::PaintOn(HDC DC, F&& Paint) {
   Lock();
   struct Unlock {
     TControlCanvas* c;

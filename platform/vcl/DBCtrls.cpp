@@ -28,7 +28,9 @@ bool IsTyping(WideChar Key) { return Key == KeyBackspace || Key >= 32; }
 // Writes the control's value before the focus leaves it; a value the field refuses keeps the focus
 // on the control so that the user can correct it.
 void UpdateOnExit(TWinControl* Control, TFieldDataLink* Link) {
-  auto refocus = OnFailure([&] { if (Control->CanFocus()) Control->SetFocus(); });
+  auto refocus = OnFailure([&] {
+    if (Control->CanFocus()) Control->SetFocus();
+  });
   Link->UpdateRecord();
 }
 
@@ -47,9 +49,7 @@ String FirstValue(const String& Values) {
 
 // ==== TFieldDataLink =============================================================================
 
-bool OkToChangeFieldAlignment(TField* AField, TAlignment) {
-  return !dynamic_cast<TNumericField*>(AField);
-}
+bool OkToChangeFieldAlignment(TField* AField, TAlignment) { return !dynamic_cast<TNumericField*>(AField); }
 
 bool DBUseRightToLeftAlignment(TControl* AControl, TField* AField) {
   TAlignment alignment = AField ? AField->GetAlignment() : taLeftJustify;
@@ -146,8 +146,10 @@ void TDBEdit::ShowField() {
   }
   SetEditMask(f->GetEditMask());
   SetMaxLength(dynamic_cast<TStringField*>(f) && !IsMasked() ? f->GetSize() : 0);
-  if (focused_ && GetDataLink()->CanModify()) SetText(f->GetText());
-  else SetEditText(f->GetDisplayText());
+  if (focused_ && GetDataLink()->CanModify())
+    SetText(f->GetText());
+  else
+    SetEditText(f->GetDisplayText());
   SetModified(false);
 }
 
@@ -210,7 +212,6 @@ void TDBEdit::CMExit(TMessage& Message) {
   InheritedMessage<TDBEdit>(Message);
 }
 
-
 // Pasting and cutting change the text without a key press: they put the dataset in edit first.
 void TDBEdit::WMPaste(TMessage& Message) {
   if (GetDataLink()->Edit()) InheritedMessage<TDBEdit>(Message);
@@ -236,9 +237,7 @@ void TDBText::DescribePublished(TPublishedInfo& P) {
   P.Property("Caption", &TDBText::GetCaption, &TDBText::SetCaption).Stored(false);
 }
 
-void TDBText::DescribeMessages(TMessageMapBuilder<TDBText>& M) {
-  M.On<&TDBText::CMGetDataLink>(CM_GETDATALINK);
-}
+void TDBText::DescribeMessages(TMessageMapBuilder<TDBText>& M) { M.On<&TDBText::CMGetDataLink>(CM_GETDATALINK); }
 
 String TDBText::GetLabelText() {
   if (TField* f = GetField()) return f->GetDisplayText();
@@ -246,7 +245,6 @@ String TDBText::GetLabelText() {
 }
 
 void TDBText::DataChange(TObject*) { Perform(CM_TEXTCHANGED); }
-
 
 // ==== TDBMemo ====================================================================================
 
@@ -330,7 +328,6 @@ void TDBMemo::CMExit(TMessage& Message) {
   InheritedMessage<TDBMemo>(Message);
 }
 
-
 // ==== TDBCheckBox ================================================================================
 
 TDBCheckBox::TDBCheckBox(TComponent* AOwner) : TFieldDataControl(AOwner) {
@@ -343,8 +340,9 @@ void TDBCheckBox::DescribePublished(TPublishedInfo& P) {
   P.Property("DataField", &TDBCheckBox::GetDataField, &TDBCheckBox::SetDataField);
   P.Property("DataSource", &TDBCheckBox::GetDataSource, &TDBCheckBox::SetDataSource);
   P.Property("ReadOnly", &TDBCheckBox::GetReadOnly, &TDBCheckBox::SetReadOnly).Default(false);
-  P.Property("ValueChecked", &TDBCheckBox::GetValueChecked, &TDBCheckBox::SetValueChecked)
-      .Stored([](TDBCheckBox* c) { return c->GetValueChecked() != "True"; });
+  P.Property("ValueChecked", &TDBCheckBox::GetValueChecked, &TDBCheckBox::SetValueChecked).Stored([](TDBCheckBox* c) {
+    return c->GetValueChecked() != "True";
+  });
   P.Property("ValueUnchecked", &TDBCheckBox::GetValueUnchecked, &TDBCheckBox::SetValueUnchecked)
       .Stored([](TDBCheckBox* c) { return c->GetValueUnchecked() != "False"; });
 }
@@ -379,9 +377,12 @@ void TDBCheckBox::DataChange(TObject*) { SetState(GetFieldState()); }
 void TDBCheckBox::UpdateData(TObject*) {
   TField* f = GetField();
   TCheckBoxState state = GetState();
-  if (state == cbGrayed) f->Clear();
-  else if (f->GetDataType() == ftBoolean) f->SetAsBoolean(state == cbChecked);
-  else f->SetText(FirstValue(state == cbChecked ? valueChecked_ : valueUnchecked_));
+  if (state == cbGrayed)
+    f->Clear();
+  else if (f->GetDataType() == ftBoolean)
+    f->SetAsBoolean(state == cbChecked);
+  else
+    f->SetText(FirstValue(state == cbChecked ? valueChecked_ : valueUnchecked_));
 }
 
 void TDBCheckBox::Toggle() {
@@ -394,7 +395,6 @@ void TDBCheckBox::CMExit(TMessage& Message) {
   UpdateOnExit(this, GetDataLink());
   InheritedMessage<TDBCheckBox>(Message);
 }
-
 
 // ==== TDBComboBox ================================================================================
 
@@ -476,7 +476,6 @@ void TDBComboBox::CMExit(TMessage& Message) {
   InheritedMessage<TDBComboBox>(Message);
 }
 
-
 // ==== TDBNavigator ===============================================================================
 
 void TNavDataLink::ActiveChanged() { navigator_->UpdateButtons(); }
@@ -485,11 +484,11 @@ void TNavDataLink::EditingChanged() { navigator_->UpdateButtons(); }
 
 namespace {
 const char* const DefaultHints[TDBNavigator::ButtonCount] = {
-    "First record", "Prior record", "Next record", "Last record", "Insert record",
-    "Delete record", "Edit record", "Post edit", "Cancel edit", "Refresh data"};
+    "First record",  "Prior record", "Next record", "Last record", "Insert record",
+    "Delete record", "Edit record",  "Post edit",   "Cancel edit", "Refresh data"};
 
-const char* const ButtonNames[TDBNavigator::ButtonCount] = {
-    "First", "Prior", "Next", "Last", "Insert", "Delete", "Edit", "Post", "Cancel", "Refresh"};
+const char* const ButtonNames[TDBNavigator::ButtonCount] = {"First",  "Prior", "Next", "Last",   "Insert",
+                                                            "Delete", "Edit",  "Post", "Cancel", "Refresh"};
 
 // Each glyph is a few filled shapes on a 9 x 9 grid centred on the button.
 using TGlyphShape = std::vector<TPoint>;
@@ -553,8 +552,7 @@ TDBNavigator::TDBNavigator(TComponent* AOwner)
 void TDBNavigator::DescribePublished(TPublishedInfo& P) {
   P.Property("DataSource", &TDBNavigator::GetDataSource, &TDBNavigator::SetDataSource);
   P.Property("VisibleButtons", &TDBNavigator::GetVisibleButtons, &TDBNavigator::SetVisibleButtons)
-      .Default(TButtonSet{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel,
-                          nbRefresh});
+      .Default(TButtonSet{nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh});
   P.Property("ConfirmDelete", &TDBNavigator::GetConfirmDelete, &TDBNavigator::SetConfirmDelete).Default(true);
   P.Property("Flat", &TDBNavigator::GetFlat, &TDBNavigator::SetFlat).Default(false);
   P.Property("Hints", &TDBNavigator::GetHints, &TDBNavigator::SetHints);
@@ -616,12 +614,15 @@ bool TDBNavigator::ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const {
   Integer recNo = DataSet->GetRecNo(), count = DataSet->GetRecordCount();
   bool atFirst = !inserting && recNo <= 1, atLast = !inserting && recNo >= count;
   switch (Index) {
-    case nbFirst: case nbPrior: return !atFirst;
-    case nbNext: case nbLast: return !atLast;
+    case nbFirst:
+    case nbPrior: return !atFirst;
+    case nbNext:
+    case nbLast: return !atLast;
     case nbInsert: return canModify;
     case nbDelete: return canModify && !DataSet->IsEmpty();
     case nbEdit: return canModify && !editing && !DataSet->IsEmpty();
-    case nbPost: case nbCancel: return editing;
+    case nbPost:
+    case nbCancel: return editing;
     case nbRefresh: return !editing;
   }
   return false;
@@ -660,6 +661,6 @@ void TDBNavigator::DoAction(TDataSet* DataSet, TNavigateBtn Index) {
 }
 
 void RegisterDBCtrlsClasses() {
-  RegisterClasses({TDBEdit::StaticClass(), TDBText::StaticClass(), TDBMemo::StaticClass(),
-                   TDBCheckBox::StaticClass(), TDBComboBox::StaticClass(), TDBNavigator::StaticClass()});
+  RegisterClasses({TDBEdit::StaticClass(), TDBText::StaticClass(), TDBMemo::StaticClass(), TDBCheckBox::StaticClass(),
+                   TDBComboBox::StaticClass(), TDBNavigator::StaticClass()});
 }

@@ -73,7 +73,8 @@ private:
 
 // A control of Base that shows one field through a TFieldDataLink: DataSource and DataField name
 // the field, ReadOnly keeps the user from changing it through this control.
-template <class Base> class TFieldDataControl : public TDataLinkControl<Base, TFieldDataLink> {
+template <class Base>
+class TFieldDataControl : public TDataLinkControl<Base, TFieldDataLink> {
   using Linked = TDataLinkControl<Base, TFieldDataLink>;
 
 public:
@@ -139,7 +140,6 @@ public:
   String GetLabelText() override;
 
 protected:
-
 private:
   void DataChange(TObject*);
   std::unique_ptr<TFieldDataLink> dataLink_;
@@ -220,11 +220,9 @@ private:
   bool showing_ = false;
 };
 
-enum TNavigateBtn {
-  nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh
-};
-VCL_ENUM_TYPEINFO(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete",
-                  "nbEdit", "nbPost", "nbCancel", "nbRefresh")
+enum TNavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+VCL_ENUM_TYPEINFO(TNavigateBtn, "nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit", "nbPost",
+                  "nbCancel", "nbRefresh")
 using TButtonSet = Set<TNavigateBtn>;
 using TNavClick = TEvent<void(TObject* Sender, TNavigateBtn Button)>;
 

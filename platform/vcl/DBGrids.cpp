@@ -63,14 +63,18 @@ TColumnTitle::TColumnTitle(TColumn* Column) : column_(Column), font_(std::make_u
 TColumnTitle::~TColumnTitle() = default;
 
 void TColumnTitle::DescribePublished(TPublishedInfo& P) {
-  P.Property("Alignment", &TColumnTitle::GetAlignment, &TColumnTitle::SetAlignment)
-      .Stored([](TColumnTitle* t) { return t->column_->assigned_.Contains(cvTitleAlignment); });
-  P.Property("Caption", &TColumnTitle::GetCaption, &TColumnTitle::SetCaption)
-      .Stored([](TColumnTitle* t) { return t->column_->assigned_.Contains(cvTitleCaption); });
-  P.Property("Color", &TColumnTitle::GetColor, &TColumnTitle::SetColor)
-      .Stored([](TColumnTitle* t) { return t->column_->assigned_.Contains(cvTitleColor); });
-  P.Property("Font", &TColumnTitle::GetFont, &TColumnTitle::SetFont)
-      .Stored([](TColumnTitle* t) { return t->column_->assigned_.Contains(cvTitleFont); });
+  P.Property("Alignment", &TColumnTitle::GetAlignment, &TColumnTitle::SetAlignment).Stored([](TColumnTitle* t) {
+    return t->column_->assigned_.Contains(cvTitleAlignment);
+  });
+  P.Property("Caption", &TColumnTitle::GetCaption, &TColumnTitle::SetCaption).Stored([](TColumnTitle* t) {
+    return t->column_->assigned_.Contains(cvTitleCaption);
+  });
+  P.Property("Color", &TColumnTitle::GetColor, &TColumnTitle::SetColor).Stored([](TColumnTitle* t) {
+    return t->column_->assigned_.Contains(cvTitleColor);
+  });
+  P.Property("Font", &TColumnTitle::GetFont, &TColumnTitle::SetFont).Stored([](TColumnTitle* t) {
+    return t->column_->assigned_.Contains(cvTitleFont);
+  });
 }
 
 TPersistent* TColumnTitle::GetOwner() const { return column_; }
@@ -148,23 +152,29 @@ TColumn::TColumn(TCollection* Collection)
 TColumn::~TColumn() = default;
 
 void TColumn::DescribePublished(TPublishedInfo& P) {
-  P.Property("Alignment", &TColumn::GetAlignment, &TColumn::SetAlignment)
-      .Stored([](TColumn* c) { return c->assigned_.Contains(cvAlignment); });
+  P.Property("Alignment", &TColumn::GetAlignment, &TColumn::SetAlignment).Stored([](TColumn* c) {
+    return c->assigned_.Contains(cvAlignment);
+  });
   P.Property("ButtonStyle", &TColumn::GetButtonStyle, &TColumn::SetButtonStyle).Default(TColumnButtonStyle::cbsAuto);
-  P.Property("Color", &TColumn::GetColor, &TColumn::SetColor)
-      .Stored([](TColumn* c) { return c->assigned_.Contains(cvColor); });
+  P.Property("Color", &TColumn::GetColor, &TColumn::SetColor).Stored([](TColumn* c) {
+    return c->assigned_.Contains(cvColor);
+  });
   P.Property("DropDownRows", &TColumn::GetDropDownRows, &TColumn::SetDropDownRows).Default(7);
   P.Property("FieldName", &TColumn::GetFieldName, &TColumn::SetFieldName);
-  P.Property("Font", &TColumn::GetFont, &TColumn::SetFont)
-      .Stored([](TColumn* c) { return c->assigned_.Contains(cvFont); });
-  P.Property("PickList", &TColumn::GetPickList, &TColumn::SetPickList)
-      .Stored([](TColumn* c) { return c->pickList_->GetCount() > 0; });
-  P.Property("ReadOnly", &TColumn::GetReadOnly, &TColumn::SetReadOnly)
-      .Stored([](TColumn* c) { return c->assigned_.Contains(cvReadOnly); });
+  P.Property("Font", &TColumn::GetFont, &TColumn::SetFont).Stored([](TColumn* c) {
+    return c->assigned_.Contains(cvFont);
+  });
+  P.Property("PickList", &TColumn::GetPickList, &TColumn::SetPickList).Stored([](TColumn* c) {
+    return c->pickList_->GetCount() > 0;
+  });
+  P.Property("ReadOnly", &TColumn::GetReadOnly, &TColumn::SetReadOnly).Stored([](TColumn* c) {
+    return c->assigned_.Contains(cvReadOnly);
+  });
   P.Property("Title", &TColumn::GetTitle, &TColumn::SetTitle);
   P.Property("Visible", &TColumn::GetVisible, &TColumn::SetVisible).Default(true);
-  P.Property("Width", &TColumn::GetWidth, &TColumn::SetWidth)
-      .Stored([](TColumn* c) { return c->assigned_.Contains(cvWidth); });
+  P.Property("Width", &TColumn::GetWidth, &TColumn::SetWidth).Stored([](TColumn* c) {
+    return c->assigned_.Contains(cvWidth);
+  });
 }
 
 void TColumn::Assign(TPersistent* Source) {
@@ -366,9 +376,8 @@ const TBookmark& TBookmarkList::GetItems(Integer Index) const {
 
 bool TBookmarkList::Find(const TBookmark& Item, Integer& Index) const {
   TDataSet* ds = GetDataSet();
-  auto it = std::lower_bound(items_.begin(), items_.end(), Item, [ds](const TBookmark& a, const TBookmark& b) {
-    return ds->CompareBookmarks(a, b) < 0;
-  });
+  auto it = std::lower_bound(items_.begin(), items_.end(), Item,
+                             [ds](const TBookmark& a, const TBookmark& b) { return ds->CompareBookmarks(a, b) < 0; });
   Index = Integer(it - items_.begin());
   return it != items_.end() && ds->CompareBookmarks(*it, Item) == 0;
 }
@@ -391,8 +400,10 @@ void TBookmarkList::SetCurrentRowSelected(bool Value) {
   Integer index = -1;
   bool found = Find(current, index);
   if (found == Value) return;
-  if (Value) items_.insert(items_.begin() + index, current);
-  else items_.erase(items_.begin() + index);
+  if (Value)
+    items_.insert(items_.begin() + index, current);
+  else
+    items_.erase(items_.begin() + index);
   grid_->InvalidateRow(grid_->GetRow());
 }
 
@@ -461,9 +472,7 @@ void TCustomDBGrid::BeforeDestruction() {
   TDataLinkControl::BeforeDestruction();
 }
 
-void TCustomDBGrid::DescribeMessages(TMessageMapBuilder<TCustomDBGrid>& M) {
-  M.On<&TCustomDBGrid::WMSize>(WM_SIZE);
-}
+void TCustomDBGrid::DescribeMessages(TMessageMapBuilder<TCustomDBGrid>& M) { M.On<&TCustomDBGrid::WMSize>(WM_SIZE); }
 
 TDBGridColumns* TCustomDBGrid::CreateColumns() { return new TDBGridColumns(this, TColumn::StaticClass()); }
 
@@ -619,7 +628,8 @@ Integer TCustomDBGrid::GetSelectedIndex() const {
 }
 
 void TCustomDBGrid::SetSelectedIndex(Integer Value) {
-  if (Value < 0 || Value >= columns_->GetCount()) throw EListError("List index out of bounds (" + std::to_string(Value) + ")");
+  if (Value < 0 || Value >= columns_->GetCount())
+    throw EListError("List index out of bounds (" + std::to_string(Value) + ")");
   MoveColRow(Value + GetIndicatorOffset(), GetRow(), true, true);
 }
 
@@ -731,12 +741,14 @@ void TCustomDBGrid::DrawIndicatorCell(Integer DataRow, const TRect& Rect) {
   }
   switch (GetDataLink()->GetDataSet()->GetState()) {
     case dsEdit:
-      for (RECT r : {RECT{cx - 2, cy - 5, cx + 3, cy - 4}, RECT{cx, cy - 5, cx + 1, cy + 5}, RECT{cx - 2, cy + 4, cx + 3, cy + 5}})
+      for (RECT r : {RECT{cx - 2, cy - 5, cx + 3, cy - 4}, RECT{cx, cy - 5, cx + 1, cy + 5},
+                     RECT{cx - 2, cy + 4, cx + 3, cy + 5}})
         FillRect(dc, &r, black);
       break;
     case dsInsert:
-      for (RECT r : {RECT{cx - 3, cy, cx + 4, cy + 1}, RECT{cx, cy - 3, cx + 1, cy + 4}, RECT{cx - 2, cy - 2, cx - 1, cy - 1},
-                     RECT{cx + 2, cy - 2, cx + 3, cy - 1}, RECT{cx - 2, cy + 2, cx - 1, cy + 3}, RECT{cx + 2, cy + 2, cx + 3, cy + 3}})
+      for (RECT r : {RECT{cx - 3, cy, cx + 4, cy + 1}, RECT{cx, cy - 3, cx + 1, cy + 4},
+                     RECT{cx - 2, cy - 2, cx - 1, cy - 1}, RECT{cx + 2, cy - 2, cx + 3, cy - 1},
+                     RECT{cx - 2, cy + 2, cx - 1, cy + 3}, RECT{cx + 2, cy + 2, cx + 3, cy + 3}})
         FillRect(dc, &r, black);
       break;
     default:
@@ -752,9 +764,7 @@ bool TCustomDBGrid::IsRowMultiSelected() const {
   return dbOptions_.Contains(dgMultiSelect) && selectedRows_.GetCount() > 0 && selectedRows_.GetCurrentRowSelected();
 }
 
-bool TCustomDBGrid::HasFocus() {
-  return Focused() || (GetInplaceEditor() && GetInplaceEditor()->Focused());
-}
+bool TCustomDBGrid::HasFocus() { return Focused() || (GetInplaceEditor() && GetInplaceEditor()->Focused()); }
 
 bool TCustomDBGrid::IsRecordCell(Integer ACol, Integer DataRow) const {
   return ColumnAt(ACol) && GetDataLink()->GetActive() && DataRow < GetDataLink()->GetRecordCount();
@@ -767,8 +777,10 @@ void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rec
   TCanvas* canvas = GetCanvas();
   // The cell's painting has just given the canvas the grid's font, which is the column's unless it
   // has one of its own; only the colour may have become the selection's since.
-  if (column->GetAssignedValues().Contains(cvFont)) canvas->SetFont(column->GetFont());
-  else canvas->GetFont()->SetColor(GetFont()->GetColor());
+  if (column->GetAssignedValues().Contains(cvFont))
+    canvas->SetFont(column->GetFont());
+  else
+    canvas->GetFont()->SetColor(GetFont()->GetColor());
   canvas->GetBrush()->SetColor(column->GetColor());
   bool highlight = (State.Contains(gdSelected) && (HasFocus() || dbOptions_.Contains(dgAlwaysShowSelection))) ||
                    IsRowMultiSelected();
@@ -892,17 +904,24 @@ void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
     case VK_PRIOR: GetDataLink()->MoveBy(-page); break;
     case VK_NEXT: GetDataLink()->MoveBy(page); break;
     case VK_HOME:
-      if (ctrl) ds->First();
-      else if (Integer c = NextShownCol(GetFixedCols() - 1, 1); c >= 0) MoveColRow(c, GetRow(), true, true);
+      if (ctrl)
+        ds->First();
+      else if (Integer c = NextShownCol(GetFixedCols() - 1, 1); c >= 0)
+        MoveColRow(c, GetRow(), true, true);
       break;
     case VK_END:
-      if (ctrl) ds->Last();
-      else if (Integer c = NextShownCol(GetColCount(), -1); c >= 0) MoveColRow(c, GetRow(), true, true);
+      if (ctrl)
+        ds->Last();
+      else if (Integer c = NextShownCol(GetColCount(), -1); c >= 0)
+        MoveColRow(c, GetRow(), true, true);
       break;
-    case VK_LEFT: case VK_RIGHT: {
+    case VK_LEFT:
+    case VK_RIGHT: {
       Integer step = Key == VK_LEFT ? -1 : 1;
-      if (dbOptions_.Contains(dgRowSelect)) SetLeftCol(GetLeftCol() + step);
-      else if (Integer c = NextShownCol(GetCol(), step); c >= 0) MoveColRow(c, GetRow(), true, true);
+      if (dbOptions_.Contains(dgRowSelect))
+        SetLeftCol(GetLeftCol() + step);
+      else if (Integer c = NextShownCol(GetCol(), step); c >= 0)
+        MoveColRow(c, GetRow(), true, true);
       break;
     }
     case VK_TAB:
@@ -914,11 +933,8 @@ void TCustomDBGrid::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DELETE:
       if (ctrl) DeleteCurrent();
       break;
-    case VK_F2:
-      SetEditorMode(true);
-      break;
-    default:
-      return;
+    case VK_F2: SetEditorMode(true); break;
+    default: return;
   }
   Key = 0;
 }
@@ -1117,8 +1133,9 @@ void TCustomDBGrid::EditButtonClick() {
 // ==== TDBGrid ====================================================================================
 
 void TDBGrid::DescribePublished(TPublishedInfo& P) {
-  P.Property("Columns", &TDBGrid::GetColumns, &TDBGrid::SetColumns)
-      .Stored([](TDBGrid* g) { return g->GetColumns()->GetState() == csCustomized; });
+  P.Property("Columns", &TDBGrid::GetColumns, &TDBGrid::SetColumns).Stored([](TDBGrid* g) {
+    return g->GetColumns()->GetState() == csCustomized;
+  });
   P.Property("DataSource", &TDBGrid::GetDataSource, &TDBGrid::SetDataSource);
   P.Property("Options", &TDBGrid::GetOptions, &TDBGrid::SetOptions)
       .Default(TDBGridOptions{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs,
@@ -1136,5 +1153,6 @@ void TDBGrid::DescribePublished(TPublishedInfo& P) {
 }
 
 void RegisterGridClasses() {
-  RegisterClasses({TDrawGrid::StaticClass(), TStringGrid::StaticClass(), TDBGrid::StaticClass(), TColumn::StaticClass()});
+  RegisterClasses(
+      {TDrawGrid::StaticClass(), TStringGrid::StaticClass(), TDBGrid::StaticClass(), TColumn::StaticClass()});
 }

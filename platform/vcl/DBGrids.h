@@ -28,12 +28,23 @@ class TColumn;
 class TGridDataLink;
 
 enum TDBGridOption {
-  dgEditing, dgAlwaysShowEditor, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
-  dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit, dgMultiSelect
+  dgEditing,
+  dgAlwaysShowEditor,
+  dgTitles,
+  dgIndicator,
+  dgColumnResize,
+  dgColLines,
+  dgRowLines,
+  dgTabs,
+  dgRowSelect,
+  dgAlwaysShowSelection,
+  dgConfirmDelete,
+  dgCancelOnExit,
+  dgMultiSelect
 };
-VCL_ENUM_TYPEINFO(TDBGridOption, "dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator",
-                  "dgColumnResize", "dgColLines", "dgRowLines", "dgTabs", "dgRowSelect",
-                  "dgAlwaysShowSelection", "dgConfirmDelete", "dgCancelOnExit", "dgMultiSelect")
+VCL_ENUM_TYPEINFO(TDBGridOption, "dgEditing", "dgAlwaysShowEditor", "dgTitles", "dgIndicator", "dgColumnResize",
+                  "dgColLines", "dgRowLines", "dgTabs", "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete",
+                  "dgCancelOnExit", "dgMultiSelect")
 using TDBGridOptions = Set<TDBGridOption>;
 
 // Scoped: the editors' container border styles name a cbsNone of their own, and a program that
@@ -46,12 +57,20 @@ VCL_ENUM_TYPEINFO(TDBGridColumnsState, "csDefault", "csCustomized")
 
 // The properties a column holds itself rather than taking from its field or grid.
 enum TColumnValue {
-  cvColor, cvWidth, cvFont, cvAlignment, cvReadOnly, cvTitleColor, cvTitleCaption,
-  cvTitleAlignment, cvTitleFont
+  cvColor,
+  cvWidth,
+  cvFont,
+  cvAlignment,
+  cvReadOnly,
+  cvTitleColor,
+  cvTitleCaption,
+  cvTitleAlignment,
+  cvTitleFont
 };
 using TColumnValues = Set<TColumnValue>;
 
-using TDrawColumnCellEvent = TEvent<void(TObject* Sender, const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State)>;
+using TDrawColumnCellEvent =
+    TEvent<void(TObject* Sender, const TRect& Rect, Integer DataCol, TColumn* Column, TGridDrawState State)>;
 using TDrawDataCellEvent = TEvent<void(TObject* Sender, const TRect& Rect, TField* Field, TGridDrawState State)>;
 using TDBGridClickEvent = TEvent<void(TColumn* Column)>;
 
@@ -350,8 +369,8 @@ private:
   std::unique_ptr<TDBGridColumns> columns_;
   std::unique_ptr<TFont> titleFont_;
   TBookmarkList selectedRows_{this};
-  TDBGridOptions dbOptions_{dgEditing, dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines,
-                            dgTabs, dgConfirmDelete, dgCancelOnExit};
+  TDBGridOptions dbOptions_{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                            dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
   bool readOnly_ = false;
   Integer layoutLock_ = 0;
   TGridCoord downCell_{-1, -1};

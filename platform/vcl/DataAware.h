@@ -20,7 +20,8 @@
 #include "platform/data/DB.h"
 #include "platform/vcl/Controls.h"
 
-template <class Base, class Link> class TDataLinkControl : public Base {
+template <class Base, class Link>
+class TDataLinkControl : public Base {
 public:
   TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
   // Points the link at Value and asks to hear when Value goes away.
@@ -34,8 +35,7 @@ public:
   Link* GetDataLink() const { return dataLink_.get(); }
 
 protected:
-  TDataLinkControl(TComponent* AOwner, std::unique_ptr<Link> ALink)
-      : Base(AOwner), dataLink_(std::move(ALink)) {}
+  TDataLinkControl(TComponent* AOwner, std::unique_ptr<Link> ALink) : Base(AOwner), dataLink_(std::move(ALink)) {}
 
   // After the link has been pointed at another source (or none).
   virtual void DataSourceChanged() {}

@@ -9,13 +9,11 @@ namespace dialogs {
 
 VCL_IMPLEMENT_CLASS(TDlgPaintBox)
 
-
 // The locale's month names tell its language (the same test the calendar's "today" uses).
 bool Chinese() { return IsChineseUserInterface(); }
 
 String OkText() { return Tr("OK", "确定"); }
 String CancelText() { return Tr("Cancel", "取消"); }
-
 
 // ==== Painted parts ====================================================================================
 
@@ -35,8 +33,7 @@ void TDlgPaintBox::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
 
 // ==== Forms and layout ===================================================================================
 
-std::unique_ptr<TForm> NewDialogForm(const String& Caption, Integer ClientWidth,
-                                     Integer ClientHeight) {
+std::unique_ptr<TForm> NewDialogForm(const String& Caption, Integer ClientWidth, Integer ClientHeight) {
   std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
   form->SetBorderStyle(bsDialog);
   form->SetBorderIcons(TBorderIcons{biSystemMenu});
@@ -54,16 +51,14 @@ void FocusWhenShown(TForm* Form, TWinControl* Control, std::function<void()> Als
   }));
 }
 
-TButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
-                     TModalResult Result) {
+TButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TModalResult Result) {
   auto* b = Place<TDlgItem<TButton>>(Parent, Bounds, Result);
   b->SetCaption(Caption);
   b->SetModalResult(Result);
   return b;
 }
 
-TButton* PlaceOkButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
-                       TNotifyEvent OnClick) {
+TButton* PlaceOkButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TNotifyEvent OnClick) {
   auto* b = Place<TDlgItem<TButton>>(Parent, Bounds, IDOK);
   b->SetCaption(Caption);
   b->SetDefault(true);

@@ -21,9 +21,8 @@
 #include "platform/vcl/Forms.h"
 
 // ---- Message boxes ------------------------------------------------------------------------------------
-inline constexpr UINT
-  MB_DEFBUTTON4 = 0x300, MB_TYPEMASK = 0xF, MB_ICONMASK = 0xF0, MB_DEFMASK = 0xF00,
-  MB_MODEMASK = 0x3000;
+inline constexpr UINT MB_DEFBUTTON4 = 0x300, MB_TYPEMASK = 0xF, MB_ICONMASK = 0xF0, MB_DEFMASK = 0xF00,
+                      MB_MODEMASK = 0x3000;
 
 // Shows the box modally and answers the button pressed (IDOK, IDCANCEL, IDABORT, IDRETRY,
 // IDIGNORE, IDYES, IDNO). Closing the box (Esc, the close box) answers IDCANCEL when the set has Cancel, IDOK for MB_OK, and is not possible
@@ -44,10 +43,9 @@ bool GetMessageBoxContent(HWND Box, TMessageBoxContent& Content);
 // ---- Message dialogs --------------------------------------------------------------------------------------
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 VCL_ENUM_TYPEINFO(TMsgDlgType, "mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom")
-enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll,
-                  mbYesToAll, mbHelp };
-VCL_ENUM_TYPEINFO(TMsgDlgBtn, "mbYes", "mbNo", "mbOK", "mbCancel", "mbAbort", "mbRetry",
-                  "mbIgnore", "mbAll", "mbNoToAll", "mbYesToAll", "mbHelp")
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+VCL_ENUM_TYPEINFO(TMsgDlgBtn, "mbYes", "mbNo", "mbOK", "mbCancel", "mbAbort", "mbRetry", "mbIgnore", "mbAll",
+                  "mbNoToAll", "mbYesToAll", "mbHelp")
 using TMsgDlgButtons = Set<TMsgDlgBtn>;
 inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
 inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
@@ -62,8 +60,8 @@ inline const TMsgDlgButtons mbAbortIgnore{mbAbort, mbIgnore};
 TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons);
 Integer MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx);
 // X, Y: the screen position of the dialog's top left; -1 centres it on that axis.
-Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                      Integer HelpCtx, Integer X, Integer Y);
+Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx, Integer X,
+                      Integer Y);
 // An OK box with the application's title as caption.
 void ShowMessage(const String& Msg);
 void ShowMessageFmt(const String& Msg, std::initializer_list<FormatArg> Params);
@@ -106,17 +104,32 @@ private:
 };
 
 enum TOpenOption {
-  ofReadOnly, ofOverwritePrompt, ofHideReadOnly, ofNoChangeDir, ofShowHelp, ofNoValidate,
-  ofAllowMultiSelect, ofExtensionDifferent, ofPathMustExist, ofFileMustExist, ofCreatePrompt,
-  ofShareAware, ofNoReadOnlyReturn, ofNoTestFileCreate, ofNoNetworkButton, ofNoLongNames,
-  ofOldStyleDialog, ofNoDereferenceLinks, ofEnableIncludeNotify, ofEnableSizing
+  ofReadOnly,
+  ofOverwritePrompt,
+  ofHideReadOnly,
+  ofNoChangeDir,
+  ofShowHelp,
+  ofNoValidate,
+  ofAllowMultiSelect,
+  ofExtensionDifferent,
+  ofPathMustExist,
+  ofFileMustExist,
+  ofCreatePrompt,
+  ofShareAware,
+  ofNoReadOnlyReturn,
+  ofNoTestFileCreate,
+  ofNoNetworkButton,
+  ofNoLongNames,
+  ofOldStyleDialog,
+  ofNoDereferenceLinks,
+  ofEnableIncludeNotify,
+  ofEnableSizing
 };
-VCL_ENUM_TYPEINFO(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly",
-                  "ofNoChangeDir", "ofShowHelp", "ofNoValidate", "ofAllowMultiSelect",
-                  "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
-                  "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
-                  "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks",
-                  "ofEnableIncludeNotify", "ofEnableSizing")
+VCL_ENUM_TYPEINFO(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp",
+                  "ofNoValidate", "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist",
+                  "ofCreatePrompt", "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton",
+                  "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify",
+                  "ofEnableSizing")
 using TOpenOptions = Set<TOpenOption>;
 
 // The identifiers of the dialogs' controls (GetDlgItem finds them), with the platform's names: every
@@ -129,10 +142,8 @@ using TOpenOptions = Set<TOpenOption>;
 //   printer setup: cmb1 the printer, cmb2 paper, cmb3 source, cmb5 two-sided, rad1 portrait,
 //                  rad2 landscape
 //   colour dialog: edt1..edt3 red, green and blue (full open)
-inline constexpr int
-  chx1 = 0x410, chx2 = 0x411, rad1 = 0x420, rad2 = 0x421, rad3 = 0x422, lst1 = 0x460,
-  cmb1 = 0x470, cmb2 = 0x471, cmb3 = 0x472, cmb4 = 0x473, cmb5 = 0x474, edt1 = 0x480,
-  edt2 = 0x481, edt3 = 0x482;
+inline constexpr int chx1 = 0x410, chx2 = 0x411, rad1 = 0x420, rad2 = 0x421, rad3 = 0x422, lst1 = 0x460, cmb1 = 0x470,
+                     cmb2 = 0x471, cmb3 = 0x472, cmb4 = 0x473, cmb5 = 0x474, edt1 = 0x480, edt2 = 0x481, edt3 = 0x482;
 
 // How a file dialog takes the file name: an edit, or a combo box with earlier names (the
 // dialog here always shows an edit). Scripts and descriptions name the values.
@@ -205,8 +216,7 @@ protected:
 };
 
 enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
-VCL_ENUM_TYPEINFO(TColorDialogOption, "cdFullOpen", "cdPreventFullOpen", "cdShowHelp",
-                  "cdSolidColor", "cdAnyColor")
+VCL_ENUM_TYPEINFO(TColorDialogOption, "cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor")
 using TColorDialogOptions = Set<TColorDialogOption>;
 
 // The 48 basic colours and 16 custom colours as cells (click chooses); cdFullOpen adds red,
@@ -233,14 +243,26 @@ private:
 };
 
 enum TFontDialogOption {
-  fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel,
-  fdNoOEMFonts, fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp,
-  fdWysiwyg, fdLimitSize, fdScalableOnly, fdApplyButton
+  fdAnsiOnly,
+  fdTrueTypeOnly,
+  fdEffects,
+  fdFixedPitchOnly,
+  fdForceFontExist,
+  fdNoFaceSel,
+  fdNoOEMFonts,
+  fdNoSimulations,
+  fdNoSizeSel,
+  fdNoStyleSel,
+  fdNoVectorFonts,
+  fdShowHelp,
+  fdWysiwyg,
+  fdLimitSize,
+  fdScalableOnly,
+  fdApplyButton
 };
-VCL_ENUM_TYPEINFO(TFontDialogOption, "fdAnsiOnly", "fdTrueTypeOnly", "fdEffects",
-                  "fdFixedPitchOnly", "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts",
-                  "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel", "fdNoVectorFonts",
-                  "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton")
+VCL_ENUM_TYPEINFO(TFontDialogOption, "fdAnsiOnly", "fdTrueTypeOnly", "fdEffects", "fdFixedPitchOnly",
+                  "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel",
+                  "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton")
 using TFontDialogOptions = Set<TFontDialogOption>;
 enum TFontDialogDevice { fdScreen, fdPrinter, fdBoth };
 VCL_ENUM_TYPEINFO(TFontDialogDevice, "fdScreen", "fdPrinter", "fdBoth")

@@ -18,11 +18,10 @@ constexpr Integer kCellWidth = 24, kCellHeight = 22, kColumns = 8;
 
 // The classic 48 basic colours, row by row, as 0xRRGGBB.
 constexpr std::array<uint32_t, 48> kBasicColors = {
-    0xFF8080, 0xFFFF80, 0x80FF80, 0x00FF80, 0x80FFFF, 0x0080FF, 0xFF80C0, 0xFF80FF,
-    0xFF0000, 0xFFFF00, 0x80FF00, 0x00FF40, 0x00FFFF, 0x0080C0, 0x8080C0, 0xFF00FF,
-    0x804040, 0xFF8040, 0x00FF00, 0x008080, 0x004080, 0x8080FF, 0x800040, 0xFF0080,
-    0x800000, 0xFF8000, 0x008000, 0x008040, 0x0000FF, 0x0000A0, 0x800080, 0x8000FF,
-    0x400000, 0x804000, 0x004000, 0x004040, 0x000080, 0x000040, 0x400040, 0x400080,
+    0xFF8080, 0xFFFF80, 0x80FF80, 0x00FF80, 0x80FFFF, 0x0080FF, 0xFF80C0, 0xFF80FF, 0xFF0000, 0xFFFF00,
+    0x80FF00, 0x00FF40, 0x00FFFF, 0x0080C0, 0x8080C0, 0xFF00FF, 0x804040, 0xFF8040, 0x00FF00, 0x008080,
+    0x004080, 0x8080FF, 0x800040, 0xFF0080, 0x800000, 0xFF8000, 0x008000, 0x008040, 0x0000FF, 0x0000A0,
+    0x800080, 0x8000FF, 0x400000, 0x804000, 0x004000, 0x004040, 0x000080, 0x000040, 0x400040, 0x400080,
     0x000000, 0x808000, 0x808040, 0x808080, 0x408080, 0xC0C0C0, 0x400040, 0xFFFFFF};
 
 TColor FromRrggbb(uint32_t v) { return TColor(RGB(BYTE(v >> 16), BYTE(v >> 8), BYTE(v))); }
@@ -30,8 +29,7 @@ TColor FromRrggbb(uint32_t v) { return TColor(RGB(BYTE(v >> 16), BYTE(v >> 8), B
 // A grid of colour cells; the chosen colour's cell is framed.
 void PaintCells(TCanvas* c, const std::vector<TColor>& cells, TColor chosen) {
   for (size_t i = 0; i < cells.size(); ++i) {
-    TRect r = Bounds(Integer(i % kColumns) * kCellWidth, Integer(i / kColumns) * kCellHeight,
-                     kCellWidth, kCellHeight);
+    TRect r = Bounds(Integer(i % kColumns) * kCellWidth, Integer(i / kColumns) * kCellHeight, kCellWidth, kCellHeight);
     if (ColorToRGB(cells[i]) == ColorToRGB(chosen)) {
       c->GetBrush()->SetColor(clBlack);
       c->FrameRect(r);
@@ -71,8 +69,7 @@ TColorDialog::~TColorDialog() = default;
 void TColorDialog::DescribePublished(TPublishedInfo& P) {
   P.Property("Color", &TColorDialog::GetColor, &TColorDialog::SetColor).Default(clBlack);
   P.Property("CustomColors", &TColorDialog::GetCustomColors, &TColorDialog::SetCustomColors);
-  P.Property("Options", &TColorDialog::GetOptions, &TColorDialog::SetOptions)
-      .Default(TColorDialogOptions{});
+  P.Property("Options", &TColorDialog::GetOptions, &TColorDialog::SetOptions).Default(TColorDialogOptions{});
 }
 
 class TColorDialog::TColorDialogForm {
@@ -177,11 +174,10 @@ struct TFace {
   bool FixedPitch;
 };
 // The faces the font engine stands in for (it substitutes installed families for them).
-constexpr TFace kFaces[] = {
-    {"Arial", false},         {"Courier New", true},     {"MS Sans Serif", false},
-    {"Tahoma", false},        {"Times New Roman", false}, {"Verdana", false},
-    {"宋体", false},          {"新宋体", true},           {"黑体", false},
-    {"楷体_GB2312", false},   {"仿宋_GB2312", false}};
+constexpr TFace kFaces[] = {{"Arial", false},       {"Courier New", true},      {"MS Sans Serif", false},
+                            {"Tahoma", false},      {"Times New Roman", false}, {"Verdana", false},
+                            {"宋体", false},        {"新宋体", true},           {"黑体", false},
+                            {"楷体_GB2312", false}, {"仿宋_GB2312", false}};
 
 constexpr Integer kSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
@@ -191,11 +187,11 @@ struct TNamedColor {
   const char* Chinese;
 };
 constexpr TNamedColor kColors[] = {
-    {clBlack, "Black", "黑色"},    {clMaroon, "Maroon", "褐红色"}, {clGreen, "Green", "绿色"},
-    {clOlive, "Olive", "橄榄色"},  {clNavy, "Navy", "深蓝色"},     {clPurple, "Purple", "紫色"},
-    {clTeal, "Teal", "深青色"},    {clGray, "Gray", "灰色"},       {clSilver, "Silver", "银色"},
-    {clRed, "Red", "红色"},        {clLime, "Lime", "酸橙色"},     {clYellow, "Yellow", "黄色"},
-    {clBlue, "Blue", "蓝色"},      {clFuchsia, "Fuchsia", "紫红色"}, {clAqua, "Aqua", "水绿色"},
+    {clBlack, "Black", "黑色"},   {clMaroon, "Maroon", "褐红色"},   {clGreen, "Green", "绿色"},
+    {clOlive, "Olive", "橄榄色"}, {clNavy, "Navy", "深蓝色"},       {clPurple, "Purple", "紫色"},
+    {clTeal, "Teal", "深青色"},   {clGray, "Gray", "灰色"},         {clSilver, "Silver", "银色"},
+    {clRed, "Red", "红色"},       {clLime, "Lime", "酸橙色"},       {clYellow, "Yellow", "黄色"},
+    {clBlue, "Blue", "蓝色"},     {clFuchsia, "Fuchsia", "紫红色"}, {clAqua, "Aqua", "水绿色"},
     {clWhite, "White", "白色"}};
 
 const TFontStyles kStyles[] = {TFontStyles{}, TFontStyles{fsItalic}, TFontStyles{fsBold},
@@ -203,14 +199,12 @@ const TFontStyles kStyles[] = {TFontStyles{}, TFontStyles{fsItalic}, TFontStyles
 
 }  // namespace
 
-TFontDialog::TFontDialog(TComponent* AOwner)
-    : TCommonDialog(AOwner), font_(std::make_unique<TFont>()) {}
+TFontDialog::TFontDialog(TComponent* AOwner) : TCommonDialog(AOwner), font_(std::make_unique<TFont>()) {}
 TFontDialog::~TFontDialog() = default;
 
 void TFontDialog::DescribePublished(TPublishedInfo& P) {
   P.Property("Font", &TFontDialog::GetFont, &TFontDialog::SetFont);
-  P.Property("Options", &TFontDialog::GetOptions, &TFontDialog::SetOptions)
-      .Default(TFontDialogOptions{fdEffects});
+  P.Property("Options", &TFontDialog::GetOptions, &TFontDialog::SetOptions).Default(TFontDialogOptions{fdEffects});
   P.Property("Device", &TFontDialog::GetDevice, &TFontDialog::SetDevice).Default(fdScreen);
   P.Property("MinFontSize", &TFontDialog::GetMinFontSize, &TFontDialog::SetMinFontSize).Default(0);
   P.Property("MaxFontSize", &TFontDialog::GetMaxFontSize, &TFontDialog::SetMaxFontSize).Default(0);
@@ -234,8 +228,7 @@ public:
     size_->SetOnChange(TNotifyEvent::Bind<&TFontDialogForm::Changed>(this));
     sizes_ = Place<TDlgItem<TListBox>>(f, Bounds(304, 50, 60, 106), lst1);
     sizes_->SetOnClick(TNotifyEvent::Bind<&TFontDialogForm::SizePicked>(this));
-    PlaceOkButton(f, Bounds(376, 26, 76, 23), OkText(),
-                  TNotifyEvent::Bind<&TFontDialogForm::OkClick>(this));
+    PlaceOkButton(f, Bounds(376, 26, 76, 23), OkText(), TNotifyEvent::Bind<&TFontDialogForm::OkClick>(this));
     PlaceButton(f, Bounds(376, 54, 76, 23), CancelText(), mrCancel)->SetCancel(true);
     if (effects) {
       const TFontStyles style = font_.GetStyle();
@@ -272,10 +265,10 @@ private:
     if (std::find(faceNames_.begin(), faceNames_.end(), font_.GetName()) == faceNames_.end())
       faceNames_.push_back(font_.GetName());
     for (const String& name : faceNames_) faces_->GetItems()->Add(name);
-    faces_->SetItemIndex(Integer(std::find(faceNames_.begin(), faceNames_.end(), font_.GetName()) -
-                                 faceNames_.begin()));
-    const char* styleNames[4][2] = {{"Regular", "常规"}, {"Italic", "倾斜"}, {"Bold", "粗体"},
-                                    {"Bold Italic", "粗偏斜体"}};
+    faces_->SetItemIndex(
+        Integer(std::find(faceNames_.begin(), faceNames_.end(), font_.GetName()) - faceNames_.begin()));
+    const char* styleNames[4][2] = {
+        {"Regular", "常规"}, {"Italic", "倾斜"}, {"Bold", "粗体"}, {"Bold Italic", "粗偏斜体"}};
     TFontStyles shape = font_.GetStyle() * TFontStyles{fsBold, fsItalic};
     for (int i = 0; i < 4; ++i) {
       styles_->GetItems()->Add(Tr(styleNames[i][0], styleNames[i][1]));
@@ -339,9 +332,9 @@ private:
     if (!size || !InRange(size)) {
       Integer low = owner_.options_.Contains(fdLimitSize) ? std::max(1, owner_.minFontSize_) : 1;
       Integer high = owner_.options_.Contains(fdLimitSize) && owner_.maxFontSize_ > 0 ? owner_.maxFontSize_ : 999;
-      DialogBox(Format(Tr("The size must be a number between %d and %d.", "大小必须是 %d 到 %d 之间的数字。"),
-                       {low, high}),
-                form_->GetCaption(), MB_OK | MB_ICONWARNING);
+      DialogBox(
+          Format(Tr("The size must be a number between %d and %d.", "大小必须是 %d 到 %d 之间的数字。"), {low, high}),
+          form_->GetCaption(), MB_OK | MB_ICONWARNING);
       return;
     }
     Changed(nullptr);

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 VCL_IMPLEMENT_CLASS(TOpenDialog)
 VCL_IMPLEMENT_CLASS(TSaveDialog)
 
-TOpenDialog::TOpenDialog(TComponent* AOwner)
-    : TCommonDialog(AOwner), files_(std::make_unique<TStringList>()) {}
+TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner), files_(std::make_unique<TStringList>()) {}
 
 TOpenDialog::~TOpenDialog() = default;
 
@@ -93,9 +92,8 @@ bool WildcardMatch(const std::u16string& pattern, const std::u16string& name) {
 bool Matches(const std::vector<String>& patterns, const String& name) {
   if (patterns.empty()) return true;
   std::u16string wide = Utf8ToWide(name);
-  return std::any_of(patterns.begin(), patterns.end(), [&](const String& p) {
-    return p == "*.*" || p == "*" || WildcardMatch(Utf8ToWide(p), wide);
-  });
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const String& p) { return p == "*.*" || p == "*" || WildcardMatch(Utf8ToWide(p), wide); });
 }
 
 // `"a.txt" "b.txt"` (as a multiple selection shows) or one name.
@@ -143,8 +141,7 @@ public:
     filterCombo_->SetOnChange(TNotifyEvent::Bind<&TFileDialogForm::FilterChange>(this));
     PlaceButton(f, Bounds(332, 236, 80, 23), CancelText(), mrCancel)->SetCancel(true);
     if (readOnlyBox)
-      readOnly_ = PlaceCheck<TCheckBox>(f, Bounds(100, 266, 224, 18),
-                                        Tr("Open as &read-only", "以只读方式打开(&R)"),
+      readOnly_ = PlaceCheck<TCheckBox>(f, Bounds(100, 266, 224, 18), Tr("Open as &read-only", "以只读方式打开(&R)"),
                                         owner.options_.Contains(ofReadOnly), chx1);
     FocusWhenShown(f, name_);
     f->HandleNeeded();
@@ -161,8 +158,10 @@ public:
     owner_.fileName_ = chosen_.front();
     if (!filters_.empty()) owner_.filterIndex_ = filterCombo_->GetItemIndex() + 1;
     if (readOnly_) {
-      if (readOnly_->GetChecked()) owner_.options_ << ofReadOnly;
-      else owner_.options_ >> ofReadOnly;
+      if (readOnly_->GetChecked())
+        owner_.options_ << ofReadOnly;
+      else
+        owner_.options_ >> ofReadOnly;
     }
     return true;
   }
@@ -178,7 +177,8 @@ private:
     std::error_code ec;
     fs::path file = fs::path(fileName);
     fs::path start = fs::current_path(ec);
-    if (!initialDir.empty() && fs::is_directory(initialDir, ec)) start = fs::absolute(initialDir, ec);
+    if (!initialDir.empty() && fs::is_directory(initialDir, ec))
+      start = fs::absolute(initialDir, ec);
     else if (file.has_parent_path() && fs::is_directory(file.parent_path(), ec))
       start = fs::absolute(file.parent_path(), ec);
     name_->SetText(file.filename().string());
@@ -207,8 +207,10 @@ private:
       String name = e.path().filename().string();
       if (name.empty() || name[0] == '.') continue;
       std::error_code kindError;
-      if (e.is_directory(kindError)) folders.push_back({name, true});
-      else if (Matches(patterns, name)) files.push_back({name, false});
+      if (e.is_directory(kindError))
+        folders.push_back({name, true});
+      else if (Matches(patterns, name))
+        files.push_back({name, false});
     }
     auto byName = [](const TEntry& a, const TEntry& b) { return AnsiCompareText(a.Name, b.Name) < 0; };
     std::sort(folders.begin(), folders.end(), byName);
@@ -252,8 +254,10 @@ private:
   }
 
   void ListDblClick(TObject*) {
-    if (const TEntry* folder = SelectedFolder()) OpenEntry(*folder);
-    else if (!Selected().empty()) OkClick(nullptr);
+    if (const TEntry* folder = SelectedFolder())
+      OpenEntry(*folder);
+    else if (!Selected().empty())
+      OkClick(nullptr);
   }
 
   void FilterChange(TObject*) {
@@ -313,9 +317,8 @@ private:
     bool save = owner_.IsSaveDialog();
     if ((save || owner_.options_.Contains(ofPathMustExist) || owner_.options_.Contains(ofFileMustExist)) &&
         !fs::is_directory(p.parent_path(), ec)) {
-      DialogBox(p.parent_path().string() +
-                    Tr("\nThe folder does not exist.\nCheck the path and try again.",
-                       "\n路径不存在。\n请检查路径是否正确，然后重试。"),
+      DialogBox(p.parent_path().string() + Tr("\nThe folder does not exist.\nCheck the path and try again.",
+                                              "\n路径不存在。\n请检查路径是否正确，然后重试。"),
                 caption, MB_OK | MB_ICONWARNING);
       return false;
     }
@@ -331,8 +334,8 @@ private:
                                   "\n此文件不存在。\n要创建该文件吗?"),
                        caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
     if (exists && save && owner_.options_.Contains(ofOverwritePrompt))
-      return DialogBox(shown + Tr(" already exists.\nDo you want to replace it?", " 已存在。\n要替换它吗?"),
-                       caption, MB_YESNO | MB_ICONWARNING) == IDYES;
+      return DialogBox(shown + Tr(" already exists.\nDo you want to replace it?", " 已存在。\n要替换它吗?"), caption,
+                       MB_YESNO | MB_ICONWARNING) == IDYES;
     return true;
   }
 

@@ -15,14 +15,13 @@ namespace dialogs {
 // Whether the dialogs speak Chinese: the desktop's language of messages is Simplified Chinese.
 bool Chinese();
 // The English or the Chinese text, by the user's language.
-inline const char* Tr(const char* english, const char* chinese) {
-  return Chinese() ? chinese : english;
-}
+inline const char* Tr(const char* english, const char* chinese) { return Chinese() ? chinese : english; }
 
 // ---- Controls ----------------------------------------------------------------------------------------
 // A standard control placed in a built-in dialog whose window carries the identifier Id, so that
 // GetDlgItem finds it (the window is made again when the modal form shows: each one gets it).
-template <class T> class TDlgItem : public T {
+template <class T>
+class TDlgItem : public T {
 public:
   TDlgItem(TComponent* AOwner, Integer Id) : T(AOwner), id_(Id) {}
 
@@ -53,6 +52,7 @@ public:
 protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
+
 private:
   TDlgPaintEvent onPaintCanvas_;
   TDlgPressEvent onPress_;
@@ -75,21 +75,17 @@ T* Place(TWinControl* Parent, const TRect& Bounds, Args&&... args) {
 }
 // A push button that closes the form with Result (mrNone: its OnClick decides); its window's
 // identifier is Result too.
-TButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
-                     TModalResult Result);
+TButton* PlaceButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TModalResult Result);
 // The default button of a dialog that checks what was entered before it closes: OnClick decides
 // (it sets the form's ModalResult when the input is sound); its window's identifier is IDOK.
-TButton* PlaceOkButton(TWinControl* Parent, const TRect& Bounds, const String& Caption,
-                       TNotifyEvent OnClick);
+TButton* PlaceOkButton(TWinControl* Parent, const TRect& Bounds, const String& Caption, TNotifyEvent OnClick);
 // A static text; Prefix: "&" marks an accelerator.
-TStaticText* PlaceLabel(TWinControl* Parent, const TRect& Bounds, const String& Caption,
-                        bool Prefix = false);
+TStaticText* PlaceLabel(TWinControl* Parent, const TRect& Bounds, const String& Caption, bool Prefix = false);
 // A single-line edit that keeps the height it is given.
 TEdit* PlaceEdit(TWinControl* Parent, const TRect& Bounds, Integer Id);
 // A TCheckBox, or a TRadioButton (checking one unchecks the others of its parent).
 template <class T>
-T* PlaceCheck(TWinControl* Parent, const TRect& Bounds, const String& Caption, bool Checked,
-              Integer Id) {
+T* PlaceCheck(TWinControl* Parent, const TRect& Bounds, const String& Caption, bool Checked, Integer Id) {
   auto* check = Place<TDlgItem<T>>(Parent, Bounds, Id);
   check->SetCaption(Caption);
   check->SetChecked(Checked);

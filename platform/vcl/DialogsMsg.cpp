@@ -48,8 +48,7 @@ TButton* BuildBox(TForm* form, const String& text, UINT icon, const std::vector<
   Integer x = (width - buttonsWidth) / 2;
   TButton* defaultButton = nullptr;
   for (const TBoxButton& b : buttons) {
-    TButton* button = PlaceButton(form, Bounds(x, buttonsTop, kButtonWidth, kButtonHeight),
-                                  b.Caption, b.Result);
+    TButton* button = PlaceButton(form, Bounds(x, buttonsTop, kButtonWidth, kButtonHeight), b.Caption, b.Result);
     button->SetDefault(b.Default);
     button->SetCancel(b.Cancel);
     if (b.Default) defaultButton = button;
@@ -151,8 +150,8 @@ private:
   // A close (the close box, Alt+F4) arrives as mrCancel, which only OK and Cancel sets allow.
   void CloseQuery(TObject*, bool& CanClose) {
     UINT set = content_.Flags & MB_TYPEMASK;
-    bool closable = set == MB_OK || set == MB_OKCANCEL || set == MB_YESNOCANCEL ||
-                    set == MB_RETRYCANCEL || set > MB_RETRYCANCEL;
+    bool closable =
+        set == MB_OK || set == MB_OKCANCEL || set == MB_YESNOCANCEL || set == MB_RETRYCANCEL || set > MB_RETRYCANCEL;
     CanClose = closable || form_->GetModalResult() != mrCancel;
   }
 
@@ -178,8 +177,8 @@ int MessageBox(HWND hWnd, const String& Text, const String& Caption, UINT Type) 
   bool hasCancel = std::find(ids.begin(), ids.end(), IDCANCEL) != ids.end();
   std::vector<TBoxButton> buttons;
   for (size_t i = 0; i < ids.size(); ++i)
-    buttons.push_back({ButtonText(ids[i]), ids[i], i == defaultIndex,
-                       ids[i] == IDCANCEL || (!hasCancel && ids[i] == IDOK)});
+    buttons.push_back(
+        {ButtonText(ids[i]), ids[i], i == defaultIndex, ids[i] == IDCANCEL || (!hasCancel && ids[i] == IDOK)});
   TButton* defaultButton = BuildBox(form.get(), Text, Type & MB_ICONMASK, buttons);
   TBoxBehaviour behaviour(form.get(), defaultButton, {Text, Caption, Type});
   TModalResult result = RunModal(form.get());
@@ -206,9 +205,8 @@ int BoxFromApplication(const String& Text, const String& Caption, UINT Flags) {
 }  // namespace
 
 void RegisterDialogClasses() {
-  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(),
-                   TColorDialog::StaticClass(), TFontDialog::StaticClass(),
-                   TPrintDialog::StaticClass(), TPrinterSetupDialog::StaticClass()});
+  RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TColorDialog::StaticClass(),
+                   TFontDialog::StaticClass(), TPrintDialog::StaticClass(), TPrinterSetupDialog::StaticClass()});
   if (MessageBoxProc == kStartupBoxProc) MessageBoxProc = BoxFromApplication;
 }
 
@@ -263,8 +261,7 @@ std::vector<TBoxButton> DlgButtons(TMsgDlgButtons set) {
   for (int i = mbYes; i <= mbHelp; ++i) {
     auto b = TMsgDlgBtn(i);
     if (!set.Contains(b)) continue;
-    buttons.push_back({DlgButtonText(b), DlgButtonResult(b), b == defaultButton,
-                       b == cancelButton && set.Contains(b)});
+    buttons.push_back({DlgButtonText(b), DlgButtonResult(b), b == defaultButton, b == cancelButton && set.Contains(b)});
   }
   if (defaultButton == mbHelp) buttons.front().Default = true;
   return buttons;
@@ -278,8 +275,8 @@ TForm* CreateMessageDialog(const String& Msg, TMsgDlgType DlgType, TMsgDlgButton
   return form.release();
 }
 
-Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons,
-                      Integer HelpCtx, Integer X, Integer Y) {
+Integer MessageDlgPos(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, Integer HelpCtx, Integer X,
+                      Integer Y) {
   std::unique_ptr<TForm> form(CreateMessageDialog(Msg, DlgType, Buttons));
   form->SetHelpContext(HelpCtx);
   if (X >= 0 || Y >= 0) {
@@ -297,9 +294,7 @@ Integer MessageDlg(const String& Msg, TMsgDlgType DlgType, TMsgDlgButtons Button
 
 void ShowMessage(const String& Msg) { MessageDlg(Msg, mtCustom, TMsgDlgButtons{mbOK}, 0); }
 
-void ShowMessageFmt(const String& Msg, std::initializer_list<FormatArg> Params) {
-  ShowMessage(Format(Msg, Params));
-}
+void ShowMessageFmt(const String& Msg, std::initializer_list<FormatArg> Params) { ShowMessage(Format(Msg, Params)); }
 
 // ==== Input query ===========================================================================================
 
@@ -314,8 +309,7 @@ bool InputQuery(const String& ACaption, const String& APrompt, String& Value) {
   edit->SetText(Value);
   Integer buttonsTop = editTop + 21 + 14;
   Integer left = width - kMargin - 2 * kButtonWidth - kButtonGap;
-  PlaceButton(form.get(), Bounds(left, buttonsTop, kButtonWidth, kButtonHeight), OkText(), mrOk)
-      ->SetDefault(true);
+  PlaceButton(form.get(), Bounds(left, buttonsTop, kButtonWidth, kButtonHeight), OkText(), mrOk)->SetDefault(true);
   PlaceButton(form.get(), Bounds(left + kButtonWidth + kButtonGap, buttonsTop, kButtonWidth, kButtonHeight),
               CancelText(), mrCancel)
       ->SetCancel(true);
@@ -345,7 +339,9 @@ void TCommonDialog::DescribePublished(TPublishedInfo& P) {
 TModalResult TCommonDialog::Run(TForm* Form) {
   Form->SetHelpContext(helpContext_);
   if (onShow_) onShow_(this);
-  auto close = Finally([&] { if (onClose_) onClose_(this); });
+  auto close = Finally([&] {
+    if (onClose_) onClose_(this);
+  });
   return RunModal(Form);
 }
 

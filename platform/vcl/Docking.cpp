@@ -43,8 +43,7 @@ bool TControl::ManualDock(TWinControl* NewDockSite) {
   bool accept = true;
   NewDockSite->DockOver(&source, center.X, center.Y, dsDragMove, accept);
   if (!accept) return false;
-  if (hostDockSite_ && hostDockSite_ != NewDockSite && !hostDockSite_->DoUnDock(NewDockSite, this))
-    return false;
+  if (hostDockSite_ && hostDockSite_ != NewDockSite && !hostDockSite_->DoUnDock(NewDockSite, this)) return false;
   NewDockSite->DockDrop(&source, center.X, center.Y);
   return true;
 }
@@ -101,8 +100,7 @@ void TWinControl::DockDrop(TDragDockObject* Source, Integer X, Integer Y) {
   if (onDockDrop_) onDockDrop_(this, Source, X, Y);
 }
 
-void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos,
-                              bool& CanDock) {
+void TWinControl::GetSiteInfo(TControl* Client, TRect& InfluenceRect, const TPoint& MousePos, bool& CanDock) {
   RECT r{};
   GetWindowRect(GetHandle(), &r);
   InfluenceRect = r;
@@ -145,11 +143,8 @@ void TWinControl::CMDrag(TMessage& Message) {
       Message.Result = accept ? 1 : 0;
       break;
     }
-    case dmDragDrop:
-      DockDrop(source, p.X, p.Y);
-      break;
-    default:
-      InheritedMessage<TWinControl>(Message);
+    case dmDragDrop: DockDrop(source, p.X, p.Y); break;
+    default: InheritedMessage<TWinControl>(Message);
   }
 }
 

@@ -24,22 +24,17 @@ bool TDragImageList::SetDragImage(Integer Index, Integer HotSpotX, Integer HotSp
 
 LRESULT TDragImageList::ImageWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_NCHITTEST:
-      return HTTRANSPARENT;
-    case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
-      if (auto* list = reinterpret_cast<TDragImageList*>(GetWindowLongPtr(hwnd, GWLP_USERDATA)))
-        list->PaintImage(dc);
+      if (auto* list = reinterpret_cast<TDragImageList*>(GetWindowLongPtr(hwnd, GWLP_USERDATA))) list->PaintImage(dc);
       EndPaint(hwnd, &ps);
       return 0;
     }
-    default:
-      return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }
 
@@ -61,9 +56,8 @@ bool TDragImageList::BeginDrag(HWND Window, Integer X, Integer Y) {
     wc.lpszClassName = kDragImageClass;
     RegisterClass(wc);
   }
-  window_ = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED,
-                           kDragImageClass, "", WS_POPUP, 0, 0, GetWidth(), GetHeight(), nullptr,
-                           nullptr, nullptr, nullptr);
+  window_ = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_LAYERED, kDragImageClass, "",
+                           WS_POPUP, 0, 0, GetWidth(), GetHeight(), nullptr, nullptr, nullptr, nullptr);
   if (!window_) return false;
   SetWindowLongPtr(window_, GWLP_USERDATA, LONG_PTR(this));
   SetLayeredWindowAttributes(window_, kSeeThrough, 255, LWA_COLORKEY);
@@ -76,8 +70,7 @@ bool TDragImageList::DragMove(Integer X, Integer Y) {
   if (!window_) return false;
   POINT p{X, Y};
   if (lockWindow_) ClientToScreen(lockWindow_, &p);
-  SetWindowPos(window_, HWND_TOPMOST, p.X - hotSpot_.X, p.Y - hotSpot_.Y, GetWidth(), GetHeight(),
-               SWP_NOACTIVATE);
+  SetWindowPos(window_, HWND_TOPMOST, p.X - hotSpot_.X, p.Y - hotSpot_.Y, GetWidth(), GetHeight(), SWP_NOACTIVATE);
   return true;
 }
 

@@ -66,8 +66,7 @@ void TTimer::UpdateTimer() {
   if (GetComponentState().Contains(csLoading)) return;
   if (!enabled_ || interval_ == 0 || !onTimer_) return;
   if (!window_) window_ = AllocateHWnd([this](TMessage& m) { WndProc(m); });
-  if (!SetTimer(window_, 1, interval_, nullptr))
-    throw EOutOfResources("Not enough timers available");
+  if (!SetTimer(window_, 1, interval_, nullptr)) throw EOutOfResources("Not enough timers available");
   running_ = true;
 }
 
@@ -90,8 +89,8 @@ VCL_IMPLEMENT_MESSAGES(TCustomPanel)
 VCL_IMPLEMENT_CLASS(TPanel)
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque,
-                  csDoubleClicks, csReplicatable};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                  csOpaque,          csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 41);
   SetColor(clBtnFace);
 }
@@ -102,9 +101,9 @@ void TCustomPanel::DescribePublished(TPublishedInfo& P) {
   P.Property("BevelOuter", &TCustomPanel::GetBevelOuter, &TCustomPanel::SetBevelOuter).Default(bvRaised);
   P.Property("BevelWidth", &TCustomPanel::GetBevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
   P.Property("BorderStyle", &TCustomPanel::GetBorderStyle, &TCustomPanel::SetBorderStyle).Default(bsNone);
-  P.Property("Color", &TCustomPanel::GetColor, &TCustomPanel::SetColor)
-      .Default(clBtnFace)
-      .Stored([](TCustomPanel* p) { return !p->GetParentColor(); });
+  P.Property("Color", &TCustomPanel::GetColor, &TCustomPanel::SetColor).Default(clBtnFace).Stored([](TCustomPanel* p) {
+    return !p->GetParentColor();
+  });
   P.Property("FullRepaint", &TCustomPanel::GetFullRepaint, &TCustomPanel::SetFullRepaint).Default(true);
   P.Property("Locked", &TCustomPanel::GetLocked, &TCustomPanel::SetLocked).Default(false);
   P.Property("ParentColor", &TCustomPanel::GetParentColor, &TCustomPanel::SetParentColor).Default(false);
@@ -169,8 +168,10 @@ void TCustomPanel::SetFullRepaint(bool Value) {
 void TCustomPanel::CreateParams(TCreateParams& Params) {
   TCustomControl::CreateParams(Params);
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
   if (!fullRepaint_) Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
@@ -185,8 +186,14 @@ namespace {
 // The colours of a bevel: bvSpace keeps the panel's colour.
 void BevelColors(TBevelCut Bevel, TColor Face, TColor& Top, TColor& Bottom) {
   switch (Bevel) {
-    case bvLowered: Top = clBtnShadow; Bottom = clBtnHighlight; break;
-    case bvRaised: Top = clBtnHighlight; Bottom = clBtnShadow; break;
+    case bvLowered:
+      Top = clBtnShadow;
+      Bottom = clBtnHighlight;
+      break;
+    case bvRaised:
+      Top = clBtnHighlight;
+      Bottom = clBtnShadow;
+      break;
     default: Top = Bottom = Face; break;
   }
 }
@@ -254,9 +261,7 @@ void TBevel::Paint() {
   };
   TRect r{0, 0, w, h};
   switch (shape_) {
-    case bsBox:
-      Frame3D(c, r, first, second, 1);
-      break;
+    case bsBox: Frame3D(c, r, first, second, 1); break;
     case bsFrame: {  // an etched groove: one frame, and the other one pixel further right and down
       c->GetPen()->SetWidth(1);
       c->GetBrush()->SetStyle(bsClear);
@@ -282,8 +287,7 @@ void TBevel::Paint() {
       line(first, w - 2, 0, w - 2, h);
       line(second, w - 1, 0, w - 1, h);
       break;
-    case bsSpacer:
-      break;
+    case bsSpacer: break;
   }
 }
 
@@ -327,9 +331,12 @@ void TShape::Paint() {
     w = h = s;
   }
   switch (shape_) {
-    case stRectangle: case stSquare: c->Rectangle(x, y, x + w, y + h); break;
-    case stRoundRect: case stRoundSquare: c->RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
-    case stEllipse: case stCircle: c->Ellipse(x, y, x + w, y + h); break;
+    case stRectangle:
+    case stSquare: c->Rectangle(x, y, x + w, y + h); break;
+    case stRoundRect:
+    case stRoundSquare: c->RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
+    case stEllipse:
+    case stCircle: c->Ellipse(x, y, x + w, y + h); break;
   }
 }
 
@@ -441,7 +448,9 @@ TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
   SetBounds(0, 0, 105, 105);
 }
 
-void TPaintBox::DescribePublished(TPublishedInfo& P) { P.Event("OnPaint", &TPaintBox::GetOnPaint, &TPaintBox::SetOnPaint); }
+void TPaintBox::DescribePublished(TPublishedInfo& P) {
+  P.Event("OnPaint", &TPaintBox::GetOnPaint, &TPaintBox::SetOnPaint);
+}
 
 void TPaintBox::Paint() {
   TCanvas* c = GetCanvas();
@@ -561,8 +570,10 @@ void TSplitter::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   Integer size = std::clamp(startSize_ + (grows ? moved : -moved), minSize_, GetMaxSize());
   if (size == newSize_ || !CanResize(size)) return;
   newSize_ = size;
-  if (resizeStyle_ == rsUpdate) ApplySize(size);
-  else if (resizeStyle_ != rsNone) MoveBar(size);
+  if (resizeStyle_ == rsUpdate)
+    ApplySize(size);
+  else if (resizeStyle_ != rsNone)
+    MoveBar(size);
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
@@ -576,8 +587,10 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
 }
 
 void TSplitter::ApplySize(Integer Size) {
-  if (IsVertical()) control_->SetWidth(Size);
-  else control_->SetHeight(Size);
+  if (IsVertical())
+    control_->SetWidth(Size);
+  else
+    control_->SetHeight(Size);
 }
 
 // Where the splitter will be when the control has the size.
@@ -635,8 +648,7 @@ void TCustomRadioGroup::DescribePublished(TPublishedInfo& P) {
 }
 
 void TCustomRadioGroup::DescribeMessages(TMessageMapBuilder<TCustomRadioGroup>& M) {
-  M.On<&TCustomRadioGroup::CMEnabledChanged>(CM_ENABLEDCHANGED)
-      .On<&TCustomRadioGroup::CMFontChanged>(CM_FONTCHANGED);
+  M.On<&TCustomRadioGroup::CMEnabledChanged>(CM_ENABLEDCHANGED).On<&TCustomRadioGroup::CMFontChanged>(CM_FONTCHANGED);
 }
 
 void TCustomRadioGroup::SetItemIndex(Integer Value) {
@@ -729,8 +741,7 @@ void TCustomRadioGroup::ArrangeButtons() {
   Integer height = std::max(r.GetHeight() / perColumn, 0);
   Integer top = r.Top + (r.GetHeight() - height * perColumn) / 2;
   for (Integer i = 0; i < count; ++i)
-    buttons_[size_t(i)]->SetBounds(r.Left + 6 + (i / perColumn) * width, top + (i % perColumn) * height,
-                                   width, height);
+    buttons_[size_t(i)]->SetBounds(r.Left + 6 + (i / perColumn) * width, top + (i % perColumn) * height, width, height);
 }
 
 void TCustomRadioGroup::ButtonClicked(TObject* Sender) {
@@ -751,8 +762,7 @@ void TCustomRadioGroup::ButtonClicked(TObject* Sender) {
 void RegisterExtCtrlsClasses() {
   RegisterButtonsClasses();
   RegisterMaskClasses();
-  RegisterClasses({TTimer::StaticClass(), TCustomPanel::StaticClass(), TPanel::StaticClass(),
-                   TBevel::StaticClass(), TShape::StaticClass(), TImage::StaticClass(),
-                   TPaintBox::StaticClass(), TSplitter::StaticClass(),
+  RegisterClasses({TTimer::StaticClass(), TCustomPanel::StaticClass(), TPanel::StaticClass(), TBevel::StaticClass(),
+                   TShape::StaticClass(), TImage::StaticClass(), TPaintBox::StaticClass(), TSplitter::StaticClass(),
                    TCustomRadioGroup::StaticClass(), TRadioGroup::StaticClass()});
 }

@@ -12,13 +12,11 @@
 enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
 VCL_ENUM_TYPEINFO(TVerticalAlignment, "taAlignTop", "taAlignBottom", "taVerticalCenter")
 enum TBevelShape { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
-VCL_ENUM_TYPEINFO(TBevelShape, "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine",
-                  "bsRightLine", "bsSpacer")
+VCL_ENUM_TYPEINFO(TBevelShape, "bsBox", "bsFrame", "bsTopLine", "bsBottomLine", "bsLeftLine", "bsRightLine", "bsSpacer")
 enum TBevelStyle { bsLowered, bsRaised };
 VCL_ENUM_TYPEINFO(TBevelStyle, "bsLowered", "bsRaised")
 enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
-VCL_ENUM_TYPEINFO(TShapeType, "stRectangle", "stSquare", "stRoundRect", "stRoundSquare",
-                  "stEllipse", "stCircle")
+VCL_ENUM_TYPEINFO(TShapeType, "stRectangle", "stSquare", "stRoundRect", "stRoundSquare", "stEllipse", "stCircle")
 enum TResizeStyle { rsNone, rsLine, rsUpdate, rsPattern };
 VCL_ENUM_TYPEINFO(TResizeStyle, "rsNone", "rsLine", "rsUpdate", "rsPattern")
 

@@ -61,8 +61,10 @@ void TControlScrollBar::SetPosition(Integer Value) {
   if (Value == position_) return;
   Integer delta = position_ - Value;
   position_ = Value;
-  if (kind_ == sbHorizontal) control_->ScrollBy(delta, 0);
-  else control_->ScrollBy(0, delta);
+  if (kind_ == sbHorizontal)
+    control_->ScrollBy(delta, 0);
+  else
+    control_->ScrollBy(0, delta);
   Update();
 }
 
@@ -113,7 +115,8 @@ void TControlScrollBar::ScrollMessage(TMessage& Message) {
 }
 
 TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
-    : TWinControl(AOwner), horz_(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
+    : TWinControl(AOwner),
+      horz_(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
       vert_(std::make_unique<TControlScrollBar>(this, sbVertical)) {
   ControlStyle << csAcceptsControls;
 }
@@ -186,10 +189,14 @@ void TScrollingWinControl::ScrollInView(TControl* AControl) {
   if (!AControl || !ContainsControl(AControl)) return;
   TRect client = GetClientRect();
   TRect r = AControl->GetBoundsRect();
-  if (r.Left < 0) horz_->SetPosition(horz_->position_ + r.Left);
-  else if (r.Right > client.Right) horz_->SetPosition(horz_->position_ + r.Right - client.Right);
-  if (r.Top < 0) vert_->SetPosition(vert_->position_ + r.Top);
-  else if (r.Bottom > client.Bottom) vert_->SetPosition(vert_->position_ + r.Bottom - client.Bottom);
+  if (r.Left < 0)
+    horz_->SetPosition(horz_->position_ + r.Left);
+  else if (r.Right > client.Right)
+    horz_->SetPosition(horz_->position_ + r.Right - client.Right);
+  if (r.Top < 0)
+    vert_->SetPosition(vert_->position_ + r.Top);
+  else if (r.Bottom > client.Bottom)
+    vert_->SetPosition(vert_->position_ + r.Bottom - client.Bottom);
 }
 
 // ==== Scroll box ======================================================================================
@@ -212,16 +219,17 @@ void TScrollBox::SetBorderStyle(TBorderStyle Value) { SetAndRecreate(borderStyle
 void TScrollBox::CreateParams(TCreateParams& Params) {
   TScrollingWinControl::CreateParams(Params);
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
 }
 
 // ==== Forms =============================================================================================
 
 TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
-    : TScrollingWinControl(AOwner), icon_(std::make_unique<TIcon>()),
-      canvas_(std::make_unique<TControlCanvas>()) {
+    : TScrollingWinControl(AOwner), icon_(std::make_unique<TIcon>()), canvas_(std::make_unique<TControlCanvas>()) {
   ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   canvas_->SetControl(this);
   createdNew_ = true;
@@ -236,9 +244,7 @@ TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, CreateNewTag{}) { createdNew_ = false; }
 
-TCustomForm* TCustomForm::CreateNew(TComponent* AOwner) {
-  return New<TCustomForm>(AOwner, CreateNewTag{});
-}
+TCustomForm* TCustomForm::CreateNew(TComponent* AOwner) { return New<TCustomForm>(AOwner, CreateNewTag{}); }
 
 TForm* TForm::CreateNew(TComponent* AOwner) { return New<TForm>(AOwner, CreateNewTag{}); }
 
@@ -290,8 +296,10 @@ void TForm::DescribePublished(TPublishedInfo& P) {
       .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
   P.Property("BorderStyle", &TForm::GetBorderStyle, &TForm::SetBorderStyle).Default(bsSizeable);
   P.Property("BorderWidth", &TForm::GetBorderWidth, &TForm::SetBorderWidth).Default(0);
-  P.Property("ClientHeight", [](TForm* f) { return f->GetClientHeight(); }, &TForm::SetFormClientHeight);
-  P.Property("ClientWidth", [](TForm* f) { return f->GetClientWidth(); }, &TForm::SetFormClientWidth);
+  P.Property(
+      "ClientHeight", [](TForm* f) { return f->GetClientHeight(); }, &TForm::SetFormClientHeight);
+  P.Property(
+      "ClientWidth", [](TForm* f) { return f->GetClientWidth(); }, &TForm::SetFormClientWidth);
   P.Property("Color", &TForm::GetColor, &TForm::SetColor).Default(clBtnFace);
   P.Property("Font", &TForm::GetFont, &TForm::SetFont);
   P.Property("FormStyle", &TForm::GetFormStyle, &TForm::SetFormStyle).Default(fsNormal);
@@ -548,14 +556,11 @@ void TCustomForm::PlaceForm() {
       area = target ? monitor.rcMonitor
                     : Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
       break;
-    case poDesktopCenter:
-      area = Screen ? Screen->GetWorkAreaRect() : Rect(0, 0, 1024, 738);
-      break;
+    case poDesktopCenter: area = Screen ? Screen->GetWorkAreaRect() : Rect(0, 0, 1024, 738); break;
     case poMainFormCenter:
     case poOwnerFormCenter: {
-      TCustomForm* center = position_ == poMainFormCenter && Application
-                                ? Application->GetMainForm()
-                                : dynamic_cast<TCustomForm*>(GetOwner());
+      TCustomForm* center = position_ == poMainFormCenter && Application ? Application->GetMainForm()
+                                                                         : dynamic_cast<TCustomForm*>(GetOwner());
       if (!center || center == this) center = nullptr;
       area = center ? center->GetBoundsRect()
                     : Rect(0, 0, Screen ? Screen->GetWidth() : 1024, Screen ? Screen->GetHeight() : 768);
@@ -572,8 +577,8 @@ void TCustomForm::PlaceForm() {
       return;
     }
   }
-  SetBounds(area.Left + (area.GetWidth() - GetWidth()) / 2, area.Top + (area.GetHeight() - GetHeight()) / 2,
-            GetWidth(), GetHeight());
+  SetBounds(area.Left + (area.GetWidth() - GetWidth()) / 2, area.Top + (area.GetHeight() - GetHeight()) / 2, GetWidth(),
+            GetHeight());
 }
 
 // Showing a form shows its window (activating it unless it is a tool window that must not be),
@@ -606,10 +611,12 @@ TModalResult TCustomForm::ShowModal() {
   HWND activeWindow = GetActiveWindow();
   // Every other enabled, visible top-level window is disabled while the form runs.
   std::vector<HWND> disabled;
-  EnumWindows([&](HWND h, LPARAM) {
-    if (h != handle_ && IsWindowVisible(h) && IsWindowEnabled(h)) disabled.push_back(h);
-    return TRUE;
-  }, 0);
+  EnumWindows(
+      [&](HWND h, LPARAM) {
+        if (h != handle_ && IsWindowVisible(h) && IsWindowEnabled(h)) disabled.push_back(h);
+        return TRUE;
+      },
+      0);
   for (HWND h : disabled) EnableWindow(h, FALSE);
   auto restore = Finally([&] {
     // The window the form was shown over owns it only for the run: the form outlives that
@@ -627,8 +634,10 @@ TModalResult TCustomForm::ShowModal() {
   modalResult_ = mrNone;
   do {
     Application->HandleMessage();
-    if (Application->GetTerminated()) modalResult_ = mrCancel;
-    else if (modalResult_ != mrNone) CloseModal();
+    if (Application->GetTerminated())
+      modalResult_ = mrCancel;
+    else if (modalResult_ != mrNone)
+      CloseModal();
   } while (modalResult_ == mrNone);
   SendMessage(GetHandle(), CM_DEACTIVATE);
   if (GetActiveWindow() != handle_) activeWindow = nullptr;
@@ -641,8 +650,10 @@ void TCustomForm::CloseModal() {
     action = caHide;
     DoClose(action);
   }
-  if (action == caNone) modalResult_ = mrNone;
-  else if (action == caFree) Release();
+  if (action == caNone)
+    modalResult_ = mrNone;
+  else if (action == caFree)
+    Release();
 }
 
 bool TCustomForm::CloseQuery() {
@@ -664,22 +675,27 @@ void TCustomForm::Close() {
   TCloseAction action = caHide;
   DoClose(action);
   if (action == caNone) return;
-  if (Application && Application->GetMainForm() == this) Application->Terminate();
-  else if (action == caHide) Hide();
-  else if (action == caMinimize) SetWindowState(wsMinimized);
-  else Release();
+  if (Application && Application->GetMainForm() == this)
+    Application->Terminate();
+  else if (action == caHide)
+    Hide();
+  else if (action == caMinimize)
+    SetWindowState(wsMinimized);
+  else
+    Release();
 }
 
-void TCustomForm::Release() {
-  PostMessage(GetHandle(), CM_RELEASE);
-}
+void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE); }
 
 void TCustomForm::CMRelease(TMessage& Message) { delete this; }
 
 void TCustomForm::WMSysCommand(TMessage& Message) {
-  if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) windowState_ = wsMinimized;
-  else if ((Message.WParam & 0xFFF0) == SC_MAXIMIZE) windowState_ = wsMaximized;
-  else if ((Message.WParam & 0xFFF0) == SC_RESTORE) windowState_ = wsNormal;
+  if ((Message.WParam & 0xFFF0) == SC_MINIMIZE)
+    windowState_ = wsMinimized;
+  else if ((Message.WParam & 0xFFF0) == SC_MAXIMIZE)
+    windowState_ = wsMaximized;
+  else if ((Message.WParam & 0xFFF0) == SC_RESTORE)
+    windowState_ = wsNormal;
   DefaultHandler(Message);
 }
 
@@ -708,8 +724,10 @@ void TCustomForm::WMActivate(TMessage& Message) {
   if (!active) DefaultHandler(Message);
   SetActive(active);
   if (!HandleAllocated()) return;
-  if (active) SendMessage(GetHandle(), CM_ACTIVATE);
-  else if (Message.LParam) SendMessage(GetHandle(), CM_DEACTIVATE);
+  if (active)
+    SendMessage(GetHandle(), CM_ACTIVATE);
+  else if (Message.LParam)
+    SendMessage(GetHandle(), CM_DEACTIVATE);
 }
 
 // Each change of activation is told once, however many paths report it (a modal run reports its
@@ -747,8 +765,7 @@ void TCustomForm::SetWindowFocus() {
 void TCustomForm::SetActiveControl(TWinControl* Value) {
   if (Value == activeControl_) return;
   bool loading = GetComponentState().Contains(csLoading);
-  if (Value && (Value == this || Value->GetParentForm() != this ||
-                  (!loading && !Value->CanFocus())))
+  if (Value && (Value == this || Value->GetParentForm() != this || (!loading && !Value->CanFocus())))
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   activeControl_ = Value;
   if (!loading && active_ && Value) SetWindowFocus();
@@ -799,8 +816,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 
 // A control that goes away or hides gives the focus back to its parent.
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
-  if (Removing && Control->ContainsControl(focusedControl_))
-    focusedControl_ = Control->GetParent();
+  if (Removing && Control->ContainsControl(focusedControl_)) focusedControl_ = Control->GetParent();
   if (Control->ContainsControl(activeControl_)) {
     TWinControl* parent = Control->GetParent();
     activeControl_ = nullptr;
@@ -831,8 +847,8 @@ void TCustomForm::CMDialogKey(TMessage& Message) {
       case VK_UP:
       case VK_DOWN:
         if (activeControl_ && activeControl_->GetParent()) {
-          activeControl_->GetParent()->SelectNext(
-              activeControl_, Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+          activeControl_->GetParent()->SelectNext(activeControl_,
+                                                  Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
           Message.Result = 1;
         }
         return;
@@ -848,8 +864,7 @@ bool TCustomForm::IsShortCut(TMessage& Message) {
   if (menu_ && menu_->IsShortCut(Message)) return true;
   TShortCut sc = ShortCut(Word(Message.WParam), KeyDataToShiftState(LONG(Message.LParam)));
   for (Integer i = 0; i < GetComponentCount(); ++i)
-    if (auto* list = dynamic_cast<TCustomActionList*>(GetComponent(i)); list && list->IsShortCut(sc))
-      return true;
+    if (auto* list = dynamic_cast<TCustomActionList*>(GetComponent(i)); list && list->IsShortCut(sc)) return true;
   return false;
 }
 
@@ -918,7 +933,9 @@ void THintWindow::Paint() {
 // ==== Screen ==============================================================================================
 
 TScreen::TScreen(TComponent* AOwner)
-    : TComponent(AOwner), hintFont_(std::make_unique<TFont>()), iconFont_(std::make_unique<TFont>()),
+    : TComponent(AOwner),
+      hintFont_(std::make_unique<TFont>()),
+      iconFont_(std::make_unique<TFont>()),
       menuFont_(std::make_unique<TFont>()) {
   RegisterFindGlobalComponentProc([](const String& Name) -> TComponent* {
     if (!Screen) return nullptr;
@@ -974,12 +991,11 @@ HCURSOR TScreen::GetCursors(Integer Index) {
   for (auto& [id, handle] : cursors_)
     if (id == Index) return handle;
   static const std::pair<Integer, int> stock[] = {
-      {crArrow, IDC_ARROW}, {crCross, IDC_CROSS}, {crIBeam, IDC_IBEAM},
-      {crSizeNESW, IDC_SIZENESW}, {crSizeNS, IDC_SIZENS}, {crSizeNWSE, IDC_SIZENWSE},
-      {crSizeWE, IDC_SIZEWE}, {crUpArrow, IDC_UPARROW}, {crHourGlass, IDC_WAIT},
-      {crDrag, IDC_ARROW}, {crNoDrop, IDC_NO}, {crHSplit, IDC_SIZEWE}, {crVSplit, IDC_SIZENS},
-      {crMultiDrag, IDC_ARROW}, {crSQLWait, IDC_WAIT}, {crNo, IDC_NO}, {crAppStart, IDC_APPSTARTING},
-      {crHelp, IDC_HELP}, {crHandPoint, IDC_HAND}, {crSizeAll, IDC_SIZEALL}};
+      {crArrow, IDC_ARROW},          {crCross, IDC_CROSS},       {crIBeam, IDC_IBEAM},    {crSizeNESW, IDC_SIZENESW},
+      {crSizeNS, IDC_SIZENS},        {crSizeNWSE, IDC_SIZENWSE}, {crSizeWE, IDC_SIZEWE},  {crUpArrow, IDC_UPARROW},
+      {crHourGlass, IDC_WAIT},       {crDrag, IDC_ARROW},        {crNoDrop, IDC_NO},      {crHSplit, IDC_SIZEWE},
+      {crVSplit, IDC_SIZENS},        {crMultiDrag, IDC_ARROW},   {crSQLWait, IDC_WAIT},   {crNo, IDC_NO},
+      {crAppStart, IDC_APPSTARTING}, {crHelp, IDC_HELP},         {crHandPoint, IDC_HAND}, {crSizeAll, IDC_SIZEALL}};
   for (auto [cursor, idc] : stock)
     if (cursor == Index) return LoadCursor(nullptr, idc);
   return Index == crNone ? nullptr : LoadCursor(nullptr, IDC_ARROW);

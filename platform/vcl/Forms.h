@@ -43,8 +43,7 @@ enum TScrollBarKind { sbHorizontal, sbVertical };
 class TControlScrollBar : public TPersistent {
   VCL_DECLARE_CLASS(TControlScrollBar, TPersistent)
 public:
-  TControlScrollBar(class TScrollingWinControl* Control, TScrollBarKind Kind)
-      : control_(Control), kind_(Kind) {}
+  TControlScrollBar(class TScrollingWinControl* Control, TScrollBarKind Kind) : control_(Control), kind_(Kind) {}
   static void DescribePublished(TPublishedInfo& P);
   TScrollBarKind GetKind() const { return kind_; }
   Integer GetPosition() const { return position_; }
@@ -95,12 +94,16 @@ protected:
   void UpdateScrollBars();
   // Its own scroll bars (LParam 0), else a scroll bar control's notification.
   void WMHScroll(TMessage& Message) {
-    if (Message.LParam) TWinControl::WMHScroll(Message);
-    else horz_->ScrollMessage(Message);
+    if (Message.LParam)
+      TWinControl::WMHScroll(Message);
+    else
+      horz_->ScrollMessage(Message);
   }
   void WMVScroll(TMessage& Message) {
-    if (Message.LParam) TWinControl::WMVScroll(Message);
-    else vert_->ScrollMessage(Message);
+    if (Message.LParam)
+      TWinControl::WMVScroll(Message);
+    else
+      vert_->ScrollMessage(Message);
   }
   void WMSize(TMessage& Message);
 
@@ -132,11 +135,17 @@ using TBorderIcons = Set<TBorderIcon>;
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 VCL_ENUM_TYPEINFO(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 enum TPosition {
-  poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-  poMainFormCenter, poOwnerFormCenter
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poDesktopCenter,
+  poMainFormCenter,
+  poOwnerFormCenter
 };
-VCL_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                  "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
+VCL_ENUM_TYPEINFO(TPosition, "poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                  "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter")
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 VCL_ENUM_TYPEINFO(TWindowState, "wsNormal", "wsMinimized", "wsMaximized")
 // The monitor a form is placed on when first shown: anywhere on the desktop, the primary one, the
@@ -268,7 +277,6 @@ public:
   TCustomForm(TComponent* AOwner, CreateNewTag);
 
 protected:
-
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void Loaded() override;
@@ -454,7 +462,8 @@ public:
   void Initialize() {}
   // Creates a form (its description is read by its construction); the first becomes MainForm.
   TComponent* CreateForm(TClass InstanceClass);
-  template <class T> void CreateForm(T*& Reference) {
+  template <class T>
+  void CreateForm(T*& Reference) {
     Reference = static_cast<T*>(CreateForm(T::StaticClass()));
   }
   // Shows the main form and handles messages until Terminate.

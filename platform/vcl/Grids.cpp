@@ -33,8 +33,7 @@ constexpr Integer kSizingMargin = 2;  // pixels on each side of a line that grab
 
 // ==== TInplaceEdit ==================================================================================
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner)
-    : TWinControl(AOwner), grid_(dynamic_cast<TCustomGrid*>(AOwner)) {
+TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TWinControl(AOwner), grid_(dynamic_cast<TCustomGrid*>(AOwner)) {
   if (!grid_) throw EInvalidOperation("An in-place editor belongs to a grid");
   SetVisible(false);
   SetTabStop(false);
@@ -72,10 +71,16 @@ void TInplaceEdit::Change() { modified_ = true; }
 bool TInplaceEdit::ForwardsKey(Word Key, TShiftState Shift) {
   DWORD start = 0, end = 0;
   switch (Key) {
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_TAB: case VK_INSERT:
-      return !(Key == VK_INSERT && Shift.Contains(ssShift));
-    case VK_HOME: case VK_END: return Shift.Contains(ssCtrl);
-    case VK_LEFT: case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_TAB:
+    case VK_INSERT: return !(Key == VK_INSERT && Shift.Contains(ssShift));
+    case VK_HOME:
+    case VK_END: return Shift.Contains(ssCtrl);
+    case VK_LEFT:
+    case VK_RIGHT:
       SendMessage(GetHandle(), EM_GETSEL, WPARAM(&start), LPARAM(&end));
       if (start != end) return false;
       if (Key == VK_LEFT) return start == 0;
@@ -203,9 +208,7 @@ void TInplaceEditList::SetEditStyle(TEditStyle Value) {
   if (HandleAllocated()) InvalidateRect(GetHandle(), nullptr, TRUE);
 }
 
-Integer TInplaceEditList::GetButtonWidth() const {
-  return editStyle_ == esSimple ? 0 : GetSystemMetrics(SM_CXVSCROLL);
-}
+Integer TInplaceEditList::GetButtonWidth() const { return editStyle_ == esSimple ? 0 : GetSystemMetrics(SM_CXVSCROLL); }
 
 // The button sits in the cell to the right of the edit window, on the grid's surface.
 TRect TInplaceEditList::GetButtonRect() {
@@ -228,9 +231,12 @@ void TInplaceEditList::PaintButton(HDC DC) {
 }
 
 void TInplaceEditList::ButtonClick() {
-  if (editStyle_ == esEllipsis) GetGrid()->EditButtonClick();
-  else if (listVisible_) CloseUp(false);
-  else DropDown();
+  if (editStyle_ == esEllipsis)
+    GetGrid()->EditButtonClick();
+  else if (listVisible_)
+    CloseUp(false);
+  else
+    DropDown();
 }
 
 void TInplaceEditList::WMKillFocus(TMessage& Message) {
@@ -287,7 +293,12 @@ bool TInplaceEditList::ListKey(Word Key, TShiftState Shift) {
   }
   Integer index = list_->GetItemIndex();
   switch (Key) {
-    case VK_UP: if (alt) CloseUp(true); else list_->SetItemIndex(std::max<Integer>(0, index - 1)); return true;
+    case VK_UP:
+      if (alt)
+        CloseUp(true);
+      else
+        list_->SetItemIndex(std::max<Integer>(0, index - 1));
+      return true;
     case VK_DOWN: list_->SetItemIndex(std::min(pickList_->GetCount() - 1, index + 1)); return true;
     case VK_RETURN: CloseUp(true); return true;
     case VK_ESCAPE: CloseUp(false); return true;
@@ -344,10 +355,12 @@ void TCustomGrid::DefineSizes(TFiler* Filer) {
     for (Integer size : Axis.Sizes) Writer->WriteInteger(size);
     Writer->WriteListEnd();
   };
-  Filer->DefineProperty("ColWidths", [this](TReader* r) { ReadSizes(r, &TCustomGrid::SetColWidths); },
-                        [this, write](TWriter* w) { write(w, cols_); }, !cols_.Sizes.empty());
-  Filer->DefineProperty("RowHeights", [this](TReader* r) { ReadSizes(r, &TCustomGrid::SetRowHeights); },
-                        [this, write](TWriter* w) { write(w, rows_); }, !rows_.Sizes.empty());
+  Filer->DefineProperty(
+      "ColWidths", [this](TReader* r) { ReadSizes(r, &TCustomGrid::SetColWidths); },
+      [this, write](TWriter* w) { write(w, cols_); }, !cols_.Sizes.empty());
+  Filer->DefineProperty(
+      "RowHeights", [this](TReader* r) { ReadSizes(r, &TCustomGrid::SetRowHeights); },
+      [this, write](TWriter* w) { write(w, rows_); }, !rows_.Sizes.empty());
 }
 
 void TCustomGrid::ReadSizes(TReader* Reader, void (TCustomGrid::*SetSize)(Integer Index, Integer Value)) {
@@ -362,8 +375,10 @@ void TCustomGrid::CreateParams(TCreateParams& Params) {
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) Params.Style |= WS_VSCROLL;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) Params.Style |= WS_HSCROLL;
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
   Params.WindowClass.style &= ~(CS_HREDRAW | CS_VREDRAW);
 }
@@ -393,7 +408,8 @@ void TCustomGrid::SetRowCount(Integer Value) {
 
 void TCustomGrid::SetFixedCols(Integer Value) {
   if (Value == cols_.Fixed) return;
-  if (Value < 0 || Value >= cols_.Count) throw EInvalidGridOperation("Fixed column count must be less than column count");
+  if (Value < 0 || Value >= cols_.Count)
+    throw EInvalidGridOperation("Fixed column count must be less than column count");
   SetFixed(cols_, Value);
 }
 
@@ -446,8 +462,10 @@ void TCustomGrid::SetOptions(TGridOptions Value) {
   if (Value == options_) return;
   options_ = Value;
   if (Value.Contains(goRowSelect)) rows_.Anchor = rows_.Current;
-  if (!Value.Contains(goEditing)) HideEditor();
-  else if (Value.Contains(goAlwaysShowEditor) && Focused()) ShowEditor();
+  if (!Value.Contains(goEditing))
+    HideEditor();
+  else if (Value.Contains(goAlwaysShowEditor) && Focused())
+    ShowEditor();
   Invalidate();
   UpdateScrollBars();
 }
@@ -549,8 +567,8 @@ Integer TGridAxis::GetClientExtent() const { return columns_ ? grid_.GetClientWi
 Integer TGridAxis::Extent(Integer Index) const {
   Integer size = GetSize(Index);
   if (size < 0) return 0;
-  TGridOption line = columns_ ? (Index < Fixed ? goFixedVertLine : goVertLine)
-                              : (Index < Fixed ? goFixedHorzLine : goHorzLine);
+  TGridOption line =
+      columns_ ? (Index < Fixed ? goFixedVertLine : goVertLine) : (Index < Fixed ? goFixedHorzLine : goHorzLine);
   return size + (grid_.GetOptions().Contains(line) ? grid_.GetGridLineWidth() : 0);
 }
 
@@ -604,8 +622,7 @@ void TGridAxis::FitFirst() { First = std::min(First, GetMaxFirst()); }
 Integer TGridAxis::SizingLineAt(Integer Pos) const {
   for (auto [index, start] : GetShownLines()) {
     Integer size = GetSize(index), edge = start + size;
-    if (size >= 0 && Pos >= edge - kSizingMargin && Pos <= edge + (Extent(index) - size) + kSizingMargin)
-      return index;
+    if (size >= 0 && Pos >= edge - kSizingMargin && Pos <= edge + (Extent(index) - size) + kSizingMargin) return index;
   }
   return -1;
 }
@@ -699,8 +716,8 @@ Integer TCustomGrid::GetVisibleRowCount() { return rows_.GetVisibleCount(); }
 Integer TCustomGrid::GetRowsThatFit() {
   bool line = options_.Contains(goHorzLine);
   Integer step = rows_.DefaultSize + (line ? gridLineWidth_ : 0);
-  return std::max<Integer>(1, (rows_.GetClientExtent() - rows_.GetFixedExtent() + (line ? gridLineWidth_ : 0)) /
-                                  std::max<Integer>(1, step));
+  return std::max<Integer>(
+      1, (rows_.GetClientExtent() - rows_.GetFixedExtent() + (line ? gridLineWidth_ : 0)) / std::max<Integer>(1, step));
 }
 
 Integer TCustomGrid::GetGridWidth() { return cols_.GetSpan(); }
@@ -769,9 +786,7 @@ bool TCustomGrid::SelectCell(Integer ACol, Integer ARow) {
   return can;
 }
 
-void TCustomGrid::FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) {
-  MoveColRow(ACol, ARow, MoveAnchor, true);
-}
+void TCustomGrid::FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) { MoveColRow(ACol, ARow, MoveAnchor, true); }
 
 void TCustomGrid::MoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool Show) {
   if (ACol < cols_.Fixed || ACol >= cols_.Count || ARow < rows_.Fixed || ARow >= rows_.Count) return;
@@ -875,8 +890,7 @@ void TCustomGrid::PaintCell(Integer ACol, Integer ARow, const TRect& R) {
     RECT edge = R;
     DrawEdge(canvas->GetHandle(), &edge, BDR_RAISEDINNER, BF_RECT);
   }
-  if (state.Contains(gdFocused) && !options_.Contains(goRowSelect) && !GetEditorMode())
-    canvas->DrawFocusRect(R);
+  if (state.Contains(gdFocused) && !options_.Contains(goRowSelect) && !GetEditorMode()) canvas->DrawFocusRect(R);
 }
 
 namespace {
@@ -946,11 +960,28 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
   switch (Key) {
     case VK_UP: --r; break;
     case VK_DOWN: ++r; break;
-    case VK_PRIOR: r -= page; SetTopRow(rows_.First - page); break;
-    case VK_NEXT: r += page; SetTopRow(rows_.First + page); break;
-    case VK_HOME: if (ctrl) r = rows_.Fixed; else c = firstCol; break;
-    case VK_END: if (ctrl) r = rows_.Count - 1; else c = lastCol; break;
-    case VK_LEFT: case VK_RIGHT: {
+    case VK_PRIOR:
+      r -= page;
+      SetTopRow(rows_.First - page);
+      break;
+    case VK_NEXT:
+      r += page;
+      SetTopRow(rows_.First + page);
+      break;
+    case VK_HOME:
+      if (ctrl)
+        r = rows_.Fixed;
+      else
+        c = firstCol;
+      break;
+    case VK_END:
+      if (ctrl)
+        r = rows_.Count - 1;
+      else
+        c = lastCol;
+      break;
+    case VK_LEFT:
+    case VK_RIGHT: {
       Integer step = Key == VK_LEFT ? -1 : 1;
       if (options_.Contains(goRowSelect)) {
         SetLeftCol(cols_.First + step);
@@ -972,11 +1003,8 @@ void TCustomGrid::KeyDown(Word& Key, TShiftState Shift) {
       extend = false;
       break;
     }
-    case VK_F2:
-      SetEditorMode(true);
-      return;
-    default:
-      return;
+    case VK_F2: SetEditorMode(true); return;
+    default: return;
   }
   r = std::clamp(r, rows_.Fixed, rows_.Count - 1);
   if (c >= 0) MoveColRow(c, r, !extend, true);
@@ -987,16 +1015,22 @@ void TCustomGrid::KeyPress(WideChar& Key) {
   if (Key == 0) return;
   if (!options_.Contains(goEditing)) return;
   if (Key == u'\r') {
-    if (GetEditorMode() && !options_.Contains(goAlwaysShowEditor)) HideEditor();
-    else if (GetEditorMode()) { UpdateText(); inplaceEdit_->SelectAll(); }
-    else ShowEditor();
+    if (GetEditorMode() && !options_.Contains(goAlwaysShowEditor))
+      HideEditor();
+    else if (GetEditorMode()) {
+      UpdateText();
+      inplaceEdit_->SelectAll();
+    } else
+      ShowEditor();
     Key = 0;
   } else if (Key == 27) {
     if (GetEditorMode()) {
       inplaceEdit_->SetText(editOriginal_);
       inplaceEdit_->SetModified(false);
-      if (options_.Contains(goAlwaysShowEditor)) inplaceEdit_->SelectAll();
-      else CancelEdit();
+      if (options_.Contains(goAlwaysShowEditor))
+        inplaceEdit_->SelectAll();
+      else
+        CancelEdit();
     }
     Key = 0;
   } else if (Key >= 32 && !GetEditorMode() && CanEditAcceptKey(Key) && CanEditShow() && CanEditModify()) {
@@ -1010,13 +1044,16 @@ void TCustomGrid::KeyPress(WideChar& Key) {
 bool TCustomGrid::GetEditorMode() const { return editorMode_ && inplaceEdit_ && inplaceEdit_->IsShown(); }
 
 void TCustomGrid::SetEditorMode(bool Value) {
-  if (Value) ShowEditor();
-  else HideEditor();
+  if (Value)
+    ShowEditor();
+  else
+    HideEditor();
 }
 
 bool TCustomGrid::CanEditShow() {
   return options_.Contains(goEditing) && !options_.Contains(goRowSelect) && HandleAllocated() &&
-         cols_.Current >= cols_.Fixed && rows_.Current >= rows_.Fixed && !IsRectEmpty(CellRect(cols_.Current, rows_.Current));
+         cols_.Current >= cols_.Fixed && rows_.Current >= rows_.Fixed &&
+         !IsRectEmpty(CellRect(cols_.Current, rows_.Current));
 }
 
 bool TCustomGrid::CanEditModify() { return options_.Contains(goEditing); }
@@ -1057,8 +1094,10 @@ void TCustomGrid::ShowEditor() {
 void TCustomGrid::UpdateEdit() {
   if (!editorMode_ || !inplaceEdit_) return;
   TRect r = CellRect(cols_.Current, rows_.Current);
-  if (IsRectEmpty(r)) inplaceEdit_->Hide();
-  else inplaceEdit_->Move(r);
+  if (IsRectEmpty(r))
+    inplaceEdit_->Hide();
+  else
+    inplaceEdit_->Move(r);
 }
 
 void TCustomGrid::ShowEditorChar(WideChar Ch) {
@@ -1159,12 +1198,8 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Int
   TGridState state = FGridState;
   FGridState = gsNormal;
   switch (state) {
-    case gsColSizing:
-      SetColWidths(gestureIndex_, std::max<Integer>(0, gestureSize_ + X - gestureOrigin_));
-      break;
-    case gsRowSizing:
-      SetRowHeights(gestureIndex_, std::max<Integer>(0, gestureSize_ + Y - gestureOrigin_));
-      break;
+    case gsColSizing: SetColWidths(gestureIndex_, std::max<Integer>(0, gestureSize_ + X - gestureOrigin_)); break;
+    case gsRowSizing: SetRowHeights(gestureIndex_, std::max<Integer>(0, gestureSize_ + Y - gestureOrigin_)); break;
     case gsColMoving:
       if (gestureTarget_ != gestureIndex_) MoveColumn(gestureIndex_, gestureTarget_);
       break;
@@ -1304,8 +1339,10 @@ void TCustomGrid::WMSize(TMessage& Message) {
 
 void TCustomGrid::WMSetFocus(TMessage& Message) {
   InheritedMessage<TCustomGrid>(Message);
-  if (GetEditorMode()) ::SetFocus(inplaceEdit_->GetHandle());
-  else if (options_.Contains(goAlwaysShowEditor)) ShowEditor();
+  if (GetEditorMode())
+    ::SetFocus(inplaceEdit_->GetHandle());
+  else if (options_.Contains(goAlwaysShowEditor))
+    ShowEditor();
   InvalidateGridRect(GetSelection());
 }
 
@@ -1471,9 +1508,7 @@ void TStringGridStrings::Clear() {
   }
 }
 
-void TStringGridStrings::Delete(Integer Index) {
-  throw EInvalidGridOperation("Cannot delete a cell of a grid line");
-}
+void TStringGridStrings::Delete(Integer Index) { throw EInvalidGridOperation("Cannot delete a cell of a grid line"); }
 
 void TStringGridStrings::InsertObject(Integer Index, const String& S, TObject* AObject) {
   throw EInvalidGridOperation("Cannot insert a cell into a grid line");

@@ -49,14 +49,25 @@ struct TGridRect {
 };
 
 enum TGridOption {
-  goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
-  goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
-  goAlwaysShowEditor, goThumbTracking
+  goFixedVertLine,
+  goFixedHorzLine,
+  goVertLine,
+  goHorzLine,
+  goRangeSelect,
+  goDrawFocusSelected,
+  goRowSizing,
+  goColSizing,
+  goRowMoving,
+  goColMoving,
+  goEditing,
+  goTabs,
+  goRowSelect,
+  goAlwaysShowEditor,
+  goThumbTracking
 };
-VCL_ENUM_TYPEINFO(TGridOption, "goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine",
-                  "goRangeSelect", "goDrawFocusSelected", "goRowSizing", "goColSizing",
-                  "goRowMoving", "goColMoving", "goEditing", "goTabs", "goRowSelect",
-                  "goAlwaysShowEditor", "goThumbTracking")
+VCL_ENUM_TYPEINFO(TGridOption, "goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect",
+                  "goDrawFocusSelected", "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing",
+                  "goTabs", "goRowSelect", "goAlwaysShowEditor", "goThumbTracking")
 using TGridOptions = Set<TGridOption>;
 
 // gdCurrent: the current cell (with goRowSelect, every scrollable cell of the current row);
@@ -286,7 +297,7 @@ public:
   void SetFixedColor(TColor Value);
   bool GetDefaultDrawing() const { return defaultDrawing_; }
   void SetDefaultDrawing(bool Value);
-  Integer GetGridWidth();   // the pixels the cells take, at most the client width
+  Integer GetGridWidth();  // the pixels the cells take, at most the client width
   Integer GetGridHeight();
 
   // ---- position ----
@@ -536,25 +547,25 @@ private:
 
 using Grids::EInvalidGridOperation;
 using Grids::TGridCoord;
-using Grids::TGridRect;
 using Grids::TGridOption;
+using Grids::TGridRect;
 using enum Grids::TGridOption;
-using Grids::TGridOptions;
 using Grids::TGridDrawStateE;
+using Grids::TGridOptions;
 using enum Grids::TGridDrawStateE;
 using Grids::TGridDrawState;
 using Grids::TGridState;
 using enum Grids::TGridState;
 using Grids::TEditStyle;
 using enum Grids::TEditStyle;
-using Grids::TDrawCellEvent;
-using Grids::TSelectCellEvent;
-using Grids::TMovedEvent;
-using Grids::TGetEditEvent;
-using Grids::TSetEditEvent;
-using Grids::TPopupListbox;
-using Grids::TInplaceEditList;
 using Grids::TCustomGrid;
+using Grids::TDrawCellEvent;
 using Grids::TDrawGrid;
-using Grids::TStringGridStrings;
+using Grids::TGetEditEvent;
+using Grids::TInplaceEditList;
+using Grids::TMovedEvent;
+using Grids::TPopupListbox;
+using Grids::TSelectCellEvent;
+using Grids::TSetEditEvent;
 using Grids::TStringGrid;
+using Grids::TStringGridStrings;

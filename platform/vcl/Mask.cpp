@@ -42,11 +42,9 @@ struct TInputKind {
   bool Required;
 };
 constexpr TInputKind kInputKinds[] = {
-    {u'L', TEditMask::mkLetter, true},   {u'l', TEditMask::mkLetter, false},
-    {u'A', TEditMask::mkAlphaNum, true}, {u'a', TEditMask::mkAlphaNum, false},
-    {u'C', TEditMask::mkAnyChar, true},  {u'c', TEditMask::mkAnyChar, false},
-    {u'0', TEditMask::mkDigit, true},    {u'9', TEditMask::mkDigit, false},
-    {u'#', TEditMask::mkDigitOrSign, false}};
+    {u'L', TEditMask::mkLetter, true},    {u'l', TEditMask::mkLetter, false}, {u'A', TEditMask::mkAlphaNum, true},
+    {u'a', TEditMask::mkAlphaNum, false}, {u'C', TEditMask::mkAnyChar, true}, {u'c', TEditMask::mkAnyChar, false},
+    {u'0', TEditMask::mkDigit, true},     {u'9', TEditMask::mkDigit, false},  {u'#', TEditMask::mkDigitOrSign, false}};
 }  // namespace
 
 TEditMask::TEditMask(const String& EditMask) {
@@ -76,10 +74,12 @@ TEditMask::TEditMask(const String& EditMask) {
     } else if (c == u'_') {
       literal(u' ');
     } else {
-      auto kind = std::find_if(std::begin(kInputKinds), std::end(kInputKinds),
-                               [c](const TInputKind& k) { return k.Ch == c; });
-      if (kind == std::end(kInputKinds)) literal(c);
-      else positions_.push_back({kind->Kind, kind->Required, caseMode, 0});
+      auto kind =
+          std::find_if(std::begin(kInputKinds), std::end(kInputKinds), [c](const TInputKind& k) { return k.Ch == c; });
+      if (kind == std::end(kInputKinds))
+        literal(c);
+      else
+        positions_.push_back({kind->Kind, kind->Required, caseMode, 0});
     }
   }
 }
@@ -215,8 +215,10 @@ void TCustomMaskEdit::SetEditMask(const String& Value) {
   editMask_ = Value;
   mask_ = TEditMask(Value);
   TCustomEdit::SetMaxLength(IsMasked() ? mask_.GetLength() : maxLength_);
-  if (IsMasked()) PutEditText(mask_.Format(data, dataHasLiterals && mask_.SaveLiterals(), mask_.GetBlank()), 0);
-  else TCustomEdit::SetTextValue(WideToUtf8(data));
+  if (IsMasked())
+    PutEditText(mask_.Format(data, dataHasLiterals && mask_.SaveLiterals(), mask_.GetBlank()), 0);
+  else
+    TCustomEdit::SetTextValue(WideToUtf8(data));
 }
 
 Integer TCustomMaskEdit::GetMaxLength() const { return IsMasked() ? mask_.GetLength() : maxLength_; }
@@ -227,13 +229,13 @@ void TCustomMaskEdit::SetMaxLength(Integer Value) {
   TCustomEdit::SetMaxLength(IsMasked() ? mask_.GetLength() : Value);
 }
 
-String TCustomMaskEdit::GetEditText() {
-  return TCustomEdit::GetTextValue();
-}
+String TCustomMaskEdit::GetEditText() { return TCustomEdit::GetTextValue(); }
 
 void TCustomMaskEdit::SetEditText(const String& Value) {
-  if (!IsMasked()) TCustomEdit::SetTextValue(Value);
-  else PutEditText(mask_.Format(Utf8ToWide(Value), true, mask_.GetBlank()), 0);
+  if (!IsMasked())
+    TCustomEdit::SetTextValue(Value);
+  else
+    PutEditText(mask_.Format(Utf8ToWide(Value), true, mask_.GetBlank()), 0);
   Perform(CM_TEXTCHANGED);
 }
 
@@ -254,8 +256,10 @@ String TCustomMaskEdit::GetTextValue() {
 }
 
 void TCustomMaskEdit::SetTextValue(const String& Value) {
-  if (!IsMasked() || rawText_) TCustomEdit::SetTextValue(Value);
-  else PutEditText(mask_.Format(Utf8ToWide(Value), mask_.SaveLiterals(), mask_.GetBlank()), 0);
+  if (!IsMasked() || rawText_)
+    TCustomEdit::SetTextValue(Value);
+  else
+    PutEditText(mask_.Format(Utf8ToWide(Value), mask_.SaveLiterals(), mask_.GetBlank()), 0);
 }
 
 void TCustomMaskEdit::ValidateEdit() {
@@ -290,7 +294,10 @@ void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
   if (!IsMasked() || Key == 0 || !HandleAllocated()) return;
   if (Shift.Contains(ssShift) || Shift.Contains(ssAlt)) return;  // selecting, shortcuts: the edit's
   switch (Key) {
-    case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
       MoveCaret(Key);
       Key = 0;
       break;
@@ -298,8 +305,7 @@ void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
       if (EditCanModify()) DeleteKey(false);
       Key = 0;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -364,9 +370,7 @@ void TCustomMaskEdit::MoveCaret(Word Key) {
       pos = mask_.PriorInput(start);
       if (pos < 0) pos = mask_.NextInput(0);
       break;
-    case VK_RIGHT:
-      pos = start < mask_.GetLength() ? mask_.NextInput(mask_.NextInput(start) + 1) : start;
-      break;
+    case VK_RIGHT: pos = start < mask_.GetLength() ? mask_.NextInput(mask_.NextInput(start) + 1) : start; break;
     case VK_HOME: pos = mask_.NextInput(0); break;
     case VK_END: pos = mask_.GetLength(); break;
     default: break;
@@ -495,6 +499,4 @@ void TCustomMaskEdit::SetCaret(Integer Value) {
   if (HandleAllocated()) SendMessage(GetHandle(), EM_SETSEL, WPARAM(Value), LPARAM(Value));
 }
 
-void RegisterMaskClasses() {
-  RegisterClasses({TCustomMaskEdit::StaticClass(), TMaskEdit::StaticClass()});
-}
+void RegisterMaskClasses() { RegisterClasses({TCustomMaskEdit::StaticClass(), TMaskEdit::StaticClass()}); }

@@ -147,7 +147,8 @@ private:
   WideString enteredText_;  // the edit text when the control was entered (Esc restores it)
   Integer maxLength_ = 0;
   bool reEntering_ = false;
-  bool rawText_ = false;     // the window is made or destroyed: Text means the edit text  // ValidateEdit takes the focus back: not a new entry
+  bool rawText_ =
+      false;  // the window is made or destroyed: Text means the edit text  // ValidateEdit takes the focus back: not a new entry
 };
 
 class TMaskEdit : public TCustomMaskEdit {

@@ -20,14 +20,13 @@ struct KeyName {
 
 // The keys with names of their own; letters, digits and function keys are named in KeyText.
 constexpr KeyName kKeyNames[] = {
-    {VK_BACK, "BkSp"},      {VK_TAB, "Tab"},        {VK_RETURN, "Enter"},   {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"},    {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},      {VK_END, "End"},
-    {VK_HOME, "Home"},      {VK_LEFT, "Left"},      {VK_UP, "Up"},          {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},      {VK_INSERT, "Ins"},     {VK_DELETE, "Del"},     {VK_MULTIPLY, "Num *"},
-    {VK_ADD, "Num +"},      {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num Del"}, {VK_DIVIDE, "Num /"},
-    {VK_OEM_1, ";"},        {VK_OEM_PLUS, "="},     {VK_OEM_COMMA, ","},    {VK_OEM_MINUS, "-"},
-    {VK_OEM_PERIOD, "."},   {VK_OEM_2, "/"},        {VK_OEM_3, "`"},        {VK_OEM_4, "["},
-    {VK_OEM_5, "\\"},       {VK_OEM_6, "]"},        {VK_OEM_7, "'"},
+    {VK_BACK, "BkSp"},      {VK_TAB, "Tab"},     {VK_RETURN, "Enter"},   {VK_ESCAPE, "Esc"},      {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},   {VK_END, "End"},        {VK_HOME, "Home"},       {VK_LEFT, "Left"},
+    {VK_UP, "Up"},          {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},      {VK_INSERT, "Ins"},      {VK_DELETE, "Del"},
+    {VK_MULTIPLY, "Num *"}, {VK_ADD, "Num +"},   {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num Del"}, {VK_DIVIDE, "Num /"},
+    {VK_OEM_1, ";"},        {VK_OEM_PLUS, "="},  {VK_OEM_COMMA, ","},    {VK_OEM_MINUS, "-"},     {VK_OEM_PERIOD, "."},
+    {VK_OEM_2, "/"},        {VK_OEM_3, "`"},     {VK_OEM_4, "["},        {VK_OEM_5, "\\"},        {VK_OEM_6, "]"},
+    {VK_OEM_7, "'"},
 };
 
 String KeyText(WORD key) {
@@ -120,9 +119,9 @@ struct TDcCanvas {
   ~TDcCanvas() { Canvas.SetHandle(nullptr); }
 };
 
-constexpr int kGutter = 20;      // room for the check mark or the image
-constexpr int kTextMargin = 6;   // between the gutter and the caption
-constexpr int kShortCutGap = 24; // between the caption and the shortcut
+constexpr int kGutter = 20;       // room for the check mark or the image
+constexpr int kTextMargin = 6;    // between the gutter and the caption
+constexpr int kShortCutGap = 24;  // between the caption and the shortcut
 
 }  // namespace
 
@@ -145,23 +144,36 @@ void TMenuItem::DescribePublished(TPublishedInfo& P) {
   P.Property("Action", &TMenuItem::GetAction, &TMenuItem::SetAction);
   P.Property("AutoCheck", &TMenuItem::GetAutoCheck, &TMenuItem::SetAutoCheck).Default(false);
   P.Property("AutoHotkeys", &TMenuItem::GetAutoHotkeys, &TMenuItem::SetAutoHotkeys).Default(maParent);
-  P.Property("AutoLineReduction", &TMenuItem::GetAutoLineReduction, &TMenuItem::SetAutoLineReduction)
-      .Default(maParent);
-  P.Property("Bitmap", &TMenuItem::GetBitmap, &TMenuItem::SetBitmap)
-      .Stored([](TMenuItem* i) { return i->bitmap_ && !i->bitmap_->GetEmpty(); });
+  P.Property("AutoLineReduction", &TMenuItem::GetAutoLineReduction, &TMenuItem::SetAutoLineReduction).Default(maParent);
+  P.Property("Bitmap", &TMenuItem::GetBitmap, &TMenuItem::SetBitmap).Stored([](TMenuItem* i) {
+    return i->bitmap_ && !i->bitmap_->GetEmpty();
+  });
   P.Property("Break", &TMenuItem::GetBreak, &TMenuItem::SetBreak).Default(mbNone);
-  P.Property("Caption", &TMenuItem::GetCaption, &TMenuItem::SetCaption).Stored(unlinked(&TMenuActionLink::IsCaptionLinked));
-  P.Property("Checked", &TMenuItem::GetChecked, &TMenuItem::SetChecked).Default(false).Stored(unlinked(&TMenuActionLink::IsCheckedLinked));
+  P.Property("Caption", &TMenuItem::GetCaption, &TMenuItem::SetCaption)
+      .Stored(unlinked(&TMenuActionLink::IsCaptionLinked));
+  P.Property("Checked", &TMenuItem::GetChecked, &TMenuItem::SetChecked)
+      .Default(false)
+      .Stored(unlinked(&TMenuActionLink::IsCheckedLinked));
   P.Property("SubMenuImages", &TMenuItem::GetSubMenuImages, &TMenuItem::SetSubMenuImages);
   P.Property("Default", &TMenuItem::GetDefault, &TMenuItem::SetDefault).Default(false);
-  P.Property("Enabled", &TMenuItem::GetEnabled, &TMenuItem::SetEnabled).Default(true).Stored(unlinked(&TMenuActionLink::IsEnabledLinked));
+  P.Property("Enabled", &TMenuItem::GetEnabled, &TMenuItem::SetEnabled)
+      .Default(true)
+      .Stored(unlinked(&TMenuActionLink::IsEnabledLinked));
   P.Property("GroupIndex", &TMenuItem::GetGroupIndex, &TMenuItem::SetGroupIndex).Default(Byte(0));
-  P.Property("HelpContext", &TMenuItem::GetHelpContext, &TMenuItem::SetHelpContext).Default(0).Stored(unlinked(&TMenuActionLink::IsHelpContextLinked));
+  P.Property("HelpContext", &TMenuItem::GetHelpContext, &TMenuItem::SetHelpContext)
+      .Default(0)
+      .Stored(unlinked(&TMenuActionLink::IsHelpContextLinked));
   P.Property("Hint", &TMenuItem::GetHint, &TMenuItem::SetHint).Stored(unlinked(&TMenuActionLink::IsHintLinked));
-  P.Property("ImageIndex", &TMenuItem::GetImageIndex, &TMenuItem::SetImageIndex).Default(-1).Stored(unlinked(&TMenuActionLink::IsImageIndexLinked));
+  P.Property("ImageIndex", &TMenuItem::GetImageIndex, &TMenuItem::SetImageIndex)
+      .Default(-1)
+      .Stored(unlinked(&TMenuActionLink::IsImageIndexLinked));
   P.Property("RadioItem", &TMenuItem::GetRadioItem, &TMenuItem::SetRadioItem).Default(false);
-  P.Property("ShortCut", &TMenuItem::GetShortCut, &TMenuItem::SetShortCut).Default(TShortCut(0)).Stored(unlinked(&TMenuActionLink::IsShortCutLinked));
-  P.Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible).Default(true).Stored(unlinked(&TMenuActionLink::IsVisibleLinked));
+  P.Property("ShortCut", &TMenuItem::GetShortCut, &TMenuItem::SetShortCut)
+      .Default(TShortCut(0))
+      .Stored(unlinked(&TMenuActionLink::IsShortCutLinked));
+  P.Property("Visible", &TMenuItem::GetVisible, &TMenuItem::SetVisible)
+      .Default(true)
+      .Stored(unlinked(&TMenuActionLink::IsVisibleLinked));
   P.Event("OnAdvancedDrawItem", &TMenuItem::GetOnAdvancedDrawItem, &TMenuItem::SetOnAdvancedDrawItem);
   P.Event("OnClick", &TMenuItem::GetOnClick, &TMenuItem::SetOnClick);
   P.Event("OnDrawItem", &TMenuItem::GetOnDrawItem, &TMenuItem::SetOnDrawItem);
@@ -192,8 +204,7 @@ void TMenuItem::SetChecked(bool Value) {
 void TMenuItem::TurnSiblingsOff() {
   if (!parent_) return;
   for (TMenuItem* sibling : parent_->items_)
-    if (sibling != this && sibling->radioItem_ && sibling->groupIndex_ == groupIndex_)
-      sibling->SetChecked(false);
+    if (sibling != this && sibling->radioItem_ && sibling->groupIndex_ == groupIndex_) sibling->SetChecked(false);
 }
 
 void TMenuItem::SetRadioItem(bool Value) {
@@ -266,9 +277,7 @@ void TMenuItem::SetSubMenuImages(TCustomImageList* Value) {
 
 // ---- actions ----
 
-TBasicAction* TMenuItem::GetAction() const {
-  return actionLink_ ? actionLink_->GetAction() : nullptr;
-}
+TBasicAction* TMenuItem::GetAction() const { return actionLink_ ? actionLink_->GetAction() : nullptr; }
 
 void TMenuItem::SetAction(TBasicAction* Value) {
   if (!Value) {
@@ -331,15 +340,33 @@ bool TMenuActionLink::IsVisibleLinked() {
 bool TMenuActionLink::IsOnExecuteLinked() {
   return TActionLink::IsOnExecuteLinked() && GetAction() && client_->GetOnClick() == GetAction()->GetOnExecute();
 }
-void TMenuActionLink::SetCaption(const String& Value) { if (IsCaptionLinked()) client_->SetCaption(Value); }
-void TMenuActionLink::SetChecked(bool Value) { if (IsCheckedLinked()) client_->SetChecked(Value); }
-void TMenuActionLink::SetEnabled(bool Value) { if (IsEnabledLinked()) client_->SetEnabled(Value); }
-void TMenuActionLink::SetHelpContext(Integer Value) { if (IsHelpContextLinked()) client_->SetHelpContext(Value); }
-void TMenuActionLink::SetHint(const String& Value) { if (IsHintLinked()) client_->SetHint(Value); }
-void TMenuActionLink::SetImageIndex(Integer Value) { if (IsImageIndexLinked()) client_->SetImageIndex(Value); }
-void TMenuActionLink::SetShortCut(TShortCut Value) { if (IsShortCutLinked()) client_->SetShortCut(Value); }
-void TMenuActionLink::SetVisible(bool Value) { if (IsVisibleLinked()) client_->SetVisible(Value); }
-void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) { if (IsOnExecuteLinked()) client_->SetOnClick(Value); }
+void TMenuActionLink::SetCaption(const String& Value) {
+  if (IsCaptionLinked()) client_->SetCaption(Value);
+}
+void TMenuActionLink::SetChecked(bool Value) {
+  if (IsCheckedLinked()) client_->SetChecked(Value);
+}
+void TMenuActionLink::SetEnabled(bool Value) {
+  if (IsEnabledLinked()) client_->SetEnabled(Value);
+}
+void TMenuActionLink::SetHelpContext(Integer Value) {
+  if (IsHelpContextLinked()) client_->SetHelpContext(Value);
+}
+void TMenuActionLink::SetHint(const String& Value) {
+  if (IsHintLinked()) client_->SetHint(Value);
+}
+void TMenuActionLink::SetImageIndex(Integer Value) {
+  if (IsImageIndexLinked()) client_->SetImageIndex(Value);
+}
+void TMenuActionLink::SetShortCut(TShortCut Value) {
+  if (IsShortCutLinked()) client_->SetShortCut(Value);
+}
+void TMenuActionLink::SetVisible(bool Value) {
+  if (IsVisibleLinked()) client_->SetVisible(Value);
+}
+void TMenuActionLink::SetOnExecute(const TNotifyEvent& Value) {
+  if (IsOnExecuteLinked()) client_->SetOnClick(Value);
+}
 
 void TMenuItem::InitiateAction() {
   if (actionLink_) actionLink_->Update();
@@ -364,8 +391,7 @@ void TMenuItem::Notification(TComponent* AComponent, TOperation Operation) {
 // ---- the tree ----
 
 TMenuItem* TMenuItem::GetItem(Integer Index) const {
-  if (Index < 0 || Index >= GetCount())
-    throw EMenuError("Menu index out of bounds: " + std::to_string(Index));
+  if (Index < 0 || Index >= GetCount()) throw EMenuError("Menu index out of bounds: " + std::to_string(Index));
   return items_[size_t(Index)];
 }
 
@@ -381,8 +407,7 @@ void TMenuItem::Insert(Integer Index, TMenuItem* Item) {
   if (Item == this || Item->menu_) throw EMenuError("Cannot insert a menu item into itself");
   for (TMenuItem* p = parent_; p; p = p->parent_)
     if (p == Item) throw EMenuError("Cannot insert a menu item into its own submenu");
-  if (Index < 0 || Index > GetCount())
-    throw EMenuError("Menu index out of bounds: " + std::to_string(Index));
+  if (Index < 0 || Index > GetCount()) throw EMenuError("Menu index out of bounds: " + std::to_string(Index));
   items_.insert(items_.begin() + Index, Item);
   Item->parent_ = this;
   if (Item->radioItem_ && Item->checked_) Item->TurnSiblingsOff();
@@ -455,8 +480,10 @@ TComponent* TMenuItem::GetParentComponent() {
 
 void TMenuItem::SetParentComponent(TComponent* Value) {
   if (parent_) parent_->Remove(this);
-  if (auto* menu = dynamic_cast<TMenu*>(Value)) menu->GetItems()->Add(this);
-  else if (auto* item = dynamic_cast<TMenuItem*>(Value)) item->Add(this);
+  if (auto* menu = dynamic_cast<TMenu*>(Value))
+    menu->GetItems()->Add(this);
+  else if (auto* item = dynamic_cast<TMenuItem*>(Value))
+    item->Add(this);
 }
 
 void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
@@ -465,8 +492,7 @@ void TMenuItem::GetChildren(TGetChildProc Proc, TComponent* Root) {
 }
 
 void TMenuItem::SetChildOrder(TComponent* Child, Integer Order) {
-  if (auto* item = dynamic_cast<TMenuItem*>(Child); item && item->parent_ == this)
-    item->SetMenuIndex(Order);
+  if (auto* item = dynamic_cast<TMenuItem*>(Child); item && item->parent_ == this) item->SetMenuIndex(Order);
 }
 
 // ---- the platform's menu ----
@@ -566,9 +592,12 @@ void TMenuItem::Click() {
   if (!enabled_) return;
   if (autoCheck_ && !GetComponentState().Contains(csDesigning)) SetChecked(!checked_);
   TBasicAction* action = GetAction();
-  if (onClick_ && action && !(onClick_ == action->GetOnExecute())) onClick_(this);
-  else if (!GetComponentState().Contains(csDesigning) && actionLink_) actionLink_->Execute(this);
-  else if (onClick_) onClick_(this);
+  if (onClick_ && action && !(onClick_ == action->GetOnExecute()))
+    onClick_(this);
+  else if (!GetComponentState().Contains(csDesigning) && actionLink_)
+    actionLink_->Execute(this);
+  else if (onClick_)
+    onClick_(this);
 }
 
 // ---- owner drawing ----
@@ -591,9 +620,12 @@ void TMenuItem::MeasureItem(TCanvas* ACanvas, Integer& Width, Integer& Height) {
 void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, TOwnerDrawState State) {
   TMenu* menu = GetParentMenu();
   bool ownerEvents = menu && menu->GetOwnerDraw();
-  if (ownerEvents && onAdvancedDrawItem_) onAdvancedDrawItem_(this, ACanvas, ARect, State);
-  else if (ownerEvents && onDrawItem_) onDrawItem_(this, ACanvas, ARect, State.Contains(odSelected));
-  else DefaultDrawItem(ACanvas, ARect, State);
+  if (ownerEvents && onAdvancedDrawItem_)
+    onAdvancedDrawItem_(this, ACanvas, ARect, State);
+  else if (ownerEvents && onDrawItem_)
+    onDrawItem_(this, ACanvas, ARect, State.Contains(odSelected));
+  else
+    DefaultDrawItem(ACanvas, ARect, State);
 }
 
 // The look of an ordinary item, for owner-drawn ones without handlers: the highlight, the image
@@ -624,8 +656,7 @@ void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDraw
     ACanvas->GetFont()->SetColor(selected ? clHighlightText : clMenuText);
     RECT box = ARect;
     box.Right = box.Left + gutter;
-    DrawText(ACanvas->GetHandle(), radioItem_ ? "\u25CF" : "\u2713", -1, &box,
-             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawText(ACanvas->GetHandle(), radioItem_ ? "\u25CF" : "\u2713", -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   ACanvas->GetBrush()->SetStyle(bsClear);
   ACanvas->GetFont()->SetColor(!enabled_ ? clGrayText : selected ? clHighlightText : clMenuText);
@@ -634,8 +665,7 @@ void TMenuItem::DefaultDrawItem(TCanvas* ACanvas, const TRect& ARect, TOwnerDraw
   text.Right -= kTextMargin;
   DrawText(ACanvas->GetHandle(), caption_, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   if (String shortCut = ShortCutToText(shortCut_); !shortCut.empty())
-    DrawText(ACanvas->GetHandle(), shortCut, -1, &text,
-             DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(ACanvas->GetHandle(), shortCut, -1, &text, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 // ==== TMenu =============================================================================================
@@ -648,10 +678,8 @@ TMenu::~TMenu() = default;
 
 void TMenu::DescribePublished(TPublishedInfo& P) {
   P.Property("AutoHotkeys", &TMenu::GetAutoHotkeys, &TMenu::SetAutoHotkeys).Default(maAutomatic);
-  P.Property("AutoLineReduction", &TMenu::GetAutoLineReduction, &TMenu::SetAutoLineReduction)
-      .Default(maAutomatic);
-  P.Property("BiDiMode", &TMenu::GetBiDiMode, &TMenu::SetBiDiMode)
-      .Stored([](TMenu* m) { return !m->parentBiDiMode_; });
+  P.Property("AutoLineReduction", &TMenu::GetAutoLineReduction, &TMenu::SetAutoLineReduction).Default(maAutomatic);
+  P.Property("BiDiMode", &TMenu::GetBiDiMode, &TMenu::SetBiDiMode).Stored([](TMenu* m) { return !m->parentBiDiMode_; });
   P.Property("Images", &TMenu::GetImages, &TMenu::SetImages);
   P.Property("OwnerDraw", &TMenu::GetOwnerDraw, &TMenu::SetOwnerDraw).Default(false);
   P.Property("ParentBiDiMode", &TMenu::GetParentBiDiMode, &TMenu::SetParentBiDiMode).Default(true);
@@ -715,9 +743,7 @@ void TMenu::GetChildren(TGetChildProc Proc, TComponent* Root) { items_->GetChild
 
 void TMenu::SetChildOrder(TComponent* Child, Integer Order) { items_->SetChildOrder(Child, Order); }
 
-TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const {
-  return items_->FindItem(Value, Kind);
-}
+TMenuItem* TMenu::FindItem(UINT_PTR Value, TFindItemKind Kind) const { return items_->FindItem(Value, Kind); }
 
 bool TMenu::IsShortCut(TMessage& Message) {
   if (!windowHandle_ || !IsWindow(windowHandle_)) return false;
@@ -785,10 +811,8 @@ void TMenu::OwnerDrawMessage(TMessage& Message, TMenuItem* Item) {
 bool TMenu::HandleMenuMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_COMMAND:
-      return Message.LParam == 0 && HIWORD(Message.WParam) <= 1 &&
-             DispatchCommand(LOWORD(Message.WParam));
-    case WM_INITMENUPOPUP:
-      return DispatchPopup(reinterpret_cast<HMENU>(Message.WParam));
+      return Message.LParam == 0 && HIWORD(Message.WParam) <= 1 && DispatchCommand(LOWORD(Message.WParam));
+    case WM_INITMENUPOPUP: return DispatchPopup(reinterpret_cast<HMENU>(Message.WParam));
     case WM_MENUSELECT: {
       const UINT flags = HIWORD(Message.WParam);
       HMENU menu = reinterpret_cast<HMENU>(Message.LParam);
@@ -797,8 +821,8 @@ bool TMenu::HandleMenuMessage(TMessage& Message) {
         return false;
       }
       TMenuItem* item = (flags & MF_POPUP)
-          ? FindItem(reinterpret_cast<UINT_PTR>(GetSubMenu(menu, LOWORD(Message.WParam))), fkHandle)
-          : FindItem(LOWORD(Message.WParam), fkCommand);
+                            ? FindItem(reinterpret_cast<UINT_PTR>(GetSubMenu(menu, LOWORD(Message.WParam))), fkHandle)
+                            : FindItem(LOWORD(Message.WParam), fkCommand);
       if (!item) return false;
       if (Application) Application->SetHint(GetLongHint(item->GetHint()));
       return true;
@@ -829,8 +853,7 @@ void TMainMenu::DescribePublished(TPublishedInfo& P) {
 
 void TMainMenu::SetWindowHandle(HWND Value) {
   HWND old = windowHandle_;
-  if (old && old != Value && IsWindow(old) && GetMenu(old) == GetItems()->handle_)
-    ::SetMenu(old, nullptr);
+  if (old && old != Value && IsWindow(old) && GetMenu(old) == GetItems()->handle_) ::SetMenu(old, nullptr);
   TMenu::SetWindowHandle(Value);
   if (!Value) return;
   ParentBiDiModeChanged(FindControl(Value));
@@ -910,8 +933,7 @@ void TPopupMenu::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TPopupMenu::GetAlignment, &TPopupMenu::SetAlignment).Default(paLeft);
   P.Property("AutoPopup", &TPopupMenu::GetAutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
   P.Property("HelpContext", &TPopupMenu::GetHelpContext, &TPopupMenu::SetHelpContext).Default(0);
-  P.Property("TrackButton", &TPopupMenu::GetTrackButton, &TPopupMenu::SetTrackButton)
-      .Default(tbRightButton);
+  P.Property("TrackButton", &TPopupMenu::GetTrackButton, &TPopupMenu::SetTrackButton).Default(tbRightButton);
   P.Event("OnClose", &TPopupMenu::GetOnClose, &TPopupMenu::SetOnClose);
   P.Event("OnPopup", &TPopupMenu::GetOnPopup, &TPopupMenu::SetOnPopup);
 }
@@ -941,8 +963,8 @@ void TPopupMenu::Popup(Integer X, Integer Y) {
   DoPopup(this);
   static const UINT align[2][3] = {{TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN},
                                    {TPM_RIGHTALIGN, TPM_LEFTALIGN, TPM_CENTERALIGN}};
-  UINT flags = align[IsRightToLeft() ? 1 : 0][alignment_] |
-               (trackButton_ == tbRightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON);
+  UINT flags =
+      align[IsRightToLeft() ? 1 : 0][alignment_] | (trackButton_ == tbRightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON);
   TrackPopupMenu(GetHandle(), flags, X, Y, 0, windowHandle_, nullptr);
   DoClose();
 }
@@ -956,8 +978,8 @@ void TPopupMenu::Popup(Integer X, Integer Y, TControl* AComponent) {
 
 // ==== Building menus in code ==============================================================================
 
-TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,
-                   TNotifyEvent AOnClick, Integer hCtx, const String& AName) {
+TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled, TNotifyEvent AOnClick,
+                   Integer hCtx, const String& AName) {
   auto* item = new TMenuItem(nullptr);
   item->SetName(AName);
   item->SetCaption(ACaption);
@@ -969,8 +991,8 @@ TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, b
   return item;
 }
 
-TMenuItem* NewSubMenu(const String& ACaption, Integer hCtx, const String& AName,
-                      const std::vector<TMenuItem*>& Items, bool AEnabled) {
+TMenuItem* NewSubMenu(const String& ACaption, Integer hCtx, const String& AName, const std::vector<TMenuItem*>& Items,
+                      bool AEnabled) {
   TMenuItem* item = NewItem(ACaption, 0, false, AEnabled, TNotifyEvent(), hCtx, AName);
   item->Add(Items);
   return item;
@@ -985,8 +1007,8 @@ TMainMenu* NewMenu(TComponent* Owner, const String& AName, const std::vector<TMe
   return menu;
 }
 
-TPopupMenu* NewPopupMenu(TComponent* Owner, const String& AName, TPopupAlignment Alignment,
-                         bool AutoPopup, const std::vector<TMenuItem*>& Items) {
+TPopupMenu* NewPopupMenu(TComponent* Owner, const String& AName, TPopupAlignment Alignment, bool AutoPopup,
+                         const std::vector<TMenuItem*>& Items) {
   auto* menu = new TPopupMenu(Owner);
   menu->SetName(AName);
   menu->SetAlignment(Alignment);
@@ -996,8 +1018,8 @@ TPopupMenu* NewPopupMenu(TComponent* Owner, const String& AName, TPopupAlignment
 }
 
 void RegisterMenuClasses() {
-  RegisterClasses({TMenuItem::StaticClass(), TMenu::StaticClass(), TMainMenu::StaticClass(),
-                   TPopupMenu::StaticClass()});
+  RegisterClasses(
+      {TMenuItem::StaticClass(), TMenu::StaticClass(), TMainMenu::StaticClass(), TPopupMenu::StaticClass()});
 }
 
 VCL_IMPLEMENT_CLASS(TMenuItem)

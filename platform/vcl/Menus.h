@@ -278,7 +278,10 @@ public:
   TMenuAutoFlag GetAutoLineReduction() const { return autoLineReduction_; }
   void SetAutoLineReduction(TMenuAutoFlag Value);
   TBiDiMode GetBiDiMode() const { return biDiMode_; }
-  void SetBiDiMode(TBiDiMode Value) { biDiMode_ = Value; parentBiDiMode_ = false; }
+  void SetBiDiMode(TBiDiMode Value) {
+    biDiMode_ = Value;
+    parentBiDiMode_ = false;
+  }
   bool GetParentBiDiMode() const { return parentBiDiMode_; }
   void SetParentBiDiMode(bool Value);
   bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
@@ -400,14 +403,14 @@ private:
 
 // ---- Building menus in code --------------------------------------------------------------------------
 // Items without an owner: their menu (or parent item) destroys them.
-TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,
-                   TNotifyEvent AOnClick, Integer hCtx = 0, const String& AName = String());
-TMenuItem* NewSubMenu(const String& ACaption, Integer hCtx, const String& AName,
-                      const std::vector<TMenuItem*>& Items, bool AEnabled = true);
+TMenuItem* NewItem(const String& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled, TNotifyEvent AOnClick,
+                   Integer hCtx = 0, const String& AName = String());
+TMenuItem* NewSubMenu(const String& ACaption, Integer hCtx, const String& AName, const std::vector<TMenuItem*>& Items,
+                      bool AEnabled = true);
 TMenuItem* NewLine();
 TMainMenu* NewMenu(TComponent* Owner, const String& AName, const std::vector<TMenuItem*>& Items);
-TPopupMenu* NewPopupMenu(TComponent* Owner, const String& AName, TPopupAlignment Alignment,
-                         bool AutoPopup, const std::vector<TMenuItem*>& Items);
+TPopupMenu* NewPopupMenu(TComponent* Owner, const String& AName, TPopupAlignment Alignment, bool AutoPopup,
+                         const std::vector<TMenuItem*>& Items);
 
 // Registers the menu classes for descriptions.
 void RegisterMenuClasses();

@@ -34,24 +34,23 @@ void AddMessageHandler(TClass Class, UINT Msg, TMessageHandler Handler);
 // The handler registered for Msg by Class or its nearest ancestor; nullptr when none.
 TMessageHandler FindMessageHandler(TClass Class, UINT Msg);
 
-template <class C> class TMessageMapBuilder {
+template <class C>
+class TMessageMapBuilder {
 public:
   // Method is C's own handler or one C inherits (a mix-in's, such as CMGetDataLink).
   template <auto Method>
-    requires std::is_invocable_v<decltype(Method), C*, TMessage&>
-  TMessageMapBuilder& On(UINT Msg) {
-    velmora::detail::AddMessageHandler(C::StaticClass(), Msg, [](TObject* self, TMessage& m) {
-      (static_cast<C*>(self)->*Method)(m);
-    });
+  requires std::is_invocable_v<decltype(Method), C*, TMessage&> TMessageMapBuilder& On(UINT Msg) {
+    velmora::detail::AddMessageHandler(C::StaticClass(), Msg,
+                                       [](TObject* self, TMessage& m) { (static_cast<C*>(self)->*Method)(m); });
     return *this;
   }
 };
 
-#define VCL_IMPLEMENT_MESSAGES(Self)                                    \
-  namespace {                                                           \
-  [[maybe_unused]] const bool Self##_messagesRegistered = [] {          \
-    TMessageMapBuilder<Self> builder;                                   \
-    Self::DescribeMessages(builder);                                    \
-    return true;                                                        \
-  }();                                                                  \
+#define VCL_IMPLEMENT_MESSAGES(Self)                           \
+  namespace {                                                  \
+  [[maybe_unused]] const bool Self##_messagesRegistered = [] { \
+    TMessageMapBuilder<Self> builder;                          \
+    Self::DescribeMessages(builder);                           \
+    return true;                                               \
+  }();                                                         \
   }

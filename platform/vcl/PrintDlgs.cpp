@@ -37,8 +37,7 @@ TComboBox* PlacePrinterCombo(TForm* form, TStrings* names, Integer id) {
 // What the print and printer set-up forms start with: the form, the printers' list on top.
 struct TPrinterForm {
   TPrinterForm(const String& caption, Integer height, TStrings* printers, Integer comboId)
-      : form_(NewDialogForm(caption, 420, height)),
-        printer_(PlacePrinterCombo(form_.get(), printers, comboId)) {}
+      : form_(NewDialogForm(caption, 420, height)), printer_(PlacePrinterCombo(form_.get(), printers, comboId)) {}
   std::unique_ptr<TForm> form_;
   TComboBox* printer_;
 };
@@ -75,12 +74,9 @@ void TPrintDialog::DescribePublished(TPublishedInfo& P) {
   P.Property("ToPage", &TPrintDialog::GetToPage, &TPrintDialog::SetToPage).Default(0);
   P.Property("MinPage", &TPrintDialog::GetMinPage, &TPrintDialog::SetMinPage).Default(0);
   P.Property("MaxPage", &TPrintDialog::GetMaxPage, &TPrintDialog::SetMaxPage).Default(0);
-  P.Property("Options", &TPrintDialog::GetOptions, &TPrintDialog::SetOptions)
-      .Default(TPrintDialogOptions{});
-  P.Property("PrintRange", &TPrintDialog::GetPrintRange, &TPrintDialog::SetPrintRange)
-      .Default(prAllPages);
-  P.Property("PrintToFile", &TPrintDialog::GetPrintToFile, &TPrintDialog::SetPrintToFile)
-      .Default(false);
+  P.Property("Options", &TPrintDialog::GetOptions, &TPrintDialog::SetOptions).Default(TPrintDialogOptions{});
+  P.Property("PrintRange", &TPrintDialog::GetPrintRange, &TPrintDialog::SetPrintRange).Default(prAllPages);
+  P.Property("PrintToFile", &TPrintDialog::GetPrintToFile, &TPrintDialog::SetPrintToFile).Default(false);
 }
 
 class TPrintDialog::TPrintDialogForm : TPrinterForm {
@@ -95,8 +91,8 @@ public:
       toFile_->SetEnabled(!o.Contains(poDisablePrintToFile));
     }
     PlaceLabel(f, Bounds(8, 62, 200, 16), Tr("Print range", "打印范围"));
-    all_ = PlaceCheck<TRadioButton>(f, Bounds(16, 82, 180, 18), Tr("&All", "全部(&A)"),
-                                    owner.printRange_ == prAllPages, rad1);
+    all_ = PlaceCheck<TRadioButton>(f, Bounds(16, 82, 180, 18), Tr("&All", "全部(&A)"), owner.printRange_ == prAllPages,
+                                    rad1);
     pages_ = PlaceCheck<TRadioButton>(f, Bounds(16, 106, 70, 18), Tr("Pa&ges", "页码(&G)"),
                                       owner.printRange_ == prPageNums, rad3);
     pages_->SetEnabled(o.Contains(poPageNums));
@@ -109,8 +105,8 @@ public:
     selection_->SetEnabled(o.Contains(poSelection));
     PlaceLabel(f, Bounds(260, 62, 150, 16), Tr("Number of copies:", "份数:"));
     copies_ = PlaceNumber(f, Bounds(260, 80, 60, 21), std::max<Integer>(1, owner.copies_), edt3);
-    collate_ = PlaceCheck<TCheckBox>(f, Bounds(260, 108, 150, 18), Tr("C&ollate", "逐份打印(&O)"),
-                                     owner.collate_, chx2);
+    collate_ =
+        PlaceCheck<TCheckBox>(f, Bounds(260, 108, 150, 18), Tr("C&ollate", "逐份打印(&O)"), owner.collate_, chx2);
     PlaceOkCancel(f, 172, TNotifyEvent::Bind<&TPrintDialogForm::OkClick>(this));
   }
 
@@ -120,19 +116,20 @@ private:
   // Checks what was typed, then writes it to the dialog and the printer.
   void OkClick(TObject*) {
     Integer copies = Number(copies_, 0);
-    if (copies < 1 || copies > 9999) return Warn(form_.get(), Tr("Enter a number of copies between 1 and 9999.", "请输入 1 到 9999 之间的份数。"));
-    TPrintRange range = pages_->GetChecked()       ? prPageNums
-                        : selection_->GetChecked() ? prSelection
-                                                   : prAllPages;
+    if (copies < 1 || copies > 9999)
+      return Warn(form_.get(), Tr("Enter a number of copies between 1 and 9999.", "请输入 1 到 9999 之间的份数。"));
+    TPrintRange range = pages_->GetChecked() ? prPageNums : selection_->GetChecked() ? prSelection : prAllPages;
     Integer from = Number(from_, -1), to = Number(to_, -1);
     if (range == prPageNums) {
       Integer low = owner_.minPage_, high = std::max(owner_.maxPage_, owner_.minPage_);
       if (from < low || from > high || to < low || to > high)
-        return Warn(form_.get(), Format(Tr("This value is not within the page range.\nEnter a number between %d and %d.",
-                                           "此值不在页面范围内。\n请输入 %d 到 %d 之间的数字。"),
-                                        {low, high}));
+        return Warn(form_.get(),
+                    Format(Tr("This value is not within the page range.\nEnter a number between %d and %d.",
+                              "此值不在页面范围内。\n请输入 %d 到 %d 之间的数字。"),
+                           {low, high}));
       if (from > to)
-        return Warn(form_.get(), Tr("The \"from\" page cannot be greater than the \"to\" page.", "起始页不能大于结束页。"));
+        return Warn(form_.get(),
+                    Tr("The \"from\" page cannot be greater than the \"to\" page.", "起始页不能大于结束页。"));
       owner_.fromPage_ = from;
       owner_.toPage_ = to;
     }
@@ -212,10 +209,8 @@ public:
     PlaceLabel(f, Bounds(8, 104, 60, 16), Tr("Two-sided:", "双面:"));
     duplex_ = PlaceDropDownList(f, Bounds(72, 101, 180, 21), cmb5);
     PlaceLabel(f, Bounds(270, 44, 140, 16), Tr("Orientation", "方向"));
-    portrait_ = PlaceCheck<TRadioButton>(f, Bounds(278, 64, 130, 18), Tr("P&ortrait", "纵向(&O)"),
-                                         true, rad1);
-    landscape_ = PlaceCheck<TRadioButton>(f, Bounds(278, 88, 130, 18), Tr("L&andscape", "横向(&A)"),
-                                          false, rad2);
+    portrait_ = PlaceCheck<TRadioButton>(f, Bounds(278, 64, 130, 18), Tr("P&ortrait", "纵向(&O)"), true, rad1);
+    landscape_ = PlaceCheck<TRadioButton>(f, Bounds(278, 88, 130, 18), Tr("L&andscape", "横向(&A)"), false, rad2);
     PlaceOkCancel(f, 152, TNotifyEvent::Bind<&TSetupForm::OkClick>(this));
     String driver, port;
     Printer()->GetPrinter(device_, driver, port, mode_);

@@ -9,8 +9,8 @@
 enum TPrintRange { prAllPages, prSelection, prPageNums };
 VCL_ENUM_TYPEINFO(TPrintRange, "prAllPages", "prSelection", "prPageNums")
 enum TPrintDialogOption { poPrintToFile, poPageNums, poSelection, poWarning, poHelp, poDisablePrintToFile };
-VCL_ENUM_TYPEINFO(TPrintDialogOption, "poPrintToFile", "poPageNums", "poSelection", "poWarning",
-                  "poHelp", "poDisablePrintToFile")
+VCL_ENUM_TYPEINFO(TPrintDialogOption, "poPrintToFile", "poPageNums", "poSelection", "poWarning", "poHelp",
+                  "poDisablePrintToFile")
 using TPrintDialogOptions = Set<TPrintDialogOption>;
 
 // The printer, the pages (all; the selection with poSelection; From..To with poPageNums, checked

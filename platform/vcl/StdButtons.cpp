@@ -22,7 +22,8 @@ VCL_IMPLEMENT_MESSAGES(TScrollBar)
 namespace {
 
 // Runs F with the control's clicks (OnClick from a change of state) switched off.
-template <class F> void WithoutClicks(bool& ClicksDisabled, F f) {
+template <class F>
+void WithoutClicks(bool& ClicksDisabled, F f) {
   bool saved = ClicksDisabled;
   ClicksDisabled = true;
   auto restore = Finally([&] { ClicksDisabled = saved; });
@@ -97,15 +98,13 @@ void TButton::SetDefault(bool Value) {
   default_ = Value;
   if (!HandleAllocated()) return;
   // Let every button of the form work out again which one Enter clicks.
-  if (TCustomForm* form = GetParentForm())
-    form->Perform(CM_FOCUSCHANGED, 0, LPARAM(form->GetActiveControl()));
+  if (TCustomForm* form = GetParentForm()) form->Perform(CM_FOCUSCHANGED, 0, LPARAM(form->GetActiveControl()));
 }
 
 void TButton::SetButtonStyle(bool ADefault) {
   if (!HandleAllocated()) return;
   DWORD style = ADefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-  if ((GetWindowLongPtr(handle_, GWL_STYLE) & BS_TYPEMASK) != style)
-    SendMessage(handle_, BM_SETSTYLE, style, TRUE);
+  if ((GetWindowLongPtr(handle_, GWL_STYLE) & BS_TYPEMASK) != style) SendMessage(handle_, BM_SETSTYLE, style, TRUE);
 }
 
 void TButton::Click() {
@@ -145,10 +144,8 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) {
 }
 
 void TCustomCheckBox::DescribePublished(TPublishedInfo& P) {
-  P.Property("Alignment", &TCustomCheckBox::GetAlignment, &TCustomCheckBox::SetAlignment)
-      .Default(taRightJustify);
-  P.Property("AllowGrayed", &TCustomCheckBox::GetAllowGrayed, &TCustomCheckBox::SetAllowGrayed)
-      .Default(false);
+  P.Property("Alignment", &TCustomCheckBox::GetAlignment, &TCustomCheckBox::SetAlignment).Default(taRightJustify);
+  P.Property("AllowGrayed", &TCustomCheckBox::GetAllowGrayed, &TCustomCheckBox::SetAllowGrayed).Default(false);
   P.Property("TabStop", &TCustomCheckBox::GetTabStop, &TCustomCheckBox::SetTabStop).Default(true);
   P.Property("WordWrap", &TCustomCheckBox::GetWordWrap, &TCustomCheckBox::SetWordWrap).Default(false);
 }
@@ -207,9 +204,7 @@ void TCustomCheckBox::ClickByAccelerator() {
 
 // ==== TRadioButton =====================================================================================
 
-TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) {
-  SetBounds(0, 0, 113, 17);
-}
+TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 113, 17); }
 
 void TRadioButton::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TRadioButton::GetAlignment, &TRadioButton::SetAlignment).Default(taRightJustify);
@@ -217,9 +212,7 @@ void TRadioButton::DescribePublished(TPublishedInfo& P) {
   P.Property("WordWrap", &TRadioButton::GetWordWrap, &TRadioButton::SetWordWrap).Default(false);
 }
 
-void TRadioButton::DescribeMessages(TMessageMapBuilder<TRadioButton>& M) {
-  M.On<&TRadioButton::CNCommand>(CN_COMMAND);
-}
+void TRadioButton::DescribeMessages(TMessageMapBuilder<TRadioButton>& M) { M.On<&TRadioButton::CNCommand>(CN_COMMAND); }
 
 void TRadioButton::CreateParams(TCreateParams& Params) {
   TButtonControl::CreateParams(Params);
@@ -272,8 +265,8 @@ void TRadioButton::ClickByAccelerator() {
 // ==== TCustomGroupBox ==================================================================================
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption
-               << csDoubleClicks << csReplicatable;
+  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks
+               << csReplicatable;
   SetBounds(0, 0, 185, 105);
 }
 

@@ -29,14 +29,11 @@ VCL_ENUM_TYPEINFO(TCheckBoxState, "cbUnchecked", "cbChecked", "cbGrayed")
 // The side of a check box or radio button its caption is on (taLeftJustify or taRightJustify).
 using TLeftRight = TAlignment;
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-VCL_ENUM_TYPEINFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed",
-                  "csOwnerDrawVariable")
+VCL_ENUM_TYPEINFO(TComboBoxStyle, "csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable")
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
-VCL_ENUM_TYPEINFO(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable",
-                  "lbVirtual", "lbVirtualOwnerDraw")
-enum TScrollCode {
-  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll
-};
+VCL_ENUM_TYPEINFO(TListBoxStyle, "lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual",
+                  "lbVirtualOwnerDraw")
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
 // The step of a scroll bar's arrows and pages (1..32767).
 using TScrollBarInc = SmallInt;
 VCL_ENUM_TYPEINFO(TScrollBarKind, "sbHorizontal", "sbVertical")
@@ -45,8 +42,19 @@ VCL_ENUM_TYPEINFO(TStaticBorderStyle, "sbsNone", "sbsSingle", "sbsSunken")
 
 // The state of an owner-drawn item (the ODS_* flags of DRAWITEMSTRUCT).
 enum TOwnerDrawStateE {
-  odSelected, odGrayed, odDisabled, odChecked, odFocused, odDefault, odHotLight, odInactive,
-  odNoAccel, odNoFocusRect, odReserved1, odReserved2, odComboBoxEdit
+  odSelected,
+  odGrayed,
+  odDisabled,
+  odChecked,
+  odFocused,
+  odDefault,
+  odHotLight,
+  odInactive,
+  odNoAccel,
+  odNoFocusRect,
+  odReserved1,
+  odReserved2,
+  odComboBoxEdit
 };
 using TOwnerDrawState = Set<TOwnerDrawStateE>;
 TOwnerDrawState OwnerDrawStateFromODS(UINT itemState);
@@ -193,8 +201,8 @@ private:
   bool readOnly_ = false;
   WideChar passwordChar_ = 0;
   bool oemConvert_ = false;
-  bool modified_ = false;        // while there is no window
-  bool creating_ = false;        // the window is being made: its text is not a change
+  bool modified_ = false;  // while there is no window
+  bool creating_ = false;  // the window is being made: its text is not a change
 };
 
 class TEdit : public TCustomEdit {
@@ -430,8 +438,8 @@ class TWindowItemStrings : public TStrings {
   VCL_DECLARE_CLASS(TWindowItemStrings, TStrings)
 public:
   struct Messages {
-    UINT GetCount, GetText, GetTextLen, GetItemData, SetItemData, AddString, InsertString,
-        DeleteString, ResetContent, FindStringExact, GetCurSel, SetCurSel;
+    UINT GetCount, GetText, GetTextLen, GetItemData, SetItemData, AddString, InsertString, DeleteString, ResetContent,
+        FindStringExact, GetCurSel, SetCurSel;
   };
   explicit TWindowItemStrings(const Messages& Msgs);
   ~TWindowItemStrings() override;
@@ -567,7 +575,7 @@ private:
   HWND listHandle_ = nullptr;
   WNDPROC editInstance_, listInstance_;
   WNDPROC editDefProc_ = nullptr, listDefProc_ = nullptr;
-  Integer itemIndex_ = -1;   // while there is no window
+  Integer itemIndex_ = -1;  // while there is no window
   Integer dropDownCount_ = 8;
   Integer maxLength_ = 0;
 };

@@ -101,8 +101,10 @@ void TCustomLabel::SetWordWrap(bool Value) {
 
 void TCustomLabel::SetTransparent(bool Value) {
   if (Value == GetTransparent()) return;
-  if (Value) ControlStyle >> csOpaque;
-  else ControlStyle << csOpaque;
+  if (Value)
+    ControlStyle >> csOpaque;
+  else
+    ControlStyle << csOpaque;
   Invalidate();
 }
 
@@ -129,10 +131,14 @@ String TCustomLabel::GetLabelText() { return GetCaption(); }
 TTextFormat TCustomLabel::GetTextFormat() const {
   static constexpr TTextFormats kAlign[] = {tfLeft, tfRight, tfCenter};
   TTextFormat format{tfExpandTabs, kAlign[alignment_]};
-  if (wordWrap_) format << tfWordBreak;
-  else if (ellipsisPosition_ == epPathEllipsis) format << tfPathEllipsis;
-  else if (ellipsisPosition_ == epEndEllipsis) format << tfEndEllipsis;
-  else if (ellipsisPosition_ == epWordEllipsis) format << tfWordEllipsis;
+  if (wordWrap_)
+    format << tfWordBreak;
+  else if (ellipsisPosition_ == epPathEllipsis)
+    format << tfPathEllipsis;
+  else if (ellipsisPosition_ == epEndEllipsis)
+    format << tfEndEllipsis;
+  else if (ellipsisPosition_ == epWordEllipsis)
+    format << tfWordEllipsis;
   if (!showAccelChar_) format << tfNoPrefix;
   return format;
 }
@@ -183,14 +189,16 @@ void TCustomLabel::AdjustSize() {
   if (!wordWrap_) rect.Right = rect.Left + 0x3FFF;
   HDC dc = GetDC(nullptr);
   GetCanvas()->SetHandle(dc);
-  DoDrawText(rect, GetTextFormat() - TTextFormat{tfEndEllipsis, tfPathEllipsis, tfWordEllipsis} +
-                       TTextFormat{tfCalcRect});
+  DoDrawText(rect,
+             GetTextFormat() - TTextFormat{tfEndEllipsis, tfPathEllipsis, tfWordEllipsis} + TTextFormat{tfCalcRect});
   GetCanvas()->SetHandle(nullptr);
   ReleaseDC(nullptr, dc);
   Integer left = GetLeft();
   // Right-aligned and centred labels keep their right edge or centre while they grow.
-  if (!wordWrap_ && alignment_ == taRightJustify) left += GetWidth() - rect.GetWidth();
-  else if (!wordWrap_ && alignment_ == taCenter) left += (GetWidth() - rect.GetWidth()) / 2;
+  if (!wordWrap_ && alignment_ == taRightJustify)
+    left += GetWidth() - rect.GetWidth();
+  else if (!wordWrap_ && alignment_ == taCenter)
+    left += (GetWidth() - rect.GetWidth()) / 2;
   SetBounds(left, GetTop(), rect.GetWidth(), rect.GetHeight());
 }
 
@@ -205,9 +213,7 @@ void TCustomLabel::CMFontChanged(TMessage& Message) {
 }
 
 void TCustomLabel::CMDialogChar(TMessage& Message) {
-  if (!focusControl_ || !GetEnabled() || !showAccelChar_ ||
-      !IsAccel(WORD(Message.WParam), GetCaption()))
-    return;
+  if (!focusControl_ || !GetEnabled() || !showAccelChar_ || !IsAccel(WORD(Message.WParam), GetCaption())) return;
   if (FocusByAccelerator(focusControl_)) Message.Result = 1;
 }
 
@@ -247,9 +253,7 @@ void TCustomEdit::DescribeMessages(TMessageMapBuilder<TCustomEdit>& M) {
       .On<&TCustomEdit::CMTextChanged>(CM_TEXTCHANGED);
 }
 
-void TEdit::DescribePublished(TPublishedInfo& P) {
-  P.Property("Text", &TEdit::GetText, &TEdit::SetText);
-}
+void TEdit::DescribePublished(TPublishedInfo& P) { P.Property("Text", &TEdit::GetText, &TEdit::SetText); }
 
 void TCustomEdit::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
@@ -261,8 +265,10 @@ void TCustomEdit::CreateParams(TCreateParams& Params) {
   if (passwordChar_) Params.Style |= ES_PASSWORD;
   if (oemConvert_) Params.Style |= ES_OEMCONVERT;
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
 }
 
@@ -316,8 +322,7 @@ bool TCustomEdit::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle Value) {
-  if (Value != bsNone && Value != bsSingle)
-    throw EInvalidOperation("An edit's BorderStyle is bsNone or bsSingle");
+  if (Value != bsNone && Value != bsSingle) throw EInvalidOperation("An edit's BorderStyle is bsNone or bsSingle");
   if (Value == borderStyle_) return;
   borderStyle_ = Value;
   AdjustSize();
@@ -358,9 +363,7 @@ void TCustomEdit::SetModified(bool Value) {
   if (HandleAllocated()) SendMessage(handle_, EM_SETMODIFY, Value ? TRUE : FALSE, 0);
 }
 
-bool TCustomEdit::GetCanUndo() {
-  return HandleAllocated() && SendMessage(handle_, EM_CANUNDO, 0, 0) != 0;
-}
+bool TCustomEdit::GetCanUndo() { return HandleAllocated() && SendMessage(handle_, EM_CANUNDO, 0, 0) != 0; }
 
 Integer TCustomEdit::GetSelStart() {
   DWORD start = 0, end = 0;
@@ -368,9 +371,7 @@ Integer TCustomEdit::GetSelStart() {
   return Integer(start);
 }
 
-void TCustomEdit::SetSelStart(Integer Value) {
-  SendMessage(GetHandle(), EM_SETSEL, WPARAM(Value), LPARAM(Value));
-}
+void TCustomEdit::SetSelStart(Integer Value) { SendMessage(GetHandle(), EM_SETSEL, WPARAM(Value), LPARAM(Value)); }
 
 Integer TCustomEdit::GetSelLength() {
   DWORD start = 0, end = 0;
@@ -444,8 +445,7 @@ String JoinLines(const std::vector<String>& Lines) {
 }  // namespace
 
 void TMemoStrings::CheckIndex(Integer Index, Integer Limit) const {
-  if (Index < 0 || Index > Limit)
-    throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index > Limit) throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
 Integer TMemoStrings::GetCount() const { return Integer(SplitLines(memo_->GetText()).size()); }
@@ -491,8 +491,7 @@ void TMemoStrings::SetUpdateState(bool Updating) {
 
 // ==== TCustomMemo ======================================================================================
 
-TCustomMemo::TCustomMemo(TComponent* AOwner)
-    : TCustomEdit(AOwner), lines_(std::make_unique<TMemoStrings>(this)) {
+TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(std::make_unique<TMemoStrings>(this)) {
   ControlStyle >> csFixedHeight;
   SetBounds(GetLeft(), GetTop(), 185, 89);
   TControl::SetAutoSize(false);
@@ -513,9 +512,7 @@ void TCustomMemo::DescribeMessages(TMessageMapBuilder<TCustomMemo>& M) {
   M.On<&TCustomMemo::WMGetDlgCode>(WM_GETDLGCODE);
 }
 
-void TMemo::DescribePublished(TPublishedInfo& P) {
-  P.Property("Lines", &TMemo::GetLines, &TMemo::SetLines);
-}
+void TMemo::DescribePublished(TPublishedInfo& P) { P.Property("Lines", &TMemo::GetLines, &TMemo::SetLines); }
 
 void TCustomMemo::CreateParams(TCreateParams& Params) {
   TCustomEdit::CreateParams(Params);
@@ -552,8 +549,10 @@ void TCustomMemo::KeyPress(WideChar& Key) {
 
 void TCustomMemo::WMGetDlgCode(TMessage& Message) {
   DefaultHandler(Message);
-  if (wantTabs_) Message.Result |= DLGC_WANTTAB;
-  else Message.Result &= ~LRESULT(DLGC_WANTTAB);
+  if (wantTabs_)
+    Message.Result |= DLGC_WANTTAB;
+  else
+    Message.Result &= ~LRESULT(DLGC_WANTTAB);
   if (!wantReturns_) Message.Result &= ~LRESULT(DLGC_WANTALLKEYS);
 }
 
@@ -565,13 +564,10 @@ TCustomStaticText::TCustomStaticText(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TCustomStaticText::DescribePublished(TPublishedInfo& P) {
-  P.Property("Alignment", &TCustomStaticText::GetAlignment, &TCustomStaticText::SetAlignment)
-      .Default(taLeftJustify);
-  P.Property("BorderStyle", &TCustomStaticText::GetBorderStyle, &TCustomStaticText::SetBorderStyle)
-      .Default(sbsNone);
+  P.Property("Alignment", &TCustomStaticText::GetAlignment, &TCustomStaticText::SetAlignment).Default(taLeftJustify);
+  P.Property("BorderStyle", &TCustomStaticText::GetBorderStyle, &TCustomStaticText::SetBorderStyle).Default(sbsNone);
   P.Property("FocusControl", &TCustomStaticText::GetFocusControl, &TCustomStaticText::SetFocusControl);
-  P.Property("ShowAccelChar", &TCustomStaticText::GetShowAccelChar, &TCustomStaticText::SetShowAccelChar)
-      .Default(true);
+  P.Property("ShowAccelChar", &TCustomStaticText::GetShowAccelChar, &TCustomStaticText::SetShowAccelChar).Default(true);
 }
 
 void TCustomStaticText::DescribeMessages(TMessageMapBuilder<TCustomStaticText>& M) {
@@ -584,8 +580,10 @@ void TCustomStaticText::CreateParams(TCreateParams& Params) {
   static constexpr DWORD kAlign[] = {SS_LEFT, SS_RIGHT, SS_CENTER};
   Params.Style |= SS_NOTIFY | kAlign[alignment_];
   if (!showAccelChar_) Params.Style |= SS_NOPREFIX;
-  if (borderStyle_ == sbsSingle) Params.Style |= WS_BORDER;
-  else if (borderStyle_ == sbsSunken) Params.Style |= SS_SUNKEN;
+  if (borderStyle_ == sbsSingle)
+    Params.Style |= WS_BORDER;
+  else if (borderStyle_ == sbsSunken)
+    Params.Style |= SS_SUNKEN;
 }
 
 void TCustomStaticText::SetAlignment(TAlignment Value) { SetAndRecreate(alignment_, Value); }
@@ -606,8 +604,6 @@ void TCustomStaticText::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TCustomStaticText::CMDialogChar(TMessage& Message) {
-  if (!focusControl_ || !GetEnabled() || !showAccelChar_ ||
-      !IsAccel(WORD(Message.WParam), GetCaption()))
-    return;
+  if (!focusControl_ || !GetEnabled() || !showAccelChar_ || !IsAccel(WORD(Message.WParam), GetCaption())) return;
   if (FocusByAccelerator(focusControl_)) Message.Result = 1;
 }

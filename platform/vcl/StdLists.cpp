@@ -53,8 +53,10 @@ void DrawOwnerItem(TCanvas* Canvas, TWinControl* Control, const DRAWITEMSTRUCT& 
     Canvas->GetFont()->SetColor(clHighlightText);
   }
   TRect rect = Item.rcItem;
-  if (hasItem) Draw(Integer(Item.itemID), rect, state);
-  else Canvas->FillRect(rect);
+  if (hasItem)
+    Draw(Integer(Item.itemID), rect, state);
+  else
+    Canvas->FillRect(rect);
   if (state.Contains(odFocused)) Canvas->DrawFocusRect(rect);
   Canvas->SetHandle(nullptr);
 }
@@ -80,8 +82,7 @@ void DrawItemText(TCanvas* Canvas, const TRect& Rect, const String& Text) {
 
 // ==== TWindowItemStrings ==============================================================================
 
-TWindowItemStrings::TWindowItemStrings(const Messages& Msgs)
-    : msgs_(Msgs), kept_(std::make_unique<TStringList>()) {}
+TWindowItemStrings::TWindowItemStrings(const Messages& Msgs) : msgs_(Msgs), kept_(std::make_unique<TStringList>()) {}
 
 TWindowItemStrings::~TWindowItemStrings() = default;
 
@@ -93,9 +94,7 @@ void TWindowItemStrings::CheckIndex(Integer Index, Integer Limit) const {
   if (Index < 0 || Index > Limit) ListIndexError(Index);
 }
 
-Integer TWindowItemStrings::GetCount() const {
-  return window_ ? Integer(Send(msgs_.GetCount)) : kept_->GetCount();
-}
+Integer TWindowItemStrings::GetCount() const { return window_ ? Integer(Send(msgs_.GetCount)) : kept_->GetCount(); }
 
 String TWindowItemStrings::Get(Integer Index) const {
   CheckIndex(Index, GetCount() - 1);
@@ -115,8 +114,10 @@ TObject* TWindowItemStrings::GetObject(Integer Index) const {
 
 void TWindowItemStrings::PutObject(Integer Index, TObject* AObject) {
   CheckIndex(Index, GetCount() - 1);
-  if (!window_) kept_->PutObject(Index, AObject);
-  else Send(msgs_.SetItemData, WPARAM(Index), LPARAM(AObject));
+  if (!window_)
+    kept_->PutObject(Index, AObject);
+  else
+    Send(msgs_.SetItemData, WPARAM(Index), LPARAM(AObject));
 }
 
 // Replaces the text in place, keeping the item's object and the selection on it.
@@ -134,14 +135,18 @@ void TWindowItemStrings::Put(Integer Index, const String& S) {
 }
 
 void TWindowItemStrings::Clear() {
-  if (window_) Send(msgs_.ResetContent);
-  else kept_->Clear();
+  if (window_)
+    Send(msgs_.ResetContent);
+  else
+    kept_->Clear();
 }
 
 void TWindowItemStrings::Delete(Integer Index) {
   CheckIndex(Index, GetCount() - 1);
-  if (window_) Send(msgs_.DeleteString, WPARAM(Index));
-  else kept_->Delete(Index);
+  if (window_)
+    Send(msgs_.DeleteString, WPARAM(Index));
+  else
+    kept_->Delete(Index);
 }
 
 void TWindowItemStrings::InsertObject(Integer Index, const String& S, TObject* AObject) {
@@ -178,8 +183,10 @@ Integer TWindowItemStrings::SortedPosition(const String& S) const {
   Integer lo = 0, hi = kept_->GetCount();
   while (lo < hi) {
     Integer mid = (lo + hi) / 2;
-    if (AnsiCompareText(kept_->Get(mid), S) <= 0) lo = mid + 1;
-    else hi = mid;
+    if (AnsiCompareText(kept_->Get(mid), S) <= 0)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   return lo;
 }
@@ -194,8 +201,10 @@ void TWindowItemStrings::SetSorted(bool Value) {
     Integer lo = 0, hi = sorted.GetCount();
     while (lo < hi) {
       Integer mid = (lo + hi) / 2;
-      if (AnsiCompareText(sorted.Get(mid), s) <= 0) lo = mid + 1;
-      else hi = mid;
+      if (AnsiCompareText(sorted.Get(mid), s) <= 0)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     sorted.InsertObject(lo, s, o);
   }
@@ -206,8 +215,8 @@ void TWindowItemStrings::MoveToWindow(HWND Window) {
   window_ = Window;
   for (Integer i = 0; i < kept_->GetCount(); ++i) {
     String s = kept_->Get(i);
-    LRESULT at = sorted_ ? Send(msgs_.AddString, 0, LPARAM(s.c_str()))
-                         : Send(msgs_.InsertString, WPARAM(-1), LPARAM(s.c_str()));
+    LRESULT at =
+        sorted_ ? Send(msgs_.AddString, 0, LPARAM(s.c_str())) : Send(msgs_.InsertString, WPARAM(-1), LPARAM(s.c_str()));
     Send(msgs_.SetItemData, WPARAM(at), LPARAM(kept_->GetObject(i)));
   }
   kept_->Clear();
@@ -229,26 +238,23 @@ void TWindowItemStrings::SetUpdateState(bool Updating) {
 }
 
 TComboBoxStrings::TComboBoxStrings()
-    : TWindowItemStrings({CB_GETCOUNT, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA,
-                                    CB_SETITEMDATA, CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,
-                                    CB_RESETCONTENT, CB_FINDSTRINGEXACT, CB_GETCURSEL, CB_SETCURSEL}) {}
+    : TWindowItemStrings({CB_GETCOUNT, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_GETITEMDATA, CB_SETITEMDATA, CB_ADDSTRING,
+                          CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT, CB_FINDSTRINGEXACT, CB_GETCURSEL,
+                          CB_SETCURSEL}) {}
 
 TListBoxStrings::TListBoxStrings(TCustomListBox* ListBox)
-    : TWindowItemStrings({LB_GETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA,
-                                   LB_SETITEMDATA, LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,
-                                   LB_RESETCONTENT, LB_FINDSTRINGEXACT, LB_GETCURSEL, LB_SETCURSEL}),
+    : TWindowItemStrings({LB_GETCOUNT, LB_GETTEXT, LB_GETTEXTLEN, LB_GETITEMDATA, LB_SETITEMDATA, LB_ADDSTRING,
+                          LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT, LB_FINDSTRINGEXACT, LB_GETCURSEL,
+                          LB_SETCURSEL}),
       listBox_(ListBox) {}
 
 bool TListBoxStrings::IsVirtual() const { return listBox_->IsVirtual(); }
 
 void TListBoxStrings::CheckNotVirtual() const {
-  if (IsVirtual())
-    throw EListError("The items of a virtual list box come from its OnData event; set Count instead");
+  if (IsVirtual()) throw EListError("The items of a virtual list box come from its OnData event; set Count instead");
 }
 
-Integer TListBoxStrings::GetCount() const {
-  return IsVirtual() ? listBox_->count_ : TWindowItemStrings::GetCount();
-}
+Integer TListBoxStrings::GetCount() const { return IsVirtual() ? listBox_->count_ : TWindowItemStrings::GetCount(); }
 
 String TListBoxStrings::Get(Integer Index) const {
   if (!IsVirtual()) return TWindowItemStrings::Get(Index);
@@ -284,8 +290,7 @@ Integer TListBoxStrings::AddObject(const String& S, TObject* AObject) {
 
 // ==== TCustomCombo =====================================================================================
 
-TCustomCombo::TCustomCombo(TComponent* AOwner)
-    : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>()) {
+TCustomCombo::TCustomCombo(TComponent* AOwner) : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>()) {
   editInstance_ = MakeObjectInstance([this](TMessage& m) { EditWndProc(m); });
   listInstance_ = MakeObjectInstance([this](TMessage& m) { ListWndProc(m); });
   ControlStyle = {csSetCaption, csDoubleClicks, csFixedHeight};
@@ -302,9 +307,7 @@ TCustomCombo::~TCustomCombo() {
   FreeObjectInstance(listInstance_);
 }
 
-void TCustomCombo::DescribeMessages(TMessageMapBuilder<TCustomCombo>& M) {
-  M.On<&TCustomCombo::CNCommand>(CN_COMMAND);
-}
+void TCustomCombo::DescribeMessages(TMessageMapBuilder<TCustomCombo>& M) { M.On<&TCustomCombo::CNCommand>(CN_COMMAND); }
 
 void TCustomCombo::CreateWnd() {
   String text = text_;  // what the window had (or was given) before
@@ -352,12 +355,16 @@ void TCustomCombo::DefaultListProc(TMessage& Message) {
 void TCustomCombo::ForwardKey(TMessage& Message) {
   bool handled = false;
   switch (Message.Msg) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: handled = DoKeyDown(Message); break;
-    case WM_KEYUP: case WM_SYSKEYUP: handled = DoKeyUp(Message); break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: handled = DoKeyDown(Message); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: handled = DoKeyUp(Message); break;
     case WM_CHAR: handled = DoKeyPress(Message); break;
   }
-  if (handled) Message.Result = 0;
-  else DefaultEditProc(Message);
+  if (handled)
+    Message.Result = 0;
+  else
+    DefaultEditProc(Message);
 }
 
 // The edit is part of the control: its keys fire the control's key events, its focus is the
@@ -365,19 +372,26 @@ void TCustomCombo::ForwardKey(TMessage& Message) {
 void TCustomCombo::EditWndProc(TMessage& Message) {
   HandleExceptionsOf(this, [&] {
     switch (Message.Msg) {
-      case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_KEYUP: case WM_SYSKEYUP: case WM_CHAR:
-        ForwardKey(Message);
-        return;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+      case WM_CHAR: ForwardKey(Message); return;
       case WM_SETFOCUS:
         if (TCustomForm* form = GetParentForm(); form && !form->SetFocusedControl(this)) return;
         break;
-      case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_LBUTTONUP: case WM_RBUTTONUP: {
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONUP: {
         TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         MapWindowPoints(editHandle_, handle_, &p, 1);
         TShiftState shift = KeysToShiftState(WORD(Message.WParam));
         TMouseButton button = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONUP ? mbLeft : mbRight;
-        if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN) MouseDown(button, shift, p.X, p.Y);
-        else MouseUp(button, shift, p.X, p.Y);
+        if (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_RBUTTONDOWN)
+          MouseDown(button, shift, p.X, p.Y);
+        else
+          MouseUp(button, shift, p.X, p.Y);
         break;
       }
     }
@@ -413,8 +427,10 @@ void TCustomCombo::Change() {
 
 // A choice from the list: OnSelect, or OnChange when there is no OnSelect.
 void TCustomCombo::Select() {
-  if (onSelect_) onSelect_(this);
-  else Change();
+  if (onSelect_)
+    onSelect_(this);
+  else
+    Change();
 }
 
 void TCustomCombo::DropDown() {
@@ -457,13 +473,9 @@ void TCustomCombo::SetDropDownCount(Integer Value) {
   if (HandleAllocated()) SendMessage(handle_, CB_SETMINVISIBLE, WPARAM(Value), 0);
 }
 
-bool TCustomCombo::GetDroppedDown() {
-  return HandleAllocated() && SendMessage(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0;
-}
+bool TCustomCombo::GetDroppedDown() { return HandleAllocated() && SendMessage(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
-void TCustomCombo::SetDroppedDown(bool Value) {
-  SendMessage(GetHandle(), CB_SHOWDROPDOWN, Value ? TRUE : FALSE, 0);
-}
+void TCustomCombo::SetDroppedDown(bool Value) { SendMessage(GetHandle(), CB_SHOWDROPDOWN, Value ? TRUE : FALSE, 0); }
 
 void TCustomCombo::SetMaxLength(Integer Value) {
   if (Value < 0) throw ERangeError("MaxLength must not be negative");
@@ -477,9 +489,7 @@ Integer TCustomCombo::GetSelStart() {
   return Integer(start);
 }
 
-void TCustomCombo::SetSelStart(Integer Value) {
-  SendMessage(GetHandle(), CB_SETEDITSEL, 0, MAKELPARAM(Value, Value));
-}
+void TCustomCombo::SetSelStart(Integer Value) { SendMessage(GetHandle(), CB_SETEDITSEL, 0, MAKELPARAM(Value, Value)); }
 
 Integer TCustomCombo::GetSelLength() {
   DWORD start = 0, end = 0;
@@ -508,8 +518,7 @@ void TCustomCombo::Clear() {
 
 // ==== TCustomComboBox ==================================================================================
 
-TCustomComboBox::TCustomComboBox(TComponent* AOwner)
-    : TCustomCombo(AOwner), canvas_(std::make_unique<TCanvas>()) {}
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomCombo(AOwner), canvas_(std::make_unique<TCanvas>()) {}
 
 void TCustomComboBox::DescribePublished(TPublishedInfo& P) {
   P.Property("Caption", &TCustomComboBox::GetCaption, &TCustomComboBox::SetCaption).Stored(false);
@@ -546,8 +555,7 @@ void TCustomComboBox::DescribeMessages(TMessageMapBuilder<TCustomComboBox>& M) {
 void TCustomComboBox::CreateParams(TCreateParams& Params) {
   TCustomCombo::CreateParams(Params);
   CreateSubClass(Params, "COMBOBOX");
-  static constexpr DWORD kStyle[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST,
-                                     CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
+  static constexpr DWORD kStyle[] = {CBS_DROPDOWN, CBS_SIMPLE, CBS_DROPDOWNLIST, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED,
                                      CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE};
   static constexpr DWORD kCase[] = {0, CBS_UPPERCASE, CBS_LOWERCASE};
   Params.Style |= WS_VSCROLL | CBS_HASSTRINGS | CBS_AUTOHSCROLL | kStyle[style_] | kCase[charCase_];
@@ -556,8 +564,7 @@ void TCustomComboBox::CreateParams(TCreateParams& Params) {
 
 void TCustomComboBox::CreateWnd() {
   TCustomCombo::CreateWnd();
-  if (style_ == csOwnerDrawFixed && itemHeight_ > 0)
-    SendMessage(handle_, CB_SETITEMHEIGHT, 0, LPARAM(itemHeight_));
+  if (style_ == csOwnerDrawFixed && itemHeight_ > 0) SendMessage(handle_, CB_SETITEMHEIGHT, 0, LPARAM(itemHeight_));
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle Value) { SetAndRecreate(style_, Value); }
@@ -590,8 +597,10 @@ void TCustomComboBox::SetItemHeight(Integer Value) {
 }
 
 void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (onDrawItem_) onDrawItem_(this, Index, Rect, State);
-  else DrawItemText(canvas_.get(), Rect, items_->Get(Index));
+  if (onDrawItem_)
+    onDrawItem_(this, Index, Rect, State);
+  else
+    DrawItemText(canvas_.get(), Rect, items_->Get(Index));
 }
 
 void TCustomComboBox::MeasureItem(Integer Index, Integer& Height) {
@@ -641,9 +650,7 @@ void TCustomComboBox::CompleteTyped(WideChar& Key) {
 // ==== TCustomListBox ===================================================================================
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
-    : TWinControl(AOwner),
-      items_(std::make_unique<TListBoxStrings>(this)),
-      canvas_(std::make_unique<TCanvas>()) {
+    : TWinControl(AOwner), items_(std::make_unique<TListBoxStrings>(this)), canvas_(std::make_unique<TCanvas>()) {
   // Clicks come from the window's selection changes (LBN_SELCHANGE), not from mouse-ups.
   ControlStyle = {csSetCaption, csDoubleClicks};
   SetBounds(0, 0, 121, 97);
@@ -669,8 +676,9 @@ void TCustomListBox::DescribePublished(TPublishedInfo& P) {
   P.Property("Sorted", &TCustomListBox::GetSorted, &TCustomListBox::SetSorted).Default(false);
   P.Property("Style", &TCustomListBox::GetStyle, &TCustomListBox::SetStyle).Default(lbStandard);
   P.Property("TabStop", &TCustomListBox::GetTabStop, &TCustomListBox::SetTabStop).Default(true);
-  P.Property("Count", &TCustomListBox::GetCount, &TCustomListBox::SetCount)
-      .Stored([](TCustomListBox* l) { return l->IsVirtual(); });
+  P.Property("Count", &TCustomListBox::GetCount, &TCustomListBox::SetCount).Stored([](TCustomListBox* l) {
+    return l->IsVirtual();
+  });
   P.Event("OnData", &TCustomListBox::GetOnData, &TCustomListBox::SetOnData);
   P.Event("OnDataObject", &TCustomListBox::GetOnDataObject, &TCustomListBox::SetOnDataObject);
   P.Event("OnDataFind", &TCustomListBox::GetOnDataFind, &TCustomListBox::SetOnDataFind);
@@ -687,8 +695,8 @@ void TCustomListBox::DescribeMessages(TMessageMapBuilder<TCustomListBox>& M) {
 void TCustomListBox::CreateParams(TCreateParams& Params) {
   TWinControl::CreateParams(Params);
   CreateSubClass(Params, "LISTBOX");
-  static constexpr DWORD kStyle[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE,
-                                     LBS_OWNERDRAWFIXED | LBS_NODATA, LBS_OWNERDRAWFIXED | LBS_NODATA};
+  static constexpr DWORD kStyle[] = {0, LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE, LBS_OWNERDRAWFIXED | LBS_NODATA,
+                                     LBS_OWNERDRAWFIXED | LBS_NODATA};
   // The horizontal bar shows only while ScrollWidth (or the columns) exceed the client width.
   Params.Style |= WS_HSCROLL | WS_VSCROLL | LBS_NOTIFY | kStyle[style_];
   if (!IsVirtual()) Params.Style |= LBS_HASSTRINGS;
@@ -697,8 +705,10 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
   if (!integralHeight_) Params.Style |= LBS_NOINTEGRALHEIGHT;
   if (columns_ > 0) Params.Style |= LBS_MULTICOLUMN;
   if (borderStyle_ == bsSingle) {
-    if (GetCtl3D()) Params.ExStyle |= WS_EX_CLIENTEDGE;
-    else Params.Style |= WS_BORDER;
+    if (GetCtl3D())
+      Params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+      Params.Style |= WS_BORDER;
   }
 }
 
@@ -707,8 +717,10 @@ void TCustomListBox::CreateWnd() {
   AssignControlId(handle_);
   if (style_ != lbStandard && style_ != lbOwnerDrawVariable)
     SendMessage(handle_, LB_SETITEMHEIGHT, 0, LPARAM(itemHeight_));
-  if (IsVirtual()) SendMessage(handle_, LB_SETCOUNT, WPARAM(count_), 0);
-  else items_->MoveToWindow(handle_);
+  if (IsVirtual())
+    SendMessage(handle_, LB_SETCOUNT, WPARAM(count_), 0);
+  else
+    items_->MoveToWindow(handle_);
   SendMessage(handle_, LB_SETHORIZONTALEXTENT, WPARAM(scrollWidth_), 0);
   SendMessage(handle_, LB_SETTOPINDEX, WPARAM(topIndex_), 0);
   if (multiSelect_) {
@@ -762,8 +774,10 @@ void TCustomListBox::SetItemIndex(Integer Value) {
     return;
   }
   if (GetItemIndex() == Value) return;
-  if (multiSelect_) SendMessage(handle_, LB_SETCARETINDEX, WPARAM(Value), 0);
-  else SendMessage(handle_, LB_SETCURSEL, WPARAM(Value), 0);
+  if (multiSelect_)
+    SendMessage(handle_, LB_SETCARETINDEX, WPARAM(Value), 0);
+  else
+    SendMessage(handle_, LB_SETCURSEL, WPARAM(Value), 0);
 }
 
 void TCustomListBox::Loaded() {
@@ -787,8 +801,10 @@ bool TCustomListBox::GetSelected(Integer Index) {
 void TCustomListBox::SetSelected(Integer Index, bool Value) {
   if (Index < 0 || Index >= items_->GetCount()) ListIndexError(Index);
   if (!multiSelect_) {
-    if (Value) SetItemIndex(Index);
-    else if (GetItemIndex() == Index) SetItemIndex(-1);
+    if (Value)
+      SetItemIndex(Index);
+    else if (GetItemIndex() == Index)
+      SetItemIndex(-1);
     return;
   }
   if (HandleAllocated()) {
@@ -796,8 +812,10 @@ void TCustomListBox::SetSelected(Integer Index, bool Value) {
     return;
   }
   auto at = std::find(selectedKept_.begin(), selectedKept_.end(), Index);
-  if (Value && at == selectedKept_.end()) selectedKept_.push_back(Index);
-  else if (!Value && at != selectedKept_.end()) selectedKept_.erase(at);
+  if (Value && at == selectedKept_.end())
+    selectedKept_.push_back(Index);
+  else if (!Value && at != selectedKept_.end())
+    selectedKept_.erase(at);
 }
 
 // -1 for a list box without MultiSelect, as the platform answers.
@@ -862,8 +880,7 @@ void TCustomListBox::SetScrollWidth(Integer Value) {
 }
 
 void TCustomListBox::SetBorderStyle(TBorderStyle Value) {
-  if (Value != bsNone && Value != bsSingle)
-    throw EInvalidOperation("A list box's BorderStyle is bsNone or bsSingle");
+  if (Value != bsNone && Value != bsSingle) throw EInvalidOperation("A list box's BorderStyle is bsNone or bsSingle");
   if (Value == borderStyle_) return;
   borderStyle_ = Value;
   RecreateWnd();
@@ -907,8 +924,10 @@ TRect TCustomListBox::ItemRect(Integer Index) {
 }
 
 void TCustomListBox::Clear() {
-  if (IsVirtual()) SetCount(0);
-  else items_->Clear();
+  if (IsVirtual())
+    SetCount(0);
+  else
+    items_->Clear();
   itemIndex_ = -1;
   selectedKept_.clear();
 }
@@ -960,8 +979,10 @@ TObject* TCustomListBox::DoGetDataObject(Integer Index) {
 }
 
 void TCustomListBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
-  if (onDrawItem_) onDrawItem_(this, Index, Rect, State);
-  else DrawItemText(canvas_.get(), Rect, items_->Get(Index));
+  if (onDrawItem_)
+    onDrawItem_(this, Index, Rect, State);
+  else
+    DrawItemText(canvas_.get(), Rect, items_->Get(Index));
 }
 
 void TCustomListBox::MeasureItem(Integer Index, Integer& Height) {
@@ -977,9 +998,8 @@ void TCustomListBox::CNCommand(TMessage& Message) {
 
 void TCustomListBox::CNDrawItem(TMessage& Message) {
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam);
-  DrawOwnerItem(canvas_.get(), this, item, [&](Integer index, const TRect& rect, TOwnerDrawState state) {
-    DrawItem(index, rect, state);
-  });
+  DrawOwnerItem(canvas_.get(), this, item,
+                [&](Integer index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); });
   Message.Result = 1;
 }
 
@@ -994,8 +1014,8 @@ void TCustomListBox::CNMeasureItem(TMessage& Message) {
 // ==== Registration =====================================================================================
 
 void RegisterStdCtrlsClasses() {
-  RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(),
-                   TButton::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
-                   TGroupBox::StaticClass(), TComboBox::StaticClass(), TListBox::StaticClass(),
-                   TScrollBar::StaticClass(), TStaticText::StaticClass()});
+  RegisterClasses({TLabel::StaticClass(), TEdit::StaticClass(), TMemo::StaticClass(), TButton::StaticClass(),
+                   TCheckBox::StaticClass(), TRadioButton::StaticClass(), TGroupBox::StaticClass(),
+                   TComboBox::StaticClass(), TListBox::StaticClass(), TScrollBar::StaticClass(),
+                   TStaticText::StaticClass()});
 }

@@ -50,16 +50,13 @@ void SetImeName(const TImeName&) {}
 
 void SetImeMode(HWND, TImeMode) {}
 
-TWinControl::TWinControl(TComponent* AOwner)
-    : TControl(AOwner), brush_(std::make_unique<TBrush>()) {
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), brush_(std::make_unique<TBrush>()) {
   objectInstance_ = MakeObjectInstance([this](TMessage& m) { MainWndProc(m); });
   defWndProc_ = WNDPROC(&DefWindowProc);
   brush_->SetColor(GetColor());
 }
 
-TWinControl::~TWinControl() {
-  FreeObjectInstance(objectInstance_);
-}
+TWinControl::~TWinControl() { FreeObjectInstance(objectInstance_); }
 
 void TWinControl::BeforeDestruction() {
   if (!GetComponentState().Contains(csDestroying)) {
@@ -154,8 +151,8 @@ void TWinControl::DescribeMessages(TMessageMapBuilder<TWinControl>& M) {
       .On<&TWinControl::WMGetTextLength>(WM_GETTEXTLENGTH)
       .On<&TWinControl::WMHScroll>(WM_HSCROLL)
       .On<&TWinControl::WMVScroll>(WM_VSCROLL);
-  for (UINT m : {WM_CTLCOLORMSGBOX, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN,
-                 WM_CTLCOLORDLG, WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC})
+  for (UINT m : {WM_CTLCOLORMSGBOX, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORDLG,
+                 WM_CTLCOLORSCROLLBAR, WM_CTLCOLORSTATIC})
     M.On<&TWinControl::WMCtlColor>(m);
 }
 
@@ -186,16 +183,14 @@ void TWinControl::WndProc(TMessage& Message) {
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
         if (IsControlMouseMsg(Message)) {
-          if (Message.Result == 0 && handle_)
-            DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
+          if (Message.Result == 0 && handle_) DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
           return;
         }
       } else if (Message.Msg >= WM_KEYFIRST && Message.Msg <= WM_KEYLAST) {
         if (Dragging()) return;
       } else if (Message.Msg == WM_CANCELMODE) {
         TControl* captured = GetCaptureControl();
-        if (captured && captured != this && captured->GetParent() == this)
-          captured->Perform(WM_CANCELMODE);
+        if (captured && captured != this && captured->GetParent() == this) captured->Perform(WM_CANCELMODE);
       }
   }
   TControl::WndProc(Message);
@@ -237,17 +232,11 @@ void TWinControl::ReflectToChild(TMessage& Message, HWND Child) {
   DefaultHandler(Message);
 }
 
-void TWinControl::WMCommand(TMessage& Message) {
-  ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
-}
+void TWinControl::WMCommand(TMessage& Message) { ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam)); }
 
-void TWinControl::WMHScroll(TMessage& Message) {
-  ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
-}
+void TWinControl::WMHScroll(TMessage& Message) { ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam)); }
 
-void TWinControl::WMVScroll(TMessage& Message) {
-  ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam));
-}
+void TWinControl::WMVScroll(TMessage& Message) { ReflectToChild(Message, reinterpret_cast<HWND>(Message.LParam)); }
 
 String TWinControl::GetTextValue() {
   if (!handle_) return text_;
@@ -259,23 +248,31 @@ String TWinControl::GetTextValue() {
 }
 
 void TWinControl::SetTextValue(const String& Value) {
-  if (handle_) SetWindowText(handle_, Value);
-  else text_ = Value;
+  if (handle_)
+    SetWindowText(handle_, Value);
+  else
+    text_ = Value;
 }
 
 void TWinControl::WMSetText(TMessage& Message) {
-  if (handle_) DefaultHandler(Message);
-  else TControl::WMSetText(Message);
+  if (handle_)
+    DefaultHandler(Message);
+  else
+    TControl::WMSetText(Message);
 }
 
 void TWinControl::WMGetText(TMessage& Message) {
-  if (handle_) DefaultHandler(Message);
-  else TControl::WMGetText(Message);
+  if (handle_)
+    DefaultHandler(Message);
+  else
+    TControl::WMGetText(Message);
 }
 
 void TWinControl::WMGetTextLength(TMessage& Message) {
-  if (handle_) DefaultHandler(Message);
-  else TControl::WMGetTextLength(Message);
+  if (handle_)
+    DefaultHandler(Message);
+  else
+    TControl::WMGetTextLength(Message);
 }
 
 void TWinControl::WMNotify(TMessage& Message) {
@@ -344,8 +341,7 @@ void TWinControl::WMNCLButtonDown(TMessage& Message) {
 // styles are on.
 void TWinControl::WMNCPaint(TMessage& Message) {
   DefaultHandler(Message);
-  if (!ControlStyle.Contains(csNeedsBorderPaint) || !(GetWindowLong(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
-    return;
+  if (!ControlStyle.Contains(csNeedsBorderPaint) || !(GetWindowLong(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
   HTHEME theme = OpenThemeData(handle_, u"Edit");
   if (!theme) return;
   RECT outer;
@@ -362,8 +358,10 @@ void TWinControl::WMNCPaint(TMessage& Message) {
 
 void TWinControl::SetParentBackground(bool Value) {
   if (Value == GetParentBackground()) return;
-  if (Value) ControlStyle << csParentBackground;
-  else ControlStyle >> csParentBackground;
+  if (Value)
+    ControlStyle << csParentBackground;
+  else
+    ControlStyle >> csParentBackground;
   Invalidate();
 }
 
@@ -399,8 +397,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 
 void TWinControl::CreateSubClass(TCreateParams& Params, const String& ClassName) {
   WNDCLASS wc;
-  if (!GetClassInfo(nullptr, ClassName, &wc))
-    throw EOSError("Window class " + ClassName + " is not registered");
+  if (!GetClassInfo(nullptr, ClassName, &wc)) throw EOSError("Window class " + ClassName + " is not registered");
   DWORD keep = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
   wc.style = (wc.style & ~keep) | (Params.WindowClass.style & keep);
   Params.WindowClass = wc;
@@ -414,8 +411,8 @@ void TWinControl::CreateWnd() {
     throw EInvalidOperation("Control '" + GetName() + "' has no parent window");
   defWndProc_ = params.WindowClass.lpfnWndProc;
   WNDCLASS existing;
-  bool registered = GetClassInfo(nullptr, params.WinClassName, &existing) &&
-                    existing.lpfnWndProc == WNDPROC(&InitWndProc);
+  bool registered =
+      GetClassInfo(nullptr, params.WinClassName, &existing) && existing.lpfnWndProc == WNDPROC(&InitWndProc);
   if (!registered) {
     if (existing.lpfnWndProc) UnregisterClass(params.WinClassName, nullptr);
     WNDCLASS wc = params.WindowClass;
@@ -434,9 +431,8 @@ void TWinControl::CreateWnd() {
 
 void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
   CreationControl = this;
-  HWND h = CreateWindowEx(Params.ExStyle, Params.WinClassName, Params.Caption, Params.Style,
-                          Params.X, Params.Y, Params.Width, Params.Height, Params.WndParent,
-                          nullptr, nullptr, Params.Param);
+  HWND h = CreateWindowEx(Params.ExStyle, Params.WinClassName, Params.Caption, Params.Style, Params.X, Params.Y,
+                          Params.Width, Params.Height, Params.WndParent, nullptr, nullptr, Params.Param);
   CreationControl = nullptr;
   if (!h) handle_ = nullptr;
 }
@@ -444,8 +440,7 @@ void TWinControl::CreateWindowHandle(const TCreateParams& Params) {
 void TWinControl::CreateHandle() {
   if (handle_) return;
   CreateWnd();
-  if (parent_) SetWindowPos(handle_, PrecedingWindow(this), 0, 0, 0, 0,
-                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (parent_) SetWindowPos(handle_, PrecedingWindow(this), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (TControl* c : controls_) c->UpdateAnchorRules();
 }
 
@@ -511,8 +506,7 @@ void TWinControl::RecreateWnd() {
 }
 
 void TWinControl::UpdateShowing() {
-  bool show = GetVisible() && !ControlState.Contains(csReadingState) &&
-              !GetComponentState().Contains(csLoading);
+  bool show = GetVisible() && !ControlState.Contains(csReadingState) && !GetComponentState().Contains(csLoading);
   if (show) {
     if (!handle_) CreateHandle();
     // A child placed here while the children are being shown (a list laying its scroll bars on
@@ -548,8 +542,7 @@ void TWinControl::UpdateControlState() {
 
 void TWinControl::CMShowingChanged(TMessage& Message) {
   SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
-               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
-                   (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | (showing_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }
 
 void TWinControl::CMVisibleChanged(TMessage& Message) {
@@ -584,14 +577,13 @@ void TWinControl::CMFontChanged(TMessage& Message) {
   Invalidate();
 }
 
-void TWinControl::CMCtl3DChanged(TMessage& Message) {
-  NotifyControls(CM_PARENTCTL3DCHANGED);
-}
+void TWinControl::CMCtl3DChanged(TMessage& Message) { NotifyControls(CM_PARENTCTL3DCHANGED); }
 
 void TWinControl::CMBorderChanged(TMessage& Message) {
   Realign();
-  if (handle_) SetWindowPos(handle_, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
-                                                           SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  if (handle_)
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   Invalidate();
 }
 
@@ -658,8 +650,7 @@ TControl* TWinControl::ControlAtPos(const TPoint& Pos, bool AllowDisabled, bool 
       continue;
     if (AllLevels)
       if (auto* w = dynamic_cast<TWinControl*>(c))
-        if (TControl* inner = w->ControlAtPos({Pos.X - c->GetLeft(), Pos.Y - c->GetTop()},
-                                              AllowDisabled, true))
+        if (TControl* inner = w->ControlAtPos({Pos.X - c->GetLeft(), Pos.Y - c->GetTop()}, AllowDisabled, true))
           return inner;
     return c;
   }
@@ -678,8 +669,10 @@ void TWinControl::FlipChildren(bool AllLevels) {
   DisableAlign();
   auto realign = Finally([this] { EnableAlign(); });
   for (TControl* c : controls_) {
-    if (c->GetAlign() == alLeft) c->SetAlign(alRight);
-    else if (c->GetAlign() == alRight) c->SetAlign(alLeft);
+    if (c->GetAlign() == alLeft)
+      c->SetAlign(alRight);
+    else if (c->GetAlign() == alRight)
+      c->SetAlign(alLeft);
     c->SetLeft(width - c->GetLeft() - c->GetWidth());
     auto* windowed = dynamic_cast<TWinControl*>(c);
     if (AllLevels && windowed) windowed->FlipChildren(true);
@@ -716,8 +709,7 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() { AlignControl(nullptr); }
 
 void TWinControl::AlignControl(TControl* AControl) {
-  if (alignLevel_ > 0 || GetComponentState().Contains(csLoading) ||
-      GetComponentState().Contains(csDestroying)) {
+  if (alignLevel_ > 0 || GetComponentState().Contains(csLoading) || GetComponentState().Contains(csDestroying)) {
     ControlState << csAlignmentNeeded;
     return;
   }
@@ -756,8 +748,7 @@ bool InsertBefore(TControl* c1, TControl* c2, TAlign align) {
 
 void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect) {
   std::vector<TControl*> list;
-  if (AControl && AControl->GetAlign() == AAlign && AControl->GetVisible() &&
-      AControl->parent_ == this)
+  if (AControl && AControl->GetAlign() == AAlign && AControl->GetVisible() && AControl->parent_ == this)
     list.push_back(AControl);
   for (TControl* c : controls_) {
     if (c == AControl || c->GetAlign() != AAlign || !c->GetVisible()) continue;
@@ -784,11 +775,8 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect) {
         c->SetBounds(Rect.Right - c->GetWidth(), Rect.Top, c->GetWidth(), h);
         Rect.Right -= c->GetWidth();
         break;
-      case alClient:
-        c->SetBounds(Rect.Left, Rect.Top, w, h);
-        break;
-      default:
-        break;
+      case alClient: c->SetBounds(Rect.Left, Rect.Top, w, h); break;
+      default: break;
     }
   }
 }
@@ -832,8 +820,7 @@ void TWinControl::ScaleControls(Integer M, Integer D) {
 void TWinControl::SetZOrder(bool TopMost) {
   TControl::SetZOrder(TopMost);
   if (handle_ && parent_)
-    SetWindowPos(handle_, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(handle_, TopMost ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   if (parent_) {
     std::erase(parent_->tabList_, this);
     parent_->tabList_.push_back(this);
@@ -845,11 +832,26 @@ void TWinControl::SetBorderWidth(Integer Value) {
   borderWidth_ = Value;
   Perform(CM_BORDERCHANGED);
 }
-void TWinControl::SetBevelEdges(TBevelEdges Value) { bevelEdges_ = Value; Perform(CM_BORDERCHANGED); }
-void TWinControl::SetBevelInner(TBevelCut Value) { bevelInner_ = Value; Perform(CM_BORDERCHANGED); }
-void TWinControl::SetBevelOuter(TBevelCut Value) { bevelOuter_ = Value; Perform(CM_BORDERCHANGED); }
-void TWinControl::SetBevelKind(TBevelKind Value) { bevelKind_ = Value; Perform(CM_BORDERCHANGED); }
-void TWinControl::SetBevelWidth(TBevelWidth Value) { bevelWidth_ = Value; Perform(CM_BORDERCHANGED); }
+void TWinControl::SetBevelEdges(TBevelEdges Value) {
+  bevelEdges_ = Value;
+  Perform(CM_BORDERCHANGED);
+}
+void TWinControl::SetBevelInner(TBevelCut Value) {
+  bevelInner_ = Value;
+  Perform(CM_BORDERCHANGED);
+}
+void TWinControl::SetBevelOuter(TBevelCut Value) {
+  bevelOuter_ = Value;
+  Perform(CM_BORDERCHANGED);
+}
+void TWinControl::SetBevelKind(TBevelKind Value) {
+  bevelKind_ = Value;
+  Perform(CM_BORDERCHANGED);
+}
+void TWinControl::SetBevelWidth(TBevelWidth Value) {
+  bevelWidth_ = Value;
+  Perform(CM_BORDERCHANGED);
+}
 
 void TWinControl::Loaded() {
   TControl::Loaded();
@@ -973,10 +975,8 @@ void TWinControl::PaintHandler(TMessage& Message) {
   int saved = SaveDC(dc);
   // Opaque graphic children paint over their area themselves.
   for (TControl* c : controls_) {
-    if (dynamic_cast<TWinControl*>(c) || !c->GetVisible() || !c->ControlStyle.Contains(csOpaque))
-      continue;
-    ExcludeClipRect(dc, c->GetLeft(), c->GetTop(), c->GetLeft() + c->GetWidth(),
-                    c->GetTop() + c->GetHeight());
+    if (dynamic_cast<TWinControl*>(c) || !c->GetVisible() || !c->ControlStyle.Contains(csOpaque)) continue;
+    ExcludeClipRect(dc, c->GetLeft(), c->GetTop(), c->GetLeft() + c->GetWidth(), c->GetTop() + c->GetHeight());
   }
   PaintWindow(dc);
   RestoreDC(dc, saved);
@@ -1034,9 +1034,12 @@ bool TWinControl::CanFocus() {
 bool TWinControl::Focused() { return handle_ && GetFocus() == handle_; }
 
 void TWinControl::SetFocus() {
-  if (TCustomForm* form = GetParentForm()) form->FocusControl(this);
-  else if (parentWindow_) ::SetFocus(GetHandle());
-  else ValidParentForm(this);
+  if (TCustomForm* form = GetParentForm())
+    form->FocusControl(this);
+  else if (parentWindow_)
+    ::SetFocus(GetHandle());
+  else
+    ValidParentForm(this);
 }
 
 void TWinControl::SetTabStop(bool Value) {
@@ -1073,8 +1076,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
   }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward,
-                                          bool CheckTabStop, bool CheckParent) {
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
   std::vector<TWinControl*> list;
   GetTabOrderList(list);
   if (list.empty()) return nullptr;
@@ -1085,16 +1088,14 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
   do {
     i = GoForward ? (i + 1) % count : (i + count - 1) % count;
     TWinControl* c = list[size_t(i)];
-    if (c != CurControl && c->CanFocus() && (!CheckTabStop || c->GetTabStop()) &&
-        (!CheckParent || c->parent_ == this))
+    if (c != CurControl && c->CanFocus() && (!CheckTabStop || c->GetTabStop()) && (!CheckParent || c->parent_ == this))
       return c;
   } while (i != start);
   return nullptr;
 }
 
 void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {
-  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop))
-    next->SetFocus();
+  if (TWinControl* next = FindNextControl(CurControl, GoForward, CheckTabStop, !CheckTabStop)) next->SetFocus();
 }
 
 void TWinControl::SelectFirst() {
@@ -1136,8 +1137,7 @@ void TWinControl::KeyPress(WideChar& Key) {
 // The form sees the key first when it previews keys; a handler that sets the key to 0 eats it.
 bool TWinControl::DoKeyDown(TMessage& Message) {
   TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyDown(Message))
-    return true;
+  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyDown(Message)) return true;
   if (ControlStyle.Contains(csNoStdEvents)) return false;
   Word key = Word(Message.WParam);
   KeyDown(key, KeyDataToShiftState(LONG(Message.LParam)));
@@ -1147,8 +1147,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
   TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyUp(Message))
-    return true;
+  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyUp(Message)) return true;
   if (ControlStyle.Contains(csNoStdEvents)) return false;
   Word key = Word(Message.WParam);
   KeyUp(key, KeyDataToShiftState(LONG(Message.LParam)));
@@ -1158,8 +1157,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
   TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyPress(Message))
-    return true;
+  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyPress(Message)) return true;
   if (ControlStyle.Contains(csNoStdEvents)) return false;
   WideChar ch = WideChar(Message.WParam);
   KeyPress(ch);
@@ -1209,13 +1207,18 @@ void TWinControl::CNKeyDown(TMessage& Message) {
     LRESULT mask = 0;
     switch (Message.WParam) {
       case VK_TAB: mask = DLGC_WANTTAB; break;
-      case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
-      case VK_RETURN: case VK_EXECUTE: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN: mask = DLGC_WANTARROWS; break;
+      case VK_RETURN:
+      case VK_EXECUTE:
+      case VK_ESCAPE:
+      case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
     }
     if (mask && Perform(CM_WANTSPECIALKEY, Message.WParam, Message.LParam) == 0 &&
         (Perform(WM_GETDLGCODE) & mask) == 0) {
-      if (TCustomForm* form = GetParentForm();
-          form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0)
+      if (TCustomForm* form = GetParentForm(); form && form->Perform(CM_DIALOGKEY, Message.WParam, Message.LParam) != 0)
         return;
     }
   }
@@ -1224,23 +1227,19 @@ void TWinControl::CNKeyDown(TMessage& Message) {
 
 void TWinControl::CNKeyUp(TMessage& Message) { Message.Result = 0; }
 
-void TWinControl::CNSysKeyDown(TMessage& Message) {
-  Message.Result = IsMenuKey(Message) ? 1 : 0;
-}
+void TWinControl::CNSysKeyDown(TMessage& Message) { Message.Result = IsMenuKey(Message) ? 1 : 0; }
 
 // Characters the control does not want may be accelerators of other controls (CM_DIALOGCHAR).
 void TWinControl::CNChar(TMessage& Message) {
   Message.Result = 0;
   if (GetComponentState().Contains(csDesigning)) return;
   if ((Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) != 0) return;
-  if (TCustomForm* form = GetParentForm();
-      form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
+  if (TCustomForm* form = GetParentForm(); form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
     Message.Result = 1;
 }
 
 void TWinControl::CNSysChar(TMessage& Message) {
   Message.Result = 0;
-  if (TCustomForm* form = GetParentForm();
-      form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
+  if (TCustomForm* form = GetParentForm(); form && form->Perform(CM_DIALOGCHAR, Message.WParam, Message.LParam) != 0)
     Message.Result = 1;
 }

@@ -47,8 +47,7 @@ bool Matches(const ACCEL& a, const MSG& msg) {
 void InitMenusFor(HWND hwnd, HMENU bar, HMENU holder, int holderIndex) {
   SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   if (holder != bar && IsMenu(holder))
-    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(holder),
-                MAKELPARAM(WORD(holderIndex), 0));
+    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(holder), MAKELPARAM(WORD(holderIndex), 0));
 }
 
 // The position of `holder` within its parent menu somewhere below `root`, -1 when not found.
@@ -109,7 +108,10 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg) {
   Table* t = FindTable(table);
   if (!t || !msg || !IsWindow(hwnd)) return 0;
   switch (msg->message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: case WM_CHAR: case WM_SYSCHAR: break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR: break;
     default: return 0;
   }
   for (const ACCEL& a : t->Entries) {

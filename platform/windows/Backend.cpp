@@ -43,8 +43,10 @@ void TWindowBackend::WaitForInput(DWORD timeoutMs) {
   Waiter& w = TheWaiter();
   std::unique_lock lock(w.Lock);
   auto woken = [&] { return w.Woken; };
-  if (timeoutMs == INFINITE_WAIT) w.Signal.wait(lock, woken);
-  else w.Signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+  if (timeoutMs == INFINITE_WAIT)
+    w.Signal.wait(lock, woken);
+  else
+    w.Signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
   w.Woken = false;
 }
 
@@ -155,11 +157,22 @@ std::unordered_map<String, HCURSOR>& Shared() {
 }
 bool IsStock(int id) {
   switch (id) {
-    case IDC_ARROW: case IDC_IBEAM: case IDC_WAIT: case IDC_CROSS: case IDC_UPARROW:
-    case IDC_SIZE: case IDC_ICON: case IDC_SIZENWSE: case IDC_SIZENESW: case IDC_SIZEWE:
-    case IDC_SIZENS: case IDC_SIZEALL: case IDC_NO: case IDC_HAND: case IDC_APPSTARTING:
-    case IDC_HELP:
-      return true;
+    case IDC_ARROW:
+    case IDC_IBEAM:
+    case IDC_WAIT:
+    case IDC_CROSS:
+    case IDC_UPARROW:
+    case IDC_SIZE:
+    case IDC_ICON:
+    case IDC_SIZENWSE:
+    case IDC_SIZENESW:
+    case IDC_SIZEWE:
+    case IDC_SIZENS:
+    case IDC_SIZEALL:
+    case IDC_NO:
+    case IDC_HAND:
+    case IDC_APPSTARTING:
+    case IDC_HELP: return true;
     default: return false;
   }
 }
@@ -243,10 +256,9 @@ HCURSOR LoadCursor(HINSTANCE, const String& name) {
   return h;
 }
 
-HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int width, int height,
-                     const void* andMask, const void* xorMask) {
-  if (width <= 0 || height <= 0 || width > 256 || height > 256 || !andMask || !xorMask)
-    return nullptr;
+HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int width, int height, const void* andMask,
+                     const void* xorMask) {
+  if (width <= 0 || height <= 0 || width > 256 || height > 256 || !andMask || !xorMask) return nullptr;
   const size_t stride = size_t((width + 15) / 16 * 2);
   auto bit = [&](const void* mask, int x, int y) {
     return (static_cast<const BYTE*>(mask)[size_t(y) * stride + size_t(x / 8)] >> (7 - x % 8)) & 1;
@@ -277,8 +289,7 @@ BOOL DestroyCursor(HCURSOR cursor) {
 HCURSOR SetCursor(HCURSOR cursor) {
   State& s = S();
   HCURSOR old = s.CurrentCursor;
-  if (cursor && !IsStock(int(reinterpret_cast<uintptr_t>(cursor))) && !Custom().count(cursor))
-    return old;
+  if (cursor && !IsStock(int(reinterpret_cast<uintptr_t>(cursor))) && !Custom().count(cursor)) return old;
   s.CurrentCursor = cursor;
   if (old != cursor && s.CursorCount >= 0) WindowBackend().SetCursorShape(cursor);
   return old;

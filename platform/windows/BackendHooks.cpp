@@ -32,9 +32,7 @@ bool OpensModally(HWND hwnd) {
   if (!w || w->Parent != S().Desktop || !FormFramed(w)) return false;
   if (Window* owner = Find(w->Owner)) return (owner->Style & WS_DISABLED) != 0;
   for (Window* other : S().Desktop->Children)
-    if (other != w && other->Owner != hwnd && (other->Style & WS_VISIBLE) &&
-        (other->Style & WS_DISABLED))
-      return true;
+    if (other != w && other->Owner != hwnd && (other->Style & WS_VISIBLE) && (other->Style & WS_DISABLED)) return true;
   return false;
 }
 

@@ -16,7 +16,7 @@ constexpr int kCheckGap = 4;    // between the box and its text
 struct Button {
   HWND Hwnd = nullptr;
   UINT Check = BST_UNCHECKED;
-  bool Pushed = false;     // drawn pressed (BST_PUSHED)
+  bool Pushed = false;  // drawn pressed (BST_PUSHED)
   bool Focused = false;
   bool MouseDown = false;  // the left button went down on us and we hold the capture
   bool SpaceDown = false;
@@ -43,12 +43,17 @@ UINT TextFormat(const Button& b, bool pushLook) {
   DWORD style = b.Style();
   UINT format = (style & BS_MULTILINE) ? UINT(DT_WORDBREAK) : UINT(DT_SINGLELINE);
   DWORD h = style & BS_CENTER;
-  if (h == BS_CENTER || (h == 0 && pushLook)) format |= DT_CENTER;
-  else if (h == BS_RIGHT) format |= DT_RIGHT;
+  if (h == BS_CENTER || (h == 0 && pushLook))
+    format |= DT_CENTER;
+  else if (h == BS_RIGHT)
+    format |= DT_RIGHT;
   DWORD v = style & BS_VCENTER;
-  if (v == BS_TOP) format |= DT_TOP;
-  else if (v == BS_BOTTOM) format |= DT_BOTTOM;
-  else if (format & DT_SINGLELINE) format |= DT_VCENTER;
+  if (v == BS_TOP)
+    format |= DT_TOP;
+  else if (v == BS_BOTTOM)
+    format |= DT_BOTTOM;
+  else if (format & DT_SINGLELINE)
+    format |= DT_VCENTER;
   return format;
 }
 
@@ -59,8 +64,10 @@ RECT DrawCaption(const Button& b, HDC dc, RECT rect, UINT format) {
   DrawText(dc, text, -1, &measured, format | DT_CALCRECT);
   int w = measured.Right - measured.Left, h = measured.Bottom - measured.Top;
   RECT placed = rect;
-  if (format & DT_CENTER) placed.Left = rect.Left + (rect.Right - rect.Left - w) / 2;
-  else if (format & DT_RIGHT) placed.Left = rect.Right - w;
+  if (format & DT_CENTER)
+    placed.Left = rect.Left + (rect.Right - rect.Left - w) / 2;
+  else if (format & DT_RIGHT)
+    placed.Left = rect.Right - w;
   placed.Right = placed.Left + w;
   if (format & DT_VCENTER || !(format & DT_SINGLELINE)) {
     if (!(format & (DT_TOP | DT_BOTTOM)) || (format & DT_VCENTER))
@@ -70,8 +77,10 @@ RECT DrawCaption(const Button& b, HDC dc, RECT rect, UINT format) {
   placed.Bottom = placed.Top + h;
   UINT draw = (format & ~UINT(DT_VCENTER | DT_BOTTOM)) | DT_TOP;
   if (text.empty()) return placed;
-  if (IsWindowEnabled(b.Hwnd)) DrawText(dc, text, -1, &placed, draw);
-  else DrawDisabledText(dc, text, placed, draw);
+  if (IsWindowEnabled(b.Hwnd))
+    DrawText(dc, text, -1, &placed, draw);
+  else
+    DrawDisabledText(dc, text, placed, draw);
   return placed;
 }
 
@@ -142,8 +151,10 @@ void PaintGroupBox(const Button& b, HDC dc, RECT r, HBRUSH background) {
   caption.Left -= 2;
   FillRect(dc, &caption, background);
   caption.Left += 2;
-  if (IsWindowEnabled(b.Hwnd)) DrawText(dc, text, -1, &caption, DT_SINGLELINE | DT_LEFT);
-  else DrawDisabledText(dc, text, caption, DT_SINGLELINE | DT_LEFT);
+  if (IsWindowEnabled(b.Hwnd))
+    DrawText(dc, text, -1, &caption, DT_SINGLELINE | DT_LEFT);
+  else
+    DrawDisabledText(dc, text, caption, DT_SINGLELINE | DT_LEFT);
 }
 
 UINT OwnerState(const Button& b) {
@@ -286,9 +297,12 @@ void OnFocus(Button& b, bool focused) {
 LRESULT DlgCode(const Button& b) {
   switch (b.Type()) {
     case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-    case BS_PUSHBUTTON: case BS_OWNERDRAW: case BS_USERBUTTON: case BS_PUSHBOX:
-      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_PUSHBUTTON:
+    case BS_OWNERDRAW:
+    case BS_USERBUTTON:
+    case BS_PUSHBOX: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
     case BS_GROUPBOX: return DLGC_STATIC;
     default: return DLGC_BUTTON;
   }
@@ -354,14 +368,19 @@ LRESULT ButtonMessage(Button& b, UINT msg, WPARAM w, LPARAM l) {
     case WM_NCHITTEST: return HitTest(b, w, l);
     case WM_PAINT: return PaintMessage(b, w);
     case WM_ERASEBKGND: return 1;
-    case WM_SETTEXT: case WM_ENABLE: return DefaultThenRedraw(b.Hwnd, msg, w, l);
+    case WM_SETTEXT:
+    case WM_ENABLE: return DefaultThenRedraw(b.Hwnd, msg, w, l);
     case WM_SETFONT: return KeepFont(b.Hwnd, b.Font, w, l);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(b.Font);
     case WM_GETDLGCODE: return DlgCode(b);
     case WM_SETFOCUS: OnFocus(b, true); return 0;
     case WM_KILLFOCUS: OnFocus(b, false); return 0;
-    case WM_LBUTTONDOWN: if (!b.IsGroupBox()) OnButtonDown(b); return 0;
-    case WM_LBUTTONDBLCLK: if (!b.IsGroupBox()) OnDoubleClick(b); return 0;
+    case WM_LBUTTONDOWN:
+      if (!b.IsGroupBox()) OnButtonDown(b);
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      if (!b.IsGroupBox()) OnDoubleClick(b);
+      return 0;
     case WM_MOUSEMOVE: return OnMouseMove(b, l);
     case WM_LBUTTONUP: OnButtonUp(b, l); return 0;
     case WM_CAPTURECHANGED: return OnCaptureChanged(b);
@@ -378,12 +397,8 @@ LRESULT ButtonMessage(Button& b, UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  return Buttons().Route(hwnd, msg, w, l, ButtonMessage);
-}
+LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Buttons().Route(hwnd, msg, w, l, ButtonMessage); }
 
 }  // namespace
 
-void RegisterButtonClass() {
-  RegisterControlClass("BUTTON", ButtonProc, CS_PARENTDC);
-}
+void RegisterButtonClass() { RegisterControlClass("BUTTON", ButtonProc, CS_PARENTDC); }

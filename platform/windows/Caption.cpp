@@ -21,15 +21,12 @@ struct TCaptionLayout {
   RECT Text{};
 };
 
-bool HasIcon(Window* w) {
-  return (w->Style & WS_SYSMENU) && !(w->ExStyle & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME));
-}
+bool HasIcon(Window* w) { return (w->Style & WS_SYSMENU) && !(w->ExStyle & (WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME)); }
 
 // Minimize and maximize come as a pair (one of them disabled when its style is missing), and
 // not on tool windows.
 bool HasMinMax(Window* w) {
-  return (w->Style & WS_SYSMENU) && (w->Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) &&
-         !(w->ExStyle & WS_EX_TOOLWINDOW);
+  return (w->Style & WS_SYSMENU) && (w->Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && !(w->ExStyle & WS_EX_TOOLWINDOW);
 }
 
 TCaptionLayout Layout(Window* w) {
@@ -131,8 +128,8 @@ void DrawClassicCaption(Window* w, HDC dc, const TCaptionLayout& l) {
   SetTextColor(dc, oldColor);
   auto button = [&](RECT r, int hit, UINT kind) {
     if (IsRectEmpty(r)) return;
-    UINT state = kind | (w->PressedCaptionButton == hit ? DFCS_PUSHED : 0) |
-                 (ButtonEnabled(w, hit) ? 0 : DFCS_INACTIVE);
+    UINT state =
+        kind | (w->PressedCaptionButton == hit ? DFCS_PUSHED : 0) | (ButtonEnabled(w, hit) ? 0 : DFCS_INACTIVE);
     DrawFrameControl(dc, &r, DFC_CAPTION, state);
   };
   button(l.Close, HTCLOSE, DFCS_CAPTIONCLOSE);
@@ -151,8 +148,10 @@ void DrawThemedFrame(Window* w, HDC dc, HTHEME theme, const TCaptionLayout& l) {
   RECT caption{0, 0, width, top};
   RECT left{0, top, f, height - f}, right{width - f, top, width, height - f};
   RECT bottom{0, height - f, width, height};
-  if (IsRectEmpty(l.Bar)) DrawThemeBackground(theme, dc, WP_FRAMEBOTTOM, frameState, &caption, nullptr);
-  else DrawThemeBackground(theme, dc, small ? WP_SMALLCAPTION : WP_CAPTION, captionState, &caption, nullptr);
+  if (IsRectEmpty(l.Bar))
+    DrawThemeBackground(theme, dc, WP_FRAMEBOTTOM, frameState, &caption, nullptr);
+  else
+    DrawThemeBackground(theme, dc, small ? WP_SMALLCAPTION : WP_CAPTION, captionState, &caption, nullptr);
   DrawThemeBackground(theme, dc, WP_FRAMELEFT, frameState, &left, nullptr);
   DrawThemeBackground(theme, dc, WP_FRAMERIGHT, frameState, &right, nullptr);
   DrawThemeBackground(theme, dc, WP_FRAMEBOTTOM, frameState, &bottom, nullptr);
@@ -165,9 +164,7 @@ void DrawThemedFrame(Window* w, HDC dc, HTHEME theme, const TCaptionLayout& l) {
   DrawThemeText(theme, dc, WP_CAPTION, captionState, title.c_str(), -1, kTextFormat, 0, &l.Text);
   auto button = [&](const RECT& r, int hit, int part) {
     if (IsRectEmpty(r)) return;
-    int state = !ButtonEnabled(w, hit)               ? CBS_DISABLED
-                : w->PressedCaptionButton == hit ? CBS_PUSHED
-                                                 : CBS_NORMAL;
+    int state = !ButtonEnabled(w, hit) ? CBS_DISABLED : w->PressedCaptionButton == hit ? CBS_PUSHED : CBS_NORMAL;
     DrawThemeBackground(theme, dc, part, state, &r, nullptr);
   };
   button(l.Close, HTCLOSE, small ? WP_SMALLCLOSEBUTTON : WP_CLOSEBUTTON);
@@ -261,11 +258,14 @@ void TrackCaptionButton(HWND hwnd, int hit) {
   press(true);
   SetCapture(hwnd);
   POINT release{};
-  bool released = TrackHeldButton(hwnd, [&](const MSG& m) {
-    if (m.message != WM_MOUSEMOVE && m.message != WM_NCMOUSEMOVE) return false;
-    press(over(m.pt));
-    return true;
-  }, &release);
+  bool released = TrackHeldButton(
+      hwnd,
+      [&](const MSG& m) {
+        if (m.message != WM_MOUSEMOVE && m.message != WM_NCMOUSEMOVE) return false;
+        press(over(m.pt));
+        return true;
+      },
+      &release);
   if (GetCapture() == hwnd) ReleaseCapture();
   press(false);
   if (released && over(release))
@@ -283,15 +283,17 @@ void MoveOrSize(HWND hwnd, int hit, POINT start) {
   // The desktop moves its own windows where it can; the button's release still comes back here.
   bool byDesktop = w->Parent == S().Desktop && WindowBackend().StartSystemMoveSize(hwnd, hit);
   SetCapture(hwnd);
-  TrackHeldButton(hwnd, [&](const MSG& m) {
-    if (m.message != WM_MOUSEMOVE && m.message != WM_NCMOUSEMOVE) return false;
-    if (!byDesktop) {
-      RECT r = Followed(hit, from, limits, m.pt.X - start.X, m.pt.Y - start.Y);
-      SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    return true;
-  }, nullptr);
+  TrackHeldButton(
+      hwnd,
+      [&](const MSG& m) {
+        if (m.message != WM_MOUSEMOVE && m.message != WM_NCMOUSEMOVE) return false;
+        if (!byDesktop) {
+          RECT r = Followed(hit, from, limits, m.pt.X - start.X, m.pt.Y - start.Y);
+          SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return true;
+      },
+      nullptr);
   if (GetCapture() == hwnd) ReleaseCapture();
   if (Find(hwnd)) SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }

@@ -86,9 +86,9 @@ struct Clipboard {
   bool Open = false;
   HWND OpenedBy = nullptr;
   HWND Owner = nullptr;
-  bool Changed = false;                          // set since opening: store on close
-  TWindowBackend::ClipboardContents Contents;     // what the clipboard holds
-  std::map<UINT, HGLOBAL> Handed;                  // blocks given out by GetClipboardData
+  bool Changed = false;                        // set since opening: store on close
+  TWindowBackend::ClipboardContents Contents;  // what the clipboard holds
+  std::map<UINT, HGLOBAL> Handed;              // blocks given out by GetClipboardData
 };
 Clipboard& Board() {
   static Clipboard c;
@@ -208,8 +208,7 @@ BOOL CloseClipboard() {
 BOOL EmptyClipboard() {
   Clipboard& c = Board();
   if (!c.Open) return FALSE;
-  if (c.Owner && c.Owner != c.OpenedBy && Find(c.Owner))
-    SendMessage(c.Owner, WM_DESTROYCLIPBOARD, 0, 0);
+  if (c.Owner && c.Owner != c.OpenedBy && Find(c.Owner)) SendMessage(c.Owner, WM_DESTROYCLIPBOARD, 0, 0);
   FreeHanded();
   c.Contents = {};
   c.Owner = c.OpenedBy;
@@ -247,9 +246,12 @@ HANDLE GetClipboardData(UINT format) {
   if (it != c.Handed.end()) return it->second;
   const std::vector<BYTE>* stored = Stored(format);
   std::vector<BYTE> bytes;
-  if (stored) bytes = *stored;
-  else if (IsText(format) && TextSource()) bytes = Synthesize(format);
-  else return nullptr;
+  if (stored)
+    bytes = *stored;
+  else if (IsText(format) && TextSource())
+    bytes = Synthesize(format);
+  else
+    return nullptr;
   HGLOBAL h = BlockOf(bytes);
   c.Handed[format] = h;
   return h;

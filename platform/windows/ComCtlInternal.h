@@ -28,9 +28,7 @@ public:
 
   DWORD GetStyle() const { return DWORD(GetWindowLong(Hwnd, GWL_STYLE)); }
   bool Has(DWORD style) const { return (GetStyle() & style) == style; }
-  HFONT GetUsedFont() const {
-    return Font ? Font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  }
+  HFONT GetUsedFont() const { return Font ? Font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
   RECT GetClient() const {
     RECT r;
     GetClientRect(Hwnd, &r);
@@ -63,7 +61,8 @@ public:
       case WM_SETFONT: result = SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(uintptr_t(lParam)) != 0); return true;
       case WM_GETFONT: result = reinterpret_cast<LRESULT>(Font); return true;
       case WM_ERASEBKGND: result = 1; return true;
-      case WM_PAINT: case WM_PRINTCLIENT: result = PaintWith(reinterpret_cast<HDC>(wParam)); return true;
+      case WM_PAINT:
+      case WM_PRINTCLIENT: result = PaintWith(reinterpret_cast<HDC>(wParam)); return true;
       default: return false;
     }
   }
@@ -177,9 +176,7 @@ inline void DrawArrow(HDC dc, const RECT& r, Arrow dir, COLORREF color, int size
   DeleteObject(brush);
 }
 
-inline bool InRect(const RECT& r, POINT p) {
-  return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom;
-}
+inline bool InRect(const RECT& r, POINT p) { return p.X >= r.Left && p.X < r.Right && p.Y >= r.Top && p.Y < r.Bottom; }
 inline POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
 // Copies text into a caller's buffer of size bytes (NUL-terminated, cut at a character boundary);

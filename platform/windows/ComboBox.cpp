@@ -51,8 +51,8 @@ RECT ButtonRect(const Combo& c) {
   if (c.Simple()) return {};
   RECT r = ClientRect(c.Hwnd);
   int inner = kFieldPadding - 1;
-  return {std::max(int(r.Left), r.Right - inner - GetSystemMetrics(SM_CXVSCROLL)), r.Top + inner,
-          r.Right - inner, r.Top + c.FieldHeight() - inner};
+  return {std::max(int(r.Left), r.Right - inner - GetSystemMetrics(SM_CXVSCROLL)), r.Top + inner, r.Right - inner,
+          r.Top + c.FieldHeight() - inner};
 }
 
 RECT ItemRect(const Combo& c) {
@@ -71,7 +71,8 @@ RECT DroppedRect(const Combo& c) {
   int count = int(SendMessage(c.List, LB_GETCOUNT, 0, 0));
   int shown = std::clamp(count, 1, c.MinVisible);
   int height = 2;  // the border
-  for (int i = 0; i < shown; ++i) height += int(SendMessage(c.List, LB_GETITEMHEIGHT, WPARAM(std::min(i, std::max(count - 1, 0))), 0));
+  for (int i = 0; i < shown; ++i)
+    height += int(SendMessage(c.List, LB_GETITEMHEIGHT, WPARAM(std::min(i, std::max(count - 1, 0))), 0));
   int width = std::max(c.DroppedWidth, int(field.Right - field.Left));
   MONITORINFO mi;
   GetMonitorInfo(MonitorFromWindow(c.Hwnd, MONITOR_DEFAULTTONEAREST), &mi);
@@ -97,8 +98,7 @@ void KeepFieldHeight(Combo& c) {
   GetWindowRect(c.Hwnd, &w);
   if (w.Bottom - w.Top == c.FieldHeight()) return;
   c.Sizing = true;
-  SetWindowPos(c.Hwnd, nullptr, 0, 0, w.Right - w.Left, c.FieldHeight(),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(c.Hwnd, nullptr, 0, 0, w.Right - w.Left, c.FieldHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (Combo* alive = Combos().Find(c.Hwnd)) alive->Sizing = false;
 }
 
@@ -170,8 +170,10 @@ void Close(Combo& c, bool ok) {
 }
 
 void Toggle(Combo& c) {
-  if (c.Dropped) Close(c, true);
-  else Open(c);
+  if (c.Dropped)
+    Close(c, true);
+  else
+    Open(c);
 }
 
 // ---- Keyboard ------------------------------------------------------------------------------------
@@ -184,10 +186,9 @@ bool ComboKey(Combo& c, UINT msg, WPARAM vk) {
   if (msg == WM_CHAR) return (vk == '\r' || vk == 0x1B) && !c.Simple();
   if (msg != WM_KEYDOWN) return false;
   switch (vk) {
-    case VK_F4:
-      Toggle(c);
-      return true;
-    case VK_ESCAPE: case VK_RETURN:
+    case VK_F4: Toggle(c); return true;
+    case VK_ESCAPE:
+    case VK_RETURN:
       if (!c.Dropped) return false;
       Close(c, vk == VK_RETURN);
       return true;
@@ -197,10 +198,11 @@ bool ComboKey(Combo& c, UINT msg, WPARAM vk) {
         return true;
       }
       [[fallthrough]];
-    case VK_UP: case VK_PRIOR: case VK_NEXT:
-      SendMessage(c.List, WM_KEYDOWN, vk, 0);
-      return true;
-    case VK_HOME: case VK_END:
+    case VK_UP:
+    case VK_PRIOR:
+    case VK_NEXT: SendMessage(c.List, WM_KEYDOWN, vk, 0); return true;
+    case VK_HOME:
+    case VK_END:
       if (c.Edit) return false;
       SendMessage(c.List, WM_KEYDOWN, vk, 0);
       return true;
@@ -264,8 +266,8 @@ void Paint(const Combo& c, WPARAM wParam) {
   DrawEdge(dc, &field, EDGE_SUNKEN, BF_RECT);
   if (!c.Simple()) {
     RECT button = ButtonRect(c);
-    UINT state = DFCS_SCROLLCOMBOBOX | (c.Dropped ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u) |
-                 (enabled ? 0u : UINT(DFCS_INACTIVE));
+    UINT state =
+        DFCS_SCROLLCOMBOBOX | (c.Dropped ? UINT(DFCS_PUSHED | DFCS_FLAT) : 0u) | (enabled ? 0u : UINT(DFCS_INACTIVE));
     DrawFrameControl(dc, &button, DFC_SCROLL, state);
   }
   if (!c.DropList()) return;
@@ -312,8 +314,8 @@ bool OnCreate(Combo& c) {
     if (style & CBS_AUTOHSCROLL) edit |= ES_AUTOHSCROLL;
     if (style & CBS_UPPERCASE) edit |= ES_UPPERCASE;
     if (style & CBS_LOWERCASE) edit |= ES_LOWERCASE;
-    c.Edit = CreateWindowEx(0, "EDIT", "", edit, 0, 0, 0, 0, hwnd,
-                            reinterpret_cast<HMENU>(intptr_t(kEditId)), nullptr, nullptr);
+    c.Edit = CreateWindowEx(0, "EDIT", "", edit, 0, 0, 0, 0, hwnd, reinterpret_cast<HMENU>(intptr_t(kEditId)), nullptr,
+                            nullptr);
     if (!Combos().Find(hwnd) || !c.Edit) return false;
     c.EditProc = WNDPROC::FromLongPtr(SetWindowLongPtr(c.Edit, GWLP_WNDPROC, WNDPROC(ComboEditProc).ToLongPtr()));
     EditClassProc() = c.EditProc;
@@ -361,7 +363,9 @@ void OnCommand(Combo& c, WPARAM w, LPARAM l) {
     switch (code) {
       case EN_SETFOCUS: GainFocus(c); break;
       case EN_KILLFOCUS: LoseFocus(c, GetFocus()); break;
-      case EN_UPDATE: if (!c.SettingEdit) NotifyCombo(c, CBN_EDITUPDATE); break;
+      case EN_UPDATE:
+        if (!c.SettingEdit) NotifyCombo(c, CBN_EDITUPDATE);
+        break;
       case EN_CHANGE:
         if (c.SettingEdit) break;
         FollowTyping(c);
@@ -480,8 +484,10 @@ LRESULT OnEnable(Combo& c, bool enabled) {
 }
 
 LRESULT OnSetFocus(Combo& c) {
-  if (c.Edit) SetFocus(c.Edit);
-  else GainFocus(c);
+  if (c.Edit)
+    SetFocus(c.Edit);
+  else
+    GainFocus(c);
   return 0;
 }
 
@@ -526,8 +532,10 @@ LRESULT SelectString(Combo& c, WPARAM w, LPARAM l) {
 }
 
 LRESULT ShowDropDown(Combo& c, bool show) {
-  if (show) Open(c);
-  else Close(c, false);
+  if (show)
+    Open(c);
+  else
+    Close(c, false);
   return TRUE;
 }
 
@@ -603,9 +611,11 @@ LRESULT ComboMessage(Combo& c, UINT msg, WPARAM w, LPARAM l) {
     case WM_SETFOCUS: return OnSetFocus(c);
     case WM_KILLFOCUS: return OnKillFocus(c, reinterpret_cast<HWND>(w));
     case WM_GETDLGCODE: return DlgCode(c);
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: return OnKeyDown(c, msg, w, l);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return OnKeyDown(c, msg, w, l);
     case WM_CHAR: return OnChar(c, w, l);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: OnButtonDown(c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}); return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: OnButtonDown(c, {GET_X_LPARAM(l), GET_Y_LPARAM(l)}); return 0;
     case WM_COMMAND: OnCommand(c, w, l); return 0;
     case CB_ADDSTRING: return SendMessage(c.List, LB_ADDSTRING, 0, l);
     case CB_INSERTSTRING: return SendMessage(c.List, LB_INSERTSTRING, w, l);
@@ -645,9 +655,7 @@ LRESULT ComboMessage(Combo& c, UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  return Combos().Route(hwnd, msg, w, l, ComboMessage);
-}
+LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Combos().Route(hwnd, msg, w, l, ComboMessage); }
 
 }  // namespace
 
@@ -661,6 +669,4 @@ BOOL GetComboBoxInfo(HWND combo, COMBOBOXINFO* info) {
   return BOOL(SendMessage(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(info)));
 }
 
-void RegisterComboBoxClass() {
-  RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_VREDRAW | CS_HREDRAW);
-}
+void RegisterComboBoxClass() { RegisterControlClass("COMBOBOX", ComboBoxProc, CS_PARENTDC | CS_VREDRAW | CS_HREDRAW); }

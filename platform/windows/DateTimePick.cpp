@@ -30,8 +30,10 @@ struct Field {
 std::vector<Field> ParseFormat(const String& format) {
   std::vector<Field> fields;
   auto literal = [&](const String& text) {
-    if (!fields.empty() && fields.back().What == Kind::Literal) fields.back().Text += text;
-    else fields.push_back({Kind::Literal, 1, text});
+    if (!fields.empty() && fields.back().What == Kind::Literal)
+      fields.back().Text += text;
+    else
+      fields.push_back({Kind::Literal, 1, text});
   };
   for (size_t i = 0; i < format.size();) {
     char c = format[i];
@@ -56,8 +58,10 @@ std::vector<Field> ParseFormat(const String& format) {
       case 't': kind = Kind::AmPm; break;
       default: break;
     }
-    if (kind == Kind::Literal) literal(format.substr(i, size_t(n)));
-    else fields.push_back({kind, std::min(n, 4), {}});
+    if (kind == Kind::Literal)
+      literal(format.substr(i, size_t(n)));
+    else
+      fields.push_back({kind, std::min(n, 4), {}});
     i += size_t(n);
   }
   return fields;
@@ -69,8 +73,8 @@ std::vector<Field> ParseFormat(const String& format) {
 String FromLocaleFormat(const String& format) {
   String lower = format;
   for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-  bool twelve = lower.find("ampm") != String::npos || lower.find("am/pm") != String::npos ||
-                lower.find("a/p") != String::npos;
+  bool twelve =
+      lower.find("ampm") != String::npos || lower.find("am/pm") != String::npos || lower.find("a/p") != String::npos;
   String out;
   bool afterHour = false;
   for (size_t i = 0; i < format.size(); ++i) {
@@ -166,7 +170,8 @@ int MaxTyped(const Field& f) {
     case Kind::Year: return f.Letters <= 2 ? 99 : 9999;
     case Kind::Hour12: return 12;
     case Kind::Hour24: return 23;
-    case Kind::Minute: case Kind::Second: return 59;
+    case Kind::Minute:
+    case Kind::Second: return 59;
     default: return 0;
   }
 }
@@ -185,14 +190,17 @@ TDateTime Stepped(const Field& f, TDateTime v, int delta) {
   Parts p = Split(v);
   auto wrap = [](int x, int lo, int hi) { return lo + ((x - lo) % (hi - lo + 1) + (hi - lo + 1)) % (hi - lo + 1); };
   switch (f.What) {
-    case Kind::Day: case Kind::DayName: {
+    case Kind::Day:
+    case Kind::DayName: {
       int days = DaysInAMonth(Word(p.Year), Word(p.Month));
       p.Day = wrap(p.Day + delta, 1, days);
       break;
     }
-    case Kind::Month: case Kind::MonthName: p.Month = wrap(p.Month + delta, 1, 12); break;
+    case Kind::Month:
+    case Kind::MonthName: p.Month = wrap(p.Month + delta, 1, 12); break;
     case Kind::Year: p.Year = std::clamp(p.Year + delta, 1, 9999); break;
-    case Kind::Hour12: case Kind::Hour24: p.Hour = wrap(p.Hour + delta, 0, 23); break;
+    case Kind::Hour12:
+    case Kind::Hour24: p.Hour = wrap(p.Hour + delta, 0, 23); break;
     case Kind::Minute: p.Minute = wrap(p.Minute + delta, 0, 59); break;
     case Kind::Second: p.Second = wrap(p.Second + delta, 0, 59); break;
     case Kind::AmPm: p.Hour = (p.Hour + 12) % 24; break;
@@ -229,8 +237,8 @@ public:
     TDateTime now = Now();
     DecodeTime(now, h, mi, s, ms);
     value_ = DateOf(now) + EncodeTime(h, mi, s, 0);
-    mcColors_ = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_ACTIVECAPTION),
-                 GetSysColor(COLOR_CAPTIONTEXT), GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_GRAYTEXT)};
+    mcColors_ = {GetSysColor(COLOR_WINDOW),      GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_ACTIVECAPTION),
+                 GetSysColor(COLOR_CAPTIONTEXT), GetSysColor(COLOR_WINDOW),     GetSysColor(COLOR_GRAYTEXT)};
   }
   ~DateTimePick() override { CloseUp(false); }
 
@@ -249,7 +257,8 @@ public:
       case DTM_SETMCFONT: mcFont_ = reinterpret_cast<HFONT>(wParam); return 0;
       case DTM_GETMCFONT: return reinterpret_cast<LRESULT>(mcFont_);
       case WM_NOTIFY: return FromCalendar(reinterpret_cast<NMHDR*>(lParam));
-      case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
       case WM_KEYDOWN: return Key(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_SYSKEYDOWN: return SysKeyDown(msg, wParam, lParam);
       case WM_CHAR: Char(char16_t(wParam)); return 0;
@@ -358,8 +367,12 @@ private:
   LRESULT SetRange(DWORD flags, const SYSTEMTIME* st) {
     if (!st) return FALSE;
     TDateTime lo = 0, hi = 0;
-    if ((flags & GDTR_MIN) && !TryEncodeDateTime(st[0].wYear, st[0].wMonth, st[0].wDay, st[0].wHour, st[0].wMinute, st[0].wSecond, 0, lo)) return FALSE;
-    if ((flags & GDTR_MAX) && !TryEncodeDateTime(st[1].wYear, st[1].wMonth, st[1].wDay, st[1].wHour, st[1].wMinute, st[1].wSecond, 0, hi)) return FALSE;
+    if ((flags & GDTR_MIN) &&
+        !TryEncodeDateTime(st[0].wYear, st[0].wMonth, st[0].wDay, st[0].wHour, st[0].wMinute, st[0].wSecond, 0, lo))
+      return FALSE;
+    if ((flags & GDTR_MAX) &&
+        !TryEncodeDateTime(st[1].wYear, st[1].wMonth, st[1].wDay, st[1].wHour, st[1].wMinute, st[1].wSecond, 0, hi))
+      return FALSE;
     if ((flags & GDTR_MIN) && (flags & GDTR_MAX) && lo > hi) return FALSE;
     rangeFlags_ = flags & (GDTR_MIN | GDTR_MAX);
     min_ = lo;
@@ -424,7 +437,9 @@ private:
       case VK_RIGHT: MoveField(+1); return true;
       case VK_UP: Step(+1); return true;
       case VK_DOWN: Step(-1); return true;
-      case VK_F4: if (CanDrop()) DropDown(); return true;
+      case VK_F4:
+        if (CanDrop()) DropDown();
+        return true;
       default: return false;
     }
   }
@@ -471,8 +486,8 @@ private:
   void DropDown() {
     if (calendar_) return;
     Commit();
-    calendar_ = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, MONTHCAL_CLASS, "", WS_POPUP | WS_BORDER,
-                               0, 0, 10, 10, Hwnd, nullptr, nullptr, nullptr);
+    calendar_ = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, MONTHCAL_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 10, 10,
+                               Hwnd, nullptr, nullptr, nullptr);
     if (!calendar_) return;
     SetNotifyWindow(calendar_, Hwnd);
     if (mcFont_) SendMessage(calendar_, WM_SETFONT, reinterpret_cast<WPARAM>(mcFont_), 0);
@@ -578,7 +593,9 @@ private:
     for (size_t i = 0; i < fields_.size(); ++i) {
       bool selected = focused && Editing() && int(i) == current_ && !calendar_;
       if (selected) FillSolid(dc, rects[i], GetSysColor(COLOR_HIGHLIGHT));
-      SetTextColor(dc, GetSysColor(!enabled || none_ ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      SetTextColor(dc, GetSysColor(!enabled || none_ ? COLOR_GRAYTEXT
+                                   : selected        ? COLOR_HIGHLIGHTTEXT
+                                                     : COLOR_WINDOWTEXT));
       RECT r = rects[i];
       DrawText(dc, ShownText(i), -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }

@@ -35,8 +35,7 @@ LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
   int hit = int(SHORT(LOWORD(uintptr_t(lParam))));
   UINT mouse = HIWORD(uintptr_t(lParam));
   if (hit == HTERROR) {
-    if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN)
-      MessageBeep(0);
+    if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) MessageBeep(0);
     return FALSE;
   }
   if (hit == HTCLIENT) {
@@ -52,10 +51,14 @@ LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
   }
   int id = IDC_ARROW;
   switch (hit) {
-    case HTLEFT: case HTRIGHT: id = IDC_SIZEWE; break;
-    case HTTOP: case HTBOTTOM: id = IDC_SIZENS; break;
-    case HTTOPLEFT: case HTBOTTOMRIGHT: id = IDC_SIZENWSE; break;
-    case HTTOPRIGHT: case HTBOTTOMLEFT: id = IDC_SIZENESW; break;
+    case HTLEFT:
+    case HTRIGHT: id = IDC_SIZEWE; break;
+    case HTTOP:
+    case HTBOTTOM: id = IDC_SIZENS; break;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: id = IDC_SIZENWSE; break;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: id = IDC_SIZENESW; break;
     default: break;
   }
   SetCursor(LoadCursor(nullptr, id));
@@ -68,8 +71,9 @@ LRESULT WindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
   if (!(wp->flags & SWP_NOCLIENTMOVE)) SendMessage(hwnd, WM_MOVE, 0, ClientPosParam(w));
   if (!(w = Find(hwnd))) return 0;
   if (!(wp->flags & SWP_NOCLIENTSIZE)) {
-    WPARAM type = (w->Style & WS_MAXIMIZE) ? WPARAM(SIZE_MAXIMIZED)
-                  : (w->Style & WS_MINIMIZE) ? WPARAM(SIZE_MINIMIZED) : WPARAM(SIZE_RESTORED);
+    WPARAM type = (w->Style & WS_MAXIMIZE)   ? WPARAM(SIZE_MAXIMIZED)
+                  : (w->Style & WS_MINIMIZE) ? WPARAM(SIZE_MINIMIZED)
+                                             : WPARAM(SIZE_RESTORED);
     SendMessage(hwnd, WM_SIZE, type, ClientSizeParam(w));
   }
   return 0;
@@ -125,8 +129,7 @@ LRESULT ImeComposition(Window* w, LPARAM flags) {
 }
 
 LRESULT CalcSize(Window* w, WPARAM calcValid, LPARAM lParam) {
-  RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                      : reinterpret_cast<RECT*>(lParam);
+  RECT* r = calcValid ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
   if (!r) return 0;
   RECT in = NcInsets(w);
   RECT bar = MenuBarRect(w, r->Right - r->Left);
@@ -143,10 +146,11 @@ LRESULT NcLeftButtonDown(HWND hwnd, int hit, LPARAM lParam) {
   POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (hit) {
     case HTMENU: SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_MOUSEMENU) | WPARAM(HTMENU), lParam); break;
-    case HTVSCROLL: case HTHSCROLL:
-      TrackScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, screen);
-      break;
-    case HTCLOSE: case HTMINBUTTON: case HTMAXBUTTON: TrackCaptionButton(hwnd, hit); break;
+    case HTVSCROLL:
+    case HTHSCROLL: TrackScrollBar(hwnd, hit == HTVSCROLL ? SB_VERT : SB_HORZ, screen); break;
+    case HTCLOSE:
+    case HTMINBUTTON:
+    case HTMAXBUTTON: TrackCaptionButton(hwnd, hit); break;
     case HTCAPTION: SendMessage(hwnd, WM_SYSCOMMAND, WPARAM(SC_MOVE) | WPARAM(HTCAPTION), lParam); break;
     default:
       if (hit >= HTSIZEFIRST && hit <= HTSIZELAST)
@@ -170,7 +174,8 @@ LRESULT NcLeftDoubleClick(Window* w, int hit, LPARAM lParam) {
 LRESULT SysCommand(Window* w, WPARAM command, LPARAM lParam) {
   HWND hwnd = w->Handle;
   switch (command & 0xFFF0) {
-    case SC_MOVE: case SC_SIZE:
+    case SC_MOVE:
+    case SC_SIZE:
       // A maximized window stays where it is.
       if (!(w->Style & WS_MAXIMIZE))
         MoveOrSize(hwnd, (command & 0xFFF0) == SC_MOVE ? HTCAPTION : HTSIZEFIRST - 1 + int(command & 0xF),
@@ -180,7 +185,8 @@ LRESULT SysCommand(Window* w, WPARAM command, LPARAM lParam) {
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); break;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); break;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
-    case SC_KEYMENU: case SC_MOUSEMENU: MenuSysCommand(hwnd, command, lParam); break;
+    case SC_KEYMENU:
+    case SC_MOUSEMENU: MenuSysCommand(hwnd, command, lParam); break;
     default: break;
   }
   return 0;
@@ -288,8 +294,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE: return OnActivate(hwnd, wParam);
     case WM_MOUSEACTIVATE: return MouseActivate(w, wParam, lParam);
     case WM_SETCURSOR: return SetCursorDefault(w, wParam, lParam);
-    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL: case WM_CONTEXTMENU: case WM_HELP: case WM_APPCOMMAND:
-      return AskParent(w, msg, wParam, lParam);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+    case WM_CONTEXTMENU:
+    case WM_HELP:
+    case WM_APPCOMMAND: return AskParent(w, msg, wParam, lParam);
     case WM_THEMECHANGED: return ThemeChanged(w);
     case WM_NCLBUTTONDOWN: return NcLeftButtonDown(hwnd, int(wParam), lParam);
     case WM_NCLBUTTONDBLCLK: return NcLeftDoubleClick(w, int(wParam), lParam);
@@ -310,10 +319,15 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_IME_CHAR: PostMessage(hwnd, WM_CHAR, wParam, lParam); return 0;
     case WM_SYSKEYDOWN: return SysKeyDown(w, wParam, lParam);
     case WM_CANCELMODE: return CancelMode(hwnd);
-    case WM_QUERYENDSESSION: case WM_QUERYOPEN: return TRUE;
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
-      return DefControlColor(msg, reinterpret_cast<HDC>(wParam));
+    case WM_QUERYENDSESSION:
+    case WM_QUERYOPEN: return TRUE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return DefControlColor(msg, reinterpret_cast<HDC>(wParam));
     default: return 0;
   }
 }

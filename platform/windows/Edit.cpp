@@ -18,8 +18,14 @@ constexpr int kDefaultLimit = 30000;
 constexpr int kMaxLimit = 0x7FFFFFFE;
 
 // Context-menu commands, numbered as the platform numbers them.
-enum : UINT { kMenuUndo = 772, kMenuCut = 768, kMenuCopy = 769, kMenuPaste = 770,
-              kMenuDelete = 771, kMenuSelectAll = 177 };
+enum : UINT {
+  kMenuUndo = 772,
+  kMenuCut = 768,
+  kMenuCopy = 769,
+  kMenuPaste = 770,
+  kMenuDelete = 771,
+  kMenuSelectAll = 177
+};
 
 bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || IsBreak(c); }
@@ -96,8 +102,8 @@ public:
   static std::vector<int> ExtentsOn(HDC dc, const Edit& e, int start, int len) {
     std::vector<int> out(size_t(len) + 1, 0);
     if (len <= 0) return out;
-    std::u16string shown = e.Masked() ? std::u16string(size_t(len), e.Password)
-                                      : e.Text.substr(size_t(start), size_t(len));
+    std::u16string shown =
+        e.Masked() ? std::u16string(size_t(len), e.Password) : e.Text.substr(size_t(start), size_t(len));
     String utf8 = WideToUtf8(shown);
     std::vector<int> dx(shown.size() + 1, 0);
     SIZE size;
@@ -127,8 +133,7 @@ String ShownText(const Edit& e, int start, int len) {
 // ---- Layout ----------------------------------------------------------------------------------------
 void DefaultFormatRect(Edit& e) {
   RECT c = ClientRect(e.Hwnd);
-  e.Format = {c.Left + e.LeftMargin, c.Top, std::max(c.Left + e.LeftMargin, c.Right - e.RightMargin),
-              c.Bottom};
+  e.Format = {c.Left + e.LeftMargin, c.Top, std::max(c.Left + e.LeftMargin, c.Right - e.RightMargin), c.Bottom};
 }
 
 // Breaks one paragraph into lines no wider than the formatting rectangle, after blanks where
@@ -170,16 +175,17 @@ void Layout(Edit& e) {
     int j = i;
     while (j < n && !IsBreak(e.Text[size_t(j)])) ++j;
     int brk = j == n ? 0 : (e.Text[size_t(j)] == u'\r' && j + 1 < n && e.Text[size_t(j) + 1] == u'\n') ? 2 : 1;
-    if (wrap) WrapParagraph(e, m, i, j - i, brk);
-    else e.Lines.push_back({i, j - i, brk});
+    if (wrap)
+      WrapParagraph(e, m, i, j - i, brk);
+    else
+      e.Lines.push_back({i, j - i, brk});
     if (j == n) break;
     i = j + brk;
   }
 }
 
 int LineOf(const Edit& e, int pos) {
-  auto it = std::upper_bound(e.Lines.begin(), e.Lines.end(), pos,
-                             [](int p, const Line& l) { return p < l.Start; });
+  auto it = std::upper_bound(e.Lines.begin(), e.Lines.end(), pos, [](int p, const Line& l) { return p < l.Start; });
   return std::max(0, int(it - e.Lines.begin()) - 1);
 }
 
@@ -209,9 +215,8 @@ POINT PosOf(const Edit& e, const TMeasure& m, int pos) {
 }
 
 int CharFromPoint(const Edit& e, const TMeasure& m, POINT p) {
-  int line = e.Multi() ? std::clamp(e.FirstLine + (p.Y - e.Format.Top) / e.LineHeight -
-                                        (p.Y < e.Format.Top ? 1 : 0),
-                                    0, int(e.Lines.size()) - 1)
+  int line = e.Multi() ? std::clamp(e.FirstLine + (p.Y - e.Format.Top) / e.LineHeight - (p.Y < e.Format.Top ? 1 : 0), 0,
+                                    int(e.Lines.size()) - 1)
                        : 0;
   const Line& l = e.Lines[size_t(line)];
   std::vector<int> x = m.Extents(l.Start, l.Length);
@@ -274,8 +279,10 @@ bool ScrollToCaret(Edit& e) {
   TMeasure m(e);
   int line = LineOf(e, e.Caret);
   if (e.Multi()) {
-    if (line < e.FirstLine) e.FirstLine = line;
-    else if (line >= e.FirstLine + e.VisibleLines()) e.FirstLine = line - e.VisibleLines() + 1;
+    if (line < e.FirstLine)
+      e.FirstLine = line;
+    else if (line >= e.FirstLine + e.VisibleLines())
+      e.FirstLine = line - e.VisibleLines() + 1;
   }
   bool horizontal = e.Multi() ? !e.Wraps() : (e.Style() & ES_AUTOHSCROLL) != 0;
   if (horizontal) {
@@ -283,8 +290,10 @@ bool ScrollToCaret(Edit& e) {
     const Line& l = e.Lines[size_t(line)];
     std::vector<int> x = m.Extents(l.Start, l.Length);
     int at = LineLeft(e, x.back()) - e.Format.Left + x[size_t(e.Caret - l.Start)];
-    if (at - e.XOffset < 0) e.XOffset = std::max(0, at - room / 3);
-    else if (at - e.XOffset > room) e.XOffset = at - room * 2 / 3;
+    if (at - e.XOffset < 0)
+      e.XOffset = std::max(0, at - room / 3);
+    else if (at - e.XOffset > room)
+      e.XOffset = at - room * 2 / 3;
     // No empty room past the end of a single line.
     if (!e.Multi()) e.XOffset = std::clamp(e.XOffset, 0, std::max(0, x.back() - room + 1));
     e.XOffset = std::max(0, e.XOffset);
@@ -318,8 +327,10 @@ void SetSelection(Edit& e, int anchor, int caret) {
   e.Caret = caret;
   e.UndoGroup = Group::None;
   bool scrolled = ScrollToCaret(e);
-  if (scrolled || (changed && (showed || shows))) Redraw(e);
-  else PlaceCaret(e);
+  if (scrolled || (changed && (showed || shows)))
+    Redraw(e);
+  else
+    PlaceCaret(e);
 }
 
 void MoveCaret(Edit& e, int pos, bool extend) { SetSelection(e, extend ? e.Anchor : pos, pos); }
@@ -435,8 +446,8 @@ bool ReplaceRange(Edit& e, int from, int to, std::u16string text, Group group) {
     Notify(e.Hwnd, EN_MAXTEXT);
     return false;
   }
-  bool continues = group != Group::None && group == e.UndoGroup && e.Undo &&
-                   before.Anchor == before.Caret && (e.GroupEnd == from || e.GroupEnd == to);
+  bool continues = group != Group::None && group == e.UndoGroup && e.Undo && before.Anchor == before.Caret &&
+                   (e.GroupEnd == from || e.GroupEnd == to);
   if (!continues) e.Undo = std::move(before);
   e.UndoGroup = group;
   e.Anchor = e.Caret = from + int(text.size());
@@ -482,8 +493,10 @@ void SetText(Edit& e, const char* utf8) {
   e.Modified = false;
   EmptyUndo(e);
   Layout(e);
-  if (e.Style() & ES_MULTILINE) Redraw(e);
-  else Changed(e);
+  if (e.Style() & ES_MULTILINE)
+    Redraw(e);
+  else
+    Changed(e);
 }
 
 // ---- Clipboard -----------------------------------------------------------------------------------
@@ -539,13 +552,17 @@ void Clear(Edit& e) {
 
 // ---- Keyboard ------------------------------------------------------------------------------------
 void Backspace(Edit& e) {
-  if (e.Anchor != e.Caret) ReplaceSelection(e, u"", Group::None);
-  else if (e.Caret > 0) ReplaceRange(e, PrevChar(e, e.Caret), e.Caret, u"", Group::Deleting);
+  if (e.Anchor != e.Caret)
+    ReplaceSelection(e, u"", Group::None);
+  else if (e.Caret > 0)
+    ReplaceRange(e, PrevChar(e, e.Caret), e.Caret, u"", Group::Deleting);
 }
 
 void DeleteForward(Edit& e) {
-  if (e.Anchor != e.Caret) ReplaceSelection(e, u"", Group::None);
-  else if (e.Caret < e.Length()) ReplaceRange(e, e.Caret, NextChar(e, e.Caret), u"", Group::Deleting);
+  if (e.Anchor != e.Caret)
+    ReplaceSelection(e, u"", Group::None);
+  else if (e.Caret < e.Length())
+    ReplaceRange(e, e.Caret, NextChar(e, e.Caret), u"", Group::Deleting);
 }
 
 void TypeUnit(Edit& e, char16_t c) {
@@ -569,7 +586,9 @@ void OnChar(Edit& e, WPARAM ch) {
     case 0x03: SendMessage(e.Hwnd, WM_COPY, 0, 0); return;
     case 0x16: SendMessage(e.Hwnd, WM_PASTE, 0, 0); return;
     case 0x18: SendMessage(e.Hwnd, WM_CUT, 0, 0); return;
-    case 0x1A: if (!ReadOnly(e)) UndoLast(e); return;
+    case 0x1A:
+      if (!ReadOnly(e)) UndoLast(e);
+      return;
     default: break;
   }
   if (ReadOnly(e)) return;
@@ -614,10 +633,8 @@ void ActOnKey(Edit& e, WPARAM vk) {
     case VK_RIGHT:
       if (!shift && !ctrl && e.Anchor != e.Caret) return MoveCaret(e, e.SelEnd(), false);
       return MoveCaret(e, ctrl ? WordRight(e, e.Caret) : NextChar(e, e.Caret), shift);
-    case VK_HOME:
-      return MoveCaret(e, ctrl ? 0 : e.Lines[size_t(line)].Start, shift);
-    case VK_END:
-      return MoveCaret(e, ctrl ? e.Length() : LineEnd(e, line), shift);
+    case VK_HOME: return MoveCaret(e, ctrl ? 0 : e.Lines[size_t(line)].Start, shift);
+    case VK_END: return MoveCaret(e, ctrl ? e.Length() : LineEnd(e, line), shift);
     case VK_UP:
       if (!e.Multi()) return ActOnKey(e, VK_LEFT);
       return MoveVertically(e, -1, shift);
@@ -635,8 +652,10 @@ void ActOnKey(Edit& e, WPARAM vk) {
       if (!ReadOnly(e)) DeleteForward(e);
       return;
     case VK_INSERT:
-      if (ctrl) SendMessage(e.Hwnd, WM_COPY, 0, 0);
-      else if (shift) SendMessage(e.Hwnd, WM_PASTE, 0, 0);
+      if (ctrl)
+        SendMessage(e.Hwnd, WM_COPY, 0, 0);
+      else if (shift)
+        SendMessage(e.Hwnd, WM_PASTE, 0, 0);
       return;
     default: return;
   }
@@ -649,19 +668,24 @@ void DragTo(Edit& e, POINT p) {
   MoveCaret(e, CharFromPoint(e, m, p), true);
   RECT c = ClientRect(e.Hwnd);
   bool outside = p.X < e.Format.Left || p.X >= e.Format.Right || p.Y < c.Top || p.Y >= c.Bottom;
-  if (outside) SetTimer(e.Hwnd, kDragTimer, kDragRepeat, nullptr);
-  else KillTimer(e.Hwnd, kDragTimer);
+  if (outside)
+    SetTimer(e.Hwnd, kDragTimer, kDragRepeat, nullptr);
+  else
+    KillTimer(e.Hwnd, kDragTimer);
 }
 
 // While the mouse holds outside the text, the text keeps scrolling toward it.
 void DragRepeat(Edit& e) {
   RECT c = ClientRect(e.Hwnd);
   int pos = e.Caret;
-  if (e.Multi() && e.Mouse.Y < c.Top) pos = e.Lines[size_t(std::max(0, LineOf(e, pos) - 1))].Start;
+  if (e.Multi() && e.Mouse.Y < c.Top)
+    pos = e.Lines[size_t(std::max(0, LineOf(e, pos) - 1))].Start;
   else if (e.Multi() && e.Mouse.Y >= c.Bottom)
     pos = LineEnd(e, std::min(int(e.Lines.size()) - 1, LineOf(e, pos) + 1));
-  else if (e.Mouse.X < e.Format.Left) pos = PrevChar(e, pos);
-  else if (e.Mouse.X >= e.Format.Right) pos = NextChar(e, pos);
+  else if (e.Mouse.X < e.Format.Left)
+    pos = PrevChar(e, pos);
+  else if (e.Mouse.X >= e.Format.Right)
+    pos = NextChar(e, pos);
   MoveCaret(e, pos, true);
 }
 
@@ -822,7 +846,8 @@ void OnVScroll(Edit& e, WPARAM w) {
   if (!alive) return;
   int code = int(SHORT(LOWORD(w)));
   switch (code) {
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: ScrollLines(e, int(SHORT(HIWORD(w))) - e.FirstLine); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollLines(e, int(SHORT(HIWORD(w))) - e.FirstLine); break;
     case SB_TOP: ScrollLines(e, -e.FirstLine); break;
     case SB_BOTTOM: ScrollLines(e, int(e.Lines.size())); break;
     default: ScrollCommand(e, code); break;
@@ -840,7 +865,8 @@ void OnHScroll(Edit& e, WPARAM w) {
     case SB_LINERIGHT: ScrollPixels(e, step); break;
     case SB_PAGELEFT: ScrollPixels(e, -room); break;
     case SB_PAGERIGHT: ScrollPixels(e, room); break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: ScrollPixels(e, int(SHORT(HIWORD(w))) - e.XOffset); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollPixels(e, int(SHORT(HIWORD(w))) - e.XOffset); break;
     case SB_LEFT: ScrollPixels(e, -e.XOffset); break;
     default: break;
   }
@@ -1071,7 +1097,8 @@ LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
     case WM_SIZE: return FitFormatToWindow(e);
     case WM_PAINT: Paint(e, w); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: case WM_STYLECHANGED: return Restyle(e);
+    case WM_ENABLE:
+    case WM_STYLECHANGED: return Restyle(e);
     case WM_SETFOCUS: OnSetFocus(e); return 0;
     case WM_KILLFOCUS: OnKillFocus(e); return 0;
     case WM_GETDLGCODE: return DlgCode(e, l);
@@ -1091,7 +1118,8 @@ LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
     case WM_COPY: CopySelection(e); return 0;
     case WM_PASTE: Paste(e); return 0;
     case WM_CLEAR: Clear(e); return 0;
-    case WM_UNDO: case EM_UNDO: return UndoLast(e) ? TRUE : FALSE;
+    case WM_UNDO:
+    case EM_UNDO: return UndoLast(e) ? TRUE : FALSE;
     case EM_CANUNDO: return e.Undo ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER: EmptyUndo(e); return 0;
     case EM_GETSEL: return GetSel(e, w, l);
@@ -1124,12 +1152,8 @@ LRESULT EditMessage(Edit& e, UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-LRESULT EditProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  return Edits().Route(hwnd, msg, w, l, EditMessage);
-}
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Edits().Route(hwnd, msg, w, l, EditMessage); }
 
 }  // namespace
 
-void RegisterEditClass() {
-  RegisterControlClass("EDIT", EditProc, CS_PARENTDC, IDC_IBEAM);
-}
+void RegisterEditClass() { RegisterControlClass("EDIT", EditProc, CS_PARENTDC, IDC_IBEAM); }

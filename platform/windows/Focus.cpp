@@ -15,9 +15,7 @@ void SendToTopLevels(UINT msg, WPARAM wParam, LPARAM lParam) {
 // A child window placed on the desktop (SetParent(h, nullptr) on a WS_CHILD window) is a free
 // window that never activates: drop-downs made that way leave the activation and the focus with
 // the window they drop down from.
-bool CanActivate(Window* w) {
-  return w && w->Parent == S().Desktop && !(w->Style & (WS_DISABLED | WS_CHILD));
-}
+bool CanActivate(Window* w) { return w && w->Parent == S().Desktop && !(w->Style & (WS_DISABLED | WS_CHILD)); }
 
 // The window's top-level window can be active, and the window and every ancestor are enabled
 // and visible.
@@ -59,15 +57,13 @@ void Activate(HWND hwnd, int how) {
   s.Active = hwnd;
   if (Find(old)) {
     SendMessage(old, WM_NCACTIVATE, FALSE, reinterpret_cast<LPARAM>(hwnd));
-    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, WORD(IsIconic(old))),
-                reinterpret_cast<LPARAM>(hwnd));
+    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, WORD(IsIconic(old))), reinterpret_cast<LPARAM>(hwnd));
   } else {
     SendToTopLevels(WM_ACTIVATEAPP, TRUE, 0);
   }
   if (s.Active != hwnd || !Find(hwnd)) return;  // a handler activated something else
   SendMessage(hwnd, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(old));
-  SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WORD(how), WORD(IsIconic(hwnd))),
-              reinterpret_cast<LPARAM>(old));
+  SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(WORD(how), WORD(IsIconic(hwnd))), reinterpret_cast<LPARAM>(old));
   if (s.Active != hwnd || !(w = Find(hwnd))) return;
   WindowBackend().ActivateNativeWindow(hwnd);
   if (s.Active != hwnd || !(w = Find(hwnd))) return;
@@ -87,8 +83,10 @@ void ActivateOther(Window* leaving) {
         break;
       }
   }
-  if (next) Activate(next->Handle, WA_ACTIVE);
-  else Deactivate();
+  if (next)
+    Activate(next->Handle, WA_ACTIVE);
+  else
+    Deactivate();
 }
 
 void ForgetFocusWithin(Window* w) {

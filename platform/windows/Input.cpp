@@ -37,9 +37,12 @@ void SetKey(BYTE keys[256], int vk, bool down) {
 // Left/right variants drive the generic key too.
 int GenericKey(int vk) {
   switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    case VK_LSHIFT:
+    case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU: return VK_MENU;
     default: return vk;
   }
 }
@@ -60,16 +63,18 @@ void ApplyModifiers(BYTE keys[256], UINT modifiers) {
 
 int ButtonKey(TMouseAction a) {
   switch (a) {
-    case TMouseAction::LeftDown: case TMouseAction::LeftUp: return VK_LBUTTON;
-    case TMouseAction::RightDown: case TMouseAction::RightUp: return VK_RBUTTON;
-    case TMouseAction::MiddleDown: case TMouseAction::MiddleUp: return VK_MBUTTON;
+    case TMouseAction::LeftDown:
+    case TMouseAction::LeftUp: return VK_LBUTTON;
+    case TMouseAction::RightDown:
+    case TMouseAction::RightUp: return VK_RBUTTON;
+    case TMouseAction::MiddleDown:
+    case TMouseAction::MiddleUp: return VK_MBUTTON;
     default: return 0;
   }
 }
 
 bool IsDown(TMouseAction a) {
-  return a == TMouseAction::LeftDown || a == TMouseAction::RightDown ||
-         a == TMouseAction::MiddleDown;
+  return a == TMouseAction::LeftDown || a == TMouseAction::RightDown || a == TMouseAction::MiddleDown;
 }
 
 void ApplyMouse(BYTE keys[256], const InputEvent& e) {
@@ -89,10 +94,15 @@ int DefaultScan(int vk) {
     case VK_BACK: return 0x0E;
     case VK_TAB: return 0x0F;
     case VK_RETURN: return 0x1C;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return 0x1D;
-    case VK_SHIFT: case VK_LSHIFT: return 0x2A;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: return 0x1D;
+    case VK_SHIFT:
+    case VK_LSHIFT: return 0x2A;
     case VK_RSHIFT: return 0x36;
-    case VK_MENU: case VK_LMENU: case VK_RMENU: return 0x38;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: return 0x38;
     case VK_SPACE: return 0x39;
     case VK_CAPITAL: return 0x3A;
     case VK_HOME: return 0x47;
@@ -113,8 +123,8 @@ int DefaultScan(int vk) {
 
 UINT HeldModifiers() {
   const BYTE* keys = S().AsyncKeys;
-  return ((keys[VK_SHIFT] & 0x80) ? UINT(MK_SHIFT) : 0u) |
-         ((keys[VK_CONTROL] & 0x80) ? UINT(MK_CONTROL) : 0u) | ((keys[VK_MENU] & 0x80) ? MK_ALT : 0u);
+  return ((keys[VK_SHIFT] & 0x80) ? UINT(MK_SHIFT) : 0u) | ((keys[VK_CONTROL] & 0x80) ? UINT(MK_CONTROL) : 0u) |
+         ((keys[VK_MENU] & 0x80) ? MK_ALT : 0u);
 }
 
 void InjectMouse(int screenX, int screenY, TMouseAction action, UINT modifiers) {
@@ -144,8 +154,7 @@ void InjectKey(int vk, bool down, int scan, bool extended) {
 }
 
 void InjectWheel(int delta, TWheelAxis axis, std::optional<POINT> screenPt) {
-  if (screenPt && *screenPt != S().Cursor)
-    InjectMouse(screenPt->X, screenPt->Y, TMouseAction::Move, HeldModifiers());
+  if (screenPt && *screenPt != S().Cursor) InjectMouse(screenPt->X, screenPt->Y, TMouseAction::Move, HeldModifiers());
   InputEvent e;
   e.What = InputEvent::Wheel;
   e.Delta = delta;
@@ -216,9 +225,8 @@ UINT DoubleClick(Window* w, UINT msg, int hit, const InputEvent& e) {
   State& s = S();
   auto& last = s.LastClick;
   int halfX = GetSystemMetrics(SM_CXDOUBLECLK) / 2, halfY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-  bool again = last.Button == msg && last.Hwnd == w->Handle &&
-               e.Time - last.Time <= s.DoubleClickTime && std::abs(e.Pt.X - last.Pt.X) <= halfX &&
-               std::abs(e.Pt.Y - last.Pt.Y) <= halfY;
+  bool again = last.Button == msg && last.Hwnd == w->Handle && e.Time - last.Time <= s.DoubleClickTime &&
+               std::abs(e.Pt.X - last.Pt.X) <= halfX && std::abs(e.Pt.Y - last.Pt.Y) <= halfY;
   bool allowed = hit != HTCLIENT || (w->Class->Def.style & CS_DBLCLKS);
   if (again && allowed) {
     last.Button = 0;
@@ -318,9 +326,8 @@ void TranslateKey(const InputEvent& e) {
     sys = true;  // with no focus the active window reads every key as a system key
   }
   if (!target) return;
-  LPARAM l = 1 | (LPARAM(e.Scan & 0xFF) << 16) | (e.Extended ? (LPARAM(1) << 24) : 0) |
-             (alt ? (LPARAM(1) << 29) : 0) | ((e.Down ? wasDown : true) ? (LPARAM(1) << 30) : 0) |
-             (e.Down ? 0 : LPARAM(int32_t(0x80000000u)));
+  LPARAM l = 1 | (LPARAM(e.Scan & 0xFF) << 16) | (e.Extended ? (LPARAM(1) << 24) : 0) | (alt ? (LPARAM(1) << 29) : 0) |
+             ((e.Down ? wasDown : true) ? (LPARAM(1) << 30) : 0) | (e.Down ? 0 : LPARAM(int32_t(0x80000000u)));
   l = LPARAM(int32_t(uint32_t(l)));
   if (HasHooks(WH_KEYBOARD) && CallHooks(WH_KEYBOARD, HC_ACTION, WPARAM(e.Vk), l)) return;
   MSG m;
@@ -433,15 +440,16 @@ int CharForKey(int vk, const BYTE keys[256]) {
   if (vk >= 'A' && vk <= 'Z') return (shift != caps) ? vk : vk + ('a' - 'A');
   if (vk >= '0' && vk <= '9') return shift ? ")!@#$%^&*("[vk - '0'] : vk;
   if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return numLock ? '0' + (vk - VK_NUMPAD0) : 0;
-  struct Pair { int Vk; char Plain, Shifted; };
+  struct Pair {
+    int Vk;
+    char Plain, Shifted;
+  };
   static const Pair oem[] = {
-      {VK_SPACE, ' ', ' '},     {VK_OEM_1, ';', ':'},     {VK_OEM_PLUS, '=', '+'},
-      {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
-      {VK_OEM_2, '/', '?'},     {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},
-      {VK_OEM_5, '\\', '|'},    {VK_OEM_6, ']', '}'},     {VK_OEM_7, '\'', '"'},
-      {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},       {VK_SUBTRACT, '-', '-'},
-      {VK_DIVIDE, '/', '/'},    {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},
-      {VK_TAB, '\t', '\t'},     {VK_ESCAPE, 0x1B, 0x1B}};
+      {VK_SPACE, ' ', ' '},     {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
+      {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},
+      {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},
+      {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},        {VK_SUBTRACT, '-', '-'}, {VK_DIVIDE, '/', '/'},
+      {VK_RETURN, '\r', '\r'},  {VK_BACK, '\b', '\b'},     {VK_TAB, '\t', '\t'},    {VK_ESCAPE, 0x1B, 0x1B}};
   for (const Pair& p : oem)
     if (p.Vk == vk) return shift ? p.Shifted : p.Plain;
   if (vk == VK_DECIMAL) return numLock ? '.' : 0;
@@ -480,8 +488,7 @@ HWND SetCapture(HWND hwnd) {
   HWND old = s.Capture;
   if (!Find(hwnd)) return nullptr;
   s.Capture = hwnd;
-  if (old && old != hwnd && Find(old))
-    SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  if (old && old != hwnd && Find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return old;
 }
 
@@ -534,8 +541,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* tme) {
   bool inside = under && under->Handle == tme->hwndTrack && (nonClient ? hit != HTCLIENT : hit == HTCLIENT);
   if (!inside) {
     // Asking to track a window the mouse is not over reports the leave at once.
-    if (tme->dwFlags & TME_LEAVE)
-      PostMessage(tme->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
+    if (tme->dwFlags & TME_LEAVE) PostMessage(tme->hwndTrack, nonClient ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
     return TRUE;
   }
   t.Hwnd = tme->hwndTrack;

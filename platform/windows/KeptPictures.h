@@ -22,16 +22,19 @@ public:
 
 // The last few values made for their keys. A value is found or made, and used, under one lock:
 // drawing may go on in more than one thread, and a kept device context draws one thing at a time.
-template <class Key, class Value, size_t Kept> class TKeptFew {
+template <class Key, class Value, size_t Kept>
+class TKeptFew {
 public:
   // Use(value) with the value kept for key, made by Make() first when none is.
-  template <class Make, class Use> void With(const Key& key, Make&& make, Use&& use) {
+  template <class Make, class Use>
+  void With(const Key& key, Make&& make, Use&& use) {
     std::lock_guard<std::mutex> held(lock_);
     use(Find(key, make));
   }
 
 private:
-  template <class Make> Value& Find(const Key& key, Make& make) {
+  template <class Make>
+  Value& Find(const Key& key, Make& make) {
     for (auto& [k, v] : entries_)
       if (k == key) return *v;
     if (entries_.size() >= Kept) entries_.pop_front();

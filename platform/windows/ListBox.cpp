@@ -19,7 +19,7 @@ constexpr int kTextIndent = 2;
 struct ListItem {
   String Text;
   ULONG_PTR Data = 0;
-  int Height = 0;  // LBS_OWNERDRAWVARIABLE
+  int Height = 0;         // LBS_OWNERDRAWVARIABLE
   bool Selected = false;  // multiple and extended selection
 };
 
@@ -154,7 +154,8 @@ void SetTop(ListBox& lb, int top) {
 void ScrollIntoView(ListBox& lb, int i) {
   if (!lb.Valid(i)) return;
   if (i < lb.Top) return SetTop(lb, i);
-  while (i >= lb.Top + VisibleCount(lb) && lb.Top < i) SetTop(lb, lb.Variable() ? lb.Top + 1 : i - VisibleCount(lb) + 1);
+  while (i >= lb.Top + VisibleCount(lb) && lb.Top < i)
+    SetTop(lb, lb.Variable() ? lb.Top + 1 : i - VisibleCount(lb) + 1);
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------------
@@ -267,8 +268,10 @@ void MarkSelected(ListBox& lb, int i, bool on) {
 void SelectRange(ListBox& lb, int a, int b, bool keepOthers) {
   int lo = std::min(a, b), hi = std::max(a, b);
   for (int i = 0; i < lb.Count(); ++i)
-    if (i >= lo && i <= hi) MarkSelected(lb, i, true);
-    else if (!keepOthers) MarkSelected(lb, i, false);
+    if (i >= lo && i <= hi)
+      MarkSelected(lb, i, true);
+    else if (!keepOthers)
+      MarkSelected(lb, i, false);
 }
 
 bool SameSelection(const ListBox& lb, const std::vector<bool>& before) {
@@ -288,8 +291,7 @@ std::vector<bool> SelectionOf(const ListBox& lb) {
 void Tell(const ListBox& lb, int code) {
   HWND to = lb.Combo ? lb.Combo : lb.Parent();
   if (to)
-    SendMessage(to, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(lb.Hwnd)), WORD(code)),
-                reinterpret_cast<LPARAM>(lb.Hwnd));
+    SendMessage(to, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(lb.Hwnd)), WORD(code)), reinterpret_cast<LPARAM>(lb.Hwnd));
 }
 
 void NotifySelChange(const ListBox& lb) {
@@ -340,8 +342,10 @@ int SortedIndex(const ListBox& lb, const String& text, ULONG_PTR data) {
     int mid = (lo + hi) / 2;
     int cmp = lb.HasStrings() ? AnsiCompareText(text, lb.Items[size_t(mid)].Text)
                               : CompareOwnerItems(lb, mid, data, lb.Items[size_t(mid)].Data);
-    if (cmp < 0) hi = mid;
-    else lo = mid + 1;
+    if (cmp < 0)
+      hi = mid;
+    else
+      lo = mid + 1;
   }
   return lo;
 }
@@ -355,8 +359,10 @@ void MeasureItem(ListBox& lb, int i) {
   mis.itemHeight = UINT(lb.ItemHeight);
   mis.itemData = lb.Valid(i) ? lb.Items[size_t(i)].Data : 0;
   if (HWND owner = lb.Owner()) SendMessage(owner, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-  if (lb.Valid(i) && lb.Variable()) lb.Items[size_t(i)].Height = int(mis.itemHeight);
-  else if (mis.itemHeight > 0) lb.ItemHeight = int(mis.itemHeight);
+  if (lb.Valid(i) && lb.Variable())
+    lb.Items[size_t(i)].Height = int(mis.itemHeight);
+  else if (mis.itemHeight > 0)
+    lb.ItemHeight = int(mis.itemHeight);
 }
 
 int Insert(ListBox& lb, int index, LPARAM l, bool sorted) {
@@ -392,8 +398,10 @@ LRESULT Delete(ListBox& lb, int index) {
   ListBox* alive = Lists().Find(lb.Hwnd);
   if (!alive || !lb.Valid(index)) return LB_ERR;
   lb.Items.erase(lb.Items.begin() + index);
-  if (lb.CurSel == index) lb.CurSel = -1;
-  else if (lb.CurSel > index) --lb.CurSel;
+  if (lb.CurSel == index)
+    lb.CurSel = -1;
+  else if (lb.CurSel > index)
+    --lb.CurSel;
   for (int* at : {&lb.Caret, &lb.Anchor})
     if (*at > index || *at >= lb.Count()) --*at;
   lb.Top = std::clamp(lb.Top, 0, MaxTop(lb));
@@ -512,8 +520,10 @@ int KeyTarget(const ListBox& lb, WPARAM vk) {
   int page = std::max(1, VisibleCount(lb) - 1);
   int at = lb.Valid(lb.Caret) ? lb.Caret : 0;
   switch (vk) {
-    case VK_UP: case VK_LEFT: return at - 1;
-    case VK_DOWN: case VK_RIGHT: return lb.Valid(lb.Caret) ? at + 1 : 0;
+    case VK_UP:
+    case VK_LEFT: return at - 1;
+    case VK_DOWN:
+    case VK_RIGHT: return lb.Valid(lb.Caret) ? at + 1 : 0;
     case VK_PRIOR: return at - page;
     case VK_NEXT: return at + page;
     case VK_HOME: return 0;
@@ -531,8 +541,14 @@ void ToggleCaretItem(ListBox& lb) {
 
 bool NavigationKey(WPARAM vk) {
   switch (vk) {
-    case VK_UP: case VK_LEFT: case VK_DOWN: case VK_RIGHT: case VK_PRIOR: case VK_NEXT:
-    case VK_HOME: case VK_END: return true;
+    case VK_UP:
+    case VK_LEFT:
+    case VK_DOWN:
+    case VK_RIGHT:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_HOME:
+    case VK_END: return true;
     default: return false;
   }
 }
@@ -543,8 +559,8 @@ void OnKeyDown(ListBox& lb, WPARAM vk) {
   int target = navigate ? KeyTarget(lb, vk) : -1;
   if (lb.Style() & LBS_WANTKEYBOARDINPUT) {
     // The owner may handle the key (-2), leave it to the list (-1) or name the item to go to.
-    LRESULT r = SendMessage(lb.Owner(), WM_VKEYTOITEM, MAKEWPARAM(WORD(vk), WORD(lb.Caret)),
-                            reinterpret_cast<LPARAM>(hwnd));
+    LRESULT r =
+        SendMessage(lb.Owner(), WM_VKEYTOITEM, MAKEWPARAM(WORD(vk), WORD(lb.Caret)), reinterpret_cast<LPARAM>(hwnd));
     if (!Lists().Find(hwnd) || r == -2) return;
     if (r >= 0) {
       target = int(r);
@@ -575,8 +591,8 @@ void Search(ListBox& lb, WPARAM ch) {
 void OnChar(ListBox& lb, WPARAM ch) {
   HWND hwnd = lb.Hwnd;
   if ((lb.Style() & LBS_WANTKEYBOARDINPUT) && !lb.HasStrings()) {
-    LRESULT r = SendMessage(lb.Owner(), WM_CHARTOITEM, MAKEWPARAM(WORD(ch), WORD(lb.Caret)),
-                            reinterpret_cast<LPARAM>(hwnd));
+    LRESULT r =
+        SendMessage(lb.Owner(), WM_CHARTOITEM, MAKEWPARAM(WORD(ch), WORD(lb.Caret)), reinterpret_cast<LPARAM>(hwnd));
     if (Lists().Find(hwnd) && r >= 0) NavigateTo(lb, int(r), false, false);
     return;
   }
@@ -585,9 +601,7 @@ void OnChar(ListBox& lb, WPARAM ch) {
 }
 
 // ---- Mouse ------------------------------------------------------------------------------------------
-bool DroppedComboList(const ListBox& lb) {
-  return lb.Combo && (lb.Style() & WS_POPUP) && IsWindowVisible(lb.Hwnd);
-}
+bool DroppedComboList(const ListBox& lb) { return lb.Combo && (lb.Style() & WS_POPUP) && IsWindowVisible(lb.Hwnd); }
 
 void ClickItem(ListBox& lb, int i, bool shift, bool ctrl) {
   lb.ClickedItem = lb.Valid(i);
@@ -613,11 +627,14 @@ void ClickItem(ListBox& lb, int i, bool shift, bool ctrl) {
 void DragOver(ListBox& lb, POINT p) {
   lb.Mouse = p;
   RECT c = ClientRect(lb.Hwnd);
-  if (p.Y < 0 || p.Y >= c.Bottom) SetTimer(lb.Hwnd, kDragTimer, kDragRepeat, nullptr);
-  else KillTimer(lb.Hwnd, kDragTimer);
+  if (p.Y < 0 || p.Y >= c.Bottom)
+    SetTimer(lb.Hwnd, kDragTimer, kDragRepeat, nullptr);
+  else
+    KillTimer(lb.Hwnd, kDragTimer);
   if (lb.Count() == 0 || lb.Multiple()) return;
   int i = std::clamp(ItemAtY(lb, std::clamp(p.Y, 0, int(c.Bottom) - 1)), 0, lb.Count() - 1);
-  if (lb.Single()) MarkSelected(lb, i, true);
+  if (lb.Single())
+    MarkSelected(lb, i, true);
   else if (lb.Extended() && lb.Valid(lb.Anchor) && lb.IsSelected(lb.Anchor))
     SelectRange(lb, lb.Anchor, i, lb.DragKeepsOthers);
   SetCaret(lb, i);
@@ -640,8 +657,10 @@ void EndDrag(ListBox& lb) {
 
 void FocusForClick(ListBox& lb) {
   HWND target = lb.Combo ? lb.Combo : lb.Hwnd;
-  if (!lb.Combo && GetFocus() != target) SetFocus(target);
-  else if (lb.Combo && !IsChild(lb.Combo, GetFocus()) && GetFocus() != lb.Combo) SetFocus(lb.Combo);
+  if (!lb.Combo && GetFocus() != target)
+    SetFocus(target);
+  else if (lb.Combo && !IsChild(lb.Combo, GetFocus()) && GetFocus() != lb.Combo)
+    SetFocus(lb.Combo);
 }
 
 void OnButtonDown(ListBox& lb, POINT p, WPARAM keys) {
@@ -696,7 +715,8 @@ bool DroppedMouse(ListBox& lb, UINT msg, LPARAM l) {
   POINT p{GET_X_LPARAM(l), GET_Y_LPARAM(l)};
   switch (msg) {
     case WM_MOUSEMOVE: HighlightAt(lb, p); return true;
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: DroppedButtonDown(lb, p); return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: DroppedButtonDown(lb, p); return true;
     case WM_LBUTTONUP:
       if (InList(lb, p) && lb.Count() > 0) ComboListDone(lb.Combo, true);
       return true;
@@ -737,7 +757,8 @@ void OnScroll(ListBox& lb, UINT msg, WPARAM w) {
     case SB_LINEDOWN: pos += line; break;
     case SB_PAGEUP: pos -= page; break;
     case SB_PAGEDOWN: pos += page; break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: pos = int(SHORT(HIWORD(w))); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = int(SHORT(HIWORD(w))); break;
     case SB_TOP: pos = 0; break;
     case SB_BOTTOM: pos = vert ? lb.Count() : lb.HorizontalExtent; break;
     default: return;
@@ -822,9 +843,7 @@ LRESULT GetTextLength(const ListBox& lb, int i) {
 }
 
 // The index if it names an item; otherwise the first item, or LB_ERR for an empty list.
-LRESULT IndexOrFirst(const ListBox& lb, int i) {
-  return lb.Valid(i) ? i : (lb.Count() > 0 ? 0 : LB_ERR);
-}
+LRESULT IndexOrFirst(const ListBox& lb, int i) { return lb.Valid(i) ? i : (lb.Count() > 0 ? 0 : LB_ERR); }
 
 // A multiple-selection list answers its caret item.
 LRESULT GetCurSel(const ListBox& lb) {
@@ -832,9 +851,7 @@ LRESULT GetCurSel(const ListBox& lb) {
   return lb.Valid(i) ? i : LB_ERR;
 }
 
-LRESULT GetSel(const ListBox& lb, int i) {
-  return lb.Valid(i) ? (lb.IsSelected(i) ? 1 : 0) : LB_ERR;
-}
+LRESULT GetSel(const ListBox& lb, int i) { return lb.Valid(i) ? (lb.IsSelected(i) ? 1 : 0) : LB_ERR; }
 
 // LB_SELITEMRANGEEX selects first..last, or deselects last..first when given the other way round.
 LRESULT SelItemRangeEx(ListBox& lb, int first, int last) {
@@ -950,7 +967,8 @@ LRESULT ListMessage(ListBox& lb, UINT msg, WPARAM w, LPARAM l, bool comboList) {
     case WM_CAPTURECHANGED: return OnCaptureChanged(lb);
     case WM_TIMER: return OnTimer(lb, w);
     case WM_MOUSEWHEEL: return OnWheel(lb, w);
-    case WM_VSCROLL: case WM_HSCROLL: OnScroll(lb, msg, w); return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: OnScroll(lb, msg, w); return 0;
     case WM_MOUSEACTIVATE: return OnMouseActivate(lb, w, l);
     case LB_ADDSTRING: return Insert(lb, -1, l, true);
     case LB_INSERTSTRING: return Insert(lb, int(w), l, false);

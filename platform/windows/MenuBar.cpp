@@ -16,8 +16,7 @@ std::map<HWND, HMENU>& SystemMenus() {
 }
 
 void FrameChanged(HWND hwnd) {
-  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 HMENU NewSystemMenu() {
@@ -105,8 +104,10 @@ void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam) {
     return;
   }
   char16_t ch = char16_t(LOWORD(uintptr_t(lParam)));
-  if (ch == u' ') TrackSystemMenu(hwnd);
-  else TrackBarKey(hwnd, ch);
+  if (ch == u' ')
+    TrackSystemMenu(hwnd);
+  else
+    TrackBarKey(hwnd, ch);
 }
 
 void DestroyWindowMenus(Window* w) {

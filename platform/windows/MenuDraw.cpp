@@ -11,11 +11,11 @@ using namespace menus;
 
 namespace {
 
-constexpr int kGutterCheckGap = 6;       // around the check-mark box in the left gutter
-constexpr int kArrowSpace = 17;    // the right gutter, where the submenu arrow goes
-constexpr int kShortcutGap = 12;   // between the label and the shortcut column
-constexpr int kColumnGap = 4;      // before a column that starts with a bar break
-constexpr int kBarPad = 6;         // left and right of a menu-bar item's text
+constexpr int kGutterCheckGap = 6;                // around the check-mark box in the left gutter
+constexpr int kArrowSpace = 17;                   // the right gutter, where the submenu arrow goes
+constexpr int kShortcutGap = 12;                  // between the label and the shortcut column
+constexpr int kColumnGap = 4;                     // before a column that starts with a bar break
+constexpr int kBarPad = 6;                        // left and right of a menu-bar item's text
 constexpr DWORD kPaintWherePattern = 0x00B8074A;  // the brush where the source is black
 
 int MenuCheckSize() { return GetSystemMetrics(SM_CXMENUCHECK); }
@@ -149,8 +149,7 @@ void FinishColumn(Column& c, const std::vector<Measured>& sizes) {
     c.ShortcutWidth = std::max(c.ShortcutWidth, sizes[i].Shortcut);
     ownerDrawn = std::max(ownerDrawn, int(sizes[i].Size.cx));
   }
-  int text = Gutter() + c.LabelWidth + (c.ShortcutWidth ? kShortcutGap + c.ShortcutWidth : 0) +
-             kArrowSpace;
+  int text = Gutter() + c.LabelWidth + (c.ShortcutWidth ? kShortcutGap + c.ShortcutWidth : 0) + kArrowSpace;
   c.Width = std::max(text, ownerDrawn);
 }
 
@@ -247,8 +246,7 @@ void PaintCheck(HDC dc, const Item& it, const RECT& r, COLORREF colour, bool emb
     SIZE s = BitmapSize(custom);
     Blit(dc, custom, box.Left + (Gutter() - s.cx) / 2, box.Top + (r.Bottom - r.Top - s.cy) / 2);
   } else if (it.State & MFS_CHECKED) {
-    GlyphMaybeEmbossed(dc, box, (it.Type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK,
-                       colour, embossed);
+    GlyphMaybeEmbossed(dc, box, (it.Type & MFT_RADIOCHECK) ? DFCS_MENUBULLET : DFCS_MENUCHECK, colour, embossed);
   }
 }
 
@@ -266,24 +264,21 @@ void PaintPopupItem(const Menu* m, const Item& it, size_t index, HWND owner, HDC
   if (it.Type & MFT_OWNERDRAW) return DrawOwnerDrawn(m, it, owner, dc, r);
   bool hot = (it.State & MFS_HILITE) != 0, embossed = it.IsDisabled() && !hot;
   FillRect(dc, &r, hot ? GetSysColorBrush(COLOR_HIGHLIGHT) : Background(m));
-  COLORREF colour = GetSysColor(hot ? (it.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
-                                    : COLOR_MENUTEXT);
+  COLORREF colour = GetSysColor(hot ? (it.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT) : COLOR_MENUTEXT);
   PaintCheck(dc, it, r, colour, embossed);
   if (it.Type & MFT_BITMAP) {
     BlitCentredV(dc, it.Bitmap, r.Left + Gutter(), r);
   } else {
     FontScope font(dc, (it.State & MFS_DEFAULT) != 0);
     UINT format = DT_SINGLELINE | DT_VCENTER | DT_LEFT | (cues ? 0 : DT_HIDEPREFIX);
-    Text(dc, Label(it.Text), RECT{r.Left + Gutter(), r.Top, r.Right - kArrowSpace, r.Bottom},
-         format, colour, embossed);
+    Text(dc, Label(it.Text), RECT{r.Left + Gutter(), r.Top, r.Right - kArrowSpace, r.Bottom}, format, colour, embossed);
     String shortcut = Shortcut(it.Text);
     if (!shortcut.empty())
       Text(dc, shortcut, RECT{it.TabX, r.Top, r.Right - kArrowSpace, r.Bottom},
            DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, colour, embossed);
   }
   if (it.Sub)
-    GlyphMaybeEmbossed(dc, RECT{r.Right - kArrowSpace, r.Top, r.Right - 2, r.Bottom},
-                       DFCS_MENUARROW, colour, embossed);
+    GlyphMaybeEmbossed(dc, RECT{r.Right - kArrowSpace, r.Top, r.Right - 2, r.Bottom}, DFCS_MENUARROW, colour, embossed);
 }
 
 // ---- Menu bars ---------------------------------------------------------------------------------------
@@ -332,8 +327,7 @@ void LayoutPopup(Menu* m, HWND owner, int workHeight) {
     x += c.Width;
     if (c.End > c.First) height = std::max(height, int(m->Items[c.End - 1].Rect.Bottom));
   }
-  m->Size = {std::max(x, 2 * kPopupBorder + 1) + kPopupBorder,
-             std::max(height, 2 * kPopupBorder + 1) + kPopupBorder};
+  m->Size = {std::max(x, 2 * kPopupBorder + 1) + kPopupBorder, std::max(height, 2 * kPopupBorder + 1) + kPopupBorder};
 }
 
 int LayoutBar(Menu* m, HWND owner, int width) {
@@ -386,10 +380,8 @@ void PaintBar(Menu* m, HWND owner, HDC dc, POINT origin, int width, bool cues) {
       BlitCentredV(dc, it.Bitmap, r.Left + 2, r);
       continue;
     }
-    COLORREF colour = GetSysColor(hot ? (it.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT)
-                                      : COLOR_MENUTEXT);
-    Text(dc, Label(it.Text), r,
-         DT_SINGLELINE | DT_VCENTER | DT_CENTER | (cues ? 0 : DT_HIDEPREFIX), colour,
+    COLORREF colour = GetSysColor(hot ? (it.IsDisabled() ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT) : COLOR_MENUTEXT);
+    Text(dc, Label(it.Text), r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | (cues ? 0 : DT_HIDEPREFIX), colour,
          it.IsDisabled() && !hot);
   }
 }

@@ -18,7 +18,7 @@ struct Item {
   HBITMAP Bitmap = nullptr;
   ULONG_PTR Data = 0;
   String Text;
-  RECT Rect{};  // from the last layout: popup client or menu-bar coordinates
+  RECT Rect{};   // from the last layout: popup client or menu-bar coordinates
   int TabX = 0;  // from the last layout: where the shortcut text starts
   bool IsSeparator() const { return (Type & MFT_SEPARATOR) != 0; }
   bool IsDisabled() const { return (State & MFS_GRAYED) != 0; }

@@ -63,9 +63,7 @@ void Send(const Tracker& t, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 WPARAM MenuParam(HMENU m) { return reinterpret_cast<WPARAM>(m); }
 
-Menu* MenuAt(const Tracker& t, size_t level) {
-  return level < t.Levels.size() ? Find(t.Levels[level].Menu) : nullptr;
-}
+Menu* MenuAt(const Tracker& t, size_t level) { return level < t.Levels.size() ? Find(t.Levels[level].Menu) : nullptr; }
 
 size_t Deepest(const Tracker& t) { return t.Levels.size() - 1; }
 bool IsBar(const Tracker& t, size_t level) { return t.Levels[level].Wnd == nullptr; }
@@ -106,8 +104,7 @@ void Select(Tracker& t, size_t level, int pos, bool byMouse) {
   Repaint(t, level);
   if (pos < 0) return;
   const Item& it = m->Items[size_t(pos)];
-  UINT flags = FlagsOf(it) | MF_HILITE | (byMouse ? UINT(MF_MOUSESELECT) : 0u) |
-               (t.System ? UINT(MF_SYSMENU) : 0u);
+  UINT flags = FlagsOf(it) | MF_HILITE | (byMouse ? UINT(MF_MOUSESELECT) : 0u) | (t.System ? UINT(MF_SYSMENU) : 0u);
   WORD id = it.Sub ? WORD(pos) : WORD(it.Id);
   Send(t, WM_MENUSELECT, MAKEWPARAM(id, WORD(flags)), reinterpret_cast<LPARAM>(m->Handle));
 }
@@ -206,14 +203,12 @@ bool OpenPopup(Tracker& t, HMENU h, int index, POINT anchor, const Placement& pl
   RECT work = WorkAreaAt(anchor);
   LayoutPopup(m, t.Owner, work.Bottom - work.Top);
   POINT at = place(m->Size, work);
-  HWND wnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "",
-                            WS_POPUP, at.X, at.Y, m->Size.cx, m->Size.cy, t.Owner, nullptr,
-                            nullptr, nullptr);
+  HWND wnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupClass, "", WS_POPUP, at.X, at.Y,
+                            m->Size.cx, m->Size.cy, t.Owner, nullptr, nullptr, nullptr);
   if (!wnd) return false;
   t.Levels.push_back({h, wnd});
   m->Shown = wnd;
-  SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(wnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   UpdateWindow(wnd);
   return true;
 }
@@ -251,9 +246,7 @@ void OpenSelected(Tracker& t, size_t level, bool selectFirst) {
     } else {
       RECT parent;
       GetWindowRect(t.Levels[level].Wnd, &parent);
-      place = [item, parent](SIZE s, const RECT& work) {
-        return PlaceBeside(item, parent, s, work);
-      };
+      place = [item, parent](SIZE s, const RECT& work) { return PlaceBeside(item, parent, s, work); };
     }
     if (!OpenPopup(t, sub, pos, POINT{item.Left, item.Top}, place)) return;
   }
@@ -266,8 +259,10 @@ void ActivateItem(Tracker& t, size_t level, int pos) {
   if (!m || pos < 0 || pos >= int(m->Items.size()) || m->Items[size_t(pos)].IsSeparator()) return;
   Select(t, level, pos, false);
   const Item& it = m->Items[size_t(pos)];
-  if (it.Sub) OpenSelected(t, level, true);
-  else if (!it.IsDisabled()) Choose(t, level, pos);
+  if (it.Sub)
+    OpenSelected(t, level, true);
+  else if (!it.IsDisabled())
+    Choose(t, level, pos);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------
@@ -310,28 +305,30 @@ void MouseOver(Tracker& t, size_t level, int pos) {
 
 void HoverElapsed(Tracker& t, HWND wnd) {
   KillTimer(wnd, kHoverTimer);
-  auto found = std::find_if(t.Levels.begin(), t.Levels.end(),
-                            [&](const Level& l) { return l.Wnd == wnd; });
+  auto found = std::find_if(t.Levels.begin(), t.Levels.end(), [&](const Level& l) { return l.Wnd == wnd; });
   if (found == t.Levels.end()) return;
   size_t level = size_t(found - t.Levels.begin());
   const Item* it = SelectedItem(t, level);
-  if (t.Levels.size() > level + 1 && (!it || t.Levels[level + 1].Menu != it->Sub))
-    CloseFrom(t, level + 1);
+  if (t.Levels.size() > level + 1 && (!it || t.Levels[level + 1].Menu != it->Sub)) CloseFrom(t, level + 1);
   OpenSelected(t, level, false);
 }
 
 void Press(Tracker& t, size_t level, int pos) {
   Menu* m = MenuAt(t, level);
   if (IsBar(t, level)) {
-    if (pos == Selected(m) && t.Levels.size() > 1) t.Done = true;  // a second click closes
-    else SwitchBarItem(t, pos, true, false);
+    if (pos == Selected(m) && t.Levels.size() > 1)
+      t.Done = true;  // a second click closes
+    else
+      SwitchBarItem(t, pos, true, false);
     return;
   }
   if (m->Items[size_t(pos)].IsSeparator()) return;
   Select(t, level, pos, true);
   KillTimer(t.Levels[level].Wnd, kHoverTimer);
-  if (m->Items[size_t(pos)].Sub) OpenSelected(t, level, false);
-  else CloseFrom(t, level + 1);
+  if (m->Items[size_t(pos)].Sub)
+    OpenSelected(t, level, false);
+  else
+    CloseFrom(t, level + 1);
 }
 
 void Release(Tracker& t, size_t level, int pos) {
@@ -341,11 +338,18 @@ void Release(Tracker& t, size_t level, int pos) {
 
 bool IsButtonDown(UINT msg) {
   switch (msg) {
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN: case WM_NCLBUTTONDBLCLK: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDBLCLK:
-      return true;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDBLCLK: return true;
     default: return false;
   }
 }
@@ -356,8 +360,7 @@ bool IsSelectingUp(const Tracker& t, UINT msg) {
 }
 
 bool IsMouse(UINT msg) {
-  return (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK) ||
-         (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
+  return (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK) || (msg >= WM_NCMOUSEMOVE && msg <= WM_NCMBUTTONDBLCLK);
 }
 
 void HandleMouse(Tracker& t, const MSG& msg) {
@@ -370,8 +373,10 @@ void HandleMouse(Tracker& t, const MSG& msg) {
     if (hit) MouseOver(t, level, pos);
   } else if (IsButtonDown(msg.message)) {
     // A click outside every menu closes them all; the click itself is consumed.
-    if (!hit) t.Done = true;
-    else if (pos >= 0) Press(t, level, pos);
+    if (!hit)
+      t.Done = true;
+    else if (pos >= 0)
+      Press(t, level, pos);
   } else if (hit && pos >= 0 && IsSelectingUp(t, msg.message)) {
     Release(t, level, pos);
   }
@@ -384,8 +389,10 @@ void MoveBar(Tracker& t, int step) {
 }
 
 void Escape(Tracker& t) {
-  if (t.Levels.size() == 1) t.Done = true;
-  else CloseFrom(t, Deepest(t));
+  if (t.Levels.size() == 1)
+    t.Done = true;
+  else
+    CloseFrom(t, Deepest(t));
 }
 
 void Right(Tracker& t) {
@@ -426,7 +433,8 @@ void HandleKey(Tracker& t, const MSG& msg) {
     for (size_t l = 0; l < t.Levels.size(); ++l) Repaint(t, l);  // the underlines show
   }
   switch (int(msg.wParam)) {
-    case VK_MENU: case VK_F10: t.Done = true; return;
+    case VK_MENU:
+    case VK_F10: t.Done = true; return;
     case VK_ESCAPE: return Escape(t);
     case VK_UP: return StepVertically(t, -1);
     case VK_DOWN: return StepVertically(t, 1);
@@ -454,9 +462,9 @@ void HandleChar(Tracker& t, char16_t ch) {
     return Select(t, l, next == matches.end() ? matches[0] : *next, false);
   }
   WORD flags = WORD((m->Popup ? UINT(MF_POPUP) : 0u) | (t.System ? UINT(MF_SYSMENU) : 0u));
-  LRESULT r = IsWindow(t.Owner) ? SendMessage(t.Owner, WM_MENUCHAR, MAKEWPARAM(WORD(ch), flags),
-                                              reinterpret_cast<LPARAM>(m->Handle))
-                                : 0;
+  LRESULT r = IsWindow(t.Owner)
+                  ? SendMessage(t.Owner, WM_MENUCHAR, MAKEWPARAM(WORD(ch), flags), reinterpret_cast<LPARAM>(m->Handle))
+                  : 0;
   switch (HIWORD(uintptr_t(r))) {
     case MNC_CLOSE: t.Done = true; return;
     case MNC_EXECUTE: return ActivateItem(t, l, LOWORD(uintptr_t(r)));
@@ -467,22 +475,23 @@ void HandleChar(Tracker& t, char16_t ch) {
 
 // ---- The loop ----------------------------------------------------------------------------------
 bool IsLevelWindow(const Tracker& t, HWND h) {
-  return h && std::any_of(t.Levels.begin(), t.Levels.end(),
-                          [&](const Level& l) { return l.Wnd == h; });
+  return h && std::any_of(t.Levels.begin(), t.Levels.end(), [&](const Level& l) { return l.Wnd == h; });
 }
 
 bool Alive(const Tracker& t) {
   if (t.Levels.empty() || !IsWindow(t.Owner) || GetCapture() != t.Owner) return false;
-  return std::all_of(t.Levels.begin(), t.Levels.end(),
-                     [](const Level& l) { return Find(l.Menu) != nullptr; });
+  return std::all_of(t.Levels.begin(), t.Levels.end(), [](const Level& l) { return Find(l.Menu) != nullptr; });
 }
 
 void Handle(Tracker& t, MSG& msg) {
   if (IsMouse(msg.message)) return HandleMouse(t, msg);
   switch (msg.message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: return HandleKey(t, msg);
-    case WM_CHAR: case WM_SYSCHAR: return HandleChar(t, char16_t(msg.wParam));
-    case WM_KEYUP: case WM_SYSKEYUP: return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: return HandleKey(t, msg);
+    case WM_CHAR:
+    case WM_SYSCHAR: return HandleChar(t, char16_t(msg.wParam));
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return;
     case WM_TIMER:
       if (msg.wParam == kHoverTimer && IsLevelWindow(t, msg.hwnd)) return HoverElapsed(t, msg.hwnd);
       break;
@@ -493,16 +502,21 @@ void Handle(Tracker& t, MSG& msg) {
 }
 
 void Loop(Tracker& t) {
-  RunCaptureLoop(t.Owner, [&](MSG& msg) {
-    if (!CallMsgFilter(&msg, MSGF_MENU)) Handle(t, msg);
-    return TCaptureStep::Handled;
-  }, [&] { return !t.Done && Alive(t); });
+  RunCaptureLoop(
+      t.Owner,
+      [&](MSG& msg) {
+        if (!CallMsgFilter(&msg, MSGF_MENU)) Handle(t, msg);
+        return TCaptureStep::Handled;
+      },
+      [&] { return !t.Done && Alive(t); });
 }
 
 void Finish(Tracker& t, HWND previousCapture) {
   CloseFrom(t, 0);
-  if (previousCapture && IsWindow(previousCapture)) SetCapture(previousCapture);
-  else if (GetCapture() == t.Owner) ReleaseCapture();
+  if (previousCapture && IsWindow(previousCapture))
+    SetCapture(previousCapture);
+  else if (GetCapture() == t.Owner)
+    ReleaseCapture();
   Send(t, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   Send(t, WM_EXITMENULOOP, t.FromBar ? FALSE : TRUE, 0);
 }
@@ -610,10 +624,8 @@ void TrackBarKey(HWND hwnd, char16_t ch) {
   // Alt+letter: the bar item with that mnemonic opens; no match leaves the bar alone.
   String key = LowerCase(WideToUtf8(std::u16string_view(&ch, 1)));
   for (size_t i = 0; i < bar->Items.size(); ++i)
-    if (Mnemonic(bar->Items[i]) == key)
-      return void(Run(t, bar->Handle, [&] { ActivateItem(t, 0, int(i)); }));
-  LRESULT r = SendMessage(hwnd, WM_MENUCHAR, MAKEWPARAM(WORD(ch), 0),
-                          reinterpret_cast<LPARAM>(bar->Handle));
+    if (Mnemonic(bar->Items[i]) == key) return void(Run(t, bar->Handle, [&] { ActivateItem(t, 0, int(i)); }));
+  LRESULT r = SendMessage(hwnd, WM_MENUCHAR, MAKEWPARAM(WORD(ch), 0), reinterpret_cast<LPARAM>(bar->Handle));
   WORD action = HIWORD(uintptr_t(r));
   if (action == MNC_EXECUTE || action == MNC_SELECT)
     Run(t, bar->Handle, [&] { ActivateItem(t, 0, LOWORD(uintptr_t(r))); });
@@ -635,9 +647,8 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
   std::optional<RECT> exclude;
   if (params) exclude = params->rcExclude;
   return Run(t, menu, [&] {
-    OpenPopup(t, menu, 0, pt, [&](SIZE s, const RECT& work) {
-      return PlaceRoot(flags, pt, s, work, exclude ? &*exclude : nullptr);
-    });
+    OpenPopup(t, menu, 0, pt,
+              [&](SIZE s, const RECT& work) { return PlaceRoot(flags, pt, s, work, exclude ? &*exclude : nullptr); });
   });
 }
 

@@ -12,8 +12,7 @@ using namespace menus;
 
 namespace {
 
-constexpr UINT kTypeFlags =
-    MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY;
+constexpr UINT kTypeFlags = MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY;
 constexpr UINT kStateFlags = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE | MF_DEFAULT;
 constexpr UINT kNoItem = 0xFFFFFFFF;
 
@@ -49,9 +48,7 @@ bool Contains(HMENU outer, HMENU inner) {
   return false;
 }
 
-bool SubmenuAcceptable(HMENU menu, HMENU sub) {
-  return sub && Find(sub) && !Contains(sub, menu);
-}
+bool SubmenuAcceptable(HMENU menu, HMENU sub) { return sub && Find(sub) && !Contains(sub, menu); }
 
 // An item from the AppendMenu-family flags; false for a bad submenu.
 bool ItemFromFlags(HMENU menu, UINT flags, UINT_PTR newItem, const String& text, Item* out) {
@@ -78,9 +75,8 @@ bool InsertionPoint(HMENU menu, UINT position, bool byPosition, Menu** holder, i
   if (byPosition) {
     *holder = Find(menu);
     if (!*holder) return false;
-    *index = (position == kNoItem || position >= (*holder)->Items.size())
-                 ? int((*holder)->Items.size())
-                 : int(position);
+    *index =
+        (position == kNoItem || position >= (*holder)->Items.size()) ? int((*holder)->Items.size()) : int(position);
     return true;
   }
   return Locate(menu, position, false, holder, index) != nullptr;
@@ -131,9 +127,7 @@ void ApplyInfo(Menu* holder, Item& it, const MENUITEMINFO& info) {
 
 bool InfoAcceptable(HMENU menu, const MENUITEMINFO* info) {
   if (!info) return false;
-  if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu &&
-      !SubmenuAcceptable(menu, info->hSubMenu))
-    return false;
+  if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu && !SubmenuAcceptable(menu, info->hSubMenu)) return false;
   return true;
 }
 

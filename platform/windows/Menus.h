@@ -19,26 +19,22 @@ struct HACCEL__;
 using HACCEL = HACCEL__*;
 
 // ---- Item flags (AppendMenu, InsertMenu, ModifyMenu, GetMenuState, ...) -----------------------------
-inline constexpr UINT
-  MF_INSERT = 0x0000, MF_CHANGE = 0x0080, MF_APPEND = 0x0100, MF_DELETE = 0x0200,
-  MF_REMOVE = 0x1000, MF_BYCOMMAND = 0x0000, MF_BYPOSITION = 0x0400, MF_SEPARATOR = 0x0800,
-  MF_ENABLED = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_UNCHECKED = 0x0000,
-  MF_CHECKED = 0x0008, MF_USECHECKBITMAPS = 0x0200, MF_STRING = 0x0000, MF_BITMAP = 0x0004,
-  MF_OWNERDRAW = 0x0100, MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020, MF_MENUBREAK = 0x0040,
-  MF_UNHILITE = 0x0000, MF_HILITE = 0x0080, MF_DEFAULT = 0x1000, MF_SYSMENU = 0x2000,
-  MF_HELP = 0x4000, MF_RIGHTJUSTIFY = 0x4000, MF_MOUSESELECT = 0x8000;
-inline constexpr UINT
-  MFT_STRING = MF_STRING, MFT_BITMAP = MF_BITMAP, MFT_MENUBARBREAK = MF_MENUBARBREAK,
-  MFT_MENUBREAK = MF_MENUBREAK, MFT_OWNERDRAW = MF_OWNERDRAW, MFT_RADIOCHECK = 0x0200,
-  MFT_SEPARATOR = MF_SEPARATOR, MFT_RIGHTORDER = 0x2000, MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
-inline constexpr UINT
-  MFS_GRAYED = 0x0003, MFS_DISABLED = MFS_GRAYED, MFS_CHECKED = MF_CHECKED,
-  MFS_HILITE = MF_HILITE, MFS_ENABLED = MF_ENABLED, MFS_UNCHECKED = MF_UNCHECKED,
-  MFS_UNHILITE = MF_UNHILITE, MFS_DEFAULT = MF_DEFAULT;
-inline constexpr UINT
-  MIIM_STATE = 0x0001, MIIM_ID = 0x0002, MIIM_SUBMENU = 0x0004, MIIM_CHECKMARKS = 0x0008,
-  MIIM_TYPE = 0x0010, MIIM_DATA = 0x0020, MIIM_STRING = 0x0040, MIIM_BITMAP = 0x0080,
-  MIIM_FTYPE = 0x0100;
+inline constexpr UINT MF_INSERT = 0x0000, MF_CHANGE = 0x0080, MF_APPEND = 0x0100, MF_DELETE = 0x0200,
+                      MF_REMOVE = 0x1000, MF_BYCOMMAND = 0x0000, MF_BYPOSITION = 0x0400, MF_SEPARATOR = 0x0800,
+                      MF_ENABLED = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_UNCHECKED = 0x0000,
+                      MF_CHECKED = 0x0008, MF_USECHECKBITMAPS = 0x0200, MF_STRING = 0x0000, MF_BITMAP = 0x0004,
+                      MF_OWNERDRAW = 0x0100, MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020, MF_MENUBREAK = 0x0040,
+                      MF_UNHILITE = 0x0000, MF_HILITE = 0x0080, MF_DEFAULT = 0x1000, MF_SYSMENU = 0x2000,
+                      MF_HELP = 0x4000, MF_RIGHTJUSTIFY = 0x4000, MF_MOUSESELECT = 0x8000;
+inline constexpr UINT MFT_STRING = MF_STRING, MFT_BITMAP = MF_BITMAP, MFT_MENUBARBREAK = MF_MENUBARBREAK,
+                      MFT_MENUBREAK = MF_MENUBREAK, MFT_OWNERDRAW = MF_OWNERDRAW, MFT_RADIOCHECK = 0x0200,
+                      MFT_SEPARATOR = MF_SEPARATOR, MFT_RIGHTORDER = 0x2000, MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
+inline constexpr UINT MFS_GRAYED = 0x0003, MFS_DISABLED = MFS_GRAYED, MFS_CHECKED = MF_CHECKED, MFS_HILITE = MF_HILITE,
+                      MFS_ENABLED = MF_ENABLED, MFS_UNCHECKED = MF_UNCHECKED, MFS_UNHILITE = MF_UNHILITE,
+                      MFS_DEFAULT = MF_DEFAULT;
+inline constexpr UINT MIIM_STATE = 0x0001, MIIM_ID = 0x0002, MIIM_SUBMENU = 0x0004, MIIM_CHECKMARKS = 0x0008,
+                      MIIM_TYPE = 0x0010, MIIM_DATA = 0x0020, MIIM_STRING = 0x0040, MIIM_BITMAP = 0x0080,
+                      MIIM_FTYPE = 0x0100;
 inline constexpr UINT GMDI_USEDISABLED = 0x0001, GMDI_GOINTOPOPUPS = 0x0002;
 
 struct MENUITEMINFO {
@@ -57,9 +53,8 @@ struct MENUITEMINFO {
 };
 
 // ---- Menu-wide settings ----------------------------------------------------------------------------
-inline constexpr DWORD
-  MIM_MAXHEIGHT = 0x00000001, MIM_BACKGROUND = 0x00000002, MIM_HELPID = 0x00000004,
-  MIM_MENUDATA = 0x00000008, MIM_STYLE = 0x00000010, MIM_APPLYTOSUBMENUS = 0x80000000;
+inline constexpr DWORD MIM_MAXHEIGHT = 0x00000001, MIM_BACKGROUND = 0x00000002, MIM_HELPID = 0x00000004,
+                       MIM_MENUDATA = 0x00000008, MIM_STYLE = 0x00000010, MIM_APPLYTOSUBMENUS = 0x80000000;
 inline constexpr DWORD MNS_NOCHECK = 0x80000000, MNS_NOTIFYBYPOS = 0x08000000;
 struct MENUINFO {
   DWORD cbSize = sizeof(MENUINFO);
@@ -72,11 +67,10 @@ struct MENUINFO {
 };
 
 // ---- Popup tracking --------------------------------------------------------------------------------
-inline constexpr UINT
-  TPM_LEFTBUTTON = 0x0000, TPM_RIGHTBUTTON = 0x0002, TPM_LEFTALIGN = 0x0000,
-  TPM_CENTERALIGN = 0x0004, TPM_RIGHTALIGN = 0x0008, TPM_TOPALIGN = 0x0000,
-  TPM_VCENTERALIGN = 0x0010, TPM_BOTTOMALIGN = 0x0020, TPM_HORIZONTAL = 0x0000,
-  TPM_VERTICAL = 0x0040, TPM_NONOTIFY = 0x0080, TPM_RETURNCMD = 0x0100, TPM_RECURSE = 0x0001;
+inline constexpr UINT TPM_LEFTBUTTON = 0x0000, TPM_RIGHTBUTTON = 0x0002, TPM_LEFTALIGN = 0x0000,
+                      TPM_CENTERALIGN = 0x0004, TPM_RIGHTALIGN = 0x0008, TPM_TOPALIGN = 0x0000,
+                      TPM_VCENTERALIGN = 0x0010, TPM_BOTTOMALIGN = 0x0020, TPM_HORIZONTAL = 0x0000,
+                      TPM_VERTICAL = 0x0040, TPM_NONOTIFY = 0x0080, TPM_RETURNCMD = 0x0100, TPM_RECURSE = 0x0001;
 struct TPMPARAMS {
   UINT cbSize = sizeof(TPMPARAMS);
   RECT rcExclude{};  // screen coordinates the popup must not cover
@@ -100,8 +94,8 @@ struct DRAWITEMSTRUCT {
   UINT CtlType = 0;
   UINT CtlID = 0;
   UINT itemID = 0;
-  UINT itemAction = 0;  // ODA_*
-  UINT itemState = 0;   // ODS_*
+  UINT itemAction = 0;      // ODA_*
+  UINT itemState = 0;       // ODS_*
   HWND hwndItem = nullptr;  // for menus the HMENU, cast
   HDC hDC = nullptr;
   RECT rcItem{};
@@ -117,18 +111,16 @@ struct ACCEL {
 };
 
 // ==== Menu objects ==================================================================================
-HMENU CreateMenu();       // a menu bar
-HMENU CreatePopupMenu();  // a drop-down, submenu or shortcut menu
+HMENU CreateMenu();            // a menu bar
+HMENU CreatePopupMenu();       // a drop-down, submenu or shortcut menu
 BOOL DestroyMenu(HMENU menu);  // destroys the submenus with it
 BOOL IsMenu(HMENU menu);
 
 // newItem: the command identifier, or the submenu (cast to UINT_PTR) with MF_POPUP. text: the
 // item's text (MF_STRING); for MF_BITMAP pass the bitmap with the bitmap overload.
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR newItem, const String& text = String());
-BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem,
-                const String& text = String());
-BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem,
-                const String& text = String());
+BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, const String& text = String());
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR newItem, const String& text = String());
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR newItem, HBITMAP bitmap);  // MF_BITMAP
 BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
 BOOL SetMenuItemInfo(HMENU menu, UINT item, BOOL byPosition, const MENUITEMINFO* info);
@@ -144,7 +136,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags);
 BOOL CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UINT flags);
 BOOL HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT flags);
 
-int GetMenuItemCount(HMENU menu);  // -1 for a bad handle
+int GetMenuItemCount(HMENU menu);              // -1 for a bad handle
 UINT GetMenuItemID(HMENU menu, int position);  // -1 for a submenu or no item, 0 for a separator
 HMENU GetSubMenu(HMENU menu, int position);
 // The item's MF_* flags; for a submenu the low byte holds the flags and the high byte the count of
@@ -177,8 +169,7 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 // Without TPM_RETURNCMD: TRUE when a command was chosen (and posted), FALSE otherwise. With it:
 // the chosen command identifier, 0 when cancelled. A call while another menu is being tracked
 // fails unless TPM_RECURSE is given.
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
-                    const RECT* reserved2);
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* reserved2);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params);
 BOOL EndMenu();  // cancels the menu being tracked; the owner's WM_CANCELMODE does the same
 

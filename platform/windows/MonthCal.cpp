@@ -19,8 +19,7 @@ void DateTimeToSystemTime(TDateTime value, SYSTEMTIME& st) {
 }
 
 TDateTime SystemTimeToDateTime(const SYSTEMTIME& st) {
-  return EncodeDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond,
-                        st.wMilliseconds);
+  return EncodeDateTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds);
 }
 
 namespace {
@@ -73,8 +72,8 @@ public:
     today_ = DateOf(Date());
     cur_ = today_;
     ShowMonthOf(cur_);
-    colors_ = {GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_ACTIVECAPTION),
-               GetSysColor(COLOR_CAPTIONTEXT), GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_GRAYTEXT)};
+    colors_ = {GetSysColor(COLOR_WINDOW),      GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_ACTIVECAPTION),
+               GetSysColor(COLOR_CAPTIONTEXT), GetSysColor(COLOR_WINDOW),     GetSysColor(COLOR_GRAYTEXT)};
   }
 
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -95,15 +94,19 @@ public:
       case MCM_GETMONTHDELTA: return monthDelta_ ? monthDelta_ : 1;
       case MCM_GETCURRENTVIEW: return MCMV_MONTH;  // the calendar shows the days of months only
       case MCM_HITTEST: return HitTest(reinterpret_cast<MCHITTESTINFO*>(lParam));
-      case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: StopRepeat(); return 0;
       case WM_CAPTURECHANGED: StopRepeat(); return 0;
-      case WM_TIMER: if (wParam == RepeatTimer) Repeat(); return 0;
+      case WM_TIMER:
+        if (wParam == RepeatTimer) Repeat();
+        return 0;
       // Dropped down from another control, the calendar never takes the activation.
       case WM_MOUSEACTIVATE: return (GetStyle() & WS_POPUP) ? MA_NOACTIVATE : Default(msg, wParam, lParam);
       case WM_KEYDOWN: return Key(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
-      case WM_SETFOCUS: case WM_KILLFOCUS: Invalidate(); return 0;
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS: Invalidate(); return 0;
       case WM_SIZE: Invalidate(); return 0;
       default: return Default(msg, wParam, lParam);
     }
@@ -317,13 +320,16 @@ private:
     SYSTEMTIME st;
     UINT hit = HitTest(p, st);
     switch (hit) {
-      case MCHT_TITLEBTNPREV: case MCHT_TITLEBTNNEXT:
+      case MCHT_TITLEBTNPREV:
+      case MCHT_TITLEBTNNEXT:
         held_ = hit == MCHT_TITLEBTNPREV ? PrevButton : NextButton;
         SetCapture(Hwnd);
         Scroll(held_ == PrevButton ? -1 : 1);
         SetTimer(Hwnd, RepeatTimer, FirstRepeatMs, nullptr);
         return;
-      case MCHT_CALENDARDATE: case MCHT_CALENDARDATEPREV: case MCHT_CALENDARDATENEXT: {
+      case MCHT_CALENDARDATE:
+      case MCHT_CALENDARDATEPREV:
+      case MCHT_CALENDARDATENEXT: {
         TDateTime date = DateFrom(st);
         if (!InRange(date)) return;
         Select(date);

@@ -120,8 +120,7 @@ LRESULT DefNcHitTest(Window* w, POINT screen) {
   // A maximized window keeps its size: its frame is only a border.
   if ((w->Style & WS_THICKFRAME) && !(w->Style & WS_MAXIMIZE)) {
     int f = GetSystemMetrics(SM_CXFRAME);
-    bool left = p.X < f, right = p.X >= w->GetWidth() - f, top = p.Y < f,
-         bottom = p.Y >= w->GetHeight() - f;
+    bool left = p.X < f, right = p.X >= w->GetWidth() - f, top = p.Y < f, bottom = p.Y >= w->GetHeight() - f;
     if (top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
     if (bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
     if (left) return HTLEFT;
@@ -181,9 +180,7 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   int part = sbar::PartAt(g, OffsetOnBar(w, bar, g, screen));
   if (!part) return;
   UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
-  auto send = [&](int code, int pos) {
-    SendMessage(hwnd, msg, MAKEWPARAM(WORD(code), WORD(SHORT(pos))), 0);
-  };
+  auto send = [&](int code, int pos) { SendMessage(hwnd, msg, MAKEWPARAM(WORD(code), WORD(SHORT(pos))), 0); };
   auto sb = [&] { return BarOf(Find(hwnd), bar); };
   int grab = OffsetOnBar(w, bar, g, screen) - g.ThumbPos;
   w->VScroll.Pressed = w->HScroll.Pressed = sbar::kNone;
@@ -197,32 +194,35 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
   SetCapture(hwnd);
   SetTimer(hwnd, kScrollTimer, sbar::kFirstRepeat, nullptr);
   POINT mouse = screen;
-  TrackHeldButton(hwnd, [&](const MSG& m) {
-    if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
-      mouse = m.pt;
-      Window* x = Find(hwnd);
-      if (part == sbar::kThumb && x) {
-        sbar::TGeometry now = Measure(x, bar);
-        int pos = sbar::PosAtThumb(*sb(), now, OffsetOnBar(x, bar, now, mouse) - grab);
-        if (pos != sb()->TrackPos) {
-          sb()->TrackPos = pos;
-          RedrawFrame(x);
-          send(SB_THUMBTRACK, pos);
+  TrackHeldButton(
+      hwnd,
+      [&](const MSG& m) {
+        if (m.message == WM_MOUSEMOVE || m.message == WM_NCMOUSEMOVE) {
+          mouse = m.pt;
+          Window* x = Find(hwnd);
+          if (part == sbar::kThumb && x) {
+            sbar::TGeometry now = Measure(x, bar);
+            int pos = sbar::PosAtThumb(*sb(), now, OffsetOnBar(x, bar, now, mouse) - grab);
+            if (pos != sb()->TrackPos) {
+              sb()->TrackPos = pos;
+              RedrawFrame(x);
+              send(SB_THUMBTRACK, pos);
+            }
+          }
+          return true;
         }
-      }
-      return true;
-    }
-    if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
-      SetTimer(hwnd, kScrollTimer, sbar::kRepeat, nullptr);
-      Window* x = Find(hwnd);
-      if (part != sbar::kThumb && x) {
-        sbar::TGeometry now = Measure(x, bar);
-        if (sbar::PartAt(now, OffsetOnBar(x, bar, now, mouse)) == part) send(sbar::CodeOf(part), 0);
-      }
-      return true;
-    }
-    return false;
-  }, nullptr);
+        if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
+          SetTimer(hwnd, kScrollTimer, sbar::kRepeat, nullptr);
+          Window* x = Find(hwnd);
+          if (part != sbar::kThumb && x) {
+            sbar::TGeometry now = Measure(x, bar);
+            if (sbar::PartAt(now, OffsetOnBar(x, bar, now, mouse)) == part) send(sbar::CodeOf(part), 0);
+          }
+          return true;
+        }
+        return false;
+      },
+      nullptr);
   KillTimer(hwnd, kScrollTimer);
   if (Find(hwnd)) {
     if (part == sbar::kThumb) {
@@ -243,8 +243,7 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
 
 // ==== Scroll-bar API =================================================================================
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
-  if (bar == SB_CTL)
-    return int(SendMessage(hwnd, SBM_SETSCROLLINFO, WPARAM(redraw), reinterpret_cast<LPARAM>(info)));
+  if (bar == SB_CTL) return int(SendMessage(hwnd, SBM_SETSCROLLINFO, WPARAM(redraw), reinterpret_cast<LPARAM>(info)));
   Window* w = Find(hwnd);
   ScrollBar* sb = BarOf(w, bar);
   if (!sb || !info) return 0;
@@ -261,14 +260,15 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     if (!(w = Find(hwnd))) return 0;
     sb = BarOf(w, bar);
   }
-  if (redraw) RedrawFrame(w);
-  else w->NcPending = true;
+  if (redraw)
+    RedrawFrame(w);
+  else
+    w->NcPending = true;
   return sb->Pos;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info) {
-  if (bar == SB_CTL)
-    return BOOL(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
+  if (bar == SB_CTL) return BOOL(SendMessage(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(info)));
   ScrollBar* sb = BarOf(Find(hwnd), bar);
   if (!sb || !info) return FALSE;
   sb->Fill(*info);
@@ -319,8 +319,7 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
 }
 
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
-  if (bar == UINT(SB_CTL))
-    return BOOL(SendMessage(hwnd, SBM_ENABLE_ARROWS, WPARAM(arrows), 0));
+  if (bar == UINT(SB_CTL)) return BOOL(SendMessage(hwnd, SBM_ENABLE_ARROWS, WPARAM(arrows), 0));
   Window* w = Find(hwnd);
   if (!w) return FALSE;
   bool changed = false;
@@ -346,8 +345,10 @@ BOOL GetScrollBarInfo(HWND hwnd, LONG object, SCROLLBARINFO* info) {
   info->dxyLineButton = g.Arrow;
   info->xyThumbTop = g.Thumb ? g.ThumbPos : 0;
   info->xyThumbBottom = g.Thumb ? g.ThumbPos + g.ThumbLen : 0;
-  if (IsRectEmpty(g.Bar)) info->rgstate[0] = STATE_SYSTEM_INVISIBLE;
-  else if (!g.Enabled) info->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
+  if (IsRectEmpty(g.Bar))
+    info->rgstate[0] = STATE_SYSTEM_INVISIBLE;
+  else if (!g.Enabled)
+    info->rgstate[0] = STATE_SYSTEM_UNAVAILABLE;
   if (!g.Thumb) info->rgstate[3] = STATE_SYSTEM_INVISIBLE;
   if (sb.Pressed > 0) info->rgstate[sb.Pressed] |= STATE_SYSTEM_PRESSED;
   return TRUE;

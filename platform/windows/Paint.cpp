@@ -391,7 +391,8 @@ int ReleaseWindowDc(HWND, HDC dc) {
   DeleteDC(dc);
   SweepRetired();
   if (Window* w = Find(rec.Hwnd)) {
-    if (rec.Frame) MarkDirtyAll(w);
+    if (rec.Frame)
+      MarkDirtyAll(w);
     else {
       RECT c = w->Client;
       MarkDirty(w, c);
@@ -470,8 +471,7 @@ void Redraw(Window* w, const Rgn& area, UINT flags) {
     if (flags & RDW_NOFRAME) w->NcPending = false;
     if (flags & RDW_NOINTERNALPAINT) w->InternalPaint = false;
   }
-  bool kids = (flags & RDW_ALLCHILDREN) ||
-              (!(flags & RDW_NOCHILDREN) && !(w->Style & WS_CLIPCHILDREN));
+  bool kids = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->Style & WS_CLIPCHILDREN));
   if (!kids) return;
   for (Window* c : w->Children) {
     Rgn part = area;
@@ -496,8 +496,10 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN rgn, UINT flags) {
   Rgn area = rgn ? Rgn::Copy(rgn) : Rgn(rect ? *rect : ClientArea(w));
   Redraw(w, area, flags);
   bool kids = (flags & RDW_ALLCHILDREN) != 0;
-  if (flags & RDW_UPDATENOW) UpdateNow(hwnd, kids);
-  else if (flags & RDW_ERASENOW) EraseTree(hwnd, kids);
+  if (flags & RDW_UPDATENOW)
+    UpdateNow(hwnd, kids);
+  else if (flags & RDW_ERASENOW)
+    EraseTree(hwnd, kids);
   return TRUE;
 }
 
@@ -639,8 +641,8 @@ namespace {
 void MoveCaretWithScroll(HWND hwnd, const RECT& scrolled, int dx, int dy);
 }  // namespace
 
-int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
-                   RECT* updateRect, UINT flags) {
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags) {
   Window* w = Find(hwnd);
   if (!w) return ERROR;
   RECT area = ClientArea(w);
@@ -653,8 +655,8 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     TPixelBuffer px = ClientView(w);
     int width = dest.Right - dest.Left;
     auto copyRow = [&](int y) {
-      std::memmove(px.Bits + size_t(y) * px.Stride + dest.Left,
-                   px.Bits + size_t(y - dy) * px.Stride + (dest.Left - dx), size_t(width) * 4);
+      std::memmove(px.Bits + size_t(y) * px.Stride + dest.Left, px.Bits + size_t(y - dy) * px.Stride + (dest.Left - dx),
+                   size_t(width) * 4);
     };
     if (dy > 0)
       for (int y = dest.Bottom - 1; y >= dest.Top; --y) copyRow(y);
@@ -698,8 +700,10 @@ int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* cl
     RedrawWindow(hwnd, nullptr, uncovered.IsEmpty() ? Rgn(RECT{}).get() : uncovered.get(),
                  RDW_INVALIDATE | RDW_NOCHILDREN | ((flags & SW_ERASE) ? UINT(RDW_ERASE) : 0u));
   if (update) {
-    if (uncovered.IsEmpty()) SetRectRgn(update, 0, 0, 0, 0);
-    else CombineRgn(update, uncovered.get(), nullptr, RGN_COPY);
+    if (uncovered.IsEmpty())
+      SetRectRgn(update, 0, 0, 0, 0);
+    else
+      CombineRgn(update, uncovered.get(), nullptr, RGN_COPY);
   }
   if (updateRect) *updateRect = uncovered.GetBox();
   if ((w = Find(hwnd))) MarkDirty(w, w->Client);
@@ -780,8 +784,7 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height) {
   c.Hwnd = hwnd;
   c.Width = pixels.Bits ? pixels.Width : width > 0 ? width : GetSystemMetrics(SM_CXBORDER);
   c.Height = pixels.Bits ? pixels.Height : height > 0 ? height : GetSystemMetrics(SM_CYBORDER);
-  c.Pattern = pixels.Bits ? BitmapPattern(pixels) : gray ? GrayPattern(c.Width, c.Height)
-                                                         : std::vector<uint32_t>{};
+  c.Pattern = pixels.Bits ? BitmapPattern(pixels) : gray ? GrayPattern(c.Width, c.Height) : std::vector<uint32_t>{};
   c.Pos = {};
   c.Hidden = 1;
   c.On = false;
@@ -887,9 +890,7 @@ void OnDestroyed(Window* w) {
 // ==== Composition ======================================================================================
 namespace {
 
-constexpr uint32_t ToPixelWord(COLORREF c) {
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+constexpr uint32_t ToPixelWord(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
   if (!w->Shape) return nullptr;
@@ -915,8 +916,8 @@ void MarkShown(uint32_t* p, int n, uint32_t shown) {
 // Copies src (placed at ox, oy on the surface) into the clip rectangle of the surface; the shape
 // (window coordinates, at sx, sy) and a child's layered attributes apply per pixel. Every pixel
 // put takes the top-level window's alpha (shown, in the alpha byte's place).
-void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const TPixelBuffer* shape,
-          int sx, int sy, const Window* layered, uint32_t shown) {
+void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const TPixelBuffer* shape, int sx, int sy,
+          const Window* layered, uint32_t shown) {
   TPixelBuffer s = GetSurfacePixels(src, RECT{}, RECT{});
   RECT r{ox, oy, ox + s.Width, oy + s.Height};
   if (!IntersectRect(r, r, clip)) return;
@@ -1092,7 +1093,8 @@ void Compose(Window* top, bool keepAlpha) {
   ComposeTree(dst, top, 0, 0, RECT{0, 0, dst.Width, dst.Height}, true, shown, direct);
   if (keepAlpha)
     for (const RECT& r : direct)
-      for (int y = r.Top; y < r.Bottom; ++y) MarkShown(dst.Bits + size_t(y) * dst.Stride + r.Left, r.Right - r.Left, shown);
+      for (int y = r.Top; y < r.Bottom; ++y)
+        MarkShown(dst.Bits + size_t(y) * dst.Stride + r.Left, r.Right - r.Left, shown);
   DrawCaret(top, dst);
   HideKeyedAndShapedOut(top, dst);
 }
@@ -1102,8 +1104,7 @@ void Compose(Window* top, bool keepAlpha) {
 std::optional<uint32_t> ShownPixel(Window* w, POINT pt) {
   HBITMAP pixels = nullptr;
   if (w->Parent == S().Desktop) {
-    if (!w->Surface || !w->Dirty.empty() || !SameSize(w->Surface, w->GetWidth(), w->GetHeight()))
-      Compose(w, true);
+    if (!w->Surface || !w->Dirty.empty() || !SameSize(w->Surface, w->GetWidth(), w->GetHeight())) Compose(w, true);
     pixels = w->Surface;
   } else if (PtInRect(w->Client, pt)) {
     TPixelBuffer px = ClientView(w);

@@ -74,8 +74,10 @@ private:
     return LRESULT(old);
   }
   LRESULT SetMarquee(bool on, UINT interval) {
-    if (on) SetTimer(Hwnd, MarqueeTimer, interval ? interval : 30, nullptr);
-    else KillTimer(Hwnd, MarqueeTimer);
+    if (on)
+      SetTimer(Hwnd, MarqueeTimer, interval ? interval : 30, nullptr);
+    else
+      KillTimer(Hwnd, MarqueeTimer);
     marquee_ = on;
     marqueeOffset_ = 0;
     Invalidate();

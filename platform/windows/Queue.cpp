@@ -150,9 +150,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return Post(m);
 }
 
-DWORD GetCurrentThreadId() {
-  return DWORD(std::hash<std::thread::id>()(std::this_thread::get_id()) & 0x7FFFFFFF) | 1;
-}
+DWORD GetCurrentThreadId() { return DWORD(std::hash<std::thread::id>()(std::this_thread::get_id()) & 0x7FFFFFFF) | 1; }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
   if (!Find(hwnd)) return 0;
@@ -161,8 +159,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (threadId != (DWORD(std::hash<std::thread::id>()(GuiThread()) & 0x7FFFFFFF) | 1))
-    return FALSE;
+  if (threadId != (DWORD(std::hash<std::thread::id>()(GuiThread()) & 0x7FFFFFFF) | 1)) return FALSE;
   MSG m;
   m.message = msg;
   m.wParam = wParam;
@@ -226,8 +223,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   if (!m.time) m.time = TickNow();
   if (m.pt == POINT{}) m.pt = s.Cursor;
   if (HasHooks(WH_GETMESSAGE))
-    CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE,
-              reinterpret_cast<LPARAM>(&m));
+    CallHooks(WH_GETMESSAGE, HC_ACTION, remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&m));
   if (remove) s.Last = m;
   *msg = m;
   return TRUE;
@@ -235,8 +231,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (!msg) return FALSE;
-  while (!PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE))
-    WindowBackend().WaitForInput(NextDue());
+  while (!PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) WindowBackend().WaitForInput(NextDue());
   return msg->message != WM_QUIT;
 }
 
@@ -253,9 +248,7 @@ DWORD GetQueueStatus(UINT flags) {
     std::lock_guard lock(s.QueueLock);
     if (!s.Posted.empty()) bits |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
     for (const InputEvent& e : s.Input)
-      bits |= e.What == InputEvent::Mouse
-                  ? (e.Action == TMouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON)
-                  : QS_KEY;
+      bits |= e.What == InputEvent::Mouse ? (e.Action == TMouseAction::Move ? QS_MOUSEMOVE : QS_MOUSEBUTTON) : QS_KEY;
   }
   if (!s.Ready.empty()) bits |= QS_KEY | QS_MOUSE;
   if (FindPaintable(s.Desktop, nullptr)) bits |= QS_PAINT;
@@ -264,8 +257,7 @@ DWORD GetQueueStatus(UINT flags) {
   return MAKELONG(WORD(bits), WORD(bits));
 }
 
-bool RunCaptureLoop(HWND hwnd, const std::function<TCaptureStep(MSG&)>& step,
-                    const std::function<bool()>& keepGoing) {
+bool RunCaptureLoop(HWND hwnd, const std::function<TCaptureStep(MSG&)>& step, const std::function<bool()>& keepGoing) {
   for (;;) {
     if (GetCapture() != hwnd || !IsWindow(hwnd) || (keepGoing && !keepGoing())) return false;
     MSG m;
@@ -308,7 +300,6 @@ DWORD GetMessagePos() {
   return MAKELONG(WORD(SHORT(p.X)), WORD(SHORT(p.Y)));
 }
 
-
 // ==== Translating and dispatching =========================================================================
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
@@ -326,8 +317,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   if (msg->message == WM_TIMER && msg->lParam) {
     // Only a live timer's own procedure is called, never an address taken from lParam alone.
     for (const Timer& t : S().Timers)
-      if (t.Hwnd == msg->hwnd && t.Id == msg->wParam &&
-          reinterpret_cast<LPARAM>(t.Proc) == msg->lParam) {
+      if (t.Hwnd == msg->hwnd && t.Id == msg->wParam && reinterpret_cast<LPARAM>(t.Proc) == msg->lParam) {
         TIMERPROC proc = t.Proc;
         proc(msg->hwnd, WM_TIMER, msg->wParam, TickNow());
         return 0;
@@ -365,8 +355,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   State& s = S();
-  auto it = std::find_if(s.Timers.begin(), s.Timers.end(),
-                         [&](const Timer& t) { return t.Hwnd == hwnd && t.Id == id; });
+  auto it =
+      std::find_if(s.Timers.begin(), s.Timers.end(), [&](const Timer& t) { return t.Hwnd == hwnd && t.Id == id; });
   if (it == s.Timers.end()) return FALSE;
   s.Timers.erase(it);
   // A WM_TIMER already read from the timer but not yet dispatched stays; the platform does the same.
@@ -387,9 +377,12 @@ uintptr_t& NextHook() {
 }
 bool KnownHook(int kind) {
   switch (kind) {
-    case WH_MSGFILTER: case WH_KEYBOARD: case WH_GETMESSAGE: case WH_CALLWNDPROC: case WH_MOUSE:
-    case WH_CALLWNDPROCRET:
-      return true;
+    case WH_MSGFILTER:
+    case WH_KEYBOARD:
+    case WH_GETMESSAGE:
+    case WH_CALLWNDPROC:
+    case WH_MOUSE:
+    case WH_CALLWNDPROCRET: return true;
     default: return false;
   }
 }
@@ -422,8 +415,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-  auto it = std::find_if(S().Hooks.begin(), S().Hooks.end(),
-                         [&](const Hook& h) { return h.Handle == hook; });
+  auto it = std::find_if(S().Hooks.begin(), S().Hooks.end(), [&](const Hook& h) { return h.Handle == hook; });
   if (it == S().Hooks.end()) return 0;
   const Hook* next = NextOfKind(it->Kind, hook);
   if (!next) return 0;

@@ -148,8 +148,10 @@ void EndTracking(ScrollBar& sb) {
 void OnKey(ScrollBar& sb, WPARAM vk) {
   int code = -1;
   switch (vk) {
-    case VK_UP: case VK_LEFT: code = SB_LINEUP; break;
-    case VK_DOWN: case VK_RIGHT: code = SB_LINEDOWN; break;
+    case VK_UP:
+    case VK_LEFT: code = SB_LINEUP; break;
+    case VK_DOWN:
+    case VK_RIGHT: code = SB_LINEDOWN; break;
     case VK_PRIOR: code = SB_PAGEUP; break;
     case VK_NEXT: code = SB_PAGEDOWN; break;
     case VK_HOME: code = SB_TOP; break;
@@ -197,21 +199,27 @@ LRESULT OnSetCursor(const ScrollBar& sb, WPARAM w, LPARAM l) {
 
 // A size box sizes its top-level window; a scroll bar tracks its arrows, page areas or thumb.
 LRESULT OnButtonDown(ScrollBar& sb, POINT p) {
-  if (sb.SizeBox()) StartSizing(sb);
-  else StartTracking(sb, p);
+  if (sb.SizeBox())
+    StartSizing(sb);
+  else
+    StartTracking(sb, p);
   return 0;
 }
 
 LRESULT OnMouseMove(ScrollBar& sb, POINT p) {
   if (GetCapture() != sb.Hwnd) return 0;
-  if (sb.Sizing) Size(sb);
-  else Track(sb, p);
+  if (sb.Sizing)
+    Size(sb);
+  else
+    Track(sb, p);
   return 0;
 }
 
 LRESULT OnButtonUp(ScrollBar& sb) {
-  if (sb.Sizing) EndSizing(sb);
-  else EndTracking(sb);
+  if (sb.Sizing)
+    EndSizing(sb);
+  else
+    EndTracking(sb);
   return 0;
 }
 
@@ -246,12 +254,15 @@ LRESULT BarMessage(ScrollBar& sb, UINT msg, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND: return 1;
     case WM_ENABLE: Redraw(sb); return 0;
     case WM_SETCURSOR: return OnSetCursor(sb, w, l);
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: return OnButtonDown(sb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: return OnButtonDown(sb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
     case WM_MOUSEMOVE: return OnMouseMove(sb, {GET_X_LPARAM(l), GET_Y_LPARAM(l)});
     case WM_LBUTTONUP: return OnButtonUp(sb);
     case WM_CAPTURECHANGED: return OnCaptureChanged(sb);
     case WM_TIMER: return OnTimer(sb, w);
-    case WM_KEYDOWN: if (!sb.SizeBox()) OnKey(sb, w); return 0;
+    case WM_KEYDOWN:
+      if (!sb.SizeBox()) OnKey(sb, w);
+      return 0;
     case SBM_SETPOS: return SetPos(sb, int(w), l != 0);
     case SBM_GETPOS: return sb.Pos;
     case SBM_SETRANGE: return SetRange(sb, int(w), int(l), false);
@@ -264,9 +275,7 @@ LRESULT BarMessage(ScrollBar& sb, UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  return Bars().Route(hwnd, msg, w, l, BarMessage);
-}
+LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Bars().Route(hwnd, msg, w, l, BarMessage); }
 
 }  // namespace
 

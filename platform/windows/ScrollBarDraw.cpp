@@ -38,8 +38,7 @@ RECT TGeometry::GetPiece(int from, int to) const {
                   : RECT{Bar.Left + from, Bar.Top, Bar.Left + to, Bar.Bottom};
 }
 
-TGeometry Measure(const TState& s, const RECT& bar, bool vertical, int arrow, int fixedThumb,
-                  bool enabled) {
+TGeometry Measure(const TState& s, const RECT& bar, bool vertical, int arrow, int fixedThumb, bool enabled) {
   TGeometry g;
   g.Bar = bar;
   g.Vertical = vertical;
@@ -47,8 +46,7 @@ TGeometry Measure(const TState& s, const RECT& bar, bool vertical, int arrow, in
   g.Arrow = std::min(arrow, g.Length / 2);
   int track = g.Length - 2 * g.Arrow;
   int range = s.Max - s.Min + 1;
-  g.Enabled = enabled && s.Arrows != ESB_DISABLE_BOTH && s.Max > s.Min &&
-              (s.Page == 0 || int(s.Page) <= s.Max - s.Min);
+  g.Enabled = enabled && s.Arrows != ESB_DISABLE_BOTH && s.Max > s.Min && (s.Page == 0 || int(s.Page) <= s.Max - s.Min);
   g.ThumbLen = s.Page ? std::max(int(int64_t(track) * s.Page / range), kMinThumb) : fixedThumb;
   g.Thumb = g.Enabled && g.ThumbLen <= track;
   if (!g.Thumb) return g;
@@ -96,8 +94,8 @@ void DrawArrowsAndTrack(HDC dc, const TState& s, const TGeometry& g) {
     DrawFrameControl(dc, &r, DFC_SCROLL, state);
   };
   arrow(kArrowUp, g.GetPiece(0, g.Arrow), g.Vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT, ESB_DISABLE_LTUP);
-  arrow(kArrowDown, g.GetPiece(g.Length - g.Arrow, g.Length),
-        g.Vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT, ESB_DISABLE_RTDN);
+  arrow(kArrowDown, g.GetPiece(g.Length - g.Arrow, g.Length), g.Vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT,
+        ESB_DISABLE_RTDN);
   HBRUSH track = GetSysColorBrush(COLOR_SCROLLBAR);
   HBRUSH held = GetSysColorBrush(COLOR_3DDKSHADOW);
   int trackEnd = g.Length - g.Arrow;
@@ -156,10 +154,12 @@ bool FromPicture(HDC dc, const TState& s) {
 }  // namespace
 
 void Draw(HDC dc, const TState& s, const TGeometry& g) {
-  static auto* pictures = new wm::TKeptFew<TBarKey, TBarPicture, 16>;  // never freed: drawing may go on while statics go
+  static auto* pictures =
+      new wm::TKeptFew<TBarKey, TBarPicture, 16>;  // never freed: drawing may go on while statics go
   if (FromPicture(dc, s))
-    pictures->With(KeyOf(s, g), [&] { return std::make_unique<TBarPicture>(s, g); },
-                   [&](const TBarPicture& picture) { picture.PaintOn(dc, g.Bar); });
+    pictures->With(
+        KeyOf(s, g), [&] { return std::make_unique<TBarPicture>(s, g); },
+        [&](const TBarPicture& picture) { picture.PaintOn(dc, g.Bar); });
   else
     DrawArrowsAndTrack(dc, s, g);
   if (!g.Thumb) return;

@@ -49,8 +49,7 @@ struct TGeometry {
 
 // arrow: the arrow buttons' length; fixedThumb: the thumb's length when the bar has no page;
 // enabled: whether the window is.
-TGeometry Measure(const TState& s, const RECT& bar, bool vertical, int arrow, int fixedThumb,
-                  bool enabled);
+TGeometry Measure(const TState& s, const RECT& bar, bool vertical, int arrow, int fixedThumb, bool enabled);
 // The part at an offset along the bar, kNone for none.
 int PartAt(const TGeometry& g, int offset);
 // The scroll code a click on an arrow or page part sends.

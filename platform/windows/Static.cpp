@@ -82,9 +82,9 @@ void PaintOn(const Static& s, HDC dc) {
     case SS_ETCHEDVERT: DrawEdge(dc, &r, EDGE_ETCHED, BF_LEFT); return;
     case SS_ETCHEDFRAME: DrawEdge(dc, &r, EDGE_ETCHED, BF_RECT); return;
     case SS_BITMAP: PaintBitmap(s, dc, r); return;
-    case SS_ICON: case SS_ENHMETAFILE: case SS_USERITEM:
-      FillRect(dc, &r, ControlColor(s.Hwnd, WM_CTLCOLORSTATIC, dc));
-      return;
+    case SS_ICON:
+    case SS_ENHMETAFILE:
+    case SS_USERITEM: FillRect(dc, &r, ControlColor(s.Hwnd, WM_CTLCOLORSTATIC, dc)); return;
     case SS_OWNERDRAW: {
       DRAWITEMSTRUCT dis;
       dis.CtlType = ODT_STATIC;
@@ -107,8 +107,7 @@ void OnCreate(const Static& s) {
   LONG_PTR ex = GetWindowLongPtr(s.Hwnd, GWL_EXSTYLE);
   if (ex & WS_EX_STATICEDGE) return;
   SetWindowLongPtr(s.Hwnd, GWL_EXSTYLE, ex | WS_EX_STATICEDGE);
-  SetWindowPos(s.Hwnd, nullptr, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(s.Hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 // Only a notifying static takes the mouse; others let it through to what lies below.
@@ -154,12 +153,8 @@ LRESULT StaticMessage(Static& s, UINT msg, WPARAM w, LPARAM l) {
   }
 }
 
-LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
-  return Statics().Route(hwnd, msg, w, l, StaticMessage);
-}
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) { return Statics().Route(hwnd, msg, w, l, StaticMessage); }
 
 }  // namespace
 
-void RegisterStaticClass() {
-  RegisterControlClass("STATIC", StaticProc, CS_PARENTDC);
-}
+void RegisterStaticClass() { RegisterControlClass("STATIC", StaticProc, CS_PARENTDC); }

@@ -13,7 +13,7 @@ namespace {
 using namespace comctl;
 
 constexpr int MaxParts = 256;
-constexpr int BorderY = 2;        // above and below the parts
+constexpr int BorderY = 2;  // above and below the parts
 constexpr int BetweenParts = 2;
 constexpr int TextMargin = 3;
 
@@ -43,11 +43,15 @@ public:
       case SB_GETRECT: return GetRect(int(wParam), reinterpret_cast<RECT*>(lParam));
       case SB_SETBKCOLOR: return SetBackground(COLORREF(lParam));
       case WM_NCHITTEST: return HitTest(PointOf(lParam));
-      case WM_NCLBUTTONDOWN: return wParam == WPARAM(HTBOTTOMRIGHT) ? StartSizing(PointOf(lParam)) : Default(msg, wParam, lParam);
-      case WM_MOUSEMOVE: if (sizing_) Size(); return 0;
+      case WM_NCLBUTTONDOWN:
+        return wParam == WPARAM(HTBOTTOMRIGHT) ? StartSizing(PointOf(lParam)) : Default(msg, wParam, lParam);
+      case WM_MOUSEMOVE:
+        if (sizing_) Size();
+        return 0;
       case WM_LBUTTONUP: return StopSizing(true);
       case WM_CAPTURECHANGED: return StopSizing(false);
-      case WM_SETCURSOR: return LOWORD(uintptr_t(lParam)) == HTBOTTOMRIGHT ? SizingCursor() : Default(msg, wParam, lParam);
+      case WM_SETCURSOR:
+        return LOWORD(uintptr_t(lParam)) == HTBOTTOMRIGHT ? SizingCursor() : Default(msg, wParam, lParam);
       default: return Default(msg, wParam, lParam);
     }
   }
@@ -194,7 +198,8 @@ private:
     FillSolid(dc, c, bkColor_ == CLR_DEFAULT ? GetSysColor(COLOR_BTNFACE) : bkColor_);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    if (simple_) PaintPart(dc, SB_SIMPLEID, SimpleRect(), simpleText_);
+    if (simple_)
+      PaintPart(dc, SB_SIMPLEID, SimpleRect(), simpleText_);
     else
       for (size_t i = 0; i < parts_.size(); ++i) PaintPart(dc, int(i), PartRect(int(i)), parts_[i]);
     if (Gripping()) {

@@ -28,7 +28,8 @@ void ComboListDone(HWND combo, bool ok);
 
 // The state of each window of a class, created on WM_NCCREATE and dropped on WM_NCDESTROY.
 // Keyed by handle so that superclasses and subclasses of the class share it.
-template <class T> class TStates {
+template <class T>
+class TStates {
 public:
   T* Find(HWND hwnd) const {
     auto it = map_.find(hwnd);
@@ -65,25 +66,20 @@ inline HWND NotifyWindow(HWND ctl) { return GetParent(ctl); }
 // WM_COMMAND with the notification code to the parent.
 inline void Notify(HWND ctl, WORD code) {
   if (HWND parent = NotifyWindow(ctl))
-    SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(ctl)), code),
-                reinterpret_cast<LPARAM>(ctl));
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(GetDlgCtrlID(ctl)), code), reinterpret_cast<LPARAM>(ctl));
 }
 
 // Asks the parent for the control's brush (WM_CTLCOLOREDIT, ...), which also sets the text and
 // background colours of dc; the window manager's default when the parent gives none.
 inline HBRUSH ControlColor(HWND ctl, UINT msg, HDC dc) {
   HWND parent = NotifyWindow(ctl);
-  LRESULT brush = parent ? SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc),
-                                       reinterpret_cast<LPARAM>(ctl))
-                         : 0;
+  LRESULT brush = parent ? SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl)) : 0;
   if (!brush) brush = DefWindowProc(ctl, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl));
   return reinterpret_cast<HBRUSH>(brush);
 }
 
 // The font a control keeps (WM_SETFONT); nullptr means the default GUI font.
-inline HFONT FontOrDefault(HFONT font) {
-  return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+inline HFONT FontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 inline TEXTMETRIC FontMetrics(HFONT font) {
   HDC dc = GetDC(nullptr);
@@ -153,7 +149,8 @@ inline void RegisterControlClass(const char* name, WNDPROC proc, UINT style, int
 }
 
 // WM_PAINT (or WM_PRINTCLIENT) for a control that draws itself whole with PaintOn(state, dc).
-template <class T> LRESULT PaintMessage(const T& ctl, WPARAM wParam) {
+template <class T>
+LRESULT PaintMessage(const T& ctl, WPARAM wParam) {
   TPaint paint(ctl.Hwnd, wParam);
   PaintOn(ctl, paint.GetDC());
   return 0;

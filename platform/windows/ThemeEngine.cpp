@@ -18,9 +18,7 @@ std::optional<COLORREF> Lookup(const TColorTable& table, int propId) {
   return std::nullopt;
 }
 
-std::optional<COLORREF> Defined(COLORREF c) {
-  return c == CLR_NONE ? std::nullopt : std::optional<COLORREF>(c);
-}
+std::optional<COLORREF> Defined(COLORREF c) { return c == CLR_NONE ? std::nullopt : std::optional<COLORREF>(c); }
 
 // The colour in the middle of a vertical gradient.
 COLORREF Middle(COLORREF a, COLORREF b) {
@@ -32,8 +30,10 @@ std::optional<COLORREF> LookColor(const TPartLook& look, int propId) {
   const bool filled = look.FillTop != CLR_NONE;
   const bool gradient = filled && look.FillTop != look.FillBottom;
   switch (propId) {
-    case TMT_BORDERCOLOR: case TMT_BORDERCOLORHINT: return Defined(look.Border);
-    case TMT_FILLCOLOR: case TMT_FILLCOLORHINT:
+    case TMT_BORDERCOLOR:
+    case TMT_BORDERCOLORHINT: return Defined(look.Border);
+    case TMT_FILLCOLOR:
+    case TMT_FILLCOLORHINT:
       return filled ? std::optional<COLORREF>(Middle(look.FillTop, look.FillBottom)) : std::nullopt;
     case TMT_GRADIENTCOLOR1: return gradient ? Defined(look.FillTop) : std::nullopt;
     case TMT_GRADIENTCOLOR2: return gradient ? Defined(look.FillBottom) : std::nullopt;
@@ -54,8 +54,7 @@ public:
     return S_OK;
   }
 
-  HRESULT GetPartSize(int part, int state, const RECT* rect, THEMESIZE size,
-                      SIZE* result) const override {
+  HRESULT GetPartSize(int part, int state, const RECT* rect, THEMESIZE size, SIZE* result) const override {
     const TPartDef* def = Find(part, state);
     if (!def) return kInvalidArg;
     if (!result) return kNullPointer;

@@ -19,7 +19,7 @@ constexpr HRESULT kInvalidArg = static_cast<HRESULT>(0x80070057u);   // E_INVALI
 constexpr HRESULT kNullPointer = static_cast<HRESULT>(0x80004003u);  // E_POINTER
 
 enum class TShape {
-  None,      // nothing but the glyph is painted
+  None,  // nothing but the glyph is painted
   Rect,
   Round,     // rounded corners of Radius
   TopRound,  // rounded top corners, open at the bottom (tabs, captions, group heads)
@@ -27,18 +27,40 @@ enum class TShape {
 };
 enum class TAccentPlace { None, Ring, Top, Bottom };
 enum class TGlyph {
-  None, ArrowUp, ArrowDown, ArrowLeft, ArrowRight, SortUp, SortDown, DropArrow, Check, Mixed, Dot,
-  Plus, Minus, Cross, MinBar, MaxBox, Restore, ChevronsUp, ChevronsDown, GripLinesHorz,
-  GripLinesVert, SizeDotsRight, SizeDotsLeft, LineVert, LineHorz
+  None,
+  ArrowUp,
+  ArrowDown,
+  ArrowLeft,
+  ArrowRight,
+  SortUp,
+  SortDown,
+  DropArrow,
+  Check,
+  Mixed,
+  Dot,
+  Plus,
+  Minus,
+  Cross,
+  MinBar,
+  MaxBox,
+  Restore,
+  ChevronsUp,
+  ChevronsDown,
+  GripLinesHorz,
+  GripLinesVert,
+  SizeDotsRight,
+  SizeDotsLeft,
+  LineVert,
+  LineHorz
 };
 
 struct TPartLook {
   TShape Shape = TShape::Rect;
-  int Radius = 0;                // Round and TopRound: 1 to 3
-  COLORREF Border = CLR_NONE;    // the one-pixel outline of the shape
-  COLORREF FillTop = CLR_NONE;   // the face, a vertical gradient; CLR_NONE: the face stays clear
+  int Radius = 0;               // Round and TopRound: 1 to 3
+  COLORREF Border = CLR_NONE;   // the one-pixel outline of the shape
+  COLORREF FillTop = CLR_NONE;  // the face, a vertical gradient; CLR_NONE: the face stays clear
   COLORREF FillBottom = CLR_NONE;
-  COLORREF Behind = CLR_NONE;    // outside the shape; CLR_NONE: left clear
+  COLORREF Behind = CLR_NONE;  // outside the shape; CLR_NONE: left clear
   TAccentPlace AccentAt = TAccentPlace::None;
   int AccentWidth = 0;
   COLORREF Accent = CLR_NONE;

@@ -16,7 +16,7 @@ constexpr COLORREF kDisabledFace = RGB(245, 244, 234);
 constexpr COLORREF kHotAccent = RGB(248, 179, 48);
 constexpr COLORREF kDefaultAccent = RGB(105, 130, 238);
 constexpr COLORREF kFrameBlue = RGB(127, 157, 185);  // edit, combo box and list frames
-constexpr COLORREF kBoxBorder = RGB(28, 81, 128);     // check boxes, radio buttons, thumbs
+constexpr COLORREF kBoxBorder = RGB(28, 81, 128);    // check boxes, radio buttons, thumbs
 constexpr COLORREF kCheckGreen = RGB(33, 161, 33);
 constexpr COLORREF kTrack = RGB(243, 241, 236);
 constexpr COLORREF kTabBorder = RGB(145, 155, 156);
@@ -44,8 +44,14 @@ TBlue Blue(TCommon s) {
 
 TPartLook BlueButton(TCommon s, TGlyph glyph, COLORREF behind) {
   const TBlue b = Blue(s);
-  return {.Shape = TShape::Round, .Radius = 2, .Border = b.Border, .FillTop = b.Top,
-          .FillBottom = b.Bottom, .Behind = behind, .Glyph = glyph, .GlyphColor = b.Glyph};
+  return {.Shape = TShape::Round,
+          .Radius = 2,
+          .Border = b.Border,
+          .FillTop = b.Top,
+          .FillBottom = b.Bottom,
+          .Behind = behind,
+          .Glyph = glyph,
+          .GlyphColor = b.Glyph};
 }
 
 TPartLook Flat(TShape shape, COLORREF border, COLORREF fill, COLORREF text = CLR_NONE) {
@@ -61,8 +67,12 @@ TPartLook Ring(TPartLook look, COLORREF accent) {
 
 // ---- Button ------------------------------------------------------------------------------------
 TPartLook PushButton(int state) {
-  TPartLook l{.Shape = TShape::Round, .Radius = 2, .Border = RGB(0, 60, 116), .FillTop = kWhite,
-              .FillBottom = RGB(226, 223, 214), .Text = kBlack};
+  TPartLook l{.Shape = TShape::Round,
+              .Radius = 2,
+              .Border = RGB(0, 60, 116),
+              .FillTop = kWhite,
+              .FillBottom = RGB(226, 223, 214),
+              .Text = kBlack};
   switch (state) {
     case PBS_HOT: return Ring(l, kHotAccent);
     case PBS_DEFAULTED: return Ring(l, kDefaultAccent);
@@ -79,8 +89,13 @@ TPartLook PushButton(int state) {
 // Check boxes and radio buttons: states come in runs of four (normal, hot, pressed, disabled)
 // per mark.
 TPartLook MarkBox(TShape shape, int state, TGlyph mark) {
-  TPartLook l{.Shape = shape, .Border = kBoxBorder, .FillTop = RGB(220, 220, 215),
-              .FillBottom = kWhite, .Glyph = mark, .GlyphColor = kCheckGreen, .Text = kBlack};
+  TPartLook l{.Shape = shape,
+              .Border = kBoxBorder,
+              .FillTop = RGB(220, 220, 215),
+              .FillBottom = kWhite,
+              .Glyph = mark,
+              .GlyphColor = kCheckGreen,
+              .Text = kBlack};
   switch (Common((std::max(state, 1) - 1) % 4 + 1)) {
     case TCommon::Hot: return Ring(l, kHotAccent);
     case TCommon::Pressed: l.FillTop = RGB(176, 176, 167), l.FillBottom = RGB(227, 226, 218); break;
@@ -104,7 +119,9 @@ TPartLook RadioButton(int state) {
 }
 
 TPartLook GroupBox(int state) {
-  return {.Shape = TShape::Round, .Radius = 2, .Border = RGB(208, 208, 191),
+  return {.Shape = TShape::Round,
+          .Radius = 2,
+          .Border = RGB(208, 208, 191),
           .Text = state == GBS_DISABLED ? kDisabledText : RGB(0, 70, 213)};
 }
 
@@ -144,8 +161,7 @@ TPartLook SortArrow(int state) {
 
 // ---- ScrollBar, Spin ---------------------------------------------------------------------------
 TPartLook ArrowButton(int state) {
-  const TGlyph arrows[] = {TGlyph::ArrowUp, TGlyph::ArrowDown, TGlyph::ArrowLeft,
-                           TGlyph::ArrowRight};
+  const TGlyph arrows[] = {TGlyph::ArrowUp, TGlyph::ArrowDown, TGlyph::ArrowLeft, TGlyph::ArrowRight};
   const int s = std::max(state, 1) - 1;
   return BlueButton(Common(s % 4 + 1), arrows[s / 4], kTrack);
 }
@@ -153,13 +169,10 @@ TPartLook ArrowButton(int state) {
 TPartLook Thumb(int state) { return BlueButton(Common(state), TGlyph::None, kTrack); }
 
 TPartLook Track(int state) {
-  return Flat(TShape::Rect, CLR_NONE,
-              Common(state) == TCommon::Pressed ? RGB(220, 218, 210) : kTrack);
+  return Flat(TShape::Rect, CLR_NONE, Common(state) == TCommon::Pressed ? RGB(220, 218, 210) : kTrack);
 }
 
-TPartLook Gripper(TGlyph lines) {
-  return {.Shape = TShape::None, .Glyph = lines, .GlyphColor = RGB(140, 176, 248)};
-}
+TPartLook Gripper(TGlyph lines) { return {.Shape = TShape::None, .Glyph = lines, .GlyphColor = RGB(140, 176, 248)}; }
 
 TPartLook SizeBox(int state) {
   return {.Shape = TShape::None,
@@ -171,12 +184,18 @@ TPartLook Spin(int state, TGlyph arrow) { return BlueButton(Common(state), arrow
 
 // ---- Tab ---------------------------------------------------------------------------------------
 TPartLook TabItem(int state) {
-  TPartLook l{.Shape = TShape::TopRound, .Radius = 2, .Border = kTabBorder, .FillTop = kWhite,
-              .FillBottom = RGB(236, 235, 230), .AccentAt = TAccentPlace::Top, .AccentWidth = 2,
+  TPartLook l{.Shape = TShape::TopRound,
+              .Radius = 2,
+              .Border = kTabBorder,
+              .FillTop = kWhite,
+              .FillBottom = RGB(236, 235, 230),
+              .AccentAt = TAccentPlace::Top,
+              .AccentWidth = 2,
               .Text = kBlack};
   switch (state) {
     case TIS_HOT: l.Accent = kTabAccent; break;
-    case TIS_SELECTED: case TIS_FOCUSED:
+    case TIS_SELECTED:
+    case TIS_FOCUSED:
       l.FillTop = l.FillBottom = RGB(252, 252, 254);
       l.Accent = kTabAccent;
       break;
@@ -188,8 +207,13 @@ TPartLook TabItem(int state) {
 // ---- ToolBar -----------------------------------------------------------------------------------
 TPartLook ToolButton(int state, TGlyph glyph) {
   const COLORREF darkBorder = RGB(157, 157, 146);
-  TPartLook l{.Shape = TShape::Round, .Radius = 2, .Border = darkBorder, .FillTop = kWhite,
-              .FillBottom = RGB(240, 240, 234), .Glyph = glyph, .GlyphColor = kBlack,
+  TPartLook l{.Shape = TShape::Round,
+              .Radius = 2,
+              .Border = darkBorder,
+              .FillTop = kWhite,
+              .FillBottom = RGB(240, 240, 234),
+              .Glyph = glyph,
+              .GlyphColor = kBlack,
               .Text = kBlack};
   switch (state) {
     case TS_HOT: l.Border = RGB(206, 206, 195); break;
@@ -197,29 +221,30 @@ TPartLook ToolButton(int state, TGlyph glyph) {
     case TS_CHECKED: l.FillTop = RGB(252, 252, 251), l.FillBottom = RGB(242, 242, 238); break;
     case TS_HOTCHECKED: break;
     case TS_DISABLED:
-      l = {.Shape = TShape::None, .Glyph = glyph, .GlyphColor = kDisabledBorder,
-           .Text = kDisabledText};
+      l = {.Shape = TShape::None, .Glyph = glyph, .GlyphColor = kDisabledBorder, .Text = kDisabledText};
       break;
     default: l = {.Shape = TShape::None, .Glyph = glyph, .GlyphColor = kBlack, .Text = kBlack};
   }
   return l;
 }
 
-TPartLook Separator(TGlyph line) {
-  return {.Shape = TShape::None, .Glyph = line, .GlyphColor = RGB(197, 194, 184)};
-}
+TPartLook Separator(TGlyph line) { return {.Shape = TShape::None, .Glyph = line, .GlyphColor = RGB(197, 194, 184)}; }
 
 // ---- TreeView ----------------------------------------------------------------------------------
 TPartLook TreeGlyph(int state) {
-  return {.Shape = TShape::Rect, .Border = RGB(120, 152, 181), .FillTop = kWhite,
+  return {.Shape = TShape::Rect,
+          .Border = RGB(120, 152, 181),
+          .FillTop = kWhite,
           .FillBottom = RGB(212, 212, 204),
-          .Glyph = state == GLPS_OPENED ? TGlyph::Minus : TGlyph::Plus, .GlyphColor = kBlack};
+          .Glyph = state == GLPS_OPENED ? TGlyph::Minus : TGlyph::Plus,
+          .GlyphColor = kBlack};
 }
 
 // ---- Window ------------------------------------------------------------------------------------
 TPartLook Caption(int state) {
   const bool active = state <= CS_ACTIVE;
-  return {.Shape = TShape::TopRound, .Radius = 3,
+  return {.Shape = TShape::TopRound,
+          .Radius = 3,
           .FillTop = active ? RGB(9, 91, 235) : RGB(157, 185, 235),
           .FillBottom = active ? RGB(0, 61, 194) : RGB(122, 150, 223),
           .Text = active ? kWhite : RGB(216, 228, 248)};
@@ -230,8 +255,7 @@ TPartLook WindowFrame(int state) {
 }
 
 TPartLook CaptionButton(int state, TGlyph glyph, bool close) {
-  TPartLook l{.Shape = TShape::Round, .Radius = 2, .Border = kWhite, .Glyph = glyph,
-              .GlyphColor = kWhite};
+  TPartLook l{.Shape = TShape::Round, .Radius = 2, .Border = kWhite, .Glyph = glyph, .GlyphColor = kWhite};
   auto fill = [&](COLORREF top, COLORREF bottom) { l.FillTop = top, l.FillBottom = bottom; };
   switch (Common(state)) {
     case TCommon::Normal:
@@ -266,7 +290,8 @@ TPartLook ListFrame(int) { return Flat(TShape::Rect, kFrameBlue, kWhite, kBlack)
 
 // ---- ExplorerBar -------------------------------------------------------------------------------
 TPartLook GroupHead(bool special) {
-  return {.Shape = TShape::TopRound, .Radius = 3,
+  return {.Shape = TShape::TopRound,
+          .Radius = 3,
           .FillTop = special ? RGB(0, 73, 181) : kWhite,
           .FillBottom = special ? RGB(40, 91, 197) : RGB(198, 211, 247),
           .Text = special ? kWhite : RGB(33, 93, 198)};
@@ -278,18 +303,26 @@ TPartLook GroupButton(int state, bool special, TGlyph chevrons) {
   const bool pressed = state == EBNGC_PRESSED;
   COLORREF glyph = special ? kWhite : RGB(33, 93, 198);
   if (state == EBNGC_HOT) glyph = special ? RGB(198, 211, 247) : RGB(66, 142, 255);
-  return {.Shape = TShape::Circle, .Border = special ? kWhite : RGB(177, 193, 236),
-          .FillTop = pressed ? dark : light, .FillBottom = pressed ? light : dark,
-          .Glyph = chevrons, .GlyphColor = glyph};
+  return {.Shape = TShape::Circle,
+          .Border = special ? kWhite : RGB(177, 193, 236),
+          .FillTop = pressed ? dark : light,
+          .FillBottom = pressed ? light : dark,
+          .Glyph = chevrons,
+          .GlyphColor = glyph};
 }
 
 // ---- TrackBar ----------------------------------------------------------------------------------
 TPartLook TrackBarTrack(int) { return Flat(TShape::Rect, RGB(157, 156, 153), RGB(242, 241, 236), kBlack); }
 
 TPartLook TrackBarThumb(int state) {
-  TPartLook l{.Shape = TShape::Round, .Radius = 2, .Border = kBoxBorder, .FillTop = kWhite,
-              .FillBottom = RGB(236, 235, 230), .AccentAt = TAccentPlace::Bottom,
-              .AccentWidth = 3, .Accent = kCheckGreen};
+  TPartLook l{.Shape = TShape::Round,
+              .Radius = 2,
+              .Border = kBoxBorder,
+              .FillTop = kWhite,
+              .FillBottom = RGB(236, 235, 230),
+              .AccentAt = TAccentPlace::Bottom,
+              .AccentWidth = 3,
+              .Accent = kCheckGreen};
   switch (state) {
     case TUS_HOT: l.Accent = kHotAccent; break;
     case TUS_PRESSED: l.FillTop = RGB(226, 223, 214), l.FillBottom = kWhite; break;
@@ -308,8 +341,7 @@ MARGINS Margins(int all) { return Margins(all, all, all, all); }
 
 // A part that stretches over its rectangle; it is smallest when only its margins fit.
 TPartMetrics Stretch(SIZE trueSize, MARGINS content) {
-  const SIZE least{content.cxLeftWidth + content.cxRightWidth,
-                   content.cyTopHeight + content.cyBottomHeight};
+  const SIZE least{content.cxLeftWidth + content.cxRightWidth, content.cyTopHeight + content.cyBottomHeight};
   return {trueSize, least, content, false};
 }
 TPartMetrics Fixed(SIZE size) { return {size, size, Margins(0), true}; }
@@ -329,12 +361,9 @@ const std::vector<TClassDef>& LookClasses() {
        {{TMT_BORDERCOLOR, kFrameBlue}, {TMT_BORDERCOLORHINT, kFrameBlue}}},
       {"Edit", {{EP_EDITTEXT, 7, Stretch({4, 4}, Margins(2)), EditText}}, {}},
       {"Header",
-       {{HP_HEADERITEM, 3, Stretch({3, 4}, Margins(1, 1, 2, 3)),
-         [](int s) { return HeaderItem(s, true); }},
-        {HP_HEADERITEMLEFT, 3, Stretch({3, 4}, Margins(1, 1, 2, 3)),
-         [](int s) { return HeaderItem(s, true); }},
-        {HP_HEADERITEMRIGHT, 3, Stretch({3, 4}, Margins(1, 1, 2, 3)),
-         [](int s) { return HeaderItem(s, false); }},
+       {{HP_HEADERITEM, 3, Stretch({3, 4}, Margins(1, 1, 2, 3)), [](int s) { return HeaderItem(s, true); }},
+        {HP_HEADERITEMLEFT, 3, Stretch({3, 4}, Margins(1, 1, 2, 3)), [](int s) { return HeaderItem(s, true); }},
+        {HP_HEADERITEMRIGHT, 3, Stretch({3, 4}, Margins(1, 1, 2, 3)), [](int s) { return HeaderItem(s, false); }},
         {HP_HEADERSORTARROW, 2, Fixed({9, 5}), SortArrow}},
        {}},
       {"ScrollBar",
@@ -351,12 +380,9 @@ const std::vector<TClassDef>& LookClasses() {
        {}},
       {"Spin",
        {{SPNP_UP, 4, Stretch({16, 10}, Margins(1)), [](int s) { return Spin(s, TGlyph::ArrowUp); }},
-        {SPNP_DOWN, 4, Stretch({16, 10}, Margins(1)),
-         [](int s) { return Spin(s, TGlyph::ArrowDown); }},
-        {SPNP_UPHORZ, 4, Stretch({10, 16}, Margins(1)),
-         [](int s) { return Spin(s, TGlyph::ArrowRight); }},
-        {SPNP_DOWNHORZ, 4, Stretch({10, 16}, Margins(1)),
-         [](int s) { return Spin(s, TGlyph::ArrowLeft); }}},
+        {SPNP_DOWN, 4, Stretch({16, 10}, Margins(1)), [](int s) { return Spin(s, TGlyph::ArrowDown); }},
+        {SPNP_UPHORZ, 4, Stretch({10, 16}, Margins(1)), [](int s) { return Spin(s, TGlyph::ArrowRight); }},
+        {SPNP_DOWNHORZ, 4, Stretch({10, 16}, Margins(1)), [](int s) { return Spin(s, TGlyph::ArrowLeft); }}},
        {}},
       {"Tab",
        {{TABP_TABITEM, 5, Stretch({6, 4}, Margins(3, 3, 3, 1)), TabItem},
@@ -369,23 +395,18 @@ const std::vector<TClassDef>& LookClasses() {
         {TABP_TOPTABITEMBOTHEDGE, 5, Stretch({6, 4}, Margins(3, 3, 3, 1)), TabItem},
         {TABP_PANE, 1, Stretch({2, 2}, Margins(1)),
          [](int) { return Flat(TShape::Rect, kTabBorder, RGB(252, 252, 254), kBlack); }},
-        {TABP_BODY, 1, Stretch({1, 1}, Margins(0)), [](int) {
-           return TPartLook{.FillTop = kWhite, .FillBottom = RGB(244, 243, 238), .Text = kBlack};
-         }}},
+        {TABP_BODY, 1, Stretch({1, 1}, Margins(0)),
+         [](int) { return TPartLook{.FillTop = kWhite, .FillBottom = RGB(244, 243, 238), .Text = kBlack}; }}},
        {}},
       {"ToolBar",
-       {{TP_BUTTON, 6, Stretch({6, 6}, Margins(3)),
-         [](int s) { return ToolButton(s, TGlyph::None); }},
+       {{TP_BUTTON, 6, Stretch({6, 6}, Margins(3)), [](int s) { return ToolButton(s, TGlyph::None); }},
         {TP_DROPDOWNBUTTON, 6, Stretch({16, 6}, Margins(3, 3, 13, 3)),
          [](int s) { return ToolButton(s, TGlyph::DropArrow); }},
-        {TP_SPLITBUTTON, 6, Stretch({6, 6}, Margins(3)),
-         [](int s) { return ToolButton(s, TGlyph::None); }},
+        {TP_SPLITBUTTON, 6, Stretch({6, 6}, Margins(3)), [](int s) { return ToolButton(s, TGlyph::None); }},
         {TP_SPLITBUTTONDROPDOWN, 6, Stretch({12, 6}, Margins(3)),
          [](int s) { return ToolButton(s, TGlyph::ArrowDown); }},
-        {TP_SEPARATOR, 1, Stretch({6, 6}, Margins(0)),
-         [](int) { return Separator(TGlyph::LineVert); }},
-        {TP_SEPARATORVERT, 1, Stretch({6, 6}, Margins(0)),
-         [](int) { return Separator(TGlyph::LineHorz); }}},
+        {TP_SEPARATOR, 1, Stretch({6, 6}, Margins(0)), [](int) { return Separator(TGlyph::LineVert); }},
+        {TP_SEPARATORVERT, 1, Stretch({6, 6}, Margins(0)), [](int) { return Separator(TGlyph::LineHorz); }}},
        {}},
       {"TreeView", {{TVP_GLYPH, 2, Fixed({9, 9}), TreeGlyph}}, {}},
       {"Window",
@@ -394,12 +415,9 @@ const std::vector<TClassDef>& LookClasses() {
         {WP_FRAMELEFT, 2, Stretch({4, 4}, Margins(0)), WindowFrame},
         {WP_FRAMERIGHT, 2, Stretch({4, 4}, Margins(0)), WindowFrame},
         {WP_FRAMEBOTTOM, 2, Stretch({4, 4}, Margins(0)), WindowFrame},
-        {WP_MINBUTTON, 4, Stretch({21, 21}, Margins(0)),
-         [](int s) { return CaptionButton(s, TGlyph::MinBar, false); }},
-        {WP_MAXBUTTON, 4, Stretch({21, 21}, Margins(0)),
-         [](int s) { return CaptionButton(s, TGlyph::MaxBox, false); }},
-        {WP_CLOSEBUTTON, 4, Stretch({21, 21}, Margins(0)),
-         [](int s) { return CaptionButton(s, TGlyph::Cross, true); }},
+        {WP_MINBUTTON, 4, Stretch({21, 21}, Margins(0)), [](int s) { return CaptionButton(s, TGlyph::MinBar, false); }},
+        {WP_MAXBUTTON, 4, Stretch({21, 21}, Margins(0)), [](int s) { return CaptionButton(s, TGlyph::MaxBox, false); }},
+        {WP_CLOSEBUTTON, 4, Stretch({21, 21}, Margins(0)), [](int s) { return CaptionButton(s, TGlyph::Cross, true); }},
         {WP_SMALLCLOSEBUTTON, 4, Stretch({13, 13}, Margins(0)),
          [](int s) { return CaptionButton(s, TGlyph::Cross, true); }},
         {WP_RESTOREBUTTON, 4, Stretch({21, 21}, Margins(0)),
@@ -414,25 +432,17 @@ const std::vector<TClassDef>& LookClasses() {
        {}},
       {"ExplorerBar",
        {{EBP_HEADERBACKGROUND, 1, Stretch({2, 2}, Margins(0)),
-         [](int) {
-           return TPartLook{.FillTop = RGB(123, 162, 231), .FillBottom = RGB(99, 117, 214)};
-         }},
+         [](int) { return TPartLook{.FillTop = RGB(123, 162, 231), .FillBottom = RGB(99, 117, 214)}; }},
         {EBP_NORMALGROUPBACKGROUND, 1, Stretch({2, 2}, Margins(1)),
          [](int) { return Flat(TShape::Rect, kWhite, RGB(214, 223, 247), kBlack); }},
-        {EBP_NORMALGROUPCOLLAPSE, 3, Fixed({17, 17}),
-         [](int s) { return GroupButton(s, false, TGlyph::ChevronsUp); }},
-        {EBP_NORMALGROUPEXPAND, 3, Fixed({17, 17}),
-         [](int s) { return GroupButton(s, false, TGlyph::ChevronsDown); }},
-        {EBP_NORMALGROUPHEAD, 1, Stretch({16, 25}, Margins(8, 2, 8, 2)),
-         [](int) { return GroupHead(false); }},
+        {EBP_NORMALGROUPCOLLAPSE, 3, Fixed({17, 17}), [](int s) { return GroupButton(s, false, TGlyph::ChevronsUp); }},
+        {EBP_NORMALGROUPEXPAND, 3, Fixed({17, 17}), [](int s) { return GroupButton(s, false, TGlyph::ChevronsDown); }},
+        {EBP_NORMALGROUPHEAD, 1, Stretch({16, 25}, Margins(8, 2, 8, 2)), [](int) { return GroupHead(false); }},
         {EBP_SPECIALGROUPBACKGROUND, 1, Stretch({2, 2}, Margins(1)),
          [](int) { return Flat(TShape::Rect, kWhite, RGB(239, 243, 255), kBlack); }},
-        {EBP_SPECIALGROUPCOLLAPSE, 3, Fixed({17, 17}),
-         [](int s) { return GroupButton(s, true, TGlyph::ChevronsUp); }},
-        {EBP_SPECIALGROUPEXPAND, 3, Fixed({17, 17}),
-         [](int s) { return GroupButton(s, true, TGlyph::ChevronsDown); }},
-        {EBP_SPECIALGROUPHEAD, 1, Stretch({16, 25}, Margins(8, 2, 8, 2)),
-         [](int) { return GroupHead(true); }}},
+        {EBP_SPECIALGROUPCOLLAPSE, 3, Fixed({17, 17}), [](int s) { return GroupButton(s, true, TGlyph::ChevronsUp); }},
+        {EBP_SPECIALGROUPEXPAND, 3, Fixed({17, 17}), [](int s) { return GroupButton(s, true, TGlyph::ChevronsDown); }},
+        {EBP_SPECIALGROUPHEAD, 1, Stretch({16, 25}, Margins(8, 2, 8, 2)), [](int) { return GroupHead(true); }}},
        {}},
       {"TrackBar",
        {{TKP_TRACK, 1, Stretch({4, 4}, Margins(1)), TrackBarTrack},
@@ -445,9 +455,9 @@ const std::vector<TClassDef>& LookClasses() {
 
 const std::vector<std::pair<int, COLORREF>>& LookColors() {
   static const std::vector<std::pair<int, COLORREF>> colors = {
-      {TMT_EDGELIGHTCOLOR, RGB(241, 239, 226)}, {TMT_EDGEHIGHLIGHTCOLOR, kWhite},
+      {TMT_EDGELIGHTCOLOR, RGB(241, 239, 226)},  {TMT_EDGEHIGHLIGHTCOLOR, kWhite},
       {TMT_EDGESHADOWCOLOR, RGB(172, 168, 153)}, {TMT_EDGEDKSHADOWCOLOR, RGB(113, 111, 100)},
-      {TMT_EDGEFILLCOLOR, RGB(236, 233, 216)},  {TMT_TEXTCOLOR, kBlack},
+      {TMT_EDGEFILLCOLOR, RGB(236, 233, 216)},   {TMT_TEXTCOLOR, kBlack},
       {TMT_ACCENTCOLORHINT, RGB(49, 106, 197)}};
   return colors;
 }

@@ -21,8 +21,10 @@ const std::vector<int>& CornerProfile(int radius) {
 bool InsideRounded(int x, int y, int w, int h, const std::vector<int>& profile, bool roundBottom) {
   const int rows = int(profile.size());
   int cut = 0;
-  if (y < rows) cut = profile[size_t(y)];
-  else if (roundBottom && h - 1 - y < rows) cut = profile[size_t(h - 1 - y)];
+  if (y < rows)
+    cut = profile[size_t(y)];
+  else if (roundBottom && h - 1 - y < rows)
+    cut = profile[size_t(h - 1 - y)];
   return x >= cut && x < w - cut;
 }
 
@@ -36,8 +38,7 @@ constexpr uint8_t kOutside = 0xFF;
 
 // Distance of each inside pixel from the outline (0 on it), up to maxDepth; kOutside outside.
 // Below the bottom of a shape open at the bottom counts as inside, so it has no bottom outline.
-std::vector<uint8_t> Depths(const std::vector<uint8_t>& mask, int w, int h, bool openBottom,
-                            int maxDepth) {
+std::vector<uint8_t> Depths(const std::vector<uint8_t>& mask, int w, int h, bool openBottom, int maxDepth) {
   std::vector<uint8_t> depth(mask.size(), kOutside);
   auto in = [&](int x, int y) {
     if (y >= h) return openBottom && x >= 0 && x < w;
@@ -45,8 +46,7 @@ std::vector<uint8_t> Depths(const std::vector<uint8_t>& mask, int w, int h, bool
   };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1)))
-        depth[size_t(y) * w + x] = 0;
+      if (in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1))) depth[size_t(y) * w + x] = 0;
   for (int d = 1; d <= maxDepth; ++d)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
@@ -63,8 +63,7 @@ std::vector<uint8_t> Depths(const std::vector<uint8_t>& mask, int w, int h, bool
 }
 
 uint32_t Opaque(COLORREF c) {
-  return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
-         GetBValue(c);
+  return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
 }
 
 // The composed part: premultiplied pixels, top-down rows.
@@ -101,10 +100,10 @@ void Triangle(TPixels& p, TGlyph dir, int base, int cx, int cy, COLORREF c) {
   for (int i = 0; i < rows; ++i) {
     const int from = -(base / 2) + i, to = base / 2 - i;
     switch (dir) {
-      case TGlyph::ArrowDown: case TGlyph::SortDown:
-        p.Span(cx + from, cx + to, cy - rows / 2 + i, c); break;
-      case TGlyph::ArrowUp: case TGlyph::SortUp:
-        p.Span(cx + from, cx + to, cy - rows / 2 + rows - 1 - i, c); break;
+      case TGlyph::ArrowDown:
+      case TGlyph::SortDown: p.Span(cx + from, cx + to, cy - rows / 2 + i, c); break;
+      case TGlyph::ArrowUp:
+      case TGlyph::SortUp: p.Span(cx + from, cx + to, cy - rows / 2 + rows - 1 - i, c); break;
       case TGlyph::ArrowRight: p.Column(cx - rows / 2 + i, cy + from, cy + to, c); break;
       default: p.Column(cx - rows / 2 + rows - 1 - i, cy + from, cy + to, c); break;
     }
@@ -145,30 +144,30 @@ void DrawGlyph(TPixels& p, TGlyph g, COLORREF c) {
   const int w = p.W(), h = p.H(), s = std::min(w, h), cx = w / 2, cy = h / 2;
   switch (g) {
     case TGlyph::None: return;
-    case TGlyph::ArrowUp: case TGlyph::ArrowDown: case TGlyph::ArrowLeft: case TGlyph::ArrowRight:
-      return Triangle(p, g, std::min(9, OddAtLeast3(s * 7 / 16)), cx, cy, c);
-    case TGlyph::SortUp: case TGlyph::SortDown:
-      return Triangle(p, g, OddAtMost(std::min(w, 2 * h - 1)), cx, cy, c);
-    case TGlyph::DropArrow:
-      return Triangle(p, TGlyph::ArrowDown, 5, w >= 16 ? w - 7 : cx, cy, c);
+    case TGlyph::ArrowUp:
+    case TGlyph::ArrowDown:
+    case TGlyph::ArrowLeft:
+    case TGlyph::ArrowRight: return Triangle(p, g, std::min(9, OddAtLeast3(s * 7 / 16)), cx, cy, c);
+    case TGlyph::SortUp:
+    case TGlyph::SortDown: return Triangle(p, g, OddAtMost(std::min(w, 2 * h - 1)), cx, cy, c);
+    case TGlyph::DropArrow: return Triangle(p, TGlyph::ArrowDown, 5, w >= 16 ? w - 7 : cx, cy, c);
     case TGlyph::Check:
-      return Pattern(p, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...",
-                         "..#...."}, (w - 7) / 2, (h - 7) / 2, c);
+      return Pattern(p, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}, (w - 7) / 2,
+                     (h - 7) / 2, c);
     case TGlyph::Mixed: {
       const int n = std::max(1, s - 8);
       return p.Box((w - n) / 2, (h - n) / 2, n, n, c);
     }
-    case TGlyph::Dot:
-      return Pattern(p, {".###.", "#####", "#####", "#####", ".###."}, (w - 5) / 2, (h - 5) / 2, c);
-    case TGlyph::Plus: case TGlyph::Minus: {
+    case TGlyph::Dot: return Pattern(p, {".###.", "#####", "#####", "#####", ".###."}, (w - 5) / 2, (h - 5) / 2, c);
+    case TGlyph::Plus:
+    case TGlyph::Minus: {
       const int n = std::max(1, (s - 4) - ((s - 4) % 2 == 0 ? 1 : 0));
       p.Span(cx - n / 2, cx + n / 2, cy, c);
       if (g == TGlyph::Plus) p.Column(cx, cy - n / 2, cy + n / 2, c);
       return;
     }
     case TGlyph::Cross: {
-      const int n = s * 3 / 8 + 1, thick = n >= 6 ? 2 : 1, x0 = (w - n - thick + 1) / 2,
-                y0 = (h - n) / 2;
+      const int n = s * 3 / 8 + 1, thick = n >= 6 ? 2 : 1, x0 = (w - n - thick + 1) / 2, y0 = (h - n) / 2;
       for (int k = 0; k < n; ++k)
         for (int t = 0; t < thick; ++t) {
           p.Set(x0 + k + t, y0 + k, c);
@@ -189,11 +188,11 @@ void DrawGlyph(TPixels& p, TGlyph g, COLORREF c) {
       Frame(p, x0 + n - m, y0, m, n >= 6 ? 2 : 1, c);
       return Frame(p, x0, y0 + n - m, m, n >= 6 ? 2 : 1, c);
     }
-    case TGlyph::ChevronsUp: case TGlyph::ChevronsDown: {
+    case TGlyph::ChevronsUp:
+    case TGlyph::ChevronsDown: {
       const int top = (h - 9) / 2;
       const bool up = g == TGlyph::ChevronsUp;
-      for (int i = 0; i < 2; ++i)
-        Chevron(p, cx, up ? top + 4 * i : top + 8 - 4 * i, up ? 1 : -1, c);
+      for (int i = 0; i < 2; ++i) Chevron(p, cx, up ? top + 4 * i : top + 8 - 4 * i, up ? 1 : -1, c);
       return;
     }
     case TGlyph::GripLinesVert:  // horizontal lines across a vertical thumb
@@ -208,14 +207,10 @@ void DrawGlyph(TPixels& p, TGlyph g, COLORREF c) {
         p.Column(cx - 3 + 2 * i, cy - 3, cy + 2, c);
       }
       return;
-    case TGlyph::SizeDotsRight: case TGlyph::SizeDotsLeft:
-      return SizeDots(p, g == TGlyph::SizeDotsRight, c);
-    case TGlyph::LineVert:
-      p.Column(cx - 1, 1, h - 2, c);
-      return p.Column(cx, 1, h - 2, kGlyphLight);
-    case TGlyph::LineHorz:
-      p.Span(1, w - 2, cy - 1, c);
-      return p.Span(1, w - 2, cy, kGlyphLight);
+    case TGlyph::SizeDotsRight:
+    case TGlyph::SizeDotsLeft: return SizeDots(p, g == TGlyph::SizeDotsRight, c);
+    case TGlyph::LineVert: p.Column(cx - 1, 1, h - 2, c); return p.Column(cx, 1, h - 2, kGlyphLight);
+    case TGlyph::LineHorz: p.Span(1, w - 2, cy - 1, c); return p.Span(1, w - 2, cy, kGlyphLight);
   }
 }
 
@@ -234,17 +229,21 @@ bool InAccent(const TPartLook& look, int x, int y, int h, uint8_t depth) {
 void Compose(TPixels& p, const TPartLook& look) {
   const int w = p.W(), h = p.H();
   const std::vector<uint8_t> mask = ShapeMask(look.Shape, look.Radius, w, h);
-  const std::vector<uint8_t> depth =
-      Depths(mask, w, h, look.Shape == TShape::TopRound, look.AccentWidth + 1);
+  const std::vector<uint8_t> depth = Depths(mask, w, h, look.Shape == TShape::TopRound, look.AccentWidth + 1);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const size_t i = size_t(y) * w + x;
       uint32_t& px = p.At(x, y);
-      if (!mask[i]) px = look.Behind != CLR_NONE ? Opaque(look.Behind) : 0;
-      else if (look.Border != CLR_NONE && depth[i] == 0) px = Opaque(look.Border);
-      else if (look.Accent != CLR_NONE && InAccent(look, x, y, h, depth[i])) px = Opaque(look.Accent);
-      else if (look.RightLine != CLR_NONE && x == w - 1) px = Opaque(look.RightLine);
-      else px = look.FillTop != CLR_NONE ? (px | 0xFF000000u) : 0;
+      if (!mask[i])
+        px = look.Behind != CLR_NONE ? Opaque(look.Behind) : 0;
+      else if (look.Border != CLR_NONE && depth[i] == 0)
+        px = Opaque(look.Border);
+      else if (look.Accent != CLR_NONE && InAccent(look, x, y, h, depth[i]))
+        px = Opaque(look.Accent);
+      else if (look.RightLine != CLR_NONE && x == w - 1)
+        px = Opaque(look.RightLine);
+      else
+        px = look.FillTop != CLR_NONE ? (px | 0xFF000000u) : 0;
     }
   if (look.Glyph != TGlyph::None) DrawGlyph(p, look.Glyph, look.GlyphColor);
 }
@@ -318,9 +317,8 @@ std::vector<TLookPiece> LookPieces(const TPixelBuffer& b) {
       right = std::min(right, ends[size_t(bottom)].second);
     }
     if (left >= right) left = right = b.Width;
-    const TLookPiece run[3] = {{{0, top, left, bottom}, true},
-                               {{left, top, right, bottom}, false},
-                               {{right, top, b.Width, bottom}, true}};
+    const TLookPiece run[3] = {
+        {{0, top, left, bottom}, true}, {{left, top, right, bottom}, false}, {{right, top, b.Width, bottom}, true}};
     for (const TLookPiece& p : run)
       if (!IsRectEmpty(p.Area)) pieces.push_back(p);
   }
@@ -346,8 +344,10 @@ public:
       const RECT& a = p.Area;
       const int x = rect.Left + a.Left, y = rect.Top + a.Top, w = a.Right - a.Left, h = a.Bottom - a.Top;
       HDC from = picture_.GetHandle();
-      if (p.Blend) AlphaBlend(dc, x, y, w, h, from, a.Left, a.Top, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
-      else BitBlt(dc, x, y, w, h, from, a.Left, a.Top, SRCCOPY);
+      if (p.Blend)
+        AlphaBlend(dc, x, y, w, h, from, a.Left, a.Top, w, h, BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+      else
+        BitBlt(dc, x, y, w, h, from, a.Left, a.Top, SRCCOPY);
     }
   }
 
@@ -367,10 +367,12 @@ struct TLookAtSize {
 
 void PaintLook(HDC dc, const RECT& rect, const TPartLook& look) {
   if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0) return;
-  static auto* looks = new wm::TKeptFew<TLookAtSize, TComposedLook, 64>;  // never freed: drawing may go on while statics go
+  static auto* looks =
+      new wm::TKeptFew<TLookAtSize, TComposedLook, 64>;  // never freed: drawing may go on while statics go
   const TLookAtSize key{look, rect.GetWidth(), rect.GetHeight()};
-  looks->With(key, [&] { return std::make_unique<TComposedLook>(look, key.Width, key.Height); },
-              [&](const TComposedLook& composed) { composed.PaintOn(dc, rect); });
+  looks->With(
+      key, [&] { return std::make_unique<TComposedLook>(look, key.Width, key.Height); },
+      [&](const TComposedLook& composed) { composed.PaintOn(dc, rect); });
 }
 
 namespace {
@@ -378,7 +380,10 @@ namespace {
 std::vector<std::pair<int, int>> RowSpans(const uint8_t* row, int w) {
   std::vector<std::pair<int, int>> spans;
   for (int x = 0; x < w;) {
-    if (!row[x]) { ++x; continue; }
+    if (!row[x]) {
+      ++x;
+      continue;
+    }
     int end = x;
     while (end < w && row[end]) ++end;
     spans.emplace_back(x, end);
@@ -432,8 +437,9 @@ HRGN LookRegion(const TPartLook& look, const RECT& rect) {
   static auto* regions = new wm::TKeptFew<TShapeAtSize, TShapeRegion, 16>;
   const TShapeAtSize key{look.Shape, look.Radius, w, h};
   HRGN copy = CreateRectRgn(0, 0, 0, 0);
-  regions->With(key, [&] { return std::make_unique<TShapeRegion>(MakeShapeRegion(key.Shape, key.Radius, w, h)); },
-                [&](const TShapeRegion& made) { CombineRgn(copy, made.Region, nullptr, RGN_COPY); });
+  regions->With(
+      key, [&] { return std::make_unique<TShapeRegion>(MakeShapeRegion(key.Shape, key.Radius, w, h)); },
+      [&](const TShapeRegion& made) { CombineRgn(copy, made.Region, nullptr, RGN_COPY); });
   OffsetRgn(copy, rect.Left, rect.Top);
   return copy;
 }

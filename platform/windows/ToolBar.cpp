@@ -70,8 +70,14 @@ public:
       case TB_SETBUTTONINFO: return SetInfo(wParam, reinterpret_cast<const TBBUTTONINFO*>(lParam));
       case TB_GETBUTTONINFO: return GetInfo(wParam, reinterpret_cast<TBBUTTONINFO*>(lParam));
       case TB_GETROWS: return rows_;
-      case TB_SETINDENT: indent_ = int(wParam); Relayout(); return TRUE;
-      case TB_SETMAXTEXTROWS: maxTextRows_ = int(wParam); Relayout(); return TRUE;
+      case TB_SETINDENT:
+        indent_ = int(wParam);
+        Relayout();
+        return TRUE;
+      case TB_SETMAXTEXTROWS:
+        maxTextRows_ = int(wParam);
+        Relayout();
+        return TRUE;
       case TB_GETTEXTROWS: return maxTextRows_;
       case TB_SETIMAGELIST: return SwapList(images_, lParam);
       case TB_GETIMAGELIST: return reinterpret_cast<LRESULT>(images_);
@@ -83,11 +89,17 @@ public:
       case TB_GETEXTENDEDSTYLE: return LRESULT(exStyle_);
       case TB_GETHOTITEM: return hot_;
       case TB_SETHOTITEM: return SetHotItem(wParam);
-      case WM_SIZE: Layout(); Invalidate(); return 0;
+      case WM_SIZE:
+        Layout();
+        Invalidate();
+        return 0;
       case WM_STYLECHANGED: Relayout(); return 0;
       case WM_MOUSEMOVE: Move(PointOf(lParam)); return 0;
-      case WM_MOUSELEAVE: if (pressed_ < 0) SetHot(-1, HICF_MOUSE | HICF_LEAVING); return 0;
-      case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
+      case WM_MOUSELEAVE:
+        if (pressed_ < 0) SetHot(-1, HICF_MOUSE | HICF_LEAVING);
+        return 0;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: Release(PointOf(lParam)); return 0;
       case WM_CAPTURECHANGED: Cancel(); return 0;
       default: return Default(msg, wParam, lParam);
@@ -253,7 +265,8 @@ private:
     if (AnyText()) {
       int textH = TextHeight(dc), widest = 0;
       for (const ToolItem& i : items_) widest = std::max(widest, TextWidth(dc, i));
-      if (ListStyle()) h = std::max(bmp.cy, textH) + 7;
+      if (ListStyle())
+        h = std::max(bmp.cy, textH) + 7;
       else {
         h = bmp.cy + textH + TextGap + 7;
         w = std::max(w, widest + 8);
@@ -269,10 +282,13 @@ private:
     if (ListStyle() || (item.Style & BTNS_AUTOSIZE)) {
       int image = item.Image == I_IMAGENONE ? 0 : Bitmap().cx;
       w = (ListStyle() ? image + (text ? TextWidth(dc, item) + (image ? 4 : 0) : 0)
-                       : std::max(image, text ? TextWidth(dc, item) : 0)) + 8;
+                       : std::max(image, text ? TextWidth(dc, item) : 0)) +
+          8;
     }
-    if (SplitArrow(item)) w += DropArrowWidth;
-    else if (item.Style & BTNS_WHOLEDROPDOWN) w += DropArrowWidth - 4;
+    if (SplitArrow(item))
+      w += DropArrowWidth;
+    else if (item.Style & BTNS_WHOLEDROPDOWN)
+      w += DropArrowWidth - 4;
     return w;
   }
 
@@ -301,7 +317,8 @@ private:
       }
       if (Mirrored())
         for (ToolItem& item : items_)
-          if (!item.Hidden()) item.Rect = RECT{limit - item.Rect.Right, item.Rect.Top, limit - item.Rect.Left, item.Rect.Bottom};
+          if (!item.Hidden())
+            item.Rect = RECT{limit - item.Rect.Right, item.Rect.Top, limit - item.Rect.Left, item.Rect.Bottom};
       return 0;
     });
   }
@@ -491,9 +508,9 @@ private:
         continue;
       }
       UINT state = ItemState(int(i));
-      LRESULT itemWant = (want & CDRF_NOTIFYITEMDRAW)
-                             ? CustomDraw(CDDS_ITEMPREPAINT, dc, item.Rect, DWORD_PTR(item.Id), state, LPARAM(item.Data))
-                             : CDRF_DODEFAULT;
+      LRESULT itemWant = (want & CDRF_NOTIFYITEMDRAW) ? CustomDraw(CDDS_ITEMPREPAINT, dc, item.Rect, DWORD_PTR(item.Id),
+                                                                   state, LPARAM(item.Data))
+                                                      : CDRF_DODEFAULT;
       if (!(itemWant & CDRF_SKIPDEFAULT)) PaintButton(dc, int(i), state);
       if (itemWant & CDRF_NOTIFYPOSTPAINT)
         CustomDraw(CDDS_ITEMPOSTPAINT, dc, item.Rect, DWORD_PTR(item.Id), state, LPARAM(item.Data));
@@ -531,14 +548,19 @@ private:
       InflateRect(inner, -1, -1);
       FillSolid(dc, inner, GetSysColor(COLOR_BTNHIGHLIGHT));  // a checked button shows a lighter face
     }
-    if (down) DrawEdge(dc, &body, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
-    else if (!flat) DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
-    else if (state & CDIS_HOT) DrawEdge(dc, &body, BDR_RAISEDINNER, BF_RECT);
+    if (down)
+      DrawEdge(dc, &body, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+    else if (!flat)
+      DrawEdge(dc, &body, EDGE_RAISED, BF_RECT);
+    else if (state & CDIS_HOT)
+      DrawEdge(dc, &body, BDR_RAISEDINNER, BF_RECT);
     if (SplitArrow(item)) {
       RECT edge = arrow;
       bool arrowDown = droppedArrow_ == index;
-      if (arrowDown) DrawEdge(dc, &edge, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
-      else if (!flat || (state & CDIS_HOT)) DrawEdge(dc, &edge, flat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
+      if (arrowDown)
+        DrawEdge(dc, &edge, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+      else if (!flat || (state & CDIS_HOT))
+        DrawEdge(dc, &edge, flat ? BDR_RAISEDINNER : EDGE_RAISED, BF_RECT);
       DrawArrow(dc, arrow, Arrow::Down, GetSysColor(item.Enabled() ? COLOR_BTNTEXT : COLOR_GRAYTEXT), 3);
     } else if (item.Style & BTNS_WHOLEDROPDOWN) {
       // The arrow sits 2 pixels in from the button's end.

@@ -62,13 +62,23 @@ public:
       case TTM_TRACKPOSITION: return TrackPosition(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       case TTM_SETMAXTIPWIDTH: return std::exchange(maxWidth_, int(lParam));
       case TTM_GETMAXTIPWIDTH: return maxWidth_;
-      case TTM_SETTIPBKCOLOR: bk_ = COLORREF(wParam); Invalidate(); return 0;
-      case TTM_SETTIPTEXTCOLOR: fg_ = COLORREF(wParam); Invalidate(); return 0;
+      case TTM_SETTIPBKCOLOR:
+        bk_ = COLORREF(wParam);
+        Invalidate();
+        return 0;
+      case TTM_SETTIPTEXTCOLOR:
+        fg_ = COLORREF(wParam);
+        Invalidate();
+        return 0;
       case TTM_WINDOWFROMPOINT: return WindowAt(reinterpret_cast<const POINT*>(lParam));
-      case TTM_UPDATE: if (IsWindowVisible(Hwnd)) Show(false); return 0;
+      case TTM_UPDATE:
+        if (IsWindowVisible(Hwnd)) Show(false);
+        return 0;
       case WM_TIMER: Timer(wParam); return 0;
       case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-      case WM_MOUSEMOVE: case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: Pop(); return 0;
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN: Pop(); return 0;
       default: return Default(msg, wParam, lParam);
     }
   }
@@ -223,9 +233,8 @@ private:
     clicked_ = nullptr;
     HWND window = t->Window();
     tools_.erase(tools_.begin() + (t - tools_.data()));
-    bool stillUsed = std::any_of(tools_.begin(), tools_.end(), [&](const Tool& o) {
-      return (o.Flags & TTF_SUBCLASS) && o.Window() == window;
-    });
+    bool stillUsed = std::any_of(tools_.begin(), tools_.end(),
+                                 [&](const Tool& o) { return (o.Flags & TTF_SUBCLASS) && o.Window() == window; });
     if (!stillUsed) Unwrap(window);
     return 0;
   }
@@ -256,7 +265,8 @@ private:
     if (current_ && current_->Window() == window) Pop();
     current_ = nullptr;
     clicked_ = nullptr;
-    tools_.erase(std::remove_if(tools_.begin(), tools_.end(), [&](const Tool& t) { return t.Window() == window || t.Hwnd == window; }),
+    tools_.erase(std::remove_if(tools_.begin(), tools_.end(),
+                                [&](const Tool& t) { return t.Window() == window || t.Hwnd == window; }),
                  tools_.end());
   }
 

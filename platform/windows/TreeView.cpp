@@ -103,9 +103,13 @@ public:
       case TVM_GETITEMRECT: return ItemRect(BOOL(wParam), reinterpret_cast<RECT*>(lParam));
       case TVM_GETCOUNT: return LRESULT(live_.size());
       case TVM_GETINDENT: return indent_;
-      case TVM_SETINDENT: indent_ = std::max(int(wParam), 8); Changed(); return 0;
+      case TVM_SETINDENT:
+        indent_ = std::max(int(wParam), 8);
+        Changed();
+        return 0;
       case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? stateImages_ : images_);
-      case TVM_SETIMAGELIST: return SetImageList(wParam == TVSIL_STATE ? stateImages_ : images_, reinterpret_cast<HIMAGELIST>(lParam));
+      case TVM_SETIMAGELIST:
+        return SetImageList(wParam == TVSIL_STATE ? stateImages_ : images_, reinterpret_cast<HIMAGELIST>(lParam));
       case TVM_GETNEXTITEM: return reinterpret_cast<LRESULT>(Next(UINT(wParam), reinterpret_cast<HTREEITEM>(lParam)));
       case TVM_SELECTITEM: return SelectItem(UINT(wParam), reinterpret_cast<HTREEITEM>(lParam));
       case TVM_GETITEM: return GetItem(reinterpret_cast<TVITEM*>(lParam));
@@ -128,11 +132,14 @@ public:
       case WM_LBUTTONDOWN: LeftDown(PointOf(lParam)); return 0;
       case WM_LBUTTONDBLCLK: DoubleClick(PointOf(lParam)); return 0;
       case WM_RBUTTONDOWN: NotifyCode(NM_RCLICK); return 0;
-      case WM_TIMER: if (wParam == EditTimer) EditAfterDelay(); return 0;
+      case WM_TIMER:
+        if (wParam == EditTimer) EditAfterDelay();
+        return 0;
       case WM_KEYDOWN: Key(int(wParam)); return 0;
       case WM_CHAR: Char(char16_t(wParam)); return 0;
       case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-      case WM_SETFOCUS: case WM_KILLFOCUS: Invalidate(); return 0;
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS: Invalidate(); return 0;
       case WM_VSCROLL: VScroll(LOWORD(wParam)); return 0;
       case WM_MOUSEWHEEL: ScrollTo(top_ - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3); return 0;
       case WM_SIZE: UpdateScroll(); return 0;
@@ -256,8 +263,10 @@ private:
     auto& kids = parent->Kids;
     size_t at = kids.size();
     HTREEITEM after = is->hInsertAfter;
-    if (after == TVI_FIRST) at = 0;
-    else if (after == TVI_SORT) at = SortedPosition(parent, TextOf(node.get()));
+    if (after == TVI_FIRST)
+      at = 0;
+    else if (after == TVI_SORT)
+      at = SortedPosition(parent, TextOf(node.get()));
     else if (after && after != TVI_LAST) {
       Node* sibling = Find(after);
       if (sibling && sibling->Parent == parent) at = size_t(IndexIn(sibling)) + 1;
@@ -439,8 +448,10 @@ private:
     nm.action = expand ? TVE_EXPAND : TVE_COLLAPSE;
     Describe(n, nm.itemNew);
     if (announce && Notify(nm.hdr, TVN_ITEMEXPANDING)) return false;
-    if (expand) n->State |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
-    else n->State &= ~UINT(TVIS_EXPANDED);
+    if (expand)
+      n->State |= TVIS_EXPANDED | TVIS_EXPANDEDONCE;
+    else
+      n->State &= ~UINT(TVIS_EXPANDED);
     if (!expand && (code & TVE_COLLAPSERESET)) {
       while (!n->Kids.empty()) Delete(n->Kids.back().get());
       n->State &= ~UINT(TVIS_EXPANDEDONCE);
@@ -457,8 +468,10 @@ private:
     for (Node* p = n->Parent; p && p != &root_; p = p->Parent)
       if (!p->Expanded()) changed |= Expand(p, TVE_EXPAND, false, false);
     int row = RowOf(n), rows = std::max(1, VisibleRows());
-    if (row < top_) ScrollTo(row);
-    else if (row >= top_ + rows) ScrollTo(row - rows + 1);
+    if (row < top_)
+      ScrollTo(row);
+    else if (row >= top_ + rows)
+      ScrollTo(row - rows + 1);
     return changed;
   }
 
@@ -578,7 +591,8 @@ private:
       case SB_PAGEDOWN: ScrollTo(top_ + rows); break;
       case SB_TOP: ScrollTo(0); break;
       case SB_BOTTOM: ScrollTo(int(Visible().size())); break;
-      case SB_THUMBTRACK: case SB_THUMBPOSITION: {
+      case SB_THUMBTRACK:
+      case SB_THUMBPOSITION: {
         SCROLLINFO si;
         si.fMask = SIF_TRACKPOS;
         GetScrollInfo(Hwnd, SB_VERT, &si);
@@ -639,18 +653,30 @@ private:
       case VK_PRIOR: go(row - page); break;
       case VK_NEXT: go(row + page); break;
       case VK_LEFT:
-        if (c && c->Expanded()) Expand(c, TVE_COLLAPSE, true, true);
-        else if (c && c->Parent != &root_) Select(c->Parent, TVC_BYKEYBOARD);
+        if (c && c->Expanded())
+          Expand(c, TVE_COLLAPSE, true, true);
+        else if (c && c->Parent != &root_)
+          Select(c->Parent, TVC_BYKEYBOARD);
         break;
       case VK_RIGHT:
-        if (c && !c->Expanded() && HasChildren(c)) Expand(c, TVE_EXPAND, true, true);
-        else if (c && c->Expanded() && !c->Kids.empty()) Select(c->Kids.front().get(), TVC_BYKEYBOARD);
+        if (c && !c->Expanded() && HasChildren(c))
+          Expand(c, TVE_EXPAND, true, true);
+        else if (c && c->Expanded() && !c->Kids.empty())
+          Select(c->Kids.front().get(), TVC_BYKEYBOARD);
         break;
-      case VK_ADD: if (c) Expand(c, TVE_EXPAND, true, true); break;
-      case VK_SUBTRACT: if (c) Expand(c, TVE_COLLAPSE, true, true); break;
+      case VK_ADD:
+        if (c) Expand(c, TVE_EXPAND, true, true);
+        break;
+      case VK_SUBTRACT:
+        if (c) Expand(c, TVE_COLLAPSE, true, true);
+        break;
       case VK_RETURN: NotifyCode(NM_RETURN); break;
-      case VK_F2: if (c && Has(TVS_EDITLABELS)) EditLabel(c); break;
-      case VK_SPACE: if (c && Has(TVS_CHECKBOXES)) ToggleCheck(c); break;
+      case VK_F2:
+        if (c && Has(TVS_EDITLABELS)) EditLabel(c);
+        break;
+      case VK_SPACE:
+        if (c && Has(TVS_CHECKBOXES)) ToggleCheck(c);
+        break;
       default: break;
     }
   }
@@ -693,7 +719,8 @@ private:
   }
   // Enter keeps the text, Escape drops it, and so does losing the focus keep it.
   void EditorMessage(WNDPROC next, HWND hwnd, TMessage& m) {
-    if (m.Msg == WM_GETDLGCODE) m.Result = DLGC_WANTALLKEYS | CallWindowProc(next, hwnd, m.Msg, m.WParam, m.LParam);
+    if (m.Msg == WM_GETDLGCODE)
+      m.Result = DLGC_WANTALLKEYS | CallWindowProc(next, hwnd, m.Msg, m.WParam, m.LParam);
     else if (m.Msg == WM_KEYDOWN && (m.WParam == WPARAM(VK_RETURN) || m.WParam == WPARAM(VK_ESCAPE)))
       EndEdit(m.WParam == WPARAM(VK_ESCAPE));
     else if (m.Msg == WM_CHAR && (m.WParam == '\r' || m.WParam == 27))
@@ -779,12 +806,15 @@ private:
     if (Has(TVS_HASBUTTONS) && HasChildren(n) && (n->Parent != &root_ || RootSlot())) PaintButton(dc, n, p.Button);
     int stateIndex = int((n->State & TVIS_STATEIMAGEMASK) >> 12);
     if (stateImages_ && stateIndex > 0 && stateIndex < stateImages_->GetCount())
-      ImageList_DrawEx(stateImages_, stateIndex, dc, p.State.Left, p.State.Top + (p.State.Bottom - p.State.Top - stateImages_->GetHeight()) / 2, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+      ImageList_DrawEx(stateImages_, stateIndex, dc, p.State.Left,
+                       p.State.Top + (p.State.Bottom - p.State.Top - stateImages_->GetHeight()) / 2, 0, 0, CLR_NONE,
+                       CLR_NONE, ILD_TRANSPARENT);
     if (images_) {
       int image = ImageOf(n, n == caret_);
       if (image >= 0 && image < images_->GetCount())
-        ImageList_DrawEx(images_, image, dc, p.Icon.Left, p.Icon.Top + (p.Icon.Bottom - p.Icon.Top - images_->GetHeight()) / 2, 0, 0,
-                         CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
+        ImageList_DrawEx(images_, image, dc, p.Icon.Left,
+                         p.Icon.Top + (p.Icon.Bottom - p.Icon.Top - images_->GetHeight()) / 2, 0, 0, CLR_NONE, CLR_NONE,
+                         ILD_TRANSPARENT);
     }
     RECT label = p.Label;
     if (Has(TVS_FULLROWSELECT)) label.Right = p.Row.Right;

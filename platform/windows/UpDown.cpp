@@ -69,7 +69,9 @@ public:
       case WM_LBUTTONDOWN: Press(PointOf(lParam)); return 0;
       case WM_LBUTTONUP: Release(); return 0;
       case WM_CAPTURECHANGED: Release(); return 0;
-      case WM_TIMER: if (wParam == kSpinTimer) Repeat(); return 0;
+      case WM_TIMER:
+        if (wParam == kSpinTimer) Repeat();
+        return 0;
       case WM_KEYDOWN: return ArrowKey(int(wParam)) ? 0 : Default(msg, wParam, lParam);
       case WM_GETDLGCODE: return DLGC_WANTARROWS;
       case WM_ENABLE: Invalidate(); return 0;
@@ -241,8 +243,10 @@ private:
     nm.iDelta = delta;
     if (Notify(nm.hdr, UDN_DELTAPOS)) return;
     int target = pos_ + nm.iDelta;
-    if (target > High()) target = Has(UDS_WRAP) && pos_ == High() ? Low() : High();
-    else if (target < Low()) target = Has(UDS_WRAP) && pos_ == Low() ? High() : Low();
+    if (target > High())
+      target = Has(UDS_WRAP) && pos_ == High() ? Low() : High();
+    else if (target < Low())
+      target = Has(UDS_WRAP) && pos_ == Low() ? High() : Low();
     bool moved = target != pos_;
     pos_ = target;
     if (moved) ShowInBuddy();

@@ -62,12 +62,23 @@ std::vector<String> SplitClassList(std::u16string_view list) {
 // Every window hears of the change, as after a change of the desktop's visual style.
 void SendThemeChanged() {
   std::vector<HWND> tops;
-  EnumWindows([&](HWND h, LPARAM) { tops.push_back(h); return TRUE; }, 0);
+  EnumWindows(
+      [&](HWND h, LPARAM) {
+        tops.push_back(h);
+        return TRUE;
+      },
+      0);
   BroadcastSettingChange(WM_THEMECHANGED);
   for (HWND top : tops) {
     if (!IsWindow(top)) continue;
     std::vector<HWND> children;
-    EnumChildWindows(top, [&](HWND h, LPARAM) { children.push_back(h); return TRUE; }, 0);
+    EnumChildWindows(
+        top,
+        [&](HWND h, LPARAM) {
+          children.push_back(h);
+          return TRUE;
+        },
+        0);
     for (HWND child : children)
       if (IsWindow(child)) SendMessage(child, WM_THEMECHANGED);
   }
@@ -125,8 +136,7 @@ HRESULT CloseThemeData(HTHEME theme) {
 BOOL IsThemeActive() { return Theming().Enabled; }
 BOOL IsAppThemed() { return Theming().Enabled; }
 
-HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
-                            const RECT* clip) {
+HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip) {
   const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!rect) return kNullPointer;
@@ -140,8 +150,8 @@ HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const REC
   return hr;
 }
 
-HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count,
-                      DWORD textFlags, DWORD textFlags2, const RECT* rect) {
+HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD textFlags,
+                      DWORD textFlags2, const RECT* rect) {
   const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!text || !rect) return kNullPointer;
@@ -149,8 +159,7 @@ HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, i
   COLORREF color = 0;
   if (HRESULT hr = cls->GetColor(part, state, TMT_TEXTCOLOR, &color); Failed(hr)) return hr;
   if (textFlags2 & DTT_GRAYED) color = GetSysColor(COLOR_GRAYTEXT);
-  const std::u16string_view wide = count < 0 ? std::u16string_view(text)
-                                             : std::u16string_view(text, size_t(count));
+  const std::u16string_view wide = count < 0 ? std::u16string_view(text) : std::u16string_view(text, size_t(count));
   const COLORREF oldColor = SetTextColor(dc, color);
   const int oldMode = SetBkMode(dc, TRANSPARENT);
   RECT r = *rect;
@@ -160,49 +169,48 @@ HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, i
   return S_OK;
 }
 
-HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int part, int state, const RECT* destRect, UINT edge,
-                      UINT flags, RECT* contentRect) {
+HRESULT DrawThemeEdge(HTHEME theme, HDC dc, int part, int state, const RECT* destRect, UINT edge, UINT flags,
+                      RECT* contentRect) {
   const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!destRect) return kNullPointer;
   if (!dc || (flags & (BF_DIAGONAL | BF_FLAT | BF_MONO))) return kInvalidArg;
   COLORREF light, highlight, shadow, dark, fill;
-  for (auto [prop, color] : {std::pair{TMT_EDGELIGHTCOLOR, &light},
-                             std::pair{TMT_EDGEHIGHLIGHTCOLOR, &highlight},
-                             std::pair{TMT_EDGESHADOWCOLOR, &shadow},
-                             std::pair{TMT_EDGEDKSHADOWCOLOR, &dark},
+  for (auto [prop, color] : {std::pair{TMT_EDGELIGHTCOLOR, &light}, std::pair{TMT_EDGEHIGHLIGHTCOLOR, &highlight},
+                             std::pair{TMT_EDGESHADOWCOLOR, &shadow}, std::pair{TMT_EDGEDKSHADOWCOLOR, &dark},
                              std::pair{TMT_EDGEFILLCOLOR, &fill}})
     if (HRESULT hr = cls->GetColor(part, state, prop, color); Failed(hr)) return hr;
   RECT r = *destRect;
-  if (edge & BDR_RAISEDOUTER) EdgeRing(dc, r, light, dark, flags);
-  else if (edge & BDR_SUNKENOUTER) EdgeRing(dc, r, shadow, highlight, flags);
-  if (edge & BDR_RAISEDINNER) EdgeRing(dc, r, highlight, shadow, flags);
-  else if (edge & BDR_SUNKENINNER) EdgeRing(dc, r, dark, light, flags);
+  if (edge & BDR_RAISEDOUTER)
+    EdgeRing(dc, r, light, dark, flags);
+  else if (edge & BDR_SUNKENOUTER)
+    EdgeRing(dc, r, shadow, highlight, flags);
+  if (edge & BDR_RAISEDINNER)
+    EdgeRing(dc, r, highlight, shadow, flags);
+  else if (edge & BDR_SUNKENINNER)
+    EdgeRing(dc, r, dark, light, flags);
   if (flags & BF_MIDDLE) FillLine(dc, r.Left, r.Top, r.Right, r.Bottom, fill);
   if ((flags & BF_ADJUST) && contentRect) *contentRect = r;
   return S_OK;
 }
 
-HRESULT GetThemePartSize(HTHEME theme, HDC, int part, int state, const RECT* rect,
-                         THEMESIZE size, SIZE* result) {
+HRESULT GetThemePartSize(HTHEME theme, HDC, int part, int state, const RECT* rect, THEMESIZE size, SIZE* result) {
   const TThemeClass* cls = FindTheme(theme);
   return cls ? cls->GetPartSize(part, state, rect, size, result) : E_HANDLE;
 }
 
-HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC, int part, int state,
-                                      const RECT* bounds, RECT* content) {
+HRESULT GetThemeBackgroundContentRect(HTHEME theme, HDC, int part, int state, const RECT* bounds, RECT* content) {
   const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!bounds || !content) return kNullPointer;
   MARGINS m;
   if (HRESULT hr = cls->GetContentMargins(part, state, &m); Failed(hr)) return hr;
-  *content = RECT{bounds->Left + m.cxLeftWidth, bounds->Top + m.cyTopHeight,
-                  bounds->Right - m.cxRightWidth, bounds->Bottom - m.cyBottomHeight};
+  *content = RECT{bounds->Left + m.cxLeftWidth, bounds->Top + m.cyTopHeight, bounds->Right - m.cxRightWidth,
+                  bounds->Bottom - m.cyBottomHeight};
   return S_OK;
 }
 
-HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC, int part, int state, const RECT* rect,
-                                 HRGN* region) {
+HRESULT GetThemeBackgroundRegion(HTHEME theme, HDC, int part, int state, const RECT* rect, HRGN* region) {
   const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (!rect || !region) return kNullPointer;
@@ -214,8 +222,7 @@ HRESULT GetThemeColor(HTHEME theme, int part, int state, int propId, COLORREF* c
   return cls ? cls->GetColor(part, state, propId, color) : E_HANDLE;
 }
 
-HRESULT GetThemeMargins(HTHEME theme, HDC, int part, int state, int propId, const RECT*,
-                        MARGINS* margins) {
+HRESULT GetThemeMargins(HTHEME theme, HDC, int part, int state, int propId, const RECT*, MARGINS* margins) {
   const TThemeClass* cls = FindTheme(theme);
   if (!cls) return E_HANDLE;
   if (propId != TMT_CONTENTMARGINS) return E_PROP_ID_UNSUPPORTED;
@@ -228,15 +235,16 @@ BOOL IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int state) {
 }
 
 HRESULT DrawThemeParentBackground(HWND child, HDC dc, const RECT* rect) {
-  if (!IsWindow(child) || !(GetWindowLong(child, GWL_STYLE) & WS_CHILD) || !GetParent(child))
-    return E_HANDLE;
+  if (!IsWindow(child) || !(GetWindowLong(child, GWL_STYLE) & WS_CHILD) || !GetParent(child)) return E_HANDLE;
   if (!dc) return kInvalidArg;
   const HWND parent = GetParent(child);
   POINT origin{0, 0};
   MapWindowPoints(child, parent, &origin, 1);
   RECT clip;
-  if (rect) clip = *rect;
-  else GetClientRect(child, &clip);
+  if (rect)
+    clip = *rect;
+  else
+    GetClientRect(child, &clip);
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
   OffsetWindowOrgEx(dc, origin.X, origin.Y, nullptr);
@@ -246,8 +254,8 @@ HRESULT DrawThemeParentBackground(HWND child, HDC dc, const RECT* rect) {
   return S_OK;
 }
 
-HRESULT GetCurrentThemeName(LPWSTR fileName, int maxFileNameChars, LPWSTR colorName,
-                            int maxColorChars, LPWSTR sizeName, int maxSizeChars) {
+HRESULT GetCurrentThemeName(LPWSTR fileName, int maxFileNameChars, LPWSTR colorName, int maxColorChars, LPWSTR sizeName,
+                            int maxSizeChars) {
   if (!Theming().Enabled) return E_PROP_ID_UNSUPPORTED;
   const TThemeNames names = Theming().Engine->GetNames();
   const std::pair<LPWSTR, int> buffers[] = {
@@ -265,8 +273,10 @@ HRESULT GetCurrentThemeName(LPWSTR fileName, int maxFileNameChars, LPWSTR colorN
 HRESULT SetWindowTheme(HWND hwnd, LPCWSTR subAppName, LPCWSTR subIdList) {
   if (!IsWindow(hwnd)) return E_HANDLE;
   const bool optOut = subAppName && subIdList && !*subAppName && !*subIdList;
-  if (optOut) SetProp(hwnd, kOptOutProp, reinterpret_cast<HANDLE>(uintptr_t(1)));
-  else RemoveProp(hwnd, kOptOutProp);
+  if (optOut)
+    SetProp(hwnd, kOptOutProp, reinterpret_cast<HANDLE>(uintptr_t(1)));
+  else
+    RemoveProp(hwnd, kOptOutProp);
   SendMessage(hwnd, WM_THEMECHANGED);
   return S_OK;
 }

@@ -29,7 +29,8 @@ struct TExport {
 
 // Through void(*)(), the type that stands for "any function", as callers cast the entry back to
 // its own type before calling it.
-template <class F> FARPROC Entry(F* function) {
+template <class F>
+FARPROC Entry(F* function) {
   return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
 }
 
@@ -113,8 +114,8 @@ FARPROC GetProcAddress(HMODULE module, const char* procName) {
   TBuiltInLibrary* library = LoadedLibrary(module);
   if (!library || !procName) return nullptr;
   const TExport* end = library->Exports + library->ExportCount;
-  const TExport* found = std::find_if(library->Exports, end,
-                                      [&](const TExport& e) { return std::strcmp(e.Name, procName) == 0; });
+  const TExport* found =
+      std::find_if(library->Exports, end, [&](const TExport& e) { return std::strcmp(e.Name, procName) == 0; });
   return found == end ? nullptr : found->Proc;
 }
 
@@ -167,13 +168,11 @@ String ProfileDefault(const String& appName, const String& keyName, const String
 
 }  // namespace
 
-DWORD GetProfileString(const String& appName, const String& keyName, const String& Default,
-                       char* buffer, DWORD size) {
+DWORD GetProfileString(const String& appName, const String& keyName, const String& Default, char* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   TIniFile profile(RegistryStoreFolder() + "win.ini");
-  const String value = profile.ValueExists(appName, keyName)
-                           ? profile.ReadString(appName, keyName, Default)
-                           : ProfileDefault(appName, keyName, Default);
+  const String value = profile.ValueExists(appName, keyName) ? profile.ReadString(appName, keyName, Default)
+                                                             : ProfileDefault(appName, keyName, Default);
   return static_cast<DWORD>(CopyUtf8ToBuffer(value, buffer, size));
 }
 

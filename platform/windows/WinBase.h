@@ -57,8 +57,7 @@ int GetLocaleInfo(LCID locale, LCTYPE type, char* data, int size);
 // splitting a character, with a terminating zero, and answers the bytes copied without the zero.
 // The key "device" of section "windows", when the profile does not hold it, answers the print
 // server's default queue as "name,winspool,device URI" (Default when the server has none).
-DWORD GetProfileString(const String& appName, const String& keyName, const String& Default,
-                       char* buffer, DWORD size);
+DWORD GetProfileString(const String& appName, const String& keyName, const String& Default, char* buffer, DWORD size);
 
 // ==== Text ==========================================================================================
 // The next character of UTF-8 text: the position after the character at text (text itself at the

@@ -65,8 +65,8 @@ struct Window {
                              // message-only ones
   HWND Owner = nullptr;
   std::vector<Window*> Children;  // z-order, the top first
-  RECT Rect{};    // the window, in the parent's client coordinates
-  RECT Client{};  // the client area, in window coordinates
+  RECT Rect{};                    // the window, in the parent's client coordinates
+  RECT Client{};                  // the client area, in window coordinates
   String Text;
   std::u16string ImeResult;  // the last composition committed to the window (GCS_RESULTSTR)
   HINSTANCE Instance = nullptr;
@@ -101,10 +101,10 @@ struct Window {
   BYTE LayeredAlpha = 255;
 
   ScrollBar HScroll, VScroll;
-  HMENU Menu = nullptr;  // a top-level window's menu bar (Menus.h)
+  HMENU Menu = nullptr;          // a top-level window's menu bar (Menus.h)
   bool NcActive = false;         // the caption shows active (WM_NCACTIVATE)
   int PressedCaptionButton = 0;  // HTCLOSE, HTMINBUTTON or HTMAXBUTTON held down, or 0
-  RECT RestoreRect{};  // before maximizing or minimizing
+  RECT RestoreRect{};            // before maximizing or minimizing
 
   // Top-level windows: the composed surface and the part of it that changed.
   HBITMAP Surface = nullptr;
@@ -197,8 +197,8 @@ struct State {
 };
 
 State& S();
-Window* Find(HWND h);            // nullptr for anything but a live window
-Window* TopLevelOf(Window* w);   // the child of the desktop (or message root) holding w
+Window* Find(HWND h);           // nullptr for anything but a live window
+Window* TopLevelOf(Window* w);  // the child of the desktop (or message root) holding w
 bool IsDescendant(Window* ancestor, Window* w);
 DWORD TickNow();
 
@@ -206,18 +206,18 @@ DWORD TickNow();
 POINT ClientOriginOnScreen(Window* w);
 POINT WindowOriginOnScreen(Window* w);
 POINT WindowOriginInTop(Window* w);  // the window's origin on its top-level's surface
-RECT NcInsets(Window* w);  // the frame, caption, edges and scroll bars around the client area
+RECT NcInsets(Window* w);            // the frame, caption, edges and scroll bars around the client area
 // Forms and dialogs: top-level windows with a caption, a dialog frame or a sizing frame. Their
 // frame and caption are drawn inside the window rectangle like every other window's frame; the
 // desktop shows them without a frame of its own.
 bool FormFramed(Window* w);
-int FrameThickness(Window* w);  // the border, dialog frame or sizing frame, 0 for none
-int CaptionHeight(Window* w);   // a top-level window's caption with the line below it, 0 for none
-void RecalcClient(Window* w);       // WM_NCCALCSIZE
+int FrameThickness(Window* w);                // the border, dialog frame or sizing frame, 0 for none
+int CaptionHeight(Window* w);                 // a top-level window's caption with the line below it, 0 for none
+void RecalcClient(Window* w);                 // WM_NCCALCSIZE
 void TakeClient(Window* w, RECT calculated);  // the client area WM_NCCALCSIZE answered (parent coordinates)
-LPARAM ClientSizeParam(Window* w);  // WM_SIZE's width and height
-LPARAM ClientPosParam(Window* w);   // WM_MOVE's client-area origin
-bool Visible(Window* w);            // IsWindowVisible
+LPARAM ClientSizeParam(Window* w);            // WM_SIZE's width and height
+LPARAM ClientPosParam(Window* w);             // WM_MOVE's client-area origin
+bool Visible(Window* w);                      // IsWindowVisible
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Activation and focus (Focus.cpp).
@@ -303,7 +303,8 @@ LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam);
 UINT RegisterName(const String& name);
 String RegisteredName(UINT id);
 // Runs messages until done() holds (checked after each message); a modal loop.
-template <class Done> void PumpUntil(Done done);
+template <class Done>
+void PumpUntil(Done done);
 // Waits for and dispatches one message; false on WM_QUIT, which is put back for the outer loop.
 bool PumpOne();
 
@@ -313,7 +314,8 @@ void OnWindowGone(Window* w);
 int CharForKey(int vk, const BYTE keys[256]);  // 0: the key types nothing
 Window* HitWindow(POINT screen, int* hit);
 
-template <class Done> void PumpUntil(Done done) {
+template <class Done>
+void PumpUntil(Done done) {
   while (!done() && PumpOne()) {}
 }
 

@@ -50,15 +50,16 @@ LRESULT WNDPROC::operator()(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) c
   TMessage m{msg, wParam, lParam, 0};
   ++e.Running;
   // The object may have freed its own procedure while handling the message.
-  auto leave = Finally([&] { if (--e.Running == 0 && !e.Live) e.Method = nullptr; });
+  auto leave = Finally([&] {
+    if (--e.Running == 0 && !e.Live) e.Method = nullptr;
+  });
   e.Method(m);
   return m.Result;
 }
 
 WNDPROC WNDPROC::FromLongPtr(LONG_PTR value) {
   WNDPROC p;
-  if (value > 0 && size_t(value) <= Procs().size() && Procs()[size_t(value) - 1].Live)
-    p.id_ = uintptr_t(value);
+  if (value > 0 && size_t(value) <= Procs().size() && Procs()[size_t(value) - 1].Live) p.id_ = uintptr_t(value);
   return p;
 }
 
@@ -142,9 +143,7 @@ bool Visible(Window* w) {
   return w != nullptr;
 }
 
-LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return SendMessage(w->Handle, msg, wParam, lParam);
-}
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMessage(w->Handle, msg, wParam, lParam); }
 
 // ==== Geometry =====================================================================================
 namespace {
@@ -177,8 +176,7 @@ bool FormFramed(Window* w) {
 
 int FrameThickness(Window* w) {
   if (w->Style & WS_THICKFRAME) return GetSystemMetrics(SM_CXFRAME);
-  if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME))
-    return GetSystemMetrics(SM_CXDLGFRAME);
+  if ((w->Style & WS_DLGFRAME) || (w->ExStyle & WS_EX_DLGMODALFRAME)) return GetSystemMetrics(SM_CXDLGFRAME);
   return (w->Style & WS_BORDER) ? GetSystemMetrics(SM_CXBORDER) : 0;
 }
 
@@ -208,17 +206,14 @@ void RecalcClient(Window* w) {
 void TakeClient(Window* w, RECT c) {
   c.Right = std::max(c.Right, c.Left);
   c.Bottom = std::max(c.Bottom, c.Top);
-  w->Client = {c.Left - w->Rect.Left, c.Top - w->Rect.Top, c.Right - w->Rect.Left,
-               c.Bottom - w->Rect.Top};
+  w->Client = {c.Left - w->Rect.Left, c.Top - w->Rect.Top, c.Right - w->Rect.Left, c.Bottom - w->Rect.Top};
 }
 
 LPARAM ClientSizeParam(Window* w) {
   return MAKELPARAM(WORD(w->Client.Right - w->Client.Left), WORD(w->Client.Bottom - w->Client.Top));
 }
 
-LPARAM ClientPosParam(Window* w) {
-  return PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top);
-}
+LPARAM ClientPosParam(Window* w) { return PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top); }
 
 }  // namespace wm
 
@@ -350,19 +345,16 @@ void Place(Window* w, HWND after) {
   Unlink(w);
   bool topmost = IsTopmost(w);
   auto bandStart = [&] {
-    return topmost ? v.begin()
-                   : std::find_if(v.begin(), v.end(), [](Window* c) { return !IsTopmost(c); });
+    return topmost ? v.begin() : std::find_if(v.begin(), v.end(), [](Window* c) { return !IsTopmost(c); });
   };
   auto bandEnd = [&] {
-    return topmost ? std::find_if(v.begin(), v.end(), [](Window* c) { return !IsTopmost(c); })
-                   : v.end();
+    return topmost ? std::find_if(v.begin(), v.end(), [](Window* c) { return !IsTopmost(c); }) : v.end();
   };
   if (after == HWND_BOTTOM) {
     v.insert(bandEnd(), w);
     return;
   }
-  Window* a = (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST)
-                  ? nullptr : Find(after);
+  Window* a = (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) ? nullptr : Find(after);
   if (a && a->Parent == w->Parent && IsTopmost(a) == topmost) {
     v.insert(std::find(v.begin(), v.end(), a) + 1, w);
     return;
@@ -430,8 +422,8 @@ void SetBounds(Window* w, RECT r) {
   w->Client = {0, 0, r.Right - r.Left, r.Bottom - r.Top};
 }
 
-Window* AddWindow(ClassInfo* cls, DWORD exStyle, DWORD style, const TParentage& at, HMENU menu,
-                  HINSTANCE instance, RECT r) {
+Window* AddWindow(ClassInfo* cls, DWORD exStyle, DWORD style, const TParentage& at, HMENU menu, HINSTANCE instance,
+                  RECT r) {
   State& s = S();
   auto owned = std::make_unique<Window>();
   Window* w = owned.get();
@@ -505,8 +497,7 @@ bool AnnounceCreated(HWND h, DWORD exStyle) {
   SendMessage(h, WM_MOVE, 0, ClientPosParam(w));
   if (!(w = Find(h))) return false;
   if (w->IsChild() && !(exStyle & WS_EX_NOPARENTNOTIFY))
-    SendMessage(w->Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(w->Id)),
-                reinterpret_cast<LPARAM>(h));
+    SendMessage(w->Parent->Handle, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, WORD(w->Id)), reinterpret_cast<LPARAM>(h));
   if (!(w = Find(h))) return false;
   if (w->Parent == S().Desktop) {
     WindowBackend().CreateNativeWindow(h);
@@ -522,9 +513,8 @@ int InitialShow(DWORD style) {
 
 }  // namespace
 
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
-                    int x, int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
-                    void* param) {
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style, int x, int y, int cx,
+                    int cy, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   ClassInfo* cls = FindWindowClass(className);
   if (!cls) return nullptr;
   std::optional<TParentage> at = ParentageFor(style, parent);
@@ -533,19 +523,26 @@ HWND CreateWindowEx(DWORD exStyle, const String& className, const String& window
   RECT r = CreationRect(x, y, cx, cy);
   HWND h = AddWindow(cls, exStyle, style, *at, menu, instance, r)->Handle;
   if (!KeepTrackingSize(h, r)) return nullptr;
-  CREATESTRUCT cs{.lpCreateParams = param, .hInstance = instance, .hMenu = menu, .hwndParent = parent,
-                  .cy = r.Bottom - r.Top, .cx = r.Right - r.Left, .y = r.Top, .x = r.Left,
-                  .style = LONG(style), .lpszName = windowName, .lpszClass = className,
+  CREATESTRUCT cs{.lpCreateParams = param,
+                  .hInstance = instance,
+                  .hMenu = menu,
+                  .hwndParent = parent,
+                  .cy = r.Bottom - r.Top,
+                  .cx = r.Right - r.Left,
+                  .y = r.Top,
+                  .x = r.Left,
+                  .style = LONG(style),
+                  .lpszName = windowName,
+                  .lpszClass = className,
                   .dwExStyle = exStyle};
   if (!SendCreate(h, cs) || !AnnounceCreated(h, exStyle)) return nullptr;
   if (style & WS_VISIBLE) ShowWindow(h, InitialShow(style));
   return Find(h) ? h : nullptr;
 }
 
-HWND CreateWindow(const String& className, const String& windowName, DWORD style, int x, int y,
-                  int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
-  return CreateWindowEx(0, className, windowName, style, x, y, cx, cy, parent, menu, instance,
-                        param);
+HWND CreateWindow(const String& className, const String& windowName, DWORD style, int x, int y, int cx, int cy,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+  return CreateWindowEx(0, className, windowName, style, x, y, cx, cy, parent, menu, instance, param);
 }
 
 // ==== Destruction ==================================================================================
@@ -597,9 +594,10 @@ BOOL DestroyWindow(HWND hwnd) {
                 reinterpret_cast<LPARAM>(hwnd));
   if (!(w = Find(hwnd))) return TRUE;
   if (w->Style & WS_VISIBLE) {
-    if (w->IsChild()) ShowWindow(hwnd, SW_HIDE);
-    else SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                      SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    if (w->IsChild())
+      ShowWindow(hwnd, SW_HIDE);
+    else
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   }
   if (!(w = Find(hwnd))) return TRUE;
   if (s.Active == hwnd) ActivateOther(w);
@@ -667,8 +665,7 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* placement) {
   if (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) {
     w->RestoreRect = r;
   } else {
-    SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (Find(hwnd)) ShowWindow(hwnd, int(placement->showCmd));
   return TRUE;
@@ -715,7 +712,10 @@ HWND SetParent(HWND hwnd, HWND newParent) {
   Place(w, HWND_TOP);
   if (wasTop) {
     WindowBackend().DestroyNativeWindow(hwnd);
-    if (w->Surface) { DeleteObject(w->Surface); w->Surface = nullptr; }
+    if (w->Surface) {
+      DeleteObject(w->Surface);
+      w->Surface = nullptr;
+    }
     w->Dirty.clear();
   }
   if (p == s.Desktop) {
@@ -816,8 +816,7 @@ RECT ScreenClient(Window* w) {
 // itself, so that it refuses the mouse and none of its controls sees it.
 Window* Deepest(Window* parent, POINT screen, const std::vector<Window*>& excluded) {
   for (Window* c : parent->Children) {
-    if (!(c->Style & WS_VISIBLE) || !PtInRect(ScreenRect(c), screen) || !InShape(c, screen))
-      continue;
+    if (!(c->Style & WS_VISIBLE) || !PtInRect(ScreenRect(c), screen) || !InShape(c, screen)) continue;
     if (std::find(excluded.begin(), excluded.end(), c) != excluded.end()) continue;
     if (c->Style & WS_DISABLED) {
       if (!c->IsChild()) return c;
@@ -875,9 +874,7 @@ HWND ChildWindowFromPointEx(HWND parent, POINT clientPt, UINT flags) {
   return parent;
 }
 
-HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
-  return ChildWindowFromPointEx(parent, clientPt, CWP_ALL);
-}
+HWND ChildWindowFromPoint(HWND parent, POINT clientPt) { return ChildWindowFromPointEx(parent, clientPt, CWP_ALL); }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   Window* w = hwnd == GetDesktopWindow() ? S().Desktop : Find(hwnd);
@@ -956,8 +953,14 @@ struct TPosChange {
 // What the request leaves out is taken from the window; showing a shown window or hiding a hidden
 // one is no change.
 void CompleteRequest(const Window* w, WINDOWPOS& wp) {
-  if (wp.flags & SWP_NOMOVE) { wp.x = w->Rect.Left; wp.y = w->Rect.Top; }
-  if (wp.flags & SWP_NOSIZE) { wp.cx = w->GetWidth(); wp.cy = w->GetHeight(); }
+  if (wp.flags & SWP_NOMOVE) {
+    wp.x = w->Rect.Left;
+    wp.y = w->Rect.Top;
+  }
+  if (wp.flags & SWP_NOSIZE) {
+    wp.cx = w->GetWidth();
+    wp.cy = w->GetHeight();
+  }
   if ((wp.flags & SWP_SHOWWINDOW) && (w->Style & WS_VISIBLE)) wp.flags &= ~SWP_SHOWWINDOW;
   if ((wp.flags & SWP_HIDEWINDOW) && !(w->Style & WS_VISIBLE)) wp.flags &= ~SWP_HIDEWINDOW;
 }
@@ -1004,8 +1007,8 @@ Window* CalcClient(Window* w, TPosChange& c) {
   NCCALCSIZE_PARAMS p;
   p.rgrc[0] = w->Rect;
   p.rgrc[1] = c.OldRect;
-  p.rgrc[2] = {c.OldRect.Left + c.OldClient.Left, c.OldRect.Top + c.OldClient.Top,
-               c.OldRect.Left + c.OldClient.Right, c.OldRect.Top + c.OldClient.Bottom};
+  p.rgrc[2] = {c.OldRect.Left + c.OldClient.Left, c.OldRect.Top + c.OldClient.Top, c.OldRect.Left + c.OldClient.Right,
+               c.OldRect.Top + c.OldClient.Bottom};
   p.lppos = &c.Pos;
   SendMessage(c.Hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
   if (!(w = Find(c.Hwnd))) return nullptr;
@@ -1059,8 +1062,10 @@ Window* LeaveHidden(Window* w, const TPosChange& c) {
   State& s = S();
   Window* focus = Find(s.Focus);
   if (focus && IsDescendant(w, focus)) {
-    if (w->IsChild()) SetFocus(w->Parent->Handle);
-    else ForgetFocusWithin(w);
+    if (w->IsChild())
+      SetFocus(w->Parent->Handle);
+    else
+      ForgetFocusWithin(w);
   }
   if (!(w = Find(c.Hwnd))) return nullptr;
   if (s.Active == c.Hwnd) ActivateOther(w);
@@ -1083,8 +1088,7 @@ Window* SendChanged(Window* w, TPosChange& c) {
 // A visible top-level window brought forward or shown is activated unless asked not to be.
 void ActivateIfAsked(Window* w, UINT flags) {
   bool activate = !(flags & SWP_NOACTIVATE) && w->Parent == S().Desktop && Visible(w) &&
-                  (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)) &&
-                  !(w->ExStyle & WS_EX_NOACTIVATE);
+                  (!(flags & SWP_NOZORDER) || (flags & SWP_SHOWWINDOW)) && !(w->ExStyle & WS_EX_NOACTIVATE);
   if (activate) Activate(w->Handle, WA_ACTIVE);
 }
 
@@ -1114,13 +1118,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int cx, int cy, BOOL repaint) {
-  return SetWindowPos(hwnd, nullptr, x, y, cx, cy,
-                      SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : UINT(SWP_NOREDRAW)));
+  return SetWindowPos(hwnd, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : UINT(SWP_NOREDRAW)));
 }
 
-BOOL BringWindowToTop(HWND hwnd) {
-  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
   Window* w = Find(hwnd);
@@ -1144,8 +1145,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_HIDE:
       if (!was) return FALSE;
       SendMessage(hwnd, WM_SHOWWINDOW, FALSE, 0);
-      return SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                          flags | SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOACTIVATE), TRUE;
+      return SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOACTIVATE), TRUE;
     case SW_SHOWMAXIMIZED: {
       HMONITOR m = MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST);
       MONITORINFO mi;
@@ -1156,11 +1156,16 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       setState(WS_MAXIMIZE, &target);
       break;
     }
-    case SW_MINIMIZE: case SW_SHOWMINIMIZED: case SW_SHOWMINNOACTIVE: case SW_FORCEMINIMIZE:
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_FORCEMINIMIZE:
       setState(WS_MINIMIZE, nullptr);
       flags |= SWP_NOACTIVATE | SWP_NOZORDER;
       break;
-    case SW_RESTORE: case SW_SHOWNORMAL: case SW_SHOWDEFAULT:
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+    case SW_SHOWDEFAULT:
       if (w->Style & (WS_MAXIMIZE | WS_MINIMIZE)) {
         target = w->RestoreRect;
         bool wasMax = w->Style & WS_MAXIMIZE;
@@ -1168,9 +1173,8 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
         if (wasMax) flags = (flags & ~(SWP_NOSIZE | SWP_NOMOVE)) | SWP_FRAMECHANGED;
       }
       break;
-    case SW_SHOWNOACTIVATE: case SW_SHOWNA:
-      flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-      break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA: flags |= SWP_NOACTIVATE | SWP_NOZORDER; break;
     default: break;
   }
   if (!(w = Find(hwnd))) return was;
@@ -1180,8 +1184,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     if (!Find(hwnd)) return was;
     flags |= SWP_SHOWWINDOW;
   }
-  SetWindowPos(hwnd, HWND_TOP, target.Left, target.Top, target.Right - target.Left,
-               target.Bottom - target.Top, flags);
+  SetWindowPos(hwnd, HWND_TOP, target.Left, target.Top, target.Right - target.Left, target.Bottom - target.Top, flags);
   if ((w = Find(hwnd)) && (flags & SWP_FRAMECHANGED) == 0 && (w->Style & WS_MINIMIZE))
     SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
   else if (w && (w->Style & WS_MAXIMIZE))
@@ -1216,8 +1219,7 @@ LONG_PTR SetStyle(Window* w, int index, DWORD value) {
   UncoverParent(w, std::move(covered));
   if (index == GWL_STYLE && (old & ~f & WS_CLIPCHILDREN)) DrawUnderChildren(w);
   SendMessage(h, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&ss));
-  if ((w = Find(h)) && w->Parent == S().Desktop && old != ss.styleNew)
-    WindowBackend().RestyleNativeWindow(h);
+  if ((w = Find(h)) && w->Parent == S().Desktop && old != ss.styleNew) WindowBackend().RestyleNativeWindow(h);
   return LONG_PTR(old);
 }
 
@@ -1233,8 +1235,7 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     case GWLP_USERDATA: return w->UserData;
     case GWLP_ID: return w->Id;
     case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->Instance);
-    case GWLP_HWNDPARENT:
-      return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->Parent->Handle : w->Owner);
+    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->IsChild() ? w->Parent->Handle : w->Owner);
     default:
       if (index < 0 || size_t(index) + sizeof(LONG_PTR) > w->Extra.size()) return 0;
       LONG_PTR v;
@@ -1248,7 +1249,8 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
   if (!w) return 0;
   LONG_PTR old = GetWindowLongPtr(hwnd, index);
   switch (index) {
-    case GWL_STYLE: case GWL_EXSTYLE: return SetStyle(w, index, DWORD(value));
+    case GWL_STYLE:
+    case GWL_EXSTYLE: return SetStyle(w, index, DWORD(value));
     case GWLP_WNDPROC: {
       WNDPROC p = WNDPROC::FromLongPtr(value);
       if (!p) return 0;
@@ -1291,8 +1293,8 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     std::memcpy(w->Extra.data() + index, &value, sizeof value);
     return old;
   }
-  return LONG(SetWindowLongPtr(hwnd, index, index == GWL_STYLE || index == GWL_EXSTYLE
-                                                ? LONG_PTR(DWORD(value)) : LONG_PTR(value)));
+  return LONG(SetWindowLongPtr(hwnd, index,
+                               index == GWL_STYLE || index == GWL_EXSTYLE ? LONG_PTR(DWORD(value)) : LONG_PTR(value)));
 }
 
 int GetDlgCtrlID(HWND hwnd) {
@@ -1309,8 +1311,7 @@ HWND GetDlgItem(HWND parent, int id) {
 }
 
 BOOL SetWindowText(HWND hwnd, const String& text) {
-  return Find(hwnd) ? BOOL(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())))
-                    : FALSE;
+  return Find(hwnd) ? BOOL(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) : FALSE;
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int size) {
@@ -1359,7 +1360,10 @@ void SetShape(Window* w, HRGN rgn) {
   if (w->Shape && w->Shape != rgn) DeleteObject(w->Shape);
   w->Shape = rgn;
   UncoverParent(w, std::move(covered));
-  if (w->ShapeMask) { DeleteObject(w->ShapeMask); w->ShapeMask = nullptr; }
+  if (w->ShapeMask) {
+    DeleteObject(w->ShapeMask);
+    w->ShapeMask = nullptr;
+  }
   MarkDirtyAll(w);
 }
 }  // namespace wm
@@ -1417,8 +1421,7 @@ HWND AllocateHWnd(std::function<void(TMessage&)> method) {
   WNDPROC proc = MakeObjectInstance(std::move(method));
   // A hidden top-level popup rather than a message-only window: utility windows listen for
   // broadcasts (settings, colour and theme changes), which message-only windows never get.
-  HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
-                          nullptr, nullptr, nullptr);
+  HWND h = CreateWindowEx(WS_EX_TOOLWINDOW, kUtilClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
   if (!h) {
     FreeObjectInstance(proc);
     return nullptr;

@@ -103,8 +103,7 @@ void InjectKey(int vk, bool down, int scan = 0, bool extended = false);
 // accumulates per axis. With a position (screen coordinates) away from the cursor, the mouse
 // moves there first, as a mouse move would.
 enum class TWheelAxis { Vertical, Horizontal };
-void InjectWheel(int delta, TWheelAxis axis = TWheelAxis::Vertical,
-                 std::optional<POINT> screenPt = std::nullopt);
+void InjectWheel(int delta, TWheelAxis axis = TWheelAxis::Vertical, std::optional<POINT> screenPt = std::nullopt);
 // Committed input-method text, to the focus window as the platform's input methods deliver it:
 // WM_IME_STARTCOMPOSITION, then (to the focus window of that moment, which the first message may
 // have moved) WM_IME_COMPOSITION with GCS_RESULTSTR and WM_IME_ENDCOMPOSITION. DefWindowProc

@@ -46,11 +46,10 @@ ULONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 // parent: a child's parent, a top-level window's owner, or HWND_MESSAGE for a message-only window.
 // menu: a child's identifier. On failure (unknown class, a child without a parent, WM_NCCREATE
 // or WM_CREATE refusing) the result is nullptr.
-HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style,
-                    int x, int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
-                    void* param);
-HWND CreateWindow(const String& className, const String& windowName, DWORD style, int x, int y,
-                  int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindowEx(DWORD exStyle, const String& className, const String& windowName, DWORD style, int x, int y, int cx,
+                    int cy, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(const String& className, const String& windowName, DWORD style, int x, int y, int cx, int cy,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);  // the window and all its ancestors have WS_VISIBLE
@@ -187,8 +186,8 @@ HCURSOR LoadCursor(HINSTANCE instance, int id);  // stock cursors (IDC_*) when i
 // EInvalidGraphic.
 HCURSOR LoadCursor(HINSTANCE instance, const String& name);
 // A cursor from AND and XOR masks (1 bit per pixel, rows padded to 16 bits), as the platform's.
-HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height,
-                     const void* andMask, const void* xorMask);
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andMask,
+                     const void* xorMask);
 BOOL DestroyCursor(HCURSOR cursor);  // stock cursors stay
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
@@ -215,8 +214,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 HDC GetWindowDC(HWND hwnd);
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip);
-int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update,
-                   RECT* updateRect, UINT flags);
+int ScrollWindowEx(HWND hwnd, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, RECT* updateRect,
+                   UINT flags);
 // The composed image of a top-level window (its whole tree, the caret, layered attributes in the
 // alpha byte), as the backend is shown it. The bitmap belongs to the window; nullptr for a child.
 HBITMAP GetWindowSurface(HWND hwnd);

@@ -130,8 +130,7 @@ TEST_F(AppDataTest, ACounterAtTheLargestIntegerIsRefusedAndStays) {
 TEST_F(AppDataTest, AnUnreadableCounterIsReportedNotAnsweredWithOne) {
   conn->Execute("drop table SysAddNumber");
   for (Integer op : {0, 1}) {
-    EXPECT_RAISES_CONTAINING(GetAddNumberOn(conn, op), EDatabaseError,
-                             "计数器") << "op " << op << " gave a number";
+    EXPECT_RAISES_CONTAINING(GetAddNumberOn(conn, op), EDatabaseError, "计数器") << "op " << op << " gave a number";
     EXPECT_FALSE(conn->IsInTransaction());
   }
 }
@@ -207,11 +206,7 @@ TEST_F(FindEmptyRowTest, FindsTheFirstEmptyOrMatchingRowAndKeepsThePosition) {
     Integer expected;
   };
   const std::vector<Case> cases = {
-      {{10, 5, empty, 7, 0}, 4, 3},
-      {{10, 5, 8, 7, 0}, 2, 5},
-      {{0, 5, empty}, 3, 1},
-      {{1, 2, 3}, 2, 0},
-      {{}, 0, 0},
+      {{10, 5, empty, 7, 0}, 4, 3}, {{10, 5, 8, 7, 0}, 2, 5}, {{0, 5, empty}, 3, 1}, {{1, 2, 3}, 2, 0}, {{}, 0, 0},
   };
   for (const Case& k : cases) {
     conn->Execute("delete from 外协件加工统计表");
@@ -283,8 +278,8 @@ TEST_F(FindEmptyRowOnScreenTest, ALineAppendedPastTheLastIsLeftAsAnyMoveLeavesIt
     Integer lines, current;
   };
   const Case cases[] = {
-      {"", 0, 3, 3},      // dropped, as leaving it would: the grid is back on the last line
-      {"P4", 4, 4, 4},    // kept (into the batch), and it has no quantity yet
+      {"", 0, 3, 3},    // dropped, as leaving it would: the grid is back on the last line
+      {"P4", 4, 4, 4},  // kept (into the batch), and it has no quantity yet
   };
   for (const Case& k : cases) {
     TADOQuery* lines = ShowLines();
@@ -309,8 +304,7 @@ TEST_F(FindEmptyRowOnScreenTest, ALineAppendedPastTheLastIsLeftAsAnyMoveLeavesIt
 
 TEST_F(FindEmptyRowOnScreenTest, ALineThatCannotBePostedIsAnErrorThatKeepsTheEditAndTheControls) {
   TADOQuery* lines = ShowLines();
-  lines->SetBeforePost(
-      TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("磁盘已满"); }));
+  lines->SetBeforePost(TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("磁盘已满"); }));
   PressKey(VK_DOWN);
   TypeText("X9");
   ASSERT_EQ(lines->GetState(), dsEdit);

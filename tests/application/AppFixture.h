@@ -67,7 +67,10 @@ protected:
     return query;
   }
 
-  template <class T> T* Own(T* c) { return db_.Own(c); }
+  template <class T>
+  T* Own(T* c) {
+    return db_.Own(c);
+  }
 
 private:
   TOrdersDatabase db_{nullptr};

@@ -79,8 +79,8 @@ TEST_F(DBGrid2ExcelTest, RowsGoInBlocksOfAThousandBelowOneHeading) {
   EXPECT_EQ(Excel.CallsOf("ColumnWidth").front().Args.back().AsInteger(), 20);
 
   // Three blocks (1000, 1000, 500), each one range from its first cell to its last.
-  const std::vector<std::pair<Integer, Integer>> expected = {
-      {1, 1}, {1, 2}, {1, 3}, {2, 1}, {1001, 3}, {1002, 1}, {2001, 3}, {2002, 1}, {2501, 3}, {1, 1}};
+  const std::vector<std::pair<Integer, Integer>> expected = {{1, 1},    {1, 2},    {1, 3},    {2, 1},    {1001, 3},
+                                                             {1002, 1}, {2001, 3}, {2002, 1}, {2501, 3}, {1, 1}};
   EXPECT_EQ(CellItems(), expected);
   EXPECT_EQ(Excel.CallsOf("Range").size(), 3u);
   const std::vector<Variant> blocks = Blocks();

@@ -54,20 +54,30 @@ TEST_F(DataModuleTest, DatasetsCarryTheirSqlCursorLockingAndDataSource) {
   };
   using M = TDataModule1;
   const Case cases[] = {
-      {&M::ADO_process_info, "ADO_process_info", "select * from 外协件加工统计表", ctStatic, ltBatchOptimistic, &M::DataSource1},
-      {&M::ADO_process_info_Master, "ADO_process_info_Master", "select * from 外协加工编号 order by 外协加工编号,序号", ctStatic, ltOptimistic, &M::DataSource3},
+      {&M::ADO_process_info, "ADO_process_info", "select * from 外协件加工统计表", ctStatic, ltBatchOptimistic,
+       &M::DataSource1},
+      {&M::ADO_process_info_Master, "ADO_process_info_Master", "select * from 外协加工编号 order by 外协加工编号,序号",
+       ctStatic, ltOptimistic, &M::DataSource3},
       {&M::ADO_company, "ADO_company", "select * from 外协件加工单加工单位", ctStatic, ltOptimistic, &M::DataSource7},
-      {&M::ADO_process_company, "ADO_process_company", "select * from 外协件加工单加工单位", ctKeyset, ltOptimistic, nullptr},
+      {&M::ADO_process_company, "ADO_process_company", "select * from 外协件加工单加工单位", ctKeyset, ltOptimistic,
+       nullptr},
       {&M::ADO_content, "ADO_content", "select * from 外协加工内容", ctKeyset, ltOptimistic, &M::DataSource8},
       {&M::ADO_unit, "ADO_unit", "select * from 单位表", ctStatic, ltOptimistic, nullptr},
       {&M::ADO_item, "ADO_item", "select * from 项目名称表", ctStatic, ltOptimistic, &M::DataSource9},
-      {&M::ADO_process_find, "ADO_process_find", "select * from 外协件加工统计表", ctStatic, ltOptimistic, &M::DataSource2},
-      {&M::ADO_remember_find, "ADO_remember_find", "select * from 外协件加工统计表 where (not 制表人='') order by 编号,序号", ctStatic, ltOptimistic, &M::DataSource4},
-      {&M::ADO_process_in_products, "ADO_process_in_products", "select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号", ctStatic, ltOptimistic, &M::DataSource10},
+      {&M::ADO_process_find, "ADO_process_find", "select * from 外协件加工统计表", ctStatic, ltOptimistic,
+       &M::DataSource2},
+      {&M::ADO_remember_find, "ADO_remember_find",
+       "select * from 外协件加工统计表 where (not 制表人='') order by 编号,序号", ctStatic, ltOptimistic,
+       &M::DataSource4},
+      {&M::ADO_process_in_products, "ADO_process_in_products",
+       "select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号", ctStatic,
+       ltOptimistic, &M::DataSource10},
       {&M::ADO_sys_user, "ADO_sys_user", "select * from password1", ctStatic, ltOptimistic, &M::DataSource6},
       {&M::ADO_sys_user1, "ADO_sys_user1", "select * from password1", ctKeyset, ltOptimistic, nullptr},
-      {&M::ADO_usercompany, "ADO_usercompany", "select *  from UserCompanyInfo", ctStatic, ltOptimistic, &M::DataSource11},
-      {&M::ADO_process_info1_dialog, "ADO_process_info1_dialog", "select * from 外协加工编号", ctKeyset, ltOptimistic, nullptr},
+      {&M::ADO_usercompany, "ADO_usercompany", "select *  from UserCompanyInfo", ctStatic, ltOptimistic,
+       &M::DataSource11},
+      {&M::ADO_process_info1_dialog, "ADO_process_info1_dialog", "select * from 外协加工编号", ctKeyset, ltOptimistic,
+       nullptr},
       {&M::ADO_remember_Find_Group_Export1, "ADO_remember_Find_Group_Export1", "", ctKeyset, ltOptimistic, nullptr},
       {&M::ADO_remember_Find_Group_Export2, "ADO_remember_Find_Group_Export2", "", ctKeyset, ltOptimistic, nullptr},
   };
@@ -104,12 +114,13 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
   };
   const Case cases[] = {
       {&TDataModule1::ADO_process_info,
-       {"编号", "零件图号", "零件名称", "数量", "单位", "单价", "总价", "加工单位", "加工内容", "发货日期", "收货日期", "备注",
-        "项目名称", "剩余累计", "制表人", "实到日期", "到货状况", "联系人", "电话", "身份证ID", "1st到货数量", "2nd到货数量",
-        "3rd到货数量", "计划单价", "计划总价", "两清状况"}},
+       {"编号",        "零件图号",    "零件名称", "数量",     "单位",    "单价",     "总价",
+        "加工单位",    "加工内容",    "发货日期", "收货日期", "备注",    "项目名称", "剩余累计",
+        "制表人",      "实到日期",    "到货状况", "联系人",   "电话",    "身份证ID", "1st到货数量",
+        "2nd到货数量", "3rd到货数量", "计划单价", "计划总价", "两清状况"}},
       {&TDataModule1::ADO_process_in_products,
-       {"编号", "零件图号", "零件名称", "剩余累计", "单位", "计划单价", "计划总价", "加工单位", "加工内容", "发货日期", "备注",
-        "到货状况", "两清状况"}},
+       {"编号", "零件图号", "零件名称", "剩余累计", "单位", "计划单价", "计划总价", "加工单位", "加工内容", "发货日期",
+        "备注", "到货状况", "两清状况"}},
   };
   for (const Case& k : cases) {
     TADOQuery* q = m->*k.dataset;
@@ -120,7 +131,8 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
   // The arrival query declares every column of the table.
   m->ADO_remember_find->Open();
   EXPECT_EQ(m->ADO_remember_find->Fields.GetCount(), static_cast<Integer>(AppSchema()[0].Columns.size()));
-  for (const TAppColumn& column : AppSchema()[0].Columns) EXPECT_NE(m->ADO_remember_find->FindField(column.Name), nullptr);
+  for (const TAppColumn& column : AppSchema()[0].Columns)
+    EXPECT_NE(m->ADO_remember_find->FindField(column.Name), nullptr);
 
   m->ADO_process_info->Open();
   TField* price = m->ADO_process_info->FieldByName("单价");
@@ -175,7 +187,8 @@ TEST_F(DataModuleTest, NewOrderTakesItsNumberFromTheOrderFormAndLinesTakeTheHead
 
 TEST_F(DataModuleTest, ArrivalRuleAndPlannedTotalAreBoundByTheDescription) {
   m->ADOConnection1->Execute(
-      "insert into 外协件加工统计表 (编号, 制表人, 数量, [1st到货数量], [2nd到货数量], [3rd到货数量], 计划单价, 剩余累计) "
+      "insert into 外协件加工统计表 (编号, 制表人, 数量, [1st到货数量], [2nd到货数量], [3rd到货数量], 计划单价, "
+      "剩余累计) "
       "values ('202403051', '超级用户', 10, 6, 0, 0, 0, 10)");
   TADOQuery* arrivals = m->ADO_remember_find;
   arrivals->Open();

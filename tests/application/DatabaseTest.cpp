@@ -44,16 +44,26 @@ TEST_F(DatabaseTest, FirstRunCreatesEveryTableAndColumnWithTheFieldTypesTheScree
     Integer size;
   };
   const Case cases[] = {
-      {"外协件加工统计表", "编号", ftWideString, 20},   {"外协件加工统计表", "序号", ftAutoInc, 0},
-      {"外协件加工统计表", "零件图号", ftWideString, 20}, {"外协件加工统计表", "零件名称", ftWideString, 30},
-      {"外协件加工统计表", "数量", ftFloat, 0},         {"外协件加工统计表", "单位", ftWideString, 6},
-      {"外协件加工统计表", "单价", ftBCD, 0},           {"外协件加工统计表", "总价", ftBCD, 0},
-      {"外协件加工统计表", "加工内容", ftWideString, 300}, {"外协件加工统计表", "发货日期", ftDateTime, 0},
-      {"外协件加工统计表", "实到日期", ftWideString, 10}, {"外协件加工统计表", "到货状况", ftWideString, 2},
-      {"外协件加工统计表", "1st到货数量", ftFloat, 0},  {"外协件加工统计表", "3rd到货时间", ftDateTime, 0},
-      {"外协件加工统计表", "两清状况", ftBoolean, 0},    {"外协件加工统计表", "剩余累计", ftFloat, 0},
-      {"外协加工编号", "外协加工编号", ftWideString, 20}, {"外协加工编号", "序号", ftAutoInc, 0},
-      {"SysAddNumber", "Number", ftInteger, 0},           {"UserCompanyInfo", "ID", ftAutoInc, 0},
+      {"外协件加工统计表", "编号", ftWideString, 20},
+      {"外协件加工统计表", "序号", ftAutoInc, 0},
+      {"外协件加工统计表", "零件图号", ftWideString, 20},
+      {"外协件加工统计表", "零件名称", ftWideString, 30},
+      {"外协件加工统计表", "数量", ftFloat, 0},
+      {"外协件加工统计表", "单位", ftWideString, 6},
+      {"外协件加工统计表", "单价", ftBCD, 0},
+      {"外协件加工统计表", "总价", ftBCD, 0},
+      {"外协件加工统计表", "加工内容", ftWideString, 300},
+      {"外协件加工统计表", "发货日期", ftDateTime, 0},
+      {"外协件加工统计表", "实到日期", ftWideString, 10},
+      {"外协件加工统计表", "到货状况", ftWideString, 2},
+      {"外协件加工统计表", "1st到货数量", ftFloat, 0},
+      {"外协件加工统计表", "3rd到货时间", ftDateTime, 0},
+      {"外协件加工统计表", "两清状况", ftBoolean, 0},
+      {"外协件加工统计表", "剩余累计", ftFloat, 0},
+      {"外协加工编号", "外协加工编号", ftWideString, 20},
+      {"外协加工编号", "序号", ftAutoInc, 0},
+      {"SysAddNumber", "Number", ftInteger, 0},
+      {"UserCompanyInfo", "ID", ftAutoInc, 0},
   };
   for (const Case& k : cases) {
     TADOQuery* q = Query(c, String("select * from ") + k.table);
@@ -80,8 +90,7 @@ TEST_F(DatabaseTest, FirstRunAddsTheAdministratorTheUnitsAndAnEmptyOwnCompanyRow
 
   TADOQuery* units = Query(c, "select * from 单位表");
   EXPECT_GE(units->GetRecordCount(), 10);
-  for (const char* unit : {"件", "个", "套", "kg", "米"})
-    EXPECT_TRUE(units->Locate("单位", unit, {})) << unit;
+  for (const char* unit : {"件", "个", "套", "kg", "米"}) EXPECT_TRUE(units->Locate("单位", unit, {})) << unit;
 
   TADOQuery* company = Query(c, "select *  from UserCompanyInfo");
   ASSERT_EQ(company->GetRecordCount(), 1);
@@ -170,7 +179,8 @@ TEST_F(DatabaseTest, FailuresGiveClearMessagesAndLeaveTheFileAsItWas) {
   };
   const Case cases[] = {
       {"not a database", nullptr, "不是本系统的数据库文件"},
-      {"no key column", "create table 外协加工编号 (外协加工编号 VARCHAR(20), 制表人 VARCHAR(20))", "缺少自动编号列“序号”"},
+      {"no key column", "create table 外协加工编号 (外协加工编号 VARCHAR(20), 制表人 VARCHAR(20))",
+       "缺少自动编号列“序号”"},
   };
   for (const Case& k : cases) {
     String file = Path(String(k.name) + ".mdb");
@@ -288,7 +298,7 @@ TEST_F(DatabaseTest, ADamagedFileIsReportedAndLeftAsItWas) {
   std::fill(overwritten.end() - 3 * 4096 + 100, overwritten.end() - 4096, '\x5A');
   const Case cases[] = {
       {"truncated", bytes.substr(0, bytes.size() - 2 * 4096), "无法打开数据库文件"},  // the engine sees it at once
-      {"overwritten", overwritten, "已经损坏"},  // only the check sees it
+      {"overwritten", overwritten, "已经损坏"},                                       // only the check sees it
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -37,8 +37,9 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     SetCurrentOperator({"张三", orOperator});
-    Execute("INSERT INTO 外协件加工单加工单位 (加工单位, 联系人, 电话, 身份证ID) VALUES "
-            "('华东机械', '王工', '021-1234', '310101'), ('东方精工', '李工', '010-5678', '110101')");
+    Execute(
+        "INSERT INTO 外协件加工单加工单位 (加工单位, 联系人, 电话, 身份证ID) VALUES "
+        "('华东机械', '王工', '021-1234', '310101'), ('东方精工', '李工', '010-5678', '110101')");
     Execute("INSERT INTO 外协加工内容 (加工内容) VALUES ('车削'), ('热处理')");
     Execute("INSERT INTO 项目名称表 (项目名称) VALUES ('一号线'), ('二号线')");
     Form = New<TF_dept_info>(Main);
@@ -79,8 +80,8 @@ TEST_F(DeptInfoTest, ShowingOpensTheFourListsReadOnlyOnTheFirstTab) {
   EXPECT_EQ(DataModule1->ADO_company->GetRecNo(), 2);
   EXPECT_EQ(DataModule1->ADO_content->GetRecNo(), 2);
   EXPECT_EQ(DataModule1->ADO_item->GetRecNo(), 2);
-  for (TDBEditWub* editor : {Form->DBEditWub1, Form->DBEditWub4, Form->DBEditWub5, Form->DBEditWub6,
-                             Form->DBEditWub7, Form->DBEditWub10})
+  for (TDBEditWub* editor :
+       {Form->DBEditWub1, Form->DBEditWub4, Form->DBEditWub5, Form->DBEditWub6, Form->DBEditWub7, Form->DBEditWub10})
     EXPECT_FALSE(IsEditable(editor)) << editor->GetName();
   EXPECT_EQ(Form->DBEditWub2->GetText(), "李工");
   EXPECT_TRUE(Form->DBGridWub4->GetColumns()->GetItem(0)->GetReadOnly());

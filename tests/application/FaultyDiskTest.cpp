@@ -81,8 +81,9 @@ protected:
     Form->qvComboBox1->SetText("华东机械");
   }
   String Counts() {
-    return Stored("select (select count(*) from 外协加工编号) || '/' || (select count(*) from 外协件加工统计表) || '/' || "
-                  "(select Number from SysAddNumber)");
+    return Stored(
+        "select (select count(*) from 外协加工编号) || '/' || (select count(*) from 外协件加工统计表) || '/' || "
+        "(select Number from SysAddNumber)");
   }
 
   TFaultyDisk Disk;
@@ -107,7 +108,8 @@ TEST_F(OrderSaveFaultTest, NothingHalfSavedAndTheNextSaveWritesTheWholeOrder) {
         }
         const String number = Form->Edit1->GetText();
         EXPECT_EQ(Stored("select group_concat(零件图号 || '/' || 加工单位, ',') from (select * from 外协件加工统计表 "
-                         "where 编号='" + number + "' order by 序号)"),
+                         "where 编号='" +
+                         number + "' order by 序号)"),
                   "F-1/华东机械,F-2/华东机械,F-3/华东机械");
         EXPECT_EQ(Stored("select count(*) from 外协加工编号 where 外协加工编号='" + number + "'"), "1");
         EXPECT_EQ(Lines()->GetUpdateStatus(), usUnmodified);
@@ -127,9 +129,11 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     SetCurrentOperator({"张三", orOperator});
-    Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 加工单位, 发货日期, 制表人, [1st到货数量], "
-            "[2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES ('A1', 'GEAR', 8, "
-            "'华东机械', '" + DateTimeToISO(Date()) + "', '张三', 0, 0, 0, 0, 8, '否', 0)");
+    Execute(
+        "INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 加工单位, 发货日期, 制表人, [1st到货数量], "
+        "[2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES ('A1', 'GEAR', 8, "
+        "'华东机械', '" +
+        DateTimeToISO(Date()) + "', '张三', 0, 0, 0, 0, 8, '否', 0)");
     Form = New<TF_process_remember>(Main);
     Form->Show();
     Application->ProcessMessages();
@@ -140,8 +144,9 @@ protected:
   }
   // The arrival columns of the line, as stored or as shown.
   String Stored() {
-    return StoredText("select printf('%g/%g/%g/%s/%d', [1st到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) "
-                      "from 外协件加工统计表");
+    return StoredText(
+        "select printf('%g/%g/%g/%s/%d', [1st到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) "
+        "from 外协件加工统计表");
   }
   String Shown() {
     TADOQuery* lines = DataModule1->ADO_remember_find;
@@ -162,25 +167,24 @@ TEST_F(ArrivalFaultTest, TheLineIsStoredWholeOrAsItWasAndTheNextPostStoresIt) {
   bool arrive = true;
   // A full first arrival and its cancelling in turn.
   auto post = [&] { arrive ? Form->N4Click(nullptr) : Form->N5Click(nullptr); };
-  const TFaultedOperation arrival{
-      [&] {
-        expected = arrive ? "8/8/0/是/1" : "0/0/8/否/0";
-        return Runs(post);
-      },
-      [&](bool Done) {
-        EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
-        if (!Done) {
-          // The arrival rule posts the totals, the state and the settlement one after the other:
-          // each post is whole, and what the line shows as saved is what is stored.
-          lines->Cancel();
-          EXPECT_EQ(Shown(), Stored());
-          ASSERT_TRUE(Runs(post)) << "the disk is healed";
-        }
-        EXPECT_EQ(Stored(), expected);
-        EXPECT_EQ(lines->GetState(), dsBrowse);
-        EXPECT_EQ(Shown(), Stored());
-        arrive = !arrive;
-      }};
+  const TFaultedOperation arrival{[&] {
+                                    expected = arrive ? "8/8/0/是/1" : "0/0/8/否/0";
+                                    return Runs(post);
+                                  },
+                                  [&](bool Done) {
+                                    EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
+                                    if (!Done) {
+                                      // The arrival rule posts the totals, the state and the settlement one after the other:
+                                      // each post is whole, and what the line shows as saved is what is stored.
+                                      lines->Cancel();
+                                      EXPECT_EQ(Shown(), Stored());
+                                      ASSERT_TRUE(Runs(post)) << "the disk is healed";
+                                    }
+                                    EXPECT_EQ(Stored(), expected);
+                                    EXPECT_EQ(lines->GetState(), dsBrowse);
+                                    EXPECT_EQ(Shown(), Stored());
+                                    arrive = !arrive;
+                                  }};
   OverEveryFault(Disk, arrival);
 }
 
@@ -209,26 +213,26 @@ TEST_F(MasterDataFaultTest, ACompanyIsSavedWholeOrNotAtAllAndTheNextSaveStoresIt
   int made = 0;
   String before;
   auto save = [&] { Form->BitBtn7Click(nullptr); };
-  const TFaultedOperation company{
-      [&] {
-        Form->BitBtn4Click(nullptr);
-        companies->FieldByName("加工单位")->SetAsString("公司" + IntToStr(++made));
-        companies->FieldByName("联系人")->SetAsString("王工");
-        before = StoredText("select count(*) from 外协件加工单加工单位");
-        return Runs(save);
-      },
-      [&](bool Done) {
-        EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
-        if (!Done) {
-          EXPECT_EQ(StoredText("select count(*) from 外协件加工单加工单位"), before);
-          EXPECT_EQ(companies->GetState(), dsInsert) << "the new company stays to be saved";
-          ASSERT_TRUE(Runs(save)) << "the disk is healed";
-        }
-        EXPECT_EQ(companies->GetState(), dsBrowse);
-        EXPECT_EQ(StoredText("select count(*) from 外协件加工单加工单位 where 加工单位 = '公司" + IntToStr(made) +
-                             "' and 联系人 = '王工'"),
-                  "1");
-      }};
+  const TFaultedOperation company{[&] {
+                                    Form->BitBtn4Click(nullptr);
+                                    companies->FieldByName("加工单位")->SetAsString("公司" + IntToStr(++made));
+                                    companies->FieldByName("联系人")->SetAsString("王工");
+                                    before = StoredText("select count(*) from 外协件加工单加工单位");
+                                    return Runs(save);
+                                  },
+                                  [&](bool Done) {
+                                    EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
+                                    if (!Done) {
+                                      EXPECT_EQ(StoredText("select count(*) from 外协件加工单加工单位"), before);
+                                      EXPECT_EQ(companies->GetState(), dsInsert) << "the new company stays to be saved";
+                                      ASSERT_TRUE(Runs(save)) << "the disk is healed";
+                                    }
+                                    EXPECT_EQ(companies->GetState(), dsBrowse);
+                                    EXPECT_EQ(
+                                        StoredText("select count(*) from 外协件加工单加工单位 where 加工单位 = '公司" +
+                                                   IntToStr(made) + "' and 联系人 = '王工'"),
+                                        "1");
+                                  }};
   OverEveryFault(Disk, company);
   EXPECT_EQ(StoredText("select count(*) from 外协件加工单加工单位"), IntToStr(made));
 }
@@ -263,19 +267,18 @@ TEST_F(BackupFaultTest, AFailedCopyIsSaidSoKeepsTheEarlierOneAndTheNextCopyIsWho
     BackupDatabase(Dialog);
     return Script->GetBoxes().back().Text == BackupDoneText;
   };
-  const TFaultedOperation backup{
-      [&] {
-        before = LinesIn(copy);
-        return backUp();
-      },
-      [&](bool Done) {
-        if (!Done) {
-          EXPECT_EQ(Script->GetBoxes().back().Text, BackupFailedText);
-          EXPECT_EQ(LinesIn(copy), before) << "the earlier copy, or none";
-          ASSERT_TRUE(backUp()) << "the disk is healed";
-        }
-        EXPECT_EQ(LinesIn(copy), "B1P-1,B2P-2");
-      }};
+  const TFaultedOperation backup{[&] {
+                                   before = LinesIn(copy);
+                                   return backUp();
+                                 },
+                                 [&](bool Done) {
+                                   if (!Done) {
+                                     EXPECT_EQ(Script->GetBoxes().back().Text, BackupFailedText);
+                                     EXPECT_EQ(LinesIn(copy), before) << "the earlier copy, or none";
+                                     ASSERT_TRUE(backUp()) << "the disk is healed";
+                                   }
+                                   EXPECT_EQ(LinesIn(copy), "B1P-1,B2P-2");
+                                 }};
   OverEveryFault(Disk, backup);
 }
 

@@ -50,7 +50,7 @@ TEST_F(FieldRulesTest, OrderLineTotalsFollowQuantityAndPrice) {
   struct Case {
     Quantity quantity, price;  // the line as saved
     const char* edited;
-    Quantity value;            // the new value of the edited column
+    Quantity value;  // the new value of the edited column
     Quantity total, remaining;
   };
   const Case cases[] = {

@@ -29,10 +29,12 @@ TEST(GroupSheetNameTest, ValuesBecomeValidUniqueSheetNames) {
       {"华东机械", "华东机械 (2)"},
       {"华东机械", "华东机械 (3)"},
       {"ABC", "ABC"},
-      {"abc", "abc (2)"},  // names differ in more than case
+      {"abc", "abc (2)"},    // names differ in more than case
       {"综合", "综合 (2)"},  // the summary's name is taken
-      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"},
-      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二", "一二三四五六七八九十一二三四五六七八九十一二三四五六七 (2)"},
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三",
+       "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"},
+      {"一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二",
+       "一二三四五六七八九十一二三四五六七八九十一二三四五六七 (2)"},
       {"O'Brien", "O'Brien"},
   };
   for (const Case& c : cases) {
@@ -48,14 +50,15 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     SetCurrentOperator({"张三", orOperator});
-    Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 总价, 加工单位, 项目名称, 发货日期, 制表人) VALUES "
-            "('G1', 'GEAR-1', 2, 20, '华东机械', '一号线', '2024-03-04 00:00:00', '张三'), "
-            "('G2', 'GEAR-2', 3, 30, 'O''Brien 机加工', '一号线', '2024-03-05 00:00:00', '张三'), "
-            "('G3', 'GEAR-3', 4, 40, '华东机械', NULL, '2024-03-06 00:00:00', '张三'), "
-            "('G4', 'GEAR-4', 5, 50, NULL, '二号线', '2024-03-07 00:00:00', '张三'), "
-            "('G5', 'GEAR-5', 6, 60, '', '二号线', '2024-03-08 00:00:00', '张三'), "
-            "('G6', 'GEAR-6', 7, 70, 'A/B 厂', '二号线', '2024-03-09 00:00:00', '张三'), "
-            "('G7', 'GEAR-7', 8, 80, '华东机械', '一号线', '2024-05-01 00:00:00', '张三')");
+    Execute(
+        "INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 总价, 加工单位, 项目名称, 发货日期, 制表人) VALUES "
+        "('G1', 'GEAR-1', 2, 20, '华东机械', '一号线', '2024-03-04 00:00:00', '张三'), "
+        "('G2', 'GEAR-2', 3, 30, 'O''Brien 机加工', '一号线', '2024-03-05 00:00:00', '张三'), "
+        "('G3', 'GEAR-3', 4, 40, '华东机械', NULL, '2024-03-06 00:00:00', '张三'), "
+        "('G4', 'GEAR-4', 5, 50, NULL, '二号线', '2024-03-07 00:00:00', '张三'), "
+        "('G5', 'GEAR-5', 6, 60, '', '二号线', '2024-03-08 00:00:00', '张三'), "
+        "('G6', 'GEAR-6', 7, 70, 'A/B 厂', '二号线', '2024-03-09 00:00:00', '张三'), "
+        "('G7', 'GEAR-7', 8, 80, '华东机械', '一号线', '2024-05-01 00:00:00', '张三')");
     Form = New<TF_process_remember>(Main);
     Form->Show();
     Pump();
@@ -68,10 +71,11 @@ protected:
     TRecordingSpreadsheet excel;
     excel.Record(false);
     const String copy = Path("handed.xlsx");
-    const TDesktopHandOff previous = SetDesktopHandOff({[] { return true; }, [&](const String& handed) {
-      std::ifstream in(handed, std::ios::binary);
-      std::ofstream(copy, std::ios::binary) << in.rdbuf();
-    }});
+    const TDesktopHandOff previous = SetDesktopHandOff({[] { return true; },
+                                                        [&](const String& handed) {
+                                                          std::ifstream in(handed, std::ios::binary);
+                                                          std::ofstream(copy, std::ios::binary) << in.rdbuf();
+                                                        }});
     Click(Form->BitBtn2->GetHandle(), 5, 5);
     Pump();
     SetDesktopHandOff(previous);

@@ -26,8 +26,8 @@ TEST(Labelsmalltobig, TheAmountShowsInCapitals) {
 
 TEST(Labelsmalltobig, PublishedAmountIsReadFromADescription) {
   EXPECT_EQ(GetClass("TLabelsmalltobig"), TLabelsmalltobig::StaticClass());
-  std::unique_ptr<TComponent> label(CreateComponentFromText(
-      "object Labelsmalltobig1: TLabelsmalltobig\n  smallmoney = 5003\nend\n", nullptr));
+  std::unique_ptr<TComponent> label(
+      CreateComponentFromText("object Labelsmalltobig1: TLabelsmalltobig\n  smallmoney = 5003\nend\n", nullptr));
   EXPECT_EQ(static_cast<TLabelsmalltobig*>(label.get())->GetCaption(), "伍仟零叁元整");
   EXPECT_EQ(GetStrProp(label.get(), "bigmoney2"), "伍仟零佰零拾叁元零角零分");
   EXPECT_THROW(SetStrProp(label.get(), "bigmoney1", "x"), EPropertyError);

@@ -226,9 +226,12 @@ TEST_F(LoginTest, AViewerIsRefusedByTheHandlersThemselves) {
 }
 
 TEST_F(LoginTest, RolesAreTheirExactTexts) {
-  const std::pair<const char*, TOperatorRole> cases[] = {
-      {"计算机管理员", orAdministrator}, {"操作员", orOperator}, {"浏览员", orViewer},
-      {"", orNone}, {"管理员", orNone}, {"操作员 ", orNone}};
+  const std::pair<const char*, TOperatorRole> cases[] = {{"计算机管理员", orAdministrator},
+                                                         {"操作员", orOperator},
+                                                         {"浏览员", orViewer},
+                                                         {"", orNone},
+                                                         {"管理员", orNone},
+                                                         {"操作员 ", orNone}};
   for (auto [text, role] : cases) EXPECT_EQ(RoleOf(text), role) << text;
 }
 
@@ -244,8 +247,8 @@ TEST_F(LoginTest, AnExistingDatabaseWithoutOperatorsLetsNobodyIn) {
   script.Answer([](HWND) {});    // the dialog itself
   script.ClickMessageBox(IDOK);  // said again at "确定"
   Integer listed = -1;
-  StartWith({[&] { listed = F_load->ComboBox1->GetItems()->GetCount(); },
-             [] { InjectClickOn(F_load->BitBtn1); }, [] { InjectClickOn(F_load->BitBtn2); }});
+  StartWith({[&] { listed = F_load->ComboBox1->GetItems()->GetCount(); }, [] { InjectClickOn(F_load->BitBtn1); },
+             [] { InjectClickOn(F_load->BitBtn2); }});
   for (const String& f : script.GetFailures()) ADD_FAILURE() << f;
   EXPECT_EQ(listed, 0);
   ASSERT_EQ(script.GetBoxes().size(), 2u);

@@ -21,9 +21,9 @@
 #include "tests/application/AppFixture.h"
 
 // The operators besides "超级用户" (administrator, empty password).
-inline constexpr const char* kOperatorName = "张三";      // 操作员, password "abc"
-inline constexpr const char* kViewerName = "李四";        // 浏览员, password "Pw"
-inline constexpr const char* kNoRoleName = "王五";        // 权限 "访客", empty password
+inline constexpr const char* kOperatorName = "张三";  // 操作员, password "abc"
+inline constexpr const char* kViewerName = "李四";    // 浏览员, password "Pw"
+inline constexpr const char* kNoRoleName = "王五";    // 权限 "访客", empty password
 inline constexpr const char* kAdministratorName = "超级用户";
 
 class MainWindowTest : public TAppFixtureOn<THeadlessTest> {

@@ -39,14 +39,11 @@ TEST_F(MainWindowTest, TheMainWindowIsBuiltAsDescribed) {
     TToolButtonStyle style;
     bool visible;
   };
-  const Tool tools[] = {{F_main->ToolButton1, "加工单输入", tbsButton, true},
-                        {F_main->ToolButton2, "到货查询", tbsButton, true},
-                        {F_main->ToolButton7, "在制品", tbsButton, false},
-                        {F_main->ToolButton3, "", tbsDivider, true},
-                        {F_main->ToolButton4, "操作员设置", tbsButton, true},
-                        {F_main->ToolButton5, "", tbsSeparator, true},
-                        {F_main->ToolButton8, "数据备份", tbsButton, true},
-                        {F_main->ToolButton6, "退出系统", tbsButton, true}};
+  const Tool tools[] = {
+      {F_main->ToolButton1, "加工单输入", tbsButton, true}, {F_main->ToolButton2, "到货查询", tbsButton, true},
+      {F_main->ToolButton7, "在制品", tbsButton, false},    {F_main->ToolButton3, "", tbsDivider, true},
+      {F_main->ToolButton4, "操作员设置", tbsButton, true}, {F_main->ToolButton5, "", tbsSeparator, true},
+      {F_main->ToolButton8, "数据备份", tbsButton, true},   {F_main->ToolButton6, "退出系统", tbsButton, true}};
   TToolBar* bar = F_main->ToolBar1;
   ASSERT_EQ(bar->GetButtonCount(), 8);
   for (Integer i = 0; i < 8; ++i) {
@@ -107,7 +104,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsScreen) {
 }
 
 TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled) {
-  StartWith(LoginSteps(kViewerName, "Pw"));  // a viewer may look
+  StartWith(LoginSteps(kViewerName, "Pw"));   // a viewer may look
   std::vector<std::pair<bool, bool>> opened;  // whether the summary query opened, with "复制" enabled
   TDialogScript script;
   auto record = [&](HWND Dialog) {

@@ -61,8 +61,7 @@ TEST_F(OrderSoakTest, TwoWorkstationsSavingAtOnceKeepEveryOrderWhole) {
       connection->Open();
       SaveOrders("B");
       status = HasFailure() ? 1 : 0;
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(status);
   }
   connection->Open();
@@ -75,7 +74,8 @@ TEST_F(OrderSoakTest, TwoWorkstationsSavingAtOnceKeepEveryOrderWhole) {
   EXPECT_EQ(HeadersWhere("1"), IntToStr(2 * kOrders));
   EXPECT_EQ(StoredText("select count(distinct 外协加工编号) from 外协加工编号"), IntToStr(2 * kOrders));
   EXPECT_EQ(StoredText("select count(*) from 外协件加工统计表"), IntToStr(2 * kOrders * kLines));
-  EXPECT_EQ(HeadersWhere("(select count(*) from 外协件加工统计表 where 编号 = h.外协加工编号) <> " + IntToStr(kLines)), "0")
+  EXPECT_EQ(HeadersWhere("(select count(*) from 外协件加工统计表 where 编号 = h.外协加工编号) <> " + IntToStr(kLines)),
+            "0")
       << "orders with other than their own lines";
   EXPECT_EQ(HeadersWhere("exists (select * from 外协件加工统计表 where 编号 = h.外协加工编号 and "
                          "(substr(零件图号, 1, 1) <> h.制表人 or 制表人 <> h.制表人))"),

@@ -23,8 +23,8 @@ TEST(PasswordHashTest, ClearTextComparesExactlyAndCaseSensitively) {
     const char *stored, *typed;
     bool matches;
   };
-  const Case cases[] = {{"", "", true},       {"abc", "abc", true}, {"abc", "ABC", false},
-                        {"abc", "abc ", false}, {"", "x", false},   {"x", "", false}};
+  const Case cases[] = {{"", "", true},         {"abc", "abc", true}, {"abc", "ABC", false},
+                        {"abc", "abc ", false}, {"", "x", false},     {"x", "", false}};
   for (const Case& c : cases) {
     EXPECT_FALSE(IsPasswordHash(c.stored));
     EXPECT_EQ(PasswordMatches(c.stored, c.typed), c.matches) << c.stored << " / " << c.typed;

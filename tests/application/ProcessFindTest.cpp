@@ -17,12 +17,13 @@ protected:
     ScreenTest::SetUp();
     // Inserted in this order, which "按日期" keeps.
     Execute("INSERT INTO 外协件加工单加工单位 (加工单位) VALUES ('O''Brien 机加工'), ('华东机械')");
-    Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 加工单位, 发货日期) VALUES "
-            "('B3', 'O''RING-12', 'O''Brien 机加工', '2024-03-01 00:00:00'), "  // the range's first moment
-            "('B1', 'GEAR-7', '华东机械', '2024-03-31 16:45:00'), "              // late on its last day
-            "('B2', 'O''RING-12', '华东机械', '2024-02-29 23:59:59'), "          // just before it
-            "('B4', 'SHAFT-100%', 'O''Brien 机加工', '2024-04-01 00:00:00'), "   // just after it
-            "('B5', 'GEAR-8', NULL, '2024-03-15 09:00:00')");                  // no company
+    Execute(
+        "INSERT INTO 外协件加工统计表 (编号, 零件图号, 加工单位, 发货日期) VALUES "
+        "('B3', 'O''RING-12', 'O''Brien 机加工', '2024-03-01 00:00:00'), "  // the range's first moment
+        "('B1', 'GEAR-7', '华东机械', '2024-03-31 16:45:00'), "             // late on its last day
+        "('B2', 'O''RING-12', '华东机械', '2024-02-29 23:59:59'), "         // just before it
+        "('B4', 'SHAFT-100%', 'O''Brien 机加工', '2024-04-01 00:00:00'), "  // just after it
+        "('B5', 'GEAR-8', NULL, '2024-03-15 09:00:00')");                   // no company
     Form = New<TF_process_find>(Main);
     Form->Show();
     Pump();
@@ -99,9 +100,9 @@ TEST_F(ProcessFindTest, TypedTextIsSearchedAsAPatternNeverAsSql) {
     const char* listed;
   };
   const Case cases[] = {
-      {"", "B1 B2 B3 B4 "},          // every line that has a company
-      {"O'Brien%工", "B3 B4 "},      // a typed '%' is still a wildcard
-      {"' or '1'='1", ""},           // quotes are text
+      {"", "B1 B2 B3 B4 "},      // every line that has a company
+      {"O'Brien%工", "B3 B4 "},  // a typed '%' is still a wildcard
+      {"' or '1'='1", ""},       // quotes are text
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.company);

@@ -16,13 +16,15 @@ class ProcessInProductsTest : public ScreenTest {
 protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 剩余累计, 单位, 计划单价, 计划总价, 加工单位, 加工内容, "
-            "发货日期, 到货状况, 两清状况, 制表人) VALUES "
-            "('W1', 'GEAR-1', '齿轮', 4, '件', 2.5, 99, '华东机械', '车削', '2024-03-04 00:00:00', '否', 0, '张三'), "
-            "('W2', 'SHAFT-2', '轴', 5, '件', NULL, NULL, '华东机械', '磨削', '2024-03-05 00:00:00', '是', 0, '张三'), "
-            "('W3', 'PIN-3', '销', 0, '个', 1, 1, '东方精工', '热处理', '2024-03-06 00:00:00', '是', 1, '张三'), "
-            "('W4', 'BOLT-4', '螺栓', 6, '个', 1, 1, '东方精工', '热处理', '2024-03-07 00:00:00', '否', 0, ''), "
-            "('W5', 'NUT-5', '螺母', 2, '个', 3, 0, '东方精工', '发黑', '2024-03-08 00:00:00', '否', 0, '张三')");
+    Execute(
+        "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 剩余累计, 单位, 计划单价, 计划总价, 加工单位, "
+        "加工内容, "
+        "发货日期, 到货状况, 两清状况, 制表人) VALUES "
+        "('W1', 'GEAR-1', '齿轮', 4, '件', 2.5, 99, '华东机械', '车削', '2024-03-04 00:00:00', '否', 0, '张三'), "
+        "('W2', 'SHAFT-2', '轴', 5, '件', NULL, NULL, '华东机械', '磨削', '2024-03-05 00:00:00', '是', 0, '张三'), "
+        "('W3', 'PIN-3', '销', 0, '个', 1, 1, '东方精工', '热处理', '2024-03-06 00:00:00', '是', 1, '张三'), "
+        "('W4', 'BOLT-4', '螺栓', 6, '个', 1, 1, '东方精工', '热处理', '2024-03-07 00:00:00', '否', 0, ''), "
+        "('W5', 'NUT-5', '螺母', 2, '个', 3, 0, '东方精工', '发黑', '2024-03-08 00:00:00', '否', 0, '张三')");
     Form = New<TF_process_in_products>(Main);
     Form->Show();
     Pump();
@@ -31,7 +33,8 @@ protected:
   TADOQuery* Lines() const { return DataModule1->ADO_process_in_products; }
   String Listed() const {
     String numbers;
-    for (Lines()->First(); !Lines()->GetEof(); Lines()->Next()) numbers += Lines()->FieldByName("编号")->GetAsString() + " ";
+    for (Lines()->First(); !Lines()->GetEof(); Lines()->Next())
+      numbers += Lines()->FieldByName("编号")->GetAsString() + " ";
     return numbers;
   }
   void ClickOn(TWinControl* Control) {
@@ -69,8 +72,9 @@ TEST_F(ProcessInProductsTest, ShowingListsTheUnsettledSavedLinesWithTheirPlanned
 
 TEST_F(ProcessInProductsTest, ALineThatCannotBeWrittenLeavesEveryPlannedTotalAsItWas) {
   Execute("UPDATE 外协件加工统计表 SET 剩余累计=8 WHERE 编号 IN ('W1', 'W5')");
-  Execute("CREATE TRIGGER refuse AFTER UPDATE OF 计划总价 ON 外协件加工统计表 WHEN new.编号='W5' "
-          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  Execute(
+      "CREATE TRIGGER refuse AFTER UPDATE OF 计划总价 ON 外协件加工统计表 WHEN new.编号='W5' "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
   Form->Hide();
   EXPECT_RAISES_CONTAINING(Form->Show(), Exception, "refused");
   EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), "10");
@@ -138,7 +142,8 @@ TEST_F(ProcessInProductsTest, APlannedPriceStillBeingTypedIsStoredByTheButtonsAn
     take();
     Pump();
     EXPECT_EQ(StoredText("select 计划单价 from 外协件加工统计表 where 编号='W1'"), price) << step;
-    EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), IntToStr(4 * StrToInt(price))) << step;
+    EXPECT_EQ(StoredText("select 计划总价 from 外协件加工统计表 where 编号='W1'"), IntToStr(4 * StrToInt(price)))
+        << step;
     price = IntToStr(StrToInt(price) + 1);
   }
   TXlsxFile file(excel.SavedPath(ProcessInProductsExportName));
@@ -155,8 +160,6 @@ TEST_F(ProcessInProductsTest, ExportingWritesTheList) {
   EXPECT_FALSE(file.CellIn(xml, "A5").Exists);
 }
 
-TEST_F(ProcessInProductsTest, Picture) {
-  EXPECT_TRUE(MatchesReference(Form->GetHandle(), "process-in-products.png"));
-}
+TEST_F(ProcessInProductsTest, Picture) { EXPECT_TRUE(MatchesReference(Form->GetHandle(), "process-in-products.png")); }
 
 }  // namespace

@@ -54,7 +54,6 @@ TEST_F(ProcessInfoTest, ShowingStartsANewOrderUnderThePeekedNumber) {
   EXPECT_EQ(Form->Edit3->GetColor(), clBtnFace);
 }
 
-
 // A new order typed from scratch: the company found by the start of its name, three lines with
 // pick-list choices, the second without a quantity until the check names it.
 TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
@@ -132,7 +131,8 @@ TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
                    "[2nd到货数量]=0 and [3rd到货数量]=0 and 计划单价=0 and 计划总价=0 and 到货状况='否'"),
             "3");
   EXPECT_EQ(Stored("select group_concat(零件图号 || ':' || 数量 || 单位 || '×' || 单价 || '=' || 总价 || ' ' || "
-                   "加工内容, ', ') from (select * from 外协件加工统计表 where 编号='" + number + "' order by 序号)"),
+                   "加工内容, ', ') from (select * from 外协件加工统计表 where 编号='" +
+                   number + "' order by 序号)"),
             "A-100:2.0个×12.5=25 车削, A-200:4.0套×30=120 车削, A-300:10.0件×1.75=17.5 车削");
   EXPECT_EQ(Lines()->GetRecordCount(), 3);
   EXPECT_FALSE(Form->DBGridWub1->GetOptions().Contains(dgEditing));
@@ -184,7 +184,8 @@ TEST_F(ProcessInfoTest, TheQuantityIsCheckedBeforeTheCompanyAndNothingIsSaved) {
 TEST_F(ReadyOrderTest, ANumberAnotherWorkstationTookIsNotSharedTheNextFreeOneIsUsed) {
   TADOConnection* other = Connect(Database);
   EXPECT_EQ(GetAddNumberOn(other, 1), 8);
-  other->Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('" + Today(8) + "', '李四', '华南铸造')");
+  other->Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('" + Today(8) +
+                 "', '李四', '华南铸造')");
   EXPECT_EQ(Form->Edit1->GetText(), Today(8)) << "the number shown was peeked before";
 
   Script->ClickMessageBox(IDOK);
@@ -196,8 +197,9 @@ TEST_F(ReadyOrderTest, ANumberAnotherWorkstationTookIsNotSharedTheNextFreeOneIsU
   EXPECT_EQ(Stored("select 加工单位 from 外协加工编号 where 外协加工编号='" + Today(8) + "'"), "华南铸造");
   EXPECT_EQ(Stored("select 加工单位 from 外协加工编号 where 外协加工编号='" + Today(9) + "'"), "O'Brien 机加工");
   EXPECT_EQ(Stored("select count(*) from 外协件加工统计表 where 编号='" + Today(8) + "'"), "0");
-  EXPECT_EQ(Stored("select 零件图号 || '/' || 加工单位 || '/' || 联系人 from 外协件加工统计表 where 编号='" + Today(9) + "'"),
-            "C-1/O'Brien 机加工/O'Neil");
+  EXPECT_EQ(
+      Stored("select 零件图号 || '/' || 加工单位 || '/' || 联系人 from 外协件加工统计表 where 编号='" + Today(9) + "'"),
+      "C-1/O'Brien 机加工/O'Neil");
   EXPECT_EQ(Lines()->FieldByName("编号")->GetAsString(), Today(9));
 }
 
@@ -205,7 +207,8 @@ TEST_F(ReadyOrderTest, ANumberAnotherWorkstationTookIsNotSharedTheNextFreeOneIsU
 // with: the new order starts with none of those lines, and its save leaves them where they are.
 TEST_F(ProcessInfoTest, ANewOrderNeverTakesTheLinesOfAnOrderSavedUnderItsShownNumber) {
   TADOConnection* other = Connect(Database);
-  other->Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('" + Today(8) + "', '李四', '华南铸造')");
+  other->Execute("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('" + Today(8) +
+                 "', '李四', '华南铸造')");
   other->Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 加工单位, 制表人) VALUES ('" + Today(8) +
                  "', 'OLD-1', 1, '华南铸造', '李四'), ('" + Today(8) + "', 'OLD-2', 2, '华南铸造', '李四')");
   Form->ToolButton3Click(nullptr);
@@ -218,10 +221,12 @@ TEST_F(ProcessInfoTest, ANewOrderNeverTakesTheLinesOfAnOrderSavedUnderItsShownNu
   Form->ToolButton6Click(nullptr);
   ASSERT_EQ(Script->GetBoxes().size(), 1u);
   EXPECT_EQ(Script->GetBoxes()[0].Text, RenumberedText(Today(8), Today(9)));
-  const String linesOf = "select group_concat(零件图号 || '/' || 加工单位 || '/' || 制表人, ',') from "
-                         "(select * from 外协件加工统计表 where 编号='";
+  const String linesOf =
+      "select group_concat(零件图号 || '/' || 加工单位 || '/' || 制表人, ',') from "
+      "(select * from 外协件加工统计表 where 编号='";
   EXPECT_EQ(Stored(linesOf + Today(8) + "' order by 序号)"), "OLD-1/华南铸造/李四,OLD-2/华南铸造/李四");
-  EXPECT_EQ(Stored(linesOf + Today(9) + "' order by 序号)"), "NEW-1/华东机械/张三,NEW-2/华东机械/张三,NEW-3/华东机械/张三");
+  EXPECT_EQ(Stored(linesOf + Today(9) + "' order by 序号)"),
+            "NEW-1/华东机械/张三,NEW-2/华东机械/张三,NEW-3/华东机械/张三");
   EXPECT_EQ(Lines()->GetRecordCount(), 3);
 }
 
@@ -311,7 +316,8 @@ TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
   EXPECT_EQ(Stored(String("select group_concat(零件图号 || ' ' || 加工单位 || ' ' || 联系人 || ' ' || 制表人 || ' ' || "
                           "[1st到货数量] || '+' || [2nd到货数量] || ' ' || 累计到货数量 || ' ' || 剩余累计 || ' ' || "
                           "到货状况 || ' ' || 计划单价 || ' ' || 计划总价, '; ') from (select * from 外协件加工统计表 "
-                          "where 编号='") + kSecondOrder + "' order by 序号)"),
+                          "where 编号='") +
+                   kSecondOrder + "' order by 序号)"),
             "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
 }
 
@@ -323,9 +329,9 @@ std::vector<String>& LinesAtWarning() {
 
 int RecordLineAtWarning(const String& Text, const String& Caption, UINT Flags) {
   TDataSet* lines = DataModule1->ADO_process_info;
-  LinesAtWarning().push_back(lines->FieldByName("数量")->GetAsString() + " " + lines->FieldByName("总价")->GetAsString() +
-                             " " + lines->FieldByName("剩余累计")->GetAsString() + " " +
-                             lines->FieldByName("两清状况")->GetAsString());
+  LinesAtWarning().push_back(
+      lines->FieldByName("数量")->GetAsString() + " " + lines->FieldByName("总价")->GetAsString() + " " +
+      lines->FieldByName("剩余累计")->GetAsString() + " " + lines->FieldByName("两清状况")->GetAsString());
   return RecordMessage(Text, Caption, Flags);
 }
 
@@ -339,17 +345,17 @@ TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
     int arrived;
     Integer column;  // 2 数量, 4 单价
     const char* typed;
-    const char* stored;  // 数量 剩余累计 到货状况 两清状况
+    const char* stored;    // 数量 剩余累计 到货状况 两清状况
     const char* warnedOn;  // the line as the warning found it, or none
   };
   const Case cases[] = {
-      {0, 4, "4", "10.0 10.0 否 0", nullptr},           // nothing arrived, the price only
-      {6, 4, "4", "10.0 4.0 是 0", nullptr},            // part arrived
-      {10, 4, "4", "10.0 0.0 是 1", nullptr},           // all arrived
+      {0, 4, "4", "10.0 10.0 否 0", nullptr},            // nothing arrived, the price only
+      {6, 4, "4", "10.0 4.0 是 0", nullptr},             // part arrived
+      {10, 4, "4", "10.0 0.0 是 1", nullptr},            // all arrived
       {12, 4, "4", "10.0 -2.0 是 0", "10 40 -2 False"},  // more than was sent
-      {6, 2, "12", "12.0 6.0 是 0", nullptr},           // the quantity raised above what arrived
-      {10, 2, "12", "12.0 2.0 是 0", nullptr},          // a settled line is outstanding again
-      {6, 2, "6", "6.0 0.0 是 1", nullptr},             // lowered to what arrived
+      {6, 2, "12", "12.0 6.0 是 0", nullptr},            // the quantity raised above what arrived
+      {10, 2, "12", "12.0 2.0 是 0", nullptr},           // a settled line is outstanding again
+      {6, 2, "6", "6.0 0.0 是 1", nullptr},              // lowered to what arrived
       {6, 2, "4", "4.0 -2.0 是 0", "4 12 -2 False"},     // lowered below it
   };
   ShowMessageBox = RecordLineAtWarning;
@@ -358,9 +364,9 @@ TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
     ShownMessages().clear();
     LinesAtWarning().clear();
     const String arrived = IntToStr(c.arrived);
-    Execute("UPDATE 外协件加工统计表 SET 数量=10, 单价=3, 总价=30, [1st到货数量]=" + arrived + ", 累计到货数量=" + arrived +
-            ", 剩余累计=10-" + arrived + ", 到货状况='" + (c.arrived > 0 ? "是" : "否") + "', 两清状况=" +
-            (c.arrived == 10 ? "1" : "0") + " WHERE 零件图号='B-1'");
+    Execute("UPDATE 外协件加工统计表 SET 数量=10, 单价=3, 总价=30, [1st到货数量]=" + arrived +
+            ", 累计到货数量=" + arrived + ", 剩余累计=10-" + arrived + ", 到货状况='" + (c.arrived > 0 ? "是" : "否") +
+            "', 两清状况=" + (c.arrived == 10 ? "1" : "0") + " WHERE 零件图号='B-1'");
     ClickOn(Form->ToolButton14);  // 末张
     ClickOn(Form->ToolButton4);   // 修改
     ASSERT_TRUE(Lines()->Locate("零件图号", "B-1", {}));
@@ -609,8 +615,10 @@ TEST_F(ClosingTest, AShownSavedOrderClosesWithoutAsking) {
 }
 
 TEST_F(ProcessInfoTest, ThePictureOfAnOrderWithThreeLinesAndItsTotal) {
-  Execute(String("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 收货日期, "
-                 "备注, 项目名称, 发货日期, 制表人, 联系人, 电话, 身份证ID) VALUES ('") + kSecondOrder +
+  Execute(String("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, "
+                 "收货日期, "
+                 "备注, 项目名称, 发货日期, 制表人, 联系人, 电话, 身份证ID) VALUES ('") +
+          kSecondOrder +
           "', 'B-3', '法兰盘', 4, '件', 12.5, 50, '华南铸造', '热处理', '2024-02-01 00:00:00', '加急', '一号线', "
           "'2024-01-03 00:00:00', '李四', '李工', '020-8888', '440101')");
   ClickOn(Form->ToolButton14);

@@ -32,15 +32,26 @@ protected:
     };
     Execute("INSERT INTO 外协件加工单加工单位 (加工单位) VALUES ('O''Brien 机加工'), ('华东机械')");
     const String recent = DaysAgo(10), older = DaysAgo(40);
-    Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单价, 总价, 加工单位, 发货日期, 制表人, "
-            "[1st到货数量], [2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES "
-            "('A1', 'O''RING-1', '垫圈', 10, 2, 20, 'O''Brien 机加工', '" + older + "', '张三', 0, 0, 0, 0, 10, NULL, 0), "
-            "('A2', 'GEAR-2', '齿轮', 8, 5, 40, '华东机械', '" + recent + "', '张三', 3, 0, 0, 3, 5, '是', 0), "
-            "('A3', 'SHAFT-3', '轴', 5, 10, 50, '华东机械', '" + recent + "', '张三', 5, 0, 0, 5, 0, '是', 1), "
-            "('A4', 'GEAR-4', '齿轮', 2, 1, 2, '华东机械', '" + recent + "', '', 0, 0, 0, 0, 2, '否', 0), "
-            "('A5', 'GEAR-5', '齿轮', 2, 1, 2, '华东机械', '" + DateTimeToISO(IncMonth(Date(), -13)) +
-            "', '张三', 0, 0, 0, 0, 2, '否', 0), "
-            "('A6', 'GEAR-6', '齿轮', 4, 1, 4, '华东机械', '" + recent + "', '张三', NULL, NULL, NULL, NULL, 4, '否', 0)");
+    Execute(
+        "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单价, 总价, 加工单位, 发货日期, 制表人, "
+        "[1st到货数量], [2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES "
+        "('A1', 'O''RING-1', '垫圈', 10, 2, 20, 'O''Brien 机加工', '" +
+        older +
+        "', '张三', 0, 0, 0, 0, 10, NULL, 0), "
+        "('A2', 'GEAR-2', '齿轮', 8, 5, 40, '华东机械', '" +
+        recent +
+        "', '张三', 3, 0, 0, 3, 5, '是', 0), "
+        "('A3', 'SHAFT-3', '轴', 5, 10, 50, '华东机械', '" +
+        recent +
+        "', '张三', 5, 0, 0, 5, 0, '是', 1), "
+        "('A4', 'GEAR-4', '齿轮', 2, 1, 2, '华东机械', '" +
+        recent +
+        "', '', 0, 0, 0, 0, 2, '否', 0), "
+        "('A5', 'GEAR-5', '齿轮', 2, 1, 2, '华东机械', '" +
+        DateTimeToISO(IncMonth(Date(), -13)) +
+        "', '张三', 0, 0, 0, 0, 2, '否', 0), "
+        "('A6', 'GEAR-6', '齿轮', 4, 1, 4, '华东机械', '" +
+        recent + "', '张三', NULL, NULL, NULL, NULL, 4, '否', 0)");
     Form = New<TF_process_remember>(Main);
     Form->Show();
     Pump();
@@ -54,7 +65,8 @@ protected:
   // The numbers of the lines listed, in the list's order.
   String Listed() const {
     String numbers;
-    for (Lines()->First(); !Lines()->GetEof(); Lines()->Next()) numbers += Lines()->FieldByName("编号")->GetAsString() + " ";
+    for (Lines()->First(); !Lines()->GetEof(); Lines()->Next())
+      numbers += Lines()->FieldByName("编号")->GetAsString() + " ";
     return numbers;
   }
   void GoTo(const String& Number) {
@@ -139,10 +151,14 @@ TEST_F(ProcessRememberTest, TheGridHasItsColumnsTitlesAndFooter) {
     bool visible, readOnly;
   };
   const Case cases[] = {
-      {0, "零件图号", "零件图号", true, false},   {4, "计划单价", "计划单价", false, false},
-      {6, "计划总价", "计划总价", false, false},  {11, "收货日期", "计划收货日期", true, false},
-      {12, "1st到货数量", "第一次收货|数量", true, false}, {16, "3rd到货数量", "第三次收货|数量 ", true, false},
-      {18, "剩余累计", "剩余累计", true, true},   {19, "累计到货数量", "累计", false, true},
+      {0, "零件图号", "零件图号", true, false},
+      {4, "计划单价", "计划单价", false, false},
+      {6, "计划总价", "计划总价", false, false},
+      {11, "收货日期", "计划收货日期", true, false},
+      {12, "1st到货数量", "第一次收货|数量", true, false},
+      {16, "3rd到货数量", "第三次收货|数量 ", true, false},
+      {18, "剩余累计", "剩余累计", true, true},
+      {19, "累计到货数量", "累计", false, true},
       {21, "制表人", "制表", false, true},
   };
   for (const Case& c : cases) {
@@ -170,12 +186,9 @@ TEST_F(ProcessRememberTest, QueryingAppliesTheTickedFiltersWithTheTextsBound) {
     const char* listed;
   };
   const Case cases[] = {
-      {false, false, false, "x", "x", "A1 A2 A3 A4 A6 "},
-      {true, false, false, " O'RING ", "", "A1 "},
-      {false, true, false, "", "华东", "A2 A3 A4 A6 "},
-      {false, false, true, "", "", "A1 A2 A4 A6 "},
-      {true, true, true, "GEAR", "华东", "A2 A4 A6 "},
-      {false, true, false, "", "' or '1'='1", ""},
+      {false, false, false, "x", "x", "A1 A2 A3 A4 A6 "}, {true, false, false, " O'RING ", "", "A1 "},
+      {false, true, false, "", "华东", "A2 A3 A4 A6 "},   {false, false, true, "", "", "A1 A2 A4 A6 "},
+      {true, true, true, "GEAR", "华东", "A2 A4 A6 "},    {false, true, false, "", "' or '1'='1", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.listed);
@@ -247,10 +260,10 @@ TEST_F(ProcessRememberTest, TheDefaultRangeOnChosenDays) {
     TDateTime today, from;
   };
   const Case cases[] = {
-      {EncodeDate(2024, 5, 31), EncodeDate(2024, 2, 29)},   {EncodeDate(2025, 5, 31), EncodeDate(2025, 2, 28)},
-      {EncodeDate(2024, 2, 29), EncodeDate(2023, 11, 29)},  {EncodeDate(2024, 3, 31), EncodeDate(2023, 12, 31)},
-      {EncodeDate(2025, 1, 31), EncodeDate(2024, 10, 31)},  {EncodeDate(2024, 12, 31), EncodeDate(2024, 9, 30)},
-      {EncodeDate(2026, 1, 1), EncodeDate(2025, 10, 1)},    {EncodeDate(2025, 7, 31), EncodeDate(2025, 4, 30)},
+      {EncodeDate(2024, 5, 31), EncodeDate(2024, 2, 29)},  {EncodeDate(2025, 5, 31), EncodeDate(2025, 2, 28)},
+      {EncodeDate(2024, 2, 29), EncodeDate(2023, 11, 29)}, {EncodeDate(2024, 3, 31), EncodeDate(2023, 12, 31)},
+      {EncodeDate(2025, 1, 31), EncodeDate(2024, 10, 31)}, {EncodeDate(2024, 12, 31), EncodeDate(2024, 9, 30)},
+      {EncodeDate(2026, 1, 1), EncodeDate(2025, 10, 1)},   {EncodeDate(2025, 7, 31), EncodeDate(2025, 4, 30)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(DateToStr(c.today));
@@ -328,7 +341,7 @@ TEST_F(ProcessRememberTest, TheArrivalMenusFollowTheirRules) {
       {{10, 0, 0, 0}, true, false, false},    // nothing arrived yet
       {{10, 10, 0, 10}, true, false, false},  // all came at once
       {{10, 4, 0, 4}, true, true, false},
-      {{10, 4, 6, 10}, true, true, false},    // the first two make it whole
+      {{10, 4, 6, 10}, true, true, false},  // the first two make it whole
       {{10, 4, 3, 7}, true, true, true},
       {{10, 4, 3, 12}, false, false, false},  // more than was sent: nothing is offered
       {{0, 0, 0, 0}, true, false, false},     // an empty line counts as 0
@@ -361,7 +374,7 @@ TEST_F(ProcessRememberTest, OpeningAnArrivalMenuEnablesItsItemsForTheCurrentLine
 }
 
 TEST_F(ProcessRememberTest, FullArrivalsAndCancellingThroughTheRightClickMenus) {
-  GoTo("A6");  // its arrivals are empty
+  GoTo("A6");                                   // its arrivals are empty
   ChooseFromCellMenu(13, Form->PopupMenu2, 0);  // 一次全到货
   Pump();
   EXPECT_EQ(Stored("A6", "1st到货数量"), "4");
@@ -371,7 +384,7 @@ TEST_F(ProcessRememberTest, FullArrivalsAndCancellingThroughTheRightClickMenus) 
   EXPECT_EQ(Stored("A6", "两清状况"), "True");
   EXPECT_FALSE(Stored("A6", "1st到货时间").empty());
 
-  GoTo("A2");  // 3 of 8 arrived
+  GoTo("A2");                                   // 3 of 8 arrived
   ChooseFromCellMenu(15, Form->PopupMenu3, 0);  // 二次全到货
   Pump();
   EXPECT_EQ(Stored("A2", "2nd到货数量"), "5");
@@ -416,9 +429,9 @@ TEST_F(ProcessRememberTest, OneClickOnAnArrivalCellAndTypingEditsThatCell) {
     bool doubleClick;
   };
   const Case cases[] = {
-      {13, "7", "1st到货数量", false},      {14, "2024/3/4", "1st到货时间", false},
-      {15, "2", "2nd到货数量", false},      {16, "2024/3/5", "2nd到货时间", false},
-      {17, "1", "3rd到货数量", false},      {18, "2024/3/6", "3rd到货时间", false},
+      {13, "7", "1st到货数量", false}, {14, "2024/3/4", "1st到货时间", false},
+      {15, "2", "2nd到货数量", false}, {16, "2024/3/5", "2nd到货时间", false},
+      {17, "1", "3rd到货数量", false}, {18, "2024/3/6", "3rd到货时间", false},
       {13, "5", "1st到货数量", true},  // a quick second click as well
   };
   for (const Case& c : cases) {
@@ -505,14 +518,19 @@ TEST_F(ProcessRememberTest, ExportingAllWritesTheListedLines) {
 
 TEST_F(ProcessRememberTest, Picture) {
   Execute("DELETE FROM 外协件加工统计表");
-  Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 发货日期, "
-          "收货日期, 制表人, [1st到货数量], [1st到货时间], [2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES "
-          "('P1', 'GEAR-1', '齿轮', 10, '件', 2, 20, '华东机械', '车削', '2024-03-04 00:00:00', '2024-03-20 00:00:00', '张三', "
-          "0, NULL, 0, 0, 0, 10, '否', 0), "
-          "('P2', 'SHAFT-2', '轴', 8, '件', 5, 40, '华东机械', '磨削', '2024-03-05 00:00:00', '2024-03-21 00:00:00', '张三', "
-          "3, '2024-03-10 00:00:00', 0, 0, 3, 5, '是', 0), "
-          "('P3', 'PIN-3', '销', 5, '个', 1, 5, '东方精工', '热处理', '2024-03-06 00:00:00', '2024-03-22 00:00:00', '张三', "
-          "5, '2024-03-12 00:00:00', 0, 0, 5, 0, '是', 1)");
+  Execute(
+      "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 发货日期, "
+      "收货日期, 制表人, [1st到货数量], [1st到货时间], [2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, "
+      "两清状况) VALUES "
+      "('P1', 'GEAR-1', '齿轮', 10, '件', 2, 20, '华东机械', '车削', '2024-03-04 00:00:00', '2024-03-20 00:00:00', "
+      "'张三', "
+      "0, NULL, 0, 0, 0, 10, '否', 0), "
+      "('P2', 'SHAFT-2', '轴', 8, '件', 5, 40, '华东机械', '磨削', '2024-03-05 00:00:00', '2024-03-21 00:00:00', "
+      "'张三', "
+      "3, '2024-03-10 00:00:00', 0, 0, 3, 5, '是', 0), "
+      "('P3', 'PIN-3', '销', 5, '个', 1, 5, '东方精工', '热处理', '2024-03-06 00:00:00', '2024-03-22 00:00:00', "
+      "'张三', "
+      "5, '2024-03-12 00:00:00', 0, 0, 5, 0, '是', 1)");
   Form->DateTimePicker1->SetDate(EncodeDate(2024, 3, 1));
   Form->DateTimePicker2->SetDate(EncodeDate(2024, 3, 31));
   ClickOn(Form->BitBtn7);

@@ -13,7 +13,7 @@ struct Line {
   const char* drawing;
   const char* project;  // nullptr: empty
   TDateTime sent;
-  const char* maker;    // nullptr: not saved yet
+  const char* maker;  // nullptr: not saved yet
   bool settled;
 };
 
@@ -104,16 +104,22 @@ TEST_F(QueryTemplatesTest, SummaryQueriesWithCompanyDrawingAndDatesBoundAsDates)
       {"select * from 外协件加工统计表  where 加工单位 like :c order by 编号", {{"c", "%华东%"}}, 2},
       {"select * from 外协件加工统计表  where 加工单位 like :c order by 编号", {{"c", "%O'Brien%"}}, 1},
       {"select * from 外协件加工统计表  where (加工单位 like :c) and (零件图号 like :d) order by 编号",
-       {{"c", "%南方%"}, {"d", "%A%"}}, 1},
+       {{"c", "%南方%"}, {"d", "%A%"}},
+       1},
       {"select * from 外协件加工统计表  where 零件图号 like :d order by 编号", {{"d", "%A-10%"}}, 2},
       {"select * from 外协件加工统计表 where (零件图号 like :d) and (发货日期>=:t1 and 发货日期<=:t2) order by 编号",
-       {{"d", "%A%"}, {"t1", VarFromDateTime(kMar1)}, {"t2", VarFromDateTime(kApr30)}}, 2},
+       {{"d", "%A%"}, {"t1", VarFromDateTime(kMar1)}, {"t2", VarFromDateTime(kApr30)}},
+       2},
       {"select * from 外协件加工统计表 where 发货日期>=:t1 and 发货日期<=:t2",
-       {{"t1", VarFromDateTime(kMar1)}, {"t2", VarFromDateTime(kMar31)}}, 2},
+       {{"t1", VarFromDateTime(kMar1)}, {"t2", VarFromDateTime(kMar31)}},
+       2},
       {"select * from 外协件加工统计表 where (加工单位 like :c) and (发货日期>=:t1 and 发货日期<=:t2) order by 编号",
-       {{"c", "%南方%"}, {"t1", VarFromDateTime(kApr1)}, {"t2", VarFromDateTime(kApr30)}}, 2},
-      {"select * from 外协件加工统计表 where (加工单位 like :c) and (零件图号 like :d) and (发货日期>=:t1 and 发货日期<=:t2) order by 编号",
-       {{"c", "%南方%"}, {"d", "%C%"}, {"t1", VarFromDateTime(kApr1)}, {"t2", VarFromDateTime(kApr30)}}, 1},
+       {{"c", "%南方%"}, {"t1", VarFromDateTime(kApr1)}, {"t2", VarFromDateTime(kApr30)}},
+       2},
+      {"select * from 外协件加工统计表 where (加工单位 like :c) and (零件图号 like :d) and (发货日期>=:t1 and "
+       "发货日期<=:t2) order by 编号",
+       {{"c", "%南方%"}, {"d", "%C%"}, {"t1", VarFromDateTime(kApr1)}, {"t2", VarFromDateTime(kApr30)}},
+       1},
       {"select * from 外协件加工统计表  order by 编号", {}, 5},
   };
   for (const Case& k : cases) EXPECT_EQ(Run(k), k.rows) << k.sql;
@@ -124,18 +130,29 @@ TEST_F(QueryTemplatesTest, ArrivalGroupedExportAndWorkInProgressQueries) {
   const std::vector<Case> cases = {
       {"update 外协件加工统计表 set 到货状况='否' where 到货状况 is null", {}, 5},
       {"select * from 外协件加工统计表 where (not 制表人='')and(发货日期>=:t1 and 发货日期<=:t2)  order by 编号,序号",
-       {{"t1", t1}, {"t2", t2}}, 4},
-      {"select * from 外协件加工统计表 where (not 制表人 is null)and(零件图号 Like :d)and(加工单位 Like :c)and(两清状况=false)"
+       {{"t1", t1}, {"t2", t2}},
+       4},
+      {"select * from 外协件加工统计表 where (not 制表人 is null)and(零件图号 Like :d)and(加工单位 Like "
+       ":c)and(两清状况=false)"
        "and(发货日期>=:t1 and 发货日期<=:t2) order by 编号,序号",
-       {{"d", "%A%"}, {"c", "%%"}, {"t1", t1}, {"t2", t2}}, 2},
-      {"select DISTINCT 加工单位 from 外协件加工统计表 where (not 制表人 is null)and(发货日期>=:t1 and 发货日期<=:t2)order by 加工单位",
-       {{"t1", t1}, {"t2", t2}}, 3},
-      {"select DISTINCT 项目名称 from 外协件加工统计表 where (not 制表人 is null)and(发货日期>=:t1 and 发货日期<=:t2)order by 项目名称",
-       {{"t1", t1}, {"t2", t2}}, 2},
-      {"select * from 外协件加工统计表 where (not 制表人 is null) and (加工单位=:v)and(发货日期>=:t1 and 发货日期<=:t2) order by 加工单位",
-       {{"v", "华东机加"}, {"t1", t1}, {"t2", t2}}, 2},
-      {"select * from 外协件加工统计表 where (not 制表人 is null) and (项目名称 is null)and(发货日期>=:t1 and 发货日期<=:t2) order by 项目名称",
-       {{"t1", t1}, {"t2", t2}}, 2},
+       {{"d", "%A%"}, {"c", "%%"}, {"t1", t1}, {"t2", t2}},
+       2},
+      {"select DISTINCT 加工单位 from 外协件加工统计表 where (not 制表人 is null)and(发货日期>=:t1 and "
+       "发货日期<=:t2)order by 加工单位",
+       {{"t1", t1}, {"t2", t2}},
+       3},
+      {"select DISTINCT 项目名称 from 外协件加工统计表 where (not 制表人 is null)and(发货日期>=:t1 and "
+       "发货日期<=:t2)order by 项目名称",
+       {{"t1", t1}, {"t2", t2}},
+       2},
+      {"select * from 外协件加工统计表 where (not 制表人 is null) and (加工单位=:v)and(发货日期>=:t1 and "
+       "发货日期<=:t2) order by 加工单位",
+       {{"v", "华东机加"}, {"t1", t1}, {"t2", t2}},
+       2},
+      {"select * from 外协件加工统计表 where (not 制表人 is null) and (项目名称 is null)and(发货日期>=:t1 and "
+       "发货日期<=:t2) order by 项目名称",
+       {{"t1", t1}, {"t2", t2}},
+       2},
       {"select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号", {}, 3},
   };
   for (const Case& k : cases) EXPECT_EQ(Run(k), k.rows) << k.sql;
@@ -143,13 +160,20 @@ TEST_F(QueryTemplatesTest, ArrivalGroupedExportAndWorkInProgressQueries) {
 
 TEST_F(QueryTemplatesTest, SavingAndDeletingAnOrderWriteOnlyItsLines) {
   const std::vector<Case> cases = {
-      {"update 外协件加工统计表 set 加工单位=:company,联系人=:contact,电话=:tel,身份证ID=:id,发货日期=:sent,制表人=:maker,"
+      {"update 外协件加工统计表 set "
+       "加工单位=:company,联系人=:contact,电话=:tel,身份证ID=:id,发货日期=:sent,制表人=:maker,"
        "[1st到货数量]=0,[2nd到货数量]=0,[3rd到货数量]=0,计划单价=0,计划总价=0 where 编号=:number",
-       {{"company", "O'Brien 工具"}, {"contact", "王五"}, {"tel", "021-1234"}, {"id", "310101"},
-        {"sent", VarFromDateTime(EncodeDate(2024, 3, 6))}, {"maker", "超级用户"}, {"number", "202403051"}},
+       {{"company", "O'Brien 工具"},
+        {"contact", "王五"},
+        {"tel", "021-1234"},
+        {"id", "310101"},
+        {"sent", VarFromDateTime(EncodeDate(2024, 3, 6))},
+        {"maker", "超级用户"},
+        {"number", "202403051"}},
        2},
       {"select * from 外协件加工统计表 where (加工单位=:company) and ([1st到货数量]=0) and (发货日期=:sent)",
-       {{"company", "O'Brien 工具"}, {"sent", VarFromDateTime(EncodeDate(2024, 3, 6))}}, 2},
+       {{"company", "O'Brien 工具"}, {"sent", VarFromDateTime(EncodeDate(2024, 3, 6))}},
+       2},
       {"delete from 外协件加工统计表 where 编号=:number", {{"number", "202404044"}}, 1},
       {"select * from 外协件加工统计表", {}, 4},
   };

@@ -56,7 +56,8 @@ void ChooseZoom(TqelPreviewForm* Window, const String& Text) {
   TqelComboBox* box = Window->ZoomCB;
   COMBOBOXINFO info;
   GetComboBoxInfo(box->GetHandle(), &info);
-  Click(box->GetHandle(), (info.rcButton.Left + info.rcButton.Right) / 2, (info.rcButton.Top + info.rcButton.Bottom) / 2);
+  Click(box->GetHandle(), (info.rcButton.Left + info.rcButton.Right) / 2,
+        (info.rcButton.Top + info.rcButton.Bottom) / 2);
   ASSERT_TRUE(box->GetDroppedDown());
   const Integer index = box->GetItems()->IndexOf(Text);
   ASSERT_GE(index, 0) << Text;
@@ -139,8 +140,9 @@ TEST_F(OrderNoticePreviewTest, TheWindowWithTheProgramsButtons) {
   AddLines(58);
   ShowLastOrder();
   TSeenPreview seen;
-  AnswerPreview(Report(), seen,
-                [](TqelPreviewForm* Window) { EXPECT_TRUE(MatchesReference(Window->GetHandle(), "order-notice-preview.png")); });
+  AnswerPreview(Report(), seen, [](TqelPreviewForm* Window) {
+    EXPECT_TRUE(MatchesReference(Window->GetHandle(), "order-notice-preview.png"));
+  });
   ClickOn(Form->ToolButton1);
   EXPECT_TRUE(seen.Opened);
 }

@@ -53,7 +53,9 @@ inline void AnswerPreview(TqelReport* Report, TSeenPreview& Seen, std::function<
   });
 }
 
-inline TqelPreviewPages* PreparedOf(TqelReport* Report) { return static_cast<TqelPreviewPages*>(Report->GetPreviewPages()); }
+inline TqelPreviewPages* PreparedOf(TqelReport* Report) {
+  return static_cast<TqelPreviewPages*>(Report->GetPreviewPages());
+}
 
 // ---- the order notice ----
 
@@ -63,14 +65,17 @@ protected:
   // half cent when i is odd).
   void AddLines(Integer Count, const String& Content = "车外圆") {
     for (Integer i = 3; i < Count + 3; ++i)
-      Execute(String("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, "
-                     "发货日期, 制表人, 剩余累计) VALUES ('") +
-              kSecondOrder + "', 'B-" + IntToStr(i) + "', '轴" + IntToStr(i) + "', " + IntToStr(i) + ", '件', 1.005, " +
-              FloatToStr(1.005 * i) + ", '华南铸造', '" + Content + "', '2024-01-03 00:00:00', '李四', " + IntToStr(i) + ")");
+      Execute(
+          String("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, "
+                 "发货日期, 制表人, 剩余累计) VALUES ('") +
+          kSecondOrder + "', 'B-" + IntToStr(i) + "', '轴" + IntToStr(i) + "', " + IntToStr(i) + ", '件', 1.005, " +
+          FloatToStr(1.005 * i) + ", '华南铸造', '" + Content + "', '2024-01-03 00:00:00', '李四', " + IntToStr(i) +
+          ")");
   }
   void NameOwnCompany() {
-    Execute("UPDATE UserCompanyInfo SET companyname='宁波华信机械', companytel='0574-1234', companyfax='0574-5678', "
-            "companyaddress='宁波市江北区'");
+    Execute(
+        "UPDATE UserCompanyInfo SET companyname='宁波华信机械', companytel='0574-1234', companyfax='0574-5678', "
+        "companyaddress='宁波市江北区'");
   }
   // Shows the last saved order, as "末张" does.
   void ShowLastOrder() { ClickOn(Form->ToolButton14); }
@@ -97,11 +102,12 @@ protected:
   void AddLines(Integer Count) {
     const String today = DateTimeToISO(DateOf(Date()));
     for (Integer i = 1; i <= Count; ++i)
-      Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, "
-              "发货日期, 制表人, 剩余累计, 计划单价, 计划总价, 到货状况, 两清状况) VALUES ('L" +
-              Format("%.3d", {i}) + "', 'P-" + IntToStr(i) + "', '轴', " + IntToStr(i) + ", '件', 2.5, " +
-              FloatToStr(2.5 * i) + ", '宁波精工', '" + (i % 3 ? String("车外圆") : String(kLongContent)) + "', '" + today +
-              "', '张三', " + IntToStr(i) + ", 2.005, " + FloatToStr(2.005 * i) + ", '否', 0)");
+      Execute(
+          "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, "
+          "发货日期, 制表人, 剩余累计, 计划单价, 计划总价, 到货状况, 两清状况) VALUES ('L" +
+          Format("%.3d", {i}) + "', 'P-" + IntToStr(i) + "', '轴', " + IntToStr(i) + ", '件', 2.5, " +
+          FloatToStr(2.5 * i) + ", '宁波精工', '" + (i % 3 ? String("车外圆") : String(kLongContent)) + "', '" + today +
+          "', '张三', " + IntToStr(i) + ", 2.005, " + FloatToStr(2.005 * i) + ", '否', 0)");
   }
   static constexpr const char* kLongContent =
       "粗车外圆留余量0.5，调质处理后精车各部尺寸，磨削两端轴承位至图纸公差，键槽铣削后去毛刺，表面发黑处理";
@@ -247,7 +253,9 @@ inline void ExpectPrintedAsDrawn(const TPrintout& Printout, TqelReport* Report, 
   }
 }
 
-inline String PageOfPages(size_t Page, size_t Pages) { return "第" + IntToStr(Integer(Page)) + "页共" + IntToStr(Integer(Pages)) + "页"; }
+inline String PageOfPages(size_t Page, size_t Pages) {
+  return "第" + IntToStr(Integer(Page)) + "页共" + IntToStr(Integer(Pages)) + "页";
+}
 
 class OrderNoticePrintoutTest : public OrderNoticePrintTest {
 protected:
@@ -286,7 +294,8 @@ protected:
     ASSERT_EQ(Printout.Pages, Pages);
     for (size_t p = 0; p < Pages; ++p) {
       EXPECT_NE(Printout.Texts[p].find(PageOfPages(p + 1, Pages)), String::npos) << Printout.Texts[p];
-      for (const char* text : Texts) EXPECT_NE(Printout.Texts[p].find(text), String::npos) << text << ": " << Printout.Texts[p];
+      for (const char* text : Texts)
+        EXPECT_NE(Printout.Texts[p].find(text), String::npos) << text << ": " << Printout.Texts[p];
     }
     std::vector<Integer> every(Pages);
     std::iota(every.begin(), every.end(), 0);

@@ -34,7 +34,8 @@ std::vector<TPlacedBand> Bands(TqelReport* Report, const String& Band) {
 // The first cell of every row: its line number.
 std::vector<Integer> LineNumbers(TqelReport* Report) {
   std::vector<Integer> numbers;
-  for (const TPlacedBand& row : Bands(Report, "MasterData1")) numbers.push_back(StrToInt(row.Texts.substr(0, row.Texts.find('|'))));
+  for (const TPlacedBand& row : Bands(Report, "MasterData1"))
+    numbers.push_back(StrToInt(row.Texts.substr(0, row.Texts.find('|'))));
   return numbers;
 }
 
@@ -67,9 +68,11 @@ TEST_F(OrderNoticePrintTest, PrintOpensThePreviewOnTheFirstPageAndClosingReturns
     EXPECT_NE(header[0].find(text), String::npos) << text << " in " << header[0];
   EXPECT_EQ(LineNumbers(Report()), OneTo(3));
   EXPECT_EQ(Bands(Report(), "MasterData1")[2].Texts, "3|B-3|轴3|车外圆||1.01|3|件|3.02||");
-  EXPECT_EQ(BandTexts(Report(), "Footer1")[0], std::vector<String>{"合        计：|（小写）：|" + FooterTotal() + "|元"});
+  EXPECT_EQ(BandTexts(Report(), "Footer1")[0],
+            std::vector<String>{"合        计：|（小写）：|" + FooterTotal() + "|元"});
   const String footer = BandTexts(Report(), "PageFooter1")[0].at(0);
-  EXPECT_EQ(footer.find("制表人：|李四|电话：|0574-1234|传真：|0574-5678|单位地址：|宁波市江北区|打印日期：|"), 0u) << footer;
+  EXPECT_EQ(footer.find("制表人：|李四|电话：|0574-1234|传真：|0574-5678|单位地址：|宁波市江北区|打印日期：|"), 0u)
+      << footer;
   EXPECT_TRUE(footer.ends_with("|第|1|页|共|[TotalPages#]|页")) << footer;
 }
 
@@ -97,11 +100,13 @@ TEST_F(OrderNoticePrintTest, SixtyLinesRepeatTheHeadingsOnEveryPageAndNumberOn) 
     ASSERT_EQ(headers[size_t(p)].size(), 1u) << p;
     EXPECT_NE(headers[size_t(p)][0].find(kNoticeHeadings), String::npos) << p;
     ASSERT_EQ(footers[size_t(p)].size(), 1u) << p;
-    EXPECT_TRUE(footers[size_t(p)][0].ends_with("|第|" + IntToStr(p + 1) + "|页|共|[TotalPages#]|页")) << footers[size_t(p)][0];
+    EXPECT_TRUE(footers[size_t(p)][0].ends_with("|第|" + IntToStr(p + 1) + "|页|共|[TotalPages#]|页"))
+        << footers[size_t(p)][0];
   }
   EXPECT_EQ(LineNumbers(Report()), OneTo(60));
   EXPECT_TRUE(BandTexts(Report(), "Footer1")[0].empty());
-  EXPECT_EQ(BandTexts(Report(), "Footer1")[2], std::vector<String>{"合        计：|（小写）：|" + FooterTotal() + "|元"});
+  EXPECT_EQ(BandTexts(Report(), "Footer1")[2],
+            std::vector<String>{"合        计：|（小写）：|" + FooterTotal() + "|元"});
 }
 
 // Totals of odd lines end in half a cent (1.005 × 3 = 3.015): the notice totals the stored values
@@ -172,8 +177,9 @@ TEST_F(ListPrintTest, TheArrivalQueryPrintsItsNineteenColumnsAndRefusesAnEmptyLi
   EXPECT_EQ(Screen->GetActiveForm(), form);
   TqelReport* report = form->qelReport1;
   const String header = BandTexts(report, "PageHeader1")[0].at(0);
-  EXPECT_EQ(header, "外协加工明细单|序|图  号|名  称|数量|单位|单价|总价|加工单位|加   工   内   容|下单日期|收货日期|"
-                    "一数量|一时间|二数量|二时间|三数量|三时间|剩余计|备注");
+  EXPECT_EQ(header,
+            "外协加工明细单|序|图  号|名  称|数量|单位|单价|总价|加工单位|加   工   内   容|下单日期|收货日期|"
+            "一数量|一时间|二数量|二时间|三数量|三时间|剩余计|备注");
   const std::vector<TPlacedBand> rows = Bands(report, "MasterData1");
   ASSERT_EQ(rows.size(), 20u);
   for (const TPlacedBand& row : rows) EXPECT_EQ(std::count(row.Texts.begin(), row.Texts.end(), '|'), 18) << row.Texts;
@@ -211,7 +217,8 @@ TEST_F(ListPrintTest, TheWorkInProgressReportTotalsAsItsListsFooter) {
   const std::vector<String> footer = BandTexts(report, "Footer1")[0];
   ASSERT_EQ(footer.size(), 1u);
   const String total = footer[0].substr(footer[0].find("（小写）|") + String("（小写）|").size());
-  EXPECT_EQ(FormatFloat("0.00", StrToFloat(total.substr(0, total.find('|')))), FormatFloat("0.00", sum->GetTotal().ToDouble()))
+  EXPECT_EQ(FormatFloat("0.00", StrToFloat(total.substr(0, total.find('|')))),
+            FormatFloat("0.00", sum->GetTotal().ToDouble()))
       << footer[0];
 }
 
@@ -232,10 +239,12 @@ TEST_F(OrderNoticePrintoutTest, TheIdentityNumberPrintsWholeOnOneLine) {
 
 TEST_F(ListPrintoutTest, TheArrivalListPrintsEveryDateWhole) {
   Backend.SetLocalTime(EncodeDate(2026, 12, 14) + 0.5);
-  Execute("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 发货日期, "
-          "收货日期, 制表人, [1st到货数量], [1st到货时间], [2nd到货数量], [2nd到货时间], [3rd到货数量], [3rd到货时间], "
-          "累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES ('L001', 'P-1', '轴', 30, '件', 2.5, 75, '宁波精工', '车外圆', "
-          "'2026-12-14', '2026-12-31', '张三', 10, '2026-11-28', 10, '2026-12-10', 10, '2026-12-12', 30, 0, '是', 1)");
+  Execute(
+      "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 发货日期, "
+      "收货日期, 制表人, [1st到货数量], [1st到货时间], [2nd到货数量], [2nd到货时间], [3rd到货数量], [3rd到货时间], "
+      "累计到货数量, 剩余累计, 到货状况, 两清状况) VALUES ('L001', 'P-1', '轴', 30, '件', 2.5, 75, '宁波精工', "
+      "'车外圆', "
+      "'2026-12-14', '2026-12-31', '张三', 10, '2026-11-28', 10, '2026-12-10', 10, '2026-12-12', 30, 0, '是', 1)");
   auto* arrivals = New<TF_process_remember>(Main);
   const struct {
     const char* Locale;
@@ -387,16 +396,20 @@ TEST_F(ListPrintoutTest, EachListIsPrintedFromItsPreview) {
   auto* arrivals = New<TF_process_remember>(Main);
   arrivals->Show();
   Pump();
-  ExpectShown(PrintOutWith(arrivals->BitBtn5, arrivals->qelReport1), arrivals->qelReport1,
-              {"外协加工明细单", "序图号名称数量单位单价总价加工单位加工内容下单日期收货日期一数量一时间二数量二时间三数量三时间剩余计备注"});
+  ExpectShown(
+      PrintOutWith(arrivals->BitBtn5, arrivals->qelReport1), arrivals->qelReport1,
+      {"外协加工明细单",
+       "序图号名称数量单位单价总价加工单位加工内容下单日期收货日期一数量一时间二数量二时间三数量三时间剩余计备注"});
   arrivals->Hide();
   auto* progress = New<TF_process_in_products>(Main);
   progress->Show();
   Pump();
   const TPrintout printout = PrintOutWith(progress->BitBtn1, progress->qelReport1);
-  ExpectShown(printout, progress->qelReport1, {"外协在制品报表", "序图号名称数量单位计划单价计划总价加工单位加工内容下单日期备注"});
+  ExpectShown(printout, progress->qelReport1,
+              {"外协在制品报表", "序图号名称数量单位计划单价计划总价加工单位加工内容下单日期备注"});
   ASSERT_FALSE(printout.Texts.empty());
-  EXPECT_NE(printout.Texts.back().find("审核人：制表人：制表日期："), String::npos) << "the signature row ends the list";
+  EXPECT_NE(printout.Texts.back().find("审核人：制表人：制表日期："), String::npos)
+      << "the signature row ends the list";
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ protected:
     ProcessInfoTest::SetUp();
     // The second order with 40 lines: two pages of the notice.
     Execute(String("WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
-                   "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 发货日期, 制表人) "
+                   "INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, "
+                   "发货日期, 制表人) "
                    "SELECT '") +
             kSecondOrder + "', 'C-' || i, '垫圈', i, '件', 2, 2 * i, '华南铸造', '2024-01-03 00:00:00', '李四' FROM n");
     ClickOn(Form->ToolButton14);  // the last order, as "末张" shows it

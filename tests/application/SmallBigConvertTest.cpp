@@ -5,7 +5,10 @@
 #include "application/smallbigconvert.h"
 
 TEST(SmallToBig, WritesTheLongForm) {
-  struct Case { double amount; const char* text; } cases[] = {
+  struct Case {
+    double amount;
+    const char* text;
+  } cases[] = {
       {0, "零元整"},
       {0.004, "零元整"},
       {0.05, "伍分"},
@@ -35,7 +38,10 @@ TEST(SmallToBig, WritesTheLongForm) {
 
 // After 亿 the zeros that lead the 万 and 元 groups are read as one 零, however many there are.
 TEST(SmallToBig, WritesTheZerosAfterYi) {
-  struct Case { double amount; const char* text; } cases[] = {
+  struct Case {
+    double amount;
+    const char* text;
+  } cases[] = {
       {100000001, "壹亿零壹元整"},
       {100000010, "壹亿零壹拾元整"},
       {100000100, "壹亿零壹佰元整"},
@@ -57,7 +63,10 @@ TEST(SmallToBig, WritesTheZerosAfterYi) {
 }
 
 TEST(SmallToBig2, WritesEveryPlace) {
-  struct Case { double amount; const char* text; } cases[] = {
+  struct Case {
+    double amount;
+    const char* text;
+  } cases[] = {
       {12.34, "壹拾贰元叁角肆分"},
       {10.00, "壹拾零元零角零分"},
       {0, "零元零角零分"},

@@ -18,8 +18,10 @@ public:
     Changed(false);
   }
   void Assign(TPersistent* Source) override {
-    if (auto* item = dynamic_cast<TValueItem*>(Source)) SetValue(item->Value);
-    else TCollectionItem::Assign(Source);
+    if (auto* item = dynamic_cast<TValueItem*>(Source))
+      SetValue(item->Value);
+    else
+      TCollectionItem::Assign(Source);
   }
 };
 VCL_IMPLEMENT_CLASS(TValueItem)
@@ -96,7 +98,11 @@ TEST(Collection, AddInsertDeleteKeepOrderAndUniqueIDs) {
 TEST(Collection, IndexesOutOfBoundsRaise) {
   TValues c;
   c.Add(1);
-  struct Case { const char* what; std::function<void()> call; Integer index; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    Integer index;
+  } cases[] = {
       {"GetItem", [&] { c.GetItem(1); }, 1},
       {"GetItem negative", [&] { c.GetItem(-1); }, -1},
       {"Delete", [&] { c.Delete(3); }, 3},
@@ -104,8 +110,7 @@ TEST(Collection, IndexesOutOfBoundsRaise) {
       {"SetIndex", [&] { c.At(0)->SetIndex(5); }, 5},
   };
   for (auto& k : cases) {
-    EXPECT_RAISES(k.call(), EListError,
-                  "List index out of bounds (" + std::to_string(k.index) + ")") << k.what;
+    EXPECT_RAISES(k.call(), EListError, "List index out of bounds (" + std::to_string(k.index) + ")") << k.what;
   }
   EXPECT_EQ(c.GetCount(), 1);
 }
@@ -131,8 +136,7 @@ TEST(Collection, NotificationsForAddDeleteAndDirectDestruction) {
   auto* second = c.Add(2);
   c.Delete(0);
   delete second;
-  EXPECT_EQ(c.notes, (std::vector<String>{"added 0", "added 1", "deleting 0", "extracting 0",
-                                          "extracting 1"}));
+  EXPECT_EQ(c.notes, (std::vector<String>{"added 0", "added 1", "deleting 0", "extracting 0", "extracting 1"}));
   EXPECT_EQ(c.GetCount(), 0);
 }
 

@@ -15,12 +15,8 @@ std::vector<String> events;  // what the components below report, in order
 class TProbe : public TComponent {
   VCL_DECLARE_CLASS(TProbe, TComponent)
 public:
-  explicit TProbe(TComponent* AOwner, const String& AName = "") : TComponent(AOwner) {
-    SetName(AName);
-  }
-  ~TProbe() override {
-    events.push_back("~" + GetName() + (GetComponentState().Contains(csDestroying) ? "" : "!"));
-  }
+  explicit TProbe(TComponent* AOwner, const String& AName = "") : TComponent(AOwner) { SetName(AName); }
+  ~TProbe() override { events.push_back("~" + GetName() + (GetComponentState().Contains(csDestroying) ? "" : "!")); }
   void StartLoading() { FComponentState << csLoading; }
 
 protected:
@@ -79,8 +75,7 @@ TEST_F(ComponentTest, OwnerDestroysItsComponentsLastFirstAndHearsEachRemoval) {
   delete owner;
   // The owner is still whole while its components go: its own Notification runs, siblings hear
   // it too, and each component is marked csDestroying before its destructor.
-  std::vector<String> expected = {"Owner:-B", "A:-B", "C:-B", "~B", "Owner:-A",
-                                  "C:-A",     "A:-C", "~C",   "~A", "~Owner"};
+  std::vector<String> expected = {"Owner:-B", "A:-B", "C:-B", "~B", "Owner:-A", "C:-A", "A:-C", "~C", "~A", "~Owner"};
   EXPECT_EQ(events, expected);
 }
 
@@ -145,8 +140,8 @@ TEST_F(ComponentTest, RemoveFreeNotificationUnlinksBothWays) {
 TEST_F(ComponentTest, NamesMustBeIdentifiers) {
   TComponent c(nullptr);
   for (const char* bad : {"1abc", "a b", "a-b", "名字", " a"}) {
-    EXPECT_RAISES(c.SetName(bad), EComponentError,
-                  String("Component name \"") + bad + "\" is not a valid identifier") << bad;
+    EXPECT_RAISES(c.SetName(bad), EComponentError, String("Component name \"") + bad + "\" is not a valid identifier")
+        << bad;
   }
   for (const char* good : {"_x", "Button1", "a_1", ""}) {
     c.SetName(good);
@@ -178,8 +173,7 @@ TEST_F(ComponentTest, NamesAreUniqueAmongSiblingsIgnoringCase) {
 TEST_F(ComponentTest, AConstructorThatThrowsLeavesNothingBehind) {
   TComponent owner(nullptr);
   new TProbe(&owner, "Button1");
-  EXPECT_RAISES(new TProbe(&owner, "button1"), EComponentError,
-                "A component named button1 already exists");
+  EXPECT_RAISES(new TProbe(&owner, "button1"), EComponentError, "A component named button1 already exists");
   ASSERT_EQ(owner.GetComponentCount(), 1);
   EXPECT_EQ(owner.GetComponent(0)->GetName(), "Button1");
 }
@@ -254,8 +248,7 @@ TEST_F(ComponentTest, ClassRegistry) {
   EXPECT_EQ(FindClass("tprobe"), TProbe::StaticClass());
   EXPECT_EQ(GetClass("TComponent"), TComponent::StaticClass());  // ancestors come along
   EXPECT_EQ(GetClass("TObject"), nullptr);
-  EXPECT_RAISES(RegisterClass(b::TWidget::StaticClass()), EFilerError,
-                "A class named TWidget already exists");
+  EXPECT_RAISES(RegisterClass(b::TWidget::StaticClass()), EFilerError, "A class named TWidget already exists");
   EXPECT_EQ(GetClass("TWidget"), a::TWidget::StaticClass());
   UnRegisterClass(b::TWidget::StaticClass());  // not the registered one: nothing happens
   EXPECT_EQ(GetClass("TWidget"), a::TWidget::StaticClass());

@@ -15,8 +15,8 @@ class TPart : public TComponent {
 public:
   using TComponent::TComponent;
   static void DescribePublished(TPublishedInfo& P) {
-    P.Property("Partner", [](TPart* p) { return p->Partner; },
-               [](TPart* p, TPart* v) { p->SetPartner(v); });
+    P.Property(
+        "Partner", [](TPart* p) { return p->Partner; }, [](TPart* p, TPart* v) { p->SetPartner(v); });
   }
   void SetPartner(TPart* v) {
     if (Partner) Partner->RemoveFreeNotification(this);
@@ -36,9 +36,7 @@ class TTestModule : public TDataModule {
   VCL_DECLARE_CLASS(TTestModule, TDataModule)
 public:
   using TDataModule::TDataModule;
-  static void DescribePublished(TPublishedInfo& P) {
-    P.Method("TestModuleCreate", &TTestModule::TestModuleCreate);
-  }
+  static void DescribePublished(TPublishedInfo& P) { P.Method("TestModuleCreate", &TTestModule::TestModuleCreate); }
   void TestModuleCreate(TObject*) { ++created; }
   int created = 0;
 };
@@ -77,8 +75,7 @@ TEST(DataModule, ReferenceToAModuleCreatedLaterIsResolvedThenAndClearedOnItsDest
 
   auto* other = New<TDataModule>(nullptr);
   other->SetName("OtherModule");
-  ReadComponentFromText("object OtherModule: TDataModule\n  object Part2: TPart\n  end\nend\n",
-                        other);
+  ReadComponentFromText("object OtherModule: TDataModule\n  object Part2: TPart\n  end\nend\n", other);
   ASSERT_NE(part1->Partner, nullptr);
   EXPECT_EQ(part1->Partner->GetName(), "Part2");
   EXPECT_EQ(FindGlobalComponent("othermodule"), other);
@@ -96,8 +93,7 @@ TEST(DataModule, WritesItsComponentsBack) {
 }
 
 TEST(DataModule, DerivedClassWithoutDescriptionIsAnError) {
-  EXPECT_RAISES(delete New<TUndescribedModule>(nullptr), EResNotFound,
-                "Resource TUNDESCRIBEDMODULE not found")
+  EXPECT_RAISES(delete New<TUndescribedModule>(nullptr), EResNotFound, "Resource TUNDESCRIBEDMODULE not found")
       << "created without a description";
   EXPECT_EQ(DataModuleCount(), 0);
 }

@@ -75,9 +75,9 @@ public:
   TStringList Lines;
   TCollection Columns;
   TNotifyEvent OnClick;
-  std::vector<Byte> Blob;        // stored through DefineBinaryProperty
-  std::vector<Integer> Points;   // stored through DefineProperty as a list
-  Integer Version = 0;           // stored through DefineBinaryProperty as four bytes
+  std::vector<Byte> Blob;       // stored through DefineBinaryProperty
+  std::vector<Integer> Points;  // stored through DefineProperty as a list
+  Integer Version = 0;          // stored through DefineBinaryProperty as four bytes
 
   void SetCaption(String v) {
     Caption = std::move(v);
@@ -94,8 +94,7 @@ public:
     P.Property("Caption", &TTestControl::Caption, &TTestControl::SetCaption);
     P.Property("Left", &TTestControl::Left, &TTestControl::Left).Default(0);
     P.Property("Align", &TTestControl::Align, &TTestControl::Align).Default(taNone);
-    P.Property("Anchors", &TTestControl::Anchors, &TTestControl::Anchors)
-        .Default(TTestSides{sdLeft, sdTop});
+    P.Property("Anchors", &TTestControl::Anchors, &TTestControl::Anchors).Default(TTestSides{sdLeft, sdTop});
     P.Property("Ratio", &TTestControl::Ratio, &TTestControl::Ratio);
     P.Property("Scale", &TTestControl::Scale, &TTestControl::Scale);
     P.Property("Price", &TTestControl::Price, &TTestControl::Price);
@@ -141,8 +140,7 @@ protected:
           Blob.resize(static_cast<size_t>(s->GetSize()));
           s->ReadBuffer(Blob.data(), static_cast<Integer>(Blob.size()));
         },
-        [this](TStream* s) { s->WriteBuffer(Blob.data(), static_cast<Integer>(Blob.size())); },
-        !Blob.empty());
+        [this](TStream* s) { s->WriteBuffer(Blob.data(), static_cast<Integer>(Blob.size())); }, !Blob.empty());
     Filer->DefineProperty(
         "Points",
         [this](TReader* r) {
@@ -225,12 +223,11 @@ public:
         reader->SetOnAncestorNotFound(ancestor);
       }
     } restore{Reader, Reader->GetOnCreateComponent(), Reader->GetOnAncestorNotFound()};
-    Reader->SetOnCreateComponent(TCreateComponentEvent::FromFunction(
-        [this](TReader*, TClass cls, TComponent*& c) {
-          if (cls->InheritsFrom(TTestDetail::StaticClass())) c = Detail;
-        }));
-    Reader->SetOnAncestorNotFound(TAncestorNotFoundEvent::FromFunction(
-        [this](TReader* r, const String& name, TClass, TComponent*& c) {
+    Reader->SetOnCreateComponent(TCreateComponentEvent::FromFunction([this](TReader*, TClass cls, TComponent*& c) {
+      if (cls->InheritsFrom(TTestDetail::StaticClass())) c = Detail;
+    }));
+    Reader->SetOnAncestorNotFound(
+        TAncestorNotFoundEvent::FromFunction([this](TReader* r, const String& name, TClass, TComponent*& c) {
           if (name == "DetailData" && r->GetRoot()) c = Detail;
         }));
     TTestControl::ReadState(Reader);
@@ -262,9 +259,12 @@ protected:
           r->ReadListBegin();
           for (TValueType t = r->NextValue(); t != vaNull; t = r->NextValue()) {
             SeenTypes.push_back(t);
-            if (t == vaUTF8String) OptionName = r->ReadString();
-            else if (t == vaExtended) OptionScale = r->ReadFloat();
-            else OptionFlag = r->ReadBoolean();
+            if (t == vaUTF8String)
+              OptionName = r->ReadString();
+            else if (t == vaExtended)
+              OptionScale = r->ReadFloat();
+            else
+              OptionFlag = r->ReadBoolean();
           }
           r->ReadListEnd();
         },
@@ -292,16 +292,13 @@ VCL_IMPLEMENT_CLASS(TTestDataModule)
 
 // Forms and data modules are found by name among the components of the test's application.
 TComponent* gApplication = nullptr;
-TComponent* FindRoot(const String& name) {
-  return gApplication ? gApplication->FindComponent(name) : nullptr;
-}
+TComponent* FindRoot(const String& name) { return gApplication ? gApplication->FindComponent(name) : nullptr; }
 
 class FilerTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RegisterClasses({TTestControl::StaticClass(), TTestForm::StaticClass(),
-                     TTestForm2::StaticClass(), TTestConn::StaticClass(),
-                     TTestDataModule::StaticClass(), TTestDetail::StaticClass(),
+    RegisterClasses({TTestControl::StaticClass(), TTestForm::StaticClass(), TTestForm2::StaticClass(),
+                     TTestConn::StaticClass(), TTestDataModule::StaticClass(), TTestDetail::StaticClass(),
                      TTestGrid::StaticClass()});
     app_ = std::make_unique<TComponent>(nullptr);
     gApplication = app_.get();
@@ -313,9 +310,7 @@ protected:
     app_.reset();
     gApplication = nullptr;
   }
-  TTestForm* CreateForm(const String& text) {
-    return As<TTestForm>(CreateComponentFromText(text, app_.get()));
-  }
+  TTestForm* CreateForm(const String& text) { return As<TTestForm>(CreateComponentFromText(text, app_.get())); }
   std::unique_ptr<TComponent> app_;
 };
 
@@ -366,8 +361,7 @@ const char* kForm =
 
 void ExpectFormContent(TTestForm* form) {
   EXPECT_EQ(form->GetName(), "Form1");
-  EXPECT_EQ(form->Caption,
-            "\xE8\xAE\xA2\xE5\x8D\x95 'A'\r\n\xE7\xAC\xAC\xE4\xBA\x8C\xE8\xA1\x8C\xE4\xB8\xAD");
+  EXPECT_EQ(form->Caption, "\xE8\xAE\xA2\xE5\x8D\x95 'A'\r\n\xE7\xAC\xAC\xE4\xBA\x8C\xE8\xA1\x8C\xE4\xB8\xAD");
   EXPECT_EQ(form->Left, 10);
   auto* panel = dynamic_cast<TTestControl*>(form->FindComponent("Panel1"));
   ASSERT_NE(panel, nullptr);
@@ -507,8 +501,7 @@ TEST_F(FilerTest, ReferenceToALaterRootIsResolvedWhenItLoads) {
 }
 
 TEST_F(FilerTest, ReferenceToAnExistingRootIsResolvedAtOnce) {
-  CreateComponentFromText("object DataModule1: TTestDataModule\n  object Conn1: TTestConn\n  end\nend\n",
-                          app_.get());
+  CreateComponentFromText("object DataModule1: TTestDataModule\n  object Conn1: TTestConn\n  end\nend\n", app_.get());
   TTestForm* form = CreateForm("object Form1: TTestForm\n  Link = DataModule1.Conn1\nend\n");
   EXPECT_NE(form->GetLink(), nullptr);
 }
@@ -597,8 +590,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadForm{"object Form1: TTestForm\n  Caption = 'abc\nend\n",
                 "Line 2: Invalid value of property 'Caption': Unterminated string", false},
-        BadForm{"object Form1: TTestForm\n  object P: TTestControl\n  end\n",
-                "Line 3: Missing 'end' of object 'Form1'", false},
+        BadForm{"object Form1: TTestForm\n  object P: TTestControl\n  end\n", "Line 3: Missing 'end' of object 'Form1'",
+                false},
         BadForm{"object Form1: TTestForm\n  Anchors = [sdLeft sdTop]\nend\n",
                 "Line 2: Invalid value of property 'Anchors': Invalid set", false},
         BadForm{"object Form1: TTestForm\n  Anchors = [sdLeft, sdMiddle]\nend\n",
@@ -723,8 +716,7 @@ TEST_F(FilerTest, AncestorNotFoundHookGivesTheInheritedComponent) {
   TTestForm other(nullptr);
   TReader missing("object Form1: TTestForm\n  inherited Gone: TNoSuchClass\n  end\nend\n");
   missing.SetOnAncestorNotFound(TAncestorNotFoundEvent::FromFunction(hook));
-  EXPECT_RAISES(missing.ReadRootComponent(&other), EReadError,
-                "Line 2: Inherited component Gone not found");
+  EXPECT_RAISES(missing.ReadRootComponent(&other), EReadError, "Line 2: Inherited component Gone not found");
   EXPECT_EQ(asked, (std::vector<std::pair<String, TClass>>{{"Gone", nullptr}}));
 }
 
@@ -748,8 +740,7 @@ TEST_F(FilerTest, ComponentReplacesTheHooksWhileItsChildrenAreRead) {
   EXPECT_EQ(form->GetComponentCount(), 2);
 
   const String written = WriteComponentToText(form);
-  EXPECT_NE(written.find("    object Detail: TTestDetail\n      Caption = 'rows'\n"), String::npos)
-      << written;
+  EXPECT_NE(written.find("    object Detail: TTestDetail\n      Caption = 'rows'\n"), String::npos) << written;
 
   // An inherited description names the detail "DetailData".
   ReadComponentFromText(

@@ -96,9 +96,8 @@ TEST(FormText, PrintsTheFamiliarLayout) {
   root.ClassName = "TForm1";
   root.Properties.push_back({"Caption", TFormValue::MakeString("\xE4\xB8\xAD'a'\r\n"), 0});
   root.Properties.push_back({"Width", TFormValue::MakeFloat(100), 0});
-  root.Properties.push_back({"Lines.Strings", TFormValue::MakeList({TFormValue::MakeString("x"),
-                                                                   TFormValue::MakeInteger(2)}),
-                             0});
+  root.Properties.push_back(
+      {"Lines.Strings", TFormValue::MakeList({TFormValue::MakeString("x"), TFormValue::MakeInteger(2)}), 0});
   TFormCollectionItem item;
   item.Properties.push_back({"Width", TFormValue::MakeInteger(64), 0});
   root.Properties.push_back({"Columns", TFormValue::MakeCollection({item}), 0});
@@ -150,8 +149,7 @@ String Repeat(const String& piece, int times) {
 // Every level counts: the root object, nested objects, lists and collections.
 TEST(FormText, NestingUpToTheLimitIsRead) {
   const int lists = kFormTextMaxNesting - 1;  // inside the root object
-  const TFormObject root =
-      ParseFormText("object A: TA\n  L = " + Repeat("(", lists) + Repeat(")", lists) + "\nend\n");
+  const TFormObject root = ParseFormText("object A: TA\n  L = " + Repeat("(", lists) + Repeat(")", lists) + "\nend\n");
   const TFormValue* v = &root.Properties[0].Value;
   for (int i = 1; i < lists; ++i) v = &v->Items.at(0);
   EXPECT_TRUE(v->Items.empty());
@@ -184,7 +182,8 @@ TEST(FormText, SingleValuesOutsideTheirRangeAreRefused) {
   EXPECT_EQ(PrintFormText(root), largest);
   for (const char* value : {"1e39s", "-3.5e38s", "1e999", "1e999s"}) {
     EXPECT_RAISES(ParseFormText(String("object A: TA\n  S = ") + value + "\nend\n"), EReadError,
-                  "Line 2: Invalid value of property 'S': Number out of range") << value;
+                  "Line 2: Invalid value of property 'S': Number out of range")
+        << value;
   }
 }
 
@@ -196,28 +195,37 @@ struct BadText {
 class FormTextErrors : public ::testing::TestWithParam<BadText> {};
 
 TEST_P(FormTextErrors, NameTheLine) {
-  EXPECT_RAISES_CONTAINING(ParseFormText(GetParam().text), EReadError,
-                           GetParam().expected) << GetParam().text;
+  EXPECT_RAISES_CONTAINING(ParseFormText(GetParam().text), EReadError, GetParam().expected) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Malformed, FormTextErrors,
     ::testing::Values(
-        BadText{"object A: TA\n  Caption = 'abc\nend\n", "Line 2: Invalid value of property 'Caption': Unterminated string"},
-        BadText{"object A: TA\n  object B: TB\n  end\n  Left = 1\n", "Line 4: Missing 'end' of object 'A' (started on line 1)"},
-        BadText{"object A: TA\n  Anchors = [akLeft akTop]\nend\n", "Line 2: Invalid value of property 'Anchors': Invalid set"},
-        BadText{"object A: TA\n  Anchors = [akLeft,\nend\n", "Line 3: Invalid value of property 'Anchors': Invalid set"},
+        BadText{"object A: TA\n  Caption = 'abc\nend\n",
+                "Line 2: Invalid value of property 'Caption': Unterminated string"},
+        BadText{"object A: TA\n  object B: TB\n  end\n  Left = 1\n",
+                "Line 4: Missing 'end' of object 'A' (started on line 1)"},
+        BadText{"object A: TA\n  Anchors = [akLeft akTop]\nend\n",
+                "Line 2: Invalid value of property 'Anchors': Invalid set"},
+        BadText{"object A: TA\n  Anchors = [akLeft,\nend\n",
+                "Line 3: Invalid value of property 'Anchors': Invalid set"},
         BadText{"object A: TA\n\n  Left = 12x\nend\n", "Line 3: Invalid value of property 'Left': Invalid number"},
-        BadText{"object A: TA\n  Left = 99999999999999999999\nend\n", "Line 2: Invalid value of property 'Left': Number out of range"},
+        BadText{"object A: TA\n  Left = 99999999999999999999\nend\n",
+                "Line 2: Invalid value of property 'Left': Number out of range"},
         BadText{"object A: TA\n  Left = -\nend\n", "Line 2: Invalid value of property 'Left': Invalid number"},
-        BadText{"object A: TA\n  Caption = #55357'x'\nend\n", "Line 2: Invalid value of property 'Caption': Unpaired surrogate"},
-        BadText{"object A: TA\n  Caption = #56832\nend\n", "Line 2: Invalid value of property 'Caption': Unpaired surrogate"},
-        BadText{"object A: TA\n  Caption = 'a' +\n  Left = 1\nend\n", "Line 3: Invalid value of property 'Caption': Expected a string after '+'"},
+        BadText{"object A: TA\n  Caption = #55357'x'\nend\n",
+                "Line 2: Invalid value of property 'Caption': Unpaired surrogate"},
+        BadText{"object A: TA\n  Caption = #56832\nend\n",
+                "Line 2: Invalid value of property 'Caption': Unpaired surrogate"},
+        BadText{"object A: TA\n  Caption = 'a' +\n  Left = 1\nend\n",
+                "Line 3: Invalid value of property 'Caption': Expected a string after '+'"},
         BadText{"object A: TA\n  Data = {0A1}\nend\n", "Line 2: Invalid value of property 'Data': Invalid binary data"},
-        BadText{"object A: TA\n  Cols = <\n    item\n      W = ?\n    end>\nend\n", "Line 4: Invalid value of property 'W': Unexpected character '?'"},
+        BadText{"object A: TA\n  Cols = <\n    item\n      W = ?\n    end>\nend\n",
+                "Line 4: Invalid value of property 'W': Unexpected character '?'"},
         BadText{"object A: TA\n  Left 1\nend\n", "Line 2: Expected '=' after property name 'Left'"},
         BadText{"object A: TA\nend\nobject B: TB\nend\n", "Line 3: Text after the final 'end'"},
         BadText{"thing A: TA\nend\n", "Line 1: Expected 'object'"},
-        BadText{"object A: TA\n  Caption = '\xC3'\nend\n", "Line 2: Invalid value of property 'Caption': Invalid UTF-8"}));
+        BadText{"object A: TA\n  Caption = '\xC3'\nend\n",
+                "Line 2: Invalid value of property 'Caption': Invalid UTF-8"}));
 
 }  // namespace

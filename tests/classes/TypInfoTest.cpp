@@ -57,8 +57,8 @@ public:
     P.Property("Active", &TSample::Active, &TSample::Active).Default(false);
     P.Property("Shape", &TSample::Shape, &TSample::Shape).Default(shCircle);
     P.Property("Shapes", &TSample::Shapes, &TSample::Shapes).Default(TShapes{shCircle});
-    P.Property("Level", [](const TSample* s) { return s->Level; },
-               [](TSample* s, Byte v) { s->Level = v; });
+    P.Property(
+        "Level", [](const TSample* s) { return s->Level; }, [](TSample* s, Byte v) { s->Level = v; });
     P.Property("Letter", &TSample::Letter, &TSample::Letter);
     P.Property("Big", &TSample::Big, &TSample::Big);
     P.Property("Ratio", &TSample::Ratio, &TSample::Ratio);
@@ -99,7 +99,10 @@ public:
   using TComponent::TComponent;
   int clicks = 0;
   TObject* lastSender = nullptr;
-  void SampleChanged(TObject* Sender) { ++clicks; lastSender = Sender; }
+  void SampleChanged(TObject* Sender) {
+    ++clicks;
+    lastSender = Sender;
+  }
   void Resized(TObject* Sender, Integer& Width) {}
   static void DescribePublished(TPublishedInfo& P) {
     P.Method("SampleChanged", &TRootSample::SampleChanged);
@@ -132,17 +135,21 @@ TEST(SetOfEnum, MembersAndOperators) {
 }
 
 TEST_F(TypInfoTest, EveryKindHasItsTypeAndDeclarationOrder) {
-  struct Case { const char* name; TTypeKind kind; const char* type; } cases[] = {
+  struct Case {
+    const char* name;
+    TTypeKind kind;
+    const char* type;
+  } cases[] = {
       {"Name", tkLString, "String"},      {"Tag", tkInt64, "Int64"},
       {"Count", tkInteger, "Integer"},    {"Active", tkEnumeration, "Boolean"},
       {"Shape", tkEnumeration, "TShape"}, {"Shapes", tkSet, "set of TShape"},
       {"Level", tkInteger, "Byte"},       {"Letter", tkWChar, "WideChar"},
       {"Big", tkInt64, "Int64"},          {"Ratio", tkFloat, "Double"},
-      {"Scale", tkFloat, "Single"},       {"When", tkFloat, "TDateTime"},     {"Price", tkFloat, "Currency"},
-      {"Caption", tkLString, "String"},   {"Title", tkWString, "WideString"},
-      {"Extra", tkVariant, "Variant"},    {"Hint", tkLString, "String"},
-      {"Pen", tkClass, "TPenSample"},     {"Link", tkClass, "TComponent"},
-      {"OnChange", tkMethod, "void (TObject*)"},
+      {"Scale", tkFloat, "Single"},       {"When", tkFloat, "TDateTime"},
+      {"Price", tkFloat, "Currency"},     {"Caption", tkLString, "String"},
+      {"Title", tkWString, "WideString"}, {"Extra", tkVariant, "Variant"},
+      {"Hint", tkLString, "String"},      {"Pen", tkClass, "TPenSample"},
+      {"Link", tkClass, "TComponent"},    {"OnChange", tkMethod, "void (TObject*)"},
   };
   const auto& list = GetPropList(&sample);
   ASSERT_EQ(list.size(), std::size(cases));
@@ -168,9 +175,12 @@ TEST_F(TypInfoTest, LookupIgnoresCaseAndReportsAbsence) {
 }
 
 TEST_F(TypInfoTest, OrdinalValuesRoundTripByName) {
-  struct Case { const char* name; Int64 value; } cases[] = {
-      {"Count", -7}, {"Active", 1}, {"Shape", shTriangle}, {"Shapes", 0b110}, {"Level", 255},
-      {"Letter", 0x4E2D}, {"Big", Int64{1} << 40}, {"Tag", -5},
+  struct Case {
+    const char* name;
+    Int64 value;
+  } cases[] = {
+      {"Count", -7},  {"Active", 1},      {"Shape", shTriangle},   {"Shapes", 0b110},
+      {"Level", 255}, {"Letter", 0x4E2D}, {"Big", Int64{1} << 40}, {"Tag", -5},
   };
   for (auto c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,9 +197,17 @@ TEST_F(TypInfoTest, OrdinalValuesRoundTripByName) {
 }
 
 TEST_F(TypInfoTest, OrdinalsOutsideTheirRangeAreRejectedAndLeaveTheValue) {
-  struct Case { const char* name; Int64 value; } cases[] = {
-      {"Level", 256}, {"Level", -1}, {"Active", 2}, {"Shape", 3}, {"Shape", -1},
-      {"Shapes", 0b1000}, {"Count", Int64{1} << 31},
+  struct Case {
+    const char* name;
+    Int64 value;
+  } cases[] = {
+      {"Level", 256},
+      {"Level", -1},
+      {"Active", 2},
+      {"Shape", 3},
+      {"Shape", -1},
+      {"Shapes", 0b1000},
+      {"Count", Int64{1} << 31},
   };
   for (auto c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " " << c.value);
@@ -215,8 +233,7 @@ TEST_F(TypInfoTest, SinglesOutsideTheirRangeAreRejectedAndLeaveTheValue) {
   SetFloatProp(&sample, "Scale", 1.5);
   for (double value : {1e39, -1e300}) {
     EXPECT_RAISES(SetFloatProp(&sample, "Scale", value), EPropertyConvertError,
-                  (value > 0 ? "Value 1e+39" : "Value -1e+300") +
-                      String(" is out of range for property Scale"))
+                  (value > 0 ? "Value 1e+39" : "Value -1e+300") + String(" is out of range for property Scale"))
         << value;
     EXPECT_EQ(sample.Scale, 1.5f);
   }
@@ -251,9 +268,7 @@ TEST_F(TypInfoTest, ObjectsAndReferences) {
 }
 
 TEST_F(TypInfoTest, AccessOfTheWrongKindIsRejected) {
-  auto expectInvalid = [](auto&& call) {
-    EXPECT_RAISES(call(), EPropertyConvertError, "Invalid property value");
-  };
+  auto expectInvalid = [](auto&& call) { EXPECT_RAISES(call(), EPropertyConvertError, "Invalid property value"); };
   expectInvalid([&] { GetStrProp(&sample, "Count"); });
   expectInvalid([&] { SetOrdProp(&sample, "Caption", 1); });
   expectInvalid([&] { GetFloatProp(&sample, "Shape"); });
@@ -269,8 +284,12 @@ TEST_F(TypInfoTest, EnumerationNames) {
   EXPECT_EQ(GetEnumName(shape, shSquare), "shSquare");
   EXPECT_EQ(GetEnumName(TypeInfoOf<bool>(), 1), "True");
   EXPECT_THROW(GetEnumName(shape, 3), ERangeError);
-  struct Case { const TTypeInfo* type; const char* name; Int64 value; } cases[] = {
-      {shape, "shTriangle", 2}, {shape, "SHTRIANGLE", 2}, {shape, "shHexagon", -1},
+  struct Case {
+    const TTypeInfo* type;
+    const char* name;
+    Int64 value;
+  } cases[] = {
+      {shape, "shTriangle", 2}, {shape, "SHTRIANGLE", 2},         {shape, "shHexagon", -1},
       {shape, "", -1},          {TypeInfoOf<bool>(), "false", 0}, {TypeInfoOf<bool>(), "TRUE", 1},
   };
   for (auto c : cases) EXPECT_EQ(GetEnumValue(c.type, c.name), c.value) << c.name;
@@ -291,19 +310,25 @@ TEST_F(TypInfoTest, SetText) {
   EXPECT_EQ(SetToString(shapes, 0b101, true), "[shCircle,shTriangle]");
   EXPECT_EQ(SetToString(shapes, 0b101), "shCircle,shTriangle");
   EXPECT_EQ(SetToString(shapes, 0, true), "[]");
-  struct Good { const char* text; Int64 bits; } good[] = {
-      {"[shCircle,shTriangle]", 0b101}, {" [ shTriangle , shcircle ] ", 0b101},
-      {"shSquare", 0b010},              {"[]", 0},
-      {"", 0},
+  struct Good {
+    const char* text;
+    Int64 bits;
+  } good[] = {
+      {"[shCircle,shTriangle]", 0b101}, {" [ shTriangle , shcircle ] ", 0b101}, {"shSquare", 0b010}, {"[]", 0}, {"", 0},
   };
   for (auto g : good) EXPECT_EQ(StringToSet(shapes, g.text), g.bits) << g.text;
-  struct Bad { const char* text; const char* element; } bad[] = {
-      {"[shCircle,shHexagon]", "shHexagon"}, {"[shCircle,,shSquare]", ""},
-      {"[shCircle,]", ""},                   {"[shCircle", "[shCircle"},
+  struct Bad {
+    const char* text;
+    const char* element;
+  } bad[] = {
+      {"[shCircle,shHexagon]", "shHexagon"},
+      {"[shCircle,,shSquare]", ""},
+      {"[shCircle,]", ""},
+      {"[shCircle", "[shCircle"},
   };
   for (auto b : bad) {
-    EXPECT_RAISES(StringToSet(shapes, b.text), EPropertyConvertError,
-                  String("Invalid property element: ") + b.element) << b.text;
+    EXPECT_RAISES(StringToSet(shapes, b.text), EPropertyConvertError, String("Invalid property element: ") + b.element)
+        << b.text;
   }
   SetSetProp(&sample, "Shapes", "[shSquare]");
   EXPECT_EQ(sample.Shapes, TShapes{shSquare});
@@ -339,12 +364,15 @@ TEST_F(TypInfoTest, VariantValuesUseNamesForEnumerationsAndSets) {
 }
 
 TEST_F(TypInfoTest, DefaultsAndStoredRules) {
-  struct Case { const char* name; bool isDefault; } fresh[] = {
-      {"Count", true},   {"Active", true}, {"Shape", true},  {"Shapes", true},
+  struct Case {
+    const char* name;
+    bool isDefault;
+  } fresh[] = {
+      {"Count", true},  {"Active", true}, {"Shape", true},    {"Shapes", true},
       {"Level", false},  // an ordinal without a default is always written
-      {"Ratio", true},   {"When", true},   {"Price", true},  {"Caption", true},
+      {"Ratio", true},  {"When", true},   {"Price", true},    {"Caption", true},
       {"Title", false},  // NoDefault: written even when empty
-      {"Extra", true},   {"Link", true},   {"OnChange", true}, {"Tag", true},
+      {"Extra", true},  {"Link", true},   {"OnChange", true}, {"Tag", true},
   };
   for (auto c : fresh) EXPECT_EQ(IsDefaultPropValue(&sample, GetPropInfo(&sample, c.name)), c.isDefault) << c.name;
 

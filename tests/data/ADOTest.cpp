@@ -61,11 +61,14 @@ TEST_F(ADOTest, BadConnectionsGiveClearErrors) {
   String dir = std::filesystem::path(path_).parent_path().string();
   std::ofstream(dir + "/text.mdb") << "this is no database at all, just some text that is long enough";
   const OpenErrorCase cases[] = {
-      {"Provider=SQLOLEDB.1;Data Source=%s/orders.mdb", "Provider cannot be found. It may not be properly installed: 'SQLOLEDB.1'"},
+      {"Provider=SQLOLEDB.1;Data Source=%s/orders.mdb",
+       "Provider cannot be found. It may not be properly installed: 'SQLOLEDB.1'"},
       {"", "Missing Connection or ConnectionString"},
       {"Provider=Microsoft.Jet.OLEDB.4.0", "The connection string names no Data Source"},
-      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s/missing.mdb", "Cannot open database file '%s/missing.mdb': unable to open database file"},
-      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s/text.mdb", "Cannot open database file '%s/text.mdb': file is not a database"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s/missing.mdb",
+       "Cannot open database file '%s/missing.mdb': unable to open database file"},
+      {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%s/text.mdb",
+       "Cannot open database file '%s/text.mdb': file is not a database"},
   };
   for (const OpenErrorCase& c : cases) {
     auto fill = [&](String s) {
@@ -90,8 +93,7 @@ TEST_F(ADOTest, WindowsPathsAreMapped) {
 
 TEST_F(ADOTest, MalformedStatementsReportTheEngineMessage) {
   TADOQuery* q = Query("selec * from lines");
-  EXPECT_RAISES(q->Open(), EDatabaseError,
-                "SQL error in \"selec * from lines\": near \"selec\": syntax error");
+  EXPECT_RAISES(q->Open(), EDatabaseError, "SQL error in \"selec * from lines\": near \"selec\": syntax error");
   EXPECT_FALSE(q->GetActive());
   EXPECT_RAISES(conn->Execute("select * from nowhere"), EDatabaseError,
                 "SQL error in \"select * from nowhere\": no such table: nowhere");
@@ -130,10 +132,8 @@ TEST_F(ADOTest, ParametersAreBoundNeverSpliced) {
   std::vector<String> codes;
   for (; !q->GetEof(); q->Next()) codes.push_back(q->Fields[0]->GetAsString());
   EXPECT_EQ(codes, (std::vector<String>{"C5"}));  // sent 2024-03-06; C1 has qty 10
-  EXPECT_RAISES(q->GetParameters()->ParamByName("nope"), EDatabaseError,
-                "Parameter 'nope' not found");
-  EXPECT_EQ(ParseParamNames("select ':a', [:b] from t where x = :c and y::int = 1 -- :d"),
-            (std::vector<String>{"c"}));
+  EXPECT_RAISES(q->GetParameters()->ParamByName("nope"), EDatabaseError, "Parameter 'nope' not found");
+  EXPECT_EQ(ParseParamNames("select ':a', [:b] from t where x = :c and y::int = 1 -- :d"), (std::vector<String>{"c"}));
 }
 
 TEST_F(ADOTest, CommandsReportRowsAffected) {
@@ -163,7 +163,8 @@ TEST_F(ADOTest, TransactionsRollBack) {
 TEST_F(ADOTest, ReadOnlyResults) {
   AddLines(2);
   conn->Execute("CREATE TABLE heads (code TEXT(12), maker TEXT(20))");
-  const char* readOnly[] = {"select distinct code from lines", "select l.code, h.maker from lines l join heads h on h.code = l.code",
+  const char* readOnly[] = {"select distinct code from lines",
+                            "select l.code, h.maker from lines l join heads h on h.code = l.code",
                             "select count(*) from lines"};
   for (const char* sql : readOnly) {
     TADOQuery* q = Query(sql);
@@ -449,8 +450,7 @@ TEST_F(ADOTest, ALockedFileFailsAfterTheBusyWait) {
   q->Edit();
   q->FieldByName("qty")->SetAsFloat(3);
   EXPECT_RAISES(q->Post(), EDatabaseLocked,
-                "The database file '" + path_ +
-                    "' is locked by another connection (database is locked)");
+                "The database file '" + path_ + "' is locked by another connection (database is locked)");
   other->CommitTrans();
   q->Cancel();
   q->Refresh();
@@ -555,8 +555,7 @@ String LinesIn(TOrdersDatabase& db, const String& file) {
   TADOQuery* q = db.Query("select code, qty from lines order by id", ltReadOnly, db.Connect(file));
   q->Open();
   String rows;
-  for (; !q->GetEof(); q->Next())
-    rows += q->Fields[0]->GetAsString() + "=" + q->Fields[1]->GetAsString() + "|";
+  for (; !q->GetEof(); q->Next()) rows += q->Fields[0]->GetAsString() + "=" + q->Fields[1]->GetAsString() + "|";
   return rows;
 }
 
@@ -616,8 +615,7 @@ TEST_F(ADOTest, ABackupOntoAFailingDiskLeavesNothingOfItsOwnBehind) {
         try {
           conn->BackupTo(copy);
           break;
-        } catch (const EDatabaseError&) {
-        }
+        } catch (const EDatabaseError&) {}
         disk.Heal();
         ASSERT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files) << budget;
         ASSERT_EQ(ReadBytes(copy), earlier) << budget;

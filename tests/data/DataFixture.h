@@ -15,5 +15,8 @@ protected:
   String ConnectionString() const { return Db.GetConnectionString(); }
   void AddLines(int count) { Db.AddLines(count); }
   TADOQuery* Query(const String& sql, TADOLockType lock = ltOptimistic) { return Db.Query(sql, lock); }
-  template <class T> T* Own(T* c) { return Db.Own(c); }
+  template <class T>
+  T* Own(T* c) {
+    return Db.Own(c);
+  }
 };

@@ -228,7 +228,8 @@ protected:
   void SetUp() override {
     DataFixture::SetUp();
     conn->Execute(
-        "CREATE TABLE 外协件加工统计表 (编号 VARCHAR(12), 序号 INTEGER PRIMARY KEY AUTOINCREMENT, 零件图号 VARCHAR(20), "
+        "CREATE TABLE 外协件加工统计表 (编号 VARCHAR(12), 序号 INTEGER PRIMARY KEY AUTOINCREMENT, 零件图号 "
+        "VARCHAR(20), "
         "数量 DOUBLE, 单价 DECIMAL(6,2), 总价 DECIMAL(18,2), 发货日期 DATETIME, 剩余累计 DOUBLE, "
         "制表人 VARCHAR(20), 到货状况 VARCHAR(2), [1st到货数量] DOUBLE DEFAULT 0, "
         "[2nd到货数量] DOUBLE DEFAULT 0, [3rd到货数量] DOUBLE DEFAULT 0, 累计到货数量 DOUBLE DEFAULT 0, "
@@ -258,13 +259,12 @@ protected:
 
 TEST_F(DataModuleTest, EveryDataClassIsRegisteredAtStartUp) {
   // No explicit RegisterDataClasses call: the library registers them when the program starts.
-  const char* names[] = {"TStringField", "TWideStringField", "TGuidField", "TSmallintField",
-                         "TIntegerField", "TWordField", "TAutoIncField", "TLargeintField",
-                         "TFloatField", "TCurrencyField", "TBCDField", "TFMTBCDField",
-                         "TBooleanField", "TDateTimeField", "TDateField", "TTimeField",
-                         "TBlobField", "TGraphicField", "TMemoField", "TWideMemoField",
-                         "TBytesField", "TVarBytesField", "TVariantField", "TAggregateField",
-                         "TDataSource", "TADOConnection", "TADOQuery", "TADODataSet", "TADOCommand"};
+  const char* names[] = {"TStringField",   "TWideStringField", "TGuidField",     "TSmallintField",  "TIntegerField",
+                         "TWordField",     "TAutoIncField",    "TLargeintField", "TFloatField",     "TCurrencyField",
+                         "TBCDField",      "TFMTBCDField",     "TBooleanField",  "TDateTimeField",  "TDateField",
+                         "TTimeField",     "TBlobField",       "TGraphicField",  "TMemoField",      "TWideMemoField",
+                         "TBytesField",    "TVarBytesField",   "TVariantField",  "TAggregateField", "TDataSource",
+                         "TADOConnection", "TADOQuery",        "TADODataSet",    "TADOCommand"};
   for (const char* name : names) {
     TClass cls = GetClass(name);
     ASSERT_NE(cls, nullptr) << name;
@@ -369,7 +369,8 @@ TEST_F(DataModuleTest, ArrivalRuleRunsFromTheFieldEvents) {
       {0, 0, 0, 0, 10, "否", false, 0},
   };
   TDataModule1* m = ReadModule();
-  conn->Execute("INSERT INTO 外协件加工统计表 (编号, 数量, 制表人, 发货日期) VALUES ('WX0001', 10, 'op', '2024-03-05 08:00:00')");
+  conn->Execute(
+      "INSERT INTO 外协件加工统计表 (编号, 数量, 制表人, 发货日期) VALUES ('WX0001', 10, 'op', '2024-03-05 08:00:00')");
   TADOQuery* q = m->ADO_remember_find;
   q->GetParameters()->ParamByName("t1")->SetValue(VarFromDateTime(EncodeDate(2024, 1, 1)));
   q->GetParameters()->ParamByName("t2")->SetValue(VarFromDateTime(EncodeDate(2024, 12, 31)));
@@ -418,8 +419,7 @@ TEST_F(DataModuleTest, FormRefersToTheModulesQueryInEitherReadingOrder) {
 TEST_F(DataModuleTest, FieldOutsideADataSetIsRefused) {
   auto* root = Own(new TModuleRoot(nullptr));
   const String text = "object ModuleRoot: TModuleRoot\n  object F1: TFloatField\n  end\nend\n";
-  EXPECT_RAISES_CONTAINING(ReadComponentFromText(text, root), Exception,
-                           "Field 'F1' can only be placed in a dataset");
+  EXPECT_RAISES_CONTAINING(ReadComponentFromText(text, root), Exception, "Field 'F1' can only be placed in a dataset");
   EXPECT_EQ(root->GetComponentCount(), 0);
 }
 
@@ -444,7 +444,8 @@ protected:
   }
   String Names() {
     String out;
-    for (detail->First(); !detail->GetEof(); detail->Next()) (out += out.empty() ? "" : ",") += detail->Fields[0]->GetAsString();
+    for (detail->First(); !detail->GetEof(); detail->Next())
+      (out += out.empty() ? "" : ",") += detail->Fields[0]->GetAsString();
     return out;
   }
   TADOQuery* heads = nullptr;

@@ -186,7 +186,8 @@ TEST_F(DataSetTest, ALinkOrSourceThatLeftAndJoinedAgainDuringAnEventHearsOnlyThe
   q->Next();
   EXPECT_EQ(sameSource.scrolled, 1);
   EXPECT_EQ(otherSource.scrolled, 1);
-  for (RecordingLink* link : {static_cast<RecordingLink*>(&meddler), &sameSource, &otherSource}) link->SetDataSource(nullptr);
+  for (RecordingLink* link : {static_cast<RecordingLink*>(&meddler), &sameSource, &otherSource})
+    link->SetDataSource(nullptr);
 }
 
 TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
@@ -199,7 +200,7 @@ TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   q->FieldByName("code")->SetAsString("N1");
   q->Post();
   EXPECT_EQ(q->GetRecordCount(), 1);
-  EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 1);  // read back after the insert
+  EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 1);   // read back after the insert
   EXPECT_EQ(q->FieldByName("1st")->GetAsInteger(), 0);  // the column's default
 }
 
@@ -262,7 +263,7 @@ TEST_F(DataSetTest, ANewRecordStartsEmptyWhateverTheEditBeforeItHeld) {
     q->Post();
     if (lock == ltBatchOptimistic) q->UpdateBatch();
     EXPECT_EQ(Db.Stored("select code || ':' || ifnull(qty, '') || ':' || ifnull(sent, '') || ':' || ifnull(note, '') "
-                     "from lines order by id"),
+                        "from lines order by id"),
               "C1:10.0:2024-03-02 08:30:00:|POSTED::2024-03-05 12:00:00:|LAST:::")
         << "lock " << lock;
   }
@@ -338,9 +339,9 @@ TEST_F(DataSetTest, DefaultFieldsFollowTheDeclaredColumnTypes) {
   const FieldTypeCase cases[] = {
       {"id", "TAutoIncField", 0, true},        {"code", "TWideStringField", 12, false},
       {"name", "TWideStringField", 30, false}, {"qty", "TFloatField", 0, false},
-      {"price", "TBCDField", 2, false},         {"sent", "TDateTimeField", 0, false},
-      {"settled", "TBooleanField", 0, false},   {"note", "TWideMemoField", 0, false},
-      {"1st", "TIntegerField", 0, false},       {"doubled", "TFloatField", 0, true},
+      {"price", "TBCDField", 2, false},        {"sent", "TDateTimeField", 0, false},
+      {"settled", "TBooleanField", 0, false},  {"note", "TWideMemoField", 0, false},
+      {"1st", "TIntegerField", 0, false},      {"doubled", "TFloatField", 0, true},
   };
   ASSERT_EQ(q->Fields.GetCount(), 10);
   for (const FieldTypeCase& c : cases) {
@@ -413,11 +414,9 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   EXPECT_EQ(q->FieldByName("i")->GetAsInteger(), 12);
   EXPECT_FALSE(q->FieldByName("b")->GetAsBoolean());
   EXPECT_EQ(q->FieldByName("s")->GetAsInteger(), 1);  // a refused value leaves the old one
-  EXPECT_RAISES(q->FieldByName("d")->GetAsInteger(), EDatabaseError,
-                "Cannot access field 'd' as type Integer");
+  EXPECT_RAISES(q->FieldByName("d")->GetAsInteger(), EDatabaseError, "Cannot access field 'd' as type Integer");
   q->Cancel();
-  EXPECT_RAISES(q->FieldByName("i")->SetAsInteger(3), EDatabaseError,
-                "Dataset not in edit or insert mode");
+  EXPECT_RAISES(q->FieldByName("i")->SetAsInteger(3), EDatabaseError, "Dataset not in edit or insert mode");
 }
 
 TEST_F(DataSetTest, ReadOnlyAndRequiredFieldsAreEnforced) {
@@ -624,9 +623,8 @@ TEST_F(DataSetTest, FilterTextAndFilterEvent) {
   q->SetFilterOptions({foNoPartialCompare});
   EXPECT_EQ(q->GetRecordCount(), 1);
   q->SetFilter("");
-  q->SetOnFilterRecord(TFilterRecordEvent::FromFunction([](TDataSet* d, bool& accept) {
-    accept = d->FieldByName("settled")->GetAsBoolean();
-  }));
+  q->SetOnFilterRecord(TFilterRecordEvent::FromFunction(
+      [](TDataSet* d, bool& accept) { accept = d->FieldByName("settled")->GetAsBoolean(); }));
   q->SetFiltered(false);
   q->SetFiltered(true);
   EXPECT_EQ(q->GetRecordCount(), 3);
@@ -750,8 +748,9 @@ TEST_F(DataSetTest, EventsRunInOrderAndCanBeReplaced) {
   q->SetAfterPost(note("replaced"));
   q->Edit();
   q->Post();
-  EXPECT_EQ(log, (std::vector<String>{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeInsert",
-                                      "OnNewRecord", "AfterInsert", "BeforeEdit", "AfterEdit", "BeforePost", "replaced"}));
+  EXPECT_EQ(log,
+            (std::vector<String>{"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "BeforeInsert", "OnNewRecord",
+                                 "AfterInsert", "BeforeEdit", "AfterEdit", "BeforePost", "replaced"}));
 }
 
 }  // namespace

@@ -12,18 +12,10 @@ TEST_F(FieldKindsTest, ValidCharsFollowTheFieldType) {
     const char* Accepted;
     const char* Refused;
   } cases[] = {
-      {ftString, "az 09.,-E\x01\xff", ""},
-      {ftWideString, "az#", ""},
-      {ftMemo, "abc", ""},
-      {ftDateTime, "09-/: ", ""},
-      {ftBoolean, "TtFf", ""},
-      {ftInteger, "0123456789+-", "aE.e, "},
-      {ftSmallint, "09+-", "x."},
-      {ftLargeint, "09+-", "x."},
-      {ftAutoInc, "09", "a."},
-      {ftFloat, "09+-.Ee", "ax,$ "},
-      {ftCurrency, "09+-.Ee", "ax$"},
-      {ftBCD, "09+-.", "Eeax"},
+      {ftString, "az 09.,-E\x01\xff", ""}, {ftWideString, "az#", ""},      {ftMemo, "abc", ""},
+      {ftDateTime, "09-/: ", ""},          {ftBoolean, "TtFf", ""},        {ftInteger, "0123456789+-", "aE.e, "},
+      {ftSmallint, "09+-", "x."},          {ftLargeint, "09+-", "x."},     {ftAutoInc, "09", "a."},
+      {ftFloat, "09+-.Ee", "ax,$ "},       {ftCurrency, "09+-.Ee", "ax$"}, {ftBCD, "09+-.", "Eeax"},
       {ftFMTBcd, "09+-.", "Ee"},
   };
   for (const Case& c : cases) {
@@ -106,12 +98,9 @@ TEST_F(FieldKindsTest, ADateEditMaskAndTheFieldsTextAgreeUnderEveryShortDateForm
     const char* text;
   };
   const Case cases[] = {
-      {"M/d/yyyy", "0000/00/00", "2026/01/05"},
-      {"yyyy/M/d", "0000/00/00", "2026/01/05"},
-      {"d/M/yyyy", "!0000/00/00;1;_", "2026/01/05"},
-      {"M/d/yyyy", "99/99/0000;1;_", "01/05/2026"},
-      {"d/M/yyyy", "00/00/0000", "05/01/2026"},
-      {"M/d/yyyy", "", "1/5/2026"},
+      {"M/d/yyyy", "0000/00/00", "2026/01/05"},      {"yyyy/M/d", "0000/00/00", "2026/01/05"},
+      {"d/M/yyyy", "!0000/00/00;1;_", "2026/01/05"}, {"M/d/yyyy", "99/99/0000;1;_", "01/05/2026"},
+      {"d/M/yyyy", "00/00/0000", "05/01/2026"},      {"M/d/yyyy", "", "1/5/2026"},
       {"yyyy/M/d", "0000-00-00", "2026/1/5"},  // no date layout
       {"M/d/yyyy", "00/00/00", "1/5/2026"},
   };

@@ -38,30 +38,25 @@ TEST_P(FilterSelects, TheRecordsItDescribes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FilterSelects,
-    ::testing::Values(Selection{"qty >= 20 and qty <= 40", 3}, Selection{"qty != 30", 5},
-                      Selection{"qty <> 30", 5}, Selection{"qty < 20 or qty > 50", 2},
-                      Selection{"qty = 3E1", 1}, Selection{"qty = 0.3e+2", 1},
-                      Selection{"qty > -1.5", 6},
-                      // "and" binds closer than "or"
-                      Selection{"code = 'C1' or qty > 20 and qty < 50", 3},
-                      Selection{"not (code = 'C1' or code = 'C2') and not not qty > 40", 2},
-                      Selection{"[name] = 'Part 2'", 1},
-                      // Patterns: % any run, _ any one character, case as the options say.
-                      Selection{"code like 'C%'", 6}, Selection{"code LIKE 'c%'", 0},
-                      Selection{"name Like 'Part _'", 6}, Selection{"name like 'Part __'", 0},
-                      Selection{"name like '%3'", 1}, Selection{"name Not Like '%3'", 5},
-                      Selection{"name like '%a%t%'", 6}, Selection{"name like 'Part 1'", 1},
-                      Selection{"name like '%%%'", 6}, Selection{"code like ''", 0},
-                      Selection{"qty like '1%'", 1},  // a number matches as its text
-                      Selection{"code not like 'C_' or qty > 50", 1},
-                      // Lists
-                      Selection{"code in ('C1', 'C3')", 2}, Selection{"qty IN (10,20, 99)", 2},
-                      Selection{"qty not in (10, 20)", 4}, Selection{"code in ('C1')", 1},
-                      Selection{"not qty in (10) and name like 'Part%'", 5},
-                      // A null field is like no pattern and in no list, so the negations select it.
-                      Selection{"note like '%'", 0}, Selection{"note not like 'x%'", 6},
-                      Selection{"note in ('a', 'b')", 0}, Selection{"note not in ('a')", 6},
-                      Selection{"note in (null, 'a')", 6}));
+    ::testing::Values(
+        Selection{"qty >= 20 and qty <= 40", 3}, Selection{"qty != 30", 5}, Selection{"qty <> 30", 5},
+        Selection{"qty < 20 or qty > 50", 2}, Selection{"qty = 3E1", 1}, Selection{"qty = 0.3e+2", 1},
+        Selection{"qty > -1.5", 6},
+        // "and" binds closer than "or"
+        Selection{"code = 'C1' or qty > 20 and qty < 50", 3},
+        Selection{"not (code = 'C1' or code = 'C2') and not not qty > 40", 2}, Selection{"[name] = 'Part 2'", 1},
+        // Patterns: % any run, _ any one character, case as the options say.
+        Selection{"code like 'C%'", 6}, Selection{"code LIKE 'c%'", 0}, Selection{"name Like 'Part _'", 6},
+        Selection{"name like 'Part __'", 0}, Selection{"name like '%3'", 1}, Selection{"name Not Like '%3'", 5},
+        Selection{"name like '%a%t%'", 6}, Selection{"name like 'Part 1'", 1}, Selection{"name like '%%%'", 6},
+        Selection{"code like ''", 0}, Selection{"qty like '1%'", 1},  // a number matches as its text
+        Selection{"code not like 'C_' or qty > 50", 1},
+        // Lists
+        Selection{"code in ('C1', 'C3')", 2}, Selection{"qty IN (10,20, 99)", 2}, Selection{"qty not in (10, 20)", 4},
+        Selection{"code in ('C1')", 1}, Selection{"not qty in (10) and name like 'Part%'", 5},
+        // A null field is like no pattern and in no list, so the negations select it.
+        Selection{"note like '%'", 0}, Selection{"note not like 'x%'", 6}, Selection{"note in ('a', 'b')", 0},
+        Selection{"note not in ('a')", 6}, Selection{"note in (null, 'a')", 6}));
 
 TEST_F(FilterExprTest, PatternsMatchWholeCharactersAndFollowTheCaseOption) {
   conn->Execute("INSERT INTO lines (code, name, qty) VALUES ('Z1', '\xE8\xAE\xA2\xE5\x8D\x95 A', 1)");
@@ -118,27 +113,18 @@ TEST_P(FilterErrors, NameThePositionAndKeepTheFormerFilter) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, FilterErrors,
     ::testing::Values(
-        BadFilter{"qty == 30", "5: unknown operator '=='"},
-        BadFilter{"qty => 30", "5: unknown operator '=>'"},
-        BadFilter{"qty ! 30", "5: unknown operator '!'"},
-        BadFilter{"qty >> 30", "5: unknown operator '>>'"},
-        BadFilter{"qty <>= 30", "5: unknown operator '<>='"},
-        BadFilter{"qty = 1.2.3", "7: malformed number '1.2.3'"},
+        BadFilter{"qty == 30", "5: unknown operator '=='"}, BadFilter{"qty => 30", "5: unknown operator '=>'"},
+        BadFilter{"qty ! 30", "5: unknown operator '!'"}, BadFilter{"qty >> 30", "5: unknown operator '>>'"},
+        BadFilter{"qty <>= 30", "5: unknown operator '<>='"}, BadFilter{"qty = 1.2.3", "7: malformed number '1.2.3'"},
         BadFilter{"qty = 30 and price < 1..5", "22: malformed number '1..5'"},
         BadFilter{"qty = 1" + String(400, '0'), "7: number out of range '1" + String(400, '0') + "'"},
         BadFilter{"qty = 1e999", "7: number out of range '1e999'"},
-        BadFilter{"qty >", "6: value or field name expected"},
-        BadFilter{"(qty > 1", "9: missing ')'"},
-        BadFilter{"qty = 'abc", "7: unterminated string"},
-        BadFilter{"code like", "10: value or field name expected"},
-        BadFilter{"code not = 'C1'", "10: LIKE or IN expected"},
-        BadFilter{"code not", "9: LIKE or IN expected"},
-        BadFilter{"code in 'C1'", "9: '(' expected"},
-        BadFilter{"code in ('C1'", "14: missing ')'"},
-        BadFilter{"code in ('C1' 'C2')", "15: missing ')'"},
-        BadFilter{"qty in ()", "9: value or field name expected"},
-        BadFilter{"qty in (1,)", "11: value or field name expected"},
-        BadFilter{"qty = 1, 2", "8: unexpected ','"},
+        BadFilter{"qty >", "6: value or field name expected"}, BadFilter{"(qty > 1", "9: missing ')'"},
+        BadFilter{"qty = 'abc", "7: unterminated string"}, BadFilter{"code like", "10: value or field name expected"},
+        BadFilter{"code not = 'C1'", "10: LIKE or IN expected"}, BadFilter{"code not", "9: LIKE or IN expected"},
+        BadFilter{"code in 'C1'", "9: '(' expected"}, BadFilter{"code in ('C1'", "14: missing ')'"},
+        BadFilter{"code in ('C1' 'C2')", "15: missing ')'"}, BadFilter{"qty in ()", "9: value or field name expected"},
+        BadFilter{"qty in (1,)", "11: value or field name expected"}, BadFilter{"qty = 1, 2", "8: unexpected ','"},
         BadFilter{Repeat("not ", 129) + "qty > 1", "513: nesting deeper than 128 levels"},
         BadFilter{Repeat("not ", 100000) + "qty > 1", "513: nesting deeper than 128 levels"},
         BadFilter{Repeat("(", 129) + "qty > 1", "129: nesting deeper than 128 levels"},

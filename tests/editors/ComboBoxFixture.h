@@ -36,9 +36,7 @@ protected:
     ASSERT_TRUE(Combo->Focused());
   }
   HWND Inner() { return static_cast<TqvCustomInnerTextEdit*>(Combo->GetInnerTextEdit())->GetHandle(); }
-  TqvComboBoxListBox* List() {
-    return static_cast<TqvComboBoxListBox*>(Combo->GetLookupData()->GetListControl());
-  }
+  TqvComboBoxListBox* List() { return static_cast<TqvComboBoxListBox*>(Combo->GetLookupData()->GetListControl()); }
   // The form stays the active window and the keyboard stays in the editor's inner edit.
   void ExpectFormActiveAndFocusInEditor() {
     EXPECT_EQ(GetActiveWindow(), Form->GetHandle());

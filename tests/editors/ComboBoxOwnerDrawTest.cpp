@@ -42,8 +42,8 @@ class TComboBoxOwnerDrawTest : public TComboBoxTest {
 protected:
   static Integer RowHeight(Integer AIndex) { return 14 + (AIndex % 3) * 4; }
   void MeasureRows() {
-    Combo->GetProperties()->SetOnMeasureItem(
-        TMeasureItemEvent::FromFunction([this](TqvCustomComboBox* AControl, Integer AIndex, TqvCanvas*, Integer& AHeight) {
+    Combo->GetProperties()->SetOnMeasureItem(TMeasureItemEvent::FromFunction(
+        [this](TqvCustomComboBox* AControl, Integer AIndex, TqvCanvas*, Integer& AHeight) {
           EXPECT_EQ(AControl, Combo);
           Measured.push_back(AIndex);
           AHeight = RowHeight(AIndex);
@@ -51,9 +51,9 @@ protected:
   }
   // Records each call and fills the rectangle in the canvas's brush, or in teal for odd items.
   void DrawItems(TqvCustomComboBoxProperties* AProperties) {
-    AProperties->SetOnDrawItem(TqvEditDrawItemEvent::FromFunction(
-        [this](TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex, const TRect& ARect,
-               TOwnerDrawState AState) {
+    AProperties->SetOnDrawItem(
+        TqvEditDrawItemEvent::FromFunction([this](TqvCustomComboBox* AControl, TqvCanvas* ACanvas, Integer AIndex,
+                                                  const TRect& ARect, TOwnerDrawState AState) {
           Drawn.push_back({AControl, AIndex, AState, ACanvas->GetCurrentBrush()->GetColor()});
           if (AIndex % 2 == 1 && !AState.Contains(odComboBoxEdit)) ACanvas->SetBrushColor(clTeal);
           ACanvas->FillArea(ARect);
@@ -218,10 +218,11 @@ TEST_F(TComboBoxOwnerDrawTest, ARepositoryItemsHandlersFireAfterTheEditorsOwn) {
   Combo->SetRepositoryItem(item);
   EXPECT_FALSE(Combo->HasDrawItemHandler());
   std::vector<String> order;
-  shared->SetOnMeasureItem(TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
-    order.push_back("item");
-    AHeight = 30;
-  }));
+  shared->SetOnMeasureItem(
+      TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
+        order.push_back("item");
+        AHeight = 30;
+      }));
   EXPECT_TRUE(Combo->HasMeasureItemHandler()) << "the item's handler alone is enough";
   Combo->GetProperties()->SetOnMeasureItem(
       TMeasureItemEvent::FromFunction([&](TqvCustomComboBox*, Integer, TqvCanvas*, Integer& AHeight) {
@@ -294,7 +295,7 @@ TEST(TComboBoxOwnerDrawSettingsTest, TheHandlersArePublishedInPlaceAndCopied) {
   for (const TPropInfo* info : GetPropList(TqvComboBoxProperties::StaticClass()))
     if (info->GetName().rfind("On", 0) == 0) events.push_back(info->GetName());
   EXPECT_EQ(events, (std::vector<String>{"OnChange", "OnCloseUp", "OnDrawItem", "OnEditValueChanged", "OnInitPopup",
-                                          "OnMeasureItem", "OnNewLookupDisplayText", "OnPopup", "OnValidate"}));
+                                         "OnMeasureItem", "OnNewLookupDisplayText", "OnPopup", "OnValidate"}));
   TqvComboBoxProperties source(nullptr), target(nullptr);
   Integer drawn = 0;
   source.SetOnDrawItem(TqvEditDrawItemEvent::FromFunction(
@@ -375,7 +376,8 @@ TEST_P(TComboBoxLooksTest, ClosedAndOpen) {
   ShowForm();
   Open(open);
   TqvCustomEditPopupWindow* popup = open->GetPopupWindow();
-  ASSERT_TRUE(PtInRect(Form->GetBoundsRect(), popup->GetBoundsRect().GetBottomRight())) << "the picture holds the popup";
+  ASSERT_TRUE(PtInRect(Form->GetBoundsRect(), popup->GetBoundsRect().GetBottomRight()))
+      << "the picture holds the popup";
   EXPECT_EQ(closed->GetText(), "上海浦东贸易");
   ExpectPicture(String("ComboBox") + look.Name + ".png");
 }

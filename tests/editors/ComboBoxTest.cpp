@@ -150,10 +150,10 @@ TEST_F(TComboBoxTest, AGrowingListRoundsDownToWholeRowsAShrinkingOneUpAndALimitW
   struct TCase {
     Integer Height, MaxHeight, Expected;
   } cases[] = {
-      {16 * row + row / 2, 0, 16 * row},     // grows: rounded down
-      {10 * row + 1, 0, 11 * row},           // shrinks: rounded up
-      {10 * row, 0, 10 * row},               // whole rows stay
-      {18 * row, 5 * row + 3, 5 * row},      // the limit wins
+      {16 * row + row / 2, 0, 16 * row},  // grows: rounded down
+      {10 * row + 1, 0, 11 * row},        // shrinks: rounded up
+      {10 * row, 0, 10 * row},            // whole rows stay
+      {18 * row, 5 * row + 3, 5 * row},   // the limit wins
   };
   for (const TCase& c : cases) {
     TSize size{width, c.Height};
@@ -164,10 +164,10 @@ TEST_F(TComboBoxTest, AGrowingListRoundsDownToWholeRowsAShrinkingOneUpAndALimitW
   struct TLimitCase {
     Integer MaxHeight, Expected;
   } limits[] = {
-      {0, 16 * row},            // unlimited: the drop-down rows
-      {16 * row, 16 * row},     // exactly room for them
-      {5 * row + 3, 5 * row},   // whole rows within the limit
-      {row - 1, 0},             // not one row fits
+      {0, 16 * row},           // unlimited: the drop-down rows
+      {16 * row, 16 * row},    // exactly room for them
+      {5 * row + 3, 5 * row},  // whole rows within the limit
+      {row - 1, 0},            // not one row fits
   };
   for (const TLimitCase& c : limits) {
     TSize size;
@@ -467,7 +467,6 @@ TEST_F(TComboBoxTest, AReadOnlyWrittenByTheFormRefusesTyping) {
   EXPECT_EQ(Combo->GetText(), "广州纺织");
 }
 
-
 TEST_F(TComboBoxTest, WithoutIncrementalSearchTheListOpeningOnTypingHighlightsTheItemTheTextStarts) {
   Combo->GetProperties()->SetIncrementalSearch(false);
   Combo->SelectAll();
@@ -528,8 +527,8 @@ TEST_F(TComboBoxTest, WithTheListClosedTheNavigationKeysAndTheWheelChangeTheShow
     Word Key;
     UINT Modifiers;
     Integer Expected;
-  } steps[] = {{VK_DOWN, 0, 1},  {VK_NEXT, 0, 16}, {VK_NEXT, 0, 19}, {VK_PRIOR, 0, 4},
-               {VK_END, 0, 19},  {VK_HOME, 0, 0},  {VK_UP, 0, 0},    {VK_NEXT, MK_CONTROL, 19}};
+  } steps[] = {{VK_DOWN, 0, 1}, {VK_NEXT, 0, 16}, {VK_NEXT, 0, 19}, {VK_PRIOR, 0, 4},
+               {VK_END, 0, 19}, {VK_HOME, 0, 0},  {VK_UP, 0, 0},    {VK_NEXT, MK_CONTROL, 19}};
   for (const auto& step : steps) {
     PressKey(step.Key, step.Modifiers);
     PumpMessages();
@@ -558,7 +557,8 @@ TEST_F(TComboBoxTest, WithImmediatePostEachPickByTheEditorIsValidatedAtOnce) {
       {"Down", [&] { PressKey(VK_DOWN); }},
       {"wheel", [&] { Wheel(-1); }},
       {"double click", [&] { DoubleClick(Inner(), 8, 5); }},
-      {"list", [&] {
+      {"list",
+       [&] {
          PressKey(VK_DOWN, MK_ALT);
          PumpMessages();
          PressKey(VK_DOWN);

@@ -27,8 +27,8 @@ namespace {
 // The least a drop-down editor needs: a popup that can open and a content size.
 class TTestDropDownEdit : public TqvCustomDropDownEdit {
 public:
-  using TqvCustomDropDownEdit::TqvCustomDropDownEdit;
   using TqvCustomDropDownEdit::DoStartDock;
+  using TqvCustomDropDownEdit::TqvCustomDropDownEdit;
   bool CanDropDown() override { return true; }
   void GetPopupContentSize(TSize& ASize) override { ASize = TSize{120, 80}; }
   void PopupLookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues AValues) override {
@@ -178,7 +178,8 @@ TEST_F(TDropDownEditTest, ThePopupEventsComeInOrderFromTheOwnSettingsAndTheRepos
   auto record = [&](TqvCustomDropDownEditProperties* AProps, const String& AWho) {
     AProps->SetOnInitPopup(TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " init"); }));
     AProps->SetOnPopup(TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " popup"); }));
-    AProps->SetOnCloseUp(TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " closeup"); }));
+    AProps->SetOnCloseUp(
+        TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " closeup"); }));
     AProps->SetOnFinalizePopup(
         TNotifyEvent::FromFunction([&events, AWho](TObject*) { events.push_back(AWho + " finalize"); }));
   };
@@ -209,7 +210,8 @@ TEST_F(TDropDownEditTest, AFailingInitLeavesThePopupClosedAndIsTriedAgainNextTim
 TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllows) {
   bool allow = false;
   Edit->GetProperties()->SetPopupSysPanelStyle(true);
-  Edit->GetProperties()->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
+  Edit->GetProperties()->SetOnCloseQuery(
+      TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Open();
   const TRect b = Popup()->GetViewInfo()->CloseButtonRect;
   ASSERT_FALSE(IsRectEmpty(b)) << "the style shows the close button";
@@ -476,8 +478,10 @@ TEST(TDropDownEditActivationTest, TheActivationKeyGoesToTheEditorUnlessAFocusTak
     char16_t Key;
     bool Forwards;
   };
-  const TCase cases[] = {{plain, true, u'a', true},      {plain, false, u'a', true},
-                         {popupEdit, true, u'a', false}, {popupEdit, true, u'\r', true},
+  const TCase cases[] = {{plain, true, u'a', true},
+                         {plain, false, u'a', true},
+                         {popupEdit, true, u'a', false},
+                         {popupEdit, true, u'\r', true},
                          {popupEdit, false, u'a', true}};
   for (const TCase& c : cases) {
     c.Edit->GetProperties()->SetImmediateDropDown(c.ImmediateDropDown);
@@ -584,8 +588,11 @@ TEST_F(TDropDownEditTest, ThePopupsLookAndFeelFollowsTheButtonStyleAndTellsTheEd
     TqvEditButtonStyle Style;
     TqvLookAndFeelKind Kind;
   };
-  const TCase cases[] = {{btsUltraFlat, lfUltraFlat}, {btsHotFlat, lfFlat}, {bts3D, lfStandard},
-                         {btsOffice11, lfOffice11},   {btsSimple, lfFlat}};
+  const TCase cases[] = {{btsUltraFlat, lfUltraFlat},
+                         {btsHotFlat, lfFlat},
+                         {bts3D, lfStandard},
+                         {btsOffice11, lfOffice11},
+                         {btsSimple, lfFlat}};
   for (const TCase& c : cases) {
     Edit->LookChanges.clear();
     Edit->GetEditStyle()->SetButtonStyle(c.Style);
@@ -686,7 +693,8 @@ TEST_F(TDropDownEditTest, ThePopupTakesTheEditorsBidiModeAndTheFormsTranslucency
   COLORREF key = 0;
   BYTE alpha = 0;
   DWORD flags = 0;
-  ASSERT_TRUE(GetLayeredWindowAttributes(Popup()->GetHandle(), &key, &alpha, &flags)) << "the popup's window is layered";
+  ASSERT_TRUE(GetLayeredWindowAttributes(Popup()->GetHandle(), &key, &alpha, &flags))
+      << "the popup's window is layered";
   EXPECT_EQ(alpha, 200);
   EXPECT_EQ(key, COLORREF(ColorToRGB(clFuchsia)));
   EXPECT_EQ(flags, DWORD(LWA_ALPHA | LWA_COLORKEY));

@@ -245,9 +245,8 @@ TEST_F(TEditFrameworkTest, TypedTextBecomesTheValueWhenTheEditorIsLeft) {
 
 TEST_F(TEditFrameworkTest, AValidationErrorIsShownTheFocusStaysAndTheOldValueIsKept) {
   Edit->SetEditValue(Variant(String("old")));
-  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction([](TObject*, Variant& V, String&, bool& E) {
-    E = VarToStr(V).find("bad") != String::npos;
-  }));
+  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction(
+      [](TObject*, Variant& V, String&, bool& E) { E = VarToStr(V).find("bad") != String::npos; }));
   Enter(Other);  // the form focused the first editor when it showed, before its value was set
   Enter(Edit);
   TypeText("bad");
@@ -533,9 +532,12 @@ TEST_F(TEditFrameworkTest, ButtonStylesAndPopupBordersFollowTheBorderStyle) {
     TqvEditBorderStyle Border;
     TqvEditButtonStyle Buttons;
     TqvEditPopupBorderStyle Popup;
-  } cases[] = {{ebsNone, btsSimple, epbsFlat},         {ebsSingle, btsHotFlat, epbsSingle},
-               {ebsThick, bts3D, epbsSingle},          {ebsFlat, btsFlat, epbsFlat},
-               {ebs3D, bts3D, epbsSingle},             {ebsUltraFlat, btsUltraFlat, epbsSingle},
+  } cases[] = {{ebsNone, btsSimple, epbsFlat},
+               {ebsSingle, btsHotFlat, epbsSingle},
+               {ebsThick, bts3D, epbsSingle},
+               {ebsFlat, btsFlat, epbsFlat},
+               {ebs3D, bts3D, epbsSingle},
+               {ebsUltraFlat, btsUltraFlat, epbsSingle},
                {ebsOffice11, btsOffice11, epbsSingle}};
   for (const auto& c : cases) {
     Edit->GetEditStyle()->SetBorderStyle(c.Border);

@@ -66,7 +66,8 @@ protected:
 TEST_F(TCanvasFixture, StripsAroundAnInnerRectangleLeaveItUntouched) {
   TqvCanvas canvas(Bitmap.GetCanvas());
   FillRectAround(&canvas, TRect(0, 0, 12, 10), TRect(3, 2, 9, 7), SolidBrushFor(TColor(0x0000FF)));
-  for (auto [x, y] : {std::pair{0, 0}, {2, 9}, {3, 1}, {8, 7}, {11, 5}}) EXPECT_EQ(Pixel(x, y), 0xFF0000u) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {2, 9}, {3, 1}, {8, 7}, {11, 5}})
+    EXPECT_EQ(Pixel(x, y), 0xFF0000u) << x << "," << y;
   for (auto [x, y] : {std::pair{3, 2}, {8, 6}, {5, 4}}) EXPECT_EQ(Pixel(x, y), 0xFFFFFFu) << x << "," << y;
   FillRectAround(&canvas, TRect(0, 0, 12, 10), TRect(0, 0, 12, 10), SolidBrushFor(TColor(0x00FF00)));
   EXPECT_EQ(Pixel(5, 4), 0xFFFFFFu);

@@ -162,10 +162,10 @@ TEST(TEditPopupWindowViewInfoTest, OnlyTheEdgesOnTheGripsSidesAndTheGripSize) {
     Integer Horz, Vert;
   };
   const TCase cases[] = {
-      {3, TPoint(199, 75), true, 1, 0},   {3, TPoint(100, 149), true, 0, 1},  {3, TPoint(199, 149), true, 1, 1},
-      {3, TPoint(0, 75), false, 0, 0},    {3, TPoint(100, 0), false, 0, 0},   {3, TPoint(100, 75), false, 0, 0},
-      {0, TPoint(0, 75), true, -1, 0},    {0, TPoint(100, 0), true, 0, -1},   {0, TPoint(199, 75), false, 0, 0},
-      {2, TPoint(0, 149), true, -1, 1},   {1, TPoint(199, 0), true, 1, -1},   {3, TPoint(250, 75), false, 0, 0},
+      {3, TPoint(199, 75), true, 1, 0}, {3, TPoint(100, 149), true, 0, 1}, {3, TPoint(199, 149), true, 1, 1},
+      {3, TPoint(0, 75), false, 0, 0},  {3, TPoint(100, 0), false, 0, 0},  {3, TPoint(100, 75), false, 0, 0},
+      {0, TPoint(0, 75), true, -1, 0},  {0, TPoint(100, 0), true, 0, -1},  {0, TPoint(199, 75), false, 0, 0},
+      {2, TPoint(0, 149), true, -1, 1}, {1, TPoint(199, 0), true, 1, -1},  {3, TPoint(250, 75), false, 0, 0},
   };
   for (const TCase& c : cases) {
     info.GripCorner = c.Corner;

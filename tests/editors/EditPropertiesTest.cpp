@@ -47,8 +47,8 @@ TEST_F(TEditPropertiesTest, ChangesInsideAnUpdateMakeAtMostOneNoticeAtItsEnd) {
     int Expected;
   };
   const TCase cases[] = {
-      {"three changes", [](auto& p) { p.SetAutoSelect(false), p.SetIsTransparent(true), p.SetButtonsLayout(blButtonsOnly); },
-       true, 1},
+      {"three changes",
+       [](auto& p) { p.SetAutoSelect(false), p.SetIsTransparent(true), p.SetButtonsLayout(blButtonsOnly); }, true, 1},
       {"no change", [](auto& p) { p.SetAutoSelect(true); }, true, 0},
       {"dropped", [](auto& p) { p.SetAutoSelect(false); }, false, 0},
       {"nested", [](auto& p) { p.BeginUpdate(), p.SetAutoSelect(false), p.EndUpdate(true); }, true, 1},

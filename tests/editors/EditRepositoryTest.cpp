@@ -100,12 +100,14 @@ TEST(TEditRepositoryTest, TheRegistryListsSettingsClassesSortedByName) {
   TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
   // The editor units registered their classes at start-up: they are put back afterwards.
   std::vector<std::pair<TClass, String>> registered;
-  for (Integer i = 0; i < registry.GetCount(); ++i) registered.emplace_back(registry.GetItems(i), registry.GetDescriptions(i));
+  for (Integer i = 0; i < registry.GetCount(); ++i)
+    registered.emplace_back(registry.GetItems(i), registry.GetDescriptions(i));
   registry.Clear();
   registry.Register(TqvEditRepositoryComboBoxItem::StaticClass(), "TextEdit|Represents a single line text editor");
   registry.Register(TqvEditRepositoryItem::StaticClass(), "MaskEdit|Represents a generic masked edit control.");
   registry.Register(TqvEditRepository::StaticClass(), "ComboBox|Represents the combo box editor");
-  registry.Register(TqvCustomEditProperties::StaticClass(), "PopupEdit|Represents an edit control with a dropdown list");
+  registry.Register(TqvCustomEditProperties::StaticClass(),
+                    "PopupEdit|Represents an edit control with a dropdown list");
   ASSERT_EQ(registry.GetCount(), 4);
   EXPECT_EQ(registry.GetName(0), "ComboBox");
   EXPECT_EQ(registry.GetName(1), "MaskEdit");

@@ -64,8 +64,11 @@ TEST_F(TEditStyleTest, TheDefaultControllerServesStylesWithoutTheirOwn) {
 }
 
 TEST_F(TEditStyleTest, EditValuesHaveNamesAfterTheContainersOnes) {
-  const std::pair<Integer, const char*> names[] = {
-      {1, "BorderStyle"}, {10, "ButtonStyle"}, {11, "ButtonTransparency"}, {12, "PopupBorderStyle"}, {13, "GradientButtons"}};
+  const std::pair<Integer, const char*> names[] = {{1, "BorderStyle"},
+                                                   {10, "ButtonStyle"},
+                                                   {11, "ButtonTransparency"},
+                                                   {12, "PopupBorderStyle"},
+                                                   {13, "GradientButtons"}};
   String name;
   for (auto [value, expected] : names) {
     EXPECT_TRUE(Style(cstNormal)->LookupStyleValueName(TqvContainerStyleValue(value), name));

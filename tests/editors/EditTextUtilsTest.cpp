@@ -17,7 +17,9 @@ protected:
     font.lfFaceName = "DejaVu Sans";
     DC.UseFont(font);
   }
-  Integer Width(const String& Text) { return MeasureTextExtent(DC.GetHandle(), Text.data(), Integer(Text.size()), false).cx; }
+  Integer Width(const String& Text) {
+    return MeasureTextExtent(DC.GetHandle(), Text.data(), Integer(Text.size()), false).cx;
+  }
   std::vector<String> Rows(const String& Text, Integer RectWidth, Integer Flags, Integer MaxRows = 0,
                            bool* Result = nullptr) {
     Params = GetTextLayoutParams(DC.GetHandle(), Flags);
@@ -191,8 +193,7 @@ TEST_F(TTextRowsTest, RowsArePlacedByTheAlignments) {
 TEST_F(TTextRowsTest, TheHighlightedBytesGetTheirOwnBackground) {
   Rows("abcdef", 150, tlLeft);
   PlaceTextRows(TRect(0, 0, 150, 40), Params, 1, Laid);
-  DrawTextRows(DC.GetHandle(), TRect(0, 0, 150, 40), Params, false, clWhite, TColor(0x0000FF), 2, 2,
-               1, Laid);
+  DrawTextRows(DC.GetHandle(), TRect(0, 0, 150, 40), Params, false, clWhite, TColor(0x0000FF), 2, 2, 1, Laid);
   const Integer from = Width("ab"), to = Width("abcd");
   EXPECT_EQ(DC.GetPixelColor(from + 1, 1), COLORREF(0x0000FF));
   EXPECT_EQ(DC.GetPixelColor(to - 1, Params.RowHeight - 1), COLORREF(0x0000FF));

@@ -45,8 +45,10 @@ TEST_F(TEditUtilsPaintTest, PaintersFollowTheKindUnlessTheNativeStyleIsAvailable
 TEST_F(TEditUtilsPaintTest, ColoursOfSelectedAndHotButtons) {
   EXPECT_EQ(SelectedBorderColor(false), clHighlight);
   EXPECT_EQ(SelectedBorderColor(true), Office11Colors().SelectedFrameColor);
-  EXPECT_EQ(HotButtonFaceColor(true, true), PainterClass<TqvOffice11LookAndFeelPainter>()->GetButtonFaceColor(qbsPressed));
-  EXPECT_EQ(HotButtonFaceColor(false, false), PainterClass<TqvUltraFlatLookAndFeelPainter>()->GetButtonFaceColor(qbsHot));
+  EXPECT_EQ(HotButtonFaceColor(true, true),
+            PainterClass<TqvOffice11LookAndFeelPainter>()->GetButtonFaceColor(qbsPressed));
+  EXPECT_EQ(HotButtonFaceColor(false, false),
+            PainterClass<TqvUltraFlatLookAndFeelPainter>()->GetButtonFaceColor(qbsHot));
   EXPECT_NE(HotButtonFaceColor(true, false), HotButtonFaceColor(false, false));
 }
 
@@ -78,9 +80,8 @@ TEST_F(TEditUtilsPaintTest, ButtonWidthsAreTheirOwnOrWhatTheirContentNeeds) {
 }
 
 TEST_F(TEditUtilsPaintTest, BorderWidthsByButtonStyle) {
-  const std::pair<TqvEditButtonStyle, Integer> cases[] = {{btsDefault, 0}, {bts3D, 4},       {btsFlat, 2},
-                                                          {btsSimple, 2},  {btsHotFlat, 2},  {btsUltraFlat, 2},
-                                                          {btsOffice11, 2}};
+  const std::pair<TqvEditButtonStyle, Integer> cases[] = {
+      {btsDefault, 0}, {bts3D, 4}, {btsFlat, 2}, {btsSimple, 2}, {btsHotFlat, 2}, {btsUltraFlat, 2}, {btsOffice11, 2}};
   for (auto [style, expected] : cases) EXPECT_EQ(GetEditButtonBorderWidth(nullptr, style, false), expected) << style;
   EXPECT_GE(GetEditButtonBorderWidth(nullptr, btsDefault, true), 0);
 }

@@ -20,7 +20,7 @@ enum class TWayOut { Tab, ClickEditor, ClickButton };
 
 struct TRefusalCase {
   const char* Name;
-  bool Masked;         // a mask "000" refuses, else an OnValidate handler refusing "bad"
+  bool Masked;  // a mask "000" refuses, else an OnValidate handler refusing "bad"
   TWayOut WayOut;
 };
 
@@ -70,8 +70,10 @@ protected:
   }
   // The focus leaves the editor the case's way.
   void LeaveEditor() {
-    if (GetParam().WayOut == TWayOut::Tab) PressKey(VK_TAB);
-    else Click(Target()->GetHandle(), 5, 5);
+    if (GetParam().WayOut == TWayOut::Tab)
+      PressKey(VK_TAB);
+    else
+      Click(Target()->GetHandle(), 5, 5);
   }
   // The editor entered by a click, the refused text typed, and the focus leaving it: the error box
   // that opens is answered with OK.

@@ -32,7 +32,8 @@ protected:
                                  RGB(255, 255, 255));
   }
   // Ink below the baseline for text without descenders, then with them, shown focused or not.
-  template <class T> void ExpectDescenders(bool AFocused) {
+  template <class T>
+  void ExpectDescenders(bool AFocused) {
     SCOPED_TRACE(T::StaticClass()->ClassName() + (AFocused ? " focused" : " unfocused"));
     auto* edit = AddEditor<T>(8, 8);
     ShowForm();

@@ -29,7 +29,8 @@ protected:
   }
 
   // An editor of class T on the form, 120 by 21 pixels at X, Y.
-  template <class T> T* AddEditor(Integer X, Integer Y) {
+  template <class T>
+  T* AddEditor(Integer X, Integer Y) {
     auto* edit = new T(Form);
     edit->SetBounds(X, Y, 120, 21);
     edit->SetParent(Form);

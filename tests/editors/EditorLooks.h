@@ -12,10 +12,10 @@ struct TEditorLook {
 };
 
 inline constexpr TEditorLook kEditorLooks[] = {{"Flat", lfFlat, false},
-                                              {"Standard", lfStandard, false},
-                                              {"UltraFlat", lfUltraFlat, false},
-                                              {"Office11", lfOffice11, false},
-                                              {"Native", lfStandard, true}};
+                                               {"Standard", lfStandard, false},
+                                               {"UltraFlat", lfUltraFlat, false},
+                                               {"Office11", lfOffice11, false},
+                                               {"Native", lfStandard, true}};
 
 inline void ApplyEditorLook(TqvCustomEdit* AEdit, const TEditorLook& ALook) {
   AEdit->GetEditStyle()->GetLookAndFeel()->SetKind(ALook.Kind);

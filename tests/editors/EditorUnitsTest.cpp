@@ -37,7 +37,8 @@ ptrdiff_t PlaceOf(const std::vector<String>& Names, const String& Name) {
 }  // namespace
 
 TEST(EditorUnitsTest, EachEditorStopsBeforeTheRegistriesItLeavesAndTheyBeforeTheLookAndFeel) {
-  for (TUnit* unit : {&qvTextEditUnit, &qvMaskEditUnit, &qvDropDownEditUnit}) EXPECT_TRUE(unit->IsStarted()) << unit->GetName();
+  for (TUnit* unit : {&qvTextEditUnit, &qvMaskEditUnit, &qvDropDownEditUnit})
+    EXPECT_TRUE(unit->IsStarted()) << unit->GetName();
   EXPECT_EQ(GetFilterEditsController().GetCount(), 3);
 
   const std::vector<String> stopped = StopUnitsTracing();

@@ -30,15 +30,25 @@ TEST_F(TFormatsTest, FormatsAreAnalysedIntoTheirItems) {
     const char* Format;
     TItems Items;
   } const cases[] = {
-      {"M/d/yyyy", {{fikMonth, "M"}, {fikDateSeparator, "/"}, {fikDay, "D"}, {fikDateSeparator, "/"}, {fikYear, "YYYY"}}},
-      {"hh:mm:ss AM/PM", {{fikHour, "12HH"}, {fikTimeSeparator, ":"}, {fikMinute, "NN"}, {fikTimeSeparator, ":"},
-                          {fikSecond, "SS"}, {fikText, " "}, {fikTimeSuffix, "AM/PM"}}},
+      {"M/d/yyyy",
+       {{fikMonth, "M"}, {fikDateSeparator, "/"}, {fikDay, "D"}, {fikDateSeparator, "/"}, {fikYear, "YYYY"}}},
+      {"hh:mm:ss AM/PM",
+       {{fikHour, "12HH"},
+        {fikTimeSeparator, ":"},
+        {fikMinute, "NN"},
+        {fikTimeSeparator, ":"},
+        {fikSecond, "SS"},
+        {fikText, " "},
+        {fikTimeSuffix, "AM/PM"}}},
       {"hh:mm", {{fikHour, "24HH"}, {fikTimeSeparator, ":"}, {fikMinute, "NN"}}},
       {"mm/dd", {{fikMonth, "MM"}, {fikDateSeparator, "/"}, {fikDay, "DD"}}},
-      {"h:mm a/p", {{fikHour, "12H"}, {fikTimeSeparator, ":"}, {fikMinute, "NN"}, {fikText, " "}, {fikTimeSuffix, "a/p"}}},
-      {"dddd d 'of' mmmm yy", {{fikDay, "DDDD"}, {fikText, "  of "}, {fikMonth, "MMMM"}, {fikText, " "}, {fikYear, "YY"}}},
+      {"h:mm a/p",
+       {{fikHour, "12H"}, {fikTimeSeparator, ":"}, {fikMinute, "NN"}, {fikText, " "}, {fikTimeSuffix, "a/p"}}},
+      {"dddd d 'of' mmmm yy",
+       {{fikDay, "DDDD"}, {fikText, "  of "}, {fikMonth, "MMMM"}, {fikText, " "}, {fikYear, "YY"}}},
       {"aaaa", {{fikDay, "DDDD"}}},
-      {"yyyy\xE5\xB9\xB4M\xE6\x9C\x88", {{fikYear, "YYYY"}, {fikText, "\xE5\xB9\xB4"}, {fikMonth, "M"}, {fikText, "\xE6\x9C\x88"}}},
+      {"yyyy\xE5\xB9\xB4M\xE6\x9C\x88",
+       {{fikYear, "YYYY"}, {fikText, "\xE5\xB9\xB4"}, {fikMonth, "M"}, {fikText, "\xE6\x9C\x88"}}},
       {"ddddd", {{fikMonth, "M"}, {fikDateSeparator, "/"}, {fikDay, "D"}, {fikDateSeparator, "/"}, {fikYear, "YYYY"}}},
       {"d//M", {{fikDay, "D"}, {fikDateSeparator, "/"}, {fikDateSeparator, "/"}, {fikMonth, "M"}}},
       {"h::n", {{fikHour, "24H"}, {fikTimeSeparator, ":"}, {fikTimeSeparator, ":"}, {fikMinute, "N"}}},
@@ -75,8 +85,7 @@ TEST_F(TFormatsTest, TheEnglishLocaleGivesItsMasksAndFormats) {
   FormatSettings.LongTimeFormat = "hh:mm:ss AM/PM";
   TqvDateTimeFormatInfo info;
   AnalyzeDateTimeFormat(FormatSettings.LongTimeFormat, info);
-  EXPECT_EQ(c.BuildRegExprMask(info, TqvFormatMaskPart::Time),
-            "(0?[1-9]|1[012])':'[0-5]?\\d':'[0-5]?\\d' '(AM|PM)?");
+  EXPECT_EQ(c.BuildRegExprMask(info, TqvFormatMaskPart::Time), "(0?[1-9]|1[012])':'[0-5]?\\d':'[0-5]?\\d' '(AM|PM)?");
   EXPECT_EQ(c.BuildStandardMask(info, TqvStandardMaskKind::Time), "00:00:00\\ cc;1;0");
 }
 
@@ -140,10 +149,10 @@ TEST_F(TFormatsTest, DerivedMasksAcceptDatesAndDateWordsInBothLocales) {
   UseLocale("zh_CN");
   TqvFormatController zh;
   EXPECT_EQ(zh.GetDateStandardMask(), "!9999\\-99\\-99;1; ");  // "yyyy-M-d" writes its dashes
-  EXPECT_EQ(zh.GetFirstDayOfWeek(), 1);  // Monday
-  ExpectTyping(zh.GetDateRegExprMask(), {{"2026-12-31", 10, true},
-                                         {"2026-\xE5\x8D\x81\xE4\xBA\x8C\xE6\x9C\x88-31", 11, true},
-                                         {"2026/12/31", 4, false}});
+  EXPECT_EQ(zh.GetFirstDayOfWeek(), 1);                        // Monday
+  ExpectTyping(
+      zh.GetDateRegExprMask(),
+      {{"2026-12-31", 10, true}, {"2026-\xE5\x8D\x81\xE4\xBA\x8C\xE6\x9C\x88-31", 11, true}, {"2026/12/31", 4, false}});
   ExpectTyping(zh.GetDateTimeRegExprMask(), {{"2026-1-2 23:59:00", 17, true}, {"2026-1-2 24", 10, false}});
   TqvStandardMask standard;
   standard.SetMask(zh.GetDateStandardMask());
@@ -182,8 +191,8 @@ TEST_F(TFormatsTest, DateWordsAreQuotedLiteralsAndNowIsOptional) {
 }
 
 // A listener as the text editors are: not counted, freed by its owner.
-class TFormatListener : public TImplements<TInterfacedPersistent, IqvFormatControllerListener,
-                                           IqvFormatControllerTimeListener> {
+class TFormatListener
+    : public TImplements<TInterfacedPersistent, IqvFormatControllerListener, IqvFormatControllerTimeListener> {
 public:
   void FormatChanged() override {
     ++Formats;
@@ -213,8 +222,10 @@ public:
     setenv("LC_ALL", Locale, 1);
   }
   ~TLocaleEnvironment() {
-    if (hadValue_) setenv("LC_ALL", saved_.c_str(), 1);
-    else unsetenv("LC_ALL");
+    if (hadValue_)
+      setenv("LC_ALL", saved_.c_str(), 1);
+    else
+      unsetenv("LC_ALL");
   }
 
 private:

@@ -31,7 +31,7 @@ void Drive(TMaskModeHost& Host, const std::vector<TMaskStep>& Steps) {
 TEST_F(TMaskEditModesTest, TheExtendedModeJudgesAndFormatsWithItsLiterals) {
   TMaskModeHost host;
   host.Start(emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d");
-  EXPECT_TRUE(host.Mode->IsTextValid("("));   // only the leading literal: still valid
+  EXPECT_TRUE(host.Mode->IsTextValid("("));  // only the leading literal: still valid
   EXPECT_FALSE(host.Mode->IsTextValid("(27) 8-9"));
   EXPECT_TRUE(host.Mode->IsTextValid("(27) 8-90"));
   EXPECT_EQ(host.Mode->GetEmptyText(), "(");
@@ -52,15 +52,30 @@ TEST_F(TMaskEditModesTest, AfterTheTextChangedPastTheModeKeysEndAndTheCaretStays
     std::vector<TMaskStep> Steps;
   };
   const TCase cases[] = {
-      {emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d", "12", "(12) 345-67", 9,
+      {emkRegExprEx,
+       "'('\\d\\d') '\\d+'-'\\d\\d",
+       "12",
+       "(12) 345-67",
+       9,
        {K(VK_LEFT, "(12) 345|-67"), K(VK_RIGHT, "(12) 345-|67"), T("8", "(12) 345-8|")}},
-      {emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d", "12", "(1", 2,
+      {emkRegExprEx,
+       "'('\\d\\d') '\\d+'-'\\d\\d",
+       "12",
+       "(1",
+       2,
        {K(VK_LEFT, "(|1"), T("5", "(5|1) "), T("6", "(56) |")}},
-      {emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "B1", "B12-345", 7,
+      {emkRegExpr,
+       "[A-Z]\\d\\d?'-'\\d+",
+       "B1",
+       "B12-345",
+       7,
        {K(VK_LEFT, "B12-34|5"), K(VK_BACK, "B12-3|5"), K(VK_HOME, "|B12-35")}},
-      {emkStandard, "000-0000", "1", "123-456789", 9,
-       {T("5", "123-45678[9]"), K(VK_LEFT, "123-4567[8]9"), K(VK_LEFT, "123-456[7]89"),
-        T("0", "123-4560[8]9")}},
+      {emkStandard,
+       "000-0000",
+       "1",
+       "123-456789",
+       9,
+       {T("5", "123-45678[9]"), K(VK_LEFT, "123-4567[8]9"), K(VK_LEFT, "123-456[7]89"), T("0", "123-4560[8]9")}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Mask);

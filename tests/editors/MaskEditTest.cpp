@@ -96,92 +96,95 @@ INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 8
 
 const TMaskTable& Tables(size_t AIndex) {
   static const TMaskTable tables[] = {
-      {"StandardOverwritesAndSkipsLiterals", emkStandard, "000-0000", "[_]__-____",
+      {"StandardOverwritesAndSkipsLiterals",
+       emkStandard,
+       "000-0000",
+       "[_]__-____",
        {
-           T("1", "1[_]_-____"),
-           T("23", "123-[_]___"),      // the literal is passed over
-           T("x", "123-[_]___"),       // refused, nothing moves
-           K(VK_BACK, "12[_]-____"),   // back over the literal, the digit blanked
-           T("-", "12[_]-____"),       // no digit
-           K(VK_HOME, "[1]2_-____"),
-           K(VK_RIGHT, "1[2]_-____"),
-           K(VK_RIGHT, "12[_]-____"),
-           K(VK_RIGHT, "12_-[_]___"),
-           K(VK_LEFT, "12[_]-____"),
-           K(VK_END, "12_-____|"),
-           K(VK_LEFT, "12_-___[_]"),
-           T("9", "12_-___9|"),
-           K(VK_HOME, "[1]2_-___9"),
-           K(VK_DELETE, "[_]2_-___9"),
-           P("5551234", "555-123[4]"),  // a paste overwrites as many as it brings
-           K(VK_HOME, "[5]55-1234"),
-           P("12ab", "121-[2]34_"),     // letters are dropped, the rest refitted
+           T("1", "1[_]_-____"), T("23", "123-[_]___"),  // the literal is passed over
+           T("x", "123-[_]___"),                         // refused, nothing moves
+           K(VK_BACK, "12[_]-____"),                     // back over the literal, the digit blanked
+           T("-", "12[_]-____"),                         // no digit
+           K(VK_HOME, "[1]2_-____"), K(VK_RIGHT, "1[2]_-____"), K(VK_RIGHT, "12[_]-____"), K(VK_RIGHT, "12_-[_]___"),
+           K(VK_LEFT, "12[_]-____"), K(VK_END, "12_-____|"), K(VK_LEFT, "12_-___[_]"), T("9", "12_-___9|"),
+           K(VK_HOME, "[1]2_-___9"), K(VK_DELETE, "[_]2_-___9"),
+           P("5551234", "555-123[4]"),                         // a paste overwrites as many as it brings
+           K(VK_HOME, "[5]55-1234"), P("12ab", "121-[2]34_"),  // letters are dropped, the rest refitted
        }},
-      {"StandardSelectionsAreBlankedAsAWhole", emkStandard, "(000) 000", "([_]__) ___",
+      {"StandardSelectionsAreBlankedAsAWhole",
+       emkStandard,
+       "(000) 000",
+       "([_]__) ___",
        {
            T("123456", "(123) 456|"),
-           K(VK_HOME, "([1]23) 456"),        // Home lands past the leading literal
+           K(VK_HOME, "([1]23) 456"),         // Home lands past the leading literal
            K(VK_RIGHT, "([12]3) 456", true),  // Shift extends from the caret
            K(VK_RIGHT, "([123]) 456", true),
            K(VK_RIGHT, "([123)] 456", true),
-           K(VK_LEFT, "([1]23) 456"),         // to the selection's start
+           K(VK_LEFT, "([1]23) 456"),  // to the selection's start
            K(VK_RIGHT, "([12]3) 456", true),
            K(VK_RIGHT, "([123]) 456", true),
-           K(VK_RIGHT, "(12[3]) 456"),        // to the selection's last character
-           K(VK_RIGHT, "(123) [4]56"),        // over both literals
+           K(VK_RIGHT, "(12[3]) 456"),  // to the selection's last character
+           K(VK_RIGHT, "(123) [4]56"),  // over both literals
            K(VK_LEFT, "(12[3]) 456"),
            K(VK_LEFT, "(1[2]3) 456"),
            K(VK_RIGHT, "(1[23]) 456", true),
-           K(VK_DELETE, "(1[_]_) 456"),       // the selection blanked, the cursor one wide
+           K(VK_DELETE, "(1[_]_) 456"),  // the selection blanked, the cursor one wide
            K(VK_LEFT, "([1]__) 456"),
-           K(VK_LEFT, "([1]__) 456"),         // only literals to the left: it stays
+           K(VK_LEFT, "([1]__) 456"),  // only literals to the left: it stays
            T("7", "(7[_]_) 456"),
            T("(", "(7[_]_) 456"),
            T("89", "(789) [4]56"),
        }},
-      {"RegularExpressionTakesOnlyWhatStillMatches", emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "|",
+      {"RegularExpressionTakesOnlyWhatStillMatches",
+       emkRegExpr,
+       "[A-Z]\\d\\d?'-'\\d+",
+       "|",
        {
-           T("1", "|"),                 // refused
-           T("b", "|"),                 // a range is of code values: no other case
+           T("1", "|"),  // refused
+           T("b", "|"),  // a range is of code values: no other case
            T("B", "B|"),
            T("12-34", "B12-34|"),
            T("x", "B12-34|"),
            K(VK_HOME, "|B12-34"),
            K(VK_RIGHT, "B|12-34"),
            K(VK_RIGHT, "B1|2-34"),
-           K(VK_DELETE, "B1|-34"),      // B1-34 still matches
+           K(VK_DELETE, "B1|-34"),  // B1-34 still matches
            K(VK_LEFT, "B|1-34"),
-           K(VK_DELETE, "B|"),          // B-34 cannot match: the rest goes
+           K(VK_DELETE, "B|"),  // B-34 cannot match: the rest goes
            T("7-", "B7-|"),
            K(VK_BACK, "B7|"),
            K(VK_LEFT, "B|7"),
-           T("5", "B5|7"),              // B57 may still go on
-           T("4", "B54|"),              // B547 cannot: the rest is cut off
+           T("5", "B5|7"),  // B57 may still go on
+           T("4", "B54|"),  // B547 cannot: the rest is cut off
            K(VK_BACK, "B5|"),
-           P("79-1", "B57-1|"),         // a third digit cannot be: dropped
+           P("79-1", "B57-1|"),  // a third digit cannot be: dropped
            K(VK_HOME, "|B57-1"),
            K(VK_RIGHT, "[B]57-1", true),
            K(VK_RIGHT, "[B5]7-1", true),
-           T("C", "C|7-1"),             // C7-1 still matches
+           T("C", "C|7-1"),  // C7-1 still matches
            K(VK_END, "C7-1|"),
-           P("x2y3", "C7-123|"),        // what the expression refuses is dropped
+           P("x2y3", "C7-123|"),  // what the expression refuses is dropped
            K(VK_LEFT, "C7-12|3"),
            K(VK_LEFT, "C7-1[2]3", true),
            K(VK_LEFT, "C7-[12]3", true),
            K(VK_RIGHT, "C7-12|3"),
        }},
-      {"ExtendedModeTypesTheLiteralsTheExpressionRequires", emkRegExprEx, "'('\\d\\d') '\\d+'-'\\d\\d", "|(",
+      {"ExtendedModeTypesTheLiteralsTheExpressionRequires",
+       emkRegExprEx,
+       "'('\\d\\d') '\\d+'-'\\d\\d",
+       "|(",
        {
            K(VK_END, "(|"),
            T("x", "(|"),
-           T("12", "(12) |"),            // the closing literals come at once
-           K(VK_BACK, "(1|"),            // and go with the digit before them
+           T("12", "(12) |"),  // the closing literals come at once
+           K(VK_BACK, "(1|"),  // and go with the digit before them
            T("2", "(12) |"),
            T("345", "(12) 345|"),
            T("-", "(12) 345-|"),
            T("6", "(12) 345-6|"),
            K(VK_LEFT, "(12) 345-|6"),
-           K(VK_LEFT, "(12) 345|-6"),    // a typed literal is a character like others
+           K(VK_LEFT, "(12) 345|-6"),  // a typed literal is a character like others
            K(VK_LEFT, "(12) 34|5-6"),
            K(VK_RIGHT, "(12) 345|-6"),
            K(VK_HOME, "|(12) 345-6"),
@@ -189,85 +192,73 @@ const TMaskTable& Tables(size_t AIndex) {
            K(VK_BACK, "|(12) 345-6"),
            K(VK_RIGHT, "(|12) 345-6"),
            K(VK_BACK, "(|12) 345-6"),
-           K(VK_DELETE, "(|"),           // (2) 345-6 cannot match: the rest goes
+           K(VK_DELETE, "(|"),  // (2) 345-6 cannot match: the rest goes
            T("2", "(2|"),
            P("7) 8", "(27) 8|"),
            K(VK_BACK, "(27) |"),
-           K(VK_BACK, "(2|"),            // the digit with the literals before it
-           P("7x) 8", "(27) 8|"),        // the letter is dropped
+           K(VK_BACK, "(2|"),      // the digit with the literals before it
+           P("7x) 8", "(27) 8|"),  // the letter is dropped
            T("-9", "(27) 8-9|"),
        }},
-      {"BackspaceThatCutsTheRestOffKeepsTheCursor", emkRegExpr, "[A-Z]\\d'-'\\d\\d", "|",
+      {"BackspaceThatCutsTheRestOffKeepsTheCursor",
+       emkRegExpr,
+       "[A-Z]\\d'-'\\d\\d",
+       "|",
        {
            T("B1-23", "B1-23|"),
            K(VK_HOME, "|B1-23"),
            K(VK_RIGHT, "B|1-23"),
            K(VK_RIGHT, "B1|-23"),
-           K(VK_BACK, "B|"),          // B-23 cannot match
+           K(VK_BACK, "B|"),  // B-23 cannot match
            T("5-67", "B5-67|"),
            K(VK_LEFT, "B5-6|7"),
            K(VK_BACK, "B5-|7"),
            T("8", "B5-8|7"),
        }},
       // A character beyond the basic plane is two units in the edit and one position of a mask.
-      {"StandardTakesACharacterBeyondTheBasicPlaneWhole", emkStandard, ">CCC-LL", "[_]__-__",
+      {"StandardTakesACharacterBeyondTheBasicPlaneWhole",
+       emkStandard,
+       ">CCC-LL",
+       "[_]__-__",
        {
-           T("𠮷", "𠮷[_]_-__"),
-           T("a", "𠮷A[_]-__"),
-           T("𠮷", "𠮷A𠮷-[_]_"),
-           T("𠮷", "𠮷A𠮷-[_]_"),      // a letter position takes A to Z only
-           T("bc", "𠮷A𠮷-BC|"),
-           K(VK_HOME, "[𠮷]A𠮷-BC"),
-           K(VK_RIGHT, "𠮷[A]𠮷-BC"),
-           K(VK_RIGHT, "𠮷A[𠮷]-BC"),
-           K(VK_RIGHT, "𠮷A𠮷-[B]C"),
-           K(VK_BACK, "𠮷A[_]-BC"),     // back over the literal, the whole character blanked
-           K(VK_LEFT, "𠮷[A]_-BC"),
-           K(VK_LEFT, "[𠮷]A_-BC"),
-           K(VK_DELETE, "[_]A_-BC"),
-           P("𠮷𠮷x", "𠮷𠮷X-[B]C"),      // three characters over three positions
-           K(VK_END, "𠮷𠮷X-BC|"),
-           K(VK_BACK, "𠮷𠮷X-B[_]"),
-           K(VK_HOME, "[𠮷]𠮷X-B_"),
-           K(VK_RIGHT, "[𠮷𠮷]X-B_", true),
+           T("𠮷", "𠮷[_]_-__"),      T("a", "𠮷A[_]-__"),
+           T("𠮷", "𠮷A𠮷-[_]_"),     T("𠮷", "𠮷A𠮷-[_]_"),  // a letter position takes A to Z only
+           T("bc", "𠮷A𠮷-BC|"),      K(VK_HOME, "[𠮷]A𠮷-BC"),
+           K(VK_RIGHT, "𠮷[A]𠮷-BC"), K(VK_RIGHT, "𠮷A[𠮷]-BC"),
+           K(VK_RIGHT, "𠮷A𠮷-[B]C"), K(VK_BACK, "𠮷A[_]-BC"),  // back over the literal, the whole character blanked
+           K(VK_LEFT, "𠮷[A]_-BC"),   K(VK_LEFT, "[𠮷]A_-BC"),
+           K(VK_DELETE, "[_]A_-BC"),  P("𠮷𠮷x", "𠮷𠮷X-[B]C"),  // three characters over three positions
+           K(VK_END, "𠮷𠮷X-BC|"),    K(VK_BACK, "𠮷𠮷X-B[_]"),
+           K(VK_HOME, "[𠮷]𠮷X-B_"),  K(VK_RIGHT, "[𠮷𠮷]X-B_", true),
            K(VK_DELETE, "[_]_X-B_"),
        }},
-      {"RegularExpressionMatchesCodePoints", emkRegExpr, "(𠮷|[a-z])+'-'\\d\\d", "|",
+      {"RegularExpressionMatchesCodePoints",
+       emkRegExpr,
+       "(𠮷|[a-z])+'-'\\d\\d",
+       "|",
        {
-           T("𠮷", "𠮷|"),
-           T("1", "𠮷|"),               // refused
-           T("a𠮷", "𠮷a𠮷|"),
-           K(VK_LEFT, "𠮷a|𠮷"),
-           K(VK_LEFT, "𠮷|a𠮷"),
-           K(VK_BACK, "|a𠮷"),          // the whole character goes
-           K(VK_RIGHT, "a|𠮷"),
-           K(VK_DELETE, "a|"),
-           T("𠮷-12", "a𠮷-12|"),
-           K(VK_HOME, "|a𠮷-12"),
-           K(VK_RIGHT, "a|𠮷-12"),
-           K(VK_RIGHT, "a[𠮷]-12", true),
-           T("b", "ab|-12"),
-           K(VK_LEFT, "a|b-12"),
-           P("𠮷1𠮷", "a𠮷𠮷b|-12"),      // the digit is dropped
-           K(VK_LEFT, "a𠮷𠮷|b-12"),
-           K(VK_LEFT, "a𠮷|𠮷b-12"),
-           K(VK_DELETE, "a𠮷|b-12"),
-           K(VK_HOME, "|a𠮷b-12"),
-           K(VK_RIGHT, "a|𠮷b-12"),
-           P("1", "a𠮷|b-12"),           // the caret past the refused digit: never inside the pair
+           T("𠮷", "𠮷|"),           T("1", "𠮷|"),  // refused
+           T("a𠮷", "𠮷a𠮷|"),       K(VK_LEFT, "𠮷a|𠮷"),
+           K(VK_LEFT, "𠮷|a𠮷"),     K(VK_BACK, "|a𠮷"),  // the whole character goes
+           K(VK_RIGHT, "a|𠮷"),      K(VK_DELETE, "a|"),
+           T("𠮷-12", "a𠮷-12|"),    K(VK_HOME, "|a𠮷-12"),
+           K(VK_RIGHT, "a|𠮷-12"),   K(VK_RIGHT, "a[𠮷]-12", true),
+           T("b", "ab|-12"),         K(VK_LEFT, "a|b-12"),
+           P("𠮷1𠮷", "a𠮷𠮷b|-12"),  // the digit is dropped
+           K(VK_LEFT, "a𠮷𠮷|b-12"), K(VK_LEFT, "a𠮷|𠮷b-12"),
+           K(VK_DELETE, "a𠮷|b-12"), K(VK_HOME, "|a𠮷b-12"),
+           K(VK_RIGHT, "a|𠮷b-12"),  P("1", "a𠮷|b-12"),  // the caret past the refused digit: never inside the pair
        }},
-      {"ExtendedModeTypesALiteralBeyondTheBasicPlane", emkRegExprEx, "'𠮷'\\d\\d'𠮷'\\d", "|𠮷",
+      {"ExtendedModeTypesALiteralBeyondTheBasicPlane",
+       emkRegExprEx,
+       "'𠮷'\\d\\d'𠮷'\\d",
+       "|𠮷",
        {
-           K(VK_END, "𠮷|"),
-           T("12", "𠮷12𠮷|"),           // the literal typed whole
-           K(VK_BACK, "𠮷1|"),           // and gone with the digit before it
-           T("2", "𠮷12𠮷|"),
-           T("3", "𠮷12𠮷3|"),
-           K(VK_LEFT, "𠮷12𠮷|3"),
-           K(VK_LEFT, "𠮷1|2𠮷3"),       // never resting before an inserted literal
-           K(VK_RIGHT, "𠮷12𠮷|3"),
-           K(VK_HOME, "|𠮷12𠮷3"),
-           K(VK_DELETE, "|𠮷12𠮷3"),      // the leading literal stays
+           K(VK_END, "𠮷|"), T("12", "𠮷12𠮷|"),  // the literal typed whole
+           K(VK_BACK, "𠮷1|"),                    // and gone with the digit before it
+           T("2", "𠮷12𠮷|"), T("3", "𠮷12𠮷3|"), K(VK_LEFT, "𠮷12𠮷|3"),
+           K(VK_LEFT, "𠮷1|2𠮷3"),  // never resting before an inserted literal
+           K(VK_RIGHT, "𠮷12𠮷|3"), K(VK_HOME, "|𠮷12𠮷3"), K(VK_DELETE, "|𠮷12𠮷3"),  // the leading literal stays
        }},
   };
   return tables[AIndex];
@@ -340,17 +331,20 @@ TEST_F(TMaskEditTest, ASelectionExtendedLeftwardsHasTheCaretAtItsStart) {
     std::vector<TMaskStep> Steps;
   };
   const TCase cases[] = {
-      {emkStandard, "(000) 000", "123456",
+      {emkStandard,
+       "(000) 000",
+       "123456",
        {K(VK_HOME, "([1]23) 456"), K(VK_RIGHT, "(1[2]3) 456"), K(VK_RIGHT, "(12[3]) 456"),
         K(VK_LEFT, "([123]) 456", true), K(VK_RIGHT, "(1[23]) 456", true), K(VK_RIGHT, "(12[3]) 456", true),
         K(VK_RIGHT, "(12[3)] 456", true),  // one wide with the caret at its start: it turns round
         K(VK_LEFT, "(12[3]) 456"), T("9", "(129) [4]56"), K(VK_LEFT, "(12[9]) 456"), K(VK_LEFT, "([129]) 456", true),
         K(VK_LEFT, "([1]29) 456")}},
-      {emkRegExpr, "[A-Z]\\d\\d?'-'\\d+", "C7-123",
+      {emkRegExpr,
+       "[A-Z]\\d\\d?'-'\\d+",
+       "C7-123",
        {K(VK_LEFT, "C7-12|3"), K(VK_LEFT, "C7-1[2]3", true), K(VK_LEFT, "C7-[12]3", true),
-        K(VK_RIGHT, "C7-1[2]3", true), K(VK_RIGHT, "C7-12|3", true), T("4", "C7-124|3"),
-        K(VK_LEFT, "C7-12[4]3", true), K(VK_LEFT, "C7-1[24]3", true), K(VK_RIGHT, "C7-124|3"),
-        T("5", "C7-1245|3")}},
+        K(VK_RIGHT, "C7-1[2]3", true), K(VK_RIGHT, "C7-12|3", true), T("4", "C7-124|3"), K(VK_LEFT, "C7-12[4]3", true),
+        K(VK_LEFT, "C7-1[24]3", true), K(VK_RIGHT, "C7-124|3"), T("5", "C7-1245|3")}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Mask);
@@ -363,8 +357,10 @@ TEST_F(TMaskEditTest, ASelectionExtendedLeftwardsHasTheCaretAtItsStart) {
         TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigated.push_back(Key); }));
     for (size_t i = 0; i < c.Steps.size(); ++i) {
       const TMaskStep& s = c.Steps[i];
-      if (s.Kind == TMaskStep::Key) PressKey(s.KeyCode, s.Shift ? MK_SHIFT : 0);
-      else TypeText(s.Text);
+      if (s.Kind == TMaskStep::Key)
+        PressKey(s.KeyCode, s.Shift ? MK_SHIFT : 0);
+      else
+        TypeText(s.Text);
       EXPECT_EQ(Picture(), s.Picture) << "after step " << i + 1;
     }
     if (c.Kind == emkStandard) {
@@ -428,10 +424,10 @@ TEST_F(TMaskEditTest, TheFilterHelperOffersPatternsOnlyForUnmaskedText) {
     bool Extended;
     unsigned long Operators;
   } const cases[] = {
-      {"", TqvStringValueType::Class(), false, 0b11111111110ul},   // 1 to 10
-      {"", nullptr, false, 0b11111111110ul},                       // no type given: text may be anything
-      {"", nullptr, true, 0b111111111111110ul},                    // 1 to 14
-      {"", TqvIntegerValueType::Class(), false, 0b11001111110ul},  // no patterns on numbers
+      {"", TqvStringValueType::Class(), false, 0b11111111110ul},        // 1 to 10
+      {"", nullptr, false, 0b11111111110ul},                            // no type given: text may be anything
+      {"", nullptr, true, 0b111111111111110ul},                         // 1 to 14
+      {"", TqvIntegerValueType::Class(), false, 0b11001111110ul},       // no patterns on numbers
       {"000", TqvStringValueType::Class(), true, 0b111111001111110ul},  // nor on masked text
       {"000", nullptr, false, 0b11001111110ul},
   };

@@ -156,12 +156,8 @@ private:
     Integer anchor = caretAtStart_ ? selStart_ + selLength_ : selStart_;
     Integer target = caret;
     switch (AKey) {
-      case VK_LEFT:
-        target = !AShift && selLength_ > 0 ? selStart_ : std::max(caret - 1, 0);
-        break;
-      case VK_RIGHT:
-        target = !AShift && selLength_ > 0 ? selStart_ + selLength_ : std::min(caret + 1, size);
-        break;
+      case VK_LEFT: target = !AShift && selLength_ > 0 ? selStart_ : std::max(caret - 1, 0); break;
+      case VK_RIGHT: target = !AShift && selLength_ > 0 ? selStart_ + selLength_ : std::min(caret + 1, size); break;
       case VK_HOME: target = 0; break;
       case VK_END: target = size; break;
       case VK_DELETE:

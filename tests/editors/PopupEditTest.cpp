@@ -33,7 +33,8 @@ protected:
     TEditorFormTest::TearDown();
   }
   static HWND InnerOf(TqvCustomEdit* AEdit) {
-    return static_cast<TqvCustomInnerTextEdit*>(static_cast<TqvCustomTextEdit*>(AEdit)->GetInnerTextEdit())->GetHandle();
+    return static_cast<TqvCustomInnerTextEdit*>(static_cast<TqvCustomTextEdit*>(AEdit)->GetInnerTextEdit())
+        ->GetHandle();
   }
   static void ClickButtonOf(TqvCustomEdit* AEdit) {
     const TRect b = AEdit->GetEditViewInfo()->GetButton(0)->Bounds;
@@ -329,12 +330,12 @@ TEST_F(TPopupEditFixture, ThePopupEditClosedAndOpenInTheFiveLooks) {
     PumpMessages();
     EXPECT_TRUE(MatchesReference(form->GetHandle(), String("PopupEditClosed") + look.Name + ".png"));
     WhileOpen(edit, {[&] {
-      const TRect f = form->GetBoundsRect(), p = edit->GetPopupWindow()->GetBoundsRect();
-      HBITMAP shot = ScreenArea(RECT{f.Left - 4, f.Top - 4, std::max(f.Right, p.Right) + 4, p.Bottom + 4});
-      EXPECT_TRUE(MatchesReference(shot, String("PopupEditOpen") + look.Name + ".png"));
-      DeleteObject(shot);
-      InjectClickOn(form, 230, 35);
-    }});
+                const TRect f = form->GetBoundsRect(), p = edit->GetPopupWindow()->GetBoundsRect();
+                HBITMAP shot = ScreenArea(RECT{f.Left - 4, f.Top - 4, std::max(f.Right, p.Right) + 4, p.Bottom + 4});
+                EXPECT_TRUE(MatchesReference(shot, String("PopupEditOpen") + look.Name + ".png"));
+                DeleteObject(shot);
+                InjectClickOn(form, 230, 35);
+              }});
     ClickButtonOf(edit);
     PumpMessages();
     EXPECT_FALSE(edit->HasOpenPopup());
@@ -478,16 +479,16 @@ TEST_F(TPopupEditFormTest, ThePanelOpensInsideByTheButtonAndByAltDownAndComesBac
     EXPECT_FALSE(Picker->GetVisible());
   };
   WhileOpen(Edit, {[&] {
-    expectInside();
-    InjectClickOn(Form, 450, 350);
-  }});
+              expectInside();
+              InjectClickOn(Form, 450, 350);
+            }});
   ClickButtonOf(Edit);
   PumpMessages();
   expectHome();
   WhileOpen(Edit, {[&] {
-    expectInside();
-    InjectClickOn(Form, 450, 350);
-  }});
+              expectInside();
+              InjectClickOn(Form, 450, 350);
+            }});
   PressKey(VK_DOWN, MK_ALT);
   PumpMessages();
   expectHome();
@@ -521,8 +522,9 @@ TEST(TPopupEditPropertiesTest, TheUnitRegistersBothDropDownEditorsOnceWithTheirD
     TClass Class;
     const char* Description;
   };
-  const TCase cases[] = {{TqvComboBoxProperties::StaticClass(), "ComboBox|Represents the combo box editor"},
-                         {TqvPopupEditProperties::StaticClass(), "PopupEdit|Represents an edit control with a dropdown list"}};
+  const TCase cases[] = {
+      {TqvComboBoxProperties::StaticClass(), "ComboBox|Represents the combo box editor"},
+      {TqvPopupEditProperties::StaticClass(), "PopupEdit|Represents an edit control with a dropdown list"}};
   TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
   const Integer count = registry.GetCount();
   RegisterDropDownEditClasses();

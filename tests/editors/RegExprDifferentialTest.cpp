@@ -21,11 +21,11 @@ namespace {
 // A generated pattern: a tree of alternatives, sequences and quantified atoms.
 struct TGenNode {
   enum TKind { Literal, Quoted, Class, Any, Set, Group } Kind = Literal;
-  String Text;                                 // Literal/Quoted: the characters; Class: "d", "w", "s"; Set: its body
-  std::vector<std::vector<TGenNode>> Alts;     // Group
-  Integer Min = 1, Max = 1;                    // repetitions, Max -1 unbounded
-  String Quantifier;                           // as written in both languages
-  String CaselessSet;                          // Set: its body for PCRE when folding case
+  String Text;                              // Literal/Quoted: the characters; Class: "d", "w", "s"; Set: its body
+  std::vector<std::vector<TGenNode>> Alts;  // Group
+  Integer Min = 1, Max = 1;                 // repetitions, Max -1 unbounded
+  String Quantifier;                        // as written in both languages
+  String CaselessSet;                       // Set: its body for PCRE when folding case
 };
 
 class TPatternGenerator {
@@ -65,31 +65,54 @@ private:
     static const char* const kClasses[] = {"d", "w", "s", "D", "W"};
     TGenNode n;
     switch (Pick(0, Depth < 2 ? 6 : 4)) {
-      case 0: case 1: n.Kind = TGenNode::Literal; n.Text = kLiterals[Pick(0, 5)]; break;
-      case 2: n.Kind = TGenNode::Quoted; n.Text = Pick(0, 1) ? "b a" : "ab"; break;
-      case 3: n.Kind = TGenNode::Class; n.Text = kClasses[Pick(0, 4)]; break;
+      case 0:
+      case 1:
+        n.Kind = TGenNode::Literal;
+        n.Text = kLiterals[Pick(0, 5)];
+        break;
+      case 2:
+        n.Kind = TGenNode::Quoted;
+        n.Text = Pick(0, 1) ? "b a" : "ab";
+        break;
+      case 3:
+        n.Kind = TGenNode::Class;
+        n.Text = kClasses[Pick(0, 4)];
+        break;
       case 4: {
         n.Kind = Pick(0, 3) ? TGenNode::Set : TGenNode::Any;
         std::tie(n.Text, n.CaselessSet) = kSets[Pick(0, 4)];
         break;
       }
-      default: n.Kind = TGenNode::Group; n.Alts = Alternatives(Depth + 1, 3); break;
+      default:
+        n.Kind = TGenNode::Group;
+        n.Alts = Alternatives(Depth + 1, 3);
+        break;
     }
     return n;
   }
 
   void Quantify(TGenNode& N) {
     switch (Pick(0, 9)) {
-      case 0: N.Quantifier = "?"; N.Min = 0; break;
-      case 1: N.Quantifier = "*"; N.Min = 0; N.Max = -1; break;
-      case 2: N.Quantifier = "+"; N.Max = -1; break;
+      case 0:
+        N.Quantifier = "?";
+        N.Min = 0;
+        break;
+      case 1:
+        N.Quantifier = "*";
+        N.Min = 0;
+        N.Max = -1;
+        break;
+      case 2:
+        N.Quantifier = "+";
+        N.Max = -1;
+        break;
       case 3: {
         // At least one: a counted repeat is a plain group, and one that may be empty does not end a
         // text (where the mask language deliberately differs, as for groups).
         N.Min = Pick(1, 2);
         N.Max = Pick(0, 3) == 0 ? -1 : std::max(1, N.Min + Pick(0, 2));
-        N.Quantifier = "{" + IntToStr(N.Min) +
-                       (N.Max == N.Min ? String() : "," + (N.Max < 0 ? String() : IntToStr(N.Max))) + "}";
+        N.Quantifier =
+            "{" + IntToStr(N.Min) + (N.Max == N.Min ? String() : "," + (N.Max < 0 ? String() : IntToStr(N.Max))) + "}";
         break;
       }
       default: break;
@@ -116,7 +139,8 @@ String MaskOf(const TGenNode& N) {
 
 String PcreOf(const TGenNode& N, bool Caseless) {
   switch (N.Kind) {
-    case TGenNode::Literal: case TGenNode::Quoted: return N.Text;
+    case TGenNode::Literal:
+    case TGenNode::Quoted: return N.Text;
     case TGenNode::Class: return "\\" + N.Text;
     case TGenNode::Any: return ".";
     case TGenNode::Set: return Caseless ? "(?-i:[" + N.CaselessSet + "])" : "[" + N.Text + "]";
@@ -125,7 +149,8 @@ String PcreOf(const TGenNode& N, bool Caseless) {
   return {};
 }
 
-template <class Of> String Join(const std::vector<std::vector<TGenNode>>& Alts, Of of) {
+template <class Of>
+String Join(const std::vector<std::vector<TGenNode>>& Alts, Of of) {
   String s;
   for (size_t a = 0; a < Alts.size(); ++a) {
     if (a) s += "|";
@@ -160,7 +185,8 @@ private:
   }
   String Once(const TGenNode& N) {
     switch (N.Kind) {
-      case TGenNode::Literal: case TGenNode::Quoted: return N.Text;
+      case TGenNode::Literal:
+      case TGenNode::Quoted: return N.Text;
       case TGenNode::Group: return Alts(N.Alts);
       default: return String(1, "ab1 A_-"[g_.Pick(0, 6)]);  // may or may not fit the class
     }
@@ -177,8 +203,7 @@ public:
     PCRE2_SIZE offset = 0;
     uint32_t options = PCRE2_ANCHORED | PCRE2_DOTALL | PCRE2_UTF | (Caseless ? PCRE2_CASELESS : 0u);
     String whole = "(?:" + Pattern + ")\\z";
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(whole.c_str()), whole.size(), options,
-                          &error, &offset, nullptr);
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(whole.c_str()), whole.size(), options, &error, &offset, nullptr);
     data_ = code_ ? pcre2_match_data_create_from_pattern(code_, nullptr) : nullptr;
   }
   ~TPcre() {
@@ -203,8 +228,8 @@ private:
   // on a pattern that would make the backtracking matcher run out of steps.
   int Match(const String& Text, uint32_t Options) const {
     int workspace[4096];
-    return pcre2_dfa_match(code_, reinterpret_cast<PCRE2_SPTR>(Text.data()), Text.size(), 0,
-                           Options, data_, nullptr, workspace, 4096);
+    return pcre2_dfa_match(code_, reinterpret_cast<PCRE2_SPTR>(Text.data()), Text.size(), 0, Options, data_, nullptr,
+                           workspace, 4096);
   }
   pcre2_code* code_ = nullptr;
   pcre2_match_data* data_ = nullptr;
@@ -241,12 +266,14 @@ void RunDifferential(unsigned Seed, bool Caseless) {
     ASSERT_TRUE(p.IsValid());
     for (int i = 0; i < 12; ++i) {
       String text = sampler.Alts(alts);
-      if (i % 3 == 1 && !text.empty()) text[size_t(generator.Pick(0, int(text.size()) - 1))] = "abB2 "[generator.Pick(0, 4)];
+      if (i % 3 == 1 && !text.empty())
+        text[size_t(generator.Pick(0, int(text.size()) - 1))] = "abB2 "[generator.Pick(0, 4)];
       if (i % 3 == 2) {
         text.clear();
         for (int k = generator.Pick(0, 6); k > 0; --k) text += "abcAB12 _"[generator.Pick(0, 8)];
       }
-      if (Caseless && i % 2) for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+      if (Caseless && i % 2)
+        for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
       ExpectSameAtEveryPrefix(r, p, text);
       if (::testing::Test::HasFatalFailure()) return;
       ++compared;

@@ -28,7 +28,7 @@ public:
     if (autoLiterals_) CompleteLiterals();
   }
 
-  String Added;      // the literals completed, in order
+  String Added;         // the literals completed, in order
   Integer Removed = 0;  // how many completed literals were taken back
   std::uint64_t Visits = 0;
 
@@ -68,7 +68,8 @@ private:
     return S ? S->GetSuccessors() : entries_;
   }
 
-  template <class Take> TSet Walk(const TSet& From, Take take) {
+  template <class Take>
+  TSet Walk(const TSet& From, Take take) {
     TSet into;
     std::unordered_set<const TqvRegExprState*> seen;
     for (const TqvRegExprState* from : From) {
@@ -82,8 +83,10 @@ private:
         const TqvRegExprState* state = (*states)[next++];
         ++Visits;
         if (!seen.insert(state).second) continue;
-        if (state->IsBlock()) reading.emplace_back(&state->GetSuccessors(), 0);
-        else if (take(static_cast<const TqvRegExprSimpleState*>(state))) into.push_back(state);
+        if (state->IsBlock())
+          reading.emplace_back(&state->GetSuccessors(), 0);
+        else if (take(static_cast<const TqvRegExprSimpleState*>(state)))
+          into.push_back(state);
       }
     }
     return into;
@@ -156,8 +159,8 @@ public:
 
 private:
   String Atom(int Depth) {
-    static const char* const kAtoms[] = {"a", "b", "A", "1", "\\d", "\\w", "\\s", "\\D", ".", "[a-c]", "[^ab]",
-                                         "[aB1]", "[\\d/]", "/", ":", "'ab'", "'-'", "\\1"};
+    static const char* const kAtoms[] = {"a",     "b",     "A",     "1",      "\\d", "\\w", "\\s",  "\\D", ".",
+                                         "[a-c]", "[^ab]", "[aB1]", "[\\d/]", "/",   ":",   "'ab'", "'-'", "\\1"};
     const int last = int(std::size(kAtoms)) - 1;
     int pick = Pick(0, Depth < 3 ? last + 3 : last);
     return pick <= last ? String(kAtoms[pick]) : "(" + Alternatives(Depth + 1) + ")";
@@ -246,9 +249,19 @@ TEST_F(TRegExprFlatFormTest, AnswersAsTheWalkWhereTheSetsAreLongRunsOfStates) {
     mixed += i % 3 ? "[a1]?" : "a?";
     groups += i % 2 ? "(a|1|b)?" : "('ab'|\\d)?";
   }
-  const String masks[] = {digits, "1" + digits + "a", digits + "b" + digits, mixed, "(" + mixed + "|b)",
-                          groups, "(" + digits + "1)+", "(" + groups + "b)*1", "\\d{0,30}a{3,}", "(a?b?1?){2,}",
-                          "((a?)(b?)){3,}1*", "(" + digits + "){2,}b", "(a|A|[aA])?(b?[Bb]?B)+" + mixed};
+  const String masks[] = {digits,
+                          "1" + digits + "a",
+                          digits + "b" + digits,
+                          mixed,
+                          "(" + mixed + "|b)",
+                          groups,
+                          "(" + digits + "1)+",
+                          "(" + groups + "b)*1",
+                          "\\d{0,30}a{3,}",
+                          "(a?b?1?){2,}",
+                          "((a?)(b?)){3,}1*",
+                          "(" + digits + "){2,}b",
+                          "(a|A|[aA])?(b?[Bb]?B)+" + mixed};
   TMaskMaker maker(7);
   for (const String& mask : masks) {
     for (int round = 0; round < 8; ++round) {

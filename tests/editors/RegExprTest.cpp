@@ -66,8 +66,9 @@ TEST_F(TRegExprTest, MistakesAreReportedWithTheirPositions) {
       {"a{x}", {"Line1, Char3: Illegal 'x'"}},
       {"a{'}", {"Line1, Char3: Illegal ' ' '"}},
       {"a{2", {"Line1, Char4: Missing '}'"}},
-      {"{2}", {"Line1, Char1: Incorrect parameter quantifier", "Line1, Char2: Illegal integer value",
-               "Line1, Char3: Illegal '}'"}},
+      {"{2}",
+       {"Line1, Char1: Incorrect parameter quantifier", "Line1, Char2: Illegal integer value",
+        "Line1, Char3: Illegal '}'"}},
       {"(ab)\\2", {"Line1, Char5: Too big reference number"}},
       {"'ab", {"Line1, Char4: Missing ' ' '"}},
       {"\\ a", {"Line1, Char2: The space character is not allowed after '\\'"}},
@@ -191,7 +192,10 @@ TEST_F(TRegExprTest, MasksAcceptAndRefuseAtEveryKeystroke) {
       {"\\s", "\v", 0, false},
       {"\\x41\\t", "A\t", 2, true},
       {".", "\xE4\xB8\x80", 1, true},  // any character, also a Chinese one
-      {"'\xE5\xB9\xB4'\\d", "\xE5\xB9\xB4" "5", 2, true},
+      {"'\xE5\xB9\xB4'\\d",
+       "\xE5\xB9\xB4"
+       "5",
+       2, true},
       {"(a|b)+c", "abbac", 5, true},
       {"(a|b)+c", "c", 0, false},
   };
@@ -200,14 +204,10 @@ TEST_F(TRegExprTest, MasksAcceptAndRefuseAtEveryKeystroke) {
 
 TEST_F(TRegExprTest, LiteralsFoldCaseOnlyWhenAskedAndComeBackInTheMasksCase) {
   const TMatchCase insensitive[] = {
-      {"'abc'", "ABC", 3, true},
-      {"[a-c]+", "AbC", 0, false},  // a range is of code values and never folds
-      {"[a-c]+", "abc", 3, true},
-      {"[^a-z]", "A", 1, true},
-      {"[^a-c]", "B", 1, true},
-      {"[abc]", "B", 1, true},      // a set's single letters fold as literals do
-      {"[A-C]", "b", 0, false},
-      {"'b'x|[a-c]y", "By", 1, false},  // the literal's case never reaches the other alternative's range
+      {"'abc'", "ABC", 3, true},  {"[a-c]+", "AbC", 0, false},  // a range is of code values and never folds
+      {"[a-c]+", "abc", 3, true}, {"[^a-z]", "A", 1, true},        {"[^a-c]", "B", 1, true},
+      {"[abc]", "B", 1, true},                                      // a set's single letters fold as literals do
+      {"[A-C]", "b", 0, false},   {"'b'x|[a-c]y", "By", 1, false},  // the literal's case never reaches the other alternative's range
       {"\\d'x'", "1X", 2, true},
   };
   for (const TMatchCase& c : insensitive) ExpectTyping(c, true);
@@ -278,9 +278,7 @@ struct TLiteralLog {
   String Added;
   Integer Removed = 0;
   void Bind(TqvRegExpr& R) {
-    R.SetOnAutoLiteralAdded(TqvAutoLiteralAddedEvent::FromFunction([this](char32_t ch) {
-      Utf8Append(Added, ch);
-    }));
+    R.SetOnAutoLiteralAdded(TqvAutoLiteralAddedEvent::FromFunction([this](char32_t ch) { Utf8Append(Added, ch); }));
     R.SetOnAutoLiteralRemoved(TqvAutoLiteralRemovedEvent::FromFunction([this] { ++Removed; }));
   }
 };
@@ -347,13 +345,13 @@ TEST_F(TRegExprTest, SteppingBackAtTheCompletedStartTakesEveryLiteralBack) {
 // ==== Faults that must not come back =================================================================
 
 TEST_F(TRegExprTest, RepeatsOfItemsThatMayMatchNothingEnd) {
-  const TMatchCase cases[] = {
-      {"(a?){2,}", "aaaa", 4, true},
-      {"(a?){2,}b", "b", 1, true},
-      {"(a*b?){1,}c", "aabbc", 5, true},
-      {"((a?)(b?)){3,}", "abab", 4, true},
-      {"((a?)(b?)){3,}", "abba", 4, false},  // groups that may be empty end nothing themselves
-  };
+  const TMatchCase
+      cases[] =
+          {
+              {"(a?){2,}", "aaaa", 4, true},        {"(a?){2,}b", "b", 1, true},
+              {"(a*b?){1,}c", "aabbc", 5, true},    {"((a?)(b?)){3,}", "abab", 4, true},
+              {"((a?)(b?)){3,}", "abba", 4, false},  // groups that may be empty end nothing themselves
+          };
   for (const TMatchCase& c : cases) ExpectTyping(c);
 }
 
@@ -384,7 +382,8 @@ TEST_F(TRegExprTest, AKeystrokeReachesEachStateOverAFewLinksOnly) {
       std::uint64_t before = TqvRegExprAutomat::GetVisitCount();
       char32_t ch = '5';
       ASSERT_TRUE(r.Advance(ch)) << states;
-      EXPECT_LE(TqvRegExprAutomat::GetVisitCount() - before, std::uint64_t(3 * states)) << mask.substr(0, 12) << ", " << states << " states";
+      EXPECT_LE(TqvRegExprAutomat::GetVisitCount() - before, std::uint64_t(3 * states))
+          << mask.substr(0, 12) << ", " << states << " states";
     }
   }
 }
@@ -396,7 +395,8 @@ TEST_F(TRegExprTest, AKeystrokeReadsARunOfStatesAtOnce) {
   for (int states : {10, 100, 1000}) {
     String optionalMask;
     for (int i = 0; i < states; ++i) optionalMask += "\\d?";
-    for (auto [mask, visits] : {std::pair{"\\d{" + std::to_string(states) + "}", &straight}, std::pair{optionalMask, &optional}}) {
+    for (auto [mask, visits] :
+         {std::pair{"\\d{" + std::to_string(states) + "}", &straight}, std::pair{optionalMask, &optional}}) {
       TqvRegExpr r;
       Compile(r, mask);
       String prefix(size_t(states / 2), '7'), accepted;
@@ -419,8 +419,7 @@ TEST_F(TRegExprTest, CountsAndSizesAreCappedWithAClearError) {
   EXPECT_EQ(CompileErrors("(a{1000}){1000}"), std::vector<String>{"The expression is too big"});
   EXPECT_EQ(CompileErrors("a{0}"), std::vector<String>{"Line1, Char3: Incorrect parameter quantifier"});
   String deep = String(150, '(') + "a" + String(150, ')');
-  EXPECT_EQ(CompileErrors(deep),
-            std::vector<String>{"Line1, Char101: The blocks are nested too deeply"});
+  EXPECT_EQ(CompileErrors(deep), std::vector<String>{"Line1, Char101: The blocks are nested too deeply"});
   TqvRegExpr r;
   Compile(r, "a{1000}");
   String text(1000, 'a'), accepted;

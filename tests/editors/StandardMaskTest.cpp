@@ -41,8 +41,8 @@ TEST_F(TStandardMaskTest, TextsAreFittedIntoTheMask) {
       {"000;1;*", "1", true, false, "1**"},
       {"cc", "\xE4\xB8\x80x", true, false, "\xE4\xB8\x80x"},  // any character, also a Chinese one
       {"LL", "\xE4\xB8\x80x", true, false, "x_"},
-      {"cc-L", "𠮷a𠮷b", true, false, "𠮷a-b"},             // beyond the basic plane: one position
-      {"0𠮷0;1;𠮷", "15", true, false, "1𠮷5"},               // a literal and a blank beyond it
+      {"cc-L", "𠮷a𠮷b", true, false, "𠮷a-b"},  // beyond the basic plane: one position
+      {"0𠮷0;1;𠮷", "15", true, false, "1𠮷5"},  // a literal and a blank beyond it
       {"0𠮷0;1;𠮷", "1", true, false, "1𠮷𠮷"},
       {"\\L0", "5", true, false, "L5"},
       {"a\\;0", "x1", true, false, "x;1"},
@@ -73,9 +73,9 @@ TEST_F(TStandardMaskTest, TheTailIsRecognisedOnlyAtTheEnd) {
       {"(000)", 5, true, '_', "(   )", "(___)"},
       {"000-0000;1;_", 8, true, '_', "   -    ", "___-____"},
       {"00;0;#", 2, false, '#', "  ", "##"},
-      {"0;00", 4, true, '_', " ;  ", "_;__"},    // a ';0' not at the end is two literals
+      {"0;00", 4, true, '_', " ;  ", "_;__"},  // a ';0' not at the end is two literals
       {"0;2", 3, true, '_', " ;2", "_;2"},
-      {"0\\", 1, true, '_', " ", "_"},          // a final backslash makes nothing
+      {"0\\", 1, true, '_', " ", "_"},  // a final backslash makes nothing
       {"!00;0", 2, false, '_', "  ", "__"},
   };
   for (const TTailCase& c : cases) {
@@ -134,11 +134,8 @@ TEST_F(TStandardMaskTest, TheValueIsTakenBackOutWithOrWithoutLiterals) {
     const char* Text;
     const char* Value;
   } const cases[] = {
-      {"(000);1", "(1_3)", "(1 3)"},
-      {"(000);0", "(1_3)", "1 3"},
-      {"(000);0", "(1", "1"},
-      {"00", "1234", "12"},
-      {"00;1;*", "*4", " 4"},
+      {"(000);1", "(1_3)", "(1 3)"}, {"(000);0", "(1_3)", "1 3"}, {"(000);0", "(1", "1"},
+      {"00", "1234", "12"},          {"00;1;*", "*4", " 4"},
   };
   for (const auto& c : cases) {
     TqvStandardMask mask;

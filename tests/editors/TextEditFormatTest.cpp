@@ -209,10 +209,28 @@ TEST_F(TTextEditFormatTest, TypedDigitsAreGroupedAndTheCaretKeepsItsPlace) {
   const TTypingStep steps[] = {
       {[] { TypeText("1234567"); }, "1,234,567", 9},
       {[] { PressKey(VK_BACK); }, "123,456", 7},
-      {[] { PressKey(VK_HOME); PressKey(VK_RIGHT); TypeText("0"); }, "1,023,456", 3},
-      {[] { PressKey(VK_HOME); TypeText("-"); }, "-1,023,456", 1},
-      {[] { PressKey(VK_END); TypeText(".75"); }, "-1,023,456.75", 13},
-      {[] { PressKey(VK_HOME); PressKey(VK_DELETE); PressKey(VK_DELETE); }, "023,456.75", 0},
+      {[] {
+         PressKey(VK_HOME);
+         PressKey(VK_RIGHT);
+         TypeText("0");
+       },
+       "1,023,456", 3},
+      {[] {
+         PressKey(VK_HOME);
+         TypeText("-");
+       },
+       "-1,023,456", 1},
+      {[] {
+         PressKey(VK_END);
+         TypeText(".75");
+       },
+       "-1,023,456.75", 13},
+      {[] {
+         PressKey(VK_HOME);
+         PressKey(VK_DELETE);
+         PressKey(VK_DELETE);
+       },
+       "023,456.75", 0},
   };
   for (const TTypingStep& step : steps) {
     SCOPED_TRACE(step.Text);
@@ -276,8 +294,8 @@ TEST_F(TTextEditFormatTest, AValueOutOfItsBoundsIsRefusedWhenValidated) {
 // Only the bounds check speaks of bounds: a handler's refusal without a text of its own gets the
 // general message.
 TEST_F(TTextEditFormatTest, AHandlersRefusalWithoutATextIsNoBoundsError) {
-  Edit->Number()->SetOnValidate(TqvEditValidateEvent::FromFunction(
-      [](TObject*, Variant&, String&, bool& AError) { AError = true; }));
+  Edit->Number()->SetOnValidate(
+      TqvEditValidateEvent::FromFunction([](TObject*, Variant&, String&, bool& AError) { AError = true; }));
   Enter();
   TypeText("5");
   EXPECT_RAISES(Edit->ValidateEdit(true), EqvEditValidationError,

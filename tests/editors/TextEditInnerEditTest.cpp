@@ -371,7 +371,7 @@ TEST_F(TTextEditInnerEditTest, TheInnerEditKeepsThePixelAroundItsTextAtEachVerti
     EXPECT_EQ(b.Left, c.Left + 1);
     EXPECT_EQ(b.Right, c.Right);
     const Integer h = b.GetHeight();
-    const Integer expectedTop = vert == taTopJustify ? c.Top + 1
+    const Integer expectedTop = vert == taTopJustify      ? c.Top + 1
                                 : vert == taBottomJustify ? c.Bottom - h - 1
                                                           : c.Top + 1 + (c.GetHeight() - h - 2) / 2;
     EXPECT_EQ(b.Top, expectedTop);

@@ -68,7 +68,8 @@ protected:
     THeadlessTest::SetUp();
     OpenForm();
     Edit = AddEditor<TListTextEdit>(10, 10);
-    for (const char* item : {"Alpha", "Beta", "上海浦东贸易", "Delta"}) Edit->GetProperties()->GetLookupItems()->Add(item);
+    for (const char* item : {"Alpha", "Beta", "上海浦东贸易", "Delta"})
+      Edit->GetProperties()->GetLookupItems()->Add(item);
     ShowForm();
   }
   // The list the lookup data makes, placed under the editor as a popup would hold it.

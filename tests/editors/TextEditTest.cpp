@@ -315,8 +315,8 @@ TEST_F(TTextEditTest, TypedTextBecomesTheValueWhenTheEditorIsLeftAndEscRestores)
 
 TEST_F(TTextEditTest, AValidationHandlerRefusingTheTextKeepsTheFocus) {
   std::vector<String> errors;
-  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction(
-      [&](TObject*, Variant& V, String& Text, bool& Error) {
+  Edit->GetProperties()->SetOnValidate(
+      TqvEditValidateEvent::FromFunction([&](TObject*, Variant& V, String& Text, bool& Error) {
         if (VarToStr(V).size() < 3) {
           Error = true;
           Text = "too short";
@@ -467,8 +467,8 @@ TEST_F(TTextEditTest, DeleteInAnEditListKeepsTheCompletionThatEnterSelectsWhole)
   Edit->Styled()->Style = tesEditList;
   SetItems(Edit, {"Alpha", "Beta"});
   std::vector<Word> navigation;
-  Edit->SetOnNavigationKey(TqvNavigationKeyEvent::FromFunction(
-      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); }));
+  Edit->SetOnNavigationKey(
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); }));
   Enter(Edit);
   TypeText("alp");
   PressKey(VK_DELETE);
@@ -682,8 +682,8 @@ TEST_F(TTextEditTest, TheEditorAndItsInnerEditTakeTheInputMethodOfTheSettings) {
 TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
   SetItems(Edit, {"A", "B"});
   std::vector<Word> navigation;
-  Edit->SetOnNavigationKey(TqvNavigationKeyEvent::FromFunction(
-      [&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); }));
+  Edit->SetOnNavigationKey(
+      TqvNavigationKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { navigation.push_back(Key); }));
   Enter(Edit);
   TypeText("x");
   PressKey(VK_DOWN);
@@ -695,8 +695,8 @@ TEST_F(TTextEditTest, UpAndDownNeverReachTheSingleLineEdit) {
 TEST_F(TTextEditTest, AFreeTextThatIsNoItemIsToldWhenPosted) {
   SetItems(Edit, {"Alpha"});
   std::vector<String> told;
-  Edit->GetProperties()->SetOnNewLookupDisplayText(TqvNewLookupDisplayTextEvent::FromFunction(
-      [&](TObject*, const String& AText) { told.push_back(AText); }));
+  Edit->GetProperties()->SetOnNewLookupDisplayText(
+      TqvNewLookupDisplayTextEvent::FromFunction([&](TObject*, const String& AText) { told.push_back(AText); }));
   Enter(Edit);
   TypeText("Zeta");
   PressKey(VK_TAB);

@@ -14,9 +14,7 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
-uint32_t PixelAt(TBitmap& b, int x, int y) {
-  return static_cast<const uint32_t*>(b.GetScanLine(y))[x];
-}
+uint32_t PixelAt(TBitmap& b, int x, int y) { return static_cast<const uint32_t*>(b.GetScanLine(y))[x]; }
 
 std::vector<uint32_t> AllPixels(TBitmap& b, uint32_t mask = 0xFFFFFF) {
   std::vector<uint32_t> v;
@@ -25,11 +23,9 @@ std::vector<uint32_t> AllPixels(TBitmap& b, uint32_t mask = 0xFFFFFF) {
   return v;
 }
 
-
 // A BMP file with a 40-byte header (or the 12-byte core header), palette, and data as given.
-std::vector<Byte> MakeBmp(int w, int h, int bits, uint32_t compression,
-                          const std::vector<uint32_t>& palette, const std::vector<Byte>& data,
-                          const std::vector<uint32_t>& masks = {}, bool core = false) {
+std::vector<Byte> MakeBmp(int w, int h, int bits, uint32_t compression, const std::vector<uint32_t>& palette,
+                          const std::vector<Byte>& data, const std::vector<uint32_t>& masks = {}, bool core = false) {
   const size_t info = core ? 12 : 40;
   const size_t paletteBytes = palette.size() * (core ? 3 : 4) + masks.size() * 4;
   std::vector<Byte> o{'B', 'M'};
@@ -123,18 +119,14 @@ TEST(BitmapFiles, ReadDepthsCompressionsAndRowOrders) {
       {"8 bits", MakeBmp(3, 2, 8, 0, palette, {3, 4, 0, 0, 0, 1, 2, 0}), pf8bit},
       {"8 bits top-down", MakeBmp(3, -2, 8, 0, palette, {0, 1, 2, 0, 3, 4, 0, 0}), pf8bit},
       {"core header", MakeBmp(3, 2, 8, 0, palette, {3, 4, 0, 0, 0, 1, 2, 0}, {}, true), pf8bit},
-      {"RLE8", MakeBmp(3, 2, 8, 1, palette, {0, 3, 3, 4, 0, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1}),
-       pf8bit},
-      {"RLE4", MakeBmp(3, 2, 4, 2, palette, {2, 0x34, 1, 0x00, 0, 0, 0, 3, 0x01, 0x20, 0, 1}),
-       pf4bit},
-      {"24 bits", MakeBmp(3, 2, 24, 0, {},
-                          {255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0,
-                           0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}),
+      {"RLE8", MakeBmp(3, 2, 8, 1, palette, {0, 3, 3, 4, 0, 0, 0, 0, 1, 0, 1, 1, 1, 2, 0, 1}), pf8bit},
+      {"RLE4", MakeBmp(3, 2, 4, 2, palette, {2, 0x34, 1, 0x00, 0, 0, 0, 3, 0x01, 0x20, 0, 1}), pf4bit},
+      {"24 bits",
+       MakeBmp(3, 2, 24, 0, {}, {255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}),
        pf24bit},
-      {"16 bits 5-6-5", MakeBmp(3, 2, 16, 3, {},
-                                {0xFF, 0xFF, 0, 0, 0x00, 0xF8, 0, 0, 0x00, 0xF8, 0xE0, 0x07, 0x1F,
-                                 0x00, 0, 0},
-                                {0xF800, 0x07E0, 0x001F}),
+      {"16 bits 5-6-5",
+       MakeBmp(3, 2, 16, 3, {}, {0xFF, 0xFF, 0, 0, 0x00, 0xF8, 0, 0, 0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0},
+               {0xF800, 0x07E0, 0x001F}),
        pf16bit},
   };
   for (const Case& k : cases) {
@@ -187,11 +179,9 @@ TEST(BitmapFiles, PaletteEntriesBeyondTheDepthAreIgnored) {
     const char* name;
     std::vector<Byte> file;
     uint32_t pixel;
-  } cases[] = {
-      {"1 bit declaring 3 colours", MakeBmp(1, 1, 1, 0, {kRed, kGreen, kBlue}, {0x80, 0, 0, 0}),
-       kGreen},
-      {"4 bits declaring 17 colours", MakeBmp(1, 1, 4, 0, seventeen, {0x10, 0, 0, 0}), kBlue},
-      {"RLE4 declaring 17 colours", MakeBmp(1, 1, 4, 2, seventeen, {1, 0x11, 0, 1}), kBlue}};
+  } cases[] = {{"1 bit declaring 3 colours", MakeBmp(1, 1, 1, 0, {kRed, kGreen, kBlue}, {0x80, 0, 0, 0}), kGreen},
+               {"4 bits declaring 17 colours", MakeBmp(1, 1, 4, 0, seventeen, {0x10, 0, 0, 0}), kBlue},
+               {"RLE4 declaring 17 colours", MakeBmp(1, 1, 4, 2, seventeen, {1, 0x11, 0, 1}), kBlue}};
   for (const Case& k : cases) {
     TBitmap b;
     ASSERT_NO_THROW(LoadBytes(b, k.file)) << k.name;
@@ -216,8 +206,7 @@ TEST(BitmapFiles, RunLengthDataBeyondTheRightEdgeAreCutOff) {
 TEST(BitmapFiles, WellCompressedRunLengthImagesLoad) {
   // 1000 x 40 pixels of one colour: four runs and an end of line a row.
   std::vector<Byte> data;
-  for (int row = 0; row < 40; ++row)
-    data.insert(data.end(), {250, 1, 250, 1, 250, 1, 250, 1, 0, 0});
+  for (int row = 0; row < 40; ++row) data.insert(data.end(), {250, 1, 250, 1, 250, 1, 250, 1, 0, 0});
   data.insert(data.end(), {0, 1});
   TBitmap b;
   LoadBytes(b, MakeBmp(1000, 40, 8, 1, {kRed, kBlue}, data));
@@ -242,11 +231,17 @@ TEST(Bitmap, ResizingKeepsPixelsAndAddsWhite) {
 TEST(Bitmap, SizingOneSideAtATimeKeepsBothSides) {
   for (bool widthFirst : {true, false}) {
     TBitmap b;
-    if (widthFirst) b.SetWidth(16); else b.SetHeight(12);
+    if (widthFirst)
+      b.SetWidth(16);
+    else
+      b.SetHeight(12);
     EXPECT_TRUE(b.GetEmpty());
     EXPECT_EQ(b.GetWidth(), widthFirst ? 16 : 0);
     EXPECT_EQ(b.GetHeight(), widthFirst ? 0 : 12);
-    if (widthFirst) b.SetHeight(12); else b.SetWidth(16);
+    if (widthFirst)
+      b.SetHeight(12);
+    else
+      b.SetWidth(16);
     EXPECT_FALSE(b.GetEmpty()) << (widthFirst ? "width first" : "height first");
     EXPECT_EQ(b.GetWidth(), 16);
     EXPECT_EQ(b.GetHeight(), 12);

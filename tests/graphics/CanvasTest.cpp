@@ -213,24 +213,15 @@ TEST(Canvas, AChangeThatBringsAHandleHandsItsListenersTheHandleItKeeps) {
     std::function<void()> change;
     HGDIOBJ expected;  // nullptr: whatever handle the object keeps
   } cases[] = {
-      {"font assigned", &font,
-       [&] { return HGDIOBJ(font.GetHandle()); },
-       [&] { font.Assign(&sourceFont); }, nullptr},
-      {"pen assigned", &pen,
-       [&] { return HGDIOBJ(pen.GetHandle()); },
-       [&] { pen.Assign(&sourcePen); }, nullptr},
-      {"brush assigned", &brush,
-       [&] { return HGDIOBJ(brush.GetHandle()); },
-       [&] { brush.Assign(&sourceBrush); }, nullptr},
-      {"font given", &font,
-       [&] { return HGDIOBJ(font.GetHandle()); },
-       [&] { font.SetHandle(HFONT(givenFont)); }, givenFont},
-      {"pen given", &pen,
-       [&] { return HGDIOBJ(pen.GetHandle()); },
-       [&] { pen.SetHandle(HPEN(givenPen)); }, givenPen},
-      {"brush given", &brush,
-       [&] { return HGDIOBJ(brush.GetHandle()); },
-       [&] { brush.SetHandle(HBRUSH(givenBrush)); }, givenBrush}};
+      {"font assigned", &font, [&] { return HGDIOBJ(font.GetHandle()); }, [&] { font.Assign(&sourceFont); }, nullptr},
+      {"pen assigned", &pen, [&] { return HGDIOBJ(pen.GetHandle()); }, [&] { pen.Assign(&sourcePen); }, nullptr},
+      {"brush assigned", &brush, [&] { return HGDIOBJ(brush.GetHandle()); }, [&] { brush.Assign(&sourceBrush); },
+       nullptr},
+      {"font given", &font, [&] { return HGDIOBJ(font.GetHandle()); }, [&] { font.SetHandle(HFONT(givenFont)); },
+       givenFont},
+      {"pen given", &pen, [&] { return HGDIOBJ(pen.GetHandle()); }, [&] { pen.SetHandle(HPEN(givenPen)); }, givenPen},
+      {"brush given", &brush, [&] { return HGDIOBJ(brush.GetHandle()); }, [&] { brush.SetHandle(HBRUSH(givenBrush)); },
+       givenBrush}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HGDIOBJ seen = nullptr;
@@ -281,7 +272,11 @@ TEST(Canvas, SettingTheFontItWritesWithKeepsItAndUndoesAnyChangeSince) {
   const Case cases[] = {
       {"its style", [](TCanvas* c) { c->GetFont()->SetStyle({fsItalic}); }},
       {"its colour", [](TCanvas* c) { c->GetFont()->SetColor(clRed); }},
-      {"its size and back", [](TCanvas* c) { c->GetFont()->SetSize(20); c->GetFont()->SetSize(8); }},
+      {"its size and back",
+       [](TCanvas* c) {
+         c->GetFont()->SetSize(20);
+         c->GetFont()->SetSize(8);
+       }},
       {"another font assigned", [&](TCanvas* c) { c->GetFont()->Assign(&other); }},
       {"another handle", [&](TCanvas* c) { c->GetFont()->SetHandle(CreateFontIndirect(other.MakeLogFont())); }},
       {"another font selected on the handle", [&](TCanvas* c) { SelectObject(c->GetHandle(), other.GetHandle()); }},
@@ -551,8 +546,7 @@ TEST(ColorIdents, FormDescriptionsReadAndWriteIdentifiers) {
   EXPECT_EQ(GetPropInfo(&again, "Cursor")->GetPropType()->Name, "TCursor");
 
   TColorHolder bad(nullptr);
-  EXPECT_THROW(ReadComponentFromText("object Holder: TColorHolder\n  Color = clNoSuch\nend\n", &bad),
-               EReadError);
+  EXPECT_THROW(ReadComponentFromText("object Holder: TColorHolder\n  Color = clNoSuch\nend\n", &bad), EReadError);
 }
 
 }  // namespace

@@ -43,7 +43,9 @@ TEST(Lines, LineToLeavesOutTheEndPointAndXorTwiceRestores) {
   for (int pass = 0; pass < 2; ++pass) {
     MoveToEx(s.GetHandle(), 0, 0, nullptr);
     LineTo(s.GetHandle(), 9, 2);
-    if (pass == 0) { EXPECT_NE(s.Snapshot(), before); }
+    if (pass == 0) {
+      EXPECT_NE(s.Snapshot(), before);
+    }
   }
   EXPECT_EQ(s.Snapshot(), before);
   SelectObject(s.GetHandle(), old);
@@ -157,10 +159,18 @@ TEST(Shapes, PolygonsFillThePixelsWhosePointsAreInside) {
     std::vector<POINT> Points;
     std::vector<std::string> Rows;  // rows 1 to 7, columns 0 to 8
   } cases[] = {
-      {"down", {{1, 1}, {7, 1}, {4, 4}}, {".#######.", "..#####..", "...###...", "....#....", ".........", ".........", "........."}},
-      {"up", {{4, 1}, {1, 4}, {7, 4}}, {"....#....", "...###...", "..#####..", ".#######.", ".........", ".........", "........."}},
-      {"right", {{1, 1}, {1, 7}, {4, 4}}, {".#.......", ".##......", ".###.....", ".####....", ".###.....", ".##......", ".#......."}},
-      {"left", {{4, 1}, {4, 7}, {1, 4}}, {"....#....", "...##....", "..###....", ".####....", "..###....", "...##....", "....#...."}},
+      {"down",
+       {{1, 1}, {7, 1}, {4, 4}},
+       {".#######.", "..#####..", "...###...", "....#....", ".........", ".........", "........."}},
+      {"up",
+       {{4, 1}, {1, 4}, {7, 4}},
+       {"....#....", "...###...", "..#####..", ".#######.", ".........", ".........", "........."}},
+      {"right",
+       {{1, 1}, {1, 7}, {4, 4}},
+       {".#.......", ".##......", ".###.....", ".####....", ".###.....", ".##......", ".#......."}},
+      {"left",
+       {{4, 1}, {4, 7}, {1, 4}},
+       {"....#....", "...##....", "..###....", ".####....", "..###....", "...##....", "....#...."}},
   };
   for (const Case& c : cases) {
     FillRect(dc, &all, white);
@@ -183,8 +193,7 @@ TEST(Edges, RaisedAndSunkenRowsUseTheClassicColours) {
       {EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_SOFT, hi, light, dark, shadow, face},
       {EDGE_ETCHED, BF_RECT, shadow, hi, hi, shadow, kWhiteRef},
       {EDGE_BUMP, BF_RECT, light, dark, dark, light, kWhiteRef},
-      {EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT, shadow, face, shadow, face,
-       GetSysColor(COLOR_WINDOW)},
+      {EDGE_SUNKEN, BF_RECT | BF_MIDDLE | BF_FLAT, shadow, face, shadow, face, GetSysColor(COLOR_WINDOW)},
       {EDGE_SUNKEN, BF_RECT | BF_MONO, kBlackRef, kWhiteRef, kBlackRef, kWhiteRef, kWhiteRef},
   };
   for (const Case& c : cases) {
@@ -401,14 +410,21 @@ TEST(Raster, TernaryCodesCombineSourcePatternAndDestination) {
   struct Case {
     DWORD rop;
     uint32_t expected;
-  } cases[] = {
-      {SRCCOPY, bits(S)}, {SRCPAINT, bits(S) | bits(D)}, {SRCAND, bits(S) & bits(D)},
-      {SRCINVERT, bits(S) ^ bits(D)}, {SRCERASE, bits(S) & (~bits(D) & 0xFFFFFF)},
-      {NOTSRCCOPY, ~bits(S) & 0xFFFFFF}, {MERGECOPY, bits(S) & bits(P)},
-      {MERGEPAINT, (~bits(S) & 0xFFFFFF) | bits(D)}, {PATCOPY, bits(P)},
-      {PATINVERT, bits(P) ^ bits(D)}, {DSTINVERT, ~bits(D) & 0xFFFFFF}, {BLACKNESS, 0},
-      {WHITENESS, 0xFFFFFF}, {NOTSRCERASE, ~(bits(S) | bits(D)) & 0xFFFFFF},
-      {PATPAINT, bits(P) | (~bits(S) & 0xFFFFFF) | bits(D)}};
+  } cases[] = {{SRCCOPY, bits(S)},
+               {SRCPAINT, bits(S) | bits(D)},
+               {SRCAND, bits(S) & bits(D)},
+               {SRCINVERT, bits(S) ^ bits(D)},
+               {SRCERASE, bits(S) & (~bits(D) & 0xFFFFFF)},
+               {NOTSRCCOPY, ~bits(S) & 0xFFFFFF},
+               {MERGECOPY, bits(S) & bits(P)},
+               {MERGEPAINT, (~bits(S) & 0xFFFFFF) | bits(D)},
+               {PATCOPY, bits(P)},
+               {PATINVERT, bits(P) ^ bits(D)},
+               {DSTINVERT, ~bits(D) & 0xFFFFFF},
+               {BLACKNESS, 0},
+               {WHITENESS, 0xFFFFFF},
+               {NOTSRCERASE, ~(bits(S) | bits(D)) & 0xFFFFFF},
+               {PATPAINT, bits(P) | (~bits(S) & 0xFFFFFF) | bits(D)}};
   Surface src(1, 1);
   SetPixel(src.GetHandle(), 0, 0, S);
   HBRUSH pat = CreateSolidBrush(P);
@@ -487,8 +503,7 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
     else if (c.W == c.Ws && c.H == c.Hs)
       EXPECT_TRUE(BitBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, SRCCOPY));
     else
-      EXPECT_TRUE(StretchBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, c.Ws,
-                             c.Hs, SRCCOPY));
+      EXPECT_TRUE(StretchBlt(dst.GetHandle(), c.X, c.Y, c.W, c.H, src.GetHandle(), c.Xs, c.Ys, c.Ws, c.Hs, SRCCOPY));
     SelectClipRgn(dst.GetHandle(), nullptr);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 14; ++x) {
@@ -496,8 +511,7 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
         const bool inBox = x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H;
         const bool inSource = sx >= 0 && sx < kSrcW && sy >= 0 && sy < kSrcH;
         const bool visible = !c.Clipped || PtInRegion(clip, x, y);
-        const COLORREF expected =
-            inBox && inSource && visible ? RGB(sx * 40, sy * 50, 7) : kWhiteRef;
+        const COLORREF expected = inBox && inSource && visible ? RGB(sx * 40, sy * 50, 7) : kWhiteRef;
         ASSERT_EQ(dst.GetPixelColor(x, y), expected) << "at " << x << "," << y;
       }
     DeleteObject(lower);
@@ -538,8 +552,16 @@ TEST(Raster, StretchAlphaTransparentAndGradient) {
 
   Surface g(5, 1);
   TRIVERTEX v[2];
-  v[0].x = 0; v[0].y = 0; v[0].Red = 0; v[0].Green = 0; v[0].Blue = 0;
-  v[1].x = 5; v[1].y = 1; v[1].Red = 0xFF00; v[1].Green = 0; v[1].Blue = 0;
+  v[0].x = 0;
+  v[0].y = 0;
+  v[0].Red = 0;
+  v[0].Green = 0;
+  v[0].Blue = 0;
+  v[1].x = 5;
+  v[1].y = 1;
+  v[1].Red = 0xFF00;
+  v[1].Green = 0;
+  v[1].Blue = 0;
   GRADIENT_RECT gr{0, 1};
   GradientFill(g.GetHandle(), v, 2, &gr, 1, GRADIENT_FILL_RECT_H);
   EXPECT_EQ(g.GetPixelColor(0, 0), RGB(0, 0, 0));
@@ -601,20 +623,26 @@ HRGN RectsRegion(std::initializer_list<RECT> parts) {
 // rectangle's complement.
 TEST(Regions, ARectangleTakenOutLeavesTheSameAreaAsAnyOtherWayOfMakingIt) {
   // A ring with a hole, a step and separate blocks: bands of one, two and three spans.
-  HRGN shape = RectsRegion({{2, 2, 30, 6}, {2, 6, 6, 20}, {24, 6, 30, 20}, {2, 20, 30, 24}, {10, 10, 16, 14}, {34, 0, 40, 30},
-                      {44, 0, 50, 5}, {44, 5, 52, 10}});
+  HRGN shape = RectsRegion({{2, 2, 30, 6},
+                            {2, 6, 6, 20},
+                            {24, 6, 30, 20},
+                            {2, 20, 30, 24},
+                            {10, 10, 16, 14},
+                            {34, 0, 40, 30},
+                            {44, 0, 50, 5},
+                            {44, 5, 52, 10}});
   const RECT cuts[] = {
-      {0, 0, 0, 0},       // empty: nothing changes
-      {10, 8, 20, 9},     // inside the hole: nothing changes
-      {0, 0, 50, 40},     // everything
-      {4, 4, 28, 22},     // the inner edge of the ring and the block
-      {2, 2, 30, 6},      // the top band exactly: the bands below stay as they were
-      {24, 6, 30, 20},    // one span of the middle bands, which then hold one span fewer
-      {0, 12, 50, 13},    // one row across every span
-      {5, 0, 6, 30},      // one column down through every band
-      {35, 10, 39, 12},   // a hole in the separate block
-      {30, 0, 34, 30},    // between spans: touches nothing
-      {50, 5, 52, 10},    // the step: the rows left are the rows above, one band with them
+      {0, 0, 0, 0},      // empty: nothing changes
+      {10, 8, 20, 9},    // inside the hole: nothing changes
+      {0, 0, 50, 40},    // everything
+      {4, 4, 28, 22},    // the inner edge of the ring and the block
+      {2, 2, 30, 6},     // the top band exactly: the bands below stay as they were
+      {24, 6, 30, 20},   // one span of the middle bands, which then hold one span fewer
+      {0, 12, 50, 13},   // one row across every span
+      {5, 0, 6, 30},     // one column down through every band
+      {35, 10, 39, 12},  // a hole in the separate block
+      {30, 0, 34, 30},   // between spans: touches nothing
+      {50, 5, 52, 10},   // the step: the rows left are the rows above, one band with them
   };
   for (const RECT& cut : cuts) {
     HRGN cutRgn = CreateRectRgnIndirect(&cut);
@@ -666,10 +694,14 @@ TEST(Regions, PolygonRowsJoinIntoTheBandsOfTheSameArea) {
   };
   const Case cases[] = {
       {"rectangle with a point on an edge", {{2, 1}, {6, 1}, {9, 1}, {9, 5}, {2, 5}}, ALTERNATE, {{2, 1, 9, 5}}},
-      {"U: two spans on the upper rows", {{0, 0}, {3, 0}, {3, 4}, {6, 4}, {6, 0}, {9, 0}, {9, 7}, {0, 7}},
-       ALTERNATE, {{0, 0, 3, 4}, {6, 0, 9, 4}, {0, 4, 9, 7}}},
-      {"two squares overlapping, one outline", {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {3, 3}, {9, 3}, {9, 9}, {3, 9}, {3, 3}},
-       WINDING, {{0, 0, 6, 6}, {3, 3, 9, 9}}},
+      {"U: two spans on the upper rows",
+       {{0, 0}, {3, 0}, {3, 4}, {6, 4}, {6, 0}, {9, 0}, {9, 7}, {0, 7}},
+       ALTERNATE,
+       {{0, 0, 3, 4}, {6, 0, 9, 4}, {0, 4, 9, 7}}},
+      {"two squares overlapping, one outline",
+       {{0, 0}, {6, 0}, {6, 6}, {0, 6}, {0, 0}, {3, 3}, {9, 3}, {9, 9}, {3, 9}, {3, 3}},
+       WINDING,
+       {{0, 0, 6, 6}, {3, 3, 9, 9}}},
   };
   for (const Case& c : cases) {
     HRGN polygon = CreatePolygonRgn(c.Points.data(), int(c.Points.size()), c.Mode);

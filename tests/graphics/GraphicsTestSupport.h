@@ -15,5 +15,10 @@ inline std::unique_ptr<TBitmap> Sheet(int w, int h) {
   return b;
 }
 
-inline void Put16(std::vector<Byte>& o, uint32_t v) { o.push_back(Byte(v)); o.push_back(Byte(v >> 8)); }
-inline void Put32(std::vector<Byte>& o, uint32_t v) { for (int i = 0; i < 4; ++i) o.push_back(Byte(v >> (8 * i))); }
+inline void Put16(std::vector<Byte>& o, uint32_t v) {
+  o.push_back(Byte(v));
+  o.push_back(Byte(v >> 8));
+}
+inline void Put32(std::vector<Byte>& o, uint32_t v) {
+  for (int i = 0; i < 4; ++i) o.push_back(Byte(v >> (8 * i)));
+}

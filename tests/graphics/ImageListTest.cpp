@@ -88,11 +88,10 @@ TEST_F(ImageList, BlendingMixesWithTheBlendColourOrTheBackground) {
   auto g = FilledSheet(clBlack);
   list.Draw(g->GetCanvas(), 0, 0, 1, dsSelected, itImage);
   EXPECT_EQ(At(g.get(), 1, 1), TColor(RGB(0, 128, 0))) << "half over the black background";
-  ImageList_DrawEx(list.GetHandle(), 0, g->GetCanvas()->GetHandle(), 4, 4, 0, 0, CLR_NONE,
-                   CLR_DEFAULT, ILD_BLEND50);
+  ImageList_DrawEx(list.GetHandle(), 0, g->GetCanvas()->GetHandle(), 4, 4, 0, 0, CLR_NONE, CLR_DEFAULT, ILD_BLEND50);
   const COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
-  EXPECT_EQ(At(g.get(), 5, 5), TColor(RGB((255 + GetRValue(hl) + 1) / 2, (GetGValue(hl) + 1) / 2,
-                                          (GetBValue(hl) + 1) / 2)))
+  EXPECT_EQ(At(g.get(), 5, 5),
+            TColor(RGB((255 + GetRValue(hl) + 1) / 2, (GetGValue(hl) + 1) / 2, (GetBValue(hl) + 1) / 2)))
       << "CLR_DEFAULT is the highlight colour";
 }
 

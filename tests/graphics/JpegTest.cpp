@@ -16,8 +16,7 @@ std::unique_ptr<TBitmap> Gradient(int w, int h) {
   b->SetSize(w, h);
   for (int y = 0; y < h; ++y) {
     auto* row = static_cast<uint32_t*>(b->GetScanLine(y));
-    for (int x = 0; x < w; ++x)
-      row[x] = (uint32_t(x * 255 / w) << 16) | (uint32_t(y * 255 / h) << 8) | 128;
+    for (int x = 0; x < w; ++x) row[x] = (uint32_t(x * 255 / w) << 16) | (uint32_t(y * 255 / h) << 8) | 128;
   }
   return b;
 }
@@ -152,8 +151,7 @@ TEST(Jpeg, HeadersDeclaringMoreThanTheDataCanHoldAreRefused) {
       Load(j, k.bytes);
       ADD_FAILURE() << k.name << " was accepted";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_NE(e.GetMessage().find("Image is too large"), String::npos)
-          << k.name << ": " << e.GetMessage();
+      EXPECT_NE(e.GetMessage().find("Image is too large"), String::npos) << k.name << ": " << e.GetMessage();
     }
     EXPECT_EQ(j.GetWidth(), 16 >> k.scale) << k.name;
   }

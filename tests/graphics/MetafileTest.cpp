@@ -17,7 +17,8 @@ struct PictureSurface : TMemoryDC {
 };
 
 // Runs f with a created object selected, then frees it.
-template <class F> void With(HDC dc, HGDIOBJ object, F f) {
+template <class F>
+void With(HDC dc, HGDIOBJ object, F f) {
   HGDIOBJ old = SelectObject(dc, object);
   f();
   SelectObject(dc, old);
@@ -55,7 +56,8 @@ struct Scene {
 };
 
 const Scene kScenes[] = {
-    {"Lines", [](HDC dc) {
+    {"Lines",
+     [](HDC dc) {
        With(dc, CreatePen(PS_DOT, 1, RGB(200, 0, 0)), [&] {
          MoveToEx(dc, 3, 3, nullptr);
          LineTo(dc, 100, 60);
@@ -67,7 +69,8 @@ const Scene kScenes[] = {
          LineTo(dc, 115, 52);
        });
      }},
-    {"Shapes", [](HDC dc) {
+    {"Shapes",
+     [](HDC dc) {
        With(dc, CreateHatchBrush(HS_DIAGCROSS, RGB(0, 128, 0)), [&] {
          Rectangle(dc, 5, 5, 50, 40);
          Ellipse(dc, 55, 5, 115, 45);
@@ -82,7 +85,8 @@ const Scene kScenes[] = {
        Chord(dc, 20, 20, 60, 60, 20, 40, 60, 40);
        SetPixel(dc, 1, 1, RGB(1, 2, 3));
      }},
-    {"FillsRegionsAndEdges", [](HDC dc) {
+    {"FillsRegionsAndEdges",
+     [](HDC dc) {
        RECT r{4, 4, 40, 30};
        HBRUSH b = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
        FillRect(dc, &r, b);
@@ -100,7 +104,8 @@ const Scene kScenes[] = {
        GRADIENT_RECT g{0, 1};
        GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
      }},
-    {"Text", [](HDC dc) {
+    {"Text",
+     [](HDC dc) {
        With(dc, Font(-13), [&] {
          SetTextColor(dc, RGB(0, 0, 160));
          SetBkColor(dc, RGB(255, 255, 180));
@@ -117,7 +122,8 @@ const Scene kScenes[] = {
        With(dc, Font(-12, "Tahoma", 900), [&] { TextOut(dc, 100, 80, "Up"); });
      }},
     {"Bitmaps", DrawPicture},
-    {"ClipAndMapping", [](HDC dc) {
+    {"ClipAndMapping",
+     [](HDC dc) {
        SetViewportOrgEx(dc, 10, 5, nullptr);
        IntersectClipRect(dc, 0, 0, 60, 50);
        ExcludeClipRect(dc, 20, 20, 30, 30);

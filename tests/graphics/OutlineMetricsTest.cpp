@@ -10,8 +10,7 @@ namespace {
 
 class OutlineMetrics : public testing::Test {
 protected:
-  void Use(LONG height, LONG weight = FW_NORMAL, BYTE italic = 0, BYTE underline = 0,
-           BYTE strikeOut = 0) {
+  void Use(LONG height, LONG weight = FW_NORMAL, BYTE italic = 0, BYTE underline = 0, BYTE strikeOut = 0) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfWeight = weight;

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // The header of an icon image: width, twice the height (colour rows and mask rows), depth and
 // the number of palette colours.
 std::vector<Byte> IconHeader(int width, int height, int bits, uint32_t colors = 0) {
@@ -130,8 +129,7 @@ TEST_F(PictureFiles, TheExtensionChoosesTheClass) {
     EXPECT_EQ(p.GetWidth(), String(cls) == "TIcon" ? 32 : 8) << file;
   }
   EXPECT_EQ(changes, 3);
-  EXPECT_RAISES(p.LoadFromFile(Path("d.xyz")), EInvalidGraphic,
-                "Unknown picture file extension (.xyz)");
+  EXPECT_RAISES(p.LoadFromFile(Path("d.xyz")), EInvalidGraphic, "Unknown picture file extension (.xyz)");
   EXPECT_THROW(p.LoadFromFile(Path("e.jpg")), EInvalidGraphic) << "a bitmap named .jpg";
   EXPECT_EQ(p.GetGraphic()->ClassName(), "TIcon") << "the picture is unchanged";
   EXPECT_EQ(changes, 3);
@@ -147,13 +145,14 @@ TEST_F(PictureFiles, TheFirstBytesChooseTheClassOfAStream) {
   std::vector<Byte> emf(100, 0);
   emf[0] = 1;
   std::memcpy(&emf[40], " EMF", 4);
-  const std::vector<Byte> wmf{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0,
-                              0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0};
-  const std::pair<std::vector<Byte>, TGraphicClass> signatures[] = {
-      {bmp, TBitmap::StaticClass()}, {jpg, TJPEGImage::StaticClass()},
-      {ico, TIcon::StaticClass()},   {emf, TMetafile::StaticClass()},
-      {wmf, TMetafile::StaticClass()}, {{'G', 'I', 'F', '8', '9', 'a'}, nullptr},
-      {{0xFF}, nullptr}};
+  const std::vector<Byte> wmf{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::pair<std::vector<Byte>, TGraphicClass> signatures[] = {{bmp, TBitmap::StaticClass()},
+                                                                    {jpg, TJPEGImage::StaticClass()},
+                                                                    {ico, TIcon::StaticClass()},
+                                                                    {emf, TMetafile::StaticClass()},
+                                                                    {wmf, TMetafile::StaticClass()},
+                                                                    {{'G', 'I', 'F', '8', '9', 'a'}, nullptr},
+                                                                    {{0xFF}, nullptr}};
   for (const auto& [bytes, cls] : signatures)
     EXPECT_EQ(TPicture::FindClassBySignature(bytes.data(), bytes.size()), cls);
 

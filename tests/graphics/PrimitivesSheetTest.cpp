@@ -24,8 +24,7 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
     return r;
   };
   // Row 0: edges.
-  const UINT edges[] = {EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED, EDGE_BUMP, BDR_RAISEDINNER,
-                        BDR_SUNKENOUTER};
+  const UINT edges[] = {EDGE_RAISED, EDGE_SUNKEN, EDGE_ETCHED, EDGE_BUMP, BDR_RAISEDINNER, BDR_SUNKENOUTER};
   int col = 0;
   for (UINT e : edges) {
     RECT r = cell(col++, 0);
@@ -36,17 +35,28 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_MIDDLE | f);
   }
   // Row 1: buttons, check boxes and radios in their states.
-  struct Control { UINT type, state; } controls[] = {
-      {DFC_BUTTON, DFCS_BUTTONPUSH}, {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED},
-      {DFC_BUTTON, DFCS_BUTTONCHECK}, {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED},
-      {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE},
-      {DFC_BUTTON, DFCS_BUTTONRADIO}, {DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED},
-      {DFC_SCROLL, DFCS_SCROLLUP}, {DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_PUSHED},
-      {DFC_SCROLL, DFCS_SCROLLLEFT}, {DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_INACTIVE},
-      {DFC_SCROLL, DFCS_SCROLLCOMBOBOX}, {DFC_SCROLL, DFCS_SCROLLSIZEGRIP},
-      {DFC_CAPTION, DFCS_CAPTIONCLOSE}, {DFC_CAPTION, DFCS_CAPTIONMIN},
-      {DFC_CAPTION, DFCS_CAPTIONMAX}, {DFC_CAPTION, DFCS_CAPTIONRESTORE},
-      {DFC_MENU, DFCS_MENUCHECK}, {DFC_MENU, DFCS_MENUARROW}, {DFC_MENU, DFCS_MENUBULLET}};
+  struct Control {
+    UINT type, state;
+  } controls[] = {{DFC_BUTTON, DFCS_BUTTONPUSH},
+                  {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED},
+                  {DFC_BUTTON, DFCS_BUTTONCHECK},
+                  {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED},
+                  {DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE},
+                  {DFC_BUTTON, DFCS_BUTTONRADIO},
+                  {DFC_BUTTON, DFCS_BUTTONRADIO | DFCS_CHECKED},
+                  {DFC_SCROLL, DFCS_SCROLLUP},
+                  {DFC_SCROLL, DFCS_SCROLLDOWN | DFCS_PUSHED},
+                  {DFC_SCROLL, DFCS_SCROLLLEFT},
+                  {DFC_SCROLL, DFCS_SCROLLRIGHT | DFCS_INACTIVE},
+                  {DFC_SCROLL, DFCS_SCROLLCOMBOBOX},
+                  {DFC_SCROLL, DFCS_SCROLLSIZEGRIP},
+                  {DFC_CAPTION, DFCS_CAPTIONCLOSE},
+                  {DFC_CAPTION, DFCS_CAPTIONMIN},
+                  {DFC_CAPTION, DFCS_CAPTIONMAX},
+                  {DFC_CAPTION, DFCS_CAPTIONRESTORE},
+                  {DFC_MENU, DFCS_MENUCHECK},
+                  {DFC_MENU, DFCS_MENUARROW},
+                  {DFC_MENU, DFCS_MENUBULLET}};
   int i = 0;
   for (const Control& c : controls) {
     RECT r = cell(i % 10, 1 + i / 10);
@@ -87,12 +97,17 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
     DrawFocusRect(dc, &focus);
   }
   // Rows 4-8: text in several fonts, Chinese included.
-  struct Sample { const char* face; LONG height; LONG weight; BYTE italic; const char* text; } samples[] = {
-      {"MS Sans Serif", -11, FW_NORMAL, 0, "MS Sans Serif 8: Processing order 0123"},
-      {"Tahoma", -13, FW_BOLD, 0, "Tahoma bold: &Save order"},
-      {"Courier New", -13, FW_NORMAL, 0, "Courier New: 12345.67"},
-      {"Times New Roman", -16, FW_NORMAL, 1, "Times New Roman italic"},
-      {"宋体", -12, FW_NORMAL, 0, "宋体: 系统信息 加工单 录入"}};
+  struct Sample {
+    const char* face;
+    LONG height;
+    LONG weight;
+    BYTE italic;
+    const char* text;
+  } samples[] = {{"MS Sans Serif", -11, FW_NORMAL, 0, "MS Sans Serif 8: Processing order 0123"},
+                 {"Tahoma", -13, FW_BOLD, 0, "Tahoma bold: &Save order"},
+                 {"Courier New", -13, FW_NORMAL, 0, "Courier New: 12345.67"},
+                 {"Times New Roman", -16, FW_NORMAL, 1, "Times New Roman italic"},
+                 {"宋体", -12, FW_NORMAL, 0, "宋体: 系统信息 加工单 录入"}};
   int y = 10 + 5 * 44;
   for (const Sample& s : samples) {
     LOGFONT lf;
@@ -115,8 +130,7 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
   for (const RECT& r : cells) {
     bool ink = false;
     for (int yy = r.Top; yy < r.Bottom && !ink; ++yy)
-      for (int xx = r.Left; xx < r.Right && !ink; ++xx)
-        ink = GetPixel(dc, xx, yy) != GetSysColor(COLOR_BTNFACE);
+      for (int xx = r.Left; xx < r.Right && !ink; ++xx) ink = GetPixel(dc, xx, yy) != GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(ink) << r.Left << "," << r.Top;
   }
   EXPECT_TRUE(MatchesReference(bmp, "graphics-primitives.png"));
@@ -128,8 +142,10 @@ TEST(PrimitivesSheet, DrawsEveryPrimitiveAndWritesPng) {
 TEST(PrimitivesSheet, FlatAndPressedFrameButtonsKeepTheButtonFaceMiddle) {
   struct Case {
     UINT type, state;
-  } cases[] = {{DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_PUSHED}, {DFC_SCROLL, DFCS_SCROLLUP | DFCS_FLAT},
-               {DFC_SCROLL, DFCS_SCROLLDOWN}, {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT},
+  } cases[] = {{DFC_SCROLL, DFCS_SCROLLCOMBOBOX | DFCS_PUSHED},
+               {DFC_SCROLL, DFCS_SCROLLUP | DFCS_FLAT},
+               {DFC_SCROLL, DFCS_SCROLLDOWN},
+               {DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_FLAT},
                {DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_PUSHED}};
   for (const Case& c : cases) {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -59,10 +59,16 @@ void Fill(HDC dc, RECT r, COLORREF c) {
 const std::vector<Drawing>& Drawings() {
   static const std::vector<Drawing> drawings = {
       {"nothing", [](HDC, HDC) {}},
-      {"a fill of part", [](HDC dc, HDC) { Fill(dc, {5, 5, 20, 12}, RGB(0, 128, 255)); }},
+      {"a fill of part",
+       [](HDC dc, HDC) {
+         Fill(dc, {5, 5, 20, 12}, RGB(0, 128, 255));
+       }},
       // On a DC onto part of a surface, a rectangle that would lie in the painted surroundings
       // were it not moved to the part.
-      {"a fill of the corner", [](HDC dc, HDC) { Fill(dc, {0, 0, 8, 6}, RGB(255, 128, 0)); }},
+      {"a fill of the corner",
+       [](HDC dc, HDC) {
+         Fill(dc, {0, 0, 8, 6}, RGB(255, 128, 0));
+       }},
       {"a clipped fill",
        [](HDC dc, HDC) {
          IntersectClipRect(dc, 0, 0, 10, 10);
@@ -79,7 +85,8 @@ const std::vector<Drawing>& Drawings() {
          RECT r{3, 3, 30, 20};
          ExtTextOut(dc, 4, 4, ETO_OPAQUE | ETO_CLIPPED, &r, "Ab", 2, nullptr);
        }},
-      {"a focus rectangle", [](HDC dc, HDC) {
+      {"a focus rectangle",
+       [](HDC dc, HDC) {
          RECT r{4, 4, 25, 20};
          DrawFocusRect(dc, &r);
        }},
@@ -90,16 +97,19 @@ const std::vector<Drawing>& Drawings() {
        [](HDC dc, HDC src) {
          AlphaBlend(dc, 12, 3, 16, 16, src, 0, 0, 8, 8, BLENDFUNCTION{AC_SRC_OVER, 0, 128, 0});
        }},
-      {"a line", [](HDC dc, HDC) {
+      {"a line",
+       [](HDC dc, HDC) {
          SelectObject(dc, GetStockObject(WHITE_PEN));
          MoveToEx(dc, 0, 0, nullptr);
          LineTo(dc, 30, 25);
        }},
-      {"a raised edge", [](HDC dc, HDC) {
+      {"a raised edge",
+       [](HDC dc, HDC) {
          RECT r{2, 2, 30, 20};
          DrawEdge(dc, &r, EDGE_RAISED, BF_RECT);
        }},
-      {"a hatched fill", [](HDC dc, HDC) {
+      {"a hatched fill",
+       [](HDC dc, HDC) {
          HBRUSH b = CreateHatchBrush(HS_CROSS, RGB(255, 0, 0));
          SetBkMode(dc, TRANSPARENT);
          RECT r{0, 0, 20, 20};
@@ -219,7 +229,8 @@ TEST(SurfaceBitmap, ADcOntoPartOfASurfaceDrawsAsOntoABitmapOfThePartsSize) {
       int changedAround = 0;
       for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-          if (!PtInRect(kPart, POINT{x, y})) changedAround += (all[size_t(y) * kWidth + x] & 0xFFFFFF) != PixelOf(kAround);
+          if (!PtInRect(kPart, POINT{x, y}))
+            changedAround += (all[size_t(y) * kWidth + x] & 0xFFFFFF) != PixelOf(kAround);
       EXPECT_EQ(changedAround, 0) << d.Name << (unclipped ? ", clip taken away" : "");
       DeleteObject(alone);
       DeleteObject(stale);

@@ -53,8 +53,7 @@ TEST_F(TextDc, PitchAndFamilyBitsNameScalableFontsAndPitch) {
     BYTE pitch;
     BYTE expectedPitchBit;
   };
-  for (Case c : {Case{FIXED_PITCH, 0}, Case{VARIABLE_PITCH, TMPF_FIXED_PITCH},
-                 Case{DEFAULT_PITCH, TMPF_FIXED_PITCH}}) {
+  for (Case c : {Case{FIXED_PITCH, 0}, Case{VARIABLE_PITCH, TMPF_FIXED_PITCH}, Case{DEFAULT_PITCH, TMPF_FIXED_PITCH}}) {
     LOGFONT lf;
     lf.lfHeight = -13;
     lf.lfFaceName = "Arial";
@@ -92,8 +91,10 @@ TEST_F(TextDc, ExtentsAddUpPerCharacterAndExtraSpacing) {
 // The metrics tell where the glyphs go: text drawn at the top of its cell has ink in the rows
 // below the baseline (tmAscent up to tmHeight) and none below the cell, whatever the face and size.
 TEST_F(TextDc, DescendersLieBetweenTheAscentAndTheCellHeight) {
-  const struct { LONG height; const char* face; } fonts[] = {
-      {-11, "MS Sans Serif"}, {-13, "Tahoma"}, {-16, "Arial"}, {-12, "宋体"}, {20, "Courier New"}};
+  const struct {
+    LONG height;
+    const char* face;
+  } fonts[] = {{-11, "MS Sans Serif"}, {-13, "Tahoma"}, {-16, "Arial"}, {-12, "宋体"}, {20, "Courier New"}};
   for (const auto& f : fonts) {
     SCOPED_TRACE(f.face);
     Use(f.height, f.face);
@@ -127,10 +128,14 @@ TEST_F(TextDc, TextAlignMovesTheReferencePoint) {
   int w = Width("Abc");
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
-  struct Case { UINT align; int left, top; } cases[] = {
-      {TA_LEFT | TA_TOP, 100, 30}, {TA_RIGHT | TA_TOP, 100 - w, 30},
-      {TA_CENTER | TA_TOP, 100 - w / 2, 30}, {TA_LEFT | TA_BASELINE, 100, 30 - tm.tmAscent},
-      {TA_LEFT | TA_BOTTOM, 100, 30 - tm.tmHeight}};
+  struct Case {
+    UINT align;
+    int left, top;
+  } cases[] = {{TA_LEFT | TA_TOP, 100, 30},
+               {TA_RIGHT | TA_TOP, 100 - w, 30},
+               {TA_CENTER | TA_TOP, 100 - w / 2, 30},
+               {TA_LEFT | TA_BASELINE, 100, 30 - tm.tmAscent},
+               {TA_LEFT | TA_BOTTOM, 100, 30 - tm.tmHeight}};
   for (const Case& c : cases) {
     Clear();
     SetTextAlign(dc, c.align);
@@ -164,7 +169,7 @@ TEST_F(TextDc, DrawTextCalcRectWordBreakAndLines) {
   EXPECT_EQ(wrap.Bottom, 2 * tm.tmHeight) << "alpha beta does not fit on one line";
   EXPECT_LE(wrap.Right, narrow);
 
-  RECT cjk{0, 0, Width("系统") , 0};
+  RECT cjk{0, 0, Width("系统"), 0};
   Use(-12, "SimSun", GB2312_CHARSET);
   cjk.Right = Width("系统");
   DrawText(dc, "系统信息提示", -1, &cjk, DT_CALCRECT | DT_WORDBREAK);
@@ -173,10 +178,13 @@ TEST_F(TextDc, DrawTextCalcRectWordBreakAndLines) {
 }
 
 TEST_F(TextDc, EllipsesAndModifyString) {
-  struct Case { UINT flag; String text; String expectStart, expectEnd; } cases[] = {
-      {DT_END_ELLIPSIS, "The quick brown fox jumps", "The", "..."},
-      {DT_WORD_ELLIPSIS | DT_END_ELLIPSIS, "The quick brown fox jumps", "The", "..."},
-      {DT_PATH_ELLIPSIS, "c:\\program files\\velmora\\orders.mdb", "c:", "...\\orders.mdb"}};
+  struct Case {
+    UINT flag;
+    String text;
+    String expectStart, expectEnd;
+  } cases[] = {{DT_END_ELLIPSIS, "The quick brown fox jumps", "The", "..."},
+               {DT_WORD_ELLIPSIS | DT_END_ELLIPSIS, "The quick brown fox jumps", "The", "..."},
+               {DT_PATH_ELLIPSIS, "c:\\program files\\velmora\\orders.mdb", "c:", "...\\orders.mdb"}};
   for (const Case& c : cases) {
     String text = c.text;
     RECT r{0, 0, Width(c.expectStart + c.expectEnd) + Width("ab"), 20};
@@ -319,14 +327,14 @@ TEST(BidiTextTest, VisualOrderOfMixedLines) {
   } cases[] = {
       {U"abc", U"abc"},
       {U"abc.", U".abc"},
-      {U"abc ", U" abc"},  // white space at the end of the line keeps the paragraph's side
+      {U"abc ", U" abc"},        // white space at the end of the line keeps the paragraph's side
       {U"abc 123", U"abc 123"},  // digits after Latin text read with it
       {U"\u05D0\u05D1\u05D2", U"\u05D2\u05D1\u05D0"},
       {U"\u05D0\u05D1 12", U"12 \u05D1\u05D0"},
       {U"abc \u05D0\u05D1\u05D2", U"\u05D2\u05D1\u05D0 abc"},
       {U"(\u05D0\u05D1)", U"(\u05D1\u05D0)"},  // brackets of a right-to-left run are mirrored
       {U"\u0661\u0662", U"\u0661\u0662"},      // Arabic-Indic digits keep their order
-      {U"\u05D0 $12", U"$12 \u05D0"},           // a currency sign before digits stays with them
+      {U"\u05D0 $12", U"$12 \u05D0"},          // a currency sign before digits stays with them
   };
   for (const auto& c : cases) EXPECT_EQ(gdi::RightToLeftLine(c.logical).Text, c.seen);
   EXPECT_EQ(gdi::BidiLevels(U"ab \u05D0\u05D1 1", false), (std::vector<int>{0, 0, 0, 1, 1, 1, 2}));
@@ -358,7 +366,10 @@ TEST(PositionedRunTest, DrawsThePixelsOfEachCharacterDrawnAlone) {
     LONG height;
     const char* face;
     bool underline;
-  } fonts[] = {{-13, "Tahoma", false}, {-16, "宋体", false}, {-12, "Arial", true}, {-60, "Tahoma", false},
+  } fonts[] = {{-13, "Tahoma", false},
+               {-16, "宋体", false},
+               {-12, "Arial", true},
+               {-60, "Tahoma", false},
                {-90, "Tahoma", false}};
   const std::vector<String> chars = {"W", "i", "f", " ", "加", "工", "单", " ", "[", "7", "]"};
   String text;
@@ -399,8 +410,8 @@ TEST(PositionedRunTest, DrawsThePixelsOfEachCharacterDrawnAlone) {
                           {ink.Left + 1, ink.Top + 1, ink.Right - 1, ink.Bottom - 1},
                           {ink.Left + 40, ink.Top + 3, ink.Right - 40, ink.Bottom - 3}};
     for (const RECT& clip : clips) {
-      SCOPED_TRACE(std::to_string(clip.Left) + "," + std::to_string(clip.Top) + "," + std::to_string(clip.Right) +
-                   "," + std::to_string(clip.Bottom));
+      SCOPED_TRACE(std::to_string(clip.Left) + "," + std::to_string(clip.Top) + "," + std::to_string(clip.Right) + "," +
+                   std::to_string(clip.Bottom));
       draw(clip);
       EXPECT_GT(PixelsOtherThan(run.GetBitmap(), RGB(255, 255, 255)), 0);
       EXPECT_EQ(DifferentPixels(run.GetBitmap(), alone.GetBitmap()), 0);

@@ -25,8 +25,10 @@ protected:
 
   void SetUp() override {
     ApplicationGridsTest::SetUp();
-    Db.GetConnection()->Execute("UPDATE 外协件加工统计表 SET 收货日期 = '2024-03-15 00:00:00' WHERE 零件图号 = 'A-100'");
-    Db.GetConnection()->Execute("UPDATE 外协件加工统计表 SET 收货日期 = '2024-04-02 00:00:00' WHERE 零件图号 = 'B-300'");
+    Db.GetConnection()->Execute(
+        "UPDATE 外协件加工统计表 SET 收货日期 = '2024-03-15 00:00:00' WHERE 零件图号 = 'A-100'");
+    Db.GetConnection()->Execute(
+        "UPDATE 外协件加工统计表 SET 收货日期 = '2024-04-02 00:00:00' WHERE 零件图号 = 'B-300'");
     Db.GetConnection()->Execute(String("INSERT INTO 外协件加工统计表 (编号, 零件图号, 零件名称, 数量) VALUES ('") +
                                 kOtherOrder + "', 'Z-9', '垫片', 1)");
     Lines->Close();

@@ -181,8 +181,8 @@ protected:
     RECT cell{}, list{};
     GetWindowRect(Editor->GetHandle(), &cell);
     GetWindowRect(Editor->GetActiveList()->GetHandle(), &list);
-    HBITMAP shot = ScreenArea(RECT{std::min(cell.Left, list.Left) - 4, cell.Top - 4,
-                                   std::max(cell.Right, list.Right) + 4, list.Bottom + 4});
+    HBITMAP shot = ScreenArea(
+        RECT{std::min(cell.Left, list.Left) - 4, cell.Top - 4, std::max(cell.Right, list.Right) + 4, list.Bottom + 4});
     const bool matches = MatchesReference(shot, "dbgridwub-" + Name + (GetParam() ? "-flat.png" : "-classic.png"));
     DeleteObject(shot);
     return matches;

@@ -64,8 +64,8 @@ TEST_F(DBGridWubCellLookTest, RaisedCellsFollowTheThreeDOptions) {
     bool fixed, raised;
   };
   const Case cases[] = {
-      {{dghFixed3D}, 0, 2, true, true},    {{dghFixed3D}, 1, 0, true, true},
-      {{dghFixed3D}, 1, 2, false, false},  {{}, 0, 2, true, false},
+      {{dghFixed3D}, 0, 2, true, true},           {{dghFixed3D}, 1, 0, true, true},
+      {{dghFixed3D}, 1, 2, false, false},         {{}, 0, 2, true, false},
       {{dghFooter3D}, 1, footerRow, false, true}, {{dghData3D}, 2, 2, false, true},
       {{dghData3D}, 2, footerRow, false, false},  {{dghFrozen3D}, 1, 2, false, true},
       {{dghFrozen3D}, 2, 2, false, false},

@@ -76,9 +76,9 @@ TEST_F(DBGridWubCellValuesTest, DisplayFormatsFormatNumbersAndDates) {
     const char* format;
     const char* shown;
   };
-  for (const Case& k : {Case{"qty", "0.00", "10.00"}, Case{"price", "#,##0.000", "1.500"},
-                        Case{"sent", "yyyy/mm/dd", "2024/03/02"}, Case{"code", "0.00", ""},
-                        Case{"name", "", "Part 1"}}) {
+  for (const Case& k :
+       {Case{"qty", "0.00", "10.00"}, Case{"price", "#,##0.000", "1.500"}, Case{"sent", "yyyy/mm/dd", "2024/03/02"},
+        Case{"code", "0.00", ""}, Case{"name", "", "Part 1"}}) {
     TColumnWub* c = AddColumn(k.field);
     c->SetDisplayFormat(k.format);
     EXPECT_EQ(c->GetDisplayText(), k.shown) << k.field;
@@ -194,8 +194,8 @@ TEST_F(DBGridWubCellValuesTest, PickListsWrapAround) {
     double delta;
     const char* to;
   };
-  for (const Case& k : {Case{"A", 1, "B"}, Case{"C", 1, "A"}, Case{"A", -1, "C"}, Case{"B", -1, "A"},
-                        Case{"X", 1, "A"}, Case{"X", -1, "C"}}) {
+  for (const Case& k : {Case{"A", 1, "B"}, Case{"C", 1, "A"}, Case{"A", -1, "C"}, Case{"B", -1, "A"}, Case{"X", 1, "A"},
+                        Case{"X", -1, "C"}}) {
     Write("code", String(k.from));
     c->StepValue(k.delta);
     EXPECT_EQ(F("code")->GetAsString(), k.to) << k.from << " " << k.delta;
@@ -226,10 +226,11 @@ TEST_F(DBGridWubCellValuesTest, ARefusedCellDoesNotStep) {
 TEST_F(DBGridWubCellValuesTest, UpdateDataGoesThroughTheHandlerFirst) {
   OpenAll();
   TColumnWub* c = AddColumn("name");
-  c->SetOnUpdateData(TColumnUpdateDataEventWub::FromFunction([](TObject*, String& Text, Variant&, bool&, bool& Handled) {
-    Text = Text + "!";
-    Handled = Text == "stop!";
-  }));
+  c->SetOnUpdateData(
+      TColumnUpdateDataEventWub::FromFunction([](TObject*, String& Text, Variant&, bool&, bool& Handled) {
+        Text = Text + "!";
+        Handled = Text == "stop!";
+      }));
   Query->Edit();
   c->UpdateDataValues("go", Null(), true);
   EXPECT_EQ(F("name")->GetAsString(), "go!");

@@ -144,8 +144,8 @@ TEST_F(DBGridWubCenterTest, TheGridsOwnItemsFollowAfterALine) {
 
 TEST_F(DBGridWubCenterTest, TheGridsEventBuildsItsOwnMenu) {
   TPopupMenu own(nullptr);
-  Grid->SetOnBuildIndicatorTitleMenu(TDBGridWubBuildMenuEvent::FromFunction(
-      [&](TCustomDBGridWub*, TPopupMenu*& Menu) { Menu = &own; }));
+  Grid->SetOnBuildIndicatorTitleMenu(
+      TDBGridWubBuildMenuEvent::FromFunction([&](TCustomDBGridWub*, TPopupMenu*& Menu) { Menu = &own; }));
   EXPECT_EQ(BuildMenu(), &own);
 }
 

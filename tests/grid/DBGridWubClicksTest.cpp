@@ -50,7 +50,8 @@ protected:
 TEST_F(DBGridWubClicksTest, AClickOnARowMovesTheRecordAndTheColumn) {
   Show();
   std::vector<String> clicked;
-  Grid->SetOnCellClick(TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { clicked.push_back(Column->GetFieldName()); }));
+  Grid->SetOnCellClick(
+      TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { clicked.push_back(Column->GetFieldName()); }));
   ClickAt(DataCell(1, 3));
   EXPECT_EQ(RecNo(), 4);
   EXPECT_EQ(Grid->GetSelectedIndex(), 1);
@@ -113,8 +114,7 @@ TEST_F(DBGridWubClicksTest, SwitchingMultiSelectOffClearsARectangle) {
   ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
   Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect});
   EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
-  EXPECT_FALSE(Grid->IsCellSelected(Grid->DataToRawColumn(0), Grid->GetFixedRowCount() + 2, 0,
-                                    Query->GetBookmark()));
+  EXPECT_FALSE(Grid->IsCellSelected(Grid->DataToRawColumn(0), Grid->GetFixedRowCount() + 2, 0, Query->GetBookmark()));
 }
 
 TEST_F(DBGridWubClicksTest, TheLowerBandOfATitleSelectsColumns) {
@@ -142,7 +142,8 @@ TEST_F(DBGridWubClicksTest, SelectingEverythingHidesTheEditorAndClearingShowsItA
   Grid->SetFocus();
   ASSERT_TRUE(Grid->IsEditorShown());
   const TRect indicatorTitle = Grid->CellRect(0, 0);
-  const TPoint corner((indicatorTitle.Left + indicatorTitle.Right) / 2, (indicatorTitle.Top + indicatorTitle.Bottom) / 2);
+  const TPoint corner((indicatorTitle.Left + indicatorTitle.Right) / 2,
+                      (indicatorTitle.Top + indicatorTitle.Bottom) / 2);
   ClickAt(corner);
   ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstAll);
   EXPECT_FALSE(Grid->IsEditorShown());
@@ -204,7 +205,8 @@ TEST_F(DBGridWubClicksTest, ATitleDraggedThreePixelsClicksFourPixelsMovesTheColu
   Code->GetTitle()->SetTitleButton(true);
   Show();
   Integer clicks = 0;
-  Grid->SetOnTitleBtnClick(TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer, TColumnWub*) { ++clicks; }));
+  Grid->SetOnTitleBtnClick(
+      TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer, TColumnWub*) { ++clicks; }));
   TPoint p = Title(0);
   ::Drag(H(), POINT{p.X, p.Y}, POINT{p.X + 3, p.Y}, 3);
   EXPECT_EQ(clicks, 1);
@@ -224,8 +226,9 @@ TEST_F(DBGridWubClicksTest, ATitleDraggedThreePixelsClicksFourPixelsMovesTheColu
 TEST_F(DBGridWubClicksTest, TheRightButtonMovesAColumnByItsTitle) {
   Show();
   std::vector<std::pair<Integer, Integer>> moved;
-  Grid->SetOnColumnMoved(TMovedEvent::FromFunction(
-      [&](TObject*, Integer From, Integer To) { moved.push_back({From, To}); }));
+  Grid->SetOnColumnMoved(TMovedEvent::FromFunction([&](TObject*, Integer From, Integer To) {
+    moved.push_back({From, To});
+  }));
   TPoint from = Title(2), to = Title(0, -10);
   ::MouseDown(H(), from.X, from.Y, TTestButton::Right);
   ::MoveMouse(H(), (from.X + to.X) / 2, from.Y);
@@ -318,10 +321,12 @@ TEST_F(DBGridWubClicksTest, ARightClickOnAColumnPopsUpItsMenu) {
   Integer shown = 0;
   Backend.OnWait = [&] {  // the person closes the menu they see
     HWND popup = nullptr;
-    EnumWindows([&](HWND h, LPARAM) {
-      if (GetClassName(h) == "#32768" && IsWindowVisible(h)) popup = h;
-      return TRUE;
-    }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+          if (GetClassName(h) == "#32768" && IsWindowVisible(h)) popup = h;
+          return TRUE;
+        },
+        0);
     if (!popup) return;
     ++shown;
     InjectKey(VK_ESCAPE, true);

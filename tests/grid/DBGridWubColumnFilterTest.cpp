@@ -131,8 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShownCase{"name", "A,B", "In ('A','B')"}, ShownCase{"name", "!In (A)", "!In ('A')"},
                       ShownCase{"name", "=Null", "=Null"}, ShownCase{"name", "<>Null OR =x", "<>Null OR = 'x'"},
                       ShownCase{"qty", ">5 AND <10.5", "> 5 AND < 10.5"}, ShownCase{"qty", "In (1,2)", "In (1,2)"},
-                      ShownCase{"name", "O'Brien", "~ 'O''Brien'"}, ShownCase{"name", "'it''s' | ~%''%", "~ 'it''s' OR ~ '%''''%'"},
-                      ShownCase{"code", "", ""}));
+                      ShownCase{"name", "O'Brien", "~ 'O''Brien'"},
+                      ShownCase{"name", "'it''s' | ~%''%", "~ 'it''s' OR ~ '%''''%'"}, ShownCase{"code", "", ""}));
 
 TEST_F(ColumnFilterTest, NumbersUnderADecimalCommaReadBackInLists) {
   FormatSettings.DecimalSeparator = ',';
@@ -441,9 +441,9 @@ TEST_F(ColumnFilterTest, InRowPanelModeTheButtonIsThatOfThePanelColumnUnderThePo
   EXPECT_EQ(cell, title);
   EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{1, 0}, TPoint(title.Left + 2, onButton.Y), button, column, cell), 0);
   EXPECT_EQ(column, Qty);
-  EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{1, 0}, TPoint(panel.Right + 50, panel.Bottom + 50), button, column,
-                                       cell),
-            0)
+  EXPECT_EQ(
+      Grid->TitleFilterButtonHit(TGridCoord{1, 0}, TPoint(panel.Right + 50, panel.Bottom + 50), button, column, cell),
+      0)
       << "no panel column there";
   EXPECT_EQ(column, nullptr);
 }

@@ -68,13 +68,13 @@ TEST_F(DBGridWubDataGroupingTest, TheEventsChangeKeysAndTextsInTheirOrder) {
         heard.push_back("level key");
         Text += "!";
       }));
-  Grid->SetOnDataGroupGetRowText(TDBGridWubGroupRowTextEvent::FromFunction(
-      [&](TCustomDBGridWub*, TGroupDataTreeNodeWub*, String& Text) {
+  Grid->SetOnDataGroupGetRowText(
+      TDBGridWubGroupRowTextEvent::FromFunction([&](TCustomDBGridWub*, TGroupDataTreeNodeWub*, String& Text) {
         heard.push_back("grid");
         Text += " grid";
       }));
-  level->SetOnGetGroupRowText(TDBGridWubGroupRowTextEvent::FromFunction(
-      [&](TCustomDBGridWub*, TGroupDataTreeNodeWub*, String& Text) {
+  level->SetOnGetGroupRowText(
+      TDBGridWubGroupRowTextEvent::FromFunction([&](TCustomDBGridWub*, TGroupDataTreeNodeWub*, String& Text) {
         heard.push_back("level row");
         Text += " level";
       }));

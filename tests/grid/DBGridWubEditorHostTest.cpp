@@ -66,12 +66,11 @@ TEST_F(DBGridWubEditorHostTest, APickListTextOutsideTheListIsAskedAboutAndStillW
   Name->GetPickList()->Add("Bolt");
   Name->GetPickList()->Add("Nut");
   std::vector<String> asked;
-  Name->SetOnNotInList(decltype(Name->GetOnNotInList())::FromFunction(
-      [&](TObject* Sender, String Text, bool& Recheck) {
-        EXPECT_EQ(Sender, Name);
-        EXPECT_FALSE(Recheck);
-        asked.push_back(Text);
-      }));
+  Name->SetOnNotInList(decltype(Name->GetOnNotInList())::FromFunction([&](TObject* Sender, String Text, bool& Recheck) {
+    EXPECT_EQ(Sender, Name);
+    EXPECT_FALSE(Recheck);
+    asked.push_back(Text);
+  }));
   Show();
   EditCell(Name);
   TypeText("Washer");

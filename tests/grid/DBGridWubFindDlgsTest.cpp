@@ -46,13 +46,20 @@ TEST_F(DBGridWubFindDlgsTest, TheFormIsLaidOutAsDesigned) {
   EXPECT_EQ(dialog->GetFont()->GetName(), "宋体");
   EXPECT_EQ(dialog->GetFont()->GetHeight(), -12);
   const TPlaceCase cases[] = {
-      {"Label1", 9, 11, 0, 0, -1, "查找内容&n"},        {"cbText", 81, 8, 292, 20, 0, ""},
-      {"Label2", 9, 32, 0, 0, -1, "查找范围&i"},        {"cbFindIn", 81, 30, 177, 20, 1, ""},
-      {"cbMatchType", 9, 54, 0, 0, -1, "大小写&h"},     {"cbMatchinType", 81, 51, 133, 20, 2, ""},
-      {"Label3", 9, 76, 0, 0, -1, "查找&r"},            {"cbFindDirection", 81, 73, 133, 20, 3, ""},
-      {"cbCharCase", 81, 97, 133, 13, 4, "忽略大小写&C"}, {"cbUseFormat", 240, 97, 133, 13, 5, "忽略格式&o"},
-      {"bFind", 381, 8, 76, 22, 6, "下一个&F"},         {"bCancel", 381, 34, 76, 20, 7, "关闭"},
-      {"Label4", 9, 118, 0, 0, -1, "查看:"},            {"dbcTreeFindRange", 81, 114, 134, 20, 8, ""},
+      {"Label1", 9, 11, 0, 0, -1, "查找内容&n"},
+      {"cbText", 81, 8, 292, 20, 0, ""},
+      {"Label2", 9, 32, 0, 0, -1, "查找范围&i"},
+      {"cbFindIn", 81, 30, 177, 20, 1, ""},
+      {"cbMatchType", 9, 54, 0, 0, -1, "大小写&h"},
+      {"cbMatchinType", 81, 51, 133, 20, 2, ""},
+      {"Label3", 9, 76, 0, 0, -1, "查找&r"},
+      {"cbFindDirection", 81, 73, 133, 20, 3, ""},
+      {"cbCharCase", 81, 97, 133, 13, 4, "忽略大小写&C"},
+      {"cbUseFormat", 240, 97, 133, 13, 5, "忽略格式&o"},
+      {"bFind", 381, 8, 76, 22, 6, "下一个&F"},
+      {"bCancel", 381, 34, 76, 20, 7, "关闭"},
+      {"Label4", 9, 118, 0, 0, -1, "查看:"},
+      {"dbcTreeFindRange", 81, 114, 134, 20, 8, ""},
   };
   for (const TPlaceCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -302,7 +302,8 @@ TEST_F(DBGridWubGroupRowsTest, TheFirstColumnFitsItsTextInItsWidthBesideTheInden
   Show();
   Grid->GetCanvas()->SetFont(Drawing->GetFont());
   Integer widest = 0;
-  for (Integer id = 1; id <= 12; ++id) widest = std::max(widest, Grid->GetCanvas()->TextWidth("D " + IntToStr(id + 100)));
+  for (Integer id = 1; id <= 12; ++id)
+    widest = std::max(widest, Grid->GetCanvas()->TextWidth("D " + IntToStr(id + 100)));
   Drawing->SetWidth(widest + 4 + 2);
   auto expectRecordRowsOneLineHigh = [&](Integer Records) {
     Integer seen = 0;

@@ -65,7 +65,10 @@ TEST_F(GroupTreeTest, TreesOfTheTypicalCases) {
       {"two ascending levels", {{"B", 2}, {"A", 1}, {"B", 1}}, {soAscWub, soAscWub}, "A(1(r1)) B(1(r2) 2(r0))"},
       {"first level descending", {{"B", 2}, {"A", 1}, {"B", 1}}, {soDescWub, soAscWub}, "B(1(r2) 2(r0)) A(1(r1))"},
       {"both descending", {{"B", 2}, {"A", 1}, {"B", 1}}, {soDescWub, soDescWub}, "B(2(r0) 1(r2)) A(1(r1))"},
-      {"a Null key first, in a group of its own", {{"B"}, {Null()}, {"A"}, {Null()}}, {soAscWub}, "Null(r1 r3) A(r2) B(r0)"},
+      {"a Null key first, in a group of its own",
+       {{"B"}, {Null()}, {"A"}, {Null()}},
+       {soAscWub},
+       "Null(r1 r3) A(r2) B(r0)"},
       {"records of a group by index", {{2}, {1}, {2}, {1}, {2}}, {soAscWub}, "1(r1 r3) 2(r0 r2 r4)"},
       {"no level: records under the root", {{"B"}, {"A"}, {"C"}}, {}, "r0 r1 r2"},
       {"an empty table", {}, {soAscWub}, ""},
@@ -89,9 +92,9 @@ TEST_F(GroupTreeTest, FindChildPositionPlacesKeysByBinarySearch) {
     Integer ChildKey;
     Integer Placement;
   } cases[] = {
-      {soAscWub, 0, 1, gcpBeforeWub}, {soAscWub, 1, 1, gcpEqualWub}, {soAscWub, 2, 3, gcpBeforeWub},
-      {soAscWub, 3, 3, gcpEqualWub},  {soAscWub, 4, 5, gcpBeforeWub}, {soAscWub, 5, 5, gcpEqualWub},
-      {soAscWub, 6, 7, gcpBeforeWub}, {soAscWub, 7, 7, gcpEqualWub},  {soAscWub, 8, 7, gcpAfterWub},
+      {soAscWub, 0, 1, gcpBeforeWub},  {soAscWub, 1, 1, gcpEqualWub},   {soAscWub, 2, 3, gcpBeforeWub},
+      {soAscWub, 3, 3, gcpEqualWub},   {soAscWub, 4, 5, gcpBeforeWub},  {soAscWub, 5, 5, gcpEqualWub},
+      {soAscWub, 6, 7, gcpBeforeWub},  {soAscWub, 7, 7, gcpEqualWub},   {soAscWub, 8, 7, gcpAfterWub},
       {soDescWub, 8, 7, gcpBeforeWub}, {soDescWub, 6, 5, gcpBeforeWub}, {soDescWub, 5, 5, gcpEqualWub},
       {soDescWub, 2, 1, gcpBeforeWub}, {soDescWub, 1, 1, gcpEqualWub},  {soDescWub, 0, 1, gcpAfterWub},
   };

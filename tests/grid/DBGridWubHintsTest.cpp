@@ -118,8 +118,8 @@ TEST_F(DBGridWubHintsTest, TheApplicationMayGiveADataCellsHintAndThePause) {
   Name->SetOnDataHintShow(TDBGridWubDataHintShowEvent::FromFunction(
       [&](TCustomDBGridWub*, TPoint, TGridCoord Cell, TPoint InCell, TColumnWub* Column,
           TDBGridWubDataHintParams& Params, bool& Processed) {
-        heard.push_back("column " + Column->GetFieldName() + " " + IntToStr(Cell.Y) + " at " +
-                        IntToStr(InCell.X) + "," + IntToStr(InCell.Y));
+        heard.push_back("column " + Column->GetFieldName() + " " + IntToStr(Cell.Y) + " at " + IntToStr(InCell.X) +
+                        "," + IntToStr(InCell.Y));
         Params.HintStr = "Made by the column's handler";
         Processed = true;
       }));

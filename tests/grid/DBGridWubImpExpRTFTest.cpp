@@ -12,8 +12,9 @@
 
 namespace {
 
-const String kBorders = "\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n"
-                        "\\clbrdrr\\brdrs\\brdrcf0\r\n";
+const String kBorders =
+    "\\clbrdrl\\brdrs\\brdrcf0\r\n\\clbrdrt\\brdrs\\brdrcf0\r\n\\clbrdrb\\brdrs\\brdrcf0\r\n"
+    "\\clbrdrr\\brdrs\\brdrcf0\r\n";
 
 String ColorEntry(TColor Color) {
   const auto rgb = static_cast<uint32_t>(ColorToRGB(Color));
@@ -68,10 +69,13 @@ TEST_F(DBGridWubRtfExportTest, TheCurrentCellAsAWholeDocument) {
   Grid->GetSelection()->SetSelectionType(gstNon);
   Query->First();
   Grid->SetSelectedIndex(Code->GetIndex());
-  EXPECT_EQ(Exported(false), "{\\rtf0\\ansi\r\n{\\colortbl" + BaseColors() + "}\r\n{\\fonttbl\\f0\\fnil Arial;}\r\n"
-                             "\\trowd\\trgaph40\r\n" + kBorders + "\\clshdng10000\\clcfpat1\\cellx960\r\n"
-                             "{\\trrh0\r\n\\pard\\intbl{\\ql\\sb24\\sa24\\fs24\\b\\f0\\cf0\\cb1 C1\\cell}\r\n"
-                             "\\pard\\intbl\\row}\r\n}");
+  EXPECT_EQ(Exported(false), "{\\rtf0\\ansi\r\n{\\colortbl" + BaseColors() +
+                                 "}\r\n{\\fonttbl\\f0\\fnil Arial;}\r\n"
+                                 "\\trowd\\trgaph40\r\n" +
+                                 kBorders +
+                                 "\\clshdng10000\\clcfpat1\\cellx960\r\n"
+                                 "{\\trrh0\r\n\\pard\\intbl{\\ql\\sb24\\sa24\\fs24\\b\\f0\\cf0\\cb1 C1\\cell}\r\n"
+                                 "\\pard\\intbl\\row}\r\n}");
 }
 
 TEST_F(DBGridWubRtfExportTest, CellEdgesAddUpInTwipsAndTheLookSetsTheSpacing) {

@@ -60,8 +60,10 @@ TEST_F(DBGridWubImpExpTest, TextLayoutsByTitlesAndFooters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     TDBGridOptions options = Grid->GetOptions();
-    if (c.titles) options.Include(dgTitles);
-    else options.Exclude(dgTitles);
+    if (c.titles)
+      options.Include(dgTitles);
+    else
+      options.Exclude(dgTitles);
     Grid->SetOptions(options);
     if (c.footers && Grid->GetFooterRowCount() == 0) AddFooters();
     if (!c.footers) Grid->SetFooterRowCount(0);
@@ -220,12 +222,13 @@ TEST_F(DBGridWubImpExpTest, AHandlerThatDeletesAColumnEndsTheRunWithAnError) {
     // (whose cell parameters are asked whether the cell may change). The grid asks for cell
     // parameters itself too: the handler acts only within the run.
     bool running = false;
-    Qty->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([&](TObject*, bool EditMode, TColCellParamsWub* Params) {
-      if (running && (EditMode || Params->GetText() == "20") && Name) {
-        Grid->GetColumns()->Delete(Name->GetIndex());
-        Name = nullptr;
-      }
-    }));
+    Qty->SetOnGetCellParams(
+        TColCellParamsEventWub::FromFunction([&](TObject*, bool EditMode, TColCellParamsWub* Params) {
+          if (running && (EditMode || Params->GetText() == "20") && Name) {
+            Grid->GetColumns()->Delete(Name->GetIndex());
+            Name = nullptr;
+          }
+        }));
     Query->SetRecNo(3);
     TMemoryStream exported;
     TStringStream pasted("A1\ta\t1\r\nA2\tb\t2\r\nA3\tc\t3\r\n");
@@ -280,8 +283,9 @@ TEST_F(DBGridWubImpExpTest, VCLDBIFBytesOfOneCell) {
   EXPECT_EQ(Exported(TDBGridWubExportAsVCLDBIF::StaticClass(), false),
             kPrefix1 + String("\x04\0\0\0\0\0\0\x24\x40\0", 10));
   Grid->SetSelectedIndex(Code->GetIndex());
-  EXPECT_EQ(Exported(TDBGridWubExportAsVCLDBIF::StaticClass(), false),
-            kPrefix1 + String("\x07\x04\0\0\0C\0" "1\0\0", 10));
+  EXPECT_EQ(Exported(TDBGridWubExportAsVCLDBIF::StaticClass(), false), kPrefix1 + String("\x07\x04\0\0\0C\0"
+                                                                                         "1\0\0",
+                                                                                         10));
   Query->Edit();
   Query->FieldByName("qty")->Clear();
   Query->FieldByName("code")->SetAsString("");
@@ -319,15 +323,17 @@ TEST_F(DBGridWubImpExpTest, VCLDBIFCarriesValuesAndNullsFromRecordToRecord) {
 
 TEST_F(DBGridWubImpExpTest, VCLDBIFFormatErrorsChangeNothing) {
   const String bad[] = {
-      String("vcldbif\x01\x01\0\0\0\x01\0\x02\0", 14),                  // letters must match exactly
-      String("VCLDBIF\x01\x01\0", 10),                                   // a short prefix
-      String("VCLDBIF\x01\xFF\xFF\xFF\x7F", 12),                         // more columns than bytes
-      kPrefix1 + String("\x05\xFF\xFF\xFF\xFF", 5),                     // a negative length
-      kPrefix1 + String("\x06\x00\x00\x00\x10" "ab", 7),                // longer than what is left
-      kPrefix1 + String("\x07\x03\0\0\0a\0b", 8),                       // half a code unit
-      kPrefix1 + String("\x03\x01\0", 3),                               // a short integer
-      kPrefix1,                                                         // no value at all
-      String("VCLDBIF\x01\0\0\0\0\x02\0", 14),                      // a value with no column
+      String("vcldbif\x01\x01\0\0\0\x01\0\x02\0", 14),  // letters must match exactly
+      String("VCLDBIF\x01\x01\0", 10),                  // a short prefix
+      String("VCLDBIF\x01\xFF\xFF\xFF\x7F", 12),        // more columns than bytes
+      kPrefix1 + String("\x05\xFF\xFF\xFF\xFF", 5),     // a negative length
+      kPrefix1 + String("\x06\x00\x00\x00\x10"
+                        "ab",
+                        7),                        // longer than what is left
+      kPrefix1 + String("\x07\x03\0\0\0a\0b", 8),  // half a code unit
+      kPrefix1 + String("\x03\x01\0", 3),          // a short integer
+      kPrefix1,                                    // no value at all
+      String("VCLDBIF\x01\0\0\0\0\x02\0", 14),     // a value with no column
   };
   Grid->GetSelection()->SetSelectionType(gstNon);
   Grid->SetSelectedIndex(Qty->GetIndex());
@@ -364,9 +370,9 @@ TEST_F(DBGridWubImpExpTest, TextCellsGoIntoTheColumnsFromTheCurrentOne) {
   };
   const Case cases[] = {
       {"a\t\t5\r\n", "a", "", 5},
-      {"a\t\t5", "a", "", 5},              // a file needs no terminator: its last character counts
-      {"b\tn", "b", "n", 10},              // a short row leaves the other columns
-      {"c\tm\t6\textra\r\n", "c", "m", 6}, // extra cells are dropped
+      {"a\t\t5", "a", "", 5},               // a file needs no terminator: its last character counts
+      {"b\tn", "b", "n", 10},               // a short row leaves the other columns
+      {"c\tm\t6\textra\r\n", "c", "m", 6},  // extra cells are dropped
       {String("d\t\t7\0ignored", 12), "d", "", 7},
   };
   Grid->GetSelection()->SetSelectionType(gstNon);
@@ -400,8 +406,10 @@ TEST_F(DBGridWubImpExpTest, RowsPastTheLastRecordAreAppendedOnlyWhenTheGridAllow
   for (bool allowed : {false, true}) {
     SCOPED_TRACE(allowed);
     TDBGridWubAllowedOperations operations = Grid->GetAllowedOperations();
-    if (allowed) operations.Include(alopAppendWub);
-    else operations.Exclude(alopAppendWub);
+    if (allowed)
+      operations.Include(alopAppendWub);
+    else
+      operations.Exclude(alopAppendWub);
     Grid->SetAllowedOperations(operations);
     const Integer before = Query->GetRecordCount();
     Query->First();

@@ -23,8 +23,8 @@ namespace {
 // Records the typed text the list search sees, and consumes it when asked.
 class TRecordingInplaceEdit : public TDBGridInplaceEdit {
 public:
-  using TDBGridInplaceEdit::TDBGridInplaceEdit;
   using TDBGridInplaceEdit::GetEditRect;
+  using TDBGridInplaceEdit::TDBGridInplaceEdit;
   std::vector<String> Typed;
   bool Consume = false;
 
@@ -37,8 +37,8 @@ protected:
 
 class TRecordingGrid : public TDBGridWub {
 public:
-  using TDBGridWub::TDBGridWub;
   using TCustomGridWub::InvalidateEditor;
+  using TDBGridWub::TDBGridWub;
 
 protected:
   TInplaceEdit* CreateEditor() override { return new TRecordingInplaceEdit(this); }
@@ -505,7 +505,6 @@ TEST_F(DBGridWubInplaceEditTest, ADoubleClickStepsTheValueWithDblClickNextVal) {
   EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-2");
 }
 
-
 TEST_F(DBGridWubInplaceEditTest, AnOpenListClosesWhenTheFocusGoesToAnotherWindow) {
   TColumnWub* code = AddColumn("code", 120);
   code->GetPickList()->SetCommaText("A-1,A-2");
@@ -583,8 +582,8 @@ protected:
     Makers->Open();
     Query = Orders.Query("SELECT id, code FROM lines ORDER BY id");
     for (const char* name : {"id", "code"}) {
-      TField* field = std::string_view(name) == "id" ? static_cast<TField*>(new TIntegerField(Form))
-                                                     : new TWideStringField(Form);
+      TField* field =
+          std::string_view(name) == "id" ? static_cast<TField*>(new TIntegerField(Form)) : new TWideStringField(Form);
       field->SetFieldName(name);
       field->SetDataSet(Query);
     }
@@ -612,9 +611,9 @@ TEST_F(DBGridWubInplaceLookupTest, ALookupFieldWithChangeableKeysGetsTheLookupLi
   EXPECT_EQ(EditorOn(Maker)->GetEditStyle(), gesLookupList);
   Grid->SetReadOnly(true);
   Reload();
-  EXPECT_EQ(Grid->GetInplaceEditor() ? static_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor())->GetEditStyle()
-                                     : gesPlain,
-            gesPlain);
+  EXPECT_EQ(
+      Grid->GetInplaceEditor() ? static_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor())->GetEditStyle() : gesPlain,
+      gesPlain);
 }
 
 TEST_F(DBGridWubInplaceLookupTest, APasteTakesTheFirstRecordWhoseResultStartsWithIt) {

@@ -223,8 +223,8 @@ TEST_F(DBGridWubInplaceListsTest, AKeyListKeepsUnmatchedCharactersOutUnlessTheCo
   TypeText("x");
   EXPECT_EQ(editor->GetText(), "Twenty") << "nothing matches: the character is dropped";
   std::vector<String> asked;
-  Qty->SetOnNotInList(decltype(Qty->GetOnNotInList())::FromFunction(
-      [&](TObject*, String Text, bool&) { asked.push_back(Text); }));
+  Qty->SetOnNotInList(
+      decltype(Qty->GetOnNotInList())::FromFunction([&](TObject*, String Text, bool&) { asked.push_back(Text); }));
   editor->SelectAllText();
   TypeText("x");
   EXPECT_EQ(editor->GetText(), "x") << "the column hears of unlisted texts: kept as typed";
@@ -308,8 +308,7 @@ TEST_F(DBGridWubInplaceListsTest, AWaitingKeyStopsFilteringLongRecentValues) {
   EXPECT_EQ(closeRequests, std::vector<bool>{false}) << "the filtering stopped for the waiting key";
   EXPECT_LT(editor->GetMRUListControl()->GetItems()->GetCount(), 250);
   MSG waiting;
-  while (PeekMessage(&waiting, editor->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
-  }
+  while (PeekMessage(&waiting, editor->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {}
   editor->DropDownMRUList();
   EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCount(), 250) << "with no key waiting it runs through";
   PressKey(VK_ESCAPE);
@@ -356,8 +355,8 @@ TEST_F(DBGridWubLookupSearchTest, TypingFindsTheFirstResultStartingWithItWithout
   EXPECT_EQ(Query->FieldByName("code")->GetText(), "C3");
 
   std::vector<String> asked;
-  Maker->SetOnNotInList(decltype(Maker->GetOnNotInList())::FromFunction(
-      [&](TObject*, String Text, bool&) { asked.push_back(Text); }));
+  Maker->SetOnNotInList(
+      decltype(Maker->GetOnNotInList())::FromFunction([&](TObject*, String Text, bool&) { asked.push_back(Text); }));
   editor->SelectAllText();
   TypeText("Zeta");
   EXPECT_EQ(editor->GetText(), "Zeta") << "the column hears of unlisted texts: kept as typed";

@@ -14,10 +14,10 @@ namespace {
 // The editing rules are the grid's answers to its in-place editor.
 class TKeysProbeGrid : public TDBGridWub {
 public:
-  using TDBGridWub::TDBGridWub;
   using TCustomDBGridWub::CanEditModify;
-  using TCustomDBGridWub::GetEditLimit;
   using TCustomDBGridWub::CanEditShow;
+  using TCustomDBGridWub::GetEditLimit;
+  using TDBGridWub::TDBGridWub;
 };
 
 class DBGridWubKeysTest : public GridColumnsFormTest {

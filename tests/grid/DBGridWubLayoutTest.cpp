@@ -29,8 +29,8 @@ TEST_F(DBGridWubLayoutTest, CellTypesFollowTheRowBands) {
     Integer areaRow;
   };
   const Case cases[] = {
-      {0, kCellAreaTitleRow, 0},  {1, kCellAreaFilterRow, 0}, {2, kCellAreaDataRow, 0},
-      {9, kCellAreaDataRow, 7},   {10, kCellAreaFooterRow, 0}, {11, kCellAreaFooterRow, 1},
+      {0, kCellAreaTitleRow, 0}, {1, kCellAreaFilterRow, 0},  {2, kCellAreaDataRow, 0},
+      {9, kCellAreaDataRow, 7},  {10, kCellAreaFooterRow, 0}, {11, kCellAreaFooterRow, 1},
   };
   for (const Case& c : cases) {
     Integer areaCol = 0, areaRow = 0;
@@ -196,7 +196,6 @@ TEST_F(DBGridWubLayoutTest, TheIndicatorWidensForRecordNumbers) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghShowRecNo});
   EXPECT_GE(Grid->IndicatorWidth(), 11);
 }
-
 
 // Setting its scroll bars resizes a shown grid, which lays an auto-fitted grid out again: the
 // layout saw the bars' style in the middle of that change and made the window again, hidden.

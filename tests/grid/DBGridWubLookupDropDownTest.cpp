@@ -34,7 +34,8 @@ protected:
     Db.GetConnection()->Execute(String("UPDATE 外协件加工统计表 SET 加工单位 = '乙厂' WHERE 零件图号 = 'A-100'"));
     Companies = Db.Query("select 加工单位, 联系人 from 外协件加工单加工单位 order by 联系人");
     Companies->Open();
-    Orders = Db.Query(String("select 零件图号, 加工单位 from 外协件加工统计表 where 编号='") + kOrder + "' order by 零件图号");
+    Orders = Db.Query(String("select 零件图号, 加工单位 from 外协件加工统计表 where 编号='") + kOrder +
+                      "' order by 零件图号");
     for (const char* name : {"零件图号", "加工单位"}) {
       auto* field = new TWideStringField(Form);
       field->SetFieldName(name);
@@ -76,9 +77,7 @@ protected:
     EXPECT_TRUE(Editor->IsListVisible());
     return Editor->GetLookupList();
   }
-  String StoredCompany() {
-    return Db.Stored(String("select 加工单位 from 外协件加工统计表 where 零件图号 = 'A-100'"));
-  }
+  String StoredCompany() { return Db.Stored(String("select 加工单位 from 外协件加工统计表 where 零件图号 = 'A-100'")); }
 };
 
 TEST_F(DBGridWubLookupDropDownTest, AltDownOpensTheColumnsDropDownGridAsHighAsItsRecords) {
@@ -114,7 +113,8 @@ TEST_F(DBGridWubLookupDropDownTest, DropDownWidthFitsTheColumnsOrIsTakenButNever
   Company->SetDropDownWidth(-1);
   TPopupDataGridWub* list = OpenList(editor);
   EXPECT_EQ(list->GetColumns()->GetCount(), 2);
-  EXPECT_EQ(list->GetClientWidth(), std::max(list->TotalColumnsWidth(), editor->GetWidth() - (list->GetWidth() - list->GetClientWidth())));
+  EXPECT_EQ(list->GetClientWidth(),
+            std::max(list->TotalColumnsWidth(), editor->GetWidth() - (list->GetWidth() - list->GetClientWidth())));
   EXPECT_GE(list->GetWidth(), editor->GetWidth());
   PressKey(VK_ESCAPE);
   Company->SetDropDownWidth(300);
@@ -245,7 +245,8 @@ TEST_F(DBGridWubLookupDropDownTest, TheColumnsDropDownBoxEventsAreTheDropDownGri
   TPopupDataGridWub* list = Company->GetDropDownDataGrid();
   EXPECT_TRUE(list->GetOnGetCellParams()) << "setting one makes the grid and gives it the handler";
   EXPECT_TRUE(Company->GetOnDropDownBoxGetCellParams());
-  Company->SetOnDropDownBoxTitleBtnClick(TDBGridWubTitleBtnClickEvent::FromFunction([](TObject*, Integer, TColumnWub*) {}));
+  Company->SetOnDropDownBoxTitleBtnClick(
+      TDBGridWubTitleBtnClickEvent::FromFunction([](TObject*, Integer, TColumnWub*) {}));
   EXPECT_TRUE(list->GetOnTitleBtnClick());
   TDBGridInplaceEdit* editor = EditCompany();
   OpenList(editor);
@@ -277,8 +278,7 @@ TEST_F(DBGridWubLookupDropDownTest, AssigningABoxCopiesTheDropDownGridsUserColum
 
 TEST_F(DBGridWubLookupDropDownTest, TheLookupGridsColumnDefaultsPublishOnlyTheirThree) {
   TColumnDefValuesWub* defaults = Company->GetDropDownBox()->GetColumnDefValues();
-  for (const char* name : {"EndEllipsis", "Title", "ToolTips"})
-    EXPECT_NE(GetPropInfo(defaults, name), nullptr) << name;
+  for (const char* name : {"EndEllipsis", "Title", "ToolTips"}) EXPECT_NE(GetPropInfo(defaults, name), nullptr) << name;
   for (const char* name : {"AutoDropDown", "Footer", "Layout", "HighlightRequired"})
     EXPECT_EQ(GetPropInfo(defaults, name), nullptr) << name;
 }

@@ -140,7 +140,7 @@ TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
     Integer Index, Kind;
     Integer Rows;
   } cases[] = {
-      {"deleted", 2, mtrDeletedWub, 5},  {"changed", 1, mtrChangedWub, 5}, {"moved", 0, mtrMovedWub, 5},
+      {"deleted", 2, mtrDeletedWub, 5},   {"changed", 1, mtrChangedWub, 5}, {"moved", 0, mtrMovedWub, 5},
       {"inserted", 1, mtrInsertedWub, 6}, {"reset", 0, mtrResetWub, 6},
   };
   for (const Case& c : cases) {

@@ -115,14 +115,14 @@ TEST_F(DBGridWubModelTest, AssignCopiesTheDefaultedValuesAsTheSourceShowsThem) {
     const char* name;
     Setter set;
     Getter get;
-  } flags[] = {{"EndEllipsis", &TColumnDefValuesWub::SetEndEllipsis, &TColumnWub::GetEndEllipsis},
-               {"AutoDropDown", &TColumnDefValuesWub::SetAutoDropDown, &TColumnWub::GetAutoDropDown},
-               {"AlwaysShowEditButton", &TColumnDefValuesWub::SetAlwaysShowEditButton,
-                &TColumnWub::GetAlwaysShowEditButton},
-               {"ToolTips", &TColumnDefValuesWub::SetToolTips, &TColumnWub::GetToolTips},
-               {"DblClickNextVal", &TColumnDefValuesWub::SetDblClickNextVal, &TColumnWub::GetDblClickNextVal},
-               {"DropDownSizing", &TColumnDefValuesWub::SetDropDownSizing, &TColumnWub::GetDropDownSizing},
-               {"DropDownShowTitles", &TColumnDefValuesWub::SetDropDownShowTitles, &TColumnWub::GetDropDownShowTitles}};
+  } flags[] = {
+      {"EndEllipsis", &TColumnDefValuesWub::SetEndEllipsis, &TColumnWub::GetEndEllipsis},
+      {"AutoDropDown", &TColumnDefValuesWub::SetAutoDropDown, &TColumnWub::GetAutoDropDown},
+      {"AlwaysShowEditButton", &TColumnDefValuesWub::SetAlwaysShowEditButton, &TColumnWub::GetAlwaysShowEditButton},
+      {"ToolTips", &TColumnDefValuesWub::SetToolTips, &TColumnWub::GetToolTips},
+      {"DblClickNextVal", &TColumnDefValuesWub::SetDblClickNextVal, &TColumnWub::GetDblClickNextVal},
+      {"DropDownSizing", &TColumnDefValuesWub::SetDropDownSizing, &TColumnWub::GetDropDownSizing},
+      {"DropDownShowTitles", &TColumnDefValuesWub::SetDropDownShowTitles, &TColumnWub::GetDropDownShowTitles}};
   for (const auto& flag : flags) (defaults->*flag.set)(true);
   defaults->SetLayout(tlCenter);
   OpenLines(1);

@@ -16,8 +16,8 @@ namespace {
 // The grid's picture painter, reachable.
 class TPictureGrid : public TDBGridWub {
 public:
-  using TDBGridWub::TDBGridWub;
   using TCustomDBGridWub::DrawGraphicCell;
+  using TDBGridWub::TDBGridWub;
 };
 
 class DBGridWubPaintTest : public GridFormTest {
@@ -39,7 +39,8 @@ protected:
     TRect cell = Grid->CellRect(0, ARow);
     int count = 0;
     for (Integer y = cell.Top; y < cell.Bottom; ++y)
-      for (Integer x = cell.Left; x < cell.Right; ++x) count += WindowPixel(Grid->GetHandle(), x, y) == ColorPixel(Color);
+      for (Integer x = cell.Left; x < cell.Right; ++x)
+        count += WindowPixel(Grid->GetHandle(), x, y) == ColorPixel(Color);
     return count;
   }
 };
@@ -111,10 +112,9 @@ TEST_F(DBGridWubPaintTest, HandlersSeeTheCellsAndFooterTextsTheyPaint) {
   Grid->SetOnDrawColumnCell(TDrawColumnWubCellEvent::FromFunction(
       [&](TObject*, const TRect&, Integer DataCol, TColumnWub*, TGridDrawState) { drawnColumns.push_back(DataCol); }));
   std::vector<String> footerTexts;
-  Grid->SetOnGetFooterParams(TGetFooterParamsEventWub::FromFunction(
-      [&](TObject*, Integer, Integer, TColumnWub*, TFont*, TColor&, TAlignment&, TGridDrawState, String& Text) {
-        footerTexts.push_back(Text);
-      }));
+  Grid->SetOnGetFooterParams(
+      TGetFooterParamsEventWub::FromFunction([&](TObject*, Integer, Integer, TColumnWub*, TFont*, TColor&, TAlignment&,
+                                                 TGridDrawState, String& Text) { footerTexts.push_back(Text); }));
   Integer buttonCalls = 0;
   Grid->SetOnGetBtnParams(TGetBtnParamsEventWub::FromFunction(
       [&](TObject*, TColumnWub*, TFont*, TColor&, TSortMarkerWub&, bool) { ++buttonCalls; }));
@@ -163,15 +163,15 @@ TEST_F(DBGridWubPaintTest, AdvancedHandlersOfGridThenColumnMayPaintACellInstead)
   ShowLines(2);
   TColumnWub* qty = Grid->GetColumns()->GetItem(1);
   std::vector<String> heard;
-  Grid->SetOnAdvDrawDataCell(TAdvDrawDataCellEventWub::FromFunction(
-      [&](TObject*, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column, const TRect&, TColCellParamsWub*,
-          bool& Processed) {
+  Grid->SetOnAdvDrawDataCell(
+      TAdvDrawDataCellEventWub::FromFunction([&](TObject*, TGridCoord Cell, TGridCoord AreaCell, TColumnWub* Column,
+                                                 const TRect&, TColCellParamsWub*, bool& Processed) {
         heard.push_back("grid " + IntToStr(AreaCell.X) + "," + IntToStr(AreaCell.Y));
         Processed = Cell.Y == Grid->GetFixedRowCount() && Column == qty;
       }));
-  qty->SetOnAdvDrawDataCell(TAdvDrawDataCellEventWub::FromFunction(
-      [&](TObject* Sender, TGridCoord, TGridCoord AreaCell, TColumnWub*, const TRect& Rect, TColCellParamsWub* Params,
-          bool& Processed) {
+  qty->SetOnAdvDrawDataCell(
+      TAdvDrawDataCellEventWub::FromFunction([&](TObject* Sender, TGridCoord, TGridCoord AreaCell, TColumnWub*,
+                                                 const TRect& Rect, TColCellParamsWub* Params, bool& Processed) {
         heard.push_back("column " + IntToStr(AreaCell.X) + "," + IntToStr(AreaCell.Y) + " " + Params->GetText());
         TCanvas* canvas = static_cast<TCustomDBGridWub*>(Sender)->GetCanvas();
         canvas->GetBrush()->SetColor(clLime);
@@ -222,7 +222,6 @@ TEST_F(DBGridWubPaintTest, OptimalWidthsOfAnEmptyDatasetFitTheTitles) {
   EXPECT_GT(code->GetWidth(), 4);
 }
 
-
 TEST_F(DBGridWubPaintTest, RowColoursFollowTheGridsColourUntilSet) {
   Grid->SetColor(clAqua);
   EXPECT_EQ(Grid->GetEvenRowColor(), clAqua);
@@ -234,7 +233,6 @@ TEST_F(DBGridWubPaintTest, RowColoursFollowTheGridsColourUntilSet) {
   EXPECT_TRUE(Grid->IsEvenRowColorAssigned());
   EXPECT_FALSE(Grid->IsOddRowColorAssigned());
 }
-
 
 // A picture four times wider and twice as high as its cell takes the cell's width and half its
 // height, centred; an empty cell has no room to scale into and draws nothing.
@@ -276,7 +274,6 @@ TEST_F(DBGridWubPaintTest, APictureLargerThanItsCellIsScaledDownKeepingItsShape)
   EXPECT_EQ(dc.GetPixelColor(150, 20), white) << "the empty cell";
 }
 
-
 // From the right edge of a cell that always shows its buttons: the drop-down button, then each
 // visible edit button; left of them or below them, none.
 TEST_F(DBGridWubPaintTest, CellButtonsAreFoundFromTheCellsRightEdge) {
@@ -300,7 +297,6 @@ TEST_F(DBGridWubPaintTest, CellButtonsAreFoundFromTheCellsRightEdge) {
   EXPECT_EQ(Grid->CellButtonAt(2, 2, cell.GetWidth() - 1, 1), -1) << "a column without buttons";
   EXPECT_EQ(Grid->CellButtonAt(1, 0, width - 1, 1), -1) << "no filter button in the title";
 }
-
 
 // EditButtonsShowOptions narrows where and when the always shown buttons show.
 TEST_F(DBGridWubPaintTest, EditButtonsShowOnlyWhereTheOptionsSay) {
@@ -417,7 +413,6 @@ TEST_F(DBGridWubPaintTest, TheCurrentColumnsFooterIsDarkestWhenSelected) {
   EXPECT_EQ(CellPixel(1, footer), 0x404040u);
   EXPECT_NE(CellPixel(2, footer), 0x404040u);
 }
-
 
 // Of several records in a row with the same text only the first shows it, and no grid line
 // separates them.

@@ -12,7 +12,8 @@ class DBGridWubRightToLeftTest : public GridFormTest {};
 
 TEST_F(DBGridWubRightToLeftTest, RightToLeftGridPicture) {
   Form->SetBounds(0, 0, 340, 200);
-  OpenLines(5, "SELECT code, name || ' (' || qty || ')' AS label, price, '零件 ' || code AS part FROM lines ORDER BY id");
+  OpenLines(5,
+            "SELECT code, name || ' (' || qty || ')' AS label, price, '零件 ' || code AS part FROM lines ORDER BY id");
   AddColumn("code", 50);
   AddColumn("label", 110);
   AddColumn("price", 60);

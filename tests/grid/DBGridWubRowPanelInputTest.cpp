@@ -57,13 +57,13 @@ TEST_F(DBGridWubRowPanelInputTest, CellToCellArrowsFollowTheLinesAndTheBand) {
   ASSERT_EQ(Current(), "code");
   Walk({
       {VK_RIGHT, 0, "name", 1},
-      {VK_RIGHT, 0, "name", 1},   // the line's end
-      {VK_DOWN, 0, "price", 1},   // under name's band
-      {VK_DOWN, 0, "name", 2},    // past the panel: the next record, at the band's top
-      {VK_UP, 0, "price", 1},     // past the top: the record before, at the band's bottom
+      {VK_RIGHT, 0, "name", 1},  // the line's end
+      {VK_DOWN, 0, "price", 1},  // under name's band
+      {VK_DOWN, 0, "name", 2},   // past the panel: the next record, at the band's top
+      {VK_UP, 0, "price", 1},    // past the top: the record before, at the band's bottom
       {VK_LEFT, 0, "qty", 1},
-      {VK_UP, 0, "code", 1},      // qty's band now
-      {VK_UP, 0, "code", 1},      // the first record has none before it
+      {VK_UP, 0, "code", 1},  // qty's band now
+      {VK_UP, 0, "code", 1},  // the first record has none before it
   });
 }
 
@@ -142,8 +142,8 @@ TEST_F(DBGridWubRowPanelInputTest, AFilterCellIsEditedOverItsColumnsPartOfThePan
   EXPECT_EQ(Grid->GetFilterColumn(), Price->GetIndex());
   const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), filterRow);
   const TRowPanelPlaceWub& place = Price->GetRowPanelPlace();
-  EXPECT_EQ(editor->GetBoundsRect(), TRect(panel.Left + place.X + 1, panel.Top + place.Y, panel.Left + place.X + place.Width,
-                                           panel.Top + place.Y + place.Height));
+  EXPECT_EQ(editor->GetBoundsRect(), TRect(panel.Left + place.X + 1, panel.Top + place.Y,
+                                           panel.Left + place.X + place.Width, panel.Top + place.Y + place.Height));
   TypeText(">5");
   PressKey(VK_RETURN);
   EXPECT_EQ(Price->GetSTFilter()->GetExpressionText(), ">5");
@@ -151,7 +151,8 @@ TEST_F(DBGridWubRowPanelInputTest, AFilterCellIsEditedOverItsColumnsPartOfThePan
   EXPECT_FALSE(editor->GetVisible());
   // The condition's blue text lies in price's cell of the filter panel, none in code's.
   const TPoint origin = Grid->ClientToScreen(TPoint(0, 0));
-  HBITMAP shot = ScreenArea(TRect(origin.X, origin.Y, origin.X + Grid->GetClientWidth(), origin.Y + Grid->GetClientHeight()));
+  HBITMAP shot =
+      ScreenArea(TRect(origin.X, origin.Y, origin.X + Grid->GetClientWidth(), origin.Y + Grid->GetClientHeight()));
   auto bluePixels = [&](TColumnWub* Column) {
     const TRowPanelPlaceWub& at = Column->GetRowPanelPlace();
     const TRect cell(panel.Left + at.X, panel.Top + at.Y, panel.Left + at.X + at.Width, panel.Top + at.Y + at.Height);
@@ -232,7 +233,8 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitleMovesItsColumnInThePanel) {
   EXPECT_TRUE(box->GetVisible());
   EXPECT_EQ(box->GetPicture()->GetWidth(), Code->GetRowPanelPlace().Width);
   EXPECT_EQ(box->GetPicture()->GetHeight(), Code->GetRowPanelPlace().Height);
-  EXPECT_EQ(box->GetLeft(), Grid->ClientToScreen(TPoint(code.X + 20, 0)).X - (code.X - panel.Left - Code->GetRowPanelPlace().X));
+  EXPECT_EQ(box->GetLeft(),
+            Grid->ClientToScreen(TPoint(code.X + 20, 0)).X - (code.X - panel.Left - Code->GetRowPanelPlace().X));
   ::MouseUp(Grid->GetHandle(), code.X + 20, code.Y + 2);
   EXPECT_FALSE(box->GetVisible());
 }

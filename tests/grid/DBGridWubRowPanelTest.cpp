@@ -94,18 +94,18 @@ TEST_F(DBGridWubRowPanelTest, LinePlacesReadWithinBounds) {
 // bounded number of lines instead of two thousand million.
 TEST_F(DBGridWubRowPanelTest, AFormsFarLinesAreBoundedWhenRead) {
   RegisterDBGridWubClasses();
-  std::unique_ptr<TComponent> read(CreateComponentFromText(
-      "object G: TDBGridWub\n"
-      "  RowPanel.Active = True\n"
-      "  Columns = <\n"
-      "    item\n"
-      "      FieldName = 'code'\n"
-      "      InRowLinePos = 2000000000\n"
-      "      InRowLineHeight = 2000000000\n"
-      "      Width = 40\n"
-      "    end>\n"
-      "end\n",
-      nullptr));
+  std::unique_ptr<TComponent> read(
+      CreateComponentFromText("object G: TDBGridWub\n"
+                              "  RowPanel.Active = True\n"
+                              "  Columns = <\n"
+                              "    item\n"
+                              "      FieldName = 'code'\n"
+                              "      InRowLinePos = 2000000000\n"
+                              "      InRowLineHeight = 2000000000\n"
+                              "      Width = 40\n"
+                              "    end>\n"
+                              "end\n",
+                              nullptr));
   auto* grid = dynamic_cast<TDBGridWub*>(read.get());
   ASSERT_NE(grid, nullptr);
   TColumnWub* column = grid->GetColumns()->GetItem(0);
@@ -199,16 +199,20 @@ TEST_F(DBGridWubRowPanelTest, ColumnsAreFoundAtPointsOfThePanel) {
     TColumnWub* column;
   };
   const Case cases[] = {
-      {{0, 0}, Code}, {{60, 0}, Code} /* its line */, {{61, 0}, Name}, {{141, 3}, Name},
-      {{142, 3}, nullptr}, {{10, step}, Qty}, {{60, step}, nullptr}, {{5, 2 * step}, nullptr},
+      {{0, 0}, Code},        {{60, 0}, Code} /* its line */,
+      {{61, 0}, Name},       {{141, 3}, Name},
+      {{142, 3}, nullptr},   {{10, step}, Qty},
+      {{60, step}, nullptr}, {{5, 2 * step}, nullptr},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Grid->PanelColumnAt(c.point, true), c.column) << c.point.X << "," << c.point.Y;
     TRect rect;
     TColumnWub* found = Grid->PanelColumnAtPoint(c.point, rect, true);
     EXPECT_EQ(found, c.column) << c.point.X << "," << c.point.Y;
-    if (found) EXPECT_EQ(rect.Left, PlaceOf(found).X);
-    else EXPECT_EQ(rect, TRect());
+    if (found)
+      EXPECT_EQ(rect.Left, PlaceOf(found).X);
+    else
+      EXPECT_EQ(rect, TRect());
   }
   TRect rect;
   EXPECT_EQ(Grid->PanelColumnAtPoint({60, 0}, rect, false), nullptr) << "the line is not the cell's without lines";

@@ -24,15 +24,18 @@ protected:
     ApplicationGridsTest::SetUp();
     EnableTheming(GetParam() == lkThemed);
     // The first line has partly arrived, the second is settled.
-    Db.GetConnection()->Execute(String("UPDATE 外协件加工统计表 SET 到货状况='是', [1st到货数量]=1, 剩余累计=1, "
-                                       "计划单价=12, 计划总价=12, 加工单位='华东机械', 发货日期='2024-03-01' "
-                                       "WHERE 零件图号='A-100'"));
-    Db.GetConnection()->Execute(String("UPDATE 外协件加工统计表 SET 到货状况='是', 两清状况=1, [1st到货数量]=4, "
-                                       "剩余累计=0, 计划单价=30.25, 计划总价=0, 发货日期='2024-03-01' "
-                                       "WHERE 零件图号='A-200'"));
-    Db.GetConnection()->Execute(String("UPDATE 外协件加工统计表 SET 到货状况='否', 剩余累计=10, 计划单价=1.5, "
-                                       "计划总价=15, 加工单位='振华五金', 发货日期='2024-03-02' "
-                                       "WHERE 零件图号='B-300'"));
+    Db.GetConnection()->Execute(
+        String("UPDATE 外协件加工统计表 SET 到货状况='是', [1st到货数量]=1, 剩余累计=1, "
+               "计划单价=12, 计划总价=12, 加工单位='华东机械', 发货日期='2024-03-01' "
+               "WHERE 零件图号='A-100'"));
+    Db.GetConnection()->Execute(
+        String("UPDATE 外协件加工统计表 SET 到货状况='是', 两清状况=1, [1st到货数量]=4, "
+               "剩余累计=0, 计划单价=30.25, 计划总价=0, 发货日期='2024-03-01' "
+               "WHERE 零件图号='A-200'"));
+    Db.GetConnection()->Execute(
+        String("UPDATE 外协件加工统计表 SET 到货状况='否', 剩余累计=10, 计划单价=1.5, "
+               "计划总价=15, 加工单位='振华五金', 发货日期='2024-03-02' "
+               "WHERE 零件图号='B-300'"));
     Lines->Close();
     Lines->Open();
   }
@@ -51,13 +54,14 @@ protected:
   String Reference(const char* Screen) { return String("dbgridwub-") + Screen + "-" + LookName(GetParam()) + ".png"; }
 
 public:
-
   // The arrival query's colours: light green for a line that has partly arrived, dark green for a
   // settled one; red edges under and right of every cell.
   void ArrivalCell(TObject*, const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State) {
     TCanvas* canvas = Grid->GetCanvas();
-    if (Lines->FieldByName("两清状况")->GetAsBoolean()) canvas->GetBrush()->SetColor(TColor(0x80FF00));
-    else if (Lines->FieldByName("到货状况")->GetAsString() == "是") canvas->GetBrush()->SetColor(TColor(0xCBFF97));
+    if (Lines->FieldByName("两清状况")->GetAsBoolean())
+      canvas->GetBrush()->SetColor(TColor(0x80FF00));
+    else if (Lines->FieldByName("到货状况")->GetAsString() == "是")
+      canvas->GetBrush()->SetColor(TColor(0xCBFF97));
     canvas->GetFont()->SetColor(clWindowText);
     canvas->GetPen()->SetColor(TColor(0x0000FF));
     Grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);

@@ -19,7 +19,8 @@ protected:
     GridFormTest::SetUp();
     Orders.GetConnection()->Execute(
         "INSERT INTO lines (code, name, qty) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-        "WHERE x < " + std::to_string(kLines) + ") SELECT 'C' || x, 'Part ' || x, x FROM c");
+        "WHERE x < " +
+        std::to_string(kLines) + ") SELECT 'C' || x, 'Part ' || x, x FROM c");
     OpenLines(0, "SELECT id, code, qty FROM lines ORDER BY id");
     Show();
   }
@@ -60,13 +61,8 @@ TEST_F(DBGridWubScrollTest, ScrollCodesMoveTheDataSet) {
     Integer code, pos, recNo;
   };
   const Step steps[] = {
-      {SB_BOTTOM, 0, kLines},
-      {SB_TOP, 0, 1},
-      {SB_PAGEDOWN, 0, 1 + page},
-      {SB_PAGEUP, 0, 1},
-      {SB_THUMBPOSITION, 5000, 5000},
-      {SB_THUMBPOSITION, 1, 1},
-      {SB_THUMBPOSITION, kLines, kLines},
+      {SB_BOTTOM, 0, kLines},         {SB_TOP, 0, 1},           {SB_PAGEDOWN, 0, 1 + page},         {SB_PAGEUP, 0, 1},
+      {SB_THUMBPOSITION, 5000, 5000}, {SB_THUMBPOSITION, 1, 1}, {SB_THUMBPOSITION, kLines, kLines},
   };
   for (const Step& s : steps) {
     SendScroll(s.code, s.pos);

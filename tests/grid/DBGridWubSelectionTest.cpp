@@ -117,10 +117,9 @@ TEST_F(DBGridWubSelectionTest, EachKindAnswersForDataCellsAndTheIndicator) {
     TBookmark row;
     bool selected;
   };
-  const Case inRectangle[] = {{1, second, true}, {3, fourth, true}, {2, BookmarkAt(2), true}, {0, second, false},
+  const Case inRectangle[] = {{1, second, true},  {3, fourth, true}, {2, BookmarkAt(2), true}, {0, second, false},
                               {4, second, false}, {1, first, false}, {-1, second, false}};
-  for (const Case& c : inRectangle)
-    EXPECT_EQ(Selection()->IsDataCellSelected(c.col, c.row), c.selected) << c.col;
+  for (const Case& c : inRectangle) EXPECT_EQ(Selection()->IsDataCellSelected(c.col, c.row), c.selected) << c.col;
   // Extending back above the anchor orders the rows by bookmark.
   Selection()->GetRect()->SelectCell(0, first, true);
   EXPECT_EQ(Selection()->GetRect()->GetFirstRow(), first);
@@ -251,7 +250,8 @@ TEST_F(DBGridWubSelectionTest, ExtendingUpFromTheFirstRecordShownMovesTheDataset
   Integer firstShown = 30 - grid->GetDataLink()->GetActiveRecord();
   grid->ExtendSelectionStep(4);
   EXPECT_EQ(Query->GetRecNo(), firstShown - 1);
-  Integer lastShown = Query->GetRecNo() - grid->GetDataLink()->GetActiveRecord() + grid->GetDataLink()->GetRecordCount() - 1;
+  Integer lastShown =
+      Query->GetRecNo() - grid->GetDataLink()->GetActiveRecord() + grid->GetDataLink()->GetRecordCount() - 1;
   grid->ExtendSelectionStep(8);
   EXPECT_EQ(Query->GetRecNo(), lastShown + 1);
 }

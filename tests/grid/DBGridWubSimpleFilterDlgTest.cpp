@@ -149,10 +149,10 @@ TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreWrittenAsFilterRowText) {
     const char* text;
   };
   OpenDialog(kName);
-  for (const Case& c : {Case{"contains", "a b", "~%a b%"}, Case{"equals", " abc", "=' abc'"},
-                        Case{"equals", "O'Brien", "='O''Brien'"}, Case{"in list", "1,2", "in(1,2)"},
-                        Case{"is blank", "x", "=Null"}, Case{"begins with", "(x", "~'(x%'"},
-                        Case{"ends with", "x", "~%x"}, Case{"not like", "a_c", "!~a_c"}, Case{"", "x", ""}}) {
+  for (const Case& c :
+       {Case{"contains", "a b", "~%a b%"}, Case{"equals", " abc", "=' abc'"}, Case{"equals", "O'Brien", "='O''Brien'"},
+        Case{"in list", "1,2", "in(1,2)"}, Case{"is blank", "x", "=Null"}, Case{"begins with", "(x", "~'(x%'"},
+        Case{"ends with", "x", "~%x"}, Case{"not like", "a_c", "!~a_c"}, Case{"", "x", ""}}) {
     Choose(Dialog->ComboBox1, c.choice);
     Dialog->DBComboBoxWub1->SetText(c.value);
     EXPECT_EQ(Dialog->FilterText(), c.text) << c.choice << " " << c.value;

@@ -118,8 +118,7 @@ TEST_F(DBGridWubStyleTest, AfterAColourChangeToAPaletteScreenSelectionsArePlain)
   style->changed = true;
   SendMessage(style->GetUtilityWindow(), WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(TDBGridWubStyle::GetScreenColorCount(), 256);
-  EXPECT_EQ(FixedColors(kCellAreaDataColumn | kCellAreaFooterRow),
-            std::make_pair(ColorToRGB(clBtnFace), RGB(0, 0, 0)));
+  EXPECT_EQ(FixedColors(kCellAreaDataColumn | kCellAreaFooterRow), std::make_pair(ColorToRGB(clBtnFace), RGB(0, 0, 0)));
   Show();
   Grid->SetFocus();
   EXPECT_EQ(FixedColors(kCellAreaDataColumn | kCellAreaFooterRow),

@@ -251,7 +251,8 @@ TEST_F(DBGridWubTextTest, TextPicturesLeaveOtherWritingToTheCanvas) {
     std::function<void(TCanvas*)> setUp;
   };
   const Case cases[] = {
-      {"mapped", [](TCanvas* c) {
+      {"mapped",
+       [](TCanvas* c) {
          SetMapMode(c->GetHandle(), MM_ANISOTROPIC);
          SetWindowOrgEx(c->GetHandle(), 200, 0, nullptr);
          SetWindowExtEx(c->GetHandle(), -200, 60, nullptr);

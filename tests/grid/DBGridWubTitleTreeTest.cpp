@@ -83,7 +83,7 @@ TEST(TitleWordsTest, WordsAreCutAtRunsOfSeparators) {
   };
   const Case cases[] = {
       {"A|B|x", 1, 1, "A"}, {"A|B|x", 2, 3, "B"}, {"A|B|x", 3, 5, "x"}, {"A|B|x", 4, 0, ""},
-      {"A||x", 2, 4, "x"},  {"|A", 1, 2, "A"},    {"", 1, 0, ""},        {"第一次收货|数量", 2, 17, "数量"},
+      {"A||x", 2, 4, "x"},  {"|A", 1, 2, "A"},    {"", 1, 0, ""},       {"第一次收货|数量", 2, 17, "数量"},
   };
   for (const Case& c : cases) {
     Integer pos = -1;
@@ -191,7 +191,6 @@ TEST_F(DBGridWubTitleTreeTest, AVerticalTitleNeedsItsTextLength) {
   EXPECT_GT(vertical, horizontal);
   EXPECT_GT(vertical, 60);
 }
-
 
 // The layout builds the tree from the columns it laid out and gives the title row the height the
 // tree needs: one less with raised titles (their edge), three less flat.

@@ -106,7 +106,9 @@ TEST_F(DBLookupGridsWubInputTest, TheSearchTextTakesAtMostThirtyTwoCharacters) {
 // Chinese name is found by its first character.
 TEST_F(DBLookupGridsWubInputTest, TheSearchTakesWholeCharacters) {
   AddCompany("U1", "上海精工");
-  AddCompany("U2", "\xF0\xA0\x80\x80" "工坊");
+  AddCompany("U2",
+             "\xF0\xA0\x80\x80"
+             "工坊");
   ShowGrid(false);
   TypeText("上");
   EXPECT_EQ(Code(), "U1");
@@ -116,7 +118,9 @@ TEST_F(DBLookupGridsWubInputTest, TheSearchTakesWholeCharacters) {
   EXPECT_EQ(Code(), "U2");
   EXPECT_EQ(Grid->GetSearchText(), "\xF0\xA0\x80\x80");
   TypeText("工");
-  EXPECT_EQ(Grid->GetSearchText(), "\xF0\xA0\x80\x80" "工");
+  EXPECT_EQ(Grid->GetSearchText(),
+            "\xF0\xA0\x80\x80"
+            "工");
   EXPECT_EQ(Utf8Length(Grid->GetSearchText()), 2u);
 }
 

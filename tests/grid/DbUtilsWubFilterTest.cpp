@@ -56,7 +56,8 @@ class FilterParseTest : public TLocaleTest<::testing::TestWithParam<ParseCase>> 
 protected:
   void SetUp() override {
     UseLocale("en_US");
-    if (GetParam().decimal == kDecimalComma) FormatSettings.DecimalSeparator = ',', FormatSettings.ThousandSeparator = '.';
+    if (GetParam().decimal == kDecimalComma)
+      FormatSettings.DecimalSeparator = ',', FormatSettings.ThousandSeparator = '.';
   }
 };
 
@@ -75,21 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A bare value: like for texts, equal for the rest, In for a list.
         ParseCase{fvkStringWub, "abc", "7 'abc'"}, ParseCase{fvkNumberWub, "5", "1 d5"},
         ParseCase{fvkNumberWub, " -2.5 ", "1 d-2.5"}, ParseCase{fvkBooleanWub, "True", "1 'True'"},
-        ParseCase{fvkNoneWub, "x", "1 'x'"},
-        ParseCase{fvkStringWub, "1,2,3", "9 ('1','2','3')"},
-        ParseCase{fvkStringWub, "a, b,,c", "9 ('a','b','','c')"},
-        ParseCase{fvkNumberWub, "1,5", "9 (d1,d5)"},
+        ParseCase{fvkNoneWub, "x", "1 'x'"}, ParseCase{fvkStringWub, "1,2,3", "9 ('1','2','3')"},
+        ParseCase{fvkStringWub, "a, b,,c", "9 ('a','b','','c')"}, ParseCase{fvkNumberWub, "1,5", "9 (d1,d5)"},
         ParseCase{fvkNumberWub, "1,5", "1 d1.5", fdoAutoWub, kDecimalComma},
         ParseCase{fvkStringWub, "1,5", "9 ('1','5')", fdoAutoWub, kDecimalComma},
         // Operators
-        ParseCase{fvkNumberWub, ">5 AND <10", "3 d5 AND 4 d10"},
-        ParseCase{fvkNumberWub, ">=5 or <= 1", "5 d5 OR 6 d1"},
+        ParseCase{fvkNumberWub, ">5 AND <10", "3 d5 AND 4 d10"}, ParseCase{fvkNumberWub, ">=5 or <= 1", "5 d5 OR 6 d1"},
         ParseCase{fvkNumberWub, "=1 | =2", "1 d1 OR 1 d2"}, ParseCase{fvkNumberWub, "<>1 & !=2", "2 d1 AND 2 d2"},
         ParseCase{fvkNumberWub, "=1 OR 2", "1 d1 OR 1 d2"}, ParseCase{fvkStringWub, "=a OR b", "1 'a' OR 7 'b'"},
-        ParseCase{fvkStringWub, "=a OR b,c", "1 'a' OR 9 ('b','c')"},
-        ParseCase{fvkStringWub, "<>abc", "2 'abc'"}, ParseCase{fvkStringWub, "~abc", "7 'abc'"},
-        ParseCase{fvkStringWub, "Like abc", "7 'abc'"}, ParseCase{fvkStringWub, "Not Like 'a%'", "8 'a%'"},
-        ParseCase{fvkStringWub, "!~ 'a%'", "8 'a%'"}, ParseCase{fvkStringWub, "not ~a", "8 'a'"},
+        ParseCase{fvkStringWub, "=a OR b,c", "1 'a' OR 9 ('b','c')"}, ParseCase{fvkStringWub, "<>abc", "2 'abc'"},
+        ParseCase{fvkStringWub, "~abc", "7 'abc'"}, ParseCase{fvkStringWub, "Like abc", "7 'abc'"},
+        ParseCase{fvkStringWub, "Not Like 'a%'", "8 'a%'"}, ParseCase{fvkStringWub, "!~ 'a%'", "8 'a%'"},
+        ParseCase{fvkStringWub, "not ~a", "8 'a'"},
         ParseCase{fvkStringWub, "=1,2", "1 '1,2'"},  // only In splits an operand at its commas
         // Null
         ParseCase{fvkStringWub, "=Null", "11 Null"}, ParseCase{fvkStringWub, "= null", "11 Null"},
@@ -100,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{fvkNumberWub, "In (1,5)", "9 (d1,d5)", fdoAutoWub, kDecimalComma},
         ParseCase{fvkStringWub, "!In ('a','b')", "10 ('a','b')"}, ParseCase{fvkNumberWub, "Not In (1)", "10 d1"},
         ParseCase{fvkStringWub, "In ('O''Brien', 'x,y')", "9 ('O'Brien','x,y')"},
-        ParseCase{fvkStringWub, "In ()", "9 ''"},
-        ParseCase{fvkNumberWub, "=1 OR In (2,3)", "1 d1 OR 9 (d2,d3)"},
+        ParseCase{fvkStringWub, "In ()", "9 ''"}, ParseCase{fvkNumberWub, "=1 OR In (2,3)", "1 d1 OR 9 (d2,d3)"},
         // Quotes and blanks
         ParseCase{fvkStringWub, "'O''Brien'", "7 'O'Brien'"}, ParseCase{fvkStringWub, "O'Brien", "7 'O'Brien'"},
         ParseCase{fvkStringWub, "'Made in China'", "7 'Made in China'"},
@@ -115,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{fvkDateTimeWub, ">=3/1/2024 10:30 AM", "5 t2024-03-01 10:30"},
         ParseCase{fvkDateTimeWub, "NOW", "1 'NOW'"}, ParseCase{fvkDateTimeWub, "<now", "4 'now'"},
         // Default operators and their patterns
-        ParseCase{fvkStringWub, "abc", "1 'abc'", fdoEqualWub}, ParseCase{fvkStringWub, "abc", "2 'abc'", fdoNotEqualWub},
+        ParseCase{fvkStringWub, "abc", "1 'abc'", fdoEqualWub},
+        ParseCase{fvkStringWub, "abc", "2 'abc'", fdoNotEqualWub},
         ParseCase{fvkNumberWub, "5", "3 d5", fdoGreaterThanWub}, ParseCase{fvkStringWub, "abc", "9 'abc'", fdoInWub},
         ParseCase{fvkStringWub, "abc", "7 'abc%'", fdoBeginsWithWub},
         ParseCase{fvkStringWub, "abc", "8 'abc%'", fdoDoesntBeginWithWub},
@@ -127,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{fvkStringWub, ">abc", "3 'abc'", fdoContainsWub},  // an operator overrides the default
         ParseCase{fvkStringWub, "abc OR d", "7 '%abc%' OR 7 'd'", fdoContainsWub},
         ParseCase{fvkStringWub, "a,b", "9 ('a','b')", fdoEqualWub},
-        ParseCase{fvkStringWub, "a,b", "10 ('a','b')", fdoNotInWub},
-        ParseCase{fvkStringWub, "abc", "7 'abc'", 17}));
+        ParseCase{fvkStringWub, "a,b", "10 ('a','b')", fdoNotInWub}, ParseCase{fvkStringWub, "abc", "7 'abc'", 17}));
 
 struct BadText {
   TSTFilterValueKindWub kind;
@@ -150,35 +147,34 @@ TEST_P(FilterSyntaxErrorTest, NamesTheFaultAndTheTrimmedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, FilterSyntaxErrorTest,
-    ::testing::Values(
-        BadText{fvkStringWub, ">Null", "Unexpected expression before Null: >Null"},
-        BadText{fvkStringWub, "<Null", "Unexpected expression before Null: <Null"},
-        BadText{fvkStringWub, "'abc", "Quote is absent: 'abc"},
-        BadText{fvkStringWub, "=1 OR ='x", "Quote is absent: =1 OR ='x"},
-        BadText{fvkNumberWub, "In (1,2", "')' expected: In (1,2"},
-        BadText{fvkNumberWub, "=1 OR In (2,3", "')' expected: =1 OR In (2,3"},
-        BadText{fvkStringWub, "  =  ", "Unexpected expression after operator: ="},
-        BadText{fvkStringWub, "Null", "Unexpected expression after operator: Null"},
-        BadText{fvkStringWub, ">5 AND <", "Unexpected expression after operator: >5 AND <"},
-        BadText{fvkStringWub, "Made in China", "'(' expected: Made in China"},
-        BadText{fvkStringWub, "Not In 1", "'(' expected: Not In 1"},
-        BadText{fvkStringWub, "(abc)", "Error in expression: (abc)"},
-        BadText{fvkStringWub, "Not abc", "Error in expression: Not abc"},
-        BadText{fvkStringWub, "! =1", "Error in expression: ! =1"},
-        BadText{fvkStringWub, "!!~a", "Error in expression: !!~a"},
-        BadText{fvkStringWub, "NOT NOT LIKE a", "Error in expression: NOT NOT LIKE a"},
-        BadText{fvkNumberWub, "=1 =2", "Unexpected AND or OR: =1 =2"},
-        // AND or OR where a condition starts is an operator no value may follow.
-        BadText{fvkStringWub, "AND x", "Unexpected expression after operator: AND x"},
-        BadText{fvkStringWub, "OR", "Unexpected expression after operator: OR"},
-        BadText{fvkStringWub, "& =1", "Unexpected expression after operator: & =1"},
-        BadText{fvkStringWub, "OR Null", "Unexpected expression before Null: OR Null"},
-        BadText{fvkNumberWub, ">5 AND AND 1", "Unexpected expression after operator: >5 AND AND 1"},
-        BadText{fvkStringWub, "=a OR | b", "Unexpected expression after operator: =a OR | b"},
-        BadText{fvkNumberWub, "=1 OR =2 OR =3", "Incorrect expression: =1 OR =2 OR =3"},
-        BadText{fvkNumberWub, "In (1) x", "Unexpected AND or OR: In (1) x"},
-        BadText{fvkNumberWub, "In (1) NOT 2", "Incorrect expression: In (1) NOT 2"},
-        BadText{fvkStringWub, "=a OR =b)", "Incorrect expression: =a OR =b)"}));
+    ::testing::Values(BadText{fvkStringWub, ">Null", "Unexpected expression before Null: >Null"},
+                      BadText{fvkStringWub, "<Null", "Unexpected expression before Null: <Null"},
+                      BadText{fvkStringWub, "'abc", "Quote is absent: 'abc"},
+                      BadText{fvkStringWub, "=1 OR ='x", "Quote is absent: =1 OR ='x"},
+                      BadText{fvkNumberWub, "In (1,2", "')' expected: In (1,2"},
+                      BadText{fvkNumberWub, "=1 OR In (2,3", "')' expected: =1 OR In (2,3"},
+                      BadText{fvkStringWub, "  =  ", "Unexpected expression after operator: ="},
+                      BadText{fvkStringWub, "Null", "Unexpected expression after operator: Null"},
+                      BadText{fvkStringWub, ">5 AND <", "Unexpected expression after operator: >5 AND <"},
+                      BadText{fvkStringWub, "Made in China", "'(' expected: Made in China"},
+                      BadText{fvkStringWub, "Not In 1", "'(' expected: Not In 1"},
+                      BadText{fvkStringWub, "(abc)", "Error in expression: (abc)"},
+                      BadText{fvkStringWub, "Not abc", "Error in expression: Not abc"},
+                      BadText{fvkStringWub, "! =1", "Error in expression: ! =1"},
+                      BadText{fvkStringWub, "!!~a", "Error in expression: !!~a"},
+                      BadText{fvkStringWub, "NOT NOT LIKE a", "Error in expression: NOT NOT LIKE a"},
+                      BadText{fvkNumberWub, "=1 =2", "Unexpected AND or OR: =1 =2"},
+                      // AND or OR where a condition starts is an operator no value may follow.
+                      BadText{fvkStringWub, "AND x", "Unexpected expression after operator: AND x"},
+                      BadText{fvkStringWub, "OR", "Unexpected expression after operator: OR"},
+                      BadText{fvkStringWub, "& =1", "Unexpected expression after operator: & =1"},
+                      BadText{fvkStringWub, "OR Null", "Unexpected expression before Null: OR Null"},
+                      BadText{fvkNumberWub, ">5 AND AND 1", "Unexpected expression after operator: >5 AND AND 1"},
+                      BadText{fvkStringWub, "=a OR | b", "Unexpected expression after operator: =a OR | b"},
+                      BadText{fvkNumberWub, "=1 OR =2 OR =3", "Incorrect expression: =1 OR =2 OR =3"},
+                      BadText{fvkNumberWub, "In (1) x", "Unexpected AND or OR: In (1) x"},
+                      BadText{fvkNumberWub, "In (1) NOT 2", "Incorrect expression: In (1) NOT 2"},
+                      BadText{fvkStringWub, "=a OR =b)", "Incorrect expression: =a OR =b)"}));
 
 class FilterExpressionTest : public TLocaleTest<> {
 protected:
@@ -236,8 +232,8 @@ TEST_F(FilterExpressionTest, ConvertingAnOperandFollowsTheKindOfData) {
 
 TEST(FilterOperatorTablesTest, GiveTheShownAndTheFilterTextOfEveryOperator) {
   const char* shown[] = {"", "=", "<>", ">", "<", ">=", "<=", "~", "!~", "In", "!In", "Null", "Null", "AND", "OR", ""};
-  const char* filter[] = {"", "=", "<>", ">", "<", ">=", "<=", "LIKE", "NOT LIKE", "IN", "NOT IN",
-                          "IS NULL", "IS NOT NULL", "AND", "OR", ""};
+  const char* filter[] = {"",         "=",  "<>",     ">",       "<",           ">=",  "<=", "LIKE",
+                          "NOT LIKE", "IN", "NOT IN", "IS NULL", "IS NOT NULL", "AND", "OR", ""};
   for (int code = 0; code < 16; ++code) {
     EXPECT_EQ(STFilterOperatorText(static_cast<TSTFilterOperatorWub>(code)), shown[code]) << code;
     EXPECT_EQ(STFilterOperatorFilterText(static_cast<TSTFilterOperatorWub>(code)), filter[code]) << code;
@@ -252,7 +248,8 @@ TEST(FilterOperatorTablesTest, GiveTheKindOfDataOfEveryFieldType) {
     EXPECT_EQ(STFilterValueKindOf(t), fvkNumberWub) << t;
   for (TFieldType t : {ftDate, ftTime, ftDateTime, ftTimeStamp}) EXPECT_EQ(STFilterValueKindOf(t), fvkDateTimeWub) << t;
   EXPECT_EQ(STFilterValueKindOf(ftBoolean), fvkBooleanWub);
-  for (TFieldType t : {ftUnknown, ftBlob, ftBytes, ftGraphic, ftVariant}) EXPECT_EQ(STFilterValueKindOf(t), fvkNoneWub) << t;
+  for (TFieldType t : {ftUnknown, ftBlob, ftBytes, ftGraphic, ftVariant})
+    EXPECT_EQ(STFilterValueKindOf(t), fvkNoneWub) << t;
 }
 
 // ---- Filter text ---------------------------------------------------------------------------------
@@ -283,22 +280,21 @@ TEST_P(FilterConditionTest, WritesOneConditionOnTheBracketedField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, FilterConditionTest,
-    ::testing::Values(
-        ConditionCase{foEqualWub, 1.0, "A", true, " [A] = 1"},
-        ConditionCase{foGreaterThanWub, 2.5, "Unit Price", true, " [Unit Price] > 2.5"},
-        ConditionCase{foLessOrEqualWub, -1e20, "A", true, " [A] <= -1E20"},
-        ConditionCase{foNotEqualWub, Variant(Integer(7)), "A", true, " [A] <> 7"},
-        ConditionCase{foEqualWub, "O'Brien", "A", true, " [A] = 'O''Brien'"},
-        ConditionCase{foInWub, VarArrayOf({1.0, 2.0}), "A", true, " ([A] = 1 OR [A] = 2)"},
-        ConditionCase{foInWub, "x", "A", true, " ([A] = 'x')"},
-        ConditionCase{foNotInWub, VarArrayOf({1.5, 2.0}), "A", true, " [A] NOT IN (1.5, 2)"},
-        ConditionCase{foNotInWub, "it's", "A", true, " [A] NOT IN ('it''s')"},
-        ConditionCase{foLikeWub, "a%", "A", true, " [A] Like 'a%'"},
-        ConditionCase{foLikeWub, "a%", "A", false, " [A] = 'a%'"},
-        ConditionCase{foNotLikeWub, "%a_", "A", true, " [A] Not Like '%a_'"},
-        ConditionCase{foNotLikeWub, "%a_", "A", false, " [A] <> '%a_'"},
-        ConditionCase{foNullWub, Null(), "A", true, " [A] IS NULL"},
-        ConditionCase{foNotNullWub, Null(), "A", true, " [A] IS NOT NULL"}));
+    ::testing::Values(ConditionCase{foEqualWub, 1.0, "A", true, " [A] = 1"},
+                      ConditionCase{foGreaterThanWub, 2.5, "Unit Price", true, " [Unit Price] > 2.5"},
+                      ConditionCase{foLessOrEqualWub, -1e20, "A", true, " [A] <= -1E20"},
+                      ConditionCase{foNotEqualWub, Variant(Integer(7)), "A", true, " [A] <> 7"},
+                      ConditionCase{foEqualWub, "O'Brien", "A", true, " [A] = 'O''Brien'"},
+                      ConditionCase{foInWub, VarArrayOf({1.0, 2.0}), "A", true, " ([A] = 1 OR [A] = 2)"},
+                      ConditionCase{foInWub, "x", "A", true, " ([A] = 'x')"},
+                      ConditionCase{foNotInWub, VarArrayOf({1.5, 2.0}), "A", true, " [A] NOT IN (1.5, 2)"},
+                      ConditionCase{foNotInWub, "it's", "A", true, " [A] NOT IN ('it''s')"},
+                      ConditionCase{foLikeWub, "a%", "A", true, " [A] Like 'a%'"},
+                      ConditionCase{foLikeWub, "a%", "A", false, " [A] = 'a%'"},
+                      ConditionCase{foNotLikeWub, "%a_", "A", true, " [A] Not Like '%a_'"},
+                      ConditionCase{foNotLikeWub, "%a_", "A", false, " [A] <> '%a_'"},
+                      ConditionCase{foNullWub, Null(), "A", true, " [A] IS NULL"},
+                      ConditionCase{foNotNullWub, Null(), "A", true, " [A] IS NOT NULL"}));
 
 TEST_F(FilterExpressionTest, AValueIsWrittenAsFilterText) {
   FormatSettings.DecimalSeparator = ',';
@@ -381,10 +377,11 @@ INSTANTIATE_TEST_SUITE_P(
     Typed, FilterRoundTripTest,
     ::testing::Values(RoundTrip{fvkNumberWub, "qty", ">20 AND <50", 2}, RoundTrip{fvkNumberWub, "qty", "2,5", 1},
                       RoundTrip{fvkNumberWub, "qty", "In (10,2,5)", 1},  // a list's commas always separate
-                      RoundTrip{fvkNumberWub, "qty", "In (10, 60)", 2}, RoundTrip{fvkNumberWub, "qty", "!In (10,60)", 5},
-                      RoundTrip{fvkStringWub, "name", "O'Brien", 1}, RoundTrip{fvkStringWub, "name", "'O''Brien'", 1},
-                      RoundTrip{fvkStringWub, "name", "Part%", 6}, RoundTrip{fvkStringWub, "name", "!~ %t _", 1},
-                      RoundTrip{fvkStringWub, "code", "C1,C3", 2}, RoundTrip{fvkStringWub, "name", "<>Null", 7},
-                      RoundTrip{fvkStringWub, "note", "=Null", 7}, RoundTrip{fvkStringWub, "name", "=Null OR =C2", 0}));
+                      RoundTrip{fvkNumberWub, "qty", "In (10, 60)", 2},
+                      RoundTrip{fvkNumberWub, "qty", "!In (10,60)", 5}, RoundTrip{fvkStringWub, "name", "O'Brien", 1},
+                      RoundTrip{fvkStringWub, "name", "'O''Brien'", 1}, RoundTrip{fvkStringWub, "name", "Part%", 6},
+                      RoundTrip{fvkStringWub, "name", "!~ %t _", 1}, RoundTrip{fvkStringWub, "code", "C1,C3", 2},
+                      RoundTrip{fvkStringWub, "name", "<>Null", 7}, RoundTrip{fvkStringWub, "note", "=Null", 7},
+                      RoundTrip{fvkStringWub, "name", "=Null OR =C2", 0}));
 
 }  // namespace

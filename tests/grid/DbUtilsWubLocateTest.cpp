@@ -55,7 +55,7 @@ TEST_F(DbUtilsWubLocateTest, LocatingByDirectionAndMatch) {
       {"A-100", ldAllWub, lmWholeWub, "轴", 0, "A-100"},      // all tests the first line too
       {"A-100", ldDownWub, lmWholeWub, "轴", 0, nullptr},     // down skips the current line
       {"B-300", ldUpWub, lmStartWub, "轴", 0, "A-100"},
-      {"A-100", ldDownWub, lmStartWub, "", 0, "A-200"},       // an empty beginning matches at once
+      {"A-100", ldDownWub, lmStartWub, "", 0, "A-200"},  // an empty beginning matches at once
       {"A-100", ldAllWub, lmWholeWub, "b-300", 0, nullptr},
       {"A-100", ldAllWub, lmWholeWub, "b-300", kLocateIgnoreCase, "B-300"},
   };
@@ -101,10 +101,10 @@ TEST(DatasetFeaturesTest, NoDatasetHasFeaturesAndDepthCountsParentSteps) {
 class TStreamFeatures : public TDatasetFeaturesWub {
 public:
   using TDatasetFeaturesWub::TDatasetFeaturesWub;
-  bool LocateText(TCustomDBGridWub*, const String&, const String&, Byte, TLocateDirectionWub, TLocateMatchWub) override {
+  bool LocateText(TCustomDBGridWub*, const String&, const String&, Byte, TLocateDirectionWub,
+                  TLocateMatchWub) override {
     return false;
   }
-
 };
 
 TEST(DatasetFeaturesTest, TheNearestRegisteredAncestorServesAClass) {

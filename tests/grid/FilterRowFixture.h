@@ -47,7 +47,8 @@ protected:
   String ShownCodes() {
     String codes;
     Lines->First();
-    for (; !Lines->GetEof(); Lines->Next()) codes += (codes.empty() ? "" : ",") + Lines->FieldByName("零件图号")->GetAsString();
+    for (; !Lines->GetEof(); Lines->Next())
+      codes += (codes.empty() ? "" : ",") + Lines->FieldByName("零件图号")->GetAsString();
     Lines->First();
     return codes;
   }
@@ -70,5 +71,3 @@ protected:
     Pump();
   }
 };
-
-

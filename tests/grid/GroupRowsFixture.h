@@ -17,14 +17,16 @@ protected:
   // Line i (from 1) belongs to company i % 4 and project i % 3; its drawing is "D-<i>".
   void OpenOrders(Integer Lines) {
     Orders.GetConnection()->Execute(
-      "CREATE TABLE grouplines (id INTEGER PRIMARY KEY AUTOINCREMENT, unit TEXT(20), project TEXT(20), "
-      "drawing TEXT(20), qty DOUBLE)");
+        "CREATE TABLE grouplines (id INTEGER PRIMARY KEY AUTOINCREMENT, unit TEXT(20), project TEXT(20), "
+        "drawing TEXT(20), qty DOUBLE)");
     if (Lines > 0)
       Orders.GetConnection()->Execute(
-        "INSERT INTO grouplines (unit, project, drawing, qty) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
-        "SELECT x + 1 FROM c WHERE x < " + IntToStr(Lines) + ") SELECT CASE x % 4 WHEN 0 THEN '东方铸造' "
-        "WHEN 1 THEN '华东机械' WHEN 2 THEN '宏达精工' ELSE '振华五金' END, CASE x % 3 WHEN 0 THEN '齿轮箱' "
-        "WHEN 1 THEN '液压泵' ELSE '传动轴' END, 'D-' || x, x FROM c");
+          "INSERT INTO grouplines (unit, project, drawing, qty) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL "
+          "SELECT x + 1 FROM c WHERE x < " +
+          IntToStr(Lines) +
+          ") SELECT CASE x % 4 WHEN 0 THEN '东方铸造' "
+          "WHEN 1 THEN '华东机械' WHEN 2 THEN '宏达精工' ELSE '振华五金' END, CASE x % 3 WHEN 0 THEN '齿轮箱' "
+          "WHEN 1 THEN '液压泵' ELSE '传动轴' END, 'D-' || x, x FROM c");
     Unit = Titled(AddColumn("unit", 110), "加工单位");
     Project = Titled(AddColumn("project", 90), "项目名称");
     Drawing = Titled(AddColumn("drawing", 80), "图号");

@@ -10,12 +10,12 @@
 class LookupGridFormTest : public FormTest {
 protected:
   // The companies by code, in list order.
-  static constexpr const char* kCompanies[][2] = {
-      {"C1", "Acme"}, {"C2", "Beta"}, {"C3", "Bolt"}, {"C4", "Cobalt"}, {"C5", "Delta"},
-      {"C6", "Echo"}, {"C7", "Foxtrot"}, {"C8", "Golf"}, {"C9", "Hotel"}, {"C10", "India"}};
+  static constexpr const char* kCompanies[][2] = {{"C1", "Acme"},  {"C2", "Beta"},  {"C3", "Bolt"},    {"C4", "Cobalt"},
+                                                  {"C5", "Delta"}, {"C6", "Echo"},  {"C7", "Foxtrot"}, {"C8", "Golf"},
+                                                  {"C9", "Hotel"}, {"C10", "India"}};
 
-  TOrdersDatabase Orders{TOrdersDatabase::Statements(
-      {kOrderLinesTable, "CREATE TABLE companies (code VARCHAR(12), name TEXT(40))"})};
+  TOrdersDatabase Orders{
+      TOrdersDatabase::Statements({kOrderLinesTable, "CREATE TABLE companies (code VARCHAR(12), name TEXT(40))"})};
   TADOQuery* Companies = nullptr;
   TADOQuery* Lines = nullptr;
   TDataSource* CompanySource = nullptr;
@@ -66,7 +66,8 @@ protected:
     LineSource->SetDataSet(Lines);
   }
   // A grid of Class over the lines' lookup field, Rows rows high.
-  template <class T> T* MakeLookupGrid(Integer Rows = 5, const String& Name = "Lookup") {
+  template <class T>
+  T* MakeLookupGrid(Integer Rows = 5, const String& Name = "Lookup") {
     T* grid = Make<T>(Name, Form, TRect(10, 10, 210, 150));
     grid->SetDataSource(LineSource);
     grid->SetDataField("company");

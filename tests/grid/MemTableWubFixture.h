@@ -15,8 +15,9 @@ protected:
   void OpenTable(Integer Lines, const String& Sql = "SELECT id, code, qty FROM lines ORDER BY id") {
     if (Lines > 0)
       Orders.GetConnection()->Execute(
-        "INSERT INTO lines (code, name, qty) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-        "WHERE x < " + std::to_string(Lines) + ") SELECT 'C' || x, 'Part ' || x, x FROM c");
+          "INSERT INTO lines (code, name, qty) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+          "WHERE x < " +
+          std::to_string(Lines) + ") SELECT 'C' || x, 'Part ' || x, x FROM c");
     Table = Orders.Own(new TMemTableWubQuery(nullptr));
     Table->SetConnection(Orders.GetConnection());
     Table->SetCursorType(ctStatic);

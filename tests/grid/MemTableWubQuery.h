@@ -41,9 +41,12 @@ public:
       Integer middle = (low + high) / 2;
       ShowRecordAt(middle);
       Integer order = CompareBookmarks(GetBookmark(), Bookmark);
-      if (order == 0) found = middle;
-      else if (order < 0) low = middle + 1;
-      else high = middle - 1;
+      if (order == 0)
+        found = middle;
+      else if (order < 0)
+        low = middle + 1;
+      else
+        high = middle - 1;
     }
     ShowRecordAt(shown_);
     return found;

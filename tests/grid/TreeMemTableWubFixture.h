@@ -57,8 +57,10 @@ public:
   Integer GetPriorNodeLevel() override { return LevelAt(ShownPosition() - 1); }
   Integer SetNodeExpanded(Integer Index, bool Expand) override {
     const Integer id = visible_.at(size_t(Index));
-    if (Expand) Expanded.insert(id);
-    else Expanded.erase(id);
+    if (Expand)
+      Expanded.insert(id);
+    else
+      Expanded.erase(id);
     Show();
     return Index + 1;
   }

@@ -42,17 +42,17 @@ struct TFaceState {
 // Columns of the reference sheets: normal, hot, pressed, lower half pressed, disabled, then flat
 // normal, hot, pressed and disabled.
 const TFaceState kStates[] = {
-    {0, false, false, true}, {0, false, true, true}, {1, false, true, true}, {2, false, true, true},
-    {0, false, false, false}, {0, true, false, true}, {0, true, true, true}, {1, true, true, true},
-    {0, true, false, false},
+    {0, false, false, true}, {0, false, true, true},   {1, false, true, true},
+    {2, false, true, true},  {0, false, false, false}, {0, true, false, true},
+    {0, true, true, true},   {1, true, true, true},    {0, true, false, false},
 };
 struct TFaceRow {
   TEditButtonFaceKindWub Kind;
   TCheckBoxState Check;
 };
 const TFaceRow kRows[] = {
-    {efkDropDownWub, cbUnchecked}, {efkEllipsisWub, cbUnchecked}, {efkUpDownWub, cbUnchecked},
-    {efkPlusWub, cbUnchecked},     {efkMinusWub, cbUnchecked},    {efkAltDropDownWub, cbUnchecked},
+    {efkDropDownWub, cbUnchecked},  {efkEllipsisWub, cbUnchecked}, {efkUpDownWub, cbUnchecked},
+    {efkPlusWub, cbUnchecked},      {efkMinusWub, cbUnchecked},    {efkAltDropDownWub, cbUnchecked},
     {efkAltUpDownWub, cbUnchecked}, {efkCheckBoxWub, cbUnchecked}, {efkCheckBoxWub, cbChecked},
     {efkCheckBoxWub, cbGrayed},
 };
@@ -66,8 +66,8 @@ std::unique_ptr<TBitmap> FaceSheet(std::unique_ptr<TBitmap> sheet) {
       TRect big(4 + c * 21, 4 + r * 25, 4 + c * 21 + 17, 4 + r * 25 + 21);
       TRect small(4 + (cols + c) * 21, 4 + r * 25, 4 + (cols + c) * 21 + 13, 4 + r * 25 + 15);
       for (const TRect& at : {big, small})
-        PaintEditButtonFace(sheet->GetCanvas(), at, clBtnFace, kRows[r].Kind, s.PressedPart, s.Flat,
-                            s.Active, s.Enabled, kRows[r].Check);
+        PaintEditButtonFace(sheet->GetCanvas(), at, clBtnFace, kRows[r].Kind, s.PressedPart, s.Flat, s.Active,
+                            s.Enabled, kRows[r].Check);
     }
   return sheet;
 }
@@ -105,15 +105,18 @@ TEST_F(ButtonFacesTest, CachedFacesAreThoseThePainterDrawsDirectly) {
 
 TEST_F(ButtonFacesTest, AThemeChangeFlushesTheOldFaces) {
   auto classic = Sheet(17, 21, clBtnFace);
-  PaintEditButtonFace(classic->GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true, cbUnchecked);
+  PaintEditButtonFace(classic->GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true,
+                      cbUnchecked);
   EXPECT_EQ(ButtonBitmapCacheCount(), 1);
   EnableTheming(TRUE);  // no flush by the test: the cache must notice by itself
   auto themed = Sheet(17, 21, clBtnFace);
-  PaintEditButtonFace(themed->GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true, cbUnchecked);
+  PaintEditButtonFace(themed->GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true,
+                      cbUnchecked);
   EXPECT_EQ(ButtonBitmapCacheCount(), 1) << "the classic face was dropped";
   UseButtonsBitmapCache = false;
   auto direct = Sheet(17, 21, clBtnFace);
-  PaintEditButtonFace(direct->GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true, cbUnchecked);
+  PaintEditButtonFace(direct->GetCanvas(), TRect(0, 0, 17, 21), clBtnFace, efkDropDownWub, 0, false, false, true,
+                      cbUnchecked);
   int differences = 0;
   for (int y = 0; y < 21; ++y)
     for (int x = 0; x < 17; ++x) {
@@ -132,12 +135,13 @@ TEST_F(ButtonFacesTest, UpDownHalvesAreSeparatedByARowOnlyWhenTheHeightIsOdd) {
   } cases[] = {
       {21, false, {10}},
       {20, false, {}},
-      {21, true, {0, 9, 10, 11, 20}},   // the flat frame, and the band widened by a row each way
+      {21, true, {0, 9, 10, 11, 20}},  // the flat frame, and the band widened by a row each way
       {20, true, {0, 9, 10, 19}},
   };
   for (const Case& c : cases) {
     auto sheet = Sheet(15, c.height, clWhite);
-    PaintEditButtonFace(sheet->GetCanvas(), TRect(0, 0, 15, c.height), parent, efkUpDownWub, 0, c.flat, false, true, cbUnchecked);
+    PaintEditButtonFace(sheet->GetCanvas(), TRect(0, 0, 15, c.height), parent, efkUpDownWub, 0, c.flat, false, true,
+                        cbUnchecked);
     std::vector<int> rows;
     for (int y = 0; y < c.height; ++y)
       if (sheet->GetCanvas()->GetPixels(7, y) == parent) rows.push_back(y);
@@ -147,8 +151,10 @@ TEST_F(ButtonFacesTest, UpDownHalvesAreSeparatedByARowOnlyWhenTheHeightIsOdd) {
 
 TEST_F(ButtonFacesTest, ANegativeSizeIsCachedAsEmpty) {
   auto sheet = Sheet(10, 10, clWhite);
-  PaintEditButtonFace(sheet->GetCanvas(), TRect(5, 5, 2, 1), clWhite, efkEllipsisWub, 0, false, false, true, cbUnchecked);
-  PaintEditButtonFace(sheet->GetCanvas(), TRect(6, 6, 0, 0), clWhite, efkEllipsisWub, 0, false, false, true, cbUnchecked);
+  PaintEditButtonFace(sheet->GetCanvas(), TRect(5, 5, 2, 1), clWhite, efkEllipsisWub, 0, false, false, true,
+                      cbUnchecked);
+  PaintEditButtonFace(sheet->GetCanvas(), TRect(6, 6, 0, 0), clWhite, efkEllipsisWub, 0, false, false, true,
+                      cbUnchecked);
   EXPECT_EQ(ButtonBitmapCacheCount(), 1);
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 10; ++x) ASSERT_EQ(sheet->GetCanvas()->GetPixels(x, y), clWhite);

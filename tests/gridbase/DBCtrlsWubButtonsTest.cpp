@@ -133,10 +133,12 @@ TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPre
     shown = RECT{};
     Backend.OnWait = [&] {
       HWND popup = nullptr;
-      EnumWindows([&](HWND h, LPARAM) {
-        if (GetClassName(h) == "#32768" && IsWindowVisible(h)) popup = h;
-        return TRUE;
-      }, 0);
+      EnumWindows(
+          [&](HWND h, LPARAM) {
+            if (GetClassName(h) == "#32768" && IsWindowVisible(h)) popup = h;
+            return TRUE;
+          },
+          0);
       if (popup && shown.Right == 0) {
         GetWindowRect(popup, &shown);
         InjectKey(VK_ESCAPE, true);
@@ -180,4 +182,3 @@ TEST_F(DBEditWubButtonsTest, TheButtonsFollowTheEditorBeingDisabledAndEnabled) {
 }
 
 }  // namespace
-

@@ -249,7 +249,7 @@ TEST_F(DBCheckBoxWubTest, OnlyAnUnboundStateOtherThanUncheckedIsStored) {
   EXPECT_NE(text.find("State = cbGrayed"), String::npos) << text;
   EXPECT_NE(text.find("AlwaysShowBorder = True"), String::npos) << text;
   EXPECT_EQ(text.find(" Checked ="), String::npos) << text;
-  EXPECT_EQ(text.find("ValueChecked"), String::npos) << text;  // the default
+  EXPECT_EQ(text.find("ValueChecked"), String::npos) << text;          // the default
   EXPECT_EQ(WriteComponentToText(bound).find("State"), String::npos);  // checked, but the field's
   auto* read = dynamic_cast<TDBCheckBoxWub*>(CreateComponentFromText(text, Form));
   ASSERT_NE(read, nullptr);
@@ -272,7 +272,6 @@ TEST_F(DBCheckBoxWubTest, OnFarEasternSystemsTheInputMethodStaysOffAndCtl3DMakes
 }
 
 }  // namespace
-
 
 namespace {
 

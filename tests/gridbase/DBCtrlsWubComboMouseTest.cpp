@@ -342,4 +342,3 @@ TEST_F(DBComboBoxWubMouseTest, DeleteClearsAKeyOfAnOptionalFieldOnly) {
 }
 
 }  // namespace
-

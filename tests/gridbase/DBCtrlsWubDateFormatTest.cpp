@@ -108,7 +108,7 @@ TEST(DateTimeEditFormatTest, DefaultDateFormatsFollowTheShortDateFormat) {
   };
   const Case cases[] = {
       {"yyyy-M-d", true, "YYYY/MM/DD"}, {"d/M/yy", false, "DD/MM/YY"}, {"M/d/yyyy", true, "MM/DD/YYYY"},
-      {"MM.dd.yy", false, "MM/DD/YY"},  {"", true, "DD/MM/YYYY"},       {"y.M.d", false, "YY/MM/DD"},
+      {"MM.dd.yy", false, "MM/DD/YY"},  {"", true, "DD/MM/YYYY"},      {"y.M.d", false, "YY/MM/DD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ShortDate);
@@ -180,9 +180,17 @@ TEST(DateTimeEditFormatTest, ComposingKeepsWhatTheFormatLacksAndChecksWhatItHas)
       {"HH:NN:SS", {-1, -1, -1, 25, 60, 75}, false, previous, false, "Null"},
       {"HH:NN:SS", {-1, -1, -1, 25, 60, 75}, true, previous, true, "2024-05-06 23:59:59"},
       // A day kept from the previous value that the new month lacks becomes its last day.
-      {"MM/YYYY", {2026, 2, -1, -1, -1, -1}, false, VarFromDateTime(EncodeDate(2026, 1, 31)), true,
+      {"MM/YYYY",
+       {2026, 2, -1, -1, -1, -1},
+       false,
+       VarFromDateTime(EncodeDate(2026, 1, 31)),
+       true,
        "2026-02-28 00:00:00"},
-      {"MM/YYYY", {2024, 2, -1, -1, -1, -1}, true, VarFromDateTime(EncodeDate(2026, 1, 31)), true,
+      {"MM/YYYY",
+       {2024, 2, -1, -1, -1, -1},
+       true,
+       VarFromDateTime(EncodeDate(2026, 1, 31)),
+       true,
        "2024-02-29 00:00:00"},
   };
   for (const Case& c : cases) {
@@ -211,7 +219,10 @@ TEST(DateTimeEditFormatTest, KeepingTheTimeOfDayCountsBackwardsBeforeTheEpoch) {
     TDateTime D, X, Result;
   };
   const Case cases[] = {
-      {45000.7, 100.25, 45000.25}, {45000.0, -3.75, 45000.75}, {-5.5, 3.75, -5.75}, {12.9, 7.0, 12.0},
+      {45000.7, 100.25, 45000.25},
+      {45000.0, -3.75, 45000.75},
+      {-5.5, 3.75, -5.75},
+      {12.9, 7.0, 12.0},
   };
   for (const Case& c : cases) {
     TDateTime d = c.D;

@@ -16,9 +16,9 @@ public:
   explicit TTestHolder(TComponent* AOwner) : TCustomControl(AOwner) { SetTabStop(true); }
 
   bool AllowsEditing = true;
-  WideChar SwallowedChar = 0;   // zeroed in EditorKeyPress
-  Word StoppedKey = 0;          // zeroed in EditorKeyDown
-  UINT SwallowedMessage = 0;    // answered in PreviewEditorMessage
+  WideChar SwallowedChar = 0;  // zeroed in EditorKeyPress
+  Word StoppedKey = 0;         // zeroed in EditorKeyDown
+  UINT SwallowedMessage = 0;   // answered in PreviewEditorMessage
   TPoint LastDown;
   Integer LastDownTime = 0;
   std::vector<String> Seen;
@@ -169,9 +169,8 @@ TEST_F(HostedEditorWubTest, TheHolderDecidesWhetherTheEditorMayEditAndMaySwallow
 TEST_F(HostedEditorWubTest, TheOpeningPressAndAQuickPressInTheEditorMakeADoubleClick) {
   int doubleClicks = 0;
   Editor->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
-  Holder->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
-    Editor->MoveTo(Cell);
-  }));
+  Holder->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { Editor->MoveTo(Cell); }));
   Click(Holder, 40, 20);  // opens the editor over the press
   ASSERT_TRUE(Editor->GetVisible());
   Click(Holder, 40, 20);  // lands in the editor

@@ -292,7 +292,8 @@ TEST_F(DBEditWubLookTest, AFormKeepsTheUnboundTextTheMaskSetAndTheLookAndReadsTh
   EXPECT_NE(boundText.find("DataField = 'name'"), String::npos);
   EXPECT_EQ(boundText.find("EditMask"), String::npos);
   EXPECT_EQ(emptyText.find("Text ="), String::npos) << emptyText;
-  for (const char* expected : {"Flat = True", "Tooltips = True", "AlwaysShowBorder = True", "WordWrap = True", "EditMask = ''"})
+  for (const char* expected :
+       {"Flat = True", "Tooltips = True", "AlwaysShowBorder = True", "WordWrap = True", "EditMask = ''"})
     EXPECT_NE(ownText.find(expected), String::npos) << expected << "\n" << ownText;
 
   delete own;
@@ -343,4 +344,3 @@ TEST_F(DBEditWubLookTest, LeavingAMaskedEditorPutsTheCaretTwoPlacesBackBeforeOnE
 }
 
 }  // namespace
-

@@ -40,9 +40,8 @@ TEST_F(NumberTextTest, NormalisingReadsEitherPunctuationAsTheDecimalSeparator) {
     const char* Normalised;
   };
   const Case cases[] = {
-      {false, " 1,234.5 ", "1234.5"}, {false, "-12", "-12"},       {false, "\t7\n", "7"},
-      {true, "1.234,5", "1234,5"},    {true, "12,75", "12,75"},    {true, " -0,5", "-0,5"},
-      {false, "", ""},                {false, "1e5", "1e5"},
+      {false, " 1,234.5 ", "1234.5"}, {false, "-12", "-12"},   {false, "\t7\n", "7"}, {true, "1.234,5", "1234,5"},
+      {true, "12,75", "12,75"},       {true, " -0,5", "-0,5"}, {false, "", ""},       {false, "1e5", "1e5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -64,10 +63,14 @@ TEST_F(NumberTextTest, GroupingPutsThousandSeparatorsIntoTheIntegerDigits) {
     const char* Grouped;
   };
   const Case cases[] = {
-      {false, "1234567", true, "1,234,567"}, {false, "-1234.567", true, "-1,234.567"},
-      {false, "123", true, "123"},           {false, "1234", false, "1234"},
-      {false, "12345E7", true, "12,345E7"},  {true, "1234567,25", true, "1.234.567,25"},
-      {false, "-", true, "-"},               {false, "", true, ""},
+      {false, "1234567", true, "1,234,567"},
+      {false, "-1234.567", true, "-1,234.567"},
+      {false, "123", true, "123"},
+      {false, "1234", false, "1234"},
+      {false, "12345E7", true, "12,345E7"},
+      {true, "1234567,25", true, "1.234.567,25"},
+      {false, "-", true, "-"},
+      {false, "", true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Text);
@@ -78,9 +81,9 @@ TEST_F(NumberTextTest, GroupingPutsThousandSeparatorsIntoTheIntegerDigits) {
 
 TEST_F(NumberTextTest, EditFormatsKeepTheDigitPlacesOfTheFirstSection) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0.00E+00", "0.00"},        {",0.00", ",0.00"},         {"#,##0.00;(#,##0.00)", "#,##0.00"},
-      {"'$'#,##0.00", "#,##0.00"}, {"0.0\"kg\"", "0.0"},        {"0E+00000", "0"},
-      {"0.00 元", "0.00"},         {"';'0.0;x", "0.0"},          {"", ""},
+      {"0.00E+00", "0.00"},        {",0.00", ",0.00"},   {"#,##0.00;(#,##0.00)", "#,##0.00"},
+      {"'$'#,##0.00", "#,##0.00"}, {"0.0\"kg\"", "0.0"}, {"0E+00000", "0"},
+      {"0.00 元", "0.00"},         {"';'0.0;x", "0.0"},  {"", ""},
   };
   for (const auto& [display, edit] : cases) EXPECT_EQ(EditFormatOf(display), edit) << display;
   FormatSettings.CurrencyDecimals = 3;
@@ -90,7 +93,7 @@ TEST_F(NumberTextTest, EditFormatsKeepTheDigitPlacesOfTheFirstSection) {
 TEST_F(NumberTextTest, NumbersAreDigitsSignsExponentsAndTheDecimalSeparator) {
   FormatSettings = NumberSettings(true);
   const std::pair<const char*, bool> cases[] = {
-      {"12,5", true}, {"-", true}, {"+", true},  {"1E3", true},        {"12.5", false},
+      {"12,5", true}, {"-", true},  {"+", true},    {"1E3", true},   {"12.5", false},
       {"1E", false},  {"x", false}, {"--1", false}, {"1,5,", false},
   };
   for (const auto& [text, number] : cases) {
@@ -110,12 +113,22 @@ TEST(NumberClampTest, LimitsClampAndHalvesRoundToEven) {
     Extended Result;
   };
   const Case cases[] = {
-      {150, 0, 100, 2, 100},     {-3, 0, 100, 2, 0},         {5, 10, 0, 2, 10},      {50, 10, 0, 2, 50},
-      {3, 0, -5, 2, -5},         {-9, 0, -5, 2, -9},         {1, 5, 5, 2, 1},        {7, 3, 2, 2, 7},
-      {2.5, 0, 0, 0, 2},         {3.5, 0, 0, 0, 4},          {0.125, 0, 0, 2, 0.12}, {0.375, 0, 0, 2, 0.38},
+      {150, 0, 100, 2, 100},
+      {-3, 0, 100, 2, 0},
+      {5, 10, 0, 2, 10},
+      {50, 10, 0, 2, 50},
+      {3, 0, -5, 2, -5},
+      {-9, 0, -5, 2, -9},
+      {1, 5, 5, 2, 1},
+      {7, 3, 2, 2, 7},
+      {2.5, 0, 0, 0, 2},
+      {3.5, 0, 0, 0, 4},
+      {0.125, 0, 0, 2, 0.12},
+      {0.375, 0, 0, 2, 0.38},
       {1.23456, 0, 0, 38, 1.23456},
       // Beyond a 64-bit integer once scaled: left as it is.
-      {1e300, 0, 0, 2, 1e300},   {-1e17, 0, 0, 4, -1e17},
+      {1e300, 0, 0, 2, 1e300},
+      {-1e17, 0, 0, 4, -1e17},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(ClampAndRoundNumber(c.X, c.Min, c.Max, c.Places), c.Result)
@@ -334,7 +347,8 @@ TEST_F(DBNumberEditWubTest, OnlySettingsMadeOnTheEditorAreStoredAndTheyReadBack)
   Edit->SetDataSource(Source);
   Edit->SetDataField("qty");
   String text = WriteComponentToText(Edit);
-  for (const char* name : {"DisplayFormat", "currency", "MinValue", "MaxValue", "Increment", "Value", "EditMask", "Text ="})
+  for (const char* name :
+       {"DisplayFormat", "currency", "MinValue", "MaxValue", "Increment", "Value", "EditMask", "Text ="})
     EXPECT_EQ(text.find(name), String::npos) << name << " in " << text;
   auto* own = Make<TDBNumberEditWub>(TRect(10, 40, 200, 61));
   own->SetDisplayFormat(",0.000");

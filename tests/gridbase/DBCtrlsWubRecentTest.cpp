@@ -97,7 +97,7 @@ TEST_F(DBEditWubRecentTest, MatchMRUItemTakesEntriesStartingWithTheTextAndTheFil
     const char* text;
     const char* item;
     bool caseSensitive, accept;
-  } cases[] = {{"pa", "Part", false, true},  {"pa", "Part", true, false}, {"Pa", "Part", true, true},
+  } cases[] = {{"pa", "Part", false, true},   {"pa", "Part", true, false},     {"Pa", "Part", true, true},
                {"", "anything", false, true}, {"Party", "Part", false, false}, {"齿", "齿轮", false, true},
                {"轴", "齿轮", false, false}};
   for (const Case& c : cases) {

@@ -23,7 +23,9 @@ public:
     return source && source->GetDataSet();
   }
   void ExecuteTarget(TObject* Target) override { static_cast<TDataSource*>(Target)->GetDataSet()->Next(); }
-  void UpdateTarget(TObject* Target) override { SetEnabled(!static_cast<TDataSource*>(Target)->GetDataSet()->GetEof()); }
+  void UpdateTarget(TObject* Target) override {
+    SetEnabled(!static_cast<TDataSource*>(Target)->GetDataSet()->GetEof());
+  }
 };
 VCL_IMPLEMENT_CLASS(TNextRecordTestAction)
 
@@ -31,7 +33,6 @@ namespace {
 
 class DBEditWubTest : public DBEditWubFormTest {
 protected:
-
   void SetUp() override {
     FormTest::SetUp();
     OpenLines("SELECT id, code, name, qty, note FROM lines ORDER BY id");
@@ -178,8 +179,8 @@ TEST_F(DBEditWubTest, ARequiredFieldIsMarkedWhileEmptyInEditOrInsertOnly) {
   Pump();
   EXPECT_EQ(RedOnBottomRow(code), 0);
 
-  code->SetOnCheckDrawRequiredState(TOnCheckDrawRequiredStateEventWub::FromFunction(
-      [](TObject*, bool& Draw) { Draw = true; }));
+  code->SetOnCheckDrawRequiredState(
+      TOnCheckDrawRequiredStateEventWub::FromFunction([](TObject*, bool& Draw) { Draw = true; }));
   code->Invalidate();
   EXPECT_GT(RedOnBottomRow(code), 10);  // the handler has the last word
 }
@@ -271,9 +272,8 @@ TEST_F(DBEditWubTest, EnterTabAndLineFeedAreTypedOnlyWhenWanted) {
     bool WantReturns, WantTabs;
     int Key;
     const char* Expected;
-  } cases[] = {{false, false, VK_RETURN, "Part 1"},
-               {true, false, VK_RETURN, "Part 1\r\n"},
-               {false, true, VK_TAB, "Part 1\t"}};
+  } cases[] = {
+      {false, false, VK_RETURN, "Part 1"}, {true, false, VK_RETURN, "Part 1\r\n"}, {false, true, VK_TAB, "Part 1\t"}};
   for (const Case& c : cases) {
     TDBEditWub* e = Place("name", 10);
     e->SetWantReturns(c.WantReturns);
@@ -303,7 +303,7 @@ TEST_F(DBEditWubTest, AStringFieldsSizeLimitsTheTextOnlyWhileBound) {
 }
 
 TEST_F(DBEditWubTest, RightAndCentredTextIsPaintedSoWhileUnfocusedAndEditedFromTheLeft) {
-  TDBEditWub* qty = Place("qty", 10);     // a number field: right-aligned by its field
+  TDBEditWub* qty = Place("qty", 10);  // a number field: right-aligned by its field
   TDBEditWub* name = Place("name", 40);
   name->SetAlignment(taCenter);
   TDBEditWub* left = Place("code", 70);
@@ -314,8 +314,10 @@ TEST_F(DBEditWubTest, RightAndCentredTextIsPaintedSoWhileUnfocusedAndEditedFromT
     TDBEditWub* Editor;
     bool Focused;
     int MinFirst, MaxLast;  // the ink lies within these columns
-  } cases[] = {{qty, false, width * 3 / 4, width}, {qty, true, 0, width / 4},
-               {name, false, width / 4, width * 3 / 4}, {name, true, 0, width / 3},
+  } cases[] = {{qty, false, width * 3 / 4, width},
+               {qty, true, 0, width / 4},
+               {name, false, width / 4, width * 3 / 4},
+               {name, true, 0, width / 3},
                {left, false, 0, width / 4}};
   for (const Case& c : cases) {
     Focus(c.Focused ? static_cast<TWinControl*>(c.Editor) : Other);
@@ -374,7 +376,7 @@ TEST_F(DBEditWubTest, TheOwnersWindowIsMadeAgainWhenItsRightAlignmentDisagreesWi
   };
   struct Step {
     const char* field;
-    bool right, remade;  // the window's WS_EX_RIGHT before; whether it is made again
+    bool right, remade;                // the window's WS_EX_RIGHT before; whether it is made again
   } steps[] = {{"code", false, true},  // a text field under right-to-left wants it
                {"name", true, false},
                {"qty", true, true}};  // a number keeps its own alignment
@@ -422,4 +424,3 @@ TEST_F(DBEditWubTest, DataSetActionsReachTheFocusedEditorsDataSource) {
 }
 
 }  // namespace
-

@@ -54,8 +54,10 @@ protected:
   void SetQty(const String& code, std::optional<double> qty) {
     GoToCode(code);
     q->Edit();
-    if (qty) q->FieldByName("qty")->SetAsFloat(*qty);
-    else q->FieldByName("qty")->Clear();
+    if (qty)
+      q->FieldByName("qty")->SetAsFloat(*qty);
+    else
+      q->FieldByName("qty")->Clear();
     q->Post();
   }
 };
@@ -111,8 +113,7 @@ TEST_F(DBSumLstTest, InsertsCountOnceAndCancelledInsertsNotAtAll) {
   TDBSum* records = AddSum(goCount, "");
   TDBSum* values = AddSum(goCount, "qty");
   Attach();
-  q->SetOnNewRecord(
-      TDataSetNotifyEvent::FromFunction([](TDataSet* d) { d->FieldByName("qty")->SetAsFloat(7); }));
+  q->SetOnNewRecord(TDataSetNotifyEvent::FromFunction([](TDataSet* d) { d->FieldByName("qty")->SetAsFloat(7); }));
   q->Append();
   q->FieldByName("code")->SetAsString("N1");
   q->Post();

@@ -71,10 +71,10 @@ TEST_F(WubBookmarkListTest, SelectingKeepsTheDataSetsOrder) {
     bool select;
     std::vector<int> listed;
   } steps[] = {
-      {3, true, {3}},          {1, true, {1, 3}},       {5, true, {1, 3, 5}},
-      {2, true, {1, 2, 3, 5}}, {2, true, {1, 2, 3, 5}},  // selected twice: one entry
-      {4, false, {1, 2, 3, 5}},                             // not listed: nothing changes
-      {3, false, {1, 2, 5}},   {6, true, {1, 2, 5, 6}},
+      {3, true, {3}},           {1, true, {1, 3}},       {5, true, {1, 3, 5}},
+      {2, true, {1, 2, 3, 5}},  {2, true, {1, 2, 3, 5}},  // selected twice: one entry
+      {4, false, {1, 2, 3, 5}},                           // not listed: nothing changes
+      {3, false, {1, 2, 5}},    {6, true, {1, 2, 5, 6}},
   };
   for (const Step& s : steps) {
     SelectRow(s.recNo, s.select);
@@ -169,8 +169,7 @@ TEST_F(WubBookmarkListTest, AStaleBookmarkStopsTheDeletionAndKeepsWhatIsLeft) {
   try {
     list->DeleteRecords();
     ADD_FAILURE() << "no error";
-  } catch (const EDatabaseError&) {
-  }
+  } catch (const EDatabaseError&) {}
   EXPECT_FALSE(q->ControlsDisabled()) << "controls enabled again";
   EXPECT_EQ(list->GetCount(), 2) << "the last entry was deleted, the stale one and those before stay";
   EXPECT_EQ(q->GetRecordCount(), 4);
@@ -245,7 +244,8 @@ TEST_F(WubFieldValueListTest, AFilterTextKeepsTheValuesOfTheRecordsItSelects) {
 
 TEST_F(WubFieldValueListTest, AFilterTextThatDoesNotReadKeepsTheFormerFilter) {
   values->SetFilter("code = 'C7'");
-  EXPECT_RAISES(values->SetFilter("code in 'C1'"), EDatabaseError, "Filter expression error at position 9: '(' expected");
+  EXPECT_RAISES(values->SetFilter("code in 'C1'"), EDatabaseError,
+                "Filter expression error at position 9: '(' expected");
   EXPECT_EQ(values->GetFilter(), "code = 'C7'");
   EXPECT_EQ(Texts(), std::vector<String>{"Nut"});
   // A filter that reads but names no field of the dataset fails when the values are read.
@@ -261,8 +261,20 @@ TEST_F(WubFieldValueListTest, ReadingLeavesTheRecordItsEditsAndTheStateAlone) {
     TDataSetState state;
   } cases[] = {
       {"browsing", [&] { q->SetRecNo(4); }, dsBrowse},
-      {"editing", [&] { q->SetRecNo(4); q->Edit(); q->FieldByName("name")->SetAsString("Gear"); }, dsEdit},
-      {"inserting", [&] { q->SetRecNo(4); q->Insert(); q->FieldByName("name")->SetAsString("Cog"); }, dsInsert},
+      {"editing",
+       [&] {
+         q->SetRecNo(4);
+         q->Edit();
+         q->FieldByName("name")->SetAsString("Gear");
+       },
+       dsEdit},
+      {"inserting",
+       [&] {
+         q->SetRecNo(4);
+         q->Insert();
+         q->FieldByName("name")->SetAsString("Cog");
+       },
+       dsInsert},
   };
   for (const Case& c : cases) {
     c.start();

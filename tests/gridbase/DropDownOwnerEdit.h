@@ -45,8 +45,10 @@ protected:
     Key = 0;
   }
   void MouseWheelHandler(TMessage& Message) override {
-    if (IsOpen()) Message.Result = SendMessage(Popup->GetHandle(), WM_MOUSEWHEEL, Message.WParam, Message.LParam);
-    else TEdit::MouseWheelHandler(Message);
+    if (IsOpen())
+      Message.Result = SendMessage(Popup->GetHandle(), WM_MOUSEWHEEL, Message.WParam, Message.LParam);
+    else
+      TEdit::MouseWheelHandler(Message);
   }
 };
 

@@ -48,10 +48,14 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override {
     TEdit::KeyDown(Key, Shift);
     bool open = List->GetVisible();
-    if (Key == VK_F4 && !open) DropDown();
-    else if (open && (Key == VK_UP || Key == VK_DOWN)) SendMessage(List->GetHandle(), WM_KEYDOWN, Key, 0);
-    else if (open && (Key == VK_RETURN || Key == VK_ESCAPE)) CloseUp(Key == VK_RETURN);
-    else return;
+    if (Key == VK_F4 && !open)
+      DropDown();
+    else if (open && (Key == VK_UP || Key == VK_DOWN))
+      SendMessage(List->GetHandle(), WM_KEYDOWN, Key, 0);
+    else if (open && (Key == VK_RETURN || Key == VK_ESCAPE))
+      CloseUp(Key == VK_RETURN);
+    else
+      return;
     Key = 0;
   }
   void KeyPress(WideChar& Key) override {
@@ -117,15 +121,43 @@ TEST_F(DropDownsTest, PlacementKeepsTheDropDownInsideTheNearestWorkArea) {
       // 484 high: 338 below, 380 above; shrunk to the 23 whole rows that fit above.
       {"room on neither side", {100, 380, 200, 400}, 30, 120, taLeftJustify, {100, 8}, 372, 120, sgcTopRightWub},
       {"past the right edge", {960, 100, 1010, 120}, 10, 120, taLeftJustify, {904, 120}, 164, 120, sgcBottomLeftWub},
-      {"right-aligned past the left edge", {10, 100, 60, 120}, 10, 120, taRightJustify, {0, 120}, 164, 120,
+      {"right-aligned past the left edge",
+       {10, 100, 60, 120},
+       10,
+       120,
+       taRightJustify,
+       {0, 120},
+       164,
+       120,
        sgcBottomRightWub},
       {"right-aligned", {300, 100, 400, 120}, 10, 120, taRightJustify, {280, 120}, 164, 120, sgcBottomLeftWub},
       {"centred", {300, 100, 400, 120}, 10, 120, taCenter, {290, 120}, 164, 120, sgcBottomRightWub},
-      {"second screen, its task bar on top", {1100, 60, 1200, 80}, 30, 120, taLeftJustify, {1100, 80}, 484, 120,
+      {"second screen, its task bar on top",
+       {1100, 60, 1200, 80},
+       30,
+       120,
+       taLeftJustify,
+       {1100, 80},
+       484,
+       120,
        sgcBottomRightWub},
-      {"second screen, above is only 20 high", {1100, 60, 1200, 80}, 45, 120, taLeftJustify, {1100, 80}, 676, 120,
+      {"second screen, above is only 20 high",
+       {1100, 60, 1200, 80},
+       45,
+       120,
+       taLeftJustify,
+       {1100, 80},
+       676,
+       120,
        sgcBottomRightWub},
-      {"wider than the screen", {1100, 100, 1200, 120}, 10, 1100, taLeftJustify, {1024, 120}, 164, 1024,
+      {"wider than the screen",
+       {1100, 100, 1200, 120},
+       10,
+       1100,
+       taLeftJustify,
+       {1024, 120},
+       164,
+       1024,
        sgcBottomLeftWub},
   };
   for (const Case& c : cases) {
@@ -255,9 +287,8 @@ TEST_F(DropDownsTest, ImagesStandInAColumnBeforeTheText) {
   TPopupListboxWub* list = MakeList(3);
   list->SetImages(&images);
   // Item 0 shows image 0; the others image 1.
-  list->SetOnItemImageIndex(TListGetImageIndexEventWub::FromFunction([](TObject*, Integer item, Integer& image) {
-    image = item == 0 ? 0 : 1;
-  }));
+  list->SetOnItemImageIndex(TListGetImageIndexEventWub::FromFunction(
+      [](TObject*, Integer item, Integer& image) { image = item == 0 ? 0 : 1; }));
   list->SetBounds(300, 300, 90, 4 + 3 * 16);
   list->SetVisible(true);
   Pump();
@@ -270,16 +301,17 @@ TEST_F(DropDownsTest, ImagesStandInAColumnBeforeTheText) {
 TEST_F(DropDownsTest, TypedLettersSearchAPrefixThatAPauseStartsAgain) {
   Show();
   TPopupListboxWub* list = MakeList(0);
-  for (const char* s : {"Apple", "Apricot", "banana", "Blueberry", "Cherry", "苹果", "苹果汁"}) list->GetItems()->Add(s);
+  for (const char* s : {"Apple", "Apricot", "banana", "Blueberry", "Cherry", "苹果", "苹果汁"})
+    list->GetItems()->Add(s);
   struct Step {
     std::u16string typed;
     DWORD pauseBefore;
     const char* search;
     int selected;
   } steps[] = {
-      {u"a", 0, "a", 0},       {u"p", 100, "ap", 0},      {u"r", 1999, "apr", 1},
-      {u"b", 2001, "b", 2},    {u"l", 10, "bl", 3},       {u"x", 10, "blx", 3},
-      {u"c", 3000, "c", 4},    {u"苹", 3000, "苹", 5},    {u"果汁", 0, "苹果汁", 6},
+      {u"a", 0, "a", 0},    {u"p", 100, "ap", 0},   {u"r", 1999, "apr", 1},
+      {u"b", 2001, "b", 2}, {u"l", 10, "bl", 3},    {u"x", 10, "blx", 3},
+      {u"c", 3000, "c", 4}, {u"苹", 3000, "苹", 5}, {u"果汁", 0, "苹果汁", 6},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.search);
@@ -571,8 +603,11 @@ TEST_F(DropDownsTest, CollectingMatchesFiltersAndStopsForAWaitingKey) {
     bool caseSensitive;
     const char* typed;
     const char* found;
-  } cases[] = {{false, "alp", "Alpha,alpine,ALP"}, {true, "alp", "alpine"}, {false, "", "Alpha,alpine,Beta,ALP,车削,车床"},
-               {false, "车", "车削,车床"}, {false, "x", ""}};
+  } cases[] = {{false, "alp", "Alpha,alpine,ALP"},
+               {true, "alp", "alpine"},
+               {false, "", "Alpha,alpine,Beta,ALP,车削,车床"},
+               {false, "车", "车削,车床"},
+               {false, "x", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     list.SetCaseSensitive(c.caseSensitive);

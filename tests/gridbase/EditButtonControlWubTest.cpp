@@ -162,8 +162,8 @@ protected:
     form->SetBorderStyle(bsNone);
     form->SetColor(clWindow);
     form->SetBounds(0, 0, 9 * 22 + 6, 5 * 25 + 6);
-    const TEditButtonStyleWub styles[] = {ebsDropDownWub, ebsEllipsisWub, ebsUpDownWub, ebsPlusWub, ebsMinusWub,
-                                          ebsAltDropDownWub, ebsAltUpDownWub, ebsGlyphWub, ebsGlyphWub};
+    const TEditButtonStyleWub styles[] = {ebsDropDownWub,    ebsEllipsisWub,  ebsUpDownWub, ebsPlusWub, ebsMinusWub,
+                                          ebsAltDropDownWub, ebsAltUpDownWub, ebsGlyphWub,  ebsGlyphWub};
     for (int row = 0; row < 5; ++row)
       for (int col = 0; col < 9; ++col) {
         TEditButtonControlLineRec rec;
@@ -210,7 +210,8 @@ TEST_F(WubButtonControlSheetTest, AThemedFlatButtonWithoutAGlyphRestsAsAFramedCa
   auto pixels = [&](TEditButtonControlWub* c) {
     std::vector<uint32_t> p;
     for (int y = 0; y < c->GetHeight(); ++y)
-      for (int x = 0; x < c->GetWidth(); ++x) p.push_back(ScreenPixel(form->GetHandle(), c->ClientToScreen(TPoint(x, y))));
+      for (int x = 0; x < c->GetWidth(); ++x)
+        p.push_back(ScreenPixel(form->GetHandle(), c->ClientToScreen(TPoint(x, y))));
     return p;
   };
   std::vector<uint32_t> rest = pixels(flat);

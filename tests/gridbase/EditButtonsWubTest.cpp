@@ -31,7 +31,8 @@ TEST(WubEditButtons, DefaultsOfTheButtonAndItsVariants) {
 TEST(WubEditButtons, SettersKeepTheirRangesAndReportChanges) {
   TEditButtonsWub buttons(nullptr, TEditButtonWub::StaticClass());
   std::vector<TCollectionItem*> updates;
-  buttons.SetOnInternalUpdate(TEvent<void(TCollectionItem*)>::FromFunction([&](TCollectionItem* i) { updates.push_back(i); }));
+  buttons.SetOnInternalUpdate(
+      TEvent<void(TCollectionItem*)>::FromFunction([&](TCollectionItem* i) { updates.push_back(i); }));
   TEditButtonWub* b = buttons.Add();
   updates.clear();
   struct Case {
@@ -47,7 +48,7 @@ TEST(WubEditButtons, SettersKeepTheirRangesAndReportChanges) {
   b->SetStyle(ebsUpDownWub);
   b->SetHint("Pick a supplier");
   b->SetWidth(18);
-  b->SetGlyph(b->GetGlyph());  // a picture is always a change
+  b->SetGlyph(b->GetGlyph());            // a picture is always a change
   b->SetShortCut(TextToShortCut("F4"));  // a plain field
   EXPECT_EQ(updates, (std::vector<TCollectionItem*>{b, b, b, b}));
   // A button of an editor tells the editor instead.

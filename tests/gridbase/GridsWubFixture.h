@@ -20,7 +20,7 @@ public:
   String Text(Integer ACol, Integer ARow) { return Texts[{ACol, ARow}]; }
   String Refused = "\x01";
   Integer SizeChanges = 0;
-  Word RefusedKey = 0;  // a key CanGridAcceptKey refuses
+  Word RefusedKey = 0;    // a key CanGridAcceptKey refuses
   Integer EditLimit = 0;  // -1: cells are read-only
   std::vector<std::pair<Integer, Integer>> ColumnMoves, RowMoves;
   using TCustomGridWub::CalcSizingState;

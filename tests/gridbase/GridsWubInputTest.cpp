@@ -24,20 +24,28 @@ TEST_F(GridWubTest, KeysMoveTheCurrentCell) {
     int modifier, vk;
     TGridCoord current;
   } steps[] = {
-      {0, VK_RIGHT, {2, 1}},         {0, VK_DOWN, {2, 2}},
-      {0, VK_END, {7, 2}},           {0, VK_HOME, {1, 2}},
-      {0, VK_LEFT, {1, 2}},          {0, VK_UP, {1, 1}},
-      {0, VK_UP, {1, 1}},            {0, VK_NEXT, {1, 7}},
-      {VK_CONTROL, VK_END, {7, 29}}, {VK_CONTROL, VK_HOME, {1, 1}},
-      {0, VK_TAB, {2, 1}},           {VK_SHIFT, VK_TAB, {1, 1}},
+      {0, VK_RIGHT, {2, 1}},
+      {0, VK_DOWN, {2, 2}},
+      {0, VK_END, {7, 2}},
+      {0, VK_HOME, {1, 2}},
+      {0, VK_LEFT, {1, 2}},
+      {0, VK_UP, {1, 1}},
+      {0, VK_UP, {1, 1}},
+      {0, VK_NEXT, {1, 7}},
+      {VK_CONTROL, VK_END, {7, 29}},
+      {VK_CONTROL, VK_HOME, {1, 1}},
+      {0, VK_TAB, {2, 1}},
+      {VK_SHIFT, VK_TAB, {1, 1}},
       // Shift+Tab from the first column wraps to the last column of the row above (the first
       // scrollable row wraps to the last row).
       {VK_SHIFT, VK_TAB, {7, 29}},
   };
   Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoTabs});
   for (const Step& s : steps) {
-    if (s.modifier) Chord(s.modifier, s.vk);
-    else Key(s.vk);
+    if (s.modifier)
+      Chord(s.modifier, s.vk);
+    else
+      Key(s.vk);
     Pump();
     EXPECT_EQ(Grid->GetCol(), s.current.X) << "key " << s.vk;
     EXPECT_EQ(Grid->GetRow(), s.current.Y) << "key " << s.vk;

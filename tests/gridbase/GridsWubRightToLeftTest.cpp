@@ -28,9 +28,9 @@ TEST_F(RightToLeftTest, PointsFindTheMirroredCells) {
     int x, y;
     TGridCoord cell;
   } cases[] = {
-      {319, 10, {0, 0}}, {256, 10, {0, 0}}, {255, 10, {0, 0}},  // the line after a cell belongs to it
-      {254, 30, {1, 1}}, {191, 30, {1, 1}}, {190, 30, {1, 1}}, {189, 30, {2, 1}},
-      {125, 30, {2, 1}}, {124, 30, {-1, -1}},  // beyond the last column
+      {319, 10, {0, 0}},    {256, 10, {0, 0}}, {255, 10, {0, 0}},  // the line after a cell belongs to it
+      {254, 30, {1, 1}},    {191, 30, {1, 1}}, {190, 30, {1, 1}},
+      {189, 30, {2, 1}},    {125, 30, {2, 1}}, {124, 30, {-1, -1}},  // beyond the last column
       {100, 130, {-1, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(Grid->MouseToCell(c.x, c.y), c.cell) << c.x << "," << c.y;
@@ -89,7 +89,8 @@ TEST_F(RightToLeftTest, PaintsTheMirrorPictureOfTheLeftToRightGrid) {
   int differ = 0;
   for (int y = 0; y < a.Height; ++y)
     for (int x = 0; x < a.Width; ++x)
-      if ((a.Bits[size_t(y) * a.Stride + x] & 0xFFFFFF) != (b.Bits[size_t(y) * b.Stride + (a.Width - 1 - x)] & 0xFFFFFF))
+      if ((a.Bits[size_t(y) * a.Stride + x] & 0xFFFFFF) !=
+          (b.Bits[size_t(y) * b.Stride + (a.Width - 1 - x)] & 0xFFFFFF))
         ++differ;
   EXPECT_EQ(differ, 0);
   DeleteObject(mirrored);

@@ -39,12 +39,17 @@ TEST(CellThumb, Positions) {
   struct Case {
     Integer first, fixed, maxFirst, thumb;
   } cases[] = {
-      {26, 1, 51, 64}, {1, 1, 51, 0}, {51, 1, 51, 127}, {2, 2, 9, 0},
+      {26, 1, 51, 64},
+      {1, 1, 51, 0},
+      {51, 1, 51, 127},
+      {2, 2, 9, 0},
       // Nothing to scroll: the span is empty, the thumb stays at the start.
-      {1, 1, 1, 0}, {0, 0, 0, 0},
+      {1, 1, 1, 0},
+      {0, 0, 0, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CellThumbPosition(c.first, c.fixed, c.maxFirst), c.thumb) << c.first << " " << c.fixed << " " << c.maxFirst;
+    EXPECT_EQ(CellThumbPosition(c.first, c.fixed, c.maxFirst), c.thumb)
+        << c.first << " " << c.fixed << " " << c.maxFirst;
 }
 
 // Nothing to scroll: the largest first row is the first scrollable one. The thumb stays at the
@@ -174,7 +179,10 @@ TEST_F(PixelScrollTest, EveryWayToTheEndStopsAtTheSamePlace) {
   } ways[] = {
       {"SB_BOTTOM", [](TTestGridWub* G) { G->HandleScrollCode(true, SB_BOTTOM, 0); }},
       {"delta", [](TTestGridWub* G) { G->ScrollByPixels(100000, 0); }},
-      {"into view", [](TTestGridWub* G) { G->ScrollCellIntoView({G->GetColCount() - 1, 1}, true, false); }},
+      {"into view",
+       [](TTestGridWub* G) {
+         G->ScrollCellIntoView({G->GetColCount() - 1, 1}, true, false);
+       }},
   };
   ShowForm();
   for (Integer contra : {0, 1}) {

@@ -76,7 +76,7 @@ TEST(WubTree, AttachModes) {
       {naInsertWub, "A", "B A(a1 a2(x) a3) C"},
       {naAddChildWub, "", "A(a1 a2(x) a3) C B"},
       {naAddChildFirstWub, "", "B A(a1 a2(x) a3) C"},
-      {naAddWub, "", "A(a1 a2(x) a3) B C"},  // the root has no parent: nothing moves
+      {naAddWub, "", "A(a1 a2(x) a3) B C"},                // the root has no parent: nothing moves
       {naAddChildWub | 0x80, "C", "A(a1 a2(x) a3) C(B)"},  // only the low 7 bits count
   };
   for (const Case& c : cases) {
@@ -231,8 +231,10 @@ TEST(WubTree, SortingKeepsIndexesAndTheVisibleOrder) {
 TEST(WubTree, ExpandingAsksTheTreeAndReports) {
   TSample t;
   std::vector<String> changed;
-  t.tree.SetOnExpandedChanged(TTreeNodeNotifyEventWub::FromFunction([&](TBaseTreeNodeWub* n) { changed.push_back(n->GetText()); }));
-  t.tree.SetOnExpandedChanging(TTreeNodeAllowEventWub::FromFunction([](TBaseTreeNodeWub* n, bool& allow) { allow = n->GetText() != "B"; }));
+  t.tree.SetOnExpandedChanged(
+      TTreeNodeNotifyEventWub::FromFunction([&](TBaseTreeNodeWub* n) { changed.push_back(n->GetText()); }));
+  t.tree.SetOnExpandedChanging(
+      TTreeNodeAllowEventWub::FromFunction([](TBaseTreeNodeWub* n, bool& allow) { allow = n->GetText() != "B"; }));
   t.A->SetExpanded(true);
   t.A->SetExpanded(true);  // no change, no report
   t.B->SetExpanded(true);  // refused

@@ -61,7 +61,8 @@ protected:
 };
 
 // Combo is the data-aware combo box (of class TCombo) the test makes.
-template <class TCombo> class DBComboBoxWubFormTest : public OrdersFormTest {
+template <class TCombo>
+class DBComboBoxWubFormTest : public OrdersFormTest {
 protected:
   TCombo* Combo = nullptr;
 

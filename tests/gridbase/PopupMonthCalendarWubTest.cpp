@@ -14,8 +14,10 @@ class TYearViewCalendar : public TPopupMonthCalendarWub {
 public:
   using TPopupMonthCalendarWub::TPopupMonthCalendarWub;
   void WndProc(TMessage& Message) override {
-    if (Message.Msg == MCM_GETCURRENTVIEW) Message.Result = MCMV_YEAR;
-    else TPopupMonthCalendarWub::WndProc(Message);
+    if (Message.Msg == MCM_GETCURRENTVIEW)
+      Message.Result = MCMV_YEAR;
+    else
+      TPopupMonthCalendarWub::WndProc(Message);
   }
 };
 

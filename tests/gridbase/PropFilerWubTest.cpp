@@ -69,16 +69,19 @@ TEST_F(WubFormInterceptorTest, BoundsFollowThePixelDensity) {
     Integer storedPpi;
     TRect stored, applied;
   } cases[] = {
-      {120, {50, 25, 550, 425}, {40, 20, 440, 340}},   // stored at 120, read on this 96 screen
+      {120, {50, 25, 550, 425}, {40, 20, 440, 340}},  // stored at 120, read on this 96 screen
       {96, {50, 25, 550, 425}, {50, 25, 550, 425}},
-      {0, {50, 25, 550, 425}, {50, 25, 550, 425}},     // unknown density: taken as it is
+      {0, {50, 25, 550, 425}, {50, 25, 550, 425}},  // unknown density: taken as it is
       {-5, {50, 25, 550, 425}, {50, 25, 550, 425}},
   };
   ASSERT_EQ(Screen->GetPixelsPerInch(), 96);
   for (const Case& c : cases) {
     auto i = Interceptor();
-    Read(i.get(), {{"PixelsPerInch", c.storedPpi}, {"Left", c.stored.Left}, {"Top", c.stored.Top},
-                   {"Width", c.stored.GetWidth()}, {"Height", c.stored.GetHeight()}});
+    Read(i.get(), {{"PixelsPerInch", c.storedPpi},
+                   {"Left", c.stored.Left},
+                   {"Top", c.stored.Top},
+                   {"Width", c.stored.GetWidth()},
+                   {"Height", c.stored.GetHeight()}});
     i->AfterPropertiesRead();
     EXPECT_EQ(form->GetBoundsRect(), c.applied) << c.storedPpi;
   }
@@ -88,7 +91,11 @@ TEST_F(WubFormInterceptorTest, AMaximizedFormKeepsItsStateAndRestoresToTheStored
   form->Show();
   Pump();
   auto i = Interceptor();
-  Read(i.get(), {{"PixelsPerInch", 96}, {"Left", 30}, {"Top", 40}, {"Width", 320}, {"Height", 240},
+  Read(i.get(), {{"PixelsPerInch", 96},
+                 {"Left", 30},
+                 {"Top", 40},
+                 {"Width", 320},
+                 {"Height", 240},
                  {"WindowState", wsMaximized}});
   i->AfterPropertiesRead();
   Pump();
@@ -105,8 +112,10 @@ TEST_F(WubFormInterceptorTest, AStoredPlaceWinsOverCentring) {
     bool placeRead;
     TPosition after;
   } cases[] = {
-      {poScreenCenter, true, poDesigned}, {poDesktopCenter, true, poDesigned},
-      {poScreenCenter, false, poScreenCenter}, {poDefault, true, poDefault},
+      {poScreenCenter, true, poDesigned},
+      {poDesktopCenter, true, poDesigned},
+      {poScreenCenter, false, poScreenCenter},
+      {poDefault, true, poDefault},
   };
   for (const Case& c : cases) {
     form->SetPosition(c.position);

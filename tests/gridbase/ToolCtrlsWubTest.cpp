@@ -109,11 +109,9 @@ TEST(WubLines, DottedLines) {
     bool horizontal;
     std::vector<int> dots;  // x (horizontal) or y (vertical) of each dot
   } cases[] = {
-      {{0, 2}, 7, 0, true, {0, 2, 4, 6}},      // 7 div 2 + 1 (odd) = 4 dots
-      {{0, 2}, 8, 0, true, {0, 2, 4, 6}},
-      {{1, 2}, 7, 0, true, {2, 4, 6}},         // start moves to parity, length 6
-      {{3, 0}, 5, 1, false, {0, 2, 4}},
-      {{3, 1}, 5, 1, false, {2, 4}},           // start moves to y 2, length 4
+      {{0, 2}, 7, 0, true, {0, 2, 4, 6}},                                   // 7 div 2 + 1 (odd) = 4 dots
+      {{0, 2}, 8, 0, true, {0, 2, 4, 6}}, {{1, 2}, 7, 0, true, {2, 4, 6}},  // start moves to parity, length 6
+      {{3, 0}, 5, 1, false, {0, 2, 4}},   {{3, 1}, 5, 1, false, {2, 4}},    // start moves to y 2, length 4
       {{0, 2}, -1, 0, true, {}},
   };
   for (const Case& c : cases) {
@@ -160,17 +158,17 @@ TEST_F(WubTreeElementTest, BoxesSignsAndStubs) {
     int kind;
     bool plus, up, down, right;
   } cases[] = {
-      {0, false, true, true, true}, {1, false, true, false, true}, {2, false, false, true, true},
-      {3, false, false, false, false}, {4, true, true, true, true}, {7, true, false, false, false},
+      {0, false, true, true, true},    {1, false, true, false, true}, {2, false, false, true, true},
+      {3, false, false, false, false}, {4, true, true, true, true},   {7, true, false, false, false},
   };
   for (const Case& c : cases) {
     TPaper paper(19, 19);  // centre (9, 9); box 5..13 both ways
     DrawTreeElement(paper.Canvas(), TRect(0, 0, 19, 19), c.kind, false, 1, 1, 0);
-    EXPECT_EQ(paper.At(5, 5), shadow) << c.kind;           // the box outline
+    EXPECT_EQ(paper.At(5, 5), shadow) << c.kind;  // the box outline
     EXPECT_EQ(paper.At(13, 13), shadow) << c.kind;
     EXPECT_EQ(paper.At(6, 6), ColorToRGB(clWindow)) << c.kind;
-    EXPECT_EQ(paper.At(9, 9), text) << c.kind;             // the minus stroke
-    EXPECT_EQ(paper.At(9, 7) == text, c.plus) << c.kind;   // the plus stroke
+    EXPECT_EQ(paper.At(9, 9), text) << c.kind;            // the minus stroke
+    EXPECT_EQ(paper.At(9, 7) == text, c.plus) << c.kind;  // the plus stroke
     EXPECT_EQ(paper.CountOf(shadow, TRect(0, 0, 19, 5)) > 0, c.up) << c.kind;
     EXPECT_EQ(paper.CountOf(shadow, TRect(0, 14, 19, 19)) > 0, c.down) << c.kind;
     EXPECT_EQ(paper.CountOf(shadow, TRect(14, 0, 19, 19)) > 0, c.right) << c.kind;

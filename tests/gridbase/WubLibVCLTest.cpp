@@ -60,14 +60,10 @@ TEST(WubLocaleText, CaseMappingAndComparison) {
     String a, b;
     int compareStr, compareText;  // signs
   } cases[] = {
-      {"abc", "abc", 0, 0},
-      {"abc", "ABC", -1, 0},        // lower case first on a tie
-      {"a", "B", -1, -1},           // letters by their lower-case order, not by byte
-      {"Zeta", "alpha", 1, 1},
-      {"订单", "订单", 0, 0},
-      {"订单A", "订单a", 1, 0},
-      {"Ärger", "ärger", 1, 0},
-      {"", "x", -1, -1},
+      {"abc", "abc", 0, 0},     {"abc", "ABC", -1, 0},  // lower case first on a tie
+      {"a", "B", -1, -1},                               // letters by their lower-case order, not by byte
+      {"Zeta", "alpha", 1, 1},  {"订单", "订单", 0, 0}, {"订单A", "订单a", 1, 0},
+      {"Ärger", "ärger", 1, 0}, {"", "x", -1, -1},
   };
   auto sign = [](int v) { return (v > 0) - (v < 0); };
   for (const Case& c : cases) {

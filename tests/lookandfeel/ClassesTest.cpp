@@ -26,11 +26,17 @@ TEST(QvClasses, SmallRoutines) {
   EXPECT_EQ(ExtractRegisteredName("NoBar"), "NoBar");
   EXPECT_EQ(ExtractRegisteredName("|starts with the bar"), "");
   EXPECT_EQ(FirstCharByteCount("abc"), 1);
-  EXPECT_EQ(FirstCharByteCount("\xE4\xB8\xAD" "x"), 3);
+  EXPECT_EQ(FirstCharByteCount("\xE4\xB8\xAD"
+                               "x"),
+            3);
   EXPECT_EQ(FirstCharByteCount(""), 0);
   const struct {
     Integer a, b, mid;
-  } mids[] = {{-3, 0, -2}, {3, 0, 1}, {0, 0, 0}, {-4, 0, -2}, {2147483647, 2147483647, 2147483647},
+  } mids[] = {{-3, 0, -2},
+              {3, 0, 1},
+              {0, 0, 0},
+              {-4, 0, -2},
+              {2147483647, 2147483647, 2147483647},
               {-2147483647 - 1, -1, -1073741825}};
   for (const auto& m : mids) EXPECT_EQ(MidValue(m.a, m.b), m.mid) << m.a << " " << m.b;
   TSize size;

@@ -37,11 +37,10 @@ TEST_F(QvInnerListBoxTest, TypingSearchesByTheBeginningAndAPauseStartsAfresh) {
     const char* Search;
   };
   const Case cases[] = {
-      {"a", 0, 0, "a"},
-      {"b", 0, 1, "ab"},            // case-insensitive: "Abacus" before "abc"
-      {"c", 499, 2, "abc"},         // still within the pause
-      {"b", 500, 3, "b"},           // a pause of 500 ms: a new search
-      {"ea", 10, 4, "bea"},         // "beta" does not begin with "bea": "Beaker"
+      {"a", 0, 0, "a"},     {"b", 0, 1, "ab"},  // case-insensitive: "Abacus" before "abc"
+      {"c", 499, 2, "abc"},                     // still within the pause
+      {"b", 500, 3, "b"},                       // a pause of 500 ms: a new search
+      {"ea", 10, 4, "bea"},                     // "beta" does not begin with "bea": "Beaker"
   };
   for (const Case& c : cases) {
     Type(c.Typed, c.PauseMs);
@@ -86,9 +85,8 @@ TEST_F(QvInnerListBoxTest, WithoutAutoCompleteTheListSearchesAsAPlainList) {
 TEST_F(QvInnerListBoxTest, AVirtualListIsSearchedThroughItsFindEvent) {
   List->GetItems()->Clear();
   List->SetStyle(lbVirtual);
-  List->SetOnData(TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
-    Data = "item " + std::to_string(Index);
-  }));
+  List->SetOnData(TLBGetDataEvent::FromFunction(
+      [](TWinControl*, Integer Index, String& Data) { Data = "item " + std::to_string(Index); }));
   std::vector<String> asked;
   List->SetOnDataFind(TLBFindDataEvent::FromFunction([&](TWinControl*, const String& Text, Integer& Index) {
     asked.push_back(Text);
@@ -160,19 +158,16 @@ protected:
     for (const char* item : {"alpha", "beta", "gamma", "delta"}) List->GetItems()->Add(item);
     Box->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("click"); }));
     Box->SetOnDblClick(TNotifyEvent::FromFunction([this](TObject*) { Events.push_back("double click"); }));
-    Box->SetOnMouseUp(TMouseEvent::FromFunction([this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
-      MouseUpAt = TPoint(X, Y);
-    }));
+    Box->SetOnMouseUp(TMouseEvent::FromFunction(
+        [this](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) { MouseUpAt = TPoint(X, Y); }));
     Box->SetOnKeyDown(TKeyEvent::FromFunction([this](TObject*, Word& Key, TShiftState) {
       Events.push_back("key " + IntToStr(int32_t(Key)));
       if (Key == VK_DELETE) Key = 0;  // the container's own key
     }));
-    Box->SetOnKeyPress(TKeyPressEvent::FromFunction([this](TObject*, WideChar& Key) {
-      Events.push_back("char " + IntToStr(int32_t(Key)));
-    }));
-    Box->SetOnMouseWheel(TMouseWheelEvent::FromFunction([this](TObject*, TShiftState, Integer, TPoint, bool&) {
-      Events.push_back("wheel");
-    }));
+    Box->SetOnKeyPress(TKeyPressEvent::FromFunction(
+        [this](TObject*, WideChar& Key) { Events.push_back("char " + IntToStr(int32_t(Key))); }));
+    Box->SetOnMouseWheel(TMouseWheelEvent::FromFunction(
+        [this](TObject*, TShiftState, Integer, TPoint, bool&) { Events.push_back("wheel"); }));
     ShowForm();
   }
   bool Has(const String& Event) const { return std::find(Events.begin(), Events.end(), Event) != Events.end(); }
@@ -220,14 +215,12 @@ TEST_F(QvInnerListBoxInContainerTest, TheContainerSeesTheKeysFirst) {
   EXPECT_EQ(List->GetSearchText(), "g");
 }
 
-
 TEST_F(QvInnerListBoxInContainerTest, AContainerThatDragsAutomaticallyDragsFromTheList) {
   static_cast<TControl*>(Box)->SetDragMode(dmAutomatic);
   List->SetMultiSelect(true);
   TObject* droppedFrom = nullptr;
-  Other->SetOnDragOver(TDragOverEvent::FromFunction([](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
-    Accept = true;
-  }));
+  Other->SetOnDragOver(TDragOverEvent::FromFunction(
+      [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
   Integer drops = 0;
   Other->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject* Source, Integer, Integer) {
     ++drops;

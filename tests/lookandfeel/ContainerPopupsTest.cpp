@@ -105,7 +105,8 @@ TEST_F(QvContainerPopupsTest, EscClosesThePopup) {
 
 TEST_F(QvContainerPopupsTest, AClickOutsideOnTheFormClosesThePopupAndIsDelivered) {
   Integer otherDowns = 0;
-  Other->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++otherDowns; }));
+  Other->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++otherDowns; }));
   PressKey(VK_F4);
   ASSERT_TRUE(IsOpen(Popup));
   Click(Other->GetHandle(), 5, 5);
@@ -129,7 +130,8 @@ TEST_F(QvContainerPopupsTest, AClickOnTheFormsCaptionClosesThePopup) {
 
 TEST_F(QvContainerPopupsTest, AClickOnTheOwnerClosesThePopupAndStillReachesIt) {
   Integer editDowns = 0;
-  Edit->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++editDowns; }));
+  Edit->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++editDowns; }));
   PressKey(VK_F4);
   ASSERT_TRUE(IsOpen(Popup));
   Click(Edit->GetHandle(), 20, 5);
@@ -184,12 +186,10 @@ TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
   std::vector<String> events;
   Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); }));
   Popup->SetOnShowed(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showed"); }));
-  Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) {
-    events.push_back(Popup->GetVisible() ? "closing, visible" : "closing, hidden");
-  }));
-  Popup->SetOnClosed(TNotifyEvent::FromFunction([&](TObject*) {
-    events.push_back(Popup->GetVisible() ? "closed, visible" : "closed, hidden");
-  }));
+  Popup->SetOnClosing(TNotifyEvent::FromFunction(
+      [&](TObject*) { events.push_back(Popup->GetVisible() ? "closing, visible" : "closing, hidden"); }));
+  Popup->SetOnClosed(TNotifyEvent::FromFunction(
+      [&](TObject*) { events.push_back(Popup->GetVisible() ? "closed, visible" : "closed, hidden"); }));
   Popup->Popup(Edit);
   Popup->ClosePopup();
   Popup->ClosePopup();  // closed already: nothing
@@ -212,7 +212,8 @@ TEST_F(QvContainerPopupsTest, ChangingTheKindOfAnOpenPopupShowsItAgainInANewWind
 
 TEST_F(QvContainerPopupsTest, TheCloseAndShowMessagesWorkOnceTheCurrentMessageIsDone) {
   std::vector<bool> closingByMessage;
-  Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) { closingByMessage.push_back(Popup->IsClosingByMessage()); }));
+  Popup->SetOnClosing(
+      TNotifyEvent::FromFunction([&](TObject*) { closingByMessage.push_back(Popup->IsClosingByMessage()); }));
   Popup->Popup(Edit);
   PostPopupClose(Popup);
   EXPECT_TRUE(IsOpen(Popup)) << "posted, not yet handled";
@@ -576,7 +577,6 @@ TEST_F(QvContainerPopupsTest, APopupIsDrawnByItsViewInfoInTheLookOfItsStyle) {
   DeleteObject(shot);
   ExpectFormActiveAndEditFocused("shown");
 }
-
 
 TEST(QvContainerModule, StyleControllersAndChildComponentsStreamWithTheControls) {
   // As the class library does when it keeps its controls in a group of their own.

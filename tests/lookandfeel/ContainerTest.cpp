@@ -93,8 +93,8 @@ TEST(QvContainerStyleTest, StateStylesFollowTheNormalStyleAndTurnBordersWhenHot)
     TqvContainerBorderStyle Normal;
     bool HotTrack;
     TqvContainerBorderStyle Focused, Disabled;
-  } cases[] = {{cbsSingle, true, cbsThick, cbsSingle}, {cbsFlat, true, cbs3D, cbsFlat},
-               {cbsNone, true, cbsFlat, cbsNone},      {cbsUltraFlat, true, cbsUltraFlat, cbsUltraFlat},
+  } cases[] = {{cbsSingle, true, cbsThick, cbsSingle},   {cbsFlat, true, cbs3D, cbsFlat},
+               {cbsNone, true, cbsFlat, cbsNone},        {cbsUltraFlat, true, cbsUltraFlat, cbsUltraFlat},
                {cbsSingle, false, cbsSingle, cbsSingle}, {cbsFlat, false, cbsFlat, cbsFlat}};
   for (const auto& c : cases) {
     styles.GetNormalStyle()->SetBorderStyle(c.Normal);
@@ -365,8 +365,10 @@ TEST_F(QvContainerTest, UltraFlatAndOffice2003BordersAreSingleFramesInTheirColou
                {cbsOffice11, true, Office11Colors().SelectedFrameColor}};
   for (const auto& c : cases) {
     box->GetStyle()->SetBorderStyle(c.Style);
-    if (c.Focused) box->SetFocus();
-    else Other->SetFocus();
+    if (c.Focused)
+      box->SetFocus();
+    else
+      Other->SetFocus();
     PumpMessages();
     EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsSingle);
     EXPECT_EQ(box->GetViewInfo()->BorderColor, c.Color) << c.Style << c.Focused;
@@ -650,16 +652,12 @@ TEST_F(QvContainerTest, ContainersLookAsTheirStylesSay) {
     TqvContainerBorderStyle Style;
     bool Shadow, Enabled, Focused, Hot;
     TqvBorders Edges;
-  } boxes[] = {{cbsSingle, false, true, false, false, qvAllBorders},
-               {cbsThick, false, true, false, false, qvAllBorders},
-               {cbsFlat, false, true, false, false, qvAllBorders},
-               {cbs3D, false, true, false, false, qvAllBorders},
-               {cbsUltraFlat, false, true, true, false, qvAllBorders},
-               {cbsOffice11, false, true, false, false, qvAllBorders},
-               {cbsSingle, true, true, false, false, qvAllBorders},
-               {cbs3D, false, false, false, false, qvAllBorders},
-               {cbsFlat, false, true, false, false, {bLeft, bBottom}},
-               {cbsSingle, false, true, false, true, qvAllBorders}};
+  } boxes[] = {
+      {cbsSingle, false, true, false, false, qvAllBorders},   {cbsThick, false, true, false, false, qvAllBorders},
+      {cbsFlat, false, true, false, false, qvAllBorders},     {cbs3D, false, true, false, false, qvAllBorders},
+      {cbsUltraFlat, false, true, true, false, qvAllBorders}, {cbsOffice11, false, true, false, false, qvAllBorders},
+      {cbsSingle, true, true, false, false, qvAllBorders},    {cbs3D, false, false, false, false, qvAllBorders},
+      {cbsFlat, false, true, false, false, {bLeft, bBottom}}, {cbsSingle, false, true, false, true, qvAllBorders}};
   Integer i = 0;
   TTestContainer* hot = nullptr;
   for (const auto& b : boxes) {

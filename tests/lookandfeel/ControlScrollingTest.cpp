@@ -28,11 +28,16 @@ public:
     ++Scrolls;
     Integer& offset = AKind == sbHorizontal ? Offset.X : Offset.Y;
     const Integer limit = (AKind == sbHorizontal ? ContentWidth : ContentHeight) - 1;
-    if (ACode == scLineUp) offset -= 10;
-    else if (ACode == scLineDown) offset += 10;
-    else if (ACode == scPageUp) offset -= 100;
-    else if (ACode == scPageDown) offset += 100;
-    else if (ACode == scTrack || ACode == scPosition) offset = APos;
+    if (ACode == scLineUp)
+      offset -= 10;
+    else if (ACode == scLineDown)
+      offset += 10;
+    else if (ACode == scPageUp)
+      offset -= 100;
+    else if (ACode == scPageDown)
+      offset += 100;
+    else if (ACode == scTrack || ACode == scPosition)
+      offset = APos;
     offset = std::clamp<Integer>(offset, 0, limit);
     UpdateScrollBars();
   }
@@ -136,8 +141,8 @@ TEST_F(QvControlScrollingTest, VisibilityFollowsTheRangeAndTheScrollStyle) {
     Integer Width, Height;
     TScrollStyle Style;
     bool H, V;
-  } cases[] = {{1000, 1000, ssBoth, true, true},    {100, 1000, ssBoth, false, true},
-               {1000, 100, ssBoth, true, false},    {100, 100, ssBoth, false, false},
+  } cases[] = {{1000, 1000, ssBoth, true, true},      {100, 1000, ssBoth, false, true},
+               {1000, 100, ssBoth, true, false},      {100, 100, ssBoth, false, false},
                {1000, 1000, ssVertical, false, true}, {1000, 1000, ssHorizontal, true, false},
                {1000, 1000, ssNone, false, false}};
   for (const auto& c : cases) {
@@ -219,12 +224,15 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
   const TPoint at = View->ClientToScreen(TPoint(80, 60));
   Backend.OnWait = [&] {
     if (ticks == 3) anchorWindow = GetTopWindow(nullptr);
-    if (++ticks == 1) InjectMouse(View->ClientToScreen(TPoint(80, 60)).X, View->ClientToScreen(TPoint(80, 60)).Y,
-                                  TMouseAction::MiddleUp);
-    else if (ticks == 2) InjectMouse(View->ClientToScreen(TPoint(80, 60 + 100)).X,
-                                     View->ClientToScreen(TPoint(80, 160)).Y, TMouseAction::Move);
-    else if (ticks == 12) InjectMouse(View->ClientToScreen(TPoint(80, 160)).X, View->ClientToScreen(TPoint(80, 160)).Y,
-                                      TMouseAction::LeftDown);
+    if (++ticks == 1)
+      InjectMouse(View->ClientToScreen(TPoint(80, 60)).X, View->ClientToScreen(TPoint(80, 60)).Y,
+                  TMouseAction::MiddleUp);
+    else if (ticks == 2)
+      InjectMouse(View->ClientToScreen(TPoint(80, 60 + 100)).X, View->ClientToScreen(TPoint(80, 160)).Y,
+                  TMouseAction::Move);
+    else if (ticks == 12)
+      InjectMouse(View->ClientToScreen(TPoint(80, 160)).X, View->ClientToScreen(TPoint(80, 160)).Y,
+                  TMouseAction::LeftDown);
   };
   InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
   PumpMessages();
@@ -333,7 +341,8 @@ TEST_F(QvDragAndDropTest, APressWithoutMovingNeverBegins) {
 }
 
 TEST_F(QvDragAndDropTest, LosingTheCaptureDisarmsAPress) {
-  struct TCapturer : TObject {} capturer;
+  struct TCapturer : TObject {
+  } capturer;
   const TPoint at = Dragging->ClientToScreen(TPoint(30, 20));
   InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
   PumpMessages();
@@ -400,9 +409,8 @@ TEST_F(QvDragAndDropTest, AnAutomaticDragWaitsForTheMouseToMove) {
   source->SetBounds(220, 10, 80, 60);
   source->SetParent(Form);
   source->SetDragMode(dmAutomatic);
-  source->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) {
-    ++source->Downs;
-  }));
+  source->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++source->Downs; }));
   Integer starts = 0;
   source->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++starts; }));
   Click(source->GetHandle(), 10, 10);

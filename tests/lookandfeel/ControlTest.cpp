@@ -29,7 +29,8 @@ protected:
 
 TEST_F(QvControlTest, AClickFocusesUnlessFocusOnClickIsOff) {
   Integer downs = 0;
-  Control->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; }));
+  Control->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; }));
   Other->SetFocus();
   Control->SetFocusOnClick(false);
   Click(Control->GetHandle(), 10, 10);
@@ -54,7 +55,8 @@ TEST_F(QvControlTest, AClickThatCannotFocusIsNoPress) {
   stubborn->SetParent(Form);
   PumpMessages();
   Integer downs = 0;
-  stubborn->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; }));
+  stubborn->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++downs; }));
   Click(stubborn->GetHandle(), 10, 10);
   EXPECT_EQ(downs, 0);
   EXPECT_EQ(GetCapture(), nullptr);
@@ -250,8 +252,10 @@ TEST_F(QvControlTest, APressOnAGraphicChildOfAnAutomaticDragControlReachesTheChi
   child->SetParent(Control);
   child->SetBounds(10, 10, 40, 30);
   Integer childDowns = 0, controlDowns = 0;
-  child->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++childDowns; }));
-  Control->SetOnMouseDown(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++controlDowns; }));
+  child->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++childDowns; }));
+  Control->SetOnMouseDown(
+      TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer, Integer) { ++controlDowns; }));
   PumpMessages();
   Click(Control->GetHandle(), 20, 20);
   EXPECT_EQ(childDowns, 1);

@@ -149,8 +149,10 @@ TEST(QvRegionTest, CombineOperations) {
   const struct {
     TqvRegionOperation operation;
     TRect box;
-  } cases[] = {{rgoCopy, TRect(5, 0, 15, 10)}, {rgoUnion, TRect(0, 0, 15, 10)},
-               {rgoDifference, TRect(0, 0, 5, 10)}, {rgoIntersection, TRect(5, 0, 10, 10)}};
+  } cases[] = {{rgoCopy, TRect(5, 0, 15, 10)},
+               {rgoUnion, TRect(0, 0, 15, 10)},
+               {rgoDifference, TRect(0, 0, 5, 10)},
+               {rgoIntersection, TRect(5, 0, 10, 10)}};
   for (const auto& c : cases) {
     TqvRegion region(TRect(0, 0, 10, 10));
     region.Combine(new TqvRegion(TRect(5, 0, 15, 10)), c.operation);

@@ -69,9 +69,7 @@ TEST_F(LookAndFeelTest, TheControllerChangesEveryOneThatHasNotSetItsKind) {
     EXPECT_EQ(a.Heard[0], TqvLookAndFeelValues{lfvKind});
     EXPECT_EQ(c.Heard.size(), 1u);
     EXPECT_TRUE(b.Heard.empty());
-    {
-      TqvLookAndFeelController second(nullptr);
-    }
+    { TqvLookAndFeelController second(nullptr); }
     EXPECT_EQ(following.GetKind(), lfFlat) << "one controller is left";
   }
   EXPECT_EQ(RootLookAndFeel()->GetKind(), lfUltraFlat) << "the last controller resets the root";
@@ -96,7 +94,8 @@ TEST_F(LookAndFeelTest, NativeStyleIsHonouredWhenVisualStylesAreOn) {
   EXPECT_EQ(lf.GetPainterForType(totScrollBar), PainterClass<TqvStandardLookAndFeelPainter>());
   EnableTheming(TRUE);
   EXPECT_EQ(lf.GetPainter(), PainterClass<TqvWinXPLookAndFeelPainter>()) << "decided at the next request";
-  EXPECT_EQ(lf.GetPainterForTypes((1u << totButton) | (1u << totScrollBar)), PainterClass<TqvWinXPLookAndFeelPainter>());
+  EXPECT_EQ(lf.GetPainterForTypes((1u << totButton) | (1u << totScrollBar)),
+            PainterClass<TqvWinXPLookAndFeelPainter>());
 }
 
 TEST_F(LookAndFeelTest, FreeingTheMasterRelinksToTheRoot) {

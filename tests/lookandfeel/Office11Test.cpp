@@ -34,9 +34,7 @@ protected:
     EnableTheming(TRUE);
     THeadlessTest::TearDown();
   }
-  void UseNames(const char* file, const char* colour) {
-    SetThemeEngine(std::make_shared<TNamedEngine>(file, colour));
-  }
+  void UseNames(const char* file, const char* colour) { SetThemeEngine(std::make_shared<TNamedEngine>(file, colour)); }
 };
 
 TEST_F(Office11Test, SchemeFollowsTheThemeNames) {

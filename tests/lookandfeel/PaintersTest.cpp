@@ -82,11 +82,9 @@ TEST(QvPainterContract, RadioImageIndexGivesTheDefaultStateTheNormalImage) {
     Integer index;
   } cases[] = {
       {qbsDefault, false, lfFlat, false, false, 0},  // would be -1: before the first image
-      {qbsNormal, false, lfFlat, false, false, 0},
-      {qbsDisabled, true, lfFlat, false, false, 7},
+      {qbsNormal, false, lfFlat, false, false, 0},      {qbsDisabled, true, lfFlat, false, false, 7},
       {qbsDefault, false, lfStandard, false, false, 8},  // would be the flat kind's last image
-      {qbsHot, true, lfOffice11, false, false, 29},
-      {qbsPressed, false, lfUltraFlat, true, false, 50},
+      {qbsHot, true, lfOffice11, false, false, 29},     {qbsPressed, false, lfUltraFlat, true, false, 50},
       {qbsDisabled, true, lfOffice11, true, true, 127},
   };
   for (const auto& c : cases)
@@ -100,9 +98,9 @@ TEST(QvPainterContract, RectangleMetrics) {
   EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->GetButtonFocusRect(nullptr, TRect(0, 0, 20, 20)), TRect(3, 3, 17, 17));
   EXPECT_EQ(base->GetHeaderOuterRect(TRect(5, 5, 50, 20), TqvBorders{bLeft}, qvAllBorders), TRect(5, 5, 50, 20));
   // Ultra-flat leaves out the side a neighbour draws, so that side is widened.
-  EXPECT_EQ(P<TqvUltraFlatLookAndFeelPainter>()->GetHeaderOuterRect(TRect(5, 5, 50, 20), TqvBorders{bLeft},
-                                                                    qvAllBorders),
-            TRect(4, 5, 50, 20));
+  EXPECT_EQ(
+      P<TqvUltraFlatLookAndFeelPainter>()->GetHeaderOuterRect(TRect(5, 5, 50, 20), TqvBorders{bLeft}, qvAllBorders),
+      TRect(4, 5, 50, 20));
   EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->GetHeaderInnerRect(TRect(0, 0, 40, 20), TqvBorders{bLeft, bBottom}),
             TRect(1, 0, 40, 19));
   EXPECT_EQ(P<TqvStandardLookAndFeelPainter>()->GetHeaderHeightForText(13), 19);
@@ -156,8 +154,8 @@ TEST_F(PaintersTest, StandardButtonBorders) {
 }
 
 TEST_F(PaintersTest, ScrollBarThumbsAndHotArrows) {
-  for (auto painter : {P<TqvStandardLookAndFeelPainter>(), P<TqvFlatLookAndFeelPainter>(),
-                       P<TqvUltraFlatLookAndFeelPainter>()}) {
+  for (auto painter :
+       {P<TqvStandardLookAndFeelPainter>(), P<TqvFlatLookAndFeelPainter>(), P<TqvUltraFlatLookAndFeelPainter>()}) {
     Clear(17, 17);
     painter->PaintScrollBarElement(&canvas_, false, TRect(0, 0, 17, 17), sbpThumbnail, qbsDisabled);
     EXPECT_EQ(PixelsOtherThan(bitmap_.GetHandle(), clWhite), 0) << "a disabled thumb is not drawn";
@@ -279,8 +277,8 @@ TEST_F(PaintersTest, ThemedVerticalTabIsTheHorizontalOneTurned) {
       for (Integer x = 0; x < 16; ++x) standing.push_back(Pixel(x, y));
     for (size_t i = 0; i < lying.size(); ++i)
       if (standing[i] != lying[i]) {
-        ADD_FAILURE() << "first difference at x " << i % 16 << " y " << i / 16 << ": " << std::hex << standing[i]
-                      << " " << lying[i];
+        ADD_FAILURE() << "first difference at x " << i % 16 << " y " << i / 16 << ": " << std::hex << standing[i] << " "
+                      << lying[i];
         break;
       }
     EXPECT_EQ(Pixel(20, 20), 0xFFFFFFu) << "nothing outside the tab";
@@ -313,11 +311,10 @@ TEST_F(PaintersTest, Office11HeaderFrameKeepsItsCornerPixels) {
     Integer x, y;
     COLORREF expected;
   } cases[] = {
-      {{}, 5, 0, m},         {{}, 5, 19, b},        {{}, 0, 1, m},         {{}, 0, 2, c},
-      {{}, 0, 17, c},        {{}, 0, 18, a},        {{}, 29, 0, mb},       {{}, 29, 1, b},
-      {{}, 29, 18, ab},      {{bLeft}, 0, 1, m},    {{bLeft}, 0, 2, m},    {{bLeft}, 0, 3, c},
-      {{bLeft}, 0, 17, ma},  {{bLeft}, 0, 18, a},   {{bRight}, 29, 1, m},  {{bRight}, 29, 2, m},
-      {{bRight}, 29, 3, b},  {{bRight}, 29, 17, ma}, {{bRight}, 29, 18, a},
+      {{}, 5, 0, m},        {{}, 5, 19, b},       {{}, 0, 1, m},          {{}, 0, 2, c},         {{}, 0, 17, c},
+      {{}, 0, 18, a},       {{}, 29, 0, mb},      {{}, 29, 1, b},         {{}, 29, 18, ab},      {{bLeft}, 0, 1, m},
+      {{bLeft}, 0, 2, m},   {{bLeft}, 0, 3, c},   {{bLeft}, 0, 17, ma},   {{bLeft}, 0, 18, a},   {{bRight}, 29, 1, m},
+      {{bRight}, 29, 2, m}, {{bRight}, 29, 3, b}, {{bRight}, 29, 17, ma}, {{bRight}, 29, 18, a},
   };
   for (const auto& test : cases) {
     Clear(30, 20);
@@ -340,7 +337,7 @@ TEST_F(PaintersTest, Office11ColoursFollowTheSystemWithoutVisualStyles) {
   const auto drawn = Pixels();
   Clear(17, 17);
   P<TqvStandardLookAndFeelPainter>()->PaintScrollBarElement(&canvas_, false, TRect(0, 0, 17, 17), sbpLineDown,
-                                                             qbsNormal);
+                                                            qbsNormal);
   EXPECT_EQ(Pixels(), drawn);
 }
 
@@ -424,8 +421,8 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
     painter->PaintSortMark(&canvas, Bounds(r.Right - 16, 70, 14, 20), s % 2 == 0);
     painter->PaintHeaderControlItem(&canvas, Bounds(50 + s * 60, 92, 58, 18), AllStates[s], qvAllBorders, caption);
   }
-  painter->PaintHeaderSectionPlain(&canvas, Bounds(350, 70, 60, 20), Bounds(352, 72, 56, 16), qvAllBorders,
-                                   qbsNormal, caption);
+  painter->PaintHeaderSectionPlain(&canvas, Bounds(350, 70, 60, 20), Bounds(352, 72, 56, 16), qvAllBorders, qbsNormal,
+                                   caption);
   painter->PaintFooterFrame(&canvas, Bounds(4, 116, 200, 24));
   caption.Text = "12,500";
   caption.AlignHorz = taRightJustify;
@@ -495,8 +492,7 @@ void DrawSheet(TqvCustomLookAndFeelPainterClass painter, TBitmap& bitmap) {
   painter->PaintCalendarFrame(&canvas, Bounds(4, 302, 202, 40));
   painter->PaintCalendarHeader(&canvas, Bounds(5, 303, 100, 18), TqvBorders{bRight}, 1, 4, caption);
   painter->PaintCalendarHeader(&canvas, Bounds(105, 303, 100, 18), TqvBorders{bLeft}, 2, 4, caption);
-  for (Integer s = 0; s < 5; ++s)
-    painter->PaintCalendarButton(&canvas, Bounds(10 + s * 38, 322, 34, 18), AllStates[s]);
+  for (Integer s = 0; s < 5; ++s) painter->PaintCalendarButton(&canvas, Bounds(10 + s * 38, 322, 34, 18), AllStates[s]);
 }
 
 class LookAndFeelSheets : public PaintersTest, public ::testing::WithParamInterface<int> {};

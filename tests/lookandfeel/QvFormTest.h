@@ -36,7 +36,8 @@ protected:
     THeadlessTest::TearDown();
   }
   // A control of the form, placed on it at Bounds.
-  template <class T> T* Place(const TRect& Bounds) {
+  template <class T>
+  T* Place(const TRect& Bounds) {
     T* control = new T(Form);
     control->SetParent(Form);
     control->SetBoundsRect(Bounds);

@@ -94,9 +94,9 @@ TEST_F(QvScrollBarTest, TheThumbStaysInTheTrackForEveryRange) {
     Integer Min, Max, Position, Page;
     bool AtStart, AtEnd;
   } cases[] = {
-      {50, 100, 70, 80, true, false},                   // a page larger than the range
-      {0, 100, 100, 100, false, true},                   // a page one short of the range
-      {10, 10, 10, 0, true, false},                      // empty range, no page: thumb at the start
+      {50, 100, 70, 80, true, false},                     // a page larger than the range
+      {0, 100, 100, 100, false, true},                    // a page one short of the range
+      {10, 10, 10, 0, true, false},                       // empty range, no page: thumb at the start
       {INT_MIN, INT_MAX, INT_MAX, 1 << 30, false, true},  // the whole 32-bit range
       {INT_MIN, INT_MAX, INT_MIN, 1 << 30, true, false},
       {INT_MIN, INT_MAX, INT_MAX, 0, false, true},
@@ -152,14 +152,20 @@ TEST_F(QvScrollBarTest, ArrowAndPageClicksScrollOnceThenEndTheScroll) {
     TqvScrollBarPart Part;
     TScrollCode Code;
     Integer Expected;
-  } cases[] = {{sbpLineDown, scLineDown, 51}, {sbpLineUp, scLineUp, 50},
-               {sbpPageDown, scPageDown, 60}, {sbpPageUp, scPageUp, 50}};
+  } cases[] = {{sbpLineDown, scLineDown, 51},
+               {sbpLineUp, scLineUp, 50},
+               {sbpPageDown, scPageDown, 60},
+               {sbpPageUp, scPageUp, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Code);
     Codes.clear();
     Changes = 0;
-    const TRect rects[] = {{}, Bar->GetFirstArrow(), Bar->GetSecondArrow(), Bar->GetThumb(),
-                           Bar->GetFirstPageArea(), Bar->GetSecondPageArea()};
+    const TRect rects[] = {{},
+                           Bar->GetFirstArrow(),
+                           Bar->GetSecondArrow(),
+                           Bar->GetThumb(),
+                           Bar->GetFirstPageArea(),
+                           Bar->GetSecondPageArea()};
     Click(Bar->GetHandle(), Centre(rects[c.Part]).X, Centre(rects[c.Part]).Y);
     EXPECT_EQ(Bar->GetPosition(), c.Expected);
     EXPECT_EQ(Codes, (std::vector<TScrollCode>{c.Code, scEndScroll}));
@@ -210,8 +216,8 @@ TEST_F(QvScrollBarTest, DraggingTheThumbTracksAndReleasingReportsThePosition) {
   const TPoint from = Centre(Bar->GetThumb());
   Drag(Bar->GetHandle(), from, TPoint(from.X + 60, from.Y));
   EXPECT_EQ(Bar->GetThumb().Left, TrackStart() + 60);
-  const Integer expected = static_cast<Integer>(
-      (91.0 * 60) / (TrackEnd() - TrackStart() - Bar->GetThumb().GetWidth()) + 0.5);
+  const Integer expected =
+      static_cast<Integer>((91.0 * 60) / (TrackEnd() - TrackStart() - Bar->GetThumb().GetWidth()) + 0.5);
   EXPECT_EQ(Bar->GetPosition(), expected);
   ASSERT_GE(Codes.size(), 3u);
   EXPECT_EQ(Codes.front(), scTrack);
@@ -266,9 +272,7 @@ TEST_F(QvScrollBarTest, ABareClickOrARoundTripOnTheThumbKeepsThePosition) {
 }
 
 TEST_F(QvScrollBarTest, TheScrollHandlerMayChangeThePositionWithinTheRange) {
-  const struct {
-    Integer Answer, Expected, Changes;
-  } cases[] = {{40, 40, 1}, {500, 100, 1}, {-3, 0, 1}, {100, 100, 0}};
+  const struct { Integer Answer, Expected, Changes; } cases[] = {{40, 40, 1}, {500, 100, 1}, {-3, 0, 1}, {100, 100, 0}};
   for (const auto& c : cases) {
     Bar->SetPosition(c.Expected == 100 && c.Changes == 0 ? 100 : 50);
     Changes = 0;
@@ -307,16 +311,17 @@ TEST_F(QvScrollBarTest, DisablingTheBarStopsARunningPress) {
 // A stored bar comes back with its range, kind and look; a bar of defaults stores none of them.
 TEST_F(QvScrollBarTest, ABarIsReadFromAndWrittenToAFormDescription) {
   TqvScrollBar bar(nullptr);
-  ReadComponentFromText("object Bar: TqvScrollBar\n"
-                        "  Kind = sbVertical\n"
-                        "  LargeChange = 20\n"
-                        "  LookAndFeel.Kind = lfUltraFlat\n"
-                        "  Max = 500\n"
-                        "  PageSize = 50\n"
-                        "  Position = 600\n"
-                        "  UnlimitedTracking = True\n"
-                        "end\n",
-                        &bar);
+  ReadComponentFromText(
+      "object Bar: TqvScrollBar\n"
+      "  Kind = sbVertical\n"
+      "  LargeChange = 20\n"
+      "  LookAndFeel.Kind = lfUltraFlat\n"
+      "  Max = 500\n"
+      "  PageSize = 50\n"
+      "  Position = 600\n"
+      "  UnlimitedTracking = True\n"
+      "end\n",
+      &bar);
   EXPECT_EQ(bar.GetKind(), sbVertical);
   EXPECT_EQ(bar.GetLargeChange(), 20);
   EXPECT_EQ(bar.GetLookAndFeel()->GetKind(), lfUltraFlat);
@@ -376,7 +381,8 @@ TEST_F(QvScrollBarTest, BarsLookAsTheirPaintersDrawThem) {
     bar->SetParent(Form);
     bar->GetLookAndFeel()->SetKind(b.Kind);
     bar->SetKind(b.Bar);
-    bar->SetBounds(b.Left, b.Top, b.Bar == sbHorizontal ? 200 : bar->GetWidth(), b.Bar == sbHorizontal ? bar->GetHeight() : 200);
+    bar->SetBounds(b.Left, b.Top, b.Bar == sbHorizontal ? 200 : bar->GetWidth(),
+                   b.Bar == sbHorizontal ? bar->GetHeight() : 200);
     bar->SetParams(b.Min, b.Max, b.Position, b.Page);
     bar->SetEnabled(b.Enabled);
   }

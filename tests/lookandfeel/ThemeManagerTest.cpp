@@ -38,10 +38,12 @@ TEST_F(ThemeManagerTest, TypesOpenOnceAndStayCached) {
 
 void DestroyTopLevelWindows() {
   std::vector<HWND> tops;
-  EnumWindows([](HWND h, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
-    return TRUE;
-  }, reinterpret_cast<LPARAM>(&tops));
+  EnumWindows(
+      [](HWND h, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tops));
   for (HWND h : tops) DestroyWindow(h);
 }
 

@@ -151,8 +151,8 @@ TEST(ValueTypes, OrderOfSlots) {
 }
 
 TEST(ValueTypes, EmptyPointerSlots) {
-  for (TqvValueTypeClass type : {TqvStringValueType::Class(), TqvWideStringValueType::Class(),
-                                 TqvVariantValueType::Class()}) {
+  for (TqvValueTypeClass type :
+       {TqvStringValueType::Class(), TqvWideStringValueType::Class(), TqvVariantValueType::Class()}) {
     TSlot empty(type), alsoEmpty(type), stored(type);
     type->VariantToBuffer(stored.Get(), Variant(""));
     EXPECT_TRUE(VarIsNull(type->BufferToVariant(empty.Get()))) << type->GetTypeName();

@@ -118,8 +118,8 @@ TEST(VariantPredicates, TableOfCases) {
 struct StreamCase {
   const char* name;
   Variant value;
-  Bytes bytes;          // the exact encoding
-  TVarType readType;    // what it reads back as
+  Bytes bytes;        // the exact encoding
+  TVarType readType;  // what it reads back as
 };
 
 TEST(StreamedVariant, EncodingsAndReadBackTypes) {
@@ -129,8 +129,10 @@ TEST(StreamedVariant, EncodingsAndReadBackTypes) {
       {"small integer", Variant(-5), {2, 0xFB}, varShortInt},
       {"byte 200 needs two bytes", Variant(static_cast<Byte>(200)), {3, 200, 0}, varSmallint},
       {"integer", Variant(70000), {4, 0x70, 0x11, 0x01, 0x00}, varInteger},
-      {"long word beyond Integer", Variant(static_cast<LongWord>(3000000000u)),
-       {19, 0x00, 0x5E, 0xD0, 0xB2, 0, 0, 0, 0}, varInt64},
+      {"long word beyond Integer",
+       Variant(static_cast<LongWord>(3000000000u)),
+       {19, 0x00, 0x5E, 0xD0, 0xB2, 0, 0, 0, 0},
+       varInt64},
       {"False", Variant(false), {8}, varBoolean},
       {"True", Variant(true), {9}, varBoolean},
       {"empty string", Variant(""), {6, 0}, varString},

@@ -10,16 +10,13 @@ namespace {
 struct EventLog {
   std::vector<String> Lines;
   void Watch(TZembar* Bar) {
-    Bar->SetOnCanChange(TfepEventCanChangeHeader::FromFunction([this](TObject*, TfepHeader* h, bool&) {
-      Lines.push_back("can " + String(h ? h->GetCaption() : "nil"));
-    }));
-    Bar->SetOnChange(TfepEventHeaderChange::FromFunction([this](TObject*, Integer o, Integer n) {
-      Lines.push_back("change " + IntToStr(o) + " " + IntToStr(n));
-    }));
+    Bar->SetOnCanChange(TfepEventCanChangeHeader::FromFunction(
+        [this](TObject*, TfepHeader* h, bool&) { Lines.push_back("can " + String(h ? h->GetCaption() : "nil")); }));
+    Bar->SetOnChange(TfepEventHeaderChange::FromFunction(
+        [this](TObject*, Integer o, Integer n) { Lines.push_back("change " + IntToStr(o) + " " + IntToStr(n)); }));
     for (Integer i = 0; i < Bar->GetHeaderCount(); ++i)
-      Bar->GetHeader(i)->SetOnChange(TNotifyEvent::FromFunction([this](TObject* s) {
-        Lines.push_back("header " + static_cast<TfepHeader*>(s)->GetCaption());
-      }));
+      Bar->GetHeader(i)->SetOnChange(TNotifyEvent::FromFunction(
+          [this](TObject* s) { Lines.push_back("header " + static_cast<TfepHeader*>(s)->GetCaption()); }));
   }
 };
 
@@ -75,7 +72,8 @@ TEST_F(NavbarTest, SaveAndLoadKeepHeadersButtonsSettingsAndTheActiveHeader) {
   auto* copy = new TZembar(Form);
   copy->SetName("Copy");
   EventLog log;
-  copy->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { log.Lines.push_back("change"); }));
+  copy->SetOnChange(
+      TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { log.Lines.push_back("change"); }));
   stream.SetPosition(0);
   copy->LoadFromStream(&stream);
   EXPECT_EQ(copy->GetName(), "Copy");

@@ -66,7 +66,8 @@ TEST_F(NavbarTest, ForgedReferencesNameNoBar) {
   EXPECT_EQ(TfepDragDropManager::SourceBarOf(own.Get()), bar);
   auto forged = ForeignData(fepBlock(fepReferencePayload({uint32_t(getpid()), bar->GetIdentity() + 1000})), resource);
   EXPECT_EQ(TfepDragDropManager::SourceBarOf(forged.Get()), nullptr);
-  auto otherProcess = ForeignData(fepBlock(fepReferencePayload({uint32_t(getpid()) + 1, bar->GetIdentity()})), resource);
+  auto otherProcess =
+      ForeignData(fepBlock(fepReferencePayload({uint32_t(getpid()) + 1, bar->GetIdentity()})), resource);
   EXPECT_EQ(TfepDragDropManager::SourceBarOf(otherProcess.Get()), nullptr);
   auto truncated = ForeignData(TfepBytes{8, 0, 0, 0, 1}, resource);
   EXPECT_EQ(TfepDragDropManager::SourceBarOf(truncated.Get()), nullptr);
@@ -155,8 +156,7 @@ TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
   TfepHeader* base = bar->GetHeader(0);
   TfepHeader* orders = bar->GetHeader(1);
   TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
-  DragPressingKeys(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3},
-                   MK_CONTROL, 2, 8);
+  DragPressingKeys(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3}, MK_CONTROL, 2, 8);
   PumpMessages();
   EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
   EXPECT_EQ(Captions(orders), (std::vector<String>{"加工单", "选择查询", "到货查询"}));
@@ -166,8 +166,8 @@ TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
   EXPECT_EQ(Form->Clicks, std::vector<String>{"加工单"});
   // Within one header a Ctrl drop inserts a copy after the target and moves nothing.
   TRect second = orders->GetButton(1)->ButtonRect, third = orders->GetButton(2)->ButtonRect;
-  DragPressingKeys(bar->GetHandle(), {Centre(second).X, Centre(second).Y},
-                   {Centre(third).X, third.Bottom - 3}, MK_CONTROL, 3, 8);
+  DragPressingKeys(bar->GetHandle(), {Centre(second).X, Centre(second).Y}, {Centre(third).X, third.Bottom - 3},
+                   MK_CONTROL, 3, 8);
   PumpMessages();
   EXPECT_EQ(Captions(orders), (std::vector<String>{"加工单", "选择查询", "到货查询", "选择查询"}));
 }
@@ -179,8 +179,8 @@ TEST_F(NavbarTest, APressWithShiftOrCtrlHeldArmsNoDrag) {
   TfepHeader* h = bar->GetHeader(1);
   for (UINT keys : {UINT(MK_CONTROL), UINT(MK_SHIFT)}) {
     TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
-    Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8,
-         TTestButton::Left, keys);
+    Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8, TTestButton::Left,
+         keys);
     PumpMessages();
     EXPECT_FALSE(bar->IsDragging());
     EXPECT_EQ(Captions(h), (std::vector<String>{"加工单", "选择查询", "到货查询"})) << keys;
@@ -238,8 +238,10 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
     PumpMessages();
     SCOPED_TRACE(testing::Message() << "delay " << delay);
     Integer scrolled = orders->GetFirstVisibleIndex();
-    if (delay == 10) EXPECT_GT(scrolled, 0);
-    else EXPECT_EQ(scrolled, 0);
+    if (delay == 10)
+      EXPECT_GT(scrolled, 0);
+    else
+      EXPECT_EQ(scrolled, 0);
     EXPECT_NE(bar->GetScrollState(3), 1);
     ClickBar(bar, {orders->BodyRect.Left + 3, orders->BodyRect.Top + 3});
     EXPECT_EQ(orders->GetFirstVisibleIndex(), scrolled);
@@ -257,9 +259,12 @@ TEST_F(NavbarTest, DropEffectFollowsTheSourceAndTheKeys) {
     TShiftState Shift;
     DWORD Allowed, Expected;
   } cases[] = {
-      {bar, {}, all, DROPEFFECT_MOVE},           {&other, {}, all, DROPEFFECT_COPY},
-      {nullptr, {}, DROPEFFECT_MOVE, DROPEFFECT_MOVE}, {bar, {ssCtrl}, all, DROPEFFECT_COPY},
-      {bar, {ssCtrl, ssShift}, all, DROPEFFECT_MOVE}, {bar, {ssCtrl, ssShift}, link, DROPEFFECT_LINK},
+      {bar, {}, all, DROPEFFECT_MOVE},
+      {&other, {}, all, DROPEFFECT_COPY},
+      {nullptr, {}, DROPEFFECT_MOVE, DROPEFFECT_MOVE},
+      {bar, {ssCtrl}, all, DROPEFFECT_COPY},
+      {bar, {ssCtrl, ssShift}, all, DROPEFFECT_MOVE},
+      {bar, {ssCtrl, ssShift}, link, DROPEFFECT_LINK},
       {&other, {ssShift}, all, DROPEFFECT_MOVE},
   };
   for (const Case& c : cases) EXPECT_EQ(bar->GetDropEffect(c.Source, c.Shift, c.Allowed), c.Expected);
@@ -275,9 +280,9 @@ TEST_F(NavbarTest, AButtonFromAnotherBarReachesTheDropEventUnmoved) {
   other->SetActiveHeader(h);
   ShowForm();
   std::vector<Integer> effects;
-  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction(
-      [&](TZembar*, TObject* source, IDataObject*, const std::vector<Word>& formats, TShiftState, TPoint,
-          Integer& effect, TfepDropMode) {
+  bar->SetOnOleDragDrop(
+      TfepEventDragDrop::FromFunction([&](TZembar*, TObject* source, IDataObject*, const std::vector<Word>& formats,
+                                          TShiftState, TPoint, Integer& effect, TfepDropMode) {
         EXPECT_EQ(source, other);
         EXPECT_EQ(formats.size(), 2u);
         effects.push_back(effect);
@@ -326,12 +331,12 @@ TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
   ShowForm();
   std::vector<bool> fromDragObject;
   std::vector<bool> hadData;
-  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction(
-      [&](TZembar*, TObject* source, IDataObject* data, const std::vector<Word>& formats, TShiftState, TPoint,
-          Integer&, TfepDropMode) {
-        fromDragObject.push_back(dynamic_cast<TDragObject*>(source) != nullptr);
-        hadData.push_back(data != nullptr || !formats.empty());
-      }));
+  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction([&](TZembar*, TObject* source, IDataObject* data,
+                                                            const std::vector<Word>& formats, TShiftState, TPoint,
+                                                            Integer&, TfepDropMode) {
+    fromDragObject.push_back(dynamic_cast<TDragObject*>(source) != nullptr);
+    hadData.push_back(data != nullptr || !formats.empty());
+  }));
   TPoint target = Centre(bar->GetHeader(1)->GetButton(1)->ButtonRect);
   Drag(Form->GetHandle(), {170, 120}, {target.X, target.Y}, 8);
   PumpMessages();

@@ -53,11 +53,8 @@ TEST_F(NavbarTest, RightToLeftCaptionsSwapTheImageSide) {
     TBiDiMode Mode;
     bool Swapped;
   } cases[] = {
-      {false, bdLeftToRight, false},
-      {false, bdRightToLeft, false},
-      {true, bdLeftToRight, false},
-      {true, bdRightToLeft, true},
-      {true, bdRightToLeftReadingOnly, true},
+      {false, bdLeftToRight, false}, {false, bdRightToLeft, false},          {true, bdLeftToRight, false},
+      {true, bdRightToLeft, true},   {true, bdRightToLeftReadingOnly, true},
   };
   for (const Case& c : cases) {
     TLocaleDirection direction(c.MiddleEast);
@@ -73,8 +70,10 @@ TEST_F(NavbarTest, RightToLeftCaptionsSwapTheImageSide) {
     SCOPED_TRACE(testing::Message() << "middle east " << c.MiddleEast << " mode " << c.Mode);
     ASSERT_EQ(h->GetCaptionImage()->GetWidth(), 32);
     Integer inner = h->CaptionRect.Left + 1, margin = h->GetMargin();
-    if (c.Swapped) EXPECT_EQ(h->CaptionTextRect.Left, inner + margin);
-    else EXPECT_EQ(h->CaptionTextRect.Left, inner + margin + 32 + h->GetSpacing());
+    if (c.Swapped)
+      EXPECT_EQ(h->CaptionTextRect.Left, inner + margin);
+    else
+      EXPECT_EQ(h->CaptionTextRect.Left, inner + margin + 32 + h->GetSpacing());
     delete Form;
     Form = nullptr;
   }
@@ -140,11 +139,9 @@ TEST_F(NavbarTest, TheOpenBodyPaintedOverItsBackgroundLooksAsWithTheBackgroundUn
     bool Close, Border;
     TfepBackgroundStyle Body;
   } cases[] = {
-      {1, -1, -1, false, false, btSolid},    {0, -1, -1, false, false, btSolid},
-      {3, -1, -1, false, false, btSolid},    {1, 2, -1, false, false, btSolid},
-      {2, 0, 1, false, false, btSolid},      {1, -1, 3, true, false, btSolid},
-      {2, 3, -1, true, true, btGradient},    {0, 1, -1, false, true, btGradient},
-      {1, -1, -1, false, false, btTransparent},
+      {1, -1, -1, false, false, btSolid}, {0, -1, -1, false, false, btSolid},  {3, -1, -1, false, false, btSolid},
+      {1, 2, -1, false, false, btSolid},  {2, 0, 1, false, false, btSolid},    {1, -1, 3, true, false, btSolid},
+      {2, 3, -1, true, true, btGradient}, {0, 1, -1, false, true, btGradient}, {1, -1, -1, false, false, btTransparent},
   };
   auto picture = [&](const Case& c, bool drawnByHandler) {
     TForm* form = TForm::CreateNew(App.get());

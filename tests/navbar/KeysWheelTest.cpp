@@ -131,10 +131,11 @@ TEST_F(NavbarTest, TheWheelWithAShiftKeyGoesOnToTheForm) {
   TfepHeader* h = bar->GetActiveHeader();
   ASSERT_TRUE(h->CanScrollDown());
   std::vector<Integer> formHeard;
-  Form->SetOnMouseWheel(TMouseWheelEvent::FromFunction([&](TObject*, TShiftState, Integer delta, TPoint, bool& handled) {
-    formHeard.push_back(delta);
-    handled = true;
-  }));
+  Form->SetOnMouseWheel(
+      TMouseWheelEvent::FromFunction([&](TObject*, TShiftState, Integer delta, TPoint, bool& handled) {
+        formHeard.push_back(delta);
+        handled = true;
+      }));
   MoveMouse(bar->GetHandle(), 20, 100);
   const struct {
     int Key;

@@ -72,7 +72,7 @@ TEST_F(NavbarTest, TheScreenCursorFollowsTheButtonUnderTheMouse) {
   MoveMouse(h, 4, bar->GetHeader(1)->BodyRect.Bottom - 4);  // the body below the buttons
   EXPECT_EQ(Screen->GetCursor(), crCross);
   MoveMouse(Form->GetHandle(), 200, 200);  // off the bar
-  bar->Perform(CM_MOUSELEAVE);  // as the application's idle work tells it
+  bar->Perform(CM_MOUSELEAVE);             // as the application's idle work tells it
   EXPECT_EQ(Screen->GetCursor(), crDefault);
 }
 
@@ -242,7 +242,8 @@ TEST_F(NavbarTest, PressingAScrollBoxOverAButtonScrolls) {
 TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
   TZembar* bar = MainWindowBar();
   bar->GetCloseButton()->SetVisible(true);
-  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
+  bar->SetOnDragAllowed(
+      TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
   Integer closes = 0;
   bar->GetCloseButton()->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closes; }));
   ShowForm();

@@ -35,7 +35,8 @@ TEST_F(NavbarTest, SingleOpenLayoutPutsLaterHeadersAtTheBottom) {
 
 TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   TZembar* bar = MainWindowBar();
-  bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
+  bar->SetOnDragAllowed(
+      TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
   ShowForm();
   TRect r = bar->GetHeader(1)->GetButton(0)->ButtonRect;
   HWND w = bar->GetHandle();
@@ -81,9 +82,8 @@ TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   PumpMessages();
   bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
   std::vector<String> events;
-  bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer o, Integer n) {
-    events.push_back(IntToStr(o) + ">" + IntToStr(n));
-  }));
+  bar->SetOnChange(TfepEventHeaderChange::FromFunction(
+      [&](TObject*, Integer o, Integer n) { events.push_back(IntToStr(o) + ">" + IntToStr(n)); }));
   TfepHeader* first = bar->GetHeader(0);
   first->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("header 0"); }));
   bar->SetActiveHeader(first);

@@ -6,7 +6,9 @@ namespace {
 // Counts the change reports of a settings object.
 struct ChangeCounter {
   int Count = 0;
-  TNotifyEvent Event() { return TNotifyEvent::FromFunction([this](TObject*) { ++Count; }); }
+  TNotifyEvent Event() {
+    return TNotifyEvent::FromFunction([this](TObject*) { ++Count; });
+  }
 };
 
 uint32_t Channel(TColor c, int shift) { return (uint32_t(c) >> shift) & 0xFF; }
@@ -85,9 +87,9 @@ TEST(NavbarSettings, BlendAndGreyFollowTheirFormulas) {
   row[0] = 0x000000;
   row[1] = 0xFF0000;
   fepBlend(&bmp, TRect(0, 0, 2, 1), 255, TColor(0x0000FF));  // red
-  EXPECT_EQ(row[0] & 0xFFFFFF, 0xFE0000u);                     // (255 * 255) / 256
-  EXPECT_EQ(row[1] & 0xFFFFFF, 0xFF0000u);                     // equal to the colour: kept
-  fepBlend(&bmp, TRect(5, 0, 9, 1), 255, clBlue);              // beyond the bitmap: nothing
+  EXPECT_EQ(row[0] & 0xFFFFFF, 0xFE0000u);                   // (255 * 255) / 256
+  EXPECT_EQ(row[1] & 0xFFFFFF, 0xFF0000u);                   // equal to the colour: kept
+  fepBlend(&bmp, TRect(5, 0, 9, 1), 255, clBlue);            // beyond the bitmap: nothing
   TfepBackground bg;
   bg.SetStyle(btTransparent);
   bg.SetGrayscale(true);

@@ -12,8 +12,10 @@ public:
   std::vector<UINT> Defaulted;
   // As the reader marks a component while it reads its description.
   void SetReading(bool On) {
-    if (On) FComponentState << csLoading;
-    else FComponentState >> csLoading;
+    if (On)
+      FComponentState << csLoading;
+    else
+      FComponentState >> csLoading;
   }
   void DefaultHandler(TMessage& Message) override {
     Defaulted.push_back(Message.Msg);
@@ -128,6 +130,5 @@ TEST_F(NavbarWindowTest, AlignedChildrenStayInsideTheBevels) {
   Bar->Realign();
   PumpMessages();
   const Integer inset = 3 + 2 + 2;
-  EXPECT_EQ(child->GetBoundsRect(),
-            TRect(inset, inset, Bar->GetClientWidth() - inset, Bar->GetClientHeight() - inset));
+  EXPECT_EQ(child->GetBoundsRect(), TRect(inset, inset, Bar->GetClientWidth() - inset, Bar->GetClientHeight() - inset));
 }

@@ -18,27 +18,28 @@ protected:
   const TDispatchMembers& GetMembers() const override {
     static const TMembersOf<TCounter> members =
         TMembersOf<TCounter>()
-            .Default("Value", [](TCounter& c, const TOleArgs&) { return Variant(c.Value); },
-                      [](TCounter& c, const TOleArgs&, const Variant& v) { c.Value = v.AsInteger(); })
+            .Default(
+                "Value", [](TCounter& c, const TOleArgs&) { return Variant(c.Value); },
+                [](TCounter& c, const TOleArgs&, const Variant& v) { c.Value = v.AsInteger(); })
             .Method("Add",
                     [](TCounter& c, const TOleArgs& a) {
                       a.Expect(0, 1);
                       c.Value += a.IntOr(0, 1);
                       return Variant(c.Value);
                     })
-            .Property("Slot",
-                     [](TCounter& c, const TOleArgs& a) {
-                       a.Expect(1, 1);
-                       return Variant(c.Slots.at(static_cast<size_t>(a.GetInt(0))));
-                     },
-                     [](TCounter& c, const TOleArgs& a, const Variant& v) {
-                       a.Expect(1, 1);
-                       c.Slots.at(static_cast<size_t>(a.GetInt(0))) = v.AsString();
-                     })
+            .Property(
+                "Slot",
+                [](TCounter& c, const TOleArgs& a) {
+                  a.Expect(1, 1);
+                  return Variant(c.Slots.at(static_cast<size_t>(a.GetInt(0))));
+                },
+                [](TCounter& c, const TOleArgs& a, const Variant& v) {
+                  a.Expect(1, 1);
+                  c.Slots.at(static_cast<size_t>(a.GetInt(0))) = v.AsString();
+                })
             .Method("Fail", [](TCounter&, const TOleArgs&) -> Variant { throw EConvertError("the counter jammed"); })
-            .Property("Self", [](TCounter& c, const TOleArgs&) {
-              return Variant(std::shared_ptr<IDispatch>(c.self.lock()));
-            });
+            .Property("Self",
+                      [](TCounter& c, const TOleArgs&) { return Variant(std::shared_ptr<IDispatch>(c.self.lock())); });
     return members;
   }
 
@@ -88,13 +89,15 @@ TEST(AutoObject, FailuresCarryThePlatformsStatuses) {
     const char* message;
   };
   const Case cases[] = {
-      {"too many arguments", [](const Variant& c) { c.OleCall("Add", {1, 2}); }, DISP_E_BADPARAMCOUNT,
-       "Invalid number of parameters."},
+      {"too many arguments",
+       [](const Variant& c) {
+         c.OleCall("Add", {1, 2});
+       },
+       DISP_E_BADPARAMCOUNT, "Invalid number of parameters."},
       {"argument of the wrong type", [](const Variant& c) { c.OleCall("Add", {"many"}); }, DISP_E_TYPEMISMATCH,
        "Type mismatch."},
       {"Null as a number", [](const Variant& c) { c.OleCall("Add", {Null()}); }, DISP_E_TYPEMISMATCH, "Type mismatch."},
-      {"put to a method", [](const Variant& c) { c.OleSet("Add", {}, 1); }, DISP_E_MEMBERNOTFOUND,
-       "Member not found."},
+      {"put to a method", [](const Variant& c) { c.OleSet("Add", {}, 1); }, DISP_E_MEMBERNOTFOUND, "Member not found."},
       {"missing index", [](const Variant& c) { c.OleGet("Slot"); }, DISP_E_BADPARAMCOUNT,
        "Invalid number of parameters."},
   };

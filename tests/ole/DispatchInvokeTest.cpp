@@ -21,8 +21,7 @@ public:
   std::vector<Variant> LastArgs;
 
   DISPID GetIDsOfNames(const String&) override { return DISPID_UNKNOWN; }
-  HRESULT Invoke(DISPID id, Word flags, std::vector<Variant>& args, Variant* result,
-                 TExcepInfo* info) override {
+  HRESULT Invoke(DISPID id, Word flags, std::vector<Variant>& args, Variant* result, TExcepInfo* info) override {
     LastFlags = flags;
     LastWantedResult = result != nullptr;
     LastArgs = args;

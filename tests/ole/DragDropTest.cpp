@@ -107,10 +107,9 @@ public:
 class DragDropTest : public WinTest {
 protected:
   // Screen places: the source, the registered target (with a child), an unregistered window.
-  static constexpr RECT kSource{100, 100, 300, 250}, kTargetRect{400, 100, 600, 250},
-                        kOther{100, 300, 300, 450};
-  static constexpr POINT kInSource{150, 150}, kInTarget{450, 150}, kInChild{570, 230},
-                         kInOther{150, 350}, kOutside{900, 650};
+  static constexpr RECT kSource{100, 100, 300, 250}, kTargetRect{400, 100, 600, 250}, kOther{100, 300, 300, 450};
+  static constexpr POINT kInSource{150, 150}, kInTarget{450, 150}, kInChild{570, 230}, kInOther{150, 350},
+      kOutside{900, 650};
 
   TComPtr<TRecordingTarget> Target{new TRecordingTarget};
   TComPtr<TTestSource> Source{new TTestSource};
@@ -176,19 +175,19 @@ TEST_F(DragDropTest, ADragBetweenTwoWindowsDeliversTheRegisteredFormatsBytes) {
 
 TEST_F(DragDropTest, EnterOverLeaveAndDropFollowTheMouseAcrossWindows) {
   // Over the target, over its child (which belongs to it), to an unregistered window, back.
-  Drag({MoveTo(kInTarget), MoveTo(kInChild), MoveTo(kInOther), MoveTo(kInTarget),
-        ReleaseAt(kInTarget)});
-  EXPECT_EQ(Target->Sequence(),
-            (std::vector<String>{"enter", "over", "leave", "enter", "drop"}));
+  Drag({MoveTo(kInTarget), MoveTo(kInChild), MoveTo(kInOther), MoveTo(kInTarget), ReleaseAt(kInTarget)});
+  EXPECT_EQ(Target->Sequence(), (std::vector<String>{"enter", "over", "leave", "enter", "drop"}));
   EXPECT_EQ(Target->Events[1].Pt, kInChild);
   for (const TDropEvent& e : Target->Events) {
-    if (e.What != "leave" && e.What != "drop") { EXPECT_EQ(e.Keys, DWORD(MK_LBUTTON)) << e.What; }
+    if (e.What != "leave" && e.What != "drop") {
+      EXPECT_EQ(e.Keys, DWORD(MK_LBUTTON)) << e.What;
+    }
   }
   EXPECT_EQ(Target->Events.back().Keys, 0u);  // the button is up when dropping
   // Feedback: the start over the source (nobody), the target's move, nobody over the other
   // window, the move again.
-  EXPECT_EQ(Source->Feedback, (std::vector<DWORD>{DROPEFFECT_NONE, DROPEFFECT_MOVE, DROPEFFECT_MOVE,
-                                                  DROPEFFECT_NONE, DROPEFFECT_MOVE}));
+  EXPECT_EQ(Source->Feedback,
+            (std::vector<DWORD>{DROPEFFECT_NONE, DROPEFFECT_MOVE, DROPEFFECT_MOVE, DROPEFFECT_NONE, DROPEFFECT_MOVE}));
 }
 
 TEST_F(DragDropTest, KeyStatesChooseTheEffect) {
@@ -539,8 +538,7 @@ TEST(MimeFormTest, TextAndForeignTypes) {
 
 TEST(MimeFormTest, ADataObjectSurvivesTheTripThroughMime) {
   TComPtr<IDataObject> original = CreateDataObject(BarFormats());
-  TComPtr<IDataObject> arrived =
-      CreateDataObject(DragFormatsOfMime(MimeEntriesOf(DragFormatsOf(original.Get()))));
+  TComPtr<IDataObject> arrived = CreateDataObject(DragFormatsOfMime(MimeEntriesOf(DragFormatsOf(original.Get()))));
   FORMATETC f;
   f.cfFormat = CLIPFORMAT(RegisterClipboardFormat("Zembar Resource"));
   STGMEDIUM medium;

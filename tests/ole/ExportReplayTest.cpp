@@ -40,7 +40,7 @@ protected:
       if (counter == 0 || counter > 65536) {
         Variant sheets = book.OleGet("WorkSheets");
         sheet = sheetNo > sheets.OleGet("Count").AsInteger() ? sheets.OleCall("Add", {Unassigned(), sheet})
-                                                              : sheets.OleGet("Item", {sheetNo});
+                                                             : sheets.OleGet("Item", {sheetNo});
         ++sheetNo;
         for (Integer i = 1; i <= fields; ++i) {
           const TField& f = kFields[static_cast<size_t>(i - 1)];
@@ -106,7 +106,7 @@ TEST_F(ExportReplay, GridExportWritesBlocksBelowOneHeadingRow) {
     const char* value;
   };
   const Case cases[] = {
-      {"A2", "s", "001"},  {"B2", "", "1"},          {"C2", "", "1.5"},
+      {"A2", "s", "001"},       {"B2", "", "1"},          {"C2", "", "1.5"},
       {"A1001", "s", "001000"}, {"A1002", "s", "001001"}, {"C2501", "", "2500.5"},
   };
   for (const Case& c : cases) {
@@ -157,9 +157,10 @@ protected:
   static String SheetName(const TGroup& g) { return g.Value.empty() ? "未知加工单位" : g.Value; }
 
   void Run(const std::vector<TGroup>& groups) {
-    static const char* kHeadings[] = {"编号", "零件图号", "零件名称", "数量", "单位", "单价", "总价",
-                                      "加工单位", "加工内容", "发货日期", "项目名称", "备注", "制表人",
-                                      "1st数量", "1st收日期", "2nd数量", "2nd收日期", "3rd数量", "3rd收日期", "剩余"};
+    static const char* kHeadings[] = {"编号",     "零件图号",  "零件名称", "数量",      "单位",
+                                      "单价",     "总价",      "加工单位", "加工内容",  "发货日期",
+                                      "项目名称", "备注",      "制表人",   "1st数量",   "1st收日期",
+                                      "2nd数量",  "2nd收日期", "3rd数量",  "3rd收日期", "剩余"};
     static const Integer kWidths[] = {10, 10, 7, 3, 3, 5, 5, 9, 7, 8, 6, 6, 4, 7, 8, 7, 8, 7, 8, 5};
     Variant excel = CreateOleObject("Excel.Application");
     excel.OleSet("Visible", {}, true);

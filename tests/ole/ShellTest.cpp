@@ -32,8 +32,10 @@ public:
 
 private:
   void Set(const std::optional<String>& value) {
-    if (value) ::setenv(name_, value->c_str(), 1);
-    else ::unsetenv(name_);
+    if (value)
+      ::setenv(name_, value->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
   const char* name_;
   std::optional<String> old_;
@@ -90,10 +92,8 @@ TEST_F(ShellTest, OtherSchemesFilesAndVerbsAreRefusedWithoutBeingLaunched) {
       {"other scheme", "open", "ftp://example.com/x", "", 0, SE_ERR_NOASSOC},
       {"script scheme", "", "javascript:alert(1)", "", SHELL_ALLOW_FILES, SE_ERR_NOASSOC},
       {"a file without the flag", "open", file, "", 0, SE_ERR_ACCESSDENIED},
-      {"a file: address without the flag", "open", "file://" + file, "", SHELL_ALLOW_ANY_SCHEME,
-       SE_ERR_ACCESSDENIED},
-      {"a missing file", "open", Root() + "/none.pdf", "", SHELL_ALLOW_FILES,
-       ERROR_FILE_NOT_FOUND},
+      {"a file: address without the flag", "open", "file://" + file, "", SHELL_ALLOW_ANY_SCHEME, SE_ERR_ACCESSDENIED},
+      {"a missing file", "open", Root() + "/none.pdf", "", SHELL_ALLOW_FILES, ERROR_FILE_NOT_FOUND},
       {"nothing", "open", "", "", SHELL_ALLOW_FILES, ERROR_FILE_NOT_FOUND},
       {"printing", "print", "http://example.com", "", 0, SE_ERR_NOASSOC},
       {"parameters", "open", "http://example.com", "-x", 0, SE_ERR_NOASSOC},
@@ -142,9 +142,7 @@ TEST_F(ShellLauncherTest, StartsTheProgramWithItsArgumentVector) {
   TShellLauncher real = SetShellLauncher(nullptr);
   String out = Root() + "/args.txt";
   String arg = "a b;\"c\" $(touch " + Root() + "/pwned)";
-  ASSERT_EQ(real({"sh", "-c", "printf '%s' \"$1\" > args.tmp && mv args.tmp args.txt", "sh", arg},
-                 Root()),
-            0);
+  ASSERT_EQ(real({"sh", "-c", "printf '%s' \"$1\" > args.tmp && mv args.tmp args.txt", "sh", arg}, Root()), 0);
   for (int i = 0; i < 500 && !FileExists(out); ++i) ::usleep(10000);
   std::ifstream in(out);
   String got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -186,8 +184,7 @@ TEST_F(ShellTest, SpecialFoldersComeFromTheXdgVariables) {
 }
 
 TEST_F(ShellTest, AMissingFolderIsMadeOnlyWhenAskedFor) {
-  TEnv h("HOME", Root()), t("XDG_TEMPLATES_DIR", std::nullopt),
-      c("XDG_CONFIG_HOME", Root() + "/cfg");
+  TEnv h("HOME", Root()), t("XDG_TEMPLATES_DIR", std::nullopt), c("XDG_CONFIG_HOME", Root() + "/cfg");
   String path;
   EXPECT_FALSE(SHGetSpecialFolderPath(nullptr, &path, CSIDL_TEMPLATES, FALSE));
   EXPECT_FALSE(DirectoryExists(Root() + "/Templates"));

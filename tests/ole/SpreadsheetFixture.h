@@ -21,7 +21,8 @@ protected:
     FormatSettings.DateSeparator = '-';
     FormatSettings.ShortDateFormat = "yyyy-mm-dd";
     FormatSettings.DecimalSeparator = '.';
-    previous_ = SetDesktopHandOff({[this] { return desktop_; }, [this](const String& path) { shown_.push_back(path); }});
+    previous_ =
+        SetDesktopHandOff({[this] { return desktop_; }, [this](const String& path) { shown_.push_back(path); }});
     excel_ = CreateOleObject("Excel.Application");
     book_ = excel_.OleGet("Workbooks").OleCall("Add");
     sheet_ = Sheets().OleGet("Item", {1});

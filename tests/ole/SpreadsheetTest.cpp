@@ -18,7 +18,7 @@ TEST_F(Spreadsheet, ValuesKeepTheirTypesInTheModelAndInTheFile) {
     const char* what;
     Variant value;
     bool textColumn;
-    TVarType readType;   // what Value gives back
+    TVarType readType;     // what Value gives back
     const char* fileType;  // the cell's t attribute ("" for a number)
     const char* fileValue;
   };
@@ -65,7 +65,8 @@ TEST_F(Spreadsheet, DatesTakeTheDateFormatOverTheirOwnCellsStyle) {
   sheet_.OleGet("Columns").OleGet("Item", {1}).OleGet("Font").OleSet("Bold", {}, true);
   const TDateTime day = EncodeDate(2024, 3, 5), moment = day + EncodeTime(8, 30, 0, 0);
   for (Integer row = 1; row <= 4; ++row)
-    for (Integer col = 1; col <= 2; ++col) Put(row, col, row % 2 ? VarFromDateTime(day) : String("2024-03-05 08:30:00"));
+    for (Integer col = 1; col <= 2; ++col)
+      Put(row, col, row % 2 ? VarFromDateTime(day) : String("2024-03-05 08:30:00"));
   const String dayFormat = Cell(1, 2).OleGet("NumberFormat").AsString();
   const String momentFormat = Cell(2, 2).OleGet("NumberFormat").AsString();
   EXPECT_NE(dayFormat, "General");
@@ -101,7 +102,7 @@ TEST_F(Spreadsheet, ArraysFillTheirOverlapWithTheRange) {
 }
 
 TEST_F(Spreadsheet, AssigningToCellsOrAnItemSetsTheCellsValue) {
-  sheet_.OleSet("Cells", {2, 3}, "x");              // Cells(2, 3) := 'x'
+  sheet_.OleSet("Cells", {2, 3}, "x");               // Cells(2, 3) := 'x'
   sheet_.OleGet("Cells").OleSet("Item", {4, 1}, 5);  // Cells.Item[4, 1] := 5
   EXPECT_EQ(Range("C2").OleGet("Value").AsString(), "x");
   EXPECT_EQ(Range("A4").OleGet("Value").AsInteger(), 5);
@@ -135,7 +136,8 @@ TEST_F(Spreadsheet, FormulasAreSavedWithTheirValuesAndFollowSheetRenames) {
 }
 
 TEST_F(Spreadsheet, SheetNamesAreMadeValidAndUniqueInTheFile) {
-  const char* names[] = {"a[1]/b*c?", "Data", "DATA", "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三"};
+  const char* names[] = {"a[1]/b*c?", "Data", "DATA",
+                         "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三"};
   Sheets().OleCall("Add");  // four sheets
   for (Integer i = 0; i < 4; ++i) Sheets().OleGet("Item", {i + 1}).OleSet("Name", {}, names[i]);
   TXlsxFile file = SaveAndRead("names.xlsx");
@@ -219,12 +221,15 @@ TEST_F(Spreadsheet, BadReferencesAndUsesFailWithClearErrors) {
       {"cell row 0", [this] { Cell(0, 1); }, "Cell (0, 1) lies outside the sheet"},
       {"cell column 16385", [this] { Cell(1, 16385); }, "Cell (1, 16385) lies outside the sheet"},
       {"sheet index", [this] { Sheets().OleGet("Item", {9}); }, "Sheet index 9 is out of range 1..3"},
-      {"bad alignment", [this] { Range("A1").OleSet("HorizontalAlignment", {}, 77); }, "HorizontalAlignment cannot be 77"},
-      {"last sheet", [this] {
+      {"bad alignment", [this] { Range("A1").OleSet("HorizontalAlignment", {}, 77); },
+       "HorizontalAlignment cannot be 77"},
+      {"last sheet",
+       [this] {
          Sheets().OleGet("Item", {1}).OleCall("Delete");
          Sheets().OleGet("Item", {1}).OleCall("Delete");
          Sheets().OleGet("Item", {1}).OleCall("Delete");
-       }, "A workbook must contain at least one worksheet"},
+       },
+       "A workbook must contain at least one worksheet"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -151,7 +151,8 @@ private:
     static const std::pair<const char*, const char*> kEntities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
     for (auto [from, to] : kEntities)
-      for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1)) s.replace(at, std::strlen(from), to);
+      for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
+        s.replace(at, std::strlen(from), to);
     return s;
   }
 

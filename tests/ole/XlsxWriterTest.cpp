@@ -53,7 +53,8 @@ protected:
   TTempFolder folder_{"xlsx-writer"};
 };
 
-const char* const kTexts[] = {"a<b>&\"c'", " lead", "trail ", "\ttab", "line\nbreak", "ctl\x01x", "a\rb", "a<b>&\"c'", "x"};
+const char* const kTexts[] = {"a<b>&\"c'", " lead", "trail ",    "\ttab", "line\nbreak",
+                              "ctl\x01x",  "a\rb",  "a<b>&\"c'", "x"};
 const double kNumbers[] = {0.1, 1.0 / 3, 1e-300, 1e17, 1e15, 1e16, 45352.5, 123456789012345, -2.5e-7, 0};
 
 // A cell look set on the model's style and the same look as a libxlsxwriter format.
@@ -63,7 +64,10 @@ struct Look {
 };
 
 const std::vector<Look> kLooks = {
-    {[](TCellStyle& s) { s.FontName = "Arial", s.FontSize = 14, s.Italic = true, s.FontColor = 0x0000FF, s.Underline = xlUnderlineStyleSingle; },
+    {[](TCellStyle& s) {
+       s.FontName = "Arial", s.FontSize = 14, s.Italic = true, s.FontColor = 0x0000FF,
+       s.Underline = xlUnderlineStyleSingle;
+     },
      [](lxw_format* f) {
        format_set_font_name(f, "Arial"), format_set_font_size(f, 14), format_set_italic(f);
        format_set_font_color(f, 0xFF0000), format_set_underline(f, LXW_UNDERLINE_SINGLE);
@@ -87,18 +91,24 @@ const std::vector<Look> kLooks = {
        format_set_top(f, LXW_BORDER_SLANT_DASH_DOT), format_set_bottom(f, LXW_BORDER_THICK);
      }},
     {[](TCellStyle& s) { s.HorizontalAlignment = xlCenter, s.VerticalAlignment = xlTop, s.WrapText = true; },
-     [](lxw_format* f) { format_set_align(f, LXW_ALIGN_CENTER), format_set_align(f, LXW_ALIGN_VERTICAL_TOP), format_set_text_wrap(f); }},
+     [](lxw_format* f) {
+       format_set_align(f, LXW_ALIGN_CENTER), format_set_align(f, LXW_ALIGN_VERTICAL_TOP), format_set_text_wrap(f);
+     }},
     {[](TCellStyle& s) { s.HorizontalAlignment = xlDistributed, s.VerticalAlignment = xlDistributed; },
-     [](lxw_format* f) { format_set_align(f, LXW_ALIGN_DISTRIBUTED), format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED); }},
+     [](lxw_format* f) {
+       format_set_align(f, LXW_ALIGN_DISTRIBUTED), format_set_align(f, LXW_ALIGN_VERTICAL_DISTRIBUTED);
+     }},
     {[](TCellStyle& s) { s.HorizontalAlignment = xlJustify, s.VerticalAlignment = xlCenter; },
      [](lxw_format* f) { format_set_align(f, LXW_ALIGN_JUSTIFY), format_set_align(f, LXW_ALIGN_VERTICAL_CENTER); }},
     {[](TCellStyle& s) { s.HorizontalAlignment = xlRight, s.VerticalAlignment = xlBottom, s.NumberFormat = "0.00"; },
      [](lxw_format* f) { format_set_align(f, LXW_ALIGN_RIGHT), format_set_num_format(f, "0.00"); }},
     {[](TCellStyle& s) { s.NumberFormat = "0.00"; }, [](lxw_format* f) { format_set_num_format(f, "0.00"); }},
-    {[](TCellStyle& s) { s.NumberFormat = "#,##0 \"元\""; }, [](lxw_format* f) { format_set_num_format(f, "#,##0 \"元\""); }},
+    {[](TCellStyle& s) { s.NumberFormat = "#,##0 \"元\""; },
+     [](lxw_format* f) { format_set_num_format(f, "#,##0 \"元\""); }},
     {[](TCellStyle& s) { s.FontName = "宋体", s.FontSize = 10.5; },
      [](lxw_format* f) { format_set_font_name(f, "宋体"), format_set_font_size(f, 10.5); }},
-    {[](TCellStyle& s) { s.Bold = true, s.FontColor = 0x00FF00; }, [](lxw_format* f) { format_set_bold(f), format_set_font_color(f, 0x00FF00); }},
+    {[](TCellStyle& s) { s.Bold = true, s.FontColor = 0x00FF00; },
+     [](lxw_format* f) { format_set_bold(f), format_set_font_color(f, 0x00FF00); }},
     {[](TCellStyle& s) { s.Bold = true; }, [](lxw_format* f) { format_set_bold(f); }},
 };
 
@@ -177,7 +187,8 @@ const WorkbookCase kCases[] = {
        TSheet& s = *book.SheetAt(1);
        auto bold = [](TCellStyle& st) { st.Bold = true; };
        auto boxed = [](TCellStyle& st) { st.Borders.fill(TBorderLine{xlContinuous, xlThin}); };
-       const std::pair<const char*, double> widths[] = {{"C:C", 0}, {"D:D", 0.5}, {"E:E", 1}, {"F:F", 255}, {"H:I", 20}};
+       const std::pair<const char*, double> widths[] = {
+           {"C:C", 0}, {"D:D", 0.5}, {"E:E", 1}, {"F:F", 255}, {"H:I", 20}};
        for (auto [columns, width] : widths) {
          TCellArea area = ParseCellArea(columns);
          for (Integer c = area.Left; c <= area.Right; ++c) s.SetColumnWidth(c, width);
@@ -249,7 +260,8 @@ TEST_F(XlsxWriter, SheetsSharedStringsAndFormatsAreThoseLibxlsxwriterWrites) {
   for (const WorkbookCase& c : kCases) {
     SCOPED_TRACE(c.what);
     auto [ours, theirs] = Write(c);
-    for (int i = 1; i <= kSheetsInNewWorkbook; ++i) EXPECT_EQ(ours.SheetXml(size_t(i)), theirs.SheetXml(size_t(i))) << "sheet " << i;
+    for (int i = 1; i <= kSheetsInNewWorkbook; ++i)
+      EXPECT_EQ(ours.SheetXml(size_t(i)), theirs.SheetXml(size_t(i))) << "sheet " << i;
     const std::string strings = "xl/sharedStrings.xml";
     ASSERT_EQ(ours.HasPart(strings), theirs.HasPart(strings));
     if (theirs.HasPart(strings)) {
@@ -285,7 +297,8 @@ TEST_F(XlsxWriter, ATextThatLooksLikeACharacterCodeReadsBackUnchanged) {
   book->SheetAt(1)->SetValue(1, 1, Variant("_x0041_ and _x00e9_, not _x41_"));
   String path = folder_.Path("codes.xlsx");
   WriteWorkbookFile(*book, path);
-  EXPECT_NE(TXlsxFile(path).Part("xl/sharedStrings.xml").find("<t>_x005F_x0041_ and _x005F_x00e9_, not _x41_</t>"), std::string::npos);
+  EXPECT_NE(TXlsxFile(path).Part("xl/sharedStrings.xml").find("<t>_x005F_x0041_ and _x005F_x00e9_, not _x41_</t>"),
+            std::string::npos);
 }
 
 TEST_F(XlsxWriter, WhatNoFileCanHoldIsRefusedNamingTheCell) {
@@ -295,9 +308,12 @@ TEST_F(XlsxWriter, WhatNoFileCanHoldIsRefusedNamingTheCell) {
     const char* message;
   };
   const Case cases[] = {
-      {"infinity", Variant(std::numeric_limits<double>::infinity()), "Cannot write cell B2 of 'Sheet1': a workbook file holds only finite numbers"},
-      {"not a number", Variant(std::nan("")), "Cannot write cell B2 of 'Sheet1': a workbook file holds only finite numbers"},
-      {"32768 characters", Variant(String(32768, 'a')), "Cannot write cell B2 of 'Sheet1': a cell holds at most 32767 characters"},
+      {"infinity", Variant(std::numeric_limits<double>::infinity()),
+       "Cannot write cell B2 of 'Sheet1': a workbook file holds only finite numbers"},
+      {"not a number", Variant(std::nan("")),
+       "Cannot write cell B2 of 'Sheet1': a workbook file holds only finite numbers"},
+      {"32768 characters", Variant(String(32768, 'a')),
+       "Cannot write cell B2 of 'Sheet1': a cell holds at most 32767 characters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -102,16 +102,15 @@ private:
       std::filesystem::create_directories(dir_ / sub);
     // The server runs its filters as an unprivileged user, who must reach the spool and output.
     using std::filesystem::perms;
-    std::filesystem::permissions(dir_, perms::owner_all | perms::group_read | perms::group_exec |
-                                           perms::others_read | perms::others_exec);
+    std::filesystem::permissions(
+        dir_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
     std::filesystem::permissions(dir_ / "out", perms::all);
     std::ofstream(Output()).close();
     port_ = FreePort();
     WriteConfiguration();
     pid_ = fork();
     if (pid_ == 0) {
-      const std::string conf = (dir_ / "cupsd.conf").string(),
-                        files = (dir_ / "cups-files.conf").string();
+      const std::string conf = (dir_ / "cupsd.conf").string(), files = (dir_ / "cups-files.conf").string();
       execl(cupsd, cupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr);
       _exit(127);
     }
@@ -142,20 +141,29 @@ private:
 
   void WriteConfiguration() {
     const std::string d = dir_.string();
-    std::ofstream(dir_ / "cupsd.conf") << "Listen 127.0.0.1:" << port_ << "\n"
-        "LogLevel warn\nPageLogFormat %{job-name}|%{copies}|%{media}|%{sides}\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
-        "</Policy>\n";
-    std::ofstream(dir_ / "cups-files.conf") << "FileDevice Yes\nServerRoot " << d
-        << "\nRequestRoot " << d << "/spool\nTempDir " << d << "/spool/tmp\nCacheDir " << d
-        << "/cache\nStateDir " << d << "/run\nErrorLog " << d << "/log/error_log\nAccessLog "
-        << d << "/log/access_log\nPageLog " << d << "/log/page_log\nSandboxing Relaxed\n";
-    std::ofstream(dir_ / "printers.conf") << "<DefaultPrinter velmora>\nInfo Velmora test queue\n"
-        "Location Bench 3\nDeviceURI file://" << Output().string() << "\nState Idle\n"
-        "Accepting Yes\nShared No\n</DefaultPrinter>\n<Printer office>\nInfo Second test queue\n"
-        "Location Office\nDeviceURI file://" << (dir_ / "out" / "office.out").string() << "\nState Idle\n"
-        "Accepting Yes\nShared No\n</Printer>\n";
+    std::ofstream(dir_ / "cupsd.conf")
+        << "Listen 127.0.0.1:" << port_
+        << "\n"
+           "LogLevel warn\nPageLogFormat %{job-name}|%{copies}|%{media}|%{sides}\nBrowsing No\nWebInterface "
+           "No\nDefaultAuthType None\n"
+           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+           "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n"
+           "</Policy>\n";
+    std::ofstream(dir_ / "cups-files.conf")
+        << "FileDevice Yes\nServerRoot " << d << "\nRequestRoot " << d << "/spool\nTempDir " << d
+        << "/spool/tmp\nCacheDir " << d << "/cache\nStateDir " << d << "/run\nErrorLog " << d
+        << "/log/error_log\nAccessLog " << d << "/log/access_log\nPageLog " << d
+        << "/log/page_log\nSandboxing Relaxed\n";
+    std::ofstream(dir_ / "printers.conf")
+        << "<DefaultPrinter velmora>\nInfo Velmora test queue\n"
+           "Location Bench 3\nDeviceURI file://"
+        << Output().string()
+        << "\nState Idle\n"
+           "Accepting Yes\nShared No\n</DefaultPrinter>\n<Printer office>\nInfo Second test queue\n"
+           "Location Office\nDeviceURI file://"
+        << (dir_ / "out" / "office.out").string()
+        << "\nState Idle\n"
+           "Accepting Yes\nShared No\n</Printer>\n";
     const std::string ppd = R"PPD(*PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
 *FileVersion: "1.0"

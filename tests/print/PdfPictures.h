@@ -67,8 +67,8 @@ inline TInkPicture InkOfPdfPage(const std::string& Pdf, int Page, int Width, int
   WriteBytes(folder.Path("printed.pdf"), Pdf);
   const std::string command = "pdftoppm -q -gray -singlefile -f " + std::to_string(Page) + " -l " +
                               std::to_string(Page) + " -scale-to-x " + std::to_string(Width) + " -scale-to-y " +
-                              std::to_string(Height) + " '" + folder.Path("printed.pdf") + "' '" +
-                              folder.Path("page") + "'";
+                              std::to_string(Height) + " '" + folder.Path("printed.pdf") + "' '" + folder.Path("page") +
+                              "'";
   if (std::system(command.c_str()) != 0) return {};
   return InkOfGreyMap(ReadBytes(folder.Path("page.pgm")));
 }

@@ -59,9 +59,8 @@ inline void ReadToUnicode(const std::string& cmap, std::u32string& out) {
   auto each = [](const std::string& s, const std::regex& re, auto f) {
     for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it) f(*it);
   };
-  sections("beginbfchar", "endbfchar", [&](const std::string& s) {
-    each(s, chars, [&](const std::smatch& m) { out += CodePointOfHex(m[1]); });
-  });
+  sections("beginbfchar", "endbfchar",
+           [&](const std::string& s) { each(s, chars, [&](const std::smatch& m) { out += CodePointOfHex(m[1]); }); });
   sections("beginbfrange", "endbfrange", [&](const std::string& s) {
     each(s, arrays, [&](const std::smatch& m) {
       const std::string list = m[1];
@@ -85,16 +84,20 @@ inline PdfFacts ReadPdf(const std::string& pdf) {
   size_t at = 0;
   while ((at = pdf.find("stream", at)) != std::string::npos) {
     size_t start = at + 6;
-    if (pdf.compare(start, 2, "\r\n") == 0) start += 2;
-    else if (pdf[start] == '\n') start += 1;
-    else { at = start; continue; }
+    if (pdf.compare(start, 2, "\r\n") == 0)
+      start += 2;
+    else if (pdf[start] == '\n')
+      start += 1;
+    else {
+      at = start;
+      continue;
+    }
     const size_t end = pdf.find("endstream", start);
     const size_t dict = pdf.rfind("obj", at);
     const std::string header = pdf.substr(dict, at - dict);
     std::string body = pdf.substr(start, end - start);
     if (header.find("FlateDecode") != std::string::npos) body = InflatePdfStream(body);
-    if (header.find("Length1") != std::string::npos || header.find("FontFile") != std::string::npos)
-      ++f.embeddedFonts;
+    if (header.find("Length1") != std::string::npos || header.find("FontFile") != std::string::npos) ++f.embeddedFonts;
     if (body.find("begincmap") != std::string::npos) ReadToUnicode(body, f.mappedCharacters);
     if (body.find("Tj\n") != std::string::npos || body.find("TJ\n") != std::string::npos) f.showsText = true;
     at = end + 9;  // past "endstream"
@@ -126,9 +129,12 @@ struct PdfPage {
     std::string out;
     for (const PdfGlyph& g : Glyphs) {
       const char32_t c = g.Character;
-      if (c < 0x80) out += char(c);
-      else if (c < 0x800) out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-      else out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+      if (c < 0x80)
+        out += char(c);
+      else if (c < 0x800)
+        out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+      else
+        out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
     }
     return out;
   }
@@ -159,8 +165,10 @@ inline std::string PdfStream(const std::string& body) {
   size_t at = body.find("stream");
   if (at == std::string::npos) return {};
   size_t start = at + 6;
-  if (body.compare(start, 2, "\r\n") == 0) start += 2;
-  else if (body[start] == '\n') start += 1;
+  if (body.compare(start, 2, "\r\n") == 0)
+    start += 2;
+  else if (body[start] == '\n')
+    start += 1;
   std::string data = body.substr(start, body.rfind("endstream") - start);
   return body.substr(0, at).find("FlateDecode") != std::string::npos ? InflatePdfStream(data) : data;
 }
@@ -210,8 +218,8 @@ inline std::map<unsigned, char32_t> ReadGlyphMap(const std::string& cmap) {
 // objects their resource names number ("/F7" is object 7), as the platform's PDF writes them.
 inline std::vector<PdfPage> ReadPdfPages(const std::string& pdf) {
   std::vector<PdfPage> pages;
-  static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])"), ref(R"((\d+) 0 R)"),
-      box(R"(/MediaBox\s*\[([^\]]*)\])"), contents(R"(/Contents (\d+) 0 R)"), unicode(R"(/ToUnicode (\d+) 0 R)"),
+  static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])"), ref(R"((\d+) 0 R)"), box(R"(/MediaBox\s*\[([^\]]*)\])"),
+      contents(R"(/Contents (\d+) 0 R)"), unicode(R"(/ToUnicode (\d+) 0 R)"),
       op(R"(1 0 0 1 (\S+) (\S+) cm|/F(\d+) (\S+) Tf|(\S+) (\S+) Td <([0-9A-Fa-f]+)> Tj|\b(BT)\n|(?:^|\n)(Q)\n)");
   std::smatch m;
   if (!std::regex_search(pdf, m, kids)) return pages;

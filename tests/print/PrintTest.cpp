@@ -93,8 +93,7 @@ TEST_F(Print, ListsPapersBinsAndCapabilities) {
   std::vector<char> binNames(static_cast<size_t>(bins) * 24);
   DeviceCapabilities(kQueue, "", DC_BINS, numbers.data(), nullptr);
   DeviceCapabilities(kQueue, "", DC_BINNAMES, binNames.data(), nullptr);
-  EXPECT_EQ(std::set<WORD>(numbers.begin(), numbers.end()),
-            (std::set<WORD>{DMBIN_UPPER, DMBIN_LOWER, DMBIN_MANUAL}));
+  EXPECT_EQ(std::set<WORD>(numbers.begin(), numbers.end()), (std::set<WORD>{DMBIN_UPPER, DMBIN_LOWER, DMBIN_MANUAL}));
   EXPECT_STRNE(&binNames[0], "");
 
   EXPECT_EQ(DeviceCapabilities(kQueue, "", DC_DUPLEX, nullptr, nullptr), 1);
@@ -325,8 +324,7 @@ TEST_F(Print, FailuresAreClearErrors) {
   HDC dc = CreateDC("", kQueue, "", nullptr);
   DOCINFO doc;
   doc.lpszOutput = (CupsServer::Instance().Folder() / "no-such-folder" / "x.pdf").string();
-  EXPECT_RAISES_CONTAINING(StartDoc(dc, &doc), EPrinter, "does not exist")
-      << "a missing folder was accepted";
+  EXPECT_RAISES_CONTAINING(StartDoc(dc, &doc), EPrinter, "does not exist") << "a missing folder was accepted";
   DeleteDC(dc);
 
   HANDLE h = nullptr;

@@ -56,10 +56,12 @@ public:
   void AppendObject(TqelReportComponent* Object) override {
     if (!Object->IsVisible()) return;
     auto* band = dynamic_cast<TqelBand*>(Object);
-    TPlacedBand placed{Object->GetName(), band, Object->GetLeft(), Object->GetTop(), Object->GetHeight(), String(), String()};
+    TPlacedBand placed{Object->GetName(),   band,     Object->GetLeft(), Object->GetTop(),
+                       Object->GetHeight(), String(), String()};
     for (TqelComponent* child : Object->GetObjects()) {
       if (!child->IsVisible()) continue;
-      placed.Objects += (placed.Objects.empty() ? "" : " ") + ObjectText(child->GetName(), child->GetTop(), child->GetHeight());
+      placed.Objects +=
+          (placed.Objects.empty() ? "" : " ") + ObjectText(child->GetName(), child->GetTop(), child->GetHeight());
       if (auto* memo = dynamic_cast<TqelCustomMemoView*>(child))
         placed.Texts += (placed.Texts.empty() ? "" : "|") + OneLine(WideToUtf8(memo->GetMemo()->GetText()));
     }
@@ -186,16 +188,21 @@ inline TPlacedPages PlacedOf(TqelPreviewPages* Prepared) {
       TqelXMLItem* item = page->ChildAt(i);
       TqelComponent* band = Prepared->SourceObjectOf(item->GetName());
       if (!band) continue;
-      TPlacedBand placed{band->GetName(), nullptr, number(item, "l", band->GetLeft()), number(item, "t", band->GetTop()),
-                         number(item, "h", band->GetHeight()), String(), String()};
+      TPlacedBand placed{band->GetName(),
+                         nullptr,
+                         number(item, "l", band->GetLeft()),
+                         number(item, "t", band->GetTop()),
+                         number(item, "h", band->GetHeight()),
+                         String(),
+                         String()};
       for (Integer c = 0; c < item->GetChildCount(); ++c) {
         TqelXMLItem* child = item->ChildAt(c);
         TqelComponent* object = Prepared->SourceObjectOf(child->GetName());
         if (!object || child->GetAttr("Visible") == "0" || (!object->IsVisible() && child->GetAttr("Visible") != "1"))
           continue;
-        placed.Objects += (placed.Objects.empty() ? "" : " ") +
-                          ObjectText(object->GetName(), number(child, "t", object->GetTop()),
-                                     number(child, "h", object->GetHeight()));
+        placed.Objects +=
+            (placed.Objects.empty() ? "" : " ") + ObjectText(object->GetName(), number(child, "t", object->GetTop()),
+                                                             number(child, "h", object->GetHeight()));
         if (object->InheritsFrom(TqelCustomMemoView::StaticClass()))
           placed.Texts += (placed.Texts.empty() ? "" : "|") + OneLine(child->GetAttr("u"));
       }
@@ -211,7 +218,8 @@ inline String OutlineOf(TqelXMLItem* Item) {
   String text;
   for (Integer i = 0; i < Item->GetChildCount(); ++i) {
     TqelXMLItem* child = Item->ChildAt(i);
-    text += (text.empty() ? "" : " ") + child->GetAttr("text") + "@" + child->GetAttr("page") + ":" + child->GetAttr("top");
+    text +=
+        (text.empty() ? "" : " ") + child->GetAttr("text") + "@" + child->GetAttr("page") + ":" + child->GetAttr("top");
     const String below = OutlineOf(child);
     if (!below.empty()) text += " " + below;
   }

@@ -34,7 +34,8 @@ protected:
   }
 
   // A control of class T on the host form at the bounds given.
-  template <class T> T* Place(Integer Left, Integer Top, Integer Width, Integer Height) {
+  template <class T>
+  T* Place(Integer Left, Integer Top, Integer Width, Integer Height) {
     auto* control = new T(Host);
     control->SetParent(Host);
     control->SetBounds(Left, Top, Width, Height);
@@ -129,9 +130,10 @@ public:
     for (const TViewerText& text : Texts[size_t(Index)])
       Canvas->TextOut(Integer(OffsetX + text.X * ScaleX), Integer(OffsetY + text.Y * ScaleY), text.Text);
   }
-  void ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton, TShiftState, double, double OffsetX, double OffsetY,
-                  bool Click, TCursor& Cursor) override {
-    Over.push_back(Format("%d %d %d %s", {Index, X - Integer(OffsetX), Y - Integer(OffsetY), Click ? "click" : "move"}));
+  void ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton, TShiftState, double, double OffsetX,
+                  double OffsetY, bool Click, TCursor& Cursor) override {
+    Over.push_back(
+        Format("%d %d %d %s", {Index, X - Integer(OffsetX), Y - Integer(OffsetY), Click ? "click" : "move"}));
     if (OverCursor) Cursor = *OverCursor;
   }
   void AddEmptyPage(Integer Index) override {

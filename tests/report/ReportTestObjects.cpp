@@ -9,7 +9,8 @@ VCL_IMPLEMENT_CLASS(TTestView)
 VCL_IMPLEMENT_CLASS(TTestMemo)
 
 namespace {
-template <class C> void DescribeGeometry(TPublishedInfo& P) {
+template <class C>
+void DescribeGeometry(TPublishedInfo& P) {
   P.Property("Left", &C::GetLeft, &C::SetLeft);
   P.Property("Top", &C::GetTop, &C::SetTop);
   P.Property("Width", &C::GetWidth, &C::SetWidth);
@@ -54,6 +55,6 @@ void TTestView::DescribePublished(TPublishedInfo& P) {
 }
 
 void RegisterTestObjects() {
-  RegisterClasses({TTestPage::StaticClass(), TTestBand::StaticClass(), TTestView::StaticClass(),
-                   TTestMemo::StaticClass()});
+  RegisterClasses(
+      {TTestPage::StaticClass(), TTestBand::StaticClass(), TTestView::StaticClass(), TTestMemo::StaticClass()});
 }

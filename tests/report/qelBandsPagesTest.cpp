@@ -22,7 +22,10 @@ struct KindCase {
   Integer Index;
 };
 
-template <class T> TqelBand* Make(TComponent* owner) { return new T(owner); }
+template <class T>
+TqelBand* Make(TComponent* owner) {
+  return new T(owner);
+}
 
 TEST(qelBandsTest, EachKindHasItsIndex) {
   TqelReport report(nullptr);

@@ -211,8 +211,8 @@ TEST_F(qelClassAggregatesTest, CallsAreFoundInTheBandsThatShowTotals) {
   noExpressions->SetAllowExpressions(false);
   AddMemo(footer, "<SUM(11)> [SUM(12)]")->SetExpressionDelimiters("<,>");
   list->AddAggregates(page);
-  EXPECT_EQ(CallTexts(), (std::vector<String>{"SUM(3)", "SUM(11)", "SUM(4)", "SUM(5)", "SUM(6)", "SUM(7)",
-                                              "SUM(9)", "SUM(8)"}));
+  EXPECT_EQ(CallTexts(),
+            (std::vector<String>{"SUM(3)", "SUM(11)", "SUM(4)", "SUM(5)", "SUM(6)", "SUM(7)", "SUM(9)", "SUM(8)"}));
   // Each call falls back to the data band whose footer holds it.
   EXPECT_EQ(list->GetItems(4)->GetBand(), detail);
   EXPECT_EQ(list->GetItems(5)->GetBand(), band);
@@ -341,8 +341,8 @@ TEST_F(qelClassAggregatesTest, MacroFunctionsAskTheEngine) {
   // Arguments left out are the declared defaults again, not those of the call before.
   report->Calc("SUM(Value)");
   EXPECT_EQ(engine->AggregateCalls,
-            (std::vector<String>{"SUM|<Orders.\"amount\">|MasterData1|3", "AVG|<Orders.\"amount\"> * 2||0", "COUNT||MasterData1|0",
-                                 "COUNT|||0", "MAX|Value||2", "COUNT|||0", "SUM|Value||0"}));
+            (std::vector<String>{"SUM|<Orders.\"amount\">|MasterData1|3", "AVG|<Orders.\"amount\"> * 2||0",
+                                 "COUNT||MasterData1|0", "COUNT|||0", "MAX|Value||2", "COUNT|||0", "SUM|Value||0"}));
 }
 
 }  // namespace

@@ -103,8 +103,8 @@ TEST_F(qelClassGraphicViewsTest, AStraightLineBecomesHorizontalOrVertical) {
     double Width, Height, ExpectedWidth, ExpectedHeight;
     TqelFrameType Side;
   };
-  const TCase cases[] = {{100, 0, 100, 0, ftTop}, {0, 100, 0, 100, ftLeft}, {50, 50, 0, 50, ftLeft},
-                         {100, 30, 100, 0, ftTop}};
+  const TCase cases[] = {
+      {100, 0, 100, 0, ftTop}, {0, 100, 0, 100, ftLeft}, {50, 50, 0, 50, ftLeft}, {100, 30, 100, 0, ftTop}};
   for (const TCase& c : cases) {
     auto* line = Make<TqelLineView>(0, 0, c.Width, c.Height);
     Records(line);
@@ -137,8 +137,10 @@ TEST_F(qelClassGraphicViewsTest, ArrowHeadsFollowTheLine) {
   for (const TCase& c : cases) {
     auto* line = Make<TqelLineView>(c.Left, c.Top, c.Width, c.Height);
     line->SetDiagonal(c.Diagonal);
-    if (c.Start) line->SetArrowStart(true);
-    else line->SetArrowEnd(true);
+    if (c.Start)
+      line->SetArrowStart(true);
+    else
+      line->SetArrowEnd(true);
     std::vector<TRecorded> heads = RecordsOf(line, EMR_POLYLINE);
     ASSERT_EQ(heads.size(), 1u);
     EXPECT_EQ(heads[0].Points, c.Head) << c.Width << " x " << c.Height;
@@ -193,8 +195,10 @@ TEST_F(qelClassGraphicViewsTest, AHatchedShapeIsFilledFirstAndADoubleFrameDrawsI
     DWORD Type;
     TPoint InnerFirst;
   };
-  const TCase cases[] = {{skRectangle, EMR_RECTANGLE, {14, 14}}, {skEllipse, EMR_ELLIPSE, {14, 14}},
-                         {skTriangle, EMR_POLYGON, {82, 86}}, {skDiamond, EMR_POLYGON, {50, 16}},
+  const TCase cases[] = {{skRectangle, EMR_RECTANGLE, {14, 14}},
+                         {skEllipse, EMR_ELLIPSE, {14, 14}},
+                         {skTriangle, EMR_POLYGON, {82, 86}},
+                         {skDiamond, EMR_POLYGON, {50, 16}},
                          {skDiagonal2, EMR_LINETO, {14, 10}}};
   for (const TCase& c : cases) {
     auto* shape = Make<TqelShapeView>(10, 10, 80, 80);
@@ -291,7 +295,8 @@ TEST_F(qelClassGraphicViewsTest, AStretchedPictureKeepsItsAspectRatio) {
   // Drawn at its own size: a plain copy.
   std::vector<TRecorded> blits = RecordsOf(natural, EMR_BITBLT);
   ASSERT_EQ(blits.size(), 1u);
-  EXPECT_EQ(std::vector<int>(blits[0].Values.begin(), blits[0].Values.begin() + 4), (std::vector<int>{50, 100, 200, 100}));
+  EXPECT_EQ(std::vector<int>(blits[0].Values.begin(), blits[0].Values.begin() + 4),
+            (std::vector<int>{50, 100, 200, 100}));
 }
 
 class qelPictureSourcesTest : public qelClassGraphicViewsTest {
@@ -369,8 +374,11 @@ TEST_F(qelClassGraphicViewsTest, TheDesignersCreationFlagChoosesTheKind) {
     Integer Flag;
     bool Diagonal, Start, End;
   };
-  const TCase cases[] = {{0, false, false, false}, {1, true, false, false}, {2, true, false, true},
-                         {3, true, true, false}, {4, true, true, true}};
+  const TCase cases[] = {{0, false, false, false},
+                         {1, true, false, false},
+                         {2, true, false, true},
+                         {3, true, true, false},
+                         {4, true, true, true}};
   for (const TCase& c : cases) {
     std::unique_ptr<TqelComponent> made(TqelComponent::DesignCreate(TqelLineView::StaticClass(), nullptr, c.Flag));
     auto* line = static_cast<TqelLineView*>(made.get());

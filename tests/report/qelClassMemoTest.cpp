@@ -42,8 +42,10 @@ protected:
     ASSERT_TRUE(report->PrepareScript());
   }
   void CompanyValue(const String& Name, Variant& Value) {
-    if (Name == "companyname") Value = CompanyName;
-    else if (Name == "amount") Value = Amount;
+    if (Name == "companyname")
+      Value = CompanyName;
+    else if (Name == "amount")
+      Value = Amount;
   }
   // The text one printed copy of a memo holding Text shows.
   String Printed(const String& Text) {
@@ -66,7 +68,9 @@ TEST_F(qelClassMemoTest, BracketedExpressionsArePrintedAsTheirValues) {
   const TCase cases[] = {
       {"Total: [1+2]", "Total: 3\r\n"},
       {"[1] and [2]", "1 and 2\r\n"},
-      {"\xE5\x90\x88\xE8\xAE\xA1[1+1]\xE5\x85\x83", "\xE5\x90\x88\xE8\xAE\xA1" "2\xE5\x85\x83\r\n"},
+      {"\xE5\x90\x88\xE8\xAE\xA1[1+1]\xE5\x85\x83",
+       "\xE5\x90\x88\xE8\xAE\xA1"
+       "2\xE5\x85\x83\r\n"},
       {"['a]b']", "a]b\r\n"},
       {"[Query_Company_DB.\"companyname\"]", "\xE6\x9F\x90\xE6\x9F\x90\xE6\x9C\xBA\xE6\xA2\xB0\xE5\x8E\x82\r\n"},
       {"line [1]\r\nline [2]", "line 1\r\nline 2\r\n"},
@@ -131,25 +135,29 @@ TEST_F(qelClassMemoTest, WhetherACopyOnlyReadsIsAskedAgainAfterEveryKindOfChange
   const TCase cases[] = {
       {"lines that run the script", kField, [&](TqelMemoView* m) { m->GetMemo()->SetText(Utf8ToWide(kScripted)); },
        true, false},
-      {"lines that read a field", kScripted, [&](TqelMemoView* m) { m->GetMemo()->SetText(Utf8ToWide(kField)); },
-       false, true},
+      {"lines that read a field", kScripted, [&](TqelMemoView* m) { m->GetMemo()->SetText(Utf8ToWide(kField)); }, false,
+       true},
       {"the delimiters", "[Query_Company_DB.\"amount\"] {<Query_Company_DB.\"amount\"> + 1}",
        [](TqelMemoView* m) { m->SetExpressionDelimiters("{,}"); }, true, false},
-      {"a dataset taking the name", "[Late.\"amount\"]", [&](TqelMemoView*) {
+      {"a dataset taking the name", "[Late.\"amount\"]",
+       [&](TqelMemoView*) {
          auto* late = new TqelUserDataSet(report.get());
          late->SetName("Late");
          late->GetFields()->SetText("amount");
          report->GetDataSets()->Add()->SetDataSet(late);
-       }, false, true},
+       },
+       false, true},
       {"the dataset renamed", kField, [&](TqelMemoView*) { company->SetUserName("Other"); }, true, false},
       {"a highlight", kField, [](TqelMemoView* m) { m->GetHighlight()->SetCondition("1 = 1"); }, true, false},
       {"an event", kField, [](TqelMemoView* m) { m->SetOnAfterData("Noop"); }, true, false},
       {"a tag with an expression", kField, [](TqelMemoView* m) { m->SetTagStr("[Line]"); }, true, false},
       {"repeats suppressed", kField, [](TqelMemoView* m) { m->SetSuppressRepeated(true); }, true, false},
-      {"a field of its own", kScripted, [&](TqelMemoView* m) {
+      {"a field of its own", kScripted,
+       [&](TqelMemoView* m) {
          m->SetDataSet(company);
          m->SetDataField("amount");
-       }, false, true},
+       },
+       false, true},
       {"expressions left as they are", kScripted, [](TqelMemoView* m) { m->SetAllowExpressions(false); }, false, true},
   };
   for (const TCase& c : cases) {
@@ -179,7 +187,9 @@ TEST_F(qelClassMemoTest, AnExpressionMayCarryItsOwnFormat) {
       {"<Query_Company_DB.\"amount\"> #n#0.00", "1234.50"},
       {"<Query_Company_DB.\"amount\"> #n%d", "1234"},
       {"Day #dyyyy-mm-dd", "2023-03-15"},
-      {"Day #tyyyy\"\xE5\xB9\xB4\"m\"\xE6\x9C\x88\"", "2023\xE5\xB9\xB4" "3\xE6\x9C\x88"},
+      {"Day #tyyyy\"\xE5\xB9\xB4\"m\"\xE6\x9C\x88\"",
+       "2023\xE5\xB9\xB4"
+       "3\xE6\x9C\x88"},
       {"1 = 1 #bNo,Yes", "Yes"},
       {"1 = 2 #bNo,Yes", "No"},
       {"Pi #x", "3.14159"},
@@ -307,10 +317,12 @@ TEST_F(qelClassMemoTest, LinesChangedThroughTheListArePrintedAndGivenBack) {
       {"SetString", [](TWideStrings* l) { l->SetString(0, u"[2+2]"); }, "4\r\n"},
       {"Add", [](TWideStrings* l) { l->Add(u"[3]"); }, "2\r\n3\r\n"},
       {"Insert", [](TWideStrings* l) { l->Insert(0, u"x"); }, "x\r\n2\r\n"},
-      {"Delete and Add", [](TWideStrings* l) {
+      {"Delete and Add",
+       [](TWideStrings* l) {
          l->Delete(0);
          l->Add(u"[5]");
-       }, "5\r\n"},
+       },
+       "5\r\n"},
       {"Clear", [](TWideStrings* l) { l->Clear(); }, ""},
       {"SetText", [](TWideStrings* l) { l->SetText(u"[1+2]"); }, "3\r\n"},
   };
@@ -548,8 +560,11 @@ TEST_F(qelClassMemoTest, DiffTextStoresTopAndWidthByTheirRules) {
     double Top, Width;
     const char* Stored;
   };
-  const TCase cases[] = {{false, 0, 200, ""}, {false, 5, 200, " t=\"5\""}, {false, 0, 150, " w=\"150\""},
-                         {true, 0, 150, ""}, {true, 5, 150, " t=\"5\""}};
+  const TCase cases[] = {{false, 0, 200, ""},
+                         {false, 5, 200, " t=\"5\""},
+                         {false, 0, 150, " w=\"150\""},
+                         {true, 0, 150, ""},
+                         {true, 5, 150, " t=\"5\""}};
   TqelMemoView reference(nullptr);
   reference.SetBounds(0, 0, 200, 40);
   for (const TCase& c : cases) {

@@ -59,15 +59,41 @@ struct TNamedValue {
 TEST_F(qelClassRTTITest, ConstantsAndEnumerationValuesAsScriptsSpellThem) {
   // The script values of four lists differ from the library's types: they are kept.
   const TNamedValue cases[] = {
-      {"qe01cm", 3.77953},     {"qe1cm", 37.7953},   {"qe01in", 9.6},         {"qe1in", 96},
-      {"qe1CharX", 9.6},       {"qe1CharY", 17},     {"clTransparent", 536870911},
-      {"crHand", 150},         {"crZoom", 151},      {"crFormat", 152},       {"smMaxHeight", 2},
-      {"smWhenOverlapped", 2}, {"dmSimplex", 3},     {"baBottom", 5},         {"fsDouble", 5},
-      {"ftLeft", 1},           {"ftBottom", 8},      {"haBlock", 3},          {"vaCenter", 2},
-      {"rfDontDelete", 8},     {"skTriangle", 3},    {"skDiagonal1", 4},      {"skDiagonal2", 5},
-      {"pbPrint", 1},          {"pbTree", 64},       {"pbRefresh", 256},      {"pbTools", 512},
-      {"pbExportQuick", 4096}, {"zmManyPages", 3},   {"ppEven", 2},           {"fsxBold", 1},
-      {"fsx15cpi", 256},       {"rbCurrent", 1},     {"reCount", 2},          {"fftBoolean", 2},
+      {"qe01cm", 3.77953},
+      {"qe1cm", 37.7953},
+      {"qe01in", 9.6},
+      {"qe1in", 96},
+      {"qe1CharX", 9.6},
+      {"qe1CharY", 17},
+      {"clTransparent", 536870911},
+      {"crHand", 150},
+      {"crZoom", 151},
+      {"crFormat", 152},
+      {"smMaxHeight", 2},
+      {"smWhenOverlapped", 2},
+      {"dmSimplex", 3},
+      {"baBottom", 5},
+      {"fsDouble", 5},
+      {"ftLeft", 1},
+      {"ftBottom", 8},
+      {"haBlock", 3},
+      {"vaCenter", 2},
+      {"rfDontDelete", 8},
+      {"skTriangle", 3},
+      {"skDiagonal1", 4},
+      {"skDiagonal2", 5},
+      {"pbPrint", 1},
+      {"pbTree", 64},
+      {"pbRefresh", 256},
+      {"pbTools", 512},
+      {"pbExportQuick", 4096},
+      {"zmManyPages", 3},
+      {"ppEven", 2},
+      {"fsxBold", 1},
+      {"fsx15cpi", 256},
+      {"rbCurrent", 1},
+      {"reCount", 2},
+      {"fftBoolean", 2},
       {"fkBoolean", 3},
   };
   String source = "begin\r\n";
@@ -85,17 +111,29 @@ TEST_F(qelClassRTTITest, ClassesWithTheAncestorsScriptsAreGiven) {
     const char* Ancestor;
   };
   const TCase cases[] = {
-      {"TJPEGImage", "TGraphic"},           {"TWideStrings", "TPersistent"},
-      {"TqelUserDataSet", "TqelDataSet"},   {"TqelComponent", "TComponent"},
-      {"TqelMemoView", "TqelCustomMemoView"}, {"TqelMasterData", "TqelDataBand"},
-      {"TqelChild", "TqelBand"},            {"TqelShapeView", "TqelView"},
-      {"TqelLineView", "TqelCustomLineView"}, {"TqelPictureView", "TqelView"},
-      {"TqelDMPMemoView", "TqelCustomMemoView"}, {"TqelDMPLineView", "TqelCustomLineView"},
-      {"TqelDMPCommand", "TqelView"},       {"TqelDMPPage", "TqelReportPage"},            {"TqelDialogPage", "TqelPage"},
-      {"TqelVariable", "TCollectionItem"},  {"TqelArray", "TCollection"},
-      {"TqelReport", "TqelComponent"},      {"TqelCustomEngine", "TPersistent"},
-      {"TqelEngine", "TqelCustomEngine"},   {"TqelBand", "TqelReportComponent"},
-      {"TqelCustomOutline", "TPersistent"},  {"TqelOutline", "TqelCustomOutline"},
+      {"TJPEGImage", "TGraphic"},
+      {"TWideStrings", "TPersistent"},
+      {"TqelUserDataSet", "TqelDataSet"},
+      {"TqelComponent", "TComponent"},
+      {"TqelMemoView", "TqelCustomMemoView"},
+      {"TqelMasterData", "TqelDataBand"},
+      {"TqelChild", "TqelBand"},
+      {"TqelShapeView", "TqelView"},
+      {"TqelLineView", "TqelCustomLineView"},
+      {"TqelPictureView", "TqelView"},
+      {"TqelDMPMemoView", "TqelCustomMemoView"},
+      {"TqelDMPLineView", "TqelCustomLineView"},
+      {"TqelDMPCommand", "TqelView"},
+      {"TqelDMPPage", "TqelReportPage"},
+      {"TqelDialogPage", "TqelPage"},
+      {"TqelVariable", "TCollectionItem"},
+      {"TqelArray", "TCollection"},
+      {"TqelReport", "TqelComponent"},
+      {"TqelCustomEngine", "TPersistent"},
+      {"TqelEngine", "TqelCustomEngine"},
+      {"TqelBand", "TqelReportComponent"},
+      {"TqelCustomOutline", "TPersistent"},
+      {"TqelOutline", "TqelCustomOutline"},
   };
   TznScript* script = report->GetScript();
   for (const TCase& c : cases) {
@@ -111,9 +149,8 @@ TEST_F(qelClassRTTITest, ClassesWithTheAncestorsScriptsAreGiven) {
 
 TEST_F(qelClassRTTITest, FunctionsWithTheirCategories) {
   const std::pair<const char*, const char*> cases[] = {
-      {"DayOf", "ctDate"},      {"MonthOf", "ctDate"},    {"YearOf", "ctDate"},
-      {"SUM", "ctAggregate"},   {"AVG", "ctAggregate"},   {"MIN", "ctAggregate"},
-      {"MAX", "ctAggregate"},   {"COUNT", "ctAggregate"},
+      {"DayOf", "ctDate"},    {"MonthOf", "ctDate"},  {"YearOf", "ctDate"},   {"SUM", "ctAggregate"},
+      {"AVG", "ctAggregate"}, {"MIN", "ctAggregate"}, {"MAX", "ctAggregate"}, {"COUNT", "ctAggregate"},
   };
   TznScript* script = report->GetScript();
   for (const auto& [name, category] : cases) {
@@ -146,7 +183,8 @@ TEST_F(qelClassRTTITest, TheModulesOwnIIFAndAggregatesAnswerZero) {
       "  Chosen := IIF(True, 1, 2);\r\nend.");
   ASSERT_TRUE(script.CompileProgram()) << script.GetErrorMsg();
   script.RunProgram();
-  for (const char* name : {"Total", "Rows", "Chosen"}) EXPECT_EQ(script.FindSymbol(name)->GetValue().AsInteger(), 0) << name;
+  for (const char* name : {"Total", "Rows", "Chosen"})
+    EXPECT_EQ(script.FindSymbol(name)->GetValue().AsInteger(), 0) << name;
 }
 
 TEST_F(qelClassRTTITest, TheReportsIIFIsTheOneScriptsCall) {
@@ -210,8 +248,12 @@ TEST_F(qelClassRTTITest, AWideStringListThroughFiles) {
   WriteBytes(in, String("\xFF\xFE") + String("2u\r\0\n\0YN", 8));
   memo2->GetMemo()->SetText(u"乙");
   Run("begin\r\n"
-      "  Memo1.Lines.LoadFromFile('" + in + "');\r\n"
-      "  Memo2.Lines.SaveToFile('" + out + "');\r\n"
+      "  Memo1.Lines.LoadFromFile('" +
+      in +
+      "');\r\n"
+      "  Memo2.Lines.SaveToFile('" +
+      out +
+      "');\r\n"
       "end.");
   EXPECT_EQ(memo1->GetMemo()->GetText(), u"甲\r\n乙\r\n");
   EXPECT_EQ(ReadBytes(out), String("\xFF\xFEYN\r\0\n\0", 8));

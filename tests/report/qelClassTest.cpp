@@ -99,8 +99,10 @@ TEST_F(qelClassTest, EveryFontValueThatDiffersAloneIsStored) {
 
 TEST_F(qelClassTest, EveryBoundAPrintChangedComesBack) {
   const std::function<void(TqelComponent*)> changes[] = {
-      [](TqelComponent* o) { o->SetLeft(5); },  [](TqelComponent* o) { o->SetTop(90); },
-      [](TqelComponent* o) { o->SetWidth(8); }, [](TqelComponent* o) { o->SetHeight(70); },
+      [](TqelComponent* o) { o->SetLeft(5); },
+      [](TqelComponent* o) { o->SetTop(90); },
+      [](TqelComponent* o) { o->SetWidth(8); },
+      [](TqelComponent* o) { o->SetHeight(70); },
       [](TqelComponent* o) { o->SetBounds(1, 2, 3, 4); },
   };
   for (const auto& change : changes) {
@@ -117,8 +119,7 @@ TEST_F(qelClassTest, AllObjectsAreDepthFirstAndFindObjectIgnoresCase) {
   second->SetName("Band2");
   auto* view = new TTestView(second);
   view->SetName("View1");
-  EXPECT_EQ(Names(report->GetAllObjects()),
-            (std::vector<String>{"Page1", "Band1", "Memo27", "Band2", "View1"}));
+  EXPECT_EQ(Names(report->GetAllObjects()), (std::vector<String>{"Page1", "Band1", "Memo27", "Band2", "View1"}));
   EXPECT_TRUE(memo->GetAllObjects().empty());
   EXPECT_EQ(report->FindObject("memo27"), memo);
   EXPECT_EQ(report->FindObject("VIEW1"), view);

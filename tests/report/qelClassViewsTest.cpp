@@ -105,8 +105,8 @@ TEST_F(TqelViewDrawTest, DefaultViewPaintsNothing) {
 TEST_F(TqelViewDrawTest, GeometryWithAndWithoutShadow) {
   view_.SetBounds(10.5, 20, 50, 30);
   view_.PrepareDraw(bitmap_.GetCanvas(), 2, 1.5, 3, 4);
-  EXPECT_EQ(view_.GetX(), 24);   // 3 + 21
-  EXPECT_EQ(view_.GetY(), 34);   // 4 + 30
+  EXPECT_EQ(view_.GetX(), 24);  // 3 + 21
+  EXPECT_EQ(view_.GetY(), 34);  // 4 + 30
   EXPECT_EQ(view_.GetX1(), 124);
   EXPECT_EQ(view_.GetY1(), 79);
   EXPECT_EQ(view_.GetFrameWidth(), 2);
@@ -135,7 +135,10 @@ TEST_F(TqelViewDrawTest, BackgroundAndHatch) {
 }
 
 TEST_F(TqelViewDrawTest, DashedLinesAreThickenedAcrossTheirCentre) {
-  struct Case { Extended width; int first, last; };
+  struct Case {
+    Extended width;
+    int first, last;
+  };
   const Case cases[] = {{1, 20, 20}, {2, 19, 20}, {3, 19, 21}, {4, 18, 21}};
   for (const Case& c : cases) {
     Clear();
@@ -162,9 +165,9 @@ TEST_F(TqelViewDrawTest, NoFrameWithoutColourOrWidthButTheShadowStays) {
     view_.GetFrame()->SetWidth(variant == 0 ? 0 : 1);
     view_.GetFrame()->SetColor(variant == 0 ? clBlack : clTransparent);
     DrawView();
-    EXPECT_EQ(Pixel(10, 20), kWhite) << variant;            // no left side
-    EXPECT_EQ(Pixel(67, 30), 0x808080u) << variant;         // the shadow right of the box
-    EXPECT_EQ(Pixel(30, 46), 0x808080u) << variant;         // and below it
+    EXPECT_EQ(Pixel(10, 20), kWhite) << variant;     // no left side
+    EXPECT_EQ(Pixel(67, 30), 0x808080u) << variant;  // the shadow right of the box
+    EXPECT_EQ(Pixel(30, 46), 0x808080u) << variant;  // and below it
   }
   // With the shadow the frame stands ShadowWidth inside the right and bottom edges.
   Clear();
@@ -292,8 +295,8 @@ TEST(TqelViewPictureTest, Frames) {
   bitmap.GetCanvas()->GetBrush()->SetColor(clWhite);
   bitmap.GetCanvas()->FillRect(TRect(0, 0, 420, 300));
   const TqelFrameTypes all = TqelFrameTypes() << ftLeft << ftRight << ftTop << ftBottom;
-  auto draw = [&](Extended Left, Extended Top, TqelFrameStyle Style, Extended Width, TqelFrameTypes Typ,
-                  bool Shadow, TColor Color) {
+  auto draw = [&](Extended Left, Extended Top, TqelFrameStyle Style, Extended Width, TqelFrameTypes Typ, bool Shadow,
+                  TColor Color) {
     TqelView view(nullptr);
     view.SetBounds(Left, Top, 52, 34);
     view.SetColor(Color);

@@ -37,18 +37,17 @@ public:
   explicit TTestHolder(TComponent* AOwner) : TComponent(AOwner), Items(TTestDataItem::StaticClass()) {}
   TCollection Items;
   bool WritingAttributes = false;
-  TqelItemAttributes Attributes{
-      [](TPersistent* item) {
-        auto* i = static_cast<TTestDataItem*>(item);
-        return "DataSet=\"" + i->DataSetName + "\" Width=\"" + IntToStr(i->Width) + "\"";
-      },
-      [](TPersistent* item, const String& text) {
-        auto* i = static_cast<TTestDataItem*>(item);
-        const size_t first = text.find('"') + 1, end = text.find('"', first);
-        i->DataSetName = text.substr(first, end - first);
-        const size_t width = text.find("Width=\"") + 7;
-        i->Width = StrToInt(text.substr(width, text.find('"', width) - width));
-      }};
+  TqelItemAttributes Attributes{[](TPersistent* item) {
+                                  auto* i = static_cast<TTestDataItem*>(item);
+                                  return "DataSet=\"" + i->DataSetName + "\" Width=\"" + IntToStr(i->Width) + "\"";
+                                },
+                                [](TPersistent* item, const String& text) {
+                                  auto* i = static_cast<TTestDataItem*>(item);
+                                  const size_t first = text.find('"') + 1, end = text.find('"', first);
+                                  i->DataSetName = text.substr(first, end - first);
+                                  const size_t width = text.find("Width=\"") + 7;
+                                  i->Width = StrToInt(text.substr(width, text.find('"', width) - width));
+                                }};
 
 protected:
   void DefineProperties(TFiler* Filer) override {
@@ -63,9 +62,7 @@ VCL_IMPLEMENT_CLASS(TTestHolder)
 class qelCollectionTest : public ::testing::Test {
 protected:
   void SetUp() override { RegisterClasses({TTestHolder::StaticClass(), TTestDataItem::StaticClass()}); }
-  static TTestDataItem* Item(TTestHolder& h, Integer i) {
-    return static_cast<TTestDataItem*>(h.Items.GetItem(i));
-  }
+  static TTestDataItem* Item(TTestHolder& h, Integer i) { return static_cast<TTestDataItem*>(h.Items.GetItem(i)); }
 };
 
 TEST_F(qelCollectionTest, TheAttributeFormRoundTrips) {
@@ -77,8 +74,7 @@ TEST_F(qelCollectionTest, TheAttributeFormRoundTrips) {
   static_cast<TTestDataItem*>(holder.Items.Add())->DataSetName = "Query_Company_DB";
   holder.WritingAttributes = true;
   const String text = WriteComponentToText(&holder);
-  EXPECT_NE(text.find("Datasets = (\n    (\n      'DataSet=\"qelDBDataset1\" Width=\"5\"')"),
-            String::npos) << text;
+  EXPECT_NE(text.find("Datasets = (\n    (\n      'DataSet=\"qelDBDataset1\" Width=\"5\"')"), String::npos) << text;
   TTestHolder read(nullptr);
   read.Items.Add();  // cleared by the read
   ReadComponentFromText(text, &read);
@@ -90,10 +86,11 @@ TEST_F(qelCollectionTest, TheAttributeFormRoundTrips) {
 
 TEST_F(qelCollectionTest, ThePlatformsCollectionValueIsDecoded) {
   TTestHolder holder(nullptr);
-  const String stored = "object qelReport1: TTestHolder\n  Datasets = <\n    item\n"
-                        "      DataSetName = 'a'#1'5'#1'%'#1'<'#1'['\n"
-                        "      Caption = 'x'#1'A'\n      Tag = 'v'#1'5'#1'%'\n      Width = 3\n"
-                        "    end>\nend\n";
+  const String stored =
+      "object qelReport1: TTestHolder\n  Datasets = <\n    item\n"
+      "      DataSetName = 'a'#1'5'#1'%'#1'<'#1'['\n"
+      "      Caption = 'x'#1'A'\n      Tag = 'v'#1'5'#1'%'\n      Width = 3\n"
+      "    end>\nend\n";
   ReadComponentFromText(stored, &holder);
   ASSERT_EQ(holder.Items.GetCount(), 1);
   // The bytes 0xB5 0xA5 0xBC 0xDB are "单价" in the system code page.
@@ -107,15 +104,22 @@ TEST_F(qelCollectionTest, ThePlatformsCollectionValueIsDecoded) {
 }
 
 TEST_F(qelCollectionTest, HighByteDecodingCases) {
-  struct Case { String text; String decoded; };
+  struct Case {
+    String text;
+    String decoded;
+  };
   const Case cases[] = {
       {"", ""},
       {"plain", "plain"},
-      {"\x01", "\x01"},           // a final 1 stays
+      {"\x01", "\x01"},  // a final 1 stays
       {"a\x01", "a\x01"},
-      {"\x01" "5\x01%", "单"},
-      {"单价", "单价"},          // text without escapes is untouched
-      {"\x01" "5\x01% ok", "单 ok"},
+      {"\x01"
+       "5\x01%",
+       "单"},
+      {"单价", "单价"},  // text without escapes is untouched
+      {"\x01"
+       "5\x01% ok",
+       "单 ok"},
       // Found by fuzzing: a 1 before a character beyond ASCII is no escape, and the text stays
       // whole UTF-8.
       {"a\x01中", "a\x01中"},
@@ -125,8 +129,8 @@ TEST_F(qelCollectionTest, HighByteDecodingCases) {
 }
 
 TEST_F(qelCollectionTest, AMalformedListIsAReadError) {
-  for (const char* body : {"Datasets = (\n    (\n      1)\n  )", "Datasets = (\n    ()\n  )",
-                           "Datasets = (\n    'x')", "Datasets = (\n    (\n      'DataSet=\"a\" Width=\"q\"')\n  )"}) {
+  for (const char* body : {"Datasets = (\n    (\n      1)\n  )", "Datasets = (\n    ()\n  )", "Datasets = (\n    'x')",
+                           "Datasets = (\n    (\n      'DataSet=\"a\" Width=\"q\"')\n  )"}) {
     TTestHolder holder(nullptr);
     const String text = String("object qelReport1: TTestHolder\n  ") + body + "\nend\n";
     EXPECT_ANY_THROW(ReadComponentFromText(text, &holder)) << body;

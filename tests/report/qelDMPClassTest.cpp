@@ -162,7 +162,9 @@ TEST_F(qelDMPClassTest, DifferencesCarryTheStyleAndTheCommand) {
   EXPECT_EQ(line->DiffText(lineReference), " ParentFont=\"0\" FontStyle=\"4\"");
   auto* command = new TqelDMPCommand(band);
   auto* commandReference = new TqelDMPCommand(band);
-  command->SetCommand("\x1B" "E<\"bold\">");
+  command->SetCommand(
+      "\x1B"
+      "E<\"bold\">");
   EXPECT_EQ(command->DiffText(commandReference), " Command=\"" + EscapeXML(command->GetCommand()) + "\"");
   EXPECT_NE(command->GetComponentFlags() & cfFullDiff, 0) << "prepared pages keep a command whole";
   EXPECT_EQ(line->GetComponentFlags() & cfFullDiff, 0);
@@ -173,9 +175,8 @@ TEST_F(qelDMPClassTest, TheUnitRegistersThePageAndTheThreeObjects) {
     TClass Class;
     Integer Image;
   };
-  const TCase cases[] = {{TqelDMPMemoView::StaticClass(), 2},
-                         {TqelDMPLineView::StaticClass(), 5},
-                         {TqelDMPCommand::StaticClass(), 21}};
+  const TCase cases[] = {
+      {TqelDMPMemoView::StaticClass(), 2}, {TqelDMPLineView::StaticClass(), 5}, {TqelDMPCommand::StaticClass(), 21}};
   for (const TCase& c : cases) {
     const TqelObjectItem* found = nullptr;
     for (Integer i = 0; i < ObjectRegistry()->GetCount(); ++i)

@@ -62,9 +62,8 @@ protected:
   void TearDown() override { DeleteEnhMetaFile(CloseEnhMetaFile(canvas_.GetHandle())); }
 
   // Lays Text out Chars characters wide (in the 600-dpi layout) and draws it into Device.
-  std::vector<TDrawnRun> Draw(const WideString& Text, Integer Chars, const TRect& Device,
-                              TqelHAlign HAlign = haLeft, TqelVAlign VAlign = vaTop, Integer Rotation = 0,
-                              bool Wysiwyg = true) {
+  std::vector<TDrawnRun> Draw(const WideString& Text, Integer Chars, const TRect& Device, TqelHAlign HAlign = haLeft,
+                              TqelVAlign VAlign = vaTop, Integer Rotation = 0, bool Wysiwyg = true) {
     layout_.SetOptions(true, true, Rotation, Wysiwyg, false, false, false);
     Integer width = Integer(std::ceil(Chars * LayoutCharWidth() / TqelDrawText::LayoutScale));
     bool across = (Rotation >= 90 && Rotation < 180) || Rotation >= 270;
@@ -96,11 +95,12 @@ protected:
 };
 
 TEST(TqelDrawTextSpreadTest, SpreadPixels) {
-  struct Case { Integer size, lo, hi, step, count; std::vector<Integer> result; };
+  struct Case {
+    Integer size, lo, hi, step, count;
+    std::vector<Integer> result;
+  };
   const Case cases[] = {
-      {4, 0, 3, 1, 3, {1, 0, 1, 1}},
-      {5, 0, 4, 1, 1, {0, 1, 0, 0, 0}},
-      {4, 0, 3, -1, 2, {-1, 0, -1, 0}},
+      {4, 0, 3, 1, 3, {1, 0, 1, 1}}, {5, 0, 4, 1, 1, {0, 1, 0, 0, 0}}, {4, 0, 3, -1, 2, {-1, 0, -1, 0}},
       {3, 0, 0, 1, 5, {5, 0, 0}},  // one entry takes them all
       {1, 0, -1, 1, 4, {0}},       // no entries (a single line has no gaps): nothing
       {3, 0, 2, 1, 0, {0, 0, 0}},

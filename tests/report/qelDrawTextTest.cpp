@@ -28,8 +28,7 @@ protected:
   }
 
   // Options, a width that holds Chars characters of the test font, and the text.
-  void Lay(const WideString& Text, Integer Chars, bool WordBreak = false, bool WordWrap = true,
-           Integer Height = 1000) {
+  void Lay(const WideString& Text, Integer Chars, bool WordBreak = false, bool WordWrap = true, Integer Height = 1000) {
     layout_.SetOptions(WordWrap, true, 0, true, false, WordBreak, false);
     Integer width = Integer(std::ceil(Chars * charWidth_ / TqelDrawText::LayoutScale));
     layout_.SetDimensions(TRect(0, 0, width, Height), TRect(0, 0, width, Height), 1, 1, 1);
@@ -50,7 +49,12 @@ protected:
 };
 
 TEST_F(TqelDrawTextTest, WrapsAtBlanksAndInsideWords) {
-  struct Case { WideString text; Integer chars; bool wordBreak; std::vector<WideString> lines; };
+  struct Case {
+    WideString text;
+    Integer chars;
+    bool wordBreak;
+    std::vector<WideString> lines;
+  };
   const Case cases[] = {
       {u"aaa bbb ccc", 8, false, {u"aaa bbb", u"ccc"}},
       {u"aaa bbb ccc", 7, false, {u"aaa bbb", u"ccc"}},  // the overflowing blank is the break
@@ -123,14 +127,17 @@ TEST_F(TqelDrawTextTest, TagsGiveRecordsAndLeaveTheirText) {
   EXPECT_EQ(Wrapped(), (std::vector<WideString>{u"bold plain"}));
   const TqelHTMLTags& tags = layout_.GetTags().GetItems(0);
   ASSERT_EQ(tags.size(), 10u);
-  for (size_t i = 0; i < tags.size(); ++i)
-    EXPECT_EQ(tags[i].SameAsPrevious, i != 0 && i != 4) << i;
+  for (size_t i = 0; i < tags.size(); ++i) EXPECT_EQ(tags[i].SameAsPrevious, i != 0 && i != 4) << i;
   EXPECT_TRUE(tags[0].FontStyle.Contains(fsBold));
   EXPECT_FALSE(tags[4].FontStyle.Contains(fsBold));
-  EXPECT_EQ(tags[0].CharPos, 4);  // after "<b>"
+  EXPECT_EQ(tags[0].CharPos, 4);   // after "<b>"
   EXPECT_EQ(tags[4].CharPos, 12);  // after "bold</b>"
 
-  struct Case { WideString text; WideString shown; TColor color; };
+  struct Case {
+    WideString text;
+    WideString shown;
+    TColor color;
+  };
   const Case cases[] = {
       {u"<font color=\"#FF0000\">x", u"x", clRed},
       {u"<font color=red>x", u"x", clRed},
@@ -201,12 +208,15 @@ TEST_F(TqelDrawTextTest, LongChineseCellGrowsItsHeight) {
 TEST_F(TqelDrawTextTest, SpareHeight) {
   font_.SetSize(15);  // 125 pixels at 600 dpi: a line of 20 report units
   layout_.SetFont(&font_);
-  struct Case { Extended lineSpacing; Integer bottom; Extended spare; };
+  struct Case {
+    Extended lineSpacing;
+    Integer bottom;
+    Extended spare;
+  };
   const Case cases[] = {
-      {0, 99, 0.0001},  // five lines fit exactly
-      {10, 99, 10},
-      {0, 10, 0},       // not one line fits
-      {-20, 99, 100},   // lines of no height take none of it
+      {0, 99, 0.0001},              // five lines fit exactly
+      {10, 99, 10},    {0, 10, 0},  // not one line fits
+      {-20, 99, 100},               // lines of no height take none of it
       {-30, 99, 100},
   };
   for (const Case& c : cases) {
@@ -288,21 +298,24 @@ TEST_F(TqelDrawTextTest, LockRefusesASecondHolder) {
 }
 
 TEST(TqelDrawTextHyphenTest, RussianSyllables) {
-  struct Case { std::u32string text; size_t from, overflow; Integer part; };
+  struct Case {
+    std::u32string text;
+    size_t from, overflow;
+    Integer part;
+  };
   const Case cases[] = {
       {U"программирование", 0, 12, 11},
-      {U"программирование", 0, 7, 4},   // not after the vowel before a doubled consonant
-      {U"программирование", 0, 3, 0},   // "пр" has no vowel
+      {U"программирование", 0, 7, 4},  // not after the vowel before a doubled consonant
+      {U"программирование", 0, 3, 0},  // "пр" has no vowel
       {U"ванна", 0, 4, 3},
-      {U"мой", 0, 2, 0},                // three letters are never broken
-      {U"война", 0, 4, 3},              // not before the short i
-      {U"подъезд", 0, 6, 2},            // not before a sign, and "зд" holds no vowel
+      {U"мой", 0, 2, 0},      // three letters are never broken
+      {U"война", 0, 4, 3},    // not before the short i
+      {U"подъезд", 0, 6, 2},  // not before a sign, and "зд" holds no vowel
       {U"abcdefgh", 0, 5, 0},
       {U"x программирование, да", 2, 14, 11},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TqelDrawText::HyphenPart(c.text, c.from, c.overflow), c.part)
-        << c.from << " " << c.overflow;
+    EXPECT_EQ(TqelDrawText::HyphenPart(c.text, c.from, c.overflow), c.part) << c.from << " " << c.overflow;
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TEditedThing)
 
-template <class E> std::unique_ptr<E> EditorOf(TEditedThing& a, TEditedThing* b, const char* prop) {
+template <class E>
+std::unique_ptr<E> EditorOf(TEditedThing& a, TEditedThing* b, const char* prop) {
   auto editor = std::unique_ptr<E>(As<E>(E::StaticClass()->Create(nullptr)));
   editor->AddComponent(&a, GetPropInfo(&a, prop));
   if (b) editor->AddComponent(b, GetPropInfo(b, prop));
@@ -107,7 +108,8 @@ struct ModalCase {
 };
 
 TEST(qelPropertyEditorTest, ModalResultsByNameOrNumber) {
-  const ModalCase cases[] = {{"mrcancel", 2, "mrCancel"}, {"11", 11, "11"}, {"", 0, "mrNone"}, {"MRYESTOALL", 10, "mrYesToAll"}};
+  const ModalCase cases[] = {
+      {"mrcancel", 2, "mrCancel"}, {"11", 11, "11"}, {"", 0, "mrNone"}, {"MRYESTOALL", 10, "mrYesToAll"}};
   TEditedThing a(nullptr), b(nullptr);
   auto editor = EditorOf<TqelModalResultProperty>(a, &b, "ModalResult");
   for (const auto& c : cases) {

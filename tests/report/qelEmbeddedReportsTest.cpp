@@ -87,9 +87,10 @@ TEST_F(qelEmbeddedReportsTest, TheOrderNoticeRepeatsItsHeadingsAndTotalsTheLines
       ASSERT_EQ(header.size(), 1u) << p;
       EXPECT_NE(header[0].find("（本公司名称）|外协加工通知单|单据编号："), String::npos) << header[0];
       EXPECT_NE(header[0].find(kNoticeHeadings), String::npos) << header[0];
-      EXPECT_EQ(BandTexts(p, "PageFooter1"),
-                std::vector<String>{"制表人：|" + String(c.Lines ? "张三" : "") + "|电话：||传真：||单位地址：||打印日期：|"
-                                    "3/6/2024|第|" + IntToStr(p + 1) + "|页|共|[TotalPages#]|页"});
+      EXPECT_EQ(BandTexts(p, "PageFooter1"), std::vector<String>{"制表人：|" + String(c.Lines ? "张三" : "") +
+                                                                 "|电话：||传真：||单位地址：||打印日期：|"
+                                                                 "3/6/2024|第|" +
+                                                                 IntToStr(p + 1) + "|页|共|[TotalPages#]|页"});
     }
     EXPECT_EQ(Bands("MasterData1").size(), size_t(c.Lines));
     // The total stands once, after the last line, and is the sum of the lines' 总价; without a
@@ -187,8 +188,9 @@ TEST_F(qelEmbeddedReportsTest, TheWorkInProgressTotalsThePlannedPricesInItsTwoRo
   Build();
   ASSERT_EQ(Prepared()->Count(), 1);
   EXPECT_EQ(Bands("MasterData1").size(), 11u);
-  EXPECT_EQ(BandTexts(0, "Footer1"), std::vector<String>{"合        计：|（小写）|" + FloatToStr(SumOf("计划总价", " where 两清状况 = 0")) +
-                                                             "|单位（元）|审核人：|制表人：|制表日期：|3/6/2024"});
+  EXPECT_EQ(BandTexts(0, "Footer1"),
+            std::vector<String>{"合        计：|（小写）|" + FloatToStr(SumOf("计划总价", " where 两清状况 = 0")) +
+                                "|单位（元）|审核人：|制表人：|制表日期：|3/6/2024"});
   ExpectPagesAsReferences("report-work-in-progress");
 }
 
@@ -223,8 +225,7 @@ TEST_F(qelEmbeddedReportsPrintTest, TheOrderNoticeIsPrintedPageByPage) {
   const double scaleX = printer.GetResolution().X / 96.0, scaleY = printer.GetResolution().Y / 96.0;
   for (Integer i = 0; i < Prepared()->Count(); ++i) {
     printer.StartSheet();
-    Prepared()->DrawPage(i, printer.GetCanvas(), scaleX, scaleY,
-                         -printer.GetLeftOffset() * kqelMillimetre * scaleX,
+    Prepared()->DrawPage(i, printer.GetCanvas(), scaleX, scaleY, -printer.GetLeftOffset() * kqelMillimetre * scaleX,
                          -printer.GetTopOffset() * kqelMillimetre * scaleY);
     printer.EndSheet();
   }
@@ -232,7 +233,8 @@ TEST_F(qelEmbeddedReportsPrintTest, TheOrderNoticeIsPrintedPageByPage) {
   const PdfFacts pdf = ReadPdf(CupsServer::Instance().TakeOutput());
   EXPECT_EQ(pdf.pages, 3);
   EXPECT_TRUE(pdf.showsText);
-  EXPECT_TRUE(Maps(pdf, U"（本公司名称）外协加工通知单单据编号：序图号名称加工内容结束时间单价数量单位总价(元)备注项目"));
+  EXPECT_TRUE(
+      Maps(pdf, U"（本公司名称）外协加工通知单单据编号：序图号名称加工内容结束时间单价数量单位总价(元)备注项目"));
   EXPECT_TRUE(Maps(pdf, U"合计：（小写）：元第页共制表人张三打印日期2745.00"));
 }
 
@@ -242,8 +244,9 @@ TEST_F(qelEmbeddedReportsTest, ASavedNoticeReadsBackWithItsOutlineAnchorsNumbers
   OpenNotice(60);
   // Each line as an outline item, an anchor at the total and the company's mark in the heading.
   dynamic_cast<TqelBand*>(report->FindObject("MasterData1"))->SetOutlineText("qelDBDataset1.\"零件图号\"");
-  report->GetScriptText()->Insert(0, "procedure AnchorTotal(Sender: TqelComponent);\r\nbegin\r\n  "
-                                     "Engine.AddAnchor('total');\r\nend;");
+  report->GetScriptText()->Insert(0,
+                                  "procedure AnchorTotal(Sender: TqelComponent);\r\nbegin\r\n  "
+                                  "Engine.AddAnchor('total');\r\nend;");
   dynamic_cast<TqelBand*>(report->FindObject("Footer1"))->SetOnBeforePrint("AnchorTotal");
   auto* mark = new TqelPictureView(report->FindObject("PageHeader1"));
   mark->SetName("Picture1");

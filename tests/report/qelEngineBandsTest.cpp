@@ -113,7 +113,8 @@ TEST_F(EngineBandsTest, AnAfterPrintEventRunsWithItsObjectNamedAsTheCurrentObjec
   report->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction(
       [&](TqelReportComponent* Sender) { seen.push_back(Sender->GetName() + "=" + report->GetCurrentObjectName()); }));
   ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
-  EXPECT_EQ(seen, (std::vector<String>{"RMemo0=RMemo0", "RMemo1=RMemo1", "R=R", "RMemo0=RMemo0", "RMemo1=RMemo1", "R=R"}));
+  EXPECT_EQ(seen,
+            (std::vector<String>{"RMemo0=RMemo0", "RMemo1=RMemo1", "R=R", "RMemo0=RMemo0", "RMemo1=RMemo1", "R=R"}));
 }
 
 TEST_F(EngineBandsTest, ADotMatrixTextFramedBelowKeepsALineForItsFrame) {

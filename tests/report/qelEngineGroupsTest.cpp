@@ -190,7 +190,6 @@ TEST_F(EngineGroupsTest, ARepeatedHeaderThatMovesToTheNextPageIsPrintedThereOnce
   EXPECT_EQ("[A:0 A:100][H:0 B:150][H:0 B:150]", Layout());
 }
 
-
 TEST_F(EngineGroupsTest, AHeaderPrintedWithAKeptRowRepeatsOnEveryLaterPage) {
   // The rows below the first band each keep together, the first with the header that repeats.
   AddBand<TqelMasterData>("A", 0, 10)->SetDataSet(AddNumbered("First", 1));

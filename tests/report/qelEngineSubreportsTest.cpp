@@ -30,7 +30,8 @@ protected:
   String Lefts(size_t Page) const {
     String text;
     const TPlacedPages placed = Placed();
-    for (const TPlacedBand& band : placed[Page]) text += (text.empty() ? "" : " ") + IntToStr(Integer(std::lround(band.Left)));
+    for (const TPlacedBand& band : placed[Page])
+      text += (text.empty() ? "" : " ") + IntToStr(Integer(std::lround(band.Left)));
     return text;
   }
 
@@ -98,7 +99,8 @@ TEST_F(EngineSubreportsTest, ASubreportPrintedOnItsParentGrowsAStretchedBand) {
   ASSERT_NE(prepared, nullptr);
   String texts;
   for (TqelComponent* object : prepared->GetAllObjects())
-    if (auto* memo = dynamic_cast<TqelMemoView*>(object)) texts += OneLine(WideToUtf8(memo->GetMemo()->GetText())) + ";";
+    if (auto* memo = dynamic_cast<TqelMemoView*>(object))
+      texts += OneLine(WideToUtf8(memo->GetMemo()->GetText())) + ";";
   EXPECT_EQ("1;2;3;", texts);
   // As the engine writes it.
   Design();

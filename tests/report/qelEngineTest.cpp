@@ -19,8 +19,7 @@ TEST_F(EngineRunTest, APageOfRowsHasItsTitleHeadersFootersAndSummary) {
   AddBand<TqelPageFooter>("PageFooter", 130, 15);
   rows->SetDataSet(AddNumbered("Data", 3));
   ASSERT_TRUE(Run());
-  EXPECT_EQ("[Title:0 PageHeader:10 Header:20 Rows:30 Rows:50 Rows:70 Footer:90 Summary:100 PageFooter:285]",
-            Layout());
+  EXPECT_EQ("[Title:0 PageHeader:10 Header:20 Rows:30 Rows:50 Rows:70 Footer:90 Summary:100 PageFooter:285]", Layout());
   EXPECT_TRUE(report->GetErrors()->GetCount() == 0);
 }
 
@@ -149,7 +148,8 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
     TqelReport* Report;
     String Seen;
     void Print(TqelReportComponent*) {
-      Seen += String(Report->GetEngine()->IsFinalPass() ? "final:" : "first:") + VarToStr(Report->Calc("TotalPages#")) + " ";
+      Seen += String(Report->GetEngine()->IsFinalPass() ? "final:" : "first:") + VarToStr(Report->Calc("TotalPages#")) +
+              " ";
     }
   } watcher{report.get(), String()};
   report->SetOnBeforePrint(TqelBeforePrintEvent(&watcher, &TWatcher::Print));
@@ -242,8 +242,7 @@ TEST_F(EngineRunTest, AnEndlessPageIsCutToItsContentAndFooter) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(1u, Pages()->Pages.size());
   // 500 of rows, 20 of footer, 15 of margins; the width stays the paper's.
-  EXPECT_NE(Pages()->Calls.end(),
-            std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "SetSourcePageSize 200 535"));
+  EXPECT_NE(Pages()->Calls.end(), std::find(Pages()->Calls.begin(), Pages()->Calls.end(), "SetSourcePageSize 200 535"));
 }
 
 TEST_F(EngineRunTest, BandLayoutErrorsStopTheRunBeforeAnyPage) {
@@ -345,10 +344,10 @@ TEST_F(EngineRunTest, TheScriptSeesTheStartAndStopOfTheRunAndMayCancelIt) {
   for (bool go : {true, false}) {
     SetUp();
     AddBand<TqelReportTitle>("T", 0, 10);
-    report->GetScriptText()->SetText(String(
-        "procedure Started(Sender: Variant);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 1);\r\nend;\r\n"
-        "procedure Stopped(Sender: Variant);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 3);\r\nend;\r\n"
-        "procedure Dialogs(var Go: Boolean);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 2);\r\n  Go := ") +
+    report->GetScriptText()->SetText(
+        String("procedure Started(Sender: Variant);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 1);\r\nend;\r\n"
+               "procedure Stopped(Sender: Variant);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 3);\r\nend;\r\n"
+               "procedure Dialogs(var Go: Boolean);\r\nbegin\r\n  Set('Log', Get('Log') * 10 + 2);\r\n  Go := ") +
         (go ? "True" : "False") + ";\r\nend;\r\nbegin\r\nend.");
     report->SetOnStartReport("Started");
     report->SetOnStopReport("Stopped");

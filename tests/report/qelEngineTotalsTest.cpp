@@ -71,9 +71,12 @@ TEST_F(EngineTotalsTest, EveryTotalCountsTheRowsPrintedInItsRangeHoweverRowsAreK
         for (const std::vector<TPlacedBand>& onPage : Placed()) {
           Integer printed = 0;
           for (const TPlacedBand& band : onPage) {
-            if (band.Name == "R") printed += StrToInt(band.Texts);
-            else if (band.Name == "PF") EXPECT_EQ(IntToStr(printed), band.Texts) << name << ": " << Layout();
-            else if (!band.Texts.empty()) footers += band.Name + "=" + band.Texts + " ";
+            if (band.Name == "R")
+              printed += StrToInt(band.Texts);
+            else if (band.Name == "PF")
+              EXPECT_EQ(IntToStr(printed), band.Texts) << name << ": " << Layout();
+            else if (!band.Texts.empty())
+              footers += band.Name + "=" + band.Texts + " ";
           }
         }
         EXPECT_EQ(group == gNone ? "F=111 " : "GF=11 GF=100 F=111 ", footers) << name << ": " << Layout();

@@ -22,9 +22,11 @@ protected:
     Vertical<TqelFooter>("VF", 90, 40);
     Row(AddBand<TqelHeader>("H0", 20, RowHeight), {"产品", "[Cols.\"M\"]", "合计"});
     auto* rows = AddBand<TqelMasterData>("R", 40, RowHeight);
-    rows->SetDataSet(AddRows("Rows", {"P", "Q"}, {{Variant(String("a")), Variant(1)}, {Variant(String("b")), Variant(2)}}));
+    rows->SetDataSet(
+        AddRows("Rows", {"P", "Q"}, {{Variant(String("a")), Variant(1)}, {Variant(String("b")), Variant(2)}}));
     Row(rows, {"[Rows.\"P\"]", "[<Rows.\"Q\"> * <Cols.\"N\">]", "[SUM(<Rows.\"Q\"> * <Cols.\"N\">)]"});
-    Row(AddBand<TqelFooter>("F", 60, RowHeight), {"合计", "[SUM(<Rows.\"Q\"> * <Cols.\"N\">, R)]", "[SUM(<Rows.\"Q\">, R)]"});
+    Row(AddBand<TqelFooter>("F", 60, RowHeight),
+        {"合计", "[SUM(<Rows.\"Q\"> * <Cols.\"N\">, R)]", "[SUM(<Rows.\"Q\">, R)]"});
   }
   template <class T>
   T* Vertical(const String& Name, double Left, double Width) {
@@ -37,7 +39,8 @@ protected:
   // The texts of a row in the vertical header's, the month column's and the footer's places.
   void Row(TqelBand* Band, std::vector<String> Texts) {
     const double lefts[] = {0, 40, 90}, widths[] = {40, 50, 40};
-    for (size_t i = 0; i < Texts.size(); ++i) AddMemo(Band, Texts[i])->SetBounds(lefts[i], 0, widths[i], Band->GetHeight());
+    for (size_t i = 0; i < Texts.size(); ++i)
+      AddMemo(Band, Texts[i])->SetBounds(lefts[i], 0, widths[i], Band->GetHeight());
   }
   bool Build() {
     report->GetScriptText()->SetText("begin\r\nend.");
@@ -72,10 +75,11 @@ TEST_F(EngineVerticalBandsTest, ACrossTableWiderThanThePageGoesOnOnTheNextPageWi
   // The month that no longer fits starts the second page at the row's height; the header column
   // is shown again at its left, the page header too, the report title not. Each row totals its
   // columns, the footer row each column and all rows.
-  EXPECT_EQ("[T(0:Title) PH(0:Head) H0(0:产品 40:Jan 90:Feb 140:Mar) R(0:a 40:1 90:2 140:3) R(0:b 40:2 90:4 140:6)"
-            " F(0:合计 40:3 90:6 140:9)]"
-            "[PH(0:Head) H0(0:产品 40:Apr 90:合计) R(0:a 40:4 90:10) R(0:b 40:8 90:20) F(0:合计 40:12 90:3)]",
-            Cells());
+  EXPECT_EQ(
+      "[T(0:Title) PH(0:Head) H0(0:产品 40:Jan 90:Feb 140:Mar) R(0:a 40:1 90:2 140:3) R(0:b 40:2 90:4 140:6)"
+      " F(0:合计 40:3 90:6 140:9)]"
+      "[PH(0:Head) H0(0:产品 40:Apr 90:合计) R(0:a 40:4 90:10) R(0:b 40:8 90:20) F(0:合计 40:12 90:3)]",
+      Cells());
   EXPECT_EQ("[T:0 PH:10 H0:20 R:30 R:40 F:50][PH:0 H0:20 R:30 R:40 F:50]", Layout());
   // The copies of the cells are gone again, the cells are where the design put them.
   EXPECT_EQ(0u, page->FindObject("R")->GetObjects().size());
@@ -86,19 +90,21 @@ TEST_F(EngineVerticalBandsTest, ARowThatDoesNotFitStartsAPageAfterThoseTheRowsBe
   CrossTable(4, 100);
   ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
   EXPECT_EQ("[H0:0 R:100 R:200][H0:0 R:100 R:200][F:0][F:0]", Layout());
-  EXPECT_EQ("[H0(0:产品 40:Jan 90:Feb 140:Mar) R(0:a 40:1 90:2 140:3) R(0:b 40:2 90:4 140:6)]"
-            "[H0(0:产品 40:Apr 90:合计) R(0:a 40:4 90:10) R(0:b 40:8 90:20)]"
-            "[F(0:合计 40:3 90:6 140:9)][F(0:合计 40:12 90:3)]",
-            Cells());
+  EXPECT_EQ(
+      "[H0(0:产品 40:Jan 90:Feb 140:Mar) R(0:a 40:1 90:2 140:3) R(0:b 40:2 90:4 140:6)]"
+      "[H0(0:产品 40:Apr 90:合计) R(0:a 40:4 90:10) R(0:b 40:8 90:20)]"
+      "[F(0:合计 40:3 90:6 140:9)][F(0:合计 40:12 90:3)]",
+      Cells());
 }
 
 TEST_F(EngineVerticalBandsTest, APageOfEndlessWidthGrowsToHoldTheRow) {
   CrossTable(4);
   page->SetEndlessWidth(true);
   ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
-  EXPECT_EQ("[H0(0:产品 40:Jan 90:Feb 140:Mar 190:Apr 240:合计) R(0:a 40:1 90:2 140:3 190:4 240:10)"
-            " R(0:b 40:2 90:4 140:6 190:8 240:20) F(0:合计 40:3 90:6 140:9 190:12 240:3)]",
-            Cells());
+  EXPECT_EQ(
+      "[H0(0:产品 40:Jan 90:Feb 140:Mar 190:Apr 240:合计) R(0:a 40:1 90:2 140:3 190:4 240:10)"
+      " R(0:b 40:2 90:4 140:6 190:8 240:20) F(0:合计 40:3 90:6 140:9 190:12 240:3)]",
+      Cells());
   // Grown by the width of each band that did not fit: 200 + 50 + 40.
   EXPECT_EQ(290, Prepared()->PageSize(0).X);
 }
@@ -108,9 +114,10 @@ TEST_F(EngineVerticalBandsTest, BandsWiderThanThePageTakeAPageEachAndTheHeaderSt
   page->SetPaperWidth(30 / kqelMillimetre);
   ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
   // The footer column follows the month columns, whose header column it does not repeat.
-  EXPECT_EQ("[H0(0:产品) R(0:a) R(0:b) F(0:合计)][H0(0:产品 40:Jan) R(0:a 40:1) R(0:b 40:2) F(0:合计 40:3)]"
-            "[H0(0:产品 40:Feb) R(0:a 40:2) R(0:b 40:4) F(0:合计 40:6)][H0(0:合计) R(0:3) R(0:6) F(0:3)]",
-            Cells());
+  EXPECT_EQ(
+      "[H0(0:产品) R(0:a) R(0:b) F(0:合计)][H0(0:产品 40:Jan) R(0:a 40:1) R(0:b 40:2) F(0:合计 40:3)]"
+      "[H0(0:产品 40:Feb) R(0:a 40:2) R(0:b 40:4) F(0:合计 40:6)][H0(0:合计) R(0:3) R(0:6) F(0:3)]",
+      Cells());
 }
 
 TEST_F(EngineVerticalBandsTest, VerticalGroupFootersTotalTheirGroupAlongTheRowAndShowWithoutRows) {
@@ -128,10 +135,11 @@ TEST_F(EngineVerticalBandsTest, VerticalGroupFootersTotalTheirGroupAlongTheRowAn
     }
     ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
     if (count)
-      EXPECT_EQ("[H0(0:产品 40:Jan 90:Feb 140:Q 170:Mar 220:Apr 270:Q 300:合计)"
-                " R(0:a 40:1 90:2 140:3 170:3 220:4 270:7 300:10) R(0:b 40:2 90:4 140:6 170:6 220:8 270:14 300:20)"
-                " F(0:合计 40:3 90:6 140:Q 170:9 220:12 270:Q 300:3)]",
-                Cells());
+      EXPECT_EQ(
+          "[H0(0:产品 40:Jan 90:Feb 140:Q 170:Mar 220:Apr 270:Q 300:合计)"
+          " R(0:a 40:1 90:2 140:3 170:3 220:4 270:7 300:10) R(0:b 40:2 90:4 140:6 170:6 220:8 270:14 300:20)"
+          " F(0:合计 40:3 90:6 140:Q 170:9 220:12 270:Q 300:3)]",
+          Cells());
     else
       EXPECT_EQ("[H0(0:Q) R(0:0) R(0:0) F(0:Q)]", Cells());
   }

@@ -27,9 +27,7 @@ constexpr Integer kCountedRows = 20;
 
 class EngineXMLTest : public TEngineTest {
 protected:
-  String Element(const char* Name) const {
-    return Markup(Prepared()->GetDocument()->GetRoot()->ChildByName(Name));
-  }
+  String Element(const char* Name) const { return Markup(Prepared()->GetDocument()->GetRoot()->ChildByName(Name)); }
 
   // A design of two passes over kCountedRows counted rows, made afresh: a band "R" holding a
   // text Text, a page footer with the page numbers, and the report script Script.
@@ -109,9 +107,10 @@ TEST_F(EngineXMLTest, APageThatRestartsItsNumbersClosesTheGroupBeforeIt) {
   EXPECT_EQ("[T:0 R:10][R:0][T2:0]", Layout());
   // The first group of two pages closed when the second page started, the last one when the
   // build ended.
-  EXPECT_EQ("<logicalpagenumbers><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/><page n=\"1\" t=\"1\"/>"
-            "</logicalpagenumbers>",
-            Element("logicalpagenumbers"));
+  EXPECT_EQ(
+      "<logicalpagenumbers><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/><page n=\"1\" t=\"1\"/>"
+      "</logicalpagenumbers>",
+      Element("logicalpagenumbers"));
 }
 
 // What a build leaves for each row, pinned for designs that go through every way a text is made
@@ -242,34 +241,29 @@ TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
       "begin\r\nend.";
   const TCase cases[] = {
       {"fields and system variables", "[Line#]: [Data.\"G\"] [Data.\"V\" #n%2.2f] of [TotalPages]", none, false},
-      {"a field shown by the object", "", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
+      {"a field shown by the object", "",
+       [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
          m->SetDataSet(m->GetReport()->GetDataSets()->Find("Data")->GetDataSet());
          m->SetDataField("V");
-       }, false},
-      {"a growing text", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
-         m->SetStretchMode(smActualHeight);
-       }, true},
-      {"a stretched band", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
-         b->SetStretched(true);
-       }, true},
-      {"a band that splits", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
-         b->SetAllowSplit(true);
-       }, true},
-      {"an event of the text", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
-         m->SetOnAfterData("Noop");
-       }, true},
-      {"an event of the band", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) {
-         b->SetOnAfterCalcHeight("Noop");
-       }, true},
-      {"a highlight", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
-         m->GetHighlight()->SetCondition("<Data.\"V\"> > 1");
-       }, true},
-      {"repeats suppressed", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
-         m->SetSuppressRepeated(true);
-       }, true},
-      {"a tag with an expression", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView* m, TqelReport*) {
-         m->SetTagStr("[Line]");
-       }, true},
+       },
+       false},
+      {"a growing text", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView* m, TqelReport*) { m->SetStretchMode(smActualHeight); }, true},
+      {"a stretched band", "[Data.\"V\"]", [](TqelMasterData* b, TqelMemoView*, TqelReport*) { b->SetStretched(true); },
+       true},
+      {"a band that splits", "[Data.\"V\"]",
+       [](TqelMasterData* b, TqelMemoView*, TqelReport*) { b->SetAllowSplit(true); }, true},
+      {"an event of the text", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView* m, TqelReport*) { m->SetOnAfterData("Noop"); }, true},
+      {"an event of the band", "[Data.\"V\"]",
+       [](TqelMasterData* b, TqelMemoView*, TqelReport*) { b->SetOnAfterCalcHeight("Noop"); }, true},
+      {"a highlight", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView* m, TqelReport*) { m->GetHighlight()->SetCondition("<Data.\"V\"> > 1"); },
+       true},
+      {"repeats suppressed", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView* m, TqelReport*) { m->SetSuppressRepeated(true); }, true},
+      {"a tag with an expression", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView* m, TqelReport*) { m->SetTagStr("[Line]"); }, true},
       {"an expression", "[<Data.\"V\"> * 2]", none, true},
       {"a script function", "[Counted(<Data.\"V\">)]", none, true},
       {"another object of the band that reads more", "[Data.\"V\"]",
@@ -278,14 +272,20 @@ TEST_F(EngineXMLTest, TheFirstOfTwoPassesReadsOnlyTheTextsThatCanMatter) {
          other->SetName("Other");
          other->SetBounds(100, 0, 100, 20);
          other->GetMemo()->SetText(u"[<Line> + 1]");
-       }, true},
-      {"a text the script names", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
-         r->GetScriptText()->SetText("procedure Peek(Sender: Variant);\r\nbegin\r\n  RMemo0.Text := 'seen';\r\nend;\r\n" +
-                                     r->GetScriptText()->GetText());
-       }, true},
-      {"a host's hook", "[Data.\"V\"]", [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
+       },
+       true},
+      {"a text the script names", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
+         r->GetScriptText()->SetText(
+             "procedure Peek(Sender: Variant);\r\nbegin\r\n  RMemo0.Text := 'seen';\r\nend;\r\n" +
+             r->GetScriptText()->GetText());
+       },
+       true},
+      {"a host's hook", "[Data.\"V\"]",
+       [](TqelMasterData*, TqelMemoView*, TqelReport* r) {
          r->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) {}));
-       }, true},
+       },
+       true},
   };
   TCountingRows* data = nullptr;
   auto build = [&](const TCase& c, bool everyText) {
@@ -328,12 +328,14 @@ TEST_F(EngineXMLTest, TheFirstPassReadsABandAgainOnceAChangeMakesItsTextsMatter)
       {"repeats suppressed", [](TqelMasterData*, TqelMemoView* m) { m->SetSuppressRepeated(true); }, 9},
       {"a band that splits", [](TqelMasterData* b, TqelMemoView*) { b->SetAllowSplit(true); }},
       {"an event of the band", [](TqelMasterData* b, TqelMemoView*) { b->SetOnBeforePrint("Noop"); }},
-      {"another object that reads more", [](TqelMasterData* b, TqelMemoView*) {
+      {"another object that reads more",
+       [](TqelMasterData* b, TqelMemoView*) {
          auto* other = new TqelMemoView(b);
          other->SetName("Other");
          other->SetBounds(100, 0, 100, 20);
          other->GetMemo()->SetText(u"[<Data.\"V\"> + 1]");
-       }, 16},
+       },
+       16},
   };
   constexpr Integer kChangedAt = 12;  // eight rows from the change on
   TCountingRows* data = nullptr;

@@ -41,9 +41,12 @@ protected:
     TReportEngineTest::TearDown();
   }
   void CompanyValue(const String& Name, Variant& Value) {
-    if (Name == "companyname") Value = CompanyName;
-    else if (Name == "amount") Value = Amount;
-    else if (Name == "settled") Value = Settled;
+    if (Name == "companyname")
+      Value = CompanyName;
+    else if (Name == "amount")
+      Value = Amount;
+    else if (Name == "settled")
+      Value = Settled;
   }
   Variant Value(const String& name) {
     Variant v;

@@ -50,7 +50,8 @@ protected:
     m->ADOConnection1->SetConnectionString(AppConnectionString(PreparedDatabase()));
     m->ADOConnection1->Open();
     m->ADOConnection1->Execute(
-        "insert into 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 备注) values "
+        "insert into 外协件加工统计表 (编号, 零件图号, 零件名称, 数量, 单位, 单价, 总价, 加工单位, 加工内容, 备注) "
+        "values "
         "('2024030510001', 'P-1', '轴', 10, '件', 2.5, 25, '宁波精工', '车外圆', ''), "
         "('2024030510001', 'P-2', '传动轴', 4, '件', 12.25, 49, '宁波精工', '" +
         String(kLongProcessingContent) + "', '急件')");
@@ -75,9 +76,10 @@ protected:
   void SetUpNotice() {
     if (!m->ADO_usercompany->GetActive()) m->ADO_usercompany->Open();
     company->SetDataSet(m->ADO_usercompany);
-    const bool named = !m->ADO_usercompany->IsEmpty() &&
-                       !m->ADO_usercompany->FieldByName("companyname")->GetAsString().empty();
-    Memo("memo27")->GetMemo()->SetText(Utf8ToWide(named ? "[Query_Company_DB.\"companyname\"]" : kOwnCompanyPlaceholder));
+    const bool named =
+        !m->ADO_usercompany->IsEmpty() && !m->ADO_usercompany->FieldByName("companyname")->GetAsString().empty();
+    Memo("memo27")->GetMemo()->SetText(
+        Utf8ToWide(named ? "[Query_Company_DB.\"companyname\"]" : kOwnCompanyPlaceholder));
     for (const auto& text : kOrderNoticeTexts) Memo(text[0])->GetMemo()->SetText(Utf8ToWide(text[1]));
   }
 
@@ -156,7 +158,8 @@ TEST_F(qelOrderNoticeTest, TheDesignIsReadFromItsFormDescription) {
 }
 
 TEST_F(qelOrderNoticeTest, ThePrintedNoticeShowsTheCompanyAndTheLinesAndTheDesignComesBack) {
-  m->ADOConnection1->Execute("update UserCompanyInfo set companyname = '宁波某某机械有限公司', companytel = '0574-88889999'");
+  m->ADOConnection1->Execute(
+      "update UserCompanyInfo set companyname = '宁波某某机械有限公司', companytel = '0574-88889999'");
   SetUpNotice();
   for (int build = 0; build < 2; ++build) {
     Printed.clear();

@@ -14,8 +14,8 @@ protected:
   void SetUp() override {
     TPreviewTest::SetUp();
     Engine = static_cast<TTestEngine*>(Report->GetEngine());
-    Preview->SetOnPageChanged(TqelPageChangedEvent::FromFunction(
-        [this](TqelPreview*, Integer PageNo) { Changes.push_back(PageNo); }));
+    Preview->SetOnPageChanged(
+        TqelPageChangedEvent::FromFunction([this](TqelPreview*, Integer PageNo) { Changes.push_back(PageNo); }));
   }
   // The report tells the preview a build starts; the pages then arrive one by one.
   void StartBuild() {

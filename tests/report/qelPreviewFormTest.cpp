@@ -80,9 +80,9 @@ TEST_F(qelPreviewFormTest, ButtonsChooseTheToolBar) {
   TqelPreviewForm* form = Show(2);
   EXPECT_TRUE(form->PrintB->GetVisible());
   EXPECT_TRUE(form->CancelPanel->GetVisible());
-  for (TControl* hidden : std::initializer_list<TControl*>{form->OpenB, form->SaveB, form->ExportB, form->FindB,
-                                                           form->ZoomPlusB, form->Sep3, form->OutlineB,
-                                                           form->FirstB, form->Sep4, form->DesignerB})
+  for (TControl* hidden :
+       std::initializer_list<TControl*>{form->OpenB, form->SaveB, form->ExportB, form->FindB, form->ZoomPlusB,
+                                        form->Sep3, form->OutlineB, form->FirstB, form->Sep4, form->DesignerB})
     EXPECT_FALSE(hidden->GetVisible()) << hidden->GetName();
   EXPECT_EQ(form->Sep1, nullptr);
   EXPECT_EQ(form->Sep2, nullptr);
@@ -424,8 +424,8 @@ TEST_F(qelPreviewFormTest, ZoomTextReading) {
     bool HasNumber;
     Extended Zoom;
   };
-  const Case cases[] = {{"150", true, 1.5}, {"150 %", true, 1.5}, {" 1,5 %", true, 0.015}, {"%", false, 0},
-                        {"   ", false, 0},  {"25%%", true, 0.25}};
+  const Case cases[] = {{"150", true, 1.5}, {"150 %", true, 1.5}, {" 1,5 %", true, 0.015},
+                        {"%", false, 0},    {"   ", false, 0},    {"25%%", true, 0.25}};
   for (const Case& c : cases) {
     Extended zoom = 0;
     if (String(c.Text) == "25%%") {

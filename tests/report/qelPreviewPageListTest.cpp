@@ -61,13 +61,13 @@ TEST(qelPreviewPageListTest, FindPageByBinarySearch) {
     Integer Y, X, Expected;
   };
   const Case cases[] = {
-      {120, 0, 1},       // exactly at a page's top
-      {100, 0, 1},       // a fifth of the next page's height above its top
-      {99, 0, 0},        // one pixel more above it
-      {5, 0, 0},         // above the first page by less than a fifth of its height
-      {115, 60, 0},      // in the gap between two pages, with an X: the binary search's page
-      {150, 60, 1},      // inside page 1
-      {10000, 0, 2},     // below everything: the last
+      {120, 0, 1},    // exactly at a page's top
+      {100, 0, 1},    // a fifth of the next page's height above its top
+      {99, 0, 0},     // one pixel more above it
+      {5, 0, 0},      // above the first page by less than a fifth of its height
+      {115, 60, 0},   // in the gap between two pages, with an X: the binary search's page
+      {150, 60, 1},   // inside page 1
+      {10000, 0, 2},  // below everything: the last
   };
   for (const Case& c : cases) {
     EXPECT_EQ(list.FindPage(c.Y, c.X), c.Expected) << c.Y << "," << c.X;

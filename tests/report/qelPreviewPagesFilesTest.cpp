@@ -171,8 +171,8 @@ TEST_F(TPreparedFileTest, TheMouseOverAViewShowsItsCursorAndURL) {
   pages->SetOutputPage(0);
   AppendBand(u"link");
   std::vector<String> over;
-  report->SetOnMouseOverObject(TqelMouseOverObjectEvent::FromFunction(
-      [&over](TqelReportComponent* View) { over.push_back(View->GetName()); }));
+  report->SetOnMouseOverObject(
+      TqelMouseOverObjectEvent::FromFunction([&over](TqelReportComponent* View) { over.push_back(View->GetName()); }));
   TCursor cursor = crDefault;
   pages->ObjectOver(0, 50, 25, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
   EXPECT_EQ(cursor, crHandPoint);
@@ -253,8 +253,8 @@ TEST_F(TPreparedFileTest, AClickOnADrillDownGroupOpensOrClosesItAndRebuilds) {
 }
 
 TEST_F(TPreparedFileTest, AClickThatModifiesThePageStoresItWhole) {
-  report->SetOnClickObject(TqelClickObjectEvent::FromFunction(
-      [](TqelReportComponent* View, TMouseButton, TShiftState, bool& Modified) {
+  report->SetOnClickObject(
+      TqelClickObjectEvent::FromFunction([](TqelReportComponent* View, TMouseButton, TShiftState, bool& Modified) {
         static_cast<TqelMemoView*>(View)->GetMemo()->SetText(u"Clicked");
         Modified = true;
       }));
@@ -364,7 +364,9 @@ struct DamageCase {
   const char* Error;
 };
 
-TqelXMLItem* Child(TqelXMLItem* Root, const char* Name, Integer Index) { return Root->ChildByName(Name)->ChildAt(Index); }
+TqelXMLItem* Child(TqelXMLItem* Root, const char* Name, Integer Index) {
+  return Root->ChildByName(Name)->ChildAt(Index);
+}
 void Rename(TqelXMLItem* Item, const char* Name) { Item->SetName(Name); }
 
 TEST_F(TPreparedFileTest, ElementsThatNameNothingAreSkipped) {
@@ -377,8 +379,7 @@ TEST_F(TPreparedFileTest, ElementsThatNameNothingAreSkipped) {
        "Prepared page \"page7\" names no source page"},
       {"short dictionary name", [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\""); }, 2,
        "Dictionary entry \"m1\" names no object of a source page"},
-      {"dictionary name without page",
-       [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\"Memo1\""); }, 2,
+      {"dictionary name without page", [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\"Memo1\""); }, 2,
        "Dictionary entry \"m1\" names no object of a source page"},
       {"dictionary name past the pages",
        [](TqelXMLItem* r) { Child(r, "dictionary", 1)->SetText("name=\"Page4.Memo1\""); }, 2,
@@ -471,10 +472,10 @@ TEST_F(TPreparedFileTest, ExportHandsEveryPageBandByBand) {
   TRecordingFilter filter(nullptr);
   EXPECT_TRUE(pages->Export(&filter));
   EXPECT_EQ(filter.GetReport(), report.get());
-  EXPECT_EQ(filter.Calls, (std::vector<String>{"start", "page 0", "_pagebackground 37.7953 756.2047", "MasterData1",
-                                               "Memo1 Hello\r\n", "end 0 at 37.7953", "page 1",
-                                               "_pagebackground 37.7953 756.2047", "MasterData1", "Memo1 World\r\n",
-                                               "end 1 at 37.7953", "finish"}));
+  EXPECT_EQ(filter.Calls,
+            (std::vector<String>{"start", "page 0", "_pagebackground 37.7953 756.2047", "MasterData1",
+                                 "Memo1 Hello\r\n", "end 0 at 37.7953", "page 1", "_pagebackground 37.7953 756.2047",
+                                 "MasterData1", "Memo1 World\r\n", "end 1 at 37.7953", "finish"}));
 }
 
 TEST_F(TPreparedFileTest, ExportTakesOnlyThePagesAsked) {

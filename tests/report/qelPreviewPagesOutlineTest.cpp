@@ -159,8 +159,9 @@ TEST_F(TPreviewPagesNavigationTest, TheLastGroupOfASinglePassIsTotalledWhenTheBu
   pages->AppendPage(page);
   pages->AppendPage(page);
   pages->FinishBuild();
-  const String totalled = "<logicalpagenumbers><page n=\"1\" t=\"1\"/><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/>"
-                          "</logicalpagenumbers>";
+  const String totalled =
+      "<logicalpagenumbers><page n=\"1\" t=\"1\"/><page n=\"1\" t=\"2\"/><page n=\"2\" t=\"2\"/>"
+      "</logicalpagenumbers>";
   EXPECT_EQ(Markup(Element("logicalpagenumbers")), totalled);
   pages->SetOutputPage(1);
   EXPECT_EQ(pages->LogicalPageTotal(), 2);

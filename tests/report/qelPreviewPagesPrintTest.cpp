@@ -182,8 +182,8 @@ TEST_F(qelPrintTest, JoinPutsTwoA5PagesOnATurnedA4SheetInPageOrder) {
   for (Integer i = 0; i < 5; ++i) SetPaper(i, 11);
   Options()->SetPrintMode(pmJoin);
   Options()->SetPrintOnSheet(9);
-  Options()->SetReverse(true);       // ignored
-  Options()->SetPrintPages(ppOdd);   // ignored
+  Options()->SetReverse(true);      // ignored
+  Options()->SetPrintPages(ppOdd);  // ignored
   ASSERT_TRUE(pages->Print());
   const std::vector<PdfPage> sheets = ReceivedPages();
   ASSERT_EQ(sheets.size(), 3u);

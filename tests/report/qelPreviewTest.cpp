@@ -58,9 +58,9 @@ TEST_F(qelPreviewTest, PagesPaintOverTheBackgroundWithTheCurrentOneFramed) {
   const TRect first = Area()->GetPageList()->GetItems(0)->GetBounds();
   EXPECT_EQ(Preview->GetPageNo(), 1);
   EXPECT_EQ(AreaPixel(first.Left + 50, first.Top + 50), 0xFFFFFFu);
-  EXPECT_EQ(AreaPixel(first.Left, first.Top + 50), 0x000000u);           // the page's frame
+  EXPECT_EQ(AreaPixel(first.Left, first.Top + 50), 0x000000u);      // the page's frame
   EXPECT_EQ(AreaPixel(first.Left - 1, first.Top + 50), 0x204080u);  // the current page's frame
-  EXPECT_EQ(AreaPixel(3, first.Top + 50), 0x808080u);                    // background
+  EXPECT_EQ(AreaPixel(3, first.Top + 50), 0x808080u);               // background
   Preview->Next();
   PumpMessages();
   EXPECT_EQ(AreaPixel(first.Left - 1, first.Top + 50), 0x808080u);
@@ -279,8 +279,8 @@ TEST_F(qelPreviewTest, AClickOnAnOutlineNodeShowsItsPlace) {
   const TRect r = totals->DisplayRect(true);
   Click(tree->GetHandle(), r.Left + 3, r.Top + 3);
   const Integer top = Area()->GetPageList()->GetItems(2)->OffsetY;
-  EXPECT_EQ(Area()->GetVertPosition(),
-            std::min(top - 10 + Integer(std::lround(10 * 3.77953 + 100)), Area()->GetVertRange() - Area()->GetVertPage()));
+  EXPECT_EQ(Area()->GetVertPosition(), std::min(top - 10 + Integer(std::lround(10 * 3.77953 + 100)),
+                                                Area()->GetVertRange() - Area()->GetVertPage()));
   EXPECT_EQ(Preview->GetPageNo(), 3);
 }
 

@@ -92,7 +92,8 @@ TEST_F(qelPrintDialogTest, CancelAfterChoosingAnotherPrinterGivesTheFirstOneBack
   EXPECT_FALSE(PrintThroughDialog([](TqelPrintDialog* form) {
     Choose(form->PrintersCB, 0);
     EXPECT_EQ(CurrentPrinter(), 0) << "the choice is the printer layer's at once";
-    EXPECT_EQ(form->WhereL1->GetCaption(), "file://" + (CupsServer::Instance().Folder() / "out" / "office.out").string());
+    EXPECT_EQ(form->WhereL1->GetCaption(),
+              "file://" + (CupsServer::Instance().Folder() / "out" / "office.out").string());
     EXPECT_EQ(Items(form->PagPageSizeCB), (Strings{"Default", "A4", "Letter"}));
     ClickOn(form->CancelB);
   }));

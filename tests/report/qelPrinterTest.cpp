@@ -41,16 +41,16 @@ TEST(qelVirtualPrinterTest, FixedSettingsAndThePaperTable) {
 
 TEST(qelVirtualPrinterTest, ApplyPaperCases) {
   struct Case {
-    Integer paper; TPrinterOrientation orientation; Extended width, height;
-    Integer paperNumber; Extended sheetWidth, sheetHeight;
+    Integer paper;
+    TPrinterOrientation orientation;
+    Extended width, height;
+    Integer paperNumber;
+    Extended sheetWidth, sheetHeight;
   };
   const Case cases[] = {
-      {9, poPortrait, 0, 0, 9, 210, 297},
-      {9, poLandscape, 0, 0, 9, 297, 210},
-      {8, poPortrait, 1, 1, 8, 297, 420},
-      {12345, poPortrait, 100, 150, 256, 100, 150},
-      {256, poLandscape, 100, 150, 256, 100, 150},
-      {68, poPortrait, 0, 0, 68, 322, 445},
+      {9, poPortrait, 0, 0, 9, 210, 297},          {9, poLandscape, 0, 0, 9, 297, 210},
+      {8, poPortrait, 1, 1, 8, 297, 420},          {12345, poPortrait, 100, 150, 256, 100, 150},
+      {256, poLandscape, 100, 150, 256, 100, 150}, {68, poPortrait, 0, 0, 68, 322, 445},
   };
   for (const auto& c : cases) {
     TqelVirtualPrinter printer("Virtual", "");
@@ -60,8 +60,8 @@ TEST(qelVirtualPrinterTest, ApplyPaperCases) {
     EXPECT_EQ(printer.GetSheetWidth(), c.sheetWidth) << c.paper;
     EXPECT_EQ(printer.GetSheetHeight(), c.sheetHeight) << c.paper;
     EXPECT_EQ(printer.GetSheetOrientation(), c.orientation);
-    for (Extended offset : {printer.GetLeftOffset(), printer.GetTopOffset(),
-                            printer.GetRightOffset(), printer.GetBottomOffset()})
+    for (Extended offset :
+         {printer.GetLeftOffset(), printer.GetTopOffset(), printer.GetRightOffset(), printer.GetBottomOffset()})
       EXPECT_EQ(offset, 5);
   }
 }

@@ -93,8 +93,7 @@ TEST_F(qelReportTest, ErrorsAreShownOnceSortedAsTheSilentModeSays) {
     throw EConvertError("b second");
   };
   report->GetEngineOptions()->SetNewSilentMode(simReThrow);
-  EXPECT_RAISES(report->BuildReport(true), Exception,
-                "The following error(s) have occured:\r\na first\r\nb second");
+  EXPECT_RAISES(report->BuildReport(true), Exception, "The following error(s) have occured:\r\na first\r\nb second");
   report->GetEngineOptions()->SetNewSilentMode(simSilent);
   EXPECT_FALSE(report->BuildReport(true));
   EXPECT_EQ(report->GetErrors()->GetCount(), 2);
@@ -160,8 +159,7 @@ TEST_F(qelReportTest, ThePreviewIsToldOfTheBuildPageByPage) {
     report->DoProgressStop(ptRunning);
   };
   EXPECT_TRUE(report->BuildReport(true));
-  EXPECT_EQ(preview.Calls,
-            (std::vector<String>{"Init", "Started 0", "Advanced 0", "Advanced 1", "Stopped 0"}));
+  EXPECT_EQ(preview.Calls, (std::vector<String>{"Init", "Started 0", "Advanced 0", "Advanced 1", "Stopped 0"}));
   report->SetPreview(nullptr);
   EXPECT_EQ(preview.GetReport(), nullptr);
 }
@@ -195,8 +193,8 @@ TEST_F(qelReportTest, TheSettingsStoreIsTheRegistryOnlyForASoftwareKey) {
     const char* IniFile;
     bool Registry;
   };
-  for (const TCase& c : {TCase{"\\Software\\Ostrel", true}, TCase{"/tmp/qel-viewer.ini", false},
-                         TCase{"Software\\Ostrel", false}}) {
+  for (const TCase& c :
+       {TCase{"\\Software\\Ostrel", true}, TCase{"/tmp/qel-viewer.ini", false}, TCase{"Software\\Ostrel", false}}) {
     report->SetIniFile(c.IniFile);
     std::unique_ptr<TCustomIniFile> ini(report->GetIniFileObject());
     EXPECT_EQ(dynamic_cast<TRegistryIniFile*>(ini.get()) != nullptr, c.Registry) << c.IniFile;

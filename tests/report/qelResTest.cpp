@@ -28,7 +28,10 @@ TEST(qelResourcesTest, TheBuiltInTableHas193LinesAnd177Entries) {
 
 TEST(qelResourcesTest, GetTextCases) {
   TqelResources& table = *Resources();
-  struct Case { String name; String text; };
+  struct Case {
+    String name;
+    String text;
+  };
   const Case cases[] = {
       {"207", "Other"},
       {"211", "Order"},
@@ -122,8 +125,8 @@ String Packed(const String& Data, bool Name = true, bool RightChecksum = true) {
   deflate(&z, Z_FINISH);
   body.resize(z.total_out);
   deflateEnd(&z);
-  uLong sum = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Data.data()),
-                      static_cast<uInt>(Data.size()));
+  uLong sum =
+      adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(Data.data()), static_cast<uInt>(Data.size()));
   if (!RightChecksum) sum ^= 1;
   String member = String("\x1F\x8B\x08", 3) + (Name ? '\x08' : '\0');
   for (int shift = 24; shift >= 0; shift -= 8) member += static_cast<char>(sum >> shift);
@@ -148,7 +151,10 @@ TEST(qelGZipTest, UnpacksWithAndWithoutAStoredName) {
 
 TEST(qelGZipTest, BadMembersAreErrorsAndWriteNothing) {
   const String good = Packed("abcdef");
-  struct Case { String member; String message; };
+  struct Case {
+    String member;
+    String message;
+  };
   const Case cases[] = {
       {Packed("abcdef", true, false), "incorrect data check"},
       {"", "Invalid gzip data: too short"},
@@ -163,8 +169,7 @@ TEST(qelGZipTest, BadMembersAreErrorsAndWriteNothing) {
     TStringStream source(c.member);
     TStringStream target("keep");
     target.SetPosition(4);
-    EXPECT_RAISES_CONTAINING(ReadGZip(&source, &target), EZDecompressionError, c.message)
-        << c.member.size();
+    EXPECT_RAISES_CONTAINING(ReadGZip(&source, &target), EZDecompressionError, c.message) << c.member.size();
     EXPECT_EQ(target.GetDataString(), "keep");
   }
 }

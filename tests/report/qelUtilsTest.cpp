@@ -56,14 +56,12 @@ TEST(qelRectAreaTest, HorizontalIntersectionIsTheCommonSpan) {
 }
 
 TEST(qelUtilsTextTest, SplitStringKeepsInnerEmptyItemsOnly) {
-  struct Case { String text; std::vector<String> items; };
+  struct Case {
+    String text;
+    std::vector<String> items;
+  };
   const Case cases[] = {
-      {"", {}},
-      {"a", {"a"}},
-      {"a;b", {"a", "b"}},
-      {"a;b;", {"a", "b"}},
-      {"a;;b", {"a", "", "b"}},
-      {";a", {"", "a"}},
+      {"", {}}, {"a", {"a"}}, {"a;b", {"a", "b"}}, {"a;b;", {"a", "b"}}, {"a;;b", {"a", "", "b"}}, {";a", {"", "a"}},
   };
   for (const auto& c : cases) {
     TStringList list;
@@ -102,7 +100,11 @@ TEST(qelUtilsNumbersTest, FloatToStrShortShowsTwoDecimalsUnlessWhole) {
 }
 
 TEST(qelUtilsPagesTest, RangesInTheOrderWritten) {
-  struct Case { String text; Integer pageCount; std::vector<String> pages; };
+  struct Case {
+    String text;
+    Integer pageCount;
+    std::vector<String> pages;
+  };
   const Case cases[] = {
       {"1,3,5-12", 20, {"1", "3", "5", "6", "7", "8", "9", "10", "11", "12"}},
       {"2 - 4", 20, {"2", "3", "4"}},
@@ -131,7 +133,13 @@ TEST(qelUtilsPagesTest, ANumberThatIsNoneIsAConversionError) {
 }
 
 TEST(qelUtilsBracketsTest, NestingAndQuotes) {
-  struct Case { String text; Integer start; String result; Integer endPos; Integer startPos; };
+  struct Case {
+    String text;
+    Integer start;
+    String result;
+    Integer endPos;
+    Integer startPos;
+  };
   const Case cases[] = {
       {"[a[b]c] x", 1, "a[b]c", 7, 1},
       {"x [a] y", 1, "a", 5, 3},
@@ -269,7 +277,10 @@ TEST(qelUtilsStreamsTest, HexToStreamWritesAtTheStartAndReadsBothCases) {
 }
 
 TEST(qelUtilsStreamsTest, BadHexTextIsAnErrorAndWritesNothing) {
-  struct Case { String text; String message; };
+  struct Case {
+    String text;
+    String message;
+  };
   const Case cases[] = {
       {"abc", "Hexadecimal text of odd length (3)"},
       {"0g", "Invalid hexadecimal digit at position 2"},

@@ -122,9 +122,9 @@ TEST(TWideStringsTest, IsTextAnswersWhetherGetTextGivesIt) {
   EXPECT_TRUE(list.IsText(u""));
   EXPECT_FALSE(list.IsText(u"\r\n"));
   list.SetText(u"单价\r\n\r\nb");
-  for (const WideString& text : {WideString(u"单价\r\n\r\nb\r\n"), WideString(u"单价\r\n\r\nb"), WideString(u"单价\r\n\r\nb\r\nc"),
-                                 WideString(u"单价\r\nb\r\n"), WideString(u"单价\n\r\nb\r\n"), WideString(u""),
-                                 WideString(u"单价\r\n\r\nb\r\n\r\n")})
+  for (const WideString& text : {WideString(u"单价\r\n\r\nb\r\n"), WideString(u"单价\r\n\r\nb"),
+                                 WideString(u"单价\r\n\r\nb\r\nc"), WideString(u"单价\r\nb\r\n"),
+                                 WideString(u"单价\n\r\nb\r\n"), WideString(u""), WideString(u"单价\r\n\r\nb\r\n\r\n")})
     EXPECT_EQ(list.IsText(text), text == list.GetText()) << WideToUtf8(text);
 }
 
@@ -155,11 +155,13 @@ TEST(TWideStringsTest, EveryChangeToTheLinesCountsAndReadingDoesNot) {
       {"Assign from 8-bit lines", [&](TWideStrings& l) { l.Assign(&narrow); }},
       {"AssignLines", [&](TWideStrings& l) { l.AssignLines(other); }},
       {"SwapLines", [&](TWideStrings& l) { l.SwapLines(other); }},
-      {"ExchangeText", [](TWideStrings& l) {
+      {"ExchangeText",
+       [](TWideStrings& l) {
          WideString text = u"a";
          l.ExchangeText(text);
        }},
-      {"LoadFromStream", [](TWideStrings& l) {
+      {"LoadFromStream",
+       [](TWideStrings& l) {
          TStringStream stream("x");
          l.LoadFromStream(&stream);
        }},
@@ -285,10 +287,19 @@ TEST(TWideStringsTest, SavedWithoutAMarkAndReadBackAs8BitText) {
 }
 
 TEST(TWideStringsTest, LoadFromStreamKinds) {
-  struct Case { String bytes; std::vector<WideString> lines; };
+  struct Case {
+    String bytes;
+    std::vector<WideString> lines;
+  };
   const Case cases[] = {
-      {String("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10), {u"a", u"中"}},
-      {String("\xFF\xFE" "a\0b", 5), {u"a"}},  // an odd last byte is no part of the text
+      {String("\xFF\xFE"
+              "a\0\r\0\n\0\x2D\x4E",
+              10),
+       {u"a", u"中"}},
+      {String("\xFF\xFE"
+              "a\0b",
+              5),
+       {u"a"}},  // an odd last byte is no part of the text
       // Two bytes are 8-bit text even when they look like the mark.
       {"\xFF\xFE", {Utf8ToWide(Ansi936ToUtf8("\xFF\xFE"))}},
       {"ab", {u"ab"}},
@@ -297,8 +308,7 @@ TEST(TWideStringsTest, LoadFromStreamKinds) {
       {"单价\r\n", {u"单价"}},
       {Utf8ToAnsi936("总价"), {u"总价"}},
   };
-  for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(LoadedFrom(cases[i].bytes), cases[i].lines) << i;
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(LoadedFrom(cases[i].bytes), cases[i].lines) << i;
 }
 
 class TWideStringsFileTest : public TTempFolderTest {};
@@ -316,7 +326,9 @@ TEST_F(TWideStringsFileTest, AFileWithTheMarkIsUtf16) {
 }
 
 TEST_F(TWideStringsFileTest, SavedFilesReadBackAsTheyWere) {
-  struct Case { std::vector<WideString> lines; };
+  struct Case {
+    std::vector<WideString> lines;
+  };
   const Case cases[] = {{{u"单价", u"", u"x"}}, {{u""}}, {{}}, {{u"a"}}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const String name = Path("round" + std::to_string(i) + ".txt");
@@ -382,8 +394,8 @@ TEST(TWideStringsFormTest, StoredUtf8BytesThroughTheCodePage) {
   // The designs keep each line's UTF-8 bytes as a string of the system code page: the
   // characters below are the bytes of "单价" read as code page 936.
   const String stored = Ansi936ToUtf8("\xE5\x8D\x95\xE4\xBB\xB7");
-  const String text = "object Memo1: TMemoHolder\n  Memo.UTF8 = (\n    '" + stored +
-                      "'\n    'plain'\n    '总价')\nend\n";
+  const String text =
+      "object Memo1: TMemoHolder\n  Memo.UTF8 = (\n    '" + stored + "'\n    'plain'\n    '总价')\nend\n";
   RegisterClass(TMemoHolder::StaticClass());
   TMemoHolder read(nullptr);
   ReadComponentFromText(text, &read);
@@ -393,8 +405,7 @@ TEST(TWideStringsFormTest, StoredUtf8BytesThroughTheCodePage) {
 TEST(TWideStringsFormTest, TheOlderStringsAreReadAndLinesThatKeepAreWrittenAsUtf8) {
   RegisterClass(TMemoHolder::StaticClass());
   TMemoHolder read(nullptr);
-  ReadComponentFromText("object Memo1: TMemoHolder\n  Memo.Strings = (\n    'a'\n    '数量')\nend\n",
-                        &read);
+  ReadComponentFromText("object Memo1: TMemoHolder\n  Memo.Strings = (\n    'a'\n    '数量')\nend\n", &read);
   EXPECT_EQ(Lines(read.Memo), (std::vector<WideString>{u"a", u"数量"}));
   const String text = WriteComponentToText(&read);
   EXPECT_EQ(text.find("Strings"), String::npos) << text;

@@ -53,7 +53,8 @@ protected:
   }
 
   // The form a modal answer got.
-  template <class T> static T* FormOf(HWND dialog) {
+  template <class T>
+  static T* FormOf(HWND dialog) {
     auto* form = dynamic_cast<T*>(TWinControl::FindControl(dialog));
     EXPECT_NE(form, nullptr);
     return form;
@@ -98,8 +99,10 @@ TEST_F(qelProgressTest, CancelAndEscapeTerminateTheBuildAndGiveTheActiveFormBack
       ASSERT_NE(progress, nullptr);
       EXPECT_TRUE(progress->GetVisible());
       EXPECT_FALSE(Main->GetEnabled()) << "the active form waits for the build";
-      if (escape) Key(VK_ESCAPE);
-      else ClickOn(progress->CancelB);
+      if (escape)
+        Key(VK_ESCAPE);
+      else
+        ClickOn(progress->CancelB);
       EXPECT_TRUE(progress->IsTerminated());
       EXPECT_FALSE(progress->GetVisible());
       EXPECT_TRUE(Main->GetEnabled());
@@ -159,7 +162,8 @@ TEST_F(qelProgressTest, NoWindowInThreadSafeModeWithoutShowProgressOrForAPreview
                          TCase{false, true, false, ptRunning, false}, TCase{false, true, false, ptPrinting, true}}) {
     TqelReport report(nullptr);
     int heard = 0;
-    report.SetOnProgressStart(TqelProgressEvent::FromFunction([&](TqelReport*, TqelProgressType, Integer) { ++heard; }));
+    report.SetOnProgressStart(
+        TqelProgressEvent::FromFunction([&](TqelReport*, TqelProgressType, Integer) { ++heard; }));
     report.GetEngineOptions()->SetThreadSafeMode(c.ThreadSafe);
     report.SetShowProgress(c.ShowProgress);
     report.SetOldStyleProgress(c.OldStyle);
@@ -236,8 +240,10 @@ TEST_F(qelPasswordFormTest, AWrongOrCancelledPasswordLeavesTheReportEmptyAndTheR
       EXPECT_EQ(form->PasswordE->GetPasswordChar(), '*');
       ClickOn(form->PasswordE);
       TypeText(c.Typed);
-      if (c.Ok) Key(VK_RETURN);
-      else ClickOn(form->CancelB);
+      if (c.Ok)
+        Key(VK_RETURN);
+      else
+        ClickOn(form->CancelB);
     });
     TqelReport other(nullptr);
     other.GetEngineOptions()->SetNewSilentMode(simSilent);
@@ -621,7 +627,8 @@ using qelReportCursorsTest = qelWindowsTest;
 
 TEST_F(qelReportCursorsTest, AReportInstallsTheViewersThreeCursors) {
   TqelReport report(nullptr);
-  for (const auto& [index, name] : {std::pair{150, "qelHAND"}, std::pair{151, "qelZOOM"}, std::pair{152, "qelFORMAT"}}) {
+  for (const auto& [index, name] :
+       {std::pair{150, "qelHAND"}, std::pair{151, "qelZOOM"}, std::pair{152, "qelFORMAT"}}) {
     HCURSOR cursor = Screen->GetCursors(index);
     EXPECT_NE(cursor, nullptr) << name;
     EXPECT_EQ(cursor, LoadCursor(nullptr, String(name))) << name;
@@ -640,7 +647,9 @@ TEST(qelReportEventsTest, TheMouseOverPrintPageAndUserFunctionEventsArePublished
   EXPECT_EQ(at("OnUserFunction"), at("OnProgressStop") + 1);
   TqelReport report(nullptr);
   std::vector<Integer> printed;
-  report.SetOnPrintPage(TqelPrintPageEvent::FromFunction([&](Integer Page, Integer CopyNo) { printed = {Page, CopyNo}; }));
+  report.SetOnPrintPage(TqelPrintPageEvent::FromFunction([&](Integer Page, Integer CopyNo) {
+    printed = {Page, CopyNo};
+  }));
   report.GetOnPrintPage()(3, 2);
   EXPECT_EQ(printed, (std::vector<Integer>{3, 2}));
 }

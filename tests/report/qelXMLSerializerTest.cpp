@@ -110,10 +110,10 @@ TEST_F(qelXMLSerializerTest, TheFileIsIndentedOneElementPerObject) {
   ASSERT_EQ(saved.rfind(Header() + "<TqelReport Version=\"4.3\"", 0), 0u) << saved;
   EXPECT_EQ(saved.substr(saved.find(">\r\n", Header().size()) + 3),
             String("  <TTestPage Name=\"Page1\" Left=\"0\" Top=\"0\" Width=\"10\" Height=\"0\">\r\n"
-                "    <TTestMemo Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Frame.Width=\"1\""
-                " Lines.Text=\"\" Data=\"\" Text=\"a&#60;b&#13;&#10;\"/>\r\n"
-                "  </TTestPage>\r\n"
-                "</TqelReport>\r\n"));
+                   "    <TTestMemo Name=\"Memo1\" Left=\"0\" Top=\"0\" Width=\"0\" Height=\"0\" Frame.Width=\"1\""
+                   " Lines.Text=\"\" Data=\"\" Text=\"a&#60;b&#13;&#10;\"/>\r\n"
+                   "  </TTestPage>\r\n"
+                   "</TqelReport>\r\n"));
 }
 
 TEST_F(qelXMLSerializerTest, AgainstABaseOnlyDifferencesAreWritten) {
@@ -211,7 +211,8 @@ TEST_F(qelXMLSerializerTest, MalformedXMLIsAnErrorOfTheLoad) {
 TEST_F(qelXMLSerializerTest, ShortTagsAndObjectsFromText) {
   TTestPage page(nullptr);
   TqelXMLSerializer serializer(nullptr);
-  TqelComponent* obj = serializer.ObjectFromText(&page, " TTestMemo Name=\"M\" l=\"2,5\" u=\"&#38;零\" Caption=\"c\"", false);
+  TqelComponent* obj =
+      serializer.ObjectFromText(&page, " TTestMemo Name=\"M\" l=\"2,5\" u=\"&#38;零\" Caption=\"c\"", false);
   auto* memo = dynamic_cast<TTestMemo*>(obj);
   ASSERT_NE(memo, nullptr);
   EXPECT_EQ(memo->GetParent(), &page);

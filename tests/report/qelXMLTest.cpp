@@ -93,8 +93,8 @@ TEST(qelXMLEscapeTest, UTF16TextIsEncodedAsWideToUtf8EncodesIt) {
 }
 
 TEST(qelXMLEscapeTest, EveryTextReadsBackAsItWas) {
-  const char* texts[] = {"a&b", "a&#60;b", "&quot;", "&", "x&#", "<>\"\r\n&",
-                         "0123456789012345678901234567890123456789 & more", "&amp;"};
+  const char* texts[] = {
+      "a&b", "a&#60;b", "&quot;", "&", "x&#", "<>\"\r\n&", "0123456789012345678901234567890123456789 & more", "&amp;"};
   for (const char* text : texts) {
     String back = UnescapeXML(EscapeXML(text));
     // "&quot;" is one quote by design: it is the escaped form of a quote.
@@ -109,10 +109,9 @@ struct UnescapeCase {
 
 TEST(qelXMLEscapeTest, UnescapesReferencesAndLeavesTheRest) {
   const UnescapeCase cases[] = {
-      {"a&#60;b", "a<b"},        {"&#34;x&#34;", "\"x\""}, {"&quot;", "\""},
-      {"a & b", "a & b"},        {"&#65", "&#65"},          {"&#", "&#"},
-      {"x&#321;", "xA"},  // low 8 bits of 321
-      {"&amp;", "&amp;"},        {"&#9;&#10;", "\t\n"},
+      {"a&#60;b", "a<b"}, {"&#34;x&#34;", "\"x\""}, {"&quot;", "\""}, {"a & b", "a & b"}, {"&#65", "&#65"},
+      {"&#", "&#"},       {"x&#321;", "xA"},  // low 8 bits of 321
+      {"&amp;", "&amp;"}, {"&#9;&#10;", "\t\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(UnescapeXML(c.Escaped), c.Text) << c.Escaped;
   EXPECT_THROW(UnescapeXML("&#1x;"), EConvertError);
@@ -229,9 +228,10 @@ TEST(qelXMLItemTest, FreedElementsKeptForTheNextAreNoLeak) {
 #if defined(VELMORA_ADDRESS_SANITIZER)
   {
     TqelXMLDocument doc;
-    Read("<?xml version=\"1.0\"?><TqelReport><TqelReportPage Name=\"Page1\">"
-         "<a/><b/><c/><d/><e/><f/><g/><h/><i/><j/><k/><l/><m/></TqelReportPage></TqelReport>",
-         doc);
+    Read(
+        "<?xml version=\"1.0\"?><TqelReport><TqelReportPage Name=\"Page1\">"
+        "<a/><b/><c/><d/><e/><f/><g/><h/><i/><j/><k/><l/><m/></TqelReportPage></TqelReport>",
+        doc);
     ASSERT_EQ(13, doc.GetRoot()->ChildAt(0)->GetChildCount());
   }
   EXPECT_EQ(0, __lsan_do_recoverable_leak_check());
@@ -265,9 +265,10 @@ TEST(qelXMLDocumentTest, WritesIndentedWithCRLF) {
 
 TEST(qelXMLDocumentTest, ReadsWhatItWroteAndSkipsComments) {
   TqelXMLDocument doc;
-  Read("<?xml version=\"1.0\"?>\r\n<!-- made -- by hand -->"
-       "<R a=\"&#60;1&#62;\"><!-- x ---> still comment --><C/><D b=\"2\"/>text<E></E></R>",
-       doc);
+  Read(
+      "<?xml version=\"1.0\"?>\r\n<!-- made -- by hand -->"
+      "<R a=\"&#60;1&#62;\"><!-- x ---> still comment --><C/><D b=\"2\"/>text<E></E></R>",
+      doc);
   TqelXMLItem* root = doc.GetRoot();
   EXPECT_EQ(root->GetName(), "R");
   EXPECT_EQ(root->GetAttr("a"), "<1>");

@@ -10,9 +10,9 @@
 namespace {
 
 // The program's own interface texts, all inside code page 936.
-const char* const kInterfaceTexts[] = {
-    "系统信息", "系统提示", "错误提示", "提示信息", "询问", "超级用户", "计算机管理员",
-    "两清状况", "壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整"};
+const char* const kInterfaceTexts[] = {"系统信息",     "系统提示", "错误提示",
+                                       "提示信息",     "询问",     "超级用户",
+                                       "计算机管理员", "两清状况", "壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整"};
 
 size_t CountChinese(const String& s) { return Utf8Length(s); }
 
@@ -28,9 +28,12 @@ TEST(CodePage936, InterfaceTextsRoundTripWithTwoBytesPerCharacter) {
 }
 
 TEST(CodePage936, MixedTextKeepsAsciiAsSingleBytes) {
-  struct Case { const char* utf8; size_t bytes; } cases[] = {
+  struct Case {
+    const char* utf8;
+    size_t bytes;
+  } cases[] = {
       {"外协加工当日表.xls", 7 * 2 + 4},
-      {"注：初始密码为空", 8 * 2},   // the full-width colon is a GBK character too
+      {"注：初始密码为空", 8 * 2},  // the full-width colon is a GBK character too
       {"Order 2024-01 第3批", 14 + 2 + 1 + 2},
       {"", 0},
   };
@@ -47,18 +50,26 @@ TEST(CodePage936, KnownByteValues) {
 }
 
 TEST(CodePage936, UnmappableAndMalformedBecomeQuestionMarks) {
-  struct Case { std::string in; std::string out; } toAnsi[] = {
-      {"a\U0001F600b", "a?b"},                     // emoji: no GBK form
+  struct Case {
+    std::string in;
+    std::string out;
+  } toAnsi[] = {
+      {"a\U0001F600b", "a?b"},  // emoji: no GBK form
       {"系\U0001F600统", "\xCF\xB5?\xCD\xB3"},
-      {"x\xFFy", "x?y"},                           // invalid UTF-8 byte
-      {"\xE7\xB3", "??"},                          // truncated character: one per byte
+      {"x\xFFy", "x?y"},   // invalid UTF-8 byte
+      {"\xE7\xB3", "??"},  // truncated character: one per byte
   };
   for (const auto& c : toAnsi) EXPECT_EQ(Utf8ToAnsi936(c.in), c.out) << c.in;
 
-  struct Back { std::string in; std::string out; } fromAnsi[] = {
-      {"\xCF\xB5\xFF", "系?"},        // 0xFF is never a GBK byte
-      {"a\xCF", "a?"},                // lead byte without its trail byte
-      {"\xCF\x20" "b", "? b"},        // a blank is not a trail byte: it stays
+  struct Back {
+    std::string in;
+    std::string out;
+  } fromAnsi[] = {
+      {"\xCF\xB5\xFF", "系?"},  // 0xFF is never a GBK byte
+      {"a\xCF", "a?"},          // lead byte without its trail byte
+      {"\xCF\x20"
+       "b",
+       "? b"},  // a blank is not a trail byte: it stays
   };
   for (const auto& c : fromAnsi) EXPECT_EQ(Ansi936ToUtf8(c.in), c.out);
 }
@@ -102,9 +113,8 @@ TEST(Utf16, SurrogateHalvesAreToldApartAndJoined) {
 // conversions give what decoding character by character gives.
 TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
   std::mt19937 random(39);
-  const char32_t kSamples[] = {U'a',      U'~',      U'\u00E9', U'\u07FF',     U'\u0800',     U'\u1000',
-                               U'\u4E2D', U'\uD7FF', U'\uE000', U'\uFFFD',     U'\uFFFF',     U'\U0001F600',
-                               U'\U0010FFFF'};
+  const char32_t kSamples[] = {U'a',      U'~',      U'\u00E9', U'\u07FF', U'\u0800',     U'\u1000',    U'\u4E2D',
+                               U'\uD7FF', U'\uE000', U'\uFFFD', U'\uFFFF', U'\U0001F600', U'\U0010FFFF'};
   auto appendUnits = [](WideString& units, char32_t ch) {
     if (ch < 0x10000) {
       units += char16_t(ch);
@@ -119,10 +129,14 @@ TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
     const int length = int(random() % 12);
     for (int i = 0; i < length; ++i) {
       const char32_t sample = kSamples[random() % std::size(kSamples)];
-      if (random() % 4 == 0) bytes += char(0x80 + random() % 0x80);  // a byte that starts no character
-      else Utf8Append(bytes, sample);
-      if (random() % 4 == 0) units += char16_t(0xD800 + random() % 0x800);  // a surrogate, maybe alone
-      else appendUnits(units, sample);
+      if (random() % 4 == 0)
+        bytes += char(0x80 + random() % 0x80);  // a byte that starts no character
+      else
+        Utf8Append(bytes, sample);
+      if (random() % 4 == 0)
+        units += char16_t(0xD800 + random() % 0x800);  // a surrogate, maybe alone
+      else
+        appendUnits(units, sample);
     }
     WideString decoded;
     for (size_t pos = 0; pos < bytes.size();) appendUnits(decoded, Utf8Next(bytes, pos));
@@ -133,7 +147,8 @@ TEST(Utf16, ConversionsAgreeWithDecodingCharacterByCharacter) {
     String encoded;
     for (size_t i = 0; i < units.size(); ++i) {
       char32_t ch = units[i];
-      if (IsHighSurrogate(ch) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) ch = JoinSurrogates(ch, units[++i]);
+      if (IsHighSurrogate(ch) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]))
+        ch = JoinSurrogates(ch, units[++i]);
       Utf8Append(encoded, ch);
     }
     ASSERT_EQ(WideToUtf8(units), encoded);
@@ -152,15 +167,17 @@ TEST(Utf16, AppendingConvertsEveryLengthAfterTheTextThere) {
       {"\xC3\xA9\xDF\xBF", u"\u00E9\u07FF"},
       {"\xE4\xB8\xAD\xEF\xBF\xBD", u"\u4E2D\uFFFD"},
       {"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", u"\U0001F600\U0010FFFF"},
-      {"a\x80" "b", u"a\uFFFDb"},                  // a byte that starts no character
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},               // overlong
-      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},    // an encoded surrogate
-      {"x\xE4\xB8", u"x\uFFFD\uFFFD"},             // cut short at the end
+      {"a\x80"
+       "b",
+       u"a\uFFFDb"},                            // a byte that starts no character
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong
+      {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+      {"x\xE4\xB8", u"x\uFFFD\uFFFD"},          // cut short at the end
       // Three bytes under each kind of lead: E0 and ED limit the second byte, the others do not.
       {"\xE0\xA0\x80\xE1\x80\x80\xEC\xBF\xBF", u"\u0800\u1000\uCFFF"},
       {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", u"\uD7FF\uE000\uFFFF"},
-      {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},    // overlong
-      {"\xE4\xB8\x41", u"\uFFFD\uFFFDA"},          // a third byte that continues nothing
+      {"\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},  // overlong
+      {"\xE4\xB8\x41", u"\uFFFD\uFFFDA"},       // a third byte that continues nothing
       {"\xE4\x41\xAD", u"\uFFFDA\uFFFD"},
       {"\xEF\xBF", u"\uFFFD\uFFFD"},
       {"\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
@@ -176,8 +193,10 @@ TEST(Utf16, AppendingConvertsEveryLengthAfterTheTextThere) {
 }
 
 TEST(Utf16, MalformedInputBecomesReplacementCharacter) {
-  EXPECT_EQ(Utf8ToWide("a\x80" "b"), u"a\uFFFDb");
-  EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");   // overlong '/'
+  EXPECT_EQ(Utf8ToWide("a\x80"
+                       "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToWide("\xC0\xAF"), u"\uFFFD\uFFFD");            // overlong '/'
   EXPECT_EQ(Utf8ToWide("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // encoded surrogate
   EXPECT_EQ(WideToUtf8(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");
   EXPECT_EQ(WideToUtf8(std::u16string(u"x") + u'\xDC00'), "x\xEF\xBF\xBD");
@@ -197,11 +216,15 @@ TEST(Utf8, CountsAndIteratesCharacters) {
 }
 
 TEST(Utf8, ValidUtf8ReplacesEachMalformedByte) {
-  struct Case { std::string text, valid; } cases[] = {
+  struct Case {
+    std::string text, valid;
+  } cases[] = {
       {"", ""},
       {"plain 中文 \U0001F600", "plain 中文 \U0001F600"},
       {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},  // a real U+FFFD stays
-      {"a\x80" "b", "a\uFFFDb"},
+      {"a\x80"
+       "b",
+       "a\uFFFDb"},
       {"\xC0\xAF", "\uFFFD\uFFFD"},
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
       {"\xE4\xB8", "\uFFFD\uFFFD"},
@@ -217,9 +240,15 @@ TEST(Utf8, ValidUtf8ReplacesEachMalformedByte) {
 }
 
 TEST(Utf8, AppendEncodesEveryRange) {
-  struct Case { char32_t ch; const char* bytes; } cases[] = {
-      {U'A', "A"}, {U'\u00E9', "\xC3\xA9"}, {U'\u7CFB', "\xE7\xB3\xBB"},
-      {U'\U0001F600', "\xF0\x9F\x98\x80"}, {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
+  struct Case {
+    char32_t ch;
+    const char* bytes;
+  } cases[] = {{U'A', "A"},
+               {U'\u00E9', "\xC3\xA9"},
+               {U'\u7CFB', "\xE7\xB3\xBB"},
+               {U'\U0001F600', "\xF0\x9F\x98\x80"},
+               {0xD800, "\xEF\xBF\xBD"},
+               {0x110000, "\xEF\xBF\xBD"}};
   for (const auto& c : cases) {
     String out;
     Utf8Append(out, c.ch);
@@ -232,7 +261,13 @@ TEST(Utf8, AppendEncodesEveryRange) {
 
 TEST(Utf8, CopyToBufferNeverCutsACharacter) {
   // "ab系c": 系 takes bytes 2..4, so the text is 6 bytes.
-  struct Case { const char* name; size_t size; bool nullBuffer; size_t copied; const char* text; } cases[] = {
+  struct Case {
+    const char* name;
+    size_t size;
+    bool nullBuffer;
+    size_t copied;
+    const char* text;
+  } cases[] = {
       {"exactly fits with its NUL", 7, false, 6, "ab系c"},
       {"one byte short cuts after the Chinese character", 6, false, 5, "ab系"},
       {"one byte short in the middle of the Chinese character", 5, false, 2, "ab"},
@@ -257,6 +292,8 @@ TEST(Utf8, CopyToBufferNeverCutsACharacter) {
 
 TEST(Utf8, FitStopsBeforeACutCharacter) {
   const String s = "a系\U0001F600";  // 1 + 3 + 4 bytes
-  struct Case { size_t room, fit; } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {7, 4}, {8, 8}, {99, 8}};
+  struct Case {
+    size_t room, fit;
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {7, 4}, {8, 8}, {99, 8}};
   for (const auto& c : cases) EXPECT_EQ(Utf8Fit(s, c.room), c.fit) << c.room;
 }

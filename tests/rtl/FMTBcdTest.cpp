@@ -67,10 +67,26 @@ TEST(FMTBcd, PacksTwoDigitsToAByte) {
 }
 
 TEST(FMTBcd, BadTextIsRefused) {
-  for (const char* text : {"", " ", "-", "+.", ".", "1.2.3", "1,5", "1e", "1e+", "1e5x", "12a", "--1",
-                           "1 2", "0x10", "INF", "NAN",
+  for (const char* text : {"",
+                           " ",
+                           "-",
+                           "+.",
+                           ".",
+                           "1.2.3",
+                           "1,5",
+                           "1e",
+                           "1e+",
+                           "1e5x",
+                           "12a",
+                           "--1",
+                           "1 2",
+                           "0x10",
+                           "INF",
+                           "NAN",
                            "10000000000000000000000000000000000000000000000000000000000000000",
-                           "1e64", "1e-64", "0.0000000000000000000000000000000000000000000000000000000000000001"}) {
+                           "1e64",
+                           "1e-64",
+                           "0.0000000000000000000000000000000000000000000000000000000000000001"}) {
     TBcd value;
     EXPECT_FALSE(TryStrToBcd(text, value, Point())) << text;
     EXPECT_RAISES(StrToBcd(text, Point()), EConvertError, String("'") + text + "' is not a valid BCD value");
@@ -92,8 +108,8 @@ TEST(FMTBcd, MalformedRecordsRaise) {
     value.Fraction[0] = first;
     return value;
   };
-  const TBcd cases[] = {record(0, 0, 0x10), record(65, 0, 0x10), record(2, 3, 0x12),
-                        record(2, 0x40, 0x12), record(2, 0, 0x1A), record(1, 0, 0xF0)};
+  const TBcd cases[] = {record(0, 0, 0x10),    record(65, 0, 0x10), record(2, 3, 0x12),
+                        record(2, 0x40, 0x12), record(2, 0, 0x1A),  record(1, 0, 0xF0)};
   for (const TBcd& value : cases) {
     EXPECT_RAISES(BcdToStr(value), EConvertError, "Invalid BCD value");
     EXPECT_RAISES(BcdCompare(value, Bcd("1")), EConvertError, "Invalid BCD value");
@@ -107,7 +123,11 @@ TEST(FMTBcd, DoublesGoThroughTheirFifteenDigitText) {
     double value;
     const char* text;
   } cases[] = {
-      {0, "0"}, {-2.5, "-2.5"}, {0.1 + 0.2, "0.3"}, {1e-5, "0.00001"}, {1.2345e20, "123450000000000000000"},
+      {0, "0"},
+      {-2.5, "-2.5"},
+      {0.1 + 0.2, "0.3"},
+      {1e-5, "0.00001"},
+      {1.2345e20, "123450000000000000000"},
       {123456.789, "123456.789"},
   };
   for (const auto& c : cases) {
@@ -124,7 +144,10 @@ TEST(FMTBcd, CurrencyBothWays) {
     Int64 raw;
     const char* text;
   } exact[] = {
-      {0, "0"}, {1, "0.0001"}, {-15000, "-1.5"}, {std::numeric_limits<Int64>::max(), "922337203685477.5807"},
+      {0, "0"},
+      {1, "0.0001"},
+      {-15000, "-1.5"},
+      {std::numeric_limits<Int64>::max(), "922337203685477.5807"},
       {std::numeric_limits<Int64>::min(), "-922337203685477.5808"},
   };
   for (const auto& c : exact) {
@@ -155,9 +178,17 @@ TEST(FMTBcd, ComparesNumerically) {
     const char* b;
     Integer sign;
   } cases[] = {
-      {"0", "-0", 0},        {"1", "1.000", 0},     {"2", "10", -1},         {"-2", "-10", 1},
-      {"0.5", "0.51", -1},   {"-0.5", "-0.51", 1},  {"-1", "0", -1},         {"0.1", "0.09", 1},
-      {"100", "99.999", 1},  {"-0.001", "0", -1},   {"12345678901234567890.5", "12345678901234567890.4", 1},
+      {"0", "-0", 0},
+      {"1", "1.000", 0},
+      {"2", "10", -1},
+      {"-2", "-10", 1},
+      {"0.5", "0.51", -1},
+      {"-0.5", "-0.51", 1},
+      {"-1", "0", -1},
+      {"0.1", "0.09", 1},
+      {"100", "99.999", 1},
+      {"-0.001", "0", -1},
+      {"12345678901234567890.5", "12345678901234567890.4", 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BcdCompare(Bcd(c.a), Bcd(c.b)), c.sign) << c.a << " vs " << c.b;

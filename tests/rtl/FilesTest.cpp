@@ -23,8 +23,10 @@ public:
     ::setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (had_) ::setenv(name_, old_.c_str(), 1);
-    else ::unsetenv(name_);
+    if (had_)
+      ::setenv(name_, old_.c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
 private:
@@ -36,7 +38,13 @@ private:
 }  // namespace
 
 TEST(FileNames, ExtractAndChangeParts) {
-  struct Case { const char* name; const char* path; const char* dir; const char* file; const char* ext; } cases[] = {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* dir;
+    const char* file;
+    const char* ext;
+  } cases[] = {
       {"/a/b/c.txt", "/a/b/", "/a/b", "c.txt", ".txt"},
       {"/c.txt", "/", "/", "c.txt", ".txt"},
       {"c.tar.gz", "", "", "c.tar.gz", ".gz"},
@@ -122,7 +130,10 @@ TEST_F(Files, DeleteRenameAndFolders) {
 TEST_F(Files, ListFilesMatchesMasksIgnoringCase) {
   for (const char* name : {"a.TXT", "b.txt", "c.ini", "noext", "d.txt.bak"}) WriteBytes(Path(name), "");
   CreateDir(Path("dir.txt"));
-  struct Case { const char* mask; std::vector<String> names; } cases[] = {
+  struct Case {
+    const char* mask;
+    std::vector<String> names;
+  } cases[] = {
       {"*.txt", {"a.TXT", "b.txt"}},
       {"?.*", {"a.TXT", "b.txt", "c.ini", "d.txt.bak"}},
       {"*.*", {"a.TXT", "b.txt", "c.ini", "d.txt.bak", "noext"}},
@@ -153,7 +164,9 @@ TEST_F(Files, NativePathMapsWindowsNamesAndResolvesCase) {
   ForceDirectories(Path("Prog/data"));
   WriteBytes(Path("Prog/data/Quenby_DB.mdb"), "");
   String prog = Path("Prog/");
-  struct Case { String in, out; } cases[] = {
+  struct Case {
+    String in, out;
+  } cases[] = {
       {prog + "\\Data\\quenby_db.mdb", prog + "data/Quenby_DB.mdb"},
       {GetDir() + "prog\\DATA\\", prog + "data/"},
       {prog + "Data\\new\\File.txt", prog + "data/new/File.txt"},  // missing parts as written

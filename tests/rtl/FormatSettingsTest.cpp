@@ -21,8 +21,10 @@ public:
     FormatSettings = savedSettings_;
   }
   static void Set(const char* name, const char* value) {
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
 
 private:
@@ -43,9 +45,12 @@ TEST(FormatSettings, EnglishAndChineseConventions) {
   const TFormatSettings chinese = GetLocaleFormatSettings("zh_CN");
   auto text = [](const auto& value) -> String {
     using T = std::decay_t<decltype(value)>;
-    if constexpr (std::is_same_v<T, char>) return String(1, value);
-    else if constexpr (std::is_arithmetic_v<T>) return std::to_string(value);
-    else return String(value);
+    if constexpr (std::is_same_v<T, char>)
+      return String(1, value);
+    else if constexpr (std::is_arithmetic_v<T>)
+      return std::to_string(value);
+    else
+      return String(value);
   };
   struct Field {
     const char* name;
@@ -92,10 +97,13 @@ TEST(FormatSettings, EnglishAndChineseConventions) {
 }
 
 TEST(FormatSettings, LocaleNamesChooseChineseOrFallBackToEnglish) {
-  struct Case { const char* name; bool chinese; } cases[] = {
-      {"zh_CN", true},  {"zh_CN.UTF-8", true}, {"zh_CN.GB2312", true}, {"zh_CN.UTF-8@stroke", true},
-      {"zh-CN", true},  {"zh", true},          {"C", false},           {"POSIX", false},
-      {"en_US", false}, {"en_US.UTF-8", false}, {"de_DE.UTF-8", false}, {"zh_TW.UTF-8", false},
+  struct Case {
+    const char* name;
+    bool chinese;
+  } cases[] = {
+      {"zh_CN", true},   {"zh_CN.UTF-8", true},  {"zh_CN.GB2312", true}, {"zh_CN.UTF-8@stroke", true},
+      {"zh-CN", true},   {"zh", true},           {"C", false},           {"POSIX", false},
+      {"en_US", false},  {"en_US.UTF-8", false}, {"de_DE.UTF-8", false}, {"zh_TW.UTF-8", false},
       {"zh_CNX", false},
   };
   for (auto c : cases) {
@@ -105,7 +113,12 @@ TEST(FormatSettings, LocaleNamesChooseChineseOrFallBackToEnglish) {
 }
 
 TEST(FormatSettings, UserLocaleComesFromLcAllThenLcTimeThenLang) {
-  struct Case { const char* lcAll; const char* lcTime; const char* lang; bool chinese; } cases[] = {
+  struct Case {
+    const char* lcAll;
+    const char* lcTime;
+    const char* lang;
+    bool chinese;
+  } cases[] = {
       {"zh_CN.UTF-8", "en_US.UTF-8", "en_US.UTF-8", true},
       {"en_US.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8", false},
       {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", true},

@@ -44,7 +44,6 @@ TFormatSettings CurrencyGerman() {
   return fs;
 }
 
-
 const double kInf = std::numeric_limits<double>::infinity();
 
 }  // namespace
@@ -60,7 +59,9 @@ TEST(IntToStr, AllIntegerTypes) {
 }
 
 TEST(IntToHex, WidthAndTwosComplement) {
-  struct Case { String got, want; } cases[] = {
+  struct Case {
+    String got, want;
+  } cases[] = {
       {IntToHex(255, 4), "00FF"},
       {IntToHex(255, 1), "FF"},
       {IntToHex(0, 0), "0"},
@@ -73,17 +74,29 @@ TEST(IntToHex, WidthAndTwosComplement) {
 }
 
 TEST(StrToInt, AcceptedTexts) {
-  struct Case { const char* text; Integer value; } cases[] = {
-      {"123", 123}, {"  42", 42}, {"-17", -17}, {"+5", 5}, {"$1F", 31}, {"0x1F", 31},
-      {"0X1f", 31}, {"-$10", -16}, {"$FFFFFFFF", -1}, {"2147483647", 2147483647},
-      {"-2147483648", INT32_MIN}, {"007", 7},
+  struct Case {
+    const char* text;
+    Integer value;
+  } cases[] = {
+      {"123", 123},
+      {"  42", 42},
+      {"-17", -17},
+      {"+5", 5},
+      {"$1F", 31},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"007", 7},
   };
   for (const auto& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
 TEST(StrToInt, RejectedTextsKeepTheDefault) {
-  const char* bad[] = {"", " ", "12 ", "1.5", "abc", "$", "0x", "+", "- 5", "2147483648",
-                       "-2147483649", "$100000000", "1e3", "١٢"};
+  const char* bad[] = {"",  " ",   "12 ",        "1.5",         "abc",        "$",   "0x",
+                       "+", "- 5", "2147483648", "-2147483649", "$100000000", "1e3", "١٢"};
   for (const char* text : bad) {
     Integer value = 99;
     EXPECT_FALSE(TryStrToInt(text, value)) << text;
@@ -95,9 +108,14 @@ TEST(StrToInt, RejectedTextsKeepTheDefault) {
 }
 
 TEST(StrToInt64, FullRange) {
-  struct Case { const char* text; int64_t value; } cases[] = {
-      {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
-      {"$FFFFFFFFFFFFFFFF", -1}, {"$100000000", 4294967296}, {" -0x10", -16}};
+  struct Case {
+    const char* text;
+    int64_t value;
+  } cases[] = {{"9223372036854775807", INT64_MAX},
+               {"-9223372036854775808", INT64_MIN},
+               {"$FFFFFFFFFFFFFFFF", -1},
+               {"$100000000", 4294967296},
+               {" -0x10", -16}};
   for (const auto& c : cases) EXPECT_EQ(StrToInt64(c.text), c.value) << c.text;
   int64_t v;
   EXPECT_FALSE(TryStrToInt64("9223372036854775808", v));
@@ -109,9 +127,12 @@ TEST(StrToInt64, FullRange) {
 
 TEST(StrToFloat, AcceptedTexts) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* text; double value; } cases[] = {
-      {"1.5", 1.5}, {" 1.5 ", 1.5}, {"-2.5e3", -2500}, {".5", 0.5}, {"5.", 5}, {"1E-3", 0.001},
-      {"+7", 7}, {"1e-400", 0}, {"0.1", 0.1}, {"123456789012345678", 123456789012345678.0}};
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"1.5", 1.5},    {" 1.5 ", 1.5}, {"-2.5e3", -2500}, {".5", 0.5},  {"5.", 5},
+      {"1E-3", 0.001}, {"+7", 7},      {"1e-400", 0},     {"0.1", 0.1}, {"123456789012345678", 123456789012345678.0}};
   for (const auto& c : cases) EXPECT_EQ(StrToFloat(c.text, fs), c.value) << c.text;
   EXPECT_EQ(StrToFloat("1,5", CurrencyGerman()), 1.5);
 }
@@ -140,8 +161,7 @@ TEST(StrToFloat, ReadsEveryNumberAsTheCLibraryDoes) {
 
 TEST(StrToFloat, RejectedTexts) {
   TFormatSettings fs = CurrencyEnglish();
-  const char* bad[] = {"", " ", ".", "1e", "1e+", "1.5.2", "1,5", "e5", "--1", "1e400", "INF",
-                       "1 000", "0x10", "1.5x"};
+  const char* bad[] = {"", " ", ".", "1e", "1e+", "1.5.2", "1,5", "e5", "--1", "1e400", "INF", "1 000", "0x10", "1.5x"};
   for (const char* text : bad) {
     double value = 9;
     EXPECT_FALSE(TryStrToFloat(text, value, fs)) << text;
@@ -155,12 +175,26 @@ TEST(StrToFloat, RejectedTexts) {
 
 TEST(FloatToStr, GeneralFormWithFifteenDigits) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { double value; const char* text; } cases[] = {
-      {0, "0"}, {-0.0, "0"}, {123.45, "123.45"}, {-1.5, "-1.5"}, {1e20, "1E20"},
-      {1.2345e20, "1.2345E20"}, {1e15, "1E15"}, {123456789012345.0, "123456789012345"},
-      {0.0001, "0.0001"}, {0.00001, "1E-5"}, {1.0 / 3, "0.333333333333333"}, {0.1 + 0.2, "0.3"},
-      {2.5e-10, "2.5E-10"}, {-1234567.125, "-1234567.125"}, {kInf, "INF"}, {-kInf, "-INF"},
-      {std::nan(""), "NAN"}};
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {-0.0, "0"},
+               {123.45, "123.45"},
+               {-1.5, "-1.5"},
+               {1e20, "1E20"},
+               {1.2345e20, "1.2345E20"},
+               {1e15, "1E15"},
+               {123456789012345.0, "123456789012345"},
+               {0.0001, "0.0001"},
+               {0.00001, "1E-5"},
+               {1.0 / 3, "0.333333333333333"},
+               {0.1 + 0.2, "0.3"},
+               {2.5e-10, "2.5E-10"},
+               {-1234567.125, "-1234567.125"},
+               {kInf, "INF"},
+               {-kInf, "-INF"},
+               {std::nan(""), "NAN"}};
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value, fs), c.text) << c.text;
   EXPECT_EQ(FloatToStr(1.5, CurrencyGerman()), "1,5");
 }
@@ -171,7 +205,11 @@ TEST(FloatToStr, EveryFiniteDoubleReadsBack) {
   const double max = std::numeric_limits<double>::max();
   const double min = std::numeric_limits<double>::min();
   const double tiny = std::numeric_limits<double>::denorm_min();
-  struct Case { double value; const char* text; double back; } cases[] = {
+  struct Case {
+    double value;
+    const char* text;
+    double back;
+  } cases[] = {
       {max, "1.79769313486232E308", max},
       {-max, "-1.79769313486232E308", -max},
       {std::nextafter(max, 0.0), "1.79769313486232E308", max},
@@ -249,15 +287,19 @@ TEST(FloatToStr, WritesWhatPrintfWritesWithFifteenDigits) {
 
 TEST(FloatToStrF, EveryFormat) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { double value; TFloatFormat format; int precision, digits; const char* text; }
-  cases[] = {
+  struct Case {
+    double value;
+    TFloatFormat format;
+    int precision, digits;
+    const char* text;
+  } cases[] = {
       {1234.5678, ffFixed, 15, 2, "1234.57"},
       {1234.5678, ffNumber, 15, 2, "1,234.57"},
-      {-1234.5, ffNumber, 15, 0, "-1,235"},       // half away from zero
+      {-1234.5, ffNumber, 15, 0, "-1,235"},  // half away from zero
       {2.5, ffFixed, 15, 0, "3"},
-      {1.005, ffFixed, 15, 2, "1.01"},            // rounded on the 15-digit text
-      {-0.001, ffFixed, 15, 2, "0.00"},           // rounds to zero: no minus sign
-      {1.23456789, ffFixed, 4, 6, "1.235000"},    // precision limits the digits shown
+      {1.005, ffFixed, 15, 2, "1.01"},          // rounded on the 15-digit text
+      {-0.001, ffFixed, 15, 2, "0.00"},         // rounds to zero: no minus sign
+      {1.23456789, ffFixed, 4, 6, "1.235000"},  // precision limits the digits shown
       {1e20, ffFixed, 15, 2, "1.00000000000000E+20"},
       {1234.5, ffExponent, 4, 2, "1.235E+03"},
       {-0.000123, ffExponent, 3, 0, "-1.23E-4"},
@@ -269,8 +311,7 @@ TEST(FloatToStrF, EveryFormat) {
       {12.5, ffCurrency, 15, 0, "$13"},
       {kInf, ffFixed, 15, 2, "INF"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, fs), c.text) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(FloatToStrF(c.value, c.format, c.precision, c.digits, fs), c.text) << c.text;
 }
 
 // The significant digits of a number are those printf's "%.*e" writes for it, at every
@@ -278,8 +319,14 @@ TEST(FloatToStrF, EveryFormat) {
 TEST(FloatToStrF, SignificantDigitsAreThoseOfPrintf) {
   const TFormatSettings fs = CurrencyEnglish();
   std::mt19937_64 random(20261213);
-  std::vector<double> values = {0.1, 0.125, 2.5, 1.005, 1e-310, 123456789012345678.0,
-                                std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min()};
+  std::vector<double> values = {0.1,
+                                0.125,
+                                2.5,
+                                1.005,
+                                1e-310,
+                                123456789012345678.0,
+                                std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::denorm_min()};
   for (int i = 0; i < 20000; ++i) {
     const uint64_t bits = random();
     double value = 0;
@@ -308,9 +355,8 @@ TEST(FloatToStrF, CurrencyLayouts) {
     fs.CurrencyFormat = static_cast<Byte>(f);
     EXPECT_EQ(FloatToStrF(1.5, ffCurrency, 15, 2, fs), positive[f]) << f;
   }
-  const char* negative[] = {"(¥1.50)", "-¥1.50",  "¥-1.50",  "¥1.50-",  "(1.50¥)", "-1.50¥",
-                            "1.50-¥",  "1.50¥-",  "-1.50 ¥", "-¥ 1.50", "1.50 ¥-", "¥ 1.50-",
-                            "¥ -1.50", "1.50- ¥", "(¥ 1.50)", "(1.50 ¥)"};
+  const char* negative[] = {"(¥1.50)", "-¥1.50",  "¥-1.50",  "¥1.50-",  "(1.50¥)", "-1.50¥",  "1.50-¥",   "1.50¥-",
+                            "-1.50 ¥", "-¥ 1.50", "1.50 ¥-", "¥ 1.50-", "¥ -1.50", "1.50- ¥", "(¥ 1.50)", "(1.50 ¥)"};
   for (int f = 0; f < 16; ++f) {
     fs.NegCurrFormat = static_cast<Byte>(f);
     EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, fs), negative[f]) << f;
@@ -319,7 +365,11 @@ TEST(FloatToStrF, CurrencyLayouts) {
 
 TEST(FormatFloat, Patterns) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* format; double value; const char* text; } cases[] = {
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
       {"0.00", 1.005, "1.01"},
       {"0.00", 2.675, "2.68"},
       {"0.00", -2.675, "-2.68"},
@@ -353,32 +403,30 @@ TEST(FormatFloat, Patterns) {
 
 TEST(FormatFloat, Sections) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* format; double value; const char* text; } cases[] = {
-      {"0.00;(0.00)", -5, "(5.00)"},
-      {"0.00;(0.00)", 5, "5.00"},
-      {"0.00;(0.00);'zero'", 0, "zero"},
-      {"0.00;(0.00);'zero'", -0.001, "zero"},   // rounds to zero: the zero section
-      {"0.00;(0.00)", -0.001, "0.00"},
-      {"0.00;;'zero'", -5, "-5.00"},            // empty negative section: positive with sign
-      {"0.00;;'zero'", 0, "zero"},
-      {"0.0;-0.0;", 0, "0.0"},                  // empty zero section: positive section
-      {"'a;b'0;'neg'", -1, "neg"},              // ';' inside quotes is text
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"0.00;(0.00)", -5, "(5.00)"},     {"0.00;(0.00)", 5, "5.00"},
+      {"0.00;(0.00);'zero'", 0, "zero"}, {"0.00;(0.00);'zero'", -0.001, "zero"},  // rounds to zero: the zero section
+      {"0.00;(0.00)", -0.001, "0.00"},   {"0.00;;'zero'", -5, "-5.00"},  // empty negative section: positive with sign
+      {"0.00;;'zero'", 0, "zero"},       {"0.0;-0.0;", 0, "0.0"},        // empty zero section: positive section
+      {"'a;b'0;'neg'", -1, "neg"},                                       // ';' inside quotes is text
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value, fs), c.text) << c.format;
 }
 
 TEST(FormatFloat, Exponents) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* format; double value; const char* text; } cases[] = {
-      {"0.00E+00", 1234.5, "1.23E+03"},
-      {"0.00E+00", 0.00012345, "1.23E-04"},
-      {"0.00E-00", 1234.5, "1.23E03"},
-      {"0.00E-00", 0.00012345, "1.23E-04"},
-      {"0.0e+0", 12345, "1.2e+4"},
-      {"00.0E+0", 12345, "12.3E+3"},
-      {"0.00E+00", 0, "0.00E+00"},
-      {"0.00E+00", -9.996, "-1.00E+01"},
-      {"0.##E+00", 1500, "1.5E+03"},
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"0.00E+00", 1234.5, "1.23E+03"},     {"0.00E+00", 0.00012345, "1.23E-04"}, {"0.00E-00", 1234.5, "1.23E03"},
+      {"0.00E-00", 0.00012345, "1.23E-04"}, {"0.0e+0", 12345, "1.2e+4"},          {"00.0E+0", 12345, "12.3E+3"},
+      {"0.00E+00", 0, "0.00E+00"},          {"0.00E+00", -9.996, "-1.00E+01"},    {"0.##E+00", 1500, "1.5E+03"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value, fs), c.text) << c.format;
 }
@@ -409,8 +457,11 @@ TEST(CurrencyText, ToText) {
 
 TEST(CurrencyText, FromText) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* text; int64_t raw; } cases[] = {
-      {"1.23455", 12346},   // half to even at the fourth decimal
+  struct Case {
+    const char* text;
+    int64_t raw;
+  } cases[] = {
+      {"1.23455", 12346},  // half to even at the fourth decimal
       {"1.23445", 12344},
       {"1.234451", 12345},
       {"-0.00005", 0},
@@ -432,8 +483,11 @@ TEST(CurrencyText, FromText) {
 
 TEST(Format, IntegerDirectives) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
-  cases[] = {
+  struct Case {
+    const char* format;
+    std::initializer_list<FormatArg> args;
+    const char* text;
+  } cases[] = {
       {"%d", {42}, "42"},
       {"%5d|", {42}, "   42|"},
       {"%-5d|", {42}, "42   |"},
@@ -455,13 +509,16 @@ TEST(Format, IntegerDirectives) {
 TEST(Format, TextDirectives) {
   TFormatSettings fs = CurrencyEnglish();
   String owned = "str";
-  struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
-  cases[] = {
+  struct Case {
+    const char* format;
+    std::initializer_list<FormatArg> args;
+    const char* text;
+  } cases[] = {
       {"%s", {"abc"}, "abc"},
       {"%s", {owned}, "str"},
       {"%5s|", {"ab"}, "   ab|"},
       {"%-5s|", {"ab"}, "ab   |"},
-      {"%.2s", {"系统提示"}, "系统"},        // precision and width count characters
+      {"%.2s", {"系统提示"}, "系统"},  // precision and width count characters
       {"%4s", {"系统"}, "  系统"},
       {"%s", {'x'}, "x"},
       {"%s：%d", {"数量", 5}, "数量：5"},
@@ -473,8 +530,11 @@ TEST(Format, TextDirectives) {
 
 TEST(Format, FloatDirectives) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
-  cases[] = {
+  struct Case {
+    const char* format;
+    std::initializer_list<FormatArg> args;
+    const char* text;
+  } cases[] = {
       {"%f", {1.5}, "1.50"},
       {"%.3f", {2.0 / 3}, "0.667"},
       {"%.0f", {2.5}, "3"},
@@ -541,7 +601,12 @@ TEST(Format, FixedDecimalsRoundTheFifteenDigitTextHalfAwayFromZero) {
 TEST(Format, EdgesOfNumberTexts) {
   const TFormatSettings en = CurrencyEnglish(), de = CurrencyGerman();
   const double max = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
-  struct Case { const char* format; double value; const TFormatSettings* fs; const char* text; } cases[] = {
+  struct Case {
+    const char* format;
+    double value;
+    const TFormatSettings* fs;
+    const char* text;
+  } cases[] = {
       {"%2.2f", -0.0, &en, "0.00"},
       {"%g", -0.0, &en, "0"},
       {"%.0f", -0.4, &en, "0"},
@@ -571,25 +636,27 @@ TEST(Format, EdgesOfNumberTexts) {
 
 TEST(Format, IndexesAndStars) {
   TFormatSettings fs = CurrencyEnglish();
-  struct Case { const char* format; std::initializer_list<FormatArg> args; const char* text; }
-  cases[] = {
-      {"%1:s %0:s", {"a", "b"}, "b a"},
-      {"%0:s%s", {"a", "b"}, "ab"},
-      {"%1:s%0:s%s", {"a", "b"}, "bab"},
-      {"%*d", {5, 42}, "   42"},
-      {"%-*d|", {4, 7}, "7   |"},
-      {"%.*f", {1, 2.25}, "2.3"},
-      {"%*.*f", {6, 1, 2.25}, "   2.3"},
-      {"%0:-4d|", {7}, "7   |"},
+  struct Case {
+    const char* format;
+    std::initializer_list<FormatArg> args;
+    const char* text;
+  } cases[] = {
+      {"%1:s %0:s", {"a", "b"}, "b a"},  {"%0:s%s", {"a", "b"}, "ab"}, {"%1:s%0:s%s", {"a", "b"}, "bab"},
+      {"%*d", {5, 42}, "   42"},         {"%-*d|", {4, 7}, "7   |"},   {"%.*f", {1, 2.25}, "2.3"},
+      {"%*.*f", {6, 1, 2.25}, "   2.3"}, {"%0:-4d|", {7}, "7   |"},
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.format, c.args, fs), c.text) << c.format;
 }
 
 TEST(Format, InvalidDirectivesAndArguments) {
-  struct Case { const char* format; std::initializer_list<FormatArg> args; } cases[] = {
-      {"%d", {"x"}}, {"%d", {1.5}}, {"%d", {'c'}}, {"%s", {1}}, {"%f", {1}}, {"%m", {"1"}},
-      {"%x", {1.0}}, {"%p", {1}}, {"%d", {}}, {"%d %d", {1}}, {"%q", {1}}, {"abc%", {}},
-      {"%5", {1}}, {"%*d", {"x", 1}}, {"%2:d", {1}}, {"%1:s%s", {"a", "b"}},
+  struct Case {
+    const char* format;
+    std::initializer_list<FormatArg> args;
+  } cases[] = {
+      {"%d", {"x"}},        {"%d", {1.5}},     {"%d", {'c'}}, {"%s", {1}},
+      {"%f", {1}},          {"%m", {"1"}},     {"%x", {1.0}}, {"%p", {1}},
+      {"%d", {}},           {"%d %d", {1}},    {"%q", {1}},   {"abc%", {}},
+      {"%5", {1}},          {"%*d", {"x", 1}}, {"%2:d", {1}}, {"%1:s%s", {"a", "b"}},
       {"%999999999d", {1}},
   };
   for (const auto& c : cases) {
@@ -607,7 +674,10 @@ TEST(Format, ResultIsLimitedTo16MiB) {
   // Exactly at the limit the result is built.
   EXPECT_EQ(Format(repeated("%0:1048576s", 16), {"x"}, CurrencyEnglish()).size(), size_t{16} << 20);
   // A short format that would otherwise build gigabytes from one argument.
-  struct Case { String format; std::initializer_list<FormatArg> args; } cases[] = {
+  struct Case {
+    String format;
+    std::initializer_list<FormatArg> args;
+  } cases[] = {
       {repeated("%0:1048576s", 16) + ".", {"x"}},
       {repeated("%0:-*.1048576d", 1000), {1, 7}},
   };

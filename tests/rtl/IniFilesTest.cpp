@@ -60,11 +60,14 @@ TEST_F(IniFiles, TypedValuesRoundTripThroughTheFile) {
 }
 
 TEST_F(IniFiles, MissingOrMalformedValuesGiveTheDefault) {
-  WriteBytes(Path("s.ini"), "[S]\r\nHex=0x1F\r\nDollar=$10\r\nBad=12abc\r\nText=yes\r\nEmpty=\r\n"
-                            "Comma=1,5\r\nBin=0G\r\n");
+  WriteBytes(Path("s.ini"),
+             "[S]\r\nHex=0x1F\r\nDollar=$10\r\nBad=12abc\r\nText=yes\r\nEmpty=\r\n"
+             "Comma=1,5\r\nBin=0G\r\n");
   auto ini = Open(true);
-  struct Case { const char* ident; Integer value; } ints[] = {
-      {"Hex", 31}, {"Dollar", 16}, {"Bad", 7}, {"Text", 7}, {"Empty", 7}, {"Missing", 7}};
+  struct Case {
+    const char* ident;
+    Integer value;
+  } ints[] = {{"Hex", 31}, {"Dollar", 16}, {"Bad", 7}, {"Text", 7}, {"Empty", 7}, {"Missing", 7}};
   for (const Case& c : ints) EXPECT_EQ(ini->ReadInteger("S", c.ident, 7), c.value) << c.ident;
   EXPECT_TRUE(ini->ReadBool("S", "Text", true));
   EXPECT_FALSE(ini->ReadBool("S", "Missing", false));
@@ -114,13 +117,15 @@ TEST_F(IniFiles, SectionsKeysEraseAndDelete) {
 }
 
 TEST_F(IniFiles, CommentsAndLayoutSurviveARewrite) {
-  WriteBytes(Path("s.ini"), "; settings\r\n\r\n[A]\r\n; the key\r\n  key = old value \r\n"
-                            "[A]\r\nkey=second\r\nother=1\r\n\r\n\r\n[B]\r\n#hash\r\n");
+  WriteBytes(Path("s.ini"),
+             "; settings\r\n\r\n[A]\r\n; the key\r\n  key = old value \r\n"
+             "[A]\r\nkey=second\r\nother=1\r\n\r\n\r\n[B]\r\n#hash\r\n");
   TIniFile ini(Path("s.ini"));
   EXPECT_EQ(ini.ReadString("A", "key", ""), "old value");  // the first wins
   ini.WriteString("A", "key", "new");
-  EXPECT_EQ(ReadBytes(Path("s.ini")), "; settings\r\n\r\n[A]\r\n; the key\r\nkey=new\r\n"
-                                      "key=second\r\nother=1\r\n\r\n[B]\r\n#hash\r\n");
+  EXPECT_EQ(ReadBytes(Path("s.ini")),
+            "; settings\r\n\r\n[A]\r\n; the key\r\nkey=new\r\n"
+            "key=second\r\nother=1\r\n\r\n[B]\r\n#hash\r\n");
 }
 
 // Lines before the first section belong to no section; writing a value elsewhere keeps them as

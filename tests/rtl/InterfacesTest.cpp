@@ -131,10 +131,8 @@ TEST(InterfacesTest, InterfaceListRefusesIndexesOutsideTheList) {
     std::function<void()> call;
   };
   const Case cases[] = {
-      {"Items(1)", [&] { list->GetItems(1); }},
-      {"Items(-1)", [&] { list->GetItems(-1); }},
-      {"Delete(1)", [&] { list->Delete(1); }},
-      {"SetItems(1)", [&] { list->SetItems(1, nullptr); }},
+      {"Items(1)", [&] { list->GetItems(1); }},         {"Items(-1)", [&] { list->GetItems(-1); }},
+      {"Delete(1)", [&] { list->Delete(1); }},          {"SetItems(1)", [&] { list->SetItems(1, nullptr); }},
       {"Insert(2)", [&] { list->Insert(2, nullptr); }},
   };
   for (const Case& c : cases) {

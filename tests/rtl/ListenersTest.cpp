@@ -13,7 +13,8 @@ struct TProbe {
 };
 
 // Walks List with a log of who heard it; Act runs for each listener told, after it is logged.
-template <class F> std::vector<String> Heard(TListenerList<TProbe>& List, F&& Act, bool Reversed = false) {
+template <class F>
+std::vector<String> Heard(TListenerList<TProbe>& List, F&& Act, bool Reversed = false) {
   std::vector<String> heard;
   auto tell = [&](TProbe* probe) {
     heard.push_back(probe->Name);
@@ -69,7 +70,9 @@ TEST(ListenersTest, AWalkSkipsListenersRemovedAndPassesThoseAddedMeanwhile) {
     EXPECT_EQ(Heard(list, act), expected);
     std::reverse(expected.begin(), expected.end());
     expected.insert(expected.begin(), "late");
-    EXPECT_EQ(Heard(list, [](TProbe*) {}, true), expected);
+    EXPECT_EQ(Heard(
+                  list, [](TProbe*) {}, true),
+              expected);
   }
 }
 

@@ -16,8 +16,7 @@ Pointer P(int i) { return &values[i]; }
 
 std::vector<int> Contents(const TList& list) {
   std::vector<int> out;
-  for (Integer i = 0; i < list.GetCount(); ++i)
-    out.push_back(list[i] ? *static_cast<int*>(list[i]) : -1);
+  for (Integer i = 0; i < list.GetCount(); ++i) out.push_back(list[i] ? *static_cast<int*>(list[i]) : -1);
   return out;
 }
 
@@ -67,7 +66,10 @@ TEST(List, ExchangeMoveSortPackAndCount) {
 TEST(List, BadIndexesRaiseListError) {
   TList list;
   list.Add(P(0));
-  struct Case { std::function<void()> op; const char* message; } cases[] = {
+  struct Case {
+    std::function<void()> op;
+    const char* message;
+  } cases[] = {
       {[&] { list.GetItems(1); }, "List index out of bounds (1)"},
       {[&] { list.Delete(-1); }, "List index out of bounds (-1)"},
       {[&] { list.Insert(2, nullptr); }, "List index out of bounds (2)"},

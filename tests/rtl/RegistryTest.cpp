@@ -31,7 +31,6 @@ protected:
   }
 };
 
-
 }  // namespace
 
 TEST_F(Registry, StoreFolderDefaultsToTheUserConfiguration) {
@@ -91,9 +90,15 @@ TEST_F(Registry, ValuesKeepTheirTypes) {
   EXPECT_EQ(other.ReadBinaryData("Blob", back, 8), 4);
   EXPECT_EQ(std::memcmp(back, blob, 4), 0);
 
-  struct Case { const char* name; TRegDataType type; Integer size; } cases[] = {
-      {"Name", rdString, 25}, {"Units", rdInteger, 4}, {"Scale", rdBinary, 8},
-      {"Blob", rdBinary, 4},  {"Missing", rdUnknown, -1}};
+  struct Case {
+    const char* name;
+    TRegDataType type;
+    Integer size;
+  } cases[] = {{"Name", rdString, 25},
+               {"Units", rdInteger, 4},
+               {"Scale", rdBinary, 8},
+               {"Blob", rdBinary, 4},
+               {"Missing", rdUnknown, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(other.GetDataType(c.name), c.type) << c.name;
     EXPECT_EQ(other.GetDataSize(c.name), c.size) << c.name;
@@ -107,13 +112,20 @@ TEST_F(Registry, TypeMismatchesAndMissingValuesRaise) {
   reg.WriteString("Text", "12");
   reg.WriteInteger("Number", 12);
   reg.WriteBinaryData("Four", "abcd", 4);
-  struct Case { std::function<void()> op; const char* message; } cases[] = {
+  struct Case {
+    std::function<void()> op;
+    const char* message;
+  } cases[] = {
       {[&] { reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
       {[&] { reg.ReadString("Number"); }, "Invalid data type for 'Number'"},
       {[&] { reg.ReadFloat("Four"); }, "Invalid data type for 'Four'"},
       {[&] { reg.ReadDateTime("Number"); }, "Invalid data type for 'Number'"},
       {[&] { reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'"},
-      {[&] { char b[2]; reg.ReadBinaryData("Four", b, 2); }, "Failed to get data for 'Four'"},
+      {[&] {
+         char b[2];
+         reg.ReadBinaryData("Four", b, 2);
+       },
+       "Failed to get data for 'Four'"},
   };
   for (const Case& c : cases) EXPECT_RAISES(c.op(), ERegistryException, c.message);
   EXPECT_EQ(reg.ReadString("Missing"), "");

@@ -8,14 +8,16 @@
 
 namespace {
 
-String Bytes(const TResourceData& data) {
-  return String(reinterpret_cast<const char*>(data.Data), data.Size);
-}
+String Bytes(const TResourceData& data) { return String(reinterpret_cast<const char*>(data.Data), data.Size); }
 
 }  // namespace
 
 TEST(Resources, FoundByNameAndKindIgnoringCase) {
-  struct Case { const char* name; const char* type; String bytes; } cases[] = {
+  struct Case {
+    const char* name;
+    const char* type;
+    String bytes;
+  } cases[] = {
       {"TF_LOAD", RT_RCDATA, "object F_load: TF_load\n  Caption = 'Login'\nend\n"},
       {"tf_Load", "rcdata", "object F_load: TF_load\n  Caption = 'Login'\nend\n"},
       {"ARROW", RT_BITMAP, String("BM\x00\x01\x02\xff\x00", 7)},
@@ -32,9 +34,11 @@ TEST(Resources, FoundByNameAndKindIgnoringCase) {
 }
 
 TEST(Resources, WrongKindMissingNameAndHiddenFilesAreNotFound) {
-  struct Case { const char* name; const char* type; } cases[] = {
-      {"TF_LOAD", RT_BITMAP}, {"ARROW", RT_RCDATA}, {"NOSUCH", RT_RCDATA}, {"HIDDEN", RT_RCDATA},
-      {"", RT_RCDATA}};
+  struct Case {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"TF_LOAD", RT_BITMAP}, {"ARROW", RT_RCDATA}, {"NOSUCH", RT_RCDATA}, {"HIDDEN", RT_RCDATA}, {"", RT_RCDATA}};
   for (const Case& c : cases) {
     TResourceData data;
     EXPECT_FALSE(FindResourceData(c.name, c.type, data)) << c.name << " " << c.type;
@@ -53,6 +57,5 @@ TEST(Resources, StreamReadsTheBytesAndRefusesWriting) {
 }
 
 TEST(Resources, MissingResourceRaisesResNotFound) {
-  EXPECT_RAISES(TResourceStream stream("TF_MISSING", RT_RCDATA), EResNotFound,
-                "Resource TF_MISSING not found");
+  EXPECT_RAISES(TResourceStream stream("TF_MISSING", RT_RCDATA), EResNotFound, "Resource TF_MISSING not found");
 }

@@ -28,37 +28,28 @@ TEST(SQLTimeStamp, ConvertsBothWaysToTheMillisecond) {
   }
 }
 
-TEST(SQLTimeStamp, TheEmptyStampIsDateTimeZero) {
-  EXPECT_EQ(SQLTimeStampToDateTime(TSQLTimeStamp{}), 0.0);
-}
+TEST(SQLTimeStamp, TheEmptyStampIsDateTimeZero) { EXPECT_EQ(SQLTimeStampToDateTime(TSQLTimeStamp{}), 0.0); }
 
 TEST(SQLTimeStamp, AStampThatIsNoMomentRaises) {
   const struct {
     TSQLTimeStamp stamp;
     const char* text;
   } cases[] = {
-      {{2023, 2, 29, 0, 0, 0, 0}, "2023-02-29 00:00:00.000"},
-      {{2024, 13, 1, 0, 0, 0, 0}, "2024-13-01 00:00:00.000"},
-      {{2024, 1, 0, 0, 0, 0, 0}, "2024-01-00 00:00:00.000"},
-      {{2024, 1, 1, 24, 0, 0, 0}, "2024-01-01 24:00:00.000"},
-      {{2024, 1, 1, 0, 60, 0, 0}, "2024-01-01 00:60:00.000"},
-      {{2024, 1, 1, 0, 0, 60, 0}, "2024-01-01 00:00:60.000"},
-      {{2024, 1, 1, 0, 0, 0, 1000}, "2024-01-01 00:00:00.1000"},
-      {{0, 1, 1, 0, 0, 0, 0}, "0000-01-01 00:00:00.000"},
-      {{-5, 1, 1, 0, 0, 0, 0}, "-005-01-01 00:00:00.000"},
-      {{0, 0, 0, 0, 0, 0, 1}, "0000-00-00 00:00:00.001"},
+      {{2023, 2, 29, 0, 0, 0, 0}, "2023-02-29 00:00:00.000"},    {{2024, 13, 1, 0, 0, 0, 0}, "2024-13-01 00:00:00.000"},
+      {{2024, 1, 0, 0, 0, 0, 0}, "2024-01-00 00:00:00.000"},     {{2024, 1, 1, 24, 0, 0, 0}, "2024-01-01 24:00:00.000"},
+      {{2024, 1, 1, 0, 60, 0, 0}, "2024-01-01 00:60:00.000"},    {{2024, 1, 1, 0, 0, 60, 0}, "2024-01-01 00:00:60.000"},
+      {{2024, 1, 1, 0, 0, 0, 1000}, "2024-01-01 00:00:00.1000"}, {{0, 1, 1, 0, 0, 0, 0}, "0000-01-01 00:00:00.000"},
+      {{-5, 1, 1, 0, 0, 0, 0}, "-005-01-01 00:00:00.000"},       {{0, 0, 0, 0, 0, 0, 1}, "0000-00-00 00:00:00.001"},
   };
   for (const auto& c : cases) {
     TDateTime ignored = 0;
     EXPECT_FALSE(TrySQLTimeStampToDateTime(c.stamp, ignored)) << c.text;
-    EXPECT_RAISES(SQLTimeStampToDateTime(c.stamp), EConvertError,
-                  String("'") + c.text + "' is not a valid time stamp");
+    EXPECT_RAISES(SQLTimeStampToDateTime(c.stamp), EConvertError, String("'") + c.text + "' is not a valid time stamp");
   }
 }
 
 TEST(SQLTimeStamp, AValueOutsideTheDateRangeRaises) {
-  for (TDateTime value : {MaxDateTime + 1, MinDateTime - 1, std::nan(""),
-                          std::numeric_limits<double>::infinity()})
+  for (TDateTime value : {MaxDateTime + 1, MinDateTime - 1, std::nan(""), std::numeric_limits<double>::infinity()})
     EXPECT_THROW(DateTimeToSQLTimeStamp(value), EConvertError) << value;
 }
 

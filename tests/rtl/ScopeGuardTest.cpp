@@ -33,8 +33,7 @@ TEST(ScopeGuardTest, FinallyRunsOnEveryWayOutAndOnFailureOnlyOnAnException) {
     TRuns runs;
     try {
       GuardedScope(c.Exit, runs);
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     EXPECT_EQ(runs.Always, c.Always) << int(c.Exit);
     EXPECT_EQ(runs.OnFailure, c.OnFailure) << int(c.Exit);
   }
@@ -82,8 +81,7 @@ TEST(ScopeGuardTest, AGuardMadeWhileAnExceptionIsInFlightTakesItsOwnScopeAsNorma
   try {
     TCleaner cleaner{runs, undone};
     throw Exception("unwinding");
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(undone, 0);
 }
@@ -103,8 +101,7 @@ TEST(ScopeGuardTest, ARaisedFlagIsGivenBackWhatItHeldOnEveryWayOut) {
   try {
     auto raised = RaiseFlag(busy);
     throw Exception("the step failed");
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   EXPECT_FALSE(busy) << "an exception must not leave the flag standing";
 }
 
@@ -130,8 +127,7 @@ TEST(ScopeGuardTest, ASavedVariableGetsBackItsValueHoweverItChangedMeanwhile) {
   try {
     auto keep = SaveAndRestore(current, "failing");
     throw Exception("the step failed");
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   EXPECT_EQ(current, "outer") << "an exception must not leave the value changed";
 }
 

@@ -15,7 +15,8 @@ String ReadAll(TStream& stream) {
   return s;
 }
 
-template <class E> String MessageOf(const std::function<void()>& op) {
+template <class E>
+String MessageOf(const std::function<void()>& op) {
   try {
     op();
   } catch (const E& e) {
@@ -54,10 +55,8 @@ TEST(MemoryStream, ShortReadAndBadSeeksRaise) {
   EXPECT_EQ(s.Read(buffer, 8), 3);  // a plain Read just returns fewer bytes
   s.SetPosition(1);
   EXPECT_EQ(MessageOf<EReadError>([&] { s.ReadBuffer(buffer, 3); }), "Stream read error");
-  EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(-1, soBeginning); }),
-            "Invalid stream position (-1)");
-  EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(0, static_cast<TSeekOrigin>(7)); }),
-            "Invalid seek origin (7)");
+  EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(-1, soBeginning); }), "Invalid stream position (-1)");
+  EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(0, static_cast<TSeekOrigin>(7)); }), "Invalid seek origin (7)");
   EXPECT_EQ(MessageOf<EStreamError>([&] { s.CopyFrom(&s, -1); }), "Invalid copy count (-1)");
 }
 
@@ -124,17 +123,17 @@ TEST_F(FileStreams, OpenAndCreateErrorsNameTheFileAndTheReason) {
 TEST_F(FileStreams, WritingAReadOnlyStreamRaisesWithTheReason) {
   { TFileStream(Path("r"), fmCreate); }
   TFileStream file(Path("r"), fmOpenRead);
-  EXPECT_EQ(MessageOf<EWriteError>([&] { file.Write("x", 1); }),
-            "Stream write error. Bad file descriptor");
+  EXPECT_EQ(MessageOf<EWriteError>([&] { file.Write("x", 1); }), "Stream write error. Bad file descriptor");
 }
 
 TEST_F(FileStreams, ShareModesConflictAsAdvisoryLocks) {
   { TFileStream(Path("s"), fmCreate); }
-  struct Case { Word held, wanted; bool opens; } cases[] = {
-      {fmShareExclusive, fmShareExclusive, false},
-      {fmShareExclusive, fmShareDenyWrite, false},
-      {fmShareDenyWrite, fmShareDenyWrite, true},
-      {fmShareDenyWrite, fmShareDenyRead, false},
+  struct Case {
+    Word held, wanted;
+    bool opens;
+  } cases[] = {
+      {fmShareExclusive, fmShareExclusive, false}, {fmShareExclusive, fmShareDenyWrite, false},
+      {fmShareDenyWrite, fmShareDenyWrite, true},  {fmShareDenyWrite, fmShareDenyRead, false},
       {fmShareExclusive, fmShareDenyNone, true},  // takes no lock, so nothing stops it
       {fmShareDenyNone, fmShareExclusive, true},
   };

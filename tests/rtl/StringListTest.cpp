@@ -41,7 +41,10 @@ TEST(StringList, TextEndsEveryLineWithCrLf) {
 }
 
 TEST(StringList, SettingTextSplitsOnAnyLineBreak) {
-  struct Case { const char* text; std::vector<String> lines; } cases[] = {
+  struct Case {
+    const char* text;
+    std::vector<String> lines;
+  } cases[] = {
       {"", {}},
       {"a", {"a"}},
       {"a\r\n", {"a"}},
@@ -59,7 +62,10 @@ TEST(StringList, SettingTextSplitsOnAnyLineBreak) {
 }
 
 TEST(StringList, CommaTextQuotesWhatNeedsIt) {
-  struct Case { std::vector<String> items; const char* text; } cases[] = {
+  struct Case {
+    std::vector<String> items;
+    const char* text;
+  } cases[] = {
       {{}, ""},
       {{""}, "\"\""},
       {{"a", "b"}, "a,b"},
@@ -76,7 +82,10 @@ TEST(StringList, CommaTextQuotesWhatNeedsIt) {
 }
 
 TEST(StringList, CommaTextReadsQuotesBlanksAndEmptyItems) {
-  struct Case { const char* text; std::vector<String> items; } cases[] = {
+  struct Case {
+    const char* text;
+    std::vector<String> items;
+  } cases[] = {
       {"a,b", {"a", "b"}},
       {"  a , b  ", {"a", "b"}},
       {"a b,c", {"a", "b", "c"}},  // blanks split outside quotes
@@ -98,8 +107,7 @@ TEST(StringList, CommaTextReadsQuotesBlanksAndEmptyItems) {
 
 TEST(StringList, CommaTextRoundTrips) {
   TStringList list, copy;
-  for (const char* s : {"", "plain", "with space", "q\"uote", "comma,inside", "line\r\nbreak", "中文"})
-    list.Add(s);
+  for (const char* s : {"", "plain", "with space", "q\"uote", "comma,inside", "line\r\nbreak", "中文"}) list.Add(s);
   copy.SetCommaText(list.GetCommaText());
   EXPECT_EQ(Lines(copy), Lines(list));
 }
@@ -118,8 +126,12 @@ TEST(StringList, DelimitedTextWithStrictDelimiter) {
 
 // Reading drops blanks around items, so with a blank delimiter an empty item needs quotes.
 TEST(StringList, DelimitedTextRoundTripsEmptyItemsWithBlankDelimiters) {
-  struct Case { char delimiter; bool strict; std::vector<String> items; const char* text; }
-  cases[] = {
+  struct Case {
+    char delimiter;
+    bool strict;
+    std::vector<String> items;
+    const char* text;
+  } cases[] = {
       {' ', false, {"a", "", "b", ""}, "a \"\" b \"\""},
       {' ', false, {"", "a b"}, "\"\" \"a b\""},
       {'\t', false, {"", "", "x"}, "\"\"\t\"\"\tx"},
@@ -191,8 +203,7 @@ TEST(StringList, SortedListRefusesPositionalChanges) {
   list.SetSorted(true);
   EXPECT_EQ(Lines(list), (std::vector<String>{"a", "b"}));
   for (auto change : std::vector<std::function<void()>>{
-           [&] { list.Insert(0, "z"); }, [&] { list.SetStrings(0, "z"); },
-           [&] { list.Move(0, 1); },
+           [&] { list.Insert(0, "z"); }, [&] { list.SetStrings(0, "z"); }, [&] { list.Move(0, 1); },
            [&] { list.CustomSort([](TStringList*, Integer, Integer) { return 0; }); }}) {
     EXPECT_RAISES(change(), EStringListError, "Operation not allowed on sorted list");
   }
@@ -214,7 +225,10 @@ TEST(StringList, CaseSensitiveOrderAndLookup) {
 TEST(StringList, BadIndexRaisesWithTheIndex) {
   TStringList list;
   list.Add("x");
-  struct Case { std::function<void()> op; const char* message; } cases[] = {
+  struct Case {
+    std::function<void()> op;
+    const char* message;
+  } cases[] = {
       {[&] { list.Get(1); }, "List index out of bounds (1)"},
       {[&] { list.Delete(-1); }, "List index out of bounds (-1)"},
       {[&] { list.Insert(3, "y"); }, "List index out of bounds (3)"},
@@ -299,10 +313,18 @@ TEST(StringList, AssignAddStringsEqualsExchangeMove) {
 class StringListFiles : public TTempFolderTest {};
 
 TEST_F(StringListFiles, LoadsEachEncoding) {
-  struct Case { const char* what; std::string bytes; std::vector<String> lines; } cases[] = {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<String> lines;
+  } cases[] = {
       {"UTF-8", "a\r\n中文\n", {"a", "中文"}},
       {"UTF-8 with mark", "\xEF\xBB\xBFx\r\n测试", {"x", "测试"}},
-      {"UTF-16LE with mark", std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E\x87\x65", 12), {"a", "中文"}},
+      {"UTF-16LE with mark",
+       std::string("\xFF\xFE"
+                   "a\0\r\0\n\0\x2D\x4E\x87\x65",
+                   12),
+       {"a", "中文"}},
       {"code page 936", "\xD6\xD0\xCE\xC4\r\n\xB2\xE2\xCA\xD4 ok", {"中文", "测试 ok"}},
       {"empty", "", {}},
   };
@@ -315,9 +337,14 @@ TEST_F(StringListFiles, LoadsEachEncoding) {
 }
 
 TEST_F(StringListFiles, SavesEachEncodingAndReadsItBack) {
-  struct Case { TTextEncoding encoding; std::string bytes; } cases[] = {
+  struct Case {
+    TTextEncoding encoding;
+    std::string bytes;
+  } cases[] = {
       {TTextEncoding::UTF8, "a\r\n中文\r\n"},
-      {TTextEncoding::UTF16LE, std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E\x87\x65\r\0\n\0", 16)},
+      {TTextEncoding::UTF16LE, std::string("\xFF\xFE"
+                                           "a\0\r\0\n\0\x2D\x4E\x87\x65\r\0\n\0",
+                                           16)},
       {TTextEncoding::ANSI, "a\r\n\xD6\xD0\xCE\xC4\r\n"},
   };
   for (const Case& c : cases) {
@@ -331,11 +358,23 @@ TEST_F(StringListFiles, SavesEachEncodingAndReadsItBack) {
 }
 
 TEST_F(StringListFiles, MalformedUtf8BecomesReplacementCharacters) {
-  struct Case { const char* what; TTextEncoding encoding; std::string bytes; std::vector<String> lines; }
-  cases[] = {
-      {"after a mark", TTextEncoding::Auto, "\xEF\xBB\xBF" "a\xFF" "b\r\n\xD6\xD0",
+  struct Case {
+    const char* what;
+    TTextEncoding encoding;
+    std::string bytes;
+    std::vector<String> lines;
+  } cases[] = {
+      {"after a mark",
+       TTextEncoding::Auto,
+       "\xEF\xBB\xBF"
+       "a\xFF"
+       "b\r\n\xD6\xD0",
        {"a\uFFFDb", "\uFFFD\uFFFD"}},
-      {"a mark and a cut character", TTextEncoding::Auto, "\xEF\xBB\xBF" "ok\xE4\xB8", {"ok\uFFFD\uFFFD"}},
+      {"a mark and a cut character",
+       TTextEncoding::Auto,
+       "\xEF\xBB\xBF"
+       "ok\xE4\xB8",
+       {"ok\uFFFD\uFFFD"}},
       {"UTF-8 asked for", TTextEncoding::UTF8, "\xC0\xAF/\xED\xA0\x80", {"\uFFFD\uFFFD/\uFFFD\uFFFD\uFFFD"}},
       {"valid text is kept", TTextEncoding::UTF8, "\xEF\xBF\xBD中", {"\uFFFD中"}},
   };
@@ -349,7 +388,10 @@ TEST_F(StringListFiles, MalformedUtf8BecomesReplacementCharacters) {
 
 // Reading drops one leading mark, so a first line that starts with U+FEFF is saved after one.
 TEST_F(StringListFiles, FirstLineStartingWithByteOrderMarkSurvives) {
-  struct Case { TTextEncoding encoding; std::string bytes; } cases[] = {
+  struct Case {
+    TTextEncoding encoding;
+    std::string bytes;
+  } cases[] = {
       {TTextEncoding::UTF8, "\xEF\xBB\xBF\xEF\xBB\xBFx\r\ny\r\n"},
       {TTextEncoding::UTF16LE, std::string("\xFF\xFE\xFF\xFEx\0\r\0\n\0y\0\r\0\n\0", 16)},
   };

@@ -11,12 +11,11 @@ TEST(Case, AsciiRoutinesLeaveOtherCharactersAlone) {
 }
 
 TEST(Case, AnsiRoutinesMapWholeCharacters) {
-  struct Case { const char* lower; const char* upper; } cases[] = {
-      {"abc", "ABC"},
-      {"éèçñü", "ÉÈÇÑÜ"},
-      {"αβγ", "ΑΒΓ"},
-      {"жёя", "ЖЁЯ"},
-      {"系统提示 x1", "系统提示 X1"},
+  struct Case {
+    const char* lower;
+    const char* upper;
+  } cases[] = {
+      {"abc", "ABC"}, {"éèçñü", "ÉÈÇÑÜ"}, {"αβγ", "ΑΒΓ"}, {"жёя", "ЖЁЯ"}, {"系统提示 x1", "系统提示 X1"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AnsiUpperCase(c.lower), c.upper);
@@ -27,8 +26,7 @@ TEST(Case, AnsiRoutinesMapWholeCharacters) {
 
 TEST(Compare, AnsiCompareTextOrdersLettersIgnoringCase) {
   std::vector<String> words = {"c", "B", "a", "_x", "Ab", "aa"};
-  std::sort(words.begin(), words.end(),
-            [](const String& x, const String& y) { return AnsiCompareText(x, y) < 0; });
+  std::sort(words.begin(), words.end(), [](const String& x, const String& y) { return AnsiCompareText(x, y) < 0; });
   EXPECT_EQ(words, (std::vector<String>{"_x", "a", "aa", "Ab", "B", "c"}));
   EXPECT_EQ(AnsiCompareText("ÉCOLE", "école"), 0);
   EXPECT_EQ(AnsiCompareText("Жук", "жук"), 0);
@@ -43,9 +41,13 @@ TEST(Compare, AnsiCompareTextOrdersLettersIgnoringCase) {
 }
 
 TEST(Compare, AnsiCompareStrPutsLowerCaseFirstOnTies) {
-  struct Case { const char* a; const char* b; int sign; } cases[] = {
-      {"a", "A", -1}, {"A", "a", 1}, {"A", "b", -1}, {"a", "B", -1}, {"B", "a", 1},
-      {"abc", "abc", 0}, {"", "", 0}, {"", "a", -1}, {"é", "É", -1},
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  } cases[] = {
+      {"a", "A", -1},    {"A", "a", 1}, {"A", "b", -1}, {"a", "B", -1}, {"B", "a", 1},
+      {"abc", "abc", 0}, {"", "", 0},   {"", "a", -1},  {"é", "É", -1},
   };
   for (const auto& c : cases) {
     int r = AnsiCompareStr(c.a, c.b);
@@ -68,7 +70,12 @@ TEST(Compare, PlainRoutinesCompareBytesWithAsciiFolding) {
 }
 
 TEST(Trim, RemovesBlanksAndControlCharacters) {
-  struct Case { const char* in; const char* both; const char* left; const char* right; } cases[] = {
+  struct Case {
+    const char* in;
+    const char* both;
+    const char* left;
+    const char* right;
+  } cases[] = {
       {"  a b \t\r\n", "a b", "a b \t\r\n", "  a b"},
       {"\x01x\x1F", "x", "x\x1F", "\x01x"},
       {"   ", "", "", ""},
@@ -83,9 +90,14 @@ TEST(Trim, RemovesBlanksAndControlCharacters) {
 }
 
 TEST(Positions, PosAndPosExCountBytesFromOne) {
-  struct Case { const char* sub; const char* s; Integer offset; Integer pos; } cases[] = {
-      {"b", "abcb", 1, 2}, {"b", "abcb", 3, 4}, {"b", "abcb", 5, 0}, {"b", "abcb", 0, 0},
-      {"", "abc", 1, 0}, {"x", "abc", 1, 0}, {"统", "系统", 1, 4}, {"abc", "ab", 1, 0},
+  struct Case {
+    const char* sub;
+    const char* s;
+    Integer offset;
+    Integer pos;
+  } cases[] = {
+      {"b", "abcb", 1, 2}, {"b", "abcb", 3, 4}, {"b", "abcb", 5, 0},  {"b", "abcb", 0, 0},
+      {"", "abc", 1, 0},   {"x", "abc", 1, 0},  {"统", "系统", 1, 4}, {"abc", "ab", 1, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(PosEx(c.sub, c.s, c.offset), c.pos) << c.sub << "/" << c.s;
   EXPECT_EQ(Pos("lo", "hello"), 4);
@@ -93,23 +105,30 @@ TEST(Positions, PosAndPosExCountBytesFromOne) {
 }
 
 TEST(Positions, CopyClampsLikeThePlatform) {
-  struct Case { Integer index, count; const char* out; } cases[] = {
-      {1, 3, "abc"}, {2, 2, "bc"}, {0, 2, "ab"}, {-5, 1, "a"}, {4, 10, "def"},
-      {7, 1, ""}, {2, 0, ""}, {2, -1, ""}, {1, 100, "abcdef"},
+  struct Case {
+    Integer index, count;
+    const char* out;
+  } cases[] = {
+      {1, 3, "abc"}, {2, 2, "bc"}, {0, 2, "ab"}, {-5, 1, "a"},       {4, 10, "def"},
+      {7, 1, ""},    {2, 0, ""},   {2, -1, ""},  {1, 100, "abcdef"},
   };
   for (const auto& c : cases) EXPECT_EQ(Copy("abcdef", c.index, c.count), c.out) << c.index;
 }
 
 TEST(Positions, DeleteAndInsert) {
-  struct Del { Integer index, count; const char* out; } dels[] = {
-      {2, 2, "adef"}, {1, 100, ""}, {0, 2, "abcdef"}, {7, 1, "abcdef"}, {3, 0, "abcdef"}};
+  struct Del {
+    Integer index, count;
+    const char* out;
+  } dels[] = {{2, 2, "adef"}, {1, 100, ""}, {0, 2, "abcdef"}, {7, 1, "abcdef"}, {3, 0, "abcdef"}};
   for (const auto& c : dels) {
     String s = "abcdef";
     Delete(s, c.index, c.count);
     EXPECT_EQ(s, c.out) << c.index;
   }
-  struct Ins { Integer index; const char* out; } inss[] = {
-      {1, "XYabc"}, {2, "aXYbc"}, {4, "abcXY"}, {99, "abcXY"}, {-3, "XYabc"}};
+  struct Ins {
+    Integer index;
+    const char* out;
+  } inss[] = {{1, "XYabc"}, {2, "aXYbc"}, {4, "abcXY"}, {99, "abcXY"}, {-3, "XYabc"}};
   for (const auto& c : inss) {
     String s = "abc";
     Insert("XY", s, c.index);
@@ -118,14 +137,19 @@ TEST(Positions, DeleteAndInsert) {
 }
 
 TEST(Replace, StringReplaceFlags) {
-  struct Case { const char* s; const char* from; const char* to; TReplaceFlags flags; const char* out; }
-  cases[] = {
+  struct Case {
+    const char* s;
+    const char* from;
+    const char* to;
+    TReplaceFlags flags;
+    const char* out;
+  } cases[] = {
       {"aXbxc", "x", "-", {}, "aXb-c"},
       {"axbxc", "x", "-", {}, "a-bxc"},
       {"axbxc", "x", "-", {rfReplaceAll}, "a-b-c"},
       {"aXbxc", "x", "-", {rfReplaceAll, rfIgnoreCase}, "a-b-c"},
       {"aXbxc", "x", "-", {rfIgnoreCase}, "a-bxc"},
-      {"aaa", "a", "aa", {rfReplaceAll}, "aaaaaa"},   // no re-scan of inserted text
+      {"aaa", "a", "aa", {rfReplaceAll}, "aaaaaa"},  // no re-scan of inserted text
       {"abc", "", "x", {rfReplaceAll}, "abc"},
       {"系统提示系统", "系统", "S", {rfReplaceAll}, "S提示S"},
       {"ÉCOLE école", "école", "x", {rfReplaceAll, rfIgnoreCase}, "x x"},
@@ -139,9 +163,11 @@ TEST(Quotes, QuoteAndDequote) {
   EXPECT_EQ(QuotedStr(""), "''");
   EXPECT_EQ(QuotedStr("''x'"), "'''''x'''");  // quotes first, in a row and last
   EXPECT_EQ(AnsiQuotedStr("say \"hi\"", '"'), "\"say \"\"hi\"\"\"");
-  struct Case { const char* in; const char* out; } cases[] = {
-      {"'abc'", "abc"}, {"'it''s'", "it's"}, {"abc", "abc"}, {"'abc", "'abc"}, {"''", ""},
-      {"'a'b", "a"}, {"", ""},
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"'abc'", "abc"}, {"'it''s'", "it's"}, {"abc", "abc"}, {"'abc", "'abc"}, {"''", ""}, {"'a'b", "a"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(AnsiDequotedStr(c.in, '\''), c.out) << c.in;
 }
@@ -163,8 +189,8 @@ TEST(Delimiters, IsDelimiterAndLastDelimiter) {
   EXPECT_FALSE(IsDelimiter("\\/:", "C:\\dir", 1));
   EXPECT_FALSE(IsDelimiter("\\/:", "C:\\dir", 0));
   EXPECT_FALSE(IsDelimiter("\\/:", "C:\\dir", 7));
-  EXPECT_TRUE(IsDelimiter("，", "a，b", 2));     // a whole-character delimiter
-  EXPECT_FALSE(IsDelimiter("，", "a，b", 3));    // inside that character
+  EXPECT_TRUE(IsDelimiter("，", "a，b", 2));   // a whole-character delimiter
+  EXPECT_FALSE(IsDelimiter("，", "a，b", 3));  // inside that character
   EXPECT_EQ(LastDelimiter("\\.", "C:\\dir\\file.txt"), 12);
   EXPECT_EQ(LastDelimiter(".", "none"), 0);
   EXPECT_EQ(LastDelimiter("、", "甲、乙、丙"), 10);
@@ -212,14 +238,19 @@ TEST(Characters, StartsEndsContainsIgnoringCase) {
 }
 
 TEST(Wrap, WrapTextBreaksAfterTheLastBreakCharacterThatFits) {
-  struct Case { const char* in; const char* breakStr; const char* chars; Integer maxCol; const char* out; }
-  cases[] = {
+  struct Case {
+    const char* in;
+    const char* breakStr;
+    const char* chars;
+    Integer maxCol;
+    const char* out;
+  } cases[] = {
       {"The quick brown fox jumps", "\r\n", " ", 10, "The quick \r\nbrown fox \r\njumps"},
       {"short", "\n", " ", 10, "short"},
-      {"say 'a b c d' end", "\n", " ", 5, "say \n'a b c d' \nend"},   // no break inside quotes
+      {"say 'a b c d' end", "\n", " ", 5, "say \n'a b c d' \nend"},  // no break inside quotes
       {"aaaaaaaaaaaa bb", "\n", " ", 5, "aaaaaaaaaaaa \nbb"},        // nothing fits: break later
       {"ab cd\nef gh", "|", " ", 4, "ab |cd\nef |gh"},
-      {"系统 提示 信息", "\n", " ", 4, "系统 \n提示 \n信息"},            // columns are characters
+      {"系统 提示 信息", "\n", " ", 4, "系统 \n提示 \n信息"},  // columns are characters
       {"well-known words", "\n", "-", 6, "well-\nknown words"},
   };
   for (const auto& c : cases) EXPECT_EQ(WrapText(c.in, c.breakStr, c.chars, c.maxCol), c.out) << c.in;

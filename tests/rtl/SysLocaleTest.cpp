@@ -11,15 +11,11 @@ TEST(SysLocale, FlagsAndIdentifiersFollowTheLocaleName) {
     Integer LCID, PriLang, SubLang;
     bool FarEast, MiddleEast;
   } cases[] = {
-      {"zh_CN.UTF-8", 0x0804, 0x04, 0x02, true, false},
-      {"zh-TW", 0x0404, 0x04, 0x01, true, false},
-      {"ja_JP", 0x0411, 0x11, 0x01, true, false},
-      {"ko", 0x0412, 0x12, 0x01, true, false},
+      {"zh_CN.UTF-8", 0x0804, 0x04, 0x02, true, false}, {"zh-TW", 0x0404, 0x04, 0x01, true, false},
+      {"ja_JP", 0x0411, 0x11, 0x01, true, false},       {"ko", 0x0412, 0x12, 0x01, true, false},
       {"ar_EG", 0x0401, 0x01, 0x01, false, true},  // the language's own entry
-      {"he_IL", 0x040D, 0x0D, 0x01, false, true},
-      {"en_US", 0x0409, 0x09, 0x01, false, false},
-      {"en_GB@euro", 0x0809, 0x09, 0x02, false, false},
-      {"C", 0x0409, 0x09, 0x01, false, false},
+      {"he_IL", 0x040D, 0x0D, 0x01, false, true},       {"en_US", 0x0409, 0x09, 0x01, false, false},
+      {"en_GB@euro", 0x0809, 0x09, 0x02, false, false}, {"C", 0x0409, 0x09, 0x01, false, false},
       {"xx_YY", 0x0409, 0x09, 0x01, false, false},
   };
   for (const Case& c : cases) {
@@ -42,8 +38,10 @@ TEST(SysLocale, ReadLocaleSettingsReadsItWithTheFormats) {
   EXPECT_EQ(SysLocale.DefaultLCID, 0x0804);
   EXPECT_TRUE(SysLocale.FarEast);
   EXPECT_EQ(FormatSettings.ShortDateFormat, "yyyy-M-d");
-  if (saved) setenv("LC_ALL", savedValue.c_str(), 1);
-  else unsetenv("LC_ALL");
+  if (saved)
+    setenv("LC_ALL", savedValue.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
   FormatSettings = savedFormats;
   SysLocale = savedLocale;
 }

@@ -10,14 +10,16 @@
 #include "platform/testing/TestExpect.h"
 
 TEST(Currency, RoundsToNearestAtFourDecimals) {
-  struct Case { double in; int64_t raw; } cases[] = {
-      {1.23456, 12346}, {-1.23454, -12345}, {0.00004, 0}, {2.5, 25000}, {-0.00006, -1}};
+  struct Case {
+    double in;
+    int64_t raw;
+  } cases[] = {{1.23456, 12346}, {-1.23454, -12345}, {0.00004, 0}, {2.5, 25000}, {-0.00006, -1}};
   for (auto c : cases) EXPECT_EQ(Currency::FromDouble(c.in).GetRaw(), c.raw) << c.in;
 }
 
 TEST(Currency, ArithmeticAndErrors) {
   auto a = Currency::FromDouble(1.5), b = Currency::FromDouble(0.0003);
-  EXPECT_EQ((a * b).GetRaw(), 4);   // 0.00045 -> 0.0004 (half to even)
+  EXPECT_EQ((a * b).GetRaw(), 4);  // 0.00045 -> 0.0004 (half to even)
   EXPECT_EQ((a / Currency::FromInt(4)).GetRaw(), 3750);
   EXPECT_THROW(a / Currency(), EZeroDivide);
   EXPECT_THROW(Currency::FromDouble(1e300), EOverflow);
@@ -98,10 +100,10 @@ TEST(Object, InheritsFromFollowsTheWholeChainOnly) {
     TClass Class, Ancestor;
     bool Inherits;
   } cases[] = {
-      {TDog::StaticClass(), TDog::StaticClass(), true},     {TDog::StaticClass(), TAnimal::StaticClass(), true},
-      {TDog::StaticClass(), TObject::StaticClass(), true},  {TAnimal::StaticClass(), TDog::StaticClass(), false},
+      {TDog::StaticClass(), TDog::StaticClass(), true},        {TDog::StaticClass(), TAnimal::StaticClass(), true},
+      {TDog::StaticClass(), TObject::StaticClass(), true},     {TAnimal::StaticClass(), TDog::StaticClass(), false},
       {TObject::StaticClass(), TAnimal::StaticClass(), false}, {TCat::StaticClass(), TDog::StaticClass(), false},
-      {TDog::StaticClass(), TCat::StaticClass(), false},    {TDog::StaticClass(), nullptr, false},
+      {TDog::StaticClass(), TCat::StaticClass(), false},       {TDog::StaticClass(), nullptr, false},
   };
   for (const TCase& c : cases)
     EXPECT_EQ(c.Class->InheritsFrom(c.Ancestor), c.Inherits)
@@ -135,7 +137,10 @@ namespace {
 struct TListener {
   int calls = 0;
   TObject* last = nullptr;
-  void Changed(TObject* sender) { ++calls; last = sender; }
+  void Changed(TObject* sender) {
+    ++calls;
+    last = sender;
+  }
   void Other(TObject*) {}
 };
 }  // namespace

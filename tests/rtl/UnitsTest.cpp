@@ -49,17 +49,21 @@ constinit TUnit FragileUnit("Fragile", {&JournalUnit}, [] {
 });
 constinit TUnitObject<String> gGreeting;
 extern TUnit GreetingUnit;
-constinit TUnit GreetingUnit("Greeting", {}, [] {
-  gGreeting.Make("hello");
-  gGreeting.In(GreetingUnit) += ", world";
-}, [] { gGreeting.Free(); });
+constinit TUnit GreetingUnit(
+    "Greeting", {},
+    [] {
+      gGreeting.Make("hello");
+      gGreeting.In(GreetingUnit) += ", world";
+    },
+    [] { gGreeting.Free(); });
 
 // A unit the program starts as it loads.
 constinit TUnit LoadedUnit("Loaded", {&JournalUnit}, [] { gLog.push_back("start Loaded"); });
 [[maybe_unused]] const TUnitAtStartUp gLoadedAtStartUp(LoadedUnit);
 
 // A unit whose finalization needs a unit it does not stand on, which has stopped by then.
-constinit TUnit LateUnit("Late", {}, [] { gLog.push_back("start Late"); }, [] { gLog.push_back("stop Late"); });
+constinit TUnit LateUnit(
+    "Late", {}, [] { gLog.push_back("start Late"); }, [] { gLog.push_back("stop Late"); });
 constinit TUnit ForgetfulUnit("Forgetful", {}, nullptr, [] { LateUnit.Require(); });
 
 class UnitsTest : public ::testing::Test {

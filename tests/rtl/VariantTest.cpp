@@ -19,7 +19,10 @@ namespace {
 // Every test runs with the Chinese conventions (dates "2024-3-5 12:00:00", decimal point).
 class VariantTest : public ::testing::Test {
 protected:
-  void SetUp() override { saved_ = FormatSettings; FormatSettings = GetLocaleFormatSettings("zh_CN"); }
+  void SetUp() override {
+    saved_ = FormatSettings;
+    FormatSettings = GetLocaleFormatSettings("zh_CN");
+  }
   void TearDown() override { FormatSettings = saved_; }
 
 private:
@@ -41,8 +44,7 @@ const TDateTime kMarch5Noon = 45356.5;  // 2024-03-05 12:00
 Variant Money(double value) { return Variant(Currency::FromDouble(value)); }
 
 String CastMessage(const char* from, const char* to) {
-  return String("EVariantTypeCastError: Could not convert variant of type (") + from +
-         ") into type (" + to + ")";
+  return String("EVariantTypeCastError: Could not convert variant of type (") + from + ") into type (" + to + ")";
 }
 
 const String kOverflow = "EVariantOverflowError: Arithmetic overflow occurred";
@@ -57,7 +59,10 @@ void ExpectVariant(const Variant& actual, const Variant& expected, const String&
 // ---- Construction and type codes ----
 
 TEST_F(VariantTest, EachCppTypeGivesItsTypeCode) {
-  struct Case { Variant v; TVarType type; } cases[] = {
+  struct Case {
+    Variant v;
+    TVarType type;
+  } cases[] = {
       {Variant(), varEmpty},
       {Unassigned(), varEmpty},
       {Null(), varNull},
@@ -94,15 +99,33 @@ TEST_F(VariantTest, EachCppTypeGivesItsTypeCode) {
 }
 
 TEST_F(VariantTest, TypeNames) {
-  struct Case { TVarType type; const char* name; } cases[] = {
-      {varEmpty, "Empty"},       {varNull, "Null"},           {varSmallint, "Smallint"},
-      {varInteger, "Integer"},   {varSingle, "Single"},       {varDouble, "Double"},
-      {varCurrency, "Currency"}, {varDate, "Date"},           {varOleStr, "OleStr"},
-      {varDispatch, "Dispatch"}, {varError, "Error"},         {varBoolean, "Boolean"},
-      {varVariant, "Variant"},   {varUnknown, "Unknown"},     {varShortInt, "ShortInt"},
-      {varByte, "Byte"},         {varWord, "Word"},           {varLongWord, "LongWord"},
-      {varInt64, "Int64"},       {varString, "String"},       {varArray | varVariant, "Array Variant"},
-      {varArray | varInteger, "Array Integer"},               {0x0123, "$0123"},
+  struct Case {
+    TVarType type;
+    const char* name;
+  } cases[] = {
+      {varEmpty, "Empty"},
+      {varNull, "Null"},
+      {varSmallint, "Smallint"},
+      {varInteger, "Integer"},
+      {varSingle, "Single"},
+      {varDouble, "Double"},
+      {varCurrency, "Currency"},
+      {varDate, "Date"},
+      {varOleStr, "OleStr"},
+      {varDispatch, "Dispatch"},
+      {varError, "Error"},
+      {varBoolean, "Boolean"},
+      {varVariant, "Variant"},
+      {varUnknown, "Unknown"},
+      {varShortInt, "ShortInt"},
+      {varByte, "Byte"},
+      {varWord, "Word"},
+      {varLongWord, "LongWord"},
+      {varInt64, "Int64"},
+      {varString, "String"},
+      {varArray | varVariant, "Array Variant"},
+      {varArray | varInteger, "Array Integer"},
+      {0x0123, "$0123"},
   };
   for (auto c : cases) EXPECT_EQ(VarTypeAsText(c.type), c.name);
 }
@@ -146,7 +169,8 @@ TEST_F(VariantTest, ErrorValuesKeepTheirCodeAndConvertToNothing) {
   EXPECT_EQ(error.GetErrorCode(), -1);
   Variant copy = error;
   EXPECT_EQ(copy.GetErrorCode(), -1);
-  EXPECT_RAISES(error.AsDouble(), EVariantTypeCastError, "Could not convert variant of type (Error) into type (Double)");
+  EXPECT_RAISES(error.AsDouble(), EVariantTypeCastError,
+                "Could not convert variant of type (Error) into type (Double)");
   EXPECT_RAISES(Variant(2.5).GetErrorCode(), EVariantTypeCastError,
                 "Could not convert variant of type (Double) into type (Error)");
 }
@@ -154,7 +178,10 @@ TEST_F(VariantTest, ErrorValuesKeepTheirCodeAndConvertToNothing) {
 // ---- Conversions ----
 
 TEST_F(VariantTest, ToStringForEveryScalarType) {
-  struct Case { Variant v; const char* text; } cases[] = {
+  struct Case {
+    Variant v;
+    const char* text;
+  } cases[] = {
       {Variant(), ""},
       {Null(), ""},
       {true, "True"},
@@ -195,18 +222,23 @@ TEST_F(VariantTest, AppendingTheWideTextKeepsSurrogatesAndLosesNothingOnError) {
   EXPECT_EQ(text, u"a\U00020BB7b\U0001F600");
   EXPECT_EQ(text.size(), 6u);
   const WideString before = text;
-  EXPECT_EQ(Raised([&] { AppendVarToWideStr(text, VarArrayCreate({0, 1}, varInteger)); }),
+  EXPECT_EQ(Raised([&] {
+              AppendVarToWideStr(text, VarArrayCreate({0, 1}, varInteger));
+            }),
             CastMessage("Array Integer", "String"));
   EXPECT_EQ(text, before);
 }
 
 TEST_F(VariantTest, ToIntegerRoundsHalfToEven) {
-  struct Case { Variant v; Int64 value; } cases[] = {
-      {Variant(), 0},       {true, -1},          {false, 0},        {2.5, 2},
-      {3.5, 4},             {-2.5, -2},          {2.4999, 2},       {Money(1.5), 2},
-      {Money(2.5), 2},      {Money(-3.5), -4},   {"42", 42},        {"2.5", 2},
-      {"-7.6", -8},         {"$FF", 255},        {u"12", 12},       {VarFromDateTime(1.75), 2},
-      {int64_t(-5), -5},    {uint8_t(200), 200},
+  struct Case {
+    Variant v;
+    Int64 value;
+  } cases[] = {
+      {Variant(), 0},    {true, -1},          {false, 0},  {2.5, 2},
+      {3.5, 4},          {-2.5, -2},          {2.4999, 2}, {Money(1.5), 2},
+      {Money(2.5), 2},   {Money(-3.5), -4},   {"42", 42},  {"2.5", 2},
+      {"-7.6", -8},      {"$FF", 255},        {u"12", 12}, {VarFromDateTime(1.75), 2},
+      {int64_t(-5), -5}, {uint8_t(200), 200},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.v.AsInteger(), c.value) << VarToStr(c.v);
@@ -215,21 +247,46 @@ TEST_F(VariantTest, ToIntegerRoundsHalfToEven) {
 }
 
 TEST_F(VariantTest, ToDoubleCurrencyBooleanDate) {
-  struct Num { Variant v; double value; } numbers[] = {
-      {Variant(), 0}, {true, -1}, {3, 3}, {"1.25", 1.25}, {u" -2.5", -2.5},
-      {Money(1.2345), 1.2345}, {VarFromDateTime(2.25), 2.25}, {0.5f, 0.5},
+  struct Num {
+    Variant v;
+    double value;
+  } numbers[] = {
+      {Variant(), 0},
+      {true, -1},
+      {3, 3},
+      {"1.25", 1.25},
+      {u" -2.5", -2.5},
+      {Money(1.2345), 1.2345},
+      {VarFromDateTime(2.25), 2.25},
+      {0.5f, 0.5},
   };
   for (const auto& c : numbers) EXPECT_DOUBLE_EQ(c.v.AsDouble(), c.value) << VarToStr(c.v);
 
-  struct Money4 { Variant v; Int64 raw; } money[] = {
+  struct Money4 {
+    Variant v;
+    Int64 raw;
+  } money[] = {
       {Variant(), 0}, {true, -10000}, {3, 30000}, {"1.23456", 12346}, {0.00005, 0}, {2.5, 25000},
   };
   for (const auto& c : money) EXPECT_EQ(c.v.AsCurrency().GetRaw(), c.raw) << VarToStr(c.v);
 
-  struct Truth { Variant v; bool value; } truths[] = {
-      {Variant(), false}, {"True", true},   {"false", false}, {"TRUE", true},  {"0", false},
-      {"2.5", true},      {0, false},       {-3, true},       {0.0, false},   {1e-300, true},
-      {Money(0.0001), true}, {u"False", false}, {VarFromDateTime(0), false},
+  struct Truth {
+    Variant v;
+    bool value;
+  } truths[] = {
+      {Variant(), false},
+      {"True", true},
+      {"false", false},
+      {"TRUE", true},
+      {"0", false},
+      {"2.5", true},
+      {0, false},
+      {-3, true},
+      {0.0, false},
+      {1e-300, true},
+      {Money(0.0001), true},
+      {u"False", false},
+      {VarFromDateTime(0), false},
   };
   for (const auto& c : truths) EXPECT_EQ(c.v.AsBoolean(), c.value) << VarToStr(c.v);
 
@@ -247,7 +304,11 @@ TEST_F(VariantTest, StringsParseWithTheCurrentDecimalSeparator) {
 
 TEST_F(VariantTest, ConversionErrorsNameBothTypes) {
   auto object = std::shared_ptr<IDispatch>();
-  struct Case { const char* what; std::function<void()> f; String raised; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> f;
+    String raised;
+  } cases[] = {
       {"text to double", [] { Variant("abc").AsDouble(); }, CastMessage("String", "Double")},
       {"wide text to double", [] { Variant(u"abc").AsDouble(); }, CastMessage("OleStr", "Double")},
       {"empty text to integer", [] { Variant("").AsInteger(); }, CastMessage("String", "Integer")},
@@ -285,9 +346,14 @@ TEST_F(VariantTest, ConversionErrorsNameBothTypes) {
 TEST_F(VariantTest, LargestFloatsSurviveText) {
   const double maxDouble = std::numeric_limits<double>::max();
   const float maxSingle = std::numeric_limits<float>::max();
-  struct Case { Variant v; TVarType type; } cases[] = {
-      {maxDouble, varDouble}, {-maxDouble, varDouble}, {maxSingle, varSingle},
-      {-maxSingle, varSingle}, {std::numeric_limits<double>::denorm_min(), varDouble}};
+  struct Case {
+    Variant v;
+    TVarType type;
+  } cases[] = {{maxDouble, varDouble},
+               {-maxDouble, varDouble},
+               {maxSingle, varSingle},
+               {-maxSingle, varSingle},
+               {std::numeric_limits<double>::denorm_min(), varDouble}};
   for (const auto& c : cases) {
     Variant text = VarAsType(c.v, varString);
     ExpectVariant(VarAsType(text, c.type), c.v, text.AsString());
@@ -299,7 +365,11 @@ TEST_F(VariantTest, LargestFloatsSurviveText) {
 }
 
 TEST_F(VariantTest, VarAsTypeConvertsToEveryScalarType) {
-  struct Case { Variant v; TVarType type; Variant expected; } cases[] = {
+  struct Case {
+    Variant v;
+    TVarType type;
+    Variant expected;
+  } cases[] = {
       {42, varString, "42"},
       {"42", varInteger, 42},
       {"3.5", varDouble, 3.5},
@@ -325,8 +395,7 @@ TEST_F(VariantTest, VarAsTypeConvertsToEveryScalarType) {
       {5, varVariant, 5},
   };
   for (const auto& c : cases) {
-    ExpectVariant(VarAsType(c.v, c.type), c.expected,
-                  VarToStr(c.v) + " as " + VarTypeAsText(c.type));
+    ExpectVariant(VarAsType(c.v, c.type), c.expected, VarToStr(c.v) + " as " + VarTypeAsText(c.type));
   }
   EXPECT_TRUE(VarIsClear(VarAsType(Variant(), varDispatch)));
 }
@@ -391,7 +460,8 @@ TEST_F(VariantTest, SubtractionMultiplicationDivision) {
       {"double - double", VarSub, 0.5, 2.0, -1.5},
       {"double * double", VarMul, 1.5, -4.0, -6.0},
       {"mul int64 to double", VarMul, std::numeric_limits<int64_t>::max(), 2, 18446744073709551614.0},
-      {"mul uint64 huge", VarMul, std::numeric_limits<uint64_t>::max(), std::numeric_limits<uint64_t>::max(), 3.402823669209385e38},
+      {"mul uint64 huge", VarMul, std::numeric_limits<uint64_t>::max(), std::numeric_limits<uint64_t>::max(),
+       3.402823669209385e38},
       {"currency * currency", VarMul, Money(1.5), Money(1.5), Money(2.25)},
       {"currency * int", VarMul, Money(0.0001), 3, Money(0.0003)},
       {"string * string", VarMul, "3", "4", 12.0},
@@ -437,7 +507,11 @@ TEST_F(VariantTest, IntegerDivisionModulusAndBits) {
 }
 
 TEST_F(VariantTest, UnaryNotAndNegation) {
-  struct Case { const char* what; Variant (*op)(const Variant&); Variant a, expected; } cases[] = {
+  struct Case {
+    const char* what;
+    Variant (*op)(const Variant&);
+    Variant a, expected;
+  } cases[] = {
       {"not true", VarNot, true, false},
       {"not empty", VarNot, Variant(), -1},
       {"not null", VarNot, Null(), Null()},
@@ -477,7 +551,11 @@ TEST_F(VariantTest, CppOperatorsFollowTheSameRules) {
 TEST_F(VariantTest, OperationErrors) {
   Variant money = Currency::FromRaw(std::numeric_limits<int64_t>::max());
   Variant object = std::shared_ptr<IDispatch>();
-  struct Case { const char* what; std::function<void()> f; String raised; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> f;
+    String raised;
+  } cases[] = {
       {"1 + 'abc'", [] { VarAdd(1, "abc"); }, CastMessage("String", "Double")},
       {"'x' * 2", [] { VarMul("x", 2); }, CastMessage("String", "Double")},
       {"'x' div 2", [] { VarIntDiv("x", 2); }, CastMessage("String", "Int64")},
@@ -489,7 +567,8 @@ TEST_F(VariantTest, OperationErrors) {
       {"1e308 + 1e308", [] { VarAdd(1e308, 1e308); }, "EOverflow: Floating point overflow"},
       {"currency overflow", [&] { VarAdd(money, money); }, kOverflow},
       {"currency negation", [] { VarNeg(Currency::FromRaw(std::numeric_limits<int64_t>::min())); }, kOverflow},
-      {"0 - smallest currency", [] { VarSub(Currency(), Currency::FromRaw(std::numeric_limits<int64_t>::min())); }, kOverflow},
+      {"0 - smallest currency", [] { VarSub(Currency(), Currency::FromRaw(std::numeric_limits<int64_t>::min())); },
+       kOverflow},
       {"int64 min div -1", [] { VarIntDiv(std::numeric_limits<int64_t>::min(), -1); }, kOverflow},
       {"array + 1", [] { VarAdd(VarArrayOf({1}), 1); }, "EVariantInvalidOpError: Invalid variant operation"},
       {"dispatch * 1", [&] { VarMul(object, 1); }, "EVariantInvalidOpError: Invalid variant operation"},
@@ -503,7 +582,10 @@ TEST_F(VariantTest, OperationErrors) {
 
 TEST_F(VariantTest, CompareValue) {
   std::shared_ptr<IDispatch> none;
-  struct Case { Variant a, b; TVariantRelationship r; } cases[] = {
+  struct Case {
+    Variant a, b;
+    TVariantRelationship r;
+  } cases[] = {
       {1, 2, vrLessThan},
       {2, 1, vrGreaterThan},
       {2, 2.0, vrEqual},
@@ -537,8 +619,7 @@ TEST_F(VariantTest, CompareValue) {
       {none, none, vrEqual},
       {none, 1, vrNotEqual},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(VarCompareValue(c.a, c.b), c.r) << VarToStr(c.a) << " vs " << VarToStr(c.b);
+  for (const auto& c : cases) EXPECT_EQ(VarCompareValue(c.a, c.b), c.r) << VarToStr(c.a) << " vs " << VarToStr(c.b);
 
   EXPECT_EQ(Raised([] { VarCompareValue("abc", 1); }), CastMessage("String", "Double"));
   EXPECT_EQ(Raised([] { VarCompareValue(VarArrayOf({1}), VarArrayOf({1})); }),
@@ -546,14 +627,15 @@ TEST_F(VariantTest, CompareValue) {
 }
 
 TEST_F(VariantTest, SameValueKeepsEmptyAndNullApart) {
-  struct Case { Variant a, b; bool same; } cases[] = {
-      {Variant(), Variant(), true}, {Variant(), 0, false}, {0, Variant(), false},
-      {Null(), Null(), true},       {Null(), 0, false},    {Variant(), Null(), false},
-      {1, 1.0, true},               {"a", u"a", true},     {"", Variant(), false},
-      {Money(2), 2, true},          {1, 2, false},
+  struct Case {
+    Variant a, b;
+    bool same;
+  } cases[] = {
+      {Variant(), Variant(), true}, {Variant(), 0, false},      {0, Variant(), false}, {Null(), Null(), true},
+      {Null(), 0, false},           {Variant(), Null(), false}, {1, 1.0, true},        {"a", u"a", true},
+      {"", Variant(), false},       {Money(2), 2, true},        {1, 2, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(VarSameValue(c.a, c.b), c.same) << VarToStr(c.a) << " vs " << VarToStr(c.b);
+  for (const auto& c : cases) EXPECT_EQ(VarSameValue(c.a, c.b), c.same) << VarToStr(c.a) << " vs " << VarToStr(c.b);
 }
 
 // ---- Arrays ----
@@ -615,10 +697,13 @@ TEST_F(VariantTest, ThreeDimensionsAddressEveryElementOnce) {
 }
 
 TEST_F(VariantTest, ElementTypesStartAsTheirZero) {
-  struct Case { TVarType type; Variant zero; } cases[] = {
-      {varVariant, Variant()},     {varOleStr, u""},        {varString, ""},
-      {varBoolean, false},         {varCurrency, Money(0)}, {varDate, VarFromDateTime(0)},
-      {varByte, uint8_t(0)},       {varDouble, 0.0},
+  struct Case {
+    TVarType type;
+    Variant zero;
+  } cases[] = {
+      {varVariant, Variant()}, {varOleStr, u""},        {varString, ""},
+      {varBoolean, false},     {varCurrency, Money(0)}, {varDate, VarFromDateTime(0)},
+      {varByte, uint8_t(0)},   {varDouble, 0.0},
   };
   for (const auto& c : cases) ExpectVariant(VarArrayCreate({0, 0}, c.type)[0], c.zero, VarTypeAsText(c.type));
   EXPECT_TRUE(VarIsClear(VarArrayCreate({0, 0}, varDispatch)[0]));
@@ -636,18 +721,65 @@ TEST_F(VariantTest, EmptyDimensionGrowsWithRedim) {
 TEST_F(VariantTest, BadArrayCreation) {
   const String create = "EVariantArrayCreateError: Error creating variant or safe array";
   const String badType = "EVariantBadVarTypeError: Invalid variant type";
-  struct Case { const char* what; std::function<void()> f; String raised; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> f;
+    String raised;
+  } cases[] = {
       {"no bounds", [] { VarArrayCreate({}, varVariant); }, create},
-      {"odd bound count", [] { VarArrayCreate({0, 1, 2}, varVariant); }, create},
-      {"high below low - 1", [] { VarArrayCreate({5, 3}, varVariant); }, create},
-      {"too large", [] { VarArrayCreate({0, 100000, 0, 100000}, varVariant); }, create},
-      {"full integer range", [] { VarArrayCreate({std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}, varByte); }, create},
-      {"null elements", [] { VarArrayCreate({0, 1}, varNull); }, badType},
-      {"empty elements", [] { VarArrayCreate({0, 1}, varEmpty); }, badType},
-      {"array elements", [] { VarArrayCreate({0, 1}, varArray | varVariant); }, badType},
-      {"redim below low - 1", [] { Variant a = VarArrayCreate({1, 2}, varVariant); VarArrayRedim(a, -1); }, create},
-      {"redim too large", [] { Variant a = VarArrayCreate({0, 99, 0, 0}, varVariant); VarArrayRedim(a, 1000000); }, create},
-      {"redim of a number", [] { Variant a = 1; VarArrayRedim(a, 3); }, "EVariantNotAnArrayError: Variant is not an array"},
+      {"odd bound count",
+       [] {
+         VarArrayCreate({0, 1, 2}, varVariant);
+       },
+       create},
+      {"high below low - 1",
+       [] {
+         VarArrayCreate({5, 3}, varVariant);
+       },
+       create},
+      {"too large",
+       [] {
+         VarArrayCreate({0, 100000, 0, 100000}, varVariant);
+       },
+       create},
+      {"full integer range",
+       [] {
+         VarArrayCreate({std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()}, varByte);
+       },
+       create},
+      {"null elements",
+       [] {
+         VarArrayCreate({0, 1}, varNull);
+       },
+       badType},
+      {"empty elements",
+       [] {
+         VarArrayCreate({0, 1}, varEmpty);
+       },
+       badType},
+      {"array elements",
+       [] {
+         VarArrayCreate({0, 1}, varArray | varVariant);
+       },
+       badType},
+      {"redim below low - 1",
+       [] {
+         Variant a = VarArrayCreate({1, 2}, varVariant);
+         VarArrayRedim(a, -1);
+       },
+       create},
+      {"redim too large",
+       [] {
+         Variant a = VarArrayCreate({0, 99, 0, 0}, varVariant);
+         VarArrayRedim(a, 1000000);
+       },
+       create},
+      {"redim of a number",
+       [] {
+         Variant a = 1;
+         VarArrayRedim(a, 3);
+       },
+       "EVariantNotAnArrayError: Variant is not an array"},
       {"index into a number", [] { Variant(1)[0]; }, "EVariantNotAnArrayError: Variant is not an array"},
       {"bounds of a number", [] { VarArrayLowBound(1, 1); }, "EVariantNotAnArrayError: Variant is not an array"},
   };
@@ -749,15 +881,16 @@ public:
     return DISPID_UNKNOWN;
   }
 
-  HRESULT Invoke(DISPID id, Word flags, std::vector<Variant>& args, Variant* result,
-                 TExcepInfo* excepInfo) override {
+  HRESULT Invoke(DISPID id, Word flags, std::vector<Variant>& args, Variant* result, TExcepInfo* excepInfo) override {
     lastFlags = flags;
     lastArgs = args;
     resultRequested = result != nullptr;
     switch (id) {
       case kValue:
-        if (flags & DISPATCH_PROPERTYPUT) value_ = args.back();
-        else if (result) *result = value_;
+        if (flags & DISPATCH_PROPERTYPUT)
+          value_ = args.back();
+        else if (result)
+          *result = value_;
         return S_OK;
       case kAdd: {
         Variant sum = 0;
@@ -768,8 +901,7 @@ public:
       case kFail:
         if (excepInfo) *excepInfo = {"Sheet", "The range is locked", "sheet.hlp", DISP_E_EXCEPTION};
         return DISP_E_EXCEPTION;
-      default:
-        return DISP_E_TYPEMISMATCH;
+      default: return DISP_E_TYPEMISMATCH;
     }
   }
 
@@ -806,7 +938,11 @@ TEST_F(VariantTest, AutomationErrors) {
   auto sheet = std::make_shared<FakeSheet>();
   Variant v = sheet;
   const String noObject = "EOleError: Variant does not reference an automation object";
-  struct Case { const char* what; std::function<void()> f; String raised; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> f;
+    String raised;
+  } cases[] = {
       {"number", [] { Variant(5).OleGet("Value"); }, noObject},
       {"unassigned", [] { Variant().OleCall("Add"); }, noObject},
       {"empty reference", [] { Variant(std::shared_ptr<IDispatch>()).OleSet("Value", {}, 1); }, noObject},
@@ -887,9 +1023,15 @@ TEST_F(VariantTest, FMTBcdCopiesMovesAndAssignmentsKeepValuesApart) {
 // shared nor lost.
 TEST_F(VariantTest, CopyingOrMovingAValueInReplacesEveryKind) {
   const std::vector<Variant> kinds = {Variant(String("a text longer than the short-string buffer")),
-                                      Variant(String("short")), Variant(String()),
-                                      Variant(WideString(u"宽字符串")), Variant(7), Variant(2.5), VarBcd("-3.25"),
-                                      VarArrayOf({1, "x"}), Null(), Variant()};
+                                      Variant(String("short")),
+                                      Variant(String()),
+                                      Variant(WideString(u"宽字符串")),
+                                      Variant(7),
+                                      Variant(2.5),
+                                      VarBcd("-3.25"),
+                                      VarArrayOf({1, "x"}),
+                                      Null(),
+                                      Variant()};
   for (const Variant& target : kinds)
     for (const Variant& source : kinds) {
       Variant copied = target, moved = target, from = source;
@@ -897,8 +1039,10 @@ TEST_F(VariantTest, CopyingOrMovingAValueInReplacesEveryKind) {
       moved = std::move(from);
       for (const Variant* into : {&copied, &moved}) {
         ASSERT_EQ(VarType(*into), VarType(source));
-        if (VarIsArray(source)) EXPECT_EQ(VarToStr((*into)[1]), "x");
-        else EXPECT_EQ(VarToStr(*into), VarToStr(source));
+        if (VarIsArray(source))
+          EXPECT_EQ(VarToStr((*into)[1]), "x");
+        else
+          EXPECT_EQ(VarToStr(*into), VarToStr(source));
       }
       if (VarIsStr(source) || VarIsArray(source) || VarType(source) == varFMTBcd) {
         EXPECT_TRUE(VarIsEmpty(from));  // NOLINT(bugprone-use-after-move)
@@ -954,8 +1098,7 @@ TEST_F(VariantTest, FMTBcdValuesWithoutADecimalRaise) {
   EXPECT_RAISES(VarToBcd(Variant("twelve")), EVariantTypeCastError, castFromString);
   EXPECT_RAISES(VarToBcd(Variant("1.2.3")), EVariantTypeCastError, castFromString);
   EXPECT_RAISES(VarToBcd(Variant("")), EVariantTypeCastError, castFromString);
-  EXPECT_RAISES(VarToBcd(Null()), EVariantTypeCastError,
-                "Could not convert variant of type (Null) into type (FMTBcd)");
+  EXPECT_RAISES(VarToBcd(Null()), EVariantTypeCastError, "Could not convert variant of type (Null) into type (FMTBcd)");
   EXPECT_RAISES(VarToBcd(Variant(1e300)), EVariantOverflowError, "Arithmetic overflow occurred");
   EXPECT_RAISES(VarToBcd(Variant(String(70, '9'))), EVariantTypeCastError, castFromString);
   EXPECT_RAISES(VarBcd("1e20").AsCurrency(), EVariantOverflowError, "Arithmetic overflow occurred");

@@ -18,8 +18,10 @@ public:
   const String& GetCaption() const { return caption_; }
   void SetCaption(const String& Value) { caption_ = Value; }
   void Assign(TPersistent* Source) override {
-    if (auto* part = dynamic_cast<TScriptPart*>(Source)) caption_ = part->caption_;
-    else TCollectionItem::Assign(Source);
+    if (auto* part = dynamic_cast<TScriptPart*>(Source))
+      caption_ = part->caption_;
+    else
+      TCollectionItem::Assign(Source);
   }
 
 private:
@@ -31,9 +33,7 @@ class TScriptAssembly : public TComponent {
   VCL_DECLARE_CLASS(TScriptAssembly, TComponent)
 public:
   explicit TScriptAssembly(TComponent* AOwner) : TComponent(AOwner), parts_(TScriptPart::StaticClass()) {}
-  static void DescribePublished(TPublishedInfo& P) {
-    P.Property("Parts", &TScriptAssembly::GetParts);
-  }
+  static void DescribePublished(TPublishedInfo& P) { P.Property("Parts", &TScriptAssembly::GetParts); }
   TCollection* GetParts() { return &parts_; }
 
 private:
@@ -48,26 +48,30 @@ TEST_F(BindClassesTest, EachLanguageFillsAStringListAndAStream) {
     const char* Language;
     const char* Source;
   } cases[] = {
-      {"PascalScript", "var L: TStringList; S: TMemoryStream; t: String; n: Integer;\nbegin\n"
-                       "  L := TStringList.Create;\n  L.Add('b'); L.Add('a');\n  L.Sorted := True;\n"
-                       "  S := TMemoryStream.Create;\n  S.Write(L.CommaText, 100);\n"
-                       "  S.Position := 0;\n  n := S.Read(t, 100);\n"
-                       "  Out := t + ':' + IntToStr(n) + ':' + IntToStr(L.Count);\n"
-                       "  S.Free; L.Free;\nend."},
-      {"C++Script", "TStringList L; TMemoryStream S; string t; int n;\n{\n"
-                    "  L = new TStringList;\n  L.Add(\"b\"); L.Add(\"a\");\n  L.Sorted = true;\n"
-                    "  S = new TMemoryStream;\n  S.Write(L.CommaText, 100);\n"
-                    "  S.Position = 0;\n  n = S.Read(t, 100);\n"
-                    "  Out = t + \":\" + IntToStr(n) + \":\" + IntToStr(L.Count);\n"
-                    "  S.Free; L.Free;\n}"},
-      {"BasicScript", "Dim L, S, t, n\nSet L = New TStringList\nL.Add(\"b\")\nL.Add(\"a\")\n"
-                      "L.Sorted = True\nSet S = New TMemoryStream\nS.Write(L.CommaText, 100)\n"
-                      "S.Position = 0\nt = \"\"\nn = S.Read(t, 100)\n"
-                      "Out = t & \":\" & IntToStr(n) & \":\" & IntToStr(L.Count)\nS.Free\nL.Free\n"},
-      {"JScript", "var L, S, t, n;\nL = new TStringList;\nL.Add(\"b\"); L.Add(\"a\");\n"
-                  "L.Sorted = true;\nS = new TMemoryStream;\nS.Write(L.CommaText, 100);\n"
-                  "S.Position = 0;\nt = \"\";\nn = S.Read(t, 100);\n"
-                  "Out = t + \":\" + IntToStr(n) + \":\" + IntToStr(L.Count);\nS.Free; L.Free;\n"},
+      {"PascalScript",
+       "var L: TStringList; S: TMemoryStream; t: String; n: Integer;\nbegin\n"
+       "  L := TStringList.Create;\n  L.Add('b'); L.Add('a');\n  L.Sorted := True;\n"
+       "  S := TMemoryStream.Create;\n  S.Write(L.CommaText, 100);\n"
+       "  S.Position := 0;\n  n := S.Read(t, 100);\n"
+       "  Out := t + ':' + IntToStr(n) + ':' + IntToStr(L.Count);\n"
+       "  S.Free; L.Free;\nend."},
+      {"C++Script",
+       "TStringList L; TMemoryStream S; string t; int n;\n{\n"
+       "  L = new TStringList;\n  L.Add(\"b\"); L.Add(\"a\");\n  L.Sorted = true;\n"
+       "  S = new TMemoryStream;\n  S.Write(L.CommaText, 100);\n"
+       "  S.Position = 0;\n  n = S.Read(t, 100);\n"
+       "  Out = t + \":\" + IntToStr(n) + \":\" + IntToStr(L.Count);\n"
+       "  S.Free; L.Free;\n}"},
+      {"BasicScript",
+       "Dim L, S, t, n\nSet L = New TStringList\nL.Add(\"b\")\nL.Add(\"a\")\n"
+       "L.Sorted = True\nSet S = New TMemoryStream\nS.Write(L.CommaText, 100)\n"
+       "S.Position = 0\nt = \"\"\nn = S.Read(t, 100)\n"
+       "Out = t & \":\" & IntToStr(n) & \":\" & IntToStr(L.Count)\nS.Free\nL.Free\n"},
+      {"JScript",
+       "var L, S, t, n;\nL = new TStringList;\nL.Add(\"b\"); L.Add(\"a\");\n"
+       "L.Sorted = true;\nS = new TMemoryStream;\nS.Write(L.CommaText, 100);\n"
+       "S.Position = 0;\nt = \"\";\nn = S.Read(t, 100);\n"
+       "Out = t + \":\" + IntToStr(n) + \":\" + IntToStr(L.Count);\nS.Free; L.Free;\n"},
   };
   for (const Case& c : cases) {
     DeclareHostVariable("Out");
@@ -79,8 +83,7 @@ TEST_F(BindClassesTest, EachLanguageFillsAStringListAndAStream) {
 
 TEST_F(BindClassesTest, CollectionsAndAssign) {
   TScriptAssembly first(nullptr), second(nullptr);
-  for (const char* caption : {"gear", "shaft"})
-    static_cast<TScriptPart*>(first.GetParts()->Add())->SetCaption(caption);
+  for (const char* caption : {"gear", "shaft"}) static_cast<TScriptPart*>(first.GetParts()->Add())->SetCaption(caption);
   second.GetParts()->Add();
   Script->SetOwnerTag(kModuleOwnerTag);  // the host's objects stay when the program is cleared
   Script->DeclareClass(TScriptPart::StaticClass(), "TCollectionItem");
@@ -107,9 +110,10 @@ TEST_F(BindClassesTest, CollectionsAndAssign) {
   EXPECT_EQ(Value("size"), V(17));
   EXPECT_EQ(Text("lines"), "a,b");
   // Assigning across unrelated classes, and reading past the collection, are errors the script sees.
-  ASSERT_TRUE(Compile("var F: TFont; L: TStringList;\nbegin\n  F := TFont.Create;\n"
-                      "  L := TStringList.Create;\n  try\n    L.Assign(F);\n  finally\n    L.Free; F.Free;\n"
-                      "  end;\nend."));
+  ASSERT_TRUE(
+      Compile("var F: TFont; L: TStringList;\nbegin\n  F := TFont.Create;\n"
+              "  L := TStringList.Create;\n  try\n    L.Assign(F);\n  finally\n    L.Free; F.Free;\n"
+              "  end;\nend."));
   EXPECT_RAISES(Script->RunProgram(), EConvertError, "Cannot assign a TFont to a TStringList");
   ASSERT_TRUE(Compile("var p: TCollectionItem;\nbegin\n  p := A2.Parts[5];\nend."));
   EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, "5");
@@ -131,11 +135,14 @@ TEST_F(BindClassesTest, AScriptFreesOnlyWhatItMade) {
     ASSERT_TRUE(Compile(String("var B: TBitmap; D: TznXMLDocument; L: TStringList; n: Integer;\nbegin\n"
                                "  B := TBitmap.Create;\n  D := TznXMLDocument.Create;\n"
                                "  L := TStringList.Create;\n  try\n    ") +
-                        c.Body + "\n  finally\n    n := D.Root.Count;\n    B.Canvas.Pixels[0, 0] := clRed;\n"
-                                 "    L.Free;\n    D.Free;\n    B.Free;\n  end;\nend."))
+                        c.Body +
+                        "\n  finally\n    n := D.Root.Count;\n    B.Canvas.Pixels[0, 0] := clRed;\n"
+                        "    L.Free;\n    D.Free;\n    B.Free;\n  end;\nend."))
         << Script->GetErrorMsg();
-    if (c.Message) EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, c.Message);
-    else Script->RunProgram();
+    if (c.Message)
+      EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, c.Message);
+    else
+      Script->RunProgram();
     EXPECT_EQ(Value("n"), V(c.Items));
   }
 }
@@ -217,7 +224,9 @@ TEST_F(BindClassesTest, AMemberOfAClassTheObjectLacksIsAScriptError) {
 TEST_F(BindClassesTest, FileStreamsListsAndComponents) {
   Run("var F: TFileStream; L: TList; O, P: TComponent; n, k: Integer; cls: String; same: Boolean;\n"
       "begin\n"
-      "  F := TFileStream.Create(" + Quoted("out.txt") + ", fmCreate);\n"
+      "  F := TFileStream.Create(" +
+      Quoted("out.txt") +
+      ", fmCreate);\n"
       "  F.Write('hello', 5);\n  F.Free;\n"
       "  O := TComponent.Create(nil);\n  P := TComponent.Create(O);\n"
       "  L := TList.Create;\n  L.Add(O); L.Add(P);\n  n := L.Count;\n  k := L.IndexOf(P);\n"

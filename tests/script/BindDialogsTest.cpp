@@ -22,10 +22,13 @@ TEST_F(BindDialogsTest, MessageDlgAnswersTheButtonPressed) {
   auto click = [&](int Result) {
     return [&texts, Result](HWND dialog) {
       String text;
-      EnumChildWindows(dialog, [](HWND child, LPARAM found) {
-        if (GetClassName(child) == "TStaticText") *reinterpret_cast<String*>(found) = GetWindowText(child);
-        return TRUE;
-      }, LPARAM(&text));
+      EnumChildWindows(
+          dialog,
+          [](HWND child, LPARAM found) {
+            if (GetClassName(child) == "TStaticText") *reinterpret_cast<String*>(found) = GetWindowText(child);
+            return TRUE;
+          },
+          LPARAM(&text));
       texts.push_back(text);
       InjectClickOn(GetDlgItem(dialog, Result));
     };
@@ -41,8 +44,9 @@ TEST_F(BindDialogsTest, MessageDlgAnswersTheButtonPressed) {
 }
 
 TEST_F(BindDialogsTest, InputQueryWritesTheTextBackWhetherOrNotConfirmed) {
-  ASSERT_TRUE(Compile("var s: String; ok: Boolean;\nbegin\n  s := 'old';\n"
-                      "  ok := InputQuery('Order', 'Number:', s);\nend."))
+  ASSERT_TRUE(
+      Compile("var s: String; ok: Boolean;\nbegin\n  s := 'old';\n"
+              "  ok := InputQuery('Order', 'Number:', s);\nend."))
       << Script->GetErrorMsg();
   Answers.TypeAndEnter("A7");
   Script->RunProgram();

@@ -19,7 +19,8 @@
 #include "script/zn_symbols.h"
 #include "tests/script/ScriptTestValues.h"
 
-template <class Fixture> class TBindTestOver : public Fixture {
+template <class Fixture>
+class TBindTestOver : public Fixture {
 protected:
   void SetUp() override {
     Fixture::SetUp();
@@ -77,4 +78,3 @@ private:
 
 using BindTest = TBindTestOver<::testing::Test>;
 using BindUiTest = TBindTestOver<THeadlessTest>;
-

@@ -14,7 +14,8 @@ TEST_F(BindGraphicsTest, AScriptDrawsOnABitmapsCanvas) {
       "  C.Pixels[35, 25] := clLime;\n"
       "  inside := C.Pixels[15, 15];\n  dot := C.Pixels[35, 25];\n"
       "  w := B.Width;\n  h := B.Height;\n  tw := C.TextWidth('Gear');\n"
-      "  B.SaveToFile(" + Quoted("b.bmp") + ");\n  B.Free;\nend.");
+      "  B.SaveToFile(" +
+      Quoted("b.bmp") + ");\n  B.Free;\nend.");
   // The canvas's default brush (white) filled the rectangle over the red dot, its pen (black)
   // drew the border.
   EXPECT_EQ(Value("before"), V(static_cast<Integer>(clRed)));
@@ -50,16 +51,24 @@ TEST_F(BindGraphicsTest, ShapesAndGraphicsDrawnFromAScriptReadBack) {
       "  ellipse := C.Pixels[50, 10];\n  ellipseCorner := C.Pixels[40, 0];\n"
       "  rounded := C.Pixels[50, 31];\n  roundedCorner := C.Pixels[40, 22];\n"
       "  P := TPicture.Create;\n  P.Assign(B);\n  pw := P.Width;\n  ph := P.Height;\n"
-      "  P.SaveToFile(" + Quoted("shapes.bmp") + ");\n"
+      "  P.SaveToFile(" +
+      Quoted("shapes.bmp") +
+      ");\n"
       "  P.Free;\n  B.Free;\n  S.Free;\nend.");
   struct TPixel {
     const char* Name;
     Integer X, Y;
     TColor Colour;
   } pixels[] = {
-      {"drawn", 3, 3, clRed},           {"stretched", 29, 19, clRed},   {"beyond", 30, 20, clWhite},
-      {"line", 19, 30, clBlue},         {"lineEnd", 20, 30, clWhite},   {"ellipse", 50, 10, clLime},
-      {"ellipseCorner", 40, 0, clWhite}, {"rounded", 50, 31, clYellow}, {"roundedCorner", 40, 22, clWhite},
+      {"drawn", 3, 3, clRed},
+      {"stretched", 29, 19, clRed},
+      {"beyond", 30, 20, clWhite},
+      {"line", 19, 30, clBlue},
+      {"lineEnd", 20, 30, clWhite},
+      {"ellipse", 50, 10, clLime},
+      {"ellipseCorner", 40, 0, clWhite},
+      {"rounded", 50, 31, clYellow},
+      {"roundedCorner", 40, 22, clWhite},
   };
   TPicture saved;
   saved.LoadFromFile(Folder.Path("shapes.bmp"));

@@ -9,7 +9,9 @@ using BindIniTest = BindTest;
 TEST_F(BindIniTest, AScriptWritesAnIniFileThroughAndReadsItBack) {
   Run("var Ini: TIniFile; n: Integer; s, name: String; ok, done: Boolean; f: Double;\n"
       "begin\n"
-      "  Ini := TIniFile.Create(" + Quoted("part.ini") + ");\n"
+      "  Ini := TIniFile.Create(" +
+      Quoted("part.ini") +
+      ");\n"
       "  Ini.WriteString('Main', 'Name', 'Gear');\n"
       "  Ini.WriteInteger('Main', 'Count', 12);\n"
       "  Ini.WriteBool('Main', 'Done', True);\n"
@@ -38,7 +40,9 @@ TEST_F(BindIniTest, SectionValuesWithoutNamesAreAppended) {
   WriteBytes(Folder.Path("v.ini"), "[S]\r\na=1\r\nb=x=2\r\n[T]\r\nc=3\r\n");
   Run("var Ini: TMemIniFile; L: TStringList; t: String;\n"
       "begin\n"
-      "  Ini := TMemIniFile.Create(" + Quoted("v.ini") + ");\n"
+      "  Ini := TMemIniFile.Create(" +
+      Quoted("v.ini") +
+      ");\n"
       "  L := TStringList.Create;\n"
       "  L.Add('first');\n"
       "  Ini.ReadSectionValuesEx('S', L);\n"
@@ -55,9 +59,15 @@ TEST_F(BindIniTest, AnIniFileCopiedThroughAStreamKeepsEverySection) {
   WriteBytes(Folder.Path("src.ini"), "[A]\r\nx=1\r\n[B]\r\ny=2\r\n");
   Run("var Src: TIniFile; Mem: TMemIniFile; Dst: TIniFile; S: TMemoryStream; t: String;\n"
       "begin\n"
-      "  Src := TIniFile.Create(" + Quoted("src.ini") + ");\n"
-      "  Mem := TMemIniFile.Create(" + Quoted("none.ini") + ");\n"
-      "  Dst := TIniFile.Create(" + Quoted("dst.ini") + ");\n"
+      "  Src := TIniFile.Create(" +
+      Quoted("src.ini") +
+      ");\n"
+      "  Mem := TMemIniFile.Create(" +
+      Quoted("none.ini") +
+      ");\n"
+      "  Dst := TIniFile.Create(" +
+      Quoted("dst.ini") +
+      ");\n"
       "  S := TMemoryStream.Create;\n"
       "  Src.SaveIniFileToStream(S);\n"
       "  S.Position := 0;\n"
@@ -81,10 +91,11 @@ TEST_F(BindIniTest, AnIniFileCopiedThroughAStreamKeepsEverySection) {
 TEST_F(BindIniTest, AnIniMemberGivenTheWrongObjectIsAScriptError) {
   // A list where a stream belongs (through a Variant, so only the run can tell): refused before
   // anything is read.
-  ASSERT_TRUE(Compile("var Ini: TMemIniFile; L: Variant;\nbegin\n"
-                      "  Ini := TMemIniFile.Create('x.ini');\n  L := TStringList.Create;\n"
-                      "  try\n    Ini.LoadIniFileFromStream(L);\n  finally\n    L.Free; Ini.Free;\n"
-                      "  end;\nend."))
+  ASSERT_TRUE(
+      Compile("var Ini: TMemIniFile; L: Variant;\nbegin\n"
+              "  Ini := TMemIniFile.Create('x.ini');\n  L := TStringList.Create;\n"
+              "  try\n    Ini.LoadIniFileFromStream(L);\n  finally\n    L.Free; Ini.Free;\n"
+              "  end;\nend."))
       << Script->GetErrorMsg();
   EXPECT_RAISES(Script->RunProgram(), EznScriptError, "TStream expected, not TStringList");
 }
@@ -92,10 +103,11 @@ TEST_F(BindIniTest, AnIniMemberGivenTheWrongObjectIsAScriptError) {
 // The base class's constructor makes an instance of the base class: it keeps its file name, and
 // what only its descendants do is an error of the script.
 TEST_F(BindIniTest, TheBaseClassIsCreatedWithItsFileName) {
-  ASSERT_TRUE(Compile("var Ini: TCustomIniFile; name: String;\nbegin\n"
-                      "  Ini := TCustomIniFile.Create('x.ini');\n"
-                      "  try\n    name := Ini.FileName;\n    Ini.ReadInteger('S', 'k', 1);\n"
-                      "  finally\n    Ini.Free;\n  end;\nend."))
+  ASSERT_TRUE(
+      Compile("var Ini: TCustomIniFile; name: String;\nbegin\n"
+              "  Ini := TCustomIniFile.Create('x.ini');\n"
+              "  try\n    name := Ini.FileName;\n    Ini.ReadInteger('S', 'k', 1);\n"
+              "  finally\n    Ini.Free;\n  end;\nend."))
       << Script->GetErrorMsg();
   EXPECT_RAISES(Script->RunProgram(), EAbstractError, "Abstract Error");
   EXPECT_EQ(Text("name"), "x.ini");

@@ -14,7 +14,7 @@ public:
   String ErrorMsg, ErrorPos, ErrorUnit;
   std::map<String, String> Units;  // unit texts the host supplies, by name as written
   std::vector<String> Folders;
-  std::vector<String> Asked;       // the units asked for, in order
+  std::vector<String> Asked;  // the units asked for, in order
 
   bool GetExtendedCharset() const override { return ExtendedCharset; }
   String GetErrorMsg() const override { return ErrorMsg; }

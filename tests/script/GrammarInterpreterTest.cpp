@@ -160,7 +160,7 @@ TEST_F(GrammarInterpreterTest, AnAlternativeIsChosenByTheTokenItBeginsWith) {
     TznILParser parser(&Host);
     parser.LoadGrammar("Alts");
     String outline = parser.BuildILScript(c.Source) ? Outline(parser.GetILDoc()->GetRoot())
-                                                     : "error " + Host.ErrorMsg + " at " + Host.ErrorPos;
+                                                    : "error " + Host.ErrorMsg + " at " + Host.ErrorPos;
     EXPECT_EQ(outline, c.Outline) << c.Source;
   }
 }
@@ -217,8 +217,7 @@ TEST_F(GrammarInterpreterTest, AnUnknownLanguageIsRaisedWithItsName) {
   EXPECT_RAISES(parser.LoadGrammar("Cobol"), Exception, "Language 'Cobol' not found");
   EXPECT_EQ(parser.GetLanguageName(), "Mini");  // the grammar loaded before stays
   EXPECT_NE(ILOf(parser, "begin a end"), "");
-  EXPECT_RAISES(parser.BuildILScript("#language Cobol\r\nbegin end"), Exception,
-                "Language 'Cobol' not found");
+  EXPECT_RAISES(parser.BuildILScript("#language Cobol\r\nbegin end"), Exception, "Language 'Cobol' not found");
 }
 
 TEST_F(GrammarInterpreterTest, TheLanguageLineSwitchesTheGrammarWhateverTheLineEnds) {
@@ -274,12 +273,9 @@ TEST_F(GrammarUnitsTest, AParserKeptForManyTextsGivesEachTheProgramAFreshParserG
   // shorter than the one before, refused ones between them, and units included afresh each time.
   Host.Units["a"] = "begin x := <Get(1)> end";
   const char* const kTexts[] = {
-      "uses 'a'; begin a := (b); c := <Lines.\"x\">; d end",
-      "begin e end",
-      "uses 'a'; begin a := (b); c := <Lines.\"x\">; d end",
-      "begin a := ; end",
-      "var p; q; begin r := ((s)); t := 1; u end",
-      "uses 'a'; begin end",
+      "uses 'a'; begin a := (b); c := <Lines.\"x\">; d end", "begin e end",
+      "uses 'a'; begin a := (b); c := <Lines.\"x\">; d end", "begin a := ; end",
+      "var p; q; begin r := ((s)); t := 1; u end",           "uses 'a'; begin end",
   };
   TznILParser kept(&Host);
   kept.LoadGrammar("Mini");
@@ -315,8 +311,7 @@ TEST_F(GrammarUnitsTest, UnitFilesAreReadOnlyBelowTheFoldersTheHostAllows) {
     outside.WriteBuffer("begin s end", 11);
   }
   Host.Folders = {folder.Path("units")};
-  EXPECT_NE(ILOf("Mini", "uses 'lib.pas'; begin end", &Host).find("<uses unit=\"lib.pas\">"),
-            String::npos);
+  EXPECT_NE(ILOf("Mini", "uses 'lib.pas'; begin end", &Host).find("<uses unit=\"lib.pas\">"), String::npos);
   for (String name : {String("../secret.pas"), folder.Path("secret.pas"), String("none.pas")}) {
     SCOPED_TRACE(name);
     TCompileHost host;

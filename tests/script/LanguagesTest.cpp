@@ -273,10 +273,8 @@ TEST(LanguagesTest, CompileErrorsWithTheirMessageAndPlace) {
       {"PascalScript", "begin\n  if a x;\nend.", "error 'THEN' expected at 2:8"},
       {"PascalScript", "begin x := 1 end", "error '.' expected at 1:17"},
       {"PascalScript", "begin for i = 1 to 2 do x; end.", "error ':' expected at 1:13"},
-      {"PascalScript", "begin for i := 1 too 2 do x; end.",
-       "error 'TO' or 'DOWNTO' expected at 1:18"},
-      {"PascalScript", "begin try x; y end; end.",
-       "error 'FINALLY' or 'EXCEPT' expected at 1:16"},
+      {"PascalScript", "begin for i := 1 too 2 do x; end.", "error 'TO' or 'DOWNTO' expected at 1:18"},
+      {"PascalScript", "begin try x; y end; end.", "error 'FINALLY' or 'EXCEPT' expected at 1:16"},
       {"PascalScript", "begin repeat x until ; end.", "error Expression expected at 1:22"},
       {"PascalScript", "x := 1;", "error 'BEGIN' expected at 1:1"},
       {"PascalScript", "begin case a of 1: x; 2, 3: y; else z; end; end.",
@@ -288,8 +286,9 @@ TEST(LanguagesTest, CompileErrorsWithTheirMessageAndPlace) {
       {"C++Script", "{ IF (a) x = 1; }", "error ';' expected at 1:10"},  // keywords keep case
       {"C++Script", "{ if (a { x = 1; } }", "error ')' expected at 1:9"},
       {"C++Script", "{ x = 1;", "error '}' expected at 1:9"},
-      {"C++Script", "#define Max 10\n{ switch (a) { case 1: x = 1; default: y = 2; } "
-                    "do x--; while (x > 0); }",
+      {"C++Script",
+       "#define Max 10\n{ switch (a) { case 1: x = 1; default: y = 2; } "
+       "do x--; while (x > 0); }",
        "program(const(ident:Max expr(number:10)) compoundstmt(casestmt(expr(dsgn(node:a)) "
        "caseselector(set(expr(number:1)) assignstmt(dsgn(node:x) expr(number:1))) "
        "assignstmt(dsgn(node:y) expr(number:2))) repeatstmt(callstmt(dsgn(node:x) "
@@ -321,15 +320,15 @@ TEST(LanguagesTest, CompileErrorsWithTheirMessageAndPlace) {
       {"JScript", "function f(a, &b { }", "error ')' expected at 1:18"},
       // Text from the first piece that cannot begin a statement on is not examined.
       {"JScript", "x = 1; @@@ y = 2;", "program(compoundstmt(assignstmt(dsgn(node:x) expr(number:1))))"},
-      {"JScript", "do x++; while (x < 3);\nswitch (x) { case 1: y = 1; default: y = 2; }\n"
-                  "with (o) { x = 1; }",
+      {"JScript",
+       "do x++; while (x < 3);\nswitch (x) { case 1: y = 1; default: y = 2; }\n"
+       "with (o) { x = 1; }",
        "program(compoundstmt(repeatstmt(callstmt(dsgn(node:x) modificator:+) expr(dsgn(node:x) "
        "op:< number:3) inverse) casestmt(expr(dsgn(node:x)) caseselector(set(expr(number:1)) "
        "assignstmt(dsgn(node:y) expr(number:1))) assignstmt(dsgn(node:y) expr(number:2))) "
        "with(dsgn(node:o) compoundstmt(assignstmt(dsgn(node:x) expr(number:1))))))"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(OutlineOf(c.Language, c.Source), c.Result) << c.Language << ": " << c.Source;
+  for (const Case& c : cases) EXPECT_EQ(OutlineOf(c.Language, c.Source), c.Result) << c.Language << ": " << c.Source;
 }
 
 TEST(LanguagesTest, DeeplyNestedSourcesAreRefusedWithAMessageInEveryLanguage) {
@@ -351,8 +350,7 @@ TEST(LanguagesTest, DeeplyNestedSourcesAreRefusedWithAMessageInEveryLanguage) {
   }
   // Nesting well inside the limit compiles, and its program loads as a document.
   String fits = "begin a := " + String(200, '(') + "1" + String(200, ')') + "; end.";
-  EXPECT_EQ(OutlineOf("PascalScript", fits).substr(0, 45),
-            "program(compoundstmt(assignstmt(dsgn(node:a) ");
+  EXPECT_EQ(OutlineOf("PascalScript", fits).substr(0, 45), "program(compoundstmt(assignstmt(dsgn(node:a) ");
 }
 
 TEST(LanguagesTest, BracketedReportExpressionsCallGetInEveryLanguage) {
@@ -391,8 +389,9 @@ TEST(LanguagesTest, ChineseIdentifiersReadAsOneWithTheExtendedCharacterSet) {
     TznILParser parser(&host);
     parser.LoadGrammar(c.Language);
     ASSERT_TRUE(parser.BuildILScript(c.Source)) << host.ErrorMsg;
-    EXPECT_NE(Outline(parser.GetILDoc()->GetRoot()).find("assignstmt(dsgn(node:数量) "
-                                                         "expr(number:1))"),
+    EXPECT_NE(Outline(parser.GetILDoc()->GetRoot())
+                  .find("assignstmt(dsgn(node:数量) "
+                        "expr(number:1))"),
               String::npos);
     TCompileHost plain;
     TznILParser without(&plain);

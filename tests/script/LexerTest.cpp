@@ -25,17 +25,15 @@ TEST(LexerTest, NumbersAndWhatTheyLeave) {
     const char* Token;
     const char* Left;
   } cases[] = {
-      {"$", "$1F", "$1F", ""},       {"0x", "0x1F", "$1F", ""},   {"0x", "0x", "", "0x"},
-      {"$", "1e5", "1e5", ""},       {"$", "1e", "1", "e"},       {"$", "1.x", "1", ".x"},
-      {"$", "1..5", "1", "..5"},     {"$", "2.5E-3;", "2.5E-3", ";"},
-      {"$", "  42 ", "42", " "},     {"$", "x", "", "x"},         {"$", "1e+", "1", "e+"},
+      {"$", "$1F", "$1F", ""},   {"0x", "0x1F", "$1F", ""}, {"0x", "0x", "", "0x"},    {"$", "1e5", "1e5", ""},
+      {"$", "1e", "1", "e"},     {"$", "1.x", "1", ".x"},   {"$", "1..5", "1", "..5"}, {"$", "2.5E-3;", "2.5E-3", ";"},
+      {"$", "  42 ", "42", " "}, {"$", "x", "", "x"},       {"$", "1e+", "1", "e+"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Source);
     TznParser lexer;
     lexer.SetHexPrefix(c.HexPrefix);
-    EXPECT_EQ(ReadOnce(lexer, c.Source, [](TznParser& l) { return l.ReadNumberToken(); }),
-              c.Token);
+    EXPECT_EQ(ReadOnce(lexer, c.Source, [](TznParser& l) { return l.ReadNumberToken(); }), c.Token);
     EXPECT_EQ(Rest(lexer, c.Source), c.Left);
   }
 }
@@ -65,8 +63,7 @@ TEST(LexerTest, StringLiteralsInBothQuotingModes) {
     SCOPED_TRACE(c.Source);
     TznParser lexer;
     lexer.SetQuoteChars(c.Quote);
-    EXPECT_EQ(ReadOnce(lexer, c.Source, [](TznParser& l) { return l.ReadStringToken(); }),
-              c.Token);
+    EXPECT_EQ(ReadOnce(lexer, c.Source, [](TznParser& l) { return l.ReadStringToken(); }), c.Token);
     if (String(c.Token).empty()) {
       EXPECT_EQ(lexer.GetPosition(), 1);
     }
@@ -98,8 +95,7 @@ TEST(LexerTest, IdentifiersKeywordsAndCase) {
   EXPECT_FALSE(lexer.IsKeyword("Begin"));
   EXPECT_EQ(ReadOnce(lexer, "数量", [](TznParser& l) { return l.ReadIdentifier(); }), "");
   lexer.AddIdentChars(128, 255);
-  EXPECT_EQ(ReadOnce(lexer, "数量 := 1", [](TznParser& l) { return l.ReadIdentifier(); }),
-            "数量");
+  EXPECT_EQ(ReadOnce(lexer, "数量 := 1", [](TznParser& l) { return l.ReadIdentifier(); }), "数量");
 }
 
 TEST(LexerTest, PunctuationIsOneCharacterWithoutSkippingBlanks) {
@@ -159,7 +155,7 @@ TEST(LexerTest, PositionsAsLineAndColumn) {
   struct Case {
     Integer Position;
     const char* LineCol;
-  } cases[] = {{1, "1:1"}, {2, "1:2"}, {4, "1:4"}, {5, "2:1"}, {7, "2:3"},
+  } cases[] = {{1, "1:1"}, {2, "1:2"},  {4, "1:4"},  {5, "2:1"},  {7, "2:3"},
                {8, "3:1"}, {11, "3:2"}, {14, "3:3"}, {15, "3:4"}, {16, "4:1"}};
   for (const Case& c : cases) {
     EXPECT_EQ(lexer.PositionToLineCol(c.Position), c.LineCol) << c.Position;

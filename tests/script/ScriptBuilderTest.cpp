@@ -50,10 +50,9 @@ String IlVar(const String& Names, const String& Type) {
 }
 
 TEST_F(ScriptBuilderTest, AProgramOfLoopsAndConditionsRuns) {
-  ASSERT_TRUE(Build(IlVar("i,sum", "Integer") + IlVar("s", "String") +
-                    "<compoundstmt>" + IlAssign("sum", IlNum("0")) + IlAssign("s", IlStr("")) +
-                    "<forstmt pos=\"2:1\"><ident text=\"i\"/>" + IlExpr(IlNum("1")) + IlExpr(IlNum("10")) +
-                    "<compoundstmt>" + IlAssign("sum", IlName("sum") + IlOp("+") + IlName("i")) +
+  ASSERT_TRUE(Build(IlVar("i,sum", "Integer") + IlVar("s", "String") + "<compoundstmt>" + IlAssign("sum", IlNum("0")) +
+                    IlAssign("s", IlStr("")) + "<forstmt pos=\"2:1\"><ident text=\"i\"/>" + IlExpr(IlNum("1")) +
+                    IlExpr(IlNum("10")) + "<compoundstmt>" + IlAssign("sum", IlName("sum") + IlOp("+") + IlName("i")) +
                     "<ifstmt>" + IlExpr(IlName("i") + IlOp("mod") + IlNum("5") + IlOp("=") + IlNum("0")) +
                     "<thenstmt>" + IlAssign("s", IlName("s") + IlOp("+") + IlStr("五")) + "</thenstmt></ifstmt>" +
                     "</compoundstmt></forstmt></compoundstmt>"))
@@ -67,8 +66,9 @@ TEST_F(ScriptBuilderTest, FunctionsRecurseAndAreCallableBeforeTheirText) {
   String fact =
       "<function pos=\"3:1\"><type text=\"Integer\"/><name text=\"Fact\"/>"
       "<parameters><var><ident text=\"n\"/><type text=\"Integer\"/></var></parameters>"
-      "<compoundstmt><ifstmt>" + IlExpr(IlName("n") + IlOp("<=") + IlNum("1")) +
-      "<thenstmt>" + IlAssign("Result", IlNum("1")) + "</thenstmt><elsestmt>" +
+      "<compoundstmt><ifstmt>" +
+      IlExpr(IlName("n") + IlOp("<=") + IlNum("1")) + "<thenstmt>" + IlAssign("Result", IlNum("1")) +
+      "</thenstmt><elsestmt>" +
       IlAssign("Result", IlName("n") + IlOp("*") + IlCall("Fact", IlExpr(IlName("n") + IlOp("-") + IlNum("1")))) +
       "</elsestmt></ifstmt></compoundstmt></function>";
   ASSERT_TRUE(Build(IlVar("r", "Integer") + "<compoundstmt>" + IlAssign("r", IlCall("Fact", IlExpr(IlNum("10")))) +
@@ -89,15 +89,18 @@ TEST_F(ScriptBuilderTest, CompileErrorsGiveMessageAndPosition) {
       {IlVar("x", "TNoSuchType"), SUnknownType + "'TNoSuchType'", ""},
       {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlStr("text"), "2:7") + "</compoundstmt>",
        SIncompatibleTypes + ": 'Integer', 'String'", "2:7"},
-      {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlStr("a") + IlOp("-") + IlStr("b"), "3:9") + "</compoundstmt>",
+      {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlStr("a") + IlOp("-") + IlStr("b"), "3:9") +
+           "</compoundstmt>",
        SIncompatibleTypes, "3:9"},
       {IlVar("s", "String") + "<compoundstmt><forstmt pos=\"5:1\"><ident text=\"s\"/>" + IlExpr(IlNum("1")) +
            IlExpr(IlNum("2")) + "</forstmt></compoundstmt>",
        SForError, "5:1"},
-      {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlCall("Copy", IlExpr(IlStr("abc")), "6:2")) + "</compoundstmt>",
+      {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlCall("Copy", IlExpr(IlStr("abc")), "6:2")) +
+           "</compoundstmt>",
        SNotEnoughParams, "6:2"},
       {IlVar("x", "Integer") + "<compoundstmt>" +
-           IlAssign("x", IlCall("Pos", IlExpr(IlStr("a")) + IlExpr(IlStr("b")) + IlExpr(IlStr("c")), "7:2")) + "</compoundstmt>",
+           IlAssign("x", IlCall("Pos", IlExpr(IlStr("a")) + IlExpr(IlStr("b")) + IlExpr(IlStr("c")), "7:2")) +
+           "</compoundstmt>",
        STooManyParams, "7:2"},
       {"<compoundstmt>" + IlAssign("True", IlNum("1"), "8:1") + "</compoundstmt>", SLeftCantAssigned, "8:1"},
       {IlVar("s", "String") + "<compoundstmt><callstmt>" + IlCall("s", "<node text=\"Length\"/>") +
@@ -139,11 +142,10 @@ TEST_F(ScriptBuilderTest, CompoundAssignmentsKeepTheWrittenOrder) {
 // JScript's for gives its init and step as single statements, BasicScript's Set nests an
 // assignment in an assignment; both used to be lost.
 TEST_F(ScriptBuilderTest, SingleStatementsAndNestedAssignmentsAreBuilt) {
-  ASSERT_TRUE(Build("<compoundstmt>" + IlAssign("n", IlNum("0")) +
-                        "<cppforstmt>" + IlAssign("i", IlNum("0")) + IlExpr(IlName("i") + IlOp("<") + IlNum("4")) +
-                        "<callstmt>" + IlName("i") + "<modificator text=\"+\"/></callstmt>" +
-                        IlAssign("n", IlName("n") + IlOp("+") + IlName("i")) + "</cppforstmt>" +
-                        "<assignstmt>" + IlAssign("m", IlNum("42")) + "</assignstmt></compoundstmt>",
+  ASSERT_TRUE(Build("<compoundstmt>" + IlAssign("n", IlNum("0")) + "<cppforstmt>" + IlAssign("i", IlNum("0")) +
+                        IlExpr(IlName("i") + IlOp("<") + IlNum("4")) + "<callstmt>" + IlName("i") +
+                        "<modificator text=\"+\"/></callstmt>" + IlAssign("n", IlName("n") + IlOp("+") + IlName("i")) +
+                        "</cppforstmt>" + "<assignstmt>" + IlAssign("m", IlNum("42")) + "</assignstmt></compoundstmt>",
                     false))
       << Script->GetErrorMsg();
   Script->RunProgram();
@@ -153,8 +155,8 @@ TEST_F(ScriptBuilderTest, SingleStatementsAndNestedAssignmentsAreBuilt) {
 }
 
 TEST_F(ScriptBuilderTest, MissingArgumentsTakeTheirDefaultsAndVarArgumentsNeedVariables) {
-  ASSERT_TRUE(Build(IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlNum("5")) +
-                    "<callstmt>" + IlCall("Inc", IlExpr(IlName("x"))) + "</callstmt></compoundstmt>"));
+  ASSERT_TRUE(Build(IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlNum("5")) + "<callstmt>" +
+                    IlCall("Inc", IlExpr(IlName("x"))) + "</callstmt></compoundstmt>"));
   Script->RunProgram();
   EXPECT_EQ(Value("x"), V(6));
   Script->ClearProgram();
@@ -163,13 +165,15 @@ TEST_F(ScriptBuilderTest, MissingArgumentsTakeTheirDefaultsAndVarArgumentsNeedVa
 }
 
 TEST_F(ScriptBuilderTest, TryExceptAndArraysBuild) {
-  String array = "<var><ident text=\"a\"/><array><dim>" + IlExpr(IlNum("3")) + "</dim></array><type text=\"Integer\"/></var>";
-  ASSERT_TRUE(Build(array + IlVar("m", "String") + "<compoundstmt>" +
-                    "<assignstmt>" + IlCall("a", "<node text=\"[\"/>" + IlExpr(IlNum("2"))) + IlExpr(IlNum("7")) + "</assignstmt>" +
+  String array =
+      "<var><ident text=\"a\"/><array><dim>" + IlExpr(IlNum("3")) + "</dim></array><type text=\"Integer\"/></var>";
+  ASSERT_TRUE(Build(array + IlVar("m", "String") + "<compoundstmt>" + "<assignstmt>" +
+                    IlCall("a", "<node text=\"[\"/>" + IlExpr(IlNum("2"))) + IlExpr(IlNum("7")) + "</assignstmt>" +
                     "<trystmt>" + "<callstmt>" + IlCall("RaiseException", IlExpr(IlStr("错误"))) + "</callstmt>" +
                     "<exceptstmt>" + IlAssign("m", IlName("ExceptionMessage")) + "</exceptstmt></trystmt>" +
-                    "<trystmt pos=\"9:1\">" + "<assignstmt pos=\"9:5\">" + IlCall("a", "<node text=\"[\"/>" + IlExpr(IlNum("3"))) +
-                    IlExpr(IlNum("1")) + "</assignstmt><exceptstmt>" + IlAssign("m", IlName("m") + IlOp("+") + IlName("ExceptionMessage")) +
+                    "<trystmt pos=\"9:1\">" + "<assignstmt pos=\"9:5\">" +
+                    IlCall("a", "<node text=\"[\"/>" + IlExpr(IlNum("3"))) + IlExpr(IlNum("1")) +
+                    "</assignstmt><exceptstmt>" + IlAssign("m", IlName("m") + IlOp("+") + IlName("ExceptionMessage")) +
                     "</exceptstmt></trystmt></compoundstmt>"))
       << Script->GetErrorMsg();
   Script->RunProgram();

@@ -113,15 +113,17 @@ TEST_F(ScriptEventsTest, OnlyAProcedureCanHandleAnEventAndNilUnhooks) {
     const char* Assignment;
     bool Raises;
   };
-  for (const TCase& c : {TCase{"B.OnClick := 'NoSuchProc';", true}, {"B.OnClick := 'clicks';", true},
+  for (const TCase& c : {TCase{"B.OnClick := 'NoSuchProc';", true},
+                         {"B.OnClick := 'clicks';", true},
                          {"B.OnClick := 'ButtonClick';\n  B.OnClick := nil;", false}}) {
     SCOPED_TRACE(c.Assignment);
-    String source = String("var F: TForm; B: TButton; clicks: Integer;\n"
-                           "procedure ButtonClick(Sender: TObject);\nbegin\n"
-                           "  clicks := clicks + 1;\nend;\n"
-                           "begin\n  F := TForm.Create(nil);\n"
-                           "  B := TButton.Create(F);\n  B.Parent := F;\n"
-                           "  B.SetBounds(10, 10, 80, 24);\n  F.Show;\n  ") +
+    String source = String(
+                        "var F: TForm; B: TButton; clicks: Integer;\n"
+                        "procedure ButtonClick(Sender: TObject);\nbegin\n"
+                        "  clicks := clicks + 1;\nend;\n"
+                        "begin\n  F := TForm.Create(nil);\n"
+                        "  B := TButton.Create(F);\n  B.Parent := F;\n"
+                        "  B.SetBounds(10, 10, 80, 24);\n  F.Show;\n  ") +
                     c.Assignment + "\nend.";
     ASSERT_TRUE(Compile(source)) << Script->GetErrorMsg();
     if (c.Raises)
@@ -203,23 +205,23 @@ TEST_F(ScriptEventsTest, ACloseHandlerChoosesTheCloseAction) {
 // A modal form activates, closes through its button's modal result, deactivates and
 // hides, and says so as it is freed; a combo box's list drops down and closes up from the keys.
 TEST_F(ScriptEventsTest, ModalFormAndComboBoxListEventsReachTheirHandlers) {
-  ASSERT_TRUE(Compile(
-      "var F: TForm; B: TButton; C: TComboBox; log: String; r: Integer;\n"
-      "procedure FormActivate(Sender: TObject);\nbegin\n  log := log + 'activate ';\nend;\n"
-      "procedure FormDeactivate(Sender: TObject);\nbegin\n  log := log + 'deactivate ';\nend;\n"
-      "procedure FormHide(Sender: TObject);\nbegin\n  log := log + 'hide ';\nend;\n"
-      "procedure FormDestroy(Sender: TObject);\nbegin\n  log := log + 'destroy ';\nend;\n"
-      "procedure ComboDropDown(Sender: TObject);\nbegin\n  log := log + 'drop ';\nend;\n"
-      "procedure ComboCloseUp(Sender: TObject);\nbegin\n  log := log + 'closeup ';\nend;\n"
-      "begin\n  log := '';\n  F := TForm.Create(nil);\n"
-      "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 10, 80, 24);\n"
-      "  C.Items.Add('a');\n  C.Items.Add('b');\n"
-      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 50, 80, 24);\n"
-      "  B.ModalResult := mrOk;\n"
-      "  F.OnActivate := 'FormActivate';\n  F.OnDeactivate := 'FormDeactivate';\n"
-      "  F.OnHide := 'FormHide';\n  F.OnDestroy := 'FormDestroy';\n"
-      "  C.OnDropDown := 'ComboDropDown';\n  C.OnCloseUp := 'ComboCloseUp';\n"
-      "  r := F.ShowModal;\n  F.Free;\nend."))
+  ASSERT_TRUE(
+      Compile("var F: TForm; B: TButton; C: TComboBox; log: String; r: Integer;\n"
+              "procedure FormActivate(Sender: TObject);\nbegin\n  log := log + 'activate ';\nend;\n"
+              "procedure FormDeactivate(Sender: TObject);\nbegin\n  log := log + 'deactivate ';\nend;\n"
+              "procedure FormHide(Sender: TObject);\nbegin\n  log := log + 'hide ';\nend;\n"
+              "procedure FormDestroy(Sender: TObject);\nbegin\n  log := log + 'destroy ';\nend;\n"
+              "procedure ComboDropDown(Sender: TObject);\nbegin\n  log := log + 'drop ';\nend;\n"
+              "procedure ComboCloseUp(Sender: TObject);\nbegin\n  log := log + 'closeup ';\nend;\n"
+              "begin\n  log := '';\n  F := TForm.Create(nil);\n"
+              "  C := TComboBox.Create(F);\n  C.Parent := F;\n  C.SetBounds(10, 10, 80, 24);\n"
+              "  C.Items.Add('a');\n  C.Items.Add('b');\n"
+              "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 50, 80, 24);\n"
+              "  B.ModalResult := mrOk;\n"
+              "  F.OnActivate := 'FormActivate';\n  F.OnDeactivate := 'FormDeactivate';\n"
+              "  F.OnHide := 'FormHide';\n  F.OnDestroy := 'FormDestroy';\n"
+              "  C.OnDropDown := 'ComboDropDown';\n  C.OnCloseUp := 'ComboCloseUp';\n"
+              "  r := F.ShowModal;\n  F.Free;\nend."))
       << Script->GetErrorMsg();
   // The person's input goes into the queue the modal loop reads.
   AnswerNextModal([this](HWND) {
@@ -240,8 +242,9 @@ TEST_F(ScriptEventsTest, AnEventTheInstanceDoesNotPublishIsAScriptError) {
   Script->SetOwnerTag(kModuleOwnerTag);  // the host's form stays when the program is cleared
   Script->DeclareObject("Bare", bare.get());
   Script->SetOwnerTag(0);
-  ASSERT_TRUE(Compile("procedure Shown(Sender: TObject);\nbegin\nend;\n\n"
-                      "begin\n  Bare.OnShow := 'Shown';\nend."))
+  ASSERT_TRUE(
+      Compile("procedure Shown(Sender: TObject);\nbegin\nend;\n\n"
+              "begin\n  Bare.OnShow := 'Shown';\nend."))
       << Script->GetErrorMsg();
   EXPECT_RAISES(Script->RunProgram(), EznScriptError, "TCustomForm has no event OnShow");
 }

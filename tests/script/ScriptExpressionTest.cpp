@@ -91,7 +91,10 @@ TEST_F(ScriptRuntimeTest, SetsAndArraysHoldRanges) {
 TEST_F(ScriptRuntimeTest, BooleanAndSkipsItsRightSideOnlyWhenBothSidesAreBoolean) {
   Integer calls = 0;
   TznMethodHelper* f = Script->DeclareFunction("function Probe: Boolean", "", "",
-      [&](TObject*, TClass, const String&, TznMethodHelper*) { ++calls; return Variant(true); });
+                                               [&](TObject*, TClass, const String&, TznMethodHelper*) {
+                                                 ++calls;
+                                                 return Variant(true);
+                                               });
   EXPECT_EQ(Eval({Variant(false), O{"and"}, Dsgn({{f, {}}})}), Variant(false));
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(Eval({Variant(true), O{"or"}, Dsgn({{f, {}}})}), Variant(true));
@@ -131,7 +134,11 @@ TEST_F(ScriptRuntimeTest, IntegerArithmeticMatchesThePlatformVariant) {
     const char* Text;
     Variant (*Platform)(const Variant&, const Variant&);
   } ops[] = {
-      {"+", VarAdd},    {"-", VarSub}, {"*", VarMul}, {"div", VarIntDiv}, {"mod", VarMod},
+      {"+", VarAdd},
+      {"-", VarSub},
+      {"*", VarMul},
+      {"div", VarIntDiv},
+      {"mod", VarMod},
       {">", [](const Variant& a, const Variant& b) { return Variant(a > b); }},
       {"<=", [](const Variant& a, const Variant& b) { return Variant(a <= b); }},
       {"=", [](const Variant& a, const Variant& b) { return Variant(a == b); }},

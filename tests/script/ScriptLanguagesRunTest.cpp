@@ -115,7 +115,10 @@ TEST_F(ScriptLanguagesRunTest, TheSameProgramGivesTheSameOutputInEveryLanguage) 
   struct Case {
     const char* Language;
     const char* Source;
-  } cases[] = {{"PascalScript", kPascalLoops}, {"C++Script", kCppLoops}, {"BasicScript", kBasicLoops}, {"JScript", kJScriptLoops}};
+  } cases[] = {{"PascalScript", kPascalLoops},
+               {"C++Script", kCppLoops},
+               {"BasicScript", kBasicLoops},
+               {"JScript", kJScriptLoops}};
   for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), "中文55错误,55,3,x") << c.Language;
 }
 
@@ -138,15 +141,17 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
       {"shift past the width", "n := 40;\n  n := 1 shl n;", "Shift count 40 outside 0..31", "9:3"},
       {"string index", "s := 'ab';\n  s[3] := 'x';", "String index 3 out of bounds 1..2", "9:3"},
       {"array index", "n := 7;\n  a[n] := 1;", "Array index out of bounds [7]", "9:3"},
-      {"a number as an object", "n := 12345;\n  L := TStringList(n);\n  L.Add('x');", "12345 is not a live object", "10:3"},
-      {"before the constructor", "L := TStringList;\n  L.Add('x');", "Instance of TStringList used before its constructor ran", "9:3"},
+      {"a number as an object", "n := 12345;\n  L := TStringList(n);\n  L.Add('x');", "12345 is not a live object",
+       "10:3"},
+      {"before the constructor", "L := TStringList;\n  L.Add('x');",
+       "Instance of TStringList used before its constructor ran", "9:3"},
       {"a bad format", "s := Format('%d', ['text']);", "Format '%d' invalid or incompatible with argument", "8:3"},
       // The innermost statement names the place: the call inside the procedure.
       {"runaway recursion", "Deep(1);", "Too deep recursion", "4:3"},
   };
   for (const TRunError& c : cases) {
-    String source = String("var n: Integer; s: String; a: array[0..2] of Integer; L: TStringList;\nbegin\n  ") +
-                    c.Body + "\nend.";
+    String source =
+        String("var n: Integer; s: String; a: array[0..2] of Integer; L: TStringList;\nbegin\n  ") + c.Body + "\nend.";
     source.insert(source.find("begin"), "procedure Deep(d: Integer);\nbegin\n  Deep(d + 1);\nend;\n\n");
     ASSERT_TRUE(Compile(source)) << c.Name << ": " << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
     EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, c.Message) << c.Name;
@@ -208,10 +213,9 @@ TEST_F(ScriptLanguagesRunTest, ABlankBasicScriptIsAnEmptyProgram) {
 
 TEST_F(ScriptLanguagesRunTest, MacroFunctionsReceiveTheTextOfTheirArgument) {
   Script->SetOwnerTag(kModuleOwnerTag);  // kept when the program is cleared
-  Script->DeclareFunction("macrofunction Text(e: Variant): String", "", "",
-                          [](TObject*, TClass, const String&, TznMethodHelper* Caller) {
-                            return Caller->GetParamValue(0);
-                          });
+  Script->DeclareFunction(
+      "macrofunction Text(e: Variant): String", "", "",
+      [](TObject*, TClass, const String&, TznMethodHelper* Caller) { return Caller->GetParamValue(0); });
   Script->SetOwnerTag(0);
   EXPECT_EQ(Run("PascalScript", "begin\n  Out := Text(1 +  2 * 3);\nend."), "1 +  2 * 3");
 }

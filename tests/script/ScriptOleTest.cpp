@@ -27,8 +27,7 @@ public:
     return static_cast<DISPID>(names_.size());
   }
 
-  HRESULT Invoke(DISPID id, Word flags, std::vector<Variant>& args, Variant* result,
-                 TExcepInfo* info) override {
+  HRESULT Invoke(DISPID id, Word flags, std::vector<Variant>& args, Variant* result, TExcepInfo* info) override {
     if (id < 1 || id > static_cast<DISPID>(names_.size())) return DISP_E_MEMBERNOTFOUND;
     const String& name = names_[static_cast<size_t>(id - 1)];
     Calls.push_back({name, flags, args, result != nullptr});
@@ -84,7 +83,8 @@ protected:
 
   // Compiles Source and runs it; a compile error fails the test.
   void Run(const String& Source, const String& Language = "PascalScript") {
-    ASSERT_TRUE(Compile(Source, Language)) << Language << ": " << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+    ASSERT_TRUE(Compile(Source, Language))
+        << Language << ": " << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
     Script->RunProgram();
   }
 
@@ -281,18 +281,15 @@ TEST_F(ScriptOleTest, MoreArgumentsThanACallHoldsIsAScriptErrorBeforeTheObjectIs
     String Message;  // empty: the call goes through
   } cases[] = {
       {"o.Many(" + arguments(64) + ");", ""},
-      {"o.Many(" + arguments(65) + ");",
-       "Too many arguments for the automation member 'Many': 65 (at most 64)"},
+      {"o.Many(" + arguments(65) + ");", "Too many arguments for the automation member 'Many': 65 (at most 64)"},
       {"o.Many(" + arguments(63) + ") := 0;", ""},
-      {"o.Many(" + arguments(64) + ") := 0;",
-       "Too many arguments for the automation member 'Many': 65 (at most 64)"},
-      {"o.Many[" + arguments(200) + "] := 0;",
-       "Too many arguments for the automation member 'Many': 201 (at most 64)"},
+      {"o.Many(" + arguments(64) + ") := 0;", "Too many arguments for the automation member 'Many': 65 (at most 64)"},
+      {"o.Many[" + arguments(200) + "] := 0;", "Too many arguments for the automation member 'Many': 201 (at most 64)"},
   };
   for (const Case& c : cases) {
     Made.clear();
-    ASSERT_TRUE(Compile("var o: Variant;\nbegin\n  o := CreateOleObject('Velmora.Recorder');\n  " +
-                        c.Statement + "\nend."));
+    ASSERT_TRUE(
+        Compile("var o: Variant;\nbegin\n  o := CreateOleObject('Velmora.Recorder');\n  " + c.Statement + "\nend."));
     if (c.Message.empty()) {
       Script->RunProgram();
       ASSERT_EQ(Calls().size(), 1u);
@@ -427,8 +424,8 @@ TEST_F(ScriptSpreadsheetTest, EveryLanguageFillsAndSavesAWorkbookThatReadsBack) 
       const char* Ref;
       const char* Type;
       const char* Value;
-    } cells[] = {{"A1", "s", "零件"},       {"B1", "s", "Qty"}, {"A2", "s", "齿轮 A-7"},
-                 {"B2", "", "42"},         {"C2", "", "3.25"}, {"D2", "", "84"}};
+    } cells[] = {{"A1", "s", "零件"}, {"B1", "s", "Qty"}, {"A2", "s", "齿轮 A-7"},
+                 {"B2", "", "42"},    {"C2", "", "3.25"}, {"D2", "", "84"}};
     for (const Expected& e : cells) {
       TXlsxFile::Cell cell = file.CellIn(sheet, e.Ref);
       EXPECT_EQ(cell.Type == "n" ? "" : cell.Type, e.Type) << e.Ref;
@@ -443,8 +440,10 @@ TEST_F(ScriptSpreadsheetTest, TheApplicationsErrorsNameTheStatementInEveryLangua
     const char* Source;
     const char* Pos;
   } cases[] = {
-      {"PascalScript", "var xl: Variant;\nbegin\n  xl := CreateOleObject('Excel.Application');\n  xl.Workbooks(3).Close;\nend.", "4:3"},
-      {"C++Script", "Variant xl;\n{\n  xl = CreateOleObject(\"Excel.Application\");\n  xl.Workbooks(3).Close;\n}\n", "4:3"},
+      {"PascalScript",
+       "var xl: Variant;\nbegin\n  xl := CreateOleObject('Excel.Application');\n  xl.Workbooks(3).Close;\nend.", "4:3"},
+      {"C++Script", "Variant xl;\n{\n  xl = CreateOleObject(\"Excel.Application\");\n  xl.Workbooks(3).Close;\n}\n",
+       "4:3"},
       {"BasicScript", "Dim xl\nSet xl = CreateOleObject(\"Excel.Application\")\n\nxl.Workbooks(3).Close\n", "4:1"},
       {"JScript", "var xl;\nxl = CreateOleObject(\"Excel.Application\");\n\nxl.Workbooks(3).Close;\n", "4:1"},
   };

@@ -14,10 +14,11 @@ protected:
 };
 
 TEST_F(ScriptProgramTest, WithReachesMembersOfItsSubjectThroughHiddenVariables) {
-  ASSERT_TRUE(Compile("var L, M: TStringList; c: Integer;\nbegin\n"
-                      "  L := TStringList.Create;\n  M := TStringList.Create;\n"
-                      "  with L, M do begin Add('a'); Add('b'); c := Count end;\n"
-                      "  with L do c := c * 10 + Count;\nend."))
+  ASSERT_TRUE(
+      Compile("var L, M: TStringList; c: Integer;\nbegin\n"
+              "  L := TStringList.Create;\n  M := TStringList.Create;\n"
+              "  with L, M do begin Add('a'); Add('b'); c := Count end;\n"
+              "  with L do c := c * 10 + Count;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   // Inside the with, names go to the innermost subject first.
@@ -27,8 +28,9 @@ TEST_F(ScriptProgramTest, WithReachesMembersOfItsSubjectThroughHiddenVariables) 
 }
 
 TEST_F(ScriptProgramTest, AVariantSubjectIsBoundWhenTheStatementRuns) {
-  ASSERT_TRUE(Compile("var V: Variant; n: Integer;\nbegin\n  V := TStringList.Create;\n"
-                      "  V.Add('x'); V.Add('y');\n  n := V.Count;\n  with V do n := n + Count;\nend."))
+  ASSERT_TRUE(
+      Compile("var V: Variant; n: Integer;\nbegin\n  V := TStringList.Create;\n"
+              "  V.Add('x'); V.Add('y');\n  n := V.Count;\n  with V do n := n + Count;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("n"), V(4));
@@ -55,9 +57,8 @@ TEST_F(ScriptProgramTest, UnitsComeFromTheHostOrFromItsFoldersOnly) {
   Script->SetUnitFolders({});
   EXPECT_FALSE(Compile("uses 'half.pas';\nbegin\nend."));
   // The host's own text wins.
-  Script->SetOnGetUnit(TznGetUnitEvent::FromFunction([](TznScript*, const String&, String& Text) {
-    Text = "const Answer = 42;\nbegin\nend.";
-  }));
+  Script->SetOnGetUnit(TznGetUnitEvent::FromFunction(
+      [](TznScript*, const String&, String& Text) { Text = "const Answer = 42;\nbegin\nend."; }));
   ASSERT_TRUE(Compile("uses 'answer';\nvar n: Integer;\nbegin\n  n := Answer;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
@@ -91,8 +92,9 @@ TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   Script->SetOnRunLine(TznRunLineEvent::FromFunction([&](TznScript* Sender, const String&, const String& Pos) {
     lines.push_back(Pos + (Sender == Script.get() ? "" : " in a procedure"));
   }));
-  ASSERT_TRUE(Compile("var s: String;\nprocedure Mark;\nbegin\n  s := s + '!';\nend;\n\n"
-                      "begin\n  s := 'abc';\n  s[2] := 'X';\n  Mark;\nend."));
+  ASSERT_TRUE(
+      Compile("var s: String;\nprocedure Mark;\nbegin\n  s := s + '!';\nend;\n\n"
+              "begin\n  s := 'abc';\n  s[2] := 'X';\n  Mark;\nend."));
   Script->RunProgram();
   EXPECT_EQ(lines, (std::vector<String>{"8:3", "9:3", "10:3", "4:3 in a procedure"}));
   EXPECT_EQ(Value("s"), V("aXc!"));
@@ -102,8 +104,8 @@ TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
 // listeners, and scripts that go with or without one, leave every listener hearing every line.
 TEST_F(ScriptProgramTest, ALineIsHeardWhileItsListenerIsSet) {
   std::vector<String> lines;
-  auto listener = TznRunLineEvent::FromFunction(
-      [&](TznScript*, const String&, const String& Pos) { lines.push_back(Pos); });
+  auto listener =
+      TznRunLineEvent::FromFunction([&](TznScript*, const String&, const String& Pos) { lines.push_back(Pos); });
   {
     TznScript withListener(nullptr), without(nullptr);
     withListener.SetOnRunLine(listener);
@@ -130,10 +132,11 @@ namespace {
 
 // A call used to start with the locals and Result the previous call left behind.
 TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
-  ASSERT_TRUE(Compile("var a, b: Variant; c, d: Integer;\n"
-                      "function Maybe(give: Boolean): Variant;\nbegin\n  if give then Result := 1;\nend;\n\n"
-                      "function Count: Integer;\nvar n: Integer;\nbegin\n  n := n + 1;\n  Result := n;\nend;\n\n"
-                      "begin\n  a := Maybe(True);\n  b := Maybe(False);\n  c := Count;\n  d := Count;\nend."))
+  ASSERT_TRUE(
+      Compile("var a, b: Variant; c, d: Integer;\n"
+              "function Maybe(give: Boolean): Variant;\nbegin\n  if give then Result := 1;\nend;\n\n"
+              "function Count: Integer;\nvar n: Integer;\nbegin\n  n := n + 1;\n  Result := n;\nend;\n\n"
+              "begin\n  a := Maybe(True);\n  b := Maybe(False);\n  c := Count;\n  d := Count;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("a"), V(1));
@@ -146,12 +149,13 @@ TEST_F(ScriptProgramTest, EveryCallStartsWithFreshLocals) {
 // call's value, and a host's call given fewer arguments than parameters starts the others as
 // they were built, not as the last call left them.
 TEST_F(ScriptProgramTest, EachCallHasAFrameOfItsOwn) {
-  ASSERT_TRUE(Compile("var trace: String;\n"
-                      "procedure Walk(n: Integer);\nvar depth: Integer;\n"
-                      "  procedure Mark;\n  begin\n    trace := trace + IntToStr(depth);\n  end;\n"
-                      "begin\n  depth := n;\n  if n > 0 then Walk(n - 1);\n  Mark;\nend;\n\n"
-                      "function Pair(a, b: Variant): String;\nbegin\n  Result := VarToStr(a) + '/' + VarToStr(b);\nend;\n\n"
-                      "begin\n  Walk(3);\nend."))
+  ASSERT_TRUE(
+      Compile("var trace: String;\n"
+              "procedure Walk(n: Integer);\nvar depth: Integer;\n"
+              "  procedure Mark;\n  begin\n    trace := trace + IntToStr(depth);\n  end;\n"
+              "begin\n  depth := n;\n  if n > 0 then Walk(n - 1);\n  Mark;\nend;\n\n"
+              "function Pair(a, b: Variant): String;\nbegin\n  Result := VarToStr(a) + '/' + VarToStr(b);\nend;\n\n"
+              "begin\n  Walk(3);\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(VarToStr(Value("trace")), "0123");
@@ -165,11 +169,12 @@ TEST_F(ScriptProgramTest, EachCallHasAFrameOfItsOwn) {
 // A recursive call used to hand its var parameter back before the caller's locals were put back,
 // which then overwrote what it had handed back.
 TEST_F(ScriptProgramTest, RecursiveCallsHandVarParametersBackToTheCallersLocals) {
-  ASSERT_TRUE(Compile("var r: Integer;\n"
-                      "procedure Count(n: Integer; var total: Integer);\nvar sub: Integer;\nbegin\n"
-                      "  if n = 0 then total := 0\n"
-                      "  else begin\n    Count(n - 1, sub);\n    total := sub + 1;\n  end;\nend;\n\n"
-                      "begin\n  Count(3, r);\nend."))
+  ASSERT_TRUE(
+      Compile("var r: Integer;\n"
+              "procedure Count(n: Integer; var total: Integer);\nvar sub: Integer;\nbegin\n"
+              "  if n = 0 then total := 0\n"
+              "  else begin\n    Count(n - 1, sub);\n    total := sub + 1;\n  end;\nend;\n\n"
+              "begin\n  Count(3, r);\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(3));
@@ -179,13 +184,14 @@ TEST_F(ScriptProgramTest, RecursiveCallsHandVarParametersBackToTheCallersLocals)
 // part declaring its variables in a deeper call shifted (without the system module, which
 // declares them for every scope).
 TEST_F(ScriptProgramTest, RecursiveCallsKeepTheirLocalsWhenADeeperCallHandlesAnError) {
-  ASSERT_TRUE(Compile("var r: Variant;\n"
-                      "function Down(n: Variant): Variant;\nvar keep, zero: Variant;\nbegin\n"
-                      "  keep := n * 10;\n  zero := 0;\n"
-                      "  if n = 0 then\n    try\n      keep := 1 div zero;\n    except\n      keep := -1;\n    end\n"
-                      "  else\n    keep := Down(n - 1) + keep;\n"
-                      "  Result := keep;\nend;\n\n"
-                      "begin\n  r := Down(2);\nend."))
+  ASSERT_TRUE(
+      Compile("var r: Variant;\n"
+              "function Down(n: Variant): Variant;\nvar keep, zero: Variant;\nbegin\n"
+              "  keep := n * 10;\n  zero := 0;\n"
+              "  if n = 0 then\n    try\n      keep := 1 div zero;\n    except\n      keep := -1;\n    end\n"
+              "  else\n    keep := Down(n - 1) + keep;\n"
+              "  Result := keep;\nend;\n\n"
+              "begin\n  r := Down(2);\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->UnloadBindingModules();
   ASSERT_EQ(Script->FindSymbol("ExceptionMessage"), nullptr);
@@ -197,11 +203,12 @@ TEST_F(ScriptProgramTest, RecursiveCallsKeepTheirLocalsWhenADeeperCallHandlesAnE
 // Integer; a value of another type, a step past Integer's range and a division by zero give what
 // the general rules give, inside a longer expression too.
 TEST_F(ScriptProgramTest, IntegerArithmeticOverVariablesKeepsTheGeneralRules) {
-  ASSERT_TRUE(Compile("var i, big, zero: Integer; v: Variant; a, b, c, d, e: Variant; lt: Boolean;\n"
-                      "begin\n  i := 7;\n  big := 2147483647;\n  zero := 0;\n  v := 2.5;\n"
-                      "  a := (i + 3) * (i - 2) mod 9;\n  b := (big + i) - 10;\n  c := (i + v) * 2;\n"
-                      "  lt := i * 3 < big;\n  d := big * 2 div 2;\n"
-                      "  try\n    e := (i + 1) div (zero * i);\n  except\n    e := ExceptionMessage;\n  end;\nend."))
+  ASSERT_TRUE(
+      Compile("var i, big, zero: Integer; v: Variant; a, b, c, d, e: Variant; lt: Boolean;\n"
+              "begin\n  i := 7;\n  big := 2147483647;\n  zero := 0;\n  v := 2.5;\n"
+              "  a := (i + 3) * (i - 2) mod 9;\n  b := (big + i) - 10;\n  c := (i + v) * 2;\n"
+              "  lt := i * 3 < big;\n  d := big * 2 div 2;\n"
+              "  try\n    e := (i + 1) div (zero * i);\n  except\n    e := ExceptionMessage;\n  end;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("a"), V(5));
@@ -218,12 +225,13 @@ TEST_F(ScriptProgramTest, IntegerArithmeticOverVariablesKeepsTheGeneralRules) {
 // an Integer and no step leaves Integer's range; from one run of the same statement to the next
 // its operands may change their kind.
 TEST_F(ScriptProgramTest, IntegerAssignmentsFollowTheirOperandsFromRunToRun) {
-  ASSERT_TRUE(Compile("var k: Integer; v, x: Variant; t: String;\nbegin\n"
-                      "  for k := 1 to 4 do begin\n"
-                      "    if k = 1 then v := 5;\n    if k = 2 then v := 2.5;\n"
-                      "    if k = 3 then v := 2147483647;\n    if k = 4 then v := -7;\n"
-                      "    x := (v + k) * 2 - k mod 3;\n"
-                      "    t := t + VarToStr(x) + ';';\n  end;\nend."))
+  ASSERT_TRUE(
+      Compile("var k: Integer; v, x: Variant; t: String;\nbegin\n"
+              "  for k := 1 to 4 do begin\n"
+              "    if k = 1 then v := 5;\n    if k = 2 then v := 2.5;\n"
+              "    if k = 3 then v := 2147483647;\n    if k = 4 then v := -7;\n"
+              "    x := (v + k) * 2 - k mod 3;\n"
+              "    t := t + VarToStr(x) + ';';\n  end;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(VarToStr(Value("t")), "11;7;4294967300;-7;");
@@ -233,11 +241,12 @@ TEST_F(ScriptProgramTest, IntegerAssignmentsFollowTheirOperandsFromRunToRun) {
 // A parameter is read and written as a local variable is: a recursive call changing its own
 // copy leaves the caller's, and a var parameter still hands its value back.
 TEST_F(ScriptProgramTest, ParametersAreTheCallsOwnVariables) {
-  ASSERT_TRUE(Compile("var r, t: Integer;\n"
-                      "function Sum(n: Integer): Integer;\nbegin\n  Result := 0;\n"
-                      "  if n > 0 then begin\n    n := n - 1;\n    Result := Sum(n) + n + 1;\n  end;\nend;\n\n"
-                      "procedure Bump(var x: Integer; by: Integer);\nbegin\n  by := by * 2;\n  x := x + by;\nend;\n\n"
-                      "begin\n  r := Sum(4);\n  t := 1;\n  Bump(t, 5);\nend."))
+  ASSERT_TRUE(
+      Compile("var r, t: Integer;\n"
+              "function Sum(n: Integer): Integer;\nbegin\n  Result := 0;\n"
+              "  if n > 0 then begin\n    n := n - 1;\n    Result := Sum(n) + n + 1;\n  end;\nend;\n\n"
+              "procedure Bump(var x: Integer; by: Integer);\nbegin\n  by := by * 2;\n  x := x + by;\nend;\n\n"
+              "begin\n  r := Sum(4);\n  t := 1;\n  Bump(t, 5);\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(10));
@@ -248,13 +257,14 @@ TEST_F(ScriptProgramTest, ParametersAreTheCallsOwnVariables) {
 // calls the same routine: the arguments after it still read the caller's parameters, and a var
 // parameter handed back by that inner call reaches the caller's own var parameter.
 TEST_F(ScriptProgramTest, ArgumentsThatCallTheSameRoutineReadTheCallersFrame) {
-  ASSERT_TRUE(Compile("var r, t, u: Integer;\n"
-                      "function Pick(a, b: Integer): Integer;\nbegin\n"
-                      "  if a = 0 then Result := b else Result := Pick(Pick(0, a - 1), b + a);\nend;\n\n"
-                      "function Acc(n: Integer; var total: Integer): Integer;\nbegin\n  Result := n;\n"
-                      "  if n > 0 then begin\n    total := total + n;\n"
-                      "    Result := Acc(Acc(0, total) + n - 1, total);\n  end;\nend;\n\n"
-                      "begin\n  r := Pick(3, 0);\n  t := 100;\n  u := Acc(3, t);\nend."))
+  ASSERT_TRUE(
+      Compile("var r, t, u: Integer;\n"
+              "function Pick(a, b: Integer): Integer;\nbegin\n"
+              "  if a = 0 then Result := b else Result := Pick(Pick(0, a - 1), b + a);\nend;\n\n"
+              "function Acc(n: Integer; var total: Integer): Integer;\nbegin\n  Result := n;\n"
+              "  if n > 0 then begin\n    total := total + n;\n"
+              "    Result := Acc(Acc(0, total) + n - 1, total);\n  end;\nend;\n\n"
+              "begin\n  r := Pick(3, 0);\n  t := 100;\n  u := Acc(3, t);\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(6));
@@ -266,14 +276,15 @@ TEST_F(ScriptProgramTest, ArgumentsThatCallTheSameRoutineReadTheCallersFrame) {
 // among them, leaves the frames as they were: the call that handles it reads its own parameter,
 // and the next runs and the host's calls start from a clean stack.
 TEST_F(ScriptProgramTest, AnErrorInANestedCallLeavesTheFramesForTheNextCall) {
-  ASSERT_TRUE(Compile("var r, s: Integer;\n"
-                      "function Walk(n: Integer): Integer;\nbegin\n"
-                      "  if n <= 0 then Result := 10 div (n * 0)\n"
-                      "  else\n    try\n      Result := Walk(Walk(n - 1));\n    except\n"
-                      "      Result := -n;\n    end;\nend;\n\n"
-                      "function Sum(n: Integer): Integer;\nbegin\n"
-                      "  if n = 0 then Result := 0 else Result := Sum(n - 1) + n;\nend;\n\n"
-                      "begin\n  r := Walk(1) + Walk(2);\n  s := Sum(Walk(0));\nend."))
+  ASSERT_TRUE(
+      Compile("var r, s: Integer;\n"
+              "function Walk(n: Integer): Integer;\nbegin\n"
+              "  if n <= 0 then Result := 10 div (n * 0)\n"
+              "  else\n    try\n      Result := Walk(Walk(n - 1));\n    except\n"
+              "      Result := -n;\n    end;\nend;\n\n"
+              "function Sum(n: Integer): Integer;\nbegin\n"
+              "  if n = 0 then Result := 0 else Result := Sum(n - 1) + n;\nend;\n\n"
+              "begin\n  r := Walk(1) + Walk(2);\n  s := Sum(Walk(0));\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   for (int run = 0; run < 2; ++run) {
     EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, "Division by zero");
@@ -288,11 +299,12 @@ TEST_F(ScriptProgramTest, AnErrorInANestedCallLeavesTheFramesForTheNextCall) {
 // A text local starts empty in every call, a recursive one too, and conditions comparing
 // Integers decide as the general comparison does, a Variant holding a Double among them.
 TEST_F(ScriptProgramTest, TextLocalsStartEmptyAndConditionsCompareAsValues) {
-  ASSERT_TRUE(Compile("var r: String; n, i: Integer; v: Variant;\n"
-                      "function Tag(n: Integer): String;\nvar s: String;\nbegin\n  s := s + 'x';\n"
-                      "  if n > 0 then s := s + Tag(n - 1);\n  Result := s;\nend;\n\n"
-                      "begin\n  r := Tag(2);\n  v := 2.5;\n  i := 0;\n  n := 0;\n"
-                      "  while i < 5 do begin\n    if i >= v then n := n + 1;\n    i := i + 1;\n  end;\nend."))
+  ASSERT_TRUE(
+      Compile("var r: String; n, i: Integer; v: Variant;\n"
+              "function Tag(n: Integer): String;\nvar s: String;\nbegin\n  s := s + 'x';\n"
+              "  if n > 0 then s := s + Tag(n - 1);\n  Result := s;\nend;\n\n"
+              "begin\n  r := Tag(2);\n  v := 2.5;\n  i := 0;\n  n := 0;\n"
+              "  while i < 5 do begin\n    if i >= v then n := n + 1;\n    i := i + 1;\n  end;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(VarToStr(Value("r")), "xxx");
@@ -302,11 +314,12 @@ TEST_F(ScriptProgramTest, TextLocalsStartEmptyAndConditionsCompareAsValues) {
 // Keeping a recursive function's locals aside used to read every symbol of its scope, which ran
 // a nested routine once more for each recursive call.
 TEST_F(ScriptProgramTest, ANestedRoutineRunsOnlyWhenCalled) {
-  ASSERT_TRUE(Compile("var calls, r: Integer;\n"
-                      "function Depth(n: Integer): Integer;\n"
-                      "  procedure Note;\n  begin\n    calls := calls + 1;\n  end;\n"
-                      "begin\n  Note;\n  if n = 0 then Result := 0 else Result := Depth(n - 1) + 1;\nend;\n\n"
-                      "begin\n  calls := 0;\n  r := Depth(3);\nend."))
+  ASSERT_TRUE(
+      Compile("var calls, r: Integer;\n"
+              "function Depth(n: Integer): Integer;\n"
+              "  procedure Note;\n  begin\n    calls := calls + 1;\n  end;\n"
+              "begin\n  Note;\n  if n = 0 then Result := 0 else Result := Depth(n - 1) + 1;\nend;\n\n"
+              "begin\n  calls := 0;\n  r := Depth(3);\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("r"), V(3));
@@ -386,10 +399,11 @@ TEST_F(ScriptProgramTest, ACompileAfterAClearGivesTheSameProgram) {
 // later call of the procedure, and every later run of the program, stopped after its first
 // statement.
 TEST_F(ScriptProgramTest, ABreakOutsideALoopDoesNotCutTheNextRunShort) {
-  ASSERT_TRUE(Compile("var n: Integer;\n"
-                      "procedure P(leave: Boolean);\nbegin\n  if leave then break;\n  n := n + 1;\n  n := n + 1;\nend;\n\n"
-                      "procedure Q(leave: Boolean);\nbegin\n  if leave then continue;\n  n := n + 10;\nend;\n\n"
-                      "begin\n  P(True);\n  P(False);\n  Q(True);\n  Q(False);\n  if n > 100 then break;\n  n := n + 100;\nend."))
+  ASSERT_TRUE(Compile(
+      "var n: Integer;\n"
+      "procedure P(leave: Boolean);\nbegin\n  if leave then break;\n  n := n + 1;\n  n := n + 1;\nend;\n\n"
+      "procedure Q(leave: Boolean);\nbegin\n  if leave then continue;\n  n := n + 10;\nend;\n\n"
+      "begin\n  P(True);\n  P(False);\n  Q(True);\n  Q(False);\n  if n > 100 then break;\n  n := n + 100;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("n"), V(112));
@@ -404,10 +418,11 @@ TEST_F(ScriptProgramTest, ABreakOutsideALoopDoesNotCutTheNextRunShort) {
 // The finally part used to stop after its first statement when the protected part was left by
 // break or continue, and an exit in the finally part itself was undone.
 TEST_F(ScriptProgramTest, TheFinallyPartRunsWholeHoweverTheProtectedPartIsLeft) {
-  ASSERT_TRUE(Compile("var s: String; i: Integer;\n"
-                      "procedure P;\nbegin\n  try\n    s := s + 'p';\n  finally\n    exit;\n  end;\n  s := s + 'after';\nend;\n\n"
-                      "begin\n  for i := 1 to 3 do\n    try\n      if i = 1 then continue;\n      s := s + 'x';\n      break;\n"
-                      "    finally\n      s := s + 'a';\n      s := s + 'b';\n    end;\n  s := s + '.';\n  P;\nend."))
+  ASSERT_TRUE(Compile(
+      "var s: String; i: Integer;\n"
+      "procedure P;\nbegin\n  try\n    s := s + 'p';\n  finally\n    exit;\n  end;\n  s := s + 'after';\nend;\n\n"
+      "begin\n  for i := 1 to 3 do\n    try\n      if i = 1 then continue;\n      s := s + 'x';\n      break;\n"
+      "    finally\n      s := s + 'a';\n      s := s + 'b';\n    end;\n  s := s + '.';\n  P;\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("s"), V("abxab.p"));
@@ -423,10 +438,11 @@ TEST_F(ScriptProgramTest, AStopEndsEveryRunningCallOfARecursiveProcedure) {
     return Variant(0);
   });
   Script->SetOwnerTag(0);
-  ASSERT_TRUE(Compile("var trace: String;\n"
-                      "procedure Walk(n: Integer);\nbegin\n  if n = 0 then StopNow else Walk(n - 1);\n"
-                      "  trace := trace + IntToStr(n);\nend;\n\n"
-                      "begin\n  trace := '';\n  Walk(3);\n  trace := trace + '.';\nend."))
+  ASSERT_TRUE(
+      Compile("var trace: String;\n"
+              "procedure Walk(n: Integer);\nbegin\n  if n = 0 then StopNow else Walk(n - 1);\n"
+              "  trace := trace + IntToStr(n);\nend;\n\n"
+              "begin\n  trace := '';\n  Walk(3);\n  trace := trace + '.';\nend."))
       << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
   Script->RunProgram();
   EXPECT_EQ(Value("trace"), V(""));

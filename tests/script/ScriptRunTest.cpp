@@ -150,8 +150,16 @@ TEST_F(ScriptRuntimeTest, RunTimeErrorsNameTheirPosition) {
     std::function<TznExpression*()> Make;
     const char* Message;
   } cases[] = {
-      {"div by zero", [&] { return Expr({V(1), O{"div"}, V(0)}); }, "Division by zero"},
-      {"shift", [&] { return Expr({V(1), O{"shl"}, V(99)}); }, "Shift count 99 outside 0..31"},
+      {"div by zero",
+       [&] {
+         return Expr({V(1), O{"div"}, V(0)});
+       },
+       "Division by zero"},
+      {"shift",
+       [&] {
+         return Expr({V(1), O{"shl"}, V(99)});
+       },
+       "Shift count 99 outside 0..31"},
       {"string index",
        [&] {
          auto* s = Sym("S") ? Sym("S") : NewVariable("S", ztString);
@@ -210,11 +218,12 @@ TznProcVariable* DeclareFact(ScriptRuntimeTest& T, TznScript* Script) {
   local->GetMainStatement()->Append(test);
   test->SetTestExpr(T.Expr({T.Dsgn({{n, {}}}, local), ScriptRuntimeTest::Op{"<="}, V(1)}, local));
   T.Assign(T.Var("Result", local), T.Expr({V(1)}, local), test);
-  T.Assign(T.Var("Result", local),
-           T.Expr({T.Dsgn({{n, {}}}, local), ScriptRuntimeTest::Op{"*"},
-                   T.Dsgn({{proc, {T.Expr({T.Dsgn({{n, {}}}, local), ScriptRuntimeTest::Op{"-"}, V(1)}, local)}}}, local)},
-                  local),
-           test->GetElseBranch());
+  T.Assign(
+      T.Var("Result", local),
+      T.Expr({T.Dsgn({{n, {}}}, local), ScriptRuntimeTest::Op{"*"},
+              T.Dsgn({{proc, {T.Expr({T.Dsgn({{n, {}}}, local), ScriptRuntimeTest::Op{"-"}, V(1)}, local)}}}, local)},
+             local),
+      test->GetElseBranch());
   return proc;
 }
 
@@ -292,7 +301,8 @@ TEST_F(ScriptClassTest, AConstructedObjectTakesMethodsAndIndexedProperties) {
   Script->RunProgram();
   EXPECT_EQ(text->GetValue(), V("一二"));
   EXPECT_EQ(count->GetValue(), V(2));
-  EXPECT_EQ(TListModule::Calls, (std::vector<String>{"CREATE", "ADD", "ADD", "STRINGS.SET", "STRINGS.GET", "STRINGS.GET"}));
+  EXPECT_EQ(TListModule::Calls,
+            (std::vector<String>{"CREATE", "ADD", "ADD", "STRINGS.SET", "STRINGS.GET", "STRINGS.GET"}));
   EXPECT_TRUE(TznObjectTable::IsObject(l->GetValue()));
 }
 

@@ -39,14 +39,16 @@ public:
   };
   using Token = std::variant<Variant, Op, TznDesignator*>;
 
-  TznExpression* Expr(std::initializer_list<Token> Tokens, TznScript* In = nullptr,
-                      const String& Pos = "1:1") {
+  TznExpression* Expr(std::initializer_list<Token> Tokens, TznScript* In = nullptr, const String& Pos = "1:1") {
     auto* e = new TznExpression(In ? In : Script.get());
     e->SetSourcePos(Pos);
     for (const Token& t : Tokens) {
-      if (auto* v = std::get_if<Variant>(&t)) e->AddOperand(*v);
-      else if (auto* o = std::get_if<Op>(&t)) e->AddOperator(o->Text);
-      else e->AddDesignator(std::get<TznDesignator*>(t));
+      if (auto* v = std::get_if<Variant>(&t))
+        e->AddOperand(*v);
+      else if (auto* o = std::get_if<Op>(&t))
+        e->AddOperator(o->Text);
+      else
+        e->AddDesignator(std::get<TznDesignator*>(t));
     }
     LastTypeError = e->Finish();
     return e;
@@ -82,21 +84,21 @@ public:
 
   TznCustomVariable* NewVariable(const String& Name, Byte Code = ztVariant, TznScript* In = nullptr) {
     TznScript* s = In ? In : Script.get();
-    TznCustomVariable* v = Code == ztString ? new TznStringVariable(Name, Code, "")
-                                            : new TznVariable(Name, Code, "");
+    TznCustomVariable* v = Code == ztString ? new TznStringVariable(Name, Code, "") : new TznVariable(Name, Code, "");
     s->AddSymbol(Name, v);
     return v;
   }
 
   // Statements appended to a list of the script (the main statement by default).
-  template <class T> T* Stmt(TznStatement* List = nullptr, const String& Pos = "1:1") {
+  template <class T>
+  T* Stmt(TznStatement* List = nullptr, const String& Pos = "1:1") {
     TznStatement* list = List ? List : Script->GetMainStatement();
     auto* s = new T(list->GetScope(), Pos, "");
     list->Append(s);
     return s;
   }
-  TznAssignmentStmt* Assign(TznDesignator* Target, TznCustomVariable* Value,
-                            TznStatement* List = nullptr, const String& Pos = "1:1") {
+  TznAssignmentStmt* Assign(TznDesignator* Target, TznCustomVariable* Value, TznStatement* List = nullptr,
+                            const String& Pos = "1:1") {
     auto* s = Stmt<TznAssignmentStmt>(List, Pos);
     s->SetTarget(Target);
     s->SetValueExpr(Value);
@@ -126,7 +128,6 @@ private:
   TFormatSettings savedSettings_;
 };
 
-
 // A binding module publishing the string list: a constructor, methods, a read-only property
 // and a default indexed property, with the calls it received.
 class TListModule : public TznRTTIModule {
@@ -146,7 +147,8 @@ public:
       if (Name == "STRINGS.GET") return Variant(list->Get(Caller->GetParamValue(0).AsInteger()));
       if (Name == "STRINGS.SET") list->Put(Caller->GetParamValue(0).AsInteger(), VarToStr(Caller->GetParamValue(1)));
       if (Name == "FREE")
-        for (auto& m : Made) if (m.get() == list) m.reset();
+        for (auto& m : Made)
+          if (m.get() == list) m.reset();
       return Variant(0);
     };
     cls->DeclareConstructor("constructor Create", invoke);
@@ -175,4 +177,3 @@ protected:
   }
   TznClassVariable* List() { return Script->FindClassSymbol("TStringList"); }
 };
-

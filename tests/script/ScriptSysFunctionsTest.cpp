@@ -22,9 +22,9 @@ protected:
 };
 
 TEST_F(ScriptSysFunctionsTest, EveryDeclaredNameIsThere) {
-  for (const char* name : {"Byte", "TColor", "TDateTime", "Constructor", "True", "nil", "Null",
-                           "varByRef", "ExceptionMessage", "__ArrayHelper", "IntToStr", "Format",
-                           "DecodeTime", "NameCase", "SetLength", "Pi", "VarType", "CreateOleObject"})
+  for (const char* name : {"Byte", "TColor", "TDateTime", "Constructor", "True", "nil", "Null", "varByRef",
+                           "ExceptionMessage", "__ArrayHelper", "IntToStr", "Format", "DecodeTime", "NameCase",
+                           "SetLength", "Pi", "VarType", "CreateOleObject"})
     EXPECT_NE(Sym(name), nullptr) << name;
   EXPECT_EQ(Sym("varTypeMask")->GetValue(), V(4095));
   EXPECT_EQ(Sym("Constructor")->GetTypeCode(), ztConstructor);
@@ -34,11 +34,8 @@ TEST_F(ScriptSysFunctionsTest, EveryDeclaredNameIsThere) {
 
 TEST_F(ScriptSysFunctionsTest, NameCaseRaisesTheFirstLetterOfEveryWordInAnyScript) {
   const std::pair<const char*, const char*> cases[] = {
-      {"hELLO wORLD", "Hello World"},
-      {"émile zola", "Émile Zola"},
-      {"ÉMILE ŽELEZNÝ", "Émile Železný"},
-      {"σοφία  όλγα", "Σοφία  Όλγα"},
-      {"中文 abc", "中文 Abc"},
+      {"hELLO wORLD", "Hello World"}, {"émile zola", "Émile Zola"}, {"ÉMILE ŽELEZNÝ", "Émile Železný"},
+      {"σοφία  όλγα", "Σοφία  Όλγα"}, {"中文 abc", "中文 Abc"},
   };
   for (const auto& [text, named] : cases) EXPECT_EQ(CallF("NameCase", {V(text)}), V(named)) << text;
 }

@@ -7,15 +7,14 @@ TEST_F(ScriptRuntimeTest, TypesCompatibleFollowsTheTargetsCode) {
     Byte A, B;
     bool Compatible;
   } cases[] = {
-      {ztInteger, ztFloat, true},  {ztInteger, ztEnum, true},    {ztInteger, ztString, false},
+      {ztInteger, ztFloat, true},    {ztInteger, ztEnum, true},    {ztInteger, ztString, false},
       {ztBoolean, ztInteger, false}, {ztBoolean, ztVariant, true}, {ztFloat, ztInteger, true},
-      {ztFloat, ztBoolean, false}, {ztString, ztChar, true},     {ztChar, ztInteger, false},
-      {ztArray, ztArray, true},    {ztArray, ztString, false},   {ztVariant, ztClass, true},
-      {ztEnum, ztInteger, true},   {ztEnum, ztFloat, false},     {ztConstructor, ztVariant, false},
+      {ztFloat, ztBoolean, false},   {ztString, ztChar, true},     {ztChar, ztInteger, false},
+      {ztArray, ztArray, true},      {ztArray, ztString, false},   {ztVariant, ztClass, true},
+      {ztEnum, ztInteger, true},     {ztEnum, ztFloat, false},     {ztConstructor, ztVariant, false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(TypesCompatible({c.A, ""}, {c.B, ""}, Script.get()), c.Compatible)
-        << int(c.A) << " <- " << int(c.B);
+    EXPECT_EQ(TypesCompatible({c.A, ""}, {c.B, ""}, Script.get()), c.Compatible) << int(c.A) << " <- " << int(c.B);
   EXPECT_TRUE(TypesCompatible({ztEnum, "TAlign"}, {ztEnum, "talign"}, Script.get()));
   EXPECT_FALSE(TypesCompatible({ztEnum, "TAlign"}, {ztEnum, "TColor"}, Script.get()));
 }
@@ -42,8 +41,7 @@ TEST_F(ScriptRuntimeTest, DeclarationStringsGiveParametersDefaultsAndResult) {
   EXPECT_TRUE(inc->GetParam(1)->IsOptional());
   EXPECT_EQ(inc->GetParam(1)->GetDefValue(), Variant(1));
 
-  auto save = ParseDeclaration("procedure SaveToStream(Stream: TStream; SaveChildren: Boolean = True)",
-                               Script.get());
+  auto save = ParseDeclaration("procedure SaveToStream(Stream: TStream; SaveChildren: Boolean = True)", Script.get());
   EXPECT_EQ(save->GetParam(0)->GetTypeCode(), ztClass);
   EXPECT_TRUE(save->GetParam(1)->IsOptional());
   EXPECT_EQ(save->GetParam(1)->GetDefValue(), Variant(true));

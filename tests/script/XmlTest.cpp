@@ -67,8 +67,8 @@ TEST(XmlItemTest, AssignCopiesDeeply) {
 }
 
 TEST(XmlItemTest, ValuesSurviveWritingAndReading) {
-  const String values[] = {"plain", "a\"b", "<tag>", "line\r\nnext", "a & b", "&#65;",
-                           "&quot;", "&", "中文 & 文字", ""};
+  const String values[] = {"plain", "a\"b",   "<tag>", "line\r\nnext", "a & b",
+                           "&#65;", "&quot;", "&",     "中文 & 文字",  ""};
   for (const String& value : values) {
     SCOPED_TRACE(value);
     TznXMLDocument doc;
@@ -95,9 +95,8 @@ TEST(XmlItemTest, DecodingReadsReferencesAndLeavesOtherAmpersandsAlone) {
     const char* Stored;
     const char* Value;
   } cases[] = {
-      {"&#65;", "A"},      {"&quot;x&quot;", "\"x\""}, {"a&amp;b", "a&amp;b"},
-      {"R&D", "R&D"},      {"&#20013;", "中"},         {"&#65", "&#65"},
-      {"x&#", "x&#"},      {"&#38;#65;", "&#65;"},
+      {"&#65;", "A"},     {"&quot;x&quot;", "\"x\""}, {"a&amp;b", "a&amp;b"}, {"R&D", "R&D"},
+      {"&#20013;", "中"}, {"&#65", "&#65"},           {"x&#", "x&#"},         {"&#38;#65;", "&#65;"},
   };
   for (const Case& c : cases) EXPECT_EQ(XMLToStr(c.Stored), c.Value) << c.Stored;
   EXPECT_THROW(XMLToStr("&#6x;"), EConvertError);
@@ -136,8 +135,8 @@ TEST(XmlDocumentTest, EmptyElementsInEveryFormHaveNoChildren) {
 
 TEST(XmlDocumentTest, MalformedInputIsInvalidFileFormat) {
   const char* texts[] = {
-      "<r></r>",                                  // no header
-      "<?xml version=\"1.0\"?><r><a></b></r>",    // closing tag of another name
+      "<r></r>",                                   // no header
+      "<?xml version=\"1.0\"?><r><a></b></r>",     // closing tag of another name
       "<?xml version=\"1.0\"?><r><a <b></a></r>",  // "<" inside a tag
       "<?xml version=\"1.0\"?><r><a",              // the end inside a tag
   };
@@ -225,8 +224,7 @@ TEST(XmlDocumentTest, ATreeBuiltDeeperThanAnyStackCopiesWritesAndGoes) {
   TStringStream stream;
   doc.SaveToStream(&stream);
   String text = stream.GetDataString();
-  EXPECT_EQ(text.size(), String("<?xml version=\"1.0\"?>").size() + 200000 * 7 +
-                             String("<a end=\"yes\"/>").size());
+  EXPECT_EQ(text.size(), String("<?xml version=\"1.0\"?>").size() + 200000 * 7 + String("<a end=\"yes\"/>").size());
   EXPECT_NE(text.find("<a><a end=\"yes\"/></a></a>"), String::npos);
   TznXMLDocument back;
   EXPECT_RAISES_CONTAINING(Load(back, text), Exception, "nested deeper");

@@ -37,9 +37,8 @@ TEST(QorColorMaths, SplitsIntoHueSaturationLuminanceOnThe240Scale) {
     TColor Color;
     int H, S, L;
   };
-  for (Case c : {Case{clRed, 0, 240, 120}, Case{Rgb(0, 128, 0), 80, 240, 60},
-                 Case{clSilver, 0, 0, 181}, Case{Rgb(240, 155, 20), 25, 211, 122},
-                 Case{Rgb(10, 36, 106), 149, 199, 55}, Case{clWhite, 0, 0, 240},
+  for (Case c : {Case{clRed, 0, 240, 120}, Case{Rgb(0, 128, 0), 80, 240, 60}, Case{clSilver, 0, 0, 181},
+                 Case{Rgb(240, 155, 20), 25, 211, 122}, Case{Rgb(10, 36, 106), 149, 199, 55}, Case{clWhite, 0, 0, 240},
                  Case{clBlack, 0, 0, 0},
                  // 152.5 and 157.5: halves go to the even neighbour, as the platform rounds
                  Case{Rgb(0, 15, 80), 152, 240, 38}, Case{Rgb(0, 5, 80), 158, 240, 38}}) {
@@ -143,17 +142,16 @@ TEST(QorFrames, TwoRingFramesUseTheirTables) {
     TColor OuterUL, OuterLR, InnerUL, InnerLR;
   };
   std::vector<Case> cases = {
-      {[](TCanvas* c, const TRect& r) { return Draw3DFrameSides(c, r, false, fsAllSides); },
-       cl3DLight, cl3DDkShadow, clBtnHighlight, clBtnShadow},
-      {[](TCanvas* c, const TRect& r) { return DrawStyledFrame(c, r, fkSunken3D); }, clBtnShadow,
-       clBtnHighlight, cl3DDkShadow, cl3DLight},
-      {[](TCanvas* c, const TRect& r) { return DrawPushFrame(c, r, false); }, clBtnHighlight,
-       cl3DDkShadow, cl3DLight, clBtnShadow},
-      {[](TCanvas* c, const TRect& r) { return DrawStyledFrame(c, r, fkPushedButton); },
-       clBtnText, clBtnText, clBtnShadow, clBtnShadow},
-      {[](TCanvas* c, const TRect& r) { return DrawTintedPushFrame(c, r, clSilver, true); },
-       DarkenColor(clSilver, 100), DarkenColor(clSilver, 100), DarkenColor(clSilver, 50),
-       DarkenColor(clSilver, 50)},
+      {[](TCanvas* c, const TRect& r) { return Draw3DFrameSides(c, r, false, fsAllSides); }, cl3DLight, cl3DDkShadow,
+       clBtnHighlight, clBtnShadow},
+      {[](TCanvas* c, const TRect& r) { return DrawStyledFrame(c, r, fkSunken3D); }, clBtnShadow, clBtnHighlight,
+       cl3DDkShadow, cl3DLight},
+      {[](TCanvas* c, const TRect& r) { return DrawPushFrame(c, r, false); }, clBtnHighlight, cl3DDkShadow, cl3DLight,
+       clBtnShadow},
+      {[](TCanvas* c, const TRect& r) { return DrawStyledFrame(c, r, fkPushedButton); }, clBtnText, clBtnText,
+       clBtnShadow, clBtnShadow},
+      {[](TCanvas* c, const TRect& r) { return DrawTintedPushFrame(c, r, clSilver, true); }, DarkenColor(clSilver, 100),
+       DarkenColor(clSilver, 100), DarkenColor(clSilver, 50), DarkenColor(clSilver, 50)},
       {[](TCanvas* c, const TRect& r) { return DrawTintedFrame(c, r, clSilver, fkRaised3D); },
        BrightenColor(clSilver, 50), DarkenColor(clSilver, 100), BrightenColor(clSilver, 100),
        DarkenColor(clSilver, 50)},
@@ -183,8 +181,7 @@ TEST(QorFrames, EtchedFrameSetsItsCornersAndNoneLeavesTheRectangle) {
   EXPECT_EQ(c->GetPixels(5, 5), lr);
   // Left out sides keep their corners clean: top only.
   auto t = WhiteBitmap(6, 6);
-  EXPECT_EQ(DrawStyledFrameSides(t->GetCanvas(), TRect(0, 0, 6, 6), fkEtchedOut, fsTop),
-            TRect(0, 2, 6, 6));
+  EXPECT_EQ(DrawStyledFrameSides(t->GetCanvas(), TRect(0, 0, 6, 6), fkEtchedOut, fsTop), TRect(0, 2, 6, 6));
   EXPECT_EQ(t->GetCanvas()->GetPixels(5, 0), TColor(ColorToRGB(clBtnHighlight)));
   EXPECT_EQ(t->GetCanvas()->GetPixels(0, 1), TColor(ColorToRGB(clBtnShadow)));
 }
@@ -210,14 +207,11 @@ TEST(QorGlyphs, ArrowsPointTheirWayAndPressedMovesThemByOne) {
   // Base point (7, 9): the tip five rows above, the base four to each side.
   std::vector<std::string> up;
   for (int y = 3; y <= 9; ++y) up.push_back(Row(c, y, 0, 15));
-  EXPECT_EQ(up, (std::vector<std::string>{"...............", "...............",
-                                          ".......#.......", "......###......",
-                                          ".....#####.....", "....#######....",
-                                          "..............."}));
+  EXPECT_EQ(up, (std::vector<std::string>{"...............", "...............", ".......#.......", "......###......",
+                                          ".....#####.....", "....#######....", "..............."}));
   auto pressed = WhiteBitmap(15, 15);
   DrawDirectionArrow(pressed->GetCanvas(), TRect(0, 0, 15, 15), true, true, TQorArrowDirection::adUp);
-  for (int y = 4; y <= 9; ++y)
-    EXPECT_EQ(Row(pressed->GetCanvas(), y + 1, 1, 15), up[y - 3].substr(0, 14)) << y;
+  for (int y = 4; y <= 9; ++y) EXPECT_EQ(Row(pressed->GetCanvas(), y + 1, 1, 15), up[y - 3].substr(0, 14)) << y;
   auto off = WhiteBitmap(15, 15);
   DrawDirectionArrow(off->GetCanvas(), TRect(0, 0, 15, 15), false, true, TQorArrowDirection::adRight);
   EXPECT_EQ(off->GetCanvas()->GetPixels(6, 7), TColor(ColorToRGB(clBtnShadow)))
@@ -278,8 +272,8 @@ TEST(QorGradients, LinearBandsOnTheCanvasMatchTheReplicatedStrip) {
         for (int y = 0; y < 30; ++y)
           for (int x = 0; x < 50; ++x)
             ASSERT_EQ(direct->GetCanvas()->GetPixels(x, y), expected->GetCanvas()->GetPixels(x, y))
-                << int(kind) << " " << bounds.Left << "," << bounds.Top << " steps " << int(steps) << " at "
-                << x << "," << y;
+                << int(kind) << " " << bounds.Left << "," << bounds.Top << " steps " << int(steps) << " at " << x << ","
+                << y;
       }
 }
 
@@ -322,7 +316,7 @@ TEST(QorGradients, EmptyBoundsPaintNothingAndReversedBoundsPaintAtLeftTop) {
   EXPECT_EQ(Row(c, 19, 0, 30), Row(c, 10, 0, 30));
   EXPECT_EQ(Row(c, 20, 0, 30), std::string(30, '.'));
   DrawGradientFill(c, TRect(0, 0, 30, 30), 42, clBlue, clBlue, 1);  // unknown kind: the unpainted
-  EXPECT_NE(c->GetPixels(12, 12), clBlue);                         // work bitmap is drawn
+  EXPECT_NE(c->GetPixels(12, 12), clBlue);                          // work bitmap is drawn
 }
 
 TEST(QorGradients, RingPaintsOnlyTwoPixelsInside) {
@@ -347,16 +341,14 @@ TEST(QorDrawingSheet, MatchesTheReference) {
   for (int d = 0; d < 4; ++d) {
     DrawDirectionArrow(c, TRect(4 + d * 20, 60, 20 + d * 20, 76), true, false, TQorArrowDirection(d));
     DrawDirectionArrow(c, TRect(84 + d * 20, 60, 100 + d * 20, 76), true, true, TQorArrowDirection(d));
-    DrawDirectionArrow(c, TRect(164 + d * 20, 60, 180 + d * 20, 76), false, false,
-                       TQorArrowDirection(d));
+    DrawDirectionArrow(c, TRect(164 + d * 20, 60, 180 + d * 20, 76), false, false, TQorArrowDirection(d));
   }
   DrawCloseCross(c, TRect(250, 60, 266, 76), true, false);
   DrawCloseCross(c, TRect(270, 60, 286, 76), true, true);
   DrawCloseCross(c, TRect(290, 60, 306, 76), false, false);
   DrawDottedFocusFrame(c, TRect(310, 60, 326, 76));
   for (Byte kind = 0; kind < 10; ++kind)
-    DrawGradientFill(c, TRect(4 + kind * 32, 82, 34 + kind * 32, 112), kind, Rgb(20, 60, 160),
-                     Rgb(250, 230, 120), 1);
+    DrawGradientFill(c, TRect(4 + kind * 32, 82, 34 + kind * 32, 112), kind, Rgb(20, 60, 160), Rgb(250, 230, 120), 1);
   DrawGradientRing(c, TRect(4, 116, 64, 146), gkHorizontal, clWhite, Rgb(240, 155, 20));
   EXPECT_TRUE(MatchesReference(b->GetHandle(), "tabs-drawing-routines.png"));
 }

@@ -22,8 +22,7 @@ TEST(QorOutline, OutlinesBecomePenMoveAndLines) {
   TQorOutlineCommands commands;
   commands.AddColorReset();
   commands.AddOutline(TabShapePoints(tsDoubleSlant, false, TRect(0, 0, 30, 10), 6));
-  EXPECT_EQ(commands.GetList(),
-            (std::vector<Integer>{2, 0, 0, 0, 3, 0, 10, 4, 10, 0, 4, 20, 0, 4, 30, 10}));
+  EXPECT_EQ(commands.GetList(), (std::vector<Integer>{2, 0, 0, 0, 3, 0, 10, 4, 10, 0, 4, 20, 0, 4, 30, 10}));
   EXPECT_FALSE(commands.HasShadow());
   commands.AddShadowLineTo({5, 5}, 15);
   EXPECT_TRUE(commands.HasShadow());
@@ -42,8 +41,8 @@ TEST(QorOutline, ReplayDrawsLinesWithoutTheirEndPoints) {
 }
 
 TEST(QorOutline, ShadowsDarkenTheParentsBackgroundNotTheStrip) {
-  auto strip = Filled(10, 10, clBlue);       // what the strip drew
-  auto parent = Filled(10, 10, clWhite);     // the parent's background under it
+  auto strip = Filled(10, 10, clBlue);    // what the strip drew
+  auto parent = Filled(10, 10, clWhite);  // the parent's background under it
   parent->GetCanvas()->SetPixels(8, 5, clRed);
   TQorOutlineCommands commands;
   commands.AddMoveTo({8, 1});

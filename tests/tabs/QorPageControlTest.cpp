@@ -300,8 +300,8 @@ TEST_F(QorPageControlTest, APageIndexBeyondTheLastIsRefused) {
   EXPECT_THROW(Sheet(1)->SetPageIndex(-1), EListError);
   EXPECT_EQ(Sheet(1)->GetPageIndex(), 0) << "nothing moved";
   std::vector<std::pair<Integer, Integer>> moves;
-  Pages->SetOnTabOrderChange(TQorTabOrderChangeEvent::FromFunction(
-      [&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); }));
+  Pages->SetOnTabOrderChange(
+      TQorTabOrderChangeEvent::FromFunction([&](TObject*, Integer from, Integer to) { moves.emplace_back(from, to); }));
   Sheet(1)->SetPageIndex(3);
   EXPECT_EQ(Pages->GetPage(3), Sheet(1));
   EXPECT_EQ(Pages->GetTabs()->GetItem(3)->GetCaption(), "外协公司信息");

@@ -114,8 +114,7 @@ TEST(QorTabRegionCache, CapacityMinusOneKeepsAllAndLoweringItTrims) {
   EXPECT_EQ(cache.Find(TRect(40, 0, 50, 10)), regions[4]);
   for (int i : {1, 2, 3}) EXPECT_FALSE(Alive(regions[size_t(i)])) << i;
   for (Integer bad : {0, -2, -100})
-    EXPECT_RAISES(cache.SetCapacity(bad), EInvalidOperation,
-                  "Capacity must be -1 (to cache all regions) or > 0")
+    EXPECT_RAISES(cache.SetCapacity(bad), EInvalidOperation, "Capacity must be -1 (to cache all regions) or > 0")
         << bad;
   EXPECT_EQ(cache.GetCapacity(), 2);
   EXPECT_EQ(cache.GetCount(), 2) << "a refused capacity changes nothing";

@@ -58,8 +58,8 @@ TEST_F(QorTabLooksTest, RowsAndScrollArrowsOnFourSides) {
   const TQorTabOrientation sides[] = {toTop, toLeft, toBottom, toRight};
   Form->SetBounds(0, 0, 4 * 170 + 20, 2 * 170 + 40);
   for (int i = 0; i < 4; ++i) {
-    TQorCustomTabControl* rows =
-        Strip(Bounds(8 + i * 170, 8, 160, 160), tsSingleSlant, sides[i], {"One", "Two", "Three", "Four", "Five", "Six"}, 4);
+    TQorCustomTabControl* rows = Strip(Bounds(8 + i * 170, 8, 160, 160), tsSingleSlant, sides[i],
+                                       {"One", "Two", "Three", "Four", "Five", "Six"}, 4);
     rows->SetMultiLine(true);
     TQorCustomTabControl* scrolled =
         Strip(Bounds(8 + i * 170, 178, 160, 160), tsDoubleSlant, sides[i], {"A", "B", "C", "D", "E", "F", "G", "H"}, 0);

@@ -23,11 +23,11 @@ TEST(QorTabRows, RowsAreAddedUntilEveryTabFitsAndALongTabStandsAlone) {
     Integer Rows;
   };
   for (const Case& c : std::vector<Case>{
-           {false, 100, {50, 50, 50}, 1},     // single line never wraps
-           {true, 200, {50, 50, 50}, 1},      // all fit
-           {true, 120, {50, 50, 50}, 2},      // 102 + 50 reaches 120
-           {true, 100, {30, 150, 30}, 3},     // the long tab takes a row alone
-           {true, 100, {150}, 1},             // alone on the only row
+           {false, 100, {50, 50, 50}, 1},  // single line never wraps
+           {true, 200, {50, 50, 50}, 1},   // all fit
+           {true, 120, {50, 50, 50}, 2},   // 102 + 50 reaches 120
+           {true, 100, {30, 150, 30}, 3},  // the long tab takes a row alone
+           {true, 100, {150}, 1},          // alone on the only row
            {true, 100, {}, 1},
        }) {
     EXPECT_EQ(CountTabRows(Settings(c.MultiLine, c.Available), c.Lengths), c.Rows)
@@ -61,8 +61,7 @@ TEST(QorTabRows, PlacementWalksAlongTheRowAndOverlapsNeighbours) {
 
 TEST(QorTabRows, AlignedRowsFillTheLength) {
   TQorRowSettings s = Settings(true, 120);
-  std::vector<TQorPlacedTab> tabs = {{TRect(0, 14, 50, 33), 0}, {TRect(51, 14, 101, 33), 0},
-                                     {TRect(0, 0, 30, 19), 1}};
+  std::vector<TQorPlacedTab> tabs = {{TRect(0, 14, 50, 33), 0}, {TRect(51, 14, 101, 33), 0}, {TRect(0, 0, 30, 19), 1}};
   AlignTabRows(s, 2, 125, 0, tabs);
   // Row 0: 125 - 5 - 101 = 19 free: 10 and 9.
   EXPECT_EQ(tabs[0].TabRect, TRect(0, 14, 60, 33));
@@ -71,9 +70,7 @@ TEST(QorTabRows, AlignedRowsFillTheLength) {
 }
 
 TEST(QorTabRows, TheSelectedRowMovesNextToTheCard) {
-  std::vector<TQorPlacedTab> tabs = {{TRect(0, 28, 40, 47), 0},
-                                     {TRect(0, 14, 40, 33), 1},
-                                     {TRect(0, 0, 40, 19), 2}};
+  std::vector<TQorPlacedTab> tabs = {{TRect(0, 28, 40, 47), 0}, {TRect(0, 14, 40, 33), 1}, {TRect(0, 0, 40, 19), 2}};
   BringRowToCard(tabs, 2);
   EXPECT_EQ(tabs[2].Row, 0);
   EXPECT_EQ(tabs[2].TabRect, TRect(0, 28, 40, 47));

@@ -83,8 +83,7 @@ TEST(QorTabShapes, LayoutSpaceMapsOntoEachSideAndSequence) {
                  Case{toBottom, tsStandard, {23, 35}}, Case{toBottom, tsReverse, {223, 35}},
                  Case{toLeft, tsStandard, {5, 40 + 7 - 30}}, Case{toLeft, tsReverse, {5, 7 - 30}},
                  Case{toRight, tsStandard, {195, 30 - 7}}, Case{toRight, tsReverse, {195, 63}}}) {
-    EXPECT_EQ(MapTabPoint(c.Orientation, c.Sequence, area, 7, p), c.Expected)
-        << c.Orientation << "/" << c.Sequence;
+    EXPECT_EQ(MapTabPoint(c.Orientation, c.Sequence, area, 7, p), c.Expected) << c.Orientation << "/" << c.Sequence;
   }
 }
 

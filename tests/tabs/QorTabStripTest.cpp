@@ -88,7 +88,11 @@ TEST_F(QorTabStripTest, HiddenTabsTakeNoPlaceAndAreNeverHit) {
 TEST_F(QorTabStripTest, NegativeAndOversizedSizesAreIgnored) {
   using Setter = void (TQorCustomTabControl::*)(Integer);
   using Getter = Integer (TQorCustomTabControl::*)() const;
-  struct Case { const char* name; Setter set; Getter get; };
+  struct Case {
+    const char* name;
+    Setter set;
+    Getter get;
+  };
   const Case cases[] = {
       {"TabHeight", &TQorCustomTabControl::SetTabHeight, &TQorCustomTabControl::GetTabHeight},
       {"TabWidth", &TQorCustomTabControl::SetTabWidth, &TQorCustomTabControl::GetTabWidth},
@@ -334,13 +338,17 @@ TEST_F(QorTabStripTest, ARightButtonPressNeitherSelectsNorRemembersTheTab) {
 }
 
 TEST_F(QorTabStripTest, ArrowKeysSkipDisabledAndHiddenTabsAndWrap) {
-  struct Case { TQorTabOrientation side; TQorTabSequence sequence; int key; Integer expected; };
+  struct Case {
+    TQorTabOrientation side;
+    TQorTabSequence sequence;
+    int key;
+    Integer expected;
+  };
   // From tab 0 of five where tab 1 is disabled and tab 4 hidden.
   const Case cases[] = {
-      {toTop, tsStandard, VK_RIGHT, 2}, {toTop, tsStandard, VK_LEFT, 3},
-      {toTop, tsReverse, VK_RIGHT, 3},  {toBottom, tsStandard, VK_DOWN, 2},
-      {toLeft, tsStandard, VK_UP, 2},   {toLeft, tsStandard, VK_DOWN, 3},
-      {toTop, tsStandard, VK_END, 3},   {toLeft, tsStandard, VK_HOME, 3},
+      {toTop, tsStandard, VK_RIGHT, 2},   {toTop, tsStandard, VK_LEFT, 3},  {toTop, tsReverse, VK_RIGHT, 3},
+      {toBottom, tsStandard, VK_DOWN, 2}, {toLeft, tsStandard, VK_UP, 2},   {toLeft, tsStandard, VK_DOWN, 3},
+      {toTop, tsStandard, VK_END, 3},     {toLeft, tsStandard, VK_HOME, 3},
   };
   AddTabs({"A", "B", "C", "D", "E"});
   Tab(1)->SetEnabled(false);

@@ -9,8 +9,7 @@
 namespace {
 
 TEST(QorTabText, CaptionsSplitAtCrLfOnly) {
-  EXPECT_EQ(SplitCaptionLines("Processing\r\ncompanies"),
-            (std::vector<String>{"Processing", "companies"}));
+  EXPECT_EQ(SplitCaptionLines("Processing\r\ncompanies"), (std::vector<String>{"Processing", "companies"}));
   EXPECT_EQ(SplitCaptionLines("one\ntwo"), (std::vector<String>{"one\ntwo"}));
   EXPECT_EQ(SplitCaptionLines(""), (std::vector<String>{""}));
 }
@@ -39,8 +38,8 @@ TEST(QorTabText, ContentPlacesTheImageByPosition) {
     TQorImagePosition Position;
     TSize Expected;
   };
-  for (Case c : {Case{ipLeft, {58, 16}}, Case{ipRight, {58, 16}}, Case{ipTop, {40, 31}},
-                 Case{ipBottom, {40, 31}}, Case{ipBack, {40, 16}}, Case{ipStretch, {40, 13}}}) {
+  for (Case c : {Case{ipLeft, {58, 16}}, Case{ipRight, {58, 16}}, Case{ipTop, {40, 31}}, Case{ipBottom, {40, 31}},
+                 Case{ipBack, {40, 16}}, Case{ipStretch, {40, 13}}}) {
     TSize s = TabContentSize(c.Position, 2, image, text);
     EXPECT_EQ(s.cx, c.Expected.cx) << c.Position;
     EXPECT_EQ(s.cy, c.Expected.cy) << c.Position;
@@ -49,14 +48,18 @@ TEST(QorTabText, ContentPlacesTheImageByPosition) {
 }
 
 TEST(QorTabText, ACaptionLineSplitsAroundItsAcceleratorMark) {
-  struct Case { const char* line; const char* before; const char* key; const char* after; };
+  struct Case {
+    const char* line;
+    const char* before;
+    const char* key;
+    const char* after;
+  };
   const Case cases[] = {
-      {"A&&B&C", "A&B", "C", ""},        // the pair draws one "&", the letter after the single mark
-      {"&Open", "", "O", "pen"},
-      {"Save && &Close", "Save & ", "C", "lose"},
-      {"a&b&c", "a", "b", "c"},          // only the first mark counts; the later one is left out
-      {"end&", "end&", "", ""},          // a mark with nothing after it is drawn as it stands
-      {"加工&内容", "加工", "内", "容"},   // the whole character, not one byte of it
+      {"A&&B&C", "A&B", "C", ""},  // the pair draws one "&", the letter after the single mark
+      {"&Open", "", "O", "pen"},         {"Save && &Close", "Save & ", "C", "lose"},
+      {"a&b&c", "a", "b", "c"},           // only the first mark counts; the later one is left out
+      {"end&", "end&", "", ""},           // a mark with nothing after it is drawn as it stands
+      {"加工&内容", "加工", "内", "容"},  // the whole character, not one byte of it
       {"plain", "plain", "", ""},
   };
   for (const Case& c : cases) {

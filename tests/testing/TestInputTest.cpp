@@ -17,16 +17,16 @@ namespace {
 
 // Per-window records of what the windows saw.
 struct Seen {
-  int Clicks = 0;        // a press and a release inside the window
+  int Clicks = 0;  // a press and a release inside the window
   int DoubleClicks = 0;
   bool Pressed = false;
   WPARAM PressKeys = 0;  // MK_* of the last press
   std::u16string Typed;  // WM_CHAR code units
   std::vector<UINT> KeyMessages;
   std::vector<UINT> ImeMessages;  // the input method's, WM_IME_CHAR once per UTF-16 unit
-  std::vector<POINT> DragPath;  // WM_MOUSEMOVE points while the button is held
-  std::vector<WPARAM> DragKeys;  // and their MK_* flags
-  WPARAM ReleaseKeys = 0;        // MK_* of the last release
+  std::vector<POINT> DragPath;    // WM_MOUSEMOVE points while the button is held
+  std::vector<WPARAM> DragKeys;   // and their MK_* flags
+  WPARAM ReleaseKeys = 0;         // MK_* of the last release
   int WheelDelta = 0;
   int Timers = 0;
 };
@@ -61,11 +61,12 @@ LRESULT SampleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_CHAR: s.Typed.push_back(char16_t(w)); return 0;
-    case WM_KEYDOWN: case WM_KEYUP: s.KeyMessages.push_back(m); break;
-    case WM_IME_STARTCOMPOSITION: case WM_IME_COMPOSITION: case WM_IME_ENDCOMPOSITION:
-    case WM_IME_CHAR:
-      s.ImeMessages.push_back(m);
-      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: s.KeyMessages.push_back(m); break;
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_COMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_CHAR: s.ImeMessages.push_back(m); break;
     case WM_MOUSEWHEEL: s.WheelDelta += SHORT(HIWORD(w)); return 0;
     case WM_TIMER: ++s.Timers; return 0;
   }
@@ -96,8 +97,8 @@ protected:
     Fixture::SetUp();
     RegisterSampleClasses();
     Records().clear();
-    form = CreateWindowEx(0, "SampleForm", "Sample", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
-                          300, 200, nullptr, nullptr, nullptr, nullptr);
+    form = CreateWindowEx(0, "SampleForm", "Sample", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
     button = Child("SampleButton", 10, 10, 80, 24, 1);
     typing = Child("SampleButton", 10, 50, 200, 24, 2);
     PumpMessages();
@@ -107,8 +108,8 @@ protected:
     Records().clear();
   }
   HWND Child(const char* cls, int x, int y, int cx, int cy, int id) {
-    return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, x, y, cx, cy, form,
-                          reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+    return CreateWindowEx(0, cls, "", WS_CHILD | WS_VISIBLE, x, y, cx, cy, form, reinterpret_cast<HMENU>(intptr_t(id)),
+                          nullptr, nullptr);
   }
   HWND form = nullptr, button = nullptr, typing = nullptr;
 };
@@ -161,7 +162,7 @@ TYPED_TEST(TestInputTest, DragMovesInStepsWithTheButtonHeld) {
   std::vector<POINT> path = Records()[this->button].DragPath;
   ASSERT_EQ(path.size(), 4u);
   EXPECT_EQ(path.front(), (POINT{27, 7}));
-  EXPECT_EQ(path.back(), (POINT{102, 22}));  // the button has the capture
+  EXPECT_EQ(path.back(), (POINT{102, 22}));      // the button has the capture
   EXPECT_EQ(Records()[this->button].Clicks, 0);  // released outside the button
 }
 
@@ -169,14 +170,13 @@ TYPED_TEST(TestInputTest, KeysPressedPartWayThroughADragAreHeldToItsEnd) {
   DragPressingKeys(this->button, POINT{2, 2}, POINT{102, 22}, MK_CONTROL, 2, 4);
   const Seen& s = Records()[this->button];
   EXPECT_EQ(s.PressKeys, WPARAM(MK_LBUTTON));
-  EXPECT_EQ(s.DragKeys, (std::vector<WPARAM>{MK_LBUTTON, MK_LBUTTON, MK_LBUTTON | MK_CONTROL,
-                                             MK_LBUTTON | MK_CONTROL}));
+  EXPECT_EQ(s.DragKeys,
+            (std::vector<WPARAM>{MK_LBUTTON, MK_LBUTTON, MK_LBUTTON | MK_CONTROL, MK_LBUTTON | MK_CONTROL}));
   EXPECT_EQ(s.ReleaseKeys, WPARAM(MK_CONTROL));
   // Ctrl went down once, between the second and the third move, and up after the release.
   EXPECT_EQ(s.KeyMessages, (std::vector<UINT>{WM_KEYDOWN, WM_KEYUP}));
   EXPECT_FALSE(GetKeyState(VK_CONTROL) & 0x8000);
-  EXPECT_THROW(DragPressingKeys(this->button, POINT{2, 2}, POINT{9, 9}, MK_CONTROL, 5, 4),
-               EInvalidOperation);
+  EXPECT_THROW(DragPressingKeys(this->button, POINT{2, 2}, POINT{9, 9}, MK_CONTROL, 5, 4), EInvalidOperation);
 }
 
 TYPED_TEST(TestInputTest, TypedTextArrivesAsCharactersAsciiByKeys) {
@@ -195,9 +195,8 @@ TYPED_TEST(TestInputTest, TextNoKeyTypesComesThroughTheInputMethod) {
   TypeText("a世界b");
   EXPECT_EQ(Records()[this->typing].Typed, u"a世界b");
   // One composition for the run of characters no key types.
-  EXPECT_EQ(Records()[this->typing].ImeMessages,
-            (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR,
-                               WM_IME_CHAR, WM_IME_ENDCOMPOSITION}));
+  EXPECT_EQ(Records()[this->typing].ImeMessages, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION,
+                                                                    WM_IME_CHAR, WM_IME_CHAR, WM_IME_ENDCOMPOSITION}));
 }
 
 TYPED_TEST(TestInputTest, KeysAndWheelGoToTheFocus) {
@@ -229,9 +228,9 @@ constexpr int kYesId = 6;
 // the dialog is gone.
 HWND RunModal(HWND owner) {
   EnableWindow(owner, FALSE);
-  HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "SampleForm", "Question",
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 150, 150, 200, 100,
-                               owner, nullptr, nullptr, nullptr);
+  HWND dialog =
+      CreateWindowEx(WS_EX_DLGMODALFRAME, "SampleForm", "Question", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                     150, 150, 200, 100, owner, nullptr, nullptr, nullptr);
   HWND yes = CreateWindowEx(0, "SampleButton", "", WS_CHILD | WS_VISIBLE, 10, 10, 60, 24, dialog,
                             reinterpret_cast<HMENU>(intptr_t(kYesId)), nullptr, nullptr);
   MSG m;

@@ -28,8 +28,8 @@ protected:
     wc.hbrBackground = reinterpret_cast<HBRUSH>(uintptr_t(COLOR_WINDOW + 1));
     wc.lpszClassName = "ReferenceTestWnd";
     RegisterClass(wc);
-    Window = CreateWindowEx(0, "ReferenceTestWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr,
-                            nullptr, nullptr, nullptr);
+    Window = CreateWindowEx(0, "ReferenceTestWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr, nullptr,
+                            nullptr);
     PumpMessages();
   }
   void TearDown() override {

@@ -43,10 +43,9 @@ protected:
     wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
     wc.lpszClassName = "SupportBlue";
     RegisterClass(wc);
-    Top = CreateWindowEx(0, "SupportRed", "", WS_POPUP | WS_VISIBLE, 100, 50, 40, 30, nullptr,
-                         nullptr, nullptr, nullptr);
-    Inner = CreateWindowEx(0, "SupportBlue", "", WS_CHILD | WS_VISIBLE, 10, 10, 8, 6, Top, nullptr,
-                           nullptr, nullptr);
+    Top =
+        CreateWindowEx(0, "SupportRed", "", WS_POPUP | WS_VISIBLE, 100, 50, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    Inner = CreateWindowEx(0, "SupportBlue", "", WS_CHILD | WS_VISIBLE, 10, 10, 8, 6, Top, nullptr, nullptr, nullptr);
   }
 };
 
@@ -139,8 +138,7 @@ TEST(Pixels, MemoryDCsBitmapsAndAreas) {
   SetPixel(a.GetHandle(), 5, 3, RGB(0, 0, 0));
   EXPECT_EQ(a.GetPixelColor(1, 2), RGB(0, 128, 0));
   EXPECT_EQ(BitmapPixel(a.GetBitmap(), 1, 2), 0x008000u);
-  EXPECT_EQ(BitmapPixels(a.GetBitmap(), RECT{0, 2, 3, 3}),
-            (std::vector<uint32_t>{0xFFFFFF, 0x008000, 0xFFFFFF}));
+  EXPECT_EQ(BitmapPixels(a.GetBitmap(), RECT{0, 2, 3, 3}), (std::vector<uint32_t>{0xFFFFFF, 0x008000, 0xFFFFFF}));
   EXPECT_EQ(DifferentPixels(a.GetBitmap(), b.GetBitmap()), 2);
   EXPECT_EQ(PixelsOtherThan(a.GetBitmap(), RGB(255, 255, 255)), 2);
   a.Clear();
@@ -185,13 +183,12 @@ TEST(TempFolders, AFolderOfItsOwnGoesWithEverythingInIt) {
 // ==== Expecting an exception with its message =======================================================
 TEST(ExpectRaises, TheTypeAndTheMessageBothCount) {
   auto raise = [] { throw EConvertError("'x' is not a valid integer value"); };
-  EXPECT_TRUE(RaisesWithMessage<EConvertError>(raise, "EConvertError",
-                                               "'x' is not a valid integer value", TMessageMatch::Whole));
-  EXPECT_TRUE(RaisesWithMessage<Exception>(raise, "Exception", "'x' is not a valid integer value",
-                                           TMessageMatch::Whole))
+  EXPECT_TRUE(RaisesWithMessage<EConvertError>(raise, "EConvertError", "'x' is not a valid integer value",
+                                               TMessageMatch::Whole));
+  EXPECT_TRUE(
+      RaisesWithMessage<Exception>(raise, "Exception", "'x' is not a valid integer value", TMessageMatch::Whole))
       << "a derived class is what a catch would take";
-  EXPECT_TRUE(RaisesWithMessage<EConvertError>(raise, "EConvertError", "not a valid",
-                                               TMessageMatch::Part));
+  EXPECT_TRUE(RaisesWithMessage<EConvertError>(raise, "EConvertError", "not a valid", TMessageMatch::Part));
 
   ::testing::AssertionResult other = RaisesWithMessage<EConvertError>(
       raise, "EConvertError", "'y' is not a valid integer value", TMessageMatch::Whole);
@@ -201,12 +198,11 @@ TEST(ExpectRaises, TheTypeAndTheMessageBothCount) {
       RaisesWithMessage<EInvalidOperation>(raise, "EInvalidOperation", "", TMessageMatch::Part);
   EXPECT_FALSE(wrongType);
   EXPECT_NE(String(wrongType.message()).find("raised EConvertError"), String::npos);
-  ::testing::AssertionResult none =
-      RaisesWithMessage<EConvertError>([] {}, "EConvertError", "", TMessageMatch::Part);
+  ::testing::AssertionResult none = RaisesWithMessage<EConvertError>([] {}, "EConvertError", "", TMessageMatch::Part);
   EXPECT_FALSE(none);
   EXPECT_NE(String(none.message()).find("nothing was raised"), String::npos);
-  EXPECT_FALSE(RaisesWithMessage<EConvertError>([] { throw std::runtime_error("plain"); },
-                                                "EConvertError", "plain", TMessageMatch::Part));
+  EXPECT_FALSE(RaisesWithMessage<EConvertError>([] { throw std::runtime_error("plain"); }, "EConvertError", "plain",
+                                                TMessageMatch::Part));
   EXPECT_RAISES(raise(), EConvertError, "'x' is not a valid integer value");
   EXPECT_RAISES_CONTAINING(raise(), EConvertError, "valid integer");
 }

@@ -69,8 +69,8 @@ namespace {
 // An action whose change report a test can give.
 class TReportingAction : public TAction {
 public:
-  using TAction::TAction;
   using TAction::Change;
+  using TAction::TAction;
 };
 }  // namespace
 
@@ -105,8 +105,8 @@ TEST_F(ActionLinksTest, LinkedPropertiesFollowAndOwnValuesStay) {
   EXPECT_EQ(Button->GetCaption(), "保存");
   EXPECT_EQ(Button->GetHint(), "Save the order");
   EXPECT_EQ(Button->GetHelpContext(), 12);
-  EXPECT_TRUE(link->IsCaptionLinked() && link->IsHintLinked() && link->IsEnabledLinked() &&
-              link->IsVisibleLinked() && link->IsHelpContextLinked() && link->IsOnExecuteLinked());
+  EXPECT_TRUE(link->IsCaptionLinked() && link->IsHintLinked() && link->IsEnabledLinked() && link->IsVisibleLinked() &&
+              link->IsHelpContextLinked() && link->IsOnExecuteLinked());
 
   Button->SetHint("Only this button");  // given its own value: no longer linked
   EXPECT_FALSE(link->IsHintLinked());
@@ -213,7 +213,6 @@ TEST_F(ActionLinksTest, AnActionWithoutAHandlerReachesTheFocusedControlItHandles
   EXPECT_EQ(Log, std::vector<String>{"handler"});
   EXPECT_EQ(edit->GetText(), "again");
 }
-
 
 // The standard edit actions work on the focused edit control, enabled by what it holds; one bound
 // to an edit control leaves the others alone.

@@ -94,8 +94,7 @@ TEST_F(ButtonsTest, FlatButtonShowsItsEdgeOnlyWhileTheMouseIsOver) {
   TSpeedButton* s = Speed(10);
   s->SetFlat(true);
   ShowForm();
-  const uint32_t face = ColorPixel(clBtnFace), light = ColorPixel(clBtnHighlight),
-                 dark = ColorPixel(clBtnShadow);
+  const uint32_t face = ColorPixel(clBtnFace), light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow);
   EXPECT_EQ(ControlPixel(s, 0, 0), face);
   TPoint p = s->ClientToScreen({5, 5});
   InjectMouse(p.X, p.Y, TMouseAction::Move);
@@ -144,7 +143,7 @@ TEST_F(ButtonsTest, SpeedButtonPaintsTheGlyphOfItsState) {
   Strip(strip, {clRed, clLime, clBlue, clYellow});
   s->SetGlyph(&strip);
   ShowForm();
-  EXPECT_EQ(ControlPixel(s, 11, 11), 0xFF0000u);  // centred: 8 .. 15
+  EXPECT_EQ(ControlPixel(s, 11, 11), 0xFF0000u);             // centred: 8 .. 15
   EXPECT_EQ(ControlPixel(s, 8, 15), ColorPixel(clBtnFace));  // the transparent corner
   s->SetDown(true);
   EXPECT_EQ(ControlPixel(s, 12, 12), 0xFFFF00u);  // exclusive, moved one pixel
@@ -162,11 +161,16 @@ TEST_F(ButtonsTest, KindsGiveCaptionModalResultDefaultCancelAndGlyph) {
     bool Default, Cancel;
   };
   const Case cases[] = {
-      {bkOK, "OK", mrOk, true, false},         {bkCancel, "Cancel", mrCancel, false, true},
-      {bkHelp, "&Help", mrNone, false, false},  {bkYes, "&Yes", mrYes, true, false},
-      {bkNo, "&No", mrNo, false, true},         {bkClose, "&Close", mrNone, false, false},
-      {bkAbort, "Abort", mrAbort, false, false}, {bkRetry, "&Retry", mrRetry, false, false},
-      {bkIgnore, "&Ignore", mrIgnore, false, false}, {bkAll, "&All", mrAll, false, false},
+      {bkOK, "OK", mrOk, true, false},
+      {bkCancel, "Cancel", mrCancel, false, true},
+      {bkHelp, "&Help", mrNone, false, false},
+      {bkYes, "&Yes", mrYes, true, false},
+      {bkNo, "&No", mrNo, false, true},
+      {bkClose, "&Close", mrNone, false, false},
+      {bkAbort, "Abort", mrAbort, false, false},
+      {bkRetry, "&Retry", mrRetry, false, false},
+      {bkIgnore, "&Ignore", mrIgnore, false, false},
+      {bkAll, "&All", mrAll, false, false},
   };
   for (const Case& c : cases) {
     TBitBtn b(Form);

@@ -94,16 +94,13 @@ TEST_F(ToolBarTest, DisabledAndHiddenButtonsDoNotClickAndHiddenOnesGiveUpTheirPl
 TEST_F(ToolBarTest, CheckButtonsAndGroups) {
   struct Case {
     bool Grouped, AllowAllUp;
-    std::vector<int> Clicks;      // button indexes clicked in turn
-    std::vector<bool> Down;       // Down of the three buttons afterwards
+    std::vector<int> Clicks;  // button indexes clicked in turn
+    std::vector<bool> Down;   // Down of the three buttons afterwards
   };
   const Case cases[] = {
-      {false, false, {0}, {true, false, false}},
-      {false, false, {0, 0}, {false, false, false}},
-      {false, false, {0, 1}, {true, true, false}},
-      {true, false, {0, 1}, {false, true, false}},
-      {true, false, {1, 1}, {false, true, false}},
-      {true, true, {1, 1}, {false, false, false}},
+      {false, false, {0}, {true, false, false}},   {false, false, {0, 0}, {false, false, false}},
+      {false, false, {0, 1}, {true, true, false}}, {true, false, {0, 1}, {false, true, false}},
+      {true, false, {1, 1}, {false, true, false}}, {true, true, {1, 1}, {false, false, false}},
       {true, true, {2, 0}, {true, false, false}},
   };
   for (const Case& k : cases) {
@@ -118,7 +115,8 @@ TEST_F(ToolBarTest, CheckButtonsAndGroups) {
     Pump();
     for (int i : k.Clicks) Click(buttons[size_t(i)], 5, 5);
     for (size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(buttons[i]->GetDown(), k.Down[i]) << "grouped " << k.Grouped << " all-up " << k.AllowAllUp << " button " << i;
+      EXPECT_EQ(buttons[i]->GetDown(), k.Down[i])
+          << "grouped " << k.Grouped << " all-up " << k.AllowAllUp << " button " << i;
       EXPECT_EQ(Send(TB_ISBUTTONCHECKED, i) != 0, k.Down[i]);
     }
   }
@@ -351,7 +349,10 @@ TEST_F(ToolBarTest, AFormBlockedByAModalFormLightsAndClicksNoButton) {
   TForm* dialog = TForm::CreateNew(App.get());
   dialog->SetCaption("Order");
   dialog->SetBounds(200, 200, 240, 160);
-  struct Seen { LRESULT Hot; uint32_t Look; };
+  struct Seen {
+    LRESULT Hot;
+    uint32_t Look;
+  };
   std::vector<Seen> seen;
   std::vector<TPoint> moved;
   bool answered = false;
@@ -477,9 +478,17 @@ TEST_F(ComCtrlsTest, ProgressBarKeepsItsPositionInRangeAndSteps) {
       {[&] { bar->StepBy(55); }, 95},
       {[&] { bar->StepIt(); }, 5},  // past the end it starts over, keeping the overshoot
       {[&] { bar->SetPosition(500); }, 100},
-      {[&] { bar->SetMin(20); bar->SetPosition(0); }, 20},
+      {[&] {
+         bar->SetMin(20);
+         bar->SetPosition(0);
+       },
+       20},
       {[&] { bar->SetMax(50); }, 20},
-      {[&] { bar->SetPosition(45); bar->SetMax(40); }, 40},
+      {[&] {
+         bar->SetPosition(45);
+         bar->SetMax(40);
+       },
+       40},
   };
   for (const Step& s : steps) {
     s.Do();
@@ -503,7 +512,8 @@ TEST_F(ComCtrlsTest, UpDownShowsItsPositionInTheAssociateAndStepsByClicks) {
   EXPECT_EQ(buddy->GetText(), "3");
   EXPECT_EQ(ud->GetLeft() + ud->GetWidth(), 90);  // docked inside the associate's right edge
   std::vector<String> log;
-  ud->SetOnClick(TUDClickEvent::FromFunction([&](TObject*, TUDBtnType b) { log.push_back(b == btNext ? "next" : "prev"); }));
+  ud->SetOnClick(
+      TUDClickEvent::FromFunction([&](TObject*, TUDBtnType b) { log.push_back(b == btNext ? "next" : "prev"); }));
   bool allow = true;
   ud->SetOnChangingEx(TUDChangingEventEx::FromFunction([&](TObject*, bool& a, SmallInt v, TUpDownDirection d) {
     log.push_back("to " + std::to_string(v) + (d == updUp ? " up" : " down"));

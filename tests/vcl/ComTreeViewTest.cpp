@@ -93,7 +93,9 @@ TEST_F(TreeViewTest, AddingCallsPlaceNodesAndTheWindowFollows) {
     Items->Insert(b1, "B0");
     Items->AddChild(b1, "B1a");
     EXPECT_EQ(Shape(Items->GetFirstNode()), "A(A1,A2),B(B0,B1(B1a)),C");
-    if (window) { EXPECT_EQ(WindowShape(), Shape(Items->GetFirstNode())); }
+    if (window) {
+      EXPECT_EQ(WindowShape(), Shape(Items->GetFirstNode()));
+    }
     EXPECT_EQ(Items->GetCount(), 8);
     EXPECT_EQ(b1->GetData(), this);
     EXPECT_EQ(a2->GetParent(), a);
@@ -116,12 +118,9 @@ TEST_F(TreeViewTest, NavigationLevelsAndAbsoluteIndexes) {
     const char *Next, *Prev, *NextSibling, *PrevSibling, *Parent, *FirstChild;
   };
   const Row rows[] = {
-      {"A", 0, 0, 0, "A1", "", "B", "", "", "A1"},
-      {"A1", 1, 0, 1, "B", "A", "", "", "A", ""},
-      {"B", 0, 1, 2, "B1", "A1", "C", "A", "", "B1"},
-      {"B1", 1, 0, 3, "B1a", "B", "", "", "B", "B1a"},
-      {"B1a", 2, 0, 4, "C", "B1", "", "", "B1", ""},
-      {"C", 0, 2, 5, "", "B1a", "", "B", "", ""},
+      {"A", 0, 0, 0, "A1", "", "B", "", "", "A1"},    {"A1", 1, 0, 1, "B", "A", "", "", "A", ""},
+      {"B", 0, 1, 2, "B1", "A1", "C", "A", "", "B1"}, {"B1", 1, 0, 3, "B1a", "B", "", "", "B", "B1a"},
+      {"B1a", 2, 0, 4, "C", "B1", "", "", "B1", ""},  {"C", 0, 2, 5, "", "B1a", "", "B", "", ""},
   };
   auto text = [](TTreeNode* n) { return n ? n->GetText() : String(); };
   for (const Row& r : rows) {
@@ -165,14 +164,10 @@ TEST_F(TreeViewTest, MoveToEveryModeKeepsChildrenAndTheWindowInStep) {
     const char* Shape;
   };
   const Case cases[] = {
-      {"A", "C", naAdd, "B(B1),C,A(A1)"},
-      {"C", "A", naAddFirst, "C,A(A1),B(B1)"},
-      {"A", "B", naAddChild, "B(B1,A(A1)),C"},
-      {"C", "B", naAddChildFirst, "A(A1),B(C,B1)"},
-      {"C", "A", naInsert, "C,A(A1),B(B1)"},
-      {"B1", "A1", naInsert, "A(B1,A1),B,C"},
-      {"A1", "", naAdd, "A,B(B1),C,A1"},
-      {"B", "", naAddChild, "A(A1),C,B(B1)"},
+      {"A", "C", naAdd, "B(B1),C,A(A1)"},      {"C", "A", naAddFirst, "C,A(A1),B(B1)"},
+      {"A", "B", naAddChild, "B(B1,A(A1)),C"}, {"C", "B", naAddChildFirst, "A(A1),B(C,B1)"},
+      {"C", "A", naInsert, "C,A(A1),B(B1)"},   {"B1", "A1", naInsert, "A(B1,A1),B,C"},
+      {"A1", "", naAdd, "A,B(B1),C,A1"},       {"B", "", naAddChild, "A(A1),C,B(B1)"},
   };
   Show();
   for (const Case& k : cases) {

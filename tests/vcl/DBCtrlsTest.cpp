@@ -14,13 +14,13 @@
 
 class DBCtrlsTest : public VclTest {
 protected:
-  TOrdersDatabase Orders{TOrdersDatabase::Statements(
-      {"CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(6), "
-       "qty INTEGER, sent DATETIME, settled YESNO, unit VARCHAR(10), note MEMO)",
-       "INSERT INTO lines (code, qty, sent, settled, unit, note) VALUES "
-       "('A1', 10, '2024-03-05 00:00:00', 1, 'pcs', 'first note'), "
-       "('B2', 20, '2024-04-06 00:00:00', 0, 'kg', 'second note'), "
-       "('C3', 30, '2024-05-07 00:00:00', NULL, 'm', 'third note')"})};
+  TOrdersDatabase Orders{
+      TOrdersDatabase::Statements({"CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(6), "
+                                   "qty INTEGER, sent DATETIME, settled YESNO, unit VARCHAR(10), note MEMO)",
+                                   "INSERT INTO lines (code, qty, sent, settled, unit, note) VALUES "
+                                   "('A1', 10, '2024-03-05 00:00:00', 1, 'pcs', 'first note'), "
+                                   "('B2', 20, '2024-04-06 00:00:00', 0, 'kg', 'second note'), "
+                                   "('C3', 30, '2024-05-07 00:00:00', NULL, 'm', 'third note')"})};
   TADOQuery* Query = nullptr;
   TDataSource* Source = nullptr;
   TForm* Form = nullptr;
@@ -42,7 +42,8 @@ protected:
     delete Form;
     VclTest::TearDown();
   }
-  template <class T> T* Place(const String& field, int top, int width = 120) {
+  template <class T>
+  T* Place(const String& field, int top, int width = 120) {
     T* c = new T(Form);
     c->SetBounds(10, top, width, 21);
     c->SetParent(Form);
@@ -249,7 +250,10 @@ TEST_F(DBCtrlsTest, CheckBoxOverAStringFieldUsesTheValueLists) {
   c->SetValueChecked("kg;kilo");
   c->SetValueUnchecked("pcs");
   Show();
-  struct Case { int record; TCheckBoxState state; } cases[] = {{1, cbUnchecked}, {2, cbChecked}, {3, cbGrayed}};
+  struct Case {
+    int record;
+    TCheckBoxState state;
+  } cases[] = {{1, cbUnchecked}, {2, cbChecked}, {3, cbGrayed}};
   for (const Case& k : cases) {
     Query->SetRecNo(k.record);
     EXPECT_EQ(c->GetState(), k.state) << k.record;
@@ -321,13 +325,27 @@ protected:
 TEST_F(DBNavigatorTest, ButtonsAreEnabledForTheDataSetsState) {
   ShowNavigator();
   //                          F P N L I D E P C R
-  struct Case { const char* what; std::function<void()> act; const char* enabled; } cases[] = {
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    const char* enabled;
+  } cases[] = {
       {"first record", [] {}, "0011111001"},
       {"middle record", [this] { Query->Next(); }, "1111111001"},
       {"last record", [this] { Query->Last(); }, "1100111001"},
       {"editing", [this] { Query->Edit(); }, "1100110110"},
-      {"inserting", [this] { Query->Cancel(); Query->Insert(); }, "1111110110"},
-      {"closed", [this] { Query->Cancel(); Query->Close(); }, "0000000000"},
+      {"inserting",
+       [this] {
+         Query->Cancel();
+         Query->Insert();
+       },
+       "1111110110"},
+      {"closed",
+       [this] {
+         Query->Cancel();
+         Query->Close();
+       },
+       "0000000000"},
   };
   for (const Case& k : cases) {
     k.act();
@@ -371,7 +389,10 @@ TEST_F(DBNavigatorTest, InsertThroughTheNavigatorAndAnEditPosts) {
 
 TEST_F(DBNavigatorTest, DeleteAsksFirstAndACancelledAnswerKeepsTheRecord) {
   ShowNavigator();
-  struct Case { int answer; const char* remaining; } cases[] = {{IDCANCEL, "3"}, {IDOK, "2"}};
+  struct Case {
+    int answer;
+    const char* remaining;
+  } cases[] = {{IDCANCEL, "3"}, {IDOK, "2"}};
   for (const Case& k : cases) {
     Boxes.clear();
     MessageBoxProc = k.answer == IDOK ? &VclTest::RecordBox : &CancelBox;

@@ -14,9 +14,9 @@
 
 class DBGridTest : public VclTest {
 protected:
-  TOrdersDatabase Orders{TOrdersDatabase::Statements(
-      {"CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), "
-       "name VARCHAR(30), qty INTEGER)"})};
+  TOrdersDatabase Orders{
+      TOrdersDatabase::Statements({"CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), "
+                                   "name VARCHAR(30), qty INTEGER)"})};
   TADOConnection* Conn = Orders.GetConnection();
   TADOQuery* Query = nullptr;
   TDataSource* Source = nullptr;
@@ -84,12 +84,14 @@ TEST_F(DBGridTest, KeysBrowseTheRecordsAndTheScrollBarFollows) {
     int Modifier, Key;
     Integer RecNo;
   };
-  const std::vector<Step> steps = {{0, VK_DOWN, 2},          {0, VK_DOWN, 3},          {0, VK_UP, 2},
-                                   {0, VK_NEXT, 2 + page},   {0, VK_PRIOR, 2},         {VK_CONTROL, VK_END, 30},
-                                   {0, VK_NEXT, 30},         {VK_CONTROL, VK_HOME, 1}, {0, VK_UP, 1}};
+  const std::vector<Step> steps = {{0, VK_DOWN, 2},        {0, VK_DOWN, 3},          {0, VK_UP, 2},
+                                   {0, VK_NEXT, 2 + page}, {0, VK_PRIOR, 2},         {VK_CONTROL, VK_END, 30},
+                                   {0, VK_NEXT, 30},       {VK_CONTROL, VK_HOME, 1}, {0, VK_UP, 1}};
   for (size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].Modifier) KeyWith(steps[i].Modifier, steps[i].Key);
-    else Key(steps[i].Key);
+    if (steps[i].Modifier)
+      KeyWith(steps[i].Modifier, steps[i].Key);
+    else
+      Key(steps[i].Key);
     EXPECT_EQ(Query->GetRecNo(), steps[i].RecNo) << "step " << i;
     EXPECT_EQ(Grid->GetRow(), 1 + Grid->GetDataLink()->GetActiveRecord()) << "step " << i;
     EXPECT_EQ(VertPos(), steps[i].RecNo - 1) << "step " << i;
@@ -441,7 +443,8 @@ TEST_F(DBGridTest, ColumnsWithoutAFontOfTheirOwnWriteInTheGridsFont) {
     for (Integer y = cell.Top; y < cell.Bottom; ++y)
       for (Integer x = cell.Left; x < std::min(cell.Right, cell.Left + 30); ++x) {
         uint32_t p = ControlPixel(Grid, x, y);
-        if (near(p >> 16, colour >> 16) && near((p >> 8) & 0xFF, (colour >> 8) & 0xFF) && near(p & 0xFF, colour & 0xFF)) ++n;
+        if (near(p >> 16, colour >> 16) && near((p >> 8) & 0xFF, (colour >> 8) & 0xFF) && near(p & 0xFF, colour & 0xFF))
+          ++n;
       }
     return n;
   };
@@ -489,8 +492,8 @@ TEST_F(DBGridTest, ACellsOwnDrawingLeavesTheNextCellsInTheGridsFontAndColours) {
   other.SetSize(14);
   other.SetStyle({fsBold});
   std::function<void(TCanvas*)> change = [](TCanvas*) {};
-  Grid->SetOnDrawColumnCell(TDrawColumnCellEvent::FromFunction(
-      [&](TObject*, const TRect& rect, Integer, TColumn* column, TGridDrawState) {
+  Grid->SetOnDrawColumnCell(
+      TDrawColumnCellEvent::FromFunction([&](TObject*, const TRect& rect, Integer, TColumn* column, TGridDrawState) {
         if (column->GetField()->GetAsString() != "C2") return;
         TCanvas* canvas = Grid->GetCanvas();
         change(canvas);
@@ -520,9 +523,17 @@ TEST_F(DBGridTest, ACellsOwnDrawingLeavesTheNextCellsInTheGridsFontAndColours) {
     std::function<void(TCanvas*)> Change;
   };
   const Case cases[] = {
-      {"the font's style and colour", [](TCanvas* c) { c->GetFont()->SetStyle({fsBold, fsItalic}); c->GetFont()->SetColor(clRed); }},
+      {"the font's style and colour",
+       [](TCanvas* c) {
+         c->GetFont()->SetStyle({fsBold, fsItalic});
+         c->GetFont()->SetColor(clRed);
+       }},
       {"another font assigned", [&](TCanvas* c) { c->GetFont()->Assign(&other); }},
-      {"the brush's colour", [](TCanvas* c) { c->GetBrush()->SetColor(clYellow); c->GetFont()->SetColor(clBlue); }},
+      {"the brush's colour",
+       [](TCanvas* c) {
+         c->GetBrush()->SetColor(clYellow);
+         c->GetFont()->SetColor(clBlue);
+       }},
       {"a font and text colour put on the handle",
        [&](TCanvas* c) {
          SelectObject(c->GetHandle(), other.GetHandle());
@@ -544,8 +555,10 @@ TEST_F(DBGridTest, TitleAndCellClicksNameTheirColumn) {
   Open("SELECT * FROM lines ORDER BY id");
   ShowGrid();
   std::vector<String> log;
-  Grid->SetOnTitleClick(TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("title " + c->GetFieldName()); }));
-  Grid->SetOnCellClick(TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("cell " + c->GetFieldName()); }));
+  Grid->SetOnTitleClick(
+      TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("title " + c->GetFieldName()); }));
+  Grid->SetOnCellClick(
+      TDBGridClickEvent::FromFunction([&](TColumn* c) { log.push_back("cell " + c->GetFieldName()); }));
   int dbl = 0;
   Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++dbl; }));
   ClickCell(2, 0);
@@ -611,8 +624,9 @@ TEST_F(DBGridTest, ADescriptionLikeTheApplicationsReads) {
 // read computes the calculated field once, so OnCalcFields counts the records the grid touched.
 TEST_F(DBGridTest, AHundredThousandRowsScrollToTheEndWithoutWalkingTheDataSet) {
   Conn->Execute("CREATE TABLE big (n INTEGER, name VARCHAR(20))");
-  Conn->Execute("INSERT INTO big (n, name) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                "WHERE x < 100000) SELECT x, 'Row ' || x FROM c");
+  Conn->Execute(
+      "INSERT INTO big (n, name) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+      "WHERE x < 100000) SELECT x, 'Row ' || x FROM c");
   Query = Orders.Query("SELECT n, name FROM big ORDER BY n");
   for (const char* name : {"n", "name"}) {
     TField* f = String(name) == "n" ? static_cast<TField*>(new TIntegerField(Query)) : new TStringField(Query);

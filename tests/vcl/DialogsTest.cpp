@@ -86,18 +86,16 @@ protected:
 // ==== Message boxes ====================================================================================
 
 TEST_F(DialogsTest, EveryButtonOfEverySetAnswersItsResultByClick) {
-  const std::vector<std::pair<UINT, std::vector<int>>> sets = {
-      {MB_OK, {IDOK}},
-      {MB_OKCANCEL, {IDOK, IDCANCEL}},
-      {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
-      {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
-      {MB_YESNO, {IDYES, IDNO}},
-      {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}}};
+  const std::vector<std::pair<UINT, std::vector<int>>> sets = {{MB_OK, {IDOK}},
+                                                               {MB_OKCANCEL, {IDOK, IDCANCEL}},
+                                                               {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}},
+                                                               {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}},
+                                                               {MB_YESNO, {IDYES, IDNO}},
+                                                               {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}}};
   for (const auto& [set, results] : sets)
     for (int result : results) {
       Script->ClickMessageBox(result);
-      EXPECT_EQ(MessageBox(nullptr, "Save the order?", "Orders", set | MB_ICONQUESTION), result)
-          << "set " << set;
+      EXPECT_EQ(MessageBox(nullptr, "Save the order?", "Orders", set | MB_ICONQUESTION), result) << "set " << set;
     }
   ASSERT_EQ(Script->GetBoxes().size(), 13u);
   EXPECT_EQ(Script->GetBoxes()[0].Text, "Save the order?");
@@ -150,9 +148,7 @@ TEST_F(DialogsTest, EscDoesNothingWithoutCancelAndTabMovesTheActiveButton) {
 // button takes Enter while it has the focus, and with the focus back in an edit the default
 // button takes it again.
 TEST_F(DialogsTest, AFocusedButtonTakesEnterOnlyWhileItHasTheFocus) {
-  auto isDefault = [](HWND button) {
-    return (GetWindowLongPtr(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-  };
+  auto isDefault = [](HWND button) { return (GetWindowLongPtr(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; };
   Script->Answer([&](HWND box) {
     EXPECT_TRUE(isDefault(GetDlgItem(box, IDYES)));
     EXPECT_FALSE(isDefault(GetDlgItem(box, IDNO)));
@@ -288,8 +284,10 @@ TEST_F(DialogsTest, MessageDlgCaptionsPerTypeAndLanguage) {
     const char* English;
     const char* Chinese;
   };
-  const Case cases[] = {{mtWarning, "Warning", "警告"}, {mtError, "Error", "错误"},
-                        {mtInformation, "Information", "信息"}, {mtConfirmation, "Confirm", "确认"},
+  const Case cases[] = {{mtWarning, "Warning", "警告"},
+                        {mtError, "Error", "错误"},
+                        {mtInformation, "Information", "信息"},
+                        {mtConfirmation, "Confirm", "确认"},
                         {mtCustom, "Velmora", "Velmora"}};
   for (bool chinese : {false, true}) {
     Speak(chinese);
@@ -334,10 +332,13 @@ TEST_F(DialogsTest, ShowMessageShowsTheTextUnderTheApplicationsTitle) {
   String caption, text;
   Script->Answer([&](HWND dlg) {
     caption = GetWindowText(dlg);
-    EnumChildWindows(dlg, [](HWND child, LPARAM found) {
-      if (GetClassName(child) == "TStaticText") *reinterpret_cast<String*>(found) = GetWindowText(child);
-      return TRUE;
-    }, LPARAM(&text));
+    EnumChildWindows(
+        dlg,
+        [](HWND child, LPARAM found) {
+          if (GetClassName(child) == "TStaticText") *reinterpret_cast<String*>(found) = GetWindowText(child);
+          return TRUE;
+        },
+        LPARAM(&text));
     InjectKeyPress(VK_RETURN);
   });
   ShowMessageFmt("Saved %d orders", {3});
@@ -746,7 +747,8 @@ TEST_F(DialogsTest, TheDesktopsLanguageNotItsDateFormatsDecidesWhatTheyRead) {
       InjectKeyPress(VK_ESCAPE);
     });
     MessageBox(nullptr,
-               chinese ? "订单已修改。\n要在关闭前保存修改吗?" : "The order has changed.\nDo you want to save the changes before closing?",
+               chinese ? "订单已修改。\n要在关闭前保存修改吗?"
+                       : "The order has changed.\nDo you want to save the changes before closing?",
                chinese ? "加工单输入" : "Order entry", MB_YESNOCANCEL | MB_ICONQUESTION);
     EXPECT_EQ(buttons, c.Buttons);
     String caption;
@@ -768,7 +770,8 @@ TEST_F(DialogsTest, Screenshots) {
       InjectKeyPress(VK_ESCAPE);
     });
     MessageBox(nullptr,
-               chinese ? "订单已修改。\n要在关闭前保存修改吗?" : "The order has changed.\nDo you want to save the changes before closing?",
+               chinese ? "订单已修改。\n要在关闭前保存修改吗?"
+                       : "The order has changed.\nDo you want to save the changes before closing?",
                chinese ? "加工单输入" : "Order entry", MB_YESNOCANCEL | MB_ICONQUESTION);
   }
   Speak(false);

@@ -284,7 +284,7 @@ TEST_F(DockingTest, UndockingFreesTheSheetAndOnUnDockMayKeepTheControl) {
 
 TEST_F(DockingTest, DroppedWhereNoSiteTakesItTheControlFloatsInAFormOfItsOwn) {
   int ownedBefore = App->GetComponentCount();  // floating forms belong to the application
-  TPoint empty = At(Form, 40, 200);  // the form itself is no dock site
+  TPoint empty = At(Form, 40, 200);            // the form itself is no dock site
   DragTo(Form->Tool, empty);
   auto* floating = dynamic_cast<TCustomDockForm*>(Form->Tool->GetHostDockSite());
   ASSERT_NE(floating, nullptr);

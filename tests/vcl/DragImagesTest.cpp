@@ -65,8 +65,8 @@ protected:
     Target->ControlStyle << csDisplayDragImage;
     Target->SetOnDragOver(TDragOverEvent::FromFunction(
         [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
-    Target->SetOnDragDrop(TDragDropEvent::FromFunction(
-        [this](TObject*, TObject*, Integer X, Integer Y) { Log.push_back("drop"); }));
+    Target->SetOnDragDrop(
+        TDragDropEvent::FromFunction([this](TObject*, TObject*, Integer X, Integer Y) { Log.push_back("drop"); }));
     Form->Show();
     Pump();
   }

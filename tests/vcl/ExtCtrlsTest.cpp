@@ -20,16 +20,15 @@ TEST_F(ExtCtrlsTest, PanelPaintsOuterBevelBorderAndInnerBevel) {
   p->SetBevelInner(bvLowered);
   p->SetParent(Form);
   ShowForm();
-  const uint32_t light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow),
-                 face = ColorPixel(clBtnFace);
+  const uint32_t light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow), face = ColorPixel(clBtnFace);
   struct Case {
     int X, Y;
     uint32_t Expected;
   };
-  for (Case c : {Case{0, 0, light}, Case{1, 1, light}, Case{98, 0, light}, Case{99, 0, dark},
-                 Case{99, 49, dark}, Case{98, 48, dark}, Case{0, 49, dark},  // outer raised
-                 Case{2, 2, face}, Case{4, 20, face},                        // the border
-                 Case{5, 5, dark}, Case{6, 6, dark}, Case{94, 44, light},    // inner lowered
+  for (Case c : {Case{0, 0, light}, Case{1, 1, light}, Case{98, 0, light}, Case{99, 0, dark}, Case{99, 49, dark},
+                 Case{98, 48, dark}, Case{0, 49, dark},                    // outer raised
+                 Case{2, 2, face}, Case{4, 20, face},                      // the border
+                 Case{5, 5, dark}, Case{6, 6, dark}, Case{94, 44, light},  // inner lowered
                  Case{50, 8, face}})
     EXPECT_EQ(ControlPixel(p, c.X, c.Y), c.Expected) << c.X << "," << c.Y;
 }
@@ -67,8 +66,7 @@ TEST_F(ExtCtrlsTest, PanelRefusesBadBevelWidthAndBorderStyle) {
 // ---- bevels and shapes ----
 
 TEST_F(ExtCtrlsTest, BevelShapesDrawTheirLinesInShadowAndHighlight) {
-  const uint32_t light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow),
-                 face = ColorPixel(clBtnFace);
+  const uint32_t light = ColorPixel(clBtnHighlight), dark = ColorPixel(clBtnShadow), face = ColorPixel(clBtnFace);
   struct Case {
     TBevelShape Shape;
     TBevelStyle Style;
@@ -76,16 +74,16 @@ TEST_F(ExtCtrlsTest, BevelShapesDrawTheirLinesInShadowAndHighlight) {
     uint32_t Expected;
   };
   const Case cases[] = {
-      {bsTopLine, bsLowered, 10, 0, dark},     {bsTopLine, bsLowered, 10, 1, light},
-      {bsTopLine, bsRaised, 10, 0, light},     {bsTopLine, bsRaised, 10, 1, dark},
-      {bsTopLine, bsLowered, 10, 5, face},     {bsBottomLine, bsLowered, 10, 38, dark},
+      {bsTopLine, bsLowered, 10, 0, dark},      {bsTopLine, bsLowered, 10, 1, light},
+      {bsTopLine, bsRaised, 10, 0, light},      {bsTopLine, bsRaised, 10, 1, dark},
+      {bsTopLine, bsLowered, 10, 5, face},      {bsBottomLine, bsLowered, 10, 38, dark},
       {bsBottomLine, bsLowered, 10, 39, light}, {bsLeftLine, bsLowered, 0, 20, dark},
-      {bsLeftLine, bsLowered, 1, 20, light},   {bsRightLine, bsLowered, 58, 20, dark},
-      {bsRightLine, bsLowered, 59, 20, light}, {bsBox, bsLowered, 0, 0, dark},
-      {bsBox, bsLowered, 59, 0, light},        {bsBox, bsLowered, 59, 39, light},
-      {bsBox, bsLowered, 30, 20, face},        {bsFrame, bsLowered, 0, 0, dark},
-      {bsFrame, bsLowered, 1, 1, light},       {bsFrame, bsLowered, 58, 38, dark},
-      {bsFrame, bsLowered, 59, 39, light},     {bsSpacer, bsLowered, 0, 0, face},
+      {bsLeftLine, bsLowered, 1, 20, light},    {bsRightLine, bsLowered, 58, 20, dark},
+      {bsRightLine, bsLowered, 59, 20, light},  {bsBox, bsLowered, 0, 0, dark},
+      {bsBox, bsLowered, 59, 0, light},         {bsBox, bsLowered, 59, 39, light},
+      {bsBox, bsLowered, 30, 20, face},         {bsFrame, bsLowered, 0, 0, dark},
+      {bsFrame, bsLowered, 1, 1, light},        {bsFrame, bsLowered, 58, 38, dark},
+      {bsFrame, bsLowered, 59, 39, light},      {bsSpacer, bsLowered, 0, 0, face},
   };
   auto* bevel = new TBevel(Form);
   bevel->SetBounds(20, 20, 60, 40);
@@ -94,7 +92,8 @@ TEST_F(ExtCtrlsTest, BevelShapesDrawTheirLinesInShadowAndHighlight) {
   for (const Case& c : cases) {
     bevel->SetShape(c.Shape);
     bevel->SetStyle(c.Style);
-    EXPECT_EQ(ControlPixel(bevel, c.X, c.Y), c.Expected) << int(c.Shape) << " " << int(c.Style) << " " << c.X << "," << c.Y;
+    EXPECT_EQ(ControlPixel(bevel, c.X, c.Y), c.Expected)
+        << int(c.Shape) << " " << int(c.Style) << " " << c.X << "," << c.Y;
   }
 }
 
@@ -112,17 +111,18 @@ TEST_F(ExtCtrlsTest, ShapesKeepTheirOutlineInsideTheBounds) {
     uint32_t Expected;
   };
   const Case cases[] = {
-      {stRectangle, 1, 0, 0, red},   {stRectangle, 1, 59, 39, red},  {stRectangle, 1, 30, 20, blue},
-      {stRectangle, 3, 0, 20, red},  {stRectangle, 3, 2, 20, red},   {stRectangle, 3, 59, 20, red},
+      {stRectangle, 1, 0, 0, red},   {stRectangle, 1, 59, 39, red}, {stRectangle, 1, 30, 20, blue},
+      {stRectangle, 3, 0, 20, red},  {stRectangle, 3, 2, 20, red},  {stRectangle, 3, 59, 20, red},
       {stRectangle, 3, 3, 20, blue}, {stSquare, 1, 5, 20, face},    {stSquare, 1, 10, 0, red},
-      {stSquare, 1, 30, 20, blue},   {stEllipse, 1, 1, 1, face},     {stEllipse, 1, 30, 20, blue},
+      {stSquare, 1, 30, 20, blue},   {stEllipse, 1, 1, 1, face},    {stEllipse, 1, 30, 20, blue},
       {stEllipse, 1, 30, 0, red},    {stCircle, 1, 5, 20, face},    {stCircle, 1, 30, 0, red},
       {stRoundRect, 1, 0, 0, face},  {stRoundRect, 1, 30, 0, red},
   };
   for (const Case& c : cases) {
     s->SetShape(c.Shape);
     s->GetPen()->SetWidth(c.PenWidth);
-    EXPECT_EQ(ControlPixel(s, c.X, c.Y), c.Expected) << int(c.Shape) << " pen " << c.PenWidth << " at " << c.X << "," << c.Y;
+    EXPECT_EQ(ControlPixel(s, c.X, c.Y), c.Expected)
+        << int(c.Shape) << " pen " << c.PenWidth << " at " << c.X << "," << c.Y;
   }
 }
 
@@ -420,7 +420,8 @@ TEST_F(ExtCtrlsTest, DescriptionsReadThePublishedProperties) {
       'Three')
   end
 end
-)", Form);
+)",
+                        Form);
   auto* panel = dynamic_cast<TPanel*>(Form->FindComponent("Panel1"));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetBevelInner(), bvLowered);

@@ -136,8 +136,7 @@ TEST_P(FormFramePictureTest, TheFormsFrameAndCaptionLookAsTheReference) {
   button->SetCaption("OK");
   Form->Show();
   Pump();
-  EXPECT_TRUE(MatchesReference(Form->GetHandle(),
-                               themed ? "form-frame-themed.png" : "form-frame-classic.png"));
+  EXPECT_TRUE(MatchesReference(Form->GetHandle(), themed ? "form-frame-themed.png" : "form-frame-classic.png"));
   EnableTheming(TRUE);
 }
 

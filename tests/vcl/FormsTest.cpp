@@ -37,9 +37,12 @@ class TSampleForm : public TForm {
 public:
   explicit TSampleForm(TComponent* AOwner) : TForm(AOwner) {}
   static void DescribePublished(TPublishedInfo& P) {
-    for (auto [name, field] : {std::pair{"Header", &TSampleForm::Header}, {"Edit1", &TSampleForm::Edit1},
-                               {"Footer", &TSampleForm::Footer}, {"OkButton", &TSampleForm::OkButton},
-                               {"Side", &TSampleForm::Side}, {"Body", &TSampleForm::Body},
+    for (auto [name, field] : {std::pair{"Header", &TSampleForm::Header},
+                               {"Edit1", &TSampleForm::Edit1},
+                               {"Footer", &TSampleForm::Footer},
+                               {"OkButton", &TSampleForm::OkButton},
+                               {"Side", &TSampleForm::Side},
+                               {"Body", &TSampleForm::Body},
                                {"Edit2", &TSampleForm::Edit2}})
       P.Field(name, field);
     P.Field("Marker", &TSampleForm::Marker);
@@ -50,8 +53,8 @@ public:
     P.Method("ControlExit", &TSampleForm::ControlExit);
     P.Method("OkButtonClick", &TSampleForm::OkButtonClick);
   }
-  TTestPanel *Header = nullptr, *Edit1 = nullptr, *Footer = nullptr, *OkButton = nullptr,
-             *Side = nullptr, *Body = nullptr, *Edit2 = nullptr;
+  TTestPanel *Header = nullptr, *Edit1 = nullptr, *Footer = nullptr, *OkButton = nullptr, *Side = nullptr,
+             *Body = nullptr, *Edit2 = nullptr;
   TTestShape* Marker = nullptr;
   bool Created = false;
   bool AllowClose = true;
@@ -272,7 +275,7 @@ TEST_F(FormsTest, AlignmentOrderOfControlsMadeInCode) {
     int Size;
     TRect Expected;
   };
-  const std::vector<Case> cases = {{alTop, 20, Bounds(0, 0, 300, 20)},     {alTop, 30, Bounds(0, 20, 300, 30)},
+  const std::vector<Case> cases = {{alTop, 20, Bounds(0, 0, 300, 20)},      {alTop, 30, Bounds(0, 20, 300, 30)},
                                    {alBottom, 25, Bounds(0, 175, 300, 25)}, {alLeft, 40, Bounds(0, 50, 40, 125)},
                                    {alRight, 50, Bounds(250, 50, 50, 125)}, {alClient, 0, Bounds(40, 50, 210, 125)}};
   f->DisableAlign();
@@ -368,9 +371,8 @@ TEST_F(FormsTest, TabAndShiftTabWalkTheTabOrderWithEnterAndExit) {
   EXPECT_TRUE(Form->Edit1->Focused());
   ShiftKey(VK_TAB);
   EXPECT_TRUE(Form->Edit2->Focused());
-  EXPECT_EQ(Form->FocusLog, (std::vector<String>{"exit Edit1", "enter OkButton", "exit OkButton",
-                                                  "enter Edit2", "exit Edit2", "enter Edit1",
-                                                  "exit Edit1", "enter Edit2"}));
+  EXPECT_EQ(Form->FocusLog, (std::vector<String>{"exit Edit1", "enter OkButton", "exit OkButton", "enter Edit2",
+                                                 "exit Edit2", "enter Edit1", "exit Edit1", "enter Edit2"}));
   EXPECT_EQ(Screen->GetActiveControl(), Form->Edit2);
 }
 
@@ -596,8 +598,8 @@ TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
     TCloseAction Action;
     bool VisibleAfter, FreedAfter;
   };
-  for (Case c : {Case{false, caHide, true, false}, Case{true, caNone, true, false},
-                 Case{true, caHide, false, false}, Case{true, caFree, false, true}}) {
+  for (Case c : {Case{false, caHide, true, false}, Case{true, caNone, true, false}, Case{true, caHide, false, false},
+                 Case{true, caFree, false, true}}) {
     TSampleForm* f = nullptr;
     App->CreateForm(f);  // not the main form
     bool destroyed = false;
@@ -641,8 +643,8 @@ TEST_F(FormsTest, GraphicControlsArePaintedOnTheirParent) {
   ShowForm();
   UpdateWindow(Form->GetHandle());
   UpdateWindow(Form->Body->GetHandle());
-  EXPECT_EQ(ControlPixel(Form->Marker, 5, 5), 0xFF0000u);     // red (0xRRGGBB)
-  EXPECT_EQ(ControlPixel(Form->Body, 100, 100), 0xFFFFFFu);   // the body's white
+  EXPECT_EQ(ControlPixel(Form->Marker, 5, 5), 0xFF0000u);    // red (0xRRGGBB)
+  EXPECT_EQ(ControlPixel(Form->Body, 100, 100), 0xFFFFFFu);  // the body's white
   Form->Marker->SetVisible(false);
   UpdateWindow(Form->Body->GetHandle());
   EXPECT_EQ(ControlPixel(Form->Body, 15, 15), 0xFFFFFFu);

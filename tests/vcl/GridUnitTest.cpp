@@ -17,14 +17,14 @@ protected:
   // The state each shown cell was last drawn with.
   std::vector<std::pair<TGridCoord, TGridDrawState>> DrawStates() {
     std::vector<std::pair<TGridCoord, TGridDrawState>> calls;
-    Grid->SetOnDrawCell(TDrawCellEvent::FromFunction(
-        [&](TObject*, Integer c, Integer r, TRect, TGridDrawState s) { calls.push_back({{c, r}, s}); }));
+    Grid->SetOnDrawCell(TDrawCellEvent::FromFunction([&](TObject*, Integer c, Integer r, TRect, TGridDrawState s) {
+      calls.push_back({{c, r}, s});
+    }));
     RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Grid->SetOnDrawCell({});
     return calls;
   }
-  static TGridDrawState StateOf(const std::vector<std::pair<TGridCoord, TGridDrawState>>& calls,
-                                TGridCoord cell) {
+  static TGridDrawState StateOf(const std::vector<std::pair<TGridCoord, TGridDrawState>>& calls, TGridCoord cell) {
     for (auto it = calls.rbegin(); it != calls.rend(); ++it)
       if (it->first == cell) return it->second;
     ADD_FAILURE() << "cell not drawn";

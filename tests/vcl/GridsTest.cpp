@@ -30,7 +30,6 @@ protected:
   TGridCoord Current() const { return {Grid->GetCol(), Grid->GetRow()}; }
 };
 
-
 TEST_F(GridsTest, NavigationKeysMoveTheCurrentCellAndScroll) {
   Grid->SetColCount(6);
   Grid->SetRowCount(50);
@@ -43,15 +42,16 @@ TEST_F(GridsTest, NavigationKeysMoveTheCurrentCellAndScroll) {
     TGridCoord Expected;
   };
   const std::vector<Step> steps = {
-      {0, VK_RIGHT, {2, 1}},          {0, VK_DOWN, {2, 2}},           {0, VK_END, {5, 2}},
-      {0, VK_RIGHT, {5, 2}},          {0, VK_HOME, {1, 2}},           {0, VK_LEFT, {1, 2}},
-      {0, VK_NEXT, {1, 2 + page}},    {0, VK_PRIOR, {1, 2}},          {VK_CONTROL, VK_END, {1, 49}},
-      {0, VK_DOWN, {1, 49}},          {VK_CONTROL, VK_HOME, {1, 1}},  {0, VK_UP, {1, 1}},
-      {0, VK_END, {5, 1}},            {0, VK_TAB, {1, 2}},            {VK_SHIFT, VK_TAB, {5, 1}},
+      {0, VK_RIGHT, {2, 1}},         {0, VK_DOWN, {2, 2}},  {0, VK_END, {5, 2}},           {0, VK_RIGHT, {5, 2}},
+      {0, VK_HOME, {1, 2}},          {0, VK_LEFT, {1, 2}},  {0, VK_NEXT, {1, 2 + page}},   {0, VK_PRIOR, {1, 2}},
+      {VK_CONTROL, VK_END, {1, 49}}, {0, VK_DOWN, {1, 49}}, {VK_CONTROL, VK_HOME, {1, 1}}, {0, VK_UP, {1, 1}},
+      {0, VK_END, {5, 1}},           {0, VK_TAB, {1, 2}},   {VK_SHIFT, VK_TAB, {5, 1}},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
-    if (steps[i].Modifier) KeyWith(steps[i].Modifier, steps[i].Key);
-    else Key(steps[i].Key);
+    if (steps[i].Modifier)
+      KeyWith(steps[i].Modifier, steps[i].Key);
+    else
+      Key(steps[i].Key);
     EXPECT_EQ(Current(), steps[i].Expected) << "step " << i;
   }
   KeyWith(VK_CONTROL, VK_END);
@@ -75,8 +75,9 @@ TEST_F(GridsTest, ShiftArrowsStretchTheSelectionFromItsAnchor) {
 TEST_F(GridsTest, TypingEditsTheCellEnterCommitsEscRestores) {
   Grid->SetOptions(Grid->GetOptions() << goEditing);
   std::vector<String> written;
-  Grid->SetOnSetEditText(TSetEditEvent::FromFunction(
-      [&](TObject*, Integer c, Integer r, const String& v) { written.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + v); }));
+  Grid->SetOnSetEditText(TSetEditEvent::FromFunction([&](TObject*, Integer c, Integer r, const String& v) {
+    written.push_back(std::to_string(c) + "," + std::to_string(r) + "=" + v);
+  }));
   Grid->SetCells(1, 1, "old");
   Show();
   InjectText("X");
@@ -316,6 +317,7 @@ TEST_F(GridsTest, ColWidthsAndRowHeightsTravelThroughDescriptions) {
   EXPECT_EQ(g->GetColWidths(2), 120);
   EXPECT_EQ(g->GetRowHeights(0), 30);
   EXPECT_TRUE(g->GetOptions().Contains(goEditing));
-  EXPECT_THROW(CreateComponentFromText("object G: TStringGrid\n ColCount = 2\n ColWidths = (\n 1\n 2\n 3)\nend\n", nullptr),
-               Exception);
+  EXPECT_THROW(
+      CreateComponentFromText("object G: TStringGrid\n ColCount = 2\n ColWidths = (\n 1\n 2\n 3)\nend\n", nullptr),
+      Exception);
 }

@@ -46,8 +46,7 @@ TEST_F(InputTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
   MoveTo(Left, 50, 50);  // still inside: nothing new
   MoveTo(Shape, 5, 5);   // a graphic control is tracked as well
   MoveTo(Right, 5, 5);
-  EXPECT_EQ(log, (std::vector<String>{"enter Left", "leave Left", "enter Shape", "leave Shape",
-                                       "enter Right"}));
+  EXPECT_EQ(log, (std::vector<String>{"enter Left", "leave Left", "enter Shape", "leave Shape", "enter Right"}));
 }
 
 // A quick move and click: the press is handled before the loop is idle again, and the control
@@ -57,9 +56,8 @@ TEST_F(InputTest, AControlHearsTheMouseEnterBeforeAPressThatFollowsTheMoveAtOnce
   for (TControl* c : std::vector<TControl*>{Left, Right}) {
     c->SetOnMouseEnter(TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("enter " + c->GetName()); }));
     c->SetOnMouseLeave(TNotifyEvent::FromFunction([&log, c](TObject*) { log.push_back("leave " + c->GetName()); }));
-    c->SetOnMouseDown(TMouseEvent::FromFunction([&log, c](TObject*, TMouseButton, TShiftState, Integer, Integer) {
-      log.push_back("press " + c->GetName());
-    }));
+    c->SetOnMouseDown(TMouseEvent::FromFunction(
+        [&log, c](TObject*, TMouseButton, TShiftState, Integer, Integer) { log.push_back("press " + c->GetName()); }));
   }
   MoveTo(Left, 5, 5);
   TPoint p = At(Right, 20, 20);
@@ -276,11 +274,10 @@ TEST_F(InputTest, DragAndDropReachesOnlyAnAcceptingTarget) {
     Pump();
   };
   drag(false);
-  EXPECT_EQ(log, (std::vector<String>{"over enter from Left", "over move from Left",
-                                       "over leave from Left", "end cancelled"}));
+  EXPECT_EQ(log, (std::vector<String>{"over enter from Left", "over move from Left", "over leave from Left",
+                                      "end cancelled"}));
   drag(true);
-  EXPECT_EQ(log, (std::vector<String>{"over enter from Left", "over move from Left", "drop at 31,40",
-                                       "end on Right"}));
+  EXPECT_EQ(log, (std::vector<String>{"over enter from Left", "over move from Left", "drop at 31,40", "end on Right"}));
   EXPECT_EQ(DragObject(), nullptr);
 }
 

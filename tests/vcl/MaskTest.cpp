@@ -32,30 +32,31 @@ struct FormatCase {
 TEST(FormatMaskTextTest, LaysValuesIntoMasks) {
   SeparatorScope separators('/', ':');
   const FormatCase cases[] = {
-      {"000-0000;0;_", "5551234", "555-1234"},        // data without literals
-      {"000-0000;1;_", "555-1234", "555-1234"},       // data with literals
-      {"000-0000;1;_", "5551234", "555-1234"},        // a missing literal is not taken from the data
-      {"000-0000", "555-1234", "555-1234"},           // no second section: literals are kept
-      {"000-0000;0;_", "555", "555-    "},            // empty positions are spaces
-      {"!999-9999;0;_", "1234", "   -1234"},          // '!': a short value fills from the right
+      {"000-0000;0;_", "5551234", "555-1234"},   // data without literals
+      {"000-0000;1;_", "555-1234", "555-1234"},  // data with literals
+      {"000-0000;1;_", "5551234", "555-1234"},   // a missing literal is not taken from the data
+      {"000-0000", "555-1234", "555-1234"},      // no second section: literals are kept
+      {"000-0000;0;_", "555", "555-    "},       // empty positions are spaces
+      {"!999-9999;0;_", "1234", "   -1234"},     // '!': a short value fills from the right
       {">LLL;0;_", "abc", "ABC"},
       {"<LLL;0;_", "ABC", "abc"},
       {">L<ll;0;_", "aBC", "Abc"},
       {">L<>ll;0;_", "aBc", "ABc"},
       {"\\(000\\) 000;0;_", "123456", "(123) 456"},
-      {"\\0\\0-00;0;_", "12", "00-12"},               // escaped mask characters are literals
-      {"0000/00/00;1;_", "2024/01/02", "2024/01/02"}, // the order form's date
+      {"\\0\\0-00;0;_", "12", "00-12"},                // escaped mask characters are literals
+      {"0000/00/00;1;_", "2024/01/02", "2024/01/02"},  // the order form's date
       {"0000/00/00;0;_", "20240102", "2024/01/02"},
       {"00:00;0;_", "1230", "12:30"},
-      {"LL_00;0;_", "ab12", "ab 12"},                 // '_' in the mask is a space
+      {"LL_00;0;_", "ab12", "ab 12"},  // '_' in the mask is a space
       {"!\\(999\\)000-0000;1;_", "(555)123-4567", "(555)123-4567"},
       {"!\\(999\\)000-0000;0;_", "5551234567", "(555)123-4567"},
       {"!\\(999\\)000-0000;0;_", "1234567", "(   )123-4567"},
       {"!\\(999\\)000-0000;1;_", "(555)12", "(555)12 -    "},  // literals: laid from the left
-      {"", "free text", "free text"},                 // no mask: the value itself
-      {"000;0;_", "中文", "中文 "},                    // characters beyond ASCII count one each
+      {"", "free text", "free text"},                          // no mask: the value itself
+      {"000;0;_", "中文", "中文 "},                            // characters beyond ASCII count one each
   };
-  for (const FormatCase& c : cases) EXPECT_EQ(FormatMaskText(c.Mask, c.Value), c.Expected) << c.Mask << " / " << c.Value;
+  for (const FormatCase& c : cases)
+    EXPECT_EQ(FormatMaskText(c.Mask, c.Value), c.Expected) << c.Mask << " / " << c.Value;
 }
 
 TEST(FormatMaskTextTest, SeparatorsFollowTheLocale) {
@@ -91,8 +92,8 @@ TEST(EditMaskTest, NextAndPriorInputStayWithinTheMask) {
   struct Case {
     Integer Index, Next, Prior;
   };
-  for (Case c : {Case{-5, 1, -1}, Case{-1, 1, -1}, Case{0, 1, -1}, Case{1, 1, -1}, Case{4, 5, 3},
-                 Case{6, 6, 5}, Case{9, 6, 5}}) {
+  for (Case c : {Case{-5, 1, -1}, Case{-1, 1, -1}, Case{0, 1, -1}, Case{1, 1, -1}, Case{4, 5, 3}, Case{6, 6, 5},
+                 Case{9, 6, 5}}) {
     EXPECT_EQ(m.NextInput(c.Index), c.Next) << c.Index;
     EXPECT_EQ(m.PriorInput(c.Index), c.Prior) << c.Index;
   }
@@ -105,10 +106,10 @@ TEST(EditMaskTest, FirstInvalidFindsEmptyRequiredAndUnfitCharacters) {
     const char* EditText;
     Integer Expected;
   };
-  for (Case c : {Case{"0000/00/00", "2024/01/02", -1}, Case{"0000/00/00", "2024/1_/02", 6},
-                 Case{"0000/00/00", "____/__/__", 0}, Case{"9999", "12__", -1}, Case{"9999", "1x__", 1},
-                 Case{"LL", "a1", 1}, Case{"AA", "a1", -1}, Case{"#0", "+5", -1}, Case{"#0", "x5", 0},
-                 Case{"CC", "?!", -1}, Case{"l0", " 5", -1}, Case{"L0", " 5", 0}}) {
+  for (Case c :
+       {Case{"0000/00/00", "2024/01/02", -1}, Case{"0000/00/00", "2024/1_/02", 6}, Case{"0000/00/00", "____/__/__", 0},
+        Case{"9999", "12__", -1}, Case{"9999", "1x__", 1}, Case{"LL", "a1", 1}, Case{"AA", "a1", -1},
+        Case{"#0", "+5", -1}, Case{"#0", "x5", 0}, Case{"CC", "?!", -1}, Case{"l0", " 5", -1}, Case{"L0", " 5", 0}}) {
     EXPECT_EQ(TEditMask(c.Mask).FirstInvalid(Utf8ToWide(c.EditText)), c.Expected) << c.Mask << " / " << c.EditText;
   }
 }

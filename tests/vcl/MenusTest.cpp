@@ -88,9 +88,14 @@ public:
   // Built in code and read from kMenuForm (a form class of the tests has no embedded description).
   explicit TMenuForm(TComponent* AOwner) : TForm(AOwner, CreateNewTag{}) {}
   static void DescribePublished(TPublishedInfo& P) {
-    for (auto [name, field] : {std::pair{"N1", &TMenuForm::N1}, {"N2", &TMenuForm::N2},
-                               {"N3", &TMenuForm::N3}, {"N4", &TMenuForm::N4}, {"N5", &TMenuForm::N5},
-                               {"N6", &TMenuForm::N6}, {"N7", &TMenuForm::N7}, {"N8", &TMenuForm::N8},
+    for (auto [name, field] : {std::pair{"N1", &TMenuForm::N1},
+                               {"N2", &TMenuForm::N2},
+                               {"N3", &TMenuForm::N3},
+                               {"N4", &TMenuForm::N4},
+                               {"N5", &TMenuForm::N5},
+                               {"N6", &TMenuForm::N6},
+                               {"N7", &TMenuForm::N7},
+                               {"N8", &TMenuForm::N8},
                                {"N11", &TMenuForm::N11}})
       P.Field(name, field);
     P.Field("MainMenu1", &TMenuForm::MainMenu1);
@@ -100,8 +105,8 @@ public:
     P.Method("ItemClick", &TMenuForm::ItemClick);
     P.Method("PopupMenu1Popup", &TMenuForm::PopupMenu1Popup);
   }
-  TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
-            *N6 = nullptr, *N7 = nullptr, *N8 = nullptr, *N11 = nullptr;
+  TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr, *N6 = nullptr, *N7 = nullptr,
+            *N8 = nullptr, *N11 = nullptr;
   TMainMenu* MainMenu1 = nullptr;
   TPopupMenu* PopupMenu1 = nullptr;
   TTestPanel* Panel1 = nullptr;
@@ -151,8 +156,7 @@ protected:
       InjectKey(vk, false);
     });
   }
-  static void ClickNow(POINT p, TMouseAction down = TMouseAction::LeftDown,
-                       TMouseAction up = TMouseAction::LeftUp) {
+  static void ClickNow(POINT p, TMouseAction down = TMouseAction::LeftDown, TMouseAction up = TMouseAction::LeftUp) {
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     InjectMouse(p.X, p.Y, down);
     InjectMouse(p.X, p.Y, up);
@@ -171,10 +175,12 @@ protected:
   POINT BarItem(int pos) { return ItemOf(Form->MainMenu1->GetHandle(), pos, Form->GetHandle())(); }
   static HWND ShownPopup() {
     HWND found = nullptr;
-    EnumWindows([&](HWND h, LPARAM) {
-      if (GetClassName(h) == "#32768" && IsWindowVisible(h)) found = h;
-      return TRUE;
-    }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+          if (GetClassName(h) == "#32768" && IsWindowVisible(h)) found = h;
+          return TRUE;
+        },
+        0);
     return found;
   }
   static int Hilited(HMENU menu) {
@@ -192,7 +198,8 @@ protected:
     std::vector<String> out;
     for (int i = 0; i < GetMenuItemCount(menu); ++i)
       out.push_back((GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_SEPARATOR)
-                        ? String("-") : GetMenuString(menu, UINT(i), MF_BYPOSITION));
+                        ? String("-")
+                        : GetMenuString(menu, UINT(i), MF_BYPOSITION));
     return out;
   }
 };
@@ -206,13 +213,20 @@ TEST(ShortCutNames, TextAndShortCutTranslateBothWays) {
     TShortCut ShortCut;
     const char* Text;
   } cases[] = {
-      {scCtrl | 'S', "Ctrl+S"},          {VK_F2, "F2"},
-      {VK_DELETE, "Del"},                {scShift | VK_INSERT, "Shift+Ins"},
-      {scAlt | VK_F4, "Alt+F4"},         {scShift | scCtrl | scAlt | VK_RETURN, "Shift+Ctrl+Alt+Enter"},
-      {scCtrl | '1', "Ctrl+1"},          {VK_ESCAPE, "Esc"},
-      {scAlt | VK_DOWN, "Alt+Down"},     {scCtrl | VK_NEXT, "Ctrl+PgDn"},
-      {VK_BACK, "BkSp"},                 {scShift | VK_F10, "Shift+F10"},
-      {VK_NUMPAD5, "Num 5"},             {scCtrl | VK_SPACE, "Ctrl+Space"},
+      {scCtrl | 'S', "Ctrl+S"},
+      {VK_F2, "F2"},
+      {VK_DELETE, "Del"},
+      {scShift | VK_INSERT, "Shift+Ins"},
+      {scAlt | VK_F4, "Alt+F4"},
+      {scShift | scCtrl | scAlt | VK_RETURN, "Shift+Ctrl+Alt+Enter"},
+      {scCtrl | '1', "Ctrl+1"},
+      {VK_ESCAPE, "Esc"},
+      {scAlt | VK_DOWN, "Alt+Down"},
+      {scCtrl | VK_NEXT, "Ctrl+PgDn"},
+      {VK_BACK, "BkSp"},
+      {scShift | VK_F10, "Shift+F10"},
+      {VK_NUMPAD5, "Num 5"},
+      {scCtrl | VK_SPACE, "Ctrl+Space"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ShortCutToText(c.ShortCut), c.Text);
@@ -220,8 +234,7 @@ TEST(ShortCutNames, TextAndShortCutTranslateBothWays) {
   }
   EXPECT_EQ(TextToShortCut("ctrl+s"), TShortCut(scCtrl | 'S'));  // names ignore case
   EXPECT_EQ(TextToShortCut("ALT+DEL"), TShortCut(scAlt | VK_DELETE));
-  for (const char* bad : {"", "Ctrl+", "Ctrl+Nothing", "Hyper+S", "F99"})
-    EXPECT_EQ(TextToShortCut(bad), 0) << bad;
+  for (const char* bad : {"", "Ctrl+", "Ctrl+Nothing", "Hyper+S", "F99"}) EXPECT_EQ(TextToShortCut(bad), 0) << bad;
   EXPECT_EQ(ShortCutToText(0), "");
   EXPECT_EQ(ShortCutToText(scCtrl | 0xFF), "");  // a key without a name
   EXPECT_EQ(StripHotkey("〖退出系统&X〗"), "〖退出系统X〗");
@@ -329,7 +342,8 @@ TEST_F(MenusTest, DisabledItemsDoNotRunButTheirShortCutIsUsedUp) {
   Form->Panel1->SetFocus();
   Form->SetKeyPreview(true);
   Strings keys;
-  Form->SetOnKeyDown(TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { keys.push_back(std::to_string(Key)); }));
+  Form->SetOnKeyDown(
+      TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) { keys.push_back(std::to_string(Key)); }));
   Form->N4->SetEnabled(false);
   EXPECT_TRUE(GetMenuState(Form->N7->GetHandle(), 0, MF_BYPOSITION) & MF_GRAYED);
   CtrlKey('S');
@@ -403,8 +417,8 @@ TEST_F(MenusTest, TheTreeEditsKeepThePlatformsMenuInStep) {
   EXPECT_EQ(Texts(menu), (Strings{"选择查询", "-", "到货查询"}));
   Form->N7->Insert(3, Form->N4);
   EXPECT_EQ(Texts(menu), (Strings{"选择查询", "-", "到货查询", "新增加工单\tCtrl+S"}));
-  EXPECT_THROW(Form->N3->Add(Form->N4), EMenuError);   // already has a parent
-  EXPECT_THROW(Form->N4->Add(Form->N7), EMenuError);   // would hold its own parent
+  EXPECT_THROW(Form->N3->Add(Form->N4), EMenuError);  // already has a parent
+  EXPECT_THROW(Form->N4->Add(Form->N7), EMenuError);  // would hold its own parent
   EXPECT_THROW(Form->N7->GetItem(9), EMenuError);
 
   // Separators are not shown first, last or twice in a row.
@@ -519,9 +533,12 @@ TEST_F(MenusTest, AlignmentPlacesThePopupAroundThePoint) {
     Then([&, alignment] {
       RECT r;
       GetWindowRect(ShownPopup(), &r);
-      int expected = alignment == paLeft ? at.X : alignment == paRight ? r.Left + (at.X - r.Right)
-                                                                       : at.X - (r.Right - r.Left) / 2;
-      if (alignment == paRight) { EXPECT_EQ(r.Right, at.X); }
+      int expected = alignment == paLeft    ? at.X
+                     : alignment == paRight ? r.Left + (at.X - r.Right)
+                                            : at.X - (r.Right - r.Left) / 2;
+      if (alignment == paRight) {
+        EXPECT_EQ(r.Right, at.X);
+      }
       EXPECT_EQ(r.Left, expected) << alignment;
     });
     KeyStep(VK_ESCAPE);
@@ -567,8 +584,8 @@ TEST_F(MenusTest, TheKeyboardsContextMenuShowsAtTheControl) {
   });
   KeyStep(VK_DOWN);  // onto the first item
   KeyStep(VK_RETURN);
-  SendMessage(Form->Panel1->GetHandle(), WM_CONTEXTMENU,
-              reinterpret_cast<WPARAM>(Form->Panel1->GetHandle()), LPARAM(-1));
+  SendMessage(Form->Panel1->GetHandle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form->Panel1->GetHandle()),
+              LPARAM(-1));
   Pump();
   EXPECT_EQ(Form->Log, (Strings{"popup for Panel1", "N11"}));
 }

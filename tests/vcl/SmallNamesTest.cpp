@@ -193,8 +193,7 @@ protected:
   TForm* Main = nullptr;
   void SetUp() override {
     SmallNamesTest::SetUp();
-    SetMonitors({{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}},
-                 {RECT{1024, 0, 2048, 768}, RECT{1024, 0, 2048, 738}}});
+    SetMonitors({{RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738}}, {RECT{1024, 0, 2048, 768}, RECT{1024, 0, 2048, 738}}});
     App->CreateForm(Main);
     Main->SetBounds(1100, 100, 400, 300);  // on the second monitor
     Main->Show();

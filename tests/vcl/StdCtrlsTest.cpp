@@ -724,12 +724,12 @@ void BuildSampleControls(TForm* Form, TWinControl* Panel, const Captions& C) {
 }  // namespace
 
 TEST_F(StdCtrlsTest, ScreenshotOfAFormWithEveryControlInEnglishAndChinese) {
-  const Captions english{"&Customer:", "ACME Ltd.", "Deliver before noon.\r\nCall first.", "OK",
-                         "&Paid", "Normal", "Urgent", "Priority", "Static text",
-                         {"Bolts", "Nuts", "Screws", "Washers"}};
-  const Captions chinese{"客户(&C):", "上海机械厂", "中午前送达。\r\n请先致电。", "确定",
-                         "已付款(&P)", "普通", "加急", "优先级", "静态文本",
-                         {"螺栓", "螺母", "螺钉", "垫圈"}};
+  const Captions english{
+      "&Customer:", "ACME Ltd.",   "Deliver before noon.\r\nCall first.", "OK", "&Paid", "Normal", "Urgent",
+      "Priority",   "Static text", {"Bolts", "Nuts", "Screws", "Washers"}};
+  const Captions chinese{
+      "客户(&C):", "上海机械厂", "中午前送达。\r\n请先致电。",    "确定", "已付款(&P)", "普通", "加急",
+      "优先级",    "静态文本",   {"螺栓", "螺母", "螺钉", "垫圈"}};
   Form->SetBounds(20, 20, 940, 300);
   Form->SetColor(clBtnFace);
   int left = 5;

@@ -139,8 +139,8 @@ TEST_F(StdListsTest, OwnerDrawnComboItemsAreMeasuredAndDrawn) {
     Height = 20 + Index;
   }));
   std::vector<std::pair<Integer, bool>> drawn;
-  combo->SetOnDrawItem(TDrawItemEvent::FromFunction(
-      [&](TWinControl* c, Integer Index, TRect Rect, TOwnerDrawState State) {
+  combo->SetOnDrawItem(
+      TDrawItemEvent::FromFunction([&](TWinControl* c, Integer Index, TRect Rect, TOwnerDrawState State) {
         static_cast<TComboBox*>(c)->GetCanvas()->FillRect(Rect);
         drawn.push_back({Index, State.Contains(odComboBoxEdit)});
       }));
@@ -283,12 +283,11 @@ TEST_F(StdListsTest, RecreatingAListKeepsItemsObjectsAndSelection) {
 TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbOwnerDrawVariable);
-  list->SetOnMeasureItem(StdCtrls::TMeasureItemEvent::FromFunction([](TWinControl*, Integer Index, Integer& Height) {
-    Height = 10 + 5 * Index;
-  }));
+  list->SetOnMeasureItem(StdCtrls::TMeasureItemEvent::FromFunction(
+      [](TWinControl*, Integer Index, Integer& Height) { Height = 10 + 5 * Index; }));
   std::vector<String> drawn;
-  list->SetOnDrawItem(TDrawItemEvent::FromFunction(
-      [&](TWinControl* c, Integer Index, TRect Rect, TOwnerDrawState State) {
+  list->SetOnDrawItem(
+      TDrawItemEvent::FromFunction([&](TWinControl* c, Integer Index, TRect Rect, TOwnerDrawState State) {
         auto* l = static_cast<TListBox*>(c);
         l->GetCanvas()->FillRect(Rect);
         l->GetCanvas()->TextOut(Rect.Left, Rect.Top, l->GetItems()->Get(Index));
@@ -306,9 +305,8 @@ TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
 TEST_F(StdListsTest, AVirtualListTakesItsItemsFromOnData) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbVirtual);
-  list->SetOnData(TLBGetDataEvent::FromFunction([](TWinControl*, Integer Index, String& Data) {
-    Data = "Item " + std::to_string(Index);
-  }));
+  list->SetOnData(TLBGetDataEvent::FromFunction(
+      [](TWinControl*, Integer Index, String& Data) { Data = "Item " + std::to_string(Index); }));
   list->SetCount(1000);
   Show();
   EXPECT_EQ(list->GetItems()->GetCount(), 1000);

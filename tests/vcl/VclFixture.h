@@ -24,9 +24,7 @@ public:
   static void DescribePublished(TPublishedInfo& P) {
     P.Property("Default", &TTestPanel::Default, &TTestPanel::Default).Default(false);
   }
-  static void DescribeMessages(TMessageMapBuilder<TTestPanel>& M) {
-    M.On<&TTestPanel::CMDialogKey>(CM_DIALOGKEY);
-  }
+  static void DescribeMessages(TMessageMapBuilder<TTestPanel>& M) { M.On<&TTestPanel::CMDialogKey>(CM_DIALOGKEY); }
   bool Default = false;
 
 protected:
@@ -161,7 +159,8 @@ protected:
     Pump();
   }
   // A control of the form, named, placed on Parent, with its bounds when they are given.
-  template <class T> T* Make(const String& Name, TWinControl* Parent, TRect Bounds = {}) {
+  template <class T>
+  T* Make(const String& Name, TWinControl* Parent, TRect Bounds = {}) {
     T* c = new T(Form);
     c->SetName(Name);
     c->SetParent(Parent);
@@ -169,10 +168,12 @@ protected:
     return c;
   }
   // An unnamed control placed on the form.
-  template <class T> T* Make(TRect Bounds) { return Make<T>("", Form, Bounds); }
+  template <class T>
+  T* Make(TRect Bounds) {
+    return Make<T>("", Form, Bounds);
+  }
   // A handler that records What in Events.
   TNotifyEvent Record(const String& What) {
     return TNotifyEvent::FromFunction([this, What](TObject*) { Events.push_back(What); });
   }
 };
-

@@ -23,8 +23,8 @@ protected:
         {FVIRTKEY | FCONTROL, 'S', 102},
         {FVIRTKEY | FSHIFT | FCONTROL, 'N', 500},  // not on the menu
         {FVIRTKEY | FALT, VK_F2, 501},
-        {0, '+', 502},                             // a character
-        {FVIRTKEY, VK_F4, SC_CLOSE},               // a system command
+        {0, '+', 502},                // a character
+        {FVIRTKEY, VK_F4, SC_CLOSE},  // a system command
     };
     Table = CreateAcceleratorTable(entries, int(std::size(entries)));
     Log.clear();
@@ -57,13 +57,13 @@ TEST_F(AccelTest, KeysWithTheirModifiersBecomeCommandsMarkedAsAccelerators) {
     WPARAM wParam;
   } cases[] = {
       {WM_KEYDOWN, 'O', {VK_CONTROL}, WM_COMMAND, MAKEWPARAM(101, 1)},
-      {WM_KEYDOWN, 'O', {}, 0, 0},                          // Ctrl missing
-      {WM_KEYDOWN, 'O', {VK_CONTROL, VK_SHIFT}, 0, 0},      // an extra Shift
+      {WM_KEYDOWN, 'O', {}, 0, 0},                      // Ctrl missing
+      {WM_KEYDOWN, 'O', {VK_CONTROL, VK_SHIFT}, 0, 0},  // an extra Shift
       {WM_KEYDOWN, 'N', {VK_CONTROL, VK_SHIFT}, WM_COMMAND, MAKEWPARAM(500, 1)},
       {WM_SYSKEYDOWN, VK_F2, {VK_MENU}, WM_COMMAND, MAKEWPARAM(501, 1)},
-      {WM_KEYDOWN, VK_F2, {}, 0, 0},                        // Alt missing
+      {WM_KEYDOWN, VK_F2, {}, 0, 0},  // Alt missing
       {WM_CHAR, '+', {}, WM_COMMAND, MAKEWPARAM(502, 1)},
-      {WM_KEYDOWN, '+', {}, 0, 0},                          // a character entry wants WM_CHAR
+      {WM_KEYDOWN, '+', {}, 0, 0},  // a character entry wants WM_CHAR
       {WM_KEYDOWN, VK_F4, {}, WM_SYSCOMMAND, SC_CLOSE},
       {WM_KEYUP, 'O', {VK_CONTROL}, 0, 0},
   };

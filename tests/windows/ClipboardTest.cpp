@@ -24,8 +24,7 @@ protected:
   }
   static std::u16string Wide(const std::vector<BYTE>& b) {
     std::u16string s;
-    for (size_t i = 0; i + 1 < b.size() && (b[i] || b[i + 1]); i += 2)
-      s.push_back(char16_t(b[i] | (b[i + 1] << 8)));
+    for (size_t i = 0; i + 1 < b.size() && (b[i] || b[i + 1]); i += 2) s.push_back(char16_t(b[i] | (b[i + 1] << 8)));
     return s;
   }
   void TearDown() override {

@@ -20,8 +20,8 @@ protected:
   std::vector<Notice> Notices;
   // Inspects (and answers) each WM_NOTIFY as it arrives.
   std::function<LRESULT(NMHDR*)> OnNotify;
-  std::vector<std::pair<UINT, WPARAM>> Scrolls;   // WM_VSCROLL / WM_HSCROLL
-  std::vector<WPARAM> Commands;                   // WM_COMMAND wParam
+  std::vector<std::pair<UINT, WPARAM>> Scrolls;  // WM_VSCROLL / WM_HSCROLL
+  std::vector<WPARAM> Commands;                  // WM_COMMAND wParam
 
   void SetUp() override {
     WinTest::SetUp();
@@ -44,11 +44,10 @@ protected:
     WinTest::TearDown();
   }
 
-  HWND Make(const char* cls, DWORD style, RECT r, HWND parent = nullptr, int id = 100,
-            const char* text = "") {
-    return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.Left, r.Top,
-                          r.Right - r.Left, r.Bottom - r.Top, parent ? parent : Parent,
-                          reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
+  HWND Make(const char* cls, DWORD style, RECT r, HWND parent = nullptr, int id = 100, const char* text = "") {
+    return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, r.Left, r.Top, r.Right - r.Left,
+                          r.Bottom - r.Top, parent ? parent : Parent, reinterpret_cast<HMENU>(intptr_t(id)), nullptr,
+                          nullptr);
   }
 
   std::vector<int> Codes() const {

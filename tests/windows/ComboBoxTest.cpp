@@ -12,9 +12,9 @@ protected:
 
   HWND MakeCombo(DWORD style, RECT r = {10, 10, 160, 200}, int id = 3) {
     if (!Parent) Parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 500});
-    HWND c = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, r.Left, r.Top,
-                            r.Right - r.Left, r.Bottom - r.Top, Parent, reinterpret_cast<HMENU>(intptr_t(id)),
-                            nullptr, nullptr);
+    HWND c =
+        CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, r.Left, r.Top, r.Right - r.Left,
+                       r.Bottom - r.Top, Parent, reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
     for (const char* s : {"red", "green", "blue", "black", "white"})
       SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     return c;

@@ -36,13 +36,13 @@ protected:
 
   // Builds the sample window; returns it with every control drawn.
   HWND Sample(bool chinese, TImageList* images) {
-    HWND top = CreateWindowEx(0, "TestWnd", chinese ? "通用控件" : "Common controls",
-                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 770, 340, nullptr, nullptr, nullptr, nullptr);
+    HWND top = CreateWindowEx(0, "TestWnd", chinese ? "通用控件" : "Common controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              20, 20, 770, 340, nullptr, nullptr, nullptr, nullptr);
     HWND tb = Make(TOOLBARCLASSNAME, TBSTYLE_FLAT | TBSTYLE_TOOLTIPS, {0, 0, 0, 0}, top, 1);
     SendMessage(tb, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images->GetHandle()));
     SendMessage(tb, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     TBBUTTON buttons[6] = {};
-    const char* captions[] = {chinese ? "新建" : "New", chinese ? "打开" : "Open", nullptr,
+    const char* captions[] = {chinese ? "新建" : "New",  chinese ? "打开" : "Open",  nullptr,
                               chinese ? "粗体" : "Bold", chinese ? "打印" : "Print", chinese ? "禁用" : "Off"};
     const BYTE styles[] = {BTNS_BUTTON, BTNS_DROPDOWN, BTNS_SEP, BTNS_CHECK, BTNS_BUTTON, BTNS_BUTTON};
     for (int i = 0; i < 6; ++i) {
@@ -124,10 +124,11 @@ protected:
     SendMessage(status, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
     SendMessage(status, SB_SETTEXT, 0, reinterpret_cast<LPARAM>(chinese ? "就绪" : "Ready"));
     SendMessage(status, SB_SETTEXT, 1 | SBT_POPOUT, reinterpret_cast<LPARAM>("\t3 / 12"));
-    SendMessage(status, SB_SETTEXT, 2, reinterpret_cast<LPARAM>(chinese ? "\t数据库: quenby_db" : "\tDatabase: quenby_db"));
+    SendMessage(status, SB_SETTEXT, 2,
+                reinterpret_cast<LPARAM>(chinese ? "\t数据库: quenby_db" : "\tDatabase: quenby_db"));
 
-    HWND tip = CreateWindowEx(0, TOOLTIPS_CLASS, "", WS_POPUP | DWORD(TTS_ALWAYSTIP), 0, 0, 0, 0, top, nullptr,
-                              nullptr, nullptr);
+    HWND tip = CreateWindowEx(0, TOOLTIPS_CLASS, "", WS_POPUP | DWORD(TTS_ALWAYSTIP), 0, 0, 0, 0, top, nullptr, nullptr,
+                              nullptr);
     TOOLINFO ti;
     ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
     ti.hwnd = top;

@@ -28,7 +28,8 @@ protected:
     OnNotify = [this](NMHDR* hdr) -> LRESULT {
       if (hdr->code == DTN_DATETIMECHANGE) {
         auto* nm = reinterpret_cast<NMDATETIMECHANGE*>(hdr);
-        Changes.emplace_back(nm->dwFlags, Stamp{nm->st.wYear, nm->st.wMonth, nm->st.wDay, nm->st.wHour, nm->st.wMinute});
+        Changes.emplace_back(nm->dwFlags,
+                             Stamp{nm->st.wYear, nm->st.wMonth, nm->st.wDay, nm->st.wHour, nm->st.wMinute});
       }
       return 0;
     };
@@ -82,10 +83,10 @@ TEST_F(DateTimePickTest, FieldsAreTypedAndStepped) {
       {"yyyy'/'MM'/'dd", {2024, 1, 31, 0, 0}, ">^", {2024, 2, 29, 0, 0}},  // the day follows the month
       {"yyyy-MM-dd", {2024, 1, 31, 0, 0}, ">>^", {2024, 1, 1, 0, 0}},      // a field wraps alone
       {"yyyy-MM-dd", {2024, 1, 1, 0, 0}, ">>v", {2024, 1, 31, 0, 0}},
-      {"yyyy-MM-dd", {2024, 1, 1, 0, 0}, "<<v", {2023, 1, 1, 0, 0}},       // no field before the first
+      {"yyyy-MM-dd", {2024, 1, 1, 0, 0}, "<<v", {2023, 1, 1, 0, 0}},  // no field before the first
       {"HH:mm", {2024, 1, 1, 23, 59}, "^", {2024, 1, 1, 0, 59}},
       {"h:mm tt", {2024, 1, 1, 9, 30}, ">>^", {2024, 1, 1, 21, 30}},
-      {"h:mm tt", {2024, 1, 1, 21, 30}, "7", {2024, 1, 1, 19, 30}},       // the half of the day stays
+      {"h:mm tt", {2024, 1, 1, 21, 30}, "7", {2024, 1, 1, 19, 30}},  // the half of the day stays
       {"dd.MM.yy", {2024, 5, 6, 0, 0}, ">>30", {2030, 5, 6, 0, 0}},
       {"MMMM d, yyyy", {2024, 5, 6, 0, 0}, "^^>31", {2024, 7, 31, 0, 0}},
   };
@@ -111,10 +112,10 @@ TEST_F(DateTimePickTest, LocaleFormatsDecideTheFieldOrder) {
   };
   const Stamp start{2024, 5, 6, 14, 20};
   const Case cases[] = {
-      {"en_US", DTS_SHORTDATEFORMAT, "12", {2024, 12, 6, 14, 20}},  // M/d/yyyy
-      {"zh_CN", DTS_SHORTDATEFORMAT, "2023", {2023, 5, 6, 14, 20}}, // yyyy-M-d
-      {"en_US", DTS_LONGDATEFORMAT, ">^", {2024, 6, 6, 14, 20}},    // dddd, MMMM dd, yyyy
-      {"en_US", DTS_TIMEFORMAT, "3", {2024, 5, 6, 15, 20}},         // h:mm:ss AMPM
+      {"en_US", DTS_SHORTDATEFORMAT, "12", {2024, 12, 6, 14, 20}},   // M/d/yyyy
+      {"zh_CN", DTS_SHORTDATEFORMAT, "2023", {2023, 5, 6, 14, 20}},  // yyyy-M-d
+      {"en_US", DTS_LONGDATEFORMAT, ">^", {2024, 6, 6, 14, 20}},     // dddd, MMMM dd, yyyy
+      {"en_US", DTS_TIMEFORMAT, "3", {2024, 5, 6, 15, 20}},          // h:mm:ss AMPM
       {"zh_CN", DTS_TIMEFORMAT, "945", {2024, 5, 6, 9, 45}},         // H:mm:ss
   };
   for (const Case& c : cases) {
@@ -158,7 +159,7 @@ TEST_F(DateTimePickTest, ShowNoneCheckBoxSaysWhetherThereIsAValue) {
   Keys("^");  // nothing to edit without a value
   EXPECT_EQ(Changes.size(), 1u);
   EXPECT_EQ(ColorOf(WindowPixel(p, 60, 11)), GetSysColor(COLOR_WINDOW));  // no field shows as current
-  TypeText(" ");  // the space bar ticks the box again
+  TypeText(" ");                                                          // the space bar ticks the box again
   EXPECT_EQ(Value(p), (Stamp{2024, 1, 1, 0, 0}));
   EXPECT_EQ(Changes.back().first, DWORD(GDT_VALID));
   EXPECT_TRUE(SendMessage(p, DTM_SETSYSTEMTIME, GDT_NONE, 0));

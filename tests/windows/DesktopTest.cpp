@@ -14,9 +14,7 @@ public:
   std::vector<std::string> Calls;
   std::map<HWND, std::string> Names;
   std::string Name(HWND h) { return Names.count(h) ? Names[h] : "?"; }
-  void SetNativeWindowText(HWND h, const String& text) override {
-    Calls.push_back("text " + Name(h) + " " + text);
-  }
+  void SetNativeWindowText(HWND h, const String& text) override { Calls.push_back("text " + Name(h) + " " + text); }
   void RestyleNativeWindow(HWND h) override { Calls.push_back("style " + Name(h)); }
   void SetNativeWindowState(HWND h, int cmd) override {
     Calls.push_back("state " + Name(h) + " " + std::to_string(cmd));
@@ -59,10 +57,9 @@ TEST_F(DesktopTest, MinimizingMaximizingAndRestoringAreTold) {
   ShowWindow(top, SW_RESTORE);
   ShowWindow(top, SW_SHOWMAXIMIZED);
   SendMessage(top, WM_SYSCOMMAND, SC_RESTORE, 0);  // as the desktop's commands arrive
-  EXPECT_EQ(Recorder.Calls, (Calls{"state top " + std::to_string(SW_SHOWMINIMIZED),
-                                   "state top " + std::to_string(SW_RESTORE),
-                                   "state top " + std::to_string(SW_SHOWMAXIMIZED),
-                                   "state top " + std::to_string(SW_RESTORE)}));
+  EXPECT_EQ(Recorder.Calls,
+            (Calls{"state top " + std::to_string(SW_SHOWMINIMIZED), "state top " + std::to_string(SW_RESTORE),
+                   "state top " + std::to_string(SW_SHOWMAXIMIZED), "state top " + std::to_string(SW_RESTORE)}));
 }
 
 TEST_F(DesktopTest, StackingChangesOfTopLevelWindowsAreTold) {
@@ -120,22 +117,27 @@ std::vector<Byte> CursorFile(int bits) {
     for (uint32_t p : picture)
       if (std::find(palette.begin(), palette.end(), p) == palette.end()) palette.push_back(p);
   std::vector<Byte> f;
-  auto u16 = [&](unsigned v) { f.push_back(Byte(v)); f.push_back(Byte(v >> 8)); };
-  auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+  auto u16 = [&](unsigned v) {
+    f.push_back(Byte(v));
+    f.push_back(Byte(v >> 8));
+  };
+  auto u32 = [&](uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   const size_t xorStride = (2 * size_t(bits) + 31) / 32 * 4, andStride = 4;
   const size_t dib = 40 + palette.size() * 4 + 2 * xorStride + 2 * andStride;
-  u16(0), u16(2), u16(1);                        // a cursor file with one image
+  u16(0), u16(2), u16(1);  // a cursor file with one image
   f.insert(f.end(), {2, 2, 0, 0}), u16(1), u16(0), u32(uint32_t(dib)), u32(22);
   u32(40), u32(2), u32(4), u16(1), u16(unsigned(bits)), u32(0), u32(0), u32(0), u32(0);
   u32(uint32_t(palette.size())), u32(0);
   for (uint32_t p : palette) u32(p);
-  for (int row = 1; row >= 0; --row) {           // bottom-up
+  for (int row = 1; row >= 0; --row) {  // bottom-up
     std::vector<Byte> line(xorStride, 0);
     for (int x = 0; x < 2; ++x) {
       const uint32_t p = picture[row * 2 + x];
       if (bits == 24) {
-        line[size_t(x) * 3] = Byte(p), line[size_t(x) * 3 + 1] = Byte(p >> 8),
-        line[size_t(x) * 3 + 2] = Byte(p >> 16);
+        line[size_t(x) * 3] = Byte(p), line[size_t(x) * 3 + 1] = Byte(p >> 8), line[size_t(x) * 3 + 2] = Byte(p >> 16);
       } else {
         const size_t index = size_t(std::find(palette.begin(), palette.end(), p) - palette.begin());
         const size_t bit = size_t(x) * size_t(bits);

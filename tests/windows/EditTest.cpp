@@ -15,8 +15,8 @@ protected:
   HWND MakeEdit(DWORD style, const char* text = "", RECT r = {10, 10, 210, 31}) {
     if (!Parent) Parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400});
     return CreateWindowEx(WS_EX_CLIENTEDGE, "EDIT", text, WS_CHILD | WS_VISIBLE | style, r.Left, r.Top,
-                          r.Right - r.Left, r.Bottom - r.Top, Parent, reinterpret_cast<HMENU>(intptr_t(7)),
-                          nullptr, nullptr);
+                          r.Right - r.Left, r.Bottom - r.Top, Parent, reinterpret_cast<HMENU>(intptr_t(7)), nullptr,
+                          nullptr);
   }
   static void Key(int vk) {
     InjectKey(vk, true);
@@ -376,7 +376,7 @@ TEST_F(EditTest, ChineseAndSurrogateInputCountsUtf16Units) {
   EXPECT_EQ(GetWindowText(e), "中文输入");
   EXPECT_EQ(Sel(e), std::make_pair(4, 4));
   EXPECT_EQ(GetWindowTextLength(e), 12);  // bytes of UTF-8
-  Type("\xF0\x9F\x98\x80");                // one character, two code units
+  Type("\xF0\x9F\x98\x80");               // one character, two code units
   EXPECT_EQ(Sel(e), std::make_pair(6, 6));
   Key(VK_LEFT);
   EXPECT_EQ(Sel(e), std::make_pair(4, 4));  // never inside the pair
@@ -396,9 +396,9 @@ TEST_F(EditTest, WordMovesStopAtWordStarts) {
     std::pair<int, int> Want;
   };
   const Case cases[] = {
-      {0, VK_RIGHT, false, {4, 4}},  {4, VK_RIGHT, false, {9, 9}}, {9, VK_RIGHT, false, {14, 14}},
-      {14, VK_LEFT, false, {9, 9}},  {9, VK_LEFT, false, {4, 4}},  {6, VK_LEFT, false, {4, 4}},
-      {4, VK_LEFT, false, {0, 0}},   {0, VK_RIGHT, true, {0, 4}},  {14, VK_LEFT, true, {9, 14}},
+      {0, VK_RIGHT, false, {4, 4}}, {4, VK_RIGHT, false, {9, 9}}, {9, VK_RIGHT, false, {14, 14}},
+      {14, VK_LEFT, false, {9, 9}}, {9, VK_LEFT, false, {4, 4}},  {6, VK_LEFT, false, {4, 4}},
+      {4, VK_LEFT, false, {0, 0}},  {0, VK_RIGHT, true, {0, 4}},  {14, VK_LEFT, true, {9, 14}},
   };
   HWND e = MakeEdit(ES_AUTOHSCROLL, "one two  three");
   SetFocus(e);

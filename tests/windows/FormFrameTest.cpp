@@ -50,8 +50,8 @@ protected:
   }
 
   static HWND Form(DWORD style, DWORD exStyle = 0, RECT r = {100, 100, 400, 300}) {
-    HWND h = CreateWindowEx(exStyle, "FrameTestWnd", "Frame", style, r.Left, r.Top,
-                            r.Right - r.Left, r.Bottom - r.Top, nullptr, nullptr, nullptr, nullptr);
+    HWND h = CreateWindowEx(exStyle, "FrameTestWnd", "Frame", style, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top,
+                            nullptr, nullptr, nullptr, nullptr);
     ShowWindow(h, SW_SHOW);
     PumpMessages();
     Log.clear();
@@ -86,8 +86,7 @@ protected:
   static std::vector<UINT> Messages(HWND h, std::initializer_list<UINT> kinds) {
     std::vector<UINT> out;
     for (const FrameLogged& l : Log)
-      if (l.Hwnd == h && std::find(kinds.begin(), kinds.end(), l.Msg) != kinds.end())
-        out.push_back(l.Msg);
+      if (l.Hwnd == h && std::find(kinds.begin(), kinds.end(), l.Msg) != kinds.end()) out.push_back(l.Msg);
     return out;
   }
   static std::vector<WPARAM> SysCommands(HWND h) {
@@ -162,31 +161,25 @@ TEST_P(FrameHitTest, TheFrameAnswersWhatLiesThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, FrameHitTest,
-    ::testing::Values(HitCase{"Caption", kSizeable, 0, 150, 10, HTCAPTION},
-                      HitCase{"LineBelowCaption", kSizeable, 0, 150, 22, HTCAPTION},
-                      HitCase{"Icon", kSizeable, 0, 10, 10, HTSYSMENU},
-                      HitCase{"Close", kSizeable, 0, 287, 12, HTCLOSE},
-                      HitCase{"Maximize", kSizeable, 0, 269, 12, HTMAXBUTTON},
-                      HitCase{"Minimize", kSizeable, 0, 253, 12, HTMINBUTTON},
-                      HitCase{"BetweenCloseAndMaximize", kSizeable, 0, 277, 12, HTCAPTION},
-                      HitCase{"Client", kSizeable, 0, 150, 100, HTCLIENT},
-                      HitCase{"TopLeft", kSizeable, 0, 1, 1, HTTOPLEFT},
-                      HitCase{"Top", kSizeable, 0, 150, 2, HTTOP},
-                      HitCase{"TopRight", kSizeable, 0, 298, 0, HTTOPRIGHT},
-                      HitCase{"Left", kSizeable, 0, 0, 100, HTLEFT},
-                      HitCase{"Right", kSizeable, 0, 297, 100, HTRIGHT},
-                      HitCase{"BottomLeft", kSizeable, 0, 3, 199, HTBOTTOMLEFT},
-                      HitCase{"Bottom", kSizeable, 0, 150, 196, HTBOTTOM},
-                      HitCase{"BottomRight", kSizeable, 0, 299, 199, HTBOTTOMRIGHT},
-                      HitCase{"FixedFrameIsABorder", kSingle, 0, 0, 100, HTBORDER},
-                      HitCase{"FixedFrameTop", kSingle, 0, 150, 1, HTBORDER},
-                      HitCase{"DialogHasNoIcon", kDialog, WS_EX_DLGMODALFRAME, 10, 10, HTCAPTION},
-                      HitCase{"DialogClose", kDialog, WS_EX_DLGMODALFRAME, 288, 12, HTCLOSE},
-                      HitCase{"DialogHasNoMaximize", kDialog, WS_EX_DLGMODALFRAME, 270, 12, HTCAPTION},
-                      HitCase{"ToolWindowClose", kSizeable, WS_EX_TOOLWINDOW, 290, 10, HTCLOSE},
-                      HitCase{"ToolWindowNoMinMax", kSizeable, WS_EX_TOOLWINDOW, 260, 10, HTCAPTION},
-                      HitCase{"NoSysMenuNoButtons", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, 0, 287, 12,
-                              HTCAPTION}),
+    ::testing::Values(
+        HitCase{"Caption", kSizeable, 0, 150, 10, HTCAPTION},
+        HitCase{"LineBelowCaption", kSizeable, 0, 150, 22, HTCAPTION}, HitCase{"Icon", kSizeable, 0, 10, 10, HTSYSMENU},
+        HitCase{"Close", kSizeable, 0, 287, 12, HTCLOSE}, HitCase{"Maximize", kSizeable, 0, 269, 12, HTMAXBUTTON},
+        HitCase{"Minimize", kSizeable, 0, 253, 12, HTMINBUTTON},
+        HitCase{"BetweenCloseAndMaximize", kSizeable, 0, 277, 12, HTCAPTION},
+        HitCase{"Client", kSizeable, 0, 150, 100, HTCLIENT}, HitCase{"TopLeft", kSizeable, 0, 1, 1, HTTOPLEFT},
+        HitCase{"Top", kSizeable, 0, 150, 2, HTTOP}, HitCase{"TopRight", kSizeable, 0, 298, 0, HTTOPRIGHT},
+        HitCase{"Left", kSizeable, 0, 0, 100, HTLEFT}, HitCase{"Right", kSizeable, 0, 297, 100, HTRIGHT},
+        HitCase{"BottomLeft", kSizeable, 0, 3, 199, HTBOTTOMLEFT}, HitCase{"Bottom", kSizeable, 0, 150, 196, HTBOTTOM},
+        HitCase{"BottomRight", kSizeable, 0, 299, 199, HTBOTTOMRIGHT},
+        HitCase{"FixedFrameIsABorder", kSingle, 0, 0, 100, HTBORDER},
+        HitCase{"FixedFrameTop", kSingle, 0, 150, 1, HTBORDER},
+        HitCase{"DialogHasNoIcon", kDialog, WS_EX_DLGMODALFRAME, 10, 10, HTCAPTION},
+        HitCase{"DialogClose", kDialog, WS_EX_DLGMODALFRAME, 288, 12, HTCLOSE},
+        HitCase{"DialogHasNoMaximize", kDialog, WS_EX_DLGMODALFRAME, 270, 12, HTCAPTION},
+        HitCase{"ToolWindowClose", kSizeable, WS_EX_TOOLWINDOW, 290, 10, HTCLOSE},
+        HitCase{"ToolWindowNoMinMax", kSizeable, WS_EX_TOOLWINDOW, 260, 10, HTCAPTION},
+        HitCase{"NoSysMenuNoButtons", WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME, 0, 287, 12, HTCAPTION}),
     [](const auto& info) { return String(info.param.Name); });
 
 TEST_F(FormFrameTest, AMaximizedWindowHasNoSizingBorder) {
@@ -230,8 +223,7 @@ TEST_F(FormFrameTest, AClickOnTheCaptionEntersAndLeavesTheMoveWithoutMoving) {
   HWND h = Form(kSizeable);
   ClickAt(h, 150, 10);
   EXPECT_EQ(WindowRect(h), (RECT{100, 100, 400, 300}));
-  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
-            (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
 struct SizeCase {
@@ -249,8 +241,7 @@ TEST_P(FrameSizingTest, DraggingABorderSizesTheWindow) {
   DragBy(h, c.X, c.Y, c.Dx, c.Dy);
   EXPECT_EQ(WindowRect(h), c.After);
   EXPECT_EQ(SysCommands(h).size(), 1u);
-  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
-            (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -282,8 +273,7 @@ TEST_F(FormFrameTest, TheDesktopMovesTheWindowWhereItCanAndTheReleaseEndsTheMove
   DragBy(h, 150, 10, 40, 25);
   EXPECT_EQ(desktop.Started, (std::vector<std::pair<HWND, int>>{{h, HTCAPTION}}));
   EXPECT_EQ(WindowRect(h), (RECT{10, 20, 310, 220}));
-  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}),
-            (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
   DragBy(h, 298, 100, 30, 0);
   EXPECT_EQ(desktop.Started.back(), (std::pair{h, int(HTRIGHT)}));
   EXPECT_EQ(WindowRect(h), (RECT{10, 20, 310, 220}));
@@ -327,8 +317,7 @@ TEST_F(FormFrameTest, AHeldButtonShowsPushedOnlyWhileTheMouseIsOverIt) {
   POINT on = AtWindow(h, 287, 12);
   Drag(h, on, POINT{on.X - 100, on.Y + 60}, 2);
   KillTimer(nullptr, watch);
-  auto pushed = std::find_if(closeButtonSeen.begin(), closeButtonSeen.end(),
-                             [&](COLORREF c) { return c != raised; });
+  auto pushed = std::find_if(closeButtonSeen.begin(), closeButtonSeen.end(), [&](COLORREF c) { return c != raised; });
   ASSERT_NE(pushed, closeButtonSeen.end());
   EXPECT_NE(std::find(pushed, closeButtonSeen.end(), raised), closeButtonSeen.end());
   EXPECT_TRUE(SysCommands(h).empty());
@@ -444,7 +433,7 @@ TEST_F(FormFrameTest, TheThemedCaptionUsesTheStylesCaptionColours) {
   HWND a = Form(kSizeable);
   SetActiveWindow(a);
   EXPECT_EQ(ColorOf(ComposedPixel(a, 150, 0)), GetSysColor(COLOR_3DLIGHT));  // the classic raised frame
-  EnableTheming(TRUE);  // the frame follows the switch
+  EnableTheming(TRUE);                                                       // the frame follows the switch
   HTHEME theme = OpenThemeData(a, u"Window");
   ASSERT_NE(theme, nullptr);
   COLORREF active = 0, inactive = 0;

@@ -65,9 +65,12 @@ TEST_F(InputTest, ActivationMessagesNameTheOtherWindow) {
   EXPECT_EQ(SetActiveWindow(b), a);
   auto act = Only({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS, WM_ACTIVATEAPP});
   ASSERT_EQ(act.size(), 6u);
-  EXPECT_EQ(Pairs(act), (std::vector<std::pair<HWND, UINT>>{
-                            {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_NCACTIVATE},
-                            {b, WM_ACTIVATE}, {a, WM_KILLFOCUS}, {b, WM_SETFOCUS}}));
+  EXPECT_EQ(Pairs(act), (std::vector<std::pair<HWND, UINT>>{{a, WM_NCACTIVATE},
+                                                            {a, WM_ACTIVATE},
+                                                            {b, WM_NCACTIVATE},
+                                                            {b, WM_ACTIVATE},
+                                                            {a, WM_KILLFOCUS},
+                                                            {b, WM_SETFOCUS}}));
   EXPECT_EQ(act[1].WParam, WPARAM(WA_INACTIVE));
   EXPECT_EQ(L(act[1].LParam), b);
   EXPECT_EQ(act[3].WParam, WPARAM(WA_ACTIVE));
@@ -89,9 +92,8 @@ TEST_F(InputTest, AnotherProgramTakingActivationDeactivatesTheActiveWindow) {
   Log.clear();
   NotifyAppDeactivated();
   EXPECT_EQ(Pairs(Only({WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS})),
-            (std::vector<std::pair<HWND, UINT>>{{a, WM_NCACTIVATE}, {a, WM_ACTIVATE},
-                                                {b, WM_ACTIVATEAPP}, {a, WM_ACTIVATEAPP},
-                                                {c, WM_KILLFOCUS}}));
+            (std::vector<std::pair<HWND, UINT>>{
+                {a, WM_NCACTIVATE}, {a, WM_ACTIVATE}, {b, WM_ACTIVATEAPP}, {a, WM_ACTIVATEAPP}, {c, WM_KILLFOCUS}}));
   for (const Logged& l : Only({WM_NCACTIVATE, WM_ACTIVATEAPP})) EXPECT_EQ(l.WParam, WPARAM(FALSE));
   EXPECT_EQ(Only({WM_ACTIVATE})[0].WParam, WPARAM(WA_INACTIVE));
   EXPECT_EQ(GetActiveWindow(), nullptr);
@@ -101,8 +103,7 @@ TEST_F(InputTest, AnotherProgramTakingActivationDeactivatesTheActiveWindow) {
   EXPECT_TRUE(Log.empty());
   SetActiveWindow(a);  // the desktop gives it back (raised first)
   EXPECT_EQ(Pairs(Only({WM_ACTIVATEAPP, WM_ACTIVATE})),
-            (std::vector<std::pair<HWND, UINT>>{{a, WM_ACTIVATEAPP}, {b, WM_ACTIVATEAPP},
-                                                {a, WM_ACTIVATE}}));
+            (std::vector<std::pair<HWND, UINT>>{{a, WM_ACTIVATEAPP}, {b, WM_ACTIVATEAPP}, {a, WM_ACTIVATE}}));
 }
 
 TEST_F(InputTest, AClickActivatesUnlessTheWindowSaysOtherwise) {
@@ -119,9 +120,8 @@ TEST_F(InputTest, AClickActivatesUnlessTheWindowSaysOtherwise) {
   EXPECT_EQ(act[0].Msg, UINT(WM_MOUSEACTIVATE));
   EXPECT_EQ(W(act[0].WParam), b);
   EXPECT_EQ(act[0].LParam, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
-  auto b_activate = std::find_if(act.begin(), act.end(), [&](const Logged& l) {
-    return l.Hwnd == b && l.Msg == WM_ACTIVATE;
-  });
+  auto b_activate =
+      std::find_if(act.begin(), act.end(), [&](const Logged& l) { return l.Hwnd == b && l.Msg == WM_ACTIVATE; });
   ASSERT_NE(b_activate, act.end());
   EXPECT_EQ(b_activate->WParam, WPARAM(WA_CLICKACTIVE));
   EXPECT_EQ(act.back().Msg, UINT(WM_LBUTTONDOWN));
@@ -219,8 +219,7 @@ TEST_F(InputTest, CaptureRoutesTheMouseAndCancelModeEndsIt) {
   Log.clear();
   SendMessage(b, WM_CANCELMODE);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_EQ(Pairs(Only({WM_CAPTURECHANGED})),
-            (std::vector<std::pair<HWND, UINT>>{{b, WM_CAPTURECHANGED}}));
+  EXPECT_EQ(Pairs(Only({WM_CAPTURECHANGED})), (std::vector<std::pair<HWND, UINT>>{{b, WM_CAPTURECHANGED}}));
 }
 
 struct ClickCase {
@@ -249,13 +248,12 @@ TEST_P(DoubleClickTest, SecondPressIsADoubleClickOnlyWhenCloseAndAllowed) {
   EXPECT_EQ(presses[0].Msg, c.Second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clicks, DoubleClickTest,
-    ::testing::Values(ClickCase{"TestDbl", 100, 0, WM_LBUTTONDBLCLK},
-                      ClickCase{"TestDbl", 500, 2, WM_LBUTTONDBLCLK},
-                      ClickCase{"TestDbl", 501, 0, WM_LBUTTONDOWN},
-                      ClickCase{"TestDbl", 100, 3, WM_LBUTTONDOWN},
-                      ClickCase{"TestWnd", 100, 0, WM_LBUTTONDOWN}));
+INSTANTIATE_TEST_SUITE_P(Clicks, DoubleClickTest,
+                         ::testing::Values(ClickCase{"TestDbl", 100, 0, WM_LBUTTONDBLCLK},
+                                           ClickCase{"TestDbl", 500, 2, WM_LBUTTONDBLCLK},
+                                           ClickCase{"TestDbl", 501, 0, WM_LBUTTONDOWN},
+                                           ClickCase{"TestDbl", 100, 3, WM_LBUTTONDOWN},
+                                           ClickCase{"TestWnd", 100, 0, WM_LBUTTONDOWN}));
 
 TEST_F(InputTest, ATripleClickIsDoubleThenSingle) {
   HWND w = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, 0, "TestDbl");
@@ -304,16 +302,14 @@ TEST_P(KeyBitsTest, KeyMessagesCarryThePlatformBits) {
   Pump();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyBitsTest,
-    ::testing::Values(
-        KeyCase{'A', true, false, false, false, WM_KEYDOWN, 0x001E0001},
-        KeyCase{'A', true, false, true, false, WM_KEYDOWN, 0x401E0001},
-        KeyCase{'A', false, false, false, false, WM_KEYUP, 0xC01E0001},
-        KeyCase{VK_DELETE, true, false, false, true, WM_KEYDOWN, 0x01530001},
-        KeyCase{'A', true, true, false, false, WM_SYSKEYDOWN, 0x201E0001},
-        KeyCase{'A', false, true, false, false, WM_SYSKEYUP, 0xE01E0001},
-        KeyCase{VK_F10, true, false, false, false, WM_SYSKEYDOWN, 0x00440001}));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyBitsTest,
+                         ::testing::Values(KeyCase{'A', true, false, false, false, WM_KEYDOWN, 0x001E0001},
+                                           KeyCase{'A', true, false, true, false, WM_KEYDOWN, 0x401E0001},
+                                           KeyCase{'A', false, false, false, false, WM_KEYUP, 0xC01E0001},
+                                           KeyCase{VK_DELETE, true, false, false, true, WM_KEYDOWN, 0x01530001},
+                                           KeyCase{'A', true, true, false, false, WM_SYSKEYDOWN, 0x201E0001},
+                                           KeyCase{'A', false, true, false, false, WM_SYSKEYUP, 0xE01E0001},
+                                           KeyCase{VK_F10, true, false, false, false, WM_SYSKEYDOWN, 0x00440001}));
 
 TEST_F(InputTest, KeysWithoutFocusGoToTheActiveWindowAsSystemKeys) {
   HWND w = Top();
@@ -396,13 +392,11 @@ TEST_F(InputTest, ACommitArrivesAsACompositionOfImeCharsThatBecomeChars) {
   Log.clear();
   InjectText("中a😀");
   Pump();
-  auto ime = Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR, WM_CHAR,
-                   WM_IME_ENDCOMPOSITION});
+  auto ime = Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR, WM_CHAR, WM_IME_ENDCOMPOSITION});
   std::vector<std::pair<UINT, WPARAM>> seen;
   for (const Logged& l : ime) {
     EXPECT_EQ(l.Hwnd, w);
-    seen.emplace_back(l.Msg, l.Msg == WM_IME_STARTCOMPOSITION || l.Msg == WM_IME_ENDCOMPOSITION
-                                 ? 0 : l.WParam);
+    seen.emplace_back(l.Msg, l.Msg == WM_IME_STARTCOMPOSITION || l.Msg == WM_IME_ENDCOMPOSITION ? 0 : l.WParam);
   }
   const std::u16string units = u"中a😀";
   std::vector<std::pair<UINT, WPARAM>> expected{{WM_IME_STARTCOMPOSITION, 0},
@@ -447,9 +441,8 @@ TEST_F(InputTest, TheCompositionFollowsTheFocusTheStartMovedIt) {
   InjectText("中文");
   Pump();
   EXPECT_EQ(Pairs(Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION})),
-            (std::vector<std::pair<HWND, UINT>>{{grid, WM_IME_STARTCOMPOSITION},
-                                                {editor, WM_IME_COMPOSITION},
-                                                {editor, WM_IME_ENDCOMPOSITION}}));
+            (std::vector<std::pair<HWND, UINT>>{
+                {grid, WM_IME_STARTCOMPOSITION}, {editor, WM_IME_COMPOSITION}, {editor, WM_IME_ENDCOMPOSITION}}));
   std::u16string typed;
   for (const Logged& l : Only({WM_CHAR})) {
     EXPECT_EQ(l.Hwnd, editor);
@@ -468,15 +461,14 @@ TEST_F(InputTest, WheelDeltasAccumulateToWholeNotches) {
   InjectWheel(40);
   Pump();
   EXPECT_TRUE(Only({WM_MOUSEWHEEL}).empty());
-  InjectWheel(50);   // 130: one notch, 10 left over
-  InjectWheel(-250); // -240: two notches down
+  InjectWheel(50);    // 130: one notch, 10 left over
+  InjectWheel(-250);  // -240: two notches down
   Pump();
   auto wheel = Only({WM_MOUSEWHEEL});
   // The child does not handle the wheel; default processing passes it to the parent.
   ASSERT_EQ(wheel.size(), 4u);
   EXPECT_EQ(Pairs(wheel), (std::vector<std::pair<HWND, UINT>>{
-                              {c, WM_MOUSEWHEEL}, {top, WM_MOUSEWHEEL},
-                              {c, WM_MOUSEWHEEL}, {top, WM_MOUSEWHEEL}}));
+                              {c, WM_MOUSEWHEEL}, {top, WM_MOUSEWHEEL}, {c, WM_MOUSEWHEEL}, {top, WM_MOUSEWHEEL}}));
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[0].WParam), 120);
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(wheel[2].WParam), -240);
 }
@@ -489,7 +481,7 @@ TEST_F(InputTest, HorizontalWheelHasItsOwnMessageAndRestAndMayCarryAPosition) {
   Pump();
   Log.clear();
   InjectWheel(60, TWheelAxis::Horizontal, POINT{30, 40});  // half a notch to the right
-  InjectWheel(60);                                          // and half a notch up: kept apart
+  InjectWheel(60);                                         // and half a notch up: kept apart
   Pump();
   EXPECT_TRUE(Only({WM_MOUSEWHEEL, WM_MOUSEHWHEEL}).empty());
   auto moves = Only({WM_MOUSEMOVE});  // the position given moved the mouse first
@@ -500,8 +492,8 @@ TEST_F(InputTest, HorizontalWheelHasItsOwnMessageAndRestAndMayCarryAPosition) {
   Pump();
   auto tilt = Only({WM_MOUSEHWHEEL, WM_MOUSEWHEEL, WM_MOUSEMOVE});
   ASSERT_EQ(tilt.size(), 3u);
-  EXPECT_EQ(Pairs(tilt), (std::vector<std::pair<HWND, UINT>>{
-                             {c, WM_MOUSEMOVE}, {c, WM_MOUSEHWHEEL}, {top, WM_MOUSEHWHEEL}}));
+  EXPECT_EQ(Pairs(tilt),
+            (std::vector<std::pair<HWND, UINT>>{{c, WM_MOUSEMOVE}, {c, WM_MOUSEHWHEEL}, {top, WM_MOUSEHWHEEL}}));
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(tilt[1].WParam), 120);
   EXPECT_EQ(tilt[1].LParam, MAKELPARAM(30, 40));  // screen coordinates
 }

@@ -14,9 +14,9 @@ protected:
 
   HWND MakeList(DWORD style, std::initializer_list<const char*> items, RECT r = {10, 10, 160, 140}) {
     if (!Parent) Parent = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 450});
-    HWND lb = CreateWindowEx(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | style, r.Left, r.Top,
-                             r.Right - r.Left, r.Bottom - r.Top, Parent, reinterpret_cast<HMENU>(intptr_t(5)),
-                             nullptr, nullptr);
+    HWND lb =
+        CreateWindowEx(WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | style, r.Left, r.Top, r.Right - r.Left,
+                       r.Bottom - r.Top, Parent, reinterpret_cast<HMENU>(intptr_t(5)), nullptr, nullptr);
     for (const char* s : items) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     return lb;
   }
@@ -71,8 +71,10 @@ TEST_F(ListBoxTest, ClicksFollowEachSelectionModel) {
       {"extended shift", LBS_EXTENDEDSEL, {{1, 0}, {3, MK_SHIFT}}, {1, 2, 3}},
       {"extended ctrl", LBS_EXTENDEDSEL, {{1, 0}, {3, MK_SHIFT}, {5, MK_CONTROL}}, {1, 2, 3, 5}},
       {"extended ctrl toggles off", LBS_EXTENDEDSEL, {{1, 0}, {3, MK_SHIFT}, {2, MK_CONTROL}}, {1, 3}},
-      {"extended ctrl+shift adds a range", LBS_EXTENDEDSEL,
-       {{1, 0}, {5, MK_CONTROL}, {7, MK_CONTROL | MK_SHIFT}}, {1, 5, 6, 7}},
+      {"extended ctrl+shift adds a range",
+       LBS_EXTENDEDSEL,
+       {{1, 0}, {5, MK_CONTROL}, {7, MK_CONTROL | MK_SHIFT}},
+       {1, 5, 6, 7}},
       {"extended shift replaces", LBS_EXTENDEDSEL, {{1, 0}, {5, MK_CONTROL}, {3, MK_SHIFT}}, {3, 4, 5}},
   };
   for (const Case& c : cases) {
@@ -160,10 +162,13 @@ TEST_F(ListBoxTest, SortedListsFindCaseInsensitively) {
     LRESULT Want;
   };
   const Case cases[] = {
-      {LB_FINDSTRING, -1, "AP", 0},        {LB_FINDSTRING, 0, "ap", 1},
-      {LB_FINDSTRING, 1, "ap", 0},         // wraps round
-      {LB_FINDSTRING, -1, "x", LB_ERR},    {LB_FINDSTRINGEXACT, -1, "PEAR", 3},
-      {LB_FINDSTRINGEXACT, -1, "pe", LB_ERR}, {LB_SELECTSTRING, -1, "BAN", 2},
+      {LB_FINDSTRING, -1, "AP", 0},
+      {LB_FINDSTRING, 0, "ap", 1},
+      {LB_FINDSTRING, 1, "ap", 0},  // wraps round
+      {LB_FINDSTRING, -1, "x", LB_ERR},
+      {LB_FINDSTRINGEXACT, -1, "PEAR", 3},
+      {LB_FINDSTRINGEXACT, -1, "pe", LB_ERR},
+      {LB_SELECTSTRING, -1, "BAN", 2},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SendMessage(lb, c.Msg, WPARAM(c.Start), reinterpret_cast<LPARAM>(c.Text)), c.Want) << c.Text;

@@ -72,8 +72,7 @@ TEST_F(MenuBarTest, TheBarTakesItsHeightInsideTheFrame) {
     ASSERT_TRUE(GetMenuItemRect(w, bar, 0, &item));
     EXPECT_EQ(item.Top - wr.Top, c.barTop);
     EXPECT_EQ(item.Bottom - item.Top, cy);
-    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, PointToLParam(item.Left + 2, item.Top + 2)),
-              LRESULT(HTMENU));
+    EXPECT_EQ(SendMessage(w, WM_NCHITTEST, 0, PointToLParam(item.Left + 2, item.Top + 2)), LRESULT(HTMENU));
     SetMenu(w, nullptr);  // the bar is the caller's again
     GetClientRect(w, &cr);
     origin = POINT{0, 0};

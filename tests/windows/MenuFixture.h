@@ -36,7 +36,9 @@ protected:
 
   // ---- Steps ----
   void Then(std::function<void()> step) { Script.push_back(std::move(step)); }
-  void Idle() { Then([] {}); }
+  void Idle() {
+    Then([] {});
+  }
   void Key(int vk) {
     Then([vk] {
       InjectKey(vk, true);
@@ -74,10 +76,12 @@ protected:
   }
   static int PopupsShown() {
     int n = 0;
-    EnumWindows([&](HWND h, LPARAM) {
-      if (GetClassName(h) == "#32768" && IsWindowVisible(h)) ++n;
-      return TRUE;
-    }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+          if (GetClassName(h) == "#32768" && IsWindowVisible(h)) ++n;
+          return TRUE;
+        },
+        0);
     return n;
   }
   static int Hilited(HMENU menu) {

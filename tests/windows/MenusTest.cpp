@@ -41,12 +41,11 @@ TEST(MenuObjects, StateAndIdentityByCommandAndByPosition) {
       {999, MF_BYCOMMAND, kNone},
       {9, MF_BYPOSITION, kNone},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(GetMenuState(m.File, c.item, c.by), c.state) << c.item << "/" << c.by;
+  for (const Case& c : cases) EXPECT_EQ(GetMenuState(m.File, c.item, c.by), c.state) << c.item << "/" << c.by;
   EXPECT_EQ(GetMenuItemCount(m.File), 5);
   EXPECT_EQ(GetMenuItemID(m.File, 0), 101u);
-  EXPECT_EQ(GetMenuItemID(m.File, 2), 0u);      // separator
-  EXPECT_EQ(GetMenuItemID(m.File, 3), kNone);   // submenu
+  EXPECT_EQ(GetMenuItemID(m.File, 2), 0u);     // separator
+  EXPECT_EQ(GetMenuItemID(m.File, 3), kNone);  // submenu
   EXPECT_EQ(GetSubMenu(m.File, 3), m.Recent);
   EXPECT_EQ(GetSubMenu(m.File, 0), nullptr);
   EXPECT_EQ(GetMenuString(m.File, 0, MF_BYPOSITION), "&Open\tCtrl+O");
@@ -89,8 +88,7 @@ TEST(MenuObjects, ItemInfoRoundTripsEveryField) {
   HMENU sub = CreatePopupMenu();
   HBITMAP check = CreateBitmap(8, 8, 1, 32, nullptr);
   MENUITEMINFO in;
-  in.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_DATA |
-             MIIM_STRING | MIIM_BITMAP;
+  in.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_CHECKMARKS | MIIM_DATA | MIIM_STRING | MIIM_BITMAP;
   in.fType = MFT_RADIOCHECK | MFT_RIGHTORDER;
   in.fState = MFS_CHECKED | MFS_DEFAULT | MFS_GRAYED;
   in.wID = 42;
@@ -150,8 +148,7 @@ TEST(MenuObjects, InsertModifyDeleteRemoveAndDestroy) {
   ASSERT_EQ(GetSubMenu(m.File, recentAt), m.Recent);
   EXPECT_TRUE(RemoveMenu(m.File, recentAt, MF_BYPOSITION));
   EXPECT_TRUE(IsMenu(m.Recent));
-  EXPECT_TRUE(InsertMenu(m.File, recentAt, MF_BYPOSITION | MF_POPUP,
-                         reinterpret_cast<UINT_PTR>(m.Recent), "&Recent"));
+  EXPECT_TRUE(InsertMenu(m.File, recentAt, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(m.Recent), "&Recent"));
   EXPECT_TRUE(DeleteMenu(m.File, recentAt, MF_BYPOSITION));
   EXPECT_FALSE(IsMenu(m.Recent));
   EXPECT_FALSE(DeleteMenu(m.File, 999, MF_BYCOMMAND));
@@ -303,8 +300,7 @@ TEST_F(TrackTest, AClickOutsideCancelsAndIsConsumed) {
   EXPECT_EQ(Track(), 0);
   EXPECT_EQ(PopupsShown(), 0);
   Pump();
-  for (const Logged& l : Log)
-    EXPECT_NE(l.Msg, UINT(WM_LBUTTONDOWN)) << "the dismissing click reached a window";
+  for (const Logged& l : Log) EXPECT_NE(l.Msg, UINT(WM_LBUTTONDOWN)) << "the dismissing click reached a window";
   EXPECT_TRUE(IsWindow(other));
 }
 
@@ -312,9 +308,8 @@ TEST_F(TrackTest, OwnerHearsTheSessionInOrderAndTheCommandAfterwards) {
   Key(VK_DOWN);
   Key(VK_RETURN);
   EXPECT_EQ(Track(TPM_LEFTALIGN), TRUE);
-  auto kinds = {UINT(WM_ENTERMENULOOP), UINT(WM_INITMENU), UINT(WM_INITMENUPOPUP),
-                UINT(WM_MENUSELECT), UINT(WM_UNINITMENUPOPUP), UINT(WM_EXITMENULOOP),
-                UINT(WM_COMMAND)};
+  auto kinds = {UINT(WM_ENTERMENULOOP),   UINT(WM_INITMENU),     UINT(WM_INITMENUPOPUP), UINT(WM_MENUSELECT),
+                UINT(WM_UNINITMENUPOPUP), UINT(WM_EXITMENULOOP), UINT(WM_COMMAND)};
   EXPECT_EQ(OwnerLog(kinds).size(), 7u) << "WM_COMMAND must wait for the loop to end";
   Pump();
   auto seen = OwnerLog(kinds);
@@ -365,8 +360,7 @@ TEST_F(TrackTest, NoNotifyAndNotifyByPosition) {
   Key(VK_DOWN);
   Key(VK_RETURN);
   EXPECT_EQ(Track(TPM_RETURNCMD | TPM_NONOTIFY), 101);
-  EXPECT_TRUE(OwnerLog({WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP})
-                  .empty());
+  EXPECT_TRUE(OwnerLog({WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT, WM_EXITMENULOOP}).empty());
 
   MENUINFO mi;
   mi.fMask = MIM_STYLE;
@@ -458,13 +452,20 @@ TEST_F(TrackTest, PlacementAlignsFlipsAndAvoidsTheExclusion) {
     Key(VK_ESCAPE);
     TPMPARAMS params;
     if (c.exclude) params.rcExclude = *c.exclude;
-    TrackPopupMenuEx(M.File, c.flags | TPM_RETURNCMD, c.at.X, c.at.Y, Owner,
-                     c.exclude ? &params : nullptr);
+    TrackPopupMenuEx(M.File, c.flags | TPM_RETURNCMD, c.at.X, c.at.Y, Owner, c.exclude ? &params : nullptr);
     String e = c.expect;
-    if (e == "topleft") { EXPECT_TRUE(seen.Left == c.at.X && seen.Top == c.at.Y) << e; }
-    if (e == "bottomright") { EXPECT_TRUE(seen.Right == c.at.X && seen.Bottom == c.at.Y) << e; }
-    if (e == "below") { EXPECT_EQ(seen.Top, c.exclude->Bottom); }
-    if (e == "right") { EXPECT_EQ(seen.Left, c.exclude->Right); }
+    if (e == "topleft") {
+      EXPECT_TRUE(seen.Left == c.at.X && seen.Top == c.at.Y) << e;
+    }
+    if (e == "bottomright") {
+      EXPECT_TRUE(seen.Right == c.at.X && seen.Bottom == c.at.Y) << e;
+    }
+    if (e == "below") {
+      EXPECT_EQ(seen.Top, c.exclude->Bottom);
+    }
+    if (e == "right") {
+      EXPECT_EQ(seen.Left, c.exclude->Right);
+    }
   }
 }
 
@@ -491,8 +492,7 @@ TEST_F(TrackTest, AMenuInsideAMenuNeedsRecurse) {
     if (msg == WM_INITMENUPOPUP && reinterpret_cast<HMENU>(w) == M.Recent) {
       nested.push_back(TrackPopupMenu(inner, TPM_RETURNCMD, 10, 10, 0, Owner, nullptr));
       Script.push_front([] { InjectText("i"); });
-      nested.push_back(TrackPopupMenuEx(inner, TPM_RETURNCMD | TPM_RECURSE, 10, 10, Owner,
-                                        nullptr));
+      nested.push_back(TrackPopupMenuEx(inner, TPM_RETURNCMD | TPM_RECURSE, 10, 10, Owner, nullptr));
     }
     return std::nullopt;
   };

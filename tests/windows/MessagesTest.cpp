@@ -19,8 +19,7 @@ TEST_F(MessagesTest, SentMessagesRunAtOnceAndPostedOnesInOrderWhenRead) {
   ASSERT_EQ(Log.size(), 1u);
   EXPECT_EQ(Log[0].Msg, kC);
   Pump();
-  EXPECT_EQ(Pairs(Only({kA, kB, kC})),
-            (std::vector<std::pair<HWND, UINT>>{{w, kC}, {w, kA}, {w, kB}}));
+  EXPECT_EQ(Pairs(Only({kA, kB, kC})), (std::vector<std::pair<HWND, UINT>>{{w, kC}, {w, kA}, {w, kB}}));
 }
 
 TEST_F(MessagesTest, SendIsReentrant) {
@@ -259,7 +258,12 @@ TEST_F(MessagesTest, AllocatedWindowsAreHiddenTopLevelWindowsThatHearBroadcasts)
   Pump();
   EXPECT_EQ(got.back(), kB);
   bool listed = false;
-  EnumWindows([&](HWND x, LPARAM) { listed = listed || x == h; return TRUE; }, 0);
+  EnumWindows(
+      [&](HWND x, LPARAM) {
+        listed = listed || x == h;
+        return TRUE;
+      },
+      0);
   EXPECT_TRUE(listed);
   EXPECT_FALSE(IsWindowVisible(h));
   SendMessage(HWND_BROADCAST, WM_SYSCOLORCHANGE, 0, 0);
@@ -374,8 +378,7 @@ TEST_F(MessagesTest, AProcedureAHookInstallsGetsTheMessageBeingHooked) {
   EXPECT_EQ(GetActiveWindow(), other);
   EXPECT_EQ(gSwallowed, 1);
   EXPECT_EQ(Pairs(Only({WM_NCACTIVATE, WM_ACTIVATE})),
-            (std::vector<std::pair<HWND, UINT>>{{form, WM_ACTIVATE}, {other, WM_NCACTIVATE},
-                                                {other, WM_ACTIVATE}}));
+            (std::vector<std::pair<HWND, UINT>>{{form, WM_ACTIVATE}, {other, WM_NCACTIVATE}, {other, WM_ACTIVATE}}));
   EXPECT_EQ(WNDPROC::FromLongPtr(GetWindowLongPtr(form, GWLP_WNDPROC)), WNDPROC(WinTest::Proc));
 }
 

@@ -125,9 +125,8 @@ TEST_F(MonthCalTest, MinimumSizeFollowsFontAndStyles) {
 
 TEST_F(MonthCalTest, HitTestsNameEveryPart) {
   HWND cal = Calendar(MCS_WEEKNUMBERS);
-  for (UINT code : {UINT(MCHT_TITLEBTNPREV), UINT(MCHT_TITLEBTNNEXT), UINT(MCHT_TITLEMONTH),
-                    UINT(MCHT_TITLEYEAR), UINT(MCHT_TITLEBK), UINT(MCHT_CALENDARDAY),
-                    UINT(MCHT_CALENDARDATE), UINT(MCHT_CALENDARDATEPREV),
+  for (UINT code : {UINT(MCHT_TITLEBTNPREV), UINT(MCHT_TITLEBTNNEXT), UINT(MCHT_TITLEMONTH), UINT(MCHT_TITLEYEAR),
+                    UINT(MCHT_TITLEBK), UINT(MCHT_CALENDARDAY), UINT(MCHT_CALENDARDATE), UINT(MCHT_CALENDARDATEPREV),
                     UINT(MCHT_CALENDARDATENEXT), UINT(MCHT_CALENDARWEEKNUM), UINT(MCHT_TODAYLINK)})
     EXPECT_FALSE(Where(cal, code).empty()) << std::hex << code;
   EXPECT_EQ(Hit(cal, {-5, 10}).uHit, UINT(MCHT_NOWHERE));
@@ -164,8 +163,8 @@ TEST_F(MonthCalTest, TheGridStartsOnTheFirstDayOfTheWeek) {
 TEST_F(MonthCalTest, ClicksSelectAndNotify) {
   HWND cal = Calendar();
   Click(cal, WhereDate(cal, 2024, 1, 9).X, WhereDate(cal, 2024, 1, 9).Y);
-  EXPECT_EQ(Selections, (std::vector<std::pair<int, std::tuple<int, int, int>>>{
-                            {MCN_SELCHANGE, {2024, 1, 9}}, {MCN_SELECT, {2024, 1, 9}}}));
+  EXPECT_EQ(Selections, (std::vector<std::pair<int, std::tuple<int, int, int>>>{{MCN_SELCHANGE, {2024, 1, 9}},
+                                                                                {MCN_SELECT, {2024, 1, 9}}}));
   // A day of the next month selects it and turns the page.
   POINT next = WhereDate(cal, 2024, 2, 3);
   Click(cal, next.X, next.Y);
@@ -192,8 +191,8 @@ TEST_F(MonthCalTest, AtAnotherParentItStillNotifiesTheWindowItWasMadeIn) {
   SetParent(cal, nullptr);
   POINT day = WhereDate(cal, 2024, 1, 9);
   Click(cal, day.X, day.Y);
-  EXPECT_EQ(Selections, (std::vector<std::pair<int, std::tuple<int, int, int>>>{
-                            {MCN_SELCHANGE, {2024, 1, 9}}, {MCN_SELECT, {2024, 1, 9}}}));
+  EXPECT_EQ(Selections, (std::vector<std::pair<int, std::tuple<int, int, int>>>{{MCN_SELCHANGE, {2024, 1, 9}},
+                                                                                {MCN_SELECT, {2024, 1, 9}}}));
 }
 
 TEST_F(MonthCalTest, KeysMoveTheSelection) {
@@ -202,9 +201,8 @@ TEST_F(MonthCalTest, KeysMoveTheSelection) {
     std::tuple<int, int, int> Expected;
   };
   const Case cases[] = {
-      {VK_LEFT, {2024, 1, 30}}, {VK_RIGHT, {2024, 2, 1}},   {VK_UP, {2024, 1, 24}},
-      {VK_DOWN, {2024, 2, 7}},  {VK_PRIOR, {2023, 12, 31}}, {VK_NEXT, {2024, 2, 29}},
-      {VK_HOME, {2024, 1, 1}},  {VK_END, {2024, 1, 31}},
+      {VK_LEFT, {2024, 1, 30}},   {VK_RIGHT, {2024, 2, 1}}, {VK_UP, {2024, 1, 24}},  {VK_DOWN, {2024, 2, 7}},
+      {VK_PRIOR, {2023, 12, 31}}, {VK_NEXT, {2024, 2, 29}}, {VK_HOME, {2024, 1, 1}}, {VK_END, {2024, 1, 31}},
   };
   for (const Case& c : cases) {
     HWND cal = Calendar(0, Day(2024, 1, 31));

@@ -47,8 +47,7 @@ TEST_F(PaintTest, ParentsPaintFirstAndChildrenStayOnTop) {
   PaintsIn(child, RGB(0, 0, 255));
   Log.clear();
   Pump();
-  EXPECT_EQ(Pairs(Only({WM_PAINT})),
-            (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {child, WM_PAINT}}));
+  EXPECT_EQ(Pairs(Only({WM_PAINT})), (std::vector<std::pair<HWND, UINT>>{{top, WM_PAINT}, {child, WM_PAINT}}));
   EXPECT_EQ(SurfacePixel(top, 10, 10), kRed);
   EXPECT_EQ(SurfacePixel(top, 50, 50), kBlue);
   EXPECT_EQ(SurfacePixel(top, 79, 79), kBlue);
@@ -68,7 +67,7 @@ TEST_F(PaintTest, TheFirstCreatedOfOverlappingSiblingsIsOnTop) {
   PaintsIn(first, RGB(0, 0, 255));
   PaintsIn(second, RGB(0, 255, 0));
   Pump();
-  EXPECT_EQ(SurfacePixel(top, 80, 80), kBlue);    // the overlap shows the first
+  EXPECT_EQ(SurfacePixel(top, 80, 80), kBlue);  // the overlap shows the first
   EXPECT_EQ(SurfacePixel(top, 120, 120), kGreen);
   EXPECT_EQ(WindowFromPoint({80, 80}), first);
   EXPECT_EQ(ChildWindowFromPoint(top, {80, 80}), first);
@@ -105,8 +104,10 @@ TEST_F(PaintTest, ShowingAHiddenParentPaintsTheChildrenShownMeanwhile) {
     PaintsIn(inner, RGB(0, 0, 255));
     PaintsIn(innermost, RGB(0, 255, 0));
     Pump();
-    if (byShowWindow) ShowWindow(middle, SW_SHOWNA);
-    else SetWindowPos(middle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    if (byShowWindow)
+      ShowWindow(middle, SW_SHOWNA);
+    else
+      SetWindowPos(middle, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     Pump();
     EXPECT_EQ(SurfacePixel(top, 15, 15), kRed) << byShowWindow;
     EXPECT_EQ(SurfacePixel(top, 25, 25), kBlue) << byShowWindow;
@@ -216,7 +217,8 @@ TEST_F(PaintTest, AParentShowsWhereverItsChildrenLetItThrough) {
     SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
     HWND transparent = Child(top, {260, 10, 290, 50}, WS_CHILD | WS_VISIBLE, WS_EX_TRANSPARENT, 6);
     std::vector<HWND> tiles;  // more children than the parent is cut around
-    for (int i = 0; i < 40; ++i) tiles.push_back(Child(top, {10 + 7 * i, 100, 15 + 7 * i, 140}, WS_CHILD | WS_VISIBLE, 0, 10 + i));
+    for (int i = 0; i < 40; ++i)
+      tiles.push_back(Child(top, {10 + 7 * i, 100, 15 + 7 * i, 140}, WS_CHILD | WS_VISIBLE, 0, 10 + i));
     for (HWND c : {opaque, framed, hidden, shaped, layered, transparent}) PaintsIn(c, RGB(0, 0, 255));
     for (HWND c : tiles) PaintsIn(c, RGB(0, 255, 0));
     Pump();
@@ -225,15 +227,16 @@ TEST_F(PaintTest, AParentShowsWhereverItsChildrenLetItThrough) {
       uint32_t Pixel;
       const char* What;
     } cases[] = {
-        {5, 5, kRed, "beside the children"},        {30, 30, kBlue, "an opaque child"},
-        {60, 30, 0x000000, "a frame"},              {80, 30, kBlue, "inside the frame"},
-        {130, 30, kRed, "under a hidden child"},    {170, 30, kBlue, "inside the shape"},
-        {190, 30, kRed, "around the shape"},        {230, 30, 0x7F0080, "through a layered child"},
-        {270, 30, kBlue, "a transparent child"},    {295, 30, kRed, "beside the last child"},
-        {12, 120, kGreen, "the first tile"},        {16, 120, kRed, "between tiles"},
-        {285, 120, kGreen, "the last tile"},        {289, 120, kRed, "after the last tile"},
+        {5, 5, kRed, "beside the children"},     {30, 30, kBlue, "an opaque child"},
+        {60, 30, 0x000000, "a frame"},           {80, 30, kBlue, "inside the frame"},
+        {130, 30, kRed, "under a hidden child"}, {170, 30, kBlue, "inside the shape"},
+        {190, 30, kRed, "around the shape"},     {230, 30, 0x7F0080, "through a layered child"},
+        {270, 30, kBlue, "a transparent child"}, {295, 30, kRed, "beside the last child"},
+        {12, 120, kGreen, "the first tile"},     {16, 120, kRed, "between tiles"},
+        {285, 120, kGreen, "the last tile"},     {289, 120, kRed, "after the last tile"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ComposedPixel(top, c.X, c.Y), c.Pixel) << c.What << (clips ? ", clipping" : "");
+    for (const auto& c : cases)
+      EXPECT_EQ(ComposedPixel(top, c.X, c.Y), c.Pixel) << c.What << (clips ? ", clipping" : "");
     DestroyWindow(top);
   }
 }
@@ -264,7 +267,8 @@ TEST_F(PaintTest, AParentThatClipsItsChildrenDrawsOnlyWhereTheyLetItThrough) {
     Pump();
     std::vector<std::vector<bool>> seen;  // erase, paint, GetDC, GetDCEx asking to clip children
     auto record = [&](HDC dc) {
-      seen.push_back({PtVisible(dc, inside.X, inside.Y) != FALSE, PtVisible(dc, besideTheShape.X, besideTheShape.Y) != FALSE,
+      seen.push_back({PtVisible(dc, inside.X, inside.Y) != FALSE,
+                      PtVisible(dc, besideTheShape.X, besideTheShape.Y) != FALSE,
                       PtVisible(dc, outside.X, outside.Y) != FALSE});
     };
     Handlers[top] = [&](UINT m, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
@@ -306,17 +310,33 @@ TEST_F(PaintTest, WhereAChildNoLongerCoversItsParentThePartShowsThePresentParent
     const char* What;
   } cases[] = {
       {[](HWND c, HWND) { ShowWindow(c, SW_HIDE); }, {60, 30}, {-1, -1}, kGreen, "hidden"},
-      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW); },
-       {60, 30}, {-1, -1}, kGreen, "hidden without redrawing, as an in-place editor hides"},
+      {[](HWND c, HWND) {
+         SetWindowPos(c, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW);
+       },
+       {60, 30},
+       {-1, -1},
+       kGreen,
+       "hidden without redrawing, as an in-place editor hides"},
       {[](HWND c, HWND) { DestroyWindow(c); }, {60, 30}, {-1, -1}, kGreen, "destroyed"},
-      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 100, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, {60, 30}, {120, 30}, kGreen, "moved"},
-      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 0, 0, 20, 20, SWP_NOMOVE | SWP_NOZORDER); }, {90, 60}, {60, 30}, kGreen, "shrunk"},
+      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 100, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+       {60, 30},
+       {120, 30},
+       kGreen,
+       "moved"},
+      {[](HWND c, HWND) { SetWindowPos(c, nullptr, 0, 0, 20, 20, SWP_NOMOVE | SWP_NOZORDER); },
+       {90, 60},
+       {60, 30},
+       kGreen,
+       "shrunk"},
       {[](HWND c, HWND) { SetWindowRgn(c, CreateRectRgn(0, 0, 20, 20), TRUE); }, {90, 60}, {60, 30}, kGreen, "shaped"},
       {[](HWND c, HWND) {
          SetWindowLongPtr(c, GWL_EXSTYLE, WS_EX_LAYERED);
          SetLayeredWindowAttributes(c, 0, 128, LWA_ALPHA);
        },
-       {90, 60}, {-1, -1}, kBlend, "made layered"},
+       {90, 60},
+       {-1, -1},
+       kBlend,
+       "made layered"},
       {[](HWND c, HWND elsewhere) { SetParent(c, elsewhere); }, {60, 30}, {-1, -1}, kGreen, "given another parent"},
   };
   for (const auto& c : cases) {
@@ -510,7 +530,7 @@ TEST_F(PaintTest, BitmapAndGrayCaretsInvertWhatTheirPatternSets) {
   SelectObject(mem, old);
   DeleteDC(mem);
   ASSERT_TRUE(CreateCaret(top, shape, 20, 20));  // the bitmap's size, not the one given
-  DeleteObject(shape);                            // the caret keeps its own copy
+  DeleteObject(shape);                           // the caret keeps its own copy
   SetCaretPos(10, 10);
   ShowCaret(top);
   EXPECT_EQ(SurfacePixel(top, 11, 12), 0x000000u);
@@ -598,9 +618,9 @@ TEST_F(PaintTest, AThemedFormsShapeLeavesOutOnlyItsCaptionsRoundedCorners) {
   const struct {
     int X, Y;
     bool Shown;
-  } corners[] = {{0, 0, false}, {2, 0, false}, {0, 1, false}, {0, 2, false}, {3, 0, true},
-                 {1, 1, true},  {0, 3, true},  {199, 0, false}, {197, 0, false}, {199, 2, false},
-                 {196, 0, true}, {198, 1, true}, {0, 149, true}, {199, 149, true}};
+  } corners[] = {{0, 0, false},  {2, 0, false},  {0, 1, false},   {0, 2, false},   {3, 0, true},
+                 {1, 1, true},   {0, 3, true},   {199, 0, false}, {197, 0, false}, {199, 2, false},
+                 {196, 0, true}, {198, 1, true}, {0, 149, true},  {199, 149, true}};
   auto expectCorners = [&](bool rounded, const char* what) {
     for (const auto& c : corners)
       EXPECT_EQ(Alpha(form, c.X, c.Y), c.Shown || !rounded ? 255u : 0u) << what << " at " << c.X << "," << c.Y;
@@ -695,7 +715,8 @@ void PaintHalves(HWND w, COLORREF left, COLORREF right) {
   RECT r;
   GetClientRect(w, &r);
   HDC dc = GetDC(w);
-  for (auto [color, half] : {std::pair{left, RECT{0, 0, r.Right / 2, r.Bottom}}, std::pair{right, RECT{r.Right / 2, 0, r.Right, r.Bottom}}}) {
+  for (auto [color, half] : {std::pair{left, RECT{0, 0, r.Right / 2, r.Bottom}},
+                             std::pair{right, RECT{r.Right / 2, 0, r.Right, r.Bottom}}}) {
     HBRUSH b = CreateSolidBrush(color);
     FillRect(dc, &half, b);
     DeleteObject(b);
@@ -718,8 +739,8 @@ TEST_F(PaintTest, AChildDrawsOnlyIntoItsClientAreaAndNeverOverASiblingAboveIt) {
     uint32_t Pixel;
     const char* What;
   } alone[] = {
-      {50, 50, kGreen, "the child"},   {20, 20, kGreen, "its corner"}, {10, 50, kRed, "left of it"},
-      {85, 50, kRed, "right of it"},   {50, 10, kRed, "above it"},     {50, 85, kRed, "below it"},
+      {50, 50, kGreen, "the child"},     {20, 20, kGreen, "its corner"}, {10, 50, kRed, "left of it"},
+      {85, 50, kRed, "right of it"},     {50, 10, kRed, "above it"},     {50, 85, kRed, "below it"},
       {150, 50, kYellow, "the sibling"},
   };
   for (const auto& c : alone) EXPECT_EQ(SurfacePixel(top, c.X, c.Y), c.Pixel) << c.What;
@@ -743,8 +764,12 @@ TEST_F(PaintTest, AChildsPictureOnTheSurfaceMovesWithItAndOutlivesANewSurface) {
     const char* What;
   } cases[] = {
       {[](HWND, HWND c) { SetWindowPos(c, nullptr, 110, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, {110, 30}, "moved"},
-      {[](HWND t, HWND) { SetWindowPos(t, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER); }, {20, 20}, "its top-level window grown"},
-      {[](HWND t, HWND) { SetWindowPos(t, nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER); }, {20, 20}, "its top-level window shrunk"},
+      {[](HWND t, HWND) { SetWindowPos(t, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER); },
+       {20, 20},
+       "its top-level window grown"},
+      {[](HWND t, HWND) { SetWindowPos(t, nullptr, 0, 0, 150, 90, SWP_NOMOVE | SWP_NOZORDER); },
+       {20, 20},
+       "its top-level window shrunk"},
   };
   for (const auto& c : cases) {
     HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
@@ -785,8 +810,10 @@ TEST_F(PaintTest, ScrollingAChildOnTheSurfaceMovesOnlyItsOwnPixels) {
     uint32_t Pixel;
     const char* What;
   } cases[] = {
-      {25, kBlue, "came from the blue half"}, {35, kGreen, "came from the green half"},
-      {75, kGreen, "left as it was"},         {15, kRed, "the parent left of the child"},
+      {25, kBlue, "came from the blue half"},
+      {35, kGreen, "came from the green half"},
+      {75, kGreen, "left as it was"},
+      {15, kRed, "the parent left of the child"},
       {85, kRed, "the parent right of the child"},
   };
   for (const auto& c : cases) EXPECT_EQ(SurfacePixel(top, c.X, 50), c.Pixel) << c.What;
@@ -852,15 +879,13 @@ TEST_F(PaintTest, ColourKeyedPixelsLetTheMouseThrough) {
     POINT At;
     HWND Expected;
   };
-  for (const Case& c : {Case{{20, 50}, below}, Case{{80, 50}, over}, Case{{220, 50}, host},
-                        Case{{280, 50}, keyed}}) {
+  for (const Case& c : {Case{{20, 50}, below}, Case{{80, 50}, over}, Case{{220, 50}, host}, Case{{280, 50}, keyed}}) {
     EXPECT_EQ(WindowFromPoint(c.At), c.Expected) << c.At.X;
     Log.clear();
     InjectMouse(c.At.X, c.At.Y, TMouseAction::LeftDown);
     InjectMouse(c.At.X, c.At.Y, TMouseAction::LeftUp);
     Pump();
-    EXPECT_EQ(Pairs(Only({WM_LBUTTONDOWN})),
-              (std::vector<std::pair<HWND, UINT>>{{c.Expected, WM_LBUTTONDOWN}}))
+    EXPECT_EQ(Pairs(Only({WM_LBUTTONDOWN})), (std::vector<std::pair<HWND, UINT>>{{c.Expected, WM_LBUTTONDOWN}}))
         << c.At.X;
   }
   // Without the key the whole window takes the mouse again.
@@ -996,9 +1021,12 @@ TEST_F(ScrollBarTest, ArrowAndTrackClicksScrollByLineAndPage) {
   InjectMouse(92, 5, TMouseAction::LeftDown);  // the up arrow
   InjectMouse(92, 5, TMouseAction::LeftUp);
   Pump();
-  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0},
-                                                         {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0},
-                                                         {SB_LINEUP, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0},
+                                                         {SB_ENDSCROLL, 0},
+                                                         {SB_PAGEDOWN, 0},
+                                                         {SB_ENDSCROLL, 0},
+                                                         {SB_LINEUP, 0},
+                                                         {SB_ENDSCROLL, 0}}));
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -1021,9 +1049,8 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLands) {
   InjectMouse(92, 50, TMouseAction::LeftUp);
   Pump();
   // The thumb's top at 46: 30 of 60 track pixels, of positions 0..91.
-  EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{SB_THUMBTRACK, 46},
-                                                         {SB_THUMBPOSITION, 46},
-                                                         {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(Scrolls(),
+            (std::vector<std::pair<int, int>>{{SB_THUMBTRACK, 46}, {SB_THUMBPOSITION, 46}, {SB_ENDSCROLL, 0}}));
   EXPECT_EQ(GetScrollPos(view, SB_VERT), 0);  // the owner sets the position itself
 }
 
@@ -1037,7 +1064,7 @@ TEST_F(ScrollBarTest, ABarThatAppearsIsDrawnWhereTheClientWas) {
   Pump();
   EXPECT_EQ(SurfacePixel(top, 191, 40), Sys(COLOR_SCROLLBAR));
   EXPECT_EQ(SurfacePixel(top, 190, 98), Sys(COLOR_3DDKSHADOW));  // the down arrow's button edge
-  EXPECT_EQ(SurfacePixel(top, 199, 40), 0x000000u);               // the border
+  EXPECT_EQ(SurfacePixel(top, 199, 40), 0x000000u);              // the border
   EXPECT_EQ(SurfacePixel(top, 150, 50), Sys(COLOR_WINDOW));
 }
 
@@ -1062,16 +1089,17 @@ TEST_F(ScrollBarTest, EveryBarIsDrawnAsItsPartsAre) {
       {"horizontal", [] {}, wide, OBJID_HSCROLL, 0, 0},
       {"thumb moved", [&] { SetScrollPos(view, SB_VERT, 50, TRUE); }, view, OBJID_VSCROLL, 0, 0},
       {"thumb at the end", [&] { SetScrollPos(view, SB_VERT, 91, TRUE); }, view, OBJID_VSCROLL, 0, 0},
-      {"up arrow disabled", [&] { EnableScrollBar(view, SB_VERT, ESB_DISABLE_UP); }, view, OBJID_VSCROLL,
-       DFCS_INACTIVE, 0},
-      {"both enabled again", [&] { EnableScrollBar(view, SB_VERT, ESB_ENABLE_BOTH); }, view, OBJID_VSCROLL,
+      {"up arrow disabled", [&] { EnableScrollBar(view, SB_VERT, ESB_DISABLE_UP); }, view, OBJID_VSCROLL, DFCS_INACTIVE,
+       0},
+      {"both enabled again", [&] { EnableScrollBar(view, SB_VERT, ESB_ENABLE_BOTH); }, view, OBJID_VSCROLL, 0, 0},
+      {"taller", [&] { SetWindowPos(view, nullptr, 0, 0, 100, 110, SWP_NOMOVE | SWP_NOZORDER); }, view, OBJID_VSCROLL,
        0, 0},
-      {"taller", [&] { SetWindowPos(view, nullptr, 0, 0, 100, 110, SWP_NOMOVE | SWP_NOZORDER); }, view,
-       OBJID_VSCROLL, 0, 0},
-      {"window disabled", [&] {
+      {"window disabled",
+       [&] {
          EnableWindow(view, FALSE);
          RedrawWindow(view, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-       }, view, OBJID_VSCROLL, DFCS_INACTIVE, DFCS_INACTIVE},
+       },
+       view, OBJID_VSCROLL, DFCS_INACTIVE, DFCS_INACTIVE},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);

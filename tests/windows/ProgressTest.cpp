@@ -21,11 +21,11 @@ TEST_F(ProgressTest, MessagesAnswerThePreviousValues) {
   const Case cases[] = {
       {PBM_SETPOS, 40, 0, 0, 40},
       {PBM_DELTAPOS, 15, 0, 40, 55},
-      {PBM_SETPOS, 500, 0, 55, 100},               // clamped to the range
+      {PBM_SETPOS, 500, 0, 55, 100},                                   // clamped to the range
       {PBM_SETRANGE, 0, MAKELPARAM(10, 50), MAKELRESULT(0, 100), 50},  // the position follows
       {PBM_SETSTEP, 15, 0, 10, 50},
       {PBM_SETPOS, 40, 0, 50, 40},
-      {PBM_STEPIT, 0, 0, 40, 15},                  // past the end: starts over, keeping the rest
+      {PBM_STEPIT, 0, 0, 40, 15},  // past the end: starts over, keeping the rest
       {PBM_SETRANGE32, WPARAM(-20), 20, MAKELRESULT(10, 50), 15},
       {PBM_DELTAPOS, WPARAM(-100), 0, 15, -20},
   };

@@ -18,7 +18,8 @@ protected:
   static std::vector<std::pair<int, int>> Heard(HWND bar, UINT msg = WM_VSCROLL) {
     std::vector<std::pair<int, int>> out;
     for (const Logged& l : Log)
-      if (l.Msg == msg && L(l.LParam) == bar) out.emplace_back(int(SHORT(LOWORD(l.WParam))), int(SHORT(HIWORD(l.WParam))));
+      if (l.Msg == msg && L(l.LParam) == bar)
+        out.emplace_back(int(SHORT(LOWORD(l.WParam))), int(SHORT(HIWORD(l.WParam))));
     return out;
   }
   static POINT OnScreen(HWND h, int x, int y) {
@@ -149,8 +150,10 @@ TEST_F(ScrollBarCtlTest, KeysScrollWhenFocused) {
     InjectKey(vk, false);
   }
   Pump();
-  EXPECT_EQ(Heard(bar), (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0},
-                                                          {SB_ENDSCROLL, 0}, {SB_TOP, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_EQ(
+      Heard(bar),
+      (std::vector<std::pair<int, int>>{
+          {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}, {SB_TOP, 0}, {SB_ENDSCROLL, 0}}));
 }
 
 TEST_F(ScrollBarCtlTest, TheSizeGripResizesItsWindow) {

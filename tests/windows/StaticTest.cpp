@@ -87,7 +87,9 @@ TEST_F(StaticTest, ShapesUseTheirSystemColours) {
   for (const Case& c : cases) {
     Picture p = Paint(MakeStatic(c.Style, ""));
     EXPECT_EQ(p.At(0, 0), c.Corner) << c.Style;
-    if (c.Middle != CLR_INVALID) { EXPECT_EQ(p.At(50, 10), c.Middle) << c.Style; }
+    if (c.Middle != CLR_INVALID) {
+      EXPECT_EQ(p.At(50, 10), c.Middle) << c.Style;
+    }
   }
   // The etched line is a shadow over a highlight.
   Picture line = Paint(MakeStatic(SS_ETCHEDHORZ, ""));
@@ -195,8 +197,8 @@ TEST_F(StaticTest, PictureOfTheStandardControls) {
   };
   make("STATIC", "&Name:", SS_LEFT, {10, 13, 60, 27});
   HWND edit = make("EDIT", "Velmora order 42", ES_AUTOHSCROLL, {65, 10, 200, 31}, WS_EX_CLIENTEDGE);
-  make("EDIT", "Line one\r\nLine two wraps when it is long enough", ES_MULTILINE | WS_VSCROLL,
-       {10, 40, 200, 100}, WS_EX_CLIENTEDGE);
+  make("EDIT", "Line one\r\nLine two wraps when it is long enough", ES_MULTILINE | WS_VSCROLL, {10, 40, 200, 100},
+       WS_EX_CLIENTEDGE);
   make("EDIT", "disabled", ES_AUTOHSCROLL | WS_DISABLED, {10, 108, 200, 129}, WS_EX_CLIENTEDGE);
   HWND list = make("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL, {10, 138, 200, 215}, WS_EX_CLIENTEDGE);
   for (const char* s : {"Cutting", "Welding", "Painting", "Assembly", "Packing", "Shipping"})

@@ -44,9 +44,8 @@ TEST_F(StatusBarTest, PartsRunToTheirRightEdgesAndMinusOneToTheEnd) {
   EXPECT_EQ(std::vector<int>(back, back + 3), std::vector<int>(edges, edges + 3));
   RECT c;
   GetClientRect(bar, &c);
-  const std::pair<int, RECT> cases[] = {{0, {0, 2, 100, c.Bottom}},
-                                         {1, {102, 2, 250, c.Bottom}},
-                                         {2, {252, 2, 640, c.Bottom}}};
+  const std::pair<int, RECT> cases[] = {
+      {0, {0, 2, 100, c.Bottom}}, {1, {102, 2, 250, c.Bottom}}, {2, {252, 2, 640, c.Bottom}}};
   for (auto [index, expected] : cases) {
     RECT r{};
     EXPECT_TRUE(SendMessage(bar, SB_GETRECT, index, reinterpret_cast<LPARAM>(&r)));

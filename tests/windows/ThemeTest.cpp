@@ -47,8 +47,7 @@ private:
 // An open theme, closed at the end of the scope.
 class Theme {
 public:
-  explicit Theme(const char16_t* classes, HWND hwnd = nullptr)
-      : h_(OpenThemeData(hwnd, classes)) {}
+  explicit Theme(const char16_t* classes, HWND hwnd = nullptr) : h_(OpenThemeData(hwnd, classes)) {}
   ~Theme() {
     if (h_) CloseThemeData(h_);
   }
@@ -59,8 +58,7 @@ private:
 };
 
 bool Near(COLORREF a, COLORREF b, int tolerance = 2) {
-  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
-         std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
@@ -95,16 +93,14 @@ protected:
 // ---- Opening ----------------------------------------------------------------------------------
 
 TEST_F(ThemeTest, EveryClassTheControlsUseOpensAndOthersDoNot) {
-  for (const char16_t* cls : {u"Button", u"ComboBox", u"Edit", u"ExplorerBar", u"Header",
-                              u"ListView", u"ScrollBar", u"Spin", u"Tab", u"ToolBar",
-                              u"TrackBar", u"TreeView", u"Window", u"button", u"Nothing;Edit",
-                              u" Nothing ; TREEVIEW "}) {
+  for (const char16_t* cls :
+       {u"Button", u"ComboBox", u"Edit", u"ExplorerBar", u"Header", u"ListView", u"ScrollBar", u"Spin", u"Tab",
+        u"ToolBar", u"TrackBar", u"TreeView", u"Window", u"button", u"Nothing;Edit", u" Nothing ; TREEVIEW "}) {
     Theme t(cls);
     EXPECT_NE(*t, nullptr) << WideToUtf8(cls);
   }
-  for (const char16_t* cls : {u"Clock", u"Menu", u"Page", u"Progress", u"Rebar", u"StartPanel",
-                              u"Status", u"TaskBand", u"TaskBar", u"ToolTip", u"TrayNotify",
-                              u"", u";", u"Explorer::TreeView"}) {
+  for (const char16_t* cls : {u"Clock", u"Menu", u"Page", u"Progress", u"Rebar", u"StartPanel", u"Status", u"TaskBand",
+                              u"TaskBar", u"ToolTip", u"TrayNotify", u"", u";", u"Explorer::TreeView"}) {
     Theme t(cls);
     EXPECT_EQ(*t, nullptr) << WideToUtf8(cls);
   }
@@ -175,8 +171,8 @@ TEST_F(ThemeTest, DrawSizeFollowsTheRectangle) {
     RECT r;
     SIZE expected;
   } cases[] = {
-      {BP_CHECKBOX, {0, 0, 20, 20}, {13, 13}},  // fixed: its true size
-      {BP_CHECKBOX, {0, 0, 9, 11}, {9, 9}},     // shrunk, still square
+      {BP_CHECKBOX, {0, 0, 20, 20}, {13, 13}},    // fixed: its true size
+      {BP_CHECKBOX, {0, 0, 9, 11}, {9, 9}},       // shrunk, still square
       {BP_PUSHBUTTON, {5, 5, 80, 28}, {75, 23}},  // stretched over the rectangle
   };
   for (const Case& c : cases) {
@@ -190,8 +186,7 @@ TEST_F(ThemeTest, DrawSizeFollowsTheRectangle) {
   EXPECT_EQ(GetThemePartSize(*button, nullptr, 99, 1, nullptr, TS_TRUE, &s), kInvalidArg);
   EXPECT_EQ(GetThemePartSize(*button, nullptr, BP_CHECKBOX, 13, nullptr, TS_TRUE, &s), kInvalidArg);
   EXPECT_EQ(GetThemePartSize(*button, nullptr, BP_CHECKBOX, -1, nullptr, TS_TRUE, &s), kInvalidArg);
-  EXPECT_EQ(GetThemePartSize(*button, nullptr, BP_CHECKBOX, 1, nullptr, TS_TRUE, nullptr),
-            kNullPointer);
+  EXPECT_EQ(GetThemePartSize(*button, nullptr, BP_CHECKBOX, 1, nullptr, TS_TRUE, nullptr), kNullPointer);
 }
 
 TEST_F(ThemeTest, ContentRectanglesAreInset) {
@@ -218,8 +213,7 @@ TEST_F(ThemeTest, ContentRectanglesAreInset) {
     MARGINS m;
     EXPECT_EQ(GetThemeMargins(*t, nullptr, c.part, c.state, TMT_CONTENTMARGINS, nullptr, &m), S_OK);
     EXPECT_EQ(m, (MARGINS{content.Left, 100 - content.Right, content.Top, 100 - content.Bottom}));
-    EXPECT_EQ(GetThemeMargins(*t, nullptr, c.part, c.state, TMT_SIZINGMARGINS, nullptr, &m),
-              E_PROP_ID_UNSUPPORTED);
+    EXPECT_EQ(GetThemeMargins(*t, nullptr, c.part, c.state, TMT_SIZINGMARGINS, nullptr, &m), E_PROP_ID_UNSUPPORTED);
   }
 }
 
@@ -229,13 +223,20 @@ TEST_F(ThemeTest, TransparencyAndRegionsFollowTheShapes) {
     int part, state;
     bool partial;
   } cases[] = {
-      {u"Button", BP_PUSHBUTTON, PBS_NORMAL, true},  {u"Button", BP_CHECKBOX, 1, false},
-      {u"Button", BP_RADIOBUTTON, 1, true},          {u"Button", BP_GROUPBOX, 1, true},
-      {u"ComboBox", CP_DROPDOWNBUTTON, 1, false},     {u"Edit", EP_EDITTEXT, 1, false},
-      {u"ScrollBar", SBP_ARROWBTN, 1, false},         {u"ListView", LVP_EMPTYTEXT, 0, false},
-      {u"Window", WP_SMALLCLOSEBUTTON, 1, true},      {u"Tab", TABP_TABITEM, 1, true},
-      {u"Tab", TABP_PANE, 0, false},                  {u"ToolBar", TP_BUTTON, TS_NORMAL, true},
-      {u"ExplorerBar", EBP_NORMALGROUPEXPAND, 1, true}, {u"TreeView", TVP_GLYPH, 1, false},
+      {u"Button", BP_PUSHBUTTON, PBS_NORMAL, true},
+      {u"Button", BP_CHECKBOX, 1, false},
+      {u"Button", BP_RADIOBUTTON, 1, true},
+      {u"Button", BP_GROUPBOX, 1, true},
+      {u"ComboBox", CP_DROPDOWNBUTTON, 1, false},
+      {u"Edit", EP_EDITTEXT, 1, false},
+      {u"ScrollBar", SBP_ARROWBTN, 1, false},
+      {u"ListView", LVP_EMPTYTEXT, 0, false},
+      {u"Window", WP_SMALLCLOSEBUTTON, 1, true},
+      {u"Tab", TABP_TABITEM, 1, true},
+      {u"Tab", TABP_PANE, 0, false},
+      {u"ToolBar", TP_BUTTON, TS_NORMAL, true},
+      {u"ExplorerBar", EBP_NORMALGROUPEXPAND, 1, true},
+      {u"TreeView", TVP_GLYPH, 1, false},
   };
   for (const Case& c : cases) {
     Theme t(c.cls);
@@ -322,8 +323,7 @@ TEST_F(ThemeTest, ColoursTheControlsReadAreAnswered) {
             Color(*button, BP_PUSHBUTTON, PBS_PRESSED, TMT_FILLCOLOR));
   COLORREF c = 12345;
   EXPECT_EQ(GetThemeColor(*button, BP_PUSHBUTTON, PBS_NORMAL, TMT_COLOR, &c), E_PROP_ID_UNSUPPORTED);
-  EXPECT_EQ(GetThemeColor(*button, BP_PUSHBUTTON, PBS_NORMAL, TMT_GRADIENTCOLOR3, &c),
-            E_PROP_ID_UNSUPPORTED);
+  EXPECT_EQ(GetThemeColor(*button, BP_PUSHBUTTON, PBS_NORMAL, TMT_GRADIENTCOLOR3, &c), E_PROP_ID_UNSUPPORTED);
   EXPECT_EQ(c, 12345u);  // untouched on failure
   EXPECT_EQ(GetThemeColor(*button, 42, 1, TMT_TEXTCOLOR, &c), kInvalidArg);
 }
@@ -339,8 +339,7 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
     ASSERT_NE(*t, nullptr);
     for (const theme::TPartDef& part : cls.Parts)
       for (int state = 0; state <= part.MaxState; ++state) {
-        SCOPED_TRACE(cls.Name + " part " + std::to_string(part.Part) + " state " +
-                     std::to_string(state));
+        SCOPED_TRACE(cls.Name + " part " + std::to_string(part.Part) + " state " + std::to_string(state));
         const RECT r{2, 3, 42, 33};
         Canvas canvas(44, 36);
         ASSERT_EQ(DrawThemeBackground(*t, canvas.GetHandle(), part.Part, state, &r, nullptr), S_OK);
@@ -378,7 +377,8 @@ TEST_F(ThemeTest, OpaquePartsCoverTheirRectangleWithinTheClip) {
   Theme header(u"Header");
   const RECT r{0, 0, 40, 20};
   Canvas onMagenta(40, 20), onBlack(40, 20, RGB(0, 0, 0)), clipped(40, 20);
-  for (Canvas* c : {&onMagenta, &onBlack}) DrawThemeBackground(*header, c->GetHandle(), HP_HEADERITEM, HIS_NORMAL, &r, nullptr);
+  for (Canvas* c : {&onMagenta, &onBlack})
+    DrawThemeBackground(*header, c->GetHandle(), HP_HEADERITEM, HIS_NORMAL, &r, nullptr);
   EXPECT_EQ(onMagenta.All(), onBlack.All());
   IntersectClipRect(clipped.GetHandle(), 0, 0, 20, 20);
   DrawThemeBackground(*header, clipped.GetHandle(), HP_HEADERITEM, HIS_NORMAL, &r, nullptr);
@@ -399,7 +399,8 @@ TEST_F(ThemeTest, ALookDrawnAgainPaintsAsItDidTheFirstTime) {
   const RECT there{15, 7, 55, 27};
   DrawThemeBackground(*header, moved.GetHandle(), HP_HEADERITEM, HIS_NORMAL, &there, nullptr);
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 40; ++x) ASSERT_EQ(moved.GetPixelColor(15 + x, 7 + y), first[size_t(y) * 40 + x]) << x << "," << y;
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(moved.GetPixelColor(15 + x, 7 + y), first[size_t(y) * 40 + x]) << x << "," << y;
   EXPECT_EQ(moved.GetPixelColor(14, 7), kMagenta);
   for (int w = 1; w <= 100; ++w) Paint(u"Header", HP_HEADERITEM, HIS_NORMAL, RECT{0, 0, w, 21}, 100, 21);
   EXPECT_EQ(Paint(u"Header", HP_HEADERITEM, HIS_NORMAL, r, 40, 20), first) << "composed again";
@@ -463,7 +464,7 @@ TEST_F(ThemeTest, PushButtonPixelsByState) {
   EXPECT_EQ(normal.GetPixelColor(37, 0), RGB(0, 60, 116));
   EXPECT_EQ(normal.GetPixelColor(0, 11), RGB(0, 60, 116));
   EXPECT_TRUE(Near(normal.GetPixelColor(37, 1), RGB(255, 255, 255), 3));  // the top of the face gradient
-  EXPECT_EQ(hot.GetPixelColor(37, 1), RGB(248, 179, 48));       // the hot ring
+  EXPECT_EQ(hot.GetPixelColor(37, 1), RGB(248, 179, 48));                 // the hot ring
   EXPECT_EQ(hot.GetPixelColor(37, 2), RGB(248, 179, 48));
   EXPECT_EQ(defaulted.GetPixelColor(37, 1), RGB(105, 130, 238));
   EXPECT_TRUE(Near(pressed.GetPixelColor(37, 11), Color(*t, BP_PUSHBUTTON, PBS_PRESSED, TMT_FILLCOLOR)));
@@ -503,9 +504,7 @@ TEST_F(ThemeTest, StatesOfAPartLookDifferent) {
 TEST_F(ThemeTest, GlyphsMarkTheirStates) {
   // A checked box shows the green mark, an unchecked one none.
   auto box = [](int state) { return Paint(u"Button", BP_CHECKBOX, state, {0, 0, 13, 13}, 13, 13); };
-  auto count = [](const std::vector<COLORREF>& px, COLORREF c) {
-    return std::count(px.begin(), px.end(), c);
-  };
+  auto count = [](const std::vector<COLORREF>& px, COLORREF c) { return std::count(px.begin(), px.end(), c); };
   EXPECT_EQ(count(box(CBS_CHECKEDNORMAL), RGB(33, 161, 33)), 21);  // the 7 x 7 tick
   EXPECT_EQ(count(box(CBS_UNCHECKEDNORMAL), RGB(33, 161, 33)), 0);
   // Tree glyphs: minus when opened, plus when closed.
@@ -548,13 +547,12 @@ TEST_F(ThemeTest, TextIsDrawnInThePartsTextColour) {
     Canvas c(60, 20, RGB(255, 255, 255));
     SetTextColor(c.GetHandle(), RGB(1, 2, 3));
     EXPECT_EQ(DrawThemeText(*t, c.GetHandle(), BP_PUSHBUTTON, state, u"MWM\u00e9x", -1,
-                            DT_CENTER | DT_VCENTER | DT_SINGLELINE, flags2, &r), S_OK);
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE, flags2, &r),
+              S_OK);
     EXPECT_EQ(GetTextColor(c.GetHandle()), RGB(1, 2, 3));  // the DC is left as it was
     return c.All();
   };
-  auto has = [](const std::vector<COLORREF>& px, COLORREF c) {
-    return std::find(px.begin(), px.end(), c) != px.end();
-  };
+  auto has = [](const std::vector<COLORREF>& px, COLORREF c) { return std::find(px.begin(), px.end(), c) != px.end(); };
   EXPECT_TRUE(has(text(PBS_NORMAL, 0), RGB(0, 0, 0)));
   const std::vector<COLORREF> disabled = text(PBS_DISABLED, 0);
   EXPECT_TRUE(has(disabled, RGB(161, 161, 146)));
@@ -585,8 +583,7 @@ TEST_F(ThemeTest, EdgesUseTheThemesEdgeColours) {
   EXPECT_EQ(sunken.GetPixelColor(9, 5), RGB(255, 255, 255));
   EXPECT_EQ(sunken.GetPixelColor(8, 5), RGB(241, 239, 226));
   EXPECT_EQ(sunken.GetPixelColor(5, 5), RGB(236, 233, 216));
-  EXPECT_EQ(DrawThemeEdge(*t, c.GetHandle(), 0, 0, &r, EDGE_RAISED, BF_RECT | BF_DIAGONAL, nullptr),
-            kInvalidArg);
+  EXPECT_EQ(DrawThemeEdge(*t, c.GetHandle(), 0, 0, &r, EDGE_RAISED, BF_RECT | BF_DIAGONAL, nullptr), kInvalidArg);
 }
 
 // ---- Names, switch, opt-out, parent background, engines ---------------------------------------------
@@ -620,8 +617,8 @@ TEST_F(ThemeTest, SwitchingOffClosesTheDoorAndTellsEveryWindow) {
   char16_t name[64];
   EXPECT_EQ(GetCurrentThemeName(name, 64, nullptr, 0, nullptr, 0), E_PROP_ID_UNSUPPORTED);
   EXPECT_EQ(Pairs(Only({WM_THEMECHANGED})),
-            (std::vector<std::pair<HWND, UINT>>{{top, WM_THEMECHANGED}, {child, WM_THEMECHANGED},
-                                                {grandchild, WM_THEMECHANGED}}));
+            (std::vector<std::pair<HWND, UINT>>{
+                {top, WM_THEMECHANGED}, {child, WM_THEMECHANGED}, {grandchild, WM_THEMECHANGED}}));
   // A handle opened before stays usable until closed.
   Canvas c(10, 10);
   RECT r{0, 0, 10, 10};
@@ -643,8 +640,7 @@ TEST_F(ThemeTest, AWindowThatOptsOutGetsNoTheme) {
   HWND classic = Child(top, {20, 0, 40, 20}, WS_CHILD | WS_VISIBLE, 0, 2);
   Log.clear();
   EXPECT_EQ(SetWindowTheme(classic, u"", u""), S_OK);
-  EXPECT_EQ(Pairs(Only({WM_THEMECHANGED})),
-            (std::vector<std::pair<HWND, UINT>>{{classic, WM_THEMECHANGED}}));
+  EXPECT_EQ(Pairs(Only({WM_THEMECHANGED})), (std::vector<std::pair<HWND, UINT>>{{classic, WM_THEMECHANGED}}));
   EXPECT_EQ(OpenThemeData(classic, u"Button"), nullptr);
   Theme forPlain(u"Button", plain), forNone(u"Button"), forTop(u"Button", top);
   EXPECT_NE(*forPlain, nullptr);
@@ -698,8 +694,7 @@ TEST_F(ThemeTest, AnotherEngineCanBePluggedIn) {
   HWND top = Top();
   Log.clear();
   SetThemeEngine(std::make_shared<OneClassEngine>());
-  EXPECT_EQ(Pairs(Only({WM_THEMECHANGED})),
-            (std::vector<std::pair<HWND, UINT>>{{top, WM_THEMECHANGED}}));
+  EXPECT_EQ(Pairs(Only({WM_THEMECHANGED})), (std::vector<std::pair<HWND, UINT>>{{top, WM_THEMECHANGED}}));
   EXPECT_EQ(OpenThemeData(nullptr, u"Button"), nullptr);
   Theme custom(u"Custom");
   EXPECT_NE(*custom, nullptr);
@@ -737,8 +732,7 @@ TEST_F(ThemeTest, SheetOfEveryPartAndStateIsWritten) {
     for (const theme::TPartDef& part : cls.Parts) {
       const int y = 4 + row++ * cellH;
       RECT label{4, y, labelWidth, y + cellH};
-      DrawText(sheet.GetHandle(), cls.Name + " " + std::to_string(part.Part), -1, &label,
-               DT_SINGLELINE | DT_VCENTER);
+      DrawText(sheet.GetHandle(), cls.Name + " " + std::to_string(part.Part), -1, &label, DT_SINGLELINE | DT_VCENTER);
       for (int state = 1; state <= part.MaxState; ++state) {
         const int x = labelWidth + (state - 1) * cellW;
         RECT cell{x + 3, y + 3, x + cellW - 3, y + cellH - 3};

@@ -38,8 +38,8 @@ std::unique_ptr<TImageList> SolidImages(std::initializer_list<COLORREF> colors) 
 class ToolBarTest : public ComCtlTest {
 protected:
   HWND Bar(DWORD style, std::vector<TBBUTTON> buttons, int width = 400) {
-    HWND bar = Make(TOOLBARCLASSNAME, style | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
-                    {10, 10, 10 + width, 110});
+    HWND bar =
+        Make(TOOLBARCLASSNAME, style | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, {10, 10, 10 + width, 110});
     SendMessage(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     SendMessage(bar, TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
     return bar;
@@ -100,9 +100,9 @@ TEST_F(ToolBarTest, ButtonsAreKeptLaidOutAndAnswered) {
 }
 
 TEST_F(ToolBarTest, ClicksCommandCheckAndGroup) {
-  HWND bar = Bar(0, {Button(10), Button(11, 0, BTNS_CHECK), Separator(), Button(20, 0, BTNS_CHECKGROUP),
-                     Button(21, 0, BTNS_CHECKGROUP), Button(22, 0, BTNS_CHECKGROUP),
-                     Button(30, 0, BTNS_BUTTON, nullptr, 0)});
+  HWND bar =
+      Bar(0, {Button(10), Button(11, 0, BTNS_CHECK), Separator(), Button(20, 0, BTNS_CHECKGROUP),
+              Button(21, 0, BTNS_CHECKGROUP), Button(22, 0, BTNS_CHECKGROUP), Button(30, 0, BTNS_BUTTON, nullptr, 0)});
   ClickItem(bar, 0);
   ClickItem(bar, 6);  // disabled
   EXPECT_EQ(CommandIds(), (std::vector<int>{10}));

@@ -13,7 +13,7 @@ class TreeViewTest : public ComCtlTest {
 protected:
   HWND Tree = nullptr;
   std::vector<std::tuple<int, UINT, HTREEITEM, HTREEITEM>> Events;  // code, action, old, new
-  int Refuse = 0;  // a notification code the parent refuses
+  int Refuse = 0;                                                   // a notification code the parent refuses
   LRESULT AcceptEdit = TRUE;
   std::vector<std::pair<HTREEITEM, String>> EndEdits;  // pszText or "<null>"
 
@@ -21,7 +21,10 @@ protected:
     ComCtlTest::SetUp();
     OnNotify = [this](NMHDR* hdr) -> LRESULT {
       switch (hdr->code) {
-        case TVN_SELCHANGING: case TVN_SELCHANGED: case TVN_ITEMEXPANDING: case TVN_ITEMEXPANDED:
+        case TVN_SELCHANGING:
+        case TVN_SELCHANGED:
+        case TVN_ITEMEXPANDING:
+        case TVN_ITEMEXPANDED:
         case TVN_DELETEITEM: {
           auto* nm = reinterpret_cast<NMTREEVIEW*>(hdr);
           Events.emplace_back(hdr->code, nm->action, nm->itemOld.hItem, nm->itemNew.hItem);
@@ -34,7 +37,8 @@ protected:
         }
         case TVN_GETDISPINFO: {
           auto* di = reinterpret_cast<NMTVDISPINFO*>(hdr);
-          if (di->item.mask & TVIF_TEXT) snprintf(di->item.pszText, size_t(di->item.cchTextMax), "cb%d", int(di->item.lParam));
+          if (di->item.mask & TVIF_TEXT)
+            snprintf(di->item.pszText, size_t(di->item.cchTextMax), "cb%d", int(di->item.lParam));
           break;
         }
         default: break;
@@ -74,7 +78,9 @@ protected:
     EXPECT_TRUE(SendMessage(Tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
     return r;
   }
-  bool Expanded(HTREEITEM item) { return SendMessage(Tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED); }
+  bool Expanded(HTREEITEM item) {
+    return SendMessage(Tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED);
+  }
   std::vector<int> EventCodes() const {
     std::vector<int> out;
     for (auto& e : Events) out.push_back(std::get<0>(e));
@@ -104,11 +110,11 @@ TEST_F(TreeViewTest, ItemsAreInsertedWhereAskedAndNavigated) {
   HTREEITEM sorted = Add(s.A, "a15", TVI_SORT);
   EXPECT_EQ(SendMessage(Tree, TVM_GETCOUNT), 9);
   const std::tuple<UINT, HTREEITEM, HTREEITEM> cases[] = {
-      {TVGN_ROOT, nullptr, first},   {TVGN_NEXT, first, s.Root},   {TVGN_NEXT, s.Root, mid},
-      {TVGN_PREVIOUS, s.C, mid},     {TVGN_PREVIOUS, first, nullptr}, {TVGN_PARENT, s.A1, s.A},
-      {TVGN_PARENT, s.Root, nullptr}, {TVGN_CHILD, s.Root, s.A},   {TVGN_NEXT, s.A1, sorted},
-      {TVGN_NEXT, sorted, s.A2},     {TVGN_CHILD, s.B, nullptr},   {TVGN_NEXTVISIBLE, s.Root, mid},
-      {TVGN_LASTVISIBLE, nullptr, s.C}, {TVGN_CARET, nullptr, nullptr}, {TVGN_FIRSTVISIBLE, nullptr, first},
+      {TVGN_ROOT, nullptr, first},      {TVGN_NEXT, first, s.Root},      {TVGN_NEXT, s.Root, mid},
+      {TVGN_PREVIOUS, s.C, mid},        {TVGN_PREVIOUS, first, nullptr}, {TVGN_PARENT, s.A1, s.A},
+      {TVGN_PARENT, s.Root, nullptr},   {TVGN_CHILD, s.Root, s.A},       {TVGN_NEXT, s.A1, sorted},
+      {TVGN_NEXT, sorted, s.A2},        {TVGN_CHILD, s.B, nullptr},      {TVGN_NEXTVISIBLE, s.Root, mid},
+      {TVGN_LASTVISIBLE, nullptr, s.C}, {TVGN_CARET, nullptr, nullptr},  {TVGN_FIRSTVISIBLE, nullptr, first},
   };
   for (auto [code, from, expected] : cases) EXPECT_EQ(Next(code, from), expected) << code << " " << Text(from);
   SendMessage(Tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(s.Root));
@@ -226,9 +232,9 @@ TEST_F(TreeViewTest, KeysMoveExpandAndCollapse) {
     bool RootOpen, AOpen;
   };
   const Step steps[] = {
-      {VK_RIGHT, s.Root, true, false}, {VK_RIGHT, s.A, true, false},   {VK_ADD, s.A, true, true},
-      {VK_DOWN, s.A1, true, true},     {VK_END, s.C, true, true},      {VK_UP, s.B, true, true},
-      {VK_LEFT, s.Root, true, true},   {VK_LEFT, s.Root, false, true}, {VK_HOME, s.Root, false, true},
+      {VK_RIGHT, s.Root, true, false}, {VK_RIGHT, s.A, true, false},    {VK_ADD, s.A, true, true},
+      {VK_DOWN, s.A1, true, true},     {VK_END, s.C, true, true},       {VK_UP, s.B, true, true},
+      {VK_LEFT, s.Root, true, true},   {VK_LEFT, s.Root, false, true},  {VK_HOME, s.Root, false, true},
       {VK_NEXT, s.C, false, true},     {VK_PRIOR, s.Root, false, true},
   };
   for (const Step& st : steps) {

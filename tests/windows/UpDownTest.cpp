@@ -71,8 +71,12 @@ TEST_F(UpDownTest, LimitsStopOrWrap) {
     int Expected;
   };
   const Case cases[] = {
-      {0, 10, VK_UP, 10},          {UDS_WRAP, 10, VK_UP, 0},     {0, 0, VK_DOWN, 0},
-      {UDS_WRAP, 0, VK_DOWN, 10},  {UDS_WRAP, 5, VK_UP, 6},      {UDS_HORZ, 5, VK_RIGHT, 6},
+      {0, 10, VK_UP, 10},
+      {UDS_WRAP, 10, VK_UP, 0},
+      {0, 0, VK_DOWN, 0},
+      {UDS_WRAP, 0, VK_DOWN, 10},
+      {UDS_WRAP, 5, VK_UP, 6},
+      {UDS_HORZ, 5, VK_RIGHT, 6},
       {UDS_HORZ | UDS_WRAP, 0, VK_LEFT, 10},
   };
   for (const Case& c : cases) {
@@ -114,8 +118,8 @@ TEST_F(UpDownTest, HoldingRepeatsAndAccelerates) {
 
 TEST_F(UpDownTest, BuddyIsAlignedTakenAutomaticallyAndLendsItsArrowKeys) {
   HWND buddy = Buddy({10, 10, 110, 32});
-  HWND spin = Make(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT |
-                                     UDS_NOTHOUSANDS, {0, 0, 16, 10});
+  HWND spin = Make(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_NOTHOUSANDS,
+                   {0, 0, 16, 10});
   EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(spin, UDM_GETBUDDY)), buddy);
   RECT b, s;
   GetWindowRect(buddy, &b);

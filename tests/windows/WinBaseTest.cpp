@@ -19,7 +19,10 @@ namespace {
 
 // An entry point as the function it is, through void(*)(), the type that stands for "any
 // function", as a caller of GetProcAddress does.
-template <class F> F ProcAs(FARPROC proc) { return reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc)); }
+template <class F>
+F ProcAs(FARPROC proc) {
+  return reinterpret_cast<F>(reinterpret_cast<void (*)()>(proc));
+}
 
 // The start-up binding: the version decides, the library is loaded, and every name is looked up;
 // a name the library lacks stays nullptr.
@@ -253,7 +256,7 @@ TEST(CharNext, StepsOverWholeUtf8Characters) {
   EXPECT_EQ(p, text + 9);  // a stray continuation byte is one step
   p = CharNext(p);
   EXPECT_EQ(p, text + 10);
-  EXPECT_EQ(CharNext(p), p);  // at the end it stays
+  EXPECT_EQ(CharNext(p), p);     // at the end it stays
   const char* cut = "\xE4\xB8";  // a character cut short
   EXPECT_EQ(CharNext(cut), cut + 1);
 }

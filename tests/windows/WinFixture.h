@@ -81,16 +81,15 @@ protected:
     }
   }
 
-  static HWND Top(DWORD style = WS_POPUP | WS_VISIBLE, RECT r = {100, 100, 300, 250},
-                  DWORD ex = 0, const char* cls = "TestWnd", HWND owner = nullptr) {
-    return CreateWindowEx(ex, cls, "top", style, r.Left, r.Top, r.Right - r.Left,
-                          r.Bottom - r.Top, owner, nullptr, nullptr, nullptr);
-  }
-  static HWND Child(HWND parent, RECT r, DWORD style = WS_CHILD | WS_VISIBLE, DWORD ex = 0,
-                    int id = 1, const char* cls = "TestWnd") {
-    return CreateWindowEx(ex, cls, "child", style, r.Left, r.Top, r.Right - r.Left,
-                          r.Bottom - r.Top, parent, reinterpret_cast<HMENU>(intptr_t(id)),
+  static HWND Top(DWORD style = WS_POPUP | WS_VISIBLE, RECT r = {100, 100, 300, 250}, DWORD ex = 0,
+                  const char* cls = "TestWnd", HWND owner = nullptr) {
+    return CreateWindowEx(ex, cls, "top", style, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, owner, nullptr,
                           nullptr, nullptr);
+  }
+  static HWND Child(HWND parent, RECT r, DWORD style = WS_CHILD | WS_VISIBLE, DWORD ex = 0, int id = 1,
+                    const char* cls = "TestWnd") {
+    return CreateWindowEx(ex, cls, "child", style, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, parent,
+                          reinterpret_cast<HMENU>(intptr_t(id)), nullptr, nullptr);
   }
 
   // The messages of the given kinds, in order.

@@ -15,8 +15,8 @@ TEST_F(WindowsTest, CreationSendsItsMessagesInOrder) {
   std::vector<UINT> mine;
   for (const Logged& l : Log)
     if (l.Hwnd == c) mine.push_back(l.Msg);
-  EXPECT_EQ(mine, (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE,
-                                     WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+  EXPECT_EQ(mine, (std::vector<UINT>{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                                     WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
   auto notes = Only({WM_PARENTNOTIFY});
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].WParam, MAKEWPARAM(WM_CREATE, 7));
@@ -31,7 +31,13 @@ TEST_F(WindowsTest, CreationSendsItsMessagesInOrder) {
 TEST_F(WindowsTest, ARefusedCreationLeavesNoWindow) {
   HWND parent = Top();
   int created = 0;
-  EnumChildWindows(parent, [&](HWND, LPARAM) { ++created; return TRUE; }, 0);
+  EnumChildWindows(
+      parent,
+      [&](HWND, LPARAM) {
+        ++created;
+        return TRUE;
+      },
+      0);
   // WM_CREATE answering -1 destroys the window being created.
   WNDCLASS wc;
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -39,14 +45,17 @@ TEST_F(WindowsTest, ARefusedCreationLeavesNoWindow) {
   };
   wc.lpszClassName = "Refuser";
   RegisterClass(wc);
-  EXPECT_EQ(CreateWindowEx(0, "Refuser", "", WS_CHILD, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr),
-            nullptr);
-  EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr,
-                           nullptr), nullptr);
-  EXPECT_EQ(CreateWindowEx(0, "TestWnd", "", WS_CHILD, 0, 0, 5, 5, nullptr, nullptr, nullptr,
-                           nullptr), nullptr);
+  EXPECT_EQ(CreateWindowEx(0, "Refuser", "", WS_CHILD, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(CreateWindowEx(0, "TestWnd", "", WS_CHILD, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr), nullptr);
   int after = 0;
-  EnumChildWindows(parent, [&](HWND, LPARAM) { ++after; return TRUE; }, 0);
+  EnumChildWindows(
+      parent,
+      [&](HWND, LPARAM) {
+        ++after;
+        return TRUE;
+      },
+      0);
   EXPECT_EQ(after, created);
   EXPECT_TRUE(UnregisterClass("Refuser", nullptr));
 }
@@ -60,11 +69,14 @@ TEST_F(WindowsTest, DestroyGoesOwnedFirstThenTopDownThenBottomUp) {
   EXPECT_EQ(GetParent(popup), owner);
   Log.clear();
   EXPECT_TRUE(DestroyWindow(owner));
-  EXPECT_EQ(Pairs(Only({WM_DESTROY, WM_NCDESTROY})),
-            (std::vector<std::pair<HWND, UINT>>{{popup, WM_DESTROY}, {popup, WM_NCDESTROY},
-                                                {owner, WM_DESTROY}, {a, WM_DESTROY},
-                                                {a1, WM_DESTROY}, {a1, WM_NCDESTROY},
-                                                {a, WM_NCDESTROY}, {owner, WM_NCDESTROY}}));
+  EXPECT_EQ(Pairs(Only({WM_DESTROY, WM_NCDESTROY})), (std::vector<std::pair<HWND, UINT>>{{popup, WM_DESTROY},
+                                                                                         {popup, WM_NCDESTROY},
+                                                                                         {owner, WM_DESTROY},
+                                                                                         {a, WM_DESTROY},
+                                                                                         {a1, WM_DESTROY},
+                                                                                         {a1, WM_NCDESTROY},
+                                                                                         {a, WM_NCDESTROY},
+                                                                                         {owner, WM_NCDESTROY}}));
   for (HWND h : {owner, a, a1, popup}) EXPECT_FALSE(IsWindow(h));
   EXPECT_FALSE(DestroyWindow(owner));
 }
@@ -112,8 +124,7 @@ TEST_F(WindowsTest, MovingSendsChangingChangedMoveAndSize) {
   Log.clear();
   MoveWindow(c, 10, 20, 40, 30, TRUE);
   EXPECT_EQ(Pairs(Only({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE})),
-            (std::vector<std::pair<HWND, UINT>>{
-                {c, WM_WINDOWPOSCHANGING}, {c, WM_WINDOWPOSCHANGED}, {c, WM_MOVE}}));
+            (std::vector<std::pair<HWND, UINT>>{{c, WM_WINDOWPOSCHANGING}, {c, WM_WINDOWPOSCHANGED}, {c, WM_MOVE}}));
   EXPECT_EQ(Only({WM_MOVE})[0].LParam, MAKELPARAM(10, 20));
   Log.clear();
   SetWindowPos(c, nullptr, 0, 0, 60, 35, SWP_NOMOVE | SWP_NOZORDER);
@@ -148,13 +159,16 @@ TEST_F(WindowsTest, ShowAndHideReportVisibility) {
 TEST_F(WindowsTest, GetTextNeverCutsACharacterInAnyClass) {
   HWND top = Top();
   HWND edit = CreateWindowEx(0, "EDIT", "ab系c", WS_CHILD, 0, 0, 80, 20, top, nullptr, nullptr, nullptr);
-  HWND combo = CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 30, 80, 90, top,
-                              nullptr, nullptr, nullptr);
+  HWND combo =
+      CreateWindowEx(0, "COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 30, 80, 90, top, nullptr, nullptr, nullptr);
   SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("ab系c"));
   SendMessage(combo, CB_SETCURSEL, 0, 0);
   SetWindowText(top, "ab系c");
-  struct Case { WPARAM size; LRESULT copied; const char* text; } cases[] = {
-      {7, 6, "ab系c"}, {6, 5, "ab系"}, {5, 2, "ab"}, {1, 0, ""}};
+  struct Case {
+    WPARAM size;
+    LRESULT copied;
+    const char* text;
+  } cases[] = {{7, 6, "ab系c"}, {6, 5, "ab系"}, {5, 2, "ab"}, {1, 0, ""}};
   for (HWND w : {top, edit, combo}) {
     for (const auto& c : cases) {
       char buffer[8] = "#######";
@@ -254,12 +268,9 @@ TEST_P(FrameTest, ChildFramesInsetTheClientArea) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, FrameTest,
                          ::testing::Values(FrameCase{0, 0, 0}, FrameCase{WS_BORDER, 0, 1},
-                                           FrameCase{0, WS_EX_CLIENTEDGE, 2},
-                                           FrameCase{WS_BORDER, WS_EX_CLIENTEDGE, 3},
-                                           FrameCase{WS_DLGFRAME, 0, 3},
-                                           FrameCase{0, WS_EX_DLGMODALFRAME, 3},
-                                           FrameCase{WS_THICKFRAME, 0, 4},
-                                           FrameCase{0, WS_EX_STATICEDGE, 1}));
+                                           FrameCase{0, WS_EX_CLIENTEDGE, 2}, FrameCase{WS_BORDER, WS_EX_CLIENTEDGE, 3},
+                                           FrameCase{WS_DLGFRAME, 0, 3}, FrameCase{0, WS_EX_DLGMODALFRAME, 3},
+                                           FrameCase{WS_THICKFRAME, 0, 4}, FrameCase{0, WS_EX_STATICEDGE, 1}));
 
 TEST_F(WindowsTest, TopLevelFramesAndCaptionsLieInsideTheWindow) {
   HWND w = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 100});
@@ -284,8 +295,7 @@ TEST_P(MenuFrameTest, AdjustWindowRectExCountsTheMenuBar) {
   const MenuFrameCase& fc = GetParam();
   HMENU bar = CreateMenu();
   AppendMenu(bar, MF_STRING, 1, "&File");
-  HWND w = CreateWindowEx(fc.ExStyle, "TestWnd", "menu", fc.Style, 10, 10, 300, 200, nullptr, bar,
-                          nullptr, nullptr);
+  HWND w = CreateWindowEx(fc.ExStyle, "TestWnd", "menu", fc.Style, 10, 10, 300, 200, nullptr, bar, nullptr, nullptr);
   ASSERT_NE(w, nullptr);
   RECT r;
   GetClientRect(w, &r);
@@ -300,13 +310,12 @@ TEST_P(MenuFrameTest, AdjustWindowRectExCountsTheMenuBar) {
   EXPECT_EQ(plain.Top - withMenu.Top, GetSystemMetrics(SM_CYMENU));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, MenuFrameTest,
-    ::testing::Values(MenuFrameCase{WS_OVERLAPPEDWINDOW, 0}, MenuFrameCase{WS_POPUP, 0},
-                      MenuFrameCase{WS_POPUP | WS_BORDER, 0},
-                      MenuFrameCase{WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE},
-                      MenuFrameCase{WS_POPUP | WS_DLGFRAME, 0},
-                      MenuFrameCase{WS_POPUP | WS_THICKFRAME, WS_EX_STATICEDGE}));
+INSTANTIATE_TEST_SUITE_P(Frames, MenuFrameTest,
+                         ::testing::Values(MenuFrameCase{WS_OVERLAPPEDWINDOW, 0}, MenuFrameCase{WS_POPUP, 0},
+                                           MenuFrameCase{WS_POPUP | WS_BORDER, 0},
+                                           MenuFrameCase{WS_POPUP | WS_BORDER, WS_EX_CLIENTEDGE},
+                                           MenuFrameCase{WS_POPUP | WS_DLGFRAME, 0},
+                                           MenuFrameCase{WS_POPUP | WS_THICKFRAME, WS_EX_STATICEDGE}));
 
 TEST_F(WindowsTest, ScreenMetricsFollowThePrimaryMonitor) {
   const std::vector<TMonitorConfig> two{{RECT{0, 0, 1600, 900}, RECT{0, 0, 1600, 860}},
@@ -384,11 +393,14 @@ TEST_F(WindowsTest, EnumerationVisitsDescendantsAndSurvivesDestruction) {
   HWND b = Child(p, {0, 0, 5, 5});
   HWND b1 = Child(b, {0, 0, 5, 5});
   std::vector<HWND> seen;
-  EnumChildWindows(p, [&](HWND h, LPARAM) {
-    seen.push_back(h);
-    if (h == a) DestroyWindow(b);  // destroyed windows are skipped, not visited
-    return TRUE;
-  }, 0);
+  EnumChildWindows(
+      p,
+      [&](HWND h, LPARAM) {
+        seen.push_back(h);
+        if (h == a) DestroyWindow(b);  // destroyed windows are skipped, not visited
+        return TRUE;
+      },
+      0);
   EXPECT_EQ(seen, (std::vector<HWND>{a}));
   EXPECT_FALSE(IsWindow(b1));
 }

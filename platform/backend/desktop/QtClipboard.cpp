@@ -105,8 +105,10 @@ void StoreClipboard(const Contents& contents) {
   auto data = std::make_unique<QMimeData>();
   bool hasText = false;
   for (auto& [format, bytes] : contents.Standard) {
-    if (IsText(format)) hasText = true;
-    else data->setData(kStandardPrefix + QString::number(format), Bytes(bytes));
+    if (IsText(format))
+      hasText = true;
+    else
+      data->setData(kStandardPrefix + QString::number(format), Bytes(bytes));
   }
   if (hasText) data->setText(TextOf(contents));
   for (auto& [name, bytes] : contents.Registered) data->setData(MimeOf(name), Bytes(bytes));

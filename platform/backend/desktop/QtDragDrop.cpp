@@ -27,9 +27,7 @@ namespace {
 
 constexpr std::string_view kOurPrefix = "application/x-velmora-";
 
-bool IsTokenByte(unsigned char c) {
-  return std::isalnum(c) || c == '+' || c == '-' || c == '.' || c == '_';
-}
+bool IsTokenByte(unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.' || c == '_'; }
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -115,8 +113,7 @@ std::vector<BYTE> NarrowBytes(const String& utf8) {
 
 std::vector<TMimeEntry> MimeEntriesOf(const TDragFormats& data) {
   std::vector<TMimeEntry> entries;
-  for (const auto& [name, bytes] : data.Registered)
-    entries.push_back({qtbackend::MimeTypeOfName(name), bytes});
+  for (const auto& [name, bytes] : data.Registered) entries.push_back({qtbackend::MimeTypeOfName(name), bytes});
   auto text = [&](UINT format) { return data.Standard.find(format); };
   auto unicode = text(CF_UNICODETEXT), ansi = text(CF_TEXT);
   String utf8 = unicode != data.Standard.end() ? TextOf(unicode->second, true)
@@ -201,9 +198,11 @@ void Answer(QDropEvent* e, DWORD effect) {
 // Qt's drag took the release of the button that ended it: the window manager is told, so that
 // its mouse state is right again.
 void ReleaseButtons() {
-  static const struct { int Vk; TMouseAction Up; } buttons[] = {
-      {VK_LBUTTON, TMouseAction::LeftUp}, {VK_RBUTTON, TMouseAction::RightUp},
-      {VK_MBUTTON, TMouseAction::MiddleUp}};
+  static const struct {
+    int Vk;
+    TMouseAction Up;
+  } buttons[] = {
+      {VK_LBUTTON, TMouseAction::LeftUp}, {VK_RBUTTON, TMouseAction::RightUp}, {VK_MBUTTON, TMouseAction::MiddleUp}};
   QPoint pt = QCursor::pos();
   for (const auto& b : buttons)
     if (GetAsyncKeyState(b.Vk) & 0x8000) InjectMouse(pt.x(), pt.y(), b.Up);
@@ -236,21 +235,18 @@ protected:
       }
       case QEvent::DragMove: {
         auto* e = static_cast<QDragMoveEvent*>(event);
-        Answer(e, sink->DragOver(ScreenPoint(watched, e->position()),
-                                 KeysOf(e->buttons(), e->modifiers()), EffectsOf(e->possibleActions())));
+        Answer(e, sink->DragOver(ScreenPoint(watched, e->position()), KeysOf(e->buttons(), e->modifiers()),
+                                 EffectsOf(e->possibleActions())));
         return true;
       }
-      case QEvent::DragLeave:
-        sink->DragLeave();
-        return true;
+      case QEvent::DragLeave: sink->DragLeave(); return true;
       case QEvent::Drop: {
         auto* e = static_cast<QDropEvent*>(event);
         Answer(e, sink->Drop(ScreenPoint(watched, e->position()), KeysOf(e->buttons(), e->modifiers()),
                              EffectsOf(e->possibleActions())));
         return true;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 };

@@ -21,7 +21,8 @@ TKeyCode KeypadKey(int qtKey) {
     case Qt::Key_Plus: return {VK_ADD};
     case Qt::Key_Minus: return {VK_SUBTRACT};
     case Qt::Key_Slash: return {VK_DIVIDE, true};
-    case Qt::Key_Period: case Qt::Key_Comma: return {VK_DECIMAL};
+    case Qt::Key_Period:
+    case Qt::Key_Comma: return {VK_DECIMAL};
     case Qt::Key_Enter: return {VK_RETURN, true};
     case Qt::Key_Clear: return {VK_CLEAR};
     // With Num Lock off the keypad's digits are the navigation keys, not extended.
@@ -52,7 +53,8 @@ TKeyCode NamedKey(int qtKey) {
     case Qt::Key_Down: return {VK_DOWN, true};
     case Qt::Key_Insert: return {VK_INSERT, true};
     case Qt::Key_Delete: return {VK_DELETE, true};
-    case Qt::Key_Tab: case Qt::Key_Backtab: return {VK_TAB};
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return {VK_TAB};
     case Qt::Key_Return: return {VK_RETURN};
     case Qt::Key_Enter: return {VK_RETURN, true};
     case Qt::Key_Escape: return {VK_ESCAPE};
@@ -61,7 +63,8 @@ TKeyCode NamedKey(int qtKey) {
     case Qt::Key_Control: return {VK_CONTROL};
     case Qt::Key_Alt: return {VK_MENU};
     case Qt::Key_AltGr: return {VK_MENU, true};
-    case Qt::Key_Meta: case Qt::Key_Super_L: return {VK_LWIN, true};
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L: return {VK_LWIN, true};
     case Qt::Key_Super_R: return {VK_RWIN, true};
     case Qt::Key_Menu: return {VK_APPS, true};
     case Qt::Key_CapsLock: return {VK_CAPITAL};

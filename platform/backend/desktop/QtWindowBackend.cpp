@@ -59,8 +59,7 @@ void SyncModifierKeys(Qt::KeyboardModifiers modifiers) {
   static const struct {
     Qt::KeyboardModifier Modifier;
     int Vk;
-  } kModifiers[] = {{Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL},
-                    {Qt::AltModifier, VK_MENU}};
+  } kModifiers[] = {{Qt::ShiftModifier, VK_SHIFT}, {Qt::ControlModifier, VK_CONTROL}, {Qt::AltModifier, VK_MENU}};
   for (const auto& m : kModifiers) {
     bool want = modifiers & m.Modifier, held = GetAsyncKeyState(m.Vk) & 0x8000;
     if (want != held) InjectKey(m.Vk, want);
@@ -85,7 +84,8 @@ Qt::CursorShape ShapeOf(HCURSOR cursor) {
     case IDC_WAIT: return Qt::WaitCursor;
     case IDC_CROSS: return Qt::CrossCursor;
     case IDC_UPARROW: return Qt::UpArrowCursor;
-    case IDC_SIZE: case IDC_SIZEALL: return Qt::SizeAllCursor;
+    case IDC_SIZE:
+    case IDC_SIZEALL: return Qt::SizeAllCursor;
     case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
     case IDC_SIZENESW: return Qt::SizeBDiagCursor;
     case IDC_SIZEWE: return Qt::SizeHorCursor;
@@ -241,9 +241,7 @@ public:
   bool StartSystemMoveSize(HWND hwnd, int hit) override;
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override { dispatcher_->wakeUp(); }
-  void StoreClipboard(const ClipboardContents& contents) override {
-    qtbackend::StoreClipboard(contents);
-  }
+  void StoreClipboard(const ClipboardContents& contents) override { qtbackend::StoreClipboard(contents); }
   ClipboardContents LoadClipboard() override { return qtbackend::LoadClipboard(); }
 
   TQtWindow* WindowOf(HWND hwnd) const;
@@ -286,8 +284,7 @@ TQtWindow::TQtWindow(HWND hwnd) : hwnd_(hwnd) {
   f.setAlphaBufferSize(8);
   setFormat(f);
   setCursor(Backend().Cursor());
-  QObject::connect(this, &QWindow::windowStateChanged, this,
-                   [this](Qt::WindowState) { StateChangedByDesktop(); });
+  QObject::connect(this, &QWindow::windowStateChanged, this, [this](Qt::WindowState) { StateChangedByDesktop(); });
   moveSizeWatch_.setInterval(50);
   QObject::connect(&moveSizeWatch_, &QTimer::timeout, this, [this] {
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) EndMoveSize();
@@ -311,8 +308,10 @@ void TQtWindow::Configure() {
   setFlags(FlagsOf(hwnd_));
   TQtWindow* owner = Backend().WindowOf(GetWindow(hwnd_, GW_OWNER));
   setTransientParent(owner);
-  if (OpensModally(hwnd_)) setModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
-  else setModality(Qt::NonModal);
+  if (OpensModally(hwnd_))
+    setModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+  else
+    setModality(Qt::NonModal);
   UpdateTitle();
 }
 
@@ -340,9 +339,12 @@ void TQtWindow::PlaceAsWindowManager() {
 // The state goes with the window from the start: showing it may run a modal loop (a login over
 // the main window) before the window manager tells the desktop the state it gave it.
 void TQtWindow::ShowAsWindowManager() {
-  if (IsIconic(hwnd_)) showMinimized();
-  else if (IsZoomed(hwnd_)) showMaximized();
-  else showNormal();
+  if (IsIconic(hwnd_))
+    showMinimized();
+  else if (IsZoomed(hwnd_))
+    showMaximized();
+  else
+    showNormal();
 }
 
 void TQtWindow::UpdateTitle() {
@@ -405,7 +407,8 @@ QImage* PlainStoreImage(QBackingStore& store, const QRect& bounds) {
   auto* image = dynamic_cast<QImage*>(store.paintDevice());
   if (!image || image->devicePixelRatio() != 1.0 || !image->rect().contains(bounds)) return nullptr;
   const QImage::Format f = image->format();
-  const bool plain = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+  const bool plain =
+      f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
   return plain ? image : nullptr;
 }
 
@@ -475,8 +478,7 @@ void TQtWindow::FollowCaret() {
   QRect caret = CaretRect();
   if (caret == caret_) return;
   caret_ = caret;
-  if (QGuiApplication::focusWindow() == this)
-    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+  if (QGuiApplication::focusWindow() == this) QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void TQtWindow::exposeEvent(QExposeEvent*) {
@@ -495,9 +497,7 @@ bool TQtWindow::event(QEvent* e) {
       Close();
       return true;
     case QEvent::InputMethod: InputMethod(static_cast<QInputMethodEvent&>(*e)); return true;
-    case QEvent::InputMethodQuery:
-      AnswerQuery(static_cast<QInputMethodQueryEvent&>(*e));
-      return true;
+    case QEvent::InputMethodQuery: AnswerQuery(static_cast<QInputMethodQueryEvent&>(*e)); return true;
     default: return QWindow::event(e);
   }
 }
@@ -552,8 +552,10 @@ void TQtWindow::keyPressEvent(QKeyEvent* e) {
   // The window manager's keyboard translation would not type this character (another layout, a
   // dead key, anything beyond ASCII, a keypad digit while our Num Lock state is off): it arrives
   // as typed text, after the key itself when the key types nothing of its own.
-  if (key.Vk && !translated) InjectKey(key.Vk, true, 0, key.Extended);
-  else textOnlyKeys_.insert(e->key());
+  if (key.Vk && !translated)
+    InjectKey(key.Vk, true, 0, key.Extended);
+  else
+    textOnlyKeys_.insert(e->key());
   InjectTypedText(ToUtf8(text));
 }
 
@@ -596,14 +598,12 @@ void TQtWindow::InputMethod(const QInputMethodEvent& e) {
 
 QRect TQtWindow::CaretRect() const {
   GUITHREADINFO gui;
-  if (!GetGUIThreadInfo(0, &gui) || !gui.hwndCaret || GetAncestor(gui.hwndCaret, GA_ROOT) != hwnd_)
-    return QRect();
+  if (!GetGUIThreadInfo(0, &gui) || !gui.hwndCaret || GetAncestor(gui.hwndCaret, GA_ROOT) != hwnd_) return QRect();
   POINT p{gui.rcCaret.Left, gui.rcCaret.Top};
   ClientToScreen(gui.hwndCaret, &p);
   RECT r;
   GetWindowRect(hwnd_, &r);
-  return QRect(p.X - r.Left, p.Y - r.Top, gui.rcCaret.Right - gui.rcCaret.Left,
-               gui.rcCaret.Bottom - gui.rcCaret.Top);
+  return QRect(p.X - r.Left, p.Y - r.Top, gui.rcCaret.Right - gui.rcCaret.Left, gui.rcCaret.Bottom - gui.rcCaret.Top);
 }
 
 void TQtWindow::AnswerQuery(QInputMethodQueryEvent& e) const {
@@ -625,15 +625,12 @@ bool TSettingsWatch::eventFilter(QObject* watched, QEvent* e) {
   } change;
   switch (e->type()) {
     case QEvent::ApplicationPaletteChange: change = {WM_SYSCOLORCHANGE, 0, nullptr}; break;
-    case QEvent::ApplicationFontChange:
-      change = {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, kWindowMetrics};
-      break;
+    case QEvent::ApplicationFontChange: change = {WM_SETTINGCHANGE, SPI_SETNONCLIENTMETRICS, kWindowMetrics}; break;
     case QEvent::LocaleChange: change = {WM_SETTINGCHANGE, 0, kLocale}; break;
     default: return false;
   }
-  Backend().Defer([change] {
-    BroadcastSettingChange(change.Msg, change.WParam, reinterpret_cast<LPARAM>(change.Section));
-  });
+  Backend().Defer(
+      [change] { BroadcastSettingChange(change.Msg, change.WParam, reinterpret_cast<LPARAM>(change.Section)); });
   return false;
 }
 
@@ -649,8 +646,7 @@ TQtBackend::TQtBackend() : dispatcher_(QAbstractEventDispatcher::instance()) {
   });
   QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [this] { UpdateMonitors(); });
   QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, [this] { UpdateMonitors(); });
-  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
-                   [this](QWindow* now) { FocusMoved(now); });
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this](QWindow* now) { FocusMoved(now); });
   qGuiApp->installEventFilter(&settings_);
 }
 
@@ -693,9 +689,7 @@ TQtWindow* TQtBackend::WindowOf(HWND hwnd) const {
   return it == windows_.end() ? nullptr : it->second.get();
 }
 
-void TQtBackend::CreateNativeWindow(HWND hwnd) {
-  windows_[hwnd] = std::make_unique<TQtWindow>(hwnd);
-}
+void TQtBackend::CreateNativeWindow(HWND hwnd) { windows_[hwnd] = std::make_unique<TQtWindow>(hwnd); }
 
 void TQtBackend::DestroyNativeWindow(HWND hwnd) {
   if (activation_ == hwnd) activation_ = nullptr;
@@ -792,8 +786,7 @@ void TQtBackend::RunDeferred() {
     for (auto& action : actions) action();
   }
   HWND h = std::exchange(activation_, nullptr);
-  if (h && IsWindow(h) && Activatable(h) && IsWindowVisible(h) && IsWindowEnabled(h) &&
-      GetActiveWindow() != h)
+  if (h && IsWindow(h) && Activatable(h) && IsWindowVisible(h) && IsWindowEnabled(h) && GetActiveWindow() != h)
     SetActiveWindow(h);
 }
 
@@ -826,15 +819,17 @@ void InstallQtDesktopBackend() {
   static constexpr char kNeeded[] =
       "Velmora shows its windows on the desktop and needs a desktop session (an X11 or Wayland "
       "display); ";
-  const String platforms = DesktopPlatforms(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
-                                            std::getenv("DISPLAY"));
+  const String platforms =
+      DesktopPlatforms(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
   if (platforms.empty()) throw EDesktopUnavailable(String(kNeeded) + "none is named (DISPLAY is not set).");
-  if (QGuiApplication::instance()) throw EInvalidOperation("InstallQtDesktopBackend: the GUI application exists already");
+  if (QGuiApplication::instance())
+    throw EInvalidOperation("InstallQtDesktopBackend: the GUI application exists already");
   // Qt ends the process when no platform of its list starts; offscreen always starts, so it stands
   // last as the sign that none of the desktops could be reached.
   const bool offscreenAsked = platforms.find("offscreen") != String::npos;
   qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(offscreenAsked ? platforms : platforms + ";offscreen"));
   InstallQtWindowBackend();
   if (!offscreenAsked && QGuiApplication::platformName() == QLatin1String("offscreen"))
-    throw EDesktopUnavailable(String(kNeeded) + "the one named cannot be reached (Qt platforms tried: " + platforms + ").");
+    throw EDesktopUnavailable(String(kNeeded) + "the one named cannot be reached (Qt platforms tried: " + platforms +
+                              ").");
 }

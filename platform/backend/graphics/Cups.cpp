@@ -18,17 +18,15 @@ using Http = std::unique_ptr<http_t, HttpClose>;
 String ServerName() { return String(cupsServer()) + ":" + std::to_string(ippPort()); }
 
 Http Connect() {
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                              kConnectMilliseconds, nullptr);
+  http_t* http =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMilliseconds, nullptr);
   if (http) httpSetTimeout(http, kRequestSeconds, nullptr, nullptr);
   return Http(http);
 }
 
 Http ConnectOrThrow() {
   Http http = Connect();
-  if (!http)
-    throw EInOutError("The print server " + ServerName() + " cannot be reached: " +
-                      cupsLastErrorString());
+  if (!http) throw EInOutError("The print server " + ServerName() + " cannot be reached: " + cupsLastErrorString());
   return http;
 }
 
@@ -77,9 +75,8 @@ std::vector<Queue> Queues() {
   for (int i = 0; i < n; ++i) {
     const cups_dest_t& d = dests[i];
     if (d.instance) continue;  // saved option sets of a queue, not queues
-    out.push_back({d.name, Option(d, "printer-info"), Option(d, "printer-location"),
-                   Option(d, "device-uri"), Option(d, "printer-make-and-model"),
-                   d.is_default != 0});
+    out.push_back({d.name, Option(d, "printer-info"), Option(d, "printer-location"), Option(d, "device-uri"),
+                   Option(d, "printer-make-and-model"), d.is_default != 0});
   }
   cupsFreeDests(n, dests);
   return out;
@@ -90,16 +87,21 @@ bool GetCapabilities(const String& queue, Capabilities& out) {
   if (!http) return false;
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   char uri[HTTP_MAX_URI];
-  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                   "/printers/%s", queue.c_str());
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s", queue.c_str());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  static const char* const kAttributes[] = {
-      "media-supported", "media-default", "media-source-supported", "sides-supported",
-      "color-supported", "copies-supported", "printer-resolution-supported",
-      "media-left-margin-supported", "media-top-margin-supported",
-      "media-right-margin-supported", "media-bottom-margin-supported"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                int(std::size(kAttributes)), nullptr, kAttributes);
+  static const char* const kAttributes[] = {"media-supported",
+                                            "media-default",
+                                            "media-source-supported",
+                                            "sides-supported",
+                                            "color-supported",
+                                            "copies-supported",
+                                            "printer-resolution-supported",
+                                            "media-left-margin-supported",
+                                            "media-top-margin-supported",
+                                            "media-right-margin-supported",
+                                            "media-bottom-margin-supported"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(kAttributes)),
+                nullptr, kAttributes);
   Ipp response(cupsDoRequest(http.get(), request, "/"));
   if (!response || ippGetStatusCode(response.get()) > IPP_STATUS_OK_CONFLICTING) return false;
   ipp_t* r = response.get();
@@ -113,8 +115,7 @@ bool GetCapabilities(const String& queue, Capabilities& out) {
   out.Sources = Keywords(r, "media-source-supported");
   for (const String& side : Keywords(r, "sides-supported"))
     if (side.rfind("two-sided", 0) == 0) out.Duplex = true;
-  if (ipp_attribute_t* a = ippFindAttribute(r, "color-supported", IPP_TAG_BOOLEAN))
-    out.Color = ippGetBoolean(a, 0);
+  if (ipp_attribute_t* a = ippFindAttribute(r, "color-supported", IPP_TAG_BOOLEAN)) out.Color = ippGetBoolean(a, 0);
   if (ipp_attribute_t* a = ippFindAttribute(r, "copies-supported", IPP_TAG_RANGE)) {
     int upper = 1;
     ippGetRange(a, 0, &upper);
@@ -125,7 +126,10 @@ bool GetCapabilities(const String& queue, Capabilities& out) {
       int y = 0;
       ipp_res_t units = IPP_RES_PER_INCH;
       int x = ippGetResolution(a, i, &y, &units);
-      if (units == IPP_RES_PER_CM) { x = int(x * 2.54 + 0.5); y = int(y * 2.54 + 0.5); }
+      if (units == IPP_RES_PER_CM) {
+        x = int(x * 2.54 + 0.5);
+        y = int(y * 2.54 + 0.5);
+      }
       out.Resolutions.push_back({x, y});
     }
   out.MarginLeft = SmallestInteger(r, "media-left-margin-supported");
@@ -155,10 +159,10 @@ Job::Job(const String& queue, const String& title, const String& format, const O
   if (impl_->id <= 0)
     throw EInOutError("The print server " + ServerName() + " refused a job for \"" + queue +
                       "\": " + cupsLastErrorString());
-  if (cupsStartDocument(impl_->http.get(), queue.c_str(), impl_->id, title.c_str(),
-                        format.c_str(), 1) != HTTP_STATUS_CONTINUE)
-    throw EInOutError("The print server " + ServerName() + " refused the document of job " +
-                      std::to_string(impl_->id) + ": " + cupsLastErrorString());
+  if (cupsStartDocument(impl_->http.get(), queue.c_str(), impl_->id, title.c_str(), format.c_str(), 1) !=
+      HTTP_STATUS_CONTINUE)
+    throw EInOutError("The print server " + ServerName() + " refused the document of job " + std::to_string(impl_->id) +
+                      ": " + cupsLastErrorString());
 }
 
 Job::~Job() {
@@ -168,10 +172,9 @@ Job::~Job() {
 }
 
 void Job::Write(const void* data, size_t size) {
-  if (cupsWriteRequestData(impl_->http.get(), static_cast<const char*>(data), size) !=
-      HTTP_STATUS_CONTINUE)
-    throw EInOutError("Sending job " + std::to_string(impl_->id) + " to the print server failed: " +
-                      cupsLastErrorString());
+  if (cupsWriteRequestData(impl_->http.get(), static_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE)
+    throw EInOutError("Sending job " + std::to_string(impl_->id) +
+                      " to the print server failed: " + cupsLastErrorString());
 }
 
 void Job::Finish() {

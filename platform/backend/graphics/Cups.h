@@ -17,7 +17,7 @@ void SetServer(const String& Value);
 
 struct Queue {
   String Name;
-  String Info;       // description
+  String Info;  // description
   String Location;
   String DeviceUri;  // where the server sends the jobs
   String MakeModel;
@@ -27,8 +27,8 @@ struct Queue {
 std::vector<Queue> Queues();
 
 struct MediaSize {
-  String Name;      // the server's media keyword (iso_a4_210x297mm, na_letter_8.5x11in, ...)
-  int Width = 0;    // hundredths of a millimetre
+  String Name;    // the server's media keyword (iso_a4_210x297mm, na_letter_8.5x11in, ...)
+  int Width = 0;  // hundredths of a millimetre
   int Length = 0;
 };
 

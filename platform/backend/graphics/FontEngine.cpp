@@ -54,8 +54,7 @@ const char* const kMono = "DejaVu Sans Mono";
 const char* const kCjk = "WenQuanYi Micro Hei";
 
 QImage View(const PixelView& v) {
-  return QImage(reinterpret_cast<uchar*>(v.Bits), v.Width, v.Height, qsizetype(v.Stride) * 4,
-                QImage::Format_RGB32);
+  return QImage(reinterpret_cast<uchar*>(v.Bits), v.Width, v.Height, qsizetype(v.Stride) * 4, QImage::Format_RGB32);
 }
 
 QString CodePointString(char32_t c) {
@@ -65,9 +64,7 @@ QString CodePointString(char32_t c) {
 
 // The first row of the underline below the baseline, where the painter draws it: the font's
 // fractional position rounded up, and never on the baseline's own row.
-int UnderlineRow(const QFont& font) {
-  return std::max(1, int(std::ceil(QFontMetricsF(font).underlinePos())));
-}
+int UnderlineRow(const QFont& font) { return std::max(1, int(std::ceil(QFontMetricsF(font).underlinePos()))); }
 
 // A glyph a character is drawn with when it is drawn alone: the face it comes from (an index into
 // the font's faces: the requested family or one standing in for it), its index there, its
@@ -225,14 +222,20 @@ Font::Font(const FontRequest& request) : impl_(std::make_unique<Impl>()) {
   f.setFixedPitch(request.FixedPitch);
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferFullHinting);
-  f.setStyleStrategy(QFont::StyleStrategy(
-      (request.Antialias ? QFont::PreferAntialias : QFont::NoAntialias) |
-      QFont::NoSubpixelAntialias));
+  f.setStyleStrategy(QFont::StyleStrategy((request.Antialias ? QFont::PreferAntialias : QFont::NoAntialias) |
+                                          QFont::NoSubpixelAntialias));
   impl_->qm = std::make_unique<QFontMetrics>(f);
   const QFontMetrics& m = *impl_->qm;
-  impl_->metrics = {m.ascent(), m.descent(), std::max(0, m.leading()), m.averageCharWidth(),
-                    m.maxWidth(), m.xHeight(), -m.tightBoundingRect(QStringLiteral("H")).top(),
-                    std::max(1, m.lineWidth()), UnderlineRow(f), m.strikeOutPos()};
+  impl_->metrics = {m.ascent(),
+                    m.descent(),
+                    std::max(0, m.leading()),
+                    m.averageCharWidth(),
+                    m.maxWidth(),
+                    m.xHeight(),
+                    -m.tightBoundingRect(QStringLiteral("H")).top(),
+                    std::max(1, m.lineWidth()),
+                    UnderlineRow(f),
+                    m.strikeOutPos()};
 }
 
 Font::~Font() = default;
@@ -251,9 +254,7 @@ const FontMetrics& Font::GetMetrics() const { return impl_->metrics; }
 
 QFont QtFontOf(const Font& font) { return font.impl().font; }
 
-String Font::GetActualFamily() const {
-  return QFontInfo(impl_->font).family().toStdString();
-}
+String Font::GetActualFamily() const { return QFontInfo(impl_->font).family().toStdString(); }
 
 int Font::GetAdvance(char32_t c) const {
   if (c < 128) {
@@ -357,8 +358,7 @@ const Font::Impl::Shaped& ShapedText(const Font& font, const std::u32string& tex
 }
 }  // namespace
 
-void DrawText(const PixelView& target, const Font& font, const TextRun& run,
-              const std::vector<TRect>& clip) {
+void DrawText(const PixelView& target, const Font& font, const TextRun& run, const std::vector<TRect>& clip) {
   if (!target.Bits || clip.empty() || !run.Text || run.Text->empty()) return;
   TTextTarget& t = TextTarget();
   std::lock_guard lock(t.Lock);
@@ -377,9 +377,14 @@ void DrawText(const PixelView& target, const Font& font, const TextRun& run,
       !placed && level && !qfont.underline() && !qfont.strikeOut() ? &ShapedText(font, text) : nullptr;
   if (shaped && !shaped->OneLine) shaped = nullptr;
   const QPointF top = shaped ? QPointF(at.x(), at.y() - shaped->Ascent) : QPointF(at);
-  const QRectF ink = !level ? QRectF() : placed ? placed->GetInk().translated(at) : shaped ? shaped->Ink.translated(top) : QRectF();
-  if (InsideClip(ink, clip)) p.setClipping(false);
-  else SetClip(p, clip);
+  const QRectF ink = !level   ? QRectF()
+                     : placed ? placed->GetInk().translated(at)
+                     : shaped ? shaped->Ink.translated(top)
+                              : QRectF();
+  if (InsideClip(ink, clip))
+    p.setClipping(false);
+  else
+    SetClip(p, clip);
   if (!level) {
     p.translate(run.X, run.Y);
     p.rotate(-run.AngleDegrees);
@@ -417,8 +422,10 @@ namespace {
 // aliases fontconfig knows them by), so that a text laid out for the face keeps its lines and
 // stays clear of its neighbours; the first installed one stands in for it.
 String MetricTwin(const String& face) {
-  static const struct { const char* face; std::initializer_list<const char*> twins; } kTwins[] = {
-      {"Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"}}};
+  static const struct {
+    const char* face;
+    std::initializer_list<const char*> twins;
+  } kTwins[] = {{"Arial", {"Liberation Sans", "Arimo", "Nimbus Sans"}}};
   for (const auto& t : kTwins) {
     if (QString::compare(ToQString(face), QString::fromUtf8(t.face), Qt::CaseInsensitive) != 0) continue;
     EnsureGuiApplication();
@@ -430,18 +437,39 @@ String MetricTwin(const String& face) {
 
 String FindSubstitute(const String& face, int charset, bool fixedPitch) {
   if (String twin = MetricTwin(face); !twin.empty()) return twin;
-  static const struct { const char* face; const char* family; } kMap[] = {
-      {"宋体", kCjk}, {"SimSun", kCjk}, {"新宋体", kCjk}, {"NSimSun", kCjk}, {"黑体", kCjk},
-      {"SimHei", kCjk}, {"微软雅黑", kCjk}, {"Microsoft YaHei", kCjk}, {"楷体", kCjk},
-      {"仿宋", kCjk}, {"MS Sans Serif", kSans}, {"Microsoft Sans Serif", kSans},
-      {"Tahoma", kSans}, {"Arial", kSans}, {"Verdana", kSans}, {"Segoe UI", kSans},
-      {"MS Shell Dlg", kSans}, {"MS Shell Dlg 2", kSans}, {"System", kSans},
-      {"Times New Roman", kSerif}, {"MS Serif", kSerif}, {"Georgia", kSerif},
-      {"Courier New", kMono}, {"Courier", kMono}, {"Fixedsys", kMono}, {"Terminal", kMono},
-      {"Lucida Console", kMono}, {"Consolas", kMono}};
+  static const struct {
+    const char* face;
+    const char* family;
+  } kMap[] = {{"宋体", kCjk},
+              {"SimSun", kCjk},
+              {"新宋体", kCjk},
+              {"NSimSun", kCjk},
+              {"黑体", kCjk},
+              {"SimHei", kCjk},
+              {"微软雅黑", kCjk},
+              {"Microsoft YaHei", kCjk},
+              {"楷体", kCjk},
+              {"仿宋", kCjk},
+              {"MS Sans Serif", kSans},
+              {"Microsoft Sans Serif", kSans},
+              {"Tahoma", kSans},
+              {"Arial", kSans},
+              {"Verdana", kSans},
+              {"Segoe UI", kSans},
+              {"MS Shell Dlg", kSans},
+              {"MS Shell Dlg 2", kSans},
+              {"System", kSans},
+              {"Times New Roman", kSerif},
+              {"MS Serif", kSerif},
+              {"Georgia", kSerif},
+              {"Courier New", kMono},
+              {"Courier", kMono},
+              {"Fixedsys", kMono},
+              {"Terminal", kMono},
+              {"Lucida Console", kMono},
+              {"Consolas", kMono}};
   for (const auto& m : kMap)
-    if (QString::compare(ToQString(face), QString::fromUtf8(m.face), Qt::CaseInsensitive) == 0)
-      return m.family;
+    if (QString::compare(ToQString(face), QString::fromUtf8(m.face), Qt::CaseInsensitive) == 0) return m.family;
   if (charset == 134 || charset == 136) return kCjk;  // GB2312, BIG5
   if (fixedPitch) return kMono;
   EnsureGuiApplication();

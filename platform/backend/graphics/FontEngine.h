@@ -21,9 +21,9 @@ struct PixelView {
 };
 
 struct FontRequest {
-  String Face;              // already mapped to an installed family
-  int PixelSize = 13;       // the em height in pixels
-  int Weight = 400;         // 100..900
+  String Face;         // already mapped to an installed family
+  int PixelSize = 13;  // the em height in pixels
+  int Weight = 400;    // 100..900
   bool Italic = false;
   bool Underline = false;
   bool StrikeOut = false;
@@ -35,14 +35,14 @@ struct FontRequest {
 struct FontMetrics {
   int Ascent = 0;
   int Descent = 0;
-  int Leading = 0;          // external leading
+  int Leading = 0;  // external leading
   int AveCharWidth = 0;
   int MaxCharWidth = 0;
   int XHeight = 0;
-  int CapHeight = 0;        // height of a capital H above the baseline
-  int LineWidth = 0;        // of underline and strike-out strokes
-  int UnderlinePos = 0;     // rows from the baseline down to the underline's first row
-  int StrikeOutPos = 0;     // above the baseline
+  int CapHeight = 0;     // height of a capital H above the baseline
+  int LineWidth = 0;     // of underline and strike-out strokes
+  int UnderlinePos = 0;  // rows from the baseline down to the underline's first row
+  int StrikeOutPos = 0;  // above the baseline
 };
 
 class Font {
@@ -78,14 +78,13 @@ struct TextRun {
   const int* Positions = nullptr;  // x offset of each character from the origin; nullptr: natural
   int X = 0;                       // the reference point, in device pixels
   int Y = 0;
-  TPoint Shift;                    // left end of the baseline from the reference point, before rotation
-  uint32_t Color = 0;              // 0x00RRGGBB
-  double AngleDegrees = 0;         // counter-clockwise around the origin
+  TPoint Shift;             // left end of the baseline from the reference point, before rotation
+  uint32_t Color = 0;       // 0x00RRGGBB
+  double AngleDegrees = 0;  // counter-clockwise around the origin
 };
 
 // Draws the glyphs of a run (foreground only) into the pixels, limited to the clip rectangles.
-void DrawText(const PixelView& target, const Font& font, const TextRun& run,
-              const std::vector<TRect>& clip);
+void DrawText(const PixelView& target, const Font& font, const TextRun& run, const std::vector<TRect>& clip);
 
 // Writes the pixels as an opaque PNG file; false when the file cannot be written.
 bool SavePng(const PixelView& pixels, const String& fileName);

@@ -19,8 +19,7 @@ QColor ToColor(uint32_t rgb) { return QColor(QRgb(rgb | 0xFF000000u)); }
 
 QPen ToPen(const VectorPen* pen) {
   if (!pen) return Qt::NoPen;
-  static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
-                                         Qt::DashDotLine, Qt::DashDotDotLine};
+  static const Qt::PenStyle kStyles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine};
   QPen p(ToColor(pen->Color), pen->Width);
   p.setStyle(pen->Style >= 0 && pen->Style <= 4 ? kStyles[pen->Style] : Qt::SolidLine);
   p.setCapStyle(Qt::FlatCap);
@@ -34,9 +33,8 @@ QBrush ToBrush(const VectorBrush& b) {
                 qsizetype(b.PatternWidth) * 4, QImage::Format_RGB32);
     return QBrush(tile.copy());
   }
-  static const Qt::BrushStyle kHatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
-                                            Qt::BDiagPattern, Qt::CrossPattern,
-                                            Qt::DiagCrossPattern};
+  static const Qt::BrushStyle kHatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                            Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   if (b.Hatch >= 0 && b.Hatch <= 5) return QBrush(ToColor(b.Color), kHatches[b.Hatch]);
   return QBrush(ToColor(b.Color));
 }
@@ -52,14 +50,12 @@ struct PdfDocument::Impl {
   std::vector<TRect> clip;  // the limit in force (empty: none)
 };
 
-PdfDocument::PdfDocument(const String& fileName, const String& title, int dpi)
-    : impl_(std::make_unique<Impl>()) {
+PdfDocument::PdfDocument(const String& fileName, const String& title, int dpi) : impl_(std::make_unique<Impl>()) {
   // Fonts and images need the GUI application object that the font engine creates.
   Font probe(FontRequest{});
   impl_->file.setFileName(ToQString(fileName));
   if (!impl_->file.open(QIODevice::WriteOnly))
-    throw EInOutError("Cannot create the file \"" + fileName + "\": " +
-                      impl_->file.errorString().toStdString());
+    throw EInOutError("Cannot create the file \"" + fileName + "\": " + impl_->file.errorString().toStdString());
   impl_->writer = std::make_unique<QPdfWriter>(&impl_->file);
   impl_->writer->setTitle(ToQString(title));
   impl_->writer->setCreator("Velmora");
@@ -76,13 +72,11 @@ int PdfDocument::GetResolution() const { return impl_->dpi; }
 int PdfDocument::GetPageCount() const { return impl_->pages; }
 
 void PdfDocument::BeginPage(double widthMm, double heightMm) {
-  QPageSize size(QSizeF(widthMm, heightMm), QPageSize::Millimeter, QString(),
-                 QPageSize::ExactMatch);
+  QPageSize size(QSizeF(widthMm, heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
   impl_->writer->setPageSize(size);
   impl_->writer->setPageMargins(QMarginsF(0, 0, 0, 0));
   if (impl_->pages == 0) {
-    if (!impl_->painter.begin(impl_->writer.get()))
-      throw EInOutError("Cannot start the PDF document");
+    if (!impl_->painter.begin(impl_->writer.get())) throw EInOutError("Cannot start the PDF document");
   } else {
     impl_->writer->newPage();
   }
@@ -103,8 +97,8 @@ void PdfDocument::SetClip(const std::vector<TRect>& Value) {
   impl_->painter.setClipRegion(region);
 }
 
-void PdfDocument::DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed,
-                           bool winding, const VectorPen* pen, const VectorBrush* brush) {
+void PdfDocument::DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed, bool winding,
+                           const VectorPen* pen, const VectorBrush* brush) {
   QPainterPath path;
   path.setFillRule(winding ? Qt::WindingFill : Qt::OddEvenFill);
   for (const auto& f : figures) {
@@ -149,15 +143,16 @@ void PdfDocument::DrawText(const Font& font, const TextRun& run, const std::vect
     p.rotate(-run.AngleDegrees);
     at = QPointF(run.Shift.X, run.Shift.Y);
   }
-  if (placed) placed->Draw(p, at);
-  else p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
+  if (placed)
+    placed->Draw(p, at);
+  else
+    p.drawText(at, QString::fromUcs4(text.data(), qsizetype(text.size())));
   if (run.AngleDegrees != 0) p.resetTransform();
 }
 
-void PdfDocument::DrawImage(const PixelView& pixels, bool alpha, double opacity, double x,
-                            double y, double width, double height) {
-  QImage image(reinterpret_cast<const uchar*>(pixels.Bits), pixels.Width, pixels.Height,
-               qsizetype(pixels.Stride) * 4,
+void PdfDocument::DrawImage(const PixelView& pixels, bool alpha, double opacity, double x, double y, double width,
+                            double height) {
+  QImage image(reinterpret_cast<const uchar*>(pixels.Bits), pixels.Width, pixels.Height, qsizetype(pixels.Stride) * 4,
                alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   QPainter& p = impl_->painter;
   p.save();

@@ -18,14 +18,14 @@ struct PointF {
 struct VectorPen {
   uint32_t Color = 0;  // 0x00RRGGBB
   double Width = 1;
-  int Style = 0;       // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
+  int Style = 0;  // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot
   bool operator==(const VectorPen&) const = default;
 };
 
 struct VectorBrush {
-  uint32_t Color = 0;          // solid colour, hatch lines
-  int Hatch = -1;              // 0..5: horizontal, vertical, forward and backward diagonal, cross,
-                               // diagonal cross; -1: none
+  uint32_t Color = 0;             // solid colour, hatch lines
+  int Hatch = -1;                 // 0..5: horizontal, vertical, forward and backward diagonal, cross,
+                                  // diagonal cross; -1: none
   bool OpaqueBackground = false;  // hatches: fill between the lines with Background
   uint32_t Background = 0;
   std::vector<uint32_t> Pattern;  // a tiled pattern when not empty
@@ -50,16 +50,15 @@ public:
   void SetClip(const std::vector<TRect>& Value);
   // Figures filled by the brush (nonzero winding or even-odd) and stroked by the pen; either may
   // be nullptr.
-  void DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed, bool winding,
-                const VectorPen* pen, const VectorBrush* brush);
+  void DrawPath(const std::vector<std::vector<PointF>>& figures, bool closed, bool winding, const VectorPen* pen,
+                const VectorBrush* brush);
   // A run of text in the font (sized in device pixels), shown only inside the rectangles of Clip
   // (empty: anywhere). A run placed by its advances whose ink lies inside Clip and inside the
   // limit in force leaves the limit as it is: a change of the limit writes the page's whole
   // graphics state again.
   void DrawText(const Font& font, const TextRun& run, const std::vector<TRect>& Clip);
   // An image stretched into the box; premultiplied alpha when alpha is set, times opacity.
-  void DrawImage(const PixelView& pixels, bool alpha, double opacity, double x, double y,
-                 double width, double height);
+  void DrawImage(const PixelView& pixels, bool alpha, double opacity, double x, double y, double width, double height);
   // Ends the document; EInOutError when it could not be written.
   void Finish();
 

@@ -74,10 +74,13 @@ TEST(FontEngineTest, LevelTextIsDrawnAsThePainterDrawsIt) {
     int size, weight;
     bool italic, underline;
   };
-  const Style styles[] = {{"DejaVu Sans", 12, 400, false, false}, {"DejaVu Sans", 15, 700, false, false},
-                          {"DejaVu Serif", 13, 400, true, false}, {"WenQuanYi Micro Hei", 12, 400, false, false},
+  const Style styles[] = {{"DejaVu Sans", 12, 400, false, false},
+                          {"DejaVu Sans", 15, 700, false, false},
+                          {"DejaVu Serif", 13, 400, true, false},
+                          {"WenQuanYi Micro Hei", 12, 400, false, false},
                           {"DejaVu Sans", 12, 400, false, true}};
-  const std::u32string texts[] = {U"TH-1234", U"零件名称 齿轮轴 77", U"  spaced  out ", U"Wg|x.25 华东机加工厂", U"计划收货日期"};
+  const std::u32string texts[] = {U"TH-1234", U"零件名称 齿轮轴 77", U"  spaced  out ", U"Wg|x.25 华东机加工厂",
+                                  U"计划收货日期"};
   for (const Style& style : styles) {
     backend::FontRequest request;
     request.Face = style.face;

@@ -35,8 +35,8 @@ protected:
       registered = true;
     }
     SizeMoves.clear();
-    Form = CreateWindowEx(0, "QtFrameForm", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
-                          300, 200, nullptr, nullptr, nullptr, nullptr);
+    Form = CreateWindowEx(0, "QtFrameForm", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200, nullptr,
+                          nullptr, nullptr, nullptr);
     PumpMessages();
   }
 
@@ -86,7 +86,8 @@ TEST_F(QtFormFrameTest, TheDesktopLeavesTheThemedCaptionsRoundedCornersOut) {
     FlushWindowSurfaces();
     const QRegion mask = QtWindowOf(Form)->mask();
     const int right = size.width() - 1;
-    for (QPoint out : {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(right, 0), QPoint(right - 2, 0), QPoint(right, 2)})
+    for (QPoint out :
+         {QPoint(0, 0), QPoint(2, 0), QPoint(0, 2), QPoint(right, 0), QPoint(right - 2, 0), QPoint(right, 2)})
       EXPECT_FALSE(mask.contains(out)) << out.x() << "," << out.y() << " of " << size.width();
     for (QPoint in : {QPoint(3, 0), QPoint(1, 1), QPoint(0, 3), QPoint(right - 3, 0), QPoint(0, size.height() - 1)})
       EXPECT_TRUE(mask.contains(in)) << in.x() << "," << in.y() << " of " << size.width();

@@ -47,8 +47,8 @@ protected:
     TQtTest::SetUp();
     static bool registered = false;
     if (!registered) {
-      for (auto [name, color, style] : {std::tuple{"QtRed", RGB(200, 0, 0), 0u},
-                                        std::tuple{"QtBlue", RGB(0, 0, 220), UINT(CS_DBLCLKS)}}) {
+      for (auto [name, color, style] :
+           {std::tuple{"QtRed", RGB(200, 0, 0), 0u}, std::tuple{"QtBlue", RGB(0, 0, 220), UINT(CS_DBLCLKS)}}) {
         WNDCLASS wc;
         wc.style = style;
         wc.lpfnWndProc = Proc;
@@ -64,10 +64,10 @@ protected:
 
   // A frameless top-level window at (100, 100), 200 x 150, with a blue child at (20, 20).
   void MakeWindows() {
-    top = CreateWindowEx(0, "QtRed", "Sample", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr,
-                         nullptr, nullptr, nullptr);
-    child = CreateWindowEx(0, "QtBlue", "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 60, top,
-                           reinterpret_cast<HMENU>(1), nullptr, nullptr);
+    top = CreateWindowEx(0, "QtRed", "Sample", WS_POPUP | WS_VISIBLE, 100, 100, 200, 150, nullptr, nullptr, nullptr,
+                         nullptr);
+    child = CreateWindowEx(0, "QtBlue", "", WS_CHILD | WS_VISIBLE, 20, 20, 80, 60, top, reinterpret_cast<HMENU>(1),
+                           nullptr, nullptr);
     PumpMessages();
     Log.clear();
   }
@@ -169,10 +169,10 @@ TEST_F(QtBackendTest, OpaqueWindowsShowOpaqueAndLayeredOnesThroughTheirAlpha) {
 }
 
 TEST_F(QtBackendTest, WindowsAreFramelessAndFormsKeepTheirTitle) {
-  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
-                             200, nullptr, nullptr, nullptr, nullptr);
-  HWND popup = CreateWindowEx(0, "QtRed", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 60, 60, 50, 50,
-                              form, nullptr, nullptr, nullptr);
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND popup = CreateWindowEx(0, "QtRed", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 60, 60, 50, 50, form, nullptr, nullptr,
+                              nullptr);
   PumpMessages();
   EXPECT_EQ(Q(form)->title(), QString("Orders"));
   // The window manager draws the form's frame and caption: the desktop adds none.
@@ -194,16 +194,16 @@ TEST_F(QtBackendTest, WindowsAreFramelessAndFormsKeepTheirTitle) {
 
   // A dialog shown while its owner is disabled is modal.
   EnableWindow(form, FALSE);
-  HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "QtRed", "Confirm", WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                               80, 80, 120, 80, form, nullptr, nullptr, nullptr);
+  HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, "QtRed", "Confirm", WS_POPUP | WS_CAPTION | WS_VISIBLE, 80, 80, 120,
+                               80, form, nullptr, nullptr, nullptr);
   PumpMessages();
   EXPECT_EQ(Q(dialog)->modality(), Qt::WindowModal);
   EXPECT_EQ(Q(popup)->modality(), Qt::NonModal);
 }
 
 TEST_F(QtBackendTest, MinimizingAndMaximizingGoBothWays) {
-  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
-                             200, nullptr, nullptr, nullptr, nullptr);
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
   PumpMessages();
   ShowWindow(form, SW_SHOWMINIMIZED);
   EXPECT_TRUE(Q(form)->windowStates() & Qt::WindowMinimized);
@@ -230,8 +230,8 @@ TEST_F(QtBackendTest, MinimizingAndMaximizingGoBothWays) {
 // (placed there before the request, so that a bare X server without a window manager shows it
 // there too); restored, it goes back to its place.
 TEST_F(QtBackendTest, AFormMadeMaximizedShowsMaximizedOverTheWorkArea) {
-  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE,
-                             50, 50, 300, 200, nullptr, nullptr, nullptr, nullptr);
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_VISIBLE, 50, 50, 300, 200,
+                             nullptr, nullptr, nullptr, nullptr);
   PumpMessages();
   EXPECT_TRUE(IsZoomed(form));
   EXPECT_TRUE(Q(form)->windowStates() & Qt::WindowMaximized);
@@ -247,8 +247,8 @@ TEST_F(QtBackendTest, AFormMadeMaximizedShowsMaximizedOverTheWorkArea) {
 }
 
 TEST_F(QtBackendTest, AnotherProgramTakingTheFocusDeactivatesTheApplication) {
-  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300,
-                             200, nullptr, nullptr, nullptr, nullptr);
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
   PumpMessages();
   Q(form)->requestActivate();
   PumpMessages();
@@ -321,14 +321,14 @@ TEST_F(QtBackendTest, WheelNotchesGoToTheFocusWindow) {
   PumpMessages();
   Log.clear();
   for (int delta : {120, 60, 60, -240}) {
-    QWheelEvent e(QPointF(30, 30), Q(top)->mapToGlobal(QPointF(30, 30)), QPoint(), QPoint(0, delta),
-                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(30, 30), Q(top)->mapToGlobal(QPointF(30, 30)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(Q(top), &e);
   }
   PumpMessages();
   std::vector<SHORT> deltas;
   for (const Logged& l : Only({WM_MOUSEWHEEL})) {
-    if (l.Hwnd != child) continue;  // DefWindowProc passes each on to the parent
+    if (l.Hwnd != child) continue;                 // DefWindowProc passes each on to the parent
     EXPECT_EQ(l.LParam, PointToLParam(130, 130));  // screen coordinates
     deltas.push_back(SHORT(HIWORD(l.WParam)));
   }
@@ -341,8 +341,8 @@ TEST_F(QtBackendTest, HorizontalWheelArrivesAsHWheelWithThePlatformsSign) {
   PumpMessages();
   Log.clear();
   // Qt's positive horizontal angle scrolls to the left; the platform's positive tilt is right.
-  QWheelEvent e(QPointF(40, 30), Q(top)->mapToGlobal(QPointF(40, 30)), QPoint(), QPoint(120, 0),
-                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent e(QPointF(40, 30), Q(top)->mapToGlobal(QPointF(40, 30)), QPoint(), QPoint(120, 0), Qt::NoButton,
+                Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(Q(top), &e);
   PumpMessages();
   auto tilt = Only({WM_MOUSEHWHEEL});
@@ -362,11 +362,11 @@ TEST_F(QtBackendTest, KeysArriveWithVirtualKeysLParamBitsAndCharacters) {
     int Key;
     Qt::KeyboardModifiers Modifiers;
     const char* Text;
-    UINT Msg;       // the key's own message
+    UINT Msg;  // the key's own message
     int Vk;
     int Scan;
-    LPARAM Bits;    // extended and context bits expected set
-    int Char;       // the WM_CHAR / WM_SYSCHAR made of it, 0: none
+    LPARAM Bits;  // extended and context bits expected set
+    int Char;     // the WM_CHAR / WM_SYSCHAR made of it, 0: none
   } cases[] = {
       {Qt::Key_A, Qt::NoModifier, "a", WM_KEYDOWN, 'A', 0x1E, 0, 'a'},
       {Qt::Key_A, Qt::ShiftModifier, "A", WM_KEYDOWN, 'A', 0x1E, 0, 'A'},
@@ -398,7 +398,9 @@ TEST_F(QtBackendTest, KeysArriveWithVirtualKeysLParamBitsAndCharacters) {
     const Logged& down = keys.back();  // after any modifier the event carried
     EXPECT_EQ(down.Hwnd, child);
     EXPECT_EQ(down.WParam, WPARAM(c.Vk));
-    if (c.Scan) { EXPECT_EQ((down.LParam >> 16) & 0xFF, c.Scan); }
+    if (c.Scan) {
+      EXPECT_EQ((down.LParam >> 16) & 0xFF, c.Scan);
+    }
     EXPECT_EQ(down.LParam & (kExtended | kAlt), c.Bits);
     EXPECT_EQ(down.LParam & 0xFFFF, 1);
     UINT upMsg = c.Msg == WM_SYSKEYDOWN ? WM_SYSKEYUP : WM_KEYUP;
@@ -456,14 +458,14 @@ TEST_F(QtBackendTest, InputMethodCommitsArriveAsOneCharPerCharacter) {
   // As a composition: its start, the result with one WM_IME_CHAR per character, its end.
   std::vector<UINT> composition;
   std::u16string imeChars;
-  for (const Logged& l : Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR,
-                               WM_IME_ENDCOMPOSITION})) {
+  for (const Logged& l : Only({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_CHAR, WM_IME_ENDCOMPOSITION})) {
     EXPECT_EQ(l.Hwnd, child);
-    if (l.Msg == WM_IME_CHAR) imeChars.push_back(char16_t(l.WParam));
-    else composition.push_back(l.Msg);
+    if (l.Msg == WM_IME_CHAR)
+      imeChars.push_back(char16_t(l.WParam));
+    else
+      composition.push_back(l.Msg);
   }
-  EXPECT_EQ(composition, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION,
-                                            WM_IME_ENDCOMPOSITION}));
+  EXPECT_EQ(composition, (std::vector<UINT>{WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}));
   EXPECT_EQ(imeChars, u"中文输入");
 }
 
@@ -540,10 +542,10 @@ TEST_F(QtBackendTest, MovesAndResizesByTheUserReachTheWindowManager) {
 }
 
 TEST_F(QtBackendTest, ActivationByTheDesktopActivatesTheForm) {
-  HWND a = CreateWindowEx(0, "QtRed", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100,
-                          nullptr, nullptr, nullptr, nullptr);
-  HWND b = CreateWindowEx(0, "QtRed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 10, 100, 100,
-                          nullptr, nullptr, nullptr, nullptr);
+  HWND a = CreateWindowEx(0, "QtRed", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
+  HWND b = CreateWindowEx(0, "QtRed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 10, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
   PumpMessages();
   SetActiveWindow(b);
   PumpMessages();
@@ -556,12 +558,12 @@ TEST_F(QtBackendTest, ActivationByTheDesktopActivatesTheForm) {
 }
 
 TEST_F(QtBackendTest, ActivationByTheProgramGivesTheDesktopsFocus) {
-  HWND a = CreateWindowEx(0, "QtRed", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100,
-                          nullptr, nullptr, nullptr, nullptr);
+  HWND a = CreateWindowEx(0, "QtRed", "A", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
   PumpMessages();
   EXPECT_EQ(QGuiApplication::focusWindow(), Q(a));  // shown active
-  HWND b = CreateWindowEx(0, "QtRed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 10, 100, 100,
-                          nullptr, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowEx(0, "QtRed", "B", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 10, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
   PumpMessages();
   EXPECT_EQ(QGuiApplication::focusWindow(), Q(b));
   // A modal window going away gives the activation back: keys must reach the window it left.
@@ -574,16 +576,15 @@ TEST_F(QtBackendTest, ActivationByTheProgramGivesTheDesktopsFocus) {
 // A drop-down made as a child window placed on the desktop: the desktop is told not to give it
 // the focus, and should it still do so, the form stays active with the focus in its editor.
 TEST_F(QtBackendTest, ChildWindowsOnTheDesktopAreNeverActivated) {
-  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300,
-                             200, nullptr, nullptr, nullptr, nullptr);
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
   HWND editor = CreateWindowEx(0, "QtBlue", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, form,
                                reinterpret_cast<HMENU>(1), nullptr, nullptr);
   HWND dropDown = CreateWindowEx(WS_EX_TOOLWINDOW, "QtBlue", "", WS_CHILD, 0, 0, 100, 80, form,
                                  reinterpret_cast<HMENU>(2), nullptr, nullptr);
   SetParent(dropDown, nullptr);
   SetFocus(editor);
-  SetWindowPos(dropDown, HWND_TOPMOST, 20, 240, 0, 0,
-               SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  SetWindowPos(dropDown, HWND_TOPMOST, 20, 240, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
   PumpMessages();
   ASSERT_NE(Q(dropDown), nullptr);
   EXPECT_TRUE(Q(dropDown)->isVisible());
@@ -591,12 +592,11 @@ TEST_F(QtBackendTest, ChildWindowsOnTheDesktopAreNeverActivated) {
   Log.clear();
   QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
   QCoreApplication::sendEvent(Q(dropDown), &in);
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Q(dropDown)->mapToGlobal(QPointF(5, 5)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Q(dropDown)->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Q(dropDown), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5),
-                      Q(dropDown)->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Q(dropDown)->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(Q(dropDown), &release);
   PumpMessages();
   EXPECT_EQ(Only({WM_LBUTTONDOWN}).size(), 1u);
@@ -651,8 +651,7 @@ TEST_F(QtBackendTest, DesktopSettingChangesAreBroadcastToTopLevelWindows) {
     EXPECT_EQ(heard[0].Msg, c.Msg) << c.What;
     EXPECT_EQ(heard[0].WParam, c.WParam) << c.What;
     const char* section = reinterpret_cast<const char*>(heard[0].LParam);
-    EXPECT_EQ(section ? String(section) : String(), c.Section ? String(c.Section) : String())
-        << c.What;
+    EXPECT_EQ(section ? String(section) : String(), c.Section ? String(c.Section) : String()) << c.What;
   }
   QGuiApplication::setPalette(palette);
   QGuiApplication::setFont(font);
@@ -664,13 +663,12 @@ TEST_F(QtBackendTest, StockCursorsMapToQtShapes) {
   struct Case {
     int Id;
     Qt::CursorShape Shape;
-  } cases[] = {{IDC_IBEAM, Qt::IBeamCursor},       {IDC_WAIT, Qt::WaitCursor},
-               {IDC_CROSS, Qt::CrossCursor},       {IDC_SIZEWE, Qt::SizeHorCursor},
-               {IDC_SIZENS, Qt::SizeVerCursor},    {IDC_SIZENWSE, Qt::SizeFDiagCursor},
-               {IDC_SIZENESW, Qt::SizeBDiagCursor}, {IDC_SIZEALL, Qt::SizeAllCursor},
-               {IDC_HAND, Qt::PointingHandCursor}, {IDC_NO, Qt::ForbiddenCursor},
-               {IDC_HELP, Qt::WhatsThisCursor},    {IDC_APPSTARTING, Qt::BusyCursor},
-               {IDC_UPARROW, Qt::UpArrowCursor},   {IDC_ARROW, Qt::ArrowCursor}};
+  } cases[] = {
+      {IDC_IBEAM, Qt::IBeamCursor},        {IDC_WAIT, Qt::WaitCursor},       {IDC_CROSS, Qt::CrossCursor},
+      {IDC_SIZEWE, Qt::SizeHorCursor},     {IDC_SIZENS, Qt::SizeVerCursor},  {IDC_SIZENWSE, Qt::SizeFDiagCursor},
+      {IDC_SIZENESW, Qt::SizeBDiagCursor}, {IDC_SIZEALL, Qt::SizeAllCursor}, {IDC_HAND, Qt::PointingHandCursor},
+      {IDC_NO, Qt::ForbiddenCursor},       {IDC_HELP, Qt::WhatsThisCursor},  {IDC_APPSTARTING, Qt::BusyCursor},
+      {IDC_UPARROW, Qt::UpArrowCursor},    {IDC_ARROW, Qt::ArrowCursor}};
   for (const Case& c : cases) {
     SetCursor(LoadCursor(nullptr, c.Id));
     EXPECT_EQ(Q(top)->cursor().shape(), c.Shape) << c.Id;
@@ -704,9 +702,8 @@ TEST_F(QtBackendTest, TheOffscreenDesktopIsOne1024x768Screen) {
 
 TEST_F(QtBackendTest, WaitForInputReturnsOnQtInput) {
   MakeWindows();
-  QCoreApplication::postEvent(Q(top), new QMouseEvent(QEvent::MouseMove, QPointF(30, 30),
-                                                      QPointF(130, 130), Qt::NoButton,
-                                                      Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(Q(top), new QMouseEvent(QEvent::MouseMove, QPointF(30, 30), QPointF(130, 130),
+                                                      Qt::NoButton, Qt::NoButton, Qt::NoModifier));
   MSG m;
   ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));  // blocks in Qt until the event is processed
   EXPECT_EQ(m.message, WM_MOUSEMOVE);

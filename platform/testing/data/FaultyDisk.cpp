@@ -66,11 +66,11 @@ int Unlock(sqlite3_file* File, int Level) { return Real(File)->pMethods->xUnlock
 int CheckReservedLock(sqlite3_file* File, int* Out) {
   return Real(File)->pMethods->xCheckReservedLock(Real(File), Out);
 }
-int FileControl(sqlite3_file* File, int Op, void* Arg) { return Real(File)->pMethods->xFileControl(Real(File), Op, Arg); }
-int SectorSize(sqlite3_file* File) { return Real(File)->pMethods->xSectorSize(Real(File)); }
-int DeviceCharacteristics(sqlite3_file* File) {
-  return Real(File)->pMethods->xDeviceCharacteristics(Real(File));
+int FileControl(sqlite3_file* File, int Op, void* Arg) {
+  return Real(File)->pMethods->xFileControl(Real(File), Op, Arg);
 }
+int SectorSize(sqlite3_file* File) { return Real(File)->pMethods->xSectorSize(Real(File)); }
+int DeviceCharacteristics(sqlite3_file* File) { return Real(File)->pMethods->xDeviceCharacteristics(Real(File)); }
 
 // Version 1: no shared memory (the databases keep a rollback journal) and no memory mapping.
 const sqlite3_io_methods kFileMethods = {

@@ -15,8 +15,7 @@ TOrdersDatabase::TPrepare TOrdersDatabase::Statements(std::vector<String> Sql) {
   };
 }
 
-TOrdersDatabase::TOrdersDatabase(const TPrepare& Prepare, const String& FileName)
-    : fileName_(folder_.Path(FileName)) {
+TOrdersDatabase::TOrdersDatabase(const TPrepare& Prepare, const String& FileName) : fileName_(folder_.Path(FileName)) {
   if (!Prepare) return;
   Prepare(fileName_);
   connection_ = Connect(fileName_);
@@ -42,8 +41,7 @@ TADOConnection* TOrdersDatabase::Connect(const String& FileName) {
   return connection;
 }
 
-TADOQuery* TOrdersDatabase::Query(const String& Sql, TADOLockType Lock,
-                                  TADOConnection* Connection) {
+TADOQuery* TOrdersDatabase::Query(const String& Sql, TADOLockType Lock, TADOConnection* Connection) {
   auto* query = Own(new TADOQuery(nullptr));
   query->SetConnection(Connection ? Connection : connection_);
   query->SetCursorType(ctStatic);
@@ -56,8 +54,7 @@ String TOrdersDatabase::Stored(const String& Sql) {
   TADOQuery* query = Query(Sql, ltReadOnly);
   query->Open();
   String out;
-  for (; !query->GetEof(); query->Next())
-    (out += out.empty() ? "" : "|") += query->Fields[0]->GetAsString();
+  for (; !query->GetEof(); query->Next()) (out += out.empty() ? "" : "|") += query->Fields[0]->GetAsString();
   return out;
 }
 
@@ -71,8 +68,7 @@ void TOrdersDatabase::AddLines(int Count) {
     String columns = "code, name, qty", values = "'C" + n + "', 'Part " + n + "', " + std::to_string(i * 10);
     if (full) {
       columns += ", price, sent, settled";
-      values += ", " + n + ".5, '2024-03-0" + std::to_string(i % 9 + 1) + " 08:30:00', " +
-                std::to_string(i % 2);
+      values += ", " + n + ".5, '2024-03-0" + std::to_string(i % 9 + 1) + " 08:30:00', " + std::to_string(i % 2);
     }
     connection_->Execute("INSERT INTO lines (" + columns + ") VALUES (" + values + ")");
   }

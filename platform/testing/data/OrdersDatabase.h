@@ -46,8 +46,7 @@ public:
   TADOConnection* Connect(const String& FileName);
   TADOConnection* Connect() { return Connect(fileName_); }
   // A static query on the connection (the database's own when none is given), not yet open.
-  TADOQuery* Query(const String& Sql, TADOLockType Lock = ltOptimistic,
-                   TADOConnection* Connection = nullptr);
+  TADOQuery* Query(const String& Sql, TADOLockType Lock = ltOptimistic, TADOConnection* Connection = nullptr);
   // The first field of every row the statement gives, joined by '|': what the file holds.
   String Stored(const String& Sql);
   // Adds rows 1 .. Count to the lines table: code 'C<i>', name 'Part <i>', qty 10 * i
@@ -55,7 +54,8 @@ public:
   void AddLines(int Count);
 
   // Any component the test wants deleted with the database (before its connections).
-  template <class T> T* Own(T* Component) {
+  template <class T>
+  T* Own(T* Component) {
     owned_.emplace_back(Component);
     return Component;
   }

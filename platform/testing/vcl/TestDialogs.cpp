@@ -25,8 +25,10 @@ String Describe(HWND window) {
 
 // Cancels a window that must not stay open: its Cancel button, else Enter (its default button).
 void Dismiss(HWND window) {
-  if (HWND cancel = GetDlgItem(window, IDCANCEL)) InjectClickOn(cancel);
-  else InjectKeyPress(VK_RETURN);
+  if (HWND cancel = GetDlgItem(window, IDCANCEL))
+    InjectClickOn(cancel);
+  else
+    InjectKeyPress(VK_RETURN);
 }
 
 }  // namespace
@@ -84,8 +86,8 @@ TDialogScript::~TDialogScript() {
 LRESULT TDialogScript::WatchShows(int Code, WPARAM WParam, LPARAM LParam) {
   auto* cwp = reinterpret_cast<CWPSTRUCT*>(LParam);
   if (Code == HC_ACTION && Active && cwp->message == WM_WINDOWPOSCHANGED &&
-      (reinterpret_cast<WINDOWPOS*>(cwp->lParam)->flags & SWP_SHOWWINDOW) &&
-      PendingModalAnswers() == 0 && OpensModally(cwp->hwnd))
+      (reinterpret_cast<WINDOWPOS*>(cwp->lParam)->flags & SWP_SHOWWINDOW) && PendingModalAnswers() == 0 &&
+      OpensModally(cwp->hwnd))
     Active->Unanswered(cwp->hwnd);
   return CallNextHookEx(Active ? Active->hook_ : nullptr, Code, WParam, LParam);
 }
