@@ -11,6 +11,8 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 # The layering first: it needs no build, and a crossing include is cheaper to hear of before one.
 scripts/check-layers.py
+# The layout too: every source follows .clang-format (a few seconds, no build).
+scripts/check-format.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

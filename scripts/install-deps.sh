@@ -18,6 +18,7 @@ packages=(
   sqlite3  # and reads what it stored back from the database
   xdg-utils  # the program opens an exported workbook with the desktop's spreadsheet program
   python3  # the layering check
+  clang-format-14  # the layout check; one version, as versions lay code out differently
   libclang-rt-14-dev  # LLVM's FuzzedDataProvider header, which the fuzz targets replayed as tests use
 )
 
