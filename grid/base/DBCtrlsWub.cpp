@@ -170,6 +170,7 @@ void TCustomDBEditWub::DescribeMessages(TMessageMapBuilder<TCustomDBEditWub>& M)
       .On<&TCustomDBEditWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
       .On<&TCustomDBEditWub::CMShowingChanged>(CM_SHOWINGCHANGED)
       .On<&TCustomDBEditWub::WMGetDlgCode>(WM_GETDLGCODE)
+      .On<&TCustomDBEditWub::WMChar>(WM_CHAR)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_PASTE)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_CUT)
       .On<&TCustomDBEditWub::WMStartEditing>(WM_UNDO)
@@ -527,6 +528,16 @@ void TCustomDBEditWub::KeyUp(Word& Key, TShiftState Shift) {
 void TCustomDBEditWub::WMStartEditing(TMessage& Message) {
   GetDataLink()->StartEditing();
   InheritedMessage<TCustomDBEditWub>(Message);
+}
+
+void TCustomDBEditWub::WMChar(TMessage& Message) {
+  const WideChar key = WideChar(Message.WParam);
+  MSG trail{};
+  const bool pair = IsHighSurrogate(key) && HandleAllocated() && PeekMessage(&trail, GetHandle(), 0, 0, PM_NOREMOVE) &&
+                    trail.message == WM_CHAR && IsLowSurrogate(char32_t(trail.wParam));
+  lastKeyPressText_ = WideToUtf8(pair ? WideString{key, WideChar(trail.wParam)} : WideString(1, key));
+  InheritedMessage<TCustomDBEditWub>(Message);
+  if (pair && Message.WParam == 0) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
 }
 
 void TCustomDBEditWub::WMGetDlgCode(TMessage& Message) {

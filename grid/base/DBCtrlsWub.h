@@ -349,6 +349,9 @@ protected:
   // CloseOnOwnCancel, on the editor itself) closes it. True when answered.
   bool AnswerOpenDropDownMessage(TMessage& Message, TWinControl* DropDown, bool CloseOnOwnCancel);
   void WMGetDlgCode(TMessage& Message);
+  // A character beyond the basic plane comes as two messages: LastKeyPressText holds it whole
+  // while the first is handled, and a first half taken takes the second with it.
+  void WMChar(TMessage& Message);
   void WMStartEditing(TMessage& Message);
   void PaintWindow(HDC DC) override;
   void WMRecreateEditor(TMessage&) { RecreateWnd(); }

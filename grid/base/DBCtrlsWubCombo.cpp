@@ -209,20 +209,19 @@ bool TCustomDBComboBoxWub::SelectItemByText(const String& Text, bool Partial) {
 bool TCustomDBComboBoxWub::AppendSearchText(const String& S) {
   if (!IsUnbound() && !GetLinkedField()) return false;
   if (!EditCanModify()) return false;
-  Integer length = CharCount(GetEditText());
+  String text = GetEditText();
+  Integer length = CharCount(text);
   if (S == String(1, char(KeyBackspace))) {
-    Integer start = GetSelStart(), selected = GetSelLength();
-    if (start == 0 && selected == length) {
-      SetSelStart(std::max<Integer>(length - 1, 0));
-      SetSelLength(length > 0 ? 1 : 0);
-    } else {
-      Integer from = std::max<Integer>(start - 1, 0);
-      SetSelStart(from);
-      SetSelLength(length - from);
-    }
+    // The selection reaches one whole character further back: from the end when all is
+    // selected, else from the caret.
+    Integer start = GetSelStart();
+    Integer end = start == 0 && GetSelLength() == length ? length : start;
+    Integer from = CharCount(LeadingChars(text, end - 1));
+    SetSelStart(from);
+    SetSelLength(length - from);
     return false;
   }
-  String search = LeadingChars(GetEditText(), GetSelStart()) + S;
+  String search = LeadingChars(text, GetSelStart()) + S;
   EnsureItems();
   return SelectItemByText(search, true);
 }
@@ -354,7 +353,7 @@ void TCustomDBComboBoxWub::KeyPress(WideChar& Key) {
   } else if (Key > 31) {
     if (dropDownBox_->GetAutoDrop() && !listShown_) OpenDropDown();
     if (keyMode_ && !GetReadOnly()) {
-      AppendSearchText(WideToUtf8(std::u16string(1, char16_t(Key))));
+      AppendSearchText(GetLastKeyPressText());
       Key = 0;
     }
   }

@@ -162,6 +162,37 @@ TEST_F(DBComboBoxWubTest, KeyModeBackspaceShortensTheTypedPrefixAndUnknownTextCh
   EXPECT_EQ(Stored("SELECT code FROM lines WHERE id = 1"), "C9");
 }
 
+// A character beyond the basic plane is typed as two messages: the search takes it whole, and
+// Backspace moves the typed prefix back by whole characters.
+TEST_F(DBComboBoxWubTest, KeyModeSearchesAndStepsBackByWholeCharactersBeyondTheBasicPlane) {
+  Combo->SetDataField("code");
+  Combo->GetItems()->SetText("齿轮\n𠮷田\n田𠮷");  // U+20BB7 takes two UTF-16 units
+  Combo->GetKeyItems()->SetText("C1\nC2\nC3");
+  Focus(Combo);
+  Combo->SetSelStart(0);
+  Combo->SetSelLength(0);
+  Type("𠮷");
+  EXPECT_EQ(Combo->GetText(), "𠮷田");
+  EXPECT_EQ(Selected(), "田");
+  EXPECT_EQ(VarToStr(Combo->GetValue()), "C2");
+  Key(VK_BACK);
+  EXPECT_EQ(Selected(), "𠮷田");
+  Key(VK_BACK);  // the whole text selected: its last character
+  EXPECT_EQ(Selected(), "田");
+  Combo->SetSelStart(0);
+  Combo->SetSelLength(0);
+  Type("田");
+  EXPECT_EQ(Combo->GetText(), "田𠮷");
+  EXPECT_EQ(Selected(), "𠮷");
+  Combo->SelectAll();
+  Key(VK_BACK);
+  EXPECT_EQ(Selected(), "𠮷");
+  Key(VK_BACK);
+  EXPECT_EQ(Selected(), "田𠮷");
+  Focus(Other);
+  EXPECT_EQ(Stored("SELECT code FROM lines WHERE id = 1"), "C3");
+}
+
 TEST_F(DBComboBoxWubTest, TextModeCompletesFromTheItemsAndPostsTheText) {
   Combo->SetDataField("name");
   Combo->GetItems()->SetText("Bolt\nBearing\n螺母\n螺栓");
