@@ -431,7 +431,8 @@ bool TCustomDBComboBoxWub::AnswerListMessage(TMessage& Message) {
   }
 }
 
-// A key is chosen, never edited: no text cursor, and pasted text searches the items.
+// A key is chosen, never edited: no text cursor, and pasted text searches the items (unless the
+// combo is read-only).
 bool TCustomDBComboBoxWub::AnswerKeyModeMessage(TMessage& Message) {
   if (Message.Msg == WM_SETCURSOR) {
     ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
@@ -439,7 +440,7 @@ bool TCustomDBComboBoxWub::AnswerKeyModeMessage(TMessage& Message) {
     return true;
   }
   if (Message.Msg == WM_PASTE) {
-    if (Clipboard()->HasFormat(CF_TEXT)) AppendSearchText(Clipboard()->GetAsText());
+    if (!GetReadOnly() && Clipboard()->HasFormat(CF_TEXT)) AppendSearchText(Clipboard()->GetAsText());
     return true;
   }
   return false;
@@ -524,14 +525,14 @@ bool TCustomDBComboBoxWub::DoMouseWheelUp(TShiftState Shift, const TPoint& Mouse
   return TCustomDBEditWub::DoMouseWheelUp(Shift, MousePos) || WheelStep(Shift, true);
 }
 
-// A two-part button steps through the items instead of dropping the list down.
+// A two-part button steps through the items (unless read-only) instead of dropping the list down.
 void TCustomDBComboBoxWub::DropDownFromButton(bool Down) {
   TEditButtonStyleWub style = GetEditButton()->GetStyle();
   if (style != ebsUpDownWub && style != ebsAltUpDownWub) {
     TCustomDBEditWub::DropDownFromButton(Down);
     return;
   }
-  if (EditCanModify()) StepItem(!Down);
+  if (!GetReadOnly() && EditCanModify()) StepItem(!Down);
 }
 
 // ---- the list ------------------------------------------------------------------------------------

@@ -200,6 +200,23 @@ TEST_F(DBComboBoxWubMouseTest, ATwoPartButtonStepsThroughTheItemsInsteadOfDroppi
   EXPECT_EQ(Combo->GetText(), "齿轮");
 }
 
+// What a read-only combo shows is only shown: neither a paste in key mode nor a two-part button
+// chooses another item or puts the record into edit state.
+TEST_F(DBComboBoxWubMouseTest, AReadOnlyComboKeepsItsItemOnPasteAndOnATwoPartButton) {
+  KeyModeOverCode();
+  Combo->SetReadOnly(true);
+  Combo->GetEditButton()->SetStyle(ebsUpDownWub);
+  Pump();
+  Focus(Combo);
+  Clipboard()->SetAsText("轴");
+  SendMessage(Combo->GetHandle(), WM_PASTE, 0, 0);
+  EXPECT_EQ(Combo->GetText(), "齿轮");
+  Click(Main(), 5, Main()->GetHeight() - 3);  // the lower half: the next item when editable
+  EXPECT_EQ(Combo->GetText(), "齿轮");
+  EXPECT_EQ(VarToStr(Combo->GetKeyValue()), "C1");
+  EXPECT_EQ(Query->GetState(), dsBrowse);
+}
+
 TEST_F(DBComboBoxWubMouseTest, APressElsewhereOfTheFormClosesTheList) {
   KeyModeOverCode();
   Focus(Combo);
