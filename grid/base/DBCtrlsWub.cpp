@@ -1273,8 +1273,10 @@ bool TCustomDBEditWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos)
   return TCustomMaskEdit::DoMouseWheelUp(Shift, MousePos) || WheelStep(Shift, true);
 }
 
+// The editor's own drop-down takes the place of the recent values, which close untaken.
 void TCustomDBEditWub::OpenDropDown() {
   if (TEditButtonControlWub* main = GetButtonControl(0)) main->SetLatchedDown(true);
+  if (IsMRUDroppedDown()) mruList_->RequestCloseUp(false);
   dropDownOpen_ = true;
 }
 

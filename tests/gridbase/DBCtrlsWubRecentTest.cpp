@@ -3,6 +3,7 @@
 // an entry, Esc and an emptied text closing it, the editor keeping the focus throughout.
 
 #include "grid/base/DBCtrlsWub.h"
+#include "grid/base/DBCtrlsWubCombo.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -90,6 +91,30 @@ TEST_F(DBEditWubRecentTest, EscAndAnEmptiedTextCloseTheListWithoutTakingAnything
   EXPECT_EQ(Editor->GetMRUPopup()->GetItems()->GetCount(), 2);
   Focus(Other);
   EXPECT_FALSE(Editor->IsMRUDroppedDown());
+}
+
+// The editor's own drop-down takes the place of the recent values: opening it closes them, without
+// taking an entry.
+TEST_F(DBEditWubRecentTest, OpeningTheEditorsDropDownClosesTheRecentValues) {
+  auto* combo = Make<TDBComboBoxWub>(TRect(10, 60, 210, 81));
+  combo->GetItems()->SetText("Bolt\nNut");
+  combo->GetMRUList()->SetActive(true);
+  combo->GetMRUList()->GetItems()->SetText("Part A\nPart B");
+  Focus(combo);
+  Type("Part");
+  ASSERT_TRUE(combo->IsMRUDroppedDown());
+  Key(VK_DOWN);
+  InjectKey(VK_MENU, true);
+  Key(VK_DOWN);
+  InjectKey(VK_MENU, false);
+  Pump();
+  EXPECT_TRUE(combo->GetListShown());
+  EXPECT_FALSE(combo->IsMRUDroppedDown());
+  EXPECT_EQ(combo->GetText(), "Part");
+  Key(VK_DOWN);
+  Key(VK_RETURN);  // takes the combo's item, not a recent value
+  EXPECT_EQ(combo->GetText(), "Bolt");
+  EXPECT_FALSE(combo->IsMRUDroppedDown());
 }
 
 TEST_F(DBEditWubRecentTest, MatchMRUItemTakesEntriesStartingWithTheTextAndTheFiltersWord) {
