@@ -431,18 +431,16 @@ void TCustomDBEditWub::RefreshReadOnlyState() {
 
 // ---- writing and posting -------------------------------------------------------------------------
 
-template <class F>
-void TCustomDBEditWub::WriteAndPost(F&& Show) {
+void TCustomDBEditWub::WriteAndPost(const std::function<void()>& Show) {
+  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
   ShowAndPost(this, GetDataLink(), posting_, Show, [this] { PostEditValue(); });
 }
 
 void TCustomDBEditWub::SetText(const String& Value) {
-  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
   WriteAndPost([&] { ShowText(Value); });
 }
 
 void TCustomDBEditWub::AssignValue(const Variant& Value) {
-  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
   WriteAndPost([&] { ShowValue(Value); });
 }
 

@@ -13,6 +13,7 @@
 // the holder offers IInplaceEditHolderWub and sees the editor's messages and keys first; the
 // editor offers IHostedEditorWub for the holder to dress it.
 
+#include <functional>
 #include <memory>
 
 #include "grid/base/DBCtrlsWubDataLink.h"
@@ -255,6 +256,11 @@ protected:
   // Nothing is written while an own text is being written already.
   void WriteOwnText(const String& Text);
   bool GetWritingOwnText() const { return writingOwnText_; }
+  // A write made in code (Text, Value, a combo's ItemIndex): ignored by a bound editor at design
+  // time; otherwise a bound editor puts the dataset into edit state (refusing clearly without a
+  // field to write into), Show shows the value, and it is posted unless the write comes from
+  // inside the posting itself. A failing post shows the field's value again and raises.
+  void WriteAndPost(const std::function<void()>& Show);
   virtual bool CanUseButtons() { return GetEnabled() && GetDataLink()->IsLinkActive(); }
   virtual TEditButtonControlWub* CreateButtonControl() { return editButton_->MakeButtonControl(); }
   // Opens the main button's drop-down unless one is open; the click ending the same press then
@@ -381,9 +387,6 @@ private:
   void LinkUpdateData(TObject*) { PostEditValue(); }
   void LinkActiveChanged(TObject*) { DataLinkActiveChanged(); }
   static String ValueText(const Variant& Value);
-  // Shows and posts through Show; a failing post shows the field's value again.
-  template <class F>
-  void WriteAndPost(F&& Show);
   bool ShouldDrawRequiredMark();
   void MRUDropDownRequest(TObject*);
   void MRUCloseUpRequest(TObject*, bool Accept);

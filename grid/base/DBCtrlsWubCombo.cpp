@@ -5,7 +5,6 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
 
 VCL_IMPLEMENT_CLASS(TDropDownBoxWub)
@@ -158,11 +157,7 @@ void TCustomDBComboBoxWub::ApplyItemIndex(Integer Index) {
 }
 
 void TCustomDBComboBoxWub::SetItemIndex(Integer Value) {
-  if (GetComponentState().Contains(csDesigning) && !IsUnbound()) return;
-  auto reload = OnFailure([&] { GetDataLink()->Reload(); });
-  if (!IsUnbound()) GetDataLink()->StartEditing();
-  ApplyItemIndex(Value);
-  PostEditValue();
+  WriteAndPost([&] { ApplyItemIndex(Value); });
 }
 
 void TCustomDBComboBoxWub::Clear() {

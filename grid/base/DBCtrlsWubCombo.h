@@ -59,7 +59,7 @@ public:
   TStringListWub* GetKeyItems() const { return keyItems_.get(); }
   void SetKeyItems(TStrings* Value) { keyItems_->Assign(Value); }
   Integer GetItemIndex() const { return itemIndex_; }
-  // Chooses an item and posts it; a failing post shows the field's value again and raises.
+  // Chooses an item and posts it, as writing Text does (see WriteAndPost).
   void SetItemIndex(Integer Value);
   bool GetListShown() const { return listShown_; }
   bool GetKeyMode() const { return keyMode_; }

@@ -4,6 +4,7 @@
 // reaching the field.
 
 #include "grid/base/DBCtrlsWubCombo.h"
+#include "platform/testing/TestExpect.h"
 #include "tests/gridbase/OrdersFormFixture.h"
 
 namespace {
@@ -191,6 +192,26 @@ TEST_F(DBComboBoxWubTest, KeyModeSearchesAndStepsBackByWholeCharactersBeyondTheB
   EXPECT_EQ(Selected(), "田𠮷");
   Focus(Other);
   EXPECT_EQ(Stored("SELECT code FROM lines WHERE id = 1"), "C3");
+}
+
+// Choosing an item in code posts it as writing the text does: an update handler that chooses one
+// itself is not asked again, and a combo with no field to write into refuses clearly and keeps
+// what it showed.
+TEST_F(DBComboBoxWubTest, ChoosingAnItemInCodePostsOnceOrRefusesWithoutAField) {
+  KeyModeOverCode();
+  int calls = 0;
+  Combo->SetOnUpdateData(TUpdateDataEventWub::FromFunction([&](TObject*, bool&) {
+    ++calls;
+    Combo->SetItemIndex(3);  // every choice made here becomes Bolt
+  }));
+  Combo->SetItemIndex(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(Combo->GetText(), "Bolt");
+  EXPECT_EQ(Stored("SELECT code FROM lines WHERE id = 1"), "C9");
+  Combo->SetOnUpdateData(nullptr);
+  Query->Close();
+  EXPECT_RAISES_CONTAINING(Combo->SetItemIndex(2), EDatabaseError, "no field to write into");
+  EXPECT_EQ(Combo->GetText(), "");
 }
 
 TEST_F(DBComboBoxWubTest, TextModeCompletesFromTheItemsAndPostsTheText) {
