@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "platform/testing/vcl/TestDialogs.h"
@@ -166,6 +167,37 @@ TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreWrittenAsFilterRowText) {
   FilterOf(kName)->SetFilterText(Dialog->FilterText());
   TSTFilterExpressionWub read = FilterOf(kName)->GetExpression();
   EXPECT_EQ(VarToStr(read.FirstOperand), "O'Brien") << "the quoted value reads back whole";
+}
+
+// Taking the dialog as it opens keeps the column's condition, whatever quotes its value needs: the
+// value box holds a single value as it is (as the box's own list offers values), the items of a
+// list as the list is written.
+TEST_F(DBGridWubSimpleFilterDlgTest, ConfirmingTheLoadedRowsKeepsTheCondition) {
+  struct Case {
+    const char* expression;
+    const char* choice;
+    const char* value;
+  };
+  auto texts = [](const Variant& Operand) {
+    std::vector<String> items;
+    for (const Variant& item : FilterOperandItems(Operand)) items.push_back(VarToStr(item));
+    return items;
+  };
+  for (const Case& c :
+       {Case{"=' lead'", "equals", " lead"}, Case{"='trail '", "equals", "trail "}, Case{"='''q'", "equals", "'q"},
+        Case{"~' abc%'", "begins with", " abc"}, Case{"!~'%x y '", "does not end with", "x y "},
+        Case{"In ('a,b',c)", "in list", "'a,b',c"}, Case{"=O'Brien", "equals", "O'Brien"}}) {
+    FilterOf(kName)->SetFilterText(c.expression);
+    const TSTFilterExpressionWub before = FilterOf(kName)->GetExpression();
+    OpenDialog(kName);
+    EXPECT_EQ(Dialog->ComboBox1->GetText(), c.choice) << c.expression;
+    EXPECT_EQ(Dialog->DBComboBoxWub1->GetText(), c.value) << c.expression;
+    FilterOf(kName)->SetFilterText(Dialog->FilterText());
+    const TSTFilterExpressionWub& after = FilterOf(kName)->GetExpression();
+    EXPECT_EQ(after.FirstOperator, before.FirstOperator) << c.expression << " written as " << Dialog->FilterText();
+    EXPECT_EQ(texts(after.FirstOperand), texts(before.FirstOperand))
+        << c.expression << " written as " << Dialog->FilterText();
+  }
 }
 
 TEST_F(DBGridWubSimpleFilterDlgTest, ANumberColumnOffersNoPatterns) {
