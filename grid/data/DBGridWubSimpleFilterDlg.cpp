@@ -71,6 +71,18 @@ bool EndsWithWildcard(const String& Value) {
   return n >= 1 && Value[n - 1] == '%' && (n < 2 || Value[n - 2] != '%');
 }
 
+// Whether Value written unquoted after the operator text Written reads back as that one text.
+bool ReadsBackUnquoted(const String& Written, const String& Value) {
+  TSTFilterExpressionWub read;
+  read.ValueKind = fvkStringWub;
+  try {
+    ParseFilterExpression(Written + Value, read, fdoAutoWub);
+  } catch (const Exception&) {
+    return false;
+  }
+  return read.Joiner == foNonWub && !VarIsNull(read.FirstOperand) && VarToStr(read.FirstOperand) == Value;
+}
+
 String Quoted(const String& Value) {
   String text = "'";
   for (char c : Value) {
@@ -193,10 +205,11 @@ void TDBGridWubSimpleFilterDialog::LoadConditionRow(TComboBox* Operators, TDBCom
 
 // ==== Writing =====================================================================================
 
-// A single value that would not read back as itself (a text column's blank at either end, a
-// parenthesis, a quote) goes between quotes, a quote inside doubled, with a pattern's wildcards
-// inside them. A list goes between quotes as a whole for a text column's leading blank or a
-// parenthesis; the quotes of its items are its own.
+// A single value that would not read back as itself (in a text column: blanks at its ends, a
+// keyword or operator inside it; in any column: a parenthesis) or that holds a quote goes between
+// quotes, a quote inside doubled, with a pattern's wildcards inside them. A list goes between
+// quotes as a whole for a text column's leading blank or a parenthesis; the quotes of its items are
+// its own.
 String TDBGridWubSimpleFilterDialog::ConditionRowText(TComboBox* Operators, TDBComboBoxWub* Value) {
   if (Operators->GetItemIndex() < 0) Operators->SetItemIndex(0);
   const Integer choice = ChoiceOf(Operators->GetItems()->GetObject(Operators->GetItemIndex()));
@@ -209,9 +222,9 @@ String TDBGridWubSimpleFilterDialog::ConditionRowText(TComboBox* Operators, TDBC
     const bool quote = (text && value.front() == ' ') || parenthesis;
     return String(written.Written) + written.Before + (quote ? Quoted(value) : value) + written.After;
   }
-  const bool quote =
-      (text && (value.front() == ' ' || value.back() == ' ')) || parenthesis || value.find('\'') != String::npos;
   value = String(written.Before) + value + written.After;
+  const bool quote =
+      (text && !ReadsBackUnquoted(written.Written, value)) || parenthesis || value.find('\'') != String::npos;
   return String(written.Written) + (quote ? Quoted(value) : value);
 }
 

@@ -200,6 +200,30 @@ TEST_F(DBGridWubSimpleFilterDlgTest, ConfirmingTheLoadedRowsKeepsTheCondition) {
   }
 }
 
+// A text value that the filter row would read as something else (a keyword inside it, an operator,
+// a word that ends it) is written between quotes, so that the condition holds the value typed.
+TEST_F(DBGridWubSimpleFilterDlgTest, ATextValueTheFilterRowWouldReadOtherwiseIsQuoted) {
+  struct Case {
+    const char* choice;
+    const char* value;
+    const char* text;
+    const char* operand;
+  };
+  OpenDialog(kName);
+  for (const Case& c :
+       {Case{"equals", "Tom and Jerry", "='Tom and Jerry'", "Tom and Jerry"},
+        Case{"does not equal", "Made in China", "<>'Made in China'", "Made in China"},
+        Case{"equals", "this or", "='this or'", "this or"}, Case{"begins with", "a = b", "~'a = b%'", "a = b%"},
+        Case{"contains", "a b", "~%a b%", "%a b%"}}) {
+    Choose(Dialog->ComboBox1, c.choice);
+    Dialog->DBComboBoxWub1->SetText(c.value);
+    EXPECT_EQ(Dialog->FilterText(), c.text) << c.value;
+    FilterOf(kName)->SetFilterText(Dialog->FilterText());
+    EXPECT_EQ(VarToStr(FilterOf(kName)->GetExpression().FirstOperand), c.operand) << c.value;
+    EXPECT_EQ(FilterOf(kName)->GetExpression().Joiner, foNonWub) << c.value;
+  }
+}
+
 TEST_F(DBGridWubSimpleFilterDlgTest, ANumberColumnOffersNoPatterns) {
   OpenDialog(kTotal);
   TStrings* choices = Dialog->ComboBox1->GetItems();
