@@ -5,6 +5,7 @@
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "grid/data/DBGridWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridWubSimpleFilterDialog)
 
@@ -68,6 +69,18 @@ bool StartsWithWildcard(const String& Value) {
 bool EndsWithWildcard(const String& Value) {
   const size_t n = Value.size();
   return n >= 1 && Value[n - 1] == '%' && (n < 2 || Value[n - 2] != '%');
+}
+
+// Whether Value written unquoted after the operator text Written reads back as that one text.
+bool ReadsBackUnquoted(const String& Written, const String& Value) {
+  TSTFilterExpressionWub read;
+  read.ValueKind = fvkStringWub;
+  try {
+    ParseFilterExpression(Written + Value, read, fdoAutoWub);
+  } catch (const Exception&) {
+    return false;
+  }
+  return read.Joiner == foNonWub && !VarIsNull(read.FirstOperand) && VarToStr(read.FirstOperand) == Value;
 }
 
 String Quoted(const String& Value) {
@@ -165,6 +178,10 @@ void TDBGridWubSimpleFilterDialog::PrepareDialog(TColumnWub* Column) {
 void TDBGridWubSimpleFilterDialog::LoadConditionRow(TComboBox* Operators, TDBComboBoxWub* Value,
                                                     TSTFilterOperatorWub Operator, const Variant& Operand) {
   String text = Operator == foNonWub ? String() : column_->GetSTFilter()->ValueToFilterText(Operator, Operand);
+  // The box holds a single value as it is, as its list offers values, and writing quotes it where
+  // it must; the filter-row text of one value comes out of its quotes. A list keeps them, as a list
+  // is written as it stands.
+  if (Operator != foInWub && Operator != foNotInWub) text = AnsiDequotedStr(text, '\'');
   Integer choice = ChoiceOfOperator(Operator);
   if (Operator == foLikeWub || Operator == foNotLikeWub) {
     const bool before = StartsWithWildcard(text), after = EndsWithWildcard(text) && text.size() >= 2;
@@ -188,8 +205,11 @@ void TDBGridWubSimpleFilterDialog::LoadConditionRow(TComboBox* Operators, TDBCom
 
 // ==== Writing =====================================================================================
 
-// A value that would not read back as one operand (a text column's leading blank, a parenthesis, a
-// quote) goes between quotes, a quote inside doubled, with a pattern's wildcards inside them.
+// A single value that would not read back as itself (in a text column: blanks at its ends, a
+// keyword or operator inside it; in any column: a parenthesis) or that holds a quote goes between
+// quotes, a quote inside doubled, with a pattern's wildcards inside them. A list goes between
+// quotes as a whole for a text column's leading blank or a parenthesis; the quotes of its items are
+// its own.
 String TDBGridWubSimpleFilterDialog::ConditionRowText(TComboBox* Operators, TDBComboBoxWub* Value) {
   if (Operators->GetItemIndex() < 0) Operators->SetItemIndex(0);
   const Integer choice = ChoiceOf(Operators->GetItems()->GetObject(Operators->GetItemIndex()));
@@ -197,10 +217,14 @@ String TDBGridWubSimpleFilterDialog::ConditionRowText(TComboBox* Operators, TDBC
   String value = Value->GetText();
   if (choice == 0) return String();
   if (choice == kBlankChoice || choice == kNotBlankChoice || value.empty()) return written.Written;
-  const bool quote = (IsTextColumn() && value[0] == ' ') || value.find_first_of("()'") != String::npos;
-  if (choice >= kFirstListChoice)
+  const bool text = IsTextColumn(), parenthesis = value.find_first_of("()") != String::npos;
+  if (choice >= kFirstListChoice) {
+    const bool quote = (text && value.front() == ' ') || parenthesis;
     return String(written.Written) + written.Before + (quote ? Quoted(value) : value) + written.After;
+  }
   value = String(written.Before) + value + written.After;
+  const bool quote =
+      (text && !ReadsBackUnquoted(written.Written, value)) || parenthesis || value.find('\'') != String::npos;
   return String(written.Written) + (quote ? Quoted(value) : value);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "platform/testing/vcl/TestDialogs.h"
@@ -166,6 +167,61 @@ TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreWrittenAsFilterRowText) {
   FilterOf(kName)->SetFilterText(Dialog->FilterText());
   TSTFilterExpressionWub read = FilterOf(kName)->GetExpression();
   EXPECT_EQ(VarToStr(read.FirstOperand), "O'Brien") << "the quoted value reads back whole";
+}
+
+// Taking the dialog as it opens keeps the column's condition, whatever quotes its value needs: the
+// value box holds a single value as it is (as the box's own list offers values), the items of a
+// list as the list is written.
+TEST_F(DBGridWubSimpleFilterDlgTest, ConfirmingTheLoadedRowsKeepsTheCondition) {
+  struct Case {
+    const char* expression;
+    const char* choice;
+    const char* value;
+  };
+  auto texts = [](const Variant& Operand) {
+    std::vector<String> items;
+    for (const Variant& item : FilterOperandItems(Operand)) items.push_back(VarToStr(item));
+    return items;
+  };
+  for (const Case& c :
+       {Case{"=' lead'", "equals", " lead"}, Case{"='trail '", "equals", "trail "}, Case{"='''q'", "equals", "'q"},
+        Case{"~' abc%'", "begins with", " abc"}, Case{"!~'%x y '", "does not end with", "x y "},
+        Case{"In ('a,b',c)", "in list", "'a,b',c"}, Case{"=O'Brien", "equals", "O'Brien"}}) {
+    FilterOf(kName)->SetFilterText(c.expression);
+    const TSTFilterExpressionWub before = FilterOf(kName)->GetExpression();
+    OpenDialog(kName);
+    EXPECT_EQ(Dialog->ComboBox1->GetText(), c.choice) << c.expression;
+    EXPECT_EQ(Dialog->DBComboBoxWub1->GetText(), c.value) << c.expression;
+    FilterOf(kName)->SetFilterText(Dialog->FilterText());
+    const TSTFilterExpressionWub& after = FilterOf(kName)->GetExpression();
+    EXPECT_EQ(after.FirstOperator, before.FirstOperator) << c.expression << " written as " << Dialog->FilterText();
+    EXPECT_EQ(texts(after.FirstOperand), texts(before.FirstOperand))
+        << c.expression << " written as " << Dialog->FilterText();
+  }
+}
+
+// A text value that the filter row would read as something else (a keyword inside it, an operator,
+// a word that ends it) is written between quotes, so that the condition holds the value typed.
+TEST_F(DBGridWubSimpleFilterDlgTest, ATextValueTheFilterRowWouldReadOtherwiseIsQuoted) {
+  struct Case {
+    const char* choice;
+    const char* value;
+    const char* text;
+    const char* operand;
+  };
+  OpenDialog(kName);
+  for (const Case& c :
+       {Case{"equals", "Tom and Jerry", "='Tom and Jerry'", "Tom and Jerry"},
+        Case{"does not equal", "Made in China", "<>'Made in China'", "Made in China"},
+        Case{"equals", "this or", "='this or'", "this or"}, Case{"begins with", "a = b", "~'a = b%'", "a = b%"},
+        Case{"contains", "a b", "~%a b%", "%a b%"}}) {
+    Choose(Dialog->ComboBox1, c.choice);
+    Dialog->DBComboBoxWub1->SetText(c.value);
+    EXPECT_EQ(Dialog->FilterText(), c.text) << c.value;
+    FilterOf(kName)->SetFilterText(Dialog->FilterText());
+    EXPECT_EQ(VarToStr(FilterOf(kName)->GetExpression().FirstOperand), c.operand) << c.value;
+    EXPECT_EQ(FilterOf(kName)->GetExpression().Joiner, foNonWub) << c.value;
+  }
 }
 
 TEST_F(DBGridWubSimpleFilterDlgTest, ANumberColumnOffersNoPatterns) {
