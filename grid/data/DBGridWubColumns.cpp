@@ -391,7 +391,13 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
 }
 
 TColumnWub::~TColumnWub() {
-  if (TCustomDBGridWub* grid = GetGrid()) grid->GetSortMarkedColumns().Remove(this);
+  if (TCustomDBGridWub* grid = GetGrid()) {
+    grid->GetSortMarkedColumns().Remove(this);
+    // The filter editor and the in-title list open on this column close while it is whole.
+    TInplaceFilterEditWub* filterEditor = grid->GetFilterEditor();
+    if (filterEditor && filterEditor->GetColumn() == this) grid->EndFilterEdit();
+    if (grid->GetFilterDropDownColumn() == this) grid->CloseFilterDropDown(false);
+  }
   if (imageList_) imageList_->UnRegisterChanges(imageChangeLink_.get());
   footers_.reset();
   footer_.reset();

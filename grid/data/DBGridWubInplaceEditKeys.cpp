@@ -457,6 +457,10 @@ void TDBGridInplaceEdit::WMKillFocus(TMessage& Message) {
   } else if (IsMRUDroppedDown() && !IsWindowWithin(next, mruListControl_)) {
     CloseUpMRUList(false);
   }
+  TCustomDBGridWub* grid = GetDBGrid();
+  if (grid && grid->IsFilterDropDownOpen() && next != grid->GetHandle() &&
+      !IsWindowWithin(next, grid->FilterDropDownList()))
+    grid->CloseFilterDropDown(false);
   RefreshGridFocus();
 }
 

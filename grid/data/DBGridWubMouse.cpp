@@ -170,7 +170,9 @@ void TCustomDBGridWub::WMKillFocusData(TMessage& Message) {
     deferredSort_ = false;
     DoSortMarkingChanged();
   }
-  CloseFilterDropDown(false);
+  // The cell editor takes the focus back after a press on an in-title filter button; the list
+  // stays open until the focus leaves the editor too.
+  if (!toEditor) CloseFilterDropDown(false);
   WMKillFocus(Message);
   GridFocusChanged();
 }

@@ -302,6 +302,65 @@ TEST_F(DBGridWubFilterRowTest, AClickOnAnInTitleButtonOpensAndClosesItsList) {
   EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "='齿轮'");
 }
 
+// A column taken away while its filter cell is edited or its in-title list is open takes them
+// along: nothing is left pointing at it, and what is typed next goes to no other column.
+TEST_F(DBGridWubFilterRowTest, AColumnThatGoesClosesItsFilterEditorAndItsList) {
+  ClickFilterCell(kName);
+  ASSERT_TRUE(Grid->IsFilterEditing());
+  TypeText("轴");
+  delete Grid->GetColumns()->GetItem(kName);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterEditing());
+  EXPECT_FALSE(Editor()->GetVisible());
+  EXPECT_EQ(Editor()->GetColumn(), nullptr);
+  TypeText("x");
+  PressKey(VK_RETURN);
+  Pump();
+  for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) EXPECT_EQ(FilterOf(i)->GetExpressionText(), "") << i;
+
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  Grid->SetSelectedIndex(kCode);
+  PressKey('T', MK_CONTROL);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  delete Grid->GetColumns()->GetItem(kCode);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+  EXPECT_FALSE(Grid->FilterDropDownList()->GetVisible());
+  PressKey(VK_ESCAPE);
+  Pump();
+}
+
+// With the cell editor shown, a press on an in-title filter button opens its list, which stays
+// open while the focus goes back to the editor and closes when it leaves for another control.
+TEST_F(DBGridWubFilterRowTest, TheInTitleListOpensOverTheCellEditorAndClosesWithItsFocus) {
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  auto* other = new TEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(8, 320, 200, 24);
+  Grid->SetSelectedIndex(kName);
+  PressKey(VK_F2);
+  Pump();
+  ASSERT_TRUE(Grid->IsEditorShown());
+  const TRect title = Grid->CellRect(Grid->DataToRawColumn(kName), 0);
+  ::Click(Grid->GetHandle(), title.Right - 4, (title.Top + title.Bottom) / 2);
+  Pump();
+  EXPECT_TRUE(Grid->IsFilterDropDownOpen());
+  EXPECT_EQ(GetFocus(), Grid->GetInplaceEditor()->GetHandle());
+  PressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen()) << "Esc in the editor";
+  PumpFor(GetDoubleClickTime() + 50);  // the next press is no double click
+  ::Click(Grid->GetHandle(), title.Right - 4, (title.Top + title.Bottom) / 2);
+  Pump();
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  other->SetFocus();
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+  EXPECT_FALSE(Grid->FilterDropDownList()->GetVisible());
+}
+
 // A press anywhere but in the list or on the button that opened it closes the in-title list
 // without taking its entry: on a control that takes no focus, and on a data cell of the grid.
 TEST_F(DBGridWubFilterRowTest, APressElsewhereClosesTheInTitleList) {
