@@ -647,6 +647,8 @@ void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
     area.Right = GetClientWidth();
     ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
     if (HasIndicator()) InvalidateRow(GetRow());
+    // The first record shown has no record before it to hide a duplicate text under.
+    if (AnyColumnHidesDuplicates()) InvalidateRow(fixed);
   }
   if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
 }

@@ -438,6 +438,28 @@ TEST_F(DBGridWubPaintTest, HiddenDuplicatesShowTheFirstTextOnly) {
   EXPECT_NE(WindowPixel(Grid->GetHandle(), third.Right - 5, third.Bottom), ColorPixel(clWindow)) << "a line";
 }
 
+// The first record shown has no record before it to hide its text under: one scrolled up to the
+// first row shows its text though the record before it, out of view now, has the same.
+TEST_F(DBGridWubPaintTest, AHiddenDuplicateScrolledToTheFirstRowShowsItsText) {
+  Orders.AddLines(30);
+  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (1, 2)");
+  OpenLines(0);
+  AddColumn("code", 60);
+  AddColumn("name", 120)->SetHideDuplicates(true);
+  Form->Show();
+  Pump();
+  auto ink = [&](Integer ARow) {
+    TRect cell = Grid->CellRect(2, ARow);
+    return WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clWindow));
+  };
+  const Integer first = Grid->GetFixedRowCount();
+  ASSERT_EQ(ink(first + 1), 0) << "hidden under the first";
+  SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  Pump();
+  ASSERT_EQ(Query->GetRecNo() - Grid->GetDataLink()->GetActiveRecord(), 2) << "one record scrolled away";
+  EXPECT_GT(ink(first), 0);
+}
+
 // A grid of multi-level titles paints through a bitmap it keeps between paints: what reaches the
 // window, wholly after a resize and in part after a move of the current record, is what the grid
 // paints straight into a device context.
