@@ -460,6 +460,24 @@ TEST_F(DBGridWubPaintTest, AHiddenDuplicateScrolledToTheFirstRowShowsItsText) {
   EXPECT_GT(ink(first), 0);
 }
 
+// The rows scroll under a mouse that stays: the highlight of the hot row stays under the mouse.
+TEST_F(DBGridWubPaintTest, TheHotRowStaysUnderTheMouseWhenTheRowsScroll) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
+  ShowLines(30);
+  const Integer first = Grid->GetFixedRowCount(), hot = first + 3;
+  // The mouse in the first column, the pixels read in the second, which is not the hot column.
+  TRect cell = Grid->CellRect(1, hot);
+  MoveMouse(Grid->GetHandle(), cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+  Pump();
+  const uint32_t plain = CellPixel(2, first + 1);
+  ASSERT_NE(CellPixel(2, hot), plain) << "the row under the mouse is hot";
+  SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  Pump();
+  ASSERT_EQ(Query->GetRecNo() - Grid->GetDataLink()->GetActiveRecord(), 2) << "one record scrolled away";
+  EXPECT_NE(CellPixel(2, hot), plain) << "still hot";
+  EXPECT_EQ(CellPixel(2, hot - 1), plain) << "the row the pixels went to";
+}
+
 // A grid of multi-level titles paints through a bitmap it keeps between paints: what reaches the
 // window, wholly after a resize and in part after a move of the current record, is what the grid
 // paints straight into a device context.
