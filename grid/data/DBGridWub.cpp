@@ -118,6 +118,7 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
       .On<&TCustomDBGridWub::WMImeStartComposition>(WM_IME_STARTCOMPOSITION)
       .On<&TCustomDBGridWub::CMHintShowPause>(CM_HINTSHOWPAUSE)
       .On<&TCustomDBGridWub::CMHintShow>(CM_HINTSHOW)
+      .On<&TCustomDBGridWub::CMFontChangedData>(CM_FONTCHANGED)
       .On<&TCustomDBGridWub::CMParentFontChanged>(CM_PARENTFONTCHANGED)
       .On<&TCustomDBGridWub::CMParentColorChanged>(CM_PARENTCOLORCHANGED)
       .On<&TCustomDBGridWub::CMSysColorChange>(CM_SYSCOLORCHANGE);
@@ -405,6 +406,13 @@ void TCustomDBGridWub::FooterFontChanged(TObject*) {
 }
 
 // With ParentFont the titles and footers take the grid's new font too.
+// The rows are measured in the grid's font: a new font lays them out again (the columns and the
+// grouping levels that follow the grid's font take it when they are next asked for theirs).
+void TCustomDBGridWub::CMFontChangedData(TMessage& Message) {
+  CMFontChanged(Message);
+  LayoutChanged();
+}
+
 void TCustomDBGridWub::CMParentFontChanged(TMessage& Message) {
   InheritedMessage<TCustomDBGridWub>(Message);
   if (!GetParentFont()) return;

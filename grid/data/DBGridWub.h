@@ -2518,6 +2518,7 @@ private:
   void TitleImagesChanged(TObject* Sender);
   void TitleFontChanged(TObject* Sender);
   void FooterFontChanged(TObject* Sender);
+  void CMFontChangedData(TMessage& Message);
   void CMParentFontChanged(TMessage& Message);
   void CMParentColorChanged(TMessage& Message);
   void CMSysColorChange(TMessage& Message);

@@ -647,6 +647,14 @@ void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
     area.Right = GetClientWidth();
     ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
     if (HasIndicator()) InvalidateRow(GetRow());
+    // The hot row's look went with the pixels: where it went and the row under the mouse paint again.
+    const Integer hot = GetHotTrackCell().Y;
+    if (optionsWub_.Contains(dghHotTrack) && hot >= fixed) {
+      InvalidateRow(hot - Distance);
+      InvalidateRow(hot);
+    }
+    // The first record shown has no record before it to hide a duplicate text under.
+    if (AnyColumnHidesDuplicates()) InvalidateRow(fixed);
   }
   if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
 }

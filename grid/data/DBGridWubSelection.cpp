@@ -3,6 +3,7 @@
 // which cells are selected, what is repainted, stepping past the records shown).
 
 #include <algorithm>
+#include <utility>
 
 #include "grid/base/WubLibVCL.h"
 #include "grid/data/DBGridWub.h"
@@ -23,6 +24,28 @@ std::vector<TBookmark> BufferedBookmarks(TCustomDBGridWub* Grid) {
     bookmarks.push_back(link->GetDataSet()->GetBookmark());
   }
   return bookmarks;
+}
+
+// The data rows and bookmarks of the records the grid shows: over a table the rows from the top
+// row to the last one in view (a group row has no record of its own), otherwise the records the
+// data link holds. The fields show their own record again however the walk ends.
+std::vector<std::pair<Integer, TBookmark>> ShownRecords(TCustomDBGridWub* Grid) {
+  std::vector<std::pair<Integer, TBookmark>> shown;
+  if (!Grid->HasMemTable()) {
+    std::vector<TBookmark> buffered = BufferedBookmarks(Grid);
+    for (size_t i = 0; i < buffered.size(); ++i) shown.emplace_back(Integer(i), buffered[i]);
+    return shown;
+  }
+  const Integer top = Grid->GetTopRow() - Grid->GetFixedRowCount();
+  // The row after the last whole one shows in part.
+  const Integer last = std::min(Grid->DataRowCount() - 1, top + Grid->GetVisibleRowCount());
+  auto restore = Finally([&] { Grid->RestoreActiveDataRow(); });
+  for (Integer row = top; row <= last; ++row) {
+    if (Grid->IsGroupRow(row)) continue;
+    Grid->SetActiveDataRow(row);
+    shown.emplace_back(row, Grid->GetDataLink()->GetDataSet()->GetBookmark());
+  }
+  return shown;
 }
 
 const TGridCellBlock kNoCells{-1, -1, -1, -1};
@@ -431,11 +454,10 @@ void TBookmarkListWub::NotifyChanged() { grid_->GetSelection()->UpdateState(); }
 
 TGridCellBlock TBookmarkListWub::SelectedRecordsRect() {
   Integer first = -1, last = -1;
-  std::vector<TBookmark> shown = BufferedBookmarks(grid_);
-  for (size_t i = 0; i < shown.size(); ++i) {
-    if (FindIndex(shown[i]) < 0) continue;
-    if (first < 0) first = Integer(i);
-    last = Integer(i);
+  for (const auto& [row, bookmark] : ShownRecords(grid_)) {
+    if (FindIndex(bookmark) < 0) continue;
+    if (first < 0) first = row;
+    last = row;
   }
   if (first < 0) return kNoCells;
   Integer offset = grid_->GetFixedRowCount();

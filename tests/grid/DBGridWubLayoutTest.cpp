@@ -189,6 +189,17 @@ TEST_F(DBGridWubLayoutTest, AResizeDuringALockIsAppliedWhenItEnds) {
   EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), tallRows - Grid->GetFixedRowCount());
 }
 
+// A larger grid font makes the data rows higher, as the rows of a grid made with it are.
+TEST_F(DBGridWubLayoutTest, TheRowsFollowTheGridsFont) {
+  OpenLines(3);
+  Show();
+  const Integer before = Grid->GetDefaultDataRowHeight();
+  Grid->GetFont()->SetSize(Grid->GetFont()->GetSize() * 2);
+  EXPECT_GT(Grid->GetDefaultDataRowHeight(), before);
+  EXPECT_EQ(Grid->GetDefaultDataRowHeight(), Grid->CalcDefaultRowHeight());
+  EXPECT_EQ(Grid->GetRowHeights(Grid->GetFixedRowCount()), Grid->GetDefaultDataRowHeight());
+}
+
 TEST_F(DBGridWubLayoutTest, TheIndicatorWidensForRecordNumbers) {
   OpenLines(0);
   Show();

@@ -266,4 +266,24 @@ TEST_F(DBGridWubMemTableTest, ARectangleOfCellsRepaintsTheRowsOfItsRecords) {
       << "the row between the corners shows selected";
 }
 
+// Records selected far down a table are found in the rows those records have, and only while
+// those rows are in view.
+TEST_F(DBGridWubMemTableTest, SelectedRecordsAreFoundInTheRowsOfTheirRecords) {
+  OpenTable(kLines);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  const Integer fixed = Grid->GetFixedRowCount();
+  for (Integer recNo : {601, 603}) {
+    Table->SetRecNo(recNo);
+    Grid->GetSelectedRows()->SelectCurrentRow(true);
+  }
+  Pump();
+  TGridCellBlock rows = Grid->GetSelectedRows()->SelectedRecordsRect();
+  EXPECT_EQ(rows.Top, fixed + 600);
+  EXPECT_EQ(rows.Bottom, fixed + 602);
+  EXPECT_EQ(Table->GetRecNo(), 603) << "found without moving the table";
+  Grid->ScrollToRow(fixed, false);
+  EXPECT_EQ(Grid->GetSelectedRows()->SelectedRecordsRect().Top, -1) << "scrolled out of view";
+}
+
 }  // namespace

@@ -438,6 +438,46 @@ TEST_F(DBGridWubPaintTest, HiddenDuplicatesShowTheFirstTextOnly) {
   EXPECT_NE(WindowPixel(Grid->GetHandle(), third.Right - 5, third.Bottom), ColorPixel(clWindow)) << "a line";
 }
 
+// The first record shown has no record before it to hide its text under: one scrolled up to the
+// first row shows its text though the record before it, out of view now, has the same.
+TEST_F(DBGridWubPaintTest, AHiddenDuplicateScrolledToTheFirstRowShowsItsText) {
+  Orders.AddLines(30);
+  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (1, 2)");
+  OpenLines(0);
+  AddColumn("code", 60);
+  AddColumn("name", 120)->SetHideDuplicates(true);
+  Form->Show();
+  Pump();
+  auto ink = [&](Integer ARow) {
+    TRect cell = Grid->CellRect(2, ARow);
+    return WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clWindow));
+  };
+  const Integer first = Grid->GetFixedRowCount();
+  ASSERT_EQ(ink(first + 1), 0) << "hidden under the first";
+  SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  Pump();
+  ASSERT_EQ(Query->GetRecNo() - Grid->GetDataLink()->GetActiveRecord(), 2) << "one record scrolled away";
+  EXPECT_GT(ink(first), 0);
+}
+
+// The rows scroll under a mouse that stays: the highlight of the hot row stays under the mouse.
+TEST_F(DBGridWubPaintTest, TheHotRowStaysUnderTheMouseWhenTheRowsScroll) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
+  ShowLines(30);
+  const Integer first = Grid->GetFixedRowCount(), hot = first + 3;
+  // The mouse in the first column, the pixels read in the second, which is not the hot column.
+  TRect cell = Grid->CellRect(1, hot);
+  MoveMouse(Grid->GetHandle(), cell.Left + 5, (cell.Top + cell.Bottom) / 2);
+  Pump();
+  const uint32_t plain = CellPixel(2, first + 1);
+  ASSERT_NE(CellPixel(2, hot), plain) << "the row under the mouse is hot";
+  SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  Pump();
+  ASSERT_EQ(Query->GetRecNo() - Grid->GetDataLink()->GetActiveRecord(), 2) << "one record scrolled away";
+  EXPECT_NE(CellPixel(2, hot), plain) << "still hot";
+  EXPECT_EQ(CellPixel(2, hot - 1), plain) << "the row the pixels went to";
+}
+
 // A grid of multi-level titles paints through a bitmap it keeps between paints: what reaches the
 // window, wholly after a resize and in part after a move of the current record, is what the grid
 // paints straight into a device context.
