@@ -431,7 +431,9 @@ void TznILBuilder::BuildCase(TznXMLItem* Element, TznScript* Script, TznStatemen
   s->SetSelectorExpr(BuildExpression(Element->GetItem(0), Script));
   for (Integer i = 1; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "caseselector")) {
+    if (Is(c, "catchesbreak")) {
+      s->SetCatchesBreak(true);
+    } else if (Is(c, "caseselector")) {
       if (c->GetCount() != 2) continue;
       auto* selector = NewStatement<TznCaseSelector>(c, Script, s);
       selector->SetMatchSet(BuildSet(c->GetItem(0), Script));
