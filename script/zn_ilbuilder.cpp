@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_imessages.h"
@@ -22,6 +23,19 @@ bool Is(TznXMLItem* Element, std::string_view Name) {
 }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
 String Quoted(const String& Name) { return "'" + Name + "'"; }
+
+// The component named Name that the object Owner (when it is a component) owns, as a symbol that
+// names the component of that name in whatever object the designator reaches when it runs;
+// nullptr when there is none.
+TznCustomVariable* ChildComponent(TznScript* Script, const Variant* Owner, const String& Name) {
+  if (!Owner || !TznObjectTable::IsObject(*Owner)) return nullptr;
+  auto* owner = dynamic_cast<TComponent*>(TznObjectTable::ToObject(*Owner));
+  TComponent* child = owner ? owner->FindComponent(Name) : nullptr;
+  if (!child) return nullptr;
+  auto* helper = new TznComponentHelper(child);
+  Script->AddSymbol("", helper);
+  return helper;
+}
 
 }  // namespace
 
@@ -598,7 +612,8 @@ TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script)
   return set.release();
 }
 
-TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text) {
+TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text,
+                                             const Variant* Known) {
   bool index = Text == "[";
   Byte code = Previous->GetTypeCode();
   TznScript* s = D->GetScript();
@@ -621,6 +636,7 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
       return cls->GetDefaultProperty();
     }
     if (TznCustomVariable* member = cls->FindMember(Text)) return member;
+    if (TznCustomVariable* child = ChildComponent(s, Known, Text)) return child;
     throw Exception(SIdUndeclared + Quoted(Text));
   }
   throw Exception(SArrayRequired);
@@ -628,11 +644,15 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
 
 namespace {
 
-// Whether a designator's first step is a Variant variable or parameter, whose value at the time
-// of building decides what the names after it are.
+// Whether a designator's first step is a variable or parameter, whose value is known at the time
+// of building.
+bool IsVariable(TznCustomVariable* First, Integer Steps) {
+  return Steps == 1 && (ClassCast<TznVariable>(First) || ClassCast<TznParamItem>(First));
+}
+
+// Whether it is a Variant one, whose value decides what the names after it are.
 bool IsVariantVariable(TznCustomVariable* First, Integer Steps) {
-  return Steps == 1 && First->GetTypeCode() == ztVariant &&
-         (ClassCast<TznVariable>(First) || ClassCast<TznParamItem>(First));
+  return IsVariable(First, Steps) && First->GetTypeCode() == ztVariant;
 }
 
 // Whether that value is an automation object: the names after it are the object's members.
@@ -751,7 +771,8 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
           continue;
         }
       }
-      TznCustomVariable* next = ResolveNext(d.get(), &typed, text);
+      const Variant* known = IsVariable(previous, d->GetCount()) ? &previous->GetStoredValue() : nullptr;
+      TznCustomVariable* next = ResolveNext(d.get(), &typed, text, known);
       TznDesignatorItem* step = d->AddStep(next, pos);
       if (text == "[" && ClassCast<TznMethodHelper>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
