@@ -765,6 +765,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         } else if (VarIsStr(value)) {
           typed.SetTypeCode(ztString);
         } else if (VarIsArray(value)) {
+          if (text != "[") throw Exception(SIndexRequired);
           typed.SetTypeCode(ztArray);
         } else {
           d->SetLazyIL(LateCopy(Element, ""));
