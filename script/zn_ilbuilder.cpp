@@ -825,12 +825,15 @@ void TznILBuilder::CheckArguments(TznDesignator* D) {
   for (Integer i = 0; i < D->GetCount(); ++i) {
     TznDesignatorItem* step = D->GetStep(i);
     TznCustomVariable* symbol = step->GetSymbol();
-    if (ClassCast<TznDesignator>(symbol) || ClassCast<TznClassVariable>(symbol)) continue;
+    if (ClassCast<TznDesignator>(symbol)) continue;
     Integer params = symbol->GetCount();
     Integer args = step->GetCount();
     errorPos_ = step->GetSourcePos();
-    if (args < symbol->GetRequiredParamCount()) throw Exception(SNotEnoughParams);
+    // A class alone names the class; with its one value it casts that value.
+    bool cast = ClassCast<TznClassVariable>(symbol) != nullptr;
+    if (!cast && args < symbol->GetRequiredParamCount()) throw Exception(SNotEnoughParams);
     if (args > params) throw Exception(STooManyParams);
+    if (cast) continue;
     for (Integer k = args; k < params; ++k) {
       auto* e = new TznExpression(D->GetScript());
       e->AddOperand(symbol->GetParam(k)->GetDefValue());

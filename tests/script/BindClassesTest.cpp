@@ -252,6 +252,14 @@ TEST_F(BindClassesTest, XmlTreesBuiltSavedAndReadBack) {
   EXPECT_EQ(Value("n"), V(1));
 }
 
+// A cast takes one value; a second was dropped without a word. It is refused like any surplus
+// argument.
+TEST_F(BindClassesTest, ACastOfMoreThanOneValueIsRefused) {
+  EXPECT_FALSE(Compile("var L: TStringList; n: Integer;\nbegin\n  n := TStringList(L, L).Count;\nend."));
+  EXPECT_EQ(Script->GetErrorMsg(), "Too many actual parameters");
+  EXPECT_EQ(Script->GetErrorPos(), "3:19");
+}
+
 // Putting an item inside itself made a cycle, and moving a document's root into another tree
 // freed the root twice: both crashed the program. The tree refuses them and stays as it was.
 TEST_F(BindClassesTest, AnXmlItemIsNeverPutInsideItselfNorADocumentsRootMoved) {
