@@ -33,6 +33,18 @@ TObject* ObjectArg(TznMethodHelper* Caller, Integer Index) { return ObjArg<TObje
 Pointer ItemPointer(TznMethodHelper* Caller, Integer Index) { return ObjectArg(Caller, Index); }
 TznXMLItem* ItemArg(TznMethodHelper* Caller, Integer Index) { return NeedArg<TznXMLItem>(Caller, Index, "TznXMLItem"); }
 
+// The item a script puts into Into: one it made, or one inside a tree, which it leaves. The root
+// of a tree its owner holds (a document's) would be freed twice, and Into itself or an item Into
+// is inside would make a cycle.
+TznXMLItem* ItemToPlace(TObject* Into, TznMethodHelper* Caller, Integer Index) {
+  TznXMLItem* item = ItemArg(Caller, Index);
+  if (!item->GetParent() && !TznObjectTable::IsMadeByScript(item))
+    throw EznScriptError("The root of an XML tree its owner holds cannot be moved");
+  for (TznXMLItem* at = As<TznXMLItem>(Into); at; at = at->GetParent())
+    if (at == item) throw EznScriptError("An XML item cannot be put inside itself");
+  return item;
+}
+
 // What a stream holds from its position to its end; counts a script gives are bounded by it.
 Int64 Remaining(TStream* Stream) { return std::max<Int64>(0, Stream->GetSize() - Stream->GetPosition()); }
 
@@ -178,10 +190,10 @@ const TznMember kMemoryStreamMembers[] = {
 const TznMember kXMLItemMembers[] = {
     {"constructor Create", [](TObject*, TznMethodHelper*) { return Obj(new TznXMLItem); }},
     {"procedure AddItem(Item: TznXMLItem)",
-     [](TObject* I, TznMethodHelper* C) { As<TznXMLItem>(I)->AddItem(ItemArg(C, 0)); }},
+     [](TObject* I, TznMethodHelper* C) { As<TznXMLItem>(I)->AddItem(ItemToPlace(I, C, 0)); }},
     {"procedure Clear", [](TObject* I, TznMethodHelper*) { As<TznXMLItem>(I)->Clear(); }},
     {"procedure InsertItem(Index: Integer; Item: TznXMLItem)",
-     [](TObject* I, TznMethodHelper* C) { As<TznXMLItem>(I)->InsertItem(IntArg(C, 0), ItemArg(C, 1)); }},
+     [](TObject* I, TznMethodHelper* C) { As<TznXMLItem>(I)->InsertItem(IntArg(C, 0), ItemToPlace(I, C, 1)); }},
     {"function Add: TznXMLItem", [](TObject* I, TznMethodHelper*) { return Obj(As<TznXMLItem>(I)->Add()); }},
     {"function Find(const Name: String): Integer",
      [](TObject* I, TznMethodHelper* C) { return Variant(As<TznXMLItem>(I)->Find(StrArg(C, 0))); }},

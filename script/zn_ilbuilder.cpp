@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_imessages.h"
@@ -22,6 +23,19 @@ bool Is(TznXMLItem* Element, std::string_view Name) {
 }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
 String Quoted(const String& Name) { return "'" + Name + "'"; }
+
+// The component named Name that the object Owner (when it is a component) owns, as a symbol that
+// names the component of that name in whatever object the designator reaches when it runs;
+// nullptr when there is none.
+TznCustomVariable* ChildComponent(TznScript* Script, const Variant* Owner, const String& Name) {
+  if (!Owner || !TznObjectTable::IsObject(*Owner)) return nullptr;
+  auto* owner = dynamic_cast<TComponent*>(TznObjectTable::ToObject(*Owner));
+  TComponent* child = owner ? owner->FindComponent(Name) : nullptr;
+  if (!child) return nullptr;
+  auto* helper = new TznComponentHelper(child);
+  Script->AddSymbol("", helper);
+  return helper;
+}
 
 }  // namespace
 
@@ -431,7 +445,9 @@ void TznILBuilder::BuildCase(TznXMLItem* Element, TznScript* Script, TznStatemen
   s->SetSelectorExpr(BuildExpression(Element->GetItem(0), Script));
   for (Integer i = 1; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "caseselector")) {
+    if (Is(c, "catchesbreak")) {
+      s->SetCatchesBreak(true);
+    } else if (Is(c, "caseselector")) {
       if (c->GetCount() != 2) continue;
       auto* selector = NewStatement<TznCaseSelector>(c, Script, s);
       selector->SetMatchSet(BuildSet(c->GetItem(0), Script));
@@ -596,7 +612,8 @@ TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script)
   return set.release();
 }
 
-TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text) {
+TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text,
+                                             const Variant* Known) {
   bool index = Text == "[";
   Byte code = Previous->GetTypeCode();
   TznScript* s = D->GetScript();
@@ -619,6 +636,7 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
       return cls->GetDefaultProperty();
     }
     if (TznCustomVariable* member = cls->FindMember(Text)) return member;
+    if (TznCustomVariable* child = ChildComponent(s, Known, Text)) return child;
     throw Exception(SIdUndeclared + Quoted(Text));
   }
   throw Exception(SArrayRequired);
@@ -626,11 +644,15 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
 
 namespace {
 
-// Whether a designator's first step is a Variant variable or parameter, whose value at the time
-// of building decides what the names after it are.
+// Whether a designator's first step is a variable or parameter, whose value is known at the time
+// of building.
+bool IsVariable(TznCustomVariable* First, Integer Steps) {
+  return Steps == 1 && (ClassCast<TznVariable>(First) || ClassCast<TznParamItem>(First));
+}
+
+// Whether it is a Variant one, whose value decides what the names after it are.
 bool IsVariantVariable(TznCustomVariable* First, Integer Steps) {
-  return Steps == 1 && First->GetTypeCode() == ztVariant &&
-         (ClassCast<TznVariable>(First) || ClassCast<TznParamItem>(First));
+  return IsVariable(First, Steps) && First->GetTypeCode() == ztVariant;
 }
 
 // Whether that value is an automation object: the names after it are the object's members.
@@ -743,13 +765,15 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
         } else if (VarIsStr(value)) {
           typed.SetTypeCode(ztString);
         } else if (VarIsArray(value)) {
+          if (text != "[") throw Exception(SIndexRequired);
           typed.SetTypeCode(ztArray);
         } else {
           d->SetLazyIL(LateCopy(Element, ""));
           continue;
         }
       }
-      TznCustomVariable* next = ResolveNext(d.get(), &typed, text);
+      const Variant* known = IsVariable(previous, d->GetCount()) ? &previous->GetStoredValue() : nullptr;
+      TznCustomVariable* next = ResolveNext(d.get(), &typed, text, known);
       TznDesignatorItem* step = d->AddStep(next, pos);
       if (text == "[" && ClassCast<TznMethodHelper>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
@@ -801,12 +825,15 @@ void TznILBuilder::CheckArguments(TznDesignator* D) {
   for (Integer i = 0; i < D->GetCount(); ++i) {
     TznDesignatorItem* step = D->GetStep(i);
     TznCustomVariable* symbol = step->GetSymbol();
-    if (ClassCast<TznDesignator>(symbol) || ClassCast<TznClassVariable>(symbol)) continue;
+    if (ClassCast<TznDesignator>(symbol)) continue;
     Integer params = symbol->GetCount();
     Integer args = step->GetCount();
     errorPos_ = step->GetSourcePos();
-    if (args < symbol->GetRequiredParamCount()) throw Exception(SNotEnoughParams);
+    // A class alone names the class; with its one value it casts that value.
+    bool cast = ClassCast<TznClassVariable>(symbol) != nullptr;
+    if (!cast && args < symbol->GetRequiredParamCount()) throw Exception(SNotEnoughParams);
     if (args > params) throw Exception(STooManyParams);
+    if (cast) continue;
     for (Integer k = args; k < params; ++k) {
       auto* e = new TznExpression(D->GetScript());
       e->AddOperand(symbol->GetParam(k)->GetDefValue());

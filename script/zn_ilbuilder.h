@@ -53,7 +53,10 @@ private:
   // The source text of an expression element that begins at Pos (its "pos").
   String SourceTextOf(TznXMLItem* Element, const String& Pos) const;
   TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
-  TznCustomVariable* ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text);
+  // The symbol a name or index after Previous refers to; Known is the value of the designator so
+  // far when the build knows it (nullptr otherwise).
+  TznCustomVariable* ResolveNext(TznDesignator* D, TznCustomVariable* Previous, const String& Text,
+                                 const Variant* Known);
   void CheckArguments(TznDesignator* D);
 
   void CheckRedeclared(TznScript* Script, const String& Name);

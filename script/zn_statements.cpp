@@ -157,9 +157,14 @@ void TznCaseStmt::Execute() {
   Variant value = selectorExpr_->GetValue();
   RunLine();
   if (GetScope()->IsTerminated()) return;
+  RunBranch(value);
+  if (catchesBreak_) GetScope()->SetBreakRequested(false);
+}
+
+void TznCaseStmt::RunBranch(const Variant& Value) {
   for (Integer i = 0; i < GetCount(); ++i) {
     auto* selector = GetItemAs<TznCaseSelector>(i);
-    if (selector->Matches(value)) {
+    if (selector->Matches(Value)) {
       selector->Execute();
       return;
     }

@@ -150,10 +150,15 @@ public:
   void Execute() override;
   void SetSelectorExpr(TznCustomVariable* Value) { selectorExpr_ = Value; }
   TznStatement* GetElseBranch() const { return elseBranch_.get(); }
+  // A switch of the C-like languages is what a break in its branches ends; the case of the
+  // other languages lets that break go on to the loop around it.
+  void SetCatchesBreak(bool Value) { catchesBreak_ = Value; }
 
 private:
+  void RunBranch(const Variant& Value);
   TznCustomVariable* selectorExpr_ = nullptr;  // owned
   std::unique_ptr<TznStatement> elseBranch_;
+  bool catchesBreak_ = false;
 };
 
 // The loops share the flag handling of one iteration.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <type_traits>
 #include <unordered_set>
 
@@ -442,10 +443,27 @@ HFONT CreateFontIndirect(const LOGFONT& font) {
   return f;
 }
 
+namespace {
+
+// A new bitmap of that size, or nullptr when its pixels do not fit in what a 32-bit process can
+// address (2 GB) or the memory cannot give them: the system refuses such a bitmap.
+BitmapObj* NewBitmapObj(int width, int height, bool mono) {
+  constexpr size_t kMaxBytes = size_t(INT32_MAX);
+  if (size_t(width) * size_t(height) > kMaxBytes / sizeof(uint32_t)) return nullptr;
+  try {
+    return Register(new BitmapObj(width, height, mono));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
   if (width < 0 || height < 0 || planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)) return nullptr;
   if (width == 0 || height == 0) return DefaultBitmap();
-  auto* b = Register(new BitmapObj(width, height, bitsPerPixel == 1));
+  auto* b = NewBitmapObj(width, height, bitsPerPixel == 1);
+  if (!b) return nullptr;
   if (bits && bitsPerPixel == 32) {
     std::memcpy(b->Pixels.data(), bits, b->Pixels.size() * 4);
   } else if (bits) {
@@ -472,7 +490,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
       info->bmiHeader.biWidth <= 0 || info->bmiHeader.biHeight == 0)
     return nullptr;
   // Rows are always top-down here, whatever the sign of the height.
-  auto* b = Register(new BitmapObj(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight), false));
+  auto* b = NewBitmapObj(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight), false);
+  if (!b) return nullptr;
   b->Dib = true;
   if (bits) *bits = b->Pixels.data();
   return b;

@@ -227,6 +227,17 @@ TEST(Bitmap, ResizingKeepsPixelsAndAddsWhite) {
   EXPECT_EQ(b->GetHandle(), nullptr);
 }
 
+// A size whose pixels the program's memory cannot hold is refused with the library's error, not
+// an allocation failure nothing catches; the bitmap keeps its size and pixels.
+TEST(Bitmap, ASizeBeyondTheMemoryIsRefusedAndTheBitmapStays) {
+  auto b = Sample();
+  const Integer width = b->GetWidth(), height = b->GetHeight();
+  EXPECT_RAISES(b->SetSize(200000, 200000), EOutOfResources, "Out of system resources");
+  EXPECT_EQ(b->GetWidth(), width);
+  EXPECT_EQ(b->GetHeight(), height);
+  EXPECT_EQ(PixelAt(*b, 0, 0) & kWhite, kRed);
+}
+
 // An empty bitmap sized one side at a time, the usual way, keeps the side given first.
 TEST(Bitmap, SizingOneSideAtATimeKeepsBothSides) {
   for (bool widthFirst : {true, false}) {

@@ -252,4 +252,45 @@ TEST_F(BindClassesTest, XmlTreesBuiltSavedAndReadBack) {
   EXPECT_EQ(Value("n"), V(1));
 }
 
+// A cast takes one value; a second was dropped without a word. It is refused like any surplus
+// argument.
+TEST_F(BindClassesTest, ACastOfMoreThanOneValueIsRefused) {
+  EXPECT_FALSE(Compile("var L: TStringList; n: Integer;\nbegin\n  n := TStringList(L, L).Count;\nend."));
+  EXPECT_EQ(Script->GetErrorMsg(), "Too many actual parameters");
+  EXPECT_EQ(Script->GetErrorPos(), "3:19");
+}
+
+// Putting an item inside itself made a cycle, and moving a document's root into another tree
+// freed the root twice: both crashed the program. The tree refuses them and stays as it was.
+TEST_F(BindClassesTest, AnXmlItemIsNeverPutInsideItselfNorADocumentsRootMoved) {
+  struct TCase {
+    const char* Body;
+    const char* Message;
+  } cases[] = {
+      {"I.AddItem(I);", "An XML item cannot be put inside itself"},
+      {"J := I.Add;\n    J.Add.AddItem(I);", "An XML item cannot be put inside itself"},
+      {"D.Root.AddItem(E.Root);", "The root of an XML tree its owner holds cannot be moved"},
+      {"D.Root.InsertItem(0, E.Root);", "The root of an XML tree its owner holds cannot be moved"},
+  };
+  const String program =
+      "var D, E: TznXMLDocument; I, J: TznXMLItem; n: Integer;\nbegin\n"
+      "  D := TznXMLDocument.Create;\n  E := TznXMLDocument.Create;\n"
+      "  E.Root.Add;\n  I := TznXMLItem.Create;\n  try\n    ";
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Body);
+    ASSERT_TRUE(Compile(program + c.Body +
+                        "\n  finally\n    n := D.Root.Count * 10 + E.Root.Count;\n"
+                        "    I.Free;\n    D.Free;\n    E.Free;\n  end;\nend."))
+        << Script->GetErrorMsg();
+    EXPECT_RAISES(Script->RunProgram(), EznScriptError, c.Message);
+    EXPECT_EQ(Value("n"), V(1));
+  }
+  // An item inside a tree moves to another, which then holds it.
+  Run(program +
+      "J := D.Root.Add;\n    E.Root.AddItem(J);\n    I.AddItem(E.Root.Items[0]);\n"
+      "  finally\n    n := D.Root.Count * 100 + E.Root.Count * 10 + I.Count;\n"
+      "    I.Free;\n    D.Free;\n    E.Free;\n  end;\nend.");
+  EXPECT_EQ(Value("n"), V(11));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "BindFixture.h"
 
+#include <memory>
+
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -41,6 +43,26 @@ TEST_F(BindFormsTest, AFormsComponentsAreThoseOfTheInstanceTheScriptReaches) {
   Run("var b: String;\nbegin\n  b := Second.Edit1.Text;\nend.");
   EXPECT_EQ(Text("b"), "changed");
   delete second;
+}
+
+// A form the host gave as an object, its class declared without its components: a name that is
+// no member of the class is the form's component of that name.
+TEST_F(BindFormsTest, AComponentOfAFormTheHostGaveIsFoundByItsName) {
+  std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
+  auto* edit = new TEdit(form.get());
+  edit->SetName("Edit1");
+  edit->SetParent(form.get());
+  edit->SetText("gear");
+  Script->SetOwnerTag(kModuleOwnerTag);  // the host's form stays when the program is cleared
+  Script->DeclareObject("Entry", form.get());
+  Script->SetOwnerTag(0);
+  Run("var t: String;\nbegin\n  t := Entry.Edit1.Text;\n  Entry.Edit1.Text := 'shaft';\nend.");
+  EXPECT_EQ(Text("t"), "gear");
+  EXPECT_EQ(edit->GetText(), "shaft");
+  // A name that is neither a member nor a component stays unknown.
+  EXPECT_FALSE(Compile("begin\n  Entry.Edit2.Text := '';\nend."));
+  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier: 'Edit2'");
+  EXPECT_EQ(Script->GetErrorPos(), "2:14");
 }
 
 TEST_F(BindFormsTest, AScriptBuildsAFormWithControls) {

@@ -290,7 +290,7 @@ TEST(LanguagesTest, CompileErrorsWithTheirMessageAndPlace) {
        "#define Max 10\n{ switch (a) { case 1: x = 1; default: y = 2; } "
        "do x--; while (x > 0); }",
        "program(const(ident:Max expr(number:10)) compoundstmt(casestmt(expr(dsgn(node:a)) "
-       "caseselector(set(expr(number:1)) assignstmt(dsgn(node:x) expr(number:1))) "
+       "catchesbreak caseselector(set(expr(number:1)) assignstmt(dsgn(node:x) expr(number:1))) "
        "assignstmt(dsgn(node:y) expr(number:2))) repeatstmt(callstmt(dsgn(node:x) "
        "modificator:-) expr(dsgn(node:x) op:> number:0) inverse)))"},
       {"C++Script", "{ x = a >> 2 && b != c; }",
@@ -324,7 +324,8 @@ TEST(LanguagesTest, CompileErrorsWithTheirMessageAndPlace) {
        "do x++; while (x < 3);\nswitch (x) { case 1: y = 1; default: y = 2; }\n"
        "with (o) { x = 1; }",
        "program(compoundstmt(repeatstmt(callstmt(dsgn(node:x) modificator:+) expr(dsgn(node:x) "
-       "op:< number:3) inverse) casestmt(expr(dsgn(node:x)) caseselector(set(expr(number:1)) "
+       "op:< number:3) inverse) casestmt(expr(dsgn(node:x)) catchesbreak "
+       "caseselector(set(expr(number:1)) "
        "assignstmt(dsgn(node:y) expr(number:1))) assignstmt(dsgn(node:y) expr(number:2))) "
        "with(dsgn(node:o) compoundstmt(assignstmt(dsgn(node:x) expr(number:1))))))"},
   };

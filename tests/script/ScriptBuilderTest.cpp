@@ -117,6 +117,18 @@ TEST_F(ScriptBuilderTest, CompileErrorsGiveMessageAndPosition) {
   }
 }
 
+// A Variant that holds an array when the script is built takes an index, not a name.
+TEST_F(ScriptBuilderTest, AVariantHoldingAnArrayTakesOnlyAnIndex) {
+  Script->SetOwnerTag(kModuleOwnerTag);
+  Script->DeclareVariable("A", "Variant", Variant())->SetValue(VarArrayCreate({0, 2}, varVariant));
+  Script->SetOwnerTag(0);
+  String assign = "<assignstmt pos=\"2:1\">" + IlName("x") +
+                  IlExpr(IlCall("A", "<node text=\"Count\" pos=\"2:13\"/>")) + "</assignstmt>";
+  EXPECT_FALSE(Build(IlVar("x", "Variant") + "<compoundstmt>" + assign + "</compoundstmt>"));
+  EXPECT_EQ(Script->GetErrorMsg(), SIndexRequired);
+  EXPECT_EQ(Script->GetErrorPos(), "2:13");
+}
+
 TEST_F(ScriptBuilderTest, WithoutRequiredDeclarationsANewNameIsAGlobalVariant) {
   ASSERT_TRUE(Build("<compoundstmt>" + IlAssign("x", IlNum("1") + IlOp("+") + IlNum("2")) + "</compoundstmt>", false));
   Script->RunProgram();

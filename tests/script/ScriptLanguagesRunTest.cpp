@@ -307,4 +307,76 @@ Out = s + IntToStr(n);
   for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), "aabbc6") << c.Language;
 }
 
+// A break in a branch of a C-like switch ends the switch, as a continue there goes on with the
+// loop around it; in Pascal and Basic a case has nothing to break out of, so a break in a branch
+// ends the loop around it. The switch at the end shows that the C-like break also ends only the
+// switch where no loop is around it.
+TEST_F(ScriptLanguagesRunTest, ABreakInACaseEndsTheSwitchInCLikeLanguagesAndTheLoopElsewhere) {
+  struct Case {
+    const char* Language;
+    const char* Source;
+    const char* Out;  // iterations run, then iterations that reached the end of the body
+  } cases[] = {
+      {"PascalScript", R"(var i, n, m: Integer;
+begin
+  n := 0; m := 0;
+  for i := 1 to 3 do
+  begin
+    n := n + 1;
+    case i of
+      1: break;
+      2: continue;
+    end;
+    m := m + 1;
+  end;
+  Out := IntToStr(n) + IntToStr(m);
+end.)",
+       "10"},
+      {"C++Script", R"(int i, n, m;
+{
+  n = 0; m = 0;
+  for (i = 1; i <= 3; i++) {
+    n++;
+    switch (i) {
+      case 1: break;
+      case 2: continue;
+    }
+    m++;
+  }
+  switch (n) { case 3: break; }
+  Out = IntToStr(n) + IntToStr(m);
+})",
+       "32"},
+      {"BasicScript", R"(n = 0
+m = 0
+For i = 1 To 3
+  n = n + 1
+  Select Case i
+  Case 1:
+    Break
+  Case 2:
+    Continue
+  End Select
+  m = m + 1
+Next
+Out = IntToStr(n) & IntToStr(m)
+)",
+       "10"},
+      {"JScript", R"(var i, n = 0, m = 0;
+for (i = 1; i <= 3; i++) {
+  n++;
+  switch (i) {
+    case 1: break;
+    case 2: continue;
+  }
+  m++;
+}
+switch (n) { case 3: break; }
+Out = IntToStr(n) + IntToStr(m);
+)",
+       "32"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), c.Out) << c.Language;
+}
+
 }  // namespace
