@@ -138,6 +138,25 @@ TEST_F(EngineRunTest, APageDataSetRunsThePageForEveryRow) {
   EXPECT_EQ("[Title:0][Title:0][Title:0]", Layout());
 }
 
+TEST_F(EngineRunTest, APageDataSetsRowsCountTheirPagesFromTheStartOfThePass) {
+  AddBand<TqelReportTitle>("Title", 0, 10);
+  auto* footer = AddBand<TqelPageFooter>("Footer", 20, 10);
+  page->SetDataSet(AddNumbered("PageRows", 3));
+  // Where the page numbers outside the logical numbering count from, as each row's page sees it.
+  struct TWatcher {
+    TqelReport* Report;
+    TqelBand* Footer;
+    String Seen;
+    void Print(TqelReportComponent* Sender) {
+      if (Sender == Footer) Seen += IntToStr(Report->GetPreviewPages()->GetNumberingStart()) + " ";
+    }
+  } watcher{report.get(), footer, String()};
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&watcher, &TWatcher::Print));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[Title:0 Footer:290][Title:0 Footer:290][Title:0 Footer:290]", Layout());
+  EXPECT_EQ("0 0 0 ", watcher.Seen);
+}
+
 TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
   RecordCalls();
   report->GetEngineOptions()->SetDoublePass(true);
