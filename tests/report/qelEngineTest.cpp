@@ -180,6 +180,19 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
             Pages()->Calls);
 }
 
+TEST_F(EngineRunTest, TwoPassesAddedToEarlierPagesListTheirOutlineEntriesOnce) {
+  report->GetEngineOptions()->SetDoublePass(true);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 20);
+  rows->SetDataSet(AddNumbered("Data", 2));
+  rows->SetOutlineText("Line");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("1@0:0 2@0:20", Outline());
+  // Built again onto the pages there are: the first pass's entries go with its pages.
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(2, Prepared()->Count());
+  EXPECT_EQ("1@0:0 2@0:20 1@1:0 2@1:20", Outline());
+}
+
 TEST_F(EngineRunTest, ABandTallerThanTheSpaceLeftInTheHeaderReprintIsPlacedAnyway) {
   // The page header leaves no room for itself on a new page: printing it must not start one.
   AddBand<TqelPageHeader>("PH", 0, 290);
