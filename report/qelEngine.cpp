@@ -297,7 +297,12 @@ void TqelEngine::InitPage() {
   } else {
     StartPage();
   }
-  if (firstPageOfPass_) pages->SetNumberingStart(pages->GetOutputPage());
+  // The pass's pages count from where its first report page began, not from each row of that
+  // page's own dataset.
+  if (firstPageOfPass_) {
+    pages->SetNumberingStart(pages->GetOutputPage());
+    firstPageOfPass_ = false;
+  }
   columnTopY_ = GetCurY();
   ShowBandOfClass(TqelColumnHeader::StaticClass());
   headerList_.Add(FindBand(TqelColumnHeader::StaticClass()), false, 0);

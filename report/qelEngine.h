@@ -279,6 +279,8 @@ private:
   bool inHeaderReprint_ = false;
   bool noHeaderReprint_ = false;
   bool firstRowOfPage_ = false;
+  // Until the first report page of the pass is initialised, which sets where the pass's page
+  // numbers count from.
   bool firstPageOfPass_ = false;
   // The current column's footer is printed: a page closed again (the summary moving on to a new
   // page closes the last one twice) does not print it twice.

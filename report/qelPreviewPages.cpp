@@ -19,6 +19,11 @@ constexpr Int64 kMegabyte = 1048576;
 // What an element costs besides its name and attributes, for the file cache's estimate.
 constexpr Int64 kElementOverhead = 64;
 
+// Frees Item's children from Count on.
+void KeepFirstChildren(TqelXMLItem* Item, Integer Count) {
+  while (Item->GetChildCount() > Count) delete Item->ChildAt(Item->GetChildCount() - 1);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -347,6 +352,7 @@ double TqelPreviewPages::PasteAt(double X, double Y) {
 void TqelPreviewPages::MarkPassStart() {
   passStartPage_ = Count() - 1;
   if (TqelXMLItem* page = PageItem(passStartPage_)) passStartObjects_ = page->GetChildCount();
+  passStartOutlineItems_ = RootChild("outline")->GetChildCount();
   CloseLogicalGroup();
 }
 
@@ -360,13 +366,13 @@ void TqelPreviewPages::DropPassOutput() {
       if (!SameText(child->GetName(), "anchors") && !SameText(child->GetName(), "logicalpagenumbers"))
         child->RemoveChildren();
     }
-    GetOutlineItems()->Reset();
   } else {
-    TqelXMLItem* pages = PagesItem();
-    if (TqelXMLItem* page = PageItem(passStartPage_))
-      while (page->GetChildCount() > passStartObjects_) delete page->ChildAt(page->GetChildCount() - 1);
-    while (pages->GetChildCount() > passStartPage_ + 1) delete pages->ChildAt(pages->GetChildCount() - 1);
+    if (TqelXMLItem* page = PageItem(passStartPage_)) KeepFirstChildren(page, passStartObjects_);
+    KeepFirstChildren(PagesItem(), passStartPage_ + 1);
+    // The pass's outline entries go with its pages: the final pass makes them again.
+    KeepFirstChildren(RootChild("outline"), passStartOutlineItems_);
   }
+  GetOutlineItems()->Reset();
   CloseLogicalGroup();
   SetOutputPage(passStartPage_);
   pendingSize_ = 0;

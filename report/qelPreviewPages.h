@@ -342,6 +342,8 @@ private:
   TqelXMLItem* pagesItem_ = nullptr;
   Integer passStartObjects_ = 0;
   Integer passStartPage_ = -1;
+  // Top-level outline entries made before the pass.
+  Integer passStartOutlineItems_ = 0;
   Integer logicalPageCounter_ = 0;
   Int64 pendingSize_ = 0;
   Integer copyNumber_ = 0;

@@ -33,6 +33,9 @@ String ListText(TStrings* list) {
   return text;
 }
 
+// An attribute value kept in the system code page, as wide text.
+WideString AnsiValueToWide(const String& value) { return Utf8ToWide(Ansi936ToUtf8(UnescapeXML(value))); }
+
 String MemoTextUtf8(IqelMemoText* memo) {
   String text = WideToUtf8(memo->GetMemoText());
   if (text.ends_with("\r\n")) text.resize(text.size() - 2);
@@ -228,9 +231,11 @@ void TqelXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, con
   } else if (memo && (name == "u" || name == "Text")) {
     memo->SetMemoText(Utf8ToWide(UnescapeXML(Value)));
   } else if (memo && name == "x") {
-    memo->SetMemoText(Utf8ToWide(Ansi936ToUtf8(UnescapeXML(Value))));
+    memo->SetMemoText(AnsiValueToWide(Value));
   } else if (auto* list = name == "Text" ? dynamic_cast<TStrings*>(target) : nullptr) {
     list->SetText(UnescapeXML(Value));
+  } else if (auto* lines = name == "Text" ? dynamic_cast<TWideStrings*>(target) : nullptr) {
+    lines->SetText(AnsiValueToWide(Value));
   } else if (name == "PropData") {
     ReadDefinedData(target, Value);
   } else if (name == "Name" && dynamic_cast<TqelReport*>(target)) {

@@ -138,6 +138,25 @@ TEST_F(EngineRunTest, APageDataSetRunsThePageForEveryRow) {
   EXPECT_EQ("[Title:0][Title:0][Title:0]", Layout());
 }
 
+TEST_F(EngineRunTest, APageDataSetsRowsCountTheirPagesFromTheStartOfThePass) {
+  AddBand<TqelReportTitle>("Title", 0, 10);
+  auto* footer = AddBand<TqelPageFooter>("Footer", 20, 10);
+  page->SetDataSet(AddNumbered("PageRows", 3));
+  // Where the page numbers outside the logical numbering count from, as each row's page sees it.
+  struct TWatcher {
+    TqelReport* Report;
+    TqelBand* Footer;
+    String Seen;
+    void Print(TqelReportComponent* Sender) {
+      if (Sender == Footer) Seen += IntToStr(Report->GetPreviewPages()->GetNumberingStart()) + " ";
+    }
+  } watcher{report.get(), footer, String()};
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&watcher, &TWatcher::Print));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("[Title:0 Footer:290][Title:0 Footer:290][Title:0 Footer:290]", Layout());
+  EXPECT_EQ("0 0 0 ", watcher.Seen);
+}
+
 TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
   RecordCalls();
   report->GetEngineOptions()->SetDoublePass(true);
@@ -159,6 +178,19 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
   EXPECT_EQ((std::vector<String>{"PrepareBuild", "RegisterSourcePage Page1", "MarkPassStart", "DropPassOutput",
                                  "FinishBuild"}),
             Pages()->Calls);
+}
+
+TEST_F(EngineRunTest, TwoPassesAddedToEarlierPagesListTheirOutlineEntriesOnce) {
+  report->GetEngineOptions()->SetDoublePass(true);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 20);
+  rows->SetDataSet(AddNumbered("Data", 2));
+  rows->SetOutlineText("Line");
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("1@0:0 2@0:20", Outline());
+  // Built again onto the pages there are: the first pass's entries go with its pages.
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(2, Prepared()->Count());
+  EXPECT_EQ("1@0:0 2@0:20 1@1:0 2@1:20", Outline());
 }
 
 TEST_F(EngineRunTest, ABandTallerThanTheSpaceLeftInTheHeaderReprintIsPlacedAnyway) {

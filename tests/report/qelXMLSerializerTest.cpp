@@ -163,6 +163,18 @@ TEST_F(qelXMLSerializerTest, AttributesAreAppliedByKind) {
   }
 }
 
+TEST_F(qelXMLSerializerTest, TextsInTheSystemCodePageAreReadAsWideText) {
+  // "零件" in code page 936: a memo's lines as a wide string list's "Text", or the "x" form.
+  const String ansi = "\xC1\xE3\xBC\xFE";
+  TqelMemoView memo(nullptr);
+  TqelXMLSerializer serializer(nullptr);
+  serializer.TextToProps(" Memo.Text=\"" + ansi + "&#13;&#10;b&#38;c\"", &memo);
+  EXPECT_EQ(memo.GetMemo()->GetText(), u"零件\r\nb&c\r\n");
+  serializer.TextToProps(" x=\"" + ansi + "\"", &memo);
+  EXPECT_EQ(memo.GetMemo()->GetText(), u"零件\r\n");
+  EXPECT_EQ(serializer.GetErrors()->GetCount(), 0);
+}
+
 TEST_F(qelXMLSerializerTest, BadValuesAreCollectedAndTheRestIsRead) {
   TTestView view(nullptr);
   TqelXMLSerializer serializer(nullptr);
