@@ -287,7 +287,9 @@ void TqelDrawText::SetOptions(bool WordWrap, bool AllowHTMLTags, Integer Rotatio
                               bool WordBreak, bool RTLReading) {
   wordWrap_ = WordWrap;
   tags_.SetAllowTags(AllowHTMLTags);
-  rotation_ = Rotation % 360;
+  // A text object keeps a negative turn as it was written (-90): the same turn as its positive
+  // counterpart (270), which the placing of the lines expects.
+  rotation_ = (Rotation % 360 + 360) % 360;
   wysiwyg_ = Wysiwyg;
   wordBreak_ = WordBreak;
   rtlReading_ = RTLReading;

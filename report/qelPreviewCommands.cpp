@@ -80,28 +80,32 @@ void TqelPreview::ProgressStopped(TqelReport*, TqelProgressType, Integer) {
   }
 }
 
-// The view stays where it was while the report is built again.
+// The view stays where it was while the report is built again. A rebuild that fails (its errors
+// raised, or a drill-down click while a build runs) still leaves the preview unlocked, showing
+// what the pages then hold.
 void TqelPreview::RefreshReport() {
   TqelReport* report = GetReport();
   if (!report) return;
   const TPoint offset = pageWorkspace_->GetOffset();
   const Integer page = pageNo_;
   Lock();
-  {
-    auto refreshing = RaiseFlag(refreshing_);
-    report->BuildReport(true);
+  auto shown = Finally([this, offset, page] {
+    pageWorkspace_->SetHorzPosition(offset.X);
+    pageWorkspace_->SetVertPosition(offset.Y);
+    pageWorkspace_->SetLocked(false);
+    pageWorkspace_->Repaint();
+    thumbnailWorkspace_->Repaint();
+    if (GetPageCount() < page) SetPageNo(1);
+  });
+  auto refreshing = RaiseFlag(refreshing_);
+  auto laidOut = Finally([this, page] {
     locked_ = false;
     thumbnailWorkspace_->SetLocked(false);
     pageNo_ = GetPageCount() < page ? 1 : page;
     UpdatePages();
     UpdateOutline();
-  }
-  pageWorkspace_->SetHorzPosition(offset.X);
-  pageWorkspace_->SetVertPosition(offset.Y);
-  pageWorkspace_->SetLocked(false);
-  pageWorkspace_->Repaint();
-  thumbnailWorkspace_->Repaint();
-  if (GetPageCount() < page) SetPageNo(1);
+  });
+  report->BuildReport(true);
 }
 
 // ---- Commands --------------------------------------------------------------------------------

@@ -120,9 +120,10 @@ Integer TqelCustomPrinter::IndexOfPaperNumber(Integer Number) const {
   return -1;
 }
 
-Integer TqelCustomPrinter::PaperNumberOf(const String& Name) const {
-  const Integer index = std::max<Integer>(paperList_->IndexOf(Name), 0);
-  return NumberOf(paperList_.get(), index);
+Integer TqelCustomPrinter::PaperNumberOf(const String& Name) const { return PaperNumberAt(paperList_->IndexOf(Name)); }
+
+Integer TqelCustomPrinter::PaperNumberAt(Integer Index) const {
+  return NumberOf(paperList_.get(), Index >= 0 && Index < paperList_->GetCount() ? Index : 0);
 }
 
 // ---- A printer of the print server ----

@@ -73,6 +73,9 @@ public:
   Integer IndexOfPaperNumber(Integer Number) const;
   // The number of a paper named in PaperList; the first entry's number when the name is not there.
   Integer PaperNumberOf(const String& Name) const;
+  // The number of the paper at Index of PaperList; the first entry's number for an index outside
+  // it. Papers may share a name (the virtual printer's have none), never a position.
+  Integer PaperNumberAt(Integer Index) const;
 
   Integer GetSelectedBin() const { return selectedBin_; }
   TStrings* GetBinList() const { return binList_.get(); }

@@ -120,6 +120,7 @@ void TqelPageSettingsForm::FormShow(TObject*) {
   auto updating = RaiseFlag(updating_);
   for (TLabel* label : {UnitL1, UnitL2, UnitL3, UnitL4, UnitL5, UnitL6}) label->SetCaption(UnitText(units_));
   TqelCustomPrinter* printer = PageSettingsPrinter();
+  // In the printer's order: an entry's paper is the one at its position (names may repeat).
   SizeCB->GetItems()->Assign(printer->GetPaperList());
   Integer index = printer->IndexOfPaperNumber(page_->GetPaperSize());
   SizeCB->SetItemIndex(index >= 0 ? index : printer->IndexOfPaperNumber(kPaperCustom));
@@ -155,7 +156,7 @@ void TqelPageSettingsForm::SizeCBClick(TObject*) {
   if (updating_) return;
   auto updating = RaiseFlag(updating_);
   TqelCustomPrinter* printer = PageSettingsPrinter();
-  const Integer paper = printer->PaperNumberOf(SizeCB->GetText());
+  const Integer paper = printer->PaperNumberAt(SizeCB->GetItemIndex());
   const Extended width = FromUnits(WidthE), height = FromUnits(HeightE);
   const TPrinterOrientation orientation = PortraitRB->GetChecked() ? poPortrait : poLandscape;
   // A custom size turned to the other orientation exchanges its two values (choosing the custom
@@ -188,7 +189,7 @@ void TqelPageSettingsForm::ApplyToPage() {
   const Extended width = FromUnits(WidthE), height = FromUnits(HeightE);
   const Extended left = FromUnits(MarginLeftE), top = FromUnits(MarginTopE);
   const Extended right = FromUnits(MarginRightE), bottom = FromUnits(MarginBottomE);
-  const Integer paper = PageSettingsPrinter()->PaperNumberOf(SizeCB->GetText());
+  const Integer paper = PageSettingsPrinter()->PaperNumberAt(SizeCB->GetItemIndex());
   page_->SetOrientation(PortraitRB->GetChecked() ? poPortrait : poLandscape);
   page_->SetPaperWidth(width);
   page_->SetPaperHeight(height);

@@ -236,6 +236,15 @@ TEST_F(TqelDrawTextDrawTest, TurnedText) {
   runs = Draw(u"aaa", 40, TRect(10, 20, 110, 220), haLeft, vaTop, 270);
   EXPECT_EQ(runs[0].At.X, 110);
   EXPECT_EQ(runs[0].At.Y, 20);
+  // A negative turn, as a text object keeps it, is the same turn the other way round.
+  for (Integer rotation : {-90, -45}) {
+    const std::vector<TDrawnRun> turned = Draw(u"aaa", 40, TRect(10, 20, 110, 220), haLeft, vaTop, rotation + 360);
+    runs = Draw(u"aaa", 40, TRect(10, 20, 110, 220), haLeft, vaTop, rotation);
+    ASSERT_EQ(runs.size(), 1u) << rotation;
+    EXPECT_EQ(runs[0].Angle, turned[0].Angle) << rotation;
+    EXPECT_EQ(runs[0].At.X, turned[0].At.X) << rotation;
+    EXPECT_EQ(runs[0].At.Y, turned[0].At.Y) << rotation;
+  }
   runs = Draw(u"aaa bbb", 4, TRect(10, 20, 110, 220), haLeft, vaTop, 90);
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_GT(runs[1].At.X, runs[0].At.X);  // the next line lies to the right

@@ -1,6 +1,7 @@
 // The preview's commands on the prepared pages as a whole and its part in a build: files saved
-// and loaded (the preview unlocked again also when they fail), pages added and deleted, commands
-// refused while a build runs, and the refresh step chosen from the first page's time.
+// and loaded and the report built again (the preview unlocked again also when they fail), pages
+// added and deleted, commands refused while a build runs, and the refresh step chosen from the
+// first page's time.
 #include <gtest/gtest.h>
 
 #include "PreviewTestSupport.h"
@@ -149,6 +150,24 @@ TEST_F(qelPreviewCommandsTest, ANewBuildForgetsTheOpenedDrillDownGroups) {
   Engine->GetDrillDownKeys()->Add("GroupHeader1.2");
   StartBuild();
   EXPECT_EQ(Engine->GetDrillDownKeys()->GetCount(), 0);
+}
+
+TEST_F(qelPreviewCommandsTest, AFailedRebuildLeavesThePreviewUnlocked) {
+  ShowPages(3);
+  Preview->SetPageNo(2);
+  Report->GetEngineOptions()->SetNewSilentMode(simReThrow);
+  // The build makes two pages, then fails.
+  Engine->OnRun = [this] {
+    Pages->SetPages(2);
+    throw Exception("The rows are gone");
+  };
+  EXPECT_RAISES_CONTAINING(Preview->RefreshReport(), Exception, "The rows are gone");
+  EXPECT_FALSE(Preview->IsLocked());
+  EXPECT_FALSE(Area()->IsLocked());
+  EXPECT_FALSE(Preview->GetThumbnailWorkspace()->IsLocked());
+  // What the pages hold is laid out and shown.
+  EXPECT_EQ(Area()->GetPageList()->GetCount(), 2);
+  EXPECT_EQ(Preview->GetPageNo(), 2);
 }
 
 TEST_F(qelPreviewCommandsTest, CancelStopsOnlyARunningBuild) {

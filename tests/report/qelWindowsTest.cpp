@@ -379,6 +379,25 @@ TEST_F(qelPageSettingsFormTest, CentimetresAlsoStandForPixelsAndCharacters) {
   }
 }
 
+TEST_F(qelPageSettingsFormTest, OKKeepsThePaperShownThoughThePapersHaveNoNames) {
+  // The virtual printer's papers all have empty names but the custom size.
+  ASSERT_EQ(ReportPrinters()->CurrentPrinter()->GetPaperList()->Get(1), "");
+  page->SetPaperSize(DMPAPER_A4);
+  EXPECT_EQ(ShowSettings([](TqelPageSettingsForm* form) { ClickOn(form->OKB); }), mrOk);
+  EXPECT_EQ(page->GetPaperSize(), DMPAPER_A4);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
+  EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297);
+  page->SetPaperSize(DMPAPER_A3);
+  ShowSettings([](TqelPageSettingsForm* form) {
+    ClickOn(form->LandscapeRB);
+    EXPECT_EQ(form->WidthE->GetText(), "42") << "A3 turned, not the first paper without a name";
+    ClickOn(form->OKB);
+  });
+  EXPECT_EQ(page->GetPaperSize(), DMPAPER_A3);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 420);
+  EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297);
+}
+
 TEST_F(qelPageSettingsFormTest, LandscapeExchangesACustomSizeAndPortraitGivesItBack) {
   page->SetPaperWidth(200);
   page->SetPaperHeight(100);
