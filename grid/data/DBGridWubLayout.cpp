@@ -177,6 +177,8 @@ void TCustomDBGridWub::InternalLayout() {
   }
   UpdateGridLineColors();
   Invalidate();
+  // The filter cell being edited may have moved, or gone with its column.
+  if (filterEditing_) UpdateFilterEditor(false);
 }
 
 // Fixed lines are darker in the classic looks; footer lines are fixed lines when the footer looks

@@ -332,6 +332,19 @@ TEST_F(DBGridWubFilterRowTest, AColumnThatGoesClosesItsFilterEditorAndItsList) {
   Pump();
 }
 
+// The filter editor follows its cell when a column left of it is sized or hidden.
+TEST_F(DBGridWubFilterRowTest, TheFilterEditorFollowsItsCellWhenTheColumnsChange) {
+  ClickFilterCell(kTotal);
+  ASSERT_TRUE(Editor()->GetVisible());
+  TColumnWub* name = Grid->GetColumns()->GetItem(kName);
+  name->SetWidth(name->GetWidth() + 30);
+  Pump();
+  EXPECT_EQ(Editor()->GetLeft(), FilterCell(kTotal).Left + 1) << "a column sized";
+  Grid->GetColumns()->GetItem(kCode)->SetVisible(false);
+  Pump();
+  EXPECT_EQ(Editor()->GetLeft(), FilterCell(kTotal).Left + 1) << "a column hidden";
+}
+
 // With the cell editor shown, a press on an in-title filter button opens its list, which stays
 // open while the focus goes back to the editor and closes when it leaves for another control.
 TEST_F(DBGridWubFilterRowTest, TheInTitleListOpensOverTheCellEditorAndClosesWithItsFocus) {
