@@ -132,6 +132,17 @@ TEST_F(DBGridWubMemTableTest, TheWheelScrollsRowsAPageWithCtrlAndMovesTheRecordW
   EXPECT_EQ(Table->GetRecNo(), 3);
 }
 
+// A table that reads its records as they are wanted is asked for more once its last row shows.
+TEST_F(DBGridWubMemTableTest, ScrollingToTheLastRowAsksTheTableForMore) {
+  OpenTable(kLines);
+  Show();
+  Table->Fetched = 0;
+  SendScroll(SB_PAGEDOWN);
+  EXPECT_EQ(Table->Fetched, 0) << "the last row is far below";
+  SendScroll(SB_BOTTOM);
+  EXPECT_EQ(Table->Fetched, 1);
+}
+
 TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
   OpenTable(5);
   Show();
