@@ -143,6 +143,19 @@ TEST_F(DBGridWubMemTableTest, ScrollingToTheLastRowAsksTheTableForMore) {
   EXPECT_EQ(Table->Fetched, 1);
 }
 
+// A record found by typing in a table is brought to the middle of the rows shown.
+TEST_F(DBGridWubMemTableTest, ARecordFoundByTypingShowsInTheMiddle) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghIncSearch, dghPreferIncSearch});
+  OpenTable(kLines);
+  Show();
+  Grid->SetSelectedIndex(Grid->FindColumnByFieldName("code")->GetIndex());
+  Grid->SetFocus();
+  TypeText("C600");
+  ASSERT_EQ(Table->GetRecNo(), 600);
+  EXPECT_EQ(Grid->GetRow(), 600);
+  EXPECT_EQ(Grid->GetTopRow(), 600 - Grid->GetVisibleRowCount() / 2);
+}
+
 TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
   OpenTable(5);
   Show();
