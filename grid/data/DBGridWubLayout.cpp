@@ -776,6 +776,7 @@ void TCustomDBGridWub::TopLeftChanged() {
   TCustomGridWub::TopLeftChanged();
   if (IsRowScrollMode()) UpdateVertScrollBar();
   UpdateHorzExtScrollBar();
+  RequestVisibleRows();
   if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
   if (onTopLeftChanged_) onTopLeftChanged_(this);
   if (filterEditing_) UpdateFilterEditor(false);

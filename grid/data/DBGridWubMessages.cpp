@@ -90,6 +90,8 @@ void TCustomDBGridWub::IncSearch(const String& AddText, Integer Interval, TLocat
       next = value.substr(0, Utf8Offset(value, Utf8Length(next)));
     }
   }
+  // Over a table the record found shows in the middle of the rows, with the records around it.
+  if (found && memTable_) ScrollToRow(GetRow() - VisibleDataRows() / 2, false);
   HideEditor();
   SetIncSearchState(true, found ? next : incSearchText_);
   incSearchInterval_ = Interval;

@@ -132,6 +132,30 @@ TEST_F(DBGridWubMemTableTest, TheWheelScrollsRowsAPageWithCtrlAndMovesTheRecordW
   EXPECT_EQ(Table->GetRecNo(), 3);
 }
 
+// A table that reads its records as they are wanted is asked for more once its last row shows.
+TEST_F(DBGridWubMemTableTest, ScrollingToTheLastRowAsksTheTableForMore) {
+  OpenTable(kLines);
+  Show();
+  Table->Fetched = 0;
+  SendScroll(SB_PAGEDOWN);
+  EXPECT_EQ(Table->Fetched, 0) << "the last row is far below";
+  SendScroll(SB_BOTTOM);
+  EXPECT_EQ(Table->Fetched, 1);
+}
+
+// A record found by typing in a table is brought to the middle of the rows shown.
+TEST_F(DBGridWubMemTableTest, ARecordFoundByTypingShowsInTheMiddle) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghIncSearch, dghPreferIncSearch});
+  OpenTable(kLines);
+  Show();
+  Grid->SetSelectedIndex(Grid->FindColumnByFieldName("code")->GetIndex());
+  Grid->SetFocus();
+  TypeText("C600");
+  ASSERT_EQ(Table->GetRecNo(), 600);
+  EXPECT_EQ(Grid->GetRow(), 600);
+  EXPECT_EQ(Grid->GetTopRow(), 600 - Grid->GetVisibleRowCount() / 2);
+}
+
 TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
   OpenTable(5);
   Show();
