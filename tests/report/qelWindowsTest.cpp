@@ -398,6 +398,23 @@ TEST_F(qelPageSettingsFormTest, OKKeepsThePaperShownThoughThePapersHaveNoNames) 
   EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297);
 }
 
+TEST_F(qelPageSettingsFormTest, AnUnknownUnitShowsCentimetresAndKeepsTheSize) {
+  page->SetLeftMargin(15);
+  for (int units : {4, -1}) {
+    UseUnits(units);
+    EXPECT_EQ(ShowSettings([](TqelPageSettingsForm* form) {
+                EXPECT_EQ(form->WidthE->GetText(), "21");
+                EXPECT_EQ(form->MarginLeftE->GetText(), "1.50");
+                EXPECT_EQ(form->UnitL1->GetCaption(), "cm");
+                ClickOn(form->OKB);
+              }),
+              mrOk);
+    EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210) << units;
+    EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297) << units;
+    EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 15) << units;
+  }
+}
+
 TEST_F(qelPageSettingsFormTest, LandscapeExchangesACustomSizeAndPortraitGivesItBack) {
   page->SetPaperWidth(200);
   page->SetPaperHeight(100);
