@@ -15,6 +15,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelClass.h"
+#include "report/qelPrintDialog.h"
 #include "report/qelPrinter.h"
 #include "report/qelWindows.h"
 #include "tests/Screenshots.h"
@@ -310,6 +311,24 @@ TEST_F(qelPasswordFormTest, AProtectedTemplateAsksForItsPasswordOnce) {
   EXPECT_NE(derived.FindObject("Page1"), nullptr);
   ASSERT_NE(derived.GetParentReportObject(), nullptr);
   EXPECT_NE(derived.GetParentReportObject()->FindObject("Page1"), nullptr);
+}
+
+// ---- print dialog without a print server ----
+
+TEST_F(qelWindowsTest, ThePrintDialogKeepsTheSheetShownThoughThePapersHaveNoNames) {
+  // The virtual printer's papers all have empty names but the custom size.
+  TqelReport report(nullptr);
+  report.GetPrintOptions()->SetPrintMode(pmSplit);
+  report.GetPrintOptions()->SetPrintOnSheet(DMPAPER_A3);
+  AnswerNextModal([](HWND dialog) {
+    auto* form = FormOf<TqelPrintDialog>(dialog);
+    EXPECT_EQ(form->PagPageSizeCB->GetItemIndex(), form->SheetPosition(DMPAPER_A3));
+    ClickOn(form->OkB);
+  });
+  std::unique_ptr<TqelPrintDialog> dialog(New<TqelPrintDialog>(Application));
+  dialog->SetReport(&report);
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(report.GetPrintOptions()->GetPrintOnSheet(), DMPAPER_A3);
 }
 
 // ---- page settings ----
