@@ -1,5 +1,6 @@
-// Text objects' texts with formatting tags, laid out at every option and width: every wrapped line
-// has a record per character within the source text, and a split keeps a start of the source.
+// Text objects' texts with formatting tags, laid out at every option, width and turn (negative ones
+// too, as a text object keeps them): every wrapped line has a record per character within the
+// source text, the lines draw, and a split keeps a start of the source.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "fuzz/FuzzSupport.h"
@@ -37,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f->SetSize(9);
     return f;
   }();
+  static TBitmap* sheet = [] {
+    auto* bitmap = new TBitmap;
+    bitmap->SetSize(200, 200);
+    return bitmap;
+  }();
   FuzzedDataProvider in(data, size);
   const uint8_t options = in.ConsumeIntegral<uint8_t>();
   const Integer width = in.ConsumeIntegralInRange<Integer>(0, 400);
@@ -46,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TqelDrawText layout;
   layout.SetFont(font);
-  layout.SetOptions(options & 1, options & 2, (options >> 4) * 45, true, false, options & 4, options & 8);
+  layout.SetOptions(options & 1, options & 2, (options >> 4) * 45 - 360, true, false, options & 4, options & 8);
   layout.SetSpacings(lineSpacing, options & 8 ? 1 : 0, options & 4 ? 3 : 0);
   layout.SetDimensions(TRect(0, 0, width, height), TRect(0, 0, width, height), 1, 1, 1);
   TWideStrings source;
@@ -56,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRecords(layout, Integer(whole.size()));
   layout.CalcWidth();
   layout.GetSpareHeight();
+  layout.Draw(sheet->GetCanvas(), TqelHAlign(options & 3), TqelVAlign((options >> 2) % 3));
   bool inside = false;
   layout.SplitAtBounds(inside);
   const WideString fitted = layout.GetFittedText();

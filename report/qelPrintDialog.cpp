@@ -135,6 +135,13 @@ Integer TqelPrintDialog::SheetPosition(Integer Number) const {
   return index + 1 - (printer->IndexOfPaperNumber(kPaperCustom) < index ? 1 : 0);
 }
 
+Integer TqelPrintDialog::SheetPaper(Integer Position) const {
+  const TqelCustomPrinter* printer = DialogPrinter();
+  if (Position < 1) return printer->PaperNumberAt(-1);
+  const Integer index = Position - 1, custom = printer->IndexOfPaperNumber(kPaperCustom);
+  return printer->PaperNumberAt(custom >= 0 && custom <= index ? index + 1 : index);
+}
+
 void TqelPrintDialog::FormShow(TObject*) {
   const TqelPrintOptions* options = report_->GetPrintOptions();
   UpDown1->SetPosition(SmallInt(options->GetCopies()));
@@ -152,7 +159,7 @@ void TqelPrintDialog::FormShow(TObject*) {
 
 void TqelPrintDialog::PrintersCBClick(TObject*) {
   Integer remembered = -1;
-  if (PagPageSizeCB->GetItemIndex() > 0) remembered = DialogPrinter()->PaperNumberOf(PagPageSizeCB->GetText());
+  if (PagPageSizeCB->GetItemIndex() > 0) remembered = SheetPaper(PagPageSizeCB->GetItemIndex());
   ReportPrinters()->SelectIndex(PrintersCB->GetItemIndex());
   WhereL1->SetCaption(DialogPrinter()->GetPort());
   FillSheets();
@@ -252,5 +259,5 @@ void TqelPrintDialog::WriteOptions(Integer Copies) {
   duplexMode_ = TqelDuplexMode(DuplexCB->GetItemIndex());
   options->SetReverse(OrderCB->GetItemIndex() == 1);
   options->SetPrintMode(TqelPrintMode(PrintModeCB->GetItemIndex()));
-  options->SetPrintOnSheet(DialogPrinter()->PaperNumberOf(PagPageSizeCB->GetText()));
+  options->SetPrintOnSheet(SheetPaper(PagPageSizeCB->GetItemIndex()));
 }

@@ -28,6 +28,9 @@ public:
   Integer GetSavedPrinterIndex() const { return savedPrinterIndex_; }
   // Where paper Number stands in the sheet list ("Default" first, the custom size left out).
   Integer SheetPosition(Integer Number) const;
+  // The paper at Position of the sheet list, by its place rather than its name (papers may share
+  // one); "Default" and no choice give the printer's first paper, the custom size.
+  Integer SheetPaper(Integer Position) const;
 
   TGroupBox* Label12 = nullptr;
   TLabel* NameL = nullptr;

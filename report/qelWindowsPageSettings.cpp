@@ -17,19 +17,14 @@ constexpr Integer kUnitsInches = 1;
 constexpr Extended kMillimetresPerInch = 25.4;
 constexpr Extended kMillimetresPerCentimetre = 10;
 
-// Millimetres per displayed unit: centimetres stand in for pixels and characters; an unknown
-// unit shows and stores 0.
+// Millimetres per displayed unit: centimetres stand in for pixels and characters, and for a unit
+// the settings name that the window does not know, which would otherwise show the sizes as 0 and
+// store 0 over them on OK.
 Extended MillimetresPerUnit(Integer units) {
-  if (units == kUnitsInches) return kMillimetresPerInch;
-  if (units >= 0 && units <= 3) return kMillimetresPerCentimetre;
-  return 0;
+  return units == kUnitsInches ? kMillimetresPerInch : kMillimetresPerCentimetre;
 }
 
-String UnitText(Integer units) {
-  if (units == kUnitsInches) return Resources()->GetText("uInch");
-  if (units == 0 || units == 2 || units == 3) return Resources()->GetText("uCm");
-  return String();
-}
+String UnitText(Integer units) { return Resources()->GetText(units == kUnitsInches ? "uInch" : "uCm"); }
 
 // The printer whose papers the window lists and whose view parameters it sets.
 TqelCustomPrinter* PageSettingsPrinter() {
@@ -104,8 +99,7 @@ void TqelPageSettingsForm::FormCreate(TObject*) {
 }
 
 String TqelPageSettingsForm::ToUnits(Extended Millimetres) const {
-  const Extended perUnit = MillimetresPerUnit(units_);
-  return FloatToStrShort(perUnit == 0 ? 0 : Millimetres / perUnit);
+  return FloatToStrShort(Millimetres / MillimetresPerUnit(units_));
 }
 
 Extended TqelPageSettingsForm::FromUnits(TEdit* Edit) const {

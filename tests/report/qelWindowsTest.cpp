@@ -15,6 +15,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelClass.h"
+#include "report/qelPrintDialog.h"
 #include "report/qelPrinter.h"
 #include "report/qelWindows.h"
 #include "tests/Screenshots.h"
@@ -312,6 +313,24 @@ TEST_F(qelPasswordFormTest, AProtectedTemplateAsksForItsPasswordOnce) {
   EXPECT_NE(derived.GetParentReportObject()->FindObject("Page1"), nullptr);
 }
 
+// ---- print dialog without a print server ----
+
+TEST_F(qelWindowsTest, ThePrintDialogKeepsTheSheetShownThoughThePapersHaveNoNames) {
+  // The virtual printer's papers all have empty names but the custom size.
+  TqelReport report(nullptr);
+  report.GetPrintOptions()->SetPrintMode(pmSplit);
+  report.GetPrintOptions()->SetPrintOnSheet(DMPAPER_A3);
+  AnswerNextModal([](HWND dialog) {
+    auto* form = FormOf<TqelPrintDialog>(dialog);
+    EXPECT_EQ(form->PagPageSizeCB->GetItemIndex(), form->SheetPosition(DMPAPER_A3));
+    ClickOn(form->OkB);
+  });
+  std::unique_ptr<TqelPrintDialog> dialog(New<TqelPrintDialog>(Application));
+  dialog->SetReport(&report);
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(report.GetPrintOptions()->GetPrintOnSheet(), DMPAPER_A3);
+}
+
 // ---- page settings ----
 
 class qelPageSettingsFormTest : public qelWindowsTest {
@@ -396,6 +415,23 @@ TEST_F(qelPageSettingsFormTest, OKKeepsThePaperShownThoughThePapersHaveNoNames) 
   EXPECT_EQ(page->GetPaperSize(), DMPAPER_A3);
   EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 420);
   EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297);
+}
+
+TEST_F(qelPageSettingsFormTest, AnUnknownUnitShowsCentimetresAndKeepsTheSize) {
+  page->SetLeftMargin(15);
+  for (int units : {4, -1}) {
+    UseUnits(units);
+    EXPECT_EQ(ShowSettings([](TqelPageSettingsForm* form) {
+                EXPECT_EQ(form->WidthE->GetText(), "21");
+                EXPECT_EQ(form->MarginLeftE->GetText(), "1.50");
+                EXPECT_EQ(form->UnitL1->GetCaption(), "cm");
+                ClickOn(form->OKB);
+              }),
+              mrOk);
+    EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210) << units;
+    EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297) << units;
+    EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 15) << units;
+  }
 }
 
 TEST_F(qelPageSettingsFormTest, LandscapeExchangesACustomSizeAndPortraitGivesItBack) {
