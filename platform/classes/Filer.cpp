@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Resources.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -51,23 +52,6 @@ void WrapBinary(int line, const String& path, F&& fn) {
     ReadingFailed(line, path, e);
   }
 }
-
-// Tells a callback when a watched component is destroyed (components it watches are linked to it
-// with FreeNotification).
-class TLifeWatch final : public TComponent {
-public:
-  explicit TLifeWatch(std::function<void(TComponent*)> onRemove)
-      : TComponent(nullptr), onRemove_(std::move(onRemove)) {}
-
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) onRemove_(AComponent);
-  }
-
-private:
-  std::function<void(TComponent*)> onRemove_;
-};
 
 // A component reference waiting for its target.
 struct Fixup {

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
@@ -862,23 +863,29 @@ void TControl::WMLButtonDown(TMessage& Message) {
   DoMouseDown(Message, mbLeft, {});
 }
 
+// The handlers of a click, a double click and a context menu may free the control (a button
+// that removes its own panel): what follows them runs only while the control still exists.
 void TControl::WMLButtonDblClk(TMessage& Message) {
   SendCancelMode(this);
+  TComponentLife life(this);
   DefaultHandler(Message);
+  if (!life.IsAlive()) return;
   if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (ControlStyle.Contains(csClickEvents)) DblClick();
-  DoMouseDown(Message, mbLeft, {ssDouble});
+  if (life.IsAlive()) DoMouseDown(Message, mbLeft, {ssDouble});
 }
 
 void TControl::WMLButtonUp(TMessage& Message) {
+  TComponentLife life(this);
   DefaultHandler(Message);
+  if (!life.IsAlive()) return;
   if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (ControlState.Contains(csClicked)) {
     ControlState >> csClicked;
     TWMMouse m(Message);
     if (PtInRect(GetClientRect(), m.GetPos())) Click();
   }
-  DoMouseUp(Message, mbLeft);
+  if (life.IsAlive()) DoMouseUp(Message, mbLeft);
 }
 
 void TControl::WMRButtonDown(TMessage& Message) {
@@ -891,9 +898,13 @@ void TControl::WMRButtonDblClk(TMessage& Message) {
   DoMouseDown(Message, mbRight, {ssDouble});
 }
 
+// A window's default procedure asks for the context menu before it returns.
 void TControl::WMRButtonUp(TMessage& Message) {
+  TComponentLife life(this);
   DefaultHandler(Message);
+  if (!life.IsAlive()) return;
   DoMouseUp(Message, mbRight);
+  if (!life.IsAlive()) return;
   // A graphic control has no window to receive WM_CONTEXTMENU: it asks for its menu here.
   if (!dynamic_cast<TWinControl*>(this) && Message.Result == 0) {
     TWMMouse m(Message);
@@ -987,8 +998,10 @@ void TControl::WMContextMenu(TMessage& Message) {
   bool keyboard = screen.X == -1 && screen.Y == -1;
   TPoint local = keyboard ? TPoint{-1, -1} : ScreenToClient(screen);
   bool handled = false;
+  TComponentLife life(this);
   DoContextPopup(local, handled);
-  if (handled) {
+  // A handler that freed the control has dealt with the click: no menu, and no parent's either.
+  if (handled || !life.IsAlive()) {
     Message.Result = 1;
     return;
   }

@@ -287,3 +287,59 @@ TEST_F(InputTest, EscapeCancelsADrag) {
   Key(VK_ESCAPE);
   EXPECT_FALSE(Left->Dragging());
 }
+
+// A handler may free its own control (a button that removes its panel): the press, release or
+// menu request that ran it goes no further into the freed control, and no menu shows for it.
+TEST_F(InputTest, AControlItsOwnMouseHandlerFreesIsNotTouchedAgain) {
+  enum class TGesture { Click, DoubleClick, RightClick };
+  struct TCase {
+    const char* Name;
+    bool Graphic;
+    TGesture Gesture;
+    bool Handled;  // what the context-menu handler answers
+  };
+  const TCase cases[] = {
+      {"a context-menu handler that takes the click", false, TGesture::RightClick, true},
+      {"a context-menu handler that leaves the menu to others", false, TGesture::RightClick, false},
+      {"a context-menu handler of a graphic control", true, TGesture::RightClick, false},
+      {"a click handler", false, TGesture::Click, false},
+      {"a click handler of a graphic control", true, TGesture::Click, false},
+      {"a double-click handler", false, TGesture::DoubleClick, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TControl* doomed = c.Graphic ? static_cast<TControl*>(new TTestShape(Form)) : new TTestPanel(Form);
+    doomed->SetName("Doomed");
+    doomed->SetBounds(150, 120, 40, 40);
+    doomed->SetParent(Form);
+    int asked = 0;
+    // The events are kept here: the freed control's copies go with it while they run.
+    const TNotifyEvent freeSender =
+        TNotifyEvent::FromFunction([](TObject* Sender) { delete static_cast<TControl*>(Sender); });
+    const TContextPopupEvent freeForMenu =
+        TContextPopupEvent::FromFunction([&](TObject* Sender, TPoint, bool& Handled) {
+          Handled = c.Handled;
+          delete static_cast<TControl*>(Sender);
+        });
+    const TContextPopupEvent formMenu = TContextPopupEvent::FromFunction([&](TObject*, TPoint, bool& Handled) {
+      ++asked;
+      Handled = true;
+    });
+    Form->SetOnContextPopup(formMenu);
+    if (c.Gesture == TGesture::RightClick)
+      doomed->SetOnContextPopup(freeForMenu);
+    else if (c.Gesture == TGesture::Click)
+      doomed->SetOnClick(freeSender);
+    else
+      doomed->SetOnDblClick(freeSender);
+    Pump();
+    const TTestButton button = c.Gesture == TGesture::RightClick ? TTestButton::Right : TTestButton::Left;
+    if (c.Gesture == TGesture::DoubleClick)
+      DoubleClick(Form->GetHandle(), 170, 140, button);
+    else
+      ::Click(Form->GetHandle(), 170, 140, button);
+    EXPECT_EQ(Form->FindComponent("Doomed"), nullptr) << "the handler ran";
+    EXPECT_EQ(asked, 0) << "the form is not asked for a menu for its freed child";
+    Backend.Clock += 1000;  // the next case's click is no second click of this one
+  }
+}
