@@ -869,12 +869,12 @@ TqvCustomDropDownEditProperties* TqvCustomDropDownEditViewData::DropDownProperti
 }
 
 bool TqvCustomDropDownEditViewData::CanPressButton(TqvCustomEditViewInfo*, Integer AButtonIndex) {
-  return !(AButtonIndex == DropDownProperties()->GetDropDownButtonIndex() && HotAndPopup);
+  return !(AButtonIndex == DropDownProperties()->GetDropDownButtonIndex() && hotAndPopup_);
 }
 
 bool TqvCustomDropDownEditViewData::IsButtonPressed(TqvCustomEditViewInfo* AViewInfo, Integer AButtonIndex) {
   if (TqvCustomTextEditViewData::IsButtonPressed(AViewInfo, AButtonIndex)) return true;
-  return AButtonIndex == DropDownProperties()->GetDropDownButtonIndex() && (HasPopupWindow || HotAndPopup) &&
+  return AButtonIndex == DropDownProperties()->GetDropDownButtonIndex() && (hasPopupWindow_ || hotAndPopup_) &&
          DropDownProperties()->GetKeepArrowButtonPressed();
 }
 
@@ -887,7 +887,7 @@ void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& A
   auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
   const bool innerShowsSelection = edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
   info->DrawnSelected = DropDownProperties()->GetEditingStyle() == tesFixedList && Focused && !IsInplace &&
-                        !HasPopupWindow && !innerShowsSelection;
+                        !hasPopupWindow_ && !innerShowsSelection;
 }
 
 // ---- The popup's look and feel, the inner edit, the filter helper ----
@@ -1340,8 +1340,8 @@ void TqvCustomDropDownEdit::QVReselectAfterPaste(TMessage&) {
 
 TqvCustomEditViewData* TqvCustomDropDownEdit::CreateViewData() {
   auto* viewData = static_cast<TqvCustomDropDownEditViewData*>(TqvCustomMaskEdit::CreateViewData());
-  viewData->HasPopupWindow = HasOpenPopup();
-  viewData->HotAndPopup = hotAndDroppedDown_;
+  viewData->SetHasPopupWindow(HasOpenPopup());
+  viewData->SetHotAndPopup(hotAndDroppedDown_);
   return viewData;
 }
 

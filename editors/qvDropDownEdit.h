@@ -399,9 +399,14 @@ public:
   void Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                  TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) override;
 
-  bool HasPopupWindow = false, HotAndPopup = false;
+  // Whether the editor's popup is open, and whether it is open while the mouse is over the editor.
+  bool GetHasPopupWindow() const { return hasPopupWindow_; }
+  void SetHasPopupWindow(bool Value) { hasPopupWindow_ = Value; }
+  bool GetHotAndPopup() const { return hotAndPopup_; }
+  void SetHotAndPopup(bool Value) { hotAndPopup_ = Value; }
 
 private:
+  bool hasPopupWindow_ = false, hotAndPopup_ = false;
   TqvCustomDropDownEditProperties* DropDownProperties() const;
 };
 

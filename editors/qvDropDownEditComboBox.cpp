@@ -337,12 +337,12 @@ void TqvCustomComboBoxInnerEdit::DescribeMessages(TMessageMapBuilder<TqvCustomCo
 }
 
 void TqvCustomComboBoxInnerEdit::WMLButtonUp(TMessage& Message) {
-  ControlState >> csClicked;
+  SetControlState(GetControlState() >> csClicked);
   InheritedMessage<TqvCustomComboBoxInnerEdit>(Message);
 }
 
 TqvCustomComboBox::TqvCustomComboBox(TComponent* AOwner, bool AIsInplace) : TqvCustomDropDownEdit(AOwner, AIsInplace) {
-  ControlStyle >> csClickEvents;
+  SetControlStyle(GetControlStyle() >> csClickEvents);
 }
 
 void TqvCustomComboBox::DescribeMessages(TMessageMapBuilder<TqvCustomComboBox>& M) {
@@ -350,7 +350,7 @@ void TqvCustomComboBox::DescribeMessages(TMessageMapBuilder<TqvCustomComboBox>& 
 }
 
 void TqvCustomComboBox::WMLButtonUp(TMessage& Message) {
-  ControlState >> csClicked;
+  SetControlState(GetControlState() >> csClicked);
   InheritedMessage<TqvCustomComboBox>(Message);
 }
 

@@ -523,7 +523,7 @@ void TqvCustomEditProperties::RestoreDefaults() {
 TqvEditRepositoryItem::~TqvEditRepositoryItem() { Detach(); }
 
 void TqvEditRepositoryItem::DescribePublished(TPublishedInfo& P) {
-  P.Event("PropertiesEvents", &TqvEditRepositoryItem::PropertiesEvents);
+  P.Event("PropertiesEvents", &TqvEditRepositoryItem::GetPropertiesEvents, &TqvEditRepositoryItem::SetPropertiesEvents);
 }
 
 TqvCustomEditProperties* TqvEditRepositoryItem::GetProperties() {

@@ -532,12 +532,15 @@ public:
   void SetParentComponent(TComponent* AParent) override;
   void ReadState(TReader* Reader) override;
 
-  TNotifyEvent PropertiesEvents;
+  // Published placeholder under which designers group the settings object's events; never fired.
+  TNotifyEvent GetPropertiesEvents() const { return propertiesEvents_; }
+  void SetPropertiesEvents(const TNotifyEvent& Value) { propertiesEvents_ = Value; }
 
 protected:
   void BeforeDestruction() override;
 
 private:
+  TNotifyEvent propertiesEvents_;
   void Detach();
   TListenerList<IqvRepositoryItemUser> listeners_;
   std::unique_ptr<TqvCustomEditProperties> properties_;
@@ -1192,7 +1195,9 @@ public:
   void SetOnEditing(const TqvEditEditingEvent& Value) { onEditing_ = Value; }
   TNotifyEvent GetOnPostEditValue() const { return onPostEditValue_; }
   void SetOnPostEditValue(const TNotifyEvent& Value) { onPostEditValue_ = Value; }
-  TNotifyEvent PropertiesEvents;
+  // Published placeholder under which designers group the settings object's events; never fired.
+  TNotifyEvent GetPropertiesEvents() const { return propertiesEvents_; }
+  void SetPropertiesEvents(const TNotifyEvent& Value) { propertiesEvents_ = Value; }
 
   void SetParent(TWinControl* AParent) override;
 
@@ -1226,6 +1231,7 @@ protected:
   bool UserAction = false;
 
 private:
+  TNotifyEvent propertiesEvents_;
   friend class TqvEditChangeEventsCatcher;
   void DoExitValidation();
   void ProcessPendingMessagesAfterError();

@@ -137,7 +137,7 @@ TqvCustomEdit::TqvCustomEdit(TComponent* AOwner, bool AIsInplace)
       changeEventsCatcher_(std::make_unique<TqvEditChangeEventsCatcher>(this)),
       isInplace_(AIsInplace),
       editValue_(Variant::Null()) {
-  ControlStyle << csCaptureMouse << csSetCaption;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csSetCaption);
   SetTabStop(true);
   autoSize_ = !isInplace_;
   if (isInplace_) SetWantedKeys(TqvWantedKeys{wkAllKeys, wkArrows, wkTab});
@@ -153,7 +153,7 @@ void TqvCustomEdit::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(&TqvCustomEdit::IsWidthStored);
   P.Property("Height", &TqvCustomEdit::GetEditHeight, &TControl::SetHeight).Stored(&TqvCustomEdit::IsHeightStored);
   P.Property("RepositoryItem", &TqvCustomEdit::GetRepositoryItem, &TqvCustomEdit::SetRepositoryItem);
-  P.Event("PropertiesEvents", &TqvCustomEdit::PropertiesEvents);
+  P.Event("PropertiesEvents", &TqvCustomEdit::GetPropertiesEvents, &TqvCustomEdit::SetPropertiesEvents);
   P.Event("OnFocusChanged", &TqvControl::GetOnFocusChanged, &TqvControl::SetOnFocusChanged);
 }
 

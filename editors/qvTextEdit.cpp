@@ -891,7 +891,7 @@ bool TqvCustomTextEditViewInfo::TextFits(const TRect& AHintArea) {
 // ==== Inner edit ====================================================================================
 
 TqvCustomInnerTextEdit::TqvCustomInnerTextEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
-  ControlStyle << csDoubleClicks;
+  SetControlStyle(GetControlStyle() << csDoubleClicks);
   SetParentColor(true);
   SetParentFont(false);
   SetAutoSize(false);

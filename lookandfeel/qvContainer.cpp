@@ -840,7 +840,7 @@ bool IsContainerStyleValueStored(TqvContainer* AContainer, const String& AName, 
 }
 
 TqvContainer::TqvContainer(TComponent* AOwner) : TqvControl(AOwner) {
-  ControlStyle << csCaptureMouse << csSetCaption;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csSetCaption);
   SetTabStop(true);
 }
 
@@ -1131,7 +1131,7 @@ void TqvContainer::ClipToShape() {
 void TqvContainer::Paint() {
   TqvContainerViewInfo* viewInfo = GetViewInfo();
   if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->Bounds)) return;
-  if (ControlState.Contains(csPaintCopy)) ClipToShape();
+  if (GetControlState().Contains(csPaintCopy)) ClipToShape();
   viewInfo->Draw(GetQvCanvas());
 }
 
@@ -1390,7 +1390,7 @@ void TqvContainer::HandleMouseLeave(TControl* AControl) {
 // ---- Focus and keys ----
 
 bool TqvContainer::Focused() {
-  if (IsDesigning() || ControlState.Contains(csDestroyingHandle)) return false;
+  if (IsDesigning() || GetControlState().Contains(csDestroyingHandle)) return false;
   return TqvControl::Focused() || (innerControl_ && innerControl_->HandleAllocated() && innerControl_->Focused());
 }
 

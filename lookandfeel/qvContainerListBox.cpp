@@ -24,8 +24,8 @@ TqvCustomInnerListBox::TqvCustomInnerListBox(TComponent* AOwner)
       canvas_(std::make_unique<TqvCanvas>(GetCanvas())),
       lookAndFeel_(std::make_unique<TqvLookAndFeel>(this)) {
   SetBorderStyle(bsNone);
-  ControlStyle << csDoubleClicks;
-  ControlStyle >> csOpaque;
+  SetControlStyle(GetControlStyle() << csDoubleClicks);
+  SetControlStyle(GetControlStyle() >> csOpaque);
   SetParentColor(false);
   SetParentFont(true);
   const auto makeBar = [this](TScrollBarKind AKind,

@@ -416,7 +416,7 @@ TqvControl::TqvControl(TComponent* AOwner)
 // latest when the window is made).
 void TqvControl::AfterConstruction() {
   TCustomControl::AfterConstruction();
-  if (HasDragImages()) ControlStyle << csDisplayDragImage;
+  if (HasDragImages()) SetControlStyle(GetControlStyle() << csDisplayDragImage);
   CreateScrollBars();
 }
 
@@ -1285,10 +1285,10 @@ bool TqvControl::HandleMessageBefore(TMessage& Message) {
       const TControl* child = ControlAtPos(MessagePosition(Message), false);
       if (child && !dynamic_cast<const TWinControl*>(child)) return false;
       TqvObjectGuard guard(this);
-      ControlState << csLButtonDown;
+      SetControlState(GetControlState() << csLButtonDown);
       Dispatch(Message);
       if (!guard.IsAlive()) return true;  // freed by its own press
-      ControlState >> csLButtonDown;
+      SetControlState(GetControlState() >> csLButtonDown);
       HandleMessageAfter(Message);
       return true;
     }

@@ -46,7 +46,7 @@ TqvScrollBar::TqvScrollBar(TComponent* AOwner)
       themeListener_(std::make_unique<TzqThemeChangedNotificator>()) {
   bitmap_->SetPixelFormat(pfDevice);
   lookAndFeel_->SetOnChanged(TqvLookAndFeelChangedEvent(this, &TqvScrollBar::LookAndFeelChanged));
-  ControlStyle = TControlStyle{csCaptureMouse, csFramed, csOpaque};
+  SetControlStyle(TControlStyle{csCaptureMouse, csFramed, csOpaque});
   SetBounds(GetLeft(), GetTop(), 121, GetScrollBarMetrics().cy);
   themeListener_->SetOnThemeChanged(TNotifyEvent(this, &TqvScrollBar::ThemeChanged));
   timer_->SetEnabled(false);
@@ -441,8 +441,8 @@ VCL_IMPLEMENT_CLASS(TqvSizeGrip)
 
 TqvControlScrollBar::TqvControlScrollBar(TqvControl* AControl) : TqvScrollBar(nullptr) {
   SetColor(clBtnFace);
-  ControlStyle >> csFramed;
-  ControlStyle << csNoDesignVisible;
+  SetControlStyle(GetControlStyle() >> csFramed);
+  SetControlStyle(GetControlStyle() << csNoDesignVisible);
   SetTabStop(false);
   SetVisible(false);
   GetLookAndFeel()->SetMaster(AControl->GetLookAndFeel());
@@ -476,7 +476,7 @@ void TqvControlScrollBar::WndProc(TMessage& Message) {
 
 TqvSizeGrip::TqvSizeGrip(TComponent* AOwner) : TCustomControl(AOwner) {
   SetColor(clBtnFace);
-  ControlStyle << csNoDesignVisible;
+  SetControlStyle(GetControlStyle() << csNoDesignVisible);
   SetVisible(false);
 }
 

@@ -32,7 +32,9 @@ TColor Blend(TColor C1, TColor C2, Integer A) {
 
 // ---- Scroll window ---------------------------------------------------------------------------
 
-TqelScrollWin::TqelScrollWin(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle << csNeedsBorderPaint; }
+TqelScrollWin::TqelScrollWin(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle(GetControlStyle() << csNeedsBorderPaint);
+}
 
 void TqelScrollWin::DescribeMessages(TMessageMapBuilder<TqelScrollWin>& M) {
   M.On<&TqelScrollWin::WMHScroll>(WM_HSCROLL)
@@ -141,7 +143,7 @@ TqelTBPanel::TqelTBPanel(TComponent* AOwner) : TPanel(AOwner) {
   SetHeight(8);
   SetBevelInner(bvNone);
   SetBevelOuter(bvNone);
-  ControlStyle << csOpaque;
+  SetControlStyle(GetControlStyle() << csOpaque);
 }
 
 void TqelTBPanel::SetParent(TWinControl* Value) {

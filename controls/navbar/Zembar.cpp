@@ -38,7 +38,7 @@ TZembar::TZembar(TComponent* AOwner)
       closeButton_(std::make_unique<TfepCloseButton>(this)) {
   static const bool registered = (RegisterZembarClasses(), true);
   (void)registered;
-  ControlStyle << csCaptureMouse << csClickEvents << csOpaque;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csClickEvents << csOpaque);
   SetBounds(0, 0, 120, 250);
   SetAlign(alLeft);
   SetColor(clBtnFace);

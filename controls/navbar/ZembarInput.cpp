@@ -96,7 +96,7 @@ void TZembar::TrackMouse(TPoint p) {
 void TZembar::WndProc(TMessage& Message) {
   bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
   if (press && !IsDesigning() && GetDragMode() == dmAutomatic && GetDragKind() == dkDrag) {
-    ControlState << csLButtonDown;
+    SetControlState(GetControlState() << csLButtonDown);
     Dispatch(Message);
     return;
   }

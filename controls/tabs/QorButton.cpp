@@ -16,7 +16,7 @@ VCL_IMPLEMENT_MESSAGES(TQorButton)
 // ==== TQorCustomButton ============================================================================
 
 TQorCustomButton::TQorCustomButton(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csCaptureMouse, csSetCaption, csDoubleClicks, csReplicatable};
+  SetControlStyle({csCaptureMouse, csSetCaption, csDoubleClicks, csReplicatable});
   SetBounds(0, 0, 115, 17);
   SetTabStop(true);
 }

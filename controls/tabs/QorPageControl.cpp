@@ -16,7 +16,7 @@ VCL_IMPLEMENT_MESSAGES(TQorPageControl)
 // ==== TQorTabSheet ================================================================================
 
 TQorTabSheet::TQorTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csOpaque, csNoDesignVisible, csSetCaption};
+  SetControlStyle({csAcceptsControls, csOpaque, csNoDesignVisible, csSetCaption});
   TControl::SetVisible(false);
   SetAlign(alClient);
 }
@@ -124,7 +124,7 @@ constinit TUnit QorPageControlUnit("QorPageControl", {&ClassesUnit},
                                    [] { RegisterClass(TQorTabSheet::StaticClass()); });
 
 TQorPageControl::TQorPageControl(TComponent* AOwner) : TQorCustomTabControl(AOwner) {
-  ControlStyle.Exclude(csAcceptsControls);
+  SetControlStyle(GetControlStyle().Exclude(csAcceptsControls));
   SetHeight(150);
   QorPageControlUnit.Require();
 }

@@ -36,7 +36,7 @@ void DrawChildButtonFace(TCanvas* Canvas, const TRect& Rect, TQorCustomTabContro
 
 TQorTabChildButton::TQorTabChildButton(TComponent* AOwner, TQorCustomTabControl* Strip)
     : TCustomControl(AOwner), strip_(Strip) {
-  ControlStyle = {csCaptureMouse, csOpaque, csNoDesignVisible};
+  SetControlStyle({csCaptureMouse, csOpaque, csNoDesignVisible});
 }
 
 void TQorTabChildButton::DescribeMessages(TMessageMapBuilder<TQorTabChildButton>& M) {

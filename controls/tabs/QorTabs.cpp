@@ -22,7 +22,7 @@ TQorCustomTabControl::TQorCustomTabControl(TComponent* AOwner)
       workBitmap_(std::make_unique<TBitmap>()),
       workFont_(std::make_unique<TFont>()),
       imageLink_(std::make_unique<TChangeLink>()) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque});
   SetBounds(0, 0, 300, 100);
   SetTabStop(true);
   workFont_->Assign(GetFont());

@@ -384,7 +384,7 @@ bool TCalculatorWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
 // ---- Drop-down form ------------------------------------------------------------------------------
 
 TPopupCalculatorWub::TPopupCalculatorWub(TComponent* AOwner) : TCalculatorWub(AOwner) {
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetCtl3D(true);
   SetParentCtl3D(false);
   SetTabStop(false);

@@ -131,7 +131,7 @@ TRect TToolTipsWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*
 
 TCustomDBEditWub::TCustomDBEditWub(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TFieldDataLinkWub>()) {
-  ControlStyle << csCaptureMouse << csReplicatable;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csReplicatable);
   TFieldDataLinkWub* link = GetDataLink();
   link->SetOwnerControl(this);
   link->SetOnRecordChanged(TNotifyEvent::Bind<&TCustomDBEditWub::LinkRecordChanged>(this));
@@ -710,8 +710,8 @@ void TCustomDBEditWub::PaintWindow(HDC DC) {
   TAlignment alignment = GetAlignment();
   if (UseRightToLeftAlignment()) alignment = MirroredAlignment(alignment);
   bool designingEmpty = GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive();
-  bool windowPaints =
-      (alignment == taLeftJustify || focused_ || wordWrap_) && !ControlState.Contains(csPaintCopy) && !designingEmpty;
+  bool windowPaints = (alignment == taLeftJustify || focused_ || wordWrap_) &&
+                      !GetControlState().Contains(csPaintCopy) && !designingEmpty;
   if (windowPaints) {
     RefreshMiddleEastStyle();
     TCustomMaskEdit::PaintWindow(DC);
@@ -733,7 +733,7 @@ TAlignment TCustomDBEditWub::MirroredAlignment(TAlignment Value) {
 String TCustomDBEditWub::GetPaintText() {
   if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
   TField* f = GetLinkedField();
-  if (ControlState.Contains(csPaintCopy) && f) return CasedText(f->GetDisplayText());
+  if (GetControlState().Contains(csPaintCopy) && f) return CasedText(f->GetDisplayText());
   return GetEditText();
 }
 
@@ -1013,7 +1013,7 @@ void TCustomDBEditWub::CMRefreshButtons(TMessage& Message) {
 void TCustomDBEditWub::CMFontChanged(TMessage& Message) {
   InheritedMessage<TCustomDBEditWub>(Message);
   bool designLoading = GetComponentState().Contains(csDesigning) && GetComponentState().Contains(csLoading);
-  if (ControlStyle.Contains(csFixedHeight) && !designLoading) FitHeightToFont();
+  if (GetControlStyle().Contains(csFixedHeight) && !designLoading) FitHeightToFont();
   ApplyEditRect();
 }
 
@@ -1051,10 +1051,10 @@ bool TCustomDBEditWub::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 void TCustomDBEditWub::UpdateHeightStyle() {
   if (GetAutoSize() && GetBorderStyle() == bsSingle) {
-    ControlStyle << csFixedHeight;
+    SetControlStyle(GetControlStyle() << csFixedHeight);
     FitHeightToFont();
   } else {
-    ControlStyle >> csFixedHeight;
+    SetControlStyle(GetControlStyle() >> csFixedHeight);
   }
 }
 
@@ -1470,8 +1470,8 @@ TCustomDBCheckBoxWub::TCustomDBCheckBoxWub(TComponent* AOwner)
   if (SysLocale.FarEast) SetImeMode(imDisable);
   SetBounds(GetLeft(), GetTop(), 97, 17);
   SetTabStop(true);
-  ControlStyle >> csDoubleClicks;
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() >> csDoubleClicks);
+  SetControlStyle(GetControlStyle() << csReplicatable);
   TFieldDataLinkWub* link = GetDataLink();
   link->SetOwnerControl(this);
   link->SetOnRecordChanged(TNotifyEvent::Bind<&TCustomDBCheckBoxWub::LinkRecordChanged>(this));
@@ -1536,9 +1536,9 @@ void TCustomDBCheckBoxWub::WndProc(TMessage& Message) {
 
 // The capture a press took ends away from the box, so no click follows.
 void TCustomDBCheckBoxWub::WMCancelMode(TMessage& Message) {
-  if (ControlStyle.Contains(csCaptureMouse) && GetMouseCapture()) {
+  if (GetControlStyle().Contains(csCaptureMouse) && GetMouseCapture()) {
     SetMouseCapture(false);
-    if (ControlState.Contains(csLButtonDown)) Perform(WM_LBUTTONUP, 0, LPARAM(-1));
+    if (GetControlState().Contains(csLButtonDown)) Perform(WM_LBUTTONUP, 0, LPARAM(-1));
   }
   DefaultHandler(Message);
 }
@@ -1723,11 +1723,11 @@ void TCustomDBCheckBoxWub::WMPaint(TMessage& Message) {
 }
 
 void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
-  if (ControlState.Contains(csPaintCopy))
+  if (GetControlState().Contains(csPaintCopy))
     DrawStateAt(Canvas, GetFieldState(), false, false, false);
   else
     DrawStateAt(Canvas, state_, Focused(), mouseInside_,
-                (mouseInside_ && ControlState.Contains(csClicked)) || spaceDown_);
+                (mouseInside_ && GetControlState().Contains(csClicked)) || spaceDown_);
 }
 
 void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed) {

@@ -125,7 +125,7 @@ void TCustomDBComboBoxWub::ListItemImage(TObject*, Integer ItemIndex, Integer& I
 // A copy painted for another control (a grid's cell) shows the field's value as this combo would.
 String TCustomDBComboBoxWub::GetPaintText() {
   TField* f = GetLinkedField();
-  if (!keyMode_ || !f || !ControlState.Contains(csPaintCopy)) return TCustomDBEditWub::GetPaintText();
+  if (!keyMode_ || !f || !GetControlState().Contains(csPaintCopy)) return TCustomDBEditWub::GetPaintText();
   Integer key = keyItems_->IndexOf(f->GetText());
   return CasedText(key >= 0 && key < usableItemCount_ ? items_->Get(key) : String());
 }

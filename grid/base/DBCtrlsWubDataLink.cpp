@@ -8,7 +8,7 @@
 
 VCL_IMPLEMENT_CLASS(TFieldDataLinkWub)
 
-TFieldDataLinkWub::TFieldDataLinkWub() { VisualControl = true; }
+TFieldDataLinkWub::TFieldDataLinkWub() { SetVisualControl(true); }
 
 bool TFieldDataLinkWub::StartEditing() {
   if (unbound_) {

@@ -20,7 +20,7 @@ bool HasNoModifier(TShiftState Shift) { return (Shift * TShiftState{ssShift, ssA
 }  // namespace
 
 TCustomDBDateTimeEditWub::TCustomDBDateTimeEditWub(TComponent* AOwner) : TCustomDBEditWub(AOwner) {
-  ControlStyle >> csSetCaption;
+  SetControlStyle(GetControlStyle() >> csSetCaption);
   ReplaceMainEditButton(std::make_unique<TVisibleEditButtonWub>(this));
   RefreshYearDigits();
   RebuildEditFormat();
@@ -82,7 +82,7 @@ String TCustomDBDateTimeEditWub::TextOfValue(const Variant& Value) const {
 String TCustomDBDateTimeEditWub::GetPaintText() {
   if (GetComponentState().Contains(csDesigning) && !GetDataLink()->IsLinkActive()) return GetName();
   TField* f = GetLinkedField();
-  if (ControlState.Contains(csPaintCopy) && f)
+  if (GetControlState().Contains(csPaintCopy) && f)
     return f->IsNull() ? String() : TextOfValue(VarFromDateTime(f->GetAsDateTime()));
   return GetEditText();
 }

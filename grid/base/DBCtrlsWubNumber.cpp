@@ -123,7 +123,7 @@ Extended ClampAndRoundNumber(Extended X, Extended Min, Extended Max, Cardinal De
 // ---- TCustomDBNumberEditWub ----------------------------------------------------------------------
 
 TCustomDBNumberEditWub::TCustomDBNumberEditWub(TComponent* AOwner) : TCustomDBEditWub(AOwner) {
-  ControlStyle >> csSetCaption;
+  SetControlStyle(GetControlStyle() >> csSetCaption);
   ReplaceMainEditButton(std::make_unique<TDropDownEditButtonWub>(this));
   SetMaxLength(0);
   FieldDataChanged();

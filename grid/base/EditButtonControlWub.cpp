@@ -181,7 +181,7 @@ void TEditButtonControlWub::Click() {
 
 TEditButtonControlWub* TEditButtonWub::MakeButtonControl() {
   auto* control = new TEditButtonControlWub(GetEditControl());
-  control->ControlStyle << csReplicatable;
+  control->SetControlStyle(control->GetControlStyle() << csReplicatable);
   control->SetBounds(0, 0, 10, 17);
   control->SetVisible(true);
   control->SetTransparent(false);

@@ -222,7 +222,7 @@ void TGridOutBoundaryDataWub::InvalidateArea(Integer Area) {
 
 TCustomGridWub::TCustomGridWub(TComponent* AOwner) : TCustomControl(AOwner) {
   // The grid raises its click and double click itself, from its own mouse handling.
-  ControlStyle = {csCaptureMouse, csOpaque, csDoubleClicks, csNeedsBorderPaint};
+  SetControlStyle({csCaptureMouse, csOpaque, csDoubleClicks, csNeedsBorderPaint});
   SetColor(clWindow);
   SetParentColor(false);
   SetTabStop(true);

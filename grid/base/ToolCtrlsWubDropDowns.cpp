@@ -120,7 +120,7 @@ void DrawRaisedFrame(HDC DC, TRect Rect, bool Ctl3D) {
 // ---- Size grip -----------------------------------------------------------------------------------
 
 TSizeGripWub::TSizeGripWub(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csReplicatable << csCaptureMouse;
+  SetControlStyle(GetControlStyle() << csReplicatable << csCaptureMouse);
   SetBounds(0, 0, GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYVSCROLL));
   SetColor(clBtnFace);
 }
@@ -314,7 +314,7 @@ void TPopupListboxItemWub::Execute(TPopupListboxWub*, Integer, TShiftState, TPoi
 
 TPopupListboxWub::TPopupListboxWub(TComponent* AOwner) : TCustomListBox(AOwner) {
   SetStyle(lbOwnerDrawFixed);
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetTabStop(false);
   frameWidth_ = GetCtl3D() ? 2 : 0;
   sizeGrip_ = new TSizeGripWub(this);
@@ -707,7 +707,7 @@ VCL_IMPLEMENT_CLASS(TMRUScrollBarWub)
 
 TMRUListboxWub::TMRUListboxWub(TComponent* AOwner) : TPopupListboxWub(AOwner) {
   scrollBar_ = new TMRUScrollBarWub(this);
-  scrollBar_->ControlStyle << csReplicatable;
+  scrollBar_->SetControlStyle(scrollBar_->GetControlStyle() << csReplicatable);
   scrollBar_->SetKind(sbVertical);
   scrollBar_->SetTabStop(false);
   scrollBar_->SetCtl3D(false);
@@ -945,7 +945,7 @@ void TSpecRowWub::Assign(TPersistent* Source) {
 // ---- Popup month calendar ------------------------------------------------------------------------
 
 TPopupMonthCalendarWub::TPopupMonthCalendarWub(TComponent* AOwner) : TMonthCalendar(AOwner) {
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetAutoSize(true);
   SetCtl3D(true);
   SetParentCtl3D(false);

@@ -116,9 +116,9 @@ void TDBGridWubCenter::RemoveGrid(TCustomDBGridWub* Grid) { std::erase(grids_, G
 
 bool TDBGridWubCenter::LocateText(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
                                   TLocateDirectionWub Direction, TLocateMatchWub Matching) {
-  if (!LocateTextHandler) return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching);
+  if (!locateTextHandler_) return DefaultLocateText(Grid, FieldName, Text, Options, Direction, Matching);
   bool found = false;
-  LocateTextHandler(Grid, FieldName, Text, Options, Direction, Matching, found);
+  locateTextHandler_(Grid, FieldName, Text, Options, Direction, Matching, found);
   return found;
 }
 
@@ -136,38 +136,38 @@ bool TDBGridWubCenter::GetFilterParserFlag(const TSTFilterExpressionWub& Express
 }
 
 void TDBGridWubCenter::ApplyFilter(TCustomDBGridWub* Grid) {
-  if (ApplyFilterHandler)
-    ApplyFilterHandler(Grid);
+  if (applyFilterHandler_)
+    applyFilterHandler_(Grid);
   else
     DefaultApplyFilter(Grid);
 }
 
 void TDBGridWubCenter::ApplySorting(TCustomDBGridWub* Grid) {
-  if (ApplySortingHandler)
-    ApplySortingHandler(Grid);
+  if (applySortingHandler_)
+    applySortingHandler_(Grid);
   else
     DefaultApplySorting(Grid);
 }
 
 void TDBGridWubCenter::BuildIndicatorTitleMenu(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu) {
-  if (BuildIndicatorTitleMenuHandler)
-    BuildIndicatorTitleMenuHandler(Grid, PopupMenu);
+  if (buildIndicatorTitleMenuHandler_)
+    buildIndicatorTitleMenuHandler_(Grid, PopupMenu);
   else
     DefaultBuildIndicatorTitleMenu(Grid, PopupMenu);
 }
 
 void TDBGridWubCenter::CellMouseClick(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift,
                                       Integer X, Integer Y) {
-  if (CellMouseClickHandler)
-    CellMouseClickHandler(Grid, Cell, Button, Shift, X, Y);
+  if (cellMouseClickHandler_)
+    cellMouseClickHandler_(Grid, Cell, Button, Shift, X, Y);
   else
     DefaultCellMouseClick(Grid, Cell, Button, Shift, X, Y);
 }
 
 void TDBGridWubCenter::IndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
                                                TShiftState Shift, Integer X, Integer Y) {
-  if (IndicatorTitleMouseDownHandler)
-    IndicatorTitleMouseDownHandler(Grid, Cell, Button, Shift, X, Y);
+  if (indicatorTitleMouseDownHandler_)
+    indicatorTitleMouseDownHandler_(Grid, Cell, Button, Shift, X, Y);
   else
     DefaultIndicatorTitleMouseDown(Grid, Cell, Button, Shift, X, Y);
 }

@@ -11,6 +11,11 @@
 
 using TDBGridWubHandler = TEvent<void(TCustomDBGridWub* Grid)>;
 using TDBGridWubBuildMenuHandler = TEvent<void(TCustomDBGridWub* Grid, TPopupMenu*& PopupMenu)>;
+using TDBGridWubLocateTextHandler =
+    TEvent<void(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
+                TLocateDirectionWub Direction, TLocateMatchWub Matching, bool& Found)>;
+using TDBGridWubFillFilterListValuesHandler =
+    TEvent<void(TCustomDBGridWub* Grid, TColumnWub* Column, bool& Processed, TStrings* Items)>;
 using TDBGridWubCellMouseHandler =
     TEvent<void(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 
@@ -99,17 +104,43 @@ public:
   virtual void DefaultIndicatorTitleMouseDown(TCustomDBGridWub* Grid, TGridCoord Cell, TMouseButton Button,
                                               TShiftState Shift, Integer X, Integer Y);
 
-  TDBGridWubHandler ApplyFilterHandler, ApplySortingHandler;
-  TDBGridWubBuildMenuHandler BuildIndicatorTitleMenuHandler;
-  TDBGridWubCellMouseHandler CellMouseClickHandler, IndicatorTitleMouseDownHandler;
-  TEvent<void(TCustomDBGridWub* Grid, const String& FieldName, const String& Text, Byte Options,
-              TLocateDirectionWub Direction, TLocateMatchWub Matching, bool& Found)>
-      LocateTextHandler;
+  // The hooks that replace the defaults above (each unassigned until an application sets it).
+  const TDBGridWubHandler& GetApplyFilterHandler() const { return applyFilterHandler_; }
+  void SetApplyFilterHandler(const TDBGridWubHandler& Value) { applyFilterHandler_ = Value; }
+  const TDBGridWubHandler& GetApplySortingHandler() const { return applySortingHandler_; }
+  void SetApplySortingHandler(const TDBGridWubHandler& Value) { applySortingHandler_ = Value; }
+  const TDBGridWubBuildMenuHandler& GetBuildIndicatorTitleMenuHandler() const {
+    return buildIndicatorTitleMenuHandler_;
+  }
+  void SetBuildIndicatorTitleMenuHandler(const TDBGridWubBuildMenuHandler& Value) {
+    buildIndicatorTitleMenuHandler_ = Value;
+  }
+  const TDBGridWubCellMouseHandler& GetCellMouseClickHandler() const { return cellMouseClickHandler_; }
+  void SetCellMouseClickHandler(const TDBGridWubCellMouseHandler& Value) { cellMouseClickHandler_ = Value; }
+  const TDBGridWubCellMouseHandler& GetIndicatorTitleMouseDownHandler() const {
+    return indicatorTitleMouseDownHandler_;
+  }
+  void SetIndicatorTitleMouseDownHandler(const TDBGridWubCellMouseHandler& Value) {
+    indicatorTitleMouseDownHandler_ = Value;
+  }
+  const TDBGridWubLocateTextHandler& GetLocateTextHandler() const { return locateTextHandler_; }
+  void SetLocateTextHandler(const TDBGridWubLocateTextHandler& Value) { locateTextHandler_ = Value; }
   // Called after the grid's and the column's OnFillSTFilterListValues, before the defaults.
-  TEvent<void(TCustomDBGridWub* Grid, TColumnWub* Column, bool& Processed, TStrings* Items)>
-      FillFilterListValuesHandler;
+  const TDBGridWubFillFilterListValuesHandler& GetFillFilterListValuesHandler() const {
+    return fillFilterListValuesHandler_;
+  }
+  void SetFillFilterListValuesHandler(const TDBGridWubFillFilterListValuesHandler& Value) {
+    fillFilterListValuesHandler_ = Value;
+  }
 
 private:
+  TDBGridWubHandler applyFilterHandler_;
+  TDBGridWubHandler applySortingHandler_;
+  TDBGridWubBuildMenuHandler buildIndicatorTitleMenuHandler_;
+  TDBGridWubCellMouseHandler cellMouseClickHandler_;
+  TDBGridWubCellMouseHandler indicatorTitleMouseDownHandler_;
+  TDBGridWubLocateTextHandler locateTextHandler_;
+  TDBGridWubFillFilterListValuesHandler fillFilterListValuesHandler_;
   std::vector<TCustomDBGridWub*> grids_;
   static size_t FilterParserFlagIndex(TSTFilterValueKindWub Kind);
 

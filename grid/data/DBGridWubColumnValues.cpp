@@ -132,7 +132,7 @@ String TColumnWub::FormatFieldValue(TField* Field, const String& Format) {
   if (Field->IsNull()) return String();
   TFieldType type = Field->GetDataType();
   if (auto* aggregate = ClassCast<TAggregateField>(Field))
-    type = aggregate->ResultType;
+    type = aggregate->GetResultType();
   else if (ClassCast<TNumericField>(Field))
     return FormatFloat(Format, Field->GetAsFloat());
   if (type == ftFloat || type == ftCurrency) return FormatFloat(Format, Field->GetAsFloat());

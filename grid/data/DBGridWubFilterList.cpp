@@ -41,8 +41,8 @@ void TCustomDBGridWub::FillFilterList(TSTColumnFilterWub* ColumnFilter, TStrings
   bool processed = false;
   if (onFillSTFilterListValues_) onFillSTFilterListValues_(this, column, Items, processed);
   if (column->GetOnFillSTFilterListValues()) column->GetOnFillSTFilterListValues()(this, column, Items, processed);
-  if (center_ && center_->FillFilterListValuesHandler)
-    center_->FillFilterListValuesHandler(this, column, processed, Items);
+  if (center_ && center_->GetFillFilterListValuesHandler())
+    center_->GetFillFilterListValuesHandler()(this, column, processed, Items);
   if (!processed) DefaultFillFilterList(column, Items);
   const Integer extra = GetCheckBoxWidth() + GetSystemMetrics(SM_CXVSCROLL) + 2 * 2 + 4;
   TFont* font = ListControl->GetFont();

@@ -43,7 +43,7 @@ void TCustomDBGridWub::CMHintShowPause(TMessage& Message) {
   TColumnWub* column = columns_->GetItem(areaCol);
   const TRect rect = CellRect(cell.X, cell.Y);
   const TPoint inCell(p.X - rect.Left, p.Y - rect.Top);
-  *pause = Application->HintPause;
+  *pause = Application->GetHintPause();
   bool processed = false;
   if (onHintShowPause_) onHintShowPause_(this, p, cell, inCell, column, *pause, processed);
   if (!processed && column->GetOnHintShowPause())

@@ -256,7 +256,7 @@ TEditButtonControlWub* TDBGridInplaceEdit::MakeEditButtonControl() {
   auto* control = new TEditButtonControlWub(this);
   control->SetBounds(0, 0, 10, 17);
   control->SetVisible(true);
-  control->ControlStyle << csOpaque;
+  control->SetControlStyle(control->GetControlStyle() << csOpaque);
   control->SetParent(this);
   return control;
 }

@@ -17,8 +17,8 @@ VCL_IMPLEMENT_MESSAGES(TRowDetailPanelControlWub)
 // ==== The container ===============================================================================
 
 TRowDetailPanelControlWub::TRowDetailPanelControlWub(TComponent* AOwner) : TScrollingWinControl(AOwner) {
-  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks
-               << csReplicatable;
+  SetControlStyle(GetControlStyle() << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption
+                                    << csDoubleClicks << csReplicatable);
   SetBounds(0, 0, 185, 41);
 }
 

@@ -179,7 +179,7 @@ TDBLookupGridWub::TDBLookupGridWub(TComponent* AOwner)
       specRow_(std::make_unique<TSpecRowWub>(this)) {
   RecreateColumnDefValues();
   RecreateColumns();
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetParentColor(false);
   SetTabStop(false);
   SetOptions(TDBGridOptions{dgColLines, dgRowSelect});
@@ -247,7 +247,7 @@ void TDBLookupGridWub::Notification(TComponent* AComponent, TOperation Operation
 // ==== Properties ==================================================================================
 
 void TDBLookupGridWub::SetDataSource(TDataSource* Value) {
-  if (lookupLink_->DataSourceFixed && IsLoading()) return;
+  if (lookupLink_->GetDataSourceFixed() && IsLoading()) return;
   if (Value == GetDataSource()) return;
   if (Value) Value->FreeNotification(this);
   lookupLink_->SetDataSource(Value);
@@ -263,7 +263,7 @@ void TDBLookupGridWub::SetDataField(const String& Value) {
 // shares its list source.
 void TDBLookupGridWub::CheckListSettable() {
   if (lookupMode_) DatabaseError(kPropertyByLookupField);
-  if (lookupLink_->DataSourceFixed) DatabaseError(kNotInDBCtrlGrid);
+  if (lookupLink_->GetDataSourceFixed()) DatabaseError(kNotInDBCtrlGrid);
 }
 
 void TDBLookupGridWub::SetListSource(TDataSource* Value) {

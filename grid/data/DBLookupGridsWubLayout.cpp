@@ -167,7 +167,7 @@ void TDBLookupGridWub::ColWidthsChanged() {
 
 void TDBLookupGridWub::WMSize(TMessage& Message) {
   InheritedMessage<TDBLookupGridWub>(Message);
-  if (autoFit_ && !ControlState.Contains(csCreating)) SyncWidthsToClient();
+  if (autoFit_ && !GetControlState().Contains(csCreating)) SyncWidthsToClient();
 }
 
 // ==== Painting ====================================================================================

@@ -10,7 +10,7 @@ VCL_IMPLEMENT_CLASS(TPopupDataGridWub)
 VCL_IMPLEMENT_MESSAGES(TPopupDataGridWub)
 
 TPopupDataGridWub::TPopupDataGridWub(TComponent* AOwner) : TDBLookupGridWub(AOwner) {
-  ControlStyle << csNoDesignVisible;
+  SetControlStyle(GetControlStyle() << csNoDesignVisible);
   SetShowHint(true);
   sizeGrip_ = new TSizeGripWub(this);
   sizeGrip_->SetParent(this);
@@ -66,7 +66,7 @@ void TPopupDataGridWub::WMDropDownPlaced(TMessage& Message) { sizeGrip_->FlipToS
 // While the window is being made its client area is not known yet: the grip moves once it is.
 void TPopupDataGridWub::WMSize(TMessage& Message) {
   InheritedMessage<TPopupDataGridWub>(Message);
-  if (ControlState.Contains(csCreating)) return;
+  if (GetControlState().Contains(csCreating)) return;
   sizeGrip_->MoveToCorner();
   sizedByUser_ = true;
 }

@@ -632,10 +632,18 @@ class TAggregateField : public TField {
   VCL_DECLARE_CLASS(TAggregateField, TField)
 public:
   explicit TAggregateField(TComponent* AOwner);
-  String Expression;
-  bool Active = false;
-  TFieldType ResultType = ftFloat;
+  const String& GetExpression() const { return expression_; }
+  void SetExpression(const String& Value) { expression_ = Value; }
+  bool GetActive() const { return active_; }
+  void SetActive(bool Value) { active_ = Value; }
+  TFieldType GetResultType() const { return resultType_; }
+  void SetResultType(TFieldType Value) { resultType_ = Value; }
   Variant GetAsVariant() const override { return Null(); }
+
+private:
+  String expression_;
+  bool active_ = false;
+  TFieldType resultType_ = ftFloat;
 };
 
 // The class of a field for a data type (ftString -> TStringField, ...).
@@ -1000,12 +1008,16 @@ public:
   TDataSource* GetDataSource() const { return dataSource_; }
   void SetDataSource(TDataSource* Value);
   TDataSet* GetDataSet() const;
-  bool DataSourceFixed = false;
+  // Set by a control that fixes the link's data source (a record panel's copies): changing it then fails.
+  bool GetDataSourceFixed() const { return dataSourceFixed_; }
+  void SetDataSourceFixed(bool Value) { dataSourceFixed_ = Value; }
   bool GetReadOnly() const { return readOnly_; }
   void SetReadOnly(bool Value);
   bool GetActive() const { return active_; }
   bool GetEditing() const { return editing_; }
-  bool VisualControl = false;
+  // Set by the links of controls that show the data (as opposed to links that only listen).
+  bool GetVisualControl() const { return visualControl_; }
+  void SetVisualControl(bool Value) { visualControl_ = Value; }
 
   // The window of records the link shows: BufferCount records from the first one on screen;
   // ActiveRecord is the current record's place in it, RecordCount how many it holds.
@@ -1041,6 +1053,7 @@ private:
   static Integer CurrentPosition(TDataSet* DataSet);
   TDataSource* dataSource_ = nullptr;
   bool readOnly_ = false, active_ = false, editing_ = false, updating_ = false;
+  bool dataSourceFixed_ = false, visualControl_ = false;
   Integer bufferCount_ = 1;
   Integer firstPosition_ = 0;
 };

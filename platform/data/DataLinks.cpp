@@ -126,7 +126,7 @@ TDataLink::~TDataLink() {
 
 void TDataLink::SetDataSource(TDataSource* Value) {
   if (Value == dataSource_) return;
-  if (DataSourceFixed) DatabaseError("Operation not allowed in a DBCtrlGrid");
+  if (dataSourceFixed_) DatabaseError("Operation not allowed in a DBCtrlGrid");
   if (dataSource_) dataSource_->links_.Remove(this);
   dataSource_ = Value;
   if (Value) Value->links_.Add(this);

@@ -393,7 +393,7 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (Control != hintControl_ || wasActive) CancelHint();
   hintControl_ = Control;
   if (!Control || !Control->GetShowHint()) return;
-  Integer pause = wasActive ? HintShortPause : HintPause;
+  Integer pause = wasActive ? hintShortPause_ : hintPause_;
   Control->Perform(CM_HINTSHOWPAUSE, wasActive ? 1 : 0, LPARAM(&pause));
   hintTimerKind_ = HintTimerKind::Show;
   StartHintTimer(pause);
@@ -418,10 +418,10 @@ void TApplication::ActivateHint(const TPoint& CursorPos) {
   info.HintWindowClass = THintWindow::StaticClass();
   info.HintPos = {CursorPos.X, CursorPos.Y + 20};
   info.HintMaxWidth = Screen ? Screen->GetWidth() : 1024;
-  info.HintColor = HintColor;
+  info.HintColor = hintColor_;
   info.CursorRect = control->GetClientRect();
   info.CursorPos = control->ScreenToClient(CursorPos);
-  info.HideTimeout = HintHidePause;
+  info.HideTimeout = hintHidePause_;
   info.HintStr = GetShortHint(control->GetHint());
   bool canShow = control->Perform(CM_HINTSHOW, 0, LPARAM(&info)) == 0;
   if (canShow && onShowHint_) onShowHint_(info.HintStr, canShow, info);

@@ -145,7 +145,7 @@ VCL_IMPLEMENT_MESSAGES(TSpeedButton)
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGlyphLayoutControl(AOwner) {
   SetBounds(0, 0, 23, 22);
-  ControlStyle = {csCaptureMouse, csDoubleClicks};
+  SetControlStyle({csCaptureMouse, csDoubleClicks});
   glyph_.SetOnChange(TNotifyEvent(this, &TSpeedButton::GlyphChanged));
 }
 
@@ -203,9 +203,9 @@ void TSpeedButton::SetFlat(bool Value) {
 void TSpeedButton::SetTransparent(bool Value) {
   transparent_ = Value;
   if (Value)
-    ControlStyle >> csOpaque;
+    SetControlStyle(GetControlStyle() >> csOpaque);
   else
-    ControlStyle << csOpaque;
+    SetControlStyle(GetControlStyle() << csOpaque);
   Invalidate();
 }
 

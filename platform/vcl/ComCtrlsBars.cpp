@@ -73,9 +73,9 @@ void TToolButton::DescribeMessages(TMessageMapBuilder<TToolButton>& M) {
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   // The bar's window presses and clicks the button; the control only relays mouse events.
-  ControlStyle >> csCaptureMouse;
-  ControlStyle >> csClickEvents;
-  ControlStyle >> csDoubleClicks;
+  SetControlStyle(GetControlStyle() >> csCaptureMouse);
+  SetControlStyle(GetControlStyle() >> csClickEvents);
+  SetControlStyle(GetControlStyle() >> csDoubleClicks);
   SetBounds(0, 0, 23, 22);
 }
 
@@ -219,7 +219,7 @@ TToolBar::TToolBar(TComponent* AOwner)
       images_(this, [this] { UpdateImageLists(); }),
       hotImages_(this, [this] { UpdateImageLists(); }),
       disabledImages_(this, [this] { UpdateImageLists(); }) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csMenuEvents, csSetCaption};
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csDoubleClicks, csMenuEvents, csSetCaption});
   SetBounds(0, 0, 150, 29);
   SetAlign(alTop);
   SetColor(clBtnFace);
@@ -660,7 +660,7 @@ void TStatusBar::DescribeMessages(TMessageMapBuilder<TStatusBar>& M) { M.On<&TSt
 
 TStatusBar::TStatusBar(TComponent* AOwner)
     : TWinControl(AOwner), panels_(std::make_unique<TStatusPanels>(this)), canvas_(std::make_unique<TCanvas>()) {
-  ControlStyle = {csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  SetControlStyle({csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque});
   SetBounds(0, 0, 150, 19);
   SetAlign(alBottom);
   SetColor(clBtnFace);

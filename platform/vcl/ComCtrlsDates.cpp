@@ -316,7 +316,7 @@ void TUpDown::DescribeMessages(TMessageMapBuilder<TUpDown>& M) {
 }
 
 TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle >> csClickEvents;  // OnClick names the arrow; it comes from the window's steps
+  SetControlStyle(GetControlStyle() >> csClickEvents);  // OnClick names the arrow; it comes from the window's steps
   SetBounds(0, 0, 17, 25);
 }
 

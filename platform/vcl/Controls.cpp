@@ -213,7 +213,7 @@ TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), font_(std::make_unique<TFont>()), constraints_(std::make_unique<TSizeConstraints>(this)) {
   font_->SetOnChange(TNotifyEvent(this, &TControl::FontChanged));
   windowProc_ = OwnWindowProc();
-  ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
 }
 
 TControl::~TControl() = default;
@@ -248,7 +248,7 @@ void TControl::DescribePublished(TPublishedInfo& P) {
     return !c->parentBiDiMode_;
   });
   P.Property("Caption", &TControl::GetCaption, &TControl::SetCaption).Stored([](TControl* c) {
-    return c->ControlStyle.Contains(csSetCaption) || !c->text_.empty();
+    return c->GetControlStyle().Contains(csSetCaption) || !c->text_.empty();
   });
   P.Property("Color", &TControl::GetColor, &TControl::SetColor).Stored([](TControl* c) { return !c->parentColor_; });
   P.Property("Constraints", &TControl::GetConstraints, &TControl::SetConstraints);
@@ -343,9 +343,9 @@ void TControl::WndProc(TMessage& Message) {
           BeginAutoDrag();
           return;
         }
-        ControlState << csLButtonDown;
+        SetControlState(GetControlState() << csLButtonDown);
         break;
-      case WM_LBUTTONUP: ControlState >> csLButtonDown; break;
+      case WM_LBUTTONUP: SetControlState(GetControlState() >> csLButtonDown); break;
     }
   }
   Dispatch(Message);
@@ -710,10 +710,10 @@ bool TControl::UpdateAction(TBasicAction* Action) {
 void TControl::SetAction(TBasicAction* Value) {
   if (!Value) {
     actionLink_.reset();
-    ControlStyle >> csActionClient;
+    SetControlStyle(GetControlStyle() >> csActionClient);
     return;
   }
-  ControlStyle << csActionClient;
+  SetControlStyle(GetControlStyle() << csActionClient);
   if (!actionLink_) actionLink_.reset(As<TControlActionLink>(GetActionLinkClass()->Create(this)));
   actionLink_->SetAction(Value);
   actionLink_->SetOnChange(TNotifyEvent(this, &TControl::DoActionChange));
@@ -790,7 +790,7 @@ HWND TControl::GetDeviceWindow() {
 void TControl::Invalidate() {
   if (!parent_ || !parent_->HandleAllocated() || !GetShowing()) return;
   TRect r = GetBoundsRect();
-  InvalidateRect(parent_->GetHandle(), &r, !ControlStyle.Contains(csOpaque));
+  InvalidateRect(parent_->GetHandle(), &r, !GetControlStyle().Contains(csOpaque));
 }
 
 void TControl::Update() {
@@ -839,13 +839,13 @@ void TControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TControl::DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift) {
-  if (ControlStyle.Contains(csNoStdEvents)) return;
+  if (GetControlStyle().Contains(csNoStdEvents)) return;
   TWMMouse m(Message);
   MouseDown(Button, KeysToShiftState(m.GetKeys()) + Shift, m.GetXPos(), m.GetYPos());
 }
 
 void TControl::DoMouseUp(TMessage& Message, TMouseButton Button) {
-  if (ControlStyle.Contains(csNoStdEvents)) return;
+  if (GetControlStyle().Contains(csNoStdEvents)) return;
   TWMMouse m(Message);
   MouseUp(Button, KeysToShiftState(m.GetKeys()), m.GetXPos(), m.GetYPos());
 }
@@ -858,8 +858,8 @@ void SendCancelMode(TControl* Sender) {
 void TControl::WMLButtonDown(TMessage& Message) {
   SendCancelMode(this);
   DefaultHandler(Message);
-  if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (ControlStyle.Contains(csClickEvents)) ControlState << csClicked;
+  if (GetControlStyle().Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (GetControlStyle().Contains(csClickEvents)) SetControlState(GetControlState() << csClicked);
   DoMouseDown(Message, mbLeft, {});
 }
 
@@ -870,8 +870,8 @@ void TControl::WMLButtonDblClk(TMessage& Message) {
   TComponentLife life(this);
   DefaultHandler(Message);
   if (!life.IsAlive()) return;
-  if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
-  if (ControlStyle.Contains(csClickEvents)) DblClick();
+  if (GetControlStyle().Contains(csCaptureMouse)) SetMouseCapture(true);
+  if (GetControlStyle().Contains(csClickEvents)) DblClick();
   if (life.IsAlive()) DoMouseDown(Message, mbLeft, {ssDouble});
 }
 
@@ -879,9 +879,9 @@ void TControl::WMLButtonUp(TMessage& Message) {
   TComponentLife life(this);
   DefaultHandler(Message);
   if (!life.IsAlive()) return;
-  if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(false);
-  if (ControlState.Contains(csClicked)) {
-    ControlState >> csClicked;
+  if (GetControlStyle().Contains(csCaptureMouse)) SetMouseCapture(false);
+  if (GetControlState().Contains(csClicked)) {
+    SetControlState(GetControlState() >> csClicked);
     TWMMouse m(Message);
     if (PtInRect(GetClientRect(), m.GetPos())) Click();
   }
@@ -930,7 +930,7 @@ void TControl::WMMButtonUp(TMessage& Message) {
 
 void TControl::WMMouseMove(TMessage& Message) {
   DefaultHandler(Message);
-  if (ControlStyle.Contains(csNoStdEvents)) return;
+  if (GetControlStyle().Contains(csNoStdEvents)) return;
   TWMMouse m(Message);
   MouseMove(KeysToShiftState(m.GetKeys()), m.GetXPos(), m.GetYPos());
 }
@@ -1017,7 +1017,7 @@ void TControl::WMContextMenu(TMessage& Message) {
 void TControl::WMCancelMode(TMessage& Message) {
   if (GetMouseCapture()) {
     SetMouseCapture(false);
-    if (ControlState.Contains(csLButtonDown)) Perform(WM_LBUTTONUP);
+    if (GetControlState().Contains(csLButtonDown)) Perform(WM_LBUTTONUP);
   }
   DefaultHandler(Message);
 }
@@ -1200,7 +1200,7 @@ struct TDragOperation {
     if (!Images) return;
     Images->DragMove(pos.X, pos.Y);
     TControl* under = Dock ? FindDragTarget(pos, false) : target;
-    if (under && under->ControlStyle.Contains(csDisplayDragImage))
+    if (under && under->GetControlStyle().Contains(csDisplayDragImage))
       Images->ShowDragImage();
     else
       Images->HideDragImage();

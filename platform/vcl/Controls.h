@@ -495,8 +495,11 @@ public:
   THelpType GetHelpType() const { return helpType_; }
   void SetHelpType(THelpType Value) { helpType_ = Value; }
 
-  TControlStyle ControlStyle;
-  TControlState ControlState;
+  // What the control is (accepts children, captures the mouse, ...) and what it is doing now.
+  TControlStyle GetControlStyle() const { return controlStyle_; }
+  void SetControlStyle(TControlStyle Value) { controlStyle_ = Value; }
+  TControlState GetControlState() const { return controlState_; }
+  void SetControlState(TControlState Value) { controlState_ = Value; }
   // Visible here and on every parent (for a window: the window is shown).
   virtual bool GetShowing() const;
 
@@ -703,6 +706,8 @@ protected:
   String text_;
 
 private:
+  TControlStyle controlStyle_;
+  TControlState controlState_;
   TNotifyEvent onClick_;
   TNotifyEvent onDblClick_;
   TMouseEvent onMouseDown_;
@@ -843,8 +848,8 @@ public:
   void SetBevelKind(TBevelKind Value);
   TBevelWidth GetBevelWidth() const { return bevelWidth_; }
   void SetBevelWidth(TBevelWidth Value);
-  // csParentBackground in ControlStyle.
-  bool GetParentBackground() const { return ControlStyle.Contains(csParentBackground); }
+  // csParentBackground in the control style.
+  bool GetParentBackground() const { return GetControlStyle().Contains(csParentBackground); }
   void SetParentBackground(bool Value);
   bool GetDoubleBuffered() const { return doubleBuffered_; }
   void SetDoubleBuffered(bool Value) { doubleBuffered_ = Value; }

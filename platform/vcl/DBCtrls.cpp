@@ -74,7 +74,7 @@ void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 
 void TFieldDataLink::UpdateField() {
   TDataSet* ds = GetDataSet();
-  SetField(GetActive() && !fieldName_.empty() ? GetFieldProperty(ds, Control, fieldName_) : nullptr);
+  SetField(GetActive() && !fieldName_.empty() ? GetFieldProperty(ds, control_, fieldName_) : nullptr);
 }
 
 void TFieldDataLink::SetField(TField* Value) {
@@ -108,7 +108,7 @@ void TFieldDataLink::UpdateData() {
 }
 
 void TFieldDataLink::FocusControl(TField*& Field) {
-  auto* control = dynamic_cast<TWinControl*>(Control);
+  auto* control = dynamic_cast<TWinControl*>(control_);
   if (!Field || Field != field_ || !control || !control->CanFocus()) return;
   Field = nullptr;
   control->SetFocus();
@@ -538,7 +538,7 @@ void TNavButton::Paint() {
 
 TDBNavigator::TDBNavigator(TComponent* AOwner)
     : TDataLinkControl(AOwner, std::make_unique<TNavDataLink>(this)), hints_(std::make_unique<TStringList>()) {
-  ControlStyle >> csAcceptsControls >> csSetCaption;
+  SetControlStyle(GetControlStyle() >> csAcceptsControls >> csSetCaption);
   SetBevelOuter(bvNone);
   for (Integer i = 0; i < ButtonCount; ++i) {
     buttons_[i] = new TNavButton(this, static_cast<TNavigateBtn>(i));

@@ -31,7 +31,8 @@ public:
   // The dataset's field named FieldName while the link is active, else nullptr.
   TField* GetField() const { return field_; }
   // The control the link serves (names it in errors, takes the focus for FocusControl).
-  TComponent* Control = nullptr;
+  TComponent* GetControl() const { return control_; }
+  void SetControl(TComponent* Value) { control_ = Value; }
   // Whether the field can be changed through the link: not read-only, the field's dataset allows it.
   bool CanModify() const;
   // Puts the dataset in edit state (AutoEdit) when the field can be modified; true when editing.
@@ -60,6 +61,7 @@ protected:
   void UpdateData() override;
 
 private:
+  TComponent* control_ = nullptr;
   TNotifyEvent onDataChange_;
   TNotifyEvent onEditingChange_;
   TNotifyEvent onUpdateData_;
@@ -86,7 +88,7 @@ public:
 
 protected:
   explicit TFieldDataControl(TComponent* AOwner) : Linked(AOwner, std::make_unique<TFieldDataLink>()) {
-    this->GetDataLink()->Control = this;
+    this->GetDataLink()->SetControl(this);
   }
 };
 

@@ -220,7 +220,7 @@ private:
 class TGridDataLink : public TDataLink {
   VCL_DECLARE_CLASS(TGridDataLink, TDataLink)
 public:
-  explicit TGridDataLink(TCustomDBGrid* Grid) : grid_(Grid) { VisualControl = true; }
+  explicit TGridDataLink(TCustomDBGrid* Grid) : grid_(Grid) { SetVisualControl(true); }
 
 protected:
   void ActiveChanged() override;

@@ -89,8 +89,8 @@ VCL_IMPLEMENT_MESSAGES(TCustomPanel)
 VCL_IMPLEMENT_CLASS(TPanel)
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                  csOpaque,          csDoubleClicks, csReplicatable};
+  SetControlStyle(
+      {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks, csReplicatable});
   SetBounds(0, 0, 185, 41);
   SetColor(clBtnFace);
 }
@@ -230,7 +230,7 @@ void TCustomPanel::Paint() {
 VCL_IMPLEMENT_CLASS(TBevel)
 
 TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetBounds(0, 0, 50, 50);
 }
 
@@ -297,7 +297,7 @@ VCL_IMPLEMENT_CLASS(TShape)
 
 TShape::TShape(TComponent* AOwner)
     : TGraphicControl(AOwner), pen_(std::make_unique<TPen>()), brush_(std::make_unique<TBrush>()) {
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetBounds(0, 0, 65, 65);
   pen_->SetOnChange(TNotifyEvent(this, &TShape::StyleChanged));
   brush_->SetOnChange(TNotifyEvent(this, &TShape::StyleChanged));
@@ -345,7 +345,7 @@ void TShape::Paint() {
 VCL_IMPLEMENT_CLASS(TImage)
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), picture_(std::make_unique<TPicture>()) {
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetBounds(0, 0, 105, 105);
   picture_->SetOnChange(TNotifyEvent(this, &TImage::PictureChanged));
 }
@@ -444,7 +444,7 @@ void TImage::Paint() {
 VCL_IMPLEMENT_CLASS(TPaintBox)
 
 TPaintBox::TPaintBox(TComponent* AOwner) : TGraphicControl(AOwner) {
-  ControlStyle << csReplicatable;
+  SetControlStyle(GetControlStyle() << csReplicatable);
   SetBounds(0, 0, 105, 105);
 }
 
@@ -635,7 +635,7 @@ VCL_IMPLEMENT_CLASS(TRadioGroup)
 
 TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
     : TCustomGroupBox(AOwner), items_(std::make_unique<TStringList>()) {
-  ControlStyle >> csAcceptsControls;
+  SetControlStyle(GetControlStyle() >> csAcceptsControls);
   items_->SetOnChange(TNotifyEvent(this, &TCustomRadioGroup::ItemsChanged));
 }
 

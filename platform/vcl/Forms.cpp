@@ -118,7 +118,7 @@ TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
     : TWinControl(AOwner),
       horz_(std::make_unique<TControlScrollBar>(this, sbHorizontal)),
       vert_(std::make_unique<TControlScrollBar>(this, sbVertical)) {
-  ControlStyle << csAcceptsControls;
+  SetControlStyle(GetControlStyle() << csAcceptsControls);
 }
 
 TScrollingWinControl::~TScrollingWinControl() = default;
@@ -180,7 +180,7 @@ void TScrollingWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
     c->SetBounds(c->GetLeft() + DeltaX, c->GetTop() + DeltaY, c->GetWidth(), c->GetHeight());
   }
   // Moving the children is not a reason to align them again.
-  ControlState >> csAlignmentNeeded;
+  SetControlState(GetControlState() >> csAlignmentNeeded);
   EnableAlign();
   Invalidate();
 }
@@ -202,7 +202,7 @@ void TScrollingWinControl::ScrollInView(TControl* AControl) {
 // ==== Scroll box ======================================================================================
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) {
-  ControlStyle << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks);
   SetBounds(0, 0, 185, 41);
 }
 
@@ -230,7 +230,7 @@ void TScrollBox::CreateParams(TCreateParams& Params) {
 
 TCustomForm::TCustomForm(TComponent* AOwner, CreateNewTag)
     : TScrollingWinControl(AOwner), icon_(std::make_unique<TIcon>()), canvas_(std::make_unique<TControlCanvas>()) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  SetControlStyle({csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks});
   canvas_->SetControl(this);
   createdNew_ = true;
   SetVisible(false);
@@ -790,9 +790,9 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   // activation focuses again.
   if (Control != this) activeControl_ = Control;
   if (Screen) Screen->SetFocused(this, Control);
-  if (Control->ControlState.Contains(csFocusing)) return false;
-  Control->ControlState << csFocusing;
-  auto reset = Finally([&] { Control->ControlState >> csFocusing; });
+  if (Control->GetControlState().Contains(csFocusing)) return false;
+  Control->SetControlState(Control->GetControlState() << csFocusing);
+  auto reset = Finally([&] { Control->SetControlState(Control->GetControlState() >> csFocusing); });
   auto send = [&](TWinControl* c, UINT msg) {
     c->Perform(msg);
     return focusCount_ == count;

@@ -511,10 +511,16 @@ public:
   void SetHint(const String& Value);
   bool GetShowHint() const { return showHint_; }
   void SetShowHint(bool Value);
-  TColor HintColor = clInfoBk;
-  Integer HintPause = 500;
-  Integer HintShortPause = 50;
-  Integer HintHidePause = 2500;
+  // The hint's colour; the pause before the first hint shows, before the next one while a hint
+  // is up, and before a shown hint hides itself (milliseconds).
+  TColor GetHintColor() const { return hintColor_; }
+  void SetHintColor(TColor Value) { hintColor_ = Value; }
+  Integer GetHintPause() const { return hintPause_; }
+  void SetHintPause(Integer Value) { hintPause_ = Value; }
+  Integer GetHintShortPause() const { return hintShortPause_; }
+  void SetHintShortPause(Integer Value) { hintShortPause_ = Value; }
+  Integer GetHintHidePause() const { return hintHidePause_; }
+  void SetHintHidePause(Integer Value) { hintHidePause_ = Value; }
   void ActivateHint(const TPoint& CursorPos);
   void CancelHint();
   void HintMouseMessage(TControl* Control, TMessage& Message);
@@ -545,6 +551,10 @@ protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+  TColor hintColor_ = clInfoBk;
+  Integer hintPause_ = 500;
+  Integer hintShortPause_ = 50;
+  Integer hintHidePause_ = 2500;
   TExceptionEvent onException_;
   TIdleEvent onIdle_;
   TMessageEvent onMessage_;

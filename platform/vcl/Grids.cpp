@@ -309,7 +309,7 @@ bool TInplaceEditList::ListKey(Word Key, TShiftState Shift) {
 // ==== TCustomGrid: construction and properties ======================================================
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks << csClickEvents;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csOpaque << csDoubleClicks << csClickEvents);
   SetBounds(GetLeft(), GetTop(), 320, 120);
   SetTabStop(true);
   SetParentColor(false);

@@ -36,7 +36,7 @@ void WithoutClicks(bool& ClicksDisabled, F f) {
 
 // The window reports clicks (BN_CLICKED): the mouse-up click of plain controls would repeat them.
 TButtonControl::TButtonControl(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle = {csSetCaption, csDoubleClicks};
+  SetControlStyle({csSetCaption, csDoubleClicks});
 }
 
 void TButtonControl::DescribeMessages(TMessageMapBuilder<TButtonControl>& M) {
@@ -265,8 +265,8 @@ void TRadioButton::ClickByAccelerator() {
 // ==== TCustomGroupBox ==================================================================================
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption << csDoubleClicks
-               << csReplicatable;
+  SetControlStyle(GetControlStyle() << csAcceptsControls << csCaptureMouse << csClickEvents << csSetCaption
+                                    << csDoubleClicks << csReplicatable);
   SetBounds(0, 0, 185, 105);
 }
 
@@ -340,7 +340,7 @@ void TCustomGroupBox::CMFontChanged(TMessage& Message) {
 // ==== TScrollBar =======================================================================================
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle = {csFramed, csDoubleClicks, csOpaque};
+  SetControlStyle({csFramed, csDoubleClicks, csOpaque});
   SetBounds(0, 0, 121, GetSystemMetrics(SM_CYHSCROLL));
   SetTabStop(true);
 }

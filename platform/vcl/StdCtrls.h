@@ -91,7 +91,7 @@ public:
   void SetLayout(TTextLayout Value);
   bool GetWordWrap() const { return wordWrap_; }
   void SetWordWrap(bool Value);
-  bool GetTransparent() const { return !ControlStyle.Contains(csOpaque); }
+  bool GetTransparent() const { return !GetControlStyle().Contains(csOpaque); }
   void SetTransparent(bool Value);
   bool GetShowAccelChar() const { return showAccelChar_; }
   void SetShowAccelChar(bool Value);

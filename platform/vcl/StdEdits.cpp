@@ -46,7 +46,7 @@ Integer TextLineHeight(TFont* Font) {
 // ==== TCustomLabel =====================================================================================
 
 TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
-  ControlStyle << csOpaque << csReplicatable;
+  SetControlStyle(GetControlStyle() << csOpaque << csReplicatable);
   SetBounds(0, 0, 65, 17);
   SetAutoSize(true);
 }
@@ -102,9 +102,9 @@ void TCustomLabel::SetWordWrap(bool Value) {
 void TCustomLabel::SetTransparent(bool Value) {
   if (Value == GetTransparent()) return;
   if (Value)
-    ControlStyle >> csOpaque;
+    SetControlStyle(GetControlStyle() >> csOpaque);
   else
-    ControlStyle << csOpaque;
+    SetControlStyle(GetControlStyle() << csOpaque);
   Invalidate();
 }
 
@@ -220,7 +220,7 @@ void TCustomLabel::CMDialogChar(TMessage& Message) {
 // ==== TCustomEdit ======================================================================================
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight};
+  SetControlStyle({csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csFixedHeight});
   SetBounds(0, 0, 121, 21);
   SetTabStop(true);
   SetParentColor(false);
@@ -304,7 +304,7 @@ void TCustomEdit::CMTextChanged(TMessage& Message) {
 
 // Entering by keyboard (not by a click, which places the caret) selects the whole text.
 void TCustomEdit::CMEnter(TMessage& Message) {
-  if (autoSelect_ && !ControlState.Contains(csLButtonDown) &&
+  if (autoSelect_ && !GetControlState().Contains(csLButtonDown) &&
       !(GetWindowLongPtr(GetHandle(), GWL_STYLE) & ES_MULTILINE))
     SelectAll();
   TWinControl::CMEnter(Message);
@@ -492,7 +492,7 @@ void TMemoStrings::SetUpdateState(bool Updating) {
 // ==== TCustomMemo ======================================================================================
 
 TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), lines_(std::make_unique<TMemoStrings>(this)) {
-  ControlStyle >> csFixedHeight;
+  SetControlStyle(GetControlStyle() >> csFixedHeight);
   SetBounds(GetLeft(), GetTop(), 185, 89);
   TControl::SetAutoSize(false);
 }
@@ -559,7 +559,8 @@ void TCustomMemo::WMGetDlgCode(TMessage& Message) {
 // ==== TCustomStaticText ===============================================================================
 
 TCustomStaticText::TCustomStaticText(TComponent* AOwner) : TWinControl(AOwner) {
-  ControlStyle << csCaptureMouse << csClickEvents << csSetCaption << csReplicatable << csDoubleClicks;
+  SetControlStyle(GetControlStyle() << csCaptureMouse << csClickEvents << csSetCaption << csReplicatable
+                                    << csDoubleClicks);
   SetBounds(0, 0, 65, 17);
 }
 

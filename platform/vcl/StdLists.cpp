@@ -293,7 +293,7 @@ Integer TListBoxStrings::AddObject(const String& S, TObject* AObject) {
 TCustomCombo::TCustomCombo(TComponent* AOwner) : TWinControl(AOwner), items_(std::make_unique<TComboBoxStrings>()) {
   editInstance_ = MakeObjectInstance([this](TMessage& m) { EditWndProc(m); });
   listInstance_ = MakeObjectInstance([this](TMessage& m) { ListWndProc(m); });
-  ControlStyle = {csSetCaption, csDoubleClicks, csFixedHeight};
+  SetControlStyle({csSetCaption, csDoubleClicks, csFixedHeight});
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
   SetParentColor(false);
@@ -652,7 +652,7 @@ void TCustomComboBox::CompleteTyped(WideChar& Key) {
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TWinControl(AOwner), items_(std::make_unique<TListBoxStrings>(this)), canvas_(std::make_unique<TCanvas>()) {
   // Clicks come from the window's selection changes (LBN_SELCHANGE), not from mouse-ups.
-  ControlStyle = {csSetCaption, csDoubleClicks};
+  SetControlStyle({csSetCaption, csDoubleClicks});
   SetBounds(0, 0, 121, 97);
   SetTabStop(true);
   SetParentColor(false);

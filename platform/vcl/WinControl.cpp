@@ -171,7 +171,7 @@ void TWinControl::WndProc(TMessage& Message) {
       break;
     }
     case WM_KILLFOCUS:
-      if (ControlState.Contains(csFocusing)) return;
+      if (GetControlState().Contains(csFocusing)) return;
       break;
     case WM_NCHITTEST:
       TControl::WndProc(Message);
@@ -341,7 +341,8 @@ void TWinControl::WMNCLButtonDown(TMessage& Message) {
 // styles are on.
 void TWinControl::WMNCPaint(TMessage& Message) {
   DefaultHandler(Message);
-  if (!ControlStyle.Contains(csNeedsBorderPaint) || !(GetWindowLong(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE)) return;
+  if (!GetControlStyle().Contains(csNeedsBorderPaint) || !(GetWindowLong(handle_, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    return;
   HTHEME theme = OpenThemeData(handle_, u"Edit");
   if (!theme) return;
   RECT outer;
@@ -359,9 +360,9 @@ void TWinControl::WMNCPaint(TMessage& Message) {
 void TWinControl::SetParentBackground(bool Value) {
   if (Value == GetParentBackground()) return;
   if (Value)
-    ControlStyle << csParentBackground;
+    SetControlStyle(GetControlStyle() << csParentBackground);
   else
-    ControlStyle >> csParentBackground;
+    SetControlStyle(GetControlStyle() >> csParentBackground);
   Invalidate();
 }
 
@@ -378,7 +379,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   Params = TCreateParams();
   Params.Caption = GetTextValue();
   Params.Style = WS_CHILD | WS_CLIPSIBLINGS;
-  if (ControlStyle.Contains(csAcceptsControls)) Params.Style |= WS_CLIPCHILDREN;
+  if (GetControlStyle().Contains(csAcceptsControls)) Params.Style |= WS_CLIPCHILDREN;
   if (!GetEnabled()) Params.Style |= WS_DISABLED;
   if (tabStop_) Params.Style |= WS_TABSTOP;
   Params.X = GetLeft();
@@ -389,7 +390,7 @@ void TWinControl::CreateParams(TCreateParams& Params) {
   // the parent's window first.
   Params.WndParent = parent_ && parent_->HandleAllocated() ? parent_->GetHandle() : parentWindow_;
   Params.WindowClass.style = CS_VREDRAW | CS_HREDRAW;
-  if (ControlStyle.Contains(csDoubleClicks)) Params.WindowClass.style |= CS_DBLCLKS;
+  if (GetControlStyle().Contains(csDoubleClicks)) Params.WindowClass.style |= CS_DBLCLKS;
   Params.WindowClass.lpfnWndProc = WNDPROC(&DefWindowProc);
   Params.WindowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   Params.WinClassName = ClassName();
@@ -420,8 +421,8 @@ void TWinControl::CreateWnd() {
     wc.lpszClassName = params.WinClassName;
     if (!RegisterClass(wc)) throw EOSError("Cannot register the window class " + params.WinClassName);
   }
-  ControlState << csCreating;
-  auto reset = Finally([&] { ControlState >> csCreating; });
+  SetControlState(GetControlState() << csCreating);
+  auto reset = Finally([&] { SetControlState(GetControlState() >> csCreating); });
   CreateWindowHandle(params);
   if (!handle_) throw EOSError("Error creating window " + params.WinClassName);
   if (GetTextValue() != params.Caption) SetWindowText(handle_, GetTextValue());
@@ -477,8 +478,8 @@ void TWinControl::SetParentWindow(HWND Value) {
 }
 
 void TWinControl::DestroyWindowHandle() {
-  ControlState << csDestroyingHandle;
-  auto reset = Finally([&] { ControlState >> csDestroyingHandle; });
+  SetControlState(GetControlState() << csDestroyingHandle);
+  auto reset = Finally([&] { SetControlState(GetControlState() >> csDestroyingHandle); });
   HWND h = handle_;
   DestroyWindow(h);
   handle_ = nullptr;
@@ -506,7 +507,7 @@ void TWinControl::RecreateWnd() {
 }
 
 void TWinControl::UpdateShowing() {
-  bool show = GetVisible() && !ControlState.Contains(csReadingState) && !GetComponentState().Contains(csLoading);
+  bool show = GetVisible() && !GetControlState().Contains(csReadingState) && !GetComponentState().Contains(csLoading);
   if (show) {
     if (!handle_) CreateHandle();
     // A child placed here while the children are being shown (a list laying its scroll bars on
@@ -702,7 +703,7 @@ void TWinControl::SetChildOrder(TComponent* Child, Integer Order) {
 
 void TWinControl::EnableAlign() {
   if (--alignLevel_ == 0 && !GetComponentState().Contains(csDestroying)) {
-    if (ControlState.Contains(csAlignmentNeeded)) Realign();
+    if (GetControlState().Contains(csAlignmentNeeded)) Realign();
   }
 }
 
@@ -710,12 +711,12 @@ void TWinControl::Realign() { AlignControl(nullptr); }
 
 void TWinControl::AlignControl(TControl* AControl) {
   if (alignLevel_ > 0 || GetComponentState().Contains(csLoading) || GetComponentState().Contains(csDestroying)) {
-    ControlState << csAlignmentNeeded;
+    SetControlState(GetControlState() << csAlignmentNeeded);
     return;
   }
   DisableAlign();
   auto enable = Finally([this] {
-    ControlState >> csAlignmentNeeded;
+    SetControlState(GetControlState() >> csAlignmentNeeded);
     --alignLevel_;
   });
   TRect r = GetClientRect();
@@ -855,7 +856,7 @@ void TWinControl::SetBevelWidth(TBevelWidth Value) {
 
 void TWinControl::Loaded() {
   TControl::Loaded();
-  if (controls_.empty() && !ControlState.Contains(csAlignmentNeeded)) {
+  if (controls_.empty() && !GetControlState().Contains(csAlignmentNeeded)) {
     UpdateControlState();
     return;
   }
@@ -938,7 +939,7 @@ void TWinControl::WMMove(TMessage& Message) { DefaultHandler(Message); }
 HWND TWinControl::GetDeviceWindow() { return handle_; }
 
 void TWinControl::Invalidate() {
-  if (handle_) InvalidateRect(handle_, nullptr, !ControlStyle.Contains(csOpaque));
+  if (handle_) InvalidateRect(handle_, nullptr, !GetControlStyle().Contains(csOpaque));
 }
 
 void TWinControl::Update() {
@@ -975,7 +976,7 @@ void TWinControl::PaintHandler(TMessage& Message) {
   int saved = SaveDC(dc);
   // Opaque graphic children paint over their area themselves.
   for (TControl* c : controls_) {
-    if (dynamic_cast<TWinControl*>(c) || !c->GetVisible() || !c->ControlStyle.Contains(csOpaque)) continue;
+    if (dynamic_cast<TWinControl*>(c) || !c->GetVisible() || !c->GetControlStyle().Contains(csOpaque)) continue;
     ExcludeClipRect(dc, c->GetLeft(), c->GetTop(), c->GetLeft() + c->GetWidth(), c->GetTop() + c->GetHeight());
   }
   PaintWindow(dc);
@@ -1138,7 +1139,7 @@ void TWinControl::KeyPress(WideChar& Key) {
 bool TWinControl::DoKeyDown(TMessage& Message) {
   TCustomForm* form = GetParentForm();
   if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyDown(Message)) return true;
-  if (ControlStyle.Contains(csNoStdEvents)) return false;
+  if (GetControlStyle().Contains(csNoStdEvents)) return false;
   Word key = Word(Message.WParam);
   KeyDown(key, KeyDataToShiftState(LONG(Message.LParam)));
   Message.WParam = key;
@@ -1148,7 +1149,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 bool TWinControl::DoKeyUp(TMessage& Message) {
   TCustomForm* form = GetParentForm();
   if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyUp(Message)) return true;
-  if (ControlStyle.Contains(csNoStdEvents)) return false;
+  if (GetControlStyle().Contains(csNoStdEvents)) return false;
   Word key = Word(Message.WParam);
   KeyUp(key, KeyDataToShiftState(LONG(Message.LParam)));
   Message.WParam = key;
@@ -1158,7 +1159,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 bool TWinControl::DoKeyPress(TMessage& Message) {
   TCustomForm* form = GetParentForm();
   if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyPress(Message)) return true;
-  if (ControlStyle.Contains(csNoStdEvents)) return false;
+  if (GetControlStyle().Contains(csNoStdEvents)) return false;
   WideChar ch = WideChar(Message.WParam);
   KeyPress(ch);
   Message.WParam = ch;

@@ -396,7 +396,7 @@ TEST_F(TComboBoxTest, DraggingTheGripResizesTheListInWholeRows) {
 
 TEST_F(TComboBoxTest, NoHintShowsOverTheTextWhileTheListIsOpen) {
   EXPECT_NE(dynamic_cast<TqvCustomDropDownInnerEdit*>(Combo->GetInnerTextEdit()), nullptr);
-  App->HintPause = 300;
+  App->SetHintPause(300);
   Combo->SetHint("选择公司");
   Combo->SetShowHint(true);
   auto hintOverText = [&] {

@@ -187,7 +187,7 @@ struct THintCase {
 // inner edit (left-aligned) or from the painted text (right-aligned, not entered); a password is
 // hinted as its mask characters.
 TEST_F(TTextEditViewTest, ATextWiderThanTheEditorShowsWholeInAHint) {
-  App->HintPause = 300;
+  App->SetHintPause(300);
   const THintCase cases[] = {
       {"fits", "Short", taLeftJustify, eemNormal, nullptr},
       {"clipped in the inner edit", kLongText, taLeftJustify, eemNormal, kLongText},

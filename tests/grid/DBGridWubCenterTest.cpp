@@ -54,11 +54,11 @@ TEST_F(DBGridWubCenterTest, HooksReplaceTheDefaults) {
   Grid->SetCenter(&center);
   std::vector<String> calls;
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
-  center.ApplySortingHandler = TDBGridWubHandler::FromFunction([&](TCustomDBGridWub* G) {
+  center.SetApplySortingHandler(TDBGridWubHandler::FromFunction([&](TCustomDBGridWub* G) {
     EXPECT_EQ(G, Grid);
     calls.push_back("sort");
-  });
-  center.ApplyFilterHandler = TDBGridWubHandler::FromFunction([&](TCustomDBGridWub*) { calls.push_back("filter"); });
+  }));
+  center.SetApplyFilterHandler(TDBGridWubHandler::FromFunction([&](TCustomDBGridWub*) { calls.push_back("filter"); }));
   Grid->DoSortMarkingChanged();
   center.ApplyFilter(Grid);
   // The grid's own event comes before the centre.

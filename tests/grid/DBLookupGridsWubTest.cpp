@@ -47,7 +47,7 @@ TEST_F(DBLookupGridsWubTest, ListSettingsAreRefusedInLookupModeAndInAControlGrid
   EXPECT_EQ(grid->GetKeyField(), "code") << "nothing changed";
 
   auto* fixed = Make<TDBLookupGridWub>("Fixed", Form, TRect(0, 0, 100, 100));
-  fixed->GetLookupDataLink()->DataSourceFixed = true;
+  fixed->GetLookupDataLink()->SetDataSourceFixed(true);
   EXPECT_RAISES(fixed->SetKeyField("code"), EDatabaseError, "Operation not allowed in a DBCtrlGrid");
 }
 

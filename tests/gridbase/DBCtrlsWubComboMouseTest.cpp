@@ -271,7 +271,7 @@ TEST_F(DBComboBoxWubMouseTest, AListOfTheCombosOwnClassIsUsedAndOtherClassesAreR
 
 TEST_F(DBComboBoxWubMouseTest, PaintedAsACopyTheComboShowsTheFieldsItemAsItWouldShowIt) {
   KeyModeOverCode();
-  Combo->ControlState << csPaintCopy;
+  Combo->SetControlState(Combo->GetControlState() << csPaintCopy);
   Query->Next();
   Pump();
   EXPECT_EQ(Combo->PaintText(), "轴承");
@@ -279,7 +279,7 @@ TEST_F(DBComboBoxWubMouseTest, PaintedAsACopyTheComboShowsTheFieldsItemAsItWould
   Combo->SetDataField("name");
   Combo->SetCharCase(ecUpperCase);
   EXPECT_EQ(Combo->PaintText(), "PART 2");
-  Combo->ControlState >> csPaintCopy;
+  Combo->SetControlState(Combo->GetControlState() >> csPaintCopy);
 }
 
 TEST_F(DBComboBoxWubMouseTest, AFormKeepsTheItemsKeysAndDropDownSettingsAndReadsThemBack) {

@@ -129,7 +129,7 @@ TEST_F(WubButtonControlTest, AnEditorsButtonMakesItsControlInsideTheEditor) {
   EXPECT_EQ(control->GetHeight(), 17);
   EXPECT_TRUE(control->GetVisible());
   EXPECT_FALSE(control->GetTransparent());
-  EXPECT_TRUE(control->ControlStyle.Contains(csReplicatable));
+  EXPECT_TRUE(control->GetControlStyle().Contains(csReplicatable));
 }
 
 // A sheet of button controls as editors show them, each behind its separator line: a column per

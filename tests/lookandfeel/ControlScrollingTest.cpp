@@ -445,13 +445,13 @@ TEST_F(QvDragAndDropTest, DragImagesAreDrawnByTheControl) {
     using TqvControl::GetDragImages;
   };
   auto* pictured = New<TPictured>(Form);
-  EXPECT_TRUE(pictured->ControlStyle.Contains(csDisplayDragImage));
+  EXPECT_TRUE(pictured->GetControlStyle().Contains(csDisplayDragImage));
   TDragImageList* images = pictured->GetDragImages();
   ASSERT_NE(images, nullptr);
   EXPECT_EQ(images->GetCount(), 1);
   EXPECT_EQ(images->GetWidth(), 16);
   EXPECT_EQ(images->GetHeight(), 12);
-  EXPECT_EQ(Dragging->ControlStyle.Contains(csDisplayDragImage), false);
+  EXPECT_EQ(Dragging->GetControlStyle().Contains(csDisplayDragImage), false);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
   b->SetHint("选择查询: 按条件查找加工单");
   ShowForm();
   MoveMouse(bar->GetHandle(), Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
-  PumpFor(App->HintPause + 100);
+  PumpFor(App->GetHintPause() + 100);
   THintWindow* hint = App->GetHintWindow();
   ASSERT_NE(hint, nullptr);
   ASSERT_TRUE(hint->HandleAllocated() && IsWindowVisible(hint->GetHandle()));

@@ -12,7 +12,7 @@ class TTestSheet : public TCustomControl {
   VCL_DECLARE_CLASS(TTestSheet, TCustomControl)
 public:
   explicit TTestSheet(TComponent* AOwner) : TCustomControl(AOwner) {
-    ControlStyle << csAcceptsControls;
+    SetControlStyle(GetControlStyle() << csAcceptsControls);
     SetAlign(alClient);
   }
 };
@@ -22,7 +22,9 @@ public:
 class TTestPages : public TCustomControl {
   VCL_DECLARE_CLASS(TTestPages, TCustomControl)
 public:
-  explicit TTestPages(TComponent* AOwner) : TCustomControl(AOwner) { ControlStyle << csAcceptsControls; }
+  explicit TTestPages(TComponent* AOwner) : TCustomControl(AOwner) {
+    SetControlStyle(GetControlStyle() << csAcceptsControls);
+  }
   static void DescribeMessages(TMessageMapBuilder<TTestPages>& M) {
     M.On<&TTestPages::CMDockClient>(CM_DOCKCLIENT)
         .On<&TTestPages::CMUnDockClient>(CM_UNDOCKCLIENT)

@@ -62,7 +62,7 @@ protected:
     Target = new TPaintRecorder(Form);
     Target->SetBounds(150, 10, 100, 100);
     Target->SetParent(Form);
-    Target->ControlStyle << csDisplayDragImage;
+    Target->SetControlStyle(Target->GetControlStyle() << csDisplayDragImage);
     Target->SetOnDragOver(TDragOverEvent::FromFunction(
         [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
     Target->SetOnDragDrop(

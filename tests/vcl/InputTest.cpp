@@ -72,7 +72,7 @@ TEST_F(InputTest, AControlHearsTheMouseEnterBeforeAPressThatFollowsTheMoveAtOnce
 TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
   Right->SetHint("Saves the order|Saves the order and its lines");
   Right->SetShowHint(true);
-  App->HintPause = 500;
+  App->SetHintPause(500);
   auto hintVisible = [&] {
     THintWindow* h = App->GetHintWindow();
     return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle());
@@ -98,8 +98,8 @@ TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
 TEST_F(InputTest, AHintForAPartOfItsControlGoesWhenTheMouseLeavesThePart) {
   Right->SetHint("part");
   Right->SetShowHint(true);
-  App->HintPause = 500;
-  App->HintShortPause = 50;
+  App->SetHintPause(500);
+  App->SetHintShortPause(50);
   App->SetOnShowHint(TShowHintEvent::FromFunction([&](String& HintStr, bool&, THintInfo& Info) {
     const bool top = Info.CursorPos.Y < 50;
     Info.CursorRect = TRect(0, top ? 0 : 50, 100, top ? 50 : 100);

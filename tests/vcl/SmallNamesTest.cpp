@@ -71,7 +71,7 @@ TEST_F(SmallNamesTest, ParentBackgroundShowsTheParentUnderVisualStyles) {
   TPoint middle = c->ClientToScreen({40, 25});
   EXPECT_EQ(ScreenPixel(Form->GetHandle(), middle), ColorPixel(clBlue));
   c->SetParentBackground(true);
-  EXPECT_TRUE(c->ControlStyle.Contains(csParentBackground));
+  EXPECT_TRUE(c->GetControlStyle().Contains(csParentBackground));
   Pump();
   EXPECT_EQ(ScreenPixel(Form->GetHandle(), middle), ColorPixel(clRed));
   EnableTheming(FALSE);  // classic: the control's own colour again
@@ -86,7 +86,7 @@ TEST_F(SmallNamesTest, NeedsBorderPaintDrawsTheThemedEditBorder) {
   TPlainControl* themed = Plain(clWhite);
   themed->ClientEdge = true;
   themed->SetTop(100);
-  themed->ControlStyle << csNeedsBorderPaint;
+  themed->SetControlStyle(themed->GetControlStyle() << csNeedsBorderPaint);
   Form->Show();
   Pump();
   auto corner = [&](TWinControl* c) {

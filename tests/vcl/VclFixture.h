@@ -18,7 +18,7 @@ class TTestPanel : public TCustomControl {
   VCL_DECLARE_CLASS(TTestPanel, TCustomControl)
 public:
   explicit TTestPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-    ControlStyle << csAcceptsControls;
+    SetControlStyle(GetControlStyle() << csAcceptsControls);
     SetBounds(0, 0, 50, 30);
   }
   static void DescribePublished(TPublishedInfo& P) {
