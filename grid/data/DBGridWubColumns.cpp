@@ -450,12 +450,18 @@ TField* TColumnWub::FieldIn(TCustomDBGridWub* Grid) {
   return field_;
 }
 
+void TColumnWub::ClearCaches() {
+  field_ = nullptr;
+  filterValueList_ = {};
+}
+
 void TColumnWub::SetFieldName(const String& Value) {
   TCustomDBGridWub* grid = GetGrid();
   TDataSet* dataSet = grid ? grid->GetDataLink()->GetDataSet() : nullptr;
   TField* found = nullptr;
   if (dataSet && !grid->IsLoading() && !Value.empty()) found = dataSet->FindField(Value);
   fieldName_ = Value;
+  filterValueList_ = {};
   SetField(found);
   initialWidth_ = GetWidth();
   Changed(false);
@@ -1111,7 +1117,7 @@ void TDBGridColumnsWub::Assign(TPersistent* Source) {
 }
 
 void TDBGridColumnsWub::ClearColumnCaches() {
-  for (Integer i = 0; i < GetCount(); ++i) GetItem(i)->ClearFieldCache();
+  for (Integer i = 0; i < GetCount(); ++i) GetItem(i)->ClearCaches();
 }
 
 TColumnWub* TDBGridColumnsWub::FindColumnByStorageName(const String& Name) const {
