@@ -385,7 +385,7 @@ private:
   void FontChanged(TObject* Sender);
   void MarkAndNotify(TColumnValueWub Value);
   bool IsInCollectionUpdate() const;
-  void RenumberForMarker(TSortMarkerWub Old);
+  void RenumberForMarker();
 
   TAlignment alignment_ = taLeftJustify;
   String caption_;
