@@ -629,6 +629,8 @@ void TCustomDBGridWub::LinkActive(bool Value) {
   TDataSource* source = GetDataSource();
   sumList_->SetDataSet(source ? source->GetDataSet() : nullptr);
   if (IsDestroying()) return;
+  // Another dataset, or the same one opened again: the columns look their fields and values up anew.
+  columns_->ClearColumnCaches();
   LayoutChanged();
   UpdateVertScrollBar();
 }

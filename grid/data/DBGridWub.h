@@ -385,7 +385,7 @@ private:
   void FontChanged(TObject* Sender);
   void MarkAndNotify(TColumnValueWub Value);
   bool IsInCollectionUpdate() const;
-  void RenumberForMarker(TSortMarkerWub Old);
+  void RenumberForMarker();
 
   TAlignment alignment_ = taLeftJustify;
   String caption_;
@@ -643,8 +643,9 @@ public:
   // The dataset field named by FieldName, looked up again when none is cached.
   TField* GetField();
   virtual void SetField(TField* Value);
-  // Forgets the cached field (the dataset's fields may have changed).
-  void ClearFieldCache() { field_ = nullptr; }
+  // Forgets the cached field and the field's values the filter lists offer (the dataset or its
+  // fields may have changed).
+  void ClearCaches();
   // Visible, editable, on an active link, over a field that takes input.
   bool AcceptsInput();
   // The grid made this column from the dataset's fields.
@@ -1055,7 +1056,7 @@ public:
   TColumnWub* AddAutoColumn();
   // Inside a layout section of the grid.
   void Assign(TPersistent* Source) override;
-  // Every column forgets its cached field.
+  // Every column forgets its cached field and filter values.
   void ClearColumnCaches();
   TColumnWub* FindColumnByStorageName(const String& Name) const;
   // How many columns have left the collection: a run over columns held by address that calls the

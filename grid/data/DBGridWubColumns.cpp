@@ -257,15 +257,14 @@ bool TColumnTitleWub::IsInCollectionUpdate() const {
 
 void TColumnTitleWub::SetSortMarker(TSortMarkerWub Value) {
   if (Value == sortMarker_) return;
-  TSortMarkerWub old = sortMarker_;
   sortMarker_ = Value;
   if (IsInCollectionUpdate() || !column_->GetGrid()) return;
-  RenumberForMarker(old);
+  RenumberForMarker();
   column_->NotifyChanged(false);
 }
 
 // Keeps the sort indexes and the grid's sorted-columns list in step with a changed marker.
-void TColumnTitleWub::RenumberForMarker(TSortMarkerWub Old) {
+void TColumnTitleWub::RenumberForMarker() {
   TCustomDBGridWub* grid = column_->GetGrid();
   TColumnsWubList& sorted = grid->GetSortMarkedColumns();
   TDBGridColumnsWub* columns = grid->GetColumns();
@@ -287,18 +286,14 @@ void TColumnTitleWub::RenumberForMarker(TSortMarkerWub Old) {
     }
     return;
   }
-  if (marked && Old == smNoneWub) {
+  // A marker set or turned is the only one: markers of several columns may remain from a time
+  // with multi-sort marking.
+  if (marked)
     for (Integer i = 0; i < columns->GetCount(); ++i)
       if (columns->GetItem(i) != column_) columns->GetItem(i)->GetTitle()->SetSortMarker(smNoneWub);
-  }
-  if (marked) {
-    sortIndex_ = 1;
-    sorted.Clear();
-    sorted.Add(column_);
-  } else {
-    sortIndex_ = 0;
-    sorted.Clear();
-  }
+  sortIndex_ = marked ? 1 : 0;
+  sorted.Clear();
+  if (marked) sorted.Add(column_);
 }
 
 void TColumnTitleWub::SetSortIndex(Integer Value) {
@@ -450,12 +445,18 @@ TField* TColumnWub::FieldIn(TCustomDBGridWub* Grid) {
   return field_;
 }
 
+void TColumnWub::ClearCaches() {
+  field_ = nullptr;
+  filterValueList_ = {};
+}
+
 void TColumnWub::SetFieldName(const String& Value) {
   TCustomDBGridWub* grid = GetGrid();
   TDataSet* dataSet = grid ? grid->GetDataLink()->GetDataSet() : nullptr;
   TField* found = nullptr;
   if (dataSet && !grid->IsLoading() && !Value.empty()) found = dataSet->FindField(Value);
   fieldName_ = Value;
+  filterValueList_ = {};
   SetField(found);
   initialWidth_ = GetWidth();
   Changed(false);
@@ -1111,7 +1112,7 @@ void TDBGridColumnsWub::Assign(TPersistent* Source) {
 }
 
 void TDBGridColumnsWub::ClearColumnCaches() {
-  for (Integer i = 0; i < GetCount(); ++i) GetItem(i)->ClearFieldCache();
+  for (Integer i = 0; i < GetCount(); ++i) GetItem(i)->ClearCaches();
 }
 
 TColumnWub* TDBGridColumnsWub::FindColumnByStorageName(const String& Name) const {

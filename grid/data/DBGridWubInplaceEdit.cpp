@@ -232,6 +232,20 @@ void TDBGridInplaceEdit::GetEditRect(TRect& Rect) {
     else
       Rect.Left += imageRoom;
   }
+  if (const Integer tree = TreeRoom()) {
+    if (rtl)
+      Rect.Right -= tree + 1;
+    else
+      Rect.Left += tree + 1;
+  }
+}
+
+// Over a record's first column in a tree, the record's tree stands before the text.
+Integer TDBGridInplaceEdit::TreeRoom() {
+  TCustomDBGridWub* grid = GetDBGrid();
+  TColumnWub* column = GetColumn();
+  if (!grid || !column || !grid->IsTreeViewActive() || column->GetIndex() != grid->FirstVisibleIndex()) return 0;
+  return grid->TreeIndent();
 }
 
 void TDBGridInplaceEdit::AdjustTextMargins() {
@@ -471,10 +485,17 @@ void TDBGridInplaceEdit::Invalidate() {
 void TDBGridInplaceEdit::PaintWindow(HDC DC) {
   TInplaceEdit::PaintWindow(DC);
   canvas_->PaintOn(DC, [&] {
+    const Integer tree = TreeRoom();
+    if (tree > 0) {
+      const TRect area(0, 0, tree, GetClientHeight());
+      canvas_->GetBrush()->SetColor(GetColor());
+      canvas_->FillRect(area);
+      GetDBGrid()->DrawTreeArea(canvas_.get(), area, 0, false);
+    }
     PaintRequiredMark(canvas_.get());
     TColumnWub* column = GetColumn();
     if (column && column->GetShowImageAndText() && column->GetImageList() && imageIndex_ >= 0)
-      column->GetImageList()->Draw(canvas_.get(), 2, 0, imageIndex_);
+      column->GetImageList()->Draw(canvas_.get(), tree + 2, 0, imageIndex_);
   });
 }
 

@@ -177,6 +177,8 @@ private:
   static bool IsWindowWithin(HWND Window, TWinControl* Control);
   void RefreshGridFocus();
   bool IsRequiredMarkDue();
+  // The width of the record's tree before the text, or 0.
+  Integer TreeRoom();
 
   // ---- list callbacks (DBGridWubInplaceLists.cpp) ----
   void PickListMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y);

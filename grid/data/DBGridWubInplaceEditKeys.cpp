@@ -408,6 +408,12 @@ void TDBGridInplaceEdit::PasteIntoList(TColumnWub* Column, const String& Pasted)
 // ==== Mouse =========================================================================================
 
 void TDBGridInplaceEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  // The node's button of the tree the editor shows, as the grid's cell under it has it.
+  if (Button == mbLeft && TreeRoom() > 0) {
+    TCustomDBGridWub* grid = GetDBGrid();
+    const TPoint at = grid->ScreenToClient(ClientToScreen(TPoint(X, Y)));
+    grid->ClickTreeNodeButton(at.X, at.Y, false);
+  }
   TInplaceEdit::MouseDown(Button, Shift, X, Y);
   TColumnWub* column = GetColumn();
   if (Button == mbLeft && Shift.Contains(ssDouble) && column && column->GetDblClickNextVal())

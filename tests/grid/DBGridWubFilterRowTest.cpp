@@ -345,6 +345,23 @@ TEST_F(DBGridWubFilterRowTest, TheFilterEditorFollowsItsCellWhenTheColumnsChange
   EXPECT_EQ(Editor()->GetLeft(), FilterCell(kTotal).Left + 1) << "a column hidden";
 }
 
+// The values a filter list offers are those of the field the column shows now.
+TEST_F(DBGridWubFilterRowTest, TheValuesFollowTheColumnsField) {
+  ClickFilterCell(kName);
+  DropEditorList();
+  EXPECT_GE(Editor()->GetItems()->IndexOf("齿轮"), 0);
+  PressKey(VK_ESCAPE);
+  PressKey(VK_DOWN);
+  Pump();
+  ASSERT_FALSE(Grid->IsFilterEditing());
+  Grid->GetColumns()->GetItem(kName)->SetFieldName("零件图号");
+  Pump();
+  ClickFilterCell(kName);
+  DropEditorList();
+  EXPECT_LT(Editor()->GetItems()->IndexOf("齿轮"), 0);
+  EXPECT_GE(Editor()->GetItems()->IndexOf("A-200"), 0);
+}
+
 // With the cell editor shown, a press on an in-title filter button opens its list, which stays
 // open while the focus goes back to the editor and closes when it leaves for another control.
 TEST_F(DBGridWubFilterRowTest, TheInTitleListOpensOverTheCellEditorAndClosesWithItsFocus) {

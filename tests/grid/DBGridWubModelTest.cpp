@@ -255,6 +255,20 @@ TEST_F(SortMarkerTest, SingleSortMarkingKeepsOneMarker) {
   EXPECT_EQ(Indexes(), (std::vector<Integer>{0, 1, 0}));
 }
 
+// Without multi-sort marking, changing a marker leaves it the only one, also when several were
+// marked while the option was on.
+TEST_F(SortMarkerTest, SingleSortMarkingClearsTheOthersWhenAMarkerTurns) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghMultiSortMarking});
+  a->GetTitle()->SetSortMarker(smDownWub);
+  b->GetTitle()->SetSortMarker(smDownWub);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghMultiSortMarking});
+  a->GetTitle()->SetSortMarker(smUpWub);
+  EXPECT_EQ(b->GetTitle()->GetSortMarker(), smNoneWub);
+  EXPECT_EQ(Indexes(), (std::vector<Integer>{1, 0, 0}));
+  ASSERT_EQ(Grid->GetSortMarkedColumns().GetCount(), 1);
+  EXPECT_EQ(Grid->GetSortMarkedColumns().GetItem(0), a);
+}
+
 TEST_F(SortMarkerTest, TitleClicksCycleTheMarker) {
   const TSortMarkerWub withoutCtrl[] = {smDownWub, smUpWub, smDownWub};
   for (TSortMarkerWub expected : withoutCtrl) {

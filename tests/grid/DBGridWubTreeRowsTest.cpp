@@ -105,6 +105,26 @@ TEST_F(DBGridWubTreeRowsTest, NodesExpandByClicksOnTheirButtonsOnly) {
   EXPECT_EQ(Tree->GetRecNo(), 1);
 }
 
+// The cell editor over a record's first column leaves its tree alone: the text starts after it,
+// and a press on the node's button in the editor toggles the node as it does on the cell.
+TEST_F(DBGridWubTreeRowsTest, TheCellEditorKeepsTheTreeAndItsButton) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgEditing, dgAlwaysShowEditor});
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(0);
+  Grid->SetEditorMode(true);
+  Pump();
+  TInplaceEdit* editor = Grid->GetInplaceEditor();
+  ASSERT_TRUE(editor && editor->IsShown());
+  RECT text{};
+  SendMessage(editor->GetHandle(), EM_GETRECT, 0, LPARAM(&text));
+  EXPECT_GE(text.Left, 18 + 1) << "the text starts after the tree";
+  const TPoint button = InFirstColumn(0, 9);
+  ::Click(editor->GetHandle(), button.X - editor->GetLeft(), button.Y - editor->GetTop());
+  Pump();
+  EXPECT_EQ(DataRows(), kLines / 10 + 7) << "the first root shows its seven children";
+  EXPECT_EQ(Tree->GetRecNo(), 1);
+}
+
 TEST_F(DBGridWubTreeRowsTest, ALeafHasNoButtonToToggle) {
   ClickAt(InFirstColumn(0, 9));
   ClickAt(InFirstColumn(2, 18 + 9));  // C5, a leaf under C1
