@@ -269,8 +269,12 @@ void TCustomDBGridWub::RowModeVScroll(WORD Code, Integer TrackPos) {
   UpdateVertScrollBar();
 }
 
-// Shift moves the record (a page with Ctrl too), Ctrl scrolls a page, no modifier a row.
-void TCustomDBGridWub::RowModeWheel(TShiftState Shift, Integer Direction) {
+// The application's handler of the wheel first; then Shift moves the record (a page with Ctrl
+// too), Ctrl scrolls a page, no modifier a row.
+void TCustomDBGridWub::RowModeWheel(TShiftState Shift, const TPoint& MousePos, Integer Direction) {
+  const bool handled = Direction > 0 ? TCustomControl::DoMouseWheelDown(Shift, MousePos)
+                                     : TCustomControl::DoMouseWheelUp(Shift, MousePos);
+  if (handled) return;
   Integer visible = VisibleDataRows();
   if (Shift.Contains(ssShift)) {
     GridMoveBy(Shift.Contains(ssCtrl) ? Direction * visible : Direction);
