@@ -174,7 +174,10 @@ void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer O
       if (records > 0 && Index + fixed < GetRowCount()) DeleteRow(Index + fixed);
       break;
     case mtrMovedWub: MoveRow(OtherIndex + fixed, Index + fixed); break;
-    case mtrResetWub: SetRowCount(records + fixed + (records == 0 ? 1 : 0)); break;
+    case mtrResetWub:
+      SetRowCount(records + fixed + (records == 0 ? 1 : 0));
+      RefreshGroups();  // every record may need another height
+      break;
     default: return;
   }
   if (!HandleAllocated()) return;

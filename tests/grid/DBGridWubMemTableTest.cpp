@@ -220,6 +220,18 @@ TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
   EXPECT_EQ(Grid->GetRowHeights(fixed), Grid->GetRowHeights(fixed + 1));
 }
 
+// A table that says everything may have changed gets every row measured again.
+TEST_F(DBGridWubMemTableTest, AResetTableMeasuresEveryRowAgain) {
+  ShowRowsFittingTheirText();
+  const Integer fixed = Grid->GetFixedRowCount();
+  Grid->SetOnGetRowHeight(TGetDBGridWubRowHeightEvent::FromFunction([&](TObject*, Integer& Height) {
+    if (Table->FieldByName("qty")->GetAsInteger() == 30) Height = 50;
+  }));
+  ASSERT_NE(Grid->GetRowHeights(fixed + 2), 50);
+  Grid->MemTableRowChanged(0, mtrResetWub, -1);
+  EXPECT_EQ(Grid->GetRowHeights(fixed + 2), 50);
+}
+
 TEST_F(DBGridWubMemTableTest, TheDetailPanelOpensUnderATallRecordRow) {
   Grid->GetRowDetailPanel()->SetActive(true);
   Grid->GetRowDetailPanel()->SetHeight(40);
