@@ -2841,7 +2841,7 @@ private:
   Integer ActiveDataRow();
   SCROLLINFO RowModeVertBar();
   void RowModeVScroll(WORD Code, Integer TrackPos);
-  void RowModeWheel(TShiftState Shift, Integer Direction);
+  void RowModeWheel(TShiftState Shift, const TPoint& MousePos, Integer Direction);
   // A row notification of the table while grouping is in force: the group tree follows it.
   void GroupedRowChanged(Integer Index, Integer Kind);
   // Group rows: the row being addressed, the group rows painted in this pass (with the region

@@ -137,12 +137,16 @@ bool TCustomDBGridWub::IsEditorShown() { return GetInplaceEditor() && GetInplace
 
 // ==== Copying the value of the record above =======================================================
 
+// Among group rows the rows are the tree's, not record indexes: the row above the current one must
+// show a record (a group's first record has only its group's row above it).
 void TCustomDBGridWub::CopyValueFromAbove() {
   if (!dataLink_->GetActive()) return;
-  const Integer active = ActiveDataRow();
+  const bool grouped = HasGroupRows();
+  const Integer active = grouped ? GetRow() - GetFixedRowCount() : ActiveDataRow();
   TColumnWub* column = CurrentColumn();
   TField* field = column ? column->GetField() : nullptr;
-  if (active == 0 || !field || !column->CanModify(true)) return;
+  if (active <= 0 || (grouped && (IsGroupRow(active) || IsGroupRow(active - 1)))) return;
+  if (!field || !column->CanModify(true)) return;
   Variant value;
   String text;
   {

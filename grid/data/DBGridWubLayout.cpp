@@ -853,18 +853,18 @@ void TCustomDBGridWub::ThumbDropped(Integer Pos) {
 }
 
 // The wheel moves one record per notch, whatever the modifiers; over an in-memory table it
-// scrolls the rows.
-bool TCustomDBGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint&) {
+// scrolls the rows, unless the application's handler takes it.
+bool TCustomDBGridWub::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
   if (dataLink_->GetActive() && IsRowScrollMode())
-    RowModeWheel(Shift, 1);
+    RowModeWheel(Shift, MousePos, 1);
   else if (dataLink_->GetActive())
     GridMoveBy(1);
   return true;
 }
 
-bool TCustomDBGridWub::DoMouseWheelUp(TShiftState Shift, const TPoint&) {
+bool TCustomDBGridWub::DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) {
   if (dataLink_->GetActive() && IsRowScrollMode())
-    RowModeWheel(Shift, -1);
+    RowModeWheel(Shift, MousePos, -1);
   else if (dataLink_->GetActive())
     GridMoveBy(-1);
   return true;

@@ -174,7 +174,10 @@ void TCustomDBGridWub::MemTableRowChanged(Integer Index, Integer Kind, Integer O
       if (records > 0 && Index + fixed < GetRowCount()) DeleteRow(Index + fixed);
       break;
     case mtrMovedWub: MoveRow(OtherIndex + fixed, Index + fixed); break;
-    case mtrResetWub: SetRowCount(records + fixed + (records == 0 ? 1 : 0)); break;
+    case mtrResetWub:
+      SetRowCount(records + fixed + (records == 0 ? 1 : 0));
+      RefreshGroups();  // every record may need another height
+      break;
     default: return;
   }
   if (!HandleAllocated()) return;
@@ -269,8 +272,12 @@ void TCustomDBGridWub::RowModeVScroll(WORD Code, Integer TrackPos) {
   UpdateVertScrollBar();
 }
 
-// Shift moves the record (a page with Ctrl too), Ctrl scrolls a page, no modifier a row.
-void TCustomDBGridWub::RowModeWheel(TShiftState Shift, Integer Direction) {
+// The application's handler of the wheel first; then Shift moves the record (a page with Ctrl
+// too), Ctrl scrolls a page, no modifier a row.
+void TCustomDBGridWub::RowModeWheel(TShiftState Shift, const TPoint& MousePos, Integer Direction) {
+  const bool handled = Direction > 0 ? TCustomControl::DoMouseWheelDown(Shift, MousePos)
+                                     : TCustomControl::DoMouseWheelUp(Shift, MousePos);
+  if (handled) return;
   Integer visible = VisibleDataRows();
   if (Shift.Contains(ssShift)) {
     GridMoveBy(Shift.Contains(ssCtrl) ? Direction * visible : Direction);

@@ -323,6 +323,28 @@ TEST_F(DBGridWubGroupRowsTest, TheFirstColumnFitsItsTextInItsWidthBesideTheInden
   expectRecordRowsOneLineHigh(12);
 }
 
+// Ctrl+' copies the value of the record in the row above; the first record of a group has only
+// its group's row above it and takes nothing.
+TEST_F(DBGridWubGroupRowsTest, CtrlQuoteCopiesTheValueOfTheRecordInTheRowAbove) {
+  ShowGrouped(true);
+  GoToFirstRow();
+  Grid->SetSelectedIndex(Drawing->GetIndex());
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  ASSERT_FALSE(Current()->IsGroup());
+  const String first = Table->FieldByName("drawing")->GetAsString();
+  PressKey(VK_OEM_7, MK_CONTROL);
+  Pump();
+  EXPECT_EQ(Table->GetState(), dsBrowse) << "nothing above the group's first record";
+  EXPECT_EQ(Table->FieldByName("drawing")->GetAsString(), first);
+  Key(VK_DOWN);
+  ASSERT_FALSE(Current()->IsGroup());
+  PressKey(VK_OEM_7, MK_CONTROL);
+  Pump();
+  EXPECT_EQ(Table->FieldByName("drawing")->GetAsString(), first);
+  Table->Cancel();
+}
+
 TEST_F(DBGridWubGroupRowsTest, MovingOnPostsTheEditedRecord) {
   ShowGrouped(true);
   GoToFirstRow();

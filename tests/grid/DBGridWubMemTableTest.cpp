@@ -156,6 +156,27 @@ TEST_F(DBGridWubMemTableTest, ARecordFoundByTypingShowsInTheMiddle) {
   EXPECT_EQ(Grid->GetTopRow(), 600 - Grid->GetVisibleRowCount() / 2);
 }
 
+// The application's handlers of the wheel come first; one that takes the wheel leaves the rows.
+TEST_F(DBGridWubMemTableTest, AWheelHandlerThatTakesTheWheelLeavesTheRows) {
+  OpenTable(kLines);
+  Show();
+  Integer downs = 0, ups = 0;
+  Grid->SetOnMouseWheelDown(TMouseWheelUpDownEvent::FromFunction([&](TObject*, TShiftState, TPoint, bool& Handled) {
+    ++downs;
+    Handled = true;
+  }));
+  Grid->SetOnMouseWheelUp(TMouseWheelUpDownEvent::FromFunction([&](TObject*, TShiftState, TPoint, bool&) { ++ups; }));
+  WheelDown();
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(Grid->GetTopRow(), 1);
+  Grid->ScrollToRow(5, false);
+  Grid->SetFocus();
+  Wheel(1);
+  Pump();
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(Grid->GetTopRow(), 4) << "a handler that leaves the wheel, and the rows scroll";
+}
+
 TEST_F(DBGridWubMemTableTest, RowNotificationsOfTheTable) {
   OpenTable(5);
   Show();
@@ -197,6 +218,18 @@ TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
   Table->Post();
   Grid->MemTableRowChanged(0, mtrChangedWub, -1);
   EXPECT_EQ(Grid->GetRowHeights(fixed), Grid->GetRowHeights(fixed + 1));
+}
+
+// A table that says everything may have changed gets every row measured again.
+TEST_F(DBGridWubMemTableTest, AResetTableMeasuresEveryRowAgain) {
+  ShowRowsFittingTheirText();
+  const Integer fixed = Grid->GetFixedRowCount();
+  Grid->SetOnGetRowHeight(TGetDBGridWubRowHeightEvent::FromFunction([&](TObject*, Integer& Height) {
+    if (Table->FieldByName("qty")->GetAsInteger() == 30) Height = 50;
+  }));
+  ASSERT_NE(Grid->GetRowHeights(fixed + 2), 50);
+  Grid->MemTableRowChanged(0, mtrResetWub, -1);
+  EXPECT_EQ(Grid->GetRowHeights(fixed + 2), 50);
 }
 
 TEST_F(DBGridWubMemTableTest, TheDetailPanelOpensUnderATallRecordRow) {
