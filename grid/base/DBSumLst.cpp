@@ -184,9 +184,11 @@ Integer TDBSumListProducer::GetRecordTotal() {
 // ---- Switching on and off ------------------------------------------------------------------------
 
 void TDBSumListProducer::AttachDataSet(TDataSet* Value) {
-  if (Value && Value == dataSet_ && Value->GetComponentState().Contains(csDestroying)) {
-    UnhookDataSetEvents();
-    dataSet_ = nullptr;
+  // A dataset that is going is let go and never attached: hooked, it would leave the producer
+  // listening to a dataset that no longer exists.
+  if (Value && Value->GetComponentState().Contains(csDestroying)) {
+    if (Value == dataSet_) UnhookDataSetEvents();
+    Value = nullptr;
   }
   if (Value == dataSet_) return;
   if (IsGuarded()) {

@@ -125,6 +125,9 @@ void TCustomGridWub::SetMirroredMapping(bool On) {
 
 // ---- regions ------------------------------------------------------------------------------------
 
+// Only the clip region is saved and put back: restoring a whole saved device context would also
+// bring back the pen, brush and font the canvas believes it has since selected, and the next line
+// of a colour the canvas thinks its pen already has would come out in the old pen's colour.
 template <class F>
 void TCustomGridWub::Clipped(const TRect& R, bool When, F Body) {
   if (!When) {
@@ -132,10 +135,14 @@ void TCustomGridWub::Clipped(const TRect& R, bool When, F Body) {
     return;
   }
   HDC dc = GetCanvas()->GetHandle();
-  int saved = SaveDC(dc);
+  HRGN saved = CreateRectRgn(0, 0, 0, 0);
+  const bool hadClip = GetClipRgn(dc, saved) == 1;
+  auto restoreClip = Finally([&] {
+    SelectClipRgn(dc, hadClip ? saved : nullptr);
+    DeleteObject(saved);
+  });
   IntersectClipRect(dc, int(R.Left), int(R.Top), int(R.Right), int(R.Bottom));
   Body();
-  RestoreDC(dc, saved);
 }
 
 void TCustomGridWub::CheckDrawCellBorder(Integer ACol, Integer ARow, Integer BorderKind, bool& IsDraw,
@@ -291,33 +298,53 @@ static std::vector<TRegion> OrdinaryRegions(const TGridDrawGeometry& G, Integer 
 }
 
 // The regions of the contra rows (under the fixed, frozen and scrollable columns), the contra
-// columns (beside the fixed and scrollable rows) and their corner.
+// columns (beside the fixed and scrollable rows) and their corner. A partly shown last column
+// reaches past the start of the contra columns, and a partly shown last row past the start of the
+// contra rows: while the other axis has contra cells, the contra rows are clipped to the end of
+// the ordinary columns and the contra columns to the end of the ordinary rows, so that such a
+// cell does not cover the corner's separators.
 static std::vector<TRegion> ContraRegions(const TGridDrawGeometry& G, Integer FixedCols, Integer Frozen,
                                           Integer LeftCol, Integer TopRow) {
   const TGridAxisGeometry &h = G.Horz, &v = G.Vert;
   const Integer cols = h.OrdinaryCount, rows = v.OrdinaryCount, L = h.LineWidthUsed, LV = v.LineWidthUsed;
+  auto clipped = [](TRegion Region, bool When, const TRect& Clip) {
+    if (!When) return Region;
+    Region.ClipRect =
+        Region.Clip ? TRect{std::max(Region.ClipRect.Left, Clip.Left), std::max(Region.ClipRect.Top, Clip.Top),
+                            std::min(Region.ClipRect.Right, Clip.Right), std::min(Region.ClipRect.Bottom, Clip.Bottom)}
+                    : Clip;
+    Region.Clip = true;
+    return Region;
+  };
   const TRect none{};
   std::vector<TRegion> out;
   if (v.ContraCount > 0) {
     const Integer top = v.ContraEdge + LV;
-    out.push_back({{h.NearBand, top, h.FrozenEdge, v.FarEdge}, 0, rows, true, false, none});
-    out.push_back({{h.FrozenEdge, top, h.FixedEdge, v.FarEdge}, FixedCols - Frozen, rows, false, false, none});
-    out.push_back({{h.FirstShownStart, top, h.CellsEdge, v.FarEdge},
-                   LeftCol,
-                   rows,
-                   false,
-                   h.HiddenPart != 0,
-                   {h.FixedEdge, v.ContraEdge, h.CellsEdge, v.FarEdge}});
+    const bool beside = h.ContraCount > 0;
+    const TRect rowsClip{0, v.ContraEdge, h.CellsEdge, v.FarEdge};
+    out.push_back(clipped({{h.NearBand, top, h.FrozenEdge, v.FarEdge}, 0, rows, true, false, none}, beside, rowsClip));
+    out.push_back(clipped({{h.FrozenEdge, top, h.FixedEdge, v.FarEdge}, FixedCols - Frozen, rows, false, false, none},
+                          beside, rowsClip));
+    out.push_back(clipped({{h.FirstShownStart, top, h.CellsEdge, v.FarEdge},
+                           LeftCol,
+                           rows,
+                           false,
+                           h.HiddenPart != 0,
+                           {h.FixedEdge, v.ContraEdge, h.CellsEdge, v.FarEdge}},
+                          beside, rowsClip));
   }
   if (h.ContraCount > 0) {
     const Integer left = h.ContraEdge + L;
-    out.push_back({{left, v.NearBand, h.FarEdge, v.FixedEdge}, cols, 0, true, false, none});
-    out.push_back({{left, v.FirstShownStart, h.FarEdge, v.CellsEdge},
-                   cols,
-                   TopRow,
-                   false,
-                   v.HiddenPart != 0,
-                   {h.ContraEdge, v.FixedEdge, h.FarEdge, v.CellsEdge}});
+    const bool below = v.ContraCount > 0;
+    const TRect colsClip{h.ContraEdge, 0, h.FarEdge, v.CellsEdge};
+    out.push_back(clipped({{left, v.NearBand, h.FarEdge, v.FixedEdge}, cols, 0, true, false, none}, below, colsClip));
+    out.push_back(clipped({{left, v.FirstShownStart, h.FarEdge, v.CellsEdge},
+                           cols,
+                           TopRow,
+                           false,
+                           v.HiddenPart != 0,
+                           {h.ContraEdge, v.FixedEdge, h.FarEdge, v.CellsEdge}},
+                          below, colsClip));
   }
   if (h.ContraCount > 0 && v.ContraCount > 0)
     out.push_back({{h.ContraEdge + L, v.ContraEdge + LV, h.FarEdge, v.FarEdge}, cols, rows, false, false, none});
@@ -382,15 +409,10 @@ void TCustomGridWub::Paint() {
 
 void TCustomGridWub::PaintCells() {
   TCanvas* canvas = GetCanvas();
-  HDC dc = canvas->GetHandle();
   const TGridDrawGeometry g = CalcDrawInfo();
   const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
   const bool hasContra = h.ContraCount > 0 || v.ContraCount > 0;
   const Integer fixedCols = cols_.Fixed, frozen = h.FrozenCount;
-  int saved = SaveDC(dc);
-  // Ordinary painting must not reach the contra cells.
-  if (hasContra) IntersectClipRect(dc, 0, 0, int(h.ContraEdge), int(v.ContraEdge));
-  DrawOutBoundaryAreas();
   const std::vector<TRegion> regions = OrdinaryRegions(g, fixedCols, frozen, cols_.First, rows_.First);
   auto paintRegions = [&](const std::vector<TRegion>& list, bool contra) {
     if (h.LineWidthUsed > 0 || v.LineWidthUsed > 0) {
@@ -424,20 +446,23 @@ void TCustomGridWub::PaintCells() {
       });
     }
   };
-  paintRegions(regions, false);
-  if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && defaultDrawing_ &&
-      IsFocusedControl())
-    canvas->DrawFocusRect(
-        BoxRect(GetSelection().Left, GetSelection().Top, GetSelection().Right, GetSelection().Bottom));
-  canvas->GetBrush()->SetColor(GetColor());
-  canvas->GetBrush()->SetStyle(bsSolid);
-  if (h.CellsEdge < h.ContraEdge) canvas->FillRect(TRect{h.CellsEdge, v.NearBand, h.ContraEdge, v.CellsEdge});
-  if (v.CellsEdge < v.ContraEdge) {
-    canvas->FillRect(TRect{h.NearBand, v.CellsEdge, h.FixedEdge + 1, v.ContraEdge});
-    canvas->FillRect(TRect{h.FixedEdge + 1, v.CellsEdge, h.ContraEdge, v.ContraEdge});
-  }
-  if (options_.Contains(gwoExtendVertLines)) DrawExtendedVertLines(g, 0, h.CellsEdge);
-  RestoreDC(dc, saved);
+  // Ordinary painting must not reach the contra cells.
+  Clipped(TRect{0, 0, h.ContraEdge, v.ContraEdge}, hasContra, [&] {
+    DrawOutBoundaryAreas();
+    paintRegions(regions, false);
+    if (!GetComponentState().Contains(csDesigning) && options_.Contains(gwoRowSelect) && defaultDrawing_ &&
+        IsFocusedControl())
+      canvas->DrawFocusRect(
+          BoxRect(GetSelection().Left, GetSelection().Top, GetSelection().Right, GetSelection().Bottom));
+    canvas->GetBrush()->SetColor(GetColor());
+    canvas->GetBrush()->SetStyle(bsSolid);
+    if (h.CellsEdge < h.ContraEdge) canvas->FillRect(TRect{h.CellsEdge, v.NearBand, h.ContraEdge, v.CellsEdge});
+    if (v.CellsEdge < v.ContraEdge) {
+      canvas->FillRect(TRect{h.NearBand, v.CellsEdge, h.FixedEdge + 1, v.ContraEdge});
+      canvas->FillRect(TRect{h.FixedEdge + 1, v.CellsEdge, h.ContraEdge, v.ContraEdge});
+    }
+    if (options_.Contains(gwoExtendVertLines)) DrawExtendedVertLines(g, 0, h.CellsEdge);
+  });
   if (!hasContra) return;
   // The contra part: separators, then its regions like the ordinary ones (without selection,
   // focus or current states), then the background beside them.

@@ -297,8 +297,8 @@ bool TField::IsValidChar(WideChar ch) const {
 bool TField::CanModify() const {
   if (readOnly_ || !dataSet_) return false;
   if (fieldKind_ == fkLookup) return !keyFields_.empty();
-  return fieldKind_ == fkData || fieldKind_ == fkInternalCalc ? dataSet_->GetCanModify()
-                                                              : dataSet_->GetState() == dsCalcFields;
+  // Calculated fields of either kind are written only while the dataset calculates them.
+  return fieldKind_ == fkData ? dataSet_->GetCanModify() : dataSet_->GetState() == dsCalcFields;
 }
 
 void TField::FocusControl() {

@@ -675,6 +675,37 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
   EXPECT_DOUBLE_EQ(total->GetAsFloat(), 50);
 }
 
+// A calculated field of either kind answers that it can be modified exactly when a write is
+// taken: while the dataset calculates, not while it edits a record.
+TEST_F(DataSetTest, CalculatedFieldsCanBeModifiedOnlyWhileCalculated) {
+  AddLines(1);
+  for (TFieldKind kind : {fkCalculated, fkInternalCalc}) {
+    SCOPED_TRACE(kind == fkCalculated ? "fkCalculated" : "fkInternalCalc");
+    auto* form = Own(new TComponent(nullptr));
+    TADOQuery* q = Query("select * from lines order by id");
+    auto* qty = new TFloatField(form);
+    qty->SetFieldName("qty");
+    qty->SetDataSet(q);
+    auto* twice = new TFloatField(form);
+    twice->SetFieldName("twice");
+    twice->SetFieldKind(kind);
+    twice->SetDataSet(q);
+    bool modifiableWhileCalculating = false;
+    q->SetOnCalcFields(TDataSetNotifyEvent::FromFunction([&](TDataSet* d) {
+      modifiableWhileCalculating = twice->CanModify();
+      twice->SetAsFloat(2 * d->FieldByName("qty")->GetAsFloat());
+    }));
+    q->Open();
+    EXPECT_DOUBLE_EQ(twice->GetAsFloat(), 2 * qty->GetAsFloat());
+    EXPECT_TRUE(modifiableWhileCalculating);
+    q->Edit();
+    EXPECT_TRUE(qty->CanModify());
+    EXPECT_FALSE(twice->CanModify());
+    EXPECT_THROW(twice->SetAsFloat(1), EDatabaseError);
+    q->Cancel();
+  }
+}
+
 TEST_F(DataSetTest, DetailFollowsItsMaster) {
   AddLines(4);
   conn->Execute("CREATE TABLE heads (code TEXT(12))");

@@ -195,6 +195,21 @@ TEST_F(DBSumLstTest, VirtualRecordsNumberAnUnnumberedDataSet) {
   EXPECT_EQ(producer->GetRecordNumber(), 3);
 }
 
+// The owner hands over its dataset while that dataset is being destroyed: the producer lets it
+// go instead of listening to it again.
+TEST_F(DBSumLstTest, ADataSetBeingDestroyedIsLetGo) {
+  AddQuantities({1, 2});
+  OpenLines();
+  TDBSum* sum = AddSum(goSum, "qty");
+  Attach();
+  EXPECT_EQ(sum->GetTotal().GetRaw(), 30000);
+  q->Destroying();
+  producer->SetDataSet(q);
+  EXPECT_EQ(producer->GetDataSet(), nullptr);
+  EXPECT_FALSE(producer->IsEventsHooked());
+  EXPECT_EQ(sum->GetTotal().GetRaw(), 0);
+}
+
 TEST_F(DBSumLstTest, FindSumIgnoresCaseButNotTheOperation) {
   TDBSum* sum = AddSum(goSum, "QTY");
   EXPECT_EQ(producer->GetSumCollection()->FindSum(goSum, "qty"), sum);

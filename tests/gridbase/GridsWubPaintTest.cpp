@@ -124,6 +124,27 @@ TEST_F(GridWubTest, LineColourSettingsShowWhereTheirLinesAre) {
     EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), c.x, c.y)), COLORREF(ColorToRGB(c.color))) << c.what;
 }
 
+// The last column and the last row are partly shown: their footer cell and their contra-column
+// cell reach into the corner of contra cells, whose separators stay drawn over their whole length.
+TEST_F(GridWubTest, PartlyShownCellsLeaveTheContraCornerSeparators) {
+  FixedFrozenAndFooter(*Grid);
+  Grid->SetColCount(20);
+  Grid->SetRowCount(20);
+  Grid->SetContraColCount(1);
+  Grid->SetRowHeights(1, 30);
+  Grid->SetCtl3D(false);
+  Grid->GetLineColors()->SetContraColSeparatorColor(clNavy);
+  ShowForm();
+  const TGridDrawGeometry g = Grid->CalcDrawInfo();
+  const TGridAxisGeometry &h = g.Horz, &v = g.Vert;
+  ASSERT_EQ(h.CellsEdge, h.ContraEdge) << "the last column shown is cut by the contra column";
+  ASSERT_EQ(v.CellsEdge, v.ContraEdge) << "the last row shown is cut by the footer row";
+  EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), h.ContraEdge, v.ContraEdge + 6)), COLORREF(ColorToRGB(clNavy)))
+      << "vertical separator beside the footer row";
+  EXPECT_EQ(ColorOf(WindowPixel(Grid->GetHandle(), h.ContraEdge + 10, v.ContraEdge)), COLORREF(ColorToRGB(clGreen)))
+      << "footer separator under the contra column";
+}
+
 // Two fixed columns of which one is frozen, a footer row, a top band, lines in four colours.
 void DecorateGrid(TTestGridWub& Grid) {
   FixedFrozenAndFooter(Grid);
