@@ -21,6 +21,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/MessageMap.h"
 #include "platform/windows/Windows.h"
@@ -1117,13 +1118,10 @@ private:
 template <class F>
 void TControlCanvas::PaintOn(HDC DC, F&& Paint) {
   Lock();
-  struct Unlock {
-    TControlCanvas* c;
-    ~Unlock() {
-      c->SetHandle(nullptr);
-      c->Unlock();
-    }
-  } unlock{this};
+  auto unlock = Finally([this] {
+    SetHandle(nullptr);
+    Unlock();
+  });
   FreeHandle();
   SetHandle(DC);
   GetFont()->Assign(control_->GetFont());
