@@ -205,10 +205,7 @@ Variant TznStringDesignator::GetValue() {
 void TznStringDesignator::SetValue(const Variant& Value) {
   auto* variable = static_cast<TznStringVariable*>(GetRefSymbol());
   if (variable->IsReadOnly()) return;
-  String& text = variable->GetText();
-  size_t at = CheckedStringIndex(text, GetIndexExpr()->GetValue());
-  String with = VarToStr(Value);
-  text[at] = with.empty() ? '\0' : with[0];
+  ReplaceStringChar(variable->GetText(), GetIndexExpr()->GetValue(), Value);
 }
 
 TznArrayHelper* TznArrayDesignator::Prepare() {

@@ -159,6 +159,20 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
   }
 }
 
+// Setting a character to an empty string used to write a NUL byte into the string, through a
+// string variable and through a string parameter alike; now it is an error and the text stays.
+TEST_F(ScriptLanguagesRunTest, ACharacterIsNotReplacedByAnEmptyString) {
+  String out = Run("PascalScript",
+                   "var s: String;\n\n"
+                   "procedure Put(p: String);\nbegin\n  try\n    p[1] := '';\n  except\n"
+                   "    Out := Out + ExceptionMessage + '|';\n  end;\n  Out := Out + p + '|';\nend;\n\n"
+                   "begin\n  s := 'ab';\n  try\n    s[2] := '';\n  except\n"
+                   "    Out := Out + ExceptionMessage + '|';\n  end;\n  Put('cd');\n"
+                   "  Out := Out + s + IntToStr(Length(s));\nend.");
+  const String refused = "A character of a string cannot be replaced by an empty string|";
+  EXPECT_EQ(out, refused + refused + "cd|ab2");
+}
+
 // A loop up to the largest integer used to wrap around and never end.
 TEST_F(ScriptLanguagesRunTest, LoopsUpToTheLargestIntegerEnd) {
   EXPECT_EQ(Run("PascalScript",
