@@ -21,6 +21,7 @@ VCL_IMPLEMENT_CLASS(TznProcVariable)
 VCL_IMPLEMENT_CLASS(TznCustomHelper)
 VCL_IMPLEMENT_CLASS(TznMethodHelper)
 VCL_IMPLEMENT_CLASS(TznClassVariable)
+VCL_IMPLEMENT_CLASS(TznStringHelper)
 
 // ---------------------------------------------------------------------------------------------
 // The object table.

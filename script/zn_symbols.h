@@ -445,7 +445,7 @@ public:
 
 // Character access into a string held by the parent symbol.
 class TznStringHelper : public TznCustomHelper {
-public:
+  VCL_DECLARE_CLASS(TznStringHelper, TznCustomHelper)
   explicit TznStringHelper(const String& Name);
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;

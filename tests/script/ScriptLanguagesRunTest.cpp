@@ -213,6 +213,9 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
       {"PascalScript", "const c = 5;\nvar n: Integer;\nbegin\n  for c := 1 to 2 do n := c;\nend.", SForError, "4:3"},
       {"PascalScript", "var n: Integer;\nbegin\n  n := 'a' - 'b';\nend.", SIncompatibleTypes, "3:13"},
       {"PascalScript", "var s: String;\nbegin\n  s.Length := 1;\nend.", SStringError, "3:11"},
+      // A character of a constant or of a call's result was set without effect and without a word.
+      {"PascalScript", "const c = 'abc';\nbegin\n  c[1] := 'x';\nend.", SLeftCantAssigned, "3:3"},
+      {"PascalScript", "var s: String;\nbegin\n  Copy(s, 1, 2)[1] := 'x';\nend.", SLeftCantAssigned, "3:3"},
       {"C++Script", "int n;\n{\n  n = Copy(\"a\");\n}", SNotEnoughParams, "3:11"},
       // An argument of the wrong type is reported at the argument's first token, not at the
       // routine's name nor at the argument's last token.
