@@ -34,6 +34,9 @@ void TznDesignator::Finish() {
   SetTypeCode(last->GetTypeCode());
   SetTypeName(last->GetTypeName());
   SetReadOnly(last->IsReadOnly());
+  // A character can be set only where its string can: a write into a constant or into what a
+  // call or a read-only property gives would be lost without a word.
+  if (ClassCast<TznStringHelper>(last) && n >= 2 && GetStep(n - 2)->GetSymbol()->IsReadOnly()) SetReadOnly(true);
   if (last->GetTypeCode() == ztConstructor && n >= 2) {
     SetTypeCode(ztClass);
     SetTypeName(GetStep(n - 2)->GetSymbol()->GetTypeName());
@@ -205,10 +208,7 @@ Variant TznStringDesignator::GetValue() {
 void TznStringDesignator::SetValue(const Variant& Value) {
   auto* variable = static_cast<TznStringVariable*>(GetRefSymbol());
   if (variable->IsReadOnly()) return;
-  String& text = variable->GetText();
-  size_t at = CheckedStringIndex(text, GetIndexExpr()->GetValue());
-  String with = VarToStr(Value);
-  text[at] = with.empty() ? '\0' : with[0];
+  ReplaceStringChar(variable->GetText(), GetIndexExpr()->GetValue(), Value);
 }
 
 TznArrayHelper* TznArrayDesignator::Prepare() {

@@ -87,9 +87,9 @@ TMethod TznKeyPressEvent::GetMethod() {
         CallHandler({TznObjectTable::ToVariant(Sender), CharText(Key)});
         Variant key = Param(1);
         if (VarIsNull(key)) return;
-        // An empty string names no character: the key stays as the control raised it.
+        // An empty string gives the character 0, which takes the key away (as Key := #0 does).
         WideString text = key.AsWideString();
-        if (!text.empty()) Key = text[0];
+        Key = text.empty() ? WideChar(0) : text[0];
       },
       this));
 }

@@ -22,7 +22,6 @@ bool Is(TznXMLItem* Element, std::string_view Name) {
                     [&](char A, char B) { return upper(A) == upper(B); });
 }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
-String Quoted(const String& Name) { return "'" + Name + "'"; }
 
 // The component named Name that the object Owner (when it is a component) owns, as a symbol that
 // names the component of that name in whatever object the designator reaches when it runs;
@@ -55,12 +54,12 @@ String TznILBuilder::At(TznXMLItem* Element) {
 }
 
 void TznILBuilder::CheckRedeclared(TznScript* Script, const String& Name) {
-  if (Script->FindLocalSymbol(Name)) throw Exception(SIdRedeclared + Quoted(Name));
+  if (Script->FindLocalSymbol(Name)) throw Exception(SIdRedeclared + Name);
 }
 
 TznClassVariable* TznILBuilder::FindClassOrFail(TznScript* Script, const String& Name) {
   if (TznClassVariable* cls = Script->FindClassSymbol(Name)) return cls;
-  throw Exception(SUnknownType + Quoted(Name));
+  throw Exception(SUnknownType + Name);
 }
 
 void TznILBuilder::CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script) {
@@ -70,7 +69,7 @@ void TznILBuilder::CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Ex
 
 TznCustomVariable* TznILBuilder::FindOrDeclareVariable(TznScript* Script, const String& Name) {
   if (TznCustomVariable* found = Script->FindSymbol(Name)) return found;
-  if (declarationsRequired_) throw Exception(SIdUndeclared + Quoted(Name));
+  if (declarationsRequired_) throw Exception(SIdUndeclared + Name);
   auto* v = new TznVariable(Name, ztVariant, "Variant");
   script_->AddSymbol(Name, v);
   return v;
@@ -637,7 +636,7 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
     }
     if (TznCustomVariable* member = cls->FindMember(Text)) return member;
     if (TznCustomVariable* child = ChildComponent(s, Known, Text)) return child;
-    throw Exception(SIdUndeclared + Quoted(Text));
+    throw Exception(SIdUndeclared + Text);
   }
   throw Exception(SArrayRequired);
 }
@@ -725,7 +724,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
           auto* cls = ClassCast<TznClassVariable>(symbol);
           if (!cls) throw Exception(SClassRequired);
           TznCustomVariable* create = cls->FindMember("Create");
-          if (!create) throw Exception(SIdUndeclared + Quoted("Create"));
+          if (!create) throw Exception(SIdUndeclared + "Create");
           d->AddStep(create, pos);
         }
         continue;
@@ -796,7 +795,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     if (code != ztClass && code != ztVariant && code != ztConstructor) throw Exception(SClassRequired);
     TznClassVariable* object = Script->FindClassSymbol("TObject");
     TznCustomVariable* free = object ? object->FindMember("Free") : nullptr;
-    if (!free) throw Exception(SIdUndeclared + Quoted("Free"));
+    if (!free) throw Exception(SIdUndeclared + "Free");
     d->AddStep(free, Element->GetProp("pos"));
   }
   if (d->HasLazyIL()) {

@@ -266,6 +266,8 @@ TznCppForStmt::TznCppForStmt(TznScript* Scope, const String& SourcePos, const St
       nextList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
 
 void TznCppForStmt::Execute() {
+  RunLine();
+  if (GetScope()->IsTerminated()) return;
   initList_->Execute();
   if (GetScope()->IsTerminated()) return;
   while (Test() && RunBody()) nextList_->Execute();

@@ -21,6 +21,7 @@ VCL_IMPLEMENT_CLASS(TznProcVariable)
 VCL_IMPLEMENT_CLASS(TznCustomHelper)
 VCL_IMPLEMENT_CLASS(TznMethodHelper)
 VCL_IMPLEMENT_CLASS(TznClassVariable)
+VCL_IMPLEMENT_CLASS(TznStringHelper)
 
 // ---------------------------------------------------------------------------------------------
 // The object table.
@@ -709,6 +710,13 @@ size_t CheckedStringIndex(const String& Text, const Variant& Index) {
   return static_cast<size_t>(i - 1);
 }
 
+void ReplaceStringChar(String& Text, const Variant& Index, const Variant& Value) {
+  size_t at = CheckedStringIndex(Text, Index);
+  String with = VarToStr(Value);
+  if (with.empty()) throw EznScriptError("A character of a string cannot be replaced by an empty string");
+  Text[at] = with[0];
+}
+
 TznStringHelper::TznStringHelper(const String& Name) : TznCustomHelper(Name, ztChar, "") {
   Add(new TznParamItem("p0", ztInteger, "", false, false));
 }
@@ -720,8 +728,6 @@ Variant TznStringHelper::GetValue() {
 
 void TznStringHelper::SetValue(const Variant& Value) {
   String text = VarToStr(GetParentValue());
-  size_t at = CheckedStringIndex(text, GetParam(0)->GetValue());
-  String with = VarToStr(Value);
-  text[at] = with.empty() ? '\0' : with[0];
+  ReplaceStringChar(text, GetParam(0)->GetValue(), Value);
   if (GetParentRef()) GetParentRef()->SetValue(Variant(text));
 }

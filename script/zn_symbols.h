@@ -445,7 +445,7 @@ public:
 
 // Character access into a string held by the parent symbol.
 class TznStringHelper : public TznCustomHelper {
-public:
+  VCL_DECLARE_CLASS(TznStringHelper, TznCustomHelper)
   explicit TznStringHelper(const String& Name);
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
@@ -454,3 +454,7 @@ public:
 // The byte index of a string element, checked against the string: a script error outside
 // 1..Length.
 size_t CheckedStringIndex(const String& Text, const Variant& Index);
+// Replaces the character of Text at Index (checked as above) with the first character of
+// Value's string form. An empty value has no character to give: a script error, and Text stays
+// as it was (writing a NUL into it would cut the text wherever it is passed on).
+void ReplaceStringChar(String& Text, const Variant& Index, const Variant& Value);

@@ -24,7 +24,8 @@ const char* const kPascalEvent =
     "  if Sender = B then clicks := clicks + 1;\nend;\n"
     "procedure EditKeyPress(Sender: TObject; var Key: Char);\nbegin\n"
     "  log := log + Key;\n"
-    "  if Key = 'a' then Key := 'Z';\nend;\n"
+    "  if Key = 'a' then Key := 'Z';\n"
+    "  if Key = 'b' then Key := '';\nend;\n"
     "begin\n"
     "  clicks := 0;\n  log := '';\n"
     "  F := TForm.Create(nil);\n"
@@ -47,16 +48,17 @@ TEST_F(ScriptEventsTest, ScriptHandlersRunWhenTheControlsRaiseTheirEvents) {
   f.Edit->SetFocus();
   PumpMessages();
   TypeText("abc");
-  // The handler saw each key as typed and turned 'a' into 'Z' before the edit received it.
+  // The handler saw each key as typed, turned 'a' into 'Z' before the edit received it and took
+  // 'b' away with an empty string.
   EXPECT_EQ(Text("log"), "abc");
-  EXPECT_EQ(f.Edit->GetText(), "Zbc");
+  EXPECT_EQ(f.Edit->GetText(), "Zc");
 
   // Clearing the program frees its adapters and takes them out of the controls' events.
   Script->ClearProgram();
   EXPECT_FALSE(f.Button->GetOnClick().Assigned());
   EXPECT_FALSE(f.Edit->GetOnKeyPress().Assigned());
   Click(f.Button->GetHandle(), 20, 10);
-  EXPECT_EQ(f.Edit->GetText(), "Zbc");
+  EXPECT_EQ(f.Edit->GetText(), "Zc");
   f.Edit->SetFocus();
   PumpMessages();
   // Focusing the edit selects its text, so the key replaces it and reaches it unchanged.

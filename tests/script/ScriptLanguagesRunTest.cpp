@@ -1,5 +1,6 @@
 #include "ScriptRuntimeFixture.h"
 
+#include "platform/rtl/ScopeGuard.h"
 #include "script/zn_imessages.h"
 
 namespace {
@@ -159,6 +160,36 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
   }
 }
 
+// A name follows the message text directly: after its blank with the engine's own texts, right
+// after the colon once a host's texts are in force (it used to come in quotes).
+TEST_F(ScriptLanguagesRunTest, ANameFollowsTheMessageTextDirectly) {
+  const char* undeclared = "begin\n  Foo := 1;\nend.";
+  const char* stringMember = "var s: String;\nbegin\n  s.Length := 1;\nend.";
+  EXPECT_FALSE(Compile(undeclared));
+  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier: Foo");
+  auto reset = Finally(ResetScriptMessages);
+  SetScriptMessage("SIdUndeclared", "Undeclared identifier:");
+  SetScriptMessage("SStringError", "Strings do not have properties or methods");
+  EXPECT_FALSE(Compile(undeclared));
+  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier:Foo");
+  EXPECT_FALSE(Compile(stringMember));
+  EXPECT_EQ(Script->GetErrorMsg(), "Strings do not have properties or methods");
+}
+
+// Setting a character to an empty string used to write a NUL byte into the string, through a
+// string variable and through a string parameter alike; now it is an error and the text stays.
+TEST_F(ScriptLanguagesRunTest, ACharacterIsNotReplacedByAnEmptyString) {
+  String out = Run("PascalScript",
+                   "var s: String;\n\n"
+                   "procedure Put(p: String);\nbegin\n  try\n    p[1] := '';\n  except\n"
+                   "    Out := Out + ExceptionMessage + '|';\n  end;\n  Out := Out + p + '|';\nend;\n\n"
+                   "begin\n  s := 'ab';\n  try\n    s[2] := '';\n  except\n"
+                   "    Out := Out + ExceptionMessage + '|';\n  end;\n  Put('cd');\n"
+                   "  Out := Out + s + IntToStr(Length(s));\nend.");
+  const String refused = "A character of a string cannot be replaced by an empty string|";
+  EXPECT_EQ(out, refused + refused + "cd|ab2");
+}
+
 // A loop up to the largest integer used to wrap around and never end.
 TEST_F(ScriptLanguagesRunTest, LoopsUpToTheLargestIntegerEnd) {
   EXPECT_EQ(Run("PascalScript",
@@ -176,12 +207,15 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
     const char* Pos;
   } cases[] = {
       // A name's position is where its token ends, as the intermediate program gives it.
-      {"PascalScript", "begin\n  x := 1;\nend.", SIdUndeclared + "'x'", "2:4"},
+      {"PascalScript", "begin\n  x := 1;\nend.", SIdUndeclared + "x", "2:4"},
       {"PascalScript", "var s: String;\nbegin\n  for s := 1 to 2 do;\nend.", SForError, "3:3"},
       // The loop used to count in the constant itself.
       {"PascalScript", "const c = 5;\nvar n: Integer;\nbegin\n  for c := 1 to 2 do n := c;\nend.", SForError, "4:3"},
       {"PascalScript", "var n: Integer;\nbegin\n  n := 'a' - 'b';\nend.", SIncompatibleTypes, "3:13"},
       {"PascalScript", "var s: String;\nbegin\n  s.Length := 1;\nend.", SStringError, "3:11"},
+      // A character of a constant or of a call's result was set without effect and without a word.
+      {"PascalScript", "const c = 'abc';\nbegin\n  c[1] := 'x';\nend.", SLeftCantAssigned, "3:3"},
+      {"PascalScript", "var s: String;\nbegin\n  Copy(s, 1, 2)[1] := 'x';\nend.", SLeftCantAssigned, "3:3"},
       {"C++Script", "int n;\n{\n  n = Copy(\"a\");\n}", SNotEnoughParams, "3:11"},
       // An argument of the wrong type is reported at the argument's first token, not at the
       // routine's name nor at the argument's last token.

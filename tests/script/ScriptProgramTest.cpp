@@ -100,6 +100,19 @@ TEST_F(ScriptProgramTest, EveryStatementReportsItsLineToTheHost) {
   EXPECT_EQ(Value("s"), V("aXc!"));
 }
 
+// A three-part for is a statement of its own: it tells its line before its parts run, also when
+// it has no first part (it used to be heard only through the statements inside it).
+TEST_F(ScriptProgramTest, AThreePartForReportsItsLine) {
+  std::vector<String> lines;
+  Script->SetOnRunLine(
+      TznRunLineEvent::FromFunction([&](TznScript*, const String&, const String& Pos) { lines.push_back(Pos); }));
+  ASSERT_TRUE(Compile("int n;\n{\n  n = 0;\n  for (; n < 2; )\n    n++;\n}", "C++Script"))
+      << Script->GetErrorMsg() << " at " << Script->GetErrorPos();
+  Script->RunProgram();
+  EXPECT_EQ(lines, (std::vector<String>{"3:3", "4:3", "5:5", "5:5"}));
+  EXPECT_EQ(Value("n"), V(2));
+}
+
 // Lines are told only while a listener is set anywhere; setting, replacing and clearing
 // listeners, and scripts that go with or without one, leave every listener hearing every line.
 TEST_F(ScriptProgramTest, ALineIsHeardWhileItsListenerIsSet) {
