@@ -1274,13 +1274,13 @@ public:
   TqelDuplexMode GetDuplex() const { return duplex_; }
   void SetDuplex(TqelDuplexMode Value) { duplex_ = Value; }
   double GetLeftMargin() const { return leftMargin_; }
-  void SetLeftMargin(double Value) { leftMargin_ = Value; }
+  void SetLeftMargin(double Value);
   double GetRightMargin() const { return rightMargin_; }
-  void SetRightMargin(double Value) { rightMargin_ = Value; }
+  void SetRightMargin(double Value);
   double GetTopMargin() const { return topMargin_; }
-  void SetTopMargin(double Value) { topMargin_ = Value; }
+  void SetTopMargin(double Value);
   double GetBottomMargin() const { return bottomMargin_; }
-  void SetBottomMargin(double Value) { bottomMargin_ = Value; }
+  void SetBottomMargin(double Value);
   bool IsMirrorMargins() const { return mirrorMargins_; }
   void SetMirrorMargins(bool Value) { mirrorMargins_ = Value; }
   Integer GetColumns() const { return columns_; }

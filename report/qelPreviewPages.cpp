@@ -415,6 +415,16 @@ double TqelPreviewPages::BottomOfBands() {
   return bottom;
 }
 
+std::unique_ptr<TqelReportPage> ReadWholePage(TClass Class, TqelXMLItem* Item) {
+  std::unique_ptr<TqelReportPage> page(As<TqelReportPage>(Class->Create(nullptr)));
+  TqelXMLSerializer serializer(nullptr);
+  serializer.SetOwner(page.get());
+  serializer.ReadTree(page.get(), Item);
+  const TqelInvalidXMLException refused;
+  if (serializer.GetErrors()->IndexOf(refused.GetMessage()) >= 0) throw refused;
+  return page;
+}
+
 void CopyProperties(TqelComponent* Copy, TqelComponent* Design) {
   // A copy's picture comes from the picture cache, never from the text it is made from.
   auto* picture = ClassCast<TqelPictureView>(Design);

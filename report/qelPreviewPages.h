@@ -238,8 +238,8 @@ public:
   void WriteStream(TStream* Stream) override;
   // Replaces everything by a prepared report; with Partial, pages marked unloadable stay in
   // Stream, which the document then owns. Elements that name no source page, no alias and no
-  // report object class are skipped and reported once. A malformed document raises
-  // "Invalid file format".
+  // report object class are skipped and reported once. A malformed document, or a source page
+  // whose size or a margin cannot be drawn, raises "Invalid file format" and leaves no pages.
   void ReadStream(TStream* Stream, bool Partial) override;
   // Whether the file exists; a missing one raises only with ExceptionIfNotFound.
   bool LoadFromFile(const String& FileName, bool ExceptionIfNotFound) override;

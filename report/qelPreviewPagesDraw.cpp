@@ -85,13 +85,7 @@ void TqelPreviewPages::RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent)
 
 std::unique_ptr<TqelReportPage> TqelPreviewPages::RecreatePage(TqelXMLItem* Item) {
   std::unique_ptr<TqelReportPage> page;
-  if (TClass cls = FullPageClass(Item)) {
-    page.reset(As<TqelReportPage>(cls->Create(nullptr)));
-    TqelXMLSerializer serializer(nullptr);
-    serializer.SetOwner(page.get());
-    serializer.ReadTree(page.get(), Item);
-    return page;
-  }
+  if (TClass cls = FullPageClass(Item)) return ReadWholePage(cls, Item);
   const Integer index = SourcePageOfElement(Item);
   if (index < 0) {
     ReportProblem(Format("Prepared page \"%s\" names no source page", {Item->GetName()}));

@@ -1,6 +1,7 @@
 // Prepared pages edited from the preview, written and read as prepared-report files (".zp3").
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelPreviewPagesInternal.h"
 #include "report/qelRes.h"
@@ -127,10 +128,7 @@ void TqelPreviewPages::ReadSourcePages() {
     TqelXMLItem* item = sources->ChildAt(i);
     TClass cls = FullPageClass(item);
     if (!cls) cls = TqelReportPage::StaticClass();
-    std::unique_ptr<TqelReportPage> page(As<TqelReportPage>(cls->Create(nullptr)));
-    TqelXMLSerializer serializer(nullptr);
-    serializer.SetOwner(page.get());
-    serializer.ReadTree(page.get(), item);
+    std::unique_ptr<TqelReportPage> page = ReadWholePage(cls, item);
     TqelXMLSerializer texts(nullptr);
     for (TqelComponent* object : page->GetAllObjects()) sourceTexts_[object] = texts.ObjectText(object);
     sourcePages_.push_back(std::move(page));
@@ -195,6 +193,8 @@ void TqelPreviewPages::ReadStream(TStream* Stream, bool Partial) {
   Clear();
   stream_ = Stream;
   problems_.clear();
+  // A file refused part-way leaves no half-read pages behind.
+  auto undo = OnFailure([this] { Clear(); });
   document_->ReadStream(Stream, Partial);
   ReadReportSettings();
   ReadSourcePages();

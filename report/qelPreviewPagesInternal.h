@@ -39,3 +39,7 @@ inline String AliasPrefix(const TqelComponent* Copy) { return LowerCase(Copy->Ge
 
 // Copy takes over Design's properties (not its children), as a source copy or a re-created page.
 void CopyProperties(TqelComponent* Copy, TqelComponent* Design);
+
+// A page of class Class read whole from Item. A page whose size or a margin was refused cannot
+// be drawn: it raises "Invalid file format".
+std::unique_ptr<TqelReportPage> ReadWholePage(TClass Class, TqelXMLItem* Item);

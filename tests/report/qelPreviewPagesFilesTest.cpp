@@ -9,6 +9,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "report/qelPrinter.h"
 #include "PreviewPagesTestSupport.h"
@@ -353,6 +354,35 @@ TEST_F(TPreparedFileTest, AMalformedFileIsRefused) {
   TqelPreviewPages read(report.get());
   TStringStream stream("<?xml version=\"1.0\"?><preparedreport><previewpages><page0></page1>");
   EXPECT_THROW(read.ReadStream(&stream, false), TqelInvalidXMLException);
+}
+
+// A source page's size or margin that cannot be drawn is a malformed file: nothing of it stays.
+TEST_F(TPreparedFileTest, AnUndrawablePageSizeOrMarginIsRefused) {
+  const struct {
+    const char* Attribute;
+    const char* Value;
+  } cases[] = {{"PaperWidth", "1e30"},  {"PaperWidth", "1e300"},   {"PaperWidth", "-1e12"}, {"PaperHeight", "1e10"},
+               {"LeftMargin", "1e300"}, {"RightMargin", "-1e300"}, {"TopMargin", "1e10"},   {"BottomMargin", "1e300"}};
+  for (const auto& c : cases) {
+    const String text =
+        Changed([&](TqelXMLItem* r) { r->ChildByName("sourcepages")->ChildAt(0)->SetAttr(c.Attribute, c.Value); });
+    TqelPreviewPages read(report.get());
+    TStringStream stream(text);
+    SCOPED_TRACE(String(c.Attribute) + "=" + c.Value);
+    EXPECT_RAISES(read.ReadStream(&stream, false), TqelInvalidXMLException, "Invalid file format");
+    EXPECT_EQ(read.Count(), 0);
+  }
+  // A page stored whole with such a size is not re-created; the other pages are.
+  pages->ModifyPage(0, pages->Page(0));
+  auto whole = ReadBack(
+      Changed([](TqelXMLItem* r) { r->ChildByName("previewpages")->ChildAt(0)->SetAttr("PaperWidth", "1e300"); }));
+  EXPECT_EQ(whole->Page(0), nullptr);
+  EXPECT_NE(whole->Page(1), nullptr);
+  // The largest page that can be drawn is still read.
+  auto read = ReadBack(
+      Changed([](TqelXMLItem* r) { r->ChildByName("sourcepages")->ChildAt(0)->SetAttr("PaperWidth", "500000"); }));
+  EXPECT_EQ(read->Count(), 2);
+  EXPECT_EQ(read->GetSourcePage(0)->GetPaperWidth(), 500000);
 }
 
 // ---- damaged files: what names nothing is skipped and reported once ----

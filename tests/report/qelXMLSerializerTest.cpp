@@ -220,6 +220,23 @@ TEST_F(qelXMLSerializerTest, MalformedXMLIsAnErrorOfTheLoad) {
                 "Invalid file format");
 }
 
+// A design whose page size or margin cannot be drawn says so and keeps the page as it was made.
+TEST_F(qelXMLSerializerTest, AnUndrawablePageSizeOrMarginIsAnErrorOfTheLoad) {
+  report->GetEngineOptions()->SetNewSilentMode(simSilent);
+  Load(report.get(), Header() +
+                         "<TqelReport><TqelReportPage Name=\"Page1\" PaperWidth=\"1e300\" PaperHeight=\"-1e12\" "
+                         "LeftMargin=\"1e300\" TopMargin=\"1e10\" RightMargin=\"7\"/></TqelReport>");
+  EXPECT_GE(report->GetErrors()->IndexOf("Invalid file format"), 0);
+  auto* page = dynamic_cast<TqelReportPage*>(report->FindObject("Page1"));
+  ASSERT_NE(page, nullptr);
+  const TqelReportPage made(nullptr);
+  EXPECT_EQ(page->GetPaperWidth(), made.GetPaperWidth());
+  EXPECT_EQ(page->GetPaperHeight(), made.GetPaperHeight());
+  EXPECT_EQ(page->GetLeftMargin(), made.GetLeftMargin());
+  EXPECT_EQ(page->GetTopMargin(), made.GetTopMargin());
+  EXPECT_EQ(page->GetRightMargin(), 7);
+}
+
 TEST_F(qelXMLSerializerTest, ShortTagsAndObjectsFromText) {
   TTestPage page(nullptr);
   TqelXMLSerializer serializer(nullptr);
