@@ -1,6 +1,6 @@
-// FillRect, TextOut and BitBlt through the device contexts, side by side with QPainter doing the
-// same work on a QImage of the same size, the painter kept across the calls as the device context
-// is.
+// FillRect, TextOut, BitBlt and StretchBlt through the device contexts, side by side with QPainter
+// doing the same work on a QImage of the same size, the painter kept across the calls as the
+// device context is.
 
 #include <benchmark/benchmark.h>
 
@@ -130,5 +130,26 @@ void Qt_BitBlt(benchmark::State& state) {
   for (auto _ : state) p.drawImage(QPoint(0, 0), src, QRect(100, 100, 400, 300));
 }
 BENCHMARK(Qt_BitBlt);
+
+// A small picture stretched over a box far wider than the device, as a script may draw it: the
+// cost should be the visible pixels', not the box's.
+constexpr int kFarLeft = -1000000000, kFarWidth = 2000000000;
+
+void Gdi_StretchBltFarWider(benchmark::State& state) {
+  Dc src, dst;
+  RECT all{0, 0, kW, kH};
+  FillRect(src.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  for (auto _ : state) StretchBlt(dst.dc, kFarLeft, 0, kFarWidth, kH, src.dc, 0, 0, 64, 64, SRCCOPY);
+}
+BENCHMARK(Gdi_StretchBltFarWider);
+
+void Qt_StretchBltFarWider(benchmark::State& state) {
+  QImage src(kW, kH, QImage::Format_RGB32), dst(kW, kH, QImage::Format_RGB32);
+  src.fill(Qt::white);
+  QPainter p(&dst);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  for (auto _ : state) p.drawImage(QRectF(kFarLeft, 0, kFarWidth, kH), src, QRectF(0, 0, 64, 64));
+}
+BENCHMARK(Qt_StretchBltFarWider);
 
 }  // namespace

@@ -142,6 +142,7 @@ bool TDBSumListProducer::HasVirtualNumbering() const { return KeepsBookmarks() &
 // ---- Record numbers ------------------------------------------------------------------------------
 
 Integer TDBSumListProducer::GetRecordNumber() {
+  if (!dataSet_) return -1;  // as a dataset answers a record number it cannot tell
   if (HasVirtualNumbering()) return FindVirtualRecordIndex(dataSet_->GetBookmark()) + 1;
   return dataSet_->GetRecNo();
 }

@@ -280,10 +280,16 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
     });
     return TRUE;
   }
-  // The source column of each destination column, worked out once rather than on every row.
-  std::vector<int> sourceX(rowCopy ? 0 : size_t(std::max(dw, 0)));
-  for (size_t rx = 0; rx < sourceX.size(); ++rx)
-    sourceX[rx] = s.rect.Left + int(int64_t(flipX ? dw - 1 - int(rx) : int(rx)) * sw / dw);
+  // The source column of each destination column the device shows, worked out once rather than
+  // on every row. Only those: a box stretched far past the device (a script's picture drawn
+  // two billion pixels wide) would otherwise cost a table of billions of columns.
+  const int shownLeft = std::max(d.rect.Left, 0), shownRight = std::min(d.rect.Right, t.Width);
+  std::vector<int> sourceX(rowCopy ? 0 : size_t(std::max(shownRight - shownLeft, 0)));
+  for (size_t i = 0; i < sourceX.size(); ++i) {
+    const int rx = shownLeft + int(i) - d.rect.Left;
+    sourceX[i] = s.rect.Left + int(int64_t(flipX ? dw - 1 - rx : rx) * sw / dw);
+  }
+  const int* column = sourceX.data() - shownLeft;  // indexed by device column
   // The last piece a stretched copy wrote whole: a piece of the next row with the same source row
   // and columns is a copy of it (an enlarged picture repeats each source row).
   struct {
@@ -308,7 +314,6 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
         return;
       }
       const uint32_t* from = &sb->Pixels[size_t(sy) * sb->Width];
-      const int* column = sourceX.data() - d.rect.Left;
       bool all = true;
       for (int xx = x0; xx < x1; ++xx) {
         const int sx = column[xx];
@@ -321,7 +326,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
       return;
     }
     for (int xx = x0; xx < x1; ++xx) {
-      int sx = sourceX[size_t(xx - d.rect.Left)];
+      int sx = column[xx];
       if (sx < 0 || sx >= sb->Width) continue;
       uint32_t sv = reader.At(sx, sy);
       uint32_t p = 0;

@@ -490,6 +490,8 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
       {"blended at the same scale, under an L-shaped clip", 2, 1, 4, 3, 1, 1, 4, 3, true, true},
       {"blended enlarged, under an L-shaped clip", 1, 1, 12, 10, 0, 0, 6, 5, true, true},
       {"blended reduced", 2, 0, 3, 4, 0, 0, 6, 5, false, true},
+      // A box far wider than any device, as a script may ask: only its visible columns cost.
+      {"enlarged two billion wide, the device showing its middle", -1000000000, 1, 2000000000, 10, 0, 0, 6, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -507,8 +509,8 @@ TEST(Raster, CopiesTakeTheNearestSourcePixelInsideSourceAndClip) {
     SelectClipRgn(dst.GetHandle(), nullptr);
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 14; ++x) {
-        const int sx = c.Xs + (x - c.X) * c.Ws / c.W, sy = c.Ys + (y - c.Y) * c.Hs / c.H;
-        const bool inBox = x >= c.X && x < c.X + c.W && y >= c.Y && y < c.Y + c.H;
+        const int sx = c.Xs + int(int64_t(x - c.X) * c.Ws / c.W), sy = c.Ys + (y - c.Y) * c.Hs / c.H;
+        const bool inBox = x >= c.X && int64_t(x) < int64_t(c.X) + c.W && y >= c.Y && y < c.Y + c.H;
         const bool inSource = sx >= 0 && sx < kSrcW && sy >= 0 && sy < kSrcH;
         const bool visible = !c.Clipped || PtInRegion(clip, x, y);
         const COLORREF expected = inBox && inSource && visible ? RGB(sx * 40, sy * 50, 7) : kWhiteRef;

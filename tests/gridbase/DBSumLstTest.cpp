@@ -62,6 +62,8 @@ protected:
   }
 };
 
+TEST_F(DBSumLstTest, WithoutADataSetTheRecordNumberIsUnknown) { EXPECT_EQ(producer->GetRecordNumber(), -1); }
+
 TEST_F(DBSumLstTest, AverageOfValuesSkipsNullsAndFollowsDeletion) {
   AddQuantities({1.5, std::nullopt, 2.25});
   OpenLines();
