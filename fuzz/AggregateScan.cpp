@@ -19,7 +19,7 @@ struct TDesign {
   TqelMemoView* Memo = new TqelMemoView(Footer);
   TDesign() {
     Band->SetName("MasterData1");
-    Band->FooterBand = Footer;
+    Band->SetFooterBand(Footer);
     Page->GetMasterBands()->Add(Band);
   }
 };

@@ -992,17 +992,31 @@ public:
   // The subreports among Objects, visible or not, in their order: looked for again only after
   // Objects changed, so that the rows of a band without any ask nothing.
   const std::vector<TqelSubreport*>& GetSubreports();
-  TqelBand* HeaderBand = nullptr;
-  TqelBand* FooterBand = nullptr;
-  TqelBand* FirstGroup = nullptr;
-  Integer RowNo = 0;
-  Integer RowNoTotal = 0;
-  Integer SavedObjectCount = -1;
-  bool HoldsVerticalCells = false;
-  double PrintedHeight = 0;
+  // The group header or data band's header and footer, and a data band's first group header.
+  TqelBand* GetHeaderBand() const { return headerBand_; }
+  void SetHeaderBand(TqelBand* Value) { headerBand_ = Value; }
+  TqelBand* GetFooterBand() const { return footerBand_; }
+  void SetFooterBand(TqelBand* Value) { footerBand_ = Value; }
+  TqelBand* GetFirstGroup() const { return firstGroup_; }
+  void SetFirstGroup(TqelBand* Value) { firstGroup_ = Value; }
+  // The row's number within its group, and within the whole run.
+  Integer GetRowNo() const { return rowNo_; }
+  void SetRowNo(Integer Value) { rowNo_ = Value; }
+  Integer GetRowNoTotal() const { return rowNoTotal_; }
+  void SetRowNoTotal(Integer Value) { rowNoTotal_ = Value; }
+  // How many objects the band had before the engine added any for a row (-1: not counted yet).
+  Integer GetSavedObjectCount() const { return savedObjectCount_; }
+  void SetSavedObjectCount(Integer Value) { savedObjectCount_ = Value; }
+  // Whether cells of vertical bands are laid out in the band.
+  bool IsHoldingVerticalCells() const { return holdingVerticalCells_; }
+  void SetHoldingVerticalCells(bool Value) { holdingVerticalCells_ = Value; }
+  // The height the band took when it was last printed (stretched bands).
+  double GetPrintedHeight() const { return printedHeight_; }
+  void SetPrintedHeight(double Value) { printedHeight_ = Value; }
   // Set while a copy of the band is laid out without its texts read: nothing of its objects
   // changes, so nothing is saved or given back.
-  bool LaidOutUnread = false;
+  bool IsLaidOutUnread() const { return laidOutUnread_; }
+  void SetLaidOutUnread(bool Value) { laidOutUnread_ = Value; }
 
 protected:
   bool IsTopAlwaysDiffed() const override { return true; }
@@ -1012,6 +1026,15 @@ protected:
 
 private:
   std::unique_ptr<TList> subBands_;
+  TqelBand* headerBand_ = nullptr;
+  TqelBand* footerBand_ = nullptr;
+  TqelBand* firstGroup_ = nullptr;
+  Integer rowNo_ = 0;
+  Integer rowNoTotal_ = 0;
+  Integer savedObjectCount_ = -1;
+  bool holdingVerticalCells_ = false;
+  double printedHeight_ = 0;
+  bool laidOutUnread_ = false;
   TqelChild* child_ = nullptr;
   bool allowSplit_ = false;
   bool keepChild_ = false;

@@ -315,11 +315,11 @@ void TqelAggregateList::AddAggregates(TqelReportPage* Page) {
 }
 
 void TqelAggregateList::ScanDataBand(TqelDataBand* Band) {
-  ScanBand(Band->FooterBand, Band);
-  if (Band->FirstGroup) {
-    TList* chain = Band->FirstGroup->GetSubBands();
+  ScanBand(Band->GetFooterBand(), Band);
+  if (Band->GetFirstGroup()) {
+    TList* chain = Band->GetFirstGroup()->GetSubBands();
     for (Integer i = 0; i < chain->GetCount(); ++i)
-      ScanBand(static_cast<TqelBand*>(chain->GetItems(i))->FooterBand, Band);
+      ScanBand(static_cast<TqelBand*>(chain->GetItems(i))->GetFooterBand(), Band);
   }
   if (Band->IsVertical()) ScanBand(Band, Band);
   TList* details = Band->GetSubBands();

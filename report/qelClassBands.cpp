@@ -223,7 +223,7 @@ void TqelGroupHeader::DescribePublished(TPublishedInfo& P) {
 
 String TqelGroupHeader::DiffText(TqelComponent* Reference) {
   String text = inherited::DiffText(Reference);
-  if (drillDown_) text += " Tag=\"" + IntToStr(RowNoTotal) + "\"";
+  if (drillDown_) text += " Tag=\"" + IntToStr(GetRowNoTotal()) + "\"";
   return text;
 }
 

@@ -355,7 +355,7 @@ void TqelEngine::ReprintHeader(TqelHeaderListItem& Item) {
     SetLine(line, lineThrough);
   });
   SetCurX(Item.ReprintX);
-  SetLine(band->RowNo, band->RowNoTotal);
+  SetLine(band->GetRowNo(), band->GetRowNoTotal());
   auto reprint = RaiseFlag(inHeaderReprint_);
   if (band->InheritsFrom(TqelReportTitle::StaticClass())) Item.ReprintBand = nullptr;
   ShowBand(band);
@@ -508,8 +508,10 @@ void TqelEngine::PrepareBands(bool Vertical) {
     if (auto* band = ClassCast<TqelBand>(object); band && band->IsVertical() == Vertical) bands.push_back(band);
   for (TqelBand* band : bands) {
     band->GetSubBands()->Clear();
-    band->HeaderBand = band->FooterBand = band->FirstGroup = nullptr;
-    band->HoldsVerticalCells = false;
+    band->SetHeaderBand(nullptr);
+    band->SetFooterBand(nullptr);
+    band->SetFirstGroup(nullptr);
+    band->SetHoldingVerticalCells(false);
     auto* dataBand = ClassCast<TqelDataBand>(band);
     if (dataBand && !dataBand->GetDataSet() && dataBand->GetRowCount() > 0)
       dataBand->GetRowCountDataSet()->Initialize();

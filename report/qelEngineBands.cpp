@@ -98,7 +98,7 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
   auto* groupHeader = ClassCast<TqelGroupHeader>(Band);
   const bool multiColumn = dataBand && dataBand->GetColumns() > 1;
   if (!inHeaderReprint_ && !inlineHost_ && Band->IsVisible() && Band->IsStartNewPage() &&
-      ((!dataBand && !groupHeader) || Band->RowNo != 1)) {
+      ((!dataBand && !groupHeader) || Band->GetRowNo() != 1)) {
     newPageBand_ = Band;
     if (groupHeader && groupHeader->IsResetPageNumbers()) GetPreviewPages()->CloseLogicalGroup();
     NewPage();
@@ -113,7 +113,7 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
       cellsBand_ = nullptr;
       SetCurX(x);
     });
-    if (Band->HoldsVerticalCells) StartRowOfCells(Band);
+    if (Band->IsHoldingVerticalCells()) StartRowOfCells(Band);
     printed = PrintBand(Band, multiColumn);
   }
   if (printed) ShowSubreports(Band);
@@ -124,7 +124,7 @@ bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
   auto reset = Finally([&] { aggregates_.Reset(Band); });
   StretchBand(Band);
   auto unstretch = Finally([&] { UnstretchBand(Band); });
-  Band->PrintedHeight = Band->GetHeight();
+  Band->SetPrintedHeight(Band->GetHeight());
   if (!Band->IsVisible()) return false;
   if (IsFitTested(Band, MultiColumn) && FreeSpace() < Band->GetHeight()) {
     if (Band->IsAllowSplit()) {
@@ -196,9 +196,9 @@ void TqelEngine::StretchBand(TqelBand* Band) {
     Band->SaveState();
     report->DoBeforePrint(Band);
   }
-  Band->LaidOutUnread = IsLaidOutUnread(Band);
+  Band->SetLaidOutUnread(IsLaidOutUnread(Band));
   // Nothing in a band laid out unread grows or runs a script: its size stands as it is.
-  if (Band->LaidOutUnread) return;
+  if (Band->IsLaidOutUnread()) return;
   StretchObjects(Band);
   if (!Band->IsVisible()) return;
   SizeBand(Band);
@@ -212,7 +212,7 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
     auto* object = ClassCast<TqelReportComponent>(objects[i]);
     if (!object) continue;
     // The copies of cells in a row of cells were evaluated as their vertical band showed them.
-    const bool evaluated = IsFillingCells(Band) && Integer(i) >= Band->SavedObjectCount;
+    const bool evaluated = IsFillingCells(Band) && Integer(i) >= Band->GetSavedObjectCount();
     if (!evaluated) {
       report->SetCurrentObjectName(object->GetName());
       object->SaveState();
@@ -315,7 +315,7 @@ void TqelEngine::SizeBand(TqelBand* Band) {
 void TqelEngine::UnstretchBand(TqelBand* Band) {
   TqelReport* report = GetReport();
   std::vector<TqelReportComponent*> objects;
-  if (!Band->LaidOutUnread) {
+  if (!Band->IsLaidOutUnread()) {
     objects.reserve(Band->GetObjects().size());
     for (TqelComponent* child : Band->GetObjects())
       if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
@@ -331,9 +331,9 @@ void TqelEngine::UnstretchBand(TqelBand* Band) {
   report->SetCurrentObjectName(Band->GetName());
   report->DoAfterPrint(Band);
   Band->RestoreState();
-  if (Band->SavedObjectCount == -1) return;
-  while (Integer(Band->GetObjects().size()) > Band->SavedObjectCount) delete Band->GetObjects().back();
-  Band->SavedObjectCount = -1;
+  if (Band->GetSavedObjectCount() == -1) return;
+  while (Integer(Band->GetObjects().size()) > Band->GetSavedObjectCount()) delete Band->GetObjects().back();
+  Band->SetSavedObjectCount(-1);
 }
 
 // ---------------------------------------------------------------------------------------------

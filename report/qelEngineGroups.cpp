@@ -47,7 +47,7 @@ void TqelEngine::ConnectGroups(std::vector<TqelBand*>& List) {
     for (; next < List.size() && IsGroupHeader(List[next]); ++next) first->GetSubBands()->Add(List[next]);
     while (next < List.size() && !IsDataBand(List[next])) ++next;
     if (next < List.size())
-      List[next]->FirstGroup = first;
+      List[next]->SetFirstGroup(first);
     else
       ReportBand("enUnconnGroup", first);
     i = next;
@@ -56,7 +56,7 @@ void TqelEngine::ConnectGroups(std::vector<TqelBand*>& List) {
     if (!List[i]->InheritsFrom(TqelGroupFooter::StaticClass())) continue;
     for (size_t h = i; h-- > 0;)
       if (IsGroupHeader(List[h])) {
-        List[h]->FooterBand = List[i];
+        List[h]->SetFooterBand(List[i]);
         Erase(List, i);
         Erase(List, h);
         i = h - 1;
@@ -76,11 +76,11 @@ void TqelEngine::ConnectHeadersFooters(std::vector<TqelBand*>& List) {
     if (!IsDataBand(List[i])) continue;
     TqelBand* band = List[i];
     if (i > 0 && List[i - 1]->InheritsFrom(TqelHeader::StaticClass())) {
-      band->HeaderBand = List[i - 1];
+      band->SetHeaderBand(List[i - 1]);
       Erase(List, --i);
     }
     if (i + 1 < List.size() && List[i + 1]->InheritsFrom(TqelFooter::StaticClass())) {
-      band->FooterBand = List[i + 1];
+      band->SetFooterBand(List[i + 1]);
       Erase(List, i + 1);
     }
   }
@@ -164,10 +164,10 @@ void TqelEngine::RunDataBands(TqelComponent* Owner) {
 void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
   TqelReport* report = GetReport();
   TqelDataSet* dataSet = DataSetOf(Band);
-  const bool grouped = Band->FirstGroup != nullptr;
+  const bool grouped = Band->GetFirstGroup() != nullptr;
   dataSet->First();
-  Band->RowNo = 1;
-  Band->RowNoTotal = 1;
+  Band->SetRowNo(1);
+  Band->SetRowNoTotal(1);
   SetCurColumn(Band, 1);
   ResetSuppressedValues(Band);
   TqelDataRowState state;
@@ -176,10 +176,10 @@ void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
     const bool shown = HasDetailData(Band, Band->IsPrintIfDetailEmpty());
     if (shown) ShowDataRow(Band, state);
     firstRowOfPage_ = false;
-    if (shown && Band->IsFooterAfterEach()) ShowBand(Band->FooterBand);
+    if (shown && Band->IsFooterAfterEach()) ShowBand(Band->GetFooterBand());
     if (!grouped && Band->IsKeepTogether()) EndKeep(Band);
     dataSet->Next();
-    if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->RowNo) || report->IsTerminated()) break;
+    if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->GetRowNo()) || report->IsTerminated()) break;
   }
   CloseColumns(Band, state);
   if (state.Printed) ShowDataFooter(Band, state);
@@ -187,15 +187,15 @@ void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
 }
 
 void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
-  const bool grouped = Band->FirstGroup != nullptr;
-  const bool keepHeader = Band->IsKeepHeader() && Band->HeaderBand;
+  const bool grouped = Band->GetFirstGroup() != nullptr;
+  const bool keepHeader = Band->IsKeepHeader() && Band->GetHeaderBand();
   if (!State.Printed) {
     if (Band->IsKeepTogether()) StartKeep(Band);
     if (keepHeader) StartKeep(Band);
     // Repeated only once printed: a header that does not fit moves to the next page and prints
     // there once, not reprinted at its top as well.
-    ShowBand(Band->HeaderBand);
-    AddToHeaderList(Band->HeaderBand);
+    ShowBand(Band->GetHeaderBand());
+    AddToHeaderList(Band->GetHeaderBand());
   } else if (!grouped && Band->IsKeepTogether()) {
     StartKeep(Band);
   }
@@ -216,11 +216,11 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
     State.ColumnAnchors = pages->LastAnchorIndex();
   }
   const double y = GetCurY();
-  SetLine(Band->RowNo, Band->RowNoTotal);
+  SetLine(Band->GetRowNo(), Band->GetRowNoTotal());
   ShowBand(Band);
   if (!State.Printed && keepHeader) EndKeep(Band);
-  ++Band->RowNo;
-  ++Band->RowNoTotal;
+  Band->SetRowNo(Band->GetRowNo() + 1);
+  Band->SetRowNoTotal(Band->GetRowNoTotal() + 1);
   State.RowStartY = y;
   // The row's item is made where the row stands, before the next column takes the row's top back
   // or its line moves to the next page (and the item with it).
@@ -237,7 +237,7 @@ void TqelEngine::CloseColumns(TqelDataBand* Band, const TqelDataRowState& State)
 }
 
 void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& State) {
-  const bool grouped = Band->FirstGroup != nullptr;
+  const bool grouped = Band->GetFirstGroup() != nullptr;
   if (grouped) ShowGroupFooters(Band, 0);
   if (!Band->IsFooterAfterEach()) {
     if (Band->IsKeepFooter() && State.FooterKeepPage == GetPreviewPages()->GetOutputPage()) {
@@ -245,13 +245,13 @@ void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& Stat
       // since the row started.
       StartKeep(Band, State.FooterKeepPosition);
       auto keeping = RaiseFlag(inKeepFooter_);
-      ShowBand(Band->FooterBand);
+      ShowBand(Band->GetFooterBand());
       EndKeep(Band);
     } else {
-      ShowBand(Band->FooterBand);
+      ShowBand(Band->GetFooterBand());
     }
   }
-  RemoveFromHeaderList(Band->HeaderBand);
+  RemoveFromHeaderList(Band->GetHeaderBand());
   if (grouped && Band->IsKeepTogether()) EndKeep(Band);
 }
 
@@ -260,8 +260,8 @@ void TqelEngine::ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& Stat
 
 std::vector<TqelGroupHeader*> TqelEngine::GroupChain(TqelDataBand* Band) const {
   std::vector<TqelGroupHeader*> chain;
-  if (Band->FirstGroup)
-    for (TqelBand* header : BandsOf(Band->FirstGroup->GetSubBands()))
+  if (Band->GetFirstGroup())
+    for (TqelBand* header : BandsOf(Band->GetFirstGroup()->GetSubBands()))
       chain.push_back(static_cast<TqelGroupHeader*>(header));
   return chain;
 }
@@ -271,19 +271,19 @@ void TqelEngine::InitGroups(TqelDataBand* Band, size_t FromLevel, bool FirstTime
   for (size_t level = FromLevel; level < chain.size(); ++level) {
     TqelGroupHeader* header = chain[level];
     if (FirstTime) {
-      header->RowNo = 1;
-      header->RowNoTotal = 1;
+      header->SetRowNo(1);
+      header->SetRowNoTotal(1);
       ResetSuppressedValues(header);
     } else {
-      ++header->RowNo;
-      if (level + 1 < chain.size()) chain[level + 1]->RowNo = 0;
-      ++header->RowNoTotal;
+      header->SetRowNo(header->GetRowNo() + 1);
+      if (level + 1 < chain.size()) chain[level + 1]->SetRowNo(0);
+      header->SetRowNoTotal(header->GetRowNoTotal() + 1);
     }
   }
   ApplyDrillDown(Band);
   for (size_t level = FromLevel; level < chain.size(); ++level) {
     TqelGroupHeader* header = chain[level];
-    SetLine(header->RowNo, header->RowNoTotal);
+    SetLine(header->GetRowNo(), header->GetRowNoTotal());
     header->ConditionValue = CalcFor(header, header->GetCondition());
     if (header->IsKeepTogether()) StartKeep(header);
     ShowBand(header);
@@ -311,7 +311,7 @@ void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State) {
     ShowGroupFooters(Band, level);
     if (movedBack) dataSet->Next();
     InitGroups(Band, level, false);
-    Band->RowNo = 1;
+    Band->SetRowNo(1);
     ResetSuppressedValues(Band);
     return;
   }
@@ -321,8 +321,8 @@ void TqelEngine::ShowGroupFooters(TqelDataBand* Band, size_t FromLevel) {
   const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
   for (size_t level = chain.size(); level-- > FromLevel;) {
     TqelGroupHeader* header = chain[level];
-    auto* footer = static_cast<TqelGroupFooter*>(header->FooterBand);
-    if (footer && footer->IsHideIfSingleDataRecord() && Band->RowNo < 3)
+    auto* footer = static_cast<TqelGroupFooter*>(header->GetFooterBand());
+    if (footer && footer->IsHideIfSingleDataRecord() && Band->GetRowNo() < 3)
       aggregates_.Reset(footer);
     else
       ShowBand(footer);
@@ -337,15 +337,15 @@ void TqelEngine::ApplyDrillDown(TqelDataBand* Band) {
   for (size_t level = 0; level < chain.size(); ++level) {
     TqelGroupHeader* header = chain[level];
     if (!header->IsDrillDown()) continue;
-    const String key = header->GetName() + "." + IntToStr(header->RowNoTotal);
+    const String key = header->GetName() + "." + IntToStr(header->GetRowNoTotal());
     const bool toggled = GetDrillDownKeys()->IndexOf(key) >= 0;
     const bool expanded = toggled != header->IsExpandDrillDown();
     for (size_t deeper = level + 1; deeper < chain.size(); ++deeper) {
       chain[deeper]->SetVisible(expanded);
-      if (chain[deeper]->FooterBand) chain[deeper]->FooterBand->SetVisible(expanded);
+      if (chain[deeper]->GetFooterBand()) chain[deeper]->GetFooterBand()->SetVisible(expanded);
     }
     Band->SetVisible(expanded);
-    if (header->FooterBand && !header->IsShowFooterIfDrillDown()) header->FooterBand->SetVisible(expanded);
+    if (header->GetFooterBand() && !header->IsShowFooterIfDrillDown()) header->GetFooterBand()->SetVisible(expanded);
     if (!expanded) return;
   }
 }
@@ -375,7 +375,7 @@ void TqelEngine::RemoveFromHeaderList(TqelBand* Band) {
 void TqelEngine::AddBandOutline(TqelBand* Band) {
   if (Band->GetOutlineText().empty() || !Band->IsVisible() || Band->IsVertical()) return;
   const String text = VarToStr(CalcFor(Band, Band->GetOutlineText()));
-  const double height = Band->IsStretched() ? Band->PrintedHeight : Band->GetHeight();
+  const double height = Band->IsStretched() ? Band->GetPrintedHeight() : Band->GetHeight();
   GetPreviewPages()->GetOutline()->AddItem(text, Integer(std::nearbyint(GetCurY() - height)));
 }
 

@@ -50,7 +50,7 @@ void TqelEngine::ShowSubreports(TqelBand* Band) {
     SetCurColumn(start.Column);
     baseX_ = base + subreport->GetLeft();
     SetCurX(x + subreport->GetLeft());
-    SetCurY(start.Y - Band->PrintedHeight + subreport->GetTop());
+    SetCurY(start.Y - Band->GetPrintedHeight() + subreport->GetTop());
     RunSubreportPage(subreport);
     furthest = std::max(furthest, TReached{pages->GetOutputPage(), GetCurColumn(), GetCurY()});
   }
@@ -61,7 +61,7 @@ void TqelEngine::PrintSubreportsOnParent(TqelBand* Band) {
   const std::vector<TqelSubreport*> subreports = SubreportsOf(Band, true);
   if (subreports.empty() || inlineHost_) return;
   // A row of cells already holds temporary objects: those after them are temporary too.
-  if (Band->SavedObjectCount == -1) Band->SavedObjectCount = Integer(Band->GetObjects().size());
+  if (Band->GetSavedObjectCount() == -1) Band->SetSavedObjectCount(Integer(Band->GetObjects().size()));
   inlineHost_ = std::make_unique<TqelNullBand>(nullptr);
   auto dropHost = Finally([this] { inlineHost_.reset(); });
   {

@@ -59,7 +59,7 @@ void TqelEngine::CollectVerticalCells() {
   for (TqelBand* vertical : verticals)
     for (TqelComponent* object : vertical->GetObjects())
       if (auto* cell = ClassCast<TqelReportComponent>(object); cell && cell->GetCellSourceBand())
-        cell->GetCellSourceBand()->HoldsVerticalCells = true;
+        cell->GetCellSourceBand()->SetHoldingVerticalCells(true);
 }
 
 void TqelEngine::AddCellsOf(TqelBand* Band) {
@@ -101,7 +101,7 @@ void TqelEngine::StartRowOfCells(TqelBand* Band) {
 void TqelEngine::PrepareVerticalBands(TqelBand* Band) {
   cellsBand_ = Band;
   // The cells added from here on are deleted once the band is output.
-  Band->SavedObjectCount = Integer(Band->GetObjects().size());
+  Band->SetSavedObjectCount(Integer(Band->GetObjects().size()));
   Band->SetAllowSplit(false);
   vHeaderList_.clear();
   vPageBreaks_ = {0};
@@ -123,37 +123,37 @@ void TqelEngine::RunVerticalBands(TqelComponent* Owner) {
 
 void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
   TqelDataSet* dataSet = DataSetOf(Band);
-  const bool grouped = Band->FirstGroup != nullptr;
+  const bool grouped = Band->GetFirstGroup() != nullptr;
   dataSet->First();
-  Band->RowNo = 1;
-  Band->RowNoTotal = 1;
+  Band->SetRowNo(1);
+  Band->SetRowNoTotal(1);
   // Its columns are those of the row: the band never moves for a column of its own.
   Band->CurColumnNo = 1;
   ResetSuppressedValues(Band);
   TqelDataRowState state;
   while (!dataSet->Eof()) {
     if (!state.Printed) {
-      ShowBand(Band->HeaderBand);
-      AddToHeaderList(Band->HeaderBand);
+      ShowBand(Band->GetHeaderBand());
+      AddToHeaderList(Band->GetHeaderBand());
     }
     if (grouped && !state.Printed)
       InitGroups(Band, 0, true);
     else if (grouped)
       CheckGroups(Band, state);
-    SetLine(Band->RowNo, Band->RowNoTotal);
+    SetLine(Band->GetRowNo(), Band->GetRowNoTotal());
     ShowBand(Band);
-    ++Band->RowNo;
-    ++Band->RowNoTotal;
+    Band->SetRowNo(Band->GetRowNo() + 1);
+    Band->SetRowNoTotal(Band->GetRowNoTotal() + 1);
     state.Printed = true;
     RunVerticalBands(Band);
-    if (Band->IsFooterAfterEach()) ShowBand(Band->FooterBand);
+    if (Band->IsFooterAfterEach()) ShowBand(Band->GetFooterBand());
     dataSet->Next();
-    if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->RowNo) || GetReport()->IsTerminated()) break;
+    if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->GetRowNo()) || GetReport()->IsTerminated()) break;
   }
   if (grouped) ShowGroupFooters(Band, 0);
   if (!state.Printed) return;
-  RemoveFromHeaderList(Band->HeaderBand);
-  if (!Band->IsFooterAfterEach()) ShowBand(Band->FooterBand);
+  RemoveFromHeaderList(Band->GetHeaderBand());
+  if (!Band->IsFooterAfterEach()) ShowBand(Band->GetFooterBand());
 }
 
 void TqelEngine::ShowVerticalBand(TqelBand* Band) {

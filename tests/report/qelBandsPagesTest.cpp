@@ -53,7 +53,7 @@ TEST(qelBandsTest, DefaultsAreStoredOnlyWhenChanged) {
   EXPECT_TRUE(header->IsPrintOnFirstPage());
   EXPECT_TRUE(footer->IsPrintOnFirstPage());
   EXPECT_TRUE(footer->IsPrintOnLastPage());
-  EXPECT_EQ(header->SavedObjectCount, -1);
+  EXPECT_EQ(header->GetSavedObjectCount(), -1);
   EXPECT_TRUE(IsDefaultPropValue(footer, GetPropInfo(footer, "PrintOnLastPage")));
   footer->SetPrintOnLastPage(false);
   EXPECT_FALSE(IsDefaultPropValue(footer, GetPropInfo(footer, "PrintOnLastPage")));
@@ -130,7 +130,7 @@ TEST(qelBandsTest, ADrillDownGroupCarriesItsNumberInItsDifferences) {
   auto* page = new TqelReportPage(&report);
   auto* group = new TqelGroupHeader(page);
   auto* reference = new TqelGroupHeader(page);
-  group->RowNoTotal = 12;
+  group->SetRowNoTotal(12);
   EXPECT_EQ(group->DiffText(reference).find("Tag="), String::npos);
   group->SetDrillDown(true);
   EXPECT_NE(group->DiffText(reference).find(" Tag=\"12\""), String::npos);

@@ -29,7 +29,7 @@ protected:
     band->SetDataSet(orders);
     footer = new TqelFooter(page);
     footer->SetName("Footer1");
-    band->FooterBand = footer;
+    band->SetFooterBand(footer);
     page->GetMasterBands()->Add(band);
     list = std::make_unique<TqelAggregateList>(report.get());
   }
@@ -182,18 +182,18 @@ TEST_F(qelClassAggregatesTest, VerticalColumnsCollectApartHoweverManyThereAre) {
 
 TEST_F(qelClassAggregatesTest, CallsAreFoundInTheBandsThatShowTotals) {
   auto* header = new TqelHeader(page);
-  band->HeaderBand = header;
+  band->SetHeaderBand(header);
   auto* child = new TqelChild(page);
   footer->SetChild(child);
   auto* groupHeader = new TqelGroupHeader(page);
   auto* groupFooter = new TqelGroupFooter(page);
-  groupHeader->FooterBand = groupFooter;
+  groupHeader->SetFooterBand(groupFooter);
   groupHeader->GetSubBands()->Add(groupHeader);
-  band->FirstGroup = groupHeader;
+  band->SetFirstGroup(groupHeader);
   auto* detail = new TqelDetailData(page);
   detail->SetName("DetailData1");
   auto* detailFooter = new TqelFooter(page);
-  detail->FooterBand = detailFooter;
+  detail->SetFooterBand(detailFooter);
   band->GetSubBands()->Add(detail);
   auto* pageFooter = new TqelPageFooter(page);
   auto* summary = new TqelReportSummary(page);

@@ -252,7 +252,7 @@ TEST_F(EngineBandsTest, ALineOfColumnsMovesWithItsOutlineItemsAndAnchors) {
   rows->SetOutlineText("Line");
   AddBand<TqelPageFooter>("PF", 250, 50);
   report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([this, rows](TqelReportComponent* Printed) {
-    if (Printed == rows) Prepared()->AddAnchor("a" + IntToStr(rows->RowNo));
+    if (Printed == rows) Prepared()->AddAnchor("a" + IntToStr(rows->GetRowNo()));
   }));
   ASSERT_TRUE(Run());
   EXPECT_EQ("[R:0 R:0 R:0 R:100 R:100 R:100 PF:250][R:0 R:0 R:0 PF:250]", Layout());

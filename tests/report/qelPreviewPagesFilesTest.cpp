@@ -223,7 +223,7 @@ TEST_F(TPreparedFileTest, AClickOnADrillDownGroupOpensOrClosesItAndRebuilds) {
   caption->SetName("Caption");
   caption->SetBounds(10, 0, 200, 20);
   Build();
-  group->RowNoTotal = 3;
+  group->SetRowNoTotal(3);
   pages->SetOutputPage(0);
   pages->AppendObject(group);
   TTestPreview preview(nullptr);
