@@ -520,7 +520,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   if (Button == mbLeft) {
     if ((type & 0xFF00) == kCellAreaTitleRow)
       DoTitleClick(column);
-    else if ((type & 0xFF00) == kCellAreaDataRow)
+    else if ((type & 0xFF00) == kCellAreaDataRow && !ClickTreeNodeButton(X, Y, true))
       DoCellClick(column);
   }
   if (cell == pressedCheck && !wasDoubleClick && IsValueStepColumn(column) && !column->GetDblClickNextVal() &&
