@@ -25,13 +25,6 @@ bool IsValueStepColumn(TColumnWub* Column) {
   return kind == ckImages || kind == ckCheckBox;
 }
 
-// The button of the shown cell editor at a point of the screen, or nil.
-TControl* EditorButtonAt(TInplaceEdit* Editor, TPoint ScreenPoint) {
-  if (!Editor || !Editor->IsShown()) return nullptr;
-  TControl* control = FindDragTarget(ScreenPoint, false);
-  return control && control->GetParent() == Editor ? control : nullptr;
-}
-
 }  // namespace
 
 // ==== Hit tests ===================================================================================
@@ -375,17 +368,20 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
     ShowEditor();
   else if (Button == mbRight || onIndicator)
     UpdateEdit();
-  // A press on the buttons a cell shows, which opened the editor, presses the editor's button.
-  if (Button == mbLeft && DataColumn) {
-    const TPoint screen = ClientToScreen(pressPoint_);
-    if (TControl* button = EditorButtonAt(GetInplaceEditor(), screen)) {
-      EndMouseGesture();
-      const TPoint at = button->ScreenToClient(screen);
-      button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
-      return;
-    }
-  }
+  if (Button == mbLeft && DataColumn && PressEditorButton(pressPoint_)) return;
   if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) checkPressCell_ = Cell;
+}
+
+bool TCustomDBGridWub::PressEditorButton(TPoint Point) {
+  TInplaceEdit* editor = GetInplaceEditor();
+  if (!editor || !editor->IsShown()) return false;
+  const TPoint screen = ClientToScreen(Point);
+  TControl* button = FindDragTarget(screen, false);
+  if (!button || button->GetParent() != editor) return false;
+  EndMouseGesture();
+  const TPoint at = button->ScreenToClient(screen);
+  button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
+  return true;
 }
 
 // Shift on another row stretches the records from the current one (toggling them, as the keys
