@@ -2632,6 +2632,9 @@ private:
   void SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   void ColumnSelectionPress(TColumnWub* Column, TShiftState Shift);
   void DataCellPress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer AreaCol, bool DataColumn);
+  // A press at the client Point that opened the editor over one of its buttons ends the grid's
+  // gesture and presses that button; answers whether it did.
+  bool PressEditorButton(TPoint Point);
   void RecordSelectionPress(TMouseButton Button, TShiftState Shift, Integer RowDistance);
   void FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y);
   void FollowColumnSelection(Integer X, Integer Y);

@@ -368,7 +368,20 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
     ShowEditor();
   else if (Button == mbRight || onIndicator)
     UpdateEdit();
+  if (Button == mbLeft && DataColumn && PressEditorButton(pressPoint_)) return;
   if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) checkPressCell_ = Cell;
+}
+
+bool TCustomDBGridWub::PressEditorButton(TPoint Point) {
+  TInplaceEdit* editor = GetInplaceEditor();
+  if (!editor || !editor->IsShown()) return false;
+  const TPoint screen = ClientToScreen(Point);
+  TControl* button = FindDragTarget(screen, false);
+  if (!button || button->GetParent() != editor) return false;
+  EndMouseGesture();
+  const TPoint at = button->ScreenToClient(screen);
+  button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));
+  return true;
 }
 
 // Shift on another row stretches the records from the current one (toggling them, as the keys
@@ -520,7 +533,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   if (Button == mbLeft) {
     if ((type & 0xFF00) == kCellAreaTitleRow)
       DoTitleClick(column);
-    else if ((type & 0xFF00) == kCellAreaDataRow)
+    else if ((type & 0xFF00) == kCellAreaDataRow && !ClickTreeNodeButton(X, Y, true))
       DoCellClick(column);
   }
   if (cell == pressedCheck && !wasDoubleClick && IsValueStepColumn(column) && !column->GetDblClickNextVal() &&

@@ -397,8 +397,13 @@ Integer TCustomDBGridWub::CellButtonAt(Integer ACol, Integer ARow, Integer X, In
   TRect cell = CellRect(ACol, ARow);
   Integer width = cell.GetWidth();
   if ((type & 0xFF00) == kCellAreaTitleRow) {
-    bool inTitle = stFilter_->GetVisible() && stFilter_->GetLocation() == stflInTitleFilterWub;
-    return inTitle && X >= width - std::min<Integer>(CellButtonWidth(), width / 2) ? 0 : -1;
+    // Only where a press would open the filter list: in the leaf, on the button as it is drawn.
+    TRect button, titleRect;
+    TColumnWub* titled = nullptr;
+    TPoint point(cell.Left + X, cell.Top + Y);
+    return TitleFilterButtonHit(TGridCoord{ACol, ARow}, point, button, titled, titleRect) == kTitleFilterButtonHitWub
+               ? 0
+               : -1;
   }
   if ((type & 0xFF00) != kCellAreaDataRow || !CellButtonsShown(column, ARow)) return -1;
   Integer x = width - column->EditButtonsWidth();

@@ -83,6 +83,7 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
     ShowEditor();
   else
     UpdateEdit();
+  if (Button == mbLeft && PressEditorButton(TPoint(X, Y))) return;
   const TColumnKindWub kind = column->GetColumnKind();
   if (Button == mbLeft && (kind == ckImages || kind == ckCheckBox)) checkPressCell_ = Cell;
 }

@@ -63,6 +63,27 @@ TEST_F(DBGridWubInplaceListsTest, APickListIsAsHighAsItsItemsUpToDropDownRows) {
   }
 }
 
+// A press on the drop-down button a cell always shows, in another record's row, opens the editor
+// there and presses its button: the list drops down at once.
+TEST_F(DBGridWubInplaceListsTest, APressOnACellsButtonDropsItsListDown) {
+  Picks(Name, "Bolt,Nut,Washer");
+  Name->SetAlwaysShowEditButton(true);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  Show();
+  Grid->SetFocus();
+  Pump();
+  ASSERT_EQ(Query->GetRecNo(), 1);
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Name->GetIndex()), Grid->GetRow() + 1);
+  ::Click(Grid->GetHandle(), cell.Right - 3, cell.Top + 4);
+  Pump();
+  EXPECT_EQ(Query->GetRecNo(), 2);
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->IsShown());
+  EXPECT_TRUE(editor->IsListVisible());
+  EXPECT_EQ(GetCapture(), nullptr) << "the grid's gesture ended";
+}
+
 // The list window keeps its lines from one drop to the next while the column's are the same; what
 // changed in between (a line, the font) shows when it drops again.
 TEST_F(DBGridWubInplaceListsTest, AListDroppedAgainShowsTheColumnsLinesAndFontAsTheyAreNow) {

@@ -364,6 +364,35 @@ TEST_F(DBGridWubPaintTest, TheTitleFilterButtonComesUpUnderTheMouse) {
   EXPECT_EQ(darkness(), awayFromButton);
 }
 
+// The in-title filter button comes up under the mouse only where a press opens its list: not over
+// the group cells above the title's leaf, nor above or below the button in a tall leaf.
+TEST_F(DBGridWubPaintTest, TheTitleFilterButtonIsHotOnlyWhereAPressOpensItsList) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  OpenLines(2);
+  AddColumn("code", 80)->GetTitle()->SetCaption("Part|Code");
+  AddColumn("qty", 60)->GetTitle()->SetCaption("Quantity of the line");
+  Grid->SetUseMultiTitle(true);
+  Form->Show();
+  Pump();
+  for (Integer col : {1, 2}) {
+    const TRect title = Grid->CellRect(col, 0);
+    const Integer x = title.GetWidth() - 2;
+    ASSERT_GT(title.GetHeight(), Grid->GetCellButtonHeight() + 4) << "a title taller than its button";
+    EXPECT_EQ(Grid->CellButtonAt(col, 0, x, 1), -1) << "column " << col << ", at the top";
+    Integer hot = 0;
+    for (Integer y = 0; y < title.GetHeight(); ++y) {
+      TRect button, cell;
+      TColumnWub* column = nullptr;
+      const bool opens = Grid->TitleFilterButtonHit(TGridCoord{col, 0}, TPoint(title.Left + x, title.Top + y), button,
+                                                    column, cell) == kTitleFilterButtonHitWub;
+      EXPECT_EQ(Grid->CellButtonAt(col, 0, x, y), opens ? 0 : -1) << "column " << col << ", y " << y;
+      hot += opens;
+    }
+    EXPECT_GT(hot, 0) << "column " << col;
+  }
+}
+
 // A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.
 TEST_F(DBGridWubPaintTest, TheAlternativeTitlePainterPaintsTheSameTitles) {
   class TAlternativeTitleGrid : public TDBGridWub {

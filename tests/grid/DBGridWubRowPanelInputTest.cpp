@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/base/GridsWubDrag.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
@@ -101,6 +102,25 @@ TEST_F(DBGridWubRowPanelInputTest, AClickChoosesTheRecordAndTheColumn) {
   PumpFor(GetDoubleClickTime() + 100);  // a click, not the second half of a double click
   ::Click(Grid->GetHandle(), p.X, p.Y);
   EXPECT_TRUE(Grid->GetEditorMode()) << "a second click on the current cell edits it";
+}
+
+// A press on the drop-down button a column's part of another record's panel shows opens the
+// editor there and drops its list down at once.
+TEST_F(DBGridWubRowPanelInputTest, APressOnACellsButtonDropsItsListDown) {
+  Name->GetPickList()->SetCommaText("Bolt,Nut,Washer");
+  Name->SetAlwaysShowEditButton(true);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  Pump();
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 3);
+  const TRowPanelPlaceWub& place = Name->GetRowPanelPlace();
+  ::Click(Grid->GetHandle(), panel.Left + place.ContentX + place.ContentWidth - 3, panel.Top + place.Y + 4);
+  Pump();
+  EXPECT_EQ(RecNo(), 3);
+  EXPECT_EQ(Current(), "name");
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->IsShown());
+  EXPECT_TRUE(editor->IsListVisible());
 }
 
 TEST_F(DBGridWubRowPanelInputTest, TheEditorOpensOverTheCurrentColumn) {

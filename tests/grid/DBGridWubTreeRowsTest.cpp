@@ -125,6 +125,20 @@ TEST_F(DBGridWubTreeRowsTest, TheCellEditorKeepsTheTreeAndItsButton) {
   EXPECT_EQ(Tree->GetRecNo(), 1);
 }
 
+// A click that expands or collapses a node is no click on the cell; one on its text is.
+TEST_F(DBGridWubTreeRowsTest, AClickOnANodesButtonIsNoCellClick) {
+  Integer cellClicks = 0;
+  Grid->SetOnCellClick(TDBGridWubColumnEvent::FromFunction([&](TColumnWub*) { ++cellClicks; }));
+  ClickAt(InFirstColumn(0, 9));
+  ASSERT_EQ(DataRows(), kLines / 10 + 7) << "expanded";
+  EXPECT_EQ(cellClicks, 0);
+  ClickAt(InFirstColumn(1, 18 * 2 + 20));
+  EXPECT_EQ(cellClicks, 1) << "on the text";
+  ClickAt(InFirstColumn(0, 9));
+  ASSERT_EQ(DataRows(), kLines / 10) << "collapsed";
+  EXPECT_EQ(cellClicks, 1);
+}
+
 TEST_F(DBGridWubTreeRowsTest, ALeafHasNoButtonToToggle) {
   ClickAt(InFirstColumn(0, 9));
   ClickAt(InFirstColumn(2, 18 + 9));  // C5, a leaf under C1
