@@ -289,7 +289,7 @@ BOOL Transfer(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, in
     const int rx = shownLeft + int(i) - d.rect.Left;
     sourceX[i] = s.rect.Left + int(int64_t(flipX ? dw - 1 - rx : rx) * sw / dw);
   }
-  const int* column = sourceX.data() - shownLeft;  // indexed by device column
+  const int* column = sourceX.empty() ? nullptr : sourceX.data() - shownLeft;  // by device column
   // The last piece a stretched copy wrote whole: a piece of the next row with the same source row
   // and columns is a copy of it (an enlarged picture repeats each source row).
   struct {
