@@ -134,7 +134,7 @@ bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
     FitOrMove(Band);
   }
   if (inlineHost_)
-    CopyIntoInlineHost(Band);
+    CopyIntoInlineHost(Band, MultiColumn);
   else
     PlaceBand(Band, MultiColumn);
   return true;
@@ -169,9 +169,13 @@ void TqelEngine::OverflowToNewColumn(TqelBand* Band) {
   NewColumn();
 }
 
+double TqelEngine::PlacedLeft(TqelBand* Band, bool MultiColumn) const {
+  return MultiColumn ? Band->GetLeft() + GetCurX() : GetCurX();
+}
+
 void TqelEngine::PlaceBand(TqelBand* Band, bool MultiColumn) {
   if (!Band->InheritsFrom(TqelNullBand::StaticClass())) {
-    Band->SetLeft(MultiColumn ? Band->GetLeft() + GetCurX() : GetCurX());
+    Band->SetLeft(PlacedLeft(Band, MultiColumn));
     Band->SetTop(GetCurY());
   }
   TqelCustomPreviewPages* pages = GetPreviewPages();

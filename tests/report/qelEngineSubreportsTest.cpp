@@ -117,6 +117,29 @@ TEST_F(EngineSubreportsTest, ASubreportPrintedOnItsParentGrowsAStretchedBand) {
   EXPECT_EQ(1u, rows->GetObjects().size());
 }
 
+TEST_F(EngineSubreportsTest, ColumnsOfASubreportPrintedOnItsParentStandSideBySide) {
+  Design(false);
+  rows->SetStretched(true);
+  TqelSubreport* subreport = AddSubreport(rows, "A", 10, 0, 3);
+  subreport->SetPrintOnParent(true);
+  auto* columns = static_cast<TqelDataBand*>(subreport->GetPage()->FindObject("A"));
+  ASSERT_NE(columns, nullptr);
+  columns->SetColumns(3);
+  columns->SetColumnWidth(60);
+  columns->SetColumnGap(5);
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  TqelReportPage* prepared = Prepared()->Page(0);
+  ASSERT_NE(prepared, nullptr);
+  String places;
+  for (TqelComponent* object : prepared->GetAllObjects())
+    if (auto* memo = dynamic_cast<TqelMemoView*>(object))
+      places += OneLine(WideToUtf8(memo->GetMemo()->GetText())) + "@" +
+                IntToStr(Integer(std::lround(memo->GetLeft()))) + "," + IntToStr(Integer(std::lround(memo->GetTop()))) +
+                ";";
+  // One line of three columns, the first at the subreport's left.
+  EXPECT_EQ("1@10,0;2@75,0;3@140,0;", places);
+}
+
 TEST_F(EngineSubreportsTest, ASubreportThatHoldsItsOwnPageIsRefused) {
   // Directly, and through another subreport.
   for (bool throughAnother : {false, true}) {
