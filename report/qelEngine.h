@@ -203,7 +203,7 @@ private:
   void SetLine(Integer Line, Integer LineThrough);
   Variant CalcFor(TqelComponent* Object, const String& Expression);
   // ---- one band (qelEngineBands.cpp) ----
-  // Stretches, fits and outputs the band; whether it was output whole at the current place.
+  // Stretches, fits and outputs the band, whole or split over pages; whether it was output.
   bool PrintBand(TqelBand* Band, bool MultiColumn);
   void PlaceBand(TqelBand* Band, bool MultiColumn);
   // Where the band's left goes: a column of a multi-column band keeps its column offset.

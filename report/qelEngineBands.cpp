@@ -129,7 +129,7 @@ bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
   if (IsFitTested(Band, MultiColumn) && FreeSpace() < Band->GetHeight()) {
     if (Band->IsAllowSplit()) {
       SplitBand(Band);
-      return false;
+      return true;
     }
     FitOrMove(Band);
   }
@@ -493,6 +493,8 @@ void TqelEngine::SplitBand(TqelBand* Band) {
     GetPreviewPages()->AppendObject(Band);
     for (TqelComponent* object : part) object->SetParent(nullptr);
     if (waiting.empty()) {
+      // What follows the band (its subreports) goes on from its last part.
+      Band->PrintedHeight = Band->GetHeight();
       SetCurY(GetCurY() + Band->GetHeight());
       break;
     }
