@@ -203,9 +203,11 @@ private:
   void SetLine(Integer Line, Integer LineThrough);
   Variant CalcFor(TqelComponent* Object, const String& Expression);
   // ---- one band (qelEngineBands.cpp) ----
-  // Stretches, fits and outputs the band; whether it was output whole at the current place.
+  // Stretches, fits and outputs the band, whole or split over pages; whether it was output.
   bool PrintBand(TqelBand* Band, bool MultiColumn);
   void PlaceBand(TqelBand* Band, bool MultiColumn);
+  // Where the band's left goes: a column of a multi-column band keeps its column offset.
+  double PlacedLeft(TqelBand* Band, bool MultiColumn) const;
   bool IsFitTested(TqelBand* Band, bool MultiColumn) const;
   void FitOrMove(TqelBand* Band);
   // NewColumn for a band that did not fit, with the band's Overflow set meanwhile.
@@ -250,7 +252,7 @@ private:
   // (a subreport that holds itself, directly or through others) is refused.
   void RunSubreportPage(TqelSubreport* Subreport);
   // A copy of the band, with its objects, at the current place in the inline host.
-  void CopyIntoInlineHost(TqelBand* Band);
+  void CopyIntoInlineHost(TqelBand* Band, bool MultiColumn);
   // Gives the band back All, its objects in their order, after parts of them were taken out.
   static void RestoreObjects(TqelBand* Band, const std::vector<TqelComponent*>& All);
   // Moves the waiting objects that fit above Free into the band; whether any did.

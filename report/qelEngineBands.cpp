@@ -129,12 +129,12 @@ bool TqelEngine::PrintBand(TqelBand* Band, bool MultiColumn) {
   if (IsFitTested(Band, MultiColumn) && FreeSpace() < Band->GetHeight()) {
     if (Band->IsAllowSplit()) {
       SplitBand(Band);
-      return false;
+      return true;
     }
     FitOrMove(Band);
   }
   if (inlineHost_)
-    CopyIntoInlineHost(Band);
+    CopyIntoInlineHost(Band, MultiColumn);
   else
     PlaceBand(Band, MultiColumn);
   return true;
@@ -169,9 +169,13 @@ void TqelEngine::OverflowToNewColumn(TqelBand* Band) {
   NewColumn();
 }
 
+double TqelEngine::PlacedLeft(TqelBand* Band, bool MultiColumn) const {
+  return MultiColumn ? Band->GetLeft() + GetCurX() : GetCurX();
+}
+
 void TqelEngine::PlaceBand(TqelBand* Band, bool MultiColumn) {
   if (!Band->InheritsFrom(TqelNullBand::StaticClass())) {
-    Band->SetLeft(MultiColumn ? Band->GetLeft() + GetCurX() : GetCurX());
+    Band->SetLeft(PlacedLeft(Band, MultiColumn));
     Band->SetTop(GetCurY());
   }
   TqelCustomPreviewPages* pages = GetPreviewPages();
@@ -489,6 +493,8 @@ void TqelEngine::SplitBand(TqelBand* Band) {
     GetPreviewPages()->AppendObject(Band);
     for (TqelComponent* object : part) object->SetParent(nullptr);
     if (waiting.empty()) {
+      // What follows the band (its subreports) goes on from its last part.
+      Band->PrintedHeight = Band->GetHeight();
       SetCurY(GetCurY() + Band->GetHeight());
       break;
     }

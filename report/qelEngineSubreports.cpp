@@ -103,11 +103,11 @@ void TqelEngine::RunSubreportPage(TqelSubreport* Subreport) {
   RunDataBands(page);
 }
 
-void TqelEngine::CopyIntoInlineHost(TqelBand* Band) {
+void TqelEngine::CopyIntoInlineHost(TqelBand* Band, bool MultiColumn) {
   auto* copy = As<TqelBand>(Band->ClassType()->Create(nullptr));
   copy->SetParent(inlineHost_.get());
   copy->AssignAll(Band);
-  copy->SetLeft(GetCurX());
+  copy->SetLeft(PlacedLeft(Band, MultiColumn));
   copy->SetTop(GetCurY());
   SetCurY(GetCurY() + Band->GetHeight());
 }

@@ -117,6 +117,45 @@ TEST_F(EngineSubreportsTest, ASubreportPrintedOnItsParentGrowsAStretchedBand) {
   EXPECT_EQ(1u, rows->GetObjects().size());
 }
 
+TEST_F(EngineSubreportsTest, ColumnsOfASubreportPrintedOnItsParentStandSideBySide) {
+  Design(false);
+  rows->SetStretched(true);
+  TqelSubreport* subreport = AddSubreport(rows, "A", 10, 0, 3);
+  subreport->SetPrintOnParent(true);
+  auto* columns = static_cast<TqelDataBand*>(subreport->GetPage()->FindObject("A"));
+  ASSERT_NE(columns, nullptr);
+  columns->SetColumns(3);
+  columns->SetColumnWidth(60);
+  columns->SetColumnGap(5);
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  TqelReportPage* prepared = Prepared()->Page(0);
+  ASSERT_NE(prepared, nullptr);
+  String places;
+  for (TqelComponent* object : prepared->GetAllObjects())
+    if (auto* memo = dynamic_cast<TqelMemoView*>(object))
+      places += OneLine(WideToUtf8(memo->GetMemo()->GetText())) + "@" +
+                IntToStr(Integer(std::lround(memo->GetLeft()))) + "," + IntToStr(Integer(std::lround(memo->GetTop()))) +
+                ";";
+  // One line of three columns, the first at the subreport's left.
+  EXPECT_EQ("1@10,0;2@75,0;3@140,0;", places);
+}
+
+TEST_F(EngineSubreportsTest, ABandSplitOverPagesStillRunsItsSubreportWhereItEnds) {
+  Design();
+  rows->SetHeight(350);
+  rows->SetAllowSplit(true);
+  for (auto [name, top, height] : {std::tuple{"T", 0.0, 100.0}, std::tuple{"B", 200.0, 150.0}}) {
+    auto* view = new TqelView(rows);
+    view->SetName(name);
+    view->SetBounds(0, top, 50, height);
+  }
+  AddSubreport(rows, "A", 100, 0, 2);
+  ASSERT_TRUE(Run()) << report->GetErrors()->GetText();
+  // The band's second part is 150 high; the subreport runs from that part's top.
+  EXPECT_EQ("[R:0][R:0 A:0 A:20]", Layout());
+  EXPECT_EQ(" / A=1 A=2", Texts());
+}
+
 TEST_F(EngineSubreportsTest, ASubreportThatHoldsItsOwnPageIsRefused) {
   // Directly, and through another subreport.
   for (bool throughAnother : {false, true}) {
