@@ -494,7 +494,7 @@ void TqelEngine::SplitBand(TqelBand* Band) {
     for (TqelComponent* object : part) object->SetParent(nullptr);
     if (waiting.empty()) {
       // What follows the band (its subreports) goes on from its last part.
-      Band->PrintedHeight = Band->GetHeight();
+      Band->SetPrintedHeight(Band->GetHeight());
       SetCurY(GetCurY() + Band->GetHeight());
       break;
     }
