@@ -222,6 +222,7 @@ TEST_F(DBEditWubLookTest, FarEasternSystemsLeaveAModifiableWindowEditableForTheI
   SysLocale.FarEast = true;
   Focus(e);
   EXPECT_FALSE(WindowReadOnly(e));
+  e->SetSelLength(0);  // entering selected the text: the character goes in before it
   InjectText("字");
   Pump();
   EXPECT_EQ(e->GetText(), "字Part 1");

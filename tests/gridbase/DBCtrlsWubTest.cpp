@@ -105,6 +105,28 @@ TEST_F(DBEditWubTest, TypingEditsAndLeavingPostsTheTextIntoTheField) {
   EXPECT_EQ(Stored("SELECT name FROM lines WHERE id = 1"), "Part 1x 零件");
 }
 
+// The edit window is multi-line (its text keeps out of the buttons' way), which a plain edit
+// never selects on entering: the editor selects its text itself when entered otherwise than by a
+// press, as AutoSelect asks.
+TEST_F(DBEditWubTest, EnteringByTabSelectsTheTextUnlessByAPressOrWithoutAutoSelect) {
+  TDBEditWub* name = Place("name", 10);
+  TDBEditWub* code = Place("code", 40);
+  Show();
+  Focus(Other);
+  Key(VK_TAB);
+  ASSERT_TRUE(name->Focused());
+  EXPECT_EQ(name->GetSelText(), "Part 1");
+  Click(code, 30, 5);
+  ASSERT_TRUE(code->Focused());
+  EXPECT_EQ(code->GetSelLength(), 0);
+  name->SetAutoSelect(false);
+  name->SetSelLength(0);
+  Focus(Other);
+  Key(VK_TAB);
+  ASSERT_TRUE(name->Focused());
+  EXPECT_EQ(name->GetSelLength(), 0);
+}
+
 TEST_F(DBEditWubTest, EscShowsTheFieldsValueAgain) {
   TDBEditWub* e = Place("name", 10);
   Show();
