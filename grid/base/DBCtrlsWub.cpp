@@ -645,7 +645,7 @@ void TCustomDBEditWub::CMEnter(TMessage& Message) {
   SetFocusedState(true);
   InheritedMessage<TCustomDBEditWub>(Message);
   // The plain edit selects nothing on entering a multi-line window, which this one always is.
-  if (GetAutoSelect() && !ControlState.Contains(csLButtonDown)) SelectAll();
+  if (GetAutoSelect() && !GetControlState().Contains(csLButtonDown)) SelectAll();
   // An input method composes into the window before any key reaches the editor: on far-eastern
   // systems a modifiable editor's window is editable from the start.
   if (SysLocale.FarEast && GetDataLink()->CanModifyValue()) TCustomEdit::SetReadOnly(readOnly_);
