@@ -2,6 +2,7 @@
 // data link. Layout and scrolling are in DBGridWubLayout.cpp.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
 
 #include <algorithm>
@@ -218,6 +219,9 @@ bool TCustomDBGridWub::CanEditCurrentRecord() {
 }
 
 // ==== Settings ====================================================================================
+
+void TCustomDBGridWub::SetHorzScrollBar(TDBGridWubScrollBar* Value) { horzScrollBar_->Assign(Value); }
+void TCustomDBGridWub::SetVertScrollBar(TDBGridWubScrollBar* Value) { vertScrollBar_->Assign(Value); }
 
 void TCustomDBGridWub::SetDataSource(TDataSource* Value) {
   if (Value == GetDataSource()) return;

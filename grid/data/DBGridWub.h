@@ -40,6 +40,7 @@ class TColumnWub;
 class TDBGridColumnsWub;
 class TSTColumnFilterWub;
 class TPopupDataGridWub;
+class TDBGridWubScrollBar;
 
 // ---- Enumerations --------------------------------------------------------------------------------
 
@@ -1220,73 +1221,6 @@ private:
   String columnsIndex_;
 };
 
-// ---- Scroll-bar settings -------------------------------------------------------------------------
-
-enum TScrollBarVisibleModeWub { sbAlwaysShowWub, sbNeverShowWub, sbAutoShowWub };
-VCL_ENUM_TYPEINFO(TScrollBarVisibleModeWub, "sbAlwaysShowWub", "sbNeverShowWub", "sbAutoShowWub")
-
-// A scroll bar of the grid: when it shows, whether the grid moves while the thumb is dragged,
-// pixel steps, and an external scroll bar control that stands in for the window's own bar.
-class TDBGridWubScrollBar : public TPersistent {
-  VCL_DECLARE_CLASS(TDBGridWubScrollBar, TPersistent)
-public:
-  TDBGridWubScrollBar(TCustomDBGridWub* Grid, TScrollBarKind Kind);
-  ~TDBGridWubScrollBar() override;
-  void Assign(TPersistent* Source) override;
-  TPersistent* GetOwner() const override;
-  TCustomDBGridWub* GetGrid() const { return grid_; }
-  TScrollBarKind GetKind() const { return kind_; }
-
-  // Taking a bar over raises when another control already took its messages over.
-  TScrollBar* GetExtScrollBar() const { return extScrollBar_; }
-  void SetExtScrollBar(TScrollBar* Value);
-  bool GetSmoothStep() const { return smoothStep_; }
-  void SetSmoothStep(bool Value);
-  bool GetTracking() const { return tracking_; }
-  void SetTracking(bool Value) { tracking_ = Value; }
-  // Not sbNeverShowWub; true sets sbAutoShowWub, false sbNeverShowWub.
-  bool GetVisible() const { return visibleMode_ != sbNeverShowWub; }
-  void SetVisible(bool Value);
-  TScrollBarVisibleModeWub GetVisibleMode() const { return visibleMode_; }
-  void SetVisibleMode(TScrollBarVisibleModeWub Value);
-
-  // The bar shows: the external bar's Visible, else Visible and the window's bar style.
-  bool IsShown();
-  // The bar would show: always, never, or when its range can scroll.
-  bool IsNeeded();
-  // The external bar's scroll information, else the window's bar of this kind.
-  bool ReadScrollInfo(SCROLLINFO& Info);
-  // The external bar shows as Visible says.
-  void UpdateExtScrollBar();
-
-protected:
-  virtual void SmoothStepChanged();
-
-private:
-  void ExtWindowProc(TMessage& Message);
-  void ReleaseExtScrollBar();
-
-  TCustomDBGridWub* grid_;
-  TScrollBarKind kind_;
-  TScrollBar* extScrollBar_ = nullptr;
-  bool tracking_ = true, smoothStep_ = false;
-  TScrollBarVisibleModeWub visibleMode_ = sbAutoShowWub;
-};
-
-class THorzDBGridWubScrollBar : public TDBGridWubScrollBar {
-  VCL_DECLARE_CLASS(THorzDBGridWubScrollBar, TDBGridWubScrollBar)
-public:
-  THorzDBGridWubScrollBar(TCustomDBGridWub* Grid, TScrollBarKind Kind);
-  static void DescribePublished(TPublishedInfo& P);
-};
-
-class TVertDBGridWubScrollBar : public TDBGridWubScrollBar {
-  VCL_DECLARE_CLASS(TVertDBGridWubScrollBar, TDBGridWubScrollBar)
-public:
-  using TDBGridWubScrollBar::TDBGridWubScrollBar;
-  static void DescribePublished(TPublishedInfo& P);
-};
-
 // ---- Filter row, row panel and row detail panel settings -----------------------------------------
 
 // What TitleFilterButtonHit answers for a press on an in-title filter button.
@@ -1623,9 +1557,9 @@ public:
   TDBGridWubIndicatorTitle* GetIndicatorTitle() const { return indicatorTitle_.get(); }
   void SetIndicatorTitle(TDBGridWubIndicatorTitle* Value) { indicatorTitle_->Assign(Value); }
   TDBGridWubScrollBar* GetHorzScrollBar() const { return horzScrollBar_.get(); }
-  void SetHorzScrollBar(TDBGridWubScrollBar* Value) { horzScrollBar_->Assign(Value); }
+  void SetHorzScrollBar(TDBGridWubScrollBar* Value);
   TDBGridWubScrollBar* GetVertScrollBar() const { return vertScrollBar_.get(); }
-  void SetVertScrollBar(TDBGridWubScrollBar* Value) { vertScrollBar_->Assign(Value); }
+  void SetVertScrollBar(TDBGridWubScrollBar* Value);
   TSTDBGridWubFilter* GetSTFilter() const { return stFilter_.get(); }
   void SetSTFilter(TSTDBGridWubFilter* Value) { stFilter_->Assign(Value); }
   // The drop-down button of a filter cell: the cell's right part (inside the 3-D edge with

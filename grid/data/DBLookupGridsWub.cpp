@@ -5,6 +5,7 @@
 
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "grid/data/DBGridWubScrollBars.h"
 
 #include <algorithm>
 

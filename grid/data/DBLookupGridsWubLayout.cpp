@@ -7,6 +7,7 @@
 
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "grid/data/DBGridWubScrollBars.h"
 
 // ==== Heights =====================================================================================
 

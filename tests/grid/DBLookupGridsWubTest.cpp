@@ -11,6 +11,7 @@
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/LookupGridFixture.h"
+#include "grid/data/DBGridWubScrollBars.h"
 
 namespace {
 
