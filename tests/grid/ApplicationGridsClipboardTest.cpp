@@ -12,6 +12,7 @@
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/Clipbrd.h"
 #include "tests/grid/ApplicationGridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

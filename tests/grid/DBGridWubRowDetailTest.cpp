@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/classes/Filer.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 
