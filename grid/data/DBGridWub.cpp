@@ -2,6 +2,7 @@
 // data link. Layout and scrolling are in DBGridWubLayout.cpp.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
@@ -234,6 +235,9 @@ Integer TCustomDBGridWub::DataToRawColumn(Integer DataCol) const {
 Integer TCustomDBGridWub::EditedDataColumn(Integer ACol) const {
   return rowPanel_->GetActive() ? panelColumn_ : RawToDataColumn(ACol);
 }
+
+TDataSource* TCustomDBGridWub::GetDataSource() const { return dataLink_->GetDataSource(); }
+void TCustomDBGridWub::SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(Value); }
 
 void TCustomDBGridWub::SetDataSource(TDataSource* Value) {
   if (Value == GetDataSource()) return;

@@ -4,6 +4,7 @@
 
 #include "grid/data/DBGridWubColumnFilter.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 #include "grid/data/DBGridWubCenter.h"
 #include "platform/classes/PublishedDescription.h"

@@ -6,6 +6,7 @@
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/classes/PublishedDescription.h"
 #include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 #include <algorithm>
 

@@ -8,6 +8,7 @@
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 // ==== Heights =====================================================================================
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "tests/grid/ApplicationGridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

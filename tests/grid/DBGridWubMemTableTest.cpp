@@ -9,6 +9,7 @@
 #include "platform/testing/TestPixels.h"
 #include "tests/grid/MemTableWubFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

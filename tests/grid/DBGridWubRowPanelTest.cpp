@@ -9,6 +9,7 @@
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

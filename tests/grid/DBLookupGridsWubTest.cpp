@@ -12,6 +12,7 @@
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/LookupGridFixture.h"
 #include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 
