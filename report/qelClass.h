@@ -37,49 +37,10 @@
 #include "report/qelClassDataSets.h"
 #include "report/qelClassVariables.h"
 #include "report/qelClassOptions.h"
+#include "report/qelClassStyles.h"
 
 // ---------------------------------------------------------------------------------------------
 // The report's dataset list and styles.
-
-class TqelFrame;
-
-class TqelStyleItem : public TCollectionItem {
-  VCL_DECLARE_CLASS(TqelStyleItem, TCollectionItem)
-public:
-  explicit TqelStyleItem(TCollection* Collection);
-  ~TqelStyleItem() override;
-  static void DescribePublished(TPublishedInfo& P);
-  // Name (without the duplicate check), Color, Font and Frame of another style.
-  void Assign(TPersistent* Source) override;
-  const String& GetName() const { return name_; }
-  // "Duplicate name" when another style of the list has it (ignoring case).
-  void SetName(const String& Value);
-  TColor GetColor() const { return color_; }
-  void SetColor(TColor Value) { color_ = Value; }
-  TFont* GetFont() const { return font_; }
-  void SetFont(TFont* Value) { font_->Assign(Value); }
-  TqelFrame* GetFrame() const { return frame_.get(); }
-  void SetFrame(TqelFrame* Value);
-
-private:
-  String name_;
-  TColor color_;
-  TFont* font_;
-  std::unique_ptr<TqelFrame> frame_;
-};
-
-class TqelStyles : public TCollection {
-  VCL_DECLARE_CLASS(TqelStyles, TCollection)
-public:
-  explicit TqelStyles(TqelReport* Report) : TCollection(TqelStyleItem::StaticClass()), report_(Report) {}
-  TqelStyleItem* Add() { return static_cast<TqelStyleItem*>(TCollection::Add()); }
-  TqelStyleItem* GetItems(Integer Index) const { return static_cast<TqelStyleItem*>(GetItem(Index)); }
-  TqelStyleItem* Find(const String& Name) const;
-  TqelReport* GetReport() const { return report_; }
-
-private:
-  TqelReport* report_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Bands: the strips of a report page that the engine repeats and places; the class alone decides
