@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/classes/PublishedDescription.h"
@@ -344,6 +345,22 @@ bool TqelCustomMemoView::IsParsedTextCurrent() const {
          memo_->IsText(parsedText_->Source);
 }
 
+namespace {
+
+// Where the rest of Memo's text goes: nowhere when following FlowTo leads back to Memo, since the
+// rest would then overwrite the part of the text that fits (the memo's own, or the part a memo
+// of the circle printed).
+TqelCustomMemoView* FlowTarget(const TqelCustomMemoView* Memo) {
+  std::unordered_set<const TqelCustomMemoView*> seen{Memo};
+  for (const TqelCustomMemoView* at = Memo->GetFlowTo(); at; at = at->GetFlowTo()) {
+    if (at == Memo) return nullptr;
+    if (!seen.insert(at).second) break;
+  }
+  return Memo->GetFlowTo();
+}
+
+}  // namespace
+
 void TqelCustomMemoView::FetchData() {
   TqelStretcheable::FetchData();
   if (IsDataField())
@@ -364,11 +381,11 @@ void TqelCustomMemoView::FetchData() {
     else
       memo_->Clear();
   }
-  if (flowTo_) {
+  if (TqelCustomMemoView* target = FlowTarget(this)) {
     StartSplit();
     FitPart();
-    flowTo_->SetMemoText(partText_);
-    flowTo_->SetAllowExpressions(false);
+    target->SetMemoText(partText_);
+    target->SetAllowExpressions(false);
   }
 }
 

@@ -22,8 +22,8 @@ void TznCustomEvent::Hook(const TPropInfo* Prop) {
   hooked_ = method;
 }
 
-void TznCustomEvent::CallHandler(const std::vector<Variant>& Args) {
-  if (handlerProc_->IsExecuting()) return;
+std::vector<Variant> TznCustomEvent::CallHandler(const std::vector<Variant>& Args) {
+  if (handlerProc_->IsExecuting()) return {};
   Integer count = static_cast<Integer>(Args.size());
   if (count > handlerProc_->GetCount())
     throw EznScriptError(handlerProc_->GetName() + " takes " + IntToStr(handlerProc_->GetCount()) +
@@ -32,16 +32,18 @@ void TznCustomEvent::CallHandler(const std::vector<Variant>& Args) {
   for (Integer i = 0; i < count; ++i) call.Give(i, Variant(Args[static_cast<size_t>(i)]));
   call.Enter();
   handlerProc_->GetValue();
-  results_.clear();
-  for (Integer i = 0; i < handlerProc_->GetCount(); ++i) results_.push_back(handlerProc_->GetParam(i)->GetValue());
-}
-
-Variant TznCustomEvent::Param(Integer Index) const {
-  if (Index < 0 || static_cast<size_t>(Index) >= results_.size()) return Null();
-  return results_[static_cast<size_t>(Index)];
+  std::vector<Variant> results;
+  for (Integer i = 0; i < handlerProc_->GetCount(); ++i) results.push_back(handlerProc_->GetParam(i)->GetValue());
+  return results;
 }
 
 namespace {
+
+// The handler's parameter Index as a run left it (Null when it has none there, or did not run).
+Variant Param(const std::vector<Variant>& Results, Integer Index) {
+  if (Index < 0 || static_cast<size_t>(Index) >= Results.size()) return Null();
+  return Results[static_cast<size_t>(Index)];
+}
 
 Variant ShiftBits(TShiftState Shift) { return Variant(static_cast<Integer>(Shift.Bits())); }
 
@@ -74,8 +76,8 @@ TMethod TznMouseMoveEvent::GetMethod() {
 TMethod TznKeyEvent::GetMethod() {
   return TMethod::FromEvent(TKeyEvent::FromFunction(
       [this](TObject* Sender, Word& Key, TShiftState Shift) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Key)), ShiftBits(Shift)});
-        Variant key = Param(1);
+        Variant key = Param(
+            CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Key)), ShiftBits(Shift)}), 1);
         if (!VarIsNull(key)) Key = static_cast<Word>(key.AsInteger());
       },
       this));
@@ -84,8 +86,7 @@ TMethod TznKeyEvent::GetMethod() {
 TMethod TznKeyPressEvent::GetMethod() {
   return TMethod::FromEvent(TKeyPressEvent::FromFunction(
       [this](TObject* Sender, WideChar& Key) {
-        CallHandler({TznObjectTable::ToVariant(Sender), CharText(Key)});
-        Variant key = Param(1);
+        Variant key = Param(CallHandler({TznObjectTable::ToVariant(Sender), CharText(Key)}), 1);
         if (VarIsNull(key)) return;
         // An empty string gives the character 0, which takes the key away (as Key := #0 does).
         WideString text = key.AsWideString();
@@ -97,8 +98,8 @@ TMethod TznKeyPressEvent::GetMethod() {
 TMethod TznCloseEvent::GetMethod() {
   return TMethod::FromEvent(TCloseEvent::FromFunction(
       [this](TObject* Sender, TCloseAction& Action) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Action))});
-        Variant action = Param(1);
+        Variant action =
+            Param(CallHandler({TznObjectTable::ToVariant(Sender), Variant(static_cast<Integer>(Action))}), 1);
         if (VarIsNull(action)) return;
         // A number that names no close action leaves the form's own choice in place.
         Integer value = action.AsInteger();
@@ -110,8 +111,7 @@ TMethod TznCloseEvent::GetMethod() {
 TMethod TznCloseQueryEvent::GetMethod() {
   return TMethod::FromEvent(TCloseQueryEvent::FromFunction(
       [this](TObject* Sender, bool& CanClose) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(CanClose)});
-        Variant canClose = Param(1);
+        Variant canClose = Param(CallHandler({TznObjectTable::ToVariant(Sender), Variant(CanClose)}), 1);
         if (!VarIsNull(canClose)) CanClose = canClose.AsBoolean();
       },
       this));
@@ -120,8 +120,9 @@ TMethod TznCloseQueryEvent::GetMethod() {
 TMethod TznCanResizeEvent::GetMethod() {
   return TMethod::FromEvent(TCanResizeEvent::FromFunction(
       [this](TObject* Sender, Integer& NewWidth, Integer& NewHeight, bool& Resize) {
-        CallHandler({TznObjectTable::ToVariant(Sender), Variant(NewWidth), Variant(NewHeight), Variant(Resize)});
-        Variant width = Param(1), height = Param(2), resize = Param(3);
+        std::vector<Variant> results =
+            CallHandler({TznObjectTable::ToVariant(Sender), Variant(NewWidth), Variant(NewHeight), Variant(Resize)});
+        Variant width = Param(results, 1), height = Param(results, 2), resize = Param(results, 3);
         if (!VarIsNull(width)) NewWidth = width.AsInteger();
         if (!VarIsNull(height)) NewHeight = height.AsInteger();
         if (!VarIsNull(resize)) Resize = resize.AsBoolean();

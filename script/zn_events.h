@@ -25,11 +25,10 @@ public:
   void Hook(const TPropInfo* Prop);
 
 protected:
-  // Gives Args to the handler's parameters in order and runs it, unless it is running already
-  // (the event fired again from inside its own handler).
-  void CallHandler(const std::vector<Variant>& Args);
-  // The handler's parameter Index after the run (Null when it has none there).
-  Variant Param(Integer Index) const;
+  // Gives Args to the handler's parameters in order, runs it and answers its parameters as the
+  // run left them. Answers nothing when the handler is running already (the event fired again
+  // from inside its own handler): that call then leaves its var arguments as they came.
+  std::vector<Variant> CallHandler(const std::vector<Variant>& Args);
 
 private:
   TObject* eventSource_;
@@ -37,7 +36,6 @@ private:
   TznProcVariable* handlerProc_;
   const TPropInfo* hookedProp_ = nullptr;
   TMethod hooked_;
-  std::vector<Variant> results_;  // the parameters as the last run left them
 };
 
 // Makes an adapter of one class for (source, procedure).

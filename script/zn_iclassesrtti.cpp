@@ -31,6 +31,12 @@ constexpr TConstant kConstants[] = {
 TStream* StreamArg(TznMethodHelper* Caller, Integer Index) { return NeedArg<TStream>(Caller, Index, "TStream"); }
 TObject* ObjectArg(TznMethodHelper* Caller, Integer Index) { return ObjArg<TObject>(Caller, Index, "TObject"); }
 Pointer ItemPointer(TznMethodHelper* Caller, Integer Index) { return ObjectArg(Caller, Index); }
+// An object a script puts into a list: the list keeps its address whether or not it lives on.
+TObject* HeldArg(TznMethodHelper* Caller, Integer Index) {
+  TObject* obj = ObjectArg(Caller, Index);
+  TznObjectTable::NoteHeld(obj);
+  return obj;
+}
 TznXMLItem* ItemArg(TznMethodHelper* Caller, Integer Index) { return NeedArg<TznXMLItem>(Caller, Index, "TznXMLItem"); }
 
 // The item a script puts into Into: one it made, or one inside a tree, which it leaves. The root
@@ -121,13 +127,13 @@ const TznMember kCollectionMembers[] = {
 
 const TznMember kListMembers[] = {
     {"function Add(Item: TObject): Integer",
-     [](TObject* I, TznMethodHelper* C) { return Variant(As<TList>(I)->Add(ItemPointer(C, 0))); }},
+     [](TObject* I, TznMethodHelper* C) { return Variant(As<TList>(I)->Add(HeldArg(C, 0))); }},
     {"procedure Clear", [](TObject* I, TznMethodHelper*) { As<TList>(I)->Clear(); }},
     {"procedure Delete(Index: Integer)", [](TObject* I, TznMethodHelper* C) { As<TList>(I)->Delete(IntArg(C, 0)); }},
     {"function IndexOf(Item: TObject): Integer",
      [](TObject* I, TznMethodHelper* C) { return Variant(As<TList>(I)->IndexOf(ItemPointer(C, 0))); }},
     {"procedure Insert(Index: Integer; Item: TObject)",
-     [](TObject* I, TznMethodHelper* C) { As<TList>(I)->Insert(IntArg(C, 0), ItemPointer(C, 1)); }},
+     [](TObject* I, TznMethodHelper* C) { As<TList>(I)->Insert(IntArg(C, 0), HeldArg(C, 1)); }},
     {"function Remove(Item: TObject): Integer",
      [](TObject* I, TznMethodHelper* C) { return Variant(As<TList>(I)->Remove(ItemPointer(C, 0))); }},
 };
@@ -136,7 +142,7 @@ const TznMember kStringsMembers[] = {
     {"function Add(const S: string): Integer",
      [](TObject* I, TznMethodHelper* C) { return Variant(As<TStrings>(I)->Add(StrArg(C, 0))); }},
     {"function AddObject(const S: string; AObject: TObject): Integer",
-     [](TObject* I, TznMethodHelper* C) { return Variant(As<TStrings>(I)->AddObject(StrArg(C, 0), ObjectArg(C, 1))); }},
+     [](TObject* I, TznMethodHelper* C) { return Variant(As<TStrings>(I)->AddObject(StrArg(C, 0), HeldArg(C, 1))); }},
     {"procedure Clear", [](TObject* I, TznMethodHelper*) { As<TStrings>(I)->Clear(); }},
     {"procedure Delete(Index: Integer)", [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->Delete(IntArg(C, 0)); }},
     {"function IndexOf(const S: string): Integer",
@@ -148,9 +154,7 @@ const TznMember kStringsMembers[] = {
     {"procedure Insert(Index: Integer; const S: string)",
      [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->Insert(IntArg(C, 0), StrArg(C, 1)); }},
     {"procedure InsertObject(Index: Integer; const S: string; AObject: TObject)",
-     [](TObject* I, TznMethodHelper* C) {
-       As<TStrings>(I)->InsertObject(IntArg(C, 0), StrArg(C, 1), ObjectArg(C, 2));
-     }},
+     [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->InsertObject(IntArg(C, 0), StrArg(C, 1), HeldArg(C, 2)); }},
     {"procedure LoadFromFile(const FileName: string)",
      [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->LoadFromFile(StrArg(C, 0)); }},
     {"procedure LoadFromStream(Stream: TStream)",
@@ -304,14 +308,14 @@ void AddIndexedProperties(TznMemberTable& T) {
     return Obj(static_cast<TObject*>(As<TList>(I)->GetItems(IntArg(C, 0))));
   });
   T.Method(TList::StaticClass(), "ITEMS.SET",
-           [](TObject* I, TznMethodHelper* C) { As<TList>(I)->SetItems(IntArg(C, 0), ItemPointer(C, 1)); });
+           [](TObject* I, TznMethodHelper* C) { As<TList>(I)->SetItems(IntArg(C, 0), HeldArg(C, 1)); });
   TClass strings = TStrings::StaticClass();
   T.Method(strings, "NAMES.GET",
            [](TObject* I, TznMethodHelper* C) { return Variant(As<TStrings>(I)->GetNames(IntArg(C, 0))); });
   T.Method(strings, "OBJECTS.GET",
            [](TObject* I, TznMethodHelper* C) { return Obj(As<TStrings>(I)->GetObjects(IntArg(C, 0))); });
   T.Method(strings, "OBJECTS.SET",
-           [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->SetObjects(IntArg(C, 0), ObjectArg(C, 1)); });
+           [](TObject* I, TznMethodHelper* C) { As<TStrings>(I)->SetObjects(IntArg(C, 0), HeldArg(C, 1)); });
   T.Method(strings, "VALUES.GET",
            [](TObject* I, TznMethodHelper* C) { return Variant(As<TStrings>(I)->GetValues(StrArg(C, 0))); });
   T.Method(strings, "VALUES.SET",

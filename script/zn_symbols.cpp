@@ -1,9 +1,11 @@
 #include "script/zn_symbols.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
@@ -42,15 +44,29 @@ struct TObjectEntry {
 // owner, a control's font or lines with the control, a list the host frees without telling
 // anyone), through the object-freed hook. Frees may come from any thread, so the maps are
 // guarded; no operation here frees an object while holding the guard.
+//
+// A list keeps nothing but the addresses of the objects a script puts into it, and an object
+// may be freed while a list still holds it. The address of such an object keeps its old handle,
+// which names no live object, until an object is made at that address again (the
+// object-created hook): reading it back from the list then gives a handle whose use is a script
+// error instead of a handle for freed memory.
 class TObjectTableData {
 public:
-  TObjectTableData() { SetObjectFreedHook(&ObjectFreed); }
-  ~TObjectTableData() { SetObjectFreedHook(nullptr); }
+  TObjectTableData() {
+    SetObjectFreedHook(&ObjectFreed);
+    SetObjectCreatedHook(&ObjectCreated);
+  }
+  ~TObjectTableData() {
+    SetObjectCreatedHook(nullptr);
+    SetObjectFreedHook(nullptr);
+  }
 
   Int64 HandleOf(TObject* Obj) {
     std::lock_guard<std::mutex> lock(guard_);
     auto found = byObject_.find(Obj);
     if (found != byObject_.end()) return found->second;
+    auto freed = freedHeld_.find(Obj);
+    if (freed != freedHeld_.end()) return freed->second;
     Int64 handle = next_++;
     byObject_[Obj] = handle;
     byHandle_[handle] = TObjectEntry{Obj, nullptr};
@@ -88,21 +104,43 @@ public:
     return found != byObject_.end() && byHandle_.at(found->second).MadeByScript;
   }
 
+  // Obj, which has a handle, was put into a list.
+  void NoteHeld(TObject* Obj) {
+    std::lock_guard<std::mutex> lock(guard_);
+    if (byObject_.contains(Obj)) held_.insert(Obj);
+  }
+
   void Forget(TObject* Obj) {
     std::lock_guard<std::mutex> lock(guard_);
     auto found = byObject_.find(Obj);
     if (found == byObject_.end()) return;
+    if (held_.erase(Obj)) {
+      freedHeld_[Obj] = found->second;
+      freedHeldCount_.store(freedHeld_.size(), std::memory_order_relaxed);
+    }
     byHandle_.erase(found->second);
     byObject_.erase(found);
   }
 
+  // Called for every object made anywhere: nearly always there is no freed address to drop.
+  void Reused(TObject* Obj) {
+    if (freedHeldCount_.load(std::memory_order_relaxed) == 0) return;
+    std::lock_guard<std::mutex> lock(guard_);
+    if (freedHeld_.erase(Obj)) freedHeldCount_.store(freedHeld_.size(), std::memory_order_relaxed);
+  }
+
 private:
   static void ObjectFreed(TObject* Obj);
+  static void ObjectCreated(TObject* Obj);
 
   mutable std::mutex guard_;
   Int64 next_ = kFirstHandle;
   std::unordered_map<TObject*, Int64> byObject_;
   std::unordered_map<Int64, TObjectEntry> byHandle_;
+  // Live objects a script put into a list, and the old handles of the freed ones.
+  std::unordered_set<TObject*> held_;
+  std::unordered_map<TObject*, Int64> freedHeld_;
+  std::atomic<size_t> freedHeldCount_ = 0;
 };
 
 constinit TUnitObject<TObjectTableData> gObjectTable;
@@ -116,6 +154,8 @@ namespace {
 TObjectTableData& Table() { return gObjectTable.In(zn_symbolsUnit); }
 
 void TObjectTableData::ObjectFreed(TObject* Obj) { Table().Forget(Obj); }
+
+void TObjectTableData::ObjectCreated(TObject* Obj) { Table().Reused(Obj); }
 
 // The handle a value carries, or 0 when it is no integer.
 Int64 HandleOfValue(const Variant& Value) {
@@ -165,6 +205,10 @@ void TznObjectTable::NoteMadeByScript(const Variant& Value) {
 }
 
 bool TznObjectTable::IsMadeByScript(TObject* Obj) { return Table().IsMadeByScript(Obj); }
+
+void TznObjectTable::NoteHeld(TObject* Obj) {
+  if (Obj) Table().NoteHeld(Obj);
+}
 
 // ---------------------------------------------------------------------------------------------
 

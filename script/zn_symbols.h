@@ -53,6 +53,10 @@ public:
   // owns it and may free it.
   static void NoteMadeByScript(const Variant& Value);
   static bool IsMadeByScript(TObject* Obj);
+  // Marks an object a script put into a list, which keeps only its address: once the object is
+  // freed, ToVariant of that address gives its old handle, which names no live object, until an
+  // object is made there again.
+  static void NoteHeld(TObject* Obj);
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -3,8 +3,13 @@
 namespace {
 
 std::atomic<TObjectFreedHook> objectFreedHook{nullptr};
+std::atomic<TObjectCreatedHook> objectCreatedHook{nullptr};
 
 }  // namespace
+
+TObject::TObject() {
+  if (TObjectCreatedHook hook = objectCreatedHook.load(std::memory_order_acquire)) hook(this);
+}
 
 TObject::~TObject() {
   if (TObjectFreedHook hook = objectFreedHook.load(std::memory_order_acquire)) hook(this);
@@ -12,6 +17,10 @@ TObject::~TObject() {
 
 TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook) {
   return objectFreedHook.exchange(Hook, std::memory_order_acq_rel);
+}
+
+TObjectCreatedHook SetObjectCreatedHook(TObjectCreatedHook Hook) {
+  return objectCreatedHook.exchange(Hook, std::memory_order_acq_rel);
 }
 
 TObject* TMetaClass::Create(TObject* arg) const {

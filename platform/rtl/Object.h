@@ -62,7 +62,8 @@ private:
 
 class TObject {
 public:
-  TObject() = default;
+  // Tells the object-created hook, when one is set.
+  TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   // Tells the object-freed hook, when one is set.
@@ -91,6 +92,12 @@ public:
 // nullptr removes it. It may be called from any thread that frees an object.
 using TObjectFreedHook = void (*)(TObject* Obj);
 TObjectFreedHook SetObjectFreedHook(TObjectFreedHook Hook);
+
+// Its counterpart: a hook called with every object as its construction begins (no constructor
+// has run; only its address is of use), so that a registry that remembers the addresses of freed
+// objects learns when one of them holds an object again. The same rules as the freed hook.
+using TObjectCreatedHook = void (*)(TObject* Obj);
+TObjectCreatedHook SetObjectCreatedHook(TObjectCreatedHook Hook);
 
 // Constructs a T and runs its AfterConstruction: the way to create objects whose set-up needs
 // the finished object (forms and data modules read their descriptions there).

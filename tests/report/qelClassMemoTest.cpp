@@ -476,6 +476,30 @@ TEST_F(qelClassMemoTest, WhatDoesNotFitFlowsToTheNextMemo) {
   EXPECT_EQ(memo->GetFlowTo(), nullptr);
 }
 
+// A memo flowing into itself replaced the part that fits by the rest; one in a circle of memos
+// had its part replaced by the rest of the memo that flows back into it.
+TEST_F(qelClassMemoTest, AFlowThatComesBackToTheMemoIsNone) {
+  auto* other = new TqelMemoView(band);
+  other->SetName("Memo2");
+  other->SetBounds(0, 50, 200, 30);
+  struct Case {
+    const char* Name;
+    TqelCustomMemoView* MemoFlowsTo;
+    TqelCustomMemoView* OtherFlowsTo;
+  } cases[] = {{"itself", memo, nullptr}, {"a circle of two", other, memo}};
+  const String text = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix\r\n";
+  memo->SetHeight(30);
+  for (const Case& c : cases) {
+    memo->SetFlowTo(c.MemoFlowsTo);
+    other->SetFlowTo(c.OtherFlowsTo);
+    other->SetMemoText(u"");
+    EXPECT_EQ(Printed(text), text) << c.Name;
+    EXPECT_TRUE(memo->IsAllowExpressions()) << c.Name;
+    other->FetchData();
+    EXPECT_EQ(WideToUtf8(memo->GetMemoText()), text) << c.Name;
+  }
+}
+
 TEST_F(qelClassMemoTest, HeightsFollowTheWrappedLines) {
   memo->SetWidth(60);
   memo->SetMemoText(u"short");

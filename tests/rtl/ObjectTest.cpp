@@ -8,8 +8,10 @@
 namespace {
 
 std::vector<TObject*> freed;
+std::vector<TObject*> created;
 
 void NoteFreed(TObject* Obj) { freed.push_back(Obj); }
+void NoteCreated(TObject* Obj) { created.push_back(Obj); }
 
 }  // namespace
 
@@ -30,4 +32,19 @@ TEST(ObjectTest, TheFreedHookHearsEveryObjectAfterItsDestructorsRan) {
   EXPECT_EQ(SetObjectFreedHook(before), &NoteFreed);
   delete new TObject;
   EXPECT_EQ(freed.size(), 2u);
+}
+
+// The created hook hears every object as its construction begins, and only while it is set.
+TEST(ObjectTest, TheCreatedHookHearsEveryObjectAsItIsMade) {
+  created.clear();
+  int deletions = 0;
+  TObjectCreatedHook before = SetObjectCreatedHook(&NoteCreated);
+  auto* plain = new TObject;
+  auto* tracked = new Tracked(deletions);
+  EXPECT_EQ(created, (std::vector<TObject*>{plain, tracked}));
+  EXPECT_EQ(SetObjectCreatedHook(before), &NoteCreated);
+  delete new TObject;
+  EXPECT_EQ(created.size(), 2u);
+  delete tracked;
+  delete plain;
 }

@@ -3,6 +3,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Lists.h"
 #include "platform/rtl/Streams.h"
 
 namespace {
@@ -237,6 +238,46 @@ TEST_F(BindClassesTest, FileStreamsListsAndComponents) {
   EXPECT_EQ(Value("k"), V(1));
   EXPECT_EQ(Value("same"), Variant(true));
   EXPECT_EQ(Text("cls"), "TComponent");
+}
+
+// Lists keep bare addresses: an object freed while a list still held it was read back from that
+// address as if alive, and the program crashed. Reading it is a script error like the use of any
+// freed object, and the list keeps its entries.
+TEST_F(BindClassesTest, AnObjectFreedWhileAListHoldsItIsNoLongerAnObject) {
+  struct Case {
+    const char* Language;
+    const char* Source;
+  } cases[] = {
+      {"PascalScript",
+       "var C: TComponent; L: TList; n: String;\nbegin\n  C := TComponent.Create(nil);\n  C.Name := 'Part';\n"
+       "  L := TList.Create;\n  L.Add(C);\n  C.Free;\n  Held := L;\n  n := TComponent(L[0]).Name;\nend."},
+      {"PascalScript",
+       "var C: TComponent; S: TStringList; n: String;\nbegin\n  C := TComponent.Create(nil);\n"
+       "  C.Name := 'Part';\n  S := TStringList.Create;\n  S.AddObject('a', C);\n  C.Free;\n  Held := S;\n"
+       "  n := TComponent(S.Objects[0]).Name;\nend."},
+      {"C++Script",
+       "TComponent C; TList L; string n;\n{\n  C = new TComponent(nil);\n  C.Name = \"Part\";\n"
+       "  L = new TList;\n  L.Add(C);\n  C.Free;\n  Held = L;\n  n = TComponent(L[0]).Name;\n}"},
+      {"C++Script",
+       "TComponent C; TStringList S; string n;\n{\n  C = new TComponent(nil);\n  C.Name = \"Part\";\n"
+       "  S = new TStringList;\n  S.AddObject(\"a\", C);\n  C.Free;\n  Held = S;\n  n = "
+       "TComponent(S.Objects[0]).Name;\n}"},
+  };
+  // The list, for the test to look into and free.
+  Script->SetOwnerTag(kModuleOwnerTag);
+  Script->DeclareVariable("Held", "TObject", Variant(0));
+  Script->SetOwnerTag(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Source);
+    ASSERT_TRUE(Compile(c.Source, c.Language)) << Script->GetErrorMsg();
+    EXPECT_RAISES_CONTAINING(Script->RunProgram(), EznScriptError, "is not a live object");
+    std::unique_ptr<TObject> held(TznObjectTable::ToObject(Value("Held")));
+    if (auto* list = dynamic_cast<TList*>(held.get())) {
+      EXPECT_EQ(list->GetCount(), 1);
+    } else {
+      EXPECT_EQ(As<TStrings>(held.get())->Get(0), "a");
+    }
+  }
 }
 
 TEST_F(BindClassesTest, XmlTreesBuiltSavedAndReadBack) {

@@ -237,6 +237,29 @@ TEST_F(ScriptEventsTest, ModalFormAndComboBoxListEventsReachTheirHandlers) {
   EXPECT_EQ(Text("log"), "activate drop closeup deactivate hide destroy ");
 }
 
+// A resize asked for inside the can-resize handler raises the event again while the handler
+// runs: that call does not run the handler, and its size stays the one asked for instead of
+// taking the sizes a finished run of the handler left.
+TEST_F(ScriptEventsTest, AnEventRaisedInsideItsHandlerKeepsItsOwnArguments) {
+  Run("var F: TForm; B: TButton; inner: String; calls: Integer;\n"
+      "procedure ButtonCanResize(Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean);\n"
+      "begin\n  calls := calls + 1;\n"
+      "  if NewWidth = 60 then\n  begin\n    B.SetBounds(10, 10, 70, 40);\n"
+      "    inner := IntToStr(B.Width) + 'x' + IntToStr(B.Height);\n  end;\nend;\n"
+      "begin\n  calls := 0;\n  F := TForm.Create(nil);\n"
+      "  B := TButton.Create(F);\n  B.Parent := F;\n  B.SetBounds(10, 10, 80, 24);\n"
+      "  B.OnCanResize := 'ButtonCanResize';\n"
+      "  B.SetBounds(10, 10, 150, 24);\n  B.SetBounds(10, 10, 60, 30);\nend.");
+  auto* form = static_cast<TForm*>(TznObjectTable::ToObject(Value("F")));
+  auto* button = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(Text("inner"), "70x40");
+  EXPECT_EQ(Value("calls"), V(2));
+  EXPECT_EQ(button->GetWidth(), 60);
+  EXPECT_EQ(button->GetHeight(), 30);
+  delete form;
+}
+
 // Forms publish their events from TForm on; a plain custom form has none to hook, and the
 // assignment says so instead of leaving a handler that never runs.
 TEST_F(ScriptEventsTest, AnEventTheInstanceDoesNotPublishIsAScriptError) {
