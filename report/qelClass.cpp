@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -149,6 +150,17 @@ std::atomic<uint64_t> printSettingsVersion{1};
 uint64_t qelPrintSettingsVersion() { return printSettingsVersion.load(std::memory_order_relaxed); }
 
 void qelPrintSettingsChanged() { printSettingsVersion.fetch_add(1, std::memory_order_relaxed); }
+
+TqelInvalidLengthException::TqelInvalidLengthException(const String& Name)
+    : EPropertyError(Name + " is too large to be drawn") {}
+
+Extended qelDrawableLength(const String& Name, Extended Value, Extended PixelsPerUnit) {
+  // Written so that NaN fails the test too.
+  if (!(std::fabs(Value) * PixelsPerUnit <= std::numeric_limits<Integer>::max()))
+    throw TqelInvalidLengthException(Name);
+  return Value;
+}
+
 VCL_IMPLEMENT_CLASS(TqelReportComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogControl)
