@@ -154,10 +154,13 @@ void qelPrintSettingsChanged() { printSettingsVersion.fetch_add(1, std::memory_o
 TqelInvalidLengthException::TqelInvalidLengthException(const String& Name)
     : EPropertyError(Name + " is too large to be drawn") {}
 
-Extended qelDrawableLength(const String& Name, Extended Value, Extended PixelsPerUnit) {
-  // Written so that NaN fails the test too.
-  if (!(std::fabs(Value) * PixelsPerUnit <= std::numeric_limits<Integer>::max()))
-    throw TqelInvalidLengthException(Name);
+bool qelIsDrawableLength(Extended Value, Extended PixelsPerUnit) {
+  // Written so that NaN fails too.
+  return std::fabs(Value) * PixelsPerUnit <= std::numeric_limits<Integer>::max();
+}
+
+Extended qelDrawableLength(const char* Name, Extended Value, Extended PixelsPerUnit) {
+  if (!qelIsDrawableLength(Value, PixelsPerUnit)) throw TqelInvalidLengthException(Name);
   return Value;
 }
 

@@ -52,9 +52,10 @@ public:
   explicit TqelInvalidLengthException(const String& Name);
 };
 
-// Value when its length in pixels (Value x PixelsPerUnit) fits an Integer; otherwise raises
-// TqelInvalidLengthException naming the property Name.
-Extended qelDrawableLength(const String& Name, Extended Value, Extended PixelsPerUnit);
+// Whether a length can be drawn: its pixels (Value x PixelsPerUnit) fit an Integer.
+bool qelIsDrawableLength(Extended Value, Extended PixelsPerUnit);
+// Value when it can be drawn; otherwise raises TqelInvalidLengthException naming the property.
+Extended qelDrawableLength(const char* Name, Extended Value, Extended PixelsPerUnit);
 
 // ComponentFlags: copied into prepared pages; stored there with its full attribute text.
 constexpr Integer cfShownInPrepared = 2;
@@ -1635,7 +1636,8 @@ public:
   TqelFrameStyle GetStyle() const { return style_; }
   void SetStyle(TqelFrameStyle Value) { style_ = Value; }
   Extended GetWidth() const { return width_; }
-  void SetWidth(Extended Value) { width_ = Value; }
+  // A width that cannot be drawn raises TqelInvalidLengthException.
+  void SetWidth(Extended Value);
 
 private:
   TqelFrame* frame_;
@@ -1672,7 +1674,8 @@ public:
   TColor GetShadowColor() const { return shadowColor_; }
   void SetShadowColor(TColor Value) { shadowColor_ = Value; }
   Extended GetShadowWidth() const { return shadowWidth_; }
-  void SetShadowWidth(Extended Value) { shadowWidth_ = Value; }
+  // Widths (here and below) that cannot be drawn raise TqelInvalidLengthException.
+  void SetShadowWidth(Extended Value);
   TqelFrameStyle GetStyle() const { return style_; }
   void SetStyle(TqelFrameStyle Value);
   TqelFrameTypes GetTyp() const { return typ_; }

@@ -77,7 +77,7 @@ private:
   String ToUnits(Extended Millimetres) const;
   Extended FromUnits(TEdit* Edit) const;
   // The edit's millimetres when they can be drawn as the page's property Name.
-  Extended PageLength(TEdit* Edit, const String& Name) const;
+  Extended PageLength(TEdit* Edit, const char* Name) const;
   void ShowPaperSize(Extended Width, Extended Height);
   void ApplyToPage();
 

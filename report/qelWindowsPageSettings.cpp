@@ -106,7 +106,7 @@ Extended TqelPageSettingsForm::FromUnits(TEdit* Edit) const {
   return StrToFloatAny(Edit->GetText()) * MillimetresPerUnit(units_);
 }
 
-Extended TqelPageSettingsForm::PageLength(TEdit* Edit, const String& Name) const {
+Extended TqelPageSettingsForm::PageLength(TEdit* Edit, const char* Name) const {
   return qelDrawableLength(Name, FromUnits(Edit), kqelMillimetre);
 }
 
