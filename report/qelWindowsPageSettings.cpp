@@ -155,7 +155,8 @@ void TqelPageSettingsForm::SizeCBClick(TObject*) {
   auto updating = RaiseFlag(updating_);
   TqelCustomPrinter* printer = PageSettingsPrinter();
   const Integer paper = printer->PaperNumberAt(SizeCB->GetItemIndex());
-  const Extended width = FromUnits(WidthE), height = FromUnits(HeightE);
+  // A size too large to draw is refused before the printer keeps it for the pages made later.
+  const Extended width = PageLength(WidthE, "PaperWidth"), height = PageLength(HeightE, "PaperHeight");
   const TPrinterOrientation orientation = PortraitRB->GetChecked() ? poPortrait : poLandscape;
   // A custom size turned to the other orientation exchanges its two values (choosing the custom
   // size in the list keeps them as typed); a standard paper takes the printer's size for the

@@ -523,6 +523,24 @@ TEST_F(qelPageSettingsFormTest, ALengthTooLargeToDrawKeepsTheWindowOpenAndThePag
   EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
 }
 
+// The printer keeps the size the window shows for the pages made later: one too large to draw
+// is refused there too.
+TEST_F(qelPageSettingsFormTest, ASizeTooLargeToDrawDoesNotReachThePrinter) {
+  TqelCustomPrinter* printer = ReportPrinters()->CurrentPrinter();
+  const Extended sheetWidth = printer->GetSheetWidth();
+  ShowSettings([this](TqelPageSettingsForm* form) {
+    Retype(form->WidthE, "1e300");
+    ClickOn(form->LandscapeRB);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("PaperWidth is too large to be drawn"), String::npos) << Boxes[0];
+    ClickOn(form->CancelB);
+  });
+  EXPECT_EQ(printer->GetSheetWidth(), sheetWidth);
+  TqelReportPage made(nullptr);
+  made.SetDefaults();
+  EXPECT_EQ(made.GetPaperWidth(), sheetWidth);
+}
+
 // ---- find ----
 
 using qelSearchDialogTest = qelWindowsTest;
