@@ -99,6 +99,10 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
 }
 
 RegionData Erode(const RegionData& area, int n) {
+  // A pixel stays while everything within n steps of it is inside: nothing does once n reaches
+  // half the smaller side of the area's box, and a pen that wide need not be walked in.
+  const TRect box = area.GetBox();
+  if (2LL * n >= std::min(box.GetWidth(), box.GetHeight())) return {};
   RegionData r = area;
   for (int i = 0; i < n && !r.IsEmpty(); ++i) {
     RegionData next = r;

@@ -171,6 +171,22 @@ TEST(Shapes, RectanglePenInsideAndNullPenOnePixelSmaller) {
   DeleteObject(red);
 }
 
+// A pen at least as wide as the shape leaves no inside for the brush: the pen's colour covers it.
+TEST(Shapes, APenWiderThanTheShapeCoversItsInside) {
+  Surface s(40, 30);
+  HBRUSH red = CreateSolidBrush(kRedRef);
+  HGDIOBJ oldBrush = SelectObject(s.GetHandle(), red);
+  HPEN wide = CreatePen(PS_SOLID, 5000, kBlackRef);
+  HGDIOBJ oldPen = SelectObject(s.GetHandle(), wide);
+  Ellipse(s.GetHandle(), 10, 10, 30, 20);
+  EXPECT_EQ(s.Row(15, 0, 40, kBlackRef), std::string(40, '#'));
+  EXPECT_EQ(PixelsOtherThan(s.GetBitmap(), kBlackRef), 0);
+  SelectObject(s.GetHandle(), oldPen);
+  SelectObject(s.GetHandle(), oldBrush);
+  DeleteObject(wide);
+  DeleteObject(red);
+}
+
 // A polygon covers the pixels whose points (integer coordinates) lie inside it, its left and top
 // edges included and its right and bottom ones not: a symmetric shape fills symmetrically, and an
 // arrow drawn with brush and pen of one colour is solid, whichever way it points.
