@@ -2,7 +2,13 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassStyles.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassSubreport.h"
 #include "report/qelPrinter.h"
 #include "report/qelRes.h"
 
