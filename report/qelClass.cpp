@@ -17,6 +17,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -161,6 +162,20 @@ std::atomic<uint64_t> printSettingsVersion{1};
 uint64_t qelPrintSettingsVersion() { return printSettingsVersion.load(std::memory_order_relaxed); }
 
 void qelPrintSettingsChanged() { printSettingsVersion.fetch_add(1, std::memory_order_relaxed); }
+
+TqelInvalidLengthException::TqelInvalidLengthException(const String& Name)
+    : EPropertyError(Name + " is too large to be drawn") {}
+
+bool qelIsDrawableLength(Extended Value, Extended PixelsPerUnit) {
+  // Written so that NaN fails too.
+  return std::fabs(Value) * PixelsPerUnit <= std::numeric_limits<Integer>::max();
+}
+
+Extended qelDrawableLength(const char* Name, Extended Value, Extended PixelsPerUnit) {
+  if (!qelIsDrawableLength(Value, PixelsPerUnit)) throw TqelInvalidLengthException(Name);
+  return Value;
+}
+
 VCL_IMPLEMENT_CLASS(TqelReportComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogComponent)
 VCL_IMPLEMENT_CLASS(TqelDialogControl)

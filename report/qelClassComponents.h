@@ -46,6 +46,18 @@ using TqelRestrictions = Set<TqelRestriction>;
 // No fill: drawing steps skip this colour.
 constexpr TColor clTransparent = TColor(0x1FFFFFFF);
 
+// A length that cannot be drawn: one whose pixels do not fit an Integer (infinity and NaN too).
+// Page sizes and margins and frame widths refuse such a value and keep the one they had.
+class TqelInvalidLengthException : public EPropertyError {
+public:
+  explicit TqelInvalidLengthException(const String& Name);
+};
+
+// Whether a length can be drawn: its pixels (Value x PixelsPerUnit) fit an Integer.
+bool qelIsDrawableLength(Extended Value, Extended PixelsPerUnit);
+// Value when it can be drawn; otherwise raises TqelInvalidLengthException naming the property.
+Extended qelDrawableLength(const char* Name, Extended Value, Extended PixelsPerUnit);
+
 // ComponentFlags: copied into prepared pages; stored there with its full attribute text.
 constexpr Integer cfShownInPrepared = 2;
 constexpr Integer cfFullDiff = 4;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
@@ -12,7 +11,6 @@
 #include "report/qelClassSubreport.h"
 #include "report/qelPrinter.h"
 #include "report/qelRes.h"
-#include "report/qelXML.h"
 
 VCL_IMPLEMENT_CLASS(TqelPage)
 VCL_IMPLEMENT_CLASS(TqelReportPage)
@@ -23,14 +21,6 @@ namespace {
 constexpr Integer kA4Paper = 9;
 
 double RoundedToEightDecimals(double value) { return std::nearbyint(value * 1e8) / 1e8; }
-
-// A size or margin read from a file must be a number whose length in pixels fits an Integer:
-// anything else (infinite, NaN, 1e300) cannot be drawn or printed, so the file is malformed.
-double ReadableLength(const TqelComponent* Page, double Value) {
-  if (Page->IsLoading() && !(std::fabs(Value) * kqelMillimetre <= std::numeric_limits<Integer>::max()))
-    throw TqelInvalidXMLException();
-  return Value;
-}
 
 }  // namespace
 
@@ -120,24 +110,30 @@ void TqelReportPage::SetPaperDimensions(double Width, double Height) {
 }
 
 void TqelReportPage::SetPaperWidth(double Value) {
-  paperWidth_ = RoundedToEightDecimals(ReadableLength(this, Value));
+  paperWidth_ = RoundedToEightDecimals(qelDrawableLength("PaperWidth", Value, kqelMillimetre));
   paperSize_ = kPaperCustom;
   UpdateSize();
 }
 
 void TqelReportPage::SetPaperHeight(double Value) {
-  paperHeight_ = RoundedToEightDecimals(ReadableLength(this, Value));
+  paperHeight_ = RoundedToEightDecimals(qelDrawableLength("PaperHeight", Value, kqelMillimetre));
   paperSize_ = kPaperCustom;
   UpdateSize();
 }
 
-void TqelReportPage::SetLeftMargin(double Value) { leftMargin_ = ReadableLength(this, Value); }
+void TqelReportPage::SetLeftMargin(double Value) {
+  leftMargin_ = qelDrawableLength("LeftMargin", Value, kqelMillimetre);
+}
 
-void TqelReportPage::SetRightMargin(double Value) { rightMargin_ = ReadableLength(this, Value); }
+void TqelReportPage::SetRightMargin(double Value) {
+  rightMargin_ = qelDrawableLength("RightMargin", Value, kqelMillimetre);
+}
 
-void TqelReportPage::SetTopMargin(double Value) { topMargin_ = ReadableLength(this, Value); }
+void TqelReportPage::SetTopMargin(double Value) { topMargin_ = qelDrawableLength("TopMargin", Value, kqelMillimetre); }
 
-void TqelReportPage::SetBottomMargin(double Value) { bottomMargin_ = ReadableLength(this, Value); }
+void TqelReportPage::SetBottomMargin(double Value) {
+  bottomMargin_ = qelDrawableLength("BottomMargin", Value, kqelMillimetre);
+}
 
 void TqelReportPage::SetPaperSize(Integer Value) {
   paperSize_ = Value;

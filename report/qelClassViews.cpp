@@ -23,7 +23,17 @@ VCL_IMPLEMENT_CLASS(TqelFormat)
 
 namespace {
 
-Integer NearestPixel(Extended Value) { return static_cast<Integer>(Round(Value)); }
+// Farther than any canvas reaches: a length beyond it draws as this one, and sums of a few such
+// lengths still fit an Integer.
+constexpr Integer kFarPixels = 1 << 28;
+
+// Device pixels of a length, at most kFarPixels either way.
+Integer NearestPixel(Extended Value) {
+  return static_cast<Integer>(Round(std::clamp<Extended>(Value, -kFarPixels, kFarPixels)));
+}
+
+const char* const kLineNames[] = {"Frame.LeftLine.Width", "Frame.TopLine.Width", "Frame.RightLine.Width",
+                                  "Frame.BottomLine.Width"};
 
 Integer FrameTypBits(TqelFrameTypes Typ) {
   return (Typ.Contains(ftLeft) ? 1 : 0) | (Typ.Contains(ftRight) ? 2 : 0) | (Typ.Contains(ftTop) ? 4 : 0) |
@@ -62,6 +72,15 @@ void TqelFrameLine::DescribePublished(TPublishedInfo& P) {
   P.Property("Width", &L::GetWidth, &L::SetWidth).Stored([](L* l) {
     return !l->frame_ || l->width_ != l->frame_->GetWidth();
   });
+}
+
+void TqelFrameLine::SetWidth(Extended Value) {
+  if (!qelIsDrawableLength(Value, 1)) {
+    const auto& lines = frame_ ? frame_->GetLines() : std::array<TqelFrameLine*, 4>{};
+    const auto side = std::find(lines.begin(), lines.end(), this) - lines.begin();
+    throw TqelInvalidLengthException(side < 4 ? kLineNames[side] : "Width");
+  }
+  width_ = Value;
 }
 
 void TqelFrameLine::Assign(TPersistent* Source) {
@@ -118,8 +137,10 @@ void TqelFrame::SetStyle(TqelFrameStyle Value) {
   for (TqelFrameLine* line : lines_) line->SetStyle(Value);
 }
 
+void TqelFrame::SetShadowWidth(Extended Value) { shadowWidth_ = qelDrawableLength("Frame.ShadowWidth", Value, 1); }
+
 void TqelFrame::SetWidth(Extended Value) {
-  width_ = Value;
+  width_ = qelDrawableLength("Frame.Width", Value, 1);
   for (TqelFrameLine* line : lines_) line->SetWidth(Value);
 }
 
@@ -215,7 +236,14 @@ void TqelView::FillBackground() {
 void TqelView::DrawThickLine(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer W) {
   if (W == 0) W = 1;
   const bool flat = std::abs(X2 - X1) > std::abs(Y2 - Y1);
-  for (Integer i = -(W / 2); i <= W / 2 - (W % 2 == 0 ? 1 : 0); ++i) {
+  // Only the strokes that the clip box shows are drawn: a line millions of pixels thick costs
+  // the canvas's pixels, not millions of strokes. A stroke's pen reaches its width either side.
+  const TRect visible = canvas_->GetClipRect();
+  const Integer reach = canvas_->GetPen()->GetWidth();
+  const Integer low = flat ? std::min(Y1, Y2) : std::min(X1, X2), high = flat ? std::max(Y1, Y2) : std::max(X1, X2);
+  const Integer first = std::max(-(W / 2), (flat ? visible.Top : visible.Left) - reach - high);
+  const Integer last = std::min(W / 2 - (W % 2 == 0 ? 1 : 0), (flat ? visible.Bottom : visible.Right) + reach - low);
+  for (Integer i = first; i <= last; ++i) {
     if (flat) {
       canvas_->MoveTo(X1, Y1 + i);
       canvas_->LineTo(X2, Y2 + i);

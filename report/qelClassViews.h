@@ -33,7 +33,8 @@ public:
   TqelFrameStyle GetStyle() const { return style_; }
   void SetStyle(TqelFrameStyle Value) { style_ = Value; }
   Extended GetWidth() const { return width_; }
-  void SetWidth(Extended Value) { width_ = Value; }
+  // A width that cannot be drawn raises TqelInvalidLengthException.
+  void SetWidth(Extended Value);
 
 private:
   TqelFrame* frame_;
@@ -70,7 +71,8 @@ public:
   TColor GetShadowColor() const { return shadowColor_; }
   void SetShadowColor(TColor Value) { shadowColor_ = Value; }
   Extended GetShadowWidth() const { return shadowWidth_; }
-  void SetShadowWidth(Extended Value) { shadowWidth_ = Value; }
+  // Widths (here and below) that cannot be drawn raise TqelInvalidLengthException.
+  void SetShadowWidth(Extended Value);
   TqelFrameStyle GetStyle() const { return style_; }
   void SetStyle(TqelFrameStyle Value);
   TqelFrameTypes GetTyp() const { return typ_; }

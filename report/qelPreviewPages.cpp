@@ -420,8 +420,7 @@ std::unique_ptr<TqelReportPage> ReadWholePage(TClass Class, TqelXMLItem* Item) {
   TqelXMLSerializer serializer(nullptr);
   serializer.SetOwner(page.get());
   serializer.ReadTree(page.get(), Item);
-  const TqelInvalidXMLException refused;
-  if (serializer.GetErrors()->IndexOf(refused.GetMessage()) >= 0) throw refused;
+  if (serializer.IsLengthRefused()) throw TqelInvalidXMLException();
   return page;
 }
 

@@ -135,6 +135,8 @@ TqelPrinter::~TqelPrinter() {
 }
 
 bool TqelPrinter::ReadDeviceMode() {
+  // A printer read again, because its device mode could not be read before, gives its handle up.
+  if (handle_) ClosePrinter(handle_);
   if (!OpenPrinter(name_, &handle_, nullptr)) {
     handle_ = nullptr;
     return false;

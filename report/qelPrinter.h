@@ -150,6 +150,8 @@ public:
 
   // The device mode in use (nullptr while the printer could not be read).
   const DEVMODE* GetDeviceMode() const { return mode_.get(); }
+  // The spooler handle of the printer (nullptr while it could not be opened).
+  HANDLE GetPrinterHandle() const { return handle_; }
   // The device context: a real one while printing, else an information context.
   HDC GetDC();
 

@@ -65,8 +65,8 @@ public:
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
   void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
-  // OK keeps the window open with the conversion error shown while an edit does not read as a
-  // number, and writes the page only when every value does.
+  // OK keeps the window open with the error shown while an edit does not read as a number or as
+  // a length that can be drawn, and writes the page only when every value does.
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void OrientationClick(TObject* Sender);
   void SizeCBClick(TObject* Sender);
@@ -76,6 +76,8 @@ private:
   // Millimetres as the units show them, and back.
   String ToUnits(Extended Millimetres) const;
   Extended FromUnits(TEdit* Edit) const;
+  // The edit's millimetres when they can be drawn as the page's property Name.
+  Extended PageLength(TEdit* Edit, const char* Name) const;
   void ShowPaperSize(Extended Width, Extended Height);
   void ApplyToPage();
 

@@ -110,6 +110,10 @@ Extended TqelPageSettingsForm::FromUnits(TEdit* Edit) const {
   return StrToFloatAny(Edit->GetText()) * MillimetresPerUnit(units_);
 }
 
+Extended TqelPageSettingsForm::PageLength(TEdit* Edit, const char* Name) const {
+  return qelDrawableLength(Name, FromUnits(Edit), kqelMillimetre);
+}
+
 void TqelPageSettingsForm::FormShow(TObject*) {
   {
     std::unique_ptr<TCustomIniFile> settings(report_->GetIniFileObject());
@@ -155,7 +159,8 @@ void TqelPageSettingsForm::SizeCBClick(TObject*) {
   auto updating = RaiseFlag(updating_);
   TqelCustomPrinter* printer = PageSettingsPrinter();
   const Integer paper = printer->PaperNumberAt(SizeCB->GetItemIndex());
-  const Extended width = FromUnits(WidthE), height = FromUnits(HeightE);
+  // A size too large to draw is refused before the printer keeps it for the pages made later.
+  const Extended width = PageLength(WidthE, "PaperWidth"), height = PageLength(HeightE, "PaperHeight");
   const TPrinterOrientation orientation = PortraitRB->GetChecked() ? poPortrait : poLandscape;
   // A custom size turned to the other orientation exchanges its two values (choosing the custom
   // size in the list keeps them as typed); a standard paper takes the printer's size for the
@@ -174,19 +179,26 @@ void TqelPageSettingsForm::SizeEChange(TObject*) {
 
 void TqelPageSettingsForm::FormCloseQuery(TObject*, bool& CanClose) {
   if (GetModalResult() != mrOk) return;
+  auto refuse = [&](const Exception& e) {
+    CanClose = false;
+    Application->ShowException(e);
+  };
   try {
     ApplyToPage();
   } catch (const EConvertError& e) {
-    CanClose = false;
-    Application->ShowException(e);
+    refuse(e);
+  } catch (const TqelInvalidLengthException& e) {
+    refuse(e);
   }
 }
 
 void TqelPageSettingsForm::ApplyToPage() {
-  // Every value is read before the page changes, so a text that is no number changes nothing.
-  const Extended width = FromUnits(WidthE), height = FromUnits(HeightE);
-  const Extended left = FromUnits(MarginLeftE), top = FromUnits(MarginTopE);
-  const Extended right = FromUnits(MarginRightE), bottom = FromUnits(MarginBottomE);
+  // Every value is read before the page changes, so a text that is no number, or a length too
+  // large to draw, changes nothing.
+  const Extended width = PageLength(WidthE, "PaperWidth"), height = PageLength(HeightE, "PaperHeight");
+  const Extended left = PageLength(MarginLeftE, "LeftMargin"), top = PageLength(MarginTopE, "TopMargin");
+  const Extended right = PageLength(MarginRightE, "RightMargin");
+  const Extended bottom = PageLength(MarginBottomE, "BottomMargin");
   const Integer paper = PageSettingsPrinter()->PaperNumberAt(SizeCB->GetItemIndex());
   page_->SetOrientation(PortraitRB->GetChecked() ? poPortrait : poLandscape);
   page_->SetPaperWidth(width);

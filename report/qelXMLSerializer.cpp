@@ -197,6 +197,11 @@ void TqelXMLSerializer::TextToProps(const String& Text, TPersistent* Obj) {
   ForEachAttribute(Text, [&](const String& name, const String& value) {
     try {
       ApplyAttribute(Obj, name, value);
+    } catch (const TqelInvalidLengthException& e) {
+      // A length that cannot be drawn makes the file malformed; the object keeps its own value.
+      lengthRefused_ = true;
+      errors_->Add(TqelInvalidXMLException().GetMessage());
+      errors_->Add(e.GetMessage());
     } catch (const Exception& e) {
       errors_->Add(e.GetMessage());
     }

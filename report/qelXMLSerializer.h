@@ -5,8 +5,9 @@
 // serves report files, the objects kept in prepared pages and collection items streamed as text.
 //
 // Reading never stops at a bad attribute or an unknown class: the messages collect in Errors
-// (each once) and the caller hands them on. Only report objects (TqelComponent descendants) are
-// ever created from a file; any other class name is "Cannot find class <name>".
+// (each once) and the caller hands them on; a length that cannot be drawn is also flagged
+// (IsLengthRefused) for readers that refuse such a file whole. Only report objects (TqelComponent
+// descendants) are ever created from a file; any other class name is "Cannot find class <name>".
 
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ public:
   void ClearFixups() { fixups_.clear(); }
 
   TStringList* GetErrors() const { return errors_.get(); }
+  // Whether an attribute was refused as a length that cannot be drawn (a page size, a margin or a
+  // frame width); Errors then holds "Invalid file format" and the refusal.
+  bool IsLengthRefused() const { return lengthRefused_; }
   TqelComponent* GetOwner() const { return owner_; }
   void SetOwner(TqelComponent* Value) { owner_ = Value; }
   bool IsSerializeDefaultValues() const { return serializeDefaultValues_; }
@@ -76,6 +80,7 @@ private:
   std::vector<TqelFixupItem> fixups_;
   TqelComponent* owner_ = nullptr;
   bool serializeDefaultValues_ = false;
+  bool lengthRefused_ = false;
   TStream* stream_;
   TqelGetAncestorFunc onGetAncestor_;
 };

@@ -99,6 +99,10 @@ RegionData PolygonArea(const std::vector<POINT>& pts, const std::vector<int>& co
 }
 
 RegionData Erode(const RegionData& area, int n) {
+  // A pixel stays while everything within n steps of it is inside: nothing does once n reaches
+  // half the smaller side of the area's box, and a pen that wide need not be walked in.
+  const TRect box = area.GetBox();
+  if (2LL * n >= std::min(box.GetWidth(), box.GetHeight())) return {};
   RegionData r = area;
   for (int i = 0; i < n && !r.IsEmpty(); ++i) {
     RegionData next = r;
@@ -135,7 +139,8 @@ const std::vector<int>& DashPattern(UINT style) {
 
 // Draws a run of device-space segments with the DC's pen: each segment leaves out its end point.
 // One-pixel pens follow the dash pattern across the segments; wider pens are solid squares
-// stamped along the path and painted once, so that XOR modes do not cancel at overlaps.
+// stamped along the path (along an axis, the rectangle they make) and painted once, so that XOR
+// modes do not cancel at overlaps.
 class LinePainter {
 public:
   explicit LinePainter(DcObj* d) : d_(d), t_(TargetOf(d)), pen_(PenOf(d)), dash_(DashPattern(pen_.style)) {}
@@ -146,6 +151,12 @@ public:
     // span by span through the clip instead of pixel by pixel.
     if (pen_.width <= 1 && dash_.empty() && (a.X == b.X || a.Y == b.Y) && (a.X != b.X || a.Y != b.Y)) {
       PaintSolid(d_, RegionData(AxisLine(a, b, includeEnd)), pen_.color, d_->S.Rop2);
+      return;
+    }
+    // A wide pen along an axis stamps one rectangle: it joins the painted area whole, so that it
+    // costs what the clip shows of it, not its width times its length.
+    if (pen_.width > 1 && (a.X == b.X || a.Y == b.Y) && (a.X != b.X || a.Y != b.Y)) {
+      wideArea_ = RegionData::Combine(wideArea_, RegionData(Stamped(AxisLine(a, b, includeEnd))), RegionData::Op::Or);
       return;
     }
     int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
@@ -170,9 +181,9 @@ public:
   }
 
   ~LinePainter() {
-    if (!wide_.empty()) {
-      PaintSolid(d_, RegionData::FromRowSpans(wideTop_, wide_), pen_.color, d_->S.Rop2);
-    }
+    if (!wide_.empty())
+      wideArea_ = RegionData::Combine(wideArea_, RegionData::FromRowSpans(wideTop_, wide_), RegionData::Op::Or);
+    if (!wideArea_.IsEmpty()) PaintSolid(d_, wideArea_, pen_.color, d_->S.Rop2);
   }
 
 private:
@@ -205,6 +216,12 @@ private:
       px = t_.Pixel(ApplyRop2(d_->S.Rop2, t_.Pixel(ToPixel(d_->S.BkColor & 0xFFFFFF)), px));
   }
 
+  // The pixels the pen's squares cover when stamped on each pixel of Pixels.
+  TRect Stamped(const TRect& Pixels) const {
+    const int before = (pen_.width - 1) / 2, after = pen_.width - 1 - before;
+    return {Pixels.Left - before, Pixels.Top - before, Pixels.Right + after, Pixels.Bottom + after};
+  }
+
   void Stamp(int x, int y) {
     int w = pen_.width, x0 = x - (w - 1) / 2, y0 = y - (w - 1) / 2;
     if (wide_.empty()) wideTop_ = y0;
@@ -223,6 +240,7 @@ private:
   int step_ = 0;
   int wideTop_ = 0;
   std::vector<std::vector<Span>> wide_;
+  RegionData wideArea_;
 };
 
 // Fills a shape's interior with the brush and its outline with the pen. A missing pen leaves the

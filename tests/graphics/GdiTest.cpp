@@ -96,6 +96,40 @@ TEST(Lines, AxisLinesInEachDirectionAndUnderAClip) {
   EXPECT_TRUE(DeleteObject(white));
 }
 
+// A wide pen along an axis covers the squares it stamps on each pixel of the line, the overlap of
+// two lines painted once under XOR; a pen wider than the surface covers what the clip shows.
+TEST(Lines, WidePensAlongAnAxisCoverTheirSquares) {
+  struct Case {
+    const char* Name;
+    int Width;
+    std::vector<POINT> Path;
+    int RowY;
+    const char* Row;
+  };
+  const Case cases[] = {
+      {"rightwards, 3 wide", 3, {{2, 3}, {8, 3}}, 2, ".########..."},
+      {"rightwards, 3 wide, below", 3, {{2, 3}, {8, 3}}, 5, "............"},
+      {"leftwards, 4 wide", 4, {{8, 3}, {2, 3}}, 5, "..#########."},
+      {"leftwards, 4 wide, above", 4, {{8, 3}, {2, 3}}, 1, "............"},
+      {"upwards, 3 wide, end left out", 3, {{5, 6}, {5, 1}}, 0, "............"},
+      {"upwards, 3 wide", 3, {{5, 6}, {5, 1}}, 1, "....###....."},
+      {"a corner painted once", 3, {{1, 3}, {8, 3}, {8, 0}}, 3, "##########.."},
+      {"wider than the surface", 1 << 20, {{-100000, 3}, {100000, 3}}, 0, "###########."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Surface s(12, 7);
+    IntersectClipRect(s.GetHandle(), 0, 0, 11, 7);
+    SetROP2(s.GetHandle(), R2_XORPEN);
+    HPEN pen = CreatePen(PS_SOLID, c.Width, kWhiteRef);
+    HGDIOBJ old = SelectObject(s.GetHandle(), pen);
+    Polyline(s.GetHandle(), c.Path.data(), int(c.Path.size()));
+    EXPECT_EQ(s.Row(c.RowY, 0, 12, kBlackRef), c.Row);
+    SelectObject(s.GetHandle(), old);
+    EXPECT_TRUE(DeleteObject(pen));
+  }
+}
+
 TEST(Objects, SelectedObjectsCannotBeDeletedAndStockObjectsSurvive) {
   Surface s(4, 4);
   HBRUSH b = CreateSolidBrush(kRedRef);
@@ -134,6 +168,22 @@ TEST(Shapes, RectanglePenInsideAndNullPenOnePixelSmaller) {
   EXPECT_EQ(s.Row(4, 0, 8, kRedRef), "........");
   SelectObject(s.GetHandle(), oldPen);
   SelectObject(s.GetHandle(), oldBrush);
+  DeleteObject(red);
+}
+
+// A pen at least as wide as the shape leaves no inside for the brush: the pen's colour covers it.
+TEST(Shapes, APenWiderThanTheShapeCoversItsInside) {
+  Surface s(40, 30);
+  HBRUSH red = CreateSolidBrush(kRedRef);
+  HGDIOBJ oldBrush = SelectObject(s.GetHandle(), red);
+  HPEN wide = CreatePen(PS_SOLID, 5000, kBlackRef);
+  HGDIOBJ oldPen = SelectObject(s.GetHandle(), wide);
+  Ellipse(s.GetHandle(), 10, 10, 30, 20);
+  EXPECT_EQ(s.Row(15, 0, 40, kBlackRef), std::string(40, '#'));
+  EXPECT_EQ(PixelsOtherThan(s.GetBitmap(), kBlackRef), 0);
+  SelectObject(s.GetHandle(), oldPen);
+  SelectObject(s.GetHandle(), oldBrush);
+  DeleteObject(wide);
   DeleteObject(red);
 }
 

@@ -1,6 +1,7 @@
 // Bands and pages: their kinds, defaults and the small behaviours of the classes themselves.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/classes/TypInfo.h"
@@ -200,6 +201,34 @@ TEST(qelPagesTest, APaperWidthMakesACustomSizeRoundedToEightDecimals) {
   EXPECT_EQ(page->GetPaperSize(), 256);
   EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 100.12345679);
   EXPECT_DOUBLE_EQ(page->GetWidth(), 378);
+}
+
+// A size or margin whose pixels do not fit an Integer cannot be drawn: written from anywhere (a
+// script and the designer write through the published property), it is refused with the
+// property's name and the page stays as it was.
+TEST(qelPagesTest, ALengthThatCannotBeDrawnIsRefusedAndThePageKept) {
+  const struct {
+    const char* Name;
+    Extended Value;
+  } cases[] = {{"PaperWidth", 1e300},   {"PaperWidth", -1e12},        {"PaperHeight", 1e10},
+               {"LeftMargin", 1e300},   {"RightMargin", -1e300},      {"TopMargin", 1e10},
+               {"BottomMargin", 1e300}, {"LeftMargin", std::nan("")}, {"PaperHeight", HUGE_VAL}};
+  for (const auto& c : cases) {
+    TqelReport report(nullptr);
+    auto* page = new TqelReportPage(&report);
+    page->SetLeftMargin(10);
+    const Extended before = GetFloatProp(page, c.Name);
+    SCOPED_TRACE(c.Name);
+    EXPECT_RAISES(SetFloatProp(page, c.Name, c.Value), TqelInvalidLengthException,
+                  String(c.Name) + " is too large to be drawn");
+    EXPECT_EQ(GetFloatProp(page, c.Name), before);
+    EXPECT_EQ(page->GetPaperSize(), 9);
+    EXPECT_DOUBLE_EQ(page->GetWidth(), 794);
+  }
+  // The largest page that can be drawn is taken.
+  TqelReportPage page(nullptr);
+  page.SetPaperWidth(500000);
+  EXPECT_EQ(page.GetPaperWidth(), 500000);
 }
 
 TEST(qelPagesTest, ColumnsDivideThePrintableWidth) {

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "platform/classes/PublishedDescription.h"
+#include "platform/classes/TypInfo.h"
+#include "platform/rtl/Format.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
@@ -76,6 +80,43 @@ TEST(TqelFrameTest, FrameValuesReachEveryLine) {
   EXPECT_EQ(copy.GetTopLine()->GetStyle(), fsDouble);
   EXPECT_EQ(copy.GetLeftLine()->GetStyle(), fsDash);
   EXPECT_EQ(copy.GetLeftLine()->GetFrame(), &copy);
+}
+
+// A width whose pixels do not fit an Integer cannot be drawn: it is refused with the property's
+// name, written from anywhere (scripts and the designer write through the published property)
+// and read from a design, and the frame keeps what it had.
+TEST(TqelFrameTest, AWidthThatCannotBeDrawnIsRefusedAndTheFrameKept) {
+  TqelFrame frame;
+  const struct {
+    TPersistent* Object;
+    const char* Property;
+    const char* Name;
+  } cases[] = {{&frame, "Width", "Frame.Width"},
+               {&frame, "ShadowWidth", "Frame.ShadowWidth"},
+               {frame.GetLeftLine(), "Width", "Frame.LeftLine.Width"},
+               {frame.GetBottomLine(), "Width", "Frame.BottomLine.Width"}};
+  for (const auto& c : cases) {
+    for (Extended value : {1e300, -1e10, std::nan("")}) {
+      SCOPED_TRACE(String(c.Name) + " " + FloatToStr(value));
+      const Extended before = GetFloatProp(c.Object, c.Property);
+      EXPECT_RAISES(SetFloatProp(c.Object, c.Property, value), TqelInvalidLengthException,
+                    String(c.Name) + " is too large to be drawn");
+      EXPECT_EQ(GetFloatProp(c.Object, c.Property), before);
+    }
+  }
+  for (const TqelFrameLine* line : frame.GetLines()) EXPECT_EQ(line->GetWidth(), 1);
+  frame.SetWidth(2147483647);
+  EXPECT_EQ(frame.GetTopLine()->GetWidth(), 2147483647);
+
+  RegisterClass(TFramedView::StaticClass());
+  TqelReport report(nullptr);
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  TFramedView view(&report);
+  TStringStream stream("<?xml version=\"1.0\"?><TFramedView Frame.Width=\"1e300\" Frame.ShadowWidth=\"5\"/>");
+  view.LoadFromStream(&stream);
+  EXPECT_GE(report.GetErrors()->IndexOf("Frame.Width is too large to be drawn"), 0);
+  EXPECT_EQ(view.GetFrame()->GetWidth(), 1);
+  EXPECT_EQ(view.GetFrame()->GetShadowWidth(), 5);
 }
 
 TEST(TqelFrameTest, LinesAreStoredWhereTheyDifferFromTheirFrame) {
@@ -182,6 +223,65 @@ TEST_F(TqelViewDrawTest, NoFrameWithoutColourOrWidthButTheShadowStays) {
   DrawView();
   EXPECT_EQ(Pixel(66, 30), 0x000000u);
   EXPECT_EQ(Pixel(30, 46), 0x000000u);
+}
+
+// A frame or shadow wider than the canvas draws the picture of one that just covers it, however
+// wide (at any scale), and only the strokes the canvas shows.
+TEST_F(TqelViewDrawTest, AFrameWiderThanTheCanvasDrawsAsOneThatCoversIt) {
+  const struct {
+    const char* Name;
+    TqelFrameStyle Style;
+    bool Shadow;
+    TColor Color;
+    Extended Scale, Wide;
+  } cases[] = {
+      {"dashed", fsDash, false, clTransparent, 1, 1e6},
+      {"solid", fsSolid, false, clTransparent, 1, 1e6},
+      {"double", fsDouble, false, clYellow, 1, 1e6},
+      {"shadow", fsSolid, true, clTransparent, 1, 1e6},
+      {"dashed at scale 2", fsDash, false, clYellow, 2, 2e9},
+      {"shadow at scale 2", fsSolid, true, clTransparent, 2, 2e9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto picture = [&](Extended Width) {
+      Clear();
+      view_.SetBounds(10, 10, 50, 30);
+      view_.SetColor(c.Color);
+      view_.GetFrame()->SetTyp(c.Shadow ? TqelFrameTypes()
+                                        : TqelFrameTypes() << ftLeft << ftRight << ftTop << ftBottom);
+      view_.GetFrame()->SetStyle(c.Style);
+      view_.GetFrame()->SetDropShadow(c.Shadow);
+      (c.Shadow ? [](TqelFrame* f, Extended w) { f->SetShadowWidth(w); }
+                : [](TqelFrame* f, Extended w) { f->SetWidth(w); })(view_.GetFrame(), Width);
+      view_.Draw(bitmap_.GetCanvas(), c.Scale, c.Scale, 0, 0);
+      return BitmapPixels(bitmap_.GetHandle());
+    };
+    const std::vector<uint32_t> covering = picture(1000);
+    EXPECT_NE(covering, std::vector<uint32_t>(covering.size(), kWhite));
+    EXPECT_EQ(picture(c.Wide), covering);
+  }
+  // A recording canvas receives only the strokes inside its surface.
+  TMetafile metafile;
+  metafile.SetWidth(200);
+  metafile.SetHeight(120);
+  view_.SetBounds(10, 10, 50, 30);
+  view_.GetFrame()->SetTyp(TqelFrameTypes() << ftLeft << ftRight << ftTop << ftBottom);
+  view_.GetFrame()->SetStyle(fsDash);
+  view_.GetFrame()->SetWidth(1e4);
+  view_.GetFrame()->SetDropShadow(true);
+  view_.GetFrame()->SetShadowWidth(1e4);
+  {
+    TMetafileCanvas canvas(&metafile, nullptr);
+    view_.Draw(&canvas, 1, 1, 0, 0);
+  }
+  Integer lines = 0;
+  metafile.EnumRecords([&](const TMetafileRecord& r) {
+    lines += r.iType == EMR_LINETO ? 1 : 0;
+    return true;
+  });
+  EXPECT_GT(lines, 200);
+  EXPECT_LE(lines, 3 * (200 + 120 + 6)) << "the sides and the shadow strips across the surface";
 }
 
 TEST(TqelViewTest, DiffText) {

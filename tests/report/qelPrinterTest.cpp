@@ -9,6 +9,7 @@
 #include "platform/testing/TempFolder.h"
 #include "report/qelPrinter.h"
 #include "tests/print/CupsServer.h"
+#include "tests/print/FakePrintServer.h"
 
 namespace {
 
@@ -148,6 +149,24 @@ TEST_F(qelPrintersTest, TheServersQueueIsListedAndSelectedAsTheDefault) {
   EXPECT_EQ(Numbered(printer->GetBinList()),
             (std::vector<std::pair<String, Integer>>{{"Default", 7}, {"Top", 1}, {"Bottom", 2}, {"Manual", 4}}));
   EXPECT_EQ(printer->PaperNumberOf("A3"), 8);
+}
+
+// A printer that opens but whose device mode cannot be read stays uninitialized; reading it again
+// gives up the handle opened before.
+TEST_F(qelPrintersTest, APrinterWhoseDeviceModeCannotBeReadKeepsNoEarlierHandle) {
+  TFakePrintServer server([](int Request) { return Request % 2 == 0; });  // opening, then the mode
+  TqelPrinter printer("flaky", "");
+  printer.Initialize();
+  EXPECT_FALSE(printer.IsInitialized());
+  EXPECT_EQ(printer.GetDeviceMode(), nullptr);
+  const HANDLE first = printer.GetPrinterHandle();
+  ASSERT_NE(first, nullptr);
+  printer.Initialize();
+  EXPECT_EQ(server.GetRequests(), 4);
+  EXPECT_FALSE(printer.IsInitialized());
+  ASSERT_NE(printer.GetPrinterHandle(), nullptr);
+  // The first handle is closed: it is the one in use again or no printer's at all.
+  EXPECT_TRUE(printer.GetPrinterHandle() == first || !ClosePrinter(first));
 }
 
 TEST_F(qelPrintersTest, AProfileValueSelectsThePrinterItNames) {

@@ -509,6 +509,45 @@ TEST_F(qelPageSettingsFormTest, AMarginThatIsNoNumberKeepsTheWindowOpenAndThePag
   EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
 }
 
+TEST_F(qelPageSettingsFormTest, ALengthTooLargeToDrawKeepsTheWindowOpenAndThePageAsItWas) {
+  page->SetLeftMargin(5);
+  ShowSettings([this](TqelPageSettingsForm* form) {
+    ClickOn(form->LandscapeRB);
+    Retype(form->WidthE, "30");
+    Retype(form->MarginBottomE, "1e300");
+    ClickOn(form->OKB);
+    Backend.OnWait = [this, form] {
+      Backend.OnWait = nullptr;
+      EXPECT_TRUE(form->GetVisible());
+      ASSERT_EQ(Boxes.size(), 1u);
+      EXPECT_NE(Boxes[0].find("BottomMargin is too large to be drawn"), String::npos) << Boxes[0];
+      EXPECT_EQ(page->GetOrientation(), poPortrait);
+      ClickOn(form->CancelB);
+    };
+  });
+  EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 5);
+  EXPECT_DOUBLE_EQ(page->GetBottomMargin(), 0);
+  EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
+}
+
+// The printer keeps the size the window shows for the pages made later: one too large to draw
+// is refused there too.
+TEST_F(qelPageSettingsFormTest, ASizeTooLargeToDrawDoesNotReachThePrinter) {
+  TqelCustomPrinter* printer = ReportPrinters()->CurrentPrinter();
+  const Extended sheetWidth = printer->GetSheetWidth();
+  ShowSettings([this](TqelPageSettingsForm* form) {
+    Retype(form->WidthE, "1e300");
+    ClickOn(form->LandscapeRB);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("PaperWidth is too large to be drawn"), String::npos) << Boxes[0];
+    ClickOn(form->CancelB);
+  });
+  EXPECT_EQ(printer->GetSheetWidth(), sheetWidth);
+  TqelReportPage made(nullptr);
+  made.SetDefaults();
+  EXPECT_EQ(made.GetPaperWidth(), sheetWidth);
+}
+
 // ---- find ----
 
 using qelSearchDialogTest = qelWindowsTest;

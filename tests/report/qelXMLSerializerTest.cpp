@@ -237,6 +237,21 @@ TEST_F(qelXMLSerializerTest, AnUndrawablePageSizeOrMarginIsAnErrorOfTheLoad) {
   EXPECT_EQ(page->GetRightMargin(), 7);
 }
 
+// Readers that refuse a file whole for a length that cannot be drawn learn it from the flag, not
+// from the messages: other bad attributes leave it down.
+TEST_F(qelXMLSerializerTest, OnlyALengthThatCannotBeDrawnIsFlagged) {
+  TqelReportPage page(nullptr);
+  TqelXMLSerializer serializer(nullptr);
+  serializer.TextToProps(" Orientation=\"poSideways\" Columns=\"x\"", &page);
+  EXPECT_EQ(serializer.GetErrors()->GetCount(), 2);
+  EXPECT_FALSE(serializer.IsLengthRefused());
+  serializer.TextToProps(" PaperWidth=\"1e300\" LeftMargin=\"4\"", &page);
+  EXPECT_TRUE(serializer.IsLengthRefused());
+  EXPECT_GE(serializer.GetErrors()->IndexOf("Invalid file format"), 0);
+  EXPECT_GE(serializer.GetErrors()->IndexOf("PaperWidth is too large to be drawn"), 0);
+  EXPECT_EQ(page.GetLeftMargin(), 4);
+}
+
 TEST_F(qelXMLSerializerTest, ShortTagsAndObjectsFromText) {
   TTestPage page(nullptr);
   TqelXMLSerializer serializer(nullptr);
