@@ -2406,6 +2406,7 @@ protected:
   virtual TDBGridWubScrollBar* CreateScrollBar(TScrollBarKind Kind);
   bool IsHorzPixelScrolling() override;
   bool IsVertPixelScrolling() override;
+  void UpdatesUnlocked() override;
   // In the row panel: the cell without horizontal scrolling, then the current panel column shown.
   void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) override;
   // In the row panel the editor lies over the current column's part of the panel, and is loaded
@@ -2505,6 +2506,8 @@ private:
   // Fits the rows (or, with automatic widths or an indicator that needs another width, the whole
   // layout) to the size the window took while the grid was locked.
   void UpdateAfterResize();
+  // UpdateAfterResize once no lock of any kind holds the resize back.
+  void ApplyPendingResize();
   void UpdateScrollBarStyle();
   void ApplyTitleHeightSettings();
   void ApplyTitleLines();

@@ -81,7 +81,13 @@ Word TCustomDBGridWub::GetCellType(Integer ACol, Integer ARow, Integer& AreaCol,
 void TCustomDBGridWub::EndUpdateLock() {
   if (updateLock_ == 0) return;
   --updateLock_;
-  if (updateLock_ == 0 && resizePending_ && !IsLockedForUpdates()) UpdateAfterResize();
+  ApplyPendingResize();
+}
+
+void TCustomDBGridWub::UpdatesUnlocked() { ApplyPendingResize(); }
+
+void TCustomDBGridWub::ApplyPendingResize() {
+  if (resizePending_ && updateLock_ == 0 && !IsLockedForUpdates()) UpdateAfterResize();
 }
 
 void TCustomDBGridWub::BeginLayout() {
