@@ -646,25 +646,25 @@ void TCustomDBGridWub::Scroll(Integer Distance) {
 // The window's data rows move with the records, or are all repainted beyond a page.
 void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
   HideEditor();
-  if (std::abs(Distance) > VisibleDataRows()) {
-    Invalidate();
-  } else {
-    Integer fixed = GetFixedRowCount();
-    TRect area = BoxRect(0, fixed, GetFullColCount() - 1, GetRowCount() - 1);
-    area.Left = 0;
-    area.Right = GetClientWidth();
-    ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
-    if (HasIndicator()) InvalidateRow(GetRow());
-    // The hot row's look went with the pixels: where it went and the row under the mouse paint again.
-    const Integer hot = GetHotTrackCell().Y;
-    if (optionsWub_.Contains(dghHotTrack) && hot >= fixed) {
-      InvalidateRow(hot - Distance);
-      InvalidateRow(hot);
-    }
-    // The first record shown has no record before it to hide a duplicate text under.
-    if (AnyColumnHidesDuplicates()) InvalidateRow(fixed);
+  // An editor that is always shown comes back also when the step fails half way.
+  auto showEditor = Finally([&] {
+    if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+  });
+  if (std::abs(Distance) > VisibleDataRows()) return Invalidate();
+  Integer fixed = GetFixedRowCount();
+  TRect area = BoxRect(0, fixed, GetFullColCount() - 1, GetRowCount() - 1);
+  area.Left = 0;
+  area.Right = GetClientWidth();
+  ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+  if (HasIndicator()) InvalidateRow(GetRow());
+  // The hot row's look went with the pixels: where it went and the row under the mouse paint again.
+  const Integer hot = GetHotTrackCell().Y;
+  if (optionsWub_.Contains(dghHotTrack) && hot >= fixed) {
+    InvalidateRow(hot - Distance);
+    InvalidateRow(hot);
   }
-  if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+  // The first record shown has no record before it to hide a duplicate text under.
+  if (AnyColumnHidesDuplicates()) InvalidateRow(fixed);
 }
 
 void TCustomDBGridWub::UpdateActiveRow() {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Math.h"
 #include "platform/testing/TestExpect.h"
@@ -222,6 +224,38 @@ TEST_F(DBGridWubScrollTest, VisibleModesShowHideOrDisableTheBar) {
   EXPECT_TRUE(hasBar()) << "always shown, disabled when nothing scrolls";
   Grid->GetVertScrollBar()->SetVisibleMode(sbAutoShowWub);
   EXPECT_FALSE(hasBar());
+}
+
+// A grid whose repaint of the whole window fails once it is asked to.
+class TFailingRepaintGrid : public TDBGridWub {
+public:
+  using TDBGridWub::TDBGridWub;
+  bool FailRepaint = false;
+  void Invalidate() override {
+    if (std::exchange(FailRepaint, false)) throw EInvalidOperation("The grid could not be repainted");
+    TDBGridWub::Invalidate();
+  }
+};
+
+using DBGridWubScrollFailureTest = GridFormTest;
+
+// A jump of the dataset beyond a page repaints the whole grid; when that fails, the editor the grid
+// hid for the jump is shown again all the same.
+TEST_F(DBGridWubScrollFailureTest, AFailedJumpShowsTheAlwaysShownEditorAgain) {
+  delete Grid;
+  auto* failing = Make<TFailingRepaintGrid>("FailingGrid", Form, TRect(0, 0, 320, 200));
+  Grid = failing;
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  OpenLines(60);
+  Show();
+  Grid->SetFocus();
+  Pump();
+  ASSERT_TRUE(Grid->GetInplaceEditor() && Grid->GetInplaceEditor()->GetVisible());
+  failing->FailRepaint = true;
+  EXPECT_THROW(Query->MoveBy(40), EInvalidOperation);
+  ASSERT_FALSE(failing->FailRepaint) << "the jump asked for the repaint";
+  EXPECT_TRUE(Grid->GetEditorMode());
+  EXPECT_TRUE(Grid->GetInplaceEditor()->GetVisible());
 }
 
 TEST_F(DBGridWubScrollTest, ScrollBarSettingsAreStoredWhenTheyDiffer) {
