@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "grid/base/DBCtrlsWub.h"
 #include "grid/base/DBSumLst.h"
@@ -2257,6 +2258,9 @@ public:
   // list (Null for a text without a key), the lookup dataset's key fields, or as the field's text.
   void UpdateEditorData();
   bool IsEditorShown();
+  // The in-place editor's read-only state when the cell parameters of the cell it has loaded set
+  // it (it then decides over the column's), else none.
+  std::optional<bool> EditorReadOnlyByCellParams();
   // Ctrl+': the current column's value of the record above is written into the current record.
   void CopyValueFromAbove();
   // The last column showing Field becomes current (pending data posted first); nothing for nil.

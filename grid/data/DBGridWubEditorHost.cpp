@@ -4,6 +4,7 @@
 // of the current column, and a composition that opens the editor.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ==== The edit text into the field ================================================================
@@ -134,6 +135,13 @@ void TCustomDBGridWub::EditorKeyPress(TWinControl*, WideChar& Key) {
 }
 
 bool TCustomDBGridWub::IsEditorShown() { return GetInplaceEditor() && GetInplaceEditor()->IsShown(); }
+
+std::optional<bool> TCustomDBGridWub::EditorReadOnlyByCellParams() {
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(GetInplaceEditor());
+  if (!editor || !editor->IsReadOnlySet() || GetInplaceCol() != GetCol() || GetInplaceRow() != GetRow())
+    return std::nullopt;
+  return editor->GetReadOnly();
+}
 
 // ==== Copying the value of the record above =======================================================
 
