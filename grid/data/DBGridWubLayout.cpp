@@ -28,6 +28,14 @@ Integer TextWidthIn(TFont* Font, const String& Text) { return TextExtentIn(Font,
 
 constexpr Integer kIndicatorBaseWidth = 11;
 
+// The row that ends past the scrollable room of a view whose first scrollable row is Top.
+Integer RowPastRoom(const TGridAxisGeometry& Rows, Integer Top) {
+  const Integer room = Rows.ContraEdge - Rows.FixedEdge;
+  Integer row = Top, reached = Rows.Step(Top);
+  while (reached <= room && row + 1 < Rows.OrdinaryCount) reached += Rows.Step(++row);
+  return row;
+}
+
 }  // namespace
 
 // A zero divisor (a hidden column's raw width 0, an old width of 0, no width to the right) has no
@@ -464,6 +472,8 @@ void TCustomDBGridWub::UpdateRowCount() {
     SetRowCount(fixed + 1);
   }
   SetFixedRows(fixed);
+  previousLeftCol_ = GetLeftCol();
+  previousTopRow_ = GetTopRow();
   if (memTable_) return UpdateMemTableRowCount();
   Integer lineWidth = GetGridLineWidth();
   Integer fixedHeight = 0;
@@ -783,6 +793,10 @@ void TCustomDBGridWub::TopLeftChanged() {
   if (IsRowScrollMode()) UpdateVertScrollBar();
   UpdateHorzExtScrollBar();
   RequestVisibleRows();
+  // The row the old view's bottom edge cut was drawn only in part; scrolled up into the view it is
+  // painted again whole, so that its tree lines join those of the rows drawn below it.
+  if (IsTreeViewActive() && previousTopRow_ >= 0 && GetTopRow() > previousTopRow_)
+    InvalidateRow(RowPastRoom(CalcDrawInfo().Vert, previousTopRow_));
   if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
   if (onTopLeftChanged_) onTopLeftChanged_(this);
   if (filterEditing_) UpdateFilterEditor(false);
