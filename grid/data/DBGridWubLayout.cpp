@@ -703,6 +703,8 @@ void TCustomDBGridWub::UpdateVertScrollBar() {
   bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   bar.nMin = 0, bar.nMax = 1, bar.nPage = 2, bar.nPos = 0;
   if (dataLink_->GetActive() && IsRowScrollMode()) {
+    // Scrolling by pixels, the rows keep the grid's own pixel bar.
+    if (vertScrollBar_->GetSmoothStep()) return;
     bar = RowModeVertBar();
   } else if (dataLink_->GetActive()) {
     TDataSet* dataSet = dataLink_->GetDataSet();
@@ -829,6 +831,13 @@ void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;
   if (IsRowScrollMode() && !vertScrollBar_->GetSmoothStep())
     return RowModeVScroll(LOWORD(Message.WParam), VertTrackPos(Message.WParam));
+  if (IsRowScrollMode()) {
+    // The rows scroll by pixels; with Tracking the view follows the dragged thumb.
+    if (LOWORD(Message.WParam) != SB_THUMBTRACK || !vertScrollBar_->GetTracking()) return WMVScroll(Message);
+    const Integer pos = std::max<Integer>(0, VertTrackPos(Message.WParam));
+    Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, WORD(pos)), Message.LParam);
+    return;
+  }
   TDataSet* dataSet = dataLink_->GetDataSet();
   switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: GridMoveBy(-dataLink_->GetActiveRecord() - 1); break;

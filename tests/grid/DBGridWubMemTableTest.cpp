@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
@@ -111,6 +113,30 @@ TEST_F(DBGridWubMemTableTest, TheBarAndItsCodesScrollRowsWithoutMovingTheRecord)
   EXPECT_EQ(Grid->ScrollToRow(-3, true), 1);
   SendScroll(SB_TOP);
   EXPECT_EQ(Grid->GetTopRow(), 1);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+}
+
+// With SmoothStep the rows scroll by pixels: the bar is the grid's pixel bar, and its codes and the
+// wheel move the view by pixels, never the record.
+TEST_F(DBGridWubMemTableTest, WithSmoothStepTheBarAndTheWheelScrollPixels) {
+  Grid->GetVertScrollBar()->SetSmoothStep(true);
+  OpenTable(kLines);
+  Show();
+  const Integer step = Grid->GetRowHeights(Grid->GetFixedRowCount()) + Grid->GetGridLineWidth();
+  SCROLLINFO bar = Bar();
+  EXPECT_EQ(bar.nMin, 0);
+  EXPECT_EQ(bar.nMax, kLines * step - 1);
+  EXPECT_EQ(bar.nPos, 0);
+  const Integer line = std::max<Integer>(1, Integer(bar.nPage) / 20);
+  SendScroll(SB_LINEDOWN);
+  EXPECT_EQ(Bar().nPos, line);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  WheelDown();
+  EXPECT_EQ(Bar().nPos, 2 * line);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  SendScroll(SB_PAGEDOWN);
+  EXPECT_EQ(Bar().nPos, 2 * line + Integer(bar.nPage));
+  EXPECT_EQ(Grid->GetTopRow(), Grid->GetFixedRowCount() + (2 * line + Integer(bar.nPage)) / step);
   EXPECT_EQ(Table->GetRecNo(), 1);
 }
 
