@@ -32,6 +32,16 @@ TEditButtonStyleWub DropDownButtonStyle(TColumnButtonStyleWub Style) {
 // The alpha a button drawn Transparency percent see-through is blended with.
 BYTE ButtonAlpha(Integer Transparency) { return BYTE(Integer((100 - Transparency) * 2.55)); }
 
+// Per channel: Color moved Part / 255 of the way towards Target, the move truncated.
+COLORREF MovedTowards(COLORREF Color, COLORREF Target, Integer Part) {
+  COLORREF result = 0;
+  for (Integer shift : {0, 8, 16}) {
+    const Integer from = Integer((Color >> shift) & 0xFF), to = Integer((Target >> shift) & 0xFF);
+    result |= COLORREF(std::clamp<Integer>(from + (to - from) * Part / 255, 0, 255)) << shift;
+  }
+  return result;
+}
+
 }  // namespace
 
 // ==== Data cells ==================================================================================
@@ -195,7 +205,7 @@ bool TCustomDBGridWub::FillDataCellBackground(const TCellPaintWub& Cell, TGridDr
   }
   if (hot) {
     COLORREF base = ColorToRGB(canvas->GetBrush()->GetColor());
-    TColor top = ColorBlend(TColor(base), clBtnHighlight, 85);
+    TColor top = TColor(MovedTowards(base, ColorToRGB(clBtnHighlight), 85));
     FillGradientMirrored(canvas, Cell.Rect, top, TColor(base));
     return true;
   }
