@@ -454,7 +454,10 @@ void TCustomDBGridWub::DefaultDrawColumnCell(const TRect& Rect, Integer DataCol,
     image = field ? Column->GetKeyList()->IndexOf(field->GetText()) : cellParams_->GetImageIndex();
     if (image == -1) image = Column->GetNotInKeyListIndex();
   }
-  bool wrap = Column->GetWordWrap() && Column->IsMultiLineCell(defaultRowHeight_);
+  // In a table the record being drawn has a row of its own height; elsewhere rows have the default.
+  const Integer row = cellParams_->GetRow();
+  const bool ownRow = memTable_ && row >= GetFixedRowCount() && row < GetRowCount();
+  bool wrap = Column->GetWordWrap() && Column->IsMultiLineCell(ownRow ? GetRowHeights(row) : defaultRowHeight_);
   TCanvas* canvas = GetCanvas();
   if (kind == ckGraphic) {
     DrawGraphicCell(Column, rect);

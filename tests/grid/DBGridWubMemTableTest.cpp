@@ -246,6 +246,24 @@ TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
   EXPECT_EQ(Grid->GetRowHeights(fixed), Grid->GetRowHeights(fixed + 1));
 }
 
+// A handler that draws the cells the grid's standard way wraps a record's text in the record's own
+// tall row, as the grid's own painting does.
+TEST_F(DBGridWubMemTableTest, TheStandardCellDrawingWrapsTextInARecordsTallRow) {
+  ShowRowsFittingTheirText();
+  Grid->SetDefaultDrawing(false);
+  Grid->SetOnDrawColumnCell(TDrawColumnWubCellEvent::FromFunction(
+      [&](TObject*, const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State) {
+        Grid->GetCanvas()->GetBrush()->SetColor(clWindow);
+        Grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+      }));
+  Grid->Invalidate();
+  const Integer row = Grid->GetFixedRowCount() + 1;
+  ASSERT_GT(Grid->GetRowHeights(row), 2 * Grid->GetDefaultDataRowHeight());
+  const TRect cell = Grid->CellRect(1, row);
+  const TRect below(cell.Left, cell.Top + Grid->GetDefaultDataRowHeight(), cell.Right, cell.Bottom);
+  EXPECT_GT(WindowPixelsOtherThan(Grid->GetHandle(), below, ColorToRGB(clWindow)), 0) << "the text goes on below";
+}
+
 // A table that says everything may have changed gets every row measured again.
 TEST_F(DBGridWubMemTableTest, AResetTableMeasuresEveryRowAgain) {
   ShowRowsFittingTheirText();
