@@ -589,19 +589,23 @@ void TCustomDBGridWub::RowHeightsChanged() {
   TCustomGridWub::RowHeightsChanged();
 }
 
+// The rows are fitted now or, while the grid is locked, when the lock ends; the external
+// horizontal bar and an open detail panel follow the new size either way.
 void TCustomDBGridWub::WMSizeData(TMessage& Message) {
   TCustomGridWub::WMSize(Message);
   if (IsLockedForUpdates() || layoutLock_ > 0) {
     resizePending_ = true;
-    return;
-  }
-  if (filterEditing_) UpdateFilterEditor(false);
-  if (autoFitColWidths_ && !IsDesigning()) {
-    LayoutChanged();
   } else {
-    UpdateRowCount();
-    UpdateVertScrollBar();
+    if (filterEditing_) UpdateFilterEditor(false);
+    if (autoFitColWidths_ && !IsDesigning()) {
+      LayoutChanged();
+    } else {
+      UpdateRowCount();
+      UpdateVertScrollBar();
+    }
   }
+  UpdateHorzExtScrollBar();
+  if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
 }
 
 void TCustomDBGridWub::UpdateAfterResize() {

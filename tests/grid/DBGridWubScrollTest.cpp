@@ -194,6 +194,18 @@ TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarShowsTheLeftColumnOnA127Scale
   EXPECT_EQ(bar->GetPosition(), MulDiv(maxLeft - 1 - fixed, 127, maxLeft - fixed));
 }
 
+// The external horizontal bar follows the grid's size: a grid widened until every column fits
+// leaves it nothing to scroll.
+TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarFollowsTheGridsWidth) {
+  auto* bar = Make<TScrollBar>("HBar", Form, TRect(0, 300, 300, 317));
+  Grid->GetHorzScrollBar()->SetExtScrollBar(bar);
+  for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(100);
+  ASSERT_EQ(bar->GetMax(), 127);
+  Grid->SetWidth(Grid->GetWidth() + 100 * Grid->GetColumns()->GetCount());
+  Pump();
+  EXPECT_EQ(bar->GetMax(), 0) << "every column fits";
+}
+
 TEST_F(DBGridWubScrollTest, ABarServesOneGridOnly) {
   auto* bar = Make<TScrollBar>("Bar", Form, TRect(330, 0, 347, 200));
   Grid->GetVertScrollBar()->SetExtScrollBar(bar);
