@@ -365,7 +365,7 @@ public:
   // ---- updates ----
   void LockUpdates() { ++updateLockCount_; }
   void UnlockUpdates() {
-    if (updateLockCount_ > 0) --updateLockCount_;
+    if (updateLockCount_ > 0 && --updateLockCount_ == 0) UpdatesUnlocked();
   }
   bool IsLockedForUpdates() const { return updateLockCount_ > 0; }
   bool IsFocusedControl();
@@ -463,6 +463,8 @@ protected:
   virtual void ExtendSelectionStep(Integer Directions);
   virtual void TopLeftChanged();
   virtual void UpdateFlatColors() { flatFrameColor_ = flat_ ? clGray : clBlack; }
+  // The last LockUpdates has been released: painting and the scroll bars follow again.
+  virtual void UpdatesUnlocked() {}
   virtual void UpdateEdit();
   // Where the in-place editor goes: the current cell.
   virtual TRect GetEditorRect() { return CellRect(current_.X, current_.Y); }

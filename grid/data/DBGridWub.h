@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "grid/base/DBCtrlsWub.h"
 #include "grid/base/DBSumLst.h"
@@ -905,6 +906,9 @@ public:
   // list (Null for a text without a key), the lookup dataset's key fields, or as the field's text.
   void UpdateEditorData();
   bool IsEditorShown();
+  // The in-place editor's read-only state when the cell parameters of the cell it has loaded set
+  // it (it then decides over the column's), else none.
+  std::optional<bool> EditorReadOnlyByCellParams();
   // Ctrl+': the current column's value of the record above is written into the current record.
   void CopyValueFromAbove();
   // The last column showing Field becomes current (pending data posted first); nothing for nil.
@@ -1054,6 +1058,7 @@ protected:
   virtual TDBGridWubScrollBar* CreateScrollBar(TScrollBarKind Kind);
   bool IsHorzPixelScrolling() override;
   bool IsVertPixelScrolling() override;
+  void UpdatesUnlocked() override;
   // In the row panel: the cell without horizontal scrolling, then the current panel column shown.
   void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) override;
   // In the row panel the editor lies over the current column's part of the panel, and is loaded
@@ -1153,6 +1158,8 @@ private:
   // Fits the rows (or, with automatic widths or an indicator that needs another width, the whole
   // layout) to the size the window took while the grid was locked.
   void UpdateAfterResize();
+  // UpdateAfterResize once no lock of any kind holds the resize back.
+  void ApplyPendingResize();
   void UpdateScrollBarStyle();
   void ApplyTitleHeightSettings();
   void ApplyTitleLines();

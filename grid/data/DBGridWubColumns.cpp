@@ -781,6 +781,36 @@ void TColumnWub::SetDisplayFormat(const String& Value) {
   Changed(false);
 }
 
+void TColumnWub::SetDropDownRows(Cardinal Value) {
+  if (Value == dropDownRows_) return;
+  dropDownRows_ = Value;
+  Changed(false);
+}
+
+void TColumnWub::SetDropDownWidth(Integer Value) {
+  if (Value == dropDownWidth_) return;
+  dropDownWidth_ = Value;
+  Changed(false);
+}
+
+void TColumnWub::SetEditMask(const String& Value) {
+  if (Value == editMask_) return;
+  editMask_ = Value;
+  Changed(false);
+}
+
+void TColumnWub::SetIncrement(double Value) {
+  if (Value == increment_) return;
+  increment_ = Value;
+  Changed(false);
+}
+
+void TColumnWub::SetTag(Integer Value) {
+  if (Value == tag_) return;
+  tag_ = Value;
+  Changed(false);
+}
+
 void TColumnWub::SetHideDuplicates(bool Value) {
   if (Value == hideDuplicates_) return;
   hideDuplicates_ = Value;
@@ -797,12 +827,12 @@ void TColumnWub::SetKeyList(TStrings* Value) {
     GetKeyList()->Assign(Value);
   else
     keyList_.reset();
-  if (TCustomDBGridWub* grid = GetGrid()) grid->Invalidate();
+  InvalidateGrid();
 }
 
 void TColumnWub::SetNotInKeyListIndex(Integer Value) {
   notInKeyListIndex_ = Value;
-  if (TCustomDBGridWub* grid = GetGrid()) grid->Invalidate();
+  InvalidateGrid();
 }
 
 TStrings* TColumnWub::GetPickList() {
@@ -841,6 +871,12 @@ void TColumnWub::ForgetImageList() {
 }
 
 void TColumnWub::ImageListChanged(TObject*) { InvalidateGrid(); }
+
+// The handler may paint every cell of the column differently.
+void TColumnWub::SetOnGetCellParams(const TColCellParamsEventWub& Value) {
+  onGetCellParams_ = Value;
+  InvalidateGrid();
+}
 
 void TColumnWub::InvalidateGrid() {
   if (TCustomDBGridWub* grid = GetGrid()) grid->Invalidate();

@@ -645,15 +645,15 @@ public:
   const String& GetDisplayFormat() const { return displayFormat_; }
   void SetDisplayFormat(const String& Value);
   Cardinal GetDropDownRows() const { return dropDownRows_; }
-  void SetDropDownRows(Cardinal Value) { dropDownRows_ = Value; }
+  void SetDropDownRows(Cardinal Value);
   Integer GetDropDownWidth() const { return dropDownWidth_; }
-  void SetDropDownWidth(Integer Value) { dropDownWidth_ = Value; }
+  void SetDropDownWidth(Integer Value);
   const String& GetEditMask() const { return editMask_; }
-  void SetEditMask(const String& Value) { editMask_ = Value; }
+  void SetEditMask(const String& Value);
   bool GetHideDuplicates() const { return hideDuplicates_; }
   virtual void SetHideDuplicates(bool Value);
   double GetIncrement() const { return increment_; }
-  void SetIncrement(double Value) { increment_ = Value; }
+  void SetIncrement(double Value);
   // Created on first read.
   TStrings* GetKeyList();
   void SetKeyList(TStrings* Value);
@@ -671,7 +671,7 @@ public:
   bool GetShowImageAndText() const { return showImageAndText_; }
   void SetShowImageAndText(bool Value);
   Integer GetTag() const { return tag_; }
-  void SetTag(Integer Value) { tag_ = Value; }
+  void SetTag(Integer Value);
   bool GetVisible() const { return visible_; }
   void SetVisible(bool Value);
   TColumnTitleWub* GetTitle() const { return title_.get(); }
@@ -801,7 +801,7 @@ public:
 
   // ---- events ----
   TColCellParamsEventWub GetOnGetCellParams() const { return onGetCellParams_; }
-  void SetOnGetCellParams(const TColCellParamsEventWub& Value) { onGetCellParams_ = Value; }
+  void SetOnGetCellParams(const TColCellParamsEventWub& Value);
   TColumnUpdateDataEventWub GetOnUpdateData() const { return onUpdateData_; }
   void SetOnUpdateData(const TColumnUpdateDataEventWub& Value) { onUpdateData_ = Value; }
   TEvent<void(TObject* Sender, bool& Handled)> GetOnEditButtonClick() const { return onEditButtonClick_; }

@@ -5,6 +5,7 @@
 
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -136,6 +137,13 @@ void TCustomDBGridWub::EditorKeyPress(TWinControl*, WideChar& Key) {
 }
 
 bool TCustomDBGridWub::IsEditorShown() { return GetInplaceEditor() && GetInplaceEditor()->IsShown(); }
+
+std::optional<bool> TCustomDBGridWub::EditorReadOnlyByCellParams() {
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(GetInplaceEditor());
+  if (!editor || !editor->IsReadOnlySet() || GetInplaceCol() != GetCol() || GetInplaceRow() != GetRow())
+    return std::nullopt;
+  return editor->GetReadOnly();
+}
 
 // ==== Copying the value of the record above =======================================================
 

@@ -443,16 +443,26 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
 
 // ==== When typing edits a cell ====================================================================
 
+// Cell parameters that set the editor's read-only state decide over the column's.
 bool TCustomDBGridWub::CanEditAcceptKey(WideChar Key) {
   TColumnWub* column = CurrentColumn();
-  if (!dataLink_->GetActive() || !column || !column->GetField()) return false;
-  return column->IsValidChar(Key);
+  const std::optional<bool> readOnly = EditorReadOnlyByCellParams();
+  if (!dataLink_->GetActive() || !column || !column->GetField()) return readOnly == false;
+  return readOnly != true && column->IsValidChar(Key);
 }
 
 bool TCustomDBGridWub::CanEditModify() {
   TColumnWub* column = CurrentColumn();
   if (!column || column->GetColumnKind() == ckCheckBox || incSearchRunning_) return false;
-  return options_.Contains(dgEditing) && column->CanModify(true) && dataLink_->GetEditing();
+  bool answer = false;
+  if (const std::optional<bool> readOnly = EditorReadOnlyByCellParams()) {
+    if (*readOnly) return false;
+    dataLink_->Edit();
+    dataLink_->MarkModified();
+    answer = true;
+  }
+  if (options_.Contains(dgEditing) && column->CanModify(true)) answer = dataLink_->GetEditing();
+  return answer;
 }
 
 bool TCustomDBGridWub::IsColumnEditable(TColumnWub* Column) {

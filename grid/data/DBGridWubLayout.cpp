@@ -31,6 +31,14 @@ Integer TextWidthIn(TFont* Font, const String& Text) { return TextExtentIn(Font,
 
 constexpr Integer kIndicatorBaseWidth = 11;
 
+// The row that ends past the scrollable room of a view whose first scrollable row is Top.
+Integer RowPastRoom(const TGridAxisGeometry& Rows, Integer Top) {
+  const Integer room = Rows.ContraEdge - Rows.FixedEdge;
+  Integer row = Top, reached = Rows.Step(Top);
+  while (reached <= room && row + 1 < Rows.OrdinaryCount) reached += Rows.Step(++row);
+  return row;
+}
+
 }  // namespace
 
 // A zero divisor (a hidden column's raw width 0, an old width of 0, no width to the right) has no
@@ -84,7 +92,13 @@ Word TCustomDBGridWub::GetCellType(Integer ACol, Integer ARow, Integer& AreaCol,
 void TCustomDBGridWub::EndUpdateLock() {
   if (updateLock_ == 0) return;
   --updateLock_;
-  if (updateLock_ == 0 && resizePending_ && !IsLockedForUpdates()) UpdateAfterResize();
+  ApplyPendingResize();
+}
+
+void TCustomDBGridWub::UpdatesUnlocked() { ApplyPendingResize(); }
+
+void TCustomDBGridWub::ApplyPendingResize() {
+  if (resizePending_ && updateLock_ == 0 && !IsLockedForUpdates()) UpdateAfterResize();
 }
 
 void TCustomDBGridWub::BeginLayout() {
@@ -461,6 +475,8 @@ void TCustomDBGridWub::UpdateRowCount() {
     SetRowCount(fixed + 1);
   }
   SetFixedRows(fixed);
+  previousLeftCol_ = GetLeftCol();
+  previousTopRow_ = GetTopRow();
   if (memTable_) return UpdateMemTableRowCount();
   Integer lineWidth = GetGridLineWidth();
   Integer fixedHeight = 0;
@@ -576,19 +592,23 @@ void TCustomDBGridWub::RowHeightsChanged() {
   TCustomGridWub::RowHeightsChanged();
 }
 
+// The rows are fitted now or, while the grid is locked, when the lock ends; the external
+// horizontal bar and an open detail panel follow the new size either way.
 void TCustomDBGridWub::WMSizeData(TMessage& Message) {
   TCustomGridWub::WMSize(Message);
   if (IsLockedForUpdates() || layoutLock_ > 0) {
     resizePending_ = true;
-    return;
-  }
-  if (filterEditing_) UpdateFilterEditor(false);
-  if (autoFitColWidths_ && !IsDesigning()) {
-    LayoutChanged();
   } else {
-    UpdateRowCount();
-    UpdateVertScrollBar();
+    if (filterEditing_) UpdateFilterEditor(false);
+    if (autoFitColWidths_ && !IsDesigning()) {
+      LayoutChanged();
+    } else {
+      UpdateRowCount();
+      UpdateVertScrollBar();
+    }
   }
+  UpdateHorzExtScrollBar();
+  if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
 }
 
 void TCustomDBGridWub::UpdateAfterResize() {
@@ -643,25 +663,25 @@ void TCustomDBGridWub::Scroll(Integer Distance) {
 // The window's data rows move with the records, or are all repainted beyond a page.
 void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
   HideEditor();
-  if (std::abs(Distance) > VisibleDataRows()) {
-    Invalidate();
-  } else {
-    Integer fixed = GetFixedRowCount();
-    TRect area = BoxRect(0, fixed, GetFullColCount() - 1, GetRowCount() - 1);
-    area.Left = 0;
-    area.Right = GetClientWidth();
-    ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
-    if (HasIndicator()) InvalidateRow(GetRow());
-    // The hot row's look went with the pixels: where it went and the row under the mouse paint again.
-    const Integer hot = GetHotTrackCell().Y;
-    if (optionsWub_.Contains(dghHotTrack) && hot >= fixed) {
-      InvalidateRow(hot - Distance);
-      InvalidateRow(hot);
-    }
-    // The first record shown has no record before it to hide a duplicate text under.
-    if (AnyColumnHidesDuplicates()) InvalidateRow(fixed);
+  // An editor that is always shown comes back also when the step fails half way.
+  auto showEditor = Finally([&] {
+    if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+  });
+  if (std::abs(Distance) > VisibleDataRows()) return Invalidate();
+  Integer fixed = GetFixedRowCount();
+  TRect area = BoxRect(0, fixed, GetFullColCount() - 1, GetRowCount() - 1);
+  area.Left = 0;
+  area.Right = GetClientWidth();
+  ScrollWindowEx(GetHandle(), 0, -StepHeight() * Distance, &area, &area, nullptr, nullptr, SW_INVALIDATE);
+  if (HasIndicator()) InvalidateRow(GetRow());
+  // The hot row's look went with the pixels: where it went and the row under the mouse paint again.
+  const Integer hot = GetHotTrackCell().Y;
+  if (optionsWub_.Contains(dghHotTrack) && hot >= fixed) {
+    InvalidateRow(hot - Distance);
+    InvalidateRow(hot);
   }
-  if (options_.Contains(dgAlwaysShowEditor)) ShowEditor();
+  // The first record shown has no record before it to hide a duplicate text under.
+  if (AnyColumnHidesDuplicates()) InvalidateRow(fixed);
 }
 
 void TCustomDBGridWub::UpdateActiveRow() {
@@ -690,6 +710,8 @@ void TCustomDBGridWub::UpdateVertScrollBar() {
   bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
   bar.nMin = 0, bar.nMax = 1, bar.nPage = 2, bar.nPos = 0;
   if (dataLink_->GetActive() && IsRowScrollMode()) {
+    // Scrolling by pixels, the rows keep the grid's own pixel bar.
+    if (vertScrollBar_->GetSmoothStep()) return;
     bar = RowModeVertBar();
   } else if (dataLink_->GetActive()) {
     TDataSet* dataSet = dataLink_->GetDataSet();
@@ -780,6 +802,10 @@ void TCustomDBGridWub::TopLeftChanged() {
   if (IsRowScrollMode()) UpdateVertScrollBar();
   UpdateHorzExtScrollBar();
   RequestVisibleRows();
+  // The row the old view's bottom edge cut was drawn only in part; scrolled up into the view it is
+  // painted again whole, so that its tree lines join those of the rows drawn below it.
+  if (IsTreeViewActive() && previousTopRow_ >= 0 && GetTopRow() > previousTopRow_)
+    InvalidateRow(RowPastRoom(CalcDrawInfo().Vert, previousTopRow_));
   if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
   if (onTopLeftChanged_) onTopLeftChanged_(this);
   if (filterEditing_) UpdateFilterEditor(false);
@@ -812,6 +838,13 @@ void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (!TakeFocus() || !dataLink_->GetActive()) return;
   if (IsRowScrollMode() && !vertScrollBar_->GetSmoothStep())
     return RowModeVScroll(LOWORD(Message.WParam), VertTrackPos(Message.WParam));
+  if (IsRowScrollMode()) {
+    // The rows scroll by pixels; with Tracking the view follows the dragged thumb.
+    if (LOWORD(Message.WParam) != SB_THUMBTRACK || !vertScrollBar_->GetTracking()) return WMVScroll(Message);
+    const Integer pos = std::max<Integer>(0, VertTrackPos(Message.WParam));
+    Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, WORD(pos)), Message.LParam);
+    return;
+  }
   TDataSet* dataSet = dataLink_->GetDataSet();
   switch (LOWORD(Message.WParam)) {
     case SB_LINEUP: GridMoveBy(-dataLink_->GetActiveRecord() - 1); break;

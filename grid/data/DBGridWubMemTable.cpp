@@ -275,7 +275,7 @@ void TCustomDBGridWub::RowModeVScroll(WORD Code, Integer TrackPos) {
 }
 
 // The application's handler of the wheel first; then Shift moves the record (a page with Ctrl
-// too), Ctrl scrolls a page, no modifier a row.
+// too), Ctrl scrolls a page, no modifier a row (a line of pixels when the rows scroll by pixels).
 void TCustomDBGridWub::RowModeWheel(TShiftState Shift, const TPoint& MousePos, Integer Direction) {
   const bool handled = Direction > 0 ? TCustomControl::DoMouseWheelDown(Shift, MousePos)
                                      : TCustomControl::DoMouseWheelUp(Shift, MousePos);
@@ -287,6 +287,8 @@ void TCustomDBGridWub::RowModeWheel(TShiftState Shift, const TPoint& MousePos, I
     Integer below = GetRowCount() - (GetTopRow() + visible);
     if (Direction > 0 && below < visible) memTable_->FetchRows(visible + GetTopRow() + visible - GetRowCount());
     ScrollToRow(GetTopRow() + Direction * visible, false);
+  } else if (IsVertPixelScrolling()) {
+    ScrollByPixels(0, Direction * GetVertLineStep());
   } else {
     ScrollToRow(GetTopRow() + Direction, false);
   }

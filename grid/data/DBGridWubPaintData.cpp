@@ -34,6 +34,16 @@ TEditButtonStyleWub DropDownButtonStyle(TColumnButtonStyleWub Style) {
 // The alpha a button drawn Transparency percent see-through is blended with.
 BYTE ButtonAlpha(Integer Transparency) { return BYTE(Integer((100 - Transparency) * 2.55)); }
 
+// Per channel: Color moved Part / 255 of the way towards Target, the move truncated.
+COLORREF MovedTowards(COLORREF Color, COLORREF Target, Integer Part) {
+  COLORREF result = 0;
+  for (Integer shift : {0, 8, 16}) {
+    const Integer from = Integer((Color >> shift) & 0xFF), to = Integer((Target >> shift) & 0xFF);
+    result |= COLORREF(std::clamp<Integer>(from + (to - from) * Part / 255, 0, 255)) << shift;
+  }
+  return result;
+}
+
 }  // namespace
 
 // ==== Data cells ==================================================================================
@@ -197,7 +207,7 @@ bool TCustomDBGridWub::FillDataCellBackground(const TCellPaintWub& Cell, TGridDr
   }
   if (hot) {
     COLORREF base = ColorToRGB(canvas->GetBrush()->GetColor());
-    TColor top = ColorBlend(TColor(base), clBtnHighlight, 85);
+    TColor top = TColor(MovedTowards(base, ColorToRGB(clBtnHighlight), 85));
     FillGradientMirrored(canvas, Cell.Rect, top, TColor(base));
     return true;
   }
@@ -446,7 +456,10 @@ void TCustomDBGridWub::DefaultDrawColumnCell(const TRect& Rect, Integer DataCol,
     image = field ? Column->GetKeyList()->IndexOf(field->GetText()) : cellParams_->GetImageIndex();
     if (image == -1) image = Column->GetNotInKeyListIndex();
   }
-  bool wrap = Column->GetWordWrap() && Column->IsMultiLineCell(defaultRowHeight_);
+  // In a table the record being drawn has a row of its own height; elsewhere rows have the default.
+  const Integer row = cellParams_->GetRow();
+  const bool ownRow = memTable_ && row >= GetFixedRowCount() && row < GetRowCount();
+  bool wrap = Column->GetWordWrap() && Column->IsMultiLineCell(ownRow ? GetRowHeights(row) : defaultRowHeight_);
   TCanvas* canvas = GetCanvas();
   if (kind == ckGraphic) {
     DrawGraphicCell(Column, rect);

@@ -62,6 +62,29 @@ TEST_F(DBGridWubEditorHostTest, TypingAtTheCaretKeepsTheRestOfTheText) {
   EXPECT_EQ(F("name")->GetText(), before + "x");
 }
 
+// The cell parameters decide over the column's ReadOnly: a read-only column whose handler makes
+// the current record's cell writable takes what is typed into it, as its other cells do not.
+TEST_F(DBGridWubEditorHostTest, CellParametersMayMakeAReadOnlyColumnsCellWritable) {
+  Name->SetReadOnly(true);
+  Name->SetOnGetCellParams(
+      TColCellParamsEventWub::FromFunction([&](TObject*, bool EditMode, TColCellParamsWub* Params) {
+        if (EditMode && Query->GetRecNo() == 1) Params->SetReadOnly(false);
+      }));
+  Show();
+  const String before = F("name")->GetText();
+  EditCell(Name);
+  TypeText("Bolt");
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), "Bolt");
+  Press(VK_DOWN);
+  Query->First();
+  EXPECT_EQ(F("name")->GetText(), "Bolt") << "was " << before;
+  Query->Next();
+  const String second = F("name")->GetText();
+  EditCell(Name);
+  TypeText("Nut");
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), second) << "the column's own ReadOnly holds here";
+}
+
 TEST_F(DBGridWubEditorHostTest, APickListTextOutsideTheListIsAskedAboutAndStillWritten) {
   Name->GetPickList()->Add("Bolt");
   Name->GetPickList()->Add("Nut");

@@ -285,6 +285,16 @@ TEST_F(DBGridWubInplaceEditTest, TheCellParametersColourTheEditorAndMayMakeItRea
   EXPECT_EQ(editor->GetText(), text) << "the cell parameters made the cell read-only";
 }
 
+// A mask set on the column while its cell is being edited reaches the open editor.
+TEST_F(DBGridWubInplaceEditTest, AMaskSetWhileEditingReachesTheOpenEditor) {
+  TColumnWub* qty = AddColumn("qty", 60);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(qty);
+  ASSERT_EQ(editor->GetEditMask(), "");
+  qty->SetEditMask("0000;0;_");
+  EXPECT_EQ(editor->GetEditMask(), "0000;0;_");
+}
+
 TEST_F(DBGridWubInplaceEditTest, AWordWrappingColumnInTallRowsGetsAMultiLineEditor) {
   TColumnWub* name = AddColumn("name", 90);
   name->SetWordWrap(true);

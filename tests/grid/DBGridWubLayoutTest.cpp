@@ -190,6 +190,20 @@ TEST_F(DBGridWubLayoutTest, AResizeDuringALockIsAppliedWhenItEnds) {
   EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), tallRows - Grid->GetFixedRowCount());
 }
 
+// A grid resized while only its painting is held (no layout or update lock) fits its rows when
+// painting resumes, not at whatever lock happens to end next.
+TEST_F(DBGridWubLayoutTest, AResizeWhilePaintingIsHeldIsAppliedWhenPaintingResumes) {
+  OpenLines(60);
+  Show();
+  const Integer shortRows = Grid->GetRowCount();
+  Grid->LockUpdates();
+  Grid->SetHeight(400);
+  EXPECT_EQ(Grid->GetRowCount(), shortRows) << "nothing is fitted while painting is held";
+  Grid->UnlockUpdates();
+  EXPECT_GT(Grid->GetRowCount(), shortRows);
+  EXPECT_EQ(Grid->GetDataLink()->GetBufferCount(), Grid->GetRowCount() - Grid->GetFixedRowCount());
+}
+
 // A larger grid font makes the data rows higher, as the rows of a grid made with it are.
 TEST_F(DBGridWubLayoutTest, TheRowsFollowTheGridsFont) {
   OpenLines(3);

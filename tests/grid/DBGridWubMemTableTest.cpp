@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
@@ -116,6 +118,30 @@ TEST_F(DBGridWubMemTableTest, TheBarAndItsCodesScrollRowsWithoutMovingTheRecord)
   EXPECT_EQ(Table->GetRecNo(), 1);
 }
 
+// With SmoothStep the rows scroll by pixels: the bar is the grid's pixel bar, and its codes and the
+// wheel move the view by pixels, never the record.
+TEST_F(DBGridWubMemTableTest, WithSmoothStepTheBarAndTheWheelScrollPixels) {
+  Grid->GetVertScrollBar()->SetSmoothStep(true);
+  OpenTable(kLines);
+  Show();
+  const Integer step = Grid->GetRowHeights(Grid->GetFixedRowCount()) + Grid->GetGridLineWidth();
+  SCROLLINFO bar = Bar();
+  EXPECT_EQ(bar.nMin, 0);
+  EXPECT_EQ(bar.nMax, kLines * step - 1);
+  EXPECT_EQ(bar.nPos, 0);
+  const Integer line = std::max<Integer>(1, Integer(bar.nPage) / 20);
+  SendScroll(SB_LINEDOWN);
+  EXPECT_EQ(Bar().nPos, line);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  WheelDown();
+  EXPECT_EQ(Bar().nPos, 2 * line);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+  SendScroll(SB_PAGEDOWN);
+  EXPECT_EQ(Bar().nPos, 2 * line + Integer(bar.nPage));
+  EXPECT_EQ(Grid->GetTopRow(), Grid->GetFixedRowCount() + (2 * line + Integer(bar.nPage)) / step);
+  EXPECT_EQ(Table->GetRecNo(), 1);
+}
+
 TEST_F(DBGridWubMemTableTest, TheWheelScrollsRowsAPageWithCtrlAndMovesTheRecordWithShift) {
   OpenTable(kLines);
   Show();
@@ -220,6 +246,24 @@ TEST_F(DBGridWubMemTableTest, EveryRecordRowIsAsHighAsItsRecordNeeds) {
   Table->Post();
   Grid->MemTableRowChanged(0, mtrChangedWub, -1);
   EXPECT_EQ(Grid->GetRowHeights(fixed), Grid->GetRowHeights(fixed + 1));
+}
+
+// A handler that draws the cells the grid's standard way wraps a record's text in the record's own
+// tall row, as the grid's own painting does.
+TEST_F(DBGridWubMemTableTest, TheStandardCellDrawingWrapsTextInARecordsTallRow) {
+  ShowRowsFittingTheirText();
+  Grid->SetDefaultDrawing(false);
+  Grid->SetOnDrawColumnCell(TDrawColumnWubCellEvent::FromFunction(
+      [&](TObject*, const TRect& Rect, Integer DataCol, TColumnWub* Column, TGridDrawState State) {
+        Grid->GetCanvas()->GetBrush()->SetColor(clWindow);
+        Grid->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+      }));
+  Grid->Invalidate();
+  const Integer row = Grid->GetFixedRowCount() + 1;
+  ASSERT_GT(Grid->GetRowHeights(row), 2 * Grid->GetDefaultDataRowHeight());
+  const TRect cell = Grid->CellRect(1, row);
+  const TRect below(cell.Left, cell.Top + Grid->GetDefaultDataRowHeight(), cell.Right, cell.Bottom);
+  EXPECT_GT(WindowPixelsOtherThan(Grid->GetHandle(), below, ColorToRGB(clWindow)), 0) << "the text goes on below";
 }
 
 // A table that says everything may have changed gets every row measured again.

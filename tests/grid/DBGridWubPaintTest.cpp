@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
@@ -46,6 +49,45 @@ protected:
     return count;
   }
 };
+
+// A column's settings are announced to the grid when they change: a cell handler that reads one
+// shows the new value at once.
+TEST_F(DBGridWubPaintTest, AChangedColumnSettingShowsInItsCellsAtOnce) {
+  ShowLines(3);
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  const std::pair<const char*, std::function<void(bool)>> settings[] = {
+      {"DropDownRows", [&](bool On) { qty->SetDropDownRows(On ? 12 : 7); }},
+      {"DropDownWidth", [&](bool On) { qty->SetDropDownWidth(On ? 150 : 0); }},
+      {"EditMask", [&](bool On) { qty->SetEditMask(On ? "0000;0;_" : ""); }},
+      {"Increment", [&](bool On) { qty->SetIncrement(On ? 5 : 1); }},
+      {"Tag", [&](bool On) { qty->SetTag(On ? 7 : 0); }},
+  };
+  auto configured = [](TColumnWub* Column) {
+    return Column->GetDropDownRows() != 7 || Column->GetDropDownWidth() != 0 || !Column->GetEditMask().empty() ||
+           Column->GetIncrement() != 1 || Column->GetTag() != 0;
+  };
+  Grid->SetOnGetCellParams(TGetCellParamsEventWub::FromFunction(
+      [&](TObject*, TColumnWub* Column, TFont*, TColor& Background, TGridDrawState) {
+        if (configured(Column)) Background = clRed;
+      }));
+  Grid->Invalidate();
+  ASSERT_NE(CellPixel(2, 2), ColorPixel(clRed));
+  for (const auto& [name, set] : settings) {
+    set(true);
+    EXPECT_EQ(CellPixel(2, 2), ColorPixel(clRed)) << name;
+    set(false);
+    EXPECT_NE(CellPixel(2, 2), ColorPixel(clRed)) << name;
+  }
+}
+
+// A column's own cell handler shows as soon as it is set.
+TEST_F(DBGridWubPaintTest, SettingAColumnsCellHandlerRepaintsTheGrid) {
+  ShowLines(3);
+  ASSERT_NE(CellPixel(2, 2), ColorPixel(clRed));
+  Grid->GetColumns()->GetItem(1)->SetOnGetCellParams(TColCellParamsEventWub::FromFunction(
+      [](TObject*, bool, TColCellParamsWub* Params) { Params->SetBackground(clRed); }));
+  EXPECT_EQ(CellPixel(2, 2), ColorPixel(clRed));
+}
 
 TEST_F(DBGridWubPaintTest, OddAndEvenRowsTakeTheirColoursWhereRecordsAreNumbered) {
   ShowLines(4);

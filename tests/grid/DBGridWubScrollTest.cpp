@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Math.h"
 #include "platform/testing/TestExpect.h"
@@ -194,6 +196,18 @@ TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarShowsTheLeftColumnOnA127Scale
   EXPECT_EQ(bar->GetPosition(), MulDiv(maxLeft - 1 - fixed, 127, maxLeft - fixed));
 }
 
+// The external horizontal bar follows the grid's size: a grid widened until every column fits
+// leaves it nothing to scroll.
+TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarFollowsTheGridsWidth) {
+  auto* bar = Make<TScrollBar>("HBar", Form, TRect(0, 300, 300, 317));
+  Grid->GetHorzScrollBar()->SetExtScrollBar(bar);
+  for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(100);
+  ASSERT_EQ(bar->GetMax(), 127);
+  Grid->SetWidth(Grid->GetWidth() + 100 * Grid->GetColumns()->GetCount());
+  Pump();
+  EXPECT_EQ(bar->GetMax(), 0) << "every column fits";
+}
+
 TEST_F(DBGridWubScrollTest, ABarServesOneGridOnly) {
   auto* bar = Make<TScrollBar>("Bar", Form, TRect(330, 0, 347, 200));
   Grid->GetVertScrollBar()->SetExtScrollBar(bar);
@@ -224,6 +238,38 @@ TEST_F(DBGridWubScrollTest, VisibleModesShowHideOrDisableTheBar) {
   EXPECT_TRUE(hasBar()) << "always shown, disabled when nothing scrolls";
   Grid->GetVertScrollBar()->SetVisibleMode(sbAutoShowWub);
   EXPECT_FALSE(hasBar());
+}
+
+// A grid whose repaint of the whole window fails once it is asked to.
+class TFailingRepaintGrid : public TDBGridWub {
+public:
+  using TDBGridWub::TDBGridWub;
+  bool FailRepaint = false;
+  void Invalidate() override {
+    if (std::exchange(FailRepaint, false)) throw EInvalidOperation("The grid could not be repainted");
+    TDBGridWub::Invalidate();
+  }
+};
+
+using DBGridWubScrollFailureTest = GridFormTest;
+
+// A jump of the dataset beyond a page repaints the whole grid; when that fails, the editor the grid
+// hid for the jump is shown again all the same.
+TEST_F(DBGridWubScrollFailureTest, AFailedJumpShowsTheAlwaysShownEditorAgain) {
+  delete Grid;
+  auto* failing = Make<TFailingRepaintGrid>("FailingGrid", Form, TRect(0, 0, 320, 200));
+  Grid = failing;
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  OpenLines(60);
+  Show();
+  Grid->SetFocus();
+  Pump();
+  ASSERT_TRUE(Grid->GetInplaceEditor() && Grid->GetInplaceEditor()->GetVisible());
+  failing->FailRepaint = true;
+  EXPECT_THROW(Query->MoveBy(40), EInvalidOperation);
+  ASSERT_FALSE(failing->FailRepaint) << "the jump asked for the repaint";
+  EXPECT_TRUE(Grid->GetEditorMode());
+  EXPECT_TRUE(Grid->GetInplaceEditor()->GetVisible());
 }
 
 TEST_F(DBGridWubScrollTest, ScrollBarSettingsAreStoredWhenTheyDiffer) {

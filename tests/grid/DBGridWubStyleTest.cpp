@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
 
@@ -66,6 +68,33 @@ protected:
     return {ColorToRGB(background), ColorToRGB(font.GetColor())};
   }
 };
+
+// The hot row's cells are painted with a gradient from their background moved a third of the way
+// (85 of 255) to the button highlight, each channel's move truncated, down to the background.
+TEST_F(DBGridWubStyleTest, TheHotRowsGradientStartsAThirdOfTheWayToTheHighlightTruncated) {
+  // On a screen of 256 colours the style leaves the hot row's background as it is.
+  TPaletteScreenStyle style;
+  style.changed = true;
+  style.UpdateColorCount();
+  Grid->SetStyle(&style);
+  AddColumn("code", 80);
+  AddColumn("qty", 60)->SetColor(TColor(RGB(253, 251, 100)));
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
+  Orders.AddLines(5);
+  Query = Orders.Query("SELECT id, code, qty FROM lines ORDER BY id");
+  Query->Open();
+  Source->SetDataSet(Query);
+  Grid->SetDataSource(Source);
+  Show();
+  const Integer hot = Grid->GetFixedRowCount() + 2;
+  const TRect mouse = Grid->CellRect(1, hot), cell = Grid->CellRect(2, hot);
+  MoveMouse(Grid->GetHandle(), mouse.Left + 5, mouse.Top + 3);
+  Pump();
+  ASSERT_EQ(Grid->GetHotTrackCell().Y, hot);
+  ASSERT_EQ(ColorToRGB(clBtnHighlight), RGB(255, 255, 255));
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), cell.Right - 4, cell.Top), PixelOf(RGB(253, 252, 151)));
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), cell.Right - 4, cell.Bottom - 1), PixelOf(RGB(253, 251, 100)));
+}
 
 TEST_F(DBGridWubStyleTest, AGridUsesTheDefaultStyleUntilGivenAnother) {
   TDBGridWubStyle* standard = GetDBGridWubDefaultStyle();

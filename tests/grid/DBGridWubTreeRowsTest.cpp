@@ -154,6 +154,26 @@ TEST_F(DBGridWubTreeRowsTest, TreeRowsPicture) {
   EXPECT_TRUE(MatchesReference(Grid->GetHandle(), "dbgridwub-tree-rows.png"));
 }
 
+// Scrolling down moves the row that the old view's bottom edge cut up into the view; it is painted
+// again whole, so that its tree lines are drawn as one with those of the rows painted below it.
+TEST_F(DBGridWubTreeRowsTest, ScrollingDownPaintsTheRowTheViewEndedWithAgainWhole) {
+  const Integer fixed = Grid->GetFixedRowCount();
+  const Integer step = Grid->GetRowHeights(fixed) + Grid->GetGridLineWidth();
+  const TRect first = Grid->CellRect(1, fixed);
+  Grid->SetHeight(Grid->GetHeight() - Grid->GetClientHeight() + first.Top + 6 * step + step / 2);
+  Pump();
+  const Integer cut = Grid->GetTopRow() + 6;
+  const TRect shown = Grid->CellRect(1, cut);
+  ASSERT_TRUE(shown.Bottom == Grid->GetClientHeight() && shown.GetHeight() < step) << "the view ends inside the row";
+  SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
+  const TRect row = Grid->CellRect(1, cut);
+  HRGN due = CreateRectRgn(0, 0, 0, 0);
+  GetUpdateRgn(Grid->GetHandle(), due, FALSE);
+  EXPECT_TRUE(PtInRegion(due, row.Left + 9, row.Top)) << "the part the old view showed";
+  EXPECT_TRUE(PtInRegion(due, row.Left + 9, row.Bottom - 1));
+  DeleteObject(due);
+}
+
 // With a row detail panel each record's expander comes after its tree, and its panel opens after
 // the expander: a press in the tree still toggles the node.
 TEST_F(DBGridWubTreeRowsTest, TheDetailPanelsExpanderComesAfterTheTree) {
