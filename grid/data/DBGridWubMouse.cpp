@@ -1,9 +1,10 @@
 // Mouse of the data grid: a press on a title is a title-button click that changes the sort
 // markers, the start of a column move (by more than 3 pixels, or with the right button) or of a
 // column selection in its lower band; a press on the indicator selects records; a press on a data
-// cell moves the current record and column, starts a rectangle selection and steps check-box and
-// image cells on release. Drags past the data area scroll on timer 1. Traced sizing applies a
-// column's width while the mouse moves.
+// cell moves the current record and column, starts a rectangle selection or (where the grid drags
+// automatically) a drag of the selected records, and steps check-box and image cells on release.
+// Drags past the data area scroll on timer 1. Traced sizing applies a column's width while the
+// mouse moves.
 
 #include <algorithm>
 #include <cstdlib>
@@ -179,7 +180,22 @@ void TCustomDBGridWub::WMKillFocusData(TMessage& Message) {
 
 // ==== MouseDown ===================================================================================
 
+// The platform would begin an automatic drag at every left press; the grid drags only the
+// records that are selected, so it sees the press first and arms the drag itself.
+void TCustomDBGridWub::WndProc(TMessage& Message) {
+  const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  if (!press || GetDragMode() != dmAutomatic || IsDesigning()) {
+    TCustomGridWub::WndProc(Message);
+    return;
+  }
+  SetDragMode(dmManual);
+  auto restoreMode = Finally([this] { SetDragMode(dmAutomatic); });
+  auto deferred = RaiseFlag(dragDeferred_);
+  TCustomGridWub::WndProc(Message);
+}
+
 void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  recordDragArmed_ = false;
   pressedCell_ = {-1, -1};
   pressedTitleRaw_ = pressedTitleData_ = -1;
   pressPoint_ = TPoint(X, Y);
@@ -338,6 +354,7 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   if (DataColumn) SelectDataColumn(AreaCol, 0, false);
   const bool captured = GetMouseCapture();
   if (Button == mbLeft && !captured) return;
+  if (ArmRecordDrag(Button, Shift, DataColumn)) return;
   if ((!multi || !rowSelect) && captured) {
     dataTracking_ = true;
     bool keepForRight = Button == mbRight && IsCellSelected(Cell.X, Cell.Y, AreaCol, dataSet->GetBookmark());
@@ -372,6 +389,20 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) checkPressCell_ = Cell;
 }
 
+bool TCustomDBGridWub::ArmRecordDrag(TMouseButton Button, TShiftState Shift, bool DataColumn) {
+  const bool automatic = GetDragMode() == dmAutomatic || dragDeferred_;
+  recordDragArmed_ =
+      automatic && Button == mbLeft && !Shift.Contains(ssShift) && DataColumn && selectedRows_->IsCurrentRowSelected();
+  return recordDragArmed_;
+}
+
+void TCustomDBGridWub::ReleaseArmedRecordDrag(TShiftState Shift) {
+  if (Shift.Contains(ssCtrl) && options_.Contains(dgRowSelect))
+    selectedRows_->SelectCurrentRow(!selectedRows_->IsCurrentRowSelected());
+  else
+    ClearSelectionIfAsked();
+}
+
 bool TCustomDBGridWub::PressEditorButton(TPoint Point) {
   TInplaceEdit* editor = GetInplaceEditor();
   if (!editor || !editor->IsShown()) return false;
@@ -403,6 +434,11 @@ void TCustomDBGridWub::RecordSelectionPress(TMouseButton Button, TShiftState Shi
 // ==== MouseMove ===================================================================================
 
 void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (std::exchange(recordDragArmed_, false)) {
+    mousePoint_ = TPoint(X, Y);
+    BeginDrag(false);
+    return;
+  }
   if (gesture_ == kGestureGroupLevelPress) TrackGroupLevelPress(X, Y);
   if (gesture_ == kGestureGroupLevelDrag || FollowColumnIntoGroupPanel(X, Y)) {
     GroupLevelDragMove(Shift, X, Y);
@@ -493,6 +529,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     return;
   }
   if (IsMovingRecords()) EndRecordMoving(X, Y, true);
+  if (std::exchange(recordDragArmed_, false)) ReleaseArmedRecordDrag(Shift);
   const Byte ended = gesture_;
   const bool tracking = std::exchange(dataTracking_, false);
   gesture_ = kGestureNone;
@@ -554,6 +591,7 @@ void TCustomDBGridWub::EndMouseGesture() {
   titlePressTracked_ = false;
   gesture_ = kGestureNone;
   indicatorTitlePressed_ = false;
+  recordDragArmed_ = false;
 }
 
 void TCustomDBGridWub::CancelGridState() {
