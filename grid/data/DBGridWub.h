@@ -2157,7 +2157,8 @@ public:
 
   // The mouse gesture that runs: none, records selected over the indicator, columns selected by
   // their titles, a rectangle of cells selected.
-  // A grouping level pressed, or dragged, in the grouping panel; records moved by their indicators.
+  // A grouping level pressed, or dragged, in the grouping panel; the indicator title held down
+  // (its menu had nothing to offer); records moved by their indicators.
   enum : Byte {
     kGestureNone = 0,
     kGestureIndicatorSelect = 1,
@@ -2165,6 +2166,7 @@ public:
     kGestureRectangleSelect = 3,
     kGestureGroupLevelPress = 4,
     kGestureGroupLevelDrag = 5,
+    kGestureIndicatorTitlePress = 6,
     kGestureRecordMoving = 7
   };
   Byte GetMouseGesture() const { return gesture_; }
@@ -2549,6 +2551,10 @@ private:
   bool HasRecordNumbers();
   bool GroupTitleLeaves();
   void PopUpIndicatorTitleMenu(TGridCoord Cell);
+  // The indicator title drawn down, or up again.
+  void SetIndicatorTitleDown(bool Value);
+  // The title press the mouse holds is the indicator's.
+  bool IsIndicatorTitleHeld() const { return pressedTitleRaw_ >= 0 && pressedTitleRaw_ < indicatorOffset_; }
   Integer TitleCellNeed(THeadTreeNode* Cell);
   Integer TitleWidthNeed(TColumnWub* Column);
   Integer CellWidthNeed(TColumnWub* Column);

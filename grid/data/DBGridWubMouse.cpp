@@ -132,11 +132,16 @@ bool TCustomDBGridWub::IsOverPressedTitle(Integer X, Integer Y) {
   if (pressedTitleRaw_ < 0 || X < 0 || Y < 0 || !PtInRect(GetClientRect(), TPoint(X, Y))) return false;
   TGridCoord cell = MouseToCell(X, Y);
   if (cell.Y != 0 || cell.X != pressedTitleRaw_ || !IsInTitleLeaf(cell.X, Y)) return false;
-  return !rowPanel_->GetActive() || PanelTitleColumnAt(X, Y) == columns_->GetItem(pressedTitleData_);
+  return !rowPanel_->GetActive() || IsIndicatorTitleHeld() ||
+         PanelTitleColumnAt(X, Y) == columns_->GetItem(pressedTitleData_);
 }
 
 void TCustomDBGridWub::TrackPressedButton(Integer X, Integer Y) {
-  SetPressedTitle(IsOverPressedTitle(X, Y) ? pressedTitleData_ : -1);
+  const bool over = IsOverPressedTitle(X, Y);
+  if (IsIndicatorTitleHeld())
+    SetIndicatorTitleDown(over);
+  else
+    SetPressedTitle(over ? pressedTitleData_ : -1);
 }
 
 void TCustomDBGridWub::EndTitlePress() {
@@ -452,7 +457,7 @@ void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   else if (titlePressTracked_) {
     TrackPressedButton(X, Y);
     const bool dragged = std::abs(X - pressPoint_.X) > kDragThreshold || std::abs(Y - pressPoint_.Y) > kDragThreshold;
-    if (dragged && !IsIndicatorTitlePressed() && optionsWub_.Contains(dghColumnMove)) {
+    if (dragged && !IsIndicatorTitleHeld() && optionsWub_.Contains(dghColumnMove)) {
       EndTitlePress();
       TCustomGridWub::MouseDown(mbLeft, pressShift_, pressPoint_.X, pressPoint_.Y);
     }
@@ -539,7 +544,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     const bool click = IsOverPressedTitle(X, Y);
     EndTitlePress();
     if (GetMouseCapture()) ReleaseCapture();
-    if (click && pressed < columns_->GetCount()) TitleButtonClicked(columns_->GetItem(pressed), Shift);
+    if (click && pressed >= 0 && pressed < columns_->GetCount()) TitleButtonClicked(columns_->GetItem(pressed), Shift);
   }
   if (rightButtonMove_) {
     rightButtonMove_ = false;

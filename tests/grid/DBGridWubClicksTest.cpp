@@ -239,6 +239,29 @@ TEST_F(DBGridWubClicksTest, TheRightButtonMovesAColumnByItsTitle) {
   EXPECT_EQ(moved, (std::vector<std::pair<Integer, Integer>>{{2, 0}}));
 }
 
+// An indicator title button whose menu offers nothing is held down like a title button: drawn
+// down while the mouse is over it, up at the release; moving away moves no column.
+TEST_F(DBGridWubClicksTest, AHeldIndicatorTitleWithoutAMenuStaysDownWhileTheMouseIsOverIt) {
+  Grid->GetIndicatorTitle()->SetTitleButton(true);
+  Grid->SetOnBuildIndicatorTitleMenu(
+      TDBGridWubBuildMenuEvent::FromFunction([](TCustomDBGridWub*, TPopupMenu*& Menu) { Menu = nullptr; }));
+  Show();
+  const TRect cell = Grid->CellRect(0, 0);
+  const TPoint corner((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2), away = Title(1);
+  ::MouseDown(H(), corner.X, corner.Y);
+  EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureIndicatorTitlePress);
+  EXPECT_TRUE(Grid->IsIndicatorTitlePressed());
+  ::MoveMouse(H(), away.X, away.Y);
+  EXPECT_FALSE(Grid->IsIndicatorTitlePressed()) << "up while the mouse is elsewhere";
+  EXPECT_NE(Grid->GetGridState(), gwsColMoving);
+  ::MoveMouse(H(), corner.X, corner.Y);
+  EXPECT_TRUE(Grid->IsIndicatorTitlePressed());
+  ::MouseUp(H(), corner.X, corner.Y);
+  EXPECT_FALSE(Grid->IsIndicatorTitlePressed());
+  EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureNone);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(0), Code);
+}
+
 TEST_F(DBGridWubClicksTest, ACheckBoxStepsOnceOnReleaseOrOnTheSecondPressOfADoubleClick) {
   TColumnWub* settled = AddColumn("settled", 40);
   settled->SetCheckboxes(true);
