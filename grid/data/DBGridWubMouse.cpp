@@ -44,7 +44,8 @@ bool TCustomDBGridWub::IsInTitleLeaf(Integer ACol, Integer Y) {
   return Y >= cell.Bottom - leaf->Height + 1;
 }
 
-// The lower band of a data column's title, where the mouse shows the column-selection cursor.
+// The lower band of a data column's title, where the mouse shows the column-selection cursor; not
+// on the title's filter button, which a press there opens.
 bool TCustomDBGridWub::IsColumnSelectionPoint(Integer X, Integer Y) {
   if (IsDesigning() || !dataLink_->GetActive() || !options_.Contains(dgMultiSelect) || options_.Contains(dgRowSelect) ||
       !SelectionTypeAllowed(gstColumns) || IsOverSizingBorder(X, Y))
@@ -53,6 +54,9 @@ bool TCustomDBGridWub::IsColumnSelectionPoint(Integer X, Integer Y) {
   if (cell.Y != 0 || GetTitleRowCount() == 0) return false;
   TColumnWub* column = DataColumnAt(cell.X);
   if (!column || column->GetTitle()->GetTitleButton()) return false;
+  TRect button, title;
+  TColumnWub* filtered = nullptr;
+  if (TitleFilterButtonHit(cell, TPoint(X, Y), button, filtered, title) == kTitleFilterButtonHitWub) return false;
   TRect rect = CellRect(cell.X, cell.Y);
   return Y >= std::max(rect.Top, rect.Bottom - kColumnSelectBand);
 }
@@ -249,11 +253,11 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowArea == kCellAreaTitleRow && dataColumn && !IsDesigning() && IsInTitleLeaf(cell.X, Y)) {
-    if (TitleFilterButtonPress(cell, X, Y)) return;
     if (IsColumnSelectionPoint(X, Y)) {
       ColumnSelectionPress(columns_->GetItem(areaCol), Shift);
       return;
     }
+    if (TitleFilterButtonPress(cell, X, Y)) return;
     if (optionsWub_.Contains(dghColumnMove) && Button == mbRight) {
       rightButtonMove_ = true;
       Button = mbLeft;
