@@ -275,7 +275,10 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   }
   if (rowArea == kCellAreaTitleRow || rowArea == kCellAreaFilterRow) {
     if (!dataColumn && rowArea == kCellAreaTitleRow) {
-      IndicatorTitleMouseDown(cell, Button, Shift, X, Y);
+      if (center_)
+        center_->IndicatorTitleMouseDown(this, cell, Button, Shift, X, Y);
+      else
+        IndicatorTitleMouseDown(cell, Button, Shift, X, Y);
       UpdateEdit();
       return;
     }
