@@ -9,6 +9,7 @@
 
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 
