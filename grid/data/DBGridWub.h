@@ -806,7 +806,8 @@ public:
 
   // The mouse gesture that runs: none, records selected over the indicator, columns selected by
   // their titles, a rectangle of cells selected.
-  // A grouping level pressed, or dragged, in the grouping panel; records moved by their indicators.
+  // A grouping level pressed, or dragged, in the grouping panel; the indicator title held down
+  // (its menu had nothing to offer); records moved by their indicators.
   enum : Byte {
     kGestureNone = 0,
     kGestureIndicatorSelect = 1,
@@ -814,6 +815,7 @@ public:
     kGestureRectangleSelect = 3,
     kGestureGroupLevelPress = 4,
     kGestureGroupLevelDrag = 5,
+    kGestureIndicatorTitlePress = 6,
     kGestureRecordMoving = 7
   };
   Byte GetMouseGesture() const { return gesture_; }
@@ -1100,6 +1102,10 @@ protected:
   virtual void DoColExit();
   void WMCharData(TMessage& Message);
   // ---- mouse ----
+  // With DragMode dmAutomatic a left press runs the grid's own mouse handling first (the drag
+  // mode manual meanwhile): a press on a selected record arms the drag of the selected records,
+  // which the next move begins.
+  void WndProc(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
@@ -1200,6 +1206,10 @@ private:
   bool HasRecordNumbers();
   bool GroupTitleLeaves();
   void PopUpIndicatorTitleMenu(TGridCoord Cell);
+  // The indicator title drawn down, or up again.
+  void SetIndicatorTitleDown(bool Value);
+  // The title press the mouse holds is the indicator's.
+  bool IsIndicatorTitleHeld() const { return pressedTitleRaw_ >= 0 && pressedTitleRaw_ < indicatorOffset_; }
   Integer TitleCellNeed(THeadTreeNode* Cell);
   Integer TitleWidthNeed(TColumnWub* Column);
   Integer CellWidthNeed(TColumnWub* Column);
@@ -1291,6 +1301,11 @@ private:
   // gesture and presses that button; answers whether it did.
   bool PressEditorButton(TPoint Point);
   void RecordSelectionPress(TMouseButton Button, TShiftState Shift, Integer RowDistance);
+  // A press on a record that is selected, where the grid drags automatically, arms the drag.
+  bool ArmRecordDrag(TMouseButton Button, TShiftState Shift, bool DataColumn);
+  // A release that did not drag the armed records: Ctrl toggles the record with dgRowSelect,
+  // otherwise the selection is cleared with dghClearSelection.
+  void ReleaseArmedRecordDrag(TShiftState Shift);
   void FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y);
   void FollowColumnSelection(Integer X, Integer Y);
   void ScrollColumnSelection(Integer Direction);
@@ -1447,7 +1462,8 @@ private:
   bool hasExtendAnchor_ = false, extendAnchorSelected_ = false, extendToggles_ = false;
   bool inColExit_ = false;
   // mouse: the gesture, the press (cell, point, keys), the title button held, a check-box cell
-  // pressed, the right button standing for the left in a column move, a traced column sizing
+  // pressed, the right button standing for the left in a column move, a traced column sizing, a
+  // press the window procedure runs in place of the automatic drag, a drag of records armed
   Byte gesture_ = kGestureNone;
   TGridCoord pressedCell_{-1, -1}, checkPressCell_{-1, -1};
   TPoint pressPoint_, mousePoint_;
@@ -1455,6 +1471,7 @@ private:
   Integer pressedTitleRaw_ = -1, pressedTitleData_ = -1;
   bool titlePressTracked_ = false, rightButtonMove_ = false, dataTracking_ = false;
   bool doubleClickPress_ = false, deferredSort_ = false;
+  bool dragDeferred_ = false, recordDragArmed_ = false;
   struct TTracedSizing {
     bool Active = false;
     Integer Index = -1, Offset = 0;

@@ -323,19 +323,23 @@ void TCustomDBGridWub::DefaultIndicatorTitleMouseDown(TGridCoord Cell, TMouseBut
 }
 
 // The menu drops down under the indicator title, drawn pressed meanwhile; the click that closed it
-// does not reach the grid.
+// does not reach the grid. Without a menu a press the mouse holds keeps the title down while the
+// mouse stays over it, up to the release.
 void TCustomDBGridWub::PopUpIndicatorTitleMenu(TGridCoord Cell) {
-  indicatorTitlePressed_ = true;
-  InvalidateCell(0, 0);
+  SetIndicatorTitleDown(true);
   TPopupMenu* menu = nullptr;
   auto release = Finally([&] {
-    indicatorTitlePressed_ = false;
-    InvalidateCell(0, 0);
+    if (!IsIndicatorTitleHeld()) SetIndicatorTitleDown(false);
   });
   BuildIndicatorTitleMenu(menu);
-  // Without a menu the press ends here (a held press with the mouse comes with the grid's mouse
-  // handling).
-  if (!menu || menu->GetItems()->GetCount() == 0) return;
+  if (!menu || menu->GetItems()->GetCount() == 0) {
+    if (GetMouseCapture()) {
+      gesture_ = kGestureIndicatorTitlePress;
+      pressedTitleRaw_ = Cell.X;
+      titlePressTracked_ = true;
+    }
+    return;
+  }
   auto freeMenu = Finally([&] {
     if (!menu->GetOwner() && menu != SharedIndicatorMenu()) delete menu;
     ConsumePendingClickInside(this);
@@ -343,6 +347,12 @@ void TCustomDBGridWub::PopUpIndicatorTitleMenu(TGridCoord Cell) {
   TRect cell = CellRect(Cell.X, Cell.Y);
   TPoint below = ClientToScreen(TPoint(cell.Left, cell.Bottom));
   menu->Popup(below.X, below.Y);
+}
+
+void TCustomDBGridWub::SetIndicatorTitleDown(bool Value) {
+  if (indicatorTitlePressed_ == Value) return;
+  indicatorTitlePressed_ = Value;
+  InvalidateCell(0, 0);
 }
 
 // The commands of the indicator title's menu, its keys and the standard edit actions.

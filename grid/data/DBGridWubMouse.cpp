@@ -1,9 +1,10 @@
 // Mouse of the data grid: a press on a title is a title-button click that changes the sort
 // markers, the start of a column move (by more than 3 pixels, or with the right button) or of a
 // column selection in its lower band; a press on the indicator selects records; a press on a data
-// cell moves the current record and column, starts a rectangle selection and steps check-box and
-// image cells on release. Drags past the data area scroll on timer 1. Traced sizing applies a
-// column's width while the mouse moves.
+// cell moves the current record and column, starts a rectangle selection or (where the grid drags
+// automatically) a drag of the selected records, and steps check-box and image cells on release.
+// Drags past the data area scroll on timer 1. Traced sizing applies a column's width while the
+// mouse moves.
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,7 +46,8 @@ bool TCustomDBGridWub::IsInTitleLeaf(Integer ACol, Integer Y) {
   return Y >= cell.Bottom - leaf->Height + 1;
 }
 
-// The lower band of a data column's title, where the mouse shows the column-selection cursor.
+// The lower band of a data column's title, where the mouse shows the column-selection cursor; not
+// on the title's filter button, which a press there opens.
 bool TCustomDBGridWub::IsColumnSelectionPoint(Integer X, Integer Y) {
   if (IsDesigning() || !dataLink_->GetActive() || !options_.Contains(dgMultiSelect) || options_.Contains(dgRowSelect) ||
       !SelectionTypeAllowed(gstColumns) || IsOverSizingBorder(X, Y))
@@ -54,6 +56,9 @@ bool TCustomDBGridWub::IsColumnSelectionPoint(Integer X, Integer Y) {
   if (cell.Y != 0 || GetTitleRowCount() == 0) return false;
   TColumnWub* column = DataColumnAt(cell.X);
   if (!column || column->GetTitle()->GetTitleButton()) return false;
+  TRect button, title;
+  TColumnWub* filtered = nullptr;
+  if (TitleFilterButtonHit(cell, TPoint(X, Y), button, filtered, title) == kTitleFilterButtonHitWub) return false;
   TRect rect = CellRect(cell.X, cell.Y);
   return Y >= std::max(rect.Top, rect.Bottom - kColumnSelectBand);
 }
@@ -133,11 +138,16 @@ bool TCustomDBGridWub::IsOverPressedTitle(Integer X, Integer Y) {
   if (pressedTitleRaw_ < 0 || X < 0 || Y < 0 || !PtInRect(GetClientRect(), TPoint(X, Y))) return false;
   TGridCoord cell = MouseToCell(X, Y);
   if (cell.Y != 0 || cell.X != pressedTitleRaw_ || !IsInTitleLeaf(cell.X, Y)) return false;
-  return !rowPanel_->GetActive() || PanelTitleColumnAt(X, Y) == columns_->GetItem(pressedTitleData_);
+  return !rowPanel_->GetActive() || IsIndicatorTitleHeld() ||
+         PanelTitleColumnAt(X, Y) == columns_->GetItem(pressedTitleData_);
 }
 
 void TCustomDBGridWub::TrackPressedButton(Integer X, Integer Y) {
-  SetPressedTitle(IsOverPressedTitle(X, Y) ? pressedTitleData_ : -1);
+  const bool over = IsOverPressedTitle(X, Y);
+  if (IsIndicatorTitleHeld())
+    SetIndicatorTitleDown(over);
+  else
+    SetPressedTitle(over ? pressedTitleData_ : -1);
 }
 
 void TCustomDBGridWub::EndTitlePress() {
@@ -181,7 +191,22 @@ void TCustomDBGridWub::WMKillFocusData(TMessage& Message) {
 
 // ==== MouseDown ===================================================================================
 
+// The platform would begin an automatic drag at every left press; the grid drags only the
+// records that are selected, so it sees the press first and arms the drag itself.
+void TCustomDBGridWub::WndProc(TMessage& Message) {
+  const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  if (!press || GetDragMode() != dmAutomatic || IsDesigning()) {
+    TCustomGridWub::WndProc(Message);
+    return;
+  }
+  SetDragMode(dmManual);
+  auto restoreMode = Finally([this] { SetDragMode(dmAutomatic); });
+  auto deferred = RaiseFlag(dragDeferred_);
+  TCustomGridWub::WndProc(Message);
+}
+
 void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
+  recordDragArmed_ = false;
   pressedCell_ = {-1, -1};
   pressedTitleRaw_ = pressedTitleData_ = -1;
   pressPoint_ = TPoint(X, Y);
@@ -230,11 +255,11 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowArea == kCellAreaTitleRow && dataColumn && !IsDesigning() && IsInTitleLeaf(cell.X, Y)) {
-    if (TitleFilterButtonPress(cell, X, Y)) return;
     if (IsColumnSelectionPoint(X, Y)) {
       ColumnSelectionPress(columns_->GetItem(areaCol), Shift);
       return;
     }
+    if (TitleFilterButtonPress(cell, X, Y)) return;
     if (optionsWub_.Contains(dghColumnMove) && Button == mbRight) {
       rightButtonMove_ = true;
       Button = mbLeft;
@@ -252,7 +277,10 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   }
   if (rowArea == kCellAreaTitleRow || rowArea == kCellAreaFilterRow) {
     if (!dataColumn && rowArea == kCellAreaTitleRow) {
-      IndicatorTitleMouseDown(cell, Button, Shift, X, Y);
+      if (center_)
+        center_->IndicatorTitleMouseDown(this, cell, Button, Shift, X, Y);
+      else
+        IndicatorTitleMouseDown(cell, Button, Shift, X, Y);
       UpdateEdit();
       return;
     }
@@ -340,6 +368,7 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   if (DataColumn) SelectDataColumn(AreaCol, 0, false);
   const bool captured = GetMouseCapture();
   if (Button == mbLeft && !captured) return;
+  if (ArmRecordDrag(Button, Shift, DataColumn)) return;
   if ((!multi || !rowSelect) && captured) {
     dataTracking_ = true;
     bool keepForRight = Button == mbRight && IsCellSelected(Cell.X, Cell.Y, AreaCol, dataSet->GetBookmark());
@@ -374,6 +403,20 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) checkPressCell_ = Cell;
 }
 
+bool TCustomDBGridWub::ArmRecordDrag(TMouseButton Button, TShiftState Shift, bool DataColumn) {
+  const bool automatic = GetDragMode() == dmAutomatic || dragDeferred_;
+  recordDragArmed_ =
+      automatic && Button == mbLeft && !Shift.Contains(ssShift) && DataColumn && selectedRows_->IsCurrentRowSelected();
+  return recordDragArmed_;
+}
+
+void TCustomDBGridWub::ReleaseArmedRecordDrag(TShiftState Shift) {
+  if (Shift.Contains(ssCtrl) && options_.Contains(dgRowSelect))
+    selectedRows_->SelectCurrentRow(!selectedRows_->IsCurrentRowSelected());
+  else
+    ClearSelectionIfAsked();
+}
+
 bool TCustomDBGridWub::PressEditorButton(TPoint Point) {
   TInplaceEdit* editor = GetInplaceEditor();
   if (!editor || !editor->IsShown()) return false;
@@ -405,6 +448,11 @@ void TCustomDBGridWub::RecordSelectionPress(TMouseButton Button, TShiftState Shi
 // ==== MouseMove ===================================================================================
 
 void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
+  if (std::exchange(recordDragArmed_, false)) {
+    mousePoint_ = TPoint(X, Y);
+    BeginDrag(false);
+    return;
+  }
   if (gesture_ == kGestureGroupLevelPress) TrackGroupLevelPress(X, Y);
   if (gesture_ == kGestureGroupLevelDrag || FollowColumnIntoGroupPanel(X, Y)) {
     GroupLevelDragMove(Shift, X, Y);
@@ -418,7 +466,7 @@ void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   else if (titlePressTracked_) {
     TrackPressedButton(X, Y);
     const bool dragged = std::abs(X - pressPoint_.X) > kDragThreshold || std::abs(Y - pressPoint_.Y) > kDragThreshold;
-    if (dragged && !IsIndicatorTitlePressed() && optionsWub_.Contains(dghColumnMove)) {
+    if (dragged && !IsIndicatorTitleHeld() && optionsWub_.Contains(dghColumnMove)) {
       EndTitlePress();
       TCustomGridWub::MouseDown(mbLeft, pressShift_, pressPoint_.X, pressPoint_.Y);
     }
@@ -495,6 +543,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     return;
   }
   if (IsMovingRecords()) EndRecordMoving(X, Y, true);
+  if (std::exchange(recordDragArmed_, false)) ReleaseArmedRecordDrag(Shift);
   const Byte ended = gesture_;
   const bool tracking = std::exchange(dataTracking_, false);
   gesture_ = kGestureNone;
@@ -504,7 +553,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     const bool click = IsOverPressedTitle(X, Y);
     EndTitlePress();
     if (GetMouseCapture()) ReleaseCapture();
-    if (click && pressed < columns_->GetCount()) TitleButtonClicked(columns_->GetItem(pressed), Shift);
+    if (click && pressed >= 0 && pressed < columns_->GetCount()) TitleButtonClicked(columns_->GetItem(pressed), Shift);
   }
   if (rightButtonMove_) {
     rightButtonMove_ = false;
@@ -556,6 +605,7 @@ void TCustomDBGridWub::EndMouseGesture() {
   titlePressTracked_ = false;
   gesture_ = kGestureNone;
   indicatorTitlePressed_ = false;
+  recordDragArmed_ = false;
 }
 
 void TCustomDBGridWub::CancelGridState() {

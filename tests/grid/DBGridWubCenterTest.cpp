@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestInput.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdActns.h"
 #include "tests/grid/GridFixture.h"
@@ -69,6 +70,25 @@ TEST_F(DBGridWubCenterTest, HooksReplaceTheDefaults) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghAutoSortMarking});
   Grid->DoSortMarkingChanged();
   EXPECT_EQ(calls, (Texts{"sort", "filter", "event"}));
+  Grid->SetCenter(GetDBGridWubCenter());
+}
+
+// The centre's hook hears of a press on the indicator title before the grid's own handling.
+TEST_F(DBGridWubCenterTest, APressOnTheIndicatorTitleGoesThroughTheCentre) {
+  TDBGridWubCenter center;
+  Grid->SetCenter(&center);
+  OpenLines(3);
+  Form->Show();
+  Pump();
+  std::vector<TGridCoord> pressed;
+  center.SetIndicatorTitleMouseDownHandler(TDBGridWubCellMouseHandler::FromFunction(
+      [&](TCustomDBGridWub* G, TGridCoord Cell, TMouseButton, TShiftState, Integer, Integer) {
+        EXPECT_EQ(G, Grid);
+        pressed.push_back(Cell);
+      }));
+  const TRect cell = Grid->CellRect(0, 0);
+  ::Click(Grid->GetHandle(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+  EXPECT_EQ(pressed, (std::vector<TGridCoord>{{0, 0}}));
   Grid->SetCenter(GetDBGridWubCenter());
 }
 

@@ -2,7 +2,8 @@
 // select records, the indicator and the lower band of the titles select records and columns,
 // title buttons cycle the sort markers (a Ctrl+click sorts when Ctrl is released), a title dragged
 // by more than 3 pixels or with the right button moves its column, check boxes step on release,
-// traced sizing follows the mouse and a drag past the rows scrolls on the grid's timer.
+// traced sizing follows the mouse and a drag past the rows scrolls on the grid's timer. A grid
+// that drags automatically drags its selected records from a press on one of them.
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,29 @@ TEST_F(DBGridWubClicksTest, TheRightButtonMovesAColumnByItsTitle) {
   EXPECT_EQ(moved, (std::vector<std::pair<Integer, Integer>>{{2, 0}}));
 }
 
+// An indicator title button whose menu offers nothing is held down like a title button: drawn
+// down while the mouse is over it, up at the release; moving away moves no column.
+TEST_F(DBGridWubClicksTest, AHeldIndicatorTitleWithoutAMenuStaysDownWhileTheMouseIsOverIt) {
+  Grid->GetIndicatorTitle()->SetTitleButton(true);
+  Grid->SetOnBuildIndicatorTitleMenu(
+      TDBGridWubBuildMenuEvent::FromFunction([](TCustomDBGridWub*, TPopupMenu*& Menu) { Menu = nullptr; }));
+  Show();
+  const TRect cell = Grid->CellRect(0, 0);
+  const TPoint corner((cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2), away = Title(1);
+  ::MouseDown(H(), corner.X, corner.Y);
+  EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureIndicatorTitlePress);
+  EXPECT_TRUE(Grid->IsIndicatorTitlePressed());
+  ::MoveMouse(H(), away.X, away.Y);
+  EXPECT_FALSE(Grid->IsIndicatorTitlePressed()) << "up while the mouse is elsewhere";
+  EXPECT_NE(Grid->GetGridState(), gwsColMoving);
+  ::MoveMouse(H(), corner.X, corner.Y);
+  EXPECT_TRUE(Grid->IsIndicatorTitlePressed());
+  ::MouseUp(H(), corner.X, corner.Y);
+  EXPECT_FALSE(Grid->IsIndicatorTitlePressed());
+  EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureNone);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(0), Code);
+}
+
 TEST_F(DBGridWubClicksTest, ACheckBoxStepsOnceOnReleaseOrOnTheSecondPressOfADoubleClick) {
   TColumnWub* settled = AddColumn("settled", 40);
   settled->SetCheckboxes(true);
@@ -394,6 +418,108 @@ TEST_F(DBGridWubClicksTest, ADragBelowTheRowsScrollsOnTheTimer) {
   const Integer stopped = RecNo();
   PumpFor(300);
   EXPECT_EQ(RecNo(), stopped) << "the release stops the timer";
+}
+
+// A grid that drags automatically, with records 2 to 4 selected by clicks, over an edit that
+// takes what is dropped on it.
+class DBGridWubRecordDragTest : public DBGridWubClicksTest {
+protected:
+  TEdit* Target = nullptr;
+  Integer Starts = 0, Overs = 0, Drops = 0;
+  std::vector<String> CellClicks;
+
+  void SetUp() override {
+    DBGridWubClicksTest::SetUp();
+    MultiSelectRows();
+    Grid->SetDragMode(dmAutomatic);
+    Target = Make<TEdit>(TRect(0, 220, 200, 250));
+    Grid->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++Starts; }));
+    Target->SetOnDragOver(
+        TDragOverEvent::FromFunction([&](TObject*, TObject* Source, Integer, Integer, TDragState, bool& Accept) {
+          Accept = Source == Grid;
+          ++Overs;
+        }));
+    Target->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject*, Integer, Integer) { ++Drops; }));
+    Grid->SetOnCellClick(
+        TDBGridWubColumnEvent::FromFunction([&](TColumnWub* Column) { CellClicks.push_back(Column->GetFieldName()); }));
+    Show();
+    ClickAt(DataCell(0, 1));
+    ClickAt(DataCell(0, 3), TTestButton::Left, MK_SHIFT);
+    Pause();
+    CellClicks.clear();
+  }
+  // The middle of the target, in the grid's client coordinates.
+  POINT OnTarget() {
+    const TPoint p = Grid->ScreenToClient(Target->ClientToScreen(TPoint(20, 10)));
+    return POINT{p.X, p.Y};
+  }
+  POINT At(TPoint P) { return POINT{P.X, P.Y}; }
+};
+
+TEST_F(DBGridWubRecordDragTest, PressingASelectedRecordAndMovingDragsTheSelection) {
+  ASSERT_EQ(SelectedCount(), 3) << "presses on records that are not selected select as usual";
+  EXPECT_EQ(Starts, 0);
+  ::Drag(H(), At(DataCell(1, 2)), OnTarget(), 8);
+  EXPECT_EQ(Starts, 1);
+  EXPECT_GT(Overs, 0);
+  EXPECT_EQ(Drops, 1);
+  EXPECT_EQ(SelectedCount(), 3) << "the dragged selection stays";
+  EXPECT_EQ(RecNo(), 3);
+  EXPECT_EQ(Grid->GetDragMode(), dmAutomatic);
+  EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureNone);
+}
+
+TEST_F(DBGridWubRecordDragTest, PressingARecordNotSelectedOrWithShiftSelectsWithoutDragging) {
+  ::Drag(H(), At(DataCell(0, 6)), At(DataCell(2, 6)), 6);
+  EXPECT_EQ(Starts, 0);
+  EXPECT_EQ(SelectedCount(), 1) << "the press selected record 7 alone";
+  EXPECT_TRUE(Grid->GetSelectedRows()->IsCurrentRowSelected());
+  ClickAt(DataCell(0, 1));
+  ClickAt(DataCell(0, 3), TTestButton::Left, MK_SHIFT);
+  Pause();
+  ASSERT_EQ(SelectedCount(), 3);
+  ::Drag(H(), At(DataCell(1, 2)), At(DataCell(2, 2)), 6, TTestButton::Left, MK_SHIFT);
+  EXPECT_EQ(Starts, 0) << "Shift extends the selection instead";
+  EXPECT_EQ(RecNo(), 3);
+}
+
+// A press on a selected record that never moves is a click: the selection is cleared (Ctrl with
+// dgRowSelect toggles the record instead) when the button comes up.
+TEST_F(DBGridWubRecordDragTest, AClickOnASelectedRecordWithoutMovingIsAClick) {
+  ClickAt(DataCell(1, 2), TTestButton::Left, MK_CONTROL);
+  EXPECT_EQ(SelectedCount(), 2) << "Ctrl took record 3 out";
+  EXPECT_FALSE(Grid->GetSelectedRows()->IsCurrentRowSelected());
+  Pause();
+  ClickAt(DataCell(1, 3));
+  EXPECT_EQ(SelectedCount(), 0);
+  EXPECT_EQ(RecNo(), 4);
+  EXPECT_EQ(Starts, 0);
+  EXPECT_EQ(CellClicks, (std::vector<String>{"name", "name"}));
+}
+
+TEST_F(DBGridWubRecordDragTest, ADoubleClickReachesTheGrid) {
+  Integer doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  ::DoubleClick(H(), DataCell(2, 6).X, DataCell(2, 6).Y);
+  EXPECT_EQ(doubleClicks, 1);
+  EXPECT_EQ(RecNo(), 7);
+  EXPECT_EQ(Starts, 0);
+}
+
+TEST_F(DBGridWubRecordDragTest, TheDragModeComesBackAfterAPressWhoseHandlerFails) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Grid->SetOnMouseDown(TMouseEvent::FromFunction(
+      [](TObject*, TMouseButton, TShiftState, Integer, Integer) { throw Exception("press failed"); }));
+  ClickAt(DataCell(1, 6));
+  EXPECT_EQ(reported, std::vector<String>{"press failed"});
+  EXPECT_EQ(Grid->GetDragMode(), dmAutomatic);
+  EXPECT_EQ(RecNo(), 7);
+  Grid->SetOnMouseDown(TMouseEvent());
+  Pause();
+  ::Drag(H(), At(DataCell(1, 6)), OnTarget(), 8);
+  EXPECT_EQ(Drops, 1) << "record 7, selected by the failed press, drags";
 }
 
 }  // namespace

@@ -303,6 +303,32 @@ TEST_F(DBGridWubFilterRowTest, AClickOnAnInTitleButtonOpensAndClosesItsList) {
   EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "='齿轮'");
 }
 
+// The lower band of a title selects its column, but not on the in-title filter button: there the
+// mouse shows no column-selection cursor and a press opens the list.
+TEST_F(DBGridWubFilterRowTest, AnInTitleFilterButtonIsNoPlaceToSelectTheColumn) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  const HWND h = Grid->GetHandle();
+  const TGridCoord cell{Grid->DataToRawColumn(kName), 0};
+  const TRect title = Grid->CellRect(cell.X, cell.Y);
+  TRect button, titleRect;
+  TColumnWub* column = nullptr;
+  const Integer y = title.Bottom - 3;
+  ASSERT_EQ(Grid->TitleFilterButtonHit(cell, TPoint(title.Right - 4, y), button, column, titleRect),
+            kTitleFilterButtonHitWub);
+  ::MoveMouse(h, title.Left + 4, y);
+  const HCURSOR band = GetCursor();
+  ::MoveMouse(h, title.Left + 4, title.Top + 2);
+  ASSERT_NE(GetCursor(), band) << "the band has a cursor of its own";
+  ::MoveMouse(h, title.Right - 4, y);
+  EXPECT_NE(GetCursor(), band);
+  ::Click(h, title.Right - 4, y);
+  Pump();
+  EXPECT_TRUE(Grid->IsFilterDropDownOpen());
+  EXPECT_NE(Grid->GetSelection()->GetSelectionType(), gstColumns);
+}
+
 // A column taken away while its filter cell is edited or its in-title list is open takes them
 // along: nothing is left pointing at it, and what is typed next goes to no other column.
 TEST_F(DBGridWubFilterRowTest, AColumnThatGoesClosesItsFilterEditorAndItsList) {
