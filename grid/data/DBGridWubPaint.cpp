@@ -337,12 +337,12 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
       button.Top += (button.GetHeight() - cellButtonHeight_) / 2;
       button.Bottom = button.Top + cellButtonHeight_;
     }
-    // Opaque and pressed under the mouse, lighter in a hot title (not while the mouse is over the
-    // group cells above it), faint otherwise.
+    // Opaque and pressed under the mouse or while its list is open, lighter in a hot title (not
+    // while the mouse is over the group cells above it), faint otherwise.
     const bool hot = State.Contains(gdHotTrack) && gesture_ == kGestureNone;
-    const bool underMouse = hot && StateRec.FilterButtonHot;
-    const Integer transparency = IsDesigning() ? 30 : underMouse ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
-    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, underMouse, hot, GetFlat(), true, StateRec.BackColor,
+    const bool pressed = (hot && StateRec.FilterButtonHot) || GetFilterDropDownColumn() == Column;
+    const Integer transparency = IsDesigning() ? 30 : pressed ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
+    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, pressed, hot, GetFlat(), true, StateRec.BackColor,
                    nullptr, transparency);
   }
   canvas->GetBrush()->SetStyle(bsSolid);

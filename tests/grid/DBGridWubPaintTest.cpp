@@ -34,6 +34,18 @@ protected:
     TRect cell = Grid->CellRect(ACol, ARow);
     return WindowPixel(Grid->GetHandle(), cell.Right - 4, cell.Top + 3);
   }
+  // The pixels of an area of the client as the grid paints it now, row by row.
+  std::vector<uint32_t> PaintedPixels(const TRect& Area) {
+    TMemoryDC painted(Grid->GetClientWidth(), Grid->GetClientHeight());
+    SendMessage(Grid->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(painted.GetHandle()), 0);
+    return BitmapPixels(painted.GetBitmap(), Area);
+  }
+  // The in-title filter button of raw column ACol.
+  TRect TitleFilterButton(Integer ACol) {
+    const TRect title = Grid->CellRect(ACol, 0);
+    const Integer width = std::min<Integer>(Grid->CellButtonWidth(), title.GetWidth() / 2);
+    return TRect(title.Right - width, title.Top, title.Right, title.Bottom);
+  }
   // How many pixels of the indicator cell of raw row ARow are in Color.
   int IndicatorPixelsIn(Integer ARow, TColor Color) {
     TRect cell = Grid->CellRect(0, ARow);
@@ -391,6 +403,28 @@ TEST_F(DBGridWubPaintTest, TheTitleFilterButtonIsHotOnlyWhereAPressOpensItsList)
     }
     EXPECT_GT(hot, 0) << "column " << col;
   }
+}
+
+// The button whose list is open stays opaque and pressed after the mouse has left it, as it is
+// under the mouse.
+TEST_F(DBGridWubPaintTest, TheTitleFilterButtonOfAnOpenListLooksPressed) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  const TRect button = TitleFilterButton(1);
+  MoveMouse(Grid->GetHandle(), (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  const std::vector<uint32_t> underMouse = PaintedPixels(button);
+  const TRect away = Grid->CellRect(2, 2);
+  MoveMouse(Grid->GetHandle(), away.Left + 3, away.Top + 3);
+  ASSERT_NE(PaintedPixels(button), underMouse);
+  ASSERT_EQ(Grid->GetCol(), 1);
+  PressKey('T', MK_CONTROL);
+  Pump();
+  ASSERT_EQ(Grid->GetFilterDropDownColumn(), Grid->GetColumns()->GetItem(0));
+  EXPECT_EQ(PaintedPixels(button), underMouse);
+  PressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_NE(PaintedPixels(button), underMouse);
 }
 
 // A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.
