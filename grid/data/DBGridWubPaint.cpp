@@ -262,9 +262,12 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
   Integer marginY = marginX - (GetFlat() ? 1 : 0);
   TRect content = ARect;
   if (StateRec.Is3D) InflateRect(content, -1, -1);
+  // The corner beside the filter button where a filter in force is marked.
+  TRect filterMark;
   if (StateRec.FilterButton) {
     Integer width = std::min<Integer>(CellButtonWidth(), content.GetWidth() / 2);
     content.Right -= width;
+    filterMark = TRect(content.Right - kFilterMarkSize, content.Top, content.Right, content.Top + kFilterMarkSize);
   }
   Integer imageWidth = 0;
   bool image = titleImages_ && title->GetImageIndex() != -1;
@@ -344,6 +347,8 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
     const Integer transparency = IsDesigning() ? 30 : pressed ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
     DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, pressed, hot, GetFlat(), true, StateRec.BackColor,
                    nullptr, transparency);
+    if (Column->GetSTFilter()->GetExpression().FirstOperator != foNonWub)
+      DrawSortMarker(filterMark, StateRec.Highlighted);
   }
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(StateRec.BackColor);

@@ -427,6 +427,27 @@ TEST_F(DBGridWubPaintTest, TheTitleFilterButtonOfAnOpenListLooksPressed) {
   EXPECT_NE(PaintedPixels(button), underMouse);
 }
 
+// A column whose filter is in force has a small triangle in its title's corner beside the filter
+// button; the other titles do not.
+TEST_F(DBGridWubPaintTest, ATitleMarksAFilterInForceBesideItsFilterButton) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  // The corner left of the button, as far down as the mark reaches.
+  auto corner = [&](Integer ACol) {
+    const TRect button = TitleFilterButton(ACol);
+    return TRect(button.Left - 9, button.Top, button.Left, button.Top + 8);
+  };
+  const std::vector<uint32_t> plain1 = PaintedPixels(corner(1)), plain2 = PaintedPixels(corner(2));
+  Grid->GetColumns()->GetItem(0)->GetSTFilter()->SetFilterText("C1");
+  Pump();
+  EXPECT_NE(PaintedPixels(corner(1)), plain1);
+  EXPECT_EQ(PaintedPixels(corner(2)), plain2);
+  Grid->GetColumns()->GetItem(0)->GetSTFilter()->SetFilterText("");
+  Pump();
+  EXPECT_EQ(PaintedPixels(corner(1)), plain1);
+}
+
 // A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.
 TEST_F(DBGridWubPaintTest, TheAlternativeTitlePainterPaintsTheSameTitles) {
   class TAlternativeTitleGrid : public TDBGridWub {
