@@ -353,7 +353,7 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(StateRec.BackColor);
   if (StateRec.Is3D && !(GetFlat() && AreThemesEnabled()) && !StateRec.Themed)
-    DrawCellFrame(canvas, full, StateRec.Down, false, true, true);
+    DrawCellFrame(canvas, full, false, false, true, true);
 }
 
 // The group cells above a leaf, from its parent up to the top level: each spans its children,

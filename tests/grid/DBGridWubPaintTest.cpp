@@ -8,6 +8,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
+#include "platform/windows/UxTheme.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 
@@ -446,6 +447,35 @@ TEST_F(DBGridWubPaintTest, ATitleMarksAFilterInForceBesideItsFilterButton) {
   Grid->GetColumns()->GetItem(0)->GetSTFilter()->SetFilterText("");
   Pump();
   EXPECT_EQ(PaintedPixels(corner(1)), plain1);
+}
+
+// A pressed title button moves its caption but keeps its raised edge in the classic look: no
+// cell is drawn sunken.
+TEST_F(DBGridWubPaintTest, APressedTitleKeepsItsRaisedEdge) {
+  const bool themed = IsThemeActive();
+  EnableTheming(false);
+  auto restore = Finally([&] { EnableTheming(themed); });
+  ShowLines(2);
+  Grid->GetColumns()->GetItem(0)->GetTitle()->SetTitleButton(true);
+  Pump();
+  const TRect title = Grid->CellRect(1, 0);
+  auto edges = [&] {
+    std::vector<uint32_t> pixels = PaintedPixels(TRect(title.Left, title.Top, title.Right, title.Top + 1));
+    for (uint32_t pixel : PaintedPixels(TRect(title.Left, title.Top, title.Left + 1, title.Bottom)))
+      pixels.push_back(pixel);
+    for (uint32_t pixel : PaintedPixels(TRect(title.Left, title.Bottom - 1, title.Right, title.Bottom)))
+      pixels.push_back(pixel);
+    return pixels;
+  };
+  const std::vector<uint32_t> raised = edges();
+  const std::vector<uint32_t> caption = PaintedPixels(title);
+  MouseDown(Grid->GetHandle(), title.Left + 5, title.Top + 5);
+  Pump();
+  ASSERT_TRUE(Grid->IsTitlePressed(0));
+  EXPECT_NE(PaintedPixels(title), caption) << "the caption moved";
+  EXPECT_EQ(edges(), raised);
+  MouseUp(Grid->GetHandle(), title.Left + 5, title.Top + 5);
+  Pump();
 }
 
 // A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.
