@@ -321,12 +321,13 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
     DrawImageClipped(titleImages_, nullptr, canvas, text, title->GetImageIndex(), 0,
                      IsMultiTitleActive() ? taCenter : title->GetAlignment());
   }
-  if (marker) {
+  // The index stays where it stands beside the image when the image had no room.
+  if (marker || !index.empty()) {
     TCustomImageList* markers = SortMarkerImages();
     Integer x = content.Right - markers->GetWidth() - indexWidth - 2 + down;
     Integer y = content.Top + (content.GetHeight() - markers->GetHeight()) / 2 + down;
     Integer imageIndex = (StateRec.SortMarker == smDownWub ? 0 : 1) + (StateRec.Highlighted ? 3 : 0);
-    markers->Draw(canvas, x, y, imageIndex);
+    if (marker) markers->Draw(canvas, x, y, imageIndex);
     if (!index.empty()) {
       canvas->SetFont(SortIndexFont());
       canvas->GetFont()->SetColor(StateRec.Highlighted ? clWhite : clWindowText);

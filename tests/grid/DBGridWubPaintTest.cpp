@@ -478,6 +478,24 @@ TEST_F(DBGridWubPaintTest, APressedTitleKeepsItsRaisedEdge) {
   Pump();
 }
 
+// A title too narrow for its sort marker drops the marker's image first and still shows its
+// sort index.
+TEST_F(DBGridWubPaintTest, ANarrowTitleShowsItsSortIndexWithoutTheMarker) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghMultiSortMarking});
+  ShowLines(2);
+  TColumnWub* narrow = AddColumn("name", 14);
+  narrow->GetTitle()->SetCaption("");
+  Grid->GetColumns()->GetItem(0)->GetTitle()->SetSortMarker(smDownWub);
+  Grid->GetColumns()->GetItem(1)->GetTitle()->SetSortMarker(smDownWub);
+  Pump();
+  const TRect title = Grid->CellRect(3, 0);
+  const std::vector<uint32_t> unmarked = PaintedPixels(title);
+  narrow->GetTitle()->SetSortMarker(smDownWub);
+  Pump();
+  ASSERT_EQ(narrow->GetTitle()->GetSortIndex(), 3);
+  EXPECT_NE(PaintedPixels(title), unmarked);
+}
+
 // A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.
 TEST_F(DBGridWubPaintTest, TheAlternativeTitlePainterPaintsTheSameTitles) {
   class TAlternativeTitleGrid : public TDBGridWub {
