@@ -2552,6 +2552,10 @@ private:
   Integer WrappedTextWidth(TFont* Font, const String& Text, Integer Width);
   TColumnWub* CurrentColumn() const;
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
+  // The hot-tracked cell names a data column by its index past the indicator, also in the row
+  // panel, where all share one raw column: the raw cell that paints hot-tracked cell Cell.
+  TGridCoord HotTrackRawCell(const TGridCoord& Cell) const;
+  void UpdatePanelHotTrackCell(Integer X, Integer Y);
   bool IsCellToCellPanel() const;
   TRect RowDetailPanelRect();
   // What the open detail panel adds to the current row; 0 while it is closed.

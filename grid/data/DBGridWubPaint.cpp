@@ -428,13 +428,16 @@ void TCustomDBGridWub::DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCo
 // ==== Hot tracking ================================================================================
 
 void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
-  TGridCoord old = GetHotTrackCell();
-  TCustomGridWub::UpdateHotTrackCell(X, Y);
-  TGridCoord hot = GetHotTrackCell();
+  const TGridCoord old = HotTrackRawCell(GetHotTrackCell()), oldHot = GetHotTrackCell();
+  if (rowPanel_->GetActive())
+    UpdatePanelHotTrackCell(X, Y);
+  else
+    TCustomGridWub::UpdateHotTrackCell(X, Y);
+  const TGridCoord hot = HotTrackRawCell(GetHotTrackCell());
   if (hot.X >= 0 && hot.Y >= 0 && hot.Y < GetRowCount()) {
     TRect cell = CellRect(hot.X, hot.Y);
     Integer button = CellButtonAt(hot.X, hot.Y, X - cell.Left, Y - cell.Top);
-    if (button != hotCellButton_ || hot.X != old.X || hot.Y != old.Y) {
+    if (button != hotCellButton_ || GetHotTrackCell() != oldHot) {
       if (hotCellButton_ >= 0 && (old.X >= 0 && old.Y >= 0)) InvalidateCell(old.X, old.Y);
       hotCellButton_ = button;
       if (button >= 0) InvalidateCell(hot.X, hot.Y);
@@ -453,4 +456,29 @@ void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
   if (!optionsWub_.Contains(dghRowHighlight) && !options_.Contains(dgRowSelect)) return;
   if (old.Y >= 0) InvalidateRow(old.Y);
   if (hot.Y >= 0) InvalidateRow(hot.Y);
+}
+
+// In the row panel the hot cell is the column under the mouse within its record's panel; the
+// panel, one raw cell, paints again when the hot column changes.
+void TCustomDBGridWub::UpdatePanelHotTrackCell(Integer X, Integer Y) {
+  if (IsDesigning()) return;
+  const TGridCoord cell = MouseToCell(X, Y);
+  TGridCoord hot{-1, -1};
+  if (cell.X >= 0 && cell.Y >= 0 && IsHotTrackCell(cell.X, cell.Y)) {
+    hot = cell;
+    if (cell.X >= indicatorOffset_) {
+      TColumnWub* column = PanelColumnAt(ClientToPanel(X, Y, cell.Y), true);
+      hot = column ? TGridCoord{column->GetIndex() + indicatorOffset_, cell.Y} : TGridCoord{-1, -1};
+    }
+  }
+  const TGridCoord old = GetHotTrackCell();
+  if (hot == old) return;
+  for (const TGridCoord& changed : {HotTrackRawCell(old), HotTrackRawCell(hot)})
+    if (changed.X >= 0 && changed.Y >= 0) InvalidateCell(changed.X, changed.Y);
+  SetHotTrackCell(hot);
+}
+
+TGridCoord TCustomDBGridWub::HotTrackRawCell(const TGridCoord& Cell) const {
+  if (!rowPanel_->GetActive() || Cell.X < indicatorOffset_) return Cell;
+  return TGridCoord{DataToRawColumn(Cell.X - indicatorOffset_), Cell.Y};
 }
