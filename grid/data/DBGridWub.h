@@ -2466,6 +2466,10 @@ protected:
   void WMKillFocusData(TMessage& Message);
   void WMCancelModeData(TMessage& Message);
   void WMSetCursorData(TMessage& Message);
+  // The selection arrow the grid shows at a client point instead of its cursor, or nullptr.
+  HCURSOR SelectionCursorAt(Integer X, Integer Y);
+  // The mouse at a client point shows the default cursor: no sizing border, no selection arrow.
+  bool ShowsDefaultCursorAt(Integer X, Integer Y);
   void WMGetDlgCodeData(TMessage& Message);
   void CMWantSpecialKeyData(TMessage& Message);
   void CMHintShowPause(TMessage& Message);

@@ -436,7 +436,9 @@ void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
   const TGridCoord hot = HotTrackRawCell(GetHotTrackCell());
   if (hot.X >= 0 && hot.Y >= 0 && hot.Y < GetRowCount()) {
     TRect cell = CellRect(hot.X, hot.Y);
-    Integer button = CellButtonAt(hot.X, hot.Y, X - cell.Left, Y - cell.Top);
+    // A cell button comes up only while the mouse shows the default cursor (over a sizing border
+    // a press sizes the column).
+    Integer button = ShowsDefaultCursorAt(X, Y) ? CellButtonAt(hot.X, hot.Y, X - cell.Left, Y - cell.Top) : -1;
     if (button != hotCellButton_ || GetHotTrackCell() != oldHot) {
       if (hotCellButton_ >= 0 && (old.X >= 0 && old.Y >= 0)) InvalidateCell(old.X, old.Y);
       hotCellButton_ = button;

@@ -406,6 +406,22 @@ TEST_F(DBGridWubPaintTest, TheTitleFilterButtonIsHotOnlyWhereAPressOpensItsList)
   }
 }
 
+// Where the filter button meets the title's sizing border the mouse shows the sizing cursor and a
+// press sizes the column: the button does not come up there.
+TEST_F(DBGridWubPaintTest, TheTitleFilterButtonStaysDownOverTheSizingBorder) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  const TRect title = Grid->CellRect(1, 0), button = TitleFilterButton(1);
+  const Integer middle = (button.Top + button.Bottom) / 2;
+  MoveMouse(Grid->GetHandle(), title.Left + 3, title.Top + 3);
+  const std::vector<uint32_t> awayFromButton = PaintedPixels(button);
+  const Integer x = button.Right - 2;
+  ASSERT_EQ(Grid->CellButtonAt(1, 0, x - title.Left, middle - title.Top), 0) << "on the button";
+  MoveMouse(Grid->GetHandle(), x, middle);
+  EXPECT_EQ(PaintedPixels(button), awayFromButton);
+}
+
 // The button whose list is open stays opaque and pressed after the mouse has left it, as it is
 // under the mouse.
 TEST_F(DBGridWubPaintTest, TheTitleFilterButtonOfAnOpenListLooksPressed) {
