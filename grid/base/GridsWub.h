@@ -474,6 +474,8 @@ protected:
                                      Integer Y) {}
 
   // ---- machinery descendants use ----
+  // A descendant that tracks the mouse over parts of a cell names the hot cell itself.
+  void SetHotTrackCell(const TGridCoord& Cell) { hotTrackCell_ = Cell; }
   void InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert);
   void ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert);
   void InvalidateSelectionChange(const TGridCellBlock& Old);

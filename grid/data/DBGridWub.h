@@ -1125,6 +1125,10 @@ protected:
   void WMKillFocusData(TMessage& Message);
   void WMCancelModeData(TMessage& Message);
   void WMSetCursorData(TMessage& Message);
+  // The selection arrow the grid shows at a client point instead of its cursor, or nullptr.
+  HCURSOR SelectionCursorAt(Integer X, Integer Y);
+  // The mouse at a client point shows the default cursor: no sizing border, no selection arrow.
+  bool ShowsDefaultCursorAt(Integer X, Integer Y);
   void WMGetDlgCodeData(TMessage& Message);
   void CMWantSpecialKeyData(TMessage& Message);
   void CMHintShowPause(TMessage& Message);
@@ -1217,6 +1221,10 @@ private:
   Integer WrappedTextWidth(TFont* Font, const String& Text, Integer Width);
   TColumnWub* CurrentColumn() const;
   TGridDrawState PanelCellState(TGridDrawState State, Integer ARow, TColumnWub* Column);
+  // The hot-tracked cell names a data column by its index past the indicator, also in the row
+  // panel, where all share one raw column: the raw cell that paints hot-tracked cell Cell.
+  TGridCoord HotTrackRawCell(const TGridCoord& Cell) const;
+  void UpdatePanelHotTrackCell(Integer X, Integer Y);
   bool IsCellToCellPanel() const;
   TRect RowDetailPanelRect();
   // What the open detail panel adds to the current row; 0 while it is closed.

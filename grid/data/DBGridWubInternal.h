@@ -39,6 +39,8 @@ class TDBGridWubStyle;
 
 // The room a sort marker takes at the right of a title's text.
 constexpr Integer kSortMarkerRoom = 16;
+// The side of the corner of a title beside its filter button that marks a filter in force.
+constexpr Integer kFilterMarkSize = 6;
 
 // The small font of the sort-index digits beside a sort marker.
 TFont* SortIndexFont();

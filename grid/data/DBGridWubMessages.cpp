@@ -194,24 +194,29 @@ void TCustomDBGridWub::WMGetDlgCodeData(TMessage& Message) {
 
 // Over the indicator of a multi-select grid, where a press would not start moving records, the
 // record-selection arrow; over the lower band of a title the column-selection arrow.
+HCURSOR TCustomDBGridWub::SelectionCursorAt(Integer X, Integer Y) {
+  if (IsDesigning() || !dataLink_->GetActive() || !options_.Contains(dgMultiSelect) || IsOverSizingBorder(X, Y))
+    return nullptr;
+  TGridCoord cell = MouseToCell(X, Y);
+  TDataSet* dataSet = dataLink_->GetDataSet();
+  if (cell.X >= 0 && cell.X < indicatorOffset_ && cell.Y >= GetFixedRowCount() && cell.Y < GetRowCount() &&
+      !(dataSet->GetBof() && dataSet->GetEof()) && SelectionTypeAllowed(gstRecordBookmarks) &&
+      !BeginRecordMoving(X, Y, true))
+    return GridCursor(UseRightToLeftAlignment() ? gcwLeft : gcwRight);
+  if (IsColumnSelectionPoint(X, Y)) return GridCursor(gcwDown);
+  return nullptr;
+}
+
+bool TCustomDBGridWub::ShowsDefaultCursorAt(Integer X, Integer Y) {
+  return !IsOverSizingBorder(X, Y) && !SelectionCursorAt(X, Y);
+}
+
 void TCustomDBGridWub::WMSetCursorData(TMessage& Message) {
-  if (LOWORD(Message.LParam) == HTCLIENT && !IsDesigning() && dataLink_->GetActive() &&
-      options_.Contains(dgMultiSelect)) {
+  if (LOWORD(Message.LParam) == HTCLIENT) {
     POINT sp;
     ::GetCursorPos(&sp);
     const TPoint p = ScreenToClient(sp);
-    HCURSOR cursor = nullptr;
-    if (!IsOverSizingBorder(p.X, p.Y)) {
-      TGridCoord cell = MouseToCell(p.X, p.Y);
-      TDataSet* dataSet = dataLink_->GetDataSet();
-      if (cell.X >= 0 && cell.X < indicatorOffset_ && cell.Y >= GetFixedRowCount() && cell.Y < GetRowCount() &&
-          !(dataSet->GetBof() && dataSet->GetEof()) && SelectionTypeAllowed(gstRecordBookmarks) &&
-          !BeginRecordMoving(p.X, p.Y, true))
-        cursor = GridCursor(UseRightToLeftAlignment() ? gcwLeft : gcwRight);
-      else if (IsColumnSelectionPoint(p.X, p.Y))
-        cursor = GridCursor(gcwDown);
-    }
-    if (cursor) {
+    if (HCURSOR cursor = SelectionCursorAt(p.X, p.Y)) {
       ::SetCursor(cursor);
       Message.Result = 1;
       return;

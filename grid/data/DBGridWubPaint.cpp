@@ -264,9 +264,12 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
   Integer marginY = marginX - (GetFlat() ? 1 : 0);
   TRect content = ARect;
   if (StateRec.Is3D) InflateRect(content, -1, -1);
+  // The corner beside the filter button where a filter in force is marked.
+  TRect filterMark;
   if (StateRec.FilterButton) {
     Integer width = std::min<Integer>(CellButtonWidth(), content.GetWidth() / 2);
     content.Right -= width;
+    filterMark = TRect(content.Right - kFilterMarkSize, content.Top, content.Right, content.Top + kFilterMarkSize);
   }
   Integer imageWidth = 0;
   bool image = titleImages_ && title->GetImageIndex() != -1;
@@ -320,12 +323,13 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
     DrawImageClipped(titleImages_, nullptr, canvas, text, title->GetImageIndex(), 0,
                      IsMultiTitleActive() ? taCenter : title->GetAlignment());
   }
-  if (marker) {
+  // The index stays where it stands beside the image when the image had no room.
+  if (marker || !index.empty()) {
     TCustomImageList* markers = SortMarkerImages();
     Integer x = content.Right - markers->GetWidth() - indexWidth - 2 + down;
     Integer y = content.Top + (content.GetHeight() - markers->GetHeight()) / 2 + down;
     Integer imageIndex = (StateRec.SortMarker == smDownWub ? 0 : 1) + (StateRec.Highlighted ? 3 : 0);
-    markers->Draw(canvas, x, y, imageIndex);
+    if (marker) markers->Draw(canvas, x, y, imageIndex);
     if (!index.empty()) {
       canvas->SetFont(SortIndexFont());
       canvas->GetFont()->SetColor(StateRec.Highlighted ? clWhite : clWindowText);
@@ -339,18 +343,20 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
       button.Top += (button.GetHeight() - cellButtonHeight_) / 2;
       button.Bottom = button.Top + cellButtonHeight_;
     }
-    // Opaque and pressed under the mouse, lighter in a hot title (not while the mouse is over the
-    // group cells above it), faint otherwise.
+    // Opaque and pressed under the mouse or while its list is open, lighter in a hot title (not
+    // while the mouse is over the group cells above it), faint otherwise.
     const bool hot = State.Contains(gdHotTrack) && gesture_ == kGestureNone;
-    const bool underMouse = hot && StateRec.FilterButtonHot;
-    const Integer transparency = IsDesigning() ? 30 : underMouse ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
-    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, underMouse, hot, GetFlat(), true, StateRec.BackColor,
+    const bool pressed = (hot && StateRec.FilterButtonHot) || GetFilterDropDownColumn() == Column;
+    const Integer transparency = IsDesigning() ? 30 : pressed ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
+    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, pressed, hot, GetFlat(), true, StateRec.BackColor,
                    nullptr, transparency);
+    if (Column->GetSTFilter()->GetExpression().FirstOperator != foNonWub)
+      DrawSortMarker(filterMark, StateRec.Highlighted);
   }
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(StateRec.BackColor);
   if (StateRec.Is3D && !(GetFlat() && AreThemesEnabled()) && !StateRec.Themed)
-    DrawCellFrame(canvas, full, StateRec.Down, false, true, true);
+    DrawCellFrame(canvas, full, false, false, true, true);
 }
 
 // The group cells above a leaf, from its parent up to the top level: each spans its children,
@@ -424,13 +430,18 @@ void TCustomDBGridWub::DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCo
 // ==== Hot tracking ================================================================================
 
 void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
-  TGridCoord old = GetHotTrackCell();
-  TCustomGridWub::UpdateHotTrackCell(X, Y);
-  TGridCoord hot = GetHotTrackCell();
+  const TGridCoord old = HotTrackRawCell(GetHotTrackCell()), oldHot = GetHotTrackCell();
+  if (rowPanel_->GetActive())
+    UpdatePanelHotTrackCell(X, Y);
+  else
+    TCustomGridWub::UpdateHotTrackCell(X, Y);
+  const TGridCoord hot = HotTrackRawCell(GetHotTrackCell());
   if (hot.X >= 0 && hot.Y >= 0 && hot.Y < GetRowCount()) {
     TRect cell = CellRect(hot.X, hot.Y);
-    Integer button = CellButtonAt(hot.X, hot.Y, X - cell.Left, Y - cell.Top);
-    if (button != hotCellButton_ || hot.X != old.X || hot.Y != old.Y) {
+    // A cell button comes up only while the mouse shows the default cursor (over a sizing border
+    // a press sizes the column).
+    Integer button = ShowsDefaultCursorAt(X, Y) ? CellButtonAt(hot.X, hot.Y, X - cell.Left, Y - cell.Top) : -1;
+    if (button != hotCellButton_ || GetHotTrackCell() != oldHot) {
       if (hotCellButton_ >= 0 && (old.X >= 0 && old.Y >= 0)) InvalidateCell(old.X, old.Y);
       hotCellButton_ = button;
       if (button >= 0) InvalidateCell(hot.X, hot.Y);
@@ -449,4 +460,29 @@ void TCustomDBGridWub::UpdateHotTrackCell(Integer X, Integer Y) {
   if (!optionsWub_.Contains(dghRowHighlight) && !options_.Contains(dgRowSelect)) return;
   if (old.Y >= 0) InvalidateRow(old.Y);
   if (hot.Y >= 0) InvalidateRow(hot.Y);
+}
+
+// In the row panel the hot cell is the column under the mouse within its record's panel; the
+// panel, one raw cell, paints again when the hot column changes.
+void TCustomDBGridWub::UpdatePanelHotTrackCell(Integer X, Integer Y) {
+  if (IsDesigning()) return;
+  const TGridCoord cell = MouseToCell(X, Y);
+  TGridCoord hot{-1, -1};
+  if (cell.X >= 0 && cell.Y >= 0 && IsHotTrackCell(cell.X, cell.Y)) {
+    hot = cell;
+    if (cell.X >= indicatorOffset_) {
+      TColumnWub* column = PanelColumnAt(ClientToPanel(X, Y, cell.Y), true);
+      hot = column ? TGridCoord{column->GetIndex() + indicatorOffset_, cell.Y} : TGridCoord{-1, -1};
+    }
+  }
+  const TGridCoord old = GetHotTrackCell();
+  if (hot == old) return;
+  for (const TGridCoord& changed : {HotTrackRawCell(old), HotTrackRawCell(hot)})
+    if (changed.X >= 0 && changed.Y >= 0) InvalidateCell(changed.X, changed.Y);
+  SetHotTrackCell(hot);
+}
+
+TGridCoord TCustomDBGridWub::HotTrackRawCell(const TGridCoord& Cell) const {
+  if (!rowPanel_->GetActive() || Cell.X < indicatorOffset_) return Cell;
+  return TGridCoord{DataToRawColumn(Cell.X - indicatorOffset_), Cell.Y};
 }

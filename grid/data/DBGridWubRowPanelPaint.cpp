@@ -52,7 +52,7 @@ TGridDrawState TCustomDBGridWub::PanelCellState(TGridDrawState State, Integer AR
   if (IsGridFocused() && currentRow && (currentColumn || options_.Contains(dgRowSelect))) State << gdFocused;
   if (currentRow && currentColumn) State << gdSelected;
   const TGridCoord hot = GetHotTrackCell();
-  if (hot.Y == ARow && hot.X == DataToRawColumn(Column->GetIndex())) State << gdHotTrack;
+  if (hot.Y == ARow && hot.X == Column->GetIndex() + indicatorOffset_) State << gdHotTrack;
   return State;
 }
 

@@ -265,7 +265,7 @@ TDataCellPlace TCustomDBGridWub::DataCellPlace(Integer ACol, Integer ARow, Integ
   TGridCoord hot = GetHotTrackCell();
   bool hotDataCell = hot.X >= indicatorOffset_ && hot.Y >= GetFixedRowCount() && hot.Y < GetRowCount();
   place.HotRow = hotDataCell && hot.Y == ARow;
-  place.HotColumn = hotDataCell && hot.X == ACol;
+  place.HotColumn = hotDataCell && hot.X == DataCol + indicatorOffset_;
   place.HotCell = place.HotRow && place.HotColumn;
   return place;
 }

@@ -11,6 +11,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
+#include "platform/windows/UxTheme.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
@@ -38,6 +39,18 @@ protected:
   uint32_t CellPixel(Integer ACol, Integer ARow) {
     TRect cell = Grid->CellRect(ACol, ARow);
     return WindowPixel(Grid->GetHandle(), cell.Right - 4, cell.Top + 3);
+  }
+  // The pixels of an area of the client as the grid paints it now, row by row.
+  std::vector<uint32_t> PaintedPixels(const TRect& Area) {
+    TMemoryDC painted(Grid->GetClientWidth(), Grid->GetClientHeight());
+    SendMessage(Grid->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(painted.GetHandle()), 0);
+    return BitmapPixels(painted.GetBitmap(), Area);
+  }
+  // The in-title filter button of raw column ACol.
+  TRect TitleFilterButton(Integer ACol) {
+    const TRect title = Grid->CellRect(ACol, 0);
+    const Integer width = std::min<Integer>(Grid->CellButtonWidth(), title.GetWidth() / 2);
+    return TRect(title.Right - width, title.Top, title.Right, title.Bottom);
   }
   // How many pixels of the indicator cell of raw row ARow are in Color.
   int IndicatorPixelsIn(Integer ARow, TColor Color) {
@@ -435,6 +448,112 @@ TEST_F(DBGridWubPaintTest, TheTitleFilterButtonIsHotOnlyWhereAPressOpensItsList)
     }
     EXPECT_GT(hot, 0) << "column " << col;
   }
+}
+
+// Where the filter button meets the title's sizing border the mouse shows the sizing cursor and a
+// press sizes the column: the button does not come up there.
+TEST_F(DBGridWubPaintTest, TheTitleFilterButtonStaysDownOverTheSizingBorder) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  const TRect title = Grid->CellRect(1, 0), button = TitleFilterButton(1);
+  const Integer middle = (button.Top + button.Bottom) / 2;
+  MoveMouse(Grid->GetHandle(), title.Left + 3, title.Top + 3);
+  const std::vector<uint32_t> awayFromButton = PaintedPixels(button);
+  const Integer x = button.Right - 2;
+  ASSERT_EQ(Grid->CellButtonAt(1, 0, x - title.Left, middle - title.Top), 0) << "on the button";
+  MoveMouse(Grid->GetHandle(), x, middle);
+  EXPECT_EQ(PaintedPixels(button), awayFromButton);
+}
+
+// The button whose list is open stays opaque and pressed after the mouse has left it, as it is
+// under the mouse.
+TEST_F(DBGridWubPaintTest, TheTitleFilterButtonOfAnOpenListLooksPressed) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  const TRect button = TitleFilterButton(1);
+  MoveMouse(Grid->GetHandle(), (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+  const std::vector<uint32_t> underMouse = PaintedPixels(button);
+  const TRect away = Grid->CellRect(2, 2);
+  MoveMouse(Grid->GetHandle(), away.Left + 3, away.Top + 3);
+  ASSERT_NE(PaintedPixels(button), underMouse);
+  ASSERT_EQ(Grid->GetCol(), 1);
+  PressKey('T', MK_CONTROL);
+  Pump();
+  ASSERT_EQ(Grid->GetFilterDropDownColumn(), Grid->GetColumns()->GetItem(0));
+  EXPECT_EQ(PaintedPixels(button), underMouse);
+  PressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_NE(PaintedPixels(button), underMouse);
+}
+
+// A column whose filter is in force has a small triangle in its title's corner beside the filter
+// button; the other titles do not.
+TEST_F(DBGridWubPaintTest, ATitleMarksAFilterInForceBesideItsFilterButton) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowLines(2);
+  // The corner left of the button, as far down as the mark reaches.
+  auto corner = [&](Integer ACol) {
+    const TRect button = TitleFilterButton(ACol);
+    return TRect(button.Left - 9, button.Top, button.Left, button.Top + 8);
+  };
+  const std::vector<uint32_t> plain1 = PaintedPixels(corner(1)), plain2 = PaintedPixels(corner(2));
+  Grid->GetColumns()->GetItem(0)->GetSTFilter()->SetFilterText("C1");
+  Pump();
+  EXPECT_NE(PaintedPixels(corner(1)), plain1);
+  EXPECT_EQ(PaintedPixels(corner(2)), plain2);
+  Grid->GetColumns()->GetItem(0)->GetSTFilter()->SetFilterText("");
+  Pump();
+  EXPECT_EQ(PaintedPixels(corner(1)), plain1);
+}
+
+// A pressed title button moves its caption but keeps its raised edge in the classic look: no
+// cell is drawn sunken.
+TEST_F(DBGridWubPaintTest, APressedTitleKeepsItsRaisedEdge) {
+  const bool themed = IsThemeActive();
+  EnableTheming(false);
+  auto restore = Finally([&] { EnableTheming(themed); });
+  ShowLines(2);
+  Grid->GetColumns()->GetItem(0)->GetTitle()->SetTitleButton(true);
+  Pump();
+  const TRect title = Grid->CellRect(1, 0);
+  auto edges = [&] {
+    std::vector<uint32_t> pixels = PaintedPixels(TRect(title.Left, title.Top, title.Right, title.Top + 1));
+    for (uint32_t pixel : PaintedPixels(TRect(title.Left, title.Top, title.Left + 1, title.Bottom)))
+      pixels.push_back(pixel);
+    for (uint32_t pixel : PaintedPixels(TRect(title.Left, title.Bottom - 1, title.Right, title.Bottom)))
+      pixels.push_back(pixel);
+    return pixels;
+  };
+  const std::vector<uint32_t> raised = edges();
+  const std::vector<uint32_t> caption = PaintedPixels(title);
+  MouseDown(Grid->GetHandle(), title.Left + 5, title.Top + 5);
+  Pump();
+  ASSERT_TRUE(Grid->IsTitlePressed(0));
+  EXPECT_NE(PaintedPixels(title), caption) << "the caption moved";
+  EXPECT_EQ(edges(), raised);
+  MouseUp(Grid->GetHandle(), title.Left + 5, title.Top + 5);
+  Pump();
+}
+
+// A title too narrow for its sort marker drops the marker's image first and still shows its
+// sort index.
+TEST_F(DBGridWubPaintTest, ANarrowTitleShowsItsSortIndexWithoutTheMarker) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghMultiSortMarking});
+  ShowLines(2);
+  TColumnWub* narrow = AddColumn("name", 14);
+  narrow->GetTitle()->SetCaption("");
+  Grid->GetColumns()->GetItem(0)->GetTitle()->SetSortMarker(smDownWub);
+  Grid->GetColumns()->GetItem(1)->GetTitle()->SetSortMarker(smDownWub);
+  Pump();
+  const TRect title = Grid->CellRect(3, 0);
+  const std::vector<uint32_t> unmarked = PaintedPixels(title);
+  narrow->GetTitle()->SetSortMarker(smDownWub);
+  Pump();
+  ASSERT_EQ(narrow->GetTitle()->GetSortIndex(), 3);
+  EXPECT_NE(PaintedPixels(title), unmarked);
 }
 
 // A descendant that paints its titles through DrawTitleCellAlternative gets the same titles.

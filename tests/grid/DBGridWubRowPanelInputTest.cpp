@@ -189,6 +189,32 @@ TEST_F(DBGridWubRowPanelInputTest, AFilterCellIsEditedOverItsColumnsPartOfThePan
   DeleteObject(shot);
 }
 
+// In the title panel only the title under the mouse is hot: its in-title filter button comes up,
+// the other titles of the panel stay as they were.
+TEST_F(DBGridWubRowPanelInputTest, OnlyTheTitleUnderTheMouseIsHot) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 0);
+  auto titleOf = [&](TColumnWub* Column) {
+    const TRowPanelPlaceWub& at = Column->GetRowPanelPlace();
+    return TRect(panel.Left + at.X, panel.Top + at.Y, panel.Left + at.X + at.Width, panel.Top + at.Y + at.Height);
+  };
+  auto painted = [&](TColumnWub* Column) {
+    TMemoryDC dc(Grid->GetClientWidth(), Grid->GetClientHeight());
+    SendMessage(Grid->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(dc.GetHandle()), 0);
+    return BitmapPixels(dc.GetBitmap(), titleOf(Column));
+  };
+  const TPoint away = PointIn(Code, Grid->GetFixedRowCount() + 2);
+  MoveMouse(Grid->GetHandle(), away.X, away.Y);
+  const std::vector<uint32_t> code = painted(Code), name = painted(Name);
+  const TRect title = titleOf(Name);
+  MoveMouse(Grid->GetHandle(), title.Right - 4, (title.Top + title.Bottom) / 2);
+  EXPECT_EQ(Grid->GetHotTrackCell().X, Name->GetIndex() + Grid->GetIndicatorOffset());
+  EXPECT_NE(painted(Name), name);
+  EXPECT_EQ(painted(Code), code);
+}
+
 // A press on a title of the title panel sorts as a title button does (down, then up, the other
 // markers cleared); a title that is no button is only clicked; a press released over another
 // title clicks nothing.
