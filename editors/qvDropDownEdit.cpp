@@ -860,12 +860,12 @@ void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
 TqvCustomEditViewData* TqvCustomDropDownEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                        bool AFlag) {
   auto* viewData = new TqvCustomDropDownEditViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
 TqvCustomDropDownEditProperties* TqvCustomDropDownEditViewData::DropDownProperties() const {
-  return static_cast<TqvCustomDropDownEditProperties*>(Properties);
+  return static_cast<TqvCustomDropDownEditProperties*>(GetProperties());
 }
 
 bool TqvCustomDropDownEditViewData::CanPressButton(TqvCustomEditViewInfo*, Integer AButtonIndex) {
@@ -884,9 +884,9 @@ void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& A
   TqvCustomTextEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   auto* info = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   if (!info) return;
-  auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
+  auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit());
   const bool innerShowsSelection = edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
-  info->DrawnSelected = DropDownProperties()->GetEditingStyle() == tesFixedList && Focused && !IsInplace &&
+  info->DrawnSelected = DropDownProperties()->GetEditingStyle() == tesFixedList && IsFocused() && !IsInplace() &&
                         !hasPopupWindow_ && !innerShowsSelection;
 }
 

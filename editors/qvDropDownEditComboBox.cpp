@@ -63,7 +63,7 @@ TClass TqvCustomComboBoxProperties::PopupWindowClass() const { return TqvComboBo
 TqvCustomEditViewData* TqvCustomComboBoxProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                    bool AFlag) {
   auto* viewData = new TqvCustomComboBoxViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
@@ -101,7 +101,7 @@ void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
 // ==== The face ======================================================================================
 
 TqvCustomComboBoxProperties* TqvCustomComboBoxViewData::ComboProperties() const {
-  return static_cast<TqvCustomComboBoxProperties*>(Properties);
+  return static_cast<TqvCustomComboBoxProperties*>(GetProperties());
 }
 
 void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -109,7 +109,7 @@ void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   TqvCustomDropDownEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   auto* info = dynamic_cast<TqvCustomComboBoxViewInfo*>(AViewInfo);
   if (!info) return;
-  auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit);
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
   const bool drawn = ComboProperties()->GetDropDownListStyle() == lsFixedList && combo && combo->HasDrawItemHandler();
   info->DrawItemIndex = drawn ? combo->GetItemIndex() : -1;
   info->CustomDrawText = info->DrawItemIndex != -1;

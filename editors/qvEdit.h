@@ -836,8 +836,8 @@ public:
   TqvEditButtonStyle GetButtonStyle();
   Integer GetCapturedButtonIndex();
   Byte GetDrawOptions() const;
-  TqvCustomEditStyle* GetCurrentStyle() const { return Style; }
-  void SetCurrentStyle(TqvCustomEditStyle* Value) { Style = Value; }
+  TqvCustomEditStyle* GetCurrentStyle() const { return style_; }
+  void SetCurrentStyle(TqvCustomEditStyle* Value) { style_ = Value; }
   bool UsesEditPresentation();
   Integer AskDefaultButtonWidth(Integer AIndex);
   void PrepareValueForDisplay(const Variant& AValue, String& AText);
@@ -845,33 +845,75 @@ public:
   void GetEditSize(TqvCanvas* ACanvas, const Variant& AEditValue, TqvEditSizeProperties& AEditSizeProps, TSize& ASize);
   void ApplySizeConstraints(TSize& ASize);
 
-  bool IsInplace;
-  Integer LeftOuterButton = -1, LeftInnerButton = -1, RightInnerButton = -1, RightOuterButton = -1;
   TqvGetDefaultButtonWidthEvent GetOnGetDefaultButtonWidth() const { return onGetDefaultButtonWidth_; }
   void SetOnGetDefaultButtonWidth(const TqvGetDefaultButtonWidthEvent& Value) { onGetDefaultButtonWidth_ = Value; }
   TqvPrepareValueEvent GetOnPrepareValue() const { return onPrepareValue_; }
   void SetOnPrepareValue(const TqvPrepareValueEvent& Value) { onPrepareValue_ = Value; }
-  TqvCustomEdit* Edit = nullptr;
-  TqvCustomEditProperties* Properties;
-  TqvCustomEditStyle* Style;
-  TRect Bounds;
-  bool ButtonsOnly = false;
-  Integer VisibleButtonCount = 0;
-  TqvContainerState ContainerState;
-  TRect ContentOffsets;
-  TqvEditContentParams ContentParams;
-  bool Enabled = true, Focused = false;
-  TAlignment HorzAlignment = taLeftJustify;
-  bool IsDesigning = false, IsSelected = false, UsesOwnFormat = false, NativeStyle = false;
-  Byte DrawOptions = 0;
-  bool ExtraFlag = false;
-  bool IsActive = false;
-  Integer SelStart = 0, SelLength = 0;
-  TColor SelTextColor = clDefault, SelBackgroundColor = clDefault;
-  TqvEditVertAlignment VertAlignment = taTopJustify;
-  HWND WindowHandle = nullptr;
+  bool IsInplace() const { return isInplace_; }
+  TqvCustomEdit* GetEdit() const { return edit_; }
+  void SetEdit(TqvCustomEdit* Value) { edit_ = Value; }
+  TqvCustomEditProperties* GetProperties() const { return properties_; }
+  void SetProperties(TqvCustomEditProperties* Value) { properties_ = Value; }
+  const TRect& GetBounds() const { return bounds_; }
+  void SetBounds(const TRect& Value) { bounds_ = Value; }
+  const TqvContainerState& GetContainerState() const { return containerState_; }
+  const TqvEditContentParams& GetContentParams() const { return contentParams_; }
+  void SetContentParams(const TqvEditContentParams& Value) { contentParams_ = Value; }
+  void SetEnabled(bool Value) { enabled_ = Value; }
+  bool IsFocused() const { return focused_; }
+  void SetFocused(bool Value) { focused_ = Value; }
+  TAlignment GetHorzAlignment() const { return horzAlignment_; }
+  void SetHorzAlignment(TAlignment Value) { horzAlignment_ = Value; }
+  bool IsDesigning() const { return isDesigning_; }
+  void SetDesigning(bool Value) { isDesigning_ = Value; }
+  void SetSelected(bool Value) { isSelected_ = Value; }
+  bool IsNativeStyle() const { return nativeStyle_; }
+  void SetNativeStyle(bool Value) { nativeStyle_ = Value; }
+  void SetDrawOptions(Byte Value) { drawOptions_ = Value; }
+  bool IsExtraFlag() const { return extraFlag_; }
+  void SetExtraFlag(bool Value) { extraFlag_ = Value; }
+  bool IsActive() const { return isActive_; }
+  void SetActive(bool Value) { isActive_ = Value; }
+  Integer GetSelStart() const { return selStart_; }
+  void SetSelStart(Integer Value) { selStart_ = Value; }
+  Integer GetSelLength() const { return selLength_; }
+  void SetSelLength(Integer Value) { selLength_ = Value; }
+  TColor GetSelTextColor() const { return selTextColor_; }
+  TColor GetSelBackgroundColor() const { return selBackgroundColor_; }
+  TqvEditVertAlignment GetVertAlignment() const { return vertAlignment_; }
+  void SetVertAlignment(TqvEditVertAlignment Value) { vertAlignment_ = Value; }
+  HWND GetWindowHandle() const { return windowHandle_; }
+  void SetWindowHandle(HWND Value) { windowHandle_ = Value; }
 
 private:
+  bool isInplace_;
+  Integer leftOuterButton_ = -1;
+  Integer leftInnerButton_ = -1;
+  Integer rightInnerButton_ = -1;
+  Integer rightOuterButton_ = -1;
+  TqvCustomEdit* edit_ = nullptr;
+  TqvCustomEditProperties* properties_;
+  TqvCustomEditStyle* style_;
+  TRect bounds_;
+  bool buttonsOnly_ = false;
+  Integer visibleButtonCount_ = 0;
+  TqvContainerState containerState_;
+  TqvEditContentParams contentParams_;
+  bool enabled_ = true;
+  bool focused_ = false;
+  TAlignment horzAlignment_ = taLeftJustify;
+  bool isDesigning_ = false;
+  bool isSelected_ = false;
+  bool usesOwnFormat_ = false;
+  bool nativeStyle_ = false;
+  bool extraFlag_ = false;
+  bool isActive_ = false;
+  Integer selStart_ = 0;
+  Integer selLength_ = 0;
+  TColor selTextColor_ = clDefault;
+  TColor selBackgroundColor_ = clDefault;
+  TqvEditVertAlignment vertAlignment_ = taTopJustify;
+  HWND windowHandle_ = nullptr;
   void StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                         TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
   void StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra);
@@ -879,6 +921,10 @@ private:
                              bool AIsMouseEvent, Integer AOldPressed);
 
 protected:
+  // Descendants read the raw values; GetContentOffsets and GetDrawOptions
+  // return the derived ones.
+  TRect contentOffsets_;
+  Byte drawOptions_ = 0;
   TqvGetDefaultButtonWidthEvent onGetDefaultButtonWidth_;
   TqvPrepareValueEvent onPrepareValue_;
 };

@@ -56,7 +56,7 @@ void TqvCustomEditProperties::DoValidate(Variant& ADisplayValue, String& AErrorT
 TqvCustomEditViewData* TqvCustomEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                bool AFlag) {
   auto* viewData = new TqvCustomEditViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
@@ -1003,13 +1003,13 @@ void TqvCustomEdit::RefreshViewInfoAtCursor() {
 TqvCustomEditViewData* TqvCustomEdit::CreateViewData() {
   auto* style = static_cast<TqvCustomEditStyle*>(GetActiveStyle());
   TqvCustomEditViewData* viewData = GetActiveProperties()->CreateViewData(style, isInplace_);
-  if (!contentParamsCached_) contentParams_ = viewData->ContentParams, contentParamsCached_ = true;
-  if (isInplace_) viewData->ContentParams = contentParams_;
-  if (!GetComponentState().Contains(csDestroying)) viewData->Edit = this;
-  if (HandleAllocated()) viewData->WindowHandle = GetHandle();
-  viewData->Enabled = GetEnabled();
-  viewData->Focused = Focused();
-  viewData->IsDesigning = GetComponentState().Contains(csDesigning);
+  if (!contentParamsCached_) contentParams_ = viewData->GetContentParams(), contentParamsCached_ = true;
+  if (isInplace_) viewData->SetContentParams(contentParams_);
+  if (!GetComponentState().Contains(csDestroying)) viewData->SetEdit(this);
+  if (HandleAllocated()) viewData->SetWindowHandle(GetHandle());
+  viewData->SetEnabled(GetEnabled());
+  viewData->SetFocused(Focused());
+  viewData->SetDesigning(GetComponentState().Contains(csDesigning));
   return viewData;
 }
 

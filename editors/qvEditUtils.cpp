@@ -453,6 +453,6 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
 }
 
 bool EditHasShadow(TqvCustomEditViewData* AViewData) {
-  TqvCustomEditStyle* style = AViewData->Style;
+  TqvCustomEditStyle* style = AViewData->GetCurrentStyle();
   return style->GetShadow() && !AViewData->IsNativeStyle(style->GetLookAndFeel());
 }

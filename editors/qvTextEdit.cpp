@@ -458,7 +458,7 @@ TClass TqvCustomTextEditProperties::EditClass() const { return TqvTextEdit::Stat
 TqvCustomEditViewData* TqvCustomTextEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                    bool AFlag) {
   auto* viewData = new TqvCustomTextEditViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
@@ -566,26 +566,27 @@ void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
 // ==== View data and view info =======================================================================
 
 bool TqvCustomTextEditViewData::InnerEditShown() {
-  auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
+  auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit());
   return edit && edit->ShowsInnerEdit();
 }
 
 UINT TqvCustomTextEditViewData::GetTextFlags() {
   static constexpr Integer kHorz[] = {tlLeft, tlRight, tlHorzCenter};
   static constexpr Integer kVert[] = {tlVertTop, tlVertBottom, tlVertCenter};
-  return UINT(kHorz[HorzAlignment] | kVert[VertAlignment] | tlSingleLine | tlKeepInsideLeft | tlKeepInsideTop);
+  return UINT(kHorz[GetHorzAlignment()] | kVert[GetVertAlignment()] | tlSingleLine | tlKeepInsideLeft |
+              tlKeepInsideTop);
 }
 
 // A stand-alone editor that shows no inner edit draws its text a pixel further from its edges.
 TRect TqvCustomTextEditViewData::GetTextEdges() {
-  TRect r = ContentParams.Offsets;
-  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
-  if (IsInplace || (style != tesFixedList && style != tesNoEdit)) return r;
-  if (VertAlignment == taTopJustify) {
+  TRect r = GetContentParams().Offsets;
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle();
+  if (IsInplace() || (style != tesFixedList && style != tesNoEdit)) return r;
+  if (GetVertAlignment() == taTopJustify) {
     ++r.Top;
     --r.Bottom;
   }
-  if (HorzAlignment == taRightJustify)
+  if (GetHorzAlignment() == taRightJustify)
     ++r.Right;
   else
     ++r.Left;
@@ -594,11 +595,11 @@ TRect TqvCustomTextEditViewData::GetTextEdges() {
 
 void TqvCustomTextEditViewData::Initialize() {
   TqvCustomEditViewData::Initialize();
-  UsesSourceFormat = Properties->UsesSourceDisplayFormat();
+  UsesSourceFormat = GetProperties()->UsesSourceDisplayFormat();
 }
 
 void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
-  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(GetProperties());
   AText.clear();
   // The text is masked or cased also when the conversion fails, before the error goes on.
   auto applyEchoModeAndCase = Finally([&] { properties->ApplyEchoModeAndCase(AText); });
@@ -613,9 +614,9 @@ void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, S
 
 // A stand-alone editor that draws its text in a list style keeps a pixel more around it.
 bool TqvCustomTextEditViewData::HasFixedListAdjustment() {
-  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
-  return !IsInplace && (style == tesFixedList || style == tesNoEdit) &&
-         (!IsComboBoxLike() || !IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit));
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle();
+  return !IsInplace() && (style == tesFixedList || style == tesNoEdit) &&
+         (!IsComboBoxLike() || !IsNativeThemeAvailable(GetCurrentStyle()->GetLookAndFeel()->GetNativeStyle(), totEdit));
 }
 
 // The size the text needs: one row as wide as the text when no width is given; the rows the text
@@ -624,11 +625,11 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
                                                    const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
   String text;
   PrepareValueForDisplay(AEditValue, text);
-  ACanvas->SetFont(Style->GetEffectiveFont());
+  ACanvas->SetFont(GetCurrentStyle()->GetEffectiveFont());
   TCanvas* canvas = ACanvas->GetCanvas();
   const UINT flags = GetTextFlags();
   const Integer rowHeight = ACanvas->TextHeight("Zg");
-  const bool emptyHasNoRow = text.empty() && (DrawOptions & 1);
+  const bool emptyHasNoRow = text.empty() && (drawOptions_ & 1);
   auto rowCountOf = [&](Integer AFlags, const TRect& R, TqvTextRows& ARows) {
     Integer count = 0;
     MakeTextRows(canvas, text, R, 0, count, ARows, GetTextLayoutParams(canvas, AFlags));
@@ -649,7 +650,7 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
     if (HasFixedListAdjustment()) ++size.cx;
     size.cx += GetContentSizeCorrection().cx;
   } else {
-    const Integer width = AEditSizeProps.Width - 3 + (IsInplace ? 0 : 2) + (HasFixedListAdjustment() ? 0 : 1);
+    const Integer width = AEditSizeProps.Width - 3 + (IsInplace() ? 0 : 2) + (HasFixedListAdjustment() ? 0 : 1);
     size.cy = emptyHasNoRow ? 0 : rowHeight;
     if (width > 0) {
       size.cx = AEditSizeProps.Width;
@@ -666,14 +667,15 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
 // A combo box drawn natively keeps a pixel more on the right.
 TRect TqvCustomTextEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
   TRect r = TqvCustomEditViewData::GetClientExtent(AViewInfo);
-  if (!IsInplace && IsComboBoxLike() && IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit))
+  if (!IsInplace() && IsComboBoxLike() &&
+      IsNativeThemeAvailable(GetCurrentStyle()->GetLookAndFeel()->GetNativeStyle(), totEdit))
     ++r.Right;
   return r;
 }
 
 void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
-  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
-  if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (DrawOptions & 2))
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(GetProperties());
+  if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (drawOptions_ & 2))
     WrapTextFlags(ACanvas, AViewInfo);
   else
     AViewInfo->TextFlags = GetTextFlags();
@@ -684,14 +686,14 @@ void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustom
 // A host that asks for wrapping gets several rows when the text needs them in the width it is
 // drawn in; rows that do not all fit in the height start at the top.
 void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
-  TFont* font = Style->GetEffectiveFont();
+  TFont* font = GetCurrentStyle()->GetEffectiveFont();
   if (!font) return;
   ACanvas->SetFont(font);
   AViewInfo->TextFlags = GetTextFlags();
   if (!(AViewInfo->DrawOptions & 2)) return;
   const TRect edges = GetTextEdges();
   const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right - GetContentSizeCorrection().cx -
-                        ContentOffsets.Left - ContentOffsets.Right + (HorzAlignment == taRightJustify ? 1 : 0);
+                        contentOffsets_.Left - contentOffsets_.Right + (GetHorzAlignment() == taRightJustify ? 1 : 0);
   const UINT flags = (AViewInfo->TextFlags & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
   TCanvas* canvas = ACanvas->GetCanvas();
   const TqvTextLayoutParams params = GetTextLayoutParams(canvas, Integer(flags));
@@ -710,20 +712,20 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   auto* viewInfo = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   if (!viewInfo) return;
   viewInfo->DrawnSelected = false;
-  viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
+  viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle();
   viewInfo->InnerEditShown = InnerEditShown();
-  viewInfo->HasOpenPopup = Edit && Edit->HasOpenPopup();
+  viewInfo->HasOpenPopup = GetEdit() && GetEdit()->HasOpenPopup();
   // A rectangle lower than a row still shows one, as far as the text area allows.
   viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
-  if (!IsInplace) {
-    ACanvas->SetFont(Style->GetEffectiveFont());
+  if (!IsInplace()) {
+    ACanvas->SetFont(GetCurrentStyle()->GetEffectiveFont());
     const Integer rowHeight = ACanvas->TextHeight("Zg");
     TRect& r = viewInfo->DrawTextRect;
     if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->TextRect.Bottom);
   }
   viewInfo->MaxLineCount = GetMaxLineCount();
   viewInfo->RowsValid = false;
-  if (Edit) EditValueToDrawValue(ACanvas, Edit->GetEditValue(), viewInfo);
+  if (GetEdit()) EditValueToDrawValue(ACanvas, GetEdit()->GetEditValue(), viewInfo);
   CalculateTextFlags(ACanvas, viewInfo);
 }
 
@@ -731,25 +733,25 @@ void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& 
                                                      TqvCustomEditViewInfo* AViewInfo) {
   auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   viewInfo->InvalidateRows();
-  if (ExtraFlag) {
+  if (IsExtraFlag()) {
     viewInfo->Text.clear();
     return;
   }
-  if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit); edit && edit->GetInnerEdit())
+  if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit()); edit && edit->GetInnerEdit())
     return edit->PrepareValueForDrawing(viewInfo);
   PrepareValueForDisplay(AEditValue, viewInfo->Text);
-  viewInfo->SelStart = SelStart;
-  viewInfo->SelLength = SelLength;
-  if (SelLength == 0) return;
+  viewInfo->SelStart = GetSelStart();
+  viewInfo->SelLength = GetSelLength();
+  if (GetSelLength() == 0) return;
   // A colour not given is the inverse of the other, or the highlight colours.
   const auto inverse = [](TColor C) { return TColor(ColorToRGB(C) ^ 0xFFFFFF); };
-  if (SelBackgroundColor != clDefault) {
-    viewInfo->SelBackgroundColor = SelBackgroundColor;
-    viewInfo->SelTextColor = SelTextColor != clDefault ? SelTextColor : inverse(SelBackgroundColor);
-  } else if (SelTextColor != clDefault) {
-    viewInfo->SelTextColor = SelTextColor;
-    viewInfo->SelBackgroundColor = inverse(SelTextColor);
-  } else if (Style->GetColor() == clHighlight) {
+  if (GetSelBackgroundColor() != clDefault) {
+    viewInfo->SelBackgroundColor = GetSelBackgroundColor();
+    viewInfo->SelTextColor = GetSelTextColor() != clDefault ? GetSelTextColor() : inverse(GetSelBackgroundColor());
+  } else if (GetSelTextColor() != clDefault) {
+    viewInfo->SelTextColor = GetSelTextColor();
+    viewInfo->SelBackgroundColor = inverse(GetSelTextColor());
+  } else if (GetCurrentStyle()->GetColor() == clHighlight) {
     viewInfo->SelTextColor = TColor(0xFFFFFF);
     viewInfo->SelBackgroundColor = TColor(0);
   } else {

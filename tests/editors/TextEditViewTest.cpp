@@ -35,7 +35,7 @@ protected:
   std::unique_ptr<TqvCustomTextEditViewData> HostViewData(Byte ADrawOptions) {
     std::unique_ptr<TqvCustomTextEditViewData> data(
         static_cast<TqvCustomTextEditViewData*>(Edit->GetProperties()->CreateViewData(Edit->GetEditStyle(), false)));
-    data->DrawOptions = ADrawOptions;
+    data->SetDrawOptions(ADrawOptions);
     return data;
   }
   void CalculateHost(TqvCustomTextEditViewData* AData, const String& AText, const TRect& ABounds,
@@ -145,7 +145,7 @@ TEST_F(TTextEditViewTest, AGivenWidthSizesTheTextToItsRows) {
   EXPECT_EQ((wrapped.cy - correction.cy) % row, 0) << "whole rows";
   EXPECT_EQ(sizeOf("Short", 100).cy, row + correction.cy);
   EXPECT_EQ(sizeOf("", 100).cy, row + correction.cy) << "an empty editor keeps one row";
-  data->DrawOptions = 1;
+  data->SetDrawOptions(1);
   EXPECT_EQ(sizeOf("", 100).cy, 0) << "unless the host asks for none";
   const TSize unlimited = sizeOf(kLongText, -1);
   EXPECT_EQ(unlimited.cy, row + correction.cy);
