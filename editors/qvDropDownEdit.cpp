@@ -1155,7 +1155,7 @@ void TqvCustomDropDownEdit::SetupPopupWindow() {
   popup->SetPreferredHeight(data ? data->GetPopupHeight() : props->GetPopupHeight());
   popup->SetCloseButton(static_cast<TqvCustomEditStyle*>(GetActiveStyle())->GetShowPopupCloseButton());
   TqvCustomEditViewInfo* info = GetEditViewInfo();
-  popup->SetBorderStyle(info->PopupBorderStyle);
+  popup->SetBorderStyle(info->GetPopupBorderStyle());
   popup->SetNativeStyle(info->NativeStyle);
   popup->SetShadow(info->Shadow);
 }
@@ -1362,7 +1362,7 @@ bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, T
   // Only a left press outside every button closes the list: a move with the button held (a press
   // on the drop-down button dragged into the list) leaves it open.
   const bool leftPress = AMouseEvent && AButton == embLeft && AShift.Contains(ssLeft);
-  if (HasOpenPopup() && leftPress && !info->HasButtonPressed) ClosePopup(qvcrClosed);
+  if (HasOpenPopup() && leftPress && !info->HasButtonPressed()) ClosePopup(qvcrClosed);
   // A press keeps what the editor was before it: the press that closed the list is no press on a
   // closed editor, which would open the list again.
   if (AMouseEvent && !leftPress) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);

@@ -132,14 +132,14 @@ TqvCustomComboBoxViewInfo::TqvCustomComboBoxViewInfo() {
 
 void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& ARect) {
   TOwnerDrawState state{odComboBoxEdit};
-  if (Focused) state << odSelected << odFocused;
-  if (Font) ACanvas->SetFont(Font);
+  if (IsFocused()) state << odSelected << odFocused;
+  if (GetFont()) ACanvas->SetFont(GetFont());
   ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
+  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
-  if (auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit))
+  if (auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit()))
     combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);
-  else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(Properties))
+  else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(GetProperties()))
     props->GetOnDrawItem()(nullptr, ACanvas, DrawItemIndex, ARect, state);
 }
 

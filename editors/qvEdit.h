@@ -702,7 +702,7 @@ class TqvCustomEditViewInfo : public TqvContainerViewInfo {
 public:
   TqvCustomEditViewInfo() = default;
   ~TqvCustomEditViewInfo() override { SetButtonCount(0); }
-  TqvContainerBorderStyle GetBorderStyleValue() override { return TqvContainerBorderStyle(EditBorderStyle); }
+  TqvContainerBorderStyle GetBorderStyleValue() override { return TqvContainerBorderStyle(editBorderStyle_); }
   void PaintBackground(TqvCanvas* ACanvas) override;
   void Assign(TqvContainerViewInfo* Source) override;
   std::unique_ptr<TqvRegion> CalculateUpdateRegion(TqvContainerViewInfo* AOld) override;
@@ -731,8 +731,8 @@ public:
   virtual bool RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld);
 
   void SetButtonCount(Integer ACount);
-  Integer GetButtonCount() const { return Integer(Buttons.size()); }
-  TqvEditButtonViewInfo* GetButton(Integer AIndex) const { return Buttons[size_t(AIndex)].get(); }
+  Integer GetButtonCount() const { return Integer(buttons_.size()); }
+  TqvEditButtonViewInfo* GetButton(Integer AIndex) const { return buttons_[size_t(AIndex)].get(); }
   void DrawButtons(TqvCanvas* ACanvas);
   void DrawButtonBackground(TqvCanvas* ACanvas, Integer AIndex, TColor AColor, const TRect& R);
 
@@ -744,25 +744,77 @@ public:
   void SetOnPaintButtonBackground(const TqvEditPaintButtonBackgroundEvent& Value) { onPaintButtonBackground_ = Value; }
   TqvEditGetButtonStateEvent GetOnGetButtonState() const { return onGetButtonState_; }
   void SetOnGetButtonState(const TqvEditGetButtonStateEvent& Value) { onGetButtonState_ = Value; }
-  TqvCustomEdit* Edit = nullptr;
-  Integer PaintFlags = 0;  // bit 0: the buttons are being painted
-  TRect BorderExtent;
-  TqvEditBorderStyle EditBorderStyle = ebsNone;
-  std::vector<std::unique_ptr<TqvEditButtonViewInfo>> Buttons;
-  TqvCustomEditProperties* Properties = nullptr;
-  bool Enabled = true, Focused = false;
-  TFont* Font = nullptr;
-  bool ErasesBackground = false, HasContentOffsets = false, InnerEditVisible = false;
-  TRect InnerEditRect;
-  bool HasButtonPressed = false;
-  bool IsDesigning = false, IsInplace = false, IsTransparent = false;
-  Integer WindowOffsetX = 0, WindowOffsetY = 0;
-  Byte DrawOptions = 0;
-  TqvEditPopupBorderStyle PopupBorderStyle = epbsDefault;
-  Integer PressedButtonIndex = -1, HotButtonIndex = -1;
-  TRect TextRect;
-  TColor TextColor = clWindowText;
-  HWND WindowHandle = nullptr;
+  TqvCustomEdit* GetEdit() const { return edit_; }
+  void SetEdit(TqvCustomEdit* Value) { edit_ = Value; }
+  const TRect& GetBorderExtent() const { return borderExtent_; }
+  void SetBorderExtent(const TRect& Value) { borderExtent_ = Value; }
+  TqvEditBorderStyle GetEditBorderStyle() const { return editBorderStyle_; }
+  void SetEditBorderStyle(TqvEditBorderStyle Value) { editBorderStyle_ = Value; }
+  TqvCustomEditProperties* GetProperties() const { return properties_; }
+  void SetProperties(TqvCustomEditProperties* Value) { properties_ = Value; }
+  void SetEnabled(bool Value) { enabled_ = Value; }
+  bool IsFocused() const { return focused_; }
+  void SetFocused(bool Value) { focused_ = Value; }
+  TFont* GetFont() const { return font_; }
+  void SetFont(TFont* Value) { font_ = Value; }
+  bool ErasesBackground() const { return erasesBackground_; }
+  void SetHasContentOffsets(bool Value) { hasContentOffsets_ = Value; }
+  bool IsInnerEditVisible() const { return innerEditVisible_; }
+  const TRect& GetInnerEditRect() const { return innerEditRect_; }
+  void SetInnerEditRect(const TRect& Value) { innerEditRect_ = Value; }
+  bool HasButtonPressed() const { return hasButtonPressed_; }
+  void SetHasButtonPressed(bool Value) { hasButtonPressed_ = Value; }
+  bool IsDesigning() const { return isDesigning_; }
+  void SetDesigning(bool Value) { isDesigning_ = Value; }
+  bool IsInplace() const { return isInplace_; }
+  void SetInplace(bool Value) { isInplace_ = Value; }
+  bool IsTransparent() const { return isTransparent_; }
+  void SetTransparent(bool Value) { isTransparent_ = Value; }
+  Integer GetWindowOffsetX() const { return windowOffsetX_; }
+  Integer GetWindowOffsetY() const { return windowOffsetY_; }
+  Byte GetDrawOptions() const { return drawOptions_; }
+  void SetDrawOptions(Byte Value) { drawOptions_ = Value; }
+  TqvEditPopupBorderStyle GetPopupBorderStyle() const { return popupBorderStyle_; }
+  void SetPopupBorderStyle(TqvEditPopupBorderStyle Value) { popupBorderStyle_ = Value; }
+  Integer GetPressedButtonIndex() const { return pressedButtonIndex_; }
+  void SetPressedButtonIndex(Integer Value) { pressedButtonIndex_ = Value; }
+  Integer GetCalculatedHotButtonIndex() const { return hotButtonIndex_; }
+  void SetCalculatedHotButtonIndex(Integer Value) { hotButtonIndex_ = Value; }
+  const TRect& GetTextRect() const { return textRect_; }
+  void SetTextRect(const TRect& Value) { textRect_ = Value; }
+  TColor GetTextColor() const { return textColor_; }
+  void SetTextColor(TColor Value) { textColor_ = Value; }
+  HWND GetWindowHandle() const { return windowHandle_; }
+  void SetWindowHandle(HWND Value) { windowHandle_ = Value; }
+  const std::vector<std::unique_ptr<TqvEditButtonViewInfo>>& GetButtons() const { return buttons_; }
+
+private:
+  TqvCustomEdit* edit_ = nullptr;
+  Integer paintFlags_ = 0;
+  TRect borderExtent_;
+  TqvEditBorderStyle editBorderStyle_ = ebsNone;
+  TqvCustomEditProperties* properties_ = nullptr;
+  bool enabled_ = true;
+  bool focused_ = false;
+  TFont* font_ = nullptr;
+  bool erasesBackground_ = false;
+  bool hasContentOffsets_ = false;
+  bool innerEditVisible_ = false;
+  TRect innerEditRect_;
+  bool hasButtonPressed_ = false;
+  bool isDesigning_ = false;
+  bool isInplace_ = false;
+  bool isTransparent_ = false;
+  Integer windowOffsetX_ = 0;
+  Integer windowOffsetY_ = 0;
+  Byte drawOptions_ = 0;
+  TqvEditPopupBorderStyle popupBorderStyle_ = epbsDefault;
+  Integer pressedButtonIndex_ = -1;
+  Integer hotButtonIndex_ = -1;
+  TRect textRect_;
+  TColor textColor_ = clWindowText;
+  HWND windowHandle_ = nullptr;
+  std::vector<std::unique_ptr<TqvEditButtonViewInfo>> buttons_;
 
 protected:
   TqvEditPaintEvent onPaintBackground_;

@@ -306,7 +306,7 @@ TqvEditDataBinding* TqvCustomEdit::GetDataBinding() {
 
 TqvCustomEditViewInfo* TqvCustomEdit::GetEditViewInfo() {
   auto* viewInfo = static_cast<TqvCustomEditViewInfo*>(GetViewInfo());
-  viewInfo->Edit = this;
+  viewInfo->SetEdit(this);
   return viewInfo;
 }
 
@@ -949,15 +949,17 @@ bool TqvCustomEdit::ClickButtonByAccel(char16_t ACharCode) {
 
 void TqvCustomEdit::ButtonStatesChanged(TqvCustomEditViewInfo* AOldViewInfo) {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
-  const Integer oldPressed = AOldViewInfo->PressedButtonIndex, newPressed = viewInfo->PressedButtonIndex;
-  if (oldPressed == newPressed && AOldViewInfo->HotButtonIndex == viewInfo->HotButtonIndex) return;
+  const Integer oldPressed = AOldViewInfo->GetPressedButtonIndex(), newPressed = viewInfo->GetPressedButtonIndex();
+  if (oldPressed == newPressed &&
+      AOldViewInfo->GetCalculatedHotButtonIndex() == viewInfo->GetCalculatedHotButtonIndex())
+    return;
   // The handlers are told the button's index in the settings' collection.
   auto collectionIndex = [&](Integer AIndex) {
     return AIndex < viewInfo->GetButtonCount() ? viewInfo->GetButton(AIndex)->ButtonIndex : AIndex;
   };
   if (oldPressed >= 0) {
     DoButtonUp(collectionIndex(oldPressed));
-    if (oldPressed == viewInfo->HotButtonIndex) DoButtonClick(collectionIndex(oldPressed));
+    if (oldPressed == viewInfo->GetCalculatedHotButtonIndex()) DoButtonClick(collectionIndex(oldPressed));
   }
   if (newPressed >= 0 && oldPressed < 0) DoButtonDown(collectionIndex(newPressed));
 }
@@ -1055,7 +1057,7 @@ void TqvCustomEdit::SetTransparentMode(bool Value) {
 // The border as the view info calculated it. The client rectangle leaves the buttons out, and the
 // window's shape is cut to the bounds less this extent: measured to the client rectangle, the
 // shape would cut the buttons off, so that they were neither drawn nor reached by the mouse.
-TRect TqvCustomEdit::GetBorderExtent() { return GetEditViewInfo()->BorderExtent; }
+TRect TqvCustomEdit::GetBorderExtent() { return GetEditViewInfo()->GetBorderExtent(); }
 
 bool TqvCustomEdit::IsNativeStyle() { return TqvCustomEditViewData::IsNativeStyle(GetStyle()->GetLookAndFeel()); }
 

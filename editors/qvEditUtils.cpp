@@ -163,8 +163,8 @@ void FillWithBrush(TqvCanvas* ACanvas, const TRect& R, HBRUSH ABrush) {
 void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                               Integer AContentMode, HBRUSH ABrush) {
   const TRect& bounds = AViewInfo->Bounds;
-  if (AViewInfo->IsInplace || AViewInfo->EditBorderStyle == ebsNone) {
-    if (!AViewInfo->IsTransparent) FillWithBrush(ACanvas, bounds, ABrush);
+  if (AViewInfo->IsInplace() || AViewInfo->GetEditBorderStyle() == ebsNone) {
+    if (!AViewInfo->IsTransparent()) FillWithBrush(ACanvas, bounds, ABrush);
     return;
   }
   HTHEME theme = OpenThemeByType(totEdit);
@@ -180,7 +180,7 @@ void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewIn
   ACanvas->ExcludeFromClip(content);
   DrawThemeBackground(theme, ACanvas->GetDeviceContext(), 1, AViewInfo->NativeState, &bounds, nullptr);
   ACanvas->ApplyClipRegion(saved.get(), rgoCopy, true, false);
-  if (AViewInfo->IsTransparent) return;
+  if (AViewInfo->IsTransparent()) return;
   if (!APaintBackground && AContentMode != 2)
     FillRectAround(ACanvas, content, AViewInfo->BorderRect, ABrush);
   else if (APaintBackground)
@@ -189,7 +189,7 @@ void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewIn
 
 void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                                HBRUSH ABrush) {
-  const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->EditBorderStyle));
+  const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle()));
   const TqvBorders edges = AViewInfo->Edges;
   TRect r = AViewInfo->BorderRect;
   r.Left -= w;
@@ -199,7 +199,7 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
   if (AViewInfo->Shadow) DrawContainerShadow(ACanvas, r);
   if (!edges.Contains(bRight)) r.Right += w;
   if (!edges.Contains(bBottom)) r.Bottom += w;
-  switch (AViewInfo->EditBorderStyle) {
+  switch (AViewInfo->GetEditBorderStyle()) {
     case ebsSingle:
     case ebsThick: ACanvas->FrameBorders(r, AViewInfo->BorderColor, w); break;
     case ebsFlat:
@@ -214,13 +214,13 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
       break;
     default: break;
   }
-  if (AViewInfo->IsInplace) {
-    if (AViewInfo->IsTransparent) return;
+  if (AViewInfo->IsInplace()) {
+    if (AViewInfo->IsTransparent()) return;
     if (APaintBackground)
       FillWithBrush(ACanvas, AViewInfo->Bounds, ABrush);
-    else if (AViewInfo->InnerEditVisible)
+    else if (AViewInfo->IsInnerEditVisible())
       FillRectAround(ACanvas, AViewInfo->Bounds, AViewInfo->BorderRect, ABrush);
-  } else if (APaintBackground && !AViewInfo->IsTransparent) {
+  } else if (APaintBackground && !AViewInfo->IsTransparent()) {
     FillWithBrush(ACanvas, AViewInfo->BorderRect, ABrush);
   }
 }
@@ -234,7 +234,7 @@ void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bo
   std::unique_ptr<TqvRegion> saved;
   if (clipButtons) {
     saved = ACanvas->ReadClipRegion();
-    for (auto& button : AViewInfo->Buttons) ACanvas->ExcludeFromClip(button->Bounds);
+    for (auto& button : AViewInfo->GetButtons()) ACanvas->ExcludeFromClip(button->Bounds);
   }
   bool handled = false;
   AViewInfo->GetOnPaintBackground()(AViewInfo, ACanvas, handled);
@@ -287,7 +287,7 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
       DrawSidedLines(ACanvas, R, sdRight, face);
       break;
     case btsSimple:
-      if (!AViewInfo->IsTransparent) ACanvas->FrameBorders(R, data.BackgroundColor);
+      if (!AViewInfo->IsTransparent()) ACanvas->FrameBorders(R, data.BackgroundColor);
       InflateRect(R, -1, -1);
       DrawSidedLines(ACanvas, R, sdLeft | sdRight, face);
       break;
@@ -318,11 +318,11 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
       else
         face = office && data.State == ebstNormal ? Office11Colors().FaceColor : clBtnFace;
       const TColor selected = SelectedBorderColor(office);
-      const bool framed = data.State <= ebstNormal || (data.IsInplace && !(AViewInfo->DrawOptions & 4));
+      const bool framed = data.State <= ebstNormal || (data.IsInplace && !(AViewInfo->GetDrawOptions() & 4));
       if (framed) {
         if (pressed || hot)
           ACanvas->FrameBorders(R, selected);
-        else if (!AViewInfo->IsTransparent)
+        else if (!AViewInfo->IsTransparent())
           ACanvas->FrameBorders(R, data.BackgroundColor);
         InflateRect(R, -1, -1);
         faceRect = R;
@@ -429,7 +429,7 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
     case bkText: {
       TCanvas* canvas = ACanvas->GetCanvas();
       canvas->GetBrush()->SetStyle(bsClear);
-      if (AViewInfo->Font) ACanvas->SetFont(AViewInfo->Font);
+      if (AViewInfo->GetFont()) ACanvas->SetFont(AViewInfo->GetFont());
       TRect t = r;
       InflateRect(t, -1, data.IsInplace ? 0 : -1);
       constexpr TqvTextFormat kFlags =
@@ -441,7 +441,7 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
         if (data.ButtonStyle == btsHotFlat && (pressed || data.State == ebstHot))
           color = ATextColor;
         else if (color == clDefault)
-          color = AViewInfo->TextColor;
+          color = AViewInfo->GetTextColor();
         canvas->GetFont()->SetColor(color);
         if (pressed) OffsetRect(t, 1, 1);
         ACanvas->DrawStateText(data.Caption, t, kFlags, true);

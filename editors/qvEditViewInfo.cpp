@@ -27,21 +27,21 @@ bool IsLeftButtonShift(TShiftState AShift) {
 // ==== View info =====================================================================================
 
 void TqvCustomEditViewInfo::SetButtonCount(Integer ACount) {
-  while (Integer(Buttons.size()) > ACount) Buttons.pop_back();
-  while (Integer(Buttons.size()) < ACount) Buttons.push_back(std::make_unique<TqvEditButtonViewInfo>());
+  while (Integer(buttons_.size()) > ACount) buttons_.pop_back();
+  while (Integer(buttons_.size()) < ACount) buttons_.push_back(std::make_unique<TqvEditButtonViewInfo>());
 }
 
 void TqvCustomEditViewInfo::Assign(TqvContainerViewInfo* Source) {
   if (auto* source = dynamic_cast<TqvCustomEditViewInfo*>(Source)) {
     SetBackgroundColor(source->BackgroundColor);
     BorderColor = source->BorderColor;
-    EditBorderStyle = source->EditBorderStyle;
+    editBorderStyle_ = source->GetEditBorderStyle();
     ContainerState = source->ContainerState;
     NativeState = source->NativeState;
     SetButtonCount(source->GetButtonCount());
     for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->Assign(source->GetButton(i));
-    PressedButtonIndex = source->PressedButtonIndex;
-    HotButtonIndex = source->HotButtonIndex;
+    pressedButtonIndex_ = source->GetPressedButtonIndex();
+    hotButtonIndex_ = source->GetCalculatedHotButtonIndex();
     Bounds = source->Bounds;
     BorderRect = source->BorderRect;
   }
@@ -52,7 +52,7 @@ std::unique_ptr<TqvRegion> TqvCustomEditViewInfo::CalculateUpdateRegion(TqvConta
   std::unique_ptr<TqvRegion> region = TqvContainerViewInfo::CalculateUpdateRegion(AOld);
   auto* old = dynamic_cast<TqvCustomEditViewInfo*>(AOld);
   if (!old) return region;
-  const bool sameFrame = old->BorderColor == BorderColor && old->EditBorderStyle == EditBorderStyle &&
+  const bool sameFrame = old->BorderColor == BorderColor && old->GetEditBorderStyle() == editBorderStyle_ &&
                          old->GetButtonCount() == GetButtonCount() && old->NativeState == NativeState;
   if (sameFrame) {
     for (Integer i = 0; i < GetButtonCount(); ++i) {
@@ -67,9 +67,9 @@ std::unique_ptr<TqvRegion> TqvCustomEditViewInfo::CalculateUpdateRegion(TqvConta
 
 void TqvCustomEditViewInfo::MoveBy(const TPoint& P) {
   TqvContainerViewInfo::MoveBy(P);
-  OffsetRect(TextRect, P.X, P.Y);
-  OffsetRect(InnerEditRect, P.X, P.Y);
-  for (auto& button : Buttons) {
+  OffsetRect(textRect_, P.X, P.Y);
+  OffsetRect(innerEditRect_, P.X, P.Y);
+  for (auto& button : buttons_) {
     OffsetRect(button->Bounds, P.X, P.Y);
     OffsetRect(button->VisibleBounds, P.X, P.Y);
   }
@@ -79,23 +79,23 @@ bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInner
   if (!AControl->HandleAllocated()) return false;
   const HWND wnd = AControl->GetHandle();
   TRect r = Bounds;
-  OffsetRect(r, WindowOffsetX, WindowOffsetY);
+  OffsetRect(r, windowOffsetX_, windowOffsetY_);
   TRect keep;
   IntersectRect(keep, AInnerEditRect, ClientRect);
   if (!AOld) {
-    InvalidateRectExcept(wnd, r, keep, ErasesBackground);
+    InvalidateRectExcept(wnd, r, keep, erasesBackground_);
     return false;
   }
   bool invalidated = false;
   const bool full = AOld->NativeState != NativeState || AOld->BackgroundColor != BackgroundColor ||
                     AOld->GetButtonCount() != GetButtonCount() ||
                     (RepaintsOnStateChange() && AOld->ContainerState != ContainerState);
-  const bool border = AOld->BorderColor != BorderColor || AOld->EditBorderStyle != EditBorderStyle;
+  const bool border = AOld->BorderColor != BorderColor || AOld->GetEditBorderStyle() != editBorderStyle_;
   if (full || border) {
     TRect target = full ? r : BorderRect;
-    if (!full) OffsetRect(target, WindowOffsetX, WindowOffsetY);
+    if (!full) OffsetRect(target, windowOffsetX_, windowOffsetY_);
     if (!IsRectEmpty(Bounds) && target != keep) {
-      InvalidateRectExcept(wnd, full ? target : r, full ? keep : target, ErasesBackground);
+      InvalidateRectExcept(wnd, full ? target : r, full ? keep : target, erasesBackground_);
       invalidated = true;
     }
   }
@@ -104,8 +104,8 @@ bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInner
       TqvEditButtonViewInfo* button = GetButton(i);
       if (button->LooksLike(*AOld->GetButton(i))) continue;
       TRect b = button->Bounds;
-      OffsetRect(b, WindowOffsetX, WindowOffsetY);
-      InvalidateRectExcept(wnd, b, TRect(), ErasesBackground);
+      OffsetRect(b, windowOffsetX_, windowOffsetY_);
+      InvalidateRectExcept(wnd, b, TRect(), erasesBackground_);
       invalidated = true;
     }
   return invalidated;
@@ -118,8 +118,8 @@ Integer TqvCustomEditViewInfo::GetHotButtonIndex() {
 }
 
 bool TqvCustomEditViewInfo::IsHotTrackPoint(const TPoint& P) {
-  const TPoint local(P.X - WindowOffsetX, P.Y - WindowOffsetY);
-  return std::any_of(Buttons.begin(), Buttons.end(), [&](const auto& b) { return PtInRect(b->Bounds, local); });
+  const TPoint local(P.X - windowOffsetX_, P.Y - windowOffsetY_);
+  return std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return PtInRect(b->Bounds, local); });
 }
 
 void TqvCustomEditViewInfo::Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas); }
@@ -127,9 +127,9 @@ void TqvCustomEditViewInfo::Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas);
 void TqvCustomEditViewInfo::PaintBackground(TqvCanvas* ACanvas) { DrawEditBackground(ACanvas, this, true, 0); }
 
 void TqvCustomEditViewInfo::DrawButtons(TqvCanvas* ACanvas) {
-  if ((PaintFlags & 1) || (Edit && Edit->CustomPaintsButtons(ACanvas))) return;
-  PaintFlags |= 1;
-  auto clearPaintFlag = Finally([&] { PaintFlags &= ~1; });
+  if ((paintFlags_ & 1) || (edit_ && edit_->CustomPaintsButtons(ACanvas))) return;
+  paintFlags_ |= 1;
+  auto clearPaintFlag = Finally([&] { paintFlags_ &= ~1; });
   for (Integer i = 0; i < GetButtonCount(); ++i) DrawButton(ACanvas, i);
 }
 
@@ -370,38 +370,38 @@ void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint&
   isActive_ = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
   AViewInfo->HotState = (isDesigning_ || !style_->GetHotTrack() || isInplace_) ? 0 : (isActive_ ? 2 : 1);
   if (edit_) style_ = static_cast<TqvCustomEditStyle*>(edit_->GetStyleForState(AViewInfo->ContainerState));
-  AViewInfo->EditBorderStyle =
-      (!isInplace_ && nativeStyle_) ? style_->GetNormalStyle()->GetBorderStyle() : GetBorderStyle();
+  AViewInfo->SetEditBorderStyle((!isInplace_ && nativeStyle_) ? style_->GetNormalStyle()->GetBorderStyle()
+                                                              : GetBorderStyle());
 }
 
 void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
                                       TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
   AShift = AShift - TShiftState{ssShift, ssAlt, ssCtrl};
-  const TqvEditBorderStyle before = AViewInfo->EditBorderStyle;
+  const TqvEditBorderStyle before = AViewInfo->GetEditBorderStyle();
   StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   // A thinner border widens the hot area: the state is found again with it.
   if (!isInplace_ && !nativeStyle_ &&
-      GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->EditBorderStyle)) >
+      GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle())) >
           GetContainerBorderWidth(TqvContainerBorderStyle(before)))
     StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
-  AViewInfo->BorderStyle = TqvContainerBorderStyle(AViewInfo->EditBorderStyle);
+  AViewInfo->BorderStyle = TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle());
   AViewInfo->BorderWidth = GetContainerBorderWidth(AViewInfo->BorderStyle);
   containerState_ = AViewInfo->ContainerState;
-  AViewInfo->Properties = properties_;
+  AViewInfo->SetProperties(properties_);
   buttonsOnly_ = isInplace_ ? (ABounds.Right != INT_MAX && properties_->GetButtonsLayout() != blNormal)
                             : properties_->GetButtonsLayout() == blButtonsOnly;
   bounds_ = ABounds;
   AViewInfo->Bounds = ABounds;
-  AViewInfo->Enabled = enabled_;
-  AViewInfo->Focused = focused_;
-  AViewInfo->IsDesigning = isDesigning_;
-  AViewInfo->IsInplace = isInplace_;
-  AViewInfo->IsTransparent = edit_ && edit_->IsTransparentMode();
-  AViewInfo->DrawOptions = GetDrawOptions();
+  AViewInfo->SetEnabled(enabled_);
+  AViewInfo->SetFocused(focused_);
+  AViewInfo->SetDesigning(isDesigning_);
+  AViewInfo->SetInplace(isInplace_);
+  AViewInfo->SetTransparent(edit_ && edit_->IsTransparentMode());
+  AViewInfo->SetDrawOptions(GetDrawOptions());
   AViewInfo->Edges = style_->GetEdges();
-  AViewInfo->Font = style_->IsDirectAccess() ? style_->GetFont() : style_->GetEffectiveFont();
+  AViewInfo->SetFont(style_->IsDirectAccess() ? style_->GetFont() : style_->GetEffectiveFont());
   AViewInfo->Shadow = !isInplace_ && HasShadow();
-  AViewInfo->WindowHandle = windowHandle_;
+  AViewInfo->SetWindowHandle(windowHandle_);
   AViewInfo->NativeStyle = nativeStyle_;
   if (nativeStyle_) {
     const TqvContainerState& s = AViewInfo->ContainerState;
@@ -414,28 +414,29 @@ void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, 
   } else {
     AViewInfo->NativeState = 0;
   }
-  AViewInfo->BorderExtent = GetBorderExtent();
-  AViewInfo->BorderRect = Shrunk(bounds_, AViewInfo->BorderExtent);
-  AViewInfo->TextRect = AViewInfo->BorderRect;
-  AViewInfo->HasContentOffsets = contentOffsets_ != TRect();
+  AViewInfo->SetBorderExtent(GetBorderExtent());
+  AViewInfo->BorderRect = Shrunk(bounds_, AViewInfo->GetBorderExtent());
+  AViewInfo->SetTextRect(AViewInfo->BorderRect);
+  AViewInfo->SetHasContentOffsets(contentOffsets_ != TRect());
   if (!isInplace_) AViewInfo->BorderColor = GetBorderColor();
   TColor background, text;
   GetColors(AViewInfo, background, text);
   AViewInfo->SetBackgroundColor(background);
-  AViewInfo->TextColor = text;
+  AViewInfo->SetTextColor(text);
   CalculateButtonsViewInfo(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   AViewInfo->ClientRect = Shrunk(bounds_, GetClientExtent(AViewInfo));
-  AViewInfo->InnerEditRect = AViewInfo->ClientRect;
+  AViewInfo->SetInnerEditRect(AViewInfo->ClientRect);
   TqvEditPopupBorderStyle popup = style_->GetPopupBorderStyle();
   if (popup == epbsDefault) {
     if (isInplace_) {
       static constexpr TqvEditPopupBorderStyle kByKind[] = {epbsFlat, epbsFrame3D, epbsSingle, epbsSingle};
       popup = kByKind[style_->GetLookAndFeel()->GetKind()];
     } else {
-      popup = (AViewInfo->EditBorderStyle == ebsNone || AViewInfo->EditBorderStyle == ebsFlat) ? epbsFlat : epbsSingle;
+      popup = (AViewInfo->GetEditBorderStyle() == ebsNone || AViewInfo->GetEditBorderStyle() == ebsFlat) ? epbsFlat
+                                                                                                         : epbsSingle;
     }
   }
-  AViewInfo->PopupBorderStyle = popup;
+  AViewInfo->SetPopupBorderStyle(popup);
 }
 
 void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
@@ -444,10 +445,11 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
   const TqvEditButtonTransparency transparency = style_->GetButtonTransparency();
   const bool hidden = visibleButtonCount_ == 0 || (!focused_ && transparency == ebtHideInactive) ||
                       (!isActive_ && transparency == ebtHideUnselected);
-  const Integer oldPressed = AIsMouseEvent ? AViewInfo->PressedButtonIndex : -1;
+  const Integer oldPressed = AIsMouseEvent ? AViewInfo->GetPressedButtonIndex() : -1;
   AViewInfo->SetButtonCount(hidden ? 0 : visibleButtonCount_);
-  AViewInfo->HasButtonPressed = false;
-  AViewInfo->PressedButtonIndex = AViewInfo->HotButtonIndex = -1;
+  AViewInfo->SetHasButtonPressed(false);
+  AViewInfo->SetPressedButtonIndex(-1);
+  AViewInfo->SetCalculatedHotButtonIndex(-1);
   leftOuterButton_ = leftInnerButton_ = rightInnerButton_ = rightOuterButton_ = -1;
   if (hidden) return;
   TRect r = Shrunk(ABounds, GetContentOffsets());
@@ -480,7 +482,7 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
     AViewInfo->GetButton(rightOuterButton_)->Data.RightEdge = true;
   }
   if (buttonsOnly_)
-    for (auto& b : AViewInfo->Buttons) b->Data.LeftAlignment = false;
+    for (auto& b : AViewInfo->GetButtons()) b->Data.LeftAlignment = false;
 }
 
 void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
@@ -499,7 +501,7 @@ void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCusto
   data.Glyph = button->GetGlyph();
   data.LeftAlignment = button->GetLeftAlignment();
   view->Stretchable = button->GetStretchable();
-  view->ErasesBackground = AViewInfo->ErasesBackground;
+  view->ErasesBackground = AViewInfo->ErasesBackground();
   data.GradientButtons = style_->GetGradientButtons();
   data.IsInplace = isInplace_;
   data.NativeStyle = nativeStyle_;
@@ -537,7 +539,7 @@ void TqvCustomEditViewData::CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomE
 }
 
 void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra) {
-  auto& buttons = AViewInfo->Buttons;
+  auto& buttons = AViewInfo->GetButtons();
   const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->Stretchable; });
   auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.Stretchable; };
   Integer total = 0;
@@ -591,15 +593,15 @@ void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewIn
       const bool reEnter = AButton == 0 && leftHeld && previous == ebstNormal && i == GetCapturedButtonIndex();
       const bool leftPress = AButton == Integer(mbLeft) + 1 && IsLeftButtonShift(AShift);
       const bool stillHeld = previous == ebstPressed && leftHeld;
-      if (byData || leftPress || stillHeld || reEnter) AViewInfo->HasButtonPressed = true;
+      if (byData || leftPress || stillHeld || reEnter) AViewInfo->SetHasButtonPressed(true);
       if (!byData && !anyHeld && !reEnter) {
         state = ebstHot;
-        AViewInfo->HotButtonIndex = i;
+        AViewInfo->SetCalculatedHotButtonIndex(i);
       } else if (byData || (reEnter && CanPressButton(AViewInfo, i)) ||
                  (IsLeftButtonShift(AShift) && ((leftPress && CanPressButton(AViewInfo, i)) || i == AOldPressed)) ||
                  stillHeld) {
         state = ebstPressed;
-        AViewInfo->PressedButtonIndex = i;
+        AViewInfo->SetPressedButtonIndex(i);
       } else {
         state = ebstNormal;
       }
@@ -617,7 +619,7 @@ void TqvCustomEditViewData::GetEditConstantPartSize(TqvCanvas* ACanvas, const Tq
   const TRect& c = AViewInfo->ClientRect;
   ASize = TSize{(b.Right - b.Left) - (c.Right - c.Left), (b.Bottom - b.Top) - (c.Bottom - c.Top)};
   Integer height = 0;
-  for (auto& button : AViewInfo->Buttons) {
+  for (auto& button : AViewInfo->GetButtons()) {
     if (button->Data.Kind == bkGlyph && IsGlyphUsable(button->Data.Glyph))
       height = std::max(height, button->Data.Glyph->GetHeight());
     else if (isInplace_ && button->Data.Kind == bkText && ACanvas)

@@ -679,7 +679,7 @@ void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustom
     WrapTextFlags(ACanvas, AViewInfo);
   else
     AViewInfo->TextFlags = GetTextFlags();
-  if (AViewInfo->DrawOptions & 8) AViewInfo->TextFlags |= tlEndEllipsis;
+  if (AViewInfo->GetDrawOptions() & 8) AViewInfo->TextFlags |= tlEndEllipsis;
   AViewInfo->IsComboBoxLike = IsComboBoxLike();
 }
 
@@ -690,7 +690,7 @@ void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextE
   if (!font) return;
   ACanvas->SetFont(font);
   AViewInfo->TextFlags = GetTextFlags();
-  if (!(AViewInfo->DrawOptions & 2)) return;
+  if (!(AViewInfo->GetDrawOptions() & 2)) return;
   const TRect edges = GetTextEdges();
   const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right - GetContentSizeCorrection().cx -
                         contentOffsets_.Left - contentOffsets_.Right + (GetHorzAlignment() == taRightJustify ? 1 : 0);
@@ -716,12 +716,12 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   viewInfo->InnerEditShown = InnerEditShown();
   viewInfo->HasOpenPopup = GetEdit() && GetEdit()->HasOpenPopup();
   // A rectangle lower than a row still shows one, as far as the text area allows.
-  viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
+  viewInfo->DrawTextRect = TextInset(viewInfo->GetTextRect(), GetTextEdges());
   if (!IsInplace()) {
     ACanvas->SetFont(GetCurrentStyle()->GetEffectiveFont());
     const Integer rowHeight = ACanvas->TextHeight("Zg");
     TRect& r = viewInfo->DrawTextRect;
-    if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->TextRect.Bottom);
+    if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->GetTextRect().Bottom);
   }
   viewInfo->MaxLineCount = GetMaxLineCount();
   viewInfo->RowsValid = false;
@@ -769,8 +769,8 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   // The framework's view info names the editor's own window too, which still needs its background.
   DrawEditBackground(ACanvas, this, !DrawnSelected, mode);
   TRect r = ClientRect;
-  if (!IsInplace) {
-    if ((!NativeStyle || DrawnSelected) && !WindowHandle && EditingStyle != tesNoEdit)
+  if (!IsInplace()) {
+    if ((!NativeStyle || DrawnSelected) && !GetWindowHandle() && EditingStyle != tesNoEdit)
       ACanvas->FrameBorders(r, BackgroundColor);
     r = TextInset(r, TRect(1, 1, 1, 1));
   }
@@ -781,9 +781,9 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
       ACanvas->SetBrushColor(clHighlight);
       ACanvas->FillArea(r);
     }
-    if (!InnerEditVisible || !InnerEditShown) DrawText(ACanvas);
+    if (!IsInnerEditVisible() || !InnerEditShown) DrawText(ACanvas);
   }
-  if (InnerEditShown || !Focused || IsInplace || HasOpenPopup) return;
+  if (InnerEditShown || !IsFocused() || IsInplace() || HasOpenPopup) return;
   ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : clBtnText);
   ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
   RECT focus = r;
@@ -794,8 +794,8 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
 // colours. The rows are kept until the text, its highlight or the layout changes.
 void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
   if (Text.empty()) return;
-  if (Font) ACanvas->SetFont(Font);
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
+  if (GetFont()) ACanvas->SetFont(GetFont());
+  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
   if (!RowsValid || RowsText != Text) MakeRows(ACanvas);
   if (RowCount == 0) return;
@@ -846,16 +846,16 @@ bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLin
   AIsMultiLine = false;
   AText.clear();
   TRect area = DrawTextRect;
-  if (!IsRectEmpty(InnerEditRect)) {
-    TRect inner = InnerEditRect;
-    OffsetRect(inner, -WindowOffsetX, -WindowOffsetY);
+  if (!IsRectEmpty(GetInnerEditRect())) {
+    TRect inner = GetInnerEditRect();
+    OffsetRect(inner, -GetWindowOffsetX(), -GetWindowOffsetY());
     IntersectRect(area, inner, DrawTextRect);
   }
-  if (!PtInRect(area, TPoint(P.X - WindowOffsetX, P.Y - WindowOffsetY)) || TextFits(area)) return false;
+  if (!PtInRect(area, TPoint(P.X - GetWindowOffsetX(), P.Y - GetWindowOffsetY())) || TextFits(area)) return false;
   AIsMultiLine = (TextFlags & tlWordBreak) && !(TextFlags & tlSingleLine);
   AText = Text;
   ARect = DrawTextRect;
-  OffsetRect(ARect, WindowOffsetX, WindowOffsetY);
+  OffsetRect(ARect, GetWindowOffsetX(), GetWindowOffsetY());
   return true;
 }
 
@@ -864,7 +864,7 @@ bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLin
 bool TqvCustomTextEditViewInfo::TextFits(const TRect& AHintArea) {
   TqvScreenCanvas* screen = SharedScreenCanvas();
   TCanvas* canvas = screen->GetCanvas();
-  if (Font) canvas->GetFont()->Assign(Font);
+  if (GetFont()) canvas->GetFont()->Assign(GetFont());
   const UINT flags = TextFlags & ~UINT(kVertAlignmentBits);
   const bool wraps = (flags & tlWordBreak) && !(flags & tlSingleLine);
   TRect layout = DrawTextRect;
@@ -1808,7 +1808,7 @@ void TqvCustomTextEdit::SyncInnerEditAppearance() {
   inner->SetColor(GetEditViewInfo()->BackgroundColor);
   TFont font;
   font.Assign(GetActiveStyle()->GetEffectiveFont());
-  font.SetColor(GetEditViewInfo()->TextColor);
+  font.SetColor(GetEditViewInfo()->GetTextColor());
   inner->GetFont()->Assign(&font);
 }
 

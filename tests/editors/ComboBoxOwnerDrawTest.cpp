@@ -200,7 +200,7 @@ TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt
   properties.SetDropDownListStyle(lsFixedList);
   std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
   TqvCustomComboBoxViewInfo info;
-  info.Properties = &properties;
+  info.SetProperties(&properties);
   data->EditValueToDrawValue(canvas, Variant(String("广州纺织")), &info);
   Drawn.clear();
   info.DrawComboItem(canvas, TRect(0, 0, 60, 16));

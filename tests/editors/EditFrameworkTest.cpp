@@ -79,8 +79,8 @@ protected:
   void Paint() override {
     TqvCustomEdit::Paint();
     TCanvas* canvas = GetCanvas();
-    canvas->GetFont()->Assign(GetEditViewInfo()->Font);
-    canvas->GetFont()->SetColor(GetEditViewInfo()->TextColor);
+    canvas->GetFont()->Assign(GetEditViewInfo()->GetFont());
+    canvas->GetFont()->SetColor(GetEditViewInfo()->GetTextColor());
     canvas->GetBrush()->SetStyle(bsClear);
     const TRect r = GetEditViewInfo()->ClientRect;
     canvas->TextRect(r, r.Left + 1, r.Top + 1, text_);
@@ -450,7 +450,7 @@ TEST_F(TEditFrameworkTest, AnEditorSizingItselfIsAsTallAsItsTallestGlyph) {
   AddButton(Edit, bkGlyph)->SetGlyph(&glyph);
   Edit->SetAutoSize(true);
   PumpMessages();
-  const TRect offsets = Edit->GetEditViewInfo()->BorderExtent;
+  const TRect offsets = Edit->GetEditViewInfo()->GetBorderExtent();
   EXPECT_GE(Edit->GetHeight(), 30 + offsets.Top + offsets.Bottom);
   EXPECT_EQ(Edit->GetWidth(), 140) << "the width stays while the buttons do not size the editor";
 }
@@ -543,7 +543,7 @@ TEST_F(TEditFrameworkTest, ButtonStylesAndPopupBordersFollowTheBorderStyle) {
     Edit->GetEditStyle()->SetBorderStyle(c.Border);
     PumpMessages();
     EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.ButtonStyle, c.Buttons) << c.Border;
-    EXPECT_EQ(Edit->GetEditViewInfo()->PopupBorderStyle, c.Popup) << c.Border;
+    EXPECT_EQ(Edit->GetEditViewInfo()->GetPopupBorderStyle(), c.Popup) << c.Border;
   }
 }
 
@@ -555,7 +555,7 @@ TEST_F(TEditFrameworkTest, ButtonsAreHotUnderTheMousePressedWhileHeldAndClickedW
   const TPoint c = ButtonCentre(Edit, 0);
   MoveMouse(Edit->GetHandle(), c.X, c.Y);
   EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.State, ebstHot);
-  EXPECT_EQ(Edit->GetEditViewInfo()->HotButtonIndex, 0);
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetCalculatedHotButtonIndex(), 0);
   TqvEditButtonState whileDown = ebstNormal;
   Edit->OnButtonDown = [&] { whileDown = Edit->GetEditViewInfo()->GetButton(0)->Data.State; };
   Click(Edit->GetHandle(), c.X, c.Y);
