@@ -886,8 +886,8 @@ void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& A
   if (!info) return;
   auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit());
   const bool innerShowsSelection = edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
-  info->DrawnSelected = DropDownProperties()->GetEditingStyle() == tesFixedList && IsFocused() && !IsInplace() &&
-                        !hasPopupWindow_ && !innerShowsSelection;
+  info->SetDrawnSelected(DropDownProperties()->GetEditingStyle() == tesFixedList && IsFocused() && !IsInplace() &&
+                         !hasPopupWindow_ && !innerShowsSelection);
 }
 
 // ---- The popup's look and feel, the inner edit, the filter helper ----

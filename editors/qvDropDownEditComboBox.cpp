@@ -112,7 +112,7 @@ void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
   const bool drawn = ComboProperties()->GetDropDownListStyle() == lsFixedList && combo && combo->HasDrawItemHandler();
   info->DrawItemIndex = drawn ? combo->GetItemIndex() : -1;
-  info->CustomDrawText = info->DrawItemIndex != -1;
+  info->SetCustomDrawText(info->DrawItemIndex != -1);
 }
 
 void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue,
@@ -123,19 +123,19 @@ void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const V
   TqvCustomComboBoxProperties* props = ComboProperties();
   const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->GetOnDrawItem().Assigned();
   info->DrawItemIndex = drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1;
-  info->CustomDrawText = info->DrawItemIndex != -1;
+  info->SetCustomDrawText(info->DrawItemIndex != -1);
 }
 
 TqvCustomComboBoxViewInfo::TqvCustomComboBoxViewInfo() {
-  DrawTextHandler = [this](TqvCanvas* ACanvas, const TRect& ARect) { DrawComboItem(ACanvas, ARect); };
+  SetDrawTextHandler([this](TqvCanvas* ACanvas, const TRect& ARect) { DrawComboItem(ACanvas, ARect); });
 }
 
 void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& ARect) {
   TOwnerDrawState state{odComboBoxEdit};
   if (IsFocused()) state << odSelected << odFocused;
   if (GetFont()) ACanvas->SetFont(GetFont());
-  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : GetTextColor());
+  ACanvas->SetBrushColor(IsDrawnSelected() ? clHighlight : BackgroundColor);
+  ACanvas->GetCurrentFont()->SetColor(IsDrawnSelected() ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
   if (auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit()))
     combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);

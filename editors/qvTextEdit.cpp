@@ -678,9 +678,9 @@ void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustom
   if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (drawOptions_ & 2))
     WrapTextFlags(ACanvas, AViewInfo);
   else
-    AViewInfo->TextFlags = GetTextFlags();
-  if (AViewInfo->GetDrawOptions() & 8) AViewInfo->TextFlags |= tlEndEllipsis;
-  AViewInfo->IsComboBoxLike = IsComboBoxLike();
+    AViewInfo->SetTextFlags(GetTextFlags());
+  if (AViewInfo->GetDrawOptions() & 8) AViewInfo->SetTextFlags(AViewInfo->GetTextFlags() | tlEndEllipsis);
+  AViewInfo->SetComboBoxLike(IsComboBoxLike());
 }
 
 // A host that asks for wrapping gets several rows when the text needs them in the width it is
@@ -689,21 +689,22 @@ void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextE
   TFont* font = GetCurrentStyle()->GetEffectiveFont();
   if (!font) return;
   ACanvas->SetFont(font);
-  AViewInfo->TextFlags = GetTextFlags();
+  AViewInfo->SetTextFlags(GetTextFlags());
   if (!(AViewInfo->GetDrawOptions() & 2)) return;
   const TRect edges = GetTextEdges();
-  const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right - GetContentSizeCorrection().cx -
-                        contentOffsets_.Left - contentOffsets_.Right + (GetHorzAlignment() == taRightJustify ? 1 : 0);
-  const UINT flags = (AViewInfo->TextFlags & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
+  const Integer width = AViewInfo->GetDrawTextRect().GetWidth() + edges.Left + edges.Right -
+                        GetContentSizeCorrection().cx - contentOffsets_.Left - contentOffsets_.Right +
+                        (GetHorzAlignment() == taRightJustify ? 1 : 0);
+  const UINT flags = (AViewInfo->GetTextFlags() & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
   TCanvas* canvas = ACanvas->GetCanvas();
   const TqvTextLayoutParams params = GetTextLayoutParams(canvas, Integer(flags));
   Integer rowCount = 0;
   TqvTextRows rows;
-  MakeTextRows(canvas, AViewInfo->Text, TRect(0, 0, width, kUnlimitedExtent), 0, rowCount, rows, params);
+  MakeTextRows(canvas, AViewInfo->GetText(), TRect(0, 0, width, kUnlimitedExtent), 0, rowCount, rows, params);
   if (rowCount <= 1) return;
-  AViewInfo->TextFlags = flags;
-  if (AViewInfo->DrawTextRect.GetHeight() < rowCount * params.CharHeight)
-    AViewInfo->TextFlags &= ~UINT(kVertAlignmentBits | tlSingleLine);
+  AViewInfo->SetTextFlags(flags);
+  if (AViewInfo->GetDrawTextRect().GetHeight() < rowCount * params.CharHeight)
+    AViewInfo->SetTextFlags(AViewInfo->GetTextFlags() & ~UINT(kVertAlignmentBits | tlSingleLine));
 }
 
 void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -711,20 +712,21 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   TqvCustomEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   auto* viewInfo = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   if (!viewInfo) return;
-  viewInfo->DrawnSelected = false;
-  viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle();
-  viewInfo->InnerEditShown = InnerEditShown();
-  viewInfo->HasOpenPopup = GetEdit() && GetEdit()->HasOpenPopup();
+  viewInfo->SetDrawnSelected(false);
+  viewInfo->SetEditingStyle(static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle());
+  viewInfo->SetInnerEditShown(InnerEditShown());
+  viewInfo->SetHasOpenPopup(GetEdit() && GetEdit()->HasOpenPopup());
   // A rectangle lower than a row still shows one, as far as the text area allows.
-  viewInfo->DrawTextRect = TextInset(viewInfo->GetTextRect(), GetTextEdges());
+  viewInfo->SetDrawTextRect(TextInset(viewInfo->GetTextRect(), GetTextEdges()));
   if (!IsInplace()) {
     ACanvas->SetFont(GetCurrentStyle()->GetEffectiveFont());
     const Integer rowHeight = ACanvas->TextHeight("Zg");
-    TRect& r = viewInfo->DrawTextRect;
+    TRect r = viewInfo->GetDrawTextRect();
     if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->GetTextRect().Bottom);
+    viewInfo->SetDrawTextRect(r);
   }
-  viewInfo->MaxLineCount = GetMaxLineCount();
-  viewInfo->RowsValid = false;
+  viewInfo->SetMaxLineCount(GetMaxLineCount());
+  viewInfo->InvalidateRows();
   if (GetEdit()) EditValueToDrawValue(ACanvas, GetEdit()->GetEditValue(), viewInfo);
   CalculateTextFlags(ACanvas, viewInfo);
 }
@@ -734,29 +736,31 @@ void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& 
   auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   viewInfo->InvalidateRows();
   if (IsExtraFlag()) {
-    viewInfo->Text.clear();
+    viewInfo->SetText(String());
     return;
   }
   if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit()); edit && edit->GetInnerEdit())
     return edit->PrepareValueForDrawing(viewInfo);
-  PrepareValueForDisplay(AEditValue, viewInfo->Text);
-  viewInfo->SelStart = GetSelStart();
-  viewInfo->SelLength = GetSelLength();
+  String text = viewInfo->GetText();
+  PrepareValueForDisplay(AEditValue, text);
+  viewInfo->SetText(text);
+  viewInfo->SetSelStart(GetSelStart());
+  viewInfo->SetSelLength(GetSelLength());
   if (GetSelLength() == 0) return;
   // A colour not given is the inverse of the other, or the highlight colours.
   const auto inverse = [](TColor C) { return TColor(ColorToRGB(C) ^ 0xFFFFFF); };
   if (GetSelBackgroundColor() != clDefault) {
-    viewInfo->SelBackgroundColor = GetSelBackgroundColor();
-    viewInfo->SelTextColor = GetSelTextColor() != clDefault ? GetSelTextColor() : inverse(GetSelBackgroundColor());
+    viewInfo->SetSelBackgroundColor(GetSelBackgroundColor());
+    viewInfo->SetSelTextColor(GetSelTextColor() != clDefault ? GetSelTextColor() : inverse(GetSelBackgroundColor()));
   } else if (GetSelTextColor() != clDefault) {
-    viewInfo->SelTextColor = GetSelTextColor();
-    viewInfo->SelBackgroundColor = inverse(GetSelTextColor());
+    viewInfo->SetSelTextColor(GetSelTextColor());
+    viewInfo->SetSelBackgroundColor(inverse(GetSelTextColor()));
   } else if (GetCurrentStyle()->GetColor() == clHighlight) {
-    viewInfo->SelTextColor = TColor(0xFFFFFF);
-    viewInfo->SelBackgroundColor = TColor(0);
+    viewInfo->SetSelTextColor(TColor(0xFFFFFF));
+    viewInfo->SetSelBackgroundColor(TColor(0));
   } else {
-    viewInfo->SelTextColor = clHighlightText;
-    viewInfo->SelBackgroundColor = clHighlight;
+    viewInfo->SetSelTextColor(clHighlightText);
+    viewInfo->SetSelBackgroundColor(clHighlight);
   }
 }
 
@@ -765,27 +769,27 @@ void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& 
 // rectangle of an editor drawn without one.
 void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   Integer mode = 0;
-  if (IsComboBoxLike) mode = EditingStyle == tesFixedList || EditingStyle == tesNoEdit ? 2 : 1;
+  if (isComboBoxLike_) mode = editingStyle_ == tesFixedList || editingStyle_ == tesNoEdit ? 2 : 1;
   // The framework's view info names the editor's own window too, which still needs its background.
-  DrawEditBackground(ACanvas, this, !DrawnSelected, mode);
+  DrawEditBackground(ACanvas, this, !drawnSelected_, mode);
   TRect r = ClientRect;
   if (!IsInplace()) {
-    if ((!NativeStyle || DrawnSelected) && !GetWindowHandle() && EditingStyle != tesNoEdit)
+    if ((!NativeStyle || drawnSelected_) && !GetWindowHandle() && editingStyle_ != tesNoEdit)
       ACanvas->FrameBorders(r, BackgroundColor);
     r = TextInset(r, TRect(1, 1, 1, 1));
   }
-  if (CustomDrawText) {
-    if (DrawTextHandler) DrawTextHandler(ACanvas, r);
+  if (customDrawText_) {
+    if (drawTextHandler_) drawTextHandler_(ACanvas, r);
   } else {
-    if (DrawnSelected) {
+    if (drawnSelected_) {
       ACanvas->SetBrushColor(clHighlight);
       ACanvas->FillArea(r);
     }
-    if (!IsInnerEditVisible() || !InnerEditShown) DrawText(ACanvas);
+    if (!IsInnerEditVisible() || !innerEditShown_) DrawText(ACanvas);
   }
-  if (InnerEditShown || !IsFocused() || IsInplace() || HasOpenPopup) return;
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : clBtnText);
-  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
+  if (innerEditShown_ || !IsFocused() || IsInplace() || hasOpenPopup_) return;
+  ACanvas->GetCurrentFont()->SetColor(drawnSelected_ ? clHighlightText : clBtnText);
+  ACanvas->SetBrushColor(drawnSelected_ ? clHighlight : BackgroundColor);
   RECT focus = r;
   DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
 }
@@ -793,48 +797,48 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
 // The text laid out into rows in the drawing rectangle, with the highlighted part in its own
 // colours. The rows are kept until the text, its highlight or the layout changes.
 void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
-  if (Text.empty()) return;
+  if (text_.empty()) return;
   if (GetFont()) ACanvas->SetFont(GetFont());
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : GetTextColor());
+  ACanvas->GetCurrentFont()->SetColor(drawnSelected_ ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
-  if (!RowsValid || RowsText != Text) MakeRows(ACanvas);
-  if (RowCount == 0) return;
+  if (!rowsValid_ || rowsText_ != text_) MakeRows(ACanvas);
+  if (rowCount_ == 0) return;
   const HDC dc = ACanvas->GetDeviceContext();
   SetBkMode(dc, TRANSPARENT);
-  DrawTextRows(dc, RowsRect, RowsParams, false, RowsSelTextColor, RowsSelBackgroundColor, RowsSelLength, RowsSelStart,
-               RowCount, Rows);
+  DrawTextRows(dc, rowsRect_, rowsParams_, false, rowsSelTextColor_, rowsSelBackgroundColor_, rowsSelLength_,
+               rowsSelStart_, rowCount_, rows_);
 }
 
 // The highlight counts characters of the text; the rows count its bytes.
 void TqvCustomTextEditViewInfo::MakeRows(TqvCanvas* ACanvas) {
-  RowsValid = true;
-  RowCount = 0;
-  Rows.clear();
-  RowsText = Text;
-  RowsParams = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
-  RowsRect = DrawTextRect;
-  if (IsRectEmpty(RowsRect)) return;
-  MakeTextRows(ACanvas->GetCanvas(), RowsText, RowsRect, MaxLineCount, RowCount, Rows, RowsParams);
-  if (RowCount == 0) return;
-  if (MaxLineCount > 0) RowCount = std::min(RowCount, MaxLineCount);
-  PlaceTextRows(RowsRect, RowsParams, RowCount, Rows);
-  const WideString wide = Wide(RowsText);
-  RowsSelStart = RowsSelLength = 0;
-  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
-    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
-    RowsSelStart = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
-    RowsSelLength = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
+  rowsValid_ = true;
+  rowCount_ = 0;
+  rows_.clear();
+  rowsText_ = text_;
+  rowsParams_ = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(textFlags_));
+  rowsRect_ = drawTextRect_;
+  if (IsRectEmpty(rowsRect_)) return;
+  MakeTextRows(ACanvas->GetCanvas(), rowsText_, rowsRect_, maxLineCount_, rowCount_, rows_, rowsParams_);
+  if (rowCount_ == 0) return;
+  if (maxLineCount_ > 0) rowCount_ = std::min(rowCount_, maxLineCount_);
+  PlaceTextRows(rowsRect_, rowsParams_, rowCount_, rows_);
+  const WideString wide = Wide(rowsText_);
+  rowsSelStart_ = rowsSelLength_ = 0;
+  if (selStart_ >= 0 && size_t(selStart_) < wide.size() && selLength_ > 0) {
+    const size_t end = std::min(wide.size(), size_t(selStart_) + size_t(selLength_));
+    rowsSelStart_ = Integer(Narrow(wide.substr(0, size_t(selStart_))).size());
+    rowsSelLength_ = Integer(Narrow(wide.substr(size_t(selStart_), end - size_t(selStart_))).size());
   }
-  RowsSelTextColor = SelTextColor;
-  RowsSelBackgroundColor = SelBackgroundColor;
+  rowsSelTextColor_ = selTextColor_;
+  rowsSelBackgroundColor_ = selBackgroundColor_;
 }
 
 void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
   TqvCustomEditViewInfo::MoveBy(P);
-  OffsetRect(DrawTextRect, P.X, P.Y);
-  if (!RowsValid) return;
-  OffsetRect(RowsRect, P.X, P.Y);
-  for (TqvTextRow& row : Rows) {
+  OffsetRect(drawTextRect_, P.X, P.Y);
+  if (!rowsValid_) return;
+  OffsetRect(rowsRect_, P.X, P.Y);
+  for (TqvTextRow& row : rows_) {
     row.TextOriginX += P.X;
     row.TextOriginY += P.Y;
   }
@@ -845,16 +849,16 @@ void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
 bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) {
   AIsMultiLine = false;
   AText.clear();
-  TRect area = DrawTextRect;
+  TRect area = drawTextRect_;
   if (!IsRectEmpty(GetInnerEditRect())) {
     TRect inner = GetInnerEditRect();
     OffsetRect(inner, -GetWindowOffsetX(), -GetWindowOffsetY());
-    IntersectRect(area, inner, DrawTextRect);
+    IntersectRect(area, inner, drawTextRect_);
   }
   if (!PtInRect(area, TPoint(P.X - GetWindowOffsetX(), P.Y - GetWindowOffsetY())) || TextFits(area)) return false;
-  AIsMultiLine = (TextFlags & tlWordBreak) && !(TextFlags & tlSingleLine);
-  AText = Text;
-  ARect = DrawTextRect;
+  AIsMultiLine = (textFlags_ & tlWordBreak) && !(textFlags_ & tlSingleLine);
+  AText = text_;
+  ARect = drawTextRect_;
   OffsetRect(ARect, GetWindowOffsetX(), GetWindowOffsetY());
   return true;
 }
@@ -865,25 +869,25 @@ bool TqvCustomTextEditViewInfo::TextFits(const TRect& AHintArea) {
   TqvScreenCanvas* screen = SharedScreenCanvas();
   TCanvas* canvas = screen->GetCanvas();
   if (GetFont()) canvas->GetFont()->Assign(GetFont());
-  const UINT flags = TextFlags & ~UINT(kVertAlignmentBits);
+  const UINT flags = textFlags_ & ~UINT(kVertAlignmentBits);
   const bool wraps = (flags & tlWordBreak) && !(flags & tlSingleLine);
-  TRect layout = DrawTextRect;
+  TRect layout = drawTextRect_;
   layout.Bottom = kUnlimitedExtent;
   if (!wraps) layout.Right = kUnlimitedExtent;
   Integer rowCount = 0;
   TqvTextRows rows;
-  if (!MakeTextRows(canvas, Text, layout, MaxLineCount, rowCount, rows, GetTextLayoutParams(canvas, Integer(flags))))
+  if (!MakeTextRows(canvas, text_, layout, maxLineCount_, rowCount, rows, GetTextLayoutParams(canvas, Integer(flags))))
     return false;
   const HDC dc = canvas->GetHandle();
-  const Integer width = DrawTextRect.GetWidth();
+  const Integer width = drawTextRect_.GetWidth();
   const Integer emptyHeight = canvas->TextHeight("Zg");
-  Integer top = DrawTextRect.Top;
+  Integer top = drawTextRect_.Top;
   for (Integer i = 0; i < rowCount; ++i) {
     Integer length = rows[size_t(i)].TextLength;
     const char* text = rows[size_t(i)].Text;
     while (length > 0 && Byte(text[length - 1]) <= ' ') --length;
     const TSize extent = length > 0 ? MeasureTextExtent(dc, text, length, false) : TSize{0, emptyHeight};
-    if (extent.cx > width || DrawTextRect.Left + extent.cx > AHintArea.Right) return false;
+    if (extent.cx > width || drawTextRect_.Left + extent.cx > AHintArea.Right) return false;
     top += extent.cy;
     if (top > AHintArea.Bottom) return false;
   }
@@ -1691,21 +1695,22 @@ void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo)
   TqvCustomTextEditProperties* properties = GetActiveProperties();
   String text = GetText();
   properties->ApplyEchoModeAndCase(text);
-  AInfo->Text = text;
+  AInfo->SetText(text);
   AInfo->InvalidateRows();
   const TqvTextEditingStyle style = properties->GetEditingStyle();
-  AInfo->SelStart = AInfo->SelLength = 0;
+  AInfo->SetSelStart(0);
+  AInfo->SetSelLength(0);
   if (!IsListStyle(style) || style == tesNoEdit || !completionActive_ || !properties->GetFixedListSelection()) return;
-  if (AInfo->DrawnSelected) {
-    AInfo->SelStart = 0;
-    AInfo->SelLength = WideLength(text) - GetSelLength();
-    AInfo->SelTextColor = clHighlight;
-    AInfo->SelBackgroundColor = clHighlightText;
+  if (AInfo->IsDrawnSelected()) {
+    AInfo->SetSelStart(0);
+    AInfo->SetSelLength(WideLength(text) - GetSelLength());
+    AInfo->SetSelTextColor(clHighlight);
+    AInfo->SetSelBackgroundColor(clHighlightText);
   } else {
-    AInfo->SelStart = GetSelStart();
-    AInfo->SelLength = GetSelLength();
-    AInfo->SelTextColor = clHighlightText;
-    AInfo->SelBackgroundColor = clHighlight;
+    AInfo->SetSelStart(GetSelStart());
+    AInfo->SetSelLength(GetSelLength());
+    AInfo->SetSelTextColor(clHighlightText);
+    AInfo->SetSelBackgroundColor(clHighlight);
   }
 }
 

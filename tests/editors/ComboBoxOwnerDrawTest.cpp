@@ -194,7 +194,7 @@ TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt
     TqvCustomComboBoxViewInfo info;
     data->EditValueToDrawValue(canvas, Variant(String(c.Value)), &info);
     EXPECT_EQ(info.DrawItemIndex, c.Expected);
-    EXPECT_EQ(info.CustomDrawText, c.Expected != -1);
+    EXPECT_EQ(info.IsCustomDrawText(), c.Expected != -1);
   }
   DrawItems(&properties);
   properties.SetDropDownListStyle(lsFixedList);

@@ -630,7 +630,7 @@ TEST_F(TDropDownEditTest, AFixedListDrawsItsTextSelectedOnlyWhileItsListIsClosed
   PumpMessages();
   auto drawnSelected = [&] {
     combo->RefreshViewInfoAtCursor();
-    return static_cast<TqvCustomTextEditViewInfo*>(combo->GetEditViewInfo())->DrawnSelected;
+    return static_cast<TqvCustomTextEditViewInfo*>(combo->GetEditViewInfo())->IsDrawnSelected();
   };
   EXPECT_FALSE(drawnSelected()) << "unfocused";
   combo->SetFocus();

@@ -736,12 +736,12 @@ TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) 
   EXPECT_EQ(Edit->GetText(), "Beta");
   EXPECT_FALSE(Edit->ShowsInnerEdit());
   TqvCustomTextEditViewInfo* info = Edit->GetTextViewInfo();
-  EXPECT_EQ(info->Text, "Beta");
-  EXPECT_EQ(info->SelStart, 1);
-  EXPECT_EQ(info->SelLength, 3);
+  EXPECT_EQ(info->GetText(), "Beta");
+  EXPECT_EQ(info->GetSelStart(), 1);
+  EXPECT_EQ(info->GetSelLength(), 3);
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "TextEditFixedListCompletion.png"));
   Edit->GetProperties()->SetFixedListSelection(false);
-  EXPECT_EQ(Edit->GetTextViewInfo()->SelLength, 0) << "no highlight without the fixed-list selection";
+  EXPECT_EQ(Edit->GetTextViewInfo()->GetSelLength(), 0) << "no highlight without the fixed-list selection";
 }
 
 TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) {
