@@ -147,7 +147,7 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
 
 void TqvComboBoxPopupWindow::CalculateSize() {
   TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
-  info->GripCorner = 3;
+  info->SetGripCorner(3);
   IqvEditPopupOwner* owner = GetPopupOwner();
   if (owner) {
     TRect r;

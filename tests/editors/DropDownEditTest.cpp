@@ -91,7 +91,7 @@ protected:
   }
   // Drags the popup's size grip by (dx, dy).
   void DragGrip(Integer dx, Integer dy) {
-    const TRect g = Popup()->GetViewInfo()->GripSizingRect;
+    const TRect g = Popup()->GetViewInfo()->GetGripSizingRect();
     const POINT from{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
     Drag(Popup()->GetHandle(), from, POINT{from.X + dx, from.Y + dy});
     PumpMessages();
@@ -213,7 +213,7 @@ TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllow
   Edit->GetProperties()->SetOnCloseQuery(
       TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Open();
-  const TRect b = Popup()->GetViewInfo()->CloseButtonRect;
+  const TRect b = Popup()->GetViewInfo()->GetCloseButtonRect();
   ASSERT_FALSE(IsRectEmpty(b)) << "the style shows the close button";
   Click(Popup()->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   PumpMessages();
@@ -371,7 +371,7 @@ TEST_F(TDropDownEditTest, AnInPlaceEditorKeepsAUserResizedPopupsSizeInItsEditDat
   PumpMessages();
   ASSERT_TRUE(edit->HasOpenPopup());
   const TSize before{edit->GetPopupWindow()->GetWidth(), edit->GetPopupWindow()->GetHeight()};
-  const TRect g = edit->GetPopupWindow()->GetViewInfo()->GripSizingRect;
+  const TRect g = edit->GetPopupWindow()->GetViewInfo()->GetGripSizingRect();
   const POINT from{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
   Drag(edit->GetPopupWindow()->GetHandle(), from, POINT{from.X + 30, from.Y + 20});
   PumpMessages();
