@@ -899,7 +899,7 @@ TqvLookAndFeelKind TqvEditPopupControlLookAndFeel::GetActualKind() const {
   if (edit_->IsInplace()) return edit_->GetActiveStyle()->GetLookAndFeel()->GetActualKind();
   TqvCustomEditViewInfo* info = edit_->GetEditViewInfo();
   if (info->GetButtonCount() == 0) return lfStandard;
-  switch (info->GetButton(0)->Data.ButtonStyle) {
+  switch (info->GetButton(0)->GetData().ButtonStyle) {
     case btsFlat:
     case btsSimple:
     case btsHotFlat: return lfFlat;

@@ -171,14 +171,36 @@ public:
   // Empty when it looks as AOldButton did, else its bounds.
   virtual std::unique_ptr<TqvRegion> GetChangedRegion(TqvEditButtonViewInfo* AOldButton);
   bool LooksLike(const TqvEditButtonViewInfo& AOther) const;
+  // Moves the bounds and the visible bounds by P.
+  void MoveBy(const TPoint& P) {
+    OffsetRect(bounds_, P.X, P.Y);
+    OffsetRect(visibleBounds_, P.X, P.Y);
+  }
 
-  TRect Bounds;
-  TqvEditButtonViewInfoData Data;
-  bool ErasesBackground = false;
-  Integer ButtonIndex = -1;  // in the settings object's collection
-  bool Stretchable = true;
-  TRect VisibleBounds;  // the part of Bounds inside the editor
-  Integer Width = 0;
+  // What the painters draw the button from, filled part by part while calculating.
+  TqvEditButtonViewInfoData& GetData() { return data_; }
+  const TqvEditButtonViewInfoData& GetData() const { return data_; }
+  const TRect& GetBounds() const { return bounds_; }
+  void SetBounds(const TRect& Value) { bounds_ = Value; }
+  bool ErasesBackground() const { return erasesBackground_; }
+  void SetErasesBackground(bool Value) { erasesBackground_ = Value; }
+  Integer GetButtonIndex() const { return buttonIndex_; }
+  void SetButtonIndex(Integer Value) { buttonIndex_ = Value; }
+  bool IsStretchable() const { return stretchable_; }
+  void SetStretchable(bool Value) { stretchable_ = Value; }
+  const TRect& GetVisibleBounds() const { return visibleBounds_; }
+  void SetVisibleBounds(const TRect& Value) { visibleBounds_ = Value; }
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
+
+private:
+  TRect bounds_;
+  TqvEditButtonViewInfoData data_;
+  bool erasesBackground_ = false;
+  Integer buttonIndex_ = -1;  // in the settings object's collection
+  bool stretchable_ = true;
+  TRect visibleBounds_;  // the part of the bounds inside the editor
+  Integer width_ = 0;
 };
 
 // ==== Default values ================================================================================

@@ -918,29 +918,29 @@ void TqvCustomEdit::Reset() {
 Integer TqvCustomEdit::GetButtonIndexAt(const TPoint& P) {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
   for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
-    if (PtInRect(viewInfo->GetButton(i)->Bounds, P)) return i;
+    if (PtInRect(viewInfo->GetButton(i)->GetBounds(), P)) return i;
   return -1;
 }
 
 Integer TqvCustomEdit::GetDefaultButtonIndex() {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
   for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
-    if (viewInfo->GetButton(i)->Data.Default) return i;
+    if (viewInfo->GetButton(i)->GetData().Default) return i;
   return -1;
 }
 
 void TqvCustomEdit::ClickDefaultButton() {
   const Integer index = GetDefaultButtonIndex();
-  if (index >= 0) DoButtonClick(GetEditViewInfo()->GetButton(index)->ButtonIndex);
+  if (index >= 0) DoButtonClick(GetEditViewInfo()->GetButton(index)->GetButtonIndex());
 }
 
 bool TqvCustomEdit::ClickButtonByAccel(char16_t ACharCode) {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
   for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i) {
     TqvEditButtonViewInfo* button = viewInfo->GetButton(i);
-    if (button->Data.State != ebstDisabled && button->Data.Kind == bkText &&
-        IsAccel(WORD(ACharCode), button->Data.Caption)) {
-      DoButtonClick(button->ButtonIndex);
+    if (button->GetData().State != ebstDisabled && button->GetData().Kind == bkText &&
+        IsAccel(WORD(ACharCode), button->GetData().Caption)) {
+      DoButtonClick(button->GetButtonIndex());
       return true;
     }
   }
@@ -955,7 +955,7 @@ void TqvCustomEdit::ButtonStatesChanged(TqvCustomEditViewInfo* AOldViewInfo) {
     return;
   // The handlers are told the button's index in the settings' collection.
   auto collectionIndex = [&](Integer AIndex) {
-    return AIndex < viewInfo->GetButtonCount() ? viewInfo->GetButton(AIndex)->ButtonIndex : AIndex;
+    return AIndex < viewInfo->GetButtonCount() ? viewInfo->GetButton(AIndex)->GetButtonIndex() : AIndex;
   };
   if (oldPressed >= 0) {
     DoButtonUp(collectionIndex(oldPressed));
@@ -1024,7 +1024,7 @@ void TqvCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   TqvContainer::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !GetMouseCapture()) return;
   const Integer index = GetButtonIndexAt(TPoint(X, Y));
-  if (index >= 0 && GetEditViewInfo()->GetButton(index)->Data.State == ebstPressed) capturedButtonIndex_ = index;
+  if (index >= 0 && GetEditViewInfo()->GetButton(index)->GetData().State == ebstPressed) capturedButtonIndex_ = index;
 }
 
 void TqvCustomEdit::DblClick() {

@@ -69,10 +69,7 @@ void TqvCustomEditViewInfo::MoveBy(const TPoint& P) {
   TqvContainerViewInfo::MoveBy(P);
   OffsetRect(textRect_, P.X, P.Y);
   OffsetRect(innerEditRect_, P.X, P.Y);
-  for (auto& button : buttons_) {
-    OffsetRect(button->Bounds, P.X, P.Y);
-    OffsetRect(button->VisibleBounds, P.X, P.Y);
-  }
+  for (auto& button : buttons_) button->MoveBy(P);
 }
 
 bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld) {
@@ -103,7 +100,7 @@ bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInner
     for (Integer i = 0; i < GetButtonCount(); ++i) {
       TqvEditButtonViewInfo* button = GetButton(i);
       if (button->LooksLike(*AOld->GetButton(i))) continue;
-      TRect b = button->Bounds;
+      TRect b = button->GetBounds();
       OffsetRect(b, windowOffsetX_, windowOffsetY_);
       InvalidateRectExcept(wnd, b, TRect(), erasesBackground_);
       invalidated = true;
@@ -113,13 +110,13 @@ bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInner
 
 Integer TqvCustomEditViewInfo::GetHotButtonIndex() {
   for (Integer i = 0; i < GetButtonCount(); ++i)
-    if (GetButton(i)->Data.State == ebstHot) return i;
+    if (GetButton(i)->GetData().State == ebstHot) return i;
   return -1;
 }
 
 bool TqvCustomEditViewInfo::IsHotTrackPoint(const TPoint& P) {
   const TPoint local(P.X - windowOffsetX_, P.Y - windowOffsetY_);
-  return std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return PtInRect(b->Bounds, local); });
+  return std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return PtInRect(b->GetBounds(), local); });
 }
 
 void TqvCustomEditViewInfo::Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas); }
@@ -135,14 +132,14 @@ void TqvCustomEditViewInfo::DrawButtons(TqvCanvas* ACanvas) {
 
 void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
   TqvEditButtonViewInfo* button = GetButton(AIndex);
-  button->Data.BackgroundColor = BackgroundColor;
-  if (IsRectEmpty(button->VisibleBounds)) return;
+  button->GetData().BackgroundColor = BackgroundColor;
+  if (IsRectEmpty(button->GetVisibleBounds())) return;
   TRect inside;
-  const bool clip = !(IntersectRect(inside, button->Bounds, BorderRect) && inside == button->Bounds);
+  const bool clip = !(IntersectRect(inside, button->GetBounds(), BorderRect) && inside == button->GetBounds());
   std::unique_ptr<TqvRegion> saved;
   if (clip) {
     saved = ACanvas->ReadClipRegion();
-    ACanvas->IntersectClip(button->VisibleBounds);
+    ACanvas->IntersectClip(button->GetVisibleBounds());
   }
   bool handled = false;
   onPaintButton_(this, ACanvas, AIndex, handled);
@@ -152,11 +149,11 @@ void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
 
 void TqvCustomEditViewInfo::DrawButtonBorder(TqvCanvas* ACanvas, Integer AIndex) {
   TqvEditButtonViewInfo* button = GetButton(AIndex);
-  TqvEditButtonStyle style = button->Data.ButtonStyle;
-  if (style == btsSimple && !button->Data.Reserved &&
-      (button->Data.State == ebstPressed || button->Data.State == ebstHot))
+  TqvEditButtonStyle style = button->GetData().ButtonStyle;
+  if (style == btsSimple && !button->GetData().Reserved &&
+      (button->GetData().State == ebstPressed || button->GetData().State == ebstHot))
     style = btsFlat;
-  DrawButtonFrame(ACanvas, AIndex, button->Bounds, style);
+  DrawButtonFrame(ACanvas, AIndex, button->GetBounds(), style);
 }
 
 void TqvCustomEditViewInfo::DrawButtonFrame(TqvCanvas* ACanvas, Integer AIndex, const TRect& R,
@@ -173,7 +170,7 @@ void TqvCustomEditViewInfo::DrawButtonBackground(TqvCanvas* ACanvas, Integer AIn
   bool handled = false;
   onPaintButtonBackground_(this, ACanvas, AIndex, R, handled);
   if (handled) return;
-  const TqvEditButtonViewInfoData& data = GetButton(AIndex)->Data;
+  const TqvEditButtonViewInfoData& data = GetButton(AIndex)->GetData();
   if (data.ButtonStyle == btsOffice11 && data.GradientButtons && !data.Transparent && data.State != ebstDisabled) {
     const TzqOffice11Colors& colors = Office11Colors();
     TColor c1 = colors.GradientLightColor, c2 = colors.GradientDarkColor;
@@ -345,10 +342,10 @@ TRect TqvCustomEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
   }
   for (Integer i = 0; i < AViewInfo->GetButtonCount(); ++i) {
     TqvEditButtonViewInfo* b = AViewInfo->GetButton(i);
-    if (b->Data.LeftAlignment)
-      r.Left = std::max(r.Left, b->Bounds.Right - bounds_.Left);
+    if (b->GetData().LeftAlignment)
+      r.Left = std::max(r.Left, b->GetBounds().Right - bounds_.Left);
     else
-      r.Right = std::max(r.Right, bounds_.Right - b->Bounds.Left);
+      r.Right = std::max(r.Right, bounds_.Right - b->GetBounds().Left);
   }
   return r;
 }
@@ -465,8 +462,8 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
       fontPrepared = true;
     }
     TqvEditButtonViewInfo* view = AViewInfo->GetButton(viewIndex);
-    view->ButtonIndex = i;
-    view->Data.ButtonStyle = GetButtonStyle();
+    view->SetButtonIndex(i);
+    view->GetData().ButtonStyle = GetButtonStyle();
     CalculateButtonViewInfo(ACanvas, AViewInfo, r, viewIndex);
     --viewIndex;
   }
@@ -474,22 +471,22 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
   CalculateButtonStates(AViewInfo, P, AButton, AShift, AIsMouseEvent, oldPressed);
   bool hasLeft = leftOuterButton_ >= 0, hasRight = rightOuterButton_ >= 0;
   if (hasLeft) {
-    AViewInfo->GetButton(leftOuterButton_)->Data.LeftEdge = true;
-    if (!(buttonsOnly_ && hasRight)) AViewInfo->GetButton(leftInnerButton_)->Data.RightEdge = true;
+    AViewInfo->GetButton(leftOuterButton_)->GetData().LeftEdge = true;
+    if (!(buttonsOnly_ && hasRight)) AViewInfo->GetButton(leftInnerButton_)->GetData().RightEdge = true;
   }
   if (hasRight) {
-    if (!(buttonsOnly_ && hasLeft)) AViewInfo->GetButton(rightInnerButton_)->Data.LeftEdge = true;
-    AViewInfo->GetButton(rightOuterButton_)->Data.RightEdge = true;
+    if (!(buttonsOnly_ && hasLeft)) AViewInfo->GetButton(rightInnerButton_)->GetData().LeftEdge = true;
+    AViewInfo->GetButton(rightOuterButton_)->GetData().RightEdge = true;
   }
   if (buttonsOnly_)
-    for (auto& b : AViewInfo->GetButtons()) b->Data.LeftAlignment = false;
+    for (auto& b : AViewInfo->GetButtons()) b->GetData().LeftAlignment = false;
 }
 
 void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
                                                     Integer AIndex) {
   TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
-  TqvEditButton* button = properties_->GetButtons()->GetItem(view->ButtonIndex);
-  TqvEditButtonViewInfoData& data = view->Data;
+  TqvEditButton* button = properties_->GetButtons()->GetItem(view->GetButtonIndex());
+  TqvEditButtonViewInfoData& data = view->GetData();
   data.IsComboDown = AViewInfo->GetButtonCount() == 1 && button->GetKind() == bkDown;
   data.Kind = button->GetKind();
   if (data.Kind == bkText) {
@@ -500,13 +497,13 @@ void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCusto
   data.Default = button->GetDefault();
   data.Glyph = button->GetGlyph();
   data.LeftAlignment = button->GetLeftAlignment();
-  view->Stretchable = button->GetStretchable();
-  view->ErasesBackground = AViewInfo->ErasesBackground();
+  view->SetStretchable(button->GetStretchable());
+  view->SetErasesBackground(AViewInfo->ErasesBackground());
   data.GradientButtons = style_->GetGradientButtons();
   data.IsInplace = isInplace_;
   data.NativeStyle = nativeStyle_;
   data.LeftEdge = data.RightEdge = false;
-  view->Width = button->GetWidth() > 0 ? button->GetWidth() : AskDefaultButtonWidth(view->ButtonIndex);
+  view->SetWidth(button->GetWidth() > 0 ? button->GetWidth() : AskDefaultButtonWidth(view->GetButtonIndex()));
   const TqvEditButtonTransparency transparency = style_->GetButtonTransparency();
   data.Transparent = transparency == ebtAlways || (transparency == ebtInactive && !isActive_);
   data.BackgroundColor = AViewInfo->BackgroundColor;
@@ -517,21 +514,22 @@ void TqvCustomEditViewData::CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomE
                                                   Integer AIndex) {
   TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
   if (IsRectEmpty(ARect)) {
-    view->Bounds = view->VisibleBounds = TRect();
+    view->SetBounds(TRect());
+    view->SetVisibleBounds(TRect());
     return;
   }
   if (!ACanvas) ACanvas = GetScreenCanvas();
   const Integer w = GetEditButtonWidth(ACanvas, *view);
   const Integer v = std::min(w, ARect.Right - ARect.Left);
-  if (view->Data.LeftAlignment) {
-    view->Bounds = TRect(ARect.Left, ARect.Top, ARect.Left + w, ARect.Bottom);
-    view->VisibleBounds = TRect(ARect.Left, ARect.Top, ARect.Left + v, ARect.Bottom);
+  if (view->GetData().LeftAlignment) {
+    view->SetBounds(TRect(ARect.Left, ARect.Top, ARect.Left + w, ARect.Bottom));
+    view->SetVisibleBounds(TRect(ARect.Left, ARect.Top, ARect.Left + v, ARect.Bottom));
     ARect.Left += v;
     if (leftOuterButton_ < 0) leftOuterButton_ = AIndex;
     leftInnerButton_ = AIndex;
   } else {
-    view->Bounds = TRect(ARect.Right - w, ARect.Top, ARect.Right, ARect.Bottom);
-    view->VisibleBounds = TRect(ARect.Right - v, ARect.Top, ARect.Right, ARect.Bottom);
+    view->SetBounds(TRect(ARect.Right - w, ARect.Top, ARect.Right, ARect.Bottom));
+    view->SetVisibleBounds(TRect(ARect.Right - v, ARect.Top, ARect.Right, ARect.Bottom));
     ARect.Right -= v;
     if (rightOuterButton_ < 0) rightOuterButton_ = AIndex;
     rightInnerButton_ = AIndex;
@@ -540,12 +538,12 @@ void TqvCustomEditViewData::CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomE
 
 void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra) {
   auto& buttons = AViewInfo->GetButtons();
-  const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->Stretchable; });
-  auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.Stretchable; };
+  const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->IsStretchable(); });
+  auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.IsStretchable(); };
   Integer total = 0;
   if (anyStretchable) {
     for (auto& b : buttons)
-      if (b->Stretchable) total += b->Bounds.Right - b->Bounds.Left;
+      if (b->IsStretchable()) total += b->GetBounds().Right - b->GetBounds().Left;
   } else {
     total = bounds_.Right - bounds_.Left - AExtra;
   }
@@ -560,19 +558,23 @@ void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Int
   for (Integer i = Integer(buttons.size()) - 1; i >= 0; --i) {
     TqvEditButtonViewInfo& b = *buttons[size_t(i)];
     if (!takesPart(b)) continue;
-    const Integer grow = i == last ? left : AExtra * (b.Bounds.Right - b.Bounds.Left) / total;
+    const Integer grow = i == last ? left : AExtra * (b.GetBounds().Right - b.GetBounds().Left) / total;
     left -= grow;
-    if (b.Data.LeftAlignment) {
-      b.Bounds.Right += grow;
+    if (b.GetData().LeftAlignment) {
+      TRect r = b.GetBounds();
+      r.Right += grow;
+      b.SetBounds(r);
       for (Integer j = i - 1; j >= 0; --j)
-        if (buttons[size_t(j)]->Data.LeftAlignment) OffsetRect(buttons[size_t(j)]->Bounds, grow, 0);
+        if (buttons[size_t(j)]->GetData().LeftAlignment) buttons[size_t(j)]->MoveBy(TPoint(grow, 0));
     } else {
-      b.Bounds.Left -= grow;
+      TRect r = b.GetBounds();
+      r.Left -= grow;
+      b.SetBounds(r);
       for (Integer j = i - 1; j >= 0; --j)
-        if (!buttons[size_t(j)]->Data.LeftAlignment) OffsetRect(buttons[size_t(j)]->Bounds, -grow, 0);
+        if (!buttons[size_t(j)]->GetData().LeftAlignment) buttons[size_t(j)]->MoveBy(TPoint(-grow, 0));
     }
   }
-  for (auto& b : buttons) b->VisibleBounds = b->Bounds;
+  for (auto& b : buttons) b->SetVisibleBounds(b->GetBounds());
 }
 
 void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewInfo, const TPoint& P, Integer AButton,
@@ -581,13 +583,13 @@ void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewIn
   const bool anyHeld = leftHeld || AShift.Contains(ssRight) || AShift.Contains(ssMiddle);
   for (Integer i = 0; i < AViewInfo->GetButtonCount(); ++i) {
     TqvEditButtonViewInfo* view = AViewInfo->GetButton(i);
-    TqvEditButton* button = properties_->GetButtons()->GetItem(view->ButtonIndex);
-    const TqvEditButtonState previous = view->Data.State;
+    TqvEditButton* button = properties_->GetButtons()->GetItem(view->GetButtonIndex());
+    const TqvEditButtonState previous = view->GetData().State;
     const bool byData = IsButtonPressed(AViewInfo, i);
     TqvEditButtonState state;
     if (!enabled_ || !button->GetEnabled()) {
       state = ebstDisabled;
-    } else if (!byData && (isDesigning_ || !PtInRect(view->VisibleBounds, P))) {
+    } else if (!byData && (isDesigning_ || !PtInRect(view->GetVisibleBounds(), P))) {
       state = ebstNormal;
     } else {
       const bool reEnter = AButton == 0 && leftHeld && previous == ebstNormal && i == GetCapturedButtonIndex();
@@ -607,7 +609,7 @@ void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewIn
       }
     }
     AViewInfo->GetOnGetButtonState()(AViewInfo, i, state);
-    view->Data.State = state;
+    view->GetData().State = state;
     CalculateButtonNativeState(*view);
   }
 }
@@ -620,10 +622,10 @@ void TqvCustomEditViewData::GetEditConstantPartSize(TqvCanvas* ACanvas, const Tq
   ASize = TSize{(b.Right - b.Left) - (c.Right - c.Left), (b.Bottom - b.Top) - (c.Bottom - c.Top)};
   Integer height = 0;
   for (auto& button : AViewInfo->GetButtons()) {
-    if (button->Data.Kind == bkGlyph && IsGlyphUsable(button->Data.Glyph))
-      height = std::max(height, button->Data.Glyph->GetHeight());
-    else if (isInplace_ && button->Data.Kind == bkText && ACanvas)
-      height = std::max(height, ACanvas->TextHeight(button->Data.Caption));
+    if (button->GetData().Kind == bkGlyph && IsGlyphUsable(button->GetData().Glyph))
+      height = std::max(height, button->GetData().Glyph->GetHeight());
+    else if (isInplace_ && button->GetData().Kind == bkText && ACanvas)
+      height = std::max(height, ACanvas->TextHeight(button->GetData().Caption));
   }
   if (height > 0) {
     const TRect offsets = GetContentOffsets();

@@ -234,7 +234,7 @@ TEST_F(TComboBoxTest, EnterOnAReadOnlyComboBoxClosesTheListAsACancel) {
 // ---- Mouse ----
 
 TEST_F(TComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
-  const TRect b = Combo->GetEditViewInfo()->GetButton(0)->Bounds;
+  const TRect b = Combo->GetEditViewInfo()->GetButton(0)->GetBounds();
   MouseDown(Combo->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   PumpMessages();
   ASSERT_TRUE(Combo->HasOpenPopup()) << "the press opens the list";

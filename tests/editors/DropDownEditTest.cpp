@@ -301,7 +301,7 @@ TEST_F(TDropDownEditTest, APressOnTheTextOfAnOpenFixedListClosesIt) {
   Click(combo->GetHandle(), 10, 5);
   PumpMessages();
   EXPECT_TRUE(combo->HasOpenPopup()) << "and the next click opens it again";
-  const TRect button = combo->GetEditViewInfo()->GetButton(0)->Bounds;
+  const TRect button = combo->GetEditViewInfo()->GetButton(0)->GetBounds();
   PumpFor(GetDoubleClickTime() + 50);
   Click(combo->GetHandle(), (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
   PumpMessages();
@@ -614,11 +614,11 @@ TEST_F(TDropDownEditTest, KeepArrowButtonPressedDrawsTheArrowPressedWhileThePopu
     Edit->GetProperties()->SetKeepArrowButtonPressed(keep);
     Open();
     Edit->RefreshViewInfoAtCursor();
-    EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.State == ebstPressed, keep) << keep;
+    EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->GetData().State == ebstPressed, keep) << keep;
     PressKey(VK_F4);
     PumpMessages();
     Edit->RefreshViewInfoAtCursor();
-    EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->Data.State, ebstPressed) << keep;
+    EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->GetData().State, ebstPressed) << keep;
   }
 }
 

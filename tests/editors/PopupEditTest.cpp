@@ -37,7 +37,7 @@ protected:
         ->GetHandle();
   }
   static void ClickButtonOf(TqvCustomEdit* AEdit) {
-    const TRect b = AEdit->GetEditViewInfo()->GetButton(0)->Bounds;
+    const TRect b = AEdit->GetEditViewInfo()->GetButton(0)->GetBounds();
     Click(AEdit->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
     PumpMessages();
   }

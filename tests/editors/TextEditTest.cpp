@@ -792,7 +792,7 @@ TEST_F(TTextEditTest, AnEditorSizedByItsButtonsTakesClicksOnThemAtOnce) {
   ASSERT_EQ(info->GetButtonCount(), 2);
   std::vector<TPoint> centres;
   for (Integer i = 0; i < 2; ++i) {
-    const TRect b = info->GetButton(i)->Bounds;
+    const TRect b = info->GetButton(i)->GetBounds();
     centres.push_back(TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   }
   for (const TPoint& p : centres) Click(Edit->GetHandle(), p.X, p.Y);
