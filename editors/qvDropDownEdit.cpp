@@ -62,8 +62,8 @@ TCursor EditPopupSizingCursor(Integer AHorz, Integer AVert) {
 // ---- View info -----------------------------------------------------------------------------------
 
 Integer TqvCustomEditPopupWindowViewInfo::GetBorderWidth(bool AWithClientEdge) const {
-  Integer width = NativeStyle ? 1 : BorderWidths[PopupBorderStyle];
-  if (AWithClientEdge && ClientEdge) width += NativeStyle ? 2 : ClientEdgeWidths[PopupBorderStyle];
+  Integer width = NativeStyle ? 1 : BorderWidths[popupBorderStyle_];
+  if (AWithClientEdge && clientEdge_) width += NativeStyle ? 2 : ClientEdgeWidths[popupBorderStyle_];
   return width;
 }
 
@@ -83,31 +83,31 @@ void TqvCustomEditPopupWindowViewInfo::GetFrameExtent(TRect& AExtent) {
     AExtent.Right += qvPopupShadowSize;
     AExtent.Bottom += qvPopupShadowSize;
   }
-  PanelHeight = 0;
-  if (SysPanel) {
-    PanelHeight = GetSysPanelHeight();
-    const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
+  panelHeight_ = 0;
+  if (sysPanel_) {
+    panelHeight_ = GetSysPanelHeight();
+    const Integer panel = panelHeight_ + (HasPanelSeparator() ? 1 : 0);
     (IsGripAtTop() ? AExtent.Top : AExtent.Bottom) += panel;
   }
-  SizingOffset = PanelMetric();
+  sizingOffset_ = PanelMetric();
 }
 
 void TqvCustomEditPopupWindowViewInfo::Calculate() {
   TRect extent;
   GetFrameExtent(extent);
   ClientRect = TRect(extent.Left, extent.Top, Bounds.GetWidth() - extent.Right, Bounds.GetHeight() - extent.Bottom);
-  InnerFrameRect = Bounds;
-  InflateRect(InnerFrameRect, -GetBorderWidth(!SysPanel), -GetBorderWidth(!SysPanel));
+  innerFrameRect_ = Bounds;
+  InflateRect(innerFrameRect_, -GetBorderWidth(!sysPanel_), -GetBorderWidth(!sysPanel_));
   if (Shadow) {
-    InnerFrameRect.Right -= qvPopupShadowSize;
-    InnerFrameRect.Bottom -= qvPopupShadowSize;
+    innerFrameRect_.Right -= qvPopupShadowSize;
+    innerFrameRect_.Bottom -= qvPopupShadowSize;
   }
   // The themed parts are those of the native style: the panel is sized for them only then.
-  const bool themedClose = SysPanel && IsNativeThemeAvailable(NativeStyle, totWindow);
-  CloseButtonNativeState = themedClose ? Integer(CloseButtonState) : 0;
-  GripSizingRect = GripRect = CloseButtonRect = TRect();
-  if (!SysPanel) return;
-  if (Sizeable) CalculateGripRects();
+  const bool themedClose = sysPanel_ && IsNativeThemeAvailable(NativeStyle, totWindow);
+  closeButtonNativeState_ = themedClose ? Integer(closeButtonState_) : 0;
+  gripSizingRect_ = gripRect_ = closeButtonRect_ = TRect();
+  if (!sysPanel_) return;
+  if (sizeable_) CalculateGripRects();
   CalculateCloseButtonRect();
 }
 
@@ -115,41 +115,41 @@ void TqvCustomEditPopupWindowViewInfo::CalculateGripRects() {
   Integer side = GetSysPanelHeight() - 2;
   if (IsNativeThemeAvailable(NativeStyle, totScrollBar))
     side = std::max(side, ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN).cx + 2);
-  const TRect& f = InnerFrameRect;
+  const TRect& f = innerFrameRect_;
   const Integer left = IsGripAtLeft() ? f.Left : f.Right - side;
   const Integer top = IsGripAtTop() ? f.Top : f.Bottom - side;
-  GripSizingRect = TRect(left, top, left + side, top + side);
-  GripRect = GripSizingRect;
-  (IsGripAtLeft() ? GripRect.Left : GripRect.Right) += IsGripAtLeft() ? 2 : -2;
-  (IsGripAtTop() ? GripRect.Top : GripRect.Bottom) += IsGripAtTop() ? 2 : -2;
+  gripSizingRect_ = TRect(left, top, left + side, top + side);
+  gripRect_ = gripSizingRect_;
+  (IsGripAtLeft() ? gripRect_.Left : gripRect_.Right) += IsGripAtLeft() ? 2 : -2;
+  (IsGripAtTop() ? gripRect_.Top : gripRect_.Bottom) += IsGripAtTop() ? 2 : -2;
 }
 
 void TqvCustomEditPopupWindowViewInfo::CalculateCloseButtonRect() {
-  if (!CloseButton) return;
-  const bool themed = CloseButtonNativeState != 0;
-  TRect f = InnerFrameRect;
+  if (!closeButton_) return;
+  const bool themed = closeButtonNativeState_ != 0;
+  TRect f = innerFrameRect_;
   TSize size = themed ? ThemePartSize(totWindow, WP_CLOSEBUTTON, CBS_NORMAL) : TSize{0, 0};
   if (!themed) {
     size.cx = size.cy = GetSysPanelHeight() - 4;
     (IsGripAtLeft() ? f.Right : f.Left) += IsGripAtLeft() ? -2 : 2;
   }
   const Integer left = IsGripAtLeft() ? f.Right - 1 - size.cx : f.Left + 1;
-  const Integer offset = themed ? (PanelHeight - size.cy) / 2 : 2;
+  const Integer offset = themed ? (panelHeight_ - size.cy) / 2 : 2;
   const Integer top = IsGripAtTop() ? f.Top + offset : f.Bottom - offset - size.cy;
-  CloseButtonRect = TRect(left, top, left + size.cx, top + size.cy);
+  closeButtonRect_ = TRect(left, top, left + size.cx, top + size.cy);
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
-  if (NativeStyle || PopupBorderStyle == epbsSingle) {
+  if (NativeStyle || popupBorderStyle_ == epbsSingle) {
     ACanvas->FrameBorders(R, clBtnText);
     InflateRect(R, -1, -1);
     return;
   }
-  if (PopupBorderStyle == epbsDefault) {
+  if (popupBorderStyle_ == epbsDefault) {
     InflateRect(R, -1, -1);
     return;
   }
-  DrawRaisedFrame(ACanvas, R, PopupBorderStyle == epbsFrame3D, ClientEdge);
+  DrawRaisedFrame(ACanvas, R, popupBorderStyle_ == epbsFrame3D, clientEdge_);
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D, bool AFlatInside) {
@@ -169,7 +169,7 @@ void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect
 
 void TqvPopupEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
   // The popup edit's 3-D frame is flat inside whether or not the client edge is on.
-  if (PopupBorderStyle == epbsFrame3D && !NativeStyle)
+  if (GetPopupBorderStyle() == epbsFrame3D && !NativeStyle)
     DrawRaisedFrame(ACanvas, R, true, true);
   else
     TqvCustomEditPopupWindowViewInfo::DrawFrame(ACanvas, R);
@@ -183,17 +183,17 @@ void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
     DrawContainerShadow(ACanvas, r);
   }
   DrawFrame(ACanvas, r);
-  if (SysPanel && (PopupBorderStyle == epbsSingle || CloseButtonNativeState != 0)) DrawPanelSeparator(ACanvas);
-  if (ClientEdge) DrawClientEdge(ACanvas);
-  if (SysPanel) {
-    if (Sizeable) DrawGrip(ACanvas);
-    if (!IsRectEmpty(CloseButtonRect)) DrawCloseButton(ACanvas);
+  if (sysPanel_ && (popupBorderStyle_ == epbsSingle || closeButtonNativeState_ != 0)) DrawPanelSeparator(ACanvas);
+  if (clientEdge_) DrawClientEdge(ACanvas);
+  if (sysPanel_) {
+    if (sizeable_) DrawGrip(ACanvas);
+    if (!IsRectEmpty(closeButtonRect_)) DrawCloseButton(ACanvas);
   }
   // The panel is filled apart from the client area: the separator and the client edge between them
   // stay as drawn.
   ACanvas->SetBrushColor(clBtnFace);
   ACanvas->FillArea(ClientRect);
-  if (SysPanel) ACanvas->FillArea(GetPanelRect());
+  if (sysPanel_) ACanvas->FillArea(GetPanelRect());
 }
 
 TRect TqvCustomEditPopupWindowViewInfo::GetInsideFrameRect() const {
@@ -210,16 +210,16 @@ TRect TqvCustomEditPopupWindowViewInfo::GetInsideFrameRect() const {
 TRect TqvCustomEditPopupWindowViewInfo::GetPanelRect() const {
   TRect r = GetInsideFrameRect();
   if (IsGripAtTop())
-    r.Bottom = r.Top + PanelHeight;
+    r.Bottom = r.Top + panelHeight_;
   else
-    r.Top = r.Bottom - PanelHeight;
+    r.Top = r.Bottom - panelHeight_;
   return r;
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
   TRect r = ClientRect;
-  if (ClientEdge) {
-    const Integer edge = NativeStyle ? 2 : ClientEdgeWidths[PopupBorderStyle];
+  if (clientEdge_) {
+    const Integer edge = NativeStyle ? 2 : ClientEdgeWidths[popupBorderStyle_];
     InflateRect(r, edge, edge);
   }
   const Integer y = IsGripAtTop() ? r.Top - 1 : r.Bottom;
@@ -228,19 +228,19 @@ void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
 
 void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
   TRect r = GetInsideFrameRect();
-  if (SysPanel) {
-    const Integer panel = PanelHeight + (HasPanelSeparator() ? 1 : 0);
+  if (sysPanel_) {
+    const Integer panel = panelHeight_ + (HasPanelSeparator() ? 1 : 0);
     (IsGripAtTop() ? r.Top : r.Bottom) += IsGripAtTop() ? panel : -panel;
   }
   ACanvas->DrawEdge3D(r, true, true);
-  if (PopupBorderStyle == epbsFlat && !NativeStyle) return;
+  if (popupBorderStyle_ == epbsFlat && !NativeStyle) return;
   InflateRect(r, -1, -1);
   ACanvas->DrawEdge3D(r, true, false);
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawGrip(TqvCanvas* ACanvas) {
   ACanvas->SetBrushColor(clBtnFace);
-  ACanvas->FillArea(GripRect);
+  ACanvas->FillArea(gripRect_);
   const bool themed = IsNativeThemeAvailable(NativeStyle, totScrollBar);
   TSize glyph = themed ? ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN)
                        : TSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
@@ -265,46 +265,46 @@ void TqvCustomEditPopupWindowViewInfo::DrawGrip(TqvCanvas* ACanvas) {
     TqvCanvas::RotateBitmap(&bitmap, 3, !IsGripAtTop());
   else if (IsGripAtTop())
     TqvCanvas::RotateBitmap(&bitmap, 0, true);
-  const Integer x = IsGripAtLeft() ? GripRect.Left : GripRect.Right - glyph.cx;
-  const Integer y = IsGripAtTop() ? GripRect.Top : GripRect.Bottom - glyph.cy;
+  const Integer x = IsGripAtLeft() ? gripRect_.Left : gripRect_.Right - glyph.cx;
+  const Integer y = IsGripAtTop() ? gripRect_.Top : gripRect_.Bottom - glyph.cy;
   ACanvas->DrawGraphic(x, y, &bitmap);
-  ACanvas->ExcludeFromClip(GripRect);
+  ACanvas->ExcludeFromClip(gripRect_);
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawCloseButton(TqvCanvas* ACanvas) {
-  if (CloseButtonNativeState != 0) {
+  if (closeButtonNativeState_ != 0) {
     HTHEME theme = OpenThemeByType(totWindow);
-    if (IsThemeBackgroundPartiallyTransparent(theme, WP_CLOSEBUTTON, CloseButtonNativeState)) {
+    if (IsThemeBackgroundPartiallyTransparent(theme, WP_CLOSEBUTTON, closeButtonNativeState_)) {
       ACanvas->SetBrushColor(clBtnFace);
-      ACanvas->FillArea(CloseButtonRect);
+      ACanvas->FillArea(closeButtonRect_);
     }
-    const RECT r = CloseButtonRect;
-    DrawThemeBackground(theme, ACanvas->GetDeviceContext(), WP_CLOSEBUTTON, CloseButtonNativeState, &r, nullptr);
+    const RECT r = closeButtonRect_;
+    DrawThemeBackground(theme, ACanvas->GetDeviceContext(), WP_CLOSEBUTTON, closeButtonNativeState_, &r, nullptr);
   } else {
-    PainterClassFor(NativeStyle, LookAndFeelKind)->PaintFilterCloseBox(ACanvas, CloseButtonRect, CloseButtonState);
+    PainterClassFor(NativeStyle, lookAndFeelKind_)->PaintFilterCloseBox(ACanvas, closeButtonRect_, closeButtonState_);
   }
-  ACanvas->ExcludeFromClip(CloseButtonRect);
+  ACanvas->ExcludeFromClip(closeButtonRect_);
 }
 
 bool TqvCustomEditPopupWindowViewInfo::GetSizingDirection(const TPoint& P, Integer& AHorz, Integer& AVert) {
   AHorz = AVert = 0;
-  if (!Sizeable || !PtInRect(Bounds, P)) return false;
-  const bool onGrip = PtInRect(GripSizingRect, P);
-  if (PtInRect(InnerFrameRect, P) && !onGrip) return false;
+  if (!sizeable_ || !PtInRect(Bounds, P)) return false;
+  const bool onGrip = PtInRect(gripSizingRect_, P);
+  if (PtInRect(innerFrameRect_, P) && !onGrip) return false;
   if (onGrip) {
     AHorz = IsGripAtLeft() ? -1 : 1;
     AVert = IsGripAtTop() ? -1 : 1;
     return true;
   }
   // Only the edges on the grip's sides move; the others stay next to the editor.
-  if (IsGripAtLeft() && P.X < Bounds.Left + SizingOffset) AHorz = -1;
-  if (!IsGripAtLeft() && P.X >= Bounds.Right - SizingOffset) AHorz = 1;
-  if (IsGripAtTop() && P.Y < Bounds.Top + SizingOffset) AVert = -1;
-  if (!IsGripAtTop() && P.Y >= Bounds.Bottom - SizingOffset) AVert = 1;
+  if (IsGripAtLeft() && P.X < Bounds.Left + sizingOffset_) AHorz = -1;
+  if (!IsGripAtLeft() && P.X >= Bounds.Right - sizingOffset_) AHorz = 1;
+  if (IsGripAtTop() && P.Y < Bounds.Top + sizingOffset_) AVert = -1;
+  if (!IsGripAtTop() && P.Y >= Bounds.Bottom - sizingOffset_) AVert = 1;
   // With a system panel the panel's ends size through the grip, not through the side edge.
-  if (SysPanel && AHorz != 0) {
+  if (sysPanel_ && AHorz != 0) {
     AHorz = 0;
-    if (P.Y >= InnerFrameRect.Top && P.Y < InnerFrameRect.Bottom) AVert = 0;
+    if (P.Y >= innerFrameRect_.Top && P.Y < innerFrameRect_.Bottom) AVert = 0;
   }
   return AHorz != 0 || AVert != 0;
 }
@@ -343,13 +343,13 @@ bool TqvCustomEditPopupWindow::IsResizing() { return ResizeState().Resizing; }
 
 void TqvCustomEditPopupWindow::ViewInfoChanged() {
   TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
-  info->PopupBorderStyle = borderStyle_;
-  info->ClientEdge = clientEdge_;
-  info->CloseButton = closeButton_;
+  info->SetPopupBorderStyle(borderStyle_);
+  info->SetClientEdge(clientEdge_);
+  info->SetCloseButton(closeButton_);
   info->NativeStyle = nativeStyle_;
   info->Shadow = shadow_;
-  info->Sizeable = sizeable_;
-  info->SysPanel = sysPanel_;
+  info->SetSizeable(sizeable_);
+  info->SetSysPanel(sysPanel_);
 }
 
 void TqvCustomEditPopupWindow::SetBorderStyle(TqvEditPopupBorderStyle Value) {
@@ -398,7 +398,7 @@ void TqvCustomEditPopupWindow::TakeOwnerBounds() {
 void TqvCustomEditPopupWindow::CalculateViewInfo() {
   GetViewInfo()->Bounds = TRect(0, 0, GetWidth(), GetHeight());
   GetViewInfo()->Calculate();
-  if (IqvEditPopupOwner* owner = GetPopupOwner()) GetViewInfo()->LookAndFeelKind = owner->GetPopupLookAndFeelKind();
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) GetViewInfo()->SetLookAndFeelKind(owner->GetPopupLookAndFeelKind());
 }
 
 void TqvCustomEditPopupWindow::AdjustClientRect(TRect& Rect) {
@@ -414,12 +414,12 @@ void TqvCustomEditPopupWindow::GetMinSize(TSize& ASize) {
   ASize = TSize{e.Left + e.Right, e.Top + e.Bottom};
   if (sizeable_ && sysPanel_) {
     CalculateViewInfo();
-    ASize.cx += GetViewInfo()->CloseButtonRect.GetWidth() + GetViewInfo()->GripSizingRect.GetWidth() + 10;
+    ASize.cx += GetViewInfo()->GetCloseButtonRect().GetWidth() + GetViewInfo()->GetGripSizingRect().GetWidth() + 10;
   }
 }
 
 void TqvCustomEditPopupWindow::CalculateSize() {
-  GetViewInfo()->GripCorner = 3;
+  GetViewInfo()->SetGripCorner(3);
   TakeOwnerBounds();
   TRect e;
   GetViewInfo()->GetClientExtent(e);
@@ -449,7 +449,7 @@ void TqvCustomEditPopupWindow::CalculatePosition(TPoint& P) {
                              pr.Right == ob.Left || (pr.Right == wa.Right && pr.Left < ob.Right);
   const bool bottomAnchored = (GetVertAlignment() == pvaBottom && pr.Bottom == ob.Bottom && wa.Top < pr.Top) ||
                               pr.Bottom == ob.Top || (pr.Bottom == wa.Bottom && pr.Top < ob.Bottom);
-  GetViewInfo()->GripCorner = rightAnchored ? (bottomAnchored ? 0 : 2) : (bottomAnchored ? 1 : 3);
+  GetViewInfo()->SetGripCorner(rightAnchored ? (bottomAnchored ? 0 : 2) : (bottomAnchored ? 1 : 3));
   if (shadow_ && bottomAnchored) P.Y += qvPopupShadowSize;
   CalculateViewInfo();
 }
@@ -553,10 +553,10 @@ void TqvCustomEditPopupWindow::Paint() {
 }
 
 void TqvCustomEditPopupWindow::SetCloseButtonState(TqvButtonState AState) {
-  if (GetViewInfo()->CloseButtonState == AState) return;
-  GetViewInfo()->CloseButtonState = AState;
+  if (GetViewInfo()->GetCloseButtonState() == AState) return;
+  GetViewInfo()->SetCloseButtonState(AState);
   CalculateViewInfo();
-  TRect r = GetViewInfo()->CloseButtonRect;
+  TRect r = GetViewInfo()->GetCloseButtonRect();
   InvalidateRect(GetHandle(), &r, FALSE);
   Update();
 }
@@ -577,7 +577,7 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   TqvCustomPopupWindow::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   const TPoint p(X, Y);
-  if (PtInRect(GetViewInfo()->CloseButtonRect, p)) {
+  if (PtInRect(GetViewInfo()->GetCloseButtonRect(), p)) {
     SetCloseButtonState(qbsPressed);
     return;
   }
@@ -585,7 +585,7 @@ void TqvCustomEditPopupWindow::MouseDown(TMouseButton Button, TShiftState Shift,
   // The directions found point to the grip's sides only: the edges away from it never resize.
   if (!GetViewInfo()->GetSizingDirection(p, s.Horz, s.Vert)) return;
   s.GrabOffset = TPoint(s.Horz == -1 ? X : GetWidth() - X, s.Vert == -1 ? Y : GetHeight() - Y);
-  s.GrabbedOnGrip = GetViewInfo()->SysPanel && PtInRect(GetViewInfo()->GripSizingRect, p);
+  s.GrabbedOnGrip = GetViewInfo()->HasSysPanel() && PtInRect(GetViewInfo()->GetGripSizingRect(), p);
   s.Resizing = true;
   s.Target = TRect();
   SetMouseCapture(true);
@@ -598,10 +598,10 @@ void TqvCustomEditPopupWindow::MouseMove(TShiftState Shift, Integer X, Integer Y
   const TPoint p(X, Y);
   TPopupResizeState& s = ResizeState();
   if (!s.Resizing) {
-    const bool over = PtInRect(GetViewInfo()->CloseButtonRect, p);
-    if (GetViewInfo()->CloseButtonState != qbsNormal && !over)
+    const bool over = PtInRect(GetViewInfo()->GetCloseButtonRect(), p);
+    if (GetViewInfo()->GetCloseButtonState() != qbsNormal && !over)
       SetCloseButtonState(qbsNormal);
-    else if (GetViewInfo()->CloseButtonState == qbsNormal && over && !Shift.Contains(ssLeft) &&
+    else if (GetViewInfo()->GetCloseButtonState() == qbsNormal && over && !Shift.Contains(ssLeft) &&
              !Shift.Contains(ssRight) && !Shift.Contains(ssMiddle))
       SetCloseButtonState(qbsHot);
     UpdateSizingCursor(p);
@@ -647,11 +647,11 @@ void TqvCustomEditPopupWindow::ResizeTo(Integer X, Integer Y) {
 // drag from an edge band grows the window only once the pointer has left it.
 void TqvCustomEditPopupWindow::DropGrowthInsideTheWindow(const TPoint& AScreenPoint, TRect& R) {
   const TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
-  if (!info->SysPanel || !info->Sizeable) return;
+  if (!info->HasSysPanel() || !info->IsSizeable()) return;
   const TRect b = GetBoundsRect();
   if (!PtInRect(b, AScreenPoint)) return;
   const TPoint p = ScreenToClient(AScreenPoint);
-  const TRect& grip = info->GripSizingRect;
+  const TRect& grip = info->GetGripSizingRect();
   const bool grab = ResizeState().GrabbedOnGrip;
   if (R.Right > b.Right && !(grab && p.X >= grip.Left && p.X < grip.Right)) R.Right = b.Right;
   if (R.Bottom > b.Bottom && !(grab && p.Y >= grip.Top && p.Y < grip.Bottom)) R.Bottom = b.Bottom;
@@ -672,7 +672,7 @@ void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, I
     UpdateSizingCursor(TPoint(X, Y));
     return;
   }
-  if (GetViewInfo()->CloseButtonState != qbsPressed) return;
+  if (GetViewInfo()->GetCloseButtonState() != qbsPressed) return;
   TqvObjectGuard guard(this);
   if (CloseQuery()) {
     if (IqvEditPopupOwner* owner = GetPopupOwner())
@@ -685,7 +685,7 @@ void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, I
 
 void TqvCustomEditPopupWindow::MouseLeave() {
   TqvCustomPopupWindow::MouseLeave();
-  if (GetViewInfo()->CloseButtonState != qbsNormal) SetCloseButtonState(qbsNormal);
+  if (GetViewInfo()->GetCloseButtonState() != qbsNormal) SetCloseButtonState(qbsNormal);
   ResizeState().HotSizing = false;
   SetCursor(crDefault);
 }
@@ -860,12 +860,12 @@ void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
 TqvCustomEditViewData* TqvCustomDropDownEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                        bool AFlag) {
   auto* viewData = new TqvCustomDropDownEditViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
 TqvCustomDropDownEditProperties* TqvCustomDropDownEditViewData::DropDownProperties() const {
-  return static_cast<TqvCustomDropDownEditProperties*>(Properties);
+  return static_cast<TqvCustomDropDownEditProperties*>(GetProperties());
 }
 
 bool TqvCustomDropDownEditViewData::CanPressButton(TqvCustomEditViewInfo*, Integer AButtonIndex) {
@@ -884,10 +884,10 @@ void TqvCustomDropDownEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& A
   TqvCustomTextEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   auto* info = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   if (!info) return;
-  auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
+  auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit());
   const bool innerShowsSelection = edit && DropDownProperties()->GetFixedListSelection() && edit->IsCompletionActive();
-  info->DrawnSelected = DropDownProperties()->GetEditingStyle() == tesFixedList && Focused && !IsInplace &&
-                        !hasPopupWindow_ && !innerShowsSelection;
+  info->SetDrawnSelected(DropDownProperties()->GetEditingStyle() == tesFixedList && IsFocused() && !IsInplace() &&
+                         !hasPopupWindow_ && !innerShowsSelection);
 }
 
 // ---- The popup's look and feel, the inner edit, the filter helper ----
@@ -899,7 +899,7 @@ TqvLookAndFeelKind TqvEditPopupControlLookAndFeel::GetActualKind() const {
   if (edit_->IsInplace()) return edit_->GetActiveStyle()->GetLookAndFeel()->GetActualKind();
   TqvCustomEditViewInfo* info = edit_->GetEditViewInfo();
   if (info->GetButtonCount() == 0) return lfStandard;
-  switch (info->GetButton(0)->Data.ButtonStyle) {
+  switch (info->GetButton(0)->GetData().ButtonStyle) {
     case btsFlat:
     case btsSimple:
     case btsHotFlat: return lfFlat;
@@ -1155,7 +1155,7 @@ void TqvCustomDropDownEdit::SetupPopupWindow() {
   popup->SetPreferredHeight(data ? data->GetPopupHeight() : props->GetPopupHeight());
   popup->SetCloseButton(static_cast<TqvCustomEditStyle*>(GetActiveStyle())->GetShowPopupCloseButton());
   TqvCustomEditViewInfo* info = GetEditViewInfo();
-  popup->SetBorderStyle(info->PopupBorderStyle);
+  popup->SetBorderStyle(info->GetPopupBorderStyle());
   popup->SetNativeStyle(info->NativeStyle);
   popup->SetShadow(info->Shadow);
 }
@@ -1362,7 +1362,7 @@ bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, T
   // Only a left press outside every button closes the list: a move with the button held (a press
   // on the drop-down button dragged into the list) leaves it open.
   const bool leftPress = AMouseEvent && AButton == embLeft && AShift.Contains(ssLeft);
-  if (HasOpenPopup() && leftPress && !info->HasButtonPressed) ClosePopup(qvcrClosed);
+  if (HasOpenPopup() && leftPress && !info->HasButtonPressed()) ClosePopup(qvcrClosed);
   // A press keeps what the editor was before it: the press that closed the list is no press on a
   // closed editor, which would open the list again.
   if (AMouseEvent && !leftPress) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);

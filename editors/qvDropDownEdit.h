@@ -69,26 +69,27 @@ public:
   virtual bool GetSizingDirection(const TPoint& P, Integer& AHorz, Integer& AVert);
 
   Integer GetBorderWidth(bool AWithClientEdge) const;
-  bool IsGripAtLeft() const { return GripCorner == 0 || GripCorner == 2; }
-  bool IsGripAtTop() const { return GripCorner == 0 || GripCorner == 1; }
+  bool IsGripAtLeft() const { return gripCorner_ == 0 || gripCorner_ == 2; }
+  bool IsGripAtTop() const { return gripCorner_ == 0 || gripCorner_ == 1; }
 
-  TqvEditPopupBorderStyle PopupBorderStyle = epbsDefault;
-  bool ClientEdge = false;
-  bool CloseButton = false;
-  TRect CloseButtonRect;
-  TqvButtonState CloseButtonState = qbsNormal;
-  // 0 when the close button is not drawn themed.
-  Integer CloseButtonNativeState = 0;
-  TqvLookAndFeelKind LookAndFeelKind = lfStandard;
-  bool Sizeable = false;
-  bool SysPanel = false;
+  TqvEditPopupBorderStyle GetPopupBorderStyle() const { return popupBorderStyle_; }
+  void SetPopupBorderStyle(TqvEditPopupBorderStyle Value) { popupBorderStyle_ = Value; }
+  void SetClientEdge(bool Value) { clientEdge_ = Value; }
+  void SetCloseButton(bool Value) { closeButton_ = Value; }
+  const TRect& GetCloseButtonRect() const { return closeButtonRect_; }
+  TqvButtonState GetCloseButtonState() const { return closeButtonState_; }
+  void SetCloseButtonState(TqvButtonState Value) { closeButtonState_ = Value; }
+  void SetLookAndFeelKind(TqvLookAndFeelKind Value) { lookAndFeelKind_ = Value; }
+  bool IsSizeable() const { return sizeable_; }
+  void SetSizeable(bool Value) { sizeable_ = Value; }
+  bool HasSysPanel() const { return sysPanel_; }
+  void SetSysPanel(bool Value) { sysPanel_ = Value; }
   // 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
-  Integer GripCorner = 3;
-  Integer PanelHeight = 0;
-  Integer SizingOffset = 0;
-  TRect InnerFrameRect;
-  TRect GripSizingRect;
-  TRect GripRect;
+  Integer GetGripCorner() const { return gripCorner_; }
+  void SetGripCorner(Integer Value) { gripCorner_ = Value; }
+  Integer GetPanelHeight() const { return panelHeight_; }
+  const TRect& GetGripSizingRect() const { return gripSizingRect_; }
+  const TRect& GetGripRect() const { return gripRect_; }
 
 protected:
   // The raised outer and inner 3-D edges of the 3-D and flat styles; the 3-D style adds two rings,
@@ -96,13 +97,30 @@ protected:
   static void DrawRaisedFrame(TqvCanvas* ACanvas, TRect& R, bool AFrame3D, bool AFlatInside);
 
 private:
+  TqvEditPopupBorderStyle popupBorderStyle_ = epbsDefault;
+  bool clientEdge_ = false;
+  bool closeButton_ = false;
+  TRect closeButtonRect_;
+  TqvButtonState closeButtonState_ = qbsNormal;
+  // 0 when the close button is not drawn themed.
+  Integer closeButtonNativeState_ = 0;
+  TqvLookAndFeelKind lookAndFeelKind_ = lfStandard;
+  bool sizeable_ = false;
+  bool sysPanel_ = false;
+  Integer gripCorner_ = 3;
+  Integer panelHeight_ = 0;
+  Integer sizingOffset_ = 0;
+  TRect innerFrameRect_;
+  TRect gripSizingRect_;
+  TRect gripRect_;
+
   void CalculateGripRects();
   void CalculateCloseButtonRect();
   void DrawGrip(TqvCanvas* ACanvas);
   void DrawCloseButton(TqvCanvas* ACanvas);
   void DrawClientEdge(TqvCanvas* ACanvas);
   void DrawPanelSeparator(TqvCanvas* ACanvas);
-  bool HasPanelSeparator() const { return NativeStyle || PopupBorderStyle == epbsSingle; }
+  bool HasPanelSeparator() const { return NativeStyle || popupBorderStyle_ == epbsSingle; }
   // The area inside the frame (without the client edge and the shadow), and its strip that holds
   // the system panel.
   TRect GetInsideFrameRect() const;

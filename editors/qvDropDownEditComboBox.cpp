@@ -63,7 +63,7 @@ TClass TqvCustomComboBoxProperties::PopupWindowClass() const { return TqvComboBo
 TqvCustomEditViewData* TqvCustomComboBoxProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                    bool AFlag) {
   auto* viewData = new TqvCustomComboBoxViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
@@ -101,7 +101,7 @@ void TqvComboBoxProperties::DescribePublished(TPublishedInfo& P) {
 // ==== The face ======================================================================================
 
 TqvCustomComboBoxProperties* TqvCustomComboBoxViewData::ComboProperties() const {
-  return static_cast<TqvCustomComboBoxProperties*>(Properties);
+  return static_cast<TqvCustomComboBoxProperties*>(GetProperties());
 }
 
 void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -109,10 +109,10 @@ void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   TqvCustomDropDownEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   auto* info = dynamic_cast<TqvCustomComboBoxViewInfo*>(AViewInfo);
   if (!info) return;
-  auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit);
+  auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
   const bool drawn = ComboProperties()->GetDropDownListStyle() == lsFixedList && combo && combo->HasDrawItemHandler();
   info->DrawItemIndex = drawn ? combo->GetItemIndex() : -1;
-  info->CustomDrawText = info->DrawItemIndex != -1;
+  info->SetCustomDrawText(info->DrawItemIndex != -1);
 }
 
 void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue,
@@ -123,23 +123,23 @@ void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const V
   TqvCustomComboBoxProperties* props = ComboProperties();
   const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->GetOnDrawItem().Assigned();
   info->DrawItemIndex = drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1;
-  info->CustomDrawText = info->DrawItemIndex != -1;
+  info->SetCustomDrawText(info->DrawItemIndex != -1);
 }
 
 TqvCustomComboBoxViewInfo::TqvCustomComboBoxViewInfo() {
-  DrawTextHandler = [this](TqvCanvas* ACanvas, const TRect& ARect) { DrawComboItem(ACanvas, ARect); };
+  SetDrawTextHandler([this](TqvCanvas* ACanvas, const TRect& ARect) { DrawComboItem(ACanvas, ARect); });
 }
 
 void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& ARect) {
   TOwnerDrawState state{odComboBoxEdit};
-  if (Focused) state << odSelected << odFocused;
-  if (Font) ACanvas->SetFont(Font);
-  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
+  if (IsFocused()) state << odSelected << odFocused;
+  if (GetFont()) ACanvas->SetFont(GetFont());
+  ACanvas->SetBrushColor(IsDrawnSelected() ? clHighlight : BackgroundColor);
+  ACanvas->GetCurrentFont()->SetColor(IsDrawnSelected() ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
-  if (auto* combo = dynamic_cast<TqvCustomComboBox*>(Edit))
+  if (auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit()))
     combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);
-  else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(Properties))
+  else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(GetProperties()))
     props->GetOnDrawItem()(nullptr, ACanvas, DrawItemIndex, ARect, state);
 }
 
@@ -147,7 +147,7 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
 
 void TqvComboBoxPopupWindow::CalculateSize() {
   TqvCustomEditPopupWindowViewInfo* info = GetViewInfo();
-  info->GripCorner = 3;
+  info->SetGripCorner(3);
   IqvEditPopupOwner* owner = GetPopupOwner();
   if (owner) {
     TRect r;

@@ -202,21 +202,21 @@ void TqvEditButton::SetWidth(Integer Value) {
 void TqvEditButtonViewInfo::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvEditButtonViewInfo*>(Source);
   if (!source) return TPersistent::Assign(Source);
-  Data.NativeState = source->Data.NativeState;
-  Data.BackgroundColor = source->Data.BackgroundColor;
-  Bounds = source->Bounds;
-  Data.State = source->Data.State;
-  Data.RightEdge = source->Data.RightEdge;
+  data_.NativeState = source->GetData().NativeState;
+  data_.BackgroundColor = source->GetData().BackgroundColor;
+  bounds_ = source->GetBounds();
+  data_.State = source->GetData().State;
+  data_.RightEdge = source->GetData().RightEdge;
 }
 
 bool TqvEditButtonViewInfo::LooksLike(const TqvEditButtonViewInfo& AOther) const {
-  return Data.State == AOther.Data.State && Data.RightEdge == AOther.Data.RightEdge &&
-         Data.BackgroundColor == AOther.Data.BackgroundColor && Data.NativeState == AOther.Data.NativeState;
+  return data_.State == AOther.GetData().State && data_.RightEdge == AOther.GetData().RightEdge &&
+         data_.BackgroundColor == AOther.GetData().BackgroundColor && data_.NativeState == AOther.GetData().NativeState;
 }
 
 std::unique_ptr<TqvRegion> TqvEditButtonViewInfo::GetChangedRegion(TqvEditButtonViewInfo* AOldButton) {
   if (LooksLike(*AOldButton)) return std::make_unique<TqvRegion>();
-  return std::make_unique<TqvRegion>(Bounds);
+  return std::make_unique<TqvRegion>(bounds_);
 }
 
 TqvEditButton* TqvEditButtons::Add() {

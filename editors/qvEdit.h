@@ -171,14 +171,36 @@ public:
   // Empty when it looks as AOldButton did, else its bounds.
   virtual std::unique_ptr<TqvRegion> GetChangedRegion(TqvEditButtonViewInfo* AOldButton);
   bool LooksLike(const TqvEditButtonViewInfo& AOther) const;
+  // Moves the bounds and the visible bounds by P.
+  void MoveBy(const TPoint& P) {
+    OffsetRect(bounds_, P.X, P.Y);
+    OffsetRect(visibleBounds_, P.X, P.Y);
+  }
 
-  TRect Bounds;
-  TqvEditButtonViewInfoData Data;
-  bool ErasesBackground = false;
-  Integer ButtonIndex = -1;  // in the settings object's collection
-  bool Stretchable = true;
-  TRect VisibleBounds;  // the part of Bounds inside the editor
-  Integer Width = 0;
+  // What the painters draw the button from, filled part by part while calculating.
+  TqvEditButtonViewInfoData& GetData() { return data_; }
+  const TqvEditButtonViewInfoData& GetData() const { return data_; }
+  const TRect& GetBounds() const { return bounds_; }
+  void SetBounds(const TRect& Value) { bounds_ = Value; }
+  bool ErasesBackground() const { return erasesBackground_; }
+  void SetErasesBackground(bool Value) { erasesBackground_ = Value; }
+  Integer GetButtonIndex() const { return buttonIndex_; }
+  void SetButtonIndex(Integer Value) { buttonIndex_ = Value; }
+  bool IsStretchable() const { return stretchable_; }
+  void SetStretchable(bool Value) { stretchable_ = Value; }
+  const TRect& GetVisibleBounds() const { return visibleBounds_; }
+  void SetVisibleBounds(const TRect& Value) { visibleBounds_ = Value; }
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
+
+private:
+  TRect bounds_;
+  TqvEditButtonViewInfoData data_;
+  bool erasesBackground_ = false;
+  Integer buttonIndex_ = -1;  // in the settings object's collection
+  bool stretchable_ = true;
+  TRect visibleBounds_;  // the part of the bounds inside the editor
+  Integer width_ = 0;
 };
 
 // ==== Default values ================================================================================
@@ -702,7 +724,7 @@ class TqvCustomEditViewInfo : public TqvContainerViewInfo {
 public:
   TqvCustomEditViewInfo() = default;
   ~TqvCustomEditViewInfo() override { SetButtonCount(0); }
-  TqvContainerBorderStyle GetBorderStyleValue() override { return TqvContainerBorderStyle(EditBorderStyle); }
+  TqvContainerBorderStyle GetBorderStyleValue() override { return TqvContainerBorderStyle(editBorderStyle_); }
   void PaintBackground(TqvCanvas* ACanvas) override;
   void Assign(TqvContainerViewInfo* Source) override;
   std::unique_ptr<TqvRegion> CalculateUpdateRegion(TqvContainerViewInfo* AOld) override;
@@ -731,8 +753,8 @@ public:
   virtual bool RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld);
 
   void SetButtonCount(Integer ACount);
-  Integer GetButtonCount() const { return Integer(Buttons.size()); }
-  TqvEditButtonViewInfo* GetButton(Integer AIndex) const { return Buttons[size_t(AIndex)].get(); }
+  Integer GetButtonCount() const { return Integer(buttons_.size()); }
+  TqvEditButtonViewInfo* GetButton(Integer AIndex) const { return buttons_[size_t(AIndex)].get(); }
   void DrawButtons(TqvCanvas* ACanvas);
   void DrawButtonBackground(TqvCanvas* ACanvas, Integer AIndex, TColor AColor, const TRect& R);
 
@@ -744,25 +766,77 @@ public:
   void SetOnPaintButtonBackground(const TqvEditPaintButtonBackgroundEvent& Value) { onPaintButtonBackground_ = Value; }
   TqvEditGetButtonStateEvent GetOnGetButtonState() const { return onGetButtonState_; }
   void SetOnGetButtonState(const TqvEditGetButtonStateEvent& Value) { onGetButtonState_ = Value; }
-  TqvCustomEdit* Edit = nullptr;
-  Integer PaintFlags = 0;  // bit 0: the buttons are being painted
-  TRect BorderExtent;
-  TqvEditBorderStyle EditBorderStyle = ebsNone;
-  std::vector<std::unique_ptr<TqvEditButtonViewInfo>> Buttons;
-  TqvCustomEditProperties* Properties = nullptr;
-  bool Enabled = true, Focused = false;
-  TFont* Font = nullptr;
-  bool ErasesBackground = false, HasContentOffsets = false, InnerEditVisible = false;
-  TRect InnerEditRect;
-  bool HasButtonPressed = false;
-  bool IsDesigning = false, IsInplace = false, IsTransparent = false;
-  Integer WindowOffsetX = 0, WindowOffsetY = 0;
-  Byte DrawOptions = 0;
-  TqvEditPopupBorderStyle PopupBorderStyle = epbsDefault;
-  Integer PressedButtonIndex = -1, HotButtonIndex = -1;
-  TRect TextRect;
-  TColor TextColor = clWindowText;
-  HWND WindowHandle = nullptr;
+  TqvCustomEdit* GetEdit() const { return edit_; }
+  void SetEdit(TqvCustomEdit* Value) { edit_ = Value; }
+  const TRect& GetBorderExtent() const { return borderExtent_; }
+  void SetBorderExtent(const TRect& Value) { borderExtent_ = Value; }
+  TqvEditBorderStyle GetEditBorderStyle() const { return editBorderStyle_; }
+  void SetEditBorderStyle(TqvEditBorderStyle Value) { editBorderStyle_ = Value; }
+  TqvCustomEditProperties* GetProperties() const { return properties_; }
+  void SetProperties(TqvCustomEditProperties* Value) { properties_ = Value; }
+  void SetEnabled(bool Value) { enabled_ = Value; }
+  bool IsFocused() const { return focused_; }
+  void SetFocused(bool Value) { focused_ = Value; }
+  TFont* GetFont() const { return font_; }
+  void SetFont(TFont* Value) { font_ = Value; }
+  bool ErasesBackground() const { return erasesBackground_; }
+  void SetHasContentOffsets(bool Value) { hasContentOffsets_ = Value; }
+  bool IsInnerEditVisible() const { return innerEditVisible_; }
+  const TRect& GetInnerEditRect() const { return innerEditRect_; }
+  void SetInnerEditRect(const TRect& Value) { innerEditRect_ = Value; }
+  bool HasButtonPressed() const { return hasButtonPressed_; }
+  void SetHasButtonPressed(bool Value) { hasButtonPressed_ = Value; }
+  bool IsDesigning() const { return isDesigning_; }
+  void SetDesigning(bool Value) { isDesigning_ = Value; }
+  bool IsInplace() const { return isInplace_; }
+  void SetInplace(bool Value) { isInplace_ = Value; }
+  bool IsTransparent() const { return isTransparent_; }
+  void SetTransparent(bool Value) { isTransparent_ = Value; }
+  Integer GetWindowOffsetX() const { return windowOffsetX_; }
+  Integer GetWindowOffsetY() const { return windowOffsetY_; }
+  Byte GetDrawOptions() const { return drawOptions_; }
+  void SetDrawOptions(Byte Value) { drawOptions_ = Value; }
+  TqvEditPopupBorderStyle GetPopupBorderStyle() const { return popupBorderStyle_; }
+  void SetPopupBorderStyle(TqvEditPopupBorderStyle Value) { popupBorderStyle_ = Value; }
+  Integer GetPressedButtonIndex() const { return pressedButtonIndex_; }
+  void SetPressedButtonIndex(Integer Value) { pressedButtonIndex_ = Value; }
+  Integer GetCalculatedHotButtonIndex() const { return hotButtonIndex_; }
+  void SetCalculatedHotButtonIndex(Integer Value) { hotButtonIndex_ = Value; }
+  const TRect& GetTextRect() const { return textRect_; }
+  void SetTextRect(const TRect& Value) { textRect_ = Value; }
+  TColor GetTextColor() const { return textColor_; }
+  void SetTextColor(TColor Value) { textColor_ = Value; }
+  HWND GetWindowHandle() const { return windowHandle_; }
+  void SetWindowHandle(HWND Value) { windowHandle_ = Value; }
+  const std::vector<std::unique_ptr<TqvEditButtonViewInfo>>& GetButtons() const { return buttons_; }
+
+private:
+  TqvCustomEdit* edit_ = nullptr;
+  Integer paintFlags_ = 0;
+  TRect borderExtent_;
+  TqvEditBorderStyle editBorderStyle_ = ebsNone;
+  TqvCustomEditProperties* properties_ = nullptr;
+  bool enabled_ = true;
+  bool focused_ = false;
+  TFont* font_ = nullptr;
+  bool erasesBackground_ = false;
+  bool hasContentOffsets_ = false;
+  bool innerEditVisible_ = false;
+  TRect innerEditRect_;
+  bool hasButtonPressed_ = false;
+  bool isDesigning_ = false;
+  bool isInplace_ = false;
+  bool isTransparent_ = false;
+  Integer windowOffsetX_ = 0;
+  Integer windowOffsetY_ = 0;
+  Byte drawOptions_ = 0;
+  TqvEditPopupBorderStyle popupBorderStyle_ = epbsDefault;
+  Integer pressedButtonIndex_ = -1;
+  Integer hotButtonIndex_ = -1;
+  TRect textRect_;
+  TColor textColor_ = clWindowText;
+  HWND windowHandle_ = nullptr;
+  std::vector<std::unique_ptr<TqvEditButtonViewInfo>> buttons_;
 
 protected:
   TqvEditPaintEvent onPaintBackground_;
@@ -836,8 +910,8 @@ public:
   TqvEditButtonStyle GetButtonStyle();
   Integer GetCapturedButtonIndex();
   Byte GetDrawOptions() const;
-  TqvCustomEditStyle* GetCurrentStyle() const { return Style; }
-  void SetCurrentStyle(TqvCustomEditStyle* Value) { Style = Value; }
+  TqvCustomEditStyle* GetCurrentStyle() const { return style_; }
+  void SetCurrentStyle(TqvCustomEditStyle* Value) { style_ = Value; }
   bool UsesEditPresentation();
   Integer AskDefaultButtonWidth(Integer AIndex);
   void PrepareValueForDisplay(const Variant& AValue, String& AText);
@@ -845,33 +919,75 @@ public:
   void GetEditSize(TqvCanvas* ACanvas, const Variant& AEditValue, TqvEditSizeProperties& AEditSizeProps, TSize& ASize);
   void ApplySizeConstraints(TSize& ASize);
 
-  bool IsInplace;
-  Integer LeftOuterButton = -1, LeftInnerButton = -1, RightInnerButton = -1, RightOuterButton = -1;
   TqvGetDefaultButtonWidthEvent GetOnGetDefaultButtonWidth() const { return onGetDefaultButtonWidth_; }
   void SetOnGetDefaultButtonWidth(const TqvGetDefaultButtonWidthEvent& Value) { onGetDefaultButtonWidth_ = Value; }
   TqvPrepareValueEvent GetOnPrepareValue() const { return onPrepareValue_; }
   void SetOnPrepareValue(const TqvPrepareValueEvent& Value) { onPrepareValue_ = Value; }
-  TqvCustomEdit* Edit = nullptr;
-  TqvCustomEditProperties* Properties;
-  TqvCustomEditStyle* Style;
-  TRect Bounds;
-  bool ButtonsOnly = false;
-  Integer VisibleButtonCount = 0;
-  TqvContainerState ContainerState;
-  TRect ContentOffsets;
-  TqvEditContentParams ContentParams;
-  bool Enabled = true, Focused = false;
-  TAlignment HorzAlignment = taLeftJustify;
-  bool IsDesigning = false, IsSelected = false, UsesOwnFormat = false, NativeStyle = false;
-  Byte DrawOptions = 0;
-  bool ExtraFlag = false;
-  bool IsActive = false;
-  Integer SelStart = 0, SelLength = 0;
-  TColor SelTextColor = clDefault, SelBackgroundColor = clDefault;
-  TqvEditVertAlignment VertAlignment = taTopJustify;
-  HWND WindowHandle = nullptr;
+  bool IsInplace() const { return isInplace_; }
+  TqvCustomEdit* GetEdit() const { return edit_; }
+  void SetEdit(TqvCustomEdit* Value) { edit_ = Value; }
+  TqvCustomEditProperties* GetProperties() const { return properties_; }
+  void SetProperties(TqvCustomEditProperties* Value) { properties_ = Value; }
+  const TRect& GetBounds() const { return bounds_; }
+  void SetBounds(const TRect& Value) { bounds_ = Value; }
+  const TqvContainerState& GetContainerState() const { return containerState_; }
+  const TqvEditContentParams& GetContentParams() const { return contentParams_; }
+  void SetContentParams(const TqvEditContentParams& Value) { contentParams_ = Value; }
+  void SetEnabled(bool Value) { enabled_ = Value; }
+  bool IsFocused() const { return focused_; }
+  void SetFocused(bool Value) { focused_ = Value; }
+  TAlignment GetHorzAlignment() const { return horzAlignment_; }
+  void SetHorzAlignment(TAlignment Value) { horzAlignment_ = Value; }
+  bool IsDesigning() const { return isDesigning_; }
+  void SetDesigning(bool Value) { isDesigning_ = Value; }
+  void SetSelected(bool Value) { isSelected_ = Value; }
+  bool IsNativeStyle() const { return nativeStyle_; }
+  void SetNativeStyle(bool Value) { nativeStyle_ = Value; }
+  void SetDrawOptions(Byte Value) { drawOptions_ = Value; }
+  bool IsExtraFlag() const { return extraFlag_; }
+  void SetExtraFlag(bool Value) { extraFlag_ = Value; }
+  bool IsActive() const { return isActive_; }
+  void SetActive(bool Value) { isActive_ = Value; }
+  Integer GetSelStart() const { return selStart_; }
+  void SetSelStart(Integer Value) { selStart_ = Value; }
+  Integer GetSelLength() const { return selLength_; }
+  void SetSelLength(Integer Value) { selLength_ = Value; }
+  TColor GetSelTextColor() const { return selTextColor_; }
+  TColor GetSelBackgroundColor() const { return selBackgroundColor_; }
+  TqvEditVertAlignment GetVertAlignment() const { return vertAlignment_; }
+  void SetVertAlignment(TqvEditVertAlignment Value) { vertAlignment_ = Value; }
+  HWND GetWindowHandle() const { return windowHandle_; }
+  void SetWindowHandle(HWND Value) { windowHandle_ = Value; }
 
 private:
+  bool isInplace_;
+  Integer leftOuterButton_ = -1;
+  Integer leftInnerButton_ = -1;
+  Integer rightInnerButton_ = -1;
+  Integer rightOuterButton_ = -1;
+  TqvCustomEdit* edit_ = nullptr;
+  TqvCustomEditProperties* properties_;
+  TqvCustomEditStyle* style_;
+  TRect bounds_;
+  bool buttonsOnly_ = false;
+  Integer visibleButtonCount_ = 0;
+  TqvContainerState containerState_;
+  TqvEditContentParams contentParams_;
+  bool enabled_ = true;
+  bool focused_ = false;
+  TAlignment horzAlignment_ = taLeftJustify;
+  bool isDesigning_ = false;
+  bool isSelected_ = false;
+  bool usesOwnFormat_ = false;
+  bool nativeStyle_ = false;
+  bool extraFlag_ = false;
+  bool isActive_ = false;
+  Integer selStart_ = 0;
+  Integer selLength_ = 0;
+  TColor selTextColor_ = clDefault;
+  TColor selBackgroundColor_ = clDefault;
+  TqvEditVertAlignment vertAlignment_ = taTopJustify;
+  HWND windowHandle_ = nullptr;
   void StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                         TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
   void StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra);
@@ -879,6 +995,10 @@ private:
                              bool AIsMouseEvent, Integer AOldPressed);
 
 protected:
+  // Descendants read the raw values; GetContentOffsets and GetDrawOptions
+  // return the derived ones.
+  TRect contentOffsets_;
+  Byte drawOptions_ = 0;
   TqvGetDefaultButtonWidthEvent onGetDefaultButtonWidth_;
   TqvPrepareValueEvent onPrepareValue_;
 };

@@ -56,7 +56,7 @@ void TqvCustomEditProperties::DoValidate(Variant& ADisplayValue, String& AErrorT
 TqvCustomEditViewData* TqvCustomEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                bool AFlag) {
   auto* viewData = new TqvCustomEditViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
@@ -306,7 +306,7 @@ TqvEditDataBinding* TqvCustomEdit::GetDataBinding() {
 
 TqvCustomEditViewInfo* TqvCustomEdit::GetEditViewInfo() {
   auto* viewInfo = static_cast<TqvCustomEditViewInfo*>(GetViewInfo());
-  viewInfo->Edit = this;
+  viewInfo->SetEdit(this);
   return viewInfo;
 }
 
@@ -918,29 +918,29 @@ void TqvCustomEdit::Reset() {
 Integer TqvCustomEdit::GetButtonIndexAt(const TPoint& P) {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
   for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
-    if (PtInRect(viewInfo->GetButton(i)->Bounds, P)) return i;
+    if (PtInRect(viewInfo->GetButton(i)->GetBounds(), P)) return i;
   return -1;
 }
 
 Integer TqvCustomEdit::GetDefaultButtonIndex() {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
   for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
-    if (viewInfo->GetButton(i)->Data.Default) return i;
+    if (viewInfo->GetButton(i)->GetData().Default) return i;
   return -1;
 }
 
 void TqvCustomEdit::ClickDefaultButton() {
   const Integer index = GetDefaultButtonIndex();
-  if (index >= 0) DoButtonClick(GetEditViewInfo()->GetButton(index)->ButtonIndex);
+  if (index >= 0) DoButtonClick(GetEditViewInfo()->GetButton(index)->GetButtonIndex());
 }
 
 bool TqvCustomEdit::ClickButtonByAccel(char16_t ACharCode) {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
   for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i) {
     TqvEditButtonViewInfo* button = viewInfo->GetButton(i);
-    if (button->Data.State != ebstDisabled && button->Data.Kind == bkText &&
-        IsAccel(WORD(ACharCode), button->Data.Caption)) {
-      DoButtonClick(button->ButtonIndex);
+    if (button->GetData().State != ebstDisabled && button->GetData().Kind == bkText &&
+        IsAccel(WORD(ACharCode), button->GetData().Caption)) {
+      DoButtonClick(button->GetButtonIndex());
       return true;
     }
   }
@@ -949,15 +949,17 @@ bool TqvCustomEdit::ClickButtonByAccel(char16_t ACharCode) {
 
 void TqvCustomEdit::ButtonStatesChanged(TqvCustomEditViewInfo* AOldViewInfo) {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
-  const Integer oldPressed = AOldViewInfo->PressedButtonIndex, newPressed = viewInfo->PressedButtonIndex;
-  if (oldPressed == newPressed && AOldViewInfo->HotButtonIndex == viewInfo->HotButtonIndex) return;
+  const Integer oldPressed = AOldViewInfo->GetPressedButtonIndex(), newPressed = viewInfo->GetPressedButtonIndex();
+  if (oldPressed == newPressed &&
+      AOldViewInfo->GetCalculatedHotButtonIndex() == viewInfo->GetCalculatedHotButtonIndex())
+    return;
   // The handlers are told the button's index in the settings' collection.
   auto collectionIndex = [&](Integer AIndex) {
-    return AIndex < viewInfo->GetButtonCount() ? viewInfo->GetButton(AIndex)->ButtonIndex : AIndex;
+    return AIndex < viewInfo->GetButtonCount() ? viewInfo->GetButton(AIndex)->GetButtonIndex() : AIndex;
   };
   if (oldPressed >= 0) {
     DoButtonUp(collectionIndex(oldPressed));
-    if (oldPressed == viewInfo->HotButtonIndex) DoButtonClick(collectionIndex(oldPressed));
+    if (oldPressed == viewInfo->GetCalculatedHotButtonIndex()) DoButtonClick(collectionIndex(oldPressed));
   }
   if (newPressed >= 0 && oldPressed < 0) DoButtonDown(collectionIndex(newPressed));
 }
@@ -1003,13 +1005,13 @@ void TqvCustomEdit::RefreshViewInfoAtCursor() {
 TqvCustomEditViewData* TqvCustomEdit::CreateViewData() {
   auto* style = static_cast<TqvCustomEditStyle*>(GetActiveStyle());
   TqvCustomEditViewData* viewData = GetActiveProperties()->CreateViewData(style, isInplace_);
-  if (!contentParamsCached_) contentParams_ = viewData->ContentParams, contentParamsCached_ = true;
-  if (isInplace_) viewData->ContentParams = contentParams_;
-  if (!GetComponentState().Contains(csDestroying)) viewData->Edit = this;
-  if (HandleAllocated()) viewData->WindowHandle = GetHandle();
-  viewData->Enabled = GetEnabled();
-  viewData->Focused = Focused();
-  viewData->IsDesigning = GetComponentState().Contains(csDesigning);
+  if (!contentParamsCached_) contentParams_ = viewData->GetContentParams(), contentParamsCached_ = true;
+  if (isInplace_) viewData->SetContentParams(contentParams_);
+  if (!GetComponentState().Contains(csDestroying)) viewData->SetEdit(this);
+  if (HandleAllocated()) viewData->SetWindowHandle(GetHandle());
+  viewData->SetEnabled(GetEnabled());
+  viewData->SetFocused(Focused());
+  viewData->SetDesigning(GetComponentState().Contains(csDesigning));
   return viewData;
 }
 
@@ -1022,7 +1024,7 @@ void TqvCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   TqvContainer::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || !GetMouseCapture()) return;
   const Integer index = GetButtonIndexAt(TPoint(X, Y));
-  if (index >= 0 && GetEditViewInfo()->GetButton(index)->Data.State == ebstPressed) capturedButtonIndex_ = index;
+  if (index >= 0 && GetEditViewInfo()->GetButton(index)->GetData().State == ebstPressed) capturedButtonIndex_ = index;
 }
 
 void TqvCustomEdit::DblClick() {
@@ -1055,7 +1057,7 @@ void TqvCustomEdit::SetTransparentMode(bool Value) {
 // The border as the view info calculated it. The client rectangle leaves the buttons out, and the
 // window's shape is cut to the bounds less this extent: measured to the client rectangle, the
 // shape would cut the buttons off, so that they were neither drawn nor reached by the mouse.
-TRect TqvCustomEdit::GetBorderExtent() { return GetEditViewInfo()->BorderExtent; }
+TRect TqvCustomEdit::GetBorderExtent() { return GetEditViewInfo()->GetBorderExtent(); }
 
 bool TqvCustomEdit::IsNativeStyle() { return TqvCustomEditViewData::IsNativeStyle(GetStyle()->GetLookAndFeel()); }
 

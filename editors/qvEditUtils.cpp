@@ -95,7 +95,7 @@ void PaintGlyph(TqvCanvas* ACanvas, Integer X, Integer Y, TBitmap* AGlyph, TColo
 }
 
 void CalculateEditButtonNativeState(TqvEditButtonViewInfo& AButton) {
-  TqvEditButtonViewInfoData& data = AButton.Data;
+  TqvEditButtonViewInfoData& data = AButton.GetData();
   // Both themes number their states alike: normal 1, hot 2, pressed 3, disabled 4.
   static constexpr Integer kStates[] = {PBS_DISABLED, PBS_NORMAL, PBS_PRESSED, PBS_HOT};
   const HTHEME theme = data.NativeStyle ? OpenThemeByType(ButtonThemeType(data)) : nullptr;
@@ -111,13 +111,13 @@ void CalculateEditButtonNativeState(TqvEditButtonViewInfo& AButton) {
 }
 
 Integer GetEditButtonWidth(TqvCanvas* ACanvas, const TqvEditButtonViewInfo& AButton) {
-  const TqvEditButtonViewInfoData& data = AButton.Data;
+  const TqvEditButtonViewInfoData& data = AButton.GetData();
   Integer margin = 4;
   if (IsButtonThemeAvailable(data)) {
     const RECT content = ThemeContentOf100(ButtonThemeType(data), data.IsComboDown ? CP_DROPDOWNBUTTON : BP_PUSHBUTTON);
     margin = content.Left + (100 - content.Right);
   }
-  if (AButton.Width >= 1) return std::max(AButton.Width, margin);
+  if (AButton.GetWidth() >= 1) return std::max(AButton.GetWidth(), margin);
   const Integer scrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
   switch (data.Kind) {
     case bkGlyph:
@@ -163,8 +163,8 @@ void FillWithBrush(TqvCanvas* ACanvas, const TRect& R, HBRUSH ABrush) {
 void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                               Integer AContentMode, HBRUSH ABrush) {
   const TRect& bounds = AViewInfo->Bounds;
-  if (AViewInfo->IsInplace || AViewInfo->EditBorderStyle == ebsNone) {
-    if (!AViewInfo->IsTransparent) FillWithBrush(ACanvas, bounds, ABrush);
+  if (AViewInfo->IsInplace() || AViewInfo->GetEditBorderStyle() == ebsNone) {
+    if (!AViewInfo->IsTransparent()) FillWithBrush(ACanvas, bounds, ABrush);
     return;
   }
   HTHEME theme = OpenThemeByType(totEdit);
@@ -180,7 +180,7 @@ void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewIn
   ACanvas->ExcludeFromClip(content);
   DrawThemeBackground(theme, ACanvas->GetDeviceContext(), 1, AViewInfo->NativeState, &bounds, nullptr);
   ACanvas->ApplyClipRegion(saved.get(), rgoCopy, true, false);
-  if (AViewInfo->IsTransparent) return;
+  if (AViewInfo->IsTransparent()) return;
   if (!APaintBackground && AContentMode != 2)
     FillRectAround(ACanvas, content, AViewInfo->BorderRect, ABrush);
   else if (APaintBackground)
@@ -189,7 +189,7 @@ void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewIn
 
 void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                                HBRUSH ABrush) {
-  const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->EditBorderStyle));
+  const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle()));
   const TqvBorders edges = AViewInfo->Edges;
   TRect r = AViewInfo->BorderRect;
   r.Left -= w;
@@ -199,7 +199,7 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
   if (AViewInfo->Shadow) DrawContainerShadow(ACanvas, r);
   if (!edges.Contains(bRight)) r.Right += w;
   if (!edges.Contains(bBottom)) r.Bottom += w;
-  switch (AViewInfo->EditBorderStyle) {
+  switch (AViewInfo->GetEditBorderStyle()) {
     case ebsSingle:
     case ebsThick: ACanvas->FrameBorders(r, AViewInfo->BorderColor, w); break;
     case ebsFlat:
@@ -214,13 +214,13 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
       break;
     default: break;
   }
-  if (AViewInfo->IsInplace) {
-    if (AViewInfo->IsTransparent) return;
+  if (AViewInfo->IsInplace()) {
+    if (AViewInfo->IsTransparent()) return;
     if (APaintBackground)
       FillWithBrush(ACanvas, AViewInfo->Bounds, ABrush);
-    else if (AViewInfo->InnerEditVisible)
+    else if (AViewInfo->IsInnerEditVisible())
       FillRectAround(ACanvas, AViewInfo->Bounds, AViewInfo->BorderRect, ABrush);
-  } else if (APaintBackground && !AViewInfo->IsTransparent) {
+  } else if (APaintBackground && !AViewInfo->IsTransparent()) {
     FillWithBrush(ACanvas, AViewInfo->BorderRect, ABrush);
   }
 }
@@ -230,11 +230,12 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
 void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                         Integer AContentMode) {
   HBRUSH brush = SolidBrushFor(ACanvas, AViewInfo->BackgroundColor);
-  const bool clipButtons = AViewInfo->GetButtonCount() > 0 && !AViewInfo->GetButton(0)->Data.NativePartiallyTransparent;
+  const bool clipButtons =
+      AViewInfo->GetButtonCount() > 0 && !AViewInfo->GetButton(0)->GetData().NativePartiallyTransparent;
   std::unique_ptr<TqvRegion> saved;
   if (clipButtons) {
     saved = ACanvas->ReadClipRegion();
-    for (auto& button : AViewInfo->Buttons) ACanvas->ExcludeFromClip(button->Bounds);
+    for (auto& button : AViewInfo->GetButtons()) ACanvas->ExcludeFromClip(button->GetBounds());
   }
   bool handled = false;
   AViewInfo->GetOnPaintBackground()(AViewInfo, ACanvas, handled);
@@ -251,18 +252,18 @@ void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bo
 void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, Integer AIndex, TRect R,
                          TqvEditButtonStyle AStyle) {
   TqvEditButtonViewInfo* button = AViewInfo->GetButton(AIndex);
-  const TqvEditButtonViewInfoData& data = button->Data;
+  const TqvEditButtonViewInfoData& data = button->GetData();
   const bool pressed = data.State == ebstPressed, hot = data.State == ebstHot;
   TColor face = data.Transparent ? data.BackgroundColor : clBtnFace;
   TColor textColor = clBtnText;
   if (data.NativePart) {
     const TzqThemeType type = data.IsComboDown ? totComboBox : totButton;
     DrawThemeBackground(OpenThemeByType(type), ACanvas->GetDeviceContext(), data.NativePart, data.NativeState,
-                        &button->Bounds, nullptr);
+                        &button->GetBounds(), nullptr);
     if (data.IsComboDown) return;
-    RECT content = button->Bounds;
+    RECT content = button->GetBounds();
     GetThemeBackgroundContentRect(OpenThemeByType(type), ACanvas->GetDeviceContext(), data.NativePart, data.NativeState,
-                                  &button->Bounds, &content);
+                                  &button->GetBounds(), &content);
     AViewInfo->DrawButtonContent(ACanvas, AIndex, TColor(0), clBtnText, content, content);
     return;
   }
@@ -287,7 +288,7 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
       DrawSidedLines(ACanvas, R, sdRight, face);
       break;
     case btsSimple:
-      if (!AViewInfo->IsTransparent) ACanvas->FrameBorders(R, data.BackgroundColor);
+      if (!AViewInfo->IsTransparent()) ACanvas->FrameBorders(R, data.BackgroundColor);
       InflateRect(R, -1, -1);
       DrawSidedLines(ACanvas, R, sdLeft | sdRight, face);
       break;
@@ -318,11 +319,11 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
       else
         face = office && data.State == ebstNormal ? Office11Colors().FaceColor : clBtnFace;
       const TColor selected = SelectedBorderColor(office);
-      const bool framed = data.State <= ebstNormal || (data.IsInplace && !(AViewInfo->DrawOptions & 4));
+      const bool framed = data.State <= ebstNormal || (data.IsInplace && !(AViewInfo->GetDrawOptions() & 4));
       if (framed) {
         if (pressed || hot)
           ACanvas->FrameBorders(R, selected);
-        else if (!AViewInfo->IsTransparent)
+        else if (!AViewInfo->IsTransparent())
           ACanvas->FrameBorders(R, data.BackgroundColor);
         InflateRect(R, -1, -1);
         faceRect = R;
@@ -350,7 +351,7 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
 void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, Integer AIndex, TColor AGlyphColor,
                            TColor ATextColor, const TRect& AContentRect, const TRect& AFaceRect) {
   TqvEditButtonViewInfo* button = AViewInfo->GetButton(AIndex);
-  const TqvEditButtonViewInfoData& data = button->Data;
+  const TqvEditButtonViewInfoData& data = button->GetData();
   const bool themed = data.NativePart != 0;
   const bool pressed = data.State == ebstPressed, disabled = data.State == ebstDisabled;
   const bool glyph = data.Kind == bkGlyph && IsGlyphUsable(data.Glyph);
@@ -378,12 +379,12 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
     }
     case bkDown: {
       TRect arrow = r;
-      const Integer buttonWidth = button->Bounds.Right - button->Bounds.Left;
+      const Integer buttonWidth = button->GetBounds().Right - button->GetBounds().Left;
       const Integer diff = buttonWidth - (arrow.Right - arrow.Left);
       arrow.Left -= pressed ? diff / 2 : diff - diff / 2;
       arrow.Right += pressed ? diff - diff / 2 : diff / 2;
       if (data.IsInplace) {
-        const Integer dh = (button->Bounds.Bottom - button->Bounds.Top) - (arrow.Bottom - arrow.Top);
+        const Integer dh = (button->GetBounds().Bottom - button->GetBounds().Top) - (arrow.Bottom - arrow.Top);
         arrow.Top -= dh / 2;
         arrow.Bottom += dh - dh / 2;
       }
@@ -406,7 +407,7 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
       if (w <= 0 || h <= 0) break;
       Integer x, y;
       CenterSizeInRect(r, TSize{w, h}, pressed, x, y);
-      const TRect face = themed ? button->Bounds : AFaceRect;
+      const TRect face = themed ? button->GetBounds() : AFaceRect;
       TBitmap work;
       work.SetSize(face.Right - face.Left, face.Bottom - face.Top);
       TqvCanvas workCanvas(work.GetCanvas());
@@ -414,7 +415,7 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
       SetWindowOrgEx(work.GetCanvas()->GetHandle(), origin.X, origin.Y, nullptr);
       if (themed)
         DrawThemeBackground(OpenThemeByType(data.IsComboDown ? totComboBox : totButton), work.GetCanvas()->GetHandle(),
-                            data.NativePart, data.NativeState, &button->Bounds, nullptr);
+                            data.NativePart, data.NativeState, &button->GetBounds(), nullptr);
       else
         AViewInfo->DrawButtonBackground(&workCanvas, AIndex, AGlyphColor, face);
       SetWindowOrgEx(work.GetCanvas()->GetHandle(), 0, 0, nullptr);
@@ -429,7 +430,7 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
     case bkText: {
       TCanvas* canvas = ACanvas->GetCanvas();
       canvas->GetBrush()->SetStyle(bsClear);
-      if (AViewInfo->Font) ACanvas->SetFont(AViewInfo->Font);
+      if (AViewInfo->GetFont()) ACanvas->SetFont(AViewInfo->GetFont());
       TRect t = r;
       InflateRect(t, -1, data.IsInplace ? 0 : -1);
       constexpr TqvTextFormat kFlags =
@@ -441,7 +442,7 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
         if (data.ButtonStyle == btsHotFlat && (pressed || data.State == ebstHot))
           color = ATextColor;
         else if (color == clDefault)
-          color = AViewInfo->TextColor;
+          color = AViewInfo->GetTextColor();
         canvas->GetFont()->SetColor(color);
         if (pressed) OffsetRect(t, 1, 1);
         ACanvas->DrawStateText(data.Caption, t, kFlags, true);
@@ -453,6 +454,6 @@ void DrawEditButtonContent(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo,
 }
 
 bool EditHasShadow(TqvCustomEditViewData* AViewData) {
-  TqvCustomEditStyle* style = AViewData->Style;
+  TqvCustomEditStyle* style = AViewData->GetCurrentStyle();
   return style->GetShadow() && !AViewData->IsNativeStyle(style->GetLookAndFeel());
 }

@@ -27,21 +27,21 @@ bool IsLeftButtonShift(TShiftState AShift) {
 // ==== View info =====================================================================================
 
 void TqvCustomEditViewInfo::SetButtonCount(Integer ACount) {
-  while (Integer(Buttons.size()) > ACount) Buttons.pop_back();
-  while (Integer(Buttons.size()) < ACount) Buttons.push_back(std::make_unique<TqvEditButtonViewInfo>());
+  while (Integer(buttons_.size()) > ACount) buttons_.pop_back();
+  while (Integer(buttons_.size()) < ACount) buttons_.push_back(std::make_unique<TqvEditButtonViewInfo>());
 }
 
 void TqvCustomEditViewInfo::Assign(TqvContainerViewInfo* Source) {
   if (auto* source = dynamic_cast<TqvCustomEditViewInfo*>(Source)) {
     SetBackgroundColor(source->BackgroundColor);
     BorderColor = source->BorderColor;
-    EditBorderStyle = source->EditBorderStyle;
+    editBorderStyle_ = source->GetEditBorderStyle();
     ContainerState = source->ContainerState;
     NativeState = source->NativeState;
     SetButtonCount(source->GetButtonCount());
     for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->Assign(source->GetButton(i));
-    PressedButtonIndex = source->PressedButtonIndex;
-    HotButtonIndex = source->HotButtonIndex;
+    pressedButtonIndex_ = source->GetPressedButtonIndex();
+    hotButtonIndex_ = source->GetCalculatedHotButtonIndex();
     Bounds = source->Bounds;
     BorderRect = source->BorderRect;
   }
@@ -52,7 +52,7 @@ std::unique_ptr<TqvRegion> TqvCustomEditViewInfo::CalculateUpdateRegion(TqvConta
   std::unique_ptr<TqvRegion> region = TqvContainerViewInfo::CalculateUpdateRegion(AOld);
   auto* old = dynamic_cast<TqvCustomEditViewInfo*>(AOld);
   if (!old) return region;
-  const bool sameFrame = old->BorderColor == BorderColor && old->EditBorderStyle == EditBorderStyle &&
+  const bool sameFrame = old->BorderColor == BorderColor && old->GetEditBorderStyle() == editBorderStyle_ &&
                          old->GetButtonCount() == GetButtonCount() && old->NativeState == NativeState;
   if (sameFrame) {
     for (Integer i = 0; i < GetButtonCount(); ++i) {
@@ -67,35 +67,32 @@ std::unique_ptr<TqvRegion> TqvCustomEditViewInfo::CalculateUpdateRegion(TqvConta
 
 void TqvCustomEditViewInfo::MoveBy(const TPoint& P) {
   TqvContainerViewInfo::MoveBy(P);
-  OffsetRect(TextRect, P.X, P.Y);
-  OffsetRect(InnerEditRect, P.X, P.Y);
-  for (auto& button : Buttons) {
-    OffsetRect(button->Bounds, P.X, P.Y);
-    OffsetRect(button->VisibleBounds, P.X, P.Y);
-  }
+  OffsetRect(textRect_, P.X, P.Y);
+  OffsetRect(innerEditRect_, P.X, P.Y);
+  for (auto& button : buttons_) button->MoveBy(P);
 }
 
 bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld) {
   if (!AControl->HandleAllocated()) return false;
   const HWND wnd = AControl->GetHandle();
   TRect r = Bounds;
-  OffsetRect(r, WindowOffsetX, WindowOffsetY);
+  OffsetRect(r, windowOffsetX_, windowOffsetY_);
   TRect keep;
   IntersectRect(keep, AInnerEditRect, ClientRect);
   if (!AOld) {
-    InvalidateRectExcept(wnd, r, keep, ErasesBackground);
+    InvalidateRectExcept(wnd, r, keep, erasesBackground_);
     return false;
   }
   bool invalidated = false;
   const bool full = AOld->NativeState != NativeState || AOld->BackgroundColor != BackgroundColor ||
                     AOld->GetButtonCount() != GetButtonCount() ||
                     (RepaintsOnStateChange() && AOld->ContainerState != ContainerState);
-  const bool border = AOld->BorderColor != BorderColor || AOld->EditBorderStyle != EditBorderStyle;
+  const bool border = AOld->BorderColor != BorderColor || AOld->GetEditBorderStyle() != editBorderStyle_;
   if (full || border) {
     TRect target = full ? r : BorderRect;
-    if (!full) OffsetRect(target, WindowOffsetX, WindowOffsetY);
+    if (!full) OffsetRect(target, windowOffsetX_, windowOffsetY_);
     if (!IsRectEmpty(Bounds) && target != keep) {
-      InvalidateRectExcept(wnd, full ? target : r, full ? keep : target, ErasesBackground);
+      InvalidateRectExcept(wnd, full ? target : r, full ? keep : target, erasesBackground_);
       invalidated = true;
     }
   }
@@ -103,9 +100,9 @@ bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInner
     for (Integer i = 0; i < GetButtonCount(); ++i) {
       TqvEditButtonViewInfo* button = GetButton(i);
       if (button->LooksLike(*AOld->GetButton(i))) continue;
-      TRect b = button->Bounds;
-      OffsetRect(b, WindowOffsetX, WindowOffsetY);
-      InvalidateRectExcept(wnd, b, TRect(), ErasesBackground);
+      TRect b = button->GetBounds();
+      OffsetRect(b, windowOffsetX_, windowOffsetY_);
+      InvalidateRectExcept(wnd, b, TRect(), erasesBackground_);
       invalidated = true;
     }
   return invalidated;
@@ -113,13 +110,13 @@ bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInner
 
 Integer TqvCustomEditViewInfo::GetHotButtonIndex() {
   for (Integer i = 0; i < GetButtonCount(); ++i)
-    if (GetButton(i)->Data.State == ebstHot) return i;
+    if (GetButton(i)->GetData().State == ebstHot) return i;
   return -1;
 }
 
 bool TqvCustomEditViewInfo::IsHotTrackPoint(const TPoint& P) {
-  const TPoint local(P.X - WindowOffsetX, P.Y - WindowOffsetY);
-  return std::any_of(Buttons.begin(), Buttons.end(), [&](const auto& b) { return PtInRect(b->Bounds, local); });
+  const TPoint local(P.X - windowOffsetX_, P.Y - windowOffsetY_);
+  return std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) { return PtInRect(b->GetBounds(), local); });
 }
 
 void TqvCustomEditViewInfo::Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas); }
@@ -127,22 +124,22 @@ void TqvCustomEditViewInfo::Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas);
 void TqvCustomEditViewInfo::PaintBackground(TqvCanvas* ACanvas) { DrawEditBackground(ACanvas, this, true, 0); }
 
 void TqvCustomEditViewInfo::DrawButtons(TqvCanvas* ACanvas) {
-  if ((PaintFlags & 1) || (Edit && Edit->CustomPaintsButtons(ACanvas))) return;
-  PaintFlags |= 1;
-  auto clearPaintFlag = Finally([&] { PaintFlags &= ~1; });
+  if ((paintFlags_ & 1) || (edit_ && edit_->CustomPaintsButtons(ACanvas))) return;
+  paintFlags_ |= 1;
+  auto clearPaintFlag = Finally([&] { paintFlags_ &= ~1; });
   for (Integer i = 0; i < GetButtonCount(); ++i) DrawButton(ACanvas, i);
 }
 
 void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
   TqvEditButtonViewInfo* button = GetButton(AIndex);
-  button->Data.BackgroundColor = BackgroundColor;
-  if (IsRectEmpty(button->VisibleBounds)) return;
+  button->GetData().BackgroundColor = BackgroundColor;
+  if (IsRectEmpty(button->GetVisibleBounds())) return;
   TRect inside;
-  const bool clip = !(IntersectRect(inside, button->Bounds, BorderRect) && inside == button->Bounds);
+  const bool clip = !(IntersectRect(inside, button->GetBounds(), BorderRect) && inside == button->GetBounds());
   std::unique_ptr<TqvRegion> saved;
   if (clip) {
     saved = ACanvas->ReadClipRegion();
-    ACanvas->IntersectClip(button->VisibleBounds);
+    ACanvas->IntersectClip(button->GetVisibleBounds());
   }
   bool handled = false;
   onPaintButton_(this, ACanvas, AIndex, handled);
@@ -152,11 +149,11 @@ void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
 
 void TqvCustomEditViewInfo::DrawButtonBorder(TqvCanvas* ACanvas, Integer AIndex) {
   TqvEditButtonViewInfo* button = GetButton(AIndex);
-  TqvEditButtonStyle style = button->Data.ButtonStyle;
-  if (style == btsSimple && !button->Data.Reserved &&
-      (button->Data.State == ebstPressed || button->Data.State == ebstHot))
+  TqvEditButtonStyle style = button->GetData().ButtonStyle;
+  if (style == btsSimple && !button->GetData().Reserved &&
+      (button->GetData().State == ebstPressed || button->GetData().State == ebstHot))
     style = btsFlat;
-  DrawButtonFrame(ACanvas, AIndex, button->Bounds, style);
+  DrawButtonFrame(ACanvas, AIndex, button->GetBounds(), style);
 }
 
 void TqvCustomEditViewInfo::DrawButtonFrame(TqvCanvas* ACanvas, Integer AIndex, const TRect& R,
@@ -173,7 +170,7 @@ void TqvCustomEditViewInfo::DrawButtonBackground(TqvCanvas* ACanvas, Integer AIn
   bool handled = false;
   onPaintButtonBackground_(this, ACanvas, AIndex, R, handled);
   if (handled) return;
-  const TqvEditButtonViewInfoData& data = GetButton(AIndex)->Data;
+  const TqvEditButtonViewInfoData& data = GetButton(AIndex)->GetData();
   if (data.ButtonStyle == btsOffice11 && data.GradientButtons && !data.Transparent && data.State != ebstDisabled) {
     const TzqOffice11Colors& colors = Office11Colors();
     TColor c1 = colors.GradientLightColor, c2 = colors.GradientDarkColor;
@@ -195,31 +192,31 @@ void TqvCustomEditViewInfo::DrawButtonBackground(TqvCanvas* ACanvas, Integer AIn
 
 TqvCustomEditViewData::TqvCustomEditViewData(TqvCustomEditProperties* AProperties, TqvCustomEditStyle* AStyle,
                                              bool AIsInplace)
-    : IsInplace(AIsInplace), Properties(AProperties), Style(AStyle) {
+    : isInplace_(AIsInplace), properties_(AProperties), style_(AStyle) {
   InitCacheData();
   Initialize();
 }
 
 void TqvCustomEditViewData::InitCacheData() {
-  ContentOffsets = TRect();
-  Enabled = true;
+  contentOffsets_ = TRect();
+  enabled_ = true;
 }
 
 void TqvCustomEditViewData::Initialize() {
-  VisibleButtonCount = Properties->GetButtons()->GetVisibleCount();
-  UsesOwnFormat = !Properties->ValueKindCheck(false);
-  TqvEditAlignment* alignment = Properties->GetAlignment();
-  HorzAlignment = alignment->GetHorz();
-  VertAlignment = alignment->GetVert();
-  NativeStyle = IsNativeStyle(Style->GetLookAndFeel());
-  GetContentParamsFor(ContentParams);
+  visibleButtonCount_ = properties_->GetButtons()->GetVisibleCount();
+  usesOwnFormat_ = !properties_->ValueKindCheck(false);
+  TqvEditAlignment* alignment = properties_->GetAlignment();
+  horzAlignment_ = alignment->GetHorz();
+  vertAlignment_ = alignment->GetVert();
+  nativeStyle_ = IsNativeStyle(style_->GetLookAndFeel());
+  GetContentParamsFor(contentParams_);
 }
 
 bool TqvCustomEditViewData::IsNativeStyle(TqvLookAndFeel* ALookAndFeel) {
   return IsNativeThemeAvailable(ALookAndFeel->GetNativeStyle(), totEdit);
 }
 
-TRect TqvCustomEditViewData::GetDefaultOffsets() const { return IsInplace ? TRect(3, 1, 1, 1) : TRect(1, 1, 1, 1); }
+TRect TqvCustomEditViewData::GetDefaultOffsets() const { return isInplace_ ? TRect(3, 1, 1, 1) : TRect(1, 1, 1, 1); }
 
 bool TqvCustomEditViewData::GetContentParamsFor(TqvEditContentParams& AParams) {
   AParams.OuterRect = TRect();
@@ -231,8 +228,9 @@ bool TqvCustomEditViewData::GetContentParamsFor(TqvEditContentParams& AParams) {
 }
 
 TSize TqvCustomEditViewData::GetContentSizeCorrection() const {
-  const TRect& o = ContentParams.Offsets;
-  return TSize{o.Left + o.Right + ContentParams.SizeCorrection.cx, o.Top + o.Bottom + ContentParams.SizeCorrection.cy};
+  const TRect& o = contentParams_.Offsets;
+  return TSize{o.Left + o.Right + contentParams_.SizeCorrection.cx,
+               o.Top + o.Bottom + contentParams_.SizeCorrection.cy};
 }
 
 void TqvCustomEditViewData::CalculateButtonNativeState(TqvEditButtonViewInfo& AButton) {
@@ -242,27 +240,27 @@ void TqvCustomEditViewData::CalculateButtonNativeState(TqvEditButtonViewInfo& AB
 bool TqvCustomEditViewData::HasShadow() { return EditHasShadow(this); }
 
 TqvEditButtonStyle TqvCustomEditViewData::GetButtonStyle() {
-  const TqvEditButtonStyle style = Style->GetButtonStyle();
+  const TqvEditButtonStyle style = style_->GetButtonStyle();
   if (style != btsDefault) return style;
-  if (IsInplace) {
+  if (isInplace_) {
     static constexpr TqvEditButtonStyle kByKind[] = {btsFlat, bts3D, btsUltraFlat, btsOffice11};
-    return kByKind[Style->GetLookAndFeel()->GetKind()];
+    return kByKind[style_->GetLookAndFeel()->GetKind()];
   }
   static constexpr TqvEditButtonStyle kByBorder[] = {btsSimple, btsHotFlat,   bts3D,      btsFlat,
                                                      bts3D,     btsUltraFlat, btsOffice11};
-  return kByBorder[Style->GetBorderStyle()];
+  return kByBorder[style_->GetBorderStyle()];
 }
 
-Integer TqvCustomEditViewData::GetCapturedButtonIndex() { return Edit ? Edit->GetCapturedButtonIndex() : -1; }
+Integer TqvCustomEditViewData::GetCapturedButtonIndex() { return edit_ ? edit_->GetCapturedButtonIndex() : -1; }
 
 Byte TqvCustomEditViewData::GetDrawOptions() const {
-  Byte options = DrawOptions;
-  if (!IsRectEmpty(ContentParams.OuterRect)) options |= 4;
-  if (ContentParams.Options & 1) options |= 16;
+  Byte options = drawOptions_;
+  if (!IsRectEmpty(contentParams_.OuterRect)) options |= 4;
+  if (contentParams_.Options & 1) options |= 16;
   return options;
 }
 
-bool TqvCustomEditViewData::UsesEditPresentation() { return Edit ? Edit->UsesEditPresentation() : Focused; }
+bool TqvCustomEditViewData::UsesEditPresentation() { return edit_ ? edit_->UsesEditPresentation() : focused_; }
 
 Integer TqvCustomEditViewData::AskDefaultButtonWidth(Integer AIndex) {
   Integer width = 0;
@@ -281,42 +279,42 @@ void TqvCustomEditViewData::PrepareValueForDisplay(const Variant& AValue, String
 
 TqvContainerState TqvCustomEditViewData::GetContainerState(const TRect& ABounds, const TPoint& P, Integer AButton,
                                                            TShiftState AShift, bool) {
-  if (!Enabled) return {cstDisabled};
-  if (IsDesigning) return {cstNormal};
-  TqvContainerState state{Focused ? cstFocused : cstNormal};
-  const TRect hotArea = Edit ? Edit->GetHotArea() : Shrunk(ABounds, ContentOffsets);
+  if (!enabled_) return {cstDisabled};
+  if (isDesigning_) return {cstNormal};
+  TqvContainerState state{focused_ ? cstFocused : cstNormal};
+  const TRect hotArea = edit_ ? edit_->GetHotArea() : Shrunk(ABounds, contentOffsets_);
   const bool buttonHeld = AShift.Contains(ssLeft) || AShift.Contains(ssRight) || AShift.Contains(ssMiddle);
-  if (PtInRect(hotArea, P) && (!buttonHeld || (Edit && Edit->GetMouseCapture()))) state << cstHot;
+  if (PtInRect(hotArea, P) && (!buttonHeld || (edit_ && edit_->GetMouseCapture()))) state << cstHot;
   return state;
 }
 
 TqvEditBorderStyle TqvCustomEditViewData::GetBorderStyle() {
-  if (IsInplace) return ebsNone;
-  const TqvEditBorderStyle style = Style->GetBorderStyle();
+  if (isInplace_) return ebsNone;
+  const TqvEditBorderStyle style = style_->GetBorderStyle();
   return style == ebsUltraFlat || style == ebsOffice11 ? ebsSingle : style;
 }
 
 TColor TqvCustomEditViewData::GetBorderColor() {
-  const TqvEditBorderStyle style = Style->GetBorderStyle();
-  if (style != ebsUltraFlat && style != ebsOffice11) return Style->GetBorderColor();
-  const bool highlighted = ContainerState.Contains(cstFocused) ||
-                           (ContainerState.Contains(cstHot) && Style->GetHotTrack()) || (IsDesigning && Enabled);
+  const TqvEditBorderStyle style = style_->GetBorderStyle();
+  if (style != ebsUltraFlat && style != ebsOffice11) return style_->GetBorderColor();
+  const bool highlighted = containerState_.Contains(cstFocused) ||
+                           (containerState_.Contains(cstHot) && style_->GetHotTrack()) || (isDesigning_ && enabled_);
   return highlighted ? SelectedBorderColor(style == ebsOffice11) : clBtnShadow;
 }
 
 TRect TqvCustomEditViewData::GetBorderExtent() {
-  if (IsInplace) return ContentOffsets;
-  const bool native = IsNativeStyle(Style->GetLookAndFeel());
+  if (isInplace_) return contentOffsets_;
+  const bool native = IsNativeStyle(style_->GetLookAndFeel());
   TRect r;
-  if (Style->GetTransparentBorder()) {
+  if (style_->GetTransparentBorder()) {
     r = TRect(2, 2, 2, 2);
-  } else if (!Style->HasBorder() || (native && Style->GetNormalStyle()->GetBorderStyle() == ebsNone)) {
+  } else if (!style_->HasBorder() || (native && style_->GetNormalStyle()->GetBorderStyle() == ebsNone)) {
     r = TRect();
   } else if (native) {
     r = TRect(2, 2, 2, 2);
   } else {
     const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(GetBorderStyle()));
-    const TqvBorders edges = Style->GetEdges();
+    const TqvBorders edges = style_->GetEdges();
     r = TRect(edges.Contains(bLeft) ? w : 0, edges.Contains(bTop) ? w : 0, edges.Contains(bRight) ? w : 0,
               edges.Contains(bBottom) ? w : 0);
   }
@@ -325,10 +323,10 @@ TRect TqvCustomEditViewData::GetBorderExtent() {
 }
 
 TRect TqvCustomEditViewData::GetContentOffsets() {
-  if (IsInplace) return ContentOffsets;
-  if (!NativeStyle) return GetBorderExtent();
-  if (!Style->GetTransparentBorder() && Style->GetNormalStyle()->GetBorderStyle() == ebsNone) return TRect();
-  if (Style->GetTransparentBorder()) return TRect(2, 2, 2, 2);
+  if (isInplace_) return contentOffsets_;
+  if (!nativeStyle_) return GetBorderExtent();
+  if (!style_->GetTransparentBorder() && style_->GetNormalStyle()->GetBorderStyle() == ebsNone) return TRect();
+  if (style_->GetTransparentBorder()) return TRect(2, 2, 2, 2);
   const RECT bounds{0, 0, 100, 100};
   RECT content = bounds;
   GetThemeBackgroundContentRect(OpenThemeByType(totEdit), nullptr, 1, 1, &bounds, &content);
@@ -337,25 +335,25 @@ TRect TqvCustomEditViewData::GetContentOffsets() {
 
 TRect TqvCustomEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
   TRect r = GetBorderExtent();
-  if (Properties->GetButtonsLayout() != blNormal && AViewInfo->GetButtonCount() > 0) {
+  if (properties_->GetButtonsLayout() != blNormal && AViewInfo->GetButtonCount() > 0) {
     const TRect offsets = GetContentOffsets();
     r.Left = offsets.Left;
     r.Right = offsets.Right;
   }
   for (Integer i = 0; i < AViewInfo->GetButtonCount(); ++i) {
     TqvEditButtonViewInfo* b = AViewInfo->GetButton(i);
-    if (b->Data.LeftAlignment)
-      r.Left = std::max(r.Left, b->Bounds.Right - Bounds.Left);
+    if (b->GetData().LeftAlignment)
+      r.Left = std::max(r.Left, b->GetBounds().Right - bounds_.Left);
     else
-      r.Right = std::max(r.Right, Bounds.Right - b->Bounds.Left);
+      r.Right = std::max(r.Right, bounds_.Right - b->GetBounds().Left);
   }
   return r;
 }
 
 void TqvCustomEditViewData::GetColors(TqvCustomEditViewInfo* AViewInfo, TColor& ABackground, TColor& ATextColor) {
-  ATextColor = Style->GetTextColor();
-  ABackground = Style->GetVisibleColor();
-  if (AViewInfo->NativeStyle && !Enabled && !Style->IsValueAssigned(csvColor)) {
+  ATextColor = style_->GetTextColor();
+  ABackground = style_->GetVisibleColor();
+  if (AViewInfo->NativeStyle && !enabled_ && !style_->IsValueAssigned(csvColor)) {
     COLORREF fill;
     if (SUCCEEDED(GetThemeColor(OpenThemeByType(totEdit), 1, AViewInfo->NativeState, TMT_FILLCOLOR, &fill)))
       ABackground = TColor(fill);
@@ -366,45 +364,45 @@ void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint&
                                              TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
   AViewInfo->ContainerState = GetContainerState(ABounds, P, AButton, AShift, AIsMouseEvent);
   // The state just found decides whether the editor is active (focused or hot).
-  IsActive = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
-  AViewInfo->HotState = (IsDesigning || !Style->GetHotTrack() || IsInplace) ? 0 : (IsActive ? 2 : 1);
-  if (Edit) Style = static_cast<TqvCustomEditStyle*>(Edit->GetStyleForState(AViewInfo->ContainerState));
-  AViewInfo->EditBorderStyle =
-      (!IsInplace && NativeStyle) ? Style->GetNormalStyle()->GetBorderStyle() : GetBorderStyle();
+  isActive_ = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
+  AViewInfo->HotState = (isDesigning_ || !style_->GetHotTrack() || isInplace_) ? 0 : (isActive_ ? 2 : 1);
+  if (edit_) style_ = static_cast<TqvCustomEditStyle*>(edit_->GetStyleForState(AViewInfo->ContainerState));
+  AViewInfo->SetEditBorderStyle((!isInplace_ && nativeStyle_) ? style_->GetNormalStyle()->GetBorderStyle()
+                                                              : GetBorderStyle());
 }
 
 void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
                                       TShiftState AShift, TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
   AShift = AShift - TShiftState{ssShift, ssAlt, ssCtrl};
-  const TqvEditBorderStyle before = AViewInfo->EditBorderStyle;
+  const TqvEditBorderStyle before = AViewInfo->GetEditBorderStyle();
   StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   // A thinner border widens the hot area: the state is found again with it.
-  if (!IsInplace && !NativeStyle &&
-      GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->EditBorderStyle)) >
+  if (!isInplace_ && !nativeStyle_ &&
+      GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle())) >
           GetContainerBorderWidth(TqvContainerBorderStyle(before)))
     StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
-  AViewInfo->BorderStyle = TqvContainerBorderStyle(AViewInfo->EditBorderStyle);
+  AViewInfo->BorderStyle = TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle());
   AViewInfo->BorderWidth = GetContainerBorderWidth(AViewInfo->BorderStyle);
-  ContainerState = AViewInfo->ContainerState;
-  AViewInfo->Properties = Properties;
-  ButtonsOnly = IsInplace ? (ABounds.Right != INT_MAX && Properties->GetButtonsLayout() != blNormal)
-                          : Properties->GetButtonsLayout() == blButtonsOnly;
-  Bounds = ABounds;
+  containerState_ = AViewInfo->ContainerState;
+  AViewInfo->SetProperties(properties_);
+  buttonsOnly_ = isInplace_ ? (ABounds.Right != INT_MAX && properties_->GetButtonsLayout() != blNormal)
+                            : properties_->GetButtonsLayout() == blButtonsOnly;
+  bounds_ = ABounds;
   AViewInfo->Bounds = ABounds;
-  AViewInfo->Enabled = Enabled;
-  AViewInfo->Focused = Focused;
-  AViewInfo->IsDesigning = IsDesigning;
-  AViewInfo->IsInplace = IsInplace;
-  AViewInfo->IsTransparent = Edit && Edit->IsTransparentMode();
-  AViewInfo->DrawOptions = GetDrawOptions();
-  AViewInfo->Edges = Style->GetEdges();
-  AViewInfo->Font = Style->IsDirectAccess() ? Style->GetFont() : Style->GetEffectiveFont();
-  AViewInfo->Shadow = !IsInplace && HasShadow();
-  AViewInfo->WindowHandle = WindowHandle;
-  AViewInfo->NativeStyle = NativeStyle;
-  if (NativeStyle) {
+  AViewInfo->SetEnabled(enabled_);
+  AViewInfo->SetFocused(focused_);
+  AViewInfo->SetDesigning(isDesigning_);
+  AViewInfo->SetInplace(isInplace_);
+  AViewInfo->SetTransparent(edit_ && edit_->IsTransparentMode());
+  AViewInfo->SetDrawOptions(GetDrawOptions());
+  AViewInfo->Edges = style_->GetEdges();
+  AViewInfo->SetFont(style_->IsDirectAccess() ? style_->GetFont() : style_->GetEffectiveFont());
+  AViewInfo->Shadow = !isInplace_ && HasShadow();
+  AViewInfo->SetWindowHandle(windowHandle_);
+  AViewInfo->NativeStyle = nativeStyle_;
+  if (nativeStyle_) {
     const TqvContainerState& s = AViewInfo->ContainerState;
-    const bool readOnly = Edit && Edit->IsEditReadOnly();
+    const bool readOnly = edit_ && edit_->IsEditReadOnly();
     AViewInfo->NativeState = s.Contains(cstDisabled)  ? 4
                              : readOnly               ? 6
                              : s.Contains(cstFocused) ? 5
@@ -413,80 +411,82 @@ void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, 
   } else {
     AViewInfo->NativeState = 0;
   }
-  AViewInfo->BorderExtent = GetBorderExtent();
-  AViewInfo->BorderRect = Shrunk(Bounds, AViewInfo->BorderExtent);
-  AViewInfo->TextRect = AViewInfo->BorderRect;
-  AViewInfo->HasContentOffsets = ContentOffsets != TRect();
-  if (!IsInplace) AViewInfo->BorderColor = GetBorderColor();
+  AViewInfo->SetBorderExtent(GetBorderExtent());
+  AViewInfo->BorderRect = Shrunk(bounds_, AViewInfo->GetBorderExtent());
+  AViewInfo->SetTextRect(AViewInfo->BorderRect);
+  AViewInfo->SetHasContentOffsets(contentOffsets_ != TRect());
+  if (!isInplace_) AViewInfo->BorderColor = GetBorderColor();
   TColor background, text;
   GetColors(AViewInfo, background, text);
   AViewInfo->SetBackgroundColor(background);
-  AViewInfo->TextColor = text;
+  AViewInfo->SetTextColor(text);
   CalculateButtonsViewInfo(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
-  AViewInfo->ClientRect = Shrunk(Bounds, GetClientExtent(AViewInfo));
-  AViewInfo->InnerEditRect = AViewInfo->ClientRect;
-  TqvEditPopupBorderStyle popup = Style->GetPopupBorderStyle();
+  AViewInfo->ClientRect = Shrunk(bounds_, GetClientExtent(AViewInfo));
+  AViewInfo->SetInnerEditRect(AViewInfo->ClientRect);
+  TqvEditPopupBorderStyle popup = style_->GetPopupBorderStyle();
   if (popup == epbsDefault) {
-    if (IsInplace) {
+    if (isInplace_) {
       static constexpr TqvEditPopupBorderStyle kByKind[] = {epbsFlat, epbsFrame3D, epbsSingle, epbsSingle};
-      popup = kByKind[Style->GetLookAndFeel()->GetKind()];
+      popup = kByKind[style_->GetLookAndFeel()->GetKind()];
     } else {
-      popup = (AViewInfo->EditBorderStyle == ebsNone || AViewInfo->EditBorderStyle == ebsFlat) ? epbsFlat : epbsSingle;
+      popup = (AViewInfo->GetEditBorderStyle() == ebsNone || AViewInfo->GetEditBorderStyle() == ebsFlat) ? epbsFlat
+                                                                                                         : epbsSingle;
     }
   }
-  AViewInfo->PopupBorderStyle = popup;
+  AViewInfo->SetPopupBorderStyle(popup);
 }
 
 void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P,
                                                      Integer AButton, TShiftState AShift,
                                                      TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
-  const TqvEditButtonTransparency transparency = Style->GetButtonTransparency();
-  const bool hidden = VisibleButtonCount == 0 || (!Focused && transparency == ebtHideInactive) ||
-                      (!IsActive && transparency == ebtHideUnselected);
-  const Integer oldPressed = AIsMouseEvent ? AViewInfo->PressedButtonIndex : -1;
-  AViewInfo->SetButtonCount(hidden ? 0 : VisibleButtonCount);
-  AViewInfo->HasButtonPressed = false;
-  AViewInfo->PressedButtonIndex = AViewInfo->HotButtonIndex = -1;
-  LeftOuterButton = LeftInnerButton = RightInnerButton = RightOuterButton = -1;
+  const TqvEditButtonTransparency transparency = style_->GetButtonTransparency();
+  const bool hidden = visibleButtonCount_ == 0 || (!focused_ && transparency == ebtHideInactive) ||
+                      (!isActive_ && transparency == ebtHideUnselected);
+  const Integer oldPressed = AIsMouseEvent ? AViewInfo->GetPressedButtonIndex() : -1;
+  AViewInfo->SetButtonCount(hidden ? 0 : visibleButtonCount_);
+  AViewInfo->SetHasButtonPressed(false);
+  AViewInfo->SetPressedButtonIndex(-1);
+  AViewInfo->SetCalculatedHotButtonIndex(-1);
+  leftOuterButton_ = leftInnerButton_ = rightInnerButton_ = rightOuterButton_ = -1;
   if (hidden) return;
   TRect r = Shrunk(ABounds, GetContentOffsets());
-  TqvEditButtons* buttons = Properties->GetButtons();
+  TqvEditButtons* buttons = properties_->GetButtons();
   bool fontPrepared = false;
   Integer viewIndex = AViewInfo->GetButtonCount() - 1;
   for (Integer i = buttons->GetCount() - 1; i >= 0 && viewIndex >= 0; --i) {
     TqvEditButton* button = buttons->GetItem(i);
     if (!button->GetVisible()) continue;
     if (button->GetKind() == bkText && !fontPrepared && ACanvas) {
-      ACanvas->SetFont(Style->GetEffectiveFont());
+      ACanvas->SetFont(style_->GetEffectiveFont());
       AViewInfo->PrepareFont(ACanvas);
       fontPrepared = true;
     }
     TqvEditButtonViewInfo* view = AViewInfo->GetButton(viewIndex);
-    view->ButtonIndex = i;
-    view->Data.ButtonStyle = GetButtonStyle();
+    view->SetButtonIndex(i);
+    view->GetData().ButtonStyle = GetButtonStyle();
     CalculateButtonViewInfo(ACanvas, AViewInfo, r, viewIndex);
     --viewIndex;
   }
-  if (ButtonsOnly && r.Right - r.Left > 0) StretchButtons(AViewInfo, r.Right - r.Left);
+  if (buttonsOnly_ && r.Right - r.Left > 0) StretchButtons(AViewInfo, r.Right - r.Left);
   CalculateButtonStates(AViewInfo, P, AButton, AShift, AIsMouseEvent, oldPressed);
-  bool hasLeft = LeftOuterButton >= 0, hasRight = RightOuterButton >= 0;
+  bool hasLeft = leftOuterButton_ >= 0, hasRight = rightOuterButton_ >= 0;
   if (hasLeft) {
-    AViewInfo->GetButton(LeftOuterButton)->Data.LeftEdge = true;
-    if (!(ButtonsOnly && hasRight)) AViewInfo->GetButton(LeftInnerButton)->Data.RightEdge = true;
+    AViewInfo->GetButton(leftOuterButton_)->GetData().LeftEdge = true;
+    if (!(buttonsOnly_ && hasRight)) AViewInfo->GetButton(leftInnerButton_)->GetData().RightEdge = true;
   }
   if (hasRight) {
-    if (!(ButtonsOnly && hasLeft)) AViewInfo->GetButton(RightInnerButton)->Data.LeftEdge = true;
-    AViewInfo->GetButton(RightOuterButton)->Data.RightEdge = true;
+    if (!(buttonsOnly_ && hasLeft)) AViewInfo->GetButton(rightInnerButton_)->GetData().LeftEdge = true;
+    AViewInfo->GetButton(rightOuterButton_)->GetData().RightEdge = true;
   }
-  if (ButtonsOnly)
-    for (auto& b : AViewInfo->Buttons) b->Data.LeftAlignment = false;
+  if (buttonsOnly_)
+    for (auto& b : AViewInfo->GetButtons()) b->GetData().LeftAlignment = false;
 }
 
 void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, TRect& ARect,
                                                     Integer AIndex) {
   TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
-  TqvEditButton* button = Properties->GetButtons()->GetItem(view->ButtonIndex);
-  TqvEditButtonViewInfoData& data = view->Data;
+  TqvEditButton* button = properties_->GetButtons()->GetItem(view->GetButtonIndex());
+  TqvEditButtonViewInfoData& data = view->GetData();
   data.IsComboDown = AViewInfo->GetButtonCount() == 1 && button->GetKind() == bkDown;
   data.Kind = button->GetKind();
   if (data.Kind == bkText) {
@@ -497,15 +497,15 @@ void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCusto
   data.Default = button->GetDefault();
   data.Glyph = button->GetGlyph();
   data.LeftAlignment = button->GetLeftAlignment();
-  view->Stretchable = button->GetStretchable();
-  view->ErasesBackground = AViewInfo->ErasesBackground;
-  data.GradientButtons = Style->GetGradientButtons();
-  data.IsInplace = IsInplace;
-  data.NativeStyle = NativeStyle;
+  view->SetStretchable(button->GetStretchable());
+  view->SetErasesBackground(AViewInfo->ErasesBackground());
+  data.GradientButtons = style_->GetGradientButtons();
+  data.IsInplace = isInplace_;
+  data.NativeStyle = nativeStyle_;
   data.LeftEdge = data.RightEdge = false;
-  view->Width = button->GetWidth() > 0 ? button->GetWidth() : AskDefaultButtonWidth(view->ButtonIndex);
-  const TqvEditButtonTransparency transparency = Style->GetButtonTransparency();
-  data.Transparent = transparency == ebtAlways || (transparency == ebtInactive && !IsActive);
+  view->SetWidth(button->GetWidth() > 0 ? button->GetWidth() : AskDefaultButtonWidth(view->GetButtonIndex()));
+  const TqvEditButtonTransparency transparency = style_->GetButtonTransparency();
+  data.Transparent = transparency == ebtAlways || (transparency == ebtInactive && !isActive_);
   data.BackgroundColor = AViewInfo->BackgroundColor;
   CalculateButtonBounds(ACanvas, AViewInfo, ARect, AIndex);
 }
@@ -514,37 +514,38 @@ void TqvCustomEditViewData::CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomE
                                                   Integer AIndex) {
   TqvEditButtonViewInfo* view = AViewInfo->GetButton(AIndex);
   if (IsRectEmpty(ARect)) {
-    view->Bounds = view->VisibleBounds = TRect();
+    view->SetBounds(TRect());
+    view->SetVisibleBounds(TRect());
     return;
   }
   if (!ACanvas) ACanvas = GetScreenCanvas();
   const Integer w = GetEditButtonWidth(ACanvas, *view);
   const Integer v = std::min(w, ARect.Right - ARect.Left);
-  if (view->Data.LeftAlignment) {
-    view->Bounds = TRect(ARect.Left, ARect.Top, ARect.Left + w, ARect.Bottom);
-    view->VisibleBounds = TRect(ARect.Left, ARect.Top, ARect.Left + v, ARect.Bottom);
+  if (view->GetData().LeftAlignment) {
+    view->SetBounds(TRect(ARect.Left, ARect.Top, ARect.Left + w, ARect.Bottom));
+    view->SetVisibleBounds(TRect(ARect.Left, ARect.Top, ARect.Left + v, ARect.Bottom));
     ARect.Left += v;
-    if (LeftOuterButton < 0) LeftOuterButton = AIndex;
-    LeftInnerButton = AIndex;
+    if (leftOuterButton_ < 0) leftOuterButton_ = AIndex;
+    leftInnerButton_ = AIndex;
   } else {
-    view->Bounds = TRect(ARect.Right - w, ARect.Top, ARect.Right, ARect.Bottom);
-    view->VisibleBounds = TRect(ARect.Right - v, ARect.Top, ARect.Right, ARect.Bottom);
+    view->SetBounds(TRect(ARect.Right - w, ARect.Top, ARect.Right, ARect.Bottom));
+    view->SetVisibleBounds(TRect(ARect.Right - v, ARect.Top, ARect.Right, ARect.Bottom));
     ARect.Right -= v;
-    if (RightOuterButton < 0) RightOuterButton = AIndex;
-    RightInnerButton = AIndex;
+    if (rightOuterButton_ < 0) rightOuterButton_ = AIndex;
+    rightInnerButton_ = AIndex;
   }
 }
 
 void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra) {
-  auto& buttons = AViewInfo->Buttons;
-  const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->Stretchable; });
-  auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.Stretchable; };
+  auto& buttons = AViewInfo->GetButtons();
+  const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->IsStretchable(); });
+  auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.IsStretchable(); };
   Integer total = 0;
   if (anyStretchable) {
     for (auto& b : buttons)
-      if (b->Stretchable) total += b->Bounds.Right - b->Bounds.Left;
+      if (b->IsStretchable()) total += b->GetBounds().Right - b->GetBounds().Left;
   } else {
-    total = Bounds.Right - Bounds.Left - AExtra;
+    total = bounds_.Right - bounds_.Left - AExtra;
   }
   if (total <= 0) return;
   Integer last = -1;
@@ -557,19 +558,23 @@ void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Int
   for (Integer i = Integer(buttons.size()) - 1; i >= 0; --i) {
     TqvEditButtonViewInfo& b = *buttons[size_t(i)];
     if (!takesPart(b)) continue;
-    const Integer grow = i == last ? left : AExtra * (b.Bounds.Right - b.Bounds.Left) / total;
+    const Integer grow = i == last ? left : AExtra * (b.GetBounds().Right - b.GetBounds().Left) / total;
     left -= grow;
-    if (b.Data.LeftAlignment) {
-      b.Bounds.Right += grow;
+    if (b.GetData().LeftAlignment) {
+      TRect r = b.GetBounds();
+      r.Right += grow;
+      b.SetBounds(r);
       for (Integer j = i - 1; j >= 0; --j)
-        if (buttons[size_t(j)]->Data.LeftAlignment) OffsetRect(buttons[size_t(j)]->Bounds, grow, 0);
+        if (buttons[size_t(j)]->GetData().LeftAlignment) buttons[size_t(j)]->MoveBy(TPoint(grow, 0));
     } else {
-      b.Bounds.Left -= grow;
+      TRect r = b.GetBounds();
+      r.Left -= grow;
+      b.SetBounds(r);
       for (Integer j = i - 1; j >= 0; --j)
-        if (!buttons[size_t(j)]->Data.LeftAlignment) OffsetRect(buttons[size_t(j)]->Bounds, -grow, 0);
+        if (!buttons[size_t(j)]->GetData().LeftAlignment) buttons[size_t(j)]->MoveBy(TPoint(-grow, 0));
     }
   }
-  for (auto& b : buttons) b->VisibleBounds = b->Bounds;
+  for (auto& b : buttons) b->SetVisibleBounds(b->GetBounds());
 }
 
 void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewInfo, const TPoint& P, Integer AButton,
@@ -578,33 +583,33 @@ void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewIn
   const bool anyHeld = leftHeld || AShift.Contains(ssRight) || AShift.Contains(ssMiddle);
   for (Integer i = 0; i < AViewInfo->GetButtonCount(); ++i) {
     TqvEditButtonViewInfo* view = AViewInfo->GetButton(i);
-    TqvEditButton* button = Properties->GetButtons()->GetItem(view->ButtonIndex);
-    const TqvEditButtonState previous = view->Data.State;
+    TqvEditButton* button = properties_->GetButtons()->GetItem(view->GetButtonIndex());
+    const TqvEditButtonState previous = view->GetData().State;
     const bool byData = IsButtonPressed(AViewInfo, i);
     TqvEditButtonState state;
-    if (!Enabled || !button->GetEnabled()) {
+    if (!enabled_ || !button->GetEnabled()) {
       state = ebstDisabled;
-    } else if (!byData && (IsDesigning || !PtInRect(view->VisibleBounds, P))) {
+    } else if (!byData && (isDesigning_ || !PtInRect(view->GetVisibleBounds(), P))) {
       state = ebstNormal;
     } else {
       const bool reEnter = AButton == 0 && leftHeld && previous == ebstNormal && i == GetCapturedButtonIndex();
       const bool leftPress = AButton == Integer(mbLeft) + 1 && IsLeftButtonShift(AShift);
       const bool stillHeld = previous == ebstPressed && leftHeld;
-      if (byData || leftPress || stillHeld || reEnter) AViewInfo->HasButtonPressed = true;
+      if (byData || leftPress || stillHeld || reEnter) AViewInfo->SetHasButtonPressed(true);
       if (!byData && !anyHeld && !reEnter) {
         state = ebstHot;
-        AViewInfo->HotButtonIndex = i;
+        AViewInfo->SetCalculatedHotButtonIndex(i);
       } else if (byData || (reEnter && CanPressButton(AViewInfo, i)) ||
                  (IsLeftButtonShift(AShift) && ((leftPress && CanPressButton(AViewInfo, i)) || i == AOldPressed)) ||
                  stillHeld) {
         state = ebstPressed;
-        AViewInfo->PressedButtonIndex = i;
+        AViewInfo->SetPressedButtonIndex(i);
       } else {
         state = ebstNormal;
       }
     }
     AViewInfo->GetOnGetButtonState()(AViewInfo, i, state);
-    view->Data.State = state;
+    view->GetData().State = state;
     CalculateButtonNativeState(*view);
   }
 }
@@ -616,15 +621,15 @@ void TqvCustomEditViewData::GetEditConstantPartSize(TqvCanvas* ACanvas, const Tq
   const TRect& c = AViewInfo->ClientRect;
   ASize = TSize{(b.Right - b.Left) - (c.Right - c.Left), (b.Bottom - b.Top) - (c.Bottom - c.Top)};
   Integer height = 0;
-  for (auto& button : AViewInfo->Buttons) {
-    if (button->Data.Kind == bkGlyph && IsGlyphUsable(button->Data.Glyph))
-      height = std::max(height, button->Data.Glyph->GetHeight());
-    else if (IsInplace && button->Data.Kind == bkText && ACanvas)
-      height = std::max(height, ACanvas->TextHeight(button->Data.Caption));
+  for (auto& button : AViewInfo->GetButtons()) {
+    if (button->GetData().Kind == bkGlyph && IsGlyphUsable(button->GetData().Glyph))
+      height = std::max(height, button->GetData().Glyph->GetHeight());
+    else if (isInplace_ && button->GetData().Kind == bkText && ACanvas)
+      height = std::max(height, ACanvas->TextHeight(button->GetData().Caption));
   }
   if (height > 0) {
     const TRect offsets = GetContentOffsets();
-    height += offsets.Top + offsets.Bottom + GetEditButtonBorderWidth(ACanvas, GetButtonStyle(), NativeStyle);
+    height += offsets.Top + offsets.Bottom + GetEditButtonBorderWidth(ACanvas, GetButtonStyle(), nativeStyle_);
   }
   AMinContentSize = TSize{0, std::max(0, height - ASize.cy)};
 }
@@ -643,8 +648,8 @@ void TqvCustomEditViewData::GetEditConstantSize(TqvCanvas* ACanvas, const TqvEdi
 
 void TqvCustomEditViewData::GetEditContentSizeEx(TqvCanvas* ACanvas, const Variant& AEditValue,
                                                  const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
-  if (Properties->GetButtonsLayout() != blNormal) {
-    ACanvas->SetFont(Style->GetEffectiveFont());
+  if (properties_->GetButtonsLayout() != blNormal) {
+    ACanvas->SetFont(style_->GetEffectiveFont());
     ASize = TSize{0, GetContentSizeCorrection().cy + ACanvas->TextHeight("Zg")};
     return;
   }
@@ -661,11 +666,11 @@ void TqvCustomEditViewData::GetEditSize(TqvCanvas* ACanvas, const Variant& AEdit
   GetEditContentSizeEx(ACanvas, AEditValue, props, content);
   EnlargeSize(content, minContent);
   ASize = TSize{AEditSizeProps.Width >= 0 ? AEditSizeProps.Width : constant.cx + content.cx, constant.cy + content.cy};
-  if (!IsInplace && Edit) ApplySizeConstraints(ASize);
+  if (!isInplace_ && edit_) ApplySizeConstraints(ASize);
 }
 
 void TqvCustomEditViewData::ApplySizeConstraints(TSize& ASize) {
-  TSizeConstraints* c = Edit->GetConstraints();
+  TSizeConstraints* c = edit_->GetConstraints();
   if (c->GetMaxHeight() > 0) ASize.cy = std::min(ASize.cy, Integer(c->GetMaxHeight()));
   if (c->GetMinHeight() > 0) ASize.cy = std::max(ASize.cy, Integer(c->GetMinHeight()));
   if (c->GetMaxWidth() > 0) ASize.cx = std::min(ASize.cx, Integer(c->GetMaxWidth()));

@@ -458,7 +458,7 @@ TClass TqvCustomTextEditProperties::EditClass() const { return TqvTextEdit::Stat
 TqvCustomEditViewData* TqvCustomTextEditProperties::CreateViewData(TqvCustomEditStyle* AStyle, bool AIsInplace,
                                                                    bool AFlag) {
   auto* viewData = new TqvCustomTextEditViewData(this, AStyle, AIsInplace);
-  viewData->ExtraFlag = AFlag;
+  viewData->SetExtraFlag(AFlag);
   return viewData;
 }
 
@@ -566,26 +566,27 @@ void TqvTextEditProperties::DescribePublished(TPublishedInfo& P) {
 // ==== View data and view info =======================================================================
 
 bool TqvCustomTextEditViewData::InnerEditShown() {
-  auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit);
+  auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit());
   return edit && edit->ShowsInnerEdit();
 }
 
 UINT TqvCustomTextEditViewData::GetTextFlags() {
   static constexpr Integer kHorz[] = {tlLeft, tlRight, tlHorzCenter};
   static constexpr Integer kVert[] = {tlVertTop, tlVertBottom, tlVertCenter};
-  return UINT(kHorz[HorzAlignment] | kVert[VertAlignment] | tlSingleLine | tlKeepInsideLeft | tlKeepInsideTop);
+  return UINT(kHorz[GetHorzAlignment()] | kVert[GetVertAlignment()] | tlSingleLine | tlKeepInsideLeft |
+              tlKeepInsideTop);
 }
 
 // A stand-alone editor that shows no inner edit draws its text a pixel further from its edges.
 TRect TqvCustomTextEditViewData::GetTextEdges() {
-  TRect r = ContentParams.Offsets;
-  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
-  if (IsInplace || (style != tesFixedList && style != tesNoEdit)) return r;
-  if (VertAlignment == taTopJustify) {
+  TRect r = GetContentParams().Offsets;
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle();
+  if (IsInplace() || (style != tesFixedList && style != tesNoEdit)) return r;
+  if (GetVertAlignment() == taTopJustify) {
     ++r.Top;
     --r.Bottom;
   }
-  if (HorzAlignment == taRightJustify)
+  if (GetHorzAlignment() == taRightJustify)
     ++r.Right;
   else
     ++r.Left;
@@ -594,11 +595,11 @@ TRect TqvCustomTextEditViewData::GetTextEdges() {
 
 void TqvCustomTextEditViewData::Initialize() {
   TqvCustomEditViewData::Initialize();
-  UsesSourceFormat = Properties->UsesSourceDisplayFormat();
+  UsesSourceFormat = GetProperties()->UsesSourceDisplayFormat();
 }
 
 void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
-  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(GetProperties());
   AText.clear();
   // The text is masked or cased also when the conversion fails, before the error goes on.
   auto applyEchoModeAndCase = Finally([&] { properties->ApplyEchoModeAndCase(AText); });
@@ -613,9 +614,9 @@ void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, S
 
 // A stand-alone editor that draws its text in a list style keeps a pixel more around it.
 bool TqvCustomTextEditViewData::HasFixedListAdjustment() {
-  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
-  return !IsInplace && (style == tesFixedList || style == tesNoEdit) &&
-         (!IsComboBoxLike() || !IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit));
+  const TqvTextEditingStyle style = static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle();
+  return !IsInplace() && (style == tesFixedList || style == tesNoEdit) &&
+         (!IsComboBoxLike() || !IsNativeThemeAvailable(GetCurrentStyle()->GetLookAndFeel()->GetNativeStyle(), totEdit));
 }
 
 // The size the text needs: one row as wide as the text when no width is given; the rows the text
@@ -624,11 +625,11 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
                                                    const TqvEditSizeProperties& AEditSizeProps, TSize& ASize) {
   String text;
   PrepareValueForDisplay(AEditValue, text);
-  ACanvas->SetFont(Style->GetEffectiveFont());
+  ACanvas->SetFont(GetCurrentStyle()->GetEffectiveFont());
   TCanvas* canvas = ACanvas->GetCanvas();
   const UINT flags = GetTextFlags();
   const Integer rowHeight = ACanvas->TextHeight("Zg");
-  const bool emptyHasNoRow = text.empty() && (DrawOptions & 1);
+  const bool emptyHasNoRow = text.empty() && (drawOptions_ & 1);
   auto rowCountOf = [&](Integer AFlags, const TRect& R, TqvTextRows& ARows) {
     Integer count = 0;
     MakeTextRows(canvas, text, R, 0, count, ARows, GetTextLayoutParams(canvas, AFlags));
@@ -649,7 +650,7 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
     if (HasFixedListAdjustment()) ++size.cx;
     size.cx += GetContentSizeCorrection().cx;
   } else {
-    const Integer width = AEditSizeProps.Width - 3 + (IsInplace ? 0 : 2) + (HasFixedListAdjustment() ? 0 : 1);
+    const Integer width = AEditSizeProps.Width - 3 + (IsInplace() ? 0 : 2) + (HasFixedListAdjustment() ? 0 : 1);
     size.cy = emptyHasNoRow ? 0 : rowHeight;
     if (width > 0) {
       size.cx = AEditSizeProps.Width;
@@ -666,42 +667,44 @@ void TqvCustomTextEditViewData::GetEditContentSize(TqvCanvas* ACanvas, const Var
 // A combo box drawn natively keeps a pixel more on the right.
 TRect TqvCustomTextEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
   TRect r = TqvCustomEditViewData::GetClientExtent(AViewInfo);
-  if (!IsInplace && IsComboBoxLike() && IsNativeThemeAvailable(Style->GetLookAndFeel()->GetNativeStyle(), totEdit))
+  if (!IsInplace() && IsComboBoxLike() &&
+      IsNativeThemeAvailable(GetCurrentStyle()->GetLookAndFeel()->GetNativeStyle(), totEdit))
     ++r.Right;
   return r;
 }
 
 void TqvCustomTextEditViewData::CalculateTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
-  auto* properties = static_cast<TqvCustomTextEditProperties*>(Properties);
-  if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (DrawOptions & 2))
+  auto* properties = static_cast<TqvCustomTextEditProperties*>(GetProperties());
+  if (!properties->PreventsTextWrapping() && (properties->GetCapabilities() & 2) && (drawOptions_ & 2))
     WrapTextFlags(ACanvas, AViewInfo);
   else
-    AViewInfo->TextFlags = GetTextFlags();
-  if (AViewInfo->DrawOptions & 8) AViewInfo->TextFlags |= tlEndEllipsis;
-  AViewInfo->IsComboBoxLike = IsComboBoxLike();
+    AViewInfo->SetTextFlags(GetTextFlags());
+  if (AViewInfo->GetDrawOptions() & 8) AViewInfo->SetTextFlags(AViewInfo->GetTextFlags() | tlEndEllipsis);
+  AViewInfo->SetComboBoxLike(IsComboBoxLike());
 }
 
 // A host that asks for wrapping gets several rows when the text needs them in the width it is
 // drawn in; rows that do not all fit in the height start at the top.
 void TqvCustomTextEditViewData::WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo) {
-  TFont* font = Style->GetEffectiveFont();
+  TFont* font = GetCurrentStyle()->GetEffectiveFont();
   if (!font) return;
   ACanvas->SetFont(font);
-  AViewInfo->TextFlags = GetTextFlags();
-  if (!(AViewInfo->DrawOptions & 2)) return;
+  AViewInfo->SetTextFlags(GetTextFlags());
+  if (!(AViewInfo->GetDrawOptions() & 2)) return;
   const TRect edges = GetTextEdges();
-  const Integer width = AViewInfo->DrawTextRect.GetWidth() + edges.Left + edges.Right - GetContentSizeCorrection().cx -
-                        ContentOffsets.Left - ContentOffsets.Right + (HorzAlignment == taRightJustify ? 1 : 0);
-  const UINT flags = (AViewInfo->TextFlags & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
+  const Integer width = AViewInfo->GetDrawTextRect().GetWidth() + edges.Left + edges.Right -
+                        GetContentSizeCorrection().cx - contentOffsets_.Left - contentOffsets_.Right +
+                        (GetHorzAlignment() == taRightJustify ? 1 : 0);
+  const UINT flags = (AViewInfo->GetTextFlags() & ~UINT(tlSingleLine)) | tlWordBreak | tlFullRowsOnly;
   TCanvas* canvas = ACanvas->GetCanvas();
   const TqvTextLayoutParams params = GetTextLayoutParams(canvas, Integer(flags));
   Integer rowCount = 0;
   TqvTextRows rows;
-  MakeTextRows(canvas, AViewInfo->Text, TRect(0, 0, width, kUnlimitedExtent), 0, rowCount, rows, params);
+  MakeTextRows(canvas, AViewInfo->GetText(), TRect(0, 0, width, kUnlimitedExtent), 0, rowCount, rows, params);
   if (rowCount <= 1) return;
-  AViewInfo->TextFlags = flags;
-  if (AViewInfo->DrawTextRect.GetHeight() < rowCount * params.CharHeight)
-    AViewInfo->TextFlags &= ~UINT(kVertAlignmentBits | tlSingleLine);
+  AViewInfo->SetTextFlags(flags);
+  if (AViewInfo->GetDrawTextRect().GetHeight() < rowCount * params.CharHeight)
+    AViewInfo->SetTextFlags(AViewInfo->GetTextFlags() & ~UINT(kVertAlignmentBits | tlSingleLine));
 }
 
 void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, const TPoint& P, Integer AButton,
@@ -709,21 +712,22 @@ void TqvCustomTextEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   TqvCustomEditViewData::Calculate(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   auto* viewInfo = dynamic_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   if (!viewInfo) return;
-  viewInfo->DrawnSelected = false;
-  viewInfo->EditingStyle = static_cast<TqvCustomTextEditProperties*>(Properties)->GetEditingStyle();
-  viewInfo->InnerEditShown = InnerEditShown();
-  viewInfo->HasOpenPopup = Edit && Edit->HasOpenPopup();
+  viewInfo->SetDrawnSelected(false);
+  viewInfo->SetEditingStyle(static_cast<TqvCustomTextEditProperties*>(GetProperties())->GetEditingStyle());
+  viewInfo->SetInnerEditShown(InnerEditShown());
+  viewInfo->SetHasOpenPopup(GetEdit() && GetEdit()->HasOpenPopup());
   // A rectangle lower than a row still shows one, as far as the text area allows.
-  viewInfo->DrawTextRect = TextInset(viewInfo->TextRect, GetTextEdges());
-  if (!IsInplace) {
-    ACanvas->SetFont(Style->GetEffectiveFont());
+  viewInfo->SetDrawTextRect(TextInset(viewInfo->GetTextRect(), GetTextEdges()));
+  if (!IsInplace()) {
+    ACanvas->SetFont(GetCurrentStyle()->GetEffectiveFont());
     const Integer rowHeight = ACanvas->TextHeight("Zg");
-    TRect& r = viewInfo->DrawTextRect;
-    if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->TextRect.Bottom);
+    TRect r = viewInfo->GetDrawTextRect();
+    if (r.GetHeight() < rowHeight) r.Bottom = std::min(r.Top + rowHeight, viewInfo->GetTextRect().Bottom);
+    viewInfo->SetDrawTextRect(r);
   }
-  viewInfo->MaxLineCount = GetMaxLineCount();
-  viewInfo->RowsValid = false;
-  if (Edit) EditValueToDrawValue(ACanvas, Edit->GetEditValue(), viewInfo);
+  viewInfo->SetMaxLineCount(GetMaxLineCount());
+  viewInfo->InvalidateRows();
+  if (GetEdit()) EditValueToDrawValue(ACanvas, GetEdit()->GetEditValue(), viewInfo);
   CalculateTextFlags(ACanvas, viewInfo);
 }
 
@@ -731,30 +735,32 @@ void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& 
                                                      TqvCustomEditViewInfo* AViewInfo) {
   auto* viewInfo = static_cast<TqvCustomTextEditViewInfo*>(AViewInfo);
   viewInfo->InvalidateRows();
-  if (ExtraFlag) {
-    viewInfo->Text.clear();
+  if (IsExtraFlag()) {
+    viewInfo->SetText(String());
     return;
   }
-  if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(Edit); edit && edit->GetInnerEdit())
+  if (auto* edit = dynamic_cast<TqvCustomTextEdit*>(GetEdit()); edit && edit->GetInnerEdit())
     return edit->PrepareValueForDrawing(viewInfo);
-  PrepareValueForDisplay(AEditValue, viewInfo->Text);
-  viewInfo->SelStart = SelStart;
-  viewInfo->SelLength = SelLength;
-  if (SelLength == 0) return;
+  String text = viewInfo->GetText();
+  PrepareValueForDisplay(AEditValue, text);
+  viewInfo->SetText(text);
+  viewInfo->SetSelStart(GetSelStart());
+  viewInfo->SetSelLength(GetSelLength());
+  if (GetSelLength() == 0) return;
   // A colour not given is the inverse of the other, or the highlight colours.
   const auto inverse = [](TColor C) { return TColor(ColorToRGB(C) ^ 0xFFFFFF); };
-  if (SelBackgroundColor != clDefault) {
-    viewInfo->SelBackgroundColor = SelBackgroundColor;
-    viewInfo->SelTextColor = SelTextColor != clDefault ? SelTextColor : inverse(SelBackgroundColor);
-  } else if (SelTextColor != clDefault) {
-    viewInfo->SelTextColor = SelTextColor;
-    viewInfo->SelBackgroundColor = inverse(SelTextColor);
-  } else if (Style->GetColor() == clHighlight) {
-    viewInfo->SelTextColor = TColor(0xFFFFFF);
-    viewInfo->SelBackgroundColor = TColor(0);
+  if (GetSelBackgroundColor() != clDefault) {
+    viewInfo->SetSelBackgroundColor(GetSelBackgroundColor());
+    viewInfo->SetSelTextColor(GetSelTextColor() != clDefault ? GetSelTextColor() : inverse(GetSelBackgroundColor()));
+  } else if (GetSelTextColor() != clDefault) {
+    viewInfo->SetSelTextColor(GetSelTextColor());
+    viewInfo->SetSelBackgroundColor(inverse(GetSelTextColor()));
+  } else if (GetCurrentStyle()->GetColor() == clHighlight) {
+    viewInfo->SetSelTextColor(TColor(0xFFFFFF));
+    viewInfo->SetSelBackgroundColor(TColor(0));
   } else {
-    viewInfo->SelTextColor = clHighlightText;
-    viewInfo->SelBackgroundColor = clHighlight;
+    viewInfo->SetSelTextColor(clHighlightText);
+    viewInfo->SetSelBackgroundColor(clHighlight);
   }
 }
 
@@ -763,27 +769,27 @@ void TqvCustomTextEditViewData::EditValueToDrawValue(TqvCanvas*, const Variant& 
 // rectangle of an editor drawn without one.
 void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   Integer mode = 0;
-  if (IsComboBoxLike) mode = EditingStyle == tesFixedList || EditingStyle == tesNoEdit ? 2 : 1;
+  if (isComboBoxLike_) mode = editingStyle_ == tesFixedList || editingStyle_ == tesNoEdit ? 2 : 1;
   // The framework's view info names the editor's own window too, which still needs its background.
-  DrawEditBackground(ACanvas, this, !DrawnSelected, mode);
+  DrawEditBackground(ACanvas, this, !drawnSelected_, mode);
   TRect r = ClientRect;
-  if (!IsInplace) {
-    if ((!NativeStyle || DrawnSelected) && !WindowHandle && EditingStyle != tesNoEdit)
+  if (!IsInplace()) {
+    if ((!NativeStyle || drawnSelected_) && !GetWindowHandle() && editingStyle_ != tesNoEdit)
       ACanvas->FrameBorders(r, BackgroundColor);
     r = TextInset(r, TRect(1, 1, 1, 1));
   }
-  if (CustomDrawText) {
-    if (DrawTextHandler) DrawTextHandler(ACanvas, r);
+  if (customDrawText_) {
+    if (drawTextHandler_) drawTextHandler_(ACanvas, r);
   } else {
-    if (DrawnSelected) {
+    if (drawnSelected_) {
       ACanvas->SetBrushColor(clHighlight);
       ACanvas->FillArea(r);
     }
-    if (!InnerEditVisible || !InnerEditShown) DrawText(ACanvas);
+    if (!IsInnerEditVisible() || !innerEditShown_) DrawText(ACanvas);
   }
-  if (InnerEditShown || !Focused || IsInplace || HasOpenPopup) return;
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : clBtnText);
-  ACanvas->SetBrushColor(DrawnSelected ? clHighlight : BackgroundColor);
+  if (innerEditShown_ || !IsFocused() || IsInplace() || hasOpenPopup_) return;
+  ACanvas->GetCurrentFont()->SetColor(drawnSelected_ ? clHighlightText : clBtnText);
+  ACanvas->SetBrushColor(drawnSelected_ ? clHighlight : BackgroundColor);
   RECT focus = r;
   DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
 }
@@ -791,48 +797,48 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
 // The text laid out into rows in the drawing rectangle, with the highlighted part in its own
 // colours. The rows are kept until the text, its highlight or the layout changes.
 void TqvCustomTextEditViewInfo::DrawText(TqvCanvas* ACanvas) {
-  if (Text.empty()) return;
-  if (Font) ACanvas->SetFont(Font);
-  ACanvas->GetCurrentFont()->SetColor(DrawnSelected ? clHighlightText : TextColor);
+  if (text_.empty()) return;
+  if (GetFont()) ACanvas->SetFont(GetFont());
+  ACanvas->GetCurrentFont()->SetColor(drawnSelected_ ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
-  if (!RowsValid || RowsText != Text) MakeRows(ACanvas);
-  if (RowCount == 0) return;
+  if (!rowsValid_ || rowsText_ != text_) MakeRows(ACanvas);
+  if (rowCount_ == 0) return;
   const HDC dc = ACanvas->GetDeviceContext();
   SetBkMode(dc, TRANSPARENT);
-  DrawTextRows(dc, RowsRect, RowsParams, false, RowsSelTextColor, RowsSelBackgroundColor, RowsSelLength, RowsSelStart,
-               RowCount, Rows);
+  DrawTextRows(dc, rowsRect_, rowsParams_, false, rowsSelTextColor_, rowsSelBackgroundColor_, rowsSelLength_,
+               rowsSelStart_, rowCount_, rows_);
 }
 
 // The highlight counts characters of the text; the rows count its bytes.
 void TqvCustomTextEditViewInfo::MakeRows(TqvCanvas* ACanvas) {
-  RowsValid = true;
-  RowCount = 0;
-  Rows.clear();
-  RowsText = Text;
-  RowsParams = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(TextFlags));
-  RowsRect = DrawTextRect;
-  if (IsRectEmpty(RowsRect)) return;
-  MakeTextRows(ACanvas->GetCanvas(), RowsText, RowsRect, MaxLineCount, RowCount, Rows, RowsParams);
-  if (RowCount == 0) return;
-  if (MaxLineCount > 0) RowCount = std::min(RowCount, MaxLineCount);
-  PlaceTextRows(RowsRect, RowsParams, RowCount, Rows);
-  const WideString wide = Wide(RowsText);
-  RowsSelStart = RowsSelLength = 0;
-  if (SelStart >= 0 && size_t(SelStart) < wide.size() && SelLength > 0) {
-    const size_t end = std::min(wide.size(), size_t(SelStart) + size_t(SelLength));
-    RowsSelStart = Integer(Narrow(wide.substr(0, size_t(SelStart))).size());
-    RowsSelLength = Integer(Narrow(wide.substr(size_t(SelStart), end - size_t(SelStart))).size());
+  rowsValid_ = true;
+  rowCount_ = 0;
+  rows_.clear();
+  rowsText_ = text_;
+  rowsParams_ = GetTextLayoutParams(ACanvas->GetCanvas(), Integer(textFlags_));
+  rowsRect_ = drawTextRect_;
+  if (IsRectEmpty(rowsRect_)) return;
+  MakeTextRows(ACanvas->GetCanvas(), rowsText_, rowsRect_, maxLineCount_, rowCount_, rows_, rowsParams_);
+  if (rowCount_ == 0) return;
+  if (maxLineCount_ > 0) rowCount_ = std::min(rowCount_, maxLineCount_);
+  PlaceTextRows(rowsRect_, rowsParams_, rowCount_, rows_);
+  const WideString wide = Wide(rowsText_);
+  rowsSelStart_ = rowsSelLength_ = 0;
+  if (selStart_ >= 0 && size_t(selStart_) < wide.size() && selLength_ > 0) {
+    const size_t end = std::min(wide.size(), size_t(selStart_) + size_t(selLength_));
+    rowsSelStart_ = Integer(Narrow(wide.substr(0, size_t(selStart_))).size());
+    rowsSelLength_ = Integer(Narrow(wide.substr(size_t(selStart_), end - size_t(selStart_))).size());
   }
-  RowsSelTextColor = SelTextColor;
-  RowsSelBackgroundColor = SelBackgroundColor;
+  rowsSelTextColor_ = selTextColor_;
+  rowsSelBackgroundColor_ = selBackgroundColor_;
 }
 
 void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
   TqvCustomEditViewInfo::MoveBy(P);
-  OffsetRect(DrawTextRect, P.X, P.Y);
-  if (!RowsValid) return;
-  OffsetRect(RowsRect, P.X, P.Y);
-  for (TqvTextRow& row : Rows) {
+  OffsetRect(drawTextRect_, P.X, P.Y);
+  if (!rowsValid_) return;
+  OffsetRect(rowsRect_, P.X, P.Y);
+  for (TqvTextRow& row : rows_) {
     row.TextOriginX += P.X;
     row.TextOriginY += P.Y;
   }
@@ -843,17 +849,17 @@ void TqvCustomTextEditViewInfo::MoveBy(const TPoint& P) {
 bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) {
   AIsMultiLine = false;
   AText.clear();
-  TRect area = DrawTextRect;
-  if (!IsRectEmpty(InnerEditRect)) {
-    TRect inner = InnerEditRect;
-    OffsetRect(inner, -WindowOffsetX, -WindowOffsetY);
-    IntersectRect(area, inner, DrawTextRect);
+  TRect area = drawTextRect_;
+  if (!IsRectEmpty(GetInnerEditRect())) {
+    TRect inner = GetInnerEditRect();
+    OffsetRect(inner, -GetWindowOffsetX(), -GetWindowOffsetY());
+    IntersectRect(area, inner, drawTextRect_);
   }
-  if (!PtInRect(area, TPoint(P.X - WindowOffsetX, P.Y - WindowOffsetY)) || TextFits(area)) return false;
-  AIsMultiLine = (TextFlags & tlWordBreak) && !(TextFlags & tlSingleLine);
-  AText = Text;
-  ARect = DrawTextRect;
-  OffsetRect(ARect, WindowOffsetX, WindowOffsetY);
+  if (!PtInRect(area, TPoint(P.X - GetWindowOffsetX(), P.Y - GetWindowOffsetY())) || TextFits(area)) return false;
+  AIsMultiLine = (textFlags_ & tlWordBreak) && !(textFlags_ & tlSingleLine);
+  AText = text_;
+  ARect = drawTextRect_;
+  OffsetRect(ARect, GetWindowOffsetX(), GetWindowOffsetY());
   return true;
 }
 
@@ -862,26 +868,26 @@ bool TqvCustomTextEditViewInfo::GetHintTextAt(const TPoint& P, bool& AIsMultiLin
 bool TqvCustomTextEditViewInfo::TextFits(const TRect& AHintArea) {
   TqvScreenCanvas* screen = SharedScreenCanvas();
   TCanvas* canvas = screen->GetCanvas();
-  if (Font) canvas->GetFont()->Assign(Font);
-  const UINT flags = TextFlags & ~UINT(kVertAlignmentBits);
+  if (GetFont()) canvas->GetFont()->Assign(GetFont());
+  const UINT flags = textFlags_ & ~UINT(kVertAlignmentBits);
   const bool wraps = (flags & tlWordBreak) && !(flags & tlSingleLine);
-  TRect layout = DrawTextRect;
+  TRect layout = drawTextRect_;
   layout.Bottom = kUnlimitedExtent;
   if (!wraps) layout.Right = kUnlimitedExtent;
   Integer rowCount = 0;
   TqvTextRows rows;
-  if (!MakeTextRows(canvas, Text, layout, MaxLineCount, rowCount, rows, GetTextLayoutParams(canvas, Integer(flags))))
+  if (!MakeTextRows(canvas, text_, layout, maxLineCount_, rowCount, rows, GetTextLayoutParams(canvas, Integer(flags))))
     return false;
   const HDC dc = canvas->GetHandle();
-  const Integer width = DrawTextRect.GetWidth();
+  const Integer width = drawTextRect_.GetWidth();
   const Integer emptyHeight = canvas->TextHeight("Zg");
-  Integer top = DrawTextRect.Top;
+  Integer top = drawTextRect_.Top;
   for (Integer i = 0; i < rowCount; ++i) {
     Integer length = rows[size_t(i)].TextLength;
     const char* text = rows[size_t(i)].Text;
     while (length > 0 && Byte(text[length - 1]) <= ' ') --length;
     const TSize extent = length > 0 ? MeasureTextExtent(dc, text, length, false) : TSize{0, emptyHeight};
-    if (extent.cx > width || DrawTextRect.Left + extent.cx > AHintArea.Right) return false;
+    if (extent.cx > width || drawTextRect_.Left + extent.cx > AHintArea.Right) return false;
     top += extent.cy;
     if (top > AHintArea.Bottom) return false;
   }
@@ -1689,21 +1695,22 @@ void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo)
   TqvCustomTextEditProperties* properties = GetActiveProperties();
   String text = GetText();
   properties->ApplyEchoModeAndCase(text);
-  AInfo->Text = text;
+  AInfo->SetText(text);
   AInfo->InvalidateRows();
   const TqvTextEditingStyle style = properties->GetEditingStyle();
-  AInfo->SelStart = AInfo->SelLength = 0;
+  AInfo->SetSelStart(0);
+  AInfo->SetSelLength(0);
   if (!IsListStyle(style) || style == tesNoEdit || !completionActive_ || !properties->GetFixedListSelection()) return;
-  if (AInfo->DrawnSelected) {
-    AInfo->SelStart = 0;
-    AInfo->SelLength = WideLength(text) - GetSelLength();
-    AInfo->SelTextColor = clHighlight;
-    AInfo->SelBackgroundColor = clHighlightText;
+  if (AInfo->IsDrawnSelected()) {
+    AInfo->SetSelStart(0);
+    AInfo->SetSelLength(WideLength(text) - GetSelLength());
+    AInfo->SetSelTextColor(clHighlight);
+    AInfo->SetSelBackgroundColor(clHighlightText);
   } else {
-    AInfo->SelStart = GetSelStart();
-    AInfo->SelLength = GetSelLength();
-    AInfo->SelTextColor = clHighlightText;
-    AInfo->SelBackgroundColor = clHighlight;
+    AInfo->SetSelStart(GetSelStart());
+    AInfo->SetSelLength(GetSelLength());
+    AInfo->SetSelTextColor(clHighlightText);
+    AInfo->SetSelBackgroundColor(clHighlight);
   }
 }
 
@@ -1806,7 +1813,7 @@ void TqvCustomTextEdit::SyncInnerEditAppearance() {
   inner->SetColor(GetEditViewInfo()->BackgroundColor);
   TFont font;
   font.Assign(GetActiveStyle()->GetEffectiveFont());
-  font.SetColor(GetEditViewInfo()->TextColor);
+  font.SetColor(GetEditViewInfo()->GetTextColor());
   inner->GetFont()->Assign(&font);
 }
 

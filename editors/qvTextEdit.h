@@ -277,33 +277,75 @@ public:
   bool GetHintTextAt(const TPoint& P, bool& AIsMultiLine, String& AText, TRect& ARect) override;
   virtual void DrawText(TqvCanvas* ACanvas);
   // The rows are made again at the next drawing (the text or its highlight changed).
-  void InvalidateRows() { RowsValid = false; }
+  void InvalidateRows() { rowsValid_ = false; }
+  // The rows made at the last drawing.
+  bool IsRowsValid() const { return rowsValid_; }
+  Integer GetRowCount() const { return rowCount_; }
+  const TRect& GetRowsRect() const { return rowsRect_; }
+  const TqvTextRows& GetRows() const { return rows_; }
+  const String& GetRowsText() const { return rowsText_; }
 
-  bool IsComboBoxLike = false;
-  bool DrawnSelected = false;
-  UINT TextFlags = 0;
-  TqvTextEditingStyle EditingStyle = tesEdit;
-  bool HasOpenPopup = false, InnerEditShown = false;
-  Integer SelStart = 0, SelLength = 0;
-  TColor SelTextColor = clHighlightText, SelBackgroundColor = clHighlight;
-  String Text;
-  TRect DrawTextRect;
+  bool IsComboBoxLike() const { return isComboBoxLike_; }
+  void SetComboBoxLike(bool Value) { isComboBoxLike_ = Value; }
+  bool IsDrawnSelected() const { return drawnSelected_; }
+  void SetDrawnSelected(bool Value) { drawnSelected_ = Value; }
+  UINT GetTextFlags() const { return textFlags_; }
+  void SetTextFlags(UINT Value) { textFlags_ = Value; }
+  TqvTextEditingStyle GetEditingStyle() const { return editingStyle_; }
+  void SetEditingStyle(TqvTextEditingStyle Value) { editingStyle_ = Value; }
+  bool HasOpenPopup() const { return hasOpenPopup_; }
+  void SetHasOpenPopup(bool Value) { hasOpenPopup_ = Value; }
+  void SetInnerEditShown(bool Value) { innerEditShown_ = Value; }
+  Integer GetSelStart() const { return selStart_; }
+  void SetSelStart(Integer Value) { selStart_ = Value; }
+  Integer GetSelLength() const { return selLength_; }
+  void SetSelLength(Integer Value) { selLength_ = Value; }
+  TColor GetSelTextColor() const { return selTextColor_; }
+  void SetSelTextColor(TColor Value) { selTextColor_ = Value; }
+  TColor GetSelBackgroundColor() const { return selBackgroundColor_; }
+  void SetSelBackgroundColor(TColor Value) { selBackgroundColor_ = Value; }
+  const String& GetText() const { return text_; }
+  void SetText(const String& Value) { text_ = Value; }
+  const TRect& GetDrawTextRect() const { return drawTextRect_; }
+  void SetDrawTextRect(const TRect& Value) { drawTextRect_ = Value; }
   // The most rows the text is drawn in (0: no limit).
-  Integer MaxLineCount = 0;
-  // The rows made at the last drawing, with the highlight as it was applied then.
-  bool RowsValid = false;
-  Integer RowCount = 0;
-  Integer RowsSelStart = 0, RowsSelLength = 0;
-  TColor RowsSelTextColor = clHighlightText, RowsSelBackgroundColor = clHighlight;
-  TqvTextLayoutParams RowsParams;
-  TRect RowsRect;
-  TqvTextRows Rows;
-  String RowsText;  // what the rows point into
+  Integer GetMaxLineCount() const { return maxLineCount_; }
+  void SetMaxLineCount(Integer Value) { maxLineCount_ = Value; }
   // With CustomDrawText, the handler draws the text (the combo box's items) instead of DrawText.
-  bool CustomDrawText = false;
-  std::function<void(TqvCanvas* ACanvas, const TRect& ARect)> DrawTextHandler;
+  bool IsCustomDrawText() const { return customDrawText_; }
+  void SetCustomDrawText(bool Value) { customDrawText_ = Value; }
+  void SetDrawTextHandler(const std::function<void(TqvCanvas* ACanvas, const TRect& ARect)>& Value) {
+    drawTextHandler_ = Value;
+  }
 
 private:
+  bool isComboBoxLike_ = false;
+  bool drawnSelected_ = false;
+  UINT textFlags_ = 0;
+  TqvTextEditingStyle editingStyle_ = tesEdit;
+  bool hasOpenPopup_ = false;
+  bool innerEditShown_ = false;
+  Integer selStart_ = 0;
+  Integer selLength_ = 0;
+  TColor selTextColor_ = clHighlightText;
+  TColor selBackgroundColor_ = clHighlight;
+  String text_;
+  TRect drawTextRect_;
+  Integer maxLineCount_ = 0;
+  bool customDrawText_ = false;
+  std::function<void(TqvCanvas* ACanvas, const TRect& ARect)> drawTextHandler_;
+  // The rows made at the last drawing, with the highlight as it was applied then.
+  bool rowsValid_ = false;
+  Integer rowCount_ = 0;
+  Integer rowsSelStart_ = 0;
+  Integer rowsSelLength_ = 0;
+  TColor rowsSelTextColor_ = clHighlightText;
+  TColor rowsSelBackgroundColor_ = clHighlight;
+  TqvTextLayoutParams rowsParams_;
+  TRect rowsRect_;
+  TqvTextRows rows_;
+  String rowsText_;  // what the rows point into
+
   void MakeRows(TqvCanvas* ACanvas);
   bool TextFits(const TRect& AHintArea);
 };

@@ -43,7 +43,7 @@ protected:
     EXPECT_EQ(GetFocus(), Inner());
   }
   void ClickButton() {
-    const TRect b = Combo->GetEditViewInfo()->GetButton(0)->Bounds;
+    const TRect b = Combo->GetEditViewInfo()->GetButton(0)->GetBounds();
     Click(Combo->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
     PumpMessages();
   }

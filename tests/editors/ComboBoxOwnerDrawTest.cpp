@@ -194,13 +194,13 @@ TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt
     TqvCustomComboBoxViewInfo info;
     data->EditValueToDrawValue(canvas, Variant(String(c.Value)), &info);
     EXPECT_EQ(info.DrawItemIndex, c.Expected);
-    EXPECT_EQ(info.CustomDrawText, c.Expected != -1);
+    EXPECT_EQ(info.IsCustomDrawText(), c.Expected != -1);
   }
   DrawItems(&properties);
   properties.SetDropDownListStyle(lsFixedList);
   std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
   TqvCustomComboBoxViewInfo info;
-  info.Properties = &properties;
+  info.SetProperties(&properties);
   data->EditValueToDrawValue(canvas, Variant(String("广州纺织")), &info);
   Drawn.clear();
   info.DrawComboItem(canvas, TRect(0, 0, 60, 16));

@@ -234,7 +234,7 @@ TEST_F(TComboBoxTest, EnterOnAReadOnlyComboBoxClosesTheListAsACancel) {
 // ---- Mouse ----
 
 TEST_F(TComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
-  const TRect b = Combo->GetEditViewInfo()->GetButton(0)->Bounds;
+  const TRect b = Combo->GetEditViewInfo()->GetButton(0)->GetBounds();
   MouseDown(Combo->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   PumpMessages();
   ASSERT_TRUE(Combo->HasOpenPopup()) << "the press opens the list";
@@ -379,7 +379,7 @@ TEST_F(TComboBoxTest, DraggingTheGripResizesTheListInWholeRows) {
   const Integer rows = List()->GetHeight() / row;
   ASSERT_EQ(List()->GetHeight(), 16 * row);
   auto dragGripBy = [&](Integer ADy) {
-    const TRect grip = popup->GetViewInfo()->GripRect;
+    const TRect grip = popup->GetViewInfo()->GetGripRect();
     const POINT from{(grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2};
     Drag(popup->GetHandle(), from, POINT{from.X, from.Y + ADy});
     PumpMessages();

@@ -91,7 +91,7 @@ protected:
   }
   // Drags the popup's size grip by (dx, dy).
   void DragGrip(Integer dx, Integer dy) {
-    const TRect g = Popup()->GetViewInfo()->GripSizingRect;
+    const TRect g = Popup()->GetViewInfo()->GetGripSizingRect();
     const POINT from{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
     Drag(Popup()->GetHandle(), from, POINT{from.X + dx, from.Y + dy});
     PumpMessages();
@@ -213,7 +213,7 @@ TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllow
   Edit->GetProperties()->SetOnCloseQuery(
       TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Open();
-  const TRect b = Popup()->GetViewInfo()->CloseButtonRect;
+  const TRect b = Popup()->GetViewInfo()->GetCloseButtonRect();
   ASSERT_FALSE(IsRectEmpty(b)) << "the style shows the close button";
   Click(Popup()->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   PumpMessages();
@@ -301,7 +301,7 @@ TEST_F(TDropDownEditTest, APressOnTheTextOfAnOpenFixedListClosesIt) {
   Click(combo->GetHandle(), 10, 5);
   PumpMessages();
   EXPECT_TRUE(combo->HasOpenPopup()) << "and the next click opens it again";
-  const TRect button = combo->GetEditViewInfo()->GetButton(0)->Bounds;
+  const TRect button = combo->GetEditViewInfo()->GetButton(0)->GetBounds();
   PumpFor(GetDoubleClickTime() + 50);
   Click(combo->GetHandle(), (button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
   PumpMessages();
@@ -371,7 +371,7 @@ TEST_F(TDropDownEditTest, AnInPlaceEditorKeepsAUserResizedPopupsSizeInItsEditDat
   PumpMessages();
   ASSERT_TRUE(edit->HasOpenPopup());
   const TSize before{edit->GetPopupWindow()->GetWidth(), edit->GetPopupWindow()->GetHeight()};
-  const TRect g = edit->GetPopupWindow()->GetViewInfo()->GripSizingRect;
+  const TRect g = edit->GetPopupWindow()->GetViewInfo()->GetGripSizingRect();
   const POINT from{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
   Drag(edit->GetPopupWindow()->GetHandle(), from, POINT{from.X + 30, from.Y + 20});
   PumpMessages();
@@ -614,11 +614,11 @@ TEST_F(TDropDownEditTest, KeepArrowButtonPressedDrawsTheArrowPressedWhileThePopu
     Edit->GetProperties()->SetKeepArrowButtonPressed(keep);
     Open();
     Edit->RefreshViewInfoAtCursor();
-    EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.State == ebstPressed, keep) << keep;
+    EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->GetData().State == ebstPressed, keep) << keep;
     PressKey(VK_F4);
     PumpMessages();
     Edit->RefreshViewInfoAtCursor();
-    EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->Data.State, ebstPressed) << keep;
+    EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->GetData().State, ebstPressed) << keep;
   }
 }
 
@@ -630,7 +630,7 @@ TEST_F(TDropDownEditTest, AFixedListDrawsItsTextSelectedOnlyWhileItsListIsClosed
   PumpMessages();
   auto drawnSelected = [&] {
     combo->RefreshViewInfoAtCursor();
-    return static_cast<TqvCustomTextEditViewInfo*>(combo->GetEditViewInfo())->DrawnSelected;
+    return static_cast<TqvCustomTextEditViewInfo*>(combo->GetEditViewInfo())->IsDrawnSelected();
   };
   EXPECT_FALSE(drawnSelected()) << "unfocused";
   combo->SetFocus();

@@ -79,8 +79,8 @@ protected:
   void Paint() override {
     TqvCustomEdit::Paint();
     TCanvas* canvas = GetCanvas();
-    canvas->GetFont()->Assign(GetEditViewInfo()->Font);
-    canvas->GetFont()->SetColor(GetEditViewInfo()->TextColor);
+    canvas->GetFont()->Assign(GetEditViewInfo()->GetFont());
+    canvas->GetFont()->SetColor(GetEditViewInfo()->GetTextColor());
     canvas->GetBrush()->SetStyle(bsClear);
     const TRect r = GetEditViewInfo()->ClientRect;
     canvas->TextRect(r, r.Left + 1, r.Top + 1, text_);
@@ -179,7 +179,7 @@ protected:
     return button;
   }
   TPoint ButtonCentre(TTestEdit* AEdit, Integer AIndex) {
-    const TRect& b = AEdit->GetEditViewInfo()->GetButton(AIndex)->Bounds;
+    const TRect& b = AEdit->GetEditViewInfo()->GetButton(AIndex)->GetBounds();
     return TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
   }
 
@@ -450,7 +450,7 @@ TEST_F(TEditFrameworkTest, AnEditorSizingItselfIsAsTallAsItsTallestGlyph) {
   AddButton(Edit, bkGlyph)->SetGlyph(&glyph);
   Edit->SetAutoSize(true);
   PumpMessages();
-  const TRect offsets = Edit->GetEditViewInfo()->BorderExtent;
+  const TRect offsets = Edit->GetEditViewInfo()->GetBorderExtent();
   EXPECT_GE(Edit->GetHeight(), 30 + offsets.Top + offsets.Bottom);
   EXPECT_EQ(Edit->GetWidth(), 140) << "the width stays while the buttons do not size the editor";
 }
@@ -501,9 +501,9 @@ TEST_F(TEditFrameworkTest, ButtonsStandRightToLeftInTheirOrderAndNarrowTheText) 
   AddButton(Edit, bkDown);
   TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
   ASSERT_EQ(info->GetButtonCount(), 2);
-  EXPECT_EQ(info->GetButton(1)->Bounds.Right, info->BorderRect.Right) << "the last one at the edge";
-  EXPECT_EQ(info->GetButton(0)->Bounds.Right, info->GetButton(1)->Bounds.Left);
-  EXPECT_EQ(info->ClientRect.Right, info->GetButton(0)->Bounds.Left);
+  EXPECT_EQ(info->GetButton(1)->GetBounds().Right, info->BorderRect.Right) << "the last one at the edge";
+  EXPECT_EQ(info->GetButton(0)->GetBounds().Right, info->GetButton(1)->GetBounds().Left);
+  EXPECT_EQ(info->ClientRect.Right, info->GetButton(0)->GetBounds().Left);
   Edit->GetEditStyle()->SetButtonTransparency(ebtHideInactive);
   EXPECT_EQ(info->GetButtonCount(), 2) << "shown while focused";
   Enter(Other);
@@ -519,10 +519,10 @@ TEST_F(TEditFrameworkTest, ButtonsFillingTheEditorShareTheSpareRoomByTheirWidths
   PumpMessages();
   TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
   ASSERT_EQ(info->GetButtonCount(), 2);
-  EXPECT_EQ(info->GetButton(1)->Bounds.Right - info->GetButton(1)->Bounds.Left, 17 + 17 * 10 / 32);
-  EXPECT_EQ(info->GetButton(0)->Bounds.Right - info->GetButton(0)->Bounds.Left, 15 + 5);
-  EXPECT_EQ(info->GetButton(0)->Bounds.Right, info->GetButton(1)->Bounds.Left);
-  EXPECT_EQ(info->GetButton(0)->Bounds.Left, 2);
+  EXPECT_EQ(info->GetButton(1)->GetBounds().Right - info->GetButton(1)->GetBounds().Left, 17 + 17 * 10 / 32);
+  EXPECT_EQ(info->GetButton(0)->GetBounds().Right - info->GetButton(0)->GetBounds().Left, 15 + 5);
+  EXPECT_EQ(info->GetButton(0)->GetBounds().Right, info->GetButton(1)->GetBounds().Left);
+  EXPECT_EQ(info->GetButton(0)->GetBounds().Left, 2);
 }
 
 TEST_F(TEditFrameworkTest, ButtonStylesAndPopupBordersFollowTheBorderStyle) {
@@ -542,8 +542,8 @@ TEST_F(TEditFrameworkTest, ButtonStylesAndPopupBordersFollowTheBorderStyle) {
   for (const auto& c : cases) {
     Edit->GetEditStyle()->SetBorderStyle(c.Border);
     PumpMessages();
-    EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.ButtonStyle, c.Buttons) << c.Border;
-    EXPECT_EQ(Edit->GetEditViewInfo()->PopupBorderStyle, c.Popup) << c.Border;
+    EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->GetData().ButtonStyle, c.Buttons) << c.Border;
+    EXPECT_EQ(Edit->GetEditViewInfo()->GetPopupBorderStyle(), c.Popup) << c.Border;
   }
 }
 
@@ -554,10 +554,10 @@ TEST_F(TEditFrameworkTest, ButtonsAreHotUnderTheMousePressedWhileHeldAndClickedW
       TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AIndex) { clicks.push_back(AIndex); }));
   const TPoint c = ButtonCentre(Edit, 0);
   MoveMouse(Edit->GetHandle(), c.X, c.Y);
-  EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->Data.State, ebstHot);
-  EXPECT_EQ(Edit->GetEditViewInfo()->HotButtonIndex, 0);
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->GetData().State, ebstHot);
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetCalculatedHotButtonIndex(), 0);
   TqvEditButtonState whileDown = ebstNormal;
-  Edit->OnButtonDown = [&] { whileDown = Edit->GetEditViewInfo()->GetButton(0)->Data.State; };
+  Edit->OnButtonDown = [&] { whileDown = Edit->GetEditViewInfo()->GetButton(0)->GetData().State; };
   Click(Edit->GetHandle(), c.X, c.Y);
   EXPECT_EQ(whileDown, ebstPressed);
   EXPECT_EQ(clicks, std::vector<Integer>{0});
@@ -567,7 +567,7 @@ TEST_F(TEditFrameworkTest, ButtonsAreHotUnderTheMousePressedWhileHeldAndClickedW
   Drag(Edit->GetHandle(), POINT{c.X, c.Y}, POINT{10, 10});  // released elsewhere: no click
   EXPECT_EQ(Edit->Log, (std::vector<String>{"down 0", "up 0"}));
   EXPECT_EQ(clicks.size(), 1u);
-  EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->Data.State, ebstPressed);
+  EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->GetData().State, ebstPressed);
 }
 
 TEST_F(TEditFrameworkTest, TheEditorWithButtonsInItsStates) {
@@ -628,11 +628,11 @@ TEST_F(TEditFrameworkTest, TheEditorInTheNativeStyle) {
   Enter(Other);
   TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
   EXPECT_TRUE(info->NativeStyle);
-  EXPECT_EQ(info->GetButton(1)->Data.NativePart, 1);
+  EXPECT_EQ(info->GetButton(1)->GetData().NativePart, 1);
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsNative.png"));
   const TPoint c = ButtonCentre(Edit, 0);
   MoveMouse(Edit->GetHandle(), c.X, c.Y);
-  EXPECT_EQ(info->GetButton(0)->Data.NativeState, 2);
+  EXPECT_EQ(info->GetButton(0)->GetData().NativeState, 2);
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsNativeHot.png"));
 }
 

@@ -115,9 +115,9 @@ TEST(TEditPopupWindowViewInfoTest, TheFrameExtentFollowsTheBorderStyleEdgeAndSha
   };
   for (const TCase& c : cases) {
     TqvCustomEditPopupWindowViewInfo info;
-    info.PopupBorderStyle = c.Style;
+    info.SetPopupBorderStyle(c.Style);
     info.NativeStyle = c.Native;
-    info.ClientEdge = c.ClientEdge;
+    info.SetClientEdge(c.ClientEdge);
     info.Shadow = c.Shadow;
     TRect e;
     info.GetFrameExtent(e);
@@ -127,33 +127,35 @@ TEST(TEditPopupWindowViewInfoTest, TheFrameExtentFollowsTheBorderStyleEdgeAndSha
 
 TEST(TEditPopupWindowViewInfoTest, TheSystemPanelLiesOnTheGripsSideWithItsButtonAcross) {
   TqvCustomEditPopupWindowViewInfo info;
-  info.PopupBorderStyle = epbsSingle;
-  info.SysPanel = info.Sizeable = info.CloseButton = true;
+  info.SetPopupBorderStyle(epbsSingle);
+  info.SetSysPanel(true);
+  info.SetSizeable(true);
+  info.SetCloseButton(true);
   info.Bounds = TRect(0, 0, 200, 150);
   const Integer panel = info.GetSysPanelHeight();
   ASSERT_GT(panel, 0);
   for (Integer corner : {0, 1, 2, 3}) {
-    info.GripCorner = corner;
+    info.SetGripCorner(corner);
     info.Calculate();
     const bool top = corner < 2, left = corner % 2 == 0;
     EXPECT_EQ(info.ClientRect.Top, top ? 1 + panel + 1 : 1) << corner;
     EXPECT_EQ(info.ClientRect.Bottom, top ? 149 : 149 - panel - 1) << corner;
-    EXPECT_EQ(left ? info.GripSizingRect.Left : info.GripSizingRect.Right, left ? 1 : 199) << corner;
-    EXPECT_EQ(top ? info.GripSizingRect.Top : info.GripSizingRect.Bottom, top ? 1 : 149) << corner;
-    EXPECT_FALSE(IsRectEmpty(info.CloseButtonRect)) << corner;
+    EXPECT_EQ(left ? info.GetGripSizingRect().Left : info.GetGripSizingRect().Right, left ? 1 : 199) << corner;
+    EXPECT_EQ(top ? info.GetGripSizingRect().Top : info.GetGripSizingRect().Bottom, top ? 1 : 149) << corner;
+    EXPECT_FALSE(IsRectEmpty(info.GetCloseButtonRect())) << corner;
     // The close button sits at the end away from the grip, in the panel.
-    EXPECT_EQ(left, info.CloseButtonRect.Left > 100) << corner;
-    EXPECT_EQ(top, info.CloseButtonRect.Bottom <= info.ClientRect.Top) << corner;
+    EXPECT_EQ(left, info.GetCloseButtonRect().Left > 100) << corner;
+    EXPECT_EQ(top, info.GetCloseButtonRect().Bottom <= info.ClientRect.Top) << corner;
   }
-  info.CloseButton = false;
+  info.SetCloseButton(false);
   info.Calculate();
-  EXPECT_TRUE(IsRectEmpty(info.CloseButtonRect)) << "no close button, no rectangle";
+  EXPECT_TRUE(IsRectEmpty(info.GetCloseButtonRect())) << "no close button, no rectangle";
 }
 
 TEST(TEditPopupWindowViewInfoTest, OnlyTheEdgesOnTheGripsSidesAndTheGripSize) {
   TqvCustomEditPopupWindowViewInfo info;
-  info.PopupBorderStyle = epbsFrame3D;
-  info.Sizeable = true;
+  info.SetPopupBorderStyle(epbsFrame3D);
+  info.SetSizeable(true);
   info.Bounds = TRect(0, 0, 200, 150);
   struct TCase {
     Integer Corner;
@@ -168,14 +170,14 @@ TEST(TEditPopupWindowViewInfoTest, OnlyTheEdgesOnTheGripsSidesAndTheGripSize) {
       {2, TPoint(0, 149), true, -1, 1}, {1, TPoint(199, 0), true, 1, -1},  {3, TPoint(250, 75), false, 0, 0},
   };
   for (const TCase& c : cases) {
-    info.GripCorner = c.Corner;
+    info.SetGripCorner(c.Corner);
     info.Calculate();
     Integer h = 9, v = 9;
     EXPECT_EQ(info.GetSizingDirection(c.P, h, v), c.Sizing) << c.Corner << " " << c.P.X << "," << c.P.Y;
     EXPECT_EQ(h, c.Horz) << c.Corner << " " << c.P.X << "," << c.P.Y;
     EXPECT_EQ(v, c.Vert) << c.Corner << " " << c.P.X << "," << c.P.Y;
   }
-  info.Sizeable = false;
+  info.SetSizeable(false);
   Integer h, v;
   EXPECT_FALSE(info.GetSizingDirection(TPoint(199, 149), h, v)) << "not sizeable";
 }
@@ -206,7 +208,7 @@ TEST(TEditPopupWindowViewInfoTest, ThePopupEditsThreeDFrameIsFlatInsideWithOrWit
   TqvCustomEditPopupWindowViewInfo plain;
   TqvPopupEditPopupWindowViewInfo popupEdit;
   for (TqvCustomEditPopupWindowViewInfo* info : {&plain, static_cast<TqvCustomEditPopupWindowViewInfo*>(&popupEdit)})
-    info->PopupBorderStyle = epbsFrame3D;
+    info->SetPopupBorderStyle(epbsFrame3D);
   const COLORREF inactive = ColorToRGB(clInactiveBorder), face = ColorToRGB(clBtnFace);
   TRect r;
   const std::vector<COLORREF> flatInside = FrameRings(popupEdit, r);
@@ -217,9 +219,10 @@ TEST(TEditPopupWindowViewInfoTest, ThePopupEditsThreeDFrameIsFlatInsideWithOrWit
   EXPECT_EQ(sunkenInside[2], face);
   EXPECT_NE(sunkenInside[3], face) << "the plain popup's sunken edge without a client edge";
   EXPECT_EQ(r, TRect(4, 4, 16, 16));
-  plain.ClientEdge = true;
+  plain.SetClientEdge(true);
   EXPECT_EQ(FrameRings(plain, r), flatInside) << "with a client edge both are flat inside";
-  popupEdit.PopupBorderStyle = plain.PopupBorderStyle = epbsFlat;
+  popupEdit.SetPopupBorderStyle(epbsFlat);
+  plain.SetPopupBorderStyle(epbsFlat);
   EXPECT_EQ(FrameRings(popupEdit, r), FrameRings(plain, r)) << "other styles as the plain popup";
 }
 
@@ -227,7 +230,7 @@ TEST_F(TEditPopupWindowTest, ThePopupEditsWindowDrawsWithItsOwnViewInfo) {
   auto* window = new TqvPopupEditPopupWindow(Edit);
   window->SetBorderStyle(epbsFrame3D);
   EXPECT_NE(dynamic_cast<TqvPopupEditPopupWindowViewInfo*>(window->GetViewInfo()), nullptr);
-  EXPECT_EQ(window->GetViewInfo()->PopupBorderStyle, epbsFrame3D);
+  EXPECT_EQ(window->GetViewInfo()->GetPopupBorderStyle(), epbsFrame3D);
   EXPECT_EQ(dynamic_cast<TqvPopupEditPopupWindowViewInfo*>(Popup->GetViewInfo()), nullptr);
 }
 
@@ -238,7 +241,7 @@ TEST_F(TEditPopupWindowTest, AnAutoSizedPopupWrapsItsContentBelowTheEditor) {
   EXPECT_EQ(Popup->GetWidth(), 120 + 8);
   EXPECT_EQ(Popup->GetHeight(), 80 + 8);
   EXPECT_EQ(Popup->GetBoundsRect().GetTopLeft(), Form->ClientToScreen(TPoint(10, 31)));
-  EXPECT_EQ(Info()->GripCorner, 3) << "below and to the right";
+  EXPECT_EQ(Info()->GetGripCorner(), 3) << "below and to the right";
   EXPECT_EQ(Info()->ClientRect, TRect(4, 4, 124, 84));
   EXPECT_EQ(GetFocus(), Edit->GetHandle());
 }
@@ -284,8 +287,8 @@ TEST_F(TEditPopupWindowTest, FillingThePanelLeavesTheSeparatorAndTheFrameBesideI
     Popup->SetClientEdge(c.ClientEdge);
     Open();
     ASSERT_TRUE(IsPopupWindowShown(Popup));
-    ASSERT_EQ(Info()->GripCorner, 3);
-    ASSERT_EQ(Info()->PanelHeight, 18);
+    ASSERT_EQ(Info()->GetGripCorner(), 3);
+    ASSERT_EQ(Info()->GetPanelHeight(), 18);
     const Integer x = Popup->GetWidth() / 2;  // between the close button and the grip
     EXPECT_EQ(PaintedPixel(Popup->GetHandle(), x, Popup->GetHeight() - c.RowsAboveBottom), ColorToRGB(c.Color));
     Popup->ClosePopup();
@@ -313,10 +316,10 @@ TEST_F(TEditPopupWindowTest, APopupOpenedAboveItsEditorHasItsGripAndPanelAtTheTo
   Popup->SetShadow(true);
   Open();
   const TPoint editorTop = Form->ClientToScreen(TPoint(10, 10));
-  EXPECT_EQ(Info()->GripCorner, 1) << "above, growing to the right";
+  EXPECT_EQ(Info()->GetGripCorner(), 1) << "above, growing to the right";
   EXPECT_EQ(Popup->GetBoundsRect().Bottom, editorTop.Y + 3) << "moved 3 pixels down for the shadow";
-  EXPECT_GT(Info()->ClientRect.Top, Info()->PanelHeight) << "the panel at the top";
-  EXPECT_LT(Info()->GripSizingRect.Top, Info()->ClientRect.Top);
+  EXPECT_GT(Info()->ClientRect.Top, Info()->GetPanelHeight()) << "the panel at the top";
+  EXPECT_LT(Info()->GetGripSizingRect().Top, Info()->ClientRect.Top);
   const TRect r = Popup->GetBoundsRect();
   HBITMAP shot = ScreenArea(RECT{r.Left - 4, r.Top - 4, r.Right + 4, r.Bottom + 4});
   EXPECT_TRUE(MatchesReference(shot, "EditPopupWindowAbove.png")) << "the grip's lines point into its corner";
@@ -327,8 +330,8 @@ TEST_F(TEditPopupWindowTest, ARightAlignedPopupGrowsToTheLeftFromItsBottomLeftGr
   OpenAligned(250, phaRight);
   const TRect before = Popup->GetBoundsRect();
   EXPECT_EQ(before.Right, Form->ClientToScreen(TPoint(160, 0)).X) << "right edges meet";
-  EXPECT_EQ(Info()->GripCorner, 2);
-  const TPoint grip = Centre(Info()->GripSizingRect);
+  EXPECT_EQ(Info()->GetGripCorner(), 2);
+  const TPoint grip = Centre(Info()->GetGripSizingRect());
   EXPECT_LT(grip.X, 50) << "the grip at the left";
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 30, grip.Y + 20});
   EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left - 30, before.Top, before.Right, before.Bottom + 20))
@@ -340,8 +343,8 @@ TEST_F(TEditPopupWindowTest, NarrowingNeverTakesThePopupOffItsEditor) {
   const TRect before = Popup->GetBoundsRect();
   const Integer editorLeft = Form->ClientToScreen(TPoint(10, 0)).X;
   ASSERT_LT(before.Left, editorLeft) << "centred, the popup starts left of its editor";
-  ASSERT_EQ(Info()->GripCorner, 3);
-  const TPoint grip = Centre(Info()->GripSizingRect);
+  ASSERT_EQ(Info()->GetGripCorner(), 3);
+  const TPoint grip = Centre(Info()->GetGripSizingRect());
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 350, grip.Y});
   EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, editorLeft + 1, before.Bottom))
       << "one pixel still under the editor";
@@ -351,7 +354,7 @@ TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   WithPanel();
   Open();
   const TRect before = Popup->GetBoundsRect();
-  const TPoint grip = Centre(Info()->GripSizingRect);
+  const TPoint grip = Centre(Info()->GetGripSizingRect());
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X + 40, grip.Y + 30});
   PumpMessages();
   EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, before.Right + 40, before.Bottom + 30));
@@ -365,7 +368,7 @@ TEST_F(TEditPopupWindowTest, InsideTheWindowOnlyADragFromTheGripWithinItsExtentG
   WithPanel();
   Popup->SetBorderStyle(epbsFrame3D);
   Open();
-  ASSERT_EQ(Info()->GripCorner, 3);
+  ASSERT_EQ(Info()->GetGripCorner(), 3);
   struct TCase {
     const char* What;
     bool FromGrip;  // else from the bottom edge, 3 pixels in
@@ -381,7 +384,7 @@ TEST_F(TEditPopupWindowTest, InsideTheWindowOnlyADragFromTheGripWithinItsExtentG
   };
   for (const TCase& c : cases) {
     const TRect before = Popup->GetBoundsRect();
-    const TRect grip = Info()->GripSizingRect;
+    const TRect grip = Info()->GetGripSizingRect();
     const TPoint from = c.FromGrip ? Centre(grip) : TPoint(before.GetWidth() / 2, before.GetHeight() - 3);
     TPoint to(from.X + c.Dx, from.Y + c.Dy);
     if (c.EndBelowGrip) to.Y = grip.Bottom + 1;
@@ -397,7 +400,7 @@ TEST_F(TEditPopupWindowTest, ClosingDuringAResizeEndsItWithoutResizing) {
   WithPanel();
   Open();
   const TRect before = Popup->GetBoundsRect();
-  const TPoint grip = Popup->ClientToScreen(Centre(Info()->GripSizingRect));
+  const TPoint grip = Popup->ClientToScreen(Centre(Info()->GetGripSizingRect()));
   InjectMouse(grip.X, grip.Y, TMouseAction::Move);
   InjectMouse(grip.X, grip.Y, TMouseAction::LeftDown);
   InjectMouse(grip.X + 30, grip.Y + 30, TMouseAction::Move);
@@ -435,10 +438,10 @@ TEST_F(TEditPopupWindowTest, ResizingKeepsTheMinimumAndTheWorkAreaAndWholeListRo
   Popup->SetMinWidth(100);
   Popup->SetMinHeight(60);
   Open();
-  TPoint grip = Centre(Info()->GripSizingRect);
+  TPoint grip = Centre(Info()->GetGripSizingRect());
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X - 200, grip.Y - 200}, 50);
   EXPECT_EQ(Popup->GetBoundsRect(), Bounds(Popup->GetLeft(), Popup->GetTop(), 100, 60)) << "not below the minimum";
-  grip = Centre(Info()->GripSizingRect);
+  grip = Centre(Info()->GetGripSizingRect());
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X + 2000, grip.Y + 2000});
   EXPECT_EQ(Popup->GetBoundsRect().Right, 1024);
   EXPECT_EQ(Popup->GetBoundsRect().Bottom, 768 - 30) << "not out of the work area";
@@ -447,7 +450,7 @@ TEST_F(TEditPopupWindowTest, ResizingKeepsTheMinimumAndTheWorkAreaAndWholeListRo
   Popup->SetMinHeight(0);
   Popup->ClosePopup();
   Open();
-  grip = Centre(Info()->GripSizingRect);
+  grip = Centre(Info()->GetGripSizingRect());
   Drag(Popup->GetHandle(), POINT{grip.X, grip.Y}, POINT{grip.X, grip.Y - 37}, 10);
   TRect e;
   Info()->GetClientExtent(e);
@@ -459,16 +462,16 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
   bool allow = false;
   Popup->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) { CanClose = allow; }));
   Open();
-  const TPoint button = Centre(Info()->CloseButtonRect);
+  const TPoint button = Centre(Info()->GetCloseButtonRect());
   for (TTestButton held : {TTestButton::Right, TTestButton::Middle}) {
     Drag(Popup->GetHandle(), POINT{button.X + 60, button.Y}, POINT{button.X, button.Y}, 3, held);
-    EXPECT_EQ(Info()->CloseButtonState, qbsNormal) << "not hot under a held button";
+    EXPECT_EQ(Info()->GetCloseButtonState(), qbsNormal) << "not hot under a held button";
   }
   MoveMouse(Popup->GetHandle(), button.X, button.Y);
-  EXPECT_EQ(Info()->CloseButtonState, qbsHot);
+  EXPECT_EQ(Info()->GetCloseButtonState(), qbsHot);
   Click(Popup->GetHandle(), button.X, button.Y);
   EXPECT_TRUE(IsPopupWindowShown(Popup)) << "refused";
-  EXPECT_EQ(Info()->CloseButtonState, qbsHot);
+  EXPECT_EQ(Info()->GetCloseButtonState(), qbsHot);
   EXPECT_TRUE(Edit->Reasons.empty());
   allow = true;
   Click(Popup->GetHandle(), button.X, button.Y);
@@ -480,8 +483,8 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
 TEST_F(TEditPopupWindowTest, LeavingThePopupPutsTheCloseButtonAndTheCursorBack) {
   WithPanel();
   Open();
-  const TPoint grip = Centre(Info()->GripSizingRect);
-  const TPoint button = Centre(Info()->CloseButtonRect);
+  const TPoint grip = Centre(Info()->GetGripSizingRect());
+  const TPoint button = Centre(Info()->GetCloseButtonRect());
   const TPoint outside = Form->ScreenToClient(Popup->ClientToScreen(TPoint(Popup->GetWidth() + 20, 10)));
   // The application notices at its idle moments which control the pointer is over.
   auto moveTo = [&](HWND AWindow, const TPoint& P) {
@@ -497,9 +500,9 @@ TEST_F(TEditPopupWindowTest, LeavingThePopupPutsTheCloseButtonAndTheCursorBack) 
   moveTo(Form->GetHandle(), outside);
   EXPECT_EQ(Popup->GetCursor(), crDefault);
   moveTo(Popup->GetHandle(), button);
-  ASSERT_EQ(Info()->CloseButtonState, qbsHot);
+  ASSERT_EQ(Info()->GetCloseButtonState(), qbsHot);
   moveTo(Form->GetHandle(), outside);
-  EXPECT_EQ(Info()->CloseButtonState, qbsNormal);
+  EXPECT_EQ(Info()->GetCloseButtonState(), qbsNormal);
   EXPECT_TRUE(IsPopupWindowShown(Popup));
 }
 

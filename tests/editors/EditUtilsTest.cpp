@@ -60,10 +60,10 @@ TEST_F(TEditUtilsPaintTest, ButtonWidthsAreTheirOwnOrWhatTheirContentNeeds) {
   const Integer scrollBarHeight = GetSystemMetrics(SM_CYHSCROLL);
   auto width = [&](TqvEditButtonKind kind, Integer own, const String& caption = {}, TBitmap* glyph = nullptr) {
     TqvEditButtonViewInfo button;
-    button.Data.Kind = kind;
-    button.Data.Caption = caption;
-    button.Data.Glyph = glyph;
-    button.Width = own;
+    button.GetData().Kind = kind;
+    button.GetData().Caption = caption;
+    button.GetData().Glyph = glyph;
+    button.SetWidth(own);
     return GetEditButtonWidth(&qvCanvas, button);
   };
   TBitmap glyph;
@@ -100,23 +100,23 @@ TEST_F(TEditUtilsPaintTest, NativeButtonsTakeTheThemePartAndTheStateOfTheirLook)
   for (bool combo : {false, true})
     for (auto [state, native] : states) {
       TqvEditButtonViewInfo button;
-      button.Data.NativeStyle = true;
-      button.Data.IsComboDown = combo;
-      button.Data.State = state;
+      button.GetData().NativeStyle = true;
+      button.GetData().IsComboDown = combo;
+      button.GetData().State = state;
       CalculateEditButtonNativeState(button);
-      EXPECT_EQ(button.Data.NativePart, 1);
-      EXPECT_EQ(button.Data.NativeState, native) << state;
+      EXPECT_EQ(button.GetData().NativePart, 1);
+      EXPECT_EQ(button.GetData().NativeState, native) << state;
     }
   TqvEditButtonViewInfo classic;
-  classic.Data.NativeState = 3;
+  classic.GetData().NativeState = 3;
   CalculateEditButtonNativeState(classic);
-  EXPECT_EQ(classic.Data.NativePart, 0);
-  EXPECT_EQ(classic.Data.NativeState, 0);
+  EXPECT_EQ(classic.GetData().NativePart, 0);
+  EXPECT_EQ(classic.GetData().NativeState, 0);
   EnableTheming(FALSE);
   TqvEditButtonViewInfo unthemed;
-  unthemed.Data.NativeStyle = true;
+  unthemed.GetData().NativeStyle = true;
   CalculateEditButtonNativeState(unthemed);
-  EXPECT_EQ(unthemed.Data.NativePart, 0);
+  EXPECT_EQ(unthemed.GetData().NativePart, 0);
   EnableTheming(TRUE);
 }
 

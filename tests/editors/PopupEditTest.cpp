@@ -37,7 +37,7 @@ protected:
         ->GetHandle();
   }
   static void ClickButtonOf(TqvCustomEdit* AEdit) {
-    const TRect b = AEdit->GetEditViewInfo()->GetButton(0)->Bounds;
+    const TRect b = AEdit->GetEditViewInfo()->GetButton(0)->GetBounds();
     Click(AEdit->GetHandle(), (b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
     PumpMessages();
   }
@@ -227,7 +227,7 @@ TEST_F(TPopupEditTest, WithoutAutoSizeThePopupTakesItsWidthAndHeightAndNeverLess
     EXPECT_EQ(popup->GetBoundsRect().GetWidth(), 250);
     EXPECT_EQ(popup->GetBoundsRect().GetHeight(), 200);
     EXPECT_EQ(Panel->GetBoundsRect(), PopupClient(Edit)) << "the panel takes the popup's client";
-    const TRect g = popup->GetViewInfo()->GripSizingRect;
+    const TRect g = popup->GetViewInfo()->GetGripSizingRect();
     const POINT grip{(g.Left + g.Right) / 2, (g.Top + g.Bottom) / 2};
     Drag(popup->GetHandle(), grip, POINT{grip.X - 300, grip.Y - 300}, 10);
     EXPECT_EQ(popup->GetBoundsRect().GetWidth(), 100) << "not below the minimum";
@@ -470,7 +470,7 @@ TEST_F(TPopupEditFormTest, ThePanelOpensInsideByTheButtonAndByAltDownAndComesBac
     EXPECT_EQ(r.GetHeight(), 180);
     const TPoint editRight = Edit->ClientToScreen(TPoint(Edit->GetWidth(), 0));
     EXPECT_EQ(r.Right, editRight.X) << "aligned to the editor's right edge";
-    EXPECT_FALSE(IsRectEmpty(popup->GetViewInfo()->GripSizingRect)) << "the system panel with its grip";
+    EXPECT_FALSE(IsRectEmpty(popup->GetViewInfo()->GetGripSizingRect())) << "the system panel with its grip";
   };
   auto expectHome = [&] {
     EXPECT_FALSE(Edit->HasOpenPopup());

@@ -736,12 +736,12 @@ TEST_F(TTextEditTest, AFixedListPaintsItsTextWithTheTypedCompletionHighlighted) 
   EXPECT_EQ(Edit->GetText(), "Beta");
   EXPECT_FALSE(Edit->ShowsInnerEdit());
   TqvCustomTextEditViewInfo* info = Edit->GetTextViewInfo();
-  EXPECT_EQ(info->Text, "Beta");
-  EXPECT_EQ(info->SelStart, 1);
-  EXPECT_EQ(info->SelLength, 3);
+  EXPECT_EQ(info->GetText(), "Beta");
+  EXPECT_EQ(info->GetSelStart(), 1);
+  EXPECT_EQ(info->GetSelLength(), 3);
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "TextEditFixedListCompletion.png"));
   Edit->GetProperties()->SetFixedListSelection(false);
-  EXPECT_EQ(Edit->GetTextViewInfo()->SelLength, 0) << "no highlight without the fixed-list selection";
+  EXPECT_EQ(Edit->GetTextViewInfo()->GetSelLength(), 0) << "no highlight without the fixed-list selection";
 }
 
 TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) {
@@ -792,7 +792,7 @@ TEST_F(TTextEditTest, AnEditorSizedByItsButtonsTakesClicksOnThemAtOnce) {
   ASSERT_EQ(info->GetButtonCount(), 2);
   std::vector<TPoint> centres;
   for (Integer i = 0; i < 2; ++i) {
-    const TRect b = info->GetButton(i)->Bounds;
+    const TRect b = info->GetButton(i)->GetBounds();
     centres.push_back(TPoint((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2));
   }
   for (const TPoint& p : centres) Click(Edit->GetHandle(), p.X, p.Y);

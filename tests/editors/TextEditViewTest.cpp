@@ -35,7 +35,7 @@ protected:
   std::unique_ptr<TqvCustomTextEditViewData> HostViewData(Byte ADrawOptions) {
     std::unique_ptr<TqvCustomTextEditViewData> data(
         static_cast<TqvCustomTextEditViewData*>(Edit->GetProperties()->CreateViewData(Edit->GetEditStyle(), false)));
-    data->DrawOptions = ADrawOptions;
+    data->SetDrawOptions(ADrawOptions);
     return data;
   }
   void CalculateHost(TqvCustomTextEditViewData* AData, const String& AText, const TRect& ABounds,
@@ -81,9 +81,9 @@ TEST_F(TTextEditViewTest, AHostThatAsksForWrappingGetsTheRowsTheTextNeeds) {
     auto data = HostViewData(c.DrawOptions);
     TqvCustomTextEditViewInfo info;
     CalculateHost(data.get(), c.Text, TRect(0, 0, 100, c.Height), info);
-    EXPECT_EQ((info.TextFlags & tlSingleLine) != 0, c.SingleLine);
-    EXPECT_EQ((info.TextFlags & tlWordBreak) != 0, !c.SingleLine);
-    EXPECT_EQ((info.TextFlags & tlVertCenter) != 0, c.KeepsVerticalAlignment);
+    EXPECT_EQ((info.GetTextFlags() & tlSingleLine) != 0, c.SingleLine);
+    EXPECT_EQ((info.GetTextFlags() & tlWordBreak) != 0, !c.SingleLine);
+    EXPECT_EQ((info.GetTextFlags() & tlVertCenter) != 0, c.KeepsVerticalAlignment);
   }
 }
 
@@ -109,21 +109,21 @@ TEST_F(TTextEditViewTest, TheRowsAreKeptUntilTheTextChangesAndMoveWithTheViewInf
   TqvCustomTextEditViewInfo info;
   CalculateHost(data.get(), kLongText, TRect(0, 0, 100, 100), info);
   info.Draw(&QvCanvas);
-  ASSERT_TRUE(info.RowsValid);
-  ASSERT_GT(info.RowCount, 1);
-  const TqvTextRow first = info.Rows[0];
-  const TRect rowsRect = info.RowsRect;
+  ASSERT_TRUE(info.IsRowsValid());
+  ASSERT_GT(info.GetRowCount(), 1);
+  const TqvTextRow first = info.GetRows()[0];
+  const TRect rowsRect = info.GetRowsRect();
   info.MoveBy(TPoint(7, 3));
-  EXPECT_EQ(info.RowsRect, TRect(rowsRect.Left + 7, rowsRect.Top + 3, rowsRect.Right + 7, rowsRect.Bottom + 3));
-  EXPECT_EQ(info.DrawTextRect, info.RowsRect);
-  EXPECT_EQ(info.Rows[0].TextOriginX, first.TextOriginX + 7);
-  EXPECT_EQ(info.Rows[0].TextOriginY, first.TextOriginY + 3);
+  EXPECT_EQ(info.GetRowsRect(), TRect(rowsRect.Left + 7, rowsRect.Top + 3, rowsRect.Right + 7, rowsRect.Bottom + 3));
+  EXPECT_EQ(info.GetDrawTextRect(), info.GetRowsRect());
+  EXPECT_EQ(info.GetRows()[0].TextOriginX, first.TextOriginX + 7);
+  EXPECT_EQ(info.GetRows()[0].TextOriginY, first.TextOriginY + 3);
   info.Draw(&QvCanvas);
-  EXPECT_EQ(info.Rows[0].TextOriginX, first.TextOriginX + 7) << "drawn from the kept rows";
-  info.Text = "Other";
+  EXPECT_EQ(info.GetRows()[0].TextOriginX, first.TextOriginX + 7) << "drawn from the kept rows";
+  info.SetText("Other");
   info.Draw(&QvCanvas);
-  EXPECT_EQ(info.RowCount, 1) << "a new text is laid out again";
-  EXPECT_EQ(info.RowsText, "Other");
+  EXPECT_EQ(info.GetRowCount(), 1) << "a new text is laid out again";
+  EXPECT_EQ(info.GetRowsText(), "Other");
 }
 
 TEST_F(TTextEditViewTest, AGivenWidthSizesTheTextToItsRows) {
@@ -145,7 +145,7 @@ TEST_F(TTextEditViewTest, AGivenWidthSizesTheTextToItsRows) {
   EXPECT_EQ((wrapped.cy - correction.cy) % row, 0) << "whole rows";
   EXPECT_EQ(sizeOf("Short", 100).cy, row + correction.cy);
   EXPECT_EQ(sizeOf("", 100).cy, row + correction.cy) << "an empty editor keeps one row";
-  data->DrawOptions = 1;
+  data->SetDrawOptions(1);
   EXPECT_EQ(sizeOf("", 100).cy, 0) << "unless the host asks for none";
   const TSize unlimited = sizeOf(kLongText, -1);
   EXPECT_EQ(unlimited.cy, row + correction.cy);
@@ -162,7 +162,7 @@ TEST_F(TTextEditViewTest, TextDrawnWithoutTypingKeepsAPixelFromItsEdges) {
     auto data = HostViewData(0);
     TqvCustomTextEditViewInfo info;
     CalculateHost(data.get(), "Text", TRect(0, 0, 100, 40), info);
-    return info.DrawTextRect;
+    return info.GetDrawTextRect();
   };
   const TRect typed = drawRect(false, taLeftJustify), shown = drawRect(true, taLeftJustify);
   EXPECT_EQ(shown.Top, typed.Top + 1);
