@@ -2767,6 +2767,8 @@ private:
   Integer pressedTitle_ = -1;
   bool incSearchRunning_ = false;
   String incSearchText_;
+  // A character of the WM_CHAR being handled that came in two messages, both halves.
+  String typedText_;
   Integer flatBorderWidth_ = 0;
   TDrawColumnWubCellEvent onDrawColumnCell_;
   TDrawDataCellEventWub onDrawDataCell_;

@@ -402,8 +402,8 @@ void TCustomDBGridWub::KeyPress(WideChar& Key) {
   if (!options_.Contains(dgAlwaysShowEditor) && Key == VK_RETURN && dataLink_->GetActive()) dataLink_->UpdateRecord();
   TCustomGridWub::KeyPress(Key);
   if (Key >= 32 && IsIncSearchTyping(true)) {
-    IncSearch(WideToUtf8(WideString(1, Key)), incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval,
-              ldAllWub);
+    IncSearch(typedText_.empty() ? WideToUtf8(WideString(1, Key)) : typedText_,
+              incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval, ldAllWub);
     Key = 0;
   }
 }
@@ -420,20 +420,32 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
       PostMessage(filterEditor_->GetHandle(), WM_CHAR, Message.WParam, Message.LParam);
     return;
   }
+  // A character beyond the basic plane comes as two messages: the second half is read with the
+  // first and taken from the queue when the grid keeps the character.
+  MSG trail{};
+  const bool pair = IsHighSurrogate(key) && HandleAllocated() &&
+                    PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) && trail.message == WM_CHAR &&
+                    IsLowSurrogate(char32_t(trail.wParam));
+  if (pair) Utf8Append(typedText_, JoinSurrogates(key, char32_t(trail.wParam)));
+  auto forget = Finally([&] { typedText_.clear(); });
+  auto keyPress = [&] {
+    KeyPress(key);
+    if (key == 0 && pair) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+  };
   TColumnWub* column = CurrentColumn();
   if (key == ' ' && !options_.Contains(dgRowSelect) && column && dataLink_->GetActive() &&
       IsValueStepKind(column->GetColumnKind())) {
-    KeyPress(key);
+    keyPress();
     if (key == ' ') column->StepValue(IsShiftHeld() ? -1 : 1);
     return;
   }
   if ((key >= 32 || key == VK_BACK) && IsIncSearchTyping(column && IsColumnEditable(column))) {
-    KeyPress(key);
+    keyPress();
     return;
   }
   // With a row detail panel, *, + and - toggle, open and close it (on their key): they open no editor.
   if (rowDetailPanel_->GetActive() && (key == '*' || key == '+' || key == '-')) {
-    KeyPress(key);
+    keyPress();
     return;
   }
   TCustomGridWub::WMChar(Message);
