@@ -61,13 +61,16 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
       if (Index < 0 || Index > last) return;
     }
   if (Index != GetSelectedIndex()) {
-    if (inColExit_) return;
-    const Integer before = GetSelectedIndex();
-    {
-      auto leave = RaiseFlag(inColExit_);
-      DoColExit();
+    // A column chosen by the exit handler is entered without announcing the exit again, and
+    // the column the handler went to stays.
+    if (!inColExit_) {
+      const Integer before = GetSelectedIndex();
+      {
+        auto leave = RaiseFlag(inColExit_);
+        DoColExit();
+      }
+      if (GetSelectedIndex() != before) return;
     }
-    if (GetSelectedIndex() != before) return;
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
     if (rowPanel_->GetActive())
       SetPanelColumn(Index);
