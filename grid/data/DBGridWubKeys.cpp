@@ -81,6 +81,7 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
   }
   if (extend && dataSet) selection_->GetRect()->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), true);
   EndIncSearch();
+  columns_->SetNavigationAnchor(CurrentColumn());
 }
 
 // ==== Selection while moving ======================================================================

@@ -16,21 +16,25 @@ bool TCustomDBGridWub::IsCellToCellPanel() const {
   return rowPanel_->GetActive() && rowPanel_->GetNavKeysNavigationType() == rpntCellToCellWub;
 }
 
-// The neighbouring column on the current column's line; it becomes the band up and down keep to.
+// The neighbouring column on the current column's line.
 bool TCustomDBGridWub::RowPanelHorzKey(Integer Step) {
   TColumnWub* current = CurrentColumn();
   if (!IsCellToCellPanel() || !current) return false;
-  TColumnWub* next = columns_->FindRowPanelColumn(current, Step > 0, false, false);
-  columns_->SetNavigationAnchor(next);
-  SelectDataColumn(next->GetIndex(), 0, false);
+  SelectDataColumn(columns_->FindRowPanelColumn(current, Step > 0, false, false)->GetIndex(), 0, false);
   return true;
 }
 
 // The column above or below in the band; past the panel's edge the neighbouring record, entered
-// at the band's far end (where there is no record to go to, the column stays where it was).
+// at the band's far end (where there is no record to go to, the column stays where it was). The
+// band is that of the column last chosen otherwise, and stays so.
 bool TCustomDBGridWub::RowPanelVertKey(bool Down, bool Extend) {
   TColumnWub* current = CurrentColumn();
   if (!IsCellToCellPanel() || !current) return false;
+  // Kept as its index: the record's change may run handlers that change the columns.
+  const Integer anchor = columns_->GetNavigationAnchor() ? columns_->GetNavigationAnchor()->GetIndex() : -1;
+  auto keepBand = Finally([&] {
+    columns_->SetNavigationAnchor(anchor >= 0 && anchor < columns_->GetCount() ? columns_->GetItem(anchor) : nullptr);
+  });
   TColumnWub* next = columns_->FindVerticalNeighbour(current, Down);
   if (next != current) {
     SelectDataColumn(next->GetIndex(), 0, false);
@@ -69,7 +73,6 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
   HideEditor();
   if (Cell.Y != GetRow()) GridMoveBy(Cell.Y - GetRow());
   if (!column) return;
-  columns_->SetNavigationAnchor(column);
   SelectDataColumn(column->GetIndex(), 0, false);
   if (Button == mbLeft && options_.Contains(dgMultiSelect) && options_.Contains(dgRowSelect)) {
     if (Shift.Contains(ssCtrl)) {

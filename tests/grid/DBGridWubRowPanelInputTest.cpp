@@ -68,6 +68,22 @@ TEST_F(DBGridWubRowPanelInputTest, CellToCellArrowsFollowTheLinesAndTheBand) {
   });
 }
 
+// Every column change but Up and Down makes the new column the band that Up and Down keep to.
+TEST_F(DBGridWubRowPanelInputTest, TheBandIsTheColumnLastChosen) {
+  Grid->GetRowPanel()->SetNavKeysNavigationType(rpntCellToCellWub);
+  Walk({
+      {VK_RIGHT, 0, "name", 1},
+      {VK_LEFT, MK_CONTROL, "code", 1},
+      {VK_DOWN, 0, "qty", 1},  // under code, not under name
+      {VK_UP, 0, "code", 1},
+  });
+  const TPoint name = PointIn(Name, Grid->GetRow());
+  ::Click(Grid->GetHandle(), name.X, name.Y);
+  Walk({
+      {VK_DOWN, 0, "price", 1}, {VK_DOWN, 0, "name", 2},  // the band stays name's across the records
+  });
+}
+
 TEST_F(DBGridWubRowPanelInputTest, RowToRowArrowsMoveRecordsAndColumnsByIndex) {
   Walk({
       {VK_DOWN, 0, "code", 2},
