@@ -536,8 +536,10 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     else if ((type & 0xFF00) == kCellAreaDataRow && !ClickTreeNodeButton(X, Y, true))
       DoCellClick(column);
   }
-  if (cell == pressedCheck && !wasDoubleClick && IsValueStepColumn(column) && !column->GetDblClickNextVal() &&
-      dataLink_->GetActive() && column->CanModify(false))
+  if (cell != pressedCheck || !IsValueStepColumn(column)) return;
+  // A release over the row detail expander is the expander's, even in the pressed cell.
+  if (rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
+  if (!wasDoubleClick && !column->GetDblClickNextVal() && dataLink_->GetActive() && column->CanModify(false))
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
 }
 
