@@ -2578,7 +2578,7 @@ private:
   // marker where it would land).
   TColumnWub* PanelTitleColumnAt(Integer X, Integer Y);
   bool IsOverPressedTitle(Integer X, Integer Y);
-  bool RowPanelTitlePress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y);
+  bool RowPanelTitlePress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X, Integer Y);
   void RowPanelSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
                            Integer& SizingOfs, const TGridDrawGeometry& G);
   void SizePanelColumnWidth(TColumnWub* Column, Integer Distance, TShiftState Shift);

@@ -208,6 +208,11 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
+  // A panel's titles take every press, the second of a double click and one on their edges too.
+  if (rowPanel_->GetActive() && dataColumn && rowArea == kCellAreaTitleRow) {
+    if (!RowPanelTitlePress(Button, Shift, cell, X, Y)) TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     if (!FitColumnAtBorder(X, Y)) DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
     TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -222,7 +227,6 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowPanel_->GetActive() && dataColumn) {
-    if (rowArea == kCellAreaTitleRow && RowPanelTitlePress(Button, cell, X, Y)) return;
     if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) RowPanelCellPress(Button, Shift, cell, X, Y);
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
@@ -277,7 +281,6 @@ void TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftSt
 // With dghDblClickOptimizeColWidth a double click on a column's sizing border fits that column (and
 // the other selected columns) to its content; answers whether it did.
 bool TCustomDBGridWub::FitColumnAtBorder(Integer X, Integer Y) {
-  if (rowPanel_->GetActive()) return ExtendPanelColumnAtBorder(X, Y);
   if (!optionsWub_.Contains(dghDblClickOptimizeColWidth)) return false;
   TGridStateWub state = gwsNormal;
   Integer index = -1, pos = 0, ofs = 0;

@@ -97,18 +97,26 @@ TColumnWub* TCustomDBGridWub::PanelTitleColumnAt(Integer X, Integer Y) {
   return PanelColumnAt(ClientToPanel(X, Y, 0), true);
 }
 
-// A press on a title of the title panel: its in-title filter button opens or closes the list;
-// otherwise the column under it is the pressed title (that a drag moves), drawn down and clicked
-// on release when its title is a button.
-bool TCustomDBGridWub::RowPanelTitlePress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y) {
-  if (!IsDesigning() && TitleFilterButtonPress(Cell, X, Y)) return true;
-  TColumnWub* column = PanelTitleColumnAt(X, Y);
-  if (!column) return false;
+// A press on a title of the title panel: on a title's edge a double click widens the title and
+// any other press sizes it; the right button with dghColumnMove stands for the left in a column
+// move; the left button opens or closes the in-title filter list on its button, and elsewhere
+// makes the column under it the pressed title (that a drag moves), drawn down and clicked on
+// release when its title is a button. Answers whether the press was taken.
+bool TCustomDBGridWub::RowPanelTitlePress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X,
+                                          Integer Y) {
+  if (IsOverSizingBorder(X, Y)) {
+    if (Button != mbLeft || !Shift.Contains(ssDouble) || !ExtendPanelColumnAtBorder(X, Y))
+      SizingPress(Button, Shift, X, Y);
+    return true;
+  }
   if (Button == mbRight && optionsWub_.Contains(dghColumnMove)) {
     rightButtonMove_ = true;
     return false;
   }
-  if (Button != mbLeft || !GetMouseCapture()) return false;
+  if (Button != mbLeft) return false;
+  if (!IsDesigning() && TitleFilterButtonPress(Cell, X, Y)) return true;
+  TColumnWub* column = PanelTitleColumnAt(X, Y);
+  if (!column || !GetMouseCapture()) return false;
   pressedTitleData_ = column->GetIndex();
   bool enabled = column->GetTitle()->GetTitleButton();
   DoCheckButton(column->GetIndex(), enabled);

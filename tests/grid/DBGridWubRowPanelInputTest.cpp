@@ -238,6 +238,19 @@ TEST_F(DBGridWubRowPanelInputTest, ATitlePressSortsAsTheGridsOptionsSay) {
   EXPECT_EQ(sorted, 2);
 }
 
+// A title of the panel is a button pressed twice by a double click; the double click is not the
+// application's.
+TEST_F(DBGridWubRowPanelInputTest, ADoubleClickOnATitleClicksItTwice) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Name->GetTitle()->SetTitleButton(true);
+  Integer doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  const TPoint name = PointIn(Name, 0);
+  ::DoubleClick(Grid->GetHandle(), name.X, name.Y);
+  EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smUpWub) << "down, then up";
+  EXPECT_EQ(doubleClicks, 0);
+}
+
 // A title dragged (further than 3 pixels, with dghColumnMove) lands on the line under the mouse,
 // right of the title whose right edge lies nearest left of the mouse, or first on its line.
 TEST_F(DBGridWubRowPanelInputTest, DraggingATitleMovesItsColumnInThePanel) {
