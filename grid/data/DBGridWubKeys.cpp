@@ -447,8 +447,9 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
     keyPress();
     return;
   }
-  // With a row detail panel, *, + and - toggle, open and close it (on their key): they open no editor.
-  if (rowDetailPanel_->GetActive() && (key == '*' || key == '+' || key == '-')) {
+  // In a tree and with a row detail panel, *, + and - are the keypad's keys for the node or the
+  // panel: they open no editor.
+  if ((IsTreeViewActive() || rowDetailPanel_->GetActive()) && (key == '*' || key == '+' || key == '-')) {
     keyPress();
     return;
   }
