@@ -540,8 +540,9 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
       DoCellClick(column);
   }
   if (cell != pressedCheck || !IsValueStepColumn(column)) return;
-  // A release over the row detail expander is the expander's, even in the pressed cell.
-  if (rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
+  // A release over the row detail expander is the expander's, even in the pressed cell (the row
+  // panel shows none).
+  if (rowDetailPanel_->GetActive() && !rowPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
   if (!wasDoubleClick && !column->GetDblClickNextVal() && dataLink_->GetActive() && column->CanModify(false))
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
 }
