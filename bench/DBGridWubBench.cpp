@@ -10,6 +10,7 @@
 
 #include "bench/BenchSupport.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/data/ADODB.h"
 #include "platform/vcl/DBGrids.h"

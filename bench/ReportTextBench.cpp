@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDrawText.h"
 
 namespace {
 

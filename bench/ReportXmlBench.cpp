@@ -13,7 +13,10 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassReport.h"
+#include "report/qelClassDialogPage.h"
 #include "report/qelXML.h"
 #include "report/qelXMLSerializer.h"
 

@@ -6,6 +6,7 @@
 
 #include "fuzz/FuzzForm.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/rtl/CodePage.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDrawText.h"
 
 // fontconfig keeps its caches for the whole process (the same suppression as the font engine's,
 // whose object this program does not link); weak, so the two never clash.

@@ -5,7 +5,14 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/rtl/CodePage.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassReport.h"
 
 // fontconfig keeps its caches for the whole process (the same suppression as the font engine's,
 // whose object this program does not link); weak, so the two never clash.

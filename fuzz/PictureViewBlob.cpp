@@ -6,7 +6,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/rtl/Dispatch.h"
 #include "platform/rtl/Streams.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassGraphicViews.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // One object and one sheet for every input.

@@ -8,7 +8,10 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/rtl/Streams.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/rtl/Streams.h"
-#include "report/qelClass.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassReport.h"
 #include "report/qelXML.h"
 #include "report/qelXMLSerializer.h"
 

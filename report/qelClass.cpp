@@ -1,4 +1,16 @@
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassStyles.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassGraphicViews.h"
+#include "report/qelClassReport.h"
+#include "report/qelClassSubreport.h"
+#include "report/qelClassDialogPage.h"
 
 #include <algorithm>
 #include <array>

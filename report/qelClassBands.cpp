@@ -4,7 +4,11 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassSubreport.h"
 #include "report/qelDMPClass.h"
 #include "report/qelRes.h"
 

@@ -10,7 +10,10 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/SyncObjs.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
 #include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 

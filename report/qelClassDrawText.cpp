@@ -8,7 +8,11 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
 #include "report/qelPrinter.h"
 
 VCL_IMPLEMENT_CLASS(TqelDrawText)

@@ -2,7 +2,11 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
 #include "report/qelClassInternal.h"
 #include "report/qelRes.h"
 #include "script/zn_iinterpreter.h"

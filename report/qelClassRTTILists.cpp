@@ -1,7 +1,10 @@
 // The report's binding module: the wide string lists of text objects, and report variables (a
 // report's, the process's, and arrays a script makes).
 #include "platform/rtl/Streams.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
 #include "report/qelClassRTTIInternal.h"
 #include "report/qelWideStrings.h"
 #include "script/zn_rttiargs.h"

@@ -2,7 +2,9 @@
 // script takes part in a build.
 #include <cmath>
 
-#include "report/qelClass.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassReport.h"
 #include "report/qelClassRTTIInternal.h"
 #include "report/qelPreviewPages.h"
 #include "script/zn_rttiargs.h"

@@ -1,7 +1,12 @@
 #include <cmath>
 
 #include "platform/classes/PublishedDescription.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassSubreport.h"
 #include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelSubreport)

@@ -4,7 +4,12 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassReport.h"
 #include "report/qelDiffTextInternal.h"
 #include "report/qelUtils.h"
 #include "report/qelXML.h"

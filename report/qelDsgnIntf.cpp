@@ -10,7 +10,10 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
 
 VCL_IMPLEMENT_CLASS(TqelObjectItem)
 VCL_IMPLEMENT_CLASS(TqelObjectCollection)

@@ -1,8 +1,12 @@
 #include <algorithm>
 
 #include "platform/graphics/Graphics.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
-#include "report/qelClass.h"
+#include "platform/rtl/Strings.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
 #include "report/qelPreview.h"
 #include "report/qelPreviewInternal.h"
 

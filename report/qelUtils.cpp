@@ -16,7 +16,11 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
 #include "report/qelRes.h"
 
 VCL_IMPLEMENT_CLASS(TqelRectArea)

@@ -2,6 +2,9 @@
 // data link. Layout and scrolling are in DBGridWubLayout.cpp.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
 
 #include <algorithm>
@@ -218,6 +221,23 @@ bool TCustomDBGridWub::CanEditCurrentRecord() {
 }
 
 // ==== Settings ====================================================================================
+
+void TCustomDBGridWub::SetHorzScrollBar(TDBGridWubScrollBar* Value) { horzScrollBar_->Assign(Value); }
+void TCustomDBGridWub::SetVertScrollBar(TDBGridWubScrollBar* Value) { vertScrollBar_->Assign(Value); }
+
+void TCustomDBGridWub::SetIndicatorTitle(TDBGridWubIndicatorTitle* Value) { indicatorTitle_->Assign(Value); }
+void TCustomDBGridWub::SetSTFilter(TSTDBGridWubFilter* Value) { stFilter_->Assign(Value); }
+void TCustomDBGridWub::SetRowDetailPanel(TRowDetailPanelWub* Value) { rowDetailPanel_->Assign(Value); }
+Integer TCustomDBGridWub::DataToRawColumn(Integer DataCol) const {
+  return rowPanel_->GetActive() ? indicatorOffset_ : DataCol + indicatorOffset_;
+}
+
+Integer TCustomDBGridWub::EditedDataColumn(Integer ACol) const {
+  return rowPanel_->GetActive() ? panelColumn_ : RawToDataColumn(ACol);
+}
+
+TDataSource* TCustomDBGridWub::GetDataSource() const { return dataLink_->GetDataSource(); }
+void TCustomDBGridWub::SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(Value); }
 
 void TCustomDBGridWub::SetDataSource(TDataSource* Value) {
   if (Value == GetDataSource()) return;

@@ -2,6 +2,7 @@
 // current and selected rows, and the texts of footer cells from the footers' aggregates.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "platform/rtl/Format.h"
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubImpExp.h"
 #include "grid/data/DbUtilsWub.h"
 #include "grid/data/DBGridWubInternal.h"

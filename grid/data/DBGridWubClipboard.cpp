@@ -9,6 +9,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The grid's column defaults and the column footers with their aggregates.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -3,6 +3,8 @@
 // drop-down buttons in filter cells and in titles.
 
 #include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 #include "grid/data/DBGridWubCenter.h"
 #include "platform/classes/PublishedDescription.h"

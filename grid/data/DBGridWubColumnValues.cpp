@@ -8,6 +8,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "platform/data/DBCommon.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/Streams.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/classes/Filer.h"

@@ -1,6 +1,7 @@
 // The grid's data link, its sum list and its list of selected records.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -4,6 +4,8 @@
 // of the current column, and a composition that opens the editor.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ==== The edit text into the field ================================================================

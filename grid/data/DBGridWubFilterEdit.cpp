@@ -2,6 +2,7 @@
 // commands, the separator, and the column's values with their check boxes.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DbUtilsWub.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -9,6 +9,7 @@
 
 #include "grid/base/GridsWubDrag.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DBGridWubStyle.h"
 #include "platform/windows/UxTheme.h"

@@ -8,6 +8,8 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -3,6 +3,7 @@
 // grouping changes.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubGrouping.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/vcl/Forms.h"
 

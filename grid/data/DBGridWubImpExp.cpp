@@ -2,6 +2,7 @@
 // records, and the tab-separated text, UTF-16 text and CSV writers.
 
 #include "grid/data/DBGridWubImpExp.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 #include <cstring>
 

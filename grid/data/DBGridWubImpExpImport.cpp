@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/Dialogs.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridWubImport)
 VCL_IMPLEMENT_CLASS(TDBGridWubTextLayoutImport)

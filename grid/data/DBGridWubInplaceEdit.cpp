@@ -9,6 +9,8 @@
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/Format.h"

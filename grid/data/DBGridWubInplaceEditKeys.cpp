@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"

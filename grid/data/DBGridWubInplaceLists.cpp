@@ -12,6 +12,7 @@
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/WubLibVCL.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/Math.h"

@@ -3,6 +3,8 @@
 // notifications.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubScrollBars.h"
 #include "grid/data/DBGridWubCenter.h"
 #include "platform/rtl/ScopeGuard.h"
 

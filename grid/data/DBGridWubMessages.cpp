@@ -3,6 +3,7 @@
 // and incremental search (typed text found in the current column, ended by timer 2 after a pause).
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DbUtilsWub.h"

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

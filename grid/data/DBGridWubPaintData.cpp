@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -7,6 +7,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubCenter.h"
 #include "platform/rtl/ScopeGuard.h"
 

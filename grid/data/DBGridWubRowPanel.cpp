@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 
 // ==== The columns' places =========================================================================

@@ -2,6 +2,7 @@
 // scroll bar control whose scroll messages the grid takes over and handles as its own.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubScrollBars.h"
 #include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridWubScrollBar)

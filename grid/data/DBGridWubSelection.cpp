@@ -7,6 +7,7 @@
 
 #include "grid/base/WubLibVCL.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // does with them (the filter row, the panel layout, the detail panel) comes with their own issues.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "platform/classes/PublishedDescription.h"
 
 VCL_IMPLEMENT_CLASS(TSTDBGridWubFilter)

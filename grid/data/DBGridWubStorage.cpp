@@ -2,6 +2,7 @@
 // column order.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"

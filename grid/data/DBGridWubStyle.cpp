@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/vcl/Forms.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 
 // ==== Nodes =======================================================================================

@@ -6,6 +6,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubDataLink.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

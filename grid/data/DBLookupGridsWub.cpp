@@ -5,6 +5,8 @@
 
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 #include <algorithm>
 

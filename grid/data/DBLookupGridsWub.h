@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubScrollBars.h"
 
 class TDBLookupGridWub;
 

@@ -6,6 +6,7 @@
 
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/CodePage.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 // ==== Heights =====================================================================================
 

@@ -27,6 +27,7 @@
 #include "tests/print/PdfPictures.h"
 #include "tests/print/PdfReading.h"
 #include "tests/report/EngineTestSupport.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 // What a person saw of the preview a command opened, once its pages were built, and whether it
 // was still the active window after what the test did in it.

@@ -9,6 +9,7 @@
 // footer to the cent), the query list's fixed row heights, the arrival detail list's nineteen
 // columns, the work-in-progress report's total equal to its list's footer.
 #include "tests/application/ScreenPrintFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

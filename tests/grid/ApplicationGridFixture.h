@@ -7,6 +7,7 @@
 
 #include "application/Database.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 class ApplicationGridsTest : public FormTest {
 protected:

@@ -12,6 +12,8 @@
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/Clipbrd.h"
 #include "tests/grid/ApplicationGridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "platform/classes/Filer.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

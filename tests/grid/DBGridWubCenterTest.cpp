@@ -9,6 +9,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdActns.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

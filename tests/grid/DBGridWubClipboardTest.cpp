@@ -11,6 +11,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

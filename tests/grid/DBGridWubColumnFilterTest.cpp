@@ -13,6 +13,7 @@
 #include "platform/testing/TestExpect.h"
 #include "tests/editors/LocaleFixture.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/FilterRowFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

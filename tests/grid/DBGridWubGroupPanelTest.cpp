@@ -9,6 +9,7 @@
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GroupRowsFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

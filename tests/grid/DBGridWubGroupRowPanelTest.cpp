@@ -10,6 +10,7 @@
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GroupRowsFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // exported records, and each text format lays its rows, cells and quotes out as it should.
 
 #include "grid/data/DBGridWubImpExp.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

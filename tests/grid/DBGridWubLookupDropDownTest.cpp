@@ -15,6 +15,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestInput.h"
 #include "tests/grid/ApplicationGridFixture.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

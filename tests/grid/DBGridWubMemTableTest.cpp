@@ -8,6 +8,8 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/grid/MemTableWubFixture.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestExpect.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

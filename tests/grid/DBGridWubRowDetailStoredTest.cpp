@@ -11,6 +11,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

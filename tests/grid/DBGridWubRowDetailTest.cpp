@@ -10,6 +10,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

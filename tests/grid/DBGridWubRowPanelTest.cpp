@@ -8,6 +8,8 @@
 #include "platform/classes/Filer.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include "platform/testing/TestExpect.h"
 #include "tests/grid/GridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/TreeMemTableWubFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/LookupGridFixture.h"
+#include "grid/data/DBGridWubScrollBars.h"
+#include "grid/data/DBGridWubDataLink.h"
 
 namespace {
 

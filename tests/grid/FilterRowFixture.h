@@ -8,6 +8,7 @@
 #include "grid/data/DbUtilsWub.h"
 #include "platform/testing/TestInput.h"
 #include "tests/grid/ApplicationGridFixture.h"
+#include "grid/data/DBGridWubPanels.h"
 
 class FilterRowTest : public ApplicationGridsTest {
 protected:

@@ -6,7 +6,11 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

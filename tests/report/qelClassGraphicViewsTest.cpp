@@ -10,7 +10,13 @@
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Files.h"
 #include "platform/testing/TempFolder.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassGraphicViews.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

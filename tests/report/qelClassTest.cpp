@@ -7,7 +7,11 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassReport.h"
+#include "report/qelClassDialogPage.h"
 
 namespace {
 

@@ -10,7 +10,13 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/testing/TestPixels.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassStyles.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassReport.h"
 #include "tests/Screenshots.h"
 
 namespace {

@@ -11,7 +11,13 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
 #include "tests/application/AppFixture.h"
 
 namespace {

@@ -11,7 +11,11 @@
 #include "platform/graphics/MetafileRecorder.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Math.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
 #include "report/qelPrinter.h"
 #include "tests/Screenshots.h"
 

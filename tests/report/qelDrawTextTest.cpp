@@ -10,7 +10,9 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Math.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
 
 namespace {
 

@@ -8,7 +8,12 @@
 #include "ReportEngineTestSupport.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
 #include "script/zn_iinterpreter.h"
 
 namespace {

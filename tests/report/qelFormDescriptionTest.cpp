@@ -7,7 +7,9 @@
 
 #include "ReportTestObjects.h"
 #include "platform/classes/Filer.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

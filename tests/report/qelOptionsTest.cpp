@@ -4,7 +4,14 @@
 #include "ReportTestObjects.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassStyles.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

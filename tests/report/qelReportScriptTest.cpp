@@ -6,7 +6,12 @@
 
 #include "ReportEngineTestSupport.h"
 #include "ReportTestObjects.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassReport.h"
 #include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
 #include "script/zn_symbols.h"

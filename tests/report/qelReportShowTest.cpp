@@ -9,7 +9,11 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

@@ -13,7 +13,14 @@
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassReport.h"
+#include "report/qelClassDialogPage.h"
 #include "report/qelPreview.h"
 
 namespace {

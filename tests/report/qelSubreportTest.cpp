@@ -7,7 +7,13 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TestPixels.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassReport.h"
+#include "report/qelClassSubreport.h"
 
 namespace {
 

@@ -9,7 +9,10 @@
 
 #include "platform/data/ADODB.h"
 #include "platform/rtl/Units.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassPages.h"
 #include "report/qelDMPClass.h"
 #include "report/qelDsgnIntf.h"
 #include "report/qelRes.h"

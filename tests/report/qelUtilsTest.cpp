@@ -16,7 +16,11 @@
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/Forms.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassReport.h"
 #include "report/qelUtils.h"
 
 namespace {

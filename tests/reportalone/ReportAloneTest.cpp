@@ -8,7 +8,10 @@
 
 #include "platform/rtl/Streams.h"
 #include "platform/vcl/Forms.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassReport.h"
 #include "report/qelPreview.h"
 #include "report/qelPrintDialog.h"
 #include "report/qelWindows.h"
