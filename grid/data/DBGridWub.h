@@ -1251,7 +1251,7 @@ private:
   // marker where it would land).
   TColumnWub* PanelTitleColumnAt(Integer X, Integer Y);
   bool IsOverPressedTitle(Integer X, Integer Y);
-  bool RowPanelTitlePress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y);
+  bool RowPanelTitlePress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X, Integer Y);
   void RowPanelSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
                            Integer& SizingOfs, const TGridDrawGeometry& G);
   void SizePanelColumnWidth(TColumnWub* Column, Integer Distance, TShiftState Shift);
@@ -1445,6 +1445,8 @@ private:
   Integer pressedTitle_ = -1;
   bool incSearchRunning_ = false;
   String incSearchText_;
+  // A character of the WM_CHAR being handled that came in two messages, both halves.
+  String typedText_;
   Integer flatBorderWidth_ = 0;
   TDrawColumnWubCellEvent onDrawColumnCell_;
   TDrawDataCellEventWub onDrawDataCell_;

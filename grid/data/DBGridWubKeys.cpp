@@ -63,13 +63,16 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
       if (Index < 0 || Index > last) return;
     }
   if (Index != GetSelectedIndex()) {
-    if (inColExit_) return;
-    const Integer before = GetSelectedIndex();
-    {
-      auto leave = RaiseFlag(inColExit_);
-      DoColExit();
+    // A column chosen by the exit handler is entered without announcing the exit again, and
+    // the column the handler went to stays.
+    if (!inColExit_) {
+      const Integer before = GetSelectedIndex();
+      {
+        auto leave = RaiseFlag(inColExit_);
+        DoColExit();
+      }
+      if (GetSelectedIndex() != before) return;
     }
-    if (GetSelectedIndex() != before) return;
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
     if (rowPanel_->GetActive())
       SetPanelColumn(Index);
@@ -80,6 +83,7 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
   }
   if (extend && dataSet) selection_->GetRect()->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), true);
   EndIncSearch();
+  columns_->SetNavigationAnchor(CurrentColumn());
 }
 
 // ==== Selection while moving ======================================================================
@@ -404,8 +408,8 @@ void TCustomDBGridWub::KeyPress(WideChar& Key) {
   if (!options_.Contains(dgAlwaysShowEditor) && Key == VK_RETURN && dataLink_->GetActive()) dataLink_->UpdateRecord();
   TCustomGridWub::KeyPress(Key);
   if (Key >= 32 && IsIncSearchTyping(true)) {
-    IncSearch(WideToUtf8(WideString(1, Key)), incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval,
-              ldAllWub);
+    IncSearch(typedText_.empty() ? WideToUtf8(WideString(1, Key)) : typedText_,
+              incSearchRunning_ ? incSearchInterval_ : kFirstIncSearchInterval, ldAllWub);
     Key = 0;
   }
 }
@@ -422,20 +426,33 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
       PostMessage(filterEditor_->GetHandle(), WM_CHAR, Message.WParam, Message.LParam);
     return;
   }
+  // A character beyond the basic plane comes as two messages: the second half is read with the
+  // first and taken from the queue when the grid keeps the character.
+  MSG trail{};
+  const bool pair = IsHighSurrogate(key) && HandleAllocated() &&
+                    PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) && trail.message == WM_CHAR &&
+                    IsLowSurrogate(char32_t(trail.wParam));
+  if (pair) Utf8Append(typedText_, JoinSurrogates(key, char32_t(trail.wParam)));
+  auto forget = Finally([&] { typedText_.clear(); });
+  auto keyPress = [&] {
+    KeyPress(key);
+    if (key == 0 && pair) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+  };
   TColumnWub* column = CurrentColumn();
   if (key == ' ' && !options_.Contains(dgRowSelect) && column && dataLink_->GetActive() &&
       IsValueStepKind(column->GetColumnKind())) {
-    KeyPress(key);
+    keyPress();
     if (key == ' ') column->StepValue(IsShiftHeld() ? -1 : 1);
     return;
   }
   if ((key >= 32 || key == VK_BACK) && IsIncSearchTyping(column && IsColumnEditable(column))) {
-    KeyPress(key);
+    keyPress();
     return;
   }
-  // With a row detail panel, *, + and - toggle, open and close it (on their key): they open no editor.
-  if (rowDetailPanel_->GetActive() && (key == '*' || key == '+' || key == '-')) {
-    KeyPress(key);
+  // In a tree and with a row detail panel, *, + and - are the keypad's keys for the node or the
+  // panel: they open no editor.
+  if ((IsTreeViewActive() || rowDetailPanel_->GetActive()) && (key == '*' || key == '+' || key == '-')) {
+    keyPress();
     return;
   }
   TCustomGridWub::WMChar(Message);

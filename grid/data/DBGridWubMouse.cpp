@@ -235,6 +235,11 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
+  // A panel's titles take every press, the second of a double click and one on their edges too.
+  if (rowPanel_->GetActive() && dataColumn && rowArea == kCellAreaTitleRow) {
+    if (!RowPanelTitlePress(Button, Shift, cell, X, Y)) TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     if (!FitColumnAtBorder(X, Y)) DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
     TCustomControl::MouseDown(Button, Shift, X, Y);
@@ -249,7 +254,6 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowPanel_->GetActive() && dataColumn) {
-    if (rowArea == kCellAreaTitleRow && RowPanelTitlePress(Button, cell, X, Y)) return;
     if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) RowPanelCellPress(Button, Shift, cell, X, Y);
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
@@ -307,7 +311,6 @@ void TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftSt
 // With dghDblClickOptimizeColWidth a double click on a column's sizing border fits that column (and
 // the other selected columns) to its content; answers whether it did.
 bool TCustomDBGridWub::FitColumnAtBorder(Integer X, Integer Y) {
-  if (rowPanel_->GetActive()) return ExtendPanelColumnAtBorder(X, Y);
   if (!optionsWub_.Contains(dghDblClickOptimizeColWidth)) return false;
   TGridStateWub state = gwsNormal;
   Integer index = -1, pos = 0, ofs = 0;
@@ -587,8 +590,11 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     else if ((type & 0xFF00) == kCellAreaDataRow && !ClickTreeNodeButton(X, Y, true))
       DoCellClick(column);
   }
-  if (cell == pressedCheck && !wasDoubleClick && IsValueStepColumn(column) && !column->GetDblClickNextVal() &&
-      dataLink_->GetActive() && column->CanModify(false))
+  if (cell != pressedCheck || !IsValueStepColumn(column)) return;
+  // A release over the row detail expander is the expander's, even in the pressed cell (the row
+  // panel shows none).
+  if (rowDetailPanel_->GetActive() && !rowPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
+  if (!wasDoubleClick && !column->GetDblClickNextVal() && dataLink_->GetActive() && column->CanModify(false))
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
 }
 

@@ -18,21 +18,25 @@ bool TCustomDBGridWub::IsCellToCellPanel() const {
   return rowPanel_->GetActive() && rowPanel_->GetNavKeysNavigationType() == rpntCellToCellWub;
 }
 
-// The neighbouring column on the current column's line; it becomes the band up and down keep to.
+// The neighbouring column on the current column's line.
 bool TCustomDBGridWub::RowPanelHorzKey(Integer Step) {
   TColumnWub* current = CurrentColumn();
   if (!IsCellToCellPanel() || !current) return false;
-  TColumnWub* next = columns_->FindRowPanelColumn(current, Step > 0, false, false);
-  columns_->SetNavigationAnchor(next);
-  SelectDataColumn(next->GetIndex(), 0, false);
+  SelectDataColumn(columns_->FindRowPanelColumn(current, Step > 0, false, false)->GetIndex(), 0, false);
   return true;
 }
 
 // The column above or below in the band; past the panel's edge the neighbouring record, entered
-// at the band's far end (where there is no record to go to, the column stays where it was).
+// at the band's far end (where there is no record to go to, the column stays where it was). The
+// band is that of the column last chosen otherwise, and stays so.
 bool TCustomDBGridWub::RowPanelVertKey(bool Down, bool Extend) {
   TColumnWub* current = CurrentColumn();
   if (!IsCellToCellPanel() || !current) return false;
+  // Kept as its index: the record's change may run handlers that change the columns.
+  const Integer anchor = columns_->GetNavigationAnchor() ? columns_->GetNavigationAnchor()->GetIndex() : -1;
+  auto keepBand = Finally([&] {
+    columns_->SetNavigationAnchor(anchor >= 0 && anchor < columns_->GetCount() ? columns_->GetItem(anchor) : nullptr);
+  });
   TColumnWub* next = columns_->FindVerticalNeighbour(current, Down);
   if (next != current) {
     SelectDataColumn(next->GetIndex(), 0, false);
@@ -71,7 +75,6 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
   HideEditor();
   if (Cell.Y != GetRow()) GridMoveBy(Cell.Y - GetRow());
   if (!column) return;
-  columns_->SetNavigationAnchor(column);
   SelectDataColumn(column->GetIndex(), 0, false);
   if (Button == mbLeft && options_.Contains(dgMultiSelect) && options_.Contains(dgRowSelect)) {
     if (Shift.Contains(ssCtrl)) {
@@ -96,18 +99,26 @@ TColumnWub* TCustomDBGridWub::PanelTitleColumnAt(Integer X, Integer Y) {
   return PanelColumnAt(ClientToPanel(X, Y, 0), true);
 }
 
-// A press on a title of the title panel: its in-title filter button opens or closes the list;
-// otherwise the column under it is the pressed title (that a drag moves), drawn down and clicked
-// on release when its title is a button.
-bool TCustomDBGridWub::RowPanelTitlePress(TMouseButton Button, TGridCoord Cell, Integer X, Integer Y) {
-  if (!IsDesigning() && TitleFilterButtonPress(Cell, X, Y)) return true;
-  TColumnWub* column = PanelTitleColumnAt(X, Y);
-  if (!column) return false;
+// A press on a title of the title panel: on a title's edge a double click widens the title and
+// any other press sizes it; the right button with dghColumnMove stands for the left in a column
+// move; the left button opens or closes the in-title filter list on its button, and elsewhere
+// makes the column under it the pressed title (that a drag moves), drawn down and clicked on
+// release when its title is a button. Answers whether the press was taken.
+bool TCustomDBGridWub::RowPanelTitlePress(TMouseButton Button, TShiftState Shift, TGridCoord Cell, Integer X,
+                                          Integer Y) {
+  if (IsOverSizingBorder(X, Y)) {
+    if (Button != mbLeft || !Shift.Contains(ssDouble) || !ExtendPanelColumnAtBorder(X, Y))
+      SizingPress(Button, Shift, X, Y);
+    return true;
+  }
   if (Button == mbRight && optionsWub_.Contains(dghColumnMove)) {
     rightButtonMove_ = true;
     return false;
   }
-  if (Button != mbLeft || !GetMouseCapture()) return false;
+  if (Button != mbLeft) return false;
+  if (!IsDesigning() && TitleFilterButtonPress(Cell, X, Y)) return true;
+  TColumnWub* column = PanelTitleColumnAt(X, Y);
+  if (!column || !GetMouseCapture()) return false;
   pressedTitleData_ = column->GetIndex();
   bool enabled = column->GetTitle()->GetTitleButton();
   DoCheckButton(column->GetIndex(), enabled);

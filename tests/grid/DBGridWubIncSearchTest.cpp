@@ -94,6 +94,18 @@ TEST_F(DBGridWubIncSearchTest, BackspaceTakesBackAWholeCharacter) {
   EXPECT_EQ(Shown(), "香蕉");
 }
 
+// A character beyond the basic plane comes as two WM_CHAR messages; the search takes both as one
+// character, and the second message types nothing more.
+TEST_F(DBGridWubIncSearchTest, ACharacterInTwoMessagesIsSearchedWhole) {
+  Orders.GetConnection()->Execute("INSERT INTO lines (code, name) VALUES ('C', '\xF0\xA0\x80\x80\xE5\xAD\x97')");
+  Query->Requery();
+  Grid->SetSelectedIndex(Name->GetIndex());
+  TypeText("\xF0\xA0\x80\x80");
+  EXPECT_EQ(Shown(), "\xF0\xA0\x80\x80\xE5\xAD\x97");
+  EXPECT_EQ(Grid->GetIncSearchText(), "\xF0\xA0\x80\x80");
+  EXPECT_FALSE(Grid->GetEditorMode());
+}
+
 TEST_F(DBGridWubIncSearchTest, LocateSkipsTheCurrentRecordAndGoesBackWhenNothingMatches) {
   struct Case {
     TLocateDirectionWub direction;

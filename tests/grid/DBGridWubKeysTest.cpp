@@ -111,6 +111,22 @@ TEST_F(DBGridWubKeysTest, ColumnChangesAreAnnouncedAndMayBeRefused) {
   EXPECT_EQ(Grid->GetSelectedIndex(), 0);
 }
 
+// A handler that leaves for another column through the grid's own navigation gets there, and that
+// column is entered; the exit is announced once.
+TEST_F(DBGridWubKeysTest, AColumnExitHandlerMayChooseTheColumnEntered) {
+  Show();
+  std::vector<String> seen;
+  Grid->SetOnColExit(TNotifyEvent::FromFunction([&](TObject*) {
+    seen.push_back("exit");
+    Grid->FocusField(Qty->GetField());
+  }));
+  Grid->SetOnColEnter(TNotifyEvent::FromFunction(
+      [&](TObject*) { seen.push_back("enter " + Grid->GetSelectedField()->GetFieldName()); }));
+  Press(VK_RIGHT);
+  EXPECT_EQ(Grid->GetSelectedIndex(), Qty->GetIndex());
+  EXPECT_EQ(seen, (std::vector<String>{"exit", "enter qty"}));
+}
+
 TEST_F(DBGridWubKeysTest, TabWalksTheInputColumnsIntoTheNextRecord) {
   Show();
   Press(VK_TAB);

@@ -107,6 +107,29 @@ TEST_F(DBGridWubRowDetailTest, TheExpanderOpensThePanelUnderItsRecord) {
   EXPECT_EQ(Grid->GetRowHeights(2), Grid->GetDefaultDataRowHeight());
 }
 
+// A check box pressed in the first column and released over the expander beside it is not
+// stepped: the release belongs to the expander.
+TEST_F(DBGridWubRowDetailTest, ACheckBoxReleasedOverTheExpanderIsNotStepped) {
+  OpenWithColumns(5);
+  TColumnWub* settled = AddColumn("settled", 40);
+  settled->SetCheckboxes(true);
+  settled->SetIndex(0);
+  Grid->SetBounds(0, 0, 320, 240);
+  Panel()->SetActive(true);
+  Show();
+  Grid->SetFocus();
+  const Integer row = Grid->GetFixedRowCount();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(0), row);
+  const POINT box{int((cell.Left + cell.Right) / 2), int((cell.Top + cell.Bottom) / 2)};
+  ::Click(Grid->GetHandle(), box.X, box.Y);
+  const Integer stepped = settled->GetCheckboxState();
+  PumpFor(GetDoubleClickTime() + 100);
+  const TPoint expander = ExpanderOf(row);
+  ::Drag(Grid->GetHandle(), box, {int(expander.X), int(expander.Y)});
+  EXPECT_EQ(settled->GetCheckboxState(), stepped);
+  EXPECT_FALSE(Panel()->IsExpanded()) << "the press was not the expander's";
+}
+
 TEST_F(DBGridWubRowDetailTest, ARefusedShowLeavesItClosed) {
   ShowWithPanel(5);
   Grid->SetOnRowDetailPanelShow(

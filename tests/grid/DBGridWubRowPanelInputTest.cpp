@@ -69,6 +69,22 @@ TEST_F(DBGridWubRowPanelInputTest, CellToCellArrowsFollowTheLinesAndTheBand) {
   });
 }
 
+// Every column change but Up and Down makes the new column the band that Up and Down keep to.
+TEST_F(DBGridWubRowPanelInputTest, TheBandIsTheColumnLastChosen) {
+  Grid->GetRowPanel()->SetNavKeysNavigationType(rpntCellToCellWub);
+  Walk({
+      {VK_RIGHT, 0, "name", 1},
+      {VK_LEFT, MK_CONTROL, "code", 1},
+      {VK_DOWN, 0, "qty", 1},  // under code, not under name
+      {VK_UP, 0, "code", 1},
+  });
+  const TPoint name = PointIn(Name, Grid->GetRow());
+  ::Click(Grid->GetHandle(), name.X, name.Y);
+  Walk({
+      {VK_DOWN, 0, "price", 1}, {VK_DOWN, 0, "name", 2},  // the band stays name's across the records
+  });
+}
+
 TEST_F(DBGridWubRowPanelInputTest, RowToRowArrowsMoveRecordsAndColumnsByIndex) {
   Walk({
       {VK_DOWN, 0, "code", 2},
@@ -247,6 +263,19 @@ TEST_F(DBGridWubRowPanelInputTest, ATitlePressSortsAsTheGridsOptionsSay) {
   ::MouseUp(Grid->GetHandle(), price.X, price.Y);
   EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smUpWub);
   EXPECT_EQ(sorted, 2);
+}
+
+// A title of the panel is a button pressed twice by a double click; the double click is not the
+// application's.
+TEST_F(DBGridWubRowPanelInputTest, ADoubleClickOnATitleClicksItTwice) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Name->GetTitle()->SetTitleButton(true);
+  Integer doubleClicks = 0;
+  Grid->SetOnDblClick(TNotifyEvent::FromFunction([&](TObject*) { ++doubleClicks; }));
+  const TPoint name = PointIn(Name, 0);
+  ::DoubleClick(Grid->GetHandle(), name.X, name.Y);
+  EXPECT_EQ(Name->GetTitle()->GetSortMarker(), smUpWub) << "down, then up";
+  EXPECT_EQ(doubleClicks, 0);
 }
 
 // A title dragged (further than 3 pixels, with dghColumnMove) lands on the line under the mouse,

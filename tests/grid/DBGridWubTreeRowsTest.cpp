@@ -126,6 +126,22 @@ TEST_F(DBGridWubTreeRowsTest, TheCellEditorKeepsTheTreeAndItsButton) {
   EXPECT_EQ(Tree->GetRecNo(), 1);
 }
 
+// The characters that the keypad's tree keys type open no editor in a tree.
+TEST_F(DBGridWubTreeRowsTest, TheTreeKeysCharactersTypeNothing) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgEditing});
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(0);
+  Pump();
+  for (const char* typed : {"+", "-", "*"}) {
+    InjectTypedText(typed);
+    Pump();
+    EXPECT_FALSE(Grid->GetEditorMode()) << typed;
+  }
+  InjectTypedText("7");
+  Pump();
+  EXPECT_TRUE(Grid->GetEditorMode()) << "any other character edits the cell";
+}
+
 // A click that expands or collapses a node is no click on the cell; one on its text is.
 TEST_F(DBGridWubTreeRowsTest, AClickOnANodesButtonIsNoCellClick) {
   Integer cellClicks = 0;
