@@ -26,7 +26,7 @@ void CheckDisplay(TCalculatorWub* Calc) {
   Check(error == (display == "Error"));
   double value = 0;
   if (!error) Check(TryStrToFloat(display, value));
-  const String equal = Calc->spEqual->GetCaption();
+  const String equal = static_cast<TSpeedButtonWub*>(Calc->FindComponent("spEqual"))->GetCaption();
   Check(equal == "=" || equal == "Ok");
 }
 

@@ -13,20 +13,20 @@ namespace {
 // Counts the leaves below Node and checks the cells' parents and widths, and their heights once
 // measured (before, they are placeholders).
 int CheckCells(const THeadTreeNode* Node, bool Measured) {
-  const THeadTreeNode* first = Node->FirstChild;
+  const THeadTreeNode* first = Node->GetFirstChild();
   if (!first) return 1;
   int leaves = 0, width = 0, count = 0;
   const THeadTreeNode* child = first;
   do {
-    Check(child->Parent == Node);
-    Check(!Measured || child->Height >= 0);
+    Check(child->GetParent() == Node);
+    Check(!Measured || child->GetHeight() >= 0);
     leaves += CheckCells(child, Measured);
-    width += child->Width + child->LineWidth;
+    width += child->GetWidth() + child->GetLineWidth();
     ++count;
-    child = child->NextSibling;
+    child = child->GetNextSibling();
   } while (child != first && count <= 10000);
   Check(child == first);
-  if (Node->Parent) Check(Node->Width == width - first->LineWidth);
+  if (Node->GetParent()) Check(Node->GetWidth() == width - first->GetLineWidth());
   return leaves;
 }
 
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   THeadTreeNode* root = grid.GetTitleTree();
   for (Integer i = 0; i < grid.GetColumns()->GetCount(); ++i) {
     THeadTreeNode* leaf = grid.GetTitleLeaf(i);
-    Check(leaf && leaf->FirstChild == nullptr && root->HasNode(leaf));
-    Check(leaf->Column == grid.GetColumns()->GetItem(i));
+    Check(leaf && leaf->GetFirstChild() == nullptr && root->HasNode(leaf));
+    Check(leaf->GetColumn() == grid.GetColumns()->GetItem(i));
   }
   Check(CheckCells(root, false) == grid.GetColumns()->GetCount());
   grid.CalcTitleTreeHeights(root);

@@ -26,7 +26,7 @@ String ScriptEventName(TObject* obj, const char* event) {
   auto found = known.find(key);
   if (found == known.end()) {
     const TPropInfo* prop = GetPropInfo(obj, event);
-    found = known.emplace(key, prop && prop->GetPropType()->Kind == tkLString ? prop : nullptr).first;
+    found = known.emplace(key, prop && prop->GetPropType()->GetKind() == tkLString ? prop : nullptr).first;
   }
   return found->second ? GetStrProp(obj, found->second) : String();
 }

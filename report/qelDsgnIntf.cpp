@@ -199,7 +199,7 @@ void TqelPropertyEditor::SetFloatValue(double Value) {
 String TqelIntegerProperty::GetValue() { return IntToStr(GetOrdValue()); }
 void TqelIntegerProperty::SetValue(const String& Value) { SetOrdValue(StrToInt(Value)); }
 
-String TqelClassProperty::GetValue() { return "(" + GetProp(0)->GetPropType()->Name + ")"; }
+String TqelClassProperty::GetValue() { return "(" + GetProp(0)->GetPropType()->GetName() + ")"; }
 
 String TqelColorProperty::GetValue() {
   String ident;

@@ -402,7 +402,7 @@ String DecodeHighBytes(const String& Text) {
 void DecodeItemStrings(TPersistent* Item) {
   for (const TPropInfo* prop : GetPropList(Item)) {
     if (!prop->IsWritable()) continue;
-    const TTypeKind kind = prop->GetPropType()->Kind;
+    const TTypeKind kind = prop->GetPropType()->GetKind();
     if (kind == tkLString || kind == tkWString || kind == tkString) {
       const String text = GetStrProp(Item, prop);
       const String decoded = DecodeHighBytes(text);

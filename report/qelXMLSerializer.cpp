@@ -22,7 +22,7 @@ bool IsOrdinalKind(TTypeKind kind) {
 
 String OrdinalText(TObject* obj, const TPropInfo* prop) {
   Int64 value = GetOrdProp(obj, prop);
-  if (prop->GetPropType()->Kind == tkEnumeration) return GetEnumName(prop->GetPropType(), value);
+  if (prop->GetPropType()->GetKind() == tkEnumeration) return GetEnumName(prop->GetPropType(), value);
   return IntToStr(value);
 }
 
@@ -113,7 +113,7 @@ String TqelXMLSerializer::PropsToText(TPersistent* Obj, const String& Prefix, TP
 }
 
 String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, TPersistent* Base) {
-  const TTypeKind kind = Prop->GetPropType()->Kind;
+  const TTypeKind kind = Prop->GetPropType()->GetKind();
   const bool always = serializeDefaultValues_;
   auto attr = [&](const String& name, const String& value) { return " " + Prefix + name + "=\"" + value + "\""; };
   if (IsOrdinalKind(kind)) {
@@ -143,7 +143,7 @@ String TqelXMLSerializer::PropText(TPersistent* Obj, const TPropInfo* Prop, cons
   }
   TObject* value = GetObjectProp(Obj, Prop);
   TObject* baseValue = Base ? GetObjectProp(Base, Prop) : nullptr;
-  if (Prop->GetPropType()->ClassType->InheritsFrom(TComponent::StaticClass())) {
+  if (Prop->GetPropType()->GetClassType()->InheritsFrom(TComponent::StaticClass())) {
     auto* ref = static_cast<TComponent*>(value);
     auto* baseRef = static_cast<TComponent*>(baseValue);
     bool differs = Base ? (!ref != !baseRef) || (ref && !SameText(ref->GetName(), baseRef->GetName())) : ref != nullptr;
@@ -214,7 +214,7 @@ void TqelXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, con
   String name = Name;
   for (size_t dot = name.find('.'); dot != String::npos; dot = name.find('.')) {
     const TPropInfo* prop = GetPropInfo(target, name.substr(0, dot));
-    if (!prop || prop->GetPropType()->Kind != tkClass) return;
+    if (!prop || prop->GetPropType()->GetKind() != tkClass) return;
     target = dynamic_cast<TPersistent*>(GetObjectProp(target, prop));
     if (!target) return;
     name.erase(0, dot + 1);
@@ -261,7 +261,7 @@ void TqelXMLSerializer::ReadDefinedData(TPersistent* Obj, const String& Hex) {
 }
 
 void TqelXMLSerializer::ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Value) {
-  switch (Prop->GetPropType()->Kind) {
+  switch (Prop->GetPropType()->GetKind()) {
     case tkEnumeration: {
       Integer number;
       // Numbers are checked against the type's range by the property.
@@ -276,7 +276,7 @@ void TqelXMLSerializer::ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, c
     case tkLString:
     case tkWString: SetStrProp(Obj, Prop, UnescapeXML(Value)); break;
     case tkClass:
-      if (Prop->GetPropType()->ClassType->InheritsFrom(TComponent::StaticClass())) AddFixup(Obj, Prop, Value);
+      if (Prop->GetPropType()->GetClassType()->InheritsFrom(TComponent::StaticClass())) AddFixup(Obj, Prop, Value);
       break;
     case tkVariant: SetVariantProp(Obj, Prop, Variant(UnescapeXML(Value))); break;
     case tkInteger:

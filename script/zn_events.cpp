@@ -141,7 +141,7 @@ void TznEventHelper::SetValue(const Variant& Value) {
   if (!instance) return;
   // A handler hooked to nothing would be a failure reported as success.
   const TPropInfo* prop = GetPropInfo(instance, GetName());
-  if (!prop || prop->GetPropType()->Kind != tkMethod)
+  if (!prop || prop->GetPropType()->GetKind() != tkMethod)
     throw EznScriptError(instance->ClassName() + " has no event " + GetName());
   if (name == "0") {
     SetMethodProp(instance, prop, TMethod());

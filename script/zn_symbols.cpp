@@ -390,7 +390,7 @@ TObject* InstanceOf(const Variant& ParentValue) { return TznObjectTable::ToObjec
 
 Variant PublishedValue(TObject* Instance, const TPropInfo* Prop) {
   const TTypeInfo* type = Prop->GetPropType();
-  switch (type->Kind) {
+  switch (type->GetKind()) {
     case tkChar:
     case tkWChar: return Variant(String(1, static_cast<char>(GetOrdProp(Instance, Prop))));
     case tkFloat: return Variant(GetFloatProp(Instance, Prop));
@@ -411,7 +411,7 @@ Variant PublishedValue(TObject* Instance, const TPropInfo* Prop) {
 
 void SetPublishedValue(TObject* Instance, const TPropInfo* Prop, const Variant& V, bool Boolean) {
   const TTypeInfo* type = Prop->GetPropType();
-  switch (type->Kind) {
+  switch (type->GetKind()) {
     case tkChar:
     case tkWChar: {
       String s = VarToStr(V);
@@ -571,19 +571,19 @@ TznClassVariable::TznClassVariable(TClass ClassRef, const String& AncestorName, 
   // Published properties other than events, in alphabetical order of their names.
   std::vector<const TPropInfo*> props;
   for (const TPropInfo* prop : GetPropList(ClassRef))
-    if (prop->GetPropType()->Kind != tkMethod) props.push_back(prop);
+    if (prop->GetPropType()->GetKind() != tkMethod) props.push_back(prop);
   std::stable_sort(props.begin(), props.end(),
                    [](const TPropInfo* a, const TPropInfo* b) { return CompareText(a->GetName(), b->GetName()) < 0; });
   for (const TPropInfo* prop : props) {
     const TTypeInfo* type = prop->GetPropType();
     Byte code = ztInteger;
     String typeName;
-    switch (type->Kind) {
+    switch (type->GetKind()) {
       case tkChar:
       case tkWChar: code = ztChar; break;
       case tkEnumeration:
-        code = SameText(type->Name, "Boolean") || SameText(type->Name, "bool") ? ztBoolean : ztEnum;
-        typeName = type->Name;
+        code = SameText(type->GetName(), "Boolean") || SameText(type->GetName(), "bool") ? ztBoolean : ztEnum;
+        typeName = type->GetName();
         break;
       case tkFloat: code = ztFloat; break;
       case tkString:
@@ -591,11 +591,11 @@ TznClassVariable::TznClassVariable(TClass ClassRef, const String& AncestorName, 
       case tkWString: code = ztString; break;
       case tkSet:
         code = ztEnum;
-        typeName = type->Name;
+        typeName = type->GetName();
         break;
       case tkClass:
         code = ztClass;
-        typeName = type->ClassType ? type->ClassType->ClassName() : type->Name;
+        typeName = type->GetClassType() ? type->GetClassType()->ClassName() : type->GetName();
         break;
       case tkVariant: code = ztVariant; break;
       default: break;

@@ -71,6 +71,9 @@ public:
   // The click handler of every key: HandleKey with the character of the key's Tag.
   void SpeedButtonClick(TObject* Sender);
 
+protected:
+  // The stored form's components, bound by name as the form is read; found from outside with
+  // FindComponent.
   TPanel* Panel1 = nullptr;
   TLabel* TextBox = nullptr;
   TSpeedButtonWub* SpeedButton1 = nullptr;
@@ -97,7 +100,6 @@ public:
   TSpeedButtonWub* SpeedButton24 = nullptr;
   TSpeedButtonWub* spEqual = nullptr;
 
-protected:
   void DefineProperties(TFiler* Filer) override;
   void ReadState(TReader* Reader) override;
   bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;

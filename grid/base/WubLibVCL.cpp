@@ -86,7 +86,7 @@ Integer DataSetCompareBookmarks(TDataSet* DataSet, const TBookmark& Bookmark1, c
 }
 
 TDataSet* DataSetOfObjectProperty(TObject* Instance, const TPropInfo* PropInfo) {
-  if (!Instance || !PropInfo || PropInfo->GetPropType()->Kind != tkClass) return nullptr;
+  if (!Instance || !PropInfo || PropInfo->GetPropType()->GetKind() != tkClass) return nullptr;
   try {
     auto* source = dynamic_cast<TDataSource*>(GetObjectProp(Instance, PropInfo));
     return source ? source->GetDataSet() : nullptr;

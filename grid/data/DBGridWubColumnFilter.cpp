@@ -333,7 +333,7 @@ Integer TCustomDBGridWub::TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TR
     Column = columns_->GetItem(dataCol);
     CellRect = this->CellRect(Cell.X, Cell.Y);
     if (THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(dataCol) : nullptr)
-      CellRect.Top = CellRect.Bottom - leaf->Height;
+      CellRect.Top = CellRect.Bottom - leaf->GetHeight();
   }
   return FilterButtonHit(Point, CellRect, ButtonRect) ? kTitleFilterButtonHitWub : 0;
 }

@@ -108,9 +108,9 @@ bool TCustomDBGridWub::TitleTip(TGridCoord Cell, Integer AreaCol, const TPoint& 
   TRect rect = CellRect(Cell.X, Cell.Y);
   Tip.Text = title->GetCaption();
   if (THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(AreaCol) : nullptr) {
-    rect.Top = rect.Bottom - leaf->Height + 1;
+    rect.Top = rect.Bottom - leaf->GetHeight() + 1;
     if (P.Y < rect.Top) return false;
-    Tip.Text = leaf->Caption;
+    Tip.Text = leaf->GetCaption();
   }
   HintFont()->Assign(title->GetFont());
   Tip.Font = HintFont();

@@ -221,7 +221,7 @@ void TDBGridWubExportAsRTF::WriteMultiTitleRows(const TColumnsWubList& Columns) 
   std::vector<Integer> heights(count);
   for (size_t c = 0; c < count; ++c) {
     nodes[c] = grid->GetTitleLeaf(Columns.GetItem(Integer(c))->GetIndex());
-    heights[c] = nodes[c]->Height;
+    heights[c] = nodes[c]->GetHeight();
   }
   std::vector<std::vector<THeadTreeNode*>> matrix;
   for (;;) {
@@ -229,15 +229,15 @@ void TDBGridWubExportAsRTF::WriteMultiTitleRows(const TColumnsWubList& Columns) 
     std::vector<THeadTreeNode*> row = nodes;
     bool moved = false;
     for (size_t c = 0; c < count; ++c) {
-      if (heights[c] != lowest || !nodes[c]->Parent) continue;
-      nodes[c] = nodes[c]->Parent;
-      heights[c] += nodes[c]->Height;
+      if (heights[c] != lowest || !nodes[c]->GetParent()) continue;
+      nodes[c] = nodes[c]->GetParent();
+      heights[c] += nodes[c]->GetHeight();
       moved = true;
     }
     if (!matrix.empty() && !moved) break;
     // The tree's root holds no caption of its own.
     std::replace_if(
-        row.begin(), row.end(), [](THeadTreeNode* Node) { return !Node->Parent; }, nullptr);
+        row.begin(), row.end(), [](THeadTreeNode* Node) { return !Node->GetParent(); }, nullptr);
     matrix.push_back(row);
   }
   std::set<TTitleCell> noLeft, noTop, noRight, noBottom;
@@ -273,7 +273,7 @@ void TDBGridWubExportAsRTF::WriteMultiTitleRows(const TColumnsWubList& Columns) 
       TColumnTitleWub* title = Columns.GetItem(Integer(c))->GetTitle();
       TFont* font = r > 0 ? grid->GetTitleFont() : title->GetFont();
       if (THeadTreeNode* node = row[c]) {
-        WriteCellParagraph(taCenter, spacing, font, node->Caption, shading[c]);
+        WriteCellParagraph(taCenter, spacing, font, node->GetCaption(), shading[c]);
       } else {
         WriteRaw("\\pard\\intbl{\\qc");
         WriteFormattedText(font, String(), shading[c]);

@@ -916,7 +916,7 @@ Integer TCustomDBGridWub::TitleWidthNeed(TColumnWub* Column) {
   Integer margin = markerArea >= 3 ? markerArea + 2 : 4;
   if (titleImages_ && title->GetImageIndex() != -1) return margin + titleImages_->GetWidth();
   THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(Column->GetIndex()) : nullptr;
-  String caption = leaf ? leaf->Caption : title->GetCaption();
+  String caption = leaf ? leaf->GetCaption() : title->GetCaption();
   TFont* font = title->GetFont();
   if (title->GetOrientation() == tohVertical) return margin + TextExtentIn(font, caption).cy;
   if (!leaf && titleHeight_ == 0 && titleLines_ == 0) return margin + TextExtentIn(font, caption).cx;

@@ -43,7 +43,7 @@ bool TCustomDBGridWub::IsInTitleLeaf(Integer ACol, Integer Y) {
   THeadTreeNode* leaf = GetTitleLeaf(RawToDataColumn(ACol));
   if (!leaf) return true;
   TRect cell = CellRect(ACol, 0);
-  return Y >= cell.Bottom - leaf->Height + 1;
+  return Y >= cell.Bottom - leaf->GetHeight() + 1;
 }
 
 // The lower band of a data column's title, where the mouse shows the column-selection cursor; not

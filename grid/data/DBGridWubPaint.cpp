@@ -221,11 +221,11 @@ void TCustomDBGridWub::DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol
   if (leaf) {
     if (options_.Contains(dgColLines)) {
       canvas->GetPen()->SetColor(GetLineColors()->GetDarkLineColor());
-      canvas->Polyline({{rect.Right - 1, rect.Bottom}, {rect.Right - 1, rect.Bottom - leaf->Height - 1}});
+      canvas->Polyline({{rect.Right - 1, rect.Bottom}, {rect.Right - 1, rect.Bottom - leaf->GetHeight() - 1}});
       --rect.Right;
     }
-    rect.Top = rect.Bottom - leaf->Height + 1;
-    record.Caption = leaf->Caption;
+    rect.Top = rect.Bottom - leaf->GetHeight() + 1;
+    record.Caption = leaf->GetCaption();
   }
   record.Down = IsTitlePressed(AreaCol);
   record.SortMarker = title->GetSortMarker();
@@ -369,19 +369,20 @@ void TCustomDBGridWub::DrawTitleTreeLevels(Integer ACol, THeadTreeNode* Leaf, co
   TRect visible(ACol < GetFixedCols() ? 0 : paintFixedEdge_, 0, GetClientWidth(), GetClientHeight());
   TSavedClip clip = SaveAndClipRect(canvas, visible);
   auto restore = Finally([&] { RestoreClip(canvas, clip); });
-  for (THeadTreeNode* node = Leaf; node->Parent && node->Parent != titleTree_.get(); node = node->Parent) {
-    THeadTreeNode* parent = node->Parent;
+  for (THeadTreeNode* node = Leaf; node->GetParent() && node->GetParent() != titleTree_.get();
+       node = node->GetParent()) {
+    THeadTreeNode* parent = node->GetParent();
     Integer left = child.Left;
-    for (THeadTreeNode* sibling = parent->FirstChild; sibling != node; sibling = sibling->NextSibling)
-      left -= sibling->Width + line;
-    TRect rect(left, child.Top - parent->Height, left + parent->Width, child.Top);
+    for (THeadTreeNode* sibling = parent->GetFirstChild(); sibling != node; sibling = sibling->GetNextSibling())
+      left -= sibling->GetWidth() + line;
+    TRect rect(left, child.Top - parent->GetHeight(), left + parent->GetWidth(), child.Top);
     TRect inner = rect;
     if (optionsWub_.Contains(dghFixed3D)) ++inner.Top, --inner.Bottom;
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->FillRect(rect);
     canvas->GetBrush()->SetStyle(bsClear);
-    WriteTextInRect(canvas, inner, false, 2, 0, parent->Caption, taCenter, tlCenter, true,
-                    Leaf->Column && Leaf->Column->GetTitle()->GetEndEllipsis(), 0, 0, false);
+    WriteTextInRect(canvas, inner, false, 2, 0, parent->GetCaption(), taCenter, tlCenter, true,
+                    Leaf->GetColumn() && Leaf->GetColumn()->GetTitle()->GetEndEllipsis(), 0, 0, false);
     canvas->GetBrush()->SetStyle(bsSolid);
     canvas->GetPen()->SetColor(GetLineColors()->GetDarkLineColor());
     if (options_.Contains(dgRowLines))

@@ -12,7 +12,7 @@
 // ==== Nodes =======================================================================================
 
 THeadTreeNode::~THeadTreeNode() {
-  if (!Parent) FreeChildren();
+  if (!parent_) FreeChildren();
 }
 
 void THeadTreeNode::RaiseUnlessFound(const THeadTreeNode* ANode) const {
@@ -21,7 +21,7 @@ void THeadTreeNode::RaiseUnlessFound(const THeadTreeNode* ANode) const {
 
 THeadTreeNode* THeadTreeNode::LastSibling() {
   THeadTreeNode* node = this;
-  while (node->NextSibling != this) node = node->NextSibling;
+  while (node->nextSibling_ != this) node = node->nextSibling_;
   return node;
 }
 
@@ -29,65 +29,65 @@ THeadTreeNode* THeadTreeNode::InsertAfter(THeadTreeNode* AAfter, const String& A
                                           Integer AWidth) {
   RaiseUnlessFound(AAfter);
   auto* node = new THeadTreeNode(ACaption, AHeight, AWidth);
-  node->Parent = AAfter->Parent;
-  node->NextSibling = AAfter->NextSibling;
-  AAfter->NextSibling = node;
+  node->parent_ = AAfter->parent_;
+  node->nextSibling_ = AAfter->nextSibling_;
+  AAfter->nextSibling_ = node;
   return node;
 }
 
 THeadTreeNode* THeadTreeNode::AppendChild(THeadTreeNode* ANode, const String& ACaption, Integer AHeight,
                                           Integer AWidth) {
   RaiseUnlessFound(ANode);
-  if (ANode->FirstChild) return InsertAfter(ANode->FirstChild->LastSibling(), ACaption, AHeight, AWidth);
+  if (ANode->firstChild_) return InsertAfter(ANode->firstChild_->LastSibling(), ACaption, AHeight, AWidth);
   auto* node = new THeadTreeNode(ACaption, AHeight, AWidth);
-  node->Parent = ANode;
-  ANode->FirstChild = node;
+  node->parent_ = ANode;
+  ANode->firstChild_ = node;
   return node;
 }
 
 THeadTreeNode* THeadTreeNode::GroupSiblings(THeadTreeNode* AFrom, THeadTreeNode* ATo, const String& ACaption,
                                             Integer AHeight) {
   RaiseUnlessFound(AFrom);
-  THeadTreeNode* parent = AFrom->Parent;
+  THeadTreeNode* parent = AFrom->parent_;
   // The root has no level to group in.
   if (!parent) throw Exception("ATo not in level");
   for (THeadTreeNode* node = AFrom; node != ATo;) {
-    node = node->NextSibling;
-    if (node == parent->FirstChild) throw Exception("ATo not in level");
+    node = node->nextSibling_;
+    if (node == parent->firstChild_) throw Exception("ATo not in level");
   }
   auto* group = new THeadTreeNode(ACaption, AHeight, 0);
-  group->Parent = parent;
-  group->LineWidth = ATo->LineWidth;
+  group->parent_ = parent;
+  group->lineWidth_ = ATo->lineWidth_;
   THeadTreeNode* before = AFrom->LastSibling();
-  THeadTreeNode* after = ATo->NextSibling;
+  THeadTreeNode* after = ATo->nextSibling_;
   if (after == AFrom) {
-    group->NextSibling = group;  // the siblings were the whole level
+    group->nextSibling_ = group;  // the siblings were the whole level
   } else {
-    before->NextSibling = group;
-    group->NextSibling = after;
+    before->nextSibling_ = group;
+    group->nextSibling_ = after;
   }
-  if (parent->FirstChild == AFrom) parent->FirstChild = group;
-  ATo->NextSibling = AFrom;
-  group->FirstChild = AFrom;
+  if (parent->firstChild_ == AFrom) parent->firstChild_ = group;
+  ATo->nextSibling_ = AFrom;
+  group->firstChild_ = AFrom;
   THeadTreeNode* child = AFrom;
   do {
-    child->Parent = group;
-    child->Height -= AHeight;
-    group->Width += child->Width + group->LineWidth;
-    child = child->NextSibling;
+    child->parent_ = group;
+    child->height_ -= AHeight;
+    group->width_ += child->width_ + group->lineWidth_;
+    child = child->nextSibling_;
   } while (child != AFrom);
-  group->Width -= group->LineWidth;
+  group->width_ -= group->lineWidth_;
   return group;
 }
 
 void THeadTreeNode::FreeChildren() {
-  THeadTreeNode* child = FirstChild;
-  FirstChild = nullptr;
+  THeadTreeNode* child = firstChild_;
+  firstChild_ = nullptr;
   if (!child) return;
   THeadTreeNode* last = child->LastSibling();
-  last->NextSibling = nullptr;
+  last->nextSibling_ = nullptr;
   while (child) {
-    THeadTreeNode* next = child->NextSibling;
+    THeadTreeNode* next = child->nextSibling_;
     child->FreeChildren();
     delete child;
     child = next;
@@ -98,15 +98,15 @@ bool THeadTreeNode::HasNode(const THeadTreeNode* ANode) const {
   const THeadTreeNode* node = this;
   do {
     if (node == ANode) return true;
-    if (node->FirstChild && node->FirstChild->HasNode(ANode)) return true;
-    node = node->NextSibling;
+    if (node->firstChild_ && node->firstChild_->HasNode(ANode)) return true;
+    node = node->nextSibling_;
   } while (node != this);
   return false;
 }
 
 Integer THeadTreeNode::Depth() const {
   Integer depth = 0;
-  for (const THeadTreeNode* node = Parent; node; node = node->Parent) ++depth;
+  for (const THeadTreeNode* node = parent_; node; node = node->parent_) ++depth;
   return depth;
 }
 
@@ -173,9 +173,9 @@ void TCustomDBGridWub::BuildTitleTree() {
     TColumnWub* column = columns_->GetItem(i);
     THeadTreeNode* leaf =
         titleTree_->AppendChild(titleTree_.get(), column->GetTitle()->GetCaption(), height, LayoutWidthOf(column));
-    leaf->Column = column;
-    leaf->MarkerIndent = column->GetTitle()->GetSortMarker() != smNoneWub ? 16 : 0;
-    leaf->LineWidth = options_.Contains(dgColLines) ? 1 : 0;
+    leaf->SetColumn(column);
+    leaf->SetMarkerIndent(column->GetTitle()->GetSortMarker() != smNoneWub ? 16 : 0);
+    leaf->SetLineWidth(options_.Contains(dgColLines) ? 1 : 0);
     titleLeaves_.push_back(leaf);
   }
   while (GroupTitleLeaves()) {}
@@ -189,14 +189,15 @@ bool TCustomDBGridWub::GroupTitleLeaves() {
   bool changed = false;
   for (size_t i = 0; i < titleLeaves_.size(); ++i) {
     THeadTreeNode* first = titleLeaves_[i];
-    Integer second = WordStart(2, first->Caption, kTitleSeparators);
+    Integer second = WordStart(2, first->GetCaption(), kTitleSeparators);
     if (second == 0) continue;
-    String word = WordAt(1, first->Caption, kTitleSeparators);
+    String word = WordAt(1, first->GetCaption(), kTitleSeparators);
     size_t last = i;
-    while (last + 1 < titleLeaves_.size() && titleLeaves_[last + 1]->Parent == first->Parent &&
-           WordAt(1, titleLeaves_[last + 1]->Caption, kTitleSeparators) == word)
+    while (last + 1 < titleLeaves_.size() && titleLeaves_[last + 1]->GetParent() == first->GetParent() &&
+           WordAt(1, titleLeaves_[last + 1]->GetCaption(), kTitleSeparators) == word)
       ++last;
-    for (size_t j = i; j <= last; ++j) titleLeaves_[j]->Caption.erase(0, size_t(second) - 1);
+    for (size_t j = i; j <= last; ++j)
+      titleLeaves_[j]->SetCaption(titleLeaves_[j]->GetCaption().substr(size_t(second) - 1));
     titleTree_->GroupSiblings(first, titleLeaves_[last], word, 20);
     changed = true;
     break;
@@ -205,36 +206,36 @@ bool TCustomDBGridWub::GroupTitleLeaves() {
 }
 
 Integer TCustomDBGridWub::CalcTitleTreeHeights(THeadTreeNode* Node) {
-  THeadTreeNode* first = Node->FirstChild;
+  THeadTreeNode* first = Node->GetFirstChild();
   if (!first) return 0;
   std::vector<Integer> subtrees;
   Integer tallest = 0;
   THeadTreeNode* child = first;
   do {
-    Integer subtree = child->FirstChild ? CalcTitleTreeHeights(child) : 0;
+    Integer subtree = child->GetFirstChild() ? CalcTitleTreeHeights(child) : 0;
     subtrees.push_back(subtree);
     tallest = std::max(tallest, subtree + TitleCellNeed(child));
-    child = child->NextSibling;
+    child = child->GetNextSibling();
   } while (child != first);
   size_t index = 0;
   child = first;
   do {
-    child->Height = child->FirstChild ? tallest - subtrees[index] : tallest;
+    child->SetHeight(child->GetFirstChild() ? tallest - subtrees[index] : tallest);
     ++index;
-    child = child->NextSibling;
+    child = child->GetNextSibling();
   } while (child != first);
-  Node->Height = tallest;
+  Node->SetHeight(tallest);
   return tallest;
 }
 
 // The height a title cell's own text needs in its width less the sort marker's room.
 Integer TCustomDBGridWub::TitleCellNeed(THeadTreeNode* Cell) {
-  TColumnTitleWub* title = Cell->Column ? Cell->Column->GetTitle() : nullptr;
+  TColumnTitleWub* title = Cell->GetColumn() ? Cell->GetColumn()->GetTitle() : nullptr;
   TFont* font = title ? title->GetFont() : titleFont_.get();
-  String text = Cell->Caption.empty() ? String(" ") : Cell->Caption;
+  String text = Cell->GetCaption().empty() ? String(" ") : Cell->GetCaption();
   bool vertical = title && title->GetOrientation() == tohVertical;
-  if (Cell->Width <= 0) return vertical ? 0 : vTitleMargin_;
+  if (Cell->GetWidth() <= 0) return vertical ? 0 : vTitleMargin_;
   if (vertical) return RotatedTextExtent(font, text) + 6;
-  Integer width = std::max<Integer>(1, Cell->Width - Cell->MarkerIndent - 4);
+  Integer width = std::max<Integer>(1, Cell->GetWidth() - Cell->GetMarkerIndent() - 4);
   return WrappedTextHeight(font, text, width) + vTitleMargin_;
 }

@@ -15,7 +15,7 @@ class THeadTreeNode {
 public:
   THeadTreeNode() = default;
   THeadTreeNode(const String& ACaption, Integer AHeight, Integer AWidth)
-      : Caption(ACaption), Height(AHeight), Width(AWidth) {}
+      : caption_(ACaption), height_(AHeight), width_(AWidth) {}
   THeadTreeNode(const THeadTreeNode&) = delete;
   THeadTreeNode& operator=(const THeadTreeNode&) = delete;
   ~THeadTreeNode();
@@ -35,22 +35,40 @@ public:
   // The parents above the node (0 for the root).
   Integer Depth() const;
 
-  THeadTreeNode* FirstChild = nullptr;
-  THeadTreeNode* NextSibling = this;
-  THeadTreeNode* Parent = nullptr;
-  String Caption;
-  Integer Height = 0;
-  Integer Width = 0;
+  // The siblings under one parent form a ring: the last one's next sibling is the first child, a
+  // node without siblings is its own. The tree's own operations alone change its shape.
+  THeadTreeNode* GetFirstChild() const { return firstChild_; }
+  THeadTreeNode* GetNextSibling() const { return nextSibling_; }
+  THeadTreeNode* GetParent() const { return parent_; }
+  const String& GetCaption() const { return caption_; }
+  void SetCaption(const String& Value) { caption_ = Value; }
+  Integer GetHeight() const { return height_; }
+  void SetHeight(Integer Value) { height_ = Value; }
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
   // Room kept at the right of the cell for a sort marker: 0 or 16.
-  Integer MarkerIndent = 0;
+  Integer GetMarkerIndent() const { return markerIndent_; }
+  void SetMarkerIndent(Integer Value) { markerIndent_ = Value; }
   // The vertical grid line between cells: 0 or 1.
-  Integer LineWidth = 0;
+  Integer GetLineWidth() const { return lineWidth_; }
+  void SetLineWidth(Integer Value) { lineWidth_ = Value; }
   // The column of a leaf; nullptr for a group cell.
-  TColumnWub* Column = nullptr;
+  TColumnWub* GetColumn() const { return column_; }
+  void SetColumn(TColumnWub* Value) { column_ = Value; }
 
 private:
   void RaiseUnlessFound(const THeadTreeNode* ANode) const;
   THeadTreeNode* LastSibling();
+
+  THeadTreeNode* firstChild_ = nullptr;
+  THeadTreeNode* nextSibling_ = this;
+  THeadTreeNode* parent_ = nullptr;
+  String caption_;
+  Integer height_ = 0;
+  Integer width_ = 0;
+  Integer markerIndent_ = 0;
+  Integer lineWidth_ = 0;
+  TColumnWub* column_ = nullptr;
 };
 
 // Words of a text cut at the characters of Separators (a run of them cuts once; separators before

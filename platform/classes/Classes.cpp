@@ -416,7 +416,8 @@ String TCollection::GetNamePath() {
   String ownerPath = owner ? owner->GetNamePath() : String();
   if (ownerPath.empty()) return ClassName();
   for (const TPropInfo* p : GetPropList(owner))
-    if (p->GetPropType()->Kind == tkClass && GetObjectProp(owner, p) == this) return ownerPath + "." + p->GetName();
+    if (p->GetPropType()->GetKind() == tkClass && GetObjectProp(owner, p) == this)
+      return ownerPath + "." + p->GetName();
   return ClassName();
 }
 

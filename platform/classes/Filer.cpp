@@ -185,7 +185,7 @@ Int64 IntegerValue(const TTypeInfo* type, const TFormValue& v) {
 Int64 EnumValue(const TTypeInfo* type, const TFormValue& v) {
   if (v.Kind != TFormValueKind::Ident) BadValue();
   const Int64 value = GetEnumValue(type, v.Text);
-  if (value < 0) throw EPropertyConvertError("'" + v.Text + "' is not a value of " + type->Name);
+  if (value < 0) throw EPropertyConvertError("'" + v.Text + "' is not a value of " + type->GetName());
   return value;
 }
 
@@ -193,8 +193,8 @@ Int64 SetBits(const TTypeInfo* type, const TFormValue& v) {
   if (v.Kind != TFormValueKind::Set) BadValue();
   UInt64 bits = 0;
   for (const String& name : v.Names) {
-    const Int64 value = GetEnumValue(type->CompType, name);
-    if (value < 0 || value > 63) throw EPropertyConvertError("'" + name + "' is not an element of " + type->Name);
+    const Int64 value = GetEnumValue(type->GetCompType(), name);
+    if (value < 0 || value > 63) throw EPropertyConvertError("'" + name + "' is not an element of " + type->GetName());
     bits |= UInt64{1} << value;
   }
   return static_cast<Int64>(bits);
@@ -345,7 +345,8 @@ struct TReader::Impl {
       const std::string_view part = rest.substr(0, dot);
       const TPropInfo* info = GetPropInfo(obj, part);
       if (!info) NoProperty(prop.Line, path, part);
-      auto* sub = info->GetPropType()->Kind == tkClass ? dynamic_cast<TPersistent*>(GetObjectProp(obj, info)) : nullptr;
+      auto* sub =
+          info->GetPropType()->GetKind() == tkClass ? dynamic_cast<TPersistent*>(GetObjectProp(obj, info)) : nullptr;
       if (!sub)
         throw EReadError(LinePrefix(prop.Line) + "Error reading " + path + ": " + String(part) + " is not an object");
       obj = sub;
@@ -360,7 +361,7 @@ struct TReader::Impl {
 
   void SetValue(TPersistent* obj, TComponent* holder, const TPropInfo* info, const TFormValue& v, const String& path) {
     const TTypeInfo* type = info->GetPropType();
-    switch (type->Kind) {
+    switch (type->GetKind()) {
       case tkInteger: SetOrdProp(obj, info, IntegerValue(type, v)); break;
       case tkInt64:
         if (v.Kind != TFormValueKind::Integer) BadValue();
@@ -691,7 +692,7 @@ struct TWriter::Impl {
     for (const TPropInfo* info : GetPropList(obj)) {
       if (!IsStoredProp(obj, info)) continue;
       const String name = prefix + info->GetName();
-      const TTypeKind kind = info->GetPropType()->Kind;
+      const TTypeKind kind = info->GetPropType()->GetKind();
       if (kind == tkClass) {
         WriteObjectProp(obj, info, name, props);
       } else if (!info->IsWritable()) {
@@ -745,7 +746,7 @@ struct TWriter::Impl {
 
   static TFormValue ValueOf(TPersistent* obj, const TPropInfo* info, const String& path) {
     const TTypeInfo* type = info->GetPropType();
-    switch (type->Kind) {
+    switch (type->GetKind()) {
       case tkInteger: return IntegerFormValue(type, GetOrdProp(obj, info));
       case tkInt64: return TFormValue::MakeInteger(GetInt64Prop(obj, info));
       case tkChar:
@@ -754,8 +755,8 @@ struct TWriter::Impl {
       case tkSet: return SetValue(type, static_cast<UInt64>(GetOrdProp(obj, info)));
       case tkFloat: {
         const double value = GetFloatProp(obj, info);
-        if (type->FloatType == ftSingle) return TFormValue::MakeSingle(static_cast<float>(value));
-        if (type->FloatType == ftCurr) return TFormValue::MakeCurrency(Currency::FromDouble(value));
+        if (type->GetFloatType() == ftSingle) return TFormValue::MakeSingle(static_cast<float>(value));
+        if (type->GetFloatType() == ftCurr) return TFormValue::MakeCurrency(Currency::FromDouble(value));
         return TFormValue::MakeFloat(value);
       }
       case tkString:
@@ -776,7 +777,7 @@ struct TWriter::Impl {
   static TFormValue SetValue(const TTypeInfo* type, UInt64 bits) {
     std::vector<String> names;
     for (Int64 n = 0; n < 64; ++n)
-      if (bits & (UInt64{1} << n)) names.push_back(GetEnumName(type->CompType, n));
+      if (bits & (UInt64{1} << n)) names.push_back(GetEnumName(type->GetCompType(), n));
     return TFormValue::MakeSet(std::move(names));
   }
 

@@ -204,7 +204,7 @@ private:
   }
   void SetOrd(TObject* o, Int64 v) const override {
     if constexpr (IsSet<V>::value) {
-      auto max = GetPropType()->CompType->MaxValue;
+      auto max = GetPropType()->GetCompType()->GetMaxValue();
       if (max < 63 && (static_cast<UInt64>(v) >> (max + 1)) != 0) OutOfRange(v);
       Put(o, V::FromBits(static_cast<UInt64>(v)));
     } else if constexpr (kOrdinal) {

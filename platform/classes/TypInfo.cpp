@@ -24,8 +24,8 @@ std::string_view TrimBlanks(std::string_view s) {
 [[noreturn]] void InvalidValue() { throw EPropertyConvertError("Invalid property value"); }
 
 const TTypeInfo* SetElementType(const TTypeInfo* typeInfo) {
-  if (!typeInfo || typeInfo->Kind != tkSet) InvalidValue();
-  return typeInfo->CompType;
+  if (!typeInfo || typeInfo->GetKind() != tkSet) InvalidValue();
+  return typeInfo->GetCompType();
 }
 
 }  // namespace
@@ -53,50 +53,50 @@ bool NoCaseEqual::operator()(std::string_view a, std::string_view b) const noexc
 
 TTypeInfo TTypeInfo::Ordinal(TTypeKind kind, String name, Int64 min, Int64 max) {
   TTypeInfo t;
-  t.Kind = kind;
-  t.Name = std::move(name);
-  t.MinValue = min;
-  t.MaxValue = max;
+  t.kind_ = kind;
+  t.name_ = std::move(name);
+  t.minValue_ = min;
+  t.maxValue_ = max;
   return t;
 }
 
 TTypeInfo TTypeInfo::Enumeration(String name, std::initializer_list<const char*> names) {
   TTypeInfo t = Ordinal(tkEnumeration, std::move(name), 0, static_cast<Int64>(names.size()) - 1);
   for (const char* n : names) {
-    t.enumIndex_.emplace(n, static_cast<Int64>(t.EnumNames.size()));
-    t.EnumNames.emplace_back(n);
+    t.enumIndex_.emplace(n, static_cast<Int64>(t.enumNames_.size()));
+    t.enumNames_.emplace_back(n);
   }
   return t;
 }
 
 TTypeInfo TTypeInfo::SetOf(const TTypeInfo* element) {
-  if (!element || element->Kind != tkEnumeration || element->MinValue < 0 || element->MaxValue > 63)
+  if (!element || element->kind_ != tkEnumeration || element->minValue_ < 0 || element->maxValue_ > 63)
     throw EInvalidOperation("A set needs an enumeration of at most 64 members");
   TTypeInfo t;
-  t.Kind = tkSet;
-  t.Name = "set of " + element->Name;
-  t.CompType = element;
+  t.kind_ = tkSet;
+  t.name_ = "set of " + element->name_;
+  t.compType_ = element;
   return t;
 }
 
 TTypeInfo TTypeInfo::Float(String name, TFloatType type) {
   TTypeInfo t;
-  t.Kind = tkFloat;
-  t.Name = std::move(name);
-  t.FloatType = type;
+  t.kind_ = tkFloat;
+  t.name_ = std::move(name);
+  t.floatType_ = type;
   return t;
 }
 
 TTypeInfo TTypeInfo::Simple(TTypeKind kind, String name) {
   TTypeInfo t;
-  t.Kind = kind;
-  t.Name = std::move(name);
+  t.kind_ = kind;
+  t.name_ = std::move(name);
   return t;
 }
 
 TTypeInfo TTypeInfo::Class(TClass cls) {
   TTypeInfo t = Simple(tkClass, cls->ClassName());
-  t.ClassType = cls;
+  t.classType_ = cls;
   return t;
 }
 
@@ -114,13 +114,13 @@ String SignatureName(const std::type_info& signature) {
 
 TTypeInfo TTypeInfo::Method(const std::type_info& signature) {
   TTypeInfo t = Simple(tkMethod, SignatureName(signature));
-  t.Signature = &signature;
+  t.signature_ = &signature;
   return t;
 }
 
 Int64 TTypeInfo::EnumValueOf(std::string_view name) const {
   auto it = enumIndex_.find(name);
-  return it == enumIndex_.end() ? -1 : MinValue + it->second;
+  return it == enumIndex_.end() ? -1 : minValue_ + it->second;
 }
 
 namespace velmora::detail {
@@ -183,14 +183,14 @@ bool IsDateTimeType(const TTypeInfo* t) {
 // --- enumeration and set text -----------------------------------------------------------------
 
 String GetEnumName(const TTypeInfo* typeInfo, Int64 value) {
-  if (typeInfo->Kind != tkEnumeration) return std::to_string(value);
-  if (value < typeInfo->MinValue || value > typeInfo->MaxValue)
-    throw ERangeError("Value " + std::to_string(value) + " is out of range for " + typeInfo->Name);
-  return typeInfo->EnumNames[static_cast<size_t>(value - typeInfo->MinValue)];
+  if (typeInfo->GetKind() != tkEnumeration) return std::to_string(value);
+  if (value < typeInfo->GetMinValue() || value > typeInfo->GetMaxValue())
+    throw ERangeError("Value " + std::to_string(value) + " is out of range for " + typeInfo->GetName());
+  return typeInfo->GetEnumNames()[static_cast<size_t>(value - typeInfo->GetMinValue())];
 }
 
 Int64 GetEnumValue(const TTypeInfo* typeInfo, std::string_view name) {
-  if (typeInfo->Kind == tkEnumeration) return typeInfo->EnumValueOf(TrimBlanks(name));
+  if (typeInfo->GetKind() == tkEnumeration) return typeInfo->EnumValueOf(TrimBlanks(name));
   name = TrimBlanks(name);
   Int64 value = 0;
   auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
@@ -238,13 +238,13 @@ TIntToIdent FindIntToIdent(const TTypeInfo* IntegerType) {
 String SetToString(const TTypeInfo* typeInfo, Int64 value, bool brackets) {
   const TTypeInfo* element = SetElementType(typeInfo);
   auto bits = static_cast<UInt64>(value);
-  if (element->MaxValue < 63 && (bits >> (element->MaxValue + 1)) != 0)
-    throw ERangeError("Set value out of range for " + typeInfo->Name);
+  if (element->GetMaxValue() < 63 && (bits >> (element->GetMaxValue() + 1)) != 0)
+    throw ERangeError("Set value out of range for " + typeInfo->GetName());
   String text;
-  for (Int64 i = 0; i <= element->MaxValue; ++i) {
+  for (Int64 i = 0; i <= element->GetMaxValue(); ++i) {
     if (!((bits >> i) & 1u)) continue;
     if (!text.empty()) text += ',';
-    text += element->EnumNames[static_cast<size_t>(i)];
+    text += element->GetEnumNames()[static_cast<size_t>(i)];
   }
   return brackets ? "[" + text + "]" : text;
 }
@@ -400,7 +400,7 @@ const TPropInfo* RequirePropInfo(TObject* instance, std::string_view name) {
 }
 
 TTypeKind PropType(TClass cls, std::string_view name) {
-  if (const TPropInfo* p = GetPropInfo(cls, name)) return p->GetPropType()->Kind;
+  if (const TPropInfo* p = GetPropInfo(cls, name)) return p->GetPropType()->GetKind();
   throw EPropertyError("Property " + String(name) + " does not exist");
 }
 TTypeKind PropType(TObject* instance, std::string_view name) { return PropType(instance->ClassType(), name); }
@@ -424,7 +424,7 @@ struct PropAccess {
     if (!p.IsWritable()) throw EPropertyError("Property " + p.GetName() + " is read-only");
     return p;
   }
-  static TTypeKind Kind(const TPropInfo& p) { return p.GetPropType()->Kind; }
+  static TTypeKind Kind(const TPropInfo& p) { return p.GetPropType()->GetKind(); }
 
   static Int64 GetOrd(TObject* o, const TPropInfo* p) { return Readable(o, p).GetOrd(o); }
   static void SetOrd(TObject* o, const TPropInfo* p, Int64 v) { Writable(o, p).SetOrd(o, v); }
@@ -514,7 +514,7 @@ bool IsDefaultPropValue(TObject* o, const TPropInfo* p) { return PropAccess::IsD
 
 Variant GetPropValue(TObject* o, const TPropInfo* p) {
   const TTypeInfo* type = PropAccess::Readable(o, p).GetPropType();
-  switch (type->Kind) {
+  switch (type->GetKind()) {
     case tkEnumeration:
       if (type == TypeInfoOf<bool>()) return Variant(GetOrdProp(o, p) != 0);
       return Variant(GetEnumProp(o, p));
@@ -525,7 +525,7 @@ Variant GetPropValue(TObject* o, const TPropInfo* p) {
     case tkInt64: return Variant(GetOrdProp(o, p));
     case tkFloat:
       if (IsDateTimeType(type)) return VarFromDateTime(GetFloatProp(o, p));
-      if (type->FloatType == ftCurr) return Variant(Currency::FromDouble(GetFloatProp(o, p)));
+      if (type->GetFloatType() == ftCurr) return Variant(Currency::FromDouble(GetFloatProp(o, p)));
       return Variant(GetFloatProp(o, p));
     case tkLString: return Variant(GetStrProp(o, p));
     case tkWString: return Variant(GetWideStrProp(o, p));
@@ -537,7 +537,7 @@ Variant GetPropValue(TObject* o, const TPropInfo* p) {
 
 void SetPropValue(TObject* o, const TPropInfo* p, const Variant& value) {
   const TTypeInfo* type = PropAccess::Writable(o, p).GetPropType();
-  switch (type->Kind) {
+  switch (type->GetKind()) {
     case tkEnumeration:
       if (VarIsStr(value)) return SetEnumProp(o, p, value.AsString());
       if (type == TypeInfoOf<bool>()) return SetOrdProp(o, p, value.AsBoolean() ? 1 : 0);

@@ -79,15 +79,6 @@ struct PropAccess;  // the typed access functions' way into TPropInfo
 // The description of one type. Instances live for the whole program; compare them by address.
 class TTypeInfo {
 public:
-  TTypeKind Kind = tkUnknown;
-  String Name;                                // "Integer", "Boolean", "TAlign", "TDateTime", ...
-  Int64 MinValue = 0, MaxValue = 0;           // ordinal kinds: the value range
-  std::vector<String> EnumNames;              // tkEnumeration: the names of MinValue..MaxValue
-  const TTypeInfo* CompType = nullptr;        // tkSet: the element type
-  TFloatType FloatType = ftDouble;            // tkFloat
-  TClass ClassType = nullptr;                 // tkClass
-  const std::type_info* Signature = nullptr;  // tkMethod: typeid of the event's void(Args...)
-
   static TTypeInfo Ordinal(TTypeKind kind, String name, Int64 min, Int64 max);
   static TTypeInfo Enumeration(String name, std::initializer_list<const char*> names);
   static TTypeInfo SetOf(const TTypeInfo* element);  // element: an enumeration of <= 64 members
@@ -99,7 +90,32 @@ public:
   // tkEnumeration: the value of a name, case-insensitive; -1 when there is none.
   Int64 EnumValueOf(std::string_view name) const;
 
+  TTypeKind GetKind() const { return kind_; }
+  // "Integer", "Boolean", "TAlign", "TDateTime", ...
+  const String& GetName() const { return name_; }
+  // Ordinal kinds: the value range.
+  Int64 GetMinValue() const { return minValue_; }
+  Int64 GetMaxValue() const { return maxValue_; }
+  // tkEnumeration: the names of GetMinValue()..GetMaxValue().
+  const std::vector<String>& GetEnumNames() const { return enumNames_; }
+  // tkSet: the element type.
+  const TTypeInfo* GetCompType() const { return compType_; }
+  // tkFloat.
+  TFloatType GetFloatType() const { return floatType_; }
+  // tkClass.
+  TClass GetClassType() const { return classType_; }
+  // tkMethod: typeid of the event's void(Args...).
+  const std::type_info* GetSignature() const { return signature_; }
+
 private:
+  TTypeKind kind_ = tkUnknown;
+  String name_;
+  Int64 minValue_ = 0, maxValue_ = 0;
+  std::vector<String> enumNames_;
+  const TTypeInfo* compType_ = nullptr;
+  TFloatType floatType_ = ftDouble;
+  TClass classType_ = nullptr;
+  const std::type_info* signature_ = nullptr;
   velmora::detail::NoCaseMap<Int64> enumIndex_;
 };
 
@@ -357,7 +373,7 @@ protected:
   [[noreturn]] void OutOfRange(double value) const;
   [[noreturn]] void SignatureMismatch(const TMethod& value) const;
   void CheckRange(Int64 value) const {
-    if (value < type_->MinValue || value > type_->MaxValue) OutOfRange(value);
+    if (value < type_->GetMinValue() || value > type_->GetMaxValue()) OutOfRange(value);
   }
 
   // Typed access; the ones that do not fit the property's kind raise "Invalid property value".

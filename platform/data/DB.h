@@ -135,8 +135,9 @@ protected:
 
 // ---- field definitions --------------------------------------------------------------------------
 
-class TFieldDef {
-public:
+// What a data set knows of one column before it makes the column's field: a plain record that the
+// provider fills and the field factory reads whole.
+struct TFieldDef {
   String Name;
   TFieldType DataType = ftUnknown;
   Integer Size = 0;
@@ -156,7 +157,6 @@ public:
   Integer IndexOf(const String& name) const;  // case-insensitive; -1 when absent
   TFieldDef* Find(const String& name);
   void Clear() { defs_.clear(); }
-  bool Updated = false;
 
 private:
   std::vector<TFieldDef> defs_;

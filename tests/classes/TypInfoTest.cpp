@@ -157,13 +157,13 @@ TEST_F(TypInfoTest, EveryKindHasItsTypeAndDeclarationOrder) {
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(list[i]->GetName(), cases[i].name);
     EXPECT_EQ(PropType(&sample, cases[i].name), cases[i].kind);
-    EXPECT_EQ(list[i]->GetPropType()->Name, cases[i].type);
+    EXPECT_EQ(list[i]->GetPropType()->GetName(), cases[i].type);
   }
   EXPECT_TRUE(IsDateTimeType(GetPropInfo(&sample, "When")->GetPropType()));
   EXPECT_FALSE(IsDateTimeType(GetPropInfo(&sample, "Ratio")->GetPropType()));
-  EXPECT_EQ(GetPropInfo(&sample, "Price")->GetPropType()->FloatType, ftCurr);
-  EXPECT_EQ(GetPropInfo(&sample, "Shapes")->GetPropType()->CompType, TypeInfoOf<TShape>());
-  EXPECT_EQ(GetPropInfo(&sample, "OnChange")->GetPropType()->Signature, &typeid(void(TObject*)));
+  EXPECT_EQ(GetPropInfo(&sample, "Price")->GetPropType()->GetFloatType(), ftCurr);
+  EXPECT_EQ(GetPropInfo(&sample, "Shapes")->GetPropType()->GetCompType(), TypeInfoOf<TShape>());
+  EXPECT_EQ(GetPropInfo(&sample, "OnChange")->GetPropType()->GetSignature(), &typeid(void(TObject*)));
 }
 
 TEST_F(TypInfoTest, LookupIgnoresCaseAndReportsAbsence) {

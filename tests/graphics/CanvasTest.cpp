@@ -542,8 +542,8 @@ TEST(ColorIdents, FormDescriptionsReadAndWriteIdentifiers) {
   EXPECT_EQ(again.Color, clInfoBk);
   SetPropValue(&again, "Cursor", Variant(String("crHourGlass")));
   EXPECT_EQ(again.Cursor, crHourGlass);
-  EXPECT_EQ(GetPropInfo(&again, "Color")->GetPropType()->Name, "TColor");
-  EXPECT_EQ(GetPropInfo(&again, "Cursor")->GetPropType()->Name, "TCursor");
+  EXPECT_EQ(GetPropInfo(&again, "Color")->GetPropType()->GetName(), "TColor");
+  EXPECT_EQ(GetPropInfo(&again, "Cursor")->GetPropType()->GetName(), "TCursor");
 
   TColorHolder bad(nullptr);
   EXPECT_THROW(ReadComponentFromText("object Holder: TColorHolder\n  Color = clNoSuch\nend\n", &bad), EReadError);

@@ -409,7 +409,7 @@ TEST_F(ColumnFilterTest, UnderMultiLevelTitlesTheButtonSitsInTheLowestLevel) {
   Grid->GetSTFilter()->SetVisible(true);
   Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
   const TRect title = Grid->CellRect(2, 0);
-  const Integer leaf = Grid->GetTitleLeaf(1)->Height;
+  const Integer leaf = Grid->GetTitleLeaf(1)->GetHeight();
   TRect button, cell;
   TColumnWub* column = nullptr;
   EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, TPoint(title.Right - 3, title.Bottom - leaf / 2), button,

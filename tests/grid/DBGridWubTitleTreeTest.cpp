@@ -14,12 +14,12 @@ namespace {
 // The captions of a node's children, in ring order.
 std::vector<String> ChildCaptions(const THeadTreeNode* Node) {
   std::vector<String> captions;
-  const THeadTreeNode* first = Node->FirstChild;
+  const THeadTreeNode* first = Node->GetFirstChild();
   if (!first) return captions;
   const THeadTreeNode* child = first;
   do {
-    captions.push_back(child->Caption);
-    child = child->NextSibling;
+    captions.push_back(child->GetCaption());
+    child = child->GetNextSibling();
   } while (child != first);
   return captions;
 }
@@ -29,17 +29,17 @@ using Captions = std::vector<String>;
 TEST(HeadTreeNodeTest, ChildrenFormARingInTheOrderAppendedAndInserted) {
   THeadTreeNode root("Root", 10, 0);
   THeadTreeNode* a = root.AppendChild(&root, "a", 5, 30);
-  EXPECT_EQ(a->NextSibling, a);
+  EXPECT_EQ(a->GetNextSibling(), a);
   THeadTreeNode* c = root.AppendChild(&root, "c", 5, 30);
   root.InsertAfter(a, "b", 5, 30);
   EXPECT_EQ(ChildCaptions(&root), (Captions{"a", "b", "c"}));
-  EXPECT_EQ(c->NextSibling, a);
-  EXPECT_EQ(c->Parent, &root);
+  EXPECT_EQ(c->GetNextSibling(), a);
+  EXPECT_EQ(c->GetParent(), &root);
   EXPECT_EQ(c->Depth(), 1);
   EXPECT_EQ(root.Depth(), 0);
   EXPECT_TRUE(root.HasNode(c));
   root.FreeChildren();
-  EXPECT_EQ(root.FirstChild, nullptr);
+  EXPECT_EQ(root.GetFirstChild(), nullptr);
 }
 
 TEST(HeadTreeNodeTest, NodesOutsideTheTreeAreRefused) {
@@ -49,7 +49,7 @@ TEST(HeadTreeNodeTest, NodesOutsideTheTreeAreRefused) {
   EXPECT_RAISES(root.AppendChild(stranger, "y", 5, 5), Exception, "Node not in Tree");
   EXPECT_RAISES(root.InsertAfter(stranger, "y", 5, 5), Exception, "Node not in Tree");
   EXPECT_RAISES(root.GroupSiblings(stranger, stranger, "g", 5), Exception, "Node not in Tree");
-  EXPECT_EQ(root.FirstChild, nullptr);
+  EXPECT_EQ(root.GetFirstChild(), nullptr);
 }
 
 TEST(HeadTreeNodeTest, GroupingTakesTheSiblingsPlaceAndSumsTheirWidths) {
@@ -57,23 +57,23 @@ TEST(HeadTreeNodeTest, GroupingTakesTheSiblingsPlaceAndSumsTheirWidths) {
   THeadTreeNode* a = root.AppendChild(&root, "a", 30, 40);
   THeadTreeNode* b = root.AppendChild(&root, "b", 30, 50);
   THeadTreeNode* c = root.AppendChild(&root, "c", 30, 60);
-  for (THeadTreeNode* node : {a, b, c}) node->LineWidth = 1;
+  for (THeadTreeNode* node : {a, b, c}) node->SetLineWidth(1);
   THeadTreeNode* group = root.GroupSiblings(b, c, "g", 20);
   EXPECT_EQ(ChildCaptions(&root), (Captions{"a", "g"}));
   EXPECT_EQ(ChildCaptions(group), (Captions{"b", "c"}));
-  EXPECT_EQ(group->Width, 50 + 1 + 60);
-  EXPECT_EQ(group->Height, 20);
-  EXPECT_EQ(b->Height, 10);
-  EXPECT_EQ(c->Parent, group);
-  EXPECT_EQ(group->NextSibling, a);
+  EXPECT_EQ(group->GetWidth(), 50 + 1 + 60);
+  EXPECT_EQ(group->GetHeight(), 20);
+  EXPECT_EQ(b->GetHeight(), 10);
+  EXPECT_EQ(c->GetParent(), group);
+  EXPECT_EQ(group->GetNextSibling(), a);
   // ATo must follow AFrom on its level.
   EXPECT_RAISES(root.GroupSiblings(c, b, "h", 5), Exception, "ATo not in level");
   EXPECT_RAISES(root.GroupSiblings(a, b, "h", 5), Exception, "ATo not in level");
   // The whole level under one node.
   THeadTreeNode* all = root.GroupSiblings(a, group, "all", 5);
   EXPECT_EQ(ChildCaptions(&root), (Captions{"all"}));
-  EXPECT_EQ(all->NextSibling, all);
-  EXPECT_EQ(all->Width, 40 + 1 + 111);
+  EXPECT_EQ(all->GetNextSibling(), all);
+  EXPECT_EQ(all->GetWidth(), 40 + 1 + 111);
 }
 
 TEST(TitleWordsTest, WordsAreCutAtRunsOfSeparators) {
@@ -110,21 +110,21 @@ protected:
 TEST_F(DBGridWubTitleTreeTest, CaptionsSharingLeadingWordsNestAsDeepAsTheyGo) {
   Columns({"A|B|x", "A|B|y", "A|C|z"});
   EXPECT_EQ(ChildCaptions(Root()), (Captions{"A"}));
-  THeadTreeNode* a = Root()->FirstChild;
+  THeadTreeNode* a = Root()->GetFirstChild();
   EXPECT_EQ(ChildCaptions(a), (Captions{"B", "C"}));
-  EXPECT_EQ(ChildCaptions(a->FirstChild), (Captions{"x", "y"}));
-  EXPECT_EQ(ChildCaptions(a->FirstChild->NextSibling), (Captions{"z"}));
+  EXPECT_EQ(ChildCaptions(a->GetFirstChild()), (Captions{"x", "y"}));
+  EXPECT_EQ(ChildCaptions(a->GetFirstChild()->GetNextSibling()), (Captions{"z"}));
   EXPECT_EQ(Leaf(2)->Depth(), 3);
-  EXPECT_EQ(Leaf(1)->Column, Grid->GetColumns()->GetItem(1));
+  EXPECT_EQ(Leaf(1)->GetColumn(), Grid->GetColumns()->GetItem(1));
   // Three columns of 60 with their lines between them.
-  EXPECT_EQ(a->Width, 3 * 60 + 2);
+  EXPECT_EQ(a->GetWidth(), 3 * 60 + 2);
 }
 
 TEST_F(DBGridWubTitleTreeTest, EqualWordsApartAndPlainCaptionsMakeCellsOfTheirOwn) {
   Columns({"A|x", "B|y", "A|z", "plain", "第一次收货|数量", "第一次收货|金额"});
   EXPECT_EQ(ChildCaptions(Root()), (Captions{"A", "B", "A", "plain", "第一次收货"}));
-  EXPECT_EQ(Leaf(3)->Parent, Root());
-  EXPECT_EQ(ChildCaptions(Leaf(4)->Parent), (Captions{"数量", "金额"}));
+  EXPECT_EQ(Leaf(3)->GetParent(), Root());
+  EXPECT_EQ(ChildCaptions(Leaf(4)->GetParent()), (Captions{"数量", "金额"}));
 }
 
 // A neighbour that shares the first word but sits in another group keeps its words: it is never
@@ -132,11 +132,11 @@ TEST_F(DBGridWubTitleTreeTest, EqualWordsApartAndPlainCaptionsMakeCellsOfTheirOw
 TEST_F(DBGridWubTitleTreeTest, ANeighbourInAnotherGroupKeepsItsCaption) {
   Columns({"X|A|p", "A|q"});
   EXPECT_EQ(ChildCaptions(Root()), (Captions{"X", "A"}));
-  EXPECT_EQ(ChildCaptions(Leaf(0)->Parent), (Captions{"p"}));
-  EXPECT_EQ(Leaf(0)->Parent->Caption, "A");
-  EXPECT_EQ(Leaf(0)->Parent->Parent->Caption, "X");
-  EXPECT_EQ(Leaf(1)->Caption, "q");
-  EXPECT_EQ(Leaf(1)->Parent->Parent, Root());
+  EXPECT_EQ(ChildCaptions(Leaf(0)->GetParent()), (Captions{"p"}));
+  EXPECT_EQ(Leaf(0)->GetParent()->GetCaption(), "A");
+  EXPECT_EQ(Leaf(0)->GetParent()->GetParent()->GetCaption(), "X");
+  EXPECT_EQ(Leaf(1)->GetCaption(), "q");
+  EXPECT_EQ(Leaf(1)->GetParent()->GetParent(), Root());
 }
 
 TEST_F(DBGridWubTitleTreeTest, LeavesCarryWidthMarkerRoomAndLine) {
@@ -144,15 +144,15 @@ TEST_F(DBGridWubTitleTreeTest, LeavesCarryWidthMarkerRoomAndLine) {
   Grid->GetColumns()->GetItem(0)->GetTitle()->SetSortMarker(smDownWub);
   Grid->GetColumns()->GetItem(1)->SetVisible(false);
   Grid->BuildTitleTree();
-  EXPECT_EQ(Leaf(0)->Width, 60);
-  EXPECT_EQ(Leaf(0)->MarkerIndent, 16);
-  EXPECT_EQ(Leaf(0)->LineWidth, 1);
-  EXPECT_EQ(Leaf(1)->Width, -1);
-  EXPECT_EQ(Leaf(1)->MarkerIndent, 0);
+  EXPECT_EQ(Leaf(0)->GetWidth(), 60);
+  EXPECT_EQ(Leaf(0)->GetMarkerIndent(), 16);
+  EXPECT_EQ(Leaf(0)->GetLineWidth(), 1);
+  EXPECT_EQ(Leaf(1)->GetWidth(), -1);
+  EXPECT_EQ(Leaf(1)->GetMarkerIndent(), 0);
   Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgColLines});
   Grid->BuildTitleTree();
-  EXPECT_EQ(Leaf(1)->Width, 0);
-  EXPECT_EQ(Leaf(1)->LineWidth, 0);
+  EXPECT_EQ(Leaf(1)->GetWidth(), 0);
+  EXPECT_EQ(Leaf(1)->GetLineWidth(), 0);
 }
 
 TEST_F(DBGridWubTitleTreeTest, HeightsFillEachLevelToTheTallestNeed) {
@@ -163,15 +163,15 @@ TEST_F(DBGridWubTitleTreeTest, HeightsFillEachLevelToTheTallestNeed) {
   Grid->GetColumns()->GetItem(3)->SetVisible(false);
   Grid->BuildTitleTree();
   Integer total = Grid->CalcTitleTreeHeights(Root());
-  EXPECT_EQ(Root()->Height, total);
+  EXPECT_EQ(Root()->GetHeight(), total);
   EXPECT_GT(total, 2 * oneLine);
   // The leaves under "Amount" get what their level needs; "Amount" takes the rest of the title.
-  THeadTreeNode* amount = Root()->FirstChild;
-  EXPECT_EQ(Leaf(0)->Height, oneLine);
-  EXPECT_EQ(Leaf(1)->Height, oneLine);
-  EXPECT_EQ(amount->Height, total - oneLine);
-  EXPECT_EQ(Leaf(2)->Height, total);
-  EXPECT_EQ(Leaf(3)->Height, total);
+  THeadTreeNode* amount = Root()->GetFirstChild();
+  EXPECT_EQ(Leaf(0)->GetHeight(), oneLine);
+  EXPECT_EQ(Leaf(1)->GetHeight(), oneLine);
+  EXPECT_EQ(amount->GetHeight(), total - oneLine);
+  EXPECT_EQ(Leaf(2)->GetHeight(), total);
+  EXPECT_EQ(Leaf(3)->GetHeight(), total);
 }
 
 TEST_F(DBGridWubTitleTreeTest, AHiddenColumnNeedsOnlyTheMargin) {
@@ -206,16 +206,16 @@ TEST_F(DBGridWubTitleTreeTest, TheLayoutSizesTheTitleRowFromTheTree) {
   Grid->SetUseMultiTitle(true);
   Pump();
   ASSERT_NE(Leaf(1), nullptr);
-  EXPECT_EQ(Leaf(1)->Parent->Caption, "第一次收货");
-  EXPECT_EQ(Leaf(1)->Width, 50);
-  EXPECT_EQ(Leaf(1)->Parent->Width, 50 + 1 + 50);
-  Integer tree = Root()->Height;
+  EXPECT_EQ(Leaf(1)->GetParent()->GetCaption(), "第一次收货");
+  EXPECT_EQ(Leaf(1)->GetWidth(), 50);
+  EXPECT_EQ(Leaf(1)->GetParent()->GetWidth(), 50 + 1 + 50);
+  Integer tree = Root()->GetHeight();
   EXPECT_EQ(Grid->GetRowHeights(0), tree - 1);
   EXPECT_GT(Grid->GetRowHeights(0), single);
-  EXPECT_EQ(Leaf(0)->Height, tree);
-  EXPECT_EQ(Leaf(1)->Height + Leaf(1)->Parent->Height, tree);
+  EXPECT_EQ(Leaf(0)->GetHeight(), tree);
+  EXPECT_EQ(Leaf(1)->GetHeight() + Leaf(1)->GetParent()->GetHeight(), tree);
   Grid->SetOptionsWub(Grid->GetOptionsWub() - TDBGridWubOptions{dghFixed3D});
-  EXPECT_EQ(Grid->GetRowHeights(0), Root()->Height - 3);
+  EXPECT_EQ(Grid->GetRowHeights(0), Root()->GetHeight() - 3);
   Grid->GetRowPanel()->SetActive(true);
   EXPECT_FALSE(Grid->IsMultiTitleActive());
 }

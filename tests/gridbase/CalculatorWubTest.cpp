@@ -13,6 +13,13 @@ namespace {
 
 constexpr char16_t kBackspace = u'\b', kCtrlC = 3, kCtrlV = 22;
 
+// A component of the calculator's stored form, by its name.
+template <class T>
+T* Part(TCalculatorWub* C, const char* Name) {
+  return dynamic_cast<T*>(C->FindComponent(Name));
+}
+TSpeedButtonWub* KeyOf(TCalculatorWub* C, const char* Name) { return Part<TSpeedButtonWub>(C, Name); }
+
 class CalculatorWubTest : public FormTest {
 protected:
   TCalculatorWub* Calc = nullptr;
@@ -26,44 +33,33 @@ protected:
   void Keys(TCalculatorWub* C, std::u16string_view Keys) {
     for (char16_t k : Keys) C->HandleKey(k);
   }
-  String EqualKey(TCalculatorWub* C) { return C->spEqual->GetCaption(); }
+  String EqualKey(TCalculatorWub* C) { return KeyOf(C, "spEqual")->GetCaption(); }
 };
 
 // ---- The stored form -------------------------------------------------------------------------------
 
 TEST_F(CalculatorWubTest, TheKeysStandWhereTheStoredFormPutsThem) {
   struct Key {
-    TSpeedButtonWub* TCalculatorWub::*key;
+    const char* key;
     const char* caption;
     TRect bounds;
     NativeInt tag;
   } keys[] = {
-      {&TCalculatorWub::SpeedButton1, "7", Bounds(6, 29, 27, 22), 1},
-      {&TCalculatorWub::SpeedButton12, "8", Bounds(35, 29, 27, 22), 2},
-      {&TCalculatorWub::SpeedButton11, "9", Bounds(64, 29, 27, 22), 3},
-      {&TCalculatorWub::SpeedButton16, "/", Bounds(93, 29, 27, 22), 4},
-      {&TCalculatorWub::SpeedButton20, "sqrt", Bounds(122, 29, 27, 22), 5},
-      {&TCalculatorWub::SpeedButton23, "C", Bounds(151, 29, 27, 46), 6},
-      {&TCalculatorWub::SpeedButton10, "4", Bounds(6, 53, 27, 22), 7},
-      {&TCalculatorWub::SpeedButton9, "5", Bounds(35, 53, 27, 22), 8},
-      {&TCalculatorWub::SpeedButton8, "6", Bounds(64, 53, 27, 22), 9},
-      {&TCalculatorWub::SpeedButton15, "*", Bounds(93, 53, 27, 22), 10},
-      {&TCalculatorWub::SpeedButton19, "%", Bounds(122, 53, 27, 22), 11},
-      {&TCalculatorWub::SpeedButton24, "Cancel", Bounds(151, 52, 27, 23), 12},
-      {&TCalculatorWub::SpeedButton7, "1", Bounds(6, 77, 27, 22), 13},
-      {&TCalculatorWub::SpeedButton6, "2", Bounds(35, 77, 27, 22), 14},
-      {&TCalculatorWub::SpeedButton5, "3", Bounds(64, 77, 27, 22), 15},
-      {&TCalculatorWub::SpeedButton14, "-", Bounds(93, 77, 27, 22), 16},
-      {&TCalculatorWub::SpeedButton18, "1/x", Bounds(122, 77, 27, 22), 17},
-      {&TCalculatorWub::SpeedButton22, "<-", Bounds(151, 77, 27, 22), 18},
-      {&TCalculatorWub::SpeedButton4, "0", Bounds(6, 101, 27, 22), 19},
-      {&TCalculatorWub::SpeedButton3, "+/-", Bounds(35, 101, 27, 22), 20},
-      {&TCalculatorWub::SpeedButton2, ".", Bounds(64, 101, 27, 22), 21},
-      {&TCalculatorWub::SpeedButton13, "+", Bounds(93, 101, 27, 22), 22},
-      {&TCalculatorWub::spEqual, "Ok", Bounds(122, 101, 56, 22), 23},
+      {"SpeedButton1", "7", Bounds(6, 29, 27, 22), 1},       {"SpeedButton12", "8", Bounds(35, 29, 27, 22), 2},
+      {"SpeedButton11", "9", Bounds(64, 29, 27, 22), 3},     {"SpeedButton16", "/", Bounds(93, 29, 27, 22), 4},
+      {"SpeedButton20", "sqrt", Bounds(122, 29, 27, 22), 5}, {"SpeedButton23", "C", Bounds(151, 29, 27, 46), 6},
+      {"SpeedButton10", "4", Bounds(6, 53, 27, 22), 7},      {"SpeedButton9", "5", Bounds(35, 53, 27, 22), 8},
+      {"SpeedButton8", "6", Bounds(64, 53, 27, 22), 9},      {"SpeedButton15", "*", Bounds(93, 53, 27, 22), 10},
+      {"SpeedButton19", "%", Bounds(122, 53, 27, 22), 11},   {"SpeedButton24", "Cancel", Bounds(151, 52, 27, 23), 12},
+      {"SpeedButton7", "1", Bounds(6, 77, 27, 22), 13},      {"SpeedButton6", "2", Bounds(35, 77, 27, 22), 14},
+      {"SpeedButton5", "3", Bounds(64, 77, 27, 22), 15},     {"SpeedButton14", "-", Bounds(93, 77, 27, 22), 16},
+      {"SpeedButton18", "1/x", Bounds(122, 77, 27, 22), 17}, {"SpeedButton22", "<-", Bounds(151, 77, 27, 22), 18},
+      {"SpeedButton4", "0", Bounds(6, 101, 27, 22), 19},     {"SpeedButton3", "+/-", Bounds(35, 101, 27, 22), 20},
+      {"SpeedButton2", ".", Bounds(64, 101, 27, 22), 21},    {"SpeedButton13", "+", Bounds(93, 101, 27, 22), 22},
+      {"spEqual", "Ok", Bounds(122, 101, 56, 22), 23},
   };
   for (const Key& k : keys) {
-    TSpeedButtonWub* key = Calc->*k.key;
+    TSpeedButtonWub* key = KeyOf(Calc, k.key);
     ASSERT_NE(key, nullptr) << k.caption;
     SCOPED_TRACE(k.caption);
     EXPECT_EQ(key->GetCaption(), k.caption);
@@ -73,14 +69,14 @@ TEST_F(CalculatorWubTest, TheKeysStandWhereTheStoredFormPutsThem) {
     EXPECT_TRUE(key->GetFlat());
     // The key without an action lies under C: hidden, so that a look that leaves C's face
     // unfilled never shows it through.
-    EXPECT_EQ(key->GetVisible(), k.key != &TCalculatorWub::SpeedButton24);
+    EXPECT_EQ(key->GetVisible(), String(k.key) != "SpeedButton24");
     EXPECT_EQ(key->GetStyle(), ebsGlyphWub);
     EXPECT_TRUE(key->GetActive());
   }
-  EXPECT_EQ(Calc->Panel1->GetBoundsRect(), Bounds(6, 4, 171, 19));
-  EXPECT_EQ(Calc->TextBox->GetParent(), Calc->Panel1);
-  EXPECT_EQ(Calc->TextBox->GetBoundsRect(), Bounds(2, 1, 166, 17));
-  EXPECT_EQ(Calc->TextBox->GetAlignment(), taRightJustify);
+  EXPECT_EQ(Part<TPanel>(Calc, "Panel1")->GetBoundsRect(), Bounds(6, 4, 171, 19));
+  EXPECT_EQ(Part<TLabel>(Calc, "TextBox")->GetParent(), Part<TPanel>(Calc, "Panel1"));
+  EXPECT_EQ(Part<TLabel>(Calc, "TextBox")->GetBoundsRect(), Bounds(2, 1, 166, 17));
+  EXPECT_EQ(Part<TLabel>(Calc, "TextBox")->GetAlignment(), taRightJustify);
   EXPECT_EQ(Calc->GetDisplayString(), "0");
   EXPECT_EQ(Calc->GetColor(), clBtnFace);
   EXPECT_EQ(Calc->GetWidth(), 184) << "sized to the stored client area, without a border";
@@ -211,17 +207,17 @@ TEST_F(CalculatorWubTest, CtrlCAndCtrlVCarryTheDisplayThroughTheClipboard) {
 
 TEST_F(CalculatorWubTest, ClickedKeysAndTypedKeysComputeAlike) {
   Show();
-  Click(Calc->SpeedButton1, 5, 5);   // 7
-  Click(Calc->SpeedButton13, 5, 5);  // +
-  Click(Calc->SpeedButton5, 5, 5);   // 3
+  Click(KeyOf(Calc, "SpeedButton1"), 5, 5);   // 7
+  Click(KeyOf(Calc, "SpeedButton13"), 5, 5);  // +
+  Click(KeyOf(Calc, "SpeedButton5"), 5, 5);   // 3
   EXPECT_EQ(Calc->GetDisplayString(), "3");
   EXPECT_EQ(EqualKey(Calc), "=");
-  Click(Calc->spEqual, 5, 5);
+  Click(KeyOf(Calc, "spEqual"), 5, 5);
   EXPECT_EQ(Calc->GetDisplayString(), "10");
   EXPECT_EQ(EqualKey(Calc), "Ok");
   // The Cancel key lies under C: a click there is a C.
   Keys(Calc, u"12");
-  Click(Calc->SpeedButton23, 10, 35);
+  Click(KeyOf(Calc, "SpeedButton23"), 10, 35);
   EXPECT_EQ(Calc->GetDisplayString(), "0");
   Calc->SetFocus();
   TypeText("12+3");
@@ -321,15 +317,15 @@ TEST_F(PopupCalculatorWubTest, EscapeClosesWithoutTakingTheValue) {
 }
 
 TEST_F(PopupCalculatorWubTest, ClicksWorkTheKeysWithoutTakingTheFocus) {
-  Click(Popup->SpeedButton12, 5, 5);  // 8
-  Click(Popup->SpeedButton15, 5, 5);  // *
-  Click(Popup->SpeedButton6, 5, 5);   // 2
+  Click(KeyOf(Popup, "SpeedButton12"), 5, 5);  // 8
+  Click(KeyOf(Popup, "SpeedButton15"), 5, 5);  // *
+  Click(KeyOf(Popup, "SpeedButton6"), 5, 5);   // 2
   ExpectKeepsTheFocus(Edit);
-  EXPECT_EQ(Popup->spEqual->GetCaption(), "=");
-  Click(Popup->spEqual, 5, 5);
+  EXPECT_EQ(KeyOf(Popup, "spEqual")->GetCaption(), "=");
+  Click(KeyOf(Popup, "spEqual"), 5, 5);
   EXPECT_TRUE(Edit->IsOpen()) << "the equal key computed";
   EXPECT_EQ(Popup->GetDisplayString(), "16");
-  Click(Popup->spEqual, 5, 5);
+  Click(KeyOf(Popup, "spEqual"), 5, 5);
   EXPECT_EQ(Edit->Closes, std::vector<bool>{true});
   ExpectKeepsTheFocus(Edit);
 }
@@ -366,8 +362,8 @@ TEST_F(PopupCalculatorWubTest, TheEditorsValueAndLookGoIn) {
   EXPECT_TRUE(Popup->GetCalcFlat());
   Popup->SetCalcFlat(false);
   EXPECT_FALSE(Popup->GetCalcFlat());
-  EXPECT_FALSE(Popup->SpeedButton1->GetFlat());
-  EXPECT_FALSE(Popup->spEqual->GetFlat());
+  EXPECT_FALSE(KeyOf(Popup, "SpeedButton1")->GetFlat());
+  EXPECT_FALSE(KeyOf(Popup, "spEqual")->GetFlat());
 }
 
 TEST_F(PopupCalculatorWubTest, WithoutAnOwnerThatClosesItNothingHappens) {
