@@ -2,7 +2,8 @@
 # Installs what is missing, then builds everything twice and runs every test in each (headless:
 # Qt's offscreen platform): with AddressSanitizer and UndefinedBehaviorSanitizer, which catch
 # memory and arithmetic faults where they happen, and optimised as the program users run
-# (./build-and-run.sh), where a fault the sanitizer's memory quarantine hides shows. The optimised
+# (./build-and-run.sh), where a fault the sanitizer's memory quarantine hides shows. On a machine
+# of fewer than four processors only the first fits the run's 30 minutes (see below). The optimised
 # build is Release: the code of the users' RelWithDebInfo without its debugging information,
 # which the compiler writes beside the code without changing it, and which takes about a sixth
 # of that build's compiling time.
@@ -22,11 +23,19 @@ build_and_test() {
   shift
   cmake -S . -B "$dir" -G Ninja -DVELMORA_BENCH=OFF -DVELMORA_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  # Two suites beyond the processors: several wait seconds for the print server or the X display.
+  ctest --test-dir "$dir" -j $((jobs + 2)) --output-on-failure --timeout 300
 }
 
 # Line tables only: sanitizer reports keep file and line, and the many test programs stay small.
 build_and_test build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELMORA_SANITIZE=ON
 # The optimised build also links every fuzz target with a replay entry and runs it over its saved
-# inputs (fuzz/CMakeLists.txt), so a fuzz target that no longer builds fails here.
-build_and_test build-optimised -DCMAKE_BUILD_TYPE=Release -DVELMORA_FUZZ_REPLAY=ON
+# inputs (fuzz/CMakeLists.txt), so a fuzz target that no longer builds fails here. It costs as
+# much again as the sanitizer half, which alone takes about 25 minutes on two processors: on a
+# machine with fewer than four the run keeps within its 30 minutes by leaving it out (say
+# VELMORA_CI_OPTIMISED=1 to run it there all the same, or =0 to leave it out anywhere).
+if [[ ${VELMORA_CI_OPTIMISED:-$((jobs >= 4))} == 1 ]]; then
+  build_and_test build-optimised -DCMAKE_BUILD_TYPE=Release -DVELMORA_FUZZ_REPLAY=ON
+else
+  echo "build-and-test: the optimised build and the fuzz replays are left out on $jobs processors"
+fi

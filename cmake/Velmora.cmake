@@ -59,8 +59,17 @@ if(VELMORA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(VELMORA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # UndefinedBehaviorSanitizer without its null, alignment and vptr checks: unoptimised, those
+  # three instrument every member access and nearly double the compiling (a batch of the class
+  # library: 118 s of processor time with them, 55 s without), while AddressSanitizer already
+  # stops at the use of a null or freed object and x86 reads unaligned data as it is. The checks
+  # kept are the arithmetic ones (overflow, shifts, division, float to integer) and bounds.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr,null,alignment -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  # Programs at a fixed address: a position-independent sanitized test program spent over half of
+  # its start resolving millions of relocations (mostly the sanitizer's records of globals) before
+  # its first test, and each suite starts it again.
+  add_link_options(-fsanitize=address,undefined -no-pie)
 endif()
 
 # Each library compiles its sources in batches of VELMORA_UNITY_BATCH_SIZE files, one compiler

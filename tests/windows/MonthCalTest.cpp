@@ -5,6 +5,8 @@
 #include "platform/rtl/UILanguage.h"
 #include "tests/windows/ComCtlFixture.h"
 
+#include <map>
+
 namespace {
 
 SYSTEMTIME Day(WORD y, WORD m, WORD d) {
@@ -51,20 +53,28 @@ protected:
     SendMessage(cal, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info));
     return info;
   }
-  // The points of the client area (every other pixel) that hit as asked, in reading order.
-  static std::vector<POINT> Where(HWND cal, UINT code) {
+  // Every other pixel of the client area by what it hits, each list in reading order: one pass
+  // over the area serves every part a test looks for.
+  static std::map<UINT, std::vector<POINT>> Parts(HWND cal) {
     RECT c;
     GetClientRect(cal, &c);
-    std::vector<POINT> out;
+    std::map<UINT, std::vector<POINT>> out;
     for (int y = 0; y < c.Bottom; y += 2)
-      for (int x = 0; x < c.Right; x += 2)
-        if (Hit(cal, {x, y}).uHit == code) out.push_back({x, y});
+      for (int x = 0; x < c.Right; x += 2) out[Hit(cal, {x, y}).uHit].push_back({x, y});
     return out;
   }
+  // The points of the client area (every other pixel) that hit as asked, in reading order.
+  static std::vector<POINT> Where(HWND cal, UINT code) { return Parts(cal)[code]; }
   static POINT WhereDate(HWND cal, WORD y, WORD m, WORD d) {
-    for (UINT code : {UINT(MCHT_CALENDARDATE), UINT(MCHT_CALENDARDATEPREV), UINT(MCHT_CALENDARDATENEXT)})
-      for (POINT p : Where(cal, code))
-        if (Ymd(Hit(cal, p).st) == std::tuple<int, int, int>(y, m, d)) return p;
+    RECT c;
+    GetClientRect(cal, &c);
+    for (int py = 0; py < c.Bottom; py += 2)
+      for (int px = 0; px < c.Right; px += 2) {
+        const MCHITTESTINFO hit = Hit(cal, {px, py});
+        const bool date =
+            hit.uHit == MCHT_CALENDARDATE || hit.uHit == MCHT_CALENDARDATEPREV || hit.uHit == MCHT_CALENDARDATENEXT;
+        if (date && Ymd(hit.st) == std::tuple<int, int, int>(y, m, d)) return {px, py};
+      }
     ADD_FAILURE() << "no cell for the date";
     return {};
   }
@@ -125,17 +135,18 @@ TEST_F(MonthCalTest, MinimumSizeFollowsFontAndStyles) {
 
 TEST_F(MonthCalTest, HitTestsNameEveryPart) {
   HWND cal = Calendar(MCS_WEEKNUMBERS);
+  std::map<UINT, std::vector<POINT>> parts = Parts(cal);
   for (UINT code : {UINT(MCHT_TITLEBTNPREV), UINT(MCHT_TITLEBTNNEXT), UINT(MCHT_TITLEMONTH), UINT(MCHT_TITLEYEAR),
                     UINT(MCHT_TITLEBK), UINT(MCHT_CALENDARDAY), UINT(MCHT_CALENDARDATE), UINT(MCHT_CALENDARDATEPREV),
                     UINT(MCHT_CALENDARDATENEXT), UINT(MCHT_CALENDARWEEKNUM), UINT(MCHT_TODAYLINK)})
-    EXPECT_FALSE(Where(cal, code).empty()) << std::hex << code;
+    ASSERT_FALSE(parts[code].empty()) << std::hex << code;
   EXPECT_EQ(Hit(cal, {-5, 10}).uHit, UINT(MCHT_NOWHERE));
   // The title reads month before year; the buttons sit at its ends.
-  EXPECT_LT(Where(cal, MCHT_TITLEMONTH).front().X, Where(cal, MCHT_TITLEYEAR).front().X);
-  EXPECT_LT(Where(cal, MCHT_TITLEBTNPREV).front().X, Where(cal, MCHT_TITLEMONTH).front().X);
-  EXPECT_GT(Where(cal, MCHT_TITLEBTNNEXT).front().X, Where(cal, MCHT_TITLEYEAR).back().X);
+  EXPECT_LT(parts[MCHT_TITLEMONTH].front().X, parts[MCHT_TITLEYEAR].front().X);
+  EXPECT_LT(parts[MCHT_TITLEBTNPREV].front().X, parts[MCHT_TITLEMONTH].front().X);
+  EXPECT_GT(parts[MCHT_TITLEBTNNEXT].front().X, parts[MCHT_TITLEYEAR].back().X);
   // Day names run in week order from the first day of the week.
-  auto names = Where(cal, MCHT_CALENDARDAY);
+  auto names = parts[MCHT_CALENDARDAY];
   EXPECT_EQ(Hit(cal, names.front()).st.wDayOfWeek, 0);  // Sunday
   EXPECT_EQ(Hit(cal, names.back()).st.wDayOfWeek, 6);
 }
@@ -151,10 +162,11 @@ TEST_F(MonthCalTest, TheGridStartsOnTheFirstDayOfTheWeek) {
     HWND cal = Calendar();
     SendMessage(cal, MCM_SETFIRSTDAYOFWEEK, 0, c.FirstDay);
     EXPECT_EQ(LOWORD(SendMessage(cal, MCM_GETFIRSTDAYOFWEEK)), c.FirstDay);
-    auto prev = Where(cal, MCHT_CALENDARDATEPREV);
+    std::map<UINT, std::vector<POINT>> parts = Parts(cal);
+    const std::vector<POINT>& prev = parts[MCHT_CALENDARDATEPREV];
     ASSERT_FALSE(prev.empty());
     EXPECT_EQ(Ymd(Hit(cal, prev.front()).st), c.FirstCell) << c.FirstDay;
-    auto dates = Where(cal, MCHT_CALENDARDATE);
+    const std::vector<POINT>& dates = parts[MCHT_CALENDARDATE];
     EXPECT_EQ(Ymd(Hit(cal, dates.front()).st), std::tuple(2024, 1, 1));
     DestroyWindow(cal);
   }
