@@ -1236,6 +1236,12 @@ private:
   Integer RecordRowsOfOwnHeight();
   bool RowHasDetailPanel(Integer DataRow);
   TRect PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  // The keypad's *, + and - toggle, expand and collapse the current node of a tree (a leaf stays
+  // as it is); answers whether the key was the tree's.
+  bool TreeNodeKeyDown(Word Key, TShiftState Shift);
+  // Data row DataRow's node expanded or collapsed (without Expand, only its row made current); the
+  // record the table answers becomes current and the rows keep their place on the screen.
+  void GoToTreeNode(Integer DataRow, std::optional<bool> Expand);
   bool RowDetailKeyDown(Word Key, TShiftState Shift);
   void FocusRowDetailPanel();
   void CloseRowDetailPanelOfOtherRecord();

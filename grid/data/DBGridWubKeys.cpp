@@ -189,6 +189,7 @@ void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
   if (!dataLink_->GetActive() || !CanGridAcceptKey(Key, Shift)) return;
   if (IncSearchKeyDown(Key, Shift)) return;
   if (GroupRowKeyDown(Key, Shift)) return;
+  if (TreeNodeKeyDown(Key, Shift)) return;
   if (RowDetailKeyDown(Key, Shift)) return;
   if (Shift.Contains(ssCtrl))
     CtrlKeyDown(Key, Shift);

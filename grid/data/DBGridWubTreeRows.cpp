@@ -1,6 +1,6 @@
 // Tree rows of the data grid over an in-memory table whose tree view is on: the first visible
 // column of a record begins with its tree lines and node button, 18 pixels a level, and a press
-// on a node's own button expands or collapses it.
+// on a node's own button, or the keypad's *, + and - on the current node, expands or collapses it.
 
 #include <algorithm>
 
@@ -109,6 +109,21 @@ bool TCustomDBGridWub::ClickTreeNodeButton(Integer X, Integer Y, bool CheckOnly)
   // The node's own button toggles it; a press beside it, on the lines of its parents, only makes
   // the row current.
   const bool onButton = hasChildren && x >= (level - 1) * kTreeLevelWidth;
+  GoToTreeNode(areaRow, onButton ? std::optional<bool>(!expanded) : std::nullopt);
+  return true;
+}
+
+bool TCustomDBGridWub::TreeNodeKeyDown(Word Key, TShiftState Shift) {
+  if (!IsTreeViewActive() || !Shift.IsEmpty() || (Key != VK_MULTIPLY && Key != VK_ADD && Key != VK_SUBTRACT))
+    return false;
+  if (!memTable_->GetNodeHasChildren()) return true;
+  const bool expanded = memTable_->GetNodeExpanded();
+  const bool expand = Key == VK_MULTIPLY ? !expanded : Key == VK_ADD;
+  if (expand != expanded) GoToTreeNode(ActiveDataRow(), expand);
+  return true;
+}
+
+void TCustomDBGridWub::GoToTreeNode(Integer DataRow, std::optional<bool> Expand) {
   TDataSet* dataSet = dataLink_->GetDataSet();
   const Integer top = GetTopRow();
   {
@@ -116,7 +131,7 @@ bool TCustomDBGridWub::ClickTreeNodeButton(Integer X, Integer Y, bool CheckOnly)
     auto clicking = RaiseFlag(treeClicking_);
     dataSet->DisableControls();
     auto enable = Finally([&] { dataSet->EnableControls(); });
-    const Integer answered = onButton ? memTable_->SetNodeExpanded(areaRow, !expanded) : areaRow + 1;
+    const Integer answered = Expand ? memTable_->SetNodeExpanded(DataRow, *Expand) : DataRow + 1;
     BeginUpdateLock();
     auto unlock = Finally([&] { EndUpdateLock(); });
     if (answered >= 1 && answered != dataSet->GetRecNo()) dataSet->SetRecNo(answered);
@@ -124,5 +139,4 @@ bool TCustomDBGridWub::ClickTreeNodeButton(Integer X, Integer Y, bool CheckOnly)
   ScrollToRow(top, false);
   Invalidate();
   UpdateVertScrollBar();
-  return true;
 }

@@ -163,6 +163,42 @@ TEST_F(DBGridWubTreeRowsTest, ALeafHasNoButtonToToggle) {
   EXPECT_EQ(Tree->GetRecNo(), 3);
 }
 
+// The keypad's *, + and - toggle, expand and collapse the current node, which stays current; on
+// a leaf, and with Shift, they change nothing.
+TEST_F(DBGridWubTreeRowsTest, TheKeypadTogglesExpandsAndCollapsesTheCurrentNode) {
+  // The keys alone: whether the characters they type open an editor is the editing's matter.
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgEditing});
+  Grid->SetFocus();
+  Pump();
+  auto expanded = [&] { return DataRows() == kLines / 10 + 7; };
+  struct Case {
+    int Key;
+    bool Before, After;
+  } cases[] = {{VK_MULTIPLY, false, true}, {VK_MULTIPLY, true, false}, {VK_ADD, false, true},
+               {VK_ADD, true, true},       {VK_SUBTRACT, true, false}, {VK_SUBTRACT, false, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(expanded(), c.Before) << c.Key;
+    Key(c.Key);
+    EXPECT_EQ(DataRows(), kLines / 10 + (c.After ? 7 : 0)) << c.Key;
+    EXPECT_EQ(Tree->GetRecNo(), 1) << c.Key;
+  }
+  for (int key : {VK_MULTIPLY, VK_ADD}) {
+    ShiftKey(key);
+    EXPECT_FALSE(expanded()) << "Shift " << key;
+  }
+  Key(VK_ADD);
+  ShiftKey(VK_SUBTRACT);
+  EXPECT_TRUE(expanded()) << "Shift -";
+  Key(VK_DOWN);
+  Key(VK_DOWN);  // C5, a leaf under C1
+  ASSERT_EQ(Tree->GetRecNo(), 3);
+  for (int key : {VK_MULTIPLY, VK_ADD, VK_SUBTRACT}) {
+    Key(key);
+    EXPECT_EQ(Tree->Codes(4), "C1|C2|C5|C6") << key;
+    EXPECT_EQ(Tree->GetRecNo(), 3) << key;
+  }
+}
+
 TEST_F(DBGridWubTreeRowsTest, TreeRowsPicture) {
   ClickAt(InFirstColumn(0, 9));
   ClickAt(InFirstColumn(1, 18 + 9));
