@@ -315,7 +315,15 @@ void TqelXMLSerializer::ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelC
     return;
   }
   if (!Obj) {
-    Obj = dynamic_cast<TqelComponent*>(owner_->FindComponent(Item->GetAttr("Name")));
+    String name;
+    try {
+      name = Item->GetAttr("Name");
+    } catch (const Exception& e) {
+      // A malformed character reference in the name: the element is skipped, the load goes on.
+      errors_->Add(e.GetMessage());
+      return;
+    }
+    Obj = dynamic_cast<TqelComponent*>(owner_->FindComponent(name));
     if (!Obj && inherited) return;
     if (!Obj) {
       try {

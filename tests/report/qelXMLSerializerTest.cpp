@@ -289,3 +289,14 @@ TEST_F(qelXMLSerializerTest, AnObjectsTagIsWrittenAndReadBack) {
 }
 
 }  // namespace
+
+// A name with a malformed character reference names no object: the load lists the error and goes
+// on with the elements after it, instead of leaving the report half read.
+TEST_F(qelXMLSerializerTest, AMalformedReferenceInANameIsAnErrorOfTheLoad) {
+  report->GetEngineOptions()->SetNewSilentMode(simSilent);
+  EXPECT_NO_THROW(Load(report.get(), Header() + "<TqelReport><TqelReportPage Name=\"Page1\">"
+                                                "<TqelMemoView Name=\"M&#1x;\"/><TqelMemoView Name=\"Memo2\"/>"
+                                                "</TqelReportPage></TqelReport>"));
+  EXPECT_GT(report->GetErrors()->GetCount(), 0);
+  EXPECT_NE(report->FindObject("Memo2"), nullptr);
+}
