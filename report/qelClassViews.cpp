@@ -12,6 +12,7 @@
 #include "report/qelClassReport.h"
 #include "report/qelDiffTextInternal.h"
 #include "report/qelUtils.h"
+#include "report/qelUtils.h"
 #include "report/qelXML.h"
 
 VCL_IMPLEMENT_CLASS(TqelFrameLine)
@@ -22,15 +23,6 @@ VCL_IMPLEMENT_CLASS(TqelHighlight)
 VCL_IMPLEMENT_CLASS(TqelFormat)
 
 namespace {
-
-// Farther than any canvas reaches: a length beyond it draws as this one, and sums of a few such
-// lengths still fit an Integer.
-constexpr Integer kFarPixels = 1 << 28;
-
-// Device pixels of a length, at most kFarPixels either way.
-Integer NearestPixel(Extended Value) {
-  return static_cast<Integer>(Round(std::clamp<Extended>(Value, -kFarPixels, kFarPixels)));
-}
 
 const char* const kLineNames[] = {"Frame.LeftLine.Width", "Frame.TopLine.Width", "Frame.RightLine.Width",
                                   "Frame.BottomLine.Width"};

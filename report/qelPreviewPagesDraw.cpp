@@ -11,6 +11,7 @@
 #include "report/qelPreviewPages.h"
 #include "report/qelPreviewPagesInternal.h"
 #include "report/qelPrinter.h"
+#include "report/qelUtils.h"
 #include "report/qelXMLSerializer.h"
 
 namespace {
@@ -20,9 +21,9 @@ constexpr Integer kVisibilityMargin = 20;
 
 TRect ObjectRect(TqelComponent* Object, double ScaleX, double ScaleY, double OffsetX, double OffsetY, Integer Margin) {
   const double left = Object->GetAbsLeft(), top = Object->GetAbsTop();
-  return TRect(Integer(Round(left * ScaleX - Margin + OffsetX)), Integer(Round(top * ScaleY - Margin + OffsetY)),
-               Integer(Round((left + Object->GetWidth()) * ScaleX + Margin + OffsetX)),
-               Integer(Round((top + Object->GetHeight()) * ScaleY + Margin + OffsetY)));
+  return TRect(NearestPixel(left * ScaleX - Margin + OffsetX), NearestPixel(top * ScaleY - Margin + OffsetY),
+               NearestPixel((left + Object->GetWidth()) * ScaleX + Margin + OffsetX),
+               NearestPixel((top + Object->GetHeight()) * ScaleY + Margin + OffsetY));
 }
 
 TqelGroupHeader* DrillDownHeader(TqelComponent* Object) {

@@ -11,6 +11,7 @@
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Math.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
@@ -136,6 +137,11 @@ bool TqelRectArea::OverlapsVertically(const TqelRectArea& Other) const {
 std::unique_ptr<TqelRectArea> TqelRectArea::HorizontalIntersection(const TqelRectArea& Other) const {
   if (!OverlapsHorizontally(Other)) return nullptr;
   return std::make_unique<TqelRectArea>(MaxValue(X, Other.X), 0, MinValue(X1, Other.X1), 0);
+}
+
+Integer NearestPixel(Extended Value) {
+  constexpr Integer kFarPixels = 1 << 28;
+  return static_cast<Integer>(Round(std::clamp<Extended>(Value, -kFarPixels, kFarPixels)));
 }
 
 Extended MaxValue(Extended A, Extended B) { return B > A ? B : A; }

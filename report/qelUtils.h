@@ -29,6 +29,10 @@ public:
   std::unique_ptr<TqelRectArea> HorizontalIntersection(const TqelRectArea& Other) const;
 };
 
+// Device pixels of a length, at most 2^28 either way: farther than any canvas reaches, so a length
+// beyond it draws as that one, and sums of a few such lengths still fit an Integer.
+Integer NearestPixel(Extended Value);
+
 // Ties give A.
 Extended MaxValue(Extended A, Extended B);
 Extended MinValue(Extended A, Extended B);

@@ -444,6 +444,19 @@ TEST_F(TPreparedFileTest, AnObjectStoredUnderItsClassNameIsKept) {
   EXPECT_NE(read->Page(0)->FindObject("Extra"), nullptr);
 }
 
+// A view placed beyond any canvas (a damaged or hand-made file) draws as one far outside it: the
+// page draws and nothing raises.
+TEST_F(TPreparedFileTest, AnObjectBeyondAnyCanvasDrawsAsOneFarOutsideIt) {
+  auto read = ReadBack(Changed([](TqelXMLItem* r) {
+    TqelXMLItem* item = Child(r, "previewpages", 0)->ChildAt(0)->AddChild();
+    item->SetName("TqelMemoView");
+    item->SetText("Name=\"Far\" Left=\"1e300\" Width=\"1e300\" Text=\"x\"");
+  }));
+  ASSERT_NE(read->Page(0)->FindObject("Far"), nullptr);
+  bitmap.SetSize(100, 100);
+  EXPECT_NO_THROW(read->DrawPage(0, bitmap.GetCanvas(), 1, 1, 0, 0));
+}
+
 TEST_F(TPreparedFileTest, ARepeatedProblemIsReportedOnce) {
   report->GetEngineOptions()->SetNewSilentMode(simReThrow);
   const String text = Changed([](TqelXMLItem* r) {
