@@ -66,10 +66,20 @@ void TFieldDataLinkWub::WriteValue(const Variant& Value) {
   }
   if (linkedFields_.size() > 1) {
     bool isNull = SameVariantValues(Value, Null());
+    if (!isNull) CheckCoversFields(Value);
     for (size_t i = 0; i < linkedFields_.size(); ++i) linkedFields_[i]->SetValue(isNull ? Null() : Value[Integer(i)]);
   } else if (linkedFields_.size() == 1) {
     linkedFields_.front()->SetValue(Value);
   }
+}
+
+// Checked before the first field is written: a value that gives some field no element would
+// otherwise leave the record half written.
+void TFieldDataLinkWub::CheckCoversFields(const Variant& Value) const {
+  Integer count = GetLinkedFieldCount();
+  if (VarArrayDimCount(Value) == 1 && VarArrayLowBound(Value, 1) <= 0 && VarArrayHighBound(Value, 1) >= count - 1)
+    return;
+  DatabaseError("Fields '" + dataFieldName_ + "' need an array of " + IntToStr(count) + " values indexed from 0");
 }
 
 TField* TFieldDataLinkWub::LinkedFieldAt(Integer Index) const {

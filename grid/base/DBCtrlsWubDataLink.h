@@ -57,7 +57,8 @@ public:
   // whole text, any other field's edit text, with its conversion and validation).
   void WriteText(const String& Text);
   // Writes a value: into the own value when unbound; with several fields Null clears all and an
-  // array gives element i to field i; with one field the field's value.
+  // array gives element i to field i (any other value, or an array without an element for every
+  // field, raises EDatabaseError with no field written); with one field the field's value.
   void WriteValue(const Variant& Value);
   TField* GetLinkedField() const { return linkedFields_.empty() ? nullptr : linkedFields_.front(); }
   Integer GetLinkedFieldCount() const { return Integer(linkedFields_.size()); }
@@ -87,6 +88,7 @@ protected:
   void SetInEditState(bool Value);
   void ApplyFieldList(const TFieldsArrWub& List);
   void UpdateReadingOrder();
+  void CheckCoversFields(const Variant& Value) const;
 
 private:
   TComponent* ownerControl_ = nullptr;

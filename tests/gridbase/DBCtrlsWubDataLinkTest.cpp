@@ -203,6 +203,33 @@ TEST_F(FieldDataLinkWubTest, SeveralFieldsTakeArrayElementsAndNullClearsThemAll)
   Q->Cancel();
 }
 
+// A value that does not give every linked field an element is refused before any field is
+// written, so that a key of several fields is never left half replaced.
+TEST_F(FieldDataLinkWubTest, AValueThatDoesNotCoverEveryFieldIsRefusedWithNoFieldChanged) {
+  Link.SetAllowFieldList(true);
+  Link.AssignDataSource(Source);
+  Link.SetDataFieldName("code;name;note");
+  Link.StartEditing();
+  Variant fromOne = VarArrayCreate({1, 3}, varVariant);
+  Variant twoDimensions = VarArrayCreate({0, 2, 0, 0}, varVariant);
+  struct {
+    const char* Name;
+    Variant Value;
+  } cases[] = {{"shorter", VarArrayOf({Variant("A"), Variant("B")})},
+               {"no array", Variant("A")},
+               {"indexed from 1", fromOne},
+               {"two dimensions", twoDimensions}};
+  const char* refusal = "Fields 'code;name;note' need an array of 3 values indexed from 0";
+  for (auto& c : cases) {
+    EXPECT_RAISES(Link.WriteValue(c.Value), EDatabaseError, refusal) << c.Name;
+    EXPECT_EQ(Q->FieldByName("code")->GetAsString(), "C1") << c.Name;
+    EXPECT_EQ(Q->FieldByName("name")->GetAsString(), "Part 1") << c.Name;
+  }
+  Link.WriteValue(VarArrayOf({Variant("A"), Variant("B"), Variant("n"), Variant("extra")}));
+  EXPECT_EQ(Q->FieldByName("note")->GetAsString(), "n") << "a longer array gives the fields its first elements";
+  Q->Cancel();
+}
+
 TEST_F(FieldDataLinkWubTest, UnknownFieldNamesRaiseTheFieldNotFoundError) {
   Link.AssignDataSource(Source);
   EXPECT_RAISES(Link.SetDataFieldName("nope"), EDatabaseError, "Field 'nope' not found");
