@@ -16,7 +16,7 @@ VCL_IMPLEMENT_CLASS(TDataLink)
 TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSource::~TDataSource() {
-  links_.ForEach([](TDataLink* link) { link->SetDataSource(nullptr); });
+  links_.ForEach([](TDataLink* link) { link->ReplaceDataSource(nullptr); });
   SetDataSet(nullptr);
 }
 
@@ -127,6 +127,10 @@ TDataLink::~TDataLink() {
 void TDataLink::SetDataSource(TDataSource* Value) {
   if (Value == dataSource_) return;
   if (dataSourceFixed_) DatabaseError("Operation not allowed in a DBCtrlGrid");
+  ReplaceDataSource(Value);
+}
+
+void TDataLink::ReplaceDataSource(TDataSource* Value) {
   if (dataSource_) dataSource_->links_.Remove(this);
   dataSource_ = Value;
   if (Value) Value->links_.Add(this);

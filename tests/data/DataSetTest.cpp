@@ -548,6 +548,25 @@ TEST_F(DataSetTest, ALinkHearsItsOpenDataSetGoBeforeAnotherComes) {
   EXPECT_EQ(link.GetDataSet(), second);
 }
 
+// A fixed source refuses to be changed by the link's owner, but one that goes away is let go all
+// the same: the link hears its dataset go and keeps its fixed mark.
+TEST_F(DataSetTest, ALinkWithAFixedSourceLetsGoOfTheSourceThatGoesAway) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines");
+  q->Open();
+  auto* ds = new TDataSource(nullptr);
+  ds->SetDataSet(q);
+  RecordingLink link;
+  link.SetDataSource(ds);
+  link.SetDataSourceFixed(true);
+  EXPECT_RAISES(link.SetDataSource(nullptr), EDatabaseError, "Operation not allowed in a DBCtrlGrid");
+  link.log.clear();
+  delete ds;
+  EXPECT_EQ(link.GetDataSource(), nullptr);
+  EXPECT_EQ(link.log, (std::vector<String>{"inactive"}));
+  EXPECT_TRUE(link.GetDataSourceFixed());
+}
+
 TEST_F(DataSetTest, DataLinkShowsAWindowOfRecords) {
   AddLines(10);
   TADOQuery* q = Query("select * from lines order by id");
