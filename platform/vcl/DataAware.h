@@ -24,11 +24,16 @@ template <class Base, class Link>
 class TDataLinkControl : public Base {
 public:
   TDataSource* GetDataSource() const { return dataLink_->GetDataSource(); }
-  // Points the link at Value and asks to hear when Value goes away.
+  // Points the link at Value and asks to hear when Value goes away. A link whose source is fixed
+  // (by a control that replicates this one per record) refuses the change before anything changed;
+  // while the control is read from a form the stored source is passed over instead, so that the
+  // fixed one stays and reading goes on.
   void SetDataSource(TDataSource* Value) {
-    if (Value == GetDataSource()) return;
-    if (TDataSource* old = GetDataSource()) old->RemoveFreeNotification(this);
+    if (dataLink_->GetDataSourceFixed() && this->GetComponentState().Contains(csLoading)) return;
+    TDataSource* old = GetDataSource();
+    if (Value == old) return;
     dataLink_->SetDataSource(Value);
+    if (old) old->RemoveFreeNotification(this);
     if (Value) Value->FreeNotification(this);
     DataSourceChanged();
   }
@@ -45,8 +50,10 @@ protected:
     if (Operation == opRemove && AComponent && AComponent == GetDataSource()) SetDataSource(nullptr);
   }
 
-  // The link says goodbye while the whole control can still hear what it reports.
+  // The link says goodbye while the whole control can still hear what it reports; a fixed source
+  // does not hold a control that goes away.
   void BeforeDestruction() override {
+    dataLink_->SetDataSourceFixed(false);
     dataLink_->SetDataSource(nullptr);
     Base::BeforeDestruction();
   }

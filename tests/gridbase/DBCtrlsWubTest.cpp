@@ -421,6 +421,42 @@ TEST_F(DBEditWubTest, TheOwnersWindowIsMadeAgainWhenItsRightAlignmentDisagreesWi
   link.AssignDataSource(nullptr);
 }
 
+// A data-aware control whose description is being read, as the reader marks it.
+template <class T>
+class TReadControl : public T {
+public:
+  using T::T;
+  void SetReading(bool On) {
+    if (On)
+      this->FComponentState << csLoading;
+    else
+      this->FComponentState >> csLoading;
+  }
+};
+
+// Editors that another control replicates per record have their data source fixed: the source
+// stored with an editor's description is passed over while it is read, a change afterwards is
+// refused, and the editor goes on showing its field.
+TEST_F(DBEditWubTest, AFixedDataSourceIsPassedOverWhileReadAndRefusedAfterwards) {
+  auto* stored = new TDataSource(Form);
+  auto check = [&](auto* Control, TField* Shown, const char* Name) {
+    Control->SetDataSource(Source);
+    Control->SetDataField(Shown->GetFieldName());
+    Control->GetDataLink()->SetDataSourceFixed(true);
+    Control->SetReading(true);
+    Control->SetDataSource(stored);
+    Control->SetReading(false);
+    EXPECT_EQ(Control->GetDataSource(), Source) << Name;
+    EXPECT_RAISES(Control->SetDataSource(stored), EDatabaseError, "Operation not allowed in a DBCtrlGrid") << Name;
+    EXPECT_EQ(Control->GetDataSource(), Source) << Name;
+    EXPECT_EQ(Control->GetDataLink()->GetLinkedField(), Shown) << Name;
+  };
+  auto* e = Make<TReadControl<TDBEditWub>>(TRect(10, 10, 200, 31));
+  check(e, Query->FieldByName("name"), "edit");
+  EXPECT_EQ(e->GetText(), "Part 1");
+  check(Make<TReadControl<TDBCheckBoxWub>>(TRect(10, 40, 200, 57)), Query->FieldByName("qty"), "check box");
+}
+
 TEST_F(DBEditWubTest, DataSetActionsReachTheFocusedEditorsDataSource) {
   TDBEditWub* e = Place("name", 10);
   TDBEditWub* unbound = Place("", 40);

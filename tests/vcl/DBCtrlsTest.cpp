@@ -7,6 +7,7 @@
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/DBCtrls.h"
 #include "tests/Screenshots.h"
@@ -476,6 +477,33 @@ TEST_F(DBCtrlsTest, AMissingFieldIsAClearError) {
     EXPECT_NE(x.GetMessage().find("nosuch"), String::npos) << x.GetMessage();
     EXPECT_NE(x.GetMessage().find("CodeEdit"), String::npos) << x.GetMessage();
   }
+}
+
+// An edit whose description is being read, as the reader marks it.
+class TReadDBEdit : public TDBEdit {
+public:
+  using TDBEdit::TDBEdit;
+  void SetReading(bool On) {
+    if (On)
+      FComponentState << csLoading;
+    else
+      FComponentState >> csLoading;
+  }
+};
+
+// A control that another replicates per record has its data source fixed: the source stored with
+// its description is passed over while it is read, and a change afterwards is refused.
+TEST_F(DBCtrlsTest, AFixedDataSourceIsPassedOverWhileReadAndRefusedAfterwards) {
+  auto* e = Place<TReadDBEdit>("code", 10);
+  auto* stored = new TDataSource(Form);
+  e->GetDataLink()->SetDataSourceFixed(true);
+  e->SetReading(true);
+  e->SetDataSource(stored);
+  e->SetReading(false);
+  EXPECT_EQ(e->GetDataSource(), Source);
+  EXPECT_RAISES(e->SetDataSource(stored), EDatabaseError, "Operation not allowed in a DBCtrlGrid");
+  EXPECT_EQ(e->GetDataSource(), Source);
+  EXPECT_EQ(e->GetText(), "A1");
 }
 
 // ==== screenshot =================================================================================
