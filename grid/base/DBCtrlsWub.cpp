@@ -1351,9 +1351,11 @@ void TCustomDBEditWub::SetInplaceEditHolder(TWinControl* Value) {
 void TCustomDBEditWub::Notification(TComponent* AComponent, TOperation Operation) {
   TDataLinkControl::Notification(AComponent, Operation);
   if (Operation != opRemove || !AComponent) return;
+  // A holder going away ends in-place mode as assigning none does: its say over editing ends too.
   if (AComponent == holder_) {
     holder_ = nullptr;
     holderInterface_ = nullptr;
+    if (!GetComponentState().Contains(csDestroying)) RefreshReadOnlyState();
   }
   if (editImage_ && AComponent == editImage_->GetImages()) editImage_->SetImages(nullptr);
   // A drop-down menu going away is forgotten by every button that drops it down.

@@ -117,6 +117,23 @@ TEST_F(HostedEditorWubTest, AnEditorForgetsAHolderThatGoesAway) {
   EXPECT_EQ(e->GetText(), "ok");
 }
 
+// The holder's refusal to edit lasts only while it holds the editor: once it is gone the editor
+// edits by its own settings again, without waiting for the focus to move.
+TEST_F(HostedEditorWubTest, AHolderThatGoesAwayTakesItsRefusalToEditWithIt) {
+  auto* other = Make<TTestHolder>(TRect(0, 250, 50, 280));
+  auto* e = Make<TDBEditWub>(TRect(60, 250, 160, 271));
+  e->SetFocus();
+  Pump();
+  Type("a");
+  other->AllowsEditing = false;
+  e->SetInplaceEditHolder(other);
+  Type("x");
+  EXPECT_EQ(e->GetText(), "a");
+  delete other;
+  Type("b");
+  EXPECT_EQ(e->GetText(), "ab");
+}
+
 TEST_F(HostedEditorWubTest, ShowingFocusesTheEditorAndHidingGivesTheFocusBack) {
   EXPECT_FALSE(Editor->GetVisible());
   OpenEditor();
