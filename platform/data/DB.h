@@ -1047,8 +1047,6 @@ protected:
 private:
   friend class TDataSource;
   friend class TDataSet;
-  // Points the link at Value, fixed or not (a source going away lets go of every link).
-  void ReplaceDataSource(TDataSource* Value);
   void UpdateState();
   // Moves the window so that it holds the current record; returns how far it moved.
   Integer UpdateWindow();

@@ -16,7 +16,8 @@ VCL_IMPLEMENT_CLASS(TDataLink)
 TDataSource::TDataSource(TComponent* AOwner) : TComponent(AOwner) {}
 
 TDataSource::~TDataSource() {
-  links_.ForEach([](TDataLink* link) { link->ReplaceDataSource(nullptr); });
+  Destroying();  // also when not made by new: the links let go even of a fixed source
+  links_.ForEach([](TDataLink* link) { link->SetDataSource(nullptr); });
   SetDataSet(nullptr);
 }
 
@@ -126,11 +127,9 @@ TDataLink::~TDataLink() {
 
 void TDataLink::SetDataSource(TDataSource* Value) {
   if (Value == dataSource_) return;
-  if (dataSourceFixed_) DatabaseError("Operation not allowed in a DBCtrlGrid");
-  ReplaceDataSource(Value);
-}
-
-void TDataLink::ReplaceDataSource(TDataSource* Value) {
+  // A fixed source holds the link only while it exists: one being destroyed is let go of.
+  if (dataSourceFixed_ && !(dataSource_ && dataSource_->GetComponentState().Contains(csDestroying)))
+    DatabaseError("Operation not allowed in a DBCtrlGrid");
   if (dataSource_) dataSource_->links_.Remove(this);
   dataSource_ = Value;
   if (Value) Value->links_.Add(this);

@@ -554,17 +554,27 @@ TEST_F(DataSetTest, ALinkWithAFixedSourceLetsGoOfTheSourceThatGoesAway) {
   AddLines(1);
   TADOQuery* q = Query("select * from lines");
   q->Open();
-  auto* ds = new TDataSource(nullptr);
-  ds->SetDataSet(q);
   RecordingLink link;
-  link.SetDataSource(ds);
+  link.SetDataSourceFixed(true);
+  auto* made = new TDataSource(nullptr);
+  made->SetDataSet(q);
+  EXPECT_RAISES(link.SetDataSource(made), EDatabaseError, "Operation not allowed in a DBCtrlGrid");
+  link.SetDataSourceFixed(false);
+  link.SetDataSource(made);
   link.SetDataSourceFixed(true);
   EXPECT_RAISES(link.SetDataSource(nullptr), EDatabaseError, "Operation not allowed in a DBCtrlGrid");
   link.log.clear();
-  delete ds;
+  delete made;
   EXPECT_EQ(link.GetDataSource(), nullptr);
   EXPECT_EQ(link.log, (std::vector<String>{"inactive"}));
   EXPECT_TRUE(link.GetDataSourceFixed());
+  {
+    TDataSource local(nullptr);  // destroyed without delete
+    link.SetDataSourceFixed(false);
+    link.SetDataSource(&local);
+    link.SetDataSourceFixed(true);
+  }
+  EXPECT_EQ(link.GetDataSource(), nullptr);
 }
 
 TEST_F(DataSetTest, DataLinkShowsAWindowOfRecords) {

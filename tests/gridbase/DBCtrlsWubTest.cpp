@@ -457,6 +457,16 @@ TEST_F(DBEditWubTest, AFixedDataSourceIsPassedOverWhileReadAndRefusedAfterwards)
   check(Make<TReadControl<TDBCheckBoxWub>>(TRect(10, 40, 200, 57)), Query->FieldByName("qty"), "check box");
 }
 
+// A fixed data source holds an editor only while it exists: one that goes away is let go of.
+TEST_F(DBEditWubTest, AFixedDataSourceThatGoesAwayIsLetGoOf) {
+  TDBEditWub* e = Place("name", 10);
+  e->GetDataLink()->SetDataSourceFixed(true);
+  delete Source;
+  EXPECT_EQ(e->GetDataSource(), nullptr);
+  EXPECT_EQ(e->GetLinkedField(), nullptr);
+  EXPECT_EQ(e->GetText(), "");
+}
+
 TEST_F(DBEditWubTest, DataSetActionsReachTheFocusedEditorsDataSource) {
   TDBEditWub* e = Place("name", 10);
   TDBEditWub* unbound = Place("", 40);
