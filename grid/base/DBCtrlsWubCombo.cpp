@@ -308,10 +308,11 @@ void TCustomDBComboBoxWub::ClearFieldMaxLength() {
     TCustomDBEditWub::ClearFieldMaxLength();
 }
 
+// Only the link's edit state decides: unlike the plain editor, an update handler does not open a
+// new record here and no holder is asked. A key is chosen, never typed: the window never edits by
+// caret.
 void TCustomDBComboBoxWub::RefreshReadOnlyState() {
-  TCustomDBEditWub::RefreshReadOnlyState();
-  // A key is chosen, never typed: the window never edits by caret.
-  if (keyMode_) TCustomEdit::SetReadOnly(true);
+  TCustomEdit::SetReadOnly(GetReadOnly() || !GetDataLink()->GetInEditState() || keyMode_);
 }
 
 void TCustomDBComboBoxWub::PostEditValue() {

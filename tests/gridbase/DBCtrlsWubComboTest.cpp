@@ -214,6 +214,28 @@ TEST_F(DBComboBoxWubTest, ChoosingAnItemInCodePostsOnceOrRefusesWithoutAField) {
   EXPECT_EQ(Combo->GetText(), "");
 }
 
+// A plain editor with an update handler may take a new record's value although its field cannot
+// be modified; the combo has no such exception: its window follows the link's edit state alone.
+TEST_F(DBComboBoxWubTest, AnUpdateHandlerDoesNotMakeTheComboEditableWhileInserting) {
+  auto* edit = Make<TDBEditWub>(TRect(10, 40, 200, 61));
+  edit->SetDataSource(Source);
+  edit->SetDataField("name");
+  Combo->SetDataField("name");
+  Combo->GetItems()->SetText("Bolt\nBearing");
+  auto postsItself = TUpdateDataEventWub::FromFunction([](TObject*, bool& Handled) { Handled = true; });
+  edit->SetOnUpdateData(postsItself);
+  Combo->SetOnUpdateData(postsItself);
+  Query->FieldByName("name")->SetReadOnly(true);
+  Query->Insert();
+  Pump();
+  ASSERT_FALSE(Combo->GetDataLink()->GetInEditState());
+  EXPECT_FALSE(GetWindowLong(edit->GetHandle(), GWL_STYLE) & ES_READONLY);
+  EXPECT_TRUE(GetWindowLong(Combo->GetHandle(), GWL_STYLE) & ES_READONLY);
+  Focus(Combo);
+  Type("b");
+  EXPECT_EQ(Combo->GetText(), "");
+}
+
 TEST_F(DBComboBoxWubTest, TextModeCompletesFromTheItemsAndPostsTheText) {
   Combo->SetDataField("name");
   Combo->GetItems()->SetText("Bolt\nBearing\n螺母\n螺栓");
