@@ -1,8 +1,10 @@
 #include "grid/base/DBCtrlsWubDataLink.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "grid/base/ToolCtrlsWub.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/DBCtrls.h"
 
@@ -65,12 +67,33 @@ void TFieldDataLinkWub::WriteValue(const Variant& Value) {
     return;
   }
   if (linkedFields_.size() > 1) {
-    bool isNull = SameVariantValues(Value, Null());
-    if (!isNull) CheckCoversFields(Value);
-    for (size_t i = 0; i < linkedFields_.size(); ++i) linkedFields_[i]->SetValue(isNull ? Null() : Value[Integer(i)]);
+    WriteEachField(Value);
   } else if (linkedFields_.size() == 1) {
     linkedFields_.front()->SetValue(Value);
   }
+}
+
+// All or nothing: when a field refuses its element, the fields written before it get their values
+// back and the field's error goes on. The owner is not told of each field in between, so that a
+// refused value stays shown and modified, as when a single field refuses it.
+void TFieldDataLinkWub::WriteEachField(const Variant& Value) {
+  bool isNull = SameVariantValues(Value, Null());
+  if (!isNull) CheckCoversFields(Value);
+  {
+    auto quiet = RaiseFlag(writingFields_);
+    std::vector<Variant> before;
+    try {
+      for (TField* f : linkedFields_) {
+        Variant old = f->GetValue();
+        f->SetValue(isNull ? Null() : Value[Integer(before.size())]);
+        before.push_back(old);
+      }
+    } catch (...) {
+      for (size_t i = 0; i < before.size(); ++i) linkedFields_[i]->SetValue(before[i]);
+      throw;
+    }
+  }
+  RecordChanged(nullptr);
 }
 
 // Checked before the first field is written: a value that gives some field no element would
@@ -92,7 +115,7 @@ bool TFieldDataLinkWub::ContainsField(TField* Field) const {
 }
 
 void TFieldDataLinkWub::RecordChanged(TField* Field) {
-  if (Field && !ContainsField(Field)) return;
+  if (writingFields_ || (Field && !ContainsField(Field))) return;
   Fire(onRecordChanged_);
   valueModified_ = false;
 }

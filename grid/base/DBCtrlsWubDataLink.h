@@ -89,6 +89,7 @@ protected:
   void ApplyFieldList(const TFieldsArrWub& List);
   void UpdateReadingOrder();
   void CheckCoversFields(const Variant& Value) const;
+  void WriteEachField(const Variant& Value);
 
 private:
   TComponent* ownerControl_ = nullptr;
@@ -100,5 +101,6 @@ private:
   TFieldsArrWub linkedFields_;
   String dataFieldName_;
   bool unbound_ = true, inEditState_ = false, valueModified_ = false;
+  bool writingFields_ = false;  // the owner hears of the fields once all are written
   Variant unboundValue_ = Null();
 };

@@ -230,6 +230,35 @@ TEST_F(FieldDataLinkWubTest, AValueThatDoesNotCoverEveryFieldIsRefusedWithNoFiel
   Q->Cancel();
 }
 
+// A field that refuses its element leaves no field written: the ones before it get their values
+// back, the field's own error goes on unchanged, and the owner keeps its pending value.
+TEST_F(FieldDataLinkWubTest, AFieldThatRefusesItsElementLeavesEveryFieldAsItWas) {
+  Link.SetAllowFieldList(true);
+  Link.AssignDataSource(Source);
+  Link.SetDataFieldName("code;qty;name");
+  Link.StartEditing();
+  Q->FieldByName("name")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* f) {
+    if (f->GetAsString() == "bad") DatabaseError("Name 'bad' is not allowed");
+  }));
+  const int records = Log.Records;
+  Link.MarkModified();
+  EXPECT_RAISES(Link.WriteValue(VarArrayOf({Variant("A"), Variant("abc"), Variant("B")})), EConvertError,
+                "'abc' is not a valid floating point value");
+  EXPECT_RAISES(Link.WriteValue(VarArrayOf({Variant("A"), Variant(7.0), Variant("bad")})), EDatabaseError,
+                "Name 'bad' is not allowed");
+  EXPECT_EQ(Q->FieldByName("code")->GetAsString(), "C1");
+  EXPECT_EQ(Q->FieldByName("qty")->GetAsString(), "10");
+  EXPECT_EQ(Q->FieldByName("name")->GetAsString(), "Part 1");
+  EXPECT_TRUE(Link.GetValueModified());
+  EXPECT_EQ(Log.Records, records);
+
+  Link.WriteValue(VarArrayOf({Variant("A"), Variant(7.0), Variant("B")}));
+  EXPECT_EQ(Q->FieldByName("qty")->GetAsString(), "7");
+  EXPECT_EQ(Log.Records, records + 1) << "told once, when every field is written";
+  EXPECT_FALSE(Link.GetValueModified());
+  Q->Cancel();
+}
+
 TEST_F(FieldDataLinkWubTest, UnknownFieldNamesRaiseTheFieldNotFoundError) {
   Link.AssignDataSource(Source);
   EXPECT_RAISES(Link.SetDataFieldName("nope"), EDatabaseError, "Field 'nope' not found");

@@ -272,6 +272,37 @@ TEST_F(DBNumberEditWubTest, APasteBeyondTheLimitClampsTheValueAndAPasteOfNoNumbe
   EXPECT_TRUE(Boxes.empty()) << "a failed paste reports nothing";
 }
 
+// An editor over several fields whose last field refuses the value leaves the record as it was
+// and keeps showing what was typed, still to be posted, with the focus, so that it can be put
+// right; a value written in code is shown as the fields hold it again.
+TEST_F(DBNumberEditWubTest, AValueOneOfSeveralFieldsRefusesLeavesTheRecordAsItWas) {
+  Edit->GetDataLink()->SetAllowFieldList(true);
+  Edit->SetDataSource(Source);
+  Edit->SetDataField("qty;price");
+  Query->FieldByName("price")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* f) {
+    if (f->IsNull()) DatabaseError("A price is needed");
+  }));
+  String reported;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported = E->GetMessage(); }));
+  Show();
+  Focus(Edit);
+  Edit->SelectAll();
+  Key(VK_DELETE);
+  ASSERT_EQ(Edit->GetText(), "");
+  Focus(Other);
+  EXPECT_EQ(reported, "A price is needed");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsString(), "10");
+  EXPECT_EQ(Query->FieldByName("price")->GetAsString(), "1.5");
+  EXPECT_EQ(Edit->GetText(), "");
+  EXPECT_TRUE(Edit->Focused());
+  EXPECT_TRUE(Edit->GetDataLink()->GetValueModified());
+
+  Key(VK_ESCAPE);
+  EXPECT_RAISES(Edit->SetValue(Null()), EDatabaseError, "A price is needed");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsString(), "10");
+  EXPECT_EQ(Edit->GetText(), "10");
+}
+
 TEST_F(DBNumberEditWubTest, TheCalculatorOpensOnTheValueAndItsResultIsTaken) {
   Edit->SetValue(Variant(12.0));
   Edit->GetEditButton()->SetVisible(true);
