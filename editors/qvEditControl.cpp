@@ -922,10 +922,14 @@ Integer TqvCustomEdit::GetButtonIndexAt(const TPoint& P) {
   return -1;
 }
 
+// A greyed default button cannot be clicked, by the mouse or by the default-button key: that key
+// then goes on as any other key.
 Integer TqvCustomEdit::GetDefaultButtonIndex() {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
-  for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i)
-    if (viewInfo->GetButton(i)->GetData().Default) return i;
+  for (Integer i = 0; i < viewInfo->GetButtonCount(); ++i) {
+    const TqvEditButtonViewInfoData& data = viewInfo->GetButton(i)->GetData();
+    if (data.Default && data.State != ebstDisabled) return i;
+  }
   return -1;
 }
 

@@ -1239,10 +1239,9 @@ void TCustomDBEditWub::WMSize(TMessage& Message) {
 }
 
 TEditButtonWub* TCustomDBEditWub::ButtonByShortCut(TShortCut Key) {
-  if (Key == 0) return nullptr;
-  if (editButton_->GetShortCut() == Key) return editButton_.get();
+  if (editButton_->AnswersShortCut(Key)) return editButton_.get();
   for (Integer i = 0; i < editButtons_->GetCount(); ++i)
-    if (editButtons_->GetItem(i)->GetShortCut() == Key) return editButtons_->GetItem(i);
+    if (editButtons_->GetItem(i)->AnswersShortCut(Key)) return editButtons_->GetItem(i);
   return nullptr;
 }
 

@@ -283,6 +283,7 @@ protected:
   virtual TMRUListboxWub* CreateMRUPopup();
   // After a change the user made in the edit window: drops the recent values down or closes them.
   virtual void TextChangedByUser();
+  // The main button, else the first collection button, that Key presses; nil when none does.
   TEditButtonWub* ButtonByShortCut(TShortCut Key);
   void RebuildButtonControls();
   void RefreshButtonControls();

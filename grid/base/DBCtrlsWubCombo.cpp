@@ -624,6 +624,8 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
 void TDBComboBoxWub::DescribePublished(TPublishedInfo& P) {
   using C = TCustomDBComboBoxWub;
   DescribeEditorProperties(P, tpSingleLineWub);
+  // A list's text is shown, never masked.
+  P.Withdraw("PasswordChar");
   P.Property("DropDownBox", &C::GetDropDownBox, &C::SetDropDownBox);
   P.Property("EditButton", &C::GetEditButton, &C::SetEditButton);
   P.Property(

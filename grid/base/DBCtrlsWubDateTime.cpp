@@ -310,6 +310,10 @@ void TCustomDBDateTimeEditWub::HandleButtonMouseMove(TObject* Sender, TShiftStat
 void TDBDateTimeEditWub::DescribePublished(TPublishedInfo& P) {
   using E = TCustomDBDateTimeEditWub;
   DescribeEditorProperties(P, tpNoneWub);
+  // Its text is the date in the places of its edit format, shown as typed.
+  P.Withdraw("CharCase");
+  P.Withdraw("MaxLength");
+  P.Withdraw("PasswordChar");
   P.Property("EditButton", &E::GetEditButton, &E::SetEditButton);
   P.Property("EditFormat", &E::GetEditFormat, &E::SetEditFormat).Stored(&E::IsEditFormatStored);
   P.Property("Kind", &E::GetKind, &E::SetKind).NoDefault().Stored(&E::IsKindStored);

@@ -466,6 +466,9 @@ void TCustomDBNumberEditWub::CloseDropDown(bool Accept) {
 void TDBNumberEditWub::DescribePublished(TPublishedInfo& P) {
   using E = TCustomDBNumberEditWub;
   DescribeEditorProperties(P, tpNoneWub);
+  // Its text is a number: no letters to case, and as long as the number needs.
+  P.Withdraw("CharCase");
+  P.Withdraw("MaxLength");
   P.Property("currency", &E::GetCurrency, &E::SetCurrency).Stored(&E::IsCurrencyStored);
   P.Property("DecimalPlaces", &E::GetDecimalPlaces, &E::SetDecimalPlaces).Default(Cardinal(2));
   P.Property("DisplayFormat", &E::GetDisplayFormat, &E::SetDisplayFormat).Stored(&E::IsDisplayFormatStored);

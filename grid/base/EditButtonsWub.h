@@ -80,6 +80,9 @@ public:
   virtual void HandleClick(TObject* Sender, bool& Handled);
   // Asks the action to update itself.
   virtual void RefreshFromAction();
+  // Whether Key presses this button: a button that is greyed or not shown cannot be pressed, by
+  // the mouse or by its shortcut, so its key goes on as any other key.
+  bool AnswersShortCut(TShortCut Key) const { return Key != 0 && Key == shortCut_ && visible_ && enabled_; }
   // Whether the property Test names (IsHintLinked, ...) shows the linked action's value; such a
   // property is not stored.
   bool IsPropertyLinked(bool (TActionLink::*Test)()) const;

@@ -261,10 +261,9 @@ void TDBGridInplaceEdit::ChooseSpecialRow(TColumnWub* Column) {
 }
 
 bool TDBGridInplaceEdit::PressButtonByShortCut(TColumnWub* Column, TShortCut Key) {
-  if (Key == 0) return false;
   TEditButtonsWub* buttons = Column->GetEditButtons();
   for (Integer i = 0; i < buttons->GetCount(); ++i) {
-    if (buttons->GetItem(i)->GetShortCut() != Key) continue;
+    if (!buttons->GetItem(i)->AnswersShortCut(Key)) continue;
     if (TEditButtonControlWub* control = GetButtonControl(i + 1)) {
       bool autoRepeat = false, handled = false;
       EditButtonDown(control, false, autoRepeat, handled);

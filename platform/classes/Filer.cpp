@@ -354,7 +354,8 @@ struct TReader::Impl {
     }
     if (const TPropInfo* info = GetPropInfo(obj, rest)) {
       Wrap(prop.Line, path, [&] { SetValue(obj, holder, info, prop.Value, path); });
-    } else if (!ReadDefined(obj, holder, rest, prop, path) && !ReadStrings(obj, rest, prop, path)) {
+    } else if (!ReadDefined(obj, holder, rest, prop, path) && !ReadStrings(obj, rest, prop, path) &&
+               !PublishedInfoOf(obj->ClassType()).IsWithdrawn(rest)) {
       NoProperty(prop.Line, path, rest);
     }
   }

@@ -36,7 +36,8 @@
 //   WideString -> tkWString; Variant -> tkVariant; pointers to TObject-derived classes ->
 //   tkClass; TEvent<...> -> tkMethod.
 // A derived class that declares a property of an inherited name replaces the inherited entry in
-// place (to change its default, for example).
+// place (to change its default, for example); one that does not offer an inherited property
+// withdraws it (P.Withdraw("PasswordChar")).
 //
 
 #include <functional>

@@ -316,6 +316,7 @@ TPublishedInfo::TPublishedInfo(TClass cls, const TPublishedInfo* parent) : class
   methods_ = parent->methods_;
   methodIndex_ = parent->methodIndex_;
   fieldIndex_ = parent->fieldIndex_;
+  withdrawn_ = parent->withdrawn_;
 }
 
 TPublishedInfo::~TPublishedInfo() = default;
@@ -347,6 +348,14 @@ void TPublishedInfo::AddMethod(std::unique_ptr<TMethodInfo> method) {
 void TPublishedInfo::AddField(std::unique_ptr<TFieldInfo> field) {
   fieldIndex_.insert_or_assign(field->GetName(), field.get());
   ownFields_.push_back(std::move(field));
+}
+
+void TPublishedInfo::Withdraw(std::string_view name) {
+  auto it = propIndex_.find(name);
+  if (it == propIndex_.end()) throw EPropertyError("Property " + String(name) + " does not exist");
+  std::erase(props_, it->second);
+  propIndex_.erase(it);
+  withdrawn_.try_emplace(String(name), true);
 }
 
 const TPropInfo* TPublishedInfo::FindProperty(std::string_view name) const {

@@ -431,6 +431,10 @@ public:
   void Method(const char* name, void (C::*method)(Args...));
   template <class C, class F>
   void Field(const char* name, F* C::*field);
+  // For a class that does not offer a property its ancestor publishes: the property is then
+  // neither listed nor found, so it is not written and cannot be set by name. A description
+  // stored while it was offered still reads: the reader passes its value by (IsWithdrawn).
+  void Withdraw(std::string_view name);
 
   TClass GetClassType() const { return class_; }
   const std::vector<const TPropInfo*>& GetProperties() const { return props_; }
@@ -438,6 +442,7 @@ public:
   const std::vector<const TMethodInfo*>& GetMethods() const { return methods_; }
   const TMethodInfo* FindMethod(std::string_view name) const;
   const TFieldInfo* FindField(std::string_view name) const;
+  bool IsWithdrawn(std::string_view name) const { return withdrawn_.contains(name); }
 
 private:
   void AddProperty(std::unique_ptr<TPropInfo> prop);
@@ -453,6 +458,7 @@ private:
   std::vector<const TMethodInfo*> methods_;
   velmora::detail::NoCaseMap<const TMethodInfo*> methodIndex_;
   velmora::detail::NoCaseMap<const TFieldInfo*> fieldIndex_;
+  velmora::detail::NoCaseMap<bool> withdrawn_;
 };
 
 // The published members of a class (built on first use, then shared; safe from any thread).

@@ -189,6 +189,15 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TTestForm2)
 
+// A control that no longer offers its ancestor's Align.
+class TTestLabel : public TTestControl {
+  VCL_DECLARE_CLASS(TTestLabel, TTestControl)
+public:
+  using TTestControl::TTestControl;
+  static void DescribePublished(TPublishedInfo& P) { P.Withdraw("Align"); }
+};
+VCL_IMPLEMENT_CLASS(TTestLabel)
+
 // A control with a detail control of its own, written among its children. Reading hands the
 // stored detail to that existing control instead of creating a second one, through the reader's
 // hooks, which it replaces only while its own children are read (as a grid with a detail panel
@@ -299,7 +308,7 @@ protected:
   void SetUp() override {
     RegisterClasses({TTestControl::StaticClass(), TTestForm::StaticClass(), TTestForm2::StaticClass(),
                      TTestConn::StaticClass(), TTestDataModule::StaticClass(), TTestDetail::StaticClass(),
-                     TTestGrid::StaticClass()});
+                     TTestGrid::StaticClass(), TTestLabel::StaticClass()});
     app_ = std::make_unique<TComponent>(nullptr);
     gApplication = app_.get();
     RegisterFindGlobalComponentProc(&FindRoot);
@@ -481,6 +490,30 @@ TEST_F(FilerTest, WriterOmitsDefaultsAndUnstoredValues) {
             "    Caption = 'c'\n"
             "  end\n"
             "end\n");
+}
+
+// A description stored while the property was offered still loads; the value is passed by, and
+// writing leaves the property out.
+TEST_F(FilerTest, AWithdrawnPropertyIsReadPastAndNotWritten) {
+  TTestForm* form = CreateForm(
+      "object Form1: TTestForm\n"
+      "  object Label1: TTestLabel\n"
+      "    Align = taRight\n"
+      "    Caption = '\xE6\xA0\x87\xE7\xAD\xBE'\n"
+      "  end\n"
+      "end\n");
+  auto* label = dynamic_cast<TTestLabel*>(form->FindComponent("Label1"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->Align, taNone);
+  EXPECT_EQ(label->Caption, "\xE6\xA0\x87\xE7\xAD\xBE") << "what follows is read";
+  label->Align = taLeft;
+  EXPECT_EQ(WriteComponentToText(form),
+            "object Form1: TTestForm\n"
+            "  object Label1: TTestLabel\n"
+            "    Caption = '\xE6\xA0\x87\xE7\xAD\xBE'\n"
+            "  end\n"
+            "end\n");
+  delete form;
 }
 
 TEST_F(FilerTest, ReferenceToALaterRootIsResolvedWhenItLoads) {

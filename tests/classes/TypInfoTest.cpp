@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -91,6 +92,18 @@ public:
   }
 };
 VCL_IMPLEMENT_CLASS(TDerivedSample)
+
+// Does not offer two of its ancestor's properties.
+class TNarrowedSample : public TSample {
+  VCL_DECLARE_CLASS(TNarrowedSample, TSample)
+public:
+  using TSample::TSample;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Withdraw("Hint");
+    P.Withdraw("letter");
+  }
+};
+VCL_IMPLEMENT_CLASS(TNarrowedSample)
 
 // A root whose published methods events are bound to by name.
 class TRootSample : public TComponent {
@@ -403,6 +416,22 @@ TEST_F(TypInfoTest, RedeclaredPropertyKeepsItsPlaceWithTheNewDefault) {
   derived.SetCount(5);
   EXPECT_TRUE(IsDefaultPropValue(&derived, list[2]));
   EXPECT_FALSE(IsDefaultPropValue(&derived, base[2]));
+}
+
+TEST_F(TypInfoTest, AWithdrawnPropertyIsNeitherListedNorSetByName) {
+  TNarrowedSample narrowed(nullptr);
+  const auto& base = GetPropList(TSample::StaticClass());
+  const auto& list = GetPropList(&narrowed);
+  ASSERT_EQ(list.size(), base.size() - 2);
+  for (const char* name : {"Hint", "Letter"}) {
+    EXPECT_FALSE(IsPublishedProp(&narrowed, name)) << name;
+    EXPECT_TRUE(PublishedInfoOf(narrowed.ClassType()).IsWithdrawn(name)) << name;
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const TPropInfo* p) { return p->GetName() == name; }), 0);
+  }
+  EXPECT_RAISES(SetStrProp(&narrowed, "Hint", "x"), EPropertyError, "Property Hint does not exist");
+  EXPECT_EQ(narrowed.Hint, "");
+  EXPECT_TRUE(IsPublishedProp(&sample, "Hint")) << "the ancestor still offers it";
+  EXPECT_FALSE(PublishedInfoOf(sample.ClassType()).IsWithdrawn("Hint"));
 }
 
 TEST_F(TypInfoTest, EventsBindToPublishedMethodsByName) {

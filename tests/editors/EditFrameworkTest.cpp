@@ -570,6 +570,32 @@ TEST_F(TEditFrameworkTest, ButtonsAreHotUnderTheMousePressedWhileHeldAndClickedW
   EXPECT_NE(Edit->GetEditViewInfo()->GetButton(0)->GetData().State, ebstPressed);
 }
 
+// Ctrl+Enter clicks the default button as the mouse would; greyed, the button cannot be clicked,
+// and the key goes on as any other key.
+TEST_F(TEditFrameworkTest, TheDefaultButtonKeyClicksTheDefaultButtonOnlyWhileItIsEnabled) {
+  AddButton(Edit, bkEllipsis);
+  TqvEditButton* button = AddButton(Edit, bkText);
+  button->SetDefault(true);
+  std::vector<Integer> clicks;
+  Edit->GetProperties()->SetOnEditButtonClick(
+      TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AIndex) { clicks.push_back(AIndex); }));
+  int keysSeen = 0;
+  Edit->SetOnKeyDown(TKeyEvent::FromFunction([&](TObject*, Word& Key, TShiftState) {
+    if (Key == VK_RETURN) ++keysSeen;
+  }));
+  Enter(Edit);
+  PressKey(VK_RETURN, MK_CONTROL);
+  PumpMessages();
+  EXPECT_EQ(clicks, std::vector<Integer>{1});
+  EXPECT_EQ(keysSeen, 0) << "the default button took the key";
+  button->SetEnabled(false);
+  PumpMessages();
+  PressKey(VK_RETURN, MK_CONTROL);
+  PumpMessages();
+  EXPECT_EQ(clicks, std::vector<Integer>{1});
+  EXPECT_EQ(keysSeen, 1);
+}
+
 TEST_F(TEditFrameworkTest, TheEditorWithButtonsInItsStates) {
   // A single border gives hot-flat buttons, whose face darkens when hot and pressed.
   Edit->GetEditStyle()->SetBorderStyle(ebsSingle);

@@ -365,6 +365,30 @@ TEST_F(DBGridWubInplaceEditTest, AColumnButtonsShortCutPressesAndClicksIt) {
   EXPECT_EQ(Clicks, 1);
 }
 
+// A column button that is greyed or not shown cannot be pressed by its shortcut either; its key
+// (here Down) then goes on as any other key.
+TEST_F(DBGridWubInplaceEditTest, AGreyedOrHiddenColumnButtonsShortCutPressesNothing) {
+  struct Case {
+    bool Visible, Enabled;
+  } cases[] = {{false, true}, {true, false}};
+  TColumnWub* code = AddColumn("code", 150);
+  TEditButtonWub* button = code->GetEditButtons()->Add();
+  button->SetShortCut(ShortCut(VK_DOWN, TShiftState{}));
+  button->SetOnDown(TButtonDownEventWub::Bind<&T::ButtonDownHandler>(this));
+  button->SetOnClick(TButtonClickEventWub::Bind<&T::ButtonClick>(this));
+  Open();
+  for (const Case& c : cases) {
+    button->SetVisible(c.Visible);
+    button->SetEnabled(c.Enabled);
+    Query->First();
+    EditorOn(code);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(Downs, 0) << c.Visible << c.Enabled;
+    EXPECT_EQ(Clicks, 0) << c.Visible << c.Enabled;
+    EXPECT_EQ(Query->GetRecNo(), 2) << c.Visible << c.Enabled;
+  }
+}
+
 TEST_F(DBGridWubInplaceEditTest, ACommaTypedIntoANumberColumnIsTheDecimalSeparator) {
   TColumnWub* qty = AddColumn("qty", 90);
   Open();

@@ -118,6 +118,42 @@ TEST_F(DBEditWubButtonsTest, AButtonsShortCutPressesAndClicksIt) {
   EXPECT_TRUE(Main()->GetLatchedDown());
 }
 
+// A button that is greyed or not shown cannot be pressed, by the mouse or by its shortcut: the key
+// then goes on as any other key (here Ctrl+A, which selects all).
+TEST_F(DBEditWubButtonsTest, AGreyedOrHiddenButtonsShortCutPressesNothingAndTheKeyGoesOn) {
+  const TShortCut ctrlA = ShortCut('A', TShiftState{ssCtrl});
+  struct Case {
+    bool Main, Visible, Enabled;
+  } cases[] = {{true, false, true}, {true, true, false}, {false, false, true}, {false, true, false}};
+  ShowMainButton();
+  TEditButtonWub* extra = Editor->GetEditButtons()->Add();
+  int clicks = 0;
+  extra->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool& Handled) {
+    ++clicks;
+    Handled = true;
+  }));
+  Editor->SetText("零件");
+  for (const Case& c : cases) {
+    TEditButtonWub* button = c.Main ? Editor->GetEditButton() : extra;
+    button->SetShortCut(ctrlA);
+    button->SetVisible(c.Visible);
+    button->SetEnabled(c.Enabled);
+    Editor->SetFocus();
+    Editor->SetSelLength(0);
+    Pump();
+    InjectKey(VK_CONTROL, true);
+    Key('A');
+    InjectKey(VK_CONTROL, false);
+    Pump();
+    EXPECT_FALSE(Editor->GetDropDownOpen()) << c.Main << c.Visible << c.Enabled;
+    EXPECT_EQ(clicks, 0) << c.Main << c.Visible << c.Enabled;
+    EXPECT_EQ(Editor->GetSelLength(), 2) << c.Main << c.Visible << c.Enabled;
+    button->SetShortCut(0);
+    button->SetVisible(true);
+    button->SetEnabled(true);
+  }
+}
+
 TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPressMakesNoClick) {
   ShowMainButton();
   auto* menu = new TPopupMenu(Form);

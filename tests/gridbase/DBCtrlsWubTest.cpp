@@ -2,11 +2,16 @@
 // following the record, typing, Esc, posting on exit, read-only fields and editors, the required
 // mark, unbound editors keeping their own value, and writes that cannot reach a field.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "grid/base/DBCtrlsWub.h"
+#include "grid/base/DBCtrlsWubCombo.h"
+#include "grid/base/DBCtrlsWubDateTime.h"
+#include "grid/base/DBCtrlsWubNumber.h"
+#include "platform/classes/Filer.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
@@ -489,6 +494,41 @@ TEST_F(DBEditWubTest, DataSetActionsReachTheFocusedEditorsDataSource) {
   next->Execute();  // past the last record
   EXPECT_TRUE(next->Update());
   EXPECT_FALSE(next->GetEnabled());  // at the end
+}
+
+// The combo, number and date/time editors offer only the edit's text properties that suit them:
+// a form neither keeps nor sets the others, and one stored with them still loads.
+TEST_F(DBEditWubTest, TheListAndValueEditorsOfferOnlyTheTextPropertiesThatSuitThem) {
+  RegisterDBCtrlsWubClasses();
+  struct Case {
+    std::function<TCustomDBEditWub*()> Make;
+    std::vector<String> Kept;
+  } cases[] = {{[&] { return new TDBComboBoxWub(Form); }, {"CharCase", "MaxLength"}},
+               {[&] { return new TDBNumberEditWub(Form); }, {"PasswordChar"}},
+               {[&] { return new TDBDateTimeEditWub(Form); }, {}}};
+  for (const Case& c : cases) {
+    auto kept = [&](const String& Name) { return std::ranges::find(c.Kept, Name) != c.Kept.end(); };
+    TCustomDBEditWub* editor = c.Make();
+    const TClass cls = editor->ClassType();
+    const String className = editor->ClassName();
+    editor->SetName("E");
+    editor->SetCharCase(ecUpperCase);
+    editor->SetMaxLength(5);
+    editor->SetPasswordChar(u'*');
+    const String written = WriteComponentToText(editor);
+    delete editor;
+    for (const String& name : {String("CharCase"), String("MaxLength"), String("PasswordChar")}) {
+      EXPECT_EQ(IsPublishedProp(cls, name), kept(name)) << className << " " << name;
+      EXPECT_EQ(written.find(name) != String::npos, kept(name)) << written;
+    }
+    auto* read = dynamic_cast<TCustomDBEditWub*>(CreateComponentFromText(
+        "object E: " + className + "\n  CharCase = ecUpperCase\n  MaxLength = 5\n  PasswordChar = '*'\nend\n", Form));
+    ASSERT_NE(read, nullptr) << className;
+    EXPECT_EQ(read->GetCharCase() == ecUpperCase, kept("CharCase")) << className;
+    EXPECT_EQ(read->GetMaxLength() == 5, kept("MaxLength")) << className;
+    EXPECT_EQ(read->GetPasswordChar() == u'*', kept("PasswordChar")) << className;
+    delete read;
+  }
 }
 
 }  // namespace
