@@ -495,6 +495,7 @@ public:
   // row, and a light grey line closes the area (with dgRowLines). LinesOnly: the node's own cell
   // shows only a line going on to its next sibling.
   void DrawTreeArea(TCanvas* Canvas, const TRect& Rect, Integer Flags, bool LinesOnly);
+  Integer TreeDotParity();
   void ClampTopRow();
   void RequestVisibleRows();
   void MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) override;
