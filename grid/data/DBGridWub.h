@@ -279,10 +279,16 @@ public:
   void SetVertScrollBar(TDBGridWubScrollBar* Value);
   TSTDBGridWubFilter* GetSTFilter() const { return stFilter_.get(); }
   void SetSTFilter(TSTDBGridWubFilter* Value);
-  // The drop-down button of a filter cell: the cell's right part (inside the 3-D edge with
-  // dghFixed3D), at most half its width, as high as the cell buttons and centred in a taller
-  // cell; whether Point lies in it.
+  // The in-title filter button of a title painted in TitleRect: its right part inside the 3-D
+  // edge, as wide as a cell button but at most half of it, as high as the cell buttons and
+  // centred in a taller title. Painting and hit tests both take it from here.
+  TRect FilterButtonRect(const TRect& TitleRect, bool Is3D, bool Themed) const;
+  // The filter button of a title painted in CellRect with the grid's title look (3-D with
+  // dghFixed3D); whether Point lies in it.
   bool FilterButtonHit(TPoint Point, TRect CellRect, TRect& ButtonRect);
+  // The part of title cell CellRect of data column DataCol that its title paints in: with
+  // multi-level titles the leaf below the group cells, left of its column line.
+  TRect TitleLeafRect(Integer DataCol, TRect CellRect);
   // kTitleFilterButtonHitWub when Point lies in the filter button of title Cell (the lowest level
   // of multi-level titles; in row-panel mode the title of the panel column under Point) while the
   // filter sits in the titles; else 0.
