@@ -433,7 +433,8 @@ public:
   void UpdateRowDetailPanel();
   // Paints a record's expander in the strip at Rect's left; answers the strip's width.
   virtual Integer DrawRowDetailArea(Integer DataRow, Integer Row, const TRect& Rect, TGridDrawState State);
-  // Whether a press at a client point hits a record's expander.
+  // Whether a press at a client point hits a record's expander (in the row panel, the one in the
+  // first visible column's part of the panel).
   virtual bool RowDetailMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   // Whether X (from the cell's left) lies on the expander of Cell's record in Column.
   virtual bool CheckRowDetailButton(TMouseButton Button, TShiftState Shift, Integer X, const TRect& CellRect,
@@ -1242,7 +1243,12 @@ private:
   // view all of them, else none.
   Integer RecordRowsOfOwnHeight();
   bool RowHasDetailPanel(Integer DataRow);
-  TRect PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  TRect PaintRowDetailStrip(Integer DataCol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  // The first visible column's Rect less the expander's strip at its near edge.
+  TRect BesideRowDetailExpander(TRect Rect);
+  // A press on the expander of raw row ARow's record opens or closes its panel, once the record
+  // is current.
+  void ToggleRowDetailOf(Integer ARow);
   // The keypad's *, + and - toggle, expand and collapse the current node of a tree (a leaf stays
   // as it is); answers whether the key was the tree's.
   bool TreeNodeKeyDown(Word Key, TShiftState Shift);
