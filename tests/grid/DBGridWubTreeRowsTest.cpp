@@ -239,10 +239,7 @@ TEST_F(DBGridWubTreeRowsTest, ScrolledTreeLinesMatchAFreshPainting) {
   const Integer fixed = Grid->GetFixedRowCount();
   auto treePixels = [&] {
     const TRect first = Grid->TCustomGridWub::CellRect(1, Grid->GetTopRow());
-    std::vector<uint32_t> pixels;
-    for (Integer y = first.Top; y < Grid->GetClientHeight(); ++y)
-      for (Integer x = first.Left; x < first.Left + 3 * 18; ++x) pixels.push_back(WindowPixel(grid, int(x), int(y)));
-    return pixels;
+    return WindowPixels(grid, TRect(first.Left, first.Top, first.Left + 3 * 18, Grid->GetClientHeight()));
   };
   for (Integer extra : {0, 1}) {
     SCOPED_TRACE(extra);
