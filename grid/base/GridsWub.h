@@ -94,6 +94,9 @@ struct TGridAxisWub {
   // The pixels of cells [From, To) each with LineWidth after it; a cell of size plus line below 0
   // takes no room.
   Integer Span(Integer From, Integer To, Integer LineWidth) const;
+  // How far the scrollable cells are scrolled, in pixels: the cells scrolled away, each with
+  // LineWidth after it, and the hidden part of the first one shown.
+  Integer ScrolledPixels(Integer LineWidth) const { return Span(Fixed, First, LineWidth) + PixelOffset; }
 };
 
 // The layout of one axis at one moment (positions are client pixels along the axis).

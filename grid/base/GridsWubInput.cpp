@@ -589,7 +589,7 @@ void TCustomGridWub::WMTimer(TMessage& Message) {
     case gwsRowMoving: FollowMoveTarget(p.Y, v.CellAt(p.Y), p, true); break;
     case gwsColMoving: {
       // Where the view stands, in pixels: on a pixel axis a step may leave the first column.
-      auto viewPos = [this] { return cols_.Span(cols_.Fixed, cols_.First, LineWidthOf(cols_)) + cols_.PixelOffset; };
+      auto viewPos = [this] { return cols_.ScrolledPixels(LineWidthOf(cols_)); };
       const Integer oldPos = viewPos();
       FollowMoveTarget(p.X, h.CellAt(x), p, false);
       const TGridDrawGeometry now = CalcDrawInfo();

@@ -61,7 +61,7 @@ void TCustomGridWub::TopLeftMoved(TGridCoord OldTopLeft, TPoint OldOffsets) {
     auto distance = [](const TGridAxisGeometry& ag, Integer oldFirst, Integer oldOffset) {
       const TGridAxisWub& a = *ag.Axis;
       Integer oldPos = a.Span(a.Fixed, oldFirst, ag.LineWidthUsed) + oldOffset;
-      Integer newPos = a.Span(a.Fixed, a.First, ag.LineWidthUsed) + a.PixelOffset;
+      Integer newPos = a.ScrolledPixels(ag.LineWidthUsed);
       return oldPos - newPos;
     };
     Integer dx = distance(g.Horz, OldTopLeft.X, OldOffsets.X);
@@ -103,7 +103,7 @@ void TCustomGridWub::ScrollData(Integer DeltaX, Integer DeltaY) {
 // ---- pixel scrolling ----------------------------------------------------------------------------
 
 Integer TCustomGridWub::ClampPixelDelta(const TGridAxisWub& A, const TGridAxisGeometry& G, Integer Delta) {
-  Integer pos = A.Span(A.Fixed, A.First, G.LineWidthUsed) + A.PixelOffset;
+  Integer pos = A.ScrolledPixels(G.LineWidthUsed);
   if (Delta > 0) return std::max<Integer>(0, std::min(Delta, G.GetFurthestPixelPos() - pos));
   return std::max(Delta, -pos);
 }
@@ -136,7 +136,7 @@ void TCustomGridWub::CalcScrollRange(TGridAxisWub& A) {
   // Lines count only when they are drawn: a grid without lines has no line pixels to scroll.
   const Integer L = LineWidthOf(A);
   A.Range = A.Span(A.Fixed, A.Count, L);
-  A.Pos = A.Span(A.Fixed, A.First, L) + A.PixelOffset;
+  A.Pos = A.ScrolledPixels(L);
   TGridDrawGeometry g = CalcDrawInfo();
   A.Page = GeometryOf(g, A).GetScrollRoom();
 }
@@ -212,7 +212,7 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
   const int bar = horz ? SB_HORZ : SB_VERT;
   const bool rtl = horz && UseRightToLeftAlignment();
   if (IsPixelAxis(A)) {
-    A.Pos = A.Span(A.Fixed, A.First, LineWidthOf(A)) + A.PixelOffset;
+    A.Pos = A.ScrolledPixels(LineWidthOf(A));
     Integer pos = rtl ? A.Range - A.Pos - A.Page : A.Pos;
     SetScrollInfoIfChanged(GetHandle(), bar, 0, pos, A.Page, A.Range - 1);
     return;

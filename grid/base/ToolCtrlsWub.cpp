@@ -148,11 +148,11 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool Shif
   Canvas->GetPen()->SetWidth(1);
   Canvas->GetPen()->SetColor(clBtnShadow);
   if (Kind >= 8) {
-    // Connectors only: the horizontal one at parity 0, vertical ones at the given parity.
+    // Connectors only.
     if (Kind == 8 || Kind == 11) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), Rect.GetHeight(), DotParity, false);
     if (Kind == 9) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), ym - Rect.Top, DotParity, false);
     if (Kind == 10) PaintDottedLine(Canvas, TPoint(xm, ym), Rect.Bottom - ym, DotParity, false);
-    if (Kind != 11) PaintDottedLine(Canvas, TPoint(xm, ym), Rect.Right - xm, 0, true);
+    if (Kind != 11) PaintDottedLine(Canvas, TPoint(xm, ym), Rect.Right - xm, DotParity, true);
     return;
   }
   TRect box(xm - sx4, ym - sy4, xm + sx4 + 1, ym + sy4 + 1);
@@ -173,7 +173,7 @@ void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool Shif
   if (stubs == 0 || stubs == 1) PaintDottedLine(Canvas, TPoint(xm, Rect.Top), box.Top - Rect.Top, DotParity, false);
   if (stubs == 0 || stubs == 2)
     PaintDottedLine(Canvas, TPoint(xm, box.Bottom + sy1), Rect.Bottom - box.Bottom, DotParity, false);
-  if (stubs != 3) PaintDottedLine(Canvas, TPoint(box.Right + sx1, ym), Rect.Right - box.Right, 0, true);
+  if (stubs != 3) PaintDottedLine(Canvas, TPoint(box.Right + sx1, ym), Rect.Right - box.Right, DotParity, true);
   Canvas->GetBrush()->SetColor(brushColor);
 }
 

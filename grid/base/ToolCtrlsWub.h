@@ -46,7 +46,8 @@ void PaintDottedLine(TCanvas* Canvas, TPoint Start, Integer Length, Integer Pari
 // One element of the tree lines of grouped rows. Kinds 0-3: an expanded (minus) box, 4-7 a
 // collapsed (plus) box, with dotted stubs by kind mod 4 (0 up, down and right; 1 up and right;
 // 2 down and right; 3 none); kinds 8-11 only solid connectors (8 through and right, 9 up and right,
-// 10 right and down, 11 through).
+// 10 right and down, 11 through). Every dotted line starts at DotParity, so that a picture scrolled
+// by an odd number of pixels is drawn again the same way with the parity flipped.
 void DrawTreeElement(TCanvas* Canvas, const TRect& Rect, Integer Kind, bool ShiftBoxLeft, double VerticalScale,
                      double HorizontalScale, Integer DotParity);
 // Rows of the rect from FromColor at the top to ToColor at the bottom.

@@ -279,10 +279,16 @@ public:
   void SetVertScrollBar(TDBGridWubScrollBar* Value);
   TSTDBGridWubFilter* GetSTFilter() const { return stFilter_.get(); }
   void SetSTFilter(TSTDBGridWubFilter* Value);
-  // The drop-down button of a filter cell: the cell's right part (inside the 3-D edge with
-  // dghFixed3D), at most half its width, as high as the cell buttons and centred in a taller
-  // cell; whether Point lies in it.
+  // The in-title filter button of a title painted in TitleRect: its right part inside the 3-D
+  // edge, as wide as a cell button but at most half of it, as high as the cell buttons and
+  // centred in a taller title. Painting and hit tests both take it from here.
+  TRect FilterButtonRect(const TRect& TitleRect, bool Is3D, bool Themed) const;
+  // The filter button of a title painted in CellRect with the grid's title look (3-D with
+  // dghFixed3D); whether Point lies in it.
   bool FilterButtonHit(TPoint Point, TRect CellRect, TRect& ButtonRect);
+  // The part of title cell CellRect of data column DataCol that its title paints in: with
+  // multi-level titles the leaf below the group cells, left of its column line.
+  TRect TitleLeafRect(Integer DataCol, TRect CellRect);
   // kTitleFilterButtonHitWub when Point lies in the filter button of title Cell (the lowest level
   // of multi-level titles; in row-panel mode the title of the panel column under Point) while the
   // filter sits in the titles; else 0.
@@ -427,7 +433,8 @@ public:
   void UpdateRowDetailPanel();
   // Paints a record's expander in the strip at Rect's left; answers the strip's width.
   virtual Integer DrawRowDetailArea(Integer DataRow, Integer Row, const TRect& Rect, TGridDrawState State);
-  // Whether a press at a client point hits a record's expander.
+  // Whether a press at a client point hits a record's expander (in the row panel, the one in the
+  // first visible column's part of the panel).
   virtual bool RowDetailMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
   // Whether X (from the cell's left) lies on the expander of Cell's record in Column.
   virtual bool CheckRowDetailButton(TMouseButton Button, TShiftState Shift, Integer X, const TRect& CellRect,
@@ -495,6 +502,7 @@ public:
   // row, and a light grey line closes the area (with dgRowLines). LinesOnly: the node's own cell
   // shows only a line going on to its next sibling.
   void DrawTreeArea(TCanvas* Canvas, const TRect& Rect, Integer Flags, bool LinesOnly);
+  Integer TreeDotParity();
   void ClampTopRow();
   void RequestVisibleRows();
   void MemTableRowChanged(Integer Index, Integer Kind, Integer OtherIndex) override;
@@ -1235,7 +1243,12 @@ private:
   // view all of them, else none.
   Integer RecordRowsOfOwnHeight();
   bool RowHasDetailPanel(Integer DataRow);
-  TRect PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  TRect PaintRowDetailStrip(Integer DataCol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  // The first visible column's Rect less the expander's strip at its near edge.
+  TRect BesideRowDetailExpander(TRect Rect);
+  // A press on the expander of raw row ARow's record opens or closes its panel, once the record
+  // is current.
+  void ToggleRowDetailOf(Integer ARow);
   // The keypad's *, + and - toggle, expand and collapse the current node of a tree (a leaf stays
   // as it is); answers whether the key was the tree's.
   bool TreeNodeKeyDown(Word Key, TShiftState Shift);

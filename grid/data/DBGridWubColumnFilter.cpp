@@ -304,14 +304,20 @@ bool IsFilterDataItem(TObject* Object) { return dynamic_cast<TPopupListboxItemWu
 
 // ==== The grid's filter buttons ====================================================================
 
-bool TCustomDBGridWub::FilterButtonHit(TPoint Point, TRect CellRect, TRect& ButtonRect) {
-  if (optionsWub_.Contains(dghFixed3D)) InflateRect(CellRect, -1, -1);
-  const Integer width = std::min<Integer>(CellButtonWidth(), CellRect.GetWidth() / 2);
-  ButtonRect = TRect(CellRect.Right - width, CellRect.Top, CellRect.Right, CellRect.Bottom);
-  if (CellRect.GetHeight() > cellButtonHeight_) {
-    ButtonRect.Top = (CellRect.Top + CellRect.Bottom - cellButtonHeight_) / 2;
-    ButtonRect.Bottom = ButtonRect.Top + cellButtonHeight_;
+TRect TCustomDBGridWub::FilterButtonRect(const TRect& TitleRect, bool Is3D, bool Themed) const {
+  const TRect inside = InsetCell(TitleRect, Is3D, Themed);
+  const Integer width = std::min<Integer>(CellButtonWidth(), inside.GetWidth() / 2);
+  TRect button(inside.Right - width, inside.Top, inside.Right, inside.Bottom);
+  if (button.GetHeight() > cellButtonHeight_) {
+    button.Top += (button.GetHeight() - cellButtonHeight_) / 2;
+    button.Bottom = button.Top + cellButtonHeight_;
   }
+  return button;
+}
+
+bool TCustomDBGridWub::FilterButtonHit(TPoint Point, TRect CellRect, TRect& ButtonRect) {
+  const bool is3D = optionsWub_.Contains(dghFixed3D);
+  ButtonRect = FilterButtonRect(CellRect, is3D, UseThemedCell(is3D));
   return PtInRect(ButtonRect, Point);
 }
 
@@ -331,9 +337,7 @@ Integer TCustomDBGridWub::TitleFilterButtonHit(TGridCoord Cell, TPoint Point, TR
     const Integer dataCol = Cell.X - indicatorOffset_;
     if (dataCol >= columns_->GetCount()) return 0;
     Column = columns_->GetItem(dataCol);
-    CellRect = this->CellRect(Cell.X, Cell.Y);
-    if (THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(dataCol) : nullptr)
-      CellRect.Top = CellRect.Bottom - leaf->GetHeight();
+    CellRect = TitleLeafRect(dataCol, this->CellRect(Cell.X, Cell.Y));
   }
   return FilterButtonHit(Point, CellRect, ButtonRect) ? kTitleFilterButtonHitWub : 0;
 }

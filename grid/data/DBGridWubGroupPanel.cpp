@@ -76,11 +76,9 @@ Integer TCustomDBGridWub::GroupLevelAt(Integer X, Integer Y) {
 // and the sign's client rectangle).
 bool TCustomDBGridWub::LevelFilterSignHit(Integer Level, Integer X, Integer Y, TRect& Sign) {
   if (!stFilter_->GetVisible() || stFilter_->GetLocation() != stflInTitleFilterWub) return false;
-  Sign = groupButtons_[size_t(Level)];
-  InflateRect(Sign, -1, -1);
-  Sign.Left = Sign.Right - std::min<Integer>(CellButtonWidth(), Sign.GetWidth() / 2);
-  Sign = GroupPanelToClient(Sign);
-  return PtInRect(Sign, TPoint(X, Y));
+  TRect inside = groupButtons_[size_t(Level)];
+  InflateRect(inside, -1, -1);
+  return FilterButtonHit(TPoint(X, Y), GroupPanelToClient(inside), Sign);
 }
 
 // X and Point in the panel's own coordinates.
@@ -144,7 +142,7 @@ void TCustomDBGridWub::DrawGroupLevelButton(const TRect& Rect, TDBGridWubDataGro
   TDBGirdDrawTitleStateWub state;
   state.Down = index == pressedGroupLevel_ && groupLevelDown_;
   state.Is3D = optionsWub_.Contains(dghFixed3D);
-  state.Themed = state.Is3D && !GetFlat() && AreThemesEnabled();
+  state.Themed = UseThemedCell(state.Is3D);
   state.Caption = title->GetCaption();
   state.BackColor = title->GetColor();
   state.FilterButton = stFilter_->GetVisible() && stFilter_->GetLocation() == stflInTitleFilterWub;

@@ -364,10 +364,7 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   const TBookmark oldBookmark = dataSet->GetBookmark();
   const bool expander = rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, pressPoint_.X, pressPoint_.Y);
   if (Cell.Y != oldCell.Y && (!shift || !multi || (DataColumn && !rowSelect))) GridMoveBy(Cell.Y - oldCell.Y);
-  if (expander) {
-    if (GetRow() == Cell.Y) rowDetailPanel_->SetExpanded(!rowDetailPanel_->IsExpanded());
-    return;
-  }
+  if (expander) return ToggleRowDetailOf(Cell.Y);
   if (DataColumn) SelectDataColumn(AreaCol, 0, false);
   const bool captured = GetMouseCapture();
   if (Button == mbLeft && !captured) return;
@@ -591,9 +588,8 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
       DoCellClick(column);
   }
   if (cell != pressedCheck || !IsValueStepColumn(column)) return;
-  // A release over the row detail expander is the expander's, even in the pressed cell (the row
-  // panel shows none).
-  if (rowDetailPanel_->GetActive() && !rowPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
+  // A release over the row detail expander is the expander's, even in the pressed cell.
+  if (rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
   if (!wasDoubleClick && !column->GetDblClickNextVal() && dataLink_->GetActive() && column->CanModify(false))
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
 }

@@ -215,16 +215,14 @@ void TCustomDBGridWub::DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol
     DrawFilterCell(ACol, ARow, AreaCol, AreaRow, ARect, State, CellType);
     return;
   }
-  TRect rect = ARect;
+  const TRect rect = TitleLeafRect(AreaCol, ARect);
   THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(AreaCol) : nullptr;
   record.Caption = title->GetCaption();
   if (leaf) {
     if (options_.Contains(dgColLines)) {
       canvas->GetPen()->SetColor(GetLineColors()->GetDarkLineColor());
-      canvas->Polyline({{rect.Right - 1, rect.Bottom}, {rect.Right - 1, rect.Bottom - leaf->GetHeight() - 1}});
-      --rect.Right;
+      canvas->Polyline({{ARect.Right - 1, ARect.Bottom}, {ARect.Right - 1, ARect.Bottom - leaf->GetHeight() - 1}});
     }
-    rect.Top = rect.Bottom - leaf->GetHeight() + 1;
     record.Caption = leaf->GetCaption();
   }
   record.Down = IsTitlePressed(AreaCol);
@@ -254,6 +252,14 @@ void TCustomDBGridWub::DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol
   }
 }
 
+TRect TCustomDBGridWub::TitleLeafRect(Integer DataCol, TRect CellRect) {
+  THeadTreeNode* leaf = IsMultiTitleActive() ? GetTitleLeaf(DataCol) : nullptr;
+  if (!leaf) return CellRect;
+  if (options_.Contains(dgColLines)) --CellRect.Right;
+  CellRect.Top = CellRect.Bottom - leaf->GetHeight() + 1;
+  return CellRect;
+}
+
 void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdDrawTitleStateWub& StateRec,
                                        TGridDrawState State) {
   TCanvas* canvas = GetCanvas();
@@ -265,10 +271,10 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
   TRect content = ARect;
   if (StateRec.Is3D) InflateRect(content, -1, -1);
   // The corner beside the filter button where a filter in force is marked.
-  TRect filterMark;
+  TRect filterMark, filterButton;
   if (StateRec.FilterButton) {
-    Integer width = std::min<Integer>(CellButtonWidth(), content.GetWidth() / 2);
-    content.Right -= width;
+    filterButton = FilterButtonRect(full, StateRec.Is3D, StateRec.Themed);
+    content.Right -= filterButton.GetWidth();
     filterMark = TRect(content.Right - kFilterMarkSize, content.Top, content.Right, content.Top + kFilterMarkSize);
   }
   Integer imageWidth = 0;
@@ -337,19 +343,13 @@ void TCustomDBGridWub::DrawTitleButton(TColumnWub* Column, TRect ARect, TDBGirdD
     }
   }
   if (StateRec.FilterButton) {
-    Integer width = std::min<Integer>(CellButtonWidth(), ARect.GetWidth() / 2);
-    TRect button(ARect.Right - width, ARect.Top, ARect.Right, ARect.Bottom);
-    if (button.GetHeight() > cellButtonHeight_) {
-      button.Top += (button.GetHeight() - cellButtonHeight_) / 2;
-      button.Bottom = button.Top + cellButtonHeight_;
-    }
     // Opaque and pressed under the mouse or while its list is open, lighter in a hot title (not
     // while the mouse is over the group cells above it), faint otherwise.
     const bool hot = State.Contains(gdHotTrack) && gesture_ == kGestureNone;
     const bool pressed = (hot && StateRec.FilterButtonHot) || GetFilterDropDownColumn() == Column;
     const Integer transparency = IsDesigning() ? 30 : pressed ? 0 : hot && !mouseAboveTitleLeaf_ ? 30 : 80;
-    DrawCellButton(Column, canvas, ebsDropDownWub, button, ARect, pressed, hot, GetFlat(), true, StateRec.BackColor,
-                   nullptr, transparency);
+    DrawCellButton(Column, canvas, ebsDropDownWub, filterButton, ARect, pressed, hot, GetFlat(), true,
+                   StateRec.BackColor, nullptr, transparency);
     if (Column->GetSTFilter()->GetExpression().FirstOperator != foNonWub)
       DrawSortMarker(filterMark, StateRec.Highlighted);
   }

@@ -72,7 +72,7 @@ void TCustomDBGridWub::DrawDataCell(Integer ACol, Integer ARow, Integer AreaCol,
   SetActiveDataRow(AreaRow);
   auto restore = Finally([&] { RestoreActiveDataRow(); });
   if (memTable_ && AreaCol == FirstVisibleIndex()) ARect = DrawTreeNodeCell(ACol, AreaRow, State, ARect);
-  if (!rowPanel_->GetActive()) ARect = PaintRowDetailStrip(ACol, ARow, AreaRow, ARect, State);
+  ARect = PaintRowDetailStrip(AreaCol, ARow, AreaRow, ARect, State);
   TColor background = column->GetColor();
   if (background == GetColor() && GetOddRowColor() != GetEvenRowColor() && sumList_->HasRecordNumbers())
     background = number % 2 == 1 ? GetOddRowColor() : GetEvenRowColor();

@@ -212,12 +212,12 @@ Integer TCustomDBGridWub::DrawRowDetailArea(Integer DataRow, Integer Row, const 
   return kRowDetailExpanderWidth;
 }
 
-// The first visible column of a record row goes on after its indents with the expander, or an
-// empty strip where the record has no panel; answers the rectangle left for the cell.
-TRect TCustomDBGridWub::PaintRowDetailStrip(Integer ACol, Integer ARow, Integer AreaRow, TRect Rect,
+// The first visible column of a record row (in the row panel: its part of the record's panel)
+// goes on after its indents with the expander, or an empty strip where the record has no panel;
+// answers the rectangle left for the cell.
+TRect TCustomDBGridWub::PaintRowDetailStrip(Integer DataCol, Integer ARow, Integer AreaRow, TRect Rect,
                                             TGridDrawState State) {
-  if (!rowDetailPanel_->GetActive() || FirstVisibleIndex() != RawToDataColumn(ACol) ||
-      Rect.GetWidth() <= kRowDetailExpanderWidth)
+  if (!rowDetailPanel_->GetActive() || FirstVisibleIndex() != DataCol || Rect.GetWidth() <= kRowDetailExpanderWidth)
     return Rect;
   if (RowHasDetailPanel(AreaRow)) {
     Rect.Left += DrawRowDetailArea(AreaRow, ARow, Rect, State);
@@ -229,14 +229,33 @@ TRect TCustomDBGridWub::PaintRowDetailStrip(Integer ACol, Integer ARow, Integer 
   return Rect;
 }
 
+TRect TCustomDBGridWub::BesideRowDetailExpander(TRect Rect) {
+  if (!rowDetailPanel_->GetActive() || Rect.GetWidth() <= kRowDetailExpanderWidth) return Rect;
+  if (UseRightToLeftAlignment())
+    Rect.Right -= kRowDetailExpanderWidth;
+  else
+    Rect.Left += kRowDetailExpanderWidth;
+  return Rect;
+}
+
+void TCustomDBGridWub::ToggleRowDetailOf(Integer ARow) {
+  if (GetRow() == ARow) rowDetailPanel_->SetExpanded(!rowDetailPanel_->IsExpanded());
+}
+
 bool TCustomDBGridWub::RowDetailMouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   const TGridCoord cell = MouseToCell(X, Y);
   Integer areaCol = -1, areaRow = -1;
   if (cell.X < 0 || cell.Y < 0) return false;
   const Word type = GetCellType(cell.X, cell.Y, areaCol, areaRow);
   if ((type & 0xFF00) != kCellAreaDataRow || (type & 0x00FF) != kCellAreaDataColumn) return false;
-  const TRect rect = TCustomGridWub::CellRect(cell.X, cell.Y);
-  return CheckRowDetailButton(Button, Shift, X - rect.Left, rect, columns_->GetItem(areaCol), cell);
+  TColumnWub* column = columns_->GetItem(areaCol);
+  TRect rect = TCustomGridWub::CellRect(cell.X, cell.Y);
+  if (rowPanel_->GetActive()) {
+    column = PanelColumnAt(ClientToPanel(X, Y, cell.Y), true);
+    if (!column) return false;
+    rect = PanelCellRect(column, cell.Y, false);
+  }
+  return CheckRowDetailButton(Button, Shift, X - rect.Left, rect, column, cell);
 }
 
 bool TCustomDBGridWub::CheckRowDetailButton(TMouseButton, TShiftState, Integer X, const TRect& CellRect,
@@ -256,21 +275,21 @@ bool TCustomDBGridWub::CheckRowDetailButton(TMouseButton, TShiftState, Integer X
 }
 
 // The first visible column's record cells leave their groups' strips and the expander out; the
-// current record's cells end above its open panel.
+// current record's cells end above its open panel. A row panel's record is one cell whose
+// expander lies inside its first visible column's part, not at its edge.
 TRect TCustomDBGridWub::CellRect(Integer ACol, Integer ARow) {
   TRect rect = TCustomGridWub::CellRect(ACol, ARow);
   if (ARow < GetFixedRowCount() || ARow >= GetRowCount()) return rect;
-  const bool first = RawToDataColumn(ACol) == FirstVisibleIndex();
-  auto skip = [&](Integer Width) {
-    if (UseRightToLeftAlignment())
-      rect.Right -= Width;
-    else
-      rect.Left += Width;
-  };
+  const bool first = !rowPanel_->GetActive() && RawToDataColumn(ACol) == FirstVisibleIndex();
   const TGroupDataTreeNodeWub* node = GroupNodeOfRow(ARow - GetFixedRowCount());
-  if (first && node && !node->IsGroup() && !rowPanel_->GetActive()) skip(GetGroupIndent());
+  if (first && node && !node->IsGroup()) {
+    if (UseRightToLeftAlignment())
+      rect.Right -= GetGroupIndent();
+    else
+      rect.Left += GetGroupIndent();
+  }
   if (!rowDetailPanel_->GetActive()) return rect;
-  if (first && rect.GetWidth() > kRowDetailExpanderWidth) skip(kRowDetailExpanderWidth);
+  if (first) rect = BesideRowDetailExpander(rect);
   if (rowDetailPanel_->IsExpanded() && ARow == GetRow())
     rect.Bottom = std::min(rect.Bottom, rect.Top + CurrentDataRowHeight());
   return rect;

@@ -73,6 +73,8 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
   auto unlock = Finally([&] { EndUpdateLock(); });
   dataLink_->UpdateRecord();
   HideEditor();
+  // Taken before the move: closing another record's open panel moves the rows.
+  const bool expander = Button == mbLeft && rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y);
   if (Cell.Y != GetRow()) GridMoveBy(Cell.Y - GetRow());
   if (!column) return;
   SelectDataColumn(column->GetIndex(), 0, false);
@@ -84,6 +86,7 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
       selectedRows_->SelectCurrentRow(true);
     }
   }
+  if (expander) return ToggleRowDetailOf(Cell.Y);
   if (Button == mbLeft && options_.Contains(dgEditing) && (sameCell || CanAlwaysShowEditor()))
     ShowEditor();
   else
@@ -441,11 +444,13 @@ TRect TCustomDBGridWub::PanelCellRect(TColumnWub* Column, Integer ARow, bool Lay
   return TRect(horz.ClientSize - rect.Right, rect.Top, horz.ClientSize - rect.Left, rect.Bottom);
 }
 
-// The current column's content area in the current record's panel.
+// The current column's content area in the current record's panel, beside the expander in the
+// first visible column.
 TRect TCustomDBGridWub::GetEditorRect() {
   TColumnWub* column = CurrentColumn();
   if (!rowPanel_->GetActive() || !column) return TCustomGridWub::GetEditorRect();
-  return PanelCellRect(column, GetRow(), false);
+  const TRect rect = PanelCellRect(column, GetRow(), false);
+  return column->GetIndex() == FirstVisibleIndex() ? BesideRowDetailExpander(rect) : rect;
 }
 
 // Moving to another column of the panel, or another record, loads the editor again: the raw cell

@@ -33,10 +33,20 @@ Integer TCustomDBGridWub::TreeIndent() {
   return std::max<Integer>(0, memTable_->GetNodeLevel()) * kTreeLevelWidth;
 }
 
+// The dots of the tree lines lie where they would lie unscrolled: scrolling moves the picture by
+// the pixels scrolled, so a view painted afresh shows the same dots as one scrolled into place,
+// and the dots of neighbouring rows join whatever their heights.
+Integer TCustomDBGridWub::TreeDotParity() {
+  const TGridDrawGeometry g = CalcDrawInfo();
+  Integer scrolled = g.Vert.Axis->ScrolledPixels(g.Vert.LineWidthUsed);
+  if (g.Horz.IsScrollable(DataToRawColumn(FirstVisibleIndex())))
+    scrolled += g.Horz.Axis->ScrolledPixels(g.Horz.LineWidthUsed);
+  return scrolled & 1;
+}
+
 void TCustomDBGridWub::DrawTreeArea(TCanvas* Canvas, const TRect& Rect, Integer Flags, bool LinesOnly) {
   const Integer level = memTable_->GetNodeLevel();
-  // Dotted lines of rows of an odd height join only when every other row starts them one lower.
-  const Integer parity = defaultRowHeight_ % 2 == 1 && GetTopRow() % 2 == 1 ? 1 : 0;
+  const Integer parity = TreeDotParity();
   const bool rowLines = options_.Contains(dgRowLines) && (Flags & 1) != 0;
   const Integer lineWidth = rowLines ? GetGridLineWidth() : 0;
   // Where the next row's tree goes on, the row line between them is covered and the lines cross it.

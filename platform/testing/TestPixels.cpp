@@ -2,6 +2,8 @@
 
 #include "platform/testing/TestPixels.h"
 
+#include <algorithm>
+
 #include "platform/graphics/Gdi.h"
 
 // ==== Bitmaps =======================================================================================
@@ -104,7 +106,7 @@ COLORREF PaintedPixel(HWND hwnd, int x, int y) {
   return memory.GetPixelColor(x, y);
 }
 
-int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background) {
+std::vector<uint32_t> WindowPixels(HWND hwnd, const RECT& area) {
   HWND top = GetAncestor(hwnd, GA_ROOT);
   RedrawWindow(top, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   FlushWindowSurfaces();
@@ -114,9 +116,12 @@ int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background) {
   GetWindowRect(top, &frame);
   RECT onSurface = area;
   OffsetRect(onSurface, origin.X - frame.Left, origin.Y - frame.Top);
-  int n = 0;
-  for (uint32_t p : BitmapPixels(GetWindowSurface(top), onSurface)) n += p != PixelOf(background);
-  return n;
+  return BitmapPixels(GetWindowSurface(top), onSurface);
+}
+
+int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background) {
+  const std::vector<uint32_t> pixels = WindowPixels(hwnd, area);
+  return int(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != PixelOf(background); }));
 }
 
 TEXTMETRIC TextMetricsOf(HFONT font) {

@@ -63,6 +63,9 @@ uint32_t ScreenPixel(HWND top, POINT screen);
 // The pixel a window's WM_PAINT draws at a client point when it paints alone into a memory DC
 // of its client size (handed as WPARAM, as controls accept it).
 COLORREF PaintedPixel(HWND hwnd, int x, int y);
+// The pixels of an area of the window's client area, row by row, as composed on its top-level
+// window's surface after painting what is due: one composition for the whole area.
+std::vector<uint32_t> WindowPixels(HWND hwnd, const RECT& area);
 // How many pixels of an area of the window's client area are not of the colour, as composed on
 // its top-level window's surface after painting what is due (the ink drawn there).
 int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background);

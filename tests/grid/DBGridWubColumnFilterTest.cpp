@@ -373,12 +373,19 @@ TEST_F(ColumnFilterTest, AFilterCellsButtonIsItsRightPartCentredInATallCell) {
   EXPECT_EQ(button, TRect(200 - width, 25, 200, 25 + height));
   EXPECT_FALSE(Grid->FilterButtonHit(TPoint(199, 22), cell, button)) << "above the centred button";
   EXPECT_FALSE(Grid->FilterButtonHit(TPoint(199 - width, 25), cell, button));
-  // Never more than half a narrow cell; inside the 3-D edge with dghFixed3D.
+  // Never more than half a narrow cell; with dghFixed3D where the title paints it: inside the
+  // raised edge, or over the whole cell that a themed header item covers.
   EXPECT_TRUE(Grid->FilterButtonHit(TPoint(10, 5), TRect(0, 0, 20, height), button));
   EXPECT_EQ(button, TRect(10, 0, 20, height));
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghFixed3D});
+  const BOOL themed = IsThemeActive();
+  EnableTheming(FALSE);
   EXPECT_FALSE(Grid->FilterButtonHit(TPoint(19, 5), TRect(0, 0, 20, height), button));
   EXPECT_EQ(button, TRect(10, 1, 19, height - 1));
+  EnableTheming(TRUE);
+  EXPECT_TRUE(Grid->FilterButtonHit(TPoint(19, 5), TRect(0, 0, 20, height), button));
+  EXPECT_EQ(button, TRect(10, 0, 20, height));
+  EnableTheming(themed);
 }
 
 TEST_F(ColumnFilterTest, ATitlesFilterButtonAnswersEightWhileTheFilterSitsInTheTitles) {
@@ -415,7 +422,7 @@ TEST_F(ColumnFilterTest, UnderMultiLevelTitlesTheButtonSitsInTheLowestLevel) {
   EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, TPoint(title.Right - 3, title.Bottom - leaf / 2), button,
                                        column, cell),
             kTitleFilterButtonHitWub);
-  EXPECT_EQ(cell.Top, title.Bottom - leaf);
+  EXPECT_EQ(cell.Top, title.Bottom - leaf + 1) << "the leaf as painted, below the group cell's line";
   EXPECT_EQ(Grid->TitleFilterButtonHit(TGridCoord{2, 0}, TPoint(title.Right - 2, title.Top + 1), button, column, cell),
             0);
 }

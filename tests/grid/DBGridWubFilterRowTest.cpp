@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "grid/data/DBGridWubStyle.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/testing/TestPixels.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/FilterRowFixture.h"
@@ -457,3 +459,78 @@ TEST_F(DBGridWubFilterRowTest, Pictures) {
 }
 
 }  // namespace
+
+// An in-title filter button takes a press exactly where it is drawn: the drawn button is found as
+// the pixels that change when the mouse comes onto it (faint, then opaque), and a press on its
+// corners opens the list while one just above, below or left of it does not (its right edge lies
+// in the column's sizing zone). In a multi-level title, in a flat grid and in a column narrower
+// than two buttons.
+TEST_F(DBGridWubFilterRowTest, AnInTitleButtonTakesPressesWhereItIsDrawn) {
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  TColumnWub* name = Grid->GetColumns()->GetItem(kName);
+  struct Case {
+    const char* what;
+    bool multiTitle, flat, themed;
+    Integer width;
+  } cases[] = {{"multi-level", true, false, false, 120},
+               {"multi-level themed", true, false, true, 120},
+               {"flat", false, true, true, 120},
+               {"narrow", false, false, true, 24}};
+  const BOOL wasThemed = IsThemeActive();
+  auto restoreThemes = Finally([&] { EnableTheming(wasThemed); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnableTheming(c.themed);
+    Grid->SetUseMultiTitle(c.multiTitle);
+    Grid->GetColumns()->GetItem(kCode)->GetTitle()->SetCaption(c.multiTitle ? "零件|图号" : "");
+    name->GetTitle()->SetCaption(c.multiTitle ? "零件|名称" : "");
+    Grid->SetFlat(c.flat);
+    name->SetWidth(c.width);
+    Pump();
+    const HWND h = Grid->GetHandle();
+    const TRect title = Grid->CellRect(Grid->DataToRawColumn(kName), 0);
+    const Integer leafTop = c.multiTitle ? title.Bottom - Grid->GetTitleLeaf(kName)->GetHeight() : title.Top;
+    auto titlePixels = [&] {
+      std::vector<uint32_t> pixels;
+      for (Integer y = title.Top; y < title.Bottom; ++y)
+        for (Integer x = title.Left; x < title.Right; ++x) pixels.push_back(WindowPixel(h, int(x), int(y)));
+      return pixels;
+    };
+    const TRect away = Grid->CellRect(Grid->DataToRawColumn(kTotal), Grid->GetFixedRowCount());
+    ::MoveMouse(h, away.Left + 5, away.Top + 5);
+    Pump();
+    const std::vector<uint32_t> faint = titlePixels();
+    ::MoveMouse(h, title.Right - 4, (leafTop + title.Bottom) / 2);
+    Pump();
+    const std::vector<uint32_t> opaque = titlePixels();
+    TRect drawn(title.Right, title.Bottom, title.Left, title.Top);
+    for (size_t i = 0; i < faint.size(); ++i) {
+      if (faint[i] == opaque[i]) continue;
+      const Integer x = title.Left + Integer(i) % title.GetWidth(), y = title.Top + Integer(i) / title.GetWidth();
+      drawn = TRect(std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                    std::max(drawn.Bottom, y + 1));
+    }
+    ASSERT_LT(drawn.Left, drawn.Right);
+    // Each press several pixels from the one before, so that no two make a double click (a
+    // button as high as its title has no pixels above or below it).
+    struct Press {
+      TPoint at;
+      bool opens;
+    };
+    const Integer middle = (drawn.Top + drawn.Bottom) / 2;
+    std::vector<Press> presses = {
+        {{drawn.Left, drawn.Top}, true}, {{drawn.Left, drawn.Bottom - 1}, true}, {{drawn.Left - 1, middle}, false}};
+    if (drawn.Top > title.Top) presses.push_back({{drawn.Left, drawn.Top - 1}, false});
+    if (drawn.Bottom < title.Bottom) presses.push_back({{drawn.Left, drawn.Bottom}, false});
+    for (const Press& press : presses) {
+      SCOPED_TRACE(testing::Message() << press.at.X - title.Left << "," << press.at.Y - title.Top << " in "
+                                      << drawn.Left - title.Left << "," << drawn.Top - title.Top << ","
+                                      << drawn.Right - title.Left << "," << drawn.Bottom - title.Top);
+      ::Click(h, press.at.X, press.at.Y);
+      Pump();
+      EXPECT_EQ(Grid->IsFilterDropDownOpen(), press.opens);
+      if (Grid->IsFilterDropDownOpen()) PressKey(VK_ESCAPE);
+      Pump();
+    }
+  }
+}

@@ -396,4 +396,106 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitlesEdgesSizesItsColumn) {
   EXPECT_EQ(Price->GetWidth(), panelWidth + 1 - price.X) << "one pixel past the panel's right edge";
 }
 
+// With a row detail panel the first visible column's part of each record's panel starts with the
+// record's expander: painted there, a click on it opens and closes the record's panel, a click
+// beside it chooses the cell and a second one edits it, with the editor beside the expander.
+class DBGridWubRowPanelDetailTest : public DBGridWubRowPanelInputTest {
+protected:
+  void SetUp() override {
+    DBGridWubRowPanelInputTest::SetUp();
+    Grid->GetRowDetailPanel()->SetActive(true);
+    Grid->GetRowDetailPanel()->SetHeight(40);
+    Pump();
+  }
+  bool Expanded() { return Grid->GetRowDetailPanel()->IsExpanded(); }
+  // The expander's strip at the near edge of Column's part of raw row ARow's panel.
+  TRect StripOf(TColumnWub* Column, Integer ARow) {
+    const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), ARow);
+    const TRowPanelPlaceWub& place = Column->GetRowPanelPlace();
+    const Integer left = panel.Left + place.ContentX;
+    return TRect(left, panel.Top + place.Y, left + kRowDetailExpanderWidth, panel.Top + place.Y + place.Height);
+  }
+  TPoint Centre(const TRect& R) { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
+  void ClickAt(const TPoint& P) {
+    PumpFor(GetDoubleClickTime() + 100);  // a click, not the second half of a double click
+    ::Click(Grid->GetHandle(), P.X, P.Y);
+  }
+};
+
+TEST_F(DBGridWubRowPanelDetailTest, TheExpanderIsPaintedInTheFirstColumnsPart) {
+  Code->SetAlignment(taRightJustify);  // the code's text keeps clear of the strip
+  Name->SetAlignment(taRightJustify);
+  Pump();
+  const Integer row = 3;  // not the current record: no focus or selection colours
+  auto ink = [&](TColumnWub* Column) {
+    TRect strip = StripOf(Column, row);
+    InflateRect(strip, -1, -1);
+    return WindowPixelsOtherThan(Grid->GetHandle(), strip, ColorToRGB(Grid->GetColor()));
+  };
+  EXPECT_GT(ink(Code), 0) << "the expander's sign";
+  EXPECT_EQ(ink(Name), 0) << "only the first visible column carries it";
+}
+
+TEST_F(DBGridWubRowPanelDetailTest, AClickOnTheExpanderOpensAndClosesThePanel) {
+  const TPoint expander = Centre(StripOf(Code, 3));
+  ::Click(Grid->GetHandle(), expander.X, expander.Y);
+  EXPECT_EQ(RecNo(), 3);
+  EXPECT_TRUE(Expanded());
+  EXPECT_FALSE(Grid->GetEditorMode());
+  ClickAt(expander);
+  EXPECT_FALSE(Expanded()) << "the expander closes it again";
+  ClickAt(expander);
+  ClickAt(expander);
+  EXPECT_FALSE(Expanded()) << "a press on the current cell's expander is the expander's, not an edit";
+  EXPECT_FALSE(Grid->GetEditorMode());
+}
+
+TEST_F(DBGridWubRowPanelDetailTest, AClickBesideTheExpanderEditsTheCellBesideIt) {
+  const TRect strip = StripOf(Code, 2);
+  const TPoint beside(strip.Right + 5, strip.Top + 3);
+  ::Click(Grid->GetHandle(), beside.X, beside.Y);
+  EXPECT_EQ(RecNo(), 2);
+  EXPECT_EQ(Current(), "code");
+  EXPECT_FALSE(Expanded());
+  ClickAt(beside);
+  ASSERT_TRUE(Grid->GetEditorMode()) << "a second click on the current cell edits it";
+  TInplaceEdit* editor = Grid->GetInplaceEditor();
+  const TRowPanelPlaceWub& place = Code->GetRowPanelPlace();
+  EXPECT_EQ(editor->GetLeft(), strip.Right) << "beside the expander";
+  EXPECT_EQ(editor->GetWidth(), place.ContentWidth - kRowDetailExpanderWidth);
+  const TPoint expander = Centre(strip);
+  ClickAt(expander);
+  EXPECT_TRUE(Expanded()) << "the editor leaves the expander to be clicked";
+  const TPoint name = PointIn(Name, Grid->GetRow());
+  ClickAt(name);
+  ClickAt(name);
+  ASSERT_TRUE(Grid->GetEditorMode());
+  EXPECT_EQ(editor->GetLeft(),
+            Grid->CellRect(Grid->GetIndicatorOffset(), Grid->GetRow()).Left + Name->GetRowPanelPlace().ContentX)
+      << "other columns' editors keep their whole part";
+}
+
+// A check box pressed beside the expander and released over it is not stepped: the release is
+// the expander's.
+TEST_F(DBGridWubRowPanelDetailTest, ACheckBoxReleasedOverTheExpanderIsNotStepped) {
+  TColumnWub* settled = AddColumn("settled", 40);
+  settled->SetCheckboxes(true);
+  settled->SetIndex(0);
+  Pump();
+  const TRect strip = StripOf(settled, 2);
+  const TRowPanelPlaceWub& place = settled->GetRowPanelPlace();
+  const POINT box{int(strip.Right + (place.ContentWidth - kRowDetailExpanderWidth) / 2), int(Centre(strip).Y)};
+  ::Click(Grid->GetHandle(), box.X, box.Y);
+  const Integer stepped = settled->GetCheckboxState();
+  PumpFor(GetDoubleClickTime() + 100);
+  ::Click(Grid->GetHandle(), box.X, box.Y);
+  ASSERT_NE(settled->GetCheckboxState(), stepped) << "a click beside the expander steps the box";
+  const Integer before = settled->GetCheckboxState();
+  PumpFor(GetDoubleClickTime() + 100);
+  const TPoint expander = Centre(strip);
+  ::Drag(Grid->GetHandle(), box, {int(expander.X), int(expander.Y)});
+  EXPECT_EQ(settled->GetCheckboxState(), before);
+  EXPECT_FALSE(Expanded()) << "the press was not the expander's";
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
@@ -224,6 +226,41 @@ TEST_F(DBGridWubTreeRowsTest, ScrollingDownPaintsTheRowTheViewEndedWithAgainWhol
   EXPECT_TRUE(PtInRegion(due, row.Left + 9, row.Top)) << "the part the old view showed";
   EXPECT_TRUE(PtInRegion(due, row.Left + 9, row.Bottom - 1));
   DeleteObject(due);
+}
+
+// The dots of the tree lines keep their places on the rows they belong to: rows moved up by a
+// one-row scroll show the same dots as a fresh painting of the same view, whether a row and its
+// line are an odd or an even number of pixels high.
+TEST_F(DBGridWubTreeRowsTest, ScrolledTreeLinesMatchAFreshPainting) {
+  ClickAt(InFirstColumn(0, 9));
+  ClickAt(InFirstColumn(1, 18 + 9));
+  Key(VK_RIGHT);  // the focus rectangle, whose dots the window system places, goes to the next column
+  const HWND grid = Grid->GetHandle();
+  const Integer fixed = Grid->GetFixedRowCount();
+  auto treePixels = [&] {
+    const TRect first = Grid->TCustomGridWub::CellRect(1, Grid->GetTopRow());
+    return WindowPixels(grid, TRect(first.Left, first.Top, first.Left + 3 * 18, Grid->GetClientHeight()));
+  };
+  for (Integer extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    Grid->SetRowHeight(Grid->GetDefaultDataRowHeight() + extra);
+    Grid->SetTopRow(fixed);
+    InvalidateRect(grid, nullptr, FALSE);
+    Pump();
+    for (Integer scroll = 1; scroll <= 2; ++scroll) {
+      SCOPED_TRACE(scroll);
+      SendMessage(grid, WM_VSCROLL, SB_LINEDOWN, 0);
+      Pump();
+      ASSERT_EQ(Grid->GetTopRow(), fixed + scroll);
+      const std::vector<uint32_t> scrolled = treePixels();
+      InvalidateRect(grid, nullptr, FALSE);
+      Pump();
+      const std::vector<uint32_t> fresh = treePixels();
+      EXPECT_EQ(
+          std::inner_product(scrolled.begin(), scrolled.end(), fresh.begin(), 0, std::plus<>(), std::not_equal_to<>()),
+          0);
+    }
+  }
 }
 
 // With a row detail panel each record's expander comes after its tree, and its panel opens after
