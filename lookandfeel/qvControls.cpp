@@ -721,12 +721,12 @@ void TqvControl::SetScrollBars(TScrollStyle Value) {
 
 bool TqvControl::IsHScrollBarVisible() const {
   if (!hScrollBar_) return false;
-  return calculatingScrollBarParams_ ? hScrollBar_->Data.Visible : hScrollBar_->GetVisible();
+  return calculatingScrollBarParams_ ? hScrollBar_->GetData().Visible : hScrollBar_->GetVisible();
 }
 
 bool TqvControl::IsVScrollBarVisible() const {
   if (!vScrollBar_) return false;
-  return calculatingScrollBarParams_ ? vScrollBar_->Data.Visible : vScrollBar_->GetVisible();
+  return calculatingScrollBarParams_ ? vScrollBar_->GetData().Visible : vScrollBar_->GetVisible();
 }
 
 TqvControlScrollBar* TqvControl::GetScrollBarOf(TScrollBarKind AKind) const {
@@ -775,7 +775,7 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
                                   Integer APos, bool AAllowShow, bool AAllowHide) {
   CreateScrollBars();
   if (!hScrollBar_) return;
-  TqvControlScrollBarData& data = GetScrollBarOf(AKind)->Data;
+  TqvControlScrollBarData& data = GetScrollBarOf(AKind)->GetData();
   const bool kindShown = scrollBars_ == ssBoth || scrollBars_ == (AKind == sbHorizontal ? ssHorizontal : ssVertical);
   data.AllowShow = AAllowShow && kindShown;
   data.AllowHide = AAllowHide;
@@ -807,8 +807,8 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
 void TqvControl::CalculateScrollBarsVisibility() {
   if (calculatingScrollBarParams_) return;
   auto calculating = RaiseFlag(calculatingScrollBarParams_);
-  TqvControlScrollBarData& h = hScrollBar_->Data;
-  TqvControlScrollBarData& v = vScrollBar_->Data;
+  TqvControlScrollBarData& h = hScrollBar_->GetData();
+  TqvControlScrollBarData& v = vScrollBar_->GetData();
   h.Visible = v.Visible = false;
   bool hBefore, vBefore;
   do {
@@ -860,8 +860,8 @@ void TqvControl::UpdateScrollBars() {
   const bool hBefore = hScrollBar_->GetVisible(), vBefore = vScrollBar_->GetVisible();
   if (!initialParams_) {
     CalculateScrollBarsVisibility();
-    initialParams_ =
-        !outermost && hScrollBar_->Data.Visible == initialHVisible_ && vScrollBar_->Data.Visible == initialVVisible_;
+    initialParams_ = !outermost && hScrollBar_->GetData().Visible == initialHVisible_ &&
+                     vScrollBar_->GetData().Visible == initialVVisible_;
   }
   if (initialParams_) {
     // A layout that would flip back and forth keeps its bars, disabled.
