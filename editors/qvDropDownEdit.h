@@ -120,7 +120,7 @@ private:
   void DrawCloseButton(TqvCanvas* ACanvas);
   void DrawClientEdge(TqvCanvas* ACanvas);
   void DrawPanelSeparator(TqvCanvas* ACanvas);
-  bool HasPanelSeparator() const { return NativeStyle || popupBorderStyle_ == epbsSingle; }
+  bool HasPanelSeparator() const { return IsNativeStyle() || popupBorderStyle_ == epbsSingle; }
   // The area inside the frame (without the client edge and the shadow), and its strip that holds
   // the system panel.
   TRect GetInsideFrameRect() const;

@@ -134,7 +134,7 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
   TOwnerDrawState state{odComboBoxEdit};
   if (IsFocused()) state << odSelected << odFocused;
   if (GetFont()) ACanvas->SetFont(GetFont());
-  ACanvas->SetBrushColor(IsDrawnSelected() ? clHighlight : BackgroundColor);
+  ACanvas->SetBrushColor(IsDrawnSelected() ? clHighlight : GetBackgroundColor());
   ACanvas->GetCurrentFont()->SetColor(IsDrawnSelected() ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
   if (auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit()))
@@ -476,7 +476,7 @@ void TqvCustomComboBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (!list) return;
   const TPoint screen = ClientToScreen(TPoint(X, Y));
   TqvCustomEditPopupWindow* popup = GetPopupWindow();
-  if (!PtInRect(popup->GetViewInfo()->ClientRect, popup->ScreenToClient(screen)) ||
+  if (!PtInRect(popup->GetViewInfo()->GetClientRect(), popup->ScreenToClient(screen)) ||
       !GetLookupData()->ContainsScreenPoint(screen))
     return;
   const TPoint p = list->ScreenToClient(screen);

@@ -213,7 +213,7 @@ void TqvCustomEdit::UpdateInnerReadOnly() {
 
 void TqvCustomEdit::AdjustInnerEdit() {
   if (!innerEdit_) return;
-  const TRect& client = GetEditViewInfo()->ClientRect;
+  const TRect& client = GetEditViewInfo()->GetClientRect();
   innerEdit_->LockBounds(false);
   innerEdit_->GetControl()->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
   innerEdit_->LockBounds(true);
@@ -401,7 +401,7 @@ void TqvCustomEdit::Loaded() {
   if (!repositoryItem_)
     GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
   PropertiesChanged(GetActiveProperties());
-  GetEditViewInfo()->Shadow = false;
+  GetEditViewInfo()->SetShadow(false);
   ContainerStyleChanged(GetStyle());
 }
 
@@ -1092,7 +1092,7 @@ void TqvCustomEdit::AdjustInnerControl() {
   if (w != GetWidth() || h != GetHeight()) SetBounds(GetLeft(), GetTop(), w, h);
   // A new size found inside a refresh under way gets no refresh of its own (a refresh is not
   // entered twice): the layout made for the old size, buttons and all, is made again.
-  if (GetEditViewInfo()->Bounds != TRect(0, 0, GetWidth(), GetHeight())) {
+  if (GetEditViewInfo()->GetBounds() != TRect(0, 0, GetWidth(), GetHeight())) {
     RefreshViewInfoAtCursor();
     Invalidate();
   }
@@ -1137,7 +1137,7 @@ void TqvCustomEdit::CreateHandleIfNeeded() {
 
 void TqvCustomEdit::Paint() {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
-  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->Bounds)) return;
+  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->GetBounds())) return;
   viewInfo->Draw(GetQvCanvas());
 }
 

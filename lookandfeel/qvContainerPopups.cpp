@@ -352,7 +352,7 @@ TqvContainerViewInfo* TqvCustomPopupWindow::GetViewInfo() {
   return viewInfo_.get();
 }
 
-void TqvCustomPopupWindow::AdjustClientRect(TRect& Rect) { Rect = GetViewInfo()->ClientRect; }
+void TqvCustomPopupWindow::AdjustClientRect(TRect& Rect) { Rect = GetViewInfo()->GetClientRect(); }
 
 void TqvCustomPopupWindow::Paint() { GetViewInfo()->Draw(GetQvCanvas()); }
 

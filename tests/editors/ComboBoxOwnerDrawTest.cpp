@@ -164,7 +164,7 @@ TEST_F(TComboBoxOwnerDrawTest, AFixedListsFaceIsDrawnByTheHandlerSelectedWhileFo
   face = FaceCalls();
   ASSERT_FALSE(face.empty());
   EXPECT_EQ(face.back().State, TOwnerDrawState{odComboBoxEdit});
-  EXPECT_EQ(face.back().Brush, Combo->GetEditViewInfo()->BackgroundColor);
+  EXPECT_EQ(face.back().Brush, Combo->GetEditViewInfo()->GetBackgroundColor());
   Combo->GetProperties()->SetDropDownListStyle(lsEditList);
   Drawn.clear();
   Combo->Repaint();
