@@ -111,8 +111,8 @@ void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   if (!info) return;
   auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
   const bool drawn = ComboProperties()->GetDropDownListStyle() == lsFixedList && combo && combo->HasDrawItemHandler();
-  info->DrawItemIndex = drawn ? combo->GetItemIndex() : -1;
-  info->SetCustomDrawText(info->DrawItemIndex != -1);
+  info->SetDrawItemIndex(drawn ? combo->GetItemIndex() : -1);
+  info->SetCustomDrawText(info->GetDrawItemIndex() != -1);
 }
 
 void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue,
@@ -122,8 +122,8 @@ void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const V
   if (!info) return;
   TqvCustomComboBoxProperties* props = ComboProperties();
   const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->GetOnDrawItem().Assigned();
-  info->DrawItemIndex = drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1;
-  info->SetCustomDrawText(info->DrawItemIndex != -1);
+  info->SetDrawItemIndex(drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1);
+  info->SetCustomDrawText(info->GetDrawItemIndex() != -1);
 }
 
 TqvCustomComboBoxViewInfo::TqvCustomComboBoxViewInfo() {
@@ -138,9 +138,9 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
   ACanvas->GetCurrentFont()->SetColor(IsDrawnSelected() ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
   if (auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit()))
-    combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);
+    combo->DoDrawItem(ACanvas, drawItemIndex_, ARect, state);
   else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(GetProperties()))
-    props->GetOnDrawItem()(nullptr, ACanvas, DrawItemIndex, ARect, state);
+    props->GetOnDrawItem()(nullptr, ACanvas, drawItemIndex_, ARect, state);
 }
 
 // ==== The popup =====================================================================================

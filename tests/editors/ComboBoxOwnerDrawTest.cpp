@@ -193,7 +193,7 @@ TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt
     std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
     TqvCustomComboBoxViewInfo info;
     data->EditValueToDrawValue(canvas, Variant(String(c.Value)), &info);
-    EXPECT_EQ(info.DrawItemIndex, c.Expected);
+    EXPECT_EQ(info.GetDrawItemIndex(), c.Expected);
     EXPECT_EQ(info.IsCustomDrawText(), c.Expected != -1);
   }
   DrawItems(&properties);
