@@ -80,14 +80,14 @@ void TqvCustomEditData::EditFreed(TComponent* AComponent) {
 
 void TqvEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeChangedOnUnlock) {
   if (ALock) {
-    if (lockCount_ == 0) ChangePending = EditValueChangedPending = false;
+    if (lockCount_ == 0) changePending_ = editValueChangedPending_ = false;
     ++lockCount_;
     return;
   }
   if (lockCount_ == 0) return;
   if (--lockCount_ > 0 || !AInvokeChangedOnUnlock || edit_->IsLoadingOrDestroying()) return;
-  if (ChangePending && edit_->HasChangeHandlers()) edit_->DoOnChange();
-  if (EditValueChangedPending && edit_->HasEditValueChangedHandlers()) edit_->DoOnEditValueChanged();
+  if (changePending_ && edit_->HasChangeHandlers()) edit_->DoOnChange();
+  if (editValueChangedPending_ && edit_->HasEditValueChangedHandlers()) edit_->DoOnEditValueChanged();
 }
 
 // ==== Data binding ===================================================================================
@@ -486,7 +486,7 @@ void TqvCustomEdit::DoChange() {
   if (IsLoadingOrDestroying()) return;
   if (HasChangeHandlers()) {
     if (IsChangeEventsLocked()) {
-      changeEventsCatcher_->ChangePending = true;
+      changeEventsCatcher_->SetChangePending(true);
     } else if (isInplace_) {
       SaveModified();
       modified_ = changedSinceEnter_ = true;
@@ -503,7 +503,7 @@ void TqvCustomEdit::DoChange() {
 void TqvCustomEdit::DoEditValueChanged() {
   if (IsLoadingOrDestroying() || !HasEditValueChangedHandlers()) return;
   if (IsChangeEventsLocked()) {
-    changeEventsCatcher_->EditValueChangedPending = true;
+    changeEventsCatcher_->SetEditValueChangedPending(true);
     return;
   }
   if (!isInplace_) return DoOnEditValueChanged();
