@@ -595,7 +595,7 @@ TRect TqvCustomTextEditViewData::GetTextEdges() {
 
 void TqvCustomTextEditViewData::Initialize() {
   TqvCustomEditViewData::Initialize();
-  UsesSourceFormat = GetProperties()->UsesSourceDisplayFormat();
+  usesSourceFormat_ = GetProperties()->UsesSourceDisplayFormat();
 }
 
 void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
@@ -603,7 +603,7 @@ void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, S
   AText.clear();
   // The text is masked or cased also when the conversion fails, before the error goes on.
   auto applyEchoModeAndCase = Finally([&] { properties->ApplyEchoModeAndCase(AText); });
-  if (UsesSourceFormat) {
+  if (usesSourceFormat_) {
     AText = VarToStr(AEditValue);
   } else {
     Variant display;
