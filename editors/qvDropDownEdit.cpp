@@ -62,14 +62,14 @@ TCursor EditPopupSizingCursor(Integer AHorz, Integer AVert) {
 // ---- View info -----------------------------------------------------------------------------------
 
 Integer TqvCustomEditPopupWindowViewInfo::GetBorderWidth(bool AWithClientEdge) const {
-  Integer width = NativeStyle ? 1 : BorderWidths[popupBorderStyle_];
-  if (AWithClientEdge && clientEdge_) width += NativeStyle ? 2 : ClientEdgeWidths[popupBorderStyle_];
+  Integer width = IsNativeStyle() ? 1 : BorderWidths[popupBorderStyle_];
+  if (AWithClientEdge && clientEdge_) width += IsNativeStyle() ? 2 : ClientEdgeWidths[popupBorderStyle_];
   return width;
 }
 
 Integer TqvCustomEditPopupWindowViewInfo::GetSysPanelHeight() {
   Integer height = PanelMetric();
-  if (IsNativeThemeAvailable(NativeStyle, totWindow) && IsNativeThemeAvailable(NativeStyle, totScrollBar)) {
+  if (IsNativeThemeAvailable(IsNativeStyle(), totWindow) && IsNativeThemeAvailable(IsNativeStyle(), totScrollBar)) {
     height = std::max(height, ThemePartSize(totWindow, WP_CLOSEBUTTON, CBS_NORMAL).cy);
     height = std::max(height, ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN).cy);
   }
@@ -79,7 +79,7 @@ Integer TqvCustomEditPopupWindowViewInfo::GetSysPanelHeight() {
 void TqvCustomEditPopupWindowViewInfo::GetFrameExtent(TRect& AExtent) {
   const Integer border = GetBorderWidth(true);
   AExtent = TRect(border, border, border, border);
-  if (Shadow) {
+  if (HasShadow()) {
     AExtent.Right += qvPopupShadowSize;
     AExtent.Bottom += qvPopupShadowSize;
   }
@@ -95,15 +95,16 @@ void TqvCustomEditPopupWindowViewInfo::GetFrameExtent(TRect& AExtent) {
 void TqvCustomEditPopupWindowViewInfo::Calculate() {
   TRect extent;
   GetFrameExtent(extent);
-  ClientRect = TRect(extent.Left, extent.Top, Bounds.GetWidth() - extent.Right, Bounds.GetHeight() - extent.Bottom);
-  innerFrameRect_ = Bounds;
+  SetClientRect(
+      TRect(extent.Left, extent.Top, GetBounds().GetWidth() - extent.Right, GetBounds().GetHeight() - extent.Bottom));
+  innerFrameRect_ = GetBounds();
   InflateRect(innerFrameRect_, -GetBorderWidth(!sysPanel_), -GetBorderWidth(!sysPanel_));
-  if (Shadow) {
+  if (HasShadow()) {
     innerFrameRect_.Right -= qvPopupShadowSize;
     innerFrameRect_.Bottom -= qvPopupShadowSize;
   }
   // The themed parts are those of the native style: the panel is sized for them only then.
-  const bool themedClose = sysPanel_ && IsNativeThemeAvailable(NativeStyle, totWindow);
+  const bool themedClose = sysPanel_ && IsNativeThemeAvailable(IsNativeStyle(), totWindow);
   closeButtonNativeState_ = themedClose ? Integer(closeButtonState_) : 0;
   gripSizingRect_ = gripRect_ = closeButtonRect_ = TRect();
   if (!sysPanel_) return;
@@ -113,7 +114,7 @@ void TqvCustomEditPopupWindowViewInfo::Calculate() {
 
 void TqvCustomEditPopupWindowViewInfo::CalculateGripRects() {
   Integer side = GetSysPanelHeight() - 2;
-  if (IsNativeThemeAvailable(NativeStyle, totScrollBar))
+  if (IsNativeThemeAvailable(IsNativeStyle(), totScrollBar))
     side = std::max(side, ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN).cx + 2);
   const TRect& f = innerFrameRect_;
   const Integer left = IsGripAtLeft() ? f.Left : f.Right - side;
@@ -140,7 +141,7 @@ void TqvCustomEditPopupWindowViewInfo::CalculateCloseButtonRect() {
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
-  if (NativeStyle || popupBorderStyle_ == epbsSingle) {
+  if (IsNativeStyle() || popupBorderStyle_ == epbsSingle) {
     ACanvas->FrameBorders(R, clBtnText);
     InflateRect(R, -1, -1);
     return;
@@ -169,15 +170,15 @@ void TqvCustomEditPopupWindowViewInfo::DrawRaisedFrame(TqvCanvas* ACanvas, TRect
 
 void TqvPopupEditPopupWindowViewInfo::DrawFrame(TqvCanvas* ACanvas, TRect& R) {
   // The popup edit's 3-D frame is flat inside whether or not the client edge is on.
-  if (GetPopupBorderStyle() == epbsFrame3D && !NativeStyle)
+  if (GetPopupBorderStyle() == epbsFrame3D && !IsNativeStyle())
     DrawRaisedFrame(ACanvas, R, true, true);
   else
     TqvCustomEditPopupWindowViewInfo::DrawFrame(ACanvas, R);
 }
 
 void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
-  TRect r(0, 0, Bounds.GetWidth(), Bounds.GetHeight());
-  if (Shadow) {
+  TRect r(0, 0, GetBounds().GetWidth(), GetBounds().GetHeight());
+  if (HasShadow()) {
     r.Right -= qvPopupShadowSize;
     r.Bottom -= qvPopupShadowSize;
     DrawContainerShadow(ACanvas, r);
@@ -192,15 +193,15 @@ void TqvCustomEditPopupWindowViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   // The panel is filled apart from the client area: the separator and the client edge between them
   // stay as drawn.
   ACanvas->SetBrushColor(clBtnFace);
-  ACanvas->FillArea(ClientRect);
+  ACanvas->FillArea(GetClientRect());
   if (sysPanel_) ACanvas->FillArea(GetPanelRect());
 }
 
 TRect TqvCustomEditPopupWindowViewInfo::GetInsideFrameRect() const {
-  TRect r = Bounds;
+  TRect r = GetBounds();
   const Integer border = GetBorderWidth(false);
   InflateRect(r, -border, -border);
-  if (Shadow) {
+  if (HasShadow()) {
     r.Right -= qvPopupShadowSize;
     r.Bottom -= qvPopupShadowSize;
   }
@@ -217,9 +218,9 @@ TRect TqvCustomEditPopupWindowViewInfo::GetPanelRect() const {
 }
 
 void TqvCustomEditPopupWindowViewInfo::DrawPanelSeparator(TqvCanvas* ACanvas) {
-  TRect r = ClientRect;
+  TRect r = GetClientRect();
   if (clientEdge_) {
-    const Integer edge = NativeStyle ? 2 : ClientEdgeWidths[popupBorderStyle_];
+    const Integer edge = IsNativeStyle() ? 2 : ClientEdgeWidths[popupBorderStyle_];
     InflateRect(r, edge, edge);
   }
   const Integer y = IsGripAtTop() ? r.Top - 1 : r.Bottom;
@@ -233,7 +234,7 @@ void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
     (IsGripAtTop() ? r.Top : r.Bottom) += IsGripAtTop() ? panel : -panel;
   }
   ACanvas->DrawEdge3D(r, true, true);
-  if (popupBorderStyle_ == epbsFlat && !NativeStyle) return;
+  if (popupBorderStyle_ == epbsFlat && !IsNativeStyle()) return;
   InflateRect(r, -1, -1);
   ACanvas->DrawEdge3D(r, true, false);
 }
@@ -241,7 +242,7 @@ void TqvCustomEditPopupWindowViewInfo::DrawClientEdge(TqvCanvas* ACanvas) {
 void TqvCustomEditPopupWindowViewInfo::DrawGrip(TqvCanvas* ACanvas) {
   ACanvas->SetBrushColor(clBtnFace);
   ACanvas->FillArea(gripRect_);
-  const bool themed = IsNativeThemeAvailable(NativeStyle, totScrollBar);
+  const bool themed = IsNativeThemeAvailable(IsNativeStyle(), totScrollBar);
   TSize glyph = themed ? ThemePartSize(totScrollBar, SBP_SIZEBOX, SZB_RIGHTALIGN)
                        : TSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
   if (themed) {
@@ -281,14 +282,15 @@ void TqvCustomEditPopupWindowViewInfo::DrawCloseButton(TqvCanvas* ACanvas) {
     const RECT r = closeButtonRect_;
     DrawThemeBackground(theme, ACanvas->GetDeviceContext(), WP_CLOSEBUTTON, closeButtonNativeState_, &r, nullptr);
   } else {
-    PainterClassFor(NativeStyle, lookAndFeelKind_)->PaintFilterCloseBox(ACanvas, closeButtonRect_, closeButtonState_);
+    PainterClassFor(IsNativeStyle(), lookAndFeelKind_)
+        ->PaintFilterCloseBox(ACanvas, closeButtonRect_, closeButtonState_);
   }
   ACanvas->ExcludeFromClip(closeButtonRect_);
 }
 
 bool TqvCustomEditPopupWindowViewInfo::GetSizingDirection(const TPoint& P, Integer& AHorz, Integer& AVert) {
   AHorz = AVert = 0;
-  if (!sizeable_ || !PtInRect(Bounds, P)) return false;
+  if (!sizeable_ || !PtInRect(GetBounds(), P)) return false;
   const bool onGrip = PtInRect(gripSizingRect_, P);
   if (PtInRect(innerFrameRect_, P) && !onGrip) return false;
   if (onGrip) {
@@ -297,10 +299,10 @@ bool TqvCustomEditPopupWindowViewInfo::GetSizingDirection(const TPoint& P, Integ
     return true;
   }
   // Only the edges on the grip's sides move; the others stay next to the editor.
-  if (IsGripAtLeft() && P.X < Bounds.Left + sizingOffset_) AHorz = -1;
-  if (!IsGripAtLeft() && P.X >= Bounds.Right - sizingOffset_) AHorz = 1;
-  if (IsGripAtTop() && P.Y < Bounds.Top + sizingOffset_) AVert = -1;
-  if (!IsGripAtTop() && P.Y >= Bounds.Bottom - sizingOffset_) AVert = 1;
+  if (IsGripAtLeft() && P.X < GetBounds().Left + sizingOffset_) AHorz = -1;
+  if (!IsGripAtLeft() && P.X >= GetBounds().Right - sizingOffset_) AHorz = 1;
+  if (IsGripAtTop() && P.Y < GetBounds().Top + sizingOffset_) AVert = -1;
+  if (!IsGripAtTop() && P.Y >= GetBounds().Bottom - sizingOffset_) AVert = 1;
   // With a system panel the panel's ends size through the grip, not through the side edge.
   if (sysPanel_ && AHorz != 0) {
     AHorz = 0;
@@ -346,8 +348,8 @@ void TqvCustomEditPopupWindow::ViewInfoChanged() {
   info->SetPopupBorderStyle(borderStyle_);
   info->SetClientEdge(clientEdge_);
   info->SetCloseButton(closeButton_);
-  info->NativeStyle = nativeStyle_;
-  info->Shadow = shadow_;
+  info->SetNativeStyle(nativeStyle_);
+  info->SetShadow(shadow_);
   info->SetSizeable(sizeable_);
   info->SetSysPanel(sysPanel_);
 }
@@ -396,7 +398,7 @@ void TqvCustomEditPopupWindow::TakeOwnerBounds() {
 }
 
 void TqvCustomEditPopupWindow::CalculateViewInfo() {
-  GetViewInfo()->Bounds = TRect(0, 0, GetWidth(), GetHeight());
+  GetViewInfo()->SetBounds(TRect(0, 0, GetWidth(), GetHeight()));
   GetViewInfo()->Calculate();
   if (IqvEditPopupOwner* owner = GetPopupOwner()) GetViewInfo()->SetLookAndFeelKind(owner->GetPopupLookAndFeelKind());
 }
@@ -522,7 +524,7 @@ void TqvCustomEditPopupWindow::DoClosing() {
 void TqvCustomEditPopupWindow::Recalculate() {
   TakeOwnerBounds();
   CalculateViewInfo();
-  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->SetPopupClientBounds(GetViewInfo()->ClientRect);
+  if (IqvEditPopupOwner* owner = GetPopupOwner()) owner->SetPopupClientBounds(GetViewInfo()->GetClientRect());
   Invalidate();
   Update();
 }
@@ -532,7 +534,7 @@ void TqvCustomEditPopupWindow::Resize() {
   if (!HandleAllocated()) return;
   CalculateViewInfo();
   TRect shapeless;
-  const TRect& b = GetViewInfo()->Bounds;
+  const TRect& b = GetViewInfo()->GetBounds();
   if (!nativeStyle_ && shadow_ && GetViewInfo()->IsGripAtTop()) {
     // The shadow strip under the editor is not part of the window.
     const TRect ob = GetOwnerRect();
@@ -909,7 +911,7 @@ TqvLookAndFeelKind TqvEditPopupControlLookAndFeel::GetActualKind() const {
   }
 }
 
-bool TqvEditPopupControlLookAndFeel::GetActualNativeStyle() const { return edit_->GetEditViewInfo()->NativeStyle; }
+bool TqvEditPopupControlLookAndFeel::GetActualNativeStyle() const { return edit_->GetEditViewInfo()->IsNativeStyle(); }
 
 void TqvEditPopupControlLookAndFeel::Refresh() {
   TqvLookAndFeelValues changed;
@@ -1156,8 +1158,8 @@ void TqvCustomDropDownEdit::SetupPopupWindow() {
   popup->SetCloseButton(static_cast<TqvCustomEditStyle*>(GetActiveStyle())->GetShowPopupCloseButton());
   TqvCustomEditViewInfo* info = GetEditViewInfo();
   popup->SetBorderStyle(info->GetPopupBorderStyle());
-  popup->SetNativeStyle(info->NativeStyle);
-  popup->SetShadow(info->Shadow);
+  popup->SetNativeStyle(info->IsNativeStyle());
+  popup->SetShadow(info->HasShadow());
 }
 
 void TqvCustomDropDownEdit::SetupPopup() {
@@ -1365,7 +1367,7 @@ bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, T
   if (HasOpenPopup() && leftPress && !info->HasButtonPressed()) ClosePopup(qvcrClosed);
   // A press keeps what the editor was before it: the press that closed the list is no press on a
   // closed editor, which would open the list again.
-  if (AMouseEvent && !leftPress) hotAndDroppedDown_ = HasOpenPopup() && info->ContainerState.Contains(cstHot);
+  if (AMouseEvent && !leftPress) hotAndDroppedDown_ = HasOpenPopup() && info->GetContainerState().Contains(cstHot);
   return result;
 }
 
@@ -1414,6 +1416,7 @@ void TqvCustomDropDownEdit::DoStartDock(TDragObject*& DragObject) {
 void TqvCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TqvCustomMaskEdit::MouseDown(Button, Shift, X, Y);
   if (!activationClick_ && GetActiveProperties()->DropsDownOnClick() && Button == mbLeft &&
-      PtInRect(GetEditViewInfo()->ClientRect, TPoint(X, Y)) && !HasOpenPopup() && !hotAndDroppedDown_ && IsFocused())
+      PtInRect(GetEditViewInfo()->GetClientRect(), TPoint(X, Y)) && !HasOpenPopup() && !hotAndDroppedDown_ &&
+      IsFocused())
     DropDown();
 }

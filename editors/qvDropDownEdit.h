@@ -120,7 +120,7 @@ private:
   void DrawCloseButton(TqvCanvas* ACanvas);
   void DrawClientEdge(TqvCanvas* ACanvas);
   void DrawPanelSeparator(TqvCanvas* ACanvas);
-  bool HasPanelSeparator() const { return NativeStyle || popupBorderStyle_ == epbsSingle; }
+  bool HasPanelSeparator() const { return IsNativeStyle() || popupBorderStyle_ == epbsSingle; }
   // The area inside the frame (without the client edge and the shadow), and its strip that holds
   // the system panel.
   TRect GetInsideFrameRect() const;
@@ -653,7 +653,11 @@ public:
   virtual void DrawComboItem(TqvCanvas* ACanvas, const TRect& ARect);
 
   // -1: the text is drawn as text.
-  Integer DrawItemIndex = -1;
+  Integer GetDrawItemIndex() const { return drawItemIndex_; }
+  void SetDrawItemIndex(Integer Value) { drawItemIndex_ = Value; }
+
+private:
+  Integer drawItemIndex_ = -1;
 };
 
 // The combo box's popup: as wide as its widest item and as high as its rows, or the size the user

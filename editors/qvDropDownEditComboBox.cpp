@@ -111,8 +111,8 @@ void TqvCustomComboBoxViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABoun
   if (!info) return;
   auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit());
   const bool drawn = ComboProperties()->GetDropDownListStyle() == lsFixedList && combo && combo->HasDrawItemHandler();
-  info->DrawItemIndex = drawn ? combo->GetItemIndex() : -1;
-  info->SetCustomDrawText(info->DrawItemIndex != -1);
+  info->SetDrawItemIndex(drawn ? combo->GetItemIndex() : -1);
+  info->SetCustomDrawText(info->GetDrawItemIndex() != -1);
 }
 
 void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue,
@@ -122,8 +122,8 @@ void TqvCustomComboBoxViewData::EditValueToDrawValue(TqvCanvas* ACanvas, const V
   if (!info) return;
   TqvCustomComboBoxProperties* props = ComboProperties();
   const bool drawn = props->GetDropDownListStyle() == lsFixedList && props->GetOnDrawItem().Assigned();
-  info->DrawItemIndex = drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1;
-  info->SetCustomDrawText(info->DrawItemIndex != -1);
+  info->SetDrawItemIndex(drawn ? props->GetLookupItems()->IndexOf(VarToStr(AEditValue)) : -1);
+  info->SetCustomDrawText(info->GetDrawItemIndex() != -1);
 }
 
 TqvCustomComboBoxViewInfo::TqvCustomComboBoxViewInfo() {
@@ -134,13 +134,13 @@ void TqvCustomComboBoxViewInfo::DrawComboItem(TqvCanvas* ACanvas, const TRect& A
   TOwnerDrawState state{odComboBoxEdit};
   if (IsFocused()) state << odSelected << odFocused;
   if (GetFont()) ACanvas->SetFont(GetFont());
-  ACanvas->SetBrushColor(IsDrawnSelected() ? clHighlight : BackgroundColor);
+  ACanvas->SetBrushColor(IsDrawnSelected() ? clHighlight : GetBackgroundColor());
   ACanvas->GetCurrentFont()->SetColor(IsDrawnSelected() ? clHighlightText : GetTextColor());
   PrepareFont(ACanvas);
   if (auto* combo = dynamic_cast<TqvCustomComboBox*>(GetEdit()))
-    combo->DoDrawItem(ACanvas, DrawItemIndex, ARect, state);
+    combo->DoDrawItem(ACanvas, drawItemIndex_, ARect, state);
   else if (auto* props = dynamic_cast<TqvCustomComboBoxProperties*>(GetProperties()))
-    props->GetOnDrawItem()(nullptr, ACanvas, DrawItemIndex, ARect, state);
+    props->GetOnDrawItem()(nullptr, ACanvas, drawItemIndex_, ARect, state);
 }
 
 // ==== The popup =====================================================================================
@@ -476,7 +476,7 @@ void TqvCustomComboBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (!list) return;
   const TPoint screen = ClientToScreen(TPoint(X, Y));
   TqvCustomEditPopupWindow* popup = GetPopupWindow();
-  if (!PtInRect(popup->GetViewInfo()->ClientRect, popup->ScreenToClient(screen)) ||
+  if (!PtInRect(popup->GetViewInfo()->GetClientRect(), popup->ScreenToClient(screen)) ||
       !GetLookupData()->ContainsScreenPoint(screen))
     return;
   const TPoint p = list->ScreenToClient(screen);

@@ -1038,12 +1038,14 @@ public:
   explicit TqvEditChangeEventsCatcher(TqvCustomEdit* AEdit) : edit_(AEdit) {}
   void Lock(bool ALock, bool AInvokeChangedOnUnlock = true);
   bool IsLocked() const { return lockCount_ > 0; }
-  bool ChangePending = false;
-  bool EditValueChangedPending = false;
+  void SetChangePending(bool Value) { changePending_ = Value; }
+  void SetEditValueChangedPending(bool Value) { editValueChangedPending_ = Value; }
 
 private:
   TqvCustomEdit* edit_;
   Integer lockCount_ = 0;
+  bool changePending_ = false;
+  bool editValueChangedPending_ = false;
 };
 
 // Links an editor to its defaults provider and its stored value.

@@ -80,14 +80,14 @@ void TqvCustomEditData::EditFreed(TComponent* AComponent) {
 
 void TqvEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeChangedOnUnlock) {
   if (ALock) {
-    if (lockCount_ == 0) ChangePending = EditValueChangedPending = false;
+    if (lockCount_ == 0) changePending_ = editValueChangedPending_ = false;
     ++lockCount_;
     return;
   }
   if (lockCount_ == 0) return;
   if (--lockCount_ > 0 || !AInvokeChangedOnUnlock || edit_->IsLoadingOrDestroying()) return;
-  if (ChangePending && edit_->HasChangeHandlers()) edit_->DoOnChange();
-  if (EditValueChangedPending && edit_->HasEditValueChangedHandlers()) edit_->DoOnEditValueChanged();
+  if (changePending_ && edit_->HasChangeHandlers()) edit_->DoOnChange();
+  if (editValueChangedPending_ && edit_->HasEditValueChangedHandlers()) edit_->DoOnEditValueChanged();
 }
 
 // ==== Data binding ===================================================================================
@@ -213,7 +213,7 @@ void TqvCustomEdit::UpdateInnerReadOnly() {
 
 void TqvCustomEdit::AdjustInnerEdit() {
   if (!innerEdit_) return;
-  const TRect& client = GetEditViewInfo()->ClientRect;
+  const TRect& client = GetEditViewInfo()->GetClientRect();
   innerEdit_->LockBounds(false);
   innerEdit_->GetControl()->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
   innerEdit_->LockBounds(true);
@@ -401,7 +401,7 @@ void TqvCustomEdit::Loaded() {
   if (!repositoryItem_)
     GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
   PropertiesChanged(GetActiveProperties());
-  GetEditViewInfo()->Shadow = false;
+  GetEditViewInfo()->SetShadow(false);
   ContainerStyleChanged(GetStyle());
 }
 
@@ -486,7 +486,7 @@ void TqvCustomEdit::DoChange() {
   if (IsLoadingOrDestroying()) return;
   if (HasChangeHandlers()) {
     if (IsChangeEventsLocked()) {
-      changeEventsCatcher_->ChangePending = true;
+      changeEventsCatcher_->SetChangePending(true);
     } else if (isInplace_) {
       SaveModified();
       modified_ = changedSinceEnter_ = true;
@@ -503,7 +503,7 @@ void TqvCustomEdit::DoChange() {
 void TqvCustomEdit::DoEditValueChanged() {
   if (IsLoadingOrDestroying() || !HasEditValueChangedHandlers()) return;
   if (IsChangeEventsLocked()) {
-    changeEventsCatcher_->EditValueChangedPending = true;
+    changeEventsCatcher_->SetEditValueChangedPending(true);
     return;
   }
   if (!isInplace_) return DoOnEditValueChanged();
@@ -1096,7 +1096,7 @@ void TqvCustomEdit::AdjustInnerControl() {
   if (w != GetWidth() || h != GetHeight()) SetBounds(GetLeft(), GetTop(), w, h);
   // A new size found inside a refresh under way gets no refresh of its own (a refresh is not
   // entered twice): the layout made for the old size, buttons and all, is made again.
-  if (GetEditViewInfo()->Bounds != TRect(0, 0, GetWidth(), GetHeight())) {
+  if (GetEditViewInfo()->GetBounds() != TRect(0, 0, GetWidth(), GetHeight())) {
     RefreshViewInfoAtCursor();
     Invalidate();
   }
@@ -1141,7 +1141,7 @@ void TqvCustomEdit::CreateHandleIfNeeded() {
 
 void TqvCustomEdit::Paint() {
   TqvCustomEditViewInfo* viewInfo = GetEditViewInfo();
-  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->Bounds)) return;
+  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->GetBounds())) return;
   viewInfo->Draw(GetQvCanvas());
 }
 

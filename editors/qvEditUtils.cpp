@@ -162,7 +162,7 @@ void FillWithBrush(TqvCanvas* ACanvas, const TRect& R, HBRUSH ABrush) {
 
 void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                               Integer AContentMode, HBRUSH ABrush) {
-  const TRect& bounds = AViewInfo->Bounds;
+  const TRect& bounds = AViewInfo->GetBounds();
   if (AViewInfo->IsInplace() || AViewInfo->GetEditBorderStyle() == ebsNone) {
     if (!AViewInfo->IsTransparent()) FillWithBrush(ACanvas, bounds, ABrush);
     return;
@@ -170,19 +170,20 @@ void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewIn
   HTHEME theme = OpenThemeByType(totEdit);
   RECT content = bounds;
   if (AContentMode == 0) {
-    GetThemeBackgroundContentRect(theme, ACanvas->GetDeviceContext(), 1, AViewInfo->NativeState, &bounds, &content);
+    GetThemeBackgroundContentRect(theme, ACanvas->GetDeviceContext(), 1, AViewInfo->GetNativeState(), &bounds,
+                                  &content);
   } else if (AContentMode == 1) {
-    content = TRect(bounds.Left + 3, bounds.Top + 3, AViewInfo->ClientRect.Right - 1, bounds.Bottom - 3);
+    content = TRect(bounds.Left + 3, bounds.Top + 3, AViewInfo->GetClientRect().Right - 1, bounds.Bottom - 3);
   } else {
-    content = AViewInfo->ClientRect;
+    content = AViewInfo->GetClientRect();
   }
   std::unique_ptr<TqvRegion> saved = ACanvas->ReadClipRegion();
   ACanvas->ExcludeFromClip(content);
-  DrawThemeBackground(theme, ACanvas->GetDeviceContext(), 1, AViewInfo->NativeState, &bounds, nullptr);
+  DrawThemeBackground(theme, ACanvas->GetDeviceContext(), 1, AViewInfo->GetNativeState(), &bounds, nullptr);
   ACanvas->ApplyClipRegion(saved.get(), rgoCopy, true, false);
   if (AViewInfo->IsTransparent()) return;
   if (!APaintBackground && AContentMode != 2)
-    FillRectAround(ACanvas, content, AViewInfo->BorderRect, ABrush);
+    FillRectAround(ACanvas, content, AViewInfo->GetBorderRect(), ABrush);
   else if (APaintBackground)
     FillWithBrush(ACanvas, content, ABrush);
 }
@@ -190,18 +191,18 @@ void DrawEditBackgroundThemed(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewIn
 void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                                HBRUSH ABrush) {
   const Integer w = GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle()));
-  const TqvBorders edges = AViewInfo->Edges;
-  TRect r = AViewInfo->BorderRect;
+  const TqvBorders edges = AViewInfo->GetEdges();
+  TRect r = AViewInfo->GetBorderRect();
   r.Left -= w;
   r.Top -= w;
   if (edges.Contains(bRight)) r.Right += w;
   if (edges.Contains(bBottom)) r.Bottom += w;
-  if (AViewInfo->Shadow) DrawContainerShadow(ACanvas, r);
+  if (AViewInfo->HasShadow()) DrawContainerShadow(ACanvas, r);
   if (!edges.Contains(bRight)) r.Right += w;
   if (!edges.Contains(bBottom)) r.Bottom += w;
   switch (AViewInfo->GetEditBorderStyle()) {
     case ebsSingle:
-    case ebsThick: ACanvas->FrameBorders(r, AViewInfo->BorderColor, w); break;
+    case ebsThick: ACanvas->FrameBorders(r, AViewInfo->GetBorderColor(), w); break;
     case ebsFlat:
       ACanvas->DrawEdge3D(r, true, true, edges);
       InflateRect(r, -1, -1);
@@ -217,11 +218,11 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
   if (AViewInfo->IsInplace()) {
     if (AViewInfo->IsTransparent()) return;
     if (APaintBackground)
-      FillWithBrush(ACanvas, AViewInfo->Bounds, ABrush);
+      FillWithBrush(ACanvas, AViewInfo->GetBounds(), ABrush);
     else if (AViewInfo->IsInnerEditVisible())
-      FillRectAround(ACanvas, AViewInfo->Bounds, AViewInfo->BorderRect, ABrush);
+      FillRectAround(ACanvas, AViewInfo->GetBounds(), AViewInfo->GetBorderRect(), ABrush);
   } else if (APaintBackground && !AViewInfo->IsTransparent()) {
-    FillWithBrush(ACanvas, AViewInfo->BorderRect, ABrush);
+    FillWithBrush(ACanvas, AViewInfo->GetBorderRect(), ABrush);
   }
 }
 
@@ -229,7 +230,7 @@ void DrawEditBackgroundClassic(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewI
 
 void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bool APaintBackground,
                         Integer AContentMode) {
-  HBRUSH brush = SolidBrushFor(ACanvas, AViewInfo->BackgroundColor);
+  HBRUSH brush = SolidBrushFor(ACanvas, AViewInfo->GetBackgroundColor());
   const bool clipButtons =
       AViewInfo->GetButtonCount() > 0 && !AViewInfo->GetButton(0)->GetData().NativePartiallyTransparent;
   std::unique_ptr<TqvRegion> saved;
@@ -240,7 +241,7 @@ void DrawEditBackground(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, bo
   bool handled = false;
   AViewInfo->GetOnPaintBackground()(AViewInfo, ACanvas, handled);
   if (!handled) {
-    if (AViewInfo->NativeStyle)
+    if (AViewInfo->IsNativeStyle())
       DrawEditBackgroundThemed(ACanvas, AViewInfo, APaintBackground, AContentMode, brush);
     else
       DrawEditBackgroundClassic(ACanvas, AViewInfo, APaintBackground, brush);
@@ -336,7 +337,7 @@ void DrawEditButtonFrame(TqvCanvas* ACanvas, TqvCustomEditViewInfo* AViewInfo, I
         const Integer otherSide = data.LeftAlignment ? sdRight : sdLeft;
         if (!atRowEnd) DrawSidedLines(ACanvas, faceRect, rowEndSide, selected);
         const Integer otherX = data.LeftAlignment ? R.Right : R.Left;
-        if (otherX != (data.LeftAlignment ? AViewInfo->BorderRect.Right : AViewInfo->BorderRect.Left))
+        if (otherX != (data.LeftAlignment ? AViewInfo->GetBorderRect().Right : AViewInfo->GetBorderRect().Left))
           DrawSidedLines(ACanvas, faceRect, otherSide, selected);
         InflateRect(R, -1, -1);
       }

@@ -33,17 +33,17 @@ void TqvCustomEditViewInfo::SetButtonCount(Integer ACount) {
 
 void TqvCustomEditViewInfo::Assign(TqvContainerViewInfo* Source) {
   if (auto* source = dynamic_cast<TqvCustomEditViewInfo*>(Source)) {
-    SetBackgroundColor(source->BackgroundColor);
-    BorderColor = source->BorderColor;
+    SetBackgroundColor(source->GetBackgroundColor());
+    SetBorderColor(source->GetBorderColor());
     editBorderStyle_ = source->GetEditBorderStyle();
-    ContainerState = source->ContainerState;
-    NativeState = source->NativeState;
+    SetContainerState(source->GetContainerState());
+    SetNativeState(source->GetNativeState());
     SetButtonCount(source->GetButtonCount());
     for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->Assign(source->GetButton(i));
     pressedButtonIndex_ = source->GetPressedButtonIndex();
     hotButtonIndex_ = source->GetCalculatedHotButtonIndex();
-    Bounds = source->Bounds;
-    BorderRect = source->BorderRect;
+    SetBounds(source->GetBounds());
+    SetBorderRect(source->GetBorderRect());
   }
   TqvContainerViewInfo::Assign(Source);
 }
@@ -52,15 +52,15 @@ std::unique_ptr<TqvRegion> TqvCustomEditViewInfo::CalculateUpdateRegion(TqvConta
   std::unique_ptr<TqvRegion> region = TqvContainerViewInfo::CalculateUpdateRegion(AOld);
   auto* old = dynamic_cast<TqvCustomEditViewInfo*>(AOld);
   if (!old) return region;
-  const bool sameFrame = old->BorderColor == BorderColor && old->GetEditBorderStyle() == editBorderStyle_ &&
-                         old->GetButtonCount() == GetButtonCount() && old->NativeState == NativeState;
+  const bool sameFrame = old->GetBorderColor() == GetBorderColor() && old->GetEditBorderStyle() == editBorderStyle_ &&
+                         old->GetButtonCount() == GetButtonCount() && old->GetNativeState() == GetNativeState();
   if (sameFrame) {
     for (Integer i = 0; i < GetButtonCount(); ++i) {
       std::unique_ptr<TqvRegion> changed = GetButton(i)->GetChangedRegion(old->GetButton(i));
       if (!IsRegionEmpty(*changed)) CombineRegionsOr(*region, *changed);
     }
-  } else if (!IsRectEmpty(Bounds)) {
-    CombineRegionsOr(*region, TqvRegion(Bounds));
+  } else if (!IsRectEmpty(GetBounds())) {
+    CombineRegionsOr(*region, TqvRegion(GetBounds()));
   }
   return region;
 }
@@ -75,23 +75,23 @@ void TqvCustomEditViewInfo::MoveBy(const TPoint& P) {
 bool TqvCustomEditViewInfo::RepaintEx(TWinControl* AControl, const TRect& AInnerEditRect, TqvCustomEditViewInfo* AOld) {
   if (!AControl->HandleAllocated()) return false;
   const HWND wnd = AControl->GetHandle();
-  TRect r = Bounds;
+  TRect r = GetBounds();
   OffsetRect(r, windowOffsetX_, windowOffsetY_);
   TRect keep;
-  IntersectRect(keep, AInnerEditRect, ClientRect);
+  IntersectRect(keep, AInnerEditRect, GetClientRect());
   if (!AOld) {
     InvalidateRectExcept(wnd, r, keep, erasesBackground_);
     return false;
   }
   bool invalidated = false;
-  const bool full = AOld->NativeState != NativeState || AOld->BackgroundColor != BackgroundColor ||
+  const bool full = AOld->GetNativeState() != GetNativeState() || AOld->GetBackgroundColor() != GetBackgroundColor() ||
                     AOld->GetButtonCount() != GetButtonCount() ||
-                    (RepaintsOnStateChange() && AOld->ContainerState != ContainerState);
-  const bool border = AOld->BorderColor != BorderColor || AOld->GetEditBorderStyle() != editBorderStyle_;
+                    (RepaintsOnStateChange() && AOld->GetContainerState() != GetContainerState());
+  const bool border = AOld->GetBorderColor() != GetBorderColor() || AOld->GetEditBorderStyle() != editBorderStyle_;
   if (full || border) {
-    TRect target = full ? r : BorderRect;
+    TRect target = full ? r : GetBorderRect();
     if (!full) OffsetRect(target, windowOffsetX_, windowOffsetY_);
-    if (!IsRectEmpty(Bounds) && target != keep) {
+    if (!IsRectEmpty(GetBounds()) && target != keep) {
       InvalidateRectExcept(wnd, full ? target : r, full ? keep : target, erasesBackground_);
       invalidated = true;
     }
@@ -132,10 +132,10 @@ void TqvCustomEditViewInfo::DrawButtons(TqvCanvas* ACanvas) {
 
 void TqvCustomEditViewInfo::DrawButton(TqvCanvas* ACanvas, Integer AIndex) {
   TqvEditButtonViewInfo* button = GetButton(AIndex);
-  button->GetData().BackgroundColor = BackgroundColor;
+  button->GetData().BackgroundColor = GetBackgroundColor();
   if (IsRectEmpty(button->GetVisibleBounds())) return;
   TRect inside;
-  const bool clip = !(IntersectRect(inside, button->GetBounds(), BorderRect) && inside == button->GetBounds());
+  const bool clip = !(IntersectRect(inside, button->GetBounds(), GetBorderRect()) && inside == button->GetBounds());
   std::unique_ptr<TqvRegion> saved;
   if (clip) {
     saved = ACanvas->ReadClipRegion();
@@ -176,7 +176,7 @@ void TqvCustomEditViewInfo::DrawButtonBackground(TqvCanvas* ACanvas, Integer AIn
     TColor c1 = colors.GradientLightColor, c2 = colors.GradientDarkColor;
     if (data.State == ebstHot) c1 = colors.HotFaceColor, c2 = colors.HotFaceColor2;
     if (data.State == ebstPressed) c1 = colors.PressedFaceColor, c2 = colors.PressedFaceColor2;
-    TRect span(R.Left, BorderRect.Top, R.Right, BorderRect.Bottom);
+    TRect span(R.Left, GetBorderRect().Top, R.Right, GetBorderRect().Bottom);
     if (data.State == ebstNormal) ++span.Top, --span.Bottom;
     std::unique_ptr<TqvRegion> saved = ACanvas->ReadClipRegion();
     ACanvas->IntersectClip(R);
@@ -353,20 +353,20 @@ TRect TqvCustomEditViewData::GetClientExtent(TqvCustomEditViewInfo* AViewInfo) {
 void TqvCustomEditViewData::GetColors(TqvCustomEditViewInfo* AViewInfo, TColor& ABackground, TColor& ATextColor) {
   ATextColor = style_->GetTextColor();
   ABackground = style_->GetVisibleColor();
-  if (AViewInfo->NativeStyle && !enabled_ && !style_->IsValueAssigned(csvColor)) {
+  if (AViewInfo->IsNativeStyle() && !enabled_ && !style_->IsValueAssigned(csvColor)) {
     COLORREF fill;
-    if (SUCCEEDED(GetThemeColor(OpenThemeByType(totEdit), 1, AViewInfo->NativeState, TMT_FILLCOLOR, &fill)))
+    if (SUCCEEDED(GetThemeColor(OpenThemeByType(totEdit), 1, AViewInfo->GetNativeState(), TMT_FILLCOLOR, &fill)))
       ABackground = TColor(fill);
   }
 }
 
 void TqvCustomEditViewData::StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                                              TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent) {
-  AViewInfo->ContainerState = GetContainerState(ABounds, P, AButton, AShift, AIsMouseEvent);
+  AViewInfo->SetContainerState(GetContainerState(ABounds, P, AButton, AShift, AIsMouseEvent));
   // The state just found decides whether the editor is active (focused or hot).
-  isActive_ = AViewInfo->ContainerState.Contains(cstFocused) || AViewInfo->ContainerState.Contains(cstHot);
-  AViewInfo->HotState = (isDesigning_ || !style_->GetHotTrack() || isInplace_) ? 0 : (isActive_ ? 2 : 1);
-  if (edit_) style_ = static_cast<TqvCustomEditStyle*>(edit_->GetStyleForState(AViewInfo->ContainerState));
+  isActive_ = AViewInfo->GetContainerState().Contains(cstFocused) || AViewInfo->GetContainerState().Contains(cstHot);
+  AViewInfo->SetHotState((isDesigning_ || !style_->GetHotTrack() || isInplace_) ? 0 : (isActive_ ? 2 : 1));
+  if (edit_) style_ = static_cast<TqvCustomEditStyle*>(edit_->GetStyleForState(AViewInfo->GetContainerState()));
   AViewInfo->SetEditBorderStyle((!isInplace_ && nativeStyle_) ? style_->GetNormalStyle()->GetBorderStyle()
                                                               : GetBorderStyle());
 }
@@ -381,48 +381,48 @@ void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, 
       GetContainerBorderWidth(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle())) >
           GetContainerBorderWidth(TqvContainerBorderStyle(before)))
     StateCalculation(ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
-  AViewInfo->BorderStyle = TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle());
-  AViewInfo->BorderWidth = GetContainerBorderWidth(AViewInfo->BorderStyle);
-  containerState_ = AViewInfo->ContainerState;
+  AViewInfo->SetBorderStyle(TqvContainerBorderStyle(AViewInfo->GetEditBorderStyle()));
+  AViewInfo->SetBorderWidth(GetContainerBorderWidth(AViewInfo->GetBorderStyle()));
+  containerState_ = AViewInfo->GetContainerState();
   AViewInfo->SetProperties(properties_);
   buttonsOnly_ = isInplace_ ? (ABounds.Right != INT_MAX && properties_->GetButtonsLayout() != blNormal)
                             : properties_->GetButtonsLayout() == blButtonsOnly;
   bounds_ = ABounds;
-  AViewInfo->Bounds = ABounds;
+  AViewInfo->SetBounds(ABounds);
   AViewInfo->SetEnabled(enabled_);
   AViewInfo->SetFocused(focused_);
   AViewInfo->SetDesigning(isDesigning_);
   AViewInfo->SetInplace(isInplace_);
   AViewInfo->SetTransparent(edit_ && edit_->IsTransparentMode());
   AViewInfo->SetDrawOptions(GetDrawOptions());
-  AViewInfo->Edges = style_->GetEdges();
+  AViewInfo->SetEdges(style_->GetEdges());
   AViewInfo->SetFont(style_->IsDirectAccess() ? style_->GetFont() : style_->GetEffectiveFont());
-  AViewInfo->Shadow = !isInplace_ && HasShadow();
+  AViewInfo->SetShadow(!isInplace_ && HasShadow());
   AViewInfo->SetWindowHandle(windowHandle_);
-  AViewInfo->NativeStyle = nativeStyle_;
+  AViewInfo->SetNativeStyle(nativeStyle_);
   if (nativeStyle_) {
-    const TqvContainerState& s = AViewInfo->ContainerState;
+    const TqvContainerState& s = AViewInfo->GetContainerState();
     const bool readOnly = edit_ && edit_->IsEditReadOnly();
-    AViewInfo->NativeState = s.Contains(cstDisabled)  ? 4
-                             : readOnly               ? 6
-                             : s.Contains(cstFocused) ? 5
-                             : s.Contains(cstHot)     ? 2
-                                                      : 1;
+    AViewInfo->SetNativeState(s.Contains(cstDisabled)  ? 4
+                              : readOnly               ? 6
+                              : s.Contains(cstFocused) ? 5
+                              : s.Contains(cstHot)     ? 2
+                                                       : 1);
   } else {
-    AViewInfo->NativeState = 0;
+    AViewInfo->SetNativeState(0);
   }
   AViewInfo->SetBorderExtent(GetBorderExtent());
-  AViewInfo->BorderRect = Shrunk(bounds_, AViewInfo->GetBorderExtent());
-  AViewInfo->SetTextRect(AViewInfo->BorderRect);
+  AViewInfo->SetBorderRect(Shrunk(bounds_, AViewInfo->GetBorderExtent()));
+  AViewInfo->SetTextRect(AViewInfo->GetBorderRect());
   AViewInfo->SetHasContentOffsets(contentOffsets_ != TRect());
-  if (!isInplace_) AViewInfo->BorderColor = GetBorderColor();
+  if (!isInplace_) AViewInfo->SetBorderColor(GetBorderColor());
   TColor background, text;
   GetColors(AViewInfo, background, text);
   AViewInfo->SetBackgroundColor(background);
   AViewInfo->SetTextColor(text);
   CalculateButtonsViewInfo(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
-  AViewInfo->ClientRect = Shrunk(bounds_, GetClientExtent(AViewInfo));
-  AViewInfo->SetInnerEditRect(AViewInfo->ClientRect);
+  AViewInfo->SetClientRect(Shrunk(bounds_, GetClientExtent(AViewInfo)));
+  AViewInfo->SetInnerEditRect(AViewInfo->GetClientRect());
   TqvEditPopupBorderStyle popup = style_->GetPopupBorderStyle();
   if (popup == epbsDefault) {
     if (isInplace_) {
@@ -506,7 +506,7 @@ void TqvCustomEditViewData::CalculateButtonViewInfo(TqvCanvas* ACanvas, TqvCusto
   view->SetWidth(button->GetWidth() > 0 ? button->GetWidth() : AskDefaultButtonWidth(view->GetButtonIndex()));
   const TqvEditButtonTransparency transparency = style_->GetButtonTransparency();
   data.Transparent = transparency == ebtAlways || (transparency == ebtInactive && !isActive_);
-  data.BackgroundColor = AViewInfo->BackgroundColor;
+  data.BackgroundColor = AViewInfo->GetBackgroundColor();
   CalculateButtonBounds(ACanvas, AViewInfo, ARect, AIndex);
 }
 
@@ -617,8 +617,8 @@ void TqvCustomEditViewData::CalculateButtonStates(TqvCustomEditViewInfo* AViewIn
 void TqvCustomEditViewData::GetEditConstantPartSize(TqvCanvas* ACanvas, const TqvEditSizeProperties&,
                                                     TSize& AMinContentSize, TSize& ASize,
                                                     TqvCustomEditViewInfo* AViewInfo) {
-  const TRect& b = AViewInfo->Bounds;
-  const TRect& c = AViewInfo->ClientRect;
+  const TRect& b = AViewInfo->GetBounds();
+  const TRect& c = AViewInfo->GetClientRect();
   ASize = TSize{(b.Right - b.Left) - (c.Right - c.Left), (b.Bottom - b.Top) - (c.Bottom - c.Top)};
   Integer height = 0;
   for (auto& button : AViewInfo->GetButtons()) {

@@ -595,7 +595,7 @@ TRect TqvCustomTextEditViewData::GetTextEdges() {
 
 void TqvCustomTextEditViewData::Initialize() {
   TqvCustomEditViewData::Initialize();
-  UsesSourceFormat = GetProperties()->UsesSourceDisplayFormat();
+  usesSourceFormat_ = GetProperties()->UsesSourceDisplayFormat();
 }
 
 void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, String& AText) {
@@ -603,7 +603,7 @@ void TqvCustomTextEditViewData::PrepareDisplayValue(const Variant& AEditValue, S
   AText.clear();
   // The text is masked or cased also when the conversion fails, before the error goes on.
   auto applyEchoModeAndCase = Finally([&] { properties->ApplyEchoModeAndCase(AText); });
-  if (UsesSourceFormat) {
+  if (usesSourceFormat_) {
     AText = VarToStr(AEditValue);
   } else {
     Variant display;
@@ -772,10 +772,10 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   if (isComboBoxLike_) mode = editingStyle_ == tesFixedList || editingStyle_ == tesNoEdit ? 2 : 1;
   // The framework's view info names the editor's own window too, which still needs its background.
   DrawEditBackground(ACanvas, this, !drawnSelected_, mode);
-  TRect r = ClientRect;
+  TRect r = GetClientRect();
   if (!IsInplace()) {
-    if ((!NativeStyle || drawnSelected_) && !GetWindowHandle() && editingStyle_ != tesNoEdit)
-      ACanvas->FrameBorders(r, BackgroundColor);
+    if ((!IsNativeStyle() || drawnSelected_) && !GetWindowHandle() && editingStyle_ != tesNoEdit)
+      ACanvas->FrameBorders(r, GetBackgroundColor());
     r = TextInset(r, TRect(1, 1, 1, 1));
   }
   if (customDrawText_) {
@@ -789,7 +789,7 @@ void TqvCustomTextEditViewInfo::PaintBackground(TqvCanvas* ACanvas) {
   }
   if (innerEditShown_ || !IsFocused() || IsInplace() || hasOpenPopup_) return;
   ACanvas->GetCurrentFont()->SetColor(drawnSelected_ ? clHighlightText : clBtnText);
-  ACanvas->SetBrushColor(drawnSelected_ ? clHighlight : BackgroundColor);
+  ACanvas->SetBrushColor(drawnSelected_ ? clHighlight : GetBackgroundColor());
   RECT focus = r;
   DrawFocusRect(ACanvas->GetDeviceContext(), &focus);
 }
@@ -1810,7 +1810,7 @@ void TqvCustomTextEdit::SyncInnerEditAppearance() {
   if (!inner || GetComponentState().Contains(csLoading)) return;
   inner->LockBounds(true);
   auto unlockBounds = Finally([&] { inner->LockBounds(false); });
-  inner->SetColor(GetEditViewInfo()->BackgroundColor);
+  inner->SetColor(GetEditViewInfo()->GetBackgroundColor());
   TFont font;
   font.Assign(GetActiveStyle()->GetEffectiveFont());
   font.SetColor(GetEditViewInfo()->GetTextColor());
@@ -1830,7 +1830,7 @@ void TqvCustomTextEdit::AdjustInnerEdit() {
   if (!inner || adjustingInnerEdit_) return;
   auto adjusting = SaveAndRestore(adjustingInnerEdit_, true);
   const Integer h = GetInnerEditHeight();
-  const TRect r = GetEditViewInfo()->ClientRect;
+  const TRect r = GetEditViewInfo()->GetClientRect();
   const TRect o = GetContentOffsets();
   Integer top = r.Top + o.Top;
   switch (GetActiveProperties()->GetAlignment()->GetVert()) {

@@ -260,9 +260,9 @@ public:
   void EditValueToDrawValue(TqvCanvas* ACanvas, const Variant& AEditValue, TqvCustomEditViewInfo* AViewInfo) override;
   TRect GetClientExtent(TqvCustomEditViewInfo* AViewInfo) override;
 
-  bool UsesSourceFormat = false;
-
 private:
+  bool usesSourceFormat_ = false;
+
   void WrapTextFlags(TqvCanvas* ACanvas, TqvCustomTextEditViewInfo* AViewInfo);
   bool HasFixedListAdjustment();
 };

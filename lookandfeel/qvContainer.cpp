@@ -588,58 +588,58 @@ void TqvStyleController::ScaleFont(Integer M, Integer D) {
 // ---- TqvContainerViewInfo ----------------------------------------------------------------------------
 
 void TqvContainerViewInfo::DrawBorder(TqvCanvas* ACanvas, TRect R) {
-  switch (BorderStyle) {
+  switch (borderStyle_) {
     case cbsSingle:
     case cbsThick:
       // Sides without an edge fall outside the window: no room was kept for them.
-      ACanvas->FrameBorders(R, BorderColor, BorderWidth);
+      ACanvas->FrameBorders(R, borderColor_, borderWidth_);
       break;
     case cbsFlat:
-      ACanvas->DrawEdge3D(R, true, true, Edges);
+      ACanvas->DrawEdge3D(R, true, true, edges_);
       ACanvas->FrameBorders(Deflated(R, 1), clBtnFace);
       break;
     case cbs3D:
-      ACanvas->DrawEdge3D(R, true, true, Edges);
-      ACanvas->DrawTwoColorFrame(Deflated(R, 1), cl3DDkShadow, cl3DLight, Edges);
+      ACanvas->DrawEdge3D(R, true, true, edges_);
+      ACanvas->DrawTwoColorFrame(Deflated(R, 1), cl3DDkShadow, cl3DLight, edges_);
       break;
     default: break;
   }
 }
 
 void TqvContainerViewInfo::PaintBackground(TqvCanvas* ACanvas) {
-  if (NativeStyle) {
-    if (BorderStyle == cbsNone) {
-      ACanvas->SetBrushColor(BackgroundColor);
-      ACanvas->FillArea(Bounds);
+  if (nativeStyle_) {
+    if (borderStyle_ == cbsNone) {
+      ACanvas->SetBrushColor(backgroundColor_);
+      ACanvas->FillArea(bounds_);
       return;
     }
-    RECT content = Bounds;
-    GetThemeBackgroundContentRect(OpenThemeByType(ThemedObjectType), ACanvas->GetDeviceContext(), NativePart,
-                                  NativeState, &Bounds, &content);
-    ACanvas->SetBrushColor(BackgroundColor);
+    RECT content = bounds_;
+    GetThemeBackgroundContentRect(OpenThemeByType(themedObjectType_), ACanvas->GetDeviceContext(), nativePart_,
+                                  nativeState_, &bounds_, &content);
+    ACanvas->SetBrushColor(backgroundColor_);
     ACanvas->FillArea(content);
     COLORREF frame = ColorToRGB(clWindowFrame);
     GetThemeColor(OpenThemeByType(totComboBox), 1, 1, TMT_BORDERCOLOR, &frame);
-    FillRectExcept(ACanvas, Bounds, content, TColor(frame));
+    FillRectExcept(ACanvas, bounds_, content, TColor(frame));
     return;
   }
-  TRect r = BorderRect;
-  r.Left -= BorderWidth;
-  r.Top -= BorderWidth;
-  if (Edges.Contains(bRight)) r.Right += BorderWidth;
-  if (Edges.Contains(bBottom)) r.Bottom += BorderWidth;
-  if (Shadow) DrawContainerShadow(ACanvas, r);
-  if (!Edges.Contains(bRight)) r.Right += BorderWidth;
-  if (!Edges.Contains(bBottom)) r.Bottom += BorderWidth;
+  TRect r = borderRect_;
+  r.Left -= borderWidth_;
+  r.Top -= borderWidth_;
+  if (edges_.Contains(bRight)) r.Right += borderWidth_;
+  if (edges_.Contains(bBottom)) r.Bottom += borderWidth_;
+  if (shadow_) DrawContainerShadow(ACanvas, r);
+  if (!edges_.Contains(bRight)) r.Right += borderWidth_;
+  if (!edges_.Contains(bBottom)) r.Bottom += borderWidth_;
   DrawBorder(ACanvas, r);
-  ACanvas->SetBrushColor(BackgroundColor);
-  ACanvas->FillArea(BorderRect);
+  ACanvas->SetBrushColor(backgroundColor_);
+  ACanvas->FillArea(borderRect_);
 }
 
 void TqvContainerViewInfo::MoveBy(const TPoint& P) {
-  OffsetRect(BorderRect, P.X, P.Y);
-  OffsetRect(Bounds, P.X, P.Y);
-  OffsetRect(ClientRect, P.X, P.Y);
+  OffsetRect(borderRect_, P.X, P.Y);
+  OffsetRect(bounds_, P.X, P.Y);
+  OffsetRect(clientRect_, P.X, P.Y);
 }
 
 // ---- Free routines ---------------------------------------------------------------------------------
@@ -919,7 +919,7 @@ void TqvContainer::Loaded() {
   ContainerStyleChanged(GetStyle());
 }
 
-TqvContainerStyle* TqvContainer::GetActiveStyle() { return GetStyleForState(GetViewInfo()->ContainerState); }
+TqvContainerStyle* TqvContainer::GetActiveStyle() { return GetStyleForState(GetViewInfo()->GetContainerState()); }
 
 TqvContainerStyle* TqvContainer::GetStyleForState(TqvContainerState AState) {
   TqvContainerStyles* styles = GetStyles();
@@ -942,13 +942,13 @@ bool TqvContainer::IsNativeStyle() {
 }
 
 Integer TqvContainer::GetThemedState() {
-  const TqvContainerState state = GetViewInfo()->ContainerState;
+  const TqvContainerState state = GetViewInfo()->GetContainerState();
   if (state.Contains(cstDisabled)) return 4;
   if (state.Contains(cstFocused)) return 5;
   return state.Contains(cstHot) ? 2 : 1;
 }
 
-bool TqvContainer::HasShadow() { return GetActiveStyle()->GetShadow() && !GetViewInfo()->NativeStyle; }
+bool TqvContainer::HasShadow() { return GetActiveStyle()->GetShadow() && !GetViewInfo()->IsNativeStyle(); }
 
 TRect TqvContainer::GetBorderExtent() {
   TqvContainerViewInfo* viewInfo = GetViewInfo();
@@ -956,13 +956,13 @@ TRect TqvContainer::GetBorderExtent() {
   TRect extent;
   if (GetActiveStyle()->GetTransparentBorder()) {
     extent = TRect(2, 2, 2, 2);
-  } else if (!normal->HasBorder() || (viewInfo->NativeStyle && normal->GetBorderStyle() == cbsNone)) {
+  } else if (!normal->HasBorder() || (viewInfo->IsNativeStyle() && normal->GetBorderStyle() == cbsNone)) {
     extent = TRect();
-  } else if (viewInfo->NativeStyle) {
+  } else if (viewInfo->IsNativeStyle()) {
     extent = TRect(2, 2, 2, 2);
   } else {
     const TqvBorders edges = GetActiveStyle()->GetEdges();
-    const Integer w = viewInfo->BorderWidth;
+    const Integer w = viewInfo->GetBorderWidth();
     extent = TRect(edges.Contains(bLeft) ? w : 0, edges.Contains(bTop) ? w : 0, edges.Contains(bRight) ? w : 0,
                    edges.Contains(bBottom) ? w : 0);
   }
@@ -984,11 +984,11 @@ TRect TqvContainer::GetHotArea() {
   }
   const bool transparent = GetActiveStyle()->GetTransparentBorder();
   if (normal->HasBorder()) {
-    if (viewInfo->NativeStyle) {
+    if (viewInfo->IsNativeStyle()) {
       if (transparent && normal->GetBorderStyle() == cbsNone) r = Deflated(r, 2);
     } else if (transparent) {
-      r = Deflated(r, 2 - viewInfo->BorderWidth);
-      InflateRectByMissingEdges(r, viewInfo->BorderWidth, GetActiveStyle()->GetEdges());
+      r = Deflated(r, 2 - viewInfo->GetBorderWidth());
+      InflateRectByMissingEdges(r, viewInfo->GetBorderWidth(), GetActiveStyle()->GetEdges());
     }
   } else if (transparent) {
     r = Deflated(r, 2);
@@ -1001,15 +1001,15 @@ TRect TqvContainer::GetShapeBounds() {
   TqvContainerViewInfo* viewInfo = GetViewInfo();
   const TRect extent = GetBorderExtent();
   const Integer w = GetContainerBorderWidth(viewInfo->GetBorderStyleValue());
-  TRect r = viewInfo->Bounds;
+  TRect r = viewInfo->GetBounds();
   r = TRect(r.Left + extent.Left - w, r.Top + extent.Top - w, r.Right - extent.Right + w, r.Bottom - extent.Bottom + w);
-  InflateRectByMissingEdges(r, w, viewInfo->Edges);
+  InflateRectByMissingEdges(r, w, viewInfo->GetEdges());
   return r;
 }
 
 bool TqvContainer::NeedsWindowShape() {
   TqvContainerViewInfo* viewInfo = GetViewInfo();
-  return !(viewInfo->NativeStyle && viewInfo->BorderStyle != cbsNone);
+  return !(viewInfo->IsNativeStyle() && viewInfo->GetBorderStyle() != cbsNone);
 }
 
 void TqvContainer::CalculateStateAndBorder(const TPoint& P, bool AHotTrack) {
@@ -1024,61 +1024,61 @@ void TqvContainer::CalculateStateAndBorder(const TPoint& P, bool AHotTrack) {
     const TRect hot = GetHotArea();
     if (AHotTrack && P.X >= hot.Left && P.X < hot.Right && P.Y >= hot.Top && P.Y < hot.Bottom) state << cstHot;
   }
-  viewInfo->ContainerState = state;
+  viewInfo->SetContainerState(state);
   TqvContainerStyle* active = GetActiveStyle();
   if (!active->GetHotTrack())
-    viewInfo->HotState = 0;
+    viewInfo->SetHotState(0);
   else
-    viewInfo->HotState = (state.Contains(cstFocused) || state.Contains(cstHot)) ? 2 : 1;
-  if (viewInfo->NativeStyle) {
-    viewInfo->BorderStyle = GetStyle()->GetBorderStyle();
+    viewInfo->SetHotState((state.Contains(cstFocused) || state.Contains(cstHot)) ? 2 : 1);
+  if (viewInfo->IsNativeStyle()) {
+    viewInfo->SetBorderStyle(GetStyle()->GetBorderStyle());
   } else {
     const TqvContainerBorderStyle style = active->GetBorderStyle();
-    viewInfo->BorderStyle = (style == cbsUltraFlat || style == cbsOffice11) ? cbsSingle : style;
+    viewInfo->SetBorderStyle((style == cbsUltraFlat || style == cbsOffice11) ? cbsSingle : style);
   }
-  viewInfo->BorderWidth = GetContainerBorderWidth(viewInfo->BorderStyle);
+  viewInfo->SetBorderWidth(GetContainerBorderWidth(viewInfo->GetBorderStyle()));
 }
 
 void TqvContainer::CalculateViewInfo(const TPoint& P, bool AHotTrack) {
   TqvContainerViewInfo* viewInfo = GetViewInfo();
-  viewInfo->NativeStyle = IsNativeStyle();
-  const Integer noted = viewInfo->BorderWidth;
+  viewInfo->SetNativeStyle(IsNativeStyle());
+  const Integer noted = viewInfo->GetBorderWidth();
   CalculateStateAndBorder(P, AHotTrack);
   // The hot area depends on the border width: a thinner border widens it.
-  if (!viewInfo->NativeStyle && viewInfo->BorderWidth < noted) CalculateStateAndBorder(P, AHotTrack);
-  if (viewInfo->NativeStyle) {
-    viewInfo->ThemedObjectType = GetThemedObjectType();
-    viewInfo->NativePart = GetThemedPart();
-    viewInfo->NativeState = GetThemedState();
+  if (!viewInfo->IsNativeStyle() && viewInfo->GetBorderWidth() < noted) CalculateStateAndBorder(P, AHotTrack);
+  if (viewInfo->IsNativeStyle()) {
+    viewInfo->SetThemedObjectType(GetThemedObjectType());
+    viewInfo->SetNativePart(GetThemedPart());
+    viewInfo->SetNativeState(GetThemedState());
   }
   TqvContainerStyle* active = GetActiveStyle();
-  viewInfo->Bounds = TRect(0, 0, GetWidth(), GetHeight());
-  viewInfo->Edges = active->GetEdges();
-  viewInfo->Shadow = HasShadow();
+  viewInfo->SetBounds(TRect(0, 0, GetWidth(), GetHeight()));
+  viewInfo->SetEdges(active->GetEdges());
+  viewInfo->SetShadow(HasShadow());
   const TRect extent = GetBorderExtent();
-  const TRect& b = viewInfo->Bounds;
-  viewInfo->BorderRect =
-      TRect(b.Left + extent.Left, b.Top + extent.Top, b.Right - extent.Right, b.Bottom - extent.Bottom);
-  viewInfo->ClientRect = viewInfo->BorderRect;
+  const TRect& b = viewInfo->GetBounds();
+  viewInfo->SetBorderRect(
+      TRect(b.Left + extent.Left, b.Top + extent.Top, b.Right - extent.Right, b.Bottom - extent.Bottom));
+  viewInfo->SetClientRect(viewInfo->GetBorderRect());
 
   const TqvContainerBorderStyle style = active->GetBorderStyle();
   if (style != cbsUltraFlat && style != cbsOffice11) {
-    viewInfo->BorderColor = active->GetBorderColor();
+    viewInfo->SetBorderColor(active->GetBorderColor());
   } else {
-    const TqvContainerState state = viewInfo->ContainerState;
+    const TqvContainerState state = viewInfo->GetContainerState();
     const bool highlighted = state.Contains(cstFocused) || (state.Contains(cstHot) && active->GetHotTrack()) ||
                              (IsDesigning() && GetEnabled());
     if (!highlighted)
-      viewInfo->BorderColor = clBtnShadow;
+      viewInfo->SetBorderColor(clBtnShadow);
     else
-      viewInfo->BorderColor = style == cbsOffice11 ? Office11Colors().SelectedFrameColor : clHighlight;
+      viewInfo->SetBorderColor(style == cbsOffice11 ? Office11Colors().SelectedFrameColor : clHighlight);
   }
 
   TColor background = active->GetColor();
-  if (!GetEnabled() && viewInfo->NativeStyle) {
+  if (!GetEnabled() && viewInfo->IsNativeStyle()) {
     COLORREF fill = ColorToRGB(background);
-    GetThemeColor(OpenThemeByType(viewInfo->ThemedObjectType), viewInfo->NativePart, viewInfo->NativePart,
-                  TMT_FILLCOLOR, &fill);
+    GetThemeColor(OpenThemeByType(viewInfo->GetThemedObjectType()), viewInfo->GetNativePart(),
+                  viewInfo->GetNativePart(), TMT_FILLCOLOR, &fill);
     background = TColor(fill);
   }
   viewInfo->SetBackgroundColor(background);
@@ -1092,10 +1092,11 @@ bool TqvContainer::RefreshContainer(const TPoint& P, Integer, TShiftState AShift
   SyncInnerControlStyle();
   UpdateWindowShape();
   if (innerControl_ && HandleAllocated())
-    InvalidateRectExcept(GetHandle(), GetViewInfo()->Bounds, GetViewInfo()->BorderRect, false);
+    InvalidateRectExcept(GetHandle(), GetViewInfo()->GetBounds(), GetViewInfo()->GetBorderRect(), false);
   else
-    InvalidateArea(GetViewInfo()->Bounds, false);
-  if (GetViewInfo()->ContainerState.Contains(cstHot) && HandleAllocated()) BeginMouseTracking(this, GetHotArea(), this);
+    InvalidateArea(GetViewInfo()->GetBounds(), false);
+  if (GetViewInfo()->GetContainerState().Contains(cstHot) && HandleAllocated())
+    BeginMouseTracking(this, GetHotArea(), this);
   return true;
 }
 
@@ -1112,17 +1113,17 @@ bool TqvContainer::RefreshMouseState(bool AMouseEvent) {
 
 void TqvContainer::SyncInnerControlStyle() {
   if (!innerControl_) return;
-  innerControl_->SetColor(GetViewInfo()->BackgroundColor);
+  innerControl_->SetColor(GetViewInfo()->GetBackgroundColor());
   innerControl_->GetFont()->Assign(GetActiveStyle()->GetEffectiveFont());
 }
 
 void TqvContainer::UpdateWindowShape() {
   if (!HandleAllocated()) return;
-  SetWindowShape(GetHandle(), GetShapeBounds(), !NeedsWindowShape(), TRect(), GetViewInfo()->Shadow);
+  SetWindowShape(GetHandle(), GetShapeBounds(), !NeedsWindowShape(), TRect(), GetViewInfo()->HasShadow());
 }
 
 void TqvContainer::ClipToShape() {
-  HRGN shape = CreateShapeRegion(GetShapeBounds(), !NeedsWindowShape(), TRect(), GetViewInfo()->Shadow);
+  HRGN shape = CreateShapeRegion(GetShapeBounds(), !NeedsWindowShape(), TRect(), GetViewInfo()->HasShadow());
   if (!shape) return;
   TqvRegion region(shape);
   GetQvCanvas()->ApplyClipRegion(&region, rgoIntersection, true, false);
@@ -1130,7 +1131,7 @@ void TqvContainer::ClipToShape() {
 
 void TqvContainer::Paint() {
   TqvContainerViewInfo* viewInfo = GetViewInfo();
-  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->Bounds)) return;
+  if (!RectVisible(GetCanvas()->GetHandle(), &viewInfo->GetBounds())) return;
   if (GetControlState().Contains(csPaintCopy)) ClipToShape();
   viewInfo->Draw(GetQvCanvas());
 }
@@ -1151,7 +1152,7 @@ void TqvContainer::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TqvContainer::AdjustInnerControl() {
   if (!innerControl_) return;
-  const TRect& client = GetViewInfo()->ClientRect;
+  const TRect& client = GetViewInfo()->GetClientRect();
   if (innerControl_->GetBoundsRect() == client) return;
   auto lock = RaiseFlag(refreshLock_);
   innerControl_->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
@@ -1183,10 +1184,10 @@ void TqvContainer::AlignControls(TControl* AControl, TRect& Rect) {
 }
 
 void TqvContainer::AdjustClientRect(TRect& Rect) {
-  if (!IsDestroying()) Rect = GetViewInfo()->ClientRect;
+  if (!IsDestroying()) Rect = GetViewInfo()->GetClientRect();
 }
 
-TRect TqvContainer::GetClientBounds() { return GetViewInfo()->ClientRect; }
+TRect TqvContainer::GetClientBounds() { return GetViewInfo()->GetClientRect(); }
 
 // ---- Style, colour and font changes ----
 
@@ -1522,7 +1523,7 @@ bool TqvContainer::HandleMessageBefore(TMessage& Message) {
       if (innerControl_ && reinterpret_cast<HWND>(Message.WParam) == GetHandle() &&
           LOWORD(Message.LParam) == HTCLIENT) {
         const TPoint p = ScreenToClient(GetMousePos());
-        if (!PtInRect(GetViewInfo()->ClientRect, p)) {
+        if (!PtInRect(GetViewInfo()->GetClientRect(), p)) {
           ::SetCursor(Screen->GetCursors(crArrow));
           Message.Result = 1;
           return true;

@@ -288,11 +288,11 @@ class TqvContainerViewInfo : public TObject {
 public:
   TqvContainerViewInfo() = default;
   virtual void DrawBorder(TqvCanvas* ACanvas, TRect R);
-  virtual TqvContainerBorderStyle GetBorderStyleValue() { return BorderStyle; }
+  virtual TqvContainerBorderStyle GetBorderStyleValue() { return borderStyle_; }
   virtual void PaintBackground(TqvCanvas* ACanvas);
-  virtual void SetBackgroundColor(TColor Value) { BackgroundColor = Value; }
+  virtual void SetBackgroundColor(TColor Value) { backgroundColor_ = Value; }
   // Copies the client rectangle only.
-  virtual void Assign(TqvContainerViewInfo* Source) { ClientRect = Source->ClientRect; }
+  virtual void Assign(TqvContainerViewInfo* Source) { clientRect_ = Source->clientRect_; }
   // The area that differs from AViewInfo's; empty here.
   virtual std::unique_ptr<TqvRegion> CalculateUpdateRegion(TqvContainerViewInfo*) {
     return std::make_unique<TqvRegion>();
@@ -300,22 +300,52 @@ public:
   virtual void MoveBy(const TPoint& P);
   virtual void Draw(TqvCanvas* ACanvas) { PaintBackground(ACanvas); }
 
-  TColor BackgroundColor = clWindow;
-  TColor BorderColor = clWindowFrame;
-  TRect BorderRect;
-  TqvContainerBorderStyle BorderStyle = cbsNone;
-  Integer BorderWidth = 0;
-  TRect Bounds;
-  TRect ClientRect;
-  TqvContainerState ContainerState{cstNormal};
-  TqvBorders Edges = qvAllBorders;
+  TColor GetBackgroundColor() const { return backgroundColor_; }
+  TColor GetBorderColor() const { return borderColor_; }
+  void SetBorderColor(TColor Value) { borderColor_ = Value; }
+  const TRect& GetBorderRect() const { return borderRect_; }
+  void SetBorderRect(const TRect& Value) { borderRect_ = Value; }
+  TqvContainerBorderStyle GetBorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TqvContainerBorderStyle Value) { borderStyle_ = Value; }
+  Integer GetBorderWidth() const { return borderWidth_; }
+  void SetBorderWidth(Integer Value) { borderWidth_ = Value; }
+  const TRect& GetBounds() const { return bounds_; }
+  void SetBounds(const TRect& Value) { bounds_ = Value; }
+  const TRect& GetClientRect() const { return clientRect_; }
+  void SetClientRect(const TRect& Value) { clientRect_ = Value; }
+  TqvContainerState GetContainerState() const { return containerState_; }
+  void SetContainerState(TqvContainerState Value) { containerState_ = Value; }
+  TqvBorders GetEdges() const { return edges_; }
+  void SetEdges(TqvBorders Value) { edges_ = Value; }
   // 0 no hot tracking, 1 hot-trackable, 2 hot.
-  Integer HotState = 0;
-  bool NativeStyle = false;
-  bool Shadow = false;
-  Integer NativePart = 0;
-  Integer NativeState = 0;
-  TzqThemeType ThemedObjectType = totEdit;
+  void SetHotState(Integer Value) { hotState_ = Value; }
+  bool IsNativeStyle() const { return nativeStyle_; }
+  void SetNativeStyle(bool Value) { nativeStyle_ = Value; }
+  bool HasShadow() const { return shadow_; }
+  void SetShadow(bool Value) { shadow_ = Value; }
+  Integer GetNativePart() const { return nativePart_; }
+  void SetNativePart(Integer Value) { nativePart_ = Value; }
+  Integer GetNativeState() const { return nativeState_; }
+  void SetNativeState(Integer Value) { nativeState_ = Value; }
+  TzqThemeType GetThemedObjectType() const { return themedObjectType_; }
+  void SetThemedObjectType(TzqThemeType Value) { themedObjectType_ = Value; }
+
+private:
+  TColor backgroundColor_ = clWindow;
+  TColor borderColor_ = clWindowFrame;
+  TRect borderRect_;
+  TqvContainerBorderStyle borderStyle_ = cbsNone;
+  Integer borderWidth_ = 0;
+  TRect bounds_;
+  TRect clientRect_;
+  TqvContainerState containerState_{cstNormal};
+  TqvBorders edges_ = qvAllBorders;
+  Integer hotState_ = 0;
+  bool nativeStyle_ = false;
+  bool shadow_ = false;
+  Integer nativePart_ = 0;
+  Integer nativeState_ = 0;
+  TzqThemeType themedObjectType_ = totEdit;
 };
 
 using TqvContainerViewInfoClass = TqvContainerViewInfo* (*)();

@@ -28,7 +28,9 @@ public:
   TqvPopupHooks(const TqvPopupHooks&) = delete;
   TqvPopupHooks& operator=(const TqvPopupHooks&) = delete;
 
-  std::vector<TqvCustomPopupWindow*> Popups;
+  const std::vector<TqvCustomPopupWindow*>& GetPopups() const { return popups_; }
+  void AddPopup(TqvCustomPopupWindow* APopup) { popups_.push_back(APopup); }
+  void RemovePopup(TqvCustomPopupWindow* APopup) { std::erase(popups_, APopup); }
 
 private:
   static LRESULT CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam);
@@ -44,10 +46,9 @@ private:
   // The window whose next message is answered without effect, and its own procedure meanwhile.
   HWND swallowed_ = nullptr;
   LONG_PTR savedProc_ = 0;
-
-public:
+  std::vector<TqvCustomPopupWindow*> popups_;
   // Set while a click on the owner's form closes a popup: the form's caption stays active.
-  bool Lock = false;
+  bool lock_ = false;
 };
 
 namespace {
@@ -61,7 +62,7 @@ TqvPopupHooks& TqvPopupHooks::Instance() { return gPopupHooks.In(qvContainerPopu
 
 namespace {
 
-std::vector<TqvCustomPopupWindow*>& PopupList() { return TqvPopupHooks::Instance().Popups; }
+const std::vector<TqvCustomPopupWindow*>& PopupList() { return TqvPopupHooks::Instance().GetPopups(); }
 
 bool IsDestroying(TComponent* AComponent) { return AComponent->GetComponentState().Contains(csDestroying); }
 
@@ -119,15 +120,15 @@ bool IsClickMessage(UINT Msg) {
 
 LRESULT TqvPopupHooks::CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
-  if (Code == HC_ACTION && !hooks.Popups.empty()) hooks.WindowMessage(*reinterpret_cast<CWPSTRUCT*>(LParam));
+  if (Code == HC_ACTION && !hooks.popups_.empty()) hooks.WindowMessage(*reinterpret_cast<CWPSTRUCT*>(LParam));
   return CallNextHookEx(hooks.callWndProcHook_, Code, WParam, LParam);
 }
 
 LRESULT TqvPopupHooks::GetMessageHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
-  if (Code == HC_ACTION && WParam == PM_REMOVE && !hooks.Popups.empty()) {
+  if (Code == HC_ACTION && WParam == PM_REMOVE && !hooks.popups_.empty()) {
     auto* msg = reinterpret_cast<MSG*>(LParam);
-    TqvCustomPopupWindow* last = hooks.Popups.back();
+    TqvCustomPopupWindow* last = hooks.popups_.back();
     // Alt key presses of a popup without focus would reach the owner's form (its menu).
     if (msg->message == WM_SYSKEYDOWN && !last->GetTakesFocus() && !last->IsPopupKey(Word(msg->wParam)))
       msg->message = WM_NULL;
@@ -137,7 +138,7 @@ LRESULT TqvPopupHooks::GetMessageHook(int Code, WPARAM WParam, LPARAM LParam) {
 
 LRESULT TqvPopupHooks::MouseHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
-  if (Code == HC_ACTION && !hooks.Popups.empty() && IsClickMessage(UINT(WParam)) &&
+  if (Code == HC_ACTION && !hooks.popups_.empty() && IsClickMessage(UINT(WParam)) &&
       hooks.MouseClick(UINT(WParam), *reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam)))
     return 1;
   return CallNextHookEx(hooks.mouseHook_, Code, WParam, LParam);
@@ -241,8 +242,8 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
     }
     case WM_NCACTIVATE: {
       if (M.wParam != 0) return;
-      bool ownersForm = Lock;
-      for (TqvCustomPopupWindow* p : Popups) {
+      bool ownersForm = lock_;
+      for (TqvCustomPopupWindow* p : popups_) {
         TControl* owner = p->GetOwnerControl();
         if (ownersForm || !owner || IsDestroying(owner)) continue;
         TCustomForm* form = GetParentForm(owner);
@@ -274,11 +275,11 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
     const bool onOwner =
         (Msg == WM_LBUTTONDOWN || Msg == WM_LBUTTONDBLCLK) && OwnerWindow(owner) == M.hwnd && PtInRect(bounds, M.pt);
     TqvObjectGuard ownerGuard(owner);
-    Lock = true;
+    lock_ = true;
     p->closingByMessage_ = true;
     TqvObjectGuard popupGuard(p);
     auto reset = Finally([this, p, &popupGuard] {
-      Lock = false;
+      lock_ = false;
       if (popupGuard.IsAlive()) p->closingByMessage_ = false;
     });
     p->ClosePopup();
@@ -331,7 +332,7 @@ TqvCustomPopupWindow::TqvCustomPopupWindow(TControl* AOwnerControl)
 }
 
 TqvCustomPopupWindow::~TqvCustomPopupWindow() {
-  std::erase(PopupList(), this);
+  TqvPopupHooks::Instance().RemovePopup(this);
   ClearObjectLinks(this);
   viewInfo_.reset();
   if (style_) style_->SetOnChanged({});
@@ -351,7 +352,7 @@ TqvContainerViewInfo* TqvCustomPopupWindow::GetViewInfo() {
   return viewInfo_.get();
 }
 
-void TqvCustomPopupWindow::AdjustClientRect(TRect& Rect) { Rect = GetViewInfo()->ClientRect; }
+void TqvCustomPopupWindow::AdjustClientRect(TRect& Rect) { Rect = GetViewInfo()->GetClientRect(); }
 
 void TqvCustomPopupWindow::Paint() { GetViewInfo()->Draw(GetQvCanvas()); }
 
@@ -422,7 +423,7 @@ void TqvCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   TPoint p;
   CalculatePosition(p);
   ClampToWorkArea(p);
-  PopupList().push_back(this);
+  TqvPopupHooks::Instance().AddPopup(this);
   TqvObjectGuard guard(this);
   if (onShowing_) onShowing_(this);
   if (!guard.IsAlive()) return;
@@ -474,7 +475,7 @@ void TqvCustomPopupWindow::RunLocalLoop() {
 
 void TqvCustomPopupWindow::ClosePopup() {
   if (!IsPopupWindowShown(this)) return;
-  std::erase(PopupList(), this);
+  TqvPopupHooks::Instance().RemovePopup(this);
   TqvObjectGuard guard(this);
   DoClosing();
   if (!guard.IsAlive()) return;
@@ -542,9 +543,9 @@ void TqvCustomPopupWindow::CreateWnd() {
 // those of a popup.
 void TqvCustomPopupWindow::CreateHandle() {
   const bool listed = IsPopupWindowShown(this);
-  if (!listed) PopupList().push_back(this);
+  if (!listed) TqvPopupHooks::Instance().AddPopup(this);
   auto unlist = Finally([this, listed] {
-    if (!listed) std::erase(PopupList(), this);
+    if (!listed) TqvPopupHooks::Instance().RemovePopup(this);
   });
   TqvPopupWindow::CreateHandle();
 }

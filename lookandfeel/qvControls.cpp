@@ -181,15 +181,20 @@ TqvMessageWindow* SharedMessageWindow() { return &gSharedMessageWindow.In(qvCont
 // made at its address) finds nothing.
 class TqvTimerWindow : public TqvMessageWindow {
 public:
-  std::map<UINT_PTR, TqvTimer*> Running;
-  UINT_PTR LastId = 0;
+  UINT_PTR NewTimerId() { return ++lastId_; }
+  void AddRunning(UINT_PTR AId, TqvTimer* ATimer) { running_[AId] = ATimer; }
+  void RemoveRunning(UINT_PTR AId) { running_.erase(AId); }
 
 protected:
   void WndProc(TMessage& Message) override {
     if (Message.Msg != WM_TIMER) return TqvMessageWindow::WndProc(Message);
-    auto running = Running.find(Message.WParam);
-    if (running != Running.end()) running->second->FireTimer();
+    auto running = running_.find(Message.WParam);
+    if (running != running_.end()) running->second->FireTimer();
   }
+
+private:
+  std::map<UINT_PTR, TqvTimer*> running_;
+  UINT_PTR lastId_ = 0;
 };
 
 namespace {
@@ -235,7 +240,7 @@ void TqvTimer::Kill() {
   if (!running_) return;
   TqvTimerWindow& window = TimerWindow();
   KillTimer(window.GetHandle(), timerId_);
-  window.Running.erase(timerId_);
+  window.RemoveRunning(timerId_);
   running_ = false;
 }
 
@@ -243,9 +248,9 @@ void TqvTimer::Update() {
   Kill();
   if (!enabled_ || !onTimer_) return;
   TqvTimerWindow& window = TimerWindow();
-  timerId_ = ++window.LastId;
+  timerId_ = window.NewTimerId();
   running_ = SetTimer(window.GetHandle(), timerId_, interval_, nullptr) != 0;
-  if (running_) window.Running[timerId_] = this;
+  if (running_) window.AddRunning(timerId_, this);
 }
 
 // ---- Settings controller -----------------------------------------------------------------------
@@ -296,17 +301,19 @@ namespace {
 class TMouseTrackingTimer : public TqvTimer {
 public:
   TMouseTrackingTimer(TWinControl* AControl, const TRect& ABounds, IqvMouseTrackingCaller* ACaller)
-      : TqvTimer(nullptr), TrackedCaller(ACaller), TrackedControl(AControl), TrackedBounds(ABounds) {
+      : TqvTimer(nullptr), trackedCaller_(ACaller), trackedControl_(AControl), trackedBounds_(ABounds) {
     SetInterval(10);
     SetOnTimer(TNotifyEvent(this, &TMouseTrackingTimer::TimerTick));
   }
-  IqvMouseTrackingCaller* TrackedCaller;
-  TWinControl* TrackedControl;
-  TRect TrackedBounds;
+  IqvMouseTrackingCaller* GetTrackedCaller() const { return trackedCaller_; }
 
 private:
   void TimerTick(TObject*);
   bool CursorInside(const TPoint& ACursor) const;
+
+  IqvMouseTrackingCaller* trackedCaller_;
+  TWinControl* trackedControl_;
+  TRect trackedBounds_;
 };
 
 // The tracking timers; one that ended is kept (stopped) until the next tracking call, so it is
@@ -336,30 +343,30 @@ void RetireTimer(TMouseTrackingTimer* ATimer) {
 
 std::vector<std::unique_ptr<TMouseTrackingTimer>>::iterator FindTimer(IqvMouseTrackingCaller* ACaller) {
   auto& active = Tracking().Active;
-  return std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->TrackedCaller == ACaller; });
+  return std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->GetTrackedCaller() == ACaller; });
 }
 
 bool TMouseTrackingTimer::CursorInside(const TPoint& ACursor) const {
-  if (auto* hitTest = dynamic_cast<IqvMouseTrackingHitTest*>(TrackedCaller)) {
-    if (!TrackedControl || !TrackedControl->HandleAllocated()) return false;
+  if (auto* hitTest = dynamic_cast<IqvMouseTrackingHitTest*>(trackedCaller_)) {
+    if (!trackedControl_ || !trackedControl_->HandleAllocated()) return false;
     TPoint client = ACursor;
-    MapPointBetweenWindows(nullptr, TrackedControl->GetHandle(), client);
+    MapPointBetweenWindows(nullptr, trackedControl_->GetHandle(), client);
     return hitTest->IsPointInside(client);
   }
-  return PtInRect(TrackedBounds, ACursor);
+  return PtInRect(trackedBounds_, ACursor);
 }
 
 void TMouseTrackingTimer::TimerTick(TObject*) {
   TPoint cursor;
   GetCursorPosition(cursor);
   if (CursorInside(cursor)) return;
-  if (TrackedControl && TrackedControl->HandleAllocated()) {
+  if (trackedControl_ && trackedControl_->HandleAllocated()) {
     TPoint client = cursor;
-    MapPointBetweenWindows(nullptr, TrackedControl->GetHandle(), client);
+    MapPointBetweenWindows(nullptr, trackedControl_->GetHandle(), client);
     RECT area;
-    GetClientRect(TrackedControl->GetHandle(), &area);
+    GetClientRect(trackedControl_->GetHandle(), &area);
     if (!PtInRect(area, client))
-      SendMessage(TrackedControl->GetHandle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(TrackedControl));
+      SendMessage(trackedControl_->GetHandle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(trackedControl_));
   }
   const TMouseTrackingTimer* outer = Tracking().Ticking;
   Tracking().Ticking = this;
@@ -368,7 +375,7 @@ void TMouseTrackingTimer::TimerTick(TObject*) {
     Tracking().Ticking = outer;
     RetireTimer(this);
   });
-  TrackedCaller->MouseLeave();
+  trackedCaller_->MouseLeave();
 }
 
 }  // namespace
@@ -714,12 +721,12 @@ void TqvControl::SetScrollBars(TScrollStyle Value) {
 
 bool TqvControl::IsHScrollBarVisible() const {
   if (!hScrollBar_) return false;
-  return calculatingScrollBarParams_ ? hScrollBar_->Data.Visible : hScrollBar_->GetVisible();
+  return calculatingScrollBarParams_ ? hScrollBar_->GetData().Visible : hScrollBar_->GetVisible();
 }
 
 bool TqvControl::IsVScrollBarVisible() const {
   if (!vScrollBar_) return false;
-  return calculatingScrollBarParams_ ? vScrollBar_->Data.Visible : vScrollBar_->GetVisible();
+  return calculatingScrollBarParams_ ? vScrollBar_->GetData().Visible : vScrollBar_->GetVisible();
 }
 
 TqvControlScrollBar* TqvControl::GetScrollBarOf(TScrollBarKind AKind) const {
@@ -768,7 +775,7 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
                                   Integer APos, bool AAllowShow, bool AAllowHide) {
   CreateScrollBars();
   if (!hScrollBar_) return;
-  TqvControlScrollBarData& data = GetScrollBarOf(AKind)->Data;
+  TqvControlScrollBarData& data = GetScrollBarOf(AKind)->GetData();
   const bool kindShown = scrollBars_ == ssBoth || scrollBars_ == (AKind == sbHorizontal ? ssHorizontal : ssVertical);
   data.AllowShow = AAllowShow && kindShown;
   data.AllowHide = AAllowHide;
@@ -800,8 +807,8 @@ void TqvControl::SetScrollBarInfo(TScrollBarKind AKind, Integer AMin, Integer AM
 void TqvControl::CalculateScrollBarsVisibility() {
   if (calculatingScrollBarParams_) return;
   auto calculating = RaiseFlag(calculatingScrollBarParams_);
-  TqvControlScrollBarData& h = hScrollBar_->Data;
-  TqvControlScrollBarData& v = vScrollBar_->Data;
+  TqvControlScrollBarData& h = hScrollBar_->GetData();
+  TqvControlScrollBarData& v = vScrollBar_->GetData();
   h.Visible = v.Visible = false;
   bool hBefore, vBefore;
   do {
@@ -853,8 +860,8 @@ void TqvControl::UpdateScrollBars() {
   const bool hBefore = hScrollBar_->GetVisible(), vBefore = vScrollBar_->GetVisible();
   if (!initialParams_) {
     CalculateScrollBarsVisibility();
-    initialParams_ =
-        !outermost && hScrollBar_->Data.Visible == initialHVisible_ && vScrollBar_->Data.Visible == initialVVisible_;
+    initialParams_ = !outermost && hScrollBar_->GetData().Visible == initialHVisible_ &&
+                     vScrollBar_->GetData().Visible == initialVVisible_;
   }
   if (initialParams_) {
     // A layout that would flip back and forth keeps its bars, disabled.

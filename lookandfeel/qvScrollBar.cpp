@@ -449,13 +449,13 @@ TqvControlScrollBar::TqvControlScrollBar(TqvControl* AControl) : TqvScrollBar(nu
 }
 
 void TqvControlScrollBar::ApplyData() {
-  if (Data.Visible) {
-    SetParams(Data.Min, Data.Max, Data.Position, Data.PageSize, true);
-    SetSmallChange(Data.SmallChange);
-    SetLargeChange(Data.LargeChange);
+  if (data_.Visible) {
+    SetParams(data_.Min, data_.Max, data_.Position, data_.PageSize, true);
+    SetSmallChange(data_.SmallChange);
+    SetLargeChange(data_.LargeChange);
   }
-  SetEnabled(Data.Enabled);
-  SetVisible(Data.Visible);
+  SetEnabled(data_.Enabled);
+  SetVisible(data_.Visible);
 }
 
 void TqvControlScrollBar::FocusParent() {

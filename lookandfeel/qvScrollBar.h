@@ -131,7 +131,9 @@ class TqvControlScrollBar : public TqvScrollBar {
   VCL_DECLARE_CLASS(TqvControlScrollBar, TqvScrollBar)
 public:
   explicit TqvControlScrollBar(TqvControl* AControl);
-  TqvControlScrollBarData Data;
+  // What the control wants of the bar, filled field by field while its layout is worked out.
+  TqvControlScrollBarData& GetData() { return data_; }
+  const TqvControlScrollBarData& GetData() const { return data_; }
   // The range and the visibility of the data record.
   void ApplyData();
   // A click on the bar focuses its parent when the parent allows it.
@@ -139,6 +141,9 @@ public:
 
 protected:
   void WndProc(TMessage& Message) override;
+
+private:
+  TqvControlScrollBarData data_;
 };
 
 // Fills the corner between the two bars of a custom control.

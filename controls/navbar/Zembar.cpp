@@ -394,6 +394,16 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
   EndUpdate();
 }
 
+namespace {
+
+void MoveCaption(TfepHeader* AHeader, Integer Dy) {
+  TRect caption = AHeader->GetCaptionRect();
+  OffsetRect(caption, 0, Dy);
+  AHeader->SetCaptionRect(caption);
+}
+
+}  // namespace
+
 // The picture of the slide starts from the old layout: the old header keeps its body until the
 // new one's has grown over it.
 void TZembar::StartSlide(TfepHeader* Value) {
@@ -401,14 +411,14 @@ void TZembar::StartSlide(TfepHeader* Value) {
   slide_->Target = Value;
   slide_->Old = activeHeader_;
   slide_->Multiplier = 1;
-  slide_->PassesLeft = activeHeader_->BodyRect.GetHeight() / headerScrollValue_ + 1;
+  slide_->PassesLeft = activeHeader_->GetBodyRect().GetHeight() / headerScrollValue_ + 1;
   Value->SetCaptionState(2);
   Integer newIndex = Value->GetIndex(), oldIndex = activeHeader_->GetIndex();
   slidingIndex_ = newIndex;
-  TRect& body = Value->BodyRect;
-  Integer bottom = Value->CaptionRect.Bottom;
-  body = newIndex < oldIndex ? TRect(Value->CaptionRect.Left, bottom, activeHeader_->BodyRect.Right, bottom)
-                             : TRect(Value->CaptionRect.Left, bottom - 1, Value->CaptionRect.Right, bottom);
+  const TRect& caption = Value->GetCaptionRect();
+  Integer bottom = caption.Bottom;
+  Value->SetBodyRect(newIndex < oldIndex ? TRect(caption.Left, bottom, activeHeader_->GetBodyRect().Right, bottom)
+                                         : TRect(caption.Left, bottom - 1, caption.Right, bottom));
   SetTimer(GetHandle(), kSlideTimer, kSlideInterval, nullptr);
 }
 
@@ -423,16 +433,20 @@ bool TZembar::SlideStep() {
   bool above = newIndex < oldIndex;
   Integer lo = std::min(newIndex, oldIndex), hi = std::max(newIndex, oldIndex);
   Integer dy = above ? step : -step;
-  for (Integer i = lo + 1; i < hi; ++i) OffsetRect(GetHeader(i)->CaptionRect, 0, dy);
+  for (Integer i = lo + 1; i < hi; ++i) MoveCaption(GetHeader(i), dy);
+  // The two are different headers: a slide starts only for another one.
+  TRect valueBody = value->GetBodyRect(), oldBody = old->GetBodyRect();
   if (above) {
-    value->BodyRect.Bottom += step;
-    OffsetRect(old->CaptionRect, 0, step);
-    old->BodyRect.Top += step;
+    valueBody.Bottom += step;
+    MoveCaption(old, step);
+    oldBody.Top += step;
   } else {
-    OffsetRect(value->CaptionRect, 0, -step);
-    value->BodyRect.Top -= step;
-    old->BodyRect.Bottom -= step;
+    MoveCaption(value, -step);
+    valueBody.Top -= step;
+    oldBody.Bottom -= step;
   }
+  value->SetBodyRect(valueBody);
+  old->SetBodyRect(oldBody);
   // The tool box's scroll boxes sit on the captions: the one on a moving caption moves with it
   // (the old header's up box when it slides down, the down box on the caption below it when the
   // new header slides up). Other scroll boxes are not shown during the slide.
@@ -441,9 +455,9 @@ bool TZembar::SlideStep() {
   else
     scrollRects_[2] = scrollRects_[3] = TRect();
   if (headerScrollType_ == TfepHeaderScrollType::stAccelerated) ++s.Multiplier;
-  if (above) return old->BodyRect.Bottom >= old->CaptionRect.Bottom;
+  if (above) return old->GetBodyRect().Bottom >= old->GetCaptionRect().Bottom;
   TfepHeader* first = hi - lo > 1 ? GetHeader(lo + 1) : value;
-  return first->CaptionRect.Top >= old->CaptionRect.Bottom + 1;
+  return first->GetCaptionRect().Top >= old->GetCaptionRect().Bottom + 1;
 }
 
 void TZembar::FinishSlide() {

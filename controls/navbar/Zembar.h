@@ -279,9 +279,18 @@ public:
   virtual void Click();
   void StopAlert();
 
-  // Run-time state shared with the bar's paint and input.
-  TRect ButtonRect = kfepHidden, CheckRect = kfepHidden, ImageRect = kfepHidden, FocusRect = kfepHidden,
-        LabelRect = kfepHidden;
+  // Run-time state shared with the bar's paint and input: where the last paint put the button
+  // and its parts.
+  const TRect& GetButtonRect() const { return buttonRect_; }
+  void SetButtonRect(const TRect& Value) { buttonRect_ = Value; }
+  const TRect& GetCheckRect() const { return checkRect_; }
+  void SetCheckRect(const TRect& Value) { checkRect_ = Value; }
+  const TRect& GetImageRect() const { return imageRect_; }
+  void SetImageRect(const TRect& Value) { imageRect_ = Value; }
+  const TRect& GetFocusRect() const { return focusRect_; }
+  void SetFocusRect(const TRect& Value) { focusRect_ = Value; }
+  const TRect& GetLabelRect() const { return labelRect_; }
+  void SetLabelRect(const TRect& Value) { labelRect_ = Value; }
   // Hover: 0 normal, 1 pressed, 2 hot; held down by the mouse; alerting and its blink phase; the
   // drop mark a drag shows at it.
   Integer GetHoverState() const { return hoverState_; }
@@ -317,6 +326,11 @@ protected:
   virtual TClass GetActionLinkClass() { return TfepButtonActionLink::StaticClass(); }
 
 private:
+  TRect buttonRect_ = kfepHidden;
+  TRect checkRect_ = kfepHidden;
+  TRect imageRect_ = kfepHidden;
+  TRect focusRect_ = kfepHidden;
+  TRect labelRect_ = kfepHidden;
   Integer hoverState_ = 0;
   bool pressed_ = false;
   bool alerting_ = false;
@@ -475,8 +489,16 @@ public:
   TBitmap* GetCaptionImage() const { return captionImage_.get(); }
   void RebuildCaptionImage(TCustomImageList* List, Integer State);
 
-  // Run-time state shared with the bar's paint and input.
-  TRect CaptionRect, BodyRect, StatusRect = kfepHidden, CaptionTextRect;
+  // Run-time state shared with the bar's paint and input: where the last paint put the header's
+  // caption, body, status button and caption text.
+  const TRect& GetCaptionRect() const { return captionRect_; }
+  void SetCaptionRect(const TRect& Value) { captionRect_ = Value; }
+  const TRect& GetBodyRect() const { return bodyRect_; }
+  void SetBodyRect(const TRect& Value) { bodyRect_ = Value; }
+  const TRect& GetStatusRect() const { return statusRect_; }
+  void SetStatusRect(const TRect& Value) { statusRect_ = Value; }
+  const TRect& GetCaptionTextRect() const { return captionTextRect_; }
+  void SetCaptionTextRect(const TRect& Value) { captionTextRect_ = Value; }
   // The header's scroll position: its first shown button, and the last that fits.
   Integer GetFirstVisibleIndex() const { return firstVisibleIndex_; }
   void SetFirstVisibleIndex(Integer Value) { firstVisibleIndex_ = Value; }
@@ -499,6 +521,10 @@ public:
   void SetOnDrawStatusButton(const TfepEventDrawStatusButton& Value) { onDrawStatusButton_ = Value; }
 
 private:
+  TRect captionRect_;
+  TRect bodyRect_;
+  TRect statusRect_ = kfepHidden;
+  TRect captionTextRect_;
   Integer firstVisibleIndex_ = 0;
   Integer lastFittingIndex_ = -1;
   TNotifyEvent onChange_;

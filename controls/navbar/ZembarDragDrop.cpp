@@ -531,14 +531,14 @@ TfepButton* TZembar::DropTargetAt(Integer X, Integer Y, Integer& Kind) {
     for (Integer j = 0; j < h->GetButtonCount(); ++j) {
       TfepButton* b = h->GetButton(j);
       if (!b->GetVisible()) continue;
-      TRect r = b->ButtonRect;
+      TRect r = b->GetButtonRect();
       if (r == kfepHidden) continue;
       r.Left = -1000;
       r.Right = 20000;
       if (IsSingleOpen() && b == first) r.Top = -10000;
       if (IsSingleOpen() && b == last) r.Bottom = 20000;
       if (!PtInRect(r, TPoint(X, Y))) continue;
-      const TRect& br = b->ButtonRect;
+      const TRect& br = b->GetButtonRect();
       b->SetDropMarkKind(2);
       if (Y < br.Top + (br.Bottom - br.Top) / 2) {
         Kind = 1;
@@ -556,14 +556,15 @@ TfepButton* TZembar::DropTargetAt(Integer X, Integer Y, Integer& Kind) {
 TfepHeader* TZembar::DropHeaderAt(Integer X, Integer Y) {
   for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
-    if (PtInRect(h->CaptionRect, TPoint(X, Y)) || PtInRect(h->BodyRect, TPoint(X, Y))) return h;
+    if (PtInRect(h->GetCaptionRect(), TPoint(X, Y)) || PtInRect(h->GetBodyRect(), TPoint(X, Y))) return h;
   }
   return nullptr;
 }
 
 void TZembar::InvalidateButton(TfepButton* Button) {
   if (updateCount_ > 0 || !HandleAllocated() || !Button) return;
-  RECT r{Button->ButtonRect.Left, Button->ButtonRect.Top, Button->ButtonRect.Right, Button->ButtonRect.Bottom};
+  RECT r{Button->GetButtonRect().Left, Button->GetButtonRect().Top, Button->GetButtonRect().Right,
+         Button->GetButtonRect().Bottom};
   InvalidateRect(GetHandle(), &r, FALSE);
 }
 

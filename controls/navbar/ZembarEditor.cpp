@@ -74,10 +74,10 @@ void TfepInplaceEdit::RepaintFrame() {
 
 // Enter applies the edit, Escape cancels it; both keys are used up.
 void TfepInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
-  if (Shift.IsEmpty() && (Key == VK_RETURN || Key == VK_ESCAPE) && Settings) {
+  if (Shift.IsEmpty() && (Key == VK_RETURN || Key == VK_ESCAPE) && settings_) {
     bool cancel = Key == VK_ESCAPE;
     Key = 0;
-    Settings->EndEdit(cancel);
+    settings_->EndEdit(cancel);
     return;
   }
   TCustomEdit::KeyDown(Key, Shift);
@@ -85,7 +85,7 @@ void TfepInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TfepInplaceEdit::WMKillFocus(TMessage& Message) {
   InheritedMessage<TfepInplaceEdit>(Message);
-  if (Settings) Settings->EndEdit(false);
+  if (settings_) settings_->EndEdit(false);
 }
 
 // The frame over the whole window, by kind: sunken edges, a line in BorderColor, or none.
@@ -125,20 +125,20 @@ void TfepInplaceEdit::CMMouseLeave(TMessage& Message) {
 // The bar's editor event, with the point in the bar's coordinates.
 void TfepInplaceEdit::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   auto* bar = dynamic_cast<TZembar*>(GetParent());
-  if (!bar || !Settings) return TCustomEdit::DoContextPopup(MousePos, Handled);
+  if (!bar || !settings_) return TCustomEdit::DoContextPopup(MousePos, Handled);
   Handled = false;
-  bar->GetOnEditorContextPopup()(Settings, TPoint(MousePos.X + GetLeft(), MousePos.Y + GetTop()), Handled);
+  bar->GetOnEditorContextPopup()(settings_, TPoint(MousePos.X + GetLeft(), MousePos.Y + GetTop()), Handled);
 }
 
 // ==== TfepInplaceEditor =============================================================================
 // The window has no owner: it is not one of the components a description of the bar lists.
 TfepInplaceEditor::TfepInplaceEditor(TZembar* Bar) : bar_(Bar), edit_(new TfepInplaceEdit(nullptr)) {
-  edit_->Settings = this;
+  edit_->SetSettings(this);
   edit_->SetParent(Bar);
 }
 
 TfepInplaceEditor::~TfepInplaceEditor() {
-  edit_->Settings = nullptr;
+  edit_->SetSettings(nullptr);
   delete edit_;
 }
 

@@ -27,8 +27,8 @@ public:
   bool GetWordWrap() const { return wordWrap_; }
   void SetWordWrap(bool Value);
   bool GetHot() const { return hot_; }
-
-  TfepInplaceEditor* Settings = nullptr;
+  // The editor that runs edits in this window; nullptr once it is gone.
+  void SetSettings(TfepInplaceEditor* Value) { settings_ = Value; }
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -45,6 +45,7 @@ private:
   bool activate_ = false;
   TColor borderColor_ = clBtnShadow;
   bool flat_ = true, showBorder_ = true, wordWrap_ = true, hot_ = false;
+  TfepInplaceEditor* settings_ = nullptr;
 };
 
 // What a description sets of the caption editor, and the edit under way: its target (a header or

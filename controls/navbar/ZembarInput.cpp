@@ -61,12 +61,12 @@ void TZembar::TrackMouse(TPoint p) {
   bodyHeader_ = nullptr;
   for (Integer i = 0; i < GetHeaderCount(); ++i) {
     TfepHeader* h = GetHeader(i);
-    if (PtInRect(h->CaptionRect, p)) hot = h;
-    if (!bodyHeader_ && PtInRect(h->BodyRect, p)) {
+    if (PtInRect(h->GetCaptionRect(), p)) hot = h;
+    if (!bodyHeader_ && PtInRect(h->GetBodyRect(), p)) {
       bodyHeader_ = h;
       for (Integer j = 0; j < h->GetButtonCount(); ++j) {
         TfepButton* b = h->GetButton(j);
-        if (!button && PtInRect(b->ButtonRect, p)) {
+        if (!button && PtInRect(b->GetButtonRect(), p)) {
           button = b;
           if (!designing && Screen) Screen->SetCursor(b->GetCursor());
         } else {
@@ -125,7 +125,7 @@ void TZembar::CMDesignHitTest(TMessage& Message) {
     Perform(WM_MOUSEMOVE, Message.WParam, Message.LParam);
     return;
   }
-  if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
+  if (hotHeader_ && PtInRect(hotHeader_->GetCaptionRect(), p)) {
     SetActiveHeader(hotHeader_);
   } else if (PtInRect(scrollRects_[0], p)) {
     ExplorerScrollUp();
@@ -150,9 +150,9 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   } else if (Integer k = ScrollControlAt(p); k >= 0) {
     scrollStates_[k] = 1;
     if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
-  } else if (hotHeader_ && PtInRect(hotHeader_->CaptionRect, p)) {
+  } else if (hotHeader_ && PtInRect(hotHeader_->GetCaptionRect(), p)) {
     hotHeader_->SetCaptionState(1);
-  } else if (hotButton_ && PtInRect(hotButton_->ButtonRect, p) && hotButton_->GetEnabled()) {
+  } else if (hotButton_ && PtInRect(hotButton_->GetButtonRect(), p) && hotButton_->GetEnabled()) {
     hotButton_->SetHoverState(1);
     hotButton_->SetPressed(true);
   }
@@ -313,8 +313,8 @@ void TZembar::CMHintShow(TMessage& Message) {
   auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
   if (!info || !hotButton_ || hotButton_->GetHint().empty()) return InheritedMessage<TZembar>(Message);
   info->HintStr = hotButton_->GetHint();
-  info->CursorRect = hotButton_->ButtonRect;
-  TPoint p = ClientToScreen(hotButton_->ButtonRect.GetTopLeft());
+  info->CursorRect = hotButton_->GetButtonRect();
+  TPoint p = ClientToScreen(hotButton_->GetButtonRect().GetTopLeft());
   info->HintPos = TPoint(p.X + GetSystemMetrics(SM_CXCURSOR), p.Y + GetSystemMetrics(SM_CYCURSOR));
   info->HintMaxWidth = GetClientWidth();
   Message.Result = 0;
@@ -342,10 +342,11 @@ void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
       Handled = true;
     }
   };
-  if (hotButton_ && PtInRect(hotButton_->ButtonRect, MousePos)) return offer(hotButton_, hotButton_->GetPopupMenu());
-  TfepHeader* h = !hotHeader_ && bodyHeader_ && PtInRect(bodyHeader_->BodyRect, MousePos) ? bodyHeader_
-                  : hotHeader_ && PtInRect(hotHeader_->CaptionRect, MousePos)             ? hotHeader_
-                                                                                          : nullptr;
+  if (hotButton_ && PtInRect(hotButton_->GetButtonRect(), MousePos))
+    return offer(hotButton_, hotButton_->GetPopupMenu());
+  TfepHeader* h = !hotHeader_ && bodyHeader_ && PtInRect(bodyHeader_->GetBodyRect(), MousePos) ? bodyHeader_
+                  : hotHeader_ && PtInRect(hotHeader_->GetCaptionRect(), MousePos)             ? hotHeader_
+                                                                                               : nullptr;
   if (h) return offer(h, h->GetPopupMenu());
   TCustomControl::DoContextPopup(MousePos, Handled);
 }

@@ -308,7 +308,7 @@ Integer TfepButton::GetVisualState() const {
   return hoverState_;
 }
 
-void TfepButton::HideRects() { ButtonRect = CheckRect = ImageRect = FocusRect = LabelRect = kfepHidden; }
+void TfepButton::HideRects() { buttonRect_ = checkRect_ = imageRect_ = focusRect_ = labelRect_ = kfepHidden; }
 
 void TfepButton::SetAction(TBasicAction* Value) {
   if (!Value) {
@@ -471,7 +471,7 @@ void TfepHeader::SetHeaderIndex(Integer Value) {
 
 void TfepHeader::SetHeaderState(TfepHeaderState Value) {
   state_ = Value;
-  CaptionRect = BodyRect = TRect();
+  captionRect_ = bodyRect_ = TRect();
   for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->HideRects();
   if (bar_ && bar_->GetViewStyle() == vsExplorerBar) Changed();
 }
@@ -508,7 +508,7 @@ void TfepHeader::SetVisible(bool Value) {
 
 void TfepHeader::SetCaptionState(Integer Value) {
   captionState_ = Value;
-  StatusRect = kfepHidden;
+  statusRect_ = kfepHidden;
 }
 
 void TfepHeader::Assign(TPersistent* Source) {

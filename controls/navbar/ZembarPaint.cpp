@@ -87,13 +87,14 @@ void CalcButtonRects(TfepButton* B, TRect R) {
   R.Left += 1;
   R.Right -= 1;
   Integer w = R.GetWidth();
-  B->CheckRect = kfepHidden;
+  B->SetCheckRect(kfepHidden);
   if (B->GetButtonKind() != bkButton) {
     Integer width = (B->GetWidth() > w || B->GetOptions().Contains(boAutoWidthLabel)) ? w : B->GetWidth();
-    B->ButtonRect =
-        TRect(R.Left + B->GetMargin() + 1, R.Top, R.Left + width - B->GetMargin() + 1, R.Top + B->GetHeight());
-    B->LabelRect = B->ButtonRect;
-    B->ImageRect = B->FocusRect = kfepHidden;
+    B->SetButtonRect(
+        TRect(R.Left + B->GetMargin() + 1, R.Top, R.Left + width - B->GetMargin() + 1, R.Top + B->GetHeight()));
+    B->SetLabelRect(B->GetButtonRect());
+    B->SetImageRect(kfepHidden);
+    B->SetFocusRect(kfepHidden);
     return;
   }
   R.Left += B->GetMargin();
@@ -106,12 +107,12 @@ void CalcButtonRects(TfepButton* B, TRect R) {
     Integer bh = B->GetAutoSize() ? s->GetSize(2) : B->GetHeight();
     bool centred = view != bvToolBox && view != bvWindows2000;
     Integer left = centred ? R.Left + (w - bw) / 2 : R.Left;
-    B->ButtonRect = TRect(left, R.Top, centred ? left + bw : R.Right, R.Top + bh);
+    B->SetButtonRect(TRect(left, R.Top, centred ? left + bw : R.Right, R.Top + bh));
     if (bw > w) {
       B->HideRects();
       return;
     }
-    TRect& b = B->ButtonRect;
+    const TRect& b = B->GetButtonRect();
     TRect img = kfepHidden;
     if (list && B->GetImageIndex() != -1) {
       Integer iw = list->GetWidth(), ih = list->GetHeight();
@@ -121,35 +122,35 @@ void CalcButtonRects(TfepButton* B, TRect R) {
           imageViews ? !(iw >= b.GetWidth() && ih >= b.GetHeight()) : img.Bottom <= b.Bottom && iw <= b.GetWidth();
       if (!fits) img = kfepHidden;
     }
-    B->ImageRect = img;
+    B->SetImageRect(img);
     bool hasImage = img != kfepHidden;
     if (view == bvBig)
-      B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
+      B->SetFocusRect(TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1));
     else if (!centred)
-      B->FocusRect = b;
+      B->SetFocusRect(b);
     else if (hasImage)
-      B->FocusRect = TRect(img.Left - 3, img.Top - 3, img.Right + 3, img.Bottom + 3);
+      B->SetFocusRect(TRect(img.Left - 3, img.Top - 3, img.Right + 3, img.Bottom + 3));
     else
-      B->FocusRect = TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
-    B->LabelRect = TRect(b.Left + 1, (hasImage ? img.Bottom : b.Top) + s->GetPicLabDistance() + 1, b.Right, b.Bottom);
+      B->SetFocusRect(TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1));
+    B->SetLabelRect(TRect(b.Left + 1, (hasImage ? img.Bottom : b.Top) + s->GetPicLabDistance() + 1, b.Right, b.Bottom));
   } else {
     Integer bh = B->GetAutoSize() ? s->GetSize(3) : B->GetHeight();
-    B->ButtonRect = TRect(R.Left, R.Top, R.Right, R.Top + bh);
-    TRect& b = B->ButtonRect;
+    B->SetButtonRect(TRect(R.Left, R.Top, R.Right, R.Top + bh));
+    const TRect& b = B->GetButtonRect();
     TRect img = kfepHidden;
     if (list && B->GetImageIndex() != -1) {
       Integer iw = list->GetWidth(), ih = list->GetHeight();
       img = Bounds(b.Left + 4, b.Top + (bh - ih) / 2, iw, ih);
       if (img.Right > b.Right || ih > bh) img = kfepHidden;
     }
-    B->ImageRect = img;
+    B->SetImageRect(img);
     bool hasImage = img != kfepHidden;
     bool plain = view == bvToolBox || view == bvWindows2000;
     if (hasImage && imageViews)
-      B->FocusRect = TRect(img.Left - 2, img.Top - 2, img.Right + 2, img.Bottom + 2);
+      B->SetFocusRect(TRect(img.Left - 2, img.Top - 2, img.Right + 2, img.Bottom + 2));
     else
-      B->FocusRect = plain ? b : TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
-    B->LabelRect = TRect((hasImage ? img.Right : b.Left) + s->GetPicLabDistance() + 1, b.Top + 1, b.Right, b.Bottom);
+      B->SetFocusRect(plain ? b : TRect(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1));
+    B->SetLabelRect(TRect((hasImage ? img.Right : b.Left) + s->GetPicLabDistance() + 1, b.Top + 1, b.Right, b.Bottom));
   }
 }
 
@@ -157,9 +158,9 @@ void DrawEdgeFrame(TfepButton* B, TCanvas* C, Integer State) {
   if (B->GetButtonKind() != bkButton) return;
   if (!B->GetEnabled() && !B->GetHeader()->GetOptions().Contains(hoFocusDisabled)) return;
   if (State == 1)
-    Edge(C, B->FocusRect, BDR_SUNKENINNER, BF_RECT);
+    Edge(C, B->GetFocusRect(), BDR_SUNKENINNER, BF_RECT);
   else if (State == 2)
-    Edge(C, B->FocusRect, BDR_RAISEDOUTER, BF_RECT);
+    Edge(C, B->GetFocusRect(), BDR_RAISEDOUTER, BF_RECT);
 }
 
 void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
@@ -167,8 +168,8 @@ void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
   if (!B->GetEnabled() && !B->GetHeader()->GetOptions().Contains(hoFocusDisabled)) return;
   TfepXPColors* xp = B->GetActiveSettings()->GetXPColors();
   C->GetBrush()->SetColor(xp->GetBorderColor());
-  C->FrameRect(B->FocusRect);
-  TRect inner = B->FocusRect;
+  C->FrameRect(B->GetFocusRect());
+  TRect inner = B->GetFocusRect();
   InflateRect(inner, -1, -1);
   C->GetBrush()->SetColor(State == 1 ? xp->GetPressedBackground() : xp->GetBackground());
   C->FillRect(inner);
@@ -200,27 +201,29 @@ void DrawImageShadow(TCustomImageList* List, Integer Index, TCanvas* C, Integer 
 
 void DrawImage(TfepButton* B, TCanvas* C, bool Shift, bool XP) {
   TCustomImageList* list = ButtonImages(B);
-  if (!HasImage(list, B->GetImageIndex()) || B->ImageRect == kfepHidden) return;
+  if (!HasImage(list, B->GetImageIndex()) || B->GetImageRect() == kfepHidden) return;
   Integer d = Shift && B->GetEnabled() ? 1 : 0;
   TfepXPColors* xp = B->GetActiveSettings()->GetXPColors();
   if (XP && !Shift && xp->GetUseShadow())
-    DrawImageShadow(list, B->GetImageIndex(), C, B->ImageRect.Left + 1, B->ImageRect.Top + 1, xp->GetShadowColor());
-  list->Draw(C, B->ImageRect.Left + d, B->ImageRect.Top + d, B->GetImageIndex(), B->GetEnabled());
+    DrawImageShadow(list, B->GetImageIndex(), C, B->GetImageRect().Left + 1, B->GetImageRect().Top + 1,
+                    xp->GetShadowColor());
+  list->Draw(C, B->GetImageRect().Left + d, B->GetImageRect().Top + d, B->GetImageIndex(), B->GetEnabled());
 }
 
 // The 13 x 13 mark of a check, push or radio button beside its label; the label gives way.
 void DrawCheckMark(TfepButton* B, TCanvas* C) {
   TfepButtonKind kind = B->GetButtonKind();
   if (kind != bkCheckBox && kind != bkPushButton && kind != bkRadioButton) return;
-  TRect& label = B->LabelRect;
+  TRect label = B->GetLabelRect();
   bool right = B->GetAlignment() == taRightJustify;
   Integer top = label.Top + (label.GetHeight() - 13) / 2;
   Integer left = right ? label.Right - 13 : label.Left;
-  B->CheckRect = Bounds(left, top, 13, 13);
+  B->SetCheckRect(Bounds(left, top, 13, 13));
   if (right)
     label.Right -= 16;
   else
     label.Left += 16;
+  B->SetLabelRect(label);
   bool checked = B->GetChecked(), pressed = B->GetVisualState() == 1;
   TCheckBoxState state = B->GetCheckState();
   UINT base = kind == bkCheckBox ? DFCS_BUTTONCHECK : kind == bkRadioButton ? DFCS_BUTTONRADIO : DFCS_BUTTONPUSH;
@@ -240,7 +243,7 @@ void DrawCheckMark(TfepButton* B, TCanvas* C) {
     else if (state == cbGrayed)
       flags |= DFCS_CHECKED | DFCS_INACTIVE;
   }
-  RECT r{B->CheckRect.Left, B->CheckRect.Top, B->CheckRect.Right, B->CheckRect.Bottom};
+  RECT r{B->GetCheckRect().Left, B->GetCheckRect().Top, B->GetCheckRect().Right, B->GetCheckRect().Bottom};
   DrawFrameControl(C->GetHandle(), &r, DFC_BUTTON, flags);
 }
 
@@ -256,29 +259,35 @@ void DrawCaption(TfepButton* B, TCanvas* C, bool Shift, bool Underline) {
   flags = fepBiDiFlags(flags, B->UseRightToLeftAlignment(), B->UseRightToLeftReading());
   String text = B->GetCaption();
   if (text.empty() || (text == "&" && B->GetShowAccelChar())) text += " ";
-  TRect label = B->LabelRect;
+  TRect label = B->GetLabelRect();
   Integer h = TextHeightIn(C, text, label, flags);
   TRect r(label.Left, label.Top + (label.GetHeight() - h) / 2, label.Right,
           label.Top + (label.GetHeight() - h) / 2 + h);
   if (Shift) OffsetRect(r, 1, 1);
   DrawTextIn(C, r, text, flags, !B->GetEnabled());
-  B->LabelRect = TRect(r.Left, r.Top - 4, r.Right, r.Bottom + 4);
+  B->SetLabelRect(TRect(r.Left, r.Top - 4, r.Right, r.Bottom + 4));
 }
 
 void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer Limit) {
   if (!B->GetVisible() && !Bar->IsDesigning()) return;
   CalcButtonRects(B, R);
   TCanvas* C = Bitmap->GetCanvas();
-  if (B->ButtonRect.Bottom <= Limit) {
+  if (B->GetButtonRect().Bottom <= Limit) {
     if (!B->GetTransparent()) {
       C->GetBrush()->SetColor(B->GetColor());
-      C->FillRect(B->ButtonRect);
+      C->FillRect(B->GetButtonRect());
     }
-    B->GetOnBeforeDrawButton()(B, C, B->ButtonRect, B->FocusRect, B->ImageRect, B->LabelRect);
+    // The handler may move the button's parts before they are drawn.
+    TRect button = B->GetButtonRect(), focus = B->GetFocusRect(), image = B->GetImageRect(), label = B->GetLabelRect();
+    B->GetOnBeforeDrawButton()(B, C, button, focus, image, label);
+    B->SetButtonRect(button);
+    B->SetFocusRect(focus);
+    B->SetImageRect(image);
+    B->SetLabelRect(label);
     Integer state = B->GetVisualState();
     TfepButtonView view = B->GetActiveView();
     if (B->GetOnDrawButton()) {
-      B->GetOnDrawButton()(B, C, view, TfepButtonState(state), B->ImageRect, B->LabelRect);
+      B->GetOnDrawButton()(B, C, view, TfepButtonState(state), B->GetImageRect(), B->GetLabelRect());
     } else {
       bool pressed = state == 1;
       bool xp = view == bvWindows2000 || view == bvWindowsXP;
@@ -291,10 +300,10 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
       bool underline = view == bvExplorer && (state == 1 || state == 2);
       DrawCaption(B, C, shift, underline);
     }
-    B->GetOnAfterDrawButton()(B, C, B->ImageRect, B->LabelRect);
-    if (B->GetAlertPhase() && B->GetVisualState() == 0) fepBlend(Bitmap, B->ButtonRect, 50, Bar->GetAlertColor());
+    B->GetOnAfterDrawButton()(B, C, B->GetImageRect(), B->GetLabelRect());
+    if (B->GetAlertPhase() && B->GetVisualState() == 0) fepBlend(Bitmap, B->GetButtonRect(), 50, Bar->GetAlertColor());
   }
-  if (R.Top < B->ButtonRect.Bottom) R.Top = B->ButtonRect.Bottom + B->GetActiveSettings()->GetDistance();
+  if (R.Top < B->GetButtonRect().Bottom) R.Top = B->GetButtonRect().Bottom + B->GetActiveSettings()->GetDistance();
 }
 
 void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B) {
@@ -308,7 +317,7 @@ void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B)
       continue;
     }
     PaintButton(Bar, b, Bitmap, R, B.Bottom);
-    if (b->ButtonRect.Bottom > B.Bottom) {
+    if (b->GetButtonRect().Bottom > B.Bottom) {
       fitting = false;
       H->SetLastFittingIndex(i - 1);
       b->HideRects();
@@ -318,9 +327,9 @@ void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B)
 
 // ---- headers ----
 void DrawStatusButton(TfepHeader* H, TCanvas* C) {
-  if (H->GetOnDrawStatusButton()) return H->GetOnDrawStatusButton()(H, C, H->StatusRect, H->GetHeaderState());
+  if (H->GetOnDrawStatusButton()) return H->GetOnDrawStatusButton()(H, C, H->GetStatusRect(), H->GetHeaderState());
   TfepStatusButton* sb = H->GetActiveSettings()->GetStatusButton();
-  TRect r = H->StatusRect;
+  TRect r = H->GetStatusRect();
   C->GetBrush()->SetColor(sb->GetColor(2));
   C->GetBrush()->SetStyle(sb->GetTransparent() ? bsClear : bsSolid);
   C->GetPen()->SetColor(sb->GetColor(3));
@@ -343,10 +352,10 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   Integer addOn = Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0;
   TRect P(R.Left, R.Top + addOn, R.Right, R.Bottom);
   Integer right = R.Right;
-  H->StatusRect = kfepHidden;
+  H->SetStatusRect(kfepHidden);
   if (!Bar->IsSingleOpen() && H->GetOptions().Contains(hoShowStatusButton) && P.GetHeight() > 20 && P.GetWidth() > 22) {
     Integer y = P.Top + (P.GetHeight() - 18) / 2;
-    H->StatusRect = TRect(P.Right - 22, y, P.Right - 4, y + 18);
+    H->SetStatusRect(TRect(P.Right - 22, y, P.Right - 4, y + 18));
     right = P.Right - 23;
   }
   Integer state = H->GetCaptionState();
@@ -376,19 +385,19 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   if (image)
     list->Draw(C, R.Left + ix + Offset, R.Top + (h - cached->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(),
                state != 3);
-  H->CaptionTextRect = Bounds(R.Left + tx + Offset, R.Top + ty + Offset, tw, th);
-  DrawTextIn(C, H->CaptionTextRect, H->GetCaption(), textFlags, state == 3);
-  if (H->StatusRect != kfepHidden) DrawStatusButton(H, C);
+  H->SetCaptionTextRect(Bounds(R.Left + tx + Offset, R.Top + ty + Offset, tw, th));
+  DrawTextIn(C, H->GetCaptionTextRect(), H->GetCaption(), textFlags, state == 3);
+  if (H->GetStatusRect() != kfepHidden) DrawStatusButton(H, C);
 }
 
 void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
   if (H->GetOptions().Contains(hoNoCaption)) {
     InflateRect(R, 1, 1);
     R.Bottom = CaptionBottom(Bar, H, R.Top + 1);
-    H->CaptionRect = R;
+    H->SetCaptionRect(R);
     return;
   }
-  H->CaptionRect = R;
+  H->SetCaptionRect(R);
   TCanvas* C = Bitmap->GetCanvas();
   TfepBarSettings* s = H->GetActiveSettings();
   TfepHeaderOptions o = H->GetOptions();
@@ -448,7 +457,7 @@ void DrawHeaderCaption(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, TRect R) {
 
 void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R) {
   if (R.Bottom < R.Top || R.GetWidth() <= 0) return;
-  if (!Bar->IsSliding()) H->BodyRect = R;
+  if (!Bar->IsSliding()) H->SetBodyRect(R);
   TCanvas* C = Bitmap->GetCanvas();
   if (H->GetOnDrawHeaderBody())
     H->GetOnDrawHeaderBody()(H, C, R);
@@ -467,8 +476,8 @@ void DrawHeaderBody(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& R
   H->GetOnAfterDrawHeaderBody()(H, C, R);
   LayoutButtons(Bar, H, Bitmap, R);
   TfepButton* target = Bar->GetDropTargetButton();
-  if (target && target->GetHeader() == H && target->ButtonRect != kfepHidden)
-    Bar->DrawDropMark(C, TRect(R.Left, target->ButtonRect.Top, R.Right, target->ButtonRect.Bottom),
+  if (target && target->GetHeader() == H && target->GetButtonRect() != kfepHidden)
+    Bar->DrawDropMark(C, TRect(R.Left, target->GetButtonRect().Top, R.Right, target->GetButtonRect().Bottom),
                       target->GetDropMarkKind());
 }
 
@@ -481,7 +490,7 @@ Integer CalcBodyHeight(TZembar* Bar, TfepHeader* H) {
     TfepButton* b = H->GetButton(i);
     if (!b->GetVisible()) continue;
     CalcButtonRects(b, R);
-    R.Top = b->ButtonRect.Bottom + s->GetDistance();
+    R.Top = b->GetButtonRect().Bottom + s->GetDistance();
   }
   if (R.Top == start) return s->GetDistance();
   Integer pen = s->GetHeaderPen()->GetWidth();
@@ -535,8 +544,8 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   const TRect inner = A;
   TfepHeader* close = closeButton_->GetHeader();
   if (closeButton_->GetVisible()) {
-    close->CaptionRect = TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close));
-    A.Top = close->CaptionRect.Bottom;
+    close->SetCaptionRect(TRect(A.Left, A.Top, A.Right, A.Top + CaptionHeight(this, close)));
+    A.Top = close->GetCaptionRect().Bottom;
   }
   scrollRects_[0] =
       !IsSingleOpen() && explorerScrollOffset_ > 0 ? TRect(A.Left, A.Top, A.Right, A.Top + 14) : kfepHidden;
@@ -650,7 +659,8 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     TfepHeader* h = GetHeader(i);
     if (!h) throw Exception("Invalid Header");
     if (!h->GetVisible()) {
-      h->CaptionRect = h->BodyRect = TRect();
+      h->SetCaptionRect(TRect());
+      h->SetBodyRect(TRect());
       continue;
     }
     if (single && i == next) {
@@ -661,7 +671,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     first = false;
     TRect caption(A.Left, T, A.Right, T + CaptionHeight(this, h));
     if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
-    if (sliding) caption = h->CaptionRect;
+    if (sliding) caption = h->GetCaptionRect();
     if (caption.Top > L) {
       if (onDrawHeaderButtons_)
         onDrawHeaderButtons_(this, C, caption, GetActiveIndex());
@@ -669,33 +679,34 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
         DrawHeaderCaption(this, h, bitmap, caption);
       onAfterDrawHeaderButtons_(this, C, caption, GetActiveIndex());
     } else {
-      h->CaptionRect = caption;
+      h->SetCaptionRect(caption);
     }
-    if (sliding && i == slidingIndex_) DrawHeaderBody(this, h, bitmap, h->BodyRect);
+    if (sliding && i == slidingIndex_) DrawHeaderBody(this, h, bitmap, h->GetBodyRect());
     ++placed;
     if (single) {
-      if (h == activeHeader_) L = h->CaptionRect.Bottom;
-      T = h->CaptionRect.Bottom + S;
+      if (h == activeHeader_) L = h->GetCaptionRect().Bottom;
+      T = h->GetCaptionRect().Bottom + S;
     } else {
       Integer D = h->GetActiveSettings()->GetDistance();
-      TRect body(A.Left, h->CaptionRect.Bottom + 1, A.Right, h->CaptionRect.Bottom + 1 + CalcBodyHeight(this, h) - D);
-      L = h->CaptionRect.Bottom - D;
+      TRect body(A.Left, h->GetCaptionRect().Bottom + 1, A.Right,
+                 h->GetCaptionRect().Bottom + 1 + CalcBodyHeight(this, h) - D);
+      L = h->GetCaptionRect().Bottom - D;
       T = body.Bottom + S;
       if (h->GetOpened()) {
-        h->BodyRect = body;
+        h->SetBodyRect(body);
         DrawHeaderBody(this, h, bitmap, body);
         downNeeded_ = A.Bottom < body.Bottom + 5;
       } else {
-        h->BodyRect = TRect();
-        downNeeded_ = A.Bottom < h->CaptionRect.Bottom + 5;
+        h->SetBodyRect(TRect());
+        downNeeded_ = A.Bottom < h->GetCaptionRect().Bottom + 5;
       }
     }
   }
   if (sliding) {
-    DrawHeaderBody(this, slide_->Old, bitmap, slide_->Old->BodyRect);
+    DrawHeaderBody(this, slide_->Old, bitmap, slide_->Old->GetBodyRect());
   } else if (single && activeHeader_) {
     DrawHeaderBody(this, activeHeader_, bitmap,
-                   TRect(A.Left, activeHeader_->CaptionRect.Bottom + 1, A.Right, activeBodyBottom));
+                   TRect(A.Left, activeHeader_->GetCaptionRect().Bottom + 1, A.Right, activeBodyBottom));
   }
 }
 
@@ -736,9 +747,10 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
   Integer size = scrollBoxSize_;
   // The tool box puts its boxes at the right end of the captions around the body.
   auto captionBox = [](TfepHeader* on) {
-    TRect& cap = on->CaptionRect;
+    TRect cap = on->GetCaptionRect();
     TRect box(cap.Right - cap.GetHeight() - 2, cap.Top, cap.Right, cap.Bottom);
     cap.Right = box.Left;
+    on->SetCaptionRect(cap);
     return box;
   };
   if (toolBox) {
@@ -751,12 +763,12 @@ void TZembar::PaintScrollBoxes(TCanvas* C, const TRect& A) {
       scrollRects_[3] = TRect(up.Left, A.Bottom - (up.GetWidth() - 2), up.Right, A.Bottom);
     }
   } else if (scrollView_ == ssExpress) {
-    scrollRects_[2] = TRect(A.Left, h->CaptionRect.Bottom, A.Right, h->CaptionRect.Bottom + size);
-    scrollRects_[3] = TRect(A.Left, h->BodyRect.Bottom - size, A.Right, h->BodyRect.Bottom);
+    scrollRects_[2] = TRect(A.Left, h->GetCaptionRect().Bottom, A.Right, h->GetCaptionRect().Bottom + size);
+    scrollRects_[3] = TRect(A.Left, h->GetBodyRect().Bottom - size, A.Right, h->GetBodyRect().Bottom);
   } else {
-    Integer right = h->CaptionRect.Right - 2;
-    scrollRects_[2] = TRect(right - size, h->CaptionRect.Bottom + 2, right, h->CaptionRect.Bottom + 2 + size);
-    scrollRects_[3] = TRect(right - size, h->BodyRect.Bottom - 2 - size, right, h->BodyRect.Bottom - 2);
+    Integer right = h->GetCaptionRect().Right - 2;
+    scrollRects_[2] = TRect(right - size, h->GetCaptionRect().Bottom + 2, right, h->GetCaptionRect().Bottom + 2 + size);
+    scrollRects_[3] = TRect(right - size, h->GetBodyRect().Bottom - 2 - size, right, h->GetBodyRect().Bottom - 2);
   }
   for (size_t k = 2; k <= 3; ++k) {
     bool can = k == 2 ? h->CanScrollUp() : h->CanScrollDown();
@@ -784,11 +796,11 @@ void TZembar::PaintScrollBox(TCanvas* C, size_t K) {
 
 void TZembar::PaintCloseHeader(TCanvas* C) {
   TfepHeader* close = closeButton_->GetHeader();
-  DrawHeaderCaption(this, close, paintTarget_, close->CaptionRect);
-  TRect c = close->CaptionRect;
+  DrawHeaderCaption(this, close, paintTarget_, close->GetCaptionRect());
+  TRect c = close->GetCaptionRect();
   Integer right = c.Right - 2, top = c.Top + 2, bottom = c.Bottom - 2;
   TRect box(right - (bottom - top), top, right, bottom);
-  if (close->CaptionTextRect.Right >= box.Left) {
+  if (close->GetCaptionTextRect().Right >= box.Left) {
     closeButton_->SetBoxRect(kfepHidden);
     return;
   }
@@ -811,7 +823,7 @@ void TZembar::PaintAlert(TBitmap* Bitmap) {
   TfepHeader* h = b->GetHeader();
   bool bodyHidden = IsSingleOpen() ? h != activeHeader_ : !h->GetOpened();
   if (!h->GetVisible() || !bodyHidden) return;
-  TRect r = h->CaptionRect;
+  TRect r = h->GetCaptionRect();
   if (viewStyle_ == vsExplorerBar) r.Top += h->GetActiveSettings()->GetExplorerAddOn();
   fepBlend(Bitmap, r, 50, alertColor_);
 }

@@ -102,19 +102,19 @@ void TQorTabRegionCacheItem::SetRegion(HRGN Value) {
 
 HRGN TQorTabRegionCache::Find(const TRect& Rect) const {
   for (const auto& item : items_)
-    if (item->Rect == Rect) return item->GetRegion();
+    if (item->GetRect() == Rect) return item->GetRegion();
   return nullptr;
 }
 
 void TQorTabRegionCache::Add(const TRect& Rect, HRGN Region) {
-  auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return item->Rect == Rect; });
+  auto found = std::find_if(items_.begin(), items_.end(), [&](const auto& item) { return item->GetRect() == Rect; });
   if (found != items_.end()) {
     // The cached region stays; the caller's copy is not kept, so it must not leak either.
     if (Region && Region != (*found)->GetRegion()) DeleteObject(Region);
     std::rotate(items_.begin(), found, found + 1);
   } else {
     auto item = std::make_unique<TQorTabRegionCacheItem>();
-    item->Rect = Rect;
+    item->SetRect(Rect);
     item->SetRegion(Region);
     items_.insert(items_.begin(), std::move(item));
   }

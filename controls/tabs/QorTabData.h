@@ -133,10 +133,11 @@ public:
   // Deletes the region held before, if it is another one.
   void SetRegion(HRGN Value);
   HRGN GetRegion() const { return region_; }
-
-  TRect Rect{-1, -1, -1, -1};
+  const TRect& GetRect() const { return rect_; }
+  void SetRect(const TRect& Value) { rect_ = Value; }
 
 private:
+  TRect rect_{-1, -1, -1, -1};
   HRGN region_ = nullptr;
 };
 

@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, TheSummaryQueryOpensFromTheBarAndTheMenuWithCopyDisabled)
   script.Answer(record);
 
   F_process_find->BitBtn9->SetEnabled(true);  // as order entry's "选择" leaves it
-  const TRect button = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(1)->ButtonRect;
+  const TRect button = F_main->Zembar1->GetHeaderByIndex(1)->GetButtonByIndex(1)->GetButtonRect();
   InjectClickAt(F_main->Zembar1->ClientToScreen({(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2}));
   Pump();
   F_process_find->BitBtn9->SetEnabled(true);

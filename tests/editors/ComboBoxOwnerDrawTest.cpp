@@ -164,7 +164,7 @@ TEST_F(TComboBoxOwnerDrawTest, AFixedListsFaceIsDrawnByTheHandlerSelectedWhileFo
   face = FaceCalls();
   ASSERT_FALSE(face.empty());
   EXPECT_EQ(face.back().State, TOwnerDrawState{odComboBoxEdit});
-  EXPECT_EQ(face.back().Brush, Combo->GetEditViewInfo()->BackgroundColor);
+  EXPECT_EQ(face.back().Brush, Combo->GetEditViewInfo()->GetBackgroundColor());
   Combo->GetProperties()->SetDropDownListStyle(lsEditList);
   Drawn.clear();
   Combo->Repaint();
@@ -193,7 +193,7 @@ TEST_F(TComboBoxOwnerDrawTest, AValuePaintedWithoutAnEditorTakesTheItemEqualToIt
     std::unique_ptr<TqvCustomEditViewData> data(properties.CreateViewData(Combo->GetEditStyle(), false));
     TqvCustomComboBoxViewInfo info;
     data->EditValueToDrawValue(canvas, Variant(String(c.Value)), &info);
-    EXPECT_EQ(info.DrawItemIndex, c.Expected);
+    EXPECT_EQ(info.GetDrawItemIndex(), c.Expected);
     EXPECT_EQ(info.IsCustomDrawText(), c.Expected != -1);
   }
   DrawItems(&properties);

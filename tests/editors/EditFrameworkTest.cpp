@@ -82,7 +82,7 @@ protected:
     canvas->GetFont()->Assign(GetEditViewInfo()->GetFont());
     canvas->GetFont()->SetColor(GetEditViewInfo()->GetTextColor());
     canvas->GetBrush()->SetStyle(bsClear);
-    const TRect r = GetEditViewInfo()->ClientRect;
+    const TRect r = GetEditViewInfo()->GetClientRect();
     canvas->TextRect(r, r.Left + 1, r.Top + 1, text_);
   }
 
@@ -353,7 +353,7 @@ TEST_F(TEditFrameworkTest, AnInnerEditIsHostedItsChangesAreTheEditorsAndItsWindo
   PumpMessages();
   IqvCustomInnerEdit* inner = editor->GetInnerEdit();
   ASSERT_NE(inner, nullptr);
-  EXPECT_EQ(inner->GetControl()->GetBoundsRect(), editor->GetEditViewInfo()->ClientRect);
+  EXPECT_EQ(inner->GetControl()->GetBoundsRect(), editor->GetEditViewInfo()->GetClientRect());
   Click(inner->GetControl()->GetHandle(), 5, 5);
   TypeText("12");
   EXPECT_EQ(editor->GetDisplayText(), "12");
@@ -474,7 +474,8 @@ TEST_F(TEditFrameworkTest, TheDefaultStyleControllerRestylesEveryEditorAtOnce) {
   controller->GetStyle()->SetColor(TColor(0x80FFFF));
   PumpMessages();
   for (TTestEdit* edit : {Edit, Other, third}) {
-    EXPECT_EQ(edit->GetEditViewInfo()->BackgroundColor, TColor(0x80FFFF)) << edit->GetLeft() << "," << edit->GetTop();
+    EXPECT_EQ(edit->GetEditViewInfo()->GetBackgroundColor(), TColor(0x80FFFF))
+        << edit->GetLeft() << "," << edit->GetTop();
     EXPECT_EQ(WindowPixel(edit->GetHandle(), 60, 12), ColorPixel(TColor(0x80FFFF)));
   }
   Edit->GetEditStyle()->SetColor(clWindow);  // its own value wins
@@ -501,9 +502,9 @@ TEST_F(TEditFrameworkTest, ButtonsStandRightToLeftInTheirOrderAndNarrowTheText) 
   AddButton(Edit, bkDown);
   TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
   ASSERT_EQ(info->GetButtonCount(), 2);
-  EXPECT_EQ(info->GetButton(1)->GetBounds().Right, info->BorderRect.Right) << "the last one at the edge";
+  EXPECT_EQ(info->GetButton(1)->GetBounds().Right, info->GetBorderRect().Right) << "the last one at the edge";
   EXPECT_EQ(info->GetButton(0)->GetBounds().Right, info->GetButton(1)->GetBounds().Left);
-  EXPECT_EQ(info->ClientRect.Right, info->GetButton(0)->GetBounds().Left);
+  EXPECT_EQ(info->GetClientRect().Right, info->GetButton(0)->GetBounds().Left);
   Edit->GetEditStyle()->SetButtonTransparency(ebtHideInactive);
   EXPECT_EQ(info->GetButtonCount(), 2) << "shown while focused";
   Enter(Other);
@@ -653,7 +654,7 @@ TEST_F(TEditFrameworkTest, TheEditorInTheNativeStyle) {
   Edit->SetEditValue(Variant(String("Velmora")));
   Enter(Other);
   TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
-  EXPECT_TRUE(info->NativeStyle);
+  EXPECT_TRUE(info->IsNativeStyle());
   EXPECT_EQ(info->GetButton(1)->GetData().NativePart, 1);
   EXPECT_TRUE(MatchesReference(Edit->GetHandle(), "EditButtonsNative.png"));
   const TPoint c = ButtonCentre(Edit, 0);

@@ -116,9 +116,9 @@ TEST(TEditPopupWindowViewInfoTest, TheFrameExtentFollowsTheBorderStyleEdgeAndSha
   for (const TCase& c : cases) {
     TqvCustomEditPopupWindowViewInfo info;
     info.SetPopupBorderStyle(c.Style);
-    info.NativeStyle = c.Native;
+    info.SetNativeStyle(c.Native);
     info.SetClientEdge(c.ClientEdge);
-    info.Shadow = c.Shadow;
+    info.SetShadow(c.Shadow);
     TRect e;
     info.GetFrameExtent(e);
     EXPECT_EQ(e, TRect(c.Left, c.Left, c.Right, c.Right)) << int(c.Style) << c.Native << c.ClientEdge << c.Shadow;
@@ -131,21 +131,21 @@ TEST(TEditPopupWindowViewInfoTest, TheSystemPanelLiesOnTheGripsSideWithItsButton
   info.SetSysPanel(true);
   info.SetSizeable(true);
   info.SetCloseButton(true);
-  info.Bounds = TRect(0, 0, 200, 150);
+  info.SetBounds(TRect(0, 0, 200, 150));
   const Integer panel = info.GetSysPanelHeight();
   ASSERT_GT(panel, 0);
   for (Integer corner : {0, 1, 2, 3}) {
     info.SetGripCorner(corner);
     info.Calculate();
     const bool top = corner < 2, left = corner % 2 == 0;
-    EXPECT_EQ(info.ClientRect.Top, top ? 1 + panel + 1 : 1) << corner;
-    EXPECT_EQ(info.ClientRect.Bottom, top ? 149 : 149 - panel - 1) << corner;
+    EXPECT_EQ(info.GetClientRect().Top, top ? 1 + panel + 1 : 1) << corner;
+    EXPECT_EQ(info.GetClientRect().Bottom, top ? 149 : 149 - panel - 1) << corner;
     EXPECT_EQ(left ? info.GetGripSizingRect().Left : info.GetGripSizingRect().Right, left ? 1 : 199) << corner;
     EXPECT_EQ(top ? info.GetGripSizingRect().Top : info.GetGripSizingRect().Bottom, top ? 1 : 149) << corner;
     EXPECT_FALSE(IsRectEmpty(info.GetCloseButtonRect())) << corner;
     // The close button sits at the end away from the grip, in the panel.
     EXPECT_EQ(left, info.GetCloseButtonRect().Left > 100) << corner;
-    EXPECT_EQ(top, info.GetCloseButtonRect().Bottom <= info.ClientRect.Top) << corner;
+    EXPECT_EQ(top, info.GetCloseButtonRect().Bottom <= info.GetClientRect().Top) << corner;
   }
   info.SetCloseButton(false);
   info.Calculate();
@@ -156,7 +156,7 @@ TEST(TEditPopupWindowViewInfoTest, OnlyTheEdgesOnTheGripsSidesAndTheGripSize) {
   TqvCustomEditPopupWindowViewInfo info;
   info.SetPopupBorderStyle(epbsFrame3D);
   info.SetSizeable(true);
-  info.Bounds = TRect(0, 0, 200, 150);
+  info.SetBounds(TRect(0, 0, 200, 150));
   struct TCase {
     Integer Corner;
     TPoint P;
@@ -242,7 +242,7 @@ TEST_F(TEditPopupWindowTest, AnAutoSizedPopupWrapsItsContentBelowTheEditor) {
   EXPECT_EQ(Popup->GetHeight(), 80 + 8);
   EXPECT_EQ(Popup->GetBoundsRect().GetTopLeft(), Form->ClientToScreen(TPoint(10, 31)));
   EXPECT_EQ(Info()->GetGripCorner(), 3) << "below and to the right";
-  EXPECT_EQ(Info()->ClientRect, TRect(4, 4, 124, 84));
+  EXPECT_EQ(Info()->GetClientRect(), TRect(4, 4, 124, 84));
   EXPECT_EQ(GetFocus(), Edit->GetHandle());
 }
 
@@ -254,7 +254,7 @@ TEST_F(TEditPopupWindowTest, AChildAlignedToTheClientFillsTheRoomInsideTheFrame)
   content->SetAlign(alClient);
   Open();
   ASSERT_TRUE(IsPopupWindowShown(Popup));
-  EXPECT_EQ(content->GetBoundsRect(), Info()->ClientRect);
+  EXPECT_EQ(content->GetBoundsRect(), Info()->GetClientRect());
   EXPECT_EQ(content->GetBoundsRect(), TRect(4, 4, 124, 84));
 }
 
@@ -318,8 +318,8 @@ TEST_F(TEditPopupWindowTest, APopupOpenedAboveItsEditorHasItsGripAndPanelAtTheTo
   const TPoint editorTop = Form->ClientToScreen(TPoint(10, 10));
   EXPECT_EQ(Info()->GetGripCorner(), 1) << "above, growing to the right";
   EXPECT_EQ(Popup->GetBoundsRect().Bottom, editorTop.Y + 3) << "moved 3 pixels down for the shadow";
-  EXPECT_GT(Info()->ClientRect.Top, Info()->GetPanelHeight()) << "the panel at the top";
-  EXPECT_LT(Info()->GetGripSizingRect().Top, Info()->ClientRect.Top);
+  EXPECT_GT(Info()->GetClientRect().Top, Info()->GetPanelHeight()) << "the panel at the top";
+  EXPECT_LT(Info()->GetGripSizingRect().Top, Info()->GetClientRect().Top);
   const TRect r = Popup->GetBoundsRect();
   HBITMAP shot = ScreenArea(RECT{r.Left - 4, r.Top - 4, r.Right + 4, r.Bottom + 4});
   EXPECT_TRUE(MatchesReference(shot, "EditPopupWindowAbove.png")) << "the grip's lines point into its corner";
@@ -360,7 +360,7 @@ TEST_F(TEditPopupWindowTest, DraggingTheGripResizesAndTheEditorHearsIt) {
   EXPECT_EQ(Popup->GetBoundsRect(), TRect(before.Left, before.Top, before.Right + 40, before.Bottom + 30));
   EXPECT_EQ(Edit->ResizedByUser, 5) << "once for each of the drag's five moves";
   EXPECT_FALSE(TqvCustomEditPopupWindow::IsResizing());
-  EXPECT_EQ(Edit->ClientBounds, Info()->ClientRect) << "the content follows";
+  EXPECT_EQ(Edit->ClientBounds, Info()->GetClientRect()) << "the content follows";
   EXPECT_TRUE(IsPopupWindowShown(Popup));
 }
 

@@ -174,10 +174,10 @@ TEST_F(TTextEditInnerEditTest, TheEditCanTakeTheFocusWhenItsEditorCan) {
 TEST_F(TTextEditInnerEditTest, TheMouseLeavingTheEditEndsTheEditorsHotState) {
   MoveMouse(Inner(Edit)->GetHandle(), 10, 5);
   PumpMessages();
-  ASSERT_TRUE(Edit->GetViewInfo()->ContainerState.Contains(cstHot));
+  ASSERT_TRUE(Edit->GetViewInfo()->GetContainerState().Contains(cstHot));
   MoveMouse(Form->GetHandle(), 300, 150);
   Inner(Edit)->Perform(CM_MOUSELEAVE, 0, 0);
-  EXPECT_FALSE(Edit->GetViewInfo()->ContainerState.Contains(cstHot));
+  EXPECT_FALSE(Edit->GetViewInfo()->GetContainerState().Contains(cstHot));
 }
 
 // The edit takes the colours of the editor's style in force: the focused style once it is entered.
@@ -366,7 +366,7 @@ TEST_F(TTextEditInnerEditTest, TheInnerEditKeepsThePixelAroundItsTextAtEachVerti
     SCOPED_TRACE(testing::Message() << "vertical alignment " << int(vert));
     Edit->GetProperties()->GetAlignment()->SetVert(vert);
     PumpMessages();
-    const TRect c = Edit->GetEditViewInfo()->ClientRect;
+    const TRect c = Edit->GetEditViewInfo()->GetClientRect();
     const TRect b = inner->GetBoundsRect();
     EXPECT_EQ(b.Left, c.Left + 1);
     EXPECT_EQ(b.Right, c.Right);

@@ -788,7 +788,7 @@ TEST_F(TTextEditTest, AnEditorSizedByItsButtonsTakesClicksOnThemAtOnce) {
   PumpMessages();
   ASSERT_LT(Edit->GetWidth(), 121) << "the buttons set the width";
   TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
-  EXPECT_EQ(info->Bounds, TRect(0, 0, Edit->GetWidth(), Edit->GetHeight()));
+  EXPECT_EQ(info->GetBounds(), TRect(0, 0, Edit->GetWidth(), Edit->GetHeight()));
   ASSERT_EQ(info->GetButtonCount(), 2);
   std::vector<TPoint> centres;
   for (Integer i = 0; i < 2; ++i) {

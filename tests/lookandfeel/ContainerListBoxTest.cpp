@@ -180,20 +180,20 @@ protected:
 
 TEST_F(QvInnerListBoxInContainerTest, TheContainerHearsTheListsMouseInItsOwnCoordinates) {
   EXPECT_EQ(static_cast<IqvContainerInnerControl*>(List)->GetControlContainer(), Box);
-  EXPECT_EQ(List->GetBoundsRect(), Box->GetViewInfo()->ClientRect) << "the list fills the container's client area";
+  EXPECT_EQ(List->GetBoundsRect(), Box->GetViewInfo()->GetClientRect()) << "the list fills the container's client area";
   const TRect second = List->ItemRect(1);
   Click(List->GetHandle(), second.Left + 5, second.Top + 3);
   EXPECT_EQ(List->GetItemIndex(), 1);
   EXPECT_TRUE(Has("click"));
   EXPECT_EQ(MouseUpAt, TPoint(List->GetLeft() + second.Left + 5, List->GetTop() + second.Top + 3));
   EXPECT_TRUE(Box->Focused()) << "the list's focus is the container's";
-  EXPECT_TRUE(Box->GetViewInfo()->ContainerState.Contains(cstFocused)) << "and it shows so";
+  EXPECT_TRUE(Box->GetViewInfo()->GetContainerState().Contains(cstFocused)) << "and it shows so";
   DoubleClick(List->GetHandle(), second.Left + 5, second.Top + 3);
   EXPECT_TRUE(Has("double click"));
   Wheel(-1);
   EXPECT_TRUE(Has("wheel"));
   Click(Other->GetHandle(), 5, 5);
-  EXPECT_FALSE(Box->GetViewInfo()->ContainerState.Contains(cstFocused)) << "the focus went on";
+  EXPECT_FALSE(Box->GetViewInfo()->GetContainerState().Contains(cstFocused)) << "the focus went on";
 }
 
 TEST_F(QvInnerListBoxInContainerTest, TheContainerSeesTheKeysFirst) {

@@ -517,24 +517,24 @@ private:
   void Calculate() {
     TqvContainerStyle* style = GetStyle();
     TqvContainerViewInfo* info = GetViewInfo();
-    info->Bounds = TRect(0, 0, GetWidth(), GetHeight());
-    info->BorderStyle = style->GetBorderStyle();
-    info->BorderWidth = GetContainerBorderWidth(info->BorderStyle);
-    info->BorderColor = style->GetBorderColor();
-    info->Edges = style->GetEdges();
-    info->Shadow = style->GetShadow();
+    info->SetBounds(TRect(0, 0, GetWidth(), GetHeight()));
+    info->SetBorderStyle(style->GetBorderStyle());
+    info->SetBorderWidth(GetContainerBorderWidth(info->GetBorderStyle()));
+    info->SetBorderColor(style->GetBorderColor());
+    info->SetEdges(style->GetEdges());
+    info->SetShadow(style->GetShadow());
     info->SetBackgroundColor(style->GetColor());
-    TRect r = info->Bounds;
-    if (info->Shadow) r = TRect(r.Left, r.Top, r.Right - 3, r.Bottom - 3);
-    InflateRect(r, -info->BorderWidth, -info->BorderWidth);
-    InflateRectByMissingEdges(r, -info->BorderWidth, info->Edges);
-    info->BorderRect = r;
-    info->ClientRect = r;
+    TRect r = info->GetBounds();
+    if (info->HasShadow()) r = TRect(r.Left, r.Top, r.Right - 3, r.Bottom - 3);
+    InflateRect(r, -info->GetBorderWidth(), -info->GetBorderWidth());
+    InflateRectByMissingEdges(r, -info->GetBorderWidth(), info->GetEdges());
+    info->SetBorderRect(r);
+    info->SetClientRect(r);
     Realign();
     if (!HandleAllocated()) return;
     // The shadow's corners lie outside the window.
-    SetWindowShape(GetHandle(), info->Shadow ? TRect(0, 0, GetWidth() - 3, GetHeight() - 3) : info->Bounds, false,
-                   TRect(), info->Shadow);
+    SetWindowShape(GetHandle(), info->HasShadow() ? TRect(0, 0, GetWidth() - 3, GetHeight() - 3) : info->GetBounds(),
+                   false, TRect(), info->HasShadow());
     Invalidate();
   }
 };

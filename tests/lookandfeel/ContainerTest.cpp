@@ -286,7 +286,7 @@ TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHe
   Container->GetStyle()->SetStyleController(&controller);
   second->GetStyle()->SetStyleController(&controller);
   PumpMessages();
-  const TRect probe = Container->GetViewInfo()->BorderRect;
+  const TRect probe = Container->GetViewInfo()->GetBorderRect();
   struct {
     const char* What;
     std::function<void()> Change;
@@ -306,8 +306,8 @@ TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHe
   Other->SetFocus();
   UpdateWindow(Container->GetHandle());
   EXPECT_EQ(Container->GetColor(), clYellow);
-  EXPECT_EQ(Container->GetViewInfo()->BorderStyle, cbsSingle);
-  EXPECT_EQ(Container->GetViewInfo()->BorderColor, clRed);
+  EXPECT_EQ(Container->GetViewInfo()->GetBorderStyle(), cbsSingle);
+  EXPECT_EQ(Container->GetViewInfo()->GetBorderColor(), clRed);
   EXPECT_EQ(Container->GetLookAndFeel()->GetKind(), lfStandard);
   EXPECT_EQ(Container->Inner->GetFont()->GetSize(), 14);
   EXPECT_EQ(Container->Inner->GetColor(), clYellow);
@@ -320,22 +320,22 @@ TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
   box->GetStyleHot()->SetColor(clYellow);
   PumpMessages();
   MoveMouse(box->GetHandle(), 30, 10);
-  EXPECT_TRUE(box->GetViewInfo()->ContainerState.Contains(cstHot));
+  EXPECT_TRUE(box->GetViewInfo()->GetContainerState().Contains(cstHot));
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyleHot());
-  EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsThick);
-  EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clYellow);
+  EXPECT_EQ(box->GetViewInfo()->GetBorderStyle(), cbsThick);
+  EXPECT_EQ(box->GetViewInfo()->GetBackgroundColor(), clYellow);
   Integer leaves = 0;
   box->SetOnMouseLeave(TNotifyEvent::FromFunction([&](TObject*) { ++leaves; }));
   MoveMouse(Other->GetHandle(), 5, 5);
   PumpFor(50);
-  EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot)) << "the tracking poll noticed the leave";
+  EXPECT_FALSE(box->GetViewInfo()->GetContainerState().Contains(cstHot)) << "the tracking poll noticed the leave";
   EXPECT_EQ(leaves, 1) << "told once, by the leave notice or by the poll";
   EXPECT_FALSE(IsMouseTracking(box));
   // A key or a button held: no hot tracking.
   box->RefreshContainer(TPoint(30, 10), 0, {ssShift}, true);
-  EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot));
+  EXPECT_FALSE(box->GetViewInfo()->GetContainerState().Contains(cstHot));
   box->RefreshContainer(TPoint(30, 10), 0, {ssLeft}, true);
-  EXPECT_FALSE(box->GetViewInfo()->ContainerState.Contains(cstHot));
+  EXPECT_FALSE(box->GetViewInfo()->GetContainerState().Contains(cstHot));
   box->GetStyle()->SetHotTrack(false);
   MoveMouse(box->GetHandle(), 31, 10);
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyle());
@@ -348,9 +348,9 @@ TEST_F(QvContainerTest, DisabledWinsOverFocusedAndFocusedOverHot) {
   MoveMouse(box->GetHandle(), 30, 10);
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyleFocused());
   box->SetEnabled(false);
-  EXPECT_EQ(box->GetViewInfo()->ContainerState, TqvContainerState({cstDisabled}));
+  EXPECT_EQ(box->GetViewInfo()->GetContainerState(), TqvContainerState({cstDisabled}));
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyleDisabled());
-  EXPECT_EQ(box->GetViewInfo()->BackgroundColor, clBtnFace);
+  EXPECT_EQ(box->GetViewInfo()->GetBackgroundColor(), clBtnFace);
 }
 
 TEST_F(QvContainerTest, UltraFlatAndOffice2003BordersAreSingleFramesInTheirColours) {
@@ -370,8 +370,8 @@ TEST_F(QvContainerTest, UltraFlatAndOffice2003BordersAreSingleFramesInTheirColou
     else
       Other->SetFocus();
     PumpMessages();
-    EXPECT_EQ(box->GetViewInfo()->BorderStyle, cbsSingle);
-    EXPECT_EQ(box->GetViewInfo()->BorderColor, c.Color) << c.Style << c.Focused;
+    EXPECT_EQ(box->GetViewInfo()->GetBorderStyle(), cbsSingle);
+    EXPECT_EQ(box->GetViewInfo()->GetBorderColor(), c.Color) << c.Style << c.Focused;
     UpdateWindow(box->GetHandle());
     EXPECT_EQ(WindowPixel(box->GetHandle(), 1, 10), ColorPixel(c.Color)) << c.Style << c.Focused;
   }
@@ -385,7 +385,7 @@ TEST_F(QvContainerTest, AShadowWidensTheWindowShapeAndNarrowsTheHotArea) {
   EXPECT_EQ(box->GetHotArea(), TRect(0, 0, 100, 30));
   box->GetStyle()->SetShadow(true);
   EXPECT_EQ(box->GetHotArea(), TRect(0, 0, 97, 27));
-  EXPECT_EQ(box->GetViewInfo()->BorderRect, TRect(1, 1, 96, 26));
+  EXPECT_EQ(box->GetViewInfo()->GetBorderRect(), TRect(1, 1, 96, 26));
   HRGN shape = CreateRectRgn(0, 0, 0, 0);
   ASSERT_NE(GetWindowRgn(box->GetHandle(), shape), ERROR);
   EXPECT_TRUE(PtInRegion(shape, 98, 28)) << "the shadow's corner";
@@ -422,7 +422,7 @@ TEST_F(QvContainerTest, FocusGoesOnToTheInnerControlAndTabMovesOn) {
   Container->SetFocus();
   EXPECT_EQ(GetFocus(), Container->Inner->GetHandle());
   EXPECT_TRUE(Container->Focused());
-  EXPECT_EQ(Container->GetViewInfo()->ContainerState, TqvContainerState({cstFocused}));
+  EXPECT_EQ(Container->GetViewInfo()->GetContainerState(), TqvContainerState({cstFocused}));
   Click(Other->GetHandle(), 5, 5);
   EXPECT_FALSE(Container->Focused());
   Click(Container->GetHandle(), 1, 1);

@@ -109,14 +109,14 @@ TEST_F(NavbarTest, DraggingAButtonWithinItsHeaderMovesIt) {
   TZembar* bar = MainWindowBar();
   ShowForm();
   TfepHeader* h = bar->GetHeader(1);
-  TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+  TRect first = h->GetButton(0)->GetButtonRect(), last = h->GetButton(2)->GetButtonRect();
   Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
   PumpMessages();
   EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询", "加工单"}));
   EXPECT_TRUE(Form->Clicks.empty());
   // Dropped after its upper neighbour: it lands there, one place up (not two).
-  TRect middle = h->GetButton(1)->ButtonRect, upper = h->GetButton(0)->ButtonRect;
-  Drag(bar->GetHandle(), {Centre(h->GetButton(2)->ButtonRect).X, Centre(h->GetButton(2)->ButtonRect).Y},
+  TRect middle = h->GetButton(1)->GetButtonRect(), upper = h->GetButton(0)->GetButtonRect();
+  Drag(bar->GetHandle(), {Centre(h->GetButton(2)->GetButtonRect()).X, Centre(h->GetButton(2)->GetButtonRect()).Y},
        {Centre(upper).X, upper.Bottom - 3}, 8);
   PumpMessages();
   EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "加工单", "到货查询"}));
@@ -127,7 +127,7 @@ TEST_F(NavbarTest, DraggingAButtonToAnotherHeaderMovesIt) {
   TZembar* bar = BothHeadersOpen();
   TfepHeader* base = bar->GetHeader(0);
   TfepHeader* orders = bar->GetHeader(1);
-  TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
+  TRect from = orders->GetButton(0)->GetButtonRect(), to = base->GetButton(0)->GetButtonRect();
   Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3}, 8);
   PumpMessages();
   EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
@@ -143,7 +143,7 @@ TEST_F(NavbarTest, ADragRestingOnTheExplorerArrowScrollsTheColumn) {
   ShowForm(260);
   TRect down = bar->GetScrollRect(1);
   ASSERT_GT(down.GetHeight(), 0);
-  TRect from = bar->GetHeader(0)->GetButton(0)->ButtonRect;
+  TRect from = bar->GetHeader(0)->GetButton(0)->GetButtonRect();
   Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(down).X, Centre(down).Y}, 48);
   PumpMessages();
   EXPECT_GT(bar->GetExplorerScrollOffset(), 0);
@@ -155,7 +155,7 @@ TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
   TZembar* bar = BothHeadersOpen();
   TfepHeader* base = bar->GetHeader(0);
   TfepHeader* orders = bar->GetHeader(1);
-  TRect from = orders->GetButton(0)->ButtonRect, to = base->GetButton(0)->ButtonRect;
+  TRect from = orders->GetButton(0)->GetButtonRect(), to = base->GetButton(0)->GetButtonRect();
   DragPressingKeys(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, to.Top + 3}, MK_CONTROL, 2, 8);
   PumpMessages();
   EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
@@ -165,7 +165,7 @@ TEST_F(NavbarTest, CtrlPressedDuringTheDragCopiesTheButton) {
   base->GetButton(0)->Click();
   EXPECT_EQ(Form->Clicks, std::vector<String>{"加工单"});
   // Within one header a Ctrl drop inserts a copy after the target and moves nothing.
-  TRect second = orders->GetButton(1)->ButtonRect, third = orders->GetButton(2)->ButtonRect;
+  TRect second = orders->GetButton(1)->GetButtonRect(), third = orders->GetButton(2)->GetButtonRect();
   DragPressingKeys(bar->GetHandle(), {Centre(second).X, Centre(second).Y}, {Centre(third).X, third.Bottom - 3},
                    MK_CONTROL, 3, 8);
   PumpMessages();
@@ -178,7 +178,7 @@ TEST_F(NavbarTest, APressWithShiftOrCtrlHeldArmsNoDrag) {
   ShowForm();
   TfepHeader* h = bar->GetHeader(1);
   for (UINT keys : {UINT(MK_CONTROL), UINT(MK_SHIFT)}) {
-    TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+    TRect first = h->GetButton(0)->GetButtonRect(), last = h->GetButton(2)->GetButtonRect();
     Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8, TTestButton::Left,
          keys);
     PumpMessages();
@@ -209,7 +209,7 @@ TEST_F(NavbarTest, ADragRestingOnAHeaderActivatesItAfterTheDelay) {
     ShowForm();
     TfepHeader* base = bar->GetHeader(0);
     TfepHeader* orders = bar->GetHeader(1);
-    TRect from = orders->GetButton(0)->ButtonRect, to = base->CaptionRect;
+    TRect from = orders->GetButton(0)->GetButtonRect(), to = base->GetCaptionRect();
     Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(to).X, Centre(to).Y}, 24);
     PumpMessages();
     SCOPED_TRACE(testing::Message() << "delay " << c.Delay << " auto change " << c.AutoChange);
@@ -233,7 +233,7 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
     ASSERT_TRUE(orders->CanScrollDown());
     TRect box = bar->GetScrollRect(3);
     ASSERT_GT(box.GetHeight(), 0);
-    TRect from = orders->GetButton(0)->ButtonRect;
+    TRect from = orders->GetButton(0)->GetButtonRect();
     Drag(bar->GetHandle(), {Centre(from).X, Centre(from).Y}, {Centre(box).X, Centre(box).Y}, 48);
     PumpMessages();
     SCOPED_TRACE(testing::Message() << "delay " << delay);
@@ -243,7 +243,7 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
     else
       EXPECT_EQ(scrolled, 0);
     EXPECT_NE(bar->GetScrollState(3), 1);
-    ClickBar(bar, {orders->BodyRect.Left + 3, orders->BodyRect.Top + 3});
+    ClickBar(bar, {orders->GetBodyRect().Left + 3, orders->GetBodyRect().Top + 3});
     EXPECT_EQ(orders->GetFirstVisibleIndex(), scrolled);
     delete Form;
     Form = nullptr;
@@ -287,9 +287,9 @@ TEST_F(NavbarTest, AButtonFromAnotherBarReachesTheDropEventUnmoved) {
         EXPECT_EQ(formats.size(), 2u);
         effects.push_back(effect);
       }));
-  TRect from = h->GetButton(0)->ButtonRect;
+  TRect from = h->GetButton(0)->GetButtonRect();
   TPoint start = other->ClientToScreen(Centre(from));
-  TPoint target = bar->ClientToScreen(Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect));
+  TPoint target = bar->ClientToScreen(Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect()));
   TPoint formStart = Form->ScreenToClient(start), formTarget = Form->ScreenToClient(target);
   Drag(Form->GetHandle(), {formStart.X, formStart.Y}, {formTarget.X, formTarget.Y}, 8);
   PumpMessages();
@@ -307,12 +307,12 @@ TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {
       [&](TZembar*, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&, bool&) {
         if (!deleted) h->DeleteButton(h->GetButton(0)), deleted = true;
       }));
-  TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+  TRect first = h->GetButton(0)->GetButtonRect(), last = h->GetButton(2)->GetButtonRect();
   Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
   PumpMessages();
   EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询"}));
   // The bar itself goes while a drag of its own is over it.
-  TRect second = h->GetButton(0)->ButtonRect;
+  TRect second = h->GetButton(0)->GetButtonRect();
   bar->SetOnOleDragOver(TfepEventDragOver::FromFunction(
       [&](TZembar* sender, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&, bool&) {
         if (Form->Zembar1) delete sender;
@@ -337,7 +337,7 @@ TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
     fromDragObject.push_back(dynamic_cast<TDragObject*>(source) != nullptr);
     hadData.push_back(data != nullptr || !formats.empty());
   }));
-  TPoint target = Centre(bar->GetHeader(1)->GetButton(1)->ButtonRect);
+  TPoint target = Centre(bar->GetHeader(1)->GetButton(1)->GetButtonRect());
   Drag(Form->GetHandle(), {170, 120}, {target.X, target.Y}, 8);
   PumpMessages();
   EXPECT_EQ(fromDragObject, std::vector<bool>{true});

@@ -69,11 +69,11 @@ TEST_F(NavbarTest, RightToLeftCaptionsSwapTheImageSide) {
     ShowForm();
     SCOPED_TRACE(testing::Message() << "middle east " << c.MiddleEast << " mode " << c.Mode);
     ASSERT_EQ(h->GetCaptionImage()->GetWidth(), 32);
-    Integer inner = h->CaptionRect.Left + 1, margin = h->GetMargin();
+    Integer inner = h->GetCaptionRect().Left + 1, margin = h->GetMargin();
     if (c.Swapped)
-      EXPECT_EQ(h->CaptionTextRect.Left, inner + margin);
+      EXPECT_EQ(h->GetCaptionTextRect().Left, inner + margin);
     else
-      EXPECT_EQ(h->CaptionTextRect.Left, inner + margin + 32 + h->GetSpacing());
+      EXPECT_EQ(h->GetCaptionTextRect().Left, inner + margin + 32 + h->GetSpacing());
     delete Form;
     Form = nullptr;
   }
@@ -102,7 +102,7 @@ TEST_F(NavbarTest, TheCaptionImageIsCachedPerHeader) {
   bar->GetSettings()->SetHeight(20);
   bar->GetSettings()->SetAlignment(taLeftJustify);
   PumpMessages();
-  EXPECT_EQ(base->CaptionTextRect.Left, base->CaptionRect.Left + 1 + base->GetMargin());
+  EXPECT_EQ(base->GetCaptionTextRect().Left, base->GetCaptionRect().Left + 1 + base->GetMargin());
 }
 
 // The XP looks draw the image's shape in ShadowColor one pixel down and right, under the image.
@@ -115,7 +115,7 @@ TEST_F(NavbarTest, TheXPViewShadowsImagesInItsShadowColour) {
     bar->GetSettings()->GetXPColors()->SetShadowColor(clLime);
     bar->GetSettings()->GetXPColors()->SetUseShadow(shadow);
     ShowForm();
-    TRect r = b->ImageRect;
+    TRect r = b->GetImageRect();
     HWND h = bar->GetHandle();
     SCOPED_TRACE(testing::Message() << "shadow " << shadow);
     EXPECT_EQ(PaintedPixel(h, r.Left + 5, r.Top + 5), COLORREF(0x0000FF));  // the image over it

@@ -10,7 +10,7 @@ TfepInplaceEditor* EditFirstCaption(TZembar* Bar, const String& Text) {
   TfepHeader* h = Bar->GetHeader(0);
   ed->SetTarget(h, true);
   ed->SetEditing(true);
-  ed->GetEdit()->SetBoundsRect(h->CaptionRect);
+  ed->GetEdit()->SetBoundsRect(h->GetCaptionRect());
   ed->GetEdit()->Show();
   ed->GetEdit()->SetFocus();
   ed->GetEdit()->SetText(Text);
@@ -31,7 +31,7 @@ TEST_F(NavbarTest, CaptionEditorAppliesOnEnterAndCancelsOnEscape) {
   EXPECT_EQ(changes, 0);
   TfepInplaceEditor* ed = EditFirstCaption(bar, "Master data");
   // Mouse input goes nowhere while editing.
-  ClickBar(bar, Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect));
+  ClickBar(bar, Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect()));
   EXPECT_TRUE(Form->Clicks.empty());
   ed->GetEdit()->SetFocus();
   AppKey(VK_RETURN);
@@ -75,7 +75,7 @@ TEST_F(NavbarTest, CheckButtonsGiveTheirLabelRoomForTheMark) {
   b->SetButtonKind(bkCheckBox);
   b->SetHeight(24);
   ShowForm();
-  EXPECT_EQ(b->CheckRect.GetWidth(), 13);
-  EXPECT_EQ(b->CheckRect.Left, b->ButtonRect.Left);
-  EXPECT_GE(b->LabelRect.Left, b->CheckRect.Left + 16);
+  EXPECT_EQ(b->GetCheckRect().GetWidth(), 13);
+  EXPECT_EQ(b->GetCheckRect().Left, b->GetButtonRect().Left);
+  EXPECT_GE(b->GetLabelRect().Left, b->GetCheckRect().Left + 16);
 }

@@ -70,7 +70,7 @@ TEST_F(NavbarTest, ClicksStepTheCheckStateAndSelectTheButton) {
   PumpMessages();
   std::vector<TCheckBoxState> states;
   for (int i = 0; i < 3; ++i) {
-    ClickBar(bar, Centre(b->ButtonRect));
+    ClickBar(bar, Centre(b->GetButtonRect()));
     states.push_back(b->GetCheckState());
   }
   EXPECT_EQ(states, (std::vector<TCheckBoxState>{cbChecked, cbGrayed, cbUnchecked}));
@@ -82,12 +82,12 @@ TEST_F(NavbarTest, MultiOpenLayoutScrollsTheWholeColumn) {
   bar->SetViewStyle(vsExplorerBar);
   ShowForm();
   TfepHeader* first = bar->GetHeader(0);
-  Integer top = first->CaptionRect.Top;
+  Integer top = first->GetCaptionRect().Top;
   EXPECT_EQ(bar->GetScrollRect(0), kfepHidden);  // offset 0: no up arrow
   EXPECT_NE(bar->GetScrollRect(1), kfepHidden);  // the column is longer than the bar
   bar->ExplorerScrollDown();
   PumpMessages();
-  EXPECT_EQ(first->CaptionRect.Top, top - 50);
+  EXPECT_EQ(first->GetCaptionRect().Top, top - 50);
   EXPECT_NE(bar->GetScrollRect(0), kfepHidden);
   EXPECT_EQ(bar->GetExplorerScrollOffset(), 50);
   bar->SetScrollChange(30);
@@ -111,10 +111,10 @@ TEST_F(NavbarTest, ContextEventNamesWhatIsUnderTheMouse) {
     handled = true;
   }));
   TfepButton* b = bar->GetHeader(1)->GetButton(0);
-  TPoint p = Centre(b->ButtonRect);
+  TPoint p = Centre(b->GetButtonRect());
   MoveMouse(bar->GetHandle(), p.X, p.Y);
   Click(bar->GetHandle(), p.X, p.Y, TTestButton::Right);
-  TPoint c = Centre(bar->GetHeader(0)->CaptionRect);
+  TPoint c = Centre(bar->GetHeader(0)->GetCaptionRect());
   MoveMouse(bar->GetHandle(), c.X, c.Y);
   Click(bar->GetHandle(), c.X, c.Y, TTestButton::Right);
   ASSERT_EQ(senders.size(), 2u);

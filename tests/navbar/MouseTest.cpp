@@ -21,13 +21,13 @@ TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
   TfepButton* b = bar->GetHeader(1)->GetButton(1);
   b->SetHint("选择查询: 按条件查找加工单");
   ShowForm();
-  MoveMouse(bar->GetHandle(), Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
+  MoveMouse(bar->GetHandle(), Centre(b->GetButtonRect()).X, Centre(b->GetButtonRect()).Y);
   PumpFor(App->GetHintPause() + 100);
   THintWindow* hint = App->GetHintWindow();
   ASSERT_NE(hint, nullptr);
   ASSERT_TRUE(hint->HandleAllocated() && IsWindowVisible(hint->GetHandle()));
   EXPECT_EQ(hint->GetText(), b->GetHint());
-  TPoint corner = bar->ClientToScreen(b->ButtonRect.GetTopLeft());
+  TPoint corner = bar->ClientToScreen(b->GetButtonRect().GetTopLeft());
   RECT r;
   GetWindowRect(hint->GetHandle(), &r);
   EXPECT_EQ(r.Left, corner.X + GetSystemMetrics(SM_CXCURSOR));
@@ -37,7 +37,7 @@ TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
   THintInfo info;
   info.HintStr = "bar";
   TfepButton* plain = bar->GetHeader(1)->GetButton(0);
-  MoveMouse(bar->GetHandle(), Centre(plain->ButtonRect).X, Centre(plain->ButtonRect).Y);
+  MoveMouse(bar->GetHandle(), Centre(plain->GetButtonRect()).X, Centre(plain->GetButtonRect()).Y);
   ASSERT_EQ(bar->GetHotButton(), plain);
   bar->Perform(CM_HINTSHOW, 0, LPARAM(&info));
   EXPECT_EQ(info.HintStr, "bar");
@@ -67,9 +67,9 @@ TEST_F(NavbarTest, TheScreenCursorFollowsTheButtonUnderTheMouse) {
   bar->SetCursor(crCross);
   ShowForm();
   HWND h = bar->GetHandle();
-  MoveMouse(h, Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
+  MoveMouse(h, Centre(b->GetButtonRect()).X, Centre(b->GetButtonRect()).Y);
   EXPECT_EQ(Screen->GetCursor(), crHandPoint);
-  MoveMouse(h, 4, bar->GetHeader(1)->BodyRect.Bottom - 4);  // the body below the buttons
+  MoveMouse(h, 4, bar->GetHeader(1)->GetBodyRect().Bottom - 4);  // the body below the buttons
   EXPECT_EQ(Screen->GetCursor(), crCross);
   MoveMouse(Form->GetHandle(), 200, 200);  // off the bar
   bar->Perform(CM_MOUSELEAVE);             // as the application's idle work tells it
@@ -127,13 +127,13 @@ TEST_F(NavbarTest, AutomaticDragModeLeavesThePressToTheBar) {
   bar->SetOnStartDrag(TStartDragEvent::FromFunction([&](TObject*, TDragObject*&) { ++libraryDrags; }));
   ShowForm();
   TfepHeader* h = bar->GetHeader(1);
-  TRect first = h->GetButton(0)->ButtonRect, last = h->GetButton(2)->ButtonRect;
+  TRect first = h->GetButton(0)->GetButtonRect(), last = h->GetButton(2)->GetButtonRect();
   Drag(bar->GetHandle(), {Centre(first).X, Centre(first).Y}, {Centre(last).X, last.Bottom - 3}, 8);
   PumpMessages();
   EXPECT_EQ(libraryDrags, 0);
   EXPECT_FALSE(bar->Dragging());
   EXPECT_EQ(Captions(h), (std::vector<String>{"选择查询", "到货查询", "加工单"}));
-  TRect r = h->GetButton(0)->ButtonRect;
+  TRect r = h->GetButton(0)->GetButtonRect();
   DoubleClick(bar->GetHandle(), Centre(r).X, Centre(r).Y);
   EXPECT_EQ(Form->Clicks, (std::vector<String>{"选择查询", "选择查询"}));
 }
@@ -159,7 +159,7 @@ TEST_F(NavbarTest, DesignersHitTestTracksAndActsWithoutTakingTheMessage) {
   bar->Design();
   changes = 0;
   TfepHeader* one = bar->GetHeader(0);
-  TPoint p = Centre(one->CaptionRect);
+  TPoint p = Centre(one->GetCaptionRect());
   EXPECT_EQ(bar->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(p.X, p.Y)), 0);
   EXPECT_EQ(bar->GetHotHeader(), one);
   EXPECT_EQ(bar->GetActiveIndex(), 1);
@@ -187,7 +187,7 @@ TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
   ASSERT_NE(down, kfepHidden);
   TRect under;
   for (Integer j = 0; j < bar->GetHeader(1)->GetButtonCount() && IsRectEmpty(under); ++j)
-    IntersectRect(under, down, bar->GetHeader(1)->GetButton(j)->ButtonRect);
+    IntersectRect(under, down, bar->GetHeader(1)->GetButton(j)->GetButtonRect());
   ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the down arrow";
   TPoint p = Centre(under);
   Integer dragsAsked = 0;
@@ -210,7 +210,7 @@ TEST_F(NavbarTest, PressingAnArrowScrollsWhateverLiesUnderIt) {
   TfepHeader* first = bar->GetHeader(0);
   TRect up = bar->GetScrollRect(0);
   ASSERT_NE(up, kfepHidden);
-  ASSERT_TRUE(PtInRect(first->CaptionRect, Centre(up)));
+  ASSERT_TRUE(PtInRect(first->GetCaptionRect(), Centre(up)));
   ClickBar(bar, Centre(up));
   EXPECT_EQ(bar->GetExplorerScrollOffset(), 0);
   EXPECT_TRUE(first->GetOpened());
@@ -230,7 +230,7 @@ TEST_F(NavbarTest, PressingAScrollBoxOverAButtonScrolls) {
   ASSERT_TRUE(h->CanScrollUp());
   TRect under;
   for (Integer j = 0; j < h->GetButtonCount() && IsRectEmpty(under); ++j)
-    IntersectRect(under, bar->GetScrollRect(2), h->GetButton(j)->ButtonRect);
+    IntersectRect(under, bar->GetScrollRect(2), h->GetButton(j)->GetButtonRect());
   ASSERT_FALSE(IsRectEmpty(under)) << "a button lies under the scroll-up box";
   ClickBar(bar, Centre(under));
   EXPECT_EQ(h->GetFirstVisibleIndex(), 0);
@@ -256,8 +256,8 @@ TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
   } cases[] = {
       {"on the box", box, 1},
       {"on the box after a move inside it", {box.X + 1, box.Y + 1}, 1},
-      {"on a button", Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect), 0},
-      {"on a caption", Centre(bar->GetHeader(0)->CaptionRect), 0},
+      {"on a button", Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect()), 0},
+      {"on a caption", Centre(bar->GetHeader(0)->GetCaptionRect()), 0},
   };
   HWND w = bar->GetHandle();
   for (const auto& c : cases) {
@@ -287,9 +287,9 @@ TEST_F(NavbarTest, APressAnywhereGivesTheBarTheFocus) {
     const char* name;
     TPoint at;
   } cases[] = {
-      {"a caption", Centre(bar->GetHeader(0)->CaptionRect)},
-      {"the empty body", {8, bar->GetHeader(1)->BodyRect.Bottom - 4}},
-      {"a button", Centre(bar->GetHeader(1)->GetButton(0)->ButtonRect)},
+      {"a caption", Centre(bar->GetHeader(0)->GetCaptionRect())},
+      {"the empty body", {8, bar->GetHeader(1)->GetBodyRect().Bottom - 4}},
+      {"a button", Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect())},
   };
   for (const auto& c : cases) {
     edit->SetFocus();

@@ -184,7 +184,7 @@ TZembar* NavbarTest::HintedButtonUnderTheMouse() {
   TfepButton* b = bar->GetHeader(1)->GetButton(1);
   b->SetHint("选择查询");
   ShowForm();
-  MoveMouse(bar->GetHandle(), Centre(b->ButtonRect).X, Centre(b->ButtonRect).Y);
+  MoveMouse(bar->GetHandle(), Centre(b->GetButtonRect()).X, Centre(b->GetButtonRect()).Y);
   return bar;
 }
 

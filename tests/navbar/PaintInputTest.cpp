@@ -9,11 +9,11 @@ TEST_F(NavbarTest, MainWindowBarLooksAsItsReferenceAndClicksItsButtons) {
   ShowForm();
   EXPECT_TRUE(MatchesReference(bar->GetHandle(), "navbar-mainwindow.png"));
   TfepHeader* h = bar->GetHeaderByIndex(1);
-  ClickBar(bar, Centre(h->GetButtonByIndex(2)->ButtonRect));
+  ClickBar(bar, Centre(h->GetButtonByIndex(2)->GetButtonRect()));
   EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
   h->GetButtonByIndex(1)->SetEnabled(false);  // as the login does by role
   PumpMessages();
-  ClickBar(bar, Centre(h->GetButtonByIndex(1)->ButtonRect));
+  ClickBar(bar, Centre(h->GetButtonByIndex(1)->GetButtonRect()));
   EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
   EXPECT_TRUE(MatchesReference(bar->GetHandle(), "navbar-mainwindow-disabled.png"));
 }
@@ -27,10 +27,10 @@ TEST_F(NavbarTest, SingleOpenLayoutPutsLaterHeadersAtTheBottom) {
   ShowForm();
   TRect client = bar->GetClientRect();
   // BevelOuter lowered (1) and no border in the outlook view.
-  EXPECT_EQ(third->CaptionRect.Bottom, client.Bottom - 1);
-  EXPECT_EQ(bar->GetHeader(1)->BodyRect.Bottom, third->CaptionRect.Top);
-  EXPECT_EQ(bar->GetHeader(0)->CaptionRect.Top, 1);
-  EXPECT_EQ(bar->GetHeader(0)->BodyRect, TRect());
+  EXPECT_EQ(third->GetCaptionRect().Bottom, client.Bottom - 1);
+  EXPECT_EQ(bar->GetHeader(1)->GetBodyRect().Bottom, third->GetCaptionRect().Top);
+  EXPECT_EQ(bar->GetHeader(0)->GetCaptionRect().Top, 1);
+  EXPECT_EQ(bar->GetHeader(0)->GetBodyRect(), TRect());
 }
 
 TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
@@ -38,7 +38,7 @@ TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   bar->SetOnDragAllowed(
       TfepEventDragAllowed::FromFunction([](TZembar*, TfepButton*, bool& allowed) { allowed = false; }));
   ShowForm();
-  TRect r = bar->GetHeader(1)->GetButton(0)->ButtonRect;
+  TRect r = bar->GetHeader(1)->GetButton(0)->GetButtonRect();
   HWND w = bar->GetHandle();
   MoveMouse(w, Centre(r).X, Centre(r).Y);
   InjectMouse(bar->ClientToScreen(Centre(r)).X, bar->ClientToScreen(Centre(r)).Y, TMouseAction::LeftDown);
@@ -64,9 +64,9 @@ TEST_F(NavbarTest, APressWithNoMoveAfterTheMouseEnteredFindsWhatIsUnderIt) {
     InjectMouse(s.X, s.Y, TMouseAction::LeftUp);
     PumpFor(2000);  // the slide of a header change ends
   };
-  pressWithoutMove(Centre(bar->GetHeader(0)->CaptionRect));
+  pressWithoutMove(Centre(bar->GetHeader(0)->GetCaptionRect()));
   EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(0));
-  pressWithoutMove(Centre(bar->GetHeader(0)->GetButton(1)->ButtonRect));
+  pressWithoutMove(Centre(bar->GetHeader(0)->GetButton(1)->GetButtonRect()));
   EXPECT_EQ(Form->Clicks, (std::vector<String>{"员工设置"}));
 }
 
@@ -77,7 +77,7 @@ TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
   bar->SetActiveHeader(bar->GetHeader(0));
   PumpMessages();
-  TRect instantCaption = bar->GetHeader(1)->CaptionRect, instantBody = bar->GetHeader(0)->BodyRect;
+  TRect instantCaption = bar->GetHeader(1)->GetCaptionRect(), instantBody = bar->GetHeader(0)->GetBodyRect();
   bar->SetActiveHeader(bar->GetHeader(1));
   PumpMessages();
   bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
@@ -91,19 +91,19 @@ TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   EXPECT_EQ(bar->GetActiveHeader(), first);
   EXPECT_EQ(events, (std::vector<String>{"1>0", "header 0"}));
   EXPECT_TRUE(bar->IsSliding());
-  Integer top = bar->GetHeader(1)->CaptionRect.Top;
+  Integer top = bar->GetHeader(1)->GetCaptionRect().Top;
   PumpFor(10);
-  EXPECT_GT(bar->GetHeader(1)->CaptionRect.Top, top);  // one frame further down
+  EXPECT_GT(bar->GetHeader(1)->GetCaptionRect().Top, top);  // one frame further down
   // A click on a button mid-slide is not taken.
-  ClickBar(bar, Centre(bar->GetHeader(1)->CaptionRect));
+  ClickBar(bar, Centre(bar->GetHeader(1)->GetCaptionRect()));
   EXPECT_TRUE(bar->IsSliding());
   PumpFor(2000);
   EXPECT_FALSE(bar->IsSliding());
   EXPECT_EQ(bar->GetActiveHeader(), first);
   EXPECT_EQ(events, (std::vector<String>{"1>0", "header 0"}));
   PumpMessages();
-  EXPECT_EQ(bar->GetHeader(1)->CaptionRect, instantCaption);
-  EXPECT_EQ(first->BodyRect, instantBody);
+  EXPECT_EQ(bar->GetHeader(1)->GetCaptionRect(), instantCaption);
+  EXPECT_EQ(first->GetBodyRect(), instantBody);
 }
 
 TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
@@ -113,15 +113,15 @@ TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
   ShowForm();
   TfepHeader* second = bar->GetHeader(1);
   TRect downBox = bar->GetScrollRect(3);
-  ASSERT_EQ(downBox.Top, second->CaptionRect.Top);  // the down box sits on the caption below
+  ASSERT_EQ(downBox.Top, second->GetCaptionRect().Top);  // the down box sits on the caption below
   bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
   bar->SetHeaderScrollValue(20);
   bar->SetActiveHeader(second);
   ASSERT_TRUE(bar->IsSliding());
   PumpFor(10);  // one pass: the new header's caption moves up by 20, its box with it
-  EXPECT_EQ(second->CaptionRect.Top, downBox.Top - 20);
+  EXPECT_EQ(second->GetCaptionRect().Top, downBox.Top - 20);
   EXPECT_EQ(bar->GetScrollRect(3), TRect(downBox.Left, downBox.Top - 20, downBox.Right, downBox.Bottom - 20));
-  EXPECT_EQ(bar->GetScrollRect(3).Top, second->CaptionRect.Top);
+  EXPECT_EQ(bar->GetScrollRect(3).Top, second->GetCaptionRect().Top);
   PumpFor(2000);
   EXPECT_FALSE(bar->IsSliding());
 }
@@ -180,9 +180,9 @@ TEST_F(NavbarTest, ToolBoxScrollBoxesSitOnTheCaptions) {
   ShowForm(200);
   TfepHeader* first = bar->GetHeader(0);
   TfepHeader* second = bar->GetHeader(1);
-  EXPECT_EQ(bar->GetScrollRect(2).Top, first->CaptionRect.Top);
-  EXPECT_EQ(first->CaptionRect.Right, bar->GetScrollRect(2).Left);  // the caption ends at the box
-  EXPECT_EQ(bar->GetScrollRect(3).Top, second->CaptionRect.Top);
+  EXPECT_EQ(bar->GetScrollRect(2).Top, first->GetCaptionRect().Top);
+  EXPECT_EQ(first->GetCaptionRect().Right, bar->GetScrollRect(2).Left);  // the caption ends at the box
+  EXPECT_EQ(bar->GetScrollRect(3).Top, second->GetCaptionRect().Top);
   bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
   bar->SetActiveHeader(second);  // the last header: the down box stands at the bottom
   PumpMessages();
