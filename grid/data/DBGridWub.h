@@ -1633,8 +1633,3 @@ void RegisterDBGridWubClasses();
 
 // Set, no grid paints through a bitmap first.
 extern bool DBGridWubNoDoubleBuffer;
-
-#include "grid/data/DBGridWubSelection.h"
-#include "grid/data/DBGridWubCenter.h"
-#include "grid/data/DBGridWubColumnFilter.h"
-#include "grid/data/DBGridWubFilterEdit.h"

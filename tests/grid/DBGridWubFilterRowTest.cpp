@@ -10,6 +10,7 @@
 #include "tests/Screenshots.h"
 #include "tests/grid/FilterRowFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 namespace {
 
