@@ -7,6 +7,7 @@
 #include "application/U_process_remember.h"
 #include "platform/ole/ComObj.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
 

@@ -7,8 +7,11 @@
 #include "platform/classes/Filer.h"
 #include "platform/data/DB.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Strings.h"
 #include "report/qelEngine.h"
 #include "report/qelPreview.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassMemo.h"
 #include "script/zn_bindings.h"
 #include "script/zn_hostbindings.h"
 

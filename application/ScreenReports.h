@@ -5,8 +5,10 @@
 // made. The report datasets are found by their names on the report's own form first, so the
 // screens' datasets of one name never mix.
 
+#include "platform/rtl/Units.h"
 #include "platform/vcl/Forms.h"
-#include "report/qelClass.h"
+
+class TqelReport;
 
 // The report engine with its preview window, the report dataset class the forms name, and the
 // script's bindings to the host's classes, which the designs' scripts run with. The program

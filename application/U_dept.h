@@ -9,6 +9,7 @@
 #include "controls/tabs/QorPageControl.h"
 #include "grid/base/DBCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
+#include "platform/data/ADODB.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/StdCtrls.h"
 

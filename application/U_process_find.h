@@ -21,6 +21,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
+class TqelDBDataset;
+class TqelReport;
+
 inline constexpr const char* InvertedRangeText = "时间选择前后矛盾";
 // The file the list is exported to.
 inline constexpr const char* ProcessFindExportName = "外协加工统计查询表.xls";

@@ -5,8 +5,11 @@
 #include "application/U_data.h"
 #include "application/U_load.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassReport.h"
 
 VCL_IMPLEMENT_CLASS(TF_process_in_products)
 

@@ -12,6 +12,9 @@
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/StdCtrls.h"
 
+class TqelDBDataset;
+class TqelReport;
+
 // The file "导出数据" writes.
 inline constexpr const char* ProcessInProductsExportName = "外协在制品报表.xls";
 // The first grid column (the indicator counted as 0) that is edited in place: 计划单价.

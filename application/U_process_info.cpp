@@ -15,6 +15,8 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Dialogs.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassReport.h"
 
 VCL_IMPLEMENT_CLASS(TF_process_info)
 

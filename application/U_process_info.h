@@ -27,6 +27,9 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
+class TqelDBDataset;
+class TqelReport;
+
 class TF_process_info : public TForm {
   VCL_DECLARE_CLASS(TF_process_info, TForm)
 public:

@@ -11,6 +11,8 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Strings.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassReport.h"
 
 VCL_IMPLEMENT_CLASS(TF_process_remember)
 

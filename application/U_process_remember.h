@@ -24,6 +24,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
+class TqelDBDataset;
+class TqelReport;
+
 // The file "导出全部" writes.
 inline constexpr const char* ProcessRememberExportName = "外协加工统计总表.xls";
 inline constexpr const char* RememberEmptyDeleteText = "数据为空，无法删除！";

@@ -40,6 +40,11 @@
 #include "report/qelPreviewPages.h"
 #include "report/qelPrinter.h"
 #include "report/qelXML.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDrawText.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassMemo.h"
 
 namespace {
 

@@ -23,6 +23,10 @@
 #include "platform/rtl/Format.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelPrinter.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassMemo.h"
 
 namespace {
 

@@ -8,6 +8,11 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/System.h"
 #include "report/qelClassAggregates.h"
+#include "report/qelClassVariables.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

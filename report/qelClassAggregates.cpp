@@ -7,6 +7,10 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelUtils.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

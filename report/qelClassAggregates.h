@@ -8,7 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
+
+class TqelDataBand;
+class TqelReportPage;
+class TqelCustomMemoView;
 
 enum TqelAggregateKind { akSum, akAvg, akMin, akMax, akCount };
 

@@ -7,7 +7,7 @@
 
 #include "platform/rtl/SyncObjs.h"
 #include "platform/rtl/Units.h"
-#include "report/qelClass.h"
+#include "report/qelClassReport.h"
 
 // Every report dataset of the process, in creation order.
 struct TqelGlobalDataSetList {

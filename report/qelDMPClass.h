@@ -4,7 +4,9 @@
 // printer commands snap to whole cells; text is set in a fixed-pitch font whose dot-matrix
 // attributes (condensed, wide, pitch, super- and subscript) are kept for the printer.
 
-#include "report/qelClass.h"
+#include "report/qelClassGraphicViews.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassPages.h"
 
 // One cell: its width and height in report pixels.
 constexpr Extended qe1CharX = 9.6;

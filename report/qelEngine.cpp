@@ -16,6 +16,10 @@
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
 #include "report/qelWindows.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassDialogPage.h"
 
 VCL_IMPLEMENT_CLASS(TqelEngine)
 

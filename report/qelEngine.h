@@ -25,8 +25,12 @@
 #include <utility>
 #include <vector>
 
-#include "report/qelClass.h"
 #include "report/qelClassAggregates.h"
+#include "report/qelClassReport.h"
+
+class TqelDataBand;
+class TqelGroupHeader;
+class TqelNullBand;
 
 // One band to reprint at the top of every new page and column.
 struct TqelHeaderListItem {

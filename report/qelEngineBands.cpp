@@ -16,6 +16,8 @@
 #include "report/qelDMPClass.h"
 #include "report/qelEngine.h"
 #include "report/qelUtils.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassSubreport.h"
 
 namespace {
 

@@ -9,6 +9,10 @@
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
 #include "report/qelEngine.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassMemo.h"
 
 namespace {
 

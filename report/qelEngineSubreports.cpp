@@ -7,6 +7,10 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "report/qelEngine.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassSubreport.h"
 
 namespace {
 

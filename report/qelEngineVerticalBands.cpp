@@ -9,6 +9,10 @@
 
 #include "platform/rtl/ScopeGuard.h"
 #include "report/qelEngine.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
 
 namespace {
 

@@ -7,7 +7,8 @@
 
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "report/qelClass.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassReport.h"
 
 class TFont;
 

@@ -8,6 +8,7 @@
 #include "report/qelPreview.h"
 #include "report/qelRes.h"
 #include "report/qelWindows.h"
+#include "report/qelClassPages.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "report/qelPreview.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
+#include "report/qelClassBands.h"
 
 VCL_IMPLEMENT_CLASS(TqelPreviewForm)
 VCL_IMPLEMENT_MESSAGES(TqelPreviewForm)

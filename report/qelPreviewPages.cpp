@@ -9,6 +9,10 @@
 #include "report/qelPreviewPagesInternal.h"
 #include "report/qelUtils.h"
 #include "report/qelXMLSerializer.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassGraphicViews.h"
 
 VCL_IMPLEMENT_CLASS(TqelDictionary)
 VCL_IMPLEMENT_CLASS(TqelPreviewPages)

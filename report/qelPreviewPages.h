@@ -22,10 +22,12 @@
 #include <memory>
 #include <vector>
 
-#include "report/qelClass.h"
+#include "report/qelClassReport.h"
 #include "report/qelXML.h"
 
+class TqelGroupHeader;
 class TqelPictureView;
+class TqelView;
 
 // Aliases of source copies ("m12", "b3") and the source names they stand for ("Page0.Memo3").
 class TqelDictionary : public TObject {

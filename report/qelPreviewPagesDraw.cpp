@@ -13,6 +13,11 @@
 #include "report/qelPrinter.h"
 #include "report/qelUtils.h"
 #include "report/qelXMLSerializer.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassViews.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassGraphicViews.h"
 
 namespace {
 

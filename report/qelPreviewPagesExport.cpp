@@ -5,6 +5,10 @@
 #include "report/qelPreviewPages.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassPages.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassGraphicViews.h"
 
 VCL_IMPLEMENT_CLASS(TqelCustomExportFilter)
 

@@ -6,6 +6,7 @@
 #include "report/qelPreviewPagesInternal.h"
 #include "report/qelRes.h"
 #include "report/qelXMLSerializer.h"
+#include "report/qelClassPages.h"
 
 namespace {
 

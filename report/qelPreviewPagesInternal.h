@@ -5,6 +5,8 @@
 #include "platform/rtl/Strings.h"
 #include "report/qelPreviewPages.h"
 #include "report/qelUtils.h"
+#include "report/qelClassBands.h"
+#include "report/qelClassViews.h"
 
 // An attribute of a prepared-pages element, which may come from a file: a value whose character
 // references are no numbers reads as empty.

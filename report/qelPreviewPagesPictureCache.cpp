@@ -1,6 +1,7 @@
 // The pictures of prepared pages, numbered from 1 and stored once each.
 #include "report/qelPreviewPages.h"
 #include "report/qelUtils.h"
+#include "report/qelClassGraphicViews.h"
 
 VCL_IMPLEMENT_CLASS(TqelPictureCache)
 

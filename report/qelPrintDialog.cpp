@@ -4,6 +4,8 @@
 #include "platform/rtl/Files.h"
 #include "report/qelPrinter.h"
 #include "report/qelRes.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassReport.h"
 
 VCL_IMPLEMENT_CLASS(TqelPrintDialog)
 

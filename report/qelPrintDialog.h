@@ -10,7 +10,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
-#include "report/qelClass.h"
+#include "report/qelClassPages.h"
 
 class TqelPrintDialog : public TForm {
   VCL_DECLARE_CLASS(TqelPrintDialog, TForm)

@@ -10,6 +10,8 @@
 #include "platform/rtl/Strings.h"
 #include "report/qelRes.h"
 #include "report/qelUtils.h"
+#include "report/qelClassMemo.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/StringList.h"
-#include "report/qelClass.h"
+#include "report/qelClassComponents.h"
 #include "report/qelXML.h"
 
 // A pending reference: Object's property Prop names the object Value.

@@ -6,6 +6,9 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
+#include "grid/data/DBGridWubSelection.h"
+#include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 #include <algorithm>
 

@@ -1646,8 +1646,3 @@ void RegisterDBGridWubClasses();
 
 // Set, no grid paints through a bitmap first.
 extern bool DBGridWubNoDoubleBuffer;
-
-#include "grid/data/DBGridWubSelection.h"
-#include "grid/data/DBGridWubCenter.h"
-#include "grid/data/DBGridWubColumnFilter.h"
-#include "grid/data/DBGridWubFilterEdit.h"

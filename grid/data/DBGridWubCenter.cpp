@@ -10,6 +10,7 @@
 #include "grid/data/DBGridWubImpExp.h"
 #include "grid/data/DbUtilsWub.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "grid/data/DBGridWubCenter.h"
 #include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridWubCenter)

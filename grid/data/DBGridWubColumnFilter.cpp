@@ -7,6 +7,7 @@
 #include "grid/data/DBGridWubDataLink.h"
 
 #include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"

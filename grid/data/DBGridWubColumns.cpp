@@ -7,6 +7,8 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"

@@ -5,6 +5,9 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
+#include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TInplaceFilterEditWub)

@@ -9,6 +9,9 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DbUtilsWub.h"
+#include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

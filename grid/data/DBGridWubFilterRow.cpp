@@ -9,6 +9,8 @@
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

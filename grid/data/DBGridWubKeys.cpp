@@ -8,6 +8,8 @@
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubSelection.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 

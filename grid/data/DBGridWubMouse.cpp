@@ -12,6 +12,7 @@
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "grid/data/DBGridWubColumnFilter.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/UxTheme.h"

@@ -8,6 +8,7 @@
 #include "grid/base/WubLibVCL.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubColumnFilter.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Strings.h"
 

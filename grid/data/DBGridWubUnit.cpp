@@ -3,6 +3,8 @@
 
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 namespace {
 

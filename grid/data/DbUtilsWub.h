@@ -5,6 +5,7 @@
 // DbUtilsWubFilter.h).
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DbUtilsWubFilter.h"
 
 // Searches the grid's records for Text, from the column bound to FieldName (empty: the current
 // column), cell by cell; on a match the grid stands on the record and column found and the answer

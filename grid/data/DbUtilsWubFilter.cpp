@@ -8,6 +8,7 @@
 #include "grid/data/DbUtilsWubFilter.h"
 
 #include "grid/data/DbUtilsWub.h"
+#include "grid/data/DBGridWubColumnFilter.h"
 
 #include <array>
 #include <charconv>

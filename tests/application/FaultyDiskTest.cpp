@@ -8,6 +8,7 @@
 #include "application/DatabaseBackup.h"
 #include "application/U_dept.h"
 #include "application/U_process_remember.h"
+#include "platform/rtl/Files.h"
 #include "platform/testing/data/FaultyDisk.h"
 #include "tests/application/ProcessInfoFixture.h"
 

@@ -4,6 +4,8 @@
 // and show the record the build left current.
 #include "application/ScreenReports.h"
 #include "tests/application/ProcessInfoFixture.h"
+#include "report/qelClassOptions.h"
+#include "report/qelClassReport.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/vcl/StdActns.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubCenter.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubSelection.h"
 
 namespace {
 

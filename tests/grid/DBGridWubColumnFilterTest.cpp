@@ -14,6 +14,8 @@
 #include "tests/editors/LocaleFixture.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "tests/Screenshots.h"
 #include "tests/grid/FilterRowFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/testing/vcl/TestDialogs.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubSelection.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "tests/grid/MemTableWubFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubCenter.h"
 
 namespace {
 

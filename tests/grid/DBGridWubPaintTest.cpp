@@ -16,6 +16,7 @@
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubColumnFilter.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubFilterEdit.h"
+#include "grid/data/DBGridWubColumnFilter.h"
 
 namespace {
 

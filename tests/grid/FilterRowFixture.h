@@ -9,6 +9,8 @@
 #include "platform/testing/TestInput.h"
 #include "tests/grid/ApplicationGridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 class FilterRowTest : public ApplicationGridsTest {
 protected:

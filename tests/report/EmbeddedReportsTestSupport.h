@@ -19,6 +19,8 @@
 #include "platform/rtl/Format.h"
 #include "report/qelEngine.h"
 #include "report/qelPreviewPages.h"
+#include "report/qelClassDataSets.h"
+#include "report/qelClassMemo.h"
 #include "tests/application/AppFixture.h"
 
 // What order entry prints in place of an own company without a name, and the texts it sets on the

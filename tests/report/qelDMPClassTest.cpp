@@ -10,6 +10,7 @@
 #include "ReportEngineTestSupport.h"
 #include "report/qelDMPClass.h"
 #include "report/qelDsgnIntf.h"
+#include "report/qelXML.h"
 
 namespace {
 
