@@ -184,7 +184,8 @@ function(velmora_suite_tests target area environment)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   file(GENERATE OUTPUT ${include_file} CONTENT
        "set(EXE [==[$<TARGET_FILE:${target}>]==])\nset(AREA ${area})\nset(TEST_ENV [==[${environment}]==])\n\
-set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\ninclude([==[${VELMORA_CMAKE_DIR}/SuiteTests.cmake]==])\n")
+set(WORKDIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n\
+set(COSTS [==[${CMAKE_SOURCE_DIR}/tests/TestCosts.txt]==])\ninclude([==[${VELMORA_CMAKE_DIR}/SuiteTests.cmake]==])\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 

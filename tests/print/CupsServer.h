@@ -7,6 +7,7 @@
 // cupsd cannot start.
 
 #include <arpa/inet.h>
+#include <cups/cups.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -36,29 +37,26 @@ public:
   std::filesystem::path Folder() const { return dir_; }
   std::filesystem::path Output() const { return dir_ / "out" / "velmora.out"; }
 
-  // What the queue's device file holds once a job has arrived (bounded wait), then clears it.
+  // What the queue's device file holds once the server has no job left to print (bounded wait),
+  // then clears it. A job handed over is the server's before the print call returns, and the
+  // file is whole once the job is done, so nothing pending means nothing more to wait for.
   std::string TakeOutput() {
-    std::string last;
-    for (int i = 0; i < 100; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      std::string now = Read(Output());
-      if (!now.empty() && now == last) break;
-      last = now;
-    }
+    for (int i = 0; i < kPolls && JobsPending(); ++i) std::this_thread::sleep_for(kPoll);
+    std::string output = Read(Output());
     std::ofstream(Output(), std::ios::trunc);
-    return last;
+    return output;
   }
 
   // The jobs the server finished since the last call, one line each: "title|copies|media|sides"
   // ("-" for what the job did not ask); waits (bounded) for at least one.
   std::vector<std::string> TakeJobs() {
     std::vector<std::string> jobs;
-    for (int i = 0; i < 100 && jobs.empty(); ++i) {
+    for (int i = 0; i < kPolls && jobs.empty(); ++i) {
       std::istringstream lines(Read(dir_ / "log" / "page_log"));
       int n = 0;
       for (std::string line; std::getline(lines, line); ++n)
         if (n >= jobsTaken_) jobs.push_back(line);
-      if (jobs.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (jobs.empty()) std::this_thread::sleep_for(kPoll);
     }
     jobsTaken_ += int(jobs.size());
     return jobs;
@@ -82,14 +80,17 @@ public:
   ~CupsServer() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
-      for (int i = 0; i < 50 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (int i = 0; i < kPolls && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) std::this_thread::sleep_for(kPoll);
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }
 
 private:
+  // Every wait polls this often, for at most ten seconds.
+  static constexpr std::chrono::milliseconds kPoll{20};
+  static constexpr int kPolls = 500;
+
   CupsServer() {
     const char* cupsd = "/usr/sbin/cupsd";
     if (access(cupsd, X_OK) != 0) {
@@ -116,15 +117,27 @@ private:
     }
     // Up when it answers; bounded.
     backend::cups::SetServer(Address());
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < kPolls; ++i) {
       if (waitpid(pid_, nullptr, WNOHANG) != 0) break;
       if (!backend::cups::Queues().empty()) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::this_thread::sleep_for(kPoll);
     }
     why_ = "cupsd did not start: " + Read(dir_ / "log" / "error_log");
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
+  }
+
+  // Whether the server holds a job not yet done (queued, held or printing); also when it cannot
+  // be asked, so that a wait never ends early.
+  bool JobsPending() const {
+    http_t* http = httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_IF_REQUESTED, 1, 3000, nullptr);
+    if (!http) return true;
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    httpClose(http);
+    return n != 0;
   }
 
   static int FreePort() {
