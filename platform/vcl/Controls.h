@@ -731,6 +731,7 @@ private:
   TNotifyEvent onMouseLeave_;
   // Sets a Parent* switch; switching it on takes the parent's value again (ChangedMessage).
   void SetParentFlag(bool& Flag, bool Value, UINT ChangedMessage);
+  bool SurvivesDefaultHandler(TMessage& Message);
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
   void FontChanged(TObject*);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Menus.h"
@@ -792,10 +793,14 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (Screen) Screen->SetFocused(this, Control);
   if (Control->GetControlState().Contains(csFocusing)) return false;
   Control->SetControlState(Control->GetControlState() << csFocusing);
-  auto reset = Finally([&] { Control->SetControlState(Control->GetControlState() >> csFocusing); });
+  // The exit and enter handlers may free the control taking the focus: the move ends there.
+  TComponentLife life(Control);
+  auto reset = Finally([&] {
+    if (life.IsAlive()) Control->SetControlState(Control->GetControlState() >> csFocusing);
+  });
   auto send = [&](TWinControl* c, UINT msg) {
     c->Perform(msg);
-    return focusCount_ == count;
+    return focusCount_ == count && life.IsAlive();
   };
   if (!focusedControl_) focusedControl_ = this;
   while (focusedControl_ && focusedControl_ != Control && !focusedControl_->ContainsControl(Control)) {

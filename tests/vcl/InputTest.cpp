@@ -1,5 +1,6 @@
 // Mouse tracking, hints and the class library's drag and drop, driven through injected input.
 
+#include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
 class InputTest : public VclTest {
@@ -289,26 +290,41 @@ TEST_F(InputTest, EscapeCancelsADrag) {
 }
 
 // A handler may free its own control (a button that removes its panel): the press, release or
-// menu request that ran it goes no further into the freed control, and no menu shows for it.
-TEST_F(InputTest, AControlItsOwnMouseHandlerFreesIsNotTouchedAgain) {
+// menu request that ran it goes no further into the freed control, and no menu shows for it. A
+// press that moves the focus runs the focus handlers of both controls, and either may free the
+// control pressed.
+TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
+  enum class TDoomed { Panel, Shape, Button };
   enum class TGesture { Click, DoubleClick, RightClick };
+  enum class TFreer { Click, DblClick, ContextPopup, Enter, OthersExit };
   struct TCase {
     const char* Name;
-    bool Graphic;
+    TDoomed Doomed;
     TGesture Gesture;
+    TFreer Freer;
     bool Handled;  // what the context-menu handler answers
   };
   const TCase cases[] = {
-      {"a context-menu handler that takes the click", false, TGesture::RightClick, true},
-      {"a context-menu handler that leaves the menu to others", false, TGesture::RightClick, false},
-      {"a context-menu handler of a graphic control", true, TGesture::RightClick, false},
-      {"a click handler", false, TGesture::Click, false},
-      {"a click handler of a graphic control", true, TGesture::Click, false},
-      {"a double-click handler", false, TGesture::DoubleClick, false},
+      {"a context-menu handler that takes the click", TDoomed::Panel, TGesture::RightClick, TFreer::ContextPopup, true},
+      {"a context-menu handler that leaves the menu to others", TDoomed::Panel, TGesture::RightClick,
+       TFreer::ContextPopup, false},
+      {"a context-menu handler of a graphic control", TDoomed::Shape, TGesture::RightClick, TFreer::ContextPopup,
+       false},
+      {"a click handler", TDoomed::Panel, TGesture::Click, TFreer::Click, false},
+      {"a click handler of a graphic control", TDoomed::Shape, TGesture::Click, TFreer::Click, false},
+      {"a double-click handler", TDoomed::Panel, TGesture::DoubleClick, TFreer::DblClick, false},
+      {"the enter handler of the control pressed", TDoomed::Button, TGesture::Click, TFreer::Enter, false},
+      {"the exit handler of the control losing the focus to the press", TDoomed::Button, TGesture::Click,
+       TFreer::OthersExit, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TControl* doomed = c.Graphic ? static_cast<TControl*>(new TTestShape(Form)) : new TTestPanel(Form);
+    TControl* doomed = nullptr;
+    switch (c.Doomed) {
+      case TDoomed::Panel: doomed = new TTestPanel(Form); break;
+      case TDoomed::Shape: doomed = new TTestShape(Form); break;
+      case TDoomed::Button: doomed = new TButton(Form); break;
+    }
     doomed->SetName("Doomed");
     doomed->SetBounds(150, 120, 40, 40);
     doomed->SetParent(Form);
@@ -316,6 +332,7 @@ TEST_F(InputTest, AControlItsOwnMouseHandlerFreesIsNotTouchedAgain) {
     // The events are kept here: the freed control's copies go with it while they run.
     const TNotifyEvent freeSender =
         TNotifyEvent::FromFunction([](TObject* Sender) { delete static_cast<TControl*>(Sender); });
+    const TNotifyEvent freeDoomed = TNotifyEvent::FromFunction([&](TObject*) { delete doomed; });
     const TContextPopupEvent freeForMenu =
         TContextPopupEvent::FromFunction([&](TObject* Sender, TPoint, bool& Handled) {
           Handled = c.Handled;
@@ -326,20 +343,24 @@ TEST_F(InputTest, AControlItsOwnMouseHandlerFreesIsNotTouchedAgain) {
       Handled = true;
     });
     Form->SetOnContextPopup(formMenu);
-    if (c.Gesture == TGesture::RightClick)
-      doomed->SetOnContextPopup(freeForMenu);
-    else if (c.Gesture == TGesture::Click)
-      doomed->SetOnClick(freeSender);
-    else
-      doomed->SetOnDblClick(freeSender);
+    switch (c.Freer) {
+      case TFreer::Click: doomed->SetOnClick(freeSender); break;
+      case TFreer::DblClick: doomed->SetOnDblClick(freeSender); break;
+      case TFreer::ContextPopup: doomed->SetOnContextPopup(freeForMenu); break;
+      case TFreer::Enter: static_cast<TWinControl*>(doomed)->SetOnEnter(freeSender); break;
+      case TFreer::OthersExit: Left->SetOnExit(freeDoomed); break;
+    }
     Pump();
-    const TTestButton button = c.Gesture == TGesture::RightClick ? TTestButton::Right : TTestButton::Left;
-    if (c.Gesture == TGesture::DoubleClick)
-      DoubleClick(Form->GetHandle(), 170, 140, button);
-    else
-      ::Click(Form->GetHandle(), 170, 140, button);
+    Left->SetFocus();
+    Pump();
+    switch (c.Gesture) {
+      case TGesture::Click: ::Click(Form->GetHandle(), 170, 140); break;
+      case TGesture::DoubleClick: DoubleClick(Form->GetHandle(), 170, 140); break;
+      case TGesture::RightClick: ::Click(Form->GetHandle(), 170, 140, TTestButton::Right); break;
+    }
     EXPECT_EQ(Form->FindComponent("Doomed"), nullptr) << "the handler ran";
     EXPECT_EQ(asked, 0) << "the form is not asked for a menu for its freed child";
+    Left->SetOnExit({});
     Backend.Clock += 1000;  // the next case's click is no second click of this one
   }
 }
