@@ -1064,6 +1064,7 @@ private:
   void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
   void AlignControl(TControl* AControl);
   bool IsControlMouseMsg(TMessage& Message);
+  bool IsKeyPreviewed(TMessage& Message, bool (TWinControl::*FormStep)(TMessage& Message));
   void ReflectToChild(TMessage& Message, HWND Child);
   void ApplyWindowBounds();
 
