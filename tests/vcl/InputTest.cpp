@@ -410,3 +410,34 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
     Backend.Clock += 1000;  // the next case's click is no second click of this one
   }
 }
+
+// An error raised by a handler reaches the application's handler on behalf of the control that
+// ran it; when the handler freed that control first, on behalf of the application, so that the
+// handler is never given the freed control.
+TEST_F(InputTest, AnErrorOfAHandlerThatFreedItsControlIsReportedForTheApplication) {
+  TObject* sender = nullptr;
+  String message;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject* Sender, Exception* E) {
+    sender = Sender;
+    message = E->GetMessage();
+  }));
+  for (const bool frees : {false, true}) {
+    SCOPED_TRACE(frees ? "the handler frees its control" : "the handler keeps its control");
+    auto* panel = new TTestPanel(Form);
+    panel->SetBounds(150, 120, 40, 40);
+    panel->SetParent(Form);
+    const TNotifyEvent failing = TNotifyEvent::FromFunction([&](TObject* Sender) {
+      if (frees) delete static_cast<TControl*>(Sender);
+      throw Exception("Order locked");
+    });
+    panel->SetOnClick(failing);
+    sender = nullptr;
+    message.clear();
+    Pump();
+    ::Click(Form->GetHandle(), 170, 140);
+    EXPECT_EQ(message, "Order locked");
+    EXPECT_EQ(sender, frees ? static_cast<TObject*>(App.get()) : panel);
+    if (!frees) delete panel;
+    Backend.Clock += 1000;  // the next click is no second click of this one
+  }
+}
