@@ -858,9 +858,7 @@ void SendCancelMode(TControl* Sender) {
 // A press may move the focus in the default procedure, and the handlers of the control losing it
 // (OnExit) and of this one (OnEnter) may free this control: what follows runs only while it exists.
 bool TControl::SurvivesDefaultHandler(TMessage& Message) {
-  TComponentLife life(this);
-  DefaultHandler(Message);
-  return life.IsAlive();
+  return Survives(this, [&] { DefaultHandler(Message); });
 }
 
 void TControl::WMLButtonDown(TMessage& Message) {

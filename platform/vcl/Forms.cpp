@@ -774,10 +774,15 @@ void TCustomForm::SetActiveControl(TWinControl* Value) {
 
 void TCustomForm::FocusControl(TWinControl* Control) {
   bool wasActive = active_;
-  SetActiveControl(Control);
-  if (!wasActive && Control) {
+  if (!Control) {
+    SetActiveControl(nullptr);
+    return;
+  }
+  // The exit and enter handlers that the move runs may free Control: the move ends with it.
+  if (!Survives(Control, [&] { SetActiveControl(Control); })) return;
+  if (!wasActive) {
     if (HandleAllocated() && GetActiveWindow() == handle_) SetWindowFocus();
-  } else if (Control && !Control->Focused() && active_) {
+  } else if (!Control->Focused() && active_) {
     SetWindowFocus();
   }
 }

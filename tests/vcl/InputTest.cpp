@@ -1,5 +1,6 @@
 // Mouse tracking, hints and the class library's drag and drop, driven through injected input.
 
+#include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -294,7 +295,7 @@ TEST_F(InputTest, EscapeCancelsADrag) {
 // no menu shows for it. A press that moves the focus runs the focus handlers of both controls, and
 // either may free the control pressed; a form previewing keys may free its focused control.
 TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
-  enum class TDoomed { Panel, Shape, Button, PreviewingForm };
+  enum class TDoomed { Panel, Shape, Button, Grid, PreviewingForm };
   enum class TGesture { Click, DoubleClick, RightClick, Escape, Letter, AltLetter };
   enum class TFreer { Click, DblClick, ContextPopup, Enter, OthersExit, KeyDown, KeyPress, KeyUp, FormKeyDown };
   struct TCase {
@@ -316,6 +317,10 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
       {"the enter handler of the control pressed", TDoomed::Button, TGesture::Click, TFreer::Enter, false},
       {"the exit handler of the control losing the focus to the press", TDoomed::Button, TGesture::Click,
        TFreer::OthersExit, false},
+      {"the enter handler of a grid, which takes the focus itself", TDoomed::Grid, TGesture::Click, TFreer::Enter,
+       false},
+      {"the exit handler of the control losing the focus to a grid", TDoomed::Grid, TGesture::Click, TFreer::OthersExit,
+       false},
       {"a key-down handler", TDoomed::Button, TGesture::Escape, TFreer::KeyDown, false},
       {"a key-down handler of a system key", TDoomed::Button, TGesture::AltLetter, TFreer::KeyDown, false},
       {"a key-press handler", TDoomed::Button, TGesture::Letter, TFreer::KeyPress, false},
@@ -333,6 +338,7 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
       case TDoomed::Panel: doomed = new TTestPanel(Form); break;
       case TDoomed::Shape: doomed = new TTestShape(Form); break;
       case TDoomed::Button: doomed = keyTarget = new TButton(Form); break;
+      case TDoomed::Grid: doomed = new TStringGrid(Form); break;
       case TDoomed::PreviewingForm: {
         TForm* form = TForm::CreateNew(App.get());
         form->SetBorderStyle(bsNone);
