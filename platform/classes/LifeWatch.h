@@ -2,7 +2,7 @@
 // Hearing the end of components. A TLifeWatch tells a callback when a component it watches is
 // destroyed (the components are linked to it with FreeNotification). A TComponentLife tells
 // whether one component still exists after a call that may have freed it, such as an event
-// handler run from the component's own message.
+// handler run from the component's own message; Survives asks it about one call.
 
 #include <functional>
 #include <utility>
@@ -40,3 +40,11 @@ private:
   bool alive_ = true;
   TLifeWatch watch_{[this](TComponent*) { alive_ = false; }};
 };
+
+// Runs Call, whose handlers may free Component, and answers whether Component outlived it.
+template <class TCall>
+bool Survives(TComponent* Component, TCall&& Call) {
+  TComponentLife life(Component);
+  Call();
+  return life.IsAlive();
+}

@@ -855,9 +855,15 @@ void SendCancelMode(TControl* Sender) {
     if (TWinControl* active = f->GetActiveControl()) active->Perform(CM_CANCELMODE, 0, LPARAM(Sender));
 }
 
+// A press may move the focus in the default procedure, and the handlers of the control losing it
+// (OnExit) and of this one (OnEnter) may free this control: what follows runs only while it exists.
+bool TControl::SurvivesDefaultHandler(TMessage& Message) {
+  return Survives(this, [&] { DefaultHandler(Message); });
+}
+
 void TControl::WMLButtonDown(TMessage& Message) {
   SendCancelMode(this);
-  DefaultHandler(Message);
+  if (!SurvivesDefaultHandler(Message)) return;
   if (GetControlStyle().Contains(csCaptureMouse)) SetMouseCapture(true);
   if (GetControlStyle().Contains(csClickEvents)) SetControlState(GetControlState() << csClicked);
   DoMouseDown(Message, mbLeft, {});
@@ -889,13 +895,11 @@ void TControl::WMLButtonUp(TMessage& Message) {
 }
 
 void TControl::WMRButtonDown(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, {});
+  if (SurvivesDefaultHandler(Message)) DoMouseDown(Message, mbRight, {});
 }
 
 void TControl::WMRButtonDblClk(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbRight, {ssDouble});
+  if (SurvivesDefaultHandler(Message)) DoMouseDown(Message, mbRight, {ssDouble});
 }
 
 // A window's default procedure asks for the context menu before it returns.
@@ -914,13 +918,11 @@ void TControl::WMRButtonUp(TMessage& Message) {
 }
 
 void TControl::WMMButtonDown(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, {});
+  if (SurvivesDefaultHandler(Message)) DoMouseDown(Message, mbMiddle, {});
 }
 
 void TControl::WMMButtonDblClk(TMessage& Message) {
-  DefaultHandler(Message);
-  DoMouseDown(Message, mbMiddle, {ssDouble});
+  if (SurvivesDefaultHandler(Message)) DoMouseDown(Message, mbMiddle, {ssDouble});
 }
 
 void TControl::WMMButtonUp(TMessage& Message) {

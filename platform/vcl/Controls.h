@@ -731,6 +731,7 @@ private:
   TNotifyEvent onMouseLeave_;
   // Sets a Parent* switch; switching it on takes the parent's value again (ChangedMessage).
   void SetParentFlag(bool& Flag, bool Value, UINT ChangedMessage);
+  bool SurvivesDefaultHandler(TMessage& Message);
   void DoMouseDown(TMessage& Message, TMouseButton Button, TShiftState Shift);
   void DoMouseUp(TMessage& Message, TMouseButton Button);
   void FontChanged(TObject*);
@@ -1063,6 +1064,7 @@ private:
   void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
   void AlignControl(TControl* AControl);
   bool IsControlMouseMsg(TMessage& Message);
+  bool IsKeyPreviewed(TMessage& Message, bool (TWinControl::*FormStep)(TMessage& Message));
   void ReflectToChild(TMessage& Message, HWND Child);
   void ApplyWindowBounds();
 

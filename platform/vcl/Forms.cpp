@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Menus.h"
@@ -773,10 +774,15 @@ void TCustomForm::SetActiveControl(TWinControl* Value) {
 
 void TCustomForm::FocusControl(TWinControl* Control) {
   bool wasActive = active_;
-  SetActiveControl(Control);
-  if (!wasActive && Control) {
+  if (!Control) {
+    SetActiveControl(nullptr);
+    return;
+  }
+  // The exit and enter handlers that the move runs may free Control: the move ends with it.
+  if (!Survives(Control, [&] { SetActiveControl(Control); })) return;
+  if (!wasActive) {
     if (HandleAllocated() && GetActiveWindow() == handle_) SetWindowFocus();
-  } else if (Control && !Control->Focused() && active_) {
+  } else if (!Control->Focused() && active_) {
     SetWindowFocus();
   }
 }
@@ -792,10 +798,14 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (Screen) Screen->SetFocused(this, Control);
   if (Control->GetControlState().Contains(csFocusing)) return false;
   Control->SetControlState(Control->GetControlState() << csFocusing);
-  auto reset = Finally([&] { Control->SetControlState(Control->GetControlState() >> csFocusing); });
+  // The exit and enter handlers may free the control taking the focus: the move ends there.
+  TComponentLife life(Control);
+  auto reset = Finally([&] {
+    if (life.IsAlive()) Control->SetControlState(Control->GetControlState() >> csFocusing);
+  });
   auto send = [&](TWinControl* c, UINT msg) {
     c->Perform(msg);
-    return focusCount_ == count;
+    return focusCount_ == count && life.IsAlive();
   };
   if (!focusedControl_) focusedControl_ = this;
   while (focusedControl_ && focusedControl_ != Control && !focusedControl_->ContainsControl(Control)) {

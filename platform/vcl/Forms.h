@@ -18,8 +18,10 @@
 // Application->MessageBox.
 
 #include <functional>
+#include <optional>
 
 #include "platform/classes/DataModule.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/vcl/Controls.h"
 
 class TCustomForm;
@@ -603,14 +605,18 @@ extern TScreen* Screen;
 
 // Runs Action where no exception may leave (a window procedure, a timer, a step on the way out):
 // whatever it raises goes to the application's handler on behalf of Sender; without an
-// application it is dropped. Answers whether Action ran to its end.
+// application it is dropped. Answers whether Action ran to its end. A handler run by Action may
+// free Sender and then raise: the application stands in for a Sender that is gone, so that the
+// application's handler is never given a freed object.
 template <class TAction>
 bool HandleExceptionsOf(TObject* Sender, TAction&& Action) {
+  std::optional<TComponentLife> life;
+  if (auto* component = dynamic_cast<TComponent*>(Sender)) life.emplace(component);
   try {
     Action();
     return true;
   } catch (...) {
-    if (Application) Application->HandleException(Sender);
+    if (Application) Application->HandleException(life && !life->IsAlive() ? Application : Sender);
     return false;
   }
 }

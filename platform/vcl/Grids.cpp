@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/vcl/Forms.h"
 #include "platform/windows/StdCtrls.h"
@@ -1151,7 +1152,8 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, I
   if (Button == mbLeft && list && GetEditorMode() && PtInRect(list->GetButtonRect(), TPoint{X, Y})) {
     list->ButtonClick();
   } else if (Button == mbLeft && !Shift.Contains(ssDouble)) {
-    if (!Focused() && CanFocus()) SetFocus();
+    // The focus handlers (OnExit of the control losing it, OnEnter of the grid) may free the grid.
+    if (!Focused() && CanFocus() && !Survives(this, [this] { SetFocus(); })) return;
     TGridState state = gsNormal;
     Integer index = -1;
     TGridCoord cell = MouseCoord(X, Y);

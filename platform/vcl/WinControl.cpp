@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Controls.h"
@@ -1123,22 +1124,38 @@ void TWinControl::InitiateAction() {
 
 // ==== Keyboard ==============================================================================================
 
-void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
-  if (onKeyDown_) onKeyDown_(this, Key, Shift);
+namespace {
+
+// A key handler may free its control (Escape closing its form): it has dealt with the key then,
+// which is eaten, so that neither the overrides that go on with a key nobody ate nor the message
+// that brought it touch the freed control.
+template <class THandler, class TKey, class... TArgs>
+void RunKeyHandler(TWinControl* Control, const THandler& Handler, TKey& Key, TArgs... Args) {
+  if (!Handler) return;
+  TComponentLife life(Control);
+  Handler(Control, Key, Args...);
+  if (!life.IsAlive()) Key = 0;
 }
 
-void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
-  if (onKeyUp_) onKeyUp_(this, Key, Shift);
-}
+}  // namespace
 
-void TWinControl::KeyPress(WideChar& Key) {
-  if (onKeyPress_) onKeyPress_(this, Key);
-}
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) { RunKeyHandler(this, onKeyDown_, Key, Shift); }
 
-// The form sees the key first when it previews keys; a handler that sets the key to 0 eats it.
-bool TWinControl::DoKeyDown(TMessage& Message) {
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) { RunKeyHandler(this, onKeyUp_, Key, Shift); }
+
+void TWinControl::KeyPress(WideChar& Key) { RunKeyHandler(this, onKeyPress_, Key); }
+
+// The form sees the key first when it previews keys; a handler that sets the key to 0 eats it,
+// and so does one that frees this control (the form's handler removing the focused control).
+bool TWinControl::IsKeyPreviewed(TMessage& Message, bool (TWinControl::*FormStep)(TMessage& Message)) {
   TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyDown(Message)) return true;
+  if (!form || form == static_cast<TControl*>(this) || !form->GetKeyPreview()) return false;
+  TComponentLife life(this);
+  return (form->*FormStep)(Message) || !life.IsAlive();
+}
+
+bool TWinControl::DoKeyDown(TMessage& Message) {
+  if (IsKeyPreviewed(Message, &TWinControl::DoKeyDown)) return true;
   if (GetControlStyle().Contains(csNoStdEvents)) return false;
   Word key = Word(Message.WParam);
   KeyDown(key, KeyDataToShiftState(LONG(Message.LParam)));
@@ -1147,8 +1164,7 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
-  TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyUp(Message)) return true;
+  if (IsKeyPreviewed(Message, &TWinControl::DoKeyUp)) return true;
   if (GetControlStyle().Contains(csNoStdEvents)) return false;
   Word key = Word(Message.WParam);
   KeyUp(key, KeyDataToShiftState(LONG(Message.LParam)));
@@ -1157,8 +1173,7 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 }
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
-  TCustomForm* form = GetParentForm();
-  if (form && form != static_cast<TControl*>(this) && form->GetKeyPreview() && form->DoKeyPress(Message)) return true;
+  if (IsKeyPreviewed(Message, &TWinControl::DoKeyPress)) return true;
   if (GetControlStyle().Contains(csNoStdEvents)) return false;
   WideChar ch = WideChar(Message.WParam);
   KeyPress(ch);

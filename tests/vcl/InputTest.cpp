@@ -1,5 +1,7 @@
 // Mouse tracking, hints and the class library's drag and drop, driven through injected input.
 
+#include "platform/vcl/Grids.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
 class InputTest : public VclTest {
@@ -288,58 +290,160 @@ TEST_F(InputTest, EscapeCancelsADrag) {
   EXPECT_FALSE(Left->Dragging());
 }
 
-// A handler may free its own control (a button that removes its panel): the press, release or
-// menu request that ran it goes no further into the freed control, and no menu shows for it.
-TEST_F(InputTest, AControlItsOwnMouseHandlerFreesIsNotTouchedAgain) {
-  enum class TGesture { Click, DoubleClick, RightClick };
+// A handler may free its own control (a button that removes its panel, Escape closing its form):
+// the press, release, key or menu request that ran it goes no further into the freed control, and
+// no menu shows for it. A press that moves the focus runs the focus handlers of both controls, and
+// either may free the control pressed; a form previewing keys may free its focused control.
+TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
+  enum class TDoomed { Panel, Shape, Button, Grid, PreviewingForm };
+  enum class TGesture { Click, DoubleClick, RightClick, Escape, Letter, AltLetter };
+  enum class TFreer { Click, DblClick, ContextPopup, Enter, OthersExit, KeyDown, KeyPress, KeyUp, FormKeyDown };
   struct TCase {
     const char* Name;
-    bool Graphic;
+    TDoomed Doomed;
     TGesture Gesture;
+    TFreer Freer;
     bool Handled;  // what the context-menu handler answers
   };
   const TCase cases[] = {
-      {"a context-menu handler that takes the click", false, TGesture::RightClick, true},
-      {"a context-menu handler that leaves the menu to others", false, TGesture::RightClick, false},
-      {"a context-menu handler of a graphic control", true, TGesture::RightClick, false},
-      {"a click handler", false, TGesture::Click, false},
-      {"a click handler of a graphic control", true, TGesture::Click, false},
-      {"a double-click handler", false, TGesture::DoubleClick, false},
+      {"a context-menu handler that takes the click", TDoomed::Panel, TGesture::RightClick, TFreer::ContextPopup, true},
+      {"a context-menu handler that leaves the menu to others", TDoomed::Panel, TGesture::RightClick,
+       TFreer::ContextPopup, false},
+      {"a context-menu handler of a graphic control", TDoomed::Shape, TGesture::RightClick, TFreer::ContextPopup,
+       false},
+      {"a click handler", TDoomed::Panel, TGesture::Click, TFreer::Click, false},
+      {"a click handler of a graphic control", TDoomed::Shape, TGesture::Click, TFreer::Click, false},
+      {"a double-click handler", TDoomed::Panel, TGesture::DoubleClick, TFreer::DblClick, false},
+      {"the enter handler of the control pressed", TDoomed::Button, TGesture::Click, TFreer::Enter, false},
+      {"the exit handler of the control losing the focus to the press", TDoomed::Button, TGesture::Click,
+       TFreer::OthersExit, false},
+      {"the enter handler of a grid, which takes the focus itself", TDoomed::Grid, TGesture::Click, TFreer::Enter,
+       false},
+      {"the exit handler of the control losing the focus to a grid", TDoomed::Grid, TGesture::Click, TFreer::OthersExit,
+       false},
+      {"a key-down handler", TDoomed::Button, TGesture::Escape, TFreer::KeyDown, false},
+      {"a key-down handler of a system key", TDoomed::Button, TGesture::AltLetter, TFreer::KeyDown, false},
+      {"a key-press handler", TDoomed::Button, TGesture::Letter, TFreer::KeyPress, false},
+      {"a key-up handler", TDoomed::Button, TGesture::Escape, TFreer::KeyUp, false},
+      {"the key-down handler of a form previewing keys, freeing the form", TDoomed::PreviewingForm, TGesture::Escape,
+       TFreer::KeyDown, false},
+      {"the key-down handler of a form previewing keys, freeing the focused control", TDoomed::Button, TGesture::Escape,
+       TFreer::FormKeyDown, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TControl* doomed = c.Graphic ? static_cast<TControl*>(new TTestShape(Form)) : new TTestPanel(Form);
+    TControl* doomed = nullptr;
+    TWinControl* keyTarget = nullptr;  // the control focused for a key
+    switch (c.Doomed) {
+      case TDoomed::Panel: doomed = new TTestPanel(Form); break;
+      case TDoomed::Shape: doomed = new TTestShape(Form); break;
+      case TDoomed::Button: doomed = keyTarget = new TButton(Form); break;
+      case TDoomed::Grid: doomed = new TStringGrid(Form); break;
+      case TDoomed::PreviewingForm: {
+        TForm* form = TForm::CreateNew(App.get());
+        form->SetBorderStyle(bsNone);
+        form->SetKeyPreview(true);
+        keyTarget = new TButton(form);
+        keyTarget->SetParent(form);
+        doomed = form;
+        break;
+      }
+    }
     doomed->SetName("Doomed");
     doomed->SetBounds(150, 120, 40, 40);
-    doomed->SetParent(Form);
+    if (c.Doomed == TDoomed::PreviewingForm)
+      static_cast<TForm*>(doomed)->Show();
+    else
+      doomed->SetParent(Form);
     int asked = 0;
     // The events are kept here: the freed control's copies go with it while they run.
     const TNotifyEvent freeSender =
         TNotifyEvent::FromFunction([](TObject* Sender) { delete static_cast<TControl*>(Sender); });
+    const TNotifyEvent freeDoomed = TNotifyEvent::FromFunction([&](TObject*) { delete doomed; });
     const TContextPopupEvent freeForMenu =
         TContextPopupEvent::FromFunction([&](TObject* Sender, TPoint, bool& Handled) {
           Handled = c.Handled;
           delete static_cast<TControl*>(Sender);
         });
+    // The key stays as it was: the handlers do not eat it.
+    const TKeyEvent freeForKey =
+        TKeyEvent::FromFunction([](TObject* Sender, Word&, TShiftState) { delete static_cast<TControl*>(Sender); });
+    const TKeyEvent freeDoomedForKey = TKeyEvent::FromFunction([&](TObject*, Word&, TShiftState) { delete doomed; });
+    const TKeyPressEvent freeForChar =
+        TKeyPressEvent::FromFunction([](TObject* Sender, WideChar&) { delete static_cast<TControl*>(Sender); });
     const TContextPopupEvent formMenu = TContextPopupEvent::FromFunction([&](TObject*, TPoint, bool& Handled) {
       ++asked;
       Handled = true;
     });
     Form->SetOnContextPopup(formMenu);
-    if (c.Gesture == TGesture::RightClick)
-      doomed->SetOnContextPopup(freeForMenu);
-    else if (c.Gesture == TGesture::Click)
-      doomed->SetOnClick(freeSender);
-    else
-      doomed->SetOnDblClick(freeSender);
+    switch (c.Freer) {
+      case TFreer::Click: doomed->SetOnClick(freeSender); break;
+      case TFreer::DblClick: doomed->SetOnDblClick(freeSender); break;
+      case TFreer::ContextPopup: doomed->SetOnContextPopup(freeForMenu); break;
+      case TFreer::Enter: static_cast<TWinControl*>(doomed)->SetOnEnter(freeSender); break;
+      case TFreer::OthersExit: Left->SetOnExit(freeDoomed); break;
+      case TFreer::KeyDown: static_cast<TWinControl*>(doomed)->SetOnKeyDown(freeForKey); break;
+      case TFreer::KeyPress: static_cast<TWinControl*>(doomed)->SetOnKeyPress(freeForChar); break;
+      case TFreer::KeyUp: static_cast<TWinControl*>(doomed)->SetOnKeyUp(freeForKey); break;
+      case TFreer::FormKeyDown:
+        Form->SetKeyPreview(true);
+        Form->SetOnKeyDown(freeDoomedForKey);
+        break;
+    }
     Pump();
-    const TTestButton button = c.Gesture == TGesture::RightClick ? TTestButton::Right : TTestButton::Left;
-    if (c.Gesture == TGesture::DoubleClick)
-      DoubleClick(Form->GetHandle(), 170, 140, button);
-    else
-      ::Click(Form->GetHandle(), 170, 140, button);
+    Left->SetFocus();
+    if (keyTarget && c.Gesture >= TGesture::Escape) keyTarget->SetFocus();
+    Pump();
+    switch (c.Gesture) {
+      case TGesture::Click: ::Click(Form->GetHandle(), 170, 140); break;
+      case TGesture::DoubleClick: DoubleClick(Form->GetHandle(), 170, 140); break;
+      case TGesture::RightClick: ::Click(Form->GetHandle(), 170, 140, TTestButton::Right); break;
+      case TGesture::Escape: Key(VK_ESCAPE); break;
+      case TGesture::Letter: Key('X'); break;
+      case TGesture::AltLetter:
+        InjectKey(VK_MENU, true);
+        Key('X');
+        InjectKey(VK_MENU, false);
+        Pump();
+        break;
+    }
+    EXPECT_EQ(App->FindComponent("Doomed"), nullptr) << "the handler ran";
     EXPECT_EQ(Form->FindComponent("Doomed"), nullptr) << "the handler ran";
     EXPECT_EQ(asked, 0) << "the form is not asked for a menu for its freed child";
+    Left->SetOnExit({});
+    Form->SetKeyPreview(false);
+    Form->SetOnKeyDown({});
     Backend.Clock += 1000;  // the next case's click is no second click of this one
+  }
+}
+
+// An error raised by a handler reaches the application's handler on behalf of the control that
+// ran it; when the handler freed that control first, on behalf of the application, so that the
+// handler is never given the freed control.
+TEST_F(InputTest, AnErrorOfAHandlerThatFreedItsControlIsReportedForTheApplication) {
+  TObject* sender = nullptr;
+  String message;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject* Sender, Exception* E) {
+    sender = Sender;
+    message = E->GetMessage();
+  }));
+  for (const bool frees : {false, true}) {
+    SCOPED_TRACE(frees ? "the handler frees its control" : "the handler keeps its control");
+    auto* panel = new TTestPanel(Form);
+    panel->SetBounds(150, 120, 40, 40);
+    panel->SetParent(Form);
+    const TNotifyEvent failing = TNotifyEvent::FromFunction([&](TObject* Sender) {
+      if (frees) delete static_cast<TControl*>(Sender);
+      throw Exception("Order locked");
+    });
+    panel->SetOnClick(failing);
+    sender = nullptr;
+    message.clear();
+    Pump();
+    ::Click(Form->GetHandle(), 170, 140);
+    EXPECT_EQ(message, "Order locked");
+    EXPECT_EQ(sender, frees ? static_cast<TObject*>(App.get()) : panel);
+    if (!frees) delete panel;
+    Backend.Clock += 1000;  // the next click is no second click of this one
   }
 }
