@@ -152,6 +152,14 @@ Integer WrappedTextHeight(TFont* Font, const String& Text, Integer Width) {
   });
 }
 
+// What a caption keeps under the group of its first word: from its own second word on, or nothing
+// when it has none. Each leaf of a run is cut where its own second word starts, since neighbours
+// sharing a first word may reach it after different runs of separators ("|A|x" beside "A|y").
+String AfterFirstWord(const String& Caption) {
+  Integer second = WordStart(2, Caption, kTitleSeparators);
+  return second == 0 ? String() : Caption.substr(size_t(second) - 1);
+}
+
 // The length of Text written upwards in Font: its width and the font's overhang.
 Integer RotatedTextExtent(TFont* Font, const String& Text) {
   return TextExtentIn(Font, Text).cx + FontMetrics(Font).tmOverhang;
@@ -196,8 +204,7 @@ bool TCustomDBGridWub::GroupTitleLeaves() {
     while (last + 1 < titleLeaves_.size() && titleLeaves_[last + 1]->GetParent() == first->GetParent() &&
            WordAt(1, titleLeaves_[last + 1]->GetCaption(), kTitleSeparators) == word)
       ++last;
-    for (size_t j = i; j <= last; ++j)
-      titleLeaves_[j]->SetCaption(titleLeaves_[j]->GetCaption().substr(size_t(second) - 1));
+    for (size_t j = i; j <= last; ++j) titleLeaves_[j]->SetCaption(AfterFirstWord(titleLeaves_[j]->GetCaption()));
     titleTree_->GroupSiblings(first, titleLeaves_[last], word, 20);
     changed = true;
     break;

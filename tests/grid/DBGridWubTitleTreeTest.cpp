@@ -139,6 +139,15 @@ TEST_F(DBGridWubTitleTreeTest, ANeighbourInAnotherGroupKeepsItsCaption) {
   EXPECT_EQ(Leaf(1)->GetParent()->GetParent(), Root());
 }
 
+// Each neighbour of a run is cut where its own second word starts: a shorter neighbour, or one
+// reaching its words after another run of separators, is neither cut past its end nor mid-word.
+TEST_F(DBGridWubTitleTreeTest, EachNeighbourIsCutAtItsOwnSecondWord) {
+  Columns({"A|B", "A", "|C|x", "C|y"});
+  EXPECT_EQ(ChildCaptions(Root()), (Captions{"A", "C"}));
+  EXPECT_EQ(ChildCaptions(Leaf(0)->GetParent()), (Captions{"B", ""}));
+  EXPECT_EQ(ChildCaptions(Leaf(2)->GetParent()), (Captions{"x", "y"}));
+}
+
 TEST_F(DBGridWubTitleTreeTest, LeavesCarryWidthMarkerRoomAndLine) {
   Columns({"a", "b"});
   Grid->GetColumns()->GetItem(0)->GetTitle()->SetSortMarker(smDownWub);
