@@ -63,7 +63,7 @@ void MainWindowTest::MakeEveryCommandAvailable() {
 String MainWindowTest::StoredPassword(const String& Name) {
   TADOConnection* connection = Connect(Database);
   TADOQuery* q = Query(connection, "select 密码 from password1 where 用户名='" + Name + "'");
-  return q->Fields[0]->GetAsString();
+  return q->GetFields()[0]->GetAsString();
 }
 
 void MainWindowTest::InjectClickAt(TPoint Screen) {

@@ -529,7 +529,7 @@ class DBGridWubAutoColumnsTest : public GridFormTest {
 protected:
   std::vector<String> FieldOrder() {
     std::vector<String> names;
-    for (Integer i = 0; i < Query->Fields.GetCount(); ++i) names.push_back(Query->Fields[i]->GetFieldName());
+    for (Integer i = 0; i < Query->GetFields().GetCount(); ++i) names.push_back(Query->GetFields()[i]->GetFieldName());
     return names;
   }
   std::vector<String> ColumnOrder() {
