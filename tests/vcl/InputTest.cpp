@@ -77,14 +77,14 @@ TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
     THintWindow* h = App->GetHintWindow();
     return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle());
   };
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   TPoint p = At(Right, 20, 20);
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   Pump();
   EXPECT_FALSE(hintVisible());
   RunIdle();  // the loop waits until the pause is over
   EXPECT_TRUE(hintVisible());
-  EXPECT_GE(Backend.Clock - start, 500u);
+  EXPECT_GE(Backend.GetTickCount() - start, 500u);
   EXPECT_EQ(App->GetHintWindow()->GetCaption(), "Saves the order");
   EXPECT_EQ(App->GetHint(), "Saves the order and its lines");  // the long part, for status lines
   p = At(Left, 5, 5);
@@ -120,10 +120,10 @@ TEST_F(InputTest, AHintForAPartOfItsControlGoesWhenTheMouseLeavesThePart) {
   EXPECT_EQ(shownHint(), "top half");
   moveOnly(20, 70);
   EXPECT_EQ(shownHint(), "");
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   RunIdle();
   EXPECT_EQ(shownHint(), "bottom half");
-  EXPECT_LT(Backend.Clock - start, 500u);  // the short pause
+  EXPECT_LT(Backend.GetTickCount() - start, 500u);  // the short pause
 }
 
 // A disabled control still has its hint, which often says why it does nothing: the mouse over it
@@ -340,6 +340,6 @@ TEST_F(InputTest, AControlItsOwnMouseHandlerFreesIsNotTouchedAgain) {
       ::Click(Form->GetHandle(), 170, 140, button);
     EXPECT_EQ(Form->FindComponent("Doomed"), nullptr) << "the handler ran";
     EXPECT_EQ(asked, 0) << "the form is not asked for a menu for its freed child";
-    Backend.Clock += 1000;  // the next case's click is no second click of this one
+    Backend.AdvanceClock(1000);  // the next case's click is no second click of this one
   }
 }
