@@ -1117,7 +1117,7 @@ void TCustomDBGrid::UpdateEditor(Grids::TInplaceEdit* Editor) {
   auto* list = dynamic_cast<TInplaceEditList*>(Editor);
   TColumn* column = ColumnAt(GetCol());
   if (!list || !column) return;
-  list->DropDownRows = column->GetDropDownRows();
+  list->SetDropDownRows(column->GetDropDownRows());
   if (column->GetButtonStyle() == TColumnButtonStyle::cbsEllipsis) {
     list->SetEditStyle(esEllipsis);
   } else if (column->GetButtonStyle() == TColumnButtonStyle::cbsAuto && column->GetPickList()->GetCount() > 0) {
