@@ -74,7 +74,7 @@ std::vector<String> ReadNames(TADOConnection* connection, const String& sql, con
   if (query->GetParameters()->GetCount() > 0) query->GetParameters()->ParamByName("p")->SetValue(param);
   query->Open();
   std::vector<String> names;
-  for (; !query->GetEof(); query->Next()) names.push_back(query->Fields[0]->GetAsString());
+  for (; !query->GetEof(); query->Next()) names.push_back(query->GetFields()[0]->GetAsString());
   return names;
 }
 

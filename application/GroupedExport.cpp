@@ -103,7 +103,7 @@ private:
          String());
     std::vector<String> values;
     for (groups->First(); !groups->GetEof(); groups->Next()) {
-      const String value = groups->Fields[0]->GetAsString();
+      const String value = groups->GetFields()[0]->GetAsString();
       if (values.empty() || values.back() != value) values.push_back(value);
     }
     groups->Close();

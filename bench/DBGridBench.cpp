@@ -209,7 +209,7 @@ struct TGridPicture {
         SetBkColor(Dc, highlight ? Highlight : Window);
         SetTextColor(Dc, highlight ? HighlightText : Text);
         RECT cell = Cell(Integer(c), r);
-        Write(Dc, cell, Ds->Fields[Integer(c) - 1]->GetDisplayText(), Alignments[c - 1]);
+        Write(Dc, cell, Ds->GetFields()[Integer(c) - 1]->GetDisplayText(), Alignments[c - 1]);
         if (highlight) DrawFocusRect(Dc, &cell);
       }
       if (r < Rows) Ds->Next();

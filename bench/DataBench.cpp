@@ -173,7 +173,7 @@ void DataSetOpenWalk(TADOConnection& connection) {
   q.GetSQL()->SetText(kArrivalQuery);
   q.Open();
   std::vector<TField*> fields;
-  for (Integer i = 0; i < q.Fields.GetCount(); ++i) fields.push_back(q.Fields[i]);
+  for (Integer i = 0; i < q.GetFields().GetCount(); ++i) fields.push_back(q.GetFields()[i]);
   Walked w;
   for (; !q.GetEof(); q.Next())
     for (TField* f : fields) {

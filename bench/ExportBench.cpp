@@ -118,8 +118,8 @@ const std::vector<int>& DisplayWidths() {
     fields.GetSQL()->SetText("select * from sheet where 0");
     fields.Open();
     std::vector<int> w;
-    for (Integer i = 0; i < fields.Fields.GetCount(); ++i)
-      w.push_back(std::min(fields.Fields[i]->GetDisplayWidth(), 255));
+    for (Integer i = 0; i < fields.GetFields().GetCount(); ++i)
+      w.push_back(std::min(fields.GetFields()[i]->GetDisplayWidth(), 255));
     return w;
   }();
   return widths;

@@ -780,7 +780,7 @@ bool TqvCustomEdit::NeedsExitValidation() {
   TCustomForm* form = ::GetParentForm(this);
   if (!form) return false;
   const TModalResult result = form->GetModalResult();
-  if (!form->GetVisible() && form->FormState.Contains(fsModal) && result != 0 && result != mrCancel) return true;
+  if (!form->GetVisible() && form->GetFormState().Contains(fsModal) && result != 0 && result != mrCancel) return true;
   if (hasFocusState_ || !HandleAllocated()) return false;
   if (GetParent() != form || form->GetControlCount() != 1) return false;
   return FindFirstNonChildWindow(GetHandle()) == FindFirstNonChildWindow(GetFocus());

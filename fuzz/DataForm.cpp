@@ -15,8 +15,8 @@ namespace {
 
 void Exercise(TComponent* component) {
   if (auto* dataSet = dynamic_cast<TDataSet*>(component)) {
-    for (Integer i = 0; i < dataSet->Fields.GetCount(); ++i) {
-      TField* field = dataSet->Fields[i];
+    for (Integer i = 0; i < dataSet->GetFields().GetCount(); ++i) {
+      TField* field = dataSet->GetFields()[i];
       field->GetDisplayName();
       field->GetDisplayText();
       Check(dataSet->FindField(field->GetFieldName()) != nullptr);

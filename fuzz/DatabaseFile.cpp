@@ -77,7 +77,7 @@ void ReadSchemaTables(const String& file) {
     query.Open();
     for (const TAppColumn& column : table.Columns) Check(query.FindField(column.Name) != nullptr);
     for (Integer row = 0; !query.GetEof() && row < 50; ++row, query.Next())
-      for (Integer i = 0; i < query.Fields.GetCount(); ++i) ReadEveryValue(query.Fields[i]);
+      for (Integer i = 0; i < query.GetFields().GetCount(); ++i) ReadEveryValue(query.GetFields()[i]);
   }
 }
 

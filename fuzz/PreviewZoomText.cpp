@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pages.CalcBounds(800);
   for (Integer i = 0; i < pages.GetCount(); ++i) {
     const TqelPageItem* page = pages.GetItems(i);
-    Check(page->Width >= 1 && page->Height >= 1);
-    Check(page->Width <= 20000 * TqelPreview::MaxZoom + 1 && page->Height <= 20000 * TqelPreview::MaxZoom + 1);
-    Check(pages.FindPage(page->OffsetY, page->OffsetX) == i);
+    Check(page->GetWidth() >= 1 && page->GetHeight() >= 1);
+    Check(page->GetWidth() <= 20000 * TqelPreview::MaxZoom + 1 &&
+          page->GetHeight() <= 20000 * TqelPreview::MaxZoom + 1);
+    Check(pages.FindPage(page->GetOffsetY(), page->GetOffsetX()) == i);
   }
   return 0;
 }

@@ -157,8 +157,12 @@ public:
 
   // The dataset the engine runs the band over when it has no DataSet and a positive RowCount.
   TqelUserDataSet* GetRowCountDataSet() const { return rowCountDataSet_; }
-  Integer CurColumnNo = 0;
-  double ColumnsMaxY = 0;
+  // While printing: the column the band prints in (from 1), and the lowest bottom of the
+  // columns printed in the current row.
+  Integer GetCurColumnNo() const { return curColumnNo_; }
+  void SetCurColumnNo(Integer Value) { curColumnNo_ = Value; }
+  double GetColumnsMaxY() const { return columnsMaxY_; }
+  void SetColumnsMaxY(double Value) { columnsMaxY_ = Value; }
 
 protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -175,6 +179,8 @@ private:
   Integer rowCount_ = 0;
   TqelNotifyEvent onMasterDetail_;
   TqelUserDataSet* rowCountDataSet_;
+  Integer curColumnNo_ = 0;
+  double columnsMaxY_ = 0;
 };
 
 // Band kinds that add nothing but their role; those of the second group publish more of the
@@ -272,7 +278,8 @@ public:
   bool IsShowFooterIfDrillDown() const { return showFooterIfDrillDown_; }
   void SetShowFooterIfDrillDown(bool Value) { showFooterIfDrillDown_ = Value; }
   // The condition's value for the group being printed (run time).
-  Variant ConditionValue;
+  const Variant& GetConditionValue() const { return conditionValue_; }
+  void SetConditionValue(const Variant& Value) { conditionValue_ = Value; }
 
 private:
   String condition_;
@@ -282,6 +289,7 @@ private:
   bool reprintOnNewPage_ = false;
   bool resetPageNumbers_ = false;
   bool showFooterIfDrillDown_ = false;
+  Variant conditionValue_;
 };
 
 class TqelGroupFooter : public TqelBand {

@@ -442,7 +442,7 @@ Integer TqelDBDataset::DisplayWidth(const String& Index) {
   if (!effective_) UpdateEffectiveDataSet();
   if (!effective_) return inherited::DisplayWidth(Index);
   if (TField* field = effective_->FindField(name)) return field->GetDisplayWidth();
-  const TFieldDef* def = effective_->FieldDefs.Find(name);
+  const TFieldDef* def = effective_->GetFieldDefs().Find(name);
   if (!def) return effective_->FieldByName(name)->GetDisplayWidth();
   switch (def->DataType) {
     case ftString:

@@ -372,7 +372,7 @@ void TqelEngine::BuildShiftTree(TqelBand* Band) {
     for (size_t b = a + 1; b < areas.size(); ++b) {
       const TqelRectArea& upper = *areas[a];
       const TqelRectArea& lower = *areas[b];
-      if (upper.OverlapsVertically(lower) || upper.Y >= lower.Y) continue;
+      if (upper.OverlapsVertically(lower) || upper.GetY() >= lower.GetY()) continue;
       auto common = upper.HorizontalIntersection(lower);
       if (!common) continue;
       bool hidden = false;
@@ -571,18 +571,18 @@ void TqelEngine::MoveUp(std::vector<TqelComponent*>& Waiting, std::unordered_map
 
 void TqelEngine::SetCurColumn(TqelDataBand* Band, Integer Column) {
   if (Column > Band->GetColumns()) Column = 1;
-  Band->CurColumnNo = Column;
-  if (Column == 1) Band->ColumnsMaxY = 0;
+  Band->SetCurColumnNo(Column);
+  if (Column == 1) Band->SetColumnsMaxY(0);
   Band->SetLeft((Column - 1) * (Band->GetColumnWidth() + Band->GetColumnGap()));
 }
 
 void TqelEngine::AdvanceDataColumn(TqelDataBand* Band, const TqelDataRowState& State) {
   if (Band->GetColumns() < 2 || Band->IsVertical()) return;
-  Band->ColumnsMaxY = std::max(Band->ColumnsMaxY, GetCurY());
-  if (Band->CurColumnNo < Band->GetColumns()) {
+  Band->SetColumnsMaxY(std::max(Band->GetColumnsMaxY(), GetCurY()));
+  if (Band->GetCurColumnNo() < Band->GetColumns()) {
     SetCurY(State.RowStartY);
-  } else if (Band->ColumnsMaxY <= GetPageHeight() - PageFootersHeight()) {
-    SetCurY(Band->ColumnsMaxY);
+  } else if (Band->GetColumnsMaxY() <= GetPageHeight() - PageFootersHeight()) {
+    SetCurY(Band->GetColumnsMaxY());
   } else if (inKeep_) {
     NewPage();
   } else {
@@ -594,7 +594,7 @@ void TqelEngine::AdvanceDataColumn(TqelDataBand* Band, const TqelDataRowState& S
     const Integer shift = Integer(std::nearbyint(pages->PasteAt(GetCurX(), GetCurY())));
     pages->GetOutline()->MoveEntriesAfter(State.ColumnOutline, shift);
     pages->MoveAnchors(State.ColumnAnchors, shift);
-    SetCurY(GetCurY() + Band->ColumnsMaxY - State.RowStartY);
+    SetCurY(GetCurY() + Band->GetColumnsMaxY() - State.RowStartY);
   }
-  if (Band->IsVisible()) SetCurColumn(Band, Band->CurColumnNo + 1);
+  if (Band->IsVisible()) SetCurColumn(Band, Band->GetCurColumnNo() + 1);
 }

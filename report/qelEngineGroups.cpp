@@ -214,7 +214,7 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
     State.FooterKeepPage = pages->GetOutputPage();
     State.FooterKeepPosition = pages->ObjectPosition();
   }
-  if (Band->GetColumns() > 1 && Band->CurColumnNo == 1) {
+  if (Band->GetColumns() > 1 && Band->GetCurColumnNo() == 1) {
     State.ColumnBlockPosition = pages->ObjectPosition();
     State.ColumnOutline = pages->GetOutline()->LastEntry();
     State.ColumnAnchors = pages->LastAnchorIndex();
@@ -236,7 +236,7 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
 }
 
 void TqelEngine::CloseColumns(TqelDataBand* Band, const TqelDataRowState& State) {
-  Band->CurColumnNo = Band->GetColumns();
+  Band->SetCurColumnNo(Band->GetColumns());
   AdvanceDataColumn(Band, State);
 }
 
@@ -288,7 +288,7 @@ void TqelEngine::InitGroups(TqelDataBand* Band, size_t FromLevel, bool FirstTime
   for (size_t level = FromLevel; level < chain.size(); ++level) {
     TqelGroupHeader* header = chain[level];
     SetLine(header->GetRowNo(), header->GetRowNoTotal());
-    header->ConditionValue = CalcFor(header, header->GetCondition());
+    header->SetConditionValue(CalcFor(header, header->GetCondition()));
     if (header->IsKeepTogether()) StartKeep(header);
     ShowBand(header);
     AddBandOutline(header);
@@ -301,7 +301,7 @@ void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State) {
   const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
   for (size_t level = 0; level < chain.size(); ++level) {
     TqelGroupHeader* header = chain[level];
-    if (CalcFor(header, header->GetCondition()) == header->ConditionValue) continue;
+    if (CalcFor(header, header->GetCondition()) == header->GetConditionValue()) continue;
     CloseColumns(Band, State);
     // The footers see the last row of the group they close; a dataset that cannot go back
     // shows them the first row of the next one.

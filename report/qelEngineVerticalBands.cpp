@@ -132,7 +132,7 @@ void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
   Band->SetRowNo(1);
   Band->SetRowNoTotal(1);
   // Its columns are those of the row: the band never moves for a column of its own.
-  Band->CurColumnNo = 1;
+  Band->SetCurColumnNo(1);
   ResetSuppressedValues(Band);
   TqelDataRowState state;
   while (!dataSet->Eof()) {

@@ -163,9 +163,19 @@ class TqelPageItem : public TCollectionItem {
   VCL_DECLARE_CLASS(TqelPageItem, TCollectionItem)
 public:
   using TCollectionItem::TCollectionItem;
-  Integer Width = 0, Height = 0;
-  Integer OffsetX = 0, OffsetY = 0;
-  TRect GetBounds() const { return TRect(OffsetX, OffsetY, OffsetX + Width, OffsetY + Height); }
+  Integer GetWidth() const { return width_; }
+  void SetWidth(Integer Value) { width_ = Value; }
+  Integer GetHeight() const { return height_; }
+  void SetHeight(Integer Value) { height_ = Value; }
+  Integer GetOffsetX() const { return offsetX_; }
+  void SetOffsetX(Integer Value) { offsetX_ = Value; }
+  Integer GetOffsetY() const { return offsetY_; }
+  void SetOffsetY(Integer Value) { offsetY_ = Value; }
+  TRect GetBounds() const { return TRect(offsetX_, offsetY_, offsetX_ + width_, offsetY_ + height_); }
+
+private:
+  Integer width_ = 0, height_ = 0;
+  Integer offsetX_ = 0, offsetY_ = 0;
 };
 
 // The pages flowed into centred rows 10 pixels apart.

@@ -19,8 +19,8 @@ constexpr Extended kA4Height = 1123;
 
 void TqelPageList::AddPage(Integer W, Integer H, Extended Zoom) {
   auto* item = static_cast<TqelPageItem*>(Add());
-  item->Width = NearestPreviewPixel(W * Zoom);
-  item->Height = NearestPreviewPixel(H * Zoom);
+  item->SetWidth(NearestPreviewPixel(W * Zoom));
+  item->SetHeight(NearestPreviewPixel(H * Zoom));
 }
 
 // The first page of a row is placed however wide it is; every row is centred with at least the
@@ -33,15 +33,18 @@ void TqelPageList::CalcBounds(Integer ClientWidth) {
     Integer x = 0, rowHeight = 0, j = i;
     for (; j < count; ++j) {
       TqelPageItem* item = GetItems(j);
-      if (x > 0 && x + item->Width > ClientWidth) break;
-      item->OffsetX = x;
-      item->OffsetY = y;
-      x += item->Width + kPageGap;
-      rowHeight = std::max(rowHeight, item->Height);
+      if (x > 0 && x + item->GetWidth() > ClientWidth) break;
+      item->SetOffsetX(x);
+      item->SetOffsetY(y);
+      x += item->GetWidth() + kPageGap;
+      rowHeight = std::max(rowHeight, item->GetHeight());
     }
     maxWidth_ = std::max(maxWidth_, x);
     const Integer shift = std::max((ClientWidth - x + kPageGap) / 2, 0) + kPageGap;
-    for (Integer k = i; k < j; ++k) GetItems(k)->OffsetX += shift;
+    for (Integer k = i; k < j; ++k) {
+      TqelPageItem* item = GetItems(k);
+      item->SetOffsetX(item->GetOffsetX() + shift);
+    }
     y += rowHeight + kPageGap;
     i = j;
   }
@@ -52,8 +55,8 @@ Integer TqelPageList::FindPage(Integer Y, Integer X) const {
   while (hi >= lo) {
     const Integer mid = (lo + hi) / 2;
     const TqelPageItem* item = GetItems(mid);
-    const Integer tolerance = X != 0 ? 0 : NearestPreviewPixel(item->Height / 5.0);
-    if (item->OffsetY > Y + tolerance)
+    const Integer tolerance = X != 0 ? 0 : NearestPreviewPixel(item->GetHeight() / 5.0);
+    if (item->GetOffsetY() > Y + tolerance)
       hi = mid - 1;
     else
       lo = mid + 1;
@@ -77,5 +80,5 @@ TRect TqelPageList::GetPageBounds(Integer Index, Integer ClientWidth, Extended Z
 TPoint TqelPageList::GetMaxBounds() const {
   if (GetCount() == 0) return TPoint(0, 0);
   const TqelPageItem* last = GetItems(GetCount() - 1);
-  return TPoint(maxWidth_, last->OffsetY + last->Height);
+  return TPoint(maxWidth_, last->GetOffsetY() + last->GetHeight());
 }

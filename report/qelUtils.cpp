@@ -127,16 +127,16 @@ void AddPageRange(TStrings* List, Integer From, Integer To, Integer PageCount) {
 TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom) { return {Left, Top, Right, Bottom}; }
 
 bool TqelRectArea::OverlapsHorizontally(const TqelRectArea& Other) const {
-  return Other.X < X1 - kOverlapTolerance && Other.X1 > X + kOverlapTolerance;
+  return Other.x_ < x1_ - kOverlapTolerance && Other.x1_ > x_ + kOverlapTolerance;
 }
 
 bool TqelRectArea::OverlapsVertically(const TqelRectArea& Other) const {
-  return Other.Y < Y1 - kOverlapTolerance && Other.Y1 > Y + kOverlapTolerance;
+  return Other.y_ < y1_ - kOverlapTolerance && Other.y1_ > y_ + kOverlapTolerance;
 }
 
 std::unique_ptr<TqelRectArea> TqelRectArea::HorizontalIntersection(const TqelRectArea& Other) const {
   if (!OverlapsHorizontally(Other)) return nullptr;
-  return std::make_unique<TqelRectArea>(MaxValue(X, Other.X), 0, MinValue(X1, Other.X1), 0);
+  return std::make_unique<TqelRectArea>(MaxValue(x_, Other.x_), 0, MinValue(x1_, Other.x1_), 0);
 }
 
 Integer NearestPixel(Extended Value) {

@@ -20,13 +20,19 @@ TqelRect MakeRect(Extended Left, Extended Top, Extended Right, Extended Bottom);
 class TqelRectArea : public TObject {
   VCL_DECLARE_CLASS(TqelRectArea, TObject)
 public:
-  TqelRectArea(Extended AX, Extended AY, Extended AX1, Extended AY1) : X(AX), Y(AY), X1(AX1), Y1(AY1) {}
-  Extended X, Y, X1, Y1;
+  TqelRectArea(Extended AX, Extended AY, Extended AX1, Extended AY1) : x_(AX), y_(AY), x1_(AX1), y1_(AY1) {}
+  Extended GetX() const { return x_; }
+  Extended GetY() const { return y_; }
+  Extended GetX1() const { return x1_; }
+  Extended GetY1() const { return y1_; }
 
   bool OverlapsHorizontally(const TqelRectArea& Other) const;
   bool OverlapsVertically(const TqelRectArea& Other) const;
   // The common horizontal span (Y and Y1 0), or nothing when the two do not overlap.
   std::unique_ptr<TqelRectArea> HorizontalIntersection(const TqelRectArea& Other) const;
+
+private:
+  Extended x_, y_, x1_, y1_;
 };
 
 // Device pixels of a length, at most 2^28 either way: farther than any canvas reaches, so a length

@@ -23,7 +23,7 @@ bool TGridDataLinkWub::MapField(const String& FieldName) {
     if (capacity < mappedCount_) capacity = mappedCount_ + 1;
     fieldMap_.resize(static_cast<size_t>(std::min<Int64>(capacity, kMaxMappedFields)));
   }
-  fieldMap_[static_cast<size_t>(mappedCount_)] = field ? dataSet->Fields.IndexOf(field) : -1;
+  fieldMap_[static_cast<size_t>(mappedCount_)] = field ? dataSet->GetFields().IndexOf(field) : -1;
   if (field) field->FreeNotification(grid_);
   ++mappedCount_;
   return true;
@@ -39,8 +39,8 @@ TField* TGridDataLinkWub::MappedField(Integer Index) const {
   if (Index < 0 || Index >= mappedCount_) return nullptr;
   Integer fieldIndex = fieldMap_[static_cast<size_t>(Index)];
   TDataSet* dataSet = GetDataSet();
-  if (fieldIndex < 0 || !dataSet || fieldIndex >= dataSet->Fields.GetCount()) return nullptr;
-  return dataSet->Fields[fieldIndex];
+  if (fieldIndex < 0 || !dataSet || fieldIndex >= dataSet->GetFields().GetCount()) return nullptr;
+  return dataSet->GetFields()[fieldIndex];
 }
 
 bool TGridDataLinkWub::UsesDefaultFields() const {

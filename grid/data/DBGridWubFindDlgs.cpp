@@ -209,7 +209,7 @@ void TDBGridWubFindDlg::FormKeyDown(TObject*, Word& Key, TShiftState) {
   TWinControl* active = GetActiveControl();
   if (active && active->Perform(CM_WANTSPECIALKEY, Key, 0) != 0) return;
   if (Key == VK_ESCAPE) {
-    if (!FormState.Contains(fsModal)) Close();
+    if (!GetFormState().Contains(fsModal)) Close();
   } else {
     bFindClick(bFind);
   }

@@ -235,8 +235,8 @@ void TCustomDBGridWub::MapColumnFields() {
     return;
   }
   TDataSet* dataSet = dataLink_->GetDataSet();
-  for (Integer i = 0; i < dataSet->Fields.GetCount(); ++i)
-    if (dataSet->Fields[i]->GetVisible()) dataLink_->MapField(dataSet->Fields[i]->GetFieldName());
+  for (Integer i = 0; i < dataSet->GetFields().GetCount(); ++i)
+    if (dataSet->GetFields()[i]->GetVisible()) dataLink_->MapField(dataSet->GetFields()[i]->GetFieldName());
 }
 
 // Customised columns look their fields up again; default columns are made to follow the mapped

@@ -76,27 +76,48 @@ public:
     return *instance;
   }
 
-  std::recursive_mutex Mutex;
-  std::vector<TFindGlobalComponent> Finders;
-  std::vector<Fixup> Pending;
-
   void Add(Fixup f) {
+    std::lock_guard lock(mutex_);
     f.Holder->FreeNotification(watch_);
-    Pending.push_back(std::move(f));
+    pending_.push_back(std::move(f));
   }
-  // Unlinks Holder from the watch when no pending fix-up needs it any more.
-  void Release(TComponent* holder) {
-    for (const Fixup& f : Pending)
-      if (f.Holder == holder) return;
-    holder->RemoveFreeNotification(watch_);
+
+  void AddFinder(TFindGlobalComponent Proc) {
+    std::lock_guard lock(mutex_);
+    finders_.push_back(Proc);
   }
+  void RemoveFinder(TFindGlobalComponent Proc) {
+    std::lock_guard lock(mutex_);
+    std::erase(finders_, Proc);
+  }
+  TComponent* Find(const String& Name) {
+    std::lock_guard lock(mutex_);
+    for (TFindGlobalComponent find : finders_)
+      if (TComponent* c = find(Name)) return c;
+    return nullptr;
+  }
+
+  // Assigns every pending reference whose root can now be found; the first failure is raised
+  // once all were tried.
+  void Resolve();
 
 private:
   GlobalFixups()
       : watch_(new TLifeWatch([this](TComponent* gone) {
-          std::lock_guard lock(Mutex);
-          std::erase_if(Pending, [gone](const Fixup& f) { return f.Holder == gone; });
+          std::lock_guard lock(mutex_);
+          std::erase_if(pending_, [gone](const Fixup& f) { return f.Holder == gone; });
         })) {}
+  // Unlinks Holder from the watch when no pending fix-up needs it any more.
+  void Release(TComponent* holder) {
+    for (const Fixup& f : pending_)
+      if (f.Holder == holder) return;
+    holder->RemoveFreeNotification(watch_);
+  }
+
+  // Recursive: resolving a reference looks for roots (Find) and may read more.
+  std::recursive_mutex mutex_;
+  std::vector<TFindGlobalComponent> finders_;
+  std::vector<Fixup> pending_;
   TLifeWatch* watch_;
 };
 
@@ -320,9 +341,7 @@ struct TReader::Impl {
       if (TComponent* target = ResolveReference(reader.GetRoot(), f.Reference)) {
         AssignFixup(f, target);
       } else {
-        GlobalFixups& global = GlobalFixups::Get();
-        std::lock_guard lock(global.Mutex);
-        global.Add(std::move(f));
+        GlobalFixups::Get().Add(std::move(f));
       }
     }
   }
@@ -913,39 +932,24 @@ bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
   return found;
 }
 
-void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
-  GlobalFixups& g = GlobalFixups::Get();
-  std::lock_guard lock(g.Mutex);
-  g.Finders.push_back(Proc);
-}
+void RegisterFindGlobalComponentProc(TFindGlobalComponent Proc) { GlobalFixups::Get().AddFinder(Proc); }
 
-void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) {
-  GlobalFixups& g = GlobalFixups::Get();
-  std::lock_guard lock(g.Mutex);
-  std::erase(g.Finders, Proc);
-}
+void UnregisterFindGlobalComponentProc(TFindGlobalComponent Proc) { GlobalFixups::Get().RemoveFinder(Proc); }
 
-TComponent* FindGlobalComponent(const String& Name) {
-  GlobalFixups& g = GlobalFixups::Get();
-  std::lock_guard lock(g.Mutex);
-  for (TFindGlobalComponent find : g.Finders)
-    if (TComponent* c = find(Name)) return c;
-  return nullptr;
-}
+TComponent* FindGlobalComponent(const String& Name) { return GlobalFixups::Get().Find(Name); }
 
-void GlobalFixupReferences() {
-  GlobalFixups& g = GlobalFixups::Get();
-  std::lock_guard lock(g.Mutex);
+void GlobalFixups::Resolve() {
+  std::lock_guard lock(mutex_);
   std::optional<EReadError> firstError;
-  for (size_t i = 0; i < g.Pending.size();) {
-    TComponent* target = ResolveReference(nullptr, g.Pending[i].Reference);
+  for (size_t i = 0; i < pending_.size();) {
+    TComponent* target = ResolveReference(nullptr, pending_[i].Reference);
     if (!target) {
       ++i;
       continue;
     }
-    const Fixup f = std::move(g.Pending[i]);
-    g.Pending.erase(g.Pending.begin() + static_cast<std::ptrdiff_t>(i));
-    g.Release(f.Holder);
+    const Fixup f = std::move(pending_[i]);
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    Release(f.Holder);
     try {
       AssignFixup(f, target);
     } catch (const EReadError& e) {
@@ -954,3 +958,5 @@ void GlobalFixupReferences() {
   }
   if (firstError) throw *firstError;
 }
+
+void GlobalFixupReferences() { GlobalFixups::Get().Resolve(); }

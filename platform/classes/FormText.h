@@ -95,7 +95,7 @@ struct TFormObject {
   TFormObjectKind Kind = TFormObjectKind::Object;
   String Name;  // empty for an unnamed component ("object TTimer")
   String ClassName;
-  std::optional<int> Index;  // "[n]" after the class: the child's position in its parent
+  std::optional<int> Index;  // "[n]" after the class name, the child's position in its parent
   int Line = 0;
   std::vector<TFormProperty> Properties;
   std::vector<TFormObject> Children;

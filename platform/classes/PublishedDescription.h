@@ -184,9 +184,10 @@ class TypedPropInfo final : public TPropInfo {
 public:
   TypedPropInfo(const char* name, TClass owner, G getter, S setter)
       : TPropInfo(name, owner, TypeInfoOf<V>(), kWritable), get_(getter), set_(setter) {}
-  std::optional<V> Default;
 
 private:
+  friend class ::TPublishedInfo;  // hands default_ to the builder that states it
+
   V Get(TObject* o) const { return CallGet(get_, static_cast<GC*>(o)); }
   void Put(TObject* o, V v) const {
     if constexpr (kWritable) {
@@ -303,9 +304,9 @@ private:
     if (defaultMode_ == DefaultMode::None) return false;
     if (defaultMode_ == DefaultMode::Given) {
       if constexpr (std::is_same_v<V, Variant>)
-        return VarSameValue(Get(o), *Default);
+        return VarSameValue(Get(o), *default_);
       else
-        return Get(o) == *Default;
+        return Get(o) == *default_;
     }
     if constexpr (kOrdinal)
       return false;
@@ -323,6 +324,7 @@ private:
 
   G get_;
   S set_;
+  std::optional<V> default_;
 };
 
 template <class C, class Sig>
@@ -364,7 +366,7 @@ auto TPublishedInfo::Property(const char* name, G getter, S setter) {
   auto prop = std::make_unique<velmora::detail::TypedPropInfo<V, G, S>>(name, class_, getter, setter);
   auto& typed = *prop;
   AddProperty(std::move(prop));
-  return TPropBuilder<V>(typed, typed.Default);
+  return TPropBuilder<V>(typed, typed.default_);
 }
 
 template <class C, class... Args>

@@ -374,19 +374,19 @@ const TFieldInfo* TPublishedInfo::FindField(std::string_view name) const {
 }
 
 const TPublishedInfo& PublishedInfoOf(TClass cls) {
-  if (const TPublishedInfo* built = cls->Published.load(std::memory_order_acquire)) return *built;
+  if (const TPublishedInfo* built = cls->GetPublished()) return *built;
   const TPublishedInfo* parent = cls->ClassParent() ? &PublishedInfoOf(cls->ClassParent()) : nullptr;
   static std::mutex mutex;
   // Kept for the whole run (reachable, so not a leak): components destroyed by static
   // destructors still look their fields up.
   static auto* tables = new std::vector<std::unique_ptr<TPublishedInfo>>;
   std::lock_guard lock(mutex);
-  if (const TPublishedInfo* built = cls->Published.load(std::memory_order_acquire)) return *built;
+  if (const TPublishedInfo* built = cls->GetPublished()) return *built;
   auto info = std::make_unique<TPublishedInfo>(cls, parent);
   // A class without its own description inherits its parent's describer, already applied.
   auto describe = cls->GetDescriber();
   if (describe && !(cls->ClassParent() && cls->ClassParent()->GetDescriber() == describe)) describe(*info);
-  cls->Published.store(info.get(), std::memory_order_release);
+  cls->SetPublished(info.get());
   tables->push_back(std::move(info));
   return *tables->back();
 }

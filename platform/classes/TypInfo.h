@@ -264,14 +264,17 @@ public:
 template <class Sig>
 class BoxedEventOf final : public BoxedEvent {
 public:
-  explicit BoxedEventOf(TEvent<Sig> e) : Event(std::move(e)) {}
+  explicit BoxedEventOf(TEvent<Sig> e) : event_(std::move(e)) {}
   const std::type_info& GetSignature() const override { return typeid(Sig); }
-  void* GetData() const override { return Event.GetData(); }
+  void* GetData() const override { return event_.GetData(); }
   bool Equals(const BoxedEvent& other) const override {
     auto* o = dynamic_cast<const BoxedEventOf*>(&other);
-    return o && o->Event == Event;
+    return o && o->event_ == event_;
   }
-  TEvent<Sig> Event;
+  const TEvent<Sig>& GetEvent() const { return event_; }
+
+private:
+  TEvent<Sig> event_;
 };
 }  // namespace velmora::detail
 
@@ -300,7 +303,7 @@ public:
     if (!event_) return {};
     auto* typed = dynamic_cast<const velmora::detail::BoxedEventOf<Sig>*>(event_.get());
     if (!typed) throw EPropertyError("Method does not match the signature of the event");
-    return typed->Event;
+    return typed->GetEvent();
   }
   // The published method when the value was made from one (TMethod(Data, Code)), else nullptr.
   const TMethodInfo* GetCode() const { return code_; }

@@ -526,8 +526,8 @@ void TCustomADODataSet::DescribeColumns(Statement& st, Integer first) {
     sqlengine::ColumnType type = sqlengine::MapDeclaredType(declared, autoInc);
     if (type.type == ftBCD && !enableBCD_) type = {ftFloat, 0, 0, 0};
     String name = st.GetColumnName(c);
-    for (int n = 1; FieldDefs.IndexOf(name) >= 0; ++n) name = st.GetColumnName(c) + "_" + IntToStr(n);
-    TFieldDef& def = FieldDefs.Add(name, type.type, type.type == ftBCD ? type.scale : type.size);
+    for (int n = 1; fieldDefs_.IndexOf(name) >= 0; ++n) name = st.GetColumnName(c) + "_" + IntToStr(n);
+    TFieldDef& def = fieldDefs_.Add(name, type.type, type.type == ftBCD ? type.scale : type.size);
     def.Precision = type.precision;
     def.ReadOnly = col.origin.empty() || type.type == ftAutoInc;
     if (!col.origin.empty()) def.Origin = table + "." + col.origin;
@@ -545,10 +545,10 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
     if (!typesKnown) {
       // Computed columns have no declared type: their first value decides.
       for (Integer c = 0; c < count; ++c)
-        if (FieldDefs[c].DataType == ftUnknown) {
+        if (fieldDefs_[c].DataType == ftUnknown) {
           sqlengine::ColumnType t = sqlengine::TypeOfValue(st.GetColumn(c + first).kind);
-          FieldDefs[c].DataType = columns_[c].type = t.type;
-          FieldDefs[c].Size = t.size;
+          fieldDefs_[c].DataType = columns_[c].type = t.type;
+          fieldDefs_[c].Size = t.size;
         }
       typesKnown = true;
     }
@@ -560,8 +560,8 @@ void TCustomADODataSet::LoadRows(Statement& st, Integer first, bool withRowid) {
     AddLoadedRecord(withRowid ? st.GetColumn(0).i : 0, row);
   }
   for (Integer c = 0; c < count; ++c)
-    if (FieldDefs[c].DataType == ftUnknown)
-      FieldDefs[c].DataType = columns_[c].type = ftWideString, FieldDefs[c].Size = 255;
+    if (fieldDefs_[c].DataType == ftUnknown)
+      fieldDefs_[c].DataType = columns_[c].type = ftWideString, fieldDefs_[c].Size = 255;
 }
 
 void TCustomADODataSet::InternalClose() {
@@ -820,8 +820,8 @@ void TADOQuery::SQLChanged(TObject*) {
 }
 
 Integer TADOQuery::ExecSQL() {
-  RowsAffected = ExecuteCommand();
-  return RowsAffected;
+  rowsAffected_ = ExecuteCommand();
+  return rowsAffected_;
 }
 
 // ---- TADOCommand --------------------------------------------------------------------------------

@@ -357,11 +357,13 @@ public:
   TStrings* GetSQL() const { return sql_.get(); }
   void SetSQL(TStrings* Value);
   Integer ExecSQL();
-  Integer RowsAffected = 0;
+  // The rows the last ExecSQL changed.
+  Integer GetRowsAffected() const { return rowsAffected_; }
 
 private:
   void SQLChanged(TObject* Sender);
   std::unique_ptr<TStringList> sql_;
+  Integer rowsAffected_ = 0;
 };
 
 class TADOCommand : public TComponent {

@@ -155,7 +155,7 @@ public:
   const TFieldDef& operator[](Integer i) const { return defs_.at(i); }
   TFieldDef& Add(const String& name, TFieldType type, Integer size = 0, bool required = false);
   Integer IndexOf(const String& name) const;  // case-insensitive; -1 when absent
-  TFieldDef* Find(const String& name);
+  const TFieldDef* Find(const String& name) const;
   void Clear() { defs_.clear(); }
 
 private:
@@ -690,8 +690,9 @@ public:
   void SetActive(bool Value);
   TDataSetState GetState() const { return state_; }
   bool GetDefaultFields() const { return defaultFields_; }
-  TFieldDefs FieldDefs;
-  TFields Fields;
+  // The columns the open dataset reads, and the fields that show its current record.
+  const TFieldDefs& GetFieldDefs() const { return fieldDefs_; }
+  const TFields& GetFields() const { return fields_; }
 
   // Navigation.
   void First();
@@ -739,8 +740,8 @@ public:
   bool ControlsDisabled() const { return disableCount_ > 0; }
 
   // Fields.
-  TField* FieldByName(const String& name) const { return Fields.FieldByName(name); }
-  TField* FindField(const String& name) const { return Fields.FindField(name); }
+  TField* FieldByName(const String& name) const { return fields_.FieldByName(name); }
+  TField* FindField(const String& name) const { return fields_.FindField(name); }
   // The fields named in a ';'-separated list, in order; an unknown name raises FieldNotFound.
   void GetFieldList(std::vector<TField*>& list, const String& fieldNames) const;
   void GetFieldNames(std::vector<String>& names) const;
@@ -767,7 +768,9 @@ public:
   void SetMasterSource(TDataSource* Value);
   const String& GetMasterFields() const { return masterFields_; }
   void SetMasterFields(const String& Value) { masterFields_ = Value; }
-  String DetailFields;  // the detail's own fields matched with MasterFields; empty: same names
+  // The detail's own fields matched with MasterFields; empty: the same names.
+  const String& GetDetailFields() const { return detailFields_; }
+  void SetDetailFields(const String& Value) { detailFields_ = Value; }
   // The source this dataset follows (its master source unless a descendant follows another);
   // used to refuse circular links.
   virtual TDataSource* GetLinkedSource() const { return GetMasterSource(); }
@@ -835,7 +838,7 @@ public:
   void SetOnFilterRecord(const TFilterRecordEvent& Value) { onFilterRecord_ = Value; }
 
 protected:
-  // What a concrete dataset provides. InternalOpen fills FieldDefs and loads the records with
+  // What a concrete dataset provides. InternalOpen fills fieldDefs_ and loads the records with
   // AddLoadedRecord (Refresh calls it again); InternalPost writes a posted record (it may replace
   // the values, e.g. after reading back defaults, and set the record's key); InternalDelete removes
   // one. When holdChanges_ is set, posts and deletions are kept on the client as pending changes
@@ -878,6 +881,7 @@ protected:
   void ShowRecordAt(Integer Position);
   // Whether posted changes are kept on the client until the concrete dataset applies them.
   bool holdChanges_ = false;
+  TFieldDefs fieldDefs_;
 
   // Tells the data sources of an event. A dataset that no source follows and whose controls are
   // not disabled (one filled by code) has nothing to do, and spends no call on it.
@@ -950,7 +954,9 @@ private:
   bool streamedActive_ = false;
   Integer generation_ = 0;  // bookmarks of an earlier opening are not valid
   String masterFields_;
+  String detailFields_;
   bool autoCalcFields_ = true;
+  TFields fields_{this};
 };
 
 // ---- data sources and data links ----------------------------------------------------------------

@@ -154,7 +154,7 @@ Integer TFieldDefs::IndexOf(const String& name) const {
   return -1;
 }
 
-TFieldDef* TFieldDefs::Find(const String& name) {
+const TFieldDef* TFieldDefs::Find(const String& name) const {
   Integer i = IndexOf(name);
   return i < 0 ? nullptr : &defs_[i];
 }
@@ -231,13 +231,13 @@ void TFields::Move(Integer from, Integer to) {
 
 // ---- construction -------------------------------------------------------------------------------
 
-TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), Fields(this), store_(std::make_unique<TDataSetStore>()) {}
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), store_(std::make_unique<TDataSetStore>()) {}
 
 TDataSet::~TDataSet() {
   // Closing without events: the handlers' owners may already be gone.
   state_ = dsInactive;
   SetMasterSource(nullptr);
-  for (TField* f : Fields.list_) f->dataSet_ = nullptr;
+  for (TField* f : fields_.list_) f->dataSet_ = nullptr;
   dataSources_.ForEach([](TDataSource* ds) { ds->SetDataSet(nullptr); });
 }
 
@@ -273,12 +273,12 @@ void TDataSet::DescribePublished(TPublishedInfo& P) {
 }
 
 void TDataSet::GetChildren(TGetChildProc Proc, TComponent* Root) {
-  for (TField* f : std::vector<TField*>(Fields.list_))
+  for (TField* f : std::vector<TField*>(fields_.list_))
     if (f->GetOwner() == Root) Proc(f);
 }
 
 void TDataSet::SetChildOrder(TComponent* Child, Integer Order) {
-  if (auto* f = dynamic_cast<TField*>(Child); f && Fields.IndexOf(f) >= 0) f->SetIndex(Order);
+  if (auto* f = dynamic_cast<TField*>(Child); f && fields_.IndexOf(f) >= 0) f->SetIndex(Order);
 }
 
 void TDataSet::Loaded() {
@@ -292,7 +292,7 @@ void TDataSet::Loaded() {
 void TDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   TComponent::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (auto* f = dynamic_cast<TField*>(AComponent)) Fields.Remove(f);
+  if (auto* f = dynamic_cast<TField*>(AComponent)) fields_.Remove(f);
   if (auto* ds = dynamic_cast<TDataSource*>(AComponent)) {
     dataSources_.Remove(ds);
     if (GetMasterSource() == ds) SetMasterSource(nullptr);
@@ -351,9 +351,9 @@ void TDataSet::Open() {
     });
     *store_ = TDataSetStore();
     ++generation_;
-    FieldDefs.Clear();
+    fieldDefs_.Clear();
     InternalOpen();
-    if (Fields.GetCount() == 0) CreateFields();
+    if (fields_.GetCount() == 0) CreateFields();
     BindFields();
     RebuildView();
   }
@@ -381,8 +381,8 @@ void TDataSet::Close() {
 
 void TDataSet::CreateFields() {
   defaultFields_ = true;
-  for (Integer i = 0; i < FieldDefs.GetCount(); ++i) {
-    const TFieldDef& d = FieldDefs[i];
+  for (Integer i = 0; i < fieldDefs_.GetCount(); ++i) {
+    const TFieldDef& d = fieldDefs_[i];
     auto* f = static_cast<TField*>(DefaultFieldClass(d.DataType)->Create(this));
     f->fieldName_ = d.Name;
     if (d.DataType == ftString || d.DataType == ftWideString || d.DataType == ftFixedChar || d.DataType == ftBCD ||
@@ -398,11 +398,11 @@ void TDataSet::CreateFields() {
 
 void TDataSet::BindFields() {
   calcCount_ = 0;
-  for (TField* f : Fields.list_) {
+  for (TField* f : fields_.list_) {
     f->fieldNo_ = 0;
     f->calcSlot_ = -1;
     if (f->fieldKind_ == fkData) {
-      TFieldDef* d = FieldDefs.Find(f->fieldName_);
+      const TFieldDef* d = fieldDefs_.Find(f->fieldName_);
       if (!d) {
         String prefix = GetName().empty() ? "" : GetName() + ": ";
         throw EDatabaseError(prefix + DBFormat(DBMsg::FieldNotFound, {f->fieldName_}));
@@ -417,7 +417,7 @@ void TDataSet::BindFields() {
 void TDataSet::DestroyDefaultFields() {
   if (!defaultFields_) return;
   defaultFields_ = false;
-  for (TField* f : std::vector<TField*>(Fields.list_)) delete f;
+  for (TField* f : std::vector<TField*>(fields_.list_)) delete f;
 }
 
 // ---- the record store for concrete datasets -----------------------------------------------------
@@ -516,7 +516,7 @@ bool TDataSet::RecordVisible(Integer record) {
   if (needsMaster) {
     TDataSet* master = masterLink_->GetDataSet();
     auto masterNames = SplitFieldNames(masterFields_);
-    auto detailNames = DetailFields.empty() ? masterNames : SplitFieldNames(DetailFields);
+    auto detailNames = detailFields_.empty() ? masterNames : SplitFieldNames(detailFields_);
     for (size_t i = 0; i < masterNames.size() && i < detailNames.size(); ++i)
       if (!VarSameValue(master->FieldByName(masterNames[i])->GetAsVariant(),
                         FieldByName(detailNames[i])->GetAsVariant()))
@@ -775,7 +775,7 @@ void TDataSet::StartInsert(bool append) {
   st.positionsValid = false;
   st.current = position;
   // Every cell of the new record empty; the cells the last edit left behind are used again.
-  st.edit.resize(FieldDefs.GetCount());
+  st.edit.resize(fieldDefs_.GetCount());
   for (Cell& cell : st.edit) cell.Clear();
   // An appended record stands after the last one: the dataset is at its end.
   bof_ = false;
@@ -816,7 +816,7 @@ void TDataSet::UpdateRecord() {
 }
 
 void TDataSet::CheckRequiredFields() {
-  for (TField* f : Fields.list_)
+  for (TField* f : fields_.list_)
     if (f->required_ && !f->readOnly_ && f->fieldKind_ == fkData && f->IsNull()) {
       f->FocusControl();
       DatabaseErrorFmt(DBMsg::FieldRequired, {f->GetDisplayName()});
@@ -927,7 +927,7 @@ void TDataSet::CheckBrowseMode() {
 
 void TDataSet::ClearFields() {
   CheckEditing();
-  for (TField* f : Fields.list_)
+  for (TField* f : fields_.list_)
     if (f->fieldKind_ == fkData && !f->readOnly_) f->Clear();
 }
 
@@ -948,7 +948,7 @@ void TDataSet::Refresh() {
   Int64 key = oldPos >= 0 ? store_->records[store_->view[oldPos]].key : 0;
   *store_ = TDataSetStore();
   ++generation_;
-  FieldDefs.Clear();
+  fieldDefs_.Clear();
   InternalOpen();
   BindFields();
   RebuildView();
@@ -996,7 +996,7 @@ void TDataSet::CalculateFields(Integer record) {
   TDataSetState saved = state_;
   state_ = dsCalcFields;
   auto restoreState = Finally([&] { state_ = saved; });
-  for (TField* f : Fields.list_) {
+  for (TField* f : fields_.list_) {
     if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
     Variant key = GetFieldValues(f->GetKeyFields());
     Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
@@ -1046,9 +1046,9 @@ void TDataSet::GetFieldList(std::vector<TField*>& list, const String& fieldNames
 }
 
 void TDataSet::GetFieldNames(std::vector<String>& names) const {
-  if (Fields.GetCount() > 0) return Fields.GetFieldNames(names);
+  if (fields_.GetCount() > 0) return fields_.GetFieldNames(names);
   names.clear();
-  for (Integer i = 0; i < FieldDefs.GetCount(); ++i) names.push_back(FieldDefs[i].Name);
+  for (Integer i = 0; i < fieldDefs_.GetCount(); ++i) names.push_back(fieldDefs_[i].Name);
 }
 
 Variant TDataSet::GetFieldValues(const String& fieldNames) const {

@@ -53,7 +53,7 @@ TField::TField(TComponent* AOwner, TFieldType type, Integer size) : TComponent(A
 
 TField::~TField() {
   // Leaves its dataset even while it is open (a form destroys its fields in any order).
-  if (dataSet_) dataSet_->Fields.Remove(this);
+  if (dataSet_) dataSet_->fields_.Remove(this);
 }
 
 void TField::DescribePublished(TPublishedInfo& P) {
@@ -102,12 +102,12 @@ void TField::SetDataSet(TDataSet* Value) {
   if (Value) Value->CheckInactive();
   if (dataSet_) {
     dataSet_->CheckInactive();
-    dataSet_->Fields.Remove(this);
+    dataSet_->fields_.Remove(this);
     dataSet_->RemoveFreeNotification(this);
   }
   dataSet_ = Value;
   if (Value) {
-    Value->Fields.Add(this);
+    Value->fields_.Add(this);
     Value->FreeNotification(this);
   }
 }
@@ -181,11 +181,11 @@ void TField::SetEditFormat(const String& Value) {
 
 Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidth_ : GetDefaultWidth(); }
 
-Integer TField::GetIndex() const { return dataSet_ ? dataSet_->Fields.IndexOf(const_cast<TField*>(this)) : -1; }
+Integer TField::GetIndex() const { return dataSet_ ? dataSet_->fields_.IndexOf(const_cast<TField*>(this)) : -1; }
 
 void TField::SetIndex(Integer Value) {
   if (!dataSet_) return;
-  dataSet_->Fields.Move(GetIndex(), Value);
+  dataSet_->fields_.Move(GetIndex(), Value);
   Changed();
 }
 

@@ -158,8 +158,8 @@ private:
   Token tok_;
 };
 
-class Operand {
-public:
+// A value of the expression: a field's, or one written in it.
+struct Operand {
   enum Kind { FieldRef, Literal } kind = Literal;
   String fieldName;
   Variant value = Null();
@@ -203,22 +203,22 @@ bool MatchesLike(const String& text, const String& pattern) {
 
 class Compare : public TFilterExpression {
 public:
-  Operand left, right;
-  std::vector<Operand> items;  // of IN and NOT IN
-  CompareOp op = CompareOp::Equal;
+  // right is the second value of a binary comparison, items the list of IN and NOT IN.
+  Compare(Operand left, CompareOp op, Operand right = {}, std::vector<Operand> items = {})
+      : left_(std::move(left)), right_(std::move(right)), items_(std::move(items)), op_(op) {}
 
   // A null field is like no pattern and in no list (unless the list holds null), so NOT LIKE and
   // NOT IN select it, as <> does.
   bool Test(TDataSet* ds, TFilterOptions options) const override {
-    Variant a = left.Get(ds);
-    switch (op) {
+    Variant a = left_.Get(ds);
+    switch (op_) {
       case CompareOp::IsNull: return VarIsNull(a);
       case CompareOp::IsNotNull: return !VarIsNull(a);
-      case CompareOp::Like: return IsLike(a, right.Get(ds), options);
-      case CompareOp::NotLike: return !IsLike(a, right.Get(ds), options);
+      case CompareOp::Like: return IsLike(a, right_.Get(ds), options);
+      case CompareOp::NotLike: return !IsLike(a, right_.Get(ds), options);
       case CompareOp::In: return IsListed(a, ds, options);
       case CompareOp::NotIn: return !IsListed(a, ds, options);
-      default: return Relates(op, a, right, right.Get(ds), options);
+      default: return Relates(op_, a, right_, right_.Get(ds), options);
     }
   }
 
@@ -230,7 +230,7 @@ private:
   }
 
   bool IsListed(const Variant& a, TDataSet* ds, TFilterOptions options) const {
-    return std::any_of(items.begin(), items.end(),
+    return std::any_of(items_.begin(), items_.end(),
                        [&](const Operand& item) { return Relates(CompareOp::Equal, a, item, item.Get(ds), options); });
   }
 
@@ -271,6 +271,10 @@ private:
                     e.GetMessage());
     }
   }
+
+  Operand left_, right_;
+  std::vector<Operand> items_;
+  CompareOp op_;
 };
 
 using Node = std::unique_ptr<TFilterExpression>;
@@ -288,16 +292,16 @@ private:
 // long chain is neither parsed nor evaluated nor freed recursively.
 class Chain : public TFilterExpression {
 public:
-  explicit Chain(bool isAnd) : isAnd_(isAnd) {}
-  std::vector<Node> operands;
+  Chain(bool isAnd, std::vector<Node> operands) : isAnd_(isAnd), operands_(std::move(operands)) {}
   bool Test(TDataSet* ds, TFilterOptions o) const override {
-    for (const Node& n : operands)
+    for (const Node& n : operands_)
       if (n->Test(ds, o) != isAnd_) return !isAnd_;
     return isAnd_;
   }
 
 private:
   bool isAnd_;
+  std::vector<Node> operands_;
 };
 
 // Only "not" and parentheses nest; the limit keeps hostile text from exhausting the stack.
@@ -325,10 +329,10 @@ private:
   Node ChainOf(bool isAnd, const char* word, Node (Parser::*operand)()) {
     Node first = (this->*operand)();
     if (!lex_.PeekWord(word)) return first;
-    auto chain = std::make_unique<Chain>(isAnd);
-    chain->operands.push_back(std::move(first));
-    while (lex_.TakeWord(word)) chain->operands.push_back((this->*operand)());
-    return chain;
+    std::vector<Node> operands;
+    operands.push_back(std::move(first));
+    while (lex_.TakeWord(word)) operands.push_back((this->*operand)());
+    return std::make_unique<Chain>(isAnd, std::move(operands));
   }
 
   Node NotExpr() {
@@ -349,30 +353,21 @@ private:
   }
 
   Node Comparison() {
-    auto c = std::make_unique<Compare>();
-    c->left = Value();
+    Operand left = Value();
     if (lex_.TakeWord("is")) {
       const bool negate = lex_.TakeWord("not");
       if (!lex_.TakeWord("null")) lex_.Fail("NULL expected");
-      c->op = negate ? CompareOp::IsNotNull : CompareOp::IsNull;
-      return c;
+      return std::make_unique<Compare>(std::move(left), negate ? CompareOp::IsNotNull : CompareOp::IsNull);
     }
     const bool negate = lex_.TakeWord("not");
-    if (lex_.TakeWord("like")) {
-      c->op = negate ? CompareOp::NotLike : CompareOp::Like;
-      c->right = Value();
-      return c;
-    }
-    if (lex_.TakeWord("in")) {
-      c->op = negate ? CompareOp::NotIn : CompareOp::In;
-      c->items = List();
-      return c;
-    }
+    if (lex_.TakeWord("like"))
+      return std::make_unique<Compare>(std::move(left), negate ? CompareOp::NotLike : CompareOp::Like, Value());
+    if (lex_.TakeWord("in"))
+      return std::make_unique<Compare>(std::move(left), negate ? CompareOp::NotIn : CompareOp::In, Operand{}, List());
     if (negate) lex_.Fail("LIKE or IN expected");
     if (lex_.Peek().kind != Token::Op) lex_.Fail("comparison operator expected");
-    c->op = OperatorOf(lex_.Take().text);
-    c->right = Value();
-    return c;
+    const CompareOp op = OperatorOf(lex_.Take().text);
+    return std::make_unique<Compare>(std::move(left), op, Value());
   }
 
   static CompareOp OperatorOf(const String& text) {

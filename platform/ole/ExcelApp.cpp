@@ -713,17 +713,17 @@ protected:
         TMembersOf<A>()
             .Property("Workbooks", books)
             .Property(
-                "Visible", [](A& a, const TOleArgs&) { return Variant(a.app_->Visible); },
-                [](A& a, const TOleArgs&, const Variant& v) { a.app_->Visible = v.AsBoolean(); })
+                "Visible", [](A& a, const TOleArgs&) { return Variant(a.app_->GetVisible()); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->SetVisible(v.AsBoolean()); })
             .Property(
-                "Caption", [](A& a, const TOleArgs&) { return Variant(a.app_->Caption); },
-                [](A& a, const TOleArgs&, const Variant& v) { a.app_->Caption = v.AsString(); })
+                "Caption", [](A& a, const TOleArgs&) { return Variant(a.app_->GetCaption()); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->SetCaption(v.AsString()); })
             .Property(
-                "DisplayAlerts", [](A& a, const TOleArgs&) { return Variant(a.app_->DisplayAlerts); },
-                [](A& a, const TOleArgs&, const Variant& v) { a.app_->DisplayAlerts = v.AsBoolean(); })
+                "DisplayAlerts", [](A& a, const TOleArgs&) { return Variant(a.app_->GetDisplayAlerts()); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->SetDisplayAlerts(v.AsBoolean()); })
             .Property(
-                "ScreenUpdating", [](A& a, const TOleArgs&) { return Variant(a.app_->ScreenUpdating); },
-                [](A& a, const TOleArgs&, const Variant& v) { a.app_->ScreenUpdating = v.AsBoolean(); })
+                "ScreenUpdating", [](A& a, const TOleArgs&) { return Variant(a.app_->GetScreenUpdating()); },
+                [](A& a, const TOleArgs&, const Variant& v) { a.app_->SetScreenUpdating(v.AsBoolean()); })
             .Method("Quit",
                     [](A& a, const TOleArgs&) {
                       a.app_->Quit();

@@ -213,11 +213,11 @@ void TApplicationModel::CloseWorkbook(const TWorkbookModel& book) {
 void TApplicationModel::Quit() {
   for (const auto& book : books_) book->Close();
   books_.clear();
-  Visible = false;
+  visible_ = false;
 }
 
 void TApplicationModel::HandOffToDesktop() noexcept {
-  if (!Visible || books_.empty()) return;
+  if (!visible_ || books_.empty()) return;
   try {
     TDesktopHandOff handOff;
     {

@@ -81,10 +81,14 @@ public:
   TApplicationModel(const TApplicationModel&) = delete;
   TApplicationModel& operator=(const TApplicationModel&) = delete;
 
-  bool Visible = false;
-  bool DisplayAlerts = true;
-  bool ScreenUpdating = true;
-  String Caption = "Spreadsheet";
+  bool GetVisible() const { return visible_; }
+  void SetVisible(bool Value) { visible_ = Value; }
+  bool GetDisplayAlerts() const { return displayAlerts_; }
+  void SetDisplayAlerts(bool Value) { displayAlerts_ = Value; }
+  bool GetScreenUpdating() const { return screenUpdating_; }
+  void SetScreenUpdating(bool Value) { screenUpdating_ = Value; }
+  const String& GetCaption() const { return caption_; }
+  void SetCaption(const String& Value) { caption_ = Value; }
 
   std::shared_ptr<TWorkbookModel> AddWorkbook();
   Integer GetWorkbookCount() const { return static_cast<Integer>(books_.size()); }
@@ -100,6 +104,10 @@ private:
   std::shared_ptr<TStyleTable> styles_;
   std::vector<std::shared_ptr<TWorkbookModel>> books_;
   Integer bookCounter_ = 0;
+  bool visible_ = false;
+  bool displayAlerts_ = true;
+  bool screenUpdating_ = true;
+  String caption_ = "Spreadsheet";
 };
 
 // The folder a bare file name is saved in: $VELMORA_DOCUMENTS_DIR, else $XDG_DOCUMENTS_DIR,

@@ -48,8 +48,9 @@ public:
   TObject* Create(TObject* arg = nullptr) const;
   Describer GetDescriber() const { return describer_; }
 
-  // Filled on first use by the component model (PublishedInfoOf); owned by it.
-  mutable std::atomic<const TPublishedInfo*> Published{nullptr};
+  // Filled on first use by the component model (PublishedInfoOf), which owns it; nullptr before.
+  const TPublishedInfo* GetPublished() const { return published_.load(std::memory_order_acquire); }
+  void SetPublished(const TPublishedInfo* Value) const { published_.store(Value, std::memory_order_release); }
 
 private:
   String name_;
@@ -58,6 +59,7 @@ private:
   Describer describer_;
   // TObject's class first, this class last.
   std::vector<TClass> chain_;
+  mutable std::atomic<const TPublishedInfo*> published_{nullptr};
 };
 
 class TObject {

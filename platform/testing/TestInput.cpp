@@ -382,12 +382,12 @@ void ClearModalAnswers() {
 
 // ==== The virtual clock =============================================================================
 void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
-  if (OnWait)
-    OnWait();
-  else if (timeoutMs == INFINITE_WAIT && !WakeWaits)
+  if (onWait_)
+    onWait_();
+  else if (timeoutMs == INFINITE_WAIT && !wakeWaits_)
     throw EInvalidOperation("The test waits for input that nothing will send");
-  if (WakeWaits && timeoutMs != 0) PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-  if (timeoutMs != INFINITE_WAIT) Clock += timeoutMs;
+  if (wakeWaits_ && timeoutMs != 0) PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+  if (timeoutMs != INFINITE_WAIT) clock_ += timeoutMs;
 }
 
 TVirtualClockBackend::~TVirtualClockBackend() {
@@ -396,14 +396,15 @@ TVirtualClockBackend::~TVirtualClockBackend() {
 
 void TVirtualClockBackend::SetLocalTime(TDateTime Moment) {
   if (!localTimeSet_) previousClock_ = GetLocalClock();
-  localTime_.Moment = Moment;
-  localTime_.SetAt = Clock;
+  localTime_.Start(Moment);
   localTimeSet_ = true;
   SetLocalClock(&localTime_);
 }
 
-TDateTime TVirtualClockBackend::TLocalTime::Now() { return Moment + double(backend_.Clock - SetAt) / MSecsPerDay; }
+TDateTime TVirtualClockBackend::TLocalTime::Now() {
+  return moment_ + double(backend_.clock_ - startTick_) / MSecsPerDay;
+}
 
 void TVirtualClockBackend::Present(HWND hwnd, HBITMAP, const std::vector<RECT>& dirty, bool) {
-  Presented.emplace_back(hwnd, dirty);
+  presented_.emplace_back(hwnd, dirty);
 }

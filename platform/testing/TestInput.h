@@ -81,22 +81,28 @@ public:
   TVirtualClockBackend& operator=(const TVirtualClockBackend&) = delete;
   ~TVirtualClockBackend() override;
 
-  DWORD Clock = 1000;
-  // From here on the local clock (Now, Date, Time) reads Moment and moves on with Clock, so a
-  // screen meets a chosen day and its timers and date agree; the clock that was set before comes
-  // back when the backend goes.
+  // Moves the tick count on, as time passing between two inputs would.
+  void AdvanceClock(DWORD Ms) { clock_ += Ms; }
+  // From here on the local clock (Now, Date, Time) reads Moment and moves on with the tick count,
+  // so a screen meets a chosen day and its timers and date agree; the clock that was set before
+  // comes back when the backend goes.
   void SetLocalTime(TDateTime Moment);
   // Runs at every wait of the queue (the pumps' polls too), before the clock moves: a scripted
   // user gives its next input here, so a wait without a timeout finds something to read.
-  std::function<void()> OnWait;
+  const std::function<void()>& GetOnWait() const { return onWait_; }
+  void SetOnWait(std::function<void()> Value) { onWait_ = std::move(Value); }
+  // Clears it without moving anything into its place, so a callback that clears itself goes on
+  // reading its captures (an assignment would swap them out from under it).
+  void SetOnWait(std::nullptr_t) { onWait_ = nullptr; }
   // A wait posts WM_NULL (a thread message) after OnWait, so that a loop waiting for a user no
   // test script plays goes round instead of blocking. A poll (no timeout) posts nothing: the
   // pumps still find the queue idle.
-  bool WakeWaits = false;
+  void SetWakeWaits(bool Value) { wakeWaits_ = Value; }
   // The surfaces presented, with their dirty rectangles, in order.
-  std::vector<std::pair<HWND, std::vector<RECT>>> Presented;
+  const std::vector<std::pair<HWND, std::vector<RECT>>>& GetPresented() const { return presented_; }
+  void ClearPresented() { presented_.clear(); }
 
-  DWORD GetTickCount() override { return Clock; }
+  DWORD GetTickCount() override { return clock_; }
   void WaitForInput(DWORD timeoutMs) override;
   void Wake() override {}
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) override;
@@ -105,13 +111,22 @@ private:
   class TLocalTime : public TLocalClock {
   public:
     explicit TLocalTime(const TVirtualClockBackend& Backend) : backend_(Backend) {}
+    // Reads Moment now, and later as much further on as the backend's clock moved.
+    void Start(TDateTime Moment) {
+      moment_ = Moment;
+      startTick_ = backend_.clock_;
+    }
     TDateTime Now() override;
-    TDateTime Moment = 0;
-    DWORD SetAt = 0;
 
   private:
     const TVirtualClockBackend& backend_;
+    TDateTime moment_ = 0;
+    DWORD startTick_ = 0;
   };
+  DWORD clock_ = 1000;
+  std::function<void()> onWait_;
+  bool wakeWaits_ = false;
+  std::vector<std::pair<HWND, std::vector<RECT>>> presented_;
   TLocalTime localTime_{*this};
   TLocalClock* previousClock_ = nullptr;
   bool localTimeSet_ = false;

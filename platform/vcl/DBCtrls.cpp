@@ -557,7 +557,7 @@ void TDBNavigator::DescribePublished(TPublishedInfo& P) {
   P.Property("Flat", &TDBNavigator::GetFlat, &TDBNavigator::SetFlat).Default(false);
   P.Property("Hints", &TDBNavigator::GetHints, &TDBNavigator::SetHints);
   P.Property("Caption", &TDBNavigator::GetCaption, &TDBNavigator::SetCaption).Stored(false);
-  P.Event("BeforeAction", &TDBNavigator::BeforeAction);
+  P.Event("BeforeAction", &TDBNavigator::GetBeforeAction, &TDBNavigator::SetBeforeAction);
   P.Event("OnClick", &TDBNavigator::GetOnClick, &TDBNavigator::SetOnClick);
 }
 
@@ -637,7 +637,7 @@ void TDBNavigator::UpdateButtons() {
 void TDBNavigator::BtnClick(TNavigateBtn Index) {
   TDataSet* ds = GetDataLink()->GetDataSet();
   if (!ds || !GetDataLink()->GetActive()) return;
-  if (BeforeAction) BeforeAction(this, Index);
+  if (beforeAction_) beforeAction_(this, Index);
   DoAction(ds, Index);
   if (onClick_) onClick_(this, Index);
 }

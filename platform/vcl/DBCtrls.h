@@ -282,7 +282,8 @@ public:
   // Enables each button for the dataset's state.
   void UpdateButtons();
 
-  TNavClick BeforeAction;
+  TNavClick GetBeforeAction() const { return beforeAction_; }
+  void SetBeforeAction(const TNavClick& Value) { beforeAction_ = Value; }
   TNavClick GetOnClick() const { return onClick_; }
   void SetOnClick(const TNavClick& Value) { onClick_ = Value; }
 
@@ -292,6 +293,7 @@ protected:
   void Resize() override;
 
 private:
+  TNavClick beforeAction_;
   TNavClick onClick_;
   void DoAction(TDataSet* DataSet, TNavigateBtn Index);
   bool ButtonEnabled(TDataSet* DataSet, TNavigateBtn Index) const;

@@ -342,8 +342,8 @@ void TDBGridColumns::RebuildColumns() {
   BeginUpdate();
   Clear();
   if (TDataSet* ds = grid_->GetActiveDataSet())
-    for (Integer i = 0; i < ds->Fields.GetCount(); ++i) {
-      TField* f = ds->Fields[i];
+    for (Integer i = 0; i < ds->GetFields().GetCount(); ++i) {
+      TField* f = ds->GetFields()[i];
       if (!f->GetVisible()) continue;
       TColumn* c = Add();
       c->fieldName_ = f->GetFieldName();
@@ -518,8 +518,8 @@ bool TCustomDBGrid::HasStaleDefaultColumns() const {
   TDataSet* ds = GetActiveDataSet();
   std::vector<String> names;
   if (ds)
-    for (Integer i = 0; i < ds->Fields.GetCount(); ++i)
-      if (ds->Fields[i]->GetVisible()) names.push_back(ds->Fields[i]->GetFieldName());
+    for (Integer i = 0; i < ds->GetFields().GetCount(); ++i)
+      if (ds->GetFields()[i]->GetVisible()) names.push_back(ds->GetFields()[i]->GetFieldName());
   if (Integer(names.size()) != columns_->GetCount()) return true;
   for (size_t i = 0; i < names.size(); ++i)
     if (columns_->GetItem(Integer(i))->GetFieldName() != names[i]) return true;
@@ -1117,7 +1117,7 @@ void TCustomDBGrid::UpdateEditor(Grids::TInplaceEdit* Editor) {
   auto* list = dynamic_cast<TInplaceEditList*>(Editor);
   TColumn* column = ColumnAt(GetCol());
   if (!list || !column) return;
-  list->DropDownRows = column->GetDropDownRows();
+  list->SetDropDownRows(column->GetDropDownRows());
   if (column->GetButtonStyle() == TColumnButtonStyle::cbsEllipsis) {
     list->SetEditStyle(esEllipsis);
   } else if (column->GetButtonStyle() == TColumnButtonStyle::cbsAuto && column->GetPickList()->GetCount() > 0) {

@@ -258,8 +258,8 @@ void TCustomForm::AfterConstruction() {
   // TCustomForm objects, and any form made by CreateNew, are built in code.
   TClass cls = ClassType();
   if (!createdNew_ && cls != TForm::StaticClass() && cls != TCustomForm::StaticClass()) {
-    FormState << fsCreating;
-    auto endCreating = Finally([&] { FormState >> fsCreating; });
+    formState_ << fsCreating;
+    auto endCreating = Finally([&] { formState_ >> fsCreating; });
     if (!InitInheritedComponent(this, TForm::StaticClass()))
       throw EResNotFound("Resource " + AnsiUpperCase(ClassName()) + " not found");
   }
@@ -334,7 +334,7 @@ void TForm::DescribePublished(TPublishedInfo& P) {
 void TCustomForm::BeforeDestruction() {
   if (!destroyFired_) {
     destroyFired_ = true;
-    FormState >> fsActivated;  // a form on its way out hears no more of its activation
+    formState_ >> fsActivated;  // a form on its way out hears no more of its activation
     if (GetVisible() && HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
     DoDestroy();
   }
@@ -389,7 +389,7 @@ void TCustomForm::CreateParams(TCreateParams& Params) {
   Params.Style = WS_CLIPCHILDREN | (GetEnabled() ? 0 : WS_DISABLED);
   Params.ExStyle = 0;
   Params.WndParent = nullptr;
-  if (FormState.Contains(fsModal)) Params.WndParent = GetActiveWindow();
+  if (formState_.Contains(fsModal)) Params.WndParent = GetActiveWindow();
   switch (borderStyle_) {
     case bsNone: Params.Style |= WS_POPUP; break;
     case bsSingle: Params.Style |= WS_CAPTION | WS_BORDER; break;
@@ -586,8 +586,8 @@ void TCustomForm::PlaceForm() {
 // hiding it hands the activation back.
 void TCustomForm::CMShowingChanged(TMessage& Message) {
   if (GetShowing()) {
-    FormState << fsShowing;
-    auto reset = Finally([&] { FormState >> fsShowing; });
+    formState_ << fsShowing;
+    auto reset = Finally([&] { formState_ >> fsShowing; });
     PlaceForm();
     DoShow();
     static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
@@ -596,19 +596,19 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
   } else {
     DoHide();
     // A hidden form is activated afresh when it shows again.
-    FormState >> fsActivated;
+    formState_ >> fsActivated;
     if (Screen && Screen->focusedForm_ == this) Screen->focusedForm_ = nullptr;
     ShowWindow(GetHandle(), SW_HIDE);
   }
 }
 
 TModalResult TCustomForm::ShowModal() {
-  if (GetVisible() || !GetEnabled() || FormState.Contains(fsModal))
+  if (GetVisible() || !GetEnabled() || formState_.Contains(fsModal))
     throw EInvalidOperation("Cannot make a visible window modal");
   if (!Application) throw EInvalidOperation("Cannot show a modal window without an application");
   if (HWND captured = GetCapture()) SendMessage(captured, WM_CANCELMODE);
   ReleaseCapture();
-  FormState << fsModal;
+  formState_ << fsModal;
   HWND activeWindow = GetActiveWindow();
   // Every other enabled, visible top-level window is disabled while the form runs.
   std::vector<HWND> disabled;
@@ -626,7 +626,7 @@ TModalResult TCustomForm::ShowModal() {
     for (HWND h : disabled)
       if (IsWindow(h)) EnableWindow(h, TRUE);
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
-    FormState >> fsModal;
+    formState_ >> fsModal;
   });
   RecreateWnd();  // the owner is the active window while modal
   Show();
@@ -668,7 +668,7 @@ void TCustomForm::DoClose(TCloseAction& Action) {
 }
 
 void TCustomForm::Close() {
-  if (FormState.Contains(fsModal)) {
+  if (formState_.Contains(fsModal)) {
     modalResult_ = mrCancel;
     return;
   }
@@ -734,14 +734,14 @@ void TCustomForm::WMActivate(TMessage& Message) {
 // Each change of activation is told once, however many paths report it (a modal run reports its
 // start and end itself too).
 void TCustomForm::CMActivate(TMessage&) {
-  if (FormState.Contains(fsActivated)) return;
-  FormState << fsActivated;
+  if (formState_.Contains(fsActivated)) return;
+  formState_ << fsActivated;
   Activate();
 }
 
 void TCustomForm::CMDeactivate(TMessage&) {
-  if (!FormState.Contains(fsActivated)) return;
-  FormState >> fsActivated;
+  if (!formState_.Contains(fsActivated)) return;
+  formState_ >> fsActivated;
   Deactivate();
 }
 

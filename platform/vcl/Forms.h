@@ -194,7 +194,7 @@ public:
   void Release();
   TModalResult GetModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult Value) { modalResult_ = Value; }
-  TFormState FormState;
+  TFormState GetFormState() const { return formState_; }
 
   // ---- focus ----
   TWinControl* GetActiveControl() const { return activeControl_; }
@@ -355,6 +355,7 @@ private:
   bool scaled_ = true;
   bool oldCreateOrder_ = false;
   TModalResult modalResult_ = mrNone;
+  TFormState formState_;
   bool active_ = false;
   bool placed_ = false;
   bool destroyFired_ = false;

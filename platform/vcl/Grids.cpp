@@ -256,7 +256,7 @@ void TInplaceEditList::DropDown() {
   if (!list_) list_ = std::make_unique<TPopupListbox>(nullptr, [this](bool accept) { CloseUp(accept); });
   list_->SetItems(pickList_.get());
   list_->SetItemIndex(pickList_->IndexOf(GetText()));
-  Integer rows = std::clamp<Integer>(DropDownRows, 1, std::max<Integer>(1, pickList_->GetCount()));
+  Integer rows = std::clamp<Integer>(dropDownRows_, 1, std::max<Integer>(1, pickList_->GetCount()));
   TRect cell = GetBoundsRect();
   TPoint origin = GetGrid()->ClientToScreen({cell.Left, cell.Bottom});
   Integer height = rows * list_->GetItemHeight() + 2;

@@ -165,7 +165,9 @@ public:
   TEditStyle GetEditStyle() const { return editStyle_; }
   void SetEditStyle(TEditStyle Value);
   TStrings* GetPickList() const { return pickList_.get(); }
-  Integer DropDownRows = 7;
+  // The most rows the list shows at once.
+  Integer GetDropDownRows() const { return dropDownRows_; }
+  void SetDropDownRows(Integer Value) { dropDownRows_ = Value; }
   bool GetListVisible() const { return listVisible_; }
   void DropDown();
   // Closes the list; Accept takes the highlighted item as the text.
@@ -188,6 +190,7 @@ private:
   std::unique_ptr<TStringList> pickList_;
   std::unique_ptr<TPopupListbox> list_;
   bool listVisible_ = false;
+  Integer dropDownRows_ = 7;
 };
 
 // ---- the grid -----------------------------------------------------------------------------------

@@ -16,34 +16,33 @@ namespace comctl {
 // for what it leaves alone.
 class Control {
 public:
-  explicit Control(HWND hwnd) : Hwnd(hwnd) {}
+  explicit Control(HWND hwnd) : hwnd_(hwnd) {}
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  HWND Hwnd;
-  HFONT Font = nullptr;  // WM_SETFONT; nullptr draws with the default GUI font
+  HWND GetHwnd() const { return hwnd_; }
   // Where notifications go when not to the parent (a drop-down part of another control).
-  HWND NotifyTo = nullptr;
+  void SetNotifyTo(HWND Value) { notifyTo_ = Value; }
 
-  DWORD GetStyle() const { return DWORD(GetWindowLong(Hwnd, GWL_STYLE)); }
+  DWORD GetStyle() const { return DWORD(GetWindowLong(hwnd_, GWL_STYLE)); }
   bool Has(DWORD style) const { return (GetStyle() & style) == style; }
-  HFONT GetUsedFont() const { return Font ? Font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+  HFONT GetUsedFont() const { return font_ ? font_ : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
   RECT GetClient() const {
     RECT r;
-    GetClientRect(Hwnd, &r);
+    GetClientRect(hwnd_, &r);
     return r;
   }
-  void Invalidate() const { InvalidateRect(Hwnd, nullptr, TRUE); }
+  void Invalidate() const { InvalidateRect(hwnd_, nullptr, TRUE); }
   // What the window class's default answers: the end of Handle for what a control leaves alone.
-  LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) const { return DefWindowProc(Hwnd, msg, wParam, lParam); }
+  LRESULT Default(UINT msg, WPARAM wParam, LPARAM lParam) const { return DefWindowProc(hwnd_, msg, wParam, lParam); }
 
   // Fills the header and sends WM_NOTIFY to the parent (or NotifyTo, or target when given).
   LRESULT Notify(NMHDR& hdr, int code, HWND target = nullptr) const {
-    hdr.hwndFrom = Hwnd;
-    hdr.idFrom = UINT_PTR(GetDlgCtrlID(Hwnd));
+    hdr.hwndFrom = hwnd_;
+    hdr.idFrom = UINT_PTR(GetDlgCtrlID(hwnd_));
     hdr.code = code;
-    HWND to = target ? target : NotifyTo ? NotifyTo : GetParent(Hwnd);
+    HWND to = target ? target : notifyTo_ ? notifyTo_ : GetParent(hwnd_);
     return to ? SendMessage(to, WM_NOTIFY, WPARAM(hdr.idFrom), reinterpret_cast<LPARAM>(&hdr)) : 0;
   }
   LRESULT NotifyCode(int code) const {
@@ -59,7 +58,7 @@ public:
   bool HandleCommon(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (msg) {
       case WM_SETFONT: result = SetFont(reinterpret_cast<HFONT>(wParam), LOWORD(uintptr_t(lParam)) != 0); return true;
-      case WM_GETFONT: result = reinterpret_cast<LRESULT>(Font); return true;
+      case WM_GETFONT: result = reinterpret_cast<LRESULT>(font_); return true;
       case WM_ERASEBKGND: result = 1; return true;
       case WM_PAINT:
       case WM_PRINTCLIENT: result = PaintWith(reinterpret_cast<HDC>(wParam)); return true;
@@ -69,7 +68,7 @@ public:
 
 private:
   LRESULT SetFont(HFONT font, bool redraw) {
-    Font = font;
+    font_ = font;
     if (redraw) Invalidate();
     return 0;
   }
@@ -78,13 +77,17 @@ private:
   LRESULT PaintWith(HDC dc) {
     PAINTSTRUCT ps;
     bool own = dc == nullptr;
-    if (own) dc = BeginPaint(Hwnd, &ps);
+    if (own) dc = BeginPaint(hwnd_, &ps);
     HGDIOBJ oldFont = SelectObject(dc, GetUsedFont());
     Paint(dc);
     SelectObject(dc, oldFont);
-    if (own) EndPaint(Hwnd, &ps);
+    if (own) EndPaint(hwnd_, &ps);
     return 0;
   }
+
+  const HWND hwnd_;
+  HFONT font_ = nullptr;  // WM_SETFONT; nullptr draws with the default GUI font
+  HWND notifyTo_ = nullptr;
 };
 
 template <class T>
@@ -114,7 +117,7 @@ T* ControlOf(HWND hwnd) {
 
 // Sends the control's notifications to target instead of its parent.
 inline void SetNotifyWindow(HWND control, HWND target) {
-  if (auto* c = reinterpret_cast<Control*>(GetWindowLongPtr(control, 0))) c->NotifyTo = target;
+  if (auto* c = reinterpret_cast<Control*>(GetWindowLongPtr(control, 0))) c->SetNotifyTo(target);
 }
 
 template <class T>

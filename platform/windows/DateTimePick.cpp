@@ -275,8 +275,8 @@ public:
   bool MousePressed(HWND target, POINT screen) {
     if (!calendar_ || target == calendar_ || IsChild(calendar_, target)) return false;
     POINT p = screen;
-    ScreenToClient(Hwnd, &p);
-    bool onButton = target == Hwnd && PtInRect(ButtonRect(), p);
+    ScreenToClient(GetHwnd(), &p);
+    bool onButton = target == GetHwnd() && PtInRect(ButtonRect(), p);
     CloseUp(true);
     return onButton;
   }
@@ -459,7 +459,7 @@ private:
 
   // ---- Mouse --------------------------------------------------------------------------------
   void Press(POINT p) {
-    if (GetFocus() != Hwnd) SetFocus(Hwnd);
+    if (GetFocus() != GetHwnd()) SetFocus(GetHwnd());
     if (Has(DTS_SHOWNONE) && PtInRect(CheckRect(), p)) return Change(value_, !none_);
     if (PtInRect(ButtonRect(), p)) {
       if (Has(DTS_UPDOWN)) {
@@ -481,15 +481,15 @@ private:
   }
 
   // ---- Drop-down calendar -------------------------------------------------------------------
-  bool CanDrop() const { return !Has(DTS_UPDOWN) && !none_ && IsWindowEnabled(Hwnd); }
+  bool CanDrop() const { return !Has(DTS_UPDOWN) && !none_ && IsWindowEnabled(GetHwnd()); }
 
   void DropDown() {
     if (calendar_) return;
     Commit();
     calendar_ = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, MONTHCAL_CLASS, "", WS_POPUP | WS_BORDER, 0, 0, 10, 10,
-                               Hwnd, nullptr, nullptr, nullptr);
+                               GetHwnd(), nullptr, nullptr, nullptr);
     if (!calendar_) return;
-    SetNotifyWindow(calendar_, Hwnd);
+    SetNotifyWindow(calendar_, GetHwnd());
     if (mcFont_) SendMessage(calendar_, WM_SETFONT, reinterpret_cast<WPARAM>(mcFont_), 0);
     for (size_t i = 0; i < mcColors_.size(); ++i) SendMessage(calendar_, MCM_SETCOLOR, i, LPARAM(mcColors_[i]));
     SYSTEMTIME range[2];
@@ -513,7 +513,7 @@ private:
     SendMessage(calendar_, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&min));
     AdjustWindowRectEx(&min, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
     RECT me;
-    GetWindowRect(Hwnd, &me);
+    GetWindowRect(GetHwnd(), &me);
     int w = min.Right - min.Left, h = min.Bottom - min.Top;
     int x = Has(DTS_RIGHTALIGN) ? me.Right - w : me.Left;
     SetWindowPos(calendar_, HWND_TOPMOST, x, me.Bottom, w, h, SWP_NOACTIVATE);
@@ -580,14 +580,14 @@ private:
   }
 
   void Paint(HDC dc) override {
-    bool enabled = IsWindowEnabled(Hwnd);
+    bool enabled = IsWindowEnabled(GetHwnd());
     RECT c = GetClient();
     FillSolid(dc, c, GetSysColor(enabled ? COLOR_WINDOW : COLOR_BTNFACE));
     if (Has(DTS_SHOWNONE)) {
       RECT check = CheckRect();
       DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | (none_ ? 0u : UINT(DFCS_CHECKED)));
     }
-    bool focused = GetFocus() == Hwnd;
+    bool focused = GetFocus() == GetHwnd();
     std::vector<RECT> rects = FieldRects(dc);
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < fields_.size(); ++i) {

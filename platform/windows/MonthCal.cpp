@@ -68,7 +68,7 @@ public:
   // As the system's common controls do, it keeps notifying the window it was made in when it
   // moves to another parent (a drop-down calendar leaves its form for the desktop).
   MonthCal(HWND hwnd, const CREATESTRUCT& cs) : Control(hwnd) {
-    NotifyTo = cs.hwndParent;
+    SetNotifyTo(cs.hwndParent);
     today_ = DateOf(Date());
     cur_ = today_;
     ShowMonthOf(cur_);
@@ -316,16 +316,16 @@ private:
   }
 
   void Press(POINT p) {
-    if (!(GetStyle() & WS_POPUP) && GetFocus() != Hwnd) SetFocus(Hwnd);
+    if (!(GetStyle() & WS_POPUP) && GetFocus() != GetHwnd()) SetFocus(GetHwnd());
     SYSTEMTIME st;
     UINT hit = HitTest(p, st);
     switch (hit) {
       case MCHT_TITLEBTNPREV:
       case MCHT_TITLEBTNNEXT:
         held_ = hit == MCHT_TITLEBTNPREV ? PrevButton : NextButton;
-        SetCapture(Hwnd);
+        SetCapture(GetHwnd());
         Scroll(held_ == PrevButton ? -1 : 1);
-        SetTimer(Hwnd, RepeatTimer, FirstRepeatMs, nullptr);
+        SetTimer(GetHwnd(), RepeatTimer, FirstRepeatMs, nullptr);
         return;
       case MCHT_CALENDARDATE:
       case MCHT_CALENDARDATEPREV:
@@ -346,18 +346,18 @@ private:
   }
   void Repeat() {
     if (held_ == NoButton) return;
-    SetTimer(Hwnd, RepeatTimer, RepeatMs, nullptr);
+    SetTimer(GetHwnd(), RepeatTimer, RepeatMs, nullptr);
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(Hwnd, &p);
+    ScreenToClient(GetHwnd(), &p);
     Geometry g = Layout();
     if (PtInRect(held_ == PrevButton ? g.Prev : g.Next, p)) Scroll(held_ == PrevButton ? -1 : 1);
   }
   void StopRepeat() {
     if (held_ == NoButton) return;
     held_ = NoButton;
-    KillTimer(Hwnd, RepeatTimer);
-    if (GetCapture() == Hwnd) ReleaseCapture();
+    KillTimer(GetHwnd(), RepeatTimer);
+    if (GetCapture() == GetHwnd()) ReleaseCapture();
     Invalidate();
   }
 
@@ -407,7 +407,7 @@ private:
 
   void PaintDays(HDC dc, const Geometry& g) {
     TDateTime start = GridStart();
-    bool focused = GetFocus() == Hwnd || (GetStyle() & WS_POPUP);
+    bool focused = GetFocus() == GetHwnd() || (GetStyle() & WS_POPUP);
     for (int i = 0; i < 7 * Weeks; ++i) {
       TDateTime date = start + i;
       RECT r = CellRect(g, i);

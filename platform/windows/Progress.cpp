@@ -75,9 +75,9 @@ private:
   }
   LRESULT SetMarquee(bool on, UINT interval) {
     if (on)
-      SetTimer(Hwnd, MarqueeTimer, interval ? interval : 30, nullptr);
+      SetTimer(GetHwnd(), MarqueeTimer, interval ? interval : 30, nullptr);
     else
-      KillTimer(Hwnd, MarqueeTimer);
+      KillTimer(GetHwnd(), MarqueeTimer);
     marquee_ = on;
     marqueeOffset_ = 0;
     Invalidate();

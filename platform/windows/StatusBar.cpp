@@ -81,12 +81,12 @@ private:
     return LRESULT(old);
   }
   LRESULT HitTest(POINT p) const {
-    ScreenToClient(Hwnd, &p);
+    ScreenToClient(GetHwnd(), &p);
     return Gripping() && PtInRect(GripRect(), p) ? HTBOTTOMRIGHT : HTCLIENT;
   }
   LRESULT StopSizing(bool released) {
     sizing_ = false;
-    if (released && GetCapture() == Hwnd) ReleaseCapture();
+    if (released && GetCapture() == GetHwnd()) ReleaseCapture();
     return 0;
   }
   static LRESULT SizingCursor() {
@@ -101,13 +101,13 @@ private:
   // Spans the parent's client width at its bottom (top with CCS_TOP), unless told not to.
   void Reposition() {
     DWORD style = GetStyle();
-    HWND parent = GetParent(Hwnd);
+    HWND parent = GetParent(GetHwnd());
     if (!parent || (style & CCS_NOPARENTALIGN) || (style & CCS_NORESIZE)) return;
     RECT pr;
     GetClientRect(parent, &pr);
     int h = Height();
     bool top = (style & CCS_BOTTOM) == CCS_TOP;
-    SetWindowPos(Hwnd, nullptr, 0, top ? 0 : pr.Bottom - h, pr.Right, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(GetHwnd(), nullptr, 0, top ? 0 : pr.Bottom - h, pr.Right, h, SWP_NOZORDER | SWP_NOACTIVATE);
     Invalidate();
   }
 
@@ -153,7 +153,7 @@ private:
   // ---- Geometry -----------------------------------------------------------------------------
   bool Gripping() const {
     if (!Has(SBARS_SIZEGRIP)) return false;
-    HWND top = GetAncestor(Hwnd, GA_ROOT);
+    HWND top = GetAncestor(GetHwnd(), GA_ROOT);
     return top && !IsZoomed(top);
   }
   RECT GripRect() const {
@@ -174,19 +174,19 @@ private:
 
   // ---- Sizing by the grip -------------------------------------------------------------------
   LRESULT StartSizing(POINT screen) {
-    HWND top = GetAncestor(Hwnd, GA_ROOT);
+    HWND top = GetAncestor(GetHwnd(), GA_ROOT);
     RECT r;
     GetWindowRect(top, &r);
     sizeOrigin_ = screen;
     sizeStart_ = SIZE{r.Right - r.Left, r.Bottom - r.Top};
     sizing_ = true;
-    SetCapture(Hwnd);
+    SetCapture(GetHwnd());
     return 0;
   }
   void Size() {
     POINT p;
     GetCursorPos(&p);
-    HWND top = GetAncestor(Hwnd, GA_ROOT);
+    HWND top = GetAncestor(GetHwnd(), GA_ROOT);
     int cx = std::max(GetSystemMetrics(SM_CXMIN), sizeStart_.cx + p.X - sizeOrigin_.X);
     int cy = std::max(GetSystemMetrics(SM_CYMIN), sizeStart_.cy + p.Y - sizeOrigin_.Y);
     SetWindowPos(top, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -213,14 +213,14 @@ private:
       DrawEdge(dc, &r, (part.Type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     if (part.Type & SBT_OWNERDRAW) {
       DRAWITEMSTRUCT di;
-      di.CtlID = UINT(GetDlgCtrlID(Hwnd));
+      di.CtlID = UINT(GetDlgCtrlID(GetHwnd()));
       di.itemID = UINT(index);
       di.itemAction = ODA_DRAWENTIRE;
-      di.hwndItem = Hwnd;
+      di.hwndItem = GetHwnd();
       di.hDC = dc;
       di.rcItem = r;
       di.itemData = ULONG_PTR(part.Data);
-      SendMessage(GetParent(Hwnd), WM_DRAWITEM, WPARAM(di.CtlID), reinterpret_cast<LPARAM>(&di));
+      SendMessage(GetParent(GetHwnd()), WM_DRAWITEM, WPARAM(di.CtlID), reinterpret_cast<LPARAM>(&di));
       return;
     }
     InflateRect(r, -TextMargin, 0);

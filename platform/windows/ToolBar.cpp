@@ -322,7 +322,7 @@ private:
       return 0;
     });
   }
-  bool Mirrored() const { return (GetWindowLong(Hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
+  bool Mirrored() const { return (GetWindowLong(GetHwnd(), GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
   // Cuts width pixels off the end of body in the bar's direction and gives them.
   RECT CutEnd(RECT& body, int width) const {
     if (Mirrored()) {
@@ -347,13 +347,13 @@ private:
   void AutoSize() {
     Layout();
     DWORD style = GetStyle();
-    HWND parent = GetParent(Hwnd);
+    HWND parent = GetParent(GetHwnd());
     int h = TopRow() + std::max(1, rows_) * ButtonSize().cy + 2;
     if (parent && !(style & CCS_NORESIZE) && !(style & CCS_NOPARENTALIGN)) {
       RECT pr;
       GetClientRect(parent, &pr);
       bool bottom = (style & CCS_BOTTOM) == CCS_BOTTOM;
-      SetWindowPos(Hwnd, nullptr, 0, bottom ? pr.Bottom - h : 0, pr.Right, h, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(GetHwnd(), nullptr, 0, bottom ? pr.Bottom - h : 0, pr.Right, h, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Relayout();
   }
@@ -414,7 +414,7 @@ private:
     if (at >= 0) {
       TRACKMOUSEEVENT tme;
       tme.dwFlags = TME_LEAVE;
-      tme.hwndTrack = Hwnd;
+      tme.hwndTrack = GetHwnd();
       TrackMouseEvent(&tme);
     }
     SetHot(at, HICF_MOUSE);
@@ -427,7 +427,7 @@ private:
     if ((item.Style & BTNS_DROPDOWN) && (onArrow || !SplitArrow(item))) return DropDown(at);
     pressed_ = at;
     pressedInside_ = true;
-    SetCapture(Hwnd);
+    SetCapture(GetHwnd());
     Invalidate();
   }
   void DropDown(int index) {
@@ -435,7 +435,7 @@ private:
     item.State |= TBSTATE_PRESSED;
     droppedArrow_ = index;
     Invalidate();
-    UpdateWindow(Hwnd);
+    UpdateWindow(GetHwnd());
     NMTOOLBAR nm;
     nm.iItem = item.Id;
     GetButton(size_t(index), &nm.tbButton);
@@ -450,7 +450,7 @@ private:
   void Release(POINT p) {
     if (pressed_ < 0) return;
     int index = std::exchange(pressed_, -1);
-    if (GetCapture() == Hwnd) ReleaseCapture();
+    if (GetCapture() == GetHwnd()) ReleaseCapture();
     Invalidate();
     if (ButtonAt(p) != index) return;
     ToolItem& item = items_[size_t(index)];
@@ -471,8 +471,8 @@ private:
     Invalidate();
   }
   void Command(int id) const {
-    if (HWND parent = GetParent(Hwnd))
-      SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), reinterpret_cast<LPARAM>(Hwnd));
+    if (HWND parent = GetParent(GetHwnd()))
+      SendMessage(parent, WM_COMMAND, MAKEWPARAM(WORD(id), BN_CLICKED), reinterpret_cast<LPARAM>(GetHwnd()));
   }
 
   // ---- Painting -----------------------------------------------------------------------------

@@ -72,7 +72,7 @@ public:
         return 0;
       case TTM_WINDOWFROMPOINT: return WindowAt(reinterpret_cast<const POINT*>(lParam));
       case TTM_UPDATE:
-        if (IsWindowVisible(Hwnd)) Show(false);
+        if (IsWindowVisible(GetHwnd())) Show(false);
         return 0;
       case WM_TIMER: Timer(wParam); return 0;
       case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
@@ -86,7 +86,8 @@ public:
 private:
   // ---- Messages -----------------------------------------------------------------------------
   LRESULT Create() {
-    SetWindowLong(Hwnd, GWL_EXSTYLE, GetWindowLong(Hwnd, GWL_EXSTYLE) | LONG(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+    SetWindowLong(GetHwnd(), GWL_EXSTYLE,
+                  GetWindowLong(GetHwnd(), GWL_EXSTYLE) | LONG(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
     return 0;
   }
   LRESULT NewToolRect(const TOOLINFO* ti) {
@@ -97,7 +98,7 @@ private:
     Tool* t = ti ? Find(ti->hwnd, ti->uId) : nullptr;
     if (!t) return 0;
     SetText(*t, ti->lpszText);
-    if (t == current_ && IsWindowVisible(Hwnd)) Show(false);
+    if (t == current_ && IsWindowVisible(GetHwnd())) Show(false);
     return 0;
   }
   LRESULT GetText(TOOLINFO* ti, WPARAM wParam) {
@@ -147,7 +148,7 @@ private:
   }
   LRESULT TrackPosition(POINT p) {
     trackPos_ = p;
-    if (current_ && (current_->Flags & TTF_TRACK) && IsWindowVisible(Hwnd)) Show(false);
+    if (current_ && (current_->Flags & TTF_TRACK) && IsWindowVisible(GetHwnd())) Show(false);
     return 0;
   }
   static LRESULT WindowAt(const POINT* p) { return reinterpret_cast<LRESULT>(p ? WindowFromPoint(*p) : nullptr); }
@@ -204,7 +205,7 @@ private:
   }
   // Notifications go to the window that holds the tool, with the tool's id.
   LRESULT Notify(NMHDR& hdr, int code, HWND to, UINT_PTR id) const {
-    hdr.hwndFrom = Hwnd;
+    hdr.hwndFrom = GetHwnd();
     hdr.idFrom = id;
     hdr.code = code;
     return to ? SendMessage(to, WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&hdr)) : 0;
@@ -308,26 +309,26 @@ private:
     if (t && t == clicked_) return;
     clicked_ = nullptr;
     if (t == current_) return;
-    bool wasShown = IsWindowVisible(Hwnd);
+    bool wasShown = IsWindowVisible(GetHwnd());
     Pop();
     current_ = t;
     if (!t || !MayShow(*t)) return;
-    SetTimer(Hwnd, InitialTimer, UINT(std::max(1, wasShown ? reshow_ : initial_)), nullptr);
-    SetTimer(Hwnd, LeaveTimer, LeaveCheckMs, nullptr);
+    SetTimer(GetHwnd(), InitialTimer, UINT(std::max(1, wasShown ? reshow_ : initial_)), nullptr);
+    SetTimer(GetHwnd(), LeaveTimer, LeaveCheckMs, nullptr);
   }
   void Timer(UINT_PTR id) {
     if (id == InitialTimer) {
-      KillTimer(Hwnd, InitialTimer);
+      KillTimer(GetHwnd(), InitialTimer);
       if (current_) Show(true);
     } else if (id == AutoPopTimer) {
-      KillTimer(Hwnd, AutoPopTimer);
+      KillTimer(GetHwnd(), AutoPopTimer);
       Pop();
       clicked_ = current_;  // not again until the mouse goes elsewhere
     } else if (id == LeaveTimer) {
       POINT p;
       GetCursorPos(&p);
       if (!current_ || ToolAtScreen(p) != current_) {
-        KillTimer(Hwnd, InitialTimer);
+        KillTimer(GetHwnd(), InitialTimer);
         Pop();
         current_ = nullptr;
       }
@@ -364,19 +365,19 @@ private:
       at.Y += CursorDrop;
     }
     NMHDR hdr;
-    bool wasShown = IsWindowVisible(Hwnd);
-    SetWindowPos(Hwnd, HWND_TOPMOST, at.X, at.Y, size.cx, size.cy, SWP_NOACTIVATE);
+    bool wasShown = IsWindowVisible(GetHwnd());
+    SetWindowPos(GetHwnd(), HWND_TOPMOST, at.X, at.Y, size.cx, size.cy, SWP_NOACTIVATE);
     // The holder may move the tip itself (a nonzero answer).
     Notify(hdr, TTN_SHOW, t.Hwnd, t.Id);
-    if (!wasShown) ShowWindow(Hwnd, SW_SHOWNA);
+    if (!wasShown) ShowWindow(GetHwnd(), SW_SHOWNA);
     Invalidate();
-    if (timed) SetTimer(Hwnd, AutoPopTimer, UINT(std::max(1, autoPop_)), nullptr);
+    if (timed) SetTimer(GetHwnd(), AutoPopTimer, UINT(std::max(1, autoPop_)), nullptr);
   }
   void Pop() {
-    KillTimer(Hwnd, InitialTimer);
-    KillTimer(Hwnd, AutoPopTimer);
-    if (!IsWindowVisible(Hwnd)) return;
-    ShowWindow(Hwnd, SW_HIDE);
+    KillTimer(GetHwnd(), InitialTimer);
+    KillTimer(GetHwnd(), AutoPopTimer);
+    if (!IsWindowVisible(GetHwnd())) return;
+    ShowWindow(GetHwnd(), SW_HIDE);
     if (current_) {
       NMHDR hdr;
       Notify(hdr, TTN_POP, current_->Hwnd, current_->Id);

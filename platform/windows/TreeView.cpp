@@ -189,7 +189,7 @@ private:
     return old;
   }
   void EditAfterDelay() {
-    KillTimer(Hwnd, EditTimer);
+    KillTimer(GetHwnd(), EditTimer);
     if (caret_) EditLabel(caret_);
   }
 
@@ -564,7 +564,7 @@ private:
     bool need = count > rows;
     if (need != scrollShown_) {
       scrollShown_ = need;
-      ShowScrollBar(Hwnd, SB_VERT, need);
+      ShowScrollBar(GetHwnd(), SB_VERT, need);
       rows = std::max(1, VisibleRows());
     }
     SCROLLINFO si;
@@ -573,7 +573,7 @@ private:
     si.nMax = std::max(0, count - 1);
     si.nPage = UINT(rows);
     si.nPos = top_;
-    SetScrollInfo(Hwnd, SB_VERT, &si, TRUE);
+    SetScrollInfo(GetHwnd(), SB_VERT, &si, TRUE);
   }
   void ScrollTo(int row) {
     int count = int(Visible().size());
@@ -595,7 +595,7 @@ private:
       case SB_THUMBPOSITION: {
         SCROLLINFO si;
         si.fMask = SIF_TRACKPOS;
-        GetScrollInfo(Hwnd, SB_VERT, &si);
+        GetScrollInfo(GetHwnd(), SB_VERT, &si);
         ScrollTo(si.nTrackPos);
         break;
       }
@@ -607,8 +607,8 @@ private:
   void LeftDown(POINT pt) {
     Node* n = nullptr;
     UINT hit = HitTest(pt, n);
-    bool wasCaret = n && n == caret_ && GetFocus() == Hwnd;
-    if (GetFocus() != Hwnd) SetFocus(Hwnd);
+    bool wasCaret = n && n == caret_ && GetFocus() == GetHwnd();
+    if (GetFocus() != GetHwnd()) SetFocus(GetHwnd());
     if (editor_) EndEdit(false);
     if (hit == TVHT_ONITEMBUTTON) {
       Expand(n, TVE_TOGGLE, true, false);
@@ -616,12 +616,12 @@ private:
       ToggleCheck(n);
     } else if (n && (hit & (TVHT_ONITEM | (Has(TVS_FULLROWSELECT) ? TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT : 0)))) {
       if (Select(n, TVC_BYMOUSE) && wasCaret && hit == TVHT_ONITEMLABEL && Has(TVS_EDITLABELS))
-        SetTimer(Hwnd, EditTimer, GetDoubleClickTime(), nullptr);
+        SetTimer(GetHwnd(), EditTimer, GetDoubleClickTime(), nullptr);
     }
     NotifyCode(NM_CLICK);
   }
   void DoubleClick(POINT pt) {
-    KillTimer(Hwnd, EditTimer);
+    KillTimer(GetHwnd(), EditTimer);
     Node* n = nullptr;
     UINT hit = HitTest(pt, n);
     if (hit == TVHT_ONITEMBUTTON) return LeftDown(pt);  // a second click on the button
@@ -692,7 +692,7 @@ private:
     if (editor_) EndEdit(false);
     FreeRetired();
     if (!Find(n->Handle())) return nullptr;
-    if (GetFocus() != Hwnd) SetFocus(Hwnd);
+    if (GetFocus() != GetHwnd()) SetFocus(GetHwnd());
     EnsureVisible(n);
     NMTVDISPINFO di;
     Describe(n, di.item);
@@ -706,7 +706,7 @@ private:
     WNDCLASS probe;
     const char* cls = GetClassInfo(nullptr, "EDIT", &probe) ? "EDIT" : FallbackEditClass;
     editor_ = CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.Left, r.Top,
-                             r.Right - r.Left, r.Bottom - r.Top, Hwnd, nullptr, nullptr, nullptr);
+                             r.Right - r.Left, r.Bottom - r.Top, GetHwnd(), nullptr, nullptr, nullptr);
     if (!editor_) return nullptr;
     editing_ = n;
     SendMessage(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(GetUsedFont()), 0);
@@ -748,7 +748,7 @@ private:
       if (!cancel && accept && Find(n->Handle()) && !n->TextCallback) n->Text = text;
     }
     DestroyWindow(editor);
-    if (hadFocus) SetFocus(Hwnd);
+    if (hadFocus) SetFocus(GetHwnd());
     Changed();
     return TRUE;
   }
@@ -788,8 +788,9 @@ private:
     for (int row = top_; row < int(v.size()) && row < top_ + rows; ++row) {
       Node* n = v[size_t(row)];
       Parts p = PartsOf(n, row);
-      bool selected = (n == caret_ && (GetFocus() == Hwnd || Has(TVS_SHOWSELALWAYS) || editor_)) || n == dropHilite_;
-      bool focused = GetFocus() == Hwnd;
+      bool selected =
+          (n == caret_ && (GetFocus() == GetHwnd() || Has(TVS_SHOWSELALWAYS) || editor_)) || n == dropHilite_;
+      bool focused = GetFocus() == GetHwnd();
       NMTVCUSTOMDRAW nm;
       nm.nmcd.uItemState = (selected ? CDIS_SELECTED : 0u) | (n == caret_ && focused ? CDIS_FOCUS : 0u);
       nm.clrText = selected && focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : Fore();
@@ -823,7 +824,7 @@ private:
     RECT text = label;
     text.Left += LabelPad;
     if (n != editing_) DrawText(dc, TextOf(n), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (n == caret_ && GetFocus() == Hwnd) DrawFocusRect(dc, &label);
+    if (n == caret_ && GetFocus() == GetHwnd()) DrawFocusRect(dc, &label);
   }
 
   // Dotted lines: through the columns of ancestors that have siblings below, and into the item.

@@ -84,7 +84,7 @@ private:
   LRESULT Create() {
     // The buddy is the sibling created just before (new children go to the bottom of the
     // z-order, so that is the one above).
-    if (Has(UDS_AUTOBUDDY)) SetBuddy(GetWindow(Hwnd, GW_HWNDPREV));
+    if (Has(UDS_AUTOBUDDY)) SetBuddy(GetWindow(GetHwnd(), GW_HWNDPREV));
     return 0;
   }
   LRESULT GetRange(int* lower, int* upper) const {
@@ -180,9 +180,9 @@ private:
     int newBuddy = std::max(0, bw - width + overlap);
     if (right) {
       MoveWindow(buddy_, tl.X, tl.Y, newBuddy, bh, TRUE);
-      MoveWindow(Hwnd, tl.X + newBuddy - overlap, tl.Y, width, bh, TRUE);
+      MoveWindow(GetHwnd(), tl.X + newBuddy - overlap, tl.Y, width, bh, TRUE);
     } else {
-      MoveWindow(Hwnd, tl.X, tl.Y, width, bh, TRUE);
+      MoveWindow(GetHwnd(), tl.X, tl.Y, width, bh, TRUE);
       MoveWindow(buddy_, tl.X + width - overlap, tl.Y, newBuddy, bh, TRUE);
     }
   }
@@ -253,44 +253,44 @@ private:
     ScrollNotify(SB_THUMBPOSITION);
   }
   void ScrollNotify(int code) const {
-    HWND parent = GetParent(Hwnd);
+    HWND parent = GetParent(GetHwnd());
     if (parent)
       SendMessage(parent, Horizontal() ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(WORD(code), WORD(pos_)),
-                  reinterpret_cast<LPARAM>(Hwnd));
+                  reinterpret_cast<LPARAM>(GetHwnd()));
   }
 
   void Press(POINT p) {
     Part part = PartAt(p);
-    if (part == None || !IsWindowEnabled(Hwnd)) return;
+    if (part == None || !IsWindowEnabled(GetHwnd())) return;
     if (buddy_ && GetFocus() != buddy_) SetFocus(buddy_);
     pressed_ = part;
     pressedAt_ = WindowBackend().GetTickCount();
-    SetCapture(Hwnd);
+    SetCapture(GetHwnd());
     Invalidate();
     Step(part == Increase ? +1 : -1);
-    SetTimer(Hwnd, kSpinTimer, kSpinFirstRepeat, nullptr);
+    SetTimer(GetHwnd(), kSpinTimer, kSpinFirstRepeat, nullptr);
   }
   void Repeat() {
     if (pressed_ == None) return;
-    SetTimer(Hwnd, kSpinTimer, kSpinRepeat, nullptr);
+    SetTimer(GetHwnd(), kSpinTimer, kSpinRepeat, nullptr);
     POINT p;
     GetCursorPos(&p);
-    ScreenToClient(Hwnd, &p);
+    ScreenToClient(GetHwnd(), &p);
     if (PartAt(p) == pressed_) Step(pressed_ == Increase ? +1 : -1);
   }
   void Release() {
     if (pressed_ == None) return;
     pressed_ = None;
     pressedAt_ = 0;
-    KillTimer(Hwnd, kSpinTimer);
-    if (GetCapture() == Hwnd) ReleaseCapture();
+    KillTimer(GetHwnd(), kSpinTimer);
+    if (GetCapture() == GetHwnd()) ReleaseCapture();
     Invalidate();
     ScrollNotify(SB_ENDSCROLL);
   }
 
   void Paint(HDC dc) override {
     bool horz = Horizontal();
-    UINT disabled = IsWindowEnabled(Hwnd) ? 0u : UINT(DFCS_INACTIVE);
+    UINT disabled = IsWindowEnabled(GetHwnd()) ? 0u : UINT(DFCS_INACTIVE);
     for (Part part : {Increase, Decrease}) {
       RECT r = PartRect(part);
       UINT kind = horz ? (part == Increase ? DFCS_SCROLLRIGHT : DFCS_SCROLLLEFT)

@@ -94,7 +94,7 @@ TEST_F(AppDataTest, CommitChangesOnlyTheCounterRowItRead) {
   TADOQuery* rows = Query(conn, "select Number, Mode from SysAddNumber order by rowid");
   std::vector<std::pair<Int64, Int64>> stored;
   for (; !rows->GetEof(); rows->Next())
-    stored.emplace_back(rows->Fields[0]->GetAsLargeInt(), rows->Fields[1]->GetAsLargeInt());
+    stored.emplace_back(rows->GetFields()[0]->GetAsLargeInt(), rows->GetFields()[1]->GetAsLargeInt());
   EXPECT_EQ(stored, (std::vector<std::pair<Int64, Int64>>{{7, 1}, {9, 1}, {100, 2}}));
 }
 

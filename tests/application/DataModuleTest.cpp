@@ -125,12 +125,12 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
   for (const Case& k : cases) {
     TADOQuery* q = m->*k.dataset;
     q->Open();
-    ASSERT_EQ(q->Fields.GetCount(), static_cast<Integer>(k.fields.size())) << q->GetName();
-    for (size_t i = 0; i < k.fields.size(); ++i) EXPECT_EQ(q->Fields[i]->GetFieldName(), k.fields[i]);
+    ASSERT_EQ(q->GetFields().GetCount(), static_cast<Integer>(k.fields.size())) << q->GetName();
+    for (size_t i = 0; i < k.fields.size(); ++i) EXPECT_EQ(q->GetFields()[i]->GetFieldName(), k.fields[i]);
   }
   // The arrival query declares every column of the table.
   m->ADO_remember_find->Open();
-  EXPECT_EQ(m->ADO_remember_find->Fields.GetCount(), static_cast<Integer>(AppSchema()[0].Columns.size()));
+  EXPECT_EQ(m->ADO_remember_find->GetFields().GetCount(), static_cast<Integer>(AppSchema()[0].Columns.size()));
   for (const TAppColumn& column : AppSchema()[0].Columns)
     EXPECT_NE(m->ADO_remember_find->FindField(column.Name), nullptr);
 

@@ -24,7 +24,7 @@ protected:
   String OperatorsIn(const String& file) {
     TADOQuery* q = Query(Connect(file), "select 用户名 from password1 order by 用户名");
     String names;
-    for (; !q->GetEof(); q->Next()) names += q->Fields[0]->GetAsString() + "|";
+    for (; !q->GetEof(); q->Next()) names += q->GetFields()[0]->GetAsString() + "|";
     return names;
   }
   String LastBox() const { return Script->GetBoxes().back().Text; }

@@ -33,7 +33,7 @@ TEST_F(DatabaseTest, FirstRunCreatesEveryTableAndColumnWithTheFieldTypesTheScree
   TADOConnection* c = Connect(file);
   for (const TAppTable& table : AppSchema()) {
     TADOQuery* q = Query(c, String("select * from ") + table.Name);
-    ASSERT_EQ(q->FieldDefs.GetCount(), static_cast<Integer>(table.Columns.size())) << table.Name;
+    ASSERT_EQ(q->GetFieldDefs().GetCount(), static_cast<Integer>(table.Columns.size())) << table.Name;
     for (const TAppColumn& column : table.Columns) EXPECT_NE(q->FindField(column.Name), nullptr) << column.Name;
   }
 
@@ -67,7 +67,7 @@ TEST_F(DatabaseTest, FirstRunCreatesEveryTableAndColumnWithTheFieldTypesTheScree
   };
   for (const Case& k : cases) {
     TADOQuery* q = Query(c, String("select * from ") + k.table);
-    const TFieldDef* def = q->FieldDefs.Find(k.column);
+    const TFieldDef* def = q->GetFieldDefs().Find(k.column);
     ASSERT_NE(def, nullptr) << k.column;
     EXPECT_EQ(def->DataType, k.type) << k.table << "." << k.column;
     if (k.size) {
@@ -75,7 +75,7 @@ TEST_F(DatabaseTest, FirstRunCreatesEveryTableAndColumnWithTheFieldTypesTheScree
     }
   }
   TADOQuery* lines = Query(c, "select * from 外协件加工统计表");
-  EXPECT_EQ(lines->FieldDefs.Find("单价")->Precision, 18);
+  EXPECT_EQ(lines->GetFieldDefs().Find("单价")->Precision, 18);
   EXPECT_EQ(String(lines->FieldByName("总价")->ClassName()), "TBCDField");
 }
 
@@ -168,7 +168,7 @@ TEST_F(DatabaseTest, AnOlderFileGainsOnlyWhatItLacksAndKeepsItsRows) {
   ASSERT_EQ(units->GetRecordCount(), 1);
   // Missing tables come with theirs.
   EXPECT_EQ(Query(c, "select * from UserCompanyInfo")->GetRecordCount(), 1);
-  EXPECT_EQ(Query(c, "select * from 外协加工编号")->FieldDefs.GetCount(), 4);
+  EXPECT_EQ(Query(c, "select * from 外协加工编号")->GetFieldDefs().GetCount(), 4);
 }
 
 TEST_F(DatabaseTest, FailuresGiveClearMessagesAndLeaveTheFileAsItWas) {
@@ -268,7 +268,7 @@ TEST_F(DatabaseTest, AnExistingDatabaseWithoutOperatorsGetsNoAdministrator) {
     Connect(file)->Execute(emptying);
     PrepareDatabase(file);
     TADOQuery* users = Query(Connect(file), "select * from password1");
-    EXPECT_EQ(users->FieldDefs.GetCount(), 4);
+    EXPECT_EQ(users->GetFieldDefs().GetCount(), 4);
     EXPECT_TRUE(users->IsEmpty());
   }
 }

@@ -51,7 +51,7 @@ protected:
   String Names(const TListTab& Tab) {
     TADOQuery* q = Query(DataModule1->ADOConnection1, String("select ") + Tab.column + " from " + Tab.table);
     String names;
-    for (q->First(); !q->GetEof(); q->Next()) names += q->Fields[0]->GetAsString() + " ";
+    for (q->First(); !q->GetEof(); q->Next()) names += q->GetFields()[0]->GetAsString() + " ";
     return names;
   }
   void Show(const TListTab& Tab) {

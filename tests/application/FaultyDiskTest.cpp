@@ -251,7 +251,7 @@ protected:
   String LinesIn(const String& File) {
     if (!FileExists(File)) return "(none)";
     TADOQuery* q = Query(Connect(File), "select group_concat(编号 || 零件图号, ',') from 外协件加工统计表");
-    return q->Fields[0]->GetAsString();
+    return q->GetFields()[0]->GetAsString();
   }
 
   TSaveDialog* Dialog = nullptr;

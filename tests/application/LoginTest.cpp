@@ -241,7 +241,7 @@ TEST_F(LoginTest, AnExistingDatabaseWithoutOperatorsLetsNobodyIn) {
   Connect(Database)->Execute("delete from password1");
   PrepareDatabase(Database);  // the next start
   const TCurrentOperator before = GetCurrentOperator();
-  EXPECT_EQ(Query(Connect(Database), "select count(*) from password1")->Fields[0]->GetAsInteger(), 0);
+  EXPECT_EQ(Query(Connect(Database), "select count(*) from password1")->GetFields()[0]->GetAsInteger(), 0);
   TDialogScript script;
   script.ClickMessageBox(IDOK);  // said while the dialog is being shown
   script.Answer([](HWND) {});    // the dialog itself

@@ -63,7 +63,7 @@ void MainWindowTest::MakeEveryCommandAvailable() {
 String MainWindowTest::StoredPassword(const String& Name) {
   TADOConnection* connection = Connect(Database);
   TADOQuery* q = Query(connection, "select 密码 from password1 where 用户名='" + Name + "'");
-  return q->Fields[0]->GetAsString();
+  return q->GetFields()[0]->GetAsString();
 }
 
 void MainWindowTest::InjectClickAt(TPoint Screen) {
@@ -137,14 +137,14 @@ void MainWindowTest::LogIn(const String& Name, const String& Password) {
 
 void MainWindowTest::StartWith(std::vector<std::function<void()>> Steps) {
   size_t next = 0;
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (next < Steps.size()) Steps[next++]();
-  };
+  });
   F_main->Show();
   Pump();
   while (next < Steps.size()) App->HandleMessage();
   Pump();
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
 }
 
 std::vector<std::function<void()>> MainWindowTest::LoginSteps(const String& Name, const String& Password) {

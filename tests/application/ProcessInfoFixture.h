@@ -67,7 +67,7 @@ protected:
     query->SetConnection(DataModule1->ADOConnection1);
     query->GetSQL()->SetText(Sql);
     query->Open();
-    return query->IsEmpty() ? String("(none)") : query->Fields.GetField(0)->GetAsString();
+    return query->IsEmpty() ? String("(none)") : query->GetFields().GetField(0)->GetAsString();
   }
   String Today(Integer Counter) const { return FormatBillNo(Date(), Counter); }
   // Lines with these drawing numbers and a quantity, in the order on screen, as "增行" adds them.

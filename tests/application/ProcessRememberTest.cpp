@@ -24,12 +24,12 @@ protected:
   void SetUp() override {
     ScreenTest::SetUp();
     SetCurrentOperator({"张三", orOperator});
-    Backend.OnWait = [this] {
+    Backend.SetOnWait([this] {
       if (steps_.empty()) return;
       auto step = std::move(steps_.front());
       steps_.pop_front();
       step();
-    };
+    });
     Execute("INSERT INTO 外协件加工单加工单位 (加工单位) VALUES ('O''Brien 机加工'), ('华东机械')");
     const String recent = DaysAgo(10), older = DaysAgo(40);
     Execute(

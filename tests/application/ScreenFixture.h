@@ -42,7 +42,9 @@ protected:
   // Runs a statement on the program's connection.
   void Execute(const String& sql) { DataModule1->ADOConnection1->Execute(sql); }
   // The first value the query Sql answers on the program's connection, as text.
-  String StoredText(const String& Sql) { return Query(DataModule1->ADOConnection1, Sql)->Fields[0]->GetAsString(); }
+  String StoredText(const String& Sql) {
+    return Query(DataModule1->ADOConnection1, Sql)->GetFields()[0]->GetAsString();
+  }
   void Pump() { Application->ProcessMessages(); }
 
   TForm* Main = nullptr;

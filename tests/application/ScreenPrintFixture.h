@@ -124,19 +124,19 @@ protected:
       InjectMouse(x, y, TMouseAction::LeftDown);
       InjectMouse(x, y, TMouseAction::LeftUp);
     }};
-    Backend.OnWait = [&steps] {
+    Backend.SetOnWait([&steps] {
       if (steps.empty()) return;
       auto step = std::move(steps.front());
       steps.pop_front();
       step();
-    };
+    });
     const TPoint p = Form->DBGrid1->ClientToScreen({100, 60});
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     InjectMouse(p.X, p.Y, TMouseAction::RightDown);
     InjectMouse(p.X, p.Y, TMouseAction::RightUp);
     Pump();
     Pump();
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     EXPECT_TRUE(steps.empty()) << "the menu never opened";
   }
 

@@ -130,7 +130,7 @@ TEST_F(ADOTest, ParametersAreBoundNeverSpliced) {
   q->GetParameters()->ParamByName("qty")->SetValue(10);
   q->Open();
   std::vector<String> codes;
-  for (; !q->GetEof(); q->Next()) codes.push_back(q->Fields[0]->GetAsString());
+  for (; !q->GetEof(); q->Next()) codes.push_back(q->GetFields()[0]->GetAsString());
   EXPECT_EQ(codes, (std::vector<String>{"C5"}));  // sent 2024-03-06; C1 has qty 10
   EXPECT_RAISES(q->GetParameters()->ParamByName("nope"), EDatabaseError, "Parameter 'nope' not found");
   EXPECT_EQ(ParseParamNames("select ':a', [:b] from t where x = :c and y::int = 1 -- :d"), (std::vector<String>{"c"}));
@@ -555,7 +555,8 @@ String LinesIn(TOrdersDatabase& db, const String& file) {
   TADOQuery* q = db.Query("select code, qty from lines order by id", ltReadOnly, db.Connect(file));
   q->Open();
   String rows;
-  for (; !q->GetEof(); q->Next()) rows += q->Fields[0]->GetAsString() + "=" + q->Fields[1]->GetAsString() + "|";
+  for (; !q->GetEof(); q->Next())
+    rows += q->GetFields()[0]->GetAsString() + "=" + q->GetFields()[1]->GetAsString() + "|";
   return rows;
 }
 

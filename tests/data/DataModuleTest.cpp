@@ -253,7 +253,7 @@ protected:
   Variant StoredValue(const String& sql) {
     TADOQuery* q = Query(sql, ltReadOnly);
     q->Open();
-    return q->Fields[0]->GetAsVariant();
+    return q->GetFields()[0]->GetAsVariant();
   }
 };
 
@@ -285,13 +285,13 @@ TEST_F(DataModuleTest, ReadsTheModuleWithFieldsParametersAndSQL) {
   EXPECT_FALSE(m->ADOConnection1->GetLoginPrompt());
   EXPECT_EQ(m->ADOConnection1->GetProvider(), "Microsoft.Jet.OLEDB.4.0");
   // Persistent fields belong to the module and sit in their dataset, in description order.
-  ASSERT_EQ(lines->Fields.GetCount(), 6);
-  EXPECT_EQ(lines->Fields[0]->GetName(), "ADO_process_infoDSDesigner");
-  EXPECT_EQ(lines->Fields[0]->GetOwner(), m);
-  EXPECT_EQ(lines->Fields[0]->GetSize(), 12);
-  EXPECT_EQ(lines->Fields[3]->GetDisplayLabel(), "Total");
-  EXPECT_EQ(static_cast<TBCDField*>(lines->Fields[2])->GetPrecision(), 6);
-  EXPECT_EQ(lines->Fields[5]->GetDisplayFormat(), "yyyy-mm-dd");
+  ASSERT_EQ(lines->GetFields().GetCount(), 6);
+  EXPECT_EQ(lines->GetFields()[0]->GetName(), "ADO_process_infoDSDesigner");
+  EXPECT_EQ(lines->GetFields()[0]->GetOwner(), m);
+  EXPECT_EQ(lines->GetFields()[0]->GetSize(), 12);
+  EXPECT_EQ(lines->GetFields()[3]->GetDisplayLabel(), "Total");
+  EXPECT_EQ(static_cast<TBCDField*>(lines->GetFields()[2])->GetPrecision(), 6);
+  EXPECT_EQ(lines->GetFields()[5]->GetDisplayFormat(), "yyyy-mm-dd");
   // Parameters read from the collection keep their settings when the SQL lines follow.
   TParameters* params = m->ADO_remember_find->GetParameters();
   ASSERT_EQ(params->GetCount(), 2);
@@ -303,7 +303,7 @@ TEST_F(DataModuleTest, ReadsTheModuleWithFieldsParametersAndSQL) {
   EXPECT_EQ(m->ADO_remember_find->GetSQL()->GetCount(), 2);
 
   lines->Open();  // only the persistent fields, bound to their columns
-  EXPECT_EQ(lines->Fields.GetCount(), 6);
+  EXPECT_EQ(lines->GetFields().GetCount(), 6);
   EXPECT_EQ(lines->FindField("零件图号"), nullptr);
 }
 
@@ -314,7 +314,7 @@ TEST_F(DataModuleTest, WritesTheModuleBackAsItWasRead) {
   // An open dataset writes Active; its default fields are not written.
   m->ADOConnection1->SetConnectionString("Data Source=" + path_);
   m->ADO_process_info_Master->Open();
-  ASSERT_EQ(m->ADO_process_info_Master->Fields.GetCount(), 2);
+  ASSERT_EQ(m->ADO_process_info_Master->GetFields().GetCount(), 2);
   String expected = kModule;
   auto insertAfter = [&](const String& line, const String& added) {
     expected.insert(expected.find(line) + line.size(), added);
@@ -445,7 +445,7 @@ protected:
   String Names() {
     String out;
     for (detail->First(); !detail->GetEof(); detail->Next())
-      (out += out.empty() ? "" : ",") += detail->Fields[0]->GetAsString();
+      (out += out.empty() ? "" : ",") += detail->GetFields()[0]->GetAsString();
     return out;
   }
   TADOQuery* heads = nullptr;

@@ -231,8 +231,8 @@ TEST_F(DataSetTest, ANewRecordStartsEmptyWhateverTheEditBeforeItHeld) {
     q->Open();
     auto emptyFields = [&] {
       String set;
-      for (Integer i = 0; i < q->Fields.GetCount(); ++i)
-        if (!q->Fields[i]->IsNull()) set += q->Fields[i]->GetFieldName() + " ";
+      for (Integer i = 0; i < q->GetFields().GetCount(); ++i)
+        if (!q->GetFields()[i]->IsNull()) set += q->GetFields()[i]->GetFieldName() + " ";
       return set;
     };
     q->Edit();  // the buffer holds every value of the record
@@ -343,7 +343,7 @@ TEST_F(DataSetTest, DefaultFieldsFollowTheDeclaredColumnTypes) {
       {"settled", "TBooleanField", 0, false},  {"note", "TWideMemoField", 0, false},
       {"1st", "TIntegerField", 0, false},      {"doubled", "TFloatField", 0, true},
   };
-  ASSERT_EQ(q->Fields.GetCount(), 10);
+  ASSERT_EQ(q->GetFields().GetCount(), 10);
   for (const FieldTypeCase& c : cases) {
     TField* f = q->FieldByName(c.name);
     EXPECT_EQ(f->ClassName(), c.className) << c.name;
@@ -352,7 +352,7 @@ TEST_F(DataSetTest, DefaultFieldsFollowTheDeclaredColumnTypes) {
   }
   EXPECT_EQ(static_cast<TBCDField*>(q->FieldByName("price"))->GetPrecision(), 6);
   q->Close();
-  EXPECT_EQ(q->Fields.GetCount(), 0);  // default fields go with the opening
+  EXPECT_EQ(q->GetFields().GetCount(), 0);  // default fields go with the opening
 }
 
 TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
@@ -366,7 +366,7 @@ TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
   q->SetName("ADO_lines");
   q->Open();
   EXPECT_FALSE(q->GetDefaultFields());
-  ASSERT_EQ(q->Fields.GetCount(), 1);
+  ASSERT_EQ(q->GetFields().GetCount(), 1);
   EXPECT_EQ(code->GetAsString(), "C1");
   EXPECT_RAISES(q->FieldByName("qty"), EDatabaseError, "ADO_lines: Field 'qty' not found");
   q->Close();
@@ -377,7 +377,7 @@ TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
   EXPECT_FALSE(q->GetActive());
   delete missing;
   q->Open();  // a destroyed field leaves its dataset
-  EXPECT_EQ(q->Fields.GetCount(), 1);
+  EXPECT_EQ(q->GetFields().GetCount(), 1);
 }
 
 struct ConversionCase {

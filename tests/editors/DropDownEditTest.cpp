@@ -451,16 +451,16 @@ TEST_F(TDropDownEditTest, AKeyThatActivatesAPopupEditInPlaceIsTypedIntoItsPopup)
   PumpMessages();
   // The popup runs its own loop: when it first waits for input, the forwarded key has been typed.
   String typed = "(popup never opened)";
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (!edit->HasOpenPopup()) return;
     typed = box->GetText();
     edit->ClosePopup(qvcrClosed);
     PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-  };
+  });
   TqvCustomEditData* data = nullptr;
   edit->ActivateByKey(u'z', data);
   PumpMessages();
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   EXPECT_EQ(typed, "z");
   EXPECT_EQ(edit->GetDisplayText(), "") << "the key went to the popup, not to the editor";
   edit->Deactivate();

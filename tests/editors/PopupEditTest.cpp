@@ -29,7 +29,7 @@ namespace {
 class TPopupEditFixture : public TEditorFormTest {
 protected:
   void TearDown() override {
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     TEditorFormTest::TearDown();
   }
   static HWND InnerOf(TqvCustomEdit* AEdit) {
@@ -48,7 +48,7 @@ protected:
     auto steps = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
     auto next = std::make_shared<size_t>(0);
     auto busy = std::make_shared<bool>(false);
-    Backend.OnWait = [AEdit, steps, next, busy] {
+    Backend.SetOnWait([AEdit, steps, next, busy] {
       if (*busy || !AEdit->HasOpenPopup()) return;
       if (*next < steps->size()) {
         *busy = true;
@@ -59,7 +59,7 @@ protected:
         AEdit->ClosePopup(qvcrClosed);
       }
       PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-    };
+    });
   }
   static void InjectPress(int vk) {
     InjectKey(vk, true);
@@ -190,13 +190,13 @@ TEST_F(TPopupEditTest, TheEditorsOwnFormAsPopupControlIsRefused) {
 
 TEST_F(TPopupEditTest, AnEditorFreedWhileItsPopupIsOpenGivesTheControlBackFirst) {
   TWinControl* shownIn = nullptr;
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (!Edit || !Edit->HasOpenPopup()) return;
     shownIn = Panel->GetParent();
     delete Edit;  // from inside the popup's own loop
     Edit = nullptr;
     PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-  };
+  });
   PressKey(VK_DOWN, MK_ALT);
   PumpMessages();
   ASSERT_EQ(Edit, nullptr);
@@ -339,7 +339,7 @@ TEST_F(TPopupEditFixture, ThePopupEditClosedAndOpenInTheFiveLooks) {
     ClickButtonOf(edit);
     PumpMessages();
     EXPECT_FALSE(edit->HasOpenPopup());
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     delete form;
   }
 }

@@ -137,18 +137,18 @@ TEST_F(ApplicationGridsClipboardTest, SelectingEverythingThenTheMenusDeleteAsksF
       InjectKey(key, false);
     }
   }};
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (script.empty()) return;
     auto step = std::move(script.front());
     script.pop_front();
     step();
-  };
+  });
   TDialogScript dialogs;
   std::vector<String> asked;
   AnswerQuestion(dialogs, asked, VK_ESCAPE);
   TRect title = Grid->CellRect(0, 0);
   ::Click(Grid->GetHandle(), (title.Left + title.Right) / 2, (title.Top + title.Bottom) / 2);
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   EXPECT_EQ(asked, std::vector<String>{"Delete all selected records?"}) << "the question comes first";
   EXPECT_EQ(Lines->GetRecordCount(), 3) << "Cancel keeps every line";
   EXPECT_TRUE(dialogs.GetFailures().empty());

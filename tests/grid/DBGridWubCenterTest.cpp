@@ -193,19 +193,19 @@ TEST_F(DBGridWubCenterTest, WithATitleButtonTheMenuDropsDownUnderTheIndicatorTit
   Show();
   std::deque<std::function<void()>> script;
   bool pressedMeanwhile = false;
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     ASSERT_FALSE(script.empty()) << "the menu waited with nothing more to do";
     auto step = std::move(script.front());
     script.pop_front();
     step();
-  };
+  });
   script.push_back([&] {
     pressedMeanwhile = Grid->IsIndicatorTitlePressed();
     InjectKey(VK_ESCAPE, true);
     InjectKey(VK_ESCAPE, false);
   });
   GetDBGridWubCenter()->IndicatorTitleMouseDown(Grid, TGridCoord{0, 0}, mbLeft, {}, 3, 3);
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   EXPECT_TRUE(script.empty());
   EXPECT_TRUE(pressedMeanwhile);
   EXPECT_FALSE(Grid->IsIndicatorTitlePressed());

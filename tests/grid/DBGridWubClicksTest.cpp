@@ -345,7 +345,7 @@ TEST_F(DBGridWubClicksTest, ARightClickOnAColumnPopsUpItsMenu) {
   Integer popups = 0;
   menu->SetOnPopup(TNotifyEvent::FromFunction([&](TObject*) { ++popups; }));
   Integer shown = 0;
-  Backend.OnWait = [&] {  // the person closes the menu they see
+  Backend.SetOnWait([&] {  // the person closes the menu they see
     HWND popup = nullptr;
     EnumWindows(
         [&](HWND h, LPARAM) {
@@ -357,9 +357,9 @@ TEST_F(DBGridWubClicksTest, ARightClickOnAColumnPopsUpItsMenu) {
     ++shown;
     InjectKey(VK_ESCAPE, true);
     InjectKey(VK_ESCAPE, false);
-  };
+  });
   ClickAt(DataCell(1, 2), TTestButton::Right);
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   EXPECT_EQ(popups, 1);
   EXPECT_GE(shown, 1);
   EXPECT_EQ(menu->GetPopupComponent(), Grid);
@@ -530,7 +530,7 @@ class DBGridWubAutoColumnsTest : public GridFormTest {
 protected:
   std::vector<String> FieldOrder() {
     std::vector<String> names;
-    for (Integer i = 0; i < Query->Fields.GetCount(); ++i) names.push_back(Query->Fields[i]->GetFieldName());
+    for (Integer i = 0; i < Query->GetFields().GetCount(); ++i) names.push_back(Query->GetFields()[i]->GetFieldName());
     return names;
   }
   std::vector<String> ColumnOrder() {

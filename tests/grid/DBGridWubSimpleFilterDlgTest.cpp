@@ -74,15 +74,15 @@ TEST_F(DBGridWubSimpleFilterDlgTest, ALoneEqualsKeepsTheDialogOpenWithTheParsers
     Choose(dialog->ComboBox1, "equals");
     dialog->DBComboBoxWub1->SetText("");
     InjectClickOn(dialog->bOk->GetHandle());
-    Backend.OnWait = [&, dialog] {
+    Backend.SetOnWait([&, dialog] {
       if (Boxes.empty() || stayedOpen) return;
       stayedOpen = IsWindowVisible(dialog->GetHandle());
       InjectClickOn(dialog->bCancel->GetHandle());
-    };
+    });
   });
   FilterOf(kName)->SetFilterText("=x");
   RunCustom(kName, script);
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0].Text, "Unexpected expression after operator: =.");
   EXPECT_TRUE(stayedOpen);

@@ -167,7 +167,7 @@ TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPre
   RECT shown{};
   auto pressAndLook = [&] {
     shown = RECT{};
-    Backend.OnWait = [&] {
+    Backend.SetOnWait([&] {
       HWND popup = nullptr;
       EnumWindows(
           [&](HWND h, LPARAM) {
@@ -181,7 +181,7 @@ TEST_F(DBEditWubButtonsTest, AButtonsDropDownMenuDropsFromItsBottomEdgeAndItsPre
         InjectKey(VK_ESCAPE, false);
       }
       PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-    };
+    });
     Click(Main(), 5, 5);
     Pump();
   };

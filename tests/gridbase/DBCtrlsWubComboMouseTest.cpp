@@ -71,7 +71,7 @@ TEST_F(DBComboBoxWubMouseTest, KeyModeAPressOnTheTextOpensTheListAndTheNextClick
   EXPECT_TRUE(Combo->Focused());
   EXPECT_TRUE(Combo->GetListShown());  // the click ending the opening press keeps it open
   EXPECT_EQ(Combo->GetText(), "齿轮");
-  Backend.Clock += 1000;  // a second click, not a double click
+  Backend.AdvanceClock(1000);  // a second click, not a double click
   Click(Combo, 20, 5);
   EXPECT_FALSE(Combo->GetListShown());
   EXPECT_EQ(Combo->GetItemIndex(), 0);
@@ -118,7 +118,7 @@ TEST_F(DBComboBoxWubMouseTest, DraggingFromTheButtonOrTheTextIntoTheListTakesThe
   } cases[] = {{{Main()->GetLeft() + 5, 5}, 2, "轴套", "C3"}, {{20, 5}, 3, "Bolt", "C9"}};
   for (const Case& c : cases) {
     TPoint to = ListRowInCombo(c.row);
-    Backend.Clock += 1000;
+    Backend.AdvanceClock(1000);
     DragOn(Combo, c.from, to);
     EXPECT_FALSE(Combo->GetListShown());
     EXPECT_EQ(Combo->GetText(), c.text);

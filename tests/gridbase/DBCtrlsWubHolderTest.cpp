@@ -195,7 +195,7 @@ TEST_F(HostedEditorWubTest, TheOpeningPressAndAQuickPressInTheEditorMakeADoubleC
 
   Editor->MoveTo(TRect());
   Click(Holder, 40, 20);  // opens it again
-  Backend.Clock += 2 * GetDoubleClickTime();
+  Backend.AdvanceClock(2 * GetDoubleClickTime());
   Click(Holder, 40, 20);  // too late for a double click
   EXPECT_EQ(doubleClicks, 1);
 }

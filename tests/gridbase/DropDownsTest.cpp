@@ -315,7 +315,7 @@ TEST_F(DropDownsTest, TypedLettersSearchAPrefixThatAPauseStartsAgain) {
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.search);
-    Backend.Clock += s.pauseBefore;
+    Backend.AdvanceClock(s.pauseBefore);
     for (char16_t c : s.typed) Char(list, c);
     EXPECT_EQ(list->GetSearchText(), s.search);
     EXPECT_EQ(list->GetItemIndex(), s.selected);

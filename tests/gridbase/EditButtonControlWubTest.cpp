@@ -25,7 +25,7 @@ protected:
     button->SetBounds(20, 20, 17, 21);
     button->SetStyle(ebsUpDownWub);
     button->SetOnDown(TButtonDownEventWub::FromFunction([this](TObject*, bool top, bool& autoRepeat, bool&) {
-      downs.emplace_back(top, Backend.Clock);
+      downs.emplace_back(top, Backend.GetTickCount());
       if (int(downs.size()) == stopAfter) autoRepeat = false;
     }));
     button->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { ++clicks; }));
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(WubButtonControlTest, HoldingAnUpDownButtonRepeatsAfter400AndEvery100Milliseconds) {
   stopAfter = 4;
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   Press(3);
   ASSERT_EQ(downs.size(), 1u);
   EXPECT_TRUE(downs[0].first);

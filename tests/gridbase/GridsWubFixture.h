@@ -93,7 +93,7 @@ protected:
   // grid's auto-scroll timer).
   void PassTime(DWORD Ms) {
     for (DWORD t = 0; t < Ms; t += 10) {
-      Backend.Clock += 10;
+      Backend.AdvanceClock(10);
       Pump();
     }
   }

@@ -22,7 +22,7 @@ protected:
   }
   // Keys typed now; a pause of Ms milliseconds first when given.
   void Type(const String& Text, DWORD PauseMs = 0) {
-    Backend.Clock += PauseMs;
+    Backend.AdvanceClock(PauseMs);
     TypeText(Text);
   }
   TqvCustomInnerListBox* List = nullptr;

@@ -311,14 +311,14 @@ protected:
   void Script(std::vector<std::function<void()>> Steps) {
     auto steps = std::make_shared<std::vector<std::function<void()>>>(std::move(Steps));
     auto next = std::make_shared<size_t>(0);
-    Backend.OnWait = [steps, next] {
+    Backend.SetOnWait([steps, next] {
       if (*next == steps->size()) return;
       (*steps)[(*next)++]();
       PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
-    };
+    });
   }
   void TearDown() override {
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     QvContainerPopupsTest::TearDown();
   }
 };

@@ -222,7 +222,7 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
   Integer ticks = 0;
   HWND anchorWindow = nullptr;
   const TPoint at = View->ClientToScreen(TPoint(80, 60));
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (ticks == 3) anchorWindow = GetTopWindow(nullptr);
     if (++ticks == 1)
       InjectMouse(View->ClientToScreen(TPoint(80, 60)).X, View->ClientToScreen(TPoint(80, 60)).Y,
@@ -233,10 +233,10 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
     else if (ticks == 12)
       InjectMouse(View->ClientToScreen(TPoint(80, 160)).X, View->ClientToScreen(TPoint(80, 160)).Y,
                   TMouseAction::LeftDown);
-  };
+  });
   InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
   PumpMessages();
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   EXPECT_FALSE(View->IsScrollingContent());
   EXPECT_GE(View->Offset.Y, 80) << "full speed: a line every tick";
   EXPECT_EQ(View->Offset.X, 0);
@@ -368,7 +368,7 @@ TEST_F(QvDragAndDropTest, ADragBeginsBeyondTheThresholdAndAReleaseAccepts) {
 
 TEST_F(QvDragAndDropTest, EscapeCancelsAndGivesTheScreenCursorBack) {
   Screen->SetCursor(crHourGlass);
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   const TPoint from = Dragging->ClientToScreen(TPoint(20, 20));
   InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
   PumpMessages();

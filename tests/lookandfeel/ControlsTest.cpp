@@ -114,7 +114,7 @@ TEST_F(QvControlsTest, ATickReadForAFreedTimerDoesNotReachOneMadeInItsPlace) {
   Integer ticks = 0;
   slot->SetInterval(20);
   slot->SetOnTimer(TNotifyEvent::FromFunction([&](TObject*) { ++ticks; }));
-  Backend.Clock += 30;
+  Backend.AdvanceClock(30);
   MSG tick{};
   ASSERT_TRUE(PeekMessage(&tick, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE));
   slot.emplace(nullptr);

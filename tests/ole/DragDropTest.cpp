@@ -128,16 +128,16 @@ protected:
     OtherWnd = Top(WS_POPUP | WS_VISIBLE, kOther);
     ASSERT_EQ(RegisterDragDrop(TargetWnd, Target.Get()), S_OK);
     // Each wait of the drag loop plays the next step of the user's hand.
-    Backend.OnWait = [this] {
+    Backend.SetOnWait([this] {
       if (Steps.empty()) throw std::runtime_error("the drag waits for input the test did not give");
       auto step = std::move(Steps.front());
       Steps.pop_front();
       step();
-    };
+    });
   }
 
   void TearDown() override {
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     OleUninitialize();
     WinTest::TearDown();
   }
@@ -241,7 +241,7 @@ TEST_F(DragDropTest, ATargetRefusingDragEnterIsNotCalledAgainWhileTheMouseStaysO
 
 TEST_F(DragDropTest, MessagesKeepRunningAndTheCursorShowsTheEffect) {
   TCursorBackend cursors;
-  cursors.OnWait = Backend.OnWait;
+  cursors.SetOnWait(Backend.GetOnWait());
   SetWindowBackend(&cursors);
   int ticks = 0;
   Handlers[TargetWnd] = [&](UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {

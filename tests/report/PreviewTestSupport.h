@@ -21,7 +21,7 @@ class TViewerFormTest : public THeadlessTest {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    Backend.WakeWaits = true;
+    Backend.SetWakeWaits(true);
     app_ = std::make_unique<TApplication>(nullptr);
     Host = TForm::CreateNew(app_.get());
     Host->SetBounds(0, 0, 640, 480);

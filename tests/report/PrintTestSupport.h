@@ -21,7 +21,7 @@ class TPrintTest : public THeadlessTest {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    Backend.WakeWaits = true;
+    Backend.SetWakeWaits(true);
     CupsServer& server = CupsServer::Instance();
     if (!server.Available()) GTEST_SKIP() << server.Why();
     backend::cups::SetServer(server.Address());

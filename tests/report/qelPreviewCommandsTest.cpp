@@ -26,7 +26,7 @@ protected:
   }
   // Page Index of the build done, Elapsed milliseconds after the one before.
   void BuildPage(DWORD Elapsed) {
-    Backend.Clock += Elapsed;
+    Backend.AdvanceClock(Elapsed);
     Pages->Sizes.push_back(TPoint(794, 1123));
     Pages->Texts.emplace_back();
     Report->DoProgress(ptRunning, Pages->Count());

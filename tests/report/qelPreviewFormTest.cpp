@@ -300,7 +300,7 @@ TEST_F(qelPreviewFormTest, TheEditButtonsRightButtonOpensTheTemplateMenu) {
     Integer waitsAfter = 0;
     // The menu's loop waits for input: the first wait with the menu open chooses the item; should
     // the click miss, Escape ends the loop.
-    Backend.OnWait = [&] {
+    Backend.SetOnWait([&] {
       if (opened) {
         if (++waitsAfter == 20) {
           InjectKey(VK_ESCAPE, true);
@@ -314,13 +314,13 @@ TEST_F(qelPreviewFormTest, TheEditButtonsRightButtonOpensTheTemplateMenu) {
       InjectMouse(x, y, TMouseAction::Move);
       InjectMouse(x, y, TMouseAction::LeftDown);
       InjectMouse(x, y, TMouseAction::LeftUp);
-    };
+    });
     const TPoint press = form->DesignerB->ClientToScreen(TPoint(5, 5));
     InjectMouse(press.X, press.Y, TMouseAction::Move);
     InjectMouse(press.X, press.Y, TMouseAction::RightDown);
     InjectMouse(press.X, press.Y, TMouseAction::RightUp);
     PumpMessages();
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     EXPECT_TRUE(opened) << "the menu never opened";
     EXPECT_EQ(form->Showtemplate1->GetCaption(), "Show template");
     EXPECT_GE(item.Left, corner.X);

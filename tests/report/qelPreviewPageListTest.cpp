@@ -34,8 +34,8 @@ TEST(qelPreviewPageListTest, RowsAreCentredTenPixelsApart) {
     TqelPageList list;
     Flowed(list, c.Sizes, c.ClientWidth);
     for (size_t i = 0; i < c.Offsets.size(); ++i) {
-      EXPECT_EQ(list.GetItems(Integer(i))->OffsetX, c.Offsets[i].X) << c.ClientWidth << " page " << i;
-      EXPECT_EQ(list.GetItems(Integer(i))->OffsetY, c.Offsets[i].Y) << c.ClientWidth << " page " << i;
+      EXPECT_EQ(list.GetItems(Integer(i))->GetOffsetX(), c.Offsets[i].X) << c.ClientWidth << " page " << i;
+      EXPECT_EQ(list.GetItems(Integer(i))->GetOffsetY(), c.Offsets[i].Y) << c.ClientWidth << " page " << i;
     }
     EXPECT_EQ(list.GetMaxWidth(), c.MaxWidth);
   }
@@ -45,12 +45,12 @@ TEST(qelPreviewPageListTest, SizesFollowTheZoomRounded) {
   TqelPageList list;
   list.AddPage(794, 1123, 0.5);
   list.AddPage(794, 1123, 10.0);
-  EXPECT_EQ(list.GetItems(0)->Width, 397);
-  EXPECT_EQ(list.GetItems(0)->Height, 562);  // 561.5 to even
+  EXPECT_EQ(list.GetItems(0)->GetWidth(), 397);
+  EXPECT_EQ(list.GetItems(0)->GetHeight(), 562);  // 561.5 to even
   // Beyond what 16 bits hold.
-  EXPECT_EQ(list.GetItems(1)->Height, 11230);
+  EXPECT_EQ(list.GetItems(1)->GetHeight(), 11230);
   list.AddPage(794, 100000, 1.0);
-  EXPECT_EQ(list.GetItems(2)->Height, 100000);
+  EXPECT_EQ(list.GetItems(2)->GetHeight(), 100000);
 }
 
 TEST(qelPreviewPageListTest, FindPageByBinarySearch) {
@@ -83,7 +83,7 @@ TEST(qelPreviewPageListTest, FindPageInARowOfThree) {
   // Without X the last page of the row; with X the page under the point.
   EXPECT_EQ(list.FindPage(50, 0), 2);
   const TqelPageItem* middle = list.GetItems(1);
-  EXPECT_EQ(list.FindPage(50, middle->OffsetX + 5), 1);
+  EXPECT_EQ(list.FindPage(50, middle->GetOffsetX() + 5), 1);
 }
 
 TEST(qelPreviewPageListTest, BoundsOutsideTheListAreAnA4Page) {

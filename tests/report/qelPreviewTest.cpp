@@ -142,7 +142,7 @@ TEST_F(qelPreviewTest, ZoomIsBoundOnBothSides) {
     Preview->SetZoom(c.Wanted);
     EXPECT_DOUBLE_EQ(Preview->GetZoom(), c.Expected) << c.Wanted;
     EXPECT_EQ(Preview->GetZoomMode(), zmDefault);
-    EXPECT_EQ(Area()->GetPageList()->GetItems(0)->Width, Integer(std::nearbyint(794 * c.Expected)));
+    EXPECT_EQ(Area()->GetPageList()->GetItems(0)->GetWidth(), Integer(std::nearbyint(794 * c.Expected)));
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(qelPreviewTest, WholePageFitsTheAreaHeight) {
   // In a window too small for any page the zoom stays at its floor.
   Preview->SetBounds(0, 0, 600, 20);
   EXPECT_DOUBLE_EQ(Preview->GetZoom(), TqelPreview::MinZoom);
-  EXPECT_GT(Area()->GetPageList()->GetItems(0)->Height, 0);
+  EXPECT_GT(Area()->GetPageList()->GetItems(0)->GetHeight(), 0);
 }
 
 TEST_F(qelPreviewTest, PageWidthFollowsTheAreaWidth) {
@@ -207,7 +207,7 @@ TEST_F(qelPreviewTest, ShowPositionWithoutAPageTakesNoMargin) {
   ShowPages(3);
   // Page 2's top, below its 10 mm margin and 100 pixels more.
   Area()->ScrollToPosition(2, 100);
-  const Integer top = Area()->GetPageList()->GetItems(1)->OffsetY;
+  const Integer top = Area()->GetPageList()->GetItems(1)->GetOffsetY();
   EXPECT_EQ(Area()->GetVertPosition(), top - 10 + Integer(std::lround(10 * 3.77953 + 100)));
   // Past the pages: the default A4 rectangle and no margin at all.
   Area()->ScrollToPosition(7, 100);
@@ -278,7 +278,7 @@ TEST_F(qelPreviewTest, AClickOnAnOutlineNodeShowsItsPlace) {
   TTreeNode* totals = tree->GetItems()->GetFirstNode()->GetNextSibling();
   const TRect r = totals->DisplayRect(true);
   Click(tree->GetHandle(), r.Left + 3, r.Top + 3);
-  const Integer top = Area()->GetPageList()->GetItems(2)->OffsetY;
+  const Integer top = Area()->GetPageList()->GetItems(2)->GetOffsetY();
   EXPECT_EQ(Area()->GetVertPosition(), std::min(top - 10 + Integer(std::lround(10 * 3.77953 + 100)),
                                                 Area()->GetVertRange() - Area()->GetVertPage()));
   EXPECT_EQ(Preview->GetPageNo(), 3);

@@ -50,10 +50,10 @@ TEST(qelRectAreaTest, HorizontalIntersectionIsTheCommonSpan) {
   TqelRectArea a(10, 10, 20, 20);
   auto common = a.HorizontalIntersection(TqelRectArea(15, 50, 40, 60));
   ASSERT_TRUE(common);
-  EXPECT_EQ(common->X, 15);
-  EXPECT_EQ(common->X1, 20);
-  EXPECT_EQ(common->Y, 0);
-  EXPECT_EQ(common->Y1, 0);
+  EXPECT_EQ(common->GetX(), 15);
+  EXPECT_EQ(common->GetX1(), 20);
+  EXPECT_EQ(common->GetY(), 0);
+  EXPECT_EQ(common->GetY1(), 0);
   EXPECT_FALSE(a.HorizontalIntersection(TqelRectArea(20, 0, 30, 5)));
   EXPECT_EQ(MaxValue(1, 2), 2);
   EXPECT_EQ(MinValue(1, 2), 1);

@@ -35,7 +35,7 @@ class qelWindowsTest : public THeadlessTest {
 protected:
   void SetUp() override {
     THeadlessTest::SetUp();
-    Backend.WakeWaits = true;
+    Backend.SetWakeWaits(true);
     // No print server: the virtual printer's papers, whatever the machine has installed.
     backend::cups::SetServer("127.0.0.1:1");
     savedBoxProc_ = MessageBoxProc;
@@ -496,14 +496,14 @@ TEST_F(qelPageSettingsFormTest, AMarginThatIsNoNumberKeepsTheWindowOpenAndThePag
     Retype(form->MarginTopE, "x");
     ClickOn(form->OKB);
     // The window's loop reads OK after this answer; what follows runs at its next wait.
-    Backend.OnWait = [this, form] {
-      Backend.OnWait = nullptr;
+    Backend.SetOnWait([this, form] {
+      Backend.SetOnWait(nullptr);
       EXPECT_TRUE(form->GetVisible());
       ASSERT_EQ(Boxes.size(), 1u);
       EXPECT_NE(Boxes[0].find("'x' is not a valid floating point value"), String::npos) << Boxes[0];
       EXPECT_EQ(page->GetOrientation(), poPortrait);
       ClickOn(form->CancelB);
-    };
+    });
   });
   EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 5);
   EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
@@ -516,14 +516,14 @@ TEST_F(qelPageSettingsFormTest, ALengthTooLargeToDrawKeepsTheWindowOpenAndThePag
     Retype(form->WidthE, "30");
     Retype(form->MarginBottomE, "1e300");
     ClickOn(form->OKB);
-    Backend.OnWait = [this, form] {
-      Backend.OnWait = nullptr;
+    Backend.SetOnWait([this, form] {
+      Backend.SetOnWait(nullptr);
       EXPECT_TRUE(form->GetVisible());
       ASSERT_EQ(Boxes.size(), 1u);
       EXPECT_NE(Boxes[0].find("BottomMargin is too large to be drawn"), String::npos) << Boxes[0];
       EXPECT_EQ(page->GetOrientation(), poPortrait);
       ClickOn(form->CancelB);
-    };
+    });
   });
   EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 5);
   EXPECT_DOUBLE_EQ(page->GetBottomMargin(), 0);
@@ -698,11 +698,11 @@ TEST_F(qelDialogPageTest, WindowEventsRunTheScriptAndAnEmptyKeyPressTakesTheKeyA
     EXPECT_EQ(edit->GetText(), "ay");
     page->GetForm()->SetModalResult(mrOk);
     // The window's loop asks the script first after this answer; what follows runs at its next wait.
-    Backend.OnWait = [this] {
-      Backend.OnWait = nullptr;
+    Backend.SetOnWait([this] {
+      Backend.SetOnWait(nullptr);
       EXPECT_TRUE(page->GetForm()->GetVisible()) << "the first close is refused";
       page->GetForm()->SetModalResult(mrOk);
-    };
+    });
   });
   EXPECT_EQ(page->ShowDialog(), mrOk);
   EXPECT_EQ(report->Calc("shown"), Variant(1));

@@ -486,7 +486,7 @@ TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) 
   std::vector<UINT> states;
   bool chosen = false;
   // The person picks the second entry once the menu is up.
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (chosen || GetMenuItemCount(menu) == 0) return;
     RECT r{};
     if (!GetMenuItemRect(nullptr, menu, 1, &r)) return;
@@ -499,9 +499,9 @@ TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) 
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
-  };
+  });
   ClickAt(button, {3, 3});
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(texts, (std::vector<String>{"One", "Three", "Four"})) << "the hidden tab is not listed";
   ASSERT_EQ(states.size(), 3u);

@@ -51,24 +51,24 @@ protected:
 
 TEST_F(SupportTest, AWaitRunsTheScriptedStepThenMovesTheClockByItsTimeout) {
   std::vector<DWORD> clockAtSteps;
-  Backend.OnWait = [&] { clockAtSteps.push_back(Backend.Clock); };
-  DWORD start = Backend.Clock;
+  Backend.SetOnWait([&] { clockAtSteps.push_back(Backend.GetTickCount()); });
+  DWORD start = Backend.GetTickCount();
   WindowBackend().WaitForInput(25);
   WindowBackend().WaitForInput(INFINITE_WAIT);  // the step feeds the queue: no error, no time
   EXPECT_EQ(clockAtSteps, (std::vector<DWORD>{start, start + 25}));
-  EXPECT_EQ(Backend.Clock, start + 25);
+  EXPECT_EQ(Backend.GetTickCount(), start + 25);
   // A timer is run by the waits alone: PumpFor waits for it under the virtual clock.
-  Backend.OnWait = nullptr;
+  Backend.SetOnWait(nullptr);
   PumpFor(120);
-  EXPECT_GE(Backend.Clock, start + 25 + 120);
+  EXPECT_GE(Backend.GetTickCount(), start + 25 + 120);
 }
 
 // A wait is woken, so a loop waiting for a user goes round, while the pumps' polls post nothing,
 // so PumpMessages finds the queue idle.
 TEST_F(SupportTest, WakingWaitsPostsForEveryWaitButAPoll) {
-  Backend.WakeWaits = true;
+  Backend.SetWakeWaits(true);
   PumpMessages();
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   WindowBackend().WaitForInput(0);
   EXPECT_EQ(HIWORD(GetQueueStatus(QS_POSTMESSAGE)), 0u) << "a poll posts nothing";
   EXPECT_NO_THROW(PumpMessages());
@@ -79,7 +79,7 @@ TEST_F(SupportTest, WakingWaitsPostsForEveryWaitButAPoll) {
     EXPECT_EQ(m.message, UINT(WM_NULL));
     EXPECT_EQ(m.hwnd, nullptr);
   }
-  EXPECT_EQ(Backend.Clock, start + 25);
+  EXPECT_EQ(Backend.GetTickCount(), start + 25);
 }
 
 // A chosen moment is what Now and Date read; waits move it on with the clock, and the system's
@@ -105,15 +105,15 @@ TEST(VirtualLocalTime, TheChosenMomentMovesWithTheClockUntilTheBackendGoes) {
 }
 
 TEST_F(SupportTest, PresentedSurfacesAreRecordedWithTheirDirtyAreas) {
-  Backend.Presented.clear();
+  Backend.ClearPresented();
   PumpMessages();
   FlushWindowSurfaces();
-  ASSERT_FALSE(Backend.Presented.empty());
-  EXPECT_EQ(Backend.Presented.back().first, Top);
-  EXPECT_FALSE(Backend.Presented.back().second.empty());
-  Backend.Presented.clear();
+  ASSERT_FALSE(Backend.GetPresented().empty());
+  EXPECT_EQ(Backend.GetPresented().back().first, Top);
+  EXPECT_FALSE(Backend.GetPresented().back().second.empty());
+  Backend.ClearPresented();
   FlushWindowSurfaces();
-  EXPECT_TRUE(Backend.Presented.empty()) << "nothing changed, nothing presented";
+  EXPECT_TRUE(Backend.GetPresented().empty()) << "nothing changed, nothing presented";
 }
 
 // ==== Pixels ========================================================================================

@@ -357,7 +357,7 @@ TEST_F(ToolBarTest, AFormBlockedByAModalFormLightsAndClicksNoButton) {
   std::vector<TPoint> moved;
   bool answered = false;
   App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
-    if (answered || !dialog->FormState.Contains(fsModal)) return;
+    if (answered || !dialog->GetFormState().Contains(fsModal)) return;
     answered = true;
     moveTo(At(a, 6, 6));  // still over the button, now of a disabled form
     seen.push_back({hot(), look()});

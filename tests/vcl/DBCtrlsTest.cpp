@@ -412,7 +412,7 @@ TEST_F(DBNavigatorTest, DeleteAsksFirstAndACancelledAnswerKeepsTheRecord) {
 TEST_F(DBNavigatorTest, BeforeActionRunsFirstAndVisibleButtonsShareTheWidth) {
   ShowNavigator();
   int recNoSeen = 0;
-  Nav->BeforeAction = TNavClick::FromFunction([&](TObject*, TNavigateBtn) { recNoSeen = Query->GetRecNo(); });
+  Nav->SetBeforeAction(TNavClick::FromFunction([&](TObject*, TNavigateBtn) { recNoSeen = Query->GetRecNo(); }));
   Press(nbNext);
   EXPECT_EQ(recNoSeen, 1);
   Nav->SetVisibleButtons({nbPrior, nbNext});

@@ -490,11 +490,11 @@ TEST_F(FormsTest, NestedModalFormsReturnTheirResultsAndDisableTheOthers) {
   // The user's answers arrive while the loops wait: the outer form opens the inner one, whose
   // answer becomes the outer form's.
   App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
-    if (inner->FormState.Contains(fsModal)) {
+    if (inner->GetFormState().Contains(fsModal)) {
       mainDisabledInside = !IsWindowEnabled(Form->GetHandle());
       outerDisabledInside = !IsWindowEnabled(outer->GetHandle());
       inner->SetModalResult(mrOk);
-    } else if (outer->FormState.Contains(fsModal) && innerResult == mrNone) {
+    } else if (outer->GetFormState().Contains(fsModal) && innerResult == mrNone) {
       innerResult = inner->ShowModal();
       outer->SetModalResult(innerResult == mrOk ? mrYes : mrNo);
     }
@@ -515,7 +515,7 @@ TEST_F(VclTest, WithoutAnApplicationShowModalRaisesAndShowsNothing) {
   std::unique_ptr<TForm> form(TForm::CreateNew(nullptr));
   EXPECT_RAISES(form->ShowModal(), EInvalidOperation, "Cannot show a modal window without an application");
   EXPECT_FALSE(form->GetVisible());
-  EXPECT_FALSE(form->FormState.Contains(fsModal));
+  EXPECT_FALSE(form->GetFormState().Contains(fsModal));
 }
 
 // A dialog shown modally over a form that is freed afterwards (an add dialog used from a list
@@ -530,10 +530,10 @@ TEST_F(FormsTest, AFormShownModallyOutlivesTheFormItWasShownOver) {
   for (const char* role : {"计算机管理员", "操作员", "浏览员"}) roles->GetItems()->Add(role);
   HWND ownerInside = nullptr;
   App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
-    if (dialog->FormState.Contains(fsModal)) {
+    if (dialog->GetFormState().Contains(fsModal)) {
       ownerInside = GetWindow(dialog->GetHandle(), GW_OWNER);
       dialog->SetModalResult(mrOk);
-    } else if (list->FormState.Contains(fsModal) && !ownerInside) {
+    } else if (list->GetFormState().Contains(fsModal) && !ownerInside) {
       dialog->ShowModal();
       list->SetModalResult(mrOk);
     }
@@ -664,7 +664,7 @@ TEST_F(FormsTest, AFormMadeByCreateNewThroughItsClassReadsNoDescription) {
   std::unique_ptr<TObject> made(TCodeBuiltForm::StaticClass()->Create(App.get()));
   auto* form = dynamic_cast<TCodeBuiltForm*>(made.get());
   ASSERT_NE(form, nullptr) << "no description is looked for";
-  EXPECT_FALSE(form->FormState.Contains(fsCreating));
+  EXPECT_FALSE(form->GetFormState().Contains(fsCreating));
   EXPECT_NE(Form->FindComponent("OkButton"), nullptr) << "a form class of its own still reads its description";
 }
 

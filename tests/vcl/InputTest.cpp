@@ -79,14 +79,14 @@ TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
     THintWindow* h = App->GetHintWindow();
     return h && h->HandleAllocated() && IsWindowVisible(h->GetHandle());
   };
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   TPoint p = At(Right, 20, 20);
   InjectMouse(p.X, p.Y, TMouseAction::Move);
   Pump();
   EXPECT_FALSE(hintVisible());
   RunIdle();  // the loop waits until the pause is over
   EXPECT_TRUE(hintVisible());
-  EXPECT_GE(Backend.Clock - start, 500u);
+  EXPECT_GE(Backend.GetTickCount() - start, 500u);
   EXPECT_EQ(App->GetHintWindow()->GetCaption(), "Saves the order");
   EXPECT_EQ(App->GetHint(), "Saves the order and its lines");  // the long part, for status lines
   p = At(Left, 5, 5);
@@ -122,10 +122,10 @@ TEST_F(InputTest, AHintForAPartOfItsControlGoesWhenTheMouseLeavesThePart) {
   EXPECT_EQ(shownHint(), "top half");
   moveOnly(20, 70);
   EXPECT_EQ(shownHint(), "");
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   RunIdle();
   EXPECT_EQ(shownHint(), "bottom half");
-  EXPECT_LT(Backend.Clock - start, 500u);  // the short pause
+  EXPECT_LT(Backend.GetTickCount() - start, 500u);  // the short pause
 }
 
 // A disabled control still has its hint, which often says why it does nothing: the mouse over it
@@ -413,7 +413,7 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
     Left->SetOnExit({});
     Form->SetKeyPreview(false);
     Form->SetOnKeyDown({});
-    Backend.Clock += 1000;  // the next case's click is no second click of this one
+    Backend.AdvanceClock(1000);  // the next case's click is no second click of this one
   }
 }
 
@@ -444,6 +444,6 @@ TEST_F(InputTest, AnErrorOfAHandlerThatFreedItsControlIsReportedForTheApplicatio
     EXPECT_EQ(message, "Order locked");
     EXPECT_EQ(sender, frees ? static_cast<TObject*>(App.get()) : panel);
     if (!frees) delete panel;
-    Backend.Clock += 1000;  // the next click is no second click of this one
+    Backend.AdvanceClock(1000);  // the next click is no second click of this one
   }
 }

@@ -128,12 +128,12 @@ protected:
   void SetUp() override {
     VclTest::SetUp();
     // The scripted user: each step runs when a loop (a menu being tracked) waits for input.
-    Backend.OnWait = [this] {
+    Backend.SetOnWait([this] {
       if (Script.empty()) throw std::runtime_error("the scripted user has nothing more to do");
       auto step = std::move(Script.front());
       Script.pop_front();
       step();
-    };
+    });
     RegisterClasses({TMenuForm::StaticClass()});
     Form = new TMenuForm(App.get());
     ReadComponentFromText(kMenuForm, Form);

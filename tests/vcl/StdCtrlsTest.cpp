@@ -290,7 +290,7 @@ protected:
   TModalResult RunModal(std::function<void()> Act) {
     bool done = false;
     App->SetOnIdle(TIdleEvent::FromFunction([&, Act](TObject*, bool&) {
-      if (done || !Dialog->FormState.Contains(fsModal)) return;
+      if (done || !Dialog->GetFormState().Contains(fsModal)) return;
       done = true;
       Act();
     }));

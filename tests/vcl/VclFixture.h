@@ -78,7 +78,7 @@ protected:
     THeadlessTest::SetUp();
     // A wait for input returns at once (time still moves by the timeout), so loops never block;
     // polls post nothing, so the input simulator's pumps find the queue idle.
-    Backend.WakeWaits = true;
+    Backend.SetWakeWaits(true);
     Boxes.clear();
     savedBoxProc_ = MessageBoxProc;
     MessageBoxProc = RecordBox;
@@ -91,7 +91,7 @@ protected:
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {}
     // A test's scripted user may hold the finished test's locals.
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     MessageBoxProc = savedBoxProc_;
     THeadlessTest::TearDown();
   }

@@ -21,7 +21,7 @@ protected:
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
     Pump();
-    Backend.Clock += 1000;  // the next click is a new one
+    Backend.AdvanceClock(1000);  // the next click is a new one
   }
   static int Clicks(HWND b, int code = BN_CLICKED) {
     int n = 0;

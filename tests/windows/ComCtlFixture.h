@@ -62,7 +62,7 @@ protected:
   // Lets ms of virtual time pass in 10 ms steps, running what falls due.
   void Advance(DWORD ms) {
     for (DWORD t = 0; t < ms; t += 10) {
-      Backend.Clock += 10;
+      Backend.AdvanceClock(10);
       Pump();
     }
   }

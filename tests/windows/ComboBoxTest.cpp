@@ -28,7 +28,7 @@ protected:
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
     Pump();
-    Backend.Clock += 1000;
+    Backend.AdvanceClock(1000);
   }
   void ClickButton(HWND c) {
     RECT b = Info(c).rcButton;

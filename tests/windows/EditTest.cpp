@@ -431,13 +431,13 @@ TEST_F(EditTest, MouseClickShiftClickDragAndDoubleClick) {
   InjectMouse(p8.X, p8.Y, TMouseAction::LeftUp, MK_SHIFT);
   Pump();
   EXPECT_EQ(Sel(e), std::make_pair(3, 8));
-  Backend.Clock += 1000;  // no double click
+  Backend.AdvanceClock(1000);  // no double click
   InjectMouse(p12.X, p12.Y, TMouseAction::LeftDown);
   InjectMouse(p8.X, p8.Y, TMouseAction::Move);
   InjectMouse(p8.X, p8.Y, TMouseAction::LeftUp);
   Pump();
   EXPECT_EQ(Sel(e), std::make_pair(8, 12));
-  Backend.Clock += 1000;
+  Backend.AdvanceClock(1000);
   for (int i = 0; i < 2; ++i) {
     InjectMouse(p8.X, p8.Y, TMouseAction::LeftDown);
     InjectMouse(p8.X, p8.Y, TMouseAction::LeftUp);

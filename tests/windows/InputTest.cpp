@@ -238,7 +238,7 @@ TEST_P(DoubleClickTest, SecondPressIsADoubleClickOnlyWhenCloseAndAllowed) {
   InjectMouse(50, 50, TMouseAction::LeftDown);
   InjectMouse(50, 50, TMouseAction::LeftUp);
   Pump();
-  Backend.Clock += c.Gap;
+  Backend.AdvanceClock(c.Gap);
   Log.clear();
   InjectMouse(50 + c.Dx, 50, TMouseAction::LeftDown);
   InjectMouse(50 + c.Dx, 50, TMouseAction::LeftUp);
@@ -263,7 +263,7 @@ TEST_F(InputTest, ATripleClickIsDoubleThenSingle) {
   for (int i = 0; i < 3; ++i) {
     InjectMouse(10, 10, TMouseAction::LeftDown);
     InjectMouse(10, 10, TMouseAction::LeftUp);
-    Backend.Clock += 50;
+    Backend.AdvanceClock(50);
     Pump();
   }
   std::vector<UINT> got;

@@ -80,7 +80,7 @@ TEST_F(ListBoxTest, ClicksFollowEachSelectionModel) {
   for (const Case& c : cases) {
     HWND lb = MakeList(c.Style | LBS_NOTIFY, kEight);
     for (const Step& s : c.Steps) {
-      Backend.Clock += 1000;  // separate clicks, never a double click
+      Backend.AdvanceClock(1000);  // separate clicks, never a double click
       Click(lb, s.Item, s.Modifiers);
     }
     EXPECT_EQ(Selected(lb), c.Want) << c.Name;
@@ -140,7 +140,7 @@ TEST_F(ListBoxTest, NotificationsComeFromTheUserOnly) {
   Log.clear();
   Click(lb, 4);  // the second click of a double click
   EXPECT_EQ(Notes(lb), (std::vector<int>{LBN_DBLCLK}));
-  Backend.Clock += 1000;
+  Backend.AdvanceClock(1000);
   Log.clear();
   Click(quiet, 1);
   EXPECT_EQ(Notes(lb), (std::vector<int>{LBN_KILLFOCUS}));
@@ -193,15 +193,15 @@ TEST_F(ListBoxTest, TypedCharactersSearchWithATimeout) {
   };
   EXPECT_EQ(type("b"), 2);
   EXPECT_EQ(type("l"), 3);  // "bl" within the timeout
-  Backend.Clock += 3000;
+  Backend.AdvanceClock(3000);
   EXPECT_EQ(type("c"), 4);
-  Backend.Clock += 3000;
+  Backend.AdvanceClock(3000);
   EXPECT_EQ(type("a"), 0);
   EXPECT_EQ(type("p"), 0);  // "ap" still matches the current item
   EXPECT_EQ(type("r"), 1);  // "apr"
-  Backend.Clock += 3000;
+  Backend.AdvanceClock(3000);
   EXPECT_EQ(type("a"), 0);  // the same letter again steps on
-  Backend.Clock += 3000;
+  Backend.AdvanceClock(3000);
   EXPECT_EQ(type("a"), 1);
 }
 

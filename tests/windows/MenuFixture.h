@@ -17,12 +17,12 @@ protected:
 
   void SetUp() override {
     WinTest::SetUp();
-    Backend.OnWait = [this] {
+    Backend.SetOnWait([this] {
       if (Script.empty()) throw std::runtime_error("the scripted user has nothing more to do");
       auto step = std::move(Script.front());
       Script.pop_front();
       step();
-    };
+    });
     Owner = Top(WS_POPUP | WS_VISIBLE, {100, 100, 500, 400});
     SetActiveWindow(Owner);
     SetFocus(Owner);
@@ -30,7 +30,7 @@ protected:
   }
 
   void TearDown() override {
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     WinTest::TearDown();
   }
 

@@ -272,11 +272,11 @@ TEST_F(TrackTest, HoverOpensTheSubmenuAfterTheDelayAndAClickChooses) {
   Then([&] {
     EXPECT_EQ(Hilited(M.File), 3);
     EXPECT_EQ(PopupsShown(), 1);  // not yet: the show delay runs
-    start = Backend.Clock;
+    start = Backend.GetTickCount();
   });
   Then([&] {
     EXPECT_EQ(PopupsShown(), 2);
-    EXPECT_GE(Backend.Clock - start, 400u);
+    EXPECT_GE(Backend.GetTickCount() - start, 400u);
   });
   ClickAt(ItemOf(M.Recent, 1));
   EXPECT_EQ(Track(), 202);

@@ -80,7 +80,7 @@ TEST_F(MessagesTest, PriorityIsPostedInputQuitPaintTimer) {
   Pump();
   Log.clear();
   SetTimer(w, 5, 10, nullptr);
-  Backend.Clock += 20;
+  Backend.AdvanceClock(20);
   InvalidateRect(w, nullptr, FALSE);
   InjectKey('K', true);
   PostMessage(w, kA, 0, 0);
@@ -138,7 +138,7 @@ TEST_F(MessagesTest, DispatchRunsTimerProcs) {
     lastId = id;
   });
   ASSERT_NE(id, 0u);
-  Backend.Clock += 15;
+  Backend.AdvanceClock(15);
   Pump();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(lastId, id);
@@ -154,19 +154,19 @@ TEST_F(MessagesTest, TimersHaveAFloorCoalesceAndStop) {
   Pump();
   Log.clear();
   SetTimer(w, 1, 1, nullptr);  // below the floor: runs every 10 ms
-  Backend.Clock += 5;
+  Backend.AdvanceClock(5);
   Pump();
   EXPECT_TRUE(Only({WM_TIMER}).empty());
-  Backend.Clock += 5;
+  Backend.AdvanceClock(5);
   Pump();
   EXPECT_EQ(Only({WM_TIMER}).size(), 1u);
   // Far overdue: still one WM_TIMER.
-  Backend.Clock += 1000;
+  Backend.AdvanceClock(1000);
   Pump();
   EXPECT_EQ(Only({WM_TIMER}).size(), 2u);
   EXPECT_TRUE(KillTimer(w, 1));
   EXPECT_FALSE(KillTimer(w, 1));
-  Backend.Clock += 1000;
+  Backend.AdvanceClock(1000);
   Pump();
   EXPECT_EQ(Only({WM_TIMER}).size(), 2u);
 }
@@ -175,14 +175,14 @@ TEST_F(MessagesTest, GetMessageWaitsForTheNextTimer) {
   HWND w = Top();
   Pump();
   SetTimer(w, 9, 250, nullptr);
-  DWORD start = Backend.Clock;
+  DWORD start = Backend.GetTickCount();
   MSG m;
   do {
     ASSERT_TRUE(GetMessage(&m, nullptr, 0, 0));
     DispatchMessage(&m);
   } while (m.message != WM_TIMER);
   EXPECT_EQ(m.wParam, 9u);
-  EXPECT_GE(Backend.Clock - start, 250u);
+  EXPECT_GE(Backend.GetTickCount() - start, 250u);
   KillTimer(w, 9);
 }
 

@@ -57,7 +57,7 @@ TEST_F(PaintTest, ParentsPaintFirstAndChildrenStayOnTop) {
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN | RDW_UPDATENOW);
   EXPECT_EQ(SurfacePixel(top, 10, 10), kGreen);
   EXPECT_EQ(SurfacePixel(top, 50, 50), kBlue);
-  EXPECT_FALSE(Backend.Presented.empty());
+  EXPECT_FALSE(Backend.GetPresented().empty());
 }
 
 TEST_F(PaintTest, TheFirstCreatedOfOverlappingSiblingsIsOnTop) {
@@ -512,7 +512,7 @@ TEST_F(PaintTest, TheCaretIsAnInvertedBlinkingRectangle) {
   EXPECT_EQ(SurfacePixel(top, 5, 5), 0x000000u);
   EXPECT_EQ(SurfacePixel(top, 6, 14), 0x000000u);
   EXPECT_EQ(SurfacePixel(top, 7, 5), 0xFFFFFFu);
-  Backend.Clock += GetCaretBlinkTime();
+  Backend.AdvanceClock(GetCaretBlinkTime());
   Pump();
   EXPECT_EQ(SurfacePixel(top, 5, 5), 0xFFFFFFu);  // the off phase
   HideCaret(top);
@@ -1032,9 +1032,9 @@ TEST_F(ScrollBarTest, ArrowAndTrackClicksScrollByLineAndPage) {
 
 TEST_F(ScrollBarTest, HoldingAnArrowRepeats) {
   int waits = 0;
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (++waits == 4) InjectMouse(92, 92, TMouseAction::LeftUp);
-  };
+  });
   InjectMouse(92, 92, TMouseAction::LeftDown);
   Pump();
   auto s = Scrolls();
@@ -1114,11 +1114,11 @@ TEST_F(ScrollBarTest, AHeldArrowIsDrawnPressedThenReleased) {
   const std::vector<uint32_t> released = ClassicBar(view, OBJID_VSCROLL, 0, 0);
   ASSERT_EQ(ShownBar(top, view, OBJID_VSCROLL), released);
   std::vector<uint32_t> held;
-  Backend.OnWait = [&] {
+  Backend.SetOnWait([&] {
     if (!held.empty()) return;
     held = ShownBar(top, view, OBJID_VSCROLL);
     InjectMouse(92, 92, TMouseAction::LeftUp);
-  };
+  });
   InjectMouse(92, 92, TMouseAction::LeftDown);  // the down arrow
   Pump();
   EXPECT_EQ(held, ClassicBar(view, OBJID_VSCROLL, 0, DFCS_PUSHED | DFCS_FLAT));

@@ -82,7 +82,7 @@ TEST_F(ScrollBarCtlTest, ClicksSendTheirPartsCodeThenEndScroll) {
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
     Pump();
-    Backend.Clock += 1000;
+    Backend.AdvanceClock(1000);
     EXPECT_EQ(Heard(bar), (std::vector<std::pair<int, int>>{{c.Code, 0}, {SB_ENDSCROLL, 0}})) << c.Y;
   }
   EXPECT_EQ(GetCapture(), nullptr);
@@ -103,9 +103,9 @@ TEST_F(ScrollBarCtlTest, HoldingAnArrowRepeats) {
   POINT p = OnScreen(bar, 195, 8);
   InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
   Pump();
-  Backend.Clock += 260;  // the first repeat comes after a pause
+  Backend.AdvanceClock(260);  // the first repeat comes after a pause
   Pump();
-  Backend.Clock += 60;
+  Backend.AdvanceClock(60);
   Pump();
   InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
   Pump();

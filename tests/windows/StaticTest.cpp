@@ -145,7 +145,7 @@ TEST_F(StaticTest, NotifyStaticsTakeClicksOthersLetThemThrough) {
     InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
     InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
     Pump();
-    Backend.Clock += 1000;
+    Backend.AdvanceClock(1000);
   }
   auto commands = Only({WM_COMMAND});
   ASSERT_EQ(commands.size(), 1u);

@@ -56,7 +56,7 @@ protected:
     // The handlers and the scripted user may hold the finished test's locals.
     Recording = false;
     Handlers.clear();
-    Backend.OnWait = nullptr;
+    Backend.SetOnWait(nullptr);
     THeadlessTest::TearDown();
     Drain();
     Log.clear();

@@ -12,7 +12,7 @@
 namespace {
 
 class QtFormFrameTest : public TQtTest {
-public:
+protected:
   static inline std::vector<UINT> SizeMoves;
 
   static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -20,7 +20,6 @@ public:
     return DefWindowProc(h, m, w, l);
   }
 
-protected:
   HWND Form = nullptr;
 
   void SetUp() override {

@@ -32,7 +32,7 @@ struct Logged {
 };
 
 class QtBackendTest : public TQtTest {
-public:
+protected:
   static inline std::vector<Logged> Log;
   static inline bool CloseDestroys = true;
 
@@ -42,7 +42,6 @@ public:
     return DefWindowProc(h, m, w, l);
   }
 
-protected:
   void SetUp() override {
     TQtTest::SetUp();
     static bool registered = false;

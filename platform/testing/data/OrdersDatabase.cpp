@@ -54,7 +54,7 @@ String TOrdersDatabase::Stored(const String& Sql) {
   TADOQuery* query = Query(Sql, ltReadOnly);
   query->Open();
   String out;
-  for (; !query->GetEof(); query->Next()) (out += out.empty() ? "" : "|") += query->Fields[0]->GetAsString();
+  for (; !query->GetEof(); query->Next()) (out += out.empty() ? "" : "|") += query->GetFields()[0]->GetAsString();
   return out;
 }
 
