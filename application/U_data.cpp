@@ -111,7 +111,7 @@ void TDataModule1::ADO_process_infoBeforePost(TDataSet* DataSet) {
 }
 
 void TDataModule1::ADO_process_info_MasterAfterInsert(TDataSet* DataSet) {
-  if (OrderNumberText) DataSet->FieldByName("外协加工编号")->SetAsString(OrderNumberText());
+  if (orderNumberText_) DataSet->FieldByName("外协加工编号")->SetAsString(orderNumberText_());
 }
 
 void TDataModule1::ADO_remember_findDSDesigner1stChange(TField* Sender) { UpdateArrivals(Sender->GetDataSet()); }

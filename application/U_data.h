@@ -6,6 +6,7 @@
 // sets its connection string and opens it.
 
 #include <functional>
+#include <utility>
 
 #include "platform/classes/DataModule.h"
 #include "platform/data/ADODB.h"
@@ -46,8 +47,9 @@ public:
   TDataSource* DataSource11 = nullptr;  // ADO_usercompany
 
   // The text of the order form's number box, which names a new order header. The order-entry
-  // form sets it while it is open; unset, a new header keeps its number empty.
-  std::function<String()> OrderNumberText;
+  // form sets it while it is open and clears it (an empty function) when it goes; unset, a new
+  // header keeps its number empty.
+  void SetOrderNumberText(std::function<String()> Value) { orderNumberText_ = std::move(Value); }
 
   // Field rules, bound by the description.
   void ADO_process_infoDSDesigner2Change(TField* Sender);  // 数量
@@ -59,6 +61,9 @@ public:
   void ADO_remember_findDSDesigner3rdChange(TField* Sender);
   void ADO_process_in_productsDSDesigner7Change(TField* Sender);   // 计划单价
   void ADO_process_in_productsDSDesigner23Change(TField* Sender);  // 剩余累计
+
+private:
+  std::function<String()> orderNumberText_;
 };
 
 // The one instance every screen reaches. The program's main block creates the module

@@ -142,7 +142,7 @@ void TF_process_info::DoCreate() {
 TF_process_info::~TF_process_info() {
   if (F_process_info != this) return;
   F_process_info = nullptr;
-  if (DataModule1) DataModule1->OrderNumberText = nullptr;
+  if (DataModule1) DataModule1->SetOrderNumberText({});
 }
 
 void TF_process_info::DescribePublished(TPublishedInfo& P) {
@@ -215,7 +215,7 @@ void TF_process_info::DescribePublished(TPublishedInfo& P) {
 
 void TF_process_info::FormShow(TObject*) {
   F_process_info = this;
-  DataModule1->OrderNumberText = [this] { return Edit1->GetText(); };
+  DataModule1->SetOrderNumberText([this] { return Edit1->GetText(); });
   SetTop(105);
   SetLeft(130);
   TDBGridColumnsWub* columns = DBGridWub1->GetColumns();

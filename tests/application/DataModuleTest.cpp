@@ -148,7 +148,7 @@ TEST_F(DataModuleTest, PersistentFieldListsAreTheDeclaredOnes) {
 
 TEST_F(DataModuleTest, NewOrderTakesItsNumberFromTheOrderFormAndLinesTakeTheHeaders) {
   String numberBox = "2024030510001";
-  m->OrderNumberText = [&] { return numberBox; };
+  m->SetOrderNumberText([&] { return numberBox; });
   TADOQuery* header = m->ADO_process_info_Master;
   header->Open();
   header->Append();
