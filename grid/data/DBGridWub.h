@@ -1495,6 +1495,8 @@ private:
   // press the window procedure runs in place of the automatic drag, a drag of records armed
   Byte gesture_ = kGestureNone;
   TGridCoord pressedCell_{-1, -1}, checkPressCell_{-1, -1};
+  // The data column of a pressed check-box or image cell: a row panel holds several in one cell.
+  Integer checkPressColumn_ = -1;
   TPoint pressPoint_, mousePoint_;
   TShiftState pressShift_;
   Integer pressedTitleRaw_ = -1, pressedTitleData_ = -1;

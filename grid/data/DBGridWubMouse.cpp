@@ -401,7 +401,10 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   else if (Button == mbRight || onIndicator)
     UpdateEdit();
   if (Button == mbLeft && DataColumn && PressEditorButton(pressPoint_)) return;
-  if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) checkPressCell_ = Cell;
+  if (DataColumn && Button == mbLeft && IsValueStepColumn(columns_->GetItem(AreaCol))) {
+    checkPressCell_ = Cell;
+    checkPressColumn_ = AreaCol;
+  }
 }
 
 bool TCustomDBGridWub::ArmRecordDrag(TMouseButton Button, TShiftState Shift, bool DataColumn) {
@@ -529,6 +532,7 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   }
   const bool wasDoubleClick = std::exchange(doubleClickPress_, false);
   const TGridCoord pressedCheck = std::exchange(checkPressCell_, TGridCoord{-1, -1});
+  const Integer pressedCheckColumn = std::exchange(checkPressColumn_, -1);
   if (titleDrag_.Active) {
     EndDragColumnTitle(true);
     TCustomControl::MouseUp(Button, Shift, X, Y);
@@ -588,7 +592,8 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     else if ((type & 0xFF00) == kCellAreaDataRow && !ClickTreeNodeButton(X, Y, true))
       DoCellClick(column);
   }
-  if (cell != pressedCheck || !IsValueStepColumn(column)) return;
+  // Only a release over the pressed column's box steps it (in a row panel, one cell holds many).
+  if (cell != pressedCheck || column->GetIndex() != pressedCheckColumn || !IsValueStepColumn(column)) return;
   // A release over the row detail expander is the expander's, even in the pressed cell.
   if (rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y)) return;
   if (!wasDoubleClick && !column->GetDblClickNextVal() && dataLink_->GetActive() && column->CanModify(false))

@@ -93,7 +93,10 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
     UpdateEdit();
   if (Button == mbLeft && PressEditorButton(TPoint(X, Y))) return;
   const TColumnKindWub kind = column->GetColumnKind();
-  if (Button == mbLeft && (kind == ckImages || kind == ckCheckBox)) checkPressCell_ = Cell;
+  if (Button == mbLeft && (kind == ckImages || kind == ckCheckBox)) {
+    checkPressCell_ = Cell;
+    checkPressColumn_ = column->GetIndex();
+  }
 }
 
 // ==== The title panel's mouse =====================================================================

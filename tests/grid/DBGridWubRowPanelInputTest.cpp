@@ -500,4 +500,22 @@ TEST_F(DBGridWubRowPanelDetailTest, ACheckBoxReleasedOverTheExpanderIsNotStepped
   EXPECT_FALSE(Expanded()) << "the press was not the expander's";
 }
 
+// A press on one check box of a record's panel released over another of the same panel steps
+// neither: only a release over the pressed column's box steps it.
+TEST_F(DBGridWubRowPanelInputTest, ACheckBoxPressedAndReleasedOverAnotherIsNotStepped) {
+  TColumnWub* first = AddColumn("settled", 40);
+  first->SetCheckboxes(true);
+  first->SetDblClickNextVal(true);  // it steps on double clicks only
+  TColumnWub* second = AddColumn("settled", 40);
+  second->SetCheckboxes(true);
+  const TPoint name = PointIn(Name, 2);
+  ::Click(Grid->GetHandle(), name.X, name.Y);
+  ASSERT_EQ(RecNo(), 2);
+  const Integer before = second->GetCheckboxState();
+  PumpFor(GetDoubleClickTime() + 100);  // a press of its own, not the second half of a double click
+  const TPoint from = PointIn(first, 2), to = PointIn(second, 2);
+  ::Drag(Grid->GetHandle(), {int(from.X), int(from.Y)}, {int(to.X), int(to.Y)});
+  EXPECT_EQ(second->GetCheckboxState(), before);
+}
+
 }  // namespace
