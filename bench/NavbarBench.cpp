@@ -92,17 +92,18 @@ void BM_PlainLoopSameDrawing(benchmark::State& state) {
   std::vector<Image> pictures;
   for (Integer i = 0; i < f.Bar->GetHeaderCount(); ++i) {
     TfepHeader* h = f.Bar->GetHeader(i);
-    captions.push_back(h->CaptionRect);
-    texts.push_back({h->CaptionTextRect,
+    captions.push_back(h->GetCaptionRect());
+    texts.push_back({h->GetCaptionTextRect(),
                      h->GetCaption(),
                      h->GetActiveSettings()->GetFont(),
                      {tfEndEllipsis, tfVerticalCenter, tfCenter, tfSingleLine}});
     for (Integer k = 0; k < h->GetButtonCount(); ++k) {
       TfepButton* b = h->GetButton(k);
-      if (b->ImageRect == kfepHidden) continue;
-      pictures.push_back({{b->ImageRect.Left, b->ImageRect.Top}, b->GetImageIndex()});
+      if (b->GetImageRect() == kfepHidden) continue;
+      pictures.push_back({{b->GetImageRect().Left, b->GetImageRect().Top}, b->GetImageIndex()});
       // The label's place as drawn: the bar keeps it 4 pixels larger each way.
-      TRect label(b->LabelRect.Left, b->LabelRect.Top + 4, b->LabelRect.Right, b->LabelRect.Bottom - 4);
+      const TRect& drawn = b->GetLabelRect();
+      TRect label(drawn.Left, drawn.Top + 4, drawn.Right, drawn.Bottom - 4);
       texts.push_back(
           {label, b->GetCaption(), b->ActiveFont(true), {tfEndEllipsis, tfExpandTabs, tfCenter, tfWordBreak}});
     }
