@@ -473,8 +473,6 @@ void TqvControl::SetMouseCaptureObject(TObject* Value) {
   if (auto* old = dynamic_cast<IqvMouseCaptureObject*>(mouseCaptureObject_)) old->CancelMode();
   mouseCaptureObject_ = Value;
   SetMouseCapture(Value != nullptr);
-  // A drag and drop armed by the press ends with the capture.
-  if (!Value && dragAndDropState_ == dndStarting) Perform(WM_CANCELMODE, 0, 0);
 }
 
 void TqvControl::AddFontListener(IqvFontListener* AListener) {
@@ -1320,6 +1318,12 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
       }
       break;
     case WM_RBUTTONUP: rightButtonReleased_ = false; break;
+    case WM_CAPTURECHANGED:
+      // A drag and drop armed by the press ends with the capture, whoever takes it: the release
+      // goes elsewhere then, and a later move without a button would begin it.
+      if (dragAndDropState_ == dndStarting && reinterpret_cast<HWND>(Message.LParam) != GetHandle())
+        Perform(WM_CANCELMODE, 0, 0);
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {

@@ -356,6 +356,33 @@ TEST_F(QvDragAndDropTest, LosingTheCaptureDisarmsAPress) {
   PumpMessages();
 }
 
+// Another window taking the mouse, or the capture simply released, disarms the press: the release
+// then goes elsewhere, and a later move without a button must not begin a drag and drop.
+TEST_F(QvDragAndDropTest, AnyLossOfTheCaptureDisarmsAPress) {
+  // Each pressed at a point of its own, so that the second press is no double click.
+  const std::tuple<const char*, Integer, std::function<void()>> losses[] = {
+      {"another window takes the mouse", 30, [this] { SetCapture(View->GetHandle()); }},
+      {"the capture is released", 80, [] { ReleaseCapture(); }},
+  };
+  for (const auto& [loss, x, take] : losses) {
+    const TPoint at = Dragging->ClientToScreen(TPoint(x, 20));
+    InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
+    PumpMessages();
+    ASSERT_EQ(Dragging->GetDragAndDropState(), dndStarting) << loss;
+    take();
+    EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone) << loss;
+    EXPECT_FALSE(Dragging->IsMouseButtonPressed()) << loss;
+    const TPoint elsewhere = View->ClientToScreen(TPoint(40, 40));
+    InjectMouse(elsewhere.X, elsewhere.Y, TMouseAction::Move);
+    InjectMouse(elsewhere.X, elsewhere.Y, TMouseAction::LeftUp);
+    ReleaseCapture();
+    PumpMessages();
+    MoveMouse(Dragging->GetHandle(), 120, 30);
+    EXPECT_TRUE(Dragging->Log.empty()) << loss << ": no drag and drop begins";
+    EXPECT_EQ(GetCapture(), nullptr) << loss;
+  }
+}
+
 TEST_F(QvDragAndDropTest, ADragBeginsBeyondTheThresholdAndAReleaseAccepts) {
   Drag(Dragging->GetHandle(), {20, 20}, {120, 30}, 4);
   ASSERT_GE(Dragging->Log.size(), 3u);
