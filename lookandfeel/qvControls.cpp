@@ -1184,8 +1184,10 @@ void TqvControl::DoStartDrag(TDragObject*& DragObject) {
   TCustomControl::DoStartDrag(DragObject);
   if (!DragObject) {
     // Kept until the next drag or the control goes: never freed inside its own callback.
-    dragControlObject_ = std::make_unique<TqvDragControlObject>(this);
-    DragObject = dragControlObject_.get();
+    if (TqvDragControlObjectClass objectClass = DragControlObjectClass()) {
+      dragControlObject_.reset(objectClass(this));
+      DragObject = dragControlObject_.get();
+    }
   }
   if (!AllowDragObject(DragObject)) {
     if (DragObject == dragControlObject_.get())
@@ -1210,7 +1212,7 @@ void TqvControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState Stat
 TDragImageList* TqvControl::GetDragImages() {
   if (!HasDragImages()) return nullptr;
   if (!dragImages_) {
-    dragImages_ = std::make_unique<TqvDragImageList>(nullptr);
+    dragImages_.reset(DragImagesClass()(nullptr));
     InitDragImages(dragImages_.get());
   }
   return dragImages_->GetCount() > 0 ? dragImages_.get() : nullptr;

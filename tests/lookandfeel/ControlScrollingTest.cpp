@@ -481,4 +481,49 @@ TEST_F(QvDragAndDropTest, DragImagesAreDrawnByTheControl) {
   EXPECT_EQ(Dragging->GetControlStyle().Contains(csDisplayDragImage), false);
 }
 
+// A descendant names the classes of its drag object and of its drag images; naming no drag object
+// class leaves the drag to the platform's own object.
+class TMarkedDragObject : public TqvDragControlObject {
+public:
+  using TqvDragControlObject::TqvDragControlObject;
+};
+class TMarkedDragImages : public TqvDragImageList {
+public:
+  using TqvDragImageList::TqvDragImageList;
+};
+class TNamingClasses : public TqvControl {
+public:
+  using TqvControl::TqvControl;
+  TqvDragControlObjectClass ObjectClass = DragControlObjectClassOf<TMarkedDragObject>;
+  bool HasScrollBars() const override { return false; }
+  bool HasDragImages() override { return true; }
+  TPoint GetDragImagesSize() override { return TPoint(8, 8); }
+  TqvDragControlObjectClass DragControlObjectClass() override { return ObjectClass; }
+  TqvDragImageListClass DragImagesClass() override { return DragImagesClassOf<TMarkedDragImages>; }
+  using TqvControl::GetDragImages;
+};
+
+TEST_F(QvDragAndDropTest, ADescendantNamesItsDragObjectAndDragImagesClasses) {
+  auto* source = New<TNamingClasses>(Form);
+  source->SetBounds(220, 10, 80, 60);
+  source->SetParent(Form);
+  source->SetDragMode(dmAutomatic);
+  EXPECT_NE(dynamic_cast<TMarkedDragImages*>(source->GetDragImages()), nullptr);
+  std::vector<String> kinds;
+  View->SetOnDragOver(TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    Accept = true;
+    kinds.push_back(dynamic_cast<TMarkedDragObject*>(DragObject())      ? "marked"
+                    : dynamic_cast<TqvDragControlObject*>(DragObject()) ? "control's"
+                                                                        : "platform's");
+  }));
+  Drag(source->GetHandle(), {40, 40}, {-150, 40}, 2);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.front(), "marked");
+  kinds.clear();
+  source->ObjectClass = nullptr;
+  Drag(source->GetHandle(), {20, 20}, {-150, 20}, 2);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.front(), "platform's");
+}
+
 }  // namespace
