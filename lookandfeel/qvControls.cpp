@@ -473,8 +473,6 @@ void TqvControl::SetMouseCaptureObject(TObject* Value) {
   if (auto* old = dynamic_cast<IqvMouseCaptureObject*>(mouseCaptureObject_)) old->CancelMode();
   mouseCaptureObject_ = Value;
   SetMouseCapture(Value != nullptr);
-  // A drag and drop armed by the press ends with the capture.
-  if (!Value && dragAndDropState_ == dndStarting) Perform(WM_CANCELMODE, 0, 0);
 }
 
 void TqvControl::AddFontListener(IqvFontListener* AListener) {
@@ -1186,8 +1184,10 @@ void TqvControl::DoStartDrag(TDragObject*& DragObject) {
   TCustomControl::DoStartDrag(DragObject);
   if (!DragObject) {
     // Kept until the next drag or the control goes: never freed inside its own callback.
-    dragControlObject_ = std::make_unique<TqvDragControlObject>(this);
-    DragObject = dragControlObject_.get();
+    if (TqvDragControlObjectClass objectClass = DragControlObjectClass()) {
+      dragControlObject_.reset(objectClass(this));
+      DragObject = dragControlObject_.get();
+    }
   }
   if (!AllowDragObject(DragObject)) {
     if (DragObject == dragControlObject_.get())
@@ -1212,7 +1212,7 @@ void TqvControl::DragOver(TObject* Source, Integer X, Integer Y, TDragState Stat
 TDragImageList* TqvControl::GetDragImages() {
   if (!HasDragImages()) return nullptr;
   if (!dragImages_) {
-    dragImages_ = std::make_unique<TqvDragImageList>(nullptr);
+    dragImages_.reset(DragImagesClass()(nullptr));
     InitDragImages(dragImages_.get());
   }
   return dragImages_->GetCount() > 0 ? dragImages_.get() : nullptr;
@@ -1320,6 +1320,12 @@ void TqvControl::HandleMessageAfter(TMessage& Message) {
       }
       break;
     case WM_RBUTTONUP: rightButtonReleased_ = false; break;
+    case WM_CAPTURECHANGED:
+      // A drag and drop armed by the press ends with the capture, whoever takes it: the release
+      // goes elsewhere then, and a later move without a button would begin it.
+      if (dragAndDropState_ == dndStarting && reinterpret_cast<HWND>(Message.LParam) != GetHandle())
+        Perform(WM_CANCELMODE, 0, 0);
+      break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {

@@ -266,6 +266,20 @@ public:
   using TDragImageList::TDragImageList;
 };
 
+// Makes the drag object of a platform drag a control starts, of its kind.
+using TqvDragControlObjectClass = TDragControlObject* (*)(TControl* AControl);
+template <class TObjectKind>
+inline constexpr TqvDragControlObjectClass DragControlObjectClassOf = +[](TControl* AControl) -> TDragControlObject* {
+  return new TObjectKind(AControl);
+};
+
+// Makes the list of a control's drag images (no owner), of its kind.
+using TqvDragImageListClass = TDragImageList* (*)(TComponent* AOwner);
+template <class TListKind>
+inline constexpr TqvDragImageListClass DragImagesClassOf = +[](TComponent* AOwner) -> TDragImageList* {
+  return new TListKind(AOwner);
+};
+
 // The platform drag over some custom control (nullptr when none).
 TDragObject* CurrentDragObject();
 
@@ -382,6 +396,9 @@ public:
   virtual void DoScroll(TScrollBarKind, TScrollCode, Integer&) {}
   virtual void SetScrollBarsBounds();
   virtual TqvDragAndDropObjectClass DragAndDropObjectClass();
+  // None leaves a platform drag to the platform's own drag object.
+  virtual TqvDragControlObjectClass DragControlObjectClass() { return DragControlObjectClassOf<TqvDragControlObject>; }
+  virtual TqvDragImageListClass DragImagesClass() { return DragImagesClassOf<TqvDragImageList>; }
   virtual void DrawDragImage(TqvCanvas*, const TRect&) {}
   virtual TPoint GetDragImagesSize() { return TPoint(0, 0); }
   virtual bool HasDragImages() { return false; }
@@ -476,7 +493,7 @@ private:
   TCursor savedScreenCursor_ = crDefault;
   bool finishingDragAndDrop_ = false;
   std::unique_ptr<TDragImageList> dragImages_;
-  std::unique_ptr<TqvDragControlObject> dragControlObject_;
+  std::unique_ptr<TDragControlObject> dragControlObject_;
   // Told when the control goes, so that none keeps a pointer to it.
   std::vector<TqvControlChildComponent*> childComponents_;
   bool mouseButtonPressed_ = false;

@@ -356,6 +356,33 @@ TEST_F(QvDragAndDropTest, LosingTheCaptureDisarmsAPress) {
   PumpMessages();
 }
 
+// Another window taking the mouse, or the capture simply released, disarms the press: the release
+// then goes elsewhere, and a later move without a button must not begin a drag and drop.
+TEST_F(QvDragAndDropTest, AnyLossOfTheCaptureDisarmsAPress) {
+  // Each pressed at a point of its own, so that the second press is no double click.
+  const std::tuple<const char*, Integer, std::function<void()>> losses[] = {
+      {"another window takes the mouse", 30, [this] { SetCapture(View->GetHandle()); }},
+      {"the capture is released", 80, [] { ReleaseCapture(); }},
+  };
+  for (const auto& [loss, x, take] : losses) {
+    const TPoint at = Dragging->ClientToScreen(TPoint(x, 20));
+    InjectMouse(at.X, at.Y, TMouseAction::LeftDown);
+    PumpMessages();
+    ASSERT_EQ(Dragging->GetDragAndDropState(), dndStarting) << loss;
+    take();
+    EXPECT_EQ(Dragging->GetDragAndDropState(), dndNone) << loss;
+    EXPECT_FALSE(Dragging->IsMouseButtonPressed()) << loss;
+    const TPoint elsewhere = View->ClientToScreen(TPoint(40, 40));
+    InjectMouse(elsewhere.X, elsewhere.Y, TMouseAction::Move);
+    InjectMouse(elsewhere.X, elsewhere.Y, TMouseAction::LeftUp);
+    ReleaseCapture();
+    PumpMessages();
+    MoveMouse(Dragging->GetHandle(), 120, 30);
+    EXPECT_TRUE(Dragging->Log.empty()) << loss << ": no drag and drop begins";
+    EXPECT_EQ(GetCapture(), nullptr) << loss;
+  }
+}
+
 TEST_F(QvDragAndDropTest, ADragBeginsBeyondTheThresholdAndAReleaseAccepts) {
   Drag(Dragging->GetHandle(), {20, 20}, {120, 30}, 4);
   ASSERT_GE(Dragging->Log.size(), 3u);
@@ -452,6 +479,51 @@ TEST_F(QvDragAndDropTest, DragImagesAreDrawnByTheControl) {
   EXPECT_EQ(images->GetWidth(), 16);
   EXPECT_EQ(images->GetHeight(), 12);
   EXPECT_EQ(Dragging->GetControlStyle().Contains(csDisplayDragImage), false);
+}
+
+// A descendant names the classes of its drag object and of its drag images; naming no drag object
+// class leaves the drag to the platform's own object.
+class TMarkedDragObject : public TqvDragControlObject {
+public:
+  using TqvDragControlObject::TqvDragControlObject;
+};
+class TMarkedDragImages : public TqvDragImageList {
+public:
+  using TqvDragImageList::TqvDragImageList;
+};
+class TNamingClasses : public TqvControl {
+public:
+  using TqvControl::TqvControl;
+  TqvDragControlObjectClass ObjectClass = DragControlObjectClassOf<TMarkedDragObject>;
+  bool HasScrollBars() const override { return false; }
+  bool HasDragImages() override { return true; }
+  TPoint GetDragImagesSize() override { return TPoint(8, 8); }
+  TqvDragControlObjectClass DragControlObjectClass() override { return ObjectClass; }
+  TqvDragImageListClass DragImagesClass() override { return DragImagesClassOf<TMarkedDragImages>; }
+  using TqvControl::GetDragImages;
+};
+
+TEST_F(QvDragAndDropTest, ADescendantNamesItsDragObjectAndDragImagesClasses) {
+  auto* source = New<TNamingClasses>(Form);
+  source->SetBounds(220, 10, 80, 60);
+  source->SetParent(Form);
+  source->SetDragMode(dmAutomatic);
+  EXPECT_NE(dynamic_cast<TMarkedDragImages*>(source->GetDragImages()), nullptr);
+  std::vector<String> kinds;
+  View->SetOnDragOver(TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) {
+    Accept = true;
+    kinds.push_back(dynamic_cast<TMarkedDragObject*>(DragObject())      ? "marked"
+                    : dynamic_cast<TqvDragControlObject*>(DragObject()) ? "control's"
+                                                                        : "platform's");
+  }));
+  Drag(source->GetHandle(), {40, 40}, {-150, 40}, 2);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.front(), "marked");
+  kinds.clear();
+  source->ObjectClass = nullptr;
+  Drag(source->GetHandle(), {20, 20}, {-150, 20}, 2);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.front(), "platform's");
 }
 
 }  // namespace
