@@ -638,13 +638,15 @@ void TqelDrawText::Draw(TCanvas* Canvas, TqelHAlign HAlign, TqelVAlign VAlign) {
   SpreadPixels(pitches, 0, n - 2, surplus < 0 ? -1 : 1, std::abs(surplus));
 
   TBlockPlace place = PlaceBlock(deviceRect_, rotation_, height, std::abs(device_.Sin), std::abs(device_.Cos));
-  Integer move = VAlign == vaBottom ? place.Free - height : VAlign == vaCenter ? (place.Free - height) / 2 : 0;
+  // A centred block moves by half its free room, rounded to the nearest pixel once, so that its
+  // lines keep their pitches.
+  const Extended move = VAlign == vaBottom ? place.Free - height : VAlign == vaCenter ? (place.Free - height) / 2.0 : 0;
   Extended x = place.Start.X, y = place.Start.Y;
   if (rotation_ % 90 == 0) {
-    x += move * device_.Sin;
-    y += move * device_.Cos;
+    x += Nearest(move * device_.Sin);
+    y += Nearest(move * device_.Cos);
   } else {
-    y += rotation_ > 90 && rotation_ < 270 ? -move : move;
+    y += Nearest(rotation_ > 90 && rotation_ < 270 ? -move : move);
   }
 
   SetBkMode(Canvas->GetHandle(), TRANSPARENT);
@@ -701,7 +703,8 @@ void TqelDrawText::DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, 
   if (wysiwyg_ && rotation_ == 0 && desired > Width && IsValue(line)) desired = Width;
   Integer surplus = desired - naturalDevice;
   const Integer room = Width - desired;
-  Integer shift = 0, back = 0;
+  Extended shift = 0;
+  Integer back = 0;
   if (Align == haRight) {
     // One past the room along the baseline, then a pixel back (two for a bold or italic line
     // that is not turned, whose last glyph leans over its advance).
@@ -709,7 +712,7 @@ void TqelDrawText::DrawLine(Integer LineIndex, TqelHAlign Align, Integer Width, 
     const bool slanted = tags.front().FontStyle.Contains(fsBold) || tags.front().FontStyle.Contains(fsItalic);
     back = slanted && rotation_ == 0 ? 2 : 1;
   } else if (Align == haCenter) {
-    shift = room / 2;
+    shift = room / 2.0;  // half a pixel goes to the even neighbour, as every rounding here
   }
   const Integer blanks = Integer(std::count_if(line.begin(), line.end(), IsBlank));
   if (Align == haBlock && blanks > 0) {

@@ -110,6 +110,7 @@ TqelReport::TqelReport(TComponent* AOwner)
       printOptions_(nullptr),
       reportOptions_(nullptr),
       errors_(nullptr) {
+  Resources();  // the script messages in the table's texts before a script compiles
   script_ = std::make_unique<TznScript>(nullptr);
   script_->SetExtendedCharset(true);
   qelClassRTTIUnit.Require();

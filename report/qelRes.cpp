@@ -159,8 +159,19 @@ void TqelResources::ShowHelp(TObject* Form) const {
 namespace {
 // The string table and the pictures of the report library, made when first asked for.
 constinit TUnitObject<TqelResources> gResources;
+
+void StopRes() {
+  gResources.Free();
+  ResetScriptMessages();
+}
 }  // namespace
 
-constinit TUnit qelResUnit("qelRes", {}, nullptr, FreeUnitObject<gResources>);
+constinit TUnit qelResUnit("qelRes", {}, nullptr, StopRes);
 
-TqelResources* Resources() { return &gResources.MadeIn(qelResUnit); }
+// Once the table is made the script engine speaks the library's language: the engine's messages
+// take the table's texts.
+TqelResources* Resources() {
+  qelResUnit.Require();
+  if (!gResources.Exists()) gResources.Make().UpdateScriptMessages();
+  return &gResources.In(qelResUnit);
+}

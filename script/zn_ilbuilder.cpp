@@ -22,6 +22,9 @@ bool Is(TznXMLItem* Element, std::string_view Name) {
                     [&](char A, char B) { return upper(A) == upper(B); });
 }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
+// Names in messages stand in single quotes, so that a blank or nothing after the message text
+// reads the same.
+String Quoted(const String& Name) { return "'" + Name + "'"; }
 
 // The component named Name that the object Owner (when it is a component) owns, as a symbol that
 // names the component of that name in whatever object the designator reaches when it runs;
@@ -54,12 +57,12 @@ String TznILBuilder::At(TznXMLItem* Element) {
 }
 
 void TznILBuilder::CheckRedeclared(TznScript* Script, const String& Name) {
-  if (Script->FindLocalSymbol(Name)) throw Exception(SIdRedeclared + Name);
+  if (Script->FindLocalSymbol(Name)) throw Exception(SIdRedeclared + Quoted(Name));
 }
 
 TznClassVariable* TznILBuilder::FindClassOrFail(TznScript* Script, const String& Name) {
   if (TznClassVariable* cls = Script->FindClassSymbol(Name)) return cls;
-  throw Exception(SUnknownType + Name);
+  throw Exception(SUnknownType + Quoted(Name));
 }
 
 void TznILBuilder::CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script) {
@@ -69,7 +72,7 @@ void TznILBuilder::CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Ex
 
 TznCustomVariable* TznILBuilder::FindOrDeclareVariable(TznScript* Script, const String& Name) {
   if (TznCustomVariable* found = Script->FindSymbol(Name)) return found;
-  if (declarationsRequired_) throw Exception(SIdUndeclared + Name);
+  if (declarationsRequired_) throw Exception(SIdUndeclared + Quoted(Name));
   auto* v = new TznVariable(Name, ztVariant, "Variant");
   script_->AddSymbol(Name, v);
   return v;
@@ -636,7 +639,7 @@ TznCustomVariable* TznILBuilder::ResolveNext(TznDesignator* D, TznCustomVariable
     }
     if (TznCustomVariable* member = cls->FindMember(Text)) return member;
     if (TznCustomVariable* child = ChildComponent(s, Known, Text)) return child;
-    throw Exception(SIdUndeclared + Text);
+    throw Exception(SIdUndeclared + Quoted(Text));
   }
   throw Exception(SArrayRequired);
 }
@@ -724,7 +727,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
           auto* cls = ClassCast<TznClassVariable>(symbol);
           if (!cls) throw Exception(SClassRequired);
           TznCustomVariable* create = cls->FindMember("Create");
-          if (!create) throw Exception(SIdUndeclared + "Create");
+          if (!create) throw Exception(SIdUndeclared + Quoted("Create"));
           d->AddStep(create, pos);
         }
         continue;
@@ -795,7 +798,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     if (code != ztClass && code != ztVariant && code != ztConstructor) throw Exception(SClassRequired);
     TznClassVariable* object = Script->FindClassSymbol("TObject");
     TznCustomVariable* free = object ? object->FindMember("Free") : nullptr;
-    if (!free) throw Exception(SIdUndeclared + "Free");
+    if (!free) throw Exception(SIdUndeclared + Quoted("Free"));
     d->AddStep(free, Element->GetProp("pos"));
   }
   if (d->HasLazyIL()) {

@@ -178,7 +178,29 @@ TEST_F(TqelDrawTextDrawTest, RightAlignedLinesEndAtTheEdge) {
   runs = Draw(u"<b>aaa</b>", 40, TRect(10, 0, 110, 50), haRight);
   EXPECT_EQ(runs[0].At.X, 10 + 100 - m - 1);
   runs = Draw(u"aaa", 40, TRect(10, 0, 110, 50), haCenter);
-  EXPECT_EQ(runs[0].At.X, 10 + (100 - m) / 2);
+  EXPECT_EQ(runs[0].At.X, 10 + Round((100 - m) / 2.0));
+}
+
+// Centring moves a line by half its room rounded to the nearest pixel, a half going to the even
+// neighbour, across and down alike; a room of 79 starts the line 40 pixels in, not 39.
+TEST_F(TqelDrawTextDrawTest, CentredLinesMoveByTheNearestHalfOfTheirRoom) {
+  const Integer m = Integer(Round(3 * LayoutCharWidth() / 6.25));
+  const Integer baseline = Draw(u"aaa", 40, TRect(10, 20, 200, 200))[0].At.Y - 20;
+  const Integer h = 180 - (Draw(u"aaa", 40, TRect(10, 20, 200, 200), haLeft, vaBottom)[0].At.Y - 20 - baseline);
+  struct Case {
+    Integer room, shift;
+  };
+  const Case cases[] = {{79, 40}, {77, 38}, {76, 38}, {1, 0}, {3, 2}, {-1, 0}, {-3, -2}, {-5, -2}, {-7, -4}};
+  for (const Case& c : cases) {
+    std::vector<TDrawnRun> runs = Draw(u"aaa", 40, TRect(10, 20, 10 + m + c.room, 20 + h + c.room), haCenter, vaCenter);
+    ASSERT_EQ(runs.size(), 1u) << c.room;
+    EXPECT_EQ(runs[0].At.X, 10 + c.shift) << c.room;
+    EXPECT_EQ(runs[0].At.Y, 20 + c.shift + baseline) << c.room;
+  }
+  // Turned a quarter, the block moves across by the same nearest half.
+  std::vector<TDrawnRun> runs = Draw(u"aaa", 40, TRect(10, 20, 10 + h + 79, 220), haLeft, vaCenter, 90);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].At.X, 10 + 40);
 }
 
 // A date wider than its line stays one line and is set closer to fit the line whole, instead of

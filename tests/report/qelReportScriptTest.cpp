@@ -52,6 +52,14 @@ TEST_F(qelReportScriptTest, ACompileErrorIsInTheErrorsWithItsPosition) {
   EXPECT_EQ(report->GetErrors()->Get(0).rfind("Script error at 2:", 0), 0u) << report->GetErrors()->Get(0);
 }
 
+// The engine's message, in the report library's text, quotes the name.
+TEST_F(qelReportScriptTest, AnUndeclaredNameIsQuotedInTheError) {
+  Script("begin\r\n  yy := 1;\r\nend.");
+  EXPECT_FALSE(report->BuildReport(true));
+  ASSERT_EQ(report->GetErrors()->GetCount(), 1);
+  EXPECT_EQ(report->GetErrors()->Get(0), "Script error at 2:5: Undeclared identifier:'yy'");
+}
+
 TEST_F(qelReportScriptTest, EventProceduresRunForTheirObjectWhileTheEngineRuns) {
   Script(
       "procedure BandBefore(Sender: Variant);\r\n"

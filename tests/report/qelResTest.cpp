@@ -76,7 +76,7 @@ TEST(qelResourcesTest, ScriptMessagesComeFromTheTable) {
   EXPECT_EQ(SIdUndeclared, "未声明的标识符:");
   EXPECT_EQ(SIdRedeclared, "Identifier redeclared:");
   EXPECT_EQ(SStringError, "Strings do not have properties or methods");
-  ResetScriptMessages();
+  Resources()->UpdateScriptMessages();  // the library's texts in force again
 }
 
 TEST(qelResourcesTest, PreviewButtonsUnpackTo25Pictures) {

@@ -61,7 +61,7 @@ TEST_F(BindFormsTest, AComponentOfAFormTheHostGaveIsFoundByItsName) {
   EXPECT_EQ(edit->GetText(), "shaft");
   // A name that is neither a member nor a component stays unknown.
   EXPECT_FALSE(Compile("begin\n  Entry.Edit2.Text := '';\nend."));
-  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier: Edit2");
+  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier: 'Edit2'");
   EXPECT_EQ(Script->GetErrorPos(), "2:14");
 }
 

@@ -84,9 +84,9 @@ TEST_F(ScriptBuilderTest, CompileErrorsGiveMessageAndPosition) {
     String Message;
     String Pos;
   } cases[] = {
-      {"<compoundstmt>" + IlAssign("x", IlNum("1"), "4:3") + "</compoundstmt>", SIdUndeclared + "x", "4:3"},
-      {IlVar("x", "Integer") + IlVar("X", "String"), SIdRedeclared + "X", "1:5"},
-      {IlVar("x", "TNoSuchType"), SUnknownType + "TNoSuchType", ""},
+      {"<compoundstmt>" + IlAssign("x", IlNum("1"), "4:3") + "</compoundstmt>", SIdUndeclared + "'x'", "4:3"},
+      {IlVar("x", "Integer") + IlVar("X", "String"), SIdRedeclared + "'X'", "1:5"},
+      {IlVar("x", "TNoSuchType"), SUnknownType + "'TNoSuchType'", ""},
       {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlStr("text"), "2:7") + "</compoundstmt>",
        SIncompatibleTypes + ": 'Integer', 'String'", "2:7"},
       {IlVar("x", "Integer") + "<compoundstmt>" + IlAssign("x", IlStr("a") + IlOp("-") + IlStr("b"), "3:9") +

@@ -160,18 +160,27 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
   }
 }
 
-// A name follows the message text directly: after its blank with the engine's own texts, right
-// after the colon once a host's texts are in force (it used to come in quotes).
-TEST_F(ScriptLanguagesRunTest, ANameFollowsTheMessageTextDirectly) {
-  const char* undeclared = "begin\n  Foo := 1;\nend.";
+// A name in a message stands in single quotes: after the blank of the engine's own texts, right
+// after the colon once a host's texts are in force (for a while it came without them).
+TEST_F(ScriptLanguagesRunTest, ANameInAMessageStandsInQuotes) {
+  String undeclared = "var n: Integer;\nbegin\n";
+  for (int line = 3; line < 14; ++line) undeclared += "  n := " + std::to_string(line) + ";\n";
+  undeclared += "  yy := 1;\nend.";
   const char* stringMember = "var s: String;\nbegin\n  s.Length := 1;\nend.";
   EXPECT_FALSE(Compile(undeclared));
-  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier: Foo");
+  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier: 'yy'");
+  EXPECT_EQ(Script->GetErrorPos(), "14:5");
   auto reset = Finally(ResetScriptMessages);
   SetScriptMessage("SIdUndeclared", "Undeclared identifier:");
+  SetScriptMessage("SIdRedeclared", "Identifier redeclared:");
+  SetScriptMessage("SUnknownType", "Unknown type:");
   SetScriptMessage("SStringError", "Strings do not have properties or methods");
   EXPECT_FALSE(Compile(undeclared));
-  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier:Foo");
+  EXPECT_EQ(Script->GetErrorMsg(), "Undeclared identifier:'yy'");
+  EXPECT_FALSE(Compile("var n: Integer;\n    N: String;\nbegin\nend."));
+  EXPECT_EQ(Script->GetErrorMsg(), "Identifier redeclared:'N'");
+  EXPECT_FALSE(Compile("var n: TNoSuchClass;\nbegin\nend."));
+  EXPECT_EQ(Script->GetErrorMsg(), "Unknown type:'TNoSuchClass'");
   EXPECT_FALSE(Compile(stringMember));
   EXPECT_EQ(Script->GetErrorMsg(), "Strings do not have properties or methods");
 }
@@ -207,7 +216,7 @@ TEST_F(ScriptLanguagesRunTest, CompileErrorsGiveMessageAndPosition) {
     const char* Pos;
   } cases[] = {
       // A name's position is where its token ends, as the intermediate program gives it.
-      {"PascalScript", "begin\n  x := 1;\nend.", SIdUndeclared + "x", "2:4"},
+      {"PascalScript", "begin\n  x := 1;\nend.", SIdUndeclared + "'x'", "2:4"},
       {"PascalScript", "var s: String;\nbegin\n  for s := 1 to 2 do;\nend.", SForError, "3:3"},
       // The loop used to count in the constant itself.
       {"PascalScript", "const c = 5;\nvar n: Integer;\nbegin\n  for c := 1 to 2 do n := c;\nend.", SForError, "4:3"},
