@@ -1610,7 +1610,8 @@ void TCustomDBCheckBoxWub::ApplyState(TCheckBoxState Value) {
   if (Value == state_) return;
   state_ = Value;
   if (HandleAllocated()) SendMessage(handle_, BM_SETCHECK, WPARAM(state_), 0);
-  if (!clicksDisabled_) Click();
+  // OnClick only: the box's own Click would start another cycle.
+  if (!clicksDisabled_) TButtonControl::Click();
   Invalidate();
   modified_ = true;
 }
@@ -1670,6 +1671,11 @@ void TCustomDBCheckBoxWub::CreateWnd() {
 // replaced by the cycle.
 void TCustomDBCheckBoxWub::CNCommand(TMessage& Message) {
   if (HIWORD(Message.WParam) == BN_CLICKED && !clicksDisabled_) CycleState();
+}
+
+void TCustomDBCheckBoxWub::Click() {
+  Changed();
+  CycleState();
 }
 
 void TCustomDBCheckBoxWub::ClickByAccelerator() {

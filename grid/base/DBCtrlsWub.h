@@ -483,6 +483,8 @@ public:
   // Only an unbound box's own state, and only when not unchecked, is stored with a form.
   bool IsStateStored() const { return IsUnbound() && state_ != cbUnchecked; }
   bool GetSpaceDown() const { return spaceDown_; }
+  // A click made by a caller cycles the state as a person's does.
+  void Click() override;
   bool ExecuteAction(TBasicAction* Action) override {
     return TButtonControl::ExecuteAction(Action) || GetDataLink()->ExecuteAction(Action);
   }

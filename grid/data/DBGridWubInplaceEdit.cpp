@@ -127,7 +127,7 @@ TWinControl* TDBGridInplaceEdit::ListOfStyle(TGridEditorStyleWub Style) {
       return pickList_;
     case gesLookupList:
       if (!column) return nullptr;
-      lookupList_ = column->GetDropDownDataGrid();
+      WatchLookupList(column->GetDropDownDataGrid());
       lookupList_->SetParent(this);
       lookupList_->SetOnCloseUp(TCloseUpEventWub::Bind<&TDBGridInplaceEdit::LookupListCloseUp>(this));
       lookupList_->SetOnColumnMoved(TMovedEvent::Bind<&TDBGridInplaceEdit::LookupListColumnsChanged>(this));
@@ -145,6 +145,32 @@ TWinControl* TDBGridInplaceEdit::ListOfStyle(TGridEditorStyleWub Style) {
       return column && dynamic_cast<TNumericField*>(column->GetField()) ? GetPopupCalculator() : nullptr;
     default: return nullptr;
   }
+}
+
+void TDBGridInplaceEdit::WatchLookupList(TPopupDataGridWub* List) {
+  if (List == lookupList_) return;
+  if (lookupList_) lookupList_->RemoveFreeNotification(this);
+  lookupList_ = List;
+  if (List) List->FreeNotification(this);
+}
+
+// A list freed while open takes its window with it: the editor is left as if it had closed, and
+// the next focus change has nothing to close. The column freeing it is going away, so the plain
+// style is taken without asking the column anything.
+void TDBGridInplaceEdit::Notification(TComponent* AComponent, TOperation Operation) {
+  TInplaceEdit::Notification(AComponent, Operation);
+  if (Operation != opRemove || !AComponent || AComponent != lookupList_) return;
+  lookupList_ = nullptr;
+  if (activeList_ == AComponent) {
+    activeList_ = nullptr;
+    droppedDown_ = listVisible_ = false;
+    lookupSource_->SetDataSet(nullptr);
+    if (TEditButtonControlWub* button = GetButtonControl(0)) button->SetLatchedDown(false);
+  }
+  if (GetComponentState().Contains(csDestroying)) return;
+  editStyle_ = gesPlain;
+  activeList_ = nullptr;
+  Invalidate();
 }
 
 TPopupCalculatorWub* TDBGridInplaceEdit::GetPopupCalculator() {

@@ -107,6 +107,9 @@ public:
   void CloseUpMRUList(bool Accept);
 
 protected:
+  // The column frees its drop-down grid with itself: the editor forgets it and, unless it goes
+  // away too, becomes plain.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
   void WndProc(TMessage& Message) override;
   void PaintWindow(HDC DC) override;
@@ -152,6 +155,8 @@ protected:
 
 private:
   TWinControl* ListOfStyle(TGridEditorStyleWub Style);
+  // Takes List as the lookup list, asking to hear when it is freed.
+  void WatchLookupList(TPopupDataGridWub* List);
   void ResizeButtonControls(size_t Count);
   bool DressButtonControl(Integer Index, bool Flat);
   void RebuildButtonControls();

@@ -822,6 +822,8 @@ void TControl::Click() {
     onClick_(this);
 }
 
+void TControl::Changed() { Perform(CM_CHANGED, 0, LPARAM(this)); }
+
 void TControl::DblClick() {
   if (onDblClick_) onDblClick_(this);
 }

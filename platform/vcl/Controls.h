@@ -632,6 +632,9 @@ protected:
   void UpdateBoundsRect(const TRect& R);
   virtual void SetZOrder(bool TopMost);
 
+  // Tells the control (CM_CHANGED, LParam the control) that its value changed.
+  void Changed();
+
   // Text, font, colour notifications.
   virtual String GetTextValue() { return text_; }
   virtual void SetTextValue(const String& Value);

@@ -209,6 +209,38 @@ TEST_F(DBGridWubLookupDropDownTest, AResizedListIsRememberedByItsColumn) {
   EXPECT_EQ(Company->GetDropDownWidth(), 250) << "an unsized list stores nothing";
 }
 
+TEST_F(DBGridWubLookupDropDownTest, AColumnDeletedWithItsListOpenLeavesTheEditorPlain) {
+  TDBGridInplaceEdit* editor = EditCompany();
+  OpenList(editor);
+  delete Company;  // frees the column's drop-down grid under the open list
+  Pump();
+  EXPECT_EQ(editor->GetLookupList(), nullptr) << "the editor forgets the freed list";
+  EXPECT_EQ(editor->GetActiveList(), nullptr);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetEditStyle(), gesPlain);
+  auto* other = new TEdit(Form);
+  other->SetParent(Form);
+  other->SetBounds(0, 250, 80, 20);
+  Pump();
+  other->SetFocus();  // the focus leaving closes what is open: nothing any more
+  Pump();
+  EXPECT_FALSE(editor->IsListVisible());
+}
+
+TEST_F(DBGridWubLookupDropDownTest, AClosedListFreedWithItsColumnIsForgotten) {
+  AddColumn("加工单位", 60);
+  TDBGridInplaceEdit* editor = EditCompany();
+  OpenList(editor);
+  PressKey(VK_ESCAPE);
+  Company->GetCollection()->Delete(Company->GetIndex());
+  Pump();
+  EXPECT_EQ(editor->GetLookupList(), nullptr);
+  EXPECT_EQ(editor->GetActiveList(), nullptr);
+  Grid->SetFocus();
+  PressKey(VK_DOWN, MK_ALT);  // opens nothing on the column now current
+  EXPECT_FALSE(editor->IsListVisible());
+}
+
 // ==== The drop-down box ==========================================================================
 
 TEST_F(DBGridWubLookupDropDownTest, TheDropDownBoxReachesTheDropDownGridsOwnSettings) {

@@ -100,6 +100,27 @@ TEST_F(DBCheckBoxWubTest, ClickingPostsTheFirstValueOrTheBooleanAndGrayedClearsT
   EXPECT_EQ(Stored("SELECT COALESCE(flag, 'null') FROM lines WHERE id = 2"), "null");
 }
 
+TEST_F(DBCheckBoxWubTest, ACallersClickCyclesLikeAPersonsAndFiresOnClickOnce) {
+  TDBCheckBoxWub* settled = Place("settled", 10);  // the first line is settled
+  Show();
+  int clicks = 0;
+  std::vector<TObject*> changed;
+  settled->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+  const TWndMethod own = settled->GetWindowProc();
+  settled->SetWindowProc(TWndMethod::FromFunction([&](TMessage& Message) {
+    if (Message.Msg == CM_CHANGED) changed.push_back(reinterpret_cast<TObject*>(Message.LParam));
+    own(Message);
+  }));
+  settled->Click();
+  settled->SetWindowProc(TWndMethod());
+  EXPECT_EQ(settled->GetState(), cbUnchecked);
+  EXPECT_EQ(Query->GetState(), dsEdit);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(changed, std::vector<TObject*>{settled}) << "the change is announced to the control";
+  Query->Post();
+  EXPECT_EQ(Stored("SELECT settled FROM lines WHERE id = 1"), "False");
+}
+
 TEST_F(DBCheckBoxWubTest, SpaceCyclesOnceAndAReadOnlyBoxRefuses) {
   TDBCheckBoxWub* settled = Place("settled", 10);
   Show();

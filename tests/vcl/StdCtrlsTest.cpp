@@ -494,6 +494,26 @@ TEST_F(StdCtrlsTest, AnObjectThatTakesOverAScrollBarsMessagesHearsItsArrowsFirst
   EXPECT_EQ(bar->GetPosition(), 2);
 }
 
+// A control that announces a change of its value, as the data-aware check box does on a click.
+class TChangingEdit : public TEdit {
+public:
+  using TEdit::TEdit;
+  void AnnounceChange() { Changed(); }
+};
+
+TEST_F(StdCtrlsTest, ChangedTellsTheControlItselfWhichControlChanged) {
+  auto* edit = new TChangingEdit(Form);
+  edit->SetParent(Form);
+  std::vector<LPARAM> heard;
+  edit->SetWindowProc(TWndMethod::FromFunction([&](TMessage& m) {
+    if (m.Msg == CM_CHANGED) heard.push_back(m.LParam);
+    edit->WndProc(m);
+  }));
+  edit->AnnounceChange();
+  edit->SetWindowProc(nullptr);
+  EXPECT_EQ(heard, std::vector<LPARAM>{LPARAM(edit)});
+}
+
 // ==== Descriptions ================================================================================
 
 TEST_F(StdCtrlsTest, FormDescriptionRoundTripKeepsEveryControl) {
