@@ -4,6 +4,7 @@
 
 #include "platform/ole/AutoObject.h"
 #include "platform/ole/ExcelModel.h"
+#include "platform/ole/FormulaInternal.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
 
@@ -442,7 +443,8 @@ private:
 
   Variant GetValues(bool asDate) const {
     const TSheet& s = *Live();
-    return Collect([&](Integer r, Integer c) { return s.GetValue(r, c, asDate); });
+    TRecalculation recalculation;
+    return Collect([&](Integer r, Integer c) { return s.GetValue(r, c, asDate, recalculation); });
   }
 
   Variant GetFormulas() const {

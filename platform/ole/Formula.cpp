@@ -1,5 +1,6 @@
 #include "platform/ole/FormulaInternal.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +9,6 @@
 #include "platform/rtl/Strings.h"
 
 namespace {
-
-constexpr int kMaxDepth = 32;
 
 bool IsNameChar(char c) {
   return !std::isspace(static_cast<unsigned char>(c)) && !std::strchr("+-*/^&=<>(),:!'\"%", c);
@@ -50,12 +49,18 @@ String QuoteSheetName(const String& name) {
   return "'" + StringReplace(name, "'", "''", {rfReplaceAll}) + "'";
 }
 
-struct Evaluator {
+}  // namespace
+
+// One formula's text read and computed: its value, whether it is the error value, and the longest
+// chain of formula cells it stands on (its own cell not counted).
+struct TRecalculation::TEvaluator {
+  TRecalculation& recalc;
   const TSheet& sheet;
   const String& f;
   int depth;
-  size_t pos = 0;
+  size_t pos = 1;  // after the "="
   bool failed = false;
+  int height = 0;
 
   void Skip() {
     while (pos < f.size() && f[pos] == ' ') ++pos;
@@ -71,6 +76,14 @@ struct Evaluator {
   Variant Fail() {
     failed = true;
     return Variant();
+  }
+
+  // The whole formula; the error value (Unassigned) when anything fails.
+  Variant Run() {
+    Variant v = Expression();
+    Skip();
+    if (failed || pos != f.size() || height > kMaxDepth) return Fail();
+    return v;
   }
 
   // A reference with an optional sheet; returns the sheet and area, or nullptr.
@@ -97,17 +110,14 @@ struct Evaluator {
     return target;
   }
 
+  // Once the formula has failed, no further cell is worth computing.
   Variant CellValue(const TSheet& s, Integer row, Integer col) {
     const TCell* cell = s.Find(row, col);
-    if (!cell) return Variant();
+    if (!cell || failed) return Variant();
     if (!cell->Formula) return cell->Value;
-    if (depth >= kMaxDepth) return Fail();
-    String text = cell->Value.AsString();
-    Evaluator inner{s, text, depth + 1};
-    inner.pos = 1;
-    Variant v = inner.Expression();
-    if (inner.failed || inner.pos != inner.f.size()) return Fail();
-    return v;
+    const TKnown& known = recalc.Compute(s, row, col, cell->Value.AsString(), depth + 1);
+    height = std::max(height, known.Height);
+    return known.Failed ? Fail() : known.Value;
   }
 
   double Number(const Variant& v) {
@@ -123,9 +133,9 @@ struct Evaluator {
       TCellArea area;
       if (const TSheet* s = Reference(area)) {
         Integer bottom = std::min(area.Bottom, s->GetRowCount());
-        for (Integer r = area.Top; r <= bottom; ++r)
+        for (Integer r = area.Top; r <= bottom && !failed; ++r)
           for (Integer c = area.Left;
-               c <= std::min<Integer>(area.Right, static_cast<Integer>(s->GetRowCells(r).size())); ++c) {
+               c <= std::min<Integer>(area.Right, static_cast<Integer>(s->GetRowCells(r).size())) && !failed; ++c) {
             Variant v = CellValue(*s, r, c);
             if (VarIsNumeric(v) || v.GetVType() == varDate) total += v.AsDouble();
           }
@@ -187,16 +197,42 @@ struct Evaluator {
   }
 };
 
-}  // namespace
+// A chain deeper than the evaluation may go is the error value for the formula that started it,
+// whose own chain is longer still; the cells met on the way are left to be computed when asked for
+// themselves, as their own chains may be short enough.
+const TRecalculation::TKnown& TRecalculation::Compute(const TSheet& sheet, Integer row, Integer col,
+                                                      const String& formula, int depth) {
+  static const TKnown kTooDeep{Variant(), true, kMaxDepth + 1, true};
+  static const TKnown kCycle{Variant(), true, 0, true};
+  const TKey key{&sheet, row, col};
+  auto [at, fresh] = known_.try_emplace(key);
+  TKnown& known = at->second;
+  // A cell met again before its value is known lies on a cycle.
+  if (!fresh) return known.Done ? known : kCycle;
+  if (depth > kMaxDepth) {
+    known_.erase(at);
+    return kTooDeep;
+  }
+  TEvaluator inner{*this, sheet, formula, depth};
+  Variant value = inner.Run();
+  if (inner.height > kMaxDepth) {
+    known_.erase(key);
+    return kTooDeep;
+  }
+  known = {value, inner.failed, inner.height + 1, true};
+  return known;
+}
 
-Variant EvaluateFormula(const TSheet& sheet, const String& formula) {
+Variant TRecalculation::Evaluate(const TSheet& sheet, const String& formula) {
   if (formula.empty() || formula[0] != '=') return Variant();
-  Evaluator e{sheet, formula, 0};
-  e.pos = 1;
-  Variant v = e.Expression();
-  e.Skip();
-  if (e.failed || e.pos != formula.size()) return Variant();
-  return v;
+  TEvaluator e{*this, sheet, formula, 0};
+  return e.Run();
+}
+
+Variant TRecalculation::ValueOf(const TSheet& sheet, Integer row, Integer col) {
+  const TCell* cell = sheet.Find(row, col);
+  if (!cell) return Variant();
+  return cell->Formula ? Evaluate(sheet, cell->Value.AsString()) : cell->Value;
 }
 
 String RenameSheetReferences(const String& formula, const std::function<String(const String&)>& rename) {

@@ -266,9 +266,12 @@ void TSheet::SetFormula(Integer row, Integer col, const String& formula) {
 }
 
 Variant TSheet::GetValue(Integer row, Integer col, bool asDate) const {
-  const TCell* cell = Find(row, col);
-  if (!cell) return Variant();
-  Variant value = cell->Formula ? EvaluateFormula(*this, cell->Value.AsString()) : cell->Value;
+  TRecalculation recalculation;
+  return GetValue(row, col, asDate, recalculation);
+}
+
+Variant TSheet::GetValue(Integer row, Integer col, bool asDate, TRecalculation& recalculation) const {
+  Variant value = recalculation.ValueOf(*this, row, col);
   if (!asDate && value.GetVType() == varDate) return Variant(value.AsDouble());
   return value;
 }

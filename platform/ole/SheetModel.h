@@ -122,6 +122,7 @@ struct TCell {
 };
 
 class TWorkbookModel;
+class TRecalculation;
 
 class TSheet {
 public:
@@ -149,6 +150,8 @@ public:
   // Reading: numbers as Double, text as String, dates as Date (asDate false: as Double),
   // booleans, Unassigned for an empty cell; a formula cell gives its computed value.
   Variant GetValue(Integer row, Integer col, bool asDate = true) const;
+  // The same within a computation that reads many cells, each formula cell computed once in it.
+  Variant GetValue(Integer row, Integer col, bool asDate, TRecalculation& recalculation) const;
   // The formula with its "=", or the value as text.
   String GetFormula(Integer row, Integer col) const;
   const TCell* Find(Integer row, Integer col) const;

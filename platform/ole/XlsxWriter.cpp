@@ -182,8 +182,8 @@ String CellReference(Integer row, Integer col) { return ColumnLetters(col) + Int
 class TSheetWriter {
 public:
   TSheetWriter(const TSheet& sheet, TXlsxStyles& styles, TSharedStrings& strings,
-               const std::function<String(const String&)>& fileFormula)
-      : sheet_(sheet), styles_(styles), strings_(strings), fileFormula_(fileFormula) {}
+               const std::function<String(const String&)>& fileFormula, TRecalculation& recalculation)
+      : sheet_(sheet), styles_(styles), strings_(strings), fileFormula_(fileFormula), recalculation_(recalculation) {}
 
   void Write(TZipWriter& zip, const String& partName, bool active) {
     Measure();
@@ -390,7 +390,7 @@ private:
 
   // The formula without its "=", and the value it has now for readers that do not compute.
   void WriteFormula(String& xml, const String& formula) {
-    Variant result = EvaluateFormula(sheet_, formula);
+    Variant result = recalculation_.Evaluate(sheet_, formula);
     bool number = (VarIsNumeric(result) || result.GetVType() == varDate) && std::isfinite(result.AsDouble());
     xml += VarIsStr(result) ? " t=\"str\"><f>" : "><f>";
     AppendEscaped(xml, std::string_view(fileFormula_(formula)).substr(1));
@@ -417,6 +417,7 @@ private:
   TXlsxStyles& styles_;
   TSharedStrings& strings_;
   const std::function<String(const String&)>& fileFormula_;
+  TRecalculation& recalculation_;
   TExtent extent_;
   std::vector<TExtent> spans_;  // the columns used, by block of kSpanRows rows
 };
@@ -468,8 +469,10 @@ public:
     TXlsxStyles styles(sheets.front()->GetStyles());
     TSharedStrings strings;
     std::function<String(const String&)> fileFormula = [this](const String& f) { return FileFormula(f); };
+    // The values the file keeps beside its formulas, each formula cell computed once.
+    TRecalculation recalculation;
     for (size_t i = 0; i < sheets.size(); ++i)
-      TSheetWriter(*sheets[i], styles, strings, fileFormula)
+      TSheetWriter(*sheets[i], styles, strings, fileFormula, recalculation)
           .Write(zip_, SheetPart(i), book_.GetActiveSheet() == sheets[i]);
     WritePart(zip_, "xl/workbook.xml", WorkbookXml());
     if (hasStrings_) strings.Write(zip_);

@@ -135,6 +135,47 @@ TEST_F(Spreadsheet, FormulasAreSavedWithTheirValuesAndFollowSheetRenames) {
   EXPECT_EQ(file.CellIn(xml, "A2").Formula, "'汇总_一'!A1");
 }
 
+// Whole columns set to a SUM over those columns, as a fuzzed export did: every cell refers to
+// itself, a cycle, so each is the error value, read or saved. A column of SUMs each over the
+// cells below it doubles at every row and is computed a cell at a time; a chain of more formula
+// cells than the evaluation follows is the error value whichever of its cells is read first.
+TEST_F(Spreadsheet, SumsOverRangesOfSumsAreComputedOnceAndCyclesAreErrors) {
+  Range("A1:C12").OleSet("Value", {}, 1);
+  Range("A:C").OleSet("Formula", {}, "=SUM(A:C)");
+  Put(1, 4, "=B1+1");
+  Put(2, 4, "=D1*2");
+  Put(3, 4, "=D2");
+  Put(1, 5, "=D1");  // uses a cycle
+  Put(30, 6, 1);
+  for (Integer r = 29; r >= 1; --r) Put(r, 6, "=SUM(F" + IntToStr(r + 1) + ":F30)");
+  Put(40, 7, 1);
+  for (Integer r = 39; r >= 1; --r) Put(r, 7, "=G" + IntToStr(r + 1) + "+1");
+  struct Case {
+    const char* cell;
+    Variant value;  // Unassigned: the error value
+  };
+  const Case cases[] = {
+      {"A1", Variant()},   {"C12", Variant()}, {"D1", Variant()}, {"D3", Variant()}, {"E1", Variant()},
+      {"F1", 268435456.0}, {"F29", 1.0},       {"G7", 34.0},      {"G6", Variant()}, {"G1", Variant()},
+  };
+  // Read one at a time, and all in one reading of the area, top row first.
+  const Variant area = Range("A1:G40").OleGet("Value");
+  TXlsxFile file = SaveAndRead("cycles");
+  const std::string xml = file.SheetXml(1);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cell);
+    const TCellArea at = ParseCellArea(k.cell);
+    const Variant read = Range(k.cell).OleGet("Value");
+    EXPECT_EQ(read.GetVType(), k.value.GetVType());
+    EXPECT_EQ(area.GetElement({at.Top, at.Left}).GetVType(), k.value.GetVType());
+    const String saved = VarIsEmpty(k.value) ? "0" : FloatToStr(k.value.AsDouble());
+    EXPECT_EQ(file.CellIn(xml, k.cell).Value, saved);
+    if (VarIsEmpty(k.value)) continue;
+    EXPECT_EQ(read.AsDouble(), k.value.AsDouble());
+    EXPECT_EQ(area.GetElement({at.Top, at.Left}).AsDouble(), k.value.AsDouble());
+  }
+}
+
 TEST_F(Spreadsheet, SheetNamesAreMadeValidAndUniqueInTheFile) {
   const char* names[] = {"a[1]/b*c?", "Data", "DATA",
                          "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三"};
