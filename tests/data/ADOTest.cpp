@@ -6,6 +6,7 @@
 #include "platform/testing/TempFiles.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/data/FaultyDisk.h"
+#include "platform/testing/data/KilledWrites.h"
 #include "tests/data/DataFixture.h"
 
 #include <algorithm>
@@ -626,6 +627,50 @@ TEST_F(ADOTest, ABackupOntoAFailingDiskLeavesNothingOfItsOwnBehind) {
     EXPECT_EQ(LinesIn(Db, copy).substr(0, 15), "C1=1|C2=2|C3=3|");
     EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), files);
   }
+}
+
+// The program killed at any write of a transaction: started again, it finds the transaction whole
+// or not at all, at every write the disk counts (those of the journal and of its deletion too).
+TEST_F(ADOTest, AProgramKilledAtAnyWriteOfATransactionFindsItWholeOrNotAtAll) {
+  AddLines(3);
+  // What the file holds, read as the program started again reads it: on a connection of its own.
+  auto storedAfterRestart = [&](const String& Sql) {
+    TADOConnection restarted(nullptr);
+    restarted.SetConnectionString(ConnectionString());
+    TADOQuery query(nullptr);
+    query.SetConnection(&restarted);
+    query.GetSQL()->SetText(Sql);
+    query.Open();
+    return query.GetFields()[0]->GetAsString();
+  };
+  const String lines = "select group_concat(code || '=' || ifnull(qty, ''), '|') from lines";
+  const String before = Stored(lines), after = "C1=11.0|C2=21.0|C3=31.0|C4=";
+  conn->Close();
+  const std::string file = ReadBytes(path_);
+  TFaultyDisk disk;
+  conn->Open();
+  std::vector<String> found;
+  const int64_t writes = KillAtEveryWrite(
+      disk,
+      [&] {
+        conn->BeginTrans();
+        conn->Execute("UPDATE lines SET qty = qty + 1");
+        conn->Execute("INSERT INTO lines (code) VALUES ('C4')");
+        conn->CommitTrans();
+      },
+      [&](int64_t Killed) {
+        EXPECT_EQ(storedAfterRestart("select * from pragma_integrity_check"), "ok") << Killed;
+        found.push_back(std::to_string(Killed) + ":" + storedAfterRestart(lines));
+        DeleteFile(path_ + "-journal");
+        WriteBytes(path_, file);
+      });
+  ASSERT_GE(writes, 4) << "the journal, the file, the journal's deletion";
+  ASSERT_EQ(found.size(), size_t(writes + 1));
+  EXPECT_EQ(found.front(), "0:" + after);
+  EXPECT_EQ(found[1], "1:" + before);
+  EXPECT_EQ(found.back(), std::to_string(writes) + ":" + before) << "killed as the journal was to go";
+  for (const String& f : found) EXPECT_TRUE(f.ends_with(":" + before) || f.ends_with(":" + after)) << f;
+  EXPECT_EQ(Stored(lines), before);
 }
 
 // A write-protected file (a read-only share or medium) opens for reading; writes are refused

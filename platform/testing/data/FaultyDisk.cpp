@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace {
@@ -15,6 +16,8 @@ struct TFaults {
   bool refuseCommits = false;
   bool failed = false;
   TFaultyDisk::TFailedWrite failedWrite;
+  int64_t writes = 0;  // changes to the files since the faults were set
+  int64_t killAt = 0;  // the change that kills the process; 0: none
 };
 TFaults faults;
 bool installed = false;
@@ -34,7 +37,14 @@ int Read(sqlite3_file* File, void* Buffer, int Amount, sqlite3_int64 Offset) {
   return Real(File)->pMethods->xRead(Real(File), Buffer, Amount, Offset);
 }
 
+// Counts a change to the files, and ends the process when it is the one to kill at: nothing of
+// the change is made, nothing is cleaned up, no handler runs.
+void CountWrite() {
+  if (++faults.writes == faults.killAt) std::raise(SIGKILL);
+}
+
 int Write(sqlite3_file* File, const void* Buffer, int Amount, sqlite3_int64 Offset) {
+  CountWrite();
   sqlite3_file* real = Real(File);
   if (faults.budget < 0 || Amount <= faults.budget) {
     if (faults.budget >= 0) faults.budget -= Amount;
@@ -49,7 +59,10 @@ int Write(sqlite3_file* File, const void* Buffer, int Amount, sqlite3_int64 Offs
   return faults.writeCode;
 }
 
-int Truncate(sqlite3_file* File, sqlite3_int64 Size) { return Real(File)->pMethods->xTruncate(Real(File), Size); }
+int Truncate(sqlite3_file* File, sqlite3_int64 Size) {
+  CountWrite();
+  return Real(File)->pMethods->xTruncate(Real(File), Size);
+}
 int Sync(sqlite3_file* File, int Flags) { return Real(File)->pMethods->xSync(Real(File), Flags); }
 int FileSize(sqlite3_file* File, sqlite3_int64* Size) { return Real(File)->pMethods->xFileSize(Real(File), Size); }
 
@@ -104,6 +117,7 @@ int Open(sqlite3_vfs* Vfs, sqlite3_filename Name, sqlite3_file* File, int Flags,
 }
 
 int Delete(sqlite3_vfs* Vfs, const char* Name, int SyncDir) {
+  CountWrite();
   if (faults.failDeletes && faults.failed) return SQLITE_IOERR_DELETE;
   return RealVfs(Vfs)->xDelete(RealVfs(Vfs), Name, SyncDir);
 }
@@ -178,6 +192,10 @@ void TFaultyDisk::RefuseCommits() {
   Heal();
   faults.refuseCommits = true;
 }
+
+void TFaultyDisk::KillAtWrite(int64_t N) { faults.killAt = faults.writes + N; }
+
+int64_t TFaultyDisk::GetWrites() const { return faults.writes; }
 
 void TFaultyDisk::Heal() { faults = {}; }
 

@@ -10,6 +10,9 @@
 //   ... the operation fails ...
 //   disk.Heal();                      // room again: the next attempt must succeed
 //
+// It also counts the writes, and can end the process at one of them as a power switch or a kill
+// would (KillAtWrite; KilledWrites.h runs an operation killed at each of its writes in turn).
+//
 // One disk at a time; connections opened through it may outlive it (the file layer stays).
 
 #include <cstdint>
@@ -36,7 +39,12 @@ public:
   // No connection can take a file for writing, as when another workstation reads it: a COMMIT
   // fails as busy (without waiting the busy timeout out).
   void RefuseCommits();
-  // Every write, deletion and commit goes through again.
+  // The process ends at once, killed (SIGKILL), as it starts its Nth write from now (1: the next).
+  // A write here is any change to the files: writing, truncating or deleting one.
+  void KillAtWrite(int64_t N);
+  // The writes since the disk was made, or since it was last healed or given a fault.
+  int64_t GetWrites() const;
+  // Every write, deletion and commit goes through again; the count of writes starts again.
   void Heal();
   // Whether a write or a commit failed since the fault was set.
   bool HasFailed() const;
