@@ -143,11 +143,12 @@ protected:
     SetCurrentOperator({});
     ScreenTest::TearDown();
   }
-  // The arrival columns of the line, as stored or as shown.
+  // The arrival columns of the line, as stored or as shown; "dated" when the first arrival has a
+  // date.
   String Stored() {
     return StoredText(
-        "select printf('%g/%g/%g/%s/%d', [1st到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) "
-        "from 外协件加工统计表");
+        "select printf('%g/%g/%g/%s/%d/%s', [1st到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况, "
+        "iif([1st到货时间] is null, '-', 'dated')) from 外协件加工统计表");
   }
   String Shown() {
     TADOQuery* lines = DataModule1->ADO_remember_find;
@@ -155,7 +156,8 @@ protected:
     for (const char* field : {"1st到货数量", "累计到货数量", "剩余累计"})
       shown += FloatToStr(lines->FieldByName(field)->GetAsFloat()) + "/";
     return shown + lines->FieldByName("到货状况")->GetAsString() + "/" +
-           IntToStr(lines->FieldByName("两清状况")->GetAsBoolean());
+           IntToStr(lines->FieldByName("两清状况")->GetAsBoolean()) + "/" +
+           (lines->FieldByName("1st到货时间")->IsNull() ? "-" : "dated");
   }
 
   TF_process_remember* Form = nullptr;
@@ -169,14 +171,13 @@ TEST_F(ArrivalFaultTest, TheLineIsStoredWholeOrAsItWasAndTheNextPostStoresIt) {
   // A full first arrival and its cancelling in turn.
   auto post = [&] { arrive ? Form->N4Click(nullptr) : Form->N5Click(nullptr); };
   const TFaultedOperation arrival{[&] {
-                                    expected = arrive ? "8/8/0/是/1" : "0/0/8/否/0";
+                                    expected = arrive ? "8/8/0/是/1/dated" : "0/0/8/否/0/-";
                                     return Runs(post);
                                   },
                                   [&](bool Done) {
                                     EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
                                     if (!Done) {
-                                      // The arrival rule posts the totals, the state and the settlement one after the other:
-                                      // each post is whole, and what the line shows as saved is what is stored.
+                                      // What the line shows as saved is what is stored.
                                       lines->Cancel();
                                       EXPECT_EQ(Shown(), Stored());
                                       ASSERT_TRUE(Runs(post)) << "the disk is healed";
@@ -187,6 +188,48 @@ TEST_F(ArrivalFaultTest, TheLineIsStoredWholeOrAsItWasAndTheNextPostStoresIt) {
                                     arrive = !arrive;
                                   }};
   OverEveryFault(Disk, arrival);
+}
+
+// The operator gives up after the error: whichever write failed, the line is stored as it was or
+// with the whole arrival (or cancelling), never with a part of it. The arrival is given by the
+// menu, and typed with its date.
+TEST_F(ArrivalFaultTest, WithoutASecondAttemptTheLineIsStoredAsItWasOrWithTheWholeArrival) {
+  TADOQuery* lines = DataModule1->ADO_remember_find;
+  auto typeFirstArrival = [&](double Quantity) {
+    lines->Edit();
+    lines->FieldByName("1st到货数量")->SetAsFloat(Quantity);
+    if (Quantity)
+      lines->FieldByName("1st到货时间")->SetAsDateTime(Date());
+    else
+      lines->FieldByName("1st到货时间")->Clear();
+    Form->PostPendingChanges();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arrive, cancel;
+  };
+  const Case cases[] = {
+      {"the menus", [&] { Form->N4Click(nullptr); }, [&] { Form->N5Click(nullptr); }},
+      {"typed", [&] { typeFirstArrival(8); }, [&] { typeFirstArrival(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool arrive = true;
+    String before, after;
+    const TFaultedOperation arrival{[&] {
+                                      before = Stored();
+                                      after = arrive ? "8/8/0/是/1/dated" : "0/0/8/否/0/-";
+                                      return Runs(arrive ? c.arrive : c.cancel);
+                                    },
+                                    [&](bool Done) {
+                                      EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
+                                      if (!Done) lines->Cancel();
+                                      EXPECT_EQ(Stored(), Done ? after : before);
+                                      EXPECT_EQ(Shown(), Stored());
+                                      if (Done) arrive = !arrive;
+                                    }};
+    OverEveryFault(Disk, arrival);
+  }
 }
 
 // ---- a company saved in the master data ------------------------------------------------------------
