@@ -149,6 +149,25 @@ void TF_main::ShowSummaryQuery() {
   F_process_find->ShowModal();
 }
 
+bool TF_main::CloseQuery() {
+  for (TCustomForm* screen : OpenScreens())
+    if (!screen->CloseQuery()) return false;
+  return TForm::CloseQuery();
+}
+
+// The program's other forms that show, in the desktop's order: the one on top first.
+std::vector<TCustomForm*> TF_main::OpenScreens() const {
+  std::vector<TCustomForm*> screens;
+  EnumWindows(
+      [&](HWND Window, LPARAM) {
+        auto* form = dynamic_cast<TCustomForm*>(FindControl(Window));
+        if (form && form != this && form->GetVisible()) screens.push_back(form);
+        return TRUE;
+      },
+      0);
+  return screens;
+}
+
 void TF_main::AskToExit() {
   if (Application->MessageBox(ExitQuestionText, ExitQuestionCaption, MB_YESNO | MB_ICONQUESTION) == IDYES) Close();
 }

@@ -8,6 +8,8 @@
 // A command whose screen the program does not have yet carries no handler: it is shown disabled,
 // with a hint saying so, and no role enables it (IsCommandAvailable).
 
+#include <vector>
+
 #include "controls/navbar/Zembar.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -66,10 +68,16 @@ public:
 
   // Whether the login dialog has been shown in this run.
   bool IsLoginShown() const { return loginShown_; }
+  // However the program is ended (the exit command, the close box, the desktop), the screens still
+  // open close first, the one on top first, each the way its own close does: a line typed and not
+  // yet saved is saved, an order asks whether to save it. When one stays open (its save failed,
+  // or the clerk chose to stay), so does the program.
+  bool CloseQuery() override;
 
 private:
   // The exit question; on Yes the main window closes, which ends the program.
   void AskToExit();
+  std::vector<TCustomForm*> OpenScreens() const;
   // A new order form, which frees itself when closed.
   void ShowOrderEntry();
   // The summary query, opened from here only to look: its "复制" (into an order) stays disabled.

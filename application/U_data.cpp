@@ -48,14 +48,6 @@ const char* ArrivalState(double First, double Second, double Third) {
   return First > 0 || Second > 0 || Third > 0 ? "是" : "否";
 }
 
-// Sets one field of the row and posts it, then edits the row again.
-void PostValue(TDataSet* Lines, const char* name, const Variant& value) {
-  Lines->Edit();
-  Lines->FieldByName(name)->SetValue(value);
-  Lines->Post();
-  Lines->Edit();
-}
-
 }  // namespace
 
 TDataModule1::~TDataModule1() {
@@ -156,13 +148,15 @@ void UpdateArrivals(TDataSet* Lines) {
   double third = QuantityOf(Lines, "3rd到货数量");
   const TArrivalBalance balance = BalanceArrivals(QuantityOf(Lines, "数量"), first, second, third);
 
+  // Nothing is written here: the line with its arrivals, their dates and all that follows from
+  // them goes to the database in the one post that ends the edit, whole or not at all, and the
+  // warning is read before that write begins.
   Lines->Edit();
   Lines->FieldByName("累计到货数量")->SetAsFloat(balance.Arrived);
   Lines->FieldByName("剩余累计")->SetAsFloat(balance.Remaining);
-  Lines->Post();
   if (balance.OverDelivered) ShowMessageBox(OverDeliveryText, OverDeliveryCaption, MB_ICONEXCLAMATION);
-  PostValue(Lines, "到货状况", ArrivalState(first, second, third));
-  PostValue(Lines, "两清状况", balance.Settled);
+  Lines->FieldByName("到货状况")->SetAsString(ArrivalState(first, second, third));
+  Lines->FieldByName("两清状况")->SetAsBoolean(balance.Settled);
 }
 
 void UpdatePlannedTotal(TDataSet* Lines) {

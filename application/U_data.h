@@ -81,11 +81,13 @@ double QuantityOf(TDataSet* Lines, const char* Name);
 // are set; the values stay.
 void UpdateLineTotals(TDataSet* Lines);
 // Arrival rule: 累计到货数量 := the three arrivals (an empty one counts as 0), 剩余累计 := 数量 −
-// 累计到货数量, posted; a warning through ShowMessageBox when more arrived than was sent (the
-// values stay); 到货状况 := "是" when any arrival is above 0, else "否"; 两清状况 := whether all
-// came back; each posted, and the row is left in edit state. 累计到货数量 and 剩余累计 are stored
-// unrounded; arrived and sent count as equal (settled, nothing remaining, no warning) when they
-// differ only by the rounding a sum of doubles has (a 10^-12 part of the quantities involved).
+// 累计到货数量; a warning through ShowMessageBox when more arrived than was sent (the values stay);
+// 到货状况 := "是" when any arrival is above 0, else "否"; 两清状况 := whether all came back. The
+// values are set in the row's edit, which is left open: the screen's post writes the arrivals,
+// their dates and these together in one transaction, so that no line is ever stored with some of
+// them and not the others. 累计到货数量 and 剩余累计 are stored unrounded; arrived and sent count as
+// equal (settled, nothing remaining, no warning) when they differ only by the rounding a sum of
+// doubles has (a 10^-12 part of the quantities involved).
 void UpdateArrivals(TDataSet* Lines);
 // Planned total: 计划总价 := 剩余累计 × 计划单价 (empty when either is), posted.
 void UpdatePlannedTotal(TDataSet* Lines);

@@ -43,7 +43,6 @@ void TF_process_in_products::DescribePublished(TPublishedInfo& P) {
   P.Field("qelDBDataset1", &F::qelDBDataset1);
   P.Field("qelReport1", &F::qelReport1);
   P.Method("FormShow", &F::FormShow);
-  P.Method("FormClose", &F::FormClose);
   P.Method("BitBtn1Click", &F::BitBtn1Click);
   P.Method("BitBtn2Click", &F::BitBtn2Click);
   P.Method("BitBtn3Click", &F::BitBtn3Click);
@@ -85,7 +84,10 @@ void TF_process_in_products::PostPlannedPrice() {
   if (lines->GetActive()) lines->CheckBrowseMode();
 }
 
-void TF_process_in_products::FormClose(TObject*, TCloseAction&) { PostPlannedPrice(); }
+bool TF_process_in_products::CloseQuery() {
+  PostPlannedPrice();
+  return TForm::CloseQuery();
+}
 
 void TF_process_in_products::BitBtn1Click(TObject*) {
   PostPlannedPrice();

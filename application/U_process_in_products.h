@@ -39,8 +39,9 @@ public:
   TqelReport* qelReport1 = nullptr;  // the work-in-progress report
 
   void FormShow(TObject* Sender);
-  // Closing (by "退出" or the close box) stores a planned price still being typed.
-  void FormClose(TObject* Sender, TCloseAction& Action);
+  // Closing (by "退出", the close box or the program's end) stores a planned price still being
+  // typed first; when that fails, the form stays with the price as typed.
+  bool CloseQuery() override;
   void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);

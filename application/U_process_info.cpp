@@ -134,8 +134,10 @@ TF_process_info::TF_process_info(TComponent* AOwner) : TForm(AOwner) {
   StartScreenReports();
 }
 
+// The copy-line button shows only its picture.
 void TF_process_info::DoCreate() {
   LoadScreenReport(this, qelReport1);
+  BitBtn2->GetGlyph()->LoadFromResourceName(CopyLineGlyph);
   TForm::DoCreate();
 }
 

@@ -165,6 +165,8 @@ inline constexpr const char* ChangedText = "修改成功！";
 inline constexpr const char* DeleteOrderQuestion = "数据删除后不可恢复，确认要删除？";
 inline constexpr const char* SaveOnCloseQuestion = "是否保存当前的数据？";
 inline constexpr const char* OrderExportName = "外协加工当日表.xls";
+// The copy-line button's picture (resources/bitmaps, drawn by scripts/make-main-pictures.sh).
+inline constexpr const char* CopyLineGlyph = "ORDER_COPY_LINE";
 // What the notice shows in place of the own company's name while the own company has none.
 inline constexpr const char* OwnCompanyPlaceholder = "（本公司名称）";
 // The texts "打印" gives the notice's objects (found by name in any letter case) after the

@@ -177,6 +177,8 @@ void TF_process_remember::FormShow(TObject*) {
     DBGridWub1->SetHeight(Panel2->GetHeight() - 80);
     Label4->SetTop(DBGridWub1->GetHeight() + 60);
   }
+  // A line another showing left in edit state is saved, not dropped with the query it is in.
+  PostPendingChanges();
   SetLastThreeMonths();
   // A database that can only be read is shown as it is.
   if (!IsDatabaseReadOnly())
@@ -276,9 +278,11 @@ void TF_process_remember::BitBtn2Click(TObject*) {
        DateToStr(DateTimePicker1->GetDate()) + "至" + DateToStr(DateTimePicker2->GetDate()) + "外协加工统计表"});
 }
 
-void TF_process_remember::BitBtn1Click(TObject*) {
+void TF_process_remember::BitBtn1Click(TObject*) { Close(); }
+
+bool TF_process_remember::CloseQuery() {
   PostPendingChanges();
-  Close();
+  return TForm::CloseQuery();
 }
 
 void TF_process_remember::MouseWheelHandler(TMessage& Message) { MoveByWheel(DataModule1->ADO_remember_find, Message); }
@@ -323,7 +327,8 @@ void TF_process_remember::PopupMenu2Popup(TObject*) { EnableArrivalMenu(N4, N5, 
 void TF_process_remember::PopupMenu3Popup(TObject*) { EnableArrivalMenu(N7, N10, CanUseSecondArrival); }
 void TF_process_remember::PopupMenu4Popup(TObject*) { EnableArrivalMenu(N8, N11, CanUseThirdArrival); }
 
-// Each quantity written runs the data module's arrival rule, which posts and edits the line again.
+// Each quantity written runs the data module's arrival rule, which sets the line's totals and
+// states; the post at the end writes them with the quantities and the date, in one transaction.
 void TF_process_remember::RecordFullArrival(int Index) {
   TADOQuery* lines = DataModule1->ADO_remember_find;
   if (lines->IsEmpty()) return;

@@ -5,7 +5,8 @@
 // line's totals and states; the list colours lines by them (light green when something arrived,
 // dark green when settled). It is made once as the program starts and hidden, not freed, when
 // closed. It lists through the data module's ADO_remember_find (DataSource4), whose every post
-// goes to the database at once.
+// goes to the database at once: an arrival or its cancelling, with its date and the totals and
+// states that follow, is one post, written whole or not at all.
 //
 // The operator's texts reach the database as bound parameters, and the date range holds whole
 // days, as in the summary query. Arrival quantities that are empty count as 0.
@@ -146,8 +147,12 @@ public:
   String FilterConditions() const;
   // Binds the filters' parameters and the date range (t1, t2) that the conditions name.
   void BindFilters(TParameters* Params) const;
-  // Posts a line the arrival rule left in edit state: every button does so first.
+  // Posts a line the arrival rule left in edit state, with all its arrival columns in one write:
+  // every button does so first, and so do closing and showing the form.
   void PostPendingChanges();
+  // A line left in edit state is posted before the form goes (however it is closed); when that
+  // fails, the form stays with the line as typed.
+  bool CloseQuery() override;
   // For a viewer, who changes no data: the grid (and with it the arrival menus) disabled and
   // read-only, and "默认" disabled. Every showing applies it, however the screen was opened.
   void RefuseDataChanges();

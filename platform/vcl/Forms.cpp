@@ -645,12 +645,16 @@ TModalResult TCustomForm::ShowModal() {
   return modalResult_;
 }
 
+// A close that fails (its handlers raise: a save on the way out that did not succeed) is shown
+// like any other error, and the form stays open and modal with what it holds.
 void TCustomForm::CloseModal() {
   TCloseAction action = caNone;
-  if (CloseQuery()) {
+  const bool ran = HandleExceptionsOf(this, [&] {
+    if (!CloseQuery()) return;
     action = caHide;
     DoClose(action);
-  }
+  });
+  if (!ran) action = caNone;
   if (action == caNone)
     modalResult_ = mrNone;
   else if (action == caFree)

@@ -8,7 +8,6 @@ object F_process_in_products: TF_process_in_products
   Color = clBtnFace
   OldCreateOrder = False
   OnShow = FormShow
-  OnClose = FormClose
   PixelsPerInch = 96
   TextHeight = 12
   object Label1: TLabel

@@ -274,7 +274,6 @@ object F_process_info: TF_process_info
       Top = 72
       Width = 75
       Height = 25
-      Caption = '复制本行'
       TabOrder = 5
       OnClick = BitBtn2Click
     end

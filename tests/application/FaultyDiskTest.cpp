@@ -3,13 +3,19 @@
 // failing after every number of bytes up to the first that lets it through, and with its commit
 // refused by another workstation's lock. A failed attempt leaves nothing half written and says
 // nothing was saved; once the disk is healed, the next attempt saves everything.
+//
+// The same writes killed (SIGKILL) at each of their writes in turn, in a child process each: the
+// program started again finds its database sound and every row of it as before the operation or
+// as after it, the order numbers distinct.
 #include <functional>
 
 #include "application/DatabaseBackup.h"
 #include "application/U_dept.h"
 #include "application/U_process_remember.h"
 #include "platform/rtl/Files.h"
+#include "platform/testing/TempFiles.h"
 #include "platform/testing/data/FaultyDisk.h"
+#include "platform/testing/data/KilledWrites.h"
 #include "tests/application/ProcessInfoFixture.h"
 
 namespace {
@@ -69,6 +75,92 @@ bool Runs(TAction Action) {
   } catch (const Exception&) {
     return false;
   }
+}
+
+// ---- killed at every write ----------------------------------------------------------------------
+
+// The tables the operations write.
+const char* const kWrittenTables[] = {"外协加工编号", "外协件加工统计表", "外协件加工单加工单位", "SysAddNumber"};
+
+// What the program finds in File when it starts again: whether the file is sound and its order
+// numbers distinct, then every row of the tables the operations write. Read on a connection of its
+// own, which rolls back what a killed run left unfinished.
+String FoundAfterRestart(const String& File) {
+  TADOConnection restarted(nullptr);
+  restarted.SetConnectionString(AppConnectionString(File));
+  restarted.SetLoginPrompt(false);
+  auto rowsOf = [&](const String& Sql) {
+    TADOQuery rows(nullptr);
+    rows.SetConnection(&restarted);
+    rows.GetSQL()->SetText(Sql);
+    rows.Open();
+    String text;
+    for (; !rows.GetEof(); rows.Next()) {
+      for (Integer i = 0; i < rows.GetFields().GetCount(); ++i) text += rows.GetFields()[i]->GetAsString() + "|";
+      text += "\n";
+    }
+    return text;
+  };
+  String found = rowsOf("select * from pragma_integrity_check") +
+                 rowsOf("select count(*) = count(distinct 外协加工编号) from 外协加工编号");
+  for (const char* table : kWrittenTables)
+    found += String(table) + ":\n" + rowsOf(String("select * from ") + table + " order by rowid");
+  return found;
+}
+
+constexpr const char* kSound = "ok|\n1|\n";
+
+// The writes an operation makes, the kill points tried, and those after which the program found
+// its database whole; whether the operation changed the database at all.
+struct TKillFigures {
+  int64_t Writes = 0, Tried = 0, Whole = 0;
+  bool Changed = false;
+};
+
+// Checks the files an operation writes besides the database after a run (killed at a write, or 0
+// for the run to the end), with what was found in the database, and puts them back as before.
+using TOtherFiles = std::function<bool(int64_t Killed, const String& Found)>;
+
+// Runs Action killed at each of its writes in turn (or every Every-th, and the last), each time
+// from the test as it stands, with the database File put back after each run. A run leaves the
+// database whole when the file is sound, its order numbers distinct, and its rows as before the
+// action or as after the run to the end, and OtherFiles says the rest is whole.
+TKillFigures KillAtEveryWriteOf(TFaultyDisk& Disk, const String& File, const std::function<void()>& Action,
+                                int64_t Every = 1, const TOtherFiles& OtherFiles = {}) {
+  const std::string bytes = ReadBytes(File);
+  const String before = FoundAfterRestart(File);
+  EXPECT_TRUE(before.starts_with(kSound)) << before;
+  String after;
+  TKillFigures figures;
+  figures.Writes = KillAtEveryWrite(
+      Disk, Action,
+      [&](int64_t Killed) {
+        const String found = FoundAfterRestart(File);
+        const bool others = !OtherFiles || OtherFiles(Killed, found);
+        if (Killed == 0) {
+          after = found;
+          EXPECT_TRUE(after.starts_with(kSound) && others) << "the run to the end:\n" << after;
+        } else {
+          ++figures.Tried;
+          if (others && (found == before || found == after))
+            ++figures.Whole;
+          else
+            ADD_FAILURE() << "killed at write " << Killed << ", the program found:\n" << found;
+        }
+        DeleteFile(File + "-journal");
+        WriteBytes(File, bytes);
+      },
+      Every);
+  figures.Changed = after != before;
+  ::testing::Test::RecordProperty("Writes", std::to_string(figures.Writes));
+  ::testing::Test::RecordProperty("KillPointsTried", std::to_string(figures.Tried));
+  ::testing::Test::RecordProperty("KillPointsWhole", std::to_string(figures.Whole));
+  return figures;
+}
+
+void ExpectWholeAtEveryPoint(const TKillFigures& Figures) {
+  EXPECT_GT(Figures.Tried, 0);
+  EXPECT_EQ(Figures.Whole, Figures.Tried) << "of " << Figures.Writes << " writes";
 }
 
 // ---- the order save -------------------------------------------------------------------------------
@@ -143,11 +235,12 @@ protected:
     SetCurrentOperator({});
     ScreenTest::TearDown();
   }
-  // The arrival columns of the line, as stored or as shown.
+  // The arrival columns of the line, as stored or as shown; "dated" when the first arrival has a
+  // date.
   String Stored() {
     return StoredText(
-        "select printf('%g/%g/%g/%s/%d', [1st到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况) "
-        "from 外协件加工统计表");
+        "select printf('%g/%g/%g/%s/%d/%s', [1st到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况, "
+        "iif([1st到货时间] is null, '-', 'dated')) from 外协件加工统计表");
   }
   String Shown() {
     TADOQuery* lines = DataModule1->ADO_remember_find;
@@ -155,7 +248,8 @@ protected:
     for (const char* field : {"1st到货数量", "累计到货数量", "剩余累计"})
       shown += FloatToStr(lines->FieldByName(field)->GetAsFloat()) + "/";
     return shown + lines->FieldByName("到货状况")->GetAsString() + "/" +
-           IntToStr(lines->FieldByName("两清状况")->GetAsBoolean());
+           IntToStr(lines->FieldByName("两清状况")->GetAsBoolean()) + "/" +
+           (lines->FieldByName("1st到货时间")->IsNull() ? "-" : "dated");
   }
 
   TF_process_remember* Form = nullptr;
@@ -169,14 +263,13 @@ TEST_F(ArrivalFaultTest, TheLineIsStoredWholeOrAsItWasAndTheNextPostStoresIt) {
   // A full first arrival and its cancelling in turn.
   auto post = [&] { arrive ? Form->N4Click(nullptr) : Form->N5Click(nullptr); };
   const TFaultedOperation arrival{[&] {
-                                    expected = arrive ? "8/8/0/是/1" : "0/0/8/否/0";
+                                    expected = arrive ? "8/8/0/是/1/dated" : "0/0/8/否/0/-";
                                     return Runs(post);
                                   },
                                   [&](bool Done) {
                                     EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
                                     if (!Done) {
-                                      // The arrival rule posts the totals, the state and the settlement one after the other:
-                                      // each post is whole, and what the line shows as saved is what is stored.
+                                      // What the line shows as saved is what is stored.
                                       lines->Cancel();
                                       EXPECT_EQ(Shown(), Stored());
                                       ASSERT_TRUE(Runs(post)) << "the disk is healed";
@@ -187,6 +280,48 @@ TEST_F(ArrivalFaultTest, TheLineIsStoredWholeOrAsItWasAndTheNextPostStoresIt) {
                                     arrive = !arrive;
                                   }};
   OverEveryFault(Disk, arrival);
+}
+
+// The operator gives up after the error: whichever write failed, the line is stored as it was or
+// with the whole arrival (or cancelling), never with a part of it. The arrival is given by the
+// menu, and typed with its date.
+TEST_F(ArrivalFaultTest, WithoutASecondAttemptTheLineIsStoredAsItWasOrWithTheWholeArrival) {
+  TADOQuery* lines = DataModule1->ADO_remember_find;
+  auto typeFirstArrival = [&](double Quantity) {
+    lines->Edit();
+    lines->FieldByName("1st到货数量")->SetAsFloat(Quantity);
+    if (Quantity)
+      lines->FieldByName("1st到货时间")->SetAsDateTime(Date());
+    else
+      lines->FieldByName("1st到货时间")->Clear();
+    Form->PostPendingChanges();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arrive, cancel;
+  };
+  const Case cases[] = {
+      {"the menus", [&] { Form->N4Click(nullptr); }, [&] { Form->N5Click(nullptr); }},
+      {"typed", [&] { typeFirstArrival(8); }, [&] { typeFirstArrival(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool arrive = true;
+    String before, after;
+    const TFaultedOperation arrival{[&] {
+                                      before = Stored();
+                                      after = arrive ? "8/8/0/是/1/dated" : "0/0/8/否/0/-";
+                                      return Runs(arrive ? c.arrive : c.cancel);
+                                    },
+                                    [&](bool Done) {
+                                      EXPECT_EQ(StoredText("select * from pragma_integrity_check"), "ok");
+                                      if (!Done) lines->Cancel();
+                                      EXPECT_EQ(Stored(), Done ? after : before);
+                                      EXPECT_EQ(Shown(), Stored());
+                                      if (Done) arrive = !arrive;
+                                    }};
+    OverEveryFault(Disk, arrival);
+  }
 }
 
 // ---- a company saved in the master data ------------------------------------------------------------
@@ -281,6 +416,103 @@ TEST_F(BackupFaultTest, AFailedCopyIsSaidSoKeepsTheEarlierOneAndTheNextCopyIsWho
                                    EXPECT_EQ(LinesIn(copy), "B1P-1,B2P-2");
                                  }};
   OverEveryFault(Disk, backup);
+}
+
+// ---- killed at every write: each operation in a suite of its own -------------------------------
+//
+// A full arrival and its cancelling are killed at every one of their writes (a typed arrival is the
+// same one post of the line); the other operations at a sample of their writes, the last always
+// among them, since a child process of the tests under the sanitizers costs half a second:
+// the new order at every eighth, the change of an order's line and the company at every fourth,
+// the backup at every fifth.
+
+class OrderSaveKillTest : public OrderSaveFaultTest {};
+
+TEST_F(OrderSaveKillTest, ANewOrderIsFoundWholeOrNotAtAll) {
+  FillNewOrder();
+  const TKillFigures save = KillAtEveryWriteOf(
+      Disk, Database,
+      [&] {
+        Script->ClickMessageBox(IDOK);
+        Form->ToolButton6Click(nullptr);
+      },
+      8);
+  ExpectWholeAtEveryPoint(save);
+  EXPECT_TRUE(save.Changed);
+}
+
+// A saved order whose line had arrivals gets a smaller quantity: the line's remaining quantity and
+// settlement change with it.
+TEST_F(OrderSaveKillTest, AChangedOrderWithArrivalsIsFoundWholeOrAsBefore) {
+  Form->ToolButton14Click(nullptr);  // 末张: the second order, 6 of B-1's 10 arrived
+  Form->ToolButton4Click(nullptr);   // 修改
+  ASSERT_TRUE(Lines()->Locate("零件图号", "B-1", {}));
+  Lines()->Edit();
+  Lines()->FieldByName("数量")->SetAsFloat(6);
+  Lines()->Post();
+  const TKillFigures save = KillAtEveryWriteOf(
+      Disk, Database,
+      [&] {
+        Script->ClickMessageBox(IDOK);
+        Form->ToolButton6Click(nullptr);
+      },
+      4);
+  ExpectWholeAtEveryPoint(save);
+  EXPECT_TRUE(save.Changed);
+}
+
+class ArrivalKillTest : public ArrivalFaultTest {};
+
+TEST_F(ArrivalKillTest, AFullArrivalIsFoundWholeOrNotAtAll) {
+  const TKillFigures arrival = KillAtEveryWriteOf(Disk, Database, [&] { Form->N4Click(nullptr); });
+  ExpectWholeAtEveryPoint(arrival);
+  EXPECT_TRUE(arrival.Changed);
+}
+
+TEST_F(ArrivalKillTest, ACancelledArrivalIsFoundWholeOrStillRecorded) {
+  Form->N4Click(nullptr);
+  ASSERT_EQ(Stored(), "8/8/0/是/1/dated");
+  const TKillFigures cancel = KillAtEveryWriteOf(Disk, Database, [&] { Form->N5Click(nullptr); });
+  ExpectWholeAtEveryPoint(cancel);
+  EXPECT_TRUE(cancel.Changed);
+}
+
+class MasterDataKillTest : public MasterDataFaultTest {};
+
+TEST_F(MasterDataKillTest, ANewCompanyIsFoundWholeOrNotAtAll) {
+  Form->BitBtn4Click(nullptr);
+  TADOQuery* companies = DataModule1->ADO_company;
+  companies->FieldByName("加工单位")->SetAsString("公司1");
+  companies->FieldByName("联系人")->SetAsString("王工");
+  const TKillFigures save = KillAtEveryWriteOf(
+      Disk, Database, [&] { Form->BitBtn7Click(nullptr); }, 4);
+  ExpectWholeAtEveryPoint(save);
+  EXPECT_TRUE(save.Changed);
+}
+
+class BackupKillTest : public BackupFaultTest {};
+
+// A copy killed part way is never found under the chosen name, only a hidden file of its own beside
+// it, which nothing can remove after a kill; the copy made to the end holds what the database does.
+TEST_F(BackupKillTest, TheCopyIsFoundWholeOrNotAtAll) {
+  const String chosen = Path("copy"), copy = chosen + ".bak";
+  const TKillFigures backup = KillAtEveryWriteOf(
+      Disk, Database,
+      [&] {
+        Script->ClickMessageBox(IDYES);
+        Script->FillFileDialog(chosen);
+        Script->ClickMessageBox(IDOK);
+        BackupDatabase(Dialog);
+      },
+      5,
+      [&](int64_t Killed, const String& Found) {
+        const bool whole = FileExists(copy) ? FoundAfterRestart(copy) == Found : Killed != 0;
+        DeleteFile(copy);
+        for (const String& left : ListFiles(GetDir(), ".copy.bak.~*")) DeleteFile(Path(left));
+        return whole;
+      });
+  ExpectWholeAtEveryPoint(backup);
+  EXPECT_FALSE(backup.Changed);
 }
 
 }  // namespace

@@ -123,10 +123,11 @@ TEST_F(FieldRulesTest, ArrivalRuleKeepsTotalsStatesAndTheSettledFlag) {
 
     lines->Edit();
     lines->FieldByName(k.edited)->SetAsFloat(k.value);
-    // The rule posted its steps and left the row in edit state for the screen to post.
-    EXPECT_EQ(posts, 3) << k.edited << " " << k.value;
+    // The rule wrote nothing: it left the row in edit state, and the screen's one post writes it.
+    EXPECT_EQ(posts, 0) << k.edited << " " << k.value;
     EXPECT_EQ(lines->GetState(), dsEdit);
     lines->Post();
+    EXPECT_EQ(posts, 1);
 
     TADOQuery* saved = Query(conn, "select * from 外协件加工统计表");
     EXPECT_NEAR(saved->FieldByName("累计到货数量")->GetAsFloat(), k.arrived, 1e-12 * (1 + k.arrived));
@@ -148,13 +149,30 @@ TEST_F(FieldRulesTest, ArrivalRuleKeepsTotalsStatesAndTheSettledFlag) {
   }
 }
 
-TEST_F(FieldRulesTest, AFailingPostLeavesTheRuleAsAnError) {
+// A post that fails stores nothing of the arrival, not even its totals, and keeps the line as
+// entered, to be posted again.
+TEST_F(FieldRulesTest, AFailingPostStoresNothingOfTheArrival) {
   TADOQuery* lines = Line(10, 0, 0, 0);
   BindRule(lines, "1st到货数量", UpdateArrivals);
-  lines->SetBeforePost(TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("disk full"); }));
   lines->Edit();
-  EXPECT_THROW(lines->FieldByName("1st到货数量")->SetAsFloat(4), EDatabaseError);
-  EXPECT_TRUE(ShownMessages().empty());
+  lines->FieldByName("1st到货数量")->SetAsFloat(12);
+  ASSERT_EQ(ShownMessages().size(), 1u) << "the warning, before anything is written";
+  lines->SetBeforePost(TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw EDatabaseError("disk full"); }));
+  EXPECT_THROW(lines->Post(), EDatabaseError);
+  EXPECT_EQ(lines->GetState(), dsEdit);
+  EXPECT_EQ(lines->FieldByName("累计到货数量")->GetAsFloat(), 12);
+  TADOQuery* saved = Query(conn, "select * from 外协件加工统计表");
+  EXPECT_EQ(saved->FieldByName("1st到货数量")->GetAsFloat(), 0);
+  EXPECT_TRUE(saved->FieldByName("累计到货数量")->IsNull());
+  EXPECT_TRUE(saved->FieldByName("到货状况")->IsNull());
+
+  lines->SetBeforePost({});
+  lines->Post();
+  saved->Requery();
+  EXPECT_EQ(saved->FieldByName("累计到货数量")->GetAsFloat(), 12);
+  EXPECT_EQ(saved->FieldByName("剩余累计")->GetAsFloat(), -2);
+  EXPECT_EQ(saved->FieldByName("到货状况")->GetAsString(), "是");
+  EXPECT_EQ(ShownMessages().size(), 1u);
 }
 
 TEST_F(FieldRulesTest, PlannedTotalFollowsPlannedPriceAndRemainingQuantity) {

@@ -4,6 +4,7 @@
 #include "application/DatabaseBackup.h"
 #include "application/U_AppData.h"
 #include "application/U_process_info.h"
+#include "platform/rtl/DateTime.h"
 #include "tests/Screenshots.h"
 #include "tests/application/MainWindowFixture.h"
 
@@ -300,4 +301,149 @@ TEST_F(MainWindowTest, PictureOfTheMainWindowAfterAViewersLogin) {
   MakeEveryCommandAvailable();  // as with every screen built, so that the role shows
   StartWith(LoginSteps(kViewerName, "Pw"));
   EXPECT_TRUE(MatchesReference(F_main->GetHandle(), "main-window-viewer.png", {DatePanelInWindow()}));
+}
+
+// ---- the program ending while a screen holds what the clerk typed ----
+
+namespace {
+
+// A saved line of the last three months, nothing arrived yet, as the arrival query and the
+// work-in-progress list list it.
+void AddSavedLine(TADOConnection* Connection) {
+  Connection->Execute(
+      "INSERT INTO 外协件加工统计表 (编号, 零件图号, 数量, 单价, 总价, 加工单位, 发货日期, 制表人, [1st到货数量], "
+      "[2nd到货数量], [3rd到货数量], 累计到货数量, 剩余累计, 到货状况, 两清状况, 计划单价, 计划总价) VALUES "
+      "('A1', 'P-1', 10, 2, 20, '华东机械', '" +
+      DateTimeToISO(DateOf(Date()) - 3) + "', '张三', 0, 0, 0, 0, 10, '否', 0, 0, 0)");
+}
+
+}  // namespace
+
+class ProgramEndTest : public MainWindowTest {
+protected:
+  TADOConnection* Connection = nullptr;
+
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Connection = Connect(Database);
+    AddSavedLine(Connection);
+    StartWith(LoginSteps(kOperatorName, "abc"));
+  }
+
+  // Opens a screen and, while it runs, takes the person's steps, one each time its loop waits.
+  void WhileOpen(const std::function<void()>& Open, std::vector<std::function<void()>> Steps) {
+    size_t next = 0;
+    Backend.SetOnWait([&] {
+      if (next < Steps.size()) Steps[next++]();
+    });
+    Open();
+    Pump();
+    Backend.SetOnWait(nullptr);
+    EXPECT_EQ(next, Steps.size()) << "steps the screen's loop did not take";
+  }
+  // A click on the cell in RawCol of the grid's current line turns editing on, a second one (not a
+  // double click) makes the cell current; then Text is typed into it, not left.
+  std::vector<std::function<void()>> TypeIntoCell(TDBGridWub* Grid, Integer RawCol, const String& Text) {
+    auto click = [Grid, RawCol] {
+      const TRect r = Grid->CellRect(RawCol, Grid->GetRow());
+      InjectClickAt(Grid->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    };
+    return {click,
+            [this, click] {
+              Backend.AdvanceClock(GetDoubleClickTime() + 100);
+              click();
+            },
+            [Text] { InjectText(Text); }};
+  }
+  // The main window's close box, as the desktop sends it: its window is disabled under the
+  // screen, but the desktop's close request still reaches it.
+  static std::function<void()> CloseBoxOfTheMainWindow() {
+    return [] { PostMessage(F_main->GetHandle(), WM_CLOSE, 0, 0); };
+  }
+  String Stored(const String& Column) {
+    return Query(Connection, "select [" + Column + "] from 外协件加工统计表 where 编号='A1'")
+        ->GetFields()[0]
+        ->GetAsString();
+  }
+  void RefuseWrites() {
+    Connection->Execute(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON 外协件加工统计表 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  }
+};
+
+// The program ends while the arrival query runs with an arrival typed into its grid: the arrival
+// is saved whole first, as the query's own close saves it.
+TEST_F(ProgramEndTest, AnArrivalTypedIntoTheArrivalQueryIsSavedBeforeTheProgramEnds) {
+  auto steps = TypeIntoCell(F_process_remember->DBGridWub1, FirstArrivalGridColumn, "6");
+  steps.push_back(CloseBoxOfTheMainWindow());
+  WhileOpen([this] { ClickOn(F_main->ToolButton2); }, steps);
+  EXPECT_TRUE(App->GetTerminated());
+  EXPECT_EQ(Stored("1st到货数量"), "6");
+  EXPECT_EQ(Stored("累计到货数量"), "6");
+  EXPECT_EQ(Stored("剩余累计"), "4");
+  EXPECT_EQ(Stored("到货状况"), "是");
+}
+
+// When the arrival cannot be saved, the clerk is told, and neither the query nor the program
+// ends: the line stays as typed, and once the disk takes it again the next close saves it.
+TEST_F(ProgramEndTest, AnArrivalThatCannotBeSavedKeepsTheArrivalQueryAndTheProgramOpen) {
+  RefuseWrites();
+  TDialogScript script;
+  script.Answer([](HWND) {});  // the arrival query itself
+  script.ClickMessageBox(IDOK);
+  bool endedAfterFailure = true, openAfterFailure = false;
+  String typedAfterFailure;
+  auto steps = TypeIntoCell(F_process_remember->DBGridWub1, FirstArrivalGridColumn, "6");
+  steps.push_back(CloseBoxOfTheMainWindow());
+  steps.push_back([&] {  // the error box has been answered
+    endedAfterFailure = App->GetTerminated();
+    openAfterFailure = F_process_remember->GetVisible() && F_process_remember->GetFormState().Contains(fsModal);
+    typedAfterFailure = DataModule1->ADO_remember_find->FieldByName("1st到货数量")->GetAsString();
+    Connection->Execute("DROP TRIGGER refuse");
+  });
+  steps.push_back(CloseBoxOfTheMainWindow());
+  WhileOpen([this] { ClickOn(F_main->ToolButton2); }, steps);
+  ASSERT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_EQ(script.GetBoxes()[0].Flags & MB_ICONMASK, UINT(MB_ICONERROR));
+  EXPECT_FALSE(endedAfterFailure);
+  EXPECT_TRUE(openAfterFailure);
+  EXPECT_EQ(typedAfterFailure, "6");
+  EXPECT_TRUE(App->GetTerminated());
+  EXPECT_EQ(Stored("1st到货数量"), "6");
+  EXPECT_EQ(Stored("剩余累计"), "4");
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+// A new order open in order entry asks, as its own close does, whether to save it: "取消" keeps
+// the order and the program, "否" lets both go.
+TEST_F(ProgramEndTest, AnOpenOrderAsksWhetherToSaveBeforeTheProgramEnds) {
+  TDialogScript script;
+  script.Answer([](HWND) {});  // the order form itself
+  script.ClickMessageBox(IDCANCEL);
+  script.ClickMessageBox(IDNO);
+  bool endedAfterCancel = true, openAfterCancel = false;
+  WhileOpen([this] { ClickOn(F_main->ToolButton1); }, {CloseBoxOfTheMainWindow(),
+                                                       [&] {
+                                                         endedAfterCancel = App->GetTerminated();
+                                                         openAfterCancel =
+                                                             F_process_info && F_process_info->GetVisible();
+                                                       },
+                                                       CloseBoxOfTheMainWindow()});
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  for (const TMessageBoxContent& box : script.GetBoxes()) EXPECT_EQ(box.Text, SaveOnCloseQuestion);
+  EXPECT_FALSE(endedAfterCancel);
+  EXPECT_TRUE(openAfterCancel);
+  EXPECT_TRUE(App->GetTerminated());
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+// The work-in-progress list (its tool button is hidden, the program still has the command): a
+// planned price still being typed is saved before the program ends.
+TEST_F(ProgramEndTest, APlannedPriceBeingTypedIsSavedBeforeTheProgramEnds) {
+  auto steps = TypeIntoCell(F_process_in_products->DBGridWub1, FirstPlannedPriceGridColumn, "3");
+  steps.push_back(CloseBoxOfTheMainWindow());
+  WhileOpen([] { F_main->ToolButton7->Click(); }, steps);
+  EXPECT_TRUE(App->GetTerminated());
+  EXPECT_EQ(Stored("计划单价"), "3");
+  EXPECT_EQ(Stored("计划总价"), "30");
 }

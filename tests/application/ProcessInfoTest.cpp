@@ -5,6 +5,7 @@
 
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/application/ProcessInfoFixture.h"
 
@@ -52,6 +53,25 @@ TEST_F(ProcessInfoTest, ShowingStartsANewOrderUnderThePeekedNumber) {
   EXPECT_TRUE(Form->ToolButton13->GetEnabled()) << "选择";
   EXPECT_EQ(Form->qvComboBox1->GetText(), "");
   EXPECT_EQ(Form->Edit3->GetColor(), clBtnFace);
+}
+
+// The copy-line button carries only its picture: the glyph's sheets and lines in the middle, no
+// caption beside them.
+TEST_F(ProcessInfoTest, TheCopyLineButtonShowsOnlyItsPicture) {
+  TBitBtn* copy = Form->BitBtn2;
+  EXPECT_EQ(copy->GetCaption(), "");
+  EXPECT_EQ(copy->GetGlyph()->GetWidth(), 16);
+  const Integer width = copy->GetWidth(), height = copy->GetHeight();
+  const std::vector<uint32_t> pixels = WindowPixels(copy->GetHandle(), RECT{0, 0, width, height});
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0x2F6DB5u), 5 + 5 + 4) << "the front sheet's three lines";
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF00FFu), 0) << "the glyph's background is transparent";
+  // Inside the frame, beside the glyph, only the button's face: no letters.
+  const auto ink = [](uint32_t p) { return (p >> 16 & 0xFF) < 0xA0 && (p >> 8 & 0xFF) < 0xA0 && (p & 0xFF) < 0xA0; };
+  Integer letters = 0;
+  for (Integer y = 3; y < height - 3; ++y)
+    for (Integer x = 3; x < width - 3; ++x)
+      if ((x < width / 2 - 10 || x >= width / 2 + 10) && ink(pixels[size_t(y * width + x)])) ++letters;
+  EXPECT_EQ(letters, 0);
 }
 
 // A new order typed from scratch: the company found by the start of its name, three lines with

@@ -457,12 +457,36 @@ TEST_F(ProcessRememberTest, ATypedFirstArrivalIsPostedAfterTheArrivalRuleRan) {
   PressKey(VK_TAB);
   Pump();
   EXPECT_EQ(Lines()->GetState(), dsEdit) << "the arrival rule leaves the line in edit state";
+  EXPECT_EQ(Stored("A1", "累计到货数量"), "0") << "nothing of the arrival is written before its one post";
   ClickOn(Form->BitBtn7);  // every button posts first
   EXPECT_EQ(Stored("A1", "1st到货数量"), "6");
   EXPECT_EQ(Stored("A1", "累计到货数量"), "6");
   EXPECT_EQ(Stored("A1", "剩余累计"), "4");
   EXPECT_EQ(Stored("A1", "到货状况"), "是");
   EXPECT_EQ(Stored("A1", "两清状况"), "False");
+}
+
+// Closed by its close box rather than "退出", the form still saves the line typed, and so does a
+// new showing of it, which queries afresh.
+TEST_F(ProcessRememberTest, ATypedArrivalIsSavedWhenTheFormIsClosedOrShownAgain) {
+  for (bool closeBox : {true, false}) {
+    SCOPED_TRACE(closeBox ? "close box" : "shown again");
+    GoTo("A1");
+    Lines()->Edit();
+    Lines()->FieldByName("1st到货数量")->SetAsFloat(closeBox ? 4 : 7);
+    if (closeBox) {
+      PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
+      Pump();
+      EXPECT_FALSE(Form->GetVisible());
+    } else {
+      Form->Hide();
+    }
+    Form->Show();
+    Pump();
+    EXPECT_EQ(Stored("A1", "1st到货数量"), closeBox ? "4" : "7");
+    EXPECT_EQ(Stored("A1", "剩余累计"), closeBox ? "6" : "3");
+    EXPECT_EQ(Stored("A1", "到货状况"), "是");
+  }
 }
 
 TEST_F(ProcessRememberTest, DeletingAsksFirst) {

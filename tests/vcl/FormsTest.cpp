@@ -622,6 +622,41 @@ TEST_F(FormsTest, CloseFollowsCloseQueryAndTheCloseAction) {
   EXPECT_TRUE(App->GetTerminated());
 }
 
+// A modal form whose close fails (its OnCloseQuery or its OnClose raises, as a save on the way
+// out that did not succeed) stays open and modal, and the error is shown like any other; the next
+// close that succeeds ends the run.
+TEST_F(FormsTest, AModalFormWhoseCloseRaisesStaysOpenWithTheErrorShown) {
+  ShowForm();
+  for (bool inQuery : {true, false}) {
+    SCOPED_TRACE(inQuery ? "OnCloseQuery" : "OnClose");
+    Boxes.clear();
+    TForm* dialog = TForm::CreateNew(App.get());
+    int closes = 0;
+    auto close = [&] {
+      if (++closes == 1) throw Exception("The line could not be saved");
+    };
+    if (inQuery)
+      dialog->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool&) { close(); }));
+    else
+      dialog->SetOnClose(TCloseEvent::FromFunction([&](TObject*, TCloseAction&) { close(); }));
+    bool openAfterFailure = false;
+    int idles = 0;
+    App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
+      if (++idles == 2) openAfterFailure = dialog->GetVisible() && dialog->GetFormState().Contains(fsModal);
+      if (idles <= 2) PostMessage(dialog->GetHandle(), WM_CLOSE, 0, 0);  // its close box, twice
+    }));
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    App->SetOnIdle(nullptr);
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(openAfterFailure);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "The line could not be saved.");
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+    delete dialog;
+  }
+}
+
 TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
   ShowForm();
   Form->Edit2->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); }));
