@@ -106,7 +106,14 @@ std::vector<String> MissingParts(TADOConnection* connection, const String& shown
   return statements;
 }
 
-// An empty file is an empty database; anything else must carry the engine's header.
+// The report of a damaged database file: the office restores it from a backup.
+EAppDatabaseError DamagedDatabase(const String& shownName, const String& problem) {
+  return EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" + problem +
+                           "），程序没有改动它。请用备份恢复数据库后再启动。");
+}
+
+// An empty file (one the program has just made) is an empty database; anything else must carry
+// the engine's header.
 bool LooksLikeDatabase(const String& file) {
   std::ifstream in(file, std::ios::binary);
   char head[16] = {};
@@ -125,14 +132,19 @@ void CheckIntact(TADOConnection* connection, const String& shownName) {
     problems = {e.GetMessage()};
   }
   if (problems.size() == 1 && problems[0] == "ok") return;
-  throw EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" + (problems.empty() ? String() : problems[0]) +
-                          "），程序没有改动它。请用备份恢复数据库后再启动。");
+  throw DamagedDatabase(shownName, problems.empty() ? String() : problems[0]);
 }
 
 // Adds what the database file lacks, in one transaction that takes the write lock first, so two
 // workstations starting together do not both add the same table. Created: the program has just
 // made the file.
 void Complete(const String& file, const String& shownName, bool created) {
+  // A file of no bytes where the database was is a database lost (a failed copy, a disk that
+  // failed) far more often than a new one: tables made in it would hide the loss behind an empty
+  // database nobody can log in to.
+  struct stat st {};
+  if (!created && ::stat(file.c_str(), &st) == 0 && st.st_size == 0)
+    throw DamagedDatabase(shownName, "文件是空的，0 字节");
   if (!LooksLikeDatabase(file))
     throw EAppDatabaseError("文件" + Quote(shownName) + "不是本系统的数据库文件，或已经损坏，无法打开。");
   std::unique_ptr<TADOConnection> connection;

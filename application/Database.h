@@ -7,7 +7,8 @@
 // with every table and the rows a first run needs (one administrator with an empty password,
 // the unit list, an empty own-company row) and the permissions the umask allows any new file,
 // since the office's workstations share it. An existing file is first checked (the engine's
-// quick check): a damaged one is reported and left untouched. Otherwise it only gains what it
+// quick check): a damaged one, or one of no bytes (a lost database rather than a new one), is
+// reported and left untouched. Otherwise it only gains what it
 // lacks, all in one transaction: missing columns, and missing tables with their first-run rows,
 // except the administrator, whom only a file the program has just made receives (an existing
 // file whose operator table is empty gets no operator, and nobody can log in). When nothing

@@ -1,5 +1,6 @@
 #include "application/DatabaseBackup.h"
 
+#include "application/ErrorReports.h"
 #include "application/U_data.h"
 #include "platform/rtl/Format.h"
 
@@ -14,8 +15,11 @@ void BackupDatabase(TSaveDialog* Dialog) {
   if (!Dialog->Execute()) return;
   try {
     DataModule1->ADOConnection1->BackupTo(BackupFileName(Dialog->GetFileName()));
-  } catch (const Exception&) {
-    Application->MessageBox(BackupFailedText, "提示", MB_OK | MB_ICONINFORMATION);
+  } catch (const Exception& e) {
+    WriteToLog(e.GetMessage());
+    const String cause = FailureCause(e);
+    Application->MessageBox(cause.empty() ? String(BackupFailedText) : BackupFailedText + String("\n") + cause, "提示",
+                            MB_OK | MB_ICONINFORMATION);
     return;
   }
   Application->MessageBox(BackupDoneText, "提示", MB_OK | MB_ICONINFORMATION);

@@ -4,7 +4,8 @@
 //
 // The copy is made by the database engine, consistent even while other workstations write, into
 // a new file beside the target that replaces the target only once it is complete; so a failure
-// ("备份失败，请重试！") loses nothing, the earlier backup of that name included.
+// ("备份失败，请重试！", with the cause below it when the data layer names one, and the technical text
+// in the log) loses nothing, the earlier backup of that name included.
 
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Dialogs.h"

@@ -4,10 +4,18 @@
 
 #include "platform/data/DBCommon.h"
 
-String OperatorMessage(const Exception& E) {
+String FailureCause(const Exception& E) {
   if (dynamic_cast<const EDatabaseLocked*>(&E)) return DatabaseLockedText;
   if (dynamic_cast<const EDatabaseReadOnly*>(&E)) return DatabaseReadOnlyText;
-  return E.GetMessage();
+  if (dynamic_cast<const EDatabaseFull*>(&E)) return DiskFullText;
+  if (dynamic_cast<const EDatabaseIOError*>(&E)) return DiskErrorText;
+  if (dynamic_cast<const EDatabaseDamaged*>(&E)) return DatabaseDamagedText;
+  return {};
+}
+
+String OperatorMessage(const Exception& E) {
+  const String cause = FailureCause(E);
+  return cause.empty() ? E.GetMessage() : cause;
 }
 
 void WriteToLog(const String& Text) { std::fprintf(stderr, "Velmora: %s\n", Text.c_str()); }

@@ -1,15 +1,24 @@
 #pragma once
-// What the operator is told when something fails. A database that another workstation holds
-// locked, or one that can only be read, is said in the operator's words; the technical text goes
-// to the program's log (standard error). A failure that ends the program's start is shown in a
-// message box as well, since a program started from the desktop has no terminal to print to.
+// What the operator is told when something fails. Every failure the database engine meets (another
+// workstation holding the file locked, a file that can only be read, a full disk, a failing disk
+// or network, a damaged file) is said in the operator's words, mapped in one place from the
+// error class the data layer raises for its cause; the technical text goes to the program's log
+// (standard error). A failure that ends the program's start is shown in a message box as well,
+// since a program started from the desktop has no terminal to print to.
 
 #include "platform/vcl/Forms.h"
 
 inline constexpr const char* DatabaseLockedText = "其他工作站正在保存数据，请稍候再试一次。";
 inline constexpr const char* DatabaseReadOnlyText = "数据库文件只读，不能修改数据！";
+inline constexpr const char* DiskFullText = "磁盘空间已满，数据没有保存！请清理磁盘空间后再试一次。";
+inline constexpr const char* DiskErrorText = "读写数据库文件时出错（磁盘或网络故障）！请检查磁盘和网络连接后再试一次。";
+inline constexpr const char* DatabaseDamagedText = "数据库文件已经损坏！请停止录入，用备份恢复数据库。";
 
-// The text the operator sees for E: one of the two above, or E's own message.
+// The operator's words for the cause of E, one of the texts above; empty when E is no failure of
+// the database engine with a cause of its own.
+String FailureCause(const Exception& E);
+
+// The text the operator sees for E: its cause, or E's own message.
 String OperatorMessage(const Exception& E);
 
 // Writes Text to the program's log.

@@ -10,6 +10,13 @@
 
 namespace {
 
+// A failure of the counter names it in its message (for the log) and keeps its class, which says
+// its cause to the operator.
+[[noreturn]] void RaiseAboutCounter(Exception& Failure, const String& What) {
+  Failure.SetMessage(What + Failure.GetMessage());
+  throw;
+}
+
 constexpr const char* kCounterQuery = " SELECT * FROM SysAddNumber where Mode=1";
 constexpr Integer kLargestCounter = std::numeric_limits<Integer>::max();
 
@@ -21,8 +28,8 @@ std::unique_ptr<TADODataSet> OpenCounter(TADOConnection* Connection) {
     counter->SetCommandText(kCounterQuery);
     counter->Open();
     return counter;
-  } catch (const Exception& e) {
-    throw EDatabaseError("无法读取加工单编号计数器：" + e.GetMessage());
+  } catch (Exception& e) {
+    RaiseAboutCounter(e, "无法读取加工单编号计数器：");
   }
 }
 
@@ -53,8 +60,8 @@ void WriteCounter(TADODataSet* Counter, Integer Value) {
 Integer CommitCounter(TADOConnection* Connection) {
   try {
     Connection->BeginTrans();
-  } catch (const Exception& e) {
-    throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
+  } catch (Exception& e) {
+    RaiseAboutCounter(e, "无法更新加工单编号计数器：");
   }
   auto rollBack = OnFailure([&] {
     if (Connection->IsInTransaction()) Connection->RollbackTrans();
@@ -64,8 +71,8 @@ Integer CommitCounter(TADOConnection* Connection) {
   try {
     WriteCounter(counter.get(), value);
     Connection->CommitTrans();
-  } catch (const Exception& e) {
-    throw EDatabaseError("无法更新加工单编号计数器：" + e.GetMessage());
+  } catch (Exception& e) {
+    RaiseAboutCounter(e, "无法更新加工单编号计数器：");
   }
   return value;
 }

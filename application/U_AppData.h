@@ -18,9 +18,10 @@ bool OpenQuery(TCustomADODataSet* DataSet, const String& SQL);
 // counter row read (creating the row with 1 when there is none; other rows of the mode stay as
 // they are) in a transaction of its own that holds the write lock from the start, and returns the
 // value stored, so two workstations committing together never get the same value. Kind is
-// accepted and not used: there is one counter. A counter that cannot be read or written, or that
-// stands at the largest Integer, raises EDatabaseError saying so and stays as it is; another Op
-// raises EInvalidOperation.
+// accepted and not used: there is one counter. A counter that cannot be read or written raises the
+// error met, of the class of its cause (a full disk stays EDatabaseFull), with the counter named
+// in its message; one that stands at the largest Integer raises EDatabaseError saying so; either
+// stays as it is. Another Op raises EInvalidOperation.
 Integer GetAddNumber(Integer Kind, Integer Op);
 // GetAddNumber on a given connection (GetAddNumber uses the data module's).
 Integer GetAddNumberOn(TADOConnection* Connection, Integer Op);

@@ -133,7 +133,8 @@ public:
   bool GetConnected() const { return db_ != nullptr; }
   void SetConnected(bool Value);
   // Whether the open database file could only be opened for reading (a write-protected file or
-  // medium): every write then fails with EDatabaseReadOnly. False while closed.
+  // medium, or a folder in which the engine cannot make its journal): every write then fails with
+  // EDatabaseReadOnly. False while closed.
   bool IsReadOnly() const;
   void Open();
   void Close();

@@ -7,11 +7,20 @@
 #include "platform/rtl/System.h"
 
 VELMORA_EXCEPTION(EDatabaseError, Exception)
+// What the database engine met, each an error of its own, so that the program can tell the
+// operator the cause without reading the engine's (English) text:
 // The database file stayed locked by another connection past the wait: the same work may succeed
 // when tried again.
 VELMORA_EXCEPTION(EDatabaseLocked, EDatabaseError)
-// The database file can only be read (a write-protected file or medium): nothing can be written.
+// The database file can only be read (a write-protected file, folder or medium): nothing can be
+// written.
 VELMORA_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
+// The disk that holds the file written (the database, its journal, a copy) is full.
+VELMORA_EXCEPTION(EDatabaseFull, EDatabaseError)
+// Reading or writing a file failed on the disk or the network on the way to it.
+VELMORA_EXCEPTION(EDatabaseIOError, EDatabaseError)
+// The database file is damaged, or is no database at all.
+VELMORA_EXCEPTION(EDatabaseDamaged, EDatabaseError)
 
 enum TFieldType {
   ftUnknown,

@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -376,27 +377,94 @@ constinit TUnit SqlEngineUnit("SqlEngine", {}, StartSqlEngine, StopSqlEngine);
 
 // ---- database -----------------------------------------------------------------------------------
 
+namespace {
+
+bool IsLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// Raises the error the engine's result code stands for, with message: one mapping for every
+// failure of the engine, so that the program tells each cause by its class.
+[[noreturn]] void RaiseEngineError(int code, const String& message) {
+  if (IsLockCode(code)) throw EDatabaseLocked(message);
+  switch (code & 0xff) {
+    case SQLITE_READONLY: throw EDatabaseReadOnly(message);
+    case SQLITE_FULL: throw EDatabaseFull(message);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: throw EDatabaseIOError(message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: throw EDatabaseDamaged(message);
+    default: throw EDatabaseError(message);
+  }
+}
+
+// Opens path with flags, statements waiting busyTimeoutMs for another connection's lock; raises the
+// engine's error (with the connection closed) when the file cannot be opened, or is no database:
+// opening is lazy in SQLite, so the schema is read at once.
+sqlite3* OpenFile(const String& path, int flags, int busyTimeoutMs) {
+  sqlite3* db = nullptr;
+  // A connection belongs to one thread, so the engine's per-call locking is not needed.
+  int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) return db;
+  const String msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const int code = db ? sqlite3_extended_errcode(db) : rc;
+  sqlite3_close(db);
+  RaiseEngineError(code, "Cannot open database file '" + path + "': " + msg);
+}
+
+// Whether the engine can write the open database, by its own answer to a write it then takes back:
+// the file may open for writing while the folder it lies in takes no journal, without which
+// nothing is written. A file another connection is writing cannot be asked now (the question does
+// not wait); it counts as writable, as it was opened.
+bool TakesWrites(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return false;
+  sqlite3_busy_timeout(db, 0);
+  int version = 0;
+  sqlite3_exec(
+      db, "PRAGMA user_version",
+      [](void* out, int, char** values, char**) {
+        *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : 0;
+        return 0;
+      },
+      &version, nullptr);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return true;
+  const String write = "PRAGMA user_version = " + std::to_string(version);
+  const int code = sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr) & 0xff;
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return code != SQLITE_READONLY && code != SQLITE_CANTOPEN;
+}
+
+// The first problem the engine's quick check finds in the open database; empty when it finds none.
+String FirstProblem(sqlite3* db) {
+  String first;
+  const int rc = sqlite3_exec(
+      db, "PRAGMA quick_check(1)",
+      [](void* out, int, char** values, char**) {
+        *static_cast<String*>(out) = values[0] ? values[0] : "";
+        return 0;
+      },
+      &first, nullptr);
+  if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+  return first == "ok" ? String() : first;
+}
+
+}  // namespace
+
 Database::Database(const String& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
   SqlEngineUnit.Require();
-  // A connection belongs to one thread, so the engine's per-call locking is not needed.
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    String msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+  db_ = OpenFile(path, SQLITE_OPEN_READWRITE, busyTimeoutMs);
+  // Nothing can be written where the engine cannot: the file is opened for reading only, so that
+  // every write is refused as one to a read-only database.
+  if (TakesWrites(db_)) {
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+  } else {
     sqlite3_close(db_);
-    db_ = nullptr;
-    throw EDatabaseError("Cannot open database file '" + path + "': " + msg);
+    db_ = OpenFile(path, SQLITE_OPEN_READONLY, busyTimeoutMs);
   }
   ++gOpenDatabases;
-  sqlite3_busy_timeout(db_, busyTimeoutMs);
-  sqlite3_extended_result_codes(db_, 1);
-  // Opening is lazy in SQLite; reading the schema now reports a file that is no database.
-  rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) {
-    String msg = sqlite3_errmsg(db_);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw EDatabaseError("Cannot open database file '" + path + "': " + msg);
-  }
 }
 
 Database::~Database() {
@@ -405,12 +473,11 @@ Database::~Database() {
 }
 
 void Database::Fail(const String& what) const {
-  int code = sqlite3_errcode(db_) & 0xff;
-  String engine = sqlite3_errmsg(db_);
-  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-    throw EDatabaseLocked("The database file '" + path_ + "' is locked by another connection (" + engine + ")");
-  if (code == SQLITE_READONLY) throw EDatabaseReadOnly(what + ": " + engine);
-  throw EDatabaseError(what + ": " + engine);
+  const int code = sqlite3_extended_errcode(db_);
+  const String engine = sqlite3_errmsg(db_);
+  if (IsLockCode(code))
+    RaiseEngineError(code, "The database file '" + path_ + "' is locked by another connection (" + engine + ")");
+  RaiseEngineError(code, what + ": " + engine);
 }
 
 void Database::Exec(const String& sql) {
@@ -422,10 +489,12 @@ void Database::CopyTo(const String& path) {
   int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto closeTarget = Finally([&] { sqlite3_close_v2(target); });
   if (rc != SQLITE_OK)
-    throw EDatabaseError("Cannot open database file '" + path +
-                         "': " + (target ? sqlite3_errmsg(target) : sqlite3_errstr(rc)));
+    RaiseEngineError(
+        rc, "Cannot open database file '" + path + "': " + (target ? sqlite3_errmsg(target) : sqlite3_errstr(rc)));
   sqlite3_backup* backup = sqlite3_backup_init(target, "main", db_, "main");
-  if (!backup) throw EDatabaseError("Cannot copy the database to '" + path + "': " + sqlite3_errmsg(target));
+  if (!backup)
+    RaiseEngineError(sqlite3_extended_errcode(target),
+                     "Cannot copy the database to '" + path + "': " + sqlite3_errmsg(target));
   // All pages in one step, so the source's read lock covers the whole copy. Another connection
   // in the middle of a commit holds the file a moment; wait for it as statements do.
   constexpr int kRetryMs = 10;
@@ -435,12 +504,17 @@ void Database::CopyTo(const String& path) {
     sqlite3_sleep(kRetryMs);
   }
   sqlite3_backup_finish(backup);
-  if (rc == SQLITE_DONE) return;
-  int code = rc & 0xff;
-  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-    throw EDatabaseLocked("Cannot copy the database to '" + path + "': the database file '" + path_ +
-                          "' is locked by another connection");
-  throw EDatabaseError("Cannot copy the database to '" + path + "': " + sqlite3_errstr(rc));
+  if (rc != SQLITE_DONE) {
+    const String cause =
+        IsLockCode(rc) ? "the database file '" + path_ + "' is locked by another connection" : sqlite3_errstr(rc);
+    RaiseEngineError(rc, "Cannot copy the database to '" + path + "': " + cause);
+  }
+  // The pages are copied as they are: a damaged database gives a damaged copy, which would take
+  // the place of a sound one. The copy is checked as the engine checks a file.
+  const String problem = FirstProblem(target);
+  if (!problem.empty())
+    RaiseEngineError(SQLITE_CORRUPT,
+                     "Cannot copy the database to '" + path + "': the database is damaged (" + problem + ")");
 }
 
 bool Database::IsInTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

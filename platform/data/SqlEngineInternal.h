@@ -179,10 +179,11 @@ extern TUnit SqlEngineUnit;
 
 class Database {
 public:
-  // Opens an existing file for reading and writing (for reading only when the file is
-  // write-protected); never creates one. Every statement waits up to busyTimeoutMs for a lock
-  // held by another connection before it fails with EDatabaseLocked; a write to a file opened
-  // for reading fails with EDatabaseReadOnly.
+  // Opens an existing file for reading and writing (for reading only when the engine cannot write
+  // it: a write-protected file or medium, or a folder that takes no journal beside it); never
+  // creates one. Every statement waits up to busyTimeoutMs for a lock held by another connection
+  // before it fails with EDatabaseLocked; a write to a file opened for reading fails with
+  // EDatabaseReadOnly. A file that is no database raises EDatabaseDamaged.
   Database(const String& path, int busyTimeoutMs);
   ~Database();
   Database(const Database&) = delete;
@@ -190,18 +191,20 @@ public:
 
   void Exec(const String& sql);
   bool IsInTransaction() const;
-  // Whether the file could only be opened for reading (write-protected): writes fail.
+  // Whether the file could only be opened for reading: writes fail.
   bool IsReadOnly() const;
   int64_t GetLastInsertRowid() const;
   int GetChanges() const;
   // Copies the whole database into the database file at path (an existing, empty or database
   // file, which it replaces) through the engine's online backup, under one read lock of this
   // database, so the copy is the state of one moment even while other connections write. A
-  // writer holding the file waits the busy timeout out at most; then EDatabaseError.
+  // writer holding the file waits the busy timeout out at most; then EDatabaseLocked. Other
+  // failures raise the error class of their cause, as statements do.
   void CopyTo(const String& path);
   const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }
-  // Raises the engine's last error: EDatabaseLocked, EDatabaseReadOnly or EDatabaseError.
+  // Raises the engine's last error as the error class of its cause (EDatabaseLocked,
+  // EDatabaseReadOnly, EDatabaseFull, EDatabaseIOError, EDatabaseDamaged), else EDatabaseError.
   [[noreturn]] void Fail(const String& what) const;
 
 private:

@@ -58,34 +58,41 @@ inline void WriteBytes(const std::string& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-// A file write-protected while the object lives, as a read-only share or medium holds it: its
-// permissions take away writing, and where the process may write anyway (run as root), the file
-// is made immutable as well. IsProtected tells whether writing is refused now; a file system
-// that keeps neither leaves it writable.
+// A file or a folder write-protected while the object lives, as a read-only share or medium holds
+// it: its permissions take away writing, and where the process may write anyway (run as root), it
+// is made immutable as well. A protected folder takes no new file, while the files in it may still
+// be written. IsProtected tells whether writing is refused now; a file system that keeps neither
+// leaves it writable.
 class TWriteProtected {
 public:
-  explicit TWriteProtected(const std::string& file) : file_(file) {
+  explicit TWriteProtected(const std::string& path) : path_(path) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
-    ::chmod(file.c_str(), mode_ & ~mode_t(0222));
+    if (::stat(path.c_str(), &st) == 0) {
+      mode_ = st.st_mode & 07777;
+      folder_ = S_ISDIR(st.st_mode);
+    }
+    ::chmod(path.c_str(), mode_ & ~mode_t(0222));
     if (!IsProtected()) immutable_ = SetImmutable(true);
   }
   ~TWriteProtected() {
     if (immutable_) SetImmutable(false);
-    ::chmod(file_.c_str(), mode_);
+    ::chmod(path_.c_str(), mode_);
   }
   TWriteProtected(const TWriteProtected&) = delete;
   TWriteProtected& operator=(const TWriteProtected&) = delete;
 
   bool IsProtected() const {
-    const int fd = ::open(file_.c_str(), O_WRONLY);
-    if (fd >= 0) ::close(fd);
-    return fd < 0;
+    const std::string probe = path_ + "/.write-protection-probe";
+    const int fd = folder_ ? ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600) : ::open(path_.c_str(), O_WRONLY);
+    if (fd < 0) return true;
+    ::close(fd);
+    if (folder_) ::unlink(probe.c_str());
+    return false;
   }
 
 private:
   bool SetImmutable(bool on) const {
-    const int fd = ::open(file_.c_str(), O_RDONLY);
+    const int fd = ::open(path_.c_str(), O_RDONLY);
     if (fd < 0) return false;
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -94,7 +101,8 @@ private:
     ::close(fd);
     return done;
   }
-  std::string file_;
+  std::string path_;
   mode_t mode_ = 0644;
+  bool folder_ = false;
   bool immutable_ = false;
 };

@@ -397,6 +397,9 @@ std::vector<std::pair<int, int>> RowSpans(const uint8_t* row, int w) {
 // for each span of each row.
 HRGN MakeShapeRegion(TShape shape, int radius, int w, int h) {
   HRGN region = CreateRectRgn(0, 0, 0, 0);
+  // A shape of no width (a form laid out with none) or no height covers nothing, and its mask
+  // has no row to look at.
+  if (w <= 0 || h <= 0) return region;
   const std::vector<uint8_t> mask = ShapeMask(shape, radius, w, h);
   for (int y = 0; y < h;) {
     const std::vector<std::pair<int, int>> spans = RowSpans(&mask[size_t(y) * w], w);

@@ -2,6 +2,7 @@
 // written, a copy that holds every committed row while another workstation writes, and a failed
 // copy that keeps the earlier backup.
 #include "application/DatabaseBackup.h"
+#include "application/ErrorReports.h"
 #include "platform/rtl/Files.h"
 #include "tests/application/ScreenFixture.h"
 
@@ -92,7 +93,7 @@ TEST_F(DatabaseBackupTest, AFailedCopySaysSoAndKeepsTheEarlierBackup) {
   other->Execute("PRAGMA locking_mode = EXCLUSIVE");
   other->Execute("INSERT INTO password1 (用户名, 密码, 权限) VALUES ('李四', '', '浏览员')");
   BackUpAs(Path("copy"));
-  EXPECT_EQ(LastBox(), BackupFailedText);
+  EXPECT_EQ(LastBox(), BackupFailedText + String("\n") + DatabaseLockedText);
   other->Close();
   EXPECT_EQ(OperatorsIn(Path("copy.bak")), "超级用户|");
   EXPECT_EQ(ListFiles(GetDir(), "*"), std::vector<String>{"copy.bak"});

@@ -273,7 +273,8 @@ TEST_F(DatabaseTest, AnExistingDatabaseWithoutOperatorsGetsNoAdministrator) {
   }
 }
 
-// A damaged file is reported before anyone logs in, and nothing is written into it.
+// A damaged file, or one of no bytes where the database was, is reported before anyone logs in,
+// and nothing is written into it.
 TEST_F(DatabaseTest, ADamagedFileIsReportedAndLeftAsItWas) {
   String healthy = Path("healthy.mdb");
   PrepareDatabase(healthy);
@@ -299,6 +300,7 @@ TEST_F(DatabaseTest, ADamagedFileIsReportedAndLeftAsItWas) {
   const Case cases[] = {
       {"truncated", bytes.substr(0, bytes.size() - 2 * 4096), "无法打开数据库文件"},  // the engine sees it at once
       {"overwritten", overwritten, "已经损坏"},                                       // only the check sees it
+      {"emptied", "", "已经损坏（文件是空的，0 字节）"},  // a lost database more often than a new one
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

@@ -1,6 +1,6 @@
-// What the operator is told of failures: a locked or write-protected database in the operator's
-// words with the technical text in the log, other errors as they are, and a failed start shown in
-// a message box on the desktop.
+// What the operator is told of failures: a locked, write-protected, full, failing or damaged
+// database in the operator's words with the technical text in the log, other errors as they are,
+// and a failed start shown in a message box on the desktop.
 #include "application/ErrorReports.h"
 #include "tests/application/ScreenFixture.h"
 
@@ -17,6 +17,9 @@ TEST_F(ErrorReportsTest, TheOperatorReadsWhatHappenedAndTheLogKeepsTheTechnicalT
       {[] { throw EDatabaseLocked("The database file 'x' is locked by another connection (database is locked)"); },
        DatabaseLockedText},
       {[] { throw EDatabaseReadOnly("SQL error: attempt to write a readonly database"); }, DatabaseReadOnlyText},
+      {[] { throw EDatabaseFull("SQL error in \"COMMIT\": database or disk is full"); }, DiskFullText},
+      {[] { throw EDatabaseIOError("SQL error in \"COMMIT\": disk I/O error"); }, DiskErrorText},
+      {[] { throw EDatabaseDamaged("SQL error: database disk image is malformed"); }, DatabaseDamagedText},
       {[] { throw EDatabaseError("Field 'x' not found"); }, nullptr},
   };
   Application->SetOnException(TExceptionEvent::FromFunction(ShowOperatorError));

@@ -409,7 +409,7 @@ TEST_F(BackupFaultTest, AFailedCopyIsSaidSoKeepsTheEarlierOneAndTheNextCopyIsWho
                                  },
                                  [&](bool Done) {
                                    if (!Done) {
-                                     EXPECT_EQ(Script->GetBoxes().back().Text, BackupFailedText);
+                                     EXPECT_EQ(Script->GetBoxes().back().Text.rfind(BackupFailedText, 0), 0u);
                                      EXPECT_EQ(LinesIn(copy), before) << "the earlier copy, or none";
                                      ASSERT_TRUE(backUp()) << "the disk is healed";
                                    }

@@ -7,7 +7,10 @@
 #include "platform/testing/TempFiles.h"
 #include "tests/application/MainWindowFixture.h"
 
-using LoginTest = MainWindowTest;
+class LoginTest : public MainWindowTest {
+protected:
+  void ExpectLoggedInForViewing(const String& Protected);
+};
 
 namespace {
 
@@ -261,11 +264,12 @@ TEST_F(LoginTest, AnExistingDatabaseWithoutOperatorsLetsNobodyIn) {
   EXPECT_TRUE(App->GetTerminated());
 }
 
-// A database on a read-only share: the login works, the clear-text password stays as it is (the
-// operator is told), and the commands that change data refuse with the reason.
-TEST_F(LoginTest, AWriteProtectedDatabaseIsLoggedIntoForViewing) {
-  TWriteProtected readOnly(Database);
-  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << Database;
+// A database on a read-only share, or in a folder the database engine cannot write into: the
+// login works, the clear-text password stays as it is (the operator is told), and the commands
+// that change data refuse with the reason.
+void LoginTest::ExpectLoggedInForViewing(const String& Protected) {
+  TWriteProtected readOnly(Protected);
+  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << Protected;
   TDialogScript script;
   script.ClickMessageBox(IDOK);
   LogIn(kOperatorName, "abc");
@@ -282,4 +286,10 @@ TEST_F(LoginTest, AWriteProtectedDatabaseIsLoggedIntoForViewing) {
   ASSERT_EQ(script.GetBoxes().size(), 2u);
   EXPECT_EQ(script.GetBoxes()[1].Text, DatabaseReadOnlyText);
   EXPECT_TRUE(script.GetFailures().empty());
+}
+
+TEST_F(LoginTest, AWriteProtectedDatabaseIsLoggedIntoForViewing) { ExpectLoggedInForViewing(Database); }
+
+TEST_F(LoginTest, ADatabaseInAWriteProtectedFolderIsLoggedIntoForViewing) {
+  ExpectLoggedInForViewing(ExtractFileDir(Database));
 }

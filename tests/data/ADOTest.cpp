@@ -673,27 +673,92 @@ TEST_F(ADOTest, AProgramKilledAtAnyWriteOfATransactionFindsItWholeOrNotAtAll) {
   EXPECT_EQ(Stored(lines), before);
 }
 
-// A write-protected file (a read-only share or medium) opens for reading; writes are refused
-// with their own error and leave the file as it was.
-TEST_F(ADOTest, AWriteProtectedFileIsReadAndRefusesWrites) {
+// Each way the engine fails raises the error of its cause, so that the program can say why in the
+// operator's words: the class, with the engine's own text in the message. A damaged file gives no
+// backup (it would replace a sound one), and no failed backup leaves a file behind.
+TEST_F(ADOTest, EachFailureOfTheEngineRaisesTheErrorOfItsCause) {
+  AddLines(300);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  const String damaged = Db.GetFolder().Path("damaged.mdb");
+  {
+    std::string bytes = ReadBytes(path_);
+    std::fill(bytes.begin() + 2 * 4096, bytes.end() - 100, '\x5A');
+    WriteBytes(damaged, bytes);
+  }
+  WriteBytes(Db.GetFolder().Path("text.mdb"), "this is no database at all, just some text that is long enough");
+  TFaultyDisk disk;
+  conn->Close();
+  conn->SetCommandTimeout(0);
+  TADOConnection* other = Second();
+  auto update = [&] { conn->Execute("UPDATE lines SET qty = qty + 1"); };
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::function<void()> action;
+    const char* error;   // the class raised
+    const char* engine;  // part of the engine's text it keeps
+  };
+  const Case cases[] = {
+      {"another workstation writing", [&] { other->BeginTrans(), other->Execute("UPDATE lines SET qty = 0"); }, update,
+       "EDatabaseLocked", "database is locked"},
+      {"commit refused", [&] { disk.RefuseCommits(); }, update, "EDatabaseLocked", "database is locked"},
+      {"disk full", [&] { disk.FailWritesAfter(0, TFaultyDisk::wfFull); }, update, "EDatabaseFull",
+       "database or disk is full"},
+      {"I/O error", [&] { disk.FailWritesAfter(0, TFaultyDisk::wfIoError); }, update, "EDatabaseIOError",
+       "disk I/O error"},
+      {"backup onto a full disk", [&] { disk.FailWritesAfter(0, TFaultyDisk::wfFull); }, [&] { conn->BackupTo(copy); },
+       "EDatabaseFull", "database or disk is full"},
+      {"damaged file", [] {},
+       [&] { Db.Query("select sum(length(name)) from lines", ltReadOnly, Db.Connect(damaged))->Open(); },
+       "EDatabaseDamaged", "malformed"},
+      {"no database", [] {}, [&] { Db.Connect(Db.GetFolder().Path("text.mdb")); }, "EDatabaseDamaged",
+       "file is not a database"},
+      {"backup of a damaged file", [] {}, [&] { Db.Connect(damaged)->BackupTo(copy); }, "EDatabaseDamaged",
+       "the database is damaged"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.fault();
+    try {
+      k.action();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const EDatabaseError& e) {
+      EXPECT_STREQ(e.ClassName(), k.error) << e.GetMessage();
+      EXPECT_NE(e.GetMessage().find(k.engine), String::npos) << e.GetMessage();
+    }
+    disk.Heal();
+    if (other->IsInTransaction()) other->RollbackTrans();
+  }
+  EXPECT_EQ(Stored("select sum(qty) from lines"), Stored("select sum(10 * id) from lines"));
+  EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), (std::vector<String>{"damaged.mdb", "orders.mdb", "text.mdb"}));
+}
+
+// A write-protected file (a read-only share or medium), or a file in a folder the engine cannot
+// write its journal into, opens for reading; writes are refused with their own error and leave
+// the file as it was, and nothing beside it.
+TEST_F(ADOTest, AWriteProtectedFileOrFolderIsReadAndRefusesWrites) {
   AddLines(2);
   conn->Close();
   const std::string before = ReadBytes(path_);
-  TWriteProtected protectedFile(path_);
-  if (!protectedFile.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << path_;
-  conn->Open();
-  EXPECT_TRUE(conn->IsReadOnly());
-  EXPECT_EQ(Db.Stored("select code from lines order by id"), "C1|C2");
-  EXPECT_RAISES_CONTAINING(conn->Execute("UPDATE lines SET qty = 1"), EDatabaseReadOnly, "readonly");
-  TADOQuery* q = Query("select * from lines");
-  q->Open();
-  q->Edit();
-  q->FieldByName("qty")->SetAsFloat(3);
-  EXPECT_THROW(q->Post(), EDatabaseReadOnly);
-  q->Cancel();
-  conn->Close();
-  EXPECT_FALSE(conn->IsReadOnly());
+  for (const String& protectedPath : {path_, Db.GetFolder().GetName()}) {
+    SCOPED_TRACE(protectedPath);
+    TWriteProtected protection(protectedPath);
+    if (!protection.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << protectedPath;
+    conn->Open();
+    EXPECT_TRUE(conn->IsReadOnly());
+    EXPECT_EQ(Db.Stored("select code from lines order by id"), "C1|C2");
+    EXPECT_RAISES_CONTAINING(conn->Execute("UPDATE lines SET qty = 1"), EDatabaseReadOnly, "readonly");
+    TADOQuery* q = Query("select * from lines");
+    q->Open();
+    q->Edit();
+    q->FieldByName("qty")->SetAsFloat(3);
+    EXPECT_THROW(q->Post(), EDatabaseReadOnly);
+    q->Cancel();
+    conn->Close();
+    EXPECT_FALSE(conn->IsReadOnly());
+  }
   EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), std::vector<String>{"orders.mdb"});
 }
 
 }  // namespace

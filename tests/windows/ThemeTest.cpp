@@ -287,6 +287,19 @@ TEST_F(ThemeTest, ARegionAskedAgainIsTheShapePaintedThere) {
   DeleteObject(again);
 }
 
+// A form described with no width still asks for its caption's region: a caption of no width, or
+// of no height, covers nothing.
+TEST_F(ThemeTest, ACaptionOfNoWidthOrHeightHasAnEmptyRegion) {
+  Theme window(u"Window");
+  for (const RECT& r : {RECT{0, 0, 0, 26}, RECT{5, 5, 5, 31}, RECT{0, 0, 120, 0}, RECT{0, 0, 0, 0}}) {
+    HRGN rgn = nullptr;
+    ASSERT_EQ(GetThemeBackgroundRegion(*window, nullptr, WP_CAPTION, CS_ACTIVE, &r, &rgn), S_OK);
+    RECT extent;
+    EXPECT_EQ(GetRgnBox(rgn, &extent), NULLREGION) << r.Left << "," << r.Top << "-" << r.Right << "," << r.Bottom;
+    DeleteObject(rgn);
+  }
+}
+
 // ---- Colours ----------------------------------------------------------------------------------
 
 TEST_F(ThemeTest, ColoursTheControlsReadAreAnswered) {
