@@ -554,9 +554,9 @@ void TF_process_info::ShowContact(const String& Company) {
 
 void TF_process_info::qvComboBox1PropertiesCloseUp(TObject*) { DBGridWub1->SetFocus(); }
 
-// Enter goes on to the lines; other keys type, so that a company is found by the start of its name.
+// The company is chosen from the list, never typed: a company that is in no list has no contact
+// to copy into the lines. Any key goes on to the lines instead.
 void TF_process_info::qvComboBox1KeyPress(TObject*, WideChar& Key) {
-  if (Key != u'\r') return;
   Key = 0;
   DBGridWub1->SetFocus();
 }
