@@ -295,7 +295,8 @@ void TF_process_info::EnableLineEditing(bool Enabled) {
   SetCommandEnabled(ToolButton5, Enabled);
   SetCommandEnabled(ToolButton13, Enabled);
   BitBtn2->SetEnabled(Enabled);
-  Edit2->SetEnabled(Enabled);
+  // The maker of a new order is the operator; only a saved order being changed may name another.
+  Edit2->SetEnabled(Enabled && IsOrderEditMode());
   const TDBGridOptions options = DBGridWub1->GetOptions();
   DBGridWub1->SetOptions(Enabled ? options + TDBGridOptions{dgEditing} : options - TDBGridOptions{dgEditing});
 }

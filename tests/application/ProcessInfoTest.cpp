@@ -168,6 +168,22 @@ TEST_F(ProcessInfoTest, AKeyPressedInTheCompanyBoxGoesOnToTheLines) {
   }
 }
 
+// The maker of a new order is the operator; only while a saved order is being changed can it be
+// changed too.
+TEST_F(ProcessInfoTest, TheMakerBoxIsEditableOnlyWhileASavedOrderIsChanged) {
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "a new order on showing";
+  ClickOn(Form->ToolButton14);
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "browsing";
+  ClickOn(Form->ToolButton3);
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "新增";
+  ClickOn(Form->ToolButton14);
+  ClickOn(Form->ToolButton4);
+  EXPECT_TRUE(Form->Edit2->GetEnabled()) << "修改";
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "saved";
+}
+
 // Fills the first line's quantity and chooses a company, as typing would.
 class ReadyOrderTest : public ProcessInfoTest {
 protected:
