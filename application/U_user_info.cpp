@@ -61,8 +61,15 @@ void TF_user_info::DescribePublished(TPublishedInfo& P) {
   P.Method("DBComboBox1Click", &F::DBComboBox1Click);
 }
 
-void TF_user_info::PrepareToAdd() {
+// Opened for new input, the dialog starts at its first field that takes input, not at the
+// control it was left at the time before (its "取消", say).
+void TF_user_info::StartInput() {
   Edit1->SetText("");
+  SetActiveControl(nullptr);
+}
+
+void TF_user_info::PrepareToAdd() {
+  StartInput();
   DBComboBox1->SetStyle(csDropDownList);
   BitBtn1->SetVisible(true);
   BitBtn3->SetVisible(false);
@@ -70,7 +77,7 @@ void TF_user_info::PrepareToAdd() {
 }
 
 void TF_user_info::PrepareToEdit() {
-  Edit1->SetText("");
+  StartInput();
   DBComboBox1->SetStyle(csDropDown);
   BitBtn3->SetVisible(true);
   BitBtn1->SetVisible(false);

@@ -238,6 +238,29 @@ TEST_F(OperatorsTest, TheListAddsThroughTheDialogAndItsCancelLeavesNoRow) {
   EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
 }
 
+// The dialog is made once and reused: opened again for new input, it starts at its first field
+// however it was left the time before (its "取消" clicked, Escape), so that what is typed next
+// goes there. Editing starts at the password, the name being fixed.
+TEST_F(OperatorsTest, TheDialogOpenedAgainStartsAtItsFirstField) {
+  OpenListOn("王五");
+  TWinControl* first = nullptr;
+  for (TBitBtn* command : {F_user->BitBtn1, F_user->BitBtn1, F_user->BitBtn2, F_user->BitBtn1}) {
+    Script->Answer([&](HWND) {
+      first = Focused();
+      InjectClickOn(F_user_info->BitBtn2->GetHandle());
+    });
+    ClickOn(command);
+    EXPECT_EQ(first, command == F_user->BitBtn2 ? F_user_info->DBEdit2 : F_user_info->DBEdit1);
+    Script->Answer([&](HWND) {
+      first = Focused();
+      InjectKeyPress(VK_ESCAPE);
+    });
+    ClickOn(command);
+    EXPECT_EQ(first, command == F_user->BitBtn2 ? F_user_info->DBEdit2 : F_user_info->DBEdit1);
+  }
+  EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
+}
+
 // Escape is the dialog's "取消": whatever was typed, the new row goes and the dialog closes.
 TEST_F(OperatorsTest, EscapeInTheDialogCancelsLikeItsCancelButton) {
   OpenListOn("王五");
