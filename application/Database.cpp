@@ -35,6 +35,12 @@ String CreateTableText(const TAppTable& table) {
   return sql + ")";
 }
 
+String CreateIndexText(const TAppTable& table, const TAppIndex& index) {
+  String sql = "CREATE INDEX " + Bracketed(index.Name) + " ON " + Bracketed(table.Name) + " (";
+  for (size_t i = 0; i < index.Columns.size(); ++i) sql += (i > 0 ? ", " : "") + Bracketed(index.Columns[i]);
+  return sql + ")";
+}
+
 // The rows a table the program makes needs on a first run. The administrator is given only to a
 // database the program has just made: an existing file whose operators are gone gets none, or
 // emptying the table would make anyone administrator.
@@ -83,9 +89,11 @@ bool Holds(const std::vector<String>& names, const String& name) {
 }
 
 // The statements that add what the open database lacks; Created: the program has just made it.
+// A database that can only be read gets no index.
 std::vector<String> MissingParts(TADOConnection* connection, const String& shownName, bool created) {
   std::vector<String> statements;
   const std::vector<String> tables = ReadNames(connection, "SELECT name FROM sqlite_master WHERE type = 'table'");
+  const std::vector<String> indexes = ReadNames(connection, "SELECT name FROM sqlite_master WHERE type = 'index'");
   for (const TAppTable& table : AppSchema()) {
     if (!Holds(tables, table.Name)) {
       statements.push_back(CreateTableText(table));
@@ -102,6 +110,9 @@ std::vector<String> MissingParts(TADOConnection* connection, const String& shown
                              column.Declaration);
       }
     }
+    if (connection->IsReadOnly()) continue;
+    for (const TAppIndex& index : table.Indexes)
+      if (!Holds(indexes, index.Name)) statements.push_back(CreateIndexText(table, index));
   }
   return statements;
 }
@@ -226,24 +237,34 @@ bool FolderWritable(const String& folder) {
 
 const std::vector<TAppTable>& AppSchema() {
   static const std::vector<TAppTable> schema = {
-      {"外协件加工统计表", {{"编号", kOrderNumber},      {"序号", kAutoNumber},
-                            {"零件图号", "VARCHAR(20)"}, {"零件名称", "VARCHAR(30)"},
-                            {"数量", "DOUBLE"},          {"单位", "VARCHAR(6)"},
-                            {"单价", "DECIMAL(18,2)"},   {"总价", "DECIMAL(18,2)"},
-                            {"加工单位", "VARCHAR(30)"}, {"加工内容", "VARCHAR(300)"},
-                            {"发货日期", "DATETIME"},    {"收货日期", "DATETIME"},
-                            {"实到日期", "VARCHAR(10)"}, {"备注", "VARCHAR(30)"},
-                            {"到货状况", "VARCHAR(2)"},  {"制表人", "VARCHAR(20)"},
-                            {"项目名称", "VARCHAR(20)"}, {"联系人", "VARCHAR(50)"},
-                            {"电话", "VARCHAR(50)"},     {"身份证ID", "VARCHAR(50)"},
-                            {"1st到货数量", "DOUBLE"},   {"2nd到货数量", "DOUBLE"},
-                            {"3rd到货数量", "DOUBLE"},   {"1st到货时间", "DATETIME"},
-                            {"2nd到货时间", "DATETIME"}, {"3rd到货时间", "DATETIME"},
-                            {"累计到货数量", "DOUBLE"},  {"两清状况", "YESNO NOT NULL DEFAULT 0"},
-                            {"计划单价", "DOUBLE"},      {"计划总价", "DOUBLE"},
-                            {"剩余累计", "DOUBLE"}}},
+      {"外协件加工统计表",
+       {{"编号", kOrderNumber},      {"序号", kAutoNumber},
+        {"零件图号", "VARCHAR(20)"}, {"零件名称", "VARCHAR(30)"},
+        {"数量", "DOUBLE"},          {"单位", "VARCHAR(6)"},
+        {"单价", "DECIMAL(18,2)"},   {"总价", "DECIMAL(18,2)"},
+        {"加工单位", "VARCHAR(30)"}, {"加工内容", "VARCHAR(300)"},
+        {"发货日期", "DATETIME"},    {"收货日期", "DATETIME"},
+        {"实到日期", "VARCHAR(10)"}, {"备注", "VARCHAR(30)"},
+        {"到货状况", "VARCHAR(2)"},  {"制表人", "VARCHAR(20)"},
+        {"项目名称", "VARCHAR(20)"}, {"联系人", "VARCHAR(50)"},
+        {"电话", "VARCHAR(50)"},     {"身份证ID", "VARCHAR(50)"},
+        {"1st到货数量", "DOUBLE"},   {"2nd到货数量", "DOUBLE"},
+        {"3rd到货数量", "DOUBLE"},   {"1st到货时间", "DATETIME"},
+        {"2nd到货时间", "DATETIME"}, {"3rd到货时间", "DATETIME"},
+        {"累计到货数量", "DOUBLE"},  {"两清状况", "YESNO NOT NULL DEFAULT 0"},
+        {"计划单价", "DOUBLE"},      {"计划总价", "DOUBLE"},
+        {"剩余累计", "DOUBLE"}},
+       // An order's lines (order entry); a dispatch-date range (the arrival and summary queries);
+       // the unsettled lines by order (work in progress); the lines without an arrival state,
+       // which the arrival query marks as it shows.
+       {{"外协件加工统计表_编号", {"编号"}},
+        {"外协件加工统计表_发货日期", {"发货日期"}},
+        {"外协件加工统计表_两清状况", {"两清状况", "编号"}},
+        {"外协件加工统计表_到货状况", {"到货状况"}}}},
+      // An order found by its number (saving a new order, the locate dialog).
       {"外协加工编号",
-       {{"外协加工编号", kOrderNumber}, {"序号", kAutoNumber}, {"制表人", "VARCHAR(20)"}, {"加工单位", "VARCHAR(30)"}}},
+       {{"外协加工编号", kOrderNumber}, {"序号", kAutoNumber}, {"制表人", "VARCHAR(20)"}, {"加工单位", "VARCHAR(30)"}},
+       {{"外协加工编号_外协加工编号", {"外协加工编号"}}}},
       {"外协件加工单加工单位",
        {{"加工单位", "VARCHAR(30)"}, {"联系人", "VARCHAR(50)"}, {"电话", "VARCHAR(50)"}, {"身份证ID", "VARCHAR(50)"}}},
       {"外协加工内容", {{"加工内容", "VARCHAR(50)"}}},

@@ -8,11 +8,12 @@
 // the unit list, an empty own-company row) and the permissions the umask allows any new file,
 // since the office's workstations share it. An existing file is first checked (the engine's
 // quick check): a damaged one, or one of no bytes (a lost database rather than a new one), is
-// reported and left untouched. Otherwise it only gains what it
-// lacks, all in one transaction: missing columns, and missing tables with their first-run rows,
-// except the administrator, whom only a file the program has just made receives (an existing
-// file whose operator table is empty gets no operator, and nobody can log in). When nothing
-// lacks, the file is not written at all.
+// reported and left untouched. Otherwise it only gains what it lacks, all in one transaction:
+// missing columns, missing indexes, and missing tables with their first-run rows, except the
+// administrator, whom only a file the program has just made receives (an existing file whose
+// operator table is empty gets no operator, and nobody can log in). When nothing lacks, the file
+// is not written at all. A file that can only be read opens without the indexes it lacks: they
+// only make the screens' searches faster.
 
 #include <vector>
 
@@ -28,12 +29,20 @@ struct TAppColumn {
   const char* Declaration;  // the SQL type with its constraints
 };
 
+// An index of the columns a screen searches or orders a table by, so that showing one order or a
+// date range does not read every row.
+struct TAppIndex {
+  const char* Name;
+  std::vector<const char*> Columns;
+};
+
 struct TAppTable {
   const char* Name;
   std::vector<TAppColumn> Columns;
+  std::vector<TAppIndex> Indexes = {};
 };
 
-// Every table of the application with its columns, in creation order.
+// Every table of the application with its columns and indexes, in creation order.
 const std::vector<TAppTable>& AppSchema();
 
 // The user's data folder for the database, with a trailing '/'.

@@ -97,7 +97,9 @@ void TF_process_find::RunQuery(const TFilter& Filter) {
   if (Filter.Dates) conditions.push_back("(发货日期>=:t1 and 发货日期<:t2)");
   String sql = "select * from 外协件加工统计表";
   for (size_t i = 0; i < conditions.size(); ++i) sql += (i == 0 ? " where " : " and ") + conditions[i];
-  if (Filter.Ordered) sql += " order by 编号";
+  // Without the order by number, the lines come in the database's own order, the order they were
+  // saved in: said outright, as the search through the dispatch-date index gives them by date.
+  sql += Filter.Ordered ? " order by 编号" : " order by 序号";
 
   TADOQuery* lines = DataModule1->ADO_process_find;
   lines->Close();

@@ -297,7 +297,8 @@ void TF_process_info::EnableLineEditing(bool Enabled) {
   SetCommandEnabled(ToolButton5, Enabled);
   SetCommandEnabled(ToolButton13, Enabled);
   BitBtn2->SetEnabled(Enabled);
-  Edit2->SetEnabled(Enabled);
+  // The maker of a new order is the operator; only a saved order being changed may name another.
+  Edit2->SetEnabled(Enabled && IsOrderEditMode());
   const TDBGridOptions options = DBGridWub1->GetOptions();
   DBGridWub1->SetOptions(Enabled ? options + TDBGridOptions{dgEditing} : options - TDBGridOptions{dgEditing});
 }
@@ -556,9 +557,9 @@ void TF_process_info::ShowContact(const String& Company) {
 
 void TF_process_info::qvComboBox1PropertiesCloseUp(TObject*) { DBGridWub1->SetFocus(); }
 
-// Enter goes on to the lines; other keys type, so that a company is found by the start of its name.
+// The company is chosen from the list, never typed: a company that is in no list has no contact
+// to copy into the lines. Any key goes on to the lines instead.
 void TF_process_info::qvComboBox1KeyPress(TObject*, WideChar& Key) {
-  if (Key != u'\r') return;
   Key = 0;
   DBGridWub1->SetFocus();
 }

@@ -4,6 +4,7 @@
 #include "application/U_data.h"
 #include "application/U_user.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TF_user_info)
 
@@ -13,7 +14,7 @@ namespace {
 
 TField* UserField(const char* Name) { return DataModule1->ADO_sys_user->FieldByName(Name); }
 
-// The administrator query and the name query of the checks, on ADO_sys_user1.
+// The administrator query of the checks, on ADO_sys_user1.
 TADOQuery* QueryUsers(const String& Sql, const String& Value) {
   TADOQuery* query = DataModule1->ADO_sys_user1;
   query->Close();
@@ -21,6 +22,20 @@ TADOQuery* QueryUsers(const String& Sql, const String& Value) {
   query->GetParameters()->ParamByName("v")->SetValue(Value);
   query->Open();
   return query;
+}
+
+// Whether an operator already goes by Name. A name is one name whatever its letter case, in any
+// script ("wang" is "WANG"), so that no two operators differ only in case; the database compares
+// case by case. A file that holds such names already keeps them: the login chooses its operator
+// from the stored names themselves.
+bool NameTaken(const String& Name) {
+  TADOQuery* query = DataModule1->ADO_sys_user1;
+  query->Close();
+  query->GetSQL()->SetText("select 用户名 from password1");
+  query->Open();
+  for (query->First(); !query->GetEof(); query->Next())
+    if (AnsiSameText(query->GetFields()[0]->GetAsString(), Name)) return true;
+  return false;
 }
 
 }  // namespace
@@ -46,8 +61,15 @@ void TF_user_info::DescribePublished(TPublishedInfo& P) {
   P.Method("DBComboBox1Click", &F::DBComboBox1Click);
 }
 
-void TF_user_info::PrepareToAdd() {
+// Opened for new input, the dialog starts at its first field that takes input, not at the
+// control it was left at the time before (its "取消", say).
+void TF_user_info::StartInput() {
   Edit1->SetText("");
+  SetActiveControl(nullptr);
+}
+
+void TF_user_info::PrepareToAdd() {
+  StartInput();
   DBComboBox1->SetStyle(csDropDownList);
   BitBtn1->SetVisible(true);
   BitBtn3->SetVisible(false);
@@ -55,7 +77,7 @@ void TF_user_info::PrepareToAdd() {
 }
 
 void TF_user_info::PrepareToEdit() {
-  Edit1->SetText("");
+  StartInput();
   DBComboBox1->SetStyle(csDropDown);
   BitBtn3->SetVisible(true);
   BitBtn1->SetVisible(false);
@@ -103,7 +125,7 @@ void TF_user_info::PostOperator() {
 void TF_user_info::BitBtn1Click(TObject*) {
   RequireAdministrator();
   if (!CheckEntries()) return;
-  if (!QueryUsers("select * from password1 where 用户名=:v", DBEdit1->GetText())->IsEmpty()) {
+  if (NameTaken(DBEdit1->GetText())) {
     Refuse(UserExistsText, DBEdit1);
     return;
   }

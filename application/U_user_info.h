@@ -46,6 +46,8 @@ public:
   void DBComboBox1Click(TObject* Sender);
 
 private:
+  // Empties the confirmation; the dialog's next showing focuses its first field.
+  void StartInput();
   // The checks both "确定" make first (name, password, role); false after a refusal.
   bool CheckEntries();
   // Whether the administrator query finds a row other than Except (an empty name: any row).

@@ -157,12 +157,11 @@ void TqvPopupEdit::DescribePublished(TPublishedInfo& P) { DescribeTextEditPublis
 namespace {
 
 void StartDropDownEdit() {
-  // The registry's descriptions are the program's own texts, never translated.
   GetEditPropertiesRegistry().Register(TqvComboBoxProperties::StaticClass(),
-                                       String("ComboBox|Represents the combo box editor"));
+                                       EditResString("ComboBox|Represents the combo box editor"));
   RegisterClass(TqvComboBox::StaticClass());
   GetEditPropertiesRegistry().Register(TqvPopupEditProperties::StaticClass(),
-                                       String("PopupEdit|Represents an edit control with a dropdown list"));
+                                       EditResString("PopupEdit|Represents an edit control with a dropdown list"));
   RegisterClass(TqvPopupEdit::StaticClass());
   GetFilterEditsController().Register(TqvComboBoxProperties::StaticClass(), &qvFilterComboBoxHelper);
 }

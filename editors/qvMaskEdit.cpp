@@ -1574,7 +1574,7 @@ namespace {
 
 void StartMaskEdit() {
   GetEditPropertiesRegistry().Register(TqvMaskEditProperties::StaticClass(),
-                                       "MaskEdit|Represents a generic masked edit control.");
+                                       EditResString("MaskEdit|Represents a generic masked edit control."));
   GetFilterEditsController().Register(TqvMaskEditProperties::StaticClass(), &qvFilterMaskEditHelper);
   RegisterClass(TqvMaskEdit::StaticClass());
 }

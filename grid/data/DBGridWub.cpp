@@ -132,11 +132,12 @@ void TCustomDBGridWub::DescribeMessages(TMessageMapBuilder<TCustomDBGridWub>& M)
 
 // ==== Options =====================================================================================
 
+// The base grid's options are these and nothing else: in particular none of its own range
+// selection, which would leave the anchor behind when the current record moves and paint every
+// row in between as selected (the grid keeps its selections itself). Column sizing and moving
+// follow SyncResizeOptions.
 void TCustomDBGridWub::MapBaseOptions(TDBGridOptions Value) {
-  TGridOptionsWub base =
-      TCustomGridWub::GetOptions() -
-      TGridOptionsWub{gwoFixedColLines, gwoColLines,  gwoFixedRowLines, gwoRowLines,         gwoRowSizing,
-                      gwoTabs,          gwoRowSelect, gwoEditing,       gwoAlwaysShowEditor, gwoExtendVertLines};
+  TGridOptionsWub base = TCustomGridWub::GetOptions() * TGridOptionsWub{gwoColSizing, gwoColMoving};
   if (optionsWub_.Contains(dghExtendVertLines)) base << gwoExtendVertLines;
   if (rowSizingAllowed_) base << gwoRowSizing;
   if (Value.Contains(dgColLines)) base << gwoFixedColLines << gwoColLines;

@@ -112,6 +112,61 @@ TEST_F(DatabaseTest, SecondRunLeavesTheFileByteIdentical) {
   EXPECT_EQ(ReadBytes(file), before);
 }
 
+// The screens find an order's lines, an order's number, a dispatch-date range, the unsettled
+// lines and the lines without an arrival state through indexes instead of reading every line:
+// in a new file, and in an existing one, which gains the indexes it lacks.
+TEST_F(DatabaseTest, TheScreensSearchTheLinesThroughIndexes) {
+  struct Case {
+    const char* Sql;
+    const char* Index;
+  };
+  const Case cases[] = {
+      {"select * from 外协件加工统计表 where 编号=:n order by 序号", "外协件加工统计表_编号"},  // also deleting
+      {"select 外协加工编号 from 外协加工编号 where 外协加工编号=:n", "外协加工编号_外协加工编号"},
+      {"select * from 外协件加工统计表 where (not 制表人='')and(发货日期>=:t1 and 发货日期<=:t2)  order by 编号,序号",
+       "外协件加工统计表_发货日期"},
+      {"select * from 外协件加工统计表 where  (两清状况=false) and (not 制表人='') order by 编号,序号",
+       "外协件加工统计表_两清状况"},
+      // the lines the arrival query's update marks
+      {"select 序号 from 外协件加工统计表 where 到货状况 is null", "外协件加工统计表_到货状况"},
+  };
+  const String file = PreparedDatabase();
+  for (const bool existing : {false, true}) {
+    if (existing) {
+      TADOConnection* c = Connect(file);
+      for (const TAppTable& table : AppSchema())
+        for (const TAppIndex& index : table.Indexes) c->Execute(String("DROP INDEX [") + index.Name + "]");
+      c->Close();
+      PrepareDatabase(file);
+    }
+    TADOConnection* c = Connect(file);
+    for (const Case& k : cases) {
+      String plan;
+      for (TADOQuery* q = Query(c, String("EXPLAIN QUERY PLAN ") + k.Sql); !q->GetEof(); q->Next())
+        plan += q->FieldByName("detail")->GetAsString() + "; ";
+      EXPECT_NE(plan.find(String("INDEX ") + k.Index + " ("), String::npos) << k.Sql << ": " << plan;
+      EXPECT_EQ(plan.find("SCAN "), String::npos) << k.Sql << ": " << plan;
+    }
+    c->Close();
+  }
+}
+
+// An existing file that can only be read (a read-only share) still opens without the indexes it
+// lacks, which only make searching faster, and is left as it is.
+TEST_F(DatabaseTest, AWriteProtectedFileWithoutTheIndexesStillOpens) {
+  const String file = PreparedDatabase();
+  {
+    TADOConnection* c = Connect(file);
+    c->Execute("DROP INDEX [外协件加工统计表_编号]");
+    c->Close();
+  }
+  const std::string before = ReadBytes(file);
+  TWriteProtected readOnly(file);
+  if (!readOnly.IsProtected()) GTEST_SKIP() << "this file system cannot write-protect " << file;
+  EXPECT_NO_THROW(PrepareDatabase(file));
+  EXPECT_EQ(ReadBytes(file), before);
+}
+
 // The workstations of the office share the file: it is made as any new file is, with what the
 // umask allows, and an existing file keeps the permissions it was given.
 TEST_F(DatabaseTest, TheNewFileTakesThePermissionsTheUmaskAllows) {

@@ -192,6 +192,25 @@ TEST_F(LoginTest, AnOperatorNameIsBoundNotSplicedIntoTheQuery) {
   EXPECT_EQ(GetCurrentOperator().Name, "O'Neil");
 }
 
+// Names are chosen from the stored ones, so two operators an older file holds under names that
+// differ only in case each log in as themselves, with their own password and role.
+TEST_F(LoginTest, OperatorsWhoseNamesDifferOnlyInCaseEachLogInAsThemselves) {
+  TADOConnection* connection = Connect(Database);
+  connection->Execute(
+      "insert into password1 (用户名, 密码, 权限, 备注) values ('wang', 'a', '操作员', ''), "
+      "('WANG', 'b', '浏览员', '')");
+  for (const auto& [name, password, role] : {std::tuple{"WANG", "b", orViewer}, std::tuple{"wang", "a", orOperator}}) {
+    SCOPED_TRACE(name);
+    F_load->Hide();
+    F_load->SetModalResult(mrNone);
+    F_load->Edit1->SetText("");
+    LogIn(name, password);
+    EXPECT_EQ(F_load->GetModalResult(), mrOk);
+    EXPECT_EQ(GetCurrentOperator().Name, name);
+    EXPECT_EQ(GetCurrentOperator().Role, role);
+  }
+}
+
 TEST_F(LoginTest, AnUnreachableDatabaseIsSaidAndTheDialogStaysUsable) {
   TDialogScript script;
   script.ClickMessageBox(IDOK);  // said while the dialog is being shown

@@ -91,7 +91,9 @@ void MainWindowTest::InjectDropOperatorList() {
 
 void MainWindowTest::InjectClickOperator(const String& Name) {
   TComboBox* combo = F_load->ComboBox1;
-  const Integer index = combo->GetItems()->IndexOf(Name);
+  // The list's own IndexOf ignores case; two operators may differ in nothing else.
+  Integer index = combo->GetItems()->GetCount() - 1;
+  while (index >= 0 && combo->GetItems()->GetStrings(index) != Name) --index;
   ASSERT_GE(index, 0) << Name << " is not in the list";
   ASSERT_TRUE(combo->GetDroppedDown());
   RECT item{};

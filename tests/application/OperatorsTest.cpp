@@ -128,6 +128,44 @@ TEST_F(OperatorsTest, TheAddingChecksRunInTheirOrder) {
   EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
 }
 
+// Operator names are one name whatever their case, in every script: a name already taken in
+// another case is refused.
+TEST_F(OperatorsTest, ANameTakenInAnotherCaseIsRefused) {
+  StoreOperator("wang", "", "操作员");
+  StoreOperator("ｌｉ", "", "操作员");  // full width, as a Chinese input method types it
+  StoreOperator("Élise", "", "操作员");
+  for (const char* name : {"WANG", "Wang", "ＬＩ", "élise"}) {
+    SCOPED_TRACE(name);
+    TF_user_info* d = Dialog(true);
+    Type(d->DBEdit1, name);
+    ChooseRole(d, 1);
+    Script->ClickMessageBox(IDOK);
+    ClickOn(d->BitBtn1);
+    ASSERT_FALSE(Script->GetBoxes().empty());
+    EXPECT_EQ(Script->GetBoxes().back().Text, UserExistsText);
+    EXPECT_EQ(Focused(), d->DBEdit1);
+    ClickOn(d->BitBtn2);
+  }
+  EXPECT_EQ(Operators(), "wang:操作员: Élise:操作员: 张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ｌｉ:操作员: ");
+}
+
+// A file that already holds two operators whose names differ only in case keeps both: each is
+// listed, changed and deleted as itself.
+TEST_F(OperatorsTest, TwoStoredNamesDifferingOnlyInCaseStayTwoOperators) {
+  StoreOperator("wang", "", "操作员");
+  StoreOperator("WANG", "", "浏览员");
+  OpenListOn("WANG");
+  EXPECT_EQ(DataModule1->ADO_sys_user->FieldByName("权限")->GetAsString(), "浏览员");
+  TF_user_info* d = Dialog(false);
+  Type(d->DBEdit5, "夜班");
+  ClickOn(d->BitBtn3);
+  EXPECT_FALSE(d->GetVisible());
+  DataModule1->ADO_sys_user->Locate("用户名", "wang", {});
+  Script->ClickMessageBox(IDYES);
+  ClickOn(F_user->BitBtn3);
+  EXPECT_EQ(Operators(), "WANG:浏览员:夜班 张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
+}
+
 TEST_F(OperatorsTest, AnAddedOperatorIsStoredWithTheHashOfItsPassword) {
   TF_user_info* d = Dialog(true);
   EXPECT_TRUE(d->BitBtn1->GetVisible());
@@ -197,6 +235,29 @@ TEST_F(OperatorsTest, TheListAddsThroughTheDialogAndItsCancelLeavesNoRow) {
   });
   ClickOn(F_user->BitBtn1);
   EXPECT_EQ(DataModule1->ADO_sys_user->GetState(), dsBrowse);
+  EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
+}
+
+// The dialog is made once and reused: opened again for new input, it starts at its first field
+// however it was left the time before (its "取消" clicked, Escape), so that what is typed next
+// goes there. Editing starts at the password, the name being fixed.
+TEST_F(OperatorsTest, TheDialogOpenedAgainStartsAtItsFirstField) {
+  OpenListOn("王五");
+  TWinControl* first = nullptr;
+  for (TBitBtn* command : {F_user->BitBtn1, F_user->BitBtn1, F_user->BitBtn2, F_user->BitBtn1}) {
+    Script->Answer([&](HWND) {
+      first = Focused();
+      InjectClickOn(F_user_info->BitBtn2->GetHandle());
+    });
+    ClickOn(command);
+    EXPECT_EQ(first, command == F_user->BitBtn2 ? F_user_info->DBEdit2 : F_user_info->DBEdit1);
+    Script->Answer([&](HWND) {
+      first = Focused();
+      InjectKeyPress(VK_ESCAPE);
+    });
+    ClickOn(command);
+    EXPECT_EQ(first, command == F_user->BitBtn2 ? F_user_info->DBEdit2 : F_user_info->DBEdit1);
+  }
   EXPECT_EQ(Operators(), "张三:操作员: 王五:浏览员: 超级用户:计算机管理员: ");
 }
 

@@ -74,16 +74,16 @@ TEST_F(ProcessInfoTest, TheCopyLineButtonShowsOnlyItsPicture) {
   EXPECT_EQ(letters, 0);
 }
 
-// A new order typed from scratch: the company found by the start of its name, three lines with
-// pick-list choices, the second without a quantity until the check names it.
+// A new order typed from scratch: the company chosen from its list, three lines with pick-list
+// choices, the second without a quantity until the check names it.
 TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
   ClickOn(Form->qvComboBox1);
-  TypeText("华东");
-  Pump();
-  EXPECT_EQ(Form->qvComboBox1->GetText(), "华东机械");
+  PressKey(VK_DOWN, MK_ALT);
+  PressKey(VK_DOWN);
   PressKey(VK_RETURN);
   Pump();
-  EXPECT_EQ(GetFocus(), Form->DBGridWub1->GetHandle()) << "Enter goes on to the lines";
+  EXPECT_EQ(Form->qvComboBox1->GetText(), "华东机械");
+  EXPECT_EQ(GetFocus(), Form->DBGridWub1->GetHandle()) << "closing the list goes on to the lines";
   EXPECT_EQ(Form->Edit3->GetText(), "王工");
   EXPECT_EQ(Form->Edit4->GetText(), "021-5555");
   EXPECT_EQ(Form->Edit5->GetText(), "310101");
@@ -162,6 +162,46 @@ TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
 
   ClickOn(Form->ToolButton3);
   EXPECT_EQ(Form->Edit1->GetText(), Today(9)) << "the next new order is one higher";
+}
+
+// The company is chosen from its list, never typed: whatever key is pressed in the box goes on to
+// the lines and leaves the box as it was, so that no order names a company without its contact.
+TEST_F(ProcessInfoTest, AKeyPressedInTheCompanyBoxGoesOnToTheLines) {
+  struct TCase {
+    const char* Text;
+    UINT Vk;
+  };
+  for (const TCase& c : {TCase{"华", 0}, TCase{"O", 0}, TCase{nullptr, VK_RETURN}, TCase{nullptr, VK_BACK}}) {
+    Form->qvComboBox1->SetText("华南铸造");
+    Form->qvComboBox1->SetFocus();
+    ASSERT_TRUE(Form->qvComboBox1->Focused());
+    if (c.Text)
+      TypeText(c.Text);
+    else
+      PressKey(c.Vk);
+    Pump();
+    const String key = c.Text ? String(c.Text) : IntToStr(Integer(c.Vk));
+    EXPECT_EQ(GetFocus(), Form->DBGridWub1->GetHandle()) << key;
+    EXPECT_EQ(Form->qvComboBox1->GetText(), "华南铸造") << key;
+    EXPECT_EQ(Form->Edit3->GetText(), "李工") << key;
+    EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "") << key << ": nor is it typed into a line";
+  }
+}
+
+// The maker of a new order is the operator; only while a saved order is being changed can it be
+// changed too.
+TEST_F(ProcessInfoTest, TheMakerBoxIsEditableOnlyWhileASavedOrderIsChanged) {
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "a new order on showing";
+  ClickOn(Form->ToolButton14);
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "browsing";
+  ClickOn(Form->ToolButton3);
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "新增";
+  ClickOn(Form->ToolButton14);
+  ClickOn(Form->ToolButton4);
+  EXPECT_TRUE(Form->Edit2->GetEnabled()) << "修改";
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  EXPECT_FALSE(Form->Edit2->GetEnabled()) << "saved";
 }
 
 // Fills the first line's quantity and chooses a company, as typing would.

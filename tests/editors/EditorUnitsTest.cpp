@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "editors/qvDropDownEdit.h"
 #include "editors/qvFilterControlUtils.h"
 #include "editors/qvMaskEdit.h"
 #include "editors/qvTextEdit.h"
+#include "lookandfeel/qvClasses.h"
+#include "platform/rtl/StringList.h"
 
 namespace {
 
@@ -62,4 +65,30 @@ TEST(EditorUnitsTest, AnEditorRequiredAfterStoppingRegistersAfresh) {
   EXPECT_EQ(controller.FindHelper(TqvMaskEditProperties::StaticClass()), &qvFilterMaskEditHelper);
   EXPECT_GE(GetEditPropertiesRegistry().IndexOfClass(TqvTextEditProperties::StaticClass()), 0);
   EXPECT_EQ(GetClass("TqvMaskEdit"), TqvMaskEdit::StaticClass());
+}
+
+// The registry's texts are shown to the user, so each passes through the translation hook.
+TEST(EditorUnitsTest, TheEditorsRegisterTheirSettingsClassesWithTranslatedTexts) {
+  FinalizeUnits();
+  const std::pair<TClass, String> registrations[] = {
+      {TqvTextEditProperties::StaticClass(), "TextEdit|Represents a single line text editor"},
+      {TqvMaskEditProperties::StaticClass(), "MaskEdit|Represents a generic masked edit control."},
+      {TqvComboBoxProperties::StaticClass(), "ComboBox|Represents the combo box editor"},
+      {TqvPopupEditProperties::StaticClass(), "PopupEdit|Represents an edit control with a dropdown list"}};
+  auto* sources = new TStringList;
+  auto* translations = new TStringList;
+  for (const auto& [cls, text] : registrations) {
+    sources->Add(text);
+    translations->Add(text + " (translated)");
+  }
+  SetResStringTranslations(sources, translations);
+  RegisterMaskEditClasses();
+  RegisterDropDownEditClasses();
+  TqvRegisteredClasses& registry = GetEditPropertiesRegistry();
+  for (const auto& [cls, text] : registrations) {
+    const Integer index = registry.IndexOfClass(cls);
+    ASSERT_GE(index, 0) << text;
+    EXPECT_EQ(registry.GetDescriptions(index), text + " (translated)");
+  }
+  SetResStringTranslations(nullptr, nullptr);
 }

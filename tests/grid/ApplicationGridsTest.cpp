@@ -7,6 +7,8 @@
 #include "application/U_data.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/grid/ApplicationGridFixture.h"
@@ -211,5 +213,37 @@ TEST_F(ApplicationGridsTest, TheArrivalQuerysGrid) {
   EXPECT_EQ(Grid->GetColumns()->GetItem(hit.X - 1)->GetFieldName(), "1st到货数量");
   EXPECT_EQ(Grid->GetColumns()->GetItem(7)->GetFooter()->GetSum()->GetTotal().GetRaw(), 1635000);
 }
+
+// The order form's line grid (false) and the arrival query's grid (true), each placed as its
+// screen places it.
+class ApplicationGridsRowsTest : public ApplicationGridsTest, public ::testing::WithParamInterface<bool> {};
+
+// The current line moves with the dataset (as the screens move it when they show, browse and
+// recompute): the line it left, and every line between, are painted as any line is, not as
+// selected.
+TEST_P(ApplicationGridsRowsTest, OnlyTheCurrentLineIsPaintedSelected) {
+  if (GetParam())
+    PlaceArrivalQueryGrid(0, 0, 988, 300);
+  else
+    PlaceOrderFormGrid(0, 0, 988, 300);
+  Form->Show();
+  Lines->First();
+  Grid->SetFocus();
+  Pump();
+  Lines->Last();
+  Pump();
+  EXPECT_FALSE(Grid->TCustomGridWub::GetOptions().Contains(gwoRangeSelect));
+  ASSERT_EQ(Grid->GetColumns()->GetItem(1)->GetFieldName(), "零件名称");
+  for (Integer row = 1; row <= 2; ++row) {
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(1), row);
+    EXPECT_EQ(WindowPixel(Grid->GetHandle(), int(cell.Right - 3), int(cell.Top + 3)), ColorPixel(clWindow))
+        << "line " << row;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ApplicationGridsRowsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& Info) {
+                           return String(Info.param ? "ArrivalQuery" : "OrderForm");
+                         });
 
 }  // namespace

@@ -786,8 +786,14 @@ void TQtBackend::RunDeferred() {
     for (auto& action : actions) action();
   }
   HWND h = std::exchange(activation_, nullptr);
-  if (h && IsWindow(h) && Activatable(h) && IsWindowVisible(h) && IsWindowEnabled(h) && GetActiveWindow() != h)
+  if (!h || !IsWindow(h) || GetActiveWindow() == h) return;
+  if (Activatable(h) && IsWindowVisible(h) && IsWindowEnabled(h))
     SetActiveWindow(h);
+  else if (HWND active = GetActiveWindow())
+    // A window the window manager does not activate (one a modal window disables) took the
+    // desktop's focus, which Qt asks for at every press: the focus goes back to the active
+    // window, which the keys must reach.
+    ActivateNativeWindow(active);
 }
 
 }  // namespace

@@ -572,6 +572,30 @@ TEST_F(QtBackendTest, ActivationByTheProgramGivesTheDesktopsFocus) {
   EXPECT_EQ(QGuiApplication::focusWindow(), Q(a));
 }
 
+// Qt on X11 asks the desktop to focus a window at every press in it, also in one a modal window
+// disables (a click on the form under a message box, or the second click of a double click that
+// opened the box). The window manager keeps the modal window active, and the desktop's focus must
+// go back to it: Qt withholds the keys from the window it blocks, and Enter and Escape would do
+// nothing in the box.
+TEST_F(QtBackendTest, TheDesktopFocusingADisabledWindowGivesItBackToTheActiveOne) {
+  HWND form = CreateWindowEx(0, "QtRed", "Orders", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+  PumpMessages();
+  EnableWindow(form, FALSE);
+  HWND box = CreateWindowEx(0, "QtBlue", "Saved", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 160, 90, form, nullptr,
+                            nullptr, nullptr);
+  PumpMessages();
+  ASSERT_EQ(GetActiveWindow(), box);
+  ASSERT_EQ(QGuiApplication::focusWindow(), Q(box));
+  Log.clear();
+  Q(form)->requestActivate();
+  PumpMessages();  // the desktop focuses the form
+  PumpMessages();  // and the box again
+  EXPECT_EQ(GetActiveWindow(), box);
+  EXPECT_EQ(QGuiApplication::focusWindow(), Q(box));
+  EXPECT_TRUE(Only({WM_ACTIVATE}).empty());
+}
+
 // A drop-down made as a child window placed on the desktop: the desktop is told not to give it
 // the focus, and should it still do so, the form stays active with the focus in its editor.
 TEST_F(QtBackendTest, ChildWindowsOnTheDesktopAreNeverActivated) {
