@@ -1506,8 +1506,8 @@ void TCustomDBCheckBoxWub::SetAlwaysShowBorder(bool Value) {
   Invalidate();
 }
 
-// Space held down shows the glyph pressed; its release toggles (the button window's own click
-// for the key is not taken as a second one).
+// Space held down presses the button window (the glyph looks pressed); its release toggles (the
+// button window's own click for the key is not taken as a second one).
 void TCustomDBCheckBoxWub::KeyDown(Word& Key, TShiftState Shift) {
   TDataLinkControl::KeyDown(Key, Shift);
   if (Key != VK_SPACE || spaceDown_) return;
@@ -1519,9 +1519,23 @@ void TCustomDBCheckBoxWub::KeyUp(Word& Key, TShiftState Shift) {
   TDataLinkControl::KeyUp(Key, Shift);
   if (Key != VK_SPACE || !spaceDown_) return;
   spaceDown_ = false;
+  // The release is taken here, so the button window, which never hears it, is let go of.
+  if (HandleAllocated()) SendMessage(handle_, BM_SETSTATE, FALSE, 0);
   CycleState();
   Key = 0;
 }
+
+bool TCustomDBCheckBoxWub::IsPushed() const {
+  return HandleAllocated() && (SendMessage(handle_, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+}
+
+namespace {
+// The messages on which the button window may change its pushed state.
+bool MayChangePushedState(UINT Msg) {
+  return (Msg >= WM_MOUSEFIRST && Msg <= WM_MOUSELAST) || (Msg >= WM_KEYFIRST && Msg <= WM_KEYLAST) ||
+         Msg == WM_CAPTURECHANGED || Msg == WM_KILLFOCUS || Msg == WM_CANCELMODE || Msg == BM_SETSTATE;
+}
+}  // namespace
 
 // A press on an unfocused box focuses it first, without the window's click notifications counting;
 // a press the focus was refused for goes no further.
@@ -1534,7 +1548,11 @@ void TCustomDBCheckBoxWub::WndProc(TMessage& Message) {
     }
     if (!Focused()) return;
   }
+  if (!MayChangePushedState(Message.Msg)) return TDataLinkControl::WndProc(Message);
+  // The glyph looks pressed while the window is pushed, so a change of that state repaints.
+  bool pushed = IsPushed();
   TDataLinkControl::WndProc(Message);
+  if (IsPushed() != pushed) Invalidate();
 }
 
 // The capture a press took ends away from the box, so no click follows.
@@ -1735,8 +1753,7 @@ void TCustomDBCheckBoxWub::DrawControl(TCanvas* Canvas) {
   if (GetControlState().Contains(csPaintCopy))
     DrawStateAt(Canvas, GetFieldState(), false, false, false);
   else
-    DrawStateAt(Canvas, state_, Focused(), mouseInside_,
-                (mouseInside_ && GetControlState().Contains(csClicked)) || spaceDown_);
+    DrawStateAt(Canvas, state_, Focused(), mouseInside_, IsPushed());
 }
 
 void TCustomDBCheckBoxWub::DrawStateAt(TCanvas* Canvas, TCheckBoxState State, bool Focused, bool Hot, bool Pressed) {

@@ -508,6 +508,8 @@ protected:
   virtual void CycleState();
   virtual void PostEditValue();
   TCheckBoxState GetFieldState();
+  // The button window's own pushed state: the mouse held over the box, or Space held.
+  bool IsPushed() const;
 
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;

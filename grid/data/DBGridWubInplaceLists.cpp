@@ -109,9 +109,14 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
     wanted.Lines.push_back(picks->Get(i));
     wanted.Objects.push_back(picks->GetObject(i));
   }
+  TField* field = Column->GetField();
+  Integer selected = !field || field->IsNull() ? -1 : picks->IndexOf(GetText());
+  if (selected >= count) selected = -1;
   // The window keeps its items from the last drop when they are the same: refilling a long list
-  // costs a message or two for every line.
-  if (wanted.Lines != pickListFill_.Lines || wanted.Objects != pickListFill_.Objects || items->GetCount() != count) {
+  // costs a message or two for every line. A list with nothing to select is filled afresh all the
+  // same: kept lines keep the caret of the last drop, and Down would not start at the first line.
+  if (selected < 0 || wanted.Lines != pickListFill_.Lines || wanted.Objects != pickListFill_.Objects ||
+      items->GetCount() != count) {
     items->BeginUpdate();
     items->Clear();
     for (Integer i = 0; i < count; ++i) items->AddObject(wanted.Lines[size_t(i)], wanted.Objects[size_t(i)]);
@@ -124,12 +129,7 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   const Integer rows = std::min<Integer>(count, Integer(Column->GetDropDownRows()));
   pickList_->SetWidth(GetWidth());
   pickList_->SetHeight(rows * pickList_->GetItemHeight() + 4);
-  TField* field = Column->GetField();
-  const String text = GetText();
-  if (!field || field->IsNull())
-    pickList_->SetItemIndex(-1);
-  else
-    pickList_->SetItemIndex(keys->GetCount() > 0 ? picks->IndexOf(text) : items->IndexOf(text));
+  pickList_->SetItemIndex(selected);
   pickList_->SetClientWidth(std::max(WidestPickListLine() + 4, pickList_->GetClientWidth()));
 }
 

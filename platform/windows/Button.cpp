@@ -335,9 +335,10 @@ LRESULT OnCaptureChanged(Button& b) {
   return 0;
 }
 
-// Space presses the button; key repeats keep it pressed, only the first press counts.
+// Space presses the button; key repeats keep it pressed, only the first press counts. A new press
+// pushes it again even when its owner took the last release itself.
 LRESULT OnKeyDown(Button& b, WPARAM vk, LPARAM l) {
-  if (vk == VK_SPACE && !b.IsGroupBox() && !b.SpaceDown && !(l & (LPARAM(1) << 30))) {
+  if (vk == VK_SPACE && !b.IsGroupBox() && !(l & (LPARAM(1) << 30))) {
     b.SpaceDown = true;
     SetPushed(b, true);
   }

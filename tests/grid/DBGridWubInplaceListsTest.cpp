@@ -155,6 +155,20 @@ TEST_F(DBGridWubInplaceListsTest, EnterAcceptsTheBrowsedItemAndEscapeRestoresThe
   EXPECT_EQ(F("name")->GetText(), "Washer");
 }
 
+// A list opened with nothing selected starts from its first line every time it drops down.
+TEST_F(DBGridWubInplaceListsTest, DownInAListWithNothingSelectedTakesTheFirstLineEachTime) {
+  Picks(Name, "Bolt,Nut,Washer");
+  TDBGridInplaceEdit* editor = EditCell(Name);  // "Part 1", not in the list
+  for (int drop = 1; drop <= 2; ++drop) {
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    ASSERT_EQ(editor->GetPickList()->GetItemIndex(), -1);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(editor->GetText(), "Bolt") << "drop " << drop;
+    PressKey(VK_ESCAPE);
+  }
+}
+
 TEST_F(DBGridWubInplaceListsTest, AltUpClosesAcceptingAndAClickInTheListChooses) {
   Picks(Name, "Bolt,Nut,Washer");
   TDBGridInplaceEdit* editor = EditCell(Name);

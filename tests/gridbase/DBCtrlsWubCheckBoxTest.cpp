@@ -181,6 +181,48 @@ TEST_F(DBCheckBoxWubTest, SpaceHeldDrawsTheGlyphPressedAndItsReleaseTogglesOnce)
   EXPECT_EQ(box->GetState(), cbUnchecked);
 }
 
+TEST_F(DBCheckBoxWubTest, TheMouseHeldOverTheBoxDrawsTheGlyphPressedAndAClickCyclesOnce) {
+  TDBCheckBoxWub* box = Place("settled", 10);  // the first line is settled
+  Show();
+  box->SetFocus();
+  Pump();
+  int clicks = 0;
+  box->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++clicks; }));
+  TPoint in = At(box, 6, 8), out = At(box, 6, 60);
+  InjectMouse(in.X, in.Y, TMouseAction::Move);
+  Pump();
+  const std::vector<uint32_t> hot = Glyph(box);
+  InjectMouse(in.X, in.Y, TMouseAction::LeftDown);
+  Pump();
+  const std::vector<uint32_t> held = Glyph(box);
+  EXPECT_NE(held, hot) << "pressed while held";
+  EXPECT_EQ(box->GetState(), cbChecked);
+  InjectMouse(out.X, out.Y, TMouseAction::Move);
+  Pump();
+  EXPECT_NE(Glyph(box), held) << "held away from the box";
+  InjectMouse(in.X, in.Y, TMouseAction::Move);
+  Pump();
+  EXPECT_EQ(Glyph(box), held) << "back over the box";
+  InjectMouse(in.X, in.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(box->GetState(), cbUnchecked);
+  EXPECT_EQ(clicks, 1);
+  // Space presses the same way, each time it is held.
+  for (TCheckBoxState after : {cbChecked, cbUnchecked}) {
+    const std::vector<uint32_t> before = Glyph(box);
+    InjectKey(VK_SPACE, true);
+    Pump();
+    EXPECT_NE(Glyph(box), before) << int(after);
+    if (after == cbUnchecked) {
+      EXPECT_EQ(Glyph(box), held) << "the mouse's pressed look";
+    }
+    InjectKey(VK_SPACE, false);
+    Pump();
+    EXPECT_EQ(box->GetState(), after);
+  }
+  EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(DBCheckBoxWubTest, APressOnAnUnfocusedBoxFocusesItAndCyclesOnce) {
   TDBCheckBoxWub* first = Place("settled", 10);
   TDBCheckBoxWub* second = Place("settled", 40);

@@ -92,6 +92,30 @@ TEST_F(ButtonTest, SpaceActsOnceOnReleaseWhateverTheRepeats) {
   EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0), LRESULT(BST_CHECKED | BST_FOCUS));
 }
 
+// An owner that takes Space's release itself (and lets the button go with BM_SETSTATE).
+WNDPROC gButtonProc;
+LRESULT SpaceReleaseTaker(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_KEYUP && w == VK_SPACE) return SendMessage(h, BM_SETSTATE, FALSE, 0);
+  return CallWindowProc(gButtonProc, h, m, w, l);
+}
+
+TEST_F(ButtonTest, ANewSpacePressPushesAgainAfterAReleaseItNeverHeard) {
+  HWND b = MakeButton(BS_3STATE);
+  gButtonProc = WNDPROC::FromLongPtr(SetWindowLongPtr(b, GWLP_WNDPROC, WNDPROC(SpaceReleaseTaker).ToLongPtr()));
+  SetFocus(b);
+  Log.clear();
+  for (int press = 0; press < 2; ++press) {
+    InjectKey(VK_SPACE, true);
+    Pump();
+    EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED) << press;
+    InjectKey(VK_SPACE, false);
+    Pump();
+    EXPECT_EQ(SendMessage(b, BM_GETSTATE, 0, 0) & BST_PUSHED, 0u) << press;
+  }
+  EXPECT_EQ(Clicks(b), 0) << "the owner took the releases";
+  SetWindowLongPtr(b, GWLP_WNDPROC, gButtonProc.ToLongPtr());
+}
+
 TEST_F(ButtonTest, AutoRadioButtonsUncheckTheirGroupOnly) {
   HWND r1 = MakeButton(BS_AUTORADIOBUTTON | WS_GROUP, 1, {10, 10, 110, 30});
   HWND r2 = MakeButton(BS_AUTORADIOBUTTON, 2, {10, 40, 110, 60});
