@@ -11,6 +11,7 @@ VCL_ENUM_TYPEINFO(TqelFrameStyle, "fsSolid", "fsDash", "fsDot", "fsDashDot", "fs
 enum TqelFrameType { ftLeft, ftRight, ftTop, ftBottom };
 VCL_ENUM_TYPEINFO(TqelFrameType, "ftLeft", "ftRight", "ftTop", "ftBottom")
 using TqelFrameTypes = Set<TqelFrameType>;
+VCL_SET_TYPEINFO(TqelFrameTypes)
 enum TqelShiftMode { smDontShift, smAlways, smWhenOverlapped };
 VCL_ENUM_TYPEINFO(TqelShiftMode, "smDontShift", "smAlways", "smWhenOverlapped")
 enum TqelStretchMode { smDontStretch, smActualHeight, smMaxHeight };

@@ -69,12 +69,12 @@ TTypeInfo TTypeInfo::Enumeration(String name, std::initializer_list<const char*>
   return t;
 }
 
-TTypeInfo TTypeInfo::SetOf(const TTypeInfo* element) {
+TTypeInfo TTypeInfo::SetOf(const TTypeInfo* element, String name) {
   if (!element || element->kind_ != tkEnumeration || element->minValue_ < 0 || element->maxValue_ > 63)
     throw EInvalidOperation("A set needs an enumeration of at most 64 members");
   TTypeInfo t;
   t.kind_ = tkSet;
-  t.name_ = "set of " + element->name_;
+  t.name_ = name.empty() ? "set of " + element->name_ : std::move(name);
   t.compType_ = element;
   return t;
 }

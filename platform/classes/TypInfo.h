@@ -81,7 +81,8 @@ class TTypeInfo {
 public:
   static TTypeInfo Ordinal(TTypeKind kind, String name, Int64 min, Int64 max);
   static TTypeInfo Enumeration(String name, std::initializer_list<const char*> names);
-  static TTypeInfo SetOf(const TTypeInfo* element);  // element: an enumeration of <= 64 members
+  // element: an enumeration of <= 64 members; without a name the set is "set of " + element's.
+  static TTypeInfo SetOf(const TTypeInfo* element, String name = String());
   static TTypeInfo Float(String name, TFloatType type);
   static TTypeInfo Simple(TTypeKind kind, String name);  // strings, Variant
   static TTypeInfo Class(TClass cls);
@@ -133,6 +134,11 @@ bool IsDateTimeType(const TTypeInfo* typeInfo);
     return &info;                                                            \
   }
 
+// Names a set type as its properties show it ("TFontStyles" rather than "set of TFontStyle");
+// write it at namespace scope after the set's alias:  VCL_SET_TYPEINFO(TFontStyles)
+#define VCL_SET_TYPEINFO(S) \
+  inline const char* VclSetTypeName(S*) { return #S; }
+
 template <class T>
 const TTypeInfo* TypeInfoOf();
 
@@ -164,6 +170,15 @@ constexpr const char* IntegerName() {
     return "Int64";
 }
 
+// The name VCL_SET_TYPEINFO gave the set type T, or "" when it has none.
+template <class T>
+String SetTypeName() {
+  if constexpr (requires(T * set) { VclSetTypeName(set); })
+    return VclSetTypeName(static_cast<T*>(nullptr));
+  else
+    return String();
+}
+
 const TTypeInfo* BooleanTypeInfo();
 const TTypeInfo* CharTypeInfo();
 const TTypeInfo* WideCharTypeInfo();
@@ -191,7 +206,7 @@ const TTypeInfo* MakeTypeInfo() {
   } else if constexpr (std::is_enum_v<T>) {
     return VclEnumTypeInfo(static_cast<T*>(nullptr));  // declared by VCL_ENUM_TYPEINFO
   } else if constexpr (IsSet<T>::value) {
-    static const TTypeInfo info = TTypeInfo::SetOf(TypeInfoOf<typename IsSet<T>::Element>());
+    static const TTypeInfo info = TTypeInfo::SetOf(TypeInfoOf<typename IsSet<T>::Element>(), SetTypeName<T>());
     return &info;
   } else if constexpr (std::is_same_v<T, float>) {
     return SingleTypeInfo();

@@ -150,6 +150,7 @@ bool IdentToCharset(const String& Ident, Integer& Charset);
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 VCL_ENUM_TYPEINFO(TFontStyle, "fsBold", "fsItalic", "fsUnderline", "fsStrikeOut")
 using TFontStyles = Set<TFontStyle>;
+VCL_SET_TYPEINFO(TFontStyles)
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 VCL_ENUM_TYPEINFO(TFontPitch, "fpDefault", "fpVariable", "fpFixed")
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };

@@ -38,6 +38,7 @@ VCL_ENUM_TYPEINFO(TAlign, "alNone", "alTop", "alBottom", "alLeft", "alRight", "a
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 VCL_ENUM_TYPEINFO(TAnchorKind, "akLeft", "akTop", "akRight", "akBottom")
 using TAnchors = Set<TAnchorKind>;
+VCL_SET_TYPEINFO(TAnchors)
 
 enum TControlStyleE {
   csAcceptsControls,
@@ -81,6 +82,7 @@ using TControlState = Set<TControlStateE>;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TShiftStateE { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 using TShiftState = Set<TShiftStateE>;
+VCL_SET_TYPEINFO(TShiftState)
 enum TDragMode { dmManual, dmAutomatic };
 VCL_ENUM_TYPEINFO(TDragMode, "dmManual", "dmAutomatic")
 enum TDragKind { dkDrag, dkDock };

@@ -47,6 +47,7 @@ enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll
 VCL_ENUM_TYPEINFO(TMsgDlgBtn, "mbYes", "mbNo", "mbOK", "mbCancel", "mbAbort", "mbRetry", "mbIgnore", "mbAll",
                   "mbNoToAll", "mbYesToAll", "mbHelp")
 using TMsgDlgButtons = Set<TMsgDlgBtn>;
+VCL_SET_TYPEINFO(TMsgDlgButtons)
 inline const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
 inline const TMsgDlgButtons mbYesAllNoAllCancel{mbYes, mbYesToAll, mbNo, mbNoToAll, mbCancel};
 inline const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
@@ -131,6 +132,7 @@ VCL_ENUM_TYPEINFO(TOpenOption, "ofReadOnly", "ofOverwritePrompt", "ofHideReadOnl
                   "ofNoLongNames", "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify",
                   "ofEnableSizing")
 using TOpenOptions = Set<TOpenOption>;
+VCL_SET_TYPEINFO(TOpenOptions)
 
 // The identifiers of the dialogs' controls (GetDlgItem finds them), with the platform's names: every
 // button carries the result it answers (IDOK, IDCANCEL, IDYES, ...).
@@ -218,6 +220,7 @@ protected:
 enum TColorDialogOption { cdFullOpen, cdPreventFullOpen, cdShowHelp, cdSolidColor, cdAnyColor };
 VCL_ENUM_TYPEINFO(TColorDialogOption, "cdFullOpen", "cdPreventFullOpen", "cdShowHelp", "cdSolidColor", "cdAnyColor")
 using TColorDialogOptions = Set<TColorDialogOption>;
+VCL_SET_TYPEINFO(TColorDialogOptions)
 
 // The 48 basic colours and 16 custom colours as cells (click chooses); cdFullOpen adds red,
 // green and blue edits for any colour. CustomColors holds "ColorA=RRGGBB" .. "ColorP=RRGGBB".
@@ -264,6 +267,7 @@ VCL_ENUM_TYPEINFO(TFontDialogOption, "fdAnsiOnly", "fdTrueTypeOnly", "fdEffects"
                   "fdForceFontExist", "fdNoFaceSel", "fdNoOEMFonts", "fdNoSimulations", "fdNoSizeSel", "fdNoStyleSel",
                   "fdNoVectorFonts", "fdShowHelp", "fdWysiwyg", "fdLimitSize", "fdScalableOnly", "fdApplyButton")
 using TFontDialogOptions = Set<TFontDialogOption>;
+VCL_SET_TYPEINFO(TFontDialogOptions)
 enum TFontDialogDevice { fdScreen, fdPrinter, fdBoth };
 VCL_ENUM_TYPEINFO(TFontDialogDevice, "fdScreen", "fdPrinter", "fdBoth")
 

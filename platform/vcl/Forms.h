@@ -134,6 +134,7 @@ private:
 enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 VCL_ENUM_TYPEINFO(TBorderIcon, "biSystemMenu", "biMinimize", "biMaximize", "biHelp")
 using TBorderIcons = Set<TBorderIcon>;
+VCL_SET_TYPEINFO(TBorderIcons)
 enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
 VCL_ENUM_TYPEINFO(TFormStyle, "fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop")
 enum TPosition {

@@ -12,6 +12,7 @@ enum TPrintDialogOption { poPrintToFile, poPageNums, poSelection, poWarning, poH
 VCL_ENUM_TYPEINFO(TPrintDialogOption, "poPrintToFile", "poPageNums", "poSelection", "poWarning", "poHelp",
                   "poDisablePrintToFile")
 using TPrintDialogOptions = Set<TPrintDialogOption>;
+VCL_SET_TYPEINFO(TPrintDialogOptions)
 
 // The printer, the pages (all; the selection with poSelection; From..To with poPageNums, checked
 // against MinPage..MaxPage), the copies and collation, and print to file (poPrintToFile; greyed

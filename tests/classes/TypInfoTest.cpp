@@ -12,6 +12,10 @@
 enum TShape { shCircle, shSquare, shTriangle };
 VCL_ENUM_TYPEINFO(TShape, "shCircle", "shSquare", "shTriangle")
 using TShapes = Set<TShape>;
+enum TTool { tlFile, tlLathe };
+VCL_ENUM_TYPEINFO(TTool, "tlFile", "tlLathe")
+using TTools = Set<TTool>;
+VCL_SET_TYPEINFO(TTools)
 
 namespace {
 
@@ -177,6 +181,14 @@ TEST_F(TypInfoTest, EveryKindHasItsTypeAndDeclarationOrder) {
   EXPECT_EQ(GetPropInfo(&sample, "Price")->GetPropType()->GetFloatType(), ftCurr);
   EXPECT_EQ(GetPropInfo(&sample, "Shapes")->GetPropType()->GetCompType(), TypeInfoOf<TShape>());
   EXPECT_EQ(GetPropInfo(&sample, "OnChange")->GetPropType()->GetSignature(), &typeid(void(TObject*)));
+}
+
+// A set type shows its own name where its alias is named, else that of its element.
+TEST(SetOfEnum, ANamedSetTypeShowsItsName) {
+  EXPECT_EQ(TypeInfoOf<TTools>()->GetName(), "TTools");
+  EXPECT_EQ(TypeInfoOf<TTools>()->GetKind(), tkSet);
+  EXPECT_EQ(TypeInfoOf<TTools>()->GetCompType(), TypeInfoOf<TTool>());
+  EXPECT_EQ(TypeInfoOf<TShapes>()->GetName(), "set of TShape");
 }
 
 TEST_F(TypInfoTest, LookupIgnoresCaseAndReportsAbsence) {

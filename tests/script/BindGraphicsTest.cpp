@@ -95,6 +95,14 @@ TEST_F(BindGraphicsTest, AMetafileRecordedFromAScriptDrawsOnABitmap) {
   EXPECT_EQ(Value("outside"), V(static_cast<Integer>(clWhite)));
 }
 
+// A published set property is typed with its set's name, so a variable of that type takes it.
+TEST_F(BindGraphicsTest, AFontsStyleReadsIntoAVariableOfItsSetType) {
+  Run("var s: TFontStyles; f: TFont; same: Boolean;\nbegin\n  f := TFont.Create;\n  f.Style := fsBold + fsItalic;\n"
+      "  s := f.Style;\n  same := s = f.Style;\n  f.Free;\nend.");
+  EXPECT_EQ(Value("s"), V(3));
+  EXPECT_EQ(Value("same"), Variant(true));
+}
+
 TEST_F(BindGraphicsTest, ColourNamesAreConstantsOfTheirValues) {
   Run("var r, w: Integer; same: Boolean;\nbegin\n  r := clRed;\n  w := clWindow;\nend.");
   EXPECT_EQ(Value("r"), V(static_cast<Integer>(clRed)));
