@@ -69,6 +69,21 @@ TEST_F(QorButtonTest, ReleasingOutsideDoesNotClickAndInsideDoes) {
   EXPECT_EQ(Clicks, 2) << "Space clicks the focused button";
 }
 
+// A modal window taking over while the button is held cancels the press: no click.
+TEST_F(QorButtonTest, AModalWindowTakingOverAHeldButtonDoesNotClickIt) {
+  TQorButton* b = Button(TRect(10, 10, 107, 32), "Period");
+  ShowForm();
+  Mouse(b, 20, 10, TMouseAction::Move);
+  Mouse(b, 20, 10, TMouseAction::LeftDown);
+  ASSERT_TRUE(b->GetShowDownVersion());
+  EnableWindow(Form->GetHandle(), FALSE);
+  EXPECT_FALSE(b->GetShowDownVersion());
+  EXPECT_EQ(Clicks, 0);
+  EnableWindow(Form->GetHandle(), TRUE);
+  Mouse(b, 20, 10, TMouseAction::LeftUp);
+  EXPECT_EQ(Clicks, 0) << "the release after the cancel ends nothing";
+}
+
 TEST_F(QorButtonTest, GroupedButtonsToggleExclusively) {
   TQorButton* a = Button(TRect(10, 10, 80, 35), "A");
   TQorButton* b = Button(TRect(90, 10, 160, 35), "B");
