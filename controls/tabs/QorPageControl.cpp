@@ -34,13 +34,15 @@ void TQorTabSheet::DescribePublished(TPublishedInfo& P) {
   P.Property("TabEnabled", &S::GetTabEnabled, &S::SetTabEnabled).Default(true);
   P.Property("TabVisible", &S::GetTabVisible, &S::SetTabVisible).Default(true);
   P.Event("OnPaintBackground", &S::GetOnPaintBackground, &S::SetOnPaintBackground);
-  // The page control places, shows and hides its sheets: none of that is stored.
+  // The page control places, shows, orders and colours its sheets: none of that is stored.
   P.Property("Left", &TControl::GetLeft, &TControl::SetLeft).Stored(false);
   P.Property("Top", &TControl::GetTop, &TControl::SetTop).Stored(false);
   P.Property("Width", &TControl::GetWidth, &TControl::SetWidth).Stored(false);
   P.Property("Height", &TControl::GetHeight, &TControl::SetHeight).Stored(false);
   P.Property("Visible", &TControl::GetVisible, &TControl::SetVisible).Stored(false);
   P.Property("Align", &TControl::GetAlign, &TControl::SetAlign).Stored(false);
+  P.Property("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder).Stored(false);
+  P.Property("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor).Stored(false);
 }
 
 void TQorTabSheet::DescribeMessages(TMessageMapBuilder<TQorTabSheet>& M) {

@@ -84,6 +84,7 @@ void TQorCustomTabControl::DescribePublished(TPublishedInfo& P) {
   P.Property("UseColoredTabs", &S::GetUseColoredTabs, &S::SetUseColoredTabs).Default(false);
   P.Property("UseGradients", &S::GetUseGradients, &S::SetUseGradients).Default(true);
   P.Property("AllowTabDragging", &S::GetAllowTabDragging, &S::SetAllowTabDragging).Default(false);
+  P.Property("TabStop", &S::GetTabStop, &S::SetTabStop).Default(true);
   P.Event("OnChange", &S::GetOnChange, &S::SetOnChange);
   P.Event("OnChanging", &S::GetOnChanging, &S::SetOnChanging);
   P.Event("OnClose", &S::GetOnClose, &S::SetOnClose);

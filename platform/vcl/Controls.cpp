@@ -1021,7 +1021,9 @@ void TControl::WMContextMenu(TMessage& Message) {
 void TControl::WMCancelMode(TMessage& Message) {
   if (GetMouseCapture()) {
     SetMouseCapture(false);
-    if (GetControlState().Contains(csLButtonDown)) Perform(WM_LBUTTONUP);
+    // The release the system reports for a cancelled press lies at (-1, -1), outside the control:
+    // a control that acts on a release inside itself does not act.
+    if (GetControlState().Contains(csLButtonDown)) Perform(WM_LBUTTONUP, 0, PointToLParam(-1, -1));
   }
   DefaultHandler(Message);
 }

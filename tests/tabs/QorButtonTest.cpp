@@ -42,6 +42,11 @@ protected:
     InjectMouse(p.X, p.Y, action);
     Pump();
   }
+  // Moves to a client point of the control and presses the left button there.
+  void PressAt(TControl* c, int x, int y) {
+    Mouse(c, x, y, TMouseAction::Move);
+    Mouse(c, x, y, TMouseAction::LeftDown);
+  }
   void Key(int vk) {
     InjectKey(vk, true);
     InjectKey(vk, false);
@@ -52,21 +57,33 @@ protected:
 TEST_F(QorButtonTest, ReleasingOutsideDoesNotClickAndInsideDoes) {
   TQorButton* b = Button(TRect(10, 10, 107, 32), "Period");
   ShowForm();
-  Mouse(b, 5, 5, TMouseAction::Move);
-  Mouse(b, 5, 5, TMouseAction::LeftDown);
+  PressAt(b, 5, 5);
   EXPECT_TRUE(b->GetShowDownVersion());
   EXPECT_TRUE(b->Focused());
   Mouse(b, 150, 5, TMouseAction::Move);
   EXPECT_FALSE(b->GetShowDownVersion()) << "dragged out: shown released";
   Mouse(b, 150, 5, TMouseAction::LeftUp);
   EXPECT_EQ(Clicks, 0);
-  Mouse(b, 5, 5, TMouseAction::Move);
-  Mouse(b, 5, 5, TMouseAction::LeftDown);
+  PressAt(b, 5, 5);
   Mouse(b, 5, 5, TMouseAction::LeftUp);
   EXPECT_EQ(Clicks, 1);
   EXPECT_FALSE(b->GetShowDownVersion());
   Key(VK_SPACE);
   EXPECT_EQ(Clicks, 2) << "Space clicks the focused button";
+}
+
+// A modal window taking over while the button is held cancels the press: no click.
+TEST_F(QorButtonTest, AModalWindowTakingOverAHeldButtonDoesNotClickIt) {
+  TQorButton* b = Button(TRect(10, 10, 107, 32), "Period");
+  ShowForm();
+  PressAt(b, 20, 10);
+  ASSERT_TRUE(b->GetShowDownVersion());
+  EnableWindow(Form->GetHandle(), FALSE);
+  EXPECT_FALSE(b->GetShowDownVersion());
+  EXPECT_EQ(Clicks, 0);
+  EnableWindow(Form->GetHandle(), TRUE);
+  Mouse(b, 20, 10, TMouseAction::LeftUp);
+  EXPECT_EQ(Clicks, 0) << "the release after the cancel ends nothing";
 }
 
 TEST_F(QorButtonTest, GroupedButtonsToggleExclusively) {

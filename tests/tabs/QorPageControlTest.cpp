@@ -152,6 +152,22 @@ TEST_F(QorPageControlTest, TheDescriptionIsWrittenBackWithSheetsInPageOrder) {
   EXPECT_EQ(pages->GetActivePage()->GetName(), "TabSheet1");
 }
 
+// Written back, the page control and its sheets hold what the stored description holds: a page
+// control is a tab stop by default, and a sheet's place among its siblings and its colour's source
+// are the page control's to set.
+TEST_F(QorPageControlTest, TheDescriptionIsWrittenBackWithOnlyTheStoredValues) {
+  LoadMasterData();
+  String text = WriteComponentToText(Form);
+  const size_t pages = text.find("object QorPageControl1"), edit = text.find("object Edit1");
+  ASSERT_LT(pages, edit);
+  const String written = text.substr(pages, edit - pages);
+  for (const char* value : {"TabStop", "ParentColor"})
+    EXPECT_EQ(written.find(value), String::npos) << value << " in\n" << written;
+  const size_t order = written.find("TabOrder = 0");
+  EXPECT_NE(order, String::npos) << "the page control's own";
+  EXPECT_EQ(written.find("TabOrder", order + 1), String::npos) << "no sheet's, in\n" << written;
+}
+
 TEST_F(QorPageControlTest, AStoredRowThicknessOutOfRangeIsAReadError) {
   for (const char* bad : {"-5", "2000000000"}) {
     String text = MasterData;

@@ -71,6 +71,27 @@ TEST_F(InputTest, AControlHearsTheMouseEnterBeforeAPressThatFollowsTheMoveAtOnce
   Pump();
 }
 
+// A modal window taking over while the button is held ends the press away from the control, as
+// the system reports it: a control that acts on a release inside itself must not act.
+TEST_F(InputTest, CancellingTheModeEndsAHeldPressOutsideTheControl) {
+  Left->SetControlStyle(Left->GetControlStyle() << csCaptureMouse);
+  std::vector<TPoint> releases;
+  Left->SetOnMouseUp(TMouseEvent::FromFunction([&](TObject*, TMouseButton, TShiftState, Integer X, Integer Y) {
+    releases.push_back({X, Y});
+  }));
+  TPoint p = At(Left, 20, 20);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+  Pump();
+  ASSERT_EQ(GetCapture(), Left->GetHandle());
+  EnableWindow(Form->GetHandle(), FALSE);
+  EXPECT_EQ(releases, (std::vector<TPoint>{{-1, -1}}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EnableWindow(Form->GetHandle(), TRUE);
+  InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+  Pump();
+}
+
 TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
   Right->SetHint("Saves the order|Saves the order and its lines");
   Right->SetShowHint(true);
