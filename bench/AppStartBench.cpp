@@ -31,6 +31,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/QtTableBench.h"
 #include "platform/backend/desktop/QtWindowBackend.h"
+#include "platform/rtl/Memory.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ struct TQtMainWindow {
 };
 
 void QtWidgetsStartToLogin(benchmark::State& state) {
+  KeepFreedMemoryForReuse();  // the allocator the program's side runs with, whichever side runs first
   const String file = DatabaseFile();
   for (auto _ : state) {
     TQtMainWindow w(file);

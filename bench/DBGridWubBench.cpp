@@ -3,16 +3,21 @@
 // (the data grid fitting them to its width, the plain grid sizing them from its fields), painting
 // a screen of the arrival query's 22 columns again, and paging through its 100 000 lines with
 // Page Down, each page painted. The queries are opened once; both grids read only the records
-// they show. Also the filter row's drop-down of a 100 000-value column beside its value list
-// alone.
+// they show. Also the filter row's drop-down of a 100 000-value column, and a column's value
+// list of 10 000 to 1 000 000 values beside a plain sort-and-unique loop.
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/data/ADODB.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Forms.h"
 
@@ -393,22 +398,65 @@ void BM_DBGridWubFilterListOf100000(benchmark::State& state) {
 }
 BENCHMARK(BM_DBGridWubFilterListOf100000)->Unit(benchmark::kMillisecond);
 
-void BM_ValueListOf100000(benchmark::State& state) {
+// ---- A column's distinct values, by size -------------------------------------------------------
+// The value list of a column of 10 000, 100 000, 300 000 and 1 000 000 records, each with a value
+// of its own ("Part 123", "part 456", "零件 789" in no order), beside a plain loop doing the same
+// work: every record's text read from the same open query, sorted stably by the list's
+// comparison (AnsiCompareText) and its equal neighbours dropped. The queries are opened once per
+// size.
+
+constexpr int kMostValues = 1000000;
+
+// The table of every size's values, made on first use, and each size's query.
+TADOQuery* ValuesQuery(int Rows) {
+  static std::map<int, TADOQuery*> queries = [] {
+    Data().Conn->Execute("CREATE TABLE vals (n INTEGER, val VARCHAR(20))");
+    const String value = "CASE x % 3 WHEN 0 THEN 'Part ' WHEN 1 THEN 'part ' ELSE '零件 ' END || (x * 7919 % 1000003)";
+    Data().Conn->Execute("INSERT INTO vals WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                         std::to_string(kMostValues) + ") SELECT x, " + value + " FROM c");
+    return std::map<int, TADOQuery*>();
+  }();
+  TADOQuery*& query = queries[Rows];
+  if (!query) query = Data().Open("SELECT * FROM vals WHERE n <= " + std::to_string(Rows) + " ORDER BY n");
+  return query;
+}
+
+void BM_ValueList(benchmark::State& state) {
   TApplication app(nullptr);
-  Data().Query->First();
-  auto* source = new TDataSource(nullptr);
-  source->SetDataSet(Data().Query);
+  const int rows = int(state.range(0));
+  TDataSource source(nullptr);
+  source.SetDataSet(ValuesQuery(rows));
   Integer count = 0;
   for (auto _ : state) {
     TComPtr<TDatasetFieldValueListWub> values(new TDatasetFieldValueListWub());
-    values->SetFieldName("code");
-    values->SetDataSource(source);
+    values->SetFieldName("val");
+    values->SetDataSource(&source);
     count = values->GetValues()->GetCount();
     benchmark::DoNotOptimize(count);
   }
-  delete source;
-  if (count != kRows) state.SkipWithError("the value list did not hold every value");
+  if (count != rows) state.SkipWithError("the value list did not hold every value");
 }
-BENCHMARK(BM_ValueListOf100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueList)->Arg(10000)->Arg(100000)->Arg(300000)->Arg(kMostValues)->Unit(benchmark::kMillisecond);
+
+void BM_SortUniqueLoop(benchmark::State& state) {
+  const int rows = int(state.range(0));
+  TDataSet* ds = ValuesQuery(rows);
+  TField* field = ds->FieldByName("val");
+  size_t count = 0;
+  for (auto _ : state) {
+    std::vector<String> texts;
+    texts.reserve(size_t(rows));
+    for (ds->First(); !ds->GetEof(); ds->Next()) texts.push_back(field->GetAsString());
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const String& a, const String& b) { return AnsiCompareText(a, b) < 0; });
+    texts.erase(std::unique(texts.begin(), texts.end(),
+                            [](const String& a, const String& b) { return AnsiCompareText(a, b) == 0; }),
+                texts.end());
+    count = texts.size();
+    benchmark::DoNotOptimize(count);
+  }
+  if (count != size_t(rows)) state.SkipWithError("the loop did not keep every value");
+}
+BENCHMARK(BM_SortUniqueLoop)->Arg(10000)->Arg(100000)->Arg(300000)->Arg(kMostValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace

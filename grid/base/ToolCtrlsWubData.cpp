@@ -206,20 +206,25 @@ void TDatasetFieldValueListWub::RefreshValues() {
   TDataSet* dataSet = dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr;
   TField* field = dataSet ? dataSet->FindField(fieldName_) : nullptr;
   if (!field) return;
+  // The texts are put in the list's order first, so that each one added lands at the list's end
+  // instead of in its middle. The sort is stable: of texts the list takes for equal, the first
+  // record's comes first and is the one kept, as when they are added in the records' order.
+  TStringList texts;
+  texts.SetCaseSensitive(values_->GetCaseSensitive());
   dataLink_->SetBufferCount(std::max(1, dataSet->GetRecordCount()));
-  values_->BeginUpdate();
   {
     auto restoreWindow = Finally([&] {
       // Back to a window of the current record alone, its fields showing the current record again.
       dataLink_->SetBufferCount(1);
       if (dataLink_->GetRecordCount() > 0) dataLink_->SetActiveRecord(0);
-      values_->EndUpdate();
     });
     for (Integer i = 0; i < dataLink_->GetRecordCount(); ++i) {
       dataLink_->SetActiveRecord(i);
-      if (!filterExpr_ || filterExpr_->Test(dataSet, dataSet->GetFilterOptions())) values_->Add(field->GetAsString());
+      if (!filterExpr_ || filterExpr_->Test(dataSet, dataSet->GetFilterOptions())) texts.Add(field->GetAsString());
     }
   }
+  texts.Sort();
+  values_->AddStrings(&texts);
   obsolete_ = false;
 }
 

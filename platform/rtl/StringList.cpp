@@ -385,7 +385,7 @@ void TStringList::InsertItem(Integer Index, const String& S, TObject* AObject) {
 
 Integer TStringList::AddObject(const String& S, TObject* AObject) {
   Integer index = GetCount();
-  if (sorted_ && Find(S, index)) {
+  if (sorted_ && !SortsAfterLast(S) && Find(S, index)) {
     if (duplicates_ == dupIgnore) return index;
     if (duplicates_ == dupError) Error("String list does not allow duplicates");
   }
@@ -422,6 +422,12 @@ Integer TStringList::IndexOf(const String& S) const {
   return found == items_.end() ? -1 : static_cast<Integer>(found - items_.begin());
 }
 
+// A string that sorts after the last one goes to the end without a search, so that a sorted list
+// filled in its own order costs one comparison a string.
+bool TStringList::SortsAfterLast(const String& S) const {
+  return !items_.empty() && CompareStrings(items_.back().text, S) < 0;
+}
+
 bool TStringList::Find(const String& S, Integer& Index) const {
   auto first = std::partition_point(items_.begin(), items_.end(),
                                     [&](const Item& item) { return CompareStrings(item.text, S) < 0; });
@@ -434,17 +440,17 @@ void TStringList::Sort() {
 }
 
 void TStringList::SortItems() {
-  Reorder([](TStringList* list, Integer a, Integer b) {
-    return list->CompareStrings(list->items_[a].text, list->items_[b].text);
-  });
+  if (GetCount() < 2) return;
+  // The items themselves are sorted: through a list of indexes each comparison would reach for
+  // two strings far apart in memory, which on a long list costs more than the comparison.
+  Changing();
+  std::stable_sort(items_.begin(), items_.end(),
+                   [this](const Item& a, const Item& b) { return CompareStrings(a.text, b.text) < 0; });
+  Changed();
 }
 
 void TStringList::CustomSort(const TStringListSortCompare& Compare) {
   if (sorted_) Error("Operation not allowed on sorted list");
-  Reorder(Compare);
-}
-
-void TStringList::Reorder(const TStringListSortCompare& Compare) {
   if (GetCount() < 2) return;
   // The comparer sees the list unchanged while the order is worked out; the list is then
   // rearranged in one step.

@@ -199,8 +199,8 @@ private:
   };
   void CheckIndex(Integer Index) const;
   void InsertItem(Integer Index, const String& S, TObject* AObject);
+  bool SortsAfterLast(const String& S) const;
   void SortItems();
-  void Reorder(const TStringListSortCompare& Compare);
 
   std::vector<Item> items_;
   TDuplicates duplicates_ = dupIgnore;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/graphics/ImgList.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DBCtrls.h"
@@ -80,6 +81,7 @@ constexpr UINT_PTR kHintTimer = 1;
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), title_(ProgramName()) {
   if (!Application) Application = this;
+  KeepFreedMemoryForReuse();
   RegisterVclClasses();
   if (!Screen) Screen = new TScreen(this);
 }

@@ -231,6 +231,36 @@ TEST_F(WubFieldValueListTest, EachTextOnceSorted) {
   EXPECT_EQ(asInterface->GetValues(), values->GetValues());
 }
 
+// The list is what adding each record's text, in the records' order, to a sorted list that
+// ignores duplicates gives: the same texts in the same order, and of texts the comparison takes
+// for equal the first record's.
+TEST_F(WubFieldValueListTest, TheSameItemsInTheSameOrderAsAddingEachRecordsText) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"bolt", "Bolt", "BOLT", "axle", "Axle", "bolt"},
+      {"BOLT", "bolt", "Bolt", "Axle", "axle"},
+      {"", nullptr, "", "x", nullptr, " "},
+      {"轴承", "轴承 ", " 轴承", "零件10", "零件9", "零件 9", "螺母", "轴承"},
+      {"Ärger", "ärger", "arger", "ÄRGER", "Σίσυφος", "σίσυφος", "ΣΊΣΥΦΟΣ", "Straße", "STRASSE"},
+      {"a-b", "a_b", "ab", "a b", "A B", "a.b", "A-B", "~", "{", "[", "10", "9", "-1"},
+  };
+  for (const auto& texts : cases) {
+    conn->Execute("DELETE FROM lines");
+    for (const char* text : texts)
+      conn->Execute("INSERT INTO lines (code, name) VALUES ('C', " + (text ? "'" + String(text) + "'" : "NULL") + ")");
+    q->Close();
+    q->Open();
+    TStringList addedInOrder;
+    addedInOrder.SetSorted(true);
+    addedInOrder.SetDuplicates(dupIgnore);
+    for (q->First(); !q->GetEof(); q->Next()) addedInOrder.Add(q->FieldByName("name")->GetAsString());
+    values->SetFieldName("code");
+    values->SetFieldName("name");  // obsolete: the next request reads again
+    std::vector<String> expected;
+    for (Integer i = 0; i < addedInOrder.GetCount(); ++i) expected.push_back(addedInOrder.GetStrings(i));
+    EXPECT_EQ(Texts(), expected) << texts.front();
+  }
+}
+
 TEST_F(WubFieldValueListTest, AFilterTextKeepsTheValuesOfTheRecordsItSelects) {
   q->SetRecNo(3);
   values->SetFilter("code in ('C2', 'C4', 'C6') or name like '%t'");

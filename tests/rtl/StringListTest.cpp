@@ -196,6 +196,49 @@ TEST(StringList, SortedFindAndDuplicates) {
   EXPECT_EQ(list.GetCount(), 4);
 }
 
+// A string that sorts after the last one is appended without a search; one equal to the last, or
+// before it, still meets the duplicates rule at the place a search finds.
+TEST(StringList, SortedListFilledInItsOwnOrderKeepsTheDuplicatesRules) {
+  struct Case {
+    TDuplicates duplicates;
+    std::vector<const char*> added;
+    std::vector<String> listed;
+    Integer lastIndex;
+  } cases[] = {
+      {dupIgnore, {"apple", "Apple", "banana", "BANANA", "cherry"}, {"apple", "banana", "cherry"}, 2},
+      {dupIgnore, {"a", "b", "c", "B"}, {"a", "b", "c"}, 1},
+      {dupAccept, {"a", "b", "B"}, {"a", "B", "b"}, 1},
+      {dupAccept, {"a", "b", "c", "b0"}, {"a", "b", "b0", "c"}, 2},
+  };
+  for (const Case& c : cases) {
+    TStringList list;
+    list.SetSorted(true);
+    list.SetDuplicates(c.duplicates);
+    Integer index = -1;
+    for (const char* s : c.added) index = list.Add(s);
+    EXPECT_EQ(Lines(list), c.listed) << c.added.back();
+    EXPECT_EQ(index, c.lastIndex) << c.added.back();
+  }
+  TStringList refusing;
+  refusing.SetSorted(true);
+  refusing.SetDuplicates(dupError);
+  for (const char* s : {"a", "b"}) refusing.Add(s);
+  EXPECT_RAISES(refusing.Add("B"), EStringListError, "String list does not allow duplicates");
+  EXPECT_EQ(Lines(refusing), (std::vector<String>{"a", "b"}));
+}
+
+// Sorting keeps strings the comparison takes for equal in the order they were in.
+TEST(StringList, SortIsStable) {
+  TStringList list;
+  int tag[5];
+  const char* texts[] = {"B", "b", "A", "a", "B"};
+  for (int i = 0; i < 5; ++i) list.AddObject(texts[i], reinterpret_cast<TObject*>(&tag[i]));
+  list.Sort();
+  EXPECT_EQ(Lines(list), (std::vector<String>{"A", "a", "B", "b", "B"}));
+  EXPECT_EQ(list.GetObjects(2), reinterpret_cast<TObject*>(&tag[0]));
+  EXPECT_EQ(list.GetObjects(4), reinterpret_cast<TObject*>(&tag[4]));
+}
+
 TEST(StringList, SortedListRefusesPositionalChanges) {
   TStringList list;
   list.Add("b");
