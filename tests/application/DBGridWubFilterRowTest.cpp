@@ -10,7 +10,7 @@
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "tests/Screenshots.h"
-#include "tests/grid/FilterRowFixture.h"
+#include "tests/application/FilterRowFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubFilterEdit.h"
 
