@@ -11,13 +11,27 @@ void StartSodium() {
   if (sodium_init() < 0) throw EPasswordHashError("The password hashing library cannot start");
 }
 
+// What a hash costs to make and to check: passes over its memory, and the memory in bytes.
+struct TStrength {
+  unsigned long long Passes;
+  size_t Memory;
+};
+
+// The logins' (Argon2id's interactive limits), and libsodium's least for tests.
+constexpr TStrength kLoginStrength{crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+constexpr TStrength kTestStrength{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+
+// The test strengths living now.
+int gTestStrengths = 0;
+
+TStrength Strength() { return gTestStrengths > 0 ? kTestStrength : kLoginStrength; }
+
 }  // namespace
 
 String HashPassword(const String& Password) {
   StartSodium();
   char hash[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(hash, Password.data(), Password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+  if (crypto_pwhash_str(hash, Password.data(), Password.size(), Strength().Passes, Strength().Memory) != 0)
     throw EPasswordHashError("The password could not be hashed: not enough memory");
   return hash;
 }
@@ -27,8 +41,7 @@ bool IsPasswordHash(const String& Stored) {
   // Only a hash with the parameters this program uses counts: its check then costs what a login
   // costs, however the stored text was written (a forged hash asking gigabytes is plain text).
   return Stored.rfind(crypto_pwhash_STRPREFIX, 0) == 0 && Stored.size() < crypto_pwhash_STRBYTES &&
-         crypto_pwhash_str_needs_rehash(Stored.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                        crypto_pwhash_MEMLIMIT_INTERACTIVE) == 0;
+         crypto_pwhash_str_needs_rehash(Stored.c_str(), Strength().Passes, Strength().Memory) == 0;
 }
 
 bool PasswordMatches(const String& Stored, const String& Typed) {
@@ -44,3 +57,7 @@ void StoreOperatorPassword(TADOConnection* Connection, const String& Name, const
   update->GetParameters()->ParamByName("name")->SetValue(Name);
   update->ExecSQL();
 }
+
+TPasswordHashTestStrength::TPasswordHashTestStrength() { ++gTestStrengths; }
+
+TPasswordHashTestStrength::~TPasswordHashTestStrength() { --gTestStrengths; }

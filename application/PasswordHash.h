@@ -22,3 +22,16 @@ bool PasswordMatches(const String& Stored, const String& Typed);
 // Stores the hash of Password for the operator Name of table password1 on Connection; the name
 // and the hash are bound, not spliced into the statement.
 void StoreOperatorPassword(TADOConnection* Connection, const String& Name, const String& Password);
+
+// For tests only; the program never makes one. While one lives, hashes are made and recognised
+// at libsodium's least cost instead of a login's, for the tests that log in, add operators or
+// change passwords, where what a hash costs is not what they test (a login's hash takes a second
+// of a sanitized test's time). A hash made meanwhile is no hash once none lives: the program
+// compares it as clear text, so a weak hash is never taken for one of its own.
+class TPasswordHashTestStrength {
+public:
+  TPasswordHashTestStrength();
+  ~TPasswordHashTestStrength();
+  TPasswordHashTestStrength(const TPasswordHashTestStrength&) = delete;
+  TPasswordHashTestStrength& operator=(const TPasswordHashTestStrength&) = delete;
+};

@@ -48,8 +48,8 @@
 
 namespace {
 
-constexpr int kNoticeLines = 1000;
-constexpr int kArrivalLines = 10000;
+const int kNoticeLines = bench::Amount(1000);
+const int kArrivalLines = bench::Amount(10000);
 constexpr const char* kNoticeOrder = "202403051";
 
 // ---- the databases ---------------------------------------------------------------------------------

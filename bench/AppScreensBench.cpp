@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kLines = 100000;
+const int kLines = bench::Amount(100000);
 constexpr int kSettledEvery = 5;  // one line in five is unsettled: 20 000 lines in progress
 
 // Lines sent ten days ago, inside the arrival query's default three months.

@@ -2,14 +2,16 @@
 // What the benchmarks share: a fresh folder for the files a benchmark program writes (removed
 // when it ends), a check that turns a failed SQLite call into an exception, a database opened as
 // the platform opens it, a stored date read as the platform reads it, a table filled row by row through the raw SQLite C API in one
-// transaction (so the filling is the same fair baseline for every program), and the peak memory
-// of one case measured in a process of its own.
+// transaction (so the filling is the same fair baseline for every program), the peak memory
+// of one case measured in a process of its own, and the amounts of data of a check run.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -19,6 +21,15 @@
 #include "platform/testing/TempFiles.h"
 
 namespace bench {
+
+// How much data a benchmark works on: Measured when it measures; a hundredth of it (at least
+// one) when CTest runs it once only to check that it still builds and runs (the tests
+// bench/<name>, which set VELMORA_BENCH_CHECK): such a run may be unoptimised and sanitized, where
+// a measured amount takes minutes, and what it measures means nothing.
+inline int Amount(int Measured) {
+  static const bool check = std::getenv("VELMORA_BENCH_CHECK") != nullptr;
+  return check ? std::max(1, Measured / 100) : Measured;
+}
 
 // The full name of a file in this program's own folder.
 inline std::string FilePath(const std::string& name) {

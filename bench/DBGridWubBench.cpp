@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kRows = 100000, kWideColumns = 30;
+const int kRows = bench::Amount(100000);
+constexpr int kWideColumns = 30;
 constexpr int kWidth = 600, kHeight = 400;
 
 struct TBenchData {

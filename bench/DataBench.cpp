@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kLines = 100000;
-constexpr int kInserts = 10000;
+const int kRows = bench::Amount(100000);
+const int kLines = bench::Amount(100000);
+const int kInserts = bench::Amount(10000);
 const char* kCreate =
     "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30), "
     "qty DOUBLE, price DECIMAL(6,2), sent DATETIME, settled YESNO)";

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRows = 65535;
+const int kRows = bench::Amount(65535);
 constexpr int kColumns = 20;
 const char* kQuery = "select * from sheet order by id";
 

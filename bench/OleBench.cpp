@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr Integer kRows = 65535;
+const Integer kRows = bench::Amount(65535);
 constexpr Integer kColumns = 20;
 constexpr Integer kBlock = 1000;
 

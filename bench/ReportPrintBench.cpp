@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kPages = 100;
+const int kPages = bench::Amount(100);
 constexpr int kRows = 40;
 constexpr int kColumns = 5;
 constexpr double kRowHeight = 24;  // report pixels

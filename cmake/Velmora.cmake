@@ -189,8 +189,23 @@ set(COSTS [==[${CMAKE_SOURCE_DIR}/tests/TestCosts.txt]==])\ninclude([==[${VELMOR
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
+# velmora_test_cost(<test>)
+# Gives a test that is no suite (the end-to-end test, the runs of the benchmarks and fuzz targets)
+# its seconds of tests/TestCosts.txt as its CTest COST, as cmake/SuiteTests.cmake does for the
+# suites, so that CTest starts it among the first when it runs long.
+function(velmora_test_cost test)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/tests/TestCosts.txt line REGEX "^${test} [0-9]+$")
+  if(line)
+    string(REGEX REPLACE ".* " "" cost "${line}")
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
+endfunction()
+
 # velmora_bench(<target> SOURCES <files>... DEPS <targets>...)
 # Benchmarks measure optimised code only: configure them in a build of their own (see docs).
+# VELMORA_BENCH_TESTS builds them in any build, the test builds' too, only to run each once as
+# the test bench/<name> (a benchmark that no longer builds, or crashes, fails the tests); what
+# such a run measures means nothing.
 if(VELMORA_BENCH AND NOT CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$")
   message(FATAL_ERROR "VELMORA_BENCH needs CMAKE_BUILD_TYPE=Release or RelWithDebInfo")
 endif()
@@ -198,6 +213,14 @@ function(velmora_bench target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  if(VELMORA_BENCH_TESTS)
+    # One iteration of each benchmark (a fixed count of iterations stays as it is), over the
+    # small amounts of data of a check run (bench::Amount in bench/BenchSupport.h).
+    string(REGEX REPLACE "^bench_" "" name ${target})
+    add_test(NAME bench/${name} COMMAND ${target} --benchmark_min_time=0)
+    set_tests_properties(bench/${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORA_BENCH_CHECK=1")
+    velmora_test_cost(bench/${name})
+  endif()
 endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/EmbedResources.cmake)

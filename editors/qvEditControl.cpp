@@ -696,21 +696,20 @@ void TqvCustomEdit::PostEditValue(bool AValidateFirst) {
     auto noUser = SaveAndRestore(UserAction, false);
     if (!ValidateEdit(true)) return;
   }
+  // A value that cannot be stored goes on to the caller, in place too (where the host that
+  // posts it hears it: a refused value is never taken for a stored one); a standalone editor
+  // first shows it as a validation error, once posting is over.
+  auto showError = OnFailure([&] {
+    if (!isInplace_) HandleValidationError({});
+  });
   BeginPosting();
-  try {
-    if (isInplace_) {
-      DoPostEditValue();
-      SetModified(false);
-    } else {
-      GetDataBinding()->StoreValue(GetEditValue());
-    }
-  } catch (...) {
-    EndPosting();
-    if (isInplace_) return;
-    HandleValidationError({});
-    throw;
+  auto endPosting = Finally([&] { EndPosting(); });
+  if (isInplace_) {
+    DoPostEditValue();
+    SetModified(false);
+  } else {
+    GetDataBinding()->StoreValue(GetEditValue());
   }
-  EndPosting();
 }
 
 // ---- Focus ----

@@ -12,6 +12,7 @@
 #include "report/qelClassDataSets.h"
 #include "report/qelClassPages.h"
 #include "report/qelClassDrawText.h"
+#include "report/qelClassInternal.h"
 #include "report/qelClassViews.h"
 #include "report/qelPrinter.h"
 
@@ -56,8 +57,6 @@ String CharsToUtf8(std::u32string_view Chars) {
 }
 
 Integer Nearest(Extended Value) { return static_cast<Integer>(Round(Value)); }
-
-char32_t AsciiUpper(char32_t Ch) { return Ch >= 'a' && Ch <= 'z' ? Ch - 32 : Ch; }
 
 // Whether Name (upper-case ASCII) stands in Line at Pos, in either case.
 bool NameAt(const std::u32string& Line, size_t Pos, std::string_view Name) {

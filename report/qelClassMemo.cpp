@@ -67,8 +67,6 @@ Integer RoundedToPixel(Extended Value) { return static_cast<Integer>(Round(Value
 // A number (or Boolean) equal to 0; texts never are.
 bool IsZeroValue(const Variant& Value) { return !VarIsStr(Value) && VarIsNumeric(Value) && Value.AsDouble() == 0; }
 
-char16_t AsciiUpper(char16_t Ch) { return Ch >= u'a' && Ch <= u'z' ? char16_t(Ch - 32) : Ch; }
-
 // Replaces the first occurrence of the upper-case ASCII Pattern in Text, ignoring letter case.
 bool ReplaceFirstIgnoringCase(WideString& Text, std::string_view Pattern, const WideString& With) {
   for (size_t i = 0; i + Pattern.size() <= Text.size(); ++i) {

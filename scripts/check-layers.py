@@ -2,13 +2,15 @@
 """Checks the layering of the libraries.
 
 The libraries, their folders and what each may use are the `layers` block of
-docs/ARCHITECTURE.md; this script only reads it. Over the whole tree (every folder but the build
-trees, hidden folders and the data folder):
+docs/ARCHITECTURE.md; this script only reads it. Over the whole tree (every folder but hidden
+ones and CMake's build trees, known by the CMakeCache.txt in them, whatever their names):
 
 - Every source or header (.h .hh .hpp .hxx .inc .ipp .c .cc .cpp .cxx) lies in a library's folder,
   in tests/, fuzz/, bench/ or the Qt backend's tests: a new folder cannot escape the check.
 - Every #include names its header literally ("name" or <name>): an #include of a macro would hide
-  what it reaches.
+  what it reaches. A header of ours is named by its path from the root (or beside the including
+  file), never by a part of it that an include directory would complete, and no source file
+  (.c .cc .cpp .cxx) is included: it belongs to its own library.
 - An #include in a library's folder reaches the library itself, a library it may use (directly or
   through the libraries those may use), a header beside the including file, or an outside library
   the table lists for it, however the outside header is written (<sqlite3.h> or "sqlite3.h").
@@ -20,7 +22,10 @@ trees, hidden folders and the data folder):
   library only where the table names it, links PUBLIC only what the library's headers need, links
   Qt and points include directories at Qt only in the backends, their tests and the benchmarks,
   and never links or includes for every target at once (link_libraries, include_directories).
-  A program beside a library (the application's entry) links what that library may use.
+  A program beside a library (the application's entry) links what that library may use. A
+  library is made of its own folder's sources, and a source in a library's folder is compiled
+  only into that library (or a program beside it), never into another target; no include
+  directory points into the tree below its root.
 
   scripts/check-layers.py [root]       check the tree at root (default: this checkout)
   scripts/check-layers.py --self-test  show that the check passes on this tree and fails on a copy
@@ -30,10 +35,13 @@ import functools
 import os
 import re
 import sys
+import tempfile
 
 DOC = "docs/ARCHITECTURE.md"
 SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".c", ".cc", ".cpp", ".cxx")
 HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp")
+# What the compiler compiles, as opposed to what it includes.
+UNIT_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
 BACKEND_TESTS = "platform/backend/tests"
 # Folders of ours that hold no library: the tests, fuzz targets, benchmarks and build helpers.
 SIDE_FOLDERS = ("tests", "fuzz", "bench", "cmake")
@@ -98,13 +106,17 @@ class Table:
         return self.lib_of.get(os.path.dirname(path))
 
 
+def is_build_tree(folder):
+    """A CMake build tree, whatever its name: its generated sources are not ours to check."""
+    return os.path.isfile(os.path.join(folder, "CMakeCache.txt"))
+
+
 def read_tree(root):
     """Every source, header and CMake file of the tree at root, as {relative path: text}."""
     files = {}
     for top, dirs, names in os.walk(root):
         rel = os.path.relpath(top, root)
-        dirs[:] = [d for d in dirs if not d.startswith(".") and not (
-            rel == "." and (d.startswith("build") or d == "Data"))]
+        dirs[:] = [d for d in dirs if not d.startswith(".") and not is_build_tree(os.path.join(top, d))]
         for name in names:
             if name.endswith(SOURCE_SUFFIXES) or name == "CMakeLists.txt" or name.endswith(".cmake"):
                 path = os.path.normpath(os.path.join(rel, name))
@@ -141,6 +153,13 @@ class Checker:
         self.files = files
         self.table = Table(files[DOC])
         self.own_tops = {f.split("/")[0] for f in self.table.lib_of} | set(SIDE_FOLDERS)
+        # Each header of ours by every tail of its path an include directory could complete.
+        self.partial_names = {}
+        for path in sorted(files):
+            if path.endswith(HEADER_SUFFIXES):
+                parts = path.split("/")
+                for i in range(1, len(parts)):
+                    self.partial_names.setdefault("/".join(parts[i:]), path)
         self.problems = []
 
     def say(self, text):
@@ -176,10 +195,18 @@ class Checker:
         beside = resolved in self.files and os.path.dirname(resolved) == here
         if quoted and name.startswith("."):
             name = resolved  # a relative path into another folder is that folder's header
+        if name.endswith(UNIT_SUFFIXES):
+            self.say(f"{path}: includes {written}, a source file: it is compiled into its own "
+                     f"library; include its header")
+            return
         own = name.split("/")[0] in self.own_tops and "/" in name
         if not quoted and own:
             self.say(f"{path}: includes {written}, a header of ours, in angle brackets: "
                      f"include it in quotes")
+            return
+        if not beside and name not in self.files and name in self.partial_names:
+            self.say(f"{path}: includes {written}, a header of ours by a part of its path that an "
+                     f"include directory completes: write \"{self.partial_names[name]}\"")
             return
         if quoted and name.endswith("Internal.h") and not beside:
             home = os.path.dirname(name) or here
@@ -209,8 +236,11 @@ class Checker:
         for path, text in sorted(self.files.items()):
             if not (path.endswith("CMakeLists.txt") or path.endswith(".cmake")):
                 continue
+            places = Places(path)
             for command, args in cmake_calls(text):
+                places.learn(command, args)
                 self.check_cmake_call(path, command, args, public_of, file_of)
+                self.check_cmake_places(path, places, command, args)
         for lib, path in sorted(file_of.items()):
             self.check_public_links(path, lib, public_of.get(lib, []))
 
@@ -263,6 +293,37 @@ class Checker:
             self.say(f"{path}: {lib} links {item} of {name}, which the table does not let it use")
             return False
         return True
+
+    def check_cmake_places(self, path, places, command, args):
+        """The folders a call names: a library's sources, what a target compiles, where its
+        includes are looked for."""
+        if not args:
+            return
+        target = args[0]
+        if command == "velmora_library" and target in self.table.folder_of:
+            folder = places.folder_after("DIR", args)
+            if folder is not None and folder != self.table.folder_of[target]:
+                self.say(f"{path}: {target} is made of the sources of {folder or '.'}, not of its "
+                         f"own folder {self.table.folder_of[target]}")
+        elif command == "velmora_test":
+            folder = places.folder_after("DIR", args)
+            if folder in self.table.lib_of:
+                self.say(f"{path}: the tests {target} are the sources of {folder}, the folder of "
+                         f"{self.table.lib_of[folder]}")
+        elif command == "target_include_directories":
+            for folder in places.folders(args[1:]):
+                if folder:
+                    self.say(f"{path}: target_include_directories of {target} points into the "
+                             f"tree at {folder}: our headers are included by their path from the root")
+        if command not in ("add_library", "add_executable", "target_sources", "velmora_bench"):
+            return
+        for source in places.folders(a for a in args[1:] if a.endswith(UNIT_SUFFIXES)):
+            owner = self.table.owner_of(source)
+            beside = os.path.dirname(path) == self.table.folder_of.get(owner) \
+                and target not in self.table.folder_of
+            if owner is not None and owner != target and not beside:
+                self.say(f"{path}: compiles {source} of {owner} into {target}: a library's "
+                         f"sources are compiled into it alone; link it")
 
     def check_side_link(self, path, command, target, edges):
         """Tests, fuzz targets and benchmarks link libraries of the table, and Qt only where the
@@ -344,6 +405,51 @@ def cmake_calls(text):
         pos = i
 
 
+class Places:
+    """Where the paths a CMake file writes lie in the tree: the folders its set() variables and
+    CMake's own name, followed in the order of the file's calls."""
+
+    ROOT = "\0root"
+    KEYWORDS = {"PRIVATE", "PUBLIC", "INTERFACE", "SYSTEM", "BEFORE", "AFTER", "STATIC", "SHARED",
+                "OBJECT", "MODULE", "EXCLUDE_FROM_ALL", "WIN32", "MACOSX_BUNDLE"}
+
+    def __init__(self, path):
+        here = os.path.dirname(path)
+        folder = self.ROOT + ("/" + here if here else "")
+        self.here = folder
+        self.values = {"CMAKE_SOURCE_DIR": self.ROOT, "PROJECT_SOURCE_DIR": self.ROOT,
+                       "Velmora_SOURCE_DIR": self.ROOT, "CMAKE_CURRENT_SOURCE_DIR": folder,
+                       "CMAKE_CURRENT_LIST_DIR": folder}
+
+    def learn(self, command, args):
+        if command == "set" and len(args) == 2:
+            self.values[args[0]] = self.expand(args[1])
+
+    def expand(self, text):
+        """The text with the variables known here put in; an unknown one stays as written."""
+        return re.sub(r"\$\{([A-Za-z0-9_]+)\}", lambda m: self.values.get(m.group(1), m.group(0)), text)
+
+    def folder(self, text):
+        """The path the text names relative to the root ("" for the root itself), or None for
+        one outside the tree or not known here (the build tree, a found package)."""
+        text = re.sub(r"^\$<BUILD_INTERFACE:(.*)>$", r"\1", text)
+        text = self.expand(text)
+        if "$" in text or text.startswith("/"):
+            return None
+        if not text.startswith(self.ROOT):
+            text = self.here + "/" + text
+        rel = os.path.normpath(text[len(self.ROOT):].lstrip("/") or ".")
+        return None if rel.startswith("..") else ("" if rel == "." else rel)
+
+    def folders(self, args):
+        return [f for f in (self.folder(a) for a in args if a not in self.KEYWORDS) if f is not None]
+
+    def folder_after(self, keyword, args):
+        if keyword in args and args.index(keyword) + 1 < len(args):
+            return self.folder(args[args.index(keyword) + 1])
+        return None
+
+
 def link_items(command, args):
     """The (PUBLIC|PRIVATE, item) link edges a call declares, or None for a call that links
     nothing. INTERFACE counts as PUBLIC, and so does an item named before any of the three words
@@ -392,7 +498,8 @@ def check(files):
 
 
 # The crossings the self-test injects, one a line at the top of a file (a new file where it does
-# not exist), with the start of what the check must say of it.
+# not exist), with the start of what the check must say of it. Each injected file is written to
+# disk and read back as the check reads a tree, so a folder the reading would pass over is seen.
 INJECTIONS = [
     ("application/Database.cpp", "#include <QString>", "application/Database.cpp: includes <QString> of Qt"),
     ("platform/graphics/Graphics.h", '#include "platform/windows/Windows.h"',
@@ -435,7 +542,48 @@ INJECTIONS = [
     ("CMakeLists.txt", "link_libraries(Qt6::Gui)", "CMakeLists.txt: link_libraries() reaches every target"),
     ("script/CMakeLists.txt", "target_link_libraries(velmora_script PUBLIC velmora_ole)",
      "script/CMakeLists.txt: velmora_script links velmora_ole PUBLIC"),
+    ("buildtools/Tool.cpp", '#include "application/U_data.h"',
+     "buildtools/Tool.cpp: in a folder no library of the table holds"),
+    ("buildtools/CMakeLists.txt", "target_link_libraries(buildtools PRIVATE velmora_application Qt6::Gui)",
+     "buildtools/CMakeLists.txt: links buildtools in a folder no library of the table holds"),
+    ("Data/Tool.cpp", "#include <QString>", "Data/Tool.cpp: in a folder no library of the table holds"),
+    ("platform/CMakeLists.txt", "target_sources(velmora_rtl PRIVATE ${CMAKE_SOURCE_DIR}/application/U_data.cpp)",
+     "platform/CMakeLists.txt: compiles application/U_data.cpp of velmora_application into velmora_rtl"),
+    ("tests/CMakeLists.txt", "target_sources(tabs_tests PRIVATE ${CMAKE_SOURCE_DIR}/grid/data/DBGridWub.cpp)",
+     "tests/CMakeLists.txt: compiles grid/data/DBGridWub.cpp of velmora_grid into tabs_tests"),
+    ("platform/CMakeLists.txt", "velmora_library(velmora_rtl DIR ${CMAKE_CURRENT_SOURCE_DIR}/../application)",
+     "platform/CMakeLists.txt: velmora_rtl is made of the sources of application"),
+    ("tests/CMakeLists.txt", "velmora_test(tabs DIR ${CMAKE_SOURCE_DIR}/grid/data DEPS velmora_tabs)",
+     "tests/CMakeLists.txt: the tests tabs are the sources of grid/data"),
+    ("controls/tabs/CMakeLists.txt", "target_include_directories(velmora_tabs PRIVATE ${CMAKE_SOURCE_DIR}/platform/vcl)",
+     "controls/tabs/CMakeLists.txt: target_include_directories of velmora_tabs points into the tree at platform/vcl"),
+    ("controls/tabs/QorButton.cpp", "#include <Forms.h>",
+     "controls/tabs/QorButton.cpp: includes <Forms.h>, a header of ours by a part of its path"),
+    ("tests/tabs/QorButtonTest.cpp", '#include "grid/data/DBGridWub.cpp"',
+     'tests/tabs/QorButtonTest.cpp: includes "grid/data/DBGridWub.cpp", a source file'),
 ]
+
+
+def read_written(files, path, text):
+    """What the check reads of a tree holding the map and path with text: path's text, or
+    nothing when the reading passes over its folder."""
+    with tempfile.TemporaryDirectory() as root:
+        for rel, content in ((DOC, files[DOC]), (path, text)):
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
+                f.write(content)
+        return {rel: content for rel, content in read_tree(root).items() if rel == path}
+
+
+def build_trees_are_passed_over(files):
+    """A build tree's generated sources (a batch of a library's files, found resources) are not
+    read, whatever the tree is called."""
+    with tempfile.TemporaryDirectory() as root:
+        for rel in (DOC, "out/CMakeCache.txt", "out/Unity/unity_0_cxx.cxx"):
+            os.makedirs(os.path.dirname(os.path.join(root, rel)), exist_ok=True)
+            with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
+                f.write(files[DOC] if rel == DOC else "#include <QString>\n")
+        return list(read_tree(root)) == [DOC]
 
 
 def self_test(root):
@@ -445,9 +593,13 @@ def self_test(root):
         print("check-layers self-test: this tree does not pass:", *problems, sep="\n", file=sys.stderr)
         return 1
     failed = 0
+    if not build_trees_are_passed_over(files):
+        print("check-layers self-test: the sources of a build tree were read", file=sys.stderr)
+        failed = 1
     for path, line, expected in INJECTIONS:
         copy = dict(files)
-        copy[path] = line + "\n" + files.get(path, "")
+        copy.pop(path, None)
+        copy.update(read_written(files, path, line + "\n" + files.get(path, "")))
         said = check(copy)
         if not any(p.startswith(expected) for p in said):
             print(f"check-layers self-test: '{line}' in {path} was not caught as '{expected}...':",

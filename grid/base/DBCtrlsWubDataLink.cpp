@@ -82,15 +82,13 @@ void TFieldDataLinkWub::WriteEachField(const Variant& Value) {
   {
     auto quiet = RaiseFlag(writingFields_);
     std::vector<Variant> before;
-    try {
-      for (TField* f : linkedFields_) {
-        Variant old = f->GetValue();
-        f->SetValue(isNull ? Null() : Value[Integer(before.size())]);
-        before.push_back(old);
-      }
-    } catch (...) {
+    auto giveBack = OnFailure([&] {
       for (size_t i = 0; i < before.size(); ++i) linkedFields_[i]->SetValue(before[i]);
-      throw;
+    });
+    for (TField* f : linkedFields_) {
+      Variant old = f->GetValue();
+      f->SetValue(isNull ? Null() : Value[Integer(before.size())]);
+      before.push_back(old);
     }
   }
   RecordChanged(nullptr);

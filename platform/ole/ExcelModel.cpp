@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -218,16 +219,21 @@ void TApplicationModel::Quit() {
 
 void TApplicationModel::HandOffToDesktop() noexcept {
   if (!visible_ || books_.empty()) return;
+  TDesktopHandOff handOff;
   try {
-    TDesktopHandOff handOff;
     {
       std::lock_guard guard(HandOffLock());
       handOff = CurrentHandOff();
     }
     if (!handOff.CanShow || !handOff.CanShow() || !handOff.Show) return;
     for (const auto& book : books_) handOff.Show(book->GetStored() ? book->GetFullName() : WriteTemporaryCopy(*book));
-  } catch (...) {
-    // Releasing the application must not fail; the workbook simply is not shown.
+  } catch (const std::exception& e) {
+    // Releasing the application must not fail; the operator learns why the workbook is not shown.
+    const String message = String("The workbook could not be shown on the desktop: ") + e.what();
+    if (handOff.Failed)
+      handOff.Failed(message);
+    else
+      std::fprintf(stderr, "%s\n", message.c_str());
   }
 }
 

@@ -127,10 +127,14 @@ std::vector<String> FileSheetNames(const std::vector<String>& names);
 // How workbooks left visible reach the operator when the application is released. CanShow
 // decides whether a desktop is there (default: a display is set and QT_QPA_PLATFORM is not
 // "offscreen"); Show opens a workbook file (default: xdg-open, detached). A visible workbook
-// whose contents are not on disk is written to a temporary .xlsx file first.
+// whose contents are not on disk is written to a temporary .xlsx file first. A workbook that
+// cannot be shown (its copy not written, Show failing) is reported to Failed with the reason
+// (Failed must not raise), and to the error output when no Failed is set; releasing the
+// application itself never fails.
 struct TDesktopHandOff {
   std::function<bool()> CanShow;
   std::function<void(const String& path)> Show;
+  std::function<void(const String& message)> Failed = {};
 };
 // Installs a hand-off and returns the one it replaces.
 TDesktopHandOff SetDesktopHandOff(TDesktopHandOff handOff);

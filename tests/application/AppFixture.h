@@ -11,6 +11,7 @@
 
 #include "application/Database.h"
 #include "application/MessageHook.h"
+#include "application/PasswordHash.h"
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
 
@@ -32,7 +33,8 @@ inline int RecordMessage(const String& Text, const String& Caption, UINT Flags) 
 
 // Base is the test class it extends: ::testing::Test, or a window fixture of the shared test
 // support for tests that drive screens. The folder and the connections are the tests' orders
-// database's, with the program preparing its own database in it.
+// database's, with the program preparing its own database in it. Passwords are hashed at the
+// tests' strength: the screens' tests log in and change passwords, not measure the hashing.
 template <class Base>
 class TAppFixtureOn : public Base {
 protected:
@@ -75,6 +77,7 @@ protected:
 private:
   TOrdersDatabase db_{nullptr};
   TShowMessageBox previous_ = nullptr;
+  TPasswordHashTestStrength hashStrength_;
 };
 
 using AppFixture = TAppFixtureOn<::testing::Test>;

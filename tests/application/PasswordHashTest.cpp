@@ -5,6 +5,8 @@
 #include "application/PasswordHash.h"
 
 TEST(PasswordHashTest, AHashMatchesExactlyItsPassword) {
+  // The comparison, not the cost: hashed at the tests' strength.
+  TPasswordHashTestStrength strength;
   for (const char* password : {"", "abc", "密码123", "a b\tc"}) {
     SCOPED_TRACE(password);
     const String hash = HashPassword(password);
@@ -43,4 +45,20 @@ TEST(PasswordHashTest, OnlyAHashWithTheProgramsParametersIsCheckedAsAHash) {
     EXPECT_FALSE(PasswordMatches(text, "abc"));
     EXPECT_TRUE(PasswordMatches(text, text));  // plain text, as any other stored text
   }
+}
+
+TEST(PasswordHashTest, TheProgramHashesAtTheLoginsStrengthAndTakesNoWeakerHash) {
+  EXPECT_EQ(HashPassword("abc").rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u);
+  String weak;
+  {
+    TPasswordHashTestStrength strength;
+    weak = HashPassword("abc");
+    EXPECT_EQ(weak.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << weak;
+    EXPECT_TRUE(IsPasswordHash(weak));
+    EXPECT_TRUE(PasswordMatches(weak, "abc"));
+  }
+  // Once the tests' strength ends, a hash it made is clear text to the program.
+  EXPECT_FALSE(IsPasswordHash(weak));
+  EXPECT_FALSE(PasswordMatches(weak, "abc"));
+  EXPECT_TRUE(PasswordMatches(weak, weak));
 }

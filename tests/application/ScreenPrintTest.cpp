@@ -8,6 +8,7 @@
 // on, a long processing content making its row taller, the total equal to the order form's
 // footer to the cent), the query list's fixed row heights, the arrival detail list's nineteen
 // columns, the work-in-progress report's total equal to its list's footer.
+#include "tests/application/EmbeddedReportsTestSupport.h"
 #include "tests/application/ScreenPrintFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
 
@@ -45,8 +46,6 @@ std::vector<Integer> OneTo(Integer Count) {
   for (Integer i = 1; i <= Count; ++i) numbers.push_back(i);
   return numbers;
 }
-
-const char* const kNoticeHeadings = "序|图号|名称|加工内容|结束时间|单价|数量|单位|总价(元)|备注|项目";
 
 TEST_F(OrderNoticePrintTest, PrintOpensThePreviewOnTheFirstPageAndClosingReturnsToTheOrder) {
   NameOwnCompany();

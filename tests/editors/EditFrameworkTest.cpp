@@ -376,6 +376,19 @@ TEST_F(TEditFrameworkTest, AnInnerEditIsHostedItsChangesAreTheEditorsAndItsWindo
   EXPECT_EQ(VarToStr(editor->GetEditValue()), "1234");
 }
 
+TEST_F(TEditFrameworkTest, AValueItsHostRefusesGoesOnFromAnInPlaceEditor) {
+  auto* edit = new TTestEdit(Form, true);
+  edit->SetParent(Form);
+  edit->SetOnPostEditValue(TNotifyEvent::FromFunction([](TObject*) { throw Exception("refused"); }));
+  // A refused value is never taken for a stored one: the host that posts it hears the refusal,
+  // and the editor is done posting.
+  EXPECT_RAISES(edit->PostEditValue(false), Exception, "refused");
+  EXPECT_FALSE(edit->IsPosting());
+  edit->SetOnPostEditValue(TNotifyEvent::FromFunction([](TObject*) {}));
+  edit->PostEditValue(false);
+  EXPECT_FALSE(edit->IsPosting());
+}
+
 TEST_F(TEditFrameworkTest, AnInPlaceEditorIsActivatedByAKeyOrTheMouseAndValidatedWhenDeactivated) {
   auto* edit = new TTestEdit(Form, true);
   edit->SetBounds(10, 110, 140, 21);

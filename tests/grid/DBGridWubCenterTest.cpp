@@ -12,6 +12,7 @@
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubSelection.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/windows/UxTheme.h"
 #include "tests/editors/LocaleFixture.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"

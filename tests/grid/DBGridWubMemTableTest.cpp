@@ -13,6 +13,7 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubCenter.h"
+#include "grid/data/DBGridWubScrollBars.h"
 
 namespace {
 

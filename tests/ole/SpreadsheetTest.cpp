@@ -341,6 +341,15 @@ TEST_F(Spreadsheet, AVisibleUnsavedWorkbookGoesToTheDesktopWhenReleased) {
   EXPECT_EQ(file.CellIn(file.SheetXml(1), "A1").Value, "shown");
 }
 
+TEST_F(Spreadsheet, AWorkbookTheDesktopCannotShowIsReportedWhenReleased) {
+  std::vector<String> reported;
+  SetDesktopHandOff({[] { return true; }, [](const String&) { throw Exception("no viewer"); },
+                     [&](const String& message) { reported.push_back(message); }});
+  excel_.OleSet("Visible", {}, true);
+  sheet_ = book_ = excel_ = Variant();  // releasing it raises nothing
+  EXPECT_EQ(reported, std::vector<String>{"The workbook could not be shown on the desktop: no viewer"});
+}
+
 TEST_F(Spreadsheet, TheDesktopGetsTheSavedFileOrNothing) {
   struct Case {
     const char* what;

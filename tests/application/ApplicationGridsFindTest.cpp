@@ -10,7 +10,7 @@
 #include "grid/data/DBGridWubFindDlgs.h"
 #include "platform/testing/TestInput.h"
 #include "tests/Screenshots.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 
 namespace {
 

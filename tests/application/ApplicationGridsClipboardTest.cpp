@@ -11,7 +11,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/Clipbrd.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubDataLink.h"
 

@@ -9,7 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/windows/UxTheme.h"
 #include "tests/Screenshots.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 
 namespace {
 

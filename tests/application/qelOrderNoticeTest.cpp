@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "EmbeddedReportsTestSupport.h"
-#include "ReportEngineTestSupport.h"
+#include "tests/report/ReportEngineTestSupport.h"
 #include "application/Database.h"
 #include "application/U_data.h"
 #include "platform/classes/Filer.h"

@@ -9,7 +9,7 @@
 
 #include "grid/data/DbUtilsWub.h"
 #include "platform/testing/TestExpect.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 
 namespace {
 

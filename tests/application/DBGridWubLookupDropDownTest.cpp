@@ -14,7 +14,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestInput.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
 
 namespace {

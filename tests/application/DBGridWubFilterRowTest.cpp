@@ -10,7 +10,7 @@
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "tests/Screenshots.h"
-#include "tests/grid/FilterRowFixture.h"
+#include "tests/application/FilterRowFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubFilterEdit.h"
 
@@ -491,19 +491,13 @@ TEST_F(DBGridWubFilterRowTest, AnInTitleButtonTakesPressesWhereItIsDrawn) {
     const HWND h = Grid->GetHandle();
     const TRect title = Grid->CellRect(Grid->DataToRawColumn(kName), 0);
     const Integer leafTop = c.multiTitle ? title.Bottom - Grid->GetTitleLeaf(kName)->GetHeight() : title.Top;
-    auto titlePixels = [&] {
-      std::vector<uint32_t> pixels;
-      for (Integer y = title.Top; y < title.Bottom; ++y)
-        for (Integer x = title.Left; x < title.Right; ++x) pixels.push_back(WindowPixel(h, int(x), int(y)));
-      return pixels;
-    };
     const TRect away = Grid->CellRect(Grid->DataToRawColumn(kTotal), Grid->GetFixedRowCount());
     ::MoveMouse(h, away.Left + 5, away.Top + 5);
     Pump();
-    const std::vector<uint32_t> faint = titlePixels();
+    const std::vector<uint32_t> faint = WindowPixels(h, title);
     ::MoveMouse(h, title.Right - 4, (leafTop + title.Bottom) / 2);
     Pump();
-    const std::vector<uint32_t> opaque = titlePixels();
+    const std::vector<uint32_t> opaque = WindowPixels(h, title);
     TRect drawn(title.Right, title.Bottom, title.Left, title.Top);
     for (size_t i = 0; i < faint.size(); ++i) {
       if (faint[i] == opaque[i]) continue;

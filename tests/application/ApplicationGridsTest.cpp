@@ -11,7 +11,7 @@
 #include "platform/testing/vcl/TestControls.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "grid/data/DbUtilsWub.h"
 #include "platform/testing/TestInput.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubColumnFilter.h"
 #include "grid/data/DBGridWubFilterEdit.h"

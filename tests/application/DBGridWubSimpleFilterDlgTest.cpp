@@ -11,7 +11,7 @@
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "tests/Screenshots.h"
-#include "tests/grid/FilterRowFixture.h"
+#include "tests/application/FilterRowFixture.h"
 
 namespace {
 

@@ -28,6 +28,9 @@
 inline const char* const kOwnCompanyPlaceholder = OwnCompanyPlaceholder;
 inline const auto& kOrderNoticeTexts = OrderNoticeTexts;
 
+// The order notice's column headings as its design prints them, joined by '|'.
+inline const char* const kNoticeHeadings = "序|图号|名称|加工内容|结束时间|单价|数量|单位|总价(元)|备注|项目";
+
 inline const char* const kLongProcessingContent =
     "粗车外圆留余量0.5，调质处理HB220-250后精车各部尺寸，磨削两端轴承位至图纸公差，"
     "键槽铣削后去毛刺，表面发黑处理，注意保护中心孔，不得磕碰划伤，成品单件包装";

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "EmbeddedReportsTestSupport.h"
-#include "EngineTestSupport.h"
+#include "tests/report/EngineTestSupport.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestPixels.h"
@@ -16,8 +16,6 @@
 #include "tests/print/PdfReading.h"
 
 namespace {
-
-const char* const kNoticeHeadings = "序|图号|名称|加工内容|结束时间|单价|数量|单位|总价(元)|备注|项目";
 
 class qelEmbeddedReportsTest : public TEmbeddedReportTest {
 protected:

@@ -12,7 +12,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/windows/UxTheme.h"
 #include "tests/Screenshots.h"
-#include "tests/grid/ApplicationGridFixture.h"
+#include "tests/application/ApplicationGridFixture.h"
 
 namespace {
 
