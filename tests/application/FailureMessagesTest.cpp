@@ -18,6 +18,7 @@
 #include "application/U_user_info.h"
 #include "application/U_user_password_edit.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
 #include "platform/testing/TempFiles.h"
 #include "platform/testing/data/FaultyDisk.h"
 #include "tests/application/ScreenFixture.h"
