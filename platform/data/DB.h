@@ -173,6 +173,9 @@ public:
   using CreateArg = TComponent*;
   explicit TField(TComponent* AOwner);
   ~TField() override;
+  // Leaves its dataset before the components linked to it hear that it goes, so that none finds
+  // it there again while it is being destroyed.
+  void BeforeDestruction() override;
   static void DescribePublished(TPublishedInfo& P);
 
   TDataSet* GetDataSet() const { return dataSet_; }

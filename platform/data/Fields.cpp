@@ -56,6 +56,11 @@ TField::~TField() {
   if (dataSet_) dataSet_->fields_.Remove(this);
 }
 
+void TField::BeforeDestruction() {
+  if (dataSet_) dataSet_->fields_.Remove(this);
+  TComponent::BeforeDestruction();
+}
+
 void TField::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment).Default(taLeftJustify);
   P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel).Stored(&TField::IsDisplayLabelStored);

@@ -386,6 +386,41 @@ struct ConversionCase {
   const char* error;  // nullptr: accepted
 };
 
+// A component linked to a field: when told the field goes, it looks the field's name up again.
+class TFieldWatcher : public TComponent {
+public:
+  using TComponent::TComponent;
+  TDataSet* DataSet = nullptr;
+  std::vector<String> Heard;  // each going field's name, with "(still listed)" when it was found
+  void Watch(TField* Field) { Field->FreeNotification(this); }
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    auto* field = dynamic_cast<TField*>(AComponent);
+    if (Operation != opRemove || !field) return;
+    Heard.push_back(field->GetFieldName() + (DataSet->FindField(field->GetFieldName()) ? " (still listed)" : ""));
+  }
+};
+
+TEST_F(DataSetTest, AFieldThatGoesIsNoLongerListedWhenItsWatchersHear) {
+  AddLines(1);
+  auto* form = Own(new TComponent(nullptr));
+  TADOQuery* q = Query("select id, code from lines");
+  auto* code = new TWideStringField(form);
+  code->SetFieldName("code");
+  code->SetDataSet(q);
+  TFieldWatcher watcher(nullptr);
+  watcher.DataSet = q;
+  watcher.Watch(code);
+  delete code;  // a persistent field freed by its form
+  q->Open();
+  watcher.Watch(q->FieldByName("id"));
+  watcher.Watch(q->FieldByName("code"));
+  q->Close();  // default fields go with the opening
+  EXPECT_EQ(watcher.Heard, (std::vector<String>{"code", "id", "code"}));
+}
+
 TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   conn->Execute("CREATE TABLE t (i INTEGER, s SMALLINT, b YESNO, d DATE, v VARCHAR(3), f DOUBLE)");
   conn->Execute("INSERT INTO t VALUES (1, 1, 1, '2024-01-02 00:00:00', 'abc', 1.5)");

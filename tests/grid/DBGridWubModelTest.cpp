@@ -393,6 +393,23 @@ TEST_F(GridDataLinkTest, AFieldNoColumnShowsLeavesTheFocusRequestUnhandled) {
   EXPECT_FALSE(Grid->FocusField(request));
 }
 
+// The default fields go with the closing; the columns named after them keep no field, so the
+// grid paints the closed dataset's titles from the columns' own names.
+TEST_F(GridDataLinkTest, ClosingTheDatasetLeavesNoColumnOnAFieldThatWent) {
+  TColumnWub* code = AddColumn("code");
+  TColumnWub* name = AddColumn("name");
+  OpenLines(2);
+  Show();
+  ASSERT_NE(code->GetField(), nullptr);
+  Query->Close();
+  EXPECT_EQ(code->GetField(), nullptr);
+  EXPECT_EQ(name->GetField(), nullptr);
+  Grid->Invalidate();
+  Pump();
+  EXPECT_EQ(code->GetTitle()->GetCaption(), "code");
+  EXPECT_EQ(code->GetWidth(), Grid->GetDefaultColWidth());
+}
+
 // ---- Stored settings ----
 
 TEST_F(DBGridWubModelTest, ColumnsIndexKeepsTheOrderAndQuotesNamesWithQuotes) {
