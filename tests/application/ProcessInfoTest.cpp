@@ -543,6 +543,25 @@ TEST_F(ReadyOrderTest, TheCopyButtonAppendsTheLineWithoutItsQuantity) {
   EXPECT_EQ(Script->GetBoxes()[0].Text, "表格第2行数量不能为0！");
 }
 
+// The database counts a text column's size in characters, as the grid does: a part name of 30
+// Chinese characters is typed whole, the 31st is refused, and the line is saved with all 30.
+TEST_F(ReadyOrderTest, ATextCellTakesAsManyChineseCharactersAsItsColumnIsWide) {
+  String thirty;
+  for (Integer i = 0; i < 15; ++i) thirty += "齿轮";
+  Form->DBGridWub1->SetFocus();
+  Form->DBGridWub1->SetSelectedIndex(1);  // 零件名称, text 30
+  TypeText(thirty + "轴");
+  ASSERT_TRUE(Form->DBGridWub1->GetEditorMode());
+  EXPECT_EQ(Form->DBGridWub1->GetInplaceEditor()->GetText(), thirty) << "the 31st character is refused";
+  PressKey(VK_TAB);
+  EXPECT_EQ(Lines()->FieldByName("零件名称")->GetAsString(), thirty);
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, SavedText);
+  EXPECT_EQ(Stored("select 零件名称 from 外协件加工统计表 where 零件图号='C-1'"), thirty);
+}
+
 // "选择" opens the summary query with "复制" enabled; "复制" appends its current line.
 TEST_F(ReadyOrderTest, ALineChosenInTheSummaryQueryIsAppendedWithoutItsQuantity) {
   Script->Answer([](HWND) { InjectClickOn(F_process_find->BitBtn9->GetHandle()); });
