@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "editors/qvEdit.h"
 #include "editors/qvEditPaintUtils.h"
@@ -558,7 +559,9 @@ void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Int
   for (Integer i = Integer(buttons.size()) - 1; i >= 0; --i) {
     TqvEditButtonViewInfo& b = *buttons[size_t(i)];
     if (!takesPart(b)) continue;
-    const Integer grow = i == last ? left : AExtra * (b.GetBounds().Right - b.GetBounds().Left) / total;
+    // Measured in bounds as wide as they come, the spare room times a width exceeds 32 bits.
+    const Integer grow =
+        i == last ? left : Integer(int64_t(AExtra) * (b.GetBounds().Right - b.GetBounds().Left) / total);
     left -= grow;
     if (b.GetData().LeftAlignment) {
       TRect r = b.GetBounds();

@@ -539,6 +539,24 @@ TEST_F(TEditFrameworkTest, ButtonsFillingTheEditorShareTheSpareRoomByTheirWidths
   EXPECT_EQ(info->GetButton(0)->GetBounds().Left, 2);
 }
 
+// An editor that sizes itself measures its layout in bounds as wide as they come; the buttons
+// filling that row share its spare room without overflowing, and the editor keeps its width.
+TEST_F(TEditFrameworkTest, AButtonRowFillingAnEditorThatSizesItselfIsMeasured) {
+  Enter(Other);
+  Edit->SetAutoSize(true);
+  Edit->GetProperties()->SetButtonsLayout(blButtonsOnly);
+  AddButton(Edit, bkEllipsis)->SetWidth(15);
+  AddButton(Edit, bkEllipsis)->SetWidth(17);
+  Edit->SetBounds(10, 10, 46, 21);
+  PumpMessages();
+  EXPECT_EQ(Edit->GetWidth(), 46);
+  TqvCustomEditViewInfo* info = Edit->GetEditViewInfo();
+  ASSERT_EQ(info->GetButtonCount(), 2);
+  EXPECT_EQ(info->GetButton(0)->GetBounds().Left, 2);
+  EXPECT_EQ(info->GetButton(0)->GetBounds().Right, info->GetButton(1)->GetBounds().Left);
+  EXPECT_EQ(info->GetButton(1)->GetBounds().Right, 44);
+}
+
 TEST_F(TEditFrameworkTest, ButtonStylesAndPopupBordersFollowTheBorderStyle) {
   Enter(Other);
   AddButton(Edit, bkDown);
