@@ -7,6 +7,11 @@
 // Opening the query (reading the rows) and opening the model (counting the rows) are done once;
 // the model reads a page when the view first asks for one of its rows and keeps it, as the query
 // keeps its rows.
+// Then the row load itself, at 10 000, 100 000 and 1 000 000 rows: the query opened (every row
+// read and kept, as its static cursor does) and the grid shown over it, beside a QTableView over a
+// model that reads every row of the same statement into typed rows (a number, two texts, a
+// number) and is shown at the same size; each with the rise of its peak memory, measured in a
+// process of its own (peak_MB).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,6 +20,7 @@
 #include <QHeaderView>
 #include <QTableView>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -24,6 +30,7 @@
 #include "bench/QtTableBench.h"
 #include "bench/SamePicture.h"
 #include "platform/data/ADODB.h"
+#include "platform/rtl/Memory.h"
 #include "platform/vcl/DBGrids.h"
 
 namespace {
@@ -61,11 +68,11 @@ TBenchData& Data() {
 struct TGridForm {
   TForm* Form;
   TDBGrid* Grid;
-  explicit TGridForm(TApplication& App) {
+  explicit TGridForm(TApplication& App, TDataSet* DataSet = Data().Query) {
     Form = TForm::CreateNew(&App);
     Form->SetBounds(0, 0, kWidth, kHeight);
     auto* source = new TDataSource(Form);
-    source->SetDataSet(Data().Query);
+    source->SetDataSet(DataSet);
     Grid = new TDBGrid(Form);
     Grid->SetAlign(alClient);
     Grid->SetParent(Form);
@@ -325,6 +332,69 @@ void BM_PlainLoopPageToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopPageToEnd)->Unit(benchmark::kMicrosecond);
 
+// ---- the row load, by size ----
+
+constexpr int kMostRows = 1000000;
+
+// The sized tables, made on first use: lines_<rows> holds the rows of `big`, up to the size. A
+// case measured in a process of its own reads its parent's file.
+const String& SizedFile() {
+  static const String file = [] {
+    if (const char* inherited = std::getenv("VELMORA_BENCH_DATABASE")) return String(inherited);
+    String f = bench::FilePath("dbgridsized.mdb");
+    sqlite3* db = nullptr;
+    bench::Check(sqlite3_open(f.c_str(), &db), db);
+    for (int rows : {10000, 100000, kMostRows}) {
+      const String table = "lines_" + std::to_string(rows);
+      bench::Exec(db, "CREATE TABLE " + table + " (n INTEGER, code VARCHAR(12), name VARCHAR(30), qty DOUBLE)");
+      bench::Exec(db, "INSERT INTO " + table +
+                          " WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " +
+                          std::to_string(rows) + ") SELECT x, 'C' || x, '零件 ' || x, x * 1.5 FROM c");
+    }
+    sqlite3_close(db);
+    setenv("VELMORA_BENCH_DATABASE", f.c_str(), 1);
+    return f;
+  }();
+  return file;
+}
+
+String SizedQuery(int Rows) { return "SELECT * FROM lines_" + std::to_string(Rows) + " ORDER BY n"; }
+
+// The query opened over Rows rows and the grid shown over it, painted.
+struct TOpenedGrid {
+  TADOConnection Conn{nullptr};
+  TADOQuery Query{nullptr};
+  std::unique_ptr<TGridForm> Form;
+  TOpenedGrid(TApplication& App, int Rows) {
+    Conn.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + SizedFile());
+    Conn.SetLoginPrompt(false);
+    Conn.Open();
+    Query.SetConnection(&Conn);
+    Query.SetCursorType(ctStatic);
+    Query.GetSQL()->SetText(SizedQuery(Rows));
+    Query.Open();
+    Form = std::make_unique<TGridForm>(App, &Query);
+    Form->Form->Show();
+    App.ProcessMessages();
+  }
+};
+
+void BM_DBGridOpenAndShow(benchmark::State& state) {
+  TApplication app(nullptr);
+  const int rows = int(state.range(0));
+  SizedFile();
+  for (auto _ : state) {
+    auto opened = std::make_unique<TOpenedGrid>(app, rows);
+    benchmark::DoNotOptimize(opened->Query.GetRecordCount());
+    state.PauseTiming();
+    if (opened->Query.GetRecordCount() != rows) state.SkipWithError("the query did not read every row");
+    opened.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = bench::PeakMegabytes("dbgrid/" + std::to_string(rows));
+}
+BENCHMARK(BM_DBGridOpenAndShow)->Arg(10000)->Arg(100000)->Arg(kMostRows)->Unit(benchmark::kMillisecond);
+
 // ---- the QTableView side ----
 
 // The rows of `big` for a QTableView: the count is read once, the rows a page at a time when the
@@ -397,6 +467,95 @@ struct TTableViewWindow {
   }
 };
 
+// Every row of a statement read into typed rows (the texts as the database gives them, UTF-8), as
+// a program keeping a query's rows would hold them; the view asks for the display texts of those
+// it shows.
+class TLoadedSqliteModel : public QAbstractTableModel {
+public:
+  TLoadedSqliteModel(const String& file, const String& sql) {
+    sqlite3* db = bench::OpenAsPlatform(file);
+    sqlite3_stmt* st = nullptr;
+    bench::Check(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), db);
+    auto text = [st](int c) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                         size_t(sqlite3_column_bytes(st, c)));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows_.push_back({sqlite3_column_int64(st, 0), text(1), text(2), sqlite3_column_double(st, 3)});
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 4; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    const TRow& row = rows_[size_t(index.row())];
+    switch (index.column()) {
+      case 0: return row.N;
+      case 1: return QString::fromStdString(row.Code);
+      case 2: return QString::fromStdString(row.Name);
+      default: return row.Qty;
+    }
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+      return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const names[] = {"n", "code", "name", "qty"};
+    return QString::fromLatin1(names[section]);
+  }
+
+private:
+  struct TRow {
+    qint64 N;
+    std::string Code, Name;
+    double Qty;
+  };
+  std::vector<TRow> rows_;
+};
+
+// Every row read and the view shown over them, painted.
+struct TOpenedTableView {
+  TLoadedSqliteModel Model;
+  QTableView View;
+  explicit TOpenedTableView(int Rows) : Model(SizedFile(), SizedQuery(Rows)) {
+    View.setModel(&Model);
+    View.verticalHeader()->setDefaultSectionSize(19);
+    View.resize(kWidth, kHeight);
+    View.show();
+    View.viewport()->repaint();
+    QApplication::processEvents();
+  }
+};
+
+void BM_QTableViewOpenAndShow(benchmark::State& state) {
+  // Timed with the allocator the grid's side runs with, whichever side runs first; its peak memory
+  // is measured with the C library's own thresholds, which give a growing list's memory back.
+  KeepFreedMemoryForReuse();
+  const int rows = int(state.range(0));
+  SizedFile();
+  for (auto _ : state) {
+    auto opened = std::make_unique<TOpenedTableView>(rows);
+    benchmark::DoNotOptimize(opened->View.rowAt(0));
+    state.PauseTiming();
+    if (opened->Model.rowCount({}) != rows) state.SkipWithError("the model did not read every row");
+    opened.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = bench::PeakMegabytes("qtableview/" + std::to_string(rows));
+}
+BENCHMARK(BM_QTableViewOpenAndShow)->Arg(10000)->Arg(100000)->Arg(kMostRows)->Unit(benchmark::kMillisecond);
+
+// A case of the row load alone, in a process of its own: "dbgrid/<rows>" or "qtableview/<rows>".
+void RunPeakCase(const std::string& name) {
+  const int rows = std::stoi(name.substr(name.find('/') + 1));
+  if (name.starts_with("dbgrid/")) {
+    TApplication app(nullptr);
+    TOpenedGrid opened(app, rows);
+  } else {
+    TOpenedTableView opened(rows);
+  }
+}
+
 void BM_QTableViewShow(benchmark::State& state) { bench::ShowAndPaintQTableView<TTableViewWindow>(state); }
 BENCHMARK(BM_QTableViewShow)->Unit(benchmark::kMillisecond);
 
@@ -418,4 +577,4 @@ BENCHMARK(BM_QTableViewPageToEnd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::RunWithWidgets(argc, argv); }
+int main(int argc, char** argv) { return bench::RunWithWidgets(argc, argv, RunPeakCase); }

@@ -8,6 +8,10 @@
 #include <QApplication>
 #include <QTableView>
 
+#include <functional>
+#include <string>
+
+#include "bench/BenchSupport.h"
 #include "platform/rtl/Units.h"
 
 namespace bench {
@@ -17,11 +21,10 @@ namespace bench {
 // gone before the exit handlers run, which destroy Qt's own statics first (a static application
 // then unregisters its input devices from a list already destroyed, and the program crashes on
 // its way out). The units stop before it, while what they made of Qt can still be freed.
-inline int RunWithWidgets(int argc, char** argv) {
+// A program that measures peak memory gives runPeakCase (bench::RunBenchmarksOrPeakCase).
+inline int RunWithWidgets(int argc, char** argv, const std::function<void(const std::string&)>& runPeakCase = {}) {
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  RunBenchmarksOrPeakCase(argc, argv, runPeakCase);
   FinalizeUnits();
   return 0;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/classes/PublishedDescription.h"
@@ -33,17 +35,61 @@ constinit TUnit DataClassesUnit("DataClasses", {&ClassesUnit}, RegisterDataClass
 // ---- the record store ---------------------------------------------------------------------------
 
 namespace {
-struct StoredRecord {
-  Int64 key = 0;
-  PackedRow values;        // as read from the database (or written to it)
+// What only some records have, apart: a query of a million rows keeps a record for each.
+struct RecordExtra {
   PackedRow posted;        // a held change's values as posted, until the concrete dataset wrote them
   std::vector<Cell> calc;  // calculated and lookup values
+};
+
+struct StoredRecord {
+  Int64 key = 0;
+  PackedRow values;  // as read from the database (or written to it)
+  std::unique_ptr<RecordExtra> extra;
   TUpdateStatus status = usUnmodified;
   bool removed = false;
   bool calcValid = false;
 
-  bool HasPosted() const { return !posted.IsEmpty(); }
-  const PackedRow& Current() const { return HasPosted() ? posted : values; }
+  RecordExtra& Extra() {
+    if (!extra) extra = std::make_unique<RecordExtra>();
+    return *extra;
+  }
+  const PackedRow& Posted() const {
+    static const PackedRow none;
+    return extra ? extra->posted : none;
+  }
+  bool HasPosted() const { return !Posted().IsEmpty(); }
+  const PackedRow& Current() const { return HasPosted() ? extra->posted : values; }
+};
+
+// The records, in chunks that never move: a list growing to a million records neither copies
+// them at every doubling nor holds the old and the new copy at once. Records are only ever
+// added; they all go with the list.
+class TRecordList {
+public:
+  size_t size() const { return size_; }
+  StoredRecord& operator[](size_t index) { return chunks_[index / kChunk][index % kChunk]; }
+  const StoredRecord& operator[](size_t index) const { return chunks_[index / kChunk][index % kChunk]; }
+  StoredRecord& at(size_t index) {
+    CheckIndex(index);
+    return (*this)[index];
+  }
+  const StoredRecord& at(size_t index) const {
+    CheckIndex(index);
+    return (*this)[index];
+  }
+  StoredRecord& emplace_back() {
+    if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<StoredRecord[]>(kChunk));
+    return (*this)[size_++];
+  }
+  void reserve(size_t count) { chunks_.reserve((count + kChunk - 1) / kChunk); }
+
+private:
+  static constexpr size_t kChunk = 1024;
+  void CheckIndex(size_t index) const {
+    if (index >= size_) throw std::out_of_range("record index out of range");
+  }
+  std::vector<std::unique_ptr<StoredRecord[]>> chunks_;
+  size_t size_ = 0;
 };
 }  // namespace
 
@@ -52,7 +98,7 @@ struct StoredRecord {
 // move into a fresh arena, so a dataset edited for a long time stays near the size of its rows.
 struct TDataSetStore {
   TRowArena arena;
-  std::vector<StoredRecord, TKeptAllocator<StoredRecord>> records;
+  TRecordList records;
   std::vector<Integer> view;  // record indices in dataset order
   std::vector<Integer> positionOf;
   bool positionsValid = false;
@@ -83,6 +129,9 @@ struct TDataSetStore {
     slot.Release(arena);
     CompactWhenWasteful();
   }
+  void DropPosted(StoredRecord& record) {
+    if (record.extra) Drop(record.extra->posted);
+  }
 
 private:
   // A dataset of a few rows never compacts: a block or two is no waste worth the copy.
@@ -93,13 +142,13 @@ private:
     TRowArena fresh;
     std::vector<PackedRow> copies;
     copies.reserve(2 * records.size());
-    for (const StoredRecord& r : records) {
-      copies.push_back(r.values.CopyTo(fresh));
-      copies.push_back(r.posted.CopyTo(fresh));
+    for (size_t i = 0; i < records.size(); ++i) {
+      copies.push_back(records[i].values.CopyTo(fresh));
+      copies.push_back(records[i].Posted().CopyTo(fresh));
     }
     for (size_t i = 0; i < records.size(); ++i) {
       records[i].values = copies[2 * i];
-      records[i].posted = copies[2 * i + 1];
+      if (records[i].extra) records[i].extra->posted = copies[2 * i + 1];
     }
     arena = std::move(fresh);
   }
@@ -438,15 +487,16 @@ std::vector<Cell> TDataSet::GetOriginalValues(Integer record) const {
   return store_->records.at(record).values.Unpack();
 }
 
-const PackedRow& TDataSet::GetPostedValues(Integer record) const { return store_->records.at(record).posted; }
+const PackedRow& TDataSet::GetPostedValues(Integer record) const { return store_->records.at(record).Posted(); }
 
 void TDataSet::FillPostedValue(Integer record, Integer column, const CellView& value) {
   StoredRecord& r = store_->records.at(record);
   r.calcValid = false;
-  if (r.posted.Fill(column, value)) return;
-  std::vector<Cell> cells = r.posted.Unpack();
+  PackedRow& posted = r.Extra().posted;
+  if (posted.Fill(column, value)) return;
+  std::vector<Cell> cells = posted.Unpack();
   value.AssignTo(cells.at(column));
-  store_->Store(r.posted, cells, true);
+  store_->Store(posted, cells, true);
 }
 
 // A held insertion deleted again is listed still, but no longer pending.
@@ -466,7 +516,7 @@ void TDataSet::AcceptPendingChanges() {
       st.Drop(r.values);
     } else if (r.HasPosted()) {
       st.Drop(r.values);
-      r.values = std::exchange(r.posted, {});
+      r.values = std::exchange(r.extra->posted, {});
     }
     r.status = usUnmodified;
   }
@@ -475,13 +525,14 @@ void TDataSet::AcceptPendingChanges() {
 void TDataSet::DiscardPendingChanges() {
   CheckBrowseMode();
   auto& st = *store_;
-  for (StoredRecord& r : st.records) {
+  for (size_t i = 0; i < st.records.size(); ++i) {
+    StoredRecord& r = st.records[i];
     if (r.status == usInserted)
       r.removed = true;
     else if (r.status != usUnmodified)
       r.removed = false;
     r.status = usUnmodified;
-    st.Drop(r.posted);
+    st.DropPosted(r);
     r.calcValid = false;
   }
   st.pending.clear();
@@ -502,6 +553,7 @@ void TDataSet::RebuildView() {
   auto& st = *store_;
   std::vector<Integer> view;
   bool masterOk = MasterAccepts();
+  if (masterOk) view.reserve(st.records.size());
   for (Integer i = 0; i < static_cast<Integer>(st.records.size()); ++i)
     if (!st.records[i].removed && masterOk && RecordVisible(i)) view.push_back(i);
   st.view = std::move(view);
@@ -849,7 +901,7 @@ void TDataSet::CommitEdit() {
       st.pending.push_back(record);
       r.status = inserting ? usInserted : usModified;
     }
-    st.Store(r.posted, st.edit, r.status == usInserted);
+    st.Store(r.Extra().posted, st.edit, r.status == usInserted);
   } else {
     // The edit stays as it was until the write succeeded.
     std::vector<Cell> values = st.edit;
@@ -895,7 +947,7 @@ void TDataSet::Delete() {
       if (r.status == usUnmodified) st.pending.push_back(record);
       r.status = usDeleted;
     }
-    st.Drop(r.posted);
+    st.DropPosted(r);
   } else {
     st.Drop(r.values);
   }
@@ -980,7 +1032,7 @@ CellView TDataSet::GetFieldCell(const TField* field) const {
   if (field->calcSlot_ >= 0) {
     StoredRecord& r = st.records[record];
     if (!r.calcValid && state_ != dsCalcFields) const_cast<TDataSet*>(this)->CalculateFields(record);
-    return r.calc.empty() ? CellView{} : CellView::Of(r.calc[field->calcSlot_]);
+    return !r.extra || r.extra->calc.empty() ? CellView{} : CellView::Of(r.extra->calc[field->calcSlot_]);
   }
   if (field->fieldNo_ <= 0) return {};
   if (record == st.editRecord) return CellView::Of(st.edit[field->fieldNo_ - 1]);
@@ -990,7 +1042,7 @@ CellView TDataSet::GetFieldCell(const TField* field) const {
 void TDataSet::CalculateFields(Integer record) {
   if (calcCount_ == 0) return;
   StoredRecord& r = store_->records[record];
-  r.calc.assign(calcCount_, Cell());
+  r.Extra().calc.assign(calcCount_, Cell());
   r.calcValid = true;
   RecordOverride show(activeOverride_, record);
   TDataSetState saved = state_;
@@ -1000,7 +1052,7 @@ void TDataSet::CalculateFields(Integer record) {
     if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
     Variant key = GetFieldValues(f->GetKeyFields());
     Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
-    store_->records[record].calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
+    store_->records[record].extra->calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
   }
   Fire(onCalcFields_);
 }
@@ -1009,7 +1061,7 @@ void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
   auto& st = *store_;
   if (field->calcSlot_ >= 0) {
     if (state_ != dsCalcFields) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
-    value.AssignTo(st.records[GetActiveRecordIndex()].calc[field->calcSlot_]);
+    value.AssignTo(st.records[GetActiveRecordIndex()].Extra().calc[field->calcSlot_]);
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert) {

@@ -7,10 +7,10 @@
 // lies free, so that its owner can move the live rows into a fresh arena when too much of what it
 // holds is waste.
 //
-// Memory of kKeptSize bytes or more that an arena or a record list gives back is kept (up to
-// kKeptBytes in all, for the whole program) for the next one that asks for the same size: a
-// screen opens and closes its queries again and again, and memory given back to the system would
-// have to be faulted in anew each time.
+// Memory of kKeptSize bytes or more that an arena gives back is kept (up to kKeptBytes in all,
+// for the whole program) for the next one that asks for the same size: a screen opens and closes
+// its queries again and again, and memory given back to the system would have to be faulted in
+// anew each time.
 
 #include <cstddef>
 #include <memory>
@@ -21,18 +21,6 @@ inline constexpr size_t kKeptSize = 64 * 1024;
 inline constexpr size_t kKeptBytes = 8 * 1024 * 1024;
 char* AllocateKept(size_t Size);
 void FreeKept(char* Memory, size_t Size);
-
-// The allocator of a record store's lists, through the kept memory.
-template <class T>
-struct TKeptAllocator {
-  using value_type = T;
-  TKeptAllocator() = default;
-  template <class U>
-  TKeptAllocator(const TKeptAllocator<U>&) {}
-  T* allocate(size_t n) { return reinterpret_cast<T*>(AllocateKept(n * sizeof(T))); }
-  void deallocate(T* p, size_t n) { FreeKept(reinterpret_cast<char*>(p), n * sizeof(T)); }
-  bool operator==(const TKeptAllocator&) const { return true; }
-};
 
 class TRowArena {
 public:

@@ -61,7 +61,6 @@ Cell CellFromVariant(const Variant& v) {
 // ---- packed rows --------------------------------------------------------------------------------
 
 namespace {
-constexpr size_t kOffsetSize = sizeof(uint32_t);
 // What an empty cell packed with room holds: its kind byte and room for a number.
 constexpr size_t kRoomyEmptySize = 1 + 8;
 
@@ -72,6 +71,54 @@ T LoadAt(const char* bytes, size_t at) {
   return v;
 }
 
+// A row's table of cell offsets takes two bytes an offset in a row of up to 64 KB (nearly every
+// row) and four in a longer one; the row's size tells which. A million rows of a query keep their
+// tables, so the two bytes saved per column count.
+constexpr size_t kShortRowLimit = 0xFFFF;
+size_t OffsetWidth(size_t rowSize) { return rowSize <= kShortRowLimit ? sizeof(uint16_t) : sizeof(uint32_t); }
+
+// The size of a row of count cells of cellBytes in all, its offset table included.
+size_t RowSize(size_t count, size_t cellBytes) {
+  const size_t shortRow = count * sizeof(uint16_t) + cellBytes;
+  return shortRow <= kShortRowLimit ? shortRow : count * sizeof(uint32_t) + cellBytes;
+}
+
+uint32_t OffsetAt(const char* row, size_t width, int column) {
+  return width == sizeof(uint16_t) ? LoadAt<uint16_t>(row, column * width) : LoadAt<uint32_t>(row, column * width);
+}
+
+void StoreOffset(char* row, size_t width, int column, uint32_t offset) {
+  if (width == sizeof(uint16_t)) {
+    const auto narrow = static_cast<uint16_t>(offset);
+    std::memcpy(row + column * width, &narrow, width);
+  } else {
+    std::memcpy(row + column * width, &offset, width);
+  }
+}
+
+// A text's length is written seven bits a byte, the lowest first, each byte but the last with its
+// high bit set: one byte for the short texts most cells hold.
+size_t LengthSize(size_t n) {
+  size_t bytes = 1;
+  for (; n >= 0x80; n >>= 7) ++bytes;
+  return bytes;
+}
+
+char* PutLength(char* out, size_t n) {
+  for (; n >= 0x80; n >>= 7) *out++ = static_cast<char>((n & 0x7F) | 0x80);
+  *out++ = static_cast<char>(n);
+  return out;
+}
+
+size_t GetLength(const char* bytes, size_t& at) {
+  size_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto b = static_cast<unsigned char>(bytes[at++]);
+    n |= size_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return n;
+  }
+}
+
 // One cell of a packed row: its kind, then 8 bytes for a number or the length and the bytes. A
 // cell is read as it stands (Cell or CellView), without making a view of it first.
 template <class C>
@@ -80,7 +127,7 @@ size_t EncodedSize(const C& v) {
     case CellKind::Null: return 1;
     case CellKind::Int:
     case CellKind::Real: return 1 + 8;
-    default: return 1 + sizeof(uint32_t) + v.s.size();
+    default: return 1 + LengthSize(v.s.size()) + v.s.size();
   }
 }
 
@@ -96,9 +143,8 @@ char* Encode(char* out, const C& v) {
     case CellKind::Int: put(&v.i, sizeof v.i); break;
     case CellKind::Real: put(&v.d, sizeof v.d); break;
     default: {
-      auto n = static_cast<uint32_t>(v.s.size());
-      put(&n, sizeof n);
-      put(v.s.data(), n);
+      out = PutLength(out, v.s.size());
+      put(v.s.data(), v.s.size());
     }
   }
   return out;
@@ -128,15 +174,15 @@ PackedRow PackedRow::Pack(const std::vector<Cell>& cells, TRowArena& arena, bool
   const Cell* cell = cells.data();
   size_t count = cells.size();
   if (count == 0) return {};
-  size_t size = count * kOffsetSize;
-  for (size_t i = 0; i < count; ++i) size += PackedSize(cell[i], roomInEmptyCells);
+  size_t cellBytes = 0;
+  for (size_t i = 0; i < count; ++i) cellBytes += PackedSize(cell[i], roomInEmptyCells);
+  const size_t size = RowSize(count, cellBytes), width = OffsetWidth(size);
   PackedRow row;
   row.data_ = arena.Allocate(size);
   row.size_ = static_cast<uint32_t>(size);
-  char* out = row.data_ + count * kOffsetSize;
+  char* out = row.data_ + count * width;
   for (size_t i = 0; i < count; ++i) {
-    auto offset = static_cast<uint32_t>(out - row.data_);
-    std::memcpy(row.data_ + i * kOffsetSize, &offset, sizeof offset);
+    StoreOffset(row.data_, width, static_cast<int>(i), static_cast<uint32_t>(out - row.data_));
     out = PackCell(out, cell[i], roomInEmptyCells);
   }
   return row;
@@ -144,11 +190,12 @@ PackedRow PackedRow::Pack(const std::vector<Cell>& cells, TRowArena& arena, bool
 
 int PackedRow::GetCount() const {
   if (size_ == 0) return 0;
-  return static_cast<int>(LoadAt<uint32_t>(data_, 0) / kOffsetSize);
+  const size_t width = OffsetWidth(size_);
+  return static_cast<int>(OffsetAt(data_, width, 0) / width);
 }
 
 CellView PackedRow::Get(int column) const {
-  auto at = LoadAt<uint32_t>(data_, column * kOffsetSize);
+  size_t at = OffsetAt(data_, OffsetWidth(size_), column);
   CellView v;
   v.kind = static_cast<CellKind>(data_[at++]);
   switch (v.kind) {
@@ -157,8 +204,8 @@ CellView PackedRow::Get(int column) const {
     case CellKind::Real: v.d = LoadAt<double>(data_, at); break;
     case CellKind::Text:
     case CellKind::Blob: {
-      auto n = LoadAt<uint32_t>(data_, at);
-      v.s = std::string_view(data_ + at + sizeof n, n);
+      const size_t n = GetLength(data_, at);
+      v.s = std::string_view(data_ + at, n);
       break;
     }
   }
@@ -179,13 +226,14 @@ void PackedRow::UnpackInto(std::vector<Cell>& cells) const {
 
 // The bytes from a cell's start to the next cell's (or the row's end).
 size_t PackedRow::Room(int column) const {
-  size_t end = column + 1 < GetCount() ? LoadAt<uint32_t>(data_, (column + 1) * kOffsetSize) : size_;
-  return end - LoadAt<uint32_t>(data_, column * kOffsetSize);
+  const size_t width = OffsetWidth(size_);
+  size_t end = column + 1 < GetCount() ? OffsetAt(data_, width, column + 1) : size_;
+  return end - OffsetAt(data_, width, column);
 }
 
 bool PackedRow::Fill(int column, const CellView& value) {
   if (EncodedSize(value) > Room(column)) return false;
-  Encode(data_ + LoadAt<uint32_t>(data_, column * kOffsetSize), value);
+  Encode(data_ + OffsetAt(data_, OffsetWidth(size_), column), value);
   return true;
 }
 
@@ -196,20 +244,30 @@ void PackedRow::Release(TRowArena& arena) {
   *this = PackedRow();
 }
 
-RowBuilder::RowBuilder(int columns) : columns_(columns) { bytes_.assign(columns * kOffsetSize, '\0'); }
+// The builder gathers the cells alone, with where each starts among them; the row is made at its
+// size with its offset table in front.
+RowBuilder::RowBuilder(int columns) : columns_(columns) { starts_.reserve(size_t(columns)); }
 
 void RowBuilder::Add(const CellView& v) {
-  auto offset = static_cast<uint32_t>(bytes_.size());
-  std::memcpy(bytes_.data() + next_++ * kOffsetSize, &offset, sizeof offset);
-  bytes_.resize(offset + EncodedSize(v));
-  Encode(bytes_.data() + offset, v);
+  const size_t at = cells_.size();
+  starts_.push_back(static_cast<uint32_t>(at));
+  cells_.resize(at + EncodedSize(v));
+  Encode(cells_.data() + at, v);
 }
 
 PackedRow RowBuilder::Finish(TRowArena& arena) {
-  // The builder keeps its buffer for the next row.
-  PackedRow row = columns_ == 0 ? PackedRow() : PackedRow(bytes_.data(), bytes_.size(), arena);
-  bytes_.resize(columns_ * kOffsetSize);
-  next_ = 0;
+  PackedRow row;
+  if (columns_ > 0) {
+    const size_t size = RowSize(size_t(columns_), cells_.size()), width = OffsetWidth(size), table = columns_ * width;
+    row.data_ = arena.Allocate(size);
+    row.size_ = static_cast<uint32_t>(size);
+    for (int c = 0; c < columns_; ++c)
+      StoreOffset(row.data_, width, c, static_cast<uint32_t>(table + starts_[size_t(c)]));
+    std::memcpy(row.data_ + table, cells_.data(), cells_.size());
+  }
+  // The builder keeps its buffers for the next row.
+  cells_.clear();
+  starts_.clear();
   return row;
 }
 

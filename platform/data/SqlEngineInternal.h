@@ -108,9 +108,10 @@ struct CellView {
 };
 
 // A row packed into memory of a record store's arena: a table of column offsets, then per column a
-// kind byte and its payload (8 bytes for numbers, length and bytes for text). Snapshots of many
-// rows stay small and are read without unpacking. A PackedRow only names the row's memory: the
-// store that packed it gives it back (Release) when the row is replaced or goes.
+// kind byte and its payload (8 bytes for numbers, length and bytes for text; the offsets and the
+// lengths take no more bytes than they need). Snapshots of many rows stay small and are read
+// without unpacking. A PackedRow only names the row's memory: the store that packed it gives it
+// back (Release) when the row is replaced or goes.
 class PackedRow {
 public:
   PackedRow() = default;
@@ -147,9 +148,9 @@ public:
   PackedRow Finish(TRowArena& arena);
 
 private:
-  std::string bytes_;
+  std::string cells_;
+  std::vector<uint32_t> starts_;
   int columns_;
-  int next_ = 0;
 };
 
 // Money as it is kept and stored: rounded to its decimals, halves away from zero.

@@ -400,6 +400,52 @@ TEST_F(ADOTest, ARecordInTheRoomOfADeletedOneShowsOnlyItsOwnValues) {
   EXPECT_EQ(q->GetRecordCount(), 3);
 }
 
+// Rows hold texts of every length beside numbers and empty cells: short rows and rows past 64 KB,
+// texts around the lengths that take one, two and three bytes to write. Each reads back as it was
+// stored, after a batch insert of a long row has shown its key, and after a long row was changed.
+TEST_F(ADOTest, RowsOfEveryLengthReadBackWhatWasStored) {
+  conn->Execute("CREATE TABLE texts (id INTEGER PRIMARY KEY, a INTEGER, t MEMO, b DOUBLE, u MEMO)");
+  const size_t lengths[] = {0, 1, 127, 128, 16383, 16384, 70000};
+  auto text = [](size_t n, char c) { return String(n, c); };
+  auto value = [](const String& t) { return t.empty() ? String("NULL") : "'" + t + "'"; };
+  for (size_t i = 0; i < std::size(lengths); ++i)
+    conn->Execute("INSERT INTO texts (a, t, b, u) VALUES (" + std::to_string(i) + ", " + value(text(lengths[i], 't')) +
+                  ", " + std::to_string(i) + ".5, " + value(text(lengths[std::size(lengths) - 1 - i], 'u')) + ")");
+  TADOQuery* q = Query("select * from texts order by id", ltBatchOptimistic);
+  q->Open();
+  q->Append();
+  q->FieldByName("a")->SetAsInteger(7);
+  q->FieldByName("t")->SetAsString(text(70000, 'n'));
+  q->Post();
+  q->UpdateBatch();
+  EXPECT_EQ(q->FieldByName("id")->GetAsInteger(), 8) << "the key written into the long row";
+  q->First();
+  q->Edit();
+  q->FieldByName("u")->SetAsString(text(65600, 'e'));
+  q->Post();
+  q->UpdateBatch();
+  auto rows = [&](TDataSet* d) {
+    std::vector<String> out;
+    for (d->First(); !d->GetEof(); d->Next()) {
+      String row;
+      for (const char* name : {"id", "a", "t", "b", "u"}) {
+        const String v = d->FieldByName(name)->GetAsString();
+        row += (v.size() > 20 ? std::to_string(v.size()) + "x" + v.substr(0, 1) : v) + ",";
+      }
+      out.push_back(row);
+    }
+    return out;
+  };
+  const std::vector<String> expected = {"1,0,,0.5,70000xu,",    "2,1,t,1.5,16384xu,",     "3,2,127xt,2.5,16383xu,",
+                                        "4,3,128xt,3.5,128xu,", "5,4,16383xt,4.5,127xu,", "6,5,16384xt,5.5,u,",
+                                        "7,6,70000xt,6.5,,",    "8,7,70000xn,,,"};
+  EXPECT_EQ(rows(q), (std::vector<String>{"1,0,,0.5,65600xe,", expected[1], expected[2], expected[3], expected[4],
+                                          expected[5], expected[6], expected[7]}));
+  TADOQuery* fresh = Query("select * from texts order by id");
+  fresh->Open();
+  EXPECT_EQ(rows(fresh), rows(q));
+}
+
 // Edited over and over (held changes replaced, written and accepted, a held deletion brought
 // back), a dataset holds little more than its rows: the rooms of replaced rows are reused, and
 // the live rows move together once too much lies free.
