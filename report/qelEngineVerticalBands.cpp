@@ -75,10 +75,10 @@ void TqelEngine::AddCellsOf(TqelBand* Band) {
     cell->SaveState();
     auto restore = Finally([cell] { cell->RestoreState(); });
     report->DoBeforePrint(cell);
-    if (cell->IsVisible()) {
-      cell->FetchData();
-      if (auto* view = ClassCast<TqelView>(cell)) report->DoNotifyEvent(view, view->GetOnAfterData());
-    }
+    // Hidden or not, a cell reads its data and runs its OnAfterData: a hidden cell may gather what
+    // the row's visible cells show.
+    cell->FetchData();
+    if (auto* view = ClassCast<TqelView>(cell)) report->DoNotifyEvent(view, view->GetOnAfterData());
     // The copy is stored in the prepared pages against the cell's source copy.
     auto* copy = As<TqelReportComponent>(cell->ClassType()->Create(cellsBand_));
     copy->Assign(cell);

@@ -4,6 +4,7 @@
 // pages of endless width growing instead.
 
 #include "EngineTestSupport.h"
+#include "report/qelClassVariables.h"
 
 namespace {
 
@@ -143,6 +144,24 @@ TEST_F(EngineVerticalBandsTest, VerticalGroupFootersTotalTheirGroupAlongTheRowAn
     else
       EXPECT_EQ("[H0(0:Q) R(0:0) R(0:0) F(0:Q)]", Cells());
   }
+}
+
+TEST_F(EngineVerticalBandsTest, AHiddenCellReadsItsDataAndRunsItsAfterDataProcedure) {
+  // The hidden cell counts the columns in its OnAfterData; the visible one beside it shows the count.
+  Vertical<TqelMasterData>("V", 0, 50)->SetDataSet(AddNumbered("Cols", 3));
+  auto* rows = AddBand<TqelMasterData>("R", 20, 10);
+  rows->SetDataSet(AddNumbered("Rows", 1));
+  TqelMemoView* hidden = AddMemo(rows, "[Cols.\"N\"]");
+  hidden->SetBounds(0, 0, 20, 10);
+  hidden->SetVisible(false);
+  hidden->SetOnAfterData("CountColumn");
+  AddMemo(rows, "[Counted]")->SetBounds(20, 0, 30, 10);
+  report->GetVariables()->SetVariable("Counted", Variant(0));
+  report->GetScriptText()->SetText(
+      "procedure CountColumn(Sender: Variant);\r\nbegin\r\n  Set('Counted', Get('Counted') + 1);\r\nend;\r\n"
+      "begin\r\nend.");
+  ASSERT_TRUE(report->PrepareScript() && Run()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[R(20:1 70:2 120:3)]", Cells());
 }
 
 }  // namespace
