@@ -419,8 +419,9 @@ void TqvCustomLookAndFeelPainter::PaintExpandSign(TqvCanvas* ACanvas, const TRec
 
 void TqvCustomLookAndFeelPainter::PaintGroupExpandMark(TqvCanvas* ACanvas, const TRect& R, bool AExpanded,
                                                        TqvButtonState AState) const {
-  // Two chevrons of 7 x 3 pixels, each arm two pixels thick, the second one row below the first.
-  constexpr Integer Width = 7, Height = 3, Size = Height + 1, Total = 2 * Size;
+  // Two chevrons of 7 x 3 pixels, each arm two pixels thick, one empty row between them: the mark
+  // is centred as a whole.
+  constexpr Integer Width = 7, Height = 3, Size = Height + 1, Total = Size + Height;
   const Integer x0 = R.Left + (R.GetWidth() - Width) / 2, y0 = R.Top + (R.GetHeight() - Total) / 2;
   ACanvas->SetBrushColor(GetButtonGlyphColor(AState, clDefault));
   for (Integer chevron = 0; chevron < 2; ++chevron)

@@ -133,6 +133,25 @@ TEST_F(PaintersTest, SmallExpandBoxDrawsAPlusOrAMinusOfFivePixels) {
   }
 }
 
+// The two chevrons with the row between them stand in the middle of the box.
+TEST_F(PaintersTest, GroupExpandMarkIsCentred) {
+  const COLORREF glyph = ColorToRGB(clBtnText);
+  for (Integer size : {13, 15, 16})
+    for (bool expanded : {false, true}) {
+      Clear(size, size);
+      P<TqvFlatLookAndFeelPainter>()->PaintGroupExpandBox(&canvas_, TRect(0, 0, size, size), expanded, qbsNormal);
+      Integer first = -1, last = -1;
+      for (Integer y = 0; y < size; ++y)
+        for (Integer x = 0; x < size; ++x)
+          if (Pixel(x, y) == glyph) {
+            if (first < 0) first = y;
+            last = y;
+          }
+      EXPECT_EQ(last - first + 1, 7) << size;
+      EXPECT_EQ(first, (size - 7) / 2) << size << " expanded " << expanded;
+    }
+}
+
 TEST_F(PaintersTest, StandardButtonBorders) {
   const auto standard = P<TqvStandardLookAndFeelPainter>();
   Clear(30, 20);
