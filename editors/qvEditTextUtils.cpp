@@ -340,18 +340,3 @@ TSize MeasureTextExtent(HDC ADC, const char* AText, Integer ALength, bool ATabbe
   GetTextExtentPoint32(ADC, text, -1, &size);
   return TSize{size.cx, size.cy};
 }
-
-HRGN PushClipRect(HDC ADC, const TRect& R) {
-  HRGN saved = CreateRectRgn(0, 0, 0, 0);
-  if (GetClipRgn(ADC, saved) != 1) {
-    DeleteObject(saved);
-    saved = nullptr;
-  }
-  IntersectClipRect(ADC, R.Left, R.Top, R.Right, R.Bottom);
-  return saved;
-}
-
-void PopClipRegion(HDC ADC, HRGN ASaved) {
-  SelectClipRgn(ADC, ASaved);
-  if (ASaved) DeleteObject(ASaved);
-}

@@ -76,8 +76,3 @@ void DrawTextRows(HDC ADC, const TRect& R, const TqvTextLayoutParams& AParams, b
                   Integer AHighlightStart, Integer ARowCount, const TqvTextRows& ARows);
 Integer MaxTextRowWidth(const TqvTextRows& ARows, Integer ACount);
 TSize MeasureTextExtent(HDC ADC, const char* AText, Integer ALength, bool ATabbed);
-
-// Saves the clip (none when the context has none) and intersects it with R; PopClipRegion puts
-// the saved one back and deletes it.
-HRGN PushClipRect(HDC ADC, const TRect& R);
-void PopClipRegion(HDC ADC, HRGN ASaved);

@@ -242,6 +242,21 @@ void TqvCanvas::IntersectClip(const TRect& R) {
   IntersectClipRect(GetDeviceContext(), R.Left, R.Top, R.Right, R.Bottom);
 }
 
+HRGN PushClipRect(HDC ADC, const TRect& R) {
+  HRGN saved = CreateRectRgn(0, 0, 0, 0);
+  if (GetClipRgn(ADC, saved) != 1) {
+    DeleteObject(saved);
+    saved = nullptr;
+  }
+  IntersectClipRect(ADC, R.Left, R.Top, R.Right, R.Bottom);
+  return saved;
+}
+
+void PopClipRegion(HDC ADC, HRGN ASaved) {
+  SelectClipRgn(ADC, ASaved);
+  if (ASaved) DeleteObject(ASaved);
+}
+
 std::unique_ptr<TqvRegion> TqvCanvas::ReadClipRegion(bool ConsiderOrigin) {
   auto region = std::make_unique<TqvRegion>();
   const HDC dc = GetDeviceContext();

@@ -169,6 +169,10 @@ private:
 extern TUnit qvGraphicsUnit;
 TqvScreenCanvas* SharedScreenCanvas();
 
+// Saves the clip (none when the context has none) and intersects it with R; PopClipRegion puts
+// the saved one back and deletes it.
+HRGN PushClipRect(HDC ADC, const TRect& R);
+void PopClipRegion(HDC ADC, HRGN ASaved);
 UINT ConvertTextFlags(TqvTextFormat Flags);
 // Left and Top grow by the margins' Left and Top, Right and Bottom shrink by theirs.
 void ShrinkRectByMargins(TRect& R, const TRect& Margins);

@@ -419,8 +419,9 @@ void TqvCustomLookAndFeelPainter::PaintExpandSign(TqvCanvas* ACanvas, const TRec
 
 void TqvCustomLookAndFeelPainter::PaintGroupExpandMark(TqvCanvas* ACanvas, const TRect& R, bool AExpanded,
                                                        TqvButtonState AState) const {
-  // Two chevrons of 7 x 3 pixels, each arm two pixels thick, the second one row below the first.
-  constexpr Integer Width = 7, Height = 3, Size = Height + 1, Total = 2 * Size;
+  // Two chevrons of 7 x 3 pixels, each arm two pixels thick, one empty row between them: the mark
+  // is centred as a whole.
+  constexpr Integer Width = 7, Height = 3, Size = Height + 1, Total = Size + Height;
   const Integer x0 = R.Left + (R.GetWidth() - Width) / 2, y0 = R.Top + (R.GetHeight() - Total) / 2;
   ACanvas->SetBrushColor(GetButtonGlyphColor(AState, clDefault));
   for (Integer chevron = 0; chevron < 2; ++chevron)
@@ -438,6 +439,10 @@ void TqvCustomLookAndFeelPainter::PaintSortTriangle(TqvCanvas* ACanvas, const TR
   const Integer y0 = R.Top + (R.GetHeight() - size.cy) / 2;
   const Integer apexX = x0 + size.cx / 2, right = x0 + size.cx - 1;
   const Integer apexY = AAscending ? y0 : y0 + size.cy - 1, baseY = AAscending ? y0 + size.cy - 1 : y0;
+  // The slanted edges aim one pixel past their corners (a line leaves out its last point); on a
+  // mark taller than wide that overshoot would land beside the base, outside the mark's size.
+  const HDC dc = ACanvas->GetDeviceContext();
+  const HRGN clip = PushClipRect(dc, Bounds(x0, y0, size.cx, size.cy));
   TPen* pen = ACanvas->GetCurrentPen();
   pen->SetColor(ALight);
   Line(ACanvas, apexX, apexY, right + 1, baseY + (AAscending ? 1 : -1));
@@ -446,6 +451,7 @@ void TqvCustomLookAndFeelPainter::PaintSortTriangle(TqvCanvas* ACanvas, const TR
   Line(ACanvas, apexX - 1, apexY, x0, baseY);
   pen->SetColor(AAscending ? ALight : ADark);
   Line(ACanvas, x0, baseY, right + 1, baseY);
+  PopClipRegion(dc, clip);
 }
 
 void TqvCustomLookAndFeelPainter::PaintButtonCross(TqvCanvas* ACanvas, const TRect& R, TqvButtonState AState,

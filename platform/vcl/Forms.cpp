@@ -794,13 +794,17 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 // The focus leaves the controls between the old focus and the common parent (CM_EXIT, innermost
 // first) and enters those down to Control (CM_ENTER, outermost first). A handler that moves the
 // focus itself (the count changes under us) ends this move: the answer is then false.
+// The focus can come back to Control while it is still being focused: an exit handler shows a
+// message box, and the form's return gives the focus to its active control, Control. Control
+// holds the focus then, so its own focus handling runs (the answer is true); the move under way
+// ends, as the count changed.
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   Integer count = ++focusCount_;
   // The form's own window taking the focus keeps the active control, which the form's next
   // activation focuses again.
   if (Control != this) activeControl_ = Control;
   if (Screen) Screen->SetFocused(this, Control);
-  if (Control->GetControlState().Contains(csFocusing)) return false;
+  if (Control->GetControlState().Contains(csFocusing)) return true;
   Control->SetControlState(Control->GetControlState() << csFocusing);
   // The exit and enter handlers may free the control taking the focus: the move ends there.
   TComponentLife life(Control);

@@ -133,6 +133,45 @@ TEST_F(PaintersTest, SmallExpandBoxDrawsAPlusOrAMinusOfFivePixels) {
   }
 }
 
+// The mark keeps to the size the painter gives for it, also where it is taller than wide.
+TEST_F(PaintersTest, SortMarksKeepToTheirSize) {
+  for (const auto painter :
+       {P<TqvStandardLookAndFeelPainter>(), P<TqvFlatLookAndFeelPainter>(), P<TqvUltraFlatLookAndFeelPainter>(),
+        P<TqvOffice11LookAndFeelPainter>(), P<TqvWinXPLookAndFeelPainter>()})
+    for (bool ascending : {false, true}) {
+      Clear(20, 16, clLime);
+      painter->PaintSortMark(&canvas_, TRect(2, 2, 18, 14), ascending);
+      TRect ink(20, 16, 0, 0);
+      for (Integer y = 0; y < 16; ++y)
+        for (Integer x = 0; x < 20; ++x)
+          if (Pixel(x, y) != ColorToRGB(clLime))
+            ink = TRect(std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                        std::max(ink.Bottom, y + 1));
+      const TSize size = painter->GetSortMarkSize();
+      EXPECT_EQ(ink.GetWidth(), size.cx) << painter->GetStyleIndex() << " ascending " << ascending;
+      EXPECT_EQ(ink.GetHeight(), size.cy) << painter->GetStyleIndex() << " ascending " << ascending;
+    }
+}
+
+// The two chevrons with the row between them stand in the middle of the box.
+TEST_F(PaintersTest, GroupExpandMarkIsCentred) {
+  const COLORREF glyph = ColorToRGB(clBtnText);
+  for (Integer size : {13, 15, 16})
+    for (bool expanded : {false, true}) {
+      Clear(size, size);
+      P<TqvFlatLookAndFeelPainter>()->PaintGroupExpandBox(&canvas_, TRect(0, 0, size, size), expanded, qbsNormal);
+      Integer first = -1, last = -1;
+      for (Integer y = 0; y < size; ++y)
+        for (Integer x = 0; x < size; ++x)
+          if (Pixel(x, y) == glyph) {
+            if (first < 0) first = y;
+            last = y;
+          }
+      EXPECT_EQ(last - first + 1, 7) << size;
+      EXPECT_EQ(first, (size - 7) / 2) << size << " expanded " << expanded;
+    }
+}
+
 TEST_F(PaintersTest, StandardButtonBorders) {
   const auto standard = P<TqvStandardLookAndFeelPainter>();
   Clear(30, 20);

@@ -8,6 +8,8 @@
 #include "controls/tabs/QorRegister.h"
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/vcl/TestDialogs.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/tabs/TabsFixture.h"
@@ -301,6 +303,28 @@ TEST_F(QorPageControlTest, HidingTheActiveSheetsTabKeepsTheSheetShown) {
   Sheet(2)->SetTabVisible(false);
   EXPECT_EQ(Pages->GetTabIndex(), -1);
   ExpectShown(Sheet(2));
+}
+
+// An exit handler of the control the focus leaves shows a message box; when it closes, the form
+// gives the focus back to the page control, which still passes it on to the page's first control.
+TEST_F(QorPageControlTest, AHiddenTabsPageTakesTheFocusAfterAMessageBoxInAnExitHandler) {
+  LoadMasterData();
+  auto* outside = new TEdit(Form);
+  outside->SetBounds(10, 270, 100, 21);
+  outside->SetParent(Form);
+  Sheet(2)->SetTabVisible(false);
+  Pages->SetActivePage(Sheet(2));
+  ShowForm();
+  outside->SetFocus();
+  Pump();
+  outside->SetOnExit(TNotifyEvent::FromFunction([&](TObject*) {
+    AnswerNextModal([](HWND) { InjectKeyPress(VK_RETURN); });
+    ShowMessage("数量不能为空");
+  }));
+  Pages->SetFocus();
+  Pump();
+  EXPECT_TRUE(Edit(2)->Focused());
+  EXPECT_EQ(Form->GetActiveControl(), Edit(2));
 }
 
 TEST_F(QorPageControlTest, ASheetsVisibleCannotBeAssigned) {

@@ -79,6 +79,26 @@ public:
 };
 VCL_IMPLEMENT_CLASS(TCodeBuiltForm)
 
+// A control that hands the focus on to a child of its own whenever it gets it, as a page control
+// whose page has no tab gives it to the page's first control.
+class TFocusPassingPanel : public TTestPanel {
+  VCL_DECLARE_CLASS(TFocusPassingPanel, TTestPanel)
+public:
+  explicit TFocusPassingPanel(TComponent* AOwner) : TTestPanel(AOwner) {}
+  static void DescribeMessages(TMessageMapBuilder<TFocusPassingPanel>& M) {
+    M.On<&TFocusPassingPanel::WMSetFocus>(WM_SETFOCUS);
+  }
+  TWinControl* Inner = nullptr;
+
+private:
+  void WMSetFocus(TMessage& Message) {
+    InheritedMessage<TFocusPassingPanel>(Message);
+    if (Inner) Inner->SetFocus();
+  }
+};
+VCL_IMPLEMENT_CLASS(TFocusPassingPanel)
+VCL_IMPLEMENT_MESSAGES(TFocusPassingPanel)
+
 class FormsTest : public VclTest {
 protected:
   TVclModule* Module = nullptr;
@@ -384,6 +404,33 @@ TEST_F(FormsTest, AFocusMoveMadeInOnExitWinsAndTheOtherIsRefused) {
   EXPECT_TRUE(Form->Edit2->Focused());
   EXPECT_EQ(Form->GetActiveControl(), Form->Edit2);
   EXPECT_EQ(Form->GetFocusedControl(), Form->Edit2);
+}
+
+// The focus comes back to the control it is moving to before the move is over: the exit handler
+// of the control it leaves shows a message box, and the form, active again, focuses its active
+// control. That control handles its focus then (here it passes it on), as on any arrival.
+TEST_F(FormsTest, AFocusReturningDuringItsOwnMoveIsHandledByTheControl) {
+  ShowForm();
+  auto* outer = new TFocusPassingPanel(Form);
+  outer->SetParent(Form->Side);
+  outer->SetBounds(5, 5, 50, 60);
+  auto* inner = new TTestPanel(Form);
+  inner->SetParent(outer);
+  inner->SetBounds(5, 5, 40, 20);
+  outer->Inner = inner;
+  Pump();
+  ASSERT_TRUE(Form->Edit1->Focused());
+  TDialogScript script;
+  script.ClickMessageBox(IDOK);
+  Form->Edit1->SetOnExit(
+      TNotifyEvent::FromFunction([&](TObject*) { MessageBox(Form->GetHandle(), "Check the value", "Orders", MB_OK); }));
+  outer->SetFocus();
+  Pump();
+  EXPECT_EQ(script.GetBoxes().size(), 1u);
+  EXPECT_TRUE(script.GetFailures().empty());
+  EXPECT_TRUE(inner->Focused()) << "the control that got the focus back did not hand it on";
+  EXPECT_EQ(Form->GetActiveControl(), inner);
+  EXPECT_EQ(Form->GetFocusedControl(), inner);
 }
 
 // A form that comes back (after a modal message box, after another form) gives the focus straight
