@@ -170,20 +170,6 @@ inline LRESULT DefaultThenRedraw(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   return r;
 }
 
-// A window DC for drawing outside WM_PAINT (item redraws, owner-draw updates).
-class TWindowDC {
-public:
-  explicit TWindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
-  ~TWindowDC() { ReleaseDC(hwnd_, dc_); }
-  TWindowDC(const TWindowDC&) = delete;
-  TWindowDC& operator=(const TWindowDC&) = delete;
-  HDC GetDC() const { return dc_; }
-
-private:
-  HWND hwnd_;
-  HDC dc_;
-};
-
 // The control's client rectangle.
 inline RECT ClientRect(HWND hwnd) {
   RECT r{};
