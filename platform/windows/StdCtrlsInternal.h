@@ -82,22 +82,18 @@ inline HBRUSH ControlColor(HWND ctl, UINT msg, HDC dc) {
 inline HFONT FontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 inline TEXTMETRIC FontMetrics(HFONT font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontOrDefault(font));
+  TWindowDC screen(nullptr);
+  TSelectedObject selected(screen.GetDC(), FontOrDefault(font));
   TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetrics(screen.GetDC(), &tm);
   return tm;
 }
 
 inline SIZE TextSize(HFONT font, const String& text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontOrDefault(font));
+  TWindowDC screen(nullptr);
+  TSelectedObject selected(screen.GetDC(), FontOrDefault(font));
   SIZE size{};
-  GetTextExtentPoint32(dc, text, -1, &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextExtentPoint32(screen.GetDC(), text, -1, &size);
   return size;
 }
 
