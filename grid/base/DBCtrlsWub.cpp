@@ -1022,12 +1022,10 @@ void TCustomDBEditWub::CMFontChanged(TMessage& Message) {
 
 namespace {
 Integer TextHeightOf(TFont* Font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font ? Font->GetHandle() : GetStockObject(SYSTEM_FONT));
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font ? Font->GetHandle() : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetrics(screen.GetDC(), &tm);
   return tm.tmHeight;
 }
 }  // namespace
