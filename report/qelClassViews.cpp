@@ -218,11 +218,9 @@ void TqelView::FillBackground() {
   }
   if (brushStyle_ < bsHorizontal || brushStyle_ > bsDiagCross) return;
   HDC dc = canvas_->GetHandle();
-  HBRUSH hatch = CreateHatchBrush(int(brushStyle_) - 2, ColorToRGB(frame_->GetColor()));
-  HGDIOBJ previous = SelectObject(dc, hatch);
+  TSelectedObject hatch(dc, CreateHatchBrush(int(brushStyle_) - 2, ColorToRGB(frame_->GetColor())),
+                        TSelectedObject::soOwned);
   Rectangle(dc, x_, y_, x1_ + 1, y1_ + 1);
-  SelectObject(dc, previous);
-  DeleteObject(hatch);
 }
 
 void TqelView::DrawThickLine(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer W) {

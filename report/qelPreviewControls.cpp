@@ -9,12 +9,10 @@ VCL_IMPLEMENT_MESSAGES(TqelScrollWin)
 VCL_IMPLEMENT_CLASS(TqelTBPanel)
 
 Integer FontTextHeight(TFont* Font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font->GetHandle());
   TEXTMETRIC metrics{};
-  GetTextMetrics(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetrics(screen.GetDC(), &metrics);
   return metrics.tmHeight;
 }
 

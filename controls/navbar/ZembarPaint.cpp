@@ -180,8 +180,7 @@ void DrawXPFrame(TfepButton* B, TCanvas* C, Integer State) {
 void DrawImageShadow(TCustomImageList* List, Integer Index, TCanvas* C, Integer X, Integer Y, TColor Color) {
   HBITMAP masks = List->GetMaskBitmap();
   if (!masks) return;
-  HDC maskDC = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(maskDC, masks);
+  TBitmapDC maskDC(masks);
   TColor brushColor = C->GetBrush()->GetColor();
   TBrushStyle brushStyle = C->GetBrush()->GetStyle();
   C->GetBrush()->SetColor(Color);
@@ -190,11 +189,10 @@ void DrawImageShadow(TCustomImageList* List, Integer Index, TCanvas* C, Integer 
   // A monochrome source reaches a colour canvas as text colour (0 bits) and background (1 bits).
   COLORREF text = SetTextColor(dc, RGB(0, 0, 0)), back = SetBkColor(dc, RGB(255, 255, 255));
   constexpr DWORD kBrushWhereSourceBlack = 0x00B8074A;
-  BitBlt(dc, X, Y, List->GetWidth(), List->GetHeight(), maskDC, Index * List->GetWidth(), 0, kBrushWhereSourceBlack);
+  BitBlt(dc, X, Y, List->GetWidth(), List->GetHeight(), maskDC.GetHandle(), Index * List->GetWidth(), 0,
+         kBrushWhereSourceBlack);
   SetTextColor(dc, text);
   SetBkColor(dc, back);
-  SelectObject(maskDC, old);
-  DeleteDC(maskDC);
   C->GetBrush()->SetColor(brushColor);
   C->GetBrush()->SetStyle(brushStyle);
 }

@@ -172,23 +172,23 @@ void TQorCustomButton::DrawTextAt(TCanvas* Canvas, const TRect& Rect, Integer Dx
   // Straight onto the DC with its own colour and a clear background, whatever the canvas
   // selected last.
   HDC dc = Canvas->GetHandle();
-  HGDIOBJ oldFont = SelectObject(dc, Canvas->GetFont()->GetHandle());
+  TSelectedObject font(dc, Canvas->GetFont()->GetHandle());
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(dc, ColorToRGB(Color));
   DrawText(dc, GetCaption(), -1, &r, Flags);
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
 }
 
 void TQorCustomButton::Draw3DText(TCanvas* Canvas, const TRect& Rect, UINT Flags) {
   Canvas->GetBrush()->SetStyle(bsClear);
   Canvas->SetFont(GetFont());
   TRect measure = Rect;
-  HDC dc = Canvas->GetHandle();
-  HGDIOBJ oldFont = SelectObject(dc, Canvas->GetFont()->GetHandle());
-  DrawText(dc, GetCaption(), -1, &measure, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS);
-  SelectObject(dc, oldFont);
+  {
+    HDC dc = Canvas->GetHandle();
+    TSelectedObject font(dc, Canvas->GetFont()->GetHandle());
+    DrawText(dc, GetCaption(), -1, &measure, DT_CALCRECT | DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_EXPANDTABS);
+  }
   Integer height = measure.Bottom - measure.Top;
   TRect r = Rect;
   switch (alignmentVertical_) {

@@ -350,11 +350,8 @@ void DrawGradientRing(TCanvas* Canvas, const TRect& Bounds, Byte Kind, TColor St
 }
 
 bool IsTrueTypeFont(TFont* Font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font->GetHandle());
   TEXTMETRIC tm;
-  bool trueType = GetTextMetrics(dc, &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return trueType;
+  return GetTextMetrics(screen.GetDC(), &tm) && (tm.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
 }

@@ -64,13 +64,9 @@ private:
 void FillSolid(HDC DC, const RECT& Rect, COLORREF Color) { TBandFiller(DC).Fill(Rect, Color); }
 
 void FillPolygon(HDC DC, const std::vector<POINT>& Points, COLORREF Color) {
-  HBRUSH brush = CreateSolidBrush(Color);
-  HGDIOBJ oldBrush = SelectObject(DC, brush);
-  HGDIOBJ oldPen = SelectObject(DC, GetStockObject(NULL_PEN));
+  TSelectedObject brush(DC, CreateSolidBrush(Color), TSelectedObject::soOwned);
+  TSelectedObject pen(DC, GetStockObject(NULL_PEN));
   Polygon(DC, Points.data(), int(Points.size()));
-  SelectObject(DC, oldPen);
-  SelectObject(DC, oldBrush);
-  DeleteObject(brush);
 }
 
 // Walks Count + 1 positions (0..Count) with the colour of Walk, grouping them into bands of at

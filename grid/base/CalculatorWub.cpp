@@ -123,12 +123,10 @@ void TCalculatorWub::ReadState(TReader* Reader) {
 }
 
 Integer TCalculatorWub::MeasureTextHeight() {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), GetFont()->GetHandle());
   SIZE size{};
-  GetTextExtentPoint32(dc, "0", 1, &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextExtentPoint32(screen.GetDC(), "0", 1, &size);
   return size.cy;
 }
 

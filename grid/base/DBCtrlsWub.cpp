@@ -531,8 +531,7 @@ void TCustomDBEditWub::WMStartEditing(TMessage& Message) {
 void TCustomDBEditWub::WMChar(TMessage& Message) {
   const WideChar key = WideChar(Message.WParam);
   MSG trail{};
-  const bool pair = IsHighSurrogate(key) && HandleAllocated() && PeekMessage(&trail, GetHandle(), 0, 0, PM_NOREMOVE) &&
-                    trail.message == WM_CHAR && IsLowSurrogate(char32_t(trail.wParam));
+  const bool pair = HandleAllocated() && PeekSurrogateTrail(GetHandle(), key, trail);
   lastKeyPressText_ = WideToUtf8(pair ? WideString{key, WideChar(trail.wParam)} : WideString(1, key));
   InheritedMessage<TCustomDBEditWub>(Message);
   if (pair && Message.WParam == 0) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
@@ -1023,12 +1022,10 @@ void TCustomDBEditWub::CMFontChanged(TMessage& Message) {
 
 namespace {
 Integer TextHeightOf(TFont* Font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font ? Font->GetHandle() : GetStockObject(SYSTEM_FONT));
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font ? Font->GetHandle() : GetStockObject(SYSTEM_FONT));
   TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetrics(screen.GetDC(), &tm);
   return tm.tmHeight;
 }
 }  // namespace

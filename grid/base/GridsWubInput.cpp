@@ -432,9 +432,9 @@ void TCustomGridWub::DrawSizingLine(const TGridDrawGeometry& G) {
   if (!HandleAllocated()) return;
   Integer from = 0, to = 0;
   CalcSizingLineBounds(G, from, to);
-  HDC dc = GetDC(GetHandle());
-  HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
+  TWindowDC window(GetHandle());
+  HDC dc = window.GetDC();
+  TSelectedObject pen(dc, CreatePen(PS_DOT, 1, RGB(255, 255, 255)), TSelectedObject::soOwned);
   int oldRop = SetROP2(dc, R2_XORPEN);
   if (gridState_ == gwsColSizing) {
     MoveToEx(dc, int(sizingPos_), int(from), nullptr);
@@ -444,9 +444,6 @@ void TCustomGridWub::DrawSizingLine(const TGridDrawGeometry& G) {
     LineTo(dc, int(to), int(sizingPos_));
   }
   SetROP2(dc, oldRop);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
-  ReleaseDC(GetHandle(), dc);
 }
 
 // ---- moving -------------------------------------------------------------------------------------
@@ -460,16 +457,13 @@ void TCustomGridWub::DrawMoveMarker(const TGridDrawGeometry& G) {
   if (gridState_ == gwsRowMoving) {
     TRect r = CellRect(0, movePos_);
     const Integer y = moveIndex_ < movePos_ ? r.Bottom : r.Top;
-    HDC dc = GetDC(GetHandle());
-    HPEN pen = CreatePen(PS_DOT, 5, RGB(255, 255, 255));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    TWindowDC window(GetHandle());
+    HDC dc = window.GetDC();
+    TSelectedObject pen(dc, CreatePen(PS_DOT, 5, RGB(255, 255, 255)), TSelectedObject::soOwned);
     int oldRop = SetROP2(dc, R2_XORPEN);
     MoveToEx(dc, 0, int(y), nullptr);
     LineTo(dc, GetClientWidth(), int(y));
     SetROP2(dc, oldRop);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    ReleaseDC(GetHandle(), dc);
   } else if (gridState_ == gwsColMoving) {
     // At the line after the target or before it, as the screen shows them.
     const TRect r = CellRect(movePos_, 0);

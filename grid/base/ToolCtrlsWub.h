@@ -2,7 +2,7 @@
 // The small shared routines of the editors and both grids: variant equality and ordering,
 // image-list drawing centred in a cell, dotted lines and the tree-line elements of grouped rows,
 // vertical gradients, double-click distance, removal of a pending click after a drop-down menu,
-// the keyboard shift state and the numeric field types. Stateless; user-interface thread only.
+// the second half of a typed character, the keyboard shift state and the numeric field types. Stateless; user-interface thread only.
 
 #include "grid/base/WubLibVCL.h"
 #include "platform/graphics/ImgList.h"
@@ -63,6 +63,10 @@ bool ConsumePendingClickInside(TControl* Control);
 // Removes a waiting left press (or double click) that hits the non-windowed Control.
 bool ConsumePendingClickOn(TControl* Control);
 TShiftState GetKeyboardShiftState();
+// A character beyond the basic plane comes as two WM_CHAR messages. True when Lead is the first
+// half of a surrogate pair and the window's next WM_CHAR, whatever other messages lie before it,
+// is its second half; that message is left in the queue and copied to Trail.
+bool PeekSurrogateTrail(HWND Window, WideChar Lead, MSG& Trail);
 
 // ---- Edit button faces ---------------------------------------------------------------------------
 // What PaintEditButtonFace paints. Edit buttons use every kind but the check box, which serves

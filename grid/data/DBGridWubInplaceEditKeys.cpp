@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBLookupGridsWub.h"
@@ -324,9 +325,7 @@ bool TDBGridInplaceEdit::TakeTypedCharacter(WideChar& Key) {
   typedText_.clear();
   if (IsLowSurrogate(Key)) return true;  // the second half of a character already searched
   MSG trail{};
-  const bool pair = IsHighSurrogate(Key) && HandleAllocated() &&
-                    PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
-                    IsLowSurrogate(char32_t(trail.wParam));
+  const bool pair = HandleAllocated() && PeekSurrogateTrail(GetHandle(), Key, trail);
   if (IsHighSurrogate(Key) && !pair) return true;
   Utf8Append(typedText_, pair ? JoinSurrogates(Key, char32_t(trail.wParam)) : char32_t(Key));
   ProcessTypedText(typedText_);

@@ -10,13 +10,9 @@
 // grid has a window yet or not.
 template <class F>
 auto MeasureInFont(TFont* Font, F&& Measure) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
-  auto release = Finally([&] {
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-  });
-  return Measure(dc);
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font->GetHandle());
+  return Measure(screen.GetDC());
 }
 
 inline TEXTMETRIC FontMetrics(TFont* Font) {

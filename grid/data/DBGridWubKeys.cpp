@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
@@ -432,9 +433,7 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
   // A character beyond the basic plane comes as two messages: the second half is read with the
   // first and taken from the queue when the grid keeps the character.
   MSG trail{};
-  const bool pair = IsHighSurrogate(key) && HandleAllocated() &&
-                    PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_NOREMOVE) && trail.message == WM_CHAR &&
-                    IsLowSurrogate(char32_t(trail.wParam));
+  const bool pair = HandleAllocated() && PeekSurrogateTrail(GetHandle(), key, trail);
   if (pair) Utf8Append(typedText_, JoinSurrogates(key, char32_t(trail.wParam)));
   auto forget = Finally([&] { typedText_.clear(); });
   auto keyPress = [&] {

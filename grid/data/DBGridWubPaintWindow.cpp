@@ -62,12 +62,8 @@ void TCustomDBGridWub::WMPaint(TMessage& Message) {
 // The cells painted into a bitmap of the client area, clipped to Area, and Area copied to the
 // window. The cells cover the client area, so what the bitmap held before never shows.
 void TCustomDBGridWub::PaintBuffered(HDC WindowDC, const TRect& Area) {
-  HDC memory = CreateCompatibleDC(WindowDC);
-  HGDIOBJ old = SelectObject(memory, PaintBufferFor(WindowDC, GetClientWidth(), GetClientHeight()));
-  auto release = Finally([&] {
-    SelectObject(memory, old);
-    DeleteDC(memory);
-  });
+  TBitmapDC buffer(PaintBufferFor(WindowDC, GetClientWidth(), GetClientHeight()));
+  HDC memory = buffer.GetHandle();
   HRGN clip = CreateRectRgn(Area.Left, Area.Top, Area.Right, Area.Bottom);
   SelectClipRgn(memory, clip);
   DeleteObject(clip);

@@ -417,10 +417,10 @@ void TCustomDBGridWub::DrawTitleDragMarker() {
     const Integer top = CellRect(GetCol(), 0).Top + titleDrag_.TargetLine * step;
     mark = TRect(x, top, x + 1, top + step);
   }
-  HDC dc = GetDC(GetHandle());
-  HPEN pen = CreatePen(PS_DOT, 1, RGB(128, 128, 128));
-  HGDIOBJ oldPen = SelectObject(dc, pen);
-  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  TWindowDC window(GetHandle());
+  HDC dc = window.GetDC();
+  TSelectedObject pen(dc, CreatePen(PS_DOT, 1, RGB(128, 128, 128)), TSelectedObject::soOwned);
+  TSelectedObject brush(dc, GetStockObject(NULL_BRUSH));
   const int oldRop = SetROP2(dc, R2_XORPEN);
   if (mark.GetWidth() <= 1) {
     MoveToEx(dc, int(mark.Left), int(mark.Top), nullptr);
@@ -429,10 +429,6 @@ void TCustomDBGridWub::DrawTitleDragMarker() {
     Rectangle(dc, int(mark.Left), int(mark.Top), int(mark.Right), int(mark.Bottom));
   }
   SetROP2(dc, oldRop);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(pen);
-  ReleaseDC(GetHandle(), dc);
 }
 
 // ==== The editor ==================================================================================

@@ -38,13 +38,8 @@ auto ClearBrushFor(TCanvas* Canvas) {
 }
 
 // A rotated copy of Font is selected into DC until the scope ends; then it is freed.
-auto SelectRotatedFont(HDC DC, TFont* Font) {
-  HFONT rotated = CreateRotatedFont(Font);
-  HGDIOBJ upright = SelectObject(DC, rotated);
-  return Finally([=] {
-    SelectObject(DC, upright);
-    DeleteObject(rotated);
-  });
+TSelectedObject SelectRotatedFont(HDC DC, TFont* Font) {
+  return {DC, CreateRotatedFont(Font), TSelectedObject::soOwned};
 }
 
 // Text drawn by DrawTextEx in Rect less the margins, placed by Layout, clipped to Rect when it is
@@ -205,13 +200,12 @@ void TTextPicturesWub::TextRect(TCanvas* Canvas, const TRect& Rect, Integer X, I
 HBITMAP TTextPicturesWub::Draw(HDC DC, const TRect& Rect, Integer X, Integer Y, const String& Text, UINT Options) {
   HBITMAP bitmap = CreateCompatibleBitmap(DC, Rect.GetWidth(), Rect.GetHeight());
   HDC memory = SelectPicture(DC, bitmap);
-  HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(DC, OBJ_FONT));
+  TSelectedObject font(memory, GetCurrentObject(DC, OBJ_FONT));
   SetTextColor(memory, GetTextColor(DC));
   SetBkColor(memory, GetBkColor(DC));
   SetBkMode(memory, GetBkMode(DC));
   const TRect local(0, 0, Rect.GetWidth(), Rect.GetHeight());
   ExtTextOut(memory, X - Rect.Left, Y - Rect.Top, Options, &local, Text);
-  SelectObject(memory, oldFont);
   return bitmap;
 }
 

@@ -540,6 +540,22 @@ private:
   bool owned_;
 };
 
+// A window's DC for drawing outside WM_PAINT (item redraws, owner-draw updates, marks drawn while
+// the mouse moves), or the screen's DC (nullptr) for measuring text where no window is at hand:
+// released when the scope ends. A TSelectedObject made after it is undone before the release.
+class TWindowDC {
+public:
+  explicit TWindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+  ~TWindowDC() { ReleaseDC(hwnd_, dc_); }
+  TWindowDC(const TWindowDC&) = delete;
+  TWindowDC& operator=(const TWindowDC&) = delete;
+  HDC GetDC() const { return dc_; }
+
+private:
+  HWND hwnd_;
+  HDC dc_;
+};
+
 // A memory DC of its own with one bitmap selected for its whole life (an owned bitmap is deleted
 // with it).
 class TBitmapDC {

@@ -234,13 +234,10 @@ Integer TCustomImageList::AddIcon(TIcon* Image) {
   image.SetSize(width_, height_);
   mask.SetSize(width_, height_);
   HDC idc = image.GetCanvas()->GetHandle(), mdc = mask.GetCanvas()->GetHandle();
-  HDC src = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(src, Image->GetImageHandle());
-  StretchBlt(idc, 0, 0, width_, height_, src, 0, 0, Image->GetWidth(), Image->GetHeight(), SRCCOPY);
-  SelectObject(src, Image->GetMaskHandle());
-  StretchBlt(mdc, 0, 0, width_, height_, src, 0, 0, Image->GetWidth(), Image->GetHeight(), SRCCOPY);
-  SelectObject(src, old);
-  DeleteDC(src);
+  for (auto [to, from] : {std::pair{idc, Image->GetImageHandle()}, std::pair{mdc, Image->GetMaskHandle()}}) {
+    TBitmapDC src(from);
+    StretchBlt(to, 0, 0, width_, height_, src.GetHandle(), 0, 0, Image->GetWidth(), Image->GetHeight(), SRCCOPY);
+  }
   if (Image->HasAlpha())
     for (int y = 0; y < height_; ++y) {
       const auto* ip = static_cast<uint32_t*>(image.GetScanLine(y));

@@ -389,10 +389,10 @@ private:
     }
     const TMetaBitmap& bm = *r.Bitmap;
     if (bm.Width == 0 || bm.Height == 0) return;
-    HDC src = CreateCompatibleDC(nullptr);
     HBITMAP bmp = CreateBitmap(bm.Width, bm.Height, 1, bm.Mono ? 1 : 32, nullptr);
     AsBitmap(bmp)->Pixels.assign(bm.Pixels.begin(), bm.Pixels.end());
-    HGDIOBJ old = SelectObject(src, bmp);
+    TBitmapDC memory(bmp, TSelectedObject::soOwned);
+    HDC src = memory.GetHandle();
     SetBkColor(src, bm.BkColor);
     if (r.iType == EMR_ALPHABLEND) {
       const BLENDFUNCTION blend{BYTE(v[8]), BYTE(v[8] >> 8), BYTE(v[8] >> 16), BYTE(v[8] >> 24)};
@@ -402,9 +402,6 @@ private:
     } else {
       StretchBlt(dc_, v[0], v[1], v[2], v[3], src, v[4], v[5], v[6], v[7], DWORD(v[8]));
     }
-    SelectObject(src, old);
-    DeleteDC(src);
-    DeleteObject(bmp);
   }
 
   // Declared first so that the objects outlive the restoring of the DC in the destructor.
@@ -621,9 +618,9 @@ private:
       const int* v = &r.Values[i];
       TRect box{std::min(v[0], v[5]), std::min(v[1], v[6]), std::max(v[0], v[5]), std::max(v[1], v[6])};
       if (IsRectEmpty(box)) continue;
-      HDC dc = CreateCompatibleDC(nullptr);
       HBITMAP bmp = CreateBitmap(box.GetWidth(), box.GetHeight(), 1, 32, nullptr);
-      HGDIOBJ old = SelectObject(dc, bmp);
+      TBitmapDC memory(bmp, TSelectedObject::soOwned);
+      HDC dc = memory.GetHandle();
       TRIVERTEX corners[2] = {{v[0] - box.Left, v[1] - box.Top, USHORT(v[2]), USHORT(v[3]), USHORT(v[4]), 0},
                               {v[5] - box.Left, v[6] - box.Top, USHORT(v[7]), USHORT(v[8]), USHORT(v[9]), 0}};
       GRADIENT_RECT mesh{0, 1};
@@ -631,9 +628,6 @@ private:
       TPixelBuffer px = GetBitmapPixels(bmp);
       const backend::PointF at = At(box.Left, box.Top);
       pdf_.DrawImage({px.Bits, px.Width, px.Height, px.Stride}, false, 1, at.X, at.Y, box.GetWidth(), box.GetHeight());
-      SelectObject(dc, old);
-      DeleteObject(bmp);
-      DeleteDC(dc);
     }
   }
 

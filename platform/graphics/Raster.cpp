@@ -553,11 +553,7 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
     const int from = info->bmiHeader.biHeight > 0 ? h - 1 - y : y;
     std::memcpy(&b->Pixels[size_t(y) * w], rows + size_t(from) * w, size_t(w) * 4);
   }
-  HDC src = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(src, bmp);
-  BOOL ok = StretchBlt(dc, xDest, yDest, destWidth, destHeight, src, xSrc, ySrc, srcWidth, srcHeight, rop);
-  SelectObject(src, old);
-  DeleteDC(src);
-  DeleteObject(bmp);
+  TBitmapDC src(bmp, TSelectedObject::soOwned);
+  BOOL ok = StretchBlt(dc, xDest, yDest, destWidth, destHeight, src.GetHandle(), xSrc, ySrc, srcWidth, srcHeight, rop);
   return ok ? h : 0;
 }

@@ -11,14 +11,11 @@ constexpr int kArrowCell = 16;
 // A bitmap of the given size filled with the button face, then painted on.
 template <class Paint>
 HBITMAP PaintBitmap(int width, int height, Paint paint) {
-  HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateBitmap(width, height, 1, 32, nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
+  TBitmapDC dc(bitmap);
   RECT all{0, 0, width, height};
-  FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-  paint(dc);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  FillRect(dc.GetHandle(), &all, GetSysColorBrush(COLOR_BTNFACE));
+  paint(dc.GetHandle());
   return bitmap;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 
@@ -60,6 +61,7 @@ public:
 
   void Write(TStrings& list) const {
     list.BeginUpdate();
+    auto endUpdate = Finally([&] { list.EndUpdate(); });
     list.Clear();
     for (const IniLine& l : preamble_) list.Add(LineText(l));
     for (const IniSection& s : sections_) {
@@ -67,7 +69,6 @@ public:
       list.Add("[" + s.name + "]");
       for (const IniLine& l : s.lines) list.Add(LineText(l));
     }
-    list.EndUpdate();
   }
 
   void Clear() {
@@ -295,27 +296,27 @@ void TMemIniFile::WriteString(const String& Section, const String& Ident, const 
 
 void TMemIniFile::ReadSection(const String& Section, TStrings* Strings) {
   Strings->BeginUpdate();
+  auto endUpdate = Finally([&] { Strings->EndUpdate(); });
   Strings->Clear();
   if (const IniSection* s = content_->Find(Section))
     for (const IniLine& l : s->lines)
       if (l.isEntry) Strings->Add(l.name);
-  Strings->EndUpdate();
 }
 
 void TMemIniFile::ReadSections(TStrings* Strings) {
   Strings->BeginUpdate();
+  auto endUpdate = Finally([&] { Strings->EndUpdate(); });
   Strings->Clear();
   for (const IniSection& s : content_->Sections()) Strings->Add(s.name);
-  Strings->EndUpdate();
 }
 
 void TMemIniFile::ReadSectionValues(const String& Section, TStrings* Strings) {
   Strings->BeginUpdate();
+  auto endUpdate = Finally([&] { Strings->EndUpdate(); });
   Strings->Clear();
   if (const IniSection* s = content_->Find(Section))
     for (const IniLine& l : s->lines)
       if (l.isEntry) Strings->Add(l.name + "=" + l.value);
-  Strings->EndUpdate();
 }
 
 bool TMemIniFile::SectionExists(const String& Section) { return content_->Find(Section) != nullptr; }

@@ -12,6 +12,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TRegistry)
@@ -281,18 +282,18 @@ void TRegistry::GetKeyNames(TStrings* Strings) {
     if (!child.empty() && names.IndexOf(child) < 0) names.Add(child);
   }
   Strings->BeginUpdate();
+  auto endUpdate = Finally([&] { Strings->EndUpdate(); });
   Strings->Clear();
   for (Integer i = 0; i < names.GetCount(); ++i) Strings->Add(Unescape(names[i]));
-  Strings->EndUpdate();
 }
 
 void TRegistry::GetValueNames(TStrings* Strings) {
   TStringList names;
   Store(rootKey_, false).Ini().ReadSection(SectionOf(currentPath_), &names);
   Strings->BeginUpdate();
+  auto endUpdate = Finally([&] { Strings->EndUpdate(); });
   Strings->Clear();
   for (Integer i = 0; i < names.GetCount(); ++i) Strings->Add(NameFromFile(names[i]));
-  Strings->EndUpdate();
 }
 
 // ---- TRegistry: values ----
@@ -468,9 +469,9 @@ void TRegistryIniFile::ReadSectionValues(const String& Section, TStrings* String
   TStringList names;
   ReadSection(Section, &names);
   Strings->BeginUpdate();
+  auto endUpdate = Finally([&] { Strings->EndUpdate(); });
   Strings->Clear();
   for (Integer i = 0; i < names.GetCount(); ++i) Strings->Add(names[i] + "=" + ReadString(Section, names[i], String()));
-  Strings->EndUpdate();
 }
 
 bool TRegistryIniFile::SectionExists(const String& Section) { return TRegistry().KeyExists(SectionKey(Section)); }

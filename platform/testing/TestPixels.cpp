@@ -125,11 +125,9 @@ int WindowPixelsOtherThan(HWND hwnd, const RECT& area, COLORREF background) {
 }
 
 TEXTMETRIC TextMetricsOf(HFONT font) {
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(screen, font);
+  TWindowDC screen(nullptr);
+  TSelectedObject selected(screen.GetDC(), font);
   TEXTMETRIC tm;
-  GetTextMetrics(screen, &tm);
-  SelectObject(screen, old);
-  ReleaseDC(nullptr, screen);
+  GetTextMetrics(screen.GetDC(), &tm);
   return tm;
 }

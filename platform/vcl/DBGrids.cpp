@@ -22,12 +22,10 @@ constexpr Integer kIndicatorWidth = 11;
 
 // Measures text in a font on the screen's DC (the grid may have no window yet).
 TSize ScreenTextExtent(TFont* Font, const String& Text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font->GetHandle());
   SIZE size{};
-  GetTextExtentPoint32(dc, Text, Integer(Text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextExtentPoint32(screen.GetDC(), Text, Integer(Text.size()), &size);
   return {size.cx, size.cy};
 }
 

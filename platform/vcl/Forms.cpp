@@ -916,11 +916,9 @@ void THintWindow::CreateParams(TCreateParams& Params) {
 
 TRect THintWindow::CalcHintRect(Integer MaxWidth, const String& AHint, void*) {
   TRect r = Rect(0, 0, MaxWidth, 0);
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, GetFont()->GetHandle());
-  DrawText(dc, AHint, -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), GetFont()->GetHandle());
+  DrawText(screen.GetDC(), AHint, -1, &r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
   r.Right += 6;
   r.Bottom += 2;
   return r;

@@ -34,12 +34,10 @@ bool FocusByAccelerator(TWinControl* Control) {
 }  // namespace
 
 Integer TextLineHeight(TFont* Font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, Font->GetHandle());
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), Font->GetHandle());
   TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetrics(screen.GetDC(), &tm);
   return Integer(tm.tmHeight);
 }
 

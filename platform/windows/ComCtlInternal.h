@@ -78,9 +78,10 @@ private:
     PAINTSTRUCT ps;
     bool own = dc == nullptr;
     if (own) dc = BeginPaint(hwnd_, &ps);
-    HGDIOBJ oldFont = SelectObject(dc, GetUsedFont());
-    Paint(dc);
-    SelectObject(dc, oldFont);
+    {
+      TSelectedObject font(dc, GetUsedFont());
+      Paint(dc);
+    }
     if (own) EndPaint(hwnd_, &ps);
     return 0;
   }
@@ -153,12 +154,9 @@ inline SIZE TextSize(HDC dc, const String& text) {
 // Measures with the control's font on a screen DC.
 template <class F>
 auto Measure(const Control& c, F&& f) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, c.GetUsedFont());
-  auto result = f(dc);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return result;
+  TWindowDC screen(nullptr);
+  TSelectedObject font(screen.GetDC(), c.GetUsedFont());
+  return f(screen.GetDC());
 }
 
 // A small solid triangle pointing down (or up, left, right) centred in r.

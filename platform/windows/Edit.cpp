@@ -88,16 +88,10 @@ TStates<Edit>& Edits() {
 // ---- Measuring -------------------------------------------------------------------------------------
 class TMeasure {
 public:
-  explicit TMeasure(const Edit& e) : e_(e), dc_(GetDC(nullptr)), old_(SelectObject(dc_, FontOrDefault(e.Font))) {}
-  ~TMeasure() {
-    SelectObject(dc_, old_);
-    ReleaseDC(nullptr, dc_);
-  }
-  TMeasure(const TMeasure&) = delete;
-  TMeasure& operator=(const TMeasure&) = delete;
+  explicit TMeasure(const Edit& e) : e_(e), screen_(nullptr), font_(screen_.GetDC(), FontOrDefault(e.Font)) {}
 
   // x of every position start..start+len relative to the start (len + 1 values).
-  std::vector<int> Extents(int start, int len) const { return ExtentsOn(dc_, e_, start, len); }
+  std::vector<int> Extents(int start, int len) const { return ExtentsOn(screen_.GetDC(), e_, start, len); }
 
   static std::vector<int> ExtentsOn(HDC dc, const Edit& e, int start, int len) {
     std::vector<int> out(size_t(len) + 1, 0);
@@ -121,8 +115,8 @@ public:
 
 private:
   const Edit& e_;
-  HDC dc_;
-  HGDIOBJ old_;
+  TWindowDC screen_;
+  TSelectedObject font_;  // made after the DC, so undone before its release
 };
 
 String ShownText(const Edit& e, int start, int len) {

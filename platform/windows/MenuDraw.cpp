@@ -159,29 +159,18 @@ void Glyph(HDC dc, const RECT& r, UINT kind, COLORREF colour) {
   int n = std::min({MenuCheckSize(), int(r.Right - r.Left), int(r.Bottom - r.Top)});
   if (n <= 0) return;
   int x = r.Left + (r.Right - r.Left - n) / 2, y = r.Top + (r.Bottom - r.Top - n) / 2;
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, n, n);
-  HGDIOBJ oldBmp = SelectObject(mem, bmp);
+  TBitmapDC mem(CreateCompatibleBitmap(dc, n, n), TSelectedObject::soOwned);
   RECT g{0, 0, n, n};
-  DrawFrameControl(mem, &g, DFC_MENU, kind);
-  HBRUSH brush = CreateSolidBrush(colour);
-  HGDIOBJ oldBrush = SelectObject(dc, brush);
-  BitBlt(dc, x, y, n, n, mem, 0, 0, kPaintWherePattern);
-  SelectObject(dc, oldBrush);
-  DeleteObject(brush);
-  SelectObject(mem, oldBmp);
-  DeleteObject(bmp);
-  DeleteDC(mem);
+  DrawFrameControl(mem.GetHandle(), &g, DFC_MENU, kind);
+  TSelectedObject brush(dc, CreateSolidBrush(colour), TSelectedObject::soOwned);
+  BitBlt(dc, x, y, n, n, mem.GetHandle(), 0, 0, kPaintWherePattern);
 }
 
 void Blit(HDC dc, HBITMAP bmp, int x, int y) {
   SIZE s = BitmapSize(bmp);
   if (!s.cx) return;
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(dc, x, y, s.cx, s.cy, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  TBitmapDC mem(bmp);
+  BitBlt(dc, x, y, s.cx, s.cy, mem.GetHandle(), 0, 0, SRCCOPY);
 }
 
 void BlitCentredV(HDC dc, HBITMAP bmp, int x, const RECT& r) {

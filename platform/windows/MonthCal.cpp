@@ -432,12 +432,9 @@ private:
   }
 
   static void FrameToday(HDC dc, const RECT& r) {
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    TSelectedObject pen(dc, CreatePen(PS_SOLID, 1, RGB(255, 0, 0)), TSelectedObject::soOwned);
+    TSelectedObject brush(dc, GetStockObject(NULL_BRUSH));
     RoundRect(dc, r.Left, r.Top, r.Right, r.Bottom, 6, 6);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
   }
 
   void PaintToday(HDC dc, const Geometry& g) {

@@ -62,11 +62,8 @@ void PaintBitmap(const Static& s, HDC dc, RECT r) {
     x = r.Left + (r.Right - r.Left - bm.bmWidth) / 2;
     y = r.Top + (r.Bottom - r.Top - bm.bmHeight) / 2;
   }
-  HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, s.Bitmap);
-  BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  DeleteDC(mem);
+  TBitmapDC mem(s.Bitmap);
+  BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, mem.GetHandle(), 0, 0, SRCCOPY);
 }
 
 void PaintOn(const Static& s, HDC dc) {

@@ -82,22 +82,18 @@ inline HBRUSH ControlColor(HWND ctl, UINT msg, HDC dc) {
 inline HFONT FontOrDefault(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 inline TEXTMETRIC FontMetrics(HFONT font) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontOrDefault(font));
+  TWindowDC screen(nullptr);
+  TSelectedObject selected(screen.GetDC(), FontOrDefault(font));
   TEXTMETRIC tm;
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextMetrics(screen.GetDC(), &tm);
   return tm;
 }
 
 inline SIZE TextSize(HFONT font, const String& text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, FontOrDefault(font));
+  TWindowDC screen(nullptr);
+  TSelectedObject selected(screen.GetDC(), FontOrDefault(font));
   SIZE size{};
-  GetTextExtentPoint32(dc, text, -1, &size);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
+  GetTextExtentPoint32(screen.GetDC(), text, -1, &size);
   return size;
 }
 
@@ -169,20 +165,6 @@ inline LRESULT DefaultThenRedraw(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   InvalidateRect(hwnd, nullptr, TRUE);
   return r;
 }
-
-// A window DC for drawing outside WM_PAINT (item redraws, owner-draw updates).
-class TWindowDC {
-public:
-  explicit TWindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
-  ~TWindowDC() { ReleaseDC(hwnd_, dc_); }
-  TWindowDC(const TWindowDC&) = delete;
-  TWindowDC& operator=(const TWindowDC&) = delete;
-  HDC GetDC() const { return dc_; }
-
-private:
-  HWND hwnd_;
-  HDC dc_;
-};
 
 // The control's client rectangle.
 inline RECT ClientRect(HWND hwnd) {

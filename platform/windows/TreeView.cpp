@@ -71,11 +71,12 @@ void FallbackEditPaint(HWND hwnd) {
   GetClientRect(hwnd, &r);
   FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
   FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  SetBkMode(dc, TRANSPARENT);
-  InflateRect(r, -2, 0);
-  DrawText(dc, GetWindowText(hwnd), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, old);
+  {
+    TSelectedObject font(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    InflateRect(r, -2, 0);
+    DrawText(dc, GetWindowText(hwnd), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
   EndPaint(hwnd, &ps);
 }
 LRESULT FallbackEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

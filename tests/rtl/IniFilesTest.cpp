@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -147,6 +148,32 @@ TEST_F(IniFiles, EntriesBeforeTheFirstSectionSurviveARewrite) {
     ini.ReadSections(&sectionsAfter);
     EXPECT_EQ(sectionsAfter.GetText(), sectionsBefore.GetText()) << before;
   }
+}
+
+// A list that refuses a name the file holds twice raises, and its update is closed again: one
+// left open would keep its OnChange silent for good.
+TEST_F(IniFiles, AListRefusingARepeatedNameRaisesAndHearsLaterChanges) {
+  WriteBytes(Path("s.ini"), "[A]\r\nkey=1\r\n[A]\r\nkey=1\r\n");
+  const std::pair<const char*, std::function<void(TCustomIniFile&, TStrings*)>> reads[] = {
+      {"ReadSection", [](TCustomIniFile& ini, TStrings* list) { ini.ReadSection("A", list); }},
+      {"ReadSectionValues", [](TCustomIniFile& ini, TStrings* list) { ini.ReadSectionValues("A", list); }},
+      {"GetStrings", [](TCustomIniFile& ini, TStrings* list) { static_cast<TMemIniFile&>(ini).GetStrings(list); }},
+  };
+  for (bool memory : {true, false})
+    for (const auto& [name, read] : reads) {
+      if (!memory && std::string(name) == "GetStrings") continue;
+      auto ini = Open(memory);
+      TStringList list;
+      list.SetSorted(true);
+      list.SetDuplicates(dupError);
+      int changes = 0;
+      list.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+      EXPECT_THROW(read(*ini, &list), EStringListError) << name;
+      EXPECT_EQ(list.GetUpdateCount(), 0) << name << memory;
+      changes = 0;
+      list.Add("later");
+      EXPECT_EQ(changes, 1) << name << memory;
+    }
 }
 
 TEST_F(IniFiles, LoadsCodePage936AndUtf16) {
