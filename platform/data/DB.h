@@ -173,6 +173,7 @@ public:
   using CreateArg = TComponent*;
   explicit TField(TComponent* AOwner);
   ~TField() override;
+  void BeforeDestruction() override;
   static void DescribePublished(TPublishedInfo& P);
 
   TDataSet* GetDataSet() const { return dataSet_; }

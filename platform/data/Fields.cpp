@@ -56,6 +56,13 @@ TField::~TField() {
   if (dataSet_) dataSet_->fields_.Remove(this);
 }
 
+// A field going leaves its dataset before those bound to it hear it go, so that none finds it
+// there again when it looks its field up anew.
+void TField::BeforeDestruction() {
+  if (dataSet_) dataSet_->fields_.Remove(this);
+  TComponent::BeforeDestruction();
+}
+
 void TField::DescribePublished(TPublishedInfo& P) {
   P.Property("Alignment", &TField::GetAlignment, &TField::SetAlignment).Default(taLeftJustify);
   P.Property("DisplayLabel", &TField::GetDisplayLabel, &TField::SetDisplayLabel).Stored(&TField::IsDisplayLabelStored);

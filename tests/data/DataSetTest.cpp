@@ -532,6 +532,53 @@ TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilEnabled) {
   EXPECT_EQ(link.log.back(), "inactive");
 }
 
+// Watches fields go: at each, writes down what the dataset then offers to one who looks its fields
+// up again by name.
+class TFieldWatcher : public TComponent {
+public:
+  using TComponent::TComponent;
+  TDataSet* DataSet = nullptr;
+  std::vector<String> Seen;  // per field gone: its name, then the names still found, then "default"
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    auto* field = dynamic_cast<TField*>(AComponent);
+    if (Operation != opRemove || !field) return;
+    String seen = field->GetFieldName() + ":";
+    for (const char* name : {"id", "code", "qty"})
+      if (DataSet->FindField(name)) seen += String(" ") + name;
+    Seen.push_back(seen + (DataSet->GetDefaultFields() ? " default" : ""));
+  }
+};
+
+// A control bound to a field hears it go and may look for its field again: it must not find the
+// field going (already out of its dataset's list), and a closed dataset's own fields stay its own
+// to the last (a control binds to no default field of a closed dataset), or the control would
+// hold a freed field.
+TEST_F(DataSetTest, AFieldGoingIsFoundNoMoreByThoseWhoHearItGo) {
+  AddLines(1);
+  auto* form = Own(new TComponent(nullptr));
+  auto* watcher = Own(new TFieldWatcher(nullptr));
+  TADOQuery* q = Query("select id, code, qty from lines");
+  watcher->DataSet = q;
+  q->Open();
+  for (Integer i = 0; i < q->GetFields().GetCount(); ++i) q->GetFields()[i]->FreeNotification(watcher);
+  q->Close();
+  EXPECT_EQ(watcher->Seen, (std::vector<String>{"id: code qty default", "code: qty default", "qty: default"}));
+  EXPECT_FALSE(q->GetDefaultFields());
+
+  watcher->Seen.clear();
+  for (const char* name : {"id", "code"}) {
+    auto* field = new TWideStringField(form);
+    field->SetFieldName(name);
+    field->SetDataSet(q);
+    field->FreeNotification(watcher);
+  }
+  delete q->FindField("id");
+  EXPECT_EQ(watcher->Seen, (std::vector<String>{"id: code"}));
+}
+
 TEST_F(DataSetTest, ALinkHearsItsOpenDataSetGoBeforeAnotherComes) {
   AddLines(2);
   TADOQuery* first = Query("select * from lines order by id");
