@@ -28,7 +28,8 @@ bool orderEditMode = false;
 
 constexpr const char* kHeadersSql = "select * from 外协加工编号";
 constexpr const char* kLinesSql = "select * from 外协件加工统计表 where 编号=:n";
-constexpr const char* kCompanyCaption = "系统信息";
+// The caption of the save's refusals for a box left empty.
+constexpr const char* kCheckCaption = "系统信息";
 // The columns that carry pick lists, with the table and field each list is read from.
 struct TPickListSource {
   Integer Column;
@@ -114,6 +115,15 @@ void WriteLineValues(TDataSet* Lines, const std::vector<TLineValue>& Values) {
     field->SetValue(value.Value);
   }
   if (editing) Lines->Post();
+}
+
+// Whether Text, the content of Box, is there; when not, the operator is told Missing and Box
+// takes the focus.
+bool IsFilled(TWinControl* Box, const String& Text, const char* Missing) {
+  if (!Text.empty()) return true;
+  Application->MessageBox(Missing, kCheckCaption, MB_ICONERROR);
+  Box->SetFocus();
+  return false;
 }
 
 }  // namespace
@@ -352,12 +362,10 @@ bool TF_process_info::CheckOrder() {
     Application->MessageBox(MissingQuantityText(line), Application->GetTitle(), MB_OK);
     return false;
   }
-  if (qvComboBox1->GetText().empty()) {
-    Application->MessageBox(MissingCompanyText, kCompanyCaption, MB_ICONERROR);
-    qvComboBox1->SetFocus();
-    return false;
-  }
-  return true;
+  // The arrival query and the work-in-progress list leave out lines without a maker: an order
+  // saved without one would vanish from both.
+  return IsFilled(qvComboBox1, qvComboBox1->GetText(), MissingCompanyText) &&
+         IsFilled(Edit2, Edit2->GetText(), MissingMakerText);
 }
 
 void TF_process_info::ToolButton6Click(TObject*) {

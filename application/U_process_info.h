@@ -160,6 +160,7 @@ inline constexpr Integer OrderLineColumnWidths[] = {140, 120, 50, 40, 60, 60, 25
 inline constexpr const char* EmptyOrderDeleteText = "数据为空，无法删除！";
 inline constexpr const char* DeleteLineQuestion = "你确定要删除吗？";
 inline constexpr const char* MissingCompanyText = "友情提醒一下，未填写 加工单位！";
+inline constexpr const char* MissingMakerText = "友情提醒一下，未填写 制表人！";
 inline constexpr const char* SavedText = "保存成功！";
 inline constexpr const char* ChangedText = "修改成功！";
 inline constexpr const char* DeleteOrderQuestion = "数据删除后不可恢复，确认要删除？";

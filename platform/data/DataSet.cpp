@@ -463,10 +463,12 @@ void TDataSet::BindFields() {
   }
 }
 
+// The fields stay the dataset's own until the last is gone: a control that hears one go does not
+// take another of a closed dataset's fields, which are going too.
 void TDataSet::DestroyDefaultFields() {
   if (!defaultFields_) return;
+  while (fields_.GetCount() > 0) delete fields_.list_.front();
   defaultFields_ = false;
-  for (TField* f : std::vector<TField*>(fields_.list_)) delete f;
 }
 
 // ---- the record store for concrete datasets -----------------------------------------------------

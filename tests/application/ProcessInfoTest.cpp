@@ -381,6 +381,43 @@ TEST_F(ProcessInfoTest, ChangingASavedOrderKeepsItsRecordedArrivals) {
             "B-1 华东机械 王工 李四 6.0+0.0 6.0 4.0 是 1.5 6.0; B-2 华东机械 王工 李四 0.0+0.0 0.0 5.0 否 0.0 0.0");
 }
 
+// The arrival query and the work-in-progress list leave out lines without a maker: a maker the
+// clerk emptied while changing a saved order is refused as an empty company is, before anything
+// is written, and the order is saved once a maker is typed.
+TEST_F(ProcessInfoTest, AnEmptiedMakerIsRefusedBeforeAnythingIsWritten) {
+  ClickOn(Form->ToolButton14);  // 末张
+  ClickOn(Form->ToolButton4);   // 修改
+  Form->qvComboBox1->SetText("华东机械");
+  ClickOn(Form->Edit2);
+  PressKey(VK_END);
+  PressKey(VK_HOME, MK_SHIFT);
+  PressKey(VK_DELETE);
+  ASSERT_EQ(Form->Edit2->GetText(), "");
+  const String stored = String("select group_concat(制表人 || ' ' || 加工单位, '; ') from (select 制表人, 加工单位 from "
+                               "外协加工编号 where 外协加工编号='") +
+                        kSecondOrder + "' union all select 制表人, 加工单位 from 外协件加工统计表 where 编号='" +
+                        kSecondOrder + "')";
+  const String before = Stored(stored);
+  ASSERT_EQ(before, "李四 华南铸造; 李四 华南铸造; 李四 华南铸造");
+
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);  // 保存
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, MissingMakerText);
+  EXPECT_EQ(Script->GetBoxes()[0].Caption, "系统信息");
+  EXPECT_EQ(Script->GetBoxes()[0].Flags & MB_ICONMASK, UINT(MB_ICONERROR));
+  EXPECT_TRUE(Form->Edit2->Focused());
+  EXPECT_EQ(Stored(stored), before);
+  EXPECT_EQ(Headers()->GetState(), dsEdit) << "the order stays open for editing";
+
+  TypeText("王五");
+  Script->ClickMessageBox(IDOK);
+  ClickOn(Form->ToolButton6);
+  ASSERT_EQ(Script->GetBoxes().size(), 2u);
+  EXPECT_EQ(Script->GetBoxes()[1].Text, ChangedText);
+  EXPECT_EQ(Stored(stored), "王五 华东机械; 王五 华东机械; 王五 华东机械");
+}
+
 // The order line as the over-delivery warning finds it: 数量 总价 剩余累计 两清状况.
 std::vector<String>& LinesAtWarning() {
   static std::vector<String> seen;

@@ -386,41 +386,6 @@ struct ConversionCase {
   const char* error;  // nullptr: accepted
 };
 
-// A component linked to a field: when told the field goes, it looks the field's name up again.
-class TFieldWatcher : public TComponent {
-public:
-  using TComponent::TComponent;
-  TDataSet* DataSet = nullptr;
-  std::vector<String> Heard;  // each going field's name, with "(still listed)" when it was found
-  void Watch(TField* Field) { Field->FreeNotification(this); }
-
-protected:
-  void Notification(TComponent* AComponent, TOperation Operation) override {
-    TComponent::Notification(AComponent, Operation);
-    auto* field = dynamic_cast<TField*>(AComponent);
-    if (Operation != opRemove || !field) return;
-    Heard.push_back(field->GetFieldName() + (DataSet->FindField(field->GetFieldName()) ? " (still listed)" : ""));
-  }
-};
-
-TEST_F(DataSetTest, AFieldThatGoesIsNoLongerListedWhenItsWatchersHear) {
-  AddLines(1);
-  auto* form = Own(new TComponent(nullptr));
-  TADOQuery* q = Query("select id, code from lines");
-  auto* code = new TWideStringField(form);
-  code->SetFieldName("code");
-  code->SetDataSet(q);
-  TFieldWatcher watcher(nullptr);
-  watcher.DataSet = q;
-  watcher.Watch(code);
-  delete code;  // a persistent field freed by its form
-  q->Open();
-  watcher.Watch(q->FieldByName("id"));
-  watcher.Watch(q->FieldByName("code"));
-  q->Close();  // default fields go with the opening
-  EXPECT_EQ(watcher.Heard, (std::vector<String>{"code", "id", "code"}));
-}
-
 TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   conn->Execute("CREATE TABLE t (i INTEGER, s SMALLINT, b YESNO, d DATE, v VARCHAR(3), f DOUBLE)");
   conn->Execute("INSERT INTO t VALUES (1, 1, 1, '2024-01-02 00:00:00', 'abc', 1.5)");
@@ -565,6 +530,53 @@ TEST_F(DataSetTest, DisableControlsHoldsNotificationsUntilEnabled) {
   EXPECT_EQ(link.log, (std::vector<String>{"scrolled", "editing", "record", "field name", "browsing", "changed"}));
   q->Close();
   EXPECT_EQ(link.log.back(), "inactive");
+}
+
+// Watches fields go: at each, writes down what the dataset then offers to one who looks its fields
+// up again by name.
+class TFieldWatcher : public TComponent {
+public:
+  using TComponent::TComponent;
+  TDataSet* DataSet = nullptr;
+  std::vector<String> Seen;  // per field gone: its name, then the names still found, then "default"
+
+protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    auto* field = dynamic_cast<TField*>(AComponent);
+    if (Operation != opRemove || !field) return;
+    String seen = field->GetFieldName() + ":";
+    for (const char* name : {"id", "code", "qty"})
+      if (DataSet->FindField(name)) seen += String(" ") + name;
+    Seen.push_back(seen + (DataSet->GetDefaultFields() ? " default" : ""));
+  }
+};
+
+// A control bound to a field hears it go and may look for its field again: it must not find the
+// field going (already out of its dataset's list), and a closed dataset's own fields stay its own
+// to the last (a control binds to no default field of a closed dataset), or the control would
+// hold a freed field.
+TEST_F(DataSetTest, AFieldGoingIsFoundNoMoreByThoseWhoHearItGo) {
+  AddLines(1);
+  auto* form = Own(new TComponent(nullptr));
+  auto* watcher = Own(new TFieldWatcher(nullptr));
+  TADOQuery* q = Query("select id, code, qty from lines");
+  watcher->DataSet = q;
+  q->Open();
+  for (Integer i = 0; i < q->GetFields().GetCount(); ++i) q->GetFields()[i]->FreeNotification(watcher);
+  q->Close();
+  EXPECT_EQ(watcher->Seen, (std::vector<String>{"id: code qty default", "code: qty default", "qty: default"}));
+  EXPECT_FALSE(q->GetDefaultFields());
+
+  watcher->Seen.clear();
+  for (const char* name : {"id", "code"}) {
+    auto* field = new TWideStringField(form);
+    field->SetFieldName(name);
+    field->SetDataSet(q);
+    field->FreeNotification(watcher);
+  }
+  delete q->FindField("id");
+  EXPECT_EQ(watcher->Seen, (std::vector<String>{"id: code"}));
 }
 
 TEST_F(DataSetTest, ALinkHearsItsOpenDataSetGoBeforeAnotherComes) {
