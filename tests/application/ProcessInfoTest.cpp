@@ -393,8 +393,9 @@ TEST_F(ProcessInfoTest, AnEmptiedMakerIsRefusedBeforeAnythingIsWritten) {
   PressKey(VK_HOME, MK_SHIFT);
   PressKey(VK_DELETE);
   ASSERT_EQ(Form->Edit2->GetText(), "");
-  const String stored = String("select group_concat(制表人 || ' ' || 加工单位, '; ') from (select 制表人, 加工单位 from "
-                               "外协加工编号 where 外协加工编号='") +
+  const String stored = String(
+                            "select group_concat(制表人 || ' ' || 加工单位, '; ') from (select 制表人, 加工单位 from "
+                            "外协加工编号 where 外协加工编号='") +
                         kSecondOrder + "' union all select 制表人, 加工单位 from 外协件加工统计表 where 编号='" +
                         kSecondOrder + "')";
   const String before = Stored(stored);
