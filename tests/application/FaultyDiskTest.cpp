@@ -51,11 +51,16 @@ void OverEveryLimit(TFaultyDisk& Disk, TFaultyDisk::TWriteFault Fault, const TFa
   }
 }
 
-// Every fault the disk has, over the operation.
-void OverEveryFault(TFaultyDisk& Disk, const TFaultedOperation& Operation) {
-  for (TFaultyDisk::TWriteFault fault : {TFaultyDisk::wfFull, TFaultyDisk::wfIoError}) {
-    SCOPED_TRACE(fault == TFaultyDisk::wfFull ? "disk full" : "I/O error");
-    OverEveryLimit(Disk, fault, Operation);
+// The faults a disk has: full, failing, and its commit refused by another workstation's lock.
+enum TDiskFault { dfFull, dfIoError, dfCommitRefused };
+constexpr TDiskFault kDiskFaults[] = {dfFull, dfIoError, dfCommitRefused};
+
+// One fault of the disk over the operation.
+void OverFault(TFaultyDisk& Disk, TDiskFault Fault, const TFaultedOperation& Operation) {
+  if (Fault != dfCommitRefused) {
+    SCOPED_TRACE(Fault == dfFull ? "disk full" : "I/O error");
+    OverEveryLimit(Disk, Fault == dfFull ? TFaultyDisk::wfFull : TFaultyDisk::wfIoError, Operation);
+    return;
   }
   SCOPED_TRACE("commit refused");
   Disk.RefuseCommits();
@@ -64,6 +69,11 @@ void OverEveryFault(TFaultyDisk& Disk, const TFaultedOperation& Operation) {
   Disk.Heal();
   EXPECT_FALSE(done);
   Operation.Check(done);
+}
+
+// Every fault the disk has, over the operation.
+void OverEveryFault(TFaultyDisk& Disk, const TFaultedOperation& Operation) {
+  for (TDiskFault fault : kDiskFaults) OverFault(Disk, fault, Operation);
 }
 
 // What raises, as the application's error box would report it: false.
@@ -178,11 +188,13 @@ protected:
         "select (select count(*) from 外协加工编号) || '/' || (select count(*) from 外协件加工统计表) || '/' || "
         "(select Number from SysAddNumber)");
   }
+  void SaveOverFault(TDiskFault Fault);
 
   TFaultyDisk Disk;
 };
 
-TEST_F(OrderSaveFaultTest, NothingHalfSavedAndTheNextSaveWritesTheWholeOrder) {
+// A new order saved over Fault: nothing of it half saved, and the next save writes it whole.
+void OrderSaveFaultTest::SaveOverFault(TDiskFault Fault) {
   String before;
   const TFaultedOperation save{
       [&] {
@@ -207,12 +219,24 @@ TEST_F(OrderSaveFaultTest, NothingHalfSavedAndTheNextSaveWritesTheWholeOrder) {
         EXPECT_EQ(Stored("select count(*) from 外协加工编号 where 外协加工编号='" + number + "'"), "1");
         EXPECT_EQ(Lines()->GetUpdateStatus(), usUnmodified);
       }};
-  OverEveryFault(Disk, save);
+  OverFault(Disk, Fault, save);
   EXPECT_EQ(Stored("select count(*) from 外协加工编号 h where 外协加工编号 not in ('" + String(kFirstOrder) + "', '" +
                    kSecondOrder + "') and (select count(*) from 外协件加工统计表 where 编号 = h.外协加工编号) <> 3"),
             "0");
   EXPECT_EQ(Stored("select count(*) from 外协件加工统计表 where 零件图号 like 'F-%'"),
             Stored("select 3 * (count(*) - 2) from 外协加工编号"));
+}
+
+// Each fault in a suite of its own, so that the three run side by side: each goes through the
+// order save's every write, and together they take minutes of a sanitized build.
+class OrderSaveOnAFullDiskTest : public OrderSaveFaultTest {};
+class OrderSaveOnAFailingDiskTest : public OrderSaveFaultTest {};
+class OrderSaveWithItsCommitRefusedTest : public OrderSaveFaultTest {};
+
+TEST_F(OrderSaveOnAFullDiskTest, NothingHalfSavedAndTheNextSaveWritesTheWholeOrder) { SaveOverFault(dfFull); }
+TEST_F(OrderSaveOnAFailingDiskTest, NothingHalfSavedAndTheNextSaveWritesTheWholeOrder) { SaveOverFault(dfIoError); }
+TEST_F(OrderSaveWithItsCommitRefusedTest, NothingHalfSavedAndTheNextSaveWritesTheWholeOrder) {
+  SaveOverFault(dfCommitRefused);
 }
 
 // ---- an arrival posted in the arrival query --------------------------------------------------------
