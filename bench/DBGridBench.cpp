@@ -344,7 +344,8 @@ const String& SizedFile() {
     String f = bench::FilePath("dbgridsized.mdb");
     sqlite3* db = nullptr;
     bench::Check(sqlite3_open(f.c_str(), &db), db);
-    for (int rows : {10000, 100000, kMostRows}) {
+    for (int measured : {10000, 100000, kMostRows}) {
+      const int rows = bench::Amount(measured);
       const String table = "lines_" + std::to_string(rows);
       bench::Exec(db, "CREATE TABLE " + table + " (n INTEGER, code VARCHAR(12), name VARCHAR(30), qty DOUBLE)");
       bench::Exec(db, "INSERT INTO " + table +
@@ -381,7 +382,7 @@ struct TOpenedGrid {
 
 void BM_DBGridOpenAndShow(benchmark::State& state) {
   TApplication app(nullptr);
-  const int rows = int(state.range(0));
+  const int rows = bench::Amount(int(state.range(0)));
   SizedFile();
   for (auto _ : state) {
     auto opened = std::make_unique<TOpenedGrid>(app, rows);
@@ -531,7 +532,7 @@ void BM_QTableViewOpenAndShow(benchmark::State& state) {
   // Timed with the allocator the grid's side runs with, whichever side runs first; its peak memory
   // is measured with the C library's own thresholds, which give a growing list's memory back.
   KeepFreedMemoryForReuse();
-  const int rows = int(state.range(0));
+  const int rows = bench::Amount(int(state.range(0)));
   SizedFile();
   for (auto _ : state) {
     auto opened = std::make_unique<TOpenedTableView>(rows);

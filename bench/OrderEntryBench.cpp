@@ -61,7 +61,8 @@ struct TOrderForm {
   bench::TProgram Program;
   TF_process_info* Form;
   explicit TOrderForm(const benchmark::State& state)
-      : Program(DatabaseFile(int(state.range(0)), state.range(1) != 0)), Form(New<TF_process_info>(Program.Main)) {
+      : Program(DatabaseFile(bench::Amount(int(state.range(0))), state.range(1) != 0)),
+        Form(New<TF_process_info>(Program.Main)) {
     Form->Show();
     Application->ProcessMessages();
   }
@@ -69,7 +70,7 @@ struct TOrderForm {
 };
 
 void Counters(benchmark::State& state) {
-  state.counters["lines"] = double(state.range(0));
+  state.counters["lines"] = double(bench::Amount(int(state.range(0))));
   state.counters["indexed"] = double(state.range(1));
 }
 
