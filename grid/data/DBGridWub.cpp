@@ -463,12 +463,14 @@ void TCustomDBGridWub::CMParentColorChanged(TMessage& Message) {
 
 void TCustomDBGridWub::SumListChanged(TObject*) { InvalidateFooterRows(); }
 
-void TCustomDBGridWub::SumListRecalcAll(TObject*) {
-  if (onSumListRecalcAll_) onSumListRecalcAll_(this);
+// The sum list is the Sender: a form that computes the aggregates itself (ExternalRecalc) writes
+// them into it.
+void TCustomDBGridWub::SumListRecalcAll(TObject* Sender) {
+  if (onSumListRecalcAll_) onSumListRecalcAll_(Sender);
 }
 
-void TCustomDBGridWub::SumListAfterRecalcAll(TObject*) {
-  if (onSumListAfterRecalcAll_) onSumListAfterRecalcAll_(this);
+void TCustomDBGridWub::SumListAfterRecalcAll(TObject* Sender) {
+  if (onSumListAfterRecalcAll_) onSumListAfterRecalcAll_(Sender);
 }
 
 void TCustomDBGridWub::InvalidateFooterRows() {

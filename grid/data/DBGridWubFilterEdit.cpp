@@ -196,7 +196,14 @@ void TPopupListboxItemWubData::Execute(TPopupListboxWub* Listbox, Integer Index,
   if (!column) return;
   TSTColumnFilterWub* filter = column->GetSTFilter();
   filter->SetListChanging(true);
-  auto done = Finally([&] { filter->SetListChanging(false); });
+  // Applied at once (InstantApply), the filter only moves the editor whose list is open: reloaded,
+  // the editor would empty the list under the person ticking it.
+  const bool wasExecuting = filter->IsExecutingItem();
+  filter->SetExecutingItem(true);
+  auto done = Finally([&] {
+    filter->SetListChanging(false);
+    filter->SetExecutingItem(wasExecuting);
+  });
   auto& marks = filter->GetCheckedItems();
   const Integer count = Listbox->GetItems()->GetCount();
   if (Integer(marks.size()) != count) marks.assign(size_t(count), false);

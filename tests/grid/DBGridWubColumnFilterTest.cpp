@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "grid/data/DBGridWubCenter.h"
 #include "grid/data/DbUtilsWub.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestInput.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/windows/UxTheme.h"
 #include "tests/editors/LocaleFixture.h"
@@ -501,6 +504,43 @@ TEST_F(ColumnFilterTest, TheGridFiltersLockNestsAndItsCopyTakesVisibleAndLocal) 
   EXPECT_TRUE(filter->GetLocal());
   EXPECT_TRUE(filter->GetInstantApply()) << "InstantApply is not copied: it follows Local";
   EXPECT_FALSE(filter->IsInstantApplyAssigned());
+}
+
+// Ticking values in the filter editor's list with InstantApply filters at once and leaves the
+// list open and whole, so that the next value can be ticked beside the first.
+TEST_F(ColumnFilterTest, TickingValuesWithInstantApplyKeepsTheListWhole) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetInstantApply(true);
+  Integer applied = 0;
+  Grid->SetOnApplyFilter(TNotifyEvent::FromFunction([&](TObject*) { ++applied; }));
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  PressKey(VK_DOWN, MK_ALT);
+  Pump();
+  TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+  ASSERT_TRUE(list && list->GetVisible());
+  TStrings* items = list->GetSourceItems() ? list->GetSourceItems() : list->GetItems();
+  const Integer count = items->GetCount();
+  auto tick = [&](const String& Value) {
+    const Integer index = items->IndexOf(Value);
+    ASSERT_GE(index, 0) << Value;
+    list->SetTopIndex(std::max<Integer>(0, index - 2));
+    const TRect item = list->ItemRect(index);
+    ::Click(list->GetHandle(), item.Left + 6, (item.Top + item.Bottom) / 2);
+    Pump();
+  };
+  tick("C2");
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(FilterOf(Code)->GetExpressionText(), "='C2'");
+  EXPECT_TRUE(list->GetVisible());
+  EXPECT_EQ(items->GetCount(), count);
+  tick("C4");
+  EXPECT_EQ(applied, 2);
+  EXPECT_EQ(FilterOf(Code)->GetExpressionText(), "in ('C2','C4')");
+  EXPECT_EQ(Grid->GetFilterEditor()->GetText(), "in ('C2','C4')");
+  EXPECT_TRUE(list->GetVisible());
 }
 
 }  // namespace

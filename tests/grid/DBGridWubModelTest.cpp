@@ -217,6 +217,25 @@ TEST_F(DBGridWubModelTest, FooterAggregatesAreBoundToTheSumList) {
   EXPECT_EQ(footer->GetSum()->GetFieldName(), "price");
 }
 
+// A form that computes its own aggregates (ExternalRecalc) does so in the grid's handler, which
+// reaches the sum list as its Sender; both handlers come in that order around a recalculation.
+TEST_F(DBGridWubModelTest, TheSumListHandlersGetTheSumListAsSender) {
+  OpenLines(3);
+  AddColumn("qty")->GetFooter()->SetValueType(fvtSum);
+  std::vector<std::pair<String, TObject*>> calls;
+  auto record = [&](const char* Name) {
+    return TNotifyEvent::FromFunction([&calls, Name](TObject* Sender) { calls.emplace_back(Name, Sender); });
+  };
+  Grid->SetOnSumListRecalcAll(record("recalc"));
+  Grid->SetOnSumListAfterRecalcAll(record("after"));
+  Grid->GetSumList()->SetActive(true);
+  calls.clear();
+  Grid->GetSumList()->RecalculateAll();
+  TObject* sumList = Grid->GetSumList();
+  const std::vector<std::pair<String, TObject*>> expected{{"recalc", sumList}, {"after", sumList}};
+  EXPECT_EQ(calls, expected);
+}
+
 // ---- Sort markers ----
 
 class SortMarkerTest : public GridFormTest {
