@@ -94,6 +94,7 @@ void TqelPreview::DescribePublished(TPublishedInfo& P) {
   P.Property("OutlineVisible", &C::IsOutlineVisible, &C::SetOutlineVisible);
   P.Property("OutlineWidth", &C::GetOutlineWidth, &C::SetOutlineWidth);
   P.Property("ThumbnailVisible", &C::IsThumbnailVisible, &C::SetThumbnailVisible);
+  P.Event("OnPageChanged", &C::GetOnPageChanged, &C::SetOnPageChanged);
 }
 
 void TqelPreview::DescribeMessages(TMessageMapBuilder<TqelPreview>& M) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "PreviewTestSupport.h"
+#include "platform/classes/TypInfo.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/ComCtrls.h"
@@ -250,6 +251,19 @@ TEST_F(qelPreviewTest, CaseSensitiveSearchIgnoresOtherCase) {
   Search("abc", true, true);
   ASSERT_TRUE(PreviewSearch().Found);
   EXPECT_GT(PreviewSearch().FoundRect.Top, 190);
+}
+
+// A form description or a script connects the page-change handler by the event's name.
+TEST_F(qelPreviewTest, ThePageChangeEventIsPublished) {
+  ShowPages(3);
+  std::vector<Integer> pages;
+  const auto handler =
+      TqelPageChangedEvent::FromFunction([&pages](TqelPreview*, Integer PageNo) { pages.push_back(PageNo); });
+  ASSERT_NE(GetPropInfo(Preview, "OnPageChanged"), nullptr);
+  SetMethodProp(Preview, "OnPageChanged", TMethod::FromEvent(handler));
+  Key(VK_END);
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(pages.back(), 3);
 }
 
 TEST_F(qelPreviewTest, OutlineAndThumbnailsAreNeverShownTogether) {
