@@ -99,6 +99,20 @@ TEST_F(qelPreviewTest, EveryPageInViewIsPaintedHoweverManyThereAre) {
   }
 }
 
+TEST_F(qelPreviewTest, AClickOnAnyPageOfALongRowReachesThatPage) {
+  ShowPages(60, 15, 15);
+  const TqelPageList* list = Area()->GetPageList();
+  // The first page of the second row, which is more than 21 pages long.
+  Integer second = 0;
+  while (list->GetItems(second)->GetOffsetY() == list->GetItems(0)->GetOffsetY()) ++second;
+  ASSERT_GT(second, 21);
+  const TRect page = list->GetItems(second)->GetBounds();
+  Click(Area()->GetHandle(), page.Left + 5 - Area()->GetOffset().X, page.Top + 5 - Area()->GetOffset().Y);
+  EXPECT_EQ(Preview->GetPageNo(), second + 1);
+  ASSERT_FALSE(Pages->Over.empty());
+  EXPECT_EQ(Pages->Over.back(), IntToStr(second) + " 5 5 click");
+}
+
 TEST_F(qelPreviewTest, EmptyPreviewHasPageZero) {
   ShowPages(0);
   EXPECT_EQ(Preview->GetPageNo(), 0);
