@@ -190,7 +190,8 @@ public:
   void AddPage(Integer W, Integer H, Extended Zoom);
   void CalcBounds(Integer ClientWidth);
   // The last page whose top lies at or above Y (a fifth of its height below Y too when X is 0);
-  // with an X, the page among the 40 around it whose rectangle holds (X, Y). -1: none.
+  // with an X, the page of its row or among the 40 around it whose rectangle holds (X, Y).
+  // -1: none.
   Integer FindPage(Integer Y, Integer X) const;
   // The page's rectangle, or an A4 page's centred at Zoom for an index outside the list.
   TRect GetPageBounds(Integer Index, Integer ClientWidth, Extended Zoom) const;

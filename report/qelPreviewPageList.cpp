@@ -62,7 +62,10 @@ Integer TqelPageList::FindPage(Integer Y, Integer X) const {
       lo = mid + 1;
   }
   if (X == 0) return hi;
-  const Integer first = std::max(hi - kHitCandidates, 0);
+  // The point can lie only on a page of the found page's row: a long row of small pages is
+  // tested whole, however many of them are further than the candidates before the found one.
+  Integer first = std::max(hi - kHitCandidates, 0);
+  while (first > 0 && GetItems(first - 1)->GetOffsetY() == GetItems(hi)->GetOffsetY()) --first;
   const Integer last = std::min(hi + kHitCandidates, GetCount() - 1);
   for (Integer i = first; i <= last; ++i)
     if (PtInRect(GetItems(i)->GetBounds(), TPoint(X, Y))) return i;

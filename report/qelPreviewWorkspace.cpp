@@ -16,7 +16,7 @@ namespace {
 
 // The report library's hand cursor, the page area's own.
 constexpr TCursor kHandCursor = TCursor(150);
-// Pages examined on each side of the first visible one when painting.
+// Pages examined before the first visible one when painting: its row and the rows above it.
 constexpr Integer kPaintCandidates = 40;
 constexpr Integer kSearchMargin = 20;
 constexpr Extended kMillimetre = 3.77953;
@@ -122,8 +122,13 @@ void TqelPreviewWorkspace::DrawPages(bool FrameOnly) {
   HRGN saved = CreateRectRgn(0, 0, 0, 0);
   auto freeRegion = Finally([saved] { DeleteObject(saved); });
   const bool clipped = GetClipRgn(dc, saved) == 1;
+  // Every page in view is painted, however many small pages the screen holds; the pages are in
+  // order of their tops, so the first one below the area ends the pages to examine.
   const Integer first = std::max(pageList_->FindPage(offset_.Y, 0) - kPaintCandidates, 0);
-  const Integer last = std::min(first + 2 * kPaintCandidates, pageList_->GetCount() - 1);
+  Integer last = first;
+  while (last + 1 < pageList_->GetCount() &&
+         pageList_->GetItems(last + 1)->GetOffsetY() - offset_.Y <= GetClientHeight())
+    ++last;
   TRect bounds;
   for (Integer i = first; i <= last; ++i)
     if (VisibleBounds(i, 0, bounds)) ExcludeClipRect(dc, bounds.Left, bounds.Top, bounds.Right, bounds.Bottom);

@@ -86,6 +86,18 @@ TEST(qelPreviewPageListTest, FindPageInARowOfThree) {
   EXPECT_EQ(list.FindPage(50, middle->GetOffsetX() + 5), 1);
 }
 
+// A row of small pages may hold more pages than are tested around the binary search's one (the
+// last of the row): a point on any page of the row still finds that page.
+TEST(qelPreviewPageListTest, FindPageInALongRow) {
+  TqelPageList list;
+  Flowed(list, std::vector<TPoint>(30, TPoint(15, 15)), 900);
+  ASSERT_EQ(list.GetItems(0)->GetOffsetY(), list.GetItems(29)->GetOffsetY());
+  for (Integer page : {0, 8, 9, 29}) {
+    const TqelPageItem* item = list.GetItems(page);
+    EXPECT_EQ(list.FindPage(item->GetOffsetY() + 5, item->GetOffsetX() + 5), page);
+  }
+}
+
 TEST(qelPreviewPageListTest, BoundsOutsideTheListAreAnA4Page) {
   TqelPageList list;
   Flowed(list, {{300, 100}}, 400);

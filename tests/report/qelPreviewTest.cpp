@@ -80,6 +80,40 @@ TEST_F(qelPreviewTest, LockedPreviewPaintsOnlyBackgroundAndIgnoresTheMouse) {
   EXPECT_EQ(AreaPixel(page.Left + 50, page.Top + 50), 0xFFFFFFu);
 }
 
+// Small pages (labels at a low zoom) put more pages on the screen than the pages examined around
+// the first visible one: every page in view is painted all the same, at the top and further down.
+TEST_F(qelPreviewTest, EveryPageInViewIsPaintedHoweverManyThereAre) {
+  ShowPages(300, 40, 40);
+  const TqelPageList* list = Area()->GetPageList();
+  for (Integer position : {0, 500}) {
+    Area()->SetVertPosition(position);
+    Area()->Repaint();
+    Integer inView = 0;
+    for (Integer i = 0; i < list->GetCount(); ++i) {
+      const TRect page = list->GetItems(i)->GetBounds();
+      const Integer x = page.Left + 20 - Area()->GetOffset().X, y = page.Top + 20 - Area()->GetOffset().Y;
+      if (y < 0 || y >= Area()->GetClientHeight() || x >= Area()->GetClientWidth()) continue;
+      ++inView;
+      EXPECT_EQ(AreaPixel(x, y), 0xFFFFFFu) << "page " << i + 1 << " at " << position;
+    }
+    EXPECT_GT(inView, 90) << position;
+  }
+}
+
+TEST_F(qelPreviewTest, AClickOnAnyPageOfALongRowReachesThatPage) {
+  ShowPages(60, 15, 15);
+  const TqelPageList* list = Area()->GetPageList();
+  // The first page of the second row, which is more than 21 pages long.
+  Integer second = 0;
+  while (list->GetItems(second)->GetOffsetY() == list->GetItems(0)->GetOffsetY()) ++second;
+  ASSERT_GT(second, 21);
+  const TRect page = list->GetItems(second)->GetBounds();
+  Click(Area()->GetHandle(), page.Left + 5 - Area()->GetOffset().X, page.Top + 5 - Area()->GetOffset().Y);
+  EXPECT_EQ(Preview->GetPageNo(), second + 1);
+  ASSERT_FALSE(Pages->Over.empty());
+  EXPECT_EQ(Pages->Over.back(), IntToStr(second) + " 5 5 click");
+}
+
 TEST_F(qelPreviewTest, EmptyPreviewHasPageZero) {
   ShowPages(0);
   EXPECT_EQ(Preview->GetPageNo(), 0);
