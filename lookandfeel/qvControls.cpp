@@ -1011,7 +1011,8 @@ void TqvControl::ScrollContentByMouse() {
       }
       case WM_TIMER:
         if (msg.hwnd != wnd || msg.wParam != timer) return TCaptureStep::Dispatch;
-        if (direction != 0 && ++ticks % (13 - speed) == 0) ScrollContent(direction);
+        // Every tick counts, also those at rest, so the scrolls keep to the timer's beat.
+        if (++ticks % (13 - speed) == 0) ScrollContent(direction);
         return TCaptureStep::Handled;
       default: return TCaptureStep::Dispatch;
     }

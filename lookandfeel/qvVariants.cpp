@@ -234,7 +234,9 @@ Integer ArrayOrder(const Variant& V1, const Variant& V2) {
   if (high1 != high2)
     return static_cast<Integer>(std::clamp<Int64>(Int64(high1) - high2, std::numeric_limits<Integer>::min(),
                                                   std::numeric_limits<Integer>::max()));
-  for (Integer i = 0; i <= high1; ++i)
+  // Element by element from index 0; arrays starting above it over the indexes both hold.
+  const Integer low = std::max({0, VarArrayLowBound(V1, 1), VarArrayLowBound(V2, 1)});
+  for (Integer i = low; i <= high1; ++i)
     if (const Integer order = VarOrder(V1[i], V2[i]); order != 0) return order;
   return 0;
 }

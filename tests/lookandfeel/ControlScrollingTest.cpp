@@ -247,6 +247,39 @@ TEST_F(QvControlScrollingTest, MiddleButtonPanningScrollsByTheDistance) {
   PumpMessages();
 }
 
+// Panning counts every tick of its timer from the start, also while the mouse rests at the
+// anchor, and scrolls on the ticks that are a multiple of its speed's step: at the slowest speed
+// (just outside the anchor's picture) the twelfth tick from the start, whenever the mouse left.
+TEST_F(QvControlScrollingTest, PanningScrollsOnTheTicksCountedFromItsStart) {
+  View->SetFocus();
+  MoveMouse(View->GetHandle(), 80, 60);
+  const TPoint at = View->ClientToScreen(TPoint(80, 60));
+  const DWORD start = Backend.GetTickCount();
+  std::vector<DWORD> scrolledAt;
+  Integer offset = 0;
+  bool moved = false, ended = false;
+  Backend.SetOnWait([&] {
+    const DWORD now = Backend.GetTickCount() - start;
+    if (View->Offset.Y != offset) scrolledAt.push_back(now);
+    offset = View->Offset.Y;
+    if (now == 0) {
+      InjectMouse(at.X, at.Y, TMouseAction::MiddleUp);  // a simple middle click: panning goes on
+    } else if (now >= 100 && !moved) {
+      moved = true;
+      InjectMouse(at.X, at.Y + 16, TMouseAction::Move);
+    } else if (now >= 500 && !ended) {
+      ended = true;
+      InjectMouse(at.X, at.Y + 16, TMouseAction::LeftDown);
+    }
+  });
+  InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
+  PumpMessages();
+  Backend.SetOnWait(nullptr);
+  EXPECT_EQ(scrolledAt, (std::vector<DWORD>{240, 480})) << "the 12th and 24th ticks of 20 ms";
+  InjectMouse(at.X, at.Y + 16, TMouseAction::LeftUp);
+  PumpMessages();
+}
+
 TEST_F(QvControlScrollingTest, PressesOnAVeryWideControlReportTheTruePosition) {
   class TWide : public TqvControl {
   public:

@@ -79,6 +79,18 @@ TEST(VarOrder, ArraysOfDifferentLengthsOrderByTheDifference) {
   EXPECT_EQ(VarOrder(VarArrayOf({}), three), -3);
 }
 
+// Arrays starting above 0 (a caller's own VarArrayCreate) are compared over the indexes both
+// hold, so an edit value of such an array is still told equal or changed instead of raising.
+TEST(VarOrder, ArraysStartingAboveZeroCompareOverTheirCommonIndexes) {
+  const Variant fiveToSeven = ArrayWithBounds(5, {Variant(1), Variant(2), Variant(3)});
+  EXPECT_EQ(VarOrder(fiveToSeven, ArrayWithBounds(5, {Variant(1), Variant(2), Variant(3)})), 0);
+  EXPECT_EQ(Sign(VarOrder(fiveToSeven, ArrayWithBounds(5, {Variant(1), Variant(2), Variant(4)}))), -1);
+  EXPECT_TRUE(VariantsEqual(fiveToSeven, ArrayWithBounds(5, {Variant(1), Variant(2), Variant(3)})));
+  EXPECT_FALSE(VariantsEqual(fiveToSeven, ArrayWithBounds(5, {Variant(1), Variant(5), Variant(3)})));
+  EXPECT_EQ(VarOrder(ArrayWithBounds(1, {Variant(7)}), VarArrayOf({Variant(0), Variant(7)})), 0)
+      << "only index 1 is held by both";
+}
+
 TEST(VariantsEqual, BooleansCompareByTheirText) {
   const String trueText = VarToStr(Variant(true));
   const struct {
