@@ -842,10 +842,11 @@ void TqvCustomDropDownEditProperties::Assign(TPersistent* Source) {
     popupAutoSize_ = source->popupAutoSize_;
     SetPopupClientEdge(source->popupClientEdge_);
     popupDirection_ = source->popupDirection_;
-    SetPopupHeight(source->popupHeight_);
-    popupHorzAlignment_ = source->popupHorzAlignment_;
+    // The minimums first: the copy's old minimum height would otherwise raise the copied height.
     SetPopupMinHeight(source->popupMinHeight_);
     SetPopupMinWidth(source->popupMinWidth_);
+    SetPopupHeight(source->popupHeight_);
+    popupHorzAlignment_ = source->popupHorzAlignment_;
     SetPopupSizeable(source->popupSizeable_);
     SetPopupSysPanelStyle(source->popupSysPanelStyle_);
     popupVertAlignment_ = source->popupVertAlignment_;

@@ -152,11 +152,11 @@ bool TqvStandardMask::IsValid(String& AText) const {
   std::vector<char32_t> text = MaskChars(AText);
   if (text.size() != items_.size()) return false;
   bool valid = true;
-  for (size_t i = 0; i < text.size() && valid; ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     char32_t typed = text[i];
     if (items_[i]->Check(text[i])) continue;
     auto* many = dynamic_cast<const TqvStandardMaskManyItem*>(items_[i].get());
-    valid = many && many->IsOptional() && (typed == blank_ || typed == ' ');
+    if (!(many && many->IsOptional() && (typed == blank_ || typed == ' '))) valid = false;
   }
   AText = MaskString(text);
   return valid;

@@ -2004,10 +2004,14 @@ void TqvCustomTextEdit::ClearSelection() {
   if (TrySetDisplayText(Narrow(text))) SetSelStart(start);
 }
 
+// The list styles report no selection of their own (GetSelLength answers 0), so the whole text
+// they select is measured on the inner edit.
 void TqvCustomTextEdit::CopyToClipboard() {
+  TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  if (!inner) return;
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
   if (style == tesFixedList || style == tesNoEdit) SelectAll();
-  if (GetSelLength() > 0 && InnerTextEdit()) InnerTextEdit()->CopyToClipboard();
+  if (inner->GetSelLength() > 0) inner->CopyToClipboard();
 }
 
 void TqvCustomTextEdit::CutToClipboard() {

@@ -340,6 +340,20 @@ TEST(TDropDownEditPropertiesTest, ThePopupHeightIsNeverBelowTheMinimumHeight) {
   EXPECT_EQ(props.GetPopupHeight(), 70) << "raising the minimum raises the height";
 }
 
+// A copy has the source's popup size whatever minimum the copy had before.
+TEST(TDropDownEditPropertiesTest, AssignCopiesThePopupSizeWhateverTheTargetsMinimum) {
+  TqvCustomDropDownEditProperties source(nullptr), copy(nullptr);
+  source.SetPopupHeight(50);
+  source.SetPopupWidth(60);
+  copy.SetPopupMinHeight(100);
+  copy.SetPopupMinWidth(100);
+  copy.Assign(&source);
+  EXPECT_EQ(copy.GetPopupMinHeight(), 0);
+  EXPECT_EQ(copy.GetPopupMinWidth(), 0);
+  EXPECT_EQ(copy.GetPopupHeight(), 50);
+  EXPECT_EQ(copy.GetPopupWidth(), 60);
+}
+
 TEST_F(TDropDownEditTest, AStandAloneEditorKeepsAUserResizedPopupsSizeInItsSettings) {
   MakeSizeable(Edit->GetProperties());
   Open();

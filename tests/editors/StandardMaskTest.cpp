@@ -118,6 +118,7 @@ TEST_F(TStandardMaskTest, ValidationFillsRequiredPositionsAndConvertsCase) {
       {"000-0000", "123x4567", false, "123x4567"},
       {"000", "12", false, "12"},
       {"LLL", "a1c", false, "a1c"},
+      {">LLL", "a1c", false, "A1C"},  // every position is checked and converted, also after a failure
   };
   for (const TValidCase& c : cases) {
     TqvStandardMask mask;

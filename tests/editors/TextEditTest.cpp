@@ -523,6 +523,20 @@ TEST_F(TTextEditTest, TheWindowTextGoesThroughValidation) {
   EXPECT_STREQ(buffer, "Alp");
 }
 
+// A fixed list or a text that cannot be edited shows no selection of its own: a copy takes its
+// whole text.
+TEST_F(TTextEditTest, CopyingFromAnEditorWithoutEditableTextCopiesItsWholeText) {
+  SetItems(Edit, {"Alpha", "Beta"});
+  Edit->SetEditValue(Variant(String("Beta")));
+  Form->FocusControl(Other);
+  for (const TqvTextEditingStyle style : {tesFixedList, tesNoEdit}) {
+    Edit->Styled()->Style = style;
+    Clipboard()->SetAsText("");
+    SendMessage(Edit->GetHandle(), WM_COPY, 0, 0);
+    EXPECT_EQ(Clipboard()->GetAsText(), "Beta") << style;
+  }
+}
+
 // Told that the editor goes, as a component that refers to it is: it reads the editor's window text
 // then, once the editor's destruction has begun.
 class TWindowTextReader : public TComponent {
