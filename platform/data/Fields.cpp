@@ -188,10 +188,17 @@ Integer TField::GetDisplayWidth() const { return displayWidth_ > 0 ? displayWidt
 
 Integer TField::GetIndex() const { return dataSet_ ? dataSet_->fields_.IndexOf(const_cast<TField*>(this)) : -1; }
 
+// A field that moves changes the open dataset's field list: its links hear the layout change and
+// then the field-list change, after which a component keeping a view of the fields (a list of a
+// field's values) looks at them again. Links of a closed dataset are inactive and take its fields
+// as they are when it opens. A field moved to where it is changes nothing.
 void TField::SetIndex(Integer Value) {
   if (!dataSet_) return;
-  dataSet_->fields_.Move(GetIndex(), Value);
+  const Integer from = GetIndex();
+  dataSet_->fields_.Move(from, Value);
+  if (GetIndex() == from) return;
   Changed();
+  if (dataSet_->GetActive()) dataSet_->DataEvent(deFieldListChange, 0);
 }
 
 bool TField::IsBlob() const {

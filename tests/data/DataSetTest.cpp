@@ -31,6 +31,7 @@ protected:
   void RecordChanged(TField* field) override { log.push_back(field ? "field " + field->GetFieldName() : "record"); }
   void DataEvent(TDataEvent event, NativeInt info) override {
     if (event == deDisabledStateChange) log.push_back(info ? "enabled" : "disabled");
+    if (event == deFieldListChange) log.push_back("field list");
     TDataLink::DataEvent(event, info);
   }
 };
@@ -577,6 +578,54 @@ TEST_F(DataSetTest, AFieldGoingIsFoundNoMoreByThoseWhoHearItGo) {
   }
   delete q->FindField("id");
   EXPECT_EQ(watcher->Seen, (std::vector<String>{"id: code"}));
+}
+
+// A field that moves changes the open dataset's field list: its links hear the layout change, then
+// the field-list change, so that one keeping a view of the fields looks again. The fields a closed
+// dataset makes and frees as it opens and closes reach its links only as its opening and closing.
+TEST_F(DataSetTest, LinksHearTheFieldListChangeWhenAFieldOfTheOpenDataSetMoves) {
+  AddLines(2);
+  TADOQuery* q = Query("select id, code, qty from lines order by id");
+  auto* ds = Own(new TDataSource(nullptr));
+  ds->SetDataSet(q);
+  RecordingLink link;
+  link.SetDataSource(ds);
+  auto fieldNames = [&] {
+    std::vector<String> names;
+    q->GetFields().GetFieldNames(names);
+    return names;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::vector<String> heard;
+    std::vector<String> fields;
+  } cases[] = {
+      {"opening", [&] { q->Open(); }, {"active"}, {"id", "code", "qty"}},
+      {"moving to the front",
+       [&] { q->FieldByName("qty")->SetIndex(0); },
+       {"changed", "field list"},
+       {"qty", "id", "code"}},
+      {"moving past the end",
+       [&] { q->FieldByName("qty")->SetIndex(9); },
+       {"changed", "field list"},
+       {"id", "code", "qty"}},
+      {"moving to where it is", [&] { q->FieldByName("code")->SetIndex(1); }, {}, {"id", "code", "qty"}},
+      {"closing", [&] { q->Close(); }, {"inactive"}, {}},
+      {"opening with other fields",
+       [&] {
+         q->GetSQL()->SetText("select name, code from lines");
+         q->Open();
+       },
+       {"active"},
+       {"name", "code"}},
+  };
+  for (const auto& c : cases) {
+    link.log.clear();
+    c.act();
+    EXPECT_EQ(link.log, c.heard) << c.what;
+    EXPECT_EQ(fieldNames(), c.fields) << c.what;
+  }
 }
 
 TEST_F(DataSetTest, ALinkHearsItsOpenDataSetGoBeforeAnotherComes) {

@@ -343,6 +343,16 @@ TEST_F(WubFieldValueListTest, ChangesMakeTheListReadAgain) {
   EXPECT_TRUE(values->GetObsolete());
 }
 
+// A field moved in the open dataset (as a grid's default column dragged elsewhere moves its field)
+// changes the field list the values were read by: the next request reads them again.
+TEST_F(WubFieldValueListTest, AFieldMovedInTheOpenDataSetMakesTheListReadAgain) {
+  EXPECT_EQ(Texts().size(), 4u);
+  q->FieldByName("name")->SetIndex(0);
+  EXPECT_TRUE(values->GetObsolete());
+  EXPECT_EQ(Texts(), (std::vector<String>{"Axle", "Bolt", "Nut", "轴承"}));
+  EXPECT_FALSE(values->GetObsolete());
+}
+
 TEST_F(WubFieldValueListTest, FieldListRoutines) {
   q->SetName("Lines");
   auto* owner = Own(new TDataSource(nullptr));
