@@ -1027,10 +1027,8 @@ void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
 }
 
 Integer TScreen::GetPixelsPerInch() const {
-  HDC dc = GetDC(nullptr);
-  Integer ppi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return ppi;
+  TWindowDC screen(nullptr);
+  return GetDeviceCaps(screen.GetDC(), LOGPIXELSY);
 }
 
 Integer TScreen::GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }

@@ -351,11 +351,10 @@ void TWinControl::WMNCPaint(TMessage& Message) {
   OffsetRect(outer, -outer.Left, -outer.Top);
   RECT inner = outer;
   InflateRect(inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
-  HDC dc = GetWindowDC(handle_);
-  ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
-  DrawThemeBackground(theme, dc, EP_EDITTEXT, GetEnabled() ? ETS_NORMAL : ETS_DISABLED, &outer, nullptr);
-  ReleaseDC(handle_, dc);
-  CloseThemeData(theme);
+  auto closeTheme = Finally([theme] { CloseThemeData(theme); });
+  TWindowDC dc(handle_, GetWindowDC(handle_));
+  ExcludeClipRect(dc.GetDC(), inner.Left, inner.Top, inner.Right, inner.Bottom);
+  DrawThemeBackground(theme, dc.GetDC(), EP_EDITTEXT, GetEnabled() ? ETS_NORMAL : ETS_DISABLED, &outer, nullptr);
 }
 
 void TWinControl::SetParentBackground(bool Value) {
