@@ -106,9 +106,8 @@ void PaintWindowFrame(HWND Window, const std::function<void(HDC DC, TRect Rect)>
   RECT r{};
   GetWindowRect(Window, &r);
   OffsetRect(r, -r.Left, -r.Top);
-  HDC dc = GetWindowDC(Window);
-  DrawBorder(dc, r);
-  ReleaseDC(Window, dc);
+  TWindowDC window(Window, GetWindowDC(Window));
+  DrawBorder(window.GetDC(), r);
 }
 
 void DrawRaisedFrame(HDC DC, TRect Rect, bool Ctl3D) {
