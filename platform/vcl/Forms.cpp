@@ -175,14 +175,16 @@ void TScrollingWinControl::UpdateScrollBars() {
 
 void TScrollingWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
   if (DeltaX == 0 && DeltaY == 0) return;
-  DisableAlign();
-  for (Integer i = 0; i < GetControlCount(); ++i) {
-    TControl* c = GetControl(i);
-    c->SetBounds(c->GetLeft() + DeltaX, c->GetTop() + DeltaY, c->GetWidth(), c->GetHeight());
+  {
+    DisableAlign();
+    auto enableAlign = Finally([this] { EnableAlign(); });
+    for (Integer i = 0; i < GetControlCount(); ++i) {
+      TControl* c = GetControl(i);
+      c->SetBounds(c->GetLeft() + DeltaX, c->GetTop() + DeltaY, c->GetWidth(), c->GetHeight());
+    }
+    // Moving the children is not a reason to align them again.
+    SetControlState(GetControlState() >> csAlignmentNeeded);
   }
-  // Moving the children is not a reason to align them again.
-  SetControlState(GetControlState() >> csAlignmentNeeded);
-  EnableAlign();
   Invalidate();
 }
 

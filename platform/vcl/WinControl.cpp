@@ -809,9 +809,9 @@ bool TWinControl::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 void TWinControl::ChangeScale(Integer M, Integer D) {
   DisableAlign();
+  auto enableAlign = Finally([this] { EnableAlign(); });
   ScaleControls(M, D);
   TControl::ChangeScale(M, D);
-  EnableAlign();
 }
 
 void TWinControl::ScaleControls(Integer M, Integer D) {
