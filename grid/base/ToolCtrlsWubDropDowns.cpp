@@ -854,10 +854,12 @@ void TSpecRowWub::SplitCellsText(const String& Text, TStrings* Cells) {
 
 void TSpecRowWub::SetCellsText(const String& Value) {
   cellsText_ = Value;
-  cells_->BeginUpdate();
-  cells_->Clear();
-  SplitCellsText(Value, cells_.get());
-  cells_->EndUpdate();
+  {
+    cells_->BeginUpdate();
+    auto endUpdate = Finally([this] { cells_->EndUpdate(); });
+    cells_->Clear();
+    SplitCellsText(Value, cells_.get());
+  }
   NotifyChange();
 }
 
@@ -931,6 +933,7 @@ void TSpecRowWub::Assign(TPersistent* Source) {
     return;
   }
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   SetCellsText(other->cellsText_);
   SetColor(other->GetColor());
   if (other->fontAssigned_) SetFont(other->font_.get());
@@ -938,7 +941,6 @@ void TSpecRowWub::Assign(TPersistent* Source) {
   SetShowIfNotInKeyList(other->showIfNotInKeyList_);
   SetValue(other->value_);
   SetVisible(other->visible_);
-  EndUpdate();
 }
 
 // ---- Popup month calendar ------------------------------------------------------------------------
