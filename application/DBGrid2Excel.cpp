@@ -107,8 +107,8 @@ Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
   TDataSource* source = Grid->GetDataSource();
   TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
   if (!dataSet || !dataSet->GetActive()) return 0;  // no rows to write, and no workbook
-  dataSet->DisableControls();
   const TBookmark position = dataSet->GetRecordCount() > 0 ? dataSet->GetBookmark() : TBookmark();
+  dataSet->DisableControls();
   auto restore = Finally([&] {
     if (!position.empty()) dataSet->GotoBookmark(position);
     dataSet->EnableControls();

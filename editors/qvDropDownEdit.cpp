@@ -696,7 +696,8 @@ void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
   TPopupResizeState& s = ResizeState();
   if (IsRectEmpty(s.LastFrame) && IsRectEmpty(R)) return;
   const Integer width = std::max(GetViewInfo()->GetBorderWidth(false), 2);
-  HDC dc = GetDC(nullptr);
+  TWindowDC screen(nullptr);
+  HDC dc = screen.GetDC();
   // Focus rectangles are drawn by inverting, so drawing the last frame again erases it.
   auto draw = [&](TRect frame) {
     if (shadow_) {
@@ -715,7 +716,6 @@ void TqvCustomEditPopupWindow::DrawSizingFrame(const TRect& R) {
     draw(R);
     s.Target = R;
   }
-  ReleaseDC(nullptr, dc);
 }
 
 VCL_IMPLEMENT_CLASS(TqvPopupEditPopupWindow)

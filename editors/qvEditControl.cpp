@@ -102,9 +102,11 @@ void TqvEditDataBinding::NotifyPropertiesChanged() {
   TqvCustomEditProperties* properties = edit_->GetActiveProperties();
   if (!edit_->GetRepositoryItem()) return properties->Changed();
   // Only this editor hears of it, not the others that share the item.
-  properties->BeginUpdate();
-  properties->Changed();
-  properties->EndUpdate(false);
+  {
+    properties->BeginUpdate();
+    auto endUpdate = Finally([properties] { properties->EndUpdate(false); });
+    properties->Changed();
+  }
   edit_->PropertiesChanged(properties);
 }
 
@@ -215,8 +217,8 @@ void TqvCustomEdit::AdjustInnerEdit() {
   if (!innerEdit_) return;
   const TRect& client = GetEditViewInfo()->GetClientRect();
   innerEdit_->LockBounds(false);
+  auto lockBounds = Finally([this] { innerEdit_->LockBounds(true); });
   innerEdit_->GetControl()->SetBounds(client.Left, client.Top, client.GetWidth(), client.GetHeight());
-  innerEdit_->LockBounds(true);
 }
 
 void TqvCustomEdit::FocusInnerControl() {

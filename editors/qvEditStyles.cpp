@@ -63,10 +63,10 @@ void TqvCustomEditStyle::SetEditValue(TqvContainerStyleValue AValue, V TqvCustom
   const bool assigned = target->GetAssignedValues().Contains(AValue);
   if (assigned && target->*AField == ANew) return;
   target->BeginUpdate();
+  auto endUpdate = Finally([target] { target->EndUpdate(); });
   target->*AField = ANew;
   target->SetAssignedValues(target->GetAssignedValues() + TqvContainerStyleValues{AValue});
   target->Changed();
-  target->EndUpdate();
 }
 
 TqvEditButtonStyle TqvCustomEditStyle::GetButtonStyle() {

@@ -108,10 +108,10 @@ void TqvTextEditPropertiesValues::Assign(TPersistent* Source) {
 
 void TqvTextEditPropertiesValues::RestoreDefaults() {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   TqvCustomEditPropertiesValues::RestoreDefaults();
   displayFormat_ = editFormat_ = maxLength_ = maxValue_ = minValue_ = false;
   Changed();
-  EndUpdate();
 }
 
 namespace {
@@ -275,9 +275,9 @@ void TqvCustomTextEditProperties::SetViewStyle(Integer Value) {
   if (Value == GetViewStyle()) return;
   static constexpr TqvEditButtonsLayout kLayouts[] = {blNormal, blNormal, blButtonsOnly, blButtonsSizeEditor};
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   SetButtonsLayout(kLayouts[std::clamp<Integer>(Value, 0, 3)]);
   SetNoTextEditing(Value != 0);
-  EndUpdate();
 }
 
 bool TqvCustomTextEditProperties::IsBoundActive(Integer AKind) {
@@ -443,14 +443,14 @@ void TqvCustomTextEditProperties::ValidateDisplayValue(Variant& ADisplayValue, S
 
 void TqvCustomTextEditProperties::AlignmentChanged(TObject* Sender) {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   TqvCustomEditProperties::AlignmentChanged(Sender);
-  EndUpdate();
 }
 
 void TqvCustomTextEditProperties::SetAlignment(TqvEditAlignment* Value) {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   TqvCustomEditProperties::SetAlignment(Value);
-  EndUpdate();
 }
 
 TClass TqvCustomTextEditProperties::EditClass() const { return TqvTextEdit::StaticClass(); }
@@ -1291,9 +1291,9 @@ void TqvCustomEditListBox::SetItemCount(Integer N) {
   TStrings* items = GetItems();
   if (items->GetCount() == N) return;
   items->BeginUpdate();
+  auto endUpdate = Finally([items] { items->EndUpdate(); });
   while (items->GetCount() < N) items->Add(String());
   while (items->GetCount() > N) items->Delete(items->GetCount() - 1);
-  items->EndUpdate();
 }
 
 bool TqvCustomEditListBox::IsVisibleNow() { return HandleAllocated() && IsWindowVisible(GetHandle()); }

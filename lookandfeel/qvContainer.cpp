@@ -146,9 +146,9 @@ void TqvContainerStyle::Changed() {
 void TqvContainerStyle::ControllerChanged() {
   // One notice for the whole change, however many values the controller's change touches here.
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   UpdateFont();
   Changed();
-  EndUpdate();
 }
 
 void TqvContainerStyle::ControllerFreed(TqvStyleController* AController) {
@@ -415,10 +415,10 @@ void TqvContainerStyle::SetFont(TFont* Value) {
   if (!IsBaseStyle()) return GetBaseStyle()->SetFont(Value);
   if (!Value) return;
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   font_->Assign(Value);
   assignedValues_ << csvFont;
   Changed();
-  EndUpdate();
 }
 
 void TqvContainerStyle::SetStyleController(TqvStyleController* Value) {
@@ -451,6 +451,7 @@ void TqvContainerStyle::UpdateFont() {
 
 void TqvContainerStyle::RestoreDefaults() {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   assignedValues_ = {};
   if (IsBaseStyle()) lookAndFeel_->Reset();
   if (TqvContainer* container = GetContainer()) {
@@ -461,18 +462,17 @@ void TqvContainerStyle::RestoreDefaults() {
     if (container->UsesParentBackground() && !colorFromController) container->SetParentColor(true);
   } else if (!directAccess_ && font_) {
     TFont defaults;
-    ++fontAssignedLock_;
+    auto unlock = SaveAndRestore(fontAssignedLock_, fontAssignedLock_ + 1);
     font_->Assign(&defaults);
-    --fontAssignedLock_;
   }
   Changed();
-  EndUpdate();
 }
 
 void TqvContainerStyle::Assign(TPersistent* Source) {
   auto* source = dynamic_cast<TqvContainerStyle*>(Source);
   if (!source) return TPersistent::Assign(Source);
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   if (IsBaseStyle()) {
     SetStyleController(source->GetStyleController());
     lookAndFeel_->Assign(source->GetLookAndFeel());
@@ -488,18 +488,18 @@ void TqvContainerStyle::Assign(TPersistent* Source) {
     borrowedFont_ = source->GetFont();
     textColor_ = source->GetTextColor();
   } else {
-    ++fontAssignedLock_;
-    if (font_ && source->GetFont()) {
-      font_->Assign(source->GetFont());
-      if (source->directAccess_) font_->SetColor(source->GetTextColor());
+    {
+      auto unlock = SaveAndRestore(fontAssignedLock_, fontAssignedLock_ + 1);
+      if (font_ && source->GetFont()) {
+        font_->Assign(source->GetFont());
+        if (source->directAccess_) font_->SetColor(source->GetTextColor());
+      }
     }
-    --fontAssignedLock_;
     textColor_ = source->GetTextColor();
     textStyle_ = source->GetTextStyle();
   }
   assignedValues_ = source->GetAssignedValues();
   Changed();
-  EndUpdate();
 }
 
 // ---- TqvContainerStyles ----------------------------------------------------------------------------

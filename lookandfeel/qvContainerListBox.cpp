@@ -378,11 +378,10 @@ void TqvCustomInnerListBox::WMNCPaint(TMessage& Message) {
   InheritedMessage<TqvCustomInnerListBox>(Message);
   const TRect grip = GetSizeGripRect();
   if (IsRectEmpty(grip) || !IsScrollBarInfoAvailable()) return;
-  const HDC dc = GetWindowDC(GetHandle());
+  TWindowDC window(GetHandle(), GetWindowDC(GetHandle()));
   HBRUSH brush = CreateSolidBrush(ColorToRGB(clBtnFace));
-  FillRect(dc, &grip, brush);
+  FillRect(window.GetDC(), &grip, brush);
   DeleteObject(brush);
-  ReleaseDC(GetHandle(), dc);
 }
 
 void TqvCustomInnerListBox::WMSetRedraw(TMessage& Message) {

@@ -935,12 +935,13 @@ HWND ShowPanningAnchor(HWND AOwner, const TPoint& AAnchor, TBitmap* ABitmap) {
                                AOwner, nullptr, nullptr, nullptr);
   SetWindowRgn(anchor, CreateEllipticRgn(0, 0, w + 1, h + 1), FALSE);
   ShowWindow(anchor, SW_SHOWNOACTIVATE);
-  HDC dc = GetDC(anchor);
-  BitBlt(dc, 0, 0, w, h, ABitmap->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
-  HRGN frame = CreateEllipticRgn(0, 0, w + 1, h + 1);
-  FrameRgn(dc, frame, GetSysColorBrush(COLOR_WINDOWTEXT), 1, 1);
-  DeleteObject(frame);
-  ReleaseDC(anchor, dc);
+  {
+    TWindowDC dc(anchor);
+    BitBlt(dc.GetDC(), 0, 0, w, h, ABitmap->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+    HRGN frame = CreateEllipticRgn(0, 0, w + 1, h + 1);
+    FrameRgn(dc.GetDC(), frame, GetSysColorBrush(COLOR_WINDOWTEXT), 1, 1);
+    DeleteObject(frame);
+  }
   ValidateRect(anchor, nullptr);
   return anchor;
 }

@@ -367,10 +367,8 @@ void ShrinkRectByMargins(TRect& R, const TRect& Margins) {
 }
 
 TColor GetNearestScreenColor(TColor Color) {
-  const HDC dc = GetDC(nullptr);
-  const COLORREF nearest = GetNearestColor(dc, ColorToRGB(Color));
-  ReleaseDC(nullptr, dc);
-  return ToColor(nearest);
+  const TWindowDC screen(nullptr);
+  return ToColor(GetNearestColor(screen.GetDC(), ColorToRGB(Color)));
 }
 
 TColor MixSystemColors(Integer ButtonFacePart, Integer HighlightPart, Integer WindowPart) {

@@ -2,6 +2,7 @@
 // (or the base) for every theme type that does not open.
 #include "lookandfeel/qvLookAndFeelPainters.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ void TqvWinXPLookAndFeelPainter::PaintBorder(TqvCanvas* ACanvas, const TRect& R)
   // Only the outer ring of the list's frame shows.
   const HDC dc = ACanvas->GetDeviceContext();
   const int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   TRect inner = R;
   InflateRect(inner, -1, -1);
   ACanvas->ExcludeFromClip(inner);
   DrawPart(theme, ACanvas, LVP_EMPTYTEXT, 0, R);
-  RestoreDC(dc, saved);
 }
 
 TRect TqvWinXPLookAndFeelPainter::GetGroupButtonRect(const TRect& R, Integer, Integer) const {

@@ -137,7 +137,8 @@ bool TqelCustomComboBox::IsHot() {
 
 void TqelCustomComboBox::WMPaint(TMessage& Message) {
   InheritedMessage<TqelCustomComboBox>(Message);
-  HDC dc = GetDC(GetHandle());
+  TWindowDC window(GetHandle());
+  HDC dc = window.GetDC();
   if (!GetEnabled()) {
     DrawDisabled(dc);
   } else {
@@ -146,15 +147,13 @@ void TqelCustomComboBox::WMPaint(TMessage& Message) {
     DrawFrame(dc, hot);
     DrawButton(dc, hot ? (GetDroppedDown() ? 2 : 1) : 0);
   }
-  ReleaseDC(GetHandle(), dc);
 }
 
 void TqelCustomComboBox::PaintLook(bool Highlighted, Integer ButtonState) {
   if (!HandleAllocated()) return;
-  HDC dc = GetDC(GetHandle());
-  DrawFrame(dc, Highlighted);
-  DrawButton(dc, ButtonState);
-  ReleaseDC(GetHandle(), dc);
+  TWindowDC window(GetHandle());
+  DrawFrame(window.GetDC(), Highlighted);
+  DrawButton(window.GetDC(), ButtonState);
 }
 
 void TqelCustomComboBox::DrawImage(HDC DC, Integer, const TRect& R) {

@@ -422,6 +422,8 @@ void TqelPreviewForm::WorkspaceDblClick(TObject*) {
 
 void TqelPreviewForm::SetDrillDownExpanded(bool Value) {
   preview_->Lock();
+  // The refresh below unlocks the preview; a failure before it must not leave the preview locked.
+  auto unlock = OnFailure([this] { preview_->Unlock(); });
   for (TqelComponent* object : Report()->GetAllObjects())
     if (auto* header = dynamic_cast<TqelGroupHeader*>(object); header && header->IsDrillDown())
       header->SetExpandDrillDown(Value);

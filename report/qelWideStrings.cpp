@@ -3,6 +3,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Lists.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Streams.h"
 
@@ -249,9 +250,9 @@ void TWideStrings::AssignTo(TPersistent* Dest) {
     wide->Assign(this);
   } else if (auto* strings = dynamic_cast<TStrings*>(Dest)) {
     strings->BeginUpdate();
+    auto endUpdate = Finally([strings] { strings->EndUpdate(); });
     strings->Clear();
     for (const TItem& item : items_) strings->AddObject(WideToUtf8(item.Text), item.Object);
-    strings->EndUpdate();
   } else {
     TPersistent::AssignTo(Dest);
   }

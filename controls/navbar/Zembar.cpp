@@ -63,8 +63,8 @@ void TZembar::BeforeDestruction() {
   TCustomControl::BeforeDestruction();
   closeButton_.reset();
   headers_->BeginUpdate();
+  auto endUpdate = Finally([this] { headers_->EndUpdate(); });
   for (Integer i = GetHeaderCount() - 1; i >= 0; --i) headers_->Delete(i);
-  headers_->EndUpdate();
 }
 
 void TZembar::DescribePublished(TPublishedInfo& P) {
@@ -296,8 +296,8 @@ void TZembar::DeleteHeaderByIndex(Integer Index) { headers_->Delete(Index); }
 
 void TZembar::ClearHeaders() {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   for (Integer i = GetHeaderCount() - 1; i >= 0; --i) DeleteHeaderByIndex(i);
-  EndUpdate();
 }
 
 // ---- update and redraw ---------------------------------------------------------------------------
@@ -370,13 +370,11 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
   if (Value && !Value->GetVisible() && !designing) return;
   FinishSlide();  // a change during a slide starts from the slide's end
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   bool can = true;
   if (!designing) DoCanChange(Value, can);
   if (Value && can) can = designing || Value->IsEnabled() || options_.Contains(boChangeToDisabled);
-  if (!can) {
-    EndUpdate();
-    return;
-  }
+  if (!can) return;
   Integer oldIndex = GetActiveIndex(), newIndex = Value ? Value->GetIndex() : -1;
   if (!designing && !GetComponentState().Contains(csDestroying)) DoChange(oldIndex, newIndex);
   if (!IsSingleOpen()) {
@@ -391,7 +389,6 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
   if (!designing && Value) Value->GetOnChange()(Value);
   activeHeader_ = Value;
   if (activeHeader_) activeHeader_->SetCaptionState(2);
-  EndUpdate();
 }
 
 namespace {

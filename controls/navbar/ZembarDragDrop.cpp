@@ -325,8 +325,8 @@ void TZembar::StartButtonDrag() {
   // The button may have gone during the drag (deleted by a handler): then nothing is left to move.
   if (effect == DROPEFFECT_MOVE && dragSourceButton_) {
     BeginUpdate();
+    auto endUpdate = Finally([this] { EndUpdate(); });
     dragSourceButton_->GetHeader()->DeleteButton(dragSourceButton_);
-    EndUpdate();
   }
 }
 
@@ -465,17 +465,15 @@ bool TZembar::InternalDrop(IDataObject* DataObject, TfepButton* Button, Integer 
   TZembar* source = TfepDragDropManager::SourceBarOf(DataObject);
   if (!source) return false;
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   source->BeginUpdate();
-  bool handled = false;
+  auto endSourceUpdate = Finally([source] { source->EndUpdate(); });
   try {
-    handled = MoveDroppedButton(DataObject, Button, Kind, Effect);
+    return MoveDroppedButton(DataObject, Button, Kind, Effect);
   } catch (...) {
     Effect = DROPEFFECT_NONE;
-    handled = false;
+    return false;
   }
-  source->EndUpdate();
-  EndUpdate();
-  return handled;
 }
 
 // The index a moved button ends at when dropped before (kind 1) or after (kinds 2, 3) Target,

@@ -91,7 +91,8 @@ void TfepInplaceEdit::WMKillFocus(TMessage& Message) {
 // The frame over the whole window, by kind: sunken edges, a line in BorderColor, or none.
 void TfepInplaceEdit::WMNCPaint(TMessage& Message) {
   InheritedMessage<TfepInplaceEdit>(Message);
-  HDC dc = GetWindowDC(GetHandle());
+  TWindowDC window(GetHandle(), GetWindowDC(GetHandle()));
+  HDC dc = window.GetDC();
   RECT w{};
   GetWindowRect(GetHandle(), &w);
   RECT r{0, 0, w.Right - w.Left, w.Bottom - w.Top};
@@ -107,7 +108,6 @@ void TfepInplaceEdit::WMNCPaint(TMessage& Message) {
     DeleteObject(border);
   }
   DeleteObject(own);
-  ReleaseDC(GetHandle(), dc);
 }
 
 void TfepInplaceEdit::CMMouseEnter(TMessage& Message) {

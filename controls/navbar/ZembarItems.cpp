@@ -6,6 +6,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 VCL_IMPLEMENT_CLASS(TfepButtonActionLink)
@@ -589,9 +590,9 @@ bool TfepHeader::IsEnabled() const { return enabled_ && (!bar_ || bar_->GetEnabl
 
 void TfepHeader::CheckRadioButton(TfepButton* Button) {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->SetChecked(false);
   Button->SetChecked(true);
-  EndUpdate();
 }
 
 void TfepHeader::ScrollUp() {
@@ -686,6 +687,7 @@ void TfepCloseButton::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TfepCloseButton*>(Source);
   if (!s) return TPersistent::Assign(Source);
   bar_->BeginUpdate();
+  auto endUpdate = Finally([bar = bar_] { bar->EndUpdate(); });
   SetCaption(s->GetCaption());
   SetFont(s->GetFont());
   SetHeight(s->GetHeight());
@@ -693,5 +695,4 @@ void TfepCloseButton::Assign(TPersistent* Source) {
   SetMargin(s->GetMargin());
   SetTransparent(s->GetTransparent());
   SetVisible(s->GetVisible());
-  bar_->EndUpdate();
 }

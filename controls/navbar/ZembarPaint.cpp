@@ -574,12 +574,12 @@ void TZembar::PaintBackground(TBitmap* Bitmap, const TRect& Inner, const TRect& 
   TCanvas* C = Bitmap->GetCanvas();
   HDC dc = C->GetHandle();
   int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   if (!IsRectEmpty(CoveredLater))
     ExcludeClipRect(dc, CoveredLater.Left, CoveredLater.Top, CoveredLater.Right, CoveredLater.Bottom);
   SetColor(background_->GetColor());
   background_->Paint(Bitmap, Inner);
   if (background_->GetStyle() == btTransparent) PaintParentLook(C);
-  RestoreDC(dc, saved);
 }
 
 // In the one-open layout the captions down to the open header's stack from the top, those after
@@ -623,12 +623,14 @@ void TZembar::PaintParentLook(TCanvas* C) {
   if (!parent) return;
   HDC dc = C->GetHandle();
   Integer border = GetBorderWidth();
-  int saved = SaveDC(dc);
-  SetViewportOrgEx(dc, -GetLeft() - border, -GetTop() - border, nullptr);
-  IntersectClipRect(dc, 0, 0, parent->GetClientWidth(), parent->GetClientHeight());
-  parent->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
-  parent->Perform(WM_PAINT, WPARAM(dc), 0);
-  RestoreDC(dc, saved);
+  {
+    int saved = SaveDC(dc);
+    auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
+    SetViewportOrgEx(dc, -GetLeft() - border, -GetTop() - border, nullptr);
+    IntersectClipRect(dc, 0, 0, parent->GetClientWidth(), parent->GetClientHeight());
+    parent->Perform(WM_ERASEBKGND, WPARAM(dc), 0);
+    parent->Perform(WM_PAINT, WPARAM(dc), 0);
+  }
   if (IsDesigning()) return;
   TRect mine = GetBoundsRect();
   for (Integer i = 0; i < parent->GetControlCount(); ++i) {
@@ -637,11 +639,11 @@ void TZembar::PaintParentLook(TCanvas* C) {
     if (c == this || dynamic_cast<TWinControl*>(c) || !c->GetVisible() ||
         !IntersectRect(overlap, mine, c->GetBoundsRect()))
       continue;
-    int s = SaveDC(dc);
+    int saved = SaveDC(dc);
+    auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
     SetViewportOrgEx(dc, c->GetLeft() - GetLeft() - border, c->GetTop() - GetTop() - border, nullptr);
     IntersectClipRect(dc, 0, 0, c->GetWidth(), c->GetHeight());
     c->Perform(WM_PAINT, WPARAM(dc), 0);
-    RestoreDC(dc, s);
   }
 }
 

@@ -1,6 +1,7 @@
 // Style presets: one step that restyles the bar and every header present through their setters.
 
 #include "controls/navbar/Zembar.h"
+#include "platform/rtl/ScopeGuard.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ void TZembar::ExplorerBase(TColor B, TColor P, Word T, bool WhiteFonts, bool Cap
 
 void TZembar::SetPreSet(TfepPreSet Value) {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   preSet_ = Value;
   TfepBarSettings* s = settings_.get();
   auto toolBox = [&] {
@@ -202,7 +204,6 @@ void TZembar::SetPreSet(TfepPreSet Value) {
       break;
   }
   onAfterChangeStyle_(this, Value);
-  EndUpdate();
 }
 
 void TZembar::ExplorerBarXP() {

@@ -375,6 +375,7 @@ void TfepCustomBackground::DrawBitmap(TCanvas* Canvas, const TRect& Rect, bool T
   static const DWORD kRops[] = {MERGECOPY, MERGEPAINT, SRCCOPY, SRCERASE, SRCPAINT};
   HDC dc = Canvas->GetHandle();
   int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, Rect.Left, Rect.Top, Rect.Right, Rect.Bottom);
   HDC src = bitmap_->GetCanvas()->GetHandle();
   for (Integer y = Rect.Top; y < Rect.Bottom; y += h) {
@@ -384,7 +385,6 @@ void TfepCustomBackground::DrawBitmap(TCanvas* Canvas, const TRect& Rect, bool T
     }
     if (!Tiled) break;
   }
-  RestoreDC(dc, saved);
 }
 
 void TfepCustomBackground::ApplyAlpha(TBitmap* Target, const TRect& Rect) {

@@ -109,10 +109,8 @@ Integer DetectColorScheme() {
 }
 
 bool HasFullColorDisplay() {
-  HDC dc = GetDC(nullptr);
-  bool full = GetDeviceCaps(dc, NUMCOLORS) == -1;
-  ReleaseDC(nullptr, dc);
-  return full;
+  TWindowDC screen(nullptr);
+  return GetDeviceCaps(screen.GetDC(), NUMCOLORS) == -1;
 }
 
 bool GetFullColorDisplay() {

@@ -288,10 +288,9 @@ void TQorCustomTabControl::DrawDropIndicator(const TRect& Rect) {
     case toRight: triangles = {{{8, 0}, {0, 8}, {0, 0}}, {{0, 7}, {8, 15}, {0, 15}}}; break;
   }
   for (auto& t : triangles) c->Polygon(t);
-  HDC screen = GetDC(nullptr);
+  TWindowDC screen(nullptr);
   TPoint at = ClientToScreen({Rect.Left, Rect.Top});
-  BitBlt(screen, at.X, at.Y, w, h, c->GetHandle(), 0, 0, SRCINVERT);
-  ReleaseDC(nullptr, screen);
+  BitBlt(screen.GetDC(), at.X, at.Y, w, h, c->GetHandle(), 0, 0, SRCINVERT);
 }
 
 void TQorCustomTabControl::HideDropIndicator() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/tabs/QorGrafx.h"
+#include "platform/rtl/ScopeGuard.h"
 
 // ==== Painting ====================================================================================
 
@@ -251,10 +252,10 @@ void TQorCustomTabControl::PaintTab(TCanvas* Canvas, Integer Tab) {
     HDC dc = Canvas->GetHandle();
     int saved = SaveDC(dc);
     if (saved == 0) throw EInvalidOperation("Error saving device context");
+    auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
     SelectClipRgn(dc, region);
     PaintTabBackground(Canvas, Tab, drawn);
     PaintTabContent(Canvas, Tab, drawn);
-    RestoreDC(dc, saved);
   }
   commands_.Clear();
   commands_.AddColorReset();

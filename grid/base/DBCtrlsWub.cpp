@@ -282,14 +282,14 @@ bool TCustomDBEditWub::TextDoesNotFit() {
   TRect area = GetTextAreaRect();
   Integer width = std::max<Integer>(area.GetWidth(), 1);
   RECT measured{0, 0, width, 0};
-  HDC dc = GetDC(nullptr);
-  TCanvas canvas;
-  canvas.SetHandle(dc);
-  canvas.GetFont()->Assign(GetFont());
-  UINT flags = DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0);
-  DrawText(canvas.GetHandle(), GetText(), -1, &measured, flags);
-  canvas.SetHandle(nullptr);
-  ReleaseDC(nullptr, dc);
+  {
+    TWindowDC screen(nullptr);
+    TCanvas canvas;  // leaves the DC as it goes, before the DC's release
+    canvas.SetHandle(screen.GetDC());
+    canvas.GetFont()->Assign(GetFont());
+    UINT flags = DT_CALCRECT | DT_NOPREFIX | (wordWrap_ ? DT_WORDBREAK : 0);
+    DrawText(canvas.GetHandle(), GetText(), -1, &measured, flags);
+  }
   return measured.Right - measured.Left > area.GetWidth() - 2 || measured.Bottom - measured.Top > area.GetHeight();
 }
 

@@ -551,14 +551,14 @@ void TCustomDBComboBoxWub::ListButtonReleased(TObject*, TMouseButton Button, TSh
 
 Integer TCustomDBComboBoxWub::GetWidestItemWidth() {
   // Measured on the screen: the list may have no window to draw on yet.
-  HDC dc = GetDC(nullptr);
-  TCanvas canvas;
-  canvas.SetHandle(dc);
-  canvas.GetFont()->Assign(GetFont());
   Integer widest = 0;
-  for (Integer i = 0; i < usableItemCount_; ++i) widest = std::max(widest, canvas.TextWidth(items_->Get(i)));
-  canvas.SetHandle(nullptr);
-  ReleaseDC(nullptr, dc);
+  {
+    TWindowDC screen(nullptr);
+    TCanvas canvas;  // leaves the DC as it goes, before the DC's release
+    canvas.SetHandle(screen.GetDC());
+    canvas.GetFont()->Assign(GetFont());
+    for (Integer i = 0; i < usableItemCount_; ++i) widest = std::max(widest, canvas.TextWidth(items_->Get(i)));
+  }
   if (TCustomImageList* images = GetImages()) widest += images->GetWidth() + 4;
   return widest + 5;
 }

@@ -106,9 +106,8 @@ void PaintWindowFrame(HWND Window, const std::function<void(HDC DC, TRect Rect)>
   RECT r{};
   GetWindowRect(Window, &r);
   OffsetRect(r, -r.Left, -r.Top);
-  HDC dc = GetWindowDC(Window);
-  DrawBorder(dc, r);
-  ReleaseDC(Window, dc);
+  TWindowDC window(Window, GetWindowDC(Window));
+  DrawBorder(window.GetDC(), r);
 }
 
 void DrawRaisedFrame(HDC DC, TRect Rect, bool Ctl3D) {
@@ -855,10 +854,12 @@ void TSpecRowWub::SplitCellsText(const String& Text, TStrings* Cells) {
 
 void TSpecRowWub::SetCellsText(const String& Value) {
   cellsText_ = Value;
-  cells_->BeginUpdate();
-  cells_->Clear();
-  SplitCellsText(Value, cells_.get());
-  cells_->EndUpdate();
+  {
+    cells_->BeginUpdate();
+    auto endUpdate = Finally([this] { cells_->EndUpdate(); });
+    cells_->Clear();
+    SplitCellsText(Value, cells_.get());
+  }
   NotifyChange();
 }
 
@@ -932,6 +933,7 @@ void TSpecRowWub::Assign(TPersistent* Source) {
     return;
   }
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   SetCellsText(other->cellsText_);
   SetColor(other->GetColor());
   if (other->fontAssigned_) SetFont(other->font_.get());
@@ -939,7 +941,6 @@ void TSpecRowWub::Assign(TPersistent* Source) {
   SetShowIfNotInKeyList(other->showIfNotInKeyList_);
   SetValue(other->value_);
   SetVisible(other->visible_);
-  EndUpdate();
 }
 
 // ---- Popup month calendar ------------------------------------------------------------------------

@@ -403,12 +403,14 @@ void TCustomDBGridWub::SetAutoFitColWidths(bool Value) {
     else if (GetScrollBars() == ssHorizontal)
       SetScrollBars(ssNone);
   } else {
-    columns_->BeginUpdate();
-    for (Integer i = 0; i < columns_->GetCount(); ++i) {
-      TColumnWub* column = columns_->GetItem(i);
-      column->SetWidth(column->GetSavedWidth());
+    {
+      columns_->BeginUpdate();
+      auto endUpdate = Finally([this] { columns_->EndUpdate(); });
+      for (Integer i = 0; i < columns_->GetCount(); ++i) {
+        TColumnWub* column = columns_->GetItem(i);
+        column->SetWidth(column->GetSavedWidth());
+      }
     }
-    columns_->EndUpdate();
     if (GetScrollBars() == ssVertical)
       SetScrollBars(ssBoth);
     else if (GetScrollBars() == ssNone)
@@ -501,10 +503,12 @@ void TCustomDBGridWub::Loaded() {
   if (columns_->GetCount() > 0) {
     SetColCount(columns_->GetCount() + indicatorOffset_);
     if (autoFitColWidths_ && !IsDesigning()) {
-      columns_->BeginUpdate();
-      for (Integer i = 0; i < columns_->GetCount(); ++i)
-        columns_->GetItem(i)->SetAutoFitBaseWidth(columns_->GetItem(i)->GetWidth());
-      columns_->EndUpdate();
+      {
+        columns_->BeginUpdate();
+        auto endUpdate = Finally([this] { columns_->EndUpdate(); });
+        for (Integer i = 0; i < columns_->GetCount(); ++i)
+          columns_->GetItem(i)->SetAutoFitBaseWidth(columns_->GetItem(i)->GetWidth());
+      }
       SetScrollBars(ssNone);
     }
   }
@@ -523,6 +527,7 @@ void TCustomDBGridWub::ChangeScale(Integer M, Integer D) {
       footerFont_->SetSize(MulDiv(footerFont_->GetSize(), M, D));
     }
     columns_->BeginUpdate();
+    auto endUpdate = Finally([this] { columns_->EndUpdate(); });
     Integer sum = 0, scaledSum = 0;
     for (Integer i = 0; i < columns_->GetCount(); ++i) {
       TColumnWub* column = columns_->GetItem(i);
@@ -538,7 +543,6 @@ void TCustomDBGridWub::ChangeScale(Integer M, Integer D) {
       column->SetWidth(next - scaledSum);
       scaledSum = next;
     }
-    columns_->EndUpdate();
   }
   TCustomGridWub::ChangeScale(M, D);
 }

@@ -101,9 +101,9 @@ void TDBGridWubExport::ExportStream(TStream* Stream, bool IsExportAll) {
   TDataSource* source = grid_->GetDataSource();
   TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
   if (!dataSet || !dataSet->GetActive()) return;
-  dataSet->DisableControls();
   {
     const TBookmark position = dataSet->GetBookmark();
+    dataSet->DisableControls();
     auto restore = Finally([&] {
       if (dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
       dataSet->EnableControls();

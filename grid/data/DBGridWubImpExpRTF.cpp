@@ -148,9 +148,8 @@ void TDBGridWubExportAsRTF::WriteRowFrame(const TColumnsWubList& Columns, const 
 
 // The screen's pixels per inch; a device that reports none counts as 96.
 Integer TDBGridWubExportAsRTF::PixelsPerInch() {
-  HDC dc = GetDC(nullptr);
-  const int ppi = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0;
-  if (dc) ReleaseDC(nullptr, dc);
+  TWindowDC screen(nullptr);
+  const int ppi = screen.GetDC() ? GetDeviceCaps(screen.GetDC(), LOGPIXELSX) : 0;
   return ppi > 0 ? ppi : 96;
 }
 

@@ -117,10 +117,12 @@ void TDBGridInplaceEdit::FillPickList(TColumnWub* Column) {
   // same: kept lines keep the caret of the last drop, and Down would not start at the first line.
   if (selected < 0 || wanted.Lines != pickListFill_.Lines || wanted.Objects != pickListFill_.Objects ||
       items->GetCount() != count) {
-    items->BeginUpdate();
-    items->Clear();
-    for (Integer i = 0; i < count; ++i) items->AddObject(wanted.Lines[size_t(i)], wanted.Objects[size_t(i)]);
-    items->EndUpdate();
+    {
+      items->BeginUpdate();
+      auto endUpdate = Finally([items] { items->EndUpdate(); });
+      items->Clear();
+      for (Integer i = 0; i < count; ++i) items->AddObject(wanted.Lines[size_t(i)], wanted.Objects[size_t(i)]);
+    }
     pickListFill_ = std::move(wanted);
   }
   pickList_->SetColor(GetColor());

@@ -162,8 +162,8 @@ void TCustomDBGridWub::SetRightToLeftMapping(bool Mirrored) { SetMirroredMapping
 
 void TCustomDBGridWub::PaintFlatBorder() {
   if (!GetFlat() || GetBorderStyle() != bsSingle || !GetCtl3D() || !HandleAllocated()) return;
-  HDC dc = GetWindowDC(GetHandle());
-  auto release = Finally([&] { ReleaseDC(GetHandle(), dc); });
+  TWindowDC whole(GetHandle(), GetWindowDC(GetHandle()));
+  HDC dc = whole.GetDC();
   RECT window;
   GetWindowRect(GetHandle(), &window);
   RECT border(0, 0, window.Right - window.Left, window.Bottom - window.Top);

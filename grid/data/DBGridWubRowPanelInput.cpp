@@ -310,9 +310,11 @@ void TCustomDBGridWub::BeginDragBox(TColumnWub* Column, const TRect& Rect) {
   TGridDragBoxWub* box = TGridDragBoxWub::Shared();
   TBitmap* picture = box->GetPicture();
   picture->SetSize(Rect.GetWidth(), Rect.GetHeight());
-  HDC dc = GetDC(GetHandle());
-  BitBlt(picture->GetCanvas()->GetHandle(), 0, 0, Rect.GetWidth(), Rect.GetHeight(), dc, Rect.Left, Rect.Top, SRCCOPY);
-  ReleaseDC(GetHandle(), dc);
+  {
+    TWindowDC window(GetHandle());
+    BitBlt(picture->GetCanvas()->GetHandle(), 0, 0, Rect.GetWidth(), Rect.GetHeight(), window.GetDC(), Rect.Left,
+           Rect.Top, SRCCOPY);
+  }
   box->ShowAt(this, TPoint(Rect.Left, Rect.Top), Rect.GetWidth(), Rect.GetHeight());
   DrawTitleDragMarker();
 }

@@ -69,9 +69,8 @@ void TDBGridWubStyle::StyleWndProc(TMessage& Message) {
 }
 
 void TDBGridWubStyle::UpdateColorCount() {
-  HDC dc = GetDC(nullptr);
-  SetScreenColorCount(GetDeviceCaps(dc, NUMCOLORS));
-  ReleaseDC(nullptr, dc);
+  TWindowDC screen(nullptr);
+  SetScreenColorCount(GetDeviceCaps(screen.GetDC(), NUMCOLORS));
 }
 
 Integer TDBGridWubStyle::GetScreenColorCount() { return gScreenColorCount; }
@@ -271,10 +270,8 @@ TDataCellPlace TCustomDBGridWub::DataCellPlace(Integer ACol, Integer ARow, Integ
 }
 
 TColor TCustomDBGridWub::NearestColor(TColor Color) {
-  HDC dc = GetDC(nullptr);
-  COLORREF nearest = GetNearestColor(dc, ColorToRGB(Color));
-  ReleaseDC(nullptr, dc);
-  return TColor(nearest);
+  TWindowDC screen(nullptr);
+  return TColor(GetNearestColor(screen.GetDC(), ColorToRGB(Color)));
 }
 
 bool TCustomDBGridWub::IsHotTrackCell(Integer ACol, Integer ARow) {

@@ -47,9 +47,8 @@ void TPopupDataGridWub::WMNCPaint(TMessage& Message) {
   RECT r{};
   GetWindowRect(GetHandle(), &r);
   OffsetRect(r, -r.Left, -r.Top);
-  HDC dc = GetWindowDC(GetHandle());
-  DrawEdge(dc, &r, BDR_RAISEDOUTER, BF_RECT);
-  ReleaseDC(GetHandle(), dc);
+  TWindowDC window(GetHandle(), GetWindowDC(GetHandle()));
+  DrawEdge(window.GetDC(), &r, BDR_RAISEDOUTER, BF_RECT);
 }
 
 void TPopupDataGridWub::CMCtl3DChanged(TMessage& Message) {

@@ -545,7 +545,10 @@ private:
 // released when the scope ends. A TSelectedObject made after it is undone before the release.
 class TWindowDC {
 public:
-  explicit TWindowDC(HWND hwnd) : hwnd_(hwnd), dc_(::GetDC(hwnd)) {}
+  explicit TWindowDC(HWND hwnd) : TWindowDC(hwnd, ::GetDC(hwnd)) {}
+  // A DC the window handed out another way (GetWindowDC for its whole area with the frame, GetDCEx),
+  // released the same way.
+  TWindowDC(HWND hwnd, HDC dc) : hwnd_(hwnd), dc_(dc) {}
   ~TWindowDC() { ReleaseDC(hwnd_, dc_); }
   TWindowDC(const TWindowDC&) = delete;
   TWindowDC& operator=(const TWindowDC&) = delete;

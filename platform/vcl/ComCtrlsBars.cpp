@@ -567,10 +567,9 @@ void TToolBar::WMNCPaint(TMessage& Message) {
   static constexpr UINT Inner[] = {0, BDR_RAISEDINNER, BDR_SUNKENINNER};
   UINT sides = (edgeBorders_.Contains(ebLeft) ? BF_LEFT : 0) | (edgeBorders_.Contains(ebTop) ? BF_TOP : 0) |
                (edgeBorders_.Contains(ebRight) ? BF_RIGHT : 0) | (edgeBorders_.Contains(ebBottom) ? BF_BOTTOM : 0);
-  HDC dc = GetWindowDC(handle_);
+  TWindowDC dc(handle_, GetWindowDC(handle_));
   RECT r{0, 0, GetWidth(), GetHeight()};
-  DrawEdge(dc, &r, Outer[edgeOuter_] | Inner[edgeInner_], sides);
-  ReleaseDC(handle_, dc);
+  DrawEdge(dc.GetDC(), &r, Outer[edgeOuter_] | Inner[edgeInner_], sides);
 }
 
 void TToolBar::WMSize(TMessage& Message) {

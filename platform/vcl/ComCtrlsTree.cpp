@@ -289,6 +289,7 @@ void TTreeNodes::Assign(TPersistent* Source) {
   auto* s = dynamic_cast<TTreeNodes*>(Source);
   if (!s) return TPersistent::Assign(Source);
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   Clear();
   std::function<void(TTreeNode*, TTreeNode*)> copy = [&](TTreeNode* from, TTreeNode* parent) {
     TTreeNode* n = AddChildObject(parent, from->text_, from->data_);
@@ -296,7 +297,6 @@ void TTreeNodes::Assign(TPersistent* Source) {
     for (TTreeNode* c : from->children_) copy(c, n);
   };
   for (TTreeNode* r : s->roots_) copy(r, nullptr);
-  EndUpdate();
 }
 
 TTreeNode* TTreeNodes::GetItem(Integer Index) const {
@@ -423,8 +423,8 @@ void TTreeNodes::Delete(TTreeNode* Node) {
 
 void TTreeNodes::Clear() {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   while (!roots_.empty()) Delete(roots_.back());
-  EndUpdate();
 }
 
 void TTreeNodes::BeginUpdate() {

@@ -338,6 +338,7 @@ void TDBGridColumns::SetState(TDBGridColumnsState Value) {
 
 void TDBGridColumns::RebuildColumns() {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   Clear();
   if (TDataSet* ds = grid_->GetActiveDataSet())
     for (Integer i = 0; i < ds->GetFields().GetCount(); ++i) {
@@ -347,13 +348,12 @@ void TDBGridColumns::RebuildColumns() {
       c->fieldName_ = f->GetFieldName();
       c->defaultColumn_ = true;
     }
-  EndUpdate();
 }
 
 void TDBGridColumns::RestoreDefaults() {
   BeginUpdate();
+  auto endUpdate = Finally([this] { EndUpdate(); });
   for (Integer i = 0; i < GetCount(); ++i) GetItem(i)->RestoreDefaults();
-  EndUpdate();
 }
 
 // A column's base part joins the collection before the column is whole; it announces itself

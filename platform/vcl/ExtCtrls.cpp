@@ -611,9 +611,8 @@ void TSplitter::InvertBar(Integer Size) {
   TWinControl* parent = GetParent();
   if (!parent || !parent->HandleAllocated()) return;
   TRect r = BarRect(Size);
-  HDC dc = GetDCEx(parent->GetHandle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS);
-  PatBlt(dc, r.Left, r.Top, r.GetWidth(), r.GetHeight(), DSTINVERT);
-  ReleaseDC(parent->GetHandle(), dc);
+  TWindowDC dc(parent->GetHandle(), GetDCEx(parent->GetHandle(), nullptr, DCX_CACHE | DCX_CLIPSIBLINGS));
+  PatBlt(dc.GetDC(), r.Left, r.Top, r.GetWidth(), r.GetHeight(), DSTINVERT);
 }
 
 void TSplitter::MoveBar(Integer Size) {

@@ -175,14 +175,16 @@ void TScrollingWinControl::UpdateScrollBars() {
 
 void TScrollingWinControl::ScrollBy(Integer DeltaX, Integer DeltaY) {
   if (DeltaX == 0 && DeltaY == 0) return;
-  DisableAlign();
-  for (Integer i = 0; i < GetControlCount(); ++i) {
-    TControl* c = GetControl(i);
-    c->SetBounds(c->GetLeft() + DeltaX, c->GetTop() + DeltaY, c->GetWidth(), c->GetHeight());
+  {
+    DisableAlign();
+    auto enableAlign = Finally([this] { EnableAlign(); });
+    for (Integer i = 0; i < GetControlCount(); ++i) {
+      TControl* c = GetControl(i);
+      c->SetBounds(c->GetLeft() + DeltaX, c->GetTop() + DeltaY, c->GetWidth(), c->GetHeight());
+    }
+    // Moving the children is not a reason to align them again.
+    SetControlState(GetControlState() >> csAlignmentNeeded);
   }
-  // Moving the children is not a reason to align them again.
-  SetControlState(GetControlState() >> csAlignmentNeeded);
-  EnableAlign();
   Invalidate();
 }
 
@@ -1027,10 +1029,8 @@ void TScreen::SetCursors(Integer Index, HCURSOR Handle) {
 }
 
 Integer TScreen::GetPixelsPerInch() const {
-  HDC dc = GetDC(nullptr);
-  Integer ppi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return ppi;
+  TWindowDC screen(nullptr);
+  return GetDeviceCaps(screen.GetDC(), LOGPIXELSY);
 }
 
 Integer TScreen::GetWidth() const { return GetSystemMetrics(SM_CXSCREEN); }

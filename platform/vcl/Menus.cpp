@@ -791,15 +791,12 @@ bool TMenu::DispatchPopup(HMENU AMenu) {
 void TMenu::OwnerDrawMessage(TMessage& Message, TMenuItem* Item) {
   if (Message.Msg == WM_MEASUREITEM) {
     auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
-    HDC dc = GetDC(nullptr);
-    {
-      TDcCanvas canvas(dc);
-      Integer width = Integer(mis->itemWidth), height = Integer(mis->itemHeight);
-      Item->MeasureItem(&canvas.Canvas, width, height);
-      mis->itemWidth = UINT(std::max<Integer>(width, 0));
-      mis->itemHeight = UINT(std::max<Integer>(height, 0));
-    }
-    ReleaseDC(nullptr, dc);
+    TWindowDC screen(nullptr);
+    TDcCanvas canvas(screen.GetDC());
+    Integer width = Integer(mis->itemWidth), height = Integer(mis->itemHeight);
+    Item->MeasureItem(&canvas.Canvas, width, height);
+    mis->itemWidth = UINT(std::max<Integer>(width, 0));
+    mis->itemHeight = UINT(std::max<Integer>(height, 0));
   } else {
     auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
     TDcCanvas canvas(dis->hDC);

@@ -185,12 +185,13 @@ void TCustomLabel::AdjustSize() {
   if (!GetAutoSize() || GetComponentState().Contains(csLoading) || !GetParent()) return;
   TRect rect = GetClientRect();
   if (!wordWrap_) rect.Right = rect.Left + 0x3FFF;
-  HDC dc = GetDC(nullptr);
-  GetCanvas()->SetHandle(dc);
-  DoDrawText(rect,
-             GetTextFormat() - TTextFormat{tfEndEllipsis, tfPathEllipsis, tfWordEllipsis} + TTextFormat{tfCalcRect});
-  GetCanvas()->SetHandle(nullptr);
-  ReleaseDC(nullptr, dc);
+  {
+    TWindowDC screen(nullptr);
+    GetCanvas()->SetHandle(screen.GetDC());
+    auto leave = Finally([this] { GetCanvas()->SetHandle(nullptr); });
+    DoDrawText(rect,
+               GetTextFormat() - TTextFormat{tfEndEllipsis, tfPathEllipsis, tfWordEllipsis} + TTextFormat{tfCalcRect});
+  }
   Integer left = GetLeft();
   // Right-aligned and centred labels keep their right edge or centre while they grow.
   if (!wordWrap_ && alignment_ == taRightJustify)

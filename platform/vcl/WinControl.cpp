@@ -351,11 +351,10 @@ void TWinControl::WMNCPaint(TMessage& Message) {
   OffsetRect(outer, -outer.Left, -outer.Top);
   RECT inner = outer;
   InflateRect(inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
-  HDC dc = GetWindowDC(handle_);
-  ExcludeClipRect(dc, inner.Left, inner.Top, inner.Right, inner.Bottom);
-  DrawThemeBackground(theme, dc, EP_EDITTEXT, GetEnabled() ? ETS_NORMAL : ETS_DISABLED, &outer, nullptr);
-  ReleaseDC(handle_, dc);
-  CloseThemeData(theme);
+  auto closeTheme = Finally([theme] { CloseThemeData(theme); });
+  TWindowDC dc(handle_, GetWindowDC(handle_));
+  ExcludeClipRect(dc.GetDC(), inner.Left, inner.Top, inner.Right, inner.Bottom);
+  DrawThemeBackground(theme, dc.GetDC(), EP_EDITTEXT, GetEnabled() ? ETS_NORMAL : ETS_DISABLED, &outer, nullptr);
 }
 
 void TWinControl::SetParentBackground(bool Value) {
@@ -810,9 +809,9 @@ bool TWinControl::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
 
 void TWinControl::ChangeScale(Integer M, Integer D) {
   DisableAlign();
+  auto enableAlign = Finally([this] { EnableAlign(); });
   ScaleControls(M, D);
   TControl::ChangeScale(M, D);
-  EnableAlign();
 }
 
 void TWinControl::ScaleControls(Integer M, Integer D) {
@@ -974,16 +973,20 @@ void TWinControl::PaintHandler(TMessage& Message) {
   HDC dc = reinterpret_cast<HDC>(Message.WParam);
   PAINTSTRUCT ps;
   if (!dc) dc = BeginPaint(handle_, &ps);
-  int saved = SaveDC(dc);
-  // Opaque graphic children paint over their area themselves.
-  for (TControl* c : controls_) {
-    if (dynamic_cast<TWinControl*>(c) || !c->GetVisible() || !c->GetControlStyle().Contains(csOpaque)) continue;
-    ExcludeClipRect(dc, c->GetLeft(), c->GetTop(), c->GetLeft() + c->GetWidth(), c->GetTop() + c->GetHeight());
+  auto endPaint = Finally([&] {
+    if (!Message.WParam) EndPaint(handle_, &ps);
+  });
+  {
+    int saved = SaveDC(dc);
+    auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
+    // Opaque graphic children paint over their area themselves.
+    for (TControl* c : controls_) {
+      if (dynamic_cast<TWinControl*>(c) || !c->GetVisible() || !c->GetControlStyle().Contains(csOpaque)) continue;
+      ExcludeClipRect(dc, c->GetLeft(), c->GetTop(), c->GetLeft() + c->GetWidth(), c->GetTop() + c->GetHeight());
+    }
+    PaintWindow(dc);
   }
-  PaintWindow(dc);
-  RestoreDC(dc, saved);
   PaintControls(dc, nullptr);
-  if (!Message.WParam) EndPaint(handle_, &ps);
 }
 
 void TWinControl::PaintWindow(HDC DC) {
@@ -999,23 +1002,25 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     TRect r = c->GetBoundsRect();
     if (!RectVisible(DC, &r)) continue;
     int saved = SaveDC(DC);
+    auto restore = Finally([DC, saved] { RestoreDC(DC, saved); });
     POINT org{};
     GetViewportOrgEx(DC, &org);
     SetViewportOrgEx(DC, org.X + c->GetLeft(), org.Y + c->GetTop(), nullptr);
     IntersectClipRect(DC, 0, 0, c->GetWidth(), c->GetHeight());
     c->Perform(WM_PAINT, WPARAM(DC), 0);
-    RestoreDC(DC, saved);
   }
 }
 
 void TWinControl::PaintTo(HDC DC, Integer X, Integer Y) {
-  int saved = SaveDC(DC);
-  SetViewportOrgEx(DC, X, Y, nullptr);
-  RECT r = GetClientRect();
-  IntersectClipRect(DC, 0, 0, r.GetWidth(), r.GetHeight());
-  Perform(WM_ERASEBKGND, WPARAM(DC), 0);
-  Perform(WM_PAINT, WPARAM(DC), 0);
-  RestoreDC(DC, saved);
+  {
+    int saved = SaveDC(DC);
+    auto restore = Finally([DC, saved] { RestoreDC(DC, saved); });
+    SetViewportOrgEx(DC, X, Y, nullptr);
+    RECT r = GetClientRect();
+    IntersectClipRect(DC, 0, 0, r.GetWidth(), r.GetHeight());
+    Perform(WM_ERASEBKGND, WPARAM(DC), 0);
+    Perform(WM_PAINT, WPARAM(DC), 0);
+  }
   for (TControl* c : controls_)
     if (auto* w = dynamic_cast<TWinControl*>(c); w && w->GetVisible())
       w->PaintTo(DC, X + w->GetLeft(), Y + w->GetTop());

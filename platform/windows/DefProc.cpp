@@ -199,9 +199,8 @@ LRESULT NcCreate(Window* w, const CREATESTRUCT* cs) {
 }
 
 LRESULT NcPaint(Window* w) {
-  HDC dc = GetWindowDC(w->Handle);
-  DrawFrame(w, dc);
-  ReleaseDC(w->Handle, dc);
+  TWindowDC dc(w->Handle, GetWindowDC(w->Handle));
+  DrawFrame(w, dc.GetDC());
   return 0;
 }
 

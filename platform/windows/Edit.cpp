@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/StdCtrlsInternal.h"
 
@@ -727,12 +728,12 @@ void Paint(const Edit& e, WPARAM wParam) {
   if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   TSelectedObject font(dc, FontOrDefault(e.Font));
   int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, e.Format.Left, e.Format.Top, e.Format.Right, e.Format.Bottom);
   SetBkMode(dc, TRANSPARENT);
   bool showSelection = e.Focused || (e.Style() & ES_NOHIDESEL);
   int last = std::min(int(e.Lines.size()), e.FirstLine + e.VisibleLines() + 1);
   for (int line = e.Multi() ? e.FirstLine : 0; line < last; ++line) PaintLine(e, dc, line, showSelection);
-  RestoreDC(dc, saved);
 }
 
 // ---- Messages ---------------------------------------------------------------------------------------

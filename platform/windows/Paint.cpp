@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -897,8 +898,8 @@ const TPixelBuffer* ShapeOf(Window* w, TPixelBuffer& buf) {
   if (!w->ShapeMask) {
     w->ShapeMask = CreateBitmap(std::max(w->GetWidth(), 1), std::max(w->GetHeight(), 1), 1, 32, nullptr);
     HDC dc = CreateSurfaceDC(w->ShapeMask, nullptr);
+    auto deleteDC = Finally([dc] { DeleteDC(dc); });
     FillRgn(dc, w->Shape, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    DeleteDC(dc);
   }
   buf = GetBitmapPixels(w->ShapeMask);
   return &buf;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics/ImgList.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/ComCtlInternal.h"
 
 namespace {
@@ -622,11 +623,10 @@ private:
         // The canvas selects its own font, pen and brush into the DC: the text after the image
         // must find the DC as it was.
         int saved = SaveDC(dc);
-        TCanvas canvas;
+        auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
+        TCanvas canvas;  // leaves the DC as it goes, before the DC is restored
         canvas.SetHandle(dc);
         images_->Draw(&canvas, x, y, item.Image, false);
-        canvas.SetHandle(nullptr);
-        RestoreDC(dc, saved);
       }
       return;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/ThemeEngine.h"
 #include "platform/windows/WindowBackend.h"
 #include "platform/windows/Windows.h"
@@ -144,10 +145,9 @@ HRESULT DrawThemeBackground(HTHEME theme, HDC dc, int part, int state, const REC
   if (rect->GetWidth() <= 0 || rect->GetHeight() <= 0) return S_OK;
   if (!clip) return cls->DrawBackground(dc, part, state, *rect);
   const int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, clip->Left, clip->Top, clip->Right, clip->Bottom);
-  const HRESULT hr = cls->DrawBackground(dc, part, state, *rect);
-  RestoreDC(dc, saved);
-  return hr;
+  return cls->DrawBackground(dc, part, state, *rect);
 }
 
 HRESULT DrawThemeText(HTHEME theme, HDC dc, int part, int state, LPCWSTR text, int count, DWORD textFlags,
@@ -246,11 +246,11 @@ HRESULT DrawThemeParentBackground(HWND child, HDC dc, const RECT* rect) {
   else
     GetClientRect(child, &clip);
   const int saved = SaveDC(dc);
+  auto restore = Finally([dc, saved] { RestoreDC(dc, saved); });
   IntersectClipRect(dc, clip.Left, clip.Top, clip.Right, clip.Bottom);
   OffsetWindowOrgEx(dc, origin.X, origin.Y, nullptr);
   SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   SendMessage(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), kPrintClientArea);
-  RestoreDC(dc, saved);
   return S_OK;
 }
 

@@ -1,6 +1,8 @@
 // The bar's model: the main window's description, headers and buttons, the active header's
 // events, names, storage.
 
+#include <functional>
+
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "tests/navbar/NavbarFixture.h"
@@ -95,6 +97,31 @@ TEST_F(NavbarTest, FailedSaveGivesTheBarItsNameBack) {
   TFullStream full;
   EXPECT_THROW(bar->SaveToStream(&full), EWriteError);
   EXPECT_EQ(bar->GetName(), "Zembar1");
+}
+
+// A handler that raises while the bar holds its redrawing back lets the bar redraw again: a bar
+// left in update would never repaint what changes after.
+TEST_F(NavbarTest, AHandlerRaisingInsideAnUpdateLeavesTheBarRedrawing) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"active header",
+       [bar] {
+         bar->SetOnCanChange(TfepEventCanChangeHeader::FromFunction(
+             [](TObject*, TfepHeader*, bool&) { throw EInvalidOperation("refused"); }));
+         bar->SetActiveHeader(bar->GetHeader(0));
+       }},
+      {"preset",
+       [bar] {
+         bar->SetOnAfterChangeStyle(
+             TfepEventAfterChangeStyle::FromFunction([](TObject*, TfepPreSet) { throw EInvalidOperation("refused"); }));
+         bar->SetPreSet(psOfficeXP);
+       }},
+  };
+  for (const auto& [name, step] : steps) {
+    EXPECT_THROW(step(), EInvalidOperation) << name;
+    EXPECT_FALSE(bar->IsUpdating()) << name;
+  }
 }
 
 TEST_F(NavbarTest, StoredAlignmentAndActiveIndexAreCheckedOnLoad) {

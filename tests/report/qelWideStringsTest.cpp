@@ -364,6 +364,24 @@ TEST(TWideStringsTest, AssignToAndFrom8BitLists) {
   EXPECT_RAISES(wide.Assign(&other), EConvertError, "Cannot assign a TPersistent to a TWideStrings");
 }
 
+// An 8-bit list that refuses a repeated line raises, and its update is closed again: one left open
+// would keep its OnChange silent for good.
+TEST(TWideStringsTest, AnAssignTheListRefusesLeavesItHearingLaterChanges) {
+  TWideStrings wide;
+  wide.Add(u"a");
+  wide.Add(u"a");
+  TStringList strings;
+  strings.SetSorted(true);
+  strings.SetDuplicates(dupError);
+  int changes = 0;
+  strings.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  EXPECT_THROW(strings.Assign(&wide), EStringListError);
+  EXPECT_EQ(strings.GetUpdateCount(), 0);
+  changes = 0;
+  strings.Add("later");
+  EXPECT_EQ(changes, 1);
+}
+
 // A component with a memo, as a text object publishes its lines.
 class TMemoHolder : public TComponent {
   VCL_DECLARE_CLASS(TMemoHolder, TComponent)
