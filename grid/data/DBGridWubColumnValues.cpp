@@ -26,8 +26,11 @@ namespace {
 
 bool HasLines(const std::unique_ptr<TStringList>& List) { return List && List->GetCount() > 0; }
 
+// The data layer types a database's memo columns as wide memos: they are memo texts as much as
+// the 8-bit ones.
 bool IsMemoText(TCustomDBGridWub* Grid, TField* Field) {
-  return Grid && Grid->GetDrawMemoText() && (Field->GetDataType() == ftMemo || Field->GetDataType() == ftOraClob);
+  const TFieldType type = Field->GetDataType();
+  return Grid && Grid->GetDrawMemoText() && (type == ftMemo || type == ftWideMemo || type == ftOraClob);
 }
 
 // Whether a lookup field shows a value: asked while painting, so the looked-up value answers it

@@ -70,6 +70,25 @@ TEST_F(DBGridWubCellValuesTest, KeyAndPickListsShowTheTextOfTheKey) {
   EXPECT_EQ(Grid->GetEditorValueText(), "Two");
 }
 
+// A memo column of the database shows and takes its text when the grid draws memo texts, and
+// the field's own display text otherwise.
+TEST_F(DBGridWubCellValuesTest, AMemoColumnShowsItsTextWhenTheGridDrawsMemoTexts) {
+  Orders.GetConnection()->Execute("CREATE TABLE notes (id INTEGER, note MEMO)");
+  Orders.GetConnection()->Execute("INSERT INTO notes VALUES (1, 'first' || char(10) || 'second')");
+  Query = Orders.Query("SELECT id, note FROM notes");
+  Query->Open();
+  Source->SetDataSet(Query);
+  Grid->SetDataSource(Source);
+  TColumnWub* c = AddColumn("note");
+  Grid->SetDrawMemoText(true);
+  EXPECT_EQ(c->GetDisplayText(), "first\nsecond");
+  EXPECT_EQ(c->GetEditText(), "first\nsecond");
+  EXPECT_EQ(c->GetEditorText(), "first\r\nsecond");
+  Grid->SetDrawMemoText(false);
+  EXPECT_EQ(c->GetDisplayText(), F("note")->GetDisplayText());
+  EXPECT_NE(c->GetDisplayText(), "first\nsecond");
+}
+
 TEST_F(DBGridWubCellValuesTest, DisplayFormatsFormatNumbersAndDates) {
   OpenAll();
   struct Case {
