@@ -782,9 +782,11 @@ bool TCustomDBGridWub::IsHorzPixelScrolling() {
   return horzScrollBar_->GetSmoothStep();
 }
 
+// Only rows of every record scroll by pixels: over a window of the dataset the bar is the
+// dataset's, and a pixel bar over the same window would keep resizing the grid against it.
 bool TCustomDBGridWub::IsVertPixelScrolling() {
   if (!vertScrollBar_) return TCustomGridWub::IsVertPixelScrolling();
-  return vertScrollBar_->GetSmoothStep();
+  return vertScrollBar_->GetSmoothStep() && IsRowScrollMode();
 }
 
 void TCustomDBGridWub::UpdateScrollRange() {
