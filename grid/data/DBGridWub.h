@@ -1178,7 +1178,8 @@ private:
   void UpdateAfterResize();
   // UpdateAfterResize once no lock of any kind holds the resize back.
   void ApplyPendingResize();
-  void UpdateScrollBarStyle();
+  // Answers whether the window was made afresh for other bars.
+  bool UpdateScrollBarStyle();
   void ApplyTitleHeightSettings();
   void ApplyTitleLines();
   void TakeRawWidths();

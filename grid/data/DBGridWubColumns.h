@@ -474,17 +474,17 @@ VCL_ENUM_TYPEINFO(TDBLookupGridWubOption, "dlgColumnResizeWub", "dlgColLinesWub"
                   "dlgAutoSortMarkingWub", "dlgMultiSortMarkingWub")
 using TDBLookupGridWubOptions = Set<TDBLookupGridWubOption>;
 
-// What a drop-down box reaches through the column that owns it: the column's drop-down data grid.
-class IDropDownBoxOwnerWub {
+// What a drop-down box reaches through the column that owns it: the column's lookup grid.
+class ILookupGridOwnerWub {
 public:
   static constexpr GUID Iid{0x2A1F4552, 0x15C3, 0x4359, {0xAD, 0xAB, 0xF2, 0xF6, 0x71, 0x9F, 0xAA, 0x97}};
-  virtual ~IDropDownBoxOwnerWub() = default;
-  // The owner's grid hears when Component is freed (nullptr ignored).
-  virtual void DropDownBoxFreeNotification(TComponent* Component) = 0;
-  // The drop-down data grid, made when Create asks for it; nullptr when it is not made yet.
-  virtual TCustomDBGridWub* GetDropDownGrid(bool Create) = 0;
-  virtual TDBLookupGridWubOptions GetDropDownGridOptions() = 0;
-  virtual void SetDropDownGridOptions(TDBLookupGridWubOptions Value) = 0;
+  virtual ~ILookupGridOwnerWub() = default;
+  // The box's list source was written: the owner's grid hears when it is freed (nullptr ignored).
+  virtual void SetListSource(TDataSource* Value) = 0;
+  // The lookup grid, made on first use.
+  virtual TCustomDBGridWub* GetLookupGrid() = 0;
+  virtual TDBLookupGridWubOptions GetOptions() = 0;
+  virtual void SetOptions(TDBLookupGridWubOptions Value) = 0;
 };
 
 // The settings of a column's drop-down data grid. Its columns, column defaults, options and local
@@ -530,12 +530,15 @@ public:
   void SetSortLocal(bool Value);
 
 private:
-  TCustomDBGridWub* DropDownGrid(bool Create) const;
+  // The owner's lookup grid, made when asked for; nullptr without an owner that has one.
+  TCustomDBGridWub* LookupGrid() const;
+  // The owner's lookup grid only when it is made already: nullptr otherwise.
+  TCustomDBGridWub* MadeLookupGrid() const;
   // The drop-down grid's columns are the user's, not made from the list's fields.
   bool HasPersistentColumns() const;
 
   TPersistent* owner_;
-  IDropDownBoxOwnerWub* boxOwner_;
+  ILookupGridOwnerWub* lookupGridOwner_;
   TDropDownAlign align_ = daLeft;
   bool autoDrop_ = false, autoFitColWidths_ = true, showTitles_ = false, sizable_ = false, useMultiTitle_ = false;
   TDataSource* listSource_ = nullptr;
@@ -561,7 +564,7 @@ class TInplaceFilterEditWub;
 using TFillSTFilterListValuesEventWub =
     TEvent<void(TCustomDBGridWub* Grid, TColumnWub* Column, TStrings* Items, bool& Processed)>;
 
-class TColumnWub : public TCollectionItem, public IDropDownBoxOwnerWub {
+class TColumnWub : public TCollectionItem, public ILookupGridOwnerWub {
   VCL_DECLARE_CLASS(TColumnWub, TCollectionItem)
 public:
   explicit TColumnWub(TCollection* Collection);
@@ -777,10 +780,12 @@ public:
   // The lookup list a lookup column's editor drops down (DBGridWubDropDownBox.cpp), made on first
   // use; it lives as long as the column.
   TPopupDataGridWub* GetDropDownDataGrid();
-  void DropDownBoxFreeNotification(TComponent* Component) override;
-  TCustomDBGridWub* GetDropDownGrid(bool Create) override;
-  TDBLookupGridWubOptions GetDropDownGridOptions() override;
-  void SetDropDownGridOptions(TDBLookupGridWubOptions Value) override;
+  // The drop-down data grid when it is made already, else nullptr: reading makes none.
+  TCustomDBGridWub* FindLookupGrid() const;
+  void SetListSource(TDataSource* Value) override;
+  TCustomDBGridWub* GetLookupGrid() override;
+  TDBLookupGridWubOptions GetOptions() override;
+  void SetOptions(TDBLookupGridWubOptions Value) override;
   // The drop-down data grid's own events: set, they make the grid; read, an unmade grid has none.
   TDBGridWubCheckButtonEvent GetOnDropDownBoxCheckButton();
   void SetOnDropDownBoxCheckButton(const TDBGridWubCheckButtonEvent& Value);

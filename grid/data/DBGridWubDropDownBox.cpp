@@ -11,7 +11,7 @@ VCL_IMPLEMENT_CLASS(TColumnDropDownBoxWub)
 
 TColumnDropDownBoxWub::TColumnDropDownBoxWub(TPersistent* Owner)
     : owner_(Owner),
-      boxOwner_(dynamic_cast<IDropDownBoxOwnerWub*>(Owner)),
+      lookupGridOwner_(dynamic_cast<ILookupGridOwnerWub*>(Owner)),
       specRow_(std::make_unique<TSpecRowWub>(this)) {}
 
 TColumnDropDownBoxWub::~TColumnDropDownBoxWub() = default;
@@ -19,7 +19,7 @@ TColumnDropDownBoxWub::~TColumnDropDownBoxWub() = default;
 void TColumnDropDownBoxWub::DescribePublished(TPublishedInfo& P) {
   using T = TColumnDropDownBoxWub;
   // The drop-down grid's parts are stored only once it exists: one never made holds its defaults.
-  auto made = [](T* box) { return box->DropDownGrid(false) != nullptr; };
+  auto made = [](T* box) { return box->MadeLookupGrid() != nullptr; };
   P.Property("AutoFitColWidths", &T::GetAutoFitColWidths, &T::SetAutoFitColWidths).Default(true);
   P.Property("ColumnDefValues", &T::GetColumnDefValues, &T::SetColumnDefValues).Stored(made);
   P.Property("Columns", &T::GetColumns, &T::SetColumns).Stored([](T* box) { return box->HasPersistentColumns(); });
@@ -35,12 +35,18 @@ void TColumnDropDownBoxWub::DescribePublished(TPublishedInfo& P) {
 
 TPersistent* TColumnDropDownBoxWub::GetOwner() const { return owner_; }
 
-TCustomDBGridWub* TColumnDropDownBoxWub::DropDownGrid(bool Create) const {
-  return boxOwner_ ? boxOwner_->GetDropDownGrid(Create) : nullptr;
+TCustomDBGridWub* TColumnDropDownBoxWub::LookupGrid() const {
+  return lookupGridOwner_ ? lookupGridOwner_->GetLookupGrid() : nullptr;
+}
+
+// Only the column can tell whether its lookup grid is made without making it.
+TCustomDBGridWub* TColumnDropDownBoxWub::MadeLookupGrid() const {
+  auto* column = dynamic_cast<TColumnWub*>(owner_);
+  return column ? column->FindLookupGrid() : nullptr;
 }
 
 bool TColumnDropDownBoxWub::HasPersistentColumns() const {
-  TCustomDBGridWub* grid = DropDownGrid(false);
+  TCustomDBGridWub* grid = MadeLookupGrid();
   return grid && grid->GetColumns()->GetState() == csCustomized;
 }
 
@@ -55,14 +61,14 @@ void TColumnDropDownBoxWub::Assign(TPersistent* Source) {
   align_ = other->align_;
   autoDrop_ = other->autoDrop_;
   autoFitColWidths_ = other->autoFitColWidths_;
-  if (TCustomDBGridWub* source = other->DropDownGrid(false)) {
+  if (TCustomDBGridWub* source = other->MadeLookupGrid()) {
     SetColumnDefValues(source->GetColumnDefValues());
     if (other->HasPersistentColumns())
       SetColumns(source->GetColumns());
     else if (TDBGridColumnsWub* columns = GetColumns())
       columns->Clear();
     SetOptions(other->GetOptions());
-  } else if (TCustomDBGridWub* mine = DropDownGrid(false)) {
+  } else if (TCustomDBGridWub* mine = MadeLookupGrid()) {
     mine->GetColumns()->Clear();
   }
   rows_ = other->rows_;
@@ -77,11 +83,11 @@ void TColumnDropDownBoxWub::Assign(TPersistent* Source) {
 void TColumnDropDownBoxWub::SetListSource(TDataSource* Value) {
   if (Value == listSource_) return;
   listSource_ = Value;
-  if (boxOwner_) boxOwner_->DropDownBoxFreeNotification(Value);
+  if (lookupGridOwner_) lookupGridOwner_->SetListSource(Value);
 }
 
 TDBGridColumnsWub* TColumnDropDownBoxWub::GetColumns() {
-  TCustomDBGridWub* grid = DropDownGrid(true);
+  TCustomDBGridWub* grid = LookupGrid();
   return grid ? grid->GetColumns() : nullptr;
 }
 
@@ -90,7 +96,7 @@ void TColumnDropDownBoxWub::SetColumns(TDBGridColumnsWub* Value) {
 }
 
 TColumnDefValuesWub* TColumnDropDownBoxWub::GetColumnDefValues() {
-  TCustomDBGridWub* grid = DropDownGrid(true);
+  TCustomDBGridWub* grid = LookupGrid();
   return grid ? grid->GetColumnDefValues() : nullptr;
 }
 
@@ -99,20 +105,20 @@ void TColumnDropDownBoxWub::SetColumnDefValues(TColumnDefValuesWub* Value) {
 }
 
 TDBLookupGridWubOptions TColumnDropDownBoxWub::GetOptions() {
-  return boxOwner_ ? boxOwner_->GetDropDownGridOptions() : TDBLookupGridWubOptions{};
+  return lookupGridOwner_ ? lookupGridOwner_->GetOptions() : TDBLookupGridWubOptions{};
 }
 
 void TColumnDropDownBoxWub::SetOptions(TDBLookupGridWubOptions Value) {
-  if (boxOwner_) boxOwner_->SetDropDownGridOptions(Value);
+  if (lookupGridOwner_) lookupGridOwner_->SetOptions(Value);
 }
 
 bool TColumnDropDownBoxWub::GetSortLocal() {
-  TCustomDBGridWub* grid = DropDownGrid(true);
+  TCustomDBGridWub* grid = LookupGrid();
   return grid && grid->GetSortLocal();
 }
 
 void TColumnDropDownBoxWub::SetSortLocal(bool Value) {
-  if (TCustomDBGridWub* grid = DropDownGrid(true)) grid->SetSortLocal(Value);
+  if (TCustomDBGridWub* grid = LookupGrid()) grid->SetSortLocal(Value);
 }
 
 // ==== The column's drop-down data grid ============================================================
@@ -125,20 +131,18 @@ TPopupDataGridWub* TColumnWub::GetDropDownDataGrid() {
   return dropDownGrid_.get();
 }
 
-TCustomDBGridWub* TColumnWub::GetDropDownGrid(bool Create) {
-  return Create ? GetDropDownDataGrid() : dropDownGrid_.get();
-}
+TCustomDBGridWub* TColumnWub::FindLookupGrid() const { return dropDownGrid_.get(); }
 
-void TColumnWub::DropDownBoxFreeNotification(TComponent* Component) {
+TCustomDBGridWub* TColumnWub::GetLookupGrid() { return GetDropDownDataGrid(); }
+
+void TColumnWub::SetListSource(TDataSource* Value) {
   TCustomDBGridWub* grid = GetGrid();
-  if (Component && grid) Component->FreeNotification(grid);
+  if (Value && grid) Value->FreeNotification(grid);
 }
 
-TDBLookupGridWubOptions TColumnWub::GetDropDownGridOptions() { return GetDropDownDataGrid()->GetLookupOptions(); }
+TDBLookupGridWubOptions TColumnWub::GetOptions() { return GetDropDownDataGrid()->GetLookupOptions(); }
 
-void TColumnWub::SetDropDownGridOptions(TDBLookupGridWubOptions Value) {
-  GetDropDownDataGrid()->SetLookupOptions(Value);
-}
+void TColumnWub::SetOptions(TDBLookupGridWubOptions Value) { GetDropDownDataGrid()->SetLookupOptions(Value); }
 
 // ==== The drop-down data grid's events ============================================================
 
@@ -153,7 +157,7 @@ E DropDownGridEvent(TCustomDBGridWub* Grid, G Getter) {
 }  // namespace
 
 TDBGridWubCheckButtonEvent TColumnWub::GetOnDropDownBoxCheckButton() {
-  return DropDownGridEvent<TDBGridWubCheckButtonEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnCheckButton);
+  return DropDownGridEvent<TDBGridWubCheckButtonEvent>(FindLookupGrid(), &TCustomDBGridWub::GetOnCheckButton);
 }
 
 void TColumnWub::SetOnDropDownBoxCheckButton(const TDBGridWubCheckButtonEvent& Value) {
@@ -161,7 +165,7 @@ void TColumnWub::SetOnDropDownBoxCheckButton(const TDBGridWubCheckButtonEvent& V
 }
 
 TDrawColumnWubCellEvent TColumnWub::GetOnDropDownBoxDrawColumnCell() {
-  return DropDownGridEvent<TDrawColumnWubCellEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnDrawColumnCell);
+  return DropDownGridEvent<TDrawColumnWubCellEvent>(FindLookupGrid(), &TCustomDBGridWub::GetOnDrawColumnCell);
 }
 
 void TColumnWub::SetOnDropDownBoxDrawColumnCell(const TDrawColumnWubCellEvent& Value) {
@@ -169,7 +173,7 @@ void TColumnWub::SetOnDropDownBoxDrawColumnCell(const TDrawColumnWubCellEvent& V
 }
 
 TGetCellParamsEventWub TColumnWub::GetOnDropDownBoxGetCellParams() {
-  return DropDownGridEvent<TGetCellParamsEventWub>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnGetCellParams);
+  return DropDownGridEvent<TGetCellParamsEventWub>(FindLookupGrid(), &TCustomDBGridWub::GetOnGetCellParams);
 }
 
 void TColumnWub::SetOnDropDownBoxGetCellParams(const TGetCellParamsEventWub& Value) {
@@ -177,7 +181,7 @@ void TColumnWub::SetOnDropDownBoxGetCellParams(const TGetCellParamsEventWub& Val
 }
 
 TNotifyEvent TColumnWub::GetOnDropDownBoxSortMarkingChanged() {
-  return DropDownGridEvent<TNotifyEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnSortMarkingChanged);
+  return DropDownGridEvent<TNotifyEvent>(FindLookupGrid(), &TCustomDBGridWub::GetOnSortMarkingChanged);
 }
 
 void TColumnWub::SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value) {
@@ -185,7 +189,7 @@ void TColumnWub::SetOnDropDownBoxSortMarkingChanged(const TNotifyEvent& Value) {
 }
 
 TDBGridWubTitleBtnClickEvent TColumnWub::GetOnDropDownBoxTitleBtnClick() {
-  return DropDownGridEvent<TDBGridWubTitleBtnClickEvent>(GetDropDownGrid(false), &TCustomDBGridWub::GetOnTitleBtnClick);
+  return DropDownGridEvent<TDBGridWubTitleBtnClickEvent>(FindLookupGrid(), &TCustomDBGridWub::GetOnTitleBtnClick);
 }
 
 void TColumnWub::SetOnDropDownBoxTitleBtnClick(const TDBGridWubTitleBtnClickEvent& Value) {

@@ -167,6 +167,7 @@ void TCustomDBGridWub::InternalLayout() {
     deferredLayoutPosted_ = false;
   }
   LockUpdates();
+  bool barsRecreated = false;
   {
     auto unlockUpdates = Finally([&] { UnlockUpdates(); });
     DropMixedColumns();
@@ -183,7 +184,7 @@ void TCustomDBGridWub::InternalLayout() {
     MeasureDefaultRowHeight();
     MeasureTitleHeight();
     UpdateGroupPanel();
-    UpdateScrollBarStyle();
+    barsRecreated = UpdateScrollBarStyle();
     ApplyColumnWidths();
     FitColumnWidths();
     ApplyTitleHeightSettings();
@@ -192,6 +193,8 @@ void TCustomDBGridWub::InternalLayout() {
     UpdateActiveRow();
     cachedDataRowCount_ = dataLink_->GetRecordCount();
   }
+  // A window made afresh for other bars set them while the grid was locked, which it ignored.
+  if (barsRecreated) UpdateScrollRange();
   UpdateGridLineColors();
   Invalidate();
   // The filter cell being edited may have moved, or gone with its column.
@@ -364,14 +367,17 @@ void TCustomDBGridWub::ApplyTitleLines() {
 
 // Automatic widths take the horizontal bar away; a scroll-bar change re-creates the window.
 // The horizontal bar shows unless the columns fit the grid, it is hidden or an external bar stands
-// in for it.
-void TCustomDBGridWub::UpdateScrollBarStyle() {
+// in for it. The vertical bar is the grid's own to set except where it is the rows' pixel bar:
+// that one the base grid sets whenever the window has it, so a hidden one it does not have.
+bool TCustomDBGridWub::UpdateScrollBarStyle() {
   bool horizontal =
       horzScrollBar_->GetVisible() && !horzScrollBar_->GetExtScrollBar() && (!autoFitColWidths_ || IsDesigning());
-  TScrollStyle wanted = horizontal ? ssBoth : ssVertical;
-  if (wanted == GetScrollBars()) return;
+  bool vertical = !IsVertPixelScrolling() || vertScrollBar_->GetVisible();
+  TScrollStyle wanted = horizontal ? (vertical ? ssBoth : ssHorizontal) : (vertical ? ssVertical : ssNone);
+  if (wanted == GetScrollBars()) return false;
   SetScrollBars(wanted);
   if (HandleAllocated()) UpdateVertScrollBar();
+  return true;
 }
 
 // The auto-fit columns share the room the others leave; a column its limits hold back is pinned
@@ -782,9 +788,11 @@ bool TCustomDBGridWub::IsHorzPixelScrolling() {
   return horzScrollBar_->GetSmoothStep();
 }
 
+// Only rows of every record scroll by pixels: over a window of the dataset the bar is the
+// dataset's, and a pixel bar over the same window would keep resizing the grid against it.
 bool TCustomDBGridWub::IsVertPixelScrolling() {
   if (!vertScrollBar_) return TCustomGridWub::IsVertPixelScrolling();
-  return vertScrollBar_->GetSmoothStep();
+  return vertScrollBar_->GetSmoothStep() && IsRowScrollMode();
 }
 
 void TCustomDBGridWub::UpdateScrollRange() {

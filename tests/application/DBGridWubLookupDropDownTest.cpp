@@ -245,7 +245,7 @@ TEST_F(DBGridWubLookupDropDownTest, AClosedListFreedWithItsColumnIsForgotten) {
 
 TEST_F(DBGridWubLookupDropDownTest, TheDropDownBoxReachesTheDropDownGridsOwnSettings) {
   TColumnDropDownBoxWub* box = Company->GetDropDownBox();
-  EXPECT_EQ(Company->GetDropDownGrid(false), nullptr) << "made on first use";
+  EXPECT_EQ(Company->FindLookupGrid(), nullptr) << "made on first use";
   box->SetOptions(TDBLookupGridWubOptions{dlgRowLinesWub, dlgAutoSortMarkingWub});
   TPopupDataGridWub* list = Company->GetDropDownDataGrid();
   EXPECT_EQ(list->GetLookupOptions(), (TDBLookupGridWubOptions{dlgRowLinesWub, dlgAutoSortMarkingWub}));
@@ -266,7 +266,7 @@ TEST_F(DBGridWubLookupDropDownTest, TheDropDownBoxReachesTheDropDownGridsOwnSett
 
 TEST_F(DBGridWubLookupDropDownTest, TheColumnsDropDownBoxEventsAreTheDropDownGrids) {
   EXPECT_FALSE(Company->GetOnDropDownBoxGetCellParams()) << "an unmade grid has no events";
-  EXPECT_EQ(Company->GetDropDownGrid(false), nullptr) << "and reading them makes none";
+  EXPECT_EQ(Company->FindLookupGrid(), nullptr) << "and reading them makes none";
   std::vector<String> painted;
   TObject* sender = nullptr;
   Company->SetOnDropDownBoxGetCellParams(TGetCellParamsEventWub::FromFunction(
@@ -304,7 +304,7 @@ TEST_F(DBGridWubLookupDropDownTest, AssigningABoxCopiesTheDropDownGridsUserColum
   EXPECT_TRUE(other->GetDropDownBox()->GetColumnDefValues()->GetEndEllipsis());
   EXPECT_TRUE(other->GetDropDownBox()->GetUseMultiTitle());
   TColumnWub* plain = AddColumn("零件图号", 60);
-  EXPECT_EQ(plain->GetDropDownGrid(false), nullptr);
+  EXPECT_EQ(plain->FindLookupGrid(), nullptr);
   other->GetDropDownBox()->Assign(plain->GetDropDownBox());
   EXPECT_NE(copied->GetState(), csCustomized) << "a source without user columns leaves none";
 }
@@ -328,7 +328,7 @@ TEST_F(DBGridWubLookupDropDownTest, TheDropDownGridsSettingsAreStoredWithTheColu
   String text = WriteComponentToText(grid.get());
   EXPECT_EQ(text.find("DropDownBox.Options"), String::npos) << text;
   EXPECT_EQ(text.find("DropDownBox.Columns"), String::npos) << text;
-  EXPECT_EQ(plain->GetDropDownGrid(false), nullptr) << "writing makes no drop-down grid";
+  EXPECT_EQ(plain->FindLookupGrid(), nullptr) << "writing makes no drop-down grid";
 
   TColumnDropDownBoxWub* box = plain->GetDropDownBox();
   box->SetOptions(TDBLookupGridWubOptions{dlgRowLinesWub});

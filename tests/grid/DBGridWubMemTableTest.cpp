@@ -144,6 +144,28 @@ TEST_F(DBGridWubMemTableTest, WithSmoothStepTheBarAndTheWheelScrollPixels) {
   EXPECT_EQ(Table->GetRecNo(), 1);
 }
 
+// A hidden pixel bar does not show, as a hidden row bar does not; shown again it is where the
+// rows are.
+TEST_F(DBGridWubMemTableTest, WithSmoothStepAHiddenBarDoesNotShow) {
+  auto hasBar = [&] { return (GetWindowLong(Grid->GetHandle(), GWL_STYLE) & WS_VSCROLL) != 0; };
+  Grid->GetVertScrollBar()->SetSmoothStep(true);
+  OpenTable(kLines);
+  Show();
+  ASSERT_TRUE(hasBar());
+  SendScroll(SB_PAGEDOWN);
+  const SCROLLINFO scrolled = Bar();
+  ASSERT_GT(scrolled.nPos, 0);
+  Grid->GetVertScrollBar()->SetVisible(false);
+  Pump();
+  EXPECT_FALSE(hasBar());
+  EXPECT_FALSE(Grid->GetVertScrollBar()->IsShown());
+  Grid->GetVertScrollBar()->SetVisible(true);
+  Pump();
+  EXPECT_TRUE(hasBar());
+  EXPECT_EQ(Bar().nPos, scrolled.nPos);
+  EXPECT_EQ(Bar().nMax, scrolled.nMax);
+}
+
 TEST_F(DBGridWubMemTableTest, TheWheelScrollsRowsAPageWithCtrlAndMovesTheRecordWithShift) {
   OpenTable(kLines);
   Show();

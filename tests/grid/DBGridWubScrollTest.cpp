@@ -58,6 +58,21 @@ TEST_F(DBGridWubScrollTest, TheBarFollowsTheRecordNumber) {
   EXPECT_EQ(BarPos(), 1);
 }
 
+// Over a dataset the grid holds only a window of, its rows have no pixels to scroll through: with
+// SmoothStep the bar stays the dataset's (setting it used to show and hide the bar forever, the
+// grid's pixel bar and the dataset's bar each resizing the window for the other).
+TEST_F(DBGridWubScrollTest, SmoothStepOverAWindowOfTheDatasetKeepsTheDatasetsBar) {
+  Grid->GetVertScrollBar()->SetSmoothStep(true);
+  Pump();
+  Query->MoveBy(500);
+  EXPECT_EQ(BarPos(), 501);
+  SendScroll(SB_PAGEDOWN);
+  EXPECT_EQ(Query->GetRecNo(), 501 + Grid->GetVisibleRowCount());
+  EXPECT_EQ(BarPos(), Query->GetRecNo());
+  SendScroll(SB_BOTTOM);
+  EXPECT_EQ(BarPos(), kLines);
+}
+
 TEST_F(DBGridWubScrollTest, ScrollCodesMoveTheDataSet) {
   Integer page = Grid->GetVisibleRowCount();
   ASSERT_GT(page, 1);
