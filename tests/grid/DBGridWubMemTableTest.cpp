@@ -170,10 +170,7 @@ TEST_F(DBGridWubMemTableTest, WithSmoothStepAHiddenBarDoesNotShow) {
 // the external bar takes the pixel range, page and position and follows the rows, and moving it
 // scrolls them.
 TEST_F(DBGridWubMemTableTest, WithSmoothStepAnExternalBarTakesThePixelBar) {
-  auto* bar = new TScrollBar(Form);
-  bar->SetKind(sbVertical);
-  bar->SetParent(Form);
-  bar->SetBoundsRect(TRect(330, 0, 347, 200));
+  TScrollBar* bar = MakeVertBar();
   Grid->GetVertScrollBar()->SetSmoothStep(true);
   Grid->GetVertScrollBar()->SetExtScrollBar(bar);
   OpenTable(kLines);
