@@ -432,6 +432,9 @@ protected:
   virtual Integer GetVertLineStep() { return std::max<Integer>(1, rows_.Page / 20); }
   virtual bool IsHorzPixelScrolling() { return options_.Contains(gwoRowSelect); }
   virtual bool IsVertPixelScrolling() { return false; }
+  // Sets the bar of an axis that scrolls by pixels (SB_HORZ or SB_VERT): the window's own, unless a
+  // descendant shows the range elsewhere.
+  virtual void SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max);
   virtual bool IsHotTrackCell(Integer ACol, Integer ARow) { return false; }
   virtual bool SelectCell(Integer ACol, Integer ARow) { return true; }
   virtual void InsertDeleteCells(Integer Index, Integer Amount, bool IsRows);

@@ -165,7 +165,7 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
       Integer back = furthest - A.Pos;
       ScrollByPixels(horz ? back : 0, horz ? 0 : back);
     }
-    SetScrollInfoIfChanged(GetHandle(), bar, 0, A.Pos, A.Page, A.Range - 1);
+    SetPixelScrollInfo(bar, A.Pos, A.Page, A.Range - 1);
   } else if (horz && A.Count == 1) {
     SetScrollInfoIfChanged(GetHandle(), bar, 0, GetColOffset(), 0, std::max<Integer>(0, A.Size(0) - ClientSize));
   } else {
@@ -177,6 +177,10 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
       A.First = maxFirst;
     }
   }
+}
+
+void TCustomGridWub::SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max) {
+  SetScrollInfoIfChanged(GetHandle(), Bar, 0, Pos, Page, Max);
 }
 
 void TCustomGridWub::UpdateScrollRange() {
@@ -214,7 +218,7 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
   if (IsPixelAxis(A)) {
     A.Pos = A.ScrolledPixels(LineWidthOf(A));
     Integer pos = rtl ? A.Range - A.Pos - A.Page : A.Pos;
-    SetScrollInfoIfChanged(GetHandle(), bar, 0, pos, A.Page, A.Range - 1);
+    SetPixelScrollInfo(bar, pos, A.Page, A.Range - 1);
     return;
   }
   if (horz && A.Count == 1) return;

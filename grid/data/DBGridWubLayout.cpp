@@ -795,6 +795,17 @@ bool TCustomDBGridWub::IsVertPixelScrolling() {
   return vertScrollBar_->GetSmoothStep() && IsRowScrollMode();
 }
 
+// An external vertical bar takes the rows' pixel bar as it takes the row bar, the window's left empty.
+void TCustomDBGridWub::SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max) {
+  if (Bar != SB_VERT || !vertScrollBar_ || !vertScrollBar_->GetExtScrollBar())
+    return TCustomGridWub::SetPixelScrollInfo(Bar, Pos, Page, Max);
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = 0, info.nMax = int(Max), info.nPage = UINT(std::max<Integer>(0, Page)), info.nPos = int(Pos);
+  ApplyVertBarInfo(info);
+}
+
 void TCustomDBGridWub::UpdateScrollRange() {
   TCustomGridWub::UpdateScrollRange();
   if (IsRowScrollMode()) UpdateVertScrollBar();
@@ -847,11 +858,11 @@ void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
   if (IsRowScrollMode() && !vertScrollBar_->GetSmoothStep())
     return RowModeVScroll(LOWORD(Message.WParam), VertTrackPos(Message.WParam));
   if (IsRowScrollMode()) {
-    // The rows scroll by pixels; with Tracking the view follows the dragged thumb.
-    if (LOWORD(Message.WParam) != SB_THUMBTRACK || !vertScrollBar_->GetTracking()) return WMVScroll(Message);
-    const Integer pos = std::max<Integer>(0, VertTrackPos(Message.WParam));
-    Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, WORD(pos)), Message.LParam);
-    return;
+    // The rows scroll by pixels, from the window's bar or an external one; with Tracking the view
+    // follows the dragged thumb.
+    Integer code = LOWORD(Message.WParam);
+    if (code == SB_THUMBTRACK && vertScrollBar_->GetTracking()) code = SB_THUMBPOSITION;
+    return HandleScrollCode(false, code, std::max<Integer>(0, VertTrackPos(Message.WParam)));
   }
   TDataSet* dataSet = dataLink_->GetDataSet();
   switch (LOWORD(Message.WParam)) {

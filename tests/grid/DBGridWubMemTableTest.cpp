@@ -166,6 +166,42 @@ TEST_F(DBGridWubMemTableTest, WithSmoothStepAHiddenBarDoesNotShow) {
   EXPECT_EQ(Bar().nMax, scrolled.nMax);
 }
 
+// An external bar stands in for the pixel bar as it does for the row bar: the window shows none,
+// the external bar takes the pixel range, page and position and follows the rows, and moving it
+// scrolls them.
+TEST_F(DBGridWubMemTableTest, WithSmoothStepAnExternalBarTakesThePixelBar) {
+  TScrollBar* bar = MakeVertBar();
+  Grid->GetVertScrollBar()->SetSmoothStep(true);
+  Grid->GetVertScrollBar()->SetExtScrollBar(bar);
+  OpenTable(kLines);
+  Show();
+  const Integer fixed = Grid->GetFixedRowCount();
+  const Integer step = Grid->GetRowHeights(fixed) + Grid->GetGridLineWidth();
+  EXPECT_EQ(GetWindowLong(Grid->GetHandle(), GWL_STYLE) & WS_VSCROLL, 0) << "the window shows no bar";
+  EXPECT_EQ(bar->GetMin(), 0);
+  EXPECT_EQ(bar->GetMax(), kLines * step - 1);
+  EXPECT_EQ(bar->GetPosition(), 0);
+  const Integer page = bar->GetPageSize();
+  ASSERT_GT(page, step);
+  const Integer line = std::max<Integer>(1, page / 20);
+  WheelDown();
+  EXPECT_EQ(bar->GetPosition(), line);
+  PressKey(VK_END, MK_CONTROL);
+  Pump();
+  EXPECT_EQ(Table->GetRecNo(), kLines);
+  const Integer bottom = bar->GetPosition();
+  EXPECT_GT(bottom, bar->GetMax() - page - step);
+  EXPECT_EQ(Grid->GetTopRow(), fixed + bottom / step);
+  PressKey(VK_HOME, MK_CONTROL);
+  Pump();
+  EXPECT_EQ(bar->GetPosition(), 0);
+  Click(bar, 8, 200 - 8);  // the arrow at the bottom
+  Pump();
+  EXPECT_EQ(bar->GetPosition(), line);
+  EXPECT_EQ(Table->GetRecNo(), 1) << "the rows scroll, the record stays";
+  EXPECT_EQ(GetWindowLong(Grid->GetHandle(), GWL_STYLE) & WS_VSCROLL, 0);
+}
+
 TEST_F(DBGridWubMemTableTest, TheWheelScrollsRowsAPageWithCtrlAndMovesTheRecordWithShift) {
   OpenTable(kLines);
   Show();

@@ -158,10 +158,7 @@ TEST_F(DBGridWubScrollTest, ThumbTrackingMovesOnlyWhenTheBarTracks) {
 }
 
 TEST_F(DBGridWubScrollTest, AnExternalBarTakesTheRangeAndMovesTheDataSet) {
-  auto* bar = new TScrollBar(Form);
-  bar->SetKind(sbVertical);
-  bar->SetParent(Form);
-  bar->SetBoundsRect(TRect(330, 0, 347, 200));
+  TScrollBar* bar = MakeVertBar();
   Grid->GetVertScrollBar()->SetExtScrollBar(bar);
   Query->MoveBy(9);
   SCROLLINFO own{};

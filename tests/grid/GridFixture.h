@@ -45,6 +45,14 @@ protected:
     Source->SetDataSet(Query);
     Grid->SetDataSource(Source);
   }
+  // A vertical scroll bar on the form beside the grid, 200 pixels high.
+  TScrollBar* MakeVertBar() {
+    auto* bar = new TScrollBar(Form);
+    bar->SetKind(sbVertical);
+    bar->SetParent(Form);
+    bar->SetBoundsRect(TRect(330, 0, 347, 200));
+    return bar;
+  }
   TColumnWub* AddColumn(const String& FieldName, Integer Width = 0) {
     TColumnWub* column = Grid->GetColumns()->Add();
     column->SetFieldName(FieldName);
