@@ -34,6 +34,7 @@ fail() {
   echo "EndToEnd: $*"
   command -v import >/dev/null && import -display "$DISPLAY" -window root "$pictures/end-to-end-failure.png" 2>/dev/null || true
   [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log"
+  [ -s "$work/xvfb.log" ] && sed 's/^/  xvfb: /' "$work/xvfb.log"
   exit 1
 }
 
@@ -43,6 +44,13 @@ Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1
 xvfb_pid=$!
 read -r -t 30 -u "$fd" number || { cat "$work/xvfb.log"; echo "EndToEnd: Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
+# The program starts only once the server answers a client: a server that announced its number
+# but does not answer (or died) is reported with its own log, not as the program's fault.
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.2
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "EndToEnd: Xvfb on :$number does not answer"; exit 1; }
 
 
 # Polls five times a second, up to $1 seconds, until the rest of the line succeeds.
