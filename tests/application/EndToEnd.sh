@@ -38,9 +38,10 @@ fail() {
   exit 1
 }
 
-# A display of its own, whose number the server picks.
+# A display of its own, whose number the server picks. Without -noreset the server starts itself
+# anew each time its last client leaves, and a program started meanwhile finds no display.
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 30 -u "$fd" number || { cat "$work/xvfb.log"; echo "EndToEnd: Xvfb did not start"; exit 1; }
 export DISPLAY=":$number"
