@@ -2,11 +2,16 @@
 """Checks the layering of the libraries.
 
 The libraries, their folders and what each may use are the `layers` block of
-docs/ARCHITECTURE.md; this script only reads it. Over the whole tree (every folder but hidden
-ones and CMake's build trees, known by the CMakeCache.txt in them, whatever their names):
+docs/ARCHITECTURE.md, written from the top down: a line may use only the lines below it, so the
+table holds no cycle. The test areas and what each may use are its `test-areas` block. This
+script only reads them. Over the whole tree (every folder but hidden ones and CMake's build trees,
+known by the CMakeCache.txt in them, whatever their names):
 
-- Every source or header (.h .hh .hpp .hxx .inc .ipp .c .cc .cpp .cxx) lies in a library's folder,
-  in tests/, fuzz/, bench/ or the Qt backend's tests: a new folder cannot escape the check.
+- Every source or header (.h .hh .hpp .hxx .inc .ipp .inl .tcc .c .cc .cpp .cxx) lies in a
+  library's folder, in tests/, fuzz/, bench/ or the Qt backend's tests: a new folder cannot escape
+  the check; a test folder is one the test-areas block lists.
+- Includes are read as the compiler reads them: __has_include tests count, and so does nothing in
+  a block comment or under #if 0.
 - Every #include names its header literally ("name" or <name>): an #include of a macro would hide
   what it reaches. A header of ours is named by its path from the root (or beside the including
   file), never by a part of it that an include directory would complete, and no source file
@@ -17,6 +22,9 @@ ones and CMake's build trees, known by the CMakeCache.txt in them, whatever thei
 - Our own headers are included in quotes, never in angle brackets, everywhere.
 - A private header (*Internal.h) is included only from its own folder.
 - Tests and fuzz targets do not include Qt; only the backends, their tests and the benchmarks do.
+- A test area includes and links only its family (the library it tests) and what that may use,
+  the test support and outside libraries its line names, and the helpers of other areas (or of
+  the test support) whose includes, header by header, need nothing more.
 - Every CMake file (the root's, the libraries', the tests', the fuzz targets', the benchmarks' and
   the helpers') links a library of ours only to what the table lets it use, links an outside
   library only where the table names it, links PUBLIC only what the library's headers need, links
@@ -25,7 +33,10 @@ ones and CMake's build trees, known by the CMakeCache.txt in them, whatever thei
   A program beside a library (the application's entry) links what that library may use. A
   library is made of its own folder's sources, and a source in a library's folder is compiled
   only into that library (or a program beside it), never into another target; no include
-  directory points into the tree below its root.
+  directory points into the tree below its root. A link or include directory set as a target's
+  property (set_property, set_target_properties) or passed as a compiler option (-I, -isystem)
+  counts as one written with target_link_libraries or target_include_directories, and sources
+  and links named through a variable (set, list(APPEND), file(GLOB)) as the items it holds.
 
   scripts/check-layers.py [root]       check the tree at root (default: this checkout)
   scripts/check-layers.py --self-test  show that the check passes on this tree and fails on a copy
@@ -38,11 +49,13 @@ import sys
 import tempfile
 
 DOC = "docs/ARCHITECTURE.md"
-SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".c", ".cc", ".cpp", ".cxx")
-HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp")
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".inl", ".tcc", ".c", ".cc", ".cpp", ".cxx")
+HEADER_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp", ".inl", ".tcc")
 # What the compiler compiles, as opposed to what it includes.
 UNIT_SUFFIXES = (".c", ".cc", ".cpp", ".cxx")
 BACKEND_TESTS = "platform/backend/tests"
+# Where the test support lives: the libraries a test area may name beside its own family.
+TEST_SUPPORT = "platform/testing"
 # Folders of ours that hold no library: the tests, fuzz targets, benchmarks and build helpers.
 SIDE_FOLDERS = ("tests", "fuzz", "bench", "cmake")
 # Where Qt may be linked or its include directories named, besides the backend libraries.
@@ -59,9 +72,16 @@ OUTSIDE_HEADERS = {
     "libxlsxwriter": re.compile(r"^xlsxwriter"),
     "GoogleTest": re.compile(r"^(gtest|gmock)/"),
     "libsodium": re.compile(r"^sodium(\.h$|/)"),
+    "PCRE2": re.compile(r"^pcre2\.h$"),
 }
+# What every test area may use besides its table line: the test framework.
+TEST_FRAMEWORK = "GoogleTest"
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(.*?)[ \t]*(?://.*|/\*.*)?$', re.M)
+# A header asked for in a condition reaches the build as surely as one included.
+HAS_INCLUDE = re.compile(r'__has_include[ \t]*\([ \t]*(<[^>\n]*>|"[^"\n]*"|[^)\n]*?)[ \t]*\)')
+BLOCK_COMMENT = re.compile(r"/\*.*?\*/", re.S)
+CONDITIONAL = re.compile(r"^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|else|endif)\b(.*)$")
 CMAKE_CALL = re.compile(r"\b([A-Za-z_][A-Za-z0-9_]*)[ \t]*\(")
 
 
@@ -83,11 +103,18 @@ class Table:
             self.folder_of[lib], self.lib_of[folder] = folder, lib
             self.uses[lib] = ["velmora_" + w for w in words[2:] if w not in OUTSIDE_HEADERS]
             self.outside[lib] = {w for w in words[2:] if w in OUTSIDE_HEADERS}
+        # The table runs from the top of the layers down: a line may use only the lines below
+        # it, so no edge written into it can close a cycle.
+        order = list(self.folder_of)
         for lib, uses in self.uses.items():
             for used in uses:
                 if used not in self.folder_of:
                     raise ValueError(f"{DOC}: {lib} may use {used}, which the table does not list")
+                if order.index(used) <= order.index(lib):
+                    raise ValueError(f"{DOC}: {lib} may use {used}, which is not below it in the "
+                                     f"table: a library uses only the lines below its own")
         self._reach = {}
+        self.areas = Areas(text, self)
 
     def reachable(self, lib):
         """The library and every library it may use, directly or through others."""
@@ -104,6 +131,47 @@ class Table:
     def owner_of(self, path):
         """The library whose folder holds the file at path, or None."""
         return self.lib_of.get(os.path.dirname(path))
+
+
+class Areas:
+    """The test areas, their folders and what each may use, from the doc's `test-areas` block: a
+    test area tests one library (its family), and may use what that library may use, the test
+    support it names (with what that uses) and the outside libraries it names."""
+
+    def __init__(self, text, table):
+        block = re.search(r"^```test-areas\n(.*?)^```", text, re.M | re.S)
+        if not block:
+            raise ValueError(f"{DOC} holds no ```test-areas block")
+        self.family, self.libs, self.outside = {}, {}, {}
+        for line in block.group(1).splitlines():
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            if len(words) < 2:
+                raise ValueError(f"{DOC}: a test-areas line needs a folder and the library it tests: {line!r}")
+            folder, family = words[0], "velmora_" + words[1]
+            if family not in table.folder_of:
+                raise ValueError(f"{DOC}: the tests in {folder} test {family}, which the table does not list")
+            libs = set(table.reachable(family))
+            for word in words[2:]:
+                if word in OUTSIDE_HEADERS:
+                    continue
+                lib = "velmora_" + word
+                if lib not in table.folder_of or not table.folder_of[lib].startswith(TEST_SUPPORT):
+                    raise ValueError(f"{DOC}: the tests in {folder} may use {lib}, which is not "
+                                     f"test support ({TEST_SUPPORT}): a test area uses its own "
+                                     f"family and what lies below it")
+                libs |= table.reachable(lib)
+            self.family[folder], self.libs[folder] = family, libs
+            self.outside[folder] = {w for w in words[2:] if w in OUTSIDE_HEADERS} | {TEST_FRAMEWORK}
+
+    def of(self, path):
+        """The test area whose folder holds the file at path, or None."""
+        folder = os.path.dirname(path)
+        return folder if folder in self.family else None
+
+    def name(self, folder):
+        return f"the tests in {folder}"
 
 
 def is_build_tree(folder):
@@ -132,9 +200,31 @@ def read_tree(root):
 
 @functools.lru_cache(maxsize=None)
 def includes_of(text):
-    """What the #include lines of a source name, as written. Kept per text: the self-test checks
-    the same files many times over."""
-    return tuple(INCLUDE.findall(text))
+    """What the #include lines and __has_include tests of a source name, as written, leaving out
+    what the compiler never reads: block comments and the lines under #if 0. Kept per text: the
+    self-test checks the same files many times over."""
+    code = compiled_lines(BLOCK_COMMENT.sub(lambda m: "\n" * m.group(0).count("\n"), text))
+    return tuple(INCLUDE.findall(code)) + tuple(HAS_INCLUDE.findall(code))
+
+
+def compiled_lines(text):
+    """The text without the lines of #if 0 blocks (up to their #else or #endif, nested
+    conditionals counted), which the compiler skips whatever is defined."""
+    kept, depth = [], 0  # depth: the conditionals open inside a skipped block, itself included
+    for line in text.split("\n"):
+        m = CONDITIONAL.match(line)
+        word = m.group(1) if m else None
+        if depth:
+            if word in ("if", "ifdef", "ifndef"):
+                depth += 1
+            elif word == "endif" or (depth == 1 and word in ("else", "elif")):
+                depth -= 1
+            continue
+        if word == "if" and m.group(2).split("//")[0].strip() == "0":
+            depth = 1
+            continue
+        kept.append(line)
+    return "\n".join(kept)
 
 
 def outside_library(header):
@@ -146,6 +236,10 @@ def outside_library(header):
 
 def is_side(path):
     return path.startswith(tuple(f + "/" for f in SIDE_FOLDERS + (BACKEND_TESTS,)))
+
+
+def is_test(path):
+    return path.startswith(("tests/", BACKEND_TESTS + "/"))
 
 
 class Checker:
@@ -161,6 +255,7 @@ class Checker:
                 for i in range(1, len(parts)):
                     self.partial_names.setdefault("/".join(parts[i:]), path)
         self.problems = []
+        self.reach_of = {}
 
     def say(self, text):
         self.problems.append(text)
@@ -181,6 +276,8 @@ class Checker:
         lib = self.table.owner_of(path)
         if lib is None and not is_side(path):
             self.say(f"{path}: in a folder no library of the table holds")
+        if lib is None and is_test(path) and self.table.areas.of(path) is None:
+            self.say(f"{path}: in a test folder the test-areas table does not list")
         for written in includes_of(text):
             self.check_include(path, lib, written)
 
@@ -215,6 +312,10 @@ class Checker:
                          f"of it goes through a header without the Internal suffix")
                 return
         outside = None if (quoted and (beside or own)) else outside_library(name)
+        area = self.table.areas.of(path)
+        if area is not None:
+            self.check_area_include(path, area, written, name if quoted and not beside else None, outside)
+            return
         if lib is None:
             if outside == "Qt" and path.startswith(("tests/", "fuzz/")):
                 self.say(f"{path}: includes {written} of Qt, which only platform/backend may use")
@@ -229,20 +330,99 @@ class Checker:
             elif owner not in self.table.reachable(lib):
                 self.say(f"{path}: includes {name} of {owner}, which {lib} may not use")
 
+    def check_area_include(self, path, area, written, ours, outside):
+        """An include in a test area reaches its family and what lies below it, the test support
+        it names, the shared test entry (tests/), the helpers of an area whose family it reaches,
+        and the outside libraries it names."""
+        areas = self.table.areas
+        if outside is not None:
+            if outside not in areas.outside[area]:
+                self.say(f"{path}: includes {written} of {outside}, which {areas.name(area)} may not use")
+            return
+        if ours is None:
+            return
+        folder = os.path.dirname(ours)
+        owner = self.table.lib_of.get(folder)
+        helper = folder in areas.family or folder.startswith(TEST_SUPPORT)
+        if owner is None and not helper:
+            self.say(f"{path}: includes {ours}, which no library's or test area's folder holds")
+        elif owner is not None and owner in areas.libs[area] or folder in ("tests", area):
+            return
+        elif not helper:
+            self.say(f"{path}: includes {ours} of {owner}, which {areas.name(area)} may not use")
+        else:
+            # A helper of the test support or of another area serves where what it includes,
+            # header by header, is the area's to use: a header-only helper of the lowest layers
+            # serves every area.
+            libs, outside = self.header_reach(ours)
+            beyond = sorted((libs - areas.libs[area] - self.support_libs)
+                            | (outside - areas.outside[area]))
+            if beyond:
+                self.say(f"{path}: includes {ours}, which brings {', '.join(beyond)}; "
+                         f"{areas.name(area)} may not use it")
+
+    @functools.cached_property
+    def support_libs(self):
+        return {lib for lib, folder in self.table.folder_of.items() if folder.startswith(TEST_SUPPORT)}
+
+    def header_reach(self, header, seen=None):
+        """The libraries of ours and the outside libraries a header of ours reaches through its
+        includes, header by header."""
+        if header in self.reach_of:
+            return self.reach_of[header]
+        seen = set() if seen is None else seen
+        libs, outside = set(), set()
+        if header in seen or header not in self.files:
+            return libs, outside
+        seen.add(header)
+        self.reach_of[header] = (libs, outside)  # filled in below; a cycle sees it so far
+        here = os.path.dirname(header)
+        for written in includes_of(self.files[header]):
+            name, quoted = written[1:-1], written[:1] == '"'
+            beside = os.path.normpath(os.path.join(here, name))
+            target = beside if quoted and beside in self.files else name
+            if target in self.files:
+                owner = self.table.lib_of.get(os.path.dirname(target))
+                libs |= {owner} if owner else set()
+                more_libs, more_outside = self.header_reach(target, seen)
+                libs |= more_libs
+                outside |= more_outside
+            elif not quoted or "/" not in name:
+                outside |= {outside_library(name)} - {None}
+        return libs, outside
+
     # ---- CMake ---------------------------------------------------------------------------------
 
     def check_cmake(self):
         public_of, file_of = {}, {}
-        for path, text in sorted(self.files.items()):
-            if not (path.endswith("CMakeLists.txt") or path.endswith(".cmake")):
-                continue
-            places = Places(path)
-            for command, args in cmake_calls(text):
-                places.learn(command, args)
+        self.test_area_of = {}  # a test program (and its velmora_test name) -> its folder
+        cmake_files = [(p, t) for p, t in sorted(self.files.items())
+                       if p.endswith("CMakeLists.txt") or p.endswith(".cmake")]
+        # The test programs first: a file may name one before the file that declares it.
+        for path, text in cmake_files:
+            for places, command, args in self.cmake_calls_of(path, text):
+                self.learn_test_program(places, command, args)
+        for path, text in cmake_files:
+            for places, command, args in self.cmake_calls_of(path, text):
                 self.check_cmake_call(path, command, args, public_of, file_of)
                 self.check_cmake_places(path, places, command, args)
         for lib, path in sorted(file_of.items()):
             self.check_public_links(path, lib, public_of.get(lib, []))
+
+    def cmake_calls_of(self, path, text):
+        """The calls of a CMake file in the words the checks read, each with what is known of the
+        file's variables at that call."""
+        places = Places(path, self.files)
+        for written, written_args in cmake_calls(text):
+            places.learn(written, written_args)
+            for command, args in equivalent_calls(written, places.split(written_args)):
+                yield places, command, args
+
+    def learn_test_program(self, places, command, args):
+        if command == "velmora_test" and args:
+            folder = places.folder_after("DIR", args)
+            if folder is not None:
+                self.test_area_of[args[0]] = self.test_area_of[args[0] + "_tests"] = folder
 
     def check_cmake_call(self, path, command, args, public_of, file_of):
         qt_allowed = path.startswith(QT_FOLDERS)
@@ -252,7 +432,7 @@ class Checker:
             return
         if command == "target_include_directories":
             if not qt_allowed and any(re.search(r"qt", a, re.I) for a in args[1:]):
-                self.say(f"{path}: target_include_directories of {args[0]} points at Qt, "
+                self.say(f"{path}: the include directories of {args[0]} point at Qt, "
                          f"which only platform/backend may use")
             return
         edges = link_items(command, args)
@@ -313,7 +493,7 @@ class Checker:
         elif command == "target_include_directories":
             for folder in places.folders(args[1:]):
                 if folder:
-                    self.say(f"{path}: target_include_directories of {target} points into the "
+                    self.say(f"{path}: the include directories of {target} point into the "
                              f"tree at {folder}: our headers are included by their path from the root")
         if command not in ("add_library", "add_executable", "target_sources", "velmora_bench"):
             return
@@ -324,10 +504,25 @@ class Checker:
             if owner is not None and owner != target and not beside:
                 self.say(f"{path}: compiles {source} of {owner} into {target}: a library's "
                          f"sources are compiled into it alone; link it")
+            self.check_test_source(path, target, source)
+
+    def check_test_source(self, path, target, source):
+        """A test program may compile another area's helpers only where it may use what they
+        test."""
+        areas = self.table.areas
+        area, home = self.test_area_of.get(target), areas.of(source)
+        if area in areas.family and home is not None and home != area \
+                and areas.family[home] not in areas.libs[area]:
+            self.say(f"{path}: compiles {source} of {areas.name(home)} into {target}, which "
+                     f"{areas.name(area)} may not use")
 
     def check_side_link(self, path, command, target, edges):
         """Tests, fuzz targets and benchmarks link libraries of the table, and Qt only where the
-        backends are tested or measured against Qt."""
+        backends are tested or measured against Qt; a test program links what its area may use."""
+        area = self.test_area_of.get(target)
+        if area is not None:
+            self.check_area_link(path, target, area, edges)
+            return
         backend_test = command == "velmora_test" and target == "backend" or target == "backend_tests"
         for _, item in edges:
             if item.startswith("velmora_") and item not in self.table.folder_of \
@@ -336,6 +531,22 @@ class Checker:
             elif item.startswith("Qt6::") and not (backend_test or path.startswith("bench/")):
                 self.say(f"{path}: {target} links {item} of Qt, which only platform/backend "
                          f"and its tests may use")
+
+    def check_area_link(self, path, target, area, edges):
+        areas = self.table.areas
+        if area not in areas.family:
+            self.say(f"{path}: the tests {target} are in {area}, which the test-areas table does not list")
+            return
+        for _, item in edges:
+            if item.startswith("velmora_"):
+                if item not in areas.libs[area] and item != "velmora_test_entry":
+                    self.say(f"{path}: {target} links {item}, which {areas.name(area)} may not use")
+                continue
+            name = outside_of_link(item)
+            if name == "?":
+                self.say(f"{path}: {target} links {item}, which this check does not know")
+            elif name and name not in areas.outside[area]:
+                self.say(f"{path}: {target} links {item} of {name}, which {areas.name(area)} may not use")
 
     def check_program_link(self, path, target, edges):
         """A program in a library's folder links what that library may use."""
@@ -413,17 +624,59 @@ class Places:
     KEYWORDS = {"PRIVATE", "PUBLIC", "INTERFACE", "SYSTEM", "BEFORE", "AFTER", "STATIC", "SHARED",
                 "OBJECT", "MODULE", "EXCLUDE_FROM_ALL", "WIN32", "MACOSX_BUNDLE"}
 
-    def __init__(self, path):
+    def __init__(self, path, files=()):
         here = os.path.dirname(path)
         folder = self.ROOT + ("/" + here if here else "")
-        self.here = folder
+        self.here, self.files = folder, files
         self.values = {"CMAKE_SOURCE_DIR": self.ROOT, "PROJECT_SOURCE_DIR": self.ROOT,
                        "Velmora_SOURCE_DIR": self.ROOT, "CMAKE_CURRENT_SOURCE_DIR": folder,
                        "CMAKE_CURRENT_LIST_DIR": folder}
+        self.lists = {}  # the list variables: what ${name} stands for, item by item
 
     def learn(self, command, args):
-        if command == "set" and len(args) == 2:
-            self.values[args[0]] = self.expand(args[1])
+        if command == "set" and args and not {"CACHE", "PARENT_SCOPE"} & set(args):
+            self.remember(args[0], [self.expand(a) for a in args[1:]])
+        elif command == "list" and args[:1] == ["APPEND"] and len(args) > 1:
+            self.remember(args[1], self.lists.get(args[1], []) + [self.expand(a) for a in args[2:]])
+        elif command == "file" and args[:1] in (["GLOB"], ["GLOB_RECURSE"]) and len(args) > 1:
+            self.remember(args[1], self.glob(args[0] == "GLOB_RECURSE", args[2:]))
+
+    def remember(self, name, items):
+        self.lists[name] = items
+        self.values[name] = ";".join(items)
+
+    def split(self, args):
+        """The arguments with each ${list} written alone replaced by its items, as CMake passes
+        them."""
+        out = []
+        for a in args:
+            m = re.fullmatch(r"\$\{([A-Za-z0-9_]+)\}", a)
+            out += self.lists[m.group(1)] if m and m.group(1) in self.lists else [a]
+        return out
+
+    def glob(self, recurse, args):
+        """The files of the tree a file(GLOB) finds, as paths from the root."""
+        found, skip = [], False
+        for a in args:
+            if skip:
+                skip = False
+                continue
+            if a in ("RELATIVE", "LIST_DIRECTORIES"):
+                skip = True
+                continue
+            if a in ("CONFIGURE_DEPENDS", "FOLLOW_SYMLINKS"):
+                continue
+            pattern = self.folder(a)
+            if pattern is None:
+                continue
+            star = ".*" if recurse else "[^/]*"
+            if recurse and "/" in pattern:
+                top, name = pattern.rsplit("/", 1)
+                pattern = top + "/(.*/)?" + name
+            regex = re.escape(pattern).replace(r"\(\.\*/\)\?", "(.*/)?")
+            regex = regex.replace(r"\*", star).replace(r"\?", "[^/]")
+            found += [self.ROOT + "/" + f for f in sorted(self.files) if re.fullmatch(regex, f)]
+        return found
 
     def expand(self, text):
         """The text with the variables known here put in; an unknown one stays as written."""
@@ -448,6 +701,42 @@ class Places:
         if keyword in args and args.index(keyword) + 1 < len(args):
             return self.folder(args[args.index(keyword) + 1])
         return None
+
+
+def equivalent_calls(command, args):
+    """The call in the words the checks read: a link or include directory set as a target's
+    property, or an include directory passed as a compiler option, is the same edge as one
+    written with target_link_libraries or target_include_directories."""
+    if command == "set_property" and args[:1] == ["TARGET"] and "PROPERTY" in args:
+        at = args.index("PROPERTY")
+        targets = [a for a in args[1:at] if a not in ("APPEND", "APPEND_STRING")]
+        return [c for t in targets for c in property_calls(t, args[at + 1:at + 2], args[at + 2:])]
+    if command == "set_target_properties" and "PROPERTIES" in args:
+        at = args.index("PROPERTIES")
+        pairs = args[at + 1:]
+        return [c for t in args[:at] for i in range(0, len(pairs) - 1, 2)
+                for c in property_calls(t, pairs[i:i + 1], pairs[i + 1:i + 2])]
+    if command == "target_compile_options" and args:
+        folders, flags = [], ("-I", "-isystem", "-iquote", "-idirafter")
+        for i, a in enumerate(args[1:], 1):
+            flag = next((f for f in flags if a.startswith(f)), None)
+            if flag and a != flag:
+                folders.append(a[len(flag):])
+            elif flag and i + 1 < len(args):
+                folders.append(args[i + 1])
+        return [("target_include_directories", [args[0], "PRIVATE"] + folders)] if folders else []
+    return [(command, args)]
+
+
+def property_calls(target, name, values):
+    kinds = {"LINK_LIBRARIES": ("target_link_libraries", "PRIVATE"),
+             "INTERFACE_LINK_LIBRARIES": ("target_link_libraries", "INTERFACE"),
+             "INCLUDE_DIRECTORIES": ("target_include_directories", "PRIVATE"),
+             "INTERFACE_INCLUDE_DIRECTORIES": ("target_include_directories", "INTERFACE")}
+    if not name or name[0] not in kinds:
+        return []
+    command, kind = kinds[name[0]]
+    return [(command, [target, kind] + [v for value in values for v in value.split(";")])]
 
 
 def link_items(command, args):
@@ -481,7 +770,7 @@ def outside_of_link(item):
     not know."""
     known = [("Qt6::", "Qt"), ("CUPS", "CUPS"), ("SQLite::", "SQLite"), ("JPEG::", "libjpeg"),
              ("ZLIB::", "zlib"), ("XLSXWRITER", "libxlsxwriter"), ("GTest::", "GoogleTest"),
-             ("SODIUM", "libsodium")]
+             ("SODIUM", "libsodium"), ("PCRE2", "PCRE2")]
     for mark, name in known:
         if mark in item:
             return name
@@ -534,11 +823,11 @@ INJECTIONS = [
     ("application/CMakeLists.txt", "target_link_libraries(Velmora_System PRIVATE Qt6::Widgets)",
      "application/CMakeLists.txt: Velmora_System links Qt6::Widgets, which velmora_application may not use"),
     ("tests/CMakeLists.txt", "velmora_test(strings DIR x DEPS velmora_rtl Qt6::Gui)",
-     "tests/CMakeLists.txt: strings links Qt6::Gui of Qt"),
+     "tests/CMakeLists.txt: the tests strings are in tests/x, which the test-areas table does not list"),
     ("tests/CMakeLists.txt", "target_link_libraries(rtl_tests PRIVATE Qt6::Core)",
      "tests/CMakeLists.txt: rtl_tests links Qt6::Core of Qt"),
     ("platform/CMakeLists.txt", "target_include_directories(velmora_vcl PRIVATE ${Qt6Gui_INCLUDE_DIRS})",
-     "platform/CMakeLists.txt: target_include_directories of velmora_vcl points at Qt"),
+     "platform/CMakeLists.txt: the include directories of velmora_vcl point at Qt"),
     ("CMakeLists.txt", "link_libraries(Qt6::Gui)", "CMakeLists.txt: link_libraries() reaches every target"),
     ("script/CMakeLists.txt", "target_link_libraries(velmora_script PUBLIC velmora_ole)",
      "script/CMakeLists.txt: velmora_script links velmora_ole PUBLIC"),
@@ -556,11 +845,77 @@ INJECTIONS = [
     ("tests/CMakeLists.txt", "velmora_test(tabs DIR ${CMAKE_SOURCE_DIR}/grid/data DEPS velmora_tabs)",
      "tests/CMakeLists.txt: the tests tabs are the sources of grid/data"),
     ("controls/tabs/CMakeLists.txt", "target_include_directories(velmora_tabs PRIVATE ${CMAKE_SOURCE_DIR}/platform/vcl)",
-     "controls/tabs/CMakeLists.txt: target_include_directories of velmora_tabs points into the tree at platform/vcl"),
+     "controls/tabs/CMakeLists.txt: the include directories of velmora_tabs point into the tree at platform/vcl"),
     ("controls/tabs/QorButton.cpp", "#include <Forms.h>",
      "controls/tabs/QorButton.cpp: includes <Forms.h>, a header of ours by a part of its path"),
     ("tests/tabs/QorButtonTest.cpp", '#include "grid/data/DBGridWub.cpp"',
      'tests/tabs/QorButtonTest.cpp: includes "grid/data/DBGridWub.cpp", a source file'),
+]
+
+
+# The routes around the table: each must fail the check as the crossing it hides.
+INJECTIONS += [
+    ("tests/rtl/StringsTest.cpp", '#include "application/U_data.h"',
+     "tests/rtl/StringsTest.cpp: includes application/U_data.h of velmora_application, which the tests in tests/rtl may not use"),
+    ("tests/rtl/StringsTest.cpp", '#include "tests/vcl/VclFixture.h"',
+     "tests/rtl/StringsTest.cpp: includes tests/vcl/VclFixture.h, which brings"),
+    ("tests/CMakeLists.txt", "target_link_libraries(grid_tests PRIVATE velmora_application)",
+     "tests/CMakeLists.txt: grid_tests links velmora_application, which the tests in tests/grid may not use"),
+    ("tests/CMakeLists.txt", "set(more velmora_application)\ntarget_link_libraries(grid_tests PRIVATE ${more})",
+     "tests/CMakeLists.txt: grid_tests links velmora_application, which the tests in tests/grid may not use"),
+    ("tests/CMakeLists.txt", "target_link_libraries(rtl_tests PRIVATE ZLIB::ZLIB)",
+     "tests/CMakeLists.txt: rtl_tests links ZLIB::ZLIB of zlib, which the tests in tests/rtl may not use"),
+    ("tests/CMakeLists.txt", "target_sources(rtl_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/vcl/VclFixture.cpp)",
+     "tests/CMakeLists.txt: compiles tests/vcl/VclFixture.cpp of the tests in tests/vcl into rtl_tests"),
+    ("tests/newarea/Thing.cpp", '#include "platform/rtl/System.h"',
+     "tests/newarea/Thing.cpp: in a test folder the test-areas table does not list"),
+    ("platform/rtl/Extra.inl", "#include <QString>", "platform/rtl/Extra.inl: includes <QString> of Qt"),
+    ("platform/rtl/Extra.tcc", '#include "platform/vcl/Forms.h"',
+     "platform/rtl/Extra.tcc: includes platform/vcl/Forms.h of velmora_vcl"),
+    ("platform/rtl/Strings.h", '#if __has_include("application/U_data.h")\n#endif',
+     "platform/rtl/Strings.h: includes application/U_data.h of velmora_application"),
+    ("controls/tabs/CMakeLists.txt", "set_property(TARGET velmora_tabs APPEND PROPERTY LINK_LIBRARIES velmora_ole)",
+     "controls/tabs/CMakeLists.txt: velmora_tabs links velmora_ole, which the table does not let it use"),
+    ("controls/tabs/CMakeLists.txt", "set_target_properties(velmora_tabs PROPERTIES INTERFACE_LINK_LIBRARIES velmora_ole)",
+     "controls/tabs/CMakeLists.txt: velmora_tabs links velmora_ole, which the table does not let it use"),
+    ("controls/tabs/CMakeLists.txt",
+     "set_property(TARGET velmora_tabs PROPERTY INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/platform/vcl)",
+     "controls/tabs/CMakeLists.txt: the include directories of velmora_tabs point into the tree at platform/vcl"),
+    ("controls/tabs/CMakeLists.txt", "target_compile_options(velmora_tabs PRIVATE -I${CMAKE_SOURCE_DIR}/platform/vcl)",
+     "controls/tabs/CMakeLists.txt: the include directories of velmora_tabs point into the tree at platform/vcl"),
+    ("platform/CMakeLists.txt", "target_compile_options(velmora_vcl PRIVATE -isystem /usr/include/x86_64-linux-gnu/qt6)",
+     "platform/CMakeLists.txt: the include directories of velmora_vcl point at Qt"),
+    ("platform/CMakeLists.txt",
+     "set(stolen ${CMAKE_SOURCE_DIR}/application/U_load.cpp ${CMAKE_SOURCE_DIR}/application/U_data.cpp)\n"
+     "target_sources(velmora_rtl PRIVATE ${stolen})",
+     "platform/CMakeLists.txt: compiles application/U_data.cpp of velmora_application into velmora_rtl"),
+    ("platform/CMakeLists.txt",
+     "list(APPEND stolen ${CMAKE_SOURCE_DIR}/grid/data/DBGridWub.cpp)\nadd_library(extra STATIC ${stolen})",
+     "platform/CMakeLists.txt: compiles grid/data/DBGridWub.cpp of velmora_grid into extra"),
+    ("controls/tabs/CMakeLists.txt",
+     "file(GLOB stolen CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/grid/data/*.cpp)\ntarget_sources(velmora_tabs PRIVATE ${stolen})",
+     "controls/tabs/CMakeLists.txt: compiles grid/data/"),
+    ("controls/tabs/CMakeLists.txt",
+     "file(GLOB_RECURSE stolen ../../grid/*Wub.cpp)\ntarget_sources(velmora_tabs PRIVATE ${stolen})",
+     "controls/tabs/CMakeLists.txt: compiles grid/"),
+]
+
+# Edits of the map itself: a line that lets a library use one above it (a cycle written into the
+# table), and a test area that names a library as its support.
+MAP_INJECTIONS = [
+    ("\nrtl                platform/rtl\n", "\nrtl                platform/rtl                classes\n",
+     "check-layers: docs/ARCHITECTURE.md: velmora_rtl may use velmora_classes, which is not below it"),
+    ("\nclasses            platform/classes            rtl\n", "\nclasses            platform/classes            rtl application\n",
+     "check-layers: docs/ARCHITECTURE.md: velmora_classes may use velmora_application, which is not below it"),
+    ("\ntests/rtl                rtl\n", "\ntests/rtl                rtl  vcl\n",
+     "check-layers: docs/ARCHITECTURE.md: the tests in tests/rtl may use velmora_vcl, which is not test support"),
+]
+
+# What the compiler never reads is no crossing.
+PASSING = [
+    ("platform/rtl/Strings.h", "/* an example:\n#include <QString>\n*/"),
+    ("platform/rtl/Strings.h", '#if 0\n#if defined(X)\n#include "application/U_data.h"\n#endif\n#include <QString>\n#endif'),
+    ("platform/rtl/Strings.h", '#if 0\n#include <QString>\n#else\n#include "platform/rtl/System.h"\n#endif'),
 ]
 
 
@@ -586,6 +941,15 @@ def build_trees_are_passed_over(files):
         return list(read_tree(root)) == [DOC]
 
 
+def caught(said, what, expected):
+    if not any(p.startswith(expected) for p in said):
+        print(f"check-layers self-test: {what} was not caught as '{expected}...':", *said,
+              sep="\n", file=sys.stderr)
+        return False
+    print(f"check-layers self-test: caught: {' / '.join(said)}")
+    return True
+
+
 def self_test(root):
     files = read_tree(root)
     problems = check(files)
@@ -600,13 +964,20 @@ def self_test(root):
         copy = dict(files)
         copy.pop(path, None)
         copy.update(read_written(files, path, line + "\n" + files.get(path, "")))
-        said = check(copy)
-        if not any(p.startswith(expected) for p in said):
-            print(f"check-layers self-test: '{line}' in {path} was not caught as '{expected}...':",
-                  *said, sep="\n", file=sys.stderr)
+        failed |= not caught(check(copy), f"'{line}' in {path}", expected)
+    for old, new, expected in MAP_INJECTIONS:
+        if old not in files[DOC]:
+            print(f"check-layers self-test: the map holds no {old.strip()!r} to change", file=sys.stderr)
             failed = 1
-        else:
-            print(f"check-layers self-test: caught: {' / '.join(said)}")
+            continue
+        failed |= not caught(check(dict(files, **{DOC: files[DOC].replace(old, new)})),
+                             f"{new.strip()!r} in {DOC}", expected)
+    for path, line in PASSING:
+        said = check(dict(files, **{path: line + "\n" + files.get(path, "")}))
+        if said:
+            print(f"check-layers self-test: '{line}' in {path} was taken for a crossing:", *said,
+                  sep="\n", file=sys.stderr)
+            failed = 1
     if not failed:
         print("check-layers self-test: passed")
     return failed
