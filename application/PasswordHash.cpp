@@ -58,6 +58,6 @@ void StoreOperatorPassword(TADOConnection* Connection, const String& Name, const
   update->ExecSQL();
 }
 
-TPasswordHashTestStrength::TPasswordHashTestStrength() { ++gTestStrengths; }
+void EnterTestPasswordStrength() { ++gTestStrengths; }
 
-TPasswordHashTestStrength::~TPasswordHashTestStrength() { --gTestStrengths; }
+void LeaveTestPasswordStrength() { --gTestStrengths; }

@@ -8,6 +8,7 @@
 // password matches an empty entry.
 
 #include "platform/data/ADODB.h"
+#include "platform/rtl/ScopeGuard.h"
 
 // The password could not be hashed (the hashing's memory could not be had).
 VELMORA_EXCEPTION(EPasswordHashError, Exception)
@@ -23,15 +24,15 @@ bool PasswordMatches(const String& Stored, const String& Typed);
 // and the hash are bound, not spliced into the statement.
 void StoreOperatorPassword(TADOConnection* Connection, const String& Name, const String& Password);
 
-// For tests only; the program never makes one. While one lives, hashes are made and recognised
-// at libsodium's least cost instead of a login's, for the tests that log in, add operators or
-// change passwords, where what a hash costs is not what they test (a login's hash takes a second
-// of a sanitized test's time). A hash made meanwhile is no hash once none lives: the program
-// compares it as clear text, so a weak hash is never taken for one of its own.
-class TPasswordHashTestStrength {
-public:
-  TPasswordHashTestStrength();
-  ~TPasswordHashTestStrength();
-  TPasswordHashTestStrength(const TPasswordHashTestStrength&) = delete;
-  TPasswordHashTestStrength& operator=(const TPasswordHashTestStrength&) = delete;
-};
+// For tests only; the program never calls them. While the guard UseTestPasswordStrength returns
+// lives, hashes are made and recognised at libsodium's least cost instead of a login's, for the
+// tests that log in, add operators or change passwords, where what a hash costs is not what they
+// test (a login's hash takes a second of a sanitized test's time). A hash made meanwhile is no
+// hash once none lives: the program compares it as clear text, so a weak hash is never taken for
+// one of its own. Guards nest.
+void EnterTestPasswordStrength();
+void LeaveTestPasswordStrength();
+[[nodiscard]] inline auto UseTestPasswordStrength() {
+  EnterTestPasswordStrength();
+  return Finally([] { LeaveTestPasswordStrength(); });
+}

@@ -27,13 +27,11 @@ namespace {
 
 TqelGlobalDataSetList& GlobalDataSets() { return gqelGlobalDataSets.MadeIn(qelClassUnit); }
 
-class TGlobalDataSetsLock {
-public:
-  TGlobalDataSetsLock() { GlobalDataSets().Lock.Enter(); }
-  ~TGlobalDataSetsLock() { GlobalDataSets().Lock.Leave(); }
-  TGlobalDataSetsLock(const TGlobalDataSetsLock&) = delete;
-  TGlobalDataSetsLock& operator=(const TGlobalDataSetsLock&) = delete;
-};
+// Holds the global list's critical section for the scope.
+[[nodiscard]] auto LockGlobalDataSets() {
+  GlobalDataSets().Lock.Enter();
+  return Finally([] { GlobalDataSets().Lock.Leave(); });
+}
 
 String AliasName(const String& line) { return line.substr(0, line.find('=')); }
 
@@ -56,7 +54,7 @@ TqelDataSet* FindDataSet(TqelDataSet* Current, const String& Name, TComponent* R
   if (Name.empty()) return nullptr;
   if (!Requester) return Current;
   const bool byReport = dynamic_cast<TqelReport*>(Requester) != nullptr;
-  TGlobalDataSetsLock lock;
+  auto lock = LockGlobalDataSets();
   // Several forms may each place a report with a dataset of the same name: a report reads its own
   // or its form's before any other.
   if (byReport)
@@ -78,7 +76,7 @@ TqelDataSet* FindDataSet(TqelDataSet* Current, const String& Name, TComponent* R
 // TqelDataSet
 
 TqelDataSet::TqelDataSet(TComponent* AOwner) : TqelDialogComponent(AOwner) {
-  TGlobalDataSetsLock lock;
+  auto lock = LockGlobalDataSets();
   GlobalDataSets().Items.push_back(this);
 }
 
@@ -86,7 +84,7 @@ TqelDataSet::~TqelDataSet() {
   qelDataSetNamesChanged();
   // A dataset that outlives the units finds no list to leave.
   if (!gqelGlobalDataSets.Exists()) return;
-  TGlobalDataSetsLock lock;
+  auto lock = LockGlobalDataSets();
   std::erase(GlobalDataSets().Items, this);
 }
 

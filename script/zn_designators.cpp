@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "script/zn_iexpression.h"
 #include "script/zn_ilbuilder.h"
 #include "script/zn_iinterpreter.h"
@@ -137,6 +138,7 @@ void ReturnVarParameters(TznDesignatorItem* Step, TznCustomVariable* Symbol, Tzn
 // the frame of the new call.
 Variant CallProcedure(TznDesignatorItem* Step, TznProcVariable* Proc, bool NeedResult) {
   TznProcVariable::TCall call(Proc);
+  auto end = Finally([&] { call.End(); });
   Integer params = Proc->GetCount();
   if (params > 0)
     for (Integer k = 0; k < Step->GetCount(); ++k) {

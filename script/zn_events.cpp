@@ -1,6 +1,7 @@
 #include "script/zn_events.h"
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
 #include "script/zn_imessages.h"
@@ -29,6 +30,7 @@ std::vector<Variant> TznCustomEvent::CallHandler(const std::vector<Variant>& Arg
     throw EznScriptError(handlerProc_->GetName() + " takes " + IntToStr(handlerProc_->GetCount()) +
                          " parameters, the event gives " + IntToStr(count));
   TznProcVariable::TCall call(handlerProc_);
+  auto end = Finally([&] { call.End(); });
   for (Integer i = 0; i < count; ++i) call.Give(i, Variant(Args[static_cast<size_t>(i)]));
   call.Enter();
   handlerProc_->GetValue();

@@ -323,6 +323,7 @@ void TznScript::RunProcedure(const String& Name, const Variant& Args, Variant& R
   runErrorPos_.clear();
   runErrorUnit_.clear();
   TznProcVariable::TCall call(proc);
+  auto end = Finally([&] { call.End(); });
   GiveArguments(proc, call, Args);
   call.Enter();
   Result = proc->GetValue();

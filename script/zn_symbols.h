@@ -258,14 +258,14 @@ class TznProcVariable : public TznCustomVariable {
   // gives its variables the values every call starts with; the arguments, evaluated while the
   // caller's frame is still current, go straight into the new frame (Give, parameter by
   // parameter from the first). Enter starts the parameters that were not given as they were
-  // built and makes the new frame current for the body; End (or leaving the scope, an exception
-  // included) makes the frame that was current before the call current again, once the results
-  // have been read. A call made while another one's arguments are evaluated takes the depth
-  // after it and leaves the frames as it found them.
+  // built and makes the new frame current for the body; End makes the frame that was current
+  // before the call current again, once the results have been read: its maker runs it however
+  // the call's scope is left (`auto end = Finally([&] { call.End(); });`). A call made while
+  // another one's arguments are evaluated takes the depth after it and leaves the frames as it
+  // found them.
   class TCall {
   public:
     explicit TCall(TznProcVariable* Proc);
-    ~TCall() { End(); }
     TCall(const TCall&) = delete;
     TCall& operator=(const TCall&) = delete;
     // Parameter Index, the one after those given so far, takes Value (a parameter is never

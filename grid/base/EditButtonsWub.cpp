@@ -1,5 +1,6 @@
 #include "grid/base/EditButtonsWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TEditButtonWub)
 VCL_IMPLEMENT_CLASS(TDropDownEditButtonWub)
@@ -35,7 +36,7 @@ auto StoredUnlessLinked(bool (TActionLink::*Test)()) {
 }
 
 // The collection hears of a new button once it is complete: its update opens before the item
-// joins and closes when the button is set up.
+// joins and closes when the button is set up, or when setting it up fails.
 TCollection* OpenUpdate(TCollection* Collection) {
   if (Collection) Collection->BeginUpdate();
   return Collection;
@@ -43,9 +44,11 @@ TCollection* OpenUpdate(TCollection* Collection) {
 
 }  // namespace
 
-TEditButtonWub::TEditButtonWub(TCollection* Collection)
-    : TCollectionItem(OpenUpdate(Collection)), glyph_(TransparentGlyph()) {
-  if (Collection) Collection->EndUpdate();
+TEditButtonWub::TEditButtonWub(TCollection* Collection) : TCollectionItem(OpenUpdate(Collection)) {
+  auto endUpdate = Finally([Collection] {
+    if (Collection) Collection->EndUpdate();
+  });
+  glyph_ = TransparentGlyph();
 }
 
 TEditButtonWub::TEditButtonWub(TWinControl* EditControl)

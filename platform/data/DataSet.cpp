@@ -155,17 +155,6 @@ private:
 };
 
 namespace {
-// Shows another record to the fields for the lifetime of the guard.
-class RecordOverride {
-public:
-  RecordOverride(Integer& slot, Integer record) : slot_(slot), saved_(slot) { slot_ = record; }
-  ~RecordOverride() { slot_ = saved_; }
-
-private:
-  Integer& slot_;
-  Integer saved_;
-};
-
 // Runs an action under an error handler that may ask for a retry or turn the error into Abort.
 template <class Action>
 void WithErrorHandler(TDataSet* ds, const TDataSetErrorEvent& handler, Action action) {
@@ -566,7 +555,7 @@ bool TDataSet::RecordVisible(Integer record) {
   bool needsFilter = filtered_ && (filterExpr_ || onFilterRecord_);
   bool needsMaster = masterLink_ && !masterFields_.empty();
   if (!needsFilter && !needsMaster) return true;
-  RecordOverride show(activeOverride_, record);
+  auto show = SaveAndRestore(activeOverride_, record);  // the fields read this record
   if (needsMaster) {
     TDataSet* master = masterLink_->GetDataSet();
     auto masterNames = SplitFieldNames(masterFields_);
@@ -1046,7 +1035,7 @@ void TDataSet::CalculateFields(Integer record) {
   StoredRecord& r = store_->records[record];
   r.Extra().calc.assign(calcCount_, Cell());
   r.calcValid = true;
-  RecordOverride show(activeOverride_, record);
+  auto show = SaveAndRestore(activeOverride_, record);  // the fields read this record
   TDataSetState saved = state_;
   state_ = dsCalcFields;
   auto restoreState = Finally([&] { state_ = saved; });
@@ -1167,7 +1156,7 @@ Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant
     }
   };
   for (Integer pos = from; pos < store_->Count(); ++pos) {
-    RecordOverride show(activeOverride_, store_->view[pos]);
+    auto show = SaveAndRestore(activeOverride_, store_->view[pos]);
     bool all = true;
     for (size_t i = 0; all && i < fields.size(); ++i) all = matches(i);
     if (all) return pos;
@@ -1194,7 +1183,7 @@ Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, cons
   GetFieldList(fields, keyFields);
   Integer pos = FindPosition(fields, keyValues, {}, 0);
   if (pos < 0) return Null();
-  RecordOverride show(activeOverride_, store_->view[pos]);
+  auto show = SaveAndRestore(activeOverride_, store_->view[pos]);
   return GetFieldValues(resultFields);
 }
 

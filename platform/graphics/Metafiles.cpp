@@ -9,6 +9,7 @@
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/MetafileRecorder.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Streams.h"
 
 using namespace gdi;
@@ -236,13 +237,15 @@ SIZE GetEnhMetaFileSize(HENHMETAFILE metafile) {
 namespace {
 
 // Records are drawn through the DC's own functions with a mapping from the recording surface to
-// the destination rectangle, or, for areas and text, by the painters behind them.
+// the destination rectangle, or, for areas and text, by the painters behind them. The player sets
+// the DC's mapping up: its maker saves the DC before and restores it after, and keeps the drawing
+// objects the player selects alive until the DC is restored.
 class RasterPlayer {
 public:
-  RasterPlayer(HDC dc, SIZE surface, const TRect& dest) : dc_(dc), d_(LookupDc(dc)) {
+  using TObjects = std::vector<std::unique_ptr<ObjectBase>>;
+  RasterPlayer(HDC dc, SIZE surface, const TRect& dest, TObjects& owned) : owned_(owned), dc_(dc), d_(LookupDc(dc)) {
     const TRect box = ToDeviceRect(d_->S, dest);
     base_ = d_->S.Clip;
-    saved_ = SaveDC(dc);
     DcState& s = d_->S;
     s.MapMode = MM_ANISOTROPIC;
     s.WindowOrg = {0, 0};
@@ -255,8 +258,6 @@ public:
     sx_ = double(s.ViewportExt.cx) / s.WindowExt.cx;
     sy_ = double(s.ViewportExt.cy) / s.WindowExt.cy;
   }
-  ~RasterPlayer() { RestoreDC(dc_, saved_); }
-
   void Play(const ENHMETARECORD& r) {
     if (r.State.get() != applied_) Apply(*r.State);
     const auto& p = r.Points;
@@ -404,11 +405,9 @@ private:
     }
   }
 
-  // Declared first so that the objects outlive the restoring of the DC in the destructor.
-  std::vector<std::unique_ptr<ObjectBase>> owned_;
+  TObjects& owned_;
   HDC dc_;
   DcObj* d_;
-  int saved_ = 0;
   std::optional<RegionData> base_;
   bool scaled_ = false;
   double sx_ = 1, sy_ = 1;
@@ -419,7 +418,10 @@ private:
 
 void PlayRecords(HDC dc, const std::vector<ENHMETARECORD>& records, SIZE surface, const RECT& rect) {
   if (!LookupDc(dc)) return;
-  RasterPlayer player(dc, surface, rect);
+  RasterPlayer::TObjects selected;  // destroyed after the DC no longer holds them
+  const int saved = SaveDC(dc);
+  auto restore = Finally([&] { RestoreDC(dc, saved); });
+  RasterPlayer player(dc, surface, rect, selected);
   for (const ENHMETARECORD& r : records) player.Play(r);
 }
 

@@ -29,27 +29,12 @@ TSize ScreenTextExtent(TFont* Font, const String& Text) {
   return {size.cx, size.cy};
 }
 
-// Points the dataset's fields at one record of the link's window while it lives.
-class TWindowRecord {
-public:
-  TWindowRecord(TDataLink* Link, Integer Record) : link_(Link), saved_(Link->GetActiveRecord()) {
-    link_->SetActiveRecord(Record);
-  }
-  ~TWindowRecord() { link_->SetActiveRecord(saved_); }
-  TWindowRecord(const TWindowRecord&) = delete;
-  TWindowRecord& operator=(const TWindowRecord&) = delete;
-
-private:
-  TDataLink* link_;
-  Integer saved_;
-};
-
-// Counts nested layout work so that changes it makes do not start it again.
-struct TLayoutLock {
-  explicit TLayoutLock(Integer& Count) : count(Count) { ++count; }
-  ~TLayoutLock() { --count; }
-  Integer& count;
-};
+// Points the dataset's fields at one record of the link's window for the scope.
+[[nodiscard]] auto ShowWindowRecord(TDataLink* Link, Integer Record) {
+  const Integer saved = Link->GetActiveRecord();
+  Link->SetActiveRecord(Record);
+  return Finally([Link, saved] { Link->SetActiveRecord(saved); });
+}
 }  // namespace
 
 // ==== TColumnTitle ===============================================================================
@@ -543,7 +528,8 @@ Integer TCustomDBGrid::GetDefaultRowHeightForFont() { return ScreenTextExtent(Ge
 
 void TCustomDBGrid::LayoutChanged() {
   if (layoutLock_ > 0 || GetComponentState().Contains(csLoading)) return;
-  TLayoutLock lock(layoutLock_);
+  // Nested layout work: the changes it makes do not start it again.
+  auto lock = SaveAndRestore(layoutLock_, layoutLock_ + 1);
   if (columns_->GetState() == csDefault && HasStaleDefaultColumns()) columns_->RebuildColumns();
   UpdateBaseOptions();
   Integer indicator = GetIndicatorOffset(), title = GetTitleOffset();
@@ -567,7 +553,7 @@ void TCustomDBGrid::LayoutChanged() {
 
 void TCustomDBGrid::ColWidthsChanged() {
   if (layoutLock_ == 0) {
-    TLayoutLock lock(layoutLock_);
+    auto lock = SaveAndRestore(layoutLock_, layoutLock_ + 1);
     for (Integer i = 0; i < columns_->GetCount(); ++i) {
       Integer w = GetColWidths(GetIndicatorOffset() + i);
       TColumn* c = columns_->GetItem(i);
@@ -727,7 +713,7 @@ void TCustomDBGrid::DrawIndicatorCell(Integer DataRow, const TRect& Rect) {
   Integer cx = (Rect.Left + Rect.Right) / 2, cy = (Rect.Top + Rect.Bottom) / 2;
   bool chosen = false;
   {
-    TWindowRecord at(GetDataLink(), DataRow);
+    auto at = ShowWindowRecord(GetDataLink(), DataRow);
     chosen = IsRowMultiSelected();
   }
   if (DataRow != GetDataLink()->GetActiveRecord()) {
@@ -771,7 +757,7 @@ bool TCustomDBGrid::IsRecordCell(Integer ACol, Integer DataRow) const {
 void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rect, TGridDrawState State) {
   if (!IsRecordCell(ACol, DataRow)) return;
   TColumn* column = ColumnAt(ACol);
-  TWindowRecord at(GetDataLink(), DataRow);
+  auto at = ShowWindowRecord(GetDataLink(), DataRow);
   TCanvas* canvas = GetCanvas();
   // The cell's painting has just given the canvas the grid's font, which is the column's unless it
   // has one of its own; only the colour may have become the selection's since.
@@ -1060,7 +1046,7 @@ void TCustomDBGrid::TitleClick(TColumn* Column) {
 void TCustomDBGrid::ColumnMoved(Integer FromIndex, Integer ToIndex) {
   Integer offset = GetIndicatorOffset();
   {
-    TLayoutLock lock(layoutLock_);
+    auto lock = SaveAndRestore(layoutLock_, layoutLock_ + 1);
     columns_->GetItem(FromIndex - offset)->SetIndex(ToIndex - offset);
   }
   LayoutChanged();

@@ -38,6 +38,11 @@ inline int RecordMessage(const String& Text, const String& Caption, UINT Flags) 
 template <class Base>
 class TAppFixtureOn : public Base {
 protected:
+  // For the fixture's whole life: derived fixtures may prepare databases (and their first
+  // operator's password) before SetUp.
+  TAppFixtureOn() { EnterTestPasswordStrength(); }
+  ~TAppFixtureOn() override { LeaveTestPasswordStrength(); }
+
   void SetUp() override {
     Base::SetUp();
     ShownMessages().clear();
@@ -77,7 +82,6 @@ protected:
 private:
   TOrdersDatabase db_{nullptr};
   TShowMessageBox previous_ = nullptr;
-  TPasswordHashTestStrength hashStrength_;
 };
 
 using AppFixture = TAppFixtureOn<::testing::Test>;

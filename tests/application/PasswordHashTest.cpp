@@ -6,7 +6,7 @@
 
 TEST(PasswordHashTest, AHashMatchesExactlyItsPassword) {
   // The comparison, not the cost: hashed at the tests' strength.
-  TPasswordHashTestStrength strength;
+  auto strength = UseTestPasswordStrength();
   for (const char* password : {"", "abc", "密码123", "a b\tc"}) {
     SCOPED_TRACE(password);
     const String hash = HashPassword(password);
@@ -51,7 +51,7 @@ TEST(PasswordHashTest, TheProgramHashesAtTheLoginsStrengthAndTakesNoWeakerHash) 
   EXPECT_EQ(HashPassword("abc").rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u);
   String weak;
   {
-    TPasswordHashTestStrength strength;
+    auto strength = UseTestPasswordStrength();
     weak = HashPassword("abc");
     EXPECT_EQ(weak.rfind("$argon2id$v=19$m=8,t=1,p=1$", 0), 0u) << weak;
     EXPECT_TRUE(IsPasswordHash(weak));
