@@ -58,6 +58,11 @@ if(VELMORA_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(VELMORA_COVERAGE)
+  # Clang's source-based coverage over every program (scripts/coverage.sh): what the tests run.
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  add_link_options(-fprofile-instr-generate)
+endif()
 if(VELMORA_SANITIZE)
   # UndefinedBehaviorSanitizer without its null, alignment and vptr checks: unoptimised, those
   # three instrument every member access and nearly double the compiling (a batch of the class
