@@ -232,6 +232,25 @@ TEST_F(DBGridWubGroupRowsTest, TheDetailExpanderFollowsTheGroupStrips) {
   EXPECT_EQ(Grid->GetRowDetailControl()->GetLeft(), raw.Left + 3 * 18);
 }
 
+// Beside a record's open detail panel its groups' strips go on down to the rows below.
+TEST_F(DBGridWubGroupRowsTest, TheGroupStripsGoOnBesideAnOpenDetailPanel) {
+  Grid->GetRowDetailPanel()->SetActive(true);
+  Grid->GetRowDetailPanel()->SetHeight(40);
+  ShowGrouped(true);
+  UnitLevel->SetColor(TColor(0xC0E0F0));
+  ProjectLevel->SetColor(TColor(0xF0E0C0));
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Grid->GetRowDetailPanel()->SetExpanded(true);
+  Pump();
+  const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), Grid->GetRow());
+  const Integer y = int(raw.Bottom - 40 / 2);
+  ASSERT_GT(y, raw.Top + Grid->GetDefaultDataRowHeight()) << "in the panel's part of the row";
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), int(raw.Left + 9), y), ColorPixel(UnitLevel->GetColor()));
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), int(raw.Left + 18 + 9), y), ColorPixel(ProjectLevel->GetColor()));
+}
+
 TEST_F(DBGridWubGroupRowsTest, ANewRecordTakesTheKeysOfItsGroup) {
   ShowGrouped(true);
   GoToFirstRow();

@@ -142,4 +142,51 @@ INSTANTIATE_TEST_SUITE_P(FlatAndTree, RowDetailBarTest,
                                            BarCase{"FlatOverflowingARow", false, false, 0, -1}),
                          [](const ::testing::TestParamInfo<BarCase>& Info) { return String(Info.param.Name); });
 
+// A record row sized to its wrapped text keeps all of its lines above its open panel.
+TEST_F(DBGridWubRowDetailMemTableTest, ATallRecordKeepsItsWrappedLinesAboveItsPanel) {
+  Form->SetBounds(0, 0, 360, 260);
+  Grid->SetBounds(0, 0, 340, 220);
+  OpenTree(3, {}, false);
+  Orders.GetConnection()->Execute("UPDATE lines SET code = 'a code over many lines' WHERE id = 2");
+  Tree->Requery();
+  AddColumn("qty", 40);
+  AddColumn("code", 60)->SetWordWrap(true);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoFitRowHeight});
+  Panel()->SetActive(true);
+  Panel()->SetHeight(kPanelHeight);
+  Form->Show();
+  Pump();
+  Table->SetRecNo(2);
+  Panel()->SetExpanded(true);
+  Pump();
+  const Integer row = Grid->GetFixedRowCount() + 1, own = Grid->GetDataRowHeight(1);
+  const Integer line = Grid->GetDefaultDataRowHeight();
+  ASSERT_GT(own, 2 * line) << "the code wraps";
+  ASSERT_EQ(Grid->GetRowHeights(row), own + kPanelHeight);
+  const TRect cell = Grid->TCustomGridWub::CellRect(Grid->DataToRawColumn(1), row);
+  const TRect later(cell.Left + 2, cell.Top + line, cell.Right - 2, cell.Top + own);
+  EXPECT_GT(WindowPixelsOtherThan(Grid->GetHandle(), later, ColorToRGB(clWindow)), 0) << "the lines after the first";
+}
+
+// The tree lines of a record with its panel open go on beside the panel, down to its next
+// sibling and its parent's.
+TEST_F(DBGridWubRowDetailMemTableTest, TheTreeLinesGoOnBesideTheOpenPanel) {
+  ShowTenRows(true);
+  Table->SetRecNo(3);  // C3, the second child of C1, followed by C4 and C1's sibling C6
+  Panel()->SetExpanded(true);
+  Pump();
+  const TRect cell = RawCell(2);
+  const Integer top = cell.Top + Grid->GetDefaultDataRowHeight(), bottom = cell.Bottom;
+  ASSERT_EQ(bottom - top, kPanelHeight);
+  for (Integer level : {1, 2}) {
+    SCOPED_TRACE(level);
+    const Integer x =
+        cell.Left + (level - 1) * TCustomDBGridWub::kTreeLevelWidth + TCustomDBGridWub::kTreeLevelWidth / 2;
+    for (const TRect& half :
+         {TRect(x - 2, top, x + 2, top + kPanelHeight / 2), TRect(x - 2, top + kPanelHeight / 2, x + 2, bottom)})
+      EXPECT_GE(WindowPixelsOtherThan(Grid->GetHandle(), half, ColorToRGB(clWindow)), kPanelHeight / 2 / 3)
+          << "a dotted line, one pixel in two";
+  }
+}
+
 }  // namespace
