@@ -31,6 +31,18 @@ protected:
     Grid->GotoGroupNode(Node(0), true);
     Pump();
   }
+  // The lines grouped with a detail panel 40 pixels high and the levels' strips in colours of
+  // their own, the first record's row (under its company and project) current.
+  void ShowFirstRecordWithDetailPanel() {
+    Grid->GetRowDetailPanel()->SetActive(true);
+    Grid->GetRowDetailPanel()->SetHeight(40);
+    ShowGrouped(true);
+    UnitLevel->SetColor(TColor(0xC0E0F0));
+    ProjectLevel->SetColor(TColor(0xF0E0C0));
+    GoToFirstRow();
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+  }
 };
 
 TEST_F(DBGridWubGroupRowsTest, TheRowsAreTheVisibleNodes) {
@@ -213,14 +225,7 @@ TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
 
 // A record row's detail expander comes after its groups' strips, where a press finds it.
 TEST_F(DBGridWubGroupRowsTest, TheDetailExpanderFollowsTheGroupStrips) {
-  Grid->GetRowDetailPanel()->SetActive(true);
-  Grid->GetRowDetailPanel()->SetHeight(40);
-  ShowGrouped(true);
-  UnitLevel->SetColor(TColor(0xC0E0F0));
-  ProjectLevel->SetColor(TColor(0xF0E0C0));
-  GoToFirstRow();
-  Key(VK_DOWN);
-  Key(VK_DOWN);
+  ShowFirstRecordWithDetailPanel();
   const Integer row = Grid->GetRow();
   const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), row);
   const TPoint expander(raw.Left + 2 * 18 + 9, raw.Top + raw.GetHeight() / 2);
@@ -234,14 +239,7 @@ TEST_F(DBGridWubGroupRowsTest, TheDetailExpanderFollowsTheGroupStrips) {
 
 // Beside a record's open detail panel its groups' strips go on down to the rows below.
 TEST_F(DBGridWubGroupRowsTest, TheGroupStripsGoOnBesideAnOpenDetailPanel) {
-  Grid->GetRowDetailPanel()->SetActive(true);
-  Grid->GetRowDetailPanel()->SetHeight(40);
-  ShowGrouped(true);
-  UnitLevel->SetColor(TColor(0xC0E0F0));
-  ProjectLevel->SetColor(TColor(0xF0E0C0));
-  GoToFirstRow();
-  Key(VK_DOWN);
-  Key(VK_DOWN);
+  ShowFirstRecordWithDetailPanel();
   Grid->GetRowDetailPanel()->SetExpanded(true);
   Pump();
   const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), Grid->GetRow());
