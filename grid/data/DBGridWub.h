@@ -1246,6 +1246,9 @@ private:
   Integer RecordRowsOfOwnHeight();
   bool RowHasDetailPanel(Integer DataRow);
   TRect PaintRowDetailStrip(Integer DataCol, Integer ARow, Integer AreaRow, TRect Rect, TGridDrawState State);
+  // Paints the part of the current row's cell that its open panel lies in; answers the record's
+  // own part above it.
+  TRect PaintRowDetailPanelPart(Integer AreaCol, Integer AreaRow, TRect Rect, Word CellType);
   // The first visible column's Rect less the expander's strip at its near edge.
   TRect BesideRowDetailExpander(TRect Rect);
   // A press on the expander of raw row ARow's record opens or closes its panel, once the record

@@ -806,9 +806,11 @@ void TCustomDBGridWub::SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, In
   ApplyVertBarInfo(info);
 }
 
+// Like the grid's own bars, the row bar waits while the grid is locked: the rows may be anywhere
+// between two layouts then, and the bar shown or hidden for them would resize the grid.
 void TCustomDBGridWub::UpdateScrollRange() {
   TCustomGridWub::UpdateScrollRange();
-  if (IsRowScrollMode()) UpdateVertScrollBar();
+  if (IsRowScrollMode() && !IsLockedForUpdates()) UpdateVertScrollBar();
 }
 
 void TCustomDBGridWub::TopLeftChanged() {

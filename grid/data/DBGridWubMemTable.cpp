@@ -83,17 +83,25 @@ Integer TCustomDBGridWub::DataRowOfBookmark(const TBookmark& Bookmark) {
 
 // One row per record (at least one), the current row on the table's current record.
 void TCustomDBGridWub::UpdateMemTableRowCount() {
-  SetDefaultRowHeight(defaultRowHeight_);
-  if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
-  bool active = dataLink_->GetActive();
-  if (dataGrouping_->IsGroupingActive()) {
-    UpdateGroupRowCount();
-  } else {
-    SetRowCount(std::max<Integer>(active ? memTable_->GetRecordCount() : 0, 1) + GetFixedRowCount());
-    SetContraRowCount(footerRowCount_);
-    // The rows were reset to the default height: each record's own height comes back.
-    UpdateAllRowHeights();
+  const bool active = dataLink_->GetActive();
+  {
+    // The rows go back to the default height and come back to their own under one lock, so that
+    // the bars are decided once, from the heights the rows end with. Decided between the two, a
+    // bar hidden for rows of the default height and shown again for a taller row (one holding
+    // its detail panel) resizes the grid, which lays its rows out anew, and so on without end.
+    LockUpdates();
+    auto unlock = Finally([&] { UnlockUpdates(); });
+    SetDefaultRowHeight(defaultRowHeight_);
+    if (options_.Contains(dgTitles)) SetRowHeights(0, titleRowHeight_);
+    if (dataGrouping_->IsGroupingActive()) {
+      UpdateGroupRowCount();
+    } else {
+      SetRowCount(std::max<Integer>(active ? memTable_->GetRecordCount() : 0, 1) + GetFixedRowCount());
+      SetContraRowCount(footerRowCount_);
+      UpdateAllRowHeights();
+    }
   }
+  UpdateScrollRange();
   if (HandleAllocated()) {
     // The link's window is a page, as the keys that page through it expect.
     if (active) dataLink_->SetBufferCount(std::max<Integer>(1, VisibleDataRows()));

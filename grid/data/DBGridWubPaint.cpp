@@ -36,14 +36,9 @@ void TCustomDBGridWub::DrawCell(Integer ACol, Integer ARow, const TRect& ACellRe
   Integer areaCol = 0, areaRow = 0;
   Word cellType = GetCellType(ACol, ARow, areaCol, areaRow);
   TRect ARect = ACellRect;
-  if ((cellType & 0xFF00) == kCellAreaDataRow && rowDetailPanel_->GetActive()) {
-    // The current record's open panel lies below its cells.
-    if (rowDetailPanel_->IsExpanded() && ARow == GetRow()) {
-      GetCanvas()->GetBrush()->SetColor(GetColor());
-      GetCanvas()->FillRect(TRect(ARect.Left, ARect.Top + defaultRowHeight_, ARect.Right, ARect.Bottom));
-      ARect.Bottom = std::min(ARect.Bottom, ARect.Top + defaultRowHeight_);
-    }
-  }
+  if ((cellType & 0xFF00) == kCellAreaDataRow && rowDetailPanel_->GetActive() && rowDetailPanel_->IsExpanded() &&
+      ARow == GetRow())
+    ARect = PaintRowDetailPanelPart(areaCol, areaRow, ARect, cellType);
   paintingCol_ = ACol;
   auto forget = Finally([&] { paintingCol_ = -1; });
   if ((cellType & 0xFF) == kCellAreaIndicator) {

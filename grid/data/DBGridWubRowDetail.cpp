@@ -229,6 +229,33 @@ TRect TCustomDBGridWub::PaintRowDetailStrip(Integer DataCol, Integer ARow, Integ
   return Rect;
 }
 
+// The panel's part is the grid's colour. In the first visible column the record's group strips
+// and tree lines go on through it, so that they join those of the rows below.
+TRect TCustomDBGridWub::PaintRowDetailPanelPart(Integer AreaCol, Integer AreaRow, TRect Rect, Word CellType) {
+  const Integer own = CurrentDataRowHeight();
+  if (Rect.GetHeight() <= own) return Rect;
+  TRect part(Rect.Left, Rect.Top + own, Rect.Right, Rect.Bottom);
+  Rect.Bottom = part.Top;
+  TCanvas* canvas = GetCanvas();
+  canvas->GetBrush()->SetStyle(bsSolid);
+  canvas->GetBrush()->SetColor(GetColor());
+  canvas->FillRect(part);
+  if ((CellType & 0x00FF) != kCellAreaDataColumn || rowPanel_->GetActive() || AreaCol != FirstVisibleIndex() ||
+      !dataLink_->GetActive() || AreaRow >= DataRowCount())
+    return Rect;
+  const TGroupDataTreeNodeWub* node = GroupNodeOfRow(AreaRow);
+  if (node && !node->IsGroup()) {
+    DrawGroupLevelIndent(AreaRow, node->GetLevel(), part);
+    part.Left += GetGroupIndent();
+  }
+  if (!IsTreeViewActive()) return Rect;
+  SetActiveDataRow(AreaRow);
+  auto restore = Finally([&] { RestoreActiveDataRow(); });
+  const Integer indent = std::min(TreeIndent(), part.GetWidth());
+  if (indent > 0) DrawTreeArea(canvas, TRect(part.Left, part.Top, part.Left + indent, part.Bottom), 1, true);
+  return Rect;
+}
+
 TRect TCustomDBGridWub::BesideRowDetailExpander(TRect Rect) {
   if (!rowDetailPanel_->GetActive() || Rect.GetWidth() <= kRowDetailExpanderWidth) return Rect;
   if (UseRightToLeftAlignment())

@@ -31,6 +31,18 @@ protected:
     Grid->GotoGroupNode(Node(0), true);
     Pump();
   }
+  // The lines grouped with a detail panel 40 pixels high and the levels' strips in colours of
+  // their own, the first record's row (under its company and project) current.
+  void ShowFirstRecordWithDetailPanel() {
+    Grid->GetRowDetailPanel()->SetActive(true);
+    Grid->GetRowDetailPanel()->SetHeight(40);
+    ShowGrouped(true);
+    UnitLevel->SetColor(TColor(0xC0E0F0));
+    ProjectLevel->SetColor(TColor(0xF0E0C0));
+    GoToFirstRow();
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+  }
 };
 
 TEST_F(DBGridWubGroupRowsTest, TheRowsAreTheVisibleNodes) {
@@ -213,14 +225,7 @@ TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
 
 // A record row's detail expander comes after its groups' strips, where a press finds it.
 TEST_F(DBGridWubGroupRowsTest, TheDetailExpanderFollowsTheGroupStrips) {
-  Grid->GetRowDetailPanel()->SetActive(true);
-  Grid->GetRowDetailPanel()->SetHeight(40);
-  ShowGrouped(true);
-  UnitLevel->SetColor(TColor(0xC0E0F0));
-  ProjectLevel->SetColor(TColor(0xF0E0C0));
-  GoToFirstRow();
-  Key(VK_DOWN);
-  Key(VK_DOWN);
+  ShowFirstRecordWithDetailPanel();
   const Integer row = Grid->GetRow();
   const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), row);
   const TPoint expander(raw.Left + 2 * 18 + 9, raw.Top + raw.GetHeight() / 2);
@@ -230,6 +235,18 @@ TEST_F(DBGridWubGroupRowsTest, TheDetailExpanderFollowsTheGroupStrips) {
   Pump();
   ASSERT_TRUE(Grid->GetRowDetailPanel()->IsExpanded());
   EXPECT_EQ(Grid->GetRowDetailControl()->GetLeft(), raw.Left + 3 * 18);
+}
+
+// Beside a record's open detail panel its groups' strips go on down to the rows below.
+TEST_F(DBGridWubGroupRowsTest, TheGroupStripsGoOnBesideAnOpenDetailPanel) {
+  ShowFirstRecordWithDetailPanel();
+  Grid->GetRowDetailPanel()->SetExpanded(true);
+  Pump();
+  const TRect raw = Grid->TCustomGridWub::CellRect(Grid->GetIndicatorOffset(), Grid->GetRow());
+  const Integer y = int(raw.Bottom - 40 / 2);
+  ASSERT_GT(y, raw.Top + Grid->GetDefaultDataRowHeight()) << "in the panel's part of the row";
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), int(raw.Left + 9), y), ColorPixel(UnitLevel->GetColor()));
+  EXPECT_EQ(WindowPixel(Grid->GetHandle(), int(raw.Left + 18 + 9), y), ColorPixel(ProjectLevel->GetColor()));
 }
 
 TEST_F(DBGridWubGroupRowsTest, ANewRecordTakesTheKeysOfItsGroup) {
