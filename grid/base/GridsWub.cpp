@@ -713,8 +713,9 @@ void TCustomGridWub::SetSize(TGridAxisWub& A, Integer Index, Integer Value) {
   if (A.Sizes.empty()) CountedResize(A.Sizes, A.GetFullCount(), A.DefaultSize);
   Integer old = CountedGet(A.Sizes, Index);
   if (old == Value) return;
-  AdjustRange(A, Index, old, Value);
+  // The range is adjusted from the new size: a fixed or contra cell's page is the room it leaves.
   CountedSet(A.Sizes, Index, Value);
+  AdjustRange(A, Index, old, Value);
   if (IsHorz(A))
     ColWidthsChanged();
   else

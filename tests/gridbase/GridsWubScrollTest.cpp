@@ -169,6 +169,36 @@ TEST_F(PixelScrollTest, WithContraColumnsAPageStepSkipsNothing) {
   EXPECT_EQ(Pos(), Grid->GetHorzRange() - 1 - room);
 }
 
+// A fixed or contra column sized anew changes the room the scrollable columns have: the page
+// follows it, so a page step shows the pixels right after the ones shown before (the page used to
+// be taken from the width before the change).
+TEST_F(PixelScrollTest, ThePageFollowsTheWidthsOfTheFixedAndContraColumns) {
+  const struct {
+    const char* what;
+    Integer col, width;
+  } cases[] = {
+      {"fixed column widened", 0, 100},
+      {"fixed column narrowed to nothing", 0, 0},
+      {"fixed column hidden", 0, -1},
+      {"contra column widened", 10, 90},
+  };
+  Grid->SetScrollBars(ssNone);
+  Grid->SetContraColCount(1);
+  ShowForm();
+  for (const auto& c : cases) {
+    Grid->SetColWidths(0, 64);
+    Grid->SetColWidths(10, 50);
+    Grid->ScrollByPixels(-100000, 0);
+    Grid->SetColWidths(c.col, c.width);
+    const TGridDrawGeometry g = Grid->CalcDrawInfo();
+    const Integer room = g.Horz.ContraEdge - g.Horz.FixedEdge;
+    EXPECT_EQ(Grid->GetHorzPage(), room) << c.what;
+    Grid->Perform(WM_HSCROLL, WPARAM(SB_PAGEDOWN), 0);
+    // Columns 1.. are 64 wide with a line each.
+    EXPECT_EQ((Grid->GetLeftCol() - 1) * 65 + Grid->GetHorzPixelOffset(), room) << c.what;
+  }
+}
+
 // The bar's bottom, a delta past the end and bringing the last column into view all stop where
 // its pixels end at the contra edge (its line lies on the contra separator or off the client
 // edge), and a range update keeps that position.
