@@ -795,14 +795,18 @@ bool TCustomDBGridWub::IsVertPixelScrolling() {
   return vertScrollBar_->GetSmoothStep() && IsRowScrollMode();
 }
 
-// An external vertical bar takes the rows' pixel bar as it takes the row bar, the window's left empty.
-void TCustomDBGridWub::SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max) {
-  if (Bar != SB_VERT || !vertScrollBar_ || !vertScrollBar_->GetExtScrollBar())
-    return TCustomGridWub::SetPixelScrollInfo(Bar, Pos, Page, Max);
+// Unless its rows scroll by pixels, the vertical bar tells the record (or the row) and is set by
+// UpdateVertScrollBar alone: the base grid's thumb for its first row would put it back to the top
+// on every horizontal scroll or resize. An external vertical bar takes the rows' pixel bar as it
+// takes the row bar, the window's left empty.
+void TCustomDBGridWub::SetScrollInfoIfChanged(int Bar, Integer Min, Integer Pos, Integer Page, Integer Max) {
+  if (Bar != SB_VERT || !vertScrollBar_) return TCustomGridWub::SetScrollInfoIfChanged(Bar, Min, Pos, Page, Max);
+  if (!IsVertPixelScrolling()) return;
+  if (!vertScrollBar_->GetExtScrollBar()) return TCustomGridWub::SetScrollInfoIfChanged(Bar, Min, Pos, Page, Max);
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0, info.nMax = int(Max), info.nPage = UINT(std::max<Integer>(0, Page)), info.nPos = int(Pos);
+  info.nMin = int(Min), info.nMax = int(Max), info.nPage = UINT(std::max<Integer>(0, Page)), info.nPos = int(Pos);
   ApplyVertBarInfo(info);
 }
 
