@@ -836,10 +836,16 @@ void TCustomDBGridWub::TopLeftChanged() {
   previousTopRow_ = GetTopRow();
 }
 
-// While the thumb is dragged the grid moves with it when the horizontal bar tracks.
+// While the thumb is dragged the grid moves with it when the horizontal bar tracks. The external
+// bar's messages are the grid's own bar's: handed back to the bar, they would come here again.
 void TCustomDBGridWub::WMHScrollData(TMessage& Message) {
+  TScrollBar* external = horzScrollBar_->GetExtScrollBar();
   if (LOWORD(Message.WParam) == SB_THUMBTRACK && horzScrollBar_->GetTracking()) {
     Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, HIWORD(Message.WParam)), Message.LParam);
+  } else if (external && external->HandleAllocated() && HWND(Message.LParam) == external->GetHandle()) {
+    TMessage own = Message;
+    own.LParam = 0;
+    WMHScroll(own);
   } else {
     WMHScroll(Message);
   }

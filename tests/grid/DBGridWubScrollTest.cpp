@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Math.h"
@@ -236,6 +237,38 @@ TEST_F(DBGridWubScrollTest, AnExternalBarTakesTheRangeAndMovesTheDataSet) {
   EXPECT_FALSE(bar->GetVisible());
   Grid->GetVertScrollBar()->SetVisible(true);
   EXPECT_TRUE(bar->GetVisible());
+}
+
+// A person clicks an arrow of an external bar: the program's OnScroll of that bar hears of the step
+// once, the grid takes it once, and the bar ends where the grid is.
+TEST_F(DBGridWubScrollTest, AnExternalBarsOwnScrollEventFiresOncePerStep) {
+  for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(200);
+  TScrollBar* vert = MakeVertBar();
+  auto* horz = Make<TScrollBar>("HBar", Form, TRect(0, 210, 300, 227));
+  Grid->GetVertScrollBar()->SetExtScrollBar(vert);
+  Grid->GetHorzScrollBar()->SetExtScrollBar(horz);
+  // The horizontal bar scrolls the columns by pixels; its position tells the left column.
+  Grid->GetHorzScrollBar()->SetSmoothStep(false);
+  std::vector<TScrollCode> heard;
+  auto listen = TScrollEvent::FromFunction([&](TObject*, TScrollCode Code, Integer&) { heard.push_back(Code); });
+  vert->SetOnScroll(listen);
+  horz->SetOnScroll(listen);
+  Grid->SetFocus();
+  Pump();
+
+  const Integer below = Grid->GetDataLink()->GetRecordCount() + 1;
+  Click(vert, 8, 200 - 8);  // the arrow at the bottom
+  EXPECT_EQ(heard, std::vector<TScrollCode>({scLineDown, scEndScroll}));
+  EXPECT_EQ(Query->GetRecNo(), below) << "one step: to the record below the last visible one";
+  EXPECT_EQ(vert->GetPosition(), Query->GetRecNo());
+
+  heard.clear();
+  const Integer left = Grid->GetLeftCol();
+  Click(horz, 300 - 8, 8);  // the arrow at the right
+  EXPECT_EQ(heard, std::vector<TScrollCode>({scLineDown, scEndScroll}));
+  EXPECT_EQ(Grid->GetLeftCol(), left + 1) << "one column";
+  EXPECT_EQ(horz->GetPosition(),
+            MulDiv(Grid->GetLeftCol() - Grid->GetFixedCols(), 127, Grid->GetMaxLeftCol() - Grid->GetFixedCols()));
 }
 
 TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarShowsTheLeftColumnOnA127Scale) {
