@@ -212,7 +212,6 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
   const int bar = horz ? SB_HORZ : SB_VERT;
   const bool rtl = horz && UseRightToLeftAlignment();
   if (IsPixelAxis(A)) {
-    A.Pos = A.ScrolledPixels(LineWidthOf(A));
     Integer pos = rtl ? A.Range - A.Pos - A.Page : A.Pos;
     SetScrollInfoIfChanged(bar, 0, pos, A.Page, A.Range - 1);
     return;
@@ -229,6 +228,9 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
 }
 
 void TCustomGridWub::UpdateScrollPos() {
+  // A pixel axis keeps its position whether or not a bar shows it: scroll codes step from it.
+  for (TGridAxisWub* a : {&cols_, &rows_})
+    if (IsPixelAxis(*a)) a->Pos = a->ScrolledPixels(LineWidthOf(*a));
   if (!HandleAllocated() || scrollBars_ == ssNone || settingScrollBars_) return;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) UpdateAxisScrollPos(cols_);
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) UpdateAxisScrollPos(rows_);

@@ -199,6 +199,25 @@ TEST_F(PixelScrollTest, ThePageFollowsTheWidthsOfTheFixedAndContraColumns) {
   }
 }
 
+// Without bars the scroll codes still step from where the columns are: the position is kept
+// whether or not a bar shows it (the top and a thumb position used to go by a stale 0).
+TEST_F(PixelScrollTest, WithoutBarsTheCodesStepFromWhereTheColumnsAre) {
+  const struct {
+    Integer code, pos, expected;
+  } cases[] = {{SB_TOP, 0, 0}, {SB_THUMBPOSITION, 30, 30}, {SB_LINEUP, 0, 130 - 12}};
+  Grid->SetScrollBars(ssNone);
+  ShowForm();
+  ASSERT_EQ(Grid->GetHorzLineStep(), 12);
+  for (const auto& c : cases) {
+    Grid->ScrollByPixels(130, 0);
+    ASSERT_EQ(Grid->GetHorzPos(), 130);
+    Grid->Perform(WM_HSCROLL, MAKEWPARAM(c.code, c.pos), 0);
+    EXPECT_EQ(Grid->GetHorzPos(), c.expected) << c.code;
+    EXPECT_EQ((Grid->GetLeftCol() - 1) * 65 + Grid->GetHorzPixelOffset(), c.expected) << c.code;
+    Grid->ScrollByPixels(-100000, 0);
+  }
+}
+
 // The bar's bottom, a delta past the end and bringing the last column into view all stop where
 // its pixels end at the contra edge (its line lies on the contra separator or off the client
 // edge), and a range update keeps that position.
