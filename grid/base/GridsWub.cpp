@@ -697,9 +697,11 @@ void TCustomGridWub::SetFixed(TGridAxisWub& A, Integer Value) {
     GridError(horz ? "Fixed column count must be less than column count"
                    : "Fixed row count must be less than row count");
   A.Fixed = Value;
+  // The view goes back to the first cells before the ranges and bars are worked out, so that the
+  // bars show where the view now is.
+  ResetView();
   CalcScrollRange(A);
   UpdateScrollRange();
-  ResetView();
   Invalidate();
 }
 

@@ -218,6 +218,25 @@ TEST_F(PixelScrollTest, WithoutBarsTheCodesStepFromWhereTheColumnsAre) {
   }
 }
 
+// A new fixed count takes the view back to the first cells; the bars show it there, on a pixel
+// axis and on a cell axis alike (they used to keep the place the view had before).
+TEST_F(PixelScrollTest, ANewFixedCountShowsTheViewAtTheStartOnTheBars) {
+  Grid->SetScrollBars(ssBoth);
+  Grid->SetRowCount(60);
+  ShowForm();
+  Grid->HandleScrollCode(true, SB_BOTTOM, 0);
+  Grid->HandleScrollCode(false, SB_BOTTOM, 0);
+  ASSERT_GT(Bar(Grid, SB_HORZ).nPos, 0);
+  ASSERT_EQ(Bar(Grid, SB_VERT).nPos, 127);
+  Grid->SetFixedCols(2);
+  EXPECT_EQ(Grid->GetLeftCol(), 2);
+  EXPECT_EQ(Grid->GetHorzPos(), 0);
+  EXPECT_EQ(Bar(Grid, SB_HORZ).nPos, 0);
+  Grid->SetFixedRows(2);
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_EQ(Bar(Grid, SB_VERT).nPos, 0);
+}
+
 // The bar's bottom, a delta past the end and bringing the last column into view all stop where
 // its pixels end at the contra edge (its line lies on the contra separator or off the client
 // edge), and a range update keeps that position.
