@@ -387,7 +387,9 @@ void TCustomDBGridWub::FitColumnWidths() {
   UpdateVertScrollBar();
   if (rowPanel_->GetActive()) {
     Integer room = GetClientWidth() - (HasIndicator() ? IndicatorWidth() : 0) - (options_.Contains(dgColLines) ? 1 : 0);
-    columns_->ScalePanelWidths(rowPanelWidth_ + GetGridLineWidth(), room);
+    // A grid with no room at all keeps its panel: scaled to nothing, every column would come back
+    // from nothing the same width, the proportions the columns had lost.
+    if (room > 0) columns_->ScalePanelWidths(rowPanelWidth_ + GetGridLineWidth(), room);
     return;
   }
   Integer visible = visibleColumns_.GetCount();

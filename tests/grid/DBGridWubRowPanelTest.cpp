@@ -336,6 +336,24 @@ TEST_F(DBGridWubRowPanelTest, AutomaticWidthsStretchThePanelToTheClient) {
   EXPECT_EQ(PlaceOf(Qty).X, 0);
 }
 
+// A grid sized down to no room at all and back again shows its columns in the proportions they had
+// (they were all scaled to nothing, and came back of one width).
+TEST_F(DBGridWubRowPanelTest, AGridWithNoRoomKeepsThePanelsProportions) {
+  OpenWithColumns(5);
+  Grid->GetRowPanel()->SetActive(true);
+  Grid->SetAutoFitColWidths(true);
+  Show();
+  const Integer widths[] = {Code->GetWidth(), Name->GetWidth(), Qty->GetWidth()};
+  ASSERT_NE(widths[0], widths[1]);
+  for (Integer width : {Integer(0), Grid->IndicatorWidth(), Integer(320)}) {
+    Grid->SetWidth(width);
+    Pump();
+  }
+  EXPECT_EQ(Code->GetWidth(), widths[0]);
+  EXPECT_EQ(Name->GetWidth(), widths[1]);
+  EXPECT_EQ(Qty->GetWidth(), widths[2]);
+}
+
 // Titles, records and the footer band each as a panel: code spans both lines, name and qty
 // share them; the current record's current column (name) is selected.
 TEST_F(DBGridWubRowPanelTest, PanelsArePainted) {
