@@ -697,9 +697,11 @@ void TCustomGridWub::SetFixed(TGridAxisWub& A, Integer Value) {
     GridError(horz ? "Fixed column count must be less than column count"
                    : "Fixed row count must be less than row count");
   A.Fixed = Value;
+  // The view goes back to the first cells before the ranges and bars are worked out, so that the
+  // bars show where the view now is.
+  ResetView();
   CalcScrollRange(A);
   UpdateScrollRange();
-  ResetView();
   Invalidate();
 }
 
@@ -713,8 +715,9 @@ void TCustomGridWub::SetSize(TGridAxisWub& A, Integer Index, Integer Value) {
   if (A.Sizes.empty()) CountedResize(A.Sizes, A.GetFullCount(), A.DefaultSize);
   Integer old = CountedGet(A.Sizes, Index);
   if (old == Value) return;
-  AdjustRange(A, Index, old, Value);
+  // The range is adjusted from the new size: a fixed or contra cell's page is the room it leaves.
   CountedSet(A.Sizes, Index, Value);
+  AdjustRange(A, Index, old, Value);
   if (IsHorz(A))
     ColWidthsChanged();
   else

@@ -432,9 +432,9 @@ protected:
   virtual Integer GetVertLineStep() { return std::max<Integer>(1, rows_.Page / 20); }
   virtual bool IsHorzPixelScrolling() { return options_.Contains(gwoRowSelect); }
   virtual bool IsVertPixelScrolling() { return false; }
-  // Sets the bar of an axis that scrolls by pixels (SB_HORZ or SB_VERT): the window's own, unless a
-  // descendant shows the range elsewhere.
-  virtual void SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max);
+  // Every value the grid gives a bar (SB_HORZ or SB_VERT) passes here: the window's own bar, unless
+  // a descendant keeps that bar itself or shows the range elsewhere.
+  virtual void SetScrollInfoIfChanged(int Bar, Integer Min, Integer Pos, Integer Page, Integer Max);
   virtual bool IsHotTrackCell(Integer ACol, Integer ARow) { return false; }
   virtual bool SelectCell(Integer ACol, Integer ARow) { return true; }
   virtual void InsertDeleteCells(Integer Index, Integer Amount, bool IsRows);

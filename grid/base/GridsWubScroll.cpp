@@ -13,20 +13,6 @@ namespace {
 
 constexpr Integer kThumbScale = 127;
 
-// Writes a bar's values only when one of them differs, so unchanged bars do not flicker.
-void SetScrollInfoIfChanged(HWND Handle, int Bar, Integer Min, Integer Pos, Integer Page, Integer Max) {
-  SCROLLINFO si{};
-  si.fMask = SIF_ALL;
-  GetScrollInfo(Handle, Bar, &si);
-  if (si.nMin == Min && si.nMax == Max && Integer(si.nPage) == Page && si.nPos == Pos) return;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  si.nMin = int(Min);
-  si.nMax = int(Max);
-  si.nPage = UINT(std::max<Integer>(0, Page));
-  si.nPos = int(Pos);
-  SetScrollInfo(Handle, Bar, &si, TRUE);
-}
-
 Integer TrackPos(HWND Handle, int Bar) {
   SCROLLINFO si{};
   si.fMask = SIF_TRACKPOS;
@@ -132,6 +118,20 @@ void TCustomGridWub::ShiftTopLeftByPixels(Integer DeltaX, Integer DeltaY) {
 
 // ---- ranges and bars ----------------------------------------------------------------------------
 
+// Writes a bar's values only when one of them differs, so unchanged bars do not flicker.
+void TCustomGridWub::SetScrollInfoIfChanged(int Bar, Integer Min, Integer Pos, Integer Page, Integer Max) {
+  SCROLLINFO si{};
+  si.fMask = SIF_ALL;
+  GetScrollInfo(GetHandle(), Bar, &si);
+  if (si.nMin == Min && si.nMax == Max && Integer(si.nPage) == Page && si.nPos == Pos) return;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  si.nMin = int(Min);
+  si.nMax = int(Max);
+  si.nPage = UINT(std::max<Integer>(0, Page));
+  si.nPos = int(Pos);
+  SetScrollInfo(GetHandle(), Bar, &si, TRUE);
+}
+
 void TCustomGridWub::CalcScrollRange(TGridAxisWub& A) {
   // Lines count only when they are drawn: a grid without lines has no line pixels to scroll.
   const Integer L = LineWidthOf(A);
@@ -165,22 +165,18 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
       Integer back = furthest - A.Pos;
       ScrollByPixels(horz ? back : 0, horz ? 0 : back);
     }
-    SetPixelScrollInfo(bar, A.Pos, A.Page, A.Range - 1);
+    SetScrollInfoIfChanged(bar, 0, A.Pos, A.Page, A.Range - 1);
   } else if (horz && A.Count == 1) {
-    SetScrollInfoIfChanged(GetHandle(), bar, 0, GetColOffset(), 0, std::max<Integer>(0, A.Size(0) - ClientSize));
+    SetScrollInfoIfChanged(bar, 0, GetColOffset(), 0, std::max<Integer>(0, A.Size(0) - ClientSize));
   } else {
     Integer maxFirst = G.TopLeftEndingAt(A.Count - 1);
-    SetScrollInfoIfChanged(GetHandle(), bar, 0, 0, 0, A.Fixed < maxFirst ? kThumbScale : 0);
+    SetScrollInfoIfChanged(bar, 0, 0, 0, A.Fixed < maxFirst ? kThumbScale : 0);
     // The view is moved (and its contents scrolled) once, when both bars are set.
     if (maxFirst < A.First) {
       Update();
       A.First = maxFirst;
     }
   }
-}
-
-void TCustomGridWub::SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max) {
-  SetScrollInfoIfChanged(GetHandle(), Bar, 0, Pos, Page, Max);
 }
 
 void TCustomGridWub::UpdateScrollRange() {
@@ -216,9 +212,8 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
   const int bar = horz ? SB_HORZ : SB_VERT;
   const bool rtl = horz && UseRightToLeftAlignment();
   if (IsPixelAxis(A)) {
-    A.Pos = A.ScrolledPixels(LineWidthOf(A));
     Integer pos = rtl ? A.Range - A.Pos - A.Page : A.Pos;
-    SetPixelScrollInfo(bar, pos, A.Page, A.Range - 1);
+    SetScrollInfoIfChanged(bar, 0, pos, A.Page, A.Range - 1);
     return;
   }
   if (horz && A.Count == 1) return;
@@ -229,10 +224,13 @@ void TCustomGridWub::UpdateAxisScrollPos(TGridAxisWub& A) {
   SCROLLINFO si{};
   si.fMask = SIF_ALL;
   GetScrollInfo(GetHandle(), bar, &si);
-  if (si.nPos != pos) SetScrollInfoIfChanged(GetHandle(), bar, si.nMin, pos, Integer(si.nPage), si.nMax);
+  if (si.nPos != pos) SetScrollInfoIfChanged(bar, si.nMin, pos, Integer(si.nPage), si.nMax);
 }
 
 void TCustomGridWub::UpdateScrollPos() {
+  // A pixel axis keeps its position whether or not a bar shows it: scroll codes step from it.
+  for (TGridAxisWub* a : {&cols_, &rows_})
+    if (IsPixelAxis(*a)) a->Pos = a->ScrolledPixels(LineWidthOf(*a));
   if (!HandleAllocated() || scrollBars_ == ssNone || settingScrollBars_) return;
   if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) UpdateAxisScrollPos(cols_);
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) UpdateAxisScrollPos(rows_);

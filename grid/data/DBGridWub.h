@@ -1068,7 +1068,7 @@ protected:
   virtual TDBGridWubScrollBar* CreateScrollBar(TScrollBarKind Kind);
   bool IsHorzPixelScrolling() override;
   bool IsVertPixelScrolling() override;
-  void SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max) override;
+  void SetScrollInfoIfChanged(int Bar, Integer Min, Integer Pos, Integer Page, Integer Max) override;
   void UpdatesUnlocked() override;
   // In the row panel: the cell without horizontal scrolling, then the current panel column shown.
   void FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) override;

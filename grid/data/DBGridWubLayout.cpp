@@ -387,7 +387,9 @@ void TCustomDBGridWub::FitColumnWidths() {
   UpdateVertScrollBar();
   if (rowPanel_->GetActive()) {
     Integer room = GetClientWidth() - (HasIndicator() ? IndicatorWidth() : 0) - (options_.Contains(dgColLines) ? 1 : 0);
-    columns_->ScalePanelWidths(rowPanelWidth_ + GetGridLineWidth(), room);
+    // A grid with no room at all keeps its panel: scaled to nothing, every column would come back
+    // from nothing the same width, the proportions the columns had lost.
+    if (room > 0) columns_->ScalePanelWidths(rowPanelWidth_ + GetGridLineWidth(), room);
     return;
   }
   Integer visible = visibleColumns_.GetCount();
@@ -795,14 +797,18 @@ bool TCustomDBGridWub::IsVertPixelScrolling() {
   return vertScrollBar_->GetSmoothStep() && IsRowScrollMode();
 }
 
-// An external vertical bar takes the rows' pixel bar as it takes the row bar, the window's left empty.
-void TCustomDBGridWub::SetPixelScrollInfo(int Bar, Integer Pos, Integer Page, Integer Max) {
-  if (Bar != SB_VERT || !vertScrollBar_ || !vertScrollBar_->GetExtScrollBar())
-    return TCustomGridWub::SetPixelScrollInfo(Bar, Pos, Page, Max);
+// Unless its rows scroll by pixels, the vertical bar tells the record (or the row) and is set by
+// UpdateVertScrollBar alone: the base grid's thumb for its first row would put it back to the top
+// on every horizontal scroll or resize. An external vertical bar takes the rows' pixel bar as it
+// takes the row bar, the window's left empty.
+void TCustomDBGridWub::SetScrollInfoIfChanged(int Bar, Integer Min, Integer Pos, Integer Page, Integer Max) {
+  if (Bar != SB_VERT || !vertScrollBar_) return TCustomGridWub::SetScrollInfoIfChanged(Bar, Min, Pos, Page, Max);
+  if (!IsVertPixelScrolling()) return;
+  if (!vertScrollBar_->GetExtScrollBar()) return TCustomGridWub::SetScrollInfoIfChanged(Bar, Min, Pos, Page, Max);
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-  info.nMin = 0, info.nMax = int(Max), info.nPage = UINT(std::max<Integer>(0, Page)), info.nPos = int(Pos);
+  info.nMin = int(Min), info.nMax = int(Max), info.nPage = UINT(std::max<Integer>(0, Page)), info.nPos = int(Pos);
   ApplyVertBarInfo(info);
 }
 
@@ -834,10 +840,16 @@ void TCustomDBGridWub::TopLeftChanged() {
   previousTopRow_ = GetTopRow();
 }
 
-// While the thumb is dragged the grid moves with it when the horizontal bar tracks.
+// While the thumb is dragged the grid moves with it when the horizontal bar tracks. The external
+// bar's messages are the grid's own bar's: handed back to the bar, they would come here again.
 void TCustomDBGridWub::WMHScrollData(TMessage& Message) {
+  TScrollBar* external = horzScrollBar_->GetExtScrollBar();
   if (LOWORD(Message.WParam) == SB_THUMBTRACK && horzScrollBar_->GetTracking()) {
     Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, HIWORD(Message.WParam)), Message.LParam);
+  } else if (external && external->HandleAllocated() && HWND(Message.LParam) == external->GetHandle()) {
+    TMessage own = Message;
+    own.LParam = 0;
+    WMHScroll(own);
   } else {
     WMHScroll(Message);
   }

@@ -3,7 +3,6 @@
 // finding a column in the panel, the current column inside it and the searches that move it.
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "grid/data/DBGridWub.h"
@@ -50,8 +49,17 @@ void TDBGridColumnsWub::LayoutPanel() {
 
 namespace {
 
-// Halves go to the even neighbour, as the panel's proportions are rounded.
-Integer RoundHalfEven(double Value) { return Integer(std::nearbyint(Value)); }
+// Edge × NewWidth / OldWidth to the nearest whole pixel, an exact half to the even neighbour. The
+// quotient is taken exactly: a ratio worked out first in floating point could put an exact half a
+// hair above or below itself.
+Integer ScaleEdge(Integer Edge, Integer OldWidth, Integer NewWidth) {
+  Int64 num = Int64(Edge) * NewWidth, den = OldWidth;
+  if (den < 0) num = -num, den = -den;
+  Int64 quotient = num / den, rest = num % den;
+  if (rest < 0) --quotient, rest += den;
+  if (2 * rest > den || (2 * rest == den && quotient % 2 != 0)) ++quotient;
+  return Integer(quotient);
+}
 
 }  // namespace
 
@@ -60,14 +68,13 @@ Integer RoundHalfEven(double Value) { return Integer(std::nearbyint(Value)); }
 void TDBGridColumnsWub::ScalePanelWidths(Integer OldWidth, Integer NewWidth) {
   if (OldWidth != 0) {
     const Integer lineWidth = grid_->GetGridLineWidth();
-    const double ratio = double(NewWidth) / double(OldWidth);
     BeginUpdate();
     auto endUpdate = Finally([&] { EndUpdate(); });
     for (Integer i = 0; i < GetCount(); ++i) {
       TColumnWub* column = GetItem(i);
       const Integer x = column->GetRowPanelPlace().X;
-      const Integer right = RoundHalfEven(double(column->GetWidth() + x + lineWidth) * ratio);
-      const Integer width = right - RoundHalfEven(double(x) * ratio) - lineWidth;
+      const Integer right = ScaleEdge(column->GetWidth() + x + lineWidth, OldWidth, NewWidth);
+      const Integer width = right - ScaleEdge(x, OldWidth, NewWidth) - lineWidth;
       if (width != column->GetWidth()) column->SetWidth(width);
     }
   }

@@ -105,15 +105,16 @@ void TDBGridWubScrollBar::ReleaseExtScrollBar() {
   extScrollBar_ = nullptr;
 }
 
-// The external bar's scroll notifications move the grid as its own bar's messages would; the
-// position travels in the message, so no window handle of the bar is passed on. The grid then sets
-// the bar where its records or columns are: the bar's own handling would step it once more.
+// The external bar's scroll notifications move the grid as its own bar's messages would, and then
+// reach the bar's own handling, so that a program hears of them through the bar's events. That
+// handling steps the thumb once more from where the grid has just put it: the thumb goes back.
 void TDBGridWubScrollBar::ExtWindowProc(TMessage& Message) {
-  if (Message.Msg == CN_HSCROLL || Message.Msg == CN_VSCROLL) {
-    grid_->Perform(kind_ == sbVertical ? WM_VSCROLL : WM_HSCROLL, Message.WParam, 0);
-    return;
-  }
-  extScrollBar_->WndProc(Message);
+  TScrollBar* bar = extScrollBar_;
+  if (Message.Msg != CN_HSCROLL && Message.Msg != CN_VSCROLL) return bar->WndProc(Message);
+  grid_->Perform(kind_ == sbVertical ? WM_VSCROLL : WM_HSCROLL, Message.WParam, Message.LParam);
+  const Integer gridPos = bar->GetPosition();
+  bar->WndProc(Message);
+  if (extScrollBar_ == bar && bar->GetPosition() != gridPos) bar->SetPosition(gridPos);
 }
 
 THorzDBGridWubScrollBar::THorzDBGridWubScrollBar(TCustomDBGridWub* Grid, TScrollBarKind Kind)

@@ -153,6 +153,35 @@ TEST_F(DBGridWubRowPanelTest, ScalingMovesBothEdgesInProportion) {
   }
 }
 
+// Each edge is the nearest whole pixel of its exact place; an exact half goes to the even
+// neighbour, up or down (working with the ratio first had an exact half land a hair above or
+// below it).
+TEST_F(DBGridWubRowPanelTest, ScalingRoundsExactHalvesToTheEvenNeighbour) {
+  Code = AddColumn("code");
+  Name = AddColumn("name");
+  struct Case {
+    Integer codeWidth, nameWidth, oldWidth, newWidth, code, name;
+  };
+  const Case cases[] = {
+      {54, 10, 22, 89, 221, 44},   // code's right edge 222.5 and name's left edge 222.5 go down to 222
+      {54, 30, 10, 41, 225, 126},  // code's right edge 225.5 goes up to 226
+      {2, 10, 22, 55, 7, 26},      // code's right edge 7.5 goes up to 8
+      {2, 10, 2, 3, 3, 16},        // name's left edge 4.5 goes down to 4
+      {54, 10, 22, 22, 54, 10},    // equal widths: nothing changes
+  };
+  for (const Case& c : cases) {
+    Code->SetWidth(c.codeWidth);
+    Name->SetWidth(c.nameWidth);
+    Place(Code, 0);
+    Place(Name, 0);
+    Grid->GetColumns()->LayoutPanel();
+    ASSERT_EQ(PlaceOf(Name).X, c.codeWidth + 1);
+    Grid->GetColumns()->ScalePanelWidths(c.oldWidth, c.newWidth);
+    EXPECT_EQ(Code->GetWidth(), c.code) << c.codeWidth << " " << c.oldWidth << " to " << c.newWidth;
+    EXPECT_EQ(Name->GetWidth(), c.name) << c.nameWidth << " " << c.oldWidth << " to " << c.newWidth;
+  }
+}
+
 // Every column hidden makes a panel 0 wide; scaling from it has no proportion and changes nothing
 // (it used to divide by zero).
 TEST_F(DBGridWubRowPanelTest, ScalingAPanelOfHiddenColumnsKeepsTheirWidths) {
@@ -305,6 +334,24 @@ TEST_F(DBGridWubRowPanelTest, AutomaticWidthsStretchThePanelToTheClient) {
   const Integer room = Grid->GetClientWidth() - Grid->IndicatorWidth() - 1;
   EXPECT_EQ(Grid->GetRowPanelWidth() + Grid->GetGridLineWidth(), room);
   EXPECT_EQ(PlaceOf(Qty).X, 0);
+}
+
+// A grid sized down to no room at all and back again shows its columns in the proportions they had
+// (they were all scaled to nothing, and came back of one width).
+TEST_F(DBGridWubRowPanelTest, AGridWithNoRoomKeepsThePanelsProportions) {
+  OpenWithColumns(5);
+  Grid->GetRowPanel()->SetActive(true);
+  Grid->SetAutoFitColWidths(true);
+  Show();
+  const Integer widths[] = {Code->GetWidth(), Name->GetWidth(), Qty->GetWidth()};
+  ASSERT_NE(widths[0], widths[1]);
+  for (Integer width : {Integer(0), Grid->IndicatorWidth(), Integer(320)}) {
+    Grid->SetWidth(width);
+    Pump();
+  }
+  EXPECT_EQ(Code->GetWidth(), widths[0]);
+  EXPECT_EQ(Name->GetWidth(), widths[1]);
+  EXPECT_EQ(Qty->GetWidth(), widths[2]);
 }
 
 // Titles, records and the footer band each as a panel: code spans both lines, name and qty

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
+#include <vector>
 
 #include "platform/classes/Filer.h"
 #include "platform/rtl/Math.h"
@@ -71,6 +73,62 @@ TEST_F(DBGridWubScrollTest, SmoothStepOverAWindowOfTheDatasetKeepsTheDatasetsBar
   EXPECT_EQ(BarPos(), Query->GetRecNo());
   SendScroll(SB_BOTTOM);
   EXPECT_EQ(BarPos(), kLines);
+}
+
+// The thumb stays on the current record whatever else moves the grid: the base grid's thumb for
+// its first row used to be written over it, so it jumped to the top.
+TEST_F(DBGridWubScrollTest, TheThumbStaysOnTheRecordWhenTheGridScrollsSideways) {
+  const struct {
+    const char* what;
+    bool scrolls;
+    std::function<void()> act;
+  } cases[] = {
+      {"SB_LINEDOWN on the horizontal bar", true,
+       [&] {
+         SendMessage(Grid->GetHandle(), WM_HSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+         Pump();
+       }},
+      {"Right keys", true,
+       [&] {
+         for (int i = 0; i < 2; ++i) Key(VK_RIGHT);
+       }},
+      {"hidden and shown again", false,
+       [&] {
+         Grid->SetVisible(false);
+         Pump();
+         Grid->SetVisible(true);
+         Pump();
+       }},
+      {"resized", false,
+       [&] {
+         Grid->SetWidth(Grid->GetWidth() + 37);
+         Pump();
+       }},
+      {"a column sized by its title's border", false,
+       [&] {
+         const TRect title = Grid->CellRect(Grid->GetFixedCols(), 0);
+         DragOn(Grid, {title.Right, title.Top + 4}, {title.Right - 40, title.Top + 4});
+         ASSERT_EQ(Grid->GetColumns()->GetItem(0)->GetWidth(), 160);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(200);
+    Grid->SetBounds(0, 0, 320, 200);
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(0);
+    Grid->HandleScrollCode(true, SB_TOP, 0);
+    Query->First();
+    Query->MoveBy(250);
+    Pump();
+    ASSERT_EQ(Grid->GetHorzPos(), 0) << c.what;
+    ASSERT_EQ(BarPos(), 251) << c.what;
+    c.act();
+    if (c.scrolls) {
+      EXPECT_GT(Grid->GetHorzPos(), 0) << c.what;
+    }
+    EXPECT_EQ(Query->GetRecNo(), 251) << c.what;
+    EXPECT_EQ(BarPos(), 251) << c.what;
+  }
 }
 
 TEST_F(DBGridWubScrollTest, ScrollCodesMoveTheDataSet) {
@@ -179,6 +237,38 @@ TEST_F(DBGridWubScrollTest, AnExternalBarTakesTheRangeAndMovesTheDataSet) {
   EXPECT_FALSE(bar->GetVisible());
   Grid->GetVertScrollBar()->SetVisible(true);
   EXPECT_TRUE(bar->GetVisible());
+}
+
+// A person clicks an arrow of an external bar: the program's OnScroll of that bar hears of the step
+// once, the grid takes it once, and the bar ends where the grid is.
+TEST_F(DBGridWubScrollTest, AnExternalBarsOwnScrollEventFiresOncePerStep) {
+  for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(200);
+  TScrollBar* vert = MakeVertBar();
+  auto* horz = Make<TScrollBar>("HBar", Form, TRect(0, 210, 300, 227));
+  Grid->GetVertScrollBar()->SetExtScrollBar(vert);
+  Grid->GetHorzScrollBar()->SetExtScrollBar(horz);
+  // The horizontal bar scrolls the columns by pixels; its position tells the left column.
+  Grid->GetHorzScrollBar()->SetSmoothStep(false);
+  std::vector<TScrollCode> heard;
+  auto listen = TScrollEvent::FromFunction([&](TObject*, TScrollCode Code, Integer&) { heard.push_back(Code); });
+  vert->SetOnScroll(listen);
+  horz->SetOnScroll(listen);
+  Grid->SetFocus();
+  Pump();
+
+  const Integer below = Grid->GetDataLink()->GetRecordCount() + 1;
+  Click(vert, 8, 200 - 8);  // the arrow at the bottom
+  EXPECT_EQ(heard, std::vector<TScrollCode>({scLineDown, scEndScroll}));
+  EXPECT_EQ(Query->GetRecNo(), below) << "one step: to the record below the last visible one";
+  EXPECT_EQ(vert->GetPosition(), Query->GetRecNo());
+
+  heard.clear();
+  const Integer left = Grid->GetLeftCol();
+  Click(horz, 300 - 8, 8);  // the arrow at the right
+  EXPECT_EQ(heard, std::vector<TScrollCode>({scLineDown, scEndScroll}));
+  EXPECT_EQ(Grid->GetLeftCol(), left + 1) << "one column";
+  EXPECT_EQ(horz->GetPosition(),
+            MulDiv(Grid->GetLeftCol() - Grid->GetFixedCols(), 127, Grid->GetMaxLeftCol() - Grid->GetFixedCols()));
 }
 
 TEST_F(DBGridWubScrollTest, AnExternalHorizontalBarShowsTheLeftColumnOnA127Scale) {

@@ -169,6 +169,74 @@ TEST_F(PixelScrollTest, WithContraColumnsAPageStepSkipsNothing) {
   EXPECT_EQ(Pos(), Grid->GetHorzRange() - 1 - room);
 }
 
+// A fixed or contra column sized anew changes the room the scrollable columns have: the page
+// follows it, so a page step shows the pixels right after the ones shown before (the page used to
+// be taken from the width before the change).
+TEST_F(PixelScrollTest, ThePageFollowsTheWidthsOfTheFixedAndContraColumns) {
+  const struct {
+    const char* what;
+    Integer col, width;
+  } cases[] = {
+      {"fixed column widened", 0, 100},
+      {"fixed column narrowed to nothing", 0, 0},
+      {"fixed column hidden", 0, -1},
+      {"contra column widened", 10, 90},
+  };
+  Grid->SetScrollBars(ssNone);
+  Grid->SetContraColCount(1);
+  ShowForm();
+  for (const auto& c : cases) {
+    Grid->SetColWidths(0, 64);
+    Grid->SetColWidths(10, 50);
+    Grid->ScrollByPixels(-100000, 0);
+    Grid->SetColWidths(c.col, c.width);
+    const TGridDrawGeometry g = Grid->CalcDrawInfo();
+    const Integer room = g.Horz.ContraEdge - g.Horz.FixedEdge;
+    EXPECT_EQ(Grid->GetHorzPage(), room) << c.what;
+    Grid->Perform(WM_HSCROLL, WPARAM(SB_PAGEDOWN), 0);
+    // Columns 1.. are 64 wide with a line each.
+    EXPECT_EQ((Grid->GetLeftCol() - 1) * 65 + Grid->GetHorzPixelOffset(), room) << c.what;
+  }
+}
+
+// Without bars the scroll codes still step from where the columns are: the position is kept
+// whether or not a bar shows it (the top and a thumb position used to go by a stale 0).
+TEST_F(PixelScrollTest, WithoutBarsTheCodesStepFromWhereTheColumnsAre) {
+  const struct {
+    Integer code, pos, expected;
+  } cases[] = {{SB_TOP, 0, 0}, {SB_THUMBPOSITION, 30, 30}, {SB_LINEUP, 0, 130 - 12}};
+  Grid->SetScrollBars(ssNone);
+  ShowForm();
+  ASSERT_EQ(Grid->GetHorzLineStep(), 12);
+  for (const auto& c : cases) {
+    Grid->ScrollByPixels(130, 0);
+    ASSERT_EQ(Grid->GetHorzPos(), 130);
+    Grid->Perform(WM_HSCROLL, MAKEWPARAM(c.code, c.pos), 0);
+    EXPECT_EQ(Grid->GetHorzPos(), c.expected) << c.code;
+    EXPECT_EQ((Grid->GetLeftCol() - 1) * 65 + Grid->GetHorzPixelOffset(), c.expected) << c.code;
+    Grid->ScrollByPixels(-100000, 0);
+  }
+}
+
+// A new fixed count takes the view back to the first cells; the bars show it there, on a pixel
+// axis and on a cell axis alike (they used to keep the place the view had before).
+TEST_F(PixelScrollTest, ANewFixedCountShowsTheViewAtTheStartOnTheBars) {
+  Grid->SetScrollBars(ssBoth);
+  Grid->SetRowCount(60);
+  ShowForm();
+  Grid->HandleScrollCode(true, SB_BOTTOM, 0);
+  Grid->HandleScrollCode(false, SB_BOTTOM, 0);
+  ASSERT_GT(Bar(Grid, SB_HORZ).nPos, 0);
+  ASSERT_EQ(Bar(Grid, SB_VERT).nPos, 127);
+  Grid->SetFixedCols(2);
+  EXPECT_EQ(Grid->GetLeftCol(), 2);
+  EXPECT_EQ(Grid->GetHorzPos(), 0);
+  EXPECT_EQ(Bar(Grid, SB_HORZ).nPos, 0);
+  Grid->SetFixedRows(2);
+  EXPECT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_EQ(Bar(Grid, SB_VERT).nPos, 0);
+}
+
 // The bar's bottom, a delta past the end and bringing the last column into view all stop where
 // its pixels end at the contra edge (its line lies on the contra separator or off the client
 // edge), and a range update keeps that position.
