@@ -103,17 +103,17 @@ void ShowError(const char* Text) { Application->MessageBox(Text, "错误", MB_OK
 
 }  // namespace
 
-Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
-  TDataSource* source = Grid->GetDataSource();
-  TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
-  if (!dataSet || !dataSet->GetActive()) return 0;  // no rows to write, and no workbook
-  const TBookmark position = dataSet->GetRecordCount() > 0 ? dataSet->GetBookmark() : TBookmark();
-  dataSet->DisableControls();
+namespace {
+
+// The export of an open dataset; the spreadsheet application is released on the way out.
+Integer WriteWorkbook(TCustomDBGrid* Grid, TDataSet* DataSet, const String& FileName) {
+  const TBookmark position = DataSet->GetRecordCount() > 0 ? DataSet->GetBookmark() : TBookmark();
+  DataSet->DisableControls();
   auto restore = Finally([&] {
-    if (!position.empty()) dataSet->GotoBookmark(position);
-    dataSet->EnableControls();
+    if (!position.empty()) DataSet->GotoBookmark(position);
+    DataSet->EnableControls();
   });
-  dataSet->First();
+  DataSet->First();
 
   Variant excel;
   try {
@@ -125,7 +125,7 @@ Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
   Variant book = excel.OleGet("WorkBooks").OleCall("Add");
   excel.OleSet("Visible", {}, false);
 
-  const Integer written = TGridExport(Grid, dataSet, book).WriteRows();
+  const Integer written = TGridExport(Grid, DataSet, book).WriteRows();
 
   TGridExport::SelectTopLeft(book.OleGet("WorkSheets").OleGet("Item", {1}));
   excel.OleSet("Visible", {}, true);
@@ -138,6 +138,24 @@ Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
   }
   book.OleSet("Saved", {}, true);
   return written;
+}
+
+}  // namespace
+
+Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName) {
+  TDataSource* source = Grid->GetDataSource();
+  TDataSet* dataSet = source ? source->GetDataSet() : nullptr;
+  if (!dataSet || !dataSet->GetActive()) return 0;  // no rows to write, and no workbook
+  const TWorkbooksNotShown notShown;
+  const Integer written = WriteWorkbook(Grid, dataSet, FileName);
+  TellWorkbooksNotShown(notShown);
+  return written;
+}
+
+void TellWorkbooksNotShown(const TWorkbooksNotShown& NotShown) {
+  for (const TWorkbooksNotShown::TWorkbook& book : NotShown.GetWorkbooks())
+    Application->MessageBox(book.Path.empty() ? String(WorkbookNotWrittenText) : WorkbookNotOpenedText + book.Path,
+                            WorkbookNotShownCaption, MB_OK | MB_ICONWARNING);
 }
 
 void TDBGridToExcel::DescribePublished(TPublishedInfo& P) {

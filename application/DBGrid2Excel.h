@@ -8,6 +8,7 @@
 // the columns as wide as the fields' display widths (at most 255), and text fields' columns are
 // formatted as text before their values arrive, so drawing numbers keep their leading zeros.
 
+#include "platform/ole/ExcelModel.h"
 #include "platform/vcl/DBGrids.h"
 
 // The module's unit: it registers TDBGridToExcel for form descriptions when the program starts.
@@ -15,6 +16,9 @@ extern TUnit DBGrid2ExcelUnit;
 
 inline constexpr const char* NoSpreadsheetText = "没有安装Excel！";
 inline constexpr const char* CannotSaveText = "路径不存在或者文件不可写！";
+inline constexpr const char* WorkbookNotOpenedText = "没有程序能打开导出的工作簿，文件保存在：\n";
+inline constexpr const char* WorkbookNotWrittenText = "导出的工作簿无法写入文件，没有打开。";
+inline constexpr const char* WorkbookNotShownCaption = "提示";
 
 // Writes the rows of Grid's dataset (the grid's fields, in its order) into a new workbook, makes
 // the spreadsheet application visible with it and saves it as FileName unless that is empty (a
@@ -22,8 +26,14 @@ inline constexpr const char* CannotSaveText = "路径不存在或者文件不可
 // written, 0 when the application cannot be started ("没有安装Excel！"). A refused save says
 // "路径不存在或者文件不可写！" and leaves the workbook open. Every way out puts the dataset back
 // on its row and lets its controls follow it again. A grid without an open dataset writes
-// nothing and answers 0.
+// nothing and answers 0. When the desktop cannot open the workbook, the operator is told where
+// its file is (TellWorkbooksNotShown).
 Integer ExportDBGridToExcel(TCustomDBGrid* Grid, const String& FileName);
+
+// An export whose workbook no program on the desktop opens would otherwise seem to do nothing:
+// for each workbook NotShown collected, the operator is told the file it was written to
+// (WorkbookNotOpenedText and the full name), or that none could be written.
+void TellWorkbooksNotShown(const TWorkbooksNotShown& NotShown);
 
 using TWorkBeginEvent = TEvent<void(TObject* Sender, const Integer AWorkCountMax)>;
 using TWorkEvent = TEvent<void(TObject* Sender, const Integer AWorkCount)>;

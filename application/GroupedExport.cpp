@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "application/DBGrid2Excel.h"
 #include "application/U_data.h"
 #include "application/U_process_remember.h"
 #include "platform/ole/ComObj.h"
@@ -193,6 +194,25 @@ private:
   std::vector<TGroup> groups_;
 };
 
+// The workbook, left visible; the spreadsheet application is released on the way out.
+void WriteGroupedWorkbook(const TGroupedArrivals& Export) {
+  Variant excel;
+  try {
+    excel = CreateOleObject("Excel.Application");
+  } catch (const EOleError&) {
+    Application->MessageBox(GroupedNoSpreadsheetText, GroupedNoSpreadsheetCaption, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  excel.OleSet("Visible", {}, true);
+  Variant books = excel.OleGet("WorkBooks");
+  books.OleCall("Add");
+  excel.OleSet("Caption", {}, Export.Caption);
+  Variant book = books.OleGet("Item", {1});
+  book.OleGet("WorkSheets").OleGet("Item", {1}).OleCall("Delete");
+  book.OleGet("WorkSheets").OleGet("Item", {2}).OleCall("Delete");
+  TGroupedExport(Export, book).Write();
+}
+
 }  // namespace
 
 String GroupSheetName(const String& Value, const String& GroupColumn, std::vector<String>& Used) {
@@ -216,19 +236,7 @@ String SubtotalReference(const String& SheetName, Integer Row) {
 void ExportGroupedArrivals(const TGroupedArrivals& Export) {
   if (Export.GroupColumn != "加工单位" && Export.GroupColumn != "项目名称")
     throw Exception("分组--汇总类型只能是加工单位或项目名称，不能是“" + Export.GroupColumn + "”");
-  Variant excel;
-  try {
-    excel = CreateOleObject("Excel.Application");
-  } catch (const EOleError&) {
-    Application->MessageBox(GroupedNoSpreadsheetText, GroupedNoSpreadsheetCaption, MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  excel.OleSet("Visible", {}, true);
-  Variant books = excel.OleGet("WorkBooks");
-  books.OleCall("Add");
-  excel.OleSet("Caption", {}, Export.Caption);
-  Variant book = books.OleGet("Item", {1});
-  book.OleGet("WorkSheets").OleGet("Item", {1}).OleCall("Delete");
-  book.OleGet("WorkSheets").OleGet("Item", {2}).OleCall("Delete");
-  TGroupedExport(Export, book).Write();
+  const TWorkbooksNotShown notShown;
+  WriteGroupedWorkbook(Export);
+  TellWorkbooksNotShown(notShown);
 }

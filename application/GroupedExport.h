@@ -3,7 +3,9 @@
 // filters written into a new workbook of the spreadsheet application (driven through automation,
 // late-bound, as "Excel.Application"), one sheet per value of a grouping column (the company or
 // the project) with a subtotal of 总价, and a summary sheet "综合" whose formulas point at each
-// group's subtotal. The workbook is left open and visible; nothing is saved.
+// group's subtotal. The workbook is left open and visible; nothing is saved (the spreadsheet
+// application keeps it in the documents folder for the desktop, and when no program opens it the
+// operator is told where it is).
 //
 // A group value is bound as a parameter, never spliced into SQL. Lines whose grouping column is
 // empty or has no value form one group, on the sheet "未知" + the column's name. A value that is

@@ -1,5 +1,6 @@
 #include "application/U_process_info.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "platform/vcl/Dialogs.h"
 #include "report/qelClassDataSets.h"
 #include "report/qelClassReport.h"
@@ -126,6 +128,15 @@ bool IsFilled(TWinControl* Box, const String& Text, const char* Missing) {
   return false;
 }
 
+// 计划收货日期 takes fixed digits in the order the desktop writes its dates: the year first
+// ("0000/00/00", as on a desktop that writes the year first) or last ("00/00/0000", the month and
+// the day in the desktop's order), so that its cell is shown and typed as the other dates are.
+void FollowDesktopDateOrder(TField* PlannedReceiveDate) {
+  const String order = LowerCase(FormatSettings.ShortDateFormat);
+  const bool yearFirst = order.find('y') < std::min(order.find('m'), order.find('d'));
+  PlannedReceiveDate->SetEditMask(yearFirst ? "0000/00/00" : "00/00/0000");
+}
+
 }  // namespace
 
 bool IsOrderEditMode() { return orderEditMode; }
@@ -233,6 +244,7 @@ void TF_process_info::FormShow(TObject*) {
   TDBGridColumnsWub* columns = DBGridWub1->GetColumns();
   for (Integer i = 0; i < columns->GetCount() && i < Integer(std::size(OrderLineColumnWidths)); ++i)
     columns->GetItem(i)->SetWidth(OrderLineColumnWidths[i]);
+  FollowDesktopDateOrder(Lines()->FieldByName("收货日期"));
   FillCompanyList();
   FillPickLists();
   StartNewOrder();

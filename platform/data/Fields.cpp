@@ -711,9 +711,10 @@ String DateFormatOfEditMask(const String& EditMask) {
   return order.find('d') < order.find('m') ? "dd/mm/yyyy" : "mm/dd/yyyy";
 }
 
-// A date field whose edit mask lays out a date is edited in that layout whatever the short date
-// format is: its Text is written in it and a text in it is read, so that what the mask lets a
-// person type is what the field takes (a text in the short date is read as well).
+// A date field whose edit mask lays out a date is shown and edited in that layout whatever the
+// short date format is: its DisplayText (unless a DisplayFormat is set) and its Text are written
+// in it and a text in it is read, so that what the mask lets a person type is what the field
+// takes and what its cell shows (a text in the short date is read as well).
 String EditDateFormat(const TField& Field) {
   return Field.GetDataType() == ftTime ? String() : DateFormatOfEditMask(Field.GetEditMask());
 }
@@ -740,8 +741,7 @@ String TDateTimeField::GetTextOf(bool displayText) const {
   if (IsNull()) return "";
   TDateTime v = GetAsDateTime();
   if (displayText && !GetDisplayFormat().empty()) return FormatDateTime(GetDisplayFormat(), v);
-  if (const String format = displayText ? String() : EditDateFormat(*this); !format.empty())
-    return FormatDateTime(format, v);
+  if (const String format = EditDateFormat(*this); !format.empty()) return FormatDateTime(format, v);
   if (dataType_ == ftDate) return DateToStr(v);
   if (dataType_ == ftTime) return TimeToStr(v);
   return DateTimeToStr(v);

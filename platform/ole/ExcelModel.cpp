@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -29,10 +30,10 @@ String EnvOr(const char* name, const String& fallback) {
   return value && *value ? String(value) : fallback;
 }
 
-// A new empty file from a mkstemps pattern, readable as the user's umask allows (mkstemps gives
+// A new empty file from a mkstemp pattern, readable as the user's umask allows (mkstemp gives
 // 0600, which a workbook shared with others should not have).
-String CreateUniqueFile(String pattern, int suffixLength) {
-  int fd = mkstemps(pattern.data(), suffixLength);
+String CreateUniqueFile(String pattern) {
+  int fd = mkstemp(pattern.data());
   if (fd < 0) return {};
   mode_t mask = umask(0);
   umask(mask);
@@ -51,13 +52,64 @@ TDesktopHandOff& CurrentHandOff() {
   return handOff;
 }
 
-// Writes a copy of book to a new temporary .xlsx file for the desktop program to open.
-String WriteTemporaryCopy(const TWorkbookModel& book) {
-  String pattern = (fs::temp_directory_path() / (book.GetName() + "-XXXXXX.xlsx")).string();
-  String path = CreateUniqueFile(pattern, 5);
-  if (path.empty()) throw ESheetError("Cannot create a temporary workbook file: " + String(std::strerror(errno)));
-  WriteWorkbookFile(book, path);
+// Writes book to target through a temporary file beside it, so that target never holds a part.
+void WriteWholeFile(const TWorkbookModel& book, const fs::path& target) {
+  String temp = CreateUniqueFile((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string());
+  if (temp.empty()) throw ESheetError("Cannot save '" + target.string() + "': " + String(std::strerror(errno)));
+  std::error_code ec;
+  {
+    auto removeTemp = OnFailure([&] { fs::remove(temp, ec); });
+    WriteWorkbookFile(book, temp);
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    String reason = std::strerror(errno);
+    fs::remove(temp, ec);
+    throw ESheetError("Cannot save '" + target.string() + "': " + reason);
+  }
+}
+
+// A file name made of Name: characters no file name on any desktop takes become '-'.
+String FileNameOf(const String& Name) {
+  String result = Trim(Name);
+  for (char& c : result)
+    if (static_cast<unsigned char>(c) < 0x20 || std::strchr("/\\:*?\"<>|", c)) c = '-';
+  return result;
+}
+
+// Reserves a new file "Base.xlsx", else "Base (2).xlsx", ... in folder; answers its path.
+String ReserveNewFile(const fs::path& folder, const String& base) {
+  for (Integer n = 1;; ++n) {
+    const fs::path path = folder / (base + (n > 1 ? " (" + IntToStr(n) + ")" : String()) + ".xlsx");
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path.string();
+    }
+    if (errno != EEXIST) throw ESheetError("Cannot create '" + path.string() + "': " + String(std::strerror(errno)));
+  }
+}
+
+// Writes book, whose contents are not on disk, to a new file in the documents folder named after
+// Title (the workbook's name when Title is empty); answers the file's path.
+String WriteDocumentsCopy(const TWorkbookModel& book, const String& Title) {
+  String base = FileNameOf(Title);
+  if (base.empty()) base = FileNameOf(book.GetName());
+  const String path = ReserveNewFile(DocumentsFolder(), base);
+  std::error_code ec;
+  auto removeReserved = OnFailure([&] { fs::remove(path, ec); });
+  WriteWholeFile(book, path);
   return path;
+}
+
+void ReportNotShown(const TDesktopHandOff& handOff, const String& path, const String& reason) noexcept {
+  try {
+    if (handOff.Failed) {
+      handOff.Failed(path, reason);
+      return;
+    }
+  } catch (...) {  // Failed must not raise; what it could not take still reaches the error output
+  }
+  std::fprintf(stderr, "The workbook %s could not be shown on the desktop: %s\n", path.c_str(), reason.c_str());
 }
 
 }  // namespace
@@ -158,17 +210,7 @@ void TWorkbookModel::SaveAs(const String& fileName) {
   if (!fs::is_directory(target.parent_path(), ec))
     throw ESheetError("Cannot save '" + target.string() + "': the folder '" + target.parent_path().string() +
                       "' does not exist");
-  String temp = CreateUniqueFile((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string(), 0);
-  if (temp.empty()) throw ESheetError("Cannot save '" + target.string() + "': " + String(std::strerror(errno)));
-  {
-    auto removeTemp = OnFailure([&] { fs::remove(temp, ec); });
-    WriteWorkbookFile(*this, temp);
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    String reason = std::strerror(errno);
-    fs::remove(temp, ec);
-    throw ESheetError("Cannot save '" + target.string() + "': " + reason);
-  }
+  WriteWholeFile(*this, target);
   path_ = target.string();
   saved_ = stored_ = true;
 }
@@ -220,20 +262,26 @@ void TApplicationModel::Quit() {
 void TApplicationModel::HandOffToDesktop() noexcept {
   if (!visible_ || books_.empty()) return;
   TDesktopHandOff handOff;
+  {
+    std::lock_guard guard(HandOffLock());
+    handOff = CurrentHandOff();
+  }
   try {
-    {
-      std::lock_guard guard(HandOffLock());
-      handOff = CurrentHandOff();
-    }
     if (!handOff.CanShow || !handOff.CanShow() || !handOff.Show) return;
-    for (const auto& book : books_) handOff.Show(book->GetStored() ? book->GetFullName() : WriteTemporaryCopy(*book));
   } catch (const std::exception& e) {
-    // Releasing the application must not fail; the operator learns why the workbook is not shown.
-    const String message = String("The workbook could not be shown on the desktop: ") + e.what();
-    if (handOff.Failed)
-      handOff.Failed(message);
-    else
-      std::fprintf(stderr, "%s\n", message.c_str());
+    ReportNotShown(handOff, String(), e.what());
+    return;
+  }
+  const String title = caption_ == kDefaultSpreadsheetCaption ? String() : caption_;
+  for (const auto& book : books_) {
+    String path = book->GetStored() ? book->GetFullName() : String();
+    try {
+      if (path.empty()) path = WriteDocumentsCopy(*book, title);
+      handOff.Show(path);
+    } catch (const std::exception& e) {
+      // Releasing the application must not fail; the operator learns why the workbook is not shown.
+      ReportNotShown(handOff, path, e.what());
+    }
   }
 }
 
@@ -245,18 +293,42 @@ TDesktopHandOff DefaultDesktopHandOff() {
     if (EnvOr("QT_QPA_PLATFORM", "") == "offscreen") return false;
     return !EnvOr("DISPLAY", "").empty() || !EnvOr("WAYLAND_DISPLAY", "").empty();
   };
-  handOff.Show = [](const String& path) {
-    // The shell puts xdg-open in the background and ends at once, so nothing is left to reap.
-    const char* argv[] = {"/bin/sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 &", "sh", path.c_str(), nullptr};
-    pid_t pid;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
-      waitpid(pid, nullptr, 0);
-  };
+  handOff.Show = OpenOnDesktop;
   return handOff;
+}
+
+void OpenOnDesktop(const String& path) {
+  // The shell starts xdg-open in the background and ends with its status when it ends within two
+  // seconds, else with 0 and leaves it running (the system then reaps it).
+  const char* script =
+      "xdg-open \"$1\" >/dev/null 2>&1 & p=$!; i=0; "
+      "while kill -0 $p 2>/dev/null; do [ $i -ge 20 ] && exit 0; sleep 0.1; i=$((i+1)); done; wait $p";
+  const char* argv[] = {"/bin/sh", "-c", script, "sh", path.c_str(), nullptr};
+  pid_t pid;
+  if (int error = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ))
+    throw ESheetError("Cannot start the desktop's handler: " + String(std::strerror(error)));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) throw ESheetError("Cannot wait for the desktop's handler: " + String(std::strerror(errno)));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) throw ESheetError("xdg-open is not installed");
+  if (WEXITSTATUS(status) != 0)
+    throw ESheetError("No program on the desktop opens it (xdg-open ended with " + IntToStr(WEXITSTATUS(status)) + ")");
 }
 
 TDesktopHandOff SetDesktopHandOff(TDesktopHandOff handOff) {
   std::lock_guard guard(HandOffLock());
   std::swap(CurrentHandOff(), handOff);
   return handOff;
+}
+
+TWorkbooksNotShown::TWorkbooksNotShown() {
+  std::lock_guard guard(HandOffLock());
+  previous_ = std::exchange(CurrentHandOff().Failed, [this](const String& path, const String& reason) {
+    workbooks_.push_back({path, reason});
+  });
+}
+
+TWorkbooksNotShown::~TWorkbooksNotShown() {
+  std::lock_guard guard(HandOffLock());
+  CurrentHandOff().Failed = previous_;
 }

@@ -73,6 +73,9 @@ private:
   bool closed_ = false;
 };
 
+// The application's caption until one is set.
+inline constexpr const char* kDefaultSpreadsheetCaption = "Spreadsheet";
+
 class TApplicationModel {
 public:
   TApplicationModel();
@@ -107,7 +110,7 @@ private:
   bool visible_ = false;
   bool displayAlerts_ = true;
   bool screenUpdating_ = true;
-  String caption_ = "Spreadsheet";
+  String caption_ = kDefaultSpreadsheetCaption;
 };
 
 // The folder a bare file name is saved in: $VELMORA_DOCUMENTS_DIR, else $XDG_DOCUMENTS_DIR,
@@ -126,16 +129,43 @@ std::vector<String> FileSheetNames(const std::vector<String>& names);
 
 // How workbooks left visible reach the operator when the application is released. CanShow
 // decides whether a desktop is there (default: a display is set and QT_QPA_PLATFORM is not
-// "offscreen"); Show opens a workbook file (default: xdg-open, detached). A visible workbook
-// whose contents are not on disk is written to a temporary .xlsx file first. A workbook that
-// cannot be shown (its copy not written, Show failing) is reported to Failed with the reason
-// (Failed must not raise), and to the error output when no Failed is set; releasing the
-// application itself never fails.
+// "offscreen"); Show opens a workbook file and raises when the desktop cannot open it (default:
+// OpenOnDesktop). A visible workbook whose contents are not on disk is first written to a new
+// file in DocumentsFolder(), named after the application's caption when one was set, else after
+// the workbook ("Book1.xlsx", "Book1 (2).xlsx", ...), so that it is kept where the operator finds
+// it. A workbook that cannot be shown (its copy not written, Show failing) is reported to Failed
+// with its file ("" when none was written) and the reason (Failed must not raise), and to the
+// error output when no Failed is set; releasing the application itself never fails.
 struct TDesktopHandOff {
   std::function<bool()> CanShow;
   std::function<void(const String& path)> Show;
-  std::function<void(const String& message)> Failed = {};
+  std::function<void(const String& path, const String& reason)> Failed = {};
 };
 // Installs a hand-off and returns the one it replaces.
 TDesktopHandOff SetDesktopHandOff(TDesktopHandOff handOff);
 TDesktopHandOff DefaultDesktopHandOff();
+
+// Opens a file with the desktop's handler (xdg-open) and waits up to two seconds for its verdict:
+// xdg-open ends at once with a failure when nothing on the desktop opens the file, while a
+// handler it runs in the foreground keeps it going, which counts as opened. Raises ESheetError
+// when xdg-open is missing or fails.
+void OpenOnDesktop(const String& path);
+
+// While one lives, the workbooks the desktop could not show are collected here instead of going
+// to the installed hand-off's Failed; the hand-off is as before when it goes.
+class TWorkbooksNotShown {
+public:
+  struct TWorkbook {
+    String Path, Reason;
+  };
+  TWorkbooksNotShown();
+  ~TWorkbooksNotShown();
+  TWorkbooksNotShown(const TWorkbooksNotShown&) = delete;
+  TWorkbooksNotShown& operator=(const TWorkbooksNotShown&) = delete;
+
+  const std::vector<TWorkbook>& GetWorkbooks() const { return workbooks_; }
+
+private:
+  std::vector<TWorkbook> workbooks_;
+  std::function<void(const String& path, const String& reason)> previous_;
+};

@@ -28,7 +28,7 @@ object qelReport1: TqelReport
     ''
     'end;'
     ''
-    'procedure Footer1OnAfterPrint(Sender: TqelComponent);'
+    'procedure ReportSummary1OnAfterPrint(Sender: TqelComponent);'
     'begin'
     ''
     'end;'
@@ -520,10 +520,10 @@ object qelReport1: TqelReport
         VAlign = vaCenter
       end
     end
-    object Footer1: TqelFooter
+    object ReportSummary1: TqelReportSummary
       Height = 26
       Top = 260
-      OnAfterPrint = 'Footer1OnAfterPrint'
+      OnAfterPrint = 'ReportSummary1OnAfterPrint'
       object memo58: TqelMemoView
         Left = 0
         Top = 0

@@ -1,9 +1,11 @@
 // The arrival query's grouped export over lines of three companies (one with an apostrophe, one
 // with a slash), lines without a company and with an empty one, and a line outside the range:
 // the workbook handed to the desktop is read back (sheet order, subtotal rows, the summary's
-// formulas and total); the sheet names of awkward group values; no spreadsheet application.
+// formulas and total); the sheet names of awkward group values; no spreadsheet application; what
+// the clerk is told when no program on the desktop opens the workbook of either export.
 #include <fstream>
 
+#include "application/DBGrid2Excel.h"
 #include "application/GroupedExport.h"
 #include "application/U_load.h"
 #include "application/U_process_remember.h"
@@ -152,6 +154,50 @@ TEST_F(GroupedExportTest, WithoutTheSpreadsheetApplicationItSaysSo) {
   ASSERT_EQ(Script->GetBoxes().size(), 1u);
   EXPECT_EQ(Script->GetBoxes()[0].Text, GroupedNoSpreadsheetText);
   EXPECT_EQ(Script->GetBoxes()[0].Caption, GroupedNoSpreadsheetCaption);
+}
+
+// Both exports of the arrival query keep their workbook in the documents folder; when the desktop
+// opens it nothing more is said, and when nothing opens it the clerk learns where the file is.
+TEST_F(GroupedExportTest, AWorkbookNoProgramOpensIsNamedWithItsFolder) {
+  struct Case {
+    const char* what;
+    TBitBtn* button;
+    const char* file;
+    bool opens;
+  };
+  const char* grouped = "2024-3-1至2024-3-31外协加工统计表.xlsx";
+  const Case cases[] = {
+      {"导出全部, opened", Form->BitBtn6, "外协加工统计总表.xlsx", true},
+      {"导出全部, nothing opens it", Form->BitBtn6, "外协加工统计总表.xlsx", false},
+      {"分组导出, opened", Form->BitBtn2, grouped, true},
+      {"分组导出, nothing opens it", Form->BitBtn2, grouped, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TRecordingSpreadsheet excel;
+    excel.Record(false);
+    std::vector<String> shown;
+    const TDesktopHandOff previous = SetDesktopHandOff({[] { return true; },
+                                                        [&](const String& path) {
+                                                          shown.push_back(path);
+                                                          if (!c.opens) throw Exception("xdg-open ended with 3");
+                                                        }});
+    const size_t boxes = Script->GetBoxes().size();
+    if (!c.opens) Script->ClickMessageBox(IDOK);
+    Click(c.button->GetHandle(), 5, 5);
+    Pump();
+    SetDesktopHandOff(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], excel.SavedPath(c.file));
+    EXPECT_TRUE(FileExists(shown[0]));
+    if (c.opens) {
+      EXPECT_EQ(Script->GetBoxes().size(), boxes);
+    } else {
+      ASSERT_EQ(Script->GetBoxes().size(), boxes + 1);
+      EXPECT_EQ(Script->GetBoxes().back().Text, WorkbookNotOpenedText + shown[0]);
+      EXPECT_EQ(Script->GetBoxes().back().Caption, WorkbookNotShownCaption);
+    }
+  }
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_F(OrderNoticePrintTest, PrintOpensThePreviewOnTheFirstPageAndClosingReturns
     EXPECT_NE(header[0].find(text), String::npos) << text << " in " << header[0];
   EXPECT_EQ(LineNumbers(Report()), OneTo(3));
   EXPECT_EQ(Bands(Report(), "MasterData1")[2].Texts, "3|B-3|轴3|车外圆||1.01|3|件|3.02||");
-  EXPECT_EQ(BandTexts(Report(), "Footer1")[0],
+  EXPECT_EQ(BandTexts(Report(), "ReportSummary1")[0],
             std::vector<String>{"合        计：|（小写）：|" + FooterTotal() + "|元"});
   const String footer = BandTexts(Report(), "PageFooter1")[0].at(0);
   EXPECT_EQ(footer.find("制表人：|李四|电话：|0574-1234|传真：|0574-5678|单位地址：|宁波市江北区|打印日期：|"), 0u)
@@ -104,8 +104,8 @@ TEST_F(OrderNoticePrintTest, SixtyLinesRepeatTheHeadingsOnEveryPageAndNumberOn) 
         << footers[size_t(p)][0];
   }
   EXPECT_EQ(LineNumbers(Report()), OneTo(60));
-  EXPECT_TRUE(BandTexts(Report(), "Footer1")[0].empty());
-  EXPECT_EQ(BandTexts(Report(), "Footer1")[2],
+  EXPECT_TRUE(BandTexts(Report(), "ReportSummary1")[0].empty());
+  EXPECT_EQ(BandTexts(Report(), "ReportSummary1")[2],
             std::vector<String>{"合        计：|（小写）：|" + FooterTotal() + "|元"});
 }
 
@@ -116,7 +116,7 @@ TEST_F(OrderNoticePrintTest, TheTotalIsTheOrderFormsFooterToTheCent) {
   ShowLastOrder();
   Print();
   EXPECT_EQ(FooterTotal(), "65.13");
-  EXPECT_EQ(BandTexts(Report(), "Footer1")[0], std::vector<String>{"合        计：|（小写）：|65.13|元"});
+  EXPECT_EQ(BandTexts(Report(), "ReportSummary1")[0], std::vector<String>{"合        计：|（小写）：|65.13|元"});
 }
 
 TEST_F(OrderNoticePrintTest, ALongProcessingContentMakesItsRowTallerAndIsNotCut) {
@@ -133,15 +133,15 @@ TEST_F(OrderNoticePrintTest, ALongProcessingContentMakesItsRowTallerAndIsNotCut)
   EXPECT_EQ(rows[2].Objects.find("+" + IntToStr(Integer(rows[1].Height))), String::npos) << rows[2].Objects;
 }
 
-// A header whose lines were all deleted: the notice still shows its headings; a data band without
-// rows prints no footer, so there is no total row.
-TEST_F(OrderNoticePrintTest, AnOrderWithoutLinesShowsItsHeadings) {
+// A header whose lines were all deleted: the notice still shows its headings and a total of 0.
+TEST_F(OrderNoticePrintTest, AnOrderWithoutLinesShowsItsHeadingsAndATotalOfNothing) {
   Execute(String("DELETE FROM 外协件加工统计表 WHERE 编号='") + kSecondOrder + "'");
   ShowLastOrder();
   const TSeenPreview seen = Print();
   EXPECT_EQ(seen.Status, "Page 1 of 1");
   EXPECT_NE(BandTexts(Report(), "PageHeader1")[0].at(0).find(kNoticeHeadings), String::npos);
   EXPECT_TRUE(Bands(Report(), "MasterData1").empty());
+  EXPECT_EQ(BandTexts(Report(), "ReportSummary1")[0], std::vector<String>{"合        计：|（小写）：|0.00|元"});
 }
 
 TEST_F(ListPrintTest, TheSummaryQuerysMenuPrintsTheListWithFixedRowHeights) {

@@ -92,10 +92,10 @@ TEST_F(qelEmbeddedReportsTest, TheOrderNoticeRepeatsItsHeadingsAndTotalsTheLines
     }
     EXPECT_EQ(Bands("MasterData1").size(), size_t(c.Lines));
     // The total stands once, after the last line, and is the sum of the lines' 总价; without a
-    // line there is nothing to total.
+    // line it is 0.
     const std::vector<String> total = {"合        计：|（小写）：|" + Format("%2.2f", {SumOf("总价")}) + "|元"};
-    EXPECT_EQ(BandTexts(c.Pages - 1, "Footer1"), c.Lines ? total : std::vector<String>());
-    EXPECT_EQ(Bands("Footer1").size(), c.Lines ? 1u : 0u);
+    EXPECT_EQ(BandTexts(c.Pages - 1, "ReportSummary1"), total);
+    EXPECT_EQ(Bands("ReportSummary1").size(), 1u);
     EXPECT_TRUE(Bands("Child1").empty());
   }
 }
@@ -106,7 +106,7 @@ TEST_F(qelEmbeddedReportsTest, ANewOrderWhoseLineIsStillEmptyTotalsNothing) {
   Build();
   ASSERT_EQ(Bands("MasterData1").size(), 1u);
   EXPECT_EQ(Bands("MasterData1")[0].Texts, "1||||||||||");
-  EXPECT_EQ(BandTexts(0, "Footer1"), std::vector<String>{"合        计：|（小写）：|0.00|元"});
+  EXPECT_EQ(BandTexts(0, "ReportSummary1"), std::vector<String>{"合        计：|（小写）：|0.00|元"});
 }
 
 TEST_F(qelEmbeddedReportsTest, TheOrderNoticeAsDrawn) {
@@ -245,7 +245,7 @@ TEST_F(qelEmbeddedReportsTest, ASavedNoticeReadsBackWithItsOutlineAnchorsNumbers
   report->GetScriptText()->Insert(0,
                                   "procedure AnchorTotal(Sender: TqelComponent);\r\nbegin\r\n  "
                                   "Engine.AddAnchor('total');\r\nend;");
-  dynamic_cast<TqelBand*>(report->FindObject("Footer1"))->SetOnBeforePrint("AnchorTotal");
+  dynamic_cast<TqelBand*>(report->FindObject("ReportSummary1"))->SetOnBeforePrint("AnchorTotal");
   auto* mark = new TqelPictureView(report->FindObject("PageHeader1"));
   mark->SetName("Picture1");
   mark->SetBounds(0, 4, 40, 40);

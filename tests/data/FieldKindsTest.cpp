@@ -88,9 +88,9 @@ TEST_F(FieldKindsTest, PersistentTimestampFieldReadsWritesAndFormats) {
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", sent->GetAsDateTime()), "2025-12-31 23:59:58");
 }
 
-// A date laid out by the field's edit mask is edited in that layout whatever the short date
-// format is: the text a person types into the mask is the text the field reads, and the field's
-// text fits the mask. Without such a mask the short date stays.
+// A date laid out by the field's edit mask is shown and edited in that layout whatever the short
+// date format is: the text a person types into the mask is the text the field reads, and the
+// field's text, and what its cell shows, fit the mask. Without such a mask the short date stays.
 TEST_F(FieldKindsTest, ADateEditMaskAndTheFieldsTextAgreeUnderEveryShortDateFormat) {
   struct Case {
     const char* shortDate;
@@ -120,12 +120,17 @@ TEST_F(FieldKindsTest, ADateEditMaskAndTheFieldsTextAgreeUnderEveryShortDateForm
     sent->SetText(c.text);
     EXPECT_EQ(sent->GetAsDateTime(), EncodeDate(2026, 1, 5));
     EXPECT_EQ(sent->GetText(), c.text);
-    EXPECT_EQ(sent->GetDisplayText(), DateToStr(EncodeDate(2026, 1, 5))) << "shown as the short date";
+    EXPECT_EQ(sent->GetDisplayText(), c.text) << "shown as it is typed";
     q->Cancel();
   }
   FormatSettings.ShortDateFormat = "M/d/yyyy";
   sent->SetEditMask("0000/00/00");
   q->Edit();
+  sent->SetText("2026/01/05");
+  sent->SetDisplayFormat("d.m.yyyy");
+  EXPECT_EQ(sent->GetDisplayText(), "5.1.2026") << "a display format of its own wins";
+  EXPECT_EQ(sent->GetText(), "2026/01/05");
+  sent->SetDisplayFormat("");
   EXPECT_THROW(sent->SetText("1231/20/26"), EConvertError);
   sent->SetText("");
   EXPECT_TRUE(sent->IsNull());

@@ -330,24 +330,69 @@ TEST_F(Spreadsheet, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
-TEST_F(Spreadsheet, AVisibleUnsavedWorkbookGoesToTheDesktopWhenReleased) {
+// An unsaved workbook the desktop shows is kept in the documents folder, where the operator finds
+// it again, named after the application's caption when the program gave one, and never replaces
+// a file there.
+TEST_F(Spreadsheet, AVisibleUnsavedWorkbookIsKeptInTheDocumentsFolderWhenReleased) {
+  struct Case {
+    const char* caption;
+    const char* file;
+  };
+  const Case cases[] = {
+      {nullptr, "Book1.xlsx"},
+      {nullptr, "Book1 (2).xlsx"},
+      {"2024/3/1至2024/3/31外协加工统计表", "2024-3-1至2024-3-31外协加工统计表.xlsx"},
+      {"  a:b*c?  ", "a-b-c-.xlsx"},
+  };
   desktop_ = true;
-  excel_.OleSet("Visible", {}, true);
-  Put(1, 1, "shown");
   sheet_ = book_ = excel_ = Variant();
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_EQ(fs::path(shown_[0]).extension(), ".xlsx");
-  TXlsxFile file(shown_[0]);
-  EXPECT_EQ(file.CellIn(file.SheetXml(1), "A1").Value, "shown");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    shown_.clear();
+    Variant excel = CreateOleObject("Excel.Application");
+    Variant sheet = excel.OleGet("Workbooks").OleCall("Add").OleGet("Worksheets").OleGet("Item", {1});
+    if (c.caption) excel.OleSet("Caption", {}, c.caption);
+    excel.OleSet("Visible", {}, true);
+    sheet.OleGet("Cells").OleGet("Item", {1, 1}).OleSet("Value", {}, c.file);
+    sheet = excel = Variant();
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0], (fs::path(folder_) / c.file).string());
+    TXlsxFile file(shown_[0]);
+    EXPECT_EQ(file.CellIn(file.SheetXml(1), "A1").Value, c.file);
+  }
+  shown_.clear();  // the files are the documents folder's, removed with it
 }
 
-TEST_F(Spreadsheet, AWorkbookTheDesktopCannotShowIsReportedWhenReleased) {
-  std::vector<String> reported;
+TEST_F(Spreadsheet, AWorkbookTheDesktopCannotShowIsReportedWithItsFileWhenReleased) {
+  std::vector<std::pair<String, String>> reported;
   SetDesktopHandOff({[] { return true; }, [](const String&) { throw Exception("no viewer"); },
-                     [&](const String& message) { reported.push_back(message); }});
+                     [&](const String& path, const String& reason) { reported.emplace_back(path, reason); }});
   excel_.OleSet("Visible", {}, true);
   sheet_ = book_ = excel_ = Variant();  // releasing it raises nothing
-  EXPECT_EQ(reported, std::vector<String>{"The workbook could not be shown on the desktop: no viewer"});
+  const std::vector<std::pair<String, String>> expected = {{(fs::path(folder_) / "Book1.xlsx").string(), "no viewer"}};
+  EXPECT_EQ(reported, expected);
+  EXPECT_TRUE(fs::exists(expected[0].first));
+}
+
+// While a collector lives, the workbooks not shown are its; then the hand-off reports as before.
+TEST_F(Spreadsheet, TheWorkbooksNotShownAreCollectedWhileACollectorLives) {
+  std::vector<String> reported;
+  SetDesktopHandOff({[] { return true; }, [](const String&) { throw Exception("no viewer"); },
+                     [&](const String& path, const String&) { reported.push_back(path); }});
+  excel_.OleSet("Visible", {}, true);
+  {
+    TWorkbooksNotShown notShown;
+    sheet_ = book_ = excel_ = Variant();
+    ASSERT_EQ(notShown.GetWorkbooks().size(), 1u);
+    EXPECT_EQ(notShown.GetWorkbooks()[0].Path, (fs::path(folder_) / "Book1.xlsx").string());
+    EXPECT_EQ(notShown.GetWorkbooks()[0].Reason, "no viewer");
+  }
+  EXPECT_TRUE(reported.empty());
+  Variant excel = CreateOleObject("Excel.Application");
+  excel.OleGet("Workbooks").OleCall("Add");
+  excel.OleSet("Visible", {}, true);
+  excel = Variant();
+  EXPECT_EQ(reported, std::vector<String>{(fs::path(folder_) / "Book1 (2).xlsx").string()});
 }
 
 TEST_F(Spreadsheet, TheDesktopGetsTheSavedFileOrNothing) {
@@ -390,6 +435,44 @@ TEST(DesktopHandOff, OffscreenMeansNoDesktop) {
   unsetenv("WAYLAND_DISPLAY");
   EXPECT_FALSE(DefaultDesktopHandOff().CanShow());
   if (!saved.empty()) setenv("QT_QPA_PLATFORM", saved.c_str(), 1);
+}
+
+// The desktop's handler is xdg-open, found on the program's path: a failure it ends with (nothing
+// opens the file) or its absence raises; ending well, it opened the file.
+TEST(DesktopHandOff, TheDesktopsVerdictOnOpeningAFile) {
+  TTempFolder bin("bin");
+  const String savedPath = getenv("PATH") ? getenv("PATH") : "";
+  struct Case {
+    const char* what;
+    const char* script;  // xdg-open's, none: no xdg-open
+    bool opens;
+  };
+  const Case cases[] = {
+      {"opened", "#!/bin/sh\n[ -f \"$1\" ] && exit 0\nexit 2\n", true},
+      {"no program for it", "#!/bin/sh\nexit 3\n", false},
+      {"action failed", "#!/bin/sh\nexit 4\n", false},
+      {"no xdg-open", nullptr, false},
+  };
+  const String document = bin.Path("x.xlsx");
+  std::ofstream(document) << "x";
+  // The path holds nothing else but the sleep that the wait for the verdict takes.
+  std::filesystem::create_symlink(std::filesystem::exists("/usr/bin/sleep") ? "/usr/bin/sleep" : "/bin/sleep",
+                                  bin.Path("sleep"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const String opener = bin.Path("xdg-open");
+    std::filesystem::remove(opener);
+    if (c.script) {
+      std::ofstream(opener) << c.script;
+      std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+    setenv("PATH", bin.GetName().c_str(), 1);
+    if (c.opens)
+      EXPECT_NO_THROW(OpenOnDesktop(document));
+    else
+      EXPECT_THROW(OpenOnDesktop(document), ESheetError);
+  }
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace
