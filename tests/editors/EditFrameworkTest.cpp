@@ -497,6 +497,24 @@ TEST_F(TEditFrameworkTest, TheDefaultStyleControllerRestylesEveryEditorAtOnce) {
   EXPECT_EQ(WindowPixel(Other->GetHandle(), 60, 12), ColorPixel(TColor(0x80FFFF)));
 }
 
+// The program-wide controller restyles the editors that stand on a form; an editor working in
+// place inside another control looks as that control has it.
+TEST_F(TEditFrameworkTest, AnInPlaceEditorTakesNothingFromTheDefaultStyleController) {
+  auto* inplace = new TTestEdit(Form, true);
+  inplace->SetBounds(10, 110, 140, 21);
+  inplace->SetParent(Form);
+  for (TTestEdit* edit : {Edit, inplace}) edit->GetProperties()->GetButtons()->Add()->SetKind(bkEllipsis);
+  TqvEditStyle* fallback = GetDefaultEditStyleController()->GetStyle();
+  fallback->SetButtonStyle(btsOffice11);
+  fallback->SetColor(TColor(0x80FFFF));
+  PumpMessages();
+  EXPECT_EQ(Edit->GetEditStyle()->GetButtonStyle(), btsOffice11);
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->GetData().ButtonStyle, btsOffice11);
+  EXPECT_EQ(inplace->GetEditStyle()->GetButtonStyle(), btsDefault);
+  EXPECT_NE(inplace->GetEditViewInfo()->GetButton(0)->GetData().ButtonStyle, btsOffice11);
+  EXPECT_NE(inplace->GetEditStyle()->GetColor(), TColor(0x80FFFF));
+}
+
 TEST_F(TEditFrameworkTest, APlainEditorStoresNoButtonValuesOfItsStyles) {
   TqvEditStyle* style = Edit->GetEditStyle();
   style->SetButtonStyle(bts3D);
