@@ -990,7 +990,8 @@ private:
   HWND windowHandle_ = nullptr;
   void StateCalculation(const TRect& ABounds, const TPoint& P, Integer AButton, TShiftState AShift,
                         TqvCustomEditViewInfo* AViewInfo, bool AIsMouseEvent);
-  void StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra);
+  // Shares AExtra, the room the buttons left of the row ARowWidth wide, among them by their widths.
+  void StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer ARowWidth, Integer AExtra);
   void CalculateButtonStates(TqvCustomEditViewInfo* AViewInfo, const TPoint& P, Integer AButton, TShiftState AShift,
                              bool AIsMouseEvent, Integer AOldPressed);
 

@@ -451,6 +451,7 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
   leftOuterButton_ = leftInnerButton_ = rightInnerButton_ = rightOuterButton_ = -1;
   if (hidden) return;
   TRect r = Shrunk(ABounds, GetContentOffsets());
+  const Integer rowWidth = r.Right - r.Left;
   TqvEditButtons* buttons = properties_->GetButtons();
   bool fontPrepared = false;
   Integer viewIndex = AViewInfo->GetButtonCount() - 1;
@@ -468,7 +469,7 @@ void TqvCustomEditViewData::CalculateButtonsViewInfo(TqvCanvas* ACanvas, const T
     CalculateButtonViewInfo(ACanvas, AViewInfo, r, viewIndex);
     --viewIndex;
   }
-  if (buttonsOnly_ && r.Right - r.Left > 0) StretchButtons(AViewInfo, r.Right - r.Left);
+  if (buttonsOnly_ && r.Right - r.Left > 0) StretchButtons(AViewInfo, rowWidth, r.Right - r.Left);
   CalculateButtonStates(AViewInfo, P, AButton, AShift, AIsMouseEvent, oldPressed);
   bool hasLeft = leftOuterButton_ >= 0, hasRight = rightOuterButton_ >= 0;
   if (hasLeft) {
@@ -537,7 +538,7 @@ void TqvCustomEditViewData::CalculateButtonBounds(TqvCanvas* ACanvas, TqvCustomE
   }
 }
 
-void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer AExtra) {
+void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Integer ARowWidth, Integer AExtra) {
   auto& buttons = AViewInfo->GetButtons();
   const bool anyStretchable = std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->IsStretchable(); });
   auto takesPart = [&](const TqvEditButtonViewInfo& b) { return !anyStretchable || b.IsStretchable(); };
@@ -546,7 +547,7 @@ void TqvCustomEditViewData::StretchButtons(TqvCustomEditViewInfo* AViewInfo, Int
     for (auto& b : buttons)
       if (b->IsStretchable()) total += b->GetBounds().Right - b->GetBounds().Left;
   } else {
-    total = bounds_.Right - bounds_.Left - AExtra;
+    total = ARowWidth - AExtra;
   }
   if (total <= 0) return;
   Integer last = -1;

@@ -51,13 +51,17 @@ using TqvContainerState = Set<TqvContainerStateItem>;
 using TqvContainerStyleChangedEvent = TEvent<void(TqvContainerStyle* Sender)>;
 
 // A style class: makes a style of its kind (owner, direct-access flag, parent style, state).
+// A normal style's constructor can ask only the container style for its default controller;
+// once the style is whole it takes the one of its own kind (an in-place editor's style has none).
 using TqvContainerStyleClass = TqvContainerStyle* (*)(TPersistent* AOwner, bool ADirectAccess,
                                                       TqvContainerStyle* AParentStyle, TqvContainerStateItem AState);
 template <class TStyle>
 inline constexpr TqvContainerStyleClass ContainerStyleClassOf =
     +[](TPersistent* AOwner, bool ADirectAccess, TqvContainerStyle* AParentStyle,
         TqvContainerStateItem AState) -> TqvContainerStyle* {
-  return new TStyle(AOwner, ADirectAccess, AParentStyle, AState);
+  auto* style = new TStyle(AOwner, ADirectAccess, AParentStyle, AState);
+  if (!AParentStyle) style->SetStyleController(nullptr);
+  return style;
 };
 
 // The look in one state. A state style (focused, disabled, hot) takes every value it has not set

@@ -1394,10 +1394,14 @@ constinit TUnit qvControlsUnit(
       gTracking.Make();
     },
     [] {
+      // Every tracked object ends its tracking when it goes: a timer left is a programming error,
+      // reported once everything is freed.
+      const bool leftTracking = !gTracking.In(qvControlsUnit).Active.empty();
       gTracking.Free();
       gSettingsController.Free();
       gTimerWindow.Free();
       gSharedMessageWindow.Free();
+      if (leftTracking) throw Exception("MouseTrackingTimerList.Count <> 0");
     });
 
 namespace {

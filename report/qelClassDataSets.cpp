@@ -16,6 +16,7 @@
 #include "report/qelClassReport.h"
 #include "report/qelClassInternal.h"
 #include "report/qelRes.h"
+#include "report/qelWideStrings.h"
 
 VCL_IMPLEMENT_CLASS(TqelDataSet)
 VCL_IMPLEMENT_CLASS(TqelUserDataSet)
@@ -484,6 +485,10 @@ void TqelDBDataset::AssignBlobTo(const String& Index, TObject* Target) {
   const String bytes = field->GetAsString();
   if (auto* lines = dynamic_cast<TStrings*>(Target)) {
     lines->SetText(bytes);
+  } else if (auto* wideLines = dynamic_cast<TWideStrings*>(Target)) {
+    TStringList lines;
+    lines.SetText(bytes);
+    wideLines->Assign(&lines);
   } else if (auto* stream = dynamic_cast<TStream*>(Target)) {
     stream->WriteBuffer(bytes.data(), static_cast<Integer>(bytes.size()));
     stream->SetPosition(0);

@@ -115,6 +115,9 @@ public:
   bool IsPictureChanged() const { return pictureChanged_; }
   void SetPictureChanged(bool Value) { pictureChanged_ = Value; }
 
+  // Each build starts with new prepared pages and an empty picture cache: the picture goes into
+  // it again even when the design was not reloaded since the last build.
+  void PrepareForRun() override { pictureChanged_ = true; }
   void Draw(TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override;
   // The file FileLink names (brackets expanded; a missing file clears the picture), else a blob
   // field's picture.

@@ -67,6 +67,18 @@ Variant CallAggregate(TqelReport* report, const String& name, const Variant& par
   return VarIsNull(total) ? Variant(0) : total;
 }
 
+// A report object is found by its name in the report's script even where a binding module
+// declared that name (a memo called "Date"): a design names its objects, and the module's
+// function or class stays in reach under any other name. The report's own names, declared
+// before its objects, keep their meaning.
+void DeclareReportObject(TznScript* script, const String& name, TObject* object) {
+  TznCustomVariable* found = script->FindSymbol(name);
+  if (found && found->GetOwnerTag() == kModuleOwnerTag)
+    script->AddVariable(name, object->ClassName(), TznObjectTable::ToVariant(object));
+  else
+    script->DeclareObject(name, object);
+}
+
 }  // namespace
 
 const String& TqelReportComponent::GetPrintEvent(bool After) {
@@ -94,7 +106,7 @@ bool TqelReport::PrepareScript() {
   for (TqelComponent* object : GetAllObjects()) {
     object->SetDesigning(false);
     object->PrepareForRun();
-    if (!object->GetName().empty()) script_->DeclareObject(object->GetName(), object);
+    if (!object->GetName().empty()) DeclareReportObject(script_.get(), object->GetName(), object);
   }
   for (const char* function : kReportFunctions)
     script_->DeclareFunctionWithArgs(

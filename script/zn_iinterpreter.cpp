@@ -145,6 +145,10 @@ TznCustomVariable* TznScript::DeclareConstant(const String& Name, const String& 
 
 TznCustomVariable* TznScript::DeclareVariable(const String& Name, const String& TypeName, const Variant& Value) {
   if (TznCustomVariable* found = FindSymbol(Name)) return found;
+  return AddVariable(Name, TypeName, Value);
+}
+
+TznCustomVariable* TznScript::AddVariable(const String& Name, const String& TypeName, const Variant& Value) {
   auto* v = new TznVariable(Name, TypeCodeOf(TypeName, this), TypeName);
   v->SetValue(Value);
   AddSymbol(Name, v);

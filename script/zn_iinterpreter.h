@@ -81,6 +81,8 @@ public:
   TznClassVariable* DeclareClass(TClass ClassRef, const String& AncestorName);
   TznCustomVariable* DeclareConstant(const String& Name, const String& TypeName, const Variant& Value);
   TznCustomVariable* DeclareVariable(const String& Name, const String& TypeName, const Variant& Value);
+  // A new variable in front of the symbols of that name, which it hides.
+  TznCustomVariable* AddVariable(const String& Name, const String& TypeName, const Variant& Value);
   void SetOrDeclareVariable(const String& Name, const Variant& Value);
   void DeclareObject(const String& Name, TObject* Obj);
   void DeclareEnum(const String& TypeName, const String& Names);

@@ -326,6 +326,8 @@ protected:
   virtual TClass GetActionLinkClass() { return TfepButtonActionLink::StaticClass(); }
 
 private:
+  // The bar's handler, given to a button made in a header's collection; none otherwise.
+  TNotifyEvent changeHandler_;
   TRect buttonRect_ = kfepHidden;
   TRect checkRect_ = kfepHidden;
   TRect imageRect_ = kfepHidden;

@@ -111,6 +111,9 @@ TfepButton::TfepButton(TCollection* Collection)
   font_->SetOnChange(changed);
   highlightFont_->SetOnChange(changed);
   if (Collection) name_ = FirstFreeName(Collection, "fepButton", this);
+  // The button reports to the bar itself: a header's OnChangeParameter is the form's to set.
+  if (auto* buttons = dynamic_cast<TfepButtons*>(Collection); buttons && buttons->GetBar())
+    changeHandler_ = TNotifyEvent(buttons->GetBar(), &TZembar::ParameterChanged);
 }
 
 TfepButton::~TfepButton() {
@@ -160,7 +163,7 @@ void TfepButton::DescribePublished(TPublishedInfo& P) {
 }
 
 void TfepButton::Changed() {
-  if (TfepHeader* h = GetHeader()) h->Changed();
+  if (changeHandler_) changeHandler_(this);
 }
 
 void TfepButton::SetButtonIndex(Integer Value) {

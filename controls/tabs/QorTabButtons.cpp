@@ -1,5 +1,7 @@
 #include "controls/tabs/QorTabButtons.h"
 
+#include <utility>
+
 #include "controls/tabs/QorGrafx.h"
 #include "controls/tabs/QorTabs.h"
 #include "platform/classes/PublishedDescription.h"
@@ -10,6 +12,7 @@
 VCL_IMPLEMENT_CLASS(TQorTabChildButton)
 VCL_IMPLEMENT_MESSAGES(TQorTabChildButton)
 VCL_IMPLEMENT_CLASS(TQorTabScroller)
+VCL_IMPLEMENT_MESSAGES(TQorTabScroller)
 VCL_IMPLEMENT_CLASS(TQorTabPushChild)
 VCL_IMPLEMENT_CLASS(TQorTabCloseButton)
 VCL_IMPLEMENT_CLASS(TQorTabMenuButton)
@@ -65,6 +68,10 @@ void TQorTabScroller::SetOrientation(TOrientation Value) {
   if (Value == orientation_) return;
   orientation_ = Value;
   Invalidate();
+}
+
+void TQorTabScroller::DescribeMessages(TMessageMapBuilder<TQorTabScroller>& M) {
+  M.On<&TQorTabScroller::WMCancelMode>(WM_CANCELMODE);
 }
 
 bool TQorTabScroller::DownLeftMeansBack() const {
@@ -130,6 +137,7 @@ void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
   TQorTabChildButton::MouseDown(Button, Shift, X, Y);
   pressedHalf_ = HalfAt(X, Y);
   tracking_ = inside_ = true;
+  repeatFailed_ = false;
   Invalidate();
   SetMouseCapture(true);
   if (!timer_) {
@@ -144,8 +152,17 @@ void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
 void TQorTabScroller::RepeatStep(TObject*) {
   timer_->SetInterval(RepeatInterval);
   if (!inside_ || !GetMouseCapture()) return;
-  auto stopTimer = OnFailure([&] { timer_->SetEnabled(false); });
+  // A failed scroll ends the repeating and is reported once; the press lasts until the release.
+  auto stopTimer = OnFailure([&] {
+    timer_->SetEnabled(false);
+    repeatFailed_ = true;
+  });
   RaisePressed();
+}
+
+void TQorTabScroller::WMCancelMode(TMessage& Message) {
+  if (std::exchange(repeatFailed_, false) && tracking_) return;
+  InheritedMessage<TQorTabScroller>(Message);
 }
 
 void TQorTabScroller::MouseMove(TShiftState Shift, Integer X, Integer Y) {
@@ -161,7 +178,7 @@ void TQorTabScroller::MouseUp(TMouseButton Button, TShiftState Shift, Integer X,
   TQorTabChildButton::MouseUp(Button, Shift, X, Y);
   if (timer_) timer_->SetEnabled(false);
   SetMouseCapture(false);
-  tracking_ = false;
+  tracking_ = repeatFailed_ = false;
   if (!inside_) return;
   inside_ = false;
   RaisePressed();

@@ -46,6 +46,7 @@ class TQorTabScroller : public TQorTabChildButton {
 public:
   using TQorTabChildButton::TQorTabChildButton;
   static void DescribePublished(TPublishedInfo& P);
+  static void DescribeMessages(TMessageMapBuilder<TQorTabScroller>& M);
 
   TOrientation GetOrientation() const { return orientation_; }
   virtual void SetOrientation(TOrientation Value);
@@ -76,12 +77,16 @@ private:
   Integer HalfAt(Integer X, Integer Y);
   void RepeatStep(TObject* Sender);
   void RaisePressed();
+  void WMCancelMode(TMessage& Message);
   void PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half, TQorArrowDirection Direction);
 
   TOrientation orientation_ = orHorizontal;
   Integer pressedHalf_ = 0;
   bool tracking_ = false;
   bool inside_ = false;
+  // A scroll of the repeat step raised: the cancel request the application's handling of that
+  // error sends does not end the press.
+  bool repeatFailed_ = false;
   std::unique_ptr<TTimer> timer_;
 };
 

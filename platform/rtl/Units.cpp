@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
 #include "platform/rtl/ScopeGuard.h"
@@ -37,14 +38,29 @@ void TUnit::Require() {
   Trace("started", *this);
 }
 
-void FinalizeUnits() noexcept {
+void FinalizeUnits() {
+  std::exception_ptr firstError;
   while (TUnit* unit = gLastStarted) {
     gLastStarted = unit->startedBefore_;
     unit->startedBefore_ = nullptr;
     unit->state_ = TUnit::TState::Finalizing;
-    if (unit->finalization_) unit->finalization_();
+    try {
+      if (unit->finalization_) unit->finalization_();
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+    }
     unit->state_ = TUnit::TState::Stopped;
     Trace("stopped", *unit);
+  }
+  if (firstError) std::rethrow_exception(firstError);
+}
+
+TUnitsFinalization::~TUnitsFinalization() {
+  try {
+    FinalizeUnits();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "%s\n", e.GetMessage().c_str());
+    std::exit(EXIT_FAILURE);
   }
 }
 

@@ -49,7 +49,7 @@ public:
   const char* GetName() const { return name_; }
 
 private:
-  friend void FinalizeUnits() noexcept;
+  friend void FinalizeUnits();
   enum class TState : unsigned char { Stopped, StartingUses, Initializing, Started, Finalizing };
 
   const char* name_;
@@ -62,16 +62,19 @@ private:
 };
 
 // Stops every started unit, the last started first. A unit that a finalization requires again
-// starts and is stopped in its turn. A finalization frees and never raises.
-void FinalizeUnits() noexcept;
+// starts and is stopped in its turn. A finalization frees what its unit holds; it raises only to
+// report a programming error it found (something still in use that should have gone), after it
+// has freed. The units after it stop all the same, and then the first such error passes on.
+void FinalizeUnits();
 
 // Stops the units when it goes: the program's entry holds one, so every way out of it stops them.
+// An error a finalization reports is written to the error output, and the program ends failed.
 class TUnitsFinalization {
 public:
   TUnitsFinalization() = default;
   TUnitsFinalization(const TUnitsFinalization&) = delete;
   TUnitsFinalization& operator=(const TUnitsFinalization&) = delete;
-  ~TUnitsFinalization() { FinalizeUnits(); }
+  ~TUnitsFinalization();
 };
 
 // Starts a unit while the program loads, for a unit whose work must be done before anything asks

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "editors/qvEdit.h"
 #include "editors/qvEditUtils.h"
 #include "platform/classes/TypInfo.h"
@@ -497,6 +500,24 @@ TEST_F(TEditFrameworkTest, TheDefaultStyleControllerRestylesEveryEditorAtOnce) {
   EXPECT_EQ(WindowPixel(Other->GetHandle(), 60, 12), ColorPixel(TColor(0x80FFFF)));
 }
 
+// The program-wide controller restyles the editors that stand on a form; an editor working in
+// place inside another control looks as that control has it.
+TEST_F(TEditFrameworkTest, AnInPlaceEditorTakesNothingFromTheDefaultStyleController) {
+  auto* inplace = new TTestEdit(Form, true);
+  inplace->SetBounds(10, 110, 140, 21);
+  inplace->SetParent(Form);
+  for (TTestEdit* edit : {Edit, inplace}) edit->GetProperties()->GetButtons()->Add()->SetKind(bkEllipsis);
+  TqvEditStyle* fallback = GetDefaultEditStyleController()->GetStyle();
+  fallback->SetButtonStyle(btsOffice11);
+  fallback->SetColor(TColor(0x80FFFF));
+  PumpMessages();
+  EXPECT_EQ(Edit->GetEditStyle()->GetButtonStyle(), btsOffice11);
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetButton(0)->GetData().ButtonStyle, btsOffice11);
+  EXPECT_EQ(inplace->GetEditStyle()->GetButtonStyle(), btsDefault);
+  EXPECT_NE(inplace->GetEditViewInfo()->GetButton(0)->GetData().ButtonStyle, btsOffice11);
+  EXPECT_NE(inplace->GetEditStyle()->GetColor(), TColor(0x80FFFF));
+}
+
 TEST_F(TEditFrameworkTest, APlainEditorStoresNoButtonValuesOfItsStyles) {
   TqvEditStyle* style = Edit->GetEditStyle();
   style->SetButtonStyle(bts3D);
@@ -537,6 +558,49 @@ TEST_F(TEditFrameworkTest, ButtonsFillingTheEditorShareTheSpareRoomByTheirWidths
   EXPECT_EQ(info->GetButton(0)->GetBounds().Right - info->GetButton(0)->GetBounds().Left, 15 + 5);
   EXPECT_EQ(info->GetButton(0)->GetBounds().Right, info->GetButton(1)->GetBounds().Left);
   EXPECT_EQ(info->GetButton(0)->GetBounds().Left, 2);
+}
+
+// The room a row of buttons leaves goes to the stretchable buttons by their widths; when none
+// is stretchable, every button takes part. The last button gets its share first, the first one
+// what remains, and the row stays closed from border to border.
+TEST_F(TEditFrameworkTest, TheSpareRoomOfAButtonRowGoesByTheButtonsWidths) {
+  const struct {
+    Integer EditWidth;                              // 4 more than the row inside the transparent border
+    std::vector<std::pair<Integer, bool>> Buttons;  // width, stretchable
+    std::vector<Integer> Widths;
+  } cases[] = {
+      {46, {{15, false}, {17, false}}, {20, 22}},  // 10 to spare: 17 * 10 / 32 = 5
+      {47, {{15, false}, {17, false}}, {21, 22}},  // 11: 17 * 11 / 32 = 5, the first 6
+      {40, {{10, false}, {10, false}, {10, false}}, {12, 12, 12}},
+      {46, {{15, true}, {17, true}}, {20, 22}},
+      {46, {{15, false}, {17, true}}, {15, 27}},  // the stretchable one alone
+      {46, {{15, true}, {17, false}}, {25, 17}},
+      {36, {{15, false}, {17, false}}, {15, 17}},  // just fits: nothing to share
+      {37, {{15, false}, {17, false}}, {16, 17}},  // one to spare: 17 / 32 = 0, the first 1
+  };
+  Enter(Other);
+  Other->GetProperties()->SetButtonsLayout(blButtonsOnly);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "width " << c.EditWidth << ", case " << (&c - cases));
+    Other->GetProperties()->GetButtons()->Clear();
+    for (auto [width, stretchable] : c.Buttons) {
+      TqvEditButton* button = AddButton(Other, bkEllipsis);
+      button->SetWidth(width);
+      button->SetStretchable(stretchable);
+    }
+    Other->SetBounds(10, 60, c.EditWidth, 21);
+    PumpMessages();
+    TqvCustomEditViewInfo* info = Other->GetEditViewInfo();
+    ASSERT_EQ(info->GetButtonCount(), Integer(c.Widths.size()));
+    Integer left = 2;
+    for (Integer i = 0; i < info->GetButtonCount(); ++i) {
+      const TRect& b = info->GetButton(i)->GetBounds();
+      EXPECT_EQ(b.Left, left) << i;
+      EXPECT_EQ(b.Right - b.Left, c.Widths[size_t(i)]) << i;
+      left = b.Right;
+    }
+    EXPECT_EQ(left, c.EditWidth - 2);
+  }
 }
 
 // An editor that sizes itself measures its layout in bounds as wide as they come; the buttons

@@ -5,6 +5,9 @@
 #include <optional>
 
 #include "tests/lookandfeel/QvFormTest.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Units.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -171,6 +174,22 @@ TEST_F(QvControlsTest, ACallerMayTrackAgainFromItsLeaveNotice) {
   PumpFor(50);
   EXPECT_EQ(caller.Leaves, 2) << "the new tracking starts outside its bounds and ends at its first tick";
   EXPECT_FALSE(IsMouseTracking(&caller));
+}
+
+// Every tracked object ends its tracking before the program stops; one still tracked then is a
+// programming error the controls' unit reports as it stops, once it has freed the timer.
+TEST(QvControlsShutDown, ATrackingLeftRunningIsReportedWhenTheUnitsStop) {
+  auto restart = Finally([] { RequireUnitsAtStartUp(); });
+  TLeaveCounter ended, left;
+  BeginMouseTracking(nullptr, TRect(0, 0, 10, 10), &ended);
+  EndMouseTracking(&ended);
+  FinalizeUnits();
+  RequireUnitsAtStartUp();
+  BeginMouseTracking(nullptr, TRect(0, 0, 10, 10), &left);
+  EXPECT_RAISES(FinalizeUnits(), Exception, "MouseTrackingTimerList.Count <> 0");
+  RequireUnitsAtStartUp();
+  EXPECT_FALSE(IsMouseTracking(&left)) << "the timer went with the unit";
+  FinalizeUnits();
 }
 
 TEST_F(QvControlsTest, SettingsControllerTellsRegisteredControls) {

@@ -194,16 +194,24 @@ TEST_F(NavbarTest, HeaderAndButtonNamesAreUniqueIgnoringCase) {
 }
 
 TEST_F(NavbarTest, ButtonStateRulesHold) {
-  TZembar bar(nullptr);
+  std::unique_ptr<TForm> host(TForm::CreateNew(nullptr));  // a window, where a change shows as a repaint
+  TZembar& bar = *new TZembar(host.get());
+  bar.SetParent(host.get());
+  host->Show();
   TfepHeader* h = AddHeader(bar);
   for (int i = 0; i < 3; ++i) h->AddButton();
-  int changes = 0;
-  h->SetOnChangeParameter(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  auto repainted = [&] {
+    RECT dirty;
+    const bool result = GetUpdateRect(bar.GetHandle(), &dirty, false);
+    ValidateRect(bar.GetHandle(), nullptr);
+    return result;
+  };
+  repainted();
   TfepButton* b = h->GetButton(0);
   b->SetEnabled(true);
-  EXPECT_EQ(changes, 0);
+  EXPECT_FALSE(repainted());
   b->SetEnabled(false);
-  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(repainted());
   b->SetChecked(true);
   EXPECT_EQ(b->GetCheckState(), cbChecked);
   b->SetCheckState(cbGrayed);

@@ -18,6 +18,24 @@ TEST_F(NavbarTest, MainWindowBarLooksAsItsReferenceAndClicksItsButtons) {
   EXPECT_TRUE(MatchesReference(bar->GetHandle(), "navbar-mainwindow-disabled.png"));
 }
 
+// A form may take a header's OnChangeParameter for itself; the header's buttons still tell the
+// bar, which repaints when the login disables one of them.
+TEST_F(NavbarTest, AButtonsChangeRepaintsTheBarWhateverTheHeadersHandler) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* h = bar->GetHeaderByIndex(1);
+  std::vector<TObject*> headerNotices;
+  h->SetOnChangeParameter(TNotifyEvent::FromFunction([&](TObject* Sender) { headerNotices.push_back(Sender); }));
+  PumpMessages();
+  RECT dirty;
+  ASSERT_FALSE(GetUpdateRect(bar->GetHandle(), &dirty, false));
+  h->GetButtonByIndex(1)->SetEnabled(false);
+  EXPECT_TRUE(GetUpdateRect(bar->GetHandle(), &dirty, false));
+  EXPECT_TRUE(headerNotices.empty());
+  h->SetCaption("Changed");
+  EXPECT_EQ(headerNotices, std::vector<TObject*>{h}) << "the header's own change goes to its handler";
+}
+
 TEST_F(NavbarTest, SingleOpenLayoutPutsLaterHeadersAtTheBottom) {
   TZembar* bar = MainWindowBar();
   auto* third = static_cast<TfepHeader*>(bar->GetHeaders()->Add());

@@ -1,15 +1,19 @@
 // Report datasets: the user dataset's range protocol, names and the process-wide lookup. The
 // database dataset over the program's data module is tested with the program
-// (tests/application/qelDBDatasetTest.cpp).
+// (tests/application/qelDBDatasetTest.cpp); here only what a blob field hands to its targets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ReportEngineTestSupport.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/StringList.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/data/OrdersDatabase.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
 #include "report/qelClassOptions.h"
@@ -17,6 +21,7 @@
 #include "report/qelClassPages.h"
 #include "report/qelClassDrawText.h"
 #include "report/qelClassReport.h"
+#include "report/qelWideStrings.h"
 
 namespace {
 
@@ -109,6 +114,47 @@ TEST(qelDataSetNameTest, AReportOnAFormReadsTheDatasetOfItsOwnForm) {
   auto* band = new TqelMasterData(page);
   band->SetDataSetName("qelDBDataset1");
   EXPECT_EQ(band->GetDataSet(), second);
+}
+
+// A memo field's text reaches every kind of target a report object hands over: the 8-bit lines
+// of a string list, the wide lines of a text object's memo, and the bytes of a stream.
+TEST(qelDBDatasetBlobTest, AMemoFieldFillsEveryKindOfTarget) {
+  const String text = "\xE7\xAC\xAC\xE4\xB8\x80\r\nsecond";  // 第一 / second
+  TOrdersDatabase orders;
+  orders.GetConnection()->Execute("INSERT INTO lines (code, note) VALUES ('C1', '" + text + "')");
+  TADOQuery* query = orders.Query("SELECT code, note FROM lines");
+  query->Open();
+  TqelDBDataset dataSet(nullptr);
+  dataSet.SetName("Lines");
+  dataSet.SetDataSet(query);
+  dataSet.Initialize();
+  auto finish = Finally([&] { dataSet.Finalize(); });
+  ASSERT_TRUE(dataSet.IsBlobField("note"));
+  const struct {
+    const char* Kind;
+    std::function<String()> Fill;
+  } cases[] = {
+      {"string list",
+       [&] {
+         TStringList lines;
+         dataSet.AssignBlobTo("note", &lines);
+         return lines.GetText();
+       }},
+      {"wide lines",
+       [&] {
+         TWideStrings lines;
+         dataSet.AssignBlobTo("note", &lines);
+         return WideToUtf8(lines.GetText());
+       }},
+      {"stream",
+       [&] {
+         TStringStream stream;
+         dataSet.AssignBlobTo("note", &stream);
+         EXPECT_EQ(stream.GetPosition(), 0) << "rewound";
+         return stream.GetDataString() + "\r\n";
+       }},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.Fill(), text + "\r\n") << c.Kind;
 }
 
 }  // namespace

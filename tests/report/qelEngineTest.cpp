@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "EngineTestSupport.h"
+#include "platform/graphics/Graphics.h"
+#include "report/qelClassGraphicViews.h"
 
 namespace {
 
@@ -424,6 +426,29 @@ TEST_F(EngineRunTest, ObjectsLyingOnThePageItselfPrintOnceAtTheirPlaces) {
   // The memo is back on the page, where it was.
   ASSERT_EQ(2u, page->GetObjects().size());
   EXPECT_EQ(memo, page->GetObjects()[1]);
+}
+
+// Without the design reloaded after a build, the picture object keeps the picture it had: the
+// next build's prepared pages, with a picture cache of their own, show it all the same.
+TEST_F(EngineRunTest, APictureShowsOnEveryBuildOfADesignThatIsNotReloaded) {
+  report->GetEngineOptions()->SetRestoreAfterBuild(false);
+  auto* picture = new TqelPictureView(AddBand<TqelReportTitle>("T", 0, 50));
+  picture->SetName("Picture1");
+  picture->SetBounds(0, 0, 40, 40);
+  TBitmap red;
+  red.SetSize(4, 4);
+  red.GetCanvas()->GetBrush()->SetColor(clRed);
+  red.GetCanvas()->FillRect(TRect(0, 0, 4, 4));
+  picture->GetPicture()->SetGraphic(&red);
+  for (int build = 1; build <= 2; ++build) {
+    ASSERT_TRUE(report->BuildReport(true)) << build << ": " << report->GetErrors()->GetText();
+    ASSERT_EQ(Prepared()->Count(), 1) << build;
+    auto* shown = dynamic_cast<TqelPictureView*>(Prepared()->Page(0)->FindObject("Picture1"));
+    ASSERT_NE(shown, nullptr) << build;
+    TGraphic* graphic = shown->GetPicture()->GetGraphic();
+    ASSERT_NE(graphic, nullptr) << build;
+    EXPECT_EQ(graphic->GetWidth(), 4) << build;
+  }
 }
 
 }  // namespace

@@ -153,6 +153,20 @@ TEST_F(qelReportScriptTest, ValueIsTheScriptsVariableAndHidesAnObjectOfThatName)
   EXPECT_EQ(report->Calc("Value + 1").AsInteger(), 43);
 }
 
+// A design names its objects freely: a name a binding module declares (a function, a constant,
+// a class) means the report's object in the report's script.
+TEST_F(qelReportScriptTest, AnObjectHidesABindingModulesNameWrittenTheSameWay) {
+  for (const char* name : {"Date", "Copy", "clRed", "TFont"}) {
+    SCOPED_TRACE(name);
+    auto* memo = new TqelMemoView(band);
+    memo->SetName(name);
+    Script((String("begin\r\n  ") + name + ".Visible := False;\r\nend.").c_str());
+    ASSERT_TRUE(report->PrepareScript()) << report->GetErrors()->GetText();
+    report->GetScript()->RunProgram();
+    EXPECT_FALSE(memo->IsVisible());
+  }
+}
+
 TEST_F(qelReportScriptTest, TerminatingTheReportStopsTheScript) {
   Script("begin\r\n  while True do Set('Loops', Get('Loops') + 1);\r\nend.");
   report->GetVariables()->SetVariable("Loops", Variant(0));

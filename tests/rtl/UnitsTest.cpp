@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Units.h"
@@ -56,6 +57,14 @@ constinit TUnit GreetingUnit(
       gGreeting.In(GreetingUnit) += ", world";
     },
     [] { gGreeting.Free(); });
+
+// A unit whose finalization finds something left behind while a switch is on, and reports it
+// after it has freed.
+bool gLeftBehind = false;
+constinit TUnit WatchfulUnit("Watchful", {&JournalUnit}, nullptr, [] {
+  gLog.push_back("stop Watchful");
+  if (std::exchange(gLeftBehind, false)) throw EInvalidOperation("something left behind");
+});
 
 // A unit the program starts as it loads.
 constinit TUnit LoadedUnit("Loaded", {&JournalUnit}, [] { gLog.push_back("start Loaded"); });
@@ -144,6 +153,20 @@ TEST_F(UnitsTest, AUnitAFinalizationRequiresAfterItStoppedStartsAndStopsAgain) {
   FinalizeUnits();
   EXPECT_EQ(gLog, (std::vector<String>{"start Late", "stop Late"}));
   EXPECT_FALSE(LateUnit.IsStarted());
+}
+
+// An error a finalization reports stops no other unit from stopping; it passes on once all have.
+TEST_F(UnitsTest, AnErrorAFinalizationReportsPassesOnOnceEveryUnitHasStopped) {
+  WatchfulUnit.Require();
+  ReportUnit.Require();
+  gLeftBehind = true;
+  gLog.clear();
+  EXPECT_RAISES(FinalizeUnits(), EInvalidOperation, "something left behind");
+  EXPECT_EQ(gLog, (std::vector<String>{"stop Report", "stop Ledger", "stop Watchful", "stop Journal, holding 2"}));
+  for (TUnit* unit : {&WatchfulUnit, &ReportUnit, &LedgerUnit, &JournalUnit}) EXPECT_FALSE(unit->IsStarted());
+  WatchfulUnit.Require();
+  FinalizeUnits();
+  EXPECT_EQ(gLog.back(), "stop Journal, holding 0") << "stopped again without a word";
 }
 
 TEST_F(UnitsTest, TheUnitsStartedAsTheProgramLoadedStartAgainWhenAsked) {

@@ -191,6 +191,41 @@ TEST_F(QorTabStripTest, TooManyTabsScrollWithTheArrows) {
   EXPECT_EQ(Strip->GetFirstShownIndex(), 2);
 }
 
+// A scroll that fails while the arrow is held is reported once and repeats no more; the press
+// holds the mouse until the person lets go, and the release scrolls once more as it always does.
+TEST_F(QorTabStripTest, AScrollFailingWhileHeldIsReportedOnceAndThePressLastsUntilReleased) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  ShowForm();
+  TQorTabScroller* scroller = Strip->GetScroller();
+  ASSERT_NE(scroller, nullptr);
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  bool failing = true;
+  Integer scrolls = 0;
+  scroller->SetOnUpRightClick(TNotifyEvent::FromFunction([&](TObject*) {
+    ++scrolls;
+    if (failing) throw Exception("no room to scroll");
+  }));
+  TPoint right = scroller->ClientToScreen({scroller->GetWidth() - 3, 3});
+  InjectMouse(right.X, right.Y, TMouseAction::Move);
+  InjectMouse(right.X, right.Y, TMouseAction::LeftDown);
+  Pump();
+  PumpFor(TQorTabScroller::InitialRepeatDelay + 3 * TQorTabScroller::RepeatInterval);
+  Pump();
+  EXPECT_EQ(reports, (std::vector<String>{"no room to scroll"}));
+  EXPECT_EQ(scrolls, 1) << "the repeating stopped";
+  EXPECT_TRUE(scroller->GetMouseCapture());
+  EXPECT_EQ(GetCapture(), scroller->GetHandle());
+  failing = false;
+  InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
+  Pump();
+  EXPECT_EQ(scrolls, 2);
+  EXPECT_FALSE(scroller->GetMouseCapture());
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(QorTabStripTest, SelectingAHiddenPartOfAScrolledStripBringsTheTabIntoView) {
   Strip->SetWidth(200);
   AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
