@@ -149,9 +149,18 @@ public:
   }
 
 private:
+  // A loop of the program that waits for the person (a menu's) hears Escape once it has waited a
+  // second, as the person gives up on it; a step's time passing stays below that.
+  static constexpr DWORD kGivingUp = 1000;
+  static void GiveUp(HWND, UINT, UINT_PTR, DWORD) {
+    InjectKey(VK_ESCAPE, true);
+    InjectKey(VK_ESCAPE, false);
+  }
+
   // One step, its modal windows closed as they open, then the checks.
   void Step(const std::function<void()>& Action) {
     for (int i = 0; i < 4; ++i) AnswerNextModal([](HWND Dialog) { PostMessage(Dialog, WM_CLOSE, 0, 0); });
+    const UINT_PTR givingUp = SetTimer(nullptr, 0, kGivingUp, GiveUp);
     try {
       Action();
     } catch (const std::exception& e) {
@@ -160,6 +169,7 @@ private:
     } catch (...) {
       CheckThat(false, "an exception left the message loop");
     }
+    KillTimer(nullptr, givingUp);
     ClearModalAnswers();
     CheckCaret();
     if (Checks) Checks();
@@ -300,7 +310,7 @@ inline void TFuzzPerson::Act(uint8_t Action) {
       if (back) control->SetVisible(!control->GetVisible());
       break;
     }
-    case 11: PumpFor(Data.ConsumeIntegralInRange<DWORD>(10, 1500)); break;  // time passing: timers, blinks
+    case 11: PumpFor(Data.ConsumeIntegralInRange<DWORD>(10, kGivingUp - 100)); break;  // time passing: timers, blinks
     case 12: Raising = !Raising; break;
     default: {  // a press held while a key goes down, released elsewhere
       const POINT p = PointOver(AnyControl());
