@@ -327,6 +327,25 @@ TEST_F(QorPageControlTest, DisablingTheActiveSheetsTabWithNowhereToGoKeepsItSele
   EXPECT_EQ(Pages->GetTabIndex(), 1);
 }
 
+// Moving a sheet renumbers the tabs; the shown sheet's tab stays the selected one, also while
+// OnChanging refuses every change of page (none takes place).
+TEST_F(QorPageControlTest, MovingTheActiveSheetKeepsItsTabSelectedWhileChangesAreRefused) {
+  LoadMasterData();
+  ShowForm();
+  Pages->SetActivePage(Sheet(3));
+  Integer asked = 0;
+  Pages->SetOnChanging(TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& Allow) {
+    ++asked;
+    Allow = false;
+  }));
+  Sheet(3)->SetPageIndex(0);
+  Pump();
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 0);
+  EXPECT_EQ(asked, 0) << "no page change to ask about";
+  Pages->SetOnChanging({});
+}
+
 // An exit handler of the control the focus leaves shows a message box; when it closes, the form
 // gives the focus back to the page control, which still passes it on to the page's first control.
 TEST_F(QorPageControlTest, AHiddenTabsPageTakesTheFocusAfterAMessageBoxInAnExitHandler) {
