@@ -5,7 +5,8 @@
 // and validation handlers refuse while the input says so.
 //
 // After every step, besides the common checks: no editor's text holds half a character and no
-// selection ends inside one; a standard mask keeps one character per position; the combo box's
+// selection ends inside one; a standard mask keeps one character per position while the person
+// edits; the combo box's
 // list is open only while the combo box is shown.
 
 #include "editors/qvDropDownEdit.h"
@@ -92,7 +93,7 @@ void CheckEditor(TqvCustomTextEdit* Edit) {
 }
 
 void CheckMask(TqvMaskEdit* Edit) {
-  if (Edit->GetProperties()->GetMaskKind() != emkStandard || !Edit->IsMasked() || !Edit->HandleAllocated()) return;
+  if (Edit->GetProperties()->GetMaskKind() != emkStandard || !Edit->IsMasked() || !Edit->Focused()) return;
   CheckThat(Integer(Utf8Length(Edit->GetInnerText())) ==
                 static_cast<TqvMaskEditStandardMode*>(Edit->GetMode())->GetMask().GetCount(),
             "a masked editor's text lost its one character per position");

@@ -300,7 +300,12 @@ inline void TFuzzPerson::Act(uint8_t Action) {
       break;
     }
     case 9:  // the focus moved to a control, as the program moves it
-      if (auto* control = dynamic_cast<TWinControl*>(AnyControl()); control && control->CanFocus()) control->SetFocus();
+      try {
+        if (auto* control = dynamic_cast<TWinControl*>(AnyControl()); control && control->CanFocus())
+          control->SetFocus();
+      } catch (const EInvalidOperation&) {
+        // a form not shown refuses the focus with its clear error
+      }
       break;
     case 10: {  // a control, or the whole form, hidden and perhaps shown again
       TControl* control = AnyControl();

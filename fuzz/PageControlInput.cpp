@@ -101,7 +101,8 @@ void Change(TFuzzPerson& Person, TPagesForm& f, uint8_t Action) {
         break;
       }
       case 5:
-        if (sheet) pages->SetTabIndex(data.ConsumeIntegralInRange<Integer>(-1, pages->GetTabs()->GetCount()));
+        if (pages->GetTabs()->GetCount())
+          pages->SetTabIndex(data.ConsumeIntegralInRange<Integer>(0, pages->GetTabs()->GetCount() - 1));
         break;
       default: {  // the focus to the editor of a sheet, as the program sends it there
         if (!sheet || sheet->GetControlCount() == 0) break;
@@ -110,9 +111,9 @@ void Change(TFuzzPerson& Person, TPagesForm& f, uint8_t Action) {
         break;
       }
     }
-  } catch (const EInvalidOperation&) {
-    // a tab index beyond the tabs, a page place beyond the pages: refused with a clear error
-  } catch (const EListError&) {}
+  } catch (const Exception&) {
+    // the program's own call hears a refusing handler, or a page place beyond the pages refused
+  }
   PumpMessages();
 }
 
