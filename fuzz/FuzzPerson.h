@@ -149,12 +149,16 @@ public:
   }
 
 private:
-  // A loop of the program that waits for the person (a menu's) hears Escape once it has waited a
-  // second, as the person gives up on it; a step's time passing stays below that.
+  // A loop of the program that waits for the person (a menu's, a window moved by a held press)
+  // hears Escape and the button let go once it has waited a second, as the person gives up on
+  // it; a step's time passing stays below that.
   static constexpr DWORD kGivingUp = 1000;
   static void GiveUp(HWND, UINT, UINT_PTR, DWORD) {
     InjectKey(VK_ESCAPE, true);
     InjectKey(VK_ESCAPE, false);
+    POINT at{};
+    GetCursorPos(&at);
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
   }
 
   // One step, its modal windows closed as they open, then the checks.
