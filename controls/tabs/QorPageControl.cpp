@@ -218,12 +218,13 @@ void TQorPageControl::Recalculate() {
     tab->SetDisabledIndex(page->GetDisabledIndex());
     tabs->Add(tab);
   }
+  // The shown sheet's tab under its new number: no change of page, so nothing to ask OnChanging.
   if (activePage_) {
     Integer t = activePage_->GetTabIndex();
     if (!activePage_->GetTabVisible())
       SetTabIndex(-1);
     else if (t != GetTabIndex())
-      SetTabIndex(t);
+      SetInternalTabIndex(t);
   }
   TQorCustomTabControl::Recalculate();
 }

@@ -526,7 +526,8 @@ void TQorCustomTabControl::ChooseFirstShown() {
 }
 
 // A selection that became hidden or disabled moves on to the next tab that may be selected (or
-// back, when there is none after it).
+// back, when there is none after it). With none to go to, a tab that is only disabled stays
+// selected: a page control's page stays shown under it.
 void TQorCustomTabControl::RevalidateSelection() {
   if (GetFirstVisibleTabIndex() < 0) {
     SetInternalTabIndex(-1);
@@ -543,6 +544,7 @@ void TQorCustomTabControl::RevalidateSelection() {
     if (selectable(i)) chosen = i;
   for (Integer i = std::min(tabIndex_, count) - 1; i >= 0 && chosen < 0; --i)
     if (selectable(i)) chosen = i;
+  if (chosen < 0 && tabIndex_ < count && tabs_->GetItem(tabIndex_)->GetVisible()) return;
   if (chosen != tabIndex_) SetInternalTabIndex(chosen);
 }
 

@@ -2,6 +2,8 @@
 // input, quit, paint, timer), dispatching, timers, hooks and registered message names.
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/rtl/Strings.h"
@@ -81,6 +83,29 @@ DWORD NextDue() {
   return DWORD(std::max<LONG>(best, 0));
 }
 
+// A handler that sends what makes it send again nests without end. Builds that fuzz the input
+// (VELMORA_MESSAGE_DEPTH_LIMIT set) stop there with a clear report, before the stack runs out
+// somewhere no report can name; elsewhere this costs nothing.
+class TMessageNesting {
+public:
+#ifdef VELMORA_MESSAGE_DEPTH_LIMIT
+  TMessageNesting(HWND hwnd, UINT msg) {
+    if (++depth_ <= VELMORA_MESSAGE_DEPTH_LIMIT) return;
+    std::fprintf(stderr, "window messages nested deeper than %d (message 0x%04X to window %p): unbounded recursion\n",
+                 VELMORA_MESSAGE_DEPTH_LIMIT, msg, static_cast<void*>(hwnd));
+    std::abort();
+  }
+  ~TMessageNesting() { --depth_; }
+  TMessageNesting(const TMessageNesting&) = delete;
+  TMessageNesting& operator=(const TMessageNesting&) = delete;
+
+private:
+  static inline int depth_ = 0;
+#else
+  TMessageNesting(HWND, UINT) {}
+#endif
+};
+
 // The top-level windows a broadcast goes to, taken before the first is sent to (a handler may
 // create or destroy windows).
 std::vector<HWND> BroadcastTargets() {
@@ -106,6 +131,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   WNDPROC proc = w->Proc;
+  TMessageNesting nesting(hwnd, msg);
   LRESULT r = proc(hwnd, msg, wParam, lParam);
   if (HasHooks(WH_CALLWNDPROCRET)) {
     CWPRETSTRUCT ret{r, lParam, wParam, msg, hwnd};
@@ -327,6 +353,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   Window* w = Find(msg->hwnd);
   if (!w) return 0;
   WNDPROC proc = w->Proc;
+  TMessageNesting nesting(msg->hwnd, msg->message);
   return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -120,13 +120,13 @@ void NavbarTest::TearDown() {
   THeadlessTest::TearDown();
 }
 
-TZembar* NavbarTest::MainWindowBar() {
-  Form = new TNavbarTestForm(App.get());
+TNavbarTestForm* MakeMainWindowBarForm(TComponent* Owner) {
+  auto* form = new TNavbarTestForm(Owner);
   // The images: five 32 x 32 squares of distinct colours with a dark frame.
-  Form->ImageList1 = new TImageList(Form);
-  Form->ImageList1->SetName("ImageList1");
-  Form->ImageList1->SetWidth(32);
-  Form->ImageList1->SetHeight(32);
+  form->ImageList1 = new TImageList(form);
+  form->ImageList1->SetName("ImageList1");
+  form->ImageList1->SetWidth(32);
+  form->ImageList1->SetHeight(32);
   const TColor colours[] = {clRed, clGreen, clBlue, clOlive, clPurple};
   for (TColor c : colours) {
     TBitmap b;
@@ -134,9 +134,14 @@ TZembar* NavbarTest::MainWindowBar() {
     b.GetCanvas()->GetBrush()->SetColor(c);
     b.GetCanvas()->GetPen()->SetColor(clNavy);
     b.GetCanvas()->Rectangle(TRect(0, 0, 32, 32));
-    Form->ImageList1->Add(&b, nullptr);
+    form->ImageList1->Add(&b, nullptr);
   }
-  ReadComponentFromText(kMainWindowBar, Form);
+  ReadComponentFromText(kMainWindowBar, form);
+  return form;
+}
+
+TZembar* NavbarTest::MainWindowBar() {
+  Form = MakeMainWindowBarForm(App.get());
   return Form->Zembar1;
 }
 

@@ -29,6 +29,8 @@ public:
 // The bar of the main window: two headers, their buttons with images and click handlers, the
 // second header open.
 extern const char* const kMainWindowBar;
+// That description read onto a new form of Owner (not shown), with the bar's images.
+TNavbarTestForm* MakeMainWindowBarForm(TComponent* Owner);
 
 class NavbarTest : public THeadlessTest {
 protected:

@@ -305,6 +305,47 @@ TEST_F(QorPageControlTest, HidingTheActiveSheetsTabKeepsTheSheetShown) {
   ExpectShown(Sheet(2));
 }
 
+// Disabling a tab moves the selection to a tab that may be selected; with none to go to, the
+// active sheet keeps its tab selected, as its page stays shown.
+TEST_F(QorPageControlTest, DisablingTheActiveSheetsTabWithNowhereToGoKeepsItSelected) {
+  LoadMasterData();
+  ShowForm();
+  for (int n : {2, 3}) Sheet(n)->SetTabVisible(false);
+  Pages->SetOnChanging(TQorTabChangingEvent::FromFunction([](TObject*, Integer, bool& Allow) { Allow = false; }));
+  Sheet(1)->SetTabEnabled(false);  // the other tab refuses the change
+  Pump();
+  ExpectShown(Sheet(1));
+  EXPECT_EQ(Pages->GetTabIndex(), 0);
+  Pages->SetOnChanging({});
+  Sheet(4)->SetTabVisible(false);  // no other tab at all
+  Pump();
+  ExpectShown(Sheet(1));
+  EXPECT_EQ(Pages->GetTabIndex(), 0);
+  Sheet(3)->SetTabVisible(true);  // a tab that may be selected takes the selection and its page
+  Pump();
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 1);
+}
+
+// Moving a sheet renumbers the tabs; the shown sheet's tab stays the selected one, also while
+// OnChanging refuses every change of page (none takes place).
+TEST_F(QorPageControlTest, MovingTheActiveSheetKeepsItsTabSelectedWhileChangesAreRefused) {
+  LoadMasterData();
+  ShowForm();
+  Pages->SetActivePage(Sheet(3));
+  Integer asked = 0;
+  Pages->SetOnChanging(TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& Allow) {
+    ++asked;
+    Allow = false;
+  }));
+  Sheet(3)->SetPageIndex(0);
+  Pump();
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 0);
+  EXPECT_EQ(asked, 0) << "no page change to ask about";
+  Pages->SetOnChanging({});
+}
+
 // An exit handler of the control the focus leaves shows a message box; when it closes, the form
 // gives the focus back to the page control, which still passes it on to the page's first control.
 TEST_F(QorPageControlTest, AHiddenTabsPageTakesTheFocusAfterAMessageBoxInAnExitHandler) {

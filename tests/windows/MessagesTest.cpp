@@ -36,6 +36,34 @@ TEST_F(MessagesTest, SendIsReentrant) {
   EXPECT_EQ(SendMessage(a, kA, 0, 0), ((7 * 10 + 1) * 10 + 1) * 10);
 }
 
+#ifdef VELMORA_MESSAGE_DEPTH_LIMIT
+// The window sends itself kA with wParam one less until it reaches 1: wParam messages nested,
+// answering how deep they went.
+HWND SendingItself(HWND w) {
+  WinTest::Handlers[w] = [w](UINT m, WPARAM wp, LPARAM) -> std::optional<LRESULT> {
+    if (m == kA) return wp > 1 ? SendMessage(w, kA, wp - 1, 0) + 1 : 1;
+    return std::nullopt;
+  };
+  return w;
+}
+
+TEST_F(MessagesTest, NestingUpToTheLimitRuns) {
+  Recording = false;
+  EXPECT_EQ(SendMessage(SendingItself(Top()), kA, VELMORA_MESSAGE_DEPTH_LIMIT, 0), VELMORA_MESSAGE_DEPTH_LIMIT);
+  // The depth came back down: as deep a nesting runs again, dispatched from the queue as well.
+  HWND w = SendingItself(Top());
+  MSG m{w, kA, WPARAM(VELMORA_MESSAGE_DEPTH_LIMIT), 0, 0, {}};
+  EXPECT_EQ(DispatchMessage(&m), VELMORA_MESSAGE_DEPTH_LIMIT);
+}
+
+TEST_F(MessagesTest, NestingBeyondTheLimitStopsWithAReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Recording = false;
+  EXPECT_DEATH(SendMessage(SendingItself(Top()), kA, VELMORA_MESSAGE_DEPTH_LIMIT + 1, 0),
+               "window messages nested deeper than [0-9]+ \\(message 0x0401 to window .*\\): unbounded recursion");
+}
+#endif
+
 TEST_F(MessagesTest, PeekFiltersByWindowRangeAndRemoval) {
   HWND a = Top(), b = Top();
   HWND childOfA = Child(a, {0, 0, 10, 10});
