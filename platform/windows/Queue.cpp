@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/CaptureLoop.h"
 #include "platform/windows/WinInternal.h"
@@ -85,26 +86,22 @@ DWORD NextDue() {
 
 // A handler that sends what makes it send again nests without end. Builds that fuzz the input
 // (VELMORA_MESSAGE_DEPTH_LIMIT set) stop there with a clear report, before the stack runs out
-// somewhere no report can name; elsewhere this costs nothing.
-class TMessageNesting {
-public:
+// somewhere no report can name; elsewhere this costs nothing. The depth is counted for the scope
+// of a message's handling.
 #ifdef VELMORA_MESSAGE_DEPTH_LIMIT
-  TMessageNesting(HWND hwnd, UINT msg) {
-    if (++depth_ <= VELMORA_MESSAGE_DEPTH_LIMIT) return;
+int gMessageDepth = 0;
+
+[[nodiscard]] auto EnterMessage(HWND hwnd, UINT msg) {
+  if (gMessageDepth >= VELMORA_MESSAGE_DEPTH_LIMIT) {
     std::fprintf(stderr, "window messages nested deeper than %d (message 0x%04X to window %p): unbounded recursion\n",
                  VELMORA_MESSAGE_DEPTH_LIMIT, msg, static_cast<void*>(hwnd));
     std::abort();
   }
-  ~TMessageNesting() { --depth_; }
-  TMessageNesting(const TMessageNesting&) = delete;
-  TMessageNesting& operator=(const TMessageNesting&) = delete;
-
-private:
-  static inline int depth_ = 0;
+  return SaveAndRestore(gMessageDepth, gMessageDepth + 1);
+}
 #else
-  TMessageNesting(HWND, UINT) {}
+[[nodiscard]] int EnterMessage(HWND, UINT) { return 0; }
 #endif
-};
 
 // The top-level windows a broadcast goes to, taken before the first is sent to (a handler may
 // create or destroy windows).
@@ -131,7 +128,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = Find(hwnd);
   if (!w) return 0;
   WNDPROC proc = w->Proc;
-  TMessageNesting nesting(hwnd, msg);
+  [[maybe_unused]] auto nesting = EnterMessage(hwnd, msg);
   LRESULT r = proc(hwnd, msg, wParam, lParam);
   if (HasHooks(WH_CALLWNDPROCRET)) {
     CWPRETSTRUCT ret{r, lParam, wParam, msg, hwnd};
@@ -353,7 +350,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   Window* w = Find(msg->hwnd);
   if (!w) return 0;
   WNDPROC proc = w->Proc;
-  TMessageNesting nesting(msg->hwnd, msg->message);
+  [[maybe_unused]] auto nesting = EnterMessage(msg->hwnd, msg->message);
   return proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
