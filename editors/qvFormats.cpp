@@ -37,7 +37,7 @@ public:
         ++i;
         continue;
       }
-      char32_t ch = written >= 'a' && written <= 'z' ? written - ('a' - 'A') : written;
+      char32_t ch = AsciiUpper(written);
       if (ch == 'M' && previous == 'H') ch = 'N';
       if (ch >= 'A' && ch <= 'Z') previous = ch;
       size_t run = 1;
@@ -117,9 +117,7 @@ private:
     size_t n = std::strlen(What);
     if (At + n > Text.size()) return false;
     for (size_t k = 0; k < n; ++k) {
-      char32_t c = Text[At + k];
-      if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-      if (c != char32_t(What[k])) return false;
+      if (AsciiUpper(Text[At + k]) != char32_t(What[k])) return false;
     }
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/Strings.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ bool IsMaskLetter(char32_t Ch) { return (Ch >= 'a' && Ch <= 'z') || (Ch >= 'A' &
 
 bool TqvStandardMaskManyItem::Check(char32_t& ACh) const {
   bool fits = Accepts(ACh);
-  if (caseControl_ == smcUpper && ACh >= 'a' && ACh <= 'z') ACh -= 'a' - 'A';
-  if (caseControl_ == smcLower && ACh >= 'A' && ACh <= 'Z') ACh += 'a' - 'A';
+  if (caseControl_ == smcUpper) ACh = AsciiUpper(ACh);
+  if (caseControl_ == smcLower) ACh = AsciiLower(ACh);
   return fits;
 }
 

@@ -15,8 +15,6 @@ void RemoveLastCharacter(String& S) {
   if (!S.empty()) S.pop_back();
 }
 
-bool IsLeadSurrogate(WideChar C) { return C >= 0xD800 && C <= 0xDBFF; }
-
 }  // namespace
 
 TqvCustomInnerListBox::TqvCustomInnerListBox(TComponent* AOwner)
@@ -200,14 +198,15 @@ void TqvCustomInnerListBox::DoIncrementalSearch(WideChar& Key) {
   lastKeyTime_ = now;
   if (Key == VK_BACK) {
     RemoveLastCharacter(searchText_);
-  } else if (IsLeadSurrogate(Key)) {
-    // The character's second half waits in the queue: both go into the search together.
-    MSG next;
-    if (HandleAllocated() && PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE)) {
-      const std::u16string pair{Key, char16_t(next.wParam)};
-      searchText_ += WideToUtf8(pair);
+  } else if (IsHighSurrogate(Key)) {
+    // The character's second half waits in the queue: both go into the search together. A first
+    // half alone is dropped; what comes after it is read as it was typed.
+    MSG trail;
+    if (!HandleAllocated() || !PeekSurrogateTrail(GetHandle(), Key, trail, PM_REMOVE)) {
       Key = 0;
+      return;
     }
+    searchText_ += WideToUtf8(std::u16string{Key, char16_t(trail.wParam)});
   } else {
     searchText_ += WideToUtf8(std::u16string(1, Key));
   }

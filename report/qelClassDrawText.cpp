@@ -8,6 +8,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
 #include "report/qelClassPages.h"

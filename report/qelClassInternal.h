@@ -28,13 +28,6 @@ extern TUnitObject<TqelEngineFactories> gqelEngineFactories;
 // The text layout of text objects outside a report, made when one first needs it.
 extern TUnitObject<TqelDrawText> gqelMemoLayout;
 
-// An ASCII letter in upper case; any other character as it is, whatever its unit (UTF-16 or a code
-// point): the report's tags and system names are ASCII and read in either case.
-template <class TChar>
-constexpr TChar AsciiUpper(TChar Ch) {
-  return Ch >= TChar('a') && Ch <= TChar('z') ? TChar(Ch - 32) : Ch;
-}
-
 // Changes whenever a report dataset is freed or renamed, or a report's list of datasets changes:
 // what a report found by a dataset's name holds only while it stays the same.
 uint64_t qelDataSetNamesVersion();

@@ -137,7 +137,7 @@ void TqelResources::FillLanguageList() {
   for (const String& file : ListFiles(ProgramFolder(), "*.qec")) {
     String name = LowerCase(file);
     name.erase(name.find(".qec"), 4);
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    if (!name.empty()) name[0] = AsciiUpper(name[0]);
     languages_->Add(name);
   }
   languages_->Sort();

@@ -581,8 +581,7 @@ void TznILParser::LookAt(Integer Start) {
   }
   folded_.assign(la.Word);
   if (!lexer_->GetMatchCase())
-    for (char& c : folded_)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : folded_) c = AsciiLower(c);
   const std::unordered_map<String, Integer>& ids = grammar_->KeywordIds;
   auto at = ids.find(folded_);
   if (at != ids.end()) la.KeywordId = at->second;

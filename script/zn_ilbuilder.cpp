@@ -16,10 +16,9 @@ namespace {
 
 // Element names are ASCII; compared without making a string of Name at each of the many tests.
 bool Is(TznXMLItem* Element, std::string_view Name) {
-  auto upper = [](char C) { return C >= 'a' && C <= 'z' ? static_cast<char>(C - 'a' + 'A') : C; };
   const String& name = Element->GetName();
   return std::equal(name.begin(), name.end(), Name.begin(), Name.end(),
-                    [&](char A, char B) { return upper(A) == upper(B); });
+                    [](char A, char B) { return AsciiUpper(A) == AsciiUpper(B); });
 }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
 // Names in messages stand in single quotes, so that a blank or nothing after the message text

@@ -93,8 +93,7 @@ bool TznParser::IsKeyword(std::string_view S) const {
   if (S.size() > keywords_->Longest) return false;
   String word(S);
   if (matchCase_) return keywords_->Exact.count(word) > 0;
-  for (char& c : word)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : word) c = AsciiUpper(c);
   return keywords_->Upper.count(word) > 0;
 }
 

@@ -20,10 +20,7 @@ bool NeedsReference(char C) { return C == '\n' || C == '\r' || C == '"' || C == 
 
 // Where attribute Name's name starts in Text (0-based), or npos. Names match ignoring case, and
 // only where a blank or the start of the text precedes them.
-bool SameLetters(char A, char B) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return upper(A) == upper(B);
-}
+bool SameLetters(char A, char B) { return AsciiUpper(A) == AsciiUpper(B); }
 
 // Where the attribute Name (in any case) begins in Text: the name at the start or after a blank,
 // followed by '=' and a quote. Read on every look-up of an attribute, so it copies nothing.

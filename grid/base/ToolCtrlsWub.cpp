@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "grid/base/ThemeDataWub.h"
-#include "platform/rtl/CodePage.h"
 
 // ---- Values --------------------------------------------------------------------------------------
 
@@ -254,11 +253,6 @@ bool ConsumePendingClickOn(TControl* Control) {
   if (!PeekLeftPress(window, msg) || window->ControlAtPos(MessagePoint(msg), true) != Control) return false;
   RemoveMessage(msg);
   return true;
-}
-
-bool PeekSurrogateTrail(HWND Window, WideChar Lead, MSG& Trail) {
-  return IsHighSurrogate(Lead) && PeekMessage(&Trail, Window, WM_CHAR, WM_CHAR, PM_NOREMOVE) &&
-         IsLowSurrogate(char32_t(Trail.wParam));
 }
 
 TShiftState GetKeyboardShiftState() {

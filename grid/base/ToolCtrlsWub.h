@@ -63,10 +63,6 @@ bool ConsumePendingClickInside(TControl* Control);
 // Removes a waiting left press (or double click) that hits the non-windowed Control.
 bool ConsumePendingClickOn(TControl* Control);
 TShiftState GetKeyboardShiftState();
-// A character beyond the basic plane comes as two WM_CHAR messages. True when Lead is the first
-// half of a surrogate pair and the window's next WM_CHAR, whatever other messages lie before it,
-// is its second half; that message is left in the queue and copied to Trail.
-bool PeekSurrogateTrail(HWND Window, WideChar Lead, MSG& Trail);
 
 // ---- Edit button faces ---------------------------------------------------------------------------
 // What PaintEditButtonFace paints. Edit buttons use every kind but the check box, which serves

@@ -104,21 +104,14 @@ void TDBLookupGridWub::KeyPress(WideChar& Key) {
   char32_t ch = Key;
   if (IsLowSurrogate(ch)) return;
   if (IsHighSurrogate(ch)) {
-    MSG next{};
-    if (!HandleAllocated() || !PeekMessage(&next, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE)) return;
-    if (next.message == WM_QUIT) {
-      PostQuitMessage(Integer(next.wParam));
-      return;
-    }
-    if (!IsLowSurrogate(char32_t(next.wParam))) return;
-    ch = JoinSurrogates(ch, char32_t(next.wParam));
+    // A first half alone is dropped; what comes after it is read as it was typed.
+    MSG trail{};
+    if (!HandleAllocated() || !PeekSurrogateTrail(GetHandle(), Key, trail, PM_REMOVE)) return;
+    ch = JoinSurrogates(ch, char32_t(trail.wParam));
   }
-  std::u16string units;
-  if (ch >= 0x10000)
-    units = {char16_t(0xD800 + ((ch - 0x10000) >> 10)), char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF))};
-  else
-    units = {char16_t(ch)};
-  ProcessSearchKey(WideToUtf8(units));
+  String typed;
+  Utf8Append(typed, ch);
+  ProcessSearchKey(typed);
 }
 
 void TDBLookupGridWub::ProcessSearchKey(const String& Character) {

@@ -100,8 +100,7 @@ int FilterKeywordCode(std::string_view Word) {
     const std::string_view upper = keyword.Word;
     if (Word.size() != upper.size()) continue;
     bool same = true;
-    for (size_t i = 0; same && i < Word.size(); ++i)
-      same = (Word[i] >= 'a' && Word[i] <= 'z' ? Word[i] - 'a' + 'A' : Word[i]) == upper[i];
+    for (size_t i = 0; same && i < Word.size(); ++i) same = AsciiUpper(Word[i]) == upper[i];
     if (same) return keyword.Code;
   }
   return kNoKeyword;

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Strings.h"
 
 #include <cctype>
 #include <cmath>
@@ -275,13 +276,6 @@ PackedRow RowBuilder::Finish(TRowArena& arena) {
 
 namespace {
 
-String Upper(std::string_view s) {
-  String out(s);
-  for (char& ch : out)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  return out;
-}
-
 // Splits "DECIMAL(18, 2)" into "DECIMAL" and the numbers in brackets.
 void SplitDeclared(const String& upper, String& base, int& first, int& second) {
   auto open = upper.find('(');
@@ -298,7 +292,7 @@ bool Contains(const String& s, const char* part) { return s.find(part) != String
 ColumnType MapDeclaredType(std::string_view declared, bool autoIncrement) {
   String base;
   int first, second;
-  SplitDeclared(Upper(declared), base, first, second);
+  SplitDeclared(UpperCase(String(declared)), base, first, second);
   auto is = [&](std::initializer_list<const char*> names) {
     for (const char* n : names)
       if (base == n) return true;
@@ -700,7 +694,8 @@ bool IsRowidColumn(Database& db, const String& table, const String& column) {
   int notNull = 0, primaryKey = 0, autoInc = 0;
   if (sqlite3_table_column_metadata(db.Handle(), nullptr, table.c_str(), column.c_str(), &declared, nullptr, &notNull,
                                     &primaryKey, &autoInc) != SQLITE_OK ||
-      !primaryKey || !declared || MapDeclaredType(declared, false).type != ftInteger || Upper(declared) != "INTEGER")
+      !primaryKey || !declared || MapDeclaredType(declared, false).type != ftInteger ||
+      UpperCase(declared) != "INTEGER")
     return false;
   // Only a key of one column is the rowid.
   int keys = 0;

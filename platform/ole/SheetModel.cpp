@@ -27,7 +27,7 @@ bool ParsePart(std::string_view s, Integer& col, Integer& row) {
   size_t letters = 0;
   while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i]))) {
     if (++letters > 3) return false;
-    col = col * 26 + (std::toupper(static_cast<unsigned char>(s[i])) - 'A' + 1);
+    col = col * 26 + (AsciiUpper(s[i]) - 'A' + 1);
     ++i;
   }
   if (letters > 0 && i < s.size() && s[i] == '$')

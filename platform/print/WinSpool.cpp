@@ -16,6 +16,7 @@
 
 #include "platform/backend/graphics/Cups.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Strings.h"
 #include "platform/graphics/MetafileRecorder.h"
 
 namespace cups = backend::cups;
@@ -74,7 +75,7 @@ String DisplayName(const String& keyword) {
   String s = keyword;
   std::replace(s.begin(), s.end(), '-', ' ');
   std::replace(s.begin(), s.end(), '_', ' ');
-  if (!s.empty()) s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+  if (!s.empty()) s[0] = AsciiUpper(s[0]);
   return s;
 }
 

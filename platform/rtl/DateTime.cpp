@@ -1,5 +1,6 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/LocalClock.h"
+#include "platform/rtl/Strings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -92,12 +93,10 @@ void SplitTime(Int64 msec, Word& hour, Word& min, Word& sec, Word& ms) {
 
 // ---- Formatting -------------------------------------------------------------------------------
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (UpperAscii(text[i]) != UpperAscii(prefix[i])) return false;
+    if (AsciiUpper(text[i]) != AsciiUpper(prefix[i])) return false;
   return true;
 }
 
@@ -113,7 +112,7 @@ bool HasAmPmCode(std::string_view format) {
     if (c == '\'' || c == '"') {
       pos = format.find(c, pos + 1);
       if (pos == std::string_view::npos) return false;
-    } else if (UpperAscii(c) == 'A' && StartsAmPmCode(format.substr(pos))) {
+    } else if (AsciiUpper(c) == 'A' && StartsAmPmCode(format.substr(pos))) {
       return true;
     }
   }
@@ -159,8 +158,8 @@ private:
 // Length of the run of the (case-insensitive) same letter starting at pos; moves pos past it.
 size_t TakeRun(std::string_view format, size_t& pos) {
   size_t start = pos;
-  char letter = UpperAscii(format[pos]);
-  while (pos < format.size() && UpperAscii(format[pos]) == letter) ++pos;
+  char letter = AsciiUpper(format[pos]);
+  while (pos < format.size() && AsciiUpper(format[pos]) == letter) ++pos;
   return pos - start;
 }
 
@@ -170,7 +169,7 @@ void DateTimeFormatter::Append(std::string_view format, int level) {
   bool twelveHourClock = HasAmPmCode(format);
   while (pos < format.size()) {
     char c = format[pos];
-    char token = UpperAscii(c);
+    char token = AsciiUpper(c);
     if (token >= 'A' && token <= 'Z') {
       if (token == 'M' && lastLetter == 'H') token = 'N';
       lastLetter = token;
@@ -328,7 +327,7 @@ enum class DateOrder { MDY, DMY, YMD };
 // The order of the first day, month or year letter in the short date format.
 DateOrder DateOrderOf(const String& shortDateFormat) {
   for (char c : shortDateFormat) {
-    switch (UpperAscii(c)) {
+    switch (AsciiUpper(c)) {
       case 'D': return DateOrder::DMY;
       case 'M': return DateOrder::MDY;
       case 'Y':

@@ -98,10 +98,9 @@ String HomeFolder() {
 
 // '*' any run, '?' any one byte; ASCII case ignored.
 bool MatchesMask(std::string_view name, std::string_view mask) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
   size_t n = 0, m = 0, starM = String::npos, starN = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || lower(mask[m]) == lower(name[n]))) {
+    if (m < mask.size() && (mask[m] == '?' || AsciiLower(mask[m]) == AsciiLower(name[n]))) {
       ++n;
       ++m;
     } else if (m < mask.size() && mask[m] == '*') {

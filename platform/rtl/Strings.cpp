@@ -35,9 +35,6 @@ locale_t CaseLocaleHandle() {
   return locale.Get();
 }
 
-char32_t AsciiUpper(char32_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-char32_t AsciiLower(char32_t c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
-
 char32_t CharUpper(char32_t c) {
   if (c < 0x80) return AsciiUpper(c);
   locale_t loc = CaseLocaleHandle();
@@ -143,13 +140,13 @@ bool ExtractQuoted(std::string_view& text, char quote, String& out) {
 
 String UpperCase(const String& s) {
   String out = s;
-  for (char& c : out) c = static_cast<char>(AsciiUpper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = AsciiUpper(c);
   return out;
 }
 
 String LowerCase(const String& s) {
   String out = s;
-  for (char& c : out) c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
+  for (char& c : out) c = AsciiLower(c);
   return out;
 }
 

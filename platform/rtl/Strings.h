@@ -21,6 +21,18 @@
 
 #include "platform/rtl/System.h"
 
+// An ASCII letter in upper (lower) case; any other character as it is, whatever its unit (a
+// UTF-8 byte, a UTF-16 unit, a code point): names, keywords and format letters are ASCII and read
+// in either case, whatever locale the process runs in.
+template <class TChar>
+constexpr TChar AsciiUpper(TChar c) {
+  return c >= TChar('a') && c <= TChar('z') ? TChar(c - ('a' - 'A')) : c;
+}
+template <class TChar>
+constexpr TChar AsciiLower(TChar c) {
+  return c >= TChar('A') && c <= TChar('Z') ? TChar(c + ('a' - 'A')) : c;
+}
+
 String UpperCase(const String& s);
 String LowerCase(const String& s);
 String AnsiUpperCase(const String& s);

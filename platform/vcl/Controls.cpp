@@ -6,7 +6,6 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 #include "platform/classes/LifeWatch.h"
@@ -112,7 +111,7 @@ bool IsAccel(WORD VK, const String& Text) {
       continue;
     }
     unsigned char c = static_cast<unsigned char>(Text[i + 1]);
-    return c < 0x80 && VK < 0x80 && std::toupper(c) == std::toupper(VK);
+    return c < 0x80 && VK < 0x80 && AsciiUpper(c) == AsciiUpper(VK);
   }
   return false;
 }

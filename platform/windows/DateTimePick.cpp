@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Strings.h"
 #include "platform/windows/ComCtlInternal.h"
 
 namespace {
@@ -71,8 +72,7 @@ std::vector<Field> ParseFormat(const String& format) {
 // minutes are "m" only right after hours, "AMPM"/"am/pm" become "tt", hours are 12-hour only
 // with an am/pm code, and the separators are the locale's.
 String FromLocaleFormat(const String& format) {
-  String lower = format;
-  for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  const String lower = LowerCase(format);
   bool twelve =
       lower.find("ampm") != String::npos || lower.find("am/pm") != String::npos || lower.find("a/p") != String::npos;
   String out;

@@ -167,6 +167,21 @@ RECT ClientOnSurface(Window* w) {
   return r;
 }
 
+// The part of the window's client area (surface coordinates) its top-level window shows: what
+// lies inside the window itself and inside the client area of every window holding it, up to
+// the top-level window's own rectangle. A child may lie partly or wholly outside its parent.
+RECT ShownClientOnSurface(Window* w) {
+  RECT shown = ClientOnSurface(w);
+  Window* a = w;
+  for (; a->IsChild(); a = a->Parent) {
+    POINT o = WindowOriginInTop(a);
+    IntersectRect(shown, shown, RECT{o.X, o.Y, o.X + a->GetWidth(), o.Y + a->GetHeight()});
+    IntersectRect(shown, shown, ClientOnSurface(a->Parent));
+  }
+  IntersectRect(shown, shown, RECT{0, 0, a->GetWidth(), a->GetHeight()});
+  return shown;
+}
+
 // The top-level window's shape leaves none of the area (its coordinates) out: a themed form's,
 // which cuts only its frame's corners, leaves its client area whole.
 bool ShapeHolds(const Window* top, const RECT& area) {
@@ -183,7 +198,11 @@ bool CanPaintDirect(Window* w) {
   Window* a = w;
   for (; a->IsChild(); a = a->Parent)
     if (!Opaque(a) || !SitsAlone(a)) return false;
-  return a->Parent == S().Desktop && !(a->ExStyle & WS_EX_LAYERED) && ShapeHolds(a, ClientOnSurface(w));
+  // Its client area lies whole on the surface: a window may answer WM_NCCALCSIZE with a client
+  // area larger than itself.
+  const RECT at = ClientOnSurface(w);
+  return a->Parent == S().Desktop && !(a->ExStyle & WS_EX_LAYERED) && ShapeHolds(a, at) &&
+         ShownClientOnSurface(w) == at;
 }
 
 // The window's client DCs still open draw where its pixels are now.
@@ -1030,12 +1049,12 @@ void DrawCaret(Window* top, const TPixelBuffer& dst) {
   const Caret& c = TheCaret();
   Window* w = Find(c.Hwnd);
   if (!w || c.Hidden || !c.On || TopLevelOf(w) != top || !Visible(w)) return;
-  POINT o = WindowOriginInTop(w);
-  int cx = o.X + w->Client.Left, cy = o.Y + w->Client.Top;
-  const int left = cx + c.Pos.X, upper = cy + c.Pos.Y;
+  // Only the caret's pixels that show are inverted: its window may lie partly or wholly outside
+  // a window holding it (an edit near the edge of a form made smaller than its contents).
+  const RECT client = ClientOnSurface(w);
+  const int left = client.Left + c.Pos.X, upper = client.Top + c.Pos.Y;
   RECT r{left, upper, left + c.Width, upper + c.Height};
-  RECT client{cx, cy, cx + ClientW(w), cy + ClientH(w)};
-  if (!IntersectRect(r, r, client)) return;
+  if (!IntersectRect(r, r, ShownClientOnSurface(w)) || !IntersectRect(r, r, RECT{0, 0, dst.Width, dst.Height})) return;
   for (int y = r.Top; y < r.Bottom; ++y)
     for (int x = r.Left; x < r.Right; ++x)
       dst.Bits[size_t(y) * dst.Stride + x] ^=

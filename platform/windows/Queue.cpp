@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/CaptureLoop.h"
@@ -278,6 +279,17 @@ DWORD GetQueueStatus(UINT flags) {
   if (DueTimer(nullptr, 0, 0)) bits |= QS_TIMER;
   bits &= flags;
   return MAKELONG(WORD(bits), WORD(bits));
+}
+
+bool PeekSurrogateTrail(HWND hwnd, char16_t lead, MSG& trail, UINT removeFlags) {
+  MSG next;
+  // With no WM_CHAR waiting the filtered peek answers a posted WM_QUIT, which is no second half.
+  if (!IsHighSurrogate(lead) || !PeekMessage(&next, hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) || next.message != WM_CHAR ||
+      !IsLowSurrogate(char32_t(next.wParam)))
+    return false;
+  if (removeFlags & PM_REMOVE) PeekMessage(&next, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
+  trail = next;
+  return true;
 }
 
 bool RunCaptureLoop(HWND hwnd, const std::function<TCaptureStep(MSG&)>& step, const std::function<bool()>& keepGoing) {

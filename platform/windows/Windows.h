@@ -125,6 +125,12 @@ LRESULT DispatchMessage(const MSG* msg);
 LONG GetMessageTime();
 DWORD GetMessagePos();
 DWORD GetQueueStatus(UINT flags);
+// A character beyond the basic plane comes as two WM_CHAR messages. True when lead is the first
+// half of a surrogate pair and the window's next WM_CHAR, whatever other messages lie before it,
+// is its second half: that message is copied to trail and taken from the queue as removeFlags
+// say (PM_NOREMOVE leaves it there). A first half alone has none: the character after it, or a
+// WM_QUIT posted, stays in the queue for its own reading.
+bool PeekSurrogateTrail(HWND hwnd, char16_t lead, MSG& trail, UINT removeFlags = PM_NOREMOVE);
 // Only sends between threads wait for a reply; here every send is made on the GUI thread, so
 // InSendMessage is FALSE and ReplyMessage does nothing.
 BOOL InSendMessage();

@@ -124,6 +124,38 @@ TEST_F(DBLookupGridsWubInputTest, TheSearchTakesWholeCharacters) {
   EXPECT_EQ(Utf8Length(Grid->GetSearchText()), 2u);
 }
 
+// A first half of a character alone is dropped: the character typed after it is searched as it
+// was typed, and a WM_QUIT posted after it stays posted for the program's loop.
+TEST_F(DBLookupGridsWubInputTest, AFirstHalfAloneLeavesWhatFollowsItAsTyped) {
+  ShowGrid(false);
+  const struct {
+    const char* What;
+    bool Quit;  // a WM_QUIT follows the first half instead of a character
+    const char* Search;
+    const char* Code;
+  } cases[] = {
+      {"a character after it", false, "b", "C2"},
+      {"a quit after it", true, "", "C1"},
+  };
+  for (const auto& c : cases) {
+    PressKey(VK_ESCAPE);
+    PressKey(VK_HOME);
+    PostMessage(Grid->GetHandle(), WM_CHAR, 0xD840, 0);
+    if (c.Quit)
+      PostQuitMessage(0xDE00);
+    else
+      PostMessage(Grid->GetHandle(), WM_CHAR, 'b', 0);
+    PumpMessages();
+    EXPECT_EQ(Grid->GetSearchText(), c.Search) << c.What;
+    EXPECT_EQ(Code(), c.Code) << c.What;
+    MSG quit{};
+    EXPECT_EQ(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.Quit) << c.What;
+    if (c.Quit) {
+      EXPECT_EQ(quit.wParam, WPARAM(0xDE00)) << c.What;
+    }
+  }
+}
+
 TEST_F(DBLookupGridsWubInputTest, AClickPicksTheRecordUnderTheMouse) {
   ShowGrid(true);
   TPoint p = RowPoint(Grid, 2);

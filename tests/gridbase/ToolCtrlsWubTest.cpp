@@ -344,36 +344,4 @@ TEST_F(WubPendingClickTest, OtherClicksStay) {
   EXPECT_FALSE(Waiting());
 }
 
-// The second half of a character beyond the basic plane is the window's next WM_CHAR, even when
-// another message came between; a lone first half, a first half followed by another character
-// or a character of the basic plane has none. The message stays queued either way.
-class WubTypedCharacterTest : public WubPendingClickTest {};
-
-TEST_F(WubTypedCharacterTest, TheSecondHalfOfACharacterIsTheNextCharacterMessage) {
-  struct Case {
-    const char* what;
-    WideChar lead;
-    std::vector<std::pair<UINT, WPARAM>> queued;
-    bool pair;
-  };
-  const Case cases[] = {{"next", 0xD83D, {{WM_CHAR, 0xDE00}}, true},
-                        {"after a key release", 0xD83D, {{WM_KEYUP, 'A'}, {WM_CHAR, 0xDE00}}, true},
-                        {"alone", 0xD83D, {}, false},
-                        {"before another character", 0xD83D, {{WM_CHAR, 'x'}}, false},
-                        {"basic plane", 'x', {{WM_CHAR, 0xDE00}}, false}};
-  const HWND h = form->GetHandle();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MSG m;
-    while (PeekMessage(&m, h, 0, 0, PM_REMOVE)) {}
-    for (const auto& [msg, w] : c.queued) PostMessage(h, msg, w, 0);
-    MSG trail{};
-    EXPECT_EQ(PeekSurrogateTrail(h, c.lead, trail), c.pair);
-    if (c.pair) {
-      EXPECT_EQ(trail.wParam, WPARAM(0xDE00));
-    }
-    EXPECT_EQ(PeekMessage(&m, h, WM_CHAR, WM_CHAR, PM_NOREMOVE), !c.queued.empty() && c.queued.back().first == WM_CHAR);
-  }
-}
-
 }  // namespace

@@ -66,6 +66,40 @@ TEST_F(QvInnerListBoxTest, BackspaceShortensTheSearchAndAnEmptyOneGoesToTheFirst
   EXPECT_EQ(List->GetItemIndex(), 0);
 }
 
+// A character beyond the basic plane is searched whole. A first half alone is dropped: the
+// character typed after it is searched as it was typed, and a WM_QUIT posted after it stays
+// posted for the program's loop.
+TEST_F(QvInnerListBoxTest, TheSearchTakesWholeCharactersAndNothingElseAsASecondHalf) {
+  const struct {
+    const char* What;
+    UINT Next;  // what follows the first half: WM_CHAR, or WM_QUIT posted
+    WPARAM Value;
+    const char* Search;
+    Integer Index;
+  } cases[] = {
+      {"its second half", WM_CHAR, 0xDE00, "\xF0\x90\x88\x80", -1},
+      {"a character", WM_CHAR, 'b', "b", 3},
+      {"a quit", WM_QUIT, 0xDE00, "", -1},
+  };
+  for (const auto& c : cases) {
+    List->SetItemIndex(-1);
+    Backend.AdvanceClock(1000);  // a new search
+    PostMessage(List->GetHandle(), WM_CHAR, 0xD800, 0);
+    if (c.Next == WM_QUIT)
+      PostQuitMessage(int(c.Value));
+    else
+      PostMessage(List->GetHandle(), WM_CHAR, c.Value, 0);
+    PumpMessages();
+    EXPECT_EQ(List->GetSearchText(), c.Search) << c.What;
+    EXPECT_EQ(List->GetItemIndex(), c.Index) << c.What;
+    MSG quit{};
+    EXPECT_EQ(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE, c.Next == WM_QUIT) << c.What;
+    if (c.Next == WM_QUIT) {
+      EXPECT_EQ(quit.wParam, c.Value) << c.What;
+    }
+  }
+}
+
 TEST_F(QvInnerListBoxTest, AnEmptyListIsSearchedWithoutHarm) {
   List->GetItems()->Clear();
   Clicks = 0;

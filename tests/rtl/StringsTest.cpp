@@ -10,6 +10,41 @@ TEST(Case, AsciiRoutinesLeaveOtherCharactersAlone) {
   EXPECT_EQ(LowerCase("ABC É系"), "abc É系");
 }
 
+// One letter at a time, whatever the unit: the ASCII letters change case, nothing else does
+// (the letters' neighbours, a UTF-8 byte of another character, a UTF-16 unit, a code point).
+TEST(Case, AsciiLettersChangeCaseInEveryCharacterWidth) {
+  const struct {
+    char32_t In, Upper, Lower;
+  } cases[] = {
+      {U'a', U'A', U'a'},
+      {U'z', U'Z', U'z'},
+      {U'A', U'A', U'a'},
+      {U'Z', U'Z', U'z'},
+      {U'`', U'`', U'`'},
+      {U'{', U'{', U'{'},
+      {U'@', U'@', U'@'},
+      {U'[', U'[', U'['},
+      {U'5', U'5', U'5'},
+      {U'\xE9', U'\xE9', U'\xE9'},
+      {U'\xC9', U'\xC9', U'\xC9'},
+      {U'\xFF41', U'\xFF41', U'\xFF41'},
+      {U'\x10061', U'\x10061', U'\x10061'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AsciiUpper(c.In), c.Upper) << uint32_t(c.In);
+    EXPECT_EQ(AsciiLower(c.In), c.Lower) << uint32_t(c.In);
+    if (c.In > 0xFFFF) continue;
+    EXPECT_EQ(AsciiUpper(char16_t(c.In)), char16_t(c.Upper)) << uint32_t(c.In);
+    EXPECT_EQ(AsciiLower(char16_t(c.In)), char16_t(c.Lower)) << uint32_t(c.In);
+  }
+  // A byte of a UTF-8 sequence whose value, taken as a character, would be a letter's.
+  for (char byte : String("\xC3\xA9\xE4\xB8\x8A")) {
+    EXPECT_EQ(AsciiUpper(byte), byte);
+    EXPECT_EQ(AsciiLower(byte), byte);
+  }
+  static_assert(AsciiUpper('q') == 'Q' && AsciiLower(u'Q') == u'q');
+}
+
 TEST(Case, AnsiRoutinesMapWholeCharacters) {
   struct Case {
     const char* lower;

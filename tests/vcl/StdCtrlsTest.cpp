@@ -153,6 +153,56 @@ TEST_F(StdCtrlsTest, AutoSizeFitsTheHeightToTheFont) {
 
 // A font assigned to an edit whose window exists is the one the window keeps and draws with: its
 // descenders show below the baseline of that font, inside an edit of the font's height.
+// An edit lying partly or wholly outside the form or the panel holding it: its blinking caret
+// inverts only the pixels of it that show, and no pixel outside them.
+TEST_F(StdCtrlsTest, TheCaretOfAnEditCutOffByItsHoldersInvertsOnlyWhatShows) {
+  const struct {
+    const char* What;
+    TRect Edit;
+    bool OnPanel;  // on a panel at (10, 10), 200 x 100, instead of on the form
+    const char* Text;
+    bool Shows;  // some of the caret lies inside the form and the panel
+  } cases[] = {
+      {"cut at the form's bottom", Bounds(10, 290, 120, 24), false, "abc", true},
+      {"beyond the form's right edge", Bounds(330, 10, 120, 24), false, "abcdefghijkl", false},
+      {"wholly below the form", Bounds(10, 310, 120, 24), false, "abc", false},
+      {"below the form but for its top border", Bounds(10, 298, 120, 24), false, "abc", false},
+      {"cut at the panel's bottom", Bounds(150, 92, 120, 24), true, "abc", true},
+      {"above and left of the form", Bounds(-40, -10, 120, 24), false, "abcdefgh", true},
+  };
+  for (const auto& c : cases) {
+    TTestPanel* panel = c.OnPanel ? Make<TTestPanel>(Bounds(10, 10, 200, 100)) : nullptr;
+    auto* edit = Make<TEdit>("", panel ? static_cast<TWinControl*>(panel) : Form, c.Edit);
+    edit->SetText(c.Text);
+    Show();
+    Key(VK_TAB);
+    ASSERT_TRUE(edit->Focused()) << c.What;
+    Key(VK_END);
+    const RECT all{0, 0, 400, 300};
+    const std::vector<uint32_t> on = WindowPixels(Form->GetHandle(), all);
+    Backend.AdvanceClock(GetCaretBlinkTime());
+    Pump();
+    const std::vector<uint32_t> off = WindowPixels(Form->GetHandle(), all);
+    // What shows of the edit's client area: inside the form and its parent's client area.
+    auto onForm = [this](TWinControl* control) {
+      RECT r = control->GetClientRect();
+      MapWindowPoints(control->GetHandle(), Form->GetHandle(), reinterpret_cast<POINT*>(&r), 2);
+      return r;
+    };
+    RECT shown;
+    IntersectRect(shown, onForm(edit), onForm(edit->GetParent()));
+    IntersectRect(shown, shown, all);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (on[size_t(y) * 400 + x] != off[size_t(y) * 400 + x]) ++(PtInRect(shown, POINT{x, y}) ? inside : outside);
+    EXPECT_EQ(outside, 0) << c.What;
+    EXPECT_EQ(inside > 0, c.Shows) << c.What;
+    delete edit;
+    delete panel;
+  }
+}
+
 TEST_F(StdCtrlsTest, AFontAssignedToAShownEditIsTheOneItDrawsWith) {
   auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 120, 21));
   Show();

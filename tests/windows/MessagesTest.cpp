@@ -131,6 +131,51 @@ TEST_F(MessagesTest, GetMessageEndsOnQuit) {
   EXPECT_EQ(m.wParam, 42u);
 }
 
+// The second half of a character beyond the basic plane is the window's next WM_CHAR, even when
+// another message came between. A lone first half, one followed by another character, one with
+// only a WM_QUIT waiting (whatever its exit code), or a character of the basic plane has none,
+// and leaves the queue as it was; a second half is taken from it only when asked.
+TEST_F(MessagesTest, TheSecondHalfOfACharacterIsTheWindowsNextCharacterMessage) {
+  struct Case {
+    const char* What;
+    char16_t Lead;
+    std::vector<std::pair<UINT, WPARAM>> Queued;  // WM_QUIT: posted with PostQuitMessage
+    UINT RemoveFlags;
+    bool Pair;
+  };
+  const Case cases[] = {
+      {"next", 0xD83D, {{WM_CHAR, 0xDE00}}, PM_NOREMOVE, true},
+      {"next, taken", 0xD83D, {{WM_CHAR, 0xDE00}}, PM_REMOVE, true},
+      {"after a key release", 0xD83D, {{WM_KEYUP, 'A'}, {WM_CHAR, 0xDE00}}, PM_REMOVE, true},
+      {"alone", 0xD83D, {}, PM_REMOVE, false},
+      {"before another character", 0xD83D, {{WM_CHAR, 'x'}}, PM_REMOVE, false},
+      {"before a quit whose code looks like a second half", 0xD83D, {{WM_QUIT, 0xDE00}}, PM_REMOVE, false},
+      {"basic plane", 'x', {{WM_CHAR, 0xDE00}}, PM_REMOVE, false},
+  };
+  const HWND h = Top(WS_POPUP);  // hidden: no paint waits in the queue
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const auto& [msg, w] : c.Queued) {
+      if (msg == WM_QUIT)
+        PostQuitMessage(int(w));
+      else
+        PostMessage(h, msg, w, 0);
+    }
+    MSG trail{};
+    EXPECT_EQ(PeekSurrogateTrail(h, c.Lead, trail, c.RemoveFlags), c.Pair);
+    if (c.Pair) {
+      EXPECT_EQ(std::pair(trail.message, trail.wParam), std::pair(UINT(WM_CHAR), WPARAM(0xDE00)));
+    }
+    const bool taken = c.Pair && (c.RemoveFlags & PM_REMOVE);
+    std::vector<std::pair<UINT, WPARAM>> left;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) left.emplace_back(m.message, m.wParam);
+    std::vector<std::pair<UINT, WPARAM>> expected = c.Queued;
+    if (taken) expected.pop_back();
+    EXPECT_EQ(left, expected);
+  }
+}
+
 TEST_F(MessagesTest, ModalLoopNestsInsideAHandler) {
   HWND w = Top();
   Pump();

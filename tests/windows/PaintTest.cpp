@@ -819,6 +819,40 @@ TEST_F(PaintTest, ScrollingAChildOnTheSurfaceMovesOnlyItsOwnPixels) {
   for (const auto& c : cases) EXPECT_EQ(SurfacePixel(top, c.X, 50), c.Pixel) << c.What;
 }
 
+// A window may answer WM_NCCALCSIZE with a client area larger than itself: what it paints, scrolls
+// or reads stays inside what its top-level window shows of it, never beyond the surface.
+TEST_F(PaintTest, AClientAreaLargerThanItsWindowPaintsOnlyWhereItShows) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+  HWND child = Child(top, {150, 50, 200, 100});
+  Handlers[child] = [](UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m != WM_NCCALCSIZE) return std::nullopt;
+    RECT* r = reinterpret_cast<RECT*>(l);
+    r->Right += 60;
+    r->Bottom += 60;
+    return 0;
+  };
+  SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+  RECT client;
+  GetClientRect(child, &client);
+  ASSERT_EQ(client, (RECT{0, 0, 110, 110}));
+  PaintsIn(top, RGB(255, 0, 0));
+  Pump();
+  PaintHalves(child, RGB(0, 0, 255), RGB(0, 255, 0));
+  EXPECT_EQ(Alpha(top, 199, 99), 0xFFu);
+  ScrollWindowEx(child, -20, 0, nullptr, nullptr, nullptr, nullptr, 0);
+  const struct {
+    POINT At;
+    uint32_t Pixel;
+    const char* What;
+  } cases[] = {
+      {{160, 60}, kBlue, "the child's left half"},
+      {{199, 99}, kGreen, "the child's last pixel on the surface, scrolled from its right half"},
+      {{149, 60}, kRed, "the parent beside the child"},
+      {{10, 99}, kRed, "the parent's last row"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComposedPixel(top, c.At.X, c.At.Y), c.Pixel) << c.What;
+}
+
 // A layered child still blends over its parent beside a child painting into the surface, and a
 // caret blinking in such a child is drawn once at each composition and leaves its picture as
 // it was.
