@@ -1,12 +1,15 @@
 // The order-entry form driven as a person drives it over the program's database: showing a new
 // order, the checks and messages of "保存" in their order, saving in one transaction under the next
 // free number, browsing, changing a saved order, deleting lines and whole orders, closing.
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
+#include "tests/grid/GridRowPicture.h"
 #include "tests/application/ProcessInfoFixture.h"
 
 namespace {
@@ -489,6 +492,29 @@ TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
     EXPECT_EQ(ShownMessages()[0].Flags, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(LinesAtWarning()[0], c.warnedOn);
   }
+}
+
+// A saved line being changed shows every cell at once, the one typed and those the data module
+// computes from it, through the keys that follow and before the line is posted: B-1's 12 at 3
+// each is 36 as soon as Tab leaves the quantity.
+TEST_F(ProcessInfoTest, ALineBeingChangedShowsItsComputedTotalAtOnce) {
+  ClickOn(Form->ToolButton14);  // 末张
+  ClickOn(Form->ToolButton4);   // 修改
+  ASSERT_TRUE(Lines()->Locate("零件图号", "B-1", {}));
+  Pump();
+  ClickGridCell(2, Form->DBGridWub1->GetRow());
+  const std::vector<std::pair<const char*, std::function<void()>>> keys = {
+      {"1", [] { TypeText("1"); }},      {"2", [] { TypeText("2"); }},      {"Tab", [] { PressKey(VK_TAB); }},
+      {"Tab", [] { PressKey(VK_TAB); }}, {"Tab", [] { PressKey(VK_TAB); }},
+  };
+  for (const auto& [name, press] : keys) {
+    SCOPED_TRACE(name);
+    press();
+    Pump();
+    EXPECT_EQ(StaleRowPixels(Form->DBGridWub1), 0);
+  }
+  EXPECT_EQ(Lines()->GetState(), dsEdit) << "the line is still being changed";
+  EXPECT_EQ(Lines()->FieldByName("总价")->GetAsString(), "36");
 }
 
 // 计划收货日期's mask takes the year, the month and the day; what is typed into it is the date
