@@ -167,6 +167,29 @@ TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
   EXPECT_EQ(Form->Edit1->GetText(), Today(9)) << "the next new order is one higher";
 }
 
+// A new order's first line starts at the drawing number, whichever cell of the last order shown
+// was current: a drawing number typed after the company is chosen lands in 零件图号.
+TEST_F(ProcessInfoTest, ANewOrdersFirstLineStartsAtTheDrawingNumber) {
+  for (Integer lastColumn : {5, 8}) {
+    SCOPED_TRACE(lastColumn);
+    ClickOn(Form->ToolButton14);  // 末张
+    ClickGridCell(lastColumn, Form->DBGridWub1->GetRow());
+    ASSERT_EQ(Form->DBGridWub1->GetSelectedIndex(), lastColumn);
+    ClickOn(Form->ToolButton3);  // 新增
+    ClickOn(Form->qvComboBox1);
+    PressKey(VK_DOWN, MK_ALT);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Pump();
+    TypeText("C-7");
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "C-7");
+    EXPECT_TRUE(Lines()->FieldByName("总价")->IsNull());
+    EXPECT_TRUE(Lines()->FieldByName("备注")->IsNull());
+  }
+}
+
 // The company is chosen from its list, never typed: whatever key is pressed in the box goes on to
 // the lines and leaves the box as it was, so that no order names a company without its contact.
 TEST_F(ProcessInfoTest, AKeyPressedInTheCompanyBoxGoesOnToTheLines) {
