@@ -1,8 +1,6 @@
 // The order-entry form driven as a person drives it over the program's database: showing a new
 // order, the checks and messages of "保存" in their order, saving in one transaction under the next
 // free number, browsing, changing a saved order, deleting lines and whole orders, closing.
-#include <functional>
-#include <utility>
 #include <vector>
 
 #include "grid/data/DBGridWubInplaceEdit.h"
@@ -526,16 +524,13 @@ TEST_F(ProcessInfoTest, ALineBeingChangedShowsItsComputedTotalAtOnce) {
   ASSERT_TRUE(Lines()->Locate("零件图号", "B-1", {}));
   Pump();
   ClickGridCell(2, Form->DBGridWub1->GetRow());
-  const std::vector<std::pair<const char*, std::function<void()>>> keys = {
-      {"1", [] { TypeText("1"); }},      {"2", [] { TypeText("2"); }},      {"Tab", [] { PressKey(VK_TAB); }},
-      {"Tab", [] { PressKey(VK_TAB); }}, {"Tab", [] { PressKey(VK_TAB); }},
-  };
-  for (const auto& [name, press] : keys) {
-    SCOPED_TRACE(name);
-    press();
-    Pump();
-    EXPECT_EQ(StaleRowPixels(Form->DBGridWub1), 0);
-  }
+  ExpectRowShownAtOnceAfterEach(Form->DBGridWub1, {
+                                                      {"1", [] { TypeText("1"); }},
+                                                      {"2", [] { TypeText("2"); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                  });
   EXPECT_EQ(Lines()->GetState(), dsEdit) << "the line is still being changed";
   EXPECT_EQ(Lines()->FieldByName("总价")->GetAsString(), "36");
 }

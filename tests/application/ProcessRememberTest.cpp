@@ -5,8 +5,6 @@
 // picture of light- and dark-green lines under two-level titles.
 #include <deque>
 #include <functional>
-#include <utility>
-#include <vector>
 
 #include "application/U_load.h"
 #include "application/U_process_remember.h"
@@ -475,17 +473,11 @@ TEST_F(ProcessRememberTest, ATypedFirstArrivalIsPostedAfterTheArrivalRuleRan) {
 TEST_F(ProcessRememberTest, ALineWhoseArrivalIsTypedShowsWhatFollowsAtOnce) {
   GoTo("A1");
   ChooseArrivalCell();
-  const std::vector<std::pair<const char*, std::function<void()>>> keys = {
-      {"3", [] { TypeText("3"); }},
-      {"Tab", [] { PressKey(VK_TAB); }},
-      {"Tab", [] { PressKey(VK_TAB); }},
-  };
-  for (const auto& [name, press] : keys) {
-    SCOPED_TRACE(name);
-    press();
-    Pump();
-    EXPECT_EQ(StaleRowPixels(Form->DBGridWub1), 0);
-  }
+  ExpectRowShownAtOnceAfterEach(Form->DBGridWub1, {
+                                                      {"3", [] { TypeText("3"); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                  });
   EXPECT_EQ(Lines()->GetState(), dsEdit) << "the line is still being changed";
   EXPECT_EQ(Lines()->FieldByName("剩余累计")->GetAsString(), "7");
 }

@@ -3,9 +3,14 @@
 // same row once the whole grid is painted anew: a cell that changed without being repainted shows
 // as pixels that differ.
 
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "grid/data/DBGridWub.h"
+#include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 
 // How many pixels of the grid's current row differ from a full repaint of the grid.
@@ -19,4 +24,18 @@ inline int StaleRowPixels(TCustomDBGridWub* Grid) {
   int stale = 0;
   for (size_t i = 0; i < shown.size(); ++i) stale += shown[i] != painted[i];
   return stale;
+}
+
+// A key a person presses, named for the failure's trace.
+using TNamedKey = std::pair<const char*, std::function<void()>>;
+
+// Presses the keys in turn and expects the grid's current row to show, after each, what a full
+// repaint draws.
+inline void ExpectRowShownAtOnceAfterEach(TCustomDBGridWub* Grid, const std::vector<TNamedKey>& Keys) {
+  for (const auto& [name, press] : Keys) {
+    SCOPED_TRACE(name);
+    press();
+    PumpMessages();
+    EXPECT_EQ(StaleRowPixels(Grid), 0);
+  }
 }
