@@ -274,6 +274,8 @@ void TF_process_info::StartNewOrder() {
   // and those are not this order's. Nothing equals Null, so the new order's lines start empty.
   OpenForNumber(Lines(), kLinesSql, Null());
   AppendLine();
+  // The first line starts at the drawing number, whichever cell of the last order shown was current.
+  DBGridWub1->SetSelectedIndex(0);
   EnableLineEditing(true);
   BitBtn1->SetEnabled(false);
   qvComboBox1->SetText("");

@@ -489,7 +489,6 @@ void TCustomDBEditWub::KeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
-  if (Key == 'A' && Shift == TShiftState{ssCtrl}) SelectAll();
   bool edits = Key == VK_DELETE || (Key == VK_INSERT && Shift.Contains(ssShift)) ||
                (Key == VK_RETURN && wantReturns_) || (Key == VK_TAB && wantTabs_);
   if (edits && !readOnly_) GetDataLink()->StartEditing();

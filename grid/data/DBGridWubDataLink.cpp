@@ -72,6 +72,11 @@ void TGridDataLinkWub::ActiveChanged() {
 
 void TGridDataLinkWub::DataEvent(TDataEvent Event, NativeInt Info) {
   TDataLink::DataEvent(Event, Info);
+  // A link does not hear of the changes made while it writes its control's value, which for a
+  // control of one field is its own write. A grid shows the whole record: the fields a rule
+  // changes on account of the cell written are shown at once, not when the record is next
+  // repainted for another reason.
+  if (Event == deFieldChange && inUpdateData_ && GetActive()) grid_->RecordChanged(reinterpret_cast<TField*>(Info));
   if (Event == deDisabledStateChange) grid_->GetColumns()->ClearColumnCaches();
 }
 

@@ -184,6 +184,8 @@ protected:
   void DestroyWnd() override;
   // OnChange; called for every change of the text (typed or set).
   virtual void Change();
+  // Ctrl+A selects the whole text (after OnKeyDown, which may take the key).
+  void KeyDown(Word& Key, TShiftState Shift) override;
   // AutoSize: the height that fits one line of the font with the border.
   bool CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
   void CNCommand(TMessage& Message);

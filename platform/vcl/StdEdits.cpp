@@ -406,6 +406,11 @@ void TCustomEdit::PasteFromClipboard() { SendMessage(GetHandle(), WM_PASTE, 0, 0
 
 void TCustomEdit::SelectAll() { SendMessage(GetHandle(), EM_SETSEL, 0, -1); }
 
+void TCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
+  TWinControl::KeyDown(Key, Shift);
+  if (Key == 'A' && Shift == TShiftState{ssCtrl}) SelectAll();
+}
+
 void TCustomEdit::Undo() {
   if (HandleAllocated()) SendMessage(handle_, WM_UNDO, 0, 0);
 }

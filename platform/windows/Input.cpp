@@ -14,13 +14,18 @@ using namespace wm;
 // ==== Injection ======================================================================================
 namespace {
 
-void Push(const InputEvent& e) {
+// At the end of the raw input, or at its head when First.
+void Push(const InputEvent& e, bool First = false) {
   State& s = S();
   {
     std::lock_guard lock(s.QueueLock);
     // Moves coalesce: only the latest position of a run of moves matters.
-    if (e.What == InputEvent::Mouse && e.Action == TMouseAction::Move && !s.Input.empty() &&
-        s.Input.back().What == InputEvent::Mouse && s.Input.back().Action == TMouseAction::Move)
+    const bool coalesces = !First && e.What == InputEvent::Mouse && e.Action == TMouseAction::Move &&
+                           !s.Input.empty() && s.Input.back().What == InputEvent::Mouse &&
+                           s.Input.back().Action == TMouseAction::Move;
+    if (First)
+      s.Input.push_front(e);
+    else if (coalesces)
       s.Input.back() = e;
     else
       s.Input.push_back(e);
@@ -119,13 +124,14 @@ int DefaultScan(int vk) {
   }
 }
 
-}  // namespace
-
-UINT HeldModifiers() {
-  const BYTE* keys = S().AsyncKeys;
+UINT ModifiersOf(const BYTE keys[256]) {
   return ((keys[VK_SHIFT] & 0x80) ? UINT(MK_SHIFT) : 0u) | ((keys[VK_CONTROL] & 0x80) ? UINT(MK_CONTROL) : 0u) |
          ((keys[VK_MENU] & 0x80) ? MK_ALT : 0u);
 }
+
+}  // namespace
+
+UINT HeldModifiers() { return ModifiersOf(S().AsyncKeys); }
 
 void InjectMouse(int screenX, int screenY, TMouseAction action, UINT modifiers) {
   InputEvent e;
@@ -411,6 +417,26 @@ bool TranslateNextInput() {
     case InputEvent::ImeResult: TranslateImeResult(e); break;
   }
   return true;
+}
+
+void RepeatButtonPress(const MSG& press) {
+  InputEvent e;
+  e.What = InputEvent::Mouse;
+  e.Pt = press.pt;
+  e.Time = press.time;
+  switch (press.message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCRBUTTONDBLCLK: e.Action = TMouseAction::RightDown; break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN:
+    case WM_NCMBUTTONDBLCLK: e.Action = TMouseAction::MiddleDown; break;
+    default: e.Action = TMouseAction::LeftDown; break;
+  }
+  e.Modifiers = ModifiersOf(S().SyncKeys);  // as they were when it was read
+  Push(e, true);
 }
 
 void OnWindowGone(Window* w) {

@@ -10,6 +10,7 @@
 #include "platform/windows/CaptureLoop.h"
 #include "platform/windows/MenuInternal.h"
 #include "platform/windows/SystemClassesInternal.h"
+#include "platform/windows/WinInternal.h"
 #include "platform/rtl/ScopeGuard.h"
 
 using namespace menus;
@@ -41,6 +42,8 @@ struct Tracker {
   HMENU ChosenMenu = nullptr;
   bool ChosenByPos = false;
   POINT LastMouse{INT32_MIN, INT32_MIN};
+  // A press outside the bar while no menu was open, which goes on to where it was aimed.
+  std::optional<MSG> PassedOn;
 };
 
 std::vector<Tracker*>& Stack() {
@@ -372,11 +375,15 @@ void HandleMouse(Tracker& t, const MSG& msg) {
     t.LastMouse = msg.pt;
     if (hit) MouseOver(t, level, pos);
   } else if (IsButtonDown(msg.message)) {
-    // A click outside every menu closes them all; the click itself is consumed.
-    if (!hit)
+    // A click outside every menu closes them all; the click itself is consumed. With no menu
+    // open, only a bar item lit, nothing was in its way: it leaves the bar and does what it was
+    // aimed at.
+    if (!hit) {
       t.Done = true;
-    else if (pos >= 0)
+      if (t.FromBar && t.Levels.size() == 1) t.PassedOn = msg;
+    } else if (pos >= 0) {
       Press(t, level, pos);
+    }
   } else if (hit && pos >= 0 && IsSelectingUp(t, msg.message)) {
     Release(t, level, pos);
   }
@@ -544,6 +551,7 @@ BOOL Run(Tracker& t, HMENU root, const std::function<void()>& start) {
     Loop(t);
   }
   Finish(t, previousCapture);
+  if (t.PassedOn) wm::RepeatButtonPress(*t.PassedOn);
   if (!t.Chosen) return FALSE;
   if (t.Flags & TPM_RETURNCMD) return BOOL(t.ChosenId);
   if (!(t.Flags & TPM_NONOTIFY)) PostCommand(t);

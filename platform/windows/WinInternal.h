@@ -310,6 +310,9 @@ bool PumpOne();
 
 // Input (Input.cpp).
 bool TranslateNextInput();  // turns the next raw input into Ready messages; false when none
+// Puts a button press that a loop holding the capture read back at the head of the raw input, to
+// be translated anew for the window under the pointer once the capture has gone.
+void RepeatButtonPress(const MSG& press);
 void OnWindowGone(Window* w);
 int CharForKey(int vk, const BYTE keys[256]);  // 0: the key types nothing
 Window* HitWindow(POINT screen, int* hit);

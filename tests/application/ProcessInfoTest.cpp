@@ -7,6 +7,7 @@
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
+#include "tests/grid/GridRowPicture.h"
 #include "tests/application/ProcessInfoFixture.h"
 
 namespace {
@@ -162,6 +163,29 @@ TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
 
   ClickOn(Form->ToolButton3);
   EXPECT_EQ(Form->Edit1->GetText(), Today(9)) << "the next new order is one higher";
+}
+
+// A new order's first line starts at the drawing number, whichever cell of the last order shown
+// was current: a drawing number typed after the company is chosen lands in 零件图号.
+TEST_F(ProcessInfoTest, ANewOrdersFirstLineStartsAtTheDrawingNumber) {
+  for (Integer lastColumn : {5, 8}) {
+    SCOPED_TRACE(lastColumn);
+    ClickOn(Form->ToolButton14);  // 末张
+    ClickGridCell(lastColumn, Form->DBGridWub1->GetRow());
+    ASSERT_EQ(Form->DBGridWub1->GetSelectedIndex(), lastColumn);
+    ClickOn(Form->ToolButton3);  // 新增
+    ClickOn(Form->qvComboBox1);
+    PressKey(VK_DOWN, MK_ALT);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Pump();
+    TypeText("C-7");
+    PressKey(VK_TAB);
+    Pump();
+    EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "C-7");
+    EXPECT_TRUE(Lines()->FieldByName("总价")->IsNull());
+    EXPECT_TRUE(Lines()->FieldByName("备注")->IsNull());
+  }
 }
 
 // The company is chosen from its list, never typed: whatever key is pressed in the box goes on to
@@ -489,6 +513,26 @@ TEST_F(ProcessInfoTest, ChangingQuantityOrPriceOfASavedLineKeepsWhatArrived) {
     EXPECT_EQ(ShownMessages()[0].Flags, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(LinesAtWarning()[0], c.warnedOn);
   }
+}
+
+// A saved line being changed shows every cell at once, the one typed and those the data module
+// computes from it, through the keys that follow and before the line is posted: B-1's 12 at 3
+// each is 36 as soon as Tab leaves the quantity.
+TEST_F(ProcessInfoTest, ALineBeingChangedShowsItsComputedTotalAtOnce) {
+  ClickOn(Form->ToolButton14);  // 末张
+  ClickOn(Form->ToolButton4);   // 修改
+  ASSERT_TRUE(Lines()->Locate("零件图号", "B-1", {}));
+  Pump();
+  ClickGridCell(2, Form->DBGridWub1->GetRow());
+  ExpectRowShownAtOnceAfterEach(Form->DBGridWub1, {
+                                                      {"1", [] { TypeText("1"); }},
+                                                      {"2", [] { TypeText("2"); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                  });
+  EXPECT_EQ(Lines()->GetState(), dsEdit) << "the line is still being changed";
+  EXPECT_EQ(Lines()->FieldByName("总价")->GetAsString(), "36");
 }
 
 // 计划收货日期's mask takes the year, the month and the day; what is typed into it is the date

@@ -10,6 +10,7 @@
 #include "application/U_process_remember.h"
 #include "platform/rtl/DateTime.h"
 #include "tests/Screenshots.h"
+#include "tests/grid/GridRowPicture.h"
 #include "tests/application/RecordingSpreadsheet.h"
 #include "tests/application/ScreenFixture.h"
 #include "tests/ole/XlsxReader.h"
@@ -464,6 +465,21 @@ TEST_F(ProcessRememberTest, ATypedFirstArrivalIsPostedAfterTheArrivalRuleRan) {
   EXPECT_EQ(Stored("A1", "剩余累计"), "4");
   EXPECT_EQ(Stored("A1", "到货状况"), "是");
   EXPECT_EQ(Stored("A1", "两清状况"), "False");
+}
+
+// A line whose arrival is being typed shows every cell at once, the arrival and what the arrival
+// rule derives from it, and its colour, through the keys that follow and before the line is
+// posted: 3 of A1's 10 leave 7 outstanding on a light-green line.
+TEST_F(ProcessRememberTest, ALineWhoseArrivalIsTypedShowsWhatFollowsAtOnce) {
+  GoTo("A1");
+  ChooseArrivalCell();
+  ExpectRowShownAtOnceAfterEach(Form->DBGridWub1, {
+                                                      {"3", [] { TypeText("3"); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                      {"Tab", [] { PressKey(VK_TAB); }},
+                                                  });
+  EXPECT_EQ(Lines()->GetState(), dsEdit) << "the line is still being changed";
+  EXPECT_EQ(Lines()->FieldByName("剩余累计")->GetAsString(), "7");
 }
 
 // Closed by its close box rather than "退出", the form still saves the line typed, and so does a

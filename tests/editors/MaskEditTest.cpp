@@ -631,6 +631,39 @@ TEST_F(TMaskEditTest, ADoubleClickOrEnteringByTabSelectsAllAndTypingReplacesIt) 
   EXPECT_EQ(Picture(), "D|");
 }
 
+// Ctrl+A selects the whole text with a mask of each kind and without one, changing nothing; what is
+// typed next replaces it.
+TEST_F(TMaskEditTest, CtrlASelectsTheWholeTextAndTypingReplacesIt) {
+  struct Case {
+    TqvEditMaskKind kind;
+    const char* mask;
+    const char* typed;
+    const char* selected;
+    const char* retyped;
+    const char* after;
+  };
+  const Case cases[] = {
+      {emkStandard, "", "hello", "[hello]", "x", "x|"},
+      {emkStandard, "0000", "12", "[12__]", "5", "5[_]__"},
+      {emkRegExpr, "[A-Z]\\d+", "B12", "[B12]", "C3", "C3|"},
+      {emkRegExprEx, "\\d\\d-\\d\\d", "1231", "[12-31]", "4", "4|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    Start(c.kind, c.mask);
+    TypeText(c.typed);
+    PressKey(VK_LEFT);
+    const String text = Edit->GetInnerText();
+    PressKey('A', MK_CONTROL);
+    EXPECT_EQ(Picture(), c.selected);
+    EXPECT_EQ(Edit->GetInnerText(), text);
+    TypeText(c.retyped);
+    EXPECT_EQ(Picture(), c.after);
+    Edit->GetProperties()->SetEditMask("");
+    Edit->SetEditValue(Variant());
+  }
+}
+
 // Data that supplies an edit mask of its own, as a bound field does.
 class TPhoneDefaults : public TqvCustomEditDefaultValuesProvider {
 public:

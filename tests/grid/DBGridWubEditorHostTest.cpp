@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/base/DBCtrlsWub.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/grid/GridFixture.h"
+#include "tests/grid/GridRowPicture.h"
 
 namespace {
 
@@ -229,6 +232,40 @@ TEST_F(DBGridWubEditorHostTest, LeavingTheGridCancelsAnUntouchedNewRecordAndWrit
   other->SetFocus();
   PumpMessages();
   EXPECT_EQ(Query->GetState(), dsInsert) << "without dgCancelOnExit the new record stays";
+}
+
+// A field that a rule sets when the typed one is written shows its new value at once, however the
+// typed cell is left, while the record is still being edited: the row on screen is the row a full
+// repaint draws.
+TEST_F(DBGridWubEditorHostTest, AFieldARuleSetsWhenACellIsWrittenIsShownAtOnce) {
+  F("name")->SetOnChange(
+      TFieldNotifyEvent::FromFunction([&](TField*) { F("code")->SetAsString("Q" + F("name")->GetAsString()); }));
+  struct Case {
+    const char* left;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"Tab", [&] { Press(VK_TAB); }},
+      {"Shift+Tab", [&] { Press(VK_TAB, MK_SHIFT); }},
+      {"Enter", [&] { Press(VK_RETURN); }},
+      {"a click on another cell of the row",
+       [&] {
+         const TRect qty = Grid->CellRect(Qty->GetIndex() + 1, Grid->GetRow());
+         Click(Grid, (qty.Left + qty.Right) / 2, (qty.Top + qty.Bottom) / 2);
+       }},
+  };
+  Show();
+  Integer typed = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    EditCell(Name);
+    TypeText(IntToStr(++typed));
+    c.leave();
+    PumpMessages();
+    ASSERT_EQ(F("code")->GetText(), "Q" + IntToStr(typed));
+    EXPECT_EQ(Query->GetState(), dsEdit) << "the record is still being edited";
+    EXPECT_EQ(StaleRowPixels(Grid), 0);
+  }
 }
 
 TEST_F(DBGridWubEditorHostTest, AWriteThatFailsOnLeavingKeepsTheFocusInTheGrid) {

@@ -5,6 +5,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "tests/vcl/VclFixture.h"
@@ -137,6 +138,42 @@ TEST_F(StdCtrlsTest, SelectionClipboardAndUndo) {
   EXPECT_EQ(edit->GetText(), "big world");
   edit->ClearUndo();
   EXPECT_FALSE(edit->GetCanUndo());
+}
+
+// Ctrl+A selects the whole text of an edit, a read-only one, a masked one and a memo of several
+// lines, and changes nothing; a handler of the key that takes it keeps it for itself.
+TEST_F(StdCtrlsTest, CtrlASelectsTheWholeText) {
+  auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 160, 21));
+  auto* readOnly = Make<TEdit>("Edit2", Form, Bounds(10, 40, 160, 21));
+  readOnly->SetReadOnly(true);
+  auto* masked = Make<TMaskEdit>("MaskEdit1", Form, Bounds(10, 70, 160, 21));
+  masked->SetEditMask("0000/00/00;1;_");
+  auto* memo = Make<TMemo>("Memo1", Form, Bounds(10, 100, 160, 60));
+  Show();
+  edit->SetText("hello world");
+  readOnly->SetText("read only");
+  masked->SetText("2026/12/15");
+  memo->GetLines()->SetText("one\ntwo\nthree");
+  const auto pressCtrlAIn = [&](TCustomEdit* Box) {
+    Box->SetFocus();
+    Box->SetSelStart(1);
+    Box->SetSelLength(0);
+    InjectKey(VK_CONTROL, true);
+    Key('A');
+    InjectKey(VK_CONTROL, false);
+    Pump();
+  };
+  for (TCustomEdit* box : std::initializer_list<TCustomEdit*>{edit, readOnly, masked, memo}) {
+    SCOPED_TRACE(box->GetName());
+    const String text = box->GetText();
+    pressCtrlAIn(box);
+    EXPECT_EQ(box->GetSelStart(), 0);
+    EXPECT_EQ(box->GetSelText(), text);
+    EXPECT_EQ(box->GetText(), text);
+  }
+  edit->SetOnKeyDown(TKeyEvent::FromFunction([](TObject*, Word& Key, TShiftState) { Key = 0; }));
+  pressCtrlAIn(edit);
+  EXPECT_EQ(edit->GetSelLength(), 0);
 }
 
 TEST_F(StdCtrlsTest, AutoSizeFitsTheHeightToTheFont) {

@@ -2,6 +2,8 @@
 // keyboard entry, and a picture of a window with its bar and open menus.
 
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
@@ -180,6 +182,64 @@ TEST_F(MenuBarTest, AltAloneEntersTheBarAndArrowsWalkIt) {
   Key(VK_RETURN);  // Paste
   Pump();
   EXPECT_EQ(Commands(), std::vector<UINT>{202});
+}
+
+// With no menu open, only a bar item lit (after Escape closed its menu, or Alt entered the bar), a
+// press elsewhere leaves the bar and does what it was aimed at: the button under it is pressed,
+// with no second click needed.
+TEST_F(MenuBarTest, APressElsewhereWithOnlyTheBarLitLeavesItAndActsAtOnce) {
+  const HWND button = Child(Owner, {20, 40, 120, 80});
+  RECT buttonOnScreen;
+  GetWindowRect(button, &buttonOnScreen);
+  const POINT inButton{buttonOnScreen.Left + 10, buttonOnScreen.Top + 10};
+  struct Case {
+    const char* how;
+    std::function<void()> lightTheBar;
+  };
+  const Case cases[] = {
+      {"Escape after a click opened a menu",
+       [&] {
+         ClickNow(BarPoint(0));
+         Key(VK_ESCAPE);
+       }},
+      {"Alt alone",
+       [&] {
+         InjectKey(VK_MENU, true);
+         InjectKey(VK_MENU, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Log.clear();
+    c.lightTheBar();
+    Then([&] {
+      EXPECT_EQ(PopupsShown(), 0);
+      EXPECT_GE(Hilited(M.Bar), 0);
+    });
+    ClickAt([&] { return inButton; });
+    Pump();
+    Pump();
+    EXPECT_EQ(Hilited(M.Bar), -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    std::vector<HWND> pressed;
+    for (const Logged& l : Only({WM_LBUTTONDOWN, WM_LBUTTONUP})) pressed.push_back(l.Hwnd);
+    EXPECT_EQ(pressed, (std::vector<HWND>{button, button}));
+    EXPECT_TRUE(Commands().empty());
+  }
+}
+
+// A press outside an open menu closes it and goes no further.
+TEST_F(MenuBarTest, APressOutsideAnOpenMenuOnlyClosesIt) {
+  const HWND button = Child(Owner, {20, 200, 120, 240});
+  RECT buttonOnScreen;
+  GetWindowRect(button, &buttonOnScreen);
+  ClickNow(BarPoint(0));
+  ClickAt([&] { return POINT{buttonOnScreen.Left + 10, buttonOnScreen.Top + 10}; });
+  Pump();
+  Pump();
+  EXPECT_EQ(PopupsShown(), 0);
+  EXPECT_EQ(Hilited(M.Bar), -1);
+  for (const Logged& l : Only({WM_LBUTTONDOWN})) EXPECT_NE(l.Hwnd, button);
 }
 
 TEST_F(MenuBarTest, F10EntersTheBarWithTheFirstItemAndAltLeavesIt) {
