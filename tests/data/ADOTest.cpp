@@ -224,13 +224,13 @@ TEST_F(ADOTest, ConflictsBetweenTwoConnectionsAreRefused) {
   EXPECT_EQ(other->Execute("UPDATE lines SET qty = 99 WHERE code = 'C1'"), 1);
   mine->Edit();
   mine->FieldByName("qty")->SetAsFloat(5);
-  EXPECT_RAISES(mine->Post(), EDatabaseError, DBMsg::RowNotLocated);
+  EXPECT_RAISES(mine->Post(), EDatabaseRowChanged, DBMsg::RowNotLocated);
   EXPECT_EQ(mine->GetState(), dsEdit);  // the edit is kept for the operator
   mine->Cancel();
   EXPECT_EQ(Stored("select qty from lines where code = 'C1'"), "99");
   other->Execute("DELETE FROM lines WHERE code = 'C2'");
   mine->Next();
-  EXPECT_THROW(mine->Delete(), EDatabaseError);
+  EXPECT_RAISES(mine->Delete(), EDatabaseRowChanged, DBMsg::RowNotLocated);
   // Changes of other columns are conflicts too; a fresh read resolves them.
   mine->Refresh();
   mine->First();
@@ -256,7 +256,7 @@ TEST_F(ADOTest, BatchUpdateIsAllOrNothingAndKeepsPendingChanges) {
   // Another workstation changes the row that is to be deleted: the whole batch fails.
   TADOConnection* other = Second();
   other->Execute("UPDATE lines SET name = 'changed' WHERE code = 'C2'");
-  EXPECT_RAISES(q->UpdateBatch(), EDatabaseError, DBMsg::RowNotLocated);
+  EXPECT_RAISES(q->UpdateBatch(), EDatabaseRowChanged, DBMsg::RowNotLocated);
   EXPECT_EQ(Stored("select count(*) || '/' || cast(sum(qty) as int) from lines"), "3/60");
   EXPECT_EQ(q->GetRecordCount(), 3);  // C1 (edited), C3, NEW: still pending
   EXPECT_THROW(q->Requery(), EDatabaseError);
