@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -241,7 +243,7 @@ sqlengine::Database& TADOConnection::GetDatabase() {
 
 bool TADOConnection::IsReadOnly() const { return db_ && db_->IsReadOnly(); }
 
-void TADOConnection::BackupTo(const String& FileName) {
+void TADOConnection::BackupTo(const String& FileName, const std::vector<String>& RequiredTables) {
   sqlengine::Database& db = GetDatabase();
   const String target = NativePath(FileName);
   String temp;
@@ -255,7 +257,10 @@ void TADOConnection::BackupTo(const String& FileName) {
     DeleteFile(temp);
     DeleteFile(temp + "-journal");
   });
-  db.CopyTo(temp);
+  // A new file is private to its maker; the copy is shared as the database is.
+  struct stat source {};
+  if (::stat(db.GetPath().c_str(), &source) == 0) ::chmod(temp.c_str(), source.st_mode & 07777);
+  db.CopyTo(temp, RequiredTables);
   if (std::rename(temp.c_str(), target.c_str()) != 0)
     throw EDatabaseError("Cannot copy the database to '" + target + "': " + std::strerror(errno));
 }

@@ -542,7 +542,7 @@ void Database::Exec(const String& sql) {
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail("SQL error in \"" + sql + "\"");
 }
 
-void Database::CopyTo(const String& path) {
+void Database::CopyTo(const String& path, const std::vector<String>& requiredTables) {
   sqlite3* target = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto closeTarget = Finally([&] { sqlite3_close_v2(target); });
@@ -569,7 +569,12 @@ void Database::CopyTo(const String& path) {
   }
   // The pages are copied as they are: a damaged database gives a damaged copy, which would take
   // the place of a sound one. The copy is checked as the engine checks a file.
-  const String problem = FirstProblem(target);
+  String problem = FirstProblem(target);
+  // A file emptied or replaced under the connection copies as a sound database of no tables.
+  for (const String& table : requiredTables)
+    if (problem.empty() && sqlite3_table_column_metadata(target, "main", table.c_str(), nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr) != SQLITE_OK)
+      problem = "it holds no table '" + table + "'";
   if (!problem.empty())
     RaiseEngineError(SQLITE_CORRUPT,
                      "Cannot copy the database to '" + path + "': the database is damaged (" + problem + ")");

@@ -200,8 +200,9 @@ public:
   // file, which it replaces) through the engine's online backup, under one read lock of this
   // database, so the copy is the state of one moment even while other connections write. A
   // writer holding the file waits the busy timeout out at most; then EDatabaseLocked. Other
-  // failures raise the error class of their cause, as statements do.
-  void CopyTo(const String& path);
+  // failures raise the error class of their cause, as statements do. A copy that fails the
+  // engine's quick check, or lacks one of requiredTables, raises EDatabaseDamaged.
+  void CopyTo(const String& path, const std::vector<String>& requiredTables = {});
   const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }
   // Raises the engine's last error as the error class of its cause (EDatabaseLocked,
