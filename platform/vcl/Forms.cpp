@@ -999,9 +999,20 @@ void TScreen::SetFocused(TCustomForm* Form, TWinControl* Control) {
   if (controlChanged) onActiveControlChange_(this);
 }
 
+// Back to crDefault, the window under the mouse shows its own cursor at once, as it would at the
+// next move of the mouse; another cursor shows over every window at once.
 void TScreen::SetCursor(TCursor Value) {
   cursor_ = Value;
-  if (Value != crDefault) ::SetCursor(GetCursors(Value));
+  if (Value == crDefault) {
+    POINT p{};
+    ::GetCursorPos(&p);
+    if (HWND under = WindowFromPoint(p)) {
+      const LRESULT hit = SendMessage(under, WM_NCHITTEST, 0, MAKELPARAM(WORD(SHORT(p.X)), WORD(SHORT(p.Y))));
+      SendMessage(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(WORD(SHORT(hit)), WM_MOUSEMOVE));
+      return;
+    }
+  }
+  ::SetCursor(GetCursors(Value));
 }
 
 // The stock cursors; crDefault shows the arrow. Entries set by SetCursors replace them.

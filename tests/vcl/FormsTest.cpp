@@ -781,3 +781,25 @@ TEST_F(FormsTest, WhereAClickedAwayControlWasTheFormShows) {
     delete form;
   }
 }
+
+// The screen's cursor shows over every window at once; set back to crDefault, the control under
+// the mouse shows its own at once, not only when the mouse next moves.
+TEST_F(FormsTest, TheScreensCursorShowsAndGoesAtOnce) {
+  TForm* form = TForm::CreateNew(App.get());
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 200, 100);
+  auto* panel = New<TTestPanel>(form);
+  panel->SetParent(form);
+  panel->SetAlign(alClient);
+  panel->SetCursor(crHandPoint);
+  form->Show();
+  Pump();
+  InjectMouse(120, 90, TMouseAction::Move);
+  Pump();
+  ASSERT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+  delete form;
+}
