@@ -10,6 +10,7 @@ String FailureCause(const Exception& E) {
   if (dynamic_cast<const EDatabaseFull*>(&E)) return DiskFullText;
   if (dynamic_cast<const EDatabaseIOError*>(&E)) return DiskErrorText;
   if (dynamic_cast<const EDatabaseDamaged*>(&E)) return DatabaseDamagedText;
+  if (dynamic_cast<const EDatabaseRowChanged*>(&E)) return RowChangedText;
   return {};
 }
 
