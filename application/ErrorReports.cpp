@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "application/Database.h"
 #include "platform/data/DBCommon.h"
 
 String FailureCause(const Exception& E) {
@@ -32,5 +33,7 @@ void ShowOperatorError(TObject*, Exception* E) {
 
 void ReportStartFailure(const Exception& E) {
   WriteToLog(E.GetMessage());
+  if (const auto* start = dynamic_cast<const EAppDatabaseError*>(&E); start && !start->GetDetail().empty())
+    WriteToLog(start->GetDetail());
   if (Application) Application->MessageBox(E.GetMessage(), Application->GetTitle(), MB_OK | MB_ICONSTOP);
 }

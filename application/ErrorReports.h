@@ -30,6 +30,7 @@ void WriteToLog(const String& Text);
 // sees OperatorMessage(E), in the application's standard error box when it is E's own message.
 void ShowOperatorError(TObject* Sender, Exception* E);
 
-// A failure that ends the program's start: written to the log and, while the application object
-// exists (a desktop is there), shown in a message box the operator closes.
+// A failure that ends the program's start: written to the log with its technical detail (of a
+// database that cannot be used) and, while the application object exists (a desktop is there),
+// shown without the detail in a message box the operator closes.
 void ReportStartFailure(const Exception& E);
