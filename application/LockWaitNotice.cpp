@@ -18,15 +18,12 @@ TLockWaitNotice::TLockWaitNotice(TStatusBar* Bar) : bar_(Bar), previous_(SetLock
 
 TLockWaitNotice::~TLockWaitNotice() { SetLockWaitObserver(previous_); }
 
+// The wait runs inside the engine's call: the desktop's requests (a close, an activation) and the
+// clerk's input wait until it ends, only painting goes on.
 void TLockWaitNotice::Pause(int Ms) {
-  TWindowBackend& desktop = WindowBackend();
-  const DWORD end = desktop.GetTickCount() + DWORD(Ms);
-  for (;;) {
-    PaintWindows();
-    const LONG left = LONG(end - desktop.GetTickCount());
-    if (left <= 0) return;
-    desktop.WaitForInput(DWORD(left));
-  }
+  PaintWindows();
+  WindowBackend().Pause(DWORD(Ms));
+  PaintWindows();
 }
 
 void TLockWaitNotice::WaitNoticed() {

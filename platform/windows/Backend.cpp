@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ScreenMetrics.h"
@@ -49,6 +50,8 @@ void TWindowBackend::WaitForInput(DWORD timeoutMs) {
     w.Signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
   w.Woken = false;
 }
+
+void TWindowBackend::Pause(DWORD timeoutMs) { std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs)); }
 
 void TWindowBackend::Wake() {
   Waiter& w = TheWaiter();

@@ -61,6 +61,10 @@ public:
   virtual void WaitForInput(DWORD timeoutMs);
   // Ends a WaitForInput in progress (any thread).
   virtual void Wake();
+  // Lets timeoutMs pass without reading input and without acting on the desktop's requests (a
+  // close, an activation), which wait for the next WaitForInput: a pause inside work that must
+  // not be entered again, such as a wait for another workstation's lock. The default sleeps.
+  virtual void Pause(DWORD timeoutMs);
 
   // The clipboard store: format -> bytes. Registered formats are passed by their name.
   struct ClipboardContents {

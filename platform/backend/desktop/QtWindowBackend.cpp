@@ -240,6 +240,9 @@ public:
   void SetCursorShape(HCURSOR Value) override;
   bool StartSystemMoveSize(HWND hwnd, int hit) override;
   void WaitForInput(DWORD timeoutMs) override;
+  // Qt's events go on (the windows' expose events, input into the queue), the actions they defer
+  // wait for the next WaitForInput.
+  void Pause(DWORD timeoutMs) override;
   void Wake() override { dispatcher_->wakeUp(); }
   void StoreClipboard(const ClipboardContents& contents) override { qtbackend::StoreClipboard(contents); }
   ClipboardContents LoadClipboard() override { return qtbackend::LoadClipboard(); }
@@ -777,6 +780,15 @@ void TQtBackend::WaitForInput(DWORD timeoutMs) {
     }
   }
   RunDeferred();
+}
+
+void TQtBackend::Pause(DWORD timeoutMs) {
+  const DWORD end = GetTickCount() + timeoutMs;
+  for (LONG left = LONG(timeoutMs); left > 0; left = LONG(end - GetTickCount())) {
+    timeout_.start(int(left));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    timeout_.stop();
+  }
 }
 
 void TQtBackend::RunDeferred() {
