@@ -273,6 +273,8 @@ void TCustomForm::DescribePublished(TPublishedInfo& P) {}
 void TCustomForm::DescribeMessages(TMessageMapBuilder<TCustomForm>& M) {
   M.On<&TCustomForm::WMActivate>(WM_ACTIVATE)
       .On<&TCustomForm::WMClose>(WM_CLOSE)
+      .On<&TCustomForm::WMQueryEndSession>(WM_QUERYENDSESSION)
+      .On<&TCustomForm::WMEndSession>(WM_ENDSESSION)
       .On<&TCustomForm::WMSysCommand>(WM_SYSCOMMAND)
       .On<&TCustomForm::WMGetMinMaxInfo>(WM_GETMINMAXINFO)
       .On<&TCustomForm::CMActivate>(CM_ACTIVATE)
@@ -690,6 +692,25 @@ void TCustomForm::Close() {
     SetWindowState(wsMinimized);
   else
     Release();
+}
+
+namespace {
+int AnswerWithDefaultButton(const String&, const String&, UINT Flags) { return DefaultMessageBoxAnswer(Flags); }
+}  // namespace
+
+void TCustomForm::WMQueryEndSession(TMessage& Message) {
+  Message.Result = TRUE;
+  if (!Application || Application->GetMainForm() != this) return;
+  const TMessageBoxProc asking = MessageBoxProc;
+  if (Message.LParam & ENDSESSION_CRITICAL) MessageBoxProc = AnswerWithDefaultButton;
+  auto restore = Finally([&] { MessageBoxProc = asking; });
+  bool mayEnd = false;
+  HandleExceptionsOf(this, [&] { mayEnd = CloseQuery(); });
+  Message.Result = mayEnd;
+}
+
+void TCustomForm::WMEndSession(TMessage& Message) {
+  if (Message.WParam && Application && Application->GetMainForm() == this) Application->Terminate();
 }
 
 void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE); }

@@ -315,6 +315,26 @@ BOOL MessageBeep(UINT type) {
 
 const std::vector<UINT>& BeepLog() { return S().Beeps; }
 
+bool EndSession(bool Critical) {
+  const LPARAM reason = Critical ? ENDSESSION_CRITICAL : ENDSESSION_LOGOFF;
+  std::vector<HWND> tops;
+  EnumWindows(
+      [&](HWND h, LPARAM) {
+        tops.push_back(h);
+        return TRUE;
+      },
+      0);
+  bool ends = true;
+  for (HWND h : tops)
+    if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, reason)) {
+      ends = Critical;
+      if (!Critical) break;
+    }
+  for (HWND h : tops)
+    if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, ends, reason);
+  return ends;
+}
+
 void BroadcastSettingChange(UINT msg, WPARAM wParam, LPARAM lParam) {
   SendMessage(HWND_BROADCAST, msg, wParam, lParam);
 }
