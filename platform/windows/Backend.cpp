@@ -317,13 +317,9 @@ const std::vector<UINT>& BeepLog() { return S().Beeps; }
 
 bool EndSession(bool Critical) {
   const LPARAM reason = Critical ? ENDSESSION_CRITICAL : ENDSESSION_LOGOFF;
+  // Taken before the first is asked: a window's answer may create or destroy windows.
   std::vector<HWND> tops;
-  EnumWindows(
-      [&](HWND h, LPARAM) {
-        tops.push_back(h);
-        return TRUE;
-      },
-      0);
+  for (Window* top : S().Desktop->Children) tops.push_back(top->Handle);
   bool ends = true;
   for (HWND h : tops)
     if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, reason)) {
