@@ -117,10 +117,35 @@ std::vector<String> MissingParts(TADOConnection* connection, const String& shown
   return statements;
 }
 
-// The report of a damaged database file: the office restores it from a backup.
-EAppDatabaseError DamagedDatabase(const String& shownName, const String& problem) {
-  return EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏（" + problem +
-                           "），程序没有改动它。请用备份恢复数据库后再启动。");
+// The report of a damaged database file: the office restores it from a backup. Problem: what is
+// wrong, in the operator's words, when the program can say it; Detail: the engine's words.
+EAppDatabaseError DamagedDatabase(const String& shownName, const String& problem, const String& detail = {}) {
+  return EAppDatabaseError("数据库文件" + Quote(shownName) + "已经损坏" +
+                               (problem.empty() ? "" : "（" + problem + "）") +
+                               "，程序没有改动它。请用备份恢复数据库后再启动。",
+                           detail);
+}
+
+// A failure of the engine while opening (or, Completing, completing) the database file, in the
+// operator's words with what to do; the engine's text is the detail.
+EAppDatabaseError EngineFailure(const Exception& e, const String& shownName, bool completing) {
+  const String file = Quote(shownName);
+  if (dynamic_cast<const EDatabaseDamaged*>(&e)) return DamagedDatabase(shownName, {}, e.GetMessage());
+  String said;
+  if (dynamic_cast<const EDatabaseReadOnly*>(&e))
+    said =
+        "数据库文件" + file +
+        "只能读取，而它缺少本程序需要的内容，无法补全。请先在一台能写入该文件的工作站上启动本程序一次，再在这里启动。";
+  else if (dynamic_cast<const EDatabaseLocked*>(&e))
+    said =
+        "其他工作站正在保存数据，数据库文件" + file + "暂时无法" + (completing ? "补全" : "打开") + "。请稍候再启动。";
+  else if (dynamic_cast<const EDatabaseFull*>(&e))
+    said = "磁盘空间已满，无法补全数据库文件" + file + "。请清理磁盘空间后再启动。";
+  else if (dynamic_cast<const EDatabaseIOError*>(&e))
+    said = "读写数据库文件" + file + "时出错（磁盘或网络故障）。请检查磁盘和网络连接后再启动。";
+  else
+    said = String(completing ? "无法补全数据库文件" : "无法打开数据库文件") + file + "。请与系统管理员联系。";
+  return EAppDatabaseError(said, e.GetMessage());
 }
 
 // An empty file (one the program has just made) is an empty database; anything else must carry
@@ -139,11 +164,13 @@ void CheckIntact(TADOConnection* connection, const String& shownName) {
   std::vector<String> problems;
   try {
     problems = ReadNames(connection, "SELECT * FROM pragma_quick_check");
-  } catch (const Exception& e) {
+  } catch (const EDatabaseDamaged& e) {
     problems = {e.GetMessage()};
+  } catch (const Exception& e) {
+    throw EngineFailure(e, shownName, false);
   }
   if (problems.size() == 1 && problems[0] == "ok") return;
-  throw DamagedDatabase(shownName, problems.empty() ? String() : problems[0]);
+  throw DamagedDatabase(shownName, {}, problems.empty() ? String() : problems[0]);
 }
 
 // Adds what the database file lacks, in one transaction that takes the write lock first, so two
@@ -157,12 +184,13 @@ void Complete(const String& file, const String& shownName, bool created) {
   if (!created && ::stat(file.c_str(), &st) == 0 && st.st_size == 0)
     throw DamagedDatabase(shownName, "文件是空的，0 字节");
   if (!LooksLikeDatabase(file))
-    throw EAppDatabaseError("文件" + Quote(shownName) + "不是本系统的数据库文件，或已经损坏，无法打开。");
+    throw EAppDatabaseError("文件" + Quote(shownName) +
+                            "不是本系统的数据库文件，或已经损坏，无法打开。请用备份恢复数据库后再启动。");
   std::unique_ptr<TADOConnection> connection;
   try {
     connection = Connect(file);
   } catch (const Exception& e) {
-    throw EAppDatabaseError("无法打开数据库文件" + Quote(shownName) + "：" + e.GetMessage());
+    throw EngineFailure(e, shownName, false);
   }
   CheckIntact(connection.get(), shownName);
   try {
@@ -178,7 +206,7 @@ void Complete(const String& file, const String& shownName, bool created) {
     throw;
   } catch (const Exception& e) {
     if (connection->IsInTransaction()) connection->RollbackTrans();
-    throw EAppDatabaseError("无法补全数据库文件" + Quote(shownName) + "：" + e.GetMessage());
+    throw EngineFailure(e, shownName, true);
   }
 }
 
@@ -197,7 +225,8 @@ mode_t ProcessUmask() {
 // workstations, so it takes the permissions any new file would.
 void GiveSharedPermissions(const String& file, const String& shownName) {
   if (::chmod(file.c_str(), 0666 & ~ProcessUmask()) != 0)
-    throw EAppDatabaseError("无法设置数据库文件" + Quote(shownName) + "的访问权限：" + std::strerror(errno));
+    throw EAppDatabaseError("无法设置数据库文件" + Quote(shownName) + "的访问权限。请检查文件夹的权限。",
+                            std::strerror(errno));
 }
 
 // Builds the new database under a temporary name and then gives it its name, so that no
@@ -210,7 +239,8 @@ void Create(const String& file) {
     if (!ForceDirectories(folder)) throw EInOutError("Unable to create directory");
     temp = GetTempFileName(folder, "quenby_db-");
   } catch (const Exception& e) {
-    throw EAppDatabaseError("无法在文件夹" + Quote(folder) + "中建立数据库文件：" + e.GetMessage());
+    throw EAppDatabaseError("无法在文件夹" + Quote(folder) + "中建立数据库文件。请检查文件夹的写入权限。",
+                            e.GetMessage());
   }
   {
     auto deleteFile = OnFailure([&] { DeleteFile(temp); });

@@ -13,14 +13,27 @@
 // administrator, whom only a file the program has just made receives (an existing file whose
 // operator table is empty gets no operator, and nobody can log in). When nothing lacks, the file
 // is not written at all. A file that can only be read opens without the indexes it lacks: they
-// only make the screens' searches faster.
+// only make the screens' searches faster; one that lacks more is refused, to be opened once from
+// a workstation that can write it. Every refusal says what to do (a damaged file, a truncated one
+// too, is restored from a backup).
 
 #include <vector>
 
 #include "platform/data/DB.h"
 
-// Failures of finding, creating or completing the database, with a message for the operator.
-VELMORA_EXCEPTION(EAppDatabaseError, EDatabaseError)
+// Failures of finding, creating or completing the database: the message says in the operator's
+// words what happened and what to do; the technical text (the engine's, the system's), for the
+// program's log, is the detail.
+class EAppDatabaseError : public EDatabaseError {
+public:
+  explicit EAppDatabaseError(const String& Message, const String& Detail = {})
+      : EDatabaseError(Message), detail_(Detail) {}
+  const char* ClassName() const override { return "EAppDatabaseError"; }
+  const String& GetDetail() const { return detail_; }
+
+private:
+  String detail_;
+};
 
 inline constexpr const char* AppDatabaseName = "quenby_db.mdb";
 

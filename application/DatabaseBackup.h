@@ -5,7 +5,9 @@
 // The copy is made by the database engine, consistent even while other workstations write, into
 // a new file beside the target that replaces the target only once it is complete; so a failure
 // ("备份失败，请重试！", with the cause below it when the data layer names one, and the technical text
-// in the log) loses nothing, the earlier backup of that name included.
+// in the log) loses nothing, the earlier backup of that name included. A copy without the
+// program's tables (the database file emptied or replaced under the running program) fails as a
+// damaged database. The backup file takes the database file's permissions.
 
 #include "platform/rtl/DateTime.h"
 #include "platform/vcl/Dialogs.h"

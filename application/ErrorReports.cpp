@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "application/Database.h"
 #include "platform/data/DBCommon.h"
 
 String FailureCause(const Exception& E) {
@@ -10,6 +11,7 @@ String FailureCause(const Exception& E) {
   if (dynamic_cast<const EDatabaseFull*>(&E)) return DiskFullText;
   if (dynamic_cast<const EDatabaseIOError*>(&E)) return DiskErrorText;
   if (dynamic_cast<const EDatabaseDamaged*>(&E)) return DatabaseDamagedText;
+  if (dynamic_cast<const EDatabaseRowChanged*>(&E)) return RowChangedText;
   return {};
 }
 
@@ -31,5 +33,7 @@ void ShowOperatorError(TObject*, Exception* E) {
 
 void ReportStartFailure(const Exception& E) {
   WriteToLog(E.GetMessage());
+  if (const auto* start = dynamic_cast<const EAppDatabaseError*>(&E); start && !start->GetDetail().empty())
+    WriteToLog(start->GetDetail());
   if (Application) Application->MessageBox(E.GetMessage(), Application->GetTitle(), MB_OK | MB_ICONSTOP);
 }

@@ -37,6 +37,9 @@ TDateRange QuarterOf(TDateTime Day) {
 constexpr const char* kSavedLines = "(not 制表人='')";
 constexpr const char* kSavedLinesOfQuery = "(not 制表人 is null)";
 
+// Posted to the form when a line's write was refused: the list is read again.
+constexpr UINT WM_SHOW_STORED_LINES = WM_USER + 1;
+
 const char* const kArrivalQuantity[] = {"1st到货数量", "2nd到货数量", "3rd到货数量"};
 const char* const kArrivalDate[] = {"1st到货时间", "2nd到货时间", "3rd到货时间"};
 
@@ -86,6 +89,10 @@ void TF_process_remember::DoCreate() {
 
 TF_process_remember::~TF_process_remember() {
   if (F_process_remember == this) F_process_remember = nullptr;
+  if (!DataModule1) return;
+  TADOQuery* lines = DataModule1->ADO_remember_find;
+  if (lines->GetOnPostError().GetData() == this) lines->SetOnPostError(nullptr);
+  if (lines->GetOnDeleteError().GetData() == this) lines->SetOnDeleteError(nullptr);
 }
 
 void TF_process_remember::DescribePublished(TPublishedInfo& P) {
@@ -177,6 +184,10 @@ void TF_process_remember::FormShow(TObject*) {
     DBGridWub1->SetHeight(Panel2->GetHeight() - 80);
     Label4->SetTop(DBGridWub1->GetHeight() + 60);
   }
+  // The list is this form's while it shows.
+  TADOQuery* lines = DataModule1->ADO_remember_find;
+  lines->SetOnPostError(TDataSetErrorEvent::Bind<&TF_process_remember::LinesWriteRefused>(this));
+  lines->SetOnDeleteError(TDataSetErrorEvent::Bind<&TF_process_remember::LinesWriteRefused>(this));
   // A line another showing left in edit state is saved, not dropped with the query it is in.
   PostPendingChanges();
   SetLastThreeMonths();
@@ -283,6 +294,30 @@ void TF_process_remember::BitBtn1Click(TObject*) { Close(); }
 bool TF_process_remember::CloseQuery() {
   PostPendingChanges();
   return TForm::CloseQuery();
+}
+
+void TF_process_remember::LinesWriteRefused(TDataSet*, EDatabaseError* E, TDataAction&) {
+  if (dynamic_cast<EDatabaseRowChanged*>(E) && HandleAllocated()) PostMessage(GetHandle(), WM_SHOW_STORED_LINES);
+}
+
+void TF_process_remember::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_SHOW_STORED_LINES)
+    ShowStoredLines();
+  else
+    TForm::WndProc(Message);
+}
+
+void TF_process_remember::ShowStoredLines() {
+  TADOQuery* lines = DataModule1->ADO_remember_find;
+  if (!lines->GetActive()) return;
+  const Integer at = lines->GetRecNo();
+  lines->Cancel();
+  lines->Requery();
+  Label3->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
+  if (at >= 1 && at <= lines->GetRecordCount())
+    lines->SetRecNo(at);
+  else
+    lines->Last();
 }
 
 void TF_process_remember::MouseWheelHandler(TMessage& Message) { MoveByWheel(DataModule1->ADO_remember_find, Message); }

@@ -160,6 +160,7 @@ public:
 protected:
   // The list's design is read once the form's description is.
   void DoCreate() override;
+  void WndProc(TMessage& Message) override;
 
 private:
   // Runs the list's query with Conditions between the saved-line test and the date range.
@@ -171,6 +172,12 @@ private:
   void RecordFullArrival(int Index);
   void CancelArrival(int Index);
   TArrivalLine CurrentLine() const;
+  // A line's write refused because another workstation changed or deleted the line since the
+  // list read it: once the refusal has reached the operator, the list shows what is stored. The
+  // list is read again from the message queue, never inside the write that failed.
+  void LinesWriteRefused(TDataSet* DataSet, EDatabaseError* E, TDataAction& Action);
+  // Drops the refused edit and reads the list again, staying on the same line number.
+  void ShowStoredLines();
 };
 
 // The instance the tool bar and the navigation bar show: the last one made.

@@ -10,6 +10,7 @@
 
 #include "application/Database.h"
 #include "application/ErrorReports.h"
+#include "application/LockWaitNotice.h"
 #include "application/MessageHook.h"
 #include "application/ScreenReports.h"
 #include "application/U_Dresk_Velmora.h"
@@ -51,6 +52,8 @@ int Start(TApplication& application) {
   application.CreateForm(F_process_info_dialog);
   application.CreateForm(F_process_remember);
   application.CreateForm(F_process_in_products);
+  // A wait for another workstation holding the database shows on the main window.
+  const TLockWaitNotice lockWaitNotice(F_main->StatusBar1);
   F_load->SetDatabaseFile(database);
   application.Run();
   return 0;

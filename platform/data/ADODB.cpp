@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
@@ -241,7 +243,7 @@ sqlengine::Database& TADOConnection::GetDatabase() {
 
 bool TADOConnection::IsReadOnly() const { return db_ && db_->IsReadOnly(); }
 
-void TADOConnection::BackupTo(const String& FileName) {
+void TADOConnection::BackupTo(const String& FileName, const std::vector<String>& RequiredTables) {
   sqlengine::Database& db = GetDatabase();
   const String target = NativePath(FileName);
   String temp;
@@ -255,7 +257,10 @@ void TADOConnection::BackupTo(const String& FileName) {
     DeleteFile(temp);
     DeleteFile(temp + "-journal");
   });
-  db.CopyTo(temp);
+  // A new file is private to its maker; the copy is shared as the database is.
+  struct stat source {};
+  if (::stat(db.GetPath().c_str(), &source) == 0) ::chmod(temp.c_str(), source.st_mode & 07777);
+  db.CopyTo(temp, RequiredTables);
   if (std::rename(temp.c_str(), target.c_str()) != 0)
     throw EDatabaseError("Cannot copy the database to '" + target + "': " + std::strerror(errno));
 }
@@ -618,12 +623,17 @@ bool TCustomADODataSet::ReadStored(Int64 rowid, const std::vector<size_t>& colum
   return true;
 }
 
+namespace {
+// The row to write is no longer the one read: another connection changed or deleted it.
+[[noreturn]] void RowChanged() { throw EDatabaseRowChanged(DBMsg::RowNotLocated); }
+}  // namespace
+
 // Reads the stored row again and compares it with the values it had when this dataset read it.
 void TCustomADODataSet::CheckRowUnchanged(Int64 rowid, const std::vector<Cell>& original) {
   std::vector<Cell> now;
-  if (!ReadStored(rowid, writable_, now)) DatabaseError(DBMsg::RowNotLocated);
+  if (!ReadStored(rowid, writable_, now)) RowChanged();
   for (size_t i = 0; i < writable_.size(); ++i)
-    if (!(now[i] == original[writable_[i]])) DatabaseError(DBMsg::RowNotLocated);
+    if (!(now[i] == original[writable_[i]])) RowChanged();
 }
 
 void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& original,
@@ -641,7 +651,7 @@ void TCustomADODataSet::WriteUpdate(Int64 rowid, const std::vector<Cell>& origin
   for (size_t c : changed) st.BindStored(i++, values[c], columns_[c].type, columns_[c].scale);
   st.Bind(i, CellView::Int(rowid));
   while (st.Step()) {}
-  if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
+  if (connection_->GetDatabase().GetChanges() != 1) RowChanged();
 }
 
 // Whether values leave empty the same columns as the insert before: a batch of like rows keeps
@@ -708,7 +718,7 @@ void TCustomADODataSet::WriteDelete(Int64 rowid, const std::vector<Cell>& origin
   auto done = ResetOnExit(st);
   st.Bind(1, CellView::Int(rowid));
   while (st.Step()) {}
-  if (connection_->GetDatabase().GetChanges() != 1) DatabaseError(DBMsg::RowNotLocated);
+  if (connection_->GetDatabase().GetChanges() != 1) RowChanged();
 }
 
 void TCustomADODataSet::InternalPost(Integer record, bool inserting, std::vector<Cell>& values) {

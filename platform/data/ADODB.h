@@ -151,9 +151,12 @@ public:
   // Writes a copy of the database to FileName (a Windows-style name is mapped), as it stands at
   // one moment even while other connections write. The copy is made in a new file beside
   // FileName and renamed over it once complete, so a failure (EDatabaseError) leaves an existing
-  // FileName as it was and no partial file behind, nor the new file's journal. Opens the
+  // FileName as it was and no partial file behind, nor the new file's journal. A copy that lacks
+  // one of RequiredTables (the database file was emptied or replaced under the connection) is
+  // no copy of the database: it fails as damaged (EDatabaseDamaged). The copy takes the database
+  // file's permissions, so that whoever may read the database may read its copies. Opens the
   // connection when needed.
-  void BackupTo(const String& FileName);
+  void BackupTo(const String& FileName, const std::vector<String>& RequiredTables = {});
 
   TNotifyEvent GetBeforeConnect() const { return beforeConnect_; }
   void SetBeforeConnect(const TNotifyEvent& Value) { beforeConnect_ = Value; }

@@ -21,6 +21,9 @@ VELMORA_EXCEPTION(EDatabaseFull, EDatabaseError)
 VELMORA_EXCEPTION(EDatabaseIOError, EDatabaseError)
 // The database file is damaged, or is no database at all.
 VELMORA_EXCEPTION(EDatabaseDamaged, EDatabaseError)
+// The row an edit or a deletion was to write had been changed or deleted by another connection
+// since this one read it: nothing was written, and reading the rows again shows what is stored.
+VELMORA_EXCEPTION(EDatabaseRowChanged, EDatabaseError)
 
 enum TFieldType {
   ftUnknown,

@@ -6,11 +6,13 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace sqlengine {
 
@@ -448,16 +450,17 @@ bool IsLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff)
   }
 }
 
-// Opens path with flags, statements waiting busyTimeoutMs for another connection's lock; raises the
+// Opens path with flags, statements waiting through wait for another connection's lock; raises the
 // engine's error (with the connection closed) when the file cannot be opened, or is no database:
 // opening is lazy in SQLite, so the schema is read at once.
-sqlite3* OpenFile(const String& path, int flags, int busyTimeoutMs) {
+sqlite3* OpenFile(const String& path, int flags, LockWait& wait) {
   sqlite3* db = nullptr;
   // A connection belongs to one thread, so the engine's per-call locking is not needed.
   int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    wait.Install(db);
     sqlite3_extended_result_codes(db, 1);
+    WaitScope scope(wait);
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   if (rc == SQLITE_OK) return db;
@@ -473,7 +476,7 @@ sqlite3* OpenFile(const String& path, int flags, int busyTimeoutMs) {
 // not wait); it counts as writable, as it was opened.
 bool TakesWrites(sqlite3* db) {
   if (sqlite3_db_readonly(db, "main") == 1) return false;
-  sqlite3_busy_timeout(db, 0);
+  sqlite3_busy_handler(db, nullptr, nullptr);
   int version = 0;
   sqlite3_exec(
       db, "PRAGMA user_version",
@@ -505,16 +508,16 @@ String FirstProblem(sqlite3* db) {
 
 }  // namespace
 
-Database::Database(const String& path, int busyTimeoutMs) : path_(path), busyTimeoutMs_(busyTimeoutMs) {
+Database::Database(const String& path, int busyTimeoutMs) : path_(path), lockWait_(busyTimeoutMs) {
   SqlEngineUnit.Require();
-  db_ = OpenFile(path, SQLITE_OPEN_READWRITE, busyTimeoutMs);
+  db_ = OpenFile(path, SQLITE_OPEN_READWRITE, lockWait_);
   // Nothing can be written where the engine cannot: the file is opened for reading only, so that
   // every write is refused as one to a read-only database.
   if (TakesWrites(db_)) {
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    lockWait_.Install(db_);
   } else {
     sqlite3_close(db_);
-    db_ = OpenFile(path, SQLITE_OPEN_READONLY, busyTimeoutMs);
+    db_ = OpenFile(path, SQLITE_OPEN_READONLY, lockWait_);
   }
   ++gOpenDatabases;
 }
@@ -522,6 +525,53 @@ Database::Database(const String& path, int busyTimeoutMs) : path_(path), busyTim
 Database::~Database() {
   sqlite3_close_v2(db_);
   --gOpenDatabases;
+}
+
+// ---- waiting for locks --------------------------------------------------------------------------
+
+namespace {
+
+constinit TLockWaitObserver* gLockWaitObserver = nullptr;
+
+// The engine's busy handler. Nothing may raise through the engine: an observer that raises ends
+// the wait, and the statement fails as locked.
+int RetryBusy(void* wait, int attempt) {
+  try {
+    return static_cast<LockWait*>(wait)->Retry(attempt) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+void LockWait::Install(sqlite3* db) { sqlite3_busy_handler(db, RetryBusy, this); }
+
+bool LockWait::Retry(int attempt) {
+  // Short pauses first, as the engine's own busy timeout makes them: most locks are held for a
+  // moment only.
+  static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  constexpr int kPauses = int(std::size(kPausesMs));
+  if (attempt == 0) waitedMs_ = 0;
+  if (waitedMs_ >= timeoutMs_) return false;
+  const int pause = std::min(attempt < kPauses ? kPausesMs[attempt] : kPausesMs[kPauses - 1], timeoutMs_ - waitedMs_);
+  TLockWaitObserver* observer = gLockWaitObserver;
+  if (observer)
+    observer->Pause(pause);
+  else
+    sqlite3_sleep(pause);
+  waitedMs_ += pause;
+  if (observer && !told_ && waitedMs_ >= LockWaitNoticeMs) {
+    told_ = observer;
+    observer->WaitNoticed();
+  }
+  return true;
+}
+
+void LockWait::Tell() noexcept {
+  TLockWaitObserver* told = told_;
+  told_ = nullptr;
+  told->WaitEnded();
 }
 
 void Database::Fail(const String& what) const {
@@ -533,10 +583,11 @@ void Database::Fail(const String& what) const {
 }
 
 void Database::Exec(const String& sql) {
+  WaitScope scope(lockWait_);
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) Fail("SQL error in \"" + sql + "\"");
 }
 
-void Database::CopyTo(const String& path) {
+void Database::CopyTo(const String& path, const std::vector<String>& requiredTables) {
   sqlite3* target = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto closeTarget = Finally([&] { sqlite3_close_v2(target); });
@@ -548,12 +599,14 @@ void Database::CopyTo(const String& path) {
     RaiseEngineError(sqlite3_extended_errcode(target),
                      "Cannot copy the database to '" + path + "': " + sqlite3_errmsg(target));
   // All pages in one step, so the source's read lock covers the whole copy. Another connection
-  // in the middle of a commit holds the file a moment; wait for it as statements do.
-  constexpr int kRetryMs = 10;
-  for (int waited = 0;; waited += kRetryMs) {
-    rc = sqlite3_backup_step(backup, -1);
-    if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs_) break;
-    sqlite3_sleep(kRetryMs);
+  // in the middle of a commit holds the file a moment; wait for it as statements do (the engine
+  // calls no busy handler of the source's).
+  {
+    WaitScope scope(lockWait_);
+    for (int attempt = 0;; ++attempt) {
+      rc = sqlite3_backup_step(backup, -1);
+      if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || !lockWait_.Retry(attempt)) break;
+    }
   }
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) {
@@ -563,7 +616,12 @@ void Database::CopyTo(const String& path) {
   }
   // The pages are copied as they are: a damaged database gives a damaged copy, which would take
   // the place of a sound one. The copy is checked as the engine checks a file.
-  const String problem = FirstProblem(target);
+  String problem = FirstProblem(target);
+  // A file emptied or replaced under the connection copies as a sound database of no tables.
+  for (const String& table : requiredTables)
+    if (problem.empty() && sqlite3_table_column_metadata(target, "main", table.c_str(), nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr) != SQLITE_OK)
+      problem = "it holds no table '" + table + "'";
   if (!problem.empty())
     RaiseEngineError(SQLITE_CORRUPT,
                      "Cannot copy the database to '" + path + "': the database is damaged (" + problem + ")");
@@ -578,6 +636,7 @@ int Database::GetChanges() const { return sqlite3_changes(db_); }
 
 Statement::Statement(Database& db, const String& sql) : db_(db), sql_(sql) {
   const char* tail = nullptr;
+  WaitScope scope(db.GetLockWait());
   if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
     db_.Fail("SQL error in \"" + sql + "\"");
   if (!stmt_) throw EDatabaseError(DBMsg::NoSQLStatement);
@@ -645,6 +704,7 @@ void Statement::BindStored(int index, const CellView& client, TFieldType type, i
 void Statement::Reset() { sqlite3_reset(stmt_); }
 
 bool Statement::Step() {
+  WaitScope scope(db_.GetLockWait());
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
@@ -732,3 +792,11 @@ void WriteTransaction::Commit() {
 }
 
 }  // namespace sqlengine
+
+TLockWaitObserver* SetLockWaitObserver(TLockWaitObserver* Value) {
+  TLockWaitObserver* before = sqlengine::gLockWaitObserver;
+  sqlengine::gLockWaitObserver = Value;
+  return before;
+}
+
+TLockWaitObserver* GetLockWaitObserver() { return sqlengine::gLockWaitObserver; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/DBCommon.h"
+#include "platform/data/LockWait.h"
 #include "platform/data/RowArena.h"
 #include "platform/rtl/Units.h"
 #include "platform/rtl/Variant.h"
@@ -178,12 +179,47 @@ void FromStorage(CellView& v, TFieldType type);
 // The unit of the database engine's own state (SQLite's), started with the first connection.
 extern TUnit SqlEngineUnit;
 
+// One connection's waits for locks other connections hold: the engine's busy handler, which
+// pauses (through the program's observer, LockWait.h, when one is installed) until the timeout
+// has passed, and tells the observer of a wait that lasts LockWaitNoticeMs and of its end.
+class LockWait {
+public:
+  explicit LockWait(int timeoutMs) : timeoutMs_(timeoutMs) {}
+  // Makes the engine's calls on db wait through this object.
+  void Install(sqlite3* db);
+  // Pauses before retry Attempt (0 for the first of a wait); false when the timeout has passed.
+  bool Retry(int attempt);
+  // Ends a wait the observer heard of: the engine call that waited returned or failed.
+  void End() noexcept {
+    if (told_) Tell();
+  }
+  int GetTimeoutMs() const { return timeoutMs_; }
+
+private:
+  void Tell() noexcept;
+  int timeoutMs_;
+  int waitedMs_ = 0;
+  TLockWaitObserver* told_ = nullptr;  // the observer that heard of the current wait
+};
+
+// Ends the wait of an engine call, however the call ends.
+class WaitScope {
+public:
+  explicit WaitScope(LockWait& wait) : wait_(wait) {}
+  ~WaitScope() { wait_.End(); }
+  WaitScope(const WaitScope&) = delete;
+  WaitScope& operator=(const WaitScope&) = delete;
+
+private:
+  LockWait& wait_;
+};
+
 class Database {
 public:
   // Opens an existing file for reading and writing (for reading only when the engine cannot write
   // it: a write-protected file or medium, or a folder that takes no journal beside it); never
   // creates one. Every statement waits up to busyTimeoutMs for a lock held by another connection
-  // before it fails with EDatabaseLocked; a write to a file opened for reading fails with
+  // (LockWait) before it fails with EDatabaseLocked; a write to a file opened for reading fails with
   // EDatabaseReadOnly. A file that is no database raises EDatabaseDamaged.
   Database(const String& path, int busyTimeoutMs);
   ~Database();
@@ -200,10 +236,12 @@ public:
   // file, which it replaces) through the engine's online backup, under one read lock of this
   // database, so the copy is the state of one moment even while other connections write. A
   // writer holding the file waits the busy timeout out at most; then EDatabaseLocked. Other
-  // failures raise the error class of their cause, as statements do.
-  void CopyTo(const String& path);
+  // failures raise the error class of their cause, as statements do. A copy that fails the
+  // engine's quick check, or lacks one of requiredTables, raises EDatabaseDamaged.
+  void CopyTo(const String& path, const std::vector<String>& requiredTables = {});
   const String& GetPath() const { return path_; }
   sqlite3* Handle() const { return db_; }
+  LockWait& GetLockWait() { return lockWait_; }
   // Raises the engine's last error as the error class of its cause (EDatabaseLocked,
   // EDatabaseReadOnly, EDatabaseFull, EDatabaseIOError, EDatabaseDamaged), else EDatabaseError.
   [[noreturn]] void Fail(const String& what) const;
@@ -211,7 +249,7 @@ public:
 private:
   sqlite3* db_ = nullptr;
   String path_;
-  int busyTimeoutMs_ = 0;
+  LockWait lockWait_;
 };
 
 class Statement {

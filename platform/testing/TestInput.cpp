@@ -390,6 +390,11 @@ void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
   if (timeoutMs != INFINITE_WAIT) clock_ += timeoutMs;
 }
 
+void TVirtualClockBackend::Pause(DWORD timeoutMs) {
+  if (onWait_) onWait_();
+  clock_ += timeoutMs;
+}
+
 TVirtualClockBackend::~TVirtualClockBackend() {
   if (localTimeSet_) SetLocalClock(previousClock_);
 }

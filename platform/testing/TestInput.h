@@ -104,6 +104,9 @@ public:
 
   DWORD GetTickCount() override { return clock_; }
   void WaitForInput(DWORD timeoutMs) override;
+  // Runs OnWait, as a wait does (the scripted user acts while the program pauses), and moves the
+  // clock by timeoutMs; nothing is posted.
+  void Pause(DWORD timeoutMs) override;
   void Wake() override {}
   void Present(HWND hwnd, HBITMAP surface, const std::vector<RECT>& dirty, bool opaque) override;
 

@@ -273,6 +273,8 @@ void TCustomForm::DescribePublished(TPublishedInfo& P) {}
 void TCustomForm::DescribeMessages(TMessageMapBuilder<TCustomForm>& M) {
   M.On<&TCustomForm::WMActivate>(WM_ACTIVATE)
       .On<&TCustomForm::WMClose>(WM_CLOSE)
+      .On<&TCustomForm::WMQueryEndSession>(WM_QUERYENDSESSION)
+      .On<&TCustomForm::WMEndSession>(WM_ENDSESSION)
       .On<&TCustomForm::WMSysCommand>(WM_SYSCOMMAND)
       .On<&TCustomForm::WMGetMinMaxInfo>(WM_GETMINMAXINFO)
       .On<&TCustomForm::CMActivate>(CM_ACTIVATE)
@@ -692,6 +694,25 @@ void TCustomForm::Close() {
     Release();
 }
 
+namespace {
+int AnswerWithDefaultButton(const String&, const String&, UINT Flags) { return DefaultMessageBoxAnswer(Flags); }
+}  // namespace
+
+void TCustomForm::WMQueryEndSession(TMessage& Message) {
+  Message.Result = TRUE;
+  if (!Application || Application->GetMainForm() != this) return;
+  const TMessageBoxProc asking = MessageBoxProc;
+  if (Message.LParam & ENDSESSION_CRITICAL) MessageBoxProc = AnswerWithDefaultButton;
+  auto restore = Finally([&] { MessageBoxProc = asking; });
+  bool mayEnd = false;
+  HandleExceptionsOf(this, [&] { mayEnd = CloseQuery(); });
+  Message.Result = mayEnd;
+}
+
+void TCustomForm::WMEndSession(TMessage& Message) {
+  if (Message.WParam && Application && Application->GetMainForm() == this) Application->Terminate();
+}
+
 void TCustomForm::Release() { PostMessage(GetHandle(), CM_RELEASE); }
 
 void TCustomForm::CMRelease(TMessage& Message) { delete this; }
@@ -999,9 +1020,20 @@ void TScreen::SetFocused(TCustomForm* Form, TWinControl* Control) {
   if (controlChanged) onActiveControlChange_(this);
 }
 
+// Back to crDefault, the window under the mouse shows its own cursor at once, as it would at the
+// next move of the mouse; another cursor shows over every window at once.
 void TScreen::SetCursor(TCursor Value) {
   cursor_ = Value;
-  if (Value != crDefault) ::SetCursor(GetCursors(Value));
+  if (Value == crDefault) {
+    POINT p{};
+    ::GetCursorPos(&p);
+    if (HWND under = WindowFromPoint(p)) {
+      const LRESULT hit = SendMessage(under, WM_NCHITTEST, 0, MAKELPARAM(WORD(SHORT(p.X)), WORD(SHORT(p.Y))));
+      SendMessage(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(WORD(SHORT(hit)), WM_MOUSEMOVE));
+      return;
+    }
+  }
+  ::SetCursor(GetCursors(Value));
 }
 
 // The stock cursors; crDefault shows the arrow. Entries set by SetCursors replace them.

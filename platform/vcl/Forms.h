@@ -303,6 +303,13 @@ protected:
 
   void WMActivate(TMessage& Message);
   void WMClose(TMessage& Message) { Close(); }
+  // The desktop ends the session: the main form answers for the program as closing it would (its
+  // CloseQuery, which may close what the program shows first; an error there is shown and the
+  // answer is no). When nobody may be asked (ENDSESSION_CRITICAL), every message box meanwhile
+  // takes its default button's answer. Other forms let the session end.
+  void WMQueryEndSession(TMessage& Message);
+  // The session ends (WParam TRUE): the program ends as when its main form closes.
+  void WMEndSession(TMessage& Message);
   void WMSysCommand(TMessage& Message);
   void WMGetMinMaxInfo(TMessage& Message);
   void CMActivate(TMessage& Message);

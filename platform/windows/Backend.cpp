@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ScreenMetrics.h"
@@ -49,6 +50,8 @@ void TWindowBackend::WaitForInput(DWORD timeoutMs) {
     w.Signal.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
   w.Woken = false;
 }
+
+void TWindowBackend::Pause(DWORD timeoutMs) { std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs)); }
 
 void TWindowBackend::Wake() {
   Waiter& w = TheWaiter();
@@ -311,6 +314,22 @@ BOOL MessageBeep(UINT type) {
 }
 
 const std::vector<UINT>& BeepLog() { return S().Beeps; }
+
+bool EndSession(bool Critical) {
+  const LPARAM reason = Critical ? ENDSESSION_CRITICAL : ENDSESSION_LOGOFF;
+  // Taken before the first is asked: a window's answer may create or destroy windows.
+  std::vector<HWND> tops;
+  for (Window* top : S().Desktop->Children) tops.push_back(top->Handle);
+  bool ends = true;
+  for (HWND h : tops)
+    if (IsWindow(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, reason)) {
+      ends = Critical;
+      if (!Critical) break;
+    }
+  for (HWND h : tops)
+    if (IsWindow(h)) SendMessage(h, WM_ENDSESSION, ends, reason);
+  return ends;
+}
 
 void BroadcastSettingChange(UINT msg, WPARAM wParam, LPARAM lParam) {
   SendMessage(HWND_BROADCAST, msg, wParam, lParam);

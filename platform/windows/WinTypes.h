@@ -138,6 +138,9 @@ inline constexpr UINT WM_NULL = 0x0000, WM_CREATE = 0x0001, WM_DESTROY = 0x0002,
                       WM_QUERYNEWPALETTE = 0x030F, WM_PALETTECHANGED = 0x0311, WM_HOTKEY = 0x0312, WM_PRINT = 0x0317,
                       WM_PRINTCLIENT = 0x0318, WM_APPCOMMAND = 0x0319, WM_THEMECHANGED = 0x031A,
                       WM_CLIPBOARDUPDATE = 0x031D, WM_USER = 0x0400, WM_APP = 0x8000;
+// WM_QUERYENDSESSION's and WM_ENDSESSION's lParam: the program may neither refuse nor ask anyone
+// (the system ends it), or the person logs out.
+inline constexpr LPARAM ENDSESSION_CRITICAL = 0x40000000, ENDSESSION_LOGOFF = LPARAM(0x80000000u);
 
 // ---- Window styles -----------------------------------------------------------------------------
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,

@@ -61,6 +61,10 @@ public:
   virtual void WaitForInput(DWORD timeoutMs);
   // Ends a WaitForInput in progress (any thread).
   virtual void Wake();
+  // Lets timeoutMs pass without reading input and without acting on the desktop's requests (a
+  // close, an activation), which wait for the next WaitForInput: a pause inside work that must
+  // not be entered again, such as a wait for another workstation's lock. The default sleeps.
+  virtual void Pause(DWORD timeoutMs);
 
   // The clipboard store: format -> bytes. Registered formats are passed by their name.
   struct ClipboardContents {
@@ -135,6 +139,16 @@ struct TCursorImage {
 };
 // False for stock cursors (IDC_*) and handles that are no cursor.
 bool GetCursorImage(HCURSOR cursor, TCursorImage* image);
+
+// ---- The end of the session ------------------------------------------------------------------
+// The desktop session ends (the person logs out) or the system ends the program (a termination
+// signal), as the platform tells its programs: WM_QUERYENDSESSION goes to every top-level window,
+// each answering whether the program may end (it saves what it holds, or asks, there), then
+// WM_ENDSESSION to every one, TRUE when the session ends. Critical: the program may neither
+// refuse nor ask anyone (lParam ENDSESSION_CRITICAL) and the session ends whatever the windows
+// answer; otherwise (ENDSESSION_LOGOFF) the first window that refuses keeps it. Answers whether
+// the session ends.
+bool EndSession(bool Critical);
 
 // Sends a settings broadcast (WM_SETTINGCHANGE, WM_SYSCOLORCHANGE, WM_THEMECHANGED, ...) to
 // every top-level window.

@@ -1,6 +1,6 @@
 // The backup command: the questions and messages in order, the name proposed and the name
 // written, a copy that holds every committed row while another workstation writes, and a failed
-// copy that keeps the earlier backup.
+// copy that keeps the earlier backup, and a database emptied under the program refused.
 #include "application/DatabaseBackup.h"
 #include "application/ErrorReports.h"
 #include "platform/rtl/Files.h"
@@ -96,6 +96,18 @@ TEST_F(DatabaseBackupTest, AFailedCopySaysSoAndKeepsTheEarlierBackup) {
   EXPECT_EQ(LastBox(), BackupFailedText + String("\n") + DatabaseLockedText);
   other->Close();
   EXPECT_EQ(OperatorsIn(Path("copy.bak")), "超级用户|");
+  EXPECT_EQ(ListFiles(GetDir(), "*"), std::vector<String>{"copy.bak"});
+}
+
+// A database file emptied under the running program copies as a database without tables: the
+// backup is refused as damaged, and the earlier backup of that name (by default today's) stays.
+TEST_F(DatabaseBackupTest, ADatabaseEmptiedUnderTheProgramIsRefusedAndTheEarlierBackupStays) {
+  BackUpAs(Path("copy"));
+  const std::string earlier = ReadBytes(Path("copy.bak"));
+  WriteBytes(Database, "");
+  BackUpAs(Path("copy"));
+  EXPECT_EQ(LastBox(), BackupFailedText + String("\n") + DatabaseDamagedText);
+  EXPECT_EQ(ReadBytes(Path("copy.bak")), earlier);
   EXPECT_EQ(ListFiles(GetDir(), "*"), std::vector<String>{"copy.bak"});
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 
 #include "platform/rtl/Files.h"
 #include "tests/application/AppFixture.h"
@@ -328,9 +330,20 @@ TEST_F(DatabaseTest, AnExistingDatabaseWithoutOperatorsGetsNoAdministrator) {
   }
 }
 
-// A damaged file, or one of no bytes where the database was, is reported before anyone logs in,
-// and nothing is written into it.
-TEST_F(DatabaseTest, ADamagedFileIsReportedAndLeftAsItWas) {
+// Whether Text holds a Latin letter outside the file's name: the operator reads Chinese only, the
+// engine's English and SQL go to the log.
+bool HasLatinLetters(String text, const String& file) {
+  for (size_t at; (at = text.find(file)) != String::npos;) text.erase(at, file.size());
+  return std::any_of(text.begin(), text.end(),
+                     [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); });
+}
+
+// The failures of the start over a database that cannot be used: each is reported before anyone
+// logs in, in the operator's words only, with what to do (a truncated file is a damaged one: it
+// is restored from a backup; one that can only be read and lacks what this version needs is
+// opened once from a workstation that can write it); the technical text is the detail, for the
+// log; nothing is written into the file.
+TEST_F(DatabaseTest, StartFailuresSayWhatHappenedAndWhatToDoAndLeaveTheFileAsItWas) {
   String healthy = Path("healthy.mdb");
   PrepareDatabase(healthy);
   {
@@ -345,30 +358,61 @@ TEST_F(DatabaseTest, ADamagedFileIsReportedAndLeftAsItWas) {
   }
   const std::string bytes = ReadBytes(healthy);
   ASSERT_GT(bytes.size(), 8u * 4096);
+  String lacking = Path("lacking.mdb");
+  PrepareDatabase(lacking);
+  {
+    TADOConnection* c = Connect(lacking);
+    c->Execute("alter table 外协件加工统计表 drop column 剩余累计");
+    c->Close();
+  }
   struct Case {
     const char* name;
-    std::string damaged;
+    std::string content;  // empty with Protect: the file as prepared
+    bool protect;
     const char* message;
+    const char* advice;
+    const char* detail;  // part of the technical text; nullptr: the program says it all
   };
   std::string overwritten = bytes;
   std::fill(overwritten.end() - 3 * 4096 + 100, overwritten.end() - 4096, '\x5A');
   const Case cases[] = {
-      {"truncated", bytes.substr(0, bytes.size() - 2 * 4096), "无法打开数据库文件"},  // the engine sees it at once
-      {"overwritten", overwritten, "已经损坏"},                                       // only the check sees it
-      {"emptied", "", "已经损坏（文件是空的，0 字节）"},  // a lost database more often than a new one
+      // The engine sees it at once.
+      {"truncated", bytes.substr(0, bytes.size() - 2 * 4096), false, "已经损坏", "请用备份恢复数据库", "malformed"},
+      // Only the check sees it.
+      {"overwritten", overwritten, false, "已经损坏", "请用备份恢复数据库", ""},
+      // A lost database more often than a new one.
+      {"emptied", "", false, "已经损坏（文件是空的，0 字节）", "请用备份恢复数据库", nullptr},
+      {"lacking", ReadBytes(lacking), true, "只能读取，而它缺少本程序需要的内容",
+       "请先在一台能写入该文件的工作站上启动本程序一次", "ALTER TABLE"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     String file = Path(String(k.name) + ".mdb");
-    WriteBytes(file, k.damaged);
+    WriteBytes(file, k.content);
+    std::optional<TWriteProtected> readOnly;
+    if (k.protect) {
+      readOnly.emplace(file);
+      if (!readOnly->IsProtected()) {
+        std::cout << "this file system cannot write-protect " << file << "\n";
+        continue;
+      }
+    }
     try {
       PrepareDatabase(file);
       ADD_FAILURE() << "no error";
     } catch (const EAppDatabaseError& e) {
       EXPECT_TRUE(HasMessage(e, k.message)) << e.GetMessage();
+      EXPECT_TRUE(HasMessage(e, k.advice)) << e.GetMessage();
       EXPECT_TRUE(HasMessage(e, file)) << e.GetMessage();
+      EXPECT_FALSE(HasLatinLetters(e.GetMessage(), file)) << e.GetMessage();
+      if (k.detail) {
+        EXPECT_FALSE(e.GetDetail().empty());
+        EXPECT_NE(e.GetDetail().find(k.detail), String::npos) << e.GetDetail();
+      } else {
+        EXPECT_EQ(e.GetDetail(), "");
+      }
     }
-    EXPECT_EQ(ReadBytes(file), k.damaged);
+    EXPECT_EQ(ReadBytes(file), k.content);
     EXPECT_EQ(ListFiles(GetDir(), String(k.name) + "*"), std::vector<String>{String(k.name) + ".mdb"});
   }
 }

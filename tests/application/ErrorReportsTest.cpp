@@ -1,6 +1,7 @@
 // What the operator is told of failures: a locked, write-protected, full, failing or damaged
 // database in the operator's words with the technical text in the log, other errors as they are,
 // and a failed start shown in a message box on the desktop.
+#include "application/Database.h"
 #include "application/ErrorReports.h"
 #include "tests/application/ScreenFixture.h"
 
@@ -42,13 +43,16 @@ TEST_F(ErrorReportsTest, TheOperatorReadsWhatHappenedAndTheLogKeepsTheTechnicalT
   }
 }
 
+// The operator reads what happened and what to do; the log has that and the technical text.
 TEST_F(ErrorReportsTest, AFailedStartIsShownOnTheDesktopAndWrittenToTheLog) {
+  const String said = "数据库文件“/srv/quenby_db.mdb”已经损坏，程序没有改动它。请用备份恢复数据库后再启动。";
+  const String technical = "Cannot open database file '/srv/quenby_db.mdb': database disk image is malformed";
   Script->ClickMessageBox(IDOK);
   ::testing::internal::CaptureStderr();
-  ReportStartFailure(EAppDatabaseError("数据库文件“/srv/quenby_db.mdb”已经损坏"));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Velmora: 数据库文件“/srv/quenby_db.mdb”已经损坏\n");
+  ReportStartFailure(EAppDatabaseError(said, technical));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Velmora: " + said + "\nVelmora: " + technical + "\n");
   ASSERT_EQ(Script->GetBoxes().size(), 1u);
-  EXPECT_EQ(Script->GetBoxes()[0].Text, "数据库文件“/srv/quenby_db.mdb”已经损坏");
+  EXPECT_EQ(Script->GetBoxes()[0].Text, said);
   EXPECT_EQ(Script->GetBoxes()[0].Flags & MB_ICONMASK, UINT(MB_ICONSTOP));
 }
 

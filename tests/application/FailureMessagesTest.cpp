@@ -8,6 +8,7 @@
 
 #include "application/DatabaseBackup.h"
 #include "application/ErrorReports.h"
+#include "application/LockWaitNotice.h"
 #include "application/PasswordHash.h"
 #include "application/U_AppData.h"
 #include "application/U_dept.h"
@@ -129,6 +130,20 @@ protected:
             },
             {},
             Arrive ? arrive : cancel,
+            [](const String& Cause) { return Cause; },
+            ""};
+  }
+  // Opening the arrival query, which marks the lines without an arrival state as it shows.
+  TSavePath OpeningArrivals() {
+    return {"opening the arrival query",
+            {},
+            {},
+            [this] {
+              SetCurrentOperator({"张三", orOperator});
+              if (!Remember) Remember = New<TF_process_remember>(Main);
+              Remember->Hide();
+              Remember->Show();
+            },
             [](const String& Cause) { return Cause; },
             ""};
   }
@@ -265,6 +280,46 @@ TEST_F(FailureMessagesTest, TheMasterDataSaysWhyItFailed) { ExpectEveryFailureSa
 TEST_F(FailureMessagesTest, AddingAnOperatorSaysWhyItFailed) { ExpectEveryFailureSaid(Operator()); }
 TEST_F(FailureMessagesTest, ChangingThePasswordSaysWhyItFailed) { ExpectEveryFailureSaid(Password()); }
 TEST_F(FailureMessagesTest, TheBackupSaysWhyItFailed) { ExpectEveryFailureSaid(Backup()); }
+
+// Another workstation holds the database file while a command writes (or, opening the arrival
+// query, reads): once the wait has lasted a second the clerk sees the wait cursor and the status
+// bar saying that the program waits for another workstation, and both are as they were when the
+// wait ends, with the file given up, or with the message that the other workstation is saving
+// once it held on past the timeout (the virtual clock runs the wait's thirty seconds at once).
+TEST_F(FailureMessagesTest, EveryWriterShowsThatItWaitsForAnotherWorkstation) {
+  auto* bar = New<TStatusBar>(Main);
+  bar->SetParent(Main);
+  bar->GetPanels()->Add()->SetText("张三");
+  const TLockWaitNotice notice(bar);
+  for (const TSavePath& path :
+       {OrderSave(), Arrival(true), MasterData(), Operator(), Password(), Backup(), OpeningArrivals()}) {
+    if (path.Prepare) path.Prepare();
+    for (bool givenUp : {false, true}) {
+      SCOPED_TRACE(path.Name + String(givenUp ? ", file given up" : ", file held on"));
+      TADOConnection* other = Connect(Database);
+      other->Execute("PRAGMA locking_mode = EXCLUSIVE");
+      other->Execute("INSERT INTO 单位表 (单位) VALUES ('锁')");
+      const DWORD start = Backend.GetTickCount();
+      DWORD noticed = 0;
+      Backend.SetOnWait([&] {
+        if (noticed || Screen->GetCursor() != crHourGlass || !bar->GetSimplePanel() ||
+            bar->GetSimpleText() != LockWaitStatusText)
+          return;
+        noticed = Backend.GetTickCount();
+        if (givenUp) other->Close();
+      });
+      const String said = Said(path, path.Save, givenUp ? !path.Done.empty() : true);
+      Backend.SetOnWait(nullptr);
+      other->Close();
+      EXPECT_GE(noticed - start, DWORD(LockWaitNoticeMs)) << "not before a second";
+      EXPECT_LT(noticed - start, DWORD(LockWaitNoticeMs + 200)) << "soon after a second";
+      EXPECT_EQ(said, givenUp ? path.Done : path.Says(DatabaseLockedText));
+      EXPECT_EQ(Screen->GetCursor(), crDefault);
+      EXPECT_FALSE(bar->GetSimplePanel());
+      EXPECT_EQ(bar->GetPanels()->GetItem(0)->GetText(), "张三");
+    }
+  }
+}
 
 // A database that can only be read, its file or its folder write-protected: every command that
 // writes is refused with the reason before anything is written, and the backup (which only

@@ -437,6 +437,49 @@ TEST_F(ProgramEndTest, AnOpenOrderAsksWhetherToSaveBeforeTheProgramEnds) {
   EXPECT_TRUE(script.GetFailures().empty());
 }
 
+// The system ends the program (SIGTERM, which becomes the platform's end of the session where
+// nobody may be asked) while the arrival query runs with an arrival typed into its grid: the
+// program ends as its own exit does, the query's close saving the arrival first.
+TEST_F(ProgramEndTest, AnArrivalTypedIntoTheArrivalQueryIsSavedWhenTheSystemEndsTheProgram) {
+  TDialogScript script;
+  script.Answer([](HWND) {});  // the arrival query itself
+  auto steps = TypeIntoCell(F_process_remember->DBGridWub1, FirstArrivalGridColumn, "6");
+  steps.push_back([] { EXPECT_TRUE(EndSession(true)); });
+  WhileOpen([this] { ClickOn(F_main->ToolButton2); }, steps);
+  EXPECT_TRUE(App->GetTerminated());
+  EXPECT_EQ(Stored("1st到货数量"), "6");
+  EXPECT_EQ(Stored("剩余累计"), "4");
+  EXPECT_EQ(Stored("到货状况"), "是");
+  EXPECT_TRUE(script.GetBoxes().empty());
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
+// The person logs out of the desktop with a new order open: the order asks, as its own close
+// does; "取消" keeps the order, the program and the session, "否" lets them go. When nobody may be
+// asked (the system ends the program), the question takes its default answer, "是", as closing
+// would: the order is saved, not dropped.
+TEST_F(ProgramEndTest, LoggingOutWithAnOpenOrderAsksWhetherToSaveIt) {
+  TDialogScript script;
+  script.Answer([](HWND) {});  // the order form itself
+  script.ClickMessageBox(IDCANCEL);
+  script.ClickMessageBox(IDNO);
+  bool endedAfterCancel = true, sessionEndedAfterCancel = true, openAfterCancel = false;
+  WhileOpen([this] { ClickOn(F_main->ToolButton1); }, {[&] { sessionEndedAfterCancel = EndSession(false); },
+                                                       [&] {
+                                                         endedAfterCancel = App->GetTerminated();
+                                                         openAfterCancel =
+                                                             F_process_info && F_process_info->GetVisible();
+                                                       },
+                                                       [] { EXPECT_TRUE(EndSession(false)); }});
+  ASSERT_EQ(script.GetBoxes().size(), 2u);
+  for (const TMessageBoxContent& box : script.GetBoxes()) EXPECT_EQ(box.Text, SaveOnCloseQuestion);
+  EXPECT_FALSE(sessionEndedAfterCancel);
+  EXPECT_FALSE(endedAfterCancel);
+  EXPECT_TRUE(openAfterCancel);
+  EXPECT_TRUE(App->GetTerminated());
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
 // The work-in-progress list (its tool button is hidden, the program still has the command): a
 // planned price still being typed is saved before the program ends.
 TEST_F(ProgramEndTest, APlannedPriceBeingTypedIsSavedBeforeTheProgramEnds) {

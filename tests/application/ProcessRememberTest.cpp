@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 
+#include "application/ErrorReports.h"
 #include "application/U_load.h"
 #include "application/U_process_remember.h"
 #include "platform/rtl/DateTime.h"
@@ -502,6 +503,52 @@ TEST_F(ProcessRememberTest, ATypedArrivalIsSavedWhenTheFormIsClosedOrShownAgain)
     EXPECT_EQ(Stored("A1", "1st到货数量"), closeBox ? "4" : "7");
     EXPECT_EQ(Stored("A1", "剩余累计"), closeBox ? "6" : "3");
     EXPECT_EQ(Stored("A1", "到货状况"), "是");
+  }
+}
+
+// Another workstation deletes or changes the line whose arrival is being typed: leaving the line,
+// the clerk reads in Chinese why the arrival was not saved, and the list shows what is stored;
+// nothing of the typed arrival is written.
+TEST_F(ProcessRememberTest, ALineChangedElsewhereWhileItsArrivalIsTypedIsReportedAndShownAsStored) {
+  Application->SetOnException(TExceptionEvent::FromFunction(ShowOperatorError));
+  struct Case {
+    const char* name;
+    const char* elsewhere;  // what the other workstation does to line A1
+    const char* listed;
+  };
+  const Case cases[] = {
+      {"changed", "update 外协件加工统计表 set [1st到货数量]=2, 累计到货数量=2 where 编号='A1'", "A1 A2 A3 A6 "},
+      {"deleted", "delete from 外协件加工统计表 where 编号='A1'", "A2 A3 A6 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GoTo("A1");
+    ChooseArrivalCell();
+    TypeText("6");
+    PressKey(VK_TAB);
+    Pump();
+    ASSERT_EQ(Lines()->GetState(), dsEdit);
+    Connect(Database)->Execute(c.elsewhere);
+    const String storedA2 = Stored("A2", "1st到货数量");
+    Script->ClickMessageBox(IDOK);
+    try {
+      PressKey(VK_DOWN);  // leaving the line posts it
+      Pump();
+    } catch (...) {
+      Application->HandleException(nullptr);
+    }
+    Pump();
+    ASSERT_FALSE(Script->GetBoxes().empty());
+    EXPECT_EQ(Script->GetBoxes().back().Text, RowChangedText);
+    EXPECT_EQ(Lines()->GetState(), dsBrowse);
+    EXPECT_EQ(Form->Label3->GetCaption(), "共 " + IntToStr(int(String(c.listed).size() / 3)) + " 条记录");
+    EXPECT_EQ(Listed(), c.listed);
+    EXPECT_EQ(StoredText("select count(*) from 外协件加工统计表 where [1st到货数量]=6"), "0");
+    EXPECT_EQ(Stored("A2", "1st到货数量"), storedA2);
+    if (Lines()->Locate("编号", "A1", {})) {
+      EXPECT_EQ(Lines()->FieldByName("1st到货数量")->GetAsString(), "2");
+    }
+    ClickCell(1);  // row selection again, for the next case
   }
 }
 

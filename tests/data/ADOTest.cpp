@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -224,13 +227,13 @@ TEST_F(ADOTest, ConflictsBetweenTwoConnectionsAreRefused) {
   EXPECT_EQ(other->Execute("UPDATE lines SET qty = 99 WHERE code = 'C1'"), 1);
   mine->Edit();
   mine->FieldByName("qty")->SetAsFloat(5);
-  EXPECT_RAISES(mine->Post(), EDatabaseError, DBMsg::RowNotLocated);
+  EXPECT_RAISES(mine->Post(), EDatabaseRowChanged, DBMsg::RowNotLocated);
   EXPECT_EQ(mine->GetState(), dsEdit);  // the edit is kept for the operator
   mine->Cancel();
   EXPECT_EQ(Stored("select qty from lines where code = 'C1'"), "99");
   other->Execute("DELETE FROM lines WHERE code = 'C2'");
   mine->Next();
-  EXPECT_THROW(mine->Delete(), EDatabaseError);
+  EXPECT_RAISES(mine->Delete(), EDatabaseRowChanged, DBMsg::RowNotLocated);
   // Changes of other columns are conflicts too; a fresh read resolves them.
   mine->Refresh();
   mine->First();
@@ -256,7 +259,7 @@ TEST_F(ADOTest, BatchUpdateIsAllOrNothingAndKeepsPendingChanges) {
   // Another workstation changes the row that is to be deleted: the whole batch fails.
   TADOConnection* other = Second();
   other->Execute("UPDATE lines SET name = 'changed' WHERE code = 'C2'");
-  EXPECT_RAISES(q->UpdateBatch(), EDatabaseError, DBMsg::RowNotLocated);
+  EXPECT_RAISES(q->UpdateBatch(), EDatabaseRowChanged, DBMsg::RowNotLocated);
   EXPECT_EQ(Stored("select count(*) || '/' || cast(sum(qty) as int) from lines"), "3/60");
   EXPECT_EQ(q->GetRecordCount(), 3);  // C1 (edited), C3, NEW: still pending
   EXPECT_THROW(q->Requery(), EDatabaseError);
@@ -640,6 +643,46 @@ TEST_F(ADOTest, AFailedBackupLeavesTheEarlierCopyAndNoPartialFile) {
 
   EXPECT_RAISES_CONTAINING(conn->BackupTo(Db.GetFolder().Path("missing/copy.bak")), EDatabaseError,
                            "Cannot copy the database to '" + Db.GetFolder().Path("missing/copy.bak") + "'");
+}
+
+// A database file emptied (or replaced by an empty database) under the connection copies as a
+// sound database of no tables: asked for the tables the database must hold, the copy fails as
+// damaged and the earlier copy stays.
+TEST_F(ADOTest, ABackupLackingTheRequiredTablesFailsAsDamagedAndKeepsTheEarlierCopy) {
+  AddLines(2);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  conn->BackupTo(copy, {"lines"});
+  const std::string earlier = ReadBytes(copy);
+  struct Case {
+    const char* name;
+    std::function<void()> lose;
+  };
+  const Case cases[] = {
+      {"tables dropped", [&] { Second()->Execute("DROP TABLE lines"); }},
+      {"emptied", [&] { WriteBytes(Db.GetFileName(), ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.lose();
+    EXPECT_RAISES_CONTAINING(conn->BackupTo(copy, {"lines"}), EDatabaseDamaged, "it holds no table 'lines'");
+    EXPECT_EQ(ReadBytes(copy), earlier);
+    EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), (std::vector<String>{"copy.bak", "orders.mdb"}));
+  }
+}
+
+// Whoever may read the database may read its copies: the copy takes the file's permissions,
+// not those of a private new file.
+TEST_F(ADOTest, ABackupTakesTheDatabaseFilesPermissions) {
+  AddLines(1);
+  const String copy = Db.GetFolder().Path("copy.bak");
+  for (mode_t mode : {mode_t(0664), mode_t(0640), mode_t(0600)}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(Db.GetFileName().c_str(), mode), 0);
+    conn->BackupTo(copy);
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
 }
 
 // A disk that fails part way through the copy (full, or failing outright) and then cannot even

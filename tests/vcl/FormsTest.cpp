@@ -781,3 +781,51 @@ TEST_F(FormsTest, WhereAClickedAwayControlWasTheFormShows) {
     delete form;
   }
 }
+
+// The screen's cursor shows over every window at once; set back to crDefault, the control under
+// the mouse shows its own at once, not only when the mouse next moves.
+TEST_F(FormsTest, TheScreensCursorShowsAndGoesAtOnce) {
+  TForm* form = TForm::CreateNew(App.get());
+  form->SetBorderStyle(bsNone);
+  form->SetBounds(50, 50, 200, 100);
+  auto* panel = New<TTestPanel>(form);
+  panel->SetParent(form);
+  panel->SetAlign(alClient);
+  panel->SetCursor(crHandPoint);
+  form->Show();
+  Pump();
+  InjectMouse(120, 90, TMouseAction::Move);
+  Pump();
+  ASSERT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+  Screen->SetCursor(crDefault);
+  EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+  delete form;
+}
+
+// The desktop ending the session asks the main form as closing it would: a person may keep the
+// program (its close query refuses) and the session; where nobody may be asked (the system ends
+// the program), a box its close query shows is not shown but takes its default answer, and the
+// session's end ends the program.
+TEST_F(FormsTest, TheEndOfTheSessionAsksTheMainFormAsClosingItWould) {
+  ShowForm();
+  ASSERT_EQ(App->GetMainForm(), Form);
+  Form->AllowClose = false;
+  EXPECT_FALSE(EndSession(false));
+  Pump();
+  EXPECT_FALSE(App->GetTerminated());
+
+  Form->AllowClose = true;
+  int answer = 0;
+  Form->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) {
+    answer = Application->MessageBox("保存吗？", "询问", MB_YESNOCANCEL | MB_ICONQUESTION);
+    CanClose = answer != IDCANCEL;
+  }));
+  Boxes.clear();
+  EXPECT_TRUE(EndSession(true));
+  EXPECT_TRUE(Boxes.empty()) << "nobody is asked";
+  EXPECT_EQ(answer, IDYES);
+  Pump();
+  EXPECT_TRUE(App->GetTerminated());
+}

@@ -22,10 +22,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -33,6 +37,9 @@
 #include <set>
 #include <unordered_map>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/backend/desktop/QtBackendInternal.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
@@ -240,6 +247,9 @@ public:
   void SetCursorShape(HCURSOR Value) override;
   bool StartSystemMoveSize(HWND hwnd, int hit) override;
   void WaitForInput(DWORD timeoutMs) override;
+  // Qt's events go on (the windows' expose events, input into the queue), the actions they defer
+  // wait for the next WaitForInput.
+  void Pause(DWORD timeoutMs) override;
   void Wake() override { dispatcher_->wakeUp(); }
   void StoreClipboard(const ClipboardContents& contents) override { qtbackend::StoreClipboard(contents); }
   ClipboardContents LoadClipboard() override { return qtbackend::LoadClipboard(); }
@@ -779,6 +789,15 @@ void TQtBackend::WaitForInput(DWORD timeoutMs) {
   RunDeferred();
 }
 
+void TQtBackend::Pause(DWORD timeoutMs) {
+  const DWORD end = GetTickCount() + timeoutMs;
+  for (LONG left = LONG(timeoutMs); left > 0; left = LONG(end - GetTickCount())) {
+    timeout_.start(int(left));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    timeout_.stop();
+  }
+}
+
 void TQtBackend::RunDeferred() {
   while (!deferred_.empty()) {
     std::vector<std::function<void()>> actions = std::move(deferred_);
@@ -821,6 +840,49 @@ String DesktopPlatforms(const char* QpaPlatform, const char* WaylandDisplay, con
   return platforms;
 }
 
+namespace {
+
+// The termination signal's way into the event loop: its handler only writes a byte here (all a
+// signal handler may safely do), which Qt's event processing reads.
+int gTerminationPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(gTerminationPipe[1], &byte, 1);
+  errno = saved;
+}
+
+// The desktop's ways of ending the program end it as the platform's end of the session does
+// (EndSession), once the window manager's queue waits again: SIGTERM, where nobody may be asked,
+// and the session manager's logout, which lets the program ask when it allows interaction and
+// cancels the logout when the program stays.
+void WatchTheSessionsEnd() {
+  using namespace qtbackend;
+  if (::pipe2(gTerminationPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    auto* notifier = new QSocketNotifier(gTerminationPipe[0], QSocketNotifier::Read, QGuiApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+      char bytes[16];
+      while (::read(gTerminationPipe[0], bytes, sizeof bytes) > 0) {}
+      Backend().Defer([] { EndSession(true); });
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+  }
+  auto* app = static_cast<QGuiApplication*>(QGuiApplication::instance());
+  QObject::connect(
+      app, &QGuiApplication::commitDataRequest, app,
+      [](QSessionManager& manager) {
+        if (!EndSession(!manager.allowsInteraction())) manager.cancel();
+      },
+      Qt::DirectConnection);
+}
+
+}  // namespace
+
 void InstallQtDesktopBackend() {
   static constexpr char kNeeded[] =
       "Velmora shows its windows on the desktop and needs a desktop session (an X11 or Wayland "
@@ -838,4 +900,5 @@ void InstallQtDesktopBackend() {
   if (!offscreenAsked && QGuiApplication::platformName() == QLatin1String("offscreen"))
     throw EDesktopUnavailable(String(kNeeded) + "the one named cannot be reached (Qt platforms tried: " + platforms +
                               ").");
+  WatchTheSessionsEnd();
 }

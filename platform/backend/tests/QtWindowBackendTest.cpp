@@ -527,6 +527,19 @@ TEST_F(QtBackendTest, CloseRequestsSendWmCloseAndTheWindowManagerDecides) {
   EXPECT_EQ(Q(top), nullptr);
 }
 
+// A pause inside work that must not be entered again (a wait for another workstation's lock)
+// lets Qt's events arrive but acts on none of the desktop's requests: the close asked meanwhile
+// reaches the window at the next wait for input.
+TEST_F(QtBackendTest, APauseKeepsTheDesktopsRequestsForTheNextWait) {
+  MakeWindows();
+  CloseDestroys = false;
+  QCoreApplication::postEvent(Q(top), new QCloseEvent);
+  WindowBackend().Pause(30);
+  EXPECT_TRUE(Only({WM_CLOSE}).empty());
+  PumpMessages();
+  EXPECT_EQ(Only({WM_CLOSE}).size(), 1u);
+}
+
 TEST_F(QtBackendTest, MovesAndResizesByTheUserReachTheWindowManager) {
   MakeWindows();
   Q(top)->setGeometry(QRect(150, 120, 260, 180));
