@@ -13,6 +13,10 @@
 // property found by name at each access (as the script's member does) and found once. A loop
 // over a plain script variable gives the script's own share.
 //
+// Compiling many globals: a program of N declarations (N from 500 to 16 000) beside Lua loading
+// N assignments to globals (Lua allows no more than 200 locals in a function), timed per
+// declaration, which should stay flat as N grows.
+//
 // Each run checks what it computed (the script's variable, Lua's global r), so neither side can be
 // measured doing less than the other.
 
@@ -23,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "platform/classes/Classes.h"
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/StringList.h"
@@ -88,26 +93,6 @@ std::unique_ptr<TznScript> Compiled(const char* Source, const std::function<void
   return script;
 }
 
-void ScriptCompile(benchmark::State& state, const char* Source) {
-  auto script = std::make_unique<TznScript>(nullptr);
-  script->LoadBindingModules();
-  TStringList lines;
-  lines.SetText(Source);
-  script->SetLines(&lines);
-  for (auto _ : state) {
-    script->ClearProgram();
-    benchmark::DoNotOptimize(script->CompileProgram());
-  }
-}
-
-void ScriptRun(benchmark::State& state, const Program& Run) {
-  auto script = Compiled(Run.Source);
-  for (auto _ : state) script->RunProgram();
-  TznCustomVariable* result = script->FindSymbol(Run.ResultName);
-  if (!result || result->GetValue().AsString() != Run.Expected)
-    state.SkipWithError("the script computed something else");
-}
-
 void LuaCompile(benchmark::State& state, const char* Source) {
   lua_State* L = luaL_newstate();
   luaL_openlibs(L);
@@ -116,6 +101,58 @@ void LuaCompile(benchmark::State& state, const char* Source) {
     lua_pop(L, 1);
   }
   lua_close(L);
+}
+
+void ScriptCompile(benchmark::State& state, const char* Source) {
+  auto script = std::make_unique<TznScript>(nullptr);
+  script->LoadBindingModules();
+  TStringList lines;
+  lines.SetText(Source);
+  script->SetLines(&lines);
+  for (auto _ : state) {
+    script->ClearProgram();
+    if (!script->CompileProgram()) state.SkipWithError(script->GetErrorMsg().c_str());
+  }
+}
+
+// N globals declared each in its own line, in the script's language and in Lua's.
+String ScriptGlobals(int N) {
+  String source = "var\n";
+  for (int i = 0; i < N; ++i) source += "  g" + std::to_string(i) + ": Integer;\n";
+  return source + "begin\nend.";
+}
+String LuaGlobals(int N) {
+  String source;
+  for (int i = 0; i < N; ++i) source += "g" + std::to_string(i) + " = 0\n";
+  return source;
+}
+
+// The time per declaration, beside the time per compile.
+void CountDeclarations(benchmark::State& state) {
+  state.counters["per_declaration"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ScriptCompileGlobals(benchmark::State& state) {
+  ScriptCompile(state, ScriptGlobals(static_cast<int>(state.range(0))).c_str());
+  CountDeclarations(state);
+}
+
+void LuaCompileGlobals(benchmark::State& state) {
+  LuaCompile(state, LuaGlobals(static_cast<int>(state.range(0))).c_str());
+  CountDeclarations(state);
+}
+
+void GlobalCounts(benchmark::internal::Benchmark* b) {
+  for (int n : {500, 1000, 2000, 4000, 8000, 16000}) b->Arg(bench::Amount(n));
+}
+
+void ScriptRun(benchmark::State& state, const Program& Run) {
+  auto script = Compiled(Run.Source);
+  for (auto _ : state) script->RunProgram();
+  TznCustomVariable* result = script->FindSymbol(Run.ResultName);
+  if (!result || result->GetValue().AsString() != Run.Expected)
+    state.SkipWithError("the script computed something else");
 }
 
 void LuaRun(benchmark::State& state, const Program& Run) {
@@ -192,3 +229,5 @@ BENCHMARK_CAPTURE(ScriptRun, string_operator, kStringProgram)->Unit(benchmark::k
 BENCHMARK_CAPTURE(LuaRun, string_operator, kLuaStringConcatProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ScriptRun, string_best, kStringInPlaceProgram)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LuaRun, string_best, kLuaTableConcatProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScriptCompileGlobals)->Apply(GlobalCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(LuaCompileGlobals)->Apply(GlobalCounts)->Unit(benchmark::kMillisecond);

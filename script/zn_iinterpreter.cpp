@@ -1,6 +1,7 @@
 #include "script/zn_iinterpreter.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/classes/PublishedDescription.h"
 
@@ -41,20 +42,79 @@ void TznScript::SetLines(TStrings* Value) { lines_->Assign(Value); }
 
 // ---- symbol table ----
 
-TznScript::TTable::const_iterator TznScript::LowerBound(const TTable& Table, const String& Name) {
-  return std::lower_bound(Table.begin(), Table.end(), Name,
-                          [](const TEntry& e, const String& n) { return AnsiCompareText(e.Name, n) < 0; });
+void TznScript::TTable::Add(TEntry Entry) {
+  // The newest entry of all: it becomes its name's newest.
+  newest_.insert_or_assign(Entry.Name, Entry);
+  pending_.push_back(std::move(Entry));
 }
 
-const TznScript::TEntry* TznScript::FindIn(const TTable& Table, const String& Name) {
-  auto at = LowerBound(Table, Name);
-  if (at == Table.end() || AnsiCompareText(at->Name, Name) != 0) return nullptr;
-  return &*at;
+const TznScript::TEntry* TznScript::TTable::Find(const String& Name) const {
+  auto found = newest_.find(Name);
+  return found == newest_.end() ? nullptr : &found->second;
+}
+
+const std::vector<TznScript::TEntry>& TznScript::TTable::GetEntries() const {
+  Merge();
+  return sorted_;
+}
+
+void TznScript::TTable::Merge() const {
+  if (pending_.empty()) return;
+  // The table's order, which a name inserted in front of its equals would have given as well.
+  auto before = [](const TEntry& a, const TEntry& b) {
+    int names = AnsiCompareText(a.Name, b.Name);
+    return names != 0 ? names < 0 : a.Serial > b.Serial;
+  };
+  std::sort(pending_.begin(), pending_.end(), before);
+  auto middle = static_cast<std::ptrdiff_t>(sorted_.size());
+  sorted_.insert(sorted_.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
+  pending_.clear();
+  std::inplace_merge(sorted_.begin(), sorted_.begin() + middle, sorted_.end(), before);
+}
+
+void TznScript::TTable::Reindex(const String& Name) {
+  newest_.erase(Name);
+  auto at = std::lower_bound(sorted_.begin(), sorted_.end(), Name,
+                             [](const TEntry& e, const String& n) { return AnsiCompareText(e.Name, n) < 0; });
+  if (at != sorted_.end() && AnsiCompareText(at->Name, Name) == 0) newest_.emplace(at->Name, *at);
+}
+
+bool TznScript::TTable::Extract(const TObject* Obj) {
+  Merge();
+  auto found = std::find_if(sorted_.begin(), sorted_.end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
+  if (found == sorted_.end()) return false;
+  String name = found->Name;
+  sorted_.erase(found);
+  Reindex(name);
+  return true;
+}
+
+std::vector<TObject*> TznScript::TTable::Take(const std::function<bool(const TEntry&)>& Selected) {
+  Merge();
+  std::vector<TObject*> taken;
+  std::vector<String> names;
+  auto kept = sorted_.begin();
+  for (auto e = sorted_.begin(); e != sorted_.end(); ++e) {
+    if (Selected(*e)) {
+      taken.push_back(e->Obj);
+      names.push_back(e->Name);
+      continue;
+    }
+    if (kept != e) *kept = std::move(*e);
+    ++kept;
+  }
+  sorted_.erase(kept, sorted_.end());
+  if (sorted_.empty())
+    newest_.clear();
+  else
+    for (const String& name : names) Reindex(name);
+  return taken;
 }
 
 const TznScript::TEntry& TznScript::EntryAt(Integer Index) const {
   auto at = static_cast<size_t>(Index);
-  return at < lasting_.size() ? lasting_.at(at) : program_.at(at - lasting_.size());
+  const auto& lasting = lasting_.GetEntries();
+  return at < lasting.size() ? lasting.at(at) : program_.GetEntries().at(at - lasting.size());
 }
 
 void TznScript::AddSymbol(const String& Name, TObject* Obj) {
@@ -66,25 +126,20 @@ void TznScript::AddSymbol(const String& Name, TObject* Obj) {
   TTable& table = lasting ? lasting_ : program_;
   uint64_t serial = ++nextSerial_;
   if (lasting) lastingNewest_ = serial;
-  table.insert(LowerBound(table, Name), TEntry{Name, Obj, symbol, module, serial});
+  table.Add(TEntry{Name, Obj, symbol, module, serial});
 }
 
 void TznScript::ExtractSymbol(TObject* Obj) {
-  for (TTable* table : {&program_, &lasting_}) {
-    auto found = std::find_if(table->begin(), table->end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
-    if (found != table->end()) {
-      table->erase(found);
-      return;
-    }
-  }
+  for (TTable* table : {&program_, &lasting_})
+    if (table->Extract(Obj)) return;
 }
 
 TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const {
   // The newest entry of the name wins, whichever part holds it; a program's symbol added after
   // every lasting one needs no search of the lasting part.
-  const TEntry* own = FindIn(program_, Name);
+  const TEntry* own = program_.Find(Name);
   if (own && own->Serial > lastingNewest_) return own->Symbol;
-  const TEntry* kept = FindIn(lasting_, Name);
+  const TEntry* kept = lasting_.Find(Name);
   if (!kept) return own ? own->Symbol : nullptr;
   return own && own->Serial > kept->Serial ? own->Symbol : kept->Symbol;
 }
@@ -100,19 +155,8 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
 }
 
 void TznScript::FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast) {
-  // Entries are taken out before they are freed: freeing one may look names up. The kept ones
-  // keep their order, moved down over the gaps in one pass.
-  std::vector<TObject*> doomed;
-  auto kept = Table.begin();
-  for (auto e = Table.begin(); e != Table.end(); ++e) {
-    if (Selected(*e)) {
-      doomed.push_back(e->Obj);
-      continue;
-    }
-    if (kept != e) *kept = std::move(*e);
-    ++kept;
-  }
-  Table.erase(kept, Table.end());
+  // Entries are taken out before they are freed: freeing one may look names up.
+  std::vector<TObject*> doomed = Table.Take(Selected);
   if (FromLast) std::reverse(doomed.begin(), doomed.end());
   for (TObject* obj : doomed) delete obj;
 }
@@ -339,7 +383,7 @@ void TznScript::StopProgram() {
   SetExitRequested(true);
   SetTerminated(true);
   for (const TTable* table : {&lasting_, &program_})
-    for (const TEntry& e : *table)
+    for (const TEntry& e : table->GetEntries())
       if (auto* proc = ClassCast<TznProcVariable>(e.Symbol)) proc->GetLocalScope()->StopProgram();
 }
 
@@ -363,7 +407,7 @@ void TznScript::ClearOwnedSymbols(NativeInt Owner) {
 
 void TznScript::UnbindHelpers() {
   for (const TTable* table : {&lasting_, &program_})
-    for (const TEntry& e : *table)
+    for (const TEntry& e : table->GetEntries())
       if (e.Symbol) e.Symbol->Unbind();
 }
 

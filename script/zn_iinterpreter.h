@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 #include "script/zn_iilparser.h"
 #include "script/zn_symbols.h"
 
@@ -65,7 +67,7 @@ public:
   TznClassVariable* FindClassSymbol(const String& Name) const;
   // The lasting entries (binding modules and what was added under kModuleOwnerTag) come first,
   // then the program's, each part in the order of their names.
-  Integer GetSymbolCount() const { return static_cast<Integer>(lasting_.size() + program_.size()); }
+  Integer GetSymbolCount() const { return static_cast<Integer>(lasting_.GetCount() + program_.GetCount()); }
   TObject* GetSymbol(Integer Index) const { return EntryAt(Index).Obj; }
   const String& GetSymbolName(Integer Index) const { return EntryAt(Index).Name; }
   // Takes an entry out of the table without freeing it.
@@ -174,10 +176,30 @@ private:
     bool Module;                // Obj is a binding module
     uint64_t Serial;            // order of adding: of two equal names the later one is found
   };
-  // Entries sorted by name (without regard to case), the newest first among equal names.
-  using TTable = std::vector<TEntry>;
-  static TTable::const_iterator LowerBound(const TTable& Table, const String& Name);
-  static const TEntry* FindIn(const TTable& Table, const String& Name);
+  // Entries in the order of their names (without regard to case), the newest first among equal
+  // names. A program of thousands of declarations is built one name at a time, each looked up
+  // before it is added: so a name is found through an index of each name's newest entry, and the
+  // added entries wait unsorted until the order is next asked for, when they are merged in at once.
+  class TTable {
+  public:
+    void Add(TEntry Entry);
+    // The newest entry of Name, or nullptr; valid until the table next changes.
+    const TEntry* Find(const String& Name) const;
+    size_t GetCount() const { return sorted_.size() + pending_.size(); }
+    const std::vector<TEntry>& GetEntries() const;
+    // Takes the entry of Obj out; false when the table has none.
+    bool Extract(const TObject* Obj);
+    // Takes the Selected entries out, the others keeping their order; their objects, in order.
+    std::vector<TObject*> Take(const std::function<bool(const TEntry&)>& Selected);
+
+  private:
+    void Merge() const;
+    // Name's newest entry is looked for again, after entries of it went.
+    void Reindex(const String& Name);
+
+    mutable std::vector<TEntry> sorted_, pending_;
+    std::unordered_map<String, TEntry, TAnsiTextHash, TAnsiTextEqual> newest_;
+  };
   const TEntry& EntryAt(Integer Index) const;
   void FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);

@@ -16,6 +16,9 @@ namespace {
 
 const char kInvalidFormat[] = "Invalid file format";
 
+// Below this many children a search compares names directly; above it, by the name index.
+constexpr size_t kIndexedCount = 16;
+
 bool NeedsReference(char C) { return C == '\n' || C == '\r' || C == '"' || C == '<' || C == '>' || C == '&'; }
 
 // Where attribute Name's name starts in Text (0-based), or npos. Names match ignoring case, and
@@ -99,6 +102,27 @@ void TznXMLItem::Detach(TznXMLItem* Child) {
   auto it = std::find(children_.begin(), children_.end(), Child);
   if (it != children_.end()) children_.erase(it);
   Child->parent_ = nullptr;
+  DropIndex();
+}
+
+void TznXMLItem::SetName(const String& Value) {
+  TznXMLItem* parent = parent_;
+  if (parent && parent->index_) {
+    // The item just appended and then named is the usual case, and keeps the index; a rename
+    // elsewhere may change which child comes first for two names.
+    if (parent->children_.back() != this) {
+      parent->DropIndex();
+    } else {
+      auto old = parent->index_->find(name_);
+      if (old != parent->index_->end() && old->second == parent->GetCount() - 1) parent->index_->erase(old);
+    }
+  }
+  name_ = Value;
+  if (parent && parent->index_) parent->IndexLast();
+}
+
+void TznXMLItem::IndexLast() const {
+  if (index_) index_->emplace(children_.back()->name_, GetCount() - 1);
 }
 
 // Descendants are freed from an explicit list, not by recursion: a tree built item by item may
@@ -106,6 +130,7 @@ void TznXMLItem::Detach(TznXMLItem* Child) {
 void TznXMLItem::Clear() {
   std::vector<TznXMLItem*> doomed;
   doomed.swap(children_);
+  DropIndex();
   while (!doomed.empty()) {
     TznXMLItem* item = doomed.back();
     doomed.pop_back();
@@ -122,11 +147,13 @@ void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& In
   const size_t first = Into.size();
   for (TznXMLItem* child : children_) Into.emplace_back(child);
   children_.clear();
+  DropIndex();
   for (size_t i = first; i < Into.size(); ++i) {
     TznXMLItem* item = Into[i].get();
     item->parent_ = nullptr;
     for (TznXMLItem* child : item->children_) Into.emplace_back(child);
     item->children_.clear();
+    item->DropIndex();
   }
 }
 
@@ -147,6 +174,7 @@ void TznXMLItem::AddItem(TznXMLItem* Item) {
   if (children_.empty()) children_.reserve(4);
   children_.push_back(Item);
   Item->parent_ = this;
+  IndexLast();
 }
 
 void TznXMLItem::InsertItem(Integer Index, TznXMLItem* Item) {
@@ -154,19 +182,29 @@ void TznXMLItem::InsertItem(Integer Index, TznXMLItem* Item) {
   if (Index < 0 || Index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   children_.pop_back();
   children_.insert(children_.begin() + Index, Item);
+  DropIndex();
 }
 
 Integer TznXMLItem::Find(const String& Name) const {
-  for (size_t i = 0; i < children_.size(); ++i)
-    if (AnsiCompareText(children_[i]->name_, Name) == 0) return static_cast<Integer>(i);
-  return -1;
+  if (children_.size() < kIndexedCount) {
+    for (size_t i = 0; i < children_.size(); ++i)
+      if (AnsiCompareText(children_[i]->name_, Name) == 0) return static_cast<Integer>(i);
+    return -1;
+  }
+  if (!index_) {
+    // Built from the first child on, so that of equal names the first one stays.
+    index_ = std::make_unique<TNameIndex>(children_.size());
+    for (size_t i = 0; i < children_.size(); ++i) index_->emplace(children_[i]->name_, static_cast<Integer>(i));
+  }
+  auto found = index_->find(Name);
+  return found == index_->end() ? -1 : found->second;
 }
 
 TznXMLItem* TznXMLItem::FindItem(const String& Name) {
   Integer i = Find(Name);
   if (i >= 0) return children_[static_cast<size_t>(i)];
   TznXMLItem* item = Add();
-  item->name_ = Name;
+  item->SetName(Name);
   return item;
 }
 
@@ -211,7 +249,7 @@ void TznXMLItem::Assign(const TznXMLItem* Item) {
   while (!todo.empty()) {
     auto [from, to] = todo.back();
     todo.pop_back();
-    to->name_ = from->name_;
+    to->SetName(from->name_);
     to->text_ = from->text_;
     to->data_ = from->data_;
     for (const TznXMLItem* child : from->children_) todo.emplace_back(child, to->Add());

@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 
 // Encodes a value for an attribute: line feed, carriage return, double quote, "<", ">" and "&"
 // become character references ("&#10;"), everything else stays as it is. "&" is always encoded,
@@ -32,7 +34,7 @@ public:
   const String& GetName() const { return name_; }
   // Assigned into the room the item already has (a reused item takes a new text without
   // allocating).
-  void SetName(const String& Value) { name_ = Value; }
+  void SetName(const String& Value);
   // The raw attribute text: everything after the name inside the tag, values encoded.
   const String& GetText() const { return text_; }
   void SetText(const String& Value) { text_ = Value; }
@@ -70,12 +72,22 @@ public:
   void Assign(const TznXMLItem* Item);
 
 private:
+  // Which child comes first for each name (ignoring case), kept for items with many children so
+  // that Find does not compare every name: a program's thousands of declarations are found by
+  // name one by one as they are built.
+  using TNameIndex = std::unordered_map<String, Integer, TAnsiTextHash, TAnsiTextEqual>;
+
   void Detach(TznXMLItem* Child);
+  // A child was appended (or the last child renamed): the index, if any, learns of it.
+  void IndexLast() const;
+  // The children changed otherwise: the index is built anew when it is next needed.
+  void DropIndex() const { index_.reset(); }
 
   String name_, text_;
   Integer data_ = 0;
   TznXMLItem* parent_ = nullptr;
   std::vector<TznXMLItem*> children_;  // owned
+  mutable std::unique_ptr<TNameIndex> index_;
 };
 
 // Reads elements from a stream, between the position and the size the stream has when the reader

@@ -4,6 +4,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
@@ -201,6 +202,23 @@ int AnsiCompareStr(const String& a, const String& b) {
     return ca < cb ? -1 : 1;
   }
   return Sign(a.compare(b));
+}
+
+size_t AnsiTextHash(std::string_view s) {
+  // Folds each character exactly as AnsiCompareText does, then mixes it in (FNV-1a).
+  uint64_t hash = 14695981039346656037ULL;
+  for (size_t pos = 0; pos < s.size();) {
+    auto b = static_cast<unsigned char>(s[pos]);
+    char32_t c;
+    if (b < 0x80) {
+      c = AsciiLower(b);
+      ++pos;
+    } else {
+      c = CharLower(NextForCompare(s, pos));
+    }
+    hash = (hash ^ c) * 1099511628211ULL;
+  }
+  return static_cast<size_t>(hash);
 }
 
 bool AnsiSameStr(const String& a, const String& b) { return a == b; }

@@ -16,6 +16,7 @@
 // AnsiCompareStr breaks a case-insensitive tie by putting the lower-case letter first
 // ("a" < "A" < "b").
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 
@@ -46,6 +47,15 @@ int AnsiCompareStr(const String& a, const String& b);
 int AnsiCompareText(const String& a, const String& b);
 bool AnsiSameStr(const String& a, const String& b);
 bool AnsiSameText(const String& a, const String& b);
+// A hash equal for every two texts AnsiCompareText finds equal, for tables looked up by name
+// without regard to case; the two function objects key such a table.
+size_t AnsiTextHash(std::string_view s);
+struct TAnsiTextHash {
+  size_t operator()(const String& s) const { return AnsiTextHash(s); }
+};
+struct TAnsiTextEqual {
+  bool operator()(const String& a, const String& b) const { return AnsiCompareText(a, b) == 0; }
+};
 
 // Remove the characters <= ' ' (blanks and control characters) at the ends.
 String Trim(const String& s);

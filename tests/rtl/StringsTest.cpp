@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/Strings.h"
@@ -73,6 +75,31 @@ TEST(Compare, AnsiCompareTextOrdersLettersIgnoringCase) {
   EXPECT_EQ(AnsiCompareText("到货ID", "到货id"), 0);
   EXPECT_LT(AnsiCompareText("z", "é"), 0);
   EXPECT_GT(AnsiCompareText("É", "z"), 0);
+}
+
+TEST(Compare, AnsiTextHashAgreesWithAnsiCompareText) {
+  // Texts AnsiCompareText finds equal must hash alike, or a hashed table misses names that a
+  // search by comparison finds: case in ASCII and beyond, mixed runs, and a character whose
+  // lower case is an ASCII letter (the Kelvin sign).
+  const std::pair<const char*, const char*> same[] = {
+      {"", ""},
+      {"Types", "TYPES"},
+      {"ÉCOLE", "école"},
+      {"Жук", "жук"},
+      {"1st到货数量", "1ST到货数量"},
+      {"到货ID", "到货id"},
+      {"\u212A", "k"},
+      {"a\xFFz", "A\xFFZ"},
+  };
+  for (const auto& [a, b] : same) {
+    ASSERT_EQ(AnsiCompareText(a, b), 0) << a << " vs " << b;
+    EXPECT_EQ(AnsiTextHash(a), AnsiTextHash(b)) << a << " vs " << b;
+  }
+  std::unordered_map<String, int, TAnsiTextHash, TAnsiTextEqual> table = {{"Name", 1}, {"Другое", 2}};
+  EXPECT_EQ(table.at("NAME"), 1);
+  EXPECT_EQ(table.at("ДРУГОЕ"), 2);
+  EXPECT_EQ(table.count("Names"), 0u);
+  EXPECT_NE(AnsiTextHash("\xFF"), AnsiTextHash("\xFE"));
 }
 
 TEST(Compare, AnsiCompareStrPutsLowerCaseFirstOnTies) {

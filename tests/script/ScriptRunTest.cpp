@@ -1,11 +1,14 @@
 #include "ScriptRuntimeFixture.h"
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 #include <memory>
 #include <vector>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/StringList.h"
+#include "platform/rtl/Strings.h"
 #include "script/zn_bindings.h"
 
 namespace {
@@ -31,6 +34,60 @@ TEST_F(ScriptRuntimeTest, TheNewestOfEqualNamesIsFound) {
   Script->ExtractSymbol(second);
   delete second;
   EXPECT_EQ(Script->FindSymbol("Abc"), first);
+}
+
+// The table lists its entries by name without regard to case, the newest first among equal names,
+// and finds each name's newest, however additions, look-ups, listings and removals interleave.
+TEST_F(ScriptRuntimeTest, TheSymbolTableKeepsItsOrderThroughEveryChange) {
+  TznScript own(nullptr);
+  const NativeInt kFirst = kModuleOwnerTag + 1, kSecond = kModuleOwnerTag + 2;  // program symbols
+  // What the table must hold: each entry put in front of its equal names, at its name's place.
+  std::vector<std::pair<String, TznCustomVariable*>> model;
+  auto add = [&](const String& name, NativeInt owner) {
+    own.SetOwnerTag(owner);
+    TznCustomVariable* v = NewVariable(name, ztVariant, &own);
+    auto at =
+        std::find_if(model.begin(), model.end(), [&](const auto& e) { return AnsiCompareText(e.first, name) >= 0; });
+    model.insert(at, {name, v});
+    return v;
+  };
+  auto forget = [&](const TznCustomVariable* v) {
+    model.erase(std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.second == v; }));
+  };
+  auto expectModel = [&](const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_EQ(own.GetSymbolCount(), static_cast<Integer>(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) {
+      EXPECT_EQ(own.GetSymbolName(static_cast<Integer>(i)), model[i].first) << i;
+      EXPECT_EQ(own.GetSymbol(static_cast<Integer>(i)), model[i].second) << i;
+    }
+    for (const auto& [name, v] : model) {
+      auto newest =
+          std::find_if(model.begin(), model.end(), [&](const auto& e) { return AnsiSameText(e.first, name); });
+      EXPECT_EQ(own.FindLocalSymbol(name), newest->second) << name;
+    }
+    EXPECT_EQ(own.FindLocalSymbol("missing"), nullptr);
+  };
+  for (const char* name : {"m", "B", "a", "Zed", "b"}) add(name, kFirst);
+  expectModel("added");
+  for (const char* name : {"A", "c", "Ä", "ä", "m"}) add(name, kSecond);
+  TznCustomVariable* newestA = add("a", kSecond);
+  expectModel("added after a listing");
+  own.ExtractSymbol(newestA);
+  forget(newestA);
+  delete newestA;
+  expectModel("the newest a taken out");
+  add("B", kFirst);
+  model.erase(
+      std::remove_if(model.begin(), model.end(), [](const auto& e) { return e.second->GetOwnerTag() == kSecond; }),
+      model.end());
+  own.ClearOwnedSymbols(kSecond);
+  expectModel("the second owner's cleared");
+  own.ClearProgram();
+  model.clear();
+  expectModel("cleared");
+  add("again", 0);
+  expectModel("added after clearing");
 }
 
 TEST_F(ScriptRuntimeTest, ClearingTheProgramKeepsModulesAndUnbindsTheirHelpers) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Strings.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
 #include "script/zn_xml.h"
@@ -30,6 +33,55 @@ TEST(XmlItemTest, FindItemAddsAMissingChildOnceAndFindIgnoresCase) {
   EXPECT_EQ(root.Find("keywords"), 0);
   EXPECT_EQ(root.Find("errors"), -1);
   EXPECT_EQ(first->GetRoot(), &root);
+}
+
+// Find on an item with many children must keep answering as a search from the first child does,
+// whatever changed among the children since the last look-up.
+TEST(XmlItemTest, FindOnManyChildrenFollowsEveryChange) {
+  auto firstByScan = [](const TznXMLItem& item, const String& name) {
+    for (Integer i = 0; i < item.GetCount(); ++i)
+      if (AnsiSameText(item.GetItem(i)->GetName(), name)) return i;
+    return Integer{-1};
+  };
+  TznXMLItem root, other;
+  for (Integer i = 0; i < 40; ++i) root.Add()->SetName("v" + std::to_string(i % 30));  // v0..v9 twice
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  } changes[] = {
+      {"first look-up", [] {}},
+      {"rename an earlier twin", [&] { root.GetItem(2)->SetName("renamed"); }},
+      {"rename the last child", [&] { root.GetItem(root.GetCount() - 1)->SetName("V2"); }},
+      {"rename the last child again", [&] { root.GetItem(root.GetCount() - 1)->SetName("last"); }},
+      {"append and name", [&] { root.Add()->SetName("RENAMED"); }},
+      {"insert in front",
+       [&] {
+         root.InsertItem(0, new TznXMLItem);
+         root.GetItem(0)->SetName("V5");
+       }},
+      {"delete a child", [&] { delete root.GetItem(0); }},
+      {"move a child away", [&] { other.AddItem(root.GetItem(6)); }},
+      {"move a child to the end", [&] { root.AddItem(root.GetItem(1)); }},
+      {"find or add", [&] { root.FindItem("new"); }},
+      {"assign a child", [&] { root.GetItem(3)->Assign(root.GetItem(30)); }},
+      {"release the descendants",
+       [&] {
+         std::vector<std::unique_ptr<TznXMLItem>> spare;
+         root.ReleaseDescendants(spare);
+         for (auto& item : spare) root.AddItem(item.release());
+       }},
+      {"clear and refill",
+       [&] {
+         root.Clear();
+         for (Integer i = 0; i < 20; ++i) root.Add()->SetName(i % 2 ? "odd" : "even");
+       }},
+  };
+  const String names[] = {"v0", "V1", "v2", "v5", "v9", "v10", "v29", "renamed", "last", "new", "odd", "EVEN", "none"};
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.apply();
+    for (const String& name : names) EXPECT_EQ(root.Find(name), firstByScan(root, name)) << name;
+  }
 }
 
 TEST(XmlItemTest, AddItemMovesAnItemFromItsParentAndInsertItemPlacesIt) {
