@@ -1,4 +1,5 @@
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Assert.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/classes/PublishedDescription.h"
 
@@ -354,6 +355,9 @@ TCollection::TCollection(TCollectionItemClass ItemClass) : itemClass_(ItemClass)
 }
 
 TCollection::~TCollection() {
+  // Every update opened on the collection was closed: a bracket left open would have kept the
+  // collection's owner from hearing of its changes.
+  VELMORA_ASSERT(updateCount_ == 0);
   updateCount_ = 1;  // no Update calls while the items go
   while (!items_.empty()) delete items_.back();
 }

@@ -12,6 +12,7 @@
 #include "platform/data/FilterExpr.h"
 #include "platform/data/SqlEngineInternal.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Assert.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
@@ -795,6 +796,7 @@ void TDataSet::Edit() {
   CheckCanModify();
   Fire(beforeEdit_, dnBeforeEdit);
   auto& st = *store_;
+  VELMORA_ASSERT(st.current >= 0 && st.current < st.Count());
   st.editRecord = st.view[st.current];
   st.records[st.editRecord].Current().UnpackInto(st.edit);
   SetState(dsEdit);
@@ -928,6 +930,7 @@ void TDataSet::Delete() {
   Fire(beforeDelete_, dnBeforeDelete);
   DoBeforeScroll();
   auto& st = *store_;
+  VELMORA_ASSERT(st.current >= 0 && st.current < st.Count());
   Integer record = st.view[st.current];
   WithErrorHandler(this, onDeleteError_, [&] { InternalDelete(record); });
   StoredRecord& r = st.records[record];

@@ -2,11 +2,16 @@
 
 #include "platform/graphics/GdiInternal.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/Assert.h"
 
 namespace {
 WindowDcProvider& Provider() {
   static WindowDcProvider provider;
   return provider;
+}
+
+bool IsInside(const RECT& r, const gdi::BitmapObj& b) {
+  return IsRectEmpty(r) || (r.Left >= 0 && r.Top >= 0 && r.Right <= b.Width && r.Bottom <= b.Height);
 }
 }  // namespace
 
@@ -20,6 +25,8 @@ HBITMAP CreateSurfaceBitmap(int width, int height) {
 TPixelBuffer GetSurfacePixels(HBITMAP bitmap, const RECT& reading, const RECT& writing) {
   gdi::BitmapObj* b = gdi::AsBitmap(bitmap);
   if (!b || b->Stock) return {};
+  // What a window draws into its top-level surface is clipped to it by the caller.
+  VELMORA_ASSERT(IsInside(reading, *b) && IsInside(writing, *b));
   if (b->Unpainted && !IsRectEmpty(writing)) b->Cover(gdi::RegionData(writing), nullptr);
   b->Reveal(reading);
   return {b->Pixels.data(), b->Width, b->Height, b->Width, b->Mono};

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/Assert.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/WinInternal.h"
 
@@ -269,6 +270,7 @@ TPixelBuffer ClientView(Window* w) {
   if (!top) return GetBitmapPixels(w->ClientPixels);
   const RECT& a = w->DirectAt;
   TPixelBuffer p = GetSurfacePixels(top->Surface, a, RECT{});
+  VELMORA_ASSERT(a.Left >= 0 && a.Top >= 0 && a.Right <= p.Width && a.Bottom <= p.Height);
   return {p.Bits + size_t(a.Top) * p.Stride + a.Left, a.Right - a.Left, a.Bottom - a.Top, p.Stride, p.Monochrome};
 }
 
@@ -941,6 +943,7 @@ void Blit(const TPixelBuffer& dst, HBITMAP src, int ox, int oy, RECT clip, const
   TPixelBuffer s = GetSurfacePixels(src, RECT{}, RECT{});
   RECT r{ox, oy, ox + s.Width, oy + s.Height};
   if (!IntersectRect(r, r, clip)) return;
+  VELMORA_ASSERT(r.Left >= 0 && r.Top >= 0 && r.Right <= dst.Width && r.Bottom <= dst.Height);
   GetSurfacePixels(src, RECT{r.Left - ox, r.Top - oy, r.Right - ox, r.Bottom - oy}, RECT{});  // what is read
   if (!shape && !layered) {  // a window's buffer is never the surface it is composed on
     CopyPixelsShown(dst.Bits + size_t(r.Top) * dst.Stride + r.Left, dst.Stride,
