@@ -300,8 +300,11 @@ void EnsurePixels(Window* w, bool keepContents) {
     Retire(w->FramePixels);
     w->FramePixels = NewPixels(w->GetWidth(), w->GetHeight());
     // The client area is composed over the frame buffer's inside, which is never shown: it counts
-    // as drawn, so that a frame drawn piece by piece never clears it.
-    GetSurfacePixels(w->FramePixels, RECT{}, w->Client);
+    // as drawn, so that a frame drawn piece by piece never clears it. A client area larger than
+    // its window has no inside beyond the buffer.
+    RECT inside{};
+    IntersectRect(inside, w->Client, RECT{0, 0, w->GetWidth(), w->GetHeight()});
+    GetSurfacePixels(w->FramePixels, RECT{}, inside);
     w->FrameHole = w->Client;
     w->NcPending = true;
   }
