@@ -218,22 +218,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
   TFuzzPerson person(provider, nullptr);
   TGridForm f = MakeForm(person);
-  const TComponentLife life(f.Form);
-  person.Checks = [&] {
-    if (life.IsAlive()) CheckThumb(f.Grid);
-  };
-  person.Run(
-      [&](uint8_t action) {
-        try {
-          Change(person, f, action);
-        } catch (const Exception&) {
-          // the program's own call hears a refusing handler or a value the table refuses
-          if (f.Table->GetState() != dsBrowse) f.Table->Cancel();
-          PumpMessages();
-        }
-      },
-      13);
-  if (life.IsAlive()) delete f.Form;
-  PumpMessages();
+  person.RunOnForm([&] { CheckThumb(f.Grid); },
+                   [&](uint8_t action) {
+                     try {
+                       Change(person, f, action);
+                     } catch (const Exception&) {
+                       // the program's own call hears a refusing handler or a value the table refuses
+                       if (f.Table->GetState() != dsBrowse) f.Table->Cancel();
+                       PumpMessages();
+                     }
+                   },
+                   13);
   return 0;
 }

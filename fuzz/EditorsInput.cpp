@@ -161,18 +161,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
   TFuzzPerson person(provider, nullptr);
   TEditorsForm f = MakeForm(person);
-  const TComponentLife life(f.Form);
-  person.Checks = [&] {
-    if (!life.IsAlive()) return;
-    CheckEditor(f.Text);
-    CheckEditor(f.Mask);
-    CheckEditor(f.Combo);
-    CheckMask(f.Mask);
-    CheckThat(!f.Combo->GetPopupOpen() || (f.Combo->HandleAllocated() && IsWindowVisible(f.Combo->GetHandle())),
-              "a drop-down list stays open without its editor");
-  };
-  person.Run([&](uint8_t action) { Change(person, f, action); }, 7);
-  if (life.IsAlive()) delete f.Form;
-  PumpMessages();
+  person.RunOnForm(
+      [&] {
+        CheckEditor(f.Text);
+        CheckEditor(f.Mask);
+        CheckEditor(f.Combo);
+        CheckMask(f.Mask);
+        CheckThat(!f.Combo->GetPopupOpen() || (f.Combo->HandleAllocated() && IsWindowVisible(f.Combo->GetHandle())),
+                  "a drop-down list stays open without its editor");
+      },
+      [&](uint8_t action) { Change(person, f, action); }, 7);
   return 0;
 }

@@ -97,6 +97,18 @@ public:
     }
   }
 
+  // Runs the input as Run does, with Check after every step while the form lives, then frees the
+  // form unless the input freed it.
+  void RunOnForm(const std::function<void()>& Check, const std::function<void(uint8_t)>& Own, uint8_t OwnActions) {
+    const TComponentLife life(Form);
+    Checks = [&] {
+      if (life.IsAlive()) Check();
+    };
+    Run(Own, OwnActions);
+    if (life.IsAlive()) delete Form;
+    PumpMessages();
+  }
+
   // ---- choices from the input ----
   TControl* AnyControl() {
     const size_t i = Data.ConsumeIntegralInRange<size_t>(0, Controls.size());

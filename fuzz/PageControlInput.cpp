@@ -131,12 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider provider(data, size);
   TFuzzPerson person(provider, nullptr);
   TPagesForm f = MakeForm(person);
-  const TComponentLife life(f.Form);
-  person.Checks = [&] {
-    if (life.IsAlive()) CheckPages(f.Pages);
-  };
-  person.Run([&](uint8_t action) { Change(person, f, action); }, 7);
-  if (life.IsAlive()) delete f.Form;
-  PumpMessages();
+  person.RunOnForm([&] { CheckPages(f.Pages); }, [&](uint8_t action) { Change(person, f, action); }, 7);
   return 0;
 }

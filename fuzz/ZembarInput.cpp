@@ -112,12 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&person](TObject*, TfepHeader*, bool& CanChange) { CanChange = !person.Raising; }));
   bar->SetOnChange(
       TfepEventHeaderChange::FromFunction([&person](TObject*, Integer, Integer) { person.RaiseIfAsked(); }));
-  const TComponentLife life(form);
-  person.Checks = [&] {
-    if (life.IsAlive()) CheckBar(bar);
-  };
-  person.Run([&](uint8_t action) { Change(person, bar, action); }, 10);
-  if (life.IsAlive()) delete form;
-  PumpMessages();
+  person.RunOnForm([&] { CheckBar(bar); }, [&](uint8_t action) { Change(person, bar, action); }, 10);
   return 0;
 }
