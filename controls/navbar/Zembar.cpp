@@ -523,8 +523,10 @@ void TZembar::ForgetButton(TfepButton* Button) {
     if (*state == Button) *state = nullptr;
 }
 
+// A header that goes is forgotten whatever the handlers said of it: an OnCanChange that refused to
+// let it stop being active does not keep a destroyed header active.
 void TZembar::ForgetHeader(TfepHeader* Header) {
-  for (TfepHeader** state : {&hotHeader_, &bodyHeader_, &dropHeader_})
+  for (TfepHeader** state : {&activeHeader_, &hotHeader_, &bodyHeader_, &dropHeader_})
     if (*state == Header) *state = nullptr;
 }
 

@@ -31,6 +31,17 @@ public:
 };
 }  // namespace
 
+TEST_F(NavbarTest, AnActiveHeaderDeletedWhileTheChangeIsRefusedIsNoLongerActive) {
+  TZembar* bar = MainWindowBar();
+  ASSERT_EQ(bar->GetActiveIndex(), 1);
+  bar->SetOnCanChange(
+      TfepEventCanChangeHeader::FromFunction([](TObject*, TfepHeader*, bool& CanChange) { CanChange = false; }));
+  delete bar->GetHeader(1);
+  EXPECT_EQ(bar->GetActiveHeader(), nullptr);
+  bar->Repaint();  // paints without the header that went
+  PumpMessages();
+}
+
 TEST_F(NavbarTest, MainWindowBarComesFromItsDescription) {
   TZembar* bar = MainWindowBar();
   ASSERT_NE(bar, nullptr);
