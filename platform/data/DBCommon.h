@@ -100,7 +100,9 @@ inline constexpr const char* NoResultSet = "CommandText does not return a result
 inline constexpr const char* NotUpdatable = "Cannot update: the query '%s' is not a single-table query";
 }  // namespace DBMsg
 
-// Formats one of the messages above, each %s taking the next argument.
+// Formats one of the messages above, each %s taking the next argument; those a person's typing
+// can raise (a required field, a range, a length, a boolean or date text) in Chinese when the user
+// interface speaks it.
 String DBFormat(const char* pattern, std::initializer_list<String> args);
 [[noreturn]] void DatabaseError(const String& message);
 [[noreturn]] void DatabaseErrorFmt(const char* pattern, std::initializer_list<String> args);

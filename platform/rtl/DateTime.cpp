@@ -1,6 +1,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/LocalClock.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/UILanguage.h"
 
 #include <algorithm>
 #include <atomic>
@@ -405,8 +406,8 @@ bool ScanTime(Scanner& scanner, const TFormatSettings& settings, TDateTime& valu
   return TryEncodeTime(hour, min, sec, msec, value);
 }
 
-[[noreturn]] void NotValid(const String& text, const char* what) {
-  throw EConvertError("'" + text + "' is not a valid " + what);
+[[noreturn]] void NotValid(const String& text, const char* what, const char* chineseWhat) {
+  throw EConvertError(NotValidText(text, what, chineseWhat));
 }
 
 // ISO text: 'd' in the pattern stands for a digit, anything else for itself.
@@ -606,19 +607,19 @@ bool TryStrToDateTime(const String& text, TDateTime& value, const TFormatSetting
 
 TDateTime StrToDate(const String& text, const TFormatSettings& settings) {
   TDateTime value;
-  if (!TryStrToDate(text, value, settings)) NotValid(text, "date");
+  if (!TryStrToDate(text, value, settings)) NotValid(text, "date", "日期");
   return value;
 }
 
 TDateTime StrToTime(const String& text, const TFormatSettings& settings) {
   TDateTime value;
-  if (!TryStrToTime(text, value, settings)) NotValid(text, "time");
+  if (!TryStrToTime(text, value, settings)) NotValid(text, "time", "时间");
   return value;
 }
 
 TDateTime StrToDateTime(const String& text, const TFormatSettings& settings) {
   TDateTime value;
-  if (!TryStrToDateTime(text, value, settings)) NotValid(text, "date and time");
+  if (!TryStrToDateTime(text, value, settings)) NotValid(text, "date and time", "日期和时间");
   return value;
 }
 
@@ -642,6 +643,6 @@ TDateTime ISOToDateTime(const String& text) {
       !TryEncodeDateTime(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2),
                          withTime ? DigitsAt(text, 11, 2) : 0, withTime ? DigitsAt(text, 14, 2) : 0,
                          withTime ? DigitsAt(text, 17, 2) : 0, 0, value))
-    NotValid(text, "date and time (expected YYYY-MM-DD HH:MM:SS)");
+    NotValid(text, "date and time (expected YYYY-MM-DD HH:MM:SS)", "日期和时间（应为 YYYY-MM-DD HH:MM:SS）");
   return value;
 }

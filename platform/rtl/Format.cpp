@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/UILanguage.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ constexpr int kCurrencyDigits = 19;                    // every Currency value f
 constexpr int kMaxFormatWidth = 1 << 20;               // wider is a caller's mistake, not an allocation
 constexpr size_t kMaxFormatResult = size_t{16} << 20;  // see Format in the header
 
-[[noreturn]] void InvalidInteger(const String& s) { throw EConvertError("'" + s + "' is not a valid integer value"); }
+[[noreturn]] void InvalidInteger(const String& s) { throw EConvertError(NotValidText(s, "integer value", "整数")); }
 
 [[noreturn]] void InvalidFloat(const String& s) {
-  throw EConvertError("'" + s + "' is not a valid floating point value");
+  throw EConvertError(NotValidText(s, "floating point value", "数值"));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -145,5 +145,10 @@ String GetUserInterfaceLocale() { return UserInterfaceLocale(); }
 void SetUserInterfaceLocale(const String& localeName) { UserInterfaceLocale() = localeName; }
 bool IsChineseUserInterface() { return IsSimplifiedChinese(LanguageAndTerritory(UserInterfaceLocale())); }
 
+String NotValidText(const String& text, const char* englishWhat, const char* chineseWhat) {
+  if (IsChineseUserInterface()) return "“" + text + "”不是有效的" + chineseWhat;
+  return "'" + text + "' is not a valid " + englishWhat;
+}
+
 TFormatSettings FormatSettings = GetLocaleFormatSettings();
 TSysLocale SysLocale = GetSysLocale();

@@ -11,3 +11,6 @@ String GetUserInterfaceLocale();
 void SetUserInterfaceLocale(const String& localeName);
 // Whether that language is Simplified Chinese; every other one is answered in English.
 bool IsChineseUserInterface();
+// "'<text>' is not a valid <what>", the text a conversion of a person's typing raises, in that
+// language: a clerk reads in Chinese why a cell refused what was typed.
+String NotValidText(const String& text, const char* englishWhat, const char* chineseWhat);

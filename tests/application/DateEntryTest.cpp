@@ -3,6 +3,7 @@
 // date, which takes free text. The date is taken without a message, and the cell then shows what
 // was typed.
 #include "application/U_process_remember.h"
+#include "platform/rtl/UILanguage.h"
 #include "tests/application/ProcessInfoFixture.h"
 
 namespace {
@@ -74,6 +75,37 @@ TEST_F(DateEntryTest, ADateTypedAsTheCellShowsItIsTakenOnEveryScreen) {
     EXPECT_EQ(date->GetDisplayText(), c.typed) << "the cell shows what was typed";
     EXPECT_TRUE(Script->GetBoxes().empty());
     if (c.screen == ArrivalQuery) Arrivals->Hide();
+  }
+}
+
+// A date that is none (month 13, day 45) is refused with a message in the desktop's language: a
+// clerk on a Chinese desktop reads in Chinese why the cell would not take it.
+TEST_F(DateEntryTest, ADateThatIsNoneIsRefusedInTheDesktopsLanguage) {
+  struct Case {
+    const char* locale;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"zh_CN.UTF-8", "20261345", "“2026-13-45”不是有效的日期和时间"},
+      {"en_US.UTF-8", "13452026", "'13/45/2026' is not a valid date and time"},
+  };
+  auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    FormatSettings = GetLocaleFormatSettings(c.locale);
+    SetUserInterfaceLocale(c.locale);
+    TField* date = PlannedReceiveCell();
+    const size_t before = Script->GetBoxes().size();
+    TypeText(c.typed);
+    Script->ClickMessageBox(IDOK);
+    PressKey(VK_TAB);
+    Pump();
+    ASSERT_EQ(Script->GetBoxes().size(), before + 1);
+    EXPECT_EQ(Script->GetBoxes().back().Text, String(c.message) + ".");
+    EXPECT_TRUE(date->IsNull()) << "nothing of the refused text is taken";
+    PressKey(VK_ESCAPE);  // the clerk gives the refused text up
+    Pump();
   }
 }
 

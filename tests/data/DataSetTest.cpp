@@ -8,6 +8,8 @@
 #include "tests/data/DataFixture.h"
 
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/UILanguage.h"
 
 namespace {
 
@@ -384,9 +386,11 @@ TEST_F(DataSetTest, PersistentFieldsAreBoundByNameAtOpen) {
 struct ConversionCase {
   const char* field;
   const char* text;
-  const char* error;  // nullptr: accepted
+  const char* error;    // nullptr: accepted
+  const char* chinese;  // the error where the user interface speaks Chinese
 };
 
+// What a person typed into a field and the field refused is told in the user interface's language.
 TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   conn->Execute("CREATE TABLE t (i INTEGER, s SMALLINT, b YESNO, d DATE, v VARCHAR(3), f DOUBLE)");
   conn->Execute("INSERT INTO t VALUES (1, 1, 1, '2024-01-02 00:00:00', 'abc', 1.5)");
@@ -394,22 +398,28 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   q->Open();
   q->Edit();
   const ConversionCase cases[] = {
-      {"i", "12", nullptr},
-      {"i", "abc", "'abc' is not a valid integer value"},
-      {"s", "40000", "40000 is not a valid value for field 's'. The allowed range is -32768 to 32767"},
-      {"b", "maybe", "'maybe' is not a valid boolean value for field 'b'"},
-      {"b", "f", nullptr},
-      {"v", "abcd", "Value of field 'v' is longer than its 3 characters"},
-      {"f", "1.5x", "'1.5x' is not a valid floating point value"},
-      {"d", "2024-13-45", "'2024-13-45' is not a valid date and time"},
+      {"i", "12", nullptr, nullptr},
+      {"i", "abc", "'abc' is not a valid integer value", "“abc”不是有效的整数"},
+      {"s", "40000", "40000 is not a valid value for field 's'. The allowed range is -32768 to 32767",
+       "40000 不是字段“s”的有效值，允许的范围是 -32768 到 32767"},
+      {"b", "maybe", "'maybe' is not a valid boolean value for field 'b'", "“maybe”不是字段“b”的有效逻辑值"},
+      {"b", "f", nullptr, nullptr},
+      {"v", "abcd", "Value of field 'v' is longer than its 3 characters", "字段“v”的值超过了它的 3 个字符"},
+      {"f", "1.5x", "'1.5x' is not a valid floating point value", "“1.5x”不是有效的数值"},
+      {"d", "2024-13-45", "'2024-13-45' is not a valid date and time", "“2024-13-45”不是有效的日期和时间"},
   };
-  for (const ConversionCase& c : cases) {
-    try {
-      q->FieldByName(c.field)->SetAsString(c.text);
-      EXPECT_EQ(c.error, nullptr) << c.field << " " << c.text;
-    } catch (const Exception& e) {
-      ASSERT_NE(c.error, nullptr) << e.what();
-      EXPECT_EQ(e.GetMessage(), c.error);
+  auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
+  for (const char* language : {"en_US.UTF-8", "zh_CN.UTF-8"}) {
+    SetUserInterfaceLocale(language);
+    const bool chinese = IsChineseUserInterface();
+    for (const ConversionCase& c : cases) {
+      try {
+        q->FieldByName(c.field)->SetAsString(c.text);
+        EXPECT_EQ(c.error, nullptr) << c.field << " " << c.text;
+      } catch (const Exception& e) {
+        ASSERT_NE(c.error, nullptr) << e.what();
+        EXPECT_EQ(e.GetMessage(), chinese ? c.chinese : c.error);
+      }
     }
   }
   EXPECT_EQ(q->FieldByName("i")->GetAsInteger(), 12);

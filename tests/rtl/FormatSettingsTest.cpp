@@ -5,7 +5,12 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/UILanguage.h"
+#include "platform/testing/TestExpect.h"
 
 namespace {
 
@@ -135,5 +140,33 @@ TEST(FormatSettings, UserLocaleComesFromLcAllThenLcTimeThenLang) {
     FormatSettings = TFormatSettings{};
     ReadLocaleSettings();
     EXPECT_TRUE(c.chinese ? IsChinese(FormatSettings) : IsEnglish(FormatSettings)) << (c.lang ? c.lang : "-");
+  }
+}
+
+// What a person typed and a conversion refused is told in the language the user interface speaks,
+// whatever the formats the text was read in.
+TEST(FormatSettings, ARefusedTextIsToldInTheUserInterfacesLanguage) {
+  struct Case {
+    const char* text;
+    std::function<void(const String&)> convert;
+    const char* english;
+    const char* chinese;
+  };
+  const Case cases[] = {
+      {"2026-13-45", [](const String& t) { StrToDate(t); }, "'2026-13-45' is not a valid date",
+       "“2026-13-45”不是有效的日期"},
+      {"25:61", [](const String& t) { StrToTime(t); }, "'25:61' is not a valid time", "“25:61”不是有效的时间"},
+      {"2026-13-45 9:00", [](const String& t) { StrToDateTime(t); }, "'2026-13-45 9:00' is not a valid date and time",
+       "“2026-13-45 9:00”不是有效的日期和时间"},
+      {"12a", [](const String& t) { StrToInt(t); }, "'12a' is not a valid integer value", "“12a”不是有效的整数"},
+      {"1.2.3", [](const String& t) { StrToFloat(t); }, "'1.2.3' is not a valid floating point value",
+       "“1.2.3”不是有效的数值"},
+  };
+  auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
+  for (const Case& c : cases) {
+    SetUserInterfaceLocale("en_US.UTF-8");
+    EXPECT_RAISES(c.convert(c.text), EConvertError, c.english);
+    SetUserInterfaceLocale("zh_CN.UTF-8");
+    EXPECT_RAISES(c.convert(c.text), EConvertError, c.chinese);
   }
 }
