@@ -331,6 +331,8 @@ void TF_process_info::EnableLineEditing(bool Enabled) {
 
 void TF_process_info::ToolButton11Click(TObject*) {
   AppendLine();
+  // As a new order's first line: what the clerk types next is the added line's drawing number.
+  DBGridWub1->SetSelectedIndex(0);
   BitBtn1->SetEnabled(false);
 }
 

@@ -188,6 +188,27 @@ TEST_F(ProcessInfoTest, ANewOrdersFirstLineStartsAtTheDrawingNumber) {
   }
 }
 
+// A line added with 增行 starts at the drawing number too, whichever cell of the line before was
+// current: what the clerk types next is the new line's 零件图号.
+TEST_F(ProcessInfoTest, AnAddedLineStartsAtTheDrawingNumber) {
+  ClickOn(Form->ToolButton3);  // 新增
+  ClickOn(Form->qvComboBox1);
+  PressKey(VK_DOWN, MK_ALT);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  Pump();
+  TypeText("C-7");
+  for (int tab = 0; tab < 8; ++tab) PressKey(VK_TAB);  // on to 备注
+  Pump();
+  ASSERT_EQ(Form->DBGridWub1->GetSelectedIndex(), 8);
+  ClickOn(Form->ToolButton11);  // 增行
+  TypeText("C-8");
+  PressKey(VK_TAB);
+  Pump();
+  EXPECT_EQ(Lines()->FieldByName("零件图号")->GetAsString(), "C-8");
+  EXPECT_TRUE(Lines()->FieldByName("备注")->IsNull());
+}
+
 // The company is chosen from its list, never typed: whatever key is pressed in the box goes on to
 // the lines and leaves the box as it was, so that no order names a company without its contact.
 TEST_F(ProcessInfoTest, AKeyPressedInTheCompanyBoxGoesOnToTheLines) {
