@@ -13,11 +13,11 @@ namespace {
 const char* InUserInterfaceLanguage(const char* pattern) {
   if (!IsChineseUserInterface()) return pattern;
   static constexpr std::pair<const char*, const char*> kChinese[] = {
-      {DBMsg::FieldRequired, "字段“%s”必须有值"},
-      {DBMsg::FieldRangeError, "%s 不是字段“%s”的有效值，允许的范围是 %s 到 %s"},
-      {DBMsg::ValueTooLong, "字段“%s”的值超过了它的 %s 个字符"},
-      {DBMsg::InvalidBoolValue, "“%s”不是字段“%s”的有效逻辑值"},
-      {DBMsg::InvalidDateTime, "“%s”不是有效的日期和时间"},
+      {DBMsg::FieldRequired, "字段“%s”必须有值。"},
+      {DBMsg::FieldRangeError, "%s 不是字段“%s”的有效值，允许的范围是 %s 到 %s。"},
+      {DBMsg::ValueTooLong, "字段“%s”的值超过了它的 %s 个字符。"},
+      {DBMsg::InvalidBoolValue, "“%s”不是字段“%s”的有效逻辑值。"},
+      {DBMsg::InvalidDateTime, "“%s”不是有效的日期和时间。"},
   };
   for (const auto& [english, chinese] : kChinese)
     if (std::strcmp(pattern, english) == 0) return chinese;

@@ -146,7 +146,7 @@ void SetUserInterfaceLocale(const String& localeName) { UserInterfaceLocale() = 
 bool IsChineseUserInterface() { return IsSimplifiedChinese(LanguageAndTerritory(UserInterfaceLocale())); }
 
 String NotValidText(const String& text, const char* englishWhat, const char* chineseWhat) {
-  if (IsChineseUserInterface()) return "“" + text + "”不是有效的" + chineseWhat;
+  if (IsChineseUserInterface()) return "“" + text + "”不是有效的" + chineseWhat + "。";
   return "'" + text + "' is not a valid " + englishWhat;
 }
 

@@ -330,9 +330,21 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 // The message ends with a full stop unless it ends with punctuation already.
+namespace {
+
+// Whether a message already ends its sentence with a full-width stop, exclamation or question mark
+// (a Chinese message), to which a further '.' would be a second end.
+bool EndsWithFullWidthStop(const String& Message) {
+  for (const char* stop : {"。", "！", "？"})
+    if (Message.ends_with(stop)) return true;
+  return false;
+}
+
+}  // namespace
+
 void TApplication::ShowException(const Exception& E) {
   String msg = E.GetMessage();
-  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.') msg += '.';
+  if (!msg.empty() && static_cast<unsigned char>(msg.back()) > '.' && !EndsWithFullWidthStop(msg)) msg += '.';
   MessageBox(msg, title_, MB_OK | MB_ICONSTOP);
 }
 

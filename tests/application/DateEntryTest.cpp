@@ -87,8 +87,8 @@ TEST_F(DateEntryTest, ADateThatIsNoneIsRefusedInTheDesktopsLanguage) {
     const char* message;
   };
   const Case cases[] = {
-      {"zh_CN.UTF-8", "20261345", "“2026-13-45”不是有效的日期和时间"},
-      {"en_US.UTF-8", "13452026", "'13/45/2026' is not a valid date and time"},
+      {"zh_CN.UTF-8", "20261345", "“2026-13-45”不是有效的日期和时间。"},
+      {"en_US.UTF-8", "13452026", "'13/45/2026' is not a valid date and time."},
   };
   auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(DateEntryTest, ADateThatIsNoneIsRefusedInTheDesktopsLanguage) {
     PressKey(VK_TAB);
     Pump();
     ASSERT_EQ(Script->GetBoxes().size(), before + 1);
-    EXPECT_EQ(Script->GetBoxes().back().Text, String(c.message) + ".");
+    EXPECT_EQ(Script->GetBoxes().back().Text, c.message) << "a sentence ends once";
     EXPECT_TRUE(date->IsNull()) << "nothing of the refused text is taken";
     PressKey(VK_ESCAPE);  // the clerk gives the refused text up
     Pump();

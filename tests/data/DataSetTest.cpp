@@ -399,14 +399,14 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   q->Edit();
   const ConversionCase cases[] = {
       {"i", "12", nullptr, nullptr},
-      {"i", "abc", "'abc' is not a valid integer value", "“abc”不是有效的整数"},
+      {"i", "abc", "'abc' is not a valid integer value", "“abc”不是有效的整数。"},
       {"s", "40000", "40000 is not a valid value for field 's'. The allowed range is -32768 to 32767",
-       "40000 不是字段“s”的有效值，允许的范围是 -32768 到 32767"},
-      {"b", "maybe", "'maybe' is not a valid boolean value for field 'b'", "“maybe”不是字段“b”的有效逻辑值"},
+       "40000 不是字段“s”的有效值，允许的范围是 -32768 到 32767。"},
+      {"b", "maybe", "'maybe' is not a valid boolean value for field 'b'", "“maybe”不是字段“b”的有效逻辑值。"},
       {"b", "f", nullptr, nullptr},
-      {"v", "abcd", "Value of field 'v' is longer than its 3 characters", "字段“v”的值超过了它的 3 个字符"},
-      {"f", "1.5x", "'1.5x' is not a valid floating point value", "“1.5x”不是有效的数值"},
-      {"d", "2024-13-45", "'2024-13-45' is not a valid date and time", "“2024-13-45”不是有效的日期和时间"},
+      {"v", "abcd", "Value of field 'v' is longer than its 3 characters", "字段“v”的值超过了它的 3 个字符。"},
+      {"f", "1.5x", "'1.5x' is not a valid floating point value", "“1.5x”不是有效的数值。"},
+      {"d", "2024-13-45", "'2024-13-45' is not a valid date and time", "“2024-13-45”不是有效的日期和时间。"},
   };
   auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
   for (const char* language : {"en_US.UTF-8", "zh_CN.UTF-8"}) {

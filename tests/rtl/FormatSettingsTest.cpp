@@ -154,13 +154,13 @@ TEST(FormatSettings, ARefusedTextIsToldInTheUserInterfacesLanguage) {
   };
   const Case cases[] = {
       {"2026-13-45", [](const String& t) { StrToDate(t); }, "'2026-13-45' is not a valid date",
-       "“2026-13-45”不是有效的日期"},
-      {"25:61", [](const String& t) { StrToTime(t); }, "'25:61' is not a valid time", "“25:61”不是有效的时间"},
+       "“2026-13-45”不是有效的日期。"},
+      {"25:61", [](const String& t) { StrToTime(t); }, "'25:61' is not a valid time", "“25:61”不是有效的时间。"},
       {"2026-13-45 9:00", [](const String& t) { StrToDateTime(t); }, "'2026-13-45 9:00' is not a valid date and time",
-       "“2026-13-45 9:00”不是有效的日期和时间"},
-      {"12a", [](const String& t) { StrToInt(t); }, "'12a' is not a valid integer value", "“12a”不是有效的整数"},
+       "“2026-13-45 9:00”不是有效的日期和时间。"},
+      {"12a", [](const String& t) { StrToInt(t); }, "'12a' is not a valid integer value", "“12a”不是有效的整数。"},
       {"1.2.3", [](const String& t) { StrToFloat(t); }, "'1.2.3' is not a valid floating point value",
-       "“1.2.3”不是有效的数值"},
+       "“1.2.3”不是有效的数值。"},
   };
   auto restore = Finally([language = GetUserInterfaceLocale()] { SetUserInterfaceLocale(language); });
   for (const Case& c : cases) {

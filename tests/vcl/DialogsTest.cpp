@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 #include "platform/backend/graphics/Cups.h"
 #include "platform/rtl/CodePage.h"
@@ -251,11 +253,19 @@ TEST_F(DialogsTest, LongTextWrapsAtTheMaximumWidthAndLinesStack) {
 TEST_F(DialogsTest, ApplicationMessageBoxAndExceptionsShowTheRealBox) {
   Script->ClickMessageBox(IDNO);
   EXPECT_EQ(App->MessageBox("Continue?", "Orders", MB_YESNO), IDNO);
-  Script->ClickMessageBox(IDOK);
-  App->ShowException(Exception("Disk full"));
-  ASSERT_EQ(Script->GetBoxes().size(), 2u);
-  EXPECT_EQ(Script->GetBoxes()[1].Text, "Disk full.");
-  EXPECT_EQ(Script->GetBoxes()[1].Flags, UINT(MB_OK | MB_ICONSTOP));
+  // The sentence gets its end once: a message that ends with a stop of its own, English or
+  // Chinese, gets none added.
+  const std::pair<const char*, const char*> messages[] = {
+      {"Disk full", "Disk full."},  {"Disk full.", "Disk full."}, {"磁盘已满", "磁盘已满."},
+      {"磁盘已满。", "磁盘已满。"}, {"磁盘已满！", "磁盘已满！"}, {"是否继续？", "是否继续？"},
+  };
+  for (const auto& [message, shown] : messages) {
+    Script->ClickMessageBox(IDOK);
+    App->ShowException(Exception(message));
+    EXPECT_EQ(Script->GetBoxes().back().Text, shown);
+    EXPECT_EQ(Script->GetBoxes().back().Flags, UINT(MB_OK | MB_ICONSTOP));
+  }
+  EXPECT_EQ(Script->GetBoxes().size(), 1 + std::size(messages));
 }
 
 TEST_F(DialogsTest, AfterTheApplicationWentABoxIsWrittenAsBeforeTheDialogsCame) {
