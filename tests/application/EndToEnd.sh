@@ -9,7 +9,8 @@
 # the password form "密码设置", which changes the password; the tool button "到货查询" opens the
 # arrival query, where one click on a line's first arrival and typing record it in the database
 # (read back with sqlite3); and the program ends through
-# "退出系统" and Yes with exit status 0. After each dialog the focus is back where it was.
+# "退出系统" and Yes with exit status 0. After each dialog the focus is back where it was. Started
+# again, an arrival typed and not yet posted when the system ends the program (SIGTERM) is saved.
 #   tests/application/EndToEnd.sh <program> [picture folder]
 # Needs Xvfb, xdotool and sqlite3 (scripts/install-deps.sh). On failure the screen is left as
 # end-to-end-failure.png in the picture folder (default: the current folder).
@@ -189,4 +190,27 @@ key alt+x          # 〖退出系统&X〗
 poll 30 focused "询问" || fail "the exit question 询问 did not appear with the keyboard focus"
 key Return         # Yes, the default button
 ended_with 0
-echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password, typed an arrival and left through 退出系统 with status 0"
+
+# The system ends the program (SIGTERM, as at a desktop logout) while an arrival is typed into the
+# arrival query and not yet posted: the program ends as its own exit does, the query's close
+# saving the arrival, and its exit status is 0.
+sqlite3 "$db" "UPDATE 外协件加工统计表 SET [1st到货数量]=0, 累计到货数量=0, 剩余累计=10, 到货状况='否' WHERE 编号='E2E1'" ||
+  fail "the line could not be put back"
+start_in "$work"
+window_named "系统登录" 60 >/dev/null || fail "the login dialog 系统登录 did not appear the second time"
+poll 10 focused "系统登录" || fail "the login dialog does not have the keyboard focus the second time"
+key Down
+type_text "n1"     # the password changed above
+key Return Return
+poll 30 focused "Korvane" || fail "the main window Korvane is not active after the second login"
+main=$(window_named "Korvane" 5) || fail "the main window Korvane is not shown the second time"
+open_by_click "到货查询" "$main" 105 62 || fail "the tool button 到货查询 did not open the arrival query the second time"
+arrivals=$(shown "到货查询")
+poll 10 focused "到货查询" || fail "the arrival query does not have the keyboard focus the second time"
+click "$arrivals" 649 195   # the line's 第一次收货|数量
+type_text "6"
+sleep 0.5
+kill -TERM "$program_pid"
+ended_with 0
+[ "$(stored)" = "6.0 DRAW-1 4.0" ] || fail "the arrival typed before SIGTERM is stored as '$(stored)', not '6.0 DRAW-1 4.0'"
+echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password, typed an arrival and left through 退出系统 with status 0; an arrival typed before SIGTERM was saved"
