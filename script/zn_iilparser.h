@@ -128,6 +128,8 @@ private:
   };
 
   bool Run(const TznGrammarElement& El);
+  // El, which can start at Start, once Run has counted its nesting.
+  bool RunElement(const TznGrammarElement& El, Integer Start);
   // False when El cannot match at Start and trying it would only fail.
   bool CanStart(const TznGrammarElement& El, Integer Start);
   void LookAt(Integer Start);
