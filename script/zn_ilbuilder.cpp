@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
@@ -78,19 +79,28 @@ TznCustomVariable* TznILBuilder::FindOrDeclareVariable(TznScript* Script, const 
 }
 
 Byte TznILBuilder::ResolveTypeCode(TznScript* Script, String& TypeName) {
-  for (TznXMLItem* root : {blockRoot_, blockRoot_ ? blockRoot_->GetRoot() : nullptr}) {
-    if (!root) continue;
-    Integer types = root->Find("types");
-    if (types < 0) continue;
-    Integer alias = root->GetItem(types)->Find(TypeName);
+  for (TznXMLItem* types : {typeLists_.Block, typeLists_.Document}) {
+    if (!types) continue;
+    Integer alias = types->Find(TypeName);
     if (alias >= 0) {
-      TypeName = root->GetItem(types)->GetItem(alias)->GetProp("type");
+      TypeName = types->GetItem(alias)->GetProp("type");
       break;
     }
   }
   Byte code = TypeCodeOf(TypeName, Script);
   if (code == ztClass) FindClassOrFail(Script, TypeName);
   return code;
+}
+
+TznILBuilder::TTypeLists TznILBuilder::TypeListsOf(TznXMLItem* Block) {
+  // Looked for once per block, not per declaration: a program holds its thousands of
+  // declarations beside its type list.
+  auto types = [](TznXMLItem* Element) -> TznXMLItem* {
+    for (Integer i = 0; i < Element->GetCount(); ++i)
+      if (Is(Element->GetItem(i), "types")) return Element->GetItem(i);
+    return nullptr;
+  };
+  return {types(Block), types(Block->GetRoot())};
 }
 
 // ---- program and blocks ----
@@ -121,11 +131,10 @@ void TznILBuilder::DeclareRoutines(TznXMLItem* Element, TznScript* Script) {
 }
 
 void TznILBuilder::BuildBlock(TznXMLItem* Element, TznScript* Script) {
-  TznXMLItem* savedRoot = blockRoot_;
-  blockRoot_ = Element;
+  TTypeLists saved = std::exchange(typeLists_, TypeListsOf(Element));
   DeclareRoutines(Element, Script);
   BuildStatements(Element, Script, Script->GetMainStatement());
-  blockRoot_ = savedRoot;
+  typeLists_ = saved;
 }
 
 void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
@@ -354,15 +363,14 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     if (nameAt < 0) return;
     auto* proc = ClassCast<TznProcVariable>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
     if (!proc) return;
-    TznXMLItem* savedRoot = blockRoot_;
-    blockRoot_ = Element;
+    TTypeLists saved = std::exchange(typeLists_, TypeListsOf(Element));
     DeclareRoutines(Element, proc->GetLocalScope());
     for (Integer i = 0; i < Element->GetCount(); ++i) {
       TznXMLItem* c = Element->GetItem(i);
       if (!Is(c, "name") && !Is(c, "type") && !Is(c, "parameters"))
         BuildStatement(c, proc->GetLocalScope(), proc->GetLocalScope()->GetMainStatement());
     }
-    blockRoot_ = savedRoot;
+    typeLists_ = saved;
     return;
   }
   // Other elements (empty, types, name, ...) carry nothing to run.
