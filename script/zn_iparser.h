@@ -137,6 +137,10 @@ private:
 
   String src_ = String(1, '\0');  // the text and one NUL as the end marker
   Integer size_ = 0, cur_ = 1, tokenStart_ = 1;
+  // The line (1-based) Position stands in.
+  Integer LineOf(Integer Position) const;
+
   std::vector<Integer> lineTable_ = {0};
-  bool asciiSource_ = true;  // no byte of a multi-byte character: columns count bytes
+  mutable size_t lastLine_ = 1;  // the line LineOf found last
+  bool asciiSource_ = true;      // no byte of a multi-byte character: columns count bytes
 };
