@@ -80,21 +80,29 @@ void TznParser::CopySettings(const TznParser& From) {
   keywords_ = From.keywords_;
 }
 
+size_t TznParser::TNoCaseHash::operator()(std::string_view S) const {
+  size_t hash = 14695981039346656037ULL;  // FNV-1a over the upper-case letters
+  for (char c : S) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ULL;
+  return hash;
+}
+
+bool TznParser::TNoCaseEqual::operator()(std::string_view A, std::string_view B) const {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [](char X, char Y) { return AsciiUpper(X) == AsciiUpper(Y); });
+}
+
 void TznParser::AddKeyword(const String& Keyword) {
   if (keywords_.use_count() > 1) keywords_ = std::make_shared<TKeywords>(*keywords_);
   keywords_->Exact.insert(Keyword);
-  keywords_->Upper.insert(UpperCase(Keyword));
+  keywords_->NoCase.insert(Keyword);
   keywords_->Longest = std::max(keywords_->Longest, Keyword.size());
 }
 
 bool TznParser::IsKeyword(std::string_view S) const {
   // Asked for every word the grammar interpreter looks at: a word longer than every keyword
-  // (most names) is no keyword without making a text of it.
+  // (most names) is no keyword without a look-up.
   if (S.size() > keywords_->Longest) return false;
-  String word(S);
-  if (matchCase_) return keywords_->Exact.count(word) > 0;
-  for (char& c : word) c = AsciiUpper(c);
-  return keywords_->Upper.count(word) > 0;
+  return matchCase_ ? keywords_->Exact.contains(S) : keywords_->NoCase.contains(S);
 }
 
 void TznParser::SetSource(const String& Value) {

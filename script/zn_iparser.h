@@ -129,8 +129,23 @@ private:
   TComment blockComment1_, blockComment2_;
   std::bitset<256> identChars_;
   bool skipLineEnds_ = true, matchCase_ = false;
+  // Words are looked up as they stand in the source, without a text made of them: exactly, and
+  // ignoring ASCII case.
+  struct TExactHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+  };
+  struct TNoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view S) const;
+  };
+  struct TNoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const;
+  };
   struct TKeywords {
-    std::unordered_set<String> Exact, Upper;
+    std::unordered_set<String, TExactHash, std::equal_to<>> Exact;
+    std::unordered_set<String, TNoCaseHash, TNoCaseEqual> NoCase;
     size_t Longest = 0;  // no longer word is a keyword
   };
   std::shared_ptr<TKeywords> keywords_;
