@@ -200,7 +200,7 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     TznXMLItem* ident = Element->GetItem(i);
     if (Is(ident, "varparam")) nextByRef = true;
     if (!Is(ident, "ident")) continue;
-    At(ident);
+    const String pos = At(ident);
     String name = TextOf(ident);
     CheckRedeclared(Script, name);
     TznXMLItem* array = followers(typeFirst ? i : -1, "array");
@@ -250,14 +250,14 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     }
     v->SetValue(initial);
     v->SetRefSymbol(helper);
-    v->SetSourcePos(ident->GetProp("pos"));
+    v->SetSourcePos(pos);
     v->SetSourceUnit(currentUnit_);
     if (Routine) Routine->Add(v);
     Script->AddSymbol(name, v);
     if (init && List) {
       auto* assign = NewStatement<TznAssignmentStmt>(ident, Script, List);
       auto* target = new TznVariableDesignator(Script);
-      target->AddStep(v, ident->GetProp("pos"));
+      target->AddStep(v, pos);
       target->Finish();
       assign->SetTarget(target);
       TznExpression* e = BuildExpression(init->GetItem(0), Script);
