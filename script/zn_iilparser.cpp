@@ -399,6 +399,8 @@ bool TznILParser::Build(const String& Text) {
   // A program from an earlier text never stands in for this one's; its elements are kept for
   // this one to reuse.
   TznXMLItem* program = ilDoc_->GetRoot();
+  spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(nextSpare_));
+  nextSpare_ = 0;
   program->ReleaseDescendants(spare_);
   program->SetName(String());
   program->SetText(String());
@@ -522,9 +524,10 @@ void TznILParser::WriteAttributes(String& Text, const TTag& Tag, bool Add) const
 }
 
 TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
-  if (spare_.empty()) return Parent->Add();
-  TznXMLItem* item = spare_.back().release();
-  spare_.pop_back();
+  // Taken in the order they were released: a program built again as it was gets each element
+  // where it was, so the elements lie in memory as in the document.
+  if (nextSpare_ == spare_.size()) return Parent->Add();
+  TznXMLItem* item = spare_[nextSpare_++].release();
   item->SetData(0);
   Parent->AddItem(item);
   return item;

@@ -173,7 +173,8 @@ private:
   std::vector<String> loadedUnits_;
   // Elements of the previous program, without parent or children, for the next one to take.
   std::vector<std::unique_ptr<TznXMLItem>> spare_;
-  String attributes_;  // the attribute text being written, its room kept between elements
+  size_t nextSpare_ = 0;  // the first of spare_ still to take; those before it are taken
+  String attributes_;     // the attribute text being written, its room kept between elements
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;

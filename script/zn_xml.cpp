@@ -142,16 +142,17 @@ void TznXMLItem::Clear() {
 }
 
 void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into) {
-  // Each released item hands its children on before its own list is emptied (keeping its room):
-  // an explicit list again, for trees of any depth.
-  const size_t first = Into.size();
-  for (TznXMLItem* child : children_) Into.emplace_back(child);
+  // In document order, from an explicit list again (trees of any depth): each released item
+  // hands its children on before its own list is emptied (keeping its room).
+  std::vector<TznXMLItem*> pending(children_.rbegin(), children_.rend());
   children_.clear();
   DropIndex();
-  for (size_t i = first; i < Into.size(); ++i) {
-    TznXMLItem* item = Into[i].get();
+  while (!pending.empty()) {
+    TznXMLItem* item = pending.back();
+    pending.pop_back();
+    Into.emplace_back(item);
     item->parent_ = nullptr;
-    for (TznXMLItem* child : item->children_) Into.emplace_back(child);
+    pending.insert(pending.end(), item->children_.rbegin(), item->children_.rend());
     item->children_.clear();
     item->DropIndex();
   }
