@@ -68,6 +68,9 @@ struct TznGrammarElement {
   bool Term = false;
   std::vector<const TznGrammarElement*> Children;
   const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
+  // A reference with nothing of its own (no node, add, error or children): running it is
+  // running its rule.
+  bool Forward = false;
   // Whether the element can match without reading a token, which tokens a longer match begins
   // with, and whether trying it where none of them stands could do more than fail: record an
   // error, emit, or read what the first tokens do not describe (line ends, bracketed report
@@ -178,6 +181,7 @@ void CompileGrammar(TznGrammar& G) {
     if (el->Kind == TznElementKind::Reference) {
       Integer at = root->Find(el->Name);
       if (at >= 0) el->Rule = rules[static_cast<size_t>(at)];
+      el->Forward = el->Rule && el->Node.empty() && el->Add.empty() && el->ErrorText.empty() && el->Children.empty();
     }
 }
 
@@ -395,6 +399,8 @@ bool TznILParser::Build(const String& Text) {
   // A program from an earlier text never stands in for this one's; its elements are kept for
   // this one to reuse.
   TznXMLItem* program = ilDoc_->GetRoot();
+  spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(nextSpare_));
+  nextSpare_ = 0;
   program->ReleaseDescendants(spare_);
   program->SetName(String());
   program->SetText(String());
@@ -424,6 +430,8 @@ bool TznILParser::Build(const String& Text) {
   }
   lexer_->MoveTo(begin);
   ForgetTokens();
+  // Run leaves the nesting count raised when a rule raises.
+  auto depth = SaveAndRestore(depth_);
   bool matched = false;
   try {
     matched = Run(*grammar_->Start);
@@ -516,9 +524,10 @@ void TznILParser::WriteAttributes(String& Text, const TTag& Tag, bool Add) const
 }
 
 TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
-  if (spare_.empty()) return Parent->Add();
-  TznXMLItem* item = spare_.back().release();
-  spare_.pop_back();
+  // Taken in the order they were released: a program built again as it was gets each element
+  // where it was, so the elements lie in memory as in the document.
+  if (nextSpare_ == spare_.size()) return Parent->Add();
+  TznXMLItem* item = spare_[nextSpare_++].release();
   item->SetData(0);
   Parent->AddItem(item);
   return item;
@@ -709,17 +718,33 @@ bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
 }
 
 bool TznILParser::Run(const TznGrammarElement& El) {
-  if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
-  auto depth = SaveAndRestore(depth_, depth_ + 1);
-  const Integer start = lexer_->GetPosition();
-  if (!CanStart(El, start)) return false;
+  // A reference that adds nothing to its rule runs the rule in its place; the nesting still
+  // counts both, so the same sources reach the limit.
+  const TznGrammarElement* el = &El;
+  const Integer start = lexer_->GetPosition(), depth = depth_;
+  for (;;) {
+    if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+    if (!CanStart(*el, start)) {
+      depth_ = depth;
+      return false;
+    }
+    ++depth_;
+    if (!el->Forward) break;
+    el = el->Rule;
+  }
+  bool result = RunElement(*el, start);
+  depth_ = depth;
+  return result;
+}
+
+bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   const size_t entry = out_.size();
   switch (El.Kind) {
     case TznElementKind::Switch:
-    case TznElementKind::OptionalSwitch: return RunSwitch(El, start);
+    case TznElementKind::OptionalSwitch: return RunSwitch(El, Start);
     case TznElementKind::Loop:
-    case TznElementKind::OptionalLoop: return RunLoop(El, start);
-    case TznElementKind::Optional: return RunOptional(El, start);
+    case TznElementKind::OptionalLoop: return RunLoop(El, Start);
+    case TznElementKind::Optional: return RunOptional(El, Start);
     default: break;
   }
   bool matched = true;
@@ -737,18 +762,18 @@ bool TznILParser::Run(const TznGrammarElement& El) {
   }
   bool result = matched;
   if (matched) {
-    if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El, entry, start);
+    if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El, entry, Start);
     if (!El.Add.empty()) EmitAdd(El, token);
     result = RunChildren(El);
   } else {
-    RecordError(El, start);
+    RecordError(El, Start);
   }
-  if (!result) lexer_->MoveTo(start);
+  if (!result) lexer_->MoveTo(Start);
   if (El.Kind == TznElementKind::Rule && !El.Node.empty()) {
     if (El.UsesNode)
       LoadUnits(entry);
     else if (result)
-      Wrap(El, entry, start);
+      Wrap(El, entry, Start);
     else
       out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(entry), out_.end());
   }

@@ -128,6 +128,8 @@ private:
   };
 
   bool Run(const TznGrammarElement& El);
+  // El, which can start at Start, once Run has counted its nesting.
+  bool RunElement(const TznGrammarElement& El, Integer Start);
   // False when El cannot match at Start and trying it would only fail.
   bool CanStart(const TznGrammarElement& El, Integer Start);
   void LookAt(Integer Start);
@@ -171,7 +173,8 @@ private:
   std::vector<String> loadedUnits_;
   // Elements of the previous program, without parent or children, for the next one to take.
   std::vector<std::unique_ptr<TznXMLItem>> spare_;
-  String attributes_;  // the attribute text being written, its room kept between elements
+  size_t nextSpare_ = 0;  // the first of spare_ still to take; those before it are taken
+  String attributes_;     // the attribute text being written, its room kept between elements
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;

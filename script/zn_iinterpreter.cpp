@@ -34,8 +34,7 @@ TznScript::~TznScript() {
   SetOnRunLine({});
   ClearProgram();
   UnloadBindingModules();
-  FreeEntries(
-      lasting_, [](const TEntry&) { return true; }, true);
+  FreeEntries(lasting_.Take([](const TEntry&) { return true; }), true);
 }
 
 void TznScript::SetLines(TStrings* Value) { lines_->Assign(Value); }
@@ -87,6 +86,17 @@ bool TznScript::TTable::Extract(const TObject* Obj) {
   sorted_.erase(found);
   Reindex(name);
   return true;
+}
+
+std::vector<TObject*> TznScript::TTable::TakeAll() {
+  std::vector<TObject*> taken;
+  taken.reserve(GetCount());
+  for (const auto* part : {&sorted_, &pending_})
+    for (const TEntry& e : *part) taken.push_back(e.Obj);
+  sorted_.clear();
+  pending_.clear();
+  newest_.clear();
+  return taken;
 }
 
 std::vector<TObject*> TznScript::TTable::Take(const std::function<bool(const TEntry&)>& Selected) {
@@ -154,11 +164,9 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
   return ClassCast<TznClassVariable>(FindSymbol(Name));
 }
 
-void TznScript::FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast) {
-  // Entries are taken out before they are freed: freeing one may look names up.
-  std::vector<TObject*> doomed = Table.Take(Selected);
-  if (FromLast) std::reverse(doomed.begin(), doomed.end());
-  for (TObject* obj : doomed) delete obj;
+void TznScript::FreeEntries(std::vector<TObject*> Doomed, bool FromLast) {
+  if (FromLast) std::reverse(Doomed.begin(), Doomed.end());
+  for (TObject* obj : Doomed) delete obj;
 }
 
 // ---- declarations ----
@@ -291,8 +299,7 @@ void TznScript::LoadBindingModules() {
 
 void TznScript::UnloadBindingModules() {
   if (!modulesLoaded_) return;
-  FreeEntries(
-      lasting_, [](const TEntry&) { return true; }, true);
+  FreeEntries(lasting_.Take([](const TEntry&) { return true; }), true);
   modulesLoaded_ = false;
 }
 
@@ -388,8 +395,7 @@ void TznScript::StopProgram() {
 }
 
 void TznScript::ClearProgram() {
-  FreeEntries(
-      program_, [](const TEntry&) { return true; }, false);
+  FreeEntries(program_.TakeAll(), false);
   mainStatement_->Clear();
   UnbindHelpers();
   errorPos_.clear();
@@ -399,8 +405,8 @@ void TznScript::ClearProgram() {
 
 void TznScript::ClearOwnedSymbols(NativeInt Owner) {
   auto owned = [Owner](const TEntry& e) { return e.Symbol && e.Symbol->GetOwnerTag() == Owner; };
-  FreeEntries(program_, owned, true);
-  FreeEntries(lasting_, owned, true);
+  FreeEntries(program_.Take(owned), true);
+  FreeEntries(lasting_.Take(owned), true);
   mainStatement_->Clear();
   UnbindHelpers();
 }

@@ -191,6 +191,9 @@ private:
     bool Extract(const TObject* Obj);
     // Takes the Selected entries out, the others keeping their order; their objects, in order.
     std::vector<TObject*> Take(const std::function<bool(const TEntry&)>& Selected);
+    // Takes every entry out; their objects in no particular order (a program's thousands of
+    // symbols are freed without first being sorted).
+    std::vector<TObject*> TakeAll();
 
   private:
     void Merge() const;
@@ -201,7 +204,9 @@ private:
     std::unordered_map<String, TEntry, TAnsiTextHash, TAnsiTextEqual> newest_;
   };
   const TEntry& EntryAt(Integer Index) const;
-  void FreeEntries(TTable& Table, const std::function<bool(const TEntry&)>& Selected, bool FromLast);
+  // Frees what a table gave up, the last first with FromLast. Entries are taken out before they
+  // are freed: freeing one may look names up.
+  static void FreeEntries(std::vector<TObject*> Doomed, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);
   void TellRunLine(const String& UnitName, const String& SourcePos);
   TznProcVariable* FindProcedure(const String& Name) const;

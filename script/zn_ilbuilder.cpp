@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
@@ -78,19 +79,28 @@ TznCustomVariable* TznILBuilder::FindOrDeclareVariable(TznScript* Script, const 
 }
 
 Byte TznILBuilder::ResolveTypeCode(TznScript* Script, String& TypeName) {
-  for (TznXMLItem* root : {blockRoot_, blockRoot_ ? blockRoot_->GetRoot() : nullptr}) {
-    if (!root) continue;
-    Integer types = root->Find("types");
-    if (types < 0) continue;
-    Integer alias = root->GetItem(types)->Find(TypeName);
+  for (TznXMLItem* types : {typeLists_.Block, typeLists_.Document}) {
+    if (!types) continue;
+    Integer alias = types->Find(TypeName);
     if (alias >= 0) {
-      TypeName = root->GetItem(types)->GetItem(alias)->GetProp("type");
+      TypeName = types->GetItem(alias)->GetProp("type");
       break;
     }
   }
   Byte code = TypeCodeOf(TypeName, Script);
   if (code == ztClass) FindClassOrFail(Script, TypeName);
   return code;
+}
+
+TznILBuilder::TTypeLists TznILBuilder::TypeListsOf(TznXMLItem* Block) {
+  // Looked for once per block, not per declaration: a program holds its thousands of
+  // declarations beside its type list.
+  auto types = [](TznXMLItem* Element) -> TznXMLItem* {
+    for (Integer i = 0; i < Element->GetCount(); ++i)
+      if (Is(Element->GetItem(i), "types")) return Element->GetItem(i);
+    return nullptr;
+  };
+  return {types(Block), types(Block->GetRoot())};
 }
 
 // ---- program and blocks ----
@@ -121,11 +131,10 @@ void TznILBuilder::DeclareRoutines(TznXMLItem* Element, TznScript* Script) {
 }
 
 void TznILBuilder::BuildBlock(TznXMLItem* Element, TznScript* Script) {
-  TznXMLItem* savedRoot = blockRoot_;
-  blockRoot_ = Element;
+  TTypeLists saved = std::exchange(typeLists_, TypeListsOf(Element));
   DeclareRoutines(Element, Script);
   BuildStatements(Element, Script, Script->GetMainStatement());
-  blockRoot_ = savedRoot;
+  typeLists_ = saved;
 }
 
 void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
@@ -191,7 +200,7 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     TznXMLItem* ident = Element->GetItem(i);
     if (Is(ident, "varparam")) nextByRef = true;
     if (!Is(ident, "ident")) continue;
-    At(ident);
+    const String pos = At(ident);
     String name = TextOf(ident);
     CheckRedeclared(Script, name);
     TznXMLItem* array = followers(typeFirst ? i : -1, "array");
@@ -241,14 +250,14 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     }
     v->SetValue(initial);
     v->SetRefSymbol(helper);
-    v->SetSourcePos(ident->GetProp("pos"));
+    v->SetSourcePos(pos);
     v->SetSourceUnit(currentUnit_);
     if (Routine) Routine->Add(v);
     Script->AddSymbol(name, v);
     if (init && List) {
       auto* assign = NewStatement<TznAssignmentStmt>(ident, Script, List);
       auto* target = new TznVariableDesignator(Script);
-      target->AddStep(v, ident->GetProp("pos"));
+      target->AddStep(v, pos);
       target->Finish();
       assign->SetTarget(target);
       TznExpression* e = BuildExpression(init->GetItem(0), Script);
@@ -354,15 +363,14 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     if (nameAt < 0) return;
     auto* proc = ClassCast<TznProcVariable>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
     if (!proc) return;
-    TznXMLItem* savedRoot = blockRoot_;
-    blockRoot_ = Element;
+    TTypeLists saved = std::exchange(typeLists_, TypeListsOf(Element));
     DeclareRoutines(Element, proc->GetLocalScope());
     for (Integer i = 0; i < Element->GetCount(); ++i) {
       TznXMLItem* c = Element->GetItem(i);
       if (!Is(c, "name") && !Is(c, "type") && !Is(c, "parameters"))
         BuildStatement(c, proc->GetLocalScope(), proc->GetLocalScope()->GetMainStatement());
     }
-    blockRoot_ = savedRoot;
+    typeLists_ = saved;
     return;
   }
   // Other elements (empty, types, name, ...) carry nothing to run.

@@ -79,7 +79,13 @@ private:
   const TznParser* lexer_;
   const String* source_;
   std::vector<TWithEntry> withList_;
-  TznXMLItem* blockRoot_ = nullptr;
+  // The type lists that name aliases in the block being built: its own, then its document's.
+  struct TTypeLists {
+    TznXMLItem* Block = nullptr;
+    TznXMLItem* Document = nullptr;
+  };
+  static TTypeLists TypeListsOf(TznXMLItem* Block);
+  TTypeLists typeLists_;
   String currentUnit_;
   String errorPos_;
 };

@@ -80,29 +80,40 @@ void TznParser::CopySettings(const TznParser& From) {
   keywords_ = From.keywords_;
 }
 
+size_t TznParser::TNoCaseHash::operator()(std::string_view S) const {
+  size_t hash = 14695981039346656037ULL;  // FNV-1a over the upper-case letters
+  for (char c : S) hash = (hash ^ static_cast<unsigned char>(AsciiUpper(c))) * 1099511628211ULL;
+  return hash;
+}
+
+bool TznParser::TNoCaseEqual::operator()(std::string_view A, std::string_view B) const {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                    [](char X, char Y) { return AsciiUpper(X) == AsciiUpper(Y); });
+}
+
 void TznParser::AddKeyword(const String& Keyword) {
   if (keywords_.use_count() > 1) keywords_ = std::make_shared<TKeywords>(*keywords_);
   keywords_->Exact.insert(Keyword);
-  keywords_->Upper.insert(UpperCase(Keyword));
+  keywords_->NoCase.insert(Keyword);
   keywords_->Longest = std::max(keywords_->Longest, Keyword.size());
 }
 
 bool TznParser::IsKeyword(std::string_view S) const {
   // Asked for every word the grammar interpreter looks at: a word longer than every keyword
-  // (most names) is no keyword without making a text of it.
+  // (most names) is no keyword without a look-up.
   if (S.size() > keywords_->Longest) return false;
-  String word(S);
-  if (matchCase_) return keywords_->Exact.count(word) > 0;
-  for (char& c : word) c = AsciiUpper(c);
-  return keywords_->Upper.count(word) > 0;
+  return matchCase_ ? keywords_->Exact.contains(S) : keywords_->NoCase.contains(S);
 }
 
 void TznParser::SetSource(const String& Value) {
-  src_ = Value;
+  // The end marker goes in with the text, not after it: appending it could copy the text again.
+  src_.reserve(Value.size() + 1);
+  src_.assign(Value);
   src_ += '\0';
   size_ = static_cast<Integer>(Value.size());
   cur_ = tokenStart_ = 1;
   lineTable_.assign(1, 0);
+  lastLine_ = 1;
   for (Integer i = 1; i <= size_; ++i)
     if (At(i) == '\n') lineTable_.push_back(i);
   asciiSource_ = std::all_of(Value.begin(), Value.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
@@ -366,10 +377,24 @@ String TznParser::PositionToLineCol(Integer Position) const {
   return text;
 }
 
-void TznParser::AppendLineCol(String& Out, Integer Position) const {
+Integer TznParser::LineOf(Integer Position) const {
+  // Positions are mostly asked for in the order of the text: the line of the last answer, or the
+  // one after it, usually holds the next position too.
+  auto holds = [&](size_t Line) {
+    return Line <= lineTable_.size() && lineTable_[Line - 1] < Position &&
+           (Line == lineTable_.size() || Position <= lineTable_[Line]);
+  };
+  for (size_t line : {lastLine_, lastLine_ + 1})
+    if (holds(line)) return static_cast<Integer>(lastLine_ = line);
   auto it = std::lower_bound(lineTable_.begin(), lineTable_.end(), Position);
-  auto line = static_cast<Integer>(it - lineTable_.begin());
-  if (line == 0) line = 1;  // positions below 1 count as the first line
+  auto line = static_cast<size_t>(it - lineTable_.begin());
+  if (line == 0) return 1;  // positions below 1 count as the first line
+  lastLine_ = line;
+  return static_cast<Integer>(line);
+}
+
+void TznParser::AppendLineCol(String& Out, Integer Position) const {
+  Integer line = LineOf(Position);
   Integer lineStart = lineTable_[static_cast<size_t>(line - 1)];
   Integer column = 1;
   if (asciiSource_) {

@@ -129,14 +129,33 @@ private:
   TComment blockComment1_, blockComment2_;
   std::bitset<256> identChars_;
   bool skipLineEnds_ = true, matchCase_ = false;
+  // Words are looked up as they stand in the source, without a text made of them: exactly, and
+  // ignoring ASCII case.
+  struct TExactHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view S) const { return std::hash<std::string_view>()(S); }
+  };
+  struct TNoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view S) const;
+  };
+  struct TNoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const;
+  };
   struct TKeywords {
-    std::unordered_set<String> Exact, Upper;
+    std::unordered_set<String, TExactHash, std::equal_to<>> Exact;
+    std::unordered_set<String, TNoCaseHash, TNoCaseEqual> NoCase;
     size_t Longest = 0;  // no longer word is a keyword
   };
   std::shared_ptr<TKeywords> keywords_;
 
   String src_ = String(1, '\0');  // the text and one NUL as the end marker
   Integer size_ = 0, cur_ = 1, tokenStart_ = 1;
+  // The line (1-based) Position stands in.
+  Integer LineOf(Integer Position) const;
+
   std::vector<Integer> lineTable_ = {0};
-  bool asciiSource_ = true;  // no byte of a multi-byte character: columns count bytes
+  mutable size_t lastLine_ = 1;  // the line LineOf found last
+  bool asciiSource_ = true;      // no byte of a multi-byte character: columns count bytes
 };

@@ -21,16 +21,16 @@ constexpr size_t kIndexedCount = 16;
 
 bool NeedsReference(char C) { return C == '\n' || C == '\r' || C == '"' || C == '<' || C == '>' || C == '&'; }
 
-// Where attribute Name's name starts in Text (0-based), or npos. Names match ignoring case, and
-// only where a blank or the start of the text precedes them.
 bool SameLetters(char A, char B) { return AsciiUpper(A) == AsciiUpper(B); }
 
-// Where the attribute Name (in any case) begins in Text: the name at the start or after a blank,
-// followed by '=' and a quote. Read on every look-up of an attribute, so it copies nothing.
+// Where the attribute Name (in any case) begins in Text (0-based), or npos: the name at the start
+// or after a blank, followed by '=' and a quote. Read on every look-up of an attribute, so it
+// copies nothing, and it stops only at the equals signs, the few places a name can end.
 size_t FindAttribute(const String& Text, std::string_view Name) {
   const size_t n = Name.size();
-  for (size_t at = 0; at + n + 2 <= Text.size(); ++at) {
-    if ((at > 0 && Text[at - 1] != ' ') || Text[at + n] != '=' || Text[at + n + 1] != '"') continue;
+  for (size_t equals = Text.find('=', n); equals != String::npos; equals = Text.find('=', equals + 1)) {
+    const size_t at = equals - n;
+    if ((at > 0 && Text[at - 1] != ' ') || equals + 1 >= Text.size() || Text[equals + 1] != '"') continue;
     size_t k = 0;
     while (k < n && SameLetters(Text[at + k], Name[k])) ++k;
     if (k == n) return at;
@@ -142,16 +142,17 @@ void TznXMLItem::Clear() {
 }
 
 void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into) {
-  // Each released item hands its children on before its own list is emptied (keeping its room):
-  // an explicit list again, for trees of any depth.
-  const size_t first = Into.size();
-  for (TznXMLItem* child : children_) Into.emplace_back(child);
+  // In document order, from an explicit list again (trees of any depth): each released item
+  // hands its children on before its own list is emptied (keeping its room).
+  std::vector<TznXMLItem*> pending(children_.rbegin(), children_.rend());
   children_.clear();
   DropIndex();
-  for (size_t i = first; i < Into.size(); ++i) {
-    TznXMLItem* item = Into[i].get();
+  while (!pending.empty()) {
+    TznXMLItem* item = pending.back();
+    pending.pop_back();
+    Into.emplace_back(item);
     item->parent_ = nullptr;
-    for (TznXMLItem* child : item->children_) Into.emplace_back(child);
+    pending.insert(pending.end(), item->children_.rbegin(), item->children_.rend());
     item->children_.clear();
     item->DropIndex();
   }

@@ -211,8 +211,12 @@ void TStrings::SetValueFromIndex(Integer Index, const String& Value) {
 }
 
 String TStrings::GetText() const {
+  // Each line appended in place: no text of a line and its line end is made on the way.
   String text;
-  for (Integer i = 0; i < GetCount(); ++i) text += Get(i) + "\r\n";
+  for (Integer i = 0; i < GetCount(); ++i) {
+    text += Get(i);
+    text += "\r\n";
+  }
   return text;
 }
 

@@ -62,6 +62,16 @@ String MapCase(const String& s, char32_t (*fn)(char32_t)) {
   String out;
   out.reserve(s.size());
   for (size_t pos = 0; pos < s.size();) {
+    // An ASCII character needs no decoding (names mostly are ASCII).
+    if (auto b = static_cast<unsigned char>(s[pos]); b < 0x80) {
+      char32_t mapped = fn(b);
+      if (mapped < 0x80)
+        out += static_cast<char>(mapped);
+      else
+        Utf8Append(out, mapped);
+      ++pos;
+      continue;
+    }
     size_t start = pos;
     char32_t c = Utf8Next(s, pos);
     char32_t mapped = fn(c);

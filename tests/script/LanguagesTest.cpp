@@ -354,6 +354,29 @@ TEST(LanguagesTest, DeeplyNestedSourcesAreRefusedWithAMessageInEveryLanguage) {
   EXPECT_EQ(OutlineOf("PascalScript", fits).substr(0, 45), "program(compoundstmt(assignstmt(dsgn(node:a) ");
 }
 
+TEST(LanguagesTest, TheNestingLimitFallsAtTheSameDepthInEveryLanguage) {
+  // The deepest parenthesised expression each grammar accepts: how the rules are run must not
+  // move the point where a source is refused.
+  struct Case {
+    const char* Language;
+    const char* Before;
+    const char* After;
+    size_t Deepest;
+  } cases[] = {
+      {"PascalScript", "begin a := ", " end.", 297},
+      {"C++Script", "{ a = ", "; }", 297},
+      {"BasicScript", "a = ", "\n", 297},
+      {"JScript", "a = ", ";", 298},
+  };
+  auto outline = [](const Case& c, size_t Depth) {
+    return OutlineOf(c.Language, c.Before + String(Depth, '(') + "1" + String(Depth, ')') + c.After);
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outline(c, c.Deepest).substr(0, 6), "progra") << c.Language;
+    EXPECT_EQ(outline(c, c.Deepest + 1).substr(0, 31), "error Source nested too deeply ") << c.Language;
+  }
+}
+
 TEST(LanguagesTest, BracketedReportExpressionsCallGetInEveryLanguage) {
   struct Case {
     const char* Language;

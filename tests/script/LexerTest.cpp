@@ -148,6 +148,24 @@ TEST(LexerTest, BracketedTextRunsToTheMatchingBracketOutsideQuotes) {
   EXPECT_EQ(lexer.ReadBracketed(), "unclosed <");
 }
 
+TEST(LexerTest, PositionsAskedInAnyOrderGiveTheirOwnLine) {
+  // Forward, backward, repeated, outside the text, and after a new, shorter source.
+  TznParser lexer;
+  lexer.SetSource("a\nbb\n\nccc\nd");
+  const Integer order[] = {1, 2, 3, 5, 6, 7, 8, 11, 12, 13, 12, 4, 1, 9, 9, 0, -4, 13, 14, 30, 2};
+  for (Integer position : order) {
+    // The line: one more than the line ends before the position.
+    Integer line = 1;
+    for (Integer i = 1; i < position && i <= 13; ++i)
+      line += String("a\nbb\n\nccc\nd")[static_cast<size_t>(i - 1)] == '\n';
+    EXPECT_EQ(lexer.PositionToLineCol(position).substr(0, 2), std::to_string(line) + ":") << position;
+  }
+  lexer.SetSource("x\ny");
+  EXPECT_EQ(lexer.PositionToLineCol(3), "2:1");
+  EXPECT_EQ(lexer.PositionToLineCol(13), "2:2");
+  EXPECT_EQ(lexer.PositionToLineCol(1), "1:1");
+}
+
 TEST(LexerTest, PositionsAsLineAndColumn) {
   TznParser lexer;
   const String source = "ab\r\ncd\n中文x\n";

@@ -84,6 +84,30 @@ TEST(XmlItemTest, FindOnManyChildrenFollowsEveryChange) {
   }
 }
 
+TEST(XmlItemTest, ReleasedDescendantsComeInDocumentOrderWithoutTheirLinks) {
+  TznXMLItem root;
+  TznXMLItem* a = root.Add();
+  a->SetName("a");
+  a->SetText("x=\"1\"");
+  a->Add()->SetName("a1");
+  TznXMLItem* a2 = a->Add();
+  a2->SetName("a2");
+  a2->Add()->SetName("a21");
+  root.Add()->SetName("b");
+  std::vector<std::unique_ptr<TznXMLItem>> spare;
+  spare.push_back(std::make_unique<TznXMLItem>());  // what the list held before stays first
+  root.ReleaseDescendants(spare);
+  std::vector<String> names;
+  for (const auto& item : spare) {
+    names.push_back(item->GetName());
+    EXPECT_EQ(item->GetParent(), nullptr);
+    EXPECT_EQ(item->GetCount(), 0);
+  }
+  EXPECT_EQ(names, (std::vector<String>{"", "a", "a1", "a2", "a21", "b"}));
+  EXPECT_EQ(spare[1]->GetProp("x"), "1");
+  EXPECT_EQ(root.GetCount(), 0);
+}
+
 TEST(XmlItemTest, AddItemMovesAnItemFromItsParentAndInsertItemPlacesIt) {
   TznXMLItem a, b;
   TznXMLItem* x = a.Add();
