@@ -543,6 +543,7 @@ private:
     Changed();
   }
   void Init();
+  void LeaveBar();
   bool allowSelected_ = false;
   std::unique_ptr<TfepBackground> background_;
   std::unique_ptr<TfepGlyph> glyph_;
@@ -922,6 +923,7 @@ private:
   // A going button or header is forgotten by the state that points at it.
   void ForgetButton(TfepButton* Button);
   void ForgetHeader(TfepHeader* Header);
+  void ForgetEditTarget(TObject* Target);
   // Drag and drop.
   TfepButton* dragSourceButton_ = nullptr;
   TfepButton* dropTargetButton_ = nullptr;

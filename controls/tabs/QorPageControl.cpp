@@ -21,8 +21,11 @@ TQorTabSheet::TQorTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   SetAlign(alClient);
 }
 
+// Nothing may leave a destructor: a page-change handler that raises as the sheet goes is reported
+// as any handler's error is, and the sheet leaves its page control all the same.
 TQorTabSheet::~TQorTabSheet() {
-  if (pageControl_) pageControl_->RemovePage(this);
+  if (TQorPageControl* control = pageControl_)
+    HandleExceptionsOf(control, [this, control] { control->RemovePage(this); });
 }
 
 void TQorTabSheet::DescribePublished(TPublishedInfo& P) {
@@ -55,11 +58,14 @@ void TQorTabSheet::CreateParams(TCreateParams& Params) {
   Params.WindowClass.style &= ~UINT(CS_HREDRAW | CS_VREDRAW);
 }
 
+// The sheet moves whatever the handlers of the page control it leaves raise; the caller hears it.
 void TQorTabSheet::SetParent(TWinControl* Value) {
   auto* control = dynamic_cast<TQorPageControl*>(Value);
+  auto join = Finally([this, Value, control] {
+    TCustomControl::SetParent(Value);
+    if (control && control != pageControl_) control->InsertPage(this);
+  });
   if (pageControl_ && pageControl_ != control) pageControl_->RemovePage(this);
-  TCustomControl::SetParent(Value);
-  if (control && control != pageControl_) control->InsertPage(this);
 }
 
 void TQorTabSheet::SetPageControl(TQorPageControl* Value) {
@@ -131,11 +137,13 @@ TQorPageControl::TQorPageControl(TComponent* AOwner) : TQorCustomTabControl(AOwn
   QorPageControlUnit.Require();
 }
 
-// The sheets are told first that their page control is going, so that they do not leave it.
-TQorPageControl::~TQorPageControl() {
+// The sheets are told first that their page control is going, so that they do not leave it (with
+// its page changes) as it lets its children go.
+void TQorPageControl::BeforeDestruction() {
   for (TQorTabSheet* page : pages_) page->pageControl_ = nullptr;
   pages_.clear();
   activePage_ = nullptr;
+  TQorCustomTabControl::BeforeDestruction();
 }
 
 void TQorPageControl::DescribePublished(TPublishedInfo& P) {
@@ -185,12 +193,17 @@ void TQorPageControl::InsertPage(TQorTabSheet* Page) {
   Recalculate();
 }
 
+// The sheet leaves the page list and the tabs however the page change's handlers end: it may be
+// on its way out.
 void TQorPageControl::RemovePage(TQorTabSheet* Page) {
-  if (Page == activePage_) SetActivePage(nullptr);
   if (Page == undockingPage_) undockingPage_ = nullptr;
-  std::erase(pages_, Page);
-  Recalculate();
-  Page->pageControl_ = nullptr;
+  auto leave = Finally([this, Page] {
+    std::erase(pages_, Page);
+    if (Page == activePage_) activePage_ = nullptr;
+    Page->pageControl_ = nullptr;
+    Recalculate();
+  });
+  if (Page == activePage_) SetActivePage(nullptr);
 }
 
 void TQorPageControl::MovePage(TQorTabSheet* Page, Integer NewIndex) {
@@ -204,6 +217,7 @@ void TQorPageControl::MovePage(TQorTabSheet* Page, Integer NewIndex) {
 
 // The tabs stand for the sheets whose tab is visible, in page order.
 void TQorPageControl::Recalculate() {
+  auto relayout = Finally([this] { TQorCustomTabControl::Recalculate(); });
   TQorTabDataList* tabs = GetTabs();
   tabs->Clear();
   for (TQorTabSheet* page : pages_) {
@@ -226,7 +240,6 @@ void TQorPageControl::Recalculate() {
     else if (t != GetTabIndex())
       SetInternalTabIndex(t);
   }
-  TQorCustomTabControl::Recalculate();
 }
 
 TQorTabSheet* TQorPageControl::PageForTab(Integer TabIndex) const {
@@ -236,17 +249,21 @@ TQorTabSheet* TQorPageControl::PageForTab(Integer TabIndex) const {
   return nullptr;
 }
 
+// While loading, and while the page control goes (with its form, whose other parts the handlers
+// may use and which may be gone already), the page changes fire no events.
+bool TQorPageControl::EventsMuted() const { return loading_ || GetComponentState().Contains(csDestroying); }
+
 void TQorPageControl::DoChanging(Integer NewIndex, bool& Allow) {
-  if (!loading_) TQorCustomTabControl::DoChanging(NewIndex, Allow);
+  if (!EventsMuted()) TQorCustomTabControl::DoChanging(NewIndex, Allow);
   if (Allow) ChangeActivePage(PageForTab(NewIndex));
 }
 
 void TQorPageControl::DoChange() {
-  if (!loading_) TQorCustomTabControl::DoChange();
+  if (!EventsMuted()) TQorCustomTabControl::DoChange();
 }
 
 void TQorPageControl::DoPageChange() {
-  if (!loading_) TQorCustomTabControl::DoPageChange();
+  if (!EventsMuted()) TQorCustomTabControl::DoPageChange();
 }
 
 void TQorPageControl::ChangeActivePage(TQorTabSheet* Page) {

@@ -82,7 +82,7 @@ class TQorPageControl : public TQorCustomTabControl {
   VCL_DECLARE_CLASS(TQorPageControl, TQorCustomTabControl)
 public:
   explicit TQorPageControl(TComponent* AOwner);
-  ~TQorPageControl() override;
+  void BeforeDestruction() override;
   static void DescribePublished(TPublishedInfo& P);
   static void DescribeMessages(TMessageMapBuilder<TQorPageControl>& M);
 
@@ -139,6 +139,7 @@ private:
   // The window docked into the sheet whose tab is at the point, if that sheet holds one.
   TControl* DockedClientAt(Integer X, Integer Y);
   TQorTabSheet* SheetOf(TControl* Client) const;
+  bool EventsMuted() const;
   void CMDialogKey(TMessage& Message);
   void CMColorChanged(TMessage& Message);
   void CMDockNotification(TMessage& Message);

@@ -301,8 +301,14 @@ void TComponent::SetDesigning(bool Value, bool SetChildren) {
 VCL_IMPLEMENT_CLASS(TCollectionItem)
 
 TCollectionItem::TCollectionItem(TCollection* Collection) {
+  if (!Collection) return;
+  // A change report that raises as the item joins leaves no item in the collection: the memory of
+  // an item whose construction failed is given back at once.
+  auto withdraw = OnFailure([this] {
+    if (collection_) collection_->RemoveItem(this);
+  });
   // Not SetCollection: the class check would see only this base part under construction.
-  if (Collection) Collection->InsertItem(this);
+  Collection->InsertItem(this);
 }
 
 TCollectionItem::~TCollectionItem() {

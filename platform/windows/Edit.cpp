@@ -126,9 +126,13 @@ String ShownText(const Edit& e, int start, int len) {
 }
 
 // ---- Layout ----------------------------------------------------------------------------------------
+// Margins that do not fit the window are left out: the text and the caret stay inside it.
 void DefaultFormatRect(Edit& e) {
   RECT c = ClientRect(e.Hwnd);
-  e.Format = {c.Left + e.LeftMargin, c.Top, std::max(c.Left + e.LeftMargin, c.Right - e.RightMargin), c.Bottom};
+  e.Format = c;
+  if (c.Right - c.Left <= e.LeftMargin + e.RightMargin) return;
+  e.Format.Left += e.LeftMargin;
+  e.Format.Right -= e.RightMargin;
 }
 
 // Breaks one paragraph into lines no wider than the formatting rectangle, after blanks where

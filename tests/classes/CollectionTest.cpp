@@ -51,9 +51,13 @@ public:
   }
   std::vector<TCollectionItem*> updates;
   std::vector<String> notes;
+  bool refusing = false;  // every change report raises
 
 protected:
-  void Update(TCollectionItem* Item) override { updates.push_back(Item); }
+  void Update(TCollectionItem* Item) override {
+    updates.push_back(Item);
+    if (refusing) throw EInvalidOperation("refused");
+  }
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
     static const char* names[] = {"added", "extracting", "deleting"};
     notes.push_back(std::string(names[Action]) + " " + std::to_string(Item->GetID()));
@@ -93,6 +97,17 @@ TEST(Collection, AddInsertDeleteKeepOrderAndUniqueIDs) {
   EXPECT_EQ(c.FindItemID(1), nullptr);
   EXPECT_EQ(c.At(2)->GetIndex(), 2);
   EXPECT_EQ(c.At(0)->GetCollection(), &c);
+}
+
+// The caller of Add hears a change report that raises; the collection keeps no item that was
+// never made.
+TEST(Collection, AnItemWhoseJoiningIsRefusedIsNotKept) {
+  TValues c;
+  c.Add(1);
+  c.refusing = true;
+  EXPECT_RAISES(c.Add(2), EInvalidOperation, "refused");
+  c.refusing = false;
+  EXPECT_EQ(c.ValuesInOrder(), (std::vector<Integer>{1}));
 }
 
 TEST(Collection, IndexesOutOfBoundsRaise) {

@@ -425,6 +425,91 @@ TEST_F(QorPageControlTest, ClosingTheActiveTabFreesItsSheetAndSelectsThePrevious
   EXPECT_EQ(Pages->GetTabIndex(), 1);
 }
 
+// A page-change handler that raises as the closed tab's sheet goes is shown like any handler's
+// error: the sheet goes all the same, and the previous tab takes over (its own change raising too).
+TEST_F(QorPageControlTest, ATabClosedWhileThePageChangeRaisesGoesWithTheErrorShown) {
+  LoadMasterData();
+  Pages->SetShowCloseButton(true);
+  Pages->SetOnClose(TQorTabCloseEvent::FromFunction([](TObject*, bool& allow) { allow = true; }));
+  ShowForm();
+  Pages->SetActivePage(Sheet(3));
+  Pump();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  Pages->SetOnPageChange(TNotifyEvent::FromFunction([](TObject*) { throw Exception("页面未保存"); }));
+  ClickAt(Pages->GetCloseButton(), {3, 3});
+  EXPECT_EQ(Pages->GetPageCount(), 3);
+  EXPECT_EQ(Form->FindComponent("TabSheet3"), nullptr);
+  EXPECT_EQ(Pages->GetTabs()->GetCount(), 3);
+  ExpectShown(Sheet(2));
+  EXPECT_EQ(Pages->GetTabIndex(), 1);
+  EXPECT_EQ(reports, (std::vector<String>{"页面未保存", "页面未保存"}));
+}
+
+// A sheet moved to another page control arrives there even when the page change of the one it
+// leaves raises; the program's call hears the error.
+TEST_F(QorPageControlTest, ASheetMovedWhileThePageChangeRaisesArrivesAndTheCallerHearsIt) {
+  LoadMasterData();
+  ShowForm();
+  auto* other = new TQorPageControl(Form);
+  other->SetParent(Form);
+  Pages->SetOnPageChange(TNotifyEvent::FromFunction([](TObject*) { throw Exception("页面未保存"); }));
+  EXPECT_RAISES(Sheet(1)->SetPageControl(other), Exception, "页面未保存");
+  EXPECT_EQ(Sheet(1)->GetParent(), other);
+  EXPECT_EQ(other->GetPageCount(), 1);
+  EXPECT_EQ(Pages->GetPageCount(), 3);
+  EXPECT_EQ(Pages->GetTabs()->GetCount(), 3);
+  EXPECT_EQ(Pages->GetActivePage(), nullptr);
+}
+
+// A tab hidden before the shown sheet renumbers its tab; a change handler that raises then still
+// leaves the tabs laid out, so the person's click finds them.
+TEST_F(QorPageControlTest, TabsRenumberedWhileTheChangeRaisesAreStillLaidOut) {
+  LoadMasterData();
+  ShowForm();
+  Pages->SetActivePage(Sheet(3));
+  Pump();
+  Pages->SetOnChange(TNotifyEvent::FromFunction([](TObject*) { throw Exception("页面未保存"); }));
+  EXPECT_RAISES(Sheet(1)->SetTabVisible(false), Exception, "页面未保存");
+  EXPECT_EQ(Pages->GetTabIndex(), 1);
+  Pages->SetOnChange({});
+  Pump();
+  ClickTab(Pages, 0);
+  ExpectShown(Sheet(2));
+}
+
+// The person closes the form: its sheets go before the page control, the one before the shown
+// sheet first, and the page control fires none of its events while the form goes (their handlers
+// belong to the form that is going).
+TEST_F(QorPageControlTest, ClosingTheFormFiresNoPageEvents) {
+  LoadMasterData();
+  Form->SetOnClose(TCloseEvent::FromFunction([](TObject*, TCloseAction& Action) { Action = caFree; }));
+  Sheet(1)->SetPageIndex(3);  // the first sheet, shown, behind the others
+  ShowForm();
+  Pages->SetOnChanging(
+      TQorTabChangingEvent::FromFunction([this](TObject*, Integer, bool&) { Log.push_back("changing"); }));
+  Log.clear();
+  const TComponentLife form(Form);
+  PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0);  // its close box, as the desktop sends it
+  Pump();
+  ASSERT_FALSE(form.IsAlive());
+  Form = nullptr;
+  EXPECT_TRUE(Log.empty()) << Log.front();
+}
+
+// Freed alone, the page control lets its sheets go without its events; they outlive it.
+TEST_F(QorPageControlTest, APageControlFreedAloneFiresNoPageEvents) {
+  LoadMasterData();
+  ShowForm();
+  Sheet(1)->SetPageIndex(3);
+  Log.clear();
+  delete Pages;
+  EXPECT_TRUE(Log.empty()) << Log.front();
+  EXPECT_EQ(Sheet(4)->GetPageControl(), nullptr);
+  EXPECT_EQ(Sheet(4)->GetParent(), nullptr);
+}
+
 TEST_F(QorPageControlTest, AColouredSheetTurnsColouredTabsOn) {
   LoadMasterData();
   EXPECT_FALSE(Pages->GetUseColoredTabs());

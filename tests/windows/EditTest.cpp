@@ -311,6 +311,36 @@ TEST_F(EditTest, MarginsMoveTheFormattingRectangleAndTheText) {
   EXPECT_EQ(LOWORD(uintptr_t(SendMessage(e, EM_CHARFROMPOS, 0, pos))), 2);
 }
 
+// An edit narrowed below its margins (its form resized by the person) drops them: the text and
+// the caret stay inside the window, whether the caret stands at the start or at the end of a
+// line that scrolls.
+TEST_F(EditTest, AnEditNarrowerThanItsMarginsKeepsTheCaretInside) {
+  struct Case {
+    DWORD Style;
+    const char* Text;
+  };
+  for (Case c : {Case{0, ""}, Case{ES_CENTER, ""}, Case{ES_AUTOHSCROLL, "ab"}, Case{ES_AUTOHSCROLL | ES_RIGHT, "ab"}}) {
+    for (int width : {1, 2, 3, 4, 6}) {
+      HWND e = MakeEdit(c.Style, c.Text);
+      SetFocus(e);
+      SendMessage(e, EM_SETSEL, 2, 2);
+      RECT frame{}, client{};
+      GetWindowRect(e, &frame);
+      GetClientRect(e, &client);
+      const int edges = (frame.Right - frame.Left) - client.Right;
+      MoveWindow(e, 10, 10, edges + width, 21, TRUE);
+      Pump();
+      GetClientRect(e, &client);
+      ASSERT_EQ(client.Right, width);
+      POINT caret{};
+      GetCaretPos(&caret);
+      EXPECT_GE(caret.X, 0) << "style " << c.Style << ", width " << width;
+      EXPECT_LT(caret.X, width) << "style " << c.Style << ", width " << width;
+      DestroyWindow(e);
+    }
+  }
+}
+
 // An edit whose text rectangle is just its font's height shows the descenders whole: the line is
 // drawn from the rectangle's top with the font the edit was given.
 TEST_F(EditTest, AnEditOfItsFontsHeightShowsTheDescenders) {
