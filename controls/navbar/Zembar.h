@@ -543,6 +543,7 @@ private:
     Changed();
   }
   void Init();
+  void LeaveBar();
   bool allowSelected_ = false;
   std::unique_ptr<TfepBackground> background_;
   std::unique_ptr<TfepGlyph> glyph_;

@@ -8,6 +8,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
+#include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TfepButtonActionLink)
 VCL_IMPLEMENT_CLASS(TfepButtons)
@@ -400,15 +401,24 @@ void TfepHeader::Init() {
   settings_ = std::make_unique<TfepBarSettings>();
 }
 
+// Nothing may leave a destructor: a handler that raises as the header goes is reported as any
+// handler's error is, and the header goes all the same.
 TfepHeader::~TfepHeader() {
   if (bar_) {
     bar_->FinishSlide();  // the slide's picture holds the headers it moves
-    if (bar_->GetActiveHeader() == this) bar_->SetActiveHeader(nullptr);
+    HandleExceptionsOf(bar_, [this] { LeaveBar(); });
     bar_->ForgetHeader(this);
   }
   if (buttons_) {
     for (Integer i = buttons_->GetCount() - 1; i >= 0; --i) buttons_->Delete(i);
   }
+}
+
+// The header stops being active, then leaves its collection here rather than in the item's own
+// destructor: the collection's report of it leaving runs the bar's events too.
+void TfepHeader::LeaveBar() {
+  auto leaveCollection = Finally([this] { SetCollection(nullptr); });
+  if (bar_->GetActiveHeader() == this) bar_->SetActiveHeader(nullptr);
 }
 
 void TfepHeader::DescribePublished(TPublishedInfo& P) {

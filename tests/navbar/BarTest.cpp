@@ -42,6 +42,28 @@ TEST_F(NavbarTest, AnActiveHeaderDeletedWhileTheChangeIsRefusedIsNoLongerActive)
   PumpMessages();
 }
 
+// A handler of the header change that raises as the active header goes (deleted by a button the
+// person clicks) is shown like any handler's error; the header goes all the same.
+TEST_F(NavbarTest, AnActiveHeaderDeletedWhileTheChangeRaisesGoesWithTheErrorShown) {
+  TZembar* bar = BothHeadersOpen();
+  ASSERT_EQ(bar->GetActiveIndex(), 1);
+  std::vector<String> reports;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception* E) {
+    reports.push_back(E->GetMessage());
+    bar->Repaint();  // the bar paints while the error is shown
+  }));
+  bar->SetOnChange(
+      TfepEventHeaderChange::FromFunction([](TObject*, Integer, Integer) { throw Exception("不能切换"); }));
+  TfepButton* button = bar->GetHeader(0)->GetButton(0);
+  button->SetOnClick(TNotifyEvent::FromFunction([bar](TObject*) { bar->DeleteHeader(bar->GetHeader(1)); }));
+  ClickBar(bar, Centre(button->GetButtonRect()));
+  EXPECT_EQ(bar->GetHeaderCount(), 1);
+  EXPECT_EQ(bar->GetActiveHeader(), nullptr);
+  EXPECT_EQ(reports, std::vector<String>{"不能切换"});
+  bar->Repaint();
+  PumpMessages();
+}
+
 TEST_F(NavbarTest, MainWindowBarComesFromItsDescription) {
   TZembar* bar = MainWindowBar();
   ASSERT_NE(bar, nullptr);
