@@ -521,6 +521,7 @@ void TZembar::WMTimer(TMessage& Message) {
 void TZembar::ForgetButton(TfepButton* Button) {
   for (TfepButton** state : {&hotButton_, &dragSourceButton_, &dropTargetButton_, &savedDropTargetButton_})
     if (*state == Button) *state = nullptr;
+  ForgetEditTarget(Button);
 }
 
 // A header that goes is forgotten whatever the handlers said of it: an OnCanChange that refused to
@@ -528,6 +529,14 @@ void TZembar::ForgetButton(TfepButton* Button) {
 void TZembar::ForgetHeader(TfepHeader* Header) {
   for (TfepHeader** state : {&activeHeader_, &hotHeader_, &bodyHeader_, &dropHeader_})
     if (*state == Header) *state = nullptr;
+  ForgetEditTarget(Header);
+}
+
+// An edit of a caption that goes ends unapplied: its text has nowhere to go.
+void TZembar::ForgetEditTarget(TObject* Target) {
+  if (!inplaceEditor_ || inplaceEditor_->GetTarget() != Target) return;
+  inplaceEditor_->EndEdit(true);
+  inplaceEditor_->SetTarget(nullptr, false);
 }
 
 void TZembar::SetAlertButton(TfepButton* Value) {

@@ -923,6 +923,7 @@ private:
   // A going button or header is forgotten by the state that points at it.
   void ForgetButton(TfepButton* Button);
   void ForgetHeader(TfepHeader* Header);
+  void ForgetEditTarget(TObject* Target);
   // Drag and drop.
   TfepButton* dragSourceButton_ = nullptr;
   TfepButton* dropTargetButton_ = nullptr;

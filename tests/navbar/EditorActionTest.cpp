@@ -41,6 +41,23 @@ TEST_F(NavbarTest, CaptionEditorAppliesOnEnterAndCancelsOnEscape) {
   EXPECT_EQ(ed->GetEdit()->GetTop(), -1000);
 }
 
+// The program deletes the header whose caption the person edits: the edit ends unapplied, and the
+// person's Enter afterwards changes nothing.
+TEST_F(NavbarTest, ACaptionEditEndsWhenItsHeaderGoes) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  int changes = 0;
+  bar->GetInplaceEditor()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  TfepInplaceEditor* ed = EditFirstCaption(bar, "Master data");
+  bar->DeleteHeader(bar->GetHeader(0));
+  EXPECT_FALSE(bar->IsEditing());
+  EXPECT_EQ(ed->GetTarget(), nullptr);
+  EXPECT_FALSE(ed->GetEdit()->GetVisible());
+  AppKey(VK_RETURN);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(bar->GetHeader(0)->GetCaption(), "外协系统");
+}
+
 TEST_F(NavbarTest, ButtonsFollowTheirActions) {
   TZembar* bar = MainWindowBar();
   auto* action = new TAction(Form);
