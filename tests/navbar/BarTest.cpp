@@ -48,8 +48,10 @@ TEST_F(NavbarTest, AnActiveHeaderDeletedWhileTheChangeRaisesGoesWithTheErrorShow
   TZembar* bar = BothHeadersOpen();
   ASSERT_EQ(bar->GetActiveIndex(), 1);
   std::vector<String> reports;
-  App->SetOnException(
-      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception* E) {
+    reports.push_back(E->GetMessage());
+    bar->Repaint();  // the bar paints while the error is shown
+  }));
   bar->SetOnChange(
       TfepEventHeaderChange::FromFunction([](TObject*, Integer, Integer) { throw Exception("不能切换"); }));
   TfepButton* button = bar->GetHeader(0)->GetButton(0);
