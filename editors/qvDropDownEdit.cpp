@@ -13,6 +13,7 @@
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/zqThemeManager.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/OwnMessages.h"
 #include "platform/windows/UxTheme.h"
 
 namespace {
@@ -1030,7 +1031,7 @@ bool TqvCustomDropDownEdit::HasOpenPopup() { return popupWindow_ && IsPopupWindo
 bool TqvCustomDropDownEdit::IsShowRequestQueued() {
   MSG msg;
   return popupWindow_ && popupWindow_->HandleAllocated() &&
-         PeekMessage(&msg, popupWindow_->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP, PM_NOREMOVE);
+         PeekOwnMessage(msg, popupWindow_->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP);
 }
 
 bool TqvCustomDropDownEdit::DiscardShowRequest() {

@@ -6,6 +6,7 @@
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/OwnMessages.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomComboBoxProperties)
 VCL_IMPLEMENT_CLASS(TqvComboBoxProperties)
@@ -437,7 +438,7 @@ bool TqvCustomComboBox::ShouldSyncLookup() {
   MSG request;
   TqvCustomEditPopupWindow* popup = GetPopupWindow();
   if (!completes && popup && popup->HandleAllocated() &&
-      PeekMessage(&request, popup->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP, PM_NOREMOVE))
+      PeekOwnMessage(request, popup->GetHandle(), QV_SHOWPOPUP, QV_SHOWPOPUP))
     return true;
   return style == tesEditList || style == tesFixedList;
 }

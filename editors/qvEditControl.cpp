@@ -10,6 +10,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
+#include "platform/windows/OwnMessages.h"
 
 VCL_IMPLEMENT_CLASS(TqvEditDataBinding)
 VCL_IMPLEMENT_CLASS(TqvCustomEdit)
@@ -858,7 +859,7 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     Key = 0;
   }
   if (Key != 0 && GetDefaultButtonIndex() >= 0 && shortCut == properties->GetDefaultButtonKey()) {
-    if (HandleAllocated()) DiscardMessages(GetHandle(), WM_CHAR, WM_CHAR, false);
+    if (HandleAllocated()) DropKeyChar(GetHandle(), Key);
     ClickDefaultButton();
     Key = 0;
   }

@@ -9,6 +9,7 @@
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
+#include "platform/windows/OwnMessages.h"
 
 VCL_IMPLEMENT_CLASS(TqvContainerStyle)
 VCL_IMPLEMENT_CLASS(TqvStyleController)
@@ -764,11 +765,7 @@ HWND FindFirstNonChildWindow(HWND AWnd) {
 bool DiscardMessages(HWND AWnd, UINT AFirst, UINT ALast, bool AAll) {
   bool removed = false;
   MSG msg;
-  while (PeekMessage(&msg, AWnd, AFirst, ALast, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));
-      break;
-    }
+  while (PeekOwnMessage(msg, AWnd, AFirst, ALast, PM_REMOVE)) {
     removed = true;
     if (!AAll) break;
   }

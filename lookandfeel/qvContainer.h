@@ -380,8 +380,8 @@ bool IsRelatedWindow(TWinControl* AControl, HWND AWnd);
 bool IsWindowOfParentForm(TWinControl* AControl, HWND AWnd);
 // The window itself or its first ancestor that is not a child window; nullptr when none.
 HWND FindFirstNonChildWindow(HWND AWnd);
-// Removes pending messages of the range (one at most without AAll); a WM_QUIT met is posted again
-// and ends the removal. True when any was removed.
+// Removes pending messages of the range (one at most without AAll); a WM_QUIT posted stays. True
+// when any was removed.
 bool DiscardMessages(HWND AWnd, UINT AFirst, UINT ALast, bool AAll);
 TqvScreenCanvas* GetScreenCanvas();
 

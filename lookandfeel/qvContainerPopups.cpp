@@ -5,6 +5,7 @@
 #include "lookandfeel/qvClasses.h"
 #include "lookandfeel/qvControls.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/OwnMessages.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomPopupWindow)
 VCL_IMPLEMENT_MESSAGES(TqvCustomPopupWindow)
@@ -458,9 +459,9 @@ void TqvCustomPopupWindow::RunLocalLoop() {
   while (showing()) {
     MSG msg;
     // Alt+Enter, Alt alone and Alt+Space would reach the owner's form (its system menu).
-    if (PeekMessage(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_NOREMOVE) &&
-        (msg.wParam == VK_RETURN || msg.wParam == VK_MENU || msg.wParam == VK_SPACE))
-      PeekMessage(&msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE);
+    PeekOwnMessage(msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE, [](const MSG& Next) {
+      return Next.wParam == VK_RETURN || Next.wParam == VK_MENU || Next.wParam == VK_SPACE;
+    });
     if (GetModalResult() != mrNone) {
       if (CloseQuery())
         CloseOnResult();

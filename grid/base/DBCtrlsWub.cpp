@@ -533,7 +533,7 @@ void TCustomDBEditWub::WMChar(TMessage& Message) {
   const bool pair = HandleAllocated() && PeekSurrogateTrail(GetHandle(), key, trail);
   lastKeyPressText_ = WideToUtf8(pair ? WideString{key, WideChar(trail.wParam)} : WideString(1, key));
   InheritedMessage<TCustomDBEditWub>(Message);
-  if (pair && Message.WParam == 0) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+  if (pair && Message.WParam == 0) PeekSurrogateTrail(GetHandle(), key, trail, PM_REMOVE);
 }
 
 void TCustomDBEditWub::WMGetDlgCode(TMessage& Message) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "grid/base/ThemeDataWub.h"
+#include "platform/windows/OwnMessages.h"
 
 // ---- Values --------------------------------------------------------------------------------------
 
@@ -228,7 +229,7 @@ TPoint MessagePoint(const MSG& Msg) { return TPoint(GET_X_LPARAM(Msg.lParam), GE
 
 void RemoveMessage(const MSG& Msg) {
   MSG removed;
-  PeekMessage(&removed, Msg.hwnd, Msg.message, Msg.message, PM_REMOVE);
+  PeekOwnMessage(removed, Msg.hwnd, Msg.message, Msg.message, PM_REMOVE);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/OwnMessages.h"
 
 VCL_IMPLEMENT_CLASS(TSizeGripWub)
 VCL_IMPLEMENT_CLASS(TPopupListboxItemWub)
@@ -658,8 +659,7 @@ bool TMRUListWub::CollectMatchingItems(TStrings* Target, const std::function<boo
   Target->Clear();
   for (Integer i = 0; i < items_->GetCount(); ++i) {
     MSG waiting;
-    if (i % 100 == 0 && stopOnPendingKey_ && PeekMessage(&waiting, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE))
-      return false;
+    if (i % 100 == 0 && stopOnPendingKey_ && PeekOwnMessage(waiting, nullptr, WM_KEYDOWN, WM_KEYDOWN)) return false;
     const String entry = items_->Get(i);
     if (Accepts(entry)) Target->Add(entry);
   }

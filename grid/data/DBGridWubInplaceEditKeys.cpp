@@ -14,6 +14,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Mask.h"
+#include "platform/windows/OwnMessages.h"
 
 namespace {
 
@@ -144,9 +145,7 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   TColumnWub* column = GetColumn();
   const bool ctrlOnly = Shift == TShiftState{ssCtrl};
   if ((editStyle_ == gesEllipsis || editStyle_ == gesDropDown) && Key == VK_RETURN && ctrlOnly) {
-    MSG pending;
-    if (PeekMessage(&pending, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE) && pending.message == WM_QUIT)
-      PostQuitMessage(int(pending.wParam));
+    DropKeyChar(GetHandle(), Key);
     if (grid->GetOnEditButtonClick()) grid->GetOnEditButtonClick()(grid);
     return;
   }
@@ -330,7 +329,7 @@ bool TDBGridInplaceEdit::TakeTypedCharacter(WideChar& Key) {
   Utf8Append(typedText_, pair ? JoinSurrogates(Key, char32_t(trail.wParam)) : char32_t(Key));
   ProcessTypedText(typedText_);
   if (!typedText_.empty()) return true;
-  if (pair) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+  if (pair) PeekSurrogateTrail(GetHandle(), Key, trail, PM_REMOVE);
   Key = 0;
   return false;
 }

@@ -19,6 +19,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/OwnMessages.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ String WithoutLastCharacter(const String& Text) {
 Integer Utf16Length(const String& Text) { return Integer(Utf8ToWide(Text).size()); }
 
 bool IsDropDownMessage(const TMessage& Message) { return Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN; }
-
-// Removes the character message a key that was handled as it went down would still deliver.
-void DropPendingChar(HWND Window, WPARAM Char) {
-  MSG pending;
-  if (PeekMessage(&pending, Window, WM_CHAR, WM_CHAR, PM_NOREMOVE) && pending.wParam == Char)
-    PeekMessage(&pending, Window, WM_CHAR, WM_CHAR, PM_REMOVE);
-}
 
 }  // namespace
 
@@ -347,14 +341,15 @@ void TDBGridInplaceEdit::HandleListKeys(TMessage& Message, TShiftState Shift) {
   const bool calculator = listVisible_ && activeList_ == calculator_;
   if (IsDropDownMessage(Message)) {
     if ((key == VK_RETURN || key == VK_ESCAPE) && listVisible_ && !alt && !calculator) {
+      // The key's character goes first: closing may read the queue.
+      DropKeyChar(GetHandle(), key);
       CloseUp(key == VK_RETURN && IsListTextAccepted());
-      DropPendingChar(GetHandle(), key);
       Message.WParam = 0;
       return;
     }
     if (key == VK_RETURN && Shift == TShiftState{ssCtrl} && !listVisible_) {
+      DropKeyChar(GetHandle(), key);
       DropDown();
-      DropPendingChar(GetHandle(), '\n');
       Message.WParam = 0;
       return;
     }
@@ -397,8 +392,8 @@ void TDBGridInplaceEdit::PassKeyToCalculator(TMessage& Message) {
   if (Message.Msg == WM_CHAR && ((key >= 32 && key <= 126) || key == VK_BACK || key == VK_RETURN))
     SendMessage(calculator_->GetHandle(), WM_CHAR, key, Message.LParam);
   else if (Message.Msg == WM_KEYDOWN && key == VK_ESCAPE) {
+    DropKeyChar(GetHandle(), key);
     SendMessage(calculator_->GetHandle(), WM_KEYDOWN, key, Message.LParam);
-    DropPendingChar(GetHandle(), key);
   }
   Message.WParam = 0;
 }

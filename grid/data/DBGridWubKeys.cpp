@@ -438,7 +438,7 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
   auto forget = Finally([&] { typedText_.clear(); });
   auto keyPress = [&] {
     KeyPress(key);
-    if (key == 0 && pair) PeekMessage(&trail, GetHandle(), WM_CHAR, WM_CHAR, PM_REMOVE);
+    if (key == 0 && pair) PeekSurrogateTrail(GetHandle(), WideChar(Message.WParam), trail, PM_REMOVE);
   };
   TColumnWub* column = CurrentColumn();
   if (key == ' ' && !options_.Contains(dgRowSelect) && column && dataLink_->GetActive() &&

@@ -13,6 +13,7 @@
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/windows/OwnMessages.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void TCustomDBGridWub::InternalLayout() {
   rowHeightsStale_ = false;
   if (deferredLayoutPosted_ && HandleAllocated()) {
     MSG queued{};
-    PeekMessage(&queued, GetHandle(), WM_DEFERRED_LAYOUT_WUB, WM_DEFERRED_LAYOUT_WUB, PM_REMOVE);
+    PeekOwnMessage(queued, GetHandle(), WM_DEFERRED_LAYOUT_WUB, WM_DEFERRED_LAYOUT_WUB, PM_REMOVE);
     deferredLayoutPosted_ = false;
   }
   LockUpdates();

@@ -11,6 +11,7 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/vcl/Forms.h"
+#include "platform/windows/OwnMessages.h"
 
 VCL_IMPLEMENT_CLASS(TDBGridWubStyle)
 
@@ -172,8 +173,7 @@ void EndWaitCursor() {
 
 void DropPendingMessage(HWND Window, UINT Msg) {
   MSG message{};
-  if (PeekMessage(&message, Window, Msg, Msg, PM_REMOVE) && message.message == WM_QUIT)
-    PostQuitMessage(int(message.wParam));
+  PeekOwnMessage(message, Window, Msg, Msg, PM_REMOVE);
 }
 
 bool MeasureCellText(UINT Flags, TCanvas* Canvas, Integer Margin, Integer& Width, Integer& Height, bool WordWrap,

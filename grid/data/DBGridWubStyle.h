@@ -85,8 +85,7 @@ TColor ColorBlend(TColor Color1, TColor Color2, double Alpha);
 void BeginWaitCursor();
 void EndWaitCursor();
 
-// Takes one pending message Msg for Window off the queue. A quit request met on the way is posted
-// again, so that the loop still ends.
+// Takes one pending message Msg for Window off the queue; a quit request stays where it is.
 void DropPendingMessage(HWND Window, UINT Msg);
 
 // Measures Text as DrawText lays it out (wrapped with WordWrap, else on one line, with Flags

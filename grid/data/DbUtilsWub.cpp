@@ -8,6 +8,7 @@
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
+#include "platform/windows/OwnMessages.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool CellMatches(const String& Cell, const String& Text, Byte Options, TLocateMa
 
 bool IsEscWaiting(TCustomDBGridWub* Grid) {
   MSG msg;
-  return Grid->HandleAllocated() && PeekMessage(&msg, Grid->GetHandle(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) &&
+  return Grid->HandleAllocated() && PeekOwnMessage(msg, Grid->GetHandle(), WM_KEYDOWN, WM_KEYDOWN) &&
          msg.wParam == VK_ESCAPE;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/windows/CaptureLoop.h"
+#include "platform/windows/OwnMessages.h"
 
 // ==== Initialisation and registration ========================================================================
 namespace {
@@ -298,7 +299,7 @@ private:
     out_ = NativeDragDrop().DragOut(DragFormatsOf(tracker_.Data()), ok_) & ok_;
     // The release that ended the desktop's drag belongs to the drag, not to a window.
     MSG m;
-    while (PeekMessage(&m, window_, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {}
+    while (PeekOwnMessage(m, window_, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {}
   }
 
   TDropTracker tracker_;

@@ -282,19 +282,31 @@ void MoveOrSize(HWND hwnd, int hit, POINT start) {
   if (!(w = Find(hwnd))) return;
   // The desktop moves its own windows where it can; the button's release still comes back here.
   bool byDesktop = w->Parent == S().Desktop && WindowBackend().StartSystemMoveSize(hwnd, hit);
+  auto place = [hwnd](const RECT& r) {
+    SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  // The release and Enter end it where the mouse took the window, Escape puts the window back
+  // where it was; the capture taken away (cancel mode, another window's gesture) ends it too.
+  bool escaped = false;
   SetCapture(hwnd);
-  TrackHeldButton(
-      hwnd,
-      [&](const MSG& m) {
-        if (m.message != WM_MOUSEMOVE && m.message != WM_NCMOUSEMOVE) return false;
-        if (!byDesktop) {
-          RECT r = Followed(hit, from, limits, m.pt.X - start.X, m.pt.Y - start.Y);
-          SetWindowPos(hwnd, nullptr, r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top, SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-        return true;
-      },
-      nullptr);
+  RunCaptureLoop(hwnd, [&](MSG& m) {
+    switch (m.message) {
+      case WM_LBUTTONUP:
+      case WM_NCLBUTTONUP: return TCaptureStep::Stop;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        if (m.wParam != VK_ESCAPE && m.wParam != VK_RETURN) return TCaptureStep::Dispatch;
+        escaped = m.wParam == VK_ESCAPE;
+        return TCaptureStep::Stop;
+      case WM_MOUSEMOVE:
+      case WM_NCMOUSEMOVE:
+        if (!byDesktop) place(Followed(hit, from, limits, m.pt.X - start.X, m.pt.Y - start.Y));
+        return TCaptureStep::Handled;
+      default: return TCaptureStep::Dispatch;
+    }
+  });
   if (GetCapture() == hwnd) ReleaseCapture();
+  if (escaped && Find(hwnd)) place(from);
   if (Find(hwnd)) SendMessage(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 

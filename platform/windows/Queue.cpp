@@ -10,6 +10,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/windows/CaptureLoop.h"
+#include "platform/windows/OwnMessages.h"
 #include "platform/windows/WinInternal.h"
 
 using namespace wm;
@@ -281,15 +282,27 @@ DWORD GetQueueStatus(UINT flags) {
   return MAKELONG(WORD(bits), WORD(bits));
 }
 
-bool PeekSurrogateTrail(HWND hwnd, char16_t lead, MSG& trail, UINT removeFlags) {
+bool PeekOwnMessage(MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags,
+                    const std::function<bool(const MSG&)>& isIt) {
   MSG next;
-  // With no WM_CHAR waiting the filtered peek answers a posted WM_QUIT, which is no second half.
-  if (!IsHighSurrogate(lead) || !PeekMessage(&next, hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) || next.message != WM_CHAR ||
-      !IsLowSurrogate(char32_t(next.wParam)))
+  if (!PeekMessage(&next, hwnd, filterMin, filterMax, PM_NOREMOVE) || next.message == WM_QUIT || (isIt && !isIt(next)))
     return false;
-  if (removeFlags & PM_REMOVE) PeekMessage(&next, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE);
-  trail = next;
+  // The same filter takes the message just seen: it is still the first that matches.
+  if (removeFlags & PM_REMOVE) PeekMessage(&next, hwnd, filterMin, filterMax, PM_REMOVE);
+  msg = next;
   return true;
+}
+
+bool DropKeyChar(HWND hwnd, int vk) {
+  const int typed = CharForKey(vk, S().SyncKeys);
+  MSG taken;
+  return typed && PeekOwnMessage(taken, hwnd, WM_CHAR, WM_CHAR, PM_REMOVE,
+                                 [typed](const MSG& next) { return next.wParam == WPARAM(typed); });
+}
+
+bool PeekSurrogateTrail(HWND hwnd, char16_t lead, MSG& trail, UINT removeFlags) {
+  return IsHighSurrogate(lead) && PeekOwnMessage(trail, hwnd, WM_CHAR, WM_CHAR, removeFlags,
+                                                 [](const MSG& next) { return IsLowSurrogate(char32_t(next.wParam)); });
 }
 
 bool RunCaptureLoop(HWND hwnd, const std::function<TCaptureStep(MSG&)>& step, const std::function<bool()>& keepGoing) {

@@ -790,6 +790,25 @@ TEST_F(TTextEditTest, AnEditorThatNavigatesItsItemsMovesWithTheKeysAndTheWheel) 
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "Gamma");
 }
 
+// The default button's key clicks it and takes from the queue only the character the key itself
+// typed: a key that types none keeps the character typed after it in one go.
+TEST_F(TTextEditTest, TheDefaultButtonKeyKeepsTheCharacterTypedAfterIt) {
+  TqvEditButton* button = Edit->GetProperties()->GetButtons()->Add();
+  button->SetKind(bkEllipsis);
+  button->SetDefault(true);
+  Edit->GetProperties()->SetDefaultButtonKey(ShortCut(VK_F4, TShiftState{}));
+  std::vector<Integer> clicked;
+  Edit->GetProperties()->SetOnEditButtonClick(
+      TqvEditButtonClickEvent::FromFunction([&](TObject*, Integer AButtonIndex) { clicked.push_back(AButtonIndex); }));
+  Enter(Edit);
+  InjectKey(VK_F4, true);
+  InjectKey(VK_F4, false);
+  InjectTypedText("x");
+  PumpMessages();
+  EXPECT_EQ(clicked, std::vector<Integer>{0});
+  EXPECT_EQ(Edit->GetText(), "x");
+}
+
 // An editor whose buttons set its width lays them out in its new width at once, where a click
 // reaches them.
 TEST_F(TTextEditTest, AnEditorSizedByItsButtonsTakesClicksOnThemAtOnce) {

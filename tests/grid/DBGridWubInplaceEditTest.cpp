@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string_view>
 
 #include "grid/base/CalculatorWub.h"
@@ -349,6 +350,52 @@ TEST_F(DBGridWubInplaceEditTest, TheEllipsisButtonAndCtrlEnterFireTheGridsAndThe
   PressKey(VK_RETURN, MK_CONTROL);
   EXPECT_EQ(GridClicks, 2) << "Ctrl+Enter";
   EXPECT_EQ(editor->GetText(), text) << "the line feed of Ctrl+Enter is not typed";
+}
+
+// Ctrl+Enter takes its own line feed from the queue, nothing else: what is typed with it in one go,
+// before or after it, reaches the text; a request to quit stays.
+TEST_F(DBGridWubInplaceEditTest, CtrlEnterTakesOnlyItsOwnLineFeed) {
+  TColumnWub* code = AddColumn("code", 120);
+  code->SetButtonStyle(cbsEllipsisWub);
+  Open();
+  Grid->SetOnEditButtonClick(TNotifyEvent::Bind<&T::GridClick>(this));
+  const auto key = [](int Vk) {
+    return [Vk] {
+      InjectKey(Vk, true);
+      InjectKey(Vk, false);
+    };
+  };
+  const auto nothing = [] {};
+  struct Case {
+    const char* What;
+    std::function<void()> Before, After;
+    const char* Text;
+    bool Quit;
+  };
+  const Case cases[] = {
+      {"a key after", nothing, key('X'), "abx", false},
+      {"a key before", key('X'), nothing, "abx", false},
+      {"a character after", nothing, [] { InjectTypedText("x"); }, "abx", false},
+      {"committed text before", [] { InjectText("x"); }, nothing, "abx", false},
+      {"a quit waiting", [] { PostQuitMessage('\n'); }, nothing, "ab", true},
+  };
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    editor->SetText("ab");
+    editor->SetSelStart(2);
+    GridClicks = 0;
+    c.Before();
+    InjectKey(VK_CONTROL, true);
+    key(VK_RETURN)();
+    InjectKey(VK_CONTROL, false);
+    c.After();
+    PumpMessages();
+    EXPECT_EQ(GridClicks, 1);
+    EXPECT_EQ(editor->GetText(), c.Text);
+    MSG quit{};
+    EXPECT_EQ(bool(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)), c.Quit);
+  }
 }
 
 TEST_F(DBGridWubInplaceEditTest, AColumnButtonsShortCutPressesAndClicksIt) {

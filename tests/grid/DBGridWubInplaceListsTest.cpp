@@ -155,6 +155,40 @@ TEST_F(DBGridWubInplaceListsTest, EnterAcceptsTheBrowsedItemAndEscapeRestoresThe
   EXPECT_EQ(F("name")->GetText(), "Washer");
 }
 
+// A request to quit, whatever its exit code, outlives the keys that close an open list, also a key
+// that types no character of its own to drop (Escape with Ctrl held).
+TEST_F(DBGridWubInplaceListsTest, AQuitRequestOutlivesTheKeysThatCloseTheList) {
+  Picks(Name, "Bolt,Nut,Washer");
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  for (const UINT modifiers : {0u, UINT(MK_CONTROL)}) {
+    SCOPED_TRACE(modifiers);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    PostQuitMessage(VK_ESCAPE);
+    PressKey(VK_ESCAPE, modifiers);
+    EXPECT_FALSE(editor->IsListVisible());
+    MSG quit{};
+    ASSERT_TRUE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(quit.wParam, WPARAM(VK_ESCAPE));
+  }
+}
+
+// Ctrl+Enter closes an open list taking the browsed item, as Enter does, in a cell of several
+// lines too: the key's own character, a line feed, types no line break over the choice.
+TEST_F(DBGridWubInplaceListsTest, CtrlEnterClosingAListTypesNoLineBreakOverTheChoice) {
+  Picks(Name, "Bolt,Nut,Washer");
+  Name->SetWordWrap(true);
+  Grid->SetRowLines(3);
+  TDBGridInplaceEdit* editor = EditCell(Name);
+  ASSERT_TRUE(editor->GetWordWrap());
+  PressKey(VK_DOWN, MK_ALT);
+  ASSERT_TRUE(editor->IsListVisible());
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN, MK_CONTROL);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "Bolt");
+}
+
 // A list opened with nothing selected starts from its first line every time it drops down.
 TEST_F(DBGridWubInplaceListsTest, DownInAListWithNothingSelectedTakesTheFirstLineEachTime) {
   Picks(Name, "Bolt,Nut,Washer");

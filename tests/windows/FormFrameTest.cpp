@@ -4,6 +4,7 @@
 // messages the platform sends on the way.
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/graphics/Gdi.h"
@@ -255,6 +256,58 @@ INSTANTIATE_TEST_SUITE_P(
                       // No smaller than the smallest window the system allows (SM_CXMIN, SM_CYMIN).
                       SizeCase{"LeftBeyondMinimum", 1, 100, 250, 0, {288, 100, 400, 300}},
                       SizeCase{"TopBeyondMinimum", 150, 1, 0, 190, {100, 273, 400, 300}}),
+    [](const auto& info) { return String(info.param.Name); });
+
+// What a person does while a move or size runs: the mouse moved by (Dx, Dy), then a key pressed
+// (Vk) or, Vk 0, the window's mode cancelled by a message it handles meanwhile. Escape puts the window back; Enter and a cancel
+// leave it where the mouse took it; each ends the move with the button still held.
+struct HeldMoveCase {
+  const char* Name;
+  int X, Y;  // where the frame is grabbed, window coordinates
+  int Dx, Dy;
+  int Vk;
+  RECT After;
+};
+
+class FrameHeldMoveTest : public FormFrameTest, public ::testing::WithParamInterface<HeldMoveCase> {};
+
+TEST_P(FrameHeldMoveTest, EscapeEnterOrACancelEndsTheMoveWhileTheButtonIsHeld) {
+  const HeldMoveCase& c = GetParam();
+  HWND h = Form(kSizeable);
+  const POINT grab = AtWindow(h, c.X, c.Y);
+  const RECT before = WindowRect(h);
+  const POINT to{before.Left + c.X + c.Dx, before.Top + c.Y + c.Dy};
+  // The person acts while the move waits for them; should the move outlast what they do, they
+  // let go of the button.
+  std::vector<std::function<void()>> person{[&] { InjectMouse(to.X, to.Y, TMouseAction::Move); },
+                                            [&] {
+                                              if (!c.Vk) {
+                                                PostMessage(h, WM_CANCELMODE, 0, 0);
+                                                return;
+                                              }
+                                              InjectKey(c.Vk, true);
+                                              InjectKey(c.Vk, false);
+                                            },
+                                            [&] { InjectMouse(to.X, to.Y, TMouseAction::LeftUp); }};
+  size_t next = 0;
+  Backend.SetOnWait([&] {
+    if (GetCapture() == h && next < person.size()) person[next++]();
+  });
+  MouseDown(h, grab.X, grab.Y);
+  Backend.SetOnWait(nullptr);
+  EXPECT_EQ(next, 2u) << "the move waited on for the button to be let go";
+  EXPECT_EQ(WindowRect(h), c.After);
+  EXPECT_EQ(Messages(h, {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FrameHeldMoveTest,
+    ::testing::Values(HeldMoveCase{"EscapeOnTheCaption", 150, 10, 40, 25, VK_ESCAPE, {100, 100, 400, 300}},
+                      HeldMoveCase{"EscapeOnABorder", 298, 100, 30, 10, VK_ESCAPE, {100, 100, 400, 300}},
+                      HeldMoveCase{"EnterOnTheCaption", 150, 10, 40, 25, VK_RETURN, {140, 125, 440, 325}},
+                      HeldMoveCase{"CancelModeOnABorder", 298, 100, 30, 10, 0, {100, 100, 430, 300}}),
     [](const auto& info) { return String(info.param.Name); });
 
 TEST_F(FormFrameTest, TheDesktopMovesTheWindowWhereItCanAndTheReleaseEndsTheMove) {

@@ -1,7 +1,10 @@
 // The queue: sending and posting, reading order and filters, modal loops, subclassing, hooks and
 // timers.
 
+#include <tuple>
+
 #include "platform/rtl/SyncObjs.h"
+#include "platform/windows/OwnMessages.h"
 #include "tests/windows/WinFixture.h"
 
 namespace {
@@ -129,6 +132,59 @@ TEST_F(MessagesTest, GetMessageEndsOnQuit) {
   EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
   EXPECT_EQ(m.message, UINT(WM_QUIT));
   EXPECT_EQ(m.wParam, 42u);
+}
+
+// A look ahead at one's own message: the first of the kinds waiting for the window, when it is
+// the one looked for. A posted WM_QUIT (whatever its exit code), a message of another window and a
+// first message that is not the one looked for are never answered nor taken; the one looked for
+// is taken only when asked.
+TEST_F(MessagesTest, PeekingAtOnesOwnMessageNeverTakesAQuitOrAnotherMessage) {
+  struct Case {
+    const char* What;
+    std::vector<std::tuple<UINT, WPARAM, bool>> Queued;  // message, wParam, to the other window
+    UINT Min, Max;
+    UINT RemoveFlags;
+    WPARAM Looked;  // the wParam looked for; 0: any
+    bool Found;
+  };
+  const Case cases[] = {
+      {"waiting", {{WM_CHAR, 'x', false}}, WM_CHAR, WM_CHAR, PM_NOREMOVE, 'x', true},
+      {"waiting, taken", {{WM_KEYUP, 'A', false}, {WM_CHAR, 'x', false}}, WM_CHAR, WM_CHAR, PM_REMOVE, 'x', true},
+      {"any of a range, taken", {{WM_MOUSEMOVE, 0, false}}, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE, 0, true},
+      {"only a quit", {{WM_QUIT, 'x', false}}, WM_CHAR, WM_CHAR, PM_REMOVE, 'x', false},
+      {"only a quit, unfiltered", {{WM_QUIT, 0, false}}, 0, 0, PM_REMOVE, 0, false},
+      {"only a quit, a range", {{WM_QUIT, 0, false}}, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE, 0, false},
+      {"another character first",
+       {{WM_CHAR, 'y', false}, {WM_CHAR, 'x', false}},
+       WM_CHAR,
+       WM_CHAR,
+       PM_REMOVE,
+       'x',
+       false},
+      {"another window's", {{WM_CHAR, 'x', true}}, WM_CHAR, WM_CHAR, PM_REMOVE, 'x', false},
+  };
+  const HWND h = Top(WS_POPUP), other = Top(WS_POPUP);  // hidden: no paint waits in the queue
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    for (const auto& [msg, w, toOther] : c.Queued) {
+      if (msg == WM_QUIT)
+        PostQuitMessage(int(w));
+      else
+        PostMessage(toOther ? other : h, msg, w, 0);
+    }
+    MSG found{};
+    const auto isIt = [&](const MSG& m) { return !c.Looked || m.wParam == c.Looked; };
+    EXPECT_EQ(PeekOwnMessage(found, h, c.Min, c.Max, c.RemoveFlags, isIt), c.Found);
+    if (c.Found) {
+      EXPECT_EQ(found.message, std::get<0>(c.Queued.back()));
+    }
+    std::vector<std::pair<UINT, WPARAM>> left, expected;
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) left.emplace_back(m.message, m.wParam);
+    for (const auto& [msg, w, toOther] : c.Queued) expected.emplace_back(msg, w);
+    if (c.Found && (c.RemoveFlags & PM_REMOVE)) expected.pop_back();
+    EXPECT_EQ(left, expected);
+  }
 }
 
 // The second half of a character beyond the basic plane is the window's next WM_CHAR, even when
