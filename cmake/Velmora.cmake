@@ -60,7 +60,10 @@ if(VELMORA_FUZZ)
 endif()
 if(VELMORA_COVERAGE)
   # Clang's source-based coverage over every program (scripts/coverage.sh): what the tests run.
-  add_compile_options(-fprofile-instr-generate -fcoverage-mapping)
+  # A function local to a file is counted under the file's name without its folder, and every
+  # batch of every library is a unity_<n>_cxx.cxx: without a unique suffix on such names, two
+  # batches' helpers of one name share (and garble) one count.
+  add_compile_options(-fprofile-instr-generate -fcoverage-mapping -funique-internal-linkage-names)
   add_link_options(-fprofile-instr-generate)
 endif()
 if(VELMORA_SANITIZE)

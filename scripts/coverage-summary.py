@@ -47,6 +47,8 @@ def main(path):
     print("| library | lines run | of | branches run | of |")
     print("|---|---:|---:|---:|---:|")
     for lib, (lc, ln, bc, bn) in sorted(sums.items(), key=lambda kv: kv[0]):
+        if ln == 0:  # the test support, left out of the measurement
+            continue
         print(f"| {lib} | {percent(lc, ln)} | {ln} | {percent(bc, bn)} | {bn} |")
     print(f"| **all** | {percent(total[0], total[1])} | {total[1]} | {percent(total[2], total[3])} | {total[3]} |")
 
