@@ -176,17 +176,58 @@ void TqelXMLItem::Detach() {
   parent_ = nullptr;
 }
 
+std::vector<TqelXMLItem*>& TqelXMLItem::Children() const {
+  if (packed_.empty()) return children_;
+  // Read from a copy, so that a failure leaves the element packed as it was.
+  TStringStream markup(packed_);
+  auto* self = const_cast<TqelXMLItem*>(this);
+  String kept = std::move(packed_);
+  packed_.clear();
+  try {
+    TqelXMLReader reader(&markup);
+    for (;;) {
+      TqelXMLItem* child = self->AddChild();
+      if (!reader.ReadItem(child, true)) {
+        delete child;
+        break;
+      }
+    }
+  } catch (...) {
+    self->FreeChildren();
+    packed_ = std::move(kept);
+    throw;
+  }
+  return children_;
+}
+
+bool TqelXMLItem::HasUnloadableDescendant() const {
+  return std::any_of(children_.begin(), children_.end(),
+                     [](const TqelXMLItem* child) { return child->unloadable_ || child->HasUnloadableDescendant(); });
+}
+
+void TqelXMLItem::Pack() {
+  if (children_.empty() || HasUnloadableDescendant()) return;
+  TStringStream markup;
+  {
+    TqelXMLWriter writer(&markup, nullptr);
+    for (TqelXMLItem* child : children_) writer.WriteItem(child);
+  }
+  String text = markup.GetDataString();
+  FreeChildren();
+  packed_ = std::move(text);
+}
+
 TqelXMLItem* TqelXMLItem::AddChild() {
   // A new element has no parent list to leave first.
   auto* item = new TqelXMLItem();
-  children_.push_back(item);
+  Children().push_back(item);
   item->parent_ = this;
   return item;
 }
 
 void TqelXMLItem::AppendItem(TqelXMLItem* Item) {
   Item->Detach();
-  children_.push_back(Item);
+  Children().push_back(Item);
   Item->parent_ = this;
 }
 
@@ -203,8 +244,9 @@ TqelXMLItem* TqelXMLItem::ChildAt(Integer Index) const {
 }
 
 Integer TqelXMLItem::IndexOfName(const String& Name) const {
-  for (size_t i = 0; i < children_.size(); ++i)
-    if (SameText(children_[i]->name_, Name)) return static_cast<Integer>(i);
+  const std::vector<TqelXMLItem*>& children = Children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (SameText(children[i]->name_, Name)) return static_cast<Integer>(i);
   return -1;
 }
 
@@ -217,17 +259,24 @@ TqelXMLItem* TqelXMLItem::ChildByName(const String& Name) {
 }
 
 Integer TqelXMLItem::IndexOfItem(const TqelXMLItem* Item) const {
-  auto it = std::find(children_.begin(), children_.end(), Item);
-  return it == children_.end() ? -1 : static_cast<Integer>(it - children_.begin());
+  const std::vector<TqelXMLItem*>& children = Children();
+  auto it = std::find(children.begin(), children.end(), Item);
+  return it == children.end() ? -1 : static_cast<Integer>(it - children.begin());
 }
 
-void TqelXMLItem::RemoveChildren() {
+void TqelXMLItem::FreeChildren() {
   std::vector<TqelXMLItem*> children;
   children.swap(children_);
   for (TqelXMLItem* child : children) {
     child->parent_ = nullptr;
     delete child;
   }
+}
+
+void TqelXMLItem::RemoveChildren() {
+  // Swapped, not cleared: a cleared string keeps its block.
+  String().swap(packed_);
+  FreeChildren();
   if (unloadable_) loaded_ = false;
 }
 
@@ -420,14 +469,20 @@ void TqelXMLWriter::WriteAt(TqelXMLItem* Item, int Level) {
       line += "ld=\"0\"";
     }
   }
-  if (Item->GetChildCount() == 0) {
+  // Packed children are written as they were packed: reading them back only to write them would
+  // hold every page of a saved report in memory at once. Indented writing lays them out anew.
+  const bool packed = Item->IsPacked() && !autoIndent_;
+  if (!packed && Item->GetChildCount() == 0) {
     WriteLine(line + "/>", Level);
     return;
   }
   // The reader drops one space before ">": a text that ends in one gets it back.
   if (!text.empty() && text.back() == ' ' && !Item->IsUnloadable()) line += ' ';
   WriteLine(line + ">", Level);
-  for (Integer i = 0; i < Item->GetChildCount(); ++i) WriteAt(Item->ChildAt(i), Level + 1);
+  if (packed)
+    WriteLine(Item->GetPackedMarkup(), Level + 1);
+  else
+    for (Integer i = 0; i < Item->GetChildCount(); ++i) WriteAt(Item->ChildAt(i), Level + 1);
   WriteLine("</" + Item->GetName() + ">", Level);
 }
 
