@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include <zlib.h>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -81,6 +83,31 @@ constexpr std::array<bool, 0x80> kXMLPlainASCII = [] {
   for (size_t c = 0; c < plain.size(); ++c) plain[c] = !XMLReference(static_cast<char>(c));
   return plain;
 }();
+
+// Packed markup is held deflated: the markup of a page of text objects repeats its element names
+// and attribute names row after row, and shrinks to a fraction at the fastest level. The
+// markup's length goes first, four bytes, low byte first.
+String Deflated(const String& Markup) {
+  uLongf size = compressBound(static_cast<uLong>(Markup.size()));
+  String packed(4 + size, '\0');
+  for (int i = 0; i < 4; ++i) packed[size_t(i)] = static_cast<char>((Markup.size() >> (8 * i)) & 0xFF);
+  if (compress2(reinterpret_cast<Bytef*>(packed.data() + 4), &size, reinterpret_cast<const Bytef*>(Markup.data()),
+                static_cast<uLong>(Markup.size()), Z_BEST_SPEED) != Z_OK)
+    throw std::bad_alloc();
+  packed.resize(4 + size);
+  packed.shrink_to_fit();
+  return packed;
+}
+
+String Inflated(const String& Packed) {
+  uLongf size = 0;
+  for (int i = 0; i < 4; ++i) size |= uLongf(static_cast<unsigned char>(Packed[size_t(i)])) << (8 * i);
+  String markup(size, '\0');
+  if (uncompress(reinterpret_cast<Bytef*>(markup.data()), &size, reinterpret_cast<const Bytef*>(Packed.data() + 4),
+                 static_cast<uLong>(Packed.size() - 4)) != Z_OK)
+    throw TqelInvalidXMLException();
+  return markup;
+}
 
 // Reads a parked element back from Stream; the attributes it has in memory win over the stored.
 void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
@@ -179,7 +206,7 @@ void TqelXMLItem::Detach() {
 std::vector<TqelXMLItem*>& TqelXMLItem::Children() const {
   if (packed_.empty()) return children_;
   // Read from a copy, so that a failure leaves the element packed as it was.
-  TStringStream markup(packed_);
+  TStringStream markup(Inflated(packed_));
   auto* self = const_cast<TqelXMLItem*>(this);
   String kept = std::move(packed_);
   packed_.clear();
@@ -212,9 +239,9 @@ void TqelXMLItem::Pack() {
     TqelXMLWriter writer(&markup, nullptr);
     for (TqelXMLItem* child : children_) writer.WriteItem(child);
   }
-  String text = markup.GetDataString();
+  String packed = Deflated(markup.GetDataString());
   FreeChildren();
-  packed_ = std::move(text);
+  packed_ = std::move(packed);
 }
 
 TqelXMLItem* TqelXMLItem::AddChild() {
@@ -279,6 +306,8 @@ void TqelXMLItem::RemoveChildren() {
   FreeChildren();
   if (unloadable_) loaded_ = false;
 }
+
+String TqelXMLItem::GetPackedMarkup() const { return packed_.empty() ? String() : Inflated(packed_); }
 
 String TqelXMLItem::GetAttr(const String& Name) const {
   TXMLAttrSpan span;

@@ -65,15 +65,15 @@ public:
   Integer IndexOfItem(const TqelXMLItem* Item) const;
   // Frees the children; an unloadable element is then marked not loaded.
   void RemoveChildren();
-  // Keeps the children as their markup (as the writer writes them, without indentation) in one
-  // text and frees them: a prepared page then costs the bytes of its markup instead of an element
-  // with its own texts for every object on it. Whatever asks for the children reads them back
+  // Keeps the children as their markup (as the writer writes them, without indentation), deflated,
+  // in one text and frees them: a prepared page then costs a fraction of its markup's bytes
+  // instead of an element with its own texts for every object on it. Whatever asks for the children reads them back
   // first, so a packed element reads, changes and is written as before. Elements with an
   // unloadable descendant stay as they are (reading back would lose the marker).
   void Pack();
   bool IsPacked() const { return !packed_.empty(); }
   // The children's markup while packed, else "".
-  const String& GetPackedMarkup() const { return packed_; }
+  String GetPackedMarkup() const;
 
   // Attributes by name, ignoring case; names are matched only where an attribute starts, never
   // inside a value. GetAttr answers the unescaped value ("" when absent); SetAttr replaces the
