@@ -87,14 +87,27 @@ constexpr std::array<bool, 0x80> kXMLPlainASCII = [] {
 // Packed markup is held deflated: the markup of a page of text objects repeats its element names
 // and attribute names row after row, and shrinks to a fraction at the fastest level. The
 // markup's length goes first, four bytes, low byte first.
+// Each thread keeps one deflater and resets it for every page: making one afresh zeroes a few
+// hundred kilobytes of state each time, which cost more than the deflating.
+struct TDeflater {
+  z_stream Stream{};
+  bool Ready = deflateInit(&Stream, Z_BEST_SPEED) == Z_OK;
+  ~TDeflater() { deflateEnd(&Stream); }
+};
+
 String Deflated(const String& Markup) {
-  uLongf size = compressBound(static_cast<uLong>(Markup.size()));
-  String packed(4 + size, '\0');
+  thread_local TDeflater deflater;
+  z_stream& stream = deflater.Stream;
+  const uLong bound = deflateBound(&stream, static_cast<uLong>(Markup.size()));
+  String packed(4 + bound, '\0');
   for (int i = 0; i < 4; ++i) packed[size_t(i)] = static_cast<char>((Markup.size() >> (8 * i)) & 0xFF);
-  if (compress2(reinterpret_cast<Bytef*>(packed.data() + 4), &size, reinterpret_cast<const Bytef*>(Markup.data()),
-                static_cast<uLong>(Markup.size()), Z_BEST_SPEED) != Z_OK)
-    throw std::bad_alloc();
-  packed.resize(4 + size);
+  if (!deflater.Ready || deflateReset(&stream) != Z_OK) throw std::bad_alloc();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Markup.data()));
+  stream.avail_in = static_cast<uInt>(Markup.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data() + 4);
+  stream.avail_out = static_cast<uInt>(bound);
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
+  packed.resize(4 + stream.total_out);
   packed.shrink_to_fit();
   return packed;
 }
