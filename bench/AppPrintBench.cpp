@@ -76,17 +76,19 @@ const std::string& NoticeDatabase() {
   return file;
 }
 
-// kArrivalLines lines sent ten days ago, inside the arrival query's default three months.
+// Lines lines sent ten days ago, inside the arrival query's default three months.
+std::string ArrivalDatabaseOf(int Lines) {
+  std::string f = bench::FilePath("arrivals-" + std::to_string(Lines) + ".mdb");
+  PrepareDatabase(f);
+  bench::FillOrderLines(f, Lines);
+  sqlite3* db = bench::OpenAsPlatform(f);
+  bench::Exec(db, "UPDATE 外协件加工统计表 SET 发货日期 = '" + std::string(DateTimeToISO(DateOf(Date()) - 10)) + "'");
+  sqlite3_close(db);
+  return f;
+}
+
 const std::string& ArrivalDatabase() {
-  static const std::string file = [] {
-    std::string f = bench::FilePath("arrivals.mdb");
-    PrepareDatabase(f);
-    bench::FillOrderLines(f, kArrivalLines);
-    sqlite3* db = bench::OpenAsPlatform(f);
-    bench::Exec(db, "UPDATE 外协件加工统计表 SET 发货日期 = '" + std::string(DateTimeToISO(DateOf(Date()) - 10)) + "'");
-    sqlite3_close(db);
-    return f;
-  }();
+  static const std::string file = ArrivalDatabaseOf(kArrivalLines);
   return file;
 }
 
@@ -499,9 +501,9 @@ struct TNoticeScreen {
 };
 
 struct TArrivalScreen {
-  bench::TProgram Program{ArrivalDatabase()};
+  bench::TProgram Program;
   TF_process_remember* Form = New<TF_process_remember>(Program.Main);
-  TArrivalScreen() {
+  explicit TArrivalScreen(const std::string& Database = ArrivalDatabase()) : Program(Database) {
     Form->Show();
     Application->ProcessMessages();
     Quietly(Form->qelReport1);
@@ -571,4 +573,43 @@ BENCHMARK(BM_Plain<TNoticeScreen>)->Name("BM_OrderNoticeQPainter")->Unit(benchma
 BENCHMARK(BM_Report<TArrivalScreen>)->Name("BM_ArrivalListBuildAndPrint")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain<TArrivalScreen>)->Name("BM_ArrivalListQPainter")->Unit(benchmark::kMillisecond);
 
+// ---- memory of the arrival list's prepared pages ---------------------------------------------------
+
+// The list prints 20 lines a page.
+constexpr int kArrivalLinesPerPage = 20;
+
+// The peak case's name: the pages and whether the prepared pages' file cache is on.
+std::string PeakCase(int Pages, bool FileCache) {
+  return "arrivals/" + std::to_string(Pages) + (FileCache ? "/filecache" : "/memory");
+}
+
+// The database made before the case runs, so that only the screen and the build are measured.
+void RunPeakCase(const std::string& Name) {
+  for (int pages : {bench::Amount(1000), bench::Amount(10000)})
+    for (bool fileCache : {false, true}) {
+      if (Name != PeakCase(pages, fileCache)) continue;
+      const std::string database = ArrivalDatabaseOf(pages * kArrivalLinesPerPage);
+      TArrivalScreen screen(database);
+      screen.Report()->GetEngineOptions()->SetUseFileCache(fileCache);
+      if (!screen.Report()->BuildReport(true)) throw std::runtime_error("the report was not built");
+      std::fprintf(stderr, "%s: %d pages\n", Name.c_str(), int(screen.Report()->GetPreviewPages()->Count()));
+    }
+}
+
+// The rise of memory while the arrival list is built into state.range(0) pages (shrunk in a check
+// run), the file cache off or on (MaxMemSize left at its default).
+void BM_ArrivalListPeakMemory(benchmark::State& state) {
+  const int pages = bench::Amount(int(state.range(0)));
+  const bool fileCache = state.range(1) != 0;
+  for (auto _ : state) state.counters["peak_MB"] = bench::PeakMegabytes(PeakCase(pages, fileCache));
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_ArrivalListPeakMemory)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"pages", "filecache"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarksOrPeakCase(argc, argv, RunPeakCase); }

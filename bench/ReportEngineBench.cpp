@@ -6,10 +6,17 @@
 // document of the same kind as the prepared pages, every page with its headings and footer, every
 // row an element at its top holding one element per cell. The rows have a fixed height and their
 // cells clip, so neither side measures a text.
+//
+// The same list built into 1 000 and 10 000 pages, each once in a process of its own, reports how
+// far the process's memory rose while it was built (peak_MB), with the prepared pages' file cache
+// off and on (MaxMemSize left at its default).
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "bench/BenchSupport.h"
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
@@ -101,21 +108,24 @@ Variant FieldValue(const TLine& Line, const String& Field) {
   return Null();
 }
 
-// The order lines as the report's dataset.
+// The order lines as the report's dataset; past kRows rows the lines repeat.
 class TLinesDataSet : public TqelUserDataSet {
 public:
-  TLinesDataSet() : TqelUserDataSet(nullptr) {
+  explicit TLinesDataSet(Integer Rows = kRows) : TqelUserDataSet(nullptr), rows_(Rows) {
     SetName(kDataSetName);
     SetRangeEnd(reCount);
-    SetRangeEndCount(kRows);
+    SetRangeEndCount(Rows);
     for (const TColumn& column : kColumns)
       if (*column.Field) GetFields()->Add(column.Field);
   }
   Variant Value(const String& Index) override {
     const Integer row = GetRecNo();
-    return row >= 0 && row < kRows ? FieldValue(Lines()[size_t(row)], Index) : Null();
+    return row >= 0 && row < rows_ ? FieldValue(Lines()[size_t(row % kRows)], Index) : Null();
   }
   WideString DisplayText(const String& Index) override { return Utf8ToWide(VarToStr(Value(Index))); }
+
+private:
+  Integer rows_;
 };
 
 void SetFont(TFont* Font) {
@@ -225,11 +235,16 @@ void AddCell(TqelXMLItem* Row, int Number, const String& Text) {
   cell->SetText("u=\"" + EscapeXML(Text) + "\"");
 }
 
+constexpr double kPixelsPerMM = 96 / 25.4;
+constexpr double kMargin = 10 * kPixelsPerMM;
+constexpr double kPageHeight = 210 * kPixelsPerMM;
+// The rows of the data band on one page of the list.
+constexpr int kRowsPerPage = int((kPageHeight - 2 * kMargin - kHeaderHeight - kFooterHeight) / kRowHeight);
+
 void BM_PlainLoopWritesTheCells(benchmark::State& state) {
-  const double pixelsPerMM = 96 / 25.4;
-  const double margin = 10 * pixelsPerMM;
-  const double pageHeight = 210 * pixelsPerMM;
-  const int rowsPerPage = int((pageHeight - 2 * margin - kHeaderHeight - kFooterHeight) / kRowHeight);
+  const double margin = kMargin;
+  const double pageHeight = kPageHeight;
+  const int rowsPerPage = kRowsPerPage;
   const int pageCount = (kRows + rowsPerPage - 1) / rowsPerPage;
   Integer pages = 0;
   for (auto _ : state) {
@@ -259,4 +274,44 @@ void BM_PlainLoopWritesTheCells(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopWritesTheCells)->Unit(benchmark::kMillisecond);
 
+// ---- memory of the prepared pages -----------------------------------------------------------
+
+// The peak case's name: the pages and whether the file cache is on.
+std::string PeakCase(int Pages, bool FileCache) {
+  return "pages/" + std::to_string(Pages) + (FileCache ? "/filecache" : "/memory");
+}
+
+// Builds the list into Pages pages once.
+void BuildPages(int Pages, bool FileCache) {
+  SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
+                           [](TqelReport* r) { return new TqelPreviewPages(r); });
+  TLinesDataSet lines(Pages * kRowsPerPage);
+  std::unique_ptr<TqelReport> report = QueryList(&lines);
+  report->GetEngineOptions()->SetUseFileCache(FileCache);
+  report->BuildReport(true);
+  report.reset();
+  SetReportEngineFactories(nullptr, nullptr);
+}
+
+void RunPeakCase(const std::string& Name) {
+  for (int pages : {bench::Amount(1000), bench::Amount(10000)})
+    for (bool fileCache : {false, true})
+      if (Name == PeakCase(pages, fileCache)) BuildPages(pages, fileCache);
+}
+
+// The rise of memory while the list is built into state.range(0) pages (shrunk in a check run).
+void BM_PreparedPagesPeakMemory(benchmark::State& state) {
+  const int pages = bench::Amount(int(state.range(0)));
+  const bool fileCache = state.range(1) != 0;
+  for (auto _ : state) state.counters["peak_MB"] = bench::PeakMegabytes(PeakCase(pages, fileCache));
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PreparedPagesPeakMemory)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"pages", "filecache"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) { return bench::RunBenchmarksOrPeakCase(argc, argv, RunPeakCase); }

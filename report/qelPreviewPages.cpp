@@ -139,6 +139,7 @@ void TqelPreviewPages::FinishBuild() {
   // The last group of pages has its total too, as the groups closed before it.
   CloseLogicalGroup();
   ClearPageCache();
+  PackPage(GetOutputPage());
   for (auto& page : sourcePages_) page->SetSourceObject(nullptr);
   GetReport()->DoProgressStop(ptRunning);
 }
@@ -162,6 +163,11 @@ TqelXMLItem* TqelPreviewPages::PageItem(Integer Index) {
 }
 
 TqelXMLItem* TqelPreviewPages::OutputPageItem() { return PageItem(GetOutputPage()); }
+
+void TqelPreviewPages::PackPage(Integer Index) {
+  TqelXMLItem* pages = PagesItem();
+  if (Index >= 0 && Index < pages->GetChildCount()) pages->ChildAt(Index)->Pack();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Source pages
@@ -278,6 +284,8 @@ void TqelPreviewPages::CheckFileCache() {
 
 void TqelPreviewPages::AppendPage(TqelReportPage* Page) {
   TqelXMLItem* pages = PagesItem();
+  // The page written so far is done with until the engine comes back to it.
+  PackPage(GetOutputPage());
   CheckFileCache();
   SetOutputPage(GetOutputPage() + 1);
   if (GetOutputPage() < pages->GetChildCount() && GetPageAddMode() != pamAppend) return;

@@ -278,6 +278,8 @@ private:
   // The element of page Index, brought back when it is parked; nullptr out of range.
   TqelXMLItem* PageItem(Integer Index);
   TqelXMLItem* OutputPageItem();
+  // Keeps page Index's objects as their markup (nothing when out of range).
+  void PackPage(Integer Index);
   // Parks finished pages once the estimate passes MaxMemSize megabytes.
   void CheckFileCache();
   // Design's copy under Parent (nullptr: a page copy) with its shown descendants; Designs gets

@@ -119,6 +119,9 @@ TqelReportPage* TqelPreviewPages::Page(Integer Index) {
   } catch (const Exception& e) {
     ReportProblem(e.GetMessage());
   }
+  // The page object now holds what the element held: the element goes back to its markup, unless
+  // the engine is still writing onto it.
+  if (!running || Index != GetOutputPage()) PackPage(Index);
   if (!page) return nullptr;
   page->AlignChildren();
   pageCache_.insert(pageCache_.begin(), {Index, std::move(page)});

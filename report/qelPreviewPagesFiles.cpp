@@ -183,6 +183,8 @@ void TqelPreviewPages::CheckPages() {
     if (FullPageClass(item)) continue;
     if (SourcePageOfElement(item) >= 0) {
       CheckObjects(item);
+      // Checked, the page waits as its markup until it is shown.
+      item->Pack();
       continue;
     }
     ReportProblem(Format("Prepared page \"%s\" names no source page", {item->GetName()}));

@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include <zlib.h>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -81,6 +83,44 @@ constexpr std::array<bool, 0x80> kXMLPlainASCII = [] {
   for (size_t c = 0; c < plain.size(); ++c) plain[c] = !XMLReference(static_cast<char>(c));
   return plain;
 }();
+
+// Packed markup is held deflated: the markup of a page of text objects repeats its element names
+// and attribute names row after row, and shrinks to a fraction at the fastest level. The
+// markup's length goes first, four bytes, low byte first.
+// Each thread keeps one deflater and resets it for every page: making one afresh zeroes a few
+// hundred kilobytes of state each time, which cost more than the deflating.
+struct TDeflater {
+  z_stream Stream{};
+  bool Ready = deflateInit(&Stream, Z_BEST_SPEED) == Z_OK;
+  ~TDeflater() { deflateEnd(&Stream); }
+};
+
+String Deflated(const String& Markup) {
+  thread_local TDeflater deflater;
+  z_stream& stream = deflater.Stream;
+  const uLong bound = deflateBound(&stream, static_cast<uLong>(Markup.size()));
+  String packed(4 + bound, '\0');
+  for (int i = 0; i < 4; ++i) packed[size_t(i)] = static_cast<char>((Markup.size() >> (8 * i)) & 0xFF);
+  if (!deflater.Ready || deflateReset(&stream) != Z_OK) throw std::bad_alloc();
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Markup.data()));
+  stream.avail_in = static_cast<uInt>(Markup.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data() + 4);
+  stream.avail_out = static_cast<uInt>(bound);
+  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw std::bad_alloc();
+  packed.resize(4 + stream.total_out);
+  packed.shrink_to_fit();
+  return packed;
+}
+
+String Inflated(const String& Packed) {
+  uLongf size = 0;
+  for (int i = 0; i < 4; ++i) size |= uLongf(static_cast<unsigned char>(Packed[size_t(i)])) << (8 * i);
+  String markup(size, '\0');
+  if (uncompress(reinterpret_cast<Bytef*>(markup.data()), &size, reinterpret_cast<const Bytef*>(Packed.data() + 4),
+                 static_cast<uLong>(Packed.size() - 4)) != Z_OK)
+    throw TqelInvalidXMLException();
+  return markup;
+}
 
 // Reads a parked element back from Stream; the attributes it has in memory win over the stored.
 void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
@@ -176,17 +216,58 @@ void TqelXMLItem::Detach() {
   parent_ = nullptr;
 }
 
+std::vector<TqelXMLItem*>& TqelXMLItem::Children() const {
+  if (packed_.empty()) return children_;
+  // Read from a copy, so that a failure leaves the element packed as it was.
+  TStringStream markup(Inflated(packed_));
+  auto* self = const_cast<TqelXMLItem*>(this);
+  String kept = std::move(packed_);
+  packed_.clear();
+  try {
+    TqelXMLReader reader(&markup);
+    for (;;) {
+      TqelXMLItem* child = self->AddChild();
+      if (!reader.ReadItem(child, true)) {
+        delete child;
+        break;
+      }
+    }
+  } catch (...) {
+    self->FreeChildren();
+    packed_ = std::move(kept);
+    throw;
+  }
+  return children_;
+}
+
+bool TqelXMLItem::HasUnloadableDescendant() const {
+  return std::any_of(children_.begin(), children_.end(),
+                     [](const TqelXMLItem* child) { return child->unloadable_ || child->HasUnloadableDescendant(); });
+}
+
+void TqelXMLItem::Pack() {
+  if (children_.empty() || HasUnloadableDescendant()) return;
+  TStringStream markup;
+  {
+    TqelXMLWriter writer(&markup, nullptr);
+    for (TqelXMLItem* child : children_) writer.WriteItem(child);
+  }
+  String packed = Deflated(markup.GetDataString());
+  FreeChildren();
+  packed_ = std::move(packed);
+}
+
 TqelXMLItem* TqelXMLItem::AddChild() {
   // A new element has no parent list to leave first.
   auto* item = new TqelXMLItem();
-  children_.push_back(item);
+  Children().push_back(item);
   item->parent_ = this;
   return item;
 }
 
 void TqelXMLItem::AppendItem(TqelXMLItem* Item) {
   Item->Detach();
-  children_.push_back(Item);
+  Children().push_back(Item);
   Item->parent_ = this;
 }
 
@@ -203,8 +284,9 @@ TqelXMLItem* TqelXMLItem::ChildAt(Integer Index) const {
 }
 
 Integer TqelXMLItem::IndexOfName(const String& Name) const {
-  for (size_t i = 0; i < children_.size(); ++i)
-    if (SameText(children_[i]->name_, Name)) return static_cast<Integer>(i);
+  const std::vector<TqelXMLItem*>& children = Children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (SameText(children[i]->name_, Name)) return static_cast<Integer>(i);
   return -1;
 }
 
@@ -217,19 +299,28 @@ TqelXMLItem* TqelXMLItem::ChildByName(const String& Name) {
 }
 
 Integer TqelXMLItem::IndexOfItem(const TqelXMLItem* Item) const {
-  auto it = std::find(children_.begin(), children_.end(), Item);
-  return it == children_.end() ? -1 : static_cast<Integer>(it - children_.begin());
+  const std::vector<TqelXMLItem*>& children = Children();
+  auto it = std::find(children.begin(), children.end(), Item);
+  return it == children.end() ? -1 : static_cast<Integer>(it - children.begin());
 }
 
-void TqelXMLItem::RemoveChildren() {
+void TqelXMLItem::FreeChildren() {
   std::vector<TqelXMLItem*> children;
   children.swap(children_);
   for (TqelXMLItem* child : children) {
     child->parent_ = nullptr;
     delete child;
   }
+}
+
+void TqelXMLItem::RemoveChildren() {
+  // Swapped, not cleared: a cleared string keeps its block.
+  String().swap(packed_);
+  FreeChildren();
   if (unloadable_) loaded_ = false;
 }
+
+String TqelXMLItem::GetPackedMarkup() const { return packed_.empty() ? String() : Inflated(packed_); }
 
 String TqelXMLItem::GetAttr(const String& Name) const {
   TXMLAttrSpan span;
@@ -420,14 +511,20 @@ void TqelXMLWriter::WriteAt(TqelXMLItem* Item, int Level) {
       line += "ld=\"0\"";
     }
   }
-  if (Item->GetChildCount() == 0) {
+  // Packed children are written as they were packed: reading them back only to write them would
+  // hold every page of a saved report in memory at once. Indented writing lays them out anew.
+  const bool packed = Item->IsPacked() && !autoIndent_;
+  if (!packed && Item->GetChildCount() == 0) {
     WriteLine(line + "/>", Level);
     return;
   }
   // The reader drops one space before ">": a text that ends in one gets it back.
   if (!text.empty() && text.back() == ' ' && !Item->IsUnloadable()) line += ' ';
   WriteLine(line + ">", Level);
-  for (Integer i = 0; i < Item->GetChildCount(); ++i) WriteAt(Item->ChildAt(i), Level + 1);
+  if (packed)
+    WriteLine(Item->GetPackedMarkup(), Level + 1);
+  else
+    for (Integer i = 0; i < Item->GetChildCount(); ++i) WriteAt(Item->ChildAt(i), Level + 1);
   WriteLine("</" + Item->GetName() + ">", Level);
 }
 

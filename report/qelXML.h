@@ -56,15 +56,24 @@ public:
   // As AppendItem, then moves it to Index.
   void InsertItemAt(Integer Index, TqelXMLItem* Item);
   TqelXMLItem* ChildAt(Integer Index) const;  // EListError when out of range
-  Integer GetChildCount() const { return static_cast<Integer>(children_.size()); }
+  Integer GetChildCount() const { return static_cast<Integer>(Children().size()); }
   // Room for Count children, so that adding that many makes no further allocation.
-  void ReserveChildren(Integer Count) { children_.reserve(static_cast<size_t>(std::max<Integer>(Count, 0))); }
+  void ReserveChildren(Integer Count) { Children().reserve(static_cast<size_t>(std::max<Integer>(Count, 0))); }
   // The first child of that name (ignoring case), or -1 / a new child of that name.
   Integer IndexOfName(const String& Name) const;
   TqelXMLItem* ChildByName(const String& Name);
   Integer IndexOfItem(const TqelXMLItem* Item) const;
   // Frees the children; an unloadable element is then marked not loaded.
   void RemoveChildren();
+  // Keeps the children as their markup (as the writer writes them, without indentation), deflated,
+  // in one text and frees them: a prepared page then costs a fraction of its markup's bytes
+  // instead of an element with its own texts for every object on it. Whatever asks for the children reads them back
+  // first, so a packed element reads, changes and is written as before. Elements with an
+  // unloadable descendant stay as they are (reading back would lose the marker).
+  void Pack();
+  bool IsPacked() const { return !packed_.empty(); }
+  // The children's markup while packed, else "".
+  String GetPackedMarkup() const;
 
   // Attributes by name, ignoring case; names are matched only where an attribute starts, never
   // inside a value. GetAttr answers the unescaped value ("" when absent); SetAttr replaces the
@@ -89,9 +98,15 @@ public:
 
 private:
   void Detach();
+  void FreeChildren();
+  bool HasUnloadableDescendant() const;
+  // The children, read back first when packed.
+  std::vector<TqelXMLItem*>& Children() const;
 
   Int64 offset_ = 0;
-  std::vector<TqelXMLItem*> children_;
+  // Mutable: a packed element reads its children back when a reader first asks for them.
+  mutable std::vector<TqelXMLItem*> children_;
+  mutable String packed_;
   bool loaded_ = true;
   String name_;
   TqelXMLItem* parent_ = nullptr;

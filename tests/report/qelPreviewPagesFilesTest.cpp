@@ -337,6 +337,35 @@ TEST_F(TPreparedFileTest, ParkedPagesAreCompleteInTheFile) {
   EXPECT_EQ(MemoText(read->Page(2)), "later\r\n");
 }
 
+TEST_F(TPreparedFileTest, APageReadForDrawingGoesBackToItsMarkup) {
+  report->GetPreviewOptions()->SetPagesInCache(1);
+  TqelXMLItem* items = Element("previewpages");
+  const String written = Written();
+  EXPECT_TRUE(items->ChildAt(1)->IsPacked());
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(MemoText(pages->Page(1)), "World\r\n");
+    EXPECT_TRUE(items->ChildAt(1)->IsPacked());
+    EXPECT_EQ(MemoText(pages->Page(0)), "Hello\r\n");
+  }
+  EXPECT_EQ(Written(), written);
+}
+
+TEST_F(TPreparedFileTest, AParkedPageShowsTheSameWhenVisitedAgain) {
+  TTempFolder folder;
+  report->GetEngineOptions()->SetTempDir(folder.GetDir());
+  report->GetEngineOptions()->SetUseFileCache(true);
+  report->GetPreviewOptions()->SetPagesInCache(1);
+  pages->PrepareBuild();
+  Build(3);
+  const String written = Written();
+  pages->GetDocument()->UnloadItem(Element("previewpages")->ChildAt(2));
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(MemoText(pages->Page(2)), "later\r\n") << round;
+    EXPECT_EQ(MemoText(pages->Page(1)), "World\r\n") << round;
+  }
+  EXPECT_EQ(Written(), written);
+}
+
 TEST_F(TPreparedFileTest, FilesAreSavedAndLoaded) {
   TTempFolder folder;
   const String name = folder.Path("report.zp3");

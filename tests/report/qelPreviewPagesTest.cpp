@@ -175,6 +175,27 @@ TEST_F(TPreviewPagesTest, TheThirdPageOnIsUnloadable) {
   EXPECT_EQ(pages->Count(), 4);
 }
 
+TEST_F(TPreviewPagesTest, AFinishedPageIsKeptAsItsMarkupAndTakesMoreObjectsLater) {
+  pages->RegisterSourcePage(page);
+  pages->AppendPage(page);
+  AppendBand(u"one");
+  const String first = Markup(Element("previewpages")->ChildAt(0));
+  pages->AppendPage(page);
+  AppendBand(u"two");
+  TqelXMLItem* items = Element("previewpages");
+  EXPECT_TRUE(items->ChildAt(0)->IsPacked());
+  EXPECT_FALSE(items->ChildAt(1)->IsPacked());
+  EXPECT_EQ(Markup(items->ChildAt(0)), first);
+  // The engine comes back to the first page: its objects follow the packed ones.
+  pages->SetOutputPage(0);
+  AppendBand(u"again");
+  ASSERT_EQ(items->ChildAt(0)->GetChildCount(), 2);
+  EXPECT_EQ(items->ChildAt(0)->ChildAt(0)->ChildAt(0)->GetAttr("u"), "one");
+  EXPECT_EQ(items->ChildAt(0)->ChildAt(1)->ChildAt(0)->GetAttr("u"), "again");
+  pages->FinishBuild();
+  EXPECT_TRUE(items->ChildAt(0)->IsPacked());
+}
+
 TEST_F(TPreviewPagesTest, AnExistingPageIsReusedUnlessPagesAreAppended) {
   pages->RegisterSourcePage(page);
   pages->AppendPage(page);

@@ -454,6 +454,82 @@ TEST_F(qelXMLParkingTest, PartialLoadLeavesMarkedPagesParked) {
   EXPECT_FALSE(whole.GetRoot()->ChildAt(1)->IsUnloadable());
 }
 
+// ---- packing ----
+
+// A page of two objects, one holding a child, with texts the writer must escape or keep spaced.
+TqelXMLItem* AddPackablePage(TqelXMLDocument& doc) {
+  TqelXMLItem* page = doc.GetRoot()->AddChild();
+  page->SetName("page0");
+  page->SetText(" n=\"1\"");
+  TqelXMLItem* band = page->AddChild();
+  band->SetName("b1");
+  band->SetAttr("t", "20");
+  TqelXMLItem* memo = band->AddChild();
+  memo->SetName("m1");
+  memo->SetAttr("u", "a<b & \"c\"\r\n");
+  TqelXMLItem* spaced = page->AddChild();
+  spaced->SetName("m2");
+  spaced->SetText("l=\"3\" ");
+  return page;
+}
+
+TEST(qelXMLPackingTest, APackedElementReadsWritesAndChangesAsBefore) {
+  TqelXMLDocument doc;
+  doc.GetRoot()->SetName("R");
+  TqelXMLItem* page = AddPackablePage(doc);
+  const String before = Written(doc);
+  page->Pack();
+  EXPECT_TRUE(page->IsPacked());
+  // Written as it is, and still packed afterwards.
+  EXPECT_EQ(Written(doc), before);
+  EXPECT_TRUE(page->IsPacked());
+  // Asked for, the children come back as they were.
+  ASSERT_EQ(page->GetChildCount(), 2);
+  EXPECT_FALSE(page->IsPacked());
+  EXPECT_EQ(page->ChildAt(0)->ChildAt(0)->GetAttr("u"), "a<b & \"c\"\r\n");
+  EXPECT_EQ(page->ChildAt(1)->GetAttr("l"), "3");
+  EXPECT_EQ(page->GetAttr("n"), "1");
+  EXPECT_EQ(Written(doc), before);
+  // A child added to a packed element goes after the packed ones.
+  page->Pack();
+  page->AddChild()->SetName("m3");
+  EXPECT_EQ(page->GetChildCount(), 3);
+  EXPECT_EQ(page->ChildAt(2)->GetName(), "m3");
+  EXPECT_EQ(page->IndexOfName("M2"), 1);
+  // Freed, a packed element leaves nothing behind.
+  page->Pack();
+  page->RemoveChildren();
+  EXPECT_FALSE(page->IsPacked());
+  EXPECT_EQ(page->GetChildCount(), 0);
+}
+
+TEST(qelXMLPackingTest, OnlyElementsWithoutUnloadableDescendantsArePacked) {
+  TqelXMLDocument doc;
+  TqelXMLItem* pages = doc.GetRoot()->AddChild();
+  pages->AddChild()->SetUnloadable(true);
+  pages->Pack();
+  EXPECT_FALSE(pages->IsPacked());
+  TqelXMLItem* empty = doc.GetRoot()->AddChild();
+  empty->Pack();
+  EXPECT_FALSE(empty->IsPacked());
+}
+
+TEST_F(qelXMLParkingTest, APackedElementIsParkedAndBroughtBack) {
+  TqelXMLDocument doc;
+  doc.SetTempDir(GetDir());
+  Fill(doc);
+  TqelXMLItem* page = doc.GetRoot()->ChildAt(1);
+  const String before = Written(doc);
+  page->Pack();
+  doc.UnloadItem(page);
+  EXPECT_FALSE(page->IsLoaded());
+  EXPECT_FALSE(page->IsPacked());
+  EXPECT_EQ(Written(doc), before);
+  doc.LoadItem(page);
+  ASSERT_EQ(page->GetChildCount(), 1);
+  EXPECT_EQ(page->ChildAt(0)->GetAttr("n"), "1");
+}
+
 TEST(qelXMLReaderTest, LeavesTheStreamAfterWhatItConsumed) {
   TStringStream stream("<?xml?><A/><B/>");
   {
