@@ -121,6 +121,14 @@ struct TCell {
   bool Formula = false;
 };
 
+// One row of a sheet: its cells from the first column on, and its own height and style (-1 and
+// 0: none of its own).
+struct TSheetRow {
+  std::vector<TCell> Cells;
+  double Height = -1;
+  TStyleId Style = 0;
+};
+
 class TWorkbookModel;
 class TRecalculation;
 
@@ -185,18 +193,16 @@ public:
   Integer GetRowCount() const { return static_cast<Integer>(rows_.size()); }
   Integer GetColumnCount() const { return static_cast<Integer>(columns_.size()); }
   const std::vector<TCell>& GetRowCells(Integer row) const { return rows_[row - 1].Cells; }
-  // Set when the row or column has a height/width or a style of its own.
-  bool RowHasHeight(Integer row) const { return rows_[row - 1].Height >= 0; }
+  // Every row up to the last in order.
+  void ForEachRow(const std::function<void(Integer row, const TSheetRow&)>& visit) const {
+    for (size_t r = 0; r < rows_.size(); ++r) visit(static_cast<Integer>(r + 1), rows_[r]);
+  }
+  // Set when the column has a width or a style of its own.
   bool ColumnHasWidth(Integer col) const { return columns_[col - 1].Width >= 0; }
-  TStyleId GetRowStyle(Integer row) const { return rows_[row - 1].Style; }
   TStyleId GetColumnStyle(Integer col) const { return columns_[col - 1].Style; }
 
 private:
-  struct Row {
-    std::vector<TCell> Cells;
-    double Height = -1;
-    TStyleId Style = 0;
-  };
+  using Row = TSheetRow;
   struct Column {
     double Width = -1;
     TStyleId Style = 0;
