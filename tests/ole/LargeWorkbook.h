@@ -1,6 +1,6 @@
 #pragma once
-// A workbook of many rows over two sheets, and the size files may reach while a test wants a disk
-// that fills up.
+// A workbook large enough for its rows to fill several blocks over two sheets, and the limits its
+// tests set: the cells kept in memory, and the size files may reach (a disk that fills up).
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,7 +9,17 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
 
-inline constexpr Integer kLargeRows = 1500;
+inline constexpr Integer kLargeRows = 1500;  // six blocks of rows
+
+// The limit of cells in memory while one lives.
+class TCellsLimit {
+public:
+  explicit TCellsLimit(size_t cells) : previous_(SetCellsInMemory(cells)) {}
+  ~TCellsLimit() { SetCellsInMemory(previous_); }
+
+private:
+  size_t previous_;
+};
 
 // While one lives, no file of the process grows past Bytes: the write that would fails (EFBIG),
 // as on a disk that fills up midway.

@@ -348,6 +348,7 @@ TEST_F(XlsxWriter, WhatNoFileCanHoldIsRefusedNamingTheCell) {
 // A disk that fills up while the workbook is written: the save fails naming why, and the file saved
 // before is left as it was, with nothing beside it.
 TEST_F(XlsxWriter, ASaveFailingMidwayLeavesTheFileThereWasAndNothingElse) {
+  TCellsLimit limit(1000);  // the save reads rows back from the temporary file as it fails
   TApplicationModel app;
   auto book = app.AddWorkbook();
   BuildLargeWorkbook(*book);
