@@ -89,7 +89,8 @@ inline void FillDatabase(const std::string& path, const std::function<void(sqlit
 // A process's peak resident memory stays at its highest, and freed memory is reused by the next
 // case, so each case's peak is measured in a new process of the benchmark program: started again
 // with --peak-rss-of=<case>, it runs the case once and prints how far its resident memory rose
-// above what it held before (kB).
+// above what it held before (kB), or above what it held where the case called
+// MeasurePeakFromHere.
 
 // A field of /proc/self/status in kB ("VmHWM:" the peak, "VmRSS:" the current resident memory).
 inline long StatusKilobytes(const std::string& field) {
@@ -111,13 +112,26 @@ inline double PeakMegabytes(const std::string& name) {
   return static_cast<double>(kilobytes) / 1024.0;
 }
 
+// The resident memory the peak of a case is measured from (kB).
+inline long& PeakBase() {
+  static long base = 0;
+  return base;
+}
+
+// Called by a case after what it measures above (a screen shown before its export): the peak
+// starts again from the resident memory now (the kernel forgets the peak so far).
+inline void MeasurePeakFromHere() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  PeakBase() = StatusKilobytes("VmRSS:");
+}
+
 // The program's entry: the benchmarks, or with --peak-rss-of=<case> that case alone.
 inline int RunBenchmarksOrPeakCase(int argc, char** argv, const std::function<void(const std::string&)>& runCase) {
   const std::string option = "--peak-rss-of=";
   if (argc == 2 && std::string(argv[1]).starts_with(option)) {
-    long before = StatusKilobytes("VmRSS:");
+    PeakBase() = StatusKilobytes("VmRSS:");
     runCase(std::string(argv[1]).substr(option.size()));
-    std::printf("%ld\n", StatusKilobytes("VmHWM:") - before);
+    std::printf("%ld\n", StatusKilobytes("VmHWM:") - PeakBase());
     return 0;
   }
   benchmark::Initialize(&argc, argv);

@@ -9,7 +9,8 @@
 //   n name             renames the sheet (formulas that name it follow)
 //   anything else      reads the area's value, text of its formula and its merge state
 // A call either works or raises the automation error the caller sees; when bit 0 of the first
-// byte is set the workbook is saved and the file must be there.
+// byte is set the workbook is saved and the file must be there. The workbook keeps few cells in
+// memory and few texts in its shared table, so both ways of each are taken.
 
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +54,10 @@ void Call(const Variant& sheet, char op, const String& area, const String& value
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("VELMORA_DOCUMENTS_DIR", folder.GetName().c_str(), 1);
+  // Small enough that the rows of any workbook over two blocks go to the temporary file and come
+  // back, and that the texts of a saved one go into their cells as well as into the shared table.
+  SetCellsInMemory(16);
+  SetSharedTextMemory(4 * 100);
   excel = new Variant(CreateOleObject("Excel.Application"));
   excel->OleSet("DisplayAlerts", {}, false);
   return 0;

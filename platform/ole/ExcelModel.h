@@ -123,6 +123,10 @@ String ResolveSavePath(const String& fileName);
 // Writes book as an Office Open XML workbook at path (the caller takes care of temporary names).
 // Sheet names are made valid and unique in the file, and formulas follow the renames.
 void WriteWorkbookFile(const TWorkbookModel& book, const String& path);
+// The memory the table of texts shared between cells may take while a workbook is written; a
+// text new beyond it is written in its cell instead (the file format takes both, and reads the
+// same). Answers the limit it replaces.
+size_t SetSharedTextMemory(size_t bytes);
 // The sheet names a file gets: at most 31 characters, none of []:*?/\, no leading or trailing
 // apostrophe, not empty, unique without regard to case ("name (2)", ...).
 std::vector<String> FileSheetNames(const std::vector<String>& names);

@@ -159,8 +159,14 @@ void TSheet::SetName(const String& Value) {
 }
 
 TSheet::Row& TSheet::RowRef(Integer row) {
-  if (static_cast<size_t>(row) > rows_.size()) rows_.resize(static_cast<size_t>(row));
-  return rows_[static_cast<size_t>(row - 1)];
+  // A row that comes into memory may send others out, least recently used first, over every
+  // sheet of the workbook.
+  if (book_ && rows_.IsOut(row)) {
+    std::vector<TSheetRows*> sheets;
+    for (const auto& sheet : book_->GetSheets()) sheets.push_back(&sheet->rows_);
+    KeepCellsInMemory(sheets);
+  }
+  return rows_.Ref(row);
 }
 
 TSheet::Column& TSheet::ColumnRef(Integer col) {
@@ -169,7 +175,7 @@ TSheet::Column& TSheet::ColumnRef(Integer col) {
 }
 
 TStyleId TSheet::InheritedStyle(Integer row, Integer col) const {
-  if (static_cast<size_t>(row) <= rows_.size() && rows_[row - 1].Style) return rows_[row - 1].Style;
+  if (const Row* r = rows_.Find(row); r && r->Style) return r->Style;
   if (static_cast<size_t>(col) <= columns_.size()) return columns_[col - 1].Style;
   return 0;
 }
@@ -191,8 +197,9 @@ void TSheet::ReserveCells(Integer row, Integer lastCol) {
 }
 
 const TCell* TSheet::Find(Integer row, Integer col) const {
-  if (row < 1 || static_cast<size_t>(row) > rows_.size()) return nullptr;
-  const std::vector<TCell>& cells = rows_[row - 1].Cells;
+  const Row* r = rows_.Find(row);
+  if (!r) return nullptr;
+  const std::vector<TCell>& cells = r->Cells;
   if (col < 1 || static_cast<size_t>(col) > cells.size()) return nullptr;
   return &cells[col - 1];
 }
@@ -305,7 +312,7 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
   auto restyleExisting = [&](Integer top, Integer bottom, Integer left, Integer right) {
     bottom = std::min<Integer>(bottom, GetRowCount());
     for (Integer r = top; r <= bottom; ++r) {
-      std::vector<TCell>& cells = rows_[r - 1].Cells;
+      std::vector<TCell>& cells = RowRef(r).Cells;
       Integer last = std::min<Integer>(right, static_cast<Integer>(cells.size()));
       for (Integer c = left; c <= last; ++c) restyle(cells[c - 1].Style);
     }
@@ -313,7 +320,7 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
   if (area.IsWholeColumns()) {
     for (Integer c = area.Left; c <= area.Right; ++c) restyle(ColumnRef(c).Style);
     if (area.IsWholeRows())
-      for (Row& r : rows_) restyle(r.Style);
+      for (Integer r = 1; r <= GetRowCount(); ++r) restyle(RowRef(r).Style);
     restyleExisting(area.Top, area.Bottom, area.Left, area.Right);
     return;
   }
@@ -326,7 +333,7 @@ void TSheet::ChangeStyle(const TCellArea& area, const std::function<void(TCellSt
     throw ESheetError("The range is too large to format cell by cell");
   for (Integer r = area.Top; r <= area.Bottom; ++r) {
     CellRef(r, area.Right);
-    std::vector<TCell>& cells = rows_[r - 1].Cells;
+    std::vector<TCell>& cells = RowRef(r).Cells;
     for (Integer c = area.Left; c <= area.Right; ++c) restyle(cells[c - 1].Style);
   }
 }
@@ -335,7 +342,7 @@ void TSheet::ClearArea(const TCellArea& area, bool contentsOnly) {
   Touch();
   Integer bottom = std::min<Integer>(area.Bottom, GetRowCount());
   for (Integer r = area.Top; r <= bottom; ++r) {
-    std::vector<TCell>& cells = rows_[r - 1].Cells;
+    std::vector<TCell>& cells = RowRef(r).Cells;
     Integer right = std::min<Integer>(area.Right, static_cast<Integer>(cells.size()));
     for (Integer c = area.Left; c <= right; ++c) {
       cells[c - 1].Value = Variant();
@@ -359,8 +366,8 @@ void TSheet::SetColumnWidth(Integer col, double width) {
 }
 
 double TSheet::GetRowHeight(Integer row) const {
-  if (static_cast<size_t>(row) > rows_.size() || rows_[row - 1].Height < 0) return kDefaultRowHeight;
-  return rows_[row - 1].Height;
+  const Row* r = rows_.Find(row);
+  return r && r->Height >= 0 ? r->Height : kDefaultRowHeight;
 }
 
 void TSheet::SetRowHeight(Integer row, double height) {
@@ -374,7 +381,9 @@ void TSheet::AutoFitColumns(const TCellArea& area) {
   Touch();
   Integer right = std::min(area.Right, std::max(GetColumnCount(), [this] {
                              Integer widest = 0;
-                             for (const Row& r : rows_) widest = std::max(widest, static_cast<Integer>(r.Cells.size()));
+                             ForEachRow([&widest](Integer, const Row& r) {
+                               widest = std::max(widest, static_cast<Integer>(r.Cells.size()));
+                             });
                              return widest;
                            }()));
   Integer bottom = std::min(area.Bottom, GetRowCount());
@@ -393,7 +402,7 @@ void TSheet::AutoFitColumns(const TCellArea& area) {
 void TSheet::AutoFitRows(const TCellArea& area) {
   Touch();
   Integer bottom = std::min(area.Bottom, GetRowCount());
-  for (Integer r = area.Top; r <= bottom; ++r) rows_[r - 1].Height = -1;
+  for (Integer r = area.Top; r <= bottom; ++r) RowRef(r).Height = -1;
 }
 
 void TSheet::Merge(const TCellArea& area) {

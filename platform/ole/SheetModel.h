@@ -1,7 +1,8 @@
 #pragma once
-// The in-memory worksheet of the spreadsheet application: cells with typed values, shared cell
-// styles, column and row settings, merged areas. The automation objects of ExcelApp.cpp are thin
-// views over it and the workbook writer reads it.
+// The worksheet of the spreadsheet application: cells with typed values, shared cell styles,
+// column and row settings, merged areas; the rows of a large sheet partly in a temporary file
+// (TSheetRows). The automation objects of ExcelApp.cpp are thin views over it and the workbook
+// writer reads it.
 
 #include <array>
 #include <functional>
@@ -121,6 +122,68 @@ struct TCell {
   bool Formula = false;
 };
 
+// One row of a sheet: its cells from the first column on, and its own height and style (-1 and
+// 0: none of its own).
+struct TSheetRow {
+  std::vector<TCell> Cells;
+  double Height = -1;
+  TStyleId Style = 0;
+};
+
+// How many cells (a row counting as one more) the sheets of a workbook keep in memory: past it,
+// the blocks of rows used least recently go to a temporary file until half of it is left.
+// Answers the limit it replaces.
+size_t SetCellsInMemory(size_t cells);
+
+// The rows of a sheet, in blocks of kBlockRows. A sheet of many rows (an export of a whole
+// table) would otherwise hold every cell until it is saved: blocks the workbook has not used
+// lately move to an unnamed temporary file of their own and come back when a row of theirs is
+// used again. When no temporary file can be written they stay in memory, so nothing is lost.
+class TSheetRows {
+public:
+  static constexpr Integer kBlockRows = 256;
+  TSheetRows();
+  ~TSheetRows();
+  TSheetRows(const TSheetRows&) = delete;
+  TSheetRows& operator=(const TSheetRows&) = delete;
+
+  Integer GetCount() const { return count_; }
+  // The row, made (with those before it) when missing; its block is in memory and marked
+  // changed.
+  TSheetRow& Ref(Integer row);
+  // The row, nullptr past the last; its block is in memory afterwards, unchanged.
+  const TSheetRow* Find(Integer row) const;
+  // Whether Ref(row) brings a block into memory or makes one.
+  bool IsOut(Integer row) const;
+  // Every row from the first to the last, in order; blocks in the file are read without being
+  // kept.
+  void ForEach(const std::function<void(Integer row, const TSheetRow&)>& visit) const;
+
+  // The blocks in memory: their last use (a count over all sheets) and their size in cells.
+  struct TResident {
+    uint64_t LastUse;
+    size_t Block, Cells;
+  };
+  std::vector<TResident> GetResident() const;
+  // Writes a block in memory to the file (unless unchanged since read from there) and frees it,
+  // so references to its rows end; false when the file cannot take it, which keeps it in memory.
+  bool Release(size_t block);
+
+private:
+  struct TBlock;
+  class TFile;
+  TBlock& Bring(size_t block) const;
+  void Read(const TBlock& block, std::vector<TSheetRow>& rows) const;
+
+  mutable std::vector<TBlock> blocks_;
+  mutable std::unique_ptr<TFile> file_;
+  Integer count_ = 0;
+};
+
+// Keeps the cells of sheets in memory within the limit of SetCellsInMemory, releasing the blocks
+// used least recently first.
+void KeepCellsInMemory(const std::vector<TSheetRows*>& sheets);
+
 class TWorkbookModel;
 class TRecalculation;
 
@@ -182,21 +245,20 @@ public:
   void SetSelection(const TCellArea& Value) { selection_ = Value; }
 
   // Iteration for the writer.
-  Integer GetRowCount() const { return static_cast<Integer>(rows_.size()); }
+  Integer GetRowCount() const { return rows_.GetCount(); }
   Integer GetColumnCount() const { return static_cast<Integer>(columns_.size()); }
-  const std::vector<TCell>& GetRowCells(Integer row) const { return rows_[row - 1].Cells; }
-  // Set when the row or column has a height/width or a style of its own.
-  bool RowHasHeight(Integer row) const { return rows_[row - 1].Height >= 0; }
+  // The cells of a row up to the last; row lies within the row count.
+  const std::vector<TCell>& GetRowCells(Integer row) const { return rows_.Find(row)->Cells; }
+  // Every row up to the last in order, without keeping rows from the temporary file in memory.
+  void ForEachRow(const std::function<void(Integer row, const TSheetRow&)>& visit) const { rows_.ForEach(visit); }
+  // The rows, for a look at what of them is in memory.
+  TSheetRows& GetRows() { return rows_; }
+  // Set when the column has a width or a style of its own.
   bool ColumnHasWidth(Integer col) const { return columns_[col - 1].Width >= 0; }
-  TStyleId GetRowStyle(Integer row) const { return rows_[row - 1].Style; }
   TStyleId GetColumnStyle(Integer col) const { return columns_[col - 1].Style; }
 
 private:
-  struct Row {
-    std::vector<TCell> Cells;
-    double Height = -1;
-    TStyleId Style = 0;
-  };
+  using Row = TSheetRow;
   struct Column {
     double Width = -1;
     TStyleId Style = 0;
@@ -219,7 +281,7 @@ private:
   TStyleId datedFrom_ = 0, datedStyle_ = 0;
   String datedFormat_;
   TWorkbookModel* book_;
-  std::vector<Row> rows_;
+  TSheetRows rows_;
   std::vector<Column> columns_;
   std::vector<TCellArea> merges_;
   TCellArea selection_;

@@ -1,11 +1,14 @@
 // Saving a workbook as an Office Open XML file. The sheets' cells go into the file as they are
 // read from the model, through the zip writer's compressor, so saving holds no second copy of
-// the cells: besides the model it keeps only the table of distinct texts and the formats.
+// the cells: besides the model it keeps only the formats and the table of distinct texts, whose
+// memory is bounded (see TSharedStrings). A sheet's rows are written in one pass, aside, while
+// its extent is found; the heading that names the extent then goes before them.
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/ole/ExcelModel.h"
 #include "platform/ole/FormulaInternal.h"
@@ -37,27 +40,41 @@ String KeepCharacters(const String& text, size_t count) {
   return text;
 }
 
-// A part's text on its way into the archive, handed to the compressor a piece at a time.
-class TPartText {
+// Text on its way into the archive, handed to the compressor a piece at a time: into the current
+// entry, or aside (see TZipWriter::WriteAside).
+class TPieces {
 public:
-  TPartText(TZipWriter& zip, const String& name) : zip_(zip) {
-    zip_.BeginEntry(name);
-    text_ = kXmlDeclaration;
-  }
+  TPieces(TZipWriter& zip, bool aside) : zip_(zip), aside_(aside) {}
   String& Text() { return text_; }
+  // Hands the text over once it makes a piece.
   void Flush() {
-    if (text_.size() < kPieceSize) return;
-    zip_.Write(text_);
+    if (text_.size() >= kPieceSize) Put();
+  }
+  // Hands over what there is.
+  void Put() {
+    aside_ ? zip_.WriteAside(text_) : zip_.Write(text_);
     text_.clear();
   }
-  void End() {
-    zip_.Write(text_);
-    zip_.EndEntry();
-  }
+
+protected:
+  TZipWriter& zip_;
 
 private:
-  TZipWriter& zip_;
+  const bool aside_;
   String text_;
+};
+
+// A part of the archive, from its XML declaration on.
+class TPartText : public TPieces {
+public:
+  TPartText(TZipWriter& zip, const String& name) : TPieces(zip, false) {
+    zip_.BeginEntry(name);
+    Text() = kXmlDeclaration;
+  }
+  void End() {
+    Put();
+    zip_.EndEntry();
+  }
 };
 
 void WritePart(TZipWriter& zip, const String& name, const String& xml) {
@@ -66,15 +83,30 @@ void WritePart(TZipWriter& zip, const String& name, const String& xml) {
   part.End();
 }
 
-// Every distinct text of the cells once, numbered in the order the sheets first use it.
+// The memory the table of distinct texts may take: enough for every text of most workbooks.
+size_t gSharedTextMemory = size_t(48) << 20;
+
+// Every distinct text of the cells once, numbered in the order the sheets first use it, while the
+// table takes at most gSharedTextMemory: a text new after that is written in its cell (the file
+// format takes both), so that a workbook of countless different texts is saved in bounded memory.
 class TSharedStrings {
 public:
-  uint32_t IndexOf(const String& text) {
+  // The text's number; false when the table is full and does not hold it.
+  bool Find(const String& text, uint32_t& index) {
+    auto it = index_.find(text);
+    if (it == index_.end()) {
+      // The text, its entry in the table and its place in the order, as the allocator sees them.
+      const size_t memory = text.size() + 96;
+      if (memory_ + memory > gSharedTextMemory) return false;
+      memory_ += memory;
+      it = index_.emplace(text, static_cast<uint32_t>(order_.size())).first;
+      order_.push_back(&it->first);
+    }
     ++uses_;
-    auto [it, added] = index_.emplace(text, static_cast<uint32_t>(order_.size()));
-    if (added) order_.push_back(&it->first);
-    return it->second;
+    index = it->second;
+    return true;
   }
+  bool IsEmpty() const { return order_.empty(); }
 
   void Write(TZipWriter& zip) const {
     TPartText part(zip, "xl/sharedStrings.xml");
@@ -94,18 +126,8 @@ public:
 private:
   std::unordered_map<String, uint32_t> index_;
   std::vector<const String*> order_;
-  size_t uses_ = 0;
+  size_t uses_ = 0, memory_ = 0;
 };
-
-bool IsSharedText(const TCell& cell) { return !cell.Formula && VarIsStr(cell.Value) && !cell.Value.AsString().empty(); }
-
-bool HoldsSharedText(const TSheet& sheet) {
-  for (Integer r = 1; r <= sheet.GetRowCount(); ++r) {
-    const std::vector<TCell>& cells = sheet.GetRowCells(r);
-    if (std::any_of(cells.begin(), cells.end(), IsSharedText)) return true;
-  }
-  return false;
-}
 
 // The styled merged areas that cover each row, followed from the top row down: the cells of a
 // merged area that hold nothing of their own are written blank in the style of its first cell,
@@ -186,15 +208,20 @@ public:
       : sheet_(sheet), styles_(styles), strings_(strings), fileFormula_(fileFormula), recalculation_(recalculation) {}
 
   void Write(TZipWriter& zip, const String& partName, bool active) {
-    Measure();
     TPartText part(zip, partName);
+    // The columns' formats are numbered before the cells', as they come first in the file.
+    String columns;
+    WriteColumns(columns);
+    TPieces rows(zip, true);
+    WriteRows(rows);
+    rows.Put();
     String& xml = part.Text();
     xml += String("<worksheet xmlns=\"") + kSpreadsheetNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
     xml += "<dimension ref=\"" + extent_.GetReference() + "\"/>";
     WriteView(xml, active);
-    xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
-    WriteColumns(xml);
-    WriteRows(part);
+    xml += "<sheetFormatPr defaultRowHeight=\"15\"/>" + columns;
+    part.Put();
+    zip.SpliceAside();
     WriteMerges(xml);
     xml +=
         "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
@@ -203,19 +230,17 @@ public:
   }
 
 private:
-  bool RowHasSettings(Integer row) const {
-    return row <= sheet_.GetRowCount() && (sheet_.RowHasHeight(row) || sheet_.GetRowStyle(row));
-  }
+  static bool HasSettings(const TSheetRow& row) { return row.Height >= 0 || row.Style; }
 
   // The style a cell without one of its own shows: its row's, else its column's.
-  TStyleId InheritedStyle(Integer row, Integer col) const {
-    if (row <= sheet_.GetRowCount() && sheet_.GetRowStyle(row)) return sheet_.GetRowStyle(row);
+  TStyleId InheritedStyle(const TSheetRow& row, Integer col) const {
+    if (row.Style) return row.Style;
     return col <= sheet_.GetColumnCount() ? sheet_.GetColumnStyle(col) : 0;
   }
 
   // Whether a cell of the model is written: a value, a formula, or a blank whose style is its
   // own (not the one it would inherit anyway).
-  bool IsWritten(Integer row, Integer col, const TCell& cell) const {
+  bool IsWritten(const TSheetRow& row, Integer col, const TCell& cell) const {
     if (cell.Formula) return true;
     switch (cell.Value.GetVType()) {
       case varEmpty: return cell.Style != 0 && cell.Style != InheritedStyle(row, col);
@@ -229,36 +254,75 @@ private:
   // Calls visit(col, cell, style) for every cell of row the file holds, left to right; cell is
   // nullptr for a blank of a merged area, style the one written.
   template <class Visit>
-  void ForEachCell(Integer row, TMergeSweep& merges, Visit visit) const {
-    static const std::vector<TCell> kNoCells;
-    const std::vector<TCell>& cells = row <= sheet_.GetRowCount() ? sheet_.GetRowCells(row) : kNoCells;
-    const auto last = std::max(static_cast<Integer>(cells.size()), merges.GetLastColumn(row));
+  void ForEachCell(Integer row, const TSheetRow& cells, TMergeSweep& merges, Visit visit) const {
+    const auto last = std::max(static_cast<Integer>(cells.Cells.size()), merges.GetLastColumn(row));
     for (Integer col = 1; col <= last; ++col) {
-      const TCell* cell = col <= static_cast<Integer>(cells.size()) ? &cells[size_t(col - 1)] : nullptr;
-      if (cell && IsWritten(row, col, *cell))
-        visit(col, cell, cell->Style ? cell->Style : InheritedStyle(row, col));
+      const TCell* cell = col <= static_cast<Integer>(cells.Cells.size()) ? &cells.Cells[size_t(col - 1)] : nullptr;
+      if (cell && IsWritten(cells, col, *cell))
+        visit(col, cell, cell->Style ? cell->Style : InheritedStyle(cells, col));
       else if (TStyleId merged = merges.StyleAt(row, col))
         visit(col, nullptr, merged);
     }
   }
 
-  Integer GetLastRow() const { return std::max(sheet_.GetRowCount(), TMergeSweep(sheet_).GetLastRow()); }
+  // A row written but not yet handed over: its block of kSpanRows rows must be complete first,
+  // since each row tells the columns its block uses.
+  struct TWaitingRow {
+    Integer Row = 0;
+    String Settings, Cells;
+  };
 
-  // The sheet's extent and the columns each block of rows uses, before anything is written.
-  void Measure() {
+  // The sheet's rows, aside; the sheet's extent meanwhile.
+  void WriteRows(TPieces& out) {
     TMergeSweep merges(sheet_);
-    const Integer lastRow = GetLastRow();
-    spans_.assign(size_t(lastRow / kSpanRows + 1), TExtent());
-    for (Integer row = 1; row <= lastRow; ++row) {
-      if (RowHasSettings(row)) extent_.Add(row, 1);
-      ForEachCell(row, merges, [&](Integer col, const TCell*, TStyleId) {
+    const Integer lastMergedRow = merges.GetLastRow();
+    auto write = [&](Integer row, const TSheetRow& cells) {
+      if (waiting_ > 0 && (row - 1) / kSpanRows != (rows_[0].Row - 1) / kSpanRows) HandOver(out);
+      if (rows_.size() <= waiting_) rows_.resize(waiting_ + 1);
+      TWaitingRow& w = rows_[waiting_];
+      w.Cells.clear();
+      ForEachCell(row, cells, merges, [&](Integer col, const TCell* cell, TStyleId style) {
         extent_.Add(row, col);
-        spans_[size_t((row - 1) / kSpanRows)].AddColumn(col);
+        span_.AddColumn(col);
+        WriteCell(w.Cells, row, col, cell, style);
       });
-    }
+      if (HasSettings(cells)) extent_.Add(row, 1);
+      if (w.Cells.empty() && !HasSettings(cells)) return;
+      w.Row = row;
+      w.Settings.clear();
+      WriteRowSettings(w.Settings, cells);
+      ++waiting_;
+    };
+    sheet_.ForEachRow(write);
+    for (Integer row = sheet_.GetRowCount() + 1; row <= lastMergedRow; ++row) write(row, TSheetRow());
+    HandOver(out);
+    out.Text() += any_ ? "</sheetData>" : "<sheetData/>";
     for (const TCellArea& m : sheet_.GetMergedAreas()) extent_.Add(m.Bottom, m.Right);
     for (Integer col = 1; col <= sheet_.GetColumnCount(); ++col)
       if (sheet_.GetColumnStyle(col)) extent_.AddColumn(col);
+  }
+
+  // The rows waiting, with the columns their block uses.
+  void HandOver(TPieces& out) {
+    String& xml = out.Text();
+    for (size_t i = 0; i < waiting_; ++i) {
+      const TWaitingRow& w = rows_[i];
+      if (!any_) xml += "<sheetData>";
+      any_ = true;
+      xml += "<row r=\"" + IntToStr(w.Row) + "\"";
+      if (!w.Cells.empty()) xml += " spans=\"" + IntToStr(span_.GetLeft()) + ":" + IntToStr(span_.GetRight()) + "\"";
+      xml += w.Settings;
+      if (w.Cells.empty()) {
+        xml += "/>";
+      } else {
+        xml += '>';
+        xml += w.Cells;
+        xml += "</row>";
+      }
+      out.Flush();
+    }
+    waiting_ = 0;
+    span_ = TExtent();
   }
 
   void WriteView(String& xml, bool active) const {
@@ -313,38 +377,13 @@ private:
     xml += "/>";
   }
 
-  void WriteRows(TPartText& part) {
-    String& xml = part.Text();
-    const Integer lastRow = GetLastRow();
-    TMergeSweep merges(sheet_);
-    String cells;
-    bool any = false;
-    for (Integer row = 1; row <= lastRow; ++row) {
-      cells.clear();
-      ForEachCell(row, merges,
-                  [&](Integer col, const TCell* cell, TStyleId style) { WriteCell(cells, row, col, cell, style); });
-      if (cells.empty() && !RowHasSettings(row)) continue;
-      if (!any) xml += "<sheetData>";
-      any = true;
-      WriteRowStart(xml, row, !cells.empty());
-      xml += cells.empty() ? "/>" : ">" + cells + "</row>";
-      part.Flush();
-    }
-    xml += any ? "</sheetData>" : "<sheetData/>";
-  }
-
-  void WriteRowStart(String& xml, Integer row, bool hasCells) {
-    xml += "<row r=\"" + IntToStr(row) + "\"";
-    if (hasCells) {
-      const TExtent& span = spans_[size_t((row - 1) / kSpanRows)];
-      xml += " spans=\"" + IntToStr(span.GetLeft()) + ":" + IntToStr(span.GetRight()) + "\"";
-    }
-    if (!RowHasSettings(row)) return;
-    if (TStyleId style = sheet_.GetRowStyle(row)) {
-      if (uint32_t format = styles_.FormatOf(style)) xml += " s=\"" + std::to_string(format) + "\"";
+  void WriteRowSettings(String& xml, const TSheetRow& row) {
+    if (!HasSettings(row)) return;
+    if (row.Style) {
+      if (uint32_t format = styles_.FormatOf(row.Style)) xml += " s=\"" + std::to_string(format) + "\"";
       xml += " customFormat=\"1\"";
     }
-    double height = sheet_.GetRowHeight(row);
+    double height = row.Height >= 0 ? row.Height : kDefaultRowHeight;
     if (height == 0) {
       xml += " hidden=\"1\"";
     } else if (height != kDefaultRowHeight) {
@@ -383,7 +422,14 @@ private:
           return;
         }
         if (CharacterCount(text) > kMaxCellCharacters) Refuse(row, col, "a cell holds at most 32767 characters");
-        xml += " t=\"s\"><v>" + std::to_string(strings_.IndexOf(text)) + "</v></c>";
+        if (uint32_t index; strings_.Find(text, index)) {
+          xml += " t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+          return;
+        }
+        xml +=
+            NeedsSpacePreserved(text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+        AppendCellText(xml, text);
+        xml += "</t></is></c>";
       }
     }
   }
@@ -419,7 +465,10 @@ private:
   const std::function<String(const String&)>& fileFormula_;
   TRecalculation& recalculation_;
   TExtent extent_;
-  std::vector<TExtent> spans_;  // the columns used, by block of kSpanRows rows
+  std::vector<TWaitingRow> rows_;  // the first waiting_ of them wait for their block's end
+  size_t waiting_ = 0;
+  TExtent span_;      // the columns the waiting rows use
+  bool any_ = false;  // whether a row was handed over
 };
 
 // A theme of the file's own: the default font (Calibri) that the formats name by scheme, the
@@ -461,11 +510,6 @@ public:
     for (const auto& sheet : sheets) names.push_back(sheet->GetName());
     names_ = FileSheetNames(names);
     for (size_t i = 0; i < names.size(); ++i) renamed_.emplace(AnsiLowerCase(names[i]), names_[i]);
-    hasStrings_ = std::any_of(sheets.begin(), sheets.end(), [](const auto& s) { return HoldsSharedText(*s); });
-    WritePart(zip_, "[Content_Types].xml", ContentTypesXml());
-    WritePart(zip_, "_rels/.rels",
-              Relationships({{String(kRelationshipsNamespace) + "/officeDocument", "xl/workbook.xml"}}));
-    WritePart(zip_, "xl/_rels/workbook.xml.rels", WorkbookRelationshipsXml());
     TXlsxStyles styles(sheets.front()->GetStyles());
     TSharedStrings strings;
     std::function<String(const String&)> fileFormula = [this](const String& f) { return FileFormula(f); };
@@ -474,6 +518,12 @@ public:
     for (size_t i = 0; i < sheets.size(); ++i)
       TSheetWriter(*sheets[i], styles, strings, fileFormula, recalculation)
           .Write(zip_, SheetPart(i), book_.GetActiveSheet() == sheets[i]);
+    // The parts that name the others follow the sheets, which decide whether texts are shared.
+    hasStrings_ = !strings.IsEmpty();
+    WritePart(zip_, "[Content_Types].xml", ContentTypesXml());
+    WritePart(zip_, "_rels/.rels",
+              Relationships({{String(kRelationshipsNamespace) + "/officeDocument", "xl/workbook.xml"}}));
+    WritePart(zip_, "xl/_rels/workbook.xml.rels", WorkbookRelationshipsXml());
     WritePart(zip_, "xl/workbook.xml", WorkbookXml());
     if (hasStrings_) strings.Write(zip_);
     WritePart(zip_, "xl/theme/theme1.xml", ThemeXml());
@@ -572,3 +622,5 @@ std::vector<String> FileSheetNames(const std::vector<String>& names) {
 }
 
 void WriteWorkbookFile(const TWorkbookModel& book, const String& path) { TFileWriter(book, path).Write(); }
+
+size_t SetSharedTextMemory(size_t bytes) { return std::exchange(gSharedTextMemory, bytes); }

@@ -1,7 +1,11 @@
 // The grid export over the program's order lines: the automation calls it makes (headings once
 // per sheet, rows in blocks of at most 1000, a second sheet after 65535 rows), the files it saves
 // read back, its two refusals, and the dataset left on its row with its controls following it.
+#include <cstdio>
+#include <set>
+
 #include "application/DBGrid2Excel.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "tests/application/RecordingSpreadsheet.h"
 #include "tests/application/ScreenFixture.h"
 #include "tests/ole/XlsxReader.h"
@@ -111,6 +115,35 @@ TEST_F(DBGrid2ExcelTest, Over65535RowsTheExportGoesOnInTheNextSheet) {
   EXPECT_EQ(file.CellIn(second, "A2").Value, "65536");
   EXPECT_EQ(file.CellIn(second, "A4466").Value, "70000");
   EXPECT_FALSE(file.CellIn(second, "A4467").Exists);
+}
+
+// An export whose rows went through the temporary file and whose texts outgrew the shared table:
+// the workbook read back holds every line, each value as the grid gave it.
+TEST_F(DBGrid2ExcelTest, ALargeExportReadsBackWithEveryLine) {
+  OpenLines(3000);
+  Excel.Record(false);
+  const size_t cells = SetCellsInMemory(1000), texts = SetSharedTextMemory(100 * 1000);
+  const auto restore = Finally([&] { SetCellsInMemory(cells), SetSharedTextMemory(texts); });
+  EXPECT_EQ(ExportDBGridToExcel(Grid, "big.xls"), 3000);
+  TXlsxFile file(Excel.SavedPath("big.xls"));
+  const auto all = file.Cells(file.SheetXml(1));
+  ASSERT_EQ(all.size(), 3u * 3001);
+  std::set<std::string> textTypes;
+  for (int line = 1; line <= 3000; ++line) {
+    const std::string row = std::to_string(line + 1);
+    char drawing[8];
+    std::snprintf(drawing, sizeof drawing, "%05d", line);
+    const auto& [drawingRef, drawingCell] = all[size_t(line) * 3];
+    const auto& [quantityRef, quantityCell] = all[size_t(line) * 3 + 1];
+    const auto& [makerRef, makerCell] = all[size_t(line) * 3 + 2];
+    EXPECT_EQ(drawingRef + quantityRef + makerRef, "A" + row + "B" + row + "C" + row);
+    EXPECT_EQ(drawingCell.Value, drawing);
+    EXPECT_EQ(quantityCell.Value, std::to_string(line));
+    EXPECT_EQ(quantityCell.Type, "");
+    EXPECT_EQ(makerCell.Value, "张三");
+    textTypes.insert(drawingCell.Type);
+  }
+  EXPECT_EQ(textTypes, (std::set<std::string>{"s", "inlineStr"}));
 }
 
 TEST_F(DBGrid2ExcelTest, WithoutTheSpreadsheetApplicationItSaysSoAndPutsTheDatasetBack) {

@@ -16,10 +16,12 @@
 class TXlsxFile {
 public:
   struct Cell {
-    std::string Type;     // "n" (or empty) number, "s" shared text, "b" boolean, "str" formula text
+    std::string Type;     // "n" (or empty) number, "s" shared text, "inlineStr" text in the cell, "b" boolean,
+                          // "str" formula text
     std::string Value;    // the number, the text (shared strings resolved) or "1"/"0"
     std::string Formula;  // without "="
     bool Exists = false;
+    bool operator==(const Cell&) const = default;
   };
 
   explicit TXlsxFile(const std::string& path) {
@@ -51,20 +53,16 @@ public:
 
   // The cell ref ("A1") in a sheet's XML.
   Cell CellIn(const std::string& xml, const std::string& ref) const {
-    Cell cell;
     size_t at = xml.find("<c r=\"" + ref + "\"");
-    if (at == std::string::npos) return cell;
-    size_t end = xml.find('>', at);
-    std::string head = xml.substr(at, end - at);
-    cell.Exists = true;
-    cell.Type = Attribute(head, "t");
-    if (xml[end - 1] == '/') return cell;
-    size_t close = xml.find("</c>", end);
-    std::string body = xml.substr(end + 1, close - end - 1);
-    cell.Formula = Element(body, "f");
-    cell.Value = Unescape(Element(body, "v"));
-    if (cell.Type == "s") cell.Value = strings_.at(std::stoul(cell.Value));
-    return cell;
+    return at == std::string::npos ? Cell() : CellAt(xml, at);
+  }
+
+  // Every cell of a sheet's XML in order, with its reference.
+  std::vector<std::pair<std::string, Cell>> Cells(const std::string& xml) const {
+    std::vector<std::pair<std::string, Cell>> cells;
+    for (size_t at = xml.find("<c r=\""); at != std::string::npos; at = xml.find("<c r=\"", at + 1))
+      cells.emplace_back(Attribute(xml.substr(at, xml.find('>', at) - at), "r"), CellAt(xml, at));
+    return cells;
   }
 
   static std::vector<std::string> Merges(const std::string& xml) {
@@ -86,6 +84,22 @@ private:
     uint16_t method;
     uint32_t compressed, size, offset;
   };
+
+  // The cell whose element starts at at.
+  Cell CellAt(const std::string& xml, size_t at) const {
+    Cell cell;
+    size_t end = xml.find('>', at);
+    std::string head = xml.substr(at, end - at);
+    cell.Exists = true;
+    cell.Type = Attribute(head, "t");
+    if (xml[end - 1] == '/') return cell;
+    size_t close = xml.find("</c>", end);
+    std::string body = xml.substr(end + 1, close - end - 1);
+    cell.Formula = Element(body, "f");
+    cell.Value = Unescape(Element(body, cell.Type == "inlineStr" ? "t" : "v"));
+    if (cell.Type == "s") cell.Value = strings_.at(std::stoul(cell.Value));
+    return cell;
+  }
 
   uint32_t U32(size_t at) const {
     return static_cast<uint8_t>(zip_[at]) | static_cast<uint8_t>(zip_[at + 1]) << 8 |

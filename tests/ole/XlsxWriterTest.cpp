@@ -1,18 +1,26 @@
 // The workbook files the spreadsheet application saves hold, sheet by sheet, the same XML as the
 // file libxlsxwriter writes for the same cells, formats and settings: the same cells, shared
 // strings and formats, so a reader sees the same workbook. Where the two differ on purpose (a
-// number no file can hold, a text that looks like a character code), the tests say so.
+// number no file can hold, a text that looks like a character code), the tests say so. A save
+// over a disk that fills up fails and leaves nothing half written; texts past the memory of the
+// shared table are written in their cells, which reads the same.
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "platform/ole/ExcelModel.h"
 #include "platform/testing/TempFolder.h"
+#include "tests/ole/LargeWorkbook.h"
 #include "tests/ole/XlsxReader.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -335,6 +343,67 @@ TEST_F(XlsxWriter, WhatNoFileCanHoldIsRefusedNamingTheCell) {
   String path = folder_.Path("longest.xlsx");
   WriteWorkbookFile(*book, path);
   EXPECT_EQ(TXlsxFile(path).CellIn(TXlsxFile(path).SheetXml(1), "A1").Value, longest);
+}
+
+// A disk that fills up while the workbook is written: the save fails naming why, and the file saved
+// before is left as it was, with nothing beside it.
+TEST_F(XlsxWriter, ASaveFailingMidwayLeavesTheFileThereWasAndNothingElse) {
+  TCellsLimit limit(1000);  // the save reads rows back from the temporary file as it fails
+  TApplicationModel app;
+  auto book = app.AddWorkbook();
+  BuildLargeWorkbook(*book);
+  const String path = folder_.Path("book.xlsx");
+  book->SaveAs(path);
+  const auto whole = fs::file_size(path);
+  book->SheetAt(1)->SetValue(1, 1, Variant("second"));
+  for (uintmax_t size : {uintmax_t(0), uintmax_t(100), whole / 4, whole / 2, whole - 30}) {
+    SCOPED_TRACE("files end after " + std::to_string(size) + " bytes");
+    try {
+      TFileSizeLimit full(size);
+      book->SaveAs(path);
+      ADD_FAILURE() << "saved over a full disk";
+    } catch (const ESheetError& e) {
+      EXPECT_NE(String(e.what()).find("File too large"), String::npos) << e.what();
+    }
+    TXlsxFile file(path);
+    EXPECT_EQ(file.CellIn(file.SheetXml(1), "A1").Value, "零件-1");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.GetDir()), fs::directory_iterator()), 1);
+    EXPECT_FALSE(book->GetStored());
+  }
+  book->SaveAs(path);
+  TXlsxFile file(path);
+  EXPECT_EQ(file.CellIn(file.SheetXml(1), "A1").Value, "second");
+}
+
+// A text new once the shared table is full goes into its cell; a reader sees the same texts.
+TEST_F(XlsxWriter, TextsBeyondTheSharedTablesMemoryAreWrittenInTheirCellsAndReadTheSame) {
+  const char* const texts[] = {"a", "b<&>", " lead", "a", "new", "trail ", "ctl\x01x", "_x0041_", "b<&>", "外协"};
+  auto write = [&](size_t memory, const String& name) {
+    const size_t previous = SetSharedTextMemory(memory);
+    TApplicationModel app;
+    auto book = app.AddWorkbook();
+    Integer row = 0;
+    for (const char* text : texts) book->SheetAt(1)->SetValue(++row, 1, Variant(String(text)));
+    WriteWorkbookFile(*book, folder_.Path(name));
+    SetSharedTextMemory(previous);
+    TXlsxFile file(folder_.Path(name));
+    return file.Cells(file.SheetXml(1));
+  };
+  const auto shared = write(SIZE_MAX, "shared.xlsx");
+  const auto inlined = write(3 * (96 + 5), "inline.xlsx");  // room for the first three texts
+  ASSERT_EQ(shared.size(), std::size(texts));
+  ASSERT_EQ(inlined.size(), std::size(texts));
+  for (size_t i = 0; i < shared.size(); ++i) {
+    SCOPED_TRACE(texts[i]);
+    EXPECT_EQ(shared[i].second.Type, "s");
+    EXPECT_EQ(inlined[i].first, shared[i].first);
+    EXPECT_EQ(inlined[i].second.Value, shared[i].second.Value);
+    // The first three texts and their repeats are shared; the others come after the table was full.
+    const bool inTable = i < 4 || i == 8;
+    EXPECT_EQ(inlined[i].second.Type, inTable ? "s" : "inlineStr");
+  }
+  EXPECT_NE(TXlsxFile(folder_.Path("inline.xlsx")).SheetXml(1).find("<t xml:space=\"preserve\">trail </t>"),
+            std::string::npos);
 }
 
 }  // namespace
