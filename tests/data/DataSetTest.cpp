@@ -313,6 +313,10 @@ TEST_F(DataSetTest, LocateHonoursOptionsAndSeveralFields) {
       {"code;qty", VarArrayOf({Variant("C5"), Variant(50.0)}), {}, true, "C5"},
       {"code;qty", VarArrayOf({Variant("C5"), Variant(40.0)}), {}, false, nullptr},
       {"note", Null(), {}, true, "C1"},
+      // A flag stored as 1 is found by true, which as a number is -1.
+      {"settled", Variant(true), {}, true, "C1"},
+      {"settled", Variant(false), {}, true, "C2"},
+      {"code;settled", VarArrayOf({Variant("C3"), Variant(true)}), {}, true, "C3"},
   };
   for (const LocateCase& c : cases) {
     q->SetRecNo(2);
@@ -322,6 +326,7 @@ TEST_F(DataSetTest, LocateHonoursOptionsAndSeveralFields) {
   q->SetRecNo(2);
   EXPECT_EQ(VarToStr(q->Lookup("code", "C4", "name")), "Part 4");
   EXPECT_TRUE(VarIsNull(q->Lookup("code", "none", "name")));
+  EXPECT_EQ(VarToStr(q->Lookup("settled", true, "code")), "C1");
   EXPECT_EQ(q->GetRecNo(), 2);
   EXPECT_THROW(q->Locate("nope", "x", {}), EDatabaseError);
 }
