@@ -425,6 +425,25 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   EXPECT_RAISES(q->FieldByName("i")->SetAsInteger(3), EDatabaseError, "Dataset not in edit or insert mode");
 }
 
+// A stored number beyond the range of 64-bit integers has no whole value: reading it as one is
+// refused, as reading a number beyond 32 bits as an Integer is.
+TEST_F(DataSetTest, ANumberBeyondSixtyFourBitsIsNoLargeInt) {
+  conn->Execute("CREATE TABLE big (i INTEGER, f REAL)");
+  conn->Execute("INSERT INTO big VALUES (1e30, -1e19), (7.5, -2.5)");
+  TADOQuery* q = Query("select * from big");
+  q->Open();
+  for (const char* name : {"i", "f"})
+    EXPECT_RAISES(q->FieldByName(name)->GetAsLargeInt(), EDatabaseError,
+                  "Cannot access field '" + String(name) + "' as type LargeInt");
+  q->Next();
+  EXPECT_EQ(q->FieldByName("i")->GetAsLargeInt(), 8);
+  EXPECT_EQ(q->FieldByName("f")->GetAsLargeInt(), -3);
+  q->Edit();
+  EXPECT_RAISES(q->FieldByName("i")->SetAsFloat(1e30), EDatabaseError,
+                "1E30 is not a valid value for field 'i'. The allowed range is -2147483648 to 2147483647");
+  q->Cancel();
+}
+
 TEST_F(DataSetTest, ReadOnlyAndRequiredFieldsAreEnforced) {
   AddLines(1);
   TADOQuery* q = Query("select * from lines");
