@@ -781,8 +781,8 @@ public:
   // The title drop-down list, made on first use.
   TPopupListboxWub* FilterDropDownList();
   bool IsFilterDropDownOpen() const { return filterListOpen_; }
-  // The column whose title drop-down list is open.
-  TColumnWub* GetFilterDropDownColumn() const { return filterListOpen_ ? filterListColumn_ : nullptr; }
+  // The column whose title drop-down list is open, or whose chosen entry runs as the list closes.
+  TColumnWub* GetFilterDropDownColumn() const { return filterListOpen_ ? filterListColumn_ : filterListChosenFor_; }
   // The grouping level whose button opened the title drop-down list, until the list has closed
   // and run its chosen entry; its sort entries order that level's groups.
   TGridDataGroupLevelWub* GetFilterDropDownLevel() const { return filterListLevel_; }
@@ -1617,6 +1617,7 @@ private:
   TColumnWub* filterListColumn_ = nullptr;
   TRect filterListButton_;  // the in-title button that opened the list; empty when none did
   TGridDataGroupLevelWub* filterListLevel_ = nullptr;
+  TColumnWub* filterListChosenFor_ = nullptr;  // while the entry chosen as the list closed runs
   TNotifyEvent onApplyFilter_;
   TFillSTFilterListValuesEventWub onFillSTFilterListValues_;
   TColor FilterCellColor();

@@ -142,8 +142,11 @@ void TCustomDBGridWub::CloseFilterDropDown(bool Accept) {
   if (hadFocus) SetFocus();
   InvalidateFixedRows();
   const Integer index = list->GetItemIndex();
-  if (TPopupListboxItemWub* item = Accept ? list->ItemObject(index) : nullptr)
+  if (TPopupListboxItemWub* item = Accept ? list->ItemObject(index) : nullptr) {
+    // The entry asks the grid for its column, and the list counts as closed by now.
+    auto chosen = SaveAndRestore(filterListChosenFor_, filterListColumn_);
     item->Execute(list, index, TShiftState(), TPoint(-1, -1));
+  }
   if (std::exchange(filterListLevel_, nullptr)) GetOutBoundaryData()->InvalidateArea(0);
 }
 

@@ -1149,8 +1149,10 @@ Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant
       if (have.kind == CellKind::Text) return TextMatches(have.s, wantedText[i], options);
       return TextMatches(fields[i]->GetAsString(), wantedText[i], options);
     }
-    if (have.kind == CellKind::Int && VarIsOrdinal(want)) return have.i == want.AsInt64();
-    if (have.kind == CellKind::Real && (VarIsNumeric(want) || VarType(want) == varDate))
+    // A flag goes by the field's own reading below: true as a number is -1, a stored flag 1.
+    const bool number = VarType(want) != varBoolean;
+    if (have.kind == CellKind::Int && number && VarIsOrdinal(want)) return have.i == want.AsInt64();
+    if (have.kind == CellKind::Real && number && (VarIsNumeric(want) || VarType(want) == varDate))
       return have.d == want.AsDouble();
     try {
       return VarSameValue(fields[i]->GetAsVariant(), want);

@@ -17,6 +17,20 @@ using sqlengine::Cell;
 using sqlengine::CellKind;
 using sqlengine::CellView;
 
+namespace {
+
+// Whether a number has a whole value within 64 bits (written so that NaN has none).
+bool FitsLargeInt(double Value) { return Value >= -0x1p63 && Value < 0x1p63; }
+
+// Value of Field rounded to the nearest whole number, halves away from zero; a value beyond 64
+// bits has none, and reading it as one is refused.
+Int64 RoundedLargeInt(const TField& Field, double Value) {
+  if (!FitsLargeInt(Value)) DatabaseErrorFmt(DBMsg::FieldAccessError, {Field.GetDisplayName(), "LargeInt"});
+  return std::llround(Value);
+}
+
+}  // namespace
+
 VCL_IMPLEMENT_CLASS(TField)
 VCL_IMPLEMENT_CLASS(TStringField)
 VCL_IMPLEMENT_CLASS(TWideStringField)
@@ -420,7 +434,7 @@ Int64 TIntegerField::GetAsLargeInt() const {
   switch (v.kind) {
     case CellKind::Null: return 0;
     case CellKind::Int: return v.i;
-    case CellKind::Real: return static_cast<Int64>(std::llround(v.d));
+    case CellKind::Real: return RoundedLargeInt(*this, v.d);
     default: return StrToInt64(String(v.s));
   }
 }
@@ -442,8 +456,9 @@ void TIntegerField::SetAsLargeInt(Int64 Value) {
 }
 
 void TIntegerField::SetAsFloat(double Value) {
-  if (!std::isfinite(Value)) RangeError(FloatToStr(Value), IntToStr(GetTypeMin()), IntToStr(GetTypeMax()));
-  SetAsLargeInt(static_cast<Int64>(std::llround(Value)));
+  // A value beyond 64 bits is named as given, not as its rounding.
+  if (!FitsLargeInt(Value)) RangeError(FloatToStr(Value), IntToStr(GetTypeMin()), IntToStr(GetTypeMax()));
+  SetAsLargeInt(std::llround(Value));
 }
 
 String TIntegerField::GetAsString() const { return IsNull() ? String() : IntToStr(GetAsLargeInt()); }
@@ -518,7 +533,7 @@ Integer TFloatField::GetAsInteger() const {
   return static_cast<Integer>(std::llround(v));
 }
 
-Int64 TFloatField::GetAsLargeInt() const { return static_cast<Int64>(std::llround(GetAsFloat())); }
+Int64 TFloatField::GetAsLargeInt() const { return RoundedLargeInt(*this, GetAsFloat()); }
 Currency TFloatField::GetAsCurrency() const { return Currency::FromDouble(GetAsFloat()); }
 
 String TFloatField::GetAsString() const { return IsNull() ? String() : FloatToStr(GetAsFloat()); }

@@ -306,6 +306,37 @@ TEST_F(DBGridWubFilterRowTest, AClickOnAnInTitleButtonOpensAndClosesItsList) {
   EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "='齿轮'");
 }
 
+// The entry an in-title list closes on runs for the list's column: a value chosen with the keys
+// and Enter is ticked, a special entry or a sort entry clicked does what it says.
+TEST_F(DBGridWubFilterRowTest, TheEntryAnInTitleListClosesOnRunsForItsColumn) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  TColumnWub* name = Grid->GetColumns()->GetItem(kName);
+  name->GetTitle()->SetTitleButton(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Pump();
+  Grid->SetSelectedIndex(kCode);
+  PressKey('T', MK_CONTROL);
+  ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+  PressKey(VK_END);  // B-300, the last value
+  PressKey(VK_UP);
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+  EXPECT_EQ(FilterOf(kCode)->GetExpressionText(), "='A-200'");
+
+  const TRect title = Grid->CellRect(Grid->DataToRawColumn(kName), 0);
+  for (const char* entry : {"(空)", "(升序)"}) {
+    SCOPED_TRACE(entry);
+    ::Click(Grid->GetHandle(), title.Right - 4, (title.Top + title.Bottom) / 2);
+    Pump();
+    ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+    ClickEntry(Grid->FilterDropDownList(), entry);
+    EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+  }
+  EXPECT_EQ(FilterOf(kName)->GetExpressionText(), "=Null");
+  EXPECT_EQ(name->GetTitle()->GetSortMarker(), smDownWub);
+}
+
 // The lower band of a title selects its column, but not on the in-title filter button: there the
 // mouse shows no column-selection cursor and a press opens the list.
 TEST_F(DBGridWubFilterRowTest, AnInTitleFilterButtonIsNoPlaceToSelectTheColumn) {

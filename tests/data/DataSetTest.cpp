@@ -315,6 +315,10 @@ TEST_F(DataSetTest, LocateHonoursOptionsAndSeveralFields) {
       {"code;qty", VarArrayOf({Variant("C5"), Variant(50.0)}), {}, true, "C5"},
       {"code;qty", VarArrayOf({Variant("C5"), Variant(40.0)}), {}, false, nullptr},
       {"note", Null(), {}, true, "C1"},
+      // A flag stored as 1 is found by true, which as a number is -1.
+      {"settled", Variant(true), {}, true, "C1"},
+      {"settled", Variant(false), {}, true, "C2"},
+      {"code;settled", VarArrayOf({Variant("C3"), Variant(true)}), {}, true, "C3"},
   };
   for (const LocateCase& c : cases) {
     q->SetRecNo(2);
@@ -324,6 +328,7 @@ TEST_F(DataSetTest, LocateHonoursOptionsAndSeveralFields) {
   q->SetRecNo(2);
   EXPECT_EQ(VarToStr(q->Lookup("code", "C4", "name")), "Part 4");
   EXPECT_TRUE(VarIsNull(q->Lookup("code", "none", "name")));
+  EXPECT_EQ(VarToStr(q->Lookup("settled", true, "code")), "C1");
   EXPECT_EQ(q->GetRecNo(), 2);
   EXPECT_THROW(q->Locate("nope", "x", {}), EDatabaseError);
 }
@@ -428,6 +433,25 @@ TEST_F(DataSetTest, FieldConversionsRaiseThePlatformErrors) {
   EXPECT_RAISES(q->FieldByName("d")->GetAsInteger(), EDatabaseError, "Cannot access field 'd' as type Integer");
   q->Cancel();
   EXPECT_RAISES(q->FieldByName("i")->SetAsInteger(3), EDatabaseError, "Dataset not in edit or insert mode");
+}
+
+// A stored number beyond the range of 64-bit integers has no whole value: reading it as one is
+// refused, as reading a number beyond 32 bits as an Integer is.
+TEST_F(DataSetTest, ANumberBeyondSixtyFourBitsIsNoLargeInt) {
+  conn->Execute("CREATE TABLE big (i INTEGER, f REAL)");
+  conn->Execute("INSERT INTO big VALUES (1e30, -1e19), (7.5, -2.5)");
+  TADOQuery* q = Query("select * from big");
+  q->Open();
+  for (const char* name : {"i", "f"})
+    EXPECT_RAISES(q->FieldByName(name)->GetAsLargeInt(), EDatabaseError,
+                  "Cannot access field '" + String(name) + "' as type LargeInt");
+  q->Next();
+  EXPECT_EQ(q->FieldByName("i")->GetAsLargeInt(), 8);
+  EXPECT_EQ(q->FieldByName("f")->GetAsLargeInt(), -3);
+  q->Edit();
+  EXPECT_RAISES(q->FieldByName("i")->SetAsFloat(1e30), EDatabaseError,
+                "1E30 is not a valid value for field 'i'. The allowed range is -2147483648 to 2147483647");
+  q->Cancel();
 }
 
 TEST_F(DataSetTest, ReadOnlyAndRequiredFieldsAreEnforced) {
