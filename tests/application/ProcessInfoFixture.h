@@ -92,6 +92,14 @@ protected:
     Click(window, client.X, client.Y);
     Pump();
   }
+  // Chooses the first company of the order's list as the clerk does: open it, Down, Enter.
+  void ChooseFirstCompany() {
+    ClickOn(Form->qvComboBox1);
+    PressKey(VK_DOWN, MK_ALT);
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    Pump();
+  }
   void ClickGridCell(Integer Column, Integer Row) {
     TRect cell = Form->DBGridWub1->CellRect(Column + 1, Row);
     Click(Form->DBGridWub1->GetHandle(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);

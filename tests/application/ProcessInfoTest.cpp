@@ -78,11 +78,7 @@ TEST_F(ProcessInfoTest, TheCopyLineButtonShowsOnlyItsPicture) {
 // A new order typed from scratch: the company chosen from its list, three lines with pick-list
 // choices, the second without a quantity until the check names it.
 TEST_F(ProcessInfoTest, ANewOrderTypedFromScratchIsSavedUnderTheNextNumber) {
-  ClickOn(Form->qvComboBox1);
-  PressKey(VK_DOWN, MK_ALT);
-  PressKey(VK_DOWN);
-  PressKey(VK_RETURN);
-  Pump();
+  ChooseFirstCompany();
   EXPECT_EQ(Form->qvComboBox1->GetText(), "华东机械");
   EXPECT_EQ(GetFocus(), Form->DBGridWub1->GetHandle()) << "closing the list goes on to the lines";
   EXPECT_EQ(Form->Edit3->GetText(), "王工");
@@ -174,11 +170,7 @@ TEST_F(ProcessInfoTest, ANewOrdersFirstLineStartsAtTheDrawingNumber) {
     ClickGridCell(lastColumn, Form->DBGridWub1->GetRow());
     ASSERT_EQ(Form->DBGridWub1->GetSelectedIndex(), lastColumn);
     ClickOn(Form->ToolButton3);  // 新增
-    ClickOn(Form->qvComboBox1);
-    PressKey(VK_DOWN, MK_ALT);
-    PressKey(VK_DOWN);
-    PressKey(VK_RETURN);
-    Pump();
+    ChooseFirstCompany();
     TypeText("C-7");
     PressKey(VK_TAB);
     Pump();
@@ -192,11 +184,7 @@ TEST_F(ProcessInfoTest, ANewOrdersFirstLineStartsAtTheDrawingNumber) {
 // current: what the clerk types next is the new line's 零件图号.
 TEST_F(ProcessInfoTest, AnAddedLineStartsAtTheDrawingNumber) {
   ClickOn(Form->ToolButton3);  // 新增
-  ClickOn(Form->qvComboBox1);
-  PressKey(VK_DOWN, MK_ALT);
-  PressKey(VK_DOWN);
-  PressKey(VK_RETURN);
-  Pump();
+  ChooseFirstCompany();
   TypeText("C-7");
   for (int tab = 0; tab < 8; ++tab) PressKey(VK_TAB);  // on to 备注
   Pump();
