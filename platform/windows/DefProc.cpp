@@ -255,12 +255,13 @@ LRESULT DefKeyDown(HWND hwnd, WPARAM key) {
   return key == WPARAM(VK_APPS) ? KeyboardContextMenu(hwnd) : 0;
 }
 
-// Shift+F10 asks for the context menu; Alt+F4 closes a top-level window.
+// Shift+F10 asks for the context menu; Alt+F4 closes the top-level window the keyboard is in,
+// whichever of its controls has the focus and leaves the key to this default.
 LRESULT SysKeyDown(Window* w, WPARAM key, LPARAM lParam) {
   lastKeyDown = key;
   if (ShiftF10(key)) return KeyboardContextMenu(w->Handle);
-  if (key == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)) && !w->IsChild())
-    PostMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (key == WPARAM(VK_F4) && (lParam & (LPARAM(1) << 29)))
+    PostMessage(GetAncestor(w->Handle, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
   return 0;
 }
 

@@ -38,7 +38,8 @@ TEST_F(TComboBoxTest, AltDownOpensTheListAndEnterChoosesTheHighlightedCompany) {
   EXPECT_EQ(VarToStr(Combo->GetEditValue()), "上海浦东贸易") << "the chosen text is the editor's value";
 }
 
-TEST_F(TComboBoxTest, AltUpAndF4ToggleTheListAltF4IsLeftToTheForm) {
+// Alt+F4 is not the editor's: it opens no list and closes the form, as from any other control.
+TEST_F(TComboBoxTest, AltUpAndF4ToggleTheListAltF4ClosesTheForm) {
   PressKey(VK_F4);
   PumpMessages();
   ASSERT_TRUE(Combo->HasOpenPopup());
@@ -46,10 +47,12 @@ TEST_F(TComboBoxTest, AltUpAndF4ToggleTheListAltF4IsLeftToTheForm) {
   PumpMessages();
   EXPECT_FALSE(Combo->HasOpenPopup());
   EXPECT_EQ(Combo->GetCloseReason(), qvcrToggle);
+  ExpectFormActiveAndFocusInEditor();
   PressKey(VK_F4, MK_ALT);
   PumpMessages();
   EXPECT_FALSE(Combo->HasOpenPopup());
-  ExpectFormActiveAndFocusInEditor();
+  EXPECT_EQ(CloseUps, 1);
+  EXPECT_FALSE(Form->GetVisible());
 }
 
 TEST_F(TComboBoxTest, TheButtonOpensTheListAndAClickOnAnItemChoosesIt) {

@@ -112,7 +112,8 @@ protected:
 
 // ---- Keys ----
 
-TEST_F(TDropDownEditTest, F4AndAltUpOrDownToggleThePopupAltF4IsLeftToTheForm) {
+// Alt+F4 is not the editor's: it opens no popup and closes the form, as from any other control.
+TEST_F(TDropDownEditTest, F4AndAltUpOrDownToggleThePopupAltF4ClosesTheForm) {
   struct TCase {
     int Key;
     UINT Modifiers;
@@ -130,7 +131,7 @@ TEST_F(TDropDownEditTest, F4AndAltUpOrDownToggleThePopupAltF4IsLeftToTheForm) {
     EXPECT_EQ(Edit->GetCloseReason(), qvcrToggle);
   }
   EXPECT_EQ(CloseUps, 3);
-  EXPECT_EQ(GetFocus(), Inner(Edit));
+  EXPECT_FALSE(Form->GetVisible());
 }
 
 // The Escape that closes the popup is spent on it: the typed text stays, and only the next Escape

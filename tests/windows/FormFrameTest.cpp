@@ -343,6 +343,25 @@ TEST_F(FormFrameTest, TheCloseButtonClosesTheWindow) {
   EXPECT_FALSE(IsWindow(h));
 }
 
+// Alt+F4 closes the window the keyboard is in, whichever of its controls holds the focus: the
+// key reaches the focused control, whose default handling passes the close to its top-level
+// window.
+TEST_F(FormFrameTest, AltF4ClosesTheWindowWhicheverOfItsControlsHasTheFocus) {
+  for (int depth : {0, 1, 2}) {
+    HWND h = Form(kSizeable);
+    HWND focused = h;
+    for (int level = 0; level < depth; ++level)
+      focused = CreateWindowEx(0, "FrameTestWnd", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 60, focused, nullptr, nullptr,
+                               nullptr);
+    SetFocus(focused);
+    Log.clear();
+    PressKey(VK_F4, MK_ALT);
+    PumpMessages();
+    EXPECT_EQ(SysCommands(h), (std::vector<WPARAM>{SC_CLOSE})) << "focus " << depth << " levels down";
+    EXPECT_FALSE(IsWindow(h)) << depth;
+  }
+}
+
 TEST_F(FormFrameTest, ReleasingOffTheButtonDoesNothing) {
   HWND h = Form(kSizeable);
   DragBy(h, 287, 12, -60, 30);
