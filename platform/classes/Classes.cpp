@@ -4,6 +4,7 @@
 #include "platform/classes/PublishedDescription.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -311,8 +312,28 @@ TCollectionItem::TCollectionItem(TCollection* Collection) {
   Collection->InsertItem(this);
 }
 
+TExceptionHandler ApplicationHandleException = nullptr;
+
+void HandleUnreachableException(TObject* Sender) {
+  if (ApplicationHandleException) return ApplicationHandleException(Sender);
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "An unknown error was raised while an object was destroyed\n");
+  }
+}
+
 TCollectionItem::~TCollectionItem() {
-  if (collection_) collection_->RemoveItem(this);
+  if (!collection_) return;
+  TCollection* owner = collection_;
+  try {
+    owner->RemoveItem(this);
+  } catch (...) {
+    owner->DetachItem(this);
+    HandleUnreachableException(owner);
+  }
 }
 
 void TCollectionItem::SetCollection(TCollection* Value) {
@@ -380,7 +401,7 @@ TCollectionItem* TCollection::Insert(Integer Index) {
 void TCollection::Delete(Integer Index) {
   TCollectionItem* item = GetItem(Index);
   Notify(item, cnDeleting);
-  delete item;
+  delete item;  // leaves the list in its destructor: a descendant's destructor still has its collection
 }
 
 void TCollection::Clear() {
@@ -453,6 +474,11 @@ void TCollection::RemoveItem(TCollectionItem* Item) {
   items_.erase(std::find(items_.begin(), items_.end(), Item));
   Item->collection_ = nullptr;
   Changed();
+}
+
+void TCollection::DetachItem(TCollectionItem* Item) noexcept {
+  std::erase(items_, Item);
+  Item->collection_ = nullptr;
 }
 
 void TCollection::CheckIndex(Integer Index, Integer Count) const {

@@ -187,6 +187,16 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// Errors that cannot reach a caller (raised while an object is being destroyed) go to the
+// routine the application sets here, which shows them as any other error of its loop; called
+// inside the catch, so it may rethrow to learn what was raised. Without an application the
+// message goes to standard error.
+using TExceptionHandler = void (*)(TObject* Sender);
+extern TExceptionHandler ApplicationHandleException;
+// Passes the error being handled (call it inside a catch) to ApplicationHandleException.
+void HandleUnreachableException(TObject* Sender);
+
+// ---------------------------------------------------------------------------------------------
 // Collections: a list of items of one class, owned by the collection.
 
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
@@ -197,7 +207,8 @@ public:
   using CreateArg = TCollection*;
   // Joins Collection (when not nullptr) at its end.
   explicit TCollectionItem(TCollection* Collection);
-  // Leaves its collection.
+  // Leaves its collection; an error its collection raises on the way (a change report) goes to
+  // HandleUnreachableException, the item gone all the same.
   ~TCollectionItem() override;
 
   TCollection* GetCollection() const { return collection_; }
@@ -237,8 +248,9 @@ public:
 
   TCollectionItem* Add();
   TCollectionItem* Insert(Integer Index);
-  void Delete(Integer Index);  // Notify(cnDeleting), then destroys the item
-  void Clear();                // in one update
+  // Notify(cnDeleting), then destroys the item (see ~TCollectionItem for an error on the way).
+  void Delete(Integer Index);
+  void Clear();  // in one update
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
   TCollectionItem* GetItem(Integer Index) const;        // EListError when out of range
   void SetItem(Integer Index, TCollectionItem* Value);  // GetItem(Index)->Assign(Value)
@@ -269,6 +281,7 @@ private:
   friend class TCollectionItem;
   void InsertItem(TCollectionItem* Item);
   void RemoveItem(TCollectionItem* Item);
+  void DetachItem(TCollectionItem* Item) noexcept;
   void ItemChanged(TCollectionItem* Item);
   void CheckIndex(Integer Index, Integer Count) const;
 

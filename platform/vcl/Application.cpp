@@ -80,7 +80,10 @@ constexpr UINT_PTR kHintTimer = 1;
 }  // namespace
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), title_(ProgramName()) {
-  if (!Application) Application = this;
+  if (!Application) {
+    Application = this;
+    ApplicationHandleException = [](TObject* Sender) { Application->HandleException(Sender); };
+  }
   KeepFreedMemoryForReuse();
   RegisterVclClasses();
   if (!Screen) Screen = new TScreen(this);
@@ -91,7 +94,9 @@ TApplication::~TApplication() {
   // The forms go first (they are owned components), while Screen and the handle still exist.
   DestroyComponents();
   if (handle_) DeallocateHWnd(handle_);
-  if (Application == this) Application = nullptr;
+  if (Application != this) return;
+  Application = nullptr;
+  ApplicationHandleException = nullptr;
 }
 
 String TApplication::GetExeName() const {

@@ -4,6 +4,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestExpect.h"
 
 namespace {
@@ -108,6 +109,40 @@ TEST(Collection, AnItemWhoseJoiningIsRefusedIsNotKept) {
   EXPECT_RAISES(c.Add(2), EInvalidOperation, "refused");
   c.refusing = false;
   EXPECT_EQ(c.ValuesInOrder(), (std::vector<Integer>{1}));
+}
+
+// A change report that raises while an item goes cannot stop it going: the item leaves the list
+// and the error goes to the application's handler, once per item.
+TEST(Collection, AnItemGoesWhateverItsChangeReportRaises) {
+  static std::vector<String> handled;
+  handled.clear();
+  ApplicationHandleException = [](TObject*) {
+    try {
+      throw;
+    } catch (const Exception& e) {
+      handled.push_back(e.GetMessage());
+    }
+  };
+  auto unhook = Finally([] { ApplicationHandleException = nullptr; });
+  TValues c;
+  for (Integer v : {1, 2, 3}) c.Add(v);
+  c.refusing = true;
+  c.Delete(0);
+  EXPECT_EQ(c.ValuesInOrder(), (std::vector<Integer>{2, 3}));
+  EXPECT_EQ(handled, (std::vector<String>{"refused"}));
+  delete c.At(1);
+  EXPECT_EQ(c.ValuesInOrder(), (std::vector<Integer>{2}));
+  EXPECT_EQ(handled, (std::vector<String>{"refused", "refused"}));
+}
+
+TEST(Collection, WithoutAnApplicationAnErrorOfAGoingItemIsWrittenToStandardError) {
+  TValues c;
+  c.Add(1);
+  c.refusing = true;
+  ::testing::internal::CaptureStderr();
+  delete c.At(0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "refused\n");
+  EXPECT_EQ(c.GetCount(), 0);
 }
 
 TEST(Collection, IndexesOutOfBoundsRaise) {

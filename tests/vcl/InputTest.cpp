@@ -1,5 +1,6 @@
 // Mouse tracking, hints and the class library's drag and drop, driven through injected input.
 
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
@@ -436,6 +437,32 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
     Form->SetOnKeyDown({});
     Backend.AdvanceClock(1000);  // the next case's click is no second click of this one
   }
+}
+
+// A collection item freed while its collection's change report raises: the error cannot leave the
+// item's destructor, so it reaches the application's handler, once, and the item is gone.
+TEST_F(InputTest, AnErrorRaisedWhileACollectionItemGoesReachesTheApplicationOnce) {
+  class TRefusingPanels : public TStatusPanels {
+  public:
+    using TStatusPanels::TStatusPanels;
+    bool Refusing = false;
+
+  protected:
+    void Update(TCollectionItem* Item) override {
+      if (Refusing) throw Exception("Panel locked");
+    }
+  };
+  std::vector<String> messages;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject* Sender, Exception* E) { messages.push_back(E->GetMessage()); }));
+  TRefusingPanels panels(nullptr);
+  panels.Add();
+  panels.Add();
+  panels.Refusing = true;
+  delete panels.GetItem(0);
+  EXPECT_EQ(messages, (std::vector<String>{"Panel locked"}));
+  EXPECT_EQ(panels.GetCount(), 1);
+  panels.Refusing = false;
 }
 
 // An error raised by a handler reaches the application's handler on behalf of the control that
