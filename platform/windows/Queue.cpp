@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/rtl/Assert.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -86,19 +87,18 @@ DWORD NextDue() {
   return DWORD(std::max<LONG>(best, 0));
 }
 
-// A handler that sends what makes it send again nests without end. Builds that fuzz the input
-// (VELMORA_MESSAGE_DEPTH_LIMIT set) stop there with a clear report, before the stack runs out
-// somewhere no report can name; elsewhere this costs nothing. The depth is counted for the scope
-// of a message's handling.
-#ifdef VELMORA_MESSAGE_DEPTH_LIMIT
+// A handler that sends what makes it send again nests without end. The builds that check
+// assertions (VELMORA_MESSAGE_DEPTH_LIMIT set with them) stop there with a clear report, before
+// the stack runs out somewhere no report can name; elsewhere this costs nothing. The depth is
+// counted for the scope of a message's handling.
+#if defined(VELMORA_MESSAGE_DEPTH_LIMIT) && VELMORA_ASSERTIONS
 int gMessageDepth = 0;
 
 [[nodiscard]] auto EnterMessage(HWND hwnd, UINT msg) {
-  if (gMessageDepth >= VELMORA_MESSAGE_DEPTH_LIMIT) {
+  if (gMessageDepth >= VELMORA_MESSAGE_DEPTH_LIMIT)
     std::fprintf(stderr, "window messages nested deeper than %d (message 0x%04X to window %p): unbounded recursion\n",
                  VELMORA_MESSAGE_DEPTH_LIMIT, msg, static_cast<void*>(hwnd));
-    std::abort();
-  }
+  VELMORA_ASSERT(gMessageDepth < VELMORA_MESSAGE_DEPTH_LIMIT);
   return SaveAndRestore(gMessageDepth, gMessageDepth + 1);
 }
 #else
