@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 #include "platform/backend/desktop/QtBackendInternal.h"
+#include "platform/backend/desktop/QtDragDrop.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
@@ -900,5 +901,6 @@ void InstallQtDesktopBackend() {
   if (!offscreenAsked && QGuiApplication::platformName() == QLatin1String("offscreen"))
     throw EDesktopUnavailable(String(kNeeded) + "the one named cannot be reached (Qt platforms tried: " + platforms +
                               ").");
+  InstallQtDragDrop();
   WatchTheSessionsEnd();
 }
