@@ -35,9 +35,11 @@ class QtBackendTest : public TQtTest {
 protected:
   static inline std::vector<Logged> Log;
   static inline bool CloseDestroys = true;
+  static inline HWND RaiseOnClose = nullptr;
 
   static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log.push_back({h, m, w, l});
+    if (m == WM_CLOSE && h == RaiseOnClose) throw Exception("the close handler raised");
     if (m == WM_CLOSE && !CloseDestroys) return 0;
     return DefWindowProc(h, m, w, l);
   }
@@ -59,6 +61,7 @@ protected:
     }
     Log.clear();
     CloseDestroys = true;
+    RaiseOnClose = nullptr;
   }
 
   // A frameless top-level window at (100, 100), 200 x 150, with a blue child at (20, 20).
@@ -525,6 +528,27 @@ TEST_F(QtBackendTest, CloseRequestsSendWmCloseAndTheWindowManagerDecides) {
   PumpMessages();
   EXPECT_FALSE(IsWindow(top));
   EXPECT_EQ(Q(top), nullptr);
+}
+
+// The desktop's requests are acted on in the window manager's wait, where a handler that raises
+// raises as from any dispatch; the requests after it still arrive, at the next wait.
+TEST_F(QtBackendTest, ARequestWhoseHandlerRaisesLosesNoneAfterIt) {
+  MakeWindows();
+  HWND other = CreateWindowEx(0, "QtRed", "Other", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150, nullptr, nullptr, nullptr,
+                              nullptr);
+  PumpMessages();
+  Log.clear();
+  CloseDestroys = false;
+  RaiseOnClose = top;
+  QCloseEvent first, second;
+  QCoreApplication::sendEvent(Q(top), &first);
+  QCoreApplication::sendEvent(Q(other), &second);
+  EXPECT_THROW(PumpMessages(), Exception);
+  PumpMessages();
+  auto closes = Only({WM_CLOSE});
+  ASSERT_EQ(closes.size(), 2u);
+  EXPECT_EQ(closes[0].Hwnd, top);
+  EXPECT_EQ(closes[1].Hwnd, other);
 }
 
 // A pause inside work that must not be entered again (a wait for another workstation's lock)
