@@ -820,6 +820,11 @@ void TQtBackend::RunDeferred() {
 }
 
 }  // namespace
+
+void RaiseAfterEvents(std::exception_ptr error) {
+  Backend().Defer([error] { std::rethrow_exception(error); });
+}
+
 }  // namespace qtbackend
 
 void InstallQtWindowBackend() {

@@ -3,6 +3,7 @@
 // activation) reach the window manager, the clipboard, cursors, monitors and the event loop.
 
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/backend/desktop/QtDragDrop.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestFixtures.h"
@@ -549,6 +551,28 @@ TEST_F(QtBackendTest, ARequestWhoseHandlerRaisesLosesNoneAfterIt) {
   ASSERT_EQ(closes.size(), 2u);
   EXPECT_EQ(closes[0].Hwnd, top);
   EXPECT_EQ(closes[1].Hwnd, other);
+}
+
+// A drop target that raises while the desktop carries a drag over a window: the drag is refused
+// and the error comes out of the window manager's wait, as a window procedure's does, instead of
+// unwinding through Qt's delivery of the drag.
+TEST_F(QtBackendTest, ADropTargetRaisingRefusesTheDragAndRaisesFromTheWait) {
+  struct TRaisingSink : TNativeDropSink {
+    DWORD DragEnter(const TDragFormats&, POINT, DWORD, DWORD) override { throw Exception("the drop target raised"); }
+    DWORD DragOver(POINT, DWORD, DWORD allowed) override { return allowed; }
+    void DragLeave() override {}
+    DWORD Drop(POINT, DWORD, DWORD allowed) override { return allowed; }
+  } sink;
+  InstallQtDragDrop();
+  MakeWindows();
+  SetNativeDropSink(&sink);
+  QMimeData mime;
+  mime.setText(QString::fromUtf8("订单"));
+  QDragEnterEvent enter(QPoint(10, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_NO_THROW(QCoreApplication::sendEvent(Q(top), &enter));
+  SetNativeDropSink(nullptr);
+  EXPECT_FALSE(enter.isAccepted());
+  EXPECT_THROW(PumpMessages(), Exception);
 }
 
 // A pause inside work that must not be entered again (a wait for another workstation's lock)
