@@ -3,6 +3,7 @@
 // QtClipboard.cpp, QtDragDrop.cpp). Not for use outside platform/backend/desktop.
 
 #include <Qt>
+#include <exception>
 
 #include "platform/windows/WindowBackend.h"
 
@@ -24,6 +25,11 @@ struct TKeyCode {
 TKeyCode VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 // MK_SHIFT, MK_CONTROL and MK_ALT of Qt's modifiers.
 UINT MouseModifiersOf(Qt::KeyboardModifiers modifiers);
+
+// Program code that raises while Qt delivers an event must not unwind through Qt's delivery: the
+// error is raised again from the window manager's wait once Qt's event processing has returned,
+// where a window procedure's error comes out.
+void RaiseAfterEvents(std::exception_ptr error);
 
 // The desktop clipboard as the window manager's store.
 TWindowBackend::ClipboardContents LoadClipboard();

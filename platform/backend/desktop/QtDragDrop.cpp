@@ -208,6 +208,22 @@ void ReleaseButtons() {
     if (GetAsyncKeyState(b.Vk) & 0x8000) InjectMouse(pt.x(), pt.y(), b.Up);
 }
 
+// Hands a drag event over a window to the sink and answers the effect it chose (none for a leave).
+DWORD Deliver(TNativeDropSink& sink, QObject* window, QEvent* event) {
+  if (event->type() == QEvent::DragLeave) {
+    sink.DragLeave();
+    return 0;
+  }
+  const auto* e = static_cast<const QDropEvent*>(event);  // a drag enter or move is a drop event too
+  const POINT at = ScreenPoint(window, e->position());
+  const DWORD keys = KeysOf(e->buttons(), e->modifiers()), allowed = EffectsOf(e->possibleActions());
+  switch (event->type()) {
+    case QEvent::DragEnter: return sink.DragEnter(FromQMime(*e->mimeData()), at, keys, allowed);
+    case QEvent::DragMove: return sink.DragOver(at, keys, allowed);
+    default: return sink.Drop(at, keys, allowed);
+  }
+}
+
 class TQtDragDrop : public QObject, public TNativeDragDrop {
 public:
   ~TQtDragDrop() override { SetNativeDragDrop(nullptr); }
@@ -225,29 +241,20 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     TNativeDropSink* sink = NativeDropSink();
-    if (!sink || !watched->isWindowType()) return false;
-    switch (event->type()) {
-      case QEvent::DragEnter: {
-        auto* e = static_cast<QDragEnterEvent*>(event);
-        Answer(e, sink->DragEnter(FromQMime(*e->mimeData()), ScreenPoint(watched, e->position()),
-                                  KeysOf(e->buttons(), e->modifiers()), EffectsOf(e->possibleActions())));
-        return true;
-      }
-      case QEvent::DragMove: {
-        auto* e = static_cast<QDragMoveEvent*>(event);
-        Answer(e, sink->DragOver(ScreenPoint(watched, e->position()), KeysOf(e->buttons(), e->modifiers()),
-                                 EffectsOf(e->possibleActions())));
-        return true;
-      }
-      case QEvent::DragLeave: sink->DragLeave(); return true;
-      case QEvent::Drop: {
-        auto* e = static_cast<QDropEvent*>(event);
-        Answer(e, sink->Drop(ScreenPoint(watched, e->position()), KeysOf(e->buttons(), e->modifiers()),
-                             EffectsOf(e->possibleActions())));
-        return true;
-      }
-      default: return false;
+    const QEvent::Type type = event->type();
+    if (!sink || !watched->isWindowType() ||
+        (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::DragLeave && type != QEvent::Drop))
+      return false;
+    // The sink runs the program's drop targets, whose errors must not unwind through Qt's delivery
+    // of the drag: the drag is refused and the error comes out of the window manager's wait.
+    DWORD effect = 0;
+    try {
+      effect = Deliver(*sink, watched, event);
+    } catch (...) {
+      qtbackend::RaiseAfterEvents(std::current_exception());
     }
+    if (type != QEvent::DragLeave) Answer(static_cast<QDropEvent*>(event), effect);
+    return true;
   }
 };
 

@@ -31,6 +31,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,7 @@
 #include <unistd.h>
 
 #include "platform/backend/desktop/QtBackendInternal.h"
+#include "platform/backend/desktop/QtDragDrop.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
@@ -270,7 +272,7 @@ private:
   bool Ours(QWindow* w) const;
 
   std::unordered_map<HWND, std::unique_ptr<TQtWindow>> windows_;
-  std::vector<std::function<void()>> deferred_;
+  std::deque<std::function<void()>> deferred_;
   HWND activation_ = nullptr;
   QTimer timeout_;
   QAbstractEventDispatcher* dispatcher_;
@@ -798,11 +800,13 @@ void TQtBackend::Pause(DWORD timeoutMs) {
   }
 }
 
+// One action at a time off the front: an action that raises leaves the ones after it (and those
+// it deferred) for the next wait.
 void TQtBackend::RunDeferred() {
   while (!deferred_.empty()) {
-    std::vector<std::function<void()>> actions = std::move(deferred_);
-    deferred_.clear();
-    for (auto& action : actions) action();
+    std::function<void()> action = std::move(deferred_.front());
+    deferred_.pop_front();
+    action();
   }
   HWND h = std::exchange(activation_, nullptr);
   if (!h || !IsWindow(h) || GetActiveWindow() == h) return;
@@ -816,6 +820,11 @@ void TQtBackend::RunDeferred() {
 }
 
 }  // namespace
+
+void RaiseAfterEvents(std::exception_ptr error) {
+  Backend().Defer([error] { std::rethrow_exception(error); });
+}
+
 }  // namespace qtbackend
 
 void InstallQtWindowBackend() {
@@ -900,5 +909,6 @@ void InstallQtDesktopBackend() {
   if (!offscreenAsked && QGuiApplication::platformName() == QLatin1String("offscreen"))
     throw EDesktopUnavailable(String(kNeeded) + "the one named cannot be reached (Qt platforms tried: " + platforms +
                               ").");
+  InstallQtDragDrop();
   WatchTheSessionsEnd();
 }

@@ -24,10 +24,11 @@ void InstallQtWindowBackend();
 // their displays are named. Empty when nothing names a desktop.
 String DesktopPlatforms(const char* QpaPlatform, const char* WaylandDisplay, const char* Display);
 
-// For a program's main: installs the Qt backend on the desktop the environment names, and ends the
-// program as the platform's end of the session does (EndSession) when the desktop ends it: on
-// SIGTERM (nobody may be asked) or the session manager's logout (the program may ask when the
-// session manager lets it, and keeps the session when it stays). Raises
+// For a program's main: installs the Qt backend on the desktop the environment names, with its
+// drag and drop with other programs (InstallQtDragDrop), and ends the program as the platform's
+// end of the session does (EndSession) when the desktop ends it: on SIGTERM (nobody may be asked)
+// or the session manager's logout (the program may ask when the session manager lets it, and
+// keeps the session when it stays). Raises
 // EDesktopUnavailable, saying a desktop session is needed, when none is named or none of those
 // named can be reached, where Qt itself would end the process. Call it before any window, font or
 // bitmap work makes the GUI application object.

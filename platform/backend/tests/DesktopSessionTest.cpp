@@ -2,6 +2,9 @@
 // where none is named is told so instead of being ended by Qt.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "platform/backend/desktop/QtDragDrop.h"
 #include "platform/backend/desktop/QtWindowBackend.h"
 
 TEST(DesktopSessionTest, ThePlatformsFollowTheEnvironment) {
@@ -20,4 +23,20 @@ TEST(DesktopSessionTest, ThePlatformsFollowTheEnvironment) {
   for (const Case& c : cases)
     EXPECT_EQ(DesktopPlatforms(c.qpa, c.wayland, c.display), c.platforms)
         << (c.qpa ? c.qpa : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.display ? c.display : "-");
+}
+
+// The program's start puts the desktop's drag and drop in place with the desktop: without it a drag
+// from another program never reaches a window of the program, and one leaving the program's
+// windows has nowhere to go. In a process of its own, as a program starts: the desktop backend
+// makes the GUI application, which a process makes once. It ends with _Exit: the backend lives
+// as long as the process, which the leak check would report at a normal exit.
+TEST(DesktopSessionTest, TheProgramsDesktopCarriesDragsInAndOut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        InstallQtDesktopBackend();
+        std::_Exit(NativeDragDrop().CanDragOut() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

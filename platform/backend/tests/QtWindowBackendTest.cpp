@@ -3,6 +3,7 @@
 // activation) reach the window manager, the clipboard, cursors, monitors and the event loop.
 
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/backend/desktop/QtDragDrop.h"
 #include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/testing/TestFixtures.h"
@@ -35,9 +37,11 @@ class QtBackendTest : public TQtTest {
 protected:
   static inline std::vector<Logged> Log;
   static inline bool CloseDestroys = true;
+  static inline HWND RaiseOnClose = nullptr;
 
   static LRESULT Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     Log.push_back({h, m, w, l});
+    if (m == WM_CLOSE && h == RaiseOnClose) throw Exception("the close handler raised");
     if (m == WM_CLOSE && !CloseDestroys) return 0;
     return DefWindowProc(h, m, w, l);
   }
@@ -59,6 +63,7 @@ protected:
     }
     Log.clear();
     CloseDestroys = true;
+    RaiseOnClose = nullptr;
   }
 
   // A frameless top-level window at (100, 100), 200 x 150, with a blue child at (20, 20).
@@ -525,6 +530,49 @@ TEST_F(QtBackendTest, CloseRequestsSendWmCloseAndTheWindowManagerDecides) {
   PumpMessages();
   EXPECT_FALSE(IsWindow(top));
   EXPECT_EQ(Q(top), nullptr);
+}
+
+// The desktop's requests are acted on in the window manager's wait, where a handler that raises
+// raises as from any dispatch; the requests after it still arrive, at the next wait.
+TEST_F(QtBackendTest, ARequestWhoseHandlerRaisesLosesNoneAfterIt) {
+  MakeWindows();
+  HWND other = CreateWindowEx(0, "QtRed", "Other", WS_POPUP | WS_VISIBLE, 400, 100, 200, 150, nullptr, nullptr, nullptr,
+                              nullptr);
+  PumpMessages();
+  Log.clear();
+  CloseDestroys = false;
+  RaiseOnClose = top;
+  QCloseEvent first, second;
+  QCoreApplication::sendEvent(Q(top), &first);
+  QCoreApplication::sendEvent(Q(other), &second);
+  EXPECT_THROW(PumpMessages(), Exception);
+  PumpMessages();
+  auto closes = Only({WM_CLOSE});
+  ASSERT_EQ(closes.size(), 2u);
+  EXPECT_EQ(closes[0].Hwnd, top);
+  EXPECT_EQ(closes[1].Hwnd, other);
+}
+
+// A drop target that raises while the desktop carries a drag over a window: the drag is refused
+// and the error comes out of the window manager's wait, as a window procedure's does, instead of
+// unwinding through Qt's delivery of the drag.
+TEST_F(QtBackendTest, ADropTargetRaisingRefusesTheDragAndRaisesFromTheWait) {
+  struct TRaisingSink : TNativeDropSink {
+    DWORD DragEnter(const TDragFormats&, POINT, DWORD, DWORD) override { throw Exception("the drop target raised"); }
+    DWORD DragOver(POINT, DWORD, DWORD allowed) override { return allowed; }
+    void DragLeave() override {}
+    DWORD Drop(POINT, DWORD, DWORD allowed) override { return allowed; }
+  } sink;
+  InstallQtDragDrop();
+  MakeWindows();
+  SetNativeDropSink(&sink);
+  QMimeData mime;
+  mime.setText(QString::fromUtf8("订单"));
+  QDragEnterEvent enter(QPoint(10, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_NO_THROW(QCoreApplication::sendEvent(Q(top), &enter));
+  SetNativeDropSink(nullptr);
+  EXPECT_FALSE(enter.isAccepted());
+  EXPECT_THROW(PumpMessages(), Exception);
 }
 
 // A pause inside work that must not be entered again (a wait for another workstation's lock)
