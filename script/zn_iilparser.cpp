@@ -504,25 +504,6 @@ void TznILParser::EmitBracketed(const String& Text) {
   out_.emplace_back(TOutput::okWhole, TTag{}, std::move(dsgn));
 }
 
-void TznILParser::WriteAttributes(String& Text, const TTag& Tag, bool Add) const {
-  // Written straight into one text: positions need no encoding.
-  using namespace std::string_view_literals;
-  Text.clear();
-  if (Add) {
-    Text += "text=\""sv;
-    AppendXML(Text, Tag.Text);
-    Text += "\" "sv;
-  }
-  Text += "pos=\""sv;
-  lexer_->AppendLineCol(Text, Tag.Pos);
-  Text += '"';
-  if (!Add && Tag.Pos1) {
-    Text += " pos1=\""sv;
-    lexer_->AppendLineCol(Text, Tag.Pos1);
-    Text += '"';
-  }
-}
-
 TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
   // Taken in the order they were released: a program built again as it was gets each element
   // where it was, so the elements lie in memory as in the document.
@@ -539,8 +520,9 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
   auto add = [&](const TTag& Tag, bool Add) {
     TznXMLItem* item = NewElement(open.back());
     item->SetName(*Tag.Name);
-    WriteAttributes(attributes_, Tag, Add);
-    item->SetText(attributes_);
+    // Every element has a position; an add element its text, an expression its end.
+    item->SetMarks(Add ? &Tag.Text : nullptr, lexer_->LineColOf(Tag.Pos),
+                   !Add && Tag.Pos1 ? lexer_->LineColOf(Tag.Pos1) : TPoint());
     return item;
   };
   for (TOutput& o : out_) {

@@ -4,7 +4,8 @@
 // as attributes and the source position of each. The loaded grammar decides what is read (its
 // rules, interpreted over the lexer) and what is written (its node and add attributes).
 //
-// The intermediate program, as the program builder reads it (P is "line:column"):
+// The intermediate program, as the program builder reads it (P is "line:column"; the elements
+// the interpreter writes keep text, pos and pos1 as values, see TznXMLItem::SetMarks):
 //   <program> ... declarations and statements ... <types>(the grammar's types)</types></program>
 //   node elements    <name pos="P"> ... </name>, and <expr pos="P" pos1="Q"> where Q is the
 //                    position where the expression's text ended
@@ -82,7 +83,7 @@ public:
 
 private:
   // An element as emitted: its name, the text of an add element and the source positions of an
-  // element; positions become "line:column" text only for the elements the program keeps.
+  // element; positions become line and column only for the elements the program keeps.
   struct TTag {
     const String* Name = nullptr;  // the grammar's node or add name (a closing needs none)
     String Text;
@@ -157,8 +158,6 @@ private:
   void RecordError(const TznGrammarElement& El, Integer Start);
   // Where the token after Start begins (past blanks and comments).
   Integer StartPosition(Integer Start);
-  // Writes the attribute text of an element (Add: of an add element) as the document keeps it.
-  void WriteAttributes(String& Text, const TTag& Tag, bool Add) const;
   void LoadUnits(size_t Entry);
   std::unique_ptr<TznXMLItem> LoadUnit(const String& Name, const String& Pos);
   bool ReadUnitFile(const String& Name, String& Text) const;
@@ -174,7 +173,6 @@ private:
   // Elements of the previous program, without parent or children, for the next one to take.
   std::vector<std::unique_ptr<TznXMLItem>> spare_;
   size_t nextSpare_ = 0;  // the first of spare_ still to take; those before it are taken
-  String attributes_;     // the attribute text being written, its room kept between elements
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;

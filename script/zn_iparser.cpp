@@ -1,10 +1,10 @@
 #include "script/zn_iparser.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
+#include "script/zn_xml.h"
 
 VCL_IMPLEMENT_CLASS(TznParser)
 
@@ -393,7 +393,9 @@ Integer TznParser::LineOf(Integer Position) const {
   return static_cast<Integer>(line);
 }
 
-void TznParser::AppendLineCol(String& Out, Integer Position) const {
+void TznParser::AppendLineCol(String& Out, Integer Position) const { AppendSourcePos(Out, LineColOf(Position)); }
+
+TPoint TznParser::LineColOf(Integer Position) const {
   Integer line = LineOf(Position);
   Integer lineStart = lineTable_[static_cast<size_t>(line - 1)];
   Integer column = 1;
@@ -404,13 +406,7 @@ void TznParser::AppendLineCol(String& Out, Integer Position) const {
     for (Integer i = lineStart + 1; i < Position && i <= size_; ++i)
       if (!IsContinuationByte(At(i))) ++column;
   }
-  // Written into a buffer that always holds it (an Integer has at most 11 characters in
-  // decimal) and appended at once: every element of a program has a position.
-  char text[32];
-  char* end = std::to_chars(text, text + 12, line).ptr;
-  *end++ = ':';
-  end = std::to_chars(end, end + 12, column).ptr;
-  Out.append(text, static_cast<size_t>(end - text));
+  return TPoint(column, line);
 }
 
 Integer TznParser::LineColToPosition(Integer Col, Integer Line) const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/rtl/Object.h"
+#include "platform/rtl/Types.h"
 
 class TznParser : public TObject {
   VCL_DECLARE_CLASS(TznParser, TObject)
@@ -106,6 +107,8 @@ public:
   String PositionToLineCol(Integer Position) const;
   // Appends the "line:column" of Position to Out.
   void AppendLineCol(String& Out, Integer Position) const;
+  // The line (Y) and column (X) of Position.
+  TPoint LineColOf(Integer Position) const;
   // The position of a line and column, or -1 when the line is outside the source.
   Integer LineColToPosition(Integer Col, Integer Line) const;
 

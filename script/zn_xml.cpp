@@ -1,6 +1,7 @@
 #include "script/zn_xml.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 
 #include "platform/rtl/CodePage.h"
@@ -89,6 +90,16 @@ String XMLToStr(String Value) {
     }
   }
   return out;
+}
+
+void AppendSourcePos(String& Out, TPoint Pos) {
+  // Written into a buffer that always holds it (an Integer has at most 11 characters in
+  // decimal) and appended at once: every element of a program has a position.
+  char text[32];
+  char* end = std::to_chars(text, text + 12, Pos.Y).ptr;
+  *end++ = ':';
+  end = std::to_chars(end, end + 12, Pos.X).ptr;
+  Out.append(text, static_cast<size_t>(end - text));
 }
 
 // ---- TznXMLItem
@@ -215,7 +226,60 @@ TznXMLItem* TznXMLItem::GetRoot() {
   return item;
 }
 
+const String& TznXMLItem::GetText() const {
+  if (marked_ && !textWritten_) WriteMarks();
+  return text_;
+}
+
+void TznXMLItem::SetText(const String& Value) {
+  marked_ = false;
+  text_ = Value;
+}
+
+void TznXMLItem::SetMarks(const String* Text, TPoint Pos, TPoint Pos1) {
+  marked_ = true;
+  textWritten_ = false;
+  hasMarkText_ = Text != nullptr;
+  if (Text) markText_.assign(*Text);  // into the room of the text before
+  pos_ = Pos;
+  pos1_ = Pos1;
+}
+
+void TznXMLItem::WriteMarks() const {
+  // As the attributes would have been written one by one: text, pos, then pos1.
+  using namespace std::string_view_literals;
+  text_.clear();
+  if (hasMarkText_) {
+    text_ += "text=\""sv;
+    AppendXML(text_, markText_);
+    text_ += "\" "sv;
+  }
+  text_ += "pos=\""sv;
+  AppendSourcePos(text_, pos_);
+  text_ += '"';
+  if (pos1_.Y != 0) {
+    text_ += " pos1=\""sv;
+    AppendSourcePos(text_, pos1_);
+    text_ += '"';
+  }
+  textWritten_ = true;
+}
+
 String TznXMLItem::GetProp(std::string_view Name) const {
+  if (marked_) {
+    auto named = [Name](std::string_view Attribute) {
+      return std::equal(Name.begin(), Name.end(), Attribute.begin(), Attribute.end(), SameLetters);
+    };
+    String value;
+    if (named("text")) {
+      if (hasMarkText_) value = markText_;
+    } else if (named("pos")) {
+      AppendSourcePos(value, pos_);
+    } else if (named("pos1")) {
+      if (pos1_.Y != 0) AppendSourcePos(value, pos1_);
+    }
+    return value;
+  }
   size_t at = FindAttribute(text_, Name);
   if (at == String::npos) return String();
   size_t start = at + Name.size() + 2;  // after name, '=' and the quote (the blank shifts by one)
@@ -228,6 +292,8 @@ String TznXMLItem::GetProp(std::string_view Name) const {
 }
 
 void TznXMLItem::SetProp(const String& Name, const String& Value) {
+  GetText();
+  marked_ = false;
   size_t insertAt = text_.size();
   size_t at = FindAttribute(text_, Name);
   if (at != String::npos) {
@@ -252,6 +318,12 @@ void TznXMLItem::Assign(const TznXMLItem* Item) {
     todo.pop_back();
     to->SetName(from->name_);
     to->text_ = from->text_;
+    to->marked_ = from->marked_;
+    to->textWritten_ = from->textWritten_;
+    to->hasMarkText_ = from->hasMarkText_;
+    to->markText_ = from->markText_;
+    to->pos_ = from->pos_;
+    to->pos1_ = from->pos1_;
     to->data_ = from->data_;
     for (const TznXMLItem* child : from->children_) todo.emplace_back(child, to->Add());
   }

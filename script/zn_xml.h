@@ -12,6 +12,7 @@
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
+#include "platform/rtl/Types.h"
 
 // Encodes a value for an attribute: line feed, carriage return, double quote, "<", ">" and "&"
 // become character references ("&#10;"), everything else stays as it is. "&" is always encoded,
@@ -23,6 +24,9 @@ void AppendXML(String& Out, const String& Value);
 // "&quot;" a double quote; anything else, a lone "&" included, stays. A reference whose digits
 // are no number raises EConvertError; a reference without ";" stays as it is.
 String XMLToStr(String Value);
+// Appends a source position as an intermediate program writes it: "line:column" (X the column,
+// Y the line).
+void AppendSourcePos(String& Out, TPoint Pos);
 
 class TznXMLItem : public TObject {
   VCL_DECLARE_CLASS(TznXMLItem, TObject)
@@ -36,8 +40,14 @@ public:
   // allocating).
   void SetName(const String& Value);
   // The raw attribute text: everything after the name inside the tag, values encoded.
-  const String& GetText() const { return text_; }
-  void SetText(const String& Value) { text_ = Value; }
+  const String& GetText() const;
+  void SetText(const String& Value);
+  // Gives the item the attributes an element of an intermediate program has, as values rather
+  // than text: Text (when given) becomes the attribute text, Pos the attribute pos and Pos1 (when
+  // its line is not 0) the attribute pos1. The grammar interpreter writes thousands of elements
+  // whose attributes are mostly only read back by the program builder, so the attribute text is
+  // written from these values only when it is asked for; GetProp answers from them directly.
+  void SetMarks(const String* Text, TPoint Pos, TPoint Pos1);
   // For the caller's use; copied by Assign, never interpreted.
   Integer GetData() const { return data_; }
   void SetData(Integer Value) { data_ = Value; }
@@ -83,7 +93,18 @@ private:
   // The children changed otherwise: the index is built anew when it is next needed.
   void DropIndex() const { index_.reset(); }
 
-  String name_, text_;
+  // The attribute text is written from the marks when it is next asked for.
+  void WriteMarks() const;
+
+  String name_;
+  mutable String text_;
+  // Set by SetMarks until the attributes change otherwise; the attribute text is then written
+  // from them, and is up to date while textWritten_.
+  bool marked_ = false;
+  mutable bool textWritten_ = false;
+  bool hasMarkText_ = false;
+  String markText_;
+  TPoint pos_, pos1_;
   Integer data_ = 0;
   TznXMLItem* parent_ = nullptr;
   std::vector<TznXMLItem*> children_;  // owned

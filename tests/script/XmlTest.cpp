@@ -193,6 +193,39 @@ TEST(XmlItemTest, PropMatchesNamesIgnoringCaseOnlyAfterABlankAndKeepsThePlace) {
   EXPECT_EQ(empty.GetText(), "a=\"1\"");
 }
 
+// An element given its attributes as values reads, writes, copies and changes as one given the
+// same attributes as text.
+TEST(XmlItemTest, MarkedAttributesReadAndChangeAsTheirText) {
+  const String token = "a\"<&#65;>";
+  struct Case {
+    const String* Text;
+    TPoint Pos, Pos1;
+    const char* Written;
+  } cases[] = {
+      {&token, TPoint(3, 12), TPoint(), "text=\"a&#34;&#60;&#38;#65;&#62;\" pos=\"12:3\""},
+      {nullptr, TPoint(1, 1), TPoint(9, 2), "pos=\"1:1\" pos1=\"2:9\""},
+      {nullptr, TPoint(7, 4), TPoint(), "pos=\"4:7\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Written);
+    TznXMLItem marked, written;
+    marked.SetText("stale=\"1\"");
+    marked.SetMarks(c.Text, c.Pos, c.Pos1);
+    written.SetText(c.Written);
+    for (const char* name : {"text", "POS", "pos1", "stale"})
+      EXPECT_EQ(marked.GetProp(name), written.GetProp(name)) << name;
+    TznXMLItem copy;
+    copy.Assign(&marked);
+    EXPECT_EQ(copy.GetText(), c.Written);
+    EXPECT_EQ(marked.GetText(), c.Written);
+    marked.SetProp("pos", "5:5");
+    written.SetProp("pos", "5:5");
+    EXPECT_EQ(marked.GetText(), written.GetText());
+    copy.SetText("x=\"1\"");
+    EXPECT_EQ(copy.GetProp("pos"), "");
+  }
+}
+
 TEST(XmlDocumentTest, EmptyElementsInEveryFormHaveNoChildren) {
   TznXMLDocument doc;
   Load(doc, "<?xml version=\"1.0\"?><r><a/><b x=\"1\"/><c y=\"2\"></c><d></d></r>");
