@@ -637,21 +637,31 @@ void TCustomGridWub::InsertDeleteCells(Integer Index, Integer Amount, bool IsRow
   if (!sizes.empty()) CountedInsertDelete(sizes, Index, Amount, a.DefaultSize);
   if (!IsRows && !tabs.empty()) CountedInsertDelete(tabs, Index, Amount, 1);
   const Integer oldCols = cols_.Count, oldRows = rows_.Count;
-  a.Sizes = std::move(sizes);
-  if (!IsRows) tabStops_ = std::move(tabs);
-  a.Count += Amount;
-  if (a.Fixed > a.Count - 1) a.Fixed = a.Count - 1;
-  a.First = std::clamp(a.First, a.Fixed, std::max(a.Fixed, a.Count - 1));
-  auto follow = [&](Integer v) {
-    if (v >= Index) v = Amount >= 0 || v >= Index - Amount ? v + Amount : Index;
-    return std::clamp(v, 0, a.Count - 1);
-  };
-  TGridCoord cur = current_;
-  Along(cur, !IsRows) = follow(Along(cur, !IsRows));
-  Along(anchor_, !IsRows) = follow(Along(anchor_, !IsRows));
-  Invalidate();
+  {
+    // Moving the current cell can fail (a cell refusing the editor's text): the grid keeps its
+    // cells then, so the current cell is never left beyond them.
+    auto restore = OnFailure([&, before = a, oldTabs = tabStops_, oldCurrent = current_, oldAnchor = anchor_] {
+      a = before;
+      tabStops_ = oldTabs;
+      current_ = oldCurrent, anchor_ = oldAnchor;
+      Invalidate();
+    });
+    a.Sizes = std::move(sizes);
+    if (!IsRows) tabStops_ = std::move(tabs);
+    a.Count += Amount;
+    if (a.Fixed > a.Count - 1) a.Fixed = a.Count - 1;
+    a.First = std::clamp(a.First, a.Fixed, std::max(a.Fixed, a.Count - 1));
+    auto follow = [&](Integer v) {
+      if (v >= Index) v = Amount >= 0 || v >= Index - Amount ? v + Amount : Index;
+      return std::clamp(v, 0, a.Count - 1);
+    };
+    TGridCoord cur = current_;
+    Along(cur, !IsRows) = follow(Along(cur, !IsRows));
+    Along(anchor_, !IsRows) = follow(Along(anchor_, !IsRows));
+    Invalidate();
+    if (!(cur == current_)) InternalMoveColRow(cur.X, cur.Y, true, true, true);
+  }
   SizeChanged(oldCols, oldRows);
-  if (!(cur == current_)) InternalMoveColRow(cur.X, cur.Y, true, true, true);
   UpdateScrollRange();
 }
 

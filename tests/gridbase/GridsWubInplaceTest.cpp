@@ -145,6 +145,27 @@ TEST_F(InplaceTest, ARefusedTextStaysInTheOpenEditor) {
   EXPECT_EQ(Grid->Text(1, 1), "good");
 }
 
+// Fewer rows take the current cell up to the last one, which writes the open editor's text back
+// first; a cell that refuses it keeps the rows as they were, with or without footer rows, so the
+// current cell and the editor never stay below the last row.
+TEST_F(InplaceTest, ARefusedTextKeepsTheRowsItsCellIsIn) {
+  for (Integer contra : {0, 1}) {
+    Grid->SetRowCount(10);
+    Grid->SetContraRowCount(contra);
+    Grid->MoveColRow(1, 8, true, true, true);
+    Key(VK_F2);
+    Editor()->SetText(Grid->Refused);
+    EXPECT_THROW(Grid->SetRowCount(5), EConvertError) << "contra " << contra;
+    EXPECT_EQ(Grid->GetRowCount(), 10) << "contra " << contra;
+    EXPECT_EQ(Grid->GetFullRowCount(), 10 + contra) << "contra " << contra;
+    EXPECT_EQ(Grid->GetRow(), 8) << "contra " << contra;
+    EXPECT_EQ(Grid->GetInplaceRow(), 8) << "contra " << contra;
+    Editor()->SetText("kept");
+    Key(VK_RETURN);
+    EXPECT_EQ(Grid->Text(1, 8), "kept") << "contra " << contra;
+  }
+}
+
 TEST_F(InplaceTest, AClickOnTheCurrentCellShowsTheEditorThere) {
   Click(Grid, 140, 60);
   EXPECT_EQ(Grid->GetCol(), 2);
