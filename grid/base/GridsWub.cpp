@@ -446,6 +446,18 @@ void TCustomGridWub::InvalidateSelectionChange(const TGridCellBlock& Old) {
     invalidate(TRect{x.Left, both.Top, std::min(x.Right, y.Left), both.Bottom});
     invalidate(TRect{std::max(x.Left, y.Right), both.Top, x.Right, both.Bottom});
   }
+  // Selecting rows, one focus rectangle surrounds the whole selection: the old one runs through
+  // cells that stay selected and the new one along them, so both outlines are repainted too (a
+  // pixel wider each way, for the mirrored drawing of a right-to-left grid).
+  if (!options_.Contains(gwoRowSelect)) return;
+  for (const TGridCellBlock& block : {Old, GetSelection()}) {
+    const TRect r = BoxRectEx(g, block, false);
+    if (IsRectEmpty(r)) continue;
+    invalidate(TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Top + 1});
+    invalidate(TRect{r.Left - 1, r.Bottom - 1, r.Right + 1, r.Bottom + 1});
+    invalidate(TRect{r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 1});
+    invalidate(TRect{r.Right - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+  }
 }
 
 // ==== current cell and selection =================================================================
