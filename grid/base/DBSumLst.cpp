@@ -419,7 +419,11 @@ void TDBSumListProducer::HandleAfterOpen(TDataSet* DataSet) {
 }
 
 void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
-  if (active_) {
+  if (inRecalc_) {
+    // The walk posts a record left in editing when it starts; the walk itself counts that record
+    // and lists its bookmark, so adding it here would count it twice.
+    insertPending_ = false;
+  } else if (active_) {
     for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
       TDBSum* sum = sumCollection_->GetItem(i);
       if (!sum->IsRelevant()) continue;

@@ -446,6 +446,18 @@ void TCustomGridWub::InvalidateSelectionChange(const TGridCellBlock& Old) {
     invalidate(TRect{x.Left, both.Top, std::min(x.Right, y.Left), both.Bottom});
     invalidate(TRect{std::max(x.Left, y.Right), both.Top, x.Right, both.Bottom});
   }
+  // Selecting rows, one focus rectangle surrounds the whole selection: the old one runs through
+  // cells that stay selected and the new one along them, so both outlines are repainted too (a
+  // pixel wider each way, for the mirrored drawing of a right-to-left grid).
+  if (!options_.Contains(gwoRowSelect)) return;
+  for (const TGridCellBlock& block : {Old, GetSelection()}) {
+    const TRect r = BoxRectEx(g, block, false);
+    if (IsRectEmpty(r)) continue;
+    invalidate(TRect{r.Left - 1, r.Top - 1, r.Right + 1, r.Top + 1});
+    invalidate(TRect{r.Left - 1, r.Bottom - 1, r.Right + 1, r.Bottom + 1});
+    invalidate(TRect{r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 1});
+    invalidate(TRect{r.Right - 1, r.Top - 1, r.Right + 1, r.Bottom + 1});
+  }
 }
 
 // ==== current cell and selection =================================================================
@@ -637,21 +649,31 @@ void TCustomGridWub::InsertDeleteCells(Integer Index, Integer Amount, bool IsRow
   if (!sizes.empty()) CountedInsertDelete(sizes, Index, Amount, a.DefaultSize);
   if (!IsRows && !tabs.empty()) CountedInsertDelete(tabs, Index, Amount, 1);
   const Integer oldCols = cols_.Count, oldRows = rows_.Count;
-  a.Sizes = std::move(sizes);
-  if (!IsRows) tabStops_ = std::move(tabs);
-  a.Count += Amount;
-  if (a.Fixed > a.Count - 1) a.Fixed = a.Count - 1;
-  a.First = std::clamp(a.First, a.Fixed, std::max(a.Fixed, a.Count - 1));
-  auto follow = [&](Integer v) {
-    if (v >= Index) v = Amount >= 0 || v >= Index - Amount ? v + Amount : Index;
-    return std::clamp(v, 0, a.Count - 1);
-  };
-  TGridCoord cur = current_;
-  Along(cur, !IsRows) = follow(Along(cur, !IsRows));
-  Along(anchor_, !IsRows) = follow(Along(anchor_, !IsRows));
-  Invalidate();
+  {
+    // Moving the current cell can fail (a cell refusing the editor's text): the grid keeps its
+    // cells then, so the current cell is never left beyond them.
+    auto restore = OnFailure([&, before = a, oldTabs = tabStops_, oldCurrent = current_, oldAnchor = anchor_] {
+      a = before;
+      tabStops_ = oldTabs;
+      current_ = oldCurrent, anchor_ = oldAnchor;
+      Invalidate();
+    });
+    a.Sizes = std::move(sizes);
+    if (!IsRows) tabStops_ = std::move(tabs);
+    a.Count += Amount;
+    if (a.Fixed > a.Count - 1) a.Fixed = a.Count - 1;
+    a.First = std::clamp(a.First, a.Fixed, std::max(a.Fixed, a.Count - 1));
+    auto follow = [&](Integer v) {
+      if (v >= Index) v = Amount >= 0 || v >= Index - Amount ? v + Amount : Index;
+      return std::clamp(v, 0, a.Count - 1);
+    };
+    TGridCoord cur = current_;
+    Along(cur, !IsRows) = follow(Along(cur, !IsRows));
+    Along(anchor_, !IsRows) = follow(Along(anchor_, !IsRows));
+    Invalidate();
+    if (!(cur == current_)) InternalMoveColRow(cur.X, cur.Y, true, true, true);
+  }
   SizeChanged(oldCols, oldRows);
-  if (!(cur == current_)) InternalMoveColRow(cur.X, cur.Y, true, true, true);
   UpdateScrollRange();
 }
 

@@ -160,6 +160,9 @@ void TCustomGridWub::UpdateScrollBar(TGridAxisWub& A, const TGridAxisGeometry& G
     // The page is the room the scrollable cells have; the contra cells are not part of it, so a
     // position reached by paging is one the next range update keeps.
     A.Page = G.GetScrollRoom();
+    // Measured afresh: after a count change the stored position is still the one from before, and
+    // scrolling back by its excess would overshoot to the first cell.
+    A.Pos = A.ScrolledPixels(G.LineWidthUsed);
     Integer furthest = G.GetFurthestPixelPos();
     if (A.Pos > furthest) {
       Integer back = furthest - A.Pos;

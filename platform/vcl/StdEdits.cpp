@@ -314,9 +314,11 @@ void TCustomEdit::CMFontChanged(TMessage& Message) {
   AdjustSize();
 }
 
+// Only a bordered edit fits its height to the font: one without a border is laid over something
+// (a grid cell, a control's inner part) and takes the height it is given.
 bool TCustomEdit::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
-  Integer frame = borderStyle_ == bsNone ? 0 : GetCtl3D() ? 8 : 6;
-  NewHeight = TextLineHeight(GetFont()) + frame;
+  if (borderStyle_ == bsNone) return false;
+  NewHeight = TextLineHeight(GetFont()) + (GetCtl3D() ? 8 : 6);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,6 +126,38 @@ TEST_F(DBSumLstTest, InsertsCountOnceAndCancelledInsertsNotAtAll) {
   q->Cancel();
   EXPECT_EQ(records->GetTotal().GetRaw(), 30000);
   EXPECT_EQ(values->GetTotal().GetRaw(), 30000);
+}
+
+// A full recalculation while a record is being edited or inserted posts it on the way; the
+// record is counted once, with its new value, as after posting it first.
+TEST_F(DBSumLstTest, ARecalculationDuringAnEditCountsTheRecordOnce) {
+  const struct {
+    const char* change;
+    std::function<void(TDataSet*)> begin;
+    Int64 sum, records;
+  } cases[] = {
+      {"edit", [](TDataSet* d) { d->Edit(); }, 110000, 30000},
+      {"insert",
+       [](TDataSet* d) {
+         d->Append();
+         d->FieldByName("code")->SetAsString("N1");
+       },
+       180000, 40000},
+  };
+  AddQuantities({1, 2, 3});
+  OpenLines();
+  TDBSum* sum = AddSum(goSum, "qty");
+  TDBSum* records = AddSum(goCount, "");
+  Attach();
+  for (const auto& c : cases) {
+    GoToCode("L2");
+    c.begin(q);
+    q->FieldByName("qty")->SetAsFloat(7);
+    producer->RecalculateAll();
+    EXPECT_EQ(q->GetState(), dsBrowse) << c.change;
+    EXPECT_EQ(sum->GetTotal().GetRaw(), c.sum) << c.change;
+    EXPECT_EQ(records->GetTotal().GetRaw(), c.records) << c.change;
+  }
 }
 
 TEST_F(DBSumLstTest, AveragesRoundHalvesToEven) {

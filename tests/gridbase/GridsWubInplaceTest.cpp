@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/vcl/Clipbrd.h"
 #include "tests/Screenshots.h"
 #include "tests/gridbase/GridsWubFixture.h"
@@ -143,6 +145,51 @@ TEST_F(InplaceTest, ARefusedTextStaysInTheOpenEditor) {
   Key(VK_RETURN);
   EXPECT_FALSE(EditorShown());
   EXPECT_EQ(Grid->Text(1, 1), "good");
+}
+
+// The editor lies over the whole of its cell, also once the cell has been made wider or taller.
+TEST_F(InplaceTest, TheEditorCoversItsCell) {
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"shown", [] {}},
+      {"wider", [this] { Grid->SetColWidths(1, 120); }},
+      {"taller", [this] { Grid->SetRowHeights(1, 40); }},
+  };
+  Key(VK_F2);
+  for (const auto& change : changes) {
+    change.apply();
+    Pump();
+    RECT r;
+    GetWindowRect(Editor()->GetHandle(), &r);
+    const TPoint topLeft = Grid->ScreenToClient({r.Left, r.Top});
+    const TRect cell = Grid->CellRect(1, 1);
+    EXPECT_EQ(topLeft, cell.GetTopLeft()) << change.change;
+    EXPECT_EQ(r.Right - r.Left, cell.GetWidth()) << change.change;
+    EXPECT_EQ(r.Bottom - r.Top, cell.GetHeight()) << change.change;
+  }
+}
+
+// Fewer rows take the current cell up to the last one, which writes the open editor's text back
+// first; a cell that refuses it keeps the rows as they were, with or without footer rows, so the
+// current cell and the editor never stay below the last row.
+TEST_F(InplaceTest, ARefusedTextKeepsTheRowsItsCellIsIn) {
+  for (Integer contra : {0, 1}) {
+    Grid->SetRowCount(10);
+    Grid->SetContraRowCount(contra);
+    Grid->MoveColRow(1, 8, true, true, true);
+    Key(VK_F2);
+    Editor()->SetText(Grid->Refused);
+    EXPECT_THROW(Grid->SetRowCount(5), EConvertError) << "contra " << contra;
+    EXPECT_EQ(Grid->GetRowCount(), 10) << "contra " << contra;
+    EXPECT_EQ(Grid->GetFullRowCount(), 10 + contra) << "contra " << contra;
+    EXPECT_EQ(Grid->GetRow(), 8) << "contra " << contra;
+    EXPECT_EQ(Grid->GetInplaceRow(), 8) << "contra " << contra;
+    Editor()->SetText("kept");
+    Key(VK_RETURN);
+    EXPECT_EQ(Grid->Text(1, 8), "kept") << "contra " << contra;
+  }
 }
 
 TEST_F(InplaceTest, AClickOnTheCurrentCellShowsTheEditorThere) {

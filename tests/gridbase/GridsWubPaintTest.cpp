@@ -190,6 +190,34 @@ TEST_F(GridWubTest, ScrollingPaintsWhatAFullRepaintPaints) {
   DeleteObject(repainted);
 }
 
+// Selecting rows, one focus rectangle surrounds the selection. Widening or narrowing it with
+// Shift and the arrow keys leaves no piece of the old rectangle and misses none of the new one,
+// left to right and mirrored.
+TEST_F(GridWubTest, ExtendingARowSelectionRedrawsItsFocusRectangle) {
+  Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect});
+  Grid->OnDraw = Label;
+  ShowForm();
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    Grid->SetBiDiMode(mode);
+    Grid->Invalidate();
+    Pump();
+    for (int vk : {VK_DOWN, VK_DOWN, VK_UP, VK_UP}) {
+      InjectKey(VK_SHIFT, true);
+      Key(vk);
+      InjectKey(VK_SHIFT, false);
+      Pump();
+      HBITMAP moved = ScreenArea({40, 40, 360, 240});
+      Grid->Invalidate();
+      Pump();
+      HBITMAP repainted = ScreenArea({40, 40, 360, 240});
+      EXPECT_EQ(DifferentPixels(moved, repainted), 0)
+          << "mode " << int(mode) << " rows " << Grid->GetSelection().Top << ".." << Grid->GetSelection().Bottom;
+      DeleteObject(moved);
+      DeleteObject(repainted);
+    }
+  }
+}
+
 // Fixed cells stand out lit from the top left as the screen shows them. The flat look draws the
 // lit top and the side where the cell starts (the left, or the right when mirrored) and paints
 // the other two sides over in the fixed colour.

@@ -267,6 +267,25 @@ TEST_F(PixelScrollTest, EveryWayToTheEndStopsAtTheSamePlace) {
   }
 }
 
+// Scrolled to the end and then given fewer columns, the grid shows the new last column at the
+// edge: the range update measures how far the view is scrolled now, not where it was before the
+// columns went (which scrolled it all the way back to the first column).
+TEST_F(PixelScrollTest, FewerColumnsAtTheEndKeepTheLastColumnAtTheEdge) {
+  ShowForm();
+  for (Integer contra : {0, 1}) {
+    for (Integer count : {9, 6, 5}) {
+      Grid->SetColCount(10);
+      Grid->SetContraColCount(contra);
+      Grid->HandleScrollCode(true, SB_BOTTOM, 0);
+      Grid->SetColCount(count);
+      const TGridAxisGeometry g = Grid->CalcDrawInfo().Horz;
+      EXPECT_EQ(Pos(), g.GetFurthestPixelPos()) << count << " contra " << contra;
+      EXPECT_EQ(Grid->CellRect(count - 1, 1).Right, g.ContraEdge) << count << " contra " << contra;
+      EXPECT_EQ(Bar(Grid, SB_HORZ).nPos, Pos()) << count << " contra " << contra;
+    }
+  }
+}
+
 TEST_F(GridWubTest, BringingACellIntoViewOnAPixelAxisEndsItAtTheEdge) {
   Grid->SetColCount(10);
   Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect});

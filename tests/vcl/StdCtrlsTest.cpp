@@ -188,6 +188,19 @@ TEST_F(StdCtrlsTest, AutoSizeFitsTheHeightToTheFont) {
   EXPECT_EQ(edit->GetHeight(), 60);
 }
 
+// An edit without a border is laid over something else and keeps the height it is given, through
+// showing, resizing and a new font alike.
+TEST_F(StdCtrlsTest, AnEditWithoutABorderKeepsItsHeight) {
+  auto* edit = Make<TEdit>("Edit1", Form, Bounds(10, 10, 120, 40));
+  edit->SetBorderStyle(bsNone);
+  Show();
+  EXPECT_EQ(edit->GetHeight(), 40);
+  edit->SetBounds(10, 10, 100, 30);
+  EXPECT_EQ(edit->GetHeight(), 30);
+  edit->GetFont()->SetSize(20);
+  EXPECT_EQ(edit->GetHeight(), 30);
+}
+
 // A font assigned to an edit whose window exists is the one the window keeps and draws with: its
 // descenders show below the baseline of that font, inside an edit of the font's height.
 // An edit lying partly or wholly outside the form or the panel holding it: its blinking caret
