@@ -427,6 +427,24 @@ TEST_F(DBGridWubImpExpTest, RowsPastTheLastRecordAreAppendedOnlyWhenTheGridAllow
   }
 }
 
+// Last, or a paste that appended, leaves the dataset at its end; the next paste still starts on the
+// record the person stands on.
+TEST_F(DBGridWubImpExpTest, APasteAtTheEndOverwritesTheCurrentRecordBeforeAppending) {
+  Grid->SetAllowedOperations(Grid->GetAllowedOperations() + TDBGridWubAllowedOperations{alopAppendWub});
+  Grid->SetSelectedIndex(Code->GetIndex());
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Query->Last();
+  auto paste = [&](const char* Text) {
+    TStringStream stream(Text);
+    ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+  };
+  paste("X1\tx\t1\r\nX2\tx\t2\r\n");
+  paste("Y1\ty\t1\r\nY2\ty\t2\r\n");
+  String codes;
+  for (Query->First(); !Query->GetEof(); Query->Next()) codes += Query->FieldByName("code")->GetAsString() + " ";
+  EXPECT_EQ(codes, "C1 C2 X1 Y1 Y2 ");
+}
+
 TEST_F(DBGridWubImpExpTest, UnicodeTextIsReadAsUtf16) {
   Grid->GetSelection()->SetSelectionType(gstNon);
   Query->First();
