@@ -76,6 +76,7 @@ void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, const TBookmark& P
     case gstRecordBookmarks: {
       TBookmarkListWub* rows = selection->GetRows();
       for (Integer i = 0; i < rows->GetCount(); ++i) {
+        if (!dataSet->BookmarkValid(rows->GetBookmark(i))) continue;  // deleted since it was selected
         dataSet->GotoBookmark(rows->GetBookmark(i));
         ReadRow(impCols_);
       }

@@ -114,6 +114,22 @@ TEST_F(DBGridWubImpExpTest, SelectedRecordsAreSummedAloneWhileOtherFootersShowTh
   EXPECT_FALSE(Query->ControlsDisabled());
 }
 
+// Records deleted after they were selected (by code, or through another control on the dataset)
+// are passed over; the others are still copied and pasted into.
+TEST_F(DBGridWubImpExpTest, ASelectedRecordDeletedSinceIsPassedOver) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles} + TDBGridOptions{dgMultiSelect});
+  SelectRecord(1);
+  SelectRecord(3);
+  Query->SetRecNo(1);
+  Query->Delete();
+  EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), false), "C3\tPart 3\t30");
+  TStringStream stream("X\tx\t7\r\n");
+  ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+  Query->Last();
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "X");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 7);
+}
+
 TEST_F(DBGridWubImpExpTest, ARectangleRunsFromItsTopRowToItsBottomRowOverItsVisibleColumns) {
   Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles} + TDBGridOptions{dgMultiSelect});
   Name->SetVisible(false);
