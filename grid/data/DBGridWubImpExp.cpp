@@ -136,7 +136,9 @@ void TDBGridWubExport::WriteRows(TDBGridWubSelectionType Kind) {
     case gstRecordBookmarks: {
       StartRun(grid_->GetVisibleColumns());
       TBookmarkListWub* rows = selection->GetRows();
+      // A selected record deleted since (by other code or another control) is passed over.
       for (Integer i = 0; i < rows->GetCount(); ++i) {
+        if (!dataSet->BookmarkValid(rows->GetBookmark(i))) continue;
         dataSet->GotoBookmark(rows->GetBookmark(i));
         writeCurrent();
       }

@@ -271,7 +271,7 @@ private:
   // Puts Field's record in edit state: whether it is editing or inserting now.
   bool StartAssign(TField* Field);
   void AssignFailed(const Exception& Error);
-  void ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, bool Append);
+  void ReadRows(TDBGridWubSelectionType Kind, const TBookmark& Position, bool& Inserting, bool Append);
   void InsertRows(bool Append);
 
   TCustomDBGridWub* grid_ = nullptr;

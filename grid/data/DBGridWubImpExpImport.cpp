@@ -50,12 +50,12 @@ void TDBGridWubImport::ImportStream(TStream* Stream, bool IsImportAll) {
       if (restore && !inserting && dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
       dataSet->EnableControls();
     });
-    ReadRows(grid_->GetSelection()->GetSelectionType(), inserting, append);
+    ReadRows(grid_->GetSelection()->GetSelectionType(), position, inserting, append);
   }
   ReadEnding();
 }
 
-void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, bool Append) {
+void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, const TBookmark& Position, bool& Inserting, bool Append) {
   TDataSet* dataSet = grid_->GetDataSource()->GetDataSet();
   TDBGridWubSelection* selection = grid_->GetSelection();
   switch (Kind) {
@@ -76,6 +76,7 @@ void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, b
     case gstRecordBookmarks: {
       TBookmarkListWub* rows = selection->GetRows();
       for (Integer i = 0; i < rows->GetCount(); ++i) {
+        if (!dataSet->BookmarkValid(rows->GetBookmark(i))) continue;  // deleted since it was selected
         dataSet->GotoBookmark(rows->GetBookmark(i));
         ReadRow(impCols_);
       }
@@ -96,6 +97,9 @@ void TDBGridWubImport::ReadRows(TDBGridWubSelectionType Kind, bool& Inserting, b
       for (dataSet->First(); !dataSet->GetEof(); dataSet->Next()) ReadRow(impCols_);
       break;
     case gstNon:
+      // Back on the current record: an append or Last before leaves the dataset at its end, and
+      // the first row belongs to the record the person stands on.
+      if (dataSet->BookmarkValid(Position)) dataSet->GotoBookmark(Position);
       while (!dataSet->GetEof() && !endOfData_) {
         ReadRow(impCols_);
         dataSet->Next();

@@ -49,37 +49,43 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   Integer pos = std::max<Integer>(0, visible.IndexOf(start));
   const Integer last = visible.GetCount() - 1;
   const bool forward = Direction != ldUpWub;
-  auto step = [&] {
-    if (!(Options & kLocateAllColumns)) {
-      if (forward)
-        dataSet->Next();
-      else
-        dataSet->Prior();
-    } else if (forward) {
-      if (++pos > last) pos = 0, dataSet->Next();
-    } else if (--pos < 0) {
-      pos = last;
+  // A move to another record, false when it ran off the dataset's end. The end flags are read only
+  // after a move: Last or First leave them set on a record whose other cells are still to be tested.
+  auto move = [&] {
+    if (forward)
+      dataSet->Next();
+    else
       dataSet->Prior();
+    return forward ? !dataSet->GetEof() : !dataSet->GetBof();
+  };
+  auto step = [&] {
+    if (!(Options & kLocateAllColumns)) return move();
+    if (forward) {
+      if (++pos <= last) return true;
+      pos = 0;
+    } else {
+      if (--pos >= 0) return true;
+      pos = last;
     }
+    return move();
   };
   const TBookmark saved = dataSet->GetBookmark();
   dataSet->DisableControls();
   auto enable = Finally([&] { dataSet->EnableControls(); });
   bool found = false;
+  bool inside = false;
   if (Direction == ldAllWub) {
     dataSet->First();
+    inside = !dataSet->GetEof();
   } else if ((Options & kLocateAllColumns) && Grid->GetOptions().Contains(dgRowSelect)) {
     // A grid that selects whole rows goes on from the next row, never to the rest of the row it
     // stands on, which would find the same row again.
     pos = forward ? 0 : last;
-    if (forward)
-      dataSet->Next();
-    else
-      dataSet->Prior();
+    inside = move();
   } else {
-    step();
+    inside = step();
   }
-  while (forward ? !dataSet->GetEof() : !dataSet->GetBof()) {
+  for (; inside; inside = step()) {
     TColumnWub* column = visible.GetItem(pos);
     TField* field = column->GetField();
     String cell = (Options & kLocateDisplayText) ? column->GetDisplayText() : field ? field->GetAsString() : String();
@@ -89,7 +95,6 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
       break;
     }
     if ((Options & kLocateStopOnEsc) && IsEscWaiting(Grid)) break;
-    step();
   }
   if (!found) dataSet->GotoBookmark(saved);
   return found;

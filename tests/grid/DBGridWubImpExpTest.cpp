@@ -114,6 +114,22 @@ TEST_F(DBGridWubImpExpTest, SelectedRecordsAreSummedAloneWhileOtherFootersShowTh
   EXPECT_FALSE(Query->ControlsDisabled());
 }
 
+// Records deleted after they were selected (by code, or through another control on the dataset)
+// are passed over; the others are still copied and pasted into.
+TEST_F(DBGridWubImpExpTest, ASelectedRecordDeletedSinceIsPassedOver) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles} + TDBGridOptions{dgMultiSelect});
+  SelectRecord(1);
+  SelectRecord(3);
+  Query->SetRecNo(1);
+  Query->Delete();
+  EXPECT_EQ(Exported(TDBGridWubExportAsText::StaticClass(), false), "C3\tPart 3\t30");
+  TStringStream stream("X\tx\t7\r\n");
+  ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+  Query->Last();
+  EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "X");
+  EXPECT_EQ(Query->FieldByName("qty")->GetAsInteger(), 7);
+}
+
 TEST_F(DBGridWubImpExpTest, ARectangleRunsFromItsTopRowToItsBottomRowOverItsVisibleColumns) {
   Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgTitles} + TDBGridOptions{dgMultiSelect});
   Name->SetVisible(false);
@@ -425,6 +441,24 @@ TEST_F(DBGridWubImpExpTest, RowsPastTheLastRecordAreAppendedOnlyWhenTheGridAllow
     Query->Last();
     EXPECT_EQ(Query->FieldByName("code")->GetAsString(), allowed ? "X3" : "X1");
   }
+}
+
+// Last, or a paste that appended, leaves the dataset at its end; the next paste still starts on the
+// record the person stands on.
+TEST_F(DBGridWubImpExpTest, APasteAtTheEndOverwritesTheCurrentRecordBeforeAppending) {
+  Grid->SetAllowedOperations(Grid->GetAllowedOperations() + TDBGridWubAllowedOperations{alopAppendWub});
+  Grid->SetSelectedIndex(Code->GetIndex());
+  Grid->GetSelection()->SetSelectionType(gstNon);
+  Query->Last();
+  auto paste = [&](const char* Text) {
+    TStringStream stream(Text);
+    ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &stream, false);
+  };
+  paste("X1\tx\t1\r\nX2\tx\t2\r\n");
+  paste("Y1\ty\t1\r\nY2\ty\t2\r\n");
+  String codes;
+  for (Query->First(); !Query->GetEof(); Query->Next()) codes += Query->FieldByName("code")->GetAsString() + " ";
+  EXPECT_EQ(codes, "C1 C2 X1 Y1 Y2 ");
 }
 
 TEST_F(DBGridWubImpExpTest, UnicodeTextIsReadAsUtf16) {

@@ -131,6 +131,31 @@ TEST_F(DBGridWubIncSearchTest, LocateSkipsTheCurrentRecordAndGoesBackWhenNothing
   }
 }
 
+// Ctrl+End and Ctrl+Home leave the dataset flagged at its end; a search across the columns still
+// tests the rest of the record the grid stands on.
+TEST_F(DBGridWubIncSearchTest, ASearchAcrossColumnsTestsTheRestOfTheFirstOrLastRecord) {
+  struct Case {
+    int key;
+    TLocateDirectionWub direction;
+    const char* text;
+    TColumnWub* from;
+    Integer foundColumn;
+  };
+  const Case cases[] = {
+      {VK_END, ldDownWub, "苹果", nullptr, 1},
+      {VK_HOME, ldUpWub, "C", Name, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    PressKey(c.key, MK_CONTROL);
+    Grid->SetSelectedIndex(c.from ? c.from->GetIndex() : 0);
+    const Integer recNo = Query->GetRecNo();
+    EXPECT_TRUE(LocateGridText(Grid, String(), c.text, kLocateAllColumns, c.direction, lmWholeWub));
+    EXPECT_EQ(Query->GetRecNo(), recNo);
+    EXPECT_EQ(Grid->GetSelectedIndex(), c.foundColumn);
+  }
+}
+
 TEST_F(DBGridWubIncSearchTest, ColumnsAreFoundByFieldNameWhateverTheCase) {
   EXPECT_EQ(Grid->FindColumnByFieldName("NAME"), Name);
   EXPECT_EQ(Grid->FindColumnByFieldName("price"), nullptr);
