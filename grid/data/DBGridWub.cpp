@@ -745,6 +745,9 @@ void TDBGridColumnsWub::Update(TCollectionItem* Item) {
 
 void TCustomDBGridWub::ColumnsChanged() {
   RebuildSortMarkedColumns();
+  // A column that went must not stay selected; the selected ones follow the new order.
+  selection_->GetColumns()->SyncWithColumns();
+  if (selection_->GetSelectionType() == gstColumns) selection_->UpdateState();
   LayoutChanged();
   EnsureVisibleCurrentColumn();
   if (layoutLock_ == 0 && GetEditorMode()) InvalidateEditor();

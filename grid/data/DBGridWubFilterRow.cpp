@@ -306,10 +306,30 @@ void TCustomDBGridWub::FilterEditorKeyPress(TObject*, WideChar& Key) {
 
 namespace {
 
-bool IsCaretAtTextStart(TCustomEdit* Edit) { return Edit->GetSelStart() == 0 && Edit->GetSelLength() == 0; }
+// The character the caret stands before, -1 when the edit cannot tell. The selection alone does
+// not say it: a selection made with Shift+Home has the caret at its start, one made with
+// Shift+Left at its end's left.
+Integer CaretCharIndex(TCustomEdit* Edit) {
+  POINT caret{};
+  GetCaretPos(&caret);
+  const LRESULT pos = SendMessage(Edit->GetHandle(), EM_CHARFROMPOS, 0, MAKELPARAM(caret.X, caret.Y));
+  return pos == -1 ? -1 : Integer(LOWORD(pos));
+}
 
+Integer TextLength(TCustomEdit* Edit) { return Integer(Utf8ToWide(Edit->GetText()).size()); }
+
+// The caret at the start, with nothing selected or the whole text.
+bool IsCaretAtTextStart(TCustomEdit* Edit) {
+  const Integer caret = CaretCharIndex(Edit);
+  return caret == -1 || (caret == 0 && Edit->GetSelStart() == 0 &&
+                         (Edit->GetSelLength() == 0 || Edit->GetSelLength() == TextLength(Edit)));
+}
+
+// The caret at the end, with nothing selected or a selection that reaches the end.
 bool IsCaretAtTextEnd(TCustomEdit* Edit) {
-  return Edit->GetSelStart() + Edit->GetSelLength() == Integer(Utf8ToWide(Edit->GetText()).size());
+  const Integer length = TextLength(Edit);
+  return CaretCharIndex(Edit) == length &&
+         (Edit->GetSelLength() == 0 || Edit->GetSelStart() + Edit->GetSelLength() == length);
 }
 
 }  // namespace
@@ -366,7 +386,7 @@ void TCustomDBGridWub::FilterEditorKeyDown(Word& Key, TShiftState Shift) {
       }
       break;
     case VK_F2:
-      filterEditor_->SetSelStart(Integer(Utf8ToWide(filterEditor_->GetText()).size()));
+      filterEditor_->SetSelStart(TextLength(filterEditor_));
       filterEditor_->SetSelLength(0);
       Key = 0;
       break;

@@ -591,9 +591,11 @@ void TCustomDBGridWub::RowHeightsChanged() {
   if (dataRowSized_ && !optionsWub_.Contains(dghAutoFitRowHeight) && !onGetRowHeight_) {
     dataRowSized_ = false;
     for (Integer row = options_.Contains(dgTitles) ? 1 : 0; row < GetRowCount(); ++row) {
-      if (GetRowHeights(row) == defaultRowHeight_) continue;
-      rowLines_ = 0;
-      SetRowHeight(GetRowHeights(row));
+      const Integer height = GetRowHeights(row);
+      if (height == defaultRowHeight_) continue;
+      // Through the setters: a height equal to RowHeight still drops the lines and relays out.
+      SetRowLines(0);
+      SetRowHeight(height);
       UpdateVertScrollBar();
       break;
     }

@@ -248,6 +248,32 @@ TEST_F(DBGridWubFilterRowTest, HomeAndEndGoToTheFirstAndLastFilterCells) {
   EXPECT_EQ(Grid->GetFilterColumn(), 9) << "the caret is not at the start";
 }
 
+// The arrows leave a filter cell only where the caret itself stands at the text's edge, however
+// the selection lies: Shift+Home leaves the caret at the start, Shift+Left one short of the end.
+struct CaretCase {
+  const char* name;
+  int selectKey;
+  int arrow;
+  Integer step;  // the filter cells the arrow moves from 总价's: 0 stays, -1 to the one before
+};
+
+class FilterCaretTest : public FilterRowTest, public ::testing::WithParamInterface<CaretCase> {};
+
+TEST_P(FilterCaretTest, TheArrowFollowsTheCaretNotTheSelection) {
+  ClickFilterCell(kTotal);
+  TypeText("123");
+  PressKey(GetParam().selectKey, MK_SHIFT);
+  PressKey(GetParam().arrow);
+  Pump();
+  EXPECT_EQ(Grid->GetFilterColumn(), kTotal + GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FilterCaretTest,
+                         ::testing::Values(CaretCase{"WholeTextCaretAtStartLeft", VK_HOME, VK_LEFT, -1},
+                                           CaretCase{"LastCharCaretBeforeItRight", VK_LEFT, VK_RIGHT, 0},
+                                           CaretCase{"WholeTextCaretAtStartRight", VK_HOME, VK_RIGHT, 0}),
+                         [](const auto& Info) { return String(Info.param.name); });
+
 TEST_F(DBGridWubFilterRowTest, AClickOnAFilterlessColumnFallsThroughToTheGrid) {
   FilterOf(kName)->SetVisible(false);
   ClickFilterCell(kName);

@@ -404,6 +404,23 @@ TEST_F(DBGridWubClicksTest, DataRowsAreSizedOnlyFromTheIndicator) {
   EXPECT_EQ(Grid->GetRowHeight(), before + 10);
 }
 
+// RowHeight 20 with one more text line; the user sizes a data row down to just 20 pixels, the
+// very RowHeight: the lines are dropped and every data row follows, not only the one sized.
+TEST_F(DBGridWubClicksTest, SizingARowToTheRowHeightDropsTheLinesOfEveryRow) {
+  Grid->SetRowHeight(20);
+  Grid->SetRowLines(1);
+  Grid->SetRowSizingAllowed(true);
+  Show();
+  const Integer first = Grid->GetFixedRowCount();
+  TRect indicator = Grid->CellRect(0, first);
+  const Integer shrink = Grid->GetRowHeights(first) - 20;
+  ASSERT_GT(shrink, 0);
+  ::Drag(H(), POINT{indicator.Left + 3, indicator.Bottom}, POINT{indicator.Left + 3, indicator.Bottom - shrink}, 4);
+  EXPECT_EQ(Grid->GetRowLines(), 0);
+  EXPECT_EQ(Grid->GetRowHeight(), 20);
+  for (Integer row = first; row < first + 3; ++row) EXPECT_EQ(Grid->GetRowHeights(row), 20) << "row " << row;
+}
+
 TEST_F(DBGridWubClicksTest, ADragBelowTheRowsScrollsOnTheTimer) {
   Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect, dgRowSelect});
   Show();

@@ -105,6 +105,26 @@ TEST_F(DBGridWubSelectionTest, ADeletedColumnLeavesTheSelection) {
   EXPECT_EQ(SelectedIndexes(), (Indexes{1, 3}));
 }
 
+// The grid itself lets a deleted column go from the selected ones: a range extended afterwards
+// and the bounds repainted never reach the column that is gone.
+TEST_F(DBGridWubSelectionTest, AColumnDeletedFromTheGridLeavesTheSelection) {
+  MakeColumns(5);
+  Cols()->SelectColumn(Column(1), false);
+  Cols()->ExtendTo(Column(3));
+  delete Column(2);
+  ASSERT_EQ(Cols()->GetCount(), 2);
+  ASSERT_EQ(SelectedIndexes(), (Indexes{1, 2})) << "the columns that stay, at their new places";
+  delete Column(1);  // the anchor
+  ASSERT_EQ(SelectedIndexes(), (Indexes{1}));
+  EXPECT_EQ(Cols()->GetAnchorColumn(), nullptr);
+  Cols()->ExtendTo(Column(0));
+  EXPECT_EQ(Selection()->SelectionBounds().Right, Grid->DataToRawColumn(1));
+  delete Column(1);
+  delete Column(0);
+  EXPECT_EQ(Cols()->GetCount(), 0);
+  EXPECT_EQ(Selection()->GetSelectionType(), gstNon) << "no column left selected";
+}
+
 TEST_F(DBGridWubSelectionTest, EachKindAnswersForDataCellsAndTheIndicator) {
   OpenLines(6);
   TBookmark first = BookmarkAt(0), second = BookmarkAt(1), fourth = BookmarkAt(3);
