@@ -265,9 +265,12 @@ void TZembar::CreateWnd() {
   if (options_.Contains(boAcceptOLEDrop) || options_.Contains(boInternalDrop)) RegisterDropTarget(true);
 }
 
+// The slide's frames come from the window's timer, which goes with the window: a slide left
+// running would never end and would keep the bar from taking input.
 void TZembar::DestroyWnd() {
   if (!IsDesigning() && HandleAllocated()) RegisterDropTarget(false);
   SetAlertButton(nullptr);
+  FinishSlide();
   TCustomControl::DestroyWnd();
 }
 

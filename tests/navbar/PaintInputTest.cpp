@@ -1,5 +1,7 @@
 // Layout, painting and mouse input of the bar, and the header slide.
 
+#include <functional>
+
 #include "platform/rtl/Format.h"
 #include "tests/Screenshots.h"
 #include "tests/navbar/NavbarFixture.h"
@@ -122,6 +124,32 @@ TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   PumpMessages();
   EXPECT_EQ(bar->GetHeader(1)->GetCaptionRect(), instantCaption);
   EXPECT_EQ(first->GetBodyRect(), instantBody);
+}
+
+// The slide's frames come from the window's timer: a window made again mid-slide (a new border,
+// view or colour) must not leave a slide that never ends and a bar that takes no clicks.
+TEST_F(NavbarTest, AWindowMadeAgainMidSlideEndsTheSlideAndTakesClicks) {
+  const std::vector<std::pair<const char*, std::function<void(TZembar*)>>> remakes = {
+      {"border style", [](TZembar* Bar) { Bar->SetBorderStyle(bsSingle); }},
+      {"border width", [](TZembar* Bar) { Bar->SetBorderWidth(2); }},
+      {"colour", [](TZembar* Bar) { Bar->SetColor(clWindow); }},
+  };
+  for (const auto& [name, remake] : remakes) {
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
+    bar->SetActiveHeader(bar->GetHeader(0));
+    ASSERT_TRUE(bar->IsSliding()) << name;
+    PumpFor(10);
+    remake(bar);
+    PumpFor(2000);
+    EXPECT_FALSE(bar->IsSliding()) << name;
+    ClickBar(bar, Centre(bar->GetHeader(1)->GetCaptionRect()));
+    PumpFor(2000);
+    EXPECT_EQ(bar->GetActiveIndex(), 1) << name;
+    delete Form;
+    Form = nullptr;
+  }
 }
 
 TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
