@@ -255,8 +255,10 @@ void TZembar::LeaveRegistry() {
   }
 }
 
+// An alert set before the bar had its window blinks from the window's start.
 void TZembar::CreateWnd() {
   TCustomControl::CreateWnd();
+  StartAlertTimer();
   if (IsDesigning()) return;
   if (!dropManager_) {
     dropManager_ = new TfepDragDropManager(this);

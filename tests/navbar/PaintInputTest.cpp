@@ -187,6 +187,20 @@ TEST_F(NavbarTest, TheTimersThatMoveTheContentCancelTheHint) {
   }
 }
 
+// An alert set while the bar has no window yet (before the main window shows) blinks once it is
+// shown.
+TEST_F(NavbarTest, AnAlertSetBeforeTheBarIsShownBlinksOnceShown) {
+  TZembar* bar = MainWindowBar();
+  ASSERT_FALSE(bar->HandleAllocated());
+  TfepButton* b = bar->GetHeader(0)->GetButton(0);
+  bar->SetAlertButton(b);
+  ShowForm();
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_TRUE(b->GetAlertPhase());
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_FALSE(b->GetAlertPhase());
+}
+
 TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
   TZembar* bar = MainWindowBar();
   ShowForm();
