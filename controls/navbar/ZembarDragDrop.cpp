@@ -93,8 +93,9 @@ HRESULT TfepEnumFormatEtc::Next(ULONG Count, FORMATETC* Formats, ULONG* Fetched)
   return k == Count ? S_OK : S_FALSE;
 }
 
+// Compared in the count's own unsigned range: a caller's count need not fit a signed position.
 HRESULT TfepEnumFormatEtc::Skip(ULONG Count) {
-  if (position_ + Integer(Count) > list_.GetCount()) return S_FALSE;
+  if (Count > ULONG(list_.GetCount() - position_)) return S_FALSE;
   position_ += Integer(Count);
   return S_OK;
 }
