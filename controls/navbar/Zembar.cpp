@@ -216,10 +216,8 @@ void TZembar::SetBorderStyle(TBorderStyle Value) {
 void TZembar::SetAlertInterval(Cardinal Value) {
   if (alertInterval_ == Value) return;
   alertInterval_ = Value;
-  if (alertButton_ && HandleAllocated()) {
-    KillTimer(GetHandle(), kAlertTimer);
-    SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
-  }
+  if (alertButton_ && HandleAllocated()) KillTimer(GetHandle(), kAlertTimer);
+  StartAlertTimer();
 }
 
 void TZembar::SetEachHeaderSelection(bool Value) {
@@ -548,10 +546,15 @@ void TZembar::SetAlertButton(TfepButton* Value) {
   if (Value) {
     Value->SetAlerting(true);
     Value->SetAlertPhase(false);
-    if (HandleAllocated()) SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
+    StartAlertTimer();
   } else if (HandleAllocated()) {
     KillTimer(GetHandle(), kAlertTimer);
   }
+}
+
+// Without a window yet the blink starts with the window (CreateWnd).
+void TZembar::StartAlertTimer() {
+  if (alertButton_ && HandleAllocated()) SetTimer(GetHandle(), kAlertTimer, alertInterval_, nullptr);
 }
 
 // ---- storage -------------------------------------------------------------------------------------

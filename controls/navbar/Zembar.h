@@ -897,6 +897,8 @@ private:
   };
   void StartSlide(TfepHeader* Value);
   bool SlideStep();
+  // Timer 5 of the alerting button, when there is one and the window exists.
+  void StartAlertTimer();
   // Presets (ZembarPresets.cpp).
   void PresetBar(TBevelCut Inner, bool Flat, TfepViewStyle View);
   void OutlookBase(TColor B, TColor F, Word T);

@@ -93,8 +93,9 @@ HRESULT TfepEnumFormatEtc::Next(ULONG Count, FORMATETC* Formats, ULONG* Fetched)
   return k == Count ? S_OK : S_FALSE;
 }
 
+// Compared in the count's own unsigned range: a caller's count need not fit a signed position.
 HRESULT TfepEnumFormatEtc::Skip(ULONG Count) {
-  if (position_ + Integer(Count) > list_.GetCount()) return S_FALSE;
+  if (Count > ULONG(list_.GetCount() - position_)) return S_FALSE;
   position_ += Integer(Count);
   return S_OK;
 }
@@ -255,8 +256,10 @@ void TZembar::LeaveRegistry() {
   }
 }
 
+// An alert set before the bar had its window blinks from the window's start.
 void TZembar::CreateWnd() {
   TCustomControl::CreateWnd();
+  StartAlertTimer();
   if (IsDesigning()) return;
   if (!dropManager_) {
     dropManager_ = new TfepDragDropManager(this);
@@ -265,9 +268,12 @@ void TZembar::CreateWnd() {
   if (options_.Contains(boAcceptOLEDrop) || options_.Contains(boInternalDrop)) RegisterDropTarget(true);
 }
 
+// The slide's frames come from the window's timer, which goes with the window: a slide left
+// running would never end and would keep the bar from taking input.
 void TZembar::DestroyWnd() {
   if (!IsDesigning() && HandleAllocated()) RegisterDropTarget(false);
   SetAlertButton(nullptr);
+  FinishSlide();
   TCustomControl::DestroyWnd();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/classes/PublishedDescription.h"
 
 #include "controls/navbar/Zembar.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TfepInplaceEdit)
 VCL_IMPLEMENT_MESSAGES(TfepInplaceEdit)
@@ -169,14 +170,17 @@ void TfepInplaceEditor::EndEdit(bool Cancel) {
   if (!editing_) return;
   editing_ = false;
   edit_->SetTop(-1000);
-  if (!Cancel && target_) {
-    String text = edit_->GetText();
-    if (targetIsHeader_)
-      static_cast<TfepHeader*>(target_)->SetCaption(text);
-    else
-      static_cast<TfepButton*>(target_)->SetCaption(text);
-    onChange_(this);
-  }
-  edit_->Hide();
-  target_ = nullptr;
+  // The editor is put away even when a handler of the applied text raises: left shown, it would
+  // keep the focus and take keys meant for the bar.
+  auto putAway = Finally([this] {
+    edit_->Hide();
+    target_ = nullptr;
+  });
+  if (Cancel || !target_) return;
+  String text = edit_->GetText();
+  if (targetIsHeader_)
+    static_cast<TfepHeader*>(target_)->SetCaption(text);
+  else
+    static_cast<TfepButton*>(target_)->SetCaption(text);
+  onChange_(this);
 }

@@ -105,6 +105,29 @@ TEST_F(NavbarTest, DataObjectAnswersFormatQueries) {
   EXPECT_EQ(en->Skip(1), S_FALSE);
 }
 
+// Any program may hold the enumerator and skip by any count: one past the end, and counts that
+// do not fit a signed position, leave the position where it was.
+TEST_F(NavbarTest, SkippingPastTheEndByAnyCountKeepsThePosition) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  IEnumFORMATETC* e = nullptr;
+  ASSERT_EQ(bar->GetDropManager()->EnumFormatEtc(DATADIR_GET, &e), S_OK);
+  TComPtr<IEnumFORMATETC> en = TComPtr<IEnumFORMATETC>::Adopt(e);
+  ASSERT_EQ(en->Skip(1), S_OK);
+  for (ULONG count : {2ul, 0x7FFFFFFFul, 0x80000000ul, 0xFFFFFFFFul}) {
+    EXPECT_EQ(en->Skip(count), S_FALSE) << count;
+    FORMATETC out[2];
+    ULONG fetched = 0;
+    EXPECT_EQ(en->Next(2, out, &fetched), S_FALSE) << count;  // one entry was left, and still is
+    EXPECT_EQ(fetched, 1u) << count;
+    EXPECT_EQ(out[0].cfFormat, fepResourceFormat()) << count;
+    ASSERT_EQ(en->Reset(), S_OK);
+    ASSERT_EQ(en->Skip(1), S_OK);
+  }
+  EXPECT_EQ(en->Skip(1), S_OK);  // exactly to the end
+  EXPECT_EQ(en->Skip(0), S_OK);
+}
+
 TEST_F(NavbarTest, DraggingAButtonWithinItsHeaderMovesIt) {
   TZembar* bar = MainWindowBar();
   ShowForm();

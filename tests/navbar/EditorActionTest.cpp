@@ -58,6 +58,24 @@ TEST_F(NavbarTest, ACaptionEditEndsWhenItsHeaderGoes) {
   EXPECT_EQ(bar->GetHeader(0)->GetCaption(), "外协系统");
 }
 
+// A handler of the applied edit that raises is shown like any handler's error; the editor is put
+// away all the same, so the person's keys reach the bar again and not a window no one sees.
+TEST_F(NavbarTest, AnEditWhoseChangeHandlerRaisesIsPutAwayAllTheSame) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  bar->GetInplaceEditor()->SetOnChange(TNotifyEvent::FromFunction([](TObject*) { throw Exception("名称重复"); }));
+  TfepInplaceEditor* ed = EditFirstCaption(bar, "Master data");
+  AppKey(VK_RETURN);
+  EXPECT_EQ(reports, std::vector<String>{"名称重复"});
+  EXPECT_EQ(bar->GetHeader(0)->GetCaption(), "Master data");
+  EXPECT_FALSE(bar->IsEditing());
+  EXPECT_FALSE(ed->GetEdit()->GetVisible());
+  EXPECT_EQ(ed->GetTarget(), nullptr);
+}
+
 TEST_F(NavbarTest, ButtonsFollowTheirActions) {
   TZembar* bar = MainWindowBar();
   auto* action = new TAction(Form);

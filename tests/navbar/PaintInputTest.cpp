@@ -1,5 +1,7 @@
 // Layout, painting and mouse input of the bar, and the header slide.
 
+#include <functional>
+
 #include "platform/rtl/Format.h"
 #include "tests/Screenshots.h"
 #include "tests/navbar/NavbarFixture.h"
@@ -124,6 +126,32 @@ TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   EXPECT_EQ(first->GetBodyRect(), instantBody);
 }
 
+// The slide's frames come from the window's timer: a window made again mid-slide (a new border,
+// view or colour) must not leave a slide that never ends and a bar that takes no clicks.
+TEST_F(NavbarTest, AWindowMadeAgainMidSlideEndsTheSlideAndTakesClicks) {
+  const std::vector<std::pair<const char*, std::function<void(TZembar*)>>> remakes = {
+      {"border style", [](TZembar* Bar) { Bar->SetBorderStyle(bsSingle); }},
+      {"border width", [](TZembar* Bar) { Bar->SetBorderWidth(2); }},
+      {"colour", [](TZembar* Bar) { Bar->SetColor(clWindow); }},
+  };
+  for (const auto& [name, remake] : remakes) {
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
+    bar->SetActiveHeader(bar->GetHeader(0));
+    ASSERT_TRUE(bar->IsSliding()) << name;
+    PumpFor(10);
+    remake(bar);
+    PumpFor(2000);
+    EXPECT_FALSE(bar->IsSliding()) << name;
+    ClickBar(bar, Centre(bar->GetHeader(1)->GetCaptionRect()));
+    PumpFor(2000);
+    EXPECT_EQ(bar->GetActiveIndex(), 1) << name;
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 TEST_F(NavbarTest, ToolBoxScrollBoxMovesWithItsCaptionDuringTheSlide) {
   TZembar* bar = MainWindowBar();
   bar->SetScrollView(ssToolBox);
@@ -157,6 +185,20 @@ TEST_F(NavbarTest, TheTimersThatMoveTheContentCancelTheHint) {
     EXPECT_EQ(IsHintShown(), !cancels) << timer;
     App->CancelHint();
   }
+}
+
+// An alert set while the bar has no window yet (before the main window shows) blinks once it is
+// shown.
+TEST_F(NavbarTest, AnAlertSetBeforeTheBarIsShownBlinksOnceShown) {
+  TZembar* bar = MainWindowBar();
+  ASSERT_FALSE(bar->HandleAllocated());
+  TfepButton* b = bar->GetHeader(0)->GetButton(0);
+  bar->SetAlertButton(b);
+  ShowForm();
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_TRUE(b->GetAlertPhase());
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_FALSE(b->GetAlertPhase());
 }
 
 TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
