@@ -3,7 +3,9 @@
 // which only describes the printer here), beside the same rows rendered into the same page layout
 // with QPainter on a QPdfWriter directly:
 // - the order notice "外协加工通知单" of an order of 1 000 lines, made ready as "打印" makes it;
-// - the arrival detail list "外协加工明细单" over the arrival query's 10 000 lines.
+// - the arrival detail list "外协加工明细单" over the arrival query's 10 000 lines;
+// - printing alone: the arrival list's 10 000 pages (200 000 lines) prepared in the setup and
+//   printed, beside the same pages, laid out in the setup, painted with QPainter.
 //
 // The reports are the application's own designs, read with their screens' form descriptions. The
 // plain side takes the same layout from the design once (each text object's place, frame, font,
@@ -33,6 +35,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/OrderLines.h"
 #include "bench/PrintServer.h"
+#include "platform/backend/graphics/FontEngine.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FormatSettings.h"
@@ -50,6 +53,9 @@ namespace {
 
 const int kNoticeLines = bench::Amount(1000);
 const int kArrivalLines = bench::Amount(10000);
+// The list prints 20 lines a page; the printing pair prints 10 000 pages of it.
+constexpr int kArrivalLinesPerPage = 20;
+const int kArrivalPages = bench::Amount(10000);
 constexpr const char* kNoticeOrder = "202403051";
 
 // ---- the databases ---------------------------------------------------------------------------------
@@ -235,15 +241,19 @@ std::string QuotedField(const std::string& Text) {
   return open == std::string::npos || close <= open ? std::string() : Text.substr(open + 1, close - open - 1);
 }
 
-TCell CellOf(TqelCustomMemoView* Memo, TqelBand* Band, const TRows& Rows, const TPrinted& Printed) {
+TCell CellOf(TqelCustomMemoView* Memo, const TRows& Rows, const TPrinted& Printed) {
   TCell cell;
-  cell.Box =
-      QRectF(Memo->GetLeft() - Band->GetLeft(), Memo->GetTop() - Band->GetTop(), Memo->GetWidth(), Memo->GetHeight());
+  // An object's place is kept from its band's top left already.
+  cell.Box = QRectF(Memo->GetLeft(), Memo->GetTop(), Memo->GetWidth(), Memo->GetHeight());
   const TqelFrameTypes frame = Memo->GetFrame()->GetTyp();
   cell.Left = frame.Contains(ftLeft), cell.Right = frame.Contains(ftRight);
   cell.Top = frame.Contains(ftTop), cell.Bottom = frame.Contains(ftBottom);
   const TFont* font = Memo->GetFont();
-  cell.Font = QFont(Utf16(font->GetName()));
+  // The family the platform draws the face with, the CJK family behind it, no kerning: as the
+  // platform's fonts are made.
+  cell.Font.setFamilies({Utf16(backend::SubstituteFace(font->GetName(), int(font->GetCharset()), false)),
+                         QStringLiteral("WenQuanYi Micro Hei")});
+  cell.Font.setKerning(false);
   cell.Font.setPixelSize(std::abs(int(font->GetHeight())));
   cell.Font.setBold(font->GetStyle().Contains(fsBold));
   cell.Font.setUnderline(font->GetStyle().Contains(fsUnderline));
@@ -291,7 +301,7 @@ TBandLayout BandLayoutOf(TqelReport* Report, const String& Name, const TRows& Ro
   layout.Stretches = band->IsStretched();
   for (TqelComponent* object : band->GetObjects())
     if (auto* memo = dynamic_cast<TqelCustomMemoView*>(object); memo && memo->IsVisible())
-      layout.Cells.push_back(CellOf(memo, band, Rows, Printed));
+      layout.Cells.push_back(CellOf(memo, Rows, Printed));
   return layout;
 }
 
@@ -442,21 +452,31 @@ std::vector<QString> FixedTexts(const TBandLayout& Band, int Page, int Pages, do
   return texts;
 }
 
-// The plain side's whole run: rows laid out, paginated and painted into a PDF; its pages.
-size_t PaintWithQt(const TPageLayout& Layout, const TRows& Rows, int Dpi, const std::string& File) {
-  std::vector<TRowOut> rows;
-  rows.reserve(Rows.Values.size());
-  double sum = 0;
+// The rows laid out and broken into pages, and the footer's sum.
+struct TPlainPages {
+  std::vector<TRowOut> Rows;
+  TPagination Pages;
+  double Sum = 0;
+};
+
+TPlainPages LayOut(const TPageLayout& Layout, const TRows& Rows) {
+  TPlainPages out;
+  out.Rows.reserve(Rows.Values.size());
   const int sumColumn = [&] {
     for (const TCell& cell : Layout.Footer.Cells)
       if (cell.Shows == TShows::Sum) return cell.Column;
     return -1;
   }();
   for (size_t r = 0; r < Rows.Values.size(); ++r) {
-    rows.push_back(RowOut(Layout.Rows, Rows.Values[r], int(r + 1)));
-    if (sumColumn >= 0) sum += Rows.Values[r][size_t(sumColumn)].Real;
+    out.Rows.push_back(RowOut(Layout.Rows, Rows.Values[r], int(r + 1)));
+    if (sumColumn >= 0) out.Sum += Rows.Values[r][size_t(sumColumn)].Real;
   }
-  const TPagination pages = Paginate(Layout, rows);
+  out.Pages = Paginate(Layout, out.Rows);
+  return out;
+}
+
+// The pages painted into a PDF; their count.
+size_t PaintPages(const TPageLayout& Layout, const TPlainPages& Out, int Dpi, const std::string& File) {
   QPdfWriter writer(QString::fromStdString(File));
   writer.setResolution(Dpi);
   writer.setPageSize(QPageSize(QPageSize::A4));
@@ -464,22 +484,23 @@ size_t PaintWithQt(const TPageLayout& Layout, const TRows& Rows, int Dpi, const 
   writer.setPageMargins(QMarginsF(0, 0, 0, 0));
   QPainter painter(&writer);
   const double scale = Dpi / 96.0;
-  const int count = int(pages.Pages.size());
+  const std::vector<std::vector<size_t>>& pages = Out.Pages.Pages;
+  const int count = int(pages.size());
   for (int p = 0; p < count; ++p) {
     if (p > 0) writer.newPage();
     DrawBand(painter, Layout, Layout.Header, 0, Layout.Header.Height, nullptr, scale);
-    for (size_t r : pages.Pages[size_t(p)])
-      DrawBand(painter, Layout, Layout.Rows, pages.Tops[r], rows[r].Height, &rows[r].Texts, scale);
-    if (p == count - 1 && !rows.empty()) {
-      const std::vector<QString> texts = FixedTexts(Layout.Footer, p + 1, count, sum);
-      DrawBand(painter, Layout, Layout.Footer, pages.FooterTop, Layout.Footer.Height, &texts, scale);
+    for (size_t r : pages[size_t(p)])
+      DrawBand(painter, Layout, Layout.Rows, Out.Pages.Tops[r], Out.Rows[r].Height, &Out.Rows[r].Texts, scale);
+    if (p == count - 1 && !Out.Rows.empty()) {
+      const std::vector<QString> texts = FixedTexts(Layout.Footer, p + 1, count, Out.Sum);
+      DrawBand(painter, Layout, Layout.Footer, Out.Pages.FooterTop, Layout.Footer.Height, &texts, scale);
     }
-    const std::vector<QString> texts = FixedTexts(Layout.PageFooter, p + 1, count, sum);
+    const std::vector<QString> texts = FixedTexts(Layout.PageFooter, p + 1, count, Out.Sum);
     DrawBand(painter, Layout, Layout.PageFooter, Layout.Height - Layout.PageFooter.Height, Layout.PageFooter.Height,
              &texts, scale);
   }
   painter.end();
-  return pages.Pages.size();
+  return pages.size();
 }
 
 // ---- the two reports -------------------------------------------------------------------------------
@@ -513,11 +534,29 @@ struct TArrivalScreen {
   static const std::string& Database() { return ArrivalDatabase(); }
 };
 
+// The arrival list over as many lines as fill Pages pages of 20 lines: the printing pair's.
+struct TArrivalPagesScreen : TArrivalScreen {
+  TArrivalPagesScreen() : TArrivalScreen(Database()) {}
+  static const std::string& Database() {
+    static const std::string file = ArrivalDatabaseOf(kArrivalPages * kArrivalLinesPerPage);
+    return file;
+  }
+};
+
+void Build(TqelReport* Report) {
+  if (!Report->BuildReport(true)) throw std::runtime_error("the report was not built");
+}
+
 // The report built and printed, as the preview's print command prints it; its pages.
 Integer BuildAndPrint(TqelReport* Report) {
-  if (!Report->BuildReport(true)) throw std::runtime_error("the report was not built");
+  Build(Report);
   Report->GetPreviewPages()->Print();
   return Report->GetPreviewPages()->Count();
+}
+
+void CountPages(benchmark::State& state, double Pages) {
+  state.counters["pages"] = Pages;
+  state.counters["pages_per_s"] = benchmark::Counter(Pages * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 template <class TScreen>
@@ -526,57 +565,77 @@ void BM_Report(benchmark::State& state) {
   TScreen screen;
   Integer pages = 0;
   for (auto _ : state) pages = BuildAndPrint(screen.Report());
-  state.counters["pages"] = double(pages);
-  state.counters["pages_per_s"] =
-      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+  CountPages(state, double(pages));
 }
 
-// The same pages painted with QPainter; the setup builds the report once to take its layout and
-// checks that both sides print the same rows on the same pages.
+// The prepared pages printed, as the preview's print command prints them; the build is the setup's.
+template <class TScreen>
+void BM_Print(benchmark::State& state) {
+  if (!UsePrintServer(state)) return;
+  TScreen screen;
+  Build(screen.Report());
+  for (auto _ : state) screen.Report()->GetPreviewPages()->Print();
+  CountPages(state, double(screen.Report()->GetPreviewPages()->Count()));
+}
+
+// The plain side's layout, taken from the report built once, after the check that both sides
+// print the same rows on the same pages; false (the case skipped) when they do not.
+template <class TScreen>
+bool PlainLayout(benchmark::State& state, const TRows& Rows, TPageLayout& Layout) {
+  TScreen screen;
+  Build(screen.Report());
+  const TPrinted printed = PrintedBy(screen.Report(), "MasterData1");
+  Layout = PageLayoutOf(screen.Report(), Rows, printed);
+  const TPlainPages out = LayOut(Layout, Rows);
+  std::vector<int> perPage;
+  for (const auto& page : out.Pages.Pages) perPage.push_back(int(page.size()));
+  std::string firstRow;
+  for (const QString& text : out.Rows.at(0).Texts) firstRow += text.toStdString() + "|";
+  if (perPage == printed.RowsPerPage && firstRow == printed.FirstRow) return true;
+  std::string why = "the plain side differs: " + std::to_string(perPage.size()) + " pages against " +
+                    std::to_string(printed.RowsPerPage.size()) + "; first row \"" + firstRow + "\" against \"" +
+                    printed.FirstRow + "\"; rows per page:";
+  for (size_t p = 0; p < std::max(perPage.size(), printed.RowsPerPage.size()); ++p)
+    why += " " + std::to_string(p < perPage.size() ? perPage[p] : -1) + "/" +
+           std::to_string(p < printed.RowsPerPage.size() ? printed.RowsPerPage[p] : -1);
+  state.SkipWithError(why.c_str());
+  return false;
+}
+
+// The same pages laid out and painted with QPainter.
 template <class TScreen>
 void BM_Plain(benchmark::State& state) {
   if (!UsePrintServer(state)) return;
   const TRows rows = ReadRows(TScreen::Database(), TScreen::Sql());
   TPageLayout layout;
-  {
-    TScreen screen;
-    BuildAndPrint(screen.Report());
-    const TPrinted printed = PrintedBy(screen.Report(), "MasterData1");
-    layout = PageLayoutOf(screen.Report(), rows, printed);
-    std::vector<TRowOut> out;
-    for (size_t r = 0; r < rows.Values.size(); ++r) out.push_back(RowOut(layout.Rows, rows.Values[r], int(r + 1)));
-    std::vector<int> perPage;
-    for (const auto& page : Paginate(layout, out).Pages) perPage.push_back(int(page.size()));
-    std::string firstRow;
-    for (const QString& text : out.at(0).Texts) firstRow += text.toStdString() + "|";
-    if (perPage != printed.RowsPerPage || firstRow != printed.FirstRow) {
-      std::string why = "the plain side differs: " + std::to_string(perPage.size()) + " pages against " +
-                        std::to_string(printed.RowsPerPage.size()) + "; first row \"" + firstRow + "\" against \"" +
-                        printed.FirstRow + "\"; rows per page:";
-      for (size_t p = 0; p < std::max(perPage.size(), printed.RowsPerPage.size()); ++p)
-        why += " " + std::to_string(p < perPage.size() ? perPage[p] : -1) + "/" +
-               std::to_string(p < printed.RowsPerPage.size() ? printed.RowsPerPage[p] : -1);
-      state.SkipWithError(why.c_str());
-      return;
-    }
-  }
+  if (!PlainLayout<TScreen>(state, rows, layout)) return;
   const int dpi = ReportPrinters()->CurrentPrinter()->GetResolution().Y;
   size_t pages = 0;
-  for (auto _ : state) pages = PaintWithQt(layout, rows, dpi, bench::FilePath("qt.pdf"));
-  state.counters["pages"] = double(pages);
-  state.counters["pages_per_s"] =
-      benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+  for (auto _ : state) pages = PaintPages(layout, LayOut(layout, rows), dpi, bench::FilePath("qt.pdf"));
+  CountPages(state, double(pages));
+}
+
+// The same pages painted with QPainter; the layout is the setup's, as the build is on our side.
+template <class TScreen>
+void BM_PlainPrint(benchmark::State& state) {
+  if (!UsePrintServer(state)) return;
+  const TRows rows = ReadRows(TScreen::Database(), TScreen::Sql());
+  TPageLayout layout;
+  if (!PlainLayout<TScreen>(state, rows, layout)) return;
+  const TPlainPages out = LayOut(layout, rows);
+  const int dpi = ReportPrinters()->CurrentPrinter()->GetResolution().Y;
+  for (auto _ : state) PaintPages(layout, out, dpi, bench::FilePath("qt.pdf"));
+  CountPages(state, double(out.Pages.Pages.size()));
 }
 
 BENCHMARK(BM_Report<TNoticeScreen>)->Name("BM_OrderNoticeBuildAndPrint")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain<TNoticeScreen>)->Name("BM_OrderNoticeQPainter")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report<TArrivalScreen>)->Name("BM_ArrivalListBuildAndPrint")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain<TArrivalScreen>)->Name("BM_ArrivalListQPainter")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Print<TArrivalPagesScreen>)->Name("BM_ArrivalPagesPrint")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPrint<TArrivalPagesScreen>)->Name("BM_ArrivalPagesQPainter")->Unit(benchmark::kMillisecond);
 
 // ---- memory of the arrival list's prepared pages ---------------------------------------------------
-
-// The list prints 20 lines a page.
-constexpr int kArrivalLinesPerPage = 20;
 
 // The peak case's name: the pages and whether the prepared pages' file cache is on.
 std::string PeakCase(int Pages, bool FileCache) {

@@ -210,12 +210,20 @@ void TqelPreviewPages::RegisterCopy(TqelComponent* Copy, TqelComponent* Design, 
 
 void TqelPreviewPages::RememberSourceText(TqelComponent* Copy) {
   TqelXMLSerializer serializer(nullptr);
-  sourceTexts_[Copy] = Copy->GetComponentFlags() & cfFullDiff ? Copy->ClassName() : serializer.ObjectText(Copy);
+  sourceTexts_[Copy] = {Copy->GetComponentFlags() & cfFullDiff ? Copy->ClassName() : serializer.ObjectText(Copy),
+                        nullptr};
 }
 
 String TqelPreviewPages::SourceTextOf(TqelComponent* Copy) const {
   auto found = sourceTexts_.find(Copy);
-  return found == sourceTexts_.end() ? Copy->ClassName() : found->second;
+  return found == sourceTexts_.end() ? Copy->ClassName() : found->second.Text;
+}
+
+const TqelAttributePlan& TqelPreviewPages::SourcePlanOf(TqelComponent* Copy) {
+  TSourceText& source = sourceTexts_.try_emplace(Copy, TSourceText{Copy->ClassName(), nullptr}).first->second;
+  if (!source.Plan)
+    source.Plan = std::make_unique<TqelAttributePlan>(TqelXMLSerializer(nullptr).PlanObject(Copy, source.Text));
+  return *source.Plan;
 }
 
 void TqelPreviewPages::RegisterSourcePage(TqelReportPage* Page) {

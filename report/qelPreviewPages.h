@@ -25,6 +25,8 @@
 #include "report/qelClassReport.h"
 #include "report/qelXML.h"
 
+class TqelAttributePlan;
+
 class TqelGroupHeader;
 class TqelPictureView;
 class TqelView;
@@ -291,6 +293,8 @@ private:
   // class name for an object stored with its full text each time.
   void RememberSourceText(TqelComponent* Copy);
   String SourceTextOf(TqelComponent* Copy) const;
+  // The plan of the source text, made when first asked for.
+  const TqelAttributePlan& SourcePlanOf(TqelComponent* Copy);
   Integer SourcePageIndexOf(TqelComponent* Design) const;
   // Object's element under Parent (null when it is not shown), without its children. FinalPass:
   // whether the engine is in its final pass, asked once by AppendObject for the whole tree.
@@ -340,7 +344,12 @@ private:
   std::unique_ptr<TqelXMLDocument> document_;
   std::unique_ptr<TqelPictureCache> pictureCache_;
   std::vector<std::unique_ptr<TqelReportPage>> sourcePages_;
-  std::unordered_map<const TqelComponent*, String> sourceTexts_;
+  // A source object's text, and its plan once an object was made from it.
+  struct TSourceText {
+    String Text;
+    std::unique_ptr<TqelAttributePlan> Plan;
+  };
+  std::unordered_map<const TqelComponent*, TSourceText> sourceTexts_;
   // Re-created pages, the most recently used first.
   std::vector<std::pair<Integer, std::unique_ptr<TqelReportPage>>> pageCache_;
   TqelXMLItem* pagesItem_ = nullptr;

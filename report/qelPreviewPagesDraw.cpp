@@ -67,10 +67,10 @@ TqelComponent* TqelPreviewPages::RebuildObject(TqelXMLItem* Item, TqelComponent*
     ReportProblem(Format("Unknown object \"%s\" on a prepared page", {Item->GetName()}));
     return nullptr;
   }
-  const String text = (source ? SourceTextOf(source) : Item->GetName()) + " " + Item->GetText();
   try {
     TqelXMLSerializer serializer(nullptr);
-    TqelComponent* object = serializer.ObjectFromText(Parent, text, true);
+    TqelComponent* object = source ? serializer.ObjectFromPlan(Parent, SourcePlanOf(source), Item->GetText(), true)
+                                   : serializer.ObjectFromText(Parent, Item->GetName() + " " + Item->GetText(), true);
     if (object && source) object->SetName(source->GetName());
     auto* picture = dynamic_cast<TqelPictureView*>(object);
     TGraphic* graphic = picture ? picture->GetPicture()->GetGraphic() : nullptr;

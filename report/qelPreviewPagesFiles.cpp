@@ -131,7 +131,7 @@ void TqelPreviewPages::ReadSourcePages() {
     if (!cls) cls = TqelReportPage::StaticClass();
     std::unique_ptr<TqelReportPage> page = ReadWholePage(cls, item);
     TqelXMLSerializer texts(nullptr);
-    for (TqelComponent* object : page->GetAllObjects()) sourceTexts_[object] = texts.ObjectText(object);
+    for (TqelComponent* object : page->GetAllObjects()) sourceTexts_[object] = {texts.ObjectText(object), nullptr};
     sourcePages_.push_back(std::move(page));
   }
   // The pages live as objects now.

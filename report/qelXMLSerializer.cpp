@@ -196,60 +196,119 @@ void TqelXMLSerializer::WriteElement(TqelComponent* Obj, bool WriteChildren, Tqe
 // Reading
 
 void TqelXMLSerializer::TextToProps(const String& Text, TPersistent* Obj) {
-  ForEachAttribute(Text, [&](const String& name, const String& value) {
-    try {
-      ApplyAttribute(Obj, name, value);
-    } catch (const TqelInvalidLengthException& e) {
-      // A length that cannot be drawn makes the file malformed; the object keeps its own value.
-      lengthRefused_ = true;
-      errors_->Add(TqelInvalidXMLException().GetMessage());
-      errors_->Add(e.GetMessage());
-    } catch (const Exception& e) {
-      errors_->Add(e.GetMessage());
-    }
-  });
+  ForEachAttribute(
+      Text, [&](const String& name, const String& value) { Guarded([&] { ApplyAttribute(Obj, name, value); }); });
+}
+
+template <class F>
+void TqelXMLSerializer::Guarded(F&& Apply) {
+  try {
+    Apply();
+  } catch (const TqelInvalidLengthException& e) {
+    // A length that cannot be drawn makes the file malformed; the object keeps its own value.
+    lengthRefused_ = true;
+    errors_->Add(TqelInvalidXMLException().GetMessage());
+    errors_->Add(e.GetMessage());
+  } catch (const Exception& e) {
+    errors_->Add(e.GetMessage());
+  }
+}
+
+// "Font.Style": every part but the last names a published object property; Name is left with
+// the last part. nullptr when a part names none.
+TPersistent* TqelXMLSerializer::AttributeTarget(TPersistent* Obj, String& Name, std::vector<const TPropInfo*>* Path) {
+  TPersistent* target = Obj;
+  for (size_t dot = Name.find('.'); dot != String::npos; dot = Name.find('.')) {
+    const TPropInfo* prop = GetPropInfo(target, Name.substr(0, dot));
+    if (!prop || prop->GetPropType()->GetKind() != tkClass) return nullptr;
+    target = dynamic_cast<TPersistent*>(GetObjectProp(target, prop));
+    if (!target) return nullptr;
+    if (Path) Path->push_back(prop);
+    Name.erase(0, dot + 1);
+  }
+  return target;
+}
+
+TqelXMLSerializer::TAttributeKind TqelXMLSerializer::KindOf(TPersistent* Target, const String& Name,
+                                                            TqelComponent** Component, IqelMemoText** Memo) {
+  // The names are looked at before the casts: a cast to an interface searches the whole class
+  // graph, and every attribute of every object read passes here.
+  if (Name.size() == 1 && String("ltwh").find(Name[0]) != String::npos &&
+      (*Component = dynamic_cast<TqelComponent*>(Target)))
+    return akBound;
+  if ((Name == "u" || Name == "Text" || Name == "x") && (*Memo = dynamic_cast<IqelMemoText*>(Target)))
+    return Name == "x" ? akAnsiMemoText : akMemoText;
+  if (Name == "Text" && dynamic_cast<TStrings*>(Target)) return akListText;
+  if (Name == "Text" && dynamic_cast<TWideStrings*>(Target)) return akWideListText;
+  if (Name == "PropData") return akPropData;
+  if (Name == "Name" && dynamic_cast<TqelReport*>(Target)) return akIgnored;
+  return akProperty;
 }
 
 void TqelXMLSerializer::ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value) {
-  // "Font.Style": every part but the last names a published object property.
-  TPersistent* target = Obj;
   String name = Name;
-  for (size_t dot = name.find('.'); dot != String::npos; dot = name.find('.')) {
-    const TPropInfo* prop = GetPropInfo(target, name.substr(0, dot));
-    if (!prop || prop->GetPropType()->GetKind() != tkClass) return;
-    target = dynamic_cast<TPersistent*>(GetObjectProp(target, prop));
-    if (!target) return;
-    name.erase(0, dot + 1);
-  }
-  // The names are looked at before the casts: a cast to an interface searches the whole class
-  // graph, and every attribute of every object read passes here.
-  const bool isBound = name.size() == 1 && String("ltwh").find(name[0]) != String::npos;
-  auto* component = isBound ? dynamic_cast<TqelComponent*>(target) : nullptr;
-  const bool isMemoText = name == "u" || name == "Text" || name == "x";
-  auto* memo = isMemoText ? dynamic_cast<IqelMemoText*>(target) : nullptr;
-  if (component) {
-    double value = StrToFloatAny(Value);
-    switch (name[0]) {
-      case 'l': component->SetLeft(value); break;
-      case 't': component->SetTop(value); break;
-      case 'w': component->SetWidth(value); break;
-      default: component->SetHeight(value); break;
+  TPersistent* target = AttributeTarget(Obj, name, nullptr);
+  if (!target) return;
+  TqelComponent* component = nullptr;
+  IqelMemoText* memo = nullptr;
+  switch (KindOf(target, name, &component, &memo)) {
+    case akBound: {
+      const double value = StrToFloatAny(Value);
+      switch (name[0]) {
+        case 'l': component->SetLeft(value); break;
+        case 't': component->SetTop(value); break;
+        case 'w': component->SetWidth(value); break;
+        default: component->SetHeight(value); break;
+      }
+      break;
     }
-  } else if (memo && (name == "u" || name == "Text")) {
-    memo->SetMemoText(Utf8ToWide(UnescapeXML(Value)));
-  } else if (memo && name == "x") {
-    memo->SetMemoText(AnsiValueToWide(Value));
-  } else if (auto* list = name == "Text" ? dynamic_cast<TStrings*>(target) : nullptr) {
-    list->SetText(UnescapeXML(Value));
-  } else if (auto* lines = name == "Text" ? dynamic_cast<TWideStrings*>(target) : nullptr) {
-    lines->SetText(AnsiValueToWide(Value));
-  } else if (name == "PropData") {
-    ReadDefinedData(target, Value);
-  } else if (name == "Name" && dynamic_cast<TqelReport*>(target)) {
-    return;
-  } else if (const TPropInfo* prop = GetPropInfo(target, name); prop && prop->IsWritable()) {
-    ApplyProperty(target, prop, Value);
+    case akMemoText: memo->SetMemoText(Utf8ToWide(UnescapeXML(Value))); break;
+    case akAnsiMemoText: memo->SetMemoText(AnsiValueToWide(Value)); break;
+    case akListText: dynamic_cast<TStrings*>(target)->SetText(UnescapeXML(Value)); break;
+    case akWideListText: dynamic_cast<TWideStrings*>(target)->SetText(AnsiValueToWide(Value)); break;
+    case akPropData: ReadDefinedData(target, Value); break;
+    case akIgnored: break;
+    case akProperty:
+      if (const TPropInfo* prop = GetPropInfo(target, name); prop && prop->IsWritable())
+        ApplyProperty(target, prop, Value);
+      break;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attribute plans
+
+TqelAttributePlan TqelXMLSerializer::PlanAttributes(TPersistent* Sample, const String& Text) {
+  TqelAttributePlan plan;
+  ForEachAttribute(Text, [&](const String& name, const String& value) {
+    TqelAttributePlan::TAttribute& attribute = plan.attributes_.emplace_back();
+    attribute.Name = name;
+    attribute.Value = value;
+    String last = name;
+    TPersistent* target = Sample ? AttributeTarget(Sample, last, &attribute.Path) : nullptr;
+    TqelComponent* component = nullptr;
+    IqelMemoText* memo = nullptr;
+    const TPropInfo* prop =
+        target && KindOf(target, last, &component, &memo) == akProperty ? GetPropInfo(target, last) : nullptr;
+    if (!prop || !prop->IsWritable()) return;
+    attribute.Prop = prop;
+    attribute.TargetClass = target->ClassType();
+  });
+  return plan;
+}
+
+void TqelXMLSerializer::ApplyPlan(const TqelAttributePlan& Plan, TPersistent* Obj) {
+  for (const TqelAttributePlan::TAttribute& attribute : Plan.attributes_)
+    Guarded([&] {
+      TPersistent* target = attribute.Prop ? Obj : nullptr;
+      for (size_t i = 0; target && i < attribute.Path.size(); ++i)
+        target = dynamic_cast<TPersistent*>(GetObjectProp(target, attribute.Path[i]));
+      // An object whose parts are not those of the sample is read by name.
+      if (target && target->ClassType() == attribute.TargetClass)
+        ApplyProperty(target, attribute.Prop, attribute.Value);
+      else
+        ApplyAttribute(Obj, attribute.Name, attribute.Value);
+    });
 }
 
 void TqelXMLSerializer::ReadDefinedData(TPersistent* Obj, const String& Hex) {
@@ -342,32 +401,61 @@ void TqelXMLSerializer::ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelC
   for (Integer i = 0; i < Item->GetChildCount(); ++i) ReadElement(Item->ChildAt(i), nullptr, Obj, Read);
 }
 
-TqelComponent* TqelXMLSerializer::ObjectFromText(TqelComponent* Owner, const String& Text, bool DropReferences) {
+// The class an object text names and the attribute text after it; an unknown class raises
+// EClassNotFound. nullptr for an empty text.
+TClass TqelXMLSerializer::ClassOfText(const String& Text, String& Attributes) {
   String text = Trim(Text);
   if (text.empty()) return nullptr;
-  size_t space = text.find(' ');
+  const size_t space = text.find(' ');
   String className = text.substr(0, space);
   TClass cls = FindClass(className);
   if (!IsReportObjectClass(cls)) throw EClassNotFound("Class " + className + " not found");
-  auto* obj = As<TqelComponent>(cls->Create(Owner));
+  Attributes = space == String::npos ? String() : text.substr(space);
+  return cls;
+}
+
+TqelComponent* TqelXMLSerializer::NewObject(TqelComponent* Owner, TClass Class, bool DropReferences,
+                                            const std::function<void(TqelComponent*)>& Read) {
+  auto* obj = As<TqelComponent>(Class->Create(Owner));
   obj->SetLoading(true);
-  auto finish = [&] {
-    if (DropReferences)
-      ClearFixups();
-    else
-      ResolveFixups();
-    obj->SetLoading(false);
-    if (!dynamic_cast<TqelReport*>(obj)) obj->Loaded();
-  };
   {
     auto undo = OnFailure([&] {
       ClearFixups();
       obj->SetLoading(false);
     });
-    TextToProps(space == String::npos ? String() : text.substr(space), obj);
+    Read(obj);
   }
-  finish();
+  if (DropReferences)
+    ClearFixups();
+  else
+    ResolveFixups();
+  obj->SetLoading(false);
+  if (!dynamic_cast<TqelReport*>(obj)) obj->Loaded();
   return obj;
+}
+
+TqelComponent* TqelXMLSerializer::ObjectFromText(TqelComponent* Owner, const String& Text, bool DropReferences) {
+  String attributes;
+  TClass cls = ClassOfText(Text, attributes);
+  if (!cls) return nullptr;
+  return NewObject(Owner, cls, DropReferences, [&](TqelComponent* obj) { TextToProps(attributes, obj); });
+}
+
+TqelAttributePlan TqelXMLSerializer::PlanObject(TPersistent* Sample, const String& Text) {
+  String attributes;
+  TClass cls = ClassOfText(Text, attributes);
+  TqelAttributePlan plan = PlanAttributes(Sample && Sample->ClassType() == cls ? Sample : nullptr, attributes);
+  plan.class_ = cls;
+  return plan;
+}
+
+TqelComponent* TqelXMLSerializer::ObjectFromPlan(TqelComponent* Owner, const TqelAttributePlan& Plan,
+                                                 const String& Text, bool DropReferences) {
+  if (!Plan.class_) return nullptr;
+  return NewObject(Owner, Plan.class_, DropReferences, [&](TqelComponent* obj) {
+    ApplyPlan(Plan, obj);
+    TextToProps(Text, obj);
+  });
 }
 
 void TqelXMLSerializer::TextToItem(TPersistent* Item, const String& Text) {

@@ -18,11 +18,30 @@
 #include "report/qelClassComponents.h"
 #include "report/qelXML.h"
 
+class IqelMemoText;
+
 // A pending reference: Object's property Prop names the object Value.
 struct TqelFixupItem {
   TPersistent* Object;
   const TPropInfo* Prop;
   String Value;
+};
+
+// An object text read once for many objects made from it (the prepared pages make every object
+// of a page from its source object's text): its class, and its attributes, each that sets a
+// plain property with the property it sets, resolved on the object the text was written from,
+// so that putting them on another object of the class looks nothing up by name.
+class TqelAttributePlan {
+private:
+  friend class TqelXMLSerializer;
+  struct TAttribute {
+    String Name, Value;
+    std::vector<const TPropInfo*> Path;  // the object properties leading to the target
+    TClass TargetClass = nullptr;
+    const TPropInfo* Prop = nullptr;  // nullptr: applied by name
+  };
+  TClass class_ = nullptr;
+  std::vector<TAttribute> attributes_;
 };
 
 // Given an object's name, the object of an ancestor report it is compared with (or nullptr).
@@ -49,6 +68,13 @@ public:
   void WriteShortTag(TqelComponent* Obj);
   // A new object, child of Owner, from ObjectText. An unknown class raises EClassNotFound.
   TqelComponent* ObjectFromText(TqelComponent* Owner, const String& Text, bool DropReferences);
+  // The plan of ObjectText, resolved on Sample (the object it was written from); an unknown
+  // class raises EClassNotFound.
+  TqelAttributePlan PlanObject(TPersistent* Sample, const String& Text);
+  // A new object, child of Owner, as ObjectFromText makes it from the plan's text followed by the
+  // attribute text Text.
+  TqelComponent* ObjectFromPlan(TqelComponent* Owner, const TqelAttributePlan& Plan, const String& Text,
+                                bool DropReferences);
   // Attribute text applied to a collection item, references resolved at once.
   void TextToItem(TPersistent* Item, const String& Text);
 
@@ -71,7 +97,29 @@ private:
   void WriteElement(TqelComponent* Obj, bool WriteChildren, TqelXMLItem* Item, bool IsRoot);
   void ReadElement(TqelXMLItem* Item, TqelComponent* Obj, TqelComponent* Parent, std::vector<TqelComponent*>& Read);
   String PropText(TPersistent* Obj, const TPropInfo* Prop, const String& Prefix, TPersistent* Base);
+  // What an attribute sets on its target.
+  enum TAttributeKind {
+    akBound,
+    akMemoText,
+    akAnsiMemoText,
+    akListText,
+    akWideListText,
+    akPropData,
+    akIgnored,
+    akProperty
+  };
+  static TPersistent* AttributeTarget(TPersistent* Obj, String& Name, std::vector<const TPropInfo*>* Path);
+  // Component or Memo is set to Target for a bound or a memo text.
+  static TAttributeKind KindOf(TPersistent* Target, const String& Name, TqelComponent** Component, IqelMemoText** Memo);
   void ApplyAttribute(TPersistent* Obj, const String& Name, const String& Value);
+  // A bad attribute adds its message to Errors.
+  template <class F>
+  void Guarded(F&& Apply);
+  static TqelAttributePlan PlanAttributes(TPersistent* Sample, const String& Text);
+  void ApplyPlan(const TqelAttributePlan& Plan, TPersistent* Obj);
+  static TClass ClassOfText(const String& Text, String& Attributes);
+  TqelComponent* NewObject(TqelComponent* Owner, TClass Class, bool DropReferences,
+                           const std::function<void(TqelComponent*)>& Read);
   void ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Value);
   void ReadDefinedData(TPersistent* Obj, const String& Hex);
   TComponent* FindReferenced(const String& Name) const;

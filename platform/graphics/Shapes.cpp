@@ -527,11 +527,12 @@ int ClipComplexity(const DcObj* d) {
   return d->S.Clip->GetComplexity();
 }
 // The area of the surface: the clip when none is set.
-RegionData SurfaceArea(DcObj* d) {
+TRect SurfaceRect(DcObj* d) {
   const Target t = TargetAsIs(d);
-  if (t.Width > 0) return RegionData(TRect{0, 0, t.Width, t.Height});
-  return RegionData(TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  if (t.Width > 0) return TRect{0, 0, t.Width, t.Height};
+  return TRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
+RegionData SurfaceArea(DcObj* d) { return RegionData(SurfaceRect(d)); }
 }  // namespace
 
 int ExtSelectClipRgn(HDC dc, HRGN rgn, int mode) {
@@ -607,7 +608,9 @@ BOOL PtVisible(HDC dc, int x, int y) {
 BOOL RectVisible(HDC dc, const RECT* rect) {
   DcObj* d = LookupDc(dc);
   if (!d || !rect) return FALSE;
-  RegionData area = RegionData::Combine(SurfaceArea(d), RegionData(ToDeviceRect(d->S, *rect)), RegionData::Op::And);
-  if (d->S.Clip) area = RegionData::Combine(area, *d->S.Clip, RegionData::Op::And);
-  return !area.IsEmpty();
+  // Every view a report draws asks first: the surface is a rectangle, so only a clip needs a
+  // region made.
+  TRect box;
+  if (!IntersectRect(box, SurfaceRect(d), ToDeviceRect(d->S, *rect))) return FALSE;
+  return !d->S.Clip || !RegionData::Combine(RegionData(box), *d->S.Clip, RegionData::Op::And).IsEmpty();
 }

@@ -319,6 +319,24 @@ TEST(Clipping, ExcludeAndIntersectLimitDrawing) {
 // A fill through a clip region of many bands (a polygon's slanted sides) covers exactly the
 // pixels the region holds inside the filled rectangle, wherever the rectangle lies: across the
 // region, beside it, past the surface's edges or empty.
+// A rectangle is visible where it overlaps the surface and, once a clip is set, the clip.
+TEST(Clipping, ARectangleIsVisibleWhereItOverlapsTheSurfaceAndTheClip) {
+  const struct {
+    RECT Box;
+    bool Free, Clipped;  // visible without a clip, and with the clip of a hole at 3..5
+  } cases[] = {
+      {{1, 1, 2, 2}, true, true},   {{3, 0, 5, 4}, true, false},    {{4, 1, 6, 2}, true, true},
+      {{9, 3, 20, 20}, true, true}, {{10, 0, 12, 4}, false, false}, {{-5, -5, 0, 0}, false, false},
+      {{2, 2, 2, 3}, false, false}, {{5, 5, 3, 1}, true, false},
+  };
+  for (const auto& c : cases) {
+    Surface s(10, 4);
+    EXPECT_EQ(RectVisible(s.GetHandle(), &c.Box) != FALSE, c.Free) << c.Box.Left << "," << c.Box.Top;
+    ExcludeClipRect(s.GetHandle(), 3, 0, 5, 4);
+    EXPECT_EQ(RectVisible(s.GetHandle(), &c.Box) != FALSE, c.Clipped) << c.Box.Left << "," << c.Box.Top;
+  }
+}
+
 TEST(Clipping, FillsThroughAComplexRegionCoverExactlyTheRegionInsideTheRectangle) {
   Surface s(40, 30);
   const POINT shape[] = {{4, 26}, {10, 2}, {30, 2}, {36, 26}, {20, 14}};

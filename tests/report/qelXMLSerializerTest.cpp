@@ -274,6 +274,44 @@ TEST_F(qelXMLSerializerTest, ShortTagsAndObjectsFromText) {
   EXPECT_EQ(memo->FullDiffText(memo), writer.ObjectText(memo).substr(10) + " ");
 }
 
+// Prepared pages make every object of a page from its source object's text, planned once, and
+// the object's own attributes: the object is the one its whole text makes, attribute for
+// attribute, whether the plan was resolved on the source object, on an object of another class,
+// or holds attributes that fail.
+TEST_F(qelXMLSerializerTest, AnObjectFromAPlanIsTheObjectFromItsText) {
+  Build();
+  auto* source = dynamic_cast<TTestMemo*>(report->FindObject("Memo27"));
+  ASSERT_NE(source, nullptr);
+  TTestPage page(nullptr);
+  TqelXMLSerializer writer(nullptr);
+  const String text = writer.ObjectText(source);
+  const String own = " l=\"7\" u=\"第二行\" Font.Size=\"20\" Frame.Width=\"2\" Count=\"x\"";
+  struct TCase {
+    const char* Why;
+    String Text;
+    TPersistent* Sample;
+  };
+  TTestView view(nullptr);
+  const TCase cases[] = {{"resolved on its source", text, source},
+                         {"resolved on another class", text, &view},
+                         {"with no sample", text, nullptr},
+                         {"with failing attributes", text + " Align=\"baNone2\" Frame.Width=\"1e300\"", source}};
+  for (const TCase& c : cases) {
+    TqelXMLSerializer byText(nullptr), byPlan(nullptr);
+    TqelComponent* expected = byText.ObjectFromText(&page, c.Text + own, true);
+    TqelComponent* made = byPlan.ObjectFromPlan(&page, byPlan.PlanObject(c.Sample, c.Text), own, true);
+    ASSERT_NE(made, nullptr) << c.Why;
+    EXPECT_EQ(made->ClassType(), expected->ClassType()) << c.Why;
+    EXPECT_EQ(writer.ObjectText(made), writer.ObjectText(expected)) << c.Why;
+    EXPECT_EQ(byPlan.GetErrors()->GetText(), byText.GetErrors()->GetText()) << c.Why;
+    EXPECT_EQ(byPlan.IsLengthRefused(), byText.IsLengthRefused()) << c.Why;
+    EXPECT_FALSE(made->IsLoading()) << c.Why;
+  }
+  TqelXMLSerializer serializer(nullptr);
+  EXPECT_THROW(serializer.PlanObject(source, "TNoSuch a=\"1\""), EClassNotFound);
+  EXPECT_EQ(serializer.ObjectFromPlan(&page, serializer.PlanObject(source, " "), own, true), nullptr);
+}
+
 TEST_F(qelXMLSerializerTest, AnObjectsTagIsWrittenAndReadBack) {
   // The tag is a 64-bit number, as wide as a pointer.
   TTestPage page(nullptr);
