@@ -83,9 +83,13 @@ void TCustomDBGridWub::UpdateGroupRowCount() {
   Invalidate();
 }
 
+// From the grouping's RowHeight and RowLines once the window exists, else from the level's font.
 Integer TCustomDBGridWub::GroupRowHeight(TGroupDataTreeNodeWub* Node) {
   TFont* font = Node && Node->GetDataGroupLevel() ? Node->GetDataGroupLevel()->GetFont() : GetFont();
-  return TextExtentIn(font, "Wg").cy + (GetFlat() ? 1 : 3) + GridLineWidthUsed();
+  const Integer text = TextExtentIn(font, "Wg").cy;
+  const Integer height = dataGrouping_->GetRowHeight(), lines = dataGrouping_->GetRowLines();
+  if (HandleAllocated() && (height > 0 || lines > 0)) return lines * text + height;
+  return text + (GetFlat() ? 1 : 3) + GridLineWidthUsed();
 }
 
 // ==== Row addressing ================================================================================

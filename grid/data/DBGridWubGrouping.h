@@ -384,6 +384,13 @@ public:
   Integer GetHotLevel() const { return hotLevel_; }
   Integer GetHotLevelPart() const { return hotLevelPart_; }
   bool SetHotLevel(Integer Level, Integer Part);
+  // A group row's fixed height and its number of text lines in the level's font (both 0: the
+  // height follows the font, as a data row's does without the grid's RowHeight and RowLines);
+  // negative values count as 0. A change measures the group rows again.
+  Integer GetRowHeight() const { return rowHeight_; }
+  void SetRowHeight(Integer Value);
+  Integer GetRowLines() const { return rowLines_; }
+  void SetRowLines(Integer Value);
 
   TGridDataGroupLevelsWub* CreateGroupLevels() override;
   void GroupingActiveChanged() override;
@@ -402,6 +409,8 @@ public:
 private:
   void ResortRecords();
   void StructureChanged();
+  void SetRowSize(Integer& Setting, Integer Value);
   bool columnGoing_ = false;
   Integer hotLevel_ = -1, hotLevelPart_ = -1;
+  Integer rowHeight_ = 0, rowLines_ = 0;
 };

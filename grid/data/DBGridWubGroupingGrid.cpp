@@ -2,6 +2,8 @@
 // row texts through the columns', the levels' and the grid's events, and the grid told when the
 // grouping changes.
 
+#include <algorithm>
+
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubGrouping.h"
@@ -84,6 +86,20 @@ TDBGridWubDataGroupsWub::TDBGridWubDataGroupsWub(TCustomDBGridWub* Grid) : TGrid
 
 TCustomDBGridWub* TDBGridWubDataGroupsWub::GetGrid() const {
   return static_cast<TCustomDBGridWub*>(GetGridComponent());
+}
+
+void TDBGridWubDataGroupsWub::SetRowHeight(Integer Value) { SetRowSize(rowHeight_, Value); }
+
+void TDBGridWubDataGroupsWub::SetRowLines(Integer Value) { SetRowSize(rowLines_, Value); }
+
+// Only the heights change: the groups keep their records and their expanded state.
+void TDBGridWubDataGroupsWub::SetRowSize(Integer& Setting, Integer Value) {
+  Value = std::max<Integer>(0, Value);
+  if (Setting == Value) return;
+  Setting = Value;
+  GetGroupDataTree()->RecalculateHeights();
+  GetGrid()->UpdateAllRowHeights();
+  GetGrid()->Invalidate();
 }
 
 TGridDataGroupLevelsWub* TDBGridWubDataGroupsWub::CreateGroupLevels() {

@@ -86,6 +86,41 @@ TEST_F(DBGridWubGroupRowsTest, AnEmptyTableKeepsOneDataRow) {
   EXPECT_EQ(DataRows(), 1);
 }
 
+// Rows 0 and 1 are a company and its first project, row 2 that project's first line; each change
+// of the grouping's RowHeight and RowLines measures the group rows again, rows below moving with
+// them, the groups staying open and the record rows keeping their height.
+TEST_F(DBGridWubGroupRowsTest, TheGroupingsRowHeightAndLinesSizeTheGroupRows) {
+  OpenOrders(24);
+  Grouping->SetDefaultStateExpanded(true);
+  GroupByUnitAndProject();
+  Show();
+  GoToFirstRow();
+  const Integer fixed = Grid->GetFixedRowCount();
+  ASSERT_EQ(Grid->GetTopRow(), fixed);
+  const Integer fontHeight = Grid->GetRowHeights(fixed);
+  const Integer text = fontHeight - 3 - Grid->GetGridLineWidth();
+  const Integer recordHeight = Grid->GetRowHeights(fixed + 2);
+  const Integer lines = DataCell(2).Top - DataCell(0).Top - 2 * fontHeight;
+  ASSERT_TRUE(Grid->IsGroupRow(0) && Grid->IsGroupRow(1) && !Grid->IsGroupRow(2));
+  ASSERT_GT(text, 0);
+  const struct {
+    Integer RowHeight, RowLines, Expected;
+  } cases[] = {
+      {40, 0, 40}, {0, 2, 2 * text}, {5, 3, 3 * text + 5}, {-7, 1, text}, {0, 0, fontHeight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(IntToStr(c.RowHeight) + " " + IntToStr(c.RowLines));
+    Grouping->SetRowHeight(c.RowHeight);
+    Grouping->SetRowLines(c.RowLines);
+    Pump();
+    EXPECT_EQ(Grid->GetRowHeights(fixed), c.Expected);
+    EXPECT_EQ(Grid->GetRowHeights(fixed + 1), c.Expected);
+    EXPECT_EQ(Grid->GetRowHeights(fixed + 2), recordHeight);
+    EXPECT_EQ(DataCell(2).Top - DataCell(0).Top, 2 * c.Expected + lines) << "the rows below follow";
+    EXPECT_TRUE(Node(0)->GetExpanded() && Node(1)->GetExpanded());
+  }
+}
+
 TEST_F(DBGridWubGroupRowsTest, TheKeysOfAGroupRow) {
   ShowGrouped(false);
   GoToFirstRow();
