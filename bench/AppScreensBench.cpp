@@ -1,7 +1,7 @@
 // Two of the program's screens opened over a full year's work, beside the same work done plainly:
-// the arrival query over 100 000 order lines sent within its default three months (showing: the
+// the arrival query over 1 000 000 order lines sent within its default three months (showing: the
 // arrival-state update, the query with its ordering, the count, the companies' list, the grid
-// going to the last line and its first paint), and the work-in-progress list over 20 000
+// going to the last line and its first paint), and the work-in-progress list over 200 000
 // unsettled lines (showing: the query, every line's planned total written back in one
 // transaction, the count, the first paint). The plain side runs the same statements through the
 // raw SQLite C API on a connection opened as the data layer opens it, keeps the texts of the shown
@@ -29,8 +29,9 @@
 
 namespace {
 
-const int kLines = bench::Amount(100000);
-constexpr int kSettledEvery = 5;  // one line in five is unsettled: 20 000 lines in progress
+// As many order lines as the figures quoted for the screens; a check run takes a thousand.
+const int kLines = bench::Amount(1000000, 1000);
+constexpr int kSettledEvery = 5;  // one line in five is unsettled: 200 000 lines in progress
 
 // Lines sent ten days ago, inside the arrival query's default three months.
 String SentDate() { return DateTimeToISO(DateOf(Date()) - 10); }

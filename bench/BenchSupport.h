@@ -22,14 +22,17 @@
 
 namespace bench {
 
-// How much data a benchmark works on: Measured when it measures; a hundredth of it (at least
-// one) when CTest runs it once only to check that it still builds and runs (the tests
-// bench/<name>, which set VELMORA_BENCH_CHECK): such a run may be unoptimised and sanitized, where
-// a measured amount takes minutes, and what it measures means nothing.
-inline int Amount(int Measured) {
+// How much data a benchmark works on: Measured when it measures; Checked when CTest runs it once
+// only to check that it still builds and runs (the tests bench/<name>, which set
+// VELMORA_BENCH_CHECK): such a run may be unoptimised and sanitized, where a measured amount takes
+// minutes, and what it measures means nothing.
+inline int Amount(int Measured, int Checked) {
   static const bool check = std::getenv("VELMORA_BENCH_CHECK") != nullptr;
-  return check ? std::max(1, Measured / 100) : Measured;
+  return check ? Checked : Measured;
 }
+
+// A check run's amount is a hundredth of the measured one (at least one).
+inline int Amount(int Measured) { return Amount(Measured, std::max(1, Measured / 100)); }
 
 // The full name of a file in this program's own folder.
 inline std::string FilePath(const std::string& name) {

@@ -1,5 +1,5 @@
 // The dataset model on SQLite side by side with the raw SQLite C API doing the same work: the
-// program's arrival query over 100 000 order lines (its 31 columns, its ordering, a static
+// program's arrival query over 1 000 000 order lines (its 31 columns, its ordering, a static
 // cursor) opened and walked, Locate, and a batch of 10 000 inserts. The raw side opens the file
 // as the data layer does (bench::OpenAsPlatform). The peak memory of opening and walking the
 // order lines is measured once per case in a process of its own (peak_MB), beside the bytes the
@@ -22,7 +22,8 @@
 namespace {
 
 const int kRows = bench::Amount(100000);
-const int kLines = bench::Amount(100000);
+// As many order lines as the figures quoted for the query; a check run takes a thousand.
+const int kLines = bench::Amount(1000000, 1000);
 const int kInserts = bench::Amount(10000);
 const char* kCreate =
     "CREATE TABLE lines (id INTEGER PRIMARY KEY AUTOINCREMENT, code VARCHAR(12), name TEXT(30), "

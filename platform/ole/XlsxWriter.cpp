@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -89,33 +90,41 @@ size_t gSharedTextMemory = size_t(48) << 20;
 // Every distinct text of the cells once, numbered in the order the sheets first use it, while the
 // table takes at most gSharedTextMemory: a text new after that is written in its cell (the file
 // format takes both), so that a workbook of countless different texts is saved in bounded memory.
+// The texts lie end to end in chunks, found through an open table of their numbers beside part of
+// their hash: a workbook asks for a text once per text cell, mostly a new one, and a table of
+// nodes would cost an allocation for each and a search through scattered memory.
 class TSharedStrings {
 public:
   // The text's number; false when the table is full and does not hold it.
-  bool Find(const String& text, uint32_t& index) {
-    auto it = index_.find(text);
-    if (it == index_.end()) {
-      // The text, its entry in the table and its place in the order, as the allocator sees them.
+  bool Find(std::string_view text, uint32_t& index) {
+    const size_t hash = std::hash<std::string_view>()(text);
+    uint64_t& slot = Slot(text, hash);
+    if (slot) {
+      index = static_cast<uint32_t>(slot & kNumberMask) - 1;
+    } else {
+      // Counted as a table of nodes would take it, more than this one does: the bound holds.
       const size_t memory = text.size() + 96;
       if (memory_ + memory > gSharedTextMemory) return false;
       memory_ += memory;
-      it = index_.emplace(text, static_cast<uint32_t>(order_.size())).first;
-      order_.push_back(&it->first);
+      index = static_cast<uint32_t>(Count());
+      slot = Entry(hash, index);
+      texts_.push_back(Keep(text));
+      if (Count() * 2 > slots_.size()) Grow();
     }
     ++uses_;
-    index = it->second;
     return true;
   }
-  bool IsEmpty() const { return order_.empty(); }
+  bool IsEmpty() const { return texts_.empty(); }
 
   void Write(TZipWriter& zip) const {
     TPartText part(zip, "xl/sharedStrings.xml");
     String& xml = part.Text();
     xml += String("<sst xmlns=\"") + kSpreadsheetNamespace + "\" count=\"" + std::to_string(uses_) +
-           "\" uniqueCount=\"" + std::to_string(order_.size()) + "\">";
-    for (const String* text : order_) {
-      xml += NeedsSpacePreserved(*text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-      AppendCellText(xml, *text);
+           "\" uniqueCount=\"" + std::to_string(Count()) + "\">";
+    for (size_t i = 0; i < Count(); ++i) {
+      const std::string_view text = texts_[i];
+      xml += NeedsSpacePreserved(text) ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+      AppendCellText(xml, text);
       xml += "</t></si>";
       part.Flush();
     }
@@ -124,8 +133,53 @@ public:
   }
 
 private:
-  std::unordered_map<String, uint32_t> index_;
-  std::vector<const String*> order_;
+  // A slot holds the upper half of a text's hash, which also places it, and its number plus one;
+  // 0 when free.
+  static constexpr uint64_t kNumberMask = 0xFFFFFFFF;
+  static uint64_t Entry(size_t hash, size_t number) { return (uint64_t(hash) & ~kNumberMask) | (number + 1); }
+  size_t Place(uint64_t entry) const { return size_t(entry >> 32) & (slots_.size() - 1); }
+
+  size_t Count() const { return texts_.size(); }
+
+  // A copy of the text at the end of the last chunk, or of a new one: texts never move, and the
+  // chunks grow with the table up to a size that wastes little at their ends.
+  std::string_view Keep(std::string_view text) {
+    if (text.size() > room_) {
+      room_ = std::max(text.size(), std::clamp<size_t>(kept_, 4096, 1 << 20));
+      chunks_.push_back(std::make_unique_for_overwrite<char[]>(room_));
+      free_ = chunks_.back().get();
+    }
+    std::memcpy(free_, text.data(), text.size());
+    const std::string_view kept(free_, text.size());
+    free_ += text.size(), room_ -= text.size(), kept_ += text.size();
+    return kept;
+  }
+
+  // The slot of the text: where it is, or the free one where it goes.
+  uint64_t& Slot(std::string_view text, size_t hash) {
+    const uint64_t key = uint64_t(hash) & ~kNumberMask;
+    for (size_t at = Place(key);; at = (at + 1) & (slots_.size() - 1)) {
+      uint64_t& slot = slots_[at];
+      if (!slot || ((slot & ~kNumberMask) == key && texts_[(slot & kNumberMask) - 1] == text)) return slot;
+    }
+  }
+
+  void Grow() {
+    std::vector<uint64_t> old(slots_.size() * 2);
+    old.swap(slots_);
+    for (uint64_t entry : old) {
+      if (!entry) continue;
+      size_t at = Place(entry);
+      while (slots_[at]) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = entry;
+    }
+  }
+
+  std::vector<std::string_view> texts_;  // by number, in chunks_
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* free_ = nullptr;  // where the last chunk's free room begins
+  size_t room_ = 0, kept_ = 0;
+  std::vector<uint64_t> slots_ = std::vector<uint64_t>(64);
   size_t uses_ = 0, memory_ = 0;
 };
 
@@ -199,7 +253,29 @@ private:
   Integer top_ = kMaxRows + 1, bottom_ = 0, left_ = kMaxColumns + 1, right_ = 0;
 };
 
-String CellReference(Integer row, Integer col) { return ColumnLetters(col) + IntToStr(row); }
+// "B12" for row 12, column 2, added to out: a sheet's rows name every cell they write.
+void AppendCellReference(String& out, Integer row, Integer col) {
+  char letters[8];  // the last column is XFD
+  size_t count = 0;
+  for (; col > 0; col = (col - 1) / 26) letters[count++] = static_cast<char>('A' + (col - 1) % 26);
+  while (count) out += letters[--count];
+  AppendWhole(out, uint64_t(row));
+}
+
+String CellReference(Integer row, Integer col) {
+  String reference;
+  AppendCellReference(reference, row, col);
+  return reference;
+}
+
+// " name=\"number\"" added to out.
+void AppendAttribute(String& out, const char* name, uint64_t number) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  AppendWhole(out, number);
+  out += '"';
+}
 
 class TSheetWriter {
 public:
@@ -309,8 +385,15 @@ private:
       const TWaitingRow& w = rows_[i];
       if (!any_) xml += "<sheetData>";
       any_ = true;
-      xml += "<row r=\"" + IntToStr(w.Row) + "\"";
-      if (!w.Cells.empty()) xml += " spans=\"" + IntToStr(span_.GetLeft()) + ":" + IntToStr(span_.GetRight()) + "\"";
+      xml += "<row";
+      AppendAttribute(xml, "r", uint64_t(w.Row));
+      if (!w.Cells.empty()) {
+        xml += " spans=\"";
+        AppendWhole(xml, uint64_t(span_.GetLeft()));
+        xml += ':';
+        AppendWhole(xml, uint64_t(span_.GetRight()));
+        xml += '"';
+      }
       xml += w.Settings;
       if (w.Cells.empty()) {
         xml += "/>";
@@ -380,7 +463,7 @@ private:
   void WriteRowSettings(String& xml, const TSheetRow& row) {
     if (!HasSettings(row)) return;
     if (row.Style) {
-      if (uint32_t format = styles_.FormatOf(row.Style)) xml += " s=\"" + std::to_string(format) + "\"";
+      if (uint32_t format = styles_.FormatOf(row.Style)) AppendAttribute(xml, "s", format);
       xml += " customFormat=\"1\"";
     }
     double height = row.Height >= 0 ? row.Height : kDefaultRowHeight;
@@ -405,14 +488,16 @@ private:
   }
 
   void WriteCell(String& xml, Integer row, Integer col, const TCell* cell, TStyleId style) {
-    xml += "<c r=\"" + CellReference(row, col) + "\"";
-    if (uint32_t format = style ? styles_.FormatOf(style) : 0) xml += " s=\"" + std::to_string(format) + "\"";
+    xml += "<c r=\"";
+    AppendCellReference(xml, row, col);
+    xml += '"';
+    if (uint32_t format = style ? styles_.FormatOf(style) : 0) AppendAttribute(xml, "s", format);
     static const Variant kBlank;
     const Variant& v = cell ? cell->Value : kBlank;
     if (cell && cell->Formula) return WriteFormula(xml, v.AsString());
     switch (v.GetVType()) {
       case varEmpty: xml += "/>"; return;
-      case varBoolean: xml += String(" t=\"b\"><v>") + (v.AsBoolean() ? "1" : "0") + "</v></c>"; return;
+      case varBoolean: xml += v.AsBoolean() ? " t=\"b\"><v>1</v></c>" : " t=\"b\"><v>0</v></c>"; return;
       case varDouble:
       case varDate: xml += ">"; return AppendValue(xml, row, col, v.AsDouble());
       default: {
@@ -421,9 +506,13 @@ private:
           xml += "/>";
           return;
         }
-        if (CharacterCount(text) > kMaxCellCharacters) Refuse(row, col, "a cell holds at most 32767 characters");
+        // A text of no more bytes than that holds no more characters.
+        if (text.size() > kMaxCellCharacters && CharacterCount(text) > kMaxCellCharacters)
+          Refuse(row, col, "a cell holds at most 32767 characters");
         if (uint32_t index; strings_.Find(text, index)) {
-          xml += " t=\"s\"><v>" + std::to_string(index) + "</v></c>";
+          xml += " t=\"s\"><v>";
+          AppendWhole(xml, index);
+          xml += "</v></c>";
           return;
         }
         xml +=

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -22,7 +23,18 @@ void AppendCode(String& out, unsigned code) {
 
 }  // namespace
 
+void AppendWhole(String& out, uint64_t value) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+}
+
 void AppendNumber(String& out, double value) {
+  // Most numbers of a sheet are whole: their digits are their form, found without the search
+  // for the shortest one (below 10^16, so that they need no exponent; minus zero keeps its sign).
+  if (std::abs(value) < 1e16 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+    if (value < 0) out += '-';
+    return AppendWhole(out, static_cast<uint64_t>(std::abs(value)));
+  }
   char buf[32];
   auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 16).ptr;
   std::replace(buf, end, 'e', 'E');

@@ -2,6 +2,7 @@
 // The text of a workbook file's XML parts: numbers as the file format writes them and texts
 // escaped for element content and attributes.
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/rtl/System.h"
@@ -9,6 +10,8 @@
 // A number in its shortest exact form of at most 16 significant digits, with an exponent
 // ("1E+20", "-1.5E-07") where the plain form would need more; never localised.
 void AppendNumber(String& out, double value);
+// A whole number's digits.
+void AppendWhole(String& out, uint64_t value);
 // Text as element content (&, < and > escaped) or, with attribute set, as an attribute value
 // (the double quote too).
 void AppendEscaped(String& out, std::string_view text, bool attribute = false);

@@ -63,7 +63,10 @@ protected:
 
 const char* const kTexts[] = {"a<b>&\"c'", " lead", "trail ",    "\ttab", "line\nbreak",
                               "ctl\x01x",  "a\rb",  "a<b>&\"c'", "x"};
-const double kNumbers[] = {0.1, 1.0 / 3, 1e-300, 1e17, 1e15, 1e16, 45352.5, 123456789012345, -2.5e-7, 0};
+// Whole numbers of both signs up to the form with an exponent, and the fractions around them.
+const double kNumbers[] = {0.1,     1.0 / 3,           1e-300,           1e17, 1e15, 1e16,
+                           45352.5, 123456789012345,   -2.5e-7,          0,    -0.0, -42.,
+                           -1e15,   9999999999999998., 9007199254740993.};
 
 // A cell look set on the model's style and the same look as a libxlsxwriter format.
 struct Look {
