@@ -304,9 +304,13 @@ VCL_IMPLEMENT_CLASS(TCollectionItem)
 TCollectionItem::TCollectionItem(TCollection* Collection) {
   if (!Collection) return;
   // A change report that raises as the item joins leaves no item in the collection: the memory of
-  // an item whose construction failed is given back at once.
+  // an item whose construction failed is given back at once, so the item leaves the list even
+  // when its leaving is refused too.
   auto withdraw = OnFailure([this] {
-    if (collection_) collection_->RemoveItem(this);
+    if (!collection_) return;
+    TCollection* owner = collection_;
+    auto detach = OnFailure([&] { owner->DetachItem(this); });
+    owner->RemoveItem(this);
   });
   // Not SetCollection: the class check would see only this base part under construction.
   Collection->InsertItem(this);

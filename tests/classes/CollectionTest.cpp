@@ -52,7 +52,8 @@ public:
   }
   std::vector<TCollectionItem*> updates;
   std::vector<String> notes;
-  bool refusing = false;  // every change report raises
+  bool refusing = false;       // every change report raises
+  bool refusingNotes = false;  // every notification raises
 
 protected:
   void Update(TCollectionItem* Item) override {
@@ -62,6 +63,7 @@ protected:
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
     static const char* names[] = {"added", "extracting", "deleting"};
     notes.push_back(std::string(names[Action]) + " " + std::to_string(Item->GetID()));
+    if (refusingNotes) throw EInvalidOperation("refused");
   }
 };
 VCL_IMPLEMENT_CLASS(TValues)
@@ -109,6 +111,18 @@ TEST(Collection, AnItemWhoseJoiningIsRefusedIsNotKept) {
   EXPECT_RAISES(c.Add(2), EInvalidOperation, "refused");
   c.refusing = false;
   EXPECT_EQ(c.ValuesInOrder(), (std::vector<Integer>{1}));
+}
+
+// An item whose joining is refused leaves the list even when its leaving is refused too: the
+// caller hears the first refusal, and the list holds no item whose memory was given back.
+TEST(Collection, AnItemRefusedOnJoiningAndOnLeavingIsNotKept) {
+  TValues c;
+  c.Add(1);
+  c.refusingNotes = true;
+  EXPECT_RAISES(c.Add(2), EInvalidOperation, "refused");
+  c.refusingNotes = false;
+  EXPECT_EQ(c.ValuesInOrder(), (std::vector<Integer>{1}));
+  EXPECT_EQ(c.notes, (std::vector<String>{"added 0", "added 1", "extracting 1"}));
 }
 
 // A change report that raises while an item goes cannot stop it going: the item leaves the list
