@@ -654,6 +654,8 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
   if (Value == biDiMode_) return;
   biDiMode_ = Value;
   Perform(CM_BIDIMODECHANGED);
+  // What is drawn from one side is now drawn from the other.
+  Invalidate();
 }
 
 void TControl::SetParentBiDiMode(bool Value) { SetParentFlag(parentBiDiMode_, Value, CM_PARENTBIDIMODECHANGED); }

@@ -185,6 +185,28 @@ TEST_F(GridsTest, DrawGridPaintsEveryShownCellThroughOnDrawCell) {
   EXPECT_EQ(ControlPixel(draw, red.Right, red.Top + 5), 0xC0C0C0u) << "a silver line between scrolling cells";
 }
 
+// A grid lays its columns out from the other side when its reading order changes: the change
+// repaints it, whether set on the grid or taken from its parent.
+TEST_F(GridsTest, AChangeOfReadingOrderRepaintsTheGrid) {
+  auto* draw = new TDrawGrid(Form);
+  draw->SetBounds(0, 0, 400, 200);
+  draw->SetParent(Form);
+  Grid->SetVisible(false);
+  Integer painted = 0;
+  draw->SetOnDrawCell(
+      TDrawCellEvent::FromFunction([&](TObject*, Integer, Integer, TRect, TGridDrawState) { ++painted; }));
+  Form->Show();
+  Pump();
+  for (auto change : std::vector<std::function<void()>>{[&] { draw->SetBiDiMode(bdRightToLeft); },
+                                                        [&] { draw->SetParentBiDiMode(true); },
+                                                        [&] { Form->SetBiDiMode(bdRightToLeft); }}) {
+    painted = 0;
+    change();
+    Pump();
+    EXPECT_GT(painted, 0);
+  }
+}
+
 TEST_F(GridsTest, StringGridPaintsFixedCellsRaisedAndTheSelectionHighlighted) {
   Grid->SetOptions(Grid->GetOptions() << goDrawFocusSelected);
   Show();
