@@ -4,7 +4,8 @@
 // a screen of the arrival query's 22 columns again, and paging through its 100 000 lines with
 // Page Down, each page painted. The queries are opened once; both grids read only the records
 // they show. Also the filter row's drop-down of a 100 000-value column, and a column's value
-// list of 10 000 to 1 000 000 values beside a plain sort-and-unique loop.
+// list of 10 000 to 1 000 000 values beside a plain sort-and-unique loop; and a cell's text of
+// 100 to 10 000 characters shortened with dots to the cell's width, beside QFontMetrics::elidedText.
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,14 @@
 #include <map>
 #include <vector>
 
+#include <QFontMetrics>
+#include <QImage>
+
 #include "bench/BenchSupport.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
+#include "grid/data/DBGridWubText.h"
 #include "platform/data/ADODB.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/DBGrids.h"
@@ -459,5 +464,43 @@ void BM_SortUniqueLoop(benchmark::State& state) {
   if (count != size_t(rows)) state.SkipWithError("the loop did not keep every value");
 }
 BENCHMARK(BM_SortUniqueLoop)->Arg(10000)->Arg(100000)->Arg(300000)->Arg(kMostValues)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// ---- Shortening a long cell text -------------------------------------------------------------
+
+// A remark as long as Length characters, words of five letters.
+String LongRemark(int Length) {
+  String text;
+  for (int i = 0; int(text.size()) < Length; ++i) text += i % 6 == 5 ? ' ' : char('a' + i % 26);
+  return text;
+}
+
+constexpr int kCellWidth = 200;
+
+void BM_DBGridWubEllipsizeText(benchmark::State& state) {
+  TApplication app(nullptr);
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetWidth(kCellWidth);
+  bitmap->SetHeight(20);
+  TCanvas* canvas = bitmap->GetCanvas();
+  canvas->GetFont()->SetHeight(-13);
+  const String text = LongRemark(int(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(EllipsizeText(text, canvas, kCellWidth));
+}
+BENCHMARK(BM_DBGridWubEllipsizeText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_QtElidedText(benchmark::State& state) {
+  TApplication app(nullptr);  // the same font machinery as the grid's side
+  QFont font("DejaVu Sans");
+  font.setPixelSize(13);
+  font.setKerning(false);
+  const QFontMetrics metrics(font);
+  const QString text = QString::fromStdString(LongRemark(int(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(metrics.elidedText(text, Qt::ElideRight, kCellWidth));
+}
+BENCHMARK(BM_QtElidedText)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,10 +1,12 @@
 // FillRect, TextOut, BitBlt and StretchBlt through the device contexts, side by side with QPainter
 // doing the same work on a QImage of the same size, the painter kept across the calls as the
-// device context is.
+// device context is; and a long text shortened with dots to a cell's width (DrawText's end
+// ellipsis beside QFontMetrics::elidedText drawn by the same painter), at 100 to 10 000 characters.
 
 #include <benchmark/benchmark.h>
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -151,5 +153,45 @@ void Qt_StretchBltFarWider(benchmark::State& state) {
   for (auto _ : state) p.drawImage(QRectF(kFarLeft, 0, kFarWidth, kH), src, QRectF(0, 0, 64, 64));
 }
 BENCHMARK(Qt_StretchBltFarWider);
+
+// A remark as long as Length characters, words of five letters.
+std::string LongRemark(int Length) {
+  std::string text;
+  for (int i = 0; int(text.size()) < Length; ++i) text += i % 6 == 5 ? ' ' : char('a' + i % 26);
+  return text;
+}
+
+constexpr int kCellWidth = 200;
+
+void Gdi_DrawTextEndEllipsis(benchmark::State& state) {
+  App();
+  Dc d;
+  HFONT f = BenchFont();
+  SelectObject(d.dc, f);
+  SetBkMode(d.dc, TRANSPARENT);
+  const std::string text = LongRemark(int(state.range(0)));
+  for (auto _ : state) {
+    RECT r{10, 10, 10 + kCellWidth, 30};
+    DrawText(d.dc, text.data(), int(text.size()), &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
+  SelectObject(d.dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(f);
+}
+BENCHMARK(Gdi_DrawTextEndEllipsis)->Arg(100)->Arg(1000)->Arg(10000);
+
+void Qt_ElidedText(benchmark::State& state) {
+  App();
+  QImage img(kW, kH, QImage::Format_RGB32);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(13);
+  font.setKerning(false);
+  QPainter p(&img);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  const QString text = QString::fromStdString(LongRemark(int(state.range(0))));
+  const QFontMetrics metrics(font);
+  for (auto _ : state) p.drawText(10, 25, metrics.elidedText(text, Qt::ElideRight, kCellWidth));
+}
+BENCHMARK(Qt_ElidedText)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
