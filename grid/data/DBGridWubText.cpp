@@ -3,6 +3,8 @@
 
 #include "grid/data/DBGridWubText.h"
 
+#include <ranges>
+
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"
@@ -96,14 +98,17 @@ void DrawThroughSharedBitmap(TCanvas* Canvas, const TRect& Rect, TDraw Draw) {
 
 }  // namespace
 
+// The text's head that fits with the dots, of at most two characters fewer than the text, found by
+// halving (a longer head is never narrower): a long remark costs a few measurements, not one per
+// character. Dots alone when no head fits.
 String EllipsizeText(const String& Text, TCanvas* Canvas, Integer MaxWidth) {
-  String result = Text;
-  size_t length = Utf8Length(Text);
-  for (size_t i = 1; i <= length && Canvas->TextWidth(result) > MaxWidth; ++i) {
-    size_t kept = length > i + 1 ? length - i - 1 : 0;
-    result = Text.substr(0, Utf8Offset(Text, kept)) + "...";
-  }
-  return result;
+  const size_t length = Utf8Length(Text);
+  if (length == 0 || Canvas->TextWidth(Text) <= MaxWidth) return Text;
+  auto shortened = [&](size_t Kept) { return Text.substr(0, Utf8Offset(Text, Kept)) + "..."; };
+  auto heads = std::views::iota(size_t{1}, std::max<size_t>(length, 2) - 1);
+  auto tooWide =
+      std::ranges::partition_point(heads, [&](size_t n) { return Canvas->TextWidth(shortened(n)) <= MaxWidth; });
+  return shortened(size_t(tooWide - heads.begin()));
 }
 
 TSavedClip SaveAndClipRect(TCanvas* Canvas, const TRect& Rect) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <ranges>
 
 #include "platform/graphics/BidiText.h"
 #include "platform/graphics/FontFamilies.h"
@@ -608,30 +609,37 @@ std::vector<std::u32string> WrapParagraph(const Layout& l, const std::u32string&
   return lines;
 }
 
+// The longest of the lengths 1..Limit that Fits, 0 when none does. A longer head of a text is
+// never narrower, so halving finds it: a long text costs a few measurements, not one per character.
+template <class TFits>
+size_t LongestFitting(size_t Limit, TFits Fits) {
+  auto lengths = std::views::iota(size_t{1}, Limit + 1);
+  return size_t(std::ranges::partition_point(lengths, Fits) - lengths.begin());
+}
+
 std::u32string Ellipsize(const Layout& l, const std::u32string& s, int width, UINT format) {
   static const std::u32string kDots = U"...";
   if (l.Width(s) <= width) return s;
   if (format & DT_PATH_ELLIPSIS) {
     size_t slash = s.find_last_of(U"\\/");
     if (slash != std::u32string::npos && slash > 0) {
-      std::u32string tail = s.substr(slash);
-      std::u32string head = s.substr(0, slash);
-      while (!head.empty() && l.Width(head + kDots + tail) > width) head.pop_back();
-      if (!head.empty() || l.Width(kDots + tail) <= width) return head + kDots + tail;
-      return kDots + tail;
+      const std::u32string tail = kDots + s.substr(slash);
+      size_t kept = LongestFitting(slash, [&](size_t n) { return l.Width(s.substr(0, n) + tail) <= width; });
+      return s.substr(0, kept) + tail;
     }
   }
-  std::u32string head = s;
   if (format & DT_WORD_ELLIPSIS) {
-    while (!head.empty() && l.Width(head + kDots) > width) {
-      size_t space = head.find_last_of(U' ');
-      head = space == std::u32string::npos ? std::u32string() : head.substr(0, space);
-    }
-    if (!head.empty()) return head + kDots;
-    head = s;
+    // The text cut before one of its blanks (or whole), the longest that fits with the dots.
+    std::vector<size_t> cuts;
+    for (size_t i = 1; i < s.size(); ++i)
+      if (s[i] == U' ') cuts.push_back(i);
+    cuts.push_back(s.size());
+    size_t fitting =
+        LongestFitting(cuts.size(), [&](size_t n) { return l.Width(s.substr(0, cuts[n - 1]) + kDots) <= width; });
+    if (fitting > 0) return s.substr(0, cuts[fitting - 1]) + kDots;
   }
-  while (!head.empty() && l.Width(head + kDots) > width) head.pop_back();
-  return head + kDots;
+  size_t kept = LongestFitting(s.size(), [&](size_t n) { return l.Width(s.substr(0, n) + kDots) <= width; });
+  return s.substr(0, kept) + kDots;
 }
 
 std::vector<Line> BuildLines(const Layout& l, const std::u32string& source, int width, UINT format) {

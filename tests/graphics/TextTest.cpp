@@ -199,6 +199,46 @@ TEST_F(TextDc, EllipsesAndModifyString) {
   }
 }
 
+// At every width, what an ellipsis keeps is the longest that fits: a character (or for the word
+// ellipsis a word) more would not.
+TEST_F(TextDc, EllipsesKeepTheLongestHeadThatFits) {
+  const String text = "The quick brown fox jumps", folder = "c:\\program files\\velmora", file = "\\orders.mdb";
+  auto shown = [&](const String& Text, Integer Right, UINT Flag) {
+    String result = Text;
+    RECT r{0, 0, Right, 20};
+    DrawTextEx(dc, result, -1, &r, Flag | DT_SINGLELINE | DT_MODIFYSTRING, nullptr);
+    return result;
+  };
+  for (Integer right = 0; right <= Width(folder + file) + 2; ++right) {
+    const String end = shown(text, right, DT_END_ELLIPSIS);
+    if (end != text) {
+      const size_t kept = end.size() - 3;
+      ASSERT_EQ(end, text.substr(0, kept) + "...") << right;
+      if (kept > 0) {
+        EXPECT_LE(Width(end), right) << end;
+      }
+      EXPECT_GT(Width(text.substr(0, kept + 1) + "..."), right) << end;
+    }
+    const String word = shown(text, right, DT_WORD_ELLIPSIS);
+    const size_t cut = word.size() - 3;
+    if (word != text && cut < text.size() && text[cut] == ' ') {
+      const size_t next = text.find(' ', cut + 1);
+      EXPECT_GT(Width(text.substr(0, next == String::npos ? text.size() : next) + "..."), right) << word;
+    }
+    const String path = shown(folder + file, right, DT_PATH_ELLIPSIS);
+    if (path != folder + file) {
+      const size_t kept = path.size() - 3 - file.size();
+      ASSERT_EQ(path, folder.substr(0, kept) + "..." + file) << right;
+      if (kept > 0) {
+        EXPECT_LE(Width(path), right) << path;
+      }
+      if (kept < folder.size()) {
+        EXPECT_GT(Width(folder.substr(0, kept + 1) + "..." + file), right) << path;
+      }
+    }
+  }
+}
+
 TEST_F(TextDc, PrefixesUnderlineAndMeasureWithoutAmpersand) {
   RECT calc{0, 0, 1000, 0};
   DrawText(dc, "&File", -1, &calc, DT_CALCRECT | DT_SINGLELINE);
