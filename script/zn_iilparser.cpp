@@ -651,8 +651,12 @@ bool TznILParser::RunChildren(const TznGrammarElement& El) {
 }
 
 bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
-  for (const TznGrammarElement* child : El.Children)
+  const size_t entry = out_.size();
+  for (const TznGrammarElement* child : El.Children) {
     if (Run(*child)) return true;
+    // What an alternative made before it failed is not part of the one tried next.
+    out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(entry), out_.end());
+  }
   if (El.Kind == TznElementKind::OptionalSwitch) return true;
   RecordError(El, Start);
   lexer_->MoveTo(Start);

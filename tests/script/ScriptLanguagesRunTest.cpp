@@ -123,6 +123,29 @@ TEST_F(ScriptLanguagesRunTest, TheSameProgramGivesTheSameOutputInEveryLanguage) 
   for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), "中文55错误,55,3,x") << c.Language;
 }
 
+// An array declared with one size holds that many elements from 0 in every language: the last
+// is the size less one, the size itself is out of bounds.
+TEST_F(ScriptLanguagesRunTest, AnArrayOfOneSizeHoldsThatManyElementsFromZero) {
+  struct Case {
+    const char* Language;
+    const char* Source;
+  } cases[] = {
+      {"PascalScript",
+       "var a: array[3] of Integer;\nbegin\n  a[0] := 1; a[2] := 3;\n  Out := IntToStr(a[0] + a[2]);\n"
+       "  try\n    a[3] := 4;\n  except\n    Out := Out + ',' + ExceptionMessage;\n  end;\nend."},
+      {"C++Script",
+       "int a[3];\n{\n  a[0] = 1; a[2] = 3;\n  Out = IntToStr(a[0] + a[2]);\n"
+       "  try { a[3] = 4; } except { Out = Out + \",\" + ExceptionMessage; }\n}\n"},
+      {"BasicScript",
+       "Dim a[3]\na[0] = 1\na[2] = 3\nOut = IntToStr(a[0] + a[2])\nTry\n  a[3] = 4\nCatch\n"
+       "  Out = Out & \",\" & ExceptionMessage\nEnd Try\n"},
+      {"JScript",
+       "var a[3];\na[0] = 1; a[2] = 3;\nOut = IntToStr(a[0] + a[2]);\n"
+       "try { a[3] = 4; } except { Out = Out + \",\" + ExceptionMessage; }\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.Language, c.Source), "4,Array index out of bounds [3]") << c.Language;
+}
+
 }  // namespace
 
 namespace {
