@@ -101,10 +101,11 @@ void TqelEngine::ShowBandCore(TqelBand* Band) {
   const bool multiColumn = dataBand && dataBand->GetColumns() > 1;
   if (!inHeaderReprint_ && !inlineHost_ && Band->IsVisible() && Band->IsStartNewPage() &&
       ((!dataBand && !groupHeader) || Band->GetRowNo() != 1)) {
-    newPageBand_ = Band;
+    // Only for the page it starts: a page that fails to close must not leave the band out of the
+    // header reprints of the next build.
+    auto startingPage = SaveAndRestore(newPageBand_, Band);
     if (groupHeader && groupHeader->IsResetPageNumbers()) GetPreviewPages()->CloseLogicalGroup();
     NewPage();
-    newPageBand_ = nullptr;
   }
   bool printed = false;
   {

@@ -199,4 +199,31 @@ TEST_F(EngineGroupsTest, AHeaderPrintedWithAKeptRowRepeatsOnEveryLaterPage) {
   EXPECT_EQ("[A:0 H:10 R:30 R:130][H:0 R:20 R:120][H:0 R:20]", Layout());
 }
 
+TEST_F(EngineGroupsTest, AGroupThatFailedToStartItsPageIsRepeatedByTheNextBuild) {
+  // The second group starts a page; closing the page before it fails once. The next build still
+  // repeats the first group's header on the page its rows run on to.
+  TqelGroupHeader* header = Group("GH", 0, "G");
+  header->SetStartNewPage(true);
+  header->SetReprintOnNewPage(true);
+  std::vector<std::vector<Variant>> keys(30, Keys({"a"}).front());
+  keys.push_back(Keys({"b"}).front());
+  TqelMasterData* rows = DataRows(keys);
+  AddBand<TqelPageFooter>("PF", 250, 10);
+  struct TFailing {
+    TqelDataSet* Rows;
+    bool Armed = true;
+    void Fail(TqelReportComponent* Sender) {
+      if (Armed && Sender->GetName() == "PF" && Rows->Value("G").AsString() == "b") throw Exception("broken");
+    }
+  } failing{rows->GetDataSet()};
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&failing, &TFailing::Fail));
+  EXPECT_THROW(Run(), Exception);
+  failing.Armed = false;
+  Prepared()->Clear();
+  ASSERT_TRUE(Run());
+  String first = "[GH:0";
+  for (Integer y = 10; y <= 280; y += 10) first += " R:" + IntToStr(y);
+  EXPECT_EQ(first + " PF:290][GH:0 R:10 R:20 PF:290][GH:0 R:10 PF:290]", Layout());
+}
+
 }  // namespace
