@@ -522,7 +522,11 @@ void TqelEngine::PrepareBands(bool Vertical) {
   }
   // The shift trees leave out the objects that became cells of vertical bands.
   if (!Vertical) CollectVerticalCells();
-  for (TqelBand* band : bands) BuildShiftTree(band);
+  // Built again for every run: objects may have been moved, added or deleted since the last.
+  for (TqelBand* band : bands) {
+    band->GetShiftChildren().clear();
+    BuildShiftTree(band);
+  }
   std::vector<TqelBand*> list = SortedBands(Vertical);
   ConnectGroups(list);
   ConnectHeadersFooters(list);

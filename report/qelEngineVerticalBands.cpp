@@ -104,8 +104,10 @@ void TqelEngine::StartRowOfCells(TqelBand* Band) {
 
 void TqelEngine::PrepareVerticalBands(TqelBand* Band) {
   cellsBand_ = Band;
-  // The cells added from here on are deleted once the band is output.
+  // The cells added from here on are deleted once the band is output; the shift tree the band
+  // prints with is built from this row's cells.
   Band->SetSavedObjectCount(Integer(Band->GetObjects().size()));
+  Band->GetShiftChildren().clear();
   Band->SetAllowSplit(false);
   vHeaderList_.clear();
   vPageBreaks_ = {0};

@@ -102,6 +102,23 @@ TEST_F(EngineBandsTest, TheDesignIsBackAfterEveryBand) {
   EXPECT_EQ(30, rows->GetHeight());
 }
 
+TEST_F(EngineBandsTest, ObjectsMovedOrDeletedBetweenBuildsArePushedAsTheyNowStand) {
+  TqelMasterData* rows = Rows(1, 60);
+  rows->SetStretched(true);
+  new TGrowingView(rows, "G", 0, 20, 40);
+  auto* beside = new TGrowingView(rows, "B", 30, 10, 10);
+  beside->SetLeft(100);
+  auto* below = new TGrowingView(rows, "C", 50, 10, 10);
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("G:0+40 B:30+10 C:70+10", ObjectsOf(0, 0));
+  // Moved under the growing object, B is pushed; C, deleted, is no longer pushed by anything.
+  beside->SetLeft(0);
+  delete below;
+  Prepared()->Clear();
+  ASSERT_TRUE(Run());
+  EXPECT_EQ("G:0+40 B:50+10", ObjectsOf(0, 0));
+}
+
 TEST_F(EngineBandsTest, AnAfterPrintEventRunsWithItsObjectNamedAsTheCurrentObject) {
   // Without a handler nothing runs after an object prints; with one, each object and then the
   // band, each named while its event runs.

@@ -98,6 +98,18 @@ TEST_F(EngineVerticalBandsTest, ARowThatDoesNotFitStartsAPageAfterThoseTheRowsBe
       Cells());
 }
 
+TEST_F(EngineVerticalBandsTest, CellsThatGrowInEveryRowPushTheRowsBelowThem) {
+  CrossTable(2);
+  auto* rows = static_cast<TqelBand*>(page->FindObject("R"));
+  rows->SetStretched(true);
+  // The row's name cell takes three lines: every row of cells grows to hold it.
+  auto* name = static_cast<TqelMemoView*>(report->FindObject("RMemo0"));
+  name->GetMemo()->SetText(Utf8ToWide("[Rows.\"P\"]\r\n-\r\n-"));
+  name->SetStretchMode(smActualHeight);
+  ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
+  EXPECT_EQ("[H0:0 R:10 R:58 F:106]", Layout());
+}
+
 TEST_F(EngineVerticalBandsTest, APageOfEndlessWidthGrowsToHoldTheRow) {
   CrossTable(4);
   page->SetEndlessWidth(true);
