@@ -140,6 +140,10 @@ void TqelEngine::FinalizeRun() {
   auto finish = Finally([this] {
     GetPreviewPages()->FinishBuild();
     SetRunning(false);
+    // The build may reload the design after the run: a script asking for the free space before
+    // the next run must not reach the pages and bands of this one.
+    curPage_ = nullptr;
+    curBand_ = nullptr;
   });
   GetReport()->GetDataSets()->Finalize();
 }

@@ -411,6 +411,24 @@ TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
   EXPECT_EQ(0, page->FindBand(TqelReportTitle::StaticClass())->GetTop());
 }
 
+TEST_F(EngineRunTest, TheScriptAsksForTheFreeSpaceBeforeEveryBuildOfAReloadedDesign) {
+  AddBand<TqelReportTitle>("T", 0, 10);
+  AddBand<TqelPageFooter>("PF", 200, 10);
+  report->GetScriptText()->SetText("begin\r\n  Set('Free', Engine.FreeSpace);\r\nend.");
+  report->GetVariables()->SetVariable("Free", Variant(-1));
+  // What the script found, read before the design is reloaded.
+  struct TFound {
+    Variant Free;
+    void Ended(TObject* Sender) { Free = static_cast<TqelReport*>(Sender)->GetVariables()->GetVariable("Free"); }
+  } found;
+  report->SetOnEndDoc(TNotifyEvent(&found, &TFound::Ended));
+  for (int build = 1; build <= 2; ++build) {
+    ASSERT_TRUE(report->BuildReport(true)) << build << ": " << report->GetErrors()->GetText();
+    // No page is running yet: there is no space to tell.
+    EXPECT_EQ(0, found.Free.AsInteger()) << build;
+  }
+}
+
 TEST_F(EngineRunTest, ObjectsLyingOnThePageItselfPrintOnceAtTheirPlaces) {
   RecordCalls();
   AddBand<TqelReportTitle>("T", 0, 10);
