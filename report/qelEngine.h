@@ -111,6 +111,8 @@ public:
   // Evaluates the band's objects and sizes them and the band; UnstretchBand puts the design back.
   void StretchBand(TqelBand* Band);
   void UnstretchBand(TqelBand* Band);
+  // Deletes the objects added to the band for one print (those past its SavedObjectCount).
+  void DeleteTemporaryObjects(TqelBand* Band);
   // Opens a keep block at Position (0: the objects now on the output page); EndKeep closes the
   // block Band opened.
   void StartKeep(TqelBand* Band, Integer Position = 0);

@@ -338,6 +338,10 @@ void TqelEngine::UnstretchBand(TqelBand* Band) {
   report->SetCurrentObjectName(Band->GetName());
   report->DoAfterPrint(Band);
   Band->RestoreState();
+  DeleteTemporaryObjects(Band);
+}
+
+void TqelEngine::DeleteTemporaryObjects(TqelBand* Band) {
   if (Band->GetSavedObjectCount() == -1) return;
   while (Integer(Band->GetObjects().size()) > Band->GetSavedObjectCount()) delete Band->GetObjects().back();
   Band->SetSavedObjectCount(-1);

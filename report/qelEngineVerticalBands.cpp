@@ -95,6 +95,12 @@ void TqelEngine::StartRowOfCells(TqelBand* Band) {
   TqelReport* report = GetReport();
   report->SetCurrentObjectName(Band->GetName());
   Band->SaveState();
+  // A row that fails while its cells are made leaves the band as it was designed: the next build
+  // of a design that is not reloaded must not find the copies made so far among its objects.
+  auto undo = OnFailure([&] {
+    DeleteTemporaryObjects(Band);
+    Band->RestoreState();
+  });
   report->DoBeforePrint(Band);
   PrepareVerticalBands(Band);
   SetCurX(0);

@@ -110,6 +110,28 @@ TEST_F(EngineVerticalBandsTest, CellsThatGrowInEveryRowPushTheRowsBelowThem) {
   EXPECT_EQ("[H0:0 R:10 R:58 F:106]", Layout());
 }
 
+TEST_F(EngineVerticalBandsTest, ARowWhoseCellFailsLeavesItsBandForTheNextBuild) {
+  CrossTable(2);
+  // The month cell of the rows fails for the second month once.
+  struct TFailing {
+    TqelDataSet* Columns;
+    bool Armed = true;
+    void Fail(TqelReportComponent* Sender) {
+      if (Armed && Sender->GetName() == "RMemo1" && Columns->Value("M").AsString() == "Feb") throw Exception("broken");
+    }
+  } failing{dataSets[0].get()};
+  report->SetOnBeforePrint(TqelBeforePrintEvent(&failing, &TFailing::Fail));
+  EXPECT_THROW(Build(), Exception);
+  EXPECT_EQ(0u, page->FindObject("R")->GetObjects().size());
+  failing.Armed = false;
+  Prepared()->Clear();
+  ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
+  EXPECT_EQ(
+      "[H0(0:产品 40:Jan 90:Feb 140:合计) R(0:a 40:1 90:2 140:3) R(0:b 40:2 90:4 140:6)"
+      " F(0:合计 40:3 90:6 140:3)]",
+      Cells());
+}
+
 TEST_F(EngineVerticalBandsTest, APageOfEndlessWidthGrowsToHoldTheRow) {
   CrossTable(4);
   page->SetEndlessWidth(true);
