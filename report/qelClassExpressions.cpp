@@ -117,6 +117,8 @@ Variant TqelExpressionCache::Calc(const String& Expression, TznScript* Scope, St
   auto restore = Finally([this, wasMain] { mainScript_->SetMainProgram(wasMain); });
   try {
     return function->GetValue();
+  } catch (const EqelExpressionError&) {
+    throw;
   } catch (const Exception& e) {
     ErrorText = e.GetMessage();
     return Null();
@@ -133,9 +135,13 @@ Variant TqelReport::Calc(const String& Expression, TznScript* Scope, TNameHint* 
   String error;
   value = expressionCache_->Calc(Expression, Scope, error);
   if (error.empty()) return value;
-  const String message = currentObjectName_.empty() ? error : currentObjectName_ + ": " + error;
+  RaiseExpressionError(error);
+}
+
+void TqelReport::RaiseExpressionError(const String& Error) {
+  const String message = currentObjectName_.empty() ? Error : currentObjectName_ + ": " + Error;
   errors_->Add(message);
-  throw Exception(message);
+  throw EqelExpressionError(message);
 }
 
 bool TqelReport::DoGetValue(const String& Name, Variant& Value, TNameHint* Hint) {
@@ -271,11 +277,8 @@ bool TqelReport::FindVariable(const String& Name, Variant& Value) {
   const String text = VarToStr(Value);
   if (text.find("\r\n") != String::npos) return true;
   if (valueDepth_ >= kMaxVariableDepth) {
-    const String error =
-        Resources()->GetText("clExprError") + " '" + text + "': the variable " + Name + " refers to itself";
-    const String message = currentObjectName_.empty() ? error : currentObjectName_ + ": " + error;
-    errors_->Add(message);
-    throw Exception(message);
+    RaiseExpressionError(Resources()->GetText("clExprError") + " '" + text + "': the variable " + Name +
+                         " refers to itself");
   }
   ++valueDepth_;
   auto leave = Finally([this] { --valueDepth_; });

@@ -312,6 +312,10 @@ void SetReportEngineFactories(TqelEngineFactory Engine, TqelPreviewPagesFactory 
 void SetReportEngineFactory(TqelEngineFactory Engine);
 void SetPreviewPagesFactory(TqelPreviewPagesFactory PreviewPages);
 
+// An expression error the report has put into its Errors already: an expression evaluated inside
+// another passes it on as it is, so that it is listed once, under its own object's name.
+VELMORA_EXCEPTION(EqelExpressionError, Exception)
+
 // Every distinct expression text of a build compiled once, as a function "qe3f" + n of the
 // report's script language, into a script of its own whose Parent is the scope it runs in.
 class TqelExpressionCache : public TObject {
@@ -589,6 +593,8 @@ private:
   // The system variable of that index; false for -1.
   bool FindSystemVariable(Integer Index, Variant& Value);
   bool FindVariable(const String& Name, Variant& Value);
+  // Adds Error, prefixed with CurrentObjectName, to Errors and raises it.
+  [[noreturn]] void RaiseExpressionError(const String& Error);
   // Every object of the report and the report itself marked inherited, or not.
   void MarkAncestors(bool Value);
   void LoadTemplate(const String& Name);

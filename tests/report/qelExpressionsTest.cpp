@@ -269,6 +269,27 @@ TEST_F(qelExpressionsTest, AVariableThatNamesItselfIsAnErrorNotAnEndlessLoop) {
   EXPECT_THROW(report->Calc("C"), Exception);
 }
 
+TEST_F(qelExpressionsTest, AnErrorInsideAnotherExpressionIsListedOnceUnderItsObject) {
+  struct Case {
+    const char* Expression;
+    const char* Variable;  // the value of the variable "A"
+    const char* Error;
+  };
+  const Case cases[] = {
+      {"<A> + 1", "1 +", "Memo4: Error in expression '1 +': "},
+      {"IIF(1 = 1, <A>, 0)", "1 div 0", "Memo4: Division by zero"},
+      {"<A> * 2", "A", "Memo4: Error in expression 'A': the variable A refers to itself"},
+  };
+  for (const Case& c : cases) {
+    report->GetErrors()->Clear();
+    report->GetVariables()->SetVariable("A", Variant(String(c.Variable)));
+    report->SetCurrentObjectName("Memo4");
+    EXPECT_RAISES_CONTAINING(report->Calc(c.Expression), Exception, c.Error) << c.Expression;
+    ASSERT_EQ(report->GetErrors()->GetCount(), 1) << c.Expression << ": " << report->GetErrors()->GetText();
+    EXPECT_EQ(report->GetErrors()->Get(0).rfind(c.Error, 0), 0u) << report->GetErrors()->Get(0);
+  }
+}
+
 TEST_F(qelExpressionsTest, GetAndSetReachNamesFromExpressions) {
   EXPECT_EQ(VarToStr(report->Calc("Get('Query_Company_DB.\"companyname\"')")), VarToStr(CompanyName));
   EXPECT_TRUE(VarIsNull(report->Calc("Get('Nobody')")));
