@@ -63,6 +63,14 @@ void TqelPreviewPages::ExportPage(TqelCustomExportFilter* Filter, Integer Index,
   const bool mirrored = page->IsMirrorMargins() && Index % 2 == 1;
   page->SetLeft((mirrored ? page->GetRightMargin() : page->GetLeftMargin()) * kqelMillimetre);
   page->SetTop(page->GetTopMargin() * kqelMillimetre);
+  // The preview draws the page from where it stands: it goes back there also when the filter
+  // fails part-way.
+  auto putBack = Finally([this, page] {
+    if (GetReport()->GetPreview())
+      page->SetBounds(0, 0, page->GetWidth(), page->GetHeight());
+    else
+      ClearPageCache();
+  });
   ExportBackground(Filter, page);
   const bool suppress = Filter->IsSuppressPageHeadersFooters();
   for (TqelComponent* band : std::vector<TqelComponent*>(page->GetObjects())) {
@@ -73,10 +81,6 @@ void TqelPreviewPages::ExportPage(TqelCustomExportFilter* Filter, Integer Index,
     for (TqelComponent* object : std::vector<TqelComponent*>(band->GetObjects())) ExportObject(Filter, object);
   }
   Filter->FinishPage(page, Index);
-  if (GetReport()->GetPreview())
-    page->SetBounds(0, 0, page->GetWidth(), page->GetHeight());
-  else
-    ClearPageCache();
 }
 
 void TqelPreviewPages::ExportBackground(TqelCustomExportFilter* Filter, TqelReportPage* Page) {

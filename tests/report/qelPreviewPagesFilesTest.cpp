@@ -577,6 +577,22 @@ TEST_F(TPreparedFileTest, ACancelledDialogOrAFailureEndsTheExport) {
   EXPECT_GE(report->GetErrors()->IndexOf("disk full"), 0);
 }
 
+TEST_F(TPreparedFileTest, APageWhoseExportFailedStandsBackWhereThePreviewDrawsIt) {
+  page->SetLeftMargin(10);
+  page->SetTopMargin(5);
+  Build();
+  TTestPreview preview(nullptr);
+  report->SetPreview(&preview);
+  TRecordingFilter failing(nullptr);
+  failing.Fail = true;
+  EXPECT_FALSE(pages->Export(&failing));
+  // The page the filter failed on stays in the page cache for the preview.
+  TqelReportPage* first = pages->Page(0);
+  EXPECT_EQ(first->GetLeft(), 0);
+  EXPECT_EQ(first->GetTop(), 0);
+  report->SetPreview(nullptr);
+}
+
 }  // namespace
 
 namespace {
