@@ -128,7 +128,10 @@ void TqelPreviewPages::Clear() {
   pendingSize_ = 0;
 }
 
-void TqelPreviewPages::ClearPageCache() { pageCache_.clear(); }
+void TqelPreviewPages::ClearPageCache() {
+  pageCache_.clear();
+  ++pageCacheClears_;
+}
 
 void TqelPreviewPages::PrepareBuild() {
   document_->SetTempDir(GetReport()->GetEngineOptions()->GetTempDir());

@@ -314,6 +314,9 @@ private:
   // The page class of an element stored whole ("TqelReportPage"), or nullptr.
   static TClass FullPageClass(const TqelXMLItem* Item);
   std::unique_ptr<TqelReportPage> RecreatePage(TqelXMLItem* Item);
+  // Page goes first into the page cache; the least recently used one leaves past PagesInCache.
+  void CachePage(Integer Index, std::unique_ptr<TqelReportPage> Page);
+  bool IsPageCached(Integer Index) const;
   void RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent);
   TqelComponent* RebuildObject(TqelXMLItem* Item, TqelComponent* Parent);
   // A drill-down group's header under the mouse: a left click opens or closes the group and
@@ -322,6 +325,9 @@ private:
   // A clicked hyperlink: "@" and a page number, "#" and an anchor's text, or an address the
   // desktop opens.
   void FollowLink(const String& URL);
+  // ObjectOver on a page held out of the page cache.
+  void MouseOverPage(Integer Index, TqelReportPage* Page, Integer X, Integer Y, TMouseButton Button, TShiftState Shift,
+                     double Scale, double OffsetX, double OffsetY, bool Click, TCursor& Cursor);
   void ViewOver(Integer Index, TqelReportPage* Page, TqelView* View, TMouseButton Button, TShiftState Shift, bool Click,
                 TCursor& Cursor);
   void CompleteDocument();
@@ -352,6 +358,8 @@ private:
   std::unordered_map<const TqelComponent*, TSourceText> sourceTexts_;
   // Re-created pages, the most recently used first.
   std::vector<std::pair<Integer, std::unique_ptr<TqelReportPage>>> pageCache_;
+  // Counts the times the page cache was emptied: a page held out of it is stale after one.
+  Integer pageCacheClears_ = 0;
   TqelXMLItem* pagesItem_ = nullptr;
   Integer passStartObjects_ = 0;
   Integer passStartPage_ = -1;

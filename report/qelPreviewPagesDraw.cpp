@@ -124,14 +124,22 @@ TqelReportPage* TqelPreviewPages::Page(Integer Index) {
   if (!running || Index != GetOutputPage()) PackPage(Index);
   if (!page) return nullptr;
   page->AlignChildren();
-  pageCache_.insert(pageCache_.begin(), {Index, std::move(page)});
+  CachePage(Index, std::move(page));
+  return pageCache_.front().second.get();
+}
+
+void TqelPreviewPages::CachePage(Integer Index, std::unique_ptr<TqelReportPage> Page) {
+  pageCache_.insert(pageCache_.begin(), {Index, std::move(Page)});
   if (pageCache_.size() > 1 && Integer(pageCache_.size()) > GetReport()->GetPreviewOptions()->GetPagesInCache()) {
     const Integer dropped = pageCache_.back().first;
     if (GetReport()->GetEngineOptions()->IsUseFileCache() && dropped < Count())
       document_->UnloadItem(PagesItem()->ChildAt(dropped));
     pageCache_.pop_back();
   }
-  return pageCache_.front().second.get();
+}
+
+bool TqelPreviewPages::IsPageCached(Integer Index) const {
+  return std::any_of(pageCache_.begin(), pageCache_.end(), [Index](const auto& Entry) { return Entry.first == Index; });
 }
 
 TPoint TqelPreviewPages::PageSize(Integer Index) {
@@ -198,15 +206,27 @@ void TqelPreviewPages::DrawPage(Integer Index, TCanvas* Canvas, double ScaleX, d
 
 void TqelPreviewPages::ObjectOver(Integer Index, Integer X, Integer Y, TMouseButton Button, TShiftState Shift,
                                   double Scale, double OffsetX, double OffsetY, bool Click, TCursor& Cursor) {
-  if (Index < 0 || Index >= Count() || (GetEngine() && GetEngine()->IsRunning())) return;
-  TqelReportPage* page = Page(Index);
-  if (!page) return;
-  const bool mirrored = page->IsMirrorMargins() && Index % 2 == 1;
-  OffsetX += Scale * (mirrored ? page->GetRightMargin() : page->GetLeftMargin()) * kqelMillimetre;
-  OffsetY += Scale * page->GetTopMargin() * kqelMillimetre;
+  if (Index < 0 || Index >= Count() || (GetEngine() && GetEngine()->IsRunning()) || !Page(Index)) return;
+  // The page under the mouse is held out of the page cache while it is handled: the messages
+  // handled meanwhile (a repaint drawing other pages, a dialog of a click handler) may evict any
+  // cached page, and the clicked view and its page must outlive them.
+  std::unique_ptr<TqelReportPage> page = std::move(pageCache_.front().second);
+  pageCache_.erase(pageCache_.begin());
+  const Integer clears = pageCacheClears_;
+  MouseOverPage(Index, page.get(), X, Y, Button, Shift, Scale, OffsetX, OffsetY, Click, Cursor);
+  // Back for the next move, unless an edit or a rebuild emptied the cache meanwhile.
+  if (clears == pageCacheClears_ && !IsPageCached(Index)) CachePage(Index, std::move(page));
+}
+
+void TqelPreviewPages::MouseOverPage(Integer Index, TqelReportPage* Page, Integer X, Integer Y, TMouseButton Button,
+                                     TShiftState Shift, double Scale, double OffsetX, double OffsetY, bool Click,
+                                     TCursor& Cursor) {
+  const bool mirrored = Page->IsMirrorMargins() && Index % 2 == 1;
+  OffsetX += Scale * (mirrored ? Page->GetRightMargin() : Page->GetLeftMargin()) * kqelMillimetre;
+  OffsetY += Scale * Page->GetTopMargin() * kqelMillimetre;
   TqelReport* report = GetReport();
   report->SetProgressMessage(String());
-  const std::vector<TqelComponent*> objects = page->GetAllObjects();
+  const std::vector<TqelComponent*> objects = Page->GetAllObjects();
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     TqelComponent* object = *it;
     if (!PtInRect(ObjectRect(object, Scale, Scale, OffsetX, OffsetY, 0), TPoint(X, Y))) continue;
@@ -216,7 +236,7 @@ void TqelPreviewPages::ObjectOver(Integer Index, Integer X, Integer Y, TMouseBut
     if (header)
       DrillDownOver(header, Button, Click, Cursor);
     else if (view)
-      ViewOver(Index, page, view, Button, Shift, Click, Cursor);
+      ViewOver(Index, Page, view, Button, Shift, Click, Cursor);
     return;
   }
 }

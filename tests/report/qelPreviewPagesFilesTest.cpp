@@ -267,6 +267,30 @@ TEST_F(TPreparedFileTest, AClickThatModifiesThePageStoresItWhole) {
   EXPECT_EQ(MemoText(pages->Page(1)), "Clicked\r\n");
 }
 
+TEST_F(TPreparedFileTest, AClickedPageOutlivesTheOtherPagesDrawnWhileItsHandlerRuns) {
+  // A handler that shows a dialog lets the preview repaint behind it: with one page in the
+  // cache, drawing the other page evicts the clicked one.
+  report->GetPreviewOptions()->SetPagesInCache(1);
+  report->SetOnClickObject(
+      TqelClickObjectEvent::FromFunction([this](TqelReportComponent* View, TMouseButton, TShiftState, bool& Modified) {
+        static_cast<TqelMemoView*>(View)->GetMemo()->SetText(u"Clicked");
+        Draw(0);
+        Modified = true;
+      }));
+  TCursor cursor = crDefault;
+  pages->ObjectOver(1, 50, 25, mbLeft, TShiftState(), 1, 0, 0, true, cursor);
+  EXPECT_EQ(MemoText(pages->Page(1)), "Clicked\r\n");
+  EXPECT_EQ(MemoText(pages->Page(0)), "Hello\r\n");
+}
+
+TEST_F(TPreparedFileTest, ThePageUnderTheMouseStaysCached) {
+  TCursor cursor = crDefault;
+  pages->ObjectOver(1, 50, 25, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
+  TqelReportPage* second = pages->Page(1);
+  pages->ObjectOver(1, 50, 25, mbLeft, TShiftState(), 1, 0, 0, false, cursor);
+  EXPECT_EQ(pages->Page(1), second);
+}
+
 // ---- editing ----
 
 TEST_F(TPreparedFileTest, AnEmptyPageOfTheSameLayoutGoesBeforeTheIndex) {
