@@ -168,10 +168,7 @@ bool TqelPreview::HasButton(TqelPreviewButton Button) const {
 void TqelPreview::Init() {
   pageWorkspace_->SetPreviewPages(GetPreviewPages());
   thumbnailWorkspace_->SetPreviewPages(GetPreviewPages());
-  TqelPreviewSearch& search = PreviewSearch();
-  search.Found = false;
-  search.LastFoundRecord = -1;
-  pageWorkspace_->SetLastFoundPage(0);
+  ForgetSearch();
   allowFindNext_ = false;
   if (TqelReport* report = GetReport()) {
     TqelPreviewOptions* options = report->GetPreviewOptions();
@@ -349,6 +346,13 @@ void TqelPreview::Find() {
   pageWorkspace_->SetLastFoundPage(dialog->TopCB->GetChecked() ? 0 : std::max(pageNo_ - 1, 0));
   search.LastFoundRecord = -1;
   pageWorkspace_->FindNext();
+}
+
+void TqelPreview::ForgetSearch() {
+  TqelPreviewSearch& search = PreviewSearch();
+  search.Found = false;
+  search.LastFoundRecord = -1;
+  pageWorkspace_->SetLastFoundPage(0);
 }
 
 void TqelPreview::FindNext() {

@@ -458,6 +458,8 @@ private:
   void SetWorkspaceDoubleBuffered(bool Value);
   // The page just built laid out at once (the first pages of a final pass).
   void AddBuiltPage(Integer Index);
+  // No match shown, the next search starting on the first page: the pages were replaced.
+  void ForgetSearch();
 
   TPopupMenu* outlineMenu_ = nullptr;
   TTreeView* outlineTree_ = nullptr;

@@ -99,6 +99,7 @@ void TqelPreview::RefreshReport() {
     if (GetPageCount() < page) SetPageNo(1);
   });
   auto refreshing = RaiseFlag(refreshing_);
+  ForgetSearch();
   auto laidOut = Finally([this, page] {
     locked_ = false;
     thumbnailWorkspace_->SetLocked(false);
@@ -153,6 +154,7 @@ void TqelPreview::LoadFromFile(const String& FileName) {
     Unlock();
     SetPageNo(1);
   });
+  ForgetSearch();
   ShowMessage(Resources()->GetText("clLoading"));
   GetPreviewPages()->LoadFromFile(FileName, true);
 }
@@ -199,6 +201,7 @@ void TqelPreview::Clear() {
   Lock();
   {
     auto unlock = Finally([this] { Unlock(); });
+    ForgetSearch();
     GetPreviewPages()->Clear();
   }
   UpdateOutline();

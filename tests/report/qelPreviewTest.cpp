@@ -279,6 +279,41 @@ TEST_F(qelPreviewTest, FindWalksThroughTheTextRecordsWithF3) {
   EXPECT_EQ(Area()->GetLastFoundPage(), 0);
 }
 
+TEST_F(qelPreviewTest, OtherPagesShowNoMatchOfTheLastSearch) {
+  ShowPages(2);
+  Pages->Texts[0] = {{"abc", 50, 50}};
+  Search("abc");
+  ASSERT_TRUE(PreviewSearch().Found);
+  // The middle of the match on the screen.
+  const auto matchPixel = [this] {
+    const TRect page = Area()->GetPageList()->GetItems(0)->GetBounds();
+    const TRect& found = PreviewSearch().FoundRect;
+    Area()->Repaint();
+    return AreaPixel(page.Left + (found.Left + found.Right) / 2 - Area()->GetOffset().X,
+                     page.Top + (found.Top + found.Bottom) / 2 - Area()->GetOffset().Y);
+  };
+  EXPECT_NE(matchPixel(), 0xFFFFFFu);
+  // The file's pages hold other texts: nothing is shown inverted where the match was.
+  Preview->LoadFromFile("/tmp/other.zp3");
+  PumpMessages();
+  EXPECT_EQ(matchPixel(), 0xFFFFFFu);
+  // Nor on the pages of a new build, which starts by clearing the preview.
+  Pages->Texts[0] = {{"abc", 50, 50}};
+  Search("abc");
+  ASSERT_TRUE(PreviewSearch().Found);
+  Preview->Clear();
+  Pages->SetPages(2);
+  Preview->UpdatePages();
+  EXPECT_EQ(matchPixel(), 0xFFFFFFu);
+  // Nor on the pages a drill-down click builds again in place.
+  Pages->Texts[0] = {{"abc", 50, 50}};
+  Search("abc");
+  ASSERT_TRUE(PreviewSearch().Found);
+  static_cast<TTestEngine*>(Report->GetEngine())->OnRun = [this] { Pages->SetPages(2); };
+  Preview->RefreshReport();
+  EXPECT_EQ(matchPixel(), 0xFFFFFFu);
+}
+
 TEST_F(qelPreviewTest, CaseSensitiveSearchIgnoresOtherCase) {
   ShowPages(1);
   Pages->Texts[0] = {{"ABC", 50, 50}, {"abc", 50, 200}};
