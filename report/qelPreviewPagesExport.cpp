@@ -25,7 +25,8 @@ bool TqelPreviewPages::Export(TqelCustomExportFilter* Filter) {
     return true;
   } catch (const Exception& e) {
     report->GetErrors()->Add(e.GetMessage());
-    ShowReportError(report, Resources()->GetText("clErrors") + "\r\n" + report->GetErrors()->GetText());
+    // What the list held before (the build's problems) was reported by the build already.
+    ShowReportError(report, Resources()->GetText("clErrors") + "\r\n" + e.GetMessage());
     return false;
   }
 }

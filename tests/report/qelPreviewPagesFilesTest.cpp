@@ -12,6 +12,7 @@
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "report/qelPrinter.h"
+#include "report/qelRes.h"
 #include "PreviewPagesTestSupport.h"
 
 namespace {
@@ -598,6 +599,23 @@ TEST_F(TPreparedFileTest, ACancelledDialogOrAFailureEndsTheExport) {
   failing.Fail = true;
   EXPECT_FALSE(pages->Export(&failing));
   EXPECT_EQ(failing.Calls, (std::vector<String>{"start", "page 0", "_pagebackground 0 794", "finish"}));
+  EXPECT_GE(report->GetErrors()->IndexOf("disk full"), 0);
+}
+
+TEST_F(TPreparedFileTest, AFailedExportReportsItsOwnErrorOnly) {
+  report->GetEngineOptions()->SetNewSilentMode(simReThrow);
+  // What the build before reported stays in the list.
+  report->GetErrors()->Add("The build found a problem");
+  TRecordingFilter failing(nullptr);
+  failing.Fail = true;
+  for (const char* round : {"first", "second"}) {
+    try {
+      pages->Export(&failing);
+      ADD_FAILURE() << round << ": no error reported";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.GetMessage(), Resources()->GetText("clErrors") + "\r\ndisk full") << round;
+    }
+  }
   EXPECT_GE(report->GetErrors()->IndexOf("disk full"), 0);
 }
 
