@@ -166,8 +166,6 @@ bool TqelPreview::HasButton(TqelPreviewButton Button) const {
 // ---- Pages -----------------------------------------------------------------------------------
 
 void TqelPreview::Init() {
-  pageWorkspace_->SetPreviewPages(GetPreviewPages());
-  thumbnailWorkspace_->SetPreviewPages(GetPreviewPages());
   ForgetSearch();
   allowFindNext_ = false;
   if (TqelReport* report = GetReport()) {

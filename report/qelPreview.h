@@ -238,8 +238,9 @@ public:
   TqelPageList* GetPageList() const { return pageList_.get(); }
   TqelPreview* GetPreview() const { return preview_; }
   void SetPreview(TqelPreview* Value) { preview_ = Value; }
-  TqelCustomPreviewPages* GetPreviewPages() const { return previewPages_; }
-  void SetPreviewPages(TqelCustomPreviewPages* Value) { previewPages_ = Value; }
+  // The preview's prepared pages, asked each time: the report may detach them, or be freed,
+  // while the pages are shown.
+  TqelCustomPreviewPages* GetPreviewPages() const;
   TColor GetActiveFrameColor() const { return activeFrameColor_; }
   void SetActiveFrameColor(TColor Value) { activeFrameColor_ = Value; }
   TColor GetBackColor() const { return backColor_; }
@@ -288,7 +289,6 @@ private:
 
   std::unique_ptr<TqelPageList> pageList_;
   TqelPreview* preview_ = nullptr;
-  TqelCustomPreviewPages* previewPages_ = nullptr;
   TColor activeFrameColor_ = TColor(0x804020);
   TColor backColor_ = clGray;
   TColor frameColor_ = clBlack;

@@ -42,6 +42,10 @@ TqelPreviewWorkspace::TqelPreviewWorkspace(TComponent* AOwner)
 
 TqelPreviewWorkspace::~TqelPreviewWorkspace() = default;
 
+TqelCustomPreviewPages* TqelPreviewWorkspace::GetPreviewPages() const {
+  return preview_ ? preview_->GetPreviewPages() : nullptr;
+}
+
 TRect TqelPreviewWorkspace::PageBounds(Integer Index) const {
   auto* self = const_cast<TqelPreviewWorkspace*>(this);
   return pageList_->GetPageBounds(Index, self->GetClientWidth(), zoom_);
@@ -68,8 +72,8 @@ void TqelPreviewWorkspace::ScrollToPage(Integer PageNo) {
 void TqelPreviewWorkspace::ScrollToPosition(Integer PageNo, Integer Top) {
   Integer extra = 0;
   if (Top != 0) {
-    TqelReportPage* page =
-        previewPages_ && PageNo >= 1 && PageNo <= previewPages_->Count() ? previewPages_->Page(PageNo - 1) : nullptr;
+    TqelCustomPreviewPages* pages = GetPreviewPages();
+    TqelReportPage* page = pages && PageNo >= 1 && PageNo <= pages->Count() ? pages->Page(PageNo - 1) : nullptr;
     const Extended margin = page ? page->GetTopMargin() * kMillimetre : 0;
     extra = NearestPreviewPixel((margin + Top) * zoom_);
   }
@@ -113,11 +117,11 @@ void TqelPreviewWorkspace::DrawPages(bool FrameOnly) {
   TCanvas* canvas = GetCanvas();
   canvas->GetBrush()->SetColor(backColor_);
   canvas->GetBrush()->SetStyle(bsSolid);
-  if (locked_ || pageList_->GetCount() == 0) {
+  // Pages laid out for prepared pages that went with their report are not drawn either.
+  if (locked_ || pageList_->GetCount() == 0 || !GetPreviewPages()) {
     canvas->FillRect(GetClientRect());
     return;
   }
-  if (!previewPages_) return;
   HDC dc = canvas->GetHandle();
   HRGN saved = CreateRectRgn(0, 0, 0, 0);
   auto freeRegion = Finally([saved] { DeleteObject(saved); });
@@ -161,7 +165,7 @@ void TqelPreviewWorkspace::DrawPage(Integer Index, const TRect& Bounds) {
   canvas->GetBrush()->SetColor(clWhite);
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->Rectangle(Bounds.Left, Bounds.Top, Bounds.Right, Bounds.Bottom);
-  previewPages_->DrawPage(Index, canvas, zoom_, zoom_, Bounds.Left, Bounds.Top);
+  GetPreviewPages()->DrawPage(Index, canvas, zoom_, zoom_, Bounds.Left, Bounds.Top);
   if (isThumbnail_) {
     canvas->GetFont()->SetName("Arial");
     canvas->GetFont()->SetSize(8);
@@ -214,12 +218,12 @@ void TqelPreviewWorkspace::MouseUp(TMouseButton Button, TShiftState Shift, Integ
 }
 
 void TqelPreviewWorkspace::PassToObjects(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, bool Click) {
-  if (!previewPages_) return;
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  if (!pages) return;
   const Integer page = pageList_->FindPage(Y + offset_.Y, X + offset_.X);
   const TRect bounds = PageBounds(page);
   TCursor cursor = kHandCursor;
-  previewPages_->ObjectOver(page, X, Y, Button, Shift, zoom_, bounds.Left - offset_.X, bounds.Top - offset_.Y, Click,
-                            cursor);
+  pages->ObjectOver(page, X, Y, Button, Shift, zoom_, bounds.Left - offset_.X, bounds.Top - offset_.Y, Click, cursor);
   if (!Click) SetCursor(cursor);
 }
 
@@ -230,7 +234,7 @@ void TqelPreviewWorkspace::PrepareSearchPage() {
   searchMetafile_ = std::make_unique<TMetafile>();
   searchPage_ = lastFoundPage_;
   TMetafileCanvas canvas(searchMetafile_.get(), nullptr);
-  previewPages_->DrawPage(lastFoundPage_, &canvas, 1, 1, 0, 0);
+  GetPreviewPages()->DrawPage(lastFoundPage_, &canvas, 1, 1, 0, 0);
 }
 
 // The records keep their text whole, with its bounds: nothing is read past a record.
@@ -254,8 +258,9 @@ bool TqelPreviewWorkspace::FindOnSearchPage() {
 void TqelPreviewWorkspace::FindNext() {
   TqelPreviewSearch& search = PreviewSearch();
   search.Found = false;
-  if (!previewPages_ || search.FindText.empty()) return;
-  const Integer count = previewPages_->Count();
+  TqelCustomPreviewPages* pages = GetPreviewPages();
+  if (!pages || search.FindText.empty()) return;
+  const Integer count = pages->Count();
   while (lastFoundPage_ < count) {
     PrepareSearchPage();
     if (FindOnSearchPage()) break;

@@ -122,6 +122,24 @@ TEST_F(qelPreviewTest, EmptyPreviewHasPageZero) {
   EXPECT_EQ(AreaPixel(100, 100), 0x808080u);
 }
 
+TEST_F(qelPreviewTest, APreviewWhoseReportWentShowsNoPages) {
+  Pages->GetViewerOutline()->Entries = {{"Orders", 0, 0, {}}, {"Totals", 1, 100, {}}};
+  ShowPages(2, 200, 300);
+  Preview->SetOutlineVisible(true);
+  PumpMessages();
+  // The application frees the report; its preview control stays on the form, with its outline.
+  delete Report;
+  Report = nullptr;
+  PumpMessages();
+  TTreeView* tree = Preview->GetOutlineTree();
+  const TRect r = tree->GetItems()->GetFirstNode()->GetNextSibling()->DisplayRect(true);
+  Click(tree->GetHandle(), r.Left + 3, r.Top + 3);
+  MoveMouse(Area()->GetHandle(), 100, 100);
+  Area()->Repaint();
+  EXPECT_EQ(AreaPixel(100, 100), 0x808080u);
+  EXPECT_EQ(Preview->GetPageCount(), 0);
+}
+
 TEST_F(qelPreviewTest, MouseOverAndClickReachTheObjectsOfThePage) {
   ShowPages(2, 200, 300);
   const TRect page = Area()->GetPageList()->GetItems(1)->GetBounds();
