@@ -6,6 +6,7 @@
 
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Gdi.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/UxTheme.h"
 
 namespace {
@@ -331,16 +332,25 @@ void TqvScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
 
 void TqvScrollBar::StopScrolling() {
   if (pressedPart_ == sbpNone) return;
+  // A scroll handler that raises ends the press all the same: the bar must not go on dragging or
+  // repeating for a button that is up.
+  auto settle = Finally([this] {
+    CalculateThumb();
+    Invalidate();
+  });
   if (pressedPart_ == sbpThumbnail) {
+    auto release = OnFailure([this] { ReleasePress(); });
     // A bare click on the thumb moved nothing, so it must not move the position either.
     position_ = GetDragPosition();
     PerformScroll(scPosition);
   }
+  ReleasePress();
+  PerformScroll(scEndScroll);
+}
+
+void TqvScrollBar::ReleasePress() {
   timer_->SetEnabled(false);
   pressedPart_ = hotPart_ = sbpNone;
-  PerformScroll(scEndScroll);
-  CalculateThumb();
-  Invalidate();
 }
 
 void TqvScrollBar::TimerTick(TObject*) {

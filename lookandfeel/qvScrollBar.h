@@ -98,6 +98,7 @@ private:
   void DragThumb(const TPoint& P);
   void ScrollForPart(TqvScrollBarPart APart);
   void StopScrolling();
+  void ReleasePress();
   void TimerTick(TObject* Sender);
   void LookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues);
   void ThemeChanged(TObject* Sender);

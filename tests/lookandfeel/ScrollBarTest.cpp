@@ -308,6 +308,28 @@ TEST_F(QvScrollBarTest, DisablingTheBarStopsARunningPress) {
   Let(Centre(Bar->GetSecondArrow()));
 }
 
+// A handler that raises as the thumb is let go is reported once, and the press ends with the
+// button: the thumb no longer follows the mouse afterwards.
+TEST_F(QvScrollBarTest, AReleaseWhoseScrollHandlerRaisesStillEndsTheDrag) {
+  Bar->SetParams(0, 100, 30, 10);
+  Integer reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  Bar->SetOnScroll(TScrollEvent::FromFunction([](TObject*, TScrollCode Code, Integer&) {
+    if (Code == scPosition) throw Exception("the handler fails");
+  }));
+  const TPoint from = Centre(Bar->GetThumb());
+  Hold(from);
+  Slide(TPoint(from.X + 20, from.Y));
+  Let(TPoint(from.X + 20, from.Y));
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(Bar->GetPressedPart(), sbpNone);
+  const Integer released = Bar->GetPosition();
+  const Integer thumbLeft = Bar->GetThumb().Left;
+  Slide(TPoint(from.X + 60, from.Y));
+  EXPECT_EQ(Bar->GetPosition(), released) << "a move without the button scrolls nothing";
+  EXPECT_EQ(Bar->GetThumb().Left, thumbLeft);
+}
+
 // A stored bar comes back with its range, kind and look; a bar of defaults stores none of them.
 TEST_F(QvScrollBarTest, ABarIsReadFromAndWrittenToAFormDescription) {
   TqvScrollBar bar(nullptr);
