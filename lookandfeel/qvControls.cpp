@@ -967,6 +967,12 @@ void TqvControl::ScrollContentByMouse() {
   if (!vVisible) zone.Top = -0x7FFF, zone.Bottom = 0x7FFF;
   const UINT_PTR timer = SetTimer(wnd, 0x51, 20, nullptr);
   SetCapture(wnd);
+  // Panning ends in full also when a scroll or a message dispatched inside it raises.
+  auto end = Finally([wnd, timer, anchorWnd] {
+    if (GetCapture() == wnd) ReleaseCapture();
+    KillTimer(wnd, timer);
+    DestroyWindow(anchorWnd);
+  });
   Integer direction = 0, speed = 0, ticks = 0;
   bool moved = false;
   const TCursor neutral = TCursor((hVisible && vVisible) ? 2101 : hVisible ? 2102 : 2103);
@@ -1022,9 +1028,6 @@ void TqvControl::ScrollContentByMouse() {
     DispatchMessage(&msg);
     return TCaptureStep::Stop;
   });
-  if (GetCapture() == wnd) ReleaseCapture();
-  KillTimer(wnd, timer);
-  DestroyWindow(anchorWnd);
 }
 
 // ---- Child components ----

@@ -18,6 +18,7 @@ public:
   TPoint Offset;
   Integer Scrolls = 0;
   bool MayHide = false;
+  bool FailScrolls = false;
   void CalculateScrollBarsParams() override {
     const TRect client = GetClientBounds();
     SetScrollBarInfo(sbHorizontal, 0, ContentWidth - 1, 10, client.GetWidth(), Offset.X, true, true);
@@ -26,6 +27,7 @@ public:
   bool CanHideScrollBar(TScrollBarKind) override { return MayHide; }
   void DoScroll(TScrollBarKind AKind, TScrollCode ACode, Integer& APos) override {
     ++Scrolls;
+    if (FailScrolls) throw Exception("the content cannot scroll");
     Integer& offset = AKind == sbHorizontal ? Offset.X : Offset.Y;
     const Integer limit = (AKind == sbHorizontal ? ContentWidth : ContentHeight) - 1;
     if (ACode == scLineUp)
@@ -277,6 +279,39 @@ TEST_F(QvControlScrollingTest, PanningScrollsOnTheTicksCountedFromItsStart) {
   Backend.SetOnWait(nullptr);
   EXPECT_EQ(scrolledAt, (std::vector<DWORD>{240, 480})) << "the 12th and 24th ticks of 20 ms";
   InjectMouse(at.X, at.Y + 16, TMouseAction::LeftUp);
+  PumpMessages();
+}
+
+// A scroll that raises while panning is reported once and ends the panning in full: the anchor
+// goes, the mouse is free and no more scrolls come.
+TEST_F(QvControlScrollingTest, PanningWhoseScrollRaisesEndsInFull) {
+  Integer reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  View->FailScrolls = true;
+  MoveMouse(View->GetHandle(), 80, 60);
+  const TPoint at = View->ClientToScreen(TPoint(80, 60));
+  Integer waits = 0;
+  HWND anchorWindow = nullptr;
+  Backend.SetOnWait([&] {
+    // By its second wait for input, panning shows its anchor on top.
+    if (++waits == 2) {
+      anchorWindow = GetTopWindow(nullptr);
+      InjectMouse(at.X, at.Y + 100, TMouseAction::Move);
+    }
+  });
+  InjectMouse(at.X, at.Y, TMouseAction::MiddleDown);
+  PumpMessages();
+  Backend.SetOnWait(nullptr);
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(View->IsScrollingContent());
+  ASSERT_NE(anchorWindow, nullptr);
+  ASSERT_NE(anchorWindow, Form->GetHandle());
+  EXPECT_FALSE(IsWindow(anchorWindow)) << "the anchor goes with the panning";
+  EXPECT_EQ(GetCapture(), nullptr);
+  const Integer scrolls = View->Scrolls;
+  PumpFor(200);
+  EXPECT_EQ(View->Scrolls, scrolls) << "the panning's timer is gone";
+  InjectMouse(at.X, at.Y + 100, TMouseAction::MiddleUp);
   PumpMessages();
 }
 
