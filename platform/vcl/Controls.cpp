@@ -1161,6 +1161,7 @@ struct TDragOperation {
   Integer Threshold = 5;
   bool Accepted = false;
   bool Finishing = false;  // releasing the capture and the window calls back into WndProc
+  Integer Moving = 0;      // MoveTo runs: a target that ends the drag leaves the freeing to it
   HWND Window = nullptr;
   TDragDockObject* Dock = nullptr;   // a docking drag
   TDragImageList* Images = nullptr;  // the images following the mouse, once started
@@ -1213,7 +1214,13 @@ struct TDragOperation {
       Images->HideDragImage();
   }
 
+  // A target told of the drag may end it (CancelDrag, or the capture taken from the drag by an
+  // error report): the move goes no further then.
   void MoveTo(const TPoint& pos) {
+    ++Moving;
+    auto leave = Finally([this] {
+      if (--Moving == 0 && Finishing) Release();
+    });
     if (!Started) {
       if (std::abs(pos.X - StartPos.X) < Threshold && std::abs(pos.Y - StartPos.Y) < Threshold) return;
       Start(pos);
@@ -1226,6 +1233,7 @@ struct TDragOperation {
     if (Dock) Dock->SetFloating(!target);
     if (target != Object->dragTarget_) {
       if (Object->dragTarget_) SendDrag(Object->dragTarget_, dmDragLeave, pos);
+      if (Finishing) return;
       Object->dragTarget_ = target;
       Object->dragPos_ = pos;
       Accepted = target && SendDrag(target, dmDragEnter, pos);
@@ -1233,6 +1241,7 @@ struct TDragOperation {
       Object->dragPos_ = pos;
       Accepted = target && SendDrag(target, dmDragMove, pos);
     }
+    if (Finishing) return;
     if (Dock && !target) Accepted = true;
     MoveImage(pos, target);
     TCursor cursor = Object->GetDragCursor(Accepted, pos.X, pos.Y);
@@ -1256,8 +1265,7 @@ struct TDragOperation {
     if (GetCapture() == h) ReleaseCapture();
     DeallocateHWnd(h);
     auto cleanup = Finally([this] {
-      if (OwnsObject) delete Object;
-      delete this;
+      if (Moving == 0) Release();
     });
     if (dropped && Dock && !DropDock(static_cast<TWinControl*>(target))) {
       dropped = Object->dropped_ = false;
@@ -1273,6 +1281,11 @@ struct TDragOperation {
       Source->DoEndDock(target, local.X, local.Y);
     else
       Source->DoEndDrag(target, local.X, local.Y);
+  }
+
+  void Release() {
+    if (OwnsObject) delete Object;
+    delete this;
   }
 
   // Docks into the site, or floats without one; false when the old site keeps the control.

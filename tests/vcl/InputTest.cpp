@@ -305,6 +305,48 @@ TEST_F(InputTest, DragAndDropReachesOnlyAnAcceptingTarget) {
   EXPECT_EQ(DragObject(), nullptr);
 }
 
+// A target's drag-over handler may end the drag: by cancelling it, or by taking the mouse from it
+// (an error report does); the drag ends once, cancelled, and the move that told the target goes
+// no further.
+TEST_F(InputTest, ATargetMayEndTheDragFromItsDragOverHandler) {
+  const std::pair<const char*, std::function<void()>> endings[] = {
+      {"cancelling", [] { CancelDrag(); }},
+      {"taking the mouse", [] { ReleaseCapture(); }},
+  };
+  Left->SetDragMode(dmAutomatic);
+  for (const auto& [name, end] : endings) {
+    for (const TDragState when : {dsDragEnter, dsDragMove}) {
+      SCOPED_TRACE(String(name) + (when == dsDragEnter ? " on entering" : " on moving"));
+      std::vector<String> log;
+      Right->SetOnDragOver(
+          TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState State, bool& Accept) {
+            log.push_back(State == dsDragEnter ? "enter" : State == dsDragMove ? "move" : "leave");
+            if (State == when) end();
+          }));
+      Left->SetOnEndDrag(TEndDragEvent::FromFunction([&](TObject*, TObject* Target, Integer, Integer) {
+        log.push_back(Target ? String("dropped") : String("end cancelled"));
+      }));
+      const TPoint from = At(Left, 20, 20), to = At(Right, 30, 40);
+      InjectMouse(from.X, from.Y, TMouseAction::Move);
+      InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+      InjectMouse(from.X + 10, from.Y, TMouseAction::Move);
+      Pump();
+      InjectMouse(to.X, to.Y, TMouseAction::Move);
+      Pump();
+      InjectMouse(to.X + 1, to.Y, TMouseAction::Move);
+      Pump();
+      InjectMouse(to.X + 1, to.Y, TMouseAction::LeftUp);
+      Pump();
+      const std::vector<String> expected = when == dsDragEnter
+                                               ? std::vector<String>{"enter", "leave", "end cancelled"}
+                                               : std::vector<String>{"enter", "move", "leave", "end cancelled"};
+      EXPECT_EQ(log, expected);
+      EXPECT_EQ(DragObject(), nullptr);
+      EXPECT_EQ(GetCapture(), nullptr);
+    }
+  }
+}
+
 TEST_F(InputTest, EscapeCancelsADrag) {
   Left->BeginDrag(true);
   ASSERT_TRUE(Left->Dragging());
