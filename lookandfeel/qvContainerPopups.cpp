@@ -426,7 +426,13 @@ void TqvCustomPopupWindow::Popup(TWinControl* AFocusedControl) {
   ClampToWorkArea(p);
   TqvPopupHooks::Instance().AddPopup(this);
   TqvObjectGuard guard(this);
-  if (onShowing_) onShowing_(this);
+  {
+    // A showing handler that raises leaves the popup closed, so that it can be shown again.
+    auto unlist = OnFailure([this, &guard] {
+      if (guard.IsAlive()) TqvPopupHooks::Instance().RemovePopup(this);
+    });
+    if (onShowing_) onShowing_(this);
+  }
   if (!guard.IsAlive()) return;
   SetBounds(p.X, p.Y, GetWidth(), GetHeight());
   Show();

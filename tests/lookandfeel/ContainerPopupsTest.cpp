@@ -182,6 +182,24 @@ TEST_F(QvContainerPopupsTest, ShowingAnOpenPopupAgainDoesNothing) {
   EXPECT_EQ(std::count(OpenPopupWindows().begin(), OpenPopupWindows().end(), Popup), 1);
 }
 
+// A showing handler that raises (reported once) leaves the popup closed; the next request shows it.
+TEST_F(QvContainerPopupsTest, APopupWhoseShowingHandlerRaisesStaysClosedAndShowsNextTime) {
+  Integer reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  bool refuse = true;
+  Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) {
+    if (refuse) throw Exception("nothing to show");
+  }));
+  PressKey(VK_F4);
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(IsPopupWindowShown(Popup));
+  EXPECT_FALSE(Popup->GetVisible());
+  refuse = false;
+  PressKey(VK_F4);
+  EXPECT_TRUE(IsOpen(Popup));
+  EXPECT_EQ(reports, 1);
+}
+
 TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
   std::vector<String> events;
   Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); }));
