@@ -484,7 +484,14 @@ void TqvCustomPopupWindow::ClosePopup() {
   if (!IsPopupWindowShown(this)) return;
   TqvPopupHooks::Instance().RemovePopup(this);
   TqvObjectGuard guard(this);
-  DoClosing();
+  {
+    // A closing handler that raises leaves the popup open as it found it, so that it can still
+    // be closed.
+    auto keepOpen = OnFailure([this, &guard] {
+      if (guard.IsAlive() && !IsPopupWindowShown(this)) TqvPopupHooks::Instance().AddPopup(this);
+    });
+    DoClosing();
+  }
   if (!guard.IsAlive()) return;
   if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
   Hide();

@@ -200,6 +200,26 @@ TEST_F(QvContainerPopupsTest, APopupWhoseShowingHandlerRaisesStaysClosedAndShows
   EXPECT_EQ(reports, 1);
 }
 
+// A closing handler that raises (reported once) leaves the popup open; the next request closes it.
+TEST_F(QvContainerPopupsTest, APopupWhoseClosingHandlerRaisesStaysOpenAndClosesNextTime) {
+  Integer reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  bool refuse = true;
+  Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) {
+    if (refuse) throw Exception("cannot close yet");
+  }));
+  PressKey(VK_F4);
+  ASSERT_TRUE(IsOpen(Popup));
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(IsOpen(Popup));
+  refuse = false;
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(IsPopupWindowShown(Popup));
+  EXPECT_FALSE(Popup->GetVisible());
+  EXPECT_EQ(reports, 1);
+}
+
 TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
   std::vector<String> events;
   Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); }));
