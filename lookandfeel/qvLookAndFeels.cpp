@@ -1,6 +1,7 @@
 #include "lookandfeel/qvLookAndFeels.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 #include "lookandfeel/zqOffice11.h"
@@ -268,10 +269,18 @@ void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
   currentKind_ = GetActualKind();
   currentNativeStyle_ = GetActualNativeStyle();
   // Followers may leave or join while they are told: each one still listening hears it once, a
-  // new one hears the next change.
-  listeners_.ForEach(
-      [&](IqvLookAndFeelListener* listener) { listener->MasterLookAndFeelChanged(this, AChangedValues); });
+  // new one hears the next change. One that raises keeps none of the others behind: all are
+  // told, then the first failure goes on to the caller.
+  std::exception_ptr failure;
+  listeners_.ForEach([&](IqvLookAndFeelListener* listener) {
+    try {
+      listener->MasterLookAndFeelChanged(this, AChangedValues);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  });
   if (onChanged_) onChanged_(this, AChangedValues);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TqvLookAndFeel::SaveState() {

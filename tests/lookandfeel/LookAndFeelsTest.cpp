@@ -282,4 +282,22 @@ TEST_F(LookAndFeelTest, TheListenerWindowComesBackAfterBeingDestroyed) {
   EXPECT_EQ(told, 1);
 }
 
+// A follower whose change handler raises keeps none of the others behind: every follower takes
+// the new kind and is told once, and the failure reaches the one who changed the kind.
+TEST_F(LookAndFeelTest, AFollowerThatRaisesLeavesNoOtherFollowerBehind) {
+  TqvLookAndFeel master(nullptr), failing(nullptr), other(nullptr);
+  failing.SetMaster(&master);
+  other.SetMaster(&master);
+  failing.SetOnChanged(TqvLookAndFeelChangedEvent::FromFunction(
+      [](TqvLookAndFeel*, TqvLookAndFeelValues) { throw Exception("the control cannot follow"); }));
+  TAnnouncements heard, masterHeard;
+  heard.Watch(other);
+  masterHeard.Watch(master);
+  EXPECT_THROW(master.SetKind(lfFlat), Exception);
+  EXPECT_EQ(failing.GetKind(), lfFlat);
+  EXPECT_EQ(other.GetKind(), lfFlat);
+  EXPECT_EQ(heard.Heard.size(), 1u);
+  EXPECT_EQ(masterHeard.Heard.size(), 1u);
+}
+
 }  // namespace
