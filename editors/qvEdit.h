@@ -1370,7 +1370,9 @@ private:
   bool hasFocusState_ = false;
   bool creatingHandle_ = false;
   bool editValueValidated_ = false;
-  bool escapeHandled_ = false;
+  // The character of a key the editor consumed (Esc that restored the value, Enter that was
+  // refused): it is swallowed when it arrives, so OnKeyPress never sees it.
+  char16_t consumedChar_ = 0;
   bool isInplace_;
   bool isPosting_ = false;
   bool inUpdateWindowShape_ = false;

@@ -820,7 +820,7 @@ bool TqvCustomEdit::CanKeyPressModify(char16_t& Key) {
 }
 
 void TqvCustomEdit::KeyDown(Word& Key, TShiftState Shift) {
-  escapeHandled_ = false;
+  consumedChar_ = 0;
   if (!IsDefaultButtonKey(Key, Shift)) TqvContainer::KeyDown(Key, Shift);
   if (Key != 0) DoEditKeyDown(Key, Shift);
 }
@@ -831,8 +831,8 @@ void TqvCustomEdit::KeyUp(Word& Key, TShiftState Shift) {
 }
 
 void TqvCustomEdit::KeyPress(WideChar& Key) {
-  if (Key == VK_ESCAPE && escapeHandled_) {
-    escapeHandled_ = false;
+  if (Key != 0 && Key == consumedChar_) {
+    consumedChar_ = 0;
     Key = 0;
     return;
   }
@@ -879,16 +879,21 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_RETURN && properties->GetValidateOnEnter()) {
     Key = 0;
+    // Until the value is taken the Enter is the validation's: a refused value (also one whose
+    // error box lets the pending character through) keeps its character from OnKeyPress.
+    consumedChar_ = VK_RETURN;
     LockChangeEvents(true);
     {
       auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
-      if (ValidateEdit(true) && GetDataBinding()->IsValueChanged()) PostEditValue(false);
+      if (!ValidateEdit(true)) return;
+      if (GetDataBinding()->IsValueChanged()) PostEditValue(false);
     }
+    consumedChar_ = 0;
     return;
   }
   if (Key == VK_ESCAPE && changedSinceEnter_) {
     Reset();
-    escapeHandled_ = true;
+    consumedChar_ = VK_ESCAPE;
     Key = 0;
     return;
   }

@@ -288,6 +288,38 @@ TEST_F(TEditFrameworkTest, TheErrorTextIsTheHandlersOrTheTranslatedDefault) {
   EXPECT_EQ(Boxes, (std::vector<String>{"必须是数字.", "输入值无效."}));
 }
 
+// The Enter of a refused value stays the editor's, however the refusal is told: OnKeyPress never
+// sees its character. An accepted value lets the character go on.
+TEST_F(TEditFrameworkTest, TheEnterOfARefusedValueDoesNotReachOnKeyPress) {
+  enum class TAnswer { Accept, RefuseWithText, RefuseSilently, Raise };
+  Edit->GetProperties()->SetValidateOnEnter(true);
+  TAnswer answer = TAnswer::Accept;
+  Edit->GetProperties()->SetOnValidate(TqvEditValidateEvent::FromFunction([&](TObject*, Variant&, String& T, bool& E) {
+    if (answer == TAnswer::Raise) throw Exception("订单已锁定");
+    E = answer != TAnswer::Accept;
+    T = answer == TAnswer::RefuseWithText ? "必须是数字" : "";
+  }));
+  std::vector<WideChar> pressed;
+  Edit->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { pressed.push_back(Key); }));
+  for (const TAnswer refusal : {TAnswer::RefuseWithText, TAnswer::RefuseSilently, TAnswer::Raise}) {
+    SCOPED_TRACE(int(refusal));
+    Form->FocusControl(Edit);
+    TypeText("x");
+    answer = refusal;
+    pressed.clear();
+    Boxes.clear();
+    PressKey(VK_RETURN);
+    PumpMessages();
+    EXPECT_EQ(pressed, std::vector<WideChar>{}) << "the Enter is the refusal's";
+    EXPECT_EQ(Boxes.size(), refusal == TAnswer::RefuseSilently ? 0u : 1u);
+    EXPECT_TRUE(Edit->Focused());
+    answer = TAnswer::Accept;
+    PressKey(VK_RETURN);
+    EXPECT_EQ(pressed, std::vector<WideChar>{13}) << "an accepted value lets its Enter go on";
+    EXPECT_EQ(VarToStr(Edit->GetEditValue()), Edit->GetDisplayText());
+  }
+}
+
 TEST_F(TEditFrameworkTest, AValidationCannotStartInsideAnother) {
   // An empty error text beeps instead of raising, and the pending messages are processed: a second
   // Enter already queued must not validate again inside the first validation.
