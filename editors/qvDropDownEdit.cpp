@@ -1103,6 +1103,13 @@ void TqvCustomDropDownEdit::DropDown() {
 
 void TqvCustomDropDownEdit::ClosePopup(Integer AReason) {
   if (!HasOpenPopup()) return;
+  // The popup closes also when a handler fails while the choice is committed or posted (the
+  // change told as the lock ends, a refused value): the choice is made, and its failure is
+  // reported with the popup closed, not over a list that no key closes any more.
+  auto closeWindow = Finally([&] {
+    closeReason_ = Byte(AReason);
+    popupWindow_->ClosePopup();
+  });
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
   LockChangeEvents(true);
   {
@@ -1119,8 +1126,6 @@ void TqvCustomDropDownEdit::ClosePopup(Integer AReason) {
     }
     if (!props->PostsAfterClosed() && props->GetImmediatePost() && CanPostEditValue()) PostEditValue(true);
   }
-  closeReason_ = Byte(AReason);
-  popupWindow_->ClosePopup();
 }
 
 TWinControl* TqvCustomDropDownEdit::GetPopupFocusedControl() {

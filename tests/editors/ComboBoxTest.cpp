@@ -234,6 +234,38 @@ TEST_F(TComboBoxTest, EnterOnAReadOnlyComboBoxClosesTheListAsACancel) {
   EXPECT_EQ(Combo->GetText(), "qvComboBox1");
 }
 
+// A change handler that fails as the choice is committed does not keep the list open: the choice
+// is made, the failure is reported once, and the list closes as the key or the click closes it.
+TEST_F(TComboBoxTest, AFailingChangeHandlerReportsOnceAndTheListStillCloses) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Combo->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) {
+    ++Changes;
+    throw Exception("联系人未找到");
+  }));
+  for (const bool byClick : {false, true}) {
+    SCOPED_TRACE(byClick);
+    reported.clear();
+    PressKey(VK_F4);
+    PumpMessages();
+    ASSERT_TRUE(Combo->HasOpenPopup());
+    if (byClick) {
+      ClickItem(3);
+    } else {
+      PressKey(VK_DOWN);
+      PressKey(VK_RETURN);
+      PumpMessages();
+    }
+    EXPECT_FALSE(Combo->HasOpenPopup());
+    EXPECT_EQ(Combo->GetCloseReason(), qvcrEnter);
+    EXPECT_EQ(Combo->GetText(), byClick ? kCompanies[3] : kCompanies[0]);
+    EXPECT_EQ(reported, std::vector<String>{"联系人未找到"});
+    ExpectFormActiveAndFocusInEditor();
+  }
+  EXPECT_EQ(CloseUps, 2);
+}
+
 // ---- Mouse ----
 
 TEST_F(TComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
