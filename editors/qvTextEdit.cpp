@@ -1425,8 +1425,13 @@ void TqvCustomTextEditLookupData::NotFound(bool AExact, const String& AText) {
   }
 }
 
+// A shorter item list leaves no highlight and no chosen item past its end: an index there names
+// no item, and the list refuses it.
 void TqvCustomTextEditLookupData::UpdateListItemCount() {
-  if (list_) list_->SetItemCount(GetItemCount());
+  const Integer count = GetItemCount();
+  if (listItemIndex_ >= count) listItemIndex_ = -1;
+  if (selectedKey_ >= count) selectedKey_ = -1;
+  if (list_) list_->SetItemCount(count);
 }
 
 bool TqvCustomTextEditLookupData::ContainsText(const String& AText) { return ActiveProperties()->IsLookupItem(AText); }
@@ -1478,7 +1483,7 @@ void TqvCustomTextEditLookupData::CreateListControl(TWinControl* AParent) {
   list_->GetFont()->Assign(edit_->GetActiveStyle()->GetEffectiveFont());
   list_->SetParent(AParent);
   list_->SetOnSelectionChange(TNotifyEvent::Bind<&TqvCustomTextEditLookupData::ListSelectionChanged>(this));
-  list_->SetItemCount(GetItemCount());
+  UpdateListItemCount();
   list_->SetItemIndex(listItemIndex_);
   list_->ListInitialized();
   SyncWithEditText();

@@ -266,6 +266,45 @@ TEST_F(TComboBoxTest, AFailingChangeHandlerReportsOnceAndTheListStillCloses) {
   EXPECT_EQ(CloseUps, 2);
 }
 
+// The items change under a highlighted or chosen item: the list shrinks while it is open, and a
+// shorter list is filled after a choice. Neither raises, and the list opens on the new items.
+TEST_F(TComboBoxTest, ItemsThatShrinkUnderTheHighlightOrTheChoiceLeaveAWorkingList) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  TStrings* items = Combo->GetProperties()->GetItems();
+  PressKey(VK_F4);
+  PumpMessages();
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  PumpMessages();
+  ASSERT_EQ(List()->GetItemIndex(), 1);
+  EXPECT_NO_THROW(items->Clear());
+  PumpMessages();
+  EXPECT_EQ(List()->GetItems()->GetCount(), 0);
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_FALSE(Combo->HasOpenPopup());
+  EXPECT_EQ(Combo->GetText(), "qvComboBox1") << "no item was there to choose";
+
+  for (const char* company : kCompanies) items->Add(company);
+  PressKey(VK_F4);
+  PumpMessages();
+  ClickItem(12);
+  ASSERT_EQ(Combo->GetItemIndex(), 12);
+  items->Clear();
+  for (size_t i = 0; i < 3; ++i) items->Add(kCompanies[i]);
+  PressKey(VK_F4);
+  PumpMessages();
+  ASSERT_TRUE(Combo->HasOpenPopup());
+  EXPECT_EQ(List()->GetItems()->GetCount(), 3);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  PumpMessages();
+  EXPECT_EQ(Combo->GetText(), kCompanies[0]);
+  EXPECT_EQ(reported, std::vector<String>{});
+}
+
 // ---- Mouse ----
 
 TEST_F(TComboBoxTest, APressOnTheButtonDraggedIntoTheListChoosesTheItemReleasedOn) {
