@@ -868,6 +868,8 @@ public:
   virtual void SavePopupControlState();
 
 private:
+  TControl* HeldPopupControl();
+
   TAlign savedAlign_ = alNone;
   TRect savedBounds_;
   TWinControl* savedParent_ = nullptr;

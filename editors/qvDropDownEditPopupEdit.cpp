@@ -119,11 +119,22 @@ void TqvCustomPopupEdit::SavePopupControlState() {
   savedVisible_ = control->GetVisible();
 }
 
+// The control the popup window holds, whatever PopupControl says now: it may have been changed
+// or cleared while the popup was open.
+TControl* TqvCustomPopupEdit::HeldPopupControl() {
+  TqvCustomEditPopupWindow* popup = GetPopupWindow();
+  return popup && popup->GetControlCount() > 0 ? popup->GetControl(0) : nullptr;
+}
+
 void TqvCustomPopupEdit::SetupPopup() {
   TControl* control = GetActiveProperties()->GetPopupControl();
   TqvCustomEditPopupWindow* popup = GetPopupWindow();
-  // A popup set up again while open already holds the control: its home stays the saved one.
-  if (control->GetParent() != popup) SavePopupControlState();
+  // A popup set up again while open already holds a control: the same one keeps its saved home,
+  // another one goes home before this one is taken in.
+  if (TControl* held = HeldPopupControl(); held != control) {
+    if (held) RestorePopupControl();
+    SavePopupControlState();
+  }
   control->SetParent(popup);
   control->SetVisible(true);
   TqvCustomDropDownEdit::SetupPopup();
@@ -131,7 +142,7 @@ void TqvCustomPopupEdit::SetupPopup() {
 }
 
 void TqvCustomPopupEdit::RestorePopupControl() {
-  TControl* control = GetActiveProperties()->GetPopupControl();
+  TControl* control = HeldPopupControl();
   if (!control) return;
   control->SetVisible(false);
   GetPopupWindow()->SetFocusedControl(GetPopupWindow());

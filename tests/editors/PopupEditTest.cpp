@@ -172,6 +172,42 @@ TEST_F(TPopupEditTest, AltDownOpensThePanelAndAClickOutsideClosesItHome) {
   ExpectPanelBackHome();
 }
 
+// PopupControl changed while the popup shows the panel: the panel still goes home when the popup
+// closes, and the new control, never shown, stays where it is; the next opening shows it.
+TEST_F(TPopupEditTest, APopupControlChangedWhileOpenLeavesTheShownOneToGoHome) {
+  auto* other = new TPanel(Form);
+  other->SetParent(Form);
+  other->SetBounds(320, 200, 120, 90);
+  WhileOpen({[&] {
+    ExpectPanelInsideThePopup();
+    Edit->GetProperties()->SetPopupControl(other);
+    InjectClickOn(Form, 450, 350);
+  }});
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  ExpectPanelBackHome();
+  EXPECT_EQ(other->GetParent(), Form);
+  EXPECT_EQ(other->GetBoundsRect(), Bounds(320, 200, 120, 90));
+  EXPECT_TRUE(other->GetVisible());
+
+  // Changed and set up again while open (a setting written): the shown control goes home at once.
+  WhileOpen({[&] {
+    EXPECT_EQ(other->GetParent(), Edit->GetPopupWindow());
+    Edit->GetProperties()->SetPopupControl(Panel);
+    Edit->GetProperties()->SetPopupClientEdge(true);
+    EXPECT_EQ(Panel->GetParent(), Edit->GetPopupWindow());
+    EXPECT_EQ(other->GetParent(), Form);
+    EXPECT_EQ(other->GetBoundsRect(), Bounds(320, 200, 120, 90));
+    InjectClickOn(Form, 450, 350);
+  }});
+  PressKey(VK_DOWN, MK_ALT);
+  PumpMessages();
+  EXPECT_EQ(Panel->GetParent(), Form);
+  EXPECT_EQ(Panel->GetBoundsRect(), Bounds(10, 200, 300, 150));
+  EXPECT_FALSE(Panel->GetVisible());
+  EXPECT_EQ(other->GetParent(), Form);
+}
+
 TEST_F(TPopupEditTest, WithoutAControlOrWithAFreedOneNothingOpens) {
   delete Panel;
   Panel = nullptr;
