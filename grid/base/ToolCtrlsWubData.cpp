@@ -118,6 +118,18 @@ void TBMListWub::SortItems(NativeInt Param, const TBMListSortCompareWub& Compare
   if (GetCount() > 1) QuickSortRange(Param, 0, Compare, GetCount() - 1);
 }
 
+void TBMListWub::RestoreOrder() {
+  for (Integer i = 1; i < GetCount(); ++i) {
+    if (CompareItems(GetBookmark(i - 1), GetBookmark(i)) <= 0) continue;
+    bookmarks_->BeginUpdate();
+    auto endUpdate = Finally([&] { bookmarks_->EndUpdate(); });
+    SortItems(0, [](TBMListWub* List, NativeInt, Integer Index1, Integer Index2) {
+      return List->CompareItems(List->GetBookmark(Index1), List->GetBookmark(Index2));
+    });
+    return;
+  }
+}
+
 void TBMListWub::QuickSortRange(NativeInt Param, Integer Low, const TBMListSortCompareWub& Compare, Integer High) {
   Integer i;
   do {

@@ -51,6 +51,9 @@ public:
   virtual void SelectCurrentRow(bool Select);
   virtual void RemoveAll();
   virtual void SortItems(NativeInt Param, const TBMListSortCompareWub& Compare);
+  // Sorts the list again when the dataset's order moved under it (a record deleted, filtered or
+  // sorted elsewhere), so that searching it finds what it holds; an ordered list stays as it is.
+  void RestoreOrder();
 
 protected:
   virtual TDataSet* GetDataSet() { return nullptr; }

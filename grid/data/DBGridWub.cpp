@@ -666,6 +666,7 @@ void TCustomDBGridWub::LinkActive(bool Value) {
 }
 
 void TCustomDBGridWub::DataChanged() {
+  if (dataLink_->GetActive()) selectedRows_->RestoreOrder();
   if (!HandleAllocated() || inDataChanged_) return;
   inDataChanged_ = true;
   auto restoreInDataChanged = Finally([&] { inDataChanged_ = false; });

@@ -229,6 +229,35 @@ TEST_F(DBGridWubSelectionTest, SelectedRecordsMakeARecordSelection) {
   EXPECT_EQ(Selection()->GetSelectionType(), gstNon);
 }
 
+TEST_F(DBGridWubSelectionTest, ASelectedRecordDeletedElsewhereLeavesTheOthersFound) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  Integer top = Grid->GetFixedRowCount();
+  struct Case {
+    std::vector<Integer> Selected;  // record numbers
+    Integer Deleted;                // record number, deleted through the dataset
+    Integer First, Last;            // data rows of the selected records left
+  };
+  const Case cases[] = {{{2, 4}, 2, 2, 2}, {{1, 3, 5}, 1, 1, 3}, {{2, 3}, 3, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Deleted);
+    OpenLines(6);
+    for (Integer recNo : c.Selected) {
+      Query->SetRecNo(recNo);
+      Grid->GetSelectedRows()->SelectCurrentRow(true);
+    }
+    // Deleted through the dataset, not the grid: the list still holds its bookmark.
+    Query->SetRecNo(c.Deleted);
+    Query->Delete();
+    TGridCellBlock rows = Grid->GetSelectedRows()->SelectedRecordsRect();
+    EXPECT_EQ(rows.Top, top + c.First);
+    EXPECT_EQ(rows.Bottom, top + c.Last);
+    TBookmark last = BookmarkAt(c.Last);
+    EXPECT_TRUE(Grid->IsCellSelected(0, top + c.Last, -1, last));
+    Grid->GetSelectedRows()->RemoveAll();
+  }
+}
+
 TEST_F(DBGridWubSelectionTest, SelectingOnAnEmptyDatasetDoesNothing) {
   OpenLines(0);
   Grid->GetSelectedRows()->SelectCurrentRow(true);
