@@ -304,7 +304,29 @@ void PaintButton(TZembar* Bar, TfepButton* B, TBitmap* Bitmap, TRect& R, Integer
   if (R.Top < B->GetButtonRect().Bottom) R.Top = B->GetButtonRect().Bottom + B->GetActiveSettings()->GetDistance();
 }
 
+// The scroll position at the header's end: the first button from which the last one still fits,
+// measured the way the buttons are laid out (a button without room for its face takes none).
+Integer EndScrollIndex(TZembar* Bar, TfepHeader* H, const TRect& B) {
+  const Integer room = B.Bottom - B.Top - H->GetFirstButtonTop();
+  Integer needed = 0;
+  Integer first = H->GetButtonCount() - 1;
+  for (Integer i = first; i >= 0; --i) {
+    TfepButton* b = H->GetButton(i);
+    if (b->GetVisible() || Bar->IsDesigning()) {
+      CalcButtonRects(b, TRect(B.Left, 0, B.Right, room));
+      Integer height = std::max(0, b->GetButtonRect().Bottom);
+      Integer gap = needed > 0 && height > 0 ? b->GetActiveSettings()->GetDistance() : 0;
+      if (needed + height + gap > room) break;
+      needed += height + gap;
+    }
+    first = i;
+  }
+  return std::max(0, first);
+}
+
 void LayoutButtons(TZembar* Bar, TfepHeader* H, TBitmap* Bitmap, const TRect& B) {
+  // Buttons deleted behind the scroll position would leave an empty body: back to the end.
+  if (H->GetFirstVisibleIndex() >= H->GetButtonCount()) H->SetFirstVisibleIndex(EndScrollIndex(Bar, H, B));
   TRect R(B.Left, B.Top + H->GetFirstButtonTop(), B.Right, B.Bottom);
   H->SetLastFittingIndex(H->GetButtonCount() - 1);
   bool fitting = true;

@@ -300,3 +300,31 @@ TEST_F(NavbarTest, APressAnywhereGivesTheBarTheFocus) {
     bar->SetActiveHeader(bar->GetHeader(1));
   }
 }
+
+// Buttons deleted under a header scrolled to its end leave its scroll position past the last
+// button: the header comes back to the end a person reaches by scrolling, its last buttons shown.
+TEST_F(NavbarTest, DeletingButtonsBehindTheScrollPositionShowsTheLastOnes) {
+  TZembar* bar = MainWindowBar();
+  TfepHeader* h = bar->GetHeader(1);
+  for (Integer i = 0; i < 5; ++i) h->AddButton()->SetCaption("extra" + std::to_string(i));
+  ShowForm(220);
+  auto scrollDownToTheEnd = [&] {
+    while (h->CanScrollDown()) {
+      ClickBar(bar, Centre(bar->GetScrollRect(3)));
+      PumpMessages();
+    }
+    return h->GetFirstVisibleIndex();
+  };
+  ASSERT_EQ(scrollDownToTheEnd(), h->GetButtonCount() - 2) << "two buttons fit";
+  while (h->GetButtonCount() > 4) h->GetButtons()->Delete(h->GetButtonCount() - 1);
+  bar->Invalidate();
+  PumpMessages();
+  EXPECT_EQ(h->GetFirstVisibleIndex(), 2);
+  EXPECT_FALSE(h->CanScrollDown());
+  for (Integer i = 2; i < 4; ++i) EXPECT_NE(h->GetButton(i)->GetButtonRect(), kfepHidden) << i;
+  while (h->CanScrollUp()) {
+    ClickBar(bar, Centre(bar->GetScrollRect(2)));
+    PumpMessages();
+  }
+  EXPECT_EQ(scrollDownToTheEnd(), 2) << "the same end as by scrolling";
+}
