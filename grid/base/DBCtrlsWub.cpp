@@ -1624,10 +1624,11 @@ void TCustomDBCheckBoxWub::ApplyState(TCheckBoxState Value) {
   if (Value == state_) return;
   state_ = Value;
   if (HandleAllocated()) SendMessage(handle_, BM_SETCHECK, WPARAM(state_), 0);
-  // OnClick only: the box's own Click would start another cycle.
-  if (!clicksDisabled_) TButtonControl::Click();
   Invalidate();
   modified_ = true;
+  // OnClick only: the box's own Click would start another cycle. Last, so that a handler that
+  // raises finds the state already in place.
+  if (!clicksDisabled_) TButtonControl::Click();
 }
 
 void TCustomDBCheckBoxWub::SetState(TCheckBoxState Value) {
@@ -1666,9 +1667,9 @@ void TCustomDBCheckBoxWub::CycleState() {
   TCheckBoxState next = state_ == cbUnchecked ? (allowGrayed_ ? cbGrayed : cbChecked)
                         : state_ == cbChecked ? cbUnchecked
                                               : cbChecked;
-  ApplyState(next);
+  // Marked first: the state shown is the one posted, also when OnClick raises.
   GetDataLink()->MarkModified();
-  Invalidate();
+  ApplyState(next);
 }
 
 void TCustomDBCheckBoxWub::CreateParams(TCreateParams& Params) {

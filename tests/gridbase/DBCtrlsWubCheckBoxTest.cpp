@@ -121,6 +121,26 @@ TEST_F(DBCheckBoxWubTest, ACallersClickCyclesLikeAPersonsAndFiresOnClickOnce) {
   EXPECT_EQ(Stored("SELECT settled FROM lines WHERE id = 1"), "False");
 }
 
+// The state a click shows is the one left in the field, also when OnClick raises: the error is
+// reported once and leaving the box posts what it shows.
+TEST_F(DBCheckBoxWubTest, AnOnClickThatRaisesLeavesTheStateShownToBePosted) {
+  TDBCheckBoxWub* settled = Place("settled", 10);  // the first line is settled
+  auto* other = Make<TEdit>(TRect(10, 60, 100, 81));
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  settled->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw Exception("refused by the handler"); }));
+  Show();
+  Click(settled, 6, 8);
+  EXPECT_EQ(reported, std::vector<String>{"refused by the handler"});
+  EXPECT_EQ(settled->GetState(), cbUnchecked);
+  other->SetFocus();
+  Pump();
+  EXPECT_EQ(Query->FieldByName("settled")->GetAsString(), "False");
+  Query->Post();
+  EXPECT_EQ(Stored("SELECT settled FROM lines WHERE id = 1"), "False");
+}
+
 TEST_F(DBCheckBoxWubTest, SpaceCyclesOnceAndAReadOnlyBoxRefuses) {
   TDBCheckBoxWub* settled = Place("settled", 10);
   Show();
