@@ -5,6 +5,7 @@
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Clipbrd.h"
 
 VCL_IMPLEMENT_CLASS(TDropDownBoxWub)
@@ -566,6 +567,8 @@ Integer TCustomDBComboBoxWub::GetWidestItemWidth() {
 void TCustomDBComboBoxWub::OpenDropDown() {
   if (listShown_) return;
   TCustomDBEditWub::OpenDropDown();
+  // A list that fails to open (OnDropDown raising) leaves the button up and free to try again.
+  auto undo = OnFailure([this] { TCustomDBEditWub::CloseDropDown(false); });
   if (onDropDown_) onDropDown_(this);
   EnsurePopupList();
   EnsureItems();

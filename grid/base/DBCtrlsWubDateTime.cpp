@@ -264,6 +264,8 @@ TPopupMonthCalendarWub* TCustomDBDateTimeEditWub::GetCalendar() {
 void TCustomDBDateTimeEditWub::OpenDropDown() {
   TCustomDBEditWub::OpenDropDown();
   if (calendarShown_) return;
+  // A drop-down that fails to open (OnDropDown raising) leaves the button up and free to try again.
+  auto undo = OnFailure([this] { TCustomDBEditWub::CloseDropDown(false); });
   if (onDropDown_) onDropDown_(this);
   TPopupMonthCalendarWub* calendar = GetCalendar();
   calendar->SetDate(IsNumberVariant(dateTimeValue_) ? VarToDateTime(dateTimeValue_) : Date());

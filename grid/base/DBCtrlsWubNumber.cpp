@@ -420,6 +420,8 @@ void TCustomDBNumberEditWub::WndProc(TMessage& Message) {
 void TCustomDBNumberEditWub::OpenDropDown() {
   TCustomDBEditWub::OpenDropDown();
   if (calculatorShown_) return;
+  // A drop-down that fails to open (OnDropDown raising) leaves the button up and free to try again.
+  auto undo = OnFailure([this] { TCustomDBEditWub::CloseDropDown(false); });
   if (onDropDown_) onDropDown_(this);
   TPopupCalculatorWub* calculator = GetCalculator();
   calculator->SetCalcValue(VarIsNull(numberValue_) ? Variant(0) : numberValue_);

@@ -294,6 +294,52 @@ TEST_F(DBEditWubTest, AnUpdateHandlerThatWritesTextDoesNotPostTwice) {
   EXPECT_EQ(Query->FieldByName("name")->GetAsString(), "Part 1a!");
 }
 
+// An OnDropDown that raises opens nothing and leaves nothing half open: the error is reported once,
+// the button comes up again and the next press opens the list.
+TEST_F(DBEditWubTest, ADropDownWhoseHandlerRaisesOpensAtTheNextPress) {
+  auto* combo = Make<TDBComboBoxWub>(TRect(10, 10, 200, 31));
+  combo->GetItems()->SetText("One\nTwo");
+  auto* number = Make<TDBNumberEditWub>(TRect(10, 40, 200, 61));
+  auto* date = Make<TDBDateTimeEditWub>(TRect(10, 70, 200, 91));
+  int opened = 0;
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  const TNotifyEvent failFirst = TNotifyEvent::FromFunction([&](TObject*) {
+    if (opened++ == 0) throw Exception("not now");
+  });
+  combo->SetOnDropDown(failFirst);
+  number->SetOnDropDown(failFirst);
+  date->SetOnDropDown(failFirst);
+  struct Case {
+    TCustomDBEditWub* Editor;
+    std::function<bool()> Shown;
+  };
+  const Case cases[] = {{combo, [&] { return combo->GetListShown(); }},
+                        {number, [&] { return number->GetCalculatorShown(); }},
+                        {date, [&] { return date->GetCalendarShown(); }}};
+  Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Editor->ClassName());
+    opened = 0;
+    reported.clear();
+    c.Editor->GetEditButton()->SetVisible(true);
+    Focus(c.Editor);
+    const TRect button = c.Editor->GetButtonsArea();
+    const TPoint centre((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2);
+    Click(c.Editor, centre.X, centre.Y);
+    EXPECT_EQ(reported, std::vector<String>{"not now"});
+    EXPECT_FALSE(c.Shown());
+    EXPECT_FALSE(c.Editor->GetDropDownOpen());
+    EXPECT_FALSE(c.Editor->GetButtonControl(0)->GetLatchedDown());
+    Click(c.Editor, centre.X, centre.Y);
+    EXPECT_TRUE(c.Shown());
+    EXPECT_TRUE(c.Editor->GetButtonControl(0)->GetLatchedDown());
+    Focus(Other);
+    EXPECT_FALSE(c.Shown());
+  }
+}
+
 TEST_F(DBEditWubTest, EnterTabAndLineFeedAreTypedOnlyWhenWanted) {
   struct Case {
     bool WantReturns, WantTabs;
