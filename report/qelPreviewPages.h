@@ -317,6 +317,8 @@ private:
   // Page goes first into the page cache; the least recently used one leaves past PagesInCache.
   void CachePage(Integer Index, std::unique_ptr<TqelReportPage> Page);
   bool IsPageCached(Integer Index) const;
+  // Page Index re-created from its element, which is read in place when the engine is Writing onto it.
+  std::unique_ptr<TqelReportPage> ReadPage(Integer Index, bool Writing);
   void RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent);
   TqelComponent* RebuildObject(TqelXMLItem* Item, TqelComponent* Parent);
   // A drill-down group's header under the mouse: a left click opens or closes the group and

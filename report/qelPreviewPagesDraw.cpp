@@ -104,6 +104,13 @@ std::unique_ptr<TqelReportPage> TqelPreviewPages::RecreatePage(TqelXMLItem* Item
   return page;
 }
 
+std::unique_ptr<TqelReportPage> TqelPreviewPages::ReadPage(Integer Index, bool Writing) {
+  TqelXMLItem* item = PageItem(Index);
+  // A packed element is read from a copy and stays packed: reading it makes no markup again.
+  if (!Writing && item->IsPacked()) return RecreatePage(item->UnpackedCopy().get());
+  return RecreatePage(item);
+}
+
 TqelReportPage* TqelPreviewPages::Page(Integer Index) {
   if (Index < 0 || Index >= Count()) return nullptr;
   const bool running = GetEngine() && GetEngine()->IsRunning();
@@ -113,15 +120,16 @@ TqelReportPage* TqelPreviewPages::Page(Integer Index) {
         std::swap(pageCache_[0], pageCache_[i]);
         return pageCache_[0].second.get();
       }
+  const bool writing = running && Index == GetOutputPage();
   std::unique_ptr<TqelReportPage> page;
   try {
-    page = RecreatePage(PageItem(Index));
+    page = ReadPage(Index, writing);
   } catch (const Exception& e) {
     ReportProblem(e.GetMessage());
   }
-  // The page object now holds what the element held: the element goes back to its markup, unless
-  // the engine is still writing onto it.
-  if (!running || Index != GetOutputPage()) PackPage(Index);
+  // The page object now holds what the element held: an element read unpacked goes back to its
+  // markup, unless the engine is still writing onto it.
+  if (!writing) PackPage(Index);
   if (!page) return nullptr;
   page->AlignChildren();
   CachePage(Index, std::move(page));

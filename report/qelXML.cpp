@@ -218,26 +218,38 @@ void TqelXMLItem::Detach() {
 
 std::vector<TqelXMLItem*>& TqelXMLItem::Children() const {
   if (packed_.empty()) return children_;
-  // Read from a copy, so that a failure leaves the element packed as it was.
-  TStringStream markup(Inflated(packed_));
+  // A failure leaves the element packed as it was.
   auto* self = const_cast<TqelXMLItem*>(this);
   String kept = std::move(packed_);
   packed_.clear();
   try {
-    TqelXMLReader reader(&markup);
-    for (;;) {
-      TqelXMLItem* child = self->AddChild();
-      if (!reader.ReadItem(child, true)) {
-        delete child;
-        break;
-      }
-    }
+    self->ReadPackedChildren(kept);
   } catch (...) {
     self->FreeChildren();
     packed_ = std::move(kept);
     throw;
   }
   return children_;
+}
+
+void TqelXMLItem::ReadPackedChildren(const String& Packed) {
+  TStringStream markup(Inflated(Packed));
+  TqelXMLReader reader(&markup);
+  for (;;) {
+    TqelXMLItem* child = AddChild();
+    if (!reader.ReadItem(child, true)) {
+      delete child;
+      break;
+    }
+  }
+}
+
+std::unique_ptr<TqelXMLItem> TqelXMLItem::UnpackedCopy() const {
+  auto copy = std::make_unique<TqelXMLItem>();
+  copy->name_ = name_;
+  copy->text_ = text_;
+  copy->ReadPackedChildren(packed_);
+  return copy;
 }
 
 bool TqelXMLItem::HasUnloadableDescendant() const {

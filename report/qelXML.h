@@ -19,6 +19,7 @@
 // cannot exhaust the stack.
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -74,6 +75,9 @@ public:
   bool IsPacked() const { return !packed_.empty(); }
   // The children's markup while packed, else "".
   String GetPackedMarkup() const;
+  // A packed element's copy (name, attribute text and children read from the markup) with no
+  // parent; the element itself stays packed. Raises as reading the children does.
+  std::unique_ptr<TqelXMLItem> UnpackedCopy() const;
 
   // Attributes by name, ignoring case; names are matched only where an attribute starts, never
   // inside a value. GetAttr answers the unescaped value ("" when absent); SetAttr replaces the
@@ -99,6 +103,8 @@ public:
 private:
   void Detach();
   void FreeChildren();
+  // Appends the children packed in Packed.
+  void ReadPackedChildren(const String& Packed);
   bool HasUnloadableDescendant() const;
   // The children, read back first when packed.
   std::vector<TqelXMLItem*>& Children() const;
