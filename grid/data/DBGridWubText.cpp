@@ -3,13 +3,12 @@
 
 #include "grid/data/DBGridWubText.h"
 
-#include <ranges>
-
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/Search.h"
 
 namespace {
 
@@ -105,10 +104,9 @@ String EllipsizeText(const String& Text, TCanvas* Canvas, Integer MaxWidth) {
   const size_t length = Utf8Length(Text);
   if (length == 0 || Canvas->TextWidth(Text) <= MaxWidth) return Text;
   auto shortened = [&](size_t Kept) { return Text.substr(0, Utf8Offset(Text, Kept)) + "..."; };
-  auto heads = std::views::iota(size_t{1}, std::max<size_t>(length, 2) - 1);
-  auto tooWide =
-      std::ranges::partition_point(heads, [&](size_t n) { return Canvas->TextWidth(shortened(n)) <= MaxWidth; });
-  return shortened(size_t(tooWide - heads.begin()));
+  const size_t kept = LongestFitting(std::max<size_t>(length, 2) - 2,
+                                     [&](size_t n) { return Canvas->TextWidth(shortened(n)) <= MaxWidth; });
+  return shortened(kept);
 }
 
 TSavedClip SaveAndClipRect(TCanvas* Canvas, const TRect& Rect) {

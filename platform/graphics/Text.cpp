@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <ranges>
 
 #include "platform/graphics/BidiText.h"
 #include "platform/graphics/FontFamilies.h"
 #include "platform/graphics/GdiInternal.h"
+#include "platform/rtl/Search.h"
 
 namespace gdi {
 
@@ -607,14 +607,6 @@ std::vector<std::u32string> WrapParagraph(const Layout& l, const std::u32string&
   }
   if (lines.empty()) lines.push_back({});
   return lines;
-}
-
-// The longest of the lengths 1..Limit that Fits, 0 when none does. A longer head of a text is
-// never narrower, so halving finds it: a long text costs a few measurements, not one per character.
-template <class TFits>
-size_t LongestFitting(size_t Limit, TFits Fits) {
-  auto lengths = std::views::iota(size_t{1}, Limit + 1);
-  return size_t(std::ranges::partition_point(lengths, Fits) - lengths.begin());
 }
 
 std::u32string Ellipsize(const Layout& l, const std::u32string& s, int width, UINT format) {
