@@ -91,7 +91,8 @@ Int64 ReadCompactInteger(TStream* Stream) {
     case vsInt8: return ReadLittleEndian<int8_t>(Stream);
     case vsInt16: return ReadSmallIntValue(Stream);
     case vsInt32: return ReadIntegerValue(Stream);
-    default: return ReadLargeIntValue(Stream);
+    case vsInt64: return ReadLargeIntValue(Stream);
+    default: RaiseReadError();
   }
 }
 

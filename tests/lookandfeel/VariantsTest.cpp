@@ -240,6 +240,7 @@ TEST(StreamedVariant, MalformedStreamsRaiseTheReadError) {
       {"long string claiming 2 GiB", {12, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}},
       {"wide string count beyond the data", {18, 3, 0, 0, 0, 'a', 0}},
       {"array count negative", {1, 2, 0xFF}},
+      {"array count of a code that holds no integer", {1, 5, 1, 0, 0, 0, 0, 0, 0, 0, 13}},
       {"array count beyond the data", {1, 4, 0xFF, 0xFF, 0xFF, 0x7F, 0}},
       {"array element missing", {1, 2, 2, 0}},
       {"array element unknown", {1, 2, 1, 7}},
