@@ -189,7 +189,11 @@ protected:
   void WndProc(TMessage& Message) override {
     if (Message.Msg != WM_TIMER) return TqvMessageWindow::WndProc(Message);
     auto running = running_.find(Message.WParam);
-    if (running != running_.end()) running->second->FireTimer();
+    if (running == running_.end()) return;
+    // What a handler raises goes to the application, whatever loop read the tick (a gesture's
+    // capture loop, a popup's own loop), and the timer goes on.
+    TqvTimer* timer = running->second;
+    HandleExceptionsOf(timer, [timer] { timer->FireTimer(); });
   }
 
 private:

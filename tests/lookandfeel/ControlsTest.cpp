@@ -109,6 +109,20 @@ TEST_F(QvControlsTest, TimersRunOnlyWithAHandlerAndMayFreeThemselves) {
   EXPECT_EQ(ticks, 2) << "freed inside its second tick, never ticked again";
 }
 
+// A handler that raises is reported by the application at each tick, also when the tick is read
+// by a loop that is not the application's (here the test's own, as a gesture's capture loop reads
+// them), and the timer keeps running.
+TEST_F(QvControlsTest, ATimerWhoseHandlerRaisesIsReportedAndGoesOn) {
+  Integer reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  TqvTimer timer(nullptr);
+  timer.SetInterval(20);
+  timer.SetOnTimer(TNotifyEvent::FromFunction([](TObject*) { throw Exception("the tick fails"); }));
+  EXPECT_NO_THROW(PumpFor(70));
+  EXPECT_EQ(reports, 3);
+  EXPECT_TRUE(timer.IsRunning());
+}
+
 // A tick already read for a timer that is then freed must not reach another timer made at its
 // address (the slot makes the address certain).
 TEST_F(QvControlsTest, ATickReadForAFreedTimerDoesNotReachOneMadeInItsPlace) {
