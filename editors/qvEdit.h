@@ -1210,7 +1210,7 @@ public:
   bool IsPosting() const { return isPosting_; }
 
   // IqvRepositoryItemUser
-  void ItemRemoved(TqvEditRepositoryItem*) override { repositoryItem_ = nullptr; }
+  void ItemRemoved(TqvEditRepositoryItem* AItem) override;
   void ItemPropertiesChanged(TqvEditRepositoryItem* AItem) override;
 
   // The slots of an editor class.
@@ -1360,6 +1360,8 @@ private:
   void ProcessPendingMessagesAfterError();
   void EnsureInnerEdit();
   void ActivationTimerFired(TObject* Sender);
+  // Hears the own settings and gives them the binding's defaults: no repository item governs.
+  void UseOwnProperties();
 
   bool autoSize_ = true;
   Integer capturedButtonIndex_ = -1;

@@ -374,11 +374,24 @@ void TqvCustomEdit::SetRepositoryItem(TqvEditRepositoryItem* Value) {
     if (!IsLoadingOrDestroying()) PropertiesChanged(repositoryItem_->GetProperties());
     GetProperties()->SetOnSettingsChanged(nullptr);
   } else {
-    if (!IsLoadingOrDestroying())
-      GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
-    GetProperties()->SetDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
+    UseOwnProperties();
   }
   AfterRepositoryItemChange();
+}
+
+// The item is going and forgets its users itself: only this side of the link is undone, and the
+// editor's own settings govern it again, as after unlinking the item.
+void TqvCustomEdit::ItemRemoved(TqvEditRepositoryItem*) {
+  BeforeRepositoryItemChange();
+  repositoryItem_ = nullptr;
+  UseOwnProperties();
+  AfterRepositoryItemChange();
+}
+
+void TqvCustomEdit::UseOwnProperties() {
+  if (!IsLoadingOrDestroying())
+    GetProperties()->SetOnSettingsChanged(TNotifyEvent::Bind<&TqvCustomEdit::PropertiesChanged>(this));
+  GetProperties()->SetDefaultsProvider(GetDataBinding()->GetDefaultsProvider());
 }
 
 void TqvCustomEdit::Notification(TComponent* AComponent, TOperation Operation) {

@@ -476,6 +476,29 @@ TEST_F(TEditFrameworkTest, EditorsLinkedToOneItemShareItsSettings) {
   EXPECT_FALSE(Other->IsEditReadOnly());
 }
 
+// An item freed while editors use it leaves them governed by their own settings again: they
+// hear those settings' changes and give them their defaults, as after unlinking the item.
+TEST_F(TEditFrameworkTest, AnEditorWhoseItemIsFreedHearsItsOwnSettingsAgain) {
+  auto* repository = new TqvEditRepository(Form);
+  TqvEditRepositoryItem* item = repository->CreateItemEx(TTestEditRepositoryItem::StaticClass(), Form);
+  Edit->SetRepositoryItem(item);
+  Other->SetRepositoryItem(item);
+  Other->SetRepositoryItem(nullptr);  // unlinked the ordinary way, for comparison
+  delete item;
+  for (TTestEdit* edit : {Edit, Other}) {
+    SCOPED_TRACE(edit == Edit ? "freed" : "unlinked");
+    EXPECT_EQ(edit->GetRepositoryItem(), nullptr);
+    EXPECT_EQ(edit->GetProperties()->GetDefaultsProvider(), edit->GetDataBinding()->GetDefaultsProvider());
+    Enter(edit);
+    TypeText("k");
+    ASSERT_TRUE(edit->IsChangedSinceEnter());
+    edit->GetProperties()->SetReadOnly(true);
+    EXPECT_FALSE(edit->IsChangedSinceEnter()) << "the editor heard its own settings change";
+    TypeText("m");
+    EXPECT_EQ(edit->GetDisplayText(), "k");
+  }
+}
+
 TEST_F(TEditFrameworkTest, TheBindingTellsOnlyItsOwnEditorWhenTheSettingsAreShared) {
   TqvEditRepository repository(nullptr);
   TqvEditRepositoryItem* item = repository.CreateItem(TTestEditRepositoryItem::StaticClass());
