@@ -79,7 +79,7 @@ void StopClass() {
 }
 
 TComponent* PlatformOwnerOf(TComponent* AOwner) {
-  auto* parent = dynamic_cast<TqelComponent*>(AOwner);
+  auto* parent = ClassCast<TqelComponent>(AOwner);
   return parent ? static_cast<TComponent*>(parent->GetReport()) : AOwner;
 }
 
@@ -191,7 +191,7 @@ TqelComponent::TqelComponent(TComponent* AOwner) : TComponent(PlatformOwnerOf(AO
   font_->SetCharset(TFontCharset(DEFAULT_CHARSET));
   font_->SetOnChange(TNotifyEvent(this, &TqelComponent::FontChanged));
   SetParentFont(true);
-  if (auto* parent = dynamic_cast<TqelComponent*>(AOwner)) SetParent(parent);
+  if (auto* parent = ClassCast<TqelComponent>(AOwner)) SetParent(parent);
 }
 
 TqelComponent* TqelComponent::DesignCreate(TClass AClass, TComponent* AOwner, Integer Flags) {
@@ -507,6 +507,10 @@ String TqelComponent::FullDiffText(TqelComponent* Reference) {
 }
 
 void TqelComponent::AlignChildren() {
+  // Most bands align none of their children: the list sorted by place is made for those that do.
+  if (std::none_of(objects_.begin(), objects_.end(),
+                   [](TqelComponent* child) { return child->IsAlignable() && child->GetAlign() != baNone; }))
+    return;
   struct TKeyed {
     String Key;
     TqelComponent* View;

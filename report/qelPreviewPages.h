@@ -30,6 +30,7 @@ class TqelAttributePlan;
 class TqelGroupHeader;
 class TqelPictureView;
 class TqelView;
+class TqelXMLSerializer;
 
 // Aliases of source copies ("m12", "b3") and the source names they stand for ("Page0.Memo3").
 class TqelDictionary : public TObject {
@@ -319,8 +320,8 @@ private:
   bool IsPageCached(Integer Index) const;
   // Page Index re-created from its element, which is read in place when the engine is Writing onto it.
   std::unique_ptr<TqelReportPage> ReadPage(Integer Index, bool Writing);
-  void RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent);
-  TqelComponent* RebuildObject(TqelXMLItem* Item, TqelComponent* Parent);
+  void RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent, TqelXMLSerializer& Serializer);
+  TqelComponent* RebuildObject(TqelXMLItem* Item, TqelComponent* Parent, TqelXMLSerializer& Serializer);
   // A drill-down group's header under the mouse: a left click opens or closes the group and
   // rebuilds the report.
   void DrillDownOver(TqelGroupHeader* Header, TMouseButton Button, bool Click, TCursor& Cursor);

@@ -61,18 +61,18 @@ void TqelPreviewPages::ReportProblem(const String& Text) {
   }
 }
 
-TqelComponent* TqelPreviewPages::RebuildObject(TqelXMLItem* Item, TqelComponent* Parent) {
+TqelComponent* TqelPreviewPages::RebuildObject(TqelXMLItem* Item, TqelComponent* Parent,
+                                               TqelXMLSerializer& Serializer) {
   TqelComponent* source = dictionary_->ObjectOf(Item->GetName());
   if (!source && !IsPreparedObjectClass(GetClass(Item->GetName()))) {
     ReportProblem(Format("Unknown object \"%s\" on a prepared page", {Item->GetName()}));
     return nullptr;
   }
   try {
-    TqelXMLSerializer serializer(nullptr);
-    TqelComponent* object = source ? serializer.ObjectFromPlan(Parent, SourcePlanOf(source), Item->GetText(), true)
-                                   : serializer.ObjectFromText(Parent, Item->GetName() + " " + Item->GetText(), true);
+    TqelComponent* object = source ? Serializer.ObjectFromPlan(Parent, SourcePlanOf(source), Item->GetText(), true)
+                                   : Serializer.ObjectFromText(Parent, Item->GetName() + " " + Item->GetText(), true);
     if (object && source) object->SetName(source->GetName());
-    auto* picture = dynamic_cast<TqelPictureView*>(object);
+    auto* picture = ClassCast<TqelPictureView>(object);
     TGraphic* graphic = picture ? picture->GetPicture()->GetGraphic() : nullptr;
     if (picture && (!graphic || graphic->GetEmpty())) pictureCache_->GetPicture(picture);
     return object;
@@ -82,10 +82,10 @@ TqelComponent* TqelPreviewPages::RebuildObject(TqelXMLItem* Item, TqelComponent*
   }
 }
 
-void TqelPreviewPages::RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent) {
+void TqelPreviewPages::RebuildChildren(TqelXMLItem* Item, TqelComponent* Parent, TqelXMLSerializer& Serializer) {
   for (Integer i = 0; i < Item->GetChildCount(); ++i) {
     TqelXMLItem* child = Item->ChildAt(i);
-    if (TqelComponent* object = RebuildObject(child, Parent)) RebuildChildren(child, object);
+    if (TqelComponent* object = RebuildObject(child, Parent, Serializer)) RebuildChildren(child, object, Serializer);
   }
 }
 
@@ -100,7 +100,9 @@ std::unique_ptr<TqelReportPage> TqelPreviewPages::RecreatePage(TqelXMLItem* Item
   TqelReportPage* source = GetSourcePage(index);
   page.reset(As<TqelReportPage>(source->ClassType()->Create(nullptr)));
   CopyProperties(page.get(), source);
-  RebuildChildren(Item, page.get());
+  // One serializer reads every object of the page: its references are dropped with each object.
+  TqelXMLSerializer serializer(nullptr);
+  RebuildChildren(Item, page.get(), serializer);
   return page;
 }
 
@@ -195,11 +197,11 @@ void TqelPreviewPages::DrawPage(Integer Index, TCanvas* Canvas, double ScaleX, d
   OffsetX += page->GetLeftMargin() * kqelMillimetre * ScaleX;
   OffsetY += page->GetTopMargin() * kqelMillimetre * ScaleY;
   for (TqelComponent* object : std::vector<TqelComponent*>(page->GetAllObjects())) {
-    auto* view = dynamic_cast<TqelView*>(object);
+    auto* view = ClassCast<TqelView>(object);
     if (!view || (printer && !view->IsPrintable())) continue;
     const TRect rect = ObjectRect(view, ScaleX, ScaleY, OffsetX, OffsetY, kVisibilityMargin);
     if (!metafile && !RectVisible(dc, &rect)) continue;
-    if (auto* memo = dynamic_cast<TqelCustomMemoView*>(view)) {
+    if (auto* memo = ClassCast<TqelCustomMemoView>(view)) {
       memo->SetPageTotal(Count());
       memo->SetCopyNumber(copyNumber_);
       memo->SetDeviceScale(printScale_);

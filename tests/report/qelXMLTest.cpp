@@ -503,6 +503,24 @@ TEST(qelXMLPackingTest, APackedElementReadsWritesAndChangesAsBefore) {
   EXPECT_EQ(page->GetChildCount(), 0);
 }
 
+TEST(qelXMLPackingTest, AnUnpackedCopyReadsTheMarkupAndLeavesTheElementPacked) {
+  TqelXMLDocument doc;
+  doc.GetRoot()->SetName("R");
+  TqelXMLItem* page = AddPackablePage(doc);
+  const String before = Written(doc);
+  page->Pack();
+  std::unique_ptr<TqelXMLItem> copy = page->UnpackedCopy();
+  EXPECT_TRUE(page->IsPacked());
+  EXPECT_EQ(Written(doc), before);
+  EXPECT_EQ(copy->GetParent(), nullptr);
+  EXPECT_EQ(copy->GetName(), "page0");
+  EXPECT_EQ(copy->GetAttr("n"), "1");
+  ASSERT_EQ(copy->GetChildCount(), 2);
+  EXPECT_EQ(copy->ChildAt(0)->GetAttr("t"), "20");
+  EXPECT_EQ(copy->ChildAt(0)->ChildAt(0)->GetAttr("u"), "a<b & \"c\"\r\n");
+  EXPECT_EQ(copy->ChildAt(1)->GetAttr("l"), "3");
+}
+
 TEST(qelXMLPackingTest, OnlyElementsWithoutUnloadableDescendantsArePacked) {
   TqelXMLDocument doc;
   TqelXMLItem* pages = doc.GetRoot()->AddChild();
