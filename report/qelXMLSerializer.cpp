@@ -73,6 +73,13 @@ Cardinal DataCRC32(const String& data) {
   return StreamCRC32(&stream);
 }
 
+// A text object: a memo view is told by its run-time class, far cheaper than the C++ run-time's
+// search of the class graph for the interface, which only other kinds of object need.
+IqelMemoText* MemoTextOf(TPersistent* Target) {
+  if (auto* memo = ClassCast<TqelCustomMemoView>(Target)) return memo;
+  return dynamic_cast<IqelMemoText*>(Target);
+}
+
 bool IsReportObjectClass(TClass cls) { return cls && cls->InheritsFrom(TqelComponent::StaticClass()); }
 
 }  // namespace
@@ -221,7 +228,7 @@ TPersistent* TqelXMLSerializer::AttributeTarget(TPersistent* Obj, String& Name, 
   for (size_t dot = Name.find('.'); dot != String::npos; dot = Name.find('.')) {
     const TPropInfo* prop = GetPropInfo(target, Name.substr(0, dot));
     if (!prop || prop->GetPropType()->GetKind() != tkClass) return nullptr;
-    target = dynamic_cast<TPersistent*>(GetObjectProp(target, prop));
+    target = ClassCast<TPersistent>(GetObjectProp(target, prop));
     if (!target) return nullptr;
     if (Path) Path->push_back(prop);
     Name.erase(0, dot + 1);
@@ -234,14 +241,14 @@ TqelXMLSerializer::TAttributeKind TqelXMLSerializer::KindOf(TPersistent* Target,
   // The names are looked at before the casts: a cast to an interface searches the whole class
   // graph, and every attribute of every object read passes here.
   if (Name.size() == 1 && String("ltwh").find(Name[0]) != String::npos &&
-      (*Component = dynamic_cast<TqelComponent*>(Target)))
+      (*Component = ClassCast<TqelComponent>(Target)))
     return akBound;
-  if ((Name == "u" || Name == "Text" || Name == "x") && (*Memo = dynamic_cast<IqelMemoText*>(Target)))
+  if ((Name == "u" || Name == "Text" || Name == "x") && (*Memo = MemoTextOf(Target)))
     return Name == "x" ? akAnsiMemoText : akMemoText;
   if (Name == "Text" && dynamic_cast<TStrings*>(Target)) return akListText;
   if (Name == "Text" && dynamic_cast<TWideStrings*>(Target)) return akWideListText;
   if (Name == "PropData") return akPropData;
-  if (Name == "Name" && dynamic_cast<TqelReport*>(Target)) return akIgnored;
+  if (Name == "Name" && ClassCast<TqelReport>(Target)) return akIgnored;
   return akProperty;
 }
 
@@ -293,6 +300,7 @@ TqelAttributePlan TqelXMLSerializer::PlanAttributes(TPersistent* Sample, const S
     if (!prop || !prop->IsWritable()) return;
     attribute.Prop = prop;
     attribute.TargetClass = target->ClassType();
+    attribute.Converted = ConvertedValue(prop, value);
   });
   return plan;
 }
@@ -302,13 +310,49 @@ void TqelXMLSerializer::ApplyPlan(const TqelAttributePlan& Plan, TPersistent* Ob
     Guarded([&] {
       TPersistent* target = attribute.Prop ? Obj : nullptr;
       for (size_t i = 0; target && i < attribute.Path.size(); ++i)
-        target = dynamic_cast<TPersistent*>(GetObjectProp(target, attribute.Path[i]));
+        target = ClassCast<TPersistent>(GetObjectProp(target, attribute.Path[i]));
       // An object whose parts are not those of the sample is read by name.
-      if (target && target->ClassType() == attribute.TargetClass)
-        ApplyProperty(target, attribute.Prop, attribute.Value);
-      else
+      if (!target || target->ClassType() != attribute.TargetClass)
         ApplyAttribute(Obj, attribute.Name, attribute.Value);
+      else if (attribute.Converted.index() != 0)
+        SetConverted(target, attribute.Prop, attribute.Converted);
+      else
+        ApplyProperty(target, attribute.Prop, attribute.Value);
     });
+}
+
+TqelAttributePlan::TValue TqelXMLSerializer::ConvertedValue(const TPropInfo* Prop, const String& Value) {
+  try {
+    switch (Prop->GetPropType()->GetKind()) {
+      case tkEnumeration: {
+        Integer number;
+        if (TryStrToInt(Value, number)) return Int64(number);
+        const Int64 ordinal = GetEnumValue(Prop->GetPropType(), Value);
+        return ordinal < 0 ? TqelAttributePlan::TValue() : ordinal;
+      }
+      case tkFloat: return double(StrToFloatAny(Value));
+      case tkString:
+      case tkLString:
+      case tkWString: return UnescapeXML(Value);
+      case tkInteger:
+      case tkChar:
+      case tkSet:
+      case tkWChar: return Int64(StrToInt(Value));
+      case tkInt64: return StrToInt64(Value);
+      default: return {};
+    }
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+void TqelXMLSerializer::SetConverted(TPersistent* Obj, const TPropInfo* Prop, const TqelAttributePlan::TValue& Value) {
+  if (auto* ordinal = std::get_if<Int64>(&Value))
+    SetOrdProp(Obj, Prop, *ordinal);
+  else if (auto* real = std::get_if<double>(&Value))
+    SetFloatProp(Obj, Prop, *real);
+  else if (auto* text = std::get_if<String>(&Value))
+    SetStrProp(Obj, Prop, *text);
 }
 
 void TqelXMLSerializer::ReadDefinedData(TPersistent* Obj, const String& Hex) {
@@ -362,7 +406,7 @@ void TqelXMLSerializer::ReadTree(TqelComponent* Obj, TqelXMLItem* Item) {
   ResolveFixups();
   for (TqelComponent* object : read) {
     object->SetLoading(false);
-    if (!dynamic_cast<TqelReport*>(object)) object->Loaded();
+    if (!ClassCast<TqelReport>(object)) object->Loaded();
   }
 }
 
@@ -430,7 +474,7 @@ TqelComponent* TqelXMLSerializer::NewObject(TqelComponent* Owner, TClass Class, 
   else
     ResolveFixups();
   obj->SetLoading(false);
-  if (!dynamic_cast<TqelReport*>(obj)) obj->Loaded();
+  if (!ClassCast<TqelReport>(obj)) obj->Loaded();
   return obj;
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "platform/classes/TypInfo.h"
@@ -30,15 +31,19 @@ struct TqelFixupItem {
 // An object text read once for many objects made from it (the prepared pages make every object
 // of a page from its source object's text): its class, and its attributes, each that sets a
 // plain property with the property it sets, resolved on the object the text was written from,
-// so that putting them on another object of the class looks nothing up by name.
+// so that putting them on another object of the class looks nothing up by name, and with the
+// value converted for it once.
 class TqelAttributePlan {
 private:
   friend class TqelXMLSerializer;
+  // An ordinal, a float or a string property's value; none for what is set from the text alone.
+  using TValue = std::variant<std::monostate, Int64, double, String>;
   struct TAttribute {
     String Name, Value;
     std::vector<const TPropInfo*> Path;  // the object properties leading to the target
     TClass TargetClass = nullptr;
     const TPropInfo* Prop = nullptr;  // nullptr: applied by name
+    TValue Converted;
   };
   TClass class_ = nullptr;
   std::vector<TAttribute> attributes_;
@@ -121,6 +126,10 @@ private:
   TqelComponent* NewObject(TqelComponent* Owner, TClass Class, bool DropReferences,
                            const std::function<void(TqelComponent*)>& Read);
   void ApplyProperty(TPersistent* Obj, const TPropInfo* Prop, const String& Value);
+  // Value as ApplyProperty sets it on Prop; none for a reference, a variant, or a value that
+  // does not convert (applied from the text, which reports the error, every time).
+  static TqelAttributePlan::TValue ConvertedValue(const TPropInfo* Prop, const String& Value);
+  static void SetConverted(TPersistent* Obj, const TPropInfo* Prop, const TqelAttributePlan::TValue& Value);
   void ReadDefinedData(TPersistent* Obj, const String& Hex);
   TComponent* FindReferenced(const String& Name) const;
 
