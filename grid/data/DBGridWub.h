@@ -915,6 +915,9 @@ public:
   // cell as its edit value) goes into the current column's field: through the pick list, the key
   // list (Null for a text without a key), the lookup dataset's key fields, or as the field's text.
   void UpdateEditorData();
+  // Text typed into Column's cell and not yet in its field goes there now: the column is leaving
+  // the view, after which the editor would reload from the column that becomes current.
+  void WriteBackEditTextOf(TColumnWub* Column);
   bool IsEditorShown();
   // The in-place editor's read-only state when the cell parameters of the cell it has loaded set
   // it (it then decides over the column's), else none.

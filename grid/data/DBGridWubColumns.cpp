@@ -896,6 +896,8 @@ void TColumnWub::SetShowImageAndText(bool Value) {
 
 void TColumnWub::SetVisible(bool Value) {
   if (Value == visible_) return;
+  // Before anything changes: a text the field refuses keeps the column shown with the text.
+  if (!Value && GetGrid()) GetGrid()->WriteBackEditTextOf(this);
   visible_ = Value;
   Changed(true);
 }

@@ -29,6 +29,11 @@ void TCustomDBGridWub::UpdateEditorData() {
   }
 }
 
+void TCustomDBGridWub::WriteBackEditTextOf(TColumnWub* Column) {
+  if (GetEditorMode() && CurrentColumn() == Column && dataLink_->GetActive() && dataLink_->IsModified())
+    dataLink_->UpdateRecord();
+}
+
 // The handler's answer only matters where the caller searches again.
 bool TCustomDBGridWub::AskNotInList(TColumnWub* Column, const String& Text) {
   bool recheck = false;

@@ -783,3 +783,38 @@ TEST_F(DBGridWubInplacePicturesTest, AnEmptyRequiredFieldIsUnderlinedByARedDotte
 }
 
 }  // namespace
+
+// A column hidden while its cell is being edited takes the typed text into its field first:
+// afterwards the editor reloads from the column that becomes current.
+TEST_F(DBGridWubInplaceEditTest, HidingTheEditedColumnKeepsTheTypedText) {
+  AddColumn("code", 90);
+  TColumnWub* name = AddColumn("name", 90);
+  AddColumn("qty", 90);
+  Open();
+  TDataSet* lines = Grid->GetDataSource()->GetDataSet();
+  const String code = lines->FieldByName("code")->GetAsString();
+  TRecordingInplaceEdit* editor = EditorOn(name);
+  editor->SelectAllText();
+  TypeText("typed");
+  name->SetVisible(false);
+  Pump();
+  EXPECT_EQ(lines->FieldByName("name")->GetAsString(), "typed");
+  EXPECT_EQ(lines->FieldByName("code")->GetAsString(), code);
+  EXPECT_EQ(lines->GetState(), dsEdit) << "the edit stays pending until posted";
+  EXPECT_NE(Grid->GetSelectedIndex(), name->GetIndex());
+}
+
+// A text the field refuses is reported and nothing changes: the column stays shown, editing it.
+TEST_F(DBGridWubInplaceEditTest, HidingAColumnWhoseTypedTextIsRefusedKeepsItShown) {
+  AddColumn("code", 90);
+  TColumnWub* qty = AddColumn("qty", 90);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(qty);
+  editor->SelectAllText();
+  TypeText("1e999");
+  EXPECT_THROW(qty->SetVisible(false), Exception);
+  Pump();
+  EXPECT_TRUE(qty->GetVisible());
+  EXPECT_EQ(Grid->GetSelectedIndex(), qty->GetIndex());
+  EXPECT_EQ(editor->GetText(), "1e999");
+}
