@@ -79,6 +79,8 @@ namespace {
 // TqelDMPMemoView
 
 TqelDMPMemoView::TqelDMPMemoView(TComponent* AOwner) : TqelCustomMemoView(AOwner) {
+  // The base placed the object on its parent before this class could take the page's style.
+  if (IsParentFont()) TakePageStyle(this, fontStyle_);
   ResetDMPFont(GetFont(), fontStyle_);
   SetCharSpacing(0);
   SetLineSpacing(1);
@@ -159,6 +161,11 @@ String TqelDMPMemoView::DiffText(TqelComponent* Reference) {
 
 // ---------------------------------------------------------------------------------------------
 // TqelDMPLineView
+
+TqelDMPLineView::TqelDMPLineView(TComponent* AOwner) : TqelCustomLineView(AOwner) {
+  // The base placed the line on its parent before this class could take the page's style.
+  if (IsParentFont()) TakePageStyle(this, fontStyle_);
+}
 
 void TqelDMPLineView::DescribePublished(TPublishedInfo& P) {
   using L = TqelDMPLineView;

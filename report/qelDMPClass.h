@@ -32,7 +32,8 @@ class TqelDMPPage;
 class TqelDMPMemoView : public TqelCustomMemoView {
   VCL_DECLARE_CLASS(TqelDMPMemoView, TqelCustomMemoView)
 public:
-  // "Courier New" 12, no spacing between characters or lines, no gaps.
+  // "Courier New" 12 in the style of the dot-matrix page it is made on, no spacing between
+  // characters or lines, no gaps.
   explicit TqelDMPMemoView(TComponent* AOwner);
   static void DescribePublished(TPublishedInfo& P);
   String GetDescription() override;
@@ -63,7 +64,8 @@ private:
 class TqelDMPLineView : public TqelCustomLineView {
   VCL_DECLARE_CLASS(TqelDMPLineView, TqelCustomLineView)
 public:
-  explicit TqelDMPLineView(TComponent* AOwner) : TqelCustomLineView(AOwner) {}
+  // Made on a dot-matrix page, the line takes the page's style.
+  explicit TqelDMPLineView(TComponent* AOwner);
   static void DescribePublished(TPublishedInfo& P);
   String GetDescription() override;
 

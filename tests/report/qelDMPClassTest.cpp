@@ -171,6 +171,42 @@ TEST_F(qelDMPClassTest, DifferencesCarryTheStyleAndTheCommand) {
   EXPECT_EQ(line->GetComponentFlags() & cfFullDiff, 0);
 }
 
+// An object made on a styled page, by a designer or by reading a stored design (which makes the
+// page first), prints in the page's style until it is given its own.
+TEST_F(qelDMPClassTest, AnObjectMadeOnAStyledPageTakesItsStyle) {
+  const TqelDMPFontStyles bold{fsxBold, fsxWide};
+  page->SetName("Page1");
+  band->SetName("MasterData1");
+  page->SetFontStyle(bold);
+  auto* memo = new TqelDMPMemoView(band);
+  memo->SetName("Memo1");
+  auto* line = new TqelDMPLineView(band);
+  line->SetName("Line1");
+  auto* own = new TqelDMPMemoView(band);
+  own->SetName("Own1");
+  own->SetFontStyle(TqelDMPFontStyles{fsxItalic});
+  TMemoryStream stream;
+  report->SaveToStream(&stream);
+  stream.SetPosition(0);
+  TqelReport loaded(nullptr);
+  loaded.GetEngineOptions()->SetNewSilentMode(simSilent);
+  loaded.LoadFromStream(&stream);
+  for (TqelReport* r : {report.get(), &loaded}) {
+    const char* why = r == &loaded ? "read" : "made";
+    auto* m = dynamic_cast<TqelDMPMemoView*>(r->FindObject("Memo1"));
+    auto* l = dynamic_cast<TqelDMPLineView*>(r->FindObject("Line1"));
+    auto* o = dynamic_cast<TqelDMPMemoView*>(r->FindObject("Own1"));
+    ASSERT_TRUE(m && l && o) << why;
+    EXPECT_TRUE(m->GetFontStyle() == bold) << why;
+    EXPECT_TRUE(m->GetFont()->GetStyle() == TFontStyles{fsBold}) << why;
+    EXPECT_EQ(m->GetFont()->GetName(), "Courier New") << why;
+    EXPECT_TRUE(m->IsParentFont()) << why;
+    EXPECT_TRUE(l->GetFontStyle() == bold) << why;
+    EXPECT_TRUE(o->GetFontStyle() == TqelDMPFontStyles{fsxItalic}) << why;
+    EXPECT_TRUE(o->GetFont()->GetStyle() == TFontStyles{fsItalic}) << why;
+  }
+}
+
 TEST_F(qelDMPClassTest, TheUnitRegistersThePageAndTheThreeObjects) {
   struct TCase {
     TClass Class;
