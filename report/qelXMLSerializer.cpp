@@ -96,8 +96,12 @@ TqelXMLSerializer::~TqelXMLSerializer() = default;
 
 String TqelXMLSerializer::PropsToText(TPersistent* Obj, const String& Prefix, TPersistent* Base) {
   auto* component = dynamic_cast<TqelComponent*>(Obj);
-  bool wasWriting = component && component->IsWriting();
+  const bool wasWriting = component && component->IsWriting();
   if (component) component->SetWriting(true);
+  // A value that cannot be written (a variant array has no text) ends the write, not the flag.
+  auto restore = Finally([component, wasWriting] {
+    if (component) component->SetWriting(wasWriting);
+  });
   if (!Base && onGetAncestor_ && component) Base = onGetAncestor_(component->GetName());
   // A component's name is the element's "Name" attribute, written apart.
   const bool isComponent = dynamic_cast<TComponent*>(Obj) != nullptr;
@@ -117,7 +121,6 @@ String TqelXMLSerializer::PropsToText(TPersistent* Obj, const String& Prefix, TP
     TStringStream stream(data);
     text += " " + Prefix + "PropData=\"" + StreamToHex(&stream) + "\"";
   }
-  if (component) component->SetWriting(wasWriting);
   return text;
 }
 

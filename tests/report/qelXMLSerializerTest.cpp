@@ -136,6 +136,22 @@ TEST_F(qelXMLSerializerTest, AgainstABaseOnlyDifferencesAreWritten) {
   EXPECT_NE(serializer.PropsToText(&a, "", nullptr).find(" Count=\"0\""), String::npos);
 }
 
+// A value that has no text (an array) fails the write, and the object is not left as being
+// written: the report would otherwise store its lists in the serializer's form from then on.
+TEST_F(qelXMLSerializerTest, AFailedWriteLeavesNoObjectBeingWritten) {
+  Build();
+  auto* view = dynamic_cast<TTestView*>(report->FindObject("View1"));
+  ASSERT_NE(view, nullptr);
+  view->SetData(VarArrayCreate({0, 1}, varInteger));
+  TqelXMLSerializer serializer(nullptr);
+  EXPECT_THROW(serializer.PropsToText(view, "", nullptr), Exception);
+  EXPECT_FALSE(view->IsWriting());
+  view->SetData(Variant());
+  report->GetVariables()->SetVariable("Rows", VarArrayCreate({0, 1}, varInteger));
+  EXPECT_THROW(Saved(report.get()), Exception);
+  EXPECT_FALSE(report->IsWriting());
+}
+
 struct AttributeCase {
   const char* Text;
   double Top;
