@@ -130,8 +130,11 @@ bool TqelReport::LoadFromFile(const String& AFileName, bool ExceptionIfNotFound)
 }
 
 void TqelReport::SaveToFile(const String& AFileName) {
-  TFileStream stream(AFileName, fmCreate);
-  SaveToStream(&stream, true, false);
+  // The design is written whole before the file is replaced: a design that cannot be written
+  // leaves the file as it was.
+  TMemoryStream design;
+  SaveToStream(&design, true, false);
+  design.SaveToFile(AFileName);
 }
 
 bool TqelReport::CheckPassword() {

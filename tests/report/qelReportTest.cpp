@@ -280,6 +280,18 @@ TEST_F(qelReportFileTest, AMissingFileLoadsNothingAndAnExistingOneIsRemembered) 
   EXPECT_NE(other.FindObject("Memo27"), nullptr);
 }
 
+// A design that cannot be written (a variable holding an array has no text) fails the save and
+// leaves the file as it was.
+TEST_F(qelReportFileTest, AFailedSaveKeepsTheFileItWouldHaveReplaced) {
+  const String file = Folder.Path("kept.xml");
+  report->SaveToFile(file);
+  report->GetVariables()->SetVariable("Rows", VarArrayCreate({0, 1}, varInteger));
+  EXPECT_THROW(report->SaveToFile(file), Exception);
+  TqelReport other(nullptr);
+  EXPECT_TRUE(other.LoadFromFile(file));
+  EXPECT_NE(other.FindObject("Memo27"), nullptr);
+}
+
 TEST_F(qelReportFileTest, ATemplateIsInheritedAndItsObjectsCannotBeRenamed) {
   report->SaveToFile(Folder.Path("base.xml"));
   TqelReport derived(nullptr);
