@@ -120,8 +120,8 @@ TImageList* TqelResources::GetPreviewButtonImages() { return LoadImages(previewI
 TImageList* TqelResources::GetObjectButtonImages() { return LoadImages(objectImages_, "ObjectButtons"); }
 
 void TqelResources::SetPreviewButtonImages(TBitmap* Bitmap, bool Clear) {
-  if (!previewImages_) previewImages_ = NewButtonImageList();
-  AppendButtonImages(previewImages_.get(), Bitmap, Clear);
+  // The tool bar's own pictures come first, also when none was shown yet.
+  AppendButtonImages(GetPreviewButtonImages(), Bitmap, Clear);
 }
 
 void TqelResources::SetObjectButtonImages(TBitmap* Bitmap, bool Clear) {

@@ -33,6 +33,8 @@ public:
   // The object pictures from the resource "ObjectButtons", which this program does not carry:
   // EResNotFound.
   TImageList* GetObjectButtonImages();
+  // Appends the bitmap's 16 x 16 cells (after clearing the list when Clear); the preview's list
+  // holds its own pictures first.
   void SetPreviewButtonImages(TBitmap* Bitmap, bool Clear);
   void SetObjectButtonImages(TBitmap* Bitmap, bool Clear);
 

@@ -96,6 +96,19 @@ TEST(qelResourcesTest, PreviewButtonsUnpackTo25Pictures) {
   EXPECT_EQ(images->GetCount(), 2);
 }
 
+// A host's pictures come after the tool bar's own, whether or not the tool bar was shown before
+// they were added.
+TEST(qelResourcesTest, PicturesAddedBeforeTheToolBarIsShownFollowItsOwn) {
+  TqelResources table;
+  TBitmap strip;
+  strip.SetSize(32, 16);
+  table.SetPreviewButtonImages(&strip, false);
+  EXPECT_EQ(table.GetPreviewButtonImages()->GetCount(), 27);
+  // The program carries no object pictures: a host's are the only ones.
+  table.SetObjectButtonImages(&strip, false);
+  EXPECT_EQ(table.GetObjectButtonImages()->GetCount(), 2);
+}
+
 TEST(qelResourcesTest, ObjectButtonsAreNotCarried) {
   TqelResources table;
   EXPECT_RAISES_CONTAINING(table.GetObjectButtonImages(), EResNotFound, "ObjectButtons");
