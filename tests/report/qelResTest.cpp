@@ -84,15 +84,17 @@ TEST(qelResourcesTest, PreviewButtonsUnpackTo25Pictures) {
   TMemoryStream bitmapFile;
   ReadGZip(&packed, &bitmapFile);
   EXPECT_EQ(bitmapFile.GetSize(), 19254);
-  TImageList* images = Resources()->GetPreviewButtonImages();
+  // A table of its own: the shared one keeps the pictures the preview's tool bar shows.
+  TqelResources table;
+  TImageList* images = table.GetPreviewButtonImages();
   EXPECT_EQ(images->GetCount(), 25);
   EXPECT_EQ(images->GetWidth(), 16);
-  EXPECT_EQ(Resources()->GetPreviewButtonImages(), images);
+  EXPECT_EQ(table.GetPreviewButtonImages(), images);
   TBitmap strip;
   strip.SetSize(32, 16);
-  Resources()->SetPreviewButtonImages(&strip, false);
+  table.SetPreviewButtonImages(&strip, false);
   EXPECT_EQ(images->GetCount(), 27);
-  Resources()->SetPreviewButtonImages(&strip, true);
+  table.SetPreviewButtonImages(&strip, true);
   EXPECT_EQ(images->GetCount(), 2);
 }
 
