@@ -1,3 +1,4 @@
+#include <string_view>
 #include <vector>
 
 #include "platform/classes/Filer.h"
@@ -130,11 +131,11 @@ bool TqelReport::LoadFromFile(const String& AFileName, bool ExceptionIfNotFound)
 }
 
 void TqelReport::SaveToFile(const String& AFileName) {
-  // The design is written whole before the file is replaced: a design that cannot be written
-  // leaves the file as it was.
+  // The design is written whole before the file is replaced, and replaces it in one step: a
+  // design that cannot be written, or a save cut short, leaves the file as it was.
   TMemoryStream design;
   SaveToStream(&design, true, false);
-  design.SaveToFile(AFileName);
+  WriteFileAtomic(AFileName, std::string_view(static_cast<const char*>(design.GetMemory()), size_t(design.GetSize())));
 }
 
 bool TqelReport::CheckPassword() {
