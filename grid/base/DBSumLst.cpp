@@ -1,6 +1,7 @@
 #include "grid/base/DBSumLst.h"
 
 #include <cmath>
+#include <utility>
 
 #include "grid/base/WubLibVCL.h"
 #include "platform/classes/PublishedDescription.h"
@@ -369,7 +370,22 @@ void TDBSumListProducer::AccumulateRecord(const std::vector<TField*>& Fields) {
 
 // ---- The dataset's events ------------------------------------------------------------------------
 
-void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) { insertPending_ = false; }
+void TDBSumListProducer::HandleAfterCancel(TDataSet* DataSet) {
+  insertPending_ = false;
+  DropCancelledBookmark();
+}
+
+// The cancelled record left the dataset, so its entry goes too: listed, it would be counted in
+// the record total and, ordered after every living record by then, break the list's order.
+void TDBSumListProducer::DropCancelledBookmark() {
+  TBookmark bookmark = std::exchange(insertedBookmark_, TBookmark());
+  if (bookmark.empty()) return;
+  for (Integer i = 0; i < bookmarks_->GetCount(); ++i)
+    if (bookmarks_->GetBookmark(i) == bookmark) {
+      bookmarks_->DeleteItem(i);
+      return;
+    }
+}
 
 void TDBSumListProducer::HandleAfterClose(TDataSet* DataSet) {
   if (active_) {
@@ -405,11 +421,13 @@ void TDBSumListProducer::HandleAfterInsert(TDataSet* DataSet) {
       if (sum->groupOperation_ != goCount) sum->recordOldValue_ = Null();
     }
     if (KeepsBookmarks()) {
-      TBookmark bookmark = dataSet_->GetBookmark();
-      if (bookmark.empty())
+      // A record inserted amid the others is listed where it stands, so that the numbers of the
+      // records after it and the look-ups in the list stay right.
+      insertedBookmark_ = dataSet_->GetBookmark();
+      if (insertedBookmark_.empty())
         insertPending_ = true;
       else
-        bookmarks_->AppendItem(bookmark);
+        PlaceBookmark(insertedBookmark_);
     }
   }
 }
@@ -419,6 +437,7 @@ void TDBSumListProducer::HandleAfterOpen(TDataSet* DataSet) {
 }
 
 void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
+  insertedBookmark_.clear();  // posted, the record stays listed
   if (inRecalc_) {
     // The walk posts a record left in editing when it starts; the walk itself counts that record
     // and lists its bookmark, so adding it here would count it twice.
@@ -448,22 +467,21 @@ void TDBSumListProducer::HandleAfterPost(TDataSet* DataSet) {
           break;
       }
     }
-    if (KeepsBookmarks() && insertPending_) PlacePostedBookmark();
+    if (KeepsBookmarks() && insertPending_) PlaceBookmark(dataSet_->GetBookmark());
+    insertPending_ = false;
     NotifySumListChanged();
   }
 }
 
-// The posted record goes where it belongs in bookmark order, searched from the last position used.
-void TDBSumListProducer::PlacePostedBookmark() {
-  TBookmark bookmark = dataSet_->GetBookmark();
+// A new record goes where it belongs in bookmark order, searched from the last position used.
+void TDBSumListProducer::PlaceBookmark(const TBookmark& Bookmark) {
   Integer count = bookmarks_->GetCount();
   Integer at = lastListIndex_ < 0 || lastListIndex_ >= count ? 0 : lastListIndex_;
   if (count > 0) {
-    while (at < count && bookmarks_->CompareItems(bookmarks_->GetBookmark(at), bookmark) < 0) ++at;
-    while (at > 0 && bookmarks_->CompareItems(bookmarks_->GetBookmark(at - 1), bookmark) > 0) --at;
+    while (at < count && bookmarks_->CompareItems(bookmarks_->GetBookmark(at), Bookmark) < 0) ++at;
+    while (at > 0 && bookmarks_->CompareItems(bookmarks_->GetBookmark(at - 1), Bookmark) > 0) --at;
   }
-  bookmarks_->InsertItem(at, bookmark);
-  insertPending_ = false;
+  bookmarks_->InsertItem(at, Bookmark);
 }
 
 void TDBSumListProducer::HandleAfterScroll(TDataSet* DataSet) {

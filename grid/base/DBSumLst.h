@@ -166,7 +166,8 @@ private:
   void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
   void WalkDataSet();
   void AccumulateRecord(const std::vector<TField*>& Fields);
-  void PlacePostedBookmark();
+  void PlaceBookmark(const TBookmark& Bookmark);
+  void DropCancelledBookmark();
   TField* FieldOf(const TDBSum* Sum) const;
 
   bool virtualRecords_ = false;
@@ -183,5 +184,7 @@ private:
   TComponent* owner_;
   std::unique_ptr<TDBSumCollection> sumCollection_;
   bool insertPending_ = false;
+  // The bookmark listed for the record being inserted, until it is posted or cancelled.
+  TBookmark insertedBookmark_;
   std::unique_ptr<TSLBookmarkListWub> bookmarks_;
 };

@@ -230,6 +230,60 @@ TEST_F(DBSumLstTest, VirtualRecordsNumberAnUnnumberedDataSet) {
   EXPECT_EQ(producer->GetRecordNumber(), 3);
 }
 
+// Records inserted amid the others, and inserts given up, change the dataset under the numbering
+// list: after each step the list numbers every record as the dataset orders it, and no more.
+TEST_F(DBSumLstTest, VirtualRecordsFollowInsertsAmidTheRecordsAndCancelledInserts) {
+  AddQuantities({1, 2, 3});
+  auto* query = Own(new TUnnumberedQuery(nullptr));
+  query->SetConnection(conn);
+  query->GetSQL()->SetText("SELECT id, code, qty FROM lines ORDER BY id");
+  OpenLines(query);
+  Attach();
+  producer->SetVirtualRecords(true);
+  auto insertAt = [this](const char* before, const char* code) {
+    GoToCode(before);
+    q->Insert();
+    q->FieldByName("code")->SetAsString(code);
+  };
+  const struct {
+    const char* step;
+    std::function<void()> run;
+  } steps[] = {
+      {"insert before L2, posted",
+       [&] {
+         insertAt("L2", "N1");
+         q->Post();
+       }},
+      {"insert before L1, cancelled",
+       [&] {
+         insertAt("L1", "N2");
+         q->Cancel();
+       }},
+      {"append, cancelled",
+       [&] {
+         q->Append();
+         q->Cancel();
+       }},
+      {"insert before L3, deleted unposted",
+       [&] {
+         insertAt("L3", "N3");
+         q->Delete();
+       }},
+      {"L2 deleted",
+       [&] {
+         GoToCode("L2");
+         q->Delete();
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.run();
+    EXPECT_EQ(producer->GetRecordTotal(), q->GetRecordCount());
+    for (q->First(); !q->GetEof(); q->Next())
+      EXPECT_EQ(producer->GetRecordNumber(), q->GetRecNo()) << q->FieldByName("code")->GetAsString();
+  }
+}
+
 // The owner hands over its dataset while that dataset is being destroyed: the producer lets it
 // go instead of listening to it again.
 TEST_F(DBSumLstTest, ADataSetBeingDestroyedIsLetGo) {
