@@ -177,25 +177,40 @@ TGroupDataTreeNodeWub* TGridGroupDataTreeWub::InsertRecord(Integer RecordIndex, 
 }
 
 void TGridGroupDataTreeWub::RebuildTree(IMemTableWub* Table) {
-  BeginUpdate();
-  {
-    auto unlock = Finally([this] { EndUpdate(); });
-    // Records go; groups whose level is no longer active at their depth go once empty.
-    const auto& levels = dataGroups_->GetActiveGroupLevels();
-    std::function<void(TBaseTreeNodeWub*)> dropRecords = [&](TBaseTreeNodeWub* parent) {
-      for (Integer i = parent->GetCount() - 1; i >= 0; --i) {
-        auto* child = static_cast<TGroupDataTreeNodeWub*>(parent->GetItem(i));
-        if (!child->IsGroup()) {
-          DeleteNode(child, false);
-          continue;
-        }
-        dropRecords(child);
-        Integer depth = child->GetLevel();
-        bool stays = depth <= Integer(levels.size()) && levels[size_t(depth - 1)] == child->GetDataGroupLevel();
-        if (!stays && child->GetCount() == 0) DeleteNode(child, false);
+  // Records go; groups whose level is no longer active at their depth go once empty.
+  const auto& levels = dataGroups_->GetActiveGroupLevels();
+  std::function<void(TBaseTreeNodeWub*)> dropRecords = [&](TBaseTreeNodeWub* parent) {
+    for (Integer i = parent->GetCount() - 1; i >= 0; --i) {
+      auto* child = static_cast<TGroupDataTreeNodeWub*>(parent->GetItem(i));
+      if (!child->IsGroup()) {
+        DeleteNode(child, false);
+        continue;
       }
-      ReIndex(parent, false);
-    };
+      dropRecords(child);
+      Integer depth = child->GetLevel();
+      bool stays = depth <= Integer(levels.size()) && levels[size_t(depth - 1)] == child->GetDataGroupLevel();
+      if (!stays && child->GetCount() == 0) DeleteNode(child, false);
+    }
+    ReIndex(parent, false);
+  };
+  // Groups left without records go, and so do parents they leave empty.
+  std::function<void(TBaseTreeNodeWub*)> dropEmpty = [&](TBaseTreeNodeWub* parent) {
+    for (Integer i = parent->GetCount() - 1; i >= 0; --i) {
+      auto* child = static_cast<TGroupDataTreeNodeWub*>(parent->GetItem(i));
+      if (!child->IsGroup()) continue;
+      dropEmpty(child);
+      if (child->GetCount() == 0) DeleteNode(child, false);
+    }
+    ReIndex(parent, false);
+  };
+  {
+    // A record whose keys cannot be read ends the rebuild half-way, with the records read so far:
+    // the groups left empty still go and the rows still follow the tree, so that no row stands
+    // for a node that went.
+    auto relist = Finally([this] { RebuildFlatList(); });
+    BeginUpdate();
+    auto unlock = Finally([this] { EndUpdate(); });
+    auto settle = Finally([&] { dropEmpty(GetRoot()); });
     dropRecords(GetRoot());
     if (Table) {
       Integer count = Table->GetRecordCount();
@@ -207,19 +222,7 @@ void TGridGroupDataTreeWub::RebuildTree(IMemTableWub* Table) {
         InsertRecord(i, GetRecordKeyValues(i));
       }
     }
-    // Groups left without records go, and so do parents they leave empty.
-    std::function<void(TBaseTreeNodeWub*)> dropEmpty = [&](TBaseTreeNodeWub* parent) {
-      for (Integer i = parent->GetCount() - 1; i >= 0; --i) {
-        auto* child = static_cast<TGroupDataTreeNodeWub*>(parent->GetItem(i));
-        if (!child->IsGroup()) continue;
-        dropEmpty(child);
-        if (child->GetCount() == 0) DeleteNode(child, false);
-      }
-      ReIndex(parent, false);
-    };
-    dropEmpty(GetRoot());
   }
-  RebuildFlatList();
   RecalculateHeights();
 }
 

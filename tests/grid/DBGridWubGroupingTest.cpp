@@ -172,6 +172,28 @@ TEST_F(GroupTreeTest, InsertedRecordsRenumberThoseAfterThem) {
   EXPECT_EQ(Shape(), "A(r3) B(r0 r1 r4) C(r2)");
 }
 
+// A level's key that cannot be read ends a rebuild half-way: the rows are those of the records read
+// so far (none for the record nodes the rebuild dropped, nor for a group left empty), and the next
+// rebuild works.
+TEST_F(GroupTreeTest, AKeyFailingInARebuildLeavesRowsOnlyForTheRecordsRead) {
+  Build({{"A"}, {"B"}, {"A"}}, {soAscWub});
+  ASSERT_EQ(DescribeFlat(Tree), "A r0 r2 B r1");
+  Integer reads = 0;
+  Groups.GetActiveGroupLevels()[0]->SetOnKeyValue(
+      TGroupLevelKeyValueEventWub::FromFunction([&](TGridDataGroupLevelWub*, Variant& Key) {
+        if (++reads == 2) throw Exception("The key cannot be read");
+        Key = Groups.Table.Key(0);
+      }));
+  EXPECT_THROW(Groups.Rebuild(), Exception);
+  ASSERT_EQ(Tree->GetFlatCount(), 2);
+  EXPECT_EQ(DescribeFlat(Tree), "A r0");
+  EXPECT_EQ(Shape(), "A(r0)");
+  EXPECT_EQ(Tree->GetLockCount(), 0);
+  EXPECT_EQ(Groups.Table.Shown, -1) << "the table was put back";
+  Groups.Rebuild();
+  EXPECT_EQ(DescribeFlat(Tree), "A r0 r2 B r1");
+}
+
 TEST_F(GroupTreeTest, ACollapsedGroupStaysCollapsedAcrossARebuild) {
   Build({{"A"}, {"B"}, {"A"}}, {soAscWub});
   Tree->GetFirst()->SetExpanded(false);  // A, outside any update: the flat list follows at once
