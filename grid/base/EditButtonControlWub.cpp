@@ -4,6 +4,7 @@
 
 #include "grid/base/ThemeDataWub.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TEditButtonControlWub)
 VCL_IMPLEMENT_CLASS(TSpeedButtonWub)
@@ -168,11 +169,14 @@ void TEditButtonControlWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TEditButtonControlWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  suppressClick_ = IsTwoPart() && state_ != bsDown;
+  // The press ends also when the click's handler raises: a repeat left running would go on
+  // stepping at the next press, even one whose handler refuses repeating.
+  auto endPress = Finally([&] {
+    UpdatePressedPart(Y);
+    StopRepeat();
+  });
+  auto suppress = SaveAndRestore(suppressClick_, IsTwoPart() && state_ != bsDown);
   TSpeedButton::MouseUp(Button, Shift, X, Y);
-  suppressClick_ = false;
-  UpdatePressedPart(Y);
-  StopRepeat();
 }
 
 void TEditButtonControlWub::Click() {

@@ -100,6 +100,23 @@ TEST_F(WubButtonControlTest, MovingIntoTheOtherHalfLetsGoWithoutAClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A click whose handler raises is reported, and the press still ends: the next press, whose
+// handler refuses repeating, fires once.
+TEST_F(WubButtonControlTest, AClickThatRaisesStillEndsThePress) {
+  int reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  button->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw Exception("The step failed"); }));
+  Press(3);
+  Release(3);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(button->GetPressedPart(), 0);
+  stopAfter = 2;
+  Press(3);
+  for (int i = 0; i < 3; ++i) RunIdle();
+  EXPECT_EQ(downs.size(), 2u);
+  Release(3);
+}
+
 TEST_F(WubButtonControlTest, ALatchedButtonStaysDown) {
   button->SetStyle(ebsDropDownWub);
   button->SetLatchedDown(true);
