@@ -139,7 +139,8 @@ void TEditButtonWub::HandleClick(TObject* Sender, bool& Handled) {
     onClick_(Sender, Handled);
     return;
   }
-  if (!actionLink_) return;
+  // A link whose action was freed links nothing: the click goes on to the editor's own handling.
+  if (!GetAction()) return;
   TComponent* target = editControl_;
   if (!target && GetCollection()) target = dynamic_cast<TComponent*>(GetCollection()->GetOwner());
   actionLink_->Execute(target);

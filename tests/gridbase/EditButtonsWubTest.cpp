@@ -135,4 +135,19 @@ TEST(WubEditButtons, AClickRunsTheActionForTheEditorUnlessHandled) {
   b.SetAction(nullptr);
 }
 
+// An action freed while a button follows it runs no more, and the click is left to the editor.
+TEST(WubEditButtons, AClickAfterTheActionWasFreedIsNotHandled) {
+  TEditButtonWub b(static_cast<TWinControl*>(nullptr));
+  int runs = 0;
+  auto* action = new TAction(nullptr);
+  action->SetOnExecute(TNotifyEvent::FromFunction([&](TObject*) { ++runs; }));
+  b.SetAction(action);
+  delete action;
+  EXPECT_EQ(b.GetAction(), nullptr);
+  bool handled = false;
+  b.HandleClick(&b, handled);
+  EXPECT_FALSE(handled);
+  EXPECT_EQ(runs, 0);
+}
+
 }  // namespace
