@@ -1698,7 +1698,9 @@ void TqvCustomTextEdit::UpdateDrawnValue() {
 
 void TqvCustomTextEdit::PrepareValueForDrawing(TqvCustomTextEditViewInfo* AInfo) {
   TqvCustomTextEditProperties* properties = GetActiveProperties();
-  String text = GetText();
+  // The text the inner edit would show: a descendant's Text may be a value without the display's
+  // literals and blanks.
+  String text = GetDisplayText();
   properties->ApplyEchoModeAndCase(text);
   AInfo->SetText(text);
   AInfo->InvalidateRows();

@@ -714,6 +714,41 @@ TEST_F(TMaskEditTest, ChangingTheEchoModeKeepsTheSelection) {
   EXPECT_EQ(Picture(), "12[34]5");
 }
 
+// A right-aligned editor left by Tab paints its text itself: the text the editor shows out of
+// focus, with its literals and blanks when it always shows them, not the value without them.
+TEST_F(TMaskEditTest, ARightAlignedEditorOutOfFocusPaintsTheTextItShows) {
+  struct Case {
+    const char* mask;
+    bool always;
+    const char* typed;
+    const char* painted;
+  };
+  const Case cases[] = {
+      {"000-0000;0;_", false, "1234567", "1234567"},
+      {"000-0000;0;_", true, "1234567", "123-4567"},
+      {"999-9999;0;_", true, "12", "12_-____"},
+      {"(999) 999", true, "12", "(12_) ___"},
+  };
+  auto* next = new TqvMaskEdit(Form);
+  next->SetBounds(10, 40, 200, 21);
+  next->SetParent(Form);
+  Edit->GetProperties()->GetAlignment()->SetHorz(taRightJustify);
+  Edit->GetProperties()->SetUseLeftAlignmentOnEditing(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.mask) + (c.always ? " always" : ""));
+    Edit->GetProperties()->SetEditMask("");
+    Edit->SetEditValue(Variant(String()));
+    Edit->GetProperties()->SetAlwaysShowBlanksAndLiterals(c.always);
+    Start(emkStandard, c.mask);
+    TypeText(c.typed);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(next->Focused());
+    ASSERT_FALSE(Edit->ShowsInnerEdit());
+    EXPECT_EQ(Edit->GetInnerText(), c.painted);
+    EXPECT_EQ(Edit->GetTextViewInfo()->GetText(), c.painted);
+  }
+}
+
 // ---- Looks ----
 
 // The masked editor in its states, one picture per look: focused with a standard mask half filled
