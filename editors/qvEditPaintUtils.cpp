@@ -89,18 +89,21 @@ HBRUSH SolidBrushFor(TColor AColor) { return SolidBrushCache().GetBrush(AColor);
 HBRUSH SolidBrushFor(TCanvas*, TColor AColor) { return SolidBrushFor(AColor); }
 HBRUSH SolidBrushFor(TqvCanvas*, TColor AColor) { return SolidBrushFor(AColor); }
 
+// Only R's own pixels: an inner rectangle reaching past R counts for its part inside R.
 void FillRectAround(TqvCanvas* ACanvas, const TRect& R, const TRect& Inner, HBRUSH ABrush) {
-  if (IsRectEmpty(R) || R == Inner) return;
+  TRect inner;
+  IntersectRect(inner, Inner, R);
+  if (IsRectEmpty(R) || R == inner) return;
   HDC dc = ACanvas->GetDeviceContext();
   auto fill = [&](Integer l, Integer t, Integer r, Integer b) {
     RECT strip{l, t, r, b};
     FillRect(dc, &strip, ABrush);
   };
-  if (IsRectEmpty(Inner)) return fill(R.Left, R.Top, R.Right, R.Bottom);
-  fill(R.Left, R.Top, Inner.Left, R.Bottom);
-  fill(Inner.Left, R.Top, Inner.Right, Inner.Top);
-  fill(Inner.Left, Inner.Bottom, Inner.Right, R.Bottom);
-  fill(Inner.Right, R.Top, R.Right, R.Bottom);
+  if (IsRectEmpty(inner)) return fill(R.Left, R.Top, R.Right, R.Bottom);
+  fill(R.Left, R.Top, inner.Left, R.Bottom);
+  fill(inner.Left, R.Top, inner.Right, inner.Top);
+  fill(inner.Left, inner.Bottom, inner.Right, R.Bottom);
+  fill(inner.Right, R.Top, R.Right, R.Bottom);
 }
 
 void DrawSidedLines(TqvCanvas* ACanvas, TRect& R, Integer ASides, TColor AColor) {

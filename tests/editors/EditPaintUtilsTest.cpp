@@ -75,6 +75,37 @@ TEST_F(TCanvasFixture, StripsAroundAnInnerRectangleLeaveItUntouched) {
   EXPECT_EQ(Pixel(5, 4), 0x00FF00u);
 }
 
+// An inner rectangle reaching past R, or lying beside it, leaves every pixel outside R alone: the
+// strips are R's own.
+TEST_F(TCanvasFixture, StripsAroundAnInnerRectangleStayInsideTheOuterOne) {
+  const TRect outer(3, 3, 9, 8);
+  struct Case {
+    const char* name;
+    TRect inner;
+  };
+  const Case cases[] = {
+      {"past the left side", TRect(1, 4, 6, 6)},
+      {"past the top and right sides", TRect(5, 1, 11, 5)},
+      {"around the whole", TRect(0, 0, 12, 10)},
+      {"beside it", TRect(10, 1, 11, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    TqvCanvas canvas(Bitmap.GetCanvas());
+    FillRectAround(&canvas, outer, c.inner, SolidBrushFor(TColor(0x0000FF)));
+    TRect kept;
+    IntersectRect(kept, outer, c.inner);
+    int wrong = 0;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) {
+        const bool filled = PtInRect(outer, TPoint(x, y)) && !PtInRect(kept, TPoint(x, y));
+        if (Pixel(x, y) != (filled ? 0xFF0000u : 0xFFFFFFu)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST_F(TCanvasFixture, SidedLinesIncludeTheLastPixelAndShrinkTheRectangle) {
   TqvCanvas canvas(Bitmap.GetCanvas());
   TRect r(1, 1, 11, 9);
