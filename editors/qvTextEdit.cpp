@@ -1968,7 +1968,9 @@ bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText
   const TqvTextEditingStyle style = GetActiveProperties()->GetEditingStyle();
   if (UserAction && style == tesNoEdit) return false;
   if (style == tesFixedList || style == tesNoEdit) SelectAll();
-  const WideString text = Wide(GetText()), inserted = Wide(AText);
+  // The selection counts in the shown text, which a descendant's Text may not be (a masked value
+  // without its literals).
+  const WideString text = Wide(GetDisplayText()), inserted = Wide(AText);
   const size_t selStart =
       std::min<size_t>(size_t(std::max<Integer>(0, InnerTextEdit() ? InnerTextEdit()->GetSelStart() : 0)), text.size());
   const size_t selEnd = std::min<size_t>(
@@ -2006,7 +2008,7 @@ void TqvCustomTextEdit::ClearSelection() {
   if (GetSelLength() == 0) return;
   auto user = SaveAndRestore(UserAction, Focused());
   const Integer start = GetSelStart();
-  WideString text = Wide(GetText());
+  WideString text = Wide(GetDisplayText());
   text.erase(size_t(start), size_t(GetSelLength()));
   if (TrySetDisplayText(Narrow(text))) SetSelStart(start);
 }

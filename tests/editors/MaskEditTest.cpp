@@ -91,7 +91,7 @@ protected:
 
 TEST_P(TMaskEditKeysTest, KeysTypingAndPastesLeaveTheTextAndTheCaret) { Drive(Tables(GetParam())); }
 
-INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 9),
                          [](const auto& AInfo) { return String(Tables(AInfo.param).Name); });
 
 const TMaskTable& Tables(size_t AIndex) {
@@ -135,6 +135,16 @@ const TMaskTable& Tables(size_t AIndex) {
            T("7", "(7[_]_) 456"),
            T("(", "(7[_]_) 456"),
            T("89", "(789) [4]56"),
+       }},
+      // The value leaves the literals out; a paste still overwrites the characters shown.
+      {"StandardPastesOverTheShownTextWhenTheValueHasNoLiterals",
+       emkStandard,
+       "000-0000;0;_",
+       "[_]__-____",
+       {
+           T("1234567", "123-4567|"), K(VK_LEFT, "123-456[7]"), K(VK_LEFT, "123-45[6]7"), P("98", "123-459[8]"),
+           K(VK_HOME, "[1]23-4598"), K(VK_RIGHT, "1[2]3-4598"), K(VK_RIGHT, "12[3]-4598"),
+           P("0", "120-[4]598"),  // past the literal, as typing goes
        }},
       {"RegularExpressionTakesOnlyWhatStillMatches",
        emkRegExpr,
@@ -500,6 +510,24 @@ TEST_F(TMaskEditTest, CuttingUnderAStandardMaskBlanksThePositions) {
   EXPECT_EQ(Clipboard()->GetAsText(), "123");
   EXPECT_EQ(Edit->GetInnerText(), "___-4567") << "the positions stay, blanked";
 }
+// Clearing a selection (the edit's Delete command) takes the characters shown in it, whether or
+// not the value keeps the literals.
+TEST_F(TMaskEditTest, ClearingASelectionBlanksTheCharactersShownInIt) {
+  for (const char* mask : {"000-0000", "000-0000;0;_"}) {
+    SCOPED_TRACE(mask);
+    Edit->GetProperties()->SetEditMask("");
+    Edit->SetEditValue(Variant(String()));
+    Start(emkStandard, mask);
+    TypeText("1234567");
+    PressKey(VK_LEFT);
+    PressKey(VK_LEFT, MK_SHIFT);
+    PressKey(VK_LEFT, MK_SHIFT);
+    ASSERT_EQ(Picture(), "123-[4567]");
+    SendMessage(Inner(), WM_CLEAR, 0, 0);
+    EXPECT_EQ(Edit->GetInnerText(), "123-____");
+  }
+}
+
 TEST_F(TMaskEditTest, TheTextIsTheValueWithoutTheLiteralsTheMaskDoesNotKeep) {
   Start(emkStandard, "000-0000;0;_");
   TypeText("1234567");
