@@ -677,13 +677,15 @@ void TqvCustomEditPopupWindow::MouseUp(TMouseButton Button, TShiftState Shift, I
   }
   if (GetViewInfo()->GetCloseButtonState() != qbsPressed) return;
   TqvObjectGuard guard(this);
-  if (CloseQuery()) {
-    if (IqvEditPopupOwner* owner = GetPopupOwner())
-      owner->ClosePopupWithReason(qvcrClosed);
-    else
-      ClosePopup();
-  }
-  if (guard.IsAlive() && GetVisible()) SetCloseButtonState(qbsHot);
+  // The button is released also when the close query or the closing fails.
+  auto release = Finally([&] {
+    if (guard.IsAlive() && GetVisible()) SetCloseButtonState(qbsHot);
+  });
+  if (!CloseQuery()) return;
+  if (IqvEditPopupOwner* owner = GetPopupOwner())
+    owner->ClosePopupWithReason(qvcrClosed);
+  else
+    ClosePopup();
 }
 
 void TqvCustomEditPopupWindow::MouseLeave() {

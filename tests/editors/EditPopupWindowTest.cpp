@@ -480,6 +480,32 @@ TEST_F(TEditPopupWindowTest, TheCloseButtonClosesPlainlyUnlessTheCloseQueryRefus
   EXPECT_EQ(GetFocus(), Edit->GetHandle());
 }
 
+// A close query that fails is reported once; the button is released all the same and the next
+// click closes.
+TEST_F(TEditPopupWindowTest, ACloseQueryThatFailsReleasesTheCloseButton) {
+  WithPanel();
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  bool fail = true;
+  Popup->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject*, bool& CanClose) {
+    if (fail) throw Exception("订单已锁定");
+    CanClose = true;
+  }));
+  Open();
+  const TPoint button = Centre(Info()->GetCloseButtonRect());
+  MoveMouse(Popup->GetHandle(), button.X, button.Y);
+  Click(Popup->GetHandle(), button.X, button.Y);
+  PumpMessages();
+  EXPECT_TRUE(IsPopupWindowShown(Popup));
+  EXPECT_EQ(Info()->GetCloseButtonState(), qbsHot);
+  EXPECT_EQ(reported, std::vector<String>{"订单已锁定"});
+  fail = false;
+  Click(Popup->GetHandle(), button.X, button.Y);
+  EXPECT_FALSE(IsPopupWindowShown(Popup));
+  EXPECT_EQ(Edit->Reasons, std::vector<Integer>{qvcrClosed});
+}
+
 TEST_F(TEditPopupWindowTest, LeavingThePopupPutsTheCloseButtonAndTheCursorBack) {
   WithPanel();
   Open();
