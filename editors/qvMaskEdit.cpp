@@ -179,15 +179,16 @@ bool TqvMaskEditStandardMode::PressDelete() {
   IqvMaskEditHost& e = *GetEdit();
   std::u32string text = MaskEditChars(e.GetInnerText());
   Integer start = e.GetSelStart(), length = e.GetSelLength();
-  bool changed = false;
+  // A selection holding a many position becomes the cursor at its start, also when it was blank.
+  bool blanked = false;
   for (Integer p = start; p < start + length && p < Integer(text.size()); ++p) {
     char32_t blank = IsManyAt(p) ? BlankCharAt(p) : 0;
-    if (blank != 0 && text[size_t(p)] != blank) {
+    if (blank != 0) {
       text[size_t(p)] = blank;
-      changed = true;
+      blanked = true;
     }
   }
-  if (changed) {
+  if (blanked) {
     e.SetDisplayText(MaskEditString(text));
     e.SetSelStart(start);
   }

@@ -91,7 +91,7 @@ protected:
 
 TEST_P(TMaskEditKeysTest, KeysTypingAndPastesLeaveTheTextAndTheCaret) { Drive(Tables(GetParam())); }
 
-INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 9),
+INSTANTIATE_TEST_SUITE_P(Masks, TMaskEditKeysTest, ::testing::Range<size_t>(0, 10),
                          [](const auto& AInfo) { return String(Tables(AInfo.param).Name); });
 
 const TMaskTable& Tables(size_t AIndex) {
@@ -135,6 +135,18 @@ const TMaskTable& Tables(size_t AIndex) {
            T("7", "(7[_]_) 456"),
            T("(", "(7[_]_) 456"),
            T("89", "(789) [4]56"),
+       }},
+      // Deleting a selection of blanks changes no character but still leaves the cursor.
+      {"StandardDeletingBlanksLeavesTheCursorAtTheStart",
+       emkStandard,
+       "000-0000",
+       "[_]__-____",
+       {
+           K(VK_END, "[___-____]", true),
+           K(VK_DELETE, "[_]__-____"),
+           K(VK_END, "[___-____]", true),
+           K(VK_BACK, "[_]__-____"),
+           T("1", "1[_]_-____"),
        }},
       // The value leaves the literals out; a paste still overwrites the characters shown.
       {"StandardPastesOverTheShownTextWhenTheValueHasNoLiterals",
