@@ -1,7 +1,6 @@
 #include "lookandfeel/qvLookAndFeels.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 #include "lookandfeel/zqOffice11.h"
@@ -271,16 +270,12 @@ void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
   // Followers may leave or join while they are told: each one still listening hears it once, a
   // new one hears the next change. One that raises keeps none of the others behind: all are
   // told, then the first failure goes on to the caller.
-  std::exception_ptr failure;
+  TFirstFailure failure;
   listeners_.ForEach([&](IqvLookAndFeelListener* listener) {
-    try {
-      listener->MasterLookAndFeelChanged(this, AChangedValues);
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
+    failure.Run([&] { listener->MasterLookAndFeelChanged(this, AChangedValues); });
   });
   if (onChanged_) onChanged_(this, AChangedValues);
-  if (failure) std::rethrow_exception(failure);
+  failure.RaiseIfAny();
 }
 
 void TqvLookAndFeel::SaveState() {

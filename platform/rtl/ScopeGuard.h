@@ -73,3 +73,28 @@ template <class T, class U>
 // Sets a flag for the scope and gives it back the value it held, however the scope ends: a "busy"
 // flag stays raised while an outer scope that raised it first is still running.
 [[nodiscard]] inline auto RaiseFlag(bool& AFlag) { return SaveAndRestore(AFlag, true); }
+
+// Runs steps that do not depend on one another, such as telling each of many listeners, so that one
+// that raises keeps none of the others from running; the first failure is kept and raised once,
+// after the last step:
+//
+//   TFirstFailure failure;
+//   listeners_.ForEach([&](TListener* l) { failure.Run([&] { l->Changed(); }); });
+//   failure.RaiseIfAny();
+class TFirstFailure {
+public:
+  template <class TStep>
+  void Run(TStep&& AStep) {
+    try {
+      AStep();
+    } catch (...) {
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
+  void RaiseIfAny() {
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  }
+
+private:
+  std::exception_ptr failure_;
+};

@@ -131,4 +131,32 @@ TEST(ScopeGuardTest, ASavedVariableGetsBackItsValueHoweverItChangedMeanwhile) {
   EXPECT_EQ(current, "outer") << "an exception must not leave the value changed";
 }
 
+// Every step runs however many raise before it; the first failure alone reaches the caller, once.
+TEST(ScopeGuardTest, EveryStepRunsAndTheFirstFailureIsRaisedOnceAfterTheLast) {
+  struct {
+    const char* Steps;  // per step: 'r' raises, '.' succeeds
+    const char* Raised;
+  } cases[] = {{"...", nullptr},  {"r..", "step 0"}, {".r.", "step 1"},
+               {"r.r", "step 0"}, {"..r", "step 2"}, {"", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Steps);
+    const std::string steps = c.Steps;
+    std::string ran;
+    TFirstFailure failure;
+    for (size_t i = 0; i < steps.size(); ++i)
+      failure.Run([&] {
+        ran += std::to_string(i);
+        if (steps[i] == 'r') throw Exception("step " + std::to_string(i));
+      });
+    std::string expected;
+    for (size_t i = 0; i < steps.size(); ++i) expected += std::to_string(i);
+    EXPECT_EQ(ran, expected);
+    if (c.Raised)
+      EXPECT_RAISES(failure.RaiseIfAny(), Exception, c.Raised);
+    else
+      EXPECT_NO_THROW(failure.RaiseIfAny());
+    EXPECT_NO_THROW(failure.RaiseIfAny()) << "raised once only";
+  }
+}
+
 }  // namespace
