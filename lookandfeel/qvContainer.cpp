@@ -566,13 +566,15 @@ void TqvStyleController::RemoveListener(TqvContainerStyle* AStyle) {
 }
 
 void TqvStyleController::StyleChanged(TqvContainerStyle*) {
-  if (onStyleChanged_) onStyleChanged_(this);
-  if (destroying_) return;
   // A listener told may leave, or make others join or leave: each style still listening hears it
-  // once.
-  listeners_.ForEach([this](TqvContainerStyle* style) {
-    if (!destroying_) style->ControllerChanged();
+  // once. A notice that raises keeps none of the styles behind: all are told, then the first
+  // failure goes on to the caller.
+  TFirstFailure failure;
+  if (onStyleChanged_) failure.Run([this] { onStyleChanged_(this); });
+  listeners_.ForEach([&](TqvContainerStyle* style) {
+    if (!destroying_) failure.Run([style] { style->ControllerChanged(); });
   });
+  failure.RaiseIfAny();
 }
 
 void TqvStyleController::ScaleFont(Integer M, Integer D) {

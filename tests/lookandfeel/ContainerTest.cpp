@@ -278,6 +278,53 @@ TEST(QvStyleControllerTest, AStyleThatLeftAndJoinedAgainIsNotToldOfTheChangeItLe
   EXPECT_EQ(secondHeard, 3);
 }
 
+// One whose notice raises keeps none of the styles that follow the controller behind: every
+// style is told once, and the first failure reaches the one who changed the controller's style.
+TEST(QvStyleControllerTest, ANoticeThatRaisesLeavesNoFollowingStyleBehind) {
+  const auto raise = [](const char* AWhat) { throw Exception(AWhat); };
+  struct {
+    const char* Raising;
+    bool ControllerEventRaises;
+    bool FirstStyleRaises;
+    bool SecondStyleRaises;
+  } cases[] = {
+      {"the first style", false, true, false},
+      {"both styles", false, true, true},
+      {"the controller's own event", true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Raising);
+    TqvStyleController controller(nullptr);
+    TqvContainerStyles first(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+    TqvContainerStyles second(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+    TqvContainerStyles third(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+    Integer heard[3] = {};
+    TqvContainerStyles* styles[3] = {&first, &second, &third};
+    const bool raises[3] = {c.FirstStyleRaises, c.SecondStyleRaises, false};
+    for (Integer i = 0; i < 3; ++i) {
+      styles[i]->GetNormalStyle()->SetStyleController(&controller);
+      styles[i]->SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&, i](TqvContainerStyle*) {
+        ++heard[i];
+        if (raises[i]) raise(i == 0 ? "first" : "second");
+      }));
+    }
+    if (c.ControllerEventRaises)
+      controller.SetOnStyleChanged(TNotifyEvent::FromFunction([&](TObject*) { raise("controller"); }));
+    Integer failures = 0;
+    String reported;
+    try {
+      controller.GetStyle()->SetColor(clGreen);
+    } catch (const Exception& e) {
+      ++failures;
+      reported = e.GetMessage();
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(reported, c.ControllerEventRaises ? "controller" : "first");
+    for (Integer i = 0; i < 3; ++i) EXPECT_EQ(heard[i], 1) << "style " << i;
+    EXPECT_EQ(third.GetNormalStyle()->GetColor(), clGreen);
+  }
+}
+
 // ---- The container ----
 
 TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHearsOnce) {
