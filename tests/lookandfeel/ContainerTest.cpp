@@ -361,6 +361,29 @@ TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHe
   EXPECT_EQ(WindowPixel(Container->GetHandle(), probe.Left - 1, probe.Top + 5), ColorPixel(clRed));
 }
 
+// No exception may leave a controller's end: a style whose notice raises while the controller goes
+// keeps no other style on the freed controller, and the application hears of it once.
+TEST_F(QvContainerTest, AStyleThatRaisesWhileItsControllerGoesLeavesNoOtherStyleBehind) {
+  auto controller = std::make_unique<TqvStyleController>(nullptr);
+  TqvContainerStyles first(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyles second(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyles third(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+  TqvContainerStyles* styles[] = {&first, &second, &third};
+  for (TqvContainerStyles* set : styles) set->GetNormalStyle()->SetStyleController(controller.get());
+  first.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([](TqvContainerStyle*) { throw Exception("first"); }));
+  second.SetOnChanged(
+      TqvContainerStyleChangedEvent::FromFunction([](TqvContainerStyle*) { throw Exception("second"); }));
+  Integer thirdHeard = 0;
+  third.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++thirdHeard; }));
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  controller.reset();
+  EXPECT_EQ(reports, std::vector<String>{"first"});
+  EXPECT_EQ(thirdHeard, 1);
+  for (TqvContainerStyles* set : styles) EXPECT_EQ(set->GetNormalStyle()->GetStyleController(), nullptr);
+}
+
 TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
   TTestContainer* box = Make(20, 100, false);
   box->GetStyle()->SetBorderStyle(cbsSingle);
