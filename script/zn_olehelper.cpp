@@ -38,32 +38,39 @@ std::vector<Variant> TznOLEHelper::Arguments(Integer Extra) const {
   return args;
 }
 
-Variant TznOLEHelper::Invoke(std::vector<Variant>& Args, Word Flags, bool WantResult) {
-  // A value that is no automation object fails in the Variant's own conversion.
-  std::shared_ptr<IDispatch> object = GetParentValue().GetVarDispatch();
-  if (!object) throw EOleError("Variant does not reference an automation object");
-  // The helper keeps nothing between calls but its arguments: a server the script has let go
-  // of ends when the script's last reference does.
+std::shared_ptr<IDispatch> TznOLEHelper::TakeObject() {
+  // The helper keeps nothing between calls but its arguments, not even after a call that is
+  // refused: a server the script has let go of ends when the script's last reference does.
+  const Variant parent = GetParentValue();
   SetParentValue(Null());
+  // A value that is no automation object fails in the Variant's own conversion.
+  std::shared_ptr<IDispatch> object = parent.GetVarDispatch();
+  if (!object) throw EOleError("Variant does not reference an automation object");
+  return object;
+}
+
+Variant TznOLEHelper::Invoke(IDispatch& Object, std::vector<Variant>& Args, Word Flags, bool WantResult) {
   // An unknown name is not refused here: the object answers the call with its status.
-  DISPID id = object->GetIDsOfNames(GetName());
+  DISPID id = Object.GetIDsOfNames(GetName());
   Variant result;
   TExcepInfo info;
-  HRESULT status = object->Invoke(id, Flags, Args, WantResult ? &result : nullptr, &info);
+  HRESULT status = Object.Invoke(id, Flags, Args, WantResult ? &result : nullptr, &info);
   if (FAILED(status)) throw Exception(OleFailure(status, GetName(), info));
   return result;
 }
 
 Variant TznOLEHelper::GetValue() {
+  std::shared_ptr<IDispatch> object = TakeObject();
   std::vector<Variant> args = Arguments(0);
   // A call whose result nobody reads is a plain method call.
   bool wantResult = GetNeedResult();
   Word flags = wantResult ? DISPATCH_METHOD | DISPATCH_PROPERTYGET : DISPATCH_METHOD;
-  return Invoke(args, flags, wantResult);
+  return Invoke(*object, args, flags, wantResult);
 }
 
 void TznOLEHelper::SetValue(const Variant& V) {
+  std::shared_ptr<IDispatch> object = TakeObject();
   std::vector<Variant> args = Arguments(1);
   args.push_back(V);
-  Invoke(args, DISPATCH_PROPERTYPUT, false);
+  Invoke(*object, args, DISPATCH_PROPERTYPUT, false);
 }

@@ -10,6 +10,9 @@
 // "OLE error XXXXXXXX: <member>: <text>" with the object's own source, description and help file
 // on lines of their own.
 
+#include <memory>
+
+#include "platform/rtl/Dispatch.h"
 #include "script/zn_symbols.h"
 
 class TznOLEHelper : public TznCustomHelper {
@@ -28,7 +31,9 @@ class TznOLEHelper : public TznCustomHelper {
   void SetValue(const Variant& V) override;
 
 private:
+  // The object of this call, which the helper lets go of at once.
+  std::shared_ptr<IDispatch> TakeObject();
   // The arguments in call order, with room for Extra more.
   std::vector<Variant> Arguments(Integer Extra) const;
-  Variant Invoke(std::vector<Variant>& Args, Word Flags, bool WantResult);
+  Variant Invoke(IDispatch& Object, std::vector<Variant>& Args, Word Flags, bool WantResult);
 };

@@ -304,6 +304,21 @@ TEST_F(ScriptOleTest, MoreArgumentsThanACallHoldsIsAScriptErrorBeforeTheObjectIs
   }
 }
 
+// A call refused for its arguments keeps no hold on the object either: the server ends when the
+// script lets go of it.
+TEST_F(ScriptOleTest, ACallRefusedForItsArgumentsKeepsNoHoldOnTheServer) {
+  String many;
+  for (Integer i = 1; i <= 65; ++i) many += (i > 1 ? ", " : "") + IntToStr(i);
+  for (const String& statement : {"o.Many(" + many + ");", "o.Many[" + many + "] := 0;"}) {
+    SCOPED_TRACE(statement);
+    Made.clear();
+    Run("var o: Variant;\nbegin\n  o := CreateOleObject('Velmora.Recorder');\n  try\n    " + statement +
+        "\n  except\n  end;\n  o := Null;\nend.");
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(Made[0].use_count(), 1);
+  }
+}
+
 TEST_F(ScriptOleTest, AVariantThatHoldsNoObjectWhenTheStatementRunsStillNeedsAClass) {
   ASSERT_TRUE(Compile("var o: Variant;\nbegin\n  o.Visible := True;\nend."));
   EXPECT_RAISES(Script->RunProgram(), Exception, "Class type required");
