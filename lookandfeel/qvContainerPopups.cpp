@@ -39,8 +39,10 @@ private:
   static LRESULT MouseHook(int Code, WPARAM WParam, LPARAM LParam);
   static LRESULT SwallowOnce(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam);
 
-  void WindowMessage(const CWPSTRUCT& M);
-  bool MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M);
+  // The popups a message closes are closed each in Failure, so that one that raises keeps none of
+  // the others open.
+  void WindowMessage(const CWPSTRUCT& M, TFirstFailure& Failure);
+  bool MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M, TFirstFailure& Failure);
   void SwallowNextMessage(HWND Wnd);
 
   HHOOK callWndProcHook_, getMessageHook_, mouseHook_;
@@ -117,11 +119,22 @@ bool IsClickMessage(UINT Msg) {
   }
 }
 
+// No exception may leave a hook: what the popups' handlers raise while a hook closes them goes to
+// the application, the first failure once.
+template <class TAction>
+void ReportFailures(TAction&& Action) {
+  TFirstFailure failure;
+  failure.Run([&] { Action(failure); });
+  HandleExceptionsOf(nullptr, [&] { failure.RaiseIfAny(); });
+}
+
 }  // namespace
 
 LRESULT TqvPopupHooks::CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
-  if (Code == HC_ACTION && !hooks.popups_.empty()) hooks.WindowMessage(*reinterpret_cast<CWPSTRUCT*>(LParam));
+  if (Code == HC_ACTION && !hooks.popups_.empty())
+    ReportFailures(
+        [&](TFirstFailure& Failure) { hooks.WindowMessage(*reinterpret_cast<CWPSTRUCT*>(LParam), Failure); });
   return CallNextHookEx(hooks.callWndProcHook_, Code, WParam, LParam);
 }
 
@@ -139,9 +152,12 @@ LRESULT TqvPopupHooks::GetMessageHook(int Code, WPARAM WParam, LPARAM LParam) {
 
 LRESULT TqvPopupHooks::MouseHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
-  if (Code == HC_ACTION && !hooks.popups_.empty() && IsClickMessage(UINT(WParam)) &&
-      hooks.MouseClick(UINT(WParam), *reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam)))
-    return 1;
+  bool swallow = false;
+  if (Code == HC_ACTION && !hooks.popups_.empty() && IsClickMessage(UINT(WParam)))
+    ReportFailures([&](TFirstFailure& Failure) {
+      swallow = hooks.MouseClick(UINT(WParam), *reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam), Failure);
+    });
+  if (swallow) return 1;
   return CallNextHookEx(hooks.mouseHook_, Code, WParam, LParam);
 }
 
@@ -161,7 +177,7 @@ void TqvPopupHooks::SwallowNextMessage(HWND Wnd) {
   savedProc_ = SetWindowLongPtr(Wnd, GWLP_WNDPROC, WNDPROC(&SwallowOnce).ToLongPtr());
 }
 
-void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
+void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M, TFirstFailure& Failure) {
   const HWND wnd = M.hwnd;
   switch (M.message) {
     case WM_DESTROY: {
@@ -210,7 +226,7 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
         closing.assign(std::find(list.begin(), list.end(), p), list.end());
         std::reverse(closing.begin(), closing.end());
         for (TqvCustomPopupWindow* c : closing)
-          if (IsPopupWindowShown(c)) c->ClosePopup();
+          if (IsPopupWindowShown(c)) Failure.Run([c] { c->ClosePopup(); });
         return;
       }
       return;
@@ -226,11 +242,13 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
             PostMessage(form->GetHandle(), WM_NCACTIVATE, 0, 0);
         const bool activeForm = Screen && Screen->GetActiveCustomForm() == p;
         if ((p->GetTakesFocus() && activeForm) || (p->HandleAllocated() && !IsWindowEnabled(p->GetHandle()))) continue;
-        TqvObjectGuard ownerGuard(owner);
-        p->ClosePopup();
-        // A container shows itself unfocused now that the application lost the activation.
-        if (auto* container = dynamic_cast<TqvContainer*>(owner); container && ownerGuard.IsAlive())
-          container->FocusChanged();
+        Failure.Run([p, owner] {
+          TqvObjectGuard ownerGuard(owner);
+          p->ClosePopup();
+          // A container shows itself unfocused now that the application lost the activation.
+          if (auto* container = dynamic_cast<TqvContainer*>(owner); container && ownerGuard.IsAlive())
+            container->FocusChanged();
+        });
       }
       return;
     }
@@ -238,7 +256,8 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
       if (IsWindowVisible(wnd)) return;
       TPopupScan scan(false);
       while (TqvCustomPopupWindow* p = scan.Next())
-        if (!IsDestroying(p) && p->HandleAllocated() && OwnerWindow(p->GetOwnerControl()) == wnd) p->ClosePopup();
+        if (!IsDestroying(p) && p->HandleAllocated() && OwnerWindow(p->GetOwnerControl()) == wnd)
+          Failure.Run([p] { p->ClosePopup(); });
       return;
     }
     case WM_NCACTIVATE: {
@@ -258,7 +277,7 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M) {
 }
 
 // True when the click is not to be delivered.
-bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
+bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M, TFirstFailure& Failure) {
   bool swallow = false;
   TPopupScan scan(false);
   while (TqvCustomPopupWindow* p = scan.Next()) {
@@ -283,7 +302,7 @@ bool TqvPopupHooks::MouseClick(UINT Msg, const MOUSEHOOKSTRUCT& M) {
       lock_ = false;
       if (popupGuard.IsAlive()) p->closingByMessage_ = false;
     });
-    p->ClosePopup();
+    Failure.Run([p] { p->ClosePopup(); });
     // A click on the owner still reaches it, unless closing the popup took the owner away.
     if (onOwner && (!ownerGuard.IsAlive() || IsDestroying(owner) || !owner->GetVisible())) swallow = true;
   }

@@ -220,6 +220,49 @@ TEST_F(QvContainerPopupsTest, APopupWhoseClosingHandlerRaisesStaysOpenAndClosesN
   EXPECT_EQ(reports, 1);
 }
 
+// The hooks close every popup a message closes: one whose closing handler raises stays open and
+// keeps none of the others open, each failure is reported once (a deactivation or a hiding comes
+// as several messages, each of which tries again), and nothing raises out of the message.
+TEST_F(QvContainerPopupsTest, APopupThatRaisesAsTheHooksCloseItLeavesNoOtherOneOpen) {
+  struct {
+    const char* What;
+    std::function<void()> Close;
+  } cases[] = {
+      {"the application loses the activation", [] { NotifyAppDeactivated(); }},
+      {"a click on the form outside them", [this] { Click(Form->GetHandle(), 200, 150); }},
+      {"the owners' form is hidden", [this] { Form->Hide(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Integer reports = 0, refusals = 0;
+    App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+    bool refuse = true;
+    Popup->SetOnClosing(TNotifyEvent::FromFunction([&](TObject*) {
+      if (!refuse) return;
+      ++refusals;
+      throw Exception("cannot close yet");
+    }));
+    std::unique_ptr<TqvCustomPopupWindow> second(MakePopup(Other));
+    Popup->Popup(Edit);
+    second->Popup(Other);
+    PumpMessages();
+    ASSERT_TRUE(IsOpen(Popup) && IsOpen(second.get()));
+    EXPECT_NO_THROW({
+      c.Close();
+      PumpMessages();
+    });
+    EXPECT_GE(refusals, 1);
+    EXPECT_EQ(reports, refusals);
+    EXPECT_TRUE(IsOpen(Popup));
+    EXPECT_FALSE(IsPopupWindowShown(second.get()));
+    refuse = false;
+    Popup->ClosePopup();
+    EXPECT_FALSE(IsPopupWindowShown(Popup));
+    Form->Show();
+    PumpMessages();
+  }
+}
+
 TEST_F(QvContainerPopupsTest, EventsComeInOrder) {
   std::vector<String> events;
   Popup->SetOnShowing(TNotifyEvent::FromFunction([&](TObject*) { events.push_back("showing"); }));
