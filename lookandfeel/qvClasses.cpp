@@ -188,7 +188,9 @@ TqvObjectLink* CreateObjectLink(TObject* AObject) {
 }
 
 void DestroyObjectLink(TqvObjectLink* ALink) {
-  if (ALink->Ref) std::erase(ObjectLinkController->Links, ALink);
+  // A link cleared by its object's end has left the list already; one made to nothing is still
+  // on it, and the list must never keep a freed link.
+  std::erase(ObjectLinkController->Links, ALink);
   delete ALink;
   if (--ObjectLinkController->Users == 0) {
     delete ObjectLinkController;

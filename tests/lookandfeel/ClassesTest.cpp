@@ -127,6 +127,19 @@ TEST(QvObjectLinks, ALinkToldOfTheDestructionReadsNil) {
   ClearObjectLinks(&b);  // no controller left: nothing to do
 }
 
+// A link made to nothing goes from the controller with the link: the controller never walks a
+// freed link when the next object is destroyed.
+TEST(QvObjectLinks, ALinkToNothingLeavesNothingBehind) {
+  TObject a;
+  TqvObjectLink* toA = CreateObjectLink(&a);
+  TqvObjectLink* toNothing = CreateObjectLink(nullptr);
+  EXPECT_EQ(toNothing->Ref, nullptr);
+  DestroyObjectLink(toNothing);
+  ClearObjectLinks(&a);
+  EXPECT_EQ(toA->Ref, nullptr);
+  DestroyObjectLink(toA);
+}
+
 TEST(QvObjectLinks, DestroyingAComponentClearsItsLinks) {
   auto* component = new TqvComponent(nullptr);
   TqvObjectLink* link = CreateObjectLink(component);
