@@ -9,6 +9,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Interfaces.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Types.h"
 #include "platform/rtl/Units.h"
@@ -25,6 +26,20 @@ TPersistent* GetPersistentOwner(TPersistent* APersistent);
 Integer MakeSize(Integer X, Integer Y, TSize& Size);
 // floor((A + B) / 2), also for negative sums and without overflow.
 Integer MidValue(Integer A, Integer B);
+
+// Runs Action where no exception may leave (an object's end, a thread hook) with the steps that
+// must all run (telling every listener) each in the TFirstFailure it is given: one that raises
+// keeps none of the others from running, and the first failure goes to the application once.
+template <class TAction>
+void RunEveryStep(TObject* Sender, TAction&& Action) {
+  TFirstFailure failure;
+  failure.Run([&] { Action(failure); });
+  try {
+    failure.RaiseIfAny();
+  } catch (...) {
+    HandleUnreachableException(Sender);
+  }
+}
 
 // The resource-string hook: Dest becomes Text, or its translation when translations are
 // installed and list Text.

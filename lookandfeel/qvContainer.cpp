@@ -526,13 +526,12 @@ TqvStyleController::TqvStyleController(TComponent* AOwner) : TComponent(AOwner) 
 TqvStyleController::~TqvStyleController() {
   destroying_ = true;
   if (GetDefaultStyleController() == this) SetDefaultStyleController(nullptr);
-  // Each style falls back to the default controller; one that leaves meanwhile is not told. One
-  // whose notice raises keeps none of the others on this controller, and as no exception may leave
-  // here, the first failure goes to the application.
-  TFirstFailure failure;
-  listeners_.ForEach([&](TqvContainerStyle* style) { failure.Run([&] { style->ControllerFreed(this); }); });
+  // Each style falls back to the default controller; one that leaves meanwhile is not told, and
+  // one whose notice raises keeps none of the others on this controller.
+  RunEveryStep(nullptr, [this](TFirstFailure& Failure) {
+    listeners_.ForEach([&](TqvContainerStyle* style) { Failure.Run([&] { style->ControllerFreed(this); }); });
+  });
   listeners_.Clear();
-  HandleExceptionsOf(nullptr, [&] { failure.RaiseIfAny(); });
   styles_.reset();
 }
 

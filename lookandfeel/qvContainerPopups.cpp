@@ -119,22 +119,13 @@ bool IsClickMessage(UINT Msg) {
   }
 }
 
-// No exception may leave a hook: what the popups' handlers raise while a hook closes them goes to
-// the application, the first failure once.
-template <class TAction>
-void ReportFailures(TAction&& Action) {
-  TFirstFailure failure;
-  failure.Run([&] { Action(failure); });
-  HandleExceptionsOf(nullptr, [&] { failure.RaiseIfAny(); });
-}
-
 }  // namespace
 
 LRESULT TqvPopupHooks::CallWndProcHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
   if (Code == HC_ACTION && !hooks.popups_.empty())
-    ReportFailures(
-        [&](TFirstFailure& Failure) { hooks.WindowMessage(*reinterpret_cast<CWPSTRUCT*>(LParam), Failure); });
+    RunEveryStep(nullptr,
+                 [&](TFirstFailure& Failure) { hooks.WindowMessage(*reinterpret_cast<CWPSTRUCT*>(LParam), Failure); });
   return CallNextHookEx(hooks.callWndProcHook_, Code, WParam, LParam);
 }
 
@@ -154,7 +145,7 @@ LRESULT TqvPopupHooks::MouseHook(int Code, WPARAM WParam, LPARAM LParam) {
   TqvPopupHooks& hooks = Instance();
   bool swallow = false;
   if (Code == HC_ACTION && !hooks.popups_.empty() && IsClickMessage(UINT(WParam)))
-    ReportFailures([&](TFirstFailure& Failure) {
+    RunEveryStep(nullptr, [&](TFirstFailure& Failure) {
       swallow = hooks.MouseClick(UINT(WParam), *reinterpret_cast<MOUSEHOOKSTRUCT*>(LParam), Failure);
     });
   if (swallow) return 1;
