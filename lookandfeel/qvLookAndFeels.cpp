@@ -130,8 +130,10 @@ TqvLookAndFeel::~TqvLookAndFeel() {
   if (isRoot_) gRoot = nullptr;
   isDestruction_ = true;
   // Each follower relinks to the root (or to nothing when this is the root); one that leaves
-  // meanwhile is not told.
-  listeners_.ForEach([this](IqvLookAndFeelListener* listener) { listener->MasterFreeing(this); });
+  // meanwhile is not told, and one that raises keeps none of the others on this one.
+  RunEveryStep(nullptr, [this](TFirstFailure& Failure) {
+    listeners_.ForEach([&](IqvLookAndFeelListener* listener) { Failure.Run([&] { listener->MasterFreeing(this); }); });
+  });
   isDestruction_ = false;
   listeners_.Clear();
   if (TqvLookAndFeel* master = GetMaster()) master->DetachListener(this);

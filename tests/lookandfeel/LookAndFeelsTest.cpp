@@ -7,6 +7,7 @@
 
 #include "platform/classes/TypInfo.h"
 #include "platform/testing/TestFixtures.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -114,6 +115,33 @@ TEST_F(LookAndFeelTest, FreeingTheMasterRelinksToTheRoot) {
   EXPECT_EQ(heard.Heard[0], TqvLookAndFeelValues{lfvKind});
   RootLookAndFeel()->SetKind(lfFlat);
   EXPECT_EQ(follower.GetKind(), lfFlat) << "it listens to the root again";
+}
+
+// No exception may leave a look and feel's end: a follower that raises as it relinks to the root
+// keeps none of the others on the freed master, and the application hears of it once.
+TEST_F(LookAndFeelTest, AFollowerThatRaisesAsItsMasterGoesLeavesNoOtherOneBehind) {
+  TApplication app(nullptr);
+  std::vector<String> reports;
+  app.SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  TqvLookAndFeel first(nullptr), second(nullptr), third(nullptr);
+  TAnnouncements heard;
+  {
+    TqvLookAndFeel master(nullptr);
+    master.SetKind(lfOffice11);
+    for (TqvLookAndFeel* follower : {&first, &second, &third}) follower->SetMaster(&master);
+    first.SetOnChanged(TqvLookAndFeelChangedEvent::FromFunction(
+        [](TqvLookAndFeel*, TqvLookAndFeelValues) { throw Exception("first"); }));
+    second.SetOnChanged(TqvLookAndFeelChangedEvent::FromFunction(
+        [](TqvLookAndFeel*, TqvLookAndFeelValues) { throw Exception("second"); }));
+    heard.Watch(third);
+  }
+  EXPECT_EQ(reports, std::vector<String>{"first"});
+  for (TqvLookAndFeel* follower : {&first, &second, &third}) {
+    EXPECT_EQ(follower->GetMaster(), RootLookAndFeel());
+    EXPECT_EQ(follower->GetKind(), lfUltraFlat);
+  }
+  EXPECT_EQ(heard.Heard.size(), 1u);
 }
 
 TEST_F(LookAndFeelTest, AssignCopiesValuesAndMasterButNotListeners) {
