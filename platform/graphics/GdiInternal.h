@@ -245,6 +245,9 @@ RegionObj* AsRegion(HGDIOBJ h);
 template <class T>
 T* Register(T* obj);
 void RegisterObject(const void* h);
+// Registers a new drawing object as live, and as found last on this thread: an object is mostly
+// selected or drawn with right after it is made.
+void RegisterObject(const void* h, ObjectBase* object);
 HBITMAP DefaultBitmap();  // the 1x1 monochrome bitmap of a fresh memory DC
 
 // ---- Pixels ----------------------------------------------------------------------------------
@@ -438,7 +441,7 @@ namespace gdi {
 
 template <class T>
 T* Register(T* obj) {
-  RegisterObject(obj);
+  RegisterObject(obj, obj);
   return obj;
 }
 

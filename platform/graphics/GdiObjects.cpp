@@ -34,9 +34,11 @@ bool IsLive(const void* p) {
 
 // Handles found live last on this thread, with what each stands for. Painting asks for the same
 // few handles on every call (pixel by pixel at worst), so these are answered without the lock,
-// the set and the cast. Forgetting any object empties every thread's list, as a freed handle's
-// address may come back as another object: each thread compares the count of forgettings it saw
-// with the count now, and the count only grows under the lock, after the object left the set.
+// the set and the cast. Forgetting any object empties every thread's list (but for the forgetting
+// thread's own, which drops only that object's entry), as a freed handle's address may come back
+// as another object: each thread compares the count of forgettings it saw with the count now, and
+// the count only grows under the lock, after the object left the set. An object made is found
+// last on the thread that made it.
 std::atomic<std::uint64_t> gForgettings{0};
 
 class TRecentHandles {
@@ -47,20 +49,40 @@ public:
     DcObj* Dc = nullptr;           // a device context
   };
   const TEntry* Find(const void* Handle) {
-    std::uint64_t now = gForgettings.load(std::memory_order_acquire);
-    if (now != forgettings_) {
-      entries_ = {};
-      forgettings_ = now;
-      return nullptr;
-    }
+    if (!Current()) return nullptr;
     for (const TEntry& entry : entries_)
       if (entry.Handle == Handle) return &entry;
     return nullptr;
   }
   // After a Find that missed and a look in the set that found the handle live.
   void Add(const TEntry& Entry) { entries_[next_++ % entries_.size()] = Entry; }
+  // An object this thread has just made live.
+  void AddNew(const TEntry& Entry) {
+    Current();
+    Add(Entry);
+  }
+  // This thread forgot the handle, the count of forgettings being Before just before: when no
+  // other object was forgotten since the entries were found, only this one's entry goes, and
+  // the others stay (a font made and freed for each text would otherwise empty the list again
+  // and again, and every handle drawn with would be looked up under the lock).
+  void Forgot(const void* Handle, std::uint64_t Before) {
+    if (Before != forgettings_) return;
+    forgettings_ = Before + 1;
+    for (TEntry& entry : entries_)
+      if (entry.Handle == Handle) entry = {};
+  }
 
 private:
+  // Whether the entries still hold: no object was forgotten since they were found; emptied if
+  // one was.
+  bool Current() {
+    std::uint64_t now = gForgettings.load(std::memory_order_acquire);
+    if (now == forgettings_) return true;
+    entries_ = {};
+    forgettings_ = now;
+    return false;
+  }
+
   std::uint64_t forgettings_ = 0;
   std::array<TEntry, 8> entries_{};
   size_t next_ = 0;
@@ -70,7 +92,7 @@ thread_local TRecentHandles tRecentHandles;
 void Forget(const void* p) {
   std::lock_guard lock(LiveMutex());
   Live().erase(p);
-  gForgettings.fetch_add(1, std::memory_order_release);
+  tRecentHandles.Forgot(p, gForgettings.fetch_add(1, std::memory_order_release));
 }
 
 // T's kind, so that an object found is told by its kind rather than by a cast.
@@ -110,6 +132,11 @@ T* AsKind(HGDIOBJ h) {
 void RegisterObject(const void* h) {
   std::lock_guard lock(LiveMutex());
   Live().insert(h);
+}
+
+void RegisterObject(const void* h, ObjectBase* object) {
+  RegisterObject(h);
+  tRecentHandles.AddNew({h, object, nullptr});
 }
 
 ObjectBase* Lookup(HGDIOBJ h) { return AsKind<ObjectBase>(h); }
