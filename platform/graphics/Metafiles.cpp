@@ -499,13 +499,23 @@ private:
   // The state's clip and a text record's own clip, moved to the page (empty: none); nothing when
   // nothing shows.
   std::optional<std::vector<TRect>> ClipOf(const ENHMETARECORD& r) const {
-    std::optional<RegionData> clip = r.State->Clip;
+    const std::optional<RegionData>& state = r.State->Clip;
+    std::vector<TRect> rects;
     if (r.iType == EMR_EXTTEXTOUTW && !r.Rects.empty()) {
-      RegionData own(r.Rects[0]);
-      clip = clip ? RegionData::Combine(*clip, own, RegionData::Op::And) : own;
+      // Most texts are clipped by their own rectangle alone, which needs no region made of it.
+      const TRect own = r.Rects[0];
+      if (!state && IsRectEmpty(own)) return std::nullopt;
+      if (!state) {
+        rects = {own};
+      } else {
+        const RegionData clip = RegionData::Combine(*state, RegionData(own), RegionData::Op::And);
+        if (clip.IsEmpty()) return std::nullopt;
+        rects = clip.GetRects();
+      }
+    } else if (state) {
+      if (state->IsEmpty()) return std::nullopt;
+      rects = state->GetRects();
     }
-    if (clip && clip->IsEmpty()) return std::nullopt;
-    std::vector<TRect> rects = clip ? clip->GetRects() : std::vector<TRect>{};
     for (TRect& q : rects) OffsetRect(q, off_.X, off_.Y);
     return rects;
   }
@@ -513,6 +523,7 @@ private:
   backend::PointF At(double x, double y) const { return {x + off_.X, y + off_.Y}; }
   Figure Centres(const std::vector<POINT>& pts) const {
     Figure f;
+    f.reserve(pts.size());
     for (const POINT& q : pts) f.push_back(At(q.X + 0.5, q.Y + 0.5));
     return f;
   }
