@@ -48,6 +48,9 @@ struct PdfDocument::Impl {
   int pages = 0;
   int dpi = 0;
   std::vector<TRect> clip;  // the limit in force (empty: none)
+  // The pen the painter strokes outlines with, as DrawPath set it last; none after a text set
+  // the painter's pen to its colour.
+  std::optional<VectorPen> outlinePen;
 };
 
 PdfDocument::PdfDocument(const String& fileName, const String& title, int dpi) : impl_(std::make_unique<Impl>()) {
@@ -114,9 +117,13 @@ void PdfDocument::DrawPath(const std::vector<std::vector<PointF>>& figures, bool
   }
   if (!pen) return;
   // The pen stays set for the next outline: a pen set again, or saved and restored around each
-  // outline, writes its whole state to the page again.
-  const QPen qpen = ToPen(pen);
-  if (p.pen() != qpen) p.setPen(qpen);
+  // outline, writes its whole state to the page again. Most outlines follow one in the same pen,
+  // which needs no Qt pen made to be compared.
+  if (impl_->outlinePen != *pen) {
+    const QPen qpen = ToPen(pen);
+    if (p.pen() != qpen) p.setPen(qpen);
+    impl_->outlinePen = *pen;
+  }
   if (p.brush().style() != Qt::NoBrush) p.setBrush(Qt::NoBrush);
   p.drawPath(path);
 }
@@ -136,7 +143,10 @@ void PdfDocument::DrawText(const Font& font, const TextRun& run, const std::vect
   const QFont qfont = QtFontOf(font);
   if (p.font() != qfont) p.setFont(qfont);
   const QColor color = ToColor(run.Color);
-  if (p.pen().style() != Qt::SolidLine || p.pen().color() != color) p.setPen(color);
+  if (p.pen().style() != Qt::SolidLine || p.pen().color() != color) {
+    p.setPen(color);
+    impl_->outlinePen.reset();
+  }
   QPointF at = origin;
   if (run.AngleDegrees != 0) {
     p.translate(run.X, run.Y);
