@@ -645,10 +645,11 @@ private:
   }
 
   void Text(const ENHMETARECORD& r, const TMetaState& s, const std::vector<TRect>& clip) {
-    if (r.State.get() != fontState_) {
+    // A state that differs in anything but the font (the lines between two texts) keeps the
+    // engine font found for the text before.
+    if (!font_ || !(font_->Log == s.Font)) {
       font_ = std::make_unique<FontObj>();
       font_->Log = s.Font;
-      fontState_ = r.State.get();
     }
     const std::u32string text = ToUtf32(r.Text);
     std::vector<int> positions(text.size());
@@ -711,7 +712,6 @@ private:
   std::optional<backend::VectorPen> linesPen_;
   std::vector<TRect> linesClip_;
   std::unique_ptr<FontObj> font_;
-  const TMetaState* fontState_ = nullptr;
 };
 
 }  // namespace
