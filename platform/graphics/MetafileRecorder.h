@@ -29,7 +29,8 @@ public:
 private:
   friend void gdi::AddRecord(gdi::DcObj& dc, ENHMETARECORD record);
   std::vector<ENHMETARECORD> records_;
-  std::shared_ptr<const TMetaState> state_;  // the state of the latest record, shared while equal
+  // The state of the latest record and the one before it, shared by the records made in them.
+  std::shared_ptr<const TMetaState> state_, previous_;
 };
 
 // A recording DC for the device; DeleteDC frees it (and drops the DC's hold on the device).

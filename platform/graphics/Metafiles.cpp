@@ -17,6 +17,7 @@ using namespace gdi;
 // ==== Recording ======================================================================================
 std::vector<ENHMETARECORD> TRecordingDevice::Take() {
   state_.reset();
+  previous_.reset();
   return std::exchange(records_, {});
 }
 
@@ -38,9 +39,10 @@ TMetaBrush BrushOf(const DcObj& d, const BrushObj& b) {
 
 TMetaState Snapshot(const DcObj& d) {
   TMetaState s;
+  static const HGDIOBJ dcPen = GetStockObject(DC_PEN);  // asked for under a lock
   const PenObj* pen = d.S.Pen.get();
   s.Pen = pen->Log;
-  if (pen == GetStockObject(DC_PEN)) s.Pen.lopnColor = d.S.DcPenColor;
+  if (pen == dcPen) s.Pen.lopnColor = d.S.DcPenColor;
   s.Pen.lopnWidth = {std::max(1, ScaleX(d.S, pen->Log.lopnWidth.X)), 0};
   s.Brush = BrushOf(d, *d.S.Brush.get());
   s.Font = d.S.Font->Log;
@@ -92,8 +94,14 @@ namespace gdi {
 void AddRecord(DcObj& dc, ENHMETARECORD r) {
   TRecordingDevice& device = *dc.Recorder;
   TMetaState state = Snapshot(dc);
-  if (!device.state_ || !(*device.state_ == state))
-    device.state_ = std::make_shared<const TMetaState>(std::move(state));
+  // Drawing mostly goes back and forth between two states (a table's frame lines and its cells'
+  // texts), which each stay one shared state.
+  if (!device.state_ || !(*device.state_ == state)) {
+    if (device.previous_ && *device.previous_ == state)
+      std::swap(device.state_, device.previous_);
+    else
+      device.previous_ = std::exchange(device.state_, std::make_shared<const TMetaState>(std::move(state)));
+  }
   r.State = device.state_;
   if (IsRectEmpty(r.rclBounds)) r.rclBounds = BoundsOf(r);
   device.records_.push_back(std::move(r));
