@@ -147,8 +147,11 @@ const std::vector<TCharGlyph>& Font::Impl::GlyphsOf(char32_t c) const {
 
 void Font::Impl::Place(const std::u32string& text, const int* positions, std::vector<QGlyphRun>& runs,
                        QRectF& ink) const {
+  // Mostly one glyph for each character: the lists are made that long at once, not grown.
   QList<quint32> indexes;
   QList<QPointF> places;
+  indexes.reserve(qsizetype(text.size()));
+  places.reserve(qsizetype(text.size()));
   size_t face = 0;
   auto flush = [&] {
     if (indexes.isEmpty()) return;
