@@ -51,6 +51,15 @@ protected:
     return sum;
   }
   void Attach() { producer->SetDataSet(q); }
+  // Lines of the given quantities over a dataset that cannot number its records, attached.
+  void OpenUnnumberedLines(std::initializer_list<std::optional<double>> quantities) {
+    AddQuantities(quantities);
+    auto* query = Own(new TUnnumberedQuery(nullptr));
+    query->SetConnection(conn);
+    query->GetSQL()->SetText("SELECT id, code, qty FROM lines ORDER BY id");
+    OpenLines(query);
+    Attach();
+  }
   void GoToCode(const String& code) { ASSERT_TRUE(q->Locate("code", code, {})); }
   void SetQty(const String& code, std::optional<double> qty) {
     GoToCode(code);
@@ -205,12 +214,7 @@ TEST_F(DBSumLstTest, ExternalRecalcLeavesTheWalkToTheApplication) {
 }
 
 TEST_F(DBSumLstTest, VirtualRecordsNumberAnUnnumberedDataSet) {
-  AddQuantities({1, 2, 3});
-  auto* query = Own(new TUnnumberedQuery(nullptr));
-  query->SetConnection(conn);
-  query->GetSQL()->SetText("SELECT id, code, qty FROM lines ORDER BY id");
-  OpenLines(query);
-  Attach();
+  OpenUnnumberedLines({1, 2, 3});
   EXPECT_FALSE(producer->HasRecordNumbers());
   producer->SetVirtualRecords(true);
   EXPECT_EQ(producer->GetRecordTotal(), 3);
@@ -233,12 +237,7 @@ TEST_F(DBSumLstTest, VirtualRecordsNumberAnUnnumberedDataSet) {
 // Records inserted amid the others, and inserts given up, change the dataset under the numbering
 // list: after each step the list numbers every record as the dataset orders it, and no more.
 TEST_F(DBSumLstTest, VirtualRecordsFollowInsertsAmidTheRecordsAndCancelledInserts) {
-  AddQuantities({1, 2, 3});
-  auto* query = Own(new TUnnumberedQuery(nullptr));
-  query->SetConnection(conn);
-  query->GetSQL()->SetText("SELECT id, code, qty FROM lines ORDER BY id");
-  OpenLines(query);
-  Attach();
+  OpenUnnumberedLines({1, 2, 3});
   producer->SetVirtualRecords(true);
   auto insertAt = [this](const char* before, const char* code) {
     GoToCode(before);
