@@ -1,6 +1,7 @@
 #include "report/qelPrinter.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -40,6 +41,15 @@ constexpr Integer kPaperNameSize = 64, kBinNameSize = 24;
 // Millimetres of a device measure, rounded half to even as the engine rounds.
 Extended DotsToMillimetres(Integer Dots, Integer Dpi) {
   return std::nearbyint(Dots / static_cast<Extended>(Dpi) * 25.4);
+}
+
+// A setting as the device mode holds it, in 16 bits: a larger one would reach the printer cut to
+// another value (a page 7 m long printed on a sheet of 44.6 cm, 70000 copies as 4464).
+short DeviceModeValue(Integer Value, const String& What) {
+  if (Value > std::numeric_limits<short>::max())
+    throw Exception(What + " is more than a printer can be set to (" + IntToStr(Value) + " > " +
+                    IntToStr(std::numeric_limits<short>::max()) + ")");
+  return static_cast<short>(Value);
 }
 
 short DeviceOrientation(TPrinterOrientation Orientation) {
@@ -221,20 +231,20 @@ void TqelPrinter::ApplyPaper(Integer Paper, TPrinterOrientation Orientation, Ext
 void TqelPrinter::ApplyJobSettings(Integer Paper, TPrinterOrientation Orientation, Extended Width, Extended Height,
                                    Integer Bin, Integer Duplex, Integer Copies) {
   if (!mode_) return;
+  // Checked before anything is set: settings that cannot be made leave the ones before.
+  const bool custom = Paper == kPaperCustom;
+  const short length = custom ? DeviceModeValue(Integer(std::nearbyint(Height * 10)), "The paper length") : 0;
+  const short width = custom ? DeviceModeValue(Integer(std::nearbyint(Width * 10)), "The paper width") : 0;
+  const short copies = DeviceModeValue(Copies, "The number of copies");
   DEVMODE& mode = *mode_;
   mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE;
   if (Duplex != 1) mode.dmFields |= DM_DUPLEX;
-  if (Paper == kPaperCustom) {
-    mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
-    mode.dmPaperLength = static_cast<short>(std::nearbyint(Height * 10));
-    mode.dmPaperWidth = static_cast<short>(std::nearbyint(Width * 10));
-  } else {
-    mode.dmPaperLength = 0;
-    mode.dmPaperWidth = 0;
-  }
+  if (custom) mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+  mode.dmPaperLength = length;
+  mode.dmPaperWidth = width;
   mode.dmPaperSize = static_cast<short>(Paper);
   mode.dmOrientation = DeviceOrientation(Orientation);
-  mode.dmCopies = static_cast<short>(Copies);
+  mode.dmCopies = copies;
   const Integer bin = selectedBin_ != -1 ? selectedBin_ : Bin;
   if (bin != kBinAuto) mode.dmDefaultSource = static_cast<short>(bin);
   if (Duplex == 4)

@@ -227,6 +227,38 @@ TEST_F(qelPrintersTest, JobSettingsWriteTheDeviceMode) {
   EXPECT_TRUE(mode->dmFields & DM_PAPERLENGTH);
 }
 
+// The device mode holds the paper's size in tenths of a millimetre and the copies in 16 bits: what
+// does not fit is refused before anything is set, not handed on cut to another size or count.
+TEST_F(qelPrintersTest, JobSettingsTooLargeForTheDeviceModeAreRefused) {
+  UseServer();
+  struct Case {
+    Extended Height;
+    Integer Copies;
+    bool Fits;
+  };
+  const Case cases[] = {
+      {3276.7, 1, true},  {3276.8, 1, false},  {7000, 1, false},
+      {297, 32767, true}, {297, 32768, false}, {297, 70000, false},
+  };
+  for (const Case& c : cases) {
+    TqelPrinter printer("velmora", "");
+    printer.Initialize();
+    printer.ApplyJobSettings(256, poPortrait, 210, 297, 7, 1, 2);
+    const DEVMODE* mode = printer.GetDeviceMode();
+    if (c.Fits) {
+      printer.ApplyJobSettings(256, poPortrait, 210, c.Height, 7, 1, c.Copies);
+      EXPECT_EQ(mode->dmPaperLength, std::lround(c.Height * 10)) << c.Height;
+      EXPECT_EQ(mode->dmCopies, c.Copies) << c.Copies;
+      continue;
+    }
+    EXPECT_THROW(printer.ApplyJobSettings(256, poPortrait, 210, c.Height, 7, 1, c.Copies), Exception)
+        << c.Height << " " << c.Copies;
+    EXPECT_EQ(mode->dmPaperLength, 2970) << "the settings before stay";
+    EXPECT_EQ(mode->dmCopies, 2);
+    EXPECT_EQ(printer.GetSheetHeight(), 297);
+  }
+}
+
 TEST_F(qelPrintersTest, AJobToAPdfFile) {
   UseServer();
   TqelPrinter printer("velmora", "");
