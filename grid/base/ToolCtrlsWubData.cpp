@@ -77,18 +77,18 @@ void TBMListWub::SetLinkActive(bool Value) {
   dataSetLinked_ = Value;
 }
 
+// A deletion refused midway has already taken the later entries out: the list tells of its change
+// whether the walk ends or stops.
 void TBMListWub::DeleteRecords() {
   TDataSet* dataSet = GetDataSet();
   dataSet->DisableControls();
-  {
-    auto enableControls = Finally([&] { dataSet->EnableControls(); });
-    for (Integer i = GetCount() - 1; i >= 0; --i) {
-      dataSet->GotoBookmark(bookmarks_->GetStrings(i));
-      dataSet->Delete();
-      bookmarks_->Delete(i);
-    }
+  auto notify = Finally([&] { NotifyChanged(); });
+  auto enableControls = Finally([&] { dataSet->EnableControls(); });
+  for (Integer i = GetCount() - 1; i >= 0; --i) {
+    dataSet->GotoBookmark(bookmarks_->GetStrings(i));
+    dataSet->Delete();
+    bookmarks_->Delete(i);
   }
-  NotifyChanged();
 }
 
 void TBMListWub::InsertItem(Integer Index, const TBookmark& Bookmark) { bookmarks_->Insert(Index, Bookmark); }

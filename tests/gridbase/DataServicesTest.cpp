@@ -175,6 +175,25 @@ TEST_F(WubBookmarkListTest, AStaleBookmarkStopsTheDeletionAndKeepsWhatIsLeft) {
   EXPECT_EQ(q->GetRecordCount(), 4);
 }
 
+// A deletion that a handler refuses midway has already taken the later entries out of the list:
+// whoever shows the selection must hear of that once, and the next deletion takes the rest.
+TEST_F(WubBookmarkListTest, ARefusedDeletionStillReportsTheEntriesItTookOut) {
+  for (int recNo : {1, 3, 5}) SelectRow(recNo);
+  int deletes = 0;
+  q->SetBeforeDelete(TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
+    if (++deletes == 2) throw EDatabaseError("locked");
+  }));
+  list->Notified = 0;
+  EXPECT_THROW(list->DeleteRecords(), EDatabaseError);
+  EXPECT_EQ(list->GetCount(), 2);
+  EXPECT_EQ(list->Notified, 1) << "the list lost an entry";
+  EXPECT_FALSE(q->ControlsDisabled());
+  list->DeleteRecords();
+  EXPECT_EQ(list->GetCount(), 0);
+  EXPECT_EQ(list->Notified, 2);
+  EXPECT_EQ(q->GetRecordCount(), 3);
+}
+
 TEST_F(WubBookmarkListTest, TheLinkEmptiesTheListAndGuardsTheCurrentBookmark) {
   SelectRow(2);
   list->Invalidated = 0;
