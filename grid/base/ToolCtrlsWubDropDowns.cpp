@@ -403,8 +403,9 @@ void TPopupListboxWub::SetImages(TCustomImageList* Value) {
   Invalidate();
 }
 
+// The hot item may be gone since the list was filled anew: an item it no longer has needs no paint.
 void TPopupListboxWub::InvalidateItem(Integer Index) {
-  if (Index < 0 || !HandleAllocated()) return;
+  if (Index < 0 || Index >= GetItems()->GetCount() || !HandleAllocated()) return;
   RECT r = ItemRect(Index);
   InvalidateRect(GetHandle(), &r, FALSE);
 }

@@ -475,6 +475,28 @@ TEST_F(DropDownFormTest, TheMouseHighlightsWhatItPointsAtAndAClickTakesIt) {
   EXPECT_EQ(edit->GetText(), "装配");
 }
 
+// The list is filled anew while the item last under the mouse is beyond its new items: pointing
+// at an item still highlights it, with nothing reported.
+TEST_F(DropDownFormTest, PointingAfterTheItemsShrankHighlightsWithoutAnError) {
+  Key(VK_F4);
+  auto pointAt = [&](Integer Index) {
+    TRect item = edit->List->ItemRect(Index);
+    TPoint p = At(edit->List, item.Left + 10, item.Top + 5);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  pointAt(5);
+  ASSERT_EQ(edit->List->GetHotIndex(), 5);
+  Key(VK_ESCAPE);
+  edit->List->GetItems()->Clear();
+  for (const char* s : {"车削", "铣削"}) edit->List->GetItems()->Add(s);
+  Key(VK_F4);
+  pointAt(1);
+  EXPECT_EQ(edit->List->GetHotIndex(), 1);
+  EXPECT_EQ(edit->List->GetItemIndex(), 1);
+  EXPECT_TRUE(Boxes.empty()) << (Boxes.empty() ? "" : Boxes[0].Text);
+}
+
 TEST_F(DropDownFormTest, NearTheScreensEdgesTheListStaysInsideTheWorkArea) {
   // The form at the bottom right corner of the work area (1024 x 738).
   Form->SetBounds(1024 - 160, 738 - 50, 160, 50);
