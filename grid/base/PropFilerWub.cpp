@@ -118,7 +118,6 @@ void TFormStoragePropertyInterceptor::AfterPropertiesRead() {
   TCustomForm* form = GetForm();
   if (!form) return;
   form->SetWindowState(windowState_);
-  form->SetActiveControl(activeControl_);
   TRect bounds(left_, top_, left_ + width_, top_ + height_);
   if (form->GetWindowState() != wsNormal && form->HandleAllocated()) {
     WINDOWPLACEMENT placement;
@@ -130,4 +129,7 @@ void TFormStoragePropertyInterceptor::AfterPropertiesRead() {
   }
   bool centred = form->GetPosition() == poScreenCenter || form->GetPosition() == poDesktopCenter;
   if (centred && !form->GetComponentState().Contains(csDesigning) && positionRead_) form->SetPosition(poDesigned);
+  // Last: a stored control that can no longer take the focus is refused, and that refusal must
+  // not cost the form its stored place.
+  form->SetActiveControl(activeControl_);
 }

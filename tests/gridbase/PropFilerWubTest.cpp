@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/base/PropFilerWub.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
 namespace {
@@ -126,6 +127,22 @@ TEST_F(WubFormInterceptorTest, AStoredPlaceWinsOverCentring) {
     i->AfterPropertiesRead();
     EXPECT_EQ(form->GetPosition(), c.after) << c.position << (c.placeRead ? " read" : "");
   }
+}
+
+// The control that was active when the place was stored may have been hidden since: the stored
+// place is still applied, and the refusal of that control reaches the reader.
+TEST_F(WubFormInterceptorTest, AStoredActiveControlThatCannotFocusLosesNotThePlace) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  form->SetPosition(poScreenCenter);
+  form->Show();
+  form->SetActiveControl(edit);
+  auto i = Interceptor();
+  Read(i.get(), {{"Left", 10}, {"Top", 20}, {"Width", 250}, {"Height", 150}});
+  edit->SetVisible(false);
+  EXPECT_THROW(i->AfterPropertiesRead(), EInvalidOperation);
+  EXPECT_EQ(form->GetBoundsRect(), TRect(10, 20, 260, 170));
+  EXPECT_EQ(form->GetPosition(), poDesigned);
 }
 
 }  // namespace
