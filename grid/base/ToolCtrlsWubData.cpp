@@ -206,8 +206,11 @@ TStringList* TDatasetFieldValueListWub::GetValues() {
   return values_.get();
 }
 
+// Closing the dataset is a change too: opening it again (a requery closes and opens) tells of its
+// new records only by the change of state.
 void TDatasetFieldValueListWub::HandleDataEvent(TDataEvent Event, NativeInt) {
   if (Event == deDataSetChange || Event == dePropertyChange || Event == deFieldListChange) obsolete_ = true;
+  if (Event == deUpdateState && !dataLink_->GetActive()) obsolete_ = true;
 }
 
 // The records are read through the link's window of records, which shows any record's values

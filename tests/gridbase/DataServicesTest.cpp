@@ -345,6 +345,19 @@ TEST_F(WubFieldValueListTest, ReadingLeavesTheRecordItsEditsAndTheStateAlone) {
   }
 }
 
+// Reopening the dataset, and requerying it (which closes and opens it), brings the records as they
+// are now: the next request must read them, not answer what the former records held.
+TEST_F(WubFieldValueListTest, ReopeningOrRequeryingMakesTheListReadAgain) {
+  EXPECT_EQ(Texts().size(), 4u);
+  q->Close();
+  conn->Execute("INSERT INTO lines (code, name) VALUES ('C8', 'Washer')");
+  q->Open();
+  EXPECT_EQ(Texts(), (std::vector<String>{"Axle", "Bolt", "Nut", "Washer", "轴承"}));
+  conn->Execute("INSERT INTO lines (code, name) VALUES ('C9', 'Gear')");
+  q->Requery();
+  EXPECT_EQ(Texts(), (std::vector<String>{"Axle", "Bolt", "Gear", "Nut", "Washer", "轴承"}));
+}
+
 TEST_F(WubFieldValueListTest, ChangesMakeTheListReadAgain) {
   EXPECT_EQ(Texts().size(), 4u);
   q->SetRecNo(7);
