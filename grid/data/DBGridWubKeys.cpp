@@ -347,8 +347,9 @@ void TCustomDBGridWub::CancelFromKeyboard() {
   dataLink_->CancelRecordEdit();
   ClearSelection();
   if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
-  if ((GetGridState() != gwsNormal || gesture_ != kGestureNone) && HandleAllocated())
-    SendMessage(GetHandle(), WM_CANCELMODE, 0, 0);
+  // A traced column sizing is the grid's own and leaves the base grid's state normal.
+  const bool running = GetGridState() != gwsNormal || gesture_ != kGestureNone || tracedSizing_.Active;
+  if (running && HandleAllocated()) SendMessage(GetHandle(), WM_CANCELMODE, 0, 0);
 }
 
 void TCustomDBGridWub::InsertFromKeyboard() {

@@ -383,6 +383,24 @@ TEST_F(DBGridWubClicksTest, TracedSizingAppliesTheWidthWhileTheMouseMoves) {
   EXPECT_EQ(Code->GetWidth(), 85);
 }
 
+// Esc ends a traced sizing like any other gesture: the width traced so far stays, and the mouse
+// no longer sizes the column.
+TEST_F(DBGridWubClicksTest, EscEndsATracedSizing) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghTraceColSizing});
+  Show();
+  const Integer raw = Grid->DataToRawColumn(0);
+  TRect title = Grid->CellRect(raw, 0);
+  const Integer border = title.Right, y = (title.Top + title.Bottom) / 2;
+  ::MouseDown(H(), border, y);
+  ::MoveMouse(H(), border + 15, y);
+  ::PressKey(VK_ESCAPE);
+  EXPECT_EQ(GetCapture(), nullptr);
+  ::MoveMouse(H(), border + 35, y);
+  EXPECT_EQ(Grid->GetColWidths(raw), 60 + 15);
+  ::MouseUp(H(), border + 35, y);
+  EXPECT_EQ(Code->GetWidth(), 75);
+}
+
 TEST_F(DBGridWubClicksTest, FrozenColumnsAreSizedFromTheirTitleBorders) {
   Grid->SetFrozenCols(1);
   Show();
