@@ -1335,6 +1335,9 @@ private:
   // A press at the client Point that opened the editor over one of its buttons ends the grid's
   // gesture and presses that button; answers whether it did.
   bool PressEditorButton(TPoint Point);
+  // Whether the client X lies on Column's button strip in its cell rectangle Cell (at the right,
+  // at the left for a right-to-left column).
+  bool IsOnButtonStrip(TColumnWub* Column, const TRect& Cell, Integer X);
   void RecordSelectionPress(TMouseButton Button, TShiftState Shift, Integer RowDistance);
   // A press on a record that is selected, where the grid drags automatically, arms the drag.
   bool ArmRecordDrag(TMouseButton Button, TShiftState Shift, bool DataColumn);

@@ -396,7 +396,10 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
       extendToggles_ = ctrl || !optionsWub_.Contains(dghClearSelection);
     }
   }
-  if (Button == mbLeft && DataColumn && options_.Contains(dgEditing) && (Cell == oldCell || CanAlwaysShowEditor()))
+  const bool onStrip =
+      DataColumn && IsOnButtonStrip(columns_->GetItem(AreaCol), CellRect(Cell.X, Cell.Y), pressPoint_.X);
+  if (Button == mbLeft && DataColumn && options_.Contains(dgEditing) &&
+      (Cell == oldCell || onStrip || CanAlwaysShowEditor()))
     ShowEditor();
   else if (Button == mbRight || onIndicator)
     UpdateEdit();
@@ -419,6 +422,13 @@ void TCustomDBGridWub::ReleaseArmedRecordDrag(TShiftState Shift) {
     selectedRows_->SelectCurrentRow(!selectedRows_->IsCurrentRowSelected());
   else
     ClearSelectionIfAsked();
+}
+
+bool TCustomDBGridWub::IsOnButtonStrip(TColumnWub* Column, const TRect& Cell, Integer X) {
+  const Integer width = Column->EditButtonsWidth();
+  if (width <= 0) return false;
+  return Column->IsRightToLeftAligned() ? X >= Cell.Left && X < Cell.Left + width
+                                        : X >= Cell.Right - width && X < Cell.Right;
 }
 
 bool TCustomDBGridWub::PressEditorButton(TPoint Point) {

@@ -87,7 +87,8 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
     }
   }
   if (expander) return ToggleRowDetailOf(Cell.Y);
-  if (Button == mbLeft && options_.Contains(dgEditing) && (sameCell || CanAlwaysShowEditor()))
+  const bool onStrip = IsOnButtonStrip(column, PanelCellRect(column, GetRow(), false), X);
+  if (Button == mbLeft && options_.Contains(dgEditing) && (sameCell || onStrip || CanAlwaysShowEditor()))
     ShowEditor();
   else
     UpdateEdit();

@@ -288,6 +288,29 @@ TEST_F(DBGridWubClicksTest, ACheckBoxStepsOnceOnReleaseOrOnTheSecondPressOfADoub
   EXPECT_EQ(doubleClicks, 1);
 }
 
+// A column's buttons shown in every row answer a press in any row: the press moves to the record,
+// opens the editor and goes on to the button under the mouse.
+TEST_F(DBGridWubClicksTest, APressOnAColumnButtonInAnotherRowPressesIt) {
+  Code->SetAlwaysShowEditButton(true);
+  TEditButtonWub* button = Code->GetEditButtons()->Add();
+  button->SetVisible(true);
+  Integer downs = 0, clicks = 0;
+  button->SetOnDown(TButtonDownEventWub::FromFunction([&](TObject*, bool, bool&, bool&) { ++downs; }));
+  button->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
+  Show();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(0), Grid->GetFixedRowCount() + 3);
+  ClickAt(TPoint(cell.Right - 3, cell.Top + 3));
+  EXPECT_EQ(RecNo(), 4);
+  EXPECT_TRUE(Grid->IsEditorShown());
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(clicks, 1);
+  Pause();
+  ClickAt(TPoint(cell.Right - Code->EditButtonsWidth() - 3, cell.Top + 3 + cell.GetHeight()));
+  EXPECT_EQ(RecNo(), 5);
+  EXPECT_FALSE(Grid->IsEditorShown()) << "a press beside the buttons of another row only moves there";
+  EXPECT_EQ(downs, 1);
+}
+
 // With dghDblClickOptimizeColWidth a double click on a title's border fits the column to its
 // content instead of telling the application; elsewhere the double click is the application's.
 TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsTheColumn) {

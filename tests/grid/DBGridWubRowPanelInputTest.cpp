@@ -142,6 +142,22 @@ TEST_F(DBGridWubRowPanelInputTest, APressOnACellsButtonDropsItsListDown) {
   EXPECT_TRUE(editor->IsListVisible());
 }
 
+// The buttons shown in every record's panel answer a press without dgAlwaysShowEditor too.
+TEST_F(DBGridWubRowPanelInputTest, APressOnACellsButtonPressesItWithoutTheEditorAlwaysShown) {
+  Name->SetAlwaysShowEditButton(true);
+  TEditButtonWub* button = Name->GetEditButtons()->Add();
+  button->SetVisible(true);
+  Integer clicks = 0;
+  button->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
+  Pump();
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 3);
+  const TRowPanelPlaceWub& place = Name->GetRowPanelPlace();
+  ::Click(Grid->GetHandle(), panel.Left + place.ContentX + place.ContentWidth - 3, panel.Top + place.Y + 4);
+  EXPECT_EQ(RecNo(), 3);
+  EXPECT_TRUE(Grid->GetEditorMode());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(DBGridWubRowPanelInputTest, TheEditorOpensOverTheCurrentColumn) {
   const TPoint p = PointIn(Name, 2);
   ::Click(Grid->GetHandle(), p.X, p.Y);
