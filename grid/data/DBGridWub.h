@@ -1325,6 +1325,7 @@ private:
   void TraceColumnWidth(Integer X);
   void EndTitlePress();
   void TitleButtonClicked(TColumnWub* Column, TShiftState Shift);
+  TColumnWub* ColumnByID(Integer ID) const;
   void DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift);
   bool FitColumnAtBorder(Integer X, Integer Y);
   void GridFocusChanged();

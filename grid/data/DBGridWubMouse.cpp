@@ -160,11 +160,18 @@ void TCustomDBGridWub::EndTitlePress() {
 // A click on a title button: its event, then, with automatic sort marking, the marker's next
 // step; with Ctrl the sorting waits until Ctrl is released.
 void TCustomDBGridWub::TitleButtonClicked(TColumnWub* Column, TShiftState Shift) {
+  const Integer id = Column->GetID();
   DoTitleBtnClick(Column->GetIndex(), Column);
   const bool ctrl = Shift.Contains(ssCtrl);
   deferredSort_ = ctrl;
-  if (optionsWub_.Contains(dghAutoSortMarking)) Column->GetTitle()->ToggleSortMarker(ctrl);
+  Column = ColumnByID(id);
+  if (Column && optionsWub_.Contains(dghAutoSortMarking)) Column->GetTitle()->ToggleSortMarker(ctrl);
   if (!ctrl) DoSortMarkingChanged();
+}
+
+// A click handler may delete or rebuild the columns; the clicked one is found again by its ID.
+TColumnWub* TCustomDBGridWub::ColumnByID(Integer ID) const {
+  return static_cast<TColumnWub*>(columns_->FindItemID(ID));
 }
 
 void TCustomDBGridWub::KeyUp(Word& Key, TShiftState Shift) {
@@ -597,10 +604,13 @@ void TCustomDBGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   if (column && rowPanel_->GetActive()) column = PanelColumnAt(ClientToPanel(X, Y, cell.Y), true);
   if (!column) return;
   if (Button == mbLeft) {
+    const Integer id = column->GetID();
     if ((type & 0xFF00) == kCellAreaTitleRow)
       DoTitleClick(column);
     else if ((type & 0xFF00) == kCellAreaDataRow && !ClickTreeNodeButton(X, Y, true))
       DoCellClick(column);
+    column = ColumnByID(id);
+    if (!column) return;
   }
   // Only a release over the pressed column's box steps it (in a row panel, one cell holds many).
   if (cell != pressedCheck || column->GetIndex() != pressedCheckColumn || !IsValueStepColumn(column)) return;

@@ -311,6 +311,31 @@ TEST_F(DBGridWubClicksTest, APressOnAColumnButtonInAnotherRowPressesIt) {
   EXPECT_EQ(downs, 1);
 }
 
+// A click handler may delete the column it was told of; the grid then leaves that column alone
+// and the next click works.
+TEST_F(DBGridWubClicksTest, AClickHandlerMayDeleteItsColumn) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Name->GetTitle()->SetTitleButton(true);
+  TColumnWub* settled = AddColumn("settled", 40);
+  settled->SetCheckboxes(true);
+  Show();
+  auto deleteIt = [](TColumnWub* Column) { delete Column; };
+  Grid->SetOnTitleBtnClick(
+      TDBGridWubTitleBtnClickEvent::FromFunction([&](TObject*, Integer, TColumnWub* Column) { deleteIt(Column); }));
+  ClickAt(Title(1));
+  ASSERT_EQ(Grid->GetColumns()->GetCount(), 3);
+  EXPECT_EQ(Grid->GetColumns()->GetItem(1), Qty);
+  Pause();
+  Grid->SetOnCellClick(TDBGridWubColumnEvent::FromFunction(deleteIt));
+  ClickAt(DataCell(2, 2));
+  ASSERT_EQ(Grid->GetColumns()->GetCount(), 2);
+  EXPECT_EQ(RecNo(), 3);
+  Grid->SetOnCellClick(TDBGridWubColumnEvent());
+  Pause();
+  ClickAt(DataCell(1, 4));
+  EXPECT_EQ(RecNo(), 5);
+}
+
 // With dghDblClickOptimizeColWidth a double click on a title's border fits the column to its
 // content instead of telling the application; elsewhere the double click is the application's.
 TEST_F(DBGridWubClicksTest, ADoubleClickOnATitleBorderFitsTheColumn) {
