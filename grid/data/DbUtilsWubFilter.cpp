@@ -358,10 +358,12 @@ String STFilterOperatorFilterText(TSTFilterOperatorWub Operator) {
   return Operator < kFilterOperatorTexts.size() ? kFilterOperatorTexts[Operator].Filter : "";
 }
 
+// The data layer types a database's memo columns as wide memos: they hold text as the 8-bit ones.
 TSTFilterValueKindWub STFilterValueKindOf(TFieldType DataType) {
   switch (DataType) {
     case ftString:
     case ftMemo:
+    case ftWideMemo:
     case ftFmtMemo:
     case ftFixedChar:
     case ftWideString:

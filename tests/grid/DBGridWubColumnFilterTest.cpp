@@ -59,6 +59,29 @@ TEST_F(ColumnFilterTest, ATypedTextIsReadByTheColumnFieldsKindOfData) {
   EXPECT_EQ(FilterOf(Name)->GetExpression().FirstOperator, foLikeWub);
 }
 
+// The data layer types a database's memo columns as wide memos: a condition typed into a memo
+// column's filter cell filters by its text as one typed into a text column does.
+TEST_F(ColumnFilterTest, AMemoColumnFiltersByTheTypedText) {
+  TColumnWub* note = AddColumn("note", 80);
+  OpenLines(0, "SELECT * FROM lines ORDER BY id");
+  Query->Next();
+  Query->Edit();
+  Query->FieldByName("note")->SetAsString("abc def");
+  Query->Post();
+  Grid->GetSTFilter()->SetVisible(true);
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(note->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  TypeText("~abc%");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(FilterOf(note)->GetExpression().ValueKind, fvkStringWub);
+  EXPECT_EQ(FilterOf(note)->GetExpressionAsString(), "~ 'abc%'");
+  EXPECT_EQ(GridFilterText(), " [note] Like 'abc%'");
+  EXPECT_EQ(FilteredCount(), 1);
+}
+
 TEST_F(ColumnFilterTest, ATextThatDoesNotReadLeavesTheFormerFilter) {
   FilterOf(Qty)->SetExpressionText(">20");
   EXPECT_RAISES(FilterOf(Qty)->SetExpressionText("In (1,2"), Exception, "')' expected: In (1,2");
