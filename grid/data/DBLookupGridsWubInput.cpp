@@ -126,15 +126,19 @@ void TDBLookupGridWub::ProcessSearchKey(const String& Character) {
   lastSearchTick = now;
   if (Integer(Utf8Length(searchText_)) >= MaxSearchLength) return;
   const String candidate = searchText_ + Character;
+  TDataSet* list = ListDataSet();
+  bool found = false;
   try {
-    TDataSet* list = ListDataSet();
-    if (list->Locate(listField_->GetFieldName(), candidate, TLocateOptions{loCaseInsensitive, loPartialKey})) {
-      SelectKeyValue(list->GetFieldValues(keyFieldName_));
-      searchText_ = candidate;
-    }
+    found = list->Locate(listField_->GetFieldName(), candidate, TLocateOptions{loCaseInsensitive, loPartialKey});
   } catch (const Exception&) {
+    // The list dataset may refuse a text longer than its field: the search goes on with it.
     searchText_ = candidate;
+    return;
   }
+  if (!found) return;
+  searchText_ = candidate;
+  // A key the data side refuses reaches the person as it does from the arrows and the mouse.
+  SelectKeyValue(list->GetFieldValues(keyFieldName_));
 }
 
 // ==== Mouse =======================================================================================

@@ -92,6 +92,25 @@ TEST_F(DBLookupGridsWubInputTest, TypedCharactersSearchTheListFieldWithinTwoSeco
   EXPECT_EQ(Grid->GetSearchText(), "");
 }
 
+// The search swallows only what the list dataset raises: a key the data field refuses is reported
+// once and the selection stays; the character still counts for the search.
+TEST_F(DBLookupGridsWubInputTest, AKeyTheDataFieldRefusesIsReportedBySearchAsByTheArrows) {
+  ShowGrid(false);
+  Lines->FieldByName("code")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* Field) {
+    if (Field->GetAsString() == "C2") throw EDatabaseError("C2 is retired");
+  }));
+  TypeText("b");
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "C2 is retired.");
+  EXPECT_EQ(Code(), "C1");
+  EXPECT_EQ(Grid->GetSearchText(), "b");
+  EXPECT_EQ(Grid->GetSelectedText(), "Acme");
+  TypeText("o");
+  EXPECT_EQ(Code(), "C3");
+  EXPECT_EQ(Grid->GetSearchText(), "bo");
+  EXPECT_EQ(Boxes.size(), 1u);
+}
+
 TEST_F(DBLookupGridsWubInputTest, TheSearchTextTakesAtMostThirtyTwoCharacters) {
   AddCompany("Z", String(40, 'z'));
   ShowGrid(false);
