@@ -201,9 +201,10 @@ Integer TColumnWub::GetImageIndex() {
   else if (HasLines(pickList_))
     index = pickList_->IndexOf(field->GetText());
   else if ((IsSteppedNumberType(field->GetDataType()) || field->GetDataType() == ftLargeint) && !field->IsNull()) {
+    // A fraction is the field's whole number, rounded as the field rounds it.
     double value = IsWholeNumberType(field->GetDataType()) ? double(field->GetAsLargeInt()) : field->GetAsFloat();
     if (value >= std::numeric_limits<Integer>::min() && value <= std::numeric_limits<Integer>::max())
-      index = Integer(value);
+      index = field->GetAsInteger();
   }
   return index == -1 ? notInKeyListIndex_ : index;
 }

@@ -161,6 +161,12 @@ TEST_F(DBGridWubCellValuesTest, ImageIndexesComeFromTheListsOrTheNumber) {
   Write("price", 1e12);
   price->SetNotInKeyListIndex(2);
   EXPECT_EQ(price->GetImageIndex(), 2) << "beyond the 32-bit range";
+  // A fraction stands for the image of the field's whole number, rounded as the field rounds it.
+  TColumnWub* qty = AddColumn("qty");
+  for (double value : {2.6, 2.4, 3.5}) {
+    Write("qty", value);
+    EXPECT_EQ(qty->GetImageIndex(), F("qty")->GetAsInteger()) << value;
+  }
 }
 
 TEST_F(DBGridWubCellValuesTest, CanModifyFollowsTheGridTheColumnAndTheAllowedOperations) {
