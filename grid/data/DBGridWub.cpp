@@ -703,6 +703,7 @@ void TCustomDBGridWub::RecordChanged(TField* Field) {
 }
 
 void TCustomDBGridWub::EditingChanged() {
+  selectedRows_->FollowInsert();
   if (options_.Contains(dgIndicator) && HandleAllocated()) InvalidateCell(0, GetRow());
 }
 

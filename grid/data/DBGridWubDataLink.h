@@ -93,6 +93,9 @@ public:
   // The raw cells of the selected records among those the grid shows: all columns, from the first
   // to the last selected record shown; (-1, -1, -1, -1) when none is shown.
   TGridCellBlock SelectedRecordsRect();
+  // Told whenever the dataset starts or ends editing: a record selected while it was inserted
+  // leaves the list when its insert is cancelled, for it is then no record at all.
+  void FollowInsert();
 
 protected:
   TDataSet* GetDataSet() override;
@@ -102,4 +105,5 @@ protected:
 
 private:
   TCustomDBGridWub* grid_;
+  TBookmark inserted_;  // the record being inserted, while the dataset inserts
 };

@@ -441,6 +441,23 @@ void TBookmarkListWub::SelectCurrentRow(bool Select) {
   }
 }
 
+// The entry is found by its text: a record taken out of the dataset no longer sorts where it was
+// listed.
+void TBookmarkListWub::FollowInsert() {
+  TDataSet* dataSet = GetDataSet();
+  if (dataSet && dataSet->GetState() == dsInsert) {
+    inserted_ = dataSet->GetBookmark();
+    return;
+  }
+  const TBookmark inserted = std::exchange(inserted_, TBookmark());
+  if (inserted.empty() || !dataSet || dataSet->BookmarkValid(inserted)) return;
+  for (Integer i = 0; i < GetCount(); ++i) {
+    if (GetBookmark(i) != inserted) continue;
+    DeleteItem(i);
+    return;
+  }
+}
+
 void TBookmarkListWub::RemoveAll() {
   TBMListWub::RemoveAll();
   grid_->GetSelection()->NotifyChanged();

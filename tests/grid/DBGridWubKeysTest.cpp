@@ -218,6 +218,38 @@ TEST_F(DBGridWubKeysTest, CtrlDeleteAsksAndDeletesTheSelectedRecordsOrTheCurrent
   EXPECT_TRUE(script.GetFailures().empty());
 }
 
+// A record selected while it was being inserted, whose insert was then cancelled, used to stay
+// listed: the next deletion of the selected records stopped at it with "Record not found".
+TEST_F(DBGridWubKeysTest, ACancelledInsertLeavesNoSelectedRecord) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  Show();
+  auto ctrlClickIndicator = [&](Integer Row) {
+    TRect cell = Grid->CellRect(0, Row);
+    ::Click(Grid->GetHandle(), cell.Left + 3, cell.Top + 3, TTestButton::Left, MK_CONTROL);
+  };
+  for (bool cancelledByCode : {false, true}) {
+    SCOPED_TRACE(cancelledByCode ? "cancelled by code" : "cancelled by the click on another record");
+    Press(VK_HOME, MK_CONTROL);
+    Press(VK_DOWN);
+    const Integer records = Query->GetRecordCount();
+    Press(VK_INSERT);
+    ASSERT_EQ(Query->GetState(), dsInsert);
+    ctrlClickIndicator(Grid->GetRow());
+    ASSERT_EQ(SelectedCount(), 1) << "the new record";
+    if (cancelledByCode) Query->Cancel();
+    ctrlClickIndicator(Grid->GetFixedRowCount());
+    EXPECT_EQ(Query->GetState(), dsBrowse);
+    EXPECT_EQ(Query->GetRecordCount(), records);
+    EXPECT_EQ(SelectedCount(), 1) << "only the first record";
+    TDialogScript script;
+    AnswerDialog(script, VK_RETURN);
+    Press(VK_DELETE, MK_CONTROL);
+    EXPECT_EQ(Query->GetRecordCount(), records - 1) << "the selected record is deleted";
+    EXPECT_EQ(SelectedCount(), 0);
+    EXPECT_TRUE(script.GetFailures().empty());
+  }
+}
+
 TEST_F(DBGridWubKeysTest, SpaceStepsACheckBoxAndDeleteEmptiesIt) {
   TColumnWub* settled = AddColumn("settled", 40);
   settled->SetCheckboxes(true);
