@@ -917,6 +917,9 @@ private:
   void DoAfterScroll();
   void StartInsert(bool append);
   void RebuildView();
+  std::vector<Integer> VisibleRecords();
+  void SetView(std::vector<Integer> View);
+  void ShowFirstOfView();
   void Refilter(const std::function<void()>& restore);
   bool RecordVisible(Integer record);
   Integer FindPosition(const std::vector<TField*>& fields, const Variant& values, TLocateOptions options, Integer from);

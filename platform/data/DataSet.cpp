@@ -540,16 +540,22 @@ TUpdateStatus TDataSet::GetUpdateStatus() const {
 
 // ---- the view: filters and master records -------------------------------------------------------
 
+void TDataSet::RebuildView() { SetView(VisibleRecords()); }
+
 // Built aside: a filter that fails on some record leaves the former view whole.
-void TDataSet::RebuildView() {
-  auto& st = *store_;
+std::vector<Integer> TDataSet::VisibleRecords() {
+  const auto& st = *store_;
   std::vector<Integer> view;
   bool masterOk = MasterAccepts();
   if (masterOk) view.reserve(st.records.size());
   for (Integer i = 0; i < static_cast<Integer>(st.records.size()); ++i)
     if (!st.records[i].removed && masterOk && RecordVisible(i)) view.push_back(i);
-  st.view = std::move(view);
-  st.positionsValid = false;
+  return view;
+}
+
+void TDataSet::SetView(std::vector<Integer> View) {
+  store_->view = std::move(View);
+  store_->positionsValid = false;
 }
 
 bool TDataSet::RecordVisible(Integer record) {
@@ -606,15 +612,28 @@ void TDataSet::SetFilterOptions(TFilterOptions Value) {
 
 // The records are filtered anew after a change of the filter settings. When they cannot be (the
 // filter names a field the dataset lacks, or compares values that cannot be compared), restore
-// puts the former settings back, the records stay as they were and the error is raised.
+// puts the former settings back, the records stay as they were and the error is raised. The
+// dataset then stands on the first of its new records, and says so as a move there does: those
+// that follow the records shown through the scroll events (a grid's footer sums) hear of it.
 void TDataSet::Refilter(const std::function<void()>& restore) {
-  auto putBack = OnFailure(restore);
-  Resync();
+  {
+    auto putBack = OnFailure(restore);
+    CheckBrowseMode();
+    std::vector<Integer> view = VisibleRecords();
+    DoBeforeScroll();
+    SetView(std::move(view));
+    ShowFirstOfView();
+  }
+  DoAfterScroll();
 }
 
 void TDataSet::Resync() {
   CheckBrowseMode();
   RebuildView();
+  ShowFirstOfView();
+}
+
+void TDataSet::ShowFirstOfView() {
   PlaceCursor(store_->Count() > 0 ? 0 : -1);
   bof_ = true;
   DataEvent(deDataSetChange, 0);

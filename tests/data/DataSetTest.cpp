@@ -792,6 +792,48 @@ TEST_F(DataSetTest, FilterTextAndFilterEvent) {
   EXPECT_EQ(q->GetFilter(), "");
 }
 
+// Records filtered anew put the dataset on its first record, announced as any move there is: the
+// handlers that follow the records shown (a footer's sums) heard nothing of a filter changed by
+// code.
+TEST_F(DataSetTest, FilteringAnewIsAnnouncedAsAScrollToTheFirstRecord) {
+  AddLines(6);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  q->SetRecNo(4);
+  std::vector<String> log;
+  q->SetBeforeScroll(TDataSetNotifyEvent::FromFunction(
+      [&](TDataSet* d) { log.push_back("before " + std::to_string(d->GetRecordCount())); }));
+  q->SetAfterScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet* d) {
+    log.push_back("after " + std::to_string(d->GetRecordCount()) + " at " + std::to_string(d->GetRecNo()));
+  }));
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::vector<String> heard;
+  };
+  const Case cases[] = {
+      {"filter text while not filtered", [&] { q->SetFilter("qty > 20"); }, {}},
+      {"filter on", [&] { q->SetFiltered(true); }, {"before 6", "after 4 at 1"}},
+      {"filter text", [&] { q->SetFilter("qty > 40"); }, {"before 4", "after 2 at 1"}},
+      {"filter options", [&] { q->SetFilterOptions({foCaseInsensitive}); }, {"before 2", "after 2 at 1"}},
+      {"filter off", [&] { q->SetFiltered(false); }, {"before 2", "after 6 at 1"}},
+      {"filter off again", [&] { q->SetFiltered(false); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    log.clear();
+    c.apply();
+    EXPECT_EQ(log, c.heard);
+  }
+  // A filter that cannot be applied moves nothing and announces nothing.
+  q->SetFiltered(true);
+  log.clear();
+  EXPECT_RAISES(q->SetFilter("nosuchfield = 1"), EDatabaseError, "Field 'nosuchfield' not found");
+  EXPECT_EQ(q->GetRecordCount(), 2);
+  q->SetBeforeScroll(nullptr);  // the handlers use this test's locals
+  q->SetAfterScroll(nullptr);
+}
+
 TEST_F(DataSetTest, CalculatedAndLookupFields) {
   AddLines(2);
   conn->Execute("CREATE TABLE parts (code TEXT(12), maker TEXT(20))");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
 
@@ -43,6 +46,39 @@ TEST_F(DBGridWubCellLookTest, FooterTextsFollowTheirValueType) {
   value->SetFieldName("code");
   Query->First();
   EXPECT_EQ(Grid->FooterValueText(0, code), "C1");
+}
+
+// A filter changed by code, not through the grid: the sums used to stay those of the former
+// records until the next scroll, as the dataset's new records came without a scroll notice.
+TEST_F(DBGridWubCellLookTest, SumsFollowAFilterChangedByCodeAtOnce) {
+  OpenSummedLines();
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  Footer(qty, fvtSum);
+  std::vector<String> painted;
+  Grid->SetOnGetFooterParams(TGetFooterParamsEventWub::FromFunction(
+      [&](TObject*, Integer, Integer, TColumnWub* Column, TFont*, TColor&, TAlignment&, TGridDrawState, String& Text) {
+        if (Column == qty) painted.push_back(Text);
+      }));
+  Show();
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    const char* sum;
+  };
+  const Case cases[] = {
+      {"filter on", [&] { Query->SetFilter("qty > 20"), Query->SetFiltered(true); }, "120"},
+      {"other filter text", [&] { Query->SetFilter("qty > 40"); }, "50"},
+      {"a filter no record passes", [&] { Query->SetFilter("qty > 50"); }, "0"},
+      {"filter off", [&] { Query->SetFiltered(false); }, "150"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    EXPECT_EQ(Grid->FooterValueText(0, qty), c.sum);
+    painted.clear();
+    Pump();
+    EXPECT_EQ(painted, std::vector<String>{c.sum}) << "the footer is painted anew";
+  }
 }
 
 TEST_F(DBGridWubCellLookTest, ASumWithoutItsFieldShowsZero) {
