@@ -4,6 +4,8 @@
 // it got when it was added, never by its address alone: one added during the walk at the address
 // of one removed during it (the allocator hands freed memory out again) is a new listener and
 // hears the next walk, not this one.
+// A listener told may free the list's owner and so the list: the walk then ends there, and
+// ForEach answers false so that the owner's code that started it does not go on either.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -23,6 +25,14 @@ public:
     uint64_t Registration;
     friend bool operator==(const TEntry&, const TEntry&) = default;
   };
+
+  TListenerList() = default;
+  // A list belongs to its owner, and so do the walks under way.
+  TListenerList(const TListenerList&) = delete;
+  TListenerList& operator=(const TListenerList&) = delete;
+  ~TListenerList() {
+    for (TWalk* walk = walk_; walk; walk = walk->Outer) walk->ListAlive = false;
+  }
 
   // Adds the listener at the end, unless it is listed.
   void Add(T* Listener) {
@@ -45,14 +55,14 @@ public:
   }
 
   // Calls Tell for each listener listed now that is still listed when its turn comes, first to last
-  // (or last to first). The list must outlive the walk.
+  // (or last to first). Answers whether the list outlived the walk.
   template <class F>
-  void ForEach(F&& Tell) const {
-    WalkCopy(Tell, false);
+  bool ForEach(F&& Tell) const {
+    return WalkCopy(Tell, false);
   }
   template <class F>
-  void ForEachReversed(F&& Tell) const {
-    WalkCopy(Tell, true);
+  bool ForEachReversed(F&& Tell) const {
+    return WalkCopy(Tell, true);
   }
 
 private:
@@ -60,23 +70,41 @@ private:
   // for the walk stays on the stack.
   static constexpr size_t kCopiedInPlace = 4;
 
+  // A walk under way; walks started by listeners told nest. The list's destructor marks them all.
+  struct TWalk {
+    explicit TWalk(const TListenerList* AList) : List(AList), Outer(AList->walk_) { AList->walk_ = this; }
+    ~TWalk() {
+      if (ListAlive) List->walk_ = Outer;
+    }
+    TWalk(const TWalk&) = delete;
+    TWalk& operator=(const TWalk&) = delete;
+    const TListenerList* List;
+    TWalk* Outer;
+    bool ListAlive = true;
+  };
+
   template <class F>
-  void WalkCopy(F& Tell, bool Reversed) const {
+  bool WalkCopy(F& Tell, bool Reversed) const {
     if (entries_.size() <= kCopiedInPlace) {
       std::array<TEntry, kCopiedInPlace> copy{};
       const auto end = std::copy(entries_.begin(), entries_.end(), copy.begin());
-      Walk(std::span<TEntry>(copy.begin(), end), Tell, Reversed);
-    } else {
-      std::vector<TEntry> copy = entries_;
-      Walk(std::span<TEntry>(copy), Tell, Reversed);
+      return Walk(std::span<TEntry>(copy.begin(), end), Tell, Reversed);
     }
+    std::vector<TEntry> copy = entries_;
+    return Walk(std::span<TEntry>(copy), Tell, Reversed);
   }
+  // Once the list is gone nothing of it is read: only the copy and the walk's own mark.
   template <class F>
-  void Walk(std::span<TEntry> Copy, F& Tell, bool Reversed) const {
+  bool Walk(std::span<TEntry> Copy, F& Tell, bool Reversed) const {
     if (Reversed) std::reverse(Copy.begin(), Copy.end());
-    for (const TEntry& entry : Copy)
+    TWalk walk(this);
+    for (const TEntry& entry : Copy) {
+      if (!walk.ListAlive) return false;
       if (IsListed(entry)) Tell(entry.Listener);
+    }
+    return walk.ListAlive;
   }
 
   std::vector<TEntry> entries_;
+  mutable TWalk* walk_ = nullptr;
 };

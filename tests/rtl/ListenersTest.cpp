@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,38 @@ TEST(ListenersTest, AWalkSkipsListenersRemovedAndPassesThoseAddedMeanwhile) {
     EXPECT_EQ(Heard(
                   list, [](TProbe*) {}, true),
               expected);
+  }
+}
+
+// A listener told may free the list with its owner, also within a walk that a listener started:
+// every walk of it ends there and answers so, short lists and long alike.
+TEST(ListenersTest, AListFreedDuringItsWalkEndsEveryWalkOfIt) {
+  for (const size_t count : {size_t(3), size_t(9)}) {
+    for (const bool nested : {false, true}) {
+      SCOPED_TRACE(testing::Message() << count << (nested ? " nested" : ""));
+      auto list = std::make_unique<TListenerList<TProbe>>();
+      std::vector<TProbe> probes(count);
+      for (size_t i = 0; i < count; ++i) {
+        probes[i].Name = String(1, char('a' + i));
+        list->Add(&probes[i]);
+      }
+      std::vector<String> heard;
+      bool innerOutlived = true;
+      const auto freeAtSecond = [&](TProbe* probe) {
+        heard.push_back(probe->Name);
+        if (probe == &probes[1]) list.reset();
+      };
+      const bool outerOutlived = list->ForEach([&](TProbe* probe) {
+        if (nested && probe == &probes[0]) {
+          innerOutlived = list->ForEach(freeAtSecond);
+          return;
+        }
+        freeAtSecond(probe);
+      });
+      EXPECT_FALSE(outerOutlived);
+      EXPECT_EQ(innerOutlived, !nested);
+      EXPECT_EQ(heard, (std::vector<String>{"a", "b"}));
+    }
   }
 }
 
