@@ -5,6 +5,7 @@
 #include "lookandfeel/qvContainerPopups.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -571,12 +572,15 @@ void TqvStyleController::RemoveListener(TqvContainerStyle* AStyle) {
 void TqvStyleController::StyleChanged(TqvContainerStyle*) {
   // A listener told may leave, or make others join or leave: each style still listening hears it
   // once. A notice that raises keeps none of the styles behind: all are told, then the first
-  // failure goes on to the caller.
+  // failure goes on to the caller. A handler that frees this controller ends the notice: the
+  // styles heard of losing it instead.
   TFirstFailure failure;
+  const TComponentLife life(this);
   if (onStyleChanged_) failure.Run([this] { onStyleChanged_(this); });
-  listeners_.ForEach([&](TqvContainerStyle* style) {
-    if (!destroying_) failure.Run([style] { style->ControllerChanged(); });
-  });
+  if (life.IsAlive())
+    listeners_.ForEach([&](TqvContainerStyle* style) {
+      if (!destroying_) failure.Run([style] { style->ControllerChanged(); });
+    });
   failure.RaiseIfAny();
 }
 

@@ -271,12 +271,13 @@ void TqvLookAndFeel::Changed(TqvLookAndFeelValues AChangedValues) {
   currentNativeStyle_ = GetActualNativeStyle();
   // Followers may leave or join while they are told: each one still listening hears it once, a
   // new one hears the next change. One that raises keeps none of the others behind: all are
-  // told, then the first failure goes on to the caller.
+  // told, then the first failure goes on to the caller. One that frees this look-and-feel ends
+  // the notice: the others heard it go instead.
   TFirstFailure failure;
-  listeners_.ForEach([&](IqvLookAndFeelListener* listener) {
+  const bool survived = listeners_.ForEach([&](IqvLookAndFeelListener* listener) {
     failure.Run([&] { listener->MasterLookAndFeelChanged(this, AChangedValues); });
   });
-  if (onChanged_) onChanged_(this, AChangedValues);
+  if (survived && onChanged_) onChanged_(this, AChangedValues);
   failure.RaiseIfAny();
 }
 

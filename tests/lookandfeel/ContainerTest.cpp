@@ -325,6 +325,42 @@ TEST(QvStyleControllerTest, ANoticeThatRaisesLeavesNoFollowingStyleBehind) {
   }
 }
 
+// A handler may free the controller in the middle of its notice: its own event, or a style told
+// of the change. The notice ends there; every style heard once of losing the controller, and
+// none hears of the change of a controller that is gone.
+TEST(QvStyleControllerTest, AHandlerMayFreeTheControllerDuringItsNotice) {
+  struct {
+    const char* Freeing;
+    bool ByControllerEvent;
+    Integer FirstHeard;
+  } cases[] = {{"the controller's own event", true, 1}, {"the first style told", false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Freeing);
+    auto* controller = new TqvStyleController(nullptr);
+    TqvContainerStyles first(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+    TqvContainerStyles second(nullptr, ContainerStyleClassOf<TqvContainerStyle>);
+    first.GetNormalStyle()->SetStyleController(controller);
+    second.GetNormalStyle()->SetStyleController(controller);
+    const auto freeController = [&] { delete std::exchange(controller, nullptr); };
+    Integer firstHeard = 0, secondHeard = 0;
+    first.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) {
+      ++firstHeard;
+      if (!c.ByControllerEvent && controller) freeController();
+    }));
+    second.SetOnChanged(TqvContainerStyleChangedEvent::FromFunction([&](TqvContainerStyle*) { ++secondHeard; }));
+    if (c.ByControllerEvent)
+      controller->SetOnStyleChanged(TNotifyEvent::FromFunction([&](TObject*) { freeController(); }));
+    controller->GetStyle()->SetColor(clGreen);
+    EXPECT_EQ(controller, nullptr);
+    EXPECT_EQ(firstHeard, c.FirstHeard);
+    EXPECT_EQ(secondHeard, 1) << "of losing the controller";
+    for (TqvContainerStyles* set : {&first, &second}) {
+      EXPECT_EQ(set->GetNormalStyle()->GetStyleController(), nullptr);
+      EXPECT_EQ(set->GetNormalStyle()->GetColor(), clBtnFace);
+    }
+  }
+}
+
 // ---- The container ----
 
 TEST_F(QvContainerTest, AStyleControllerChangesTheLookAtRunTimeAndEachListenerHearsOnce) {

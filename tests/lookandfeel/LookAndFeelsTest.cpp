@@ -186,15 +186,20 @@ public:
   IqvLookAndFeelListener* Victim = nullptr;
   IqvLookAndFeelListener* Newcomer = nullptr;
   bool RemoveItself = false;
-  Integer Heard = 0;
+  bool FreeSource = false;
+  Integer Heard = 0, HeardFreeing = 0;
   TObject* GetListenerObject() override { return this; }
   void MasterLookAndFeelChanged(TqvLookAndFeel*, TqvLookAndFeelValues) override {
     ++Heard;
+    if (FreeSource) {
+      delete std::exchange(Source, nullptr);
+      return;
+    }
     if (Victim) Source->DetachListener(Victim);
     if (Newcomer) Source->AttachListener(Newcomer);
     if (RemoveItself) Source->DetachListener(this);
   }
-  void MasterFreeing(TqvLookAndFeel*) override {}
+  void MasterFreeing(TqvLookAndFeel*) override { ++HeardFreeing; }
 };
 
 TEST_F(LookAndFeelTest, ListenersMayLeaveOrJoinWhileBeingTold) {
@@ -220,6 +225,27 @@ TEST_F(LookAndFeelTest, ListenersMayLeaveOrJoinWhileBeingTold) {
   EXPECT_EQ(late.Heard, 1);
   source.DetachListener(&second);
   source.DetachListener(&late);
+}
+
+// A listener may free the look-and-feel that tells it: the notice ends there. The others heard
+// it go, not of its change, and its own event is not told either.
+TEST_F(LookAndFeelTest, AListenerMayFreeTheLookAndFeelThatTellsIt) {
+  TMeddlingListener first, second;
+  auto* source = new TqvLookAndFeel(nullptr);
+  Integer eventHeard = 0;
+  source->SetOnChanged(
+      TqvLookAndFeelChangedEvent::FromFunction([&](TqvLookAndFeel*, TqvLookAndFeelValues) { ++eventHeard; }));
+  for (TMeddlingListener* l : {&first, &second}) {
+    l->Source = source;
+    source->AttachListener(l);
+  }
+  first.FreeSource = true;
+  source->SetKind(lfFlat);
+  EXPECT_EQ(first.Source, nullptr);
+  EXPECT_EQ(first.Heard, 1);
+  EXPECT_EQ(second.Heard, 0);
+  EXPECT_EQ(second.HeardFreeing, 1);
+  EXPECT_EQ(eventHeard, 0);
 }
 
 // A listener removed and added again during the change (as one made where a freed one lived
