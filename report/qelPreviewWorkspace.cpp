@@ -210,9 +210,11 @@ void TqelPreviewWorkspace::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TqelPreviewWorkspace::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TqelScrollWin::MouseUp(Button, Shift, X, Y);
+  // The release ends the drag before anything else: a click handler that raises, or a preview
+  // locked while the button was held, must not leave the pages following a mouse without a button.
+  down_ = false;
   if (!isThumbnail_ && preview_ && preview_->GetOnClick()) preview_->GetOnClick()(preview_);
   if (pageList_->GetCount() == 0 || locked_) return;
-  down_ = false;
   SelectPage(pageList_->FindPage(Y + offset_.Y, X + offset_.X) + 1);
   if (!isThumbnail_ && Button != mbRight) PassToObjects(Button, Shift, X, Y, true);
 }

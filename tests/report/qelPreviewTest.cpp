@@ -169,6 +169,36 @@ TEST_F(qelPreviewTest, DraggingMovesThePagesWithinTheRange) {
   EXPECT_EQ(Area()->GetHorzPosition(), horz);
 }
 
+// The release ends the drag even when the click handler raises or the preview was locked while
+// the button was held: moving the mouse afterwards, no button down, leaves the pages where they are.
+TEST_F(qelPreviewTest, TheReleaseEndsTheDragWhateverHappensAtIt) {
+  std::vector<String> reported;
+  Application->SetOnException(
+      TExceptionEvent::FromFunction([&reported](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  struct TCase {
+    const char* Name;
+    bool ClickRaises, LockedAtRelease;
+  };
+  for (const TCase& c : {TCase{"click handler raises", true, false}, TCase{"locked at the release", false, true}}) {
+    ShowPages(5);
+    Area()->SetVertPosition(500);
+    reported.clear();
+    Preview->SetOnClick(c.ClickRaises ? TNotifyEvent::FromFunction([](TObject*) { throw Exception("click failed"); })
+                                      : TNotifyEvent());
+    const HWND area = Area()->GetHandle();
+    MouseDown(area, 200, 300);
+    if (c.LockedAtRelease) Preview->Lock();
+    MouseUp(area, 200, 300);
+    if (c.LockedAtRelease) Preview->Unlock();
+    const Integer released = Area()->GetVertPosition();
+    MoveMouse(area, 200, 200);
+    EXPECT_EQ(Area()->GetVertPosition(), released) << c.Name;
+    EXPECT_EQ(reported.size(), c.ClickRaises ? 1u : 0u) << c.Name;
+  }
+  Preview->SetOnClick(TNotifyEvent());
+  Application->SetOnException(TExceptionEvent());
+}
+
 TEST_F(qelPreviewTest, ThumbnailsNeverDragButAClickSelectsThePage) {
   ShowPages(4, 794, 1123);
   Preview->SetThumbnailVisible(true);
