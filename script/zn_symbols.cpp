@@ -225,12 +225,14 @@ void TznItemList::Clear() {
   for (TznItemList* item : items) delete item;
 }
 
+// Every expression, node and designator a compile builds is one of these, most of them without a
+// name: an empty name is not case-mapped, and the type name is copied without a temporary.
 TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName)
-    : name_(Name), typeCode_(TypeCode), upperName_(AnsiUpperCase(Name)) {
-  SetTypeName(TypeName);
+    : name_(Name), typeCode_(TypeCode), typeName_(TypeName, 0, kMaxTypeNameLength) {
+  if (!Name.empty()) upperName_ = AnsiUpperCase(Name);
 }
 
-void TznCustomVariable::SetTypeName(const String& Value) { typeName_ = Value.substr(0, kMaxTypeNameLength); }
+void TznCustomVariable::SetTypeName(const String& Value) { typeName_.assign(Value, 0, kMaxTypeNameLength); }
 
 void TznCustomVariable::SetValue(const Variant& Value) {
   if (!readOnly_) Storage().Value = Value;
