@@ -11,7 +11,7 @@
 VCL_IMPLEMENT_CLASS(TznDesignator)
 VCL_IMPLEMENT_CLASS(TznVariableDesignator)
 
-TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos)
+TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const TznSourcePos& SourcePos)
     : symbol_(Symbol),
       inner_(ClassCast<TznDesignator>(Symbol)),
       procedure_(ClassCast<TznProcVariable>(Symbol)),
@@ -22,7 +22,7 @@ TznDesignator::TznDesignator(TznScript* Script) : TznCustomVariable("", ztVarian
 
 TznDesignator::~TznDesignator() = default;
 
-TznDesignatorItem* TznDesignator::AddStep(TznCustomVariable* Symbol, const String& SourcePos) {
+TznDesignatorItem* TznDesignator::AddStep(TznCustomVariable* Symbol, const TznSourcePos& SourcePos) {
   auto* step = new TznDesignatorItem(Symbol, SourcePos);
   Add(step);
   return step;

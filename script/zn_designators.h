@@ -14,7 +14,7 @@ class TznScript;
 // One step: its symbol and its argument or index expressions (the items).
 class TznDesignatorItem : public TznItemList {
 public:
-  TznDesignatorItem(TznCustomVariable* Symbol, const String& SourcePos);
+  TznDesignatorItem(TznCustomVariable* Symbol, const TznSourcePos& SourcePos);
   TznCustomVariable* GetSymbol() const { return symbol_; }
   // The symbol seen as the kinds evaluation treats apart (nullptr when it is none of them),
   // worked out once instead of at every evaluation.
@@ -23,7 +23,7 @@ public:
   }
   TznProcVariable* GetProcedure() const { return procedure_; }
   TznCustomHelper* GetHelper() const { return helper_; }
-  const String& GetSourcePos() const { return sourcePos_; }
+  const TznSourcePos& GetSourcePos() const { return sourcePos_; }
   bool IsDefaultProperty() const { return defaultProperty_; }
   void SetDefaultProperty(bool Value) { defaultProperty_ = Value; }
   TznCustomVariable* GetArg(Integer Index) const { return GetItemAs<TznCustomVariable>(Index); }
@@ -34,7 +34,7 @@ private:
   class TznDesignator* inner_;
   TznProcVariable* procedure_;
   TznCustomHelper* helper_;
-  String sourcePos_;
+  TznSourcePos sourcePos_;
 };
 
 enum : Byte { zdGeneral = 0, zdVariable = 1, zdStringChar = 2, zdArrayElement = 3, zdCall = 4 };
@@ -47,7 +47,7 @@ class TznDesignator : public TznCustomVariable {
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
 
-  TznDesignatorItem* AddStep(TznCustomVariable* Symbol, const String& SourcePos);
+  TznDesignatorItem* AddStep(TznCustomVariable* Symbol, const TznSourcePos& SourcePos);
   TznDesignatorItem* GetStep(Integer Index) const { return GetItemAs<TznDesignatorItem>(Index); }
   // Takes type and read-only flag from the last step and decides the kind.
   void Finish();

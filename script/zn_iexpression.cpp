@@ -441,7 +441,7 @@ namespace {
 
 struct TCheck {
   TznScript* Script;
-  String ErrorPos;
+  TznSourcePos ErrorPos;
 
   TznTypedItem Run(TznExpressionNode* Node) {
     if (!Node) return {ztVariant, ""};
@@ -456,7 +456,7 @@ struct TCheck {
     bool ok = classTest || TypesCompatible(l, r, Script);
     if (ok) ok = Allowed(l.TypeCode, code);
     if (!ok) {
-      if (ErrorPos.empty()) ErrorPos = op->GetSourcePos().empty() ? String("0:0") : op->GetSourcePos();
+      if (!ErrorPos.IsKnown()) ErrorPos = op->GetSourcePos().IsKnown() ? op->GetSourcePos() : TznSourcePos(0, 0);
       return l;
     }
     TznTypedItem result = l;
@@ -486,7 +486,7 @@ struct TCheck {
 
 }  // namespace
 
-String TznExpression::Finish() {
+TznSourcePos TznExpression::Finish() {
   TznExpressionNode* child = root_->Left;
   if (child) {
     root_->Left = nullptr;

@@ -173,8 +173,8 @@ class TznExpression : public TznCustomExpression {
   void AddSet(TznSetExpression* Set);
   // Inserts an operator; unknown texts add nothing.
   void AddOperator(const String& Text);
-  // Completes and type-checks the tree; the position of the first type error, or "".
-  String Finish();
+  // Completes and type-checks the tree; the position of the first type error, or none.
+  TznSourcePos Finish();
   // The variable or designator when the root is a designator, the node when it is another
   // operand, else nullptr.
   TznCustomVariable* GetSimpleOperand() const;

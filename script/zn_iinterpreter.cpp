@@ -26,7 +26,7 @@ void TznScript::DescribePublished(TPublishedInfo& P) {
 TznScript::TznScript(TComponent* AOwner)
     : TComponent(AOwner),
       lines_(std::make_unique<TStringList>()),
-      mainStatement_(std::make_unique<TznStatement>(this, "", "")) {}
+      mainStatement_(std::make_unique<TznStatement>(this, TznSourcePos(), "")) {}
 
 std::atomic<Integer> TznScript::runLineListeners_{0};
 

@@ -113,9 +113,9 @@ public:
   void ClearProgram();
   void ClearOwnedSymbols(NativeInt Owner);
   // Tells the nearest listener up the Parent chain that a line runs here. While no script has a
-  // listener, a line costs no walk up the chain.
-  void NotifyRunLine(const String& UnitName, const String& SourcePos) {
-    if (runLineListeners_.load(std::memory_order_relaxed) > 0) TellRunLine(UnitName, SourcePos);
+  // listener, a line costs no walk up the chain, nor the text of its position.
+  void NotifyRunLine(const String& UnitName, const TznSourcePos& SourcePos) {
+    if (runLineListeners_.load(std::memory_order_relaxed) > 0) TellRunLine(UnitName, SourcePos.ToString());
   }
   TznStatement* GetMainStatement() const { return mainStatement_.get(); }
 

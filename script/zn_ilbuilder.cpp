@@ -45,14 +45,14 @@ TznCustomVariable* ChildComponent(TznScript* Script, const Variant* Owner, const
 
 template <class T>
 T* TznILBuilder::NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
-  auto* s = new T(Script, Element->GetProp("pos"), currentUnit_);
+  auto* s = new T(Script, Element->GetPos("pos"), currentUnit_);
   List->Append(s);
   return s;
 }
 
-String TznILBuilder::At(TznXMLItem* Element) {
-  String pos = Element->GetProp("pos");
-  if (!pos.empty()) errorPos_ = pos;
+TznSourcePos TznILBuilder::At(TznXMLItem* Element) {
+  TznSourcePos pos = Element->GetPos("pos");
+  if (pos.IsKnown()) errorPos_ = pos;
   return pos;
 }
 
@@ -112,7 +112,7 @@ bool TznILBuilder::BuildProgram(TznXMLItem* Program) {
     BuildBlock(Program, script_);
   } catch (const Exception& e) {
     script_->SetErrorMsg(e.GetMessage());
-    script_->SetErrorPos(errorPos_);
+    script_->SetErrorPos(errorPos_.ToString());
     script_->SetErrorUnit(currentUnit_);
     return false;
   }
@@ -155,7 +155,7 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   if (nameAt >= 0) At(Element->GetItem(nameAt));
   CheckRedeclared(Script, name);
   auto* proc = new TznProcVariable(name, function ? code : ztVariant, function ? typeName : "", function, Script);
-  proc->SetSourcePos(Element->GetProp("pos"));
+  proc->SetSourcePos(Element->GetPos("pos"));
   proc->SetSourceUnit(currentUnit_);
   Script->AddSymbol(name, proc);
   Integer params = Element->Find("parameters");
@@ -200,7 +200,7 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     TznXMLItem* ident = Element->GetItem(i);
     if (Is(ident, "varparam")) nextByRef = true;
     if (!Is(ident, "ident")) continue;
-    const String pos = At(ident);
+    const TznSourcePos pos = At(ident);
     String name = TextOf(ident);
     CheckRedeclared(Script, name);
     TznXMLItem* array = followers(typeFirst ? i : -1, "array");
@@ -550,7 +550,7 @@ void TznILBuilder::BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatem
 TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Script) {
   auto* e = new TznExpression(Script);
   std::unique_ptr<TznExpression> pending(e);
-  const String pos = Element->GetProp("pos");
+  const TznSourcePos pos = Element->GetPos("pos");
   e->SetSourcePos(pos);
   std::vector<TznXMLItem*> flat;
   std::function<void(TznXMLItem*)> gather = [&](TznXMLItem* Item) {
@@ -565,8 +565,8 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   gather(Element);
   for (size_t i = 0; i < flat.size(); ++i) {
     TznXMLItem* c = flat[i];
-    String nodePos = At(c);
-    e->SetSourcePos(nodePos.empty() ? pos : nodePos);
+    TznSourcePos nodePos = At(c);
+    e->SetSourcePos(nodePos.IsKnown() ? nodePos : pos);
     if (Is(c, "op")) {
       String op = LowerCase(TextOf(c));
       if (i + 1 == flat.size() && op != ")") continue;
@@ -588,25 +588,21 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
     e->SetSourceText(String());
   else
     e->SetSourceText(SourceTextOf(Element, pos));
-  String error = e->Finish();
-  if (!error.empty()) {
+  TznSourcePos error = e->Finish();
+  if (error.IsKnown()) {
     errorPos_ = error;
     throw Exception(SIncompatibleTypes);
   }
   return pending.release();
 }
 
-String TznILBuilder::SourceTextOf(TznXMLItem* Element, const String& Pos) const {
-  try {
-    TPoint from = ParsePosition(Pos);
-    TPoint to = ParsePosition(Element->GetProp("pos1"));
-    Integer a = lexer_->LineColToPosition(from.X, from.Y);
-    Integer b = lexer_->LineColToPosition(to.X, to.Y);
-    if (a < 1 || b < a || static_cast<size_t>(b - 1) > source_->size()) return String();
-    return Trim(source_->substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a)));
-  } catch (const EConvertError&) {
-    return String();
-  }
+String TznILBuilder::SourceTextOf(TznXMLItem* Element, const TznSourcePos& Pos) const {
+  TznSourcePos to = Element->GetPos("pos1");
+  if (!Pos.IsKnown() || !to.IsKnown()) return String();
+  Integer a = lexer_->LineColToPosition(Pos.Col, Pos.Line);
+  Integer b = lexer_->LineColToPosition(to.Col, to.Line);
+  if (a < 1 || b < a || static_cast<size_t>(b - 1) > source_->size()) return String();
+  return Trim(source_->substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a)));
 }
 
 TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script) {
@@ -700,14 +696,14 @@ bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, Tzn
     if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;
     if (e->Variable->GetTypeCode() == ztVariant) {
       if (Script->FindSymbol(name)) return false;
-      D->AddStep(e->Variable, Node->GetProp("pos"));
+      D->AddStep(e->Variable, Node->GetPos("pos"));
       D->SetLazyIL(LateCopy(Element, e->Name));
       return true;
     }
     TznClassVariable* cls = FindClassOrFail(Script, e->Variable->GetTypeName());
     if (TznCustomVariable* member = cls->FindMember(name)) {
-      D->AddStep(e->Variable, Node->GetProp("pos"));
-      D->AddStep(member, Node->GetProp("pos"));
+      D->AddStep(e->Variable, Node->GetPos("pos"));
+      D->AddStep(member, Node->GetPos("pos"));
       return true;
     }
   }
@@ -720,7 +716,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
   Integer nodes = 0;
   for (Integer i = 0; i < Element->GetCount() && !d->HasLazyIL(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    const String pos = At(c);
+    const TznSourcePos pos = At(c);
     if (Is(c, "addr")) {
       addr = true;
     } else if (Is(c, "node")) {
@@ -798,7 +794,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     name->SetValue(Variant(d->GetStep(0)->GetSymbol()->GetName()));
     Script->AddSymbol("", name);
     d = std::make_unique<TznDesignator>(Script);
-    d->AddStep(name, Element->GetProp("pos"));
+    d->AddStep(name, Element->GetPos("pos"));
   }
   if (Mode == TMode::Delete && !d->HasLazyIL()) {
     Byte code = d->GetCount() ? d->GetStep(d->GetCount() - 1)->GetSymbol()->GetTypeCode() : ztInteger;
@@ -806,7 +802,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     TznClassVariable* object = Script->FindClassSymbol("TObject");
     TznCustomVariable* free = object ? object->FindMember("Free") : nullptr;
     if (!free) throw Exception(SIdUndeclared + Quoted("Free"));
-    d->AddStep(free, Element->GetProp("pos"));
+    d->AddStep(free, Element->GetPos("pos"));
   }
   if (d->HasLazyIL()) {
     d->SetTypeCode(ztVariant);
@@ -853,7 +849,7 @@ void TznILBuilder::CheckArguments(TznDesignator* D) {
       TznParamItem* p = symbol->GetParam(k);
       TznCustomVariable* arg = step->GetArg(k);
       if (p->IsVarParam() && arg->IsReadOnly()) throw Exception(SVarRequired);
-      if (!arg->GetSourcePos().empty()) errorPos_ = arg->GetSourcePos();
+      if (arg->GetSourcePos().IsKnown()) errorPos_ = arg->GetSourcePos();
       CheckTypes(p, arg, D->GetScript());
     }
   }

@@ -51,7 +51,7 @@ private:
   // The first item of a designator: a member of an enclosing with's subject, or a name.
   bool ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script);
   // The source text of an expression element that begins at Pos (its "pos").
-  String SourceTextOf(TznXMLItem* Element, const String& Pos) const;
+  String SourceTextOf(TznXMLItem* Element, const TznSourcePos& Pos) const;
   TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
   // The symbol a name or index after Previous refers to; Known is the value of the designator so
   // far when the build knows it (nullptr otherwise).
@@ -65,7 +65,7 @@ private:
   TznCustomVariable* FindOrDeclareVariable(TznScript* Script, const String& Name);
   Byte ResolveTypeCode(TznScript* Script, String& TypeName);
   // The element's position, which becomes the error position when the element has one.
-  String At(TznXMLItem* Element);
+  TznSourcePos At(TznXMLItem* Element);
   template <class T>
   T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
 
@@ -87,5 +87,5 @@ private:
   static TTypeLists TypeListsOf(TznXMLItem* Block);
   TTypeLists typeLists_;
   String currentUnit_;
-  String errorPos_;
+  TznSourcePos errorPos_;
 };

@@ -5,7 +5,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "script/zn_iinterpreter.h"
 
-TznStatement::TznStatement(TznScript* Scope, const String& SourcePos, const String& UnitName)
+TznStatement::TznStatement(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName)
     : scope_(Scope), sourcePos_(SourcePos), unitName_(UnitName) {}
 
 void TznStatement::RunChild(TznStatement* Child) {
@@ -13,7 +13,7 @@ void TznStatement::RunChild(TznStatement* Child) {
     Child->Execute();
   } catch (const Exception&) {
     // The innermost statement that knows its position names where the error happened.
-    if (!Child->sourcePos_.empty()) Child->scope_->NoteRunError(Child->sourcePos_, Child->unitName_);
+    if (Child->sourcePos_.IsKnown()) Child->scope_->NoteRunError(Child->sourcePos_.ToString(), Child->unitName_);
     throw;
   }
 }
@@ -127,7 +127,7 @@ void TznCallStmt::Execute() {
 
 // ---- conditions ----
 
-TznIfStmt::TznIfStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+TznIfStmt::TznIfStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName)
     : TznStatement(Scope, SourcePos, UnitName),
       elseBranch_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
 
@@ -147,7 +147,7 @@ TznCaseSelector::~TznCaseSelector() { delete matchSet_; }
 
 bool TznCaseSelector::Matches(const Variant& V) { return matchSet_->Contains(V); }
 
-TznCaseStmt::TznCaseStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+TznCaseStmt::TznCaseStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName)
     : TznStatement(Scope, SourcePos, UnitName),
       elseBranch_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
 
@@ -260,7 +260,7 @@ void TznVbForStmt::Execute() {
   EndLoop();
 }
 
-TznCppForStmt::TznCppForStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+TznCppForStmt::TznCppForStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName)
     : TznLoopStmt(Scope, SourcePos, UnitName),
       initList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)),
       nextList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
@@ -276,7 +276,7 @@ void TznCppForStmt::Execute() {
 
 // ---- try ----
 
-TznTryStmt::TznTryStmt(TznScript* Scope, const String& SourcePos, const String& UnitName)
+TznTryStmt::TznTryStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName)
     : TznStatement(Scope, SourcePos, UnitName),
       handlerList_(std::make_unique<TznStatement>(Scope, SourcePos, UnitName)) {}
 

@@ -14,13 +14,13 @@ class TznScript;
 // The statement list and the base of every statement; its items are child statements.
 class TznStatement : public TznItemList {
 public:
-  TznStatement(TznScript* Scope, const String& SourcePos, const String& UnitName);
+  TznStatement(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName);
   // Runs the children in order while the scope allows.
   virtual void Execute();
   void Append(TznStatement* Child) { Add(Child); }
 
   TznScript* GetScope() const { return scope_; }
-  const String& GetSourcePos() const { return sourcePos_; }
+  const TznSourcePos& GetSourcePos() const { return sourcePos_; }
   const String& GetUnitName() const { return unitName_; }
 
 protected:
@@ -31,7 +31,7 @@ protected:
 
 private:
   TznScript* scope_;
-  String sourcePos_;
+  TznSourcePos sourcePos_;
   String unitName_;
 };
 
@@ -120,7 +120,7 @@ private:
 // A statement with a condition and an else list (if), or a selector and an else list (case).
 class TznIfStmt : public TznStatement {
 public:
-  TznIfStmt(TznScript* Scope, const String& SourcePos, const String& UnitName);
+  TznIfStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName);
   ~TznIfStmt() override;
   void Execute() override;
   void SetTestExpr(TznCustomVariable* Value) { testExpr_ = Value; }
@@ -145,7 +145,7 @@ private:
 
 class TznCaseStmt : public TznStatement {
 public:
-  TznCaseStmt(TznScript* Scope, const String& SourcePos, const String& UnitName);
+  TznCaseStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName);
   ~TznCaseStmt() override;
   void Execute() override;
   void SetSelectorExpr(TznCustomVariable* Value) { selectorExpr_ = Value; }
@@ -233,7 +233,7 @@ private:
 
 class TznCppForStmt : public TznLoopStmt {
 public:
-  TznCppForStmt(TznScript* Scope, const String& SourcePos, const String& UnitName);
+  TznCppForStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName);
   void Execute() override;
   TznStatement* GetInitList() const { return initList_.get(); }
   TznStatement* GetNextList() const { return nextList_.get(); }
@@ -245,7 +245,7 @@ private:
 
 class TznTryStmt : public TznStatement {
 public:
-  TznTryStmt(TznScript* Scope, const String& SourcePos, const String& UnitName);
+  TznTryStmt(TznScript* Scope, const TznSourcePos& SourcePos, const String& UnitName);
   void Execute() override;
   void SetCatchesErrors(bool Value) { catchesErrors_ = Value; }
   TznStatement* GetHandlerList() const { return handlerList_.get(); }

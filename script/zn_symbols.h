@@ -167,8 +167,8 @@ class TznCustomVariable : public TznItemList {
   void SetOwnerTag(NativeInt Value) { ownerTag_ = Value; }
   TznCustomVariable* GetRefSymbol() const { return refSymbol_; }
   void SetRefSymbol(TznCustomVariable* Value) { refSymbol_ = Value; }
-  const String& GetSourcePos() const { return sourcePos_; }
-  void SetSourcePos(const String& Value) { sourcePos_ = Value; }
+  const TznSourcePos& GetSourcePos() const { return sourcePos_; }
+  void SetSourcePos(const TznSourcePos& Value) { sourcePos_ = Value; }
   const String& GetSourceUnit() const { return sourceUnit_; }
   void SetSourceUnit(const String& Value) { sourceUnit_ = Value; }
 
@@ -186,7 +186,7 @@ private:
   String name_;
   bool needResult_ = true;
   TznCustomVariable* refSymbol_ = nullptr;
-  String sourcePos_;
+  TznSourcePos sourcePos_;
   String sourceUnit_;
   Byte typeCode_ = ztVariant;
   String typeName_;

@@ -6,6 +6,7 @@
 #include "script/zn_iparser.h"
 #include "script/zn_iinterpreter.h"
 #include "script/zn_symbols.h"
+#include "script/zn_xml.h"
 
 Byte TypeCodeOf(const String& TypeName, TznScript* Script) {
   TznCustomVariable* symbol = Script ? Script->FindSymbol(TypeName.substr(0, kMaxTypeNameLength)) : nullptr;
@@ -251,6 +252,22 @@ Integer PositionPart(const String& Text, size_t From, size_t To) {
 }
 
 }  // namespace
+
+TznSourcePos TznSourcePos::Parse(const String& Text) {
+  if (Text.empty()) return {};
+  try {
+    TPoint at = ParsePosition(Text);
+    return {at.Y, at.X};
+  } catch (const EConvertError&) {
+    return {};
+  }
+}
+
+String TznSourcePos::ToString() const {
+  String text;
+  if (Known) AppendSourcePos(text, TPoint(Col, Line));
+  return text;
+}
 
 TPoint ParsePosition(const String& Text) {
   if (Text.empty()) return TPoint{0, 0};

@@ -75,3 +75,22 @@ std::vector<String> SplitCommaList(const String& Text);
 
 // "line:col" as (col, line); "" as (0, 0); EConvertError on anything else.
 TPoint ParsePosition(const String& Text);
+
+// Where an element of a program stands in the source of its unit, or none. A compile makes
+// thousands of elements and run-time objects that carry one: they keep it as numbers, and its
+// "line:col" text is written only where a caller asks for it (an error's position, the line a
+// run reaches).
+struct TznSourcePos {
+  TznSourcePos() = default;
+  TznSourcePos(Integer ALine, Integer ACol) : Line(ALine), Col(ACol), Known(true) {}
+  // The position a "line:col" text names (as ParsePosition reads it); "", or a text that names
+  // no position, gives none.
+  static TznSourcePos Parse(const String& Text);
+  // "line:col"; "" for none.
+  String ToString() const;
+  bool IsKnown() const { return Known; }
+
+  Integer Line = 0;
+  Integer Col = 0;
+  bool Known = false;
+};

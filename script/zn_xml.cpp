@@ -24,6 +24,10 @@ bool NeedsReference(char C) { return C == '\n' || C == '\r' || C == '"' || C == 
 
 bool SameLetters(char A, char B) { return AsciiUpper(A) == AsciiUpper(B); }
 
+bool SameName(std::string_view A, std::string_view B) {
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), SameLetters);
+}
+
 // Where the attribute Name (in any case) begins in Text (0-based), or npos: the name at the start
 // or after a blank, followed by '=' and a quote. Read on every look-up of an attribute, so it
 // copies nothing, and it stops only at the equals signs, the few places a name can end.
@@ -267,15 +271,12 @@ void TznXMLItem::WriteMarks() const {
 
 String TznXMLItem::GetProp(std::string_view Name) const {
   if (marked_) {
-    auto named = [Name](std::string_view Attribute) {
-      return std::equal(Name.begin(), Name.end(), Attribute.begin(), Attribute.end(), SameLetters);
-    };
     String value;
-    if (named("text")) {
+    if (SameName(Name, "text")) {
       if (hasMarkText_) value = markText_;
-    } else if (named("pos")) {
+    } else if (SameName(Name, "pos")) {
       AppendSourcePos(value, pos_);
-    } else if (named("pos1")) {
+    } else if (SameName(Name, "pos1")) {
       if (pos1_.Y != 0) AppendSourcePos(value, pos1_);
     }
     return value;
@@ -289,6 +290,14 @@ String TznXMLItem::GetProp(std::string_view Name) const {
   // Most values (names, positions, operators) hold no reference and are taken as they stand.
   if (value.find('&') == std::string_view::npos) return String(value);
   return XMLToStr(String(value));
+}
+
+TznSourcePos TznXMLItem::GetPos(std::string_view Name) const {
+  if (!marked_) return TznSourcePos::Parse(GetProp(Name));
+  // As GetProp reads the marks: pos is always there, pos1 only with a line.
+  if (SameName(Name, "pos")) return {pos_.Y, pos_.X};
+  if (SameName(Name, "pos1") && pos1_.Y != 0) return {pos1_.Y, pos1_.X};
+  return {};
 }
 
 void TznXMLItem::SetProp(const String& Name, const String& Value) {

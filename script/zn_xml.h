@@ -13,6 +13,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Strings.h"
 #include "platform/rtl/Types.h"
+#include "script/zn_types.h"
 
 // Encodes a value for an attribute: line feed, carriage return, double quote, "<", ">" and "&"
 // become character references ("&#10;"), everything else stays as it is. "&" is always encoded,
@@ -76,6 +77,8 @@ public:
   TznXMLItem* GetRoot();
   // The decoded value of attribute Name, or "" when it is absent.
   String GetProp(std::string_view Name) const;
+  // The position attribute Name ("pos" or "pos1") holds, without writing it as text first.
+  TznSourcePos GetPos(std::string_view Name) const;
   // Sets attribute Name; an existing attribute keeps its place among the others.
   void SetProp(const String& Name, const String& Value);
   // A deep copy of Item's name, text, data and descendants (Item null: the children go only).

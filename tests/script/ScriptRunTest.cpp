@@ -271,7 +271,7 @@ TznProcVariable* DeclareFact(ScriptRuntimeTest& T, TznScript* Script) {
   auto* n = new TznParamItem("n", ztVariant, "", false, false);
   proc->Add(n);
   local->AddSymbol("n", n);
-  auto* test = new TznIfStmt(local, "1:1", "");
+  auto* test = new TznIfStmt(local, TznSourcePos(1, 1), "");
   local->GetMainStatement()->Append(test);
   test->SetTestExpr(T.Expr({T.Dsgn({{n, {}}}, local), ScriptRuntimeTest::Op{"<="}, V(1)}, local));
   T.Assign(T.Var("Result", local), T.Expr({V(1)}, local), test);

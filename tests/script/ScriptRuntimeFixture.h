@@ -41,7 +41,7 @@ public:
 
   TznExpression* Expr(std::initializer_list<Token> Tokens, TznScript* In = nullptr, const String& Pos = "1:1") {
     auto* e = new TznExpression(In ? In : Script.get());
-    e->SetSourcePos(Pos);
+    e->SetSourcePos(TznSourcePos::Parse(Pos));
     for (const Token& t : Tokens) {
       if (auto* v = std::get_if<Variant>(&t))
         e->AddOperand(*v);
@@ -50,7 +50,7 @@ public:
       else
         e->AddDesignator(std::get<TznDesignator*>(t));
     }
-    LastTypeError = e->Finish();
+    LastTypeError = e->Finish().ToString();
     return e;
   }
 
@@ -62,7 +62,7 @@ public:
   TznDesignator* Dsgn(std::initializer_list<Step> Steps, TznScript* In = nullptr) {
     auto* d = new TznDesignator(In ? In : Script.get());
     for (const Step& s : Steps) {
-      TznDesignatorItem* item = d->AddStep(s.Symbol, "1:1");
+      TznDesignatorItem* item = d->AddStep(s.Symbol, TznSourcePos(1, 1));
       for (TznCustomVariable* a : s.Args) item->Add(a);
     }
     d->Finish();
@@ -93,7 +93,7 @@ public:
   template <class T>
   T* Stmt(TznStatement* List = nullptr, const String& Pos = "1:1") {
     TznStatement* list = List ? List : Script->GetMainStatement();
-    auto* s = new T(list->GetScope(), Pos, "");
+    auto* s = new T(list->GetScope(), TznSourcePos::Parse(Pos), "");
     list->Append(s);
     return s;
   }

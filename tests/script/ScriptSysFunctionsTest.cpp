@@ -10,7 +10,7 @@ protected:
     std::vector<TznCustomVariable*> args;
     for (const Variant& a : Args) args.push_back(Expr({a}));
     auto* d = new TznDesignator(Script.get());
-    TznDesignatorItem* item = d->AddStep(Sym(Name), "1:1");
+    TznDesignatorItem* item = d->AddStep(Sym(Name), TznSourcePos(1, 1));
     for (TznCustomVariable* a : args) item->Add(a);
     TznCustomVariable* f = Sym(Name);
     for (Integer i = static_cast<Integer>(args.size()); i < f->GetCount(); ++i)
