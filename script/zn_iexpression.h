@@ -184,6 +184,8 @@ class TznExpression : public TznCustomExpression {
   String SplitCompoundAssign(TznVariableDesignator* Target);
 
   TznScript* GetScript() const { return script_; }
+  // The text of the source the expression was built from; the builder gives it to the arguments
+  // of a designator's steps only, the one place a macro reads it.
   const String& GetSourceText() const { return sourceText_; }
   void SetSourceText(const String& Value) { sourceText_ = Value; }
   TznExpressionNode* GetRoot() const { return root_; }

@@ -584,10 +584,6 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   // The nodes took the positions of their own tokens; the expression keeps its first token's,
   // where an error about the expression as a whole (an argument of the wrong type) points.
   e->SetSourcePos(pos);
-  if (!currentUnit_.empty() || !lexer_ || !source_)
-    e->SetSourceText(String());
-  else
-    e->SetSourceText(SourceTextOf(Element, pos));
   TznSourcePos error = e->Finish();
   if (error.IsKnown()) {
     errorPos_ = error;
@@ -596,10 +592,11 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   return pending.release();
 }
 
-String TznILBuilder::SourceTextOf(TznXMLItem* Element, const TznSourcePos& Pos) const {
-  TznSourcePos to = Element->GetPos("pos1");
-  if (!Pos.IsKnown() || !to.IsKnown()) return String();
-  Integer a = lexer_->LineColToPosition(Pos.Col, Pos.Line);
+String TznILBuilder::SourceTextOf(TznXMLItem* Element) const {
+  if (!currentUnit_.empty() || !lexer_ || !source_) return String();
+  TznSourcePos from = Element->GetPos("pos"), to = Element->GetPos("pos1");
+  if (!from.IsKnown() || !to.IsKnown()) return String();
+  Integer a = lexer_->LineColToPosition(from.Col, from.Line);
   Integer b = lexer_->LineColToPosition(to.Col, to.Line);
   if (a < 1 || b < a || static_cast<size_t>(b - 1) > source_->size()) return String();
   return Trim(source_->substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a)));
@@ -783,7 +780,11 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       if (text == "[" && ClassCast<TznMethodHelper>(next)) step->SetDefaultProperty(true);
     } else if (Is(c, "expr") && d->GetCount() > 0) {
       TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);
-      step->Add(BuildExpression(c, Script));
+      TznExpression* argument = BuildExpression(c, Script);
+      step->Add(argument);
+      // Only an argument is ever read as source text (by a macro, which takes its arguments'
+      // texts instead of their values): the other expressions are not given theirs.
+      argument->SetSourceText(SourceTextOf(c));
       if (auto* member = ClassCast<TznOLEHelper>(step->GetSymbol())) member->AddArgument();
     }
   }

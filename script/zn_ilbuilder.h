@@ -50,8 +50,9 @@ private:
   void BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   // The first item of a designator: a member of an enclosing with's subject, or a name.
   bool ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script);
-  // The source text of an expression element that begins at Pos (its "pos").
-  String SourceTextOf(TznXMLItem* Element, const TznSourcePos& Pos) const;
+  // The source text of an expression element, between its pos and pos1; "" outside the
+  // script's own source (a unit's, or a build when the script runs).
+  String SourceTextOf(TznXMLItem* Element) const;
   TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
   // The symbol a name or index after Previous refers to; Known is the value of the designator so
   // far when the build knows it (nullptr otherwise).
