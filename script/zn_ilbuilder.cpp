@@ -45,13 +45,13 @@ TznCustomVariable* ChildComponent(TznScript* Script, const Variant* Owner, const
 
 template <class T>
 T* TznILBuilder::NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
-  auto* s = new T(Script, Element->GetPos("pos"), currentUnit_);
+  auto* s = new T(Script, Element->GetPos(), currentUnit_);
   List->Append(s);
   return s;
 }
 
 TznSourcePos TznILBuilder::At(TznXMLItem* Element) {
-  TznSourcePos pos = Element->GetPos("pos");
+  TznSourcePos pos = Element->GetPos();
   if (pos.IsKnown()) errorPos_ = pos;
   return pos;
 }
@@ -155,7 +155,7 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   if (nameAt >= 0) At(Element->GetItem(nameAt));
   CheckRedeclared(Script, name);
   auto* proc = new TznProcVariable(name, function ? code : ztVariant, function ? typeName : "", function, Script);
-  proc->SetSourcePos(Element->GetPos("pos"));
+  proc->SetSourcePos(Element->GetPos());
   proc->SetSourceUnit(currentUnit_);
   Script->AddSymbol(name, proc);
   Integer params = Element->Find("parameters");
@@ -550,7 +550,7 @@ void TznILBuilder::BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatem
 TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Script) {
   auto* e = new TznExpression(Script);
   std::unique_ptr<TznExpression> pending(e);
-  const TznSourcePos pos = Element->GetPos("pos");
+  const TznSourcePos pos = Element->GetPos();
   e->SetSourcePos(pos);
   std::vector<TznXMLItem*> flat;
   std::function<void(TznXMLItem*)> gather = [&](TznXMLItem* Item) {
@@ -594,7 +594,7 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
 
 String TznILBuilder::SourceTextOf(TznXMLItem* Element) const {
   if (!currentUnit_.empty() || !lexer_ || !source_) return String();
-  TznSourcePos from = Element->GetPos("pos"), to = Element->GetPos("pos1");
+  TznSourcePos from = Element->GetPos(), to = Element->GetEndPos();
   if (!from.IsKnown() || !to.IsKnown()) return String();
   Integer a = lexer_->LineColToPosition(from.Col, from.Line);
   Integer b = lexer_->LineColToPosition(to.Col, to.Line);
@@ -693,14 +693,14 @@ bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, Tzn
     if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;
     if (e->Variable->GetTypeCode() == ztVariant) {
       if (Script->FindSymbol(name)) return false;
-      D->AddStep(e->Variable, Node->GetPos("pos"));
+      D->AddStep(e->Variable, Node->GetPos());
       D->SetLazyIL(LateCopy(Element, e->Name));
       return true;
     }
     TznClassVariable* cls = FindClassOrFail(Script, e->Variable->GetTypeName());
     if (TznCustomVariable* member = cls->FindMember(name)) {
-      D->AddStep(e->Variable, Node->GetPos("pos"));
-      D->AddStep(member, Node->GetPos("pos"));
+      D->AddStep(e->Variable, Node->GetPos());
+      D->AddStep(member, Node->GetPos());
       return true;
     }
   }
@@ -795,7 +795,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     name->SetValue(Variant(d->GetStep(0)->GetSymbol()->GetName()));
     Script->AddSymbol("", name);
     d = std::make_unique<TznDesignator>(Script);
-    d->AddStep(name, Element->GetPos("pos"));
+    d->AddStep(name, Element->GetPos());
   }
   if (Mode == TMode::Delete && !d->HasLazyIL()) {
     Byte code = d->GetCount() ? d->GetStep(d->GetCount() - 1)->GetSymbol()->GetTypeCode() : ztInteger;
@@ -803,7 +803,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     TznClassVariable* object = Script->FindClassSymbol("TObject");
     TznCustomVariable* free = object ? object->FindMember("Free") : nullptr;
     if (!free) throw Exception(SIdUndeclared + Quoted("Free"));
-    d->AddStep(free, Element->GetPos("pos"));
+    d->AddStep(free, Element->GetPos());
   }
   if (d->HasLazyIL()) {
     d->SetTypeCode(ztVariant);

@@ -292,12 +292,14 @@ String TznXMLItem::GetProp(std::string_view Name) const {
   return XMLToStr(String(value));
 }
 
-TznSourcePos TznXMLItem::GetPos(std::string_view Name) const {
-  if (!marked_) return TznSourcePos::Parse(GetProp(Name));
-  // As GetProp reads the marks: pos is always there, pos1 only with a line.
-  if (SameName(Name, "pos")) return {pos_.Y, pos_.X};
-  if (SameName(Name, "pos1") && pos1_.Y != 0) return {pos1_.Y, pos1_.X};
-  return {};
+// As GetProp reads the marks: pos is always there, pos1 only with a line.
+TznSourcePos TznXMLItem::GetPos() const {
+  return marked_ ? TznSourcePos(pos_.Y, pos_.X) : TznSourcePos::Parse(GetProp("pos"));
+}
+
+TznSourcePos TznXMLItem::GetEndPos() const {
+  if (!marked_) return TznSourcePos::Parse(GetProp("pos1"));
+  return pos1_.Y != 0 ? TznSourcePos(pos1_.Y, pos1_.X) : TznSourcePos();
 }
 
 void TznXMLItem::SetProp(const String& Name, const String& Value) {

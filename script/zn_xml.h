@@ -77,8 +77,10 @@ public:
   TznXMLItem* GetRoot();
   // The decoded value of attribute Name, or "" when it is absent.
   String GetProp(std::string_view Name) const;
-  // The position attribute Name ("pos" or "pos1") holds, without writing it as text first.
-  TznSourcePos GetPos(std::string_view Name) const;
+  // The positions the attributes pos and pos1 hold (an expression's start and end), read
+  // without writing them as text first.
+  TznSourcePos GetPos() const;
+  TznSourcePos GetEndPos() const;
   // Sets attribute Name; an existing attribute keeps its place among the others.
   void SetProp(const String& Name, const String& Value);
   // A deep copy of Item's name, text, data and descendants (Item null: the children go only).

@@ -215,10 +215,10 @@ TEST(XmlItemTest, MarkedAttributesReadAndChangeAsTheirText) {
     for (const char* name : {"text", "POS", "pos1", "stale"})
       EXPECT_EQ(marked.GetProp(name), written.GetProp(name)) << name;
     // The positions as numbers name what their text names.
-    for (const char* name : {"POS", "pos1"}) {
-      EXPECT_EQ(marked.GetPos(name).ToString(), written.GetProp(name)) << name;
-      EXPECT_EQ(written.GetPos(name).ToString(), written.GetProp(name)) << name;
-    }
+    EXPECT_EQ(marked.GetPos().ToString(), written.GetProp("pos"));
+    EXPECT_EQ(written.GetPos().ToString(), written.GetProp("pos"));
+    EXPECT_EQ(marked.GetEndPos().ToString(), written.GetProp("pos1"));
+    EXPECT_EQ(written.GetEndPos().ToString(), written.GetProp("pos1"));
     TznXMLItem copy;
     copy.Assign(&marked);
     EXPECT_EQ(copy.GetText(), c.Written);
@@ -226,15 +226,15 @@ TEST(XmlItemTest, MarkedAttributesReadAndChangeAsTheirText) {
     marked.SetProp("pos", "5:5");
     written.SetProp("pos", "5:5");
     EXPECT_EQ(marked.GetText(), written.GetText());
-    EXPECT_EQ(marked.GetPos("pos").ToString(), "5:5");
+    EXPECT_EQ(marked.GetPos().ToString(), "5:5");
     copy.SetText("x=\"1\"");
     EXPECT_EQ(copy.GetProp("pos"), "");
-    EXPECT_FALSE(copy.GetPos("pos").IsKnown());
+    EXPECT_FALSE(copy.GetPos().IsKnown());
   }
   // A position text that names no line and column is no position.
   TznXMLItem odd;
   odd.SetText("pos=\"12\"");
-  EXPECT_FALSE(odd.GetPos("pos").IsKnown());
+  EXPECT_FALSE(odd.GetPos().IsKnown());
 }
 
 TEST(XmlDocumentTest, EmptyElementsInEveryFormHaveNoChildren) {
