@@ -185,11 +185,12 @@ void TDBGridWubSimpleFilterDialog::LoadConditionRow(TComboBox* Operators, TDBCom
   if (Operator != foInWub && Operator != foNotInWub) text = AnsiDequotedStr(text, '\'');
   Integer choice = ChoiceOfOperator(Operator);
   if (Operator == foLikeWub || Operator == foNotLikeWub) {
-    const bool before = StartsWithWildcard(text), after = EndsWithWildcard(text) && text.size() >= 2;
+    // A lone "%" both begins and ends the pattern: it contains the empty text.
+    const bool before = StartsWithWildcard(text), after = EndsWithWildcard(text);
     const Integer offset = Operator == foLikeWub ? 0 : 1;
     if (before && after) {
       choice = 11 + offset;
-      text = text.substr(1, text.size() - 2);
+      text = text.size() > 2 ? text.substr(1, text.size() - 2) : String();
     } else if (before) {
       choice = 9 + offset;
       text = text.substr(1);

@@ -129,7 +129,9 @@ TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreLoadedFromTheColumnsExpression) {
   for (const Case& c : {Case{"~abc%", "begins with", "abc"}, Case{"!~%abc", "does not end with", "abc"},
                         Case{"!~abc", "not like", "abc"}, Case{"~%abc%", "contains", "abc"},
                         Case{"!~abc%", "does not begin with", "abc"}, Case{"<>x", "does not equal", "x"},
-                        Case{"=Null", "is blank", ""}, Case{"In (a,b)", "in list", "a,b"}}) {
+                        Case{"=Null", "is blank", ""}, Case{"In (a,b)", "in list", "a,b"},
+                        // A lone "%" both begins and ends the pattern.
+                        Case{"~%", "contains", ""}, Case{"!~%", "does not contain", ""}}) {
     FilterOf(kName)->SetFilterText(c.expression);
     OpenDialog(kName);
     EXPECT_EQ(Dialog->ComboBox1->GetText(), c.first) << c.expression;
