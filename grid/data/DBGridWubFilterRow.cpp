@@ -273,10 +273,13 @@ void TCustomDBGridWub::FilterEditorBeforeCloseUp(TObject*, bool& Accept) {
   filter->SetExecutingItem(false);
 }
 
+// Every opening lists the values afresh, as the title drop-down list does: the list of an earlier
+// opening in the same cell would otherwise be listed again after itself.
 void TCustomDBGridWub::FilterEditorDropDown(TObject*) {
   if (filterCol_ < 0 || filterCol_ >= columns_->GetCount()) return;
   TSTColumnFilterWub* filter = columns_->GetItem(filterCol_)->GetSTFilter();
   Integer width = filterEditor_->GetDropDownBox()->GetWidth();
+  filterEditor_->GetItems()->Clear();
   FillFilterList(filter, filterEditor_->GetItems(), filterEditor_, width);
   filterEditor_->GetDropDownBox()->SetWidth(width);
   filter->MarkCheckedItems(filterEditor_->GetItems());

@@ -529,6 +529,44 @@ TEST_F(ColumnFilterTest, TheGridFiltersLockNestsAndItsCopyTakesVisibleAndLocal) 
   EXPECT_FALSE(filter->IsInstantApplyAssigned());
 }
 
+// The filter editor's list opened again in the same cell lists each value once, with the value
+// ticked before still ticked.
+TEST_F(ColumnFilterTest, AListOpenedAgainListsEachValueOnce) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  TInplaceFilterEditWub* editor = Grid->GetFilterEditor();
+  auto openList = [&] {
+    PressKey(VK_DOWN, MK_ALT);
+    Pump();
+    TPopupListboxWub* list = editor->GetPopupList();
+    EXPECT_TRUE(list && list->GetVisible());
+    return list;
+  };
+  auto entries = [&](TPopupListboxWub* List) {
+    TStrings* items = List->GetSourceItems() ? List->GetSourceItems() : List->GetItems();
+    Texts texts;
+    for (Integer i = 0; i < items->GetCount(); ++i) texts.push_back(items->GetStrings(i));
+    return texts;
+  };
+  TPopupListboxWub* list = openList();
+  const Texts first = entries(list);
+  const Integer c2 = Integer(std::find(first.begin(), first.end(), "C2") - first.begin());
+  ASSERT_LT(c2, Integer(first.size()));
+  const TRect item = list->ItemRect(c2);
+  ::Click(list->GetHandle(), item.Left + 6, (item.Top + item.Bottom) / 2);
+  Pump();
+  ASSERT_EQ(FilterOf(Code)->GetExpressionText(), "='C2'");
+  PressKey(VK_ESCAPE);
+  Pump();
+  ASSERT_TRUE(editor->GetVisible()) << "Esc closes only the list";
+  EXPECT_EQ(entries(openList()), first);
+  ASSERT_EQ(FilterOf(Code)->GetCheckedItems().size(), first.size());
+  EXPECT_TRUE(FilterOf(Code)->GetCheckedItems()[size_t(c2)]);
+}
+
 // Ticking values in the filter editor's list with InstantApply filters at once and leaves the
 // list open and whole, so that the next value can be ticked beside the first.
 TEST_F(ColumnFilterTest, TickingValuesWithInstantApplyKeepsTheListWhole) {
