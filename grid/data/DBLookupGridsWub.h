@@ -279,7 +279,7 @@ private:
   void StartTracking();
   void StopTracking();
   void ScrollListTopTo(Integer Top);
-  void SyncWidthsToClient();
+  void SyncWidthsToClient(bool KeepAsBase);
 
   std::unique_ptr<TLookupGridDataLinkWub> lookupLink_;
   String dataFieldName_;

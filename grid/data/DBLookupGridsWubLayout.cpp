@@ -119,13 +119,13 @@ void TDBLookupGridWub::SetAutoFitColWidths(bool Value) {
 // The columns fitted to the client width once; what they got is kept as their widths.
 void TDBLookupGridWub::UpdateColumnsWidth() {
   if (syncingWidths_) return;
-  if (autoFit_) SyncWidthsToClient();
+  if (autoFit_) SyncWidthsToClient(true);
   ApplyRowCount();
 }
 
 // The visible columns share the client width in proportion to their base widths (the last one
-// takes what rounding leaves); the widths they get become their base widths.
-void TDBLookupGridWub::SyncWidthsToClient() {
+// takes what rounding leaves); with KeepAsBase the widths they get become their base widths.
+void TDBLookupGridWub::SyncWidthsToClient(bool KeepAsBase) {
   if (!HandleAllocated() || syncingWidths_) return;
   auto guard = RaiseFlag(syncingWidths_);
   const TColumnsWubList& visible = GetVisibleColumns();
@@ -148,7 +148,7 @@ void TDBLookupGridWub::SyncWidthsToClient() {
   for (Integer i = 0; i < count; ++i) {
     TColumnWub* column = visible.GetItem(i);
     column->SetWidth(widths[size_t(i)]);
-    column->SetAutoFitBaseWidth(widths[size_t(i)]);
+    if (KeepAsBase) column->SetAutoFitBaseWidth(widths[size_t(i)]);
   }
 }
 
@@ -169,7 +169,8 @@ void TDBLookupGridWub::ColWidthsChanged() {
 
 void TDBLookupGridWub::WMSize(TMessage& Message) {
   InheritedMessage<TDBLookupGridWub>(Message);
-  if (autoFit_ && !GetControlState().Contains(csCreating)) SyncWidthsToClient();
+  // The base widths stay: a grid made narrow and wide again gives its columns their shares back.
+  if (autoFit_ && !GetControlState().Contains(csCreating)) SyncWidthsToClient(false);
 }
 
 // ==== Painting ====================================================================================

@@ -234,9 +234,19 @@ TEST_F(DBLookupGridsWubTest, AutoFitListColumnsShareTheClientWidth) {
   EXPECT_EQ(grid->TotalColumnsWidth(), grid->GetClientWidth());
   EXPECT_FALSE(GetWindowLong(grid->GetHandle(), GWL_STYLE) & WS_HSCROLL) << "no horizontal bar while they fit";
   const Integer nameShare = grid->GetColumns()->GetItem(0)->GetWidth();
+  const Integer codeShare = grid->GetColumns()->GetItem(1)->GetWidth();
+  auto shownWidth = [&] {
+    return grid->GetColumns()->GetItem(0)->GetWidth() + grid->GetColumns()->GetItem(1)->GetWidth() +
+           2 * grid->GetGridLineWidth();
+  };
   grid->SetWidth(300);
-  EXPECT_EQ(grid->TotalColumnsWidth(), grid->GetClientWidth()) << "a new width is shared again";
+  EXPECT_EQ(shownWidth(), grid->GetClientWidth()) << "a new width is shared again";
   EXPECT_GT(grid->GetColumns()->GetItem(0)->GetWidth(), nameShare);
+  // Made narrower than the columns can share and wide again, the grid gives them their shares back.
+  grid->SetWidth(8);
+  grid->SetWidth(200);
+  EXPECT_EQ(grid->GetColumns()->GetItem(0)->GetWidth(), nameShare);
+  EXPECT_EQ(grid->GetColumns()->GetItem(1)->GetWidth(), codeShare);
   grid->SetAutoFitColWidths(false);
   EXPECT_EQ(grid->GetHorzScrollBar()->GetVisibleMode(), sbAutoShowWub) << "the bar's setting comes back";
 }
