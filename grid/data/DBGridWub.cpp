@@ -671,6 +671,8 @@ void TCustomDBGridWub::DataChanged() {
   inDataChanged_ = true;
   auto restoreInDataChanged = Finally([&] { inDataChanged_ = false; });
   if (IsDesigning() && sumList_->GetActive()) sumList_->RecalculateAll();
+  // Records deleted or filtered away by code move no row: the panel of a record gone closes here.
+  CloseRowDetailPanelOfOtherRecord();
   Integer records = dataLink_->GetRecordCount();
   if (records != cachedDataRowCount_) {
     cachedDataRowCount_ = records;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
@@ -191,6 +193,33 @@ TEST_F(DBGridWubRowDetailTest, WidthAndHeightZeroReachTheDataAreasEdges) {
   EXPECT_EQ(Control()->GetLeft() + Control()->GetWidth(), Grid->GetGridWidth() - Grid->GetGridLineWidth());
   Panel()->SetWidth(5000);
   EXPECT_EQ(Control()->GetLeft() + Control()->GetWidth(), Grid->GetClientWidth()) << "cut at the client";
+}
+
+// The records changed by code under an open panel: it used to stay open over another record, or
+// over no record at all once a filter left none.
+TEST_F(DBGridWubRowDetailTest, APanelWhoseRecordGoesCloses) {
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool open;
+  };
+  const Case cases[] = {
+      {"its record edited", [&] { Query->Edit(), Query->FieldByName("name")->SetAsString("x"), Query->Post(); }, true},
+      {"its record deleted", [&] { Query->Delete(); }, false},
+      {"a filter leaving no record", [&] { Query->SetFilter("qty > 5000"), Query->SetFiltered(true); }, false},
+  };
+  ShowWithPanel(5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Query->SetFiltered(false);
+    Query->SetRecNo(2);
+    Panel()->SetExpanded(true);
+    ASSERT_TRUE(Control()->GetVisible());
+    c.apply();
+    Pump();
+    EXPECT_EQ(Panel()->IsExpanded(), c.open);
+    EXPECT_EQ(Control()->GetVisible(), c.open);
+  }
 }
 
 TEST_F(DBGridWubRowDetailTest, OpeningOnTheLastRowScrollsItIntoView) {
