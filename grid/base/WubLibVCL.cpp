@@ -1,5 +1,7 @@
 #include "grid/base/WubLibVCL.h"
 
+#include <limits>
+
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
 
@@ -99,6 +101,8 @@ VCL_IMPLEMENT_CLASS(TMemoryStreamWub)
 
 void* TMemoryStreamWub::Realloc(Int64& NewCapacity) {
   const Int64 step = 2 * Int64(halfDelta_);
-  if (NewCapacity > 0 && NewCapacity != GetSize()) NewCapacity = (NewCapacity + step - 1) / step * step;
+  // A request too large to round is far past what a stream may hold: the base refuses it.
+  const bool roundable = NewCapacity <= std::numeric_limits<Int64>::max() - step;
+  if (NewCapacity > 0 && NewCapacity != GetSize() && roundable) NewCapacity = (NewCapacity + step - 1) / step * step;
   return TMemoryStream::Realloc(NewCapacity);
 }

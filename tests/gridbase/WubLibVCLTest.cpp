@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "grid/base/WubLibVCL.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -42,17 +44,22 @@ TEST(WubMemoryStream, ShrinkToFitTakesTheSizeExactlyAndKeepsTheBytes) {
   EXPECT_EQ(stream.GetCapacity(), 0);
 }
 
+// Up to the largest request, which no rounding may carry past the range of the capacity.
 TEST(WubMemoryStream, ImpossibleCapacityRaisesAndKeepsTheBlock) {
-  TMemoryStreamWub stream;
-  stream.Write("abc", 3);
-  try {
-    stream.SetCapacity(Int64(1) << 40);
-    FAIL() << "no error";
-  } catch (const EStreamError& e) {
-    EXPECT_EQ(e.GetMessage(), "Out of memory while expanding memory stream");
+  for (const Int64 capacity : {Int64(1) << 40, std::numeric_limits<Int64>::max()}) {
+    SCOPED_TRACE(capacity);
+    TMemoryStreamWub stream;
+    stream.Write("abc", 3);
+    try {
+      stream.SetCapacity(capacity);
+      ADD_FAILURE() << "no error";
+    } catch (const EStreamError& e) {
+      EXPECT_EQ(e.GetMessage(), "Out of memory while expanding memory stream");
+    }
+    EXPECT_EQ(stream.GetCapacity(), 8192);
+    EXPECT_EQ(stream.GetSize(), 3);
+    EXPECT_EQ(std::memcmp(stream.GetMemory(), "abc", 3), 0);
   }
-  EXPECT_EQ(stream.GetCapacity(), 8192);
-  EXPECT_EQ(std::memcmp(stream.GetMemory(), "abc", 3), 0);
 }
 
 TEST(WubLocaleText, CaseMappingAndComparison) {
