@@ -220,6 +220,9 @@ void TqelView::FillBackground() {
   HDC dc = canvas_->GetHandle();
   TSelectedObject hatch(dc, CreateHatchBrush(int(brushStyle_) - 2, ColorToRGB(frame_->GetColor())),
                         TSelectedObject::soOwned);
+  // Without a pen: the pen on the canvas is whatever the object drawn before left there, and
+  // would outline the hatch in its colour and width. The frame draws the sides Typ asks for.
+  TSelectedObject noOutline(dc, GetStockObject(NULL_PEN));
   Rectangle(dc, x_, y_, x1_ + 1, y1_ + 1);
 }
 

@@ -181,6 +181,29 @@ TEST_F(TqelViewDrawTest, BackgroundAndHatch) {
   EXPECT_EQ(Pixel(60, 60), kWhite);
 }
 
+// The hatch covers the box the background covers and nothing more: the pen an object drawn
+// before left on the canvas (here a thick red one) puts no outline around it.
+TEST_F(TqelViewDrawTest, AHatchTakesNoInkFromThePenLeftBefore) {
+  TPen* pen = bitmap_.GetCanvas()->GetPen();
+  pen->SetColor(clRed);
+  pen->SetWidth(5);
+  view_.SetBounds(20, 20, 60, 40);
+  view_.SetBrushStyle(bsCross);
+  view_.GetFrame()->SetColor(clBlue);
+  DrawView();
+  int outside = 0, red = 0, blue = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const uint32_t pixel = Pixel(x, y);
+      red += pixel == 0xFF0000u;
+      blue += pixel == 0x0000FFu;
+      outside += pixel != kWhite && (x < 20 || x >= 80 || y < 20 || y >= 60);
+    }
+  EXPECT_EQ(red, 0);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(blue, 60);
+}
+
 TEST_F(TqelViewDrawTest, DashedLinesAreThickenedAcrossTheirCentre) {
   struct Case {
     Extended width;
