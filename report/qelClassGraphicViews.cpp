@@ -211,9 +211,10 @@ void TqelCustomLineView::Draw(TCanvas* Canvas, double ScaleX, double ScaleY, dou
     }
   }
   PrepareDraw(Canvas, ScaleX, ScaleY, OffsetX, OffsetY);
+  const bool inked = frame->GetColor() != clTransparent && frame->GetWidth() != 0;
   if (!diagonal_) {
     DrawBorder();
-  } else if (frame->GetColor() != clTransparent && frame->GetWidth() != 0) {
+  } else if (inked) {
     TBrush* brush = Canvas->GetBrush();
     brush->SetStyle(GetColor() == clTransparent ? bsClear : bsSolid);
     if (GetColor() != clTransparent) brush->SetColor(GetColor());
@@ -222,9 +223,10 @@ void TqelCustomLineView::Draw(TCanvas* Canvas, double ScaleX, double ScaleY, dou
     pen->SetWidth(1);
     pen->SetStyle(frame->GetStyle() == fsDouble ? psSolid : static_cast<TPenStyle>(frame->GetStyle()));
     DrawThickLine(GetX(), GetY(), GetX1(), GetY1(), GetFrameWidth());
-  } else {
-    return;
   }
+  // A line without colour or width has no heads either: they would take the pen the object
+  // drawn before left on the canvas.
+  if (!inked) return;
   if (arrowStart_) DrawArrow(GetX(), GetY(), GetX1(), GetY1());
   if (arrowEnd_) DrawArrow(GetX1(), GetY1(), GetX(), GetY());
 }

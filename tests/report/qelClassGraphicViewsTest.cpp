@@ -10,6 +10,7 @@
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Files.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestPixels.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
 #include "report/qelClassPages.h"
@@ -158,6 +159,29 @@ TEST_F(qelClassGraphicViewsTest, ArrowHeadsFollowTheLine) {
   EXPECT_EQ(RecordsOf(solid, EMR_POLYGON)[0].Points, Pts({{100, 10}, {80, 5}, {80, 15}, {100, 10}}));
   // Scaled twice, the head is twice as long and wide.
   EXPECT_EQ(RecordsOf(solid, EMR_POLYGON, 2)[0].Points, Pts({{200, 20}, {160, 10}, {160, 30}, {200, 20}}));
+}
+
+// A line whose frame draws nothing (no colour or no width) has no heads either, straight as
+// diagonal: they would take the pen the object drawn before left on the canvas.
+TEST_F(qelClassGraphicViewsTest, AnInvisibleLineHasNoArrowHeads) {
+  for (bool diagonal : {false, true})
+    for (bool transparent : {true, false})
+      for (bool solid : {false, true}) {
+        auto* line = Make<TqelLineView>(10, 30, 100, diagonal ? 20 : 0);
+        line->SetDiagonal(diagonal);
+        line->SetArrowStart(true);
+        line->SetArrowEnd(true);
+        line->SetArrowSolid(solid);
+        if (transparent)
+          line->GetFrame()->SetColor(clTransparent);
+        else
+          line->GetFrame()->SetWidth(0);
+        std::unique_ptr<TBitmap> sheet = Sheet(120, 60, clWhite);
+        sheet->GetCanvas()->GetPen()->SetColor(clRed);
+        line->Draw(sheet->GetCanvas(), 1, 1, 0, 0);
+        EXPECT_EQ(PixelsOtherThan(sheet->GetHandle(), RGB(255, 255, 255)), 0)
+            << "diagonal " << diagonal << " transparent " << transparent << " solid " << solid;
+      }
 }
 
 TEST_F(qelClassGraphicViewsTest, ShapesDrawTheirOutlines) {
