@@ -220,10 +220,13 @@ void TqelView::FillBackground() {
   HDC dc = canvas_->GetHandle();
   TSelectedObject hatch(dc, CreateHatchBrush(int(brushStyle_) - 2, ColorToRGB(frame_->GetColor())),
                         TSelectedObject::soOwned);
-  // Without a pen: the pen on the canvas is whatever the object drawn before left there, and
-  // would outline the hatch in its colour and width. The frame draws the sides Typ asks for.
+  // Without a pen and with the gaps left alone: the pen and background mode on the canvas are
+  // whatever the object drawn before left there, and would outline the hatch or fill its gaps
+  // in that object's colours. The frame draws the sides Typ asks for; Color is already filled.
   TSelectedObject noOutline(dc, GetStockObject(NULL_PEN));
+  const int mode = SetBkMode(dc, TRANSPARENT);
   Rectangle(dc, x_, y_, x1_ + 1, y1_ + 1);
+  SetBkMode(dc, mode);
 }
 
 void TqelView::DrawThickLine(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer W) {

@@ -20,6 +20,7 @@
 #include "report/qelClassPages.h"
 #include "report/qelClassDrawText.h"
 #include "report/qelClassViews.h"
+#include "report/qelClassGraphicViews.h"
 #include "report/qelClassReport.h"
 #include "tests/Screenshots.h"
 
@@ -202,6 +203,27 @@ TEST_F(TqelViewDrawTest, AHatchTakesNoInkFromThePenLeftBefore) {
   EXPECT_EQ(red, 0);
   EXPECT_EQ(outside, 0);
   EXPECT_GT(blue, 60);
+}
+
+// Between its lines a hatch without a background colour shows the page, also after an object
+// filled with a colour (here a yellow shape) left the canvas filling gaps with it.
+TEST_F(TqelViewDrawTest, AHatchWithoutBackgroundLeavesItsGapsAlone) {
+  TqelShapeView shape(nullptr);
+  shape.SetBounds(100, 10, 40, 40);
+  shape.SetColor(clYellow);
+  shape.Draw(bitmap_.GetCanvas(), 1, 1, 0, 0);
+  view_.SetBounds(20, 20, 60, 40);
+  view_.SetBrushStyle(bsCross);
+  view_.GetFrame()->SetColor(clBlue);
+  DrawView();
+  int yellow = 0, white = 0;
+  for (int y = 20; y < 60; ++y)
+    for (int x = 20; x < 80; ++x) {
+      yellow += Pixel(x, y) == 0xFFFF00u;
+      white += Pixel(x, y) == kWhite;
+    }
+  EXPECT_EQ(yellow, 0);
+  EXPECT_GT(white, 60 * 40 / 2);
 }
 
 TEST_F(TqelViewDrawTest, DashedLinesAreThickenedAcrossTheirCentre) {
