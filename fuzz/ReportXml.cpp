@@ -1,6 +1,6 @@
 // The report XML reader on any bytes (report designs and prepared pages come through it). A
-// document either loads or raises "Invalid file format", and what loads is written out so that it
-// reads back and writes out the same. Then the tree is read into a report as a design: whatever
+// document either loads or raises "Invalid file format", and what was read is written out so that
+// it reads back and writes out the same. Then the tree is read into a report as a design: whatever
 // the elements and attributes, the report collects errors and never crashes.
 
 #include <cstddef>
@@ -29,16 +29,19 @@ String Written(TqelXMLDocument& doc) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TStringStream in(String(reinterpret_cast<const char*>(data), size));
   TqelXMLDocument doc;
+  bool valid = true;
   try {
     doc.ReadStream(&in, false);
   } catch (const TqelInvalidXMLException&) {
-    return 0;
+    valid = false;
   }
+  // What was read before an error is written so that it reads back the same, too.
   String text = Written(doc);
   TStringStream again(text);
   TqelXMLDocument copy;
   copy.ReadStream(&again, false);
   Check(Written(copy) == text);
+  if (!valid) return 0;
   TqelReport report(nullptr);
   TqelXMLSerializer serializer(nullptr);
   serializer.SetOwner(&report);

@@ -13,6 +13,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
 namespace {
@@ -451,18 +452,6 @@ bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
     attributes.pop_back();
   // A name keeps no other "/": "<a// b>" would be written back as an element of another name.
   if (name.find('/') != String::npos) throw TqelInvalidXMLException();
-  if (!empty) {
-    Item->SetName(name);
-    for (;;) {
-      TqelXMLItem* child = Item->AddChild();
-      if (!ReadItemAt(child, KeepAll, Depth + 1)) {
-        delete child;
-        break;
-      }
-    }
-    if (!lastName_.empty() && !SameText(lastName_, "/" + name)) throw TqelInvalidXMLException();
-  }
-  Item->SetName(name);
   TXMLAttrSpan marker;
   bool parked = FindXMLAttr(attributes, "ld", marker) &&
                 attributes.compare(marker.ValueStart, marker.ValueEnd - marker.ValueStart, "0") == 0;
@@ -471,7 +460,24 @@ bool TqelXMLReader::ReadItemAt(TqelXMLItem* Item, bool KeepAll, int Depth) {
         marker.NameStart > 0 && attributes[marker.NameStart - 1] == ' ' ? marker.NameStart - 1 : marker.NameStart;
     attributes.erase(from, marker.ValueEnd + 1 - from);
   }
+  // The element is whole from its start tag on: a failure among its children leaves it in the
+  // tree with its name and attributes, and what is read until then is written back as it was.
+  Item->SetName(name);
   Item->SetText(attributes);
+  if (!empty) {
+    for (;;) {
+      TqelXMLItem* child = Item->AddChild();
+      // A child whose start tag could not be read is not left behind without a name.
+      auto drop = OnFailure([child] {
+        if (child->GetName().empty()) delete child;
+      });
+      if (!ReadItemAt(child, KeepAll, Depth + 1)) {
+        delete child;
+        break;
+      }
+    }
+    if (!lastName_.empty() && !SameText(lastName_, "/" + name)) throw TqelInvalidXMLException();
+  }
   if (parked && !KeepAll) {
     Item->SetUnloadable(true);
     Item->RemoveChildren();

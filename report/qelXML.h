@@ -15,7 +15,8 @@
 // the one closing an empty element is malformed.
 //
 // Malformed input raises TqelInvalidXMLException "Invalid file format"; what was read until then
-// stays attached to the root. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
+// stays attached to the root, each element with its name and attributes, and is written back so
+// that it reads the same. Elements nest at most kqelXMLMaxDepth levels, so a hostile file
 // cannot exhaust the stack.
 
 #include <algorithm>

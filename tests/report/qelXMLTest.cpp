@@ -353,6 +353,32 @@ TEST(qelXMLDocumentTest, WhatWasReadBeforeAnErrorStaysAttached) {
   EXPECT_EQ(doc.GetRoot()->ChildAt(0)->GetName(), "A");
 }
 
+struct PartReadCase {
+  const char* Xml;
+  const char* Written;  // the document written after the failed read, without its header
+};
+
+// After a failed read the document holds what was read, each element with its name and
+// attributes, and writes it so that it reads back the same.
+TEST(qelXMLDocumentTest, WhatWasReadBeforeAnErrorIsWrittenAsItWasRead) {
+  const PartReadCase cases[] = {
+      {"<?xml?><R a=\"1\"><A/><B b=\"2\"></Z></R>", "<R a=\"1\"><A/><B b=\"2\"/></R>"},
+      {"<?xml?><R a=\"1\"><A/><B b=\"2\"><C x", "<R a=\"1\"><A/><B b=\"2\"/></R>"},
+      {"<?xml?><R a=\"1\"><A><!-- never closed", "<R a=\"1\"><A/></R>"},
+      {"<?xml?><R><a// b=\"1\"/></R>", "<R/>"},
+      {"<?xml?><R><P x=\"1\" ld=\"0\"><Q/><Q", "<R><P x=\"1\"><Q/></P></R>"},
+  };
+  for (const auto& c : cases) {
+    TqelXMLDocument doc;
+    EXPECT_THROW(Read(c.Xml, doc), TqelInvalidXMLException) << c.Xml;
+    const String written = Written(doc);
+    EXPECT_EQ(written, String("<?xml version=\"1.0\" encoding=\"utf-8\"?>") + c.Written) << c.Xml;
+    TqelXMLDocument copy;
+    EXPECT_NO_THROW(Read(written, copy)) << c.Xml;
+    EXPECT_EQ(Written(copy), written) << c.Xml;
+  }
+}
+
 TEST(qelXMLDocumentTest, AnElementLeftOpenAtTheEndIsAccepted) {
   TqelXMLDocument doc;
   Read("<?xml?><R><A><B/>", doc);
