@@ -124,8 +124,14 @@ String Inflated(const String& Packed) {
 }
 
 // Reads a parked element back from Stream; the attributes it has in memory win over the stored.
+// A copy that cannot be read back leaves the element parked as it was, without the children read
+// until the error: reading it again would add them a second time.
 void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
   String attributes = item->GetText();
+  auto stayParked = OnFailure([item, &attributes] {
+    item->RemoveChildren();
+    item->SetText(attributes);
+  });
   {
     TqelXMLReader reader(stream);
     reader.SeekTo(item->GetOffset());
@@ -515,8 +521,9 @@ void TqelXMLWriter::WriteItem(TqelXMLItem* Item) {
 void TqelXMLWriter::WriteAt(TqelXMLItem* Item, int Level) {
   if (!Item->IsLoaded() && Item->IsUnloadable() && tempStream_) {
     ReadParkedItem(tempStream_, Item);
+    // Parked again whatever happens to the target stream.
+    auto parkAgain = Finally([Item] { Item->RemoveChildren(); });
     WriteAt(Item, Level);
-    Item->RemoveChildren();
     return;
   }
   const String& text = Item->GetText();

@@ -437,6 +437,42 @@ TEST_F(qelXMLParkingTest, AParkedElementIsWrittenWholeAndParkedAgain) {
   EXPECT_FALSE(FileExists(name));
 }
 
+// A target that takes nothing.
+class TFullStream : public TMemoryStream {
+public:
+  Integer Write(const void*, Integer) override { return 0; }
+};
+
+// Whatever fails while a parked element is read back or written, it stays parked as it was,
+// with the attributes it has in memory, and the next try meets the same element.
+TEST_F(qelXMLParkingTest, AParkedElementStaysParkedWhenReadingOrWritingItFails) {
+  TqelXMLDocument doc;
+  Fill(doc);
+  TqelXMLItem* page = doc.GetRoot()->ChildAt(1);
+  // Longer than the writer's block: the write fails while the page is read back.
+  page->ChildAt(0)->SetAttr("long", String(5000, 'x'));
+  doc.UnloadItem(page);
+  page->SetAttr("seen", "1");
+  const String text = page->GetText();
+  TFullStream full;
+  EXPECT_THROW(doc.WriteStream(&full), EWriteError);
+  EXPECT_FALSE(page->IsLoaded());
+  EXPECT_EQ(page->GetChildCount(), 0);
+  {
+    // The copy in the file loses its end.
+    TFileStream file(doc.GetTempFile(), fmOpenReadWrite);
+    file.SetSize(file.GetSize() - 6);
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_RAISES(doc.LoadItem(page), TqelInvalidXMLException, "Invalid file format");
+    TStringStream out;
+    EXPECT_RAISES(doc.WriteStream(&out), TqelInvalidXMLException, "Invalid file format");
+    EXPECT_FALSE(page->IsLoaded()) << attempt;
+    EXPECT_EQ(page->GetChildCount(), 0) << attempt;
+    EXPECT_EQ(page->GetText(), text) << attempt;
+  }
+}
+
 TEST_F(qelXMLParkingTest, ALongTempDirIsUsedAsItIs) {
   String dir = IncludeTrailingPathDelimiter(GetDir()) + String(80, 'd');
   ASSERT_TRUE(ForceDirectories(dir));
