@@ -428,9 +428,15 @@ void TqelReport::DoProgress(TqelProgressType ProgressType, Integer Progress) {
 
 void TqelReport::DoProgressStop(TqelProgressType ProgressType) {
   if (engineOptions_->IsThreadSafeMode()) return;
-  if (onProgressStop_) onProgressStop_(this, ProgressType, 0);
-  if (IsProgressWindowUsed(ProgressType)) progressWindow_.reset();
-  if (preview_ && ProgressType == ptRunning) preview_->ProgressStopped(this, ProgressType, 0);
+  {
+    // The work is over whatever the handler does: the progress window would keep the active form
+    // disabled, and a preview still waiting for pages would refuse to close.
+    auto stopped = Finally([this, ProgressType] {
+      if (IsProgressWindowUsed(ProgressType)) progressWindow_.reset();
+      if (preview_ && ProgressType == ptRunning) preview_->ProgressStopped(this, ProgressType, 0);
+    });
+    if (onProgressStop_) onProgressStop_(this, ProgressType, 0);
+  }
   if (Application) Application->ProcessMessages();
 }
 

@@ -208,6 +208,32 @@ TEST_F(qelPreviewFormTest, CloseCancelsWhileBuildingAndIsRefused) {
   EXPECT_EQ(Form()->CancelB->GetCaption(), "Close");
 }
 
+// A progress-stop handler that raises is told as the build's error, and the build still ends in
+// the window: its pages are counted, its buttons work and it closes.
+TEST_F(qelPreviewFormTest, AStopHandlerThatRaisesStillEndsTheBuild) {
+  static std::vector<String> boxes;
+  boxes.clear();
+  const TMessageBoxProc saved = MessageBoxProc;
+  MessageBoxProc = [](const String& Text, const String&, UINT Flags) {
+    boxes.push_back(Text);
+    return DefaultMessageBoxAnswer(Flags);
+  };
+  Report->SetOnProgressStop(TqelProgressEvent::FromFunction(
+      [](TqelReport*, TqelProgressType, Integer) { throw Exception("The stop handler failed"); }));
+  TqelPreviewForm* form = Show(3);
+  MessageBoxProc = saved;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("The stop handler failed"), String::npos) << boxes[0];
+  EXPECT_FALSE(form->GetPreview()->IsRunning());
+  EXPECT_EQ(Panel(0), "Page 1 of 3");
+  EXPECT_EQ(form->CancelB->GetCaption(), "Close");
+  EXPECT_TRUE(form->PrintB->GetEnabled());
+  form->GetPreview()->SetFocus();
+  PressKey(VK_ESCAPE);
+  PumpMessages();
+  EXPECT_EQ(Report->GetPreviewForm(), nullptr);
+}
+
 TEST_F(qelPreviewFormTest, EscapeClosesAModelessWindowWhichFreesItself) {
   bool closed = false;
   Report->SetOnClosePreview(TNotifyEvent::FromFunction([&closed](TObject*) { closed = true; }));

@@ -11,6 +11,7 @@
 #include "platform/classes/TypInfo.h"
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Forms.h"
@@ -138,6 +139,20 @@ TEST_F(qelProgressTest, TheFormItHeldDisabledIsActiveAgainAfterTheWork) {
   report.DoProgressStop(ptPrinting);
   EXPECT_TRUE(Main->GetEnabled());
   EXPECT_EQ(GetActiveWindow(), Main->GetHandle());
+}
+
+// The work is over when it stops, whatever the stop handler does: the window goes and the form it
+// held disabled is enabled again.
+TEST_F(qelProgressTest, AStopHandlerThatRaisesStillTakesTheWindowAway) {
+  TqelReport report(nullptr);
+  report.SetOldStyleProgress(true);
+  report.SetOnProgressStop(TqelProgressEvent::FromFunction(
+      [](TqelReport*, TqelProgressType, Integer) { throw Exception("The stop handler failed"); }));
+  report.DoProgressStart(ptPrinting);
+  ASSERT_NE(report.GetProgressWindow(), nullptr);
+  EXPECT_RAISES(report.DoProgressStop(ptPrinting), Exception, "The stop handler failed");
+  EXPECT_EQ(report.GetProgressWindow(), nullptr);
+  EXPECT_TRUE(Main->GetEnabled());
 }
 
 TEST_F(qelProgressTest, EachKindOfWorkNamesItsPage) {
