@@ -499,14 +499,22 @@ void TDBLookupGridWub::UpdateListState() {
 }
 
 void TDBLookupGridWub::SelectKeyValue(const Variant& Value) {
-  if (keyCarryFields_.empty()) {
-    SetKeyValue(Value);
-  } else if (lookupLink_->Edit()) {
-    lookupLink_->GetDataSet()->SetFieldValues(keyCarryNames_, Value);
+  {
+    auto refused = OnFailure([&] { refusedKey_ = Value; });
+    if (keyCarryFields_.empty()) {
+      SetKeyValue(Value);
+    } else if (lookupLink_->Edit()) {
+      lookupLink_->GetDataSet()->SetFieldValues(keyCarryNames_, Value);
+    }
   }
+  refusedKey_ = Variant();
   UpdateActiveRow();
   if (HandleAllocated()) Invalidate();
   Click();
+}
+
+bool TDBLookupGridWub::IsRefusedKey(const Variant& Value) const {
+  return !VarIsEmpty(refusedKey_) && SameVariantValues(Value, refusedKey_);
 }
 
 void TDBLookupGridWub::SelectCurrent() {

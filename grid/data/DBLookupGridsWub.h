@@ -200,8 +200,9 @@ public:
   void SelectCurrent();
   // The special row becomes the selection.
   void SelectSpecRow();
-  // A press at client height Y selects what lies there.
-  void SelectAt(Integer Y);
+  // A press at client height Y selects what lies there; without RetryRefused not when that is the
+  // key the data side refused at the last try (the mouse following the records tries each once).
+  void SelectAt(Integer Y, bool RetryRefused = true);
   // A client point lies on a record's data cell, or on the visible special row.
   bool IsRecordCellAt(Integer X, Integer Y);
   bool IsSpecRowAt(Integer X, Integer Y);
@@ -271,6 +272,7 @@ private:
   // The data row of the key value's record, -1 when none shows it.
   Integer KeyRow();
   bool IsCurrentKeyRecord();
+  bool IsRefusedKey(const Variant& Value) const;
   void ApplyRowCount();
   Integer TitleHeight();
   Integer LineWidthUsed() const;
@@ -310,6 +312,8 @@ private:
   bool tracking_ = false;
   Integer lastMouseY_ = 0;
   Integer trackInterval_ = -1;
+  // The key the data side refused at the last try to select one; empty after a success.
+  Variant refusedKey_;
 };
 
 // ---- The pop-up data grid -----------------------------------------------------------------------

@@ -214,13 +214,13 @@ void TDBLookupGridWub::StopTracking() {
 }
 
 // The special row's band picks it; above the records nothing; below them the last row shown.
-void TDBLookupGridWub::SelectAt(Integer Y) {
+void TDBLookupGridWub::SelectAt(Integer Y, bool RetryRefused) {
   const Integer specRowIndex = GetTitleRowCount(), firstDataRow = GetFixedRowCount();
   const Integer firstCol = GetFixedCols();
   if (specRow_->GetVisible()) {
     TRect band = CellRect(firstCol, specRowIndex);
     if (Y >= band.Top && Y < band.Bottom) {
-      SelectSpecRow();
+      if (RetryRefused || !IsRefusedKey(specRow_->GetValue())) SelectSpecRow();
       return;
     }
   }
@@ -239,7 +239,7 @@ void TDBLookupGridWub::SelectAt(Integer Y) {
     if (cell.Y < firstDataRow || row >= link->GetRecordCount()) return;
     link->MoveBy(row - link->GetActiveRecord());
   }
-  SelectCurrent();
+  if (RetryRefused || !IsRefusedKey(ListDataSet()->GetFieldValues(keyFieldName_))) SelectCurrent();
 }
 
 // ==== Scrolling while the mouse drags beyond the list ============================================

@@ -100,12 +100,13 @@ void TPopupDataGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   TDBLookupGridWub::MouseDown(Button, Shift, X, Y);
 }
 
-// Without a button held the record under the mouse becomes the selection.
+// Without a button held the record under the mouse becomes the selection; one the data side
+// refused is not tried again at every move over it.
 void TPopupDataGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   BeginUserAction();
   auto end = Finally([&] { EndUserAction(); });
   const bool buttons = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
-  if (!buttons && !GetReadOnly() && CanModifyKey()) SelectAt(Y);
+  if (!buttons && !GetReadOnly() && CanModifyKey()) SelectAt(Y, false);
   TDBLookupGridWub::MouseMove(Shift, X, Y);
 }
 

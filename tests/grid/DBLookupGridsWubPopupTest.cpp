@@ -85,6 +85,26 @@ TEST_F(DBLookupGridsWubPopupTest, TheMouseOverARecordSelectsItWithoutAButton) {
   EXPECT_EQ(Code(), "C4") << "a read-only pop-up only shows";
 }
 
+// A record whose key the data side refuses is reported once while the mouse moves over it, not
+// at every move; after another record was taken it is tried (and reported) again.
+TEST_F(DBLookupGridsWubPopupTest, FollowingTheMouseReportsARefusedRecordOnce) {
+  DropDown();
+  Lines->FieldByName("code")->SetOnValidate(TFieldNotifyEvent::FromFunction([](TField* Field) {
+    if (Field->GetAsString() == "C3") throw EDatabaseError("C3 is retired");
+  }));
+  const TPoint refused = RowPoint(Popup, 2);
+  for (int dy : {-2, -1, 0, 1, 2}) MoveMouse(PopupWindow(), refused.X, refused.Y + dy);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "C3 is retired.");
+  EXPECT_EQ(Code(), "C1");
+  const TPoint other = RowPoint(Popup, 1);
+  MoveMouse(PopupWindow(), other.X, other.Y);
+  EXPECT_EQ(Code(), "C2");
+  MoveMouse(PopupWindow(), refused.X, refused.Y);
+  EXPECT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Code(), "C2");
+}
+
 TEST_F(DBLookupGridsWubPopupTest, ThePlacementPutsTheSizeGripOnItsSide) {
   DropDown();
   TSizeGripWub* grip = Popup->GetSizeGrip();
