@@ -209,7 +209,11 @@ void TPopupListboxItemWubData::Execute(TPopupListboxWub* Listbox, Integer Index,
   if (Integer(marks.size()) != count) marks.assign(size_t(count), false);
   if (Index < 0 || Index >= count) return;
   marks[Index] = !marks[Index];
-  filter->ApplyCheckedItems(Listbox->GetItems());
+  {
+    // A value the column cannot read leaves no tick that every later tick would fail on.
+    auto untick = OnFailure([&] { marks[Index] = !marks[Index]; });
+    filter->ApplyCheckedItems(Listbox->GetItems());
+  }
   Listbox->InvalidateItem(Index);
   if (TCustomDBGridWub* grid = column->GetGrid()) {
     grid->ShowColumnFilterText(column);

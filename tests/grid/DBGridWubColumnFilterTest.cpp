@@ -567,6 +567,46 @@ TEST_F(ColumnFilterTest, AListOpenedAgainListsEachValueOnce) {
   EXPECT_TRUE(FilterOf(Code)->GetCheckedItems()[size_t(c2)]);
 }
 
+// A ticked value the column cannot read (a number column's empty value) is reported once and leaves
+// no tick behind; the next value ticks as ever.
+TEST_F(ColumnFilterTest, ATickTheColumnCannotReadLeavesNoTick) {
+  Query->Edit();
+  Query->FieldByName("qty")->Clear();
+  Query->Post();
+  Grid->GetSTFilter()->SetVisible(true);
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Qty->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  PressKey(VK_DOWN, MK_ALT);
+  Pump();
+  TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+  ASSERT_TRUE(list && list->GetVisible());
+  TStrings* items = list->GetSourceItems() ? list->GetSourceItems() : list->GetItems();
+  auto tick = [&](const String& Value) {
+    Integer index = -1;
+    for (Integer i = 0; i < items->GetCount() && index < 0; ++i)
+      if (IsFilterDataItem(items->GetObjects(i)) && items->GetStrings(i) == Value) index = i;
+    EXPECT_GE(index, 0) << Value;
+    list->SetTopIndex(std::max<Integer>(0, index - 2));
+    const TRect item = list->ItemRect(index);
+    ::Click(list->GetHandle(), item.Left + 6, (item.Top + item.Bottom) / 2);
+    Pump();
+    return index;
+  };
+  const Integer empty = tick("");
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Text, "'' is not a valid floating point value.");
+  EXPECT_FALSE(FilterOf(Qty)->GetCheckedItems()[size_t(empty)]);
+  EXPECT_EQ(FilterOf(Qty)->GetExpressionText(), "");
+  const Integer twenty = tick("20");
+  EXPECT_EQ(FilterOf(Qty)->GetExpressionText(), "='20'");
+  const auto& marks = FilterOf(Qty)->GetCheckedItems();
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), true), 1);
+  EXPECT_TRUE(marks[size_t(twenty)]);
+  EXPECT_EQ(Boxes.size(), 1u);
+}
+
 // Ticking values in the filter editor's list with InstantApply filters at once and leaves the
 // list open and whole, so that the next value can be ticked beside the first.
 TEST_F(ColumnFilterTest, TickingValuesWithInstantApplyKeepsTheListWhole) {
