@@ -495,12 +495,19 @@ WideString TqelDrawText::SplitAtBounds(bool& InsideParagraph) {
   if (kept >= count) return WideString();
   const TqelHTMLTag first = tags_.GetItems(kept).front();
   InsideParagraph = kept > 0 && !(lineFlags_[size_t(kept - 1)] & qelParagraphEnd);
+  size_t at = std::min(plainText_.size(), size_t(first.CharPos - 1));
+  // The blank the paragraph wrapped at (the last record of the last line kept) belongs to neither
+  // part: the part that fits keeps its last line as wrapped, its end at the line's edge.
+  size_t fitted = at;
+  if (InsideParagraph) {
+    const size_t blank = size_t(tags_.GetItems(kept - 1).back().CharPos - 1);
+    if (blank < at && plainText_[blank] == U' ') fitted = blank;
+  }
   for (Integer i = count - 1; i >= kept; --i) lines_->Delete(i);
   lineFlags_.resize(size_t(kept));
   tags_.Truncate(kept);
-  size_t at = std::min(plainText_.size(), size_t(first.CharPos - 1));
   std::u32string rest = plainText_.substr(at);
-  plainText_.resize(at);
+  plainText_.resize(fitted);
   if (InsideParagraph && !rest.empty() && rest.front() == ' ') rest.erase(0, 1);
   if (!tags_.IsAllowTags()) return CharsToWide(rest);
   COLORREF bgr = ColorToRGB(first.FontColor);

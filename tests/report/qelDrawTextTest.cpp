@@ -235,7 +235,7 @@ TEST_F(TqelDrawTextTest, SplitInsideABoldRedParagraphKeepsItsLook) {
   EXPECT_TRUE(inside);
   EXPECT_EQ(rest, u"<font color=\"#FF0000\"><b>ccc</b></font>\r\nddd\r\n");
   EXPECT_EQ(Wrapped(), (std::vector<WideString>{u"aaa", u"bbb"}));
-  EXPECT_EQ(layout_.GetFittedText(), u"<font color=red><b>aaa bbb ");
+  EXPECT_EQ(layout_.GetFittedText(), u"<font color=red><b>aaa bbb");
 }
 
 TEST_F(TqelDrawTextTest, SplitAtAParagraphAndWithoutTags) {
@@ -261,6 +261,36 @@ TEST_F(TqelDrawTextTest, SplitAtAParagraphAndWithoutTags) {
   EXPECT_EQ(layout_.SplitAtBounds(inside), u"");
   EXPECT_FALSE(inside);
   EXPECT_EQ(layout_.GetLines().GetCount(), 1);
+}
+
+// The blank a paragraph wraps at, where the page ends, belongs to neither part: the part that
+// fits keeps its last line as it was wrapped, so that right-aligned and justified text still
+// ends at the edge on that line.
+TEST_F(TqelDrawTextTest, TheBlankAPageEndsAtBelongsToNeitherPart) {
+  struct Case {
+    const char16_t* text;
+    Integer chars;
+    const char16_t* fitted;
+    const char16_t* rest;
+  };
+  const Case cases[] = {
+      {u"aaaa bbbb cccc dddd", 10, u"aaaa bbbb", u"cccc dddd\r\n"},
+      {u"aaaa <i>bbbb</i>", 5, u"aaaa", u"<i>bbbb</i>\r\n"},  // the format changes after the blank
+      {u"aaaa  bbbb", 6, u"aaaa ", u"bbbb\r\n"},              // one blank is the break, one text
+      {u"abcdefghij", 4, u"abcd", u"efghij\r\n"},             // a word broken inside has no blank
+  };
+  for (const Case& c : cases) {
+    Lay(c.text, c.chars, false, true, Integer(83 / 6.25));
+    const WideString wrapped = layout_.GetLines().GetString(0);
+    bool inside = false;
+    const WideString rest = layout_.SplitAtBounds(inside);
+    EXPECT_TRUE(inside) << WideToUtf8(c.text);
+    EXPECT_EQ(layout_.GetFittedText(), c.fitted) << WideToUtf8(c.text);
+    EXPECT_EQ(rest.substr(rest.find(u'>') + 1), c.rest) << WideToUtf8(c.text);
+    // Laid out again, the part that fits gives the line it was.
+    Lay(layout_.GetFittedText(), c.chars, false, true, Integer(83 / 6.25));
+    EXPECT_EQ(Wrapped(), std::vector<WideString>{wrapped}) << WideToUtf8(c.text);
+  }
 }
 
 TEST_F(TqelDrawTextTest, LinesOfNoHeightAreNeverDividedBy) {
