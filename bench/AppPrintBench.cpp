@@ -53,9 +53,10 @@ namespace {
 
 const int kNoticeLines = bench::Amount(1000);
 const int kArrivalLines = bench::Amount(10000);
-// The list prints 20 lines a page; the printing pair prints 10 000 pages of it.
+// The list prints 20 lines a page; the printing pair prints 10 000 pages of it, or as many as
+// VELMORA_BENCH_PAGES asks for.
 constexpr int kArrivalLinesPerPage = 20;
-const int kArrivalPages = bench::Amount(10000);
+const int kArrivalPages = bench::Amount("VELMORA_BENCH_PAGES", 10000);
 constexpr const char* kNoticeOrder = "202403051";
 
 // ---- the databases ---------------------------------------------------------------------------------

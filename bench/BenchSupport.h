@@ -3,7 +3,7 @@
 // when it ends), a check that turns a failed SQLite call into an exception, a database opened as
 // the platform opens it, a stored date read as the platform reads it, a table filled row by row through the raw SQLite C API in one
 // transaction (so the filling is the same fair baseline for every program), the peak memory
-// of one case measured in a process of its own, and the amounts of data of a check run.
+// of one case measured in a process of its own, and the amounts of data of a check run or a profile.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -33,6 +33,15 @@ inline int Amount(int Measured, int Checked) {
 
 // A check run's amount is a hundredth of the measured one (at least one).
 inline int Amount(int Measured) { return Amount(Measured, std::max(1, Measured / 100)); }
+
+// The amount a profile asks for in the environment variable Name (a positive number), so that
+// the cost per item can be compared at sizes between a check run's and the measured one without
+// a build of its own; otherwise Amount(Measured).
+inline int Amount(const char* Name, int Measured) {
+  const char* asked = std::getenv(Name);
+  const int amount = asked ? std::atoi(asked) : 0;
+  return amount > 0 ? amount : Amount(Measured);
+}
 
 // The full name of a file in this program's own folder.
 inline std::string FilePath(const std::string& name) {
