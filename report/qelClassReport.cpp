@@ -97,6 +97,10 @@ TqelCustomEngine* TqelCustomOutline::GetEngine() const { return previewPages_->G
 
 TqelCustomPreviewPages::~TqelCustomPreviewPages() = default;
 
+String TqelCustomPreviewPages::GetCurrentPageNumbers() const {
+  return report_->GetPreview() ? IntToStr(currentPage_) : "1";
+}
+
 // ---------------------------------------------------------------------------------------------
 // TqelReport: life and settings
 

@@ -238,6 +238,9 @@ public:
   void SetOutputPage(Integer Value) { outputPage_ = Value; }
   Integer GetCurrentPage() const { return currentPage_; }
   void SetCurrentPage(Integer Value) { currentPage_ = Value; }
+  // The current page as page-range text; "1" while the report shows no preview, which alone sets
+  // the current page.
+  String GetCurrentPageNumbers() const;
   Integer GetNumberingStart() const { return numberingStart_; }
   void SetNumberingStart(Integer Value) { numberingStart_ = Value; }
 

@@ -18,7 +18,7 @@ bool TqelPreviewPages::Export(TqelCustomExportFilter* Filter) {
   TqelReport* report = GetReport();
   Filter->SetReport(report);
   if (Filter->IsShowDialog() && Filter->ShowModal() != mrOk) return false;
-  if (Filter->IsCurrentPage()) Filter->SetPageNumbers(report->GetPreview() ? IntToStr(GetCurrentPage()) : "1");
+  if (Filter->IsCurrentPage()) Filter->SetPageNumbers(GetCurrentPageNumbers());
   report->SetTerminated(false);
   try {
     ExportPages(Filter);

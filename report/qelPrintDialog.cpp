@@ -254,7 +254,7 @@ void TqelPrintDialog::WriteOptions(Integer Copies) {
   if (AllRB->GetChecked())
     options->SetPageNumbers("");
   else if (CurPageRB->GetChecked())
-    options->SetPageNumbers(IntToStr(report_->GetPreviewPages()->GetCurrentPage()));
+    options->SetPageNumbers(report_->GetPreviewPages()->GetCurrentPageNumbers());
   else
     options->SetPageNumbers(PageNumbersE->GetText());
   options->SetPrintPages(TqelPrintPages(PrintPagesCB->GetItemIndex()));

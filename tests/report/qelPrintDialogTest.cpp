@@ -168,6 +168,20 @@ TEST_F(qelPrintDialogTest, OkPrintsWithWhatWasChosenForThisRunOnly) {
   EXPECT_TRUE(Options()->IsCollate());
 }
 
+// Without a preview no page is the current one: "Current page" prints the first, as the
+// current-page export does, instead of nothing.
+TEST_F(qelPrintDialogTest, CurrentPageWithoutAPreviewPrintsTheFirst) {
+  ASSERT_EQ(report->GetPreview(), nullptr);
+  EXPECT_TRUE(PrintThroughDialog([](TqelPrintDialog* form) {
+    ClickOn(form->CurPageRB);
+    ClickOn(form->OkB);
+  }));
+  const PdfFacts printed = Received();
+  EXPECT_EQ(printed.pages, 1);
+  EXPECT_NE(printed.mappedCharacters.find(U'1'), std::u32string::npos);
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
 TEST_F(qelPrintDialogTest, PrintToFileWritesThePagesToTheNameGivenWithTheExtensionPrn) {
   TTempFolder folder;
   script.Answer([&](HWND dialog) {
