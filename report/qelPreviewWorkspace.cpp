@@ -234,9 +234,14 @@ void TqelPreviewWorkspace::PassToObjects(TMouseButton Button, TShiftState Shift,
 void TqelPreviewWorkspace::PrepareSearchPage() {
   if (searchMetafile_ && searchPage_ == lastFoundPage_) return;
   searchMetafile_ = std::make_unique<TMetafile>();
+  // The rendering is the page's only once it is drawn whole: one that failed midway would hide
+  // the page's texts from every later search.
+  MarkSearchStale();
+  {
+    TMetafileCanvas canvas(searchMetafile_.get(), nullptr);
+    GetPreviewPages()->DrawPage(lastFoundPage_, &canvas, 1, 1, 0, 0);
+  }
   searchPage_ = lastFoundPage_;
-  TMetafileCanvas canvas(searchMetafile_.get(), nullptr);
-  GetPreviewPages()->DrawPage(lastFoundPage_, &canvas, 1, 1, 0, 0);
 }
 
 // The records keep their text whole, with its bounds: nothing is read past a record.

@@ -124,6 +124,7 @@ public:
     return page_.get();
   }
   void DrawPage(Integer Index, TCanvas* Canvas, double ScaleX, double ScaleY, double OffsetX, double OffsetY) override {
+    if (FailDraw) throw Exception("The page cannot be drawn");
     Drawn.push_back(Index);
     Canvas->GetFont()->SetSize(10);
     Canvas->GetBrush()->SetStyle(bsClear);
@@ -169,6 +170,7 @@ public:
   std::optional<TCursor> OverCursor;
   bool FailFiles = false;
   bool FailClear = false;
+  bool FailDraw = false;
 
 private:
   std::unique_ptr<TqelReportPage> page_;

@@ -7,6 +7,7 @@
 
 #include "PreviewTestSupport.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/ComCtrls.h"
@@ -325,6 +326,24 @@ TEST_F(qelPreviewTest, FindWalksThroughTheTextRecordsWithF3) {
   Preview->SetZoom(0.5);
   Key(VK_F3);
   EXPECT_EQ(Area()->GetLastFoundPage(), 0);
+}
+
+// A page whose drawing for the search failed is drawn again by the next search, which finds its
+// texts.
+TEST_F(qelPreviewTest, ASearchAfterAFailedPageDrawingFindsThePagesText) {
+  Report->GetPreviewOptions()->SetButtons(Report->GetPreviewOptions()->GetButtons() << pbFind);
+  ShowPages(2);
+  Pages->Texts[0] = {{"part abc", 50, 300}};
+  Pages->FailDraw = true;
+  AnswerFind("abc");
+  searched_ = true;
+  EXPECT_RAISES(Preview->Find(), Exception, "The page cannot be drawn");
+  EXPECT_FALSE(PreviewSearch().Found);
+  Pages->FailDraw = false;
+  Key(VK_F3);
+  ASSERT_TRUE(PreviewSearch().Found);
+  EXPECT_EQ(Area()->GetLastFoundPage(), 0);
+  EXPECT_GT(PreviewSearch().FoundRect.Top, 290);
 }
 
 TEST_F(qelPreviewTest, OtherPagesShowNoMatchOfTheLastSearch) {
