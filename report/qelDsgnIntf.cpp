@@ -174,6 +174,11 @@ void TqelPropertyEditor::PropDrawValue(TCanvas* Canvas, const TRect& Rect) {
   Canvas->GetPen()->SetColor(kGridLineColor);
 }
 
+const TqelPropertyEditor::TEdited& TqelPropertyEditor::Edited(Integer Index) const {
+  if (Index < 0 || Index >= GetComponentCount()) throw EListError("List index out of bounds (" + IntToStr(Index) + ")");
+  return components_[static_cast<size_t>(Index)];
+}
+
 Int64 TqelPropertyEditor::GetOrdValue() const { return GetOrdProp(GetComponent(0), GetProp(0)); }
 String TqelPropertyEditor::GetStrValue() const { return GetStrProp(GetComponent(0), GetProp(0)); }
 double TqelPropertyEditor::GetFloatValue() const { return GetFloatProp(GetComponent(0), GetProp(0)); }

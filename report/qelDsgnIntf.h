@@ -127,8 +127,10 @@ public:
   virtual void PropDrawValue(TCanvas* Canvas, const TRect& Rect);
 
 protected:
-  TPersistent* GetComponent(Integer Index) const { return components_[static_cast<size_t>(Index)].Object; }
-  const TPropInfo* GetProp(Integer Index) const { return components_[static_cast<size_t>(Index)].Prop; }
+  // The edited object at Index and its property; EListError for an index outside the objects (an
+  // editor given none has no value to read).
+  TPersistent* GetComponent(Integer Index) const { return Edited(Index).Object; }
+  const TPropInfo* GetProp(Integer Index) const { return Edited(Index).Prop; }
   Integer GetComponentCount() const { return static_cast<Integer>(components_.size()); }
   Int64 GetOrdValue() const;
   void SetOrdValue(Int64 Value);
@@ -142,6 +144,7 @@ private:
     TPersistent* Object;
     const TPropInfo* Prop;
   };
+  const TEdited& Edited(Integer Index) const;
   TObject* designer_;
   std::vector<TEdited> components_;
   std::unique_ptr<TStringList> values_;

@@ -7,6 +7,7 @@
 #include "ReportTestObjects.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Menus.h"
 #include "report/qelDsgnIntf.h"
@@ -99,6 +100,20 @@ TEST(qelPropertyEditorTest, TheBaseKnowsNothingAndStepsThroughValues) {
   a.modalResult_ = 10;
   EXPECT_TRUE(modal->Edit());
   EXPECT_EQ(a.modalResult_, 0);
+}
+
+// An editor given no object to edit has no value to read: asking for one is a clear error, and
+// setting one changes nothing.
+TEST(qelPropertyEditorTest, AnEditorOfNothingRaisesWhenItsValueIsRead) {
+  auto modal = std::unique_ptr<TqelModalResultProperty>(
+      As<TqelModalResultProperty>(TqelModalResultProperty::StaticClass()->Create(nullptr)));
+  EXPECT_EQ(modal->GetName(), "");
+  EXPECT_NO_THROW(modal->SetValue("mrOk"));
+  EXPECT_RAISES(modal->GetValue(), EListError, "List index out of bounds (0)");
+  EXPECT_RAISES(modal->Edit(), EListError, "List index out of bounds (0)");
+  auto caption =
+      std::unique_ptr<TqelStringProperty>(As<TqelStringProperty>(TqelStringProperty::StaticClass()->Create(nullptr)));
+  EXPECT_RAISES(caption->GetValue(), EListError, "List index out of bounds (0)");
 }
 
 struct ModalCase {
