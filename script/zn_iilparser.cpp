@@ -88,8 +88,32 @@ struct TznGrammar {
   bool DeclarationsRequired = true;
   std::vector<std::unique_ptr<TznGrammarElement>> Elements;
   const TznGrammarElement* Start = nullptr;
-  // The lower-case texts keyword elements require, numbered.
-  std::unordered_map<String, Integer> KeywordIds;
+  // The lower-case texts keyword elements require, numbered. A word of the source is looked up
+  // as it stands there (TWord), with no text made of it: every lookahead asks.
+  struct TWord {
+    std::string_view Text;
+    bool FoldCase;  // ignoring ASCII case; the texts kept are lower case
+  };
+  struct TWordHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view S) const {
+      size_t hash = 14695981039346656037ULL;  // FNV-1a over the lower-case letters
+      for (char c : S) hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ULL;
+      return hash;
+    }
+    size_t operator()(const TWord& W) const { return (*this)(W.Text); }
+  };
+  struct TWordEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const { return A == B; }
+    bool operator()(const TWord& W, std::string_view Kept) const {
+      if (!W.FoldCase) return W.Text == Kept;
+      return std::equal(W.Text.begin(), W.Text.end(), Kept.begin(), Kept.end(),
+                        [](char C, char K) { return AsciiLower(C) == K; });
+    }
+    bool operator()(std::string_view Kept, const TWord& W) const { return (*this)(W, Kept); }
+  };
+  std::unordered_map<String, Integer, TWordHash, TWordEqual> KeywordIds;
 };
 
 namespace {
@@ -185,7 +209,7 @@ void CompileGrammar(TznGrammar& G) {
     }
 }
 
-bool IsAsciiText(const String& Text) {
+bool IsAsciiText(std::string_view Text) {
   return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
@@ -559,7 +583,7 @@ void TznILParser::LookAt(Integer Start) {
   la.At = peek.At;
   la.Number = peek.Number;
   la.Quote = peek.Quote;
-  la.Word.assign(peek.Word);  // into the room of the words before
+  la.Word = peek.Word;
   la.Keyword = false;
   la.KeywordId = -1;
   if (la.Word.empty()) return;
@@ -570,11 +594,8 @@ void TznILParser::LookAt(Integer Start) {
     la.KeywordId = TLookahead::kAnyKeywordText;
     return;
   }
-  folded_.assign(la.Word);
-  if (!lexer_->GetMatchCase())
-    for (char& c : folded_) c = AsciiLower(c);
-  const std::unordered_map<String, Integer>& ids = grammar_->KeywordIds;
-  auto at = ids.find(folded_);
+  const auto& ids = grammar_->KeywordIds;
+  auto at = ids.find(TznGrammar::TWord{la.Word, !lexer_->GetMatchCase()});
   if (at != ids.end()) la.KeywordId = at->second;
 }
 

@@ -14,6 +14,7 @@
 //   used units       <uses unit="name"><program> ... the unit's program ... </program></uses>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Units.h"
@@ -124,7 +125,9 @@ private:
     char First = '\0';
     Integer At = 0;  // where First stands, past blanks and comments
     bool Keyword = false, Number = false, Quote = false;
-    String Word;             // the identifier there, "" when none
+    // The identifier there, "" when none; it views the lexer's source, which stays while the
+    // lookahead is kept (a new source forgets it).
+    std::string_view Word;
     Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
   };
 
@@ -179,7 +182,6 @@ private:
   std::vector<TOpen> opens_;  // the openings TOutput::Opens lists, kept apart from the pieces
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   TLookahead lookahead_;
-  String folded_;  // the lookahead's word in lower case, its room kept
   String errorMsg_, errorPos_;
   bool errorTerm_ = false;
   Integer depth_ = 0;
