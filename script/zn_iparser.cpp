@@ -43,10 +43,16 @@ TznParser::TComment TznParser::SplitComment(const String& Value) {
   return c;
 }
 
+void TznParser::NoteCommentStarts() {
+  commentStarts_.reset();
+  for (const String* opener : {&lineComment1_, &lineComment2_, &blockComment1_.Opener, &blockComment2_.Opener})
+    if (!opener->empty()) commentStarts_.set(static_cast<unsigned char>((*opener)[0]));
+}
+
 void TznParser::ResetSettings() {
   keywords_ = std::make_shared<TKeywords>();
-  lineComment1_ = "//";
-  lineComment2_.clear();
+  SetLineComment1("//");
+  SetLineComment2(String());
   SetBlockComment1("{,}");
   SetBlockComment2("(*,*)");
   hexPrefix_ = "$";
@@ -74,6 +80,7 @@ void TznParser::CopySettings(const TznParser& From) {
   continuation_ = From.continuation_;
   blockComment1_ = From.blockComment1_;
   blockComment2_ = From.blockComment2_;
+  commentStarts_ = From.commentStarts_;
   identChars_ = From.identChars_;
   skipLineEnds_ = From.skipLineEnds_;
   matchCase_ = From.matchCase_;
@@ -136,10 +143,7 @@ bool TznParser::IsBlank(char C) const {
 bool TznParser::SkipComment() {
   if (cur_ >= size_) return false;
   // Most positions start no comment: their character begins none of the comment openers.
-  const char c = At(cur_);
-  auto opens = [c](const String& Opener) { return !Opener.empty() && Opener[0] == c; };
-  if (!opens(lineComment1_) && !opens(lineComment2_) && !opens(blockComment1_.Opener) && !opens(blockComment2_.Opener))
-    return false;
+  if (!commentStarts_[static_cast<unsigned char>(At(cur_))]) return false;
   if (StartsWithAt(cur_, lineComment1_) || StartsWithAt(cur_, lineComment2_)) {
     while (cur_ <= size_ && At(cur_) != '\n') ++cur_;
     return true;
@@ -197,7 +201,8 @@ TznParser::TPeek TznParser::Peek() {
   peek.At = at;
   if (at <= size_) {
     peek.First = At(at);
-    peek.Number = IsDigit(peek.First) || StartsWithAt(at, hexPrefix_);
+    peek.Number =
+        IsDigit(peek.First) || (!hexPrefix_.empty() && hexPrefix_[0] == peek.First && StartsWithAt(at, hexPrefix_));
     peek.Quote = peek.First == (quoteChars_.empty() ? '\'' : quoteChars_[0]) || peek.First == '#';
     if (IsIdentChar(peek.First) && !IsDigit(peek.First)) {
       Integer end = at;

@@ -29,14 +29,26 @@ public:
 
   // Settings.
   const String& GetLineComment1() const { return lineComment1_; }
-  void SetLineComment1(const String& Value) { lineComment1_ = Value; }
+  void SetLineComment1(const String& Value) {
+    lineComment1_ = Value;
+    NoteCommentStarts();
+  }
   const String& GetLineComment2() const { return lineComment2_; }
-  void SetLineComment2(const String& Value) { lineComment2_ = Value; }
+  void SetLineComment2(const String& Value) {
+    lineComment2_ = Value;
+    NoteCommentStarts();
+  }
   // Opener, comma and closer ("{,}"); missing parts are empty and an empty opener never matches.
   const String& GetBlockComment1() const { return blockComment1_.Text; }
-  void SetBlockComment1(const String& Value) { blockComment1_ = SplitComment(Value); }
+  void SetBlockComment1(const String& Value) {
+    blockComment1_ = SplitComment(Value);
+    NoteCommentStarts();
+  }
   const String& GetBlockComment2() const { return blockComment2_.Text; }
-  void SetBlockComment2(const String& Value) { blockComment2_ = SplitComment(Value); }
+  void SetBlockComment2(const String& Value) {
+    blockComment2_ = SplitComment(Value);
+    NoteCommentStarts();
+  }
   const String& GetHexPrefix() const { return hexPrefix_; }
   void SetHexPrefix(const String& Value) { hexPrefix_ = Value; }
   // Only the first character is used, as the string quote; a double quote turns on escapes.
@@ -117,6 +129,7 @@ private:
     String Text, Opener, Closer;
   };
   static TComment SplitComment(const String& Value);
+  void NoteCommentStarts();
 
   char At(Integer Position) const { return src_[static_cast<size_t>(Position - 1)]; }
   bool StartsWithAt(Integer Position, const String& Text) const;
@@ -130,6 +143,9 @@ private:
 
   String lineComment1_, lineComment2_, hexPrefix_, quoteChars_, continuation_;
   TComment blockComment1_, blockComment2_;
+  // The first characters of the comment openers: blanks are skipped before every token, and
+  // most characters after them open no comment.
+  std::bitset<256> commentStarts_;
   std::bitset<256> identChars_;
   bool skipLineEnds_ = true, matchCase_ = false;
   // Words are looked up as they stand in the source, without a text made of them: exactly, and
