@@ -600,7 +600,12 @@ void TznILParser::LookAt(Integer Start) {
 }
 
 bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
-  if (El.Nullable || El.Opaque) return true;
+  // Asked before every element is tried: the elements that are always tried are told apart
+  // without a call.
+  return El.Nullable || El.Opaque || FirstTokenFits(El, Start);
+}
+
+bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Start) {
   if (lookahead_.Pos != Start) LookAt(Start);
   const TLookahead& la = lookahead_;
   const TznFirstTokens& first = El.First;

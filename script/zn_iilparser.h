@@ -136,6 +136,8 @@ private:
   bool RunElement(const TznGrammarElement& El, Integer Start);
   // False when El cannot match at Start and trying it would only fail.
   bool CanStart(const TznGrammarElement& El, Integer Start);
+  // Whether the token at Start is one El's match can begin with.
+  bool FirstTokenFits(const TznGrammarElement& El, Integer Start);
   void LookAt(Integer Start);
   bool RunChildren(const TznGrammarElement& El);
   bool RunSwitch(const TznGrammarElement& El, Integer Start);
