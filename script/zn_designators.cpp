@@ -18,7 +18,7 @@ TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const TznSourceP
       helper_(ClassCast<TznCustomHelper>(Symbol)),
       sourcePos_(SourcePos) {}
 
-TznDesignator::TznDesignator(TznScript* Script) : TznCustomVariable("", ztVariant, ""), script_(Script) {}
+TznDesignator::TznDesignator(TznScript* Script) : script_(Script) {}
 
 TznDesignator::~TznDesignator() = default;
 

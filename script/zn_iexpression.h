@@ -16,7 +16,7 @@ class TznSetExpression;
 // The type under which statements and designators hold expressions.
 class TznCustomExpression : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznCustomExpression, TznCustomVariable)
-  TznCustomExpression() : TznCustomVariable("", ztVariant, "") {}
+  TznCustomExpression() = default;
 };
 
 enum TznOpCode : Byte {
@@ -59,7 +59,7 @@ struct TznIntegerStep {
 
 class TznExpressionNode : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznExpressionNode, TznCustomVariable)
-  TznExpressionNode() : TznCustomVariable("", ztVariant, "") {}
+  TznExpressionNode() = default;
   ~TznExpressionNode() override;
   virtual Integer GetPriority() const = 0;
   // The value as a native Integer, for integer arithmetic over plain variables and constants
@@ -204,7 +204,7 @@ private:
 // A set constructor; a nullptr item between two expressions marks a range a..b.
 class TznSetExpression : public TznCustomVariable {
 public:
-  TznSetExpression() : TznCustomVariable("", ztVariant, "") {}
+  TznSetExpression() = default;
   void AddElement(TznCustomVariable* Expression) { Add(Expression); }
   void AddRange() { Add(nullptr); }
   Variant GetValue() override;

@@ -122,6 +122,9 @@ using TznFrame = std::vector<TznSlot>;
 class TznCustomVariable : public TznItemList {
   VCL_DECLARE_CLASS(TznCustomVariable, TznItemList)
   TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName);
+  // A nameless Variant, as every expression and designator is: made many times per compile,
+  // so without texts to copy.
+  TznCustomVariable() = default;
 
   virtual void SetValue(const Variant& Value);
   virtual Variant GetValue();
