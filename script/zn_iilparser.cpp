@@ -430,6 +430,7 @@ bool TznILParser::Build(const String& Text) {
   program->SetText(String());
   out_.clear();
   opens_.clear();
+  texts_.clear();
   // About one piece of program for every two characters of a small text; backtracking adds and
   // drops pieces, and growing by copies would move them all.
   out_.reserve(std::min<size_t>(Text.size() / 2, 4096));
@@ -483,6 +484,7 @@ bool TznILParser::Build(const String& Text) {
   }
   out_.clear();
   opens_.clear();
+  texts_.clear();
   if (host_) {
     host_->SetErrorPos(errorPos_);
     host_->SetErrorMsg(errorMsg_);
@@ -500,20 +502,21 @@ Integer TznILParser::StartPosition(Integer Start) {
 }
 
 void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start) {
-  TTag open{&El.Node, String(), StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
+  TTag open{&El.Node, -1, StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
   // The opening goes before what was emitted from Entry on, without moving it: every entry
   // still pending belongs to an enclosing element and lies at or before Entry.
   if (Entry < out_.size()) {
-    opens_.push_back(TOpen{std::move(open), out_[Entry].Opens});
+    opens_.push_back(TOpen{open, out_[Entry].Opens});
     out_[Entry].Opens = static_cast<Integer>(opens_.size() - 1);
   } else {
-    out_.emplace_back(TOutput::okOpen, std::move(open));
+    out_.emplace_back(TOutput::okOpen, open);
   }
   out_.emplace_back(TOutput::okClose, TTag{});
 }
 
 void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
-  out_.emplace_back(TOutput::okAdd, TTag{&El.Add, El.AddText.empty() ? Token : El.AddText, lexer_->GetPosition()});
+  texts_.push_back(El.AddText.empty() ? Token : El.AddText);
+  out_.emplace_back(TOutput::okAdd, TTag{&El.Add, static_cast<Integer>(texts_.size() - 1), lexer_->GetPosition()});
 }
 
 // A report expression between angle brackets becomes a call of the script function Get with
@@ -545,7 +548,7 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
     TznXMLItem* item = NewElement(open.back());
     item->SetName(*Tag.Name);
     // Every element has a position; an add element its text, an expression its end.
-    item->SetMarks(Add ? &Tag.Text : nullptr, lexer_->LineColOf(Tag.Pos),
+    item->SetMarks(Add ? &texts_[static_cast<size_t>(Tag.Text)] : nullptr, lexer_->LineColOf(Tag.Pos),
                    !Add && Tag.Pos1 ? lexer_->LineColOf(Tag.Pos1) : TPoint());
     return item;
   };
@@ -801,7 +804,7 @@ void TznILParser::LoadUnits(size_t Entry) {
   // From the last named unit backwards, each inserted where the clause began: the units of one
   // clause end up in reverse order.
   for (auto it = files.rbegin(); it != files.rend(); ++it) {
-    const String& quoted = it->Tag.Text;
+    const String& quoted = texts_[static_cast<size_t>(it->Tag.Text)];
     String name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : String();
     std::unique_ptr<TznXMLItem> uses = LoadUnit(name, lexer_->PositionToLineCol(it->Tag.Pos));
     if (!uses) continue;

@@ -84,12 +84,13 @@ public:
 
 private:
   // An element as emitted: its name, the text of an add element and the source positions of an
-  // element; positions become line and column only for the elements the program keeps.
+  // element; positions become line and column only for the elements the program keeps. It holds
+  // no text of its own, so pieces move cheaply as backtracking adds and drops them.
   struct TTag {
     const String* Name = nullptr;  // the grammar's node or add name (a closing needs none)
-    String Text;
-    Integer Pos = 0;   // 0: none
-    Integer Pos1 = 0;  // an expression's end; 0: none
+    Integer Text = -1;             // an add element's text in texts_; -1: none
+    Integer Pos = 0;               // 0: none
+    Integer Pos1 = 0;              // an expression's end; 0: none
   };
   // One piece of the intermediate program in document order: an element's opening or closing,
   // an add element, or a whole element made apart (a unit's uses element, a bracketed report
@@ -97,7 +98,7 @@ private:
   struct TOutput {
     enum TKind : Byte { okOpen, okClose, okAdd, okWhole };
     TOutput(TKind AKind, TTag ATag, std::unique_ptr<TznXMLItem> AWhole = nullptr)
-        : Kind(AKind), Tag(std::move(ATag)), Whole(std::move(AWhole)) {}
+        : Kind(AKind), Tag(ATag), Whole(std::move(AWhole)) {}
     TKind Kind;
     TTag Tag;
     std::unique_ptr<TznXMLItem> Whole;
@@ -182,6 +183,9 @@ private:
   // While BuildILScript runs.
   std::vector<TOutput> out_;
   std::vector<TOpen> opens_;  // the openings TOutput::Opens lists, kept apart from the pieces
+  // The texts of add elements (TTag::Text); those of pieces backtracking dropped stay until the
+  // build ends.
+  std::vector<String> texts_;
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   TLookahead lookahead_;
   String errorMsg_, errorPos_;
