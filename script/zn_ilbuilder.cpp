@@ -15,11 +15,14 @@
 
 namespace {
 
+bool SameLetters(const String& A, std::string_view B) {
+  return std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return AsciiUpper(X) == AsciiUpper(Y); });
+}
 // Element names are ASCII; compared without making a string of Name at each of the many tests.
+// Most tests fail on the length, told apart here before the letters are compared.
 bool Is(TznXMLItem* Element, std::string_view Name) {
   const String& name = Element->GetName();
-  return std::equal(name.begin(), name.end(), Name.begin(), Name.end(),
-                    [](char A, char B) { return AsciiUpper(A) == AsciiUpper(B); });
+  return name.size() == Name.size() && SameLetters(name, Name);
 }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
 // Names in messages stand in single quotes, so that a blank or nothing after the message text
