@@ -34,7 +34,7 @@ bool TqelPreviewPages::Export(TqelCustomExportFilter* Filter) {
 void TqelPreviewPages::ExportPages(TqelCustomExportFilter* Filter) {
   TqelReport* report = GetReport();
   TStringList pageList;
-  ParsePageRanges(Filter->GetPageNumbers(), &pageList, Count());
+  ParseSelectedPages(Filter->GetPageNumbers(), &pageList, Count());
   if (!Filter->Start()) return;
   TqelCustomPreview* preview = report->GetPreview();
   if (preview) {

@@ -129,7 +129,7 @@ void TPrintRun::PrepareSheet() {
 
 void TPrintRun::Run() {
   pageCount_ = pages_->Count();
-  ParsePageRanges(options_->GetPageNumbers(), &pageList_, pageCount_);
+  ParseSelectedPages(options_->GetPageNumbers(), &pageList_, pageCount_);
   pages_->ClearPageCache();
   report_->SetTerminated(false);
   report_->DoProgressStart(ptPrinting);

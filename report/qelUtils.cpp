@@ -207,6 +207,16 @@ void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount) {
   }
 }
 
+void ParseSelectedPages(const String& Text, TStrings* List, Integer PageCount) {
+  ParsePageRanges(Text, List, PageCount);
+  if (Text.find_first_not_of(' ') == String::npos) return;
+  for (Integer i = 0; i < List->GetCount(); ++i) {
+    const Integer page = StrToInt(List->Get(i));
+    if (page >= 1 && page <= PageCount) return;
+  }
+  throw Exception(Format("The page numbers \"%s\" select none of the %d pages", {Text, PageCount}));
+}
+
 bool ExtractBracketed(const String& Text, const String& Open, const String& Close, String& Result, Integer& EndPos,
                       Integer& StartPos) {
   return ExtractBracketedIn(Text, Open, Close, Result, EndPos, StartPos);

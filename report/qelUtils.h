@@ -62,6 +62,10 @@ String FloatToStrShort(Extended Value);
 // ending in "-" runs to PageCount; a range is clamped to 1..PageCount, and one that runs backwards
 // ("5-3") selects nothing. A number that is not one raises EConvertError.
 void ParsePageRanges(const String& Text, TStrings* List, Integer PageCount);
+// ParsePageRanges for a print or an export: an empty text (all pages) is taken as it is, but a
+// text that selects none of the pages 1..PageCount ("5-9" of 3 pages, "0", "3-1") raises an
+// Exception. Otherwise its empty list would be taken for every page, or its pages for nothing.
+void ParseSelectedPages(const String& Text, TStrings* List, Integer PageCount);
 
 // ---- Bracketed expressions ----
 

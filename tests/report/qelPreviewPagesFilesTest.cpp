@@ -588,6 +588,28 @@ TEST_F(TPreparedFileTest, ExportTakesOnlyThePagesAsked) {
   EXPECT_EQ(current.Calls[1], "page 0");
 }
 
+TEST_F(TPreparedFileTest, APageTextThatSelectsNoPageIsRefusedAndExportsNothing) {
+  report->GetEngineOptions()->SetNewSilentMode(simReThrow);
+  ASSERT_EQ(pages->Count(), 2);
+  for (const char* text : {"3", "0", "2-1", "4-9", "0,3-"}) {
+    TRecordingFilter filter(nullptr);
+    filter.SetPageNumbers(text);
+    const String error = "The page numbers \"" + String(text) + "\" select none of the 2 pages";
+    EXPECT_RAISES(pages->Export(&filter), Exception, Resources()->GetText("clErrors") + "\r\n" + error);
+    EXPECT_TRUE(filter.Calls.empty()) << text << ": the filter was not even started";
+    EXPECT_GE(report->GetErrors()->IndexOf(error), 0) << text;
+    EXPECT_EQ(filter.GetPageNumbers(), text);
+  }
+  // A text that selects a page of the report still exports it, and an empty one all of them.
+  for (const char* text : {"2,5", "2-9", ""}) {
+    TRecordingFilter filter(nullptr);
+    filter.SetPageNumbers(text);
+    EXPECT_TRUE(pages->Export(&filter)) << text;
+    EXPECT_EQ(filter.Calls.front(), "start") << text;
+    EXPECT_EQ(filter.Calls[1], String(*text ? "page 1" : "page 0")) << text;
+  }
+}
+
 TEST_F(TPreparedFileTest, ACancelledDialogOrAFailureEndsTheExport) {
   EXPECT_FALSE(pages->Export(nullptr));
   TRecordingFilter cancelled(nullptr);

@@ -62,6 +62,42 @@ TEST_F(qelPrintTest, APageListWithoutAPageOfThePrintedKindStartsNoJob) {
   EXPECT_EQ(Jobs().size(), 1u) << "only the second print made a job";
 }
 
+TEST_F(qelPrintTest, APageTextThatSelectsNoPageIsRefusedAndPrintsNothing) {
+  struct Case {
+    const char* pageNumbers;
+    Texts sheets;  // empty: the print is refused
+  };
+  const Case cases[] = {
+      {"4", {}},    {"", {"P1", "P2", "P3"}},  {"0", {}},   {"1,1", {"P1"}},
+      {"3-1", {}},  {"0-2", {"P1", "P2"}},     {"5-9", {}}, {"3,7", {"P3"}},
+      {"0,4-", {}}, {" ", {"P1", "P2", "P3"}},
+  };
+  MakePages(3);
+  std::vector<String> calls;
+  report->SetOnAfterPrintReport(TNotifyEvent::FromFunction([&](TObject*) { calls.push_back("AfterPrintReport"); }));
+  for (const Case& c : cases) {
+    Options()->SetPageNumbers(c.pageNumbers);
+    Options()->SetCopies(2);
+    Options()->SetCollate(false);
+    calls.clear();
+    if (c.sheets.empty()) {
+      EXPECT_RAISES(pages->Print(), Exception,
+                    "The page numbers \"" + String(c.pageNumbers) + "\" select none of the 3 pages");
+      EXPECT_FALSE(ReportPrinters()->CurrentPrinter()->IsPrinting()) << c.pageNumbers;
+    } else {
+      // Exactly this run's sheets and job: the refused run before it sent nothing.
+      EXPECT_TRUE(pages->Print()) << c.pageNumbers;
+      EXPECT_EQ(Sheets(), c.sheets) << c.pageNumbers;
+      EXPECT_EQ(Jobs(), Texts{"2|iso_a4_210x297mm|one-sided"}) << c.pageNumbers;
+    }
+    // The run's clean-up happened and the typed text and the other options are kept.
+    EXPECT_EQ(calls, std::vector<String>{"AfterPrintReport"}) << c.pageNumbers;
+    EXPECT_EQ(Options()->GetPageNumbers(), c.pageNumbers);
+    EXPECT_EQ(Options()->GetCopies(), 2);
+    EXPECT_EQ(pages->Count(), 3);
+  }
+}
+
 TEST_F(qelPrintTest, CollatedCopiesArePrintedSetBySetAndTheOthersByThePrinter) {
   MakePages(3);
   Options()->SetCopies(3);

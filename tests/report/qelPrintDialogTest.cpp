@@ -4,6 +4,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "report/qelPrintDialog.h"
 #include "PrintTestSupport.h"
@@ -166,6 +167,25 @@ TEST_F(qelPrintDialogTest, OkPrintsWithWhatWasChosenForThisRunOnly) {
   EXPECT_EQ(Options()->GetCopies(), 1) << "the report's options are as they were";
   EXPECT_EQ(Options()->GetPageNumbers(), "");
   EXPECT_TRUE(Options()->IsCollate());
+}
+
+// A person who types pages the report does not have gets an error, not the whole report.
+TEST_F(qelPrintDialogTest, TypedPagesThatAreNotInTheReportPrintNothing) {
+  EXPECT_RAISES(PrintThroughDialog([](TqelPrintDialog* form) {
+                  ClickOn(form->PageNumbersE);
+                  TypeText("5-9");
+                  ClickOn(form->OkB);
+                }),
+                Exception, "The page numbers \"5-9\" select none of the 3 pages");
+  EXPECT_FALSE(ReportPrinters()->CurrentPrinter()->IsPrinting());
+  EXPECT_EQ(Options()->GetPageNumbers(), "") << "the report's options are as they were";
+  EXPECT_TRUE(script.GetFailures().empty());
+  // The next print is not disturbed and sends only its own page.
+  Options()->SetShowDialog(false);
+  Options()->SetPageNumbers("2");
+  EXPECT_TRUE(pages->Print());
+  EXPECT_EQ(ReadPdfPages(CupsServer::Instance().TakeOutput()).size(), 1u);
+  EXPECT_EQ(CupsServer::Instance().TakeJobs().size(), 1u);
 }
 
 // Without a preview no page is the current one: "Current page" prints the first, as the
