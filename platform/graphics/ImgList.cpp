@@ -108,7 +108,8 @@ void TCustomImageList::Change() {
   strip_.reset();
   maskStrip_.reset();
   // A link told may stop following, or make another stop: each one still following is told once.
-  links_.ForEach([](TChangeLink* link) { link->Change(); });
+  // One may free the list: the change ends with it.
+  if (!links_.ForEach([](TChangeLink* link) { link->Change(); })) return;
   onChange_(this);
 }
 

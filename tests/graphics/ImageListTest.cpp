@@ -131,6 +131,24 @@ TEST_F(ImageList, ALinkFreedDuringAChangeIsNotToldAndOneMadeInItsPlaceWaits) {
   EXPECT_EQ(newcomerTold, 1);
 }
 
+// A link's handler may free the list it follows (a form dropping the images it no longer shows):
+// the change ends there, and the freed list's own handler does not hear of it.
+TEST_F(ImageList, ALinkThatFreesTheListEndsTheChange) {
+  auto* owned = new TImageList(nullptr);
+  int listTold = 0, laterTold = 0;
+  owned->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++listTold; }));
+  TChangeLink freeing, later;
+  freeing.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { delete owned; }));
+  later.SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { ++laterTold; }));
+  owned->RegisterChanges(&freeing);
+  owned->RegisterChanges(&later);
+  owned->Clear();
+  EXPECT_EQ(listTold, 0);
+  EXPECT_EQ(laterTold, 0);
+  EXPECT_EQ(freeing.GetSender(), nullptr);
+  EXPECT_EQ(later.GetSender(), nullptr);
+}
+
 TEST_F(ImageList, EditingAndChangeLinks) {
   int linked = 0, changed = 0;
   auto link = std::make_unique<TChangeLink>();
