@@ -1002,8 +1002,8 @@ private:
   TDataChangeEvent onDataChange_;
   friend class TDataSet;
   friend class TDataLink;
-  void DataEvent(TDataEvent event, NativeInt info);
-  void NotifyLinks(TDataEvent event, NativeInt info);
+  bool DataEvent(TDataEvent event, NativeInt info);
+  bool NotifyLinks(TDataEvent event, NativeInt info);
   TDataSet* dataSet_ = nullptr;
   bool enabled_ = true;
   TDataSetState lastState_ = dsInactive;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DB.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -54,14 +55,14 @@ void TDataSource::SetDataSet(TDataSet* Value) {
     // The links let go of the old dataset before they take the new one: a link that follows
     // its dataset (hooking its events, say) hears it go even when another open one comes.
     dataSet_ = nullptr;
-    DataEvent(deUpdateState, 0);
+    if (!DataEvent(deUpdateState, 0)) return;
   }
   dataSet_ = Value;
   if (Value) {
     Value->dataSources_.Add(this);
     Value->FreeNotification(this);
   }
-  DataEvent(deUpdateState, 0);
+  if (!DataEvent(deUpdateState, 0)) return;
   if (dataSet_ && dataSet_->GetActive()) NotifyLinks(deDataSetChange, 0);
 }
 
@@ -85,23 +86,26 @@ void TDataSource::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
-void TDataSource::NotifyLinks(TDataEvent event, NativeInt info) {
-  links_.ForEach([&](TDataLink* link) { link->DataEvent(event, info); });
+bool TDataSource::NotifyLinks(TDataEvent event, NativeInt info) {
+  return links_.ForEach([&](TDataLink* link) { link->DataEvent(event, info); });
 }
 
-void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
+// A link told, or a handler told of a new state, may free the source (a form dropping it): the
+// event ends there, and the answer is false so that the source's own caller does not go on.
+bool TDataSource::DataEvent(TDataEvent event, NativeInt info) {
   if (event == deUpdateState) {
-    NotifyLinks(event, info);
+    if (!NotifyLinks(event, info)) return false;
     TDataSetState now = GetState(), before = lastState_;
-    if (now == before) return;
+    if (now == before) return true;
     lastState_ = now;
-    if (GetComponentState().Contains(csDestroying)) return;  // its handlers' owners may be gone
+    if (GetComponentState().Contains(csDestroying)) return true;  // its handlers' owners may be gone
+    TComponentLife life(this);
     if (onStateChange_) onStateChange_(this);
-    if (before == dsInactive && onDataChange_) onDataChange_(this, nullptr);
-    return;
+    if (life.IsAlive() && before == dsInactive && onDataChange_) onDataChange_(this, nullptr);
+    return life.IsAlive();
   }
-  if (!enabled_) return;
-  NotifyLinks(event, info);
+  if (!enabled_) return true;
+  if (!NotifyLinks(event, info)) return false;
   switch (event) {
     case deFieldChange:
       if (onDataChange_) onDataChange_(this, reinterpret_cast<TField*>(info));
@@ -115,6 +119,7 @@ void TDataSource::DataEvent(TDataEvent event, NativeInt info) {
     case deUpdateRecord: onUpdateData_(this); break;
     default: break;
   }
+  return true;
 }
 
 // ---- TDataLink ----------------------------------------------------------------------------------

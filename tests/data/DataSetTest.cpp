@@ -193,6 +193,52 @@ TEST_F(DataSetTest, ALinkOrSourceThatLeftAndJoinedAgainDuringAnEventHearsOnlyThe
     link->SetDataSource(nullptr);
 }
 
+// A link or a state handler may free the source it hears through (a form dropping it): the event
+// ends there, the source's own handlers and the links after it hear nothing, and the dataset goes on.
+TEST_F(DataSetTest, ALinkOrHandlerThatFreesTheSourceEndsItsEvent) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  struct TFreeingLink : RecordingLink {
+    std::function<void()> Free;
+    void DataSetScrolled(Integer distance) override {
+      RecordingLink::DataSetScrolled(distance);
+      if (Free) std::exchange(Free, nullptr)();
+    }
+  };
+  struct TCase {
+    const char* name;
+    bool byLink;  // or else by the state handler
+  };
+  for (const TCase& c : {TCase{"by a link", true}, TCase{"by the state handler", false}}) {
+    SCOPED_TRACE(c.name);
+    q->First();
+    auto* source = new TDataSource(nullptr);
+    int dataTold = 0;
+    TFreeingLink freeing;
+    RecordingLink later;
+    freeing.SetDataSource(source);
+    later.SetDataSource(source);
+    source->SetOnDataChange(TDataChangeEvent::FromFunction([&](TObject*, TField*) { ++dataTold; }));
+    if (c.byLink) {
+      source->SetDataSet(q);
+      dataTold = later.scrolled = 0;
+      freeing.Free = [&] { delete source; };
+      q->Next();
+      EXPECT_EQ(later.scrolled, 0);
+    } else {
+      source->SetOnStateChange(TNotifyEvent::FromFunction([&](TObject*) { delete source; }));
+      source->SetDataSet(q);
+      EXPECT_TRUE(later.log.empty() || later.log.back() != "changed");
+    }
+    EXPECT_EQ(dataTold, 0);
+    EXPECT_EQ(freeing.GetDataSource(), nullptr);
+    EXPECT_EQ(later.GetDataSource(), nullptr);
+    q->Next();
+    EXPECT_EQ(q->GetRecNo(), c.byLink ? 3 : 2);
+  }
+}
+
 TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   TADOQuery* q = Query("select * from lines");
   q->Open();
