@@ -888,8 +888,11 @@ protected:
 
   // Tells the data sources of an event. A dataset that no source follows and whose controls are
   // not disabled (one filled by code) has nothing to do, and spends no call on it.
-  void DataEvent(TDataEvent event, NativeInt info) {
-    if (disableCount_ > 0 || !dataSources_.IsEmpty()) SendDataEvent(event, info);
+  // A control told may free the dataset (a form's handler): the answer is then false, and the
+  // dataset's own code that sent the event goes no further.
+  bool DataEvent(TDataEvent event, NativeInt info) {
+    if (disableCount_ == 0 && dataSources_.IsEmpty()) return true;
+    return SendDataEvent(event, info);
   }
 
 private:
@@ -912,7 +915,7 @@ private:
   void CreateFields();
   void BindFields();
   void DestroyDefaultFields();
-  void MoveTo(Integer position, bool fireEvents = true);
+  bool MoveTo(Integer position, bool fireEvents = true);
   void DoBeforeScroll();
   void DoAfterScroll();
   void StartInsert(bool append);
@@ -928,8 +931,8 @@ private:
   void WriteFieldCell(TField* field, const sqlengine::CellView& value);
   Integer GetActiveRecordIndex() const;
   bool MasterAccepts();
-  void SendDataEvent(TDataEvent event, NativeInt info);
-  void NotifySources(TDataEvent event, NativeInt info);
+  bool SendDataEvent(TDataEvent event, NativeInt info);
+  bool NotifySources(TDataEvent event, NativeInt info);
   void CheckCanModify() const;
   void CheckRequiredFields();
   void CommitEdit();

@@ -666,15 +666,15 @@ void TDataSet::SetRecNo(Integer Value) {
   if (store_->Count() == 0) return;
   Integer target = std::clamp(Value, 1, store_->Count()) - 1;
   if (target == store_->current) return;
-  MoveTo(target);
+  if (!MoveTo(target)) return;
   bof_ = eof_ = false;
 }
 
 // The kinds alternate Before, After: a listener hears a Before after the handler, an After before it.
 void TDataSet::Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind) {
-  auto tellListeners = [&] { listeners_.ForEach([&](TDataSetListener* l) { l->DataSetNotify(this, kind); }); };
+  auto tellListeners = [&] { return listeners_.ForEach([&](TDataSetListener* l) { l->DataSetNotify(this, kind); }); };
   bool isBefore = kind % 2 == 0;
-  if (!isBefore) tellListeners();
+  if (!isBefore && !tellListeners()) return;  // a listener freed the dataset
   Fire(e);
   if (isBefore) tellListeners();
 }
@@ -682,12 +682,14 @@ void TDataSet::Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind) {
 void TDataSet::DoBeforeScroll() { Fire(beforeScroll_, dnBeforeScroll); }
 void TDataSet::DoAfterScroll() { Fire(afterScroll_, dnAfterScroll); }
 
-void TDataSet::MoveTo(Integer position, bool fireEvents) {
+// Answers whether the dataset outlived the move.
+bool TDataSet::MoveTo(Integer position, bool fireEvents) {
   if (fireEvents) DoBeforeScroll();
   Integer old = store_->current;
   store_->current = position;
-  DataEvent(deDataSetScroll, position - old);
+  if (!DataEvent(deDataSetScroll, position - old)) return false;
   if (fireEvents) DoAfterScroll();
+  return true;
 }
 
 void TDataSet::First() {
@@ -699,7 +701,7 @@ void TDataSet::First() {
   if (moved) store_->current = 0;
   bof_ = true;
   eof_ = store_->Count() == 0;
-  if (moved) DataEvent(deDataSetScroll, -old);
+  if (moved && !DataEvent(deDataSetScroll, -old)) return;
   DoAfterScroll();
 }
 
@@ -712,7 +714,7 @@ void TDataSet::Last() {
   if (moved) store_->current = last;
   eof_ = true;
   bof_ = store_->Count() == 0;
-  if (moved) DataEvent(deDataSetScroll, last - old);
+  if (moved && !DataEvent(deDataSetScroll, last - old)) return;
   DoAfterScroll();
 }
 
@@ -738,7 +740,7 @@ Integer TDataSet::MoveBy(Integer distance) {
   Integer moved = target - store_->current;
   if (moved != 0) {
     store_->current = target;
-    DataEvent(deDataSetScroll, moved);
+    if (!DataEvent(deDataSetScroll, moved)) return moved;
   }
   DoAfterScroll();
   return moved;
@@ -785,7 +787,7 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark) {
   Integer pos = store_->PositionOf(d.record);
   if (pos < 0) DatabaseError(DBMsg::RecordNotFound);
   DoBeforeScroll();
-  if (pos != store_->current) MoveTo(pos, false);
+  if (pos != store_->current && !MoveTo(pos, false)) return;
   bof_ = eof_ = false;
   DoAfterScroll();
 }
@@ -1195,7 +1197,7 @@ bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocate
   Integer pos = FindPosition(fields, keyValues, options, 0);
   if (pos < 0) return false;
   DoBeforeScroll();
-  if (pos != store_->current) MoveTo(pos, false);
+  if (pos != store_->current && !MoveTo(pos, false)) return true;
   bof_ = eof_ = false;
   DoAfterScroll();
   return true;
@@ -1213,18 +1215,18 @@ Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, cons
 
 // ---- notifications ------------------------------------------------------------------------------
 
-void TDataSet::SendDataEvent(TDataEvent event, NativeInt info) {
+bool TDataSet::SendDataEvent(TDataEvent event, NativeInt info) {
   if (disableCount_ > 0) {
     bool passes = event == deUpdateRecord || event == deCheckBrowseMode || event == deFocusControl ||
                   (event == deUpdateState && state_ == dsInactive);
-    if (!passes) return;
+    if (!passes) return true;
     if (event == deUpdateState) disableState_ = state_;
   }
-  if (!dataSources_.IsEmpty()) NotifySources(event, info);
+  return dataSources_.IsEmpty() || NotifySources(event, info);
 }
 
-void TDataSet::NotifySources(TDataEvent event, NativeInt info) {
-  dataSources_.ForEach([&](TDataSource* ds) { ds->DataEvent(event, info); });
+bool TDataSet::NotifySources(TDataEvent event, NativeInt info) {
+  return dataSources_.ForEach([&](TDataSource* ds) { ds->DataEvent(event, info); });
 }
 
 void TDataSet::DisableControls() {
@@ -1236,7 +1238,7 @@ void TDataSet::DisableControls() {
 
 void TDataSet::EnableControls() {
   if (disableCount_ == 0 || --disableCount_ > 0) return;
-  NotifySources(deDisabledStateChange, 1);
-  if (disableState_ != state_) NotifySources(deUpdateState, 0);
+  if (!NotifySources(deDisabledStateChange, 1)) return;
+  if (disableState_ != state_ && !NotifySources(deUpdateState, 0)) return;
   if (disableState_ != dsInactive && state_ != dsInactive) NotifySources(deDataSetChange, 0);
 }

@@ -239,6 +239,65 @@ TEST_F(DataSetTest, ALinkOrHandlerThatFreesTheSourceEndsItsEvent) {
   }
 }
 
+// A control told of a move, or a listener told that one is over, may free the dataset (a form
+// closing what it shows): the move ends there, and the dataset's own handler hears nothing of it.
+TEST_F(DataSetTest, AControlOrListenerThatFreesTheDataSetEndsTheMove) {
+  AddLines(3);
+  struct TFreeingLink : RecordingLink {
+    TDataEvent FreeOn = deDataSetScroll;
+    std::function<void()> Free;
+    void DataEvent(TDataEvent event, NativeInt info) override {
+      RecordingLink::DataEvent(event, info);
+      if (event == FreeOn && Free) std::exchange(Free, nullptr)();
+    }
+  };
+  struct TFreeingListener : TDataSetListener {
+    std::function<void()> Free;
+    void DataSetNotify(TDataSet*, TDataSetNotifyKind Kind) override {
+      if (Kind == dnAfterScroll && Free) std::exchange(Free, nullptr)();
+    }
+  };
+  struct TCase {
+    const char* name;
+    TDataEvent freeOn;
+    bool byListener;
+    std::function<void(TDataSet*)> move;
+  };
+  const TCase cases[] = {
+      {"Next", deDataSetScroll, false, [](TDataSet* d) { d->Next(); }},
+      {"Prior", deDataSetScroll, false, [](TDataSet* d) { d->Prior(); }},
+      {"First", deDataSetScroll, false, [](TDataSet* d) { d->First(); }},
+      {"Last", deDataSetScroll, false, [](TDataSet* d) { d->Last(); }},
+      {"RecNo", deDataSetScroll, false, [](TDataSet* d) { d->SetRecNo(3); }},
+      {"Locate", deDataSetScroll, false, [](TDataSet* d) { d->Locate("code", Variant(String("C3")), {}); }},
+      {"EnableControls", deDisabledStateChange, false, [](TDataSet* d) { d->EnableControls(); }},
+      {"Next heard by a listener", deDataSetScroll, true, [](TDataSet* d) { d->Next(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* query = new TADOQuery(nullptr);
+    query->SetConnection(conn);
+    query->GetSQL()->SetText("SELECT id, code FROM lines ORDER BY id");
+    query->Open();
+    query->Next();
+    TDataSource source(nullptr);
+    source.SetDataSet(query);
+    TFreeingLink link;
+    link.SetDataSource(&source);
+    TFreeingListener listener;
+    query->AddListener(&listener);
+    int handlerTold = 0;
+    query->SetAfterScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++handlerTold; }));
+    if (c.freeOn == deDisabledStateChange) query->DisableControls();
+    (c.byListener ? listener.Free : link.Free) = [&] { delete query; };
+    link.FreeOn = c.freeOn;
+    c.move(query);
+    EXPECT_EQ(handlerTold, 0);
+    EXPECT_EQ(source.GetDataSet(), nullptr);
+    EXPECT_FALSE(link.GetActive());
+  }
+}
+
 TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   TADOQuery* q = Query("select * from lines");
   q->Open();
