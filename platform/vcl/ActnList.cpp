@@ -54,7 +54,7 @@ void TBasicAction::DescribePublished(TPublishedInfo& P) {
 
 void TBasicAction::SetOnExecute(const TNotifyEvent& Value) {
   if (Value == onExecute_) return;
-  clients_.ForEach([&](TBasicActionLink* link) { link->SetOnExecute(Value); });
+  if (!clients_.ForEach([&](TBasicActionLink* link) { link->SetOnExecute(Value); })) return;
   onExecute_ = Value;
 }
 
@@ -134,7 +134,7 @@ void TContainedAction::SetParentComponent(TComponent* Value) { SetActionList(dyn
 template <class T, class Push>
 void TCustomAction::SetProperty(T& Field, const T& Value, Push push) {
   if (Field == Value) return;
-  ForEachActionLink([&](TActionLink* l) { (l->*push)(Value); });
+  if (!ForEachActionLink([&](TActionLink* l) { (l->*push)(Value); })) return;
   Field = Value;
 }
 

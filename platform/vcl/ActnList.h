@@ -83,9 +83,10 @@ public:
 protected:
   // The change report to every client link.
   virtual void Change();
-  // Hands a new value to the links that are TActionLinks (before the action keeps it).
+  // Hands a new value to the links that are TActionLinks (before the action keeps it). A control
+  // told may free the action (a handler of its own): the answer is then false.
   template <class F>
-  void ForEachActionLink(F&& Set);
+  bool ForEachActionLink(F&& Set);
 
 private:
   TNotifyEvent onUpdate_;
@@ -192,8 +193,8 @@ protected:
 };
 
 template <class F>
-void TBasicAction::ForEachActionLink(F&& Set) {
-  clients_.ForEach([&](TBasicActionLink* link) {
+bool TBasicAction::ForEachActionLink(F&& Set) {
+  return clients_.ForEach([&](TBasicActionLink* link) {
     if (auto* l = dynamic_cast<TActionLink*>(link)) Set(l);
   });
 }

@@ -98,6 +98,24 @@ TEST_F(ActionLinksTest, ALinkThatLetGoDuringAChangeIsNotToldOfIt) {
   late.SetAction(nullptr);
 }
 
+// A control told of the action's new caption may run a handler that frees the action (a form
+// dropping it when the edit's text changes): the action keeps nothing more, and the other controls
+// hear nothing of an action that is gone.
+TEST_F(ActionLinksTest, AControlWhoseHandlerFreesTheActionEndsTheChange) {
+  auto* edit = new TEdit(Form);
+  edit->SetParent(Form);
+  edit->SetAction(Action);
+  Button->SetAction(Action);
+  edit->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { delete std::exchange(Action, nullptr); }));
+  Pump();
+  ASSERT_EQ(edit->GetText(), "保存");
+  Action->SetCaption("Store");
+  EXPECT_EQ(Action, nullptr);
+  EXPECT_EQ(Button->GetCaption(), "保存");
+  EXPECT_EQ(Button->GetAction(), nullptr);
+  EXPECT_EQ(edit->GetAction(), nullptr);
+}
+
 TEST_F(ActionLinksTest, LinkedPropertiesFollowAndOwnValuesStay) {
   Button->SetAction(Action);
   TControlActionLink* link = Button->GetActionLink();
