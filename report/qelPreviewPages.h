@@ -84,7 +84,8 @@ public:
   // adds an empty stream, so the indexes of the others stay.
   void LoadFromXML(TqelXMLItem* Item);
   // The view's graphic saved in its own format as the next picture, whose number becomes the
-  // view's ImageIndex; ImageIndex 0 for a view without a picture.
+  // view's ImageIndex; ImageIndex 0 for a view without a picture. A graphic that cannot save
+  // itself raises and adds nothing.
   void AddPicture(TqelPictureView* View);
   // The view's picture loaded from the stream of its ImageIndex; cleared when there is none.
   void GetPicture(TqelPictureView* View);

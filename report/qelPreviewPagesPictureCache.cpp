@@ -41,8 +41,12 @@ void TqelPictureCache::AddPicture(TqelPictureView* View) {
     View->SetImageIndex(0);
     return;
   }
-  View->SetImageIndex(GetCount() + 1);
-  graphic->SaveToStream(AddStream());
+  // Saved aside first: a graphic that cannot save itself adds no empty picture and leaves the
+  // view's number as it was.
+  auto stream = std::make_unique<TMemoryStream>();
+  graphic->SaveToStream(stream.get());
+  streams_.push_back(std::move(stream));
+  View->SetImageIndex(GetCount());
 }
 
 void TqelPictureCache::GetPicture(TqelPictureView* View) {

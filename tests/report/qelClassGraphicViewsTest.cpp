@@ -10,6 +10,7 @@
 #include "platform/graphics/Jpeg.h"
 #include "platform/rtl/Files.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestPixels.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
@@ -18,6 +19,7 @@
 #include "report/qelClassViews.h"
 #include "report/qelClassGraphicViews.h"
 #include "report/qelClassReport.h"
+#include "report/qelPreviewPages.h"
 
 namespace {
 
@@ -397,6 +399,35 @@ TEST_F(qelClassGraphicViewsTest, APictureGoesIntoTheCacheOnceItChanged) {
   for (TqelComponent* view : {static_cast<TqelComponent*>(picture), static_cast<TqelComponent*>(shape),
                               static_cast<TqelComponent*>(Make<TqelLineView>(0, 0, 1, 1))})
     EXPECT_EQ(view->GetComponentFlags() & cfFullDiff, 0) << view->ClassName();
+}
+
+// A picture that cannot be stored leaves no empty picture behind, so the numbers of the ones
+// stored after it still lead to them.
+TEST_F(qelClassGraphicViewsTest, APictureThatCannotBeStoredAddsNothingToTheCache) {
+  TMetafile metafile;
+  metafile.SetWidth(20);
+  metafile.SetHeight(10);
+  {
+    TMetafileCanvas canvas(&metafile, nullptr);
+    canvas.FillRect(TRect(0, 0, 20, 10));
+  }
+  auto* drawn = Make<TqelPictureView>(0, 0, 10, 10);
+  drawn->GetPicture()->SetGraphic(&metafile);
+  drawn->SetImageIndex(0);
+  TqelPictureCache cache;
+  EXPECT_RAISES(cache.AddPicture(drawn), EInvalidGraphic, "Metafile files are not supported");
+  EXPECT_EQ(cache.GetCount(), 0);
+  EXPECT_EQ(drawn->GetImageIndex(), 0);
+  auto sheet = Sheet(4, 3, clGreen);
+  auto* stored = Make<TqelPictureView>(0, 0, 10, 10);
+  stored->GetPicture()->SetGraphic(sheet.get());
+  cache.AddPicture(stored);
+  EXPECT_EQ(stored->GetImageIndex(), 1);
+  auto* loaded = Make<TqelPictureView>(0, 0, 10, 10);
+  loaded->SetImageIndex(1);
+  cache.GetPicture(loaded);
+  ASSERT_NE(loaded->GetPicture()->GetGraphic(), nullptr);
+  EXPECT_EQ(loaded->GetPicture()->GetGraphic()->GetWidth(), 4);
 }
 
 TEST_F(qelClassGraphicViewsTest, TheDesignersCreationFlagChoosesTheKind) {
