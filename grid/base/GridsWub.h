@@ -624,6 +624,7 @@ public:
   void MoveTo(const TRect& Rect) { InternalMoveTo(Rect, false); }
   void MoveAndRedraw(const TRect& Rect) { InternalMoveTo(Rect, true); }
   void SelectAllText();
+  void SetFocus() override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;

@@ -33,6 +33,17 @@ void TInplaceEdit::CreateParams(TCreateParams& Params) {
   Params.Style |= ES_MULTILINE;
 }
 
+// Focused as a control of its form, the editor would become the form's active control and the grid
+// would no longer count as focused, so it would stop reloading the editor when the cell's value
+// changes. The editor's window takes the keyboard instead; its focus handling keeps the grid the
+// form's focused control.
+void TInplaceEdit::SetFocus() {
+  if (::GetParentForm(this))
+    ::SetFocus(GetHandle());
+  else
+    TCustomMaskEdit::SetFocus();
+}
+
 void TInplaceEdit::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_SETFOCUS:

@@ -335,6 +335,54 @@ TEST_F(DBGridWubInplaceEditTest, UpDownButtonsStepByTheIncrementAndBackwardsThro
   EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "A-1") << "the top button goes to the previous item";
 }
 
+// The way a person spins a number: a click on the cell, F2, maybe a few keys typed, then a click on
+// the top half of the up-down button. The editor takes the keyboard for the click, and the grid
+// still counts as focused, so the editor follows the stepped field.
+TEST_F(DBGridWubInplaceEditTest, TheSpinButtonAfterF2LeavesTheEditorShowingTheSteppedValue) {
+  Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgAlwaysShowEditor});
+  Orders.GetConnection()->Execute("CREATE TABLE counts (id INTEGER PRIMARY KEY, n INTEGER)");
+  Orders.GetConnection()->Execute("INSERT INTO counts VALUES (1, 10), (2, 20)");
+  struct Case {
+    const char* What;
+    const char* Sql;
+    const char* Field;
+    double Increment;
+    const char* Typed;
+    const char* Stepped;
+  };
+  const Case cases[] = {
+      {"a float field", "SELECT id, code, qty FROM lines ORDER BY id", "qty", 2.5, "", "12.5"},
+      {"an integer field", "SELECT id, n FROM counts ORDER BY id", "n", 1, "", "11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (Query) Query->Close();
+    Grid->GetColumns()->Clear();
+    OpenLines(Query ? 0 : 3, c.Sql);
+    AddColumn("id", 60);
+    TColumnWub* number = AddColumn(c.Field, 90);
+    number->SetButtonStyle(cbsUpDownWub);
+    number->SetIncrement(c.Increment);
+    Store(c.Field, 10);
+    Show();
+    Grid->SetFocus();
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(number->GetIndex()), Grid->GetRow());
+    ::Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 3);
+    PressKey(VK_F2);
+    PressKey(VK_END);
+    InjectTypedText(c.Typed);
+    Pump();
+    TInplaceEdit* editor = Grid->GetInplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    TEditButtonControlWub* button = dynamic_cast<TRecordingInplaceEdit*>(editor)->GetButtonControl(0);
+    ::Click(editor->GetHandle(), button->GetLeft() + button->GetWidth() / 2, 2);
+    Pump();
+    EXPECT_EQ(Query->FieldByName(c.Field)->GetText(), c.Stepped);
+    EXPECT_EQ(editor->GetText(), c.Stepped);
+    Query->Cancel();
+  }
+}
+
 TEST_F(DBGridWubInplaceEditTest, TheEllipsisButtonAndCtrlEnterFireTheGridsAndTheColumnsClick) {
   TColumnWub* code = AddColumn("code", 120);
   code->SetButtonStyle(cbsEllipsisWub);
