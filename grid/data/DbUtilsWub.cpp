@@ -73,6 +73,11 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
   dataSet->DisableControls();
   auto enable = Finally([&] { dataSet->EnableControls(); });
   bool found = false;
+  // Without a match, also when a cell's text raised midway, the grid goes back to where it stood
+  // before the controls see the dataset again.
+  auto restore = Finally([&] {
+    if (!found) dataSet->GotoBookmark(saved);
+  });
   bool inside = false;
   if (Direction == ldAllWub) {
     dataSet->First();
@@ -96,7 +101,6 @@ bool LocateGridText(TCustomDBGridWub* Grid, const String& FieldName, const Strin
     }
     if ((Options & kLocateStopOnEsc) && IsEscWaiting(Grid)) break;
   }
-  if (!found) dataSet->GotoBookmark(saved);
   return found;
 }
 

@@ -28,6 +28,12 @@ protected:
     Grid->SetFocus();
   }
   String Shown() { return Query->FieldByName("name")->GetAsString(); }
+
+public:
+  void FailOnCherry(TField* Sender, String& Text, bool) {
+    Text = Sender->GetAsString();
+    if (Text == "Cherry") throw Exception("no text for Cherry");
+  }
 };
 
 TEST_F(DBGridWubIncSearchTest, TypingFindsTheValueAndTakesItsLetterCase) {
@@ -129,6 +135,17 @@ TEST_F(DBGridWubIncSearchTest, LocateSkipsTheCurrentRecordAndGoesBackWhenNothing
     EXPECT_EQ(found, c.found != nullptr) << c.text << " from " << c.from;
     EXPECT_EQ(Shown(), c.found ? c.found : c.from) << c.text << " from " << c.from;
   }
+}
+
+// A cell text that raises ends the search like a search that found nothing: the grid is back on
+// the record it started from when the error is shown.
+TEST_F(DBGridWubIncSearchTest, ACellTextThatRaisesTakesTheGridBackToWhereTheSearchStarted) {
+  Query->FieldByName("name")->SetOnGetText(TFieldGetTextEvent::Bind<&DBGridWubIncSearchTest::FailOnCherry>(this));
+  ASSERT_TRUE(Query->Locate("name", Variant(String("Apple")), {}));
+  EXPECT_THROW(LocateGridText(Grid, String(), "苹果", kLocateDisplayText, ldDownWub, lmWholeWub), Exception);
+  Query->FieldByName("name")->SetOnGetText({});
+  EXPECT_EQ(Shown(), "Apple");
+  EXPECT_FALSE(Query->ControlsDisabled());
 }
 
 // Ctrl+End and Ctrl+Home leave the dataset flagged at its end; a search across the columns still
