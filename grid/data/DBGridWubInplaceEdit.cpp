@@ -449,7 +449,9 @@ void TDBGridInplaceEdit::ButtonDown(bool Up) {
   TCustomDBGridWub* grid = GetDBGrid();
   TColumnWub* column = GetColumn();
   if (!column) return;
-  if (grid->GetEditorValueText() != GetText()) {
+  // What was typed is written first, so the step goes on from it. The grid's edit text follows
+  // every key, so the field's text is what tells that something was typed.
+  if (column->GetEditText() != GetText()) {
     grid->SetEditorValueText(GetText());
     grid->UpdateEditorData();
   }

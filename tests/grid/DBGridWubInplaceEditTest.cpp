@@ -353,6 +353,8 @@ TEST_F(DBGridWubInplaceEditTest, TheSpinButtonAfterF2LeavesTheEditorShowingTheSt
   const Case cases[] = {
       {"a float field", "SELECT id, code, qty FROM lines ORDER BY id", "qty", 2.5, "", "12.5"},
       {"an integer field", "SELECT id, n FROM counts ORDER BY id", "n", 1, "", "11"},
+      {"digits typed first", "SELECT id, code, qty FROM lines ORDER BY id", "qty", 2.5, "5", "107.5"},
+      {"an integer field, digits typed first", "SELECT id, n FROM counts ORDER BY id", "n", 1, "5", "106"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
