@@ -782,6 +782,7 @@ public:
   bool ErasesBackground() const { return erasesBackground_; }
   void SetHasContentOffsets(bool Value) { hasContentOffsets_ = Value; }
   bool IsInnerEditVisible() const { return innerEditVisible_; }
+  void SetInnerEditVisible(bool Value) { innerEditVisible_ = Value; }
   const TRect& GetInnerEditRect() const { return innerEditRect_; }
   void SetInnerEditRect(const TRect& Value) { innerEditRect_ = Value; }
   bool HasButtonPressed() const { return hasButtonPressed_; }

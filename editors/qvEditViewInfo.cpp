@@ -392,6 +392,8 @@ void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, 
   AViewInfo->SetBounds(ABounds);
   AViewInfo->SetEnabled(enabled_);
   AViewInfo->SetFocused(focused_);
+  // The painters leave to a visible inner edit what it shows itself.
+  AViewInfo->SetInnerEditVisible(edit_ && edit_->GetInnerEdit() && edit_->GetInnerEdit()->GetControl()->GetVisible());
   AViewInfo->SetDesigning(isDesigning_);
   AViewInfo->SetInplace(isInplace_);
   AViewInfo->SetTransparent(edit_ && edit_->IsTransparentMode());

@@ -221,4 +221,42 @@ TEST_F(TTextEditViewTest, ATextWiderThanTheEditorShowsWholeInAHint) {
   }
 }
 
+// ---- The text under the inner edit ----
+
+// The editor's own window painted alone, without its children: the ink it draws inside the client
+// area. The inner edit shows the text where it is visible, so the editor draws none beneath it.
+TEST_F(TTextEditViewTest, TheEditorDrawsNoTextBeneathAVisibleInnerEdit) {
+  const struct {
+    const char* Name;
+    TAlignment Alignment;
+    bool Entered;
+    bool DrawsText;
+  } cases[] = {
+      {"left-aligned, not entered", taLeftJustify, false, false},
+      {"right-aligned, not entered", taRightJustify, false, true},
+      {"right-aligned, entered", taRightJustify, true, false},
+  };
+  Edit->GetProperties()->SetUseLeftAlignmentOnEditing(false);
+  Edit->SetEditValue(Variant(String("WWWW")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Edit->GetProperties()->GetAlignment()->SetHorz(c.Alignment);
+    if (c.Entered)
+      Click(Edit->GetHandle(), 40, 8);
+    else
+      Click(Other->GetHandle(), 40, 8);
+    PumpMessages();
+    ASSERT_EQ(Edit->ShowsInnerEdit(), c.Alignment == taLeftJustify || c.Entered);
+    RECT client{};
+    GetClientRect(Edit->GetHandle(), &client);
+    TMemoryDC alone(client.Right, client.Bottom);
+    SendMessage(Edit->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(alone.GetHandle()), 0);
+    const TRect inner = Edit->GetInnerEdit()->GetControl()->GetBoundsRect();
+    Integer ink = 0;
+    for (uint32_t pixel : BitmapPixels(alone.GetBitmap(), inner))
+      if (pixel != PixelOf(ColorToRGB(Edit->GetStyle()->GetColor()))) ++ink;
+    EXPECT_EQ(ink > 0, c.DrawsText) << ink;
+  }
+}
+
 }  // namespace
