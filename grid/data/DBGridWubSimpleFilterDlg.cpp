@@ -217,7 +217,6 @@ String TDBGridWubSimpleFilterDialog::ConditionRowText(TComboBox* Operators, TDBC
   const Integer choice = ChoiceOf(Operators->GetItems()->GetObject(Operators->GetItemIndex()));
   const TFilterChoice& written = kChoices[choice];
   String value = Value->GetText();
-  if (choice == 0) return String();
   if (choice == kBlankChoice || choice == kNotBlankChoice || value.empty()) return written.Written;
   const bool text = IsTextColumn(), parenthesis = value.find_first_of("()") != String::npos;
   if (choice >= kFirstListChoice) {

@@ -155,7 +155,7 @@ TEST_F(DBGridWubSimpleFilterDlgTest, TheRowsAreWrittenAsFilterRowText) {
   for (const Case& c :
        {Case{"contains", "a b", "~%a b%"}, Case{"equals", " abc", "=' abc'"}, Case{"equals", "O'Brien", "='O''Brien'"},
         Case{"in list", "1,2", "in(1,2)"}, Case{"is blank", "x", "=Null"}, Case{"begins with", "(x", "~'(x%'"},
-        Case{"ends with", "x", "~%x"}, Case{"not like", "a_c", "!~a_c"}, Case{"", "x", ""}}) {
+        Case{"ends with", "x", "~%x"}, Case{"not like", "a_c", "!~a_c"}, Case{"", "x", "x"}}) {
     Choose(Dialog->ComboBox1, c.choice);
     Dialog->DBComboBoxWub1->SetText(c.value);
     EXPECT_EQ(Dialog->FilterText(), c.text) << c.choice << " " << c.value;
@@ -223,6 +223,36 @@ TEST_F(DBGridWubSimpleFilterDlgTest, ATextValueTheFilterRowWouldReadOtherwiseIsQ
     FilterOf(kName)->SetFilterText(Dialog->FilterText());
     EXPECT_EQ(VarToStr(FilterOf(kName)->GetExpression().FirstOperand), c.operand) << c.value;
     EXPECT_EQ(FilterOf(kName)->GetExpression().Joiner, foNonWub) << c.value;
+  }
+}
+
+// A value typed in a row whose operator is left empty is written as it stands, as the filter row
+// reads a bare value: OK neither drops it nor clears the condition the column had.
+TEST_F(DBGridWubSimpleFilterDlgTest, AValueWithoutAnOperatorIsWrittenAsItStands) {
+  const struct {
+    const char* First;
+    const char* FirstValue;
+    const char* SecondValue;
+    const char* Written;
+  } cases[] = {
+      {"", "a", "", "a"},
+      {"equals", "a", "y", "=a AND y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Written);
+    TDialogScript script;
+    script.Answer([&](HWND Window) {
+      TDBGridWubSimpleFilterDialog* dialog = DialogOf(Window);
+      Choose(dialog->ComboBox1, c.First);
+      dialog->DBComboBoxWub1->SetText(c.FirstValue);
+      Choose(dialog->ComboBox2, "");
+      dialog->DBComboBoxWub2->SetText(c.SecondValue);
+      InjectClickOn(dialog->bOk->GetHandle());
+    });
+    FilterOf(kName)->SetFilterText("=x");
+    RunCustom(kName, script);
+    EXPECT_TRUE(Boxes.empty());
+    EXPECT_EQ(FilterOf(kName)->GetExpressionText(), c.Written);
   }
 }
 
