@@ -750,7 +750,7 @@ void TCustomADODataSet::CheckNoWrittenBatch() const {
 void TCustomADODataSet::UpdateBatch(TAffectRecords) {
   CheckActive();
   CheckNoWrittenBatch();
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   std::vector<Integer> pending = GetPendingRecords();
   if (pending.empty()) return;
   auto written = std::make_unique<Written>();
@@ -801,9 +801,9 @@ void TCustomADODataSet::CancelBatch(TAffectRecords) {
 }
 
 void TCustomADODataSet::Requery() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   if (!GetPendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
-  Close();
+  if (!CallOut([&] { Close(); })) return;
   Open();
 }
 

@@ -729,8 +729,10 @@ public:
   void Post();
   void Cancel();
   void Delete();
-  void CheckBrowseMode();
-  void UpdateRecord();
+  // Posts or cancels an edit; answers whether the dataset outlived its handlers.
+  bool CheckBrowseMode();
+  // Has the controls write their values; answers whether the dataset outlived them.
+  bool UpdateRecord();
   void Refresh();
   bool GetCanModify() const;
   bool GetModified() const { return modified_; }
@@ -895,6 +897,36 @@ protected:
     return SendDataEvent(event, info);
   }
 
+  // A handler the dataset's own operation runs may free the dataset (a form closing the data it
+  // shows). Each such call runs under a mark on the stack that the dataset's destructor clears:
+  // CallOut answers whether the dataset outlived the call, and the operation then ends at once,
+  // touching nothing of it. Code that must undo something once the call is over (a scope guard
+  // around it) holds a mark of its own and undoes only while the dataset lives.
+  class TLifeMark {
+  public:
+    explicit TLifeMark(const TDataSet* DataSet) : dataSet_(DataSet), outer_(DataSet->lifeMarks_) {
+      DataSet->lifeMarks_ = this;
+    }
+    ~TLifeMark() {
+      if (alive_) dataSet_->lifeMarks_ = outer_;
+    }
+    TLifeMark(const TLifeMark&) = delete;
+    TLifeMark& operator=(const TLifeMark&) = delete;
+    bool IsAlive() const { return alive_; }
+
+  private:
+    friend class TDataSet;
+    const TDataSet* dataSet_;
+    TLifeMark* outer_;
+    bool alive_ = true;
+  };
+  template <class TCall>
+  [[nodiscard]] bool CallOut(TCall&& Call) const {
+    TLifeMark mark(this);
+    Call();
+    return mark.IsAlive();
+  }
+
 private:
   TFilterRecordEvent onFilterRecord_;
   TDataSetErrorEvent onPostError_, onDeleteError_;
@@ -911,22 +943,24 @@ public:
 
 private:
   void CheckEditing() const;
-  void SetState(TDataSetState Value);
+  [[nodiscard]] bool SetState(TDataSetState Value);
   void CreateFields();
   void BindFields();
   void DestroyDefaultFields();
-  bool MoveTo(Integer position, bool fireEvents = true);
-  void DoBeforeScroll();
-  void DoAfterScroll();
+  [[nodiscard]] bool MoveTo(Integer position, bool fireEvents = true);
+  [[nodiscard]] bool DoBeforeScroll();
+  [[nodiscard]] bool DoAfterScroll();
   void StartInsert(bool append);
   void RebuildView();
   std::vector<Integer> VisibleRecords();
   void SetView(std::vector<Integer> View);
-  void ShowFirstOfView();
   void Refilter(const std::function<void()>& restore);
   bool RecordVisible(Integer record);
   Integer FindPosition(const std::vector<TField*>& fields, const Variant& values, TLocateOptions options, Integer from);
   void CalculateFields(Integer record);
+  // Makes the fields show a record in a state for the scope, as filtering and calculating do;
+  // once a handler freed the dataset there is nothing to give back.
+  auto ShowForScope(const TLifeMark& mark, Integer record, TDataSetState state);
   sqlengine::CellView GetFieldCell(const TField* field) const;
   void WriteFieldCell(TField* field, const sqlengine::CellView& value);
   Integer GetActiveRecordIndex() const;
@@ -934,14 +968,18 @@ private:
   bool SendDataEvent(TDataEvent event, NativeInt info);
   bool NotifySources(TDataEvent event, NativeInt info);
   void CheckCanModify() const;
+  template <class Action>
+  void WithErrorHandler(const TDataSetErrorEvent& handler, Action action);
   void CheckRequiredFields();
   void CommitEdit();
   void DropEditRecord();
   void PlaceCursor(Integer position);
-  void Fire(const TDataSetNotifyEvent& e) {
-    if (e) e(this);
+  // Each answers whether the dataset outlived the handler and the listeners.
+  [[nodiscard]] bool Fire(const TDataSetNotifyEvent& e) {
+    return !e || CallOut([&] { e(this); });
   }
-  void Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind);
+  [[nodiscard]] bool Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind);
+  [[nodiscard]] bool ShowFirstOfView();
   Integer PositionOfKey(Int64 key) const;
   Integer PositionOfRecord(Integer record) const;
   Integer RecordAtPosition(Integer position) const;
@@ -965,6 +1003,7 @@ private:
   String masterFields_;
   String detailFields_;
   bool autoCalcFields_ = true;
+  mutable TLifeMark* lifeMarks_ = nullptr;  // the innermost call out under way
   TFields fields_{this};
 };
 

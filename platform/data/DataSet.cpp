@@ -155,10 +155,10 @@ private:
   }
 };
 
-namespace {
-// Runs an action under an error handler that may ask for a retry or turn the error into Abort.
+// Runs an action under an error handler that may ask for a retry or turn the error into Abort. A
+// handler that freed the dataset leaves nothing to retry on: the retry becomes Abort.
 template <class Action>
-void WithErrorHandler(TDataSet* ds, const TDataSetErrorEvent& handler, Action action) {
+void TDataSet::WithErrorHandler(const TDataSetErrorEvent& handler, Action action) {
   for (;;) {
     try {
       action();
@@ -166,13 +166,12 @@ void WithErrorHandler(TDataSet* ds, const TDataSetErrorEvent& handler, Action ac
     } catch (EDatabaseError& e) {
       if (!handler) throw;
       TDataAction what = daFail;
-      handler(ds, &e, what);
+      bool alive = CallOut([&] { handler(this, &e, what); });
       if (what == daFail) throw;
-      if (what == daAbort) Abort();
+      if (what == daAbort || !alive) Abort();
     }
   }
 }
-}  // namespace
 
 // ---- field definitions and field lists ----------------------------------------------------------
 
@@ -273,6 +272,8 @@ void TFields::Move(Integer from, Integer to) {
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), store_(std::make_unique<TDataSetStore>()) {}
 
 TDataSet::~TDataSet() {
+  // The operations whose handler frees the dataset end when the handler returns.
+  for (TLifeMark* mark = lifeMarks_; mark; mark = mark->outer_) mark->alive_ = false;
   // Closing without events: the handlers' owners may already be gone.
   state_ = dsInactive;
   SetMasterSource(nullptr);
@@ -358,11 +359,11 @@ void TDataSet::CheckCanModify() const {
 
 bool TDataSet::GetCanModify() const { return GetActive() && CanModifyData(); }
 
-void TDataSet::SetState(TDataSetState Value) {
-  if (state_ == Value) return;
+bool TDataSet::SetState(TDataSetState Value) {
+  if (state_ == Value) return true;
   state_ = Value;
   modified_ = false;
-  DataEvent(deUpdateState, 0);
+  return DataEvent(deUpdateState, 0);
 }
 
 // ---- opening and closing ------------------------------------------------------------------------
@@ -380,10 +381,12 @@ void TDataSet::SetActive(bool Value) {
 
 void TDataSet::Open() {
   if (GetActive()) return;
-  Fire(beforeOpen_, dnBeforeOpen);
+  if (!Fire(beforeOpen_, dnBeforeOpen)) return;
   state_ = dsOpening;
   {
+    TLifeMark mark(this);  // a filter handler may free the dataset
     auto undoOpen = OnFailure([&] {
+      if (!mark.IsAlive()) return;
       state_ = dsInactive;
       *store_ = TDataSetStore();
       DestroyDefaultFields();
@@ -400,22 +403,21 @@ void TDataSet::Open() {
   bof_ = true;
   eof_ = store_->Count() == 0;
   state_ = dsInactive;
-  SetState(dsBrowse);
-  Fire(afterOpen_, dnAfterOpen);
-  Fire(afterScroll_, dnAfterScroll);
+  if (!SetState(dsBrowse) || !Fire(afterOpen_, dnAfterOpen)) return;
+  (void)DoAfterScroll();
 }
 
 void TDataSet::Close() {
   if (!GetActive()) return;
-  Fire(beforeClose_, dnBeforeClose);
+  if (!Fire(beforeClose_, dnBeforeClose)) return;
   store_->edit.clear();
   store_->editRecord = -1;
-  SetState(dsInactive);
+  if (!SetState(dsInactive)) return;
   InternalClose();
   *store_ = TDataSetStore();
   DestroyDefaultFields();
   eof_ = bof_ = true;
-  Fire(afterClose_, dnAfterClose);
+  (void)Fire(afterClose_, dnAfterClose);
 }
 
 void TDataSet::CreateFields() {
@@ -515,7 +517,7 @@ void TDataSet::AcceptPendingChanges() {
 }
 
 void TDataSet::DiscardPendingChanges() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   auto& st = *store_;
   for (size_t i = 0; i < st.records.size(); ++i) {
     StoredRecord& r = st.records[i];
@@ -558,11 +560,21 @@ void TDataSet::SetView(std::vector<Integer> View) {
   store_->positionsValid = false;
 }
 
+auto TDataSet::ShowForScope(const TLifeMark& mark, Integer record, TDataSetState state) {
+  return Finally([this, &mark, shown = std::exchange(activeOverride_, record), held = std::exchange(state_, state)] {
+    if (!mark.IsAlive()) return;
+    activeOverride_ = shown;
+    state_ = held;
+  });
+}
+
+// A filter handler that frees the dataset leaves no view to build: the building ends with Abort.
 bool TDataSet::RecordVisible(Integer record) {
   bool needsFilter = filtered_ && (filterExpr_ || onFilterRecord_);
   bool needsMaster = masterLink_ && !masterFields_.empty();
   if (!needsFilter && !needsMaster) return true;
-  auto show = SaveAndRestore(activeOverride_, record);  // the fields read this record
+  TLifeMark mark(this);
+  auto show = ShowForScope(mark, record, needsFilter ? dsFilter : state_);
   if (needsMaster) {
     TDataSet* master = masterLink_->GetDataSet();
     auto masterNames = SplitFieldNames(masterFields_);
@@ -573,12 +585,9 @@ bool TDataSet::RecordVisible(Integer record) {
         return false;
   }
   if (!needsFilter) return true;
-  TDataSetState saved = state_;
-  state_ = dsFilter;
   bool accept = true;
-  auto restoreState = Finally([&] { state_ = saved; });
   if (filterExpr_) accept = filterExpr_->Test(this, filterOptions_);
-  if (accept && onFilterRecord_) onFilterRecord_(this, accept);
+  if (accept && onFilterRecord_ && !CallOut([&] { onFilterRecord_(this, accept); })) Abort();
   return accept;
 }
 
@@ -617,26 +626,29 @@ void TDataSet::SetFilterOptions(TFilterOptions Value) {
 // that follow the records shown through the scroll events (a grid's footer sums) hear of it.
 void TDataSet::Refilter(const std::function<void()>& restore) {
   {
-    auto putBack = OnFailure(restore);
-    CheckBrowseMode();
+    TLifeMark mark(this);
+    auto putBack = OnFailure([&] {
+      if (mark.IsAlive()) restore();
+    });
+    if (!CheckBrowseMode()) return;
     std::vector<Integer> view = VisibleRecords();
-    DoBeforeScroll();
+    if (!DoBeforeScroll()) return;
     SetView(std::move(view));
-    ShowFirstOfView();
+    if (!ShowFirstOfView()) return;
   }
-  DoAfterScroll();
+  (void)DoAfterScroll();
 }
 
 void TDataSet::Resync() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   RebuildView();
-  ShowFirstOfView();
+  (void)ShowFirstOfView();
 }
 
-void TDataSet::ShowFirstOfView() {
+bool TDataSet::ShowFirstOfView() {
   PlaceCursor(store_->Count() > 0 ? 0 : -1);
   bof_ = true;
-  DataEvent(deDataSetChange, 0);
+  return DataEvent(deDataSetChange, 0);
 }
 
 void TDataSet::PlaceCursor(Integer position) {
@@ -662,8 +674,7 @@ Integer TDataSet::GetRecNo() const {
 }
 
 void TDataSet::SetRecNo(Integer Value) {
-  CheckBrowseMode();
-  if (store_->Count() == 0) return;
+  if (!CheckBrowseMode() || store_->Count() == 0) return;
   Integer target = std::clamp(Value, 1, store_->Count()) - 1;
   if (target == store_->current) return;
   if (!MoveTo(target)) return;
@@ -671,30 +682,28 @@ void TDataSet::SetRecNo(Integer Value) {
 }
 
 // The kinds alternate Before, After: a listener hears a Before after the handler, an After before it.
-void TDataSet::Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind) {
+bool TDataSet::Fire(const TDataSetNotifyEvent& e, TDataSetNotifyKind kind) {
   auto tellListeners = [&] { return listeners_.ForEach([&](TDataSetListener* l) { l->DataSetNotify(this, kind); }); };
   bool isBefore = kind % 2 == 0;
-  if (!isBefore && !tellListeners()) return;  // a listener freed the dataset
-  Fire(e);
-  if (isBefore) tellListeners();
+  if (!isBefore && !tellListeners()) return false;
+  if (!Fire(e)) return false;
+  return !isBefore || tellListeners();
 }
 
-void TDataSet::DoBeforeScroll() { Fire(beforeScroll_, dnBeforeScroll); }
-void TDataSet::DoAfterScroll() { Fire(afterScroll_, dnAfterScroll); }
+bool TDataSet::DoBeforeScroll() { return Fire(beforeScroll_, dnBeforeScroll); }
+bool TDataSet::DoAfterScroll() { return Fire(afterScroll_, dnAfterScroll); }
 
 // Answers whether the dataset outlived the move.
 bool TDataSet::MoveTo(Integer position, bool fireEvents) {
-  if (fireEvents) DoBeforeScroll();
+  if (fireEvents && !DoBeforeScroll()) return false;
   Integer old = store_->current;
   store_->current = position;
   if (!DataEvent(deDataSetScroll, position - old)) return false;
-  if (fireEvents) DoAfterScroll();
-  return true;
+  return !fireEvents || DoAfterScroll();
 }
 
 void TDataSet::First() {
-  CheckBrowseMode();
-  DoBeforeScroll();
+  if (!CheckBrowseMode() || !DoBeforeScroll()) return;
   // Bof and Eof are set before the links hear of the move, so that they read the new state.
   Integer old = store_->current;
   bool moved = store_->Count() > 0 && old != 0;
@@ -702,12 +711,11 @@ void TDataSet::First() {
   bof_ = true;
   eof_ = store_->Count() == 0;
   if (moved && !DataEvent(deDataSetScroll, -old)) return;
-  DoAfterScroll();
+  (void)DoAfterScroll();
 }
 
 void TDataSet::Last() {
-  CheckBrowseMode();
-  DoBeforeScroll();
+  if (!CheckBrowseMode() || !DoBeforeScroll()) return;
   Integer last = store_->Count() - 1;
   Integer old = store_->current;
   bool moved = last >= 0 && old != last;
@@ -715,18 +723,18 @@ void TDataSet::Last() {
   eof_ = true;
   bof_ = store_->Count() == 0;
   if (moved && !DataEvent(deDataSetScroll, last - old)) return;
-  DoAfterScroll();
+  (void)DoAfterScroll();
 }
 
 Integer TDataSet::MoveBy(Integer distance) {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return 0;
   Integer n = store_->Count();
   if (distance == 0 || n == 0) {
     if (n == 0) bof_ = eof_ = true;
     return 0;
   }
   if ((distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
-  DoBeforeScroll();
+  if (!DoBeforeScroll()) return 0;
   Integer target = store_->current + distance;
   eof_ = bof_ = false;
   if (target >= n) {
@@ -742,7 +750,7 @@ Integer TDataSet::MoveBy(Integer distance) {
     store_->current = target;
     if (!DataEvent(deDataSetScroll, moved)) return moved;
   }
-  DoAfterScroll();
+  (void)DoAfterScroll();
   return moved;
 }
 
@@ -781,15 +789,14 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const {
 }
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark) {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   BookmarkData d;
   if (!DecodeBookmark(bookmark, d) || d.generation != generation_) DatabaseError(DBMsg::InvalidBookmark);
   Integer pos = store_->PositionOf(d.record);
   if (pos < 0) DatabaseError(DBMsg::RecordNotFound);
-  DoBeforeScroll();
-  if (pos != store_->current && !MoveTo(pos, false)) return;
+  if (!DoBeforeScroll() || (pos != store_->current && !MoveTo(pos, false))) return;
   bof_ = eof_ = false;
-  DoAfterScroll();
+  (void)DoAfterScroll();
 }
 
 Integer TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const {
@@ -815,24 +822,22 @@ void TDataSet::Edit() {
     return;
   }
   CheckCanModify();
-  Fire(beforeEdit_, dnBeforeEdit);
+  if (!Fire(beforeEdit_, dnBeforeEdit)) return;
   auto& st = *store_;
   VELMORA_ASSERT(st.current >= 0 && st.current < st.Count());
   st.editRecord = st.view[st.current];
   st.records[st.editRecord].Current().UnpackInto(st.edit);
-  SetState(dsEdit);
-  DataEvent(deRecordChange, 0);
-  Fire(afterEdit_, dnAfterEdit);
+  if (!SetState(dsEdit) || !DataEvent(deRecordChange, 0)) return;
+  (void)Fire(afterEdit_, dnAfterEdit);
 }
 
 void TDataSet::Insert() { StartInsert(false); }
 void TDataSet::Append() { StartInsert(true); }
 
 void TDataSet::StartInsert(bool append) {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   CheckCanModify();
-  Fire(beforeInsert_, dnBeforeInsert);
-  DoBeforeScroll();
+  if (!Fire(beforeInsert_, dnBeforeInsert) || !DoBeforeScroll()) return;
   auto& st = *store_;
   Integer position = append || st.current < 0 ? st.Count() : st.current;
   st.records.emplace_back();
@@ -846,19 +851,20 @@ void TDataSet::StartInsert(bool append) {
   // An appended record stands after the last one: the dataset is at its end.
   bof_ = false;
   eof_ = append;
-  SetState(dsInsert);
+  if (!SetState(dsInsert)) return;
   if (onNewRecord_) {
+    TLifeMark mark(this);
     auto dropEditRecord = OnFailure([&] {
+      if (!mark.IsAlive()) return;
       DropEditRecord();
-      SetState(dsBrowse);
-      DataEvent(deDataSetChange, 0);
+      if (SetState(dsBrowse)) DataEvent(deDataSetChange, 0);
     });
     onNewRecord_(this);
+    if (!mark.IsAlive()) return;
   }
   modified_ = false;
-  DataEvent(deDataSetChange, 0);
-  Fire(afterInsert_, dnAfterInsert);
-  DoAfterScroll();
+  if (!DataEvent(deDataSetChange, 0) || !Fire(afterInsert_, dnAfterInsert)) return;
+  (void)DoAfterScroll();
 }
 
 // Takes an unposted inserted record out of the view again.
@@ -876,31 +882,31 @@ void TDataSet::DropEditRecord() {
   st.editRecord = -1;
 }
 
-void TDataSet::UpdateRecord() {
+bool TDataSet::UpdateRecord() {
   CheckEditing();
-  DataEvent(deUpdateRecord, 0);
+  return DataEvent(deUpdateRecord, 0);
 }
 
+// The control that shows a missing value takes the focus; one that frees the dataset meanwhile
+// still gets the error, told by the name it had.
 void TDataSet::CheckRequiredFields() {
   for (TField* f : fields_.list_)
     if (f->required_ && !f->readOnly_ && f->fieldKind_ == fkData && f->IsNull()) {
+      String name = f->GetDisplayName();
       f->FocusControl();
-      DatabaseErrorFmt(DBMsg::FieldRequired, {f->GetDisplayName()});
+      DatabaseErrorFmt(DBMsg::FieldRequired, {name});
     }
 }
 
 void TDataSet::Post() {
   CheckActive();
   if (state_ != dsEdit && state_ != dsInsert) return;
-  DataEvent(deUpdateRecord, 0);
-  DataEvent(deCheckBrowseMode, 0);
-  Fire(beforePost_, dnBeforePost);
+  if (!DataEvent(deUpdateRecord, 0) || !DataEvent(deCheckBrowseMode, 0) || !Fire(beforePost_, dnBeforePost)) return;
   if (state_ != dsEdit && state_ != dsInsert) return;  // BeforePost may have cancelled
   CheckRequiredFields();
-  WithErrorHandler(this, onPostError_, [&] { CommitEdit(); });
-  SetState(dsBrowse);
-  DataEvent(deDataSetChange, 0);
-  Fire(afterPost_, dnAfterPost);
+  WithErrorHandler(onPostError_, [&] { CommitEdit(); });
+  if (!SetState(dsBrowse) || !DataEvent(deDataSetChange, 0)) return;
+  (void)Fire(afterPost_, dnAfterPost);
 }
 
 void TDataSet::CommitEdit() {
@@ -928,15 +934,13 @@ void TDataSet::CommitEdit() {
 
 void TDataSet::Cancel() {
   if (state_ != dsEdit && state_ != dsInsert) return;
-  DataEvent(deCheckBrowseMode, 0);
-  Fire(beforeCancel_, dnBeforeCancel);
+  if (!DataEvent(deCheckBrowseMode, 0) || !Fire(beforeCancel_, dnBeforeCancel)) return;
   if (state_ != dsEdit && state_ != dsInsert) return;
   Integer record = store_->editRecord;
   DropEditRecord();
   if (record >= 0) store_->records[record].calcValid = false;
-  SetState(dsBrowse);
-  DataEvent(deDataSetChange, 0);
-  Fire(afterCancel_, dnAfterCancel);
+  if (!SetState(dsBrowse) || !DataEvent(deDataSetChange, 0)) return;
+  (void)Fire(afterCancel_, dnAfterCancel);
 }
 
 void TDataSet::Delete() {
@@ -947,13 +951,11 @@ void TDataSet::Delete() {
   }
   if (IsEmpty()) DatabaseError(DBMsg::EmptyDataSet);
   CheckCanModify();
-  DataEvent(deCheckBrowseMode, 0);
-  Fire(beforeDelete_, dnBeforeDelete);
-  DoBeforeScroll();
+  if (!DataEvent(deCheckBrowseMode, 0) || !Fire(beforeDelete_, dnBeforeDelete) || !DoBeforeScroll()) return;
   auto& st = *store_;
   VELMORA_ASSERT(st.current >= 0 && st.current < st.Count());
   Integer record = st.view[st.current];
-  WithErrorHandler(this, onDeleteError_, [&] { InternalDelete(record); });
+  WithErrorHandler(onDeleteError_, [&] { InternalDelete(record); });
   StoredRecord& r = st.records[record];
   if (holdChanges_) {
     if (r.status == usInserted)
@@ -975,27 +977,30 @@ void TDataSet::Delete() {
   PlaceCursor(pos);
   eof_ = pos >= st.Count();
   bof_ = st.Count() == 0;
-  SetState(dsBrowse);
-  DataEvent(deDataSetChange, 0);
-  Fire(afterDelete_, dnAfterDelete);
-  DoAfterScroll();
+  if (!SetState(dsBrowse) || !DataEvent(deDataSetChange, 0) || !Fire(afterDelete_, dnAfterDelete)) return;
+  (void)DoAfterScroll();
 }
 
-void TDataSet::CheckBrowseMode() {
+bool TDataSet::CheckBrowseMode() {
   CheckActive();
-  DataEvent(deCheckBrowseMode, 0);
-  if (state_ != dsEdit && state_ != dsInsert) return;
-  UpdateRecord();
-  if (modified_)
-    Post();
-  else
-    Cancel();
+  if (!DataEvent(deCheckBrowseMode, 0)) return false;
+  if (state_ != dsEdit && state_ != dsInsert) return true;
+  if (!UpdateRecord()) return false;
+  return CallOut([&] {
+    if (modified_)
+      Post();
+    else
+      Cancel();
+  });
 }
 
+// A field's OnChange may free the dataset and its fields: the clearing ends there.
 void TDataSet::ClearFields() {
   CheckEditing();
-  for (TField* f : fields_.list_)
-    if (f->fieldKind_ == fkData && !f->readOnly_) f->Clear();
+  for (size_t i = 0; i < fields_.list_.size(); ++i) {
+    TField* f = fields_.list_[i];
+    if (f->fieldKind_ == fkData && !f->readOnly_ && !CallOut([&] { f->Clear(); })) return;
+  }
 }
 
 Integer TDataSet::PositionOfKey(Int64 key) const {
@@ -1008,9 +1013,9 @@ Integer TDataSet::PositionOfRecord(Integer record) const { return store_->Positi
 Integer TDataSet::RecordAtPosition(Integer position) const { return store_->view.at(position); }
 
 void TDataSet::Refresh() {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return;
   if (!GetPendingRecords().empty()) DatabaseError(DBMsg::PendingChanges);
-  Fire(beforeRefresh_, dnBeforeRefresh);
+  if (!Fire(beforeRefresh_, dnBeforeRefresh)) return;
   Integer oldPos = store_->current;
   Int64 key = oldPos >= 0 ? store_->records[store_->view[oldPos]].key : 0;
   *store_ = TDataSetStore();
@@ -1021,8 +1026,8 @@ void TDataSet::Refresh() {
   RebuildView();
   Integer pos = PositionOfKey(key);
   PlaceCursor(pos >= 0 ? pos : oldPos);
-  DataEvent(deDataSetChange, 0);
-  Fire(afterRefresh_, dnAfterRefresh);
+  if (!DataEvent(deDataSetChange, 0)) return;
+  (void)Fire(afterRefresh_, dnAfterRefresh);
 }
 
 // ---- field values -------------------------------------------------------------------------------
@@ -1054,22 +1059,21 @@ CellView TDataSet::GetFieldCell(const TField* field) const {
   return st.records[record].Current().Get(field->fieldNo_ - 1);
 }
 
+// A handler that frees the dataset leaves no value to read: the reading ends with Abort.
 void TDataSet::CalculateFields(Integer record) {
   if (calcCount_ == 0) return;
   StoredRecord& r = store_->records[record];
   r.Extra().calc.assign(calcCount_, Cell());
   r.calcValid = true;
-  auto show = SaveAndRestore(activeOverride_, record);  // the fields read this record
-  TDataSetState saved = state_;
-  state_ = dsCalcFields;
-  auto restoreState = Finally([&] { state_ = saved; });
+  TLifeMark mark(this);
+  auto show = ShowForScope(mark, record, dsCalcFields);
   for (TField* f : fields_.list_) {
     if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
     Variant key = GetFieldValues(f->GetKeyFields());
     Variant v = f->lookupDataSet_->Lookup(f->GetLookupKeyFields(), key, f->GetLookupResultField());
     store_->records[record].extra->calc[f->calcSlot_] = sqlengine::CellFromVariant(v);
   }
-  Fire(onCalcFields_);
+  if (!Fire(onCalcFields_)) Abort();
 }
 
 void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
@@ -1093,15 +1097,17 @@ void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
     value.AssignTo(slot);
   } else {
     // The old value goes back if the field refuses the new one.
+    TLifeMark mark(this);
     Cell old = std::move(slot);
     value.AssignTo(slot);
     auto putOldBack = OnFailure([&] {
-      if (st.editRecord == record) st.edit[column] = std::move(old);
+      if (mark.IsAlive() && st.editRecord == record) st.edit[column] = std::move(old);
     });
     field->Validate();
+    if (!mark.IsAlive()) return;
   }
   modified_ = true;
-  if (field->onChange_) field->onChange_(field);
+  if (field->onChange_ && !CallOut([&] { field->onChange_(field); })) return;
   // The handler may have posted or cancelled; calculated values follow the record being edited.
   if (calcCount_ > 0 && autoCalcFields_ && st.editRecord >= 0) CalculateFields(st.editRecord);
   DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
@@ -1131,7 +1137,8 @@ void TDataSet::SetFieldValues(const String& fieldNames, const Variant& value) {
   std::vector<TField*> list;
   GetFieldList(list, fieldNames);
   if (list.size() == 1) return list[0]->SetAsVariant(value);
-  for (size_t i = 0; i < list.size(); ++i) list[i]->SetAsVariant(value[static_cast<Integer>(i)]);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!CallOut([&] { list[i]->SetAsVariant(value[static_cast<Integer>(i)]); })) return;  // freed by OnChange
 }
 
 // ---- searching ----------------------------------------------------------------------------------
@@ -1181,8 +1188,9 @@ Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant
       return false;
     }
   };
+  TLifeMark mark(this);  // a calculation on the way may free the dataset
   for (Integer pos = from; pos < store_->Count(); ++pos) {
-    auto show = SaveAndRestore(activeOverride_, store_->view[pos]);
+    auto show = ShowForScope(mark, store_->view[pos], state_);
     bool all = true;
     for (size_t i = 0; all && i < fields.size(); ++i) all = matches(i);
     if (all) return pos;
@@ -1190,16 +1198,16 @@ Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant
   return -1;
 }
 
+// A dataset freed by a handler on the way answers true: it found the record before it went.
 bool TDataSet::Locate(const String& keyFields, const Variant& keyValues, TLocateOptions options) {
-  CheckBrowseMode();
+  if (!CheckBrowseMode()) return false;
   std::vector<TField*> fields;
   GetFieldList(fields, keyFields);
   Integer pos = FindPosition(fields, keyValues, options, 0);
   if (pos < 0) return false;
-  DoBeforeScroll();
-  if (pos != store_->current && !MoveTo(pos, false)) return true;
+  if (!DoBeforeScroll() || (pos != store_->current && !MoveTo(pos, false))) return true;
   bof_ = eof_ = false;
-  DoAfterScroll();
+  (void)DoAfterScroll();
   return true;
 }
 
@@ -1209,7 +1217,8 @@ Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, cons
   GetFieldList(fields, keyFields);
   Integer pos = FindPosition(fields, keyValues, {}, 0);
   if (pos < 0) return Null();
-  auto show = SaveAndRestore(activeOverride_, store_->view[pos]);
+  TLifeMark mark(this);
+  auto show = ShowForScope(mark, store_->view[pos], state_);
   return GetFieldValues(resultFields);
 }
 

@@ -298,6 +298,211 @@ TEST_F(DataSetTest, AControlOrListenerThatFreesTheDataSetEndsTheMove) {
   }
 }
 
+// A handler run by the dataset's own operation may free the dataset (a form closing the data it
+// shows): the operation ends there without touching the dataset again, nothing after the handler
+// is told, and the source, link and fields that outlive it are told that it went. A call-out from
+// inside the reading of records (a filter, a calculation) cannot end the reading quietly: it raises
+// the silent Abort instead.
+TEST_F(DataSetTest, AHandlerThatFreesItsOwnDataSetEndsTheOperation) {
+  AddLines(3);
+  struct TFreeingLink : RecordingLink {
+    TDataEvent FreeOn = deUpdateRecord;
+    std::function<void()> Free;
+    void DataEvent(TDataEvent event, NativeInt info) override {
+      RecordingLink::DataEvent(event, info);
+      if (event == FreeOn && Free) Free();
+    }
+  };
+  struct TCountingListener : TDataSetListener {
+    int heard = 0;
+    void DataSetNotify(TDataSet*, TDataSetNotifyKind) override { ++heard; }
+  };
+  struct TSurvivors {
+    TDataSource& source;
+    TFreeingLink& link;
+    TField& code;
+    TField& shown;
+  };
+  using TNotify = TDataSetNotifyEvent;
+  struct TCase {
+    const char* name;
+    std::function<void(TDataSet*, TSurvivors&, const TNotify&)> hook;
+    std::function<void(TDataSet*)> run;
+    bool aborts;
+  };
+  auto edit = [](TDataSet* d) {
+    d->Edit();
+    d->FieldByName("code")->SetAsString("X");
+  };
+  const TCase cases[] = {
+      {"BeforeScroll", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeScroll(f); },
+       [](TDataSet* d) { d->Next(); }, false},
+      {"BeforeScroll of Locate", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeScroll(f); },
+       [](TDataSet* d) { d->Locate("code", Variant(String("C3")), {}); }, false},
+      {"BeforeScroll of First", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeScroll(f); },
+       [](TDataSet* d) { d->First(); }, false},
+      {"BeforeScroll of a filter", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeScroll(f); },
+       [](TDataSet* d) {
+         d->SetFilter("code = 'C2'");
+         d->SetFiltered(true);
+       },
+       false},
+      {"BeforePost", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforePost(f); },
+       [&](TDataSet* d) {
+         edit(d);
+         d->Post();
+       },
+       false},
+      {"BeforeEdit", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeEdit(f); },
+       [](TDataSet* d) { d->Edit(); }, false},
+      {"BeforeInsert", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeInsert(f); },
+       [](TDataSet* d) { d->Append(); }, false},
+      {"OnNewRecord", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetOnNewRecord(f); },
+       [](TDataSet* d) { d->Append(); }, false},
+      {"AfterInsert", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetAfterInsert(f); },
+       [](TDataSet* d) { d->Insert(); }, false},
+      {"BeforeCancel", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeCancel(f); },
+       [&](TDataSet* d) {
+         edit(d);
+         d->Cancel();
+       },
+       false},
+      {"BeforeDelete", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeDelete(f); },
+       [](TDataSet* d) { d->Delete(); }, false},
+      {"AfterDelete", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetAfterDelete(f); },
+       [](TDataSet* d) { d->Delete(); }, false},
+      {"BeforeRefresh", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeRefresh(f); },
+       [](TDataSet* d) { d->Refresh(); }, false},
+      {"BeforeClose", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeClose(f); },
+       [](TDataSet* d) { d->Close(); }, false},
+      {"BeforeOpen", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeOpen(f); },
+       [](TDataSet* d) {
+         d->Close();
+         d->Open();
+       },
+       false},
+      {"AfterOpen", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetAfterOpen(f); },
+       [](TDataSet* d) {
+         d->Close();
+         d->Open();
+       },
+       false},
+      {"the code's OnChange",
+       [&](TDataSet*, TSurvivors& s, const TNotify& f) {
+         s.code.SetOnChange(TFieldNotifyEvent::FromFunction([f](TField*) { f(nullptr); }));
+       },
+       edit, false},
+      {"the code's OnChange while clearing the fields",
+       [&](TDataSet*, TSurvivors& s, const TNotify& f) {
+         s.code.SetOnChange(TFieldNotifyEvent::FromFunction([f](TField*) { f(nullptr); }));
+       },
+       [](TDataSet* d) {
+         d->Edit();
+         d->ClearFields();
+       },
+       false},
+      {"the code's OnChange while setting several values",
+       [&](TDataSet*, TSurvivors& s, const TNotify& f) {
+         s.code.SetOnChange(TFieldNotifyEvent::FromFunction([f](TField*) { f(nullptr); }));
+       },
+       [](TDataSet* d) {
+         d->Edit();
+         d->SetFieldValues("code;qty", VarArrayOf({Variant(String("X")), Variant(2)}));
+       },
+       false},
+      {"the code's OnValidate",
+       [&](TDataSet*, TSurvivors& s, const TNotify& f) {
+         s.code.SetOnValidate(TFieldNotifyEvent::FromFunction([f](TField*) { f(nullptr); }));
+       },
+       edit, false},
+      {"the source's OnStateChange",
+       [](TDataSet*, TSurvivors& s, const TNotify& f) {
+         s.source.SetOnStateChange(TNotifyEvent::FromFunction([f](TObject*) { f(nullptr); }));
+       },
+       [](TDataSet* d) { d->Edit(); }, false},
+      {"a control writing its value at Post",
+       [](TDataSet*, TSurvivors& s, const TNotify& f) { s.link.Free = [f] { f(nullptr); }; },
+       [&](TDataSet* d) {
+         edit(d);
+         d->Post();
+       },
+       false},
+      {"OnPostError asking for a retry",
+       [](TDataSet* d, TSurvivors&, const TNotify& f) {
+         d->SetOnPostError(TDataSetErrorEvent::FromFunction([f](TDataSet*, EDatabaseError*, TDataAction& action) {
+           f(nullptr);
+           action = daRetry;
+         }));
+       },
+       [](TDataSet* d) {
+         d->Edit();
+         d->FieldByName("code")->Clear();  // the column refuses Null
+         d->Post();
+       },
+       true},
+      {"OnCalcFields", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetOnCalcFields(f); },
+       [](TDataSet* d) {
+         d->Next();
+         d->FieldByName("shown")->GetAsString();
+       },
+       true},
+      {"OnFilterRecord",
+       [](TDataSet* d, TSurvivors&, const TNotify& f) {
+         d->SetOnFilterRecord(TFilterRecordEvent::FromFunction([f](TDataSet*, bool&) { f(nullptr); }));
+       },
+       [](TDataSet* d) { d->SetFiltered(true); }, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* form = Own(new TComponent(nullptr));
+    auto* query = new TADOQuery(nullptr);
+    query->SetConnection(conn);
+    query->GetSQL()->SetText("SELECT id, code, qty FROM lines ORDER BY id");
+    auto* code = new TWideStringField(form);
+    code->SetFieldName("code");
+    code->SetDataSet(query);
+    auto* qty = new TFloatField(form);
+    qty->SetFieldName("qty");
+    qty->SetDataSet(query);
+    auto* shown = new TWideStringField(form);
+    shown->SetFieldName("shown");
+    shown->SetFieldKind(fkCalculated);
+    shown->SetDataSet(query);
+    query->Open();
+    query->Next();
+    TDataSource source(nullptr);
+    source.SetDataSet(query);
+    TFreeingLink link;
+    link.SetDataSource(&source);
+    TCountingListener listener;
+    query->AddListener(&listener);
+    int dataTold = 0;
+    source.SetOnDataChange(TDataChangeEvent::FromFunction([&](TObject*, TField*) { ++dataTold; }));
+    bool freed = false;
+    int heardWhenFreed = 0, dataToldWhenFreed = 0;
+    TNotify freeIt = TNotify::FromFunction([&](TDataSet*) {
+      if (std::exchange(freed, true)) return;
+      delete query;
+      heardWhenFreed = listener.heard;
+      dataToldWhenFreed = dataTold;
+    });
+    TSurvivors survivors{source, link, *code, *shown};
+    c.hook(query, survivors, freeIt);
+    if (c.aborts)
+      EXPECT_THROW(c.run(query), EAbort);
+    else
+      EXPECT_NO_THROW(c.run(query));
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(listener.heard, heardWhenFreed);
+    EXPECT_EQ(dataTold, dataToldWhenFreed);
+    EXPECT_EQ(source.GetDataSet(), nullptr);
+    EXPECT_FALSE(link.GetActive());
+    EXPECT_EQ(code->GetDataSet(), nullptr);
+    EXPECT_EQ(shown->GetDataSet(), nullptr);
+    link.Free = nullptr;
+  }
+}
+
 TEST_F(DataSetTest, EditingAnEmptyDatasetInserts) {
   TADOQuery* q = Query("select * from lines");
   q->Open();
