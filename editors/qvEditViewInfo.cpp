@@ -425,7 +425,9 @@ void TqvCustomEditViewData::Calculate(TqvCanvas* ACanvas, const TRect& ABounds, 
   AViewInfo->SetTextColor(text);
   CalculateButtonsViewInfo(ACanvas, ABounds, P, AButton, AShift, AViewInfo, AIsMouseEvent);
   AViewInfo->SetClientRect(Shrunk(bounds_, GetClientExtent(AViewInfo)));
-  AViewInfo->SetInnerEditRect(AViewInfo->GetClientRect());
+  // Where the inner edit stands, its text shows: the hint over a clipped text keeps to it.
+  AViewInfo->SetInnerEditRect(edit_ && edit_->GetInnerEdit() ? edit_->GetInnerEdit()->GetControl()->GetBoundsRect()
+                                                             : AViewInfo->GetClientRect());
   TqvEditPopupBorderStyle popup = style_->GetPopupBorderStyle();
   if (popup == epbsDefault) {
     if (isInplace_) {

@@ -221,6 +221,38 @@ TEST_F(TTextEditViewTest, ATextWiderThanTheEditorShowsWholeInAHint) {
   }
 }
 
+// In an editor taller than its text the inner edit holds the text's row only: the mouse resting on
+// the editor's own area above or below it is not over the text, and gives no hint.
+TEST_F(TTextEditViewTest, AClippedTextIsHintedOnlyOverTheInnerEdit) {
+  App->SetHintPause(300);
+  Edit->SetAutoSize(false);
+  Edit->GetProperties()->GetAlignment()->SetVert(taVCenter);
+  Edit->SetBounds(10, 10, 120, 60);
+  Edit->SetEditValue(Variant(String(kLongText)));
+  PumpMessages();
+  const TRect inner = Edit->GetInnerEdit()->GetControl()->GetBoundsRect();
+  ASSERT_GT(inner.Top, 6);
+  ASSERT_LT(inner.Bottom, 54);
+  const struct {
+    const char* Name;
+    Integer Y;
+    bool Hinted;
+  } cases[] = {
+      {"over the inner edit", (inner.Top + inner.Bottom) / 2, true},
+      {"above it", inner.Top - 3, false},
+      {"below it", inner.Bottom + 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Other->SetFocus();
+    MoveMouse(Form->GetHandle(), 300, 150);
+    PumpMessages();
+    App->CancelHint();
+    MoveMouse(Form->GetHandle(), Edit->GetLeft() + 30, Edit->GetTop() + c.Y);
+    EXPECT_EQ(WaitUntil([&] { return HintVisible(); }, 1000), c.Hinted);
+  }
+}
+
 // ---- The text under the inner edit ----
 
 // The editor's own window painted alone, without its children: the ink it draws inside the client
