@@ -271,7 +271,8 @@ void TCustomDBGridWub::BindColumnsToFields() {
       column = columns_->AddAutoColumn();
       column->SetField(field);
     }
-    column->SetIndex(i);
+    // Placed where its field is, not moved by anyone: a column's reactions to a move stay out.
+    column->TCollectionItem::SetIndex(i);
   }
 }
 

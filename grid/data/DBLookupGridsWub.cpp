@@ -172,6 +172,29 @@ void TDBLookupGridColumnWub::SetWidth(Integer Value) {
   TDBGridColumnWub::SetWidth(Value);
 }
 
+void TDBLookupGridColumnWub::SetIndex(Integer Value) {
+  TDBLookupGridWub* grid = GetLookupGrid();
+  const Integer from = GetIndex();
+  if (!grid || !grid->GetDataLink()->GetActive() || from == Value || Value < 0 ||
+      Value >= GetCollection()->GetCount()) {
+    TDBGridColumnWub::SetIndex(Value);
+    return;
+  }
+  grid->MoveSpecRowCell(from, Value);
+  if (grid->GetColumns()->GetState() == csCustomized) {
+    TDBGridColumnWub::SetIndex(Value);
+    return;
+  }
+  // The list fields take the columns' new order before the layout maps the columns to them again.
+  grid->BeginLayout();
+  {
+    auto endLayout = Finally([&] { grid->EndLayout(); });
+    TDBGridColumnWub::SetIndex(Value);
+    grid->FollowMovedListColumn(from, Value);
+  }
+  grid->KeyValueChanged();
+}
+
 // ==== The grid ====================================================================================
 
 TDBLookupGridWub::TDBLookupGridWub(TComponent* AOwner)
@@ -607,37 +630,25 @@ bool TDBLookupGridWub::GetCellColors(Integer, Integer, Integer, Integer, TGridDr
   return true;
 }
 
-void TDBLookupGridWub::ColumnMoved(Integer FromIndex, Integer ToIndex) {
-  const Integer from = RawToDataColumn(FromIndex), to = RawToDataColumn(ToIndex), count = GetColumns()->GetCount();
-  if (!GetDataLink()->GetActive() || from < 0 || to < 0 || from >= count || to >= count) {
-    TCustomDBGridWub::ColumnMoved(FromIndex, ToIndex);
-    return;
-  }
+void TDBLookupGridWub::MoveSpecRowCell(Integer From, Integer To) {
   std::vector<String> cells;
-  for (Integer i = 0; i < std::max<Integer>(count, specRow_->GetCellsStrings()->GetCount()); ++i)
+  for (Integer i = 0; i < std::max<Integer>(GetColumns()->GetCount(), specRow_->GetCellsStrings()->GetCount()); ++i)
     cells.push_back(specRow_->CellTextByIndex(i));
-  const String moved = cells[size_t(from)];
-  cells.erase(cells.begin() + from);
-  cells.insert(cells.begin() + to, moved);
+  const String moved = cells[size_t(From)];
+  cells.erase(cells.begin() + From);
+  cells.insert(cells.begin() + To, moved);
   String text;
   for (size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ";" : "") + CellsTextItem(cells[i]);
   specRow_->SetCellsText(text);
-  if (GetColumns()->GetState() == csCustomized) {
-    TCustomDBGridWub::ColumnMoved(FromIndex, ToIndex);
-    return;
-  }
-  // The list fields take the columns' new order before the layout maps the columns to them again.
-  BeginLayout();
-  {
-    auto endLayout = Finally([&] { EndLayout(); });
-    TCustomDBGridWub::ColumnMoved(FromIndex, ToIndex);
-    listFieldIndex_ = MovedIndex(listFieldIndex_, from, to);
-    String names;
-    for (Integer i = 0; i < count; ++i) names += (i > 0 ? ";" : "") + GetColumns()->GetItem(i)->GetFieldName();
-    listFieldName_ = names;
-    ResolveListFields();
-  }
-  KeyValueChanged();
+}
+
+void TDBLookupGridWub::FollowMovedListColumn(Integer From, Integer To) {
+  listFieldIndex_ = MovedIndex(listFieldIndex_, From, To);
+  String names;
+  for (Integer i = 0; i < GetColumns()->GetCount(); ++i)
+    names += (i > 0 ? ";" : "") + GetColumns()->GetItem(i)->GetFieldName();
+  listFieldName_ = names;
+  ResolveListFields();
 }
 
 bool TDBLookupGridWub::CanTakeFocus() { return HandleAllocated() && CanFocus(); }

@@ -90,6 +90,9 @@ public:
   TDBLookupGridWub* GetLookupGrid() const;
   // An automatic column's width set while the grid sizes it.
   void SetWidth(Integer Value) override;
+  // A moved column takes its special-row text along; the grid's own columns also reorder the list
+  // fields. A title drag moves the column through here too.
+  void SetIndex(Integer Value) override;
 
 private:
   std::unique_ptr<TGridColumnSpecCellWub> specCell_;
@@ -227,9 +230,6 @@ protected:
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;
   void ColWidthsChanged() override;
-  // A moved column takes its special-row text along; the grid's own columns also reorder the list
-  // fields.
-  void ColumnMoved(Integer FromIndex, Integer ToIndex) override;
   TDBGridColumnsWub* CreateColumns() override;
   TColumnDefValuesWub* CreateColumnDefValues() override;
   void DrawTitleCell(Integer ACol, Integer ARow, Integer AreaCol, Integer AreaRow, const TRect& ARect,
@@ -265,6 +265,10 @@ private:
   friend class TDBLookupGridColumnWub;
   void CheckNotCircular();
   void CheckListSettable();
+  // The special row's cell at From goes to To, as its column did.
+  void MoveSpecRowCell(Integer From, Integer To);
+  // The list fields take the order of the grid's own columns after one of them moved from From to To.
+  void FollowMovedListColumn(Integer From, Integer To);
   TDataSet* ListDataSet() const;
   void ResolveListFields();
   // The row of the buffered records holding the key value, -1 when none does.

@@ -319,4 +319,35 @@ TEST_F(DBLookupGridsWubTest, AMovedColumnTakesItsSpecialTextAndReordersTheListFi
   EXPECT_EQ(grid->GetSpecRow()->CellTextByIndex(1), "(none; empty)") << "quoted again where it needs it";
 }
 
+// The special row's cells travel with the user's own columns however a column moves, by the grid
+// (as a title drag moves it) or by its index, to the first place and to the last; the list field
+// stays what it was.
+TEST_F(DBLookupGridsWubTest, ASpecialCellTravelsWithItsOwnColumnMovedAnyWay) {
+  OpenCompanies();
+  auto* grid = Make<TDBLookupGridWub>("Lookup", Form, TRect(10, 10, 210, 150));
+  grid->SetListSource(CompanySource);
+  grid->SetKeyField("code");
+  grid->SetListField("name");
+  for (const char* field : {"code", "name", "code"}) grid->GetColumns()->Add()->SetFieldName(field);
+  grid->GetSpecRow()->SetCellsText("a;b;c");
+  grid->GetSpecRow()->SetVisible(true);
+  Show();
+  struct Move {
+    bool ByIndex;
+    Integer From, To;
+    const char* Cells;
+  };
+  for (const Move& m : {Move{true, 0, 2, "b;c;a"}, Move{true, 2, 0, "a;b;c"}, Move{false, 0, 2, "b;c;a"},
+                        Move{true, 1, 0, "c;b;a"}, Move{false, 2, 0, "a;c;b"}}) {
+    if (m.ByIndex)
+      grid->GetColumns()->GetItem(m.From)->SetIndex(m.To);
+    else
+      grid->MoveColumn(grid->DataToRawColumn(m.From), grid->DataToRawColumn(m.To));
+    String cells;
+    for (Integer i = 0; i < 3; ++i) cells += (i > 0 ? ";" : "") + grid->GetSpecRow()->CellTextByIndex(i);
+    EXPECT_EQ(cells, m.Cells) << (m.ByIndex ? "by index " : "by the grid ") << m.From << " to " << m.To;
+    EXPECT_EQ(grid->GetListField(), "name");
+  }
+}
+
 }  // namespace
