@@ -622,11 +622,16 @@ public:
   bool WasGridFocused() const { return gridFocused_; }
 
   // ---- painting ----
-  // Text in a cell by WriteTextInRect; a right-to-left grid writes it on the plain mapping, and
-  // swaps left and right alignment for a right-to-left column.
+  // Text in a cell by WriteTextInRect, placed by PlaceCellText.
   void WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect, Integer MarginX, Integer MarginY,
                      const String& Text, TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis,
                      Integer LeftMargin, Integer RightMargin);
+  // Writes text in a cell's rectangle as the grid's mapping has it: Write gets the rectangle, the
+  // alignment and the two margins to use, and whether the text reads right to left.
+  using TCellTextWriter = std::function<void(const TRect& Rect, TAlignment Alignment, Integer LeftMargin,
+                                             Integer RightMargin, bool RightToLeftReading)>;
+  void PlaceCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, TAlignment Alignment, Integer LeftMargin,
+                     Integer RightMargin, const TCellTextWriter& Write);
 
   // The text of a data column's footer cell in footer row FooterIndex: its sum, average or count
   // formatted by the footer's or the field's format, the field's value, or the footer's text.

@@ -274,11 +274,16 @@ void TCustomDBGridWub::DrawIncSearchHighlight(TColumnWub* Column, const TRect& R
   TCanvas* canvas = GetCanvas();
   TAlignment alignment = Column->GetAlignment();
   Integer rightMargin = alignment == taLeftJustify ? 0 : canvas->TextWidth(Text.substr(prefix.size()));
+  // The text block on a solid brush: yellow behind the letters only, not the whole cell.
   canvas->GetBrush()->SetColor(kIncSearchColor);
+  canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetFont()->SetColor(clBlack);
   bool wrap = Column->GetWordWrap() && Column->IsMultiLineCell(Rect.GetHeight());
-  WriteCellText(Column, canvas, Rect, false, MarginX, MarginY, prefix, alignment, Column->GetLayout(), wrap, false, 0,
-                rightMargin);
+  PlaceCellText(Column, canvas, Rect, alignment, 0, rightMargin,
+                [&](const TRect& Place, TAlignment Placed, Integer Left, Integer Right, bool RightToLeftReading) {
+                  DrawTextBlock(canvas, Place, MarginX, MarginY, prefix, Placed, Column->GetLayout(), wrap, false, Left,
+                                Right, RightToLeftReading);
+                });
 }
 
 // ==== Cell buttons ================================================================================

@@ -43,38 +43,6 @@ TSelectedObject SelectRotatedFont(HDC DC, TFont* Font) {
   return {DC, CreateRotatedFont(Font), TSelectedObject::soOwned};
 }
 
-// Text drawn by DrawTextEx in Rect less the margins, placed by Layout, clipped to Rect when it is
-// taller.
-void DrawTextBlock(TCanvas* Canvas, const TRect& Rect, Integer MarginX, Integer MarginY, const String& Text,
-                   TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
-                   Integer RightMargin, bool RightToLeftReading) {
-  UINT flags = kAlignmentFlags[Alignment];
-  if (WordWrap) flags |= DT_WORDBREAK;
-  if (EndEllipsis) flags |= DT_END_ELLIPSIS;
-  if (RightToLeftReading) flags |= DT_RTLREADING;
-  DRAWTEXTPARAMS params;
-  params.iLeftMargin = LeftMargin;
-  params.iRightMargin = RightMargin;
-  String text = Text;
-  TRect inner(Rect.Left + MarginX, Rect.Top + MarginY, Rect.Right - MarginX, Rect.Bottom - MarginY);
-  TRect drawn = inner;
-  HDC dc = Canvas->GetHandle();
-  if (Layout != tlTop) {
-    TRect measured = inner;
-    DrawTextEx(dc, text, -1, &measured, flags | DT_CALCRECT, &params);
-    Integer height = measured.GetHeight();
-    drawn.Top = Layout == tlCenter ? inner.Top + inner.GetHeight() / 2 - height / 2 : inner.Bottom - height;
-  }
-  if (MarginX > 0) ++drawn.Bottom;
-  if (drawn.Top < inner.Top) {
-    TSavedClip saved = SaveAndClipRect(Canvas, inner);
-    auto restore = Finally([&] { RestoreClip(Canvas, saved); });
-    DrawTextEx(dc, text, -1, &drawn, flags, &params);
-    return;
-  }
-  DrawTextEx(dc, text, -1, &drawn, flags, &params);
-}
-
 // Draws on the shared bitmap, solid in the canvas's brush and font, and copies the result into
 // Rect: a dithered background under text would look broken.
 template <class TDraw>
@@ -122,6 +90,36 @@ void RestoreClip(TCanvas* Canvas, TSavedClip& Saved) {
   SelectClipRgn(Canvas->GetHandle(), Saved.HadClip ? Saved.Region : nullptr);
   DeleteObject(Saved.Region);
   Saved.Region = nullptr;
+}
+
+void DrawTextBlock(TCanvas* Canvas, const TRect& Rect, Integer MarginX, Integer MarginY, const String& Text,
+                   TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
+                   Integer RightMargin, bool RightToLeftReading) {
+  UINT flags = kAlignmentFlags[Alignment];
+  if (WordWrap) flags |= DT_WORDBREAK;
+  if (EndEllipsis) flags |= DT_END_ELLIPSIS;
+  if (RightToLeftReading) flags |= DT_RTLREADING;
+  DRAWTEXTPARAMS params;
+  params.iLeftMargin = LeftMargin;
+  params.iRightMargin = RightMargin;
+  String text = Text;
+  TRect inner(Rect.Left + MarginX, Rect.Top + MarginY, Rect.Right - MarginX, Rect.Bottom - MarginY);
+  TRect drawn = inner;
+  HDC dc = Canvas->GetHandle();
+  if (Layout != tlTop) {
+    TRect measured = inner;
+    DrawTextEx(dc, text, -1, &measured, flags | DT_CALCRECT, &params);
+    Integer height = measured.GetHeight();
+    drawn.Top = Layout == tlCenter ? inner.Top + inner.GetHeight() / 2 - height / 2 : inner.Bottom - height;
+  }
+  if (MarginX > 0) ++drawn.Bottom;
+  if (drawn.Top < inner.Top) {
+    TSavedClip saved = SaveAndClipRect(Canvas, inner);
+    auto restore = Finally([&] { RestoreClip(Canvas, saved); });
+    DrawTextEx(dc, text, -1, &drawn, flags, &params);
+    return;
+  }
+  DrawTextEx(dc, text, -1, &drawn, flags, &params);
 }
 
 // ---- pictures of texts ----
@@ -394,14 +392,19 @@ void DrawImageClipped(TCustomImageList* ImageList, TBitmap* Bitmap, TCanvas* Can
 void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, bool FillRect, Integer MarginX,
                                      Integer MarginY, const String& Text, TAlignment Alignment, TTextLayout Layout,
                                      bool WordWrap, bool EndEllipsis, Integer LeftMargin, Integer RightMargin) {
-  bool rightToLeftReading = Column ? Column->GetBiDiMode() != bdLeftToRight : UseRightToLeftReading();
   // Only the grid's own canvas: another one may tell its owner of every change.
   TTextPicturesWub* pictures = ACanvas == GetCanvas() ? &textPictures_ : nullptr;
-  if (!UseRightToLeftAlignment()) {
-    WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis,
-                    LeftMargin, RightMargin, rightToLeftReading, pictures);
-    return;
-  }
+  PlaceCellText(Column, ACanvas, ARect, Alignment, LeftMargin, RightMargin,
+                [&](const TRect& Rect, TAlignment Placed, Integer Left, Integer Right, bool RightToLeftReading) {
+                  WriteTextInRect(ACanvas, Rect, FillRect, MarginX, MarginY, Text, Placed, Layout, WordWrap,
+                                  EndEllipsis, Left, Right, RightToLeftReading, pictures);
+                });
+}
+
+void TCustomDBGridWub::PlaceCellText(TColumnWub* Column, TCanvas* ACanvas, TRect ARect, TAlignment Alignment,
+                                     Integer LeftMargin, Integer RightMargin, const TCellTextWriter& Write) {
+  bool rightToLeftReading = Column ? Column->GetBiDiMode() != bdLeftToRight : UseRightToLeftReading();
+  if (!UseRightToLeftAlignment()) return Write(ARect, Alignment, LeftMargin, RightMargin, rightToLeftReading);
   // The mirrored canvas would write the text backwards: it is written on the plain mapping in
   // the rectangle's place on the device.
   LPtoDP(ACanvas->GetHandle(), reinterpret_cast<POINT*>(&ARect), 2);
@@ -410,6 +413,5 @@ void TCustomDBGridWub::WriteCellText(TColumnWub* Column, TCanvas* ACanvas, TRect
     Alignment = Alignment == taLeftJustify ? taRightJustify : taLeftJustify;
   SetMirroredMapping(false);
   auto mirrorAgain = Finally([&] { SetMirroredMapping(true); });
-  WriteTextInRect(ACanvas, ARect, FillRect, MarginX, MarginY, Text, Alignment, Layout, WordWrap, EndEllipsis,
-                  RightMargin, LeftMargin, rightToLeftReading, pictures);
+  Write(ARect, Alignment, RightMargin, LeftMargin, rightToLeftReading);
 }

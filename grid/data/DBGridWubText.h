@@ -67,6 +67,13 @@ void WriteTextInRect(TCanvas* Canvas, const TRect& Rect, bool FillRect, Integer 
                      Integer LeftMargin, Integer RightMargin, bool RightToLeftReading,
                      TTextPicturesWub* Pictures = nullptr);
 
+// Text drawn by DrawTextEx in Rect less the margins (one pixel taller with a horizontal margin),
+// placed by Layout and clipped to that when it is taller, on the canvas's brush as it is: a solid
+// brush paints its colour behind the letters, a clear one leaves the background.
+void DrawTextBlock(TCanvas* Canvas, const TRect& Rect, Integer MarginX, Integer MarginY, const String& Text,
+                   TAlignment Alignment, TTextLayout Layout, bool WordWrap, bool EndEllipsis, Integer LeftMargin,
+                   Integer RightMargin, bool RightToLeftReading);
+
 // A font like Font turned by 90 degrees, for text written upwards; the caller deletes it.
 HFONT CreateRotatedFont(TFont* Font);
 

@@ -7,6 +7,8 @@
 #include "platform/testing/TestExpect.h"
 #include "grid/data/DbUtilsWub.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPixels.h"
+#include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -50,6 +52,36 @@ TEST_F(DBGridWubIncSearchTest, TypingFindsTheValueAndTakesItsLetterCase) {
   EXPECT_FALSE(Grid->GetEditorMode()) << "typing searches instead of editing";
   PressKey(VK_ESCAPE);
   EXPECT_FALSE(Grid->IsIncSearchRunning());
+}
+
+// The part of the value the search found is painted on yellow over the letters the cell shows:
+// at the start of left-aligned text, just before the rest of right-aligned text. Esc takes it away.
+TEST_F(DBGridWubIncSearchTest, TheFoundPartIsPaintedOnYellowOverTheShownLetters) {
+  TBitmap measure;
+  measure.GetCanvas()->GetFont()->Assign(Name->GetFont());
+  const Integer found = measure.GetCanvas()->TextWidth("Ban"), rest = measure.GetCanvas()->TextWidth("ana");
+  for (TAlignment alignment : {taLeftJustify, taRightJustify}) {
+    Name->SetAlignment(alignment);
+    TypeText("ban");
+    ASSERT_EQ(Shown(), "Banana");
+    Pump();
+    const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow());
+    Integer first = cell.Right, last = cell.Left - 1;
+    for (Integer y = cell.Top; y < cell.Bottom; ++y)
+      for (Integer x = cell.Left; x < cell.Right; ++x)
+        if (WindowPixel(Grid->GetHandle(), x, y) == ColorPixel(clYellow)) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    // The yellow spans the found letters, give or take the pixel either side of a letter.
+    const Integer start = alignment == taLeftJustify ? cell.Left + 2 : cell.Right - 3 - rest - found;
+    EXPECT_NEAR(first, start, 1) << alignment;
+    EXPECT_NEAR(last + 1, start + found, 1) << alignment;
+    PressKey(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clYellow)), cell.GetWidth() * cell.GetHeight())
+        << "no yellow after Esc";
+  }
 }
 
 TEST_F(DBGridWubIncSearchTest, TheTimerMessageEndsASearchStartedByTyping) {
