@@ -161,7 +161,7 @@ void TCustomDBGridWub::DrawDataCellContent(Integer ACol, Integer ARow, Integer A
   if (IsIncSearchRunning() && State.Contains(gdFocused) && current && ACol == GetCol() &&
       (IsGridFocused() || options_.Contains(dgAlwaysShowSelection)) && !IsDesigning() && !IsLockedForUpdates() &&
       IsActiveControlOfForm())
-    DrawIncSearchHighlight(Column, content, cell.MarginX, cell.MarginY, Params->GetText());
+    DrawIncSearchHighlight(Column, content, cell.MarginX, cell.MarginY, text);
   if ((hideTop || hideBottom) && options_.Contains(dgRowLines)) {
     canvas->GetPen()->SetColor(Column->GetColor());
     if (hideTop) canvas->Polyline({{ARect.Left, ARect.Top - 1}, {ARect.Right, ARect.Top - 1}});

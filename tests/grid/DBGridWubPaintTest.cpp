@@ -653,6 +653,34 @@ TEST_F(DBGridWubPaintTest, AHiddenDuplicateScrolledToTheFirstRowShowsItsText) {
   EXPECT_GT(ink(first), 0);
 }
 
+// A record whose text is hidden under the same text above shows none of it, also not the part an
+// incremental search found in it.
+TEST_F(DBGridWubPaintTest, AHiddenDuplicateShowsNoSearchHighlight) {
+  Orders.AddLines(4);
+  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (2, 3)");
+  OpenLines(0);
+  AddColumn("code", 60);
+  TColumnWub* name = AddColumn("name", 120);
+  name->SetHideDuplicates(true);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghIncSearch, dghPreferIncSearch});
+  Form->Show();
+  Grid->SetSelectedIndex(name->GetIndex());
+  Grid->SetFocus();
+  Pump();
+  auto yellow = [&](Integer ARow) {
+    TRect cell = Grid->CellRect(2, ARow);
+    return cell.GetWidth() * cell.GetHeight() - WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clYellow));
+  };
+  TypeText("S");
+  ASSERT_EQ(Query->GetRecNo(), 2);
+  Pump();
+  ASSERT_GT(yellow(2), 0) << "the first shows its text and the part found";
+  PressKey(VK_RETURN, MK_CONTROL);
+  ASSERT_EQ(Query->GetRecNo(), 3);
+  Pump();
+  EXPECT_EQ(yellow(3), 0);
+}
+
 // The rows scroll under a mouse that stays: the highlight of the hot row stays under the mouse.
 TEST_F(DBGridWubPaintTest, TheHotRowStaysUnderTheMouseWhenTheRowsScroll) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack, dghRowHighlight});
