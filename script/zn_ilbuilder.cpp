@@ -7,6 +7,7 @@
 
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_imessages.h"
 #include "script/zn_olehelper.h"
@@ -555,24 +556,19 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   std::unique_ptr<TznExpression> pending(e);
   const TznSourcePos pos = Element->GetPos();
   e->SetSourcePos(pos);
-  std::vector<TznXMLItem*> flat;
-  std::function<void(TznXMLItem*)> gather = [&](TznXMLItem* Item) {
-    for (Integer i = 0; i < Item->GetCount(); ++i) {
-      TznXMLItem* c = Item->GetItem(i);
-      if (Is(c, "expr"))
-        gather(c);
-      else
-        flat.push_back(c);
-    }
-  };
-  gather(Element);
-  for (size_t i = 0; i < flat.size(); ++i) {
-    TznXMLItem* c = flat[i];
+  // This expression's nodes go on top of those of the expressions it is part of; they are
+  // taken off again when it is built.
+  const size_t first = operands_.size();
+  auto drop = Finally([&] { operands_.resize(first); });
+  GatherOperands(Element);
+  const size_t end = operands_.size();
+  for (size_t i = first; i < end; ++i) {
+    TznXMLItem* c = operands_[i];
     TznSourcePos nodePos = At(c);
     e->SetSourcePos(nodePos.IsKnown() ? nodePos : pos);
     if (Is(c, "op")) {
       String op = LowerCase(TextOf(c));
-      if (i + 1 == flat.size() && op != ")") continue;
+      if (i + 1 == end && op != ")") continue;
       e->AddOperator(op);
     } else if (Is(c, "number") || Is(c, "string")) {
       e->AddOperand(LiteralToVariant(TextOf(c)));
@@ -593,6 +589,16 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
     throw Exception(SIncompatibleTypes);
   }
   return pending.release();
+}
+
+void TznILBuilder::GatherOperands(TznXMLItem* Element) {
+  for (Integer i = 0; i < Element->GetCount(); ++i) {
+    TznXMLItem* c = Element->GetItem(i);
+    if (Is(c, "expr"))
+      GatherOperands(c);
+    else
+      operands_.push_back(c);
+  }
 }
 
 String TznILBuilder::SourceTextOf(TznXMLItem* Element) const {

@@ -53,6 +53,9 @@ private:
   // The source text of an expression element, between its pos and pos1; "" outside the
   // script's own source (a unit's, or a build when the script runs).
   String SourceTextOf(TznXMLItem* Element) const;
+  // Appends the operands and operators of an expression element to operands_, those of the
+  // bracketed expressions inside it in their place.
+  void GatherOperands(TznXMLItem* Element);
   TznSetExpression* BuildSet(TznXMLItem* Element, TznScript* Script);
   // The symbol a name or index after Previous refers to; Known is the value of the designator so
   // far when the build knows it (nullptr otherwise).
@@ -80,6 +83,9 @@ private:
   const TznParser* lexer_;
   const String* source_;
   std::vector<TWithEntry> withList_;
+  // The flattened nodes of the expressions being built, the innermost last: one list serves every
+  // expression of a build, instead of a list made for each.
+  std::vector<TznXMLItem*> operands_;
   // The type lists that name aliases in the block being built: its own, then its document's.
   struct TTypeLists {
     TznXMLItem* Block = nullptr;
