@@ -63,6 +63,7 @@ struct TznGrammarElement {
   String Node, Add, AddText, Err;
   bool ExprNode = false, UsesNode = false;  // Node is "expr" (which keeps its end) or "uses"
   String ErrorText;                         // the message Err names ("" when the grammar has none)
+  bool AsciiText = true;                    // Text holds no byte beyond ASCII
   bool NoSkip = false;                      // skip="0": no blanks before a char
   bool ClearsError = false;                 // skip="1": a loop that ran twice clears a pending error
   bool Term = false;
@@ -144,6 +145,19 @@ bool IsToken(TznElementKind Kind) {
          Kind == TznElementKind::Number || Kind == TznElementKind::String || Kind == TznElementKind::QEString;
 }
 
+bool IsAsciiText(std::string_view Text) {
+  return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+}
+
+// Whether a token read is the text an element requires (lower case), ignoring case as
+// AnsiCompareText does. Two ASCII texts, nearly every token and text of a grammar, are compared
+// without decoding characters.
+bool SameTokenText(const String& Token, const TznGrammarElement& El) {
+  if (!El.AsciiText || !IsAsciiText(Token)) return AnsiCompareText(Token, El.Text) == 0;
+  return std::equal(Token.begin(), Token.end(), El.Text.begin(), El.Text.end(),
+                    [](char C, char T) { return AsciiLower(C) == T; });
+}
+
 // Attribute text as the document keeps it: name="value" pairs one blank apart, values encoded.
 String Attributes(std::initializer_list<std::pair<const char*, String>> Pairs) {
   String text;
@@ -178,6 +192,7 @@ void CompileGrammar(TznGrammar& G) {
     el->Name = LowerCase(item->GetName());
     el->Kind = isRule ? TznElementKind::Rule : KindOf(el->Name);
     el->Text = LowerCase(item->GetProp("text"));
+    el->AsciiText = IsAsciiText(el->Text);
     el->Node = item->GetProp("node");
     el->ExprNode = SameText(el->Node, "expr");
     el->UsesNode = SameText(el->Node, "uses");
@@ -207,10 +222,6 @@ void CompileGrammar(TznGrammar& G) {
       if (at >= 0) el->Rule = rules[static_cast<size_t>(at)];
       el->Forward = el->Rule && el->Node.empty() && el->Add.empty() && el->ErrorText.empty() && el->Children.empty();
     }
-}
-
-bool IsAsciiText(std::string_view Text) {
-  return std::all_of(Text.begin(), Text.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
 }
 
 bool IsNullableNow(const TznGrammarElement& El) {
@@ -766,8 +777,8 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   String token;
   if (IsToken(El.Kind)) {
     token = ReadToken(El);
-    matched = !token.empty() &&
-              (El.Text.empty() || (lexer_->GetMatchCase() ? token == El.Text : AnsiCompareText(token, El.Text) == 0));
+    matched =
+        !token.empty() && (El.Text.empty() || (lexer_->GetMatchCase() ? token == El.Text : SameTokenText(token, El)));
     if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(token);
   } else if (El.Kind == TznElementKind::Eol) {
     matched = lexer_->ReadLineEnd();
