@@ -412,9 +412,17 @@ void TznScript::ClearOwnedSymbols(NativeInt Owner) {
 }
 
 void TznScript::UnbindHelpers() {
-  for (const TTable* table : {&lasting_, &program_})
-    for (const TEntry& e : table->GetEntries())
+  // The lasting entries, the binding modules' classes and their members among them, are walked
+  // only when helpers were bound or entries added since they were last unbound: clearing a
+  // program that never ran leaves them as they are.
+  const uint64_t bindings = TznCustomHelper::GetBindings();
+  if (bindings != unboundAt_.Bindings || lastingNewest_ != unboundAt_.Newest) {
+    for (const TEntry& e : lasting_.GetEntries())
       if (e.Symbol) e.Symbol->Unbind();
+    unboundAt_ = {bindings, lastingNewest_};
+  }
+  for (const TEntry& e : program_.GetEntries())
+    if (e.Symbol) e.Symbol->Unbind();
 }
 
 void TznScript::SetOnRunLine(const TznRunLineEvent& Value) {

@@ -224,6 +224,13 @@ private:
   TTable program_;
   uint64_t nextSerial_ = 0;
   uint64_t lastingNewest_ = 0;  // Serial of the newest lasting entry
+  // When the lasting entries were last unbound: the helper bindings counted then and the newest
+  // lasting entry (a symbol added later may come bound). None yet: the first clear walks them.
+  struct TUnbound {
+    uint64_t Bindings = UINT64_MAX;
+    uint64_t Newest = 0;
+  };
+  TUnbound unboundAt_;
   TznScript* parent_ = nullptr;
   NativeInt ownerTag_ = 0;
   bool modulesLoaded_ = false;

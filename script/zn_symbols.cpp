@@ -475,6 +475,8 @@ void TznPropertyHelper::SetValue(const Variant& Value) {
   }
 }
 
+std::atomic<uint64_t> TznCustomHelper::bindings_{0};
+
 void TznCustomHelper::Unbind() {
   parentRef_ = nullptr;
   parentValue_ = Null();

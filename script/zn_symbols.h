@@ -7,6 +7,8 @@
 // never addresses: a number that is not a live object is refused with a script error instead of
 // being taken for an object.
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -313,14 +315,33 @@ class TznCustomHelper : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznCustomHelper, TznCustomVariable)
   using TznCustomVariable::TznCustomVariable;
   TznCustomVariable* GetParentRef() const { return parentRef_; }
-  void SetParentRef(TznCustomVariable* Value) { parentRef_ = Value; }
+  void SetParentRef(TznCustomVariable* Value) {
+    NoteBinding();
+    parentRef_ = Value;
+  }
   const Variant& GetParentValue() const { return parentValue_; }
-  void SetParentValue(const Variant& Value) { parentValue_ = Value; }
+  void SetParentValue(const Variant& Value) {
+    NoteBinding();
+    parentValue_ = Value;
+  }
   TznScript* GetScript() const { return script_; }
-  void SetScript(TznScript* Value) { script_ = Value; }
+  void SetScript(TznScript* Value) {
+    NoteBinding();
+    script_ = Value;
+  }
   void Unbind() override;
+  // Changes whenever any helper is given a parent or a script: while it stays the same, helpers
+  // unbound before are unbound still, and a script clearing its program need not walk them again.
+  static uint64_t GetBindings() { return bindings_.load(std::memory_order_relaxed); }
 
 private:
+  // Counted without a locked instruction: a binding is made at every step of a designator that
+  // runs. Two threads counting at once may count one, which still tells that bindings were made.
+  static void NoteBinding() {
+    bindings_.store(bindings_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
+  static std::atomic<uint64_t> bindings_;
+
   TznCustomVariable* parentRef_ = nullptr;
   Variant parentValue_ = Null();
   TznScript* script_ = nullptr;
