@@ -1079,8 +1079,12 @@ void TDataSet::CalculateFields(Integer record) {
 void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
   auto& st = *store_;
   if (field->calcSlot_ >= 0) {
-    if (state_ != dsCalcFields) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
+    // A lookup field of the record being edited shows a written text until its keys are looked up
+    // again: who steps the keys through the lookup records writes the result they lead to.
+    const bool editedLookup = field->fieldKind_ == fkLookup && (state_ == dsEdit || state_ == dsInsert);
+    if (state_ != dsCalcFields && !editedLookup) DatabaseErrorFmt(DBMsg::FieldReadOnly, {field->GetDisplayName()});
     value.AssignTo(st.records[GetActiveRecordIndex()].Extra().calc[field->calcSlot_]);
+    if (editedLookup) DataEvent(deFieldChange, reinterpret_cast<NativeInt>(field));
     return;
   }
   if (state_ != dsEdit && state_ != dsInsert) {

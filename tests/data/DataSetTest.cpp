@@ -1147,7 +1147,7 @@ TEST_F(DataSetTest, FilteringAnewIsAnnouncedAsAScrollToTheFirstRecord) {
 TEST_F(DataSetTest, CalculatedAndLookupFields) {
   AddLines(2);
   conn->Execute("CREATE TABLE parts (code TEXT(12), maker TEXT(20))");
-  conn->Execute("INSERT INTO parts VALUES ('C2', 'Acme')");
+  conn->Execute("INSERT INTO parts VALUES ('C2', 'Acme'), ('C3', 'Apex')");
   TADOQuery* parts = Query("select * from parts");
   parts->Open();
   auto* form = Own(new TComponent(nullptr));
@@ -1182,8 +1182,18 @@ TEST_F(DataSetTest, CalculatedAndLookupFields) {
   q->FieldByName("qty")->SetAsFloat(4);
   EXPECT_DOUBLE_EQ(total->GetAsFloat(), 10);  // recalculated while editing
   EXPECT_THROW(total->SetAsFloat(1), EDatabaseError);
+  q->FieldByName("code")->SetAsString("C3");
+  EXPECT_EQ(maker->GetAsString(), "Apex") << "looked up again for the new key";
+  Integer changes = 0;
+  auto* watch = Own(new TDataSource(nullptr));
+  watch->SetDataSet(q);
+  watch->SetOnDataChange(TDataChangeEvent::FromFunction([&](TObject*, TField* Field) { changes += Field == maker; }));
+  maker->SetText("Apex");
+  EXPECT_EQ(changes, 1) << "the lookup field of the edited record takes a written text";
   q->Cancel();
   EXPECT_DOUBLE_EQ(total->GetAsFloat(), 50);
+  EXPECT_EQ(maker->GetAsString(), "Acme");
+  EXPECT_THROW(maker->SetText("Apex"), EDatabaseError) << "not outside editing";
 }
 
 // A calculated field of either kind answers that it can be modified exactly when a write is
