@@ -393,9 +393,10 @@ void TColumnWub::StepLookupValue(TField* Field, const String& Current, bool Forw
     lookup->Prior();
     if (lookup->GetBof()) lookup->Last();
   }
-  // The key fields take the lookup record's keys; the lookup field, which cannot be written,
-  // follows them.
+  // The key fields take the lookup record's keys; the lookup field takes its result, which tells
+  // the cell's editor to show it (a stale editor text would be written back before the next step).
   UpdateDataValues(Current, lookup->GetFieldValues(Field->GetLookupKeyFields()), false);
+  Field->SetText(lookup->FieldByName(Field->GetLookupResultField())->GetText());
 }
 
 // A value the field refuses (out of its range) keeps the old one.

@@ -767,6 +767,32 @@ TEST_F(DBGridWubInplaceLookupTest, DeleteWithTheWholeTextSelectedClearsTheKey) {
   EXPECT_EQ(Query->GetState(), dsEdit);
 }
 
+// The up-down buttons of a lookup column walk the lookup records, and the editor shows each one
+// reached, so the next step goes on from it.
+TEST_F(DBGridWubInplaceLookupTest, UpDownButtonsWalkTheLookupRecordsShownInTheEditor) {
+  Maker->SetButtonStyle(cbsUpDownWub);
+  TRecordingInplaceEdit* editor = EditorOn(Maker);
+  ASSERT_EQ(editor->GetText(), "Acme");
+  TEditButtonControlWub* button = editor->GetButtonControl(0);
+  const Integer x = button->GetLeft() + button->GetWidth() / 2;
+  const struct {
+    const char* Name;
+    Integer Y;
+    const char* Code;
+    const char* Shown;
+  } steps[] = {
+      {"bottom: the next record", button->GetHeight() - 2, "C2", "Apex"},
+      {"top: back to the previous one", 2, "C1", "Acme"},
+      {"top: from the first to the last", 2, "C3", "Bolt"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    ::Click(editor->GetHandle(), x, step.Y);
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), step.Code);
+    EXPECT_EQ(editor->GetText(), step.Shown);
+  }
+}
+
 // ---- Pictures: the classic look, without visual themes ----
 
 class DBGridWubInplacePicturesTest : public DBGridWubInplaceEditTest {
