@@ -313,7 +313,14 @@ void TqelShortCutProperty::GetValues() {
 }
 
 void TqelShortCutProperty::SetValue(const String& Value) {
-  SetOrdValue(Value.empty() || SameText(Value, "(None)") ? 0 : TextToShortCut(Value));
+  if (Value.empty() || SameText(Value, "(None)")) {
+    SetOrdValue(0);
+    return;
+  }
+  // A text that names no key is a typing error, not a wish to clear the shortcut.
+  const TShortCut key = TextToShortCut(Value);
+  if (key == 0) throw EConvertError("'" + Value + "' is not a valid shortcut");
+  SetOrdValue(key);
 }
 
 String TqelCursorProperty::GetValue() {

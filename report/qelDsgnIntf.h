@@ -240,6 +240,8 @@ public:
   Integer GetAttributes() override { return paMultiSelect | paValueList; }
   String GetValue() override;
   void GetValues() override;
+  // "(None)" or an empty text clears the shortcut; a text that names no key raises
+  // EConvertError and changes nothing.
   void SetValue(const String& Value) override;
 };
 

@@ -154,6 +154,23 @@ TEST(qelPropertyEditorTest, ShortCutsListNoneAndTheHundredAndEightKeys) {
   EXPECT_EQ(a.shortCut_, 0);
 }
 
+// A text that names no key is a typing error: taken as no shortcut, it would clear the one every
+// edited object had without a word.
+TEST(qelPropertyEditorTest, AShortCutTextThatNamesNoKeyIsAnErrorAndKeepsTheKeys) {
+  TEditedThing a(nullptr), b(nullptr);
+  auto editor = EditorOf<TqelShortCutProperty>(a, &b, "ShortCut");
+  editor->SetValue("Ctrl+S");
+  const TShortCut ctrlS = ShortCut('S', TShiftState{ssCtrl});
+  for (const char* text : {"Ctrl+Foo", "Ctrl+", "Shift+Alt+", " Ctrl+S", "None"}) {
+    EXPECT_RAISES(editor->SetValue(text), EConvertError, "'" + String(text) + "' is not a valid shortcut");
+    EXPECT_EQ(a.shortCut_, ctrlS) << text;
+    EXPECT_EQ(b.shortCut_, ctrlS) << text;
+  }
+  editor->SetValue("");
+  EXPECT_EQ(a.shortCut_, 0);
+  EXPECT_EQ(b.shortCut_, 0);
+}
+
 TEST(qelPropertyEditorTest, NamedIntegersReadAndWriteTheirNames) {
   TEditedThing a(nullptr);
   auto color = EditorOf<TqelColorProperty>(a, nullptr, "Color");
