@@ -242,6 +242,22 @@ void TqelReport::SetPreview(TqelCustomPreview* Value) {
   Value->Init();
 }
 
+void TqelReport::SetDataSet(TqelDataSet* Value) {
+  TqelDataSet* former = dataSet_.Get();
+  dataSet_.Set(this, Value);
+  KeepListedDataSetHeard(former);
+}
+
+void TqelReport::SetDataSetName(const String& Value) {
+  TqelDataSet* former = dataSet_.Get();
+  dataSet_.SetName(this, Value);
+  KeepListedDataSetHeard(former);
+}
+
+void TqelReport::KeepListedDataSetHeard(TqelDataSet* Former) {
+  if (Former && Former != dataSet_.Get() && dataSets_->FindItem(Former)) Former->FreeNotification(this);
+}
+
 void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;

@@ -394,10 +394,10 @@ public:
   // that names itself, or a cycle) raises EInvalidOperation.
   void SetParentReport(const String& Value);
   TqelDataSet* GetDataSet() const { return dataSet_.Get(); }
-  void SetDataSet(TqelDataSet* Value) { dataSet_.Set(this, Value); }
+  void SetDataSet(TqelDataSet* Value);
   String GetDataSetName() const { return dataSet_.GetName(); }
   // Resolved among the datasets no other report owns.
-  void SetDataSetName(const String& Value) { dataSet_.SetName(this, Value); }
+  void SetDataSetName(const String& Value);
   bool IsDotMatrixReport() const { return dotMatrixReport_; }
   void SetDotMatrixReport(bool Value) { dotMatrixReport_ = Value; }
   const String& GetIniFile() const { return iniFile_; }
@@ -578,6 +578,9 @@ protected:
 
 private:
   void BuildTimerFired(TObject* Sender);
+  // The own dataset and the dataset list hear of a freed dataset through the report's one
+  // notification: a dataset the own reference let go of stays heard while the list holds it.
+  void KeepListedDataSetHeard(TqelDataSet* Former);
   // A form description's reference to an object of this report found by name.
   void AncestorNotFound(TReader* Reader, const String& ComponentName, TClass ComponentClass, TComponent*& Component);
   // Steps of BuildReport.

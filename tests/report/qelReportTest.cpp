@@ -3,6 +3,7 @@
 // progress, and storage with its password, data page and templates.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ReportEngineTestSupport.h"
@@ -104,6 +105,27 @@ TEST_F(qelReportTest, ErrorsAreShownOnceSortedAsTheSilentModeSays) {
   report->GetEngineOptions()->SetNewSilentMode(simSilent);
   EXPECT_FALSE(report->BuildReport(true));
   EXPECT_EQ(report->GetErrors()->GetCount(), 2);
+}
+
+// The report's own dataset and its dataset list hear of a freed dataset through the same
+// notification: the report letting go of its own dataset must not leave a listed one unheard,
+// or the list would keep the freed dataset and a build would reach it.
+TEST_F(qelReportTest, AListedDatasetThatWasTheReportsOwnLeavesTheListWhenFreed) {
+  TqelUserDataSet other(nullptr);
+  other.SetName("Other");
+  const std::function<void()> letGo[] = {[&] { report->SetDataSet(nullptr); }, [&] { report->SetDataSet(&other); },
+                                         [&] { report->SetDataSetName("Other"); }};
+  for (size_t i = 0; i < std::size(letGo); ++i) {
+    auto* listed = new TqelUserDataSet(nullptr);
+    listed->SetName("Listed");
+    report->GetDataSets()->Add()->SetDataSet(listed);
+    report->SetDataSet(listed);
+    letGo[i]();
+    delete listed;
+    EXPECT_EQ(report->GetDataSets()->GetCount(), 0) << i;
+    EXPECT_NE(report->GetDataSet(), listed) << i;
+    report->SetDataSet(nullptr);
+  }
 }
 
 TEST_F(qelReportTest, AnEngineThatFailsMakesTheBuildFail) {
