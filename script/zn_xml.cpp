@@ -121,6 +121,8 @@ void TznXMLItem::Detach(TznXMLItem* Child) {
 }
 
 void TznXMLItem::SetName(const String& Value) {
+  // An element reused for the same construct mostly takes the name it had.
+  if (name_ == Value) return;
   TznXMLItem* parent = parent_;
   if (parent && parent->index_) {
     // The item just appended and then named is the usual case, and keeps the index; a rename
@@ -271,10 +273,10 @@ void TznXMLItem::WriteMarks() const {
 
 String TznXMLItem::GetProp(std::string_view Name) const {
   if (marked_) {
+    // The text, which the program builder reads of nearly every element, is copied once.
+    if (SameName(Name, "text")) return hasMarkText_ ? markText_ : String();
     String value;
-    if (SameName(Name, "text")) {
-      if (hasMarkText_) value = markText_;
-    } else if (SameName(Name, "pos")) {
+    if (SameName(Name, "pos")) {
       AppendSourcePos(value, pos_);
     } else if (SameName(Name, "pos1")) {
       if (pos1_.Y != 0) AppendSourcePos(value, pos1_);
