@@ -47,7 +47,7 @@ void TznScript::TTable::Add(TEntry Entry) {
   pending_.push_back(std::move(Entry));
 }
 
-const TznScript::TEntry* TznScript::TTable::Find(const String& Name) const {
+const TznScript::TEntry* TznScript::TTable::Find(const THashedName& Name) const {
   auto found = newest_.find(Name);
   return found == newest_.end() ? nullptr : &found->second;
 }
@@ -144,7 +144,9 @@ void TznScript::ExtractSymbol(TObject* Obj) {
     if (table->Extract(Obj)) return;
 }
 
-TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const {
+TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const { return FindLocalSymbol(THashedName{Name}); }
+
+TznCustomVariable* TznScript::FindLocalSymbol(const THashedName& Name) const {
   // The newest entry of the name wins, whichever part holds it; a program's symbol added after
   // every lasting one needs no search of the lasting part.
   const TEntry* own = program_.Find(Name);
@@ -155,8 +157,10 @@ TznCustomVariable* TznScript::FindLocalSymbol(const String& Name) const {
 }
 
 TznCustomVariable* TznScript::FindSymbol(const String& Name) const {
+  // Each scope up the chain looks the name up in two tables: its hash is taken once for all.
+  const THashedName name{Name};
   for (const TznScript* s = this; s; s = s->parent_)
-    if (TznCustomVariable* found = s->FindLocalSymbol(Name)) return found;
+    if (TznCustomVariable* found = s->FindLocalSymbol(name)) return found;
   return nullptr;
 }
 

@@ -168,6 +168,26 @@ private:
   // Calls the named procedure with Args; with Back, the parameters' values after the call are
   // written into it (arguments passed by reference).
   void RunProcedure(const String& Name, const Variant& Args, Variant& Result, Variant* Back);
+  // A name with its hash (AnsiTextHash), for the look-ups of one name in several tables.
+  struct THashedName {
+    explicit THashedName(const String& AName) : Name(AName), Hash(AnsiTextHash(AName)) {}
+    const String& Name;
+    size_t Hash;
+  };
+  // Hash and equality of the tables' names (AnsiTextHash, AnsiCompareText), which take a hashed
+  // name as well without hashing it again.
+  struct TNameHash {
+    using is_transparent = void;
+    size_t operator()(const String& Name) const { return AnsiTextHash(Name); }
+    size_t operator()(const THashedName& Name) const { return Name.Hash; }
+  };
+  struct TNameEqual {
+    using is_transparent = void;
+    bool operator()(const String& A, const String& B) const { return AnsiCompareText(A, B) == 0; }
+    bool operator()(const THashedName& A, const String& B) const { return AnsiCompareText(A.Name, B) == 0; }
+    bool operator()(const String& A, const THashedName& B) const { return AnsiCompareText(A, B.Name) == 0; }
+  };
+  TznCustomVariable* FindLocalSymbol(const THashedName& Name) const;
   struct TEntry {
     String Name;
     TObject* Obj;
@@ -184,7 +204,7 @@ private:
   public:
     void Add(TEntry Entry);
     // The newest entry of Name, or nullptr; valid until the table next changes.
-    const TEntry* Find(const String& Name) const;
+    const TEntry* Find(const THashedName& Name) const;
     size_t GetCount() const { return sorted_.size() + pending_.size(); }
     const std::vector<TEntry>& GetEntries() const;
     // Takes the entry of Obj out; false when the table has none.
@@ -201,7 +221,7 @@ private:
     void Reindex(const String& Name);
 
     mutable std::vector<TEntry> sorted_, pending_;
-    std::unordered_map<String, TEntry, TAnsiTextHash, TAnsiTextEqual> newest_;
+    std::unordered_map<String, TEntry, TNameHash, TNameEqual> newest_;
   };
   const TEntry& EntryAt(Integer Index) const;
   // Frees what a table gave up, the last first with FromLast. Entries are taken out before they
