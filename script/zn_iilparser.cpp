@@ -525,8 +525,11 @@ void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start)
   out_.emplace_back(TOutput::okClose, TTag{});
 }
 
-void TznILParser::EmitAdd(const TznGrammarElement& El, const String& Token) {
-  texts_.push_back(El.AddText.empty() ? Token : El.AddText);
+void TznILParser::EmitAdd(const TznGrammarElement& El, String Token) {
+  if (El.AddText.empty())
+    texts_.push_back(std::move(Token));
+  else
+    texts_.push_back(El.AddText);
   out_.emplace_back(TOutput::okAdd, TTag{&El.Add, static_cast<Integer>(texts_.size() - 1), lexer_->GetPosition()});
 }
 
@@ -774,9 +777,10 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
     default: break;
   }
   bool matched = true;
-  String token;
-  if (IsToken(El.Kind)) {
-    token = ReadToken(El);
+  const bool isToken = IsToken(El.Kind);
+  // Made where it is read, not moved into a text made before.
+  String token = isToken ? ReadToken(El) : String();
+  if (isToken) {
     matched =
         !token.empty() && (El.Text.empty() || (lexer_->GetMatchCase() ? token == El.Text : SameTokenText(token, El)));
     if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(token);
@@ -789,7 +793,7 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   bool result = matched;
   if (matched) {
     if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El, entry, Start);
-    if (!El.Add.empty()) EmitAdd(El, token);
+    if (!El.Add.empty()) EmitAdd(El, std::move(token));
     result = RunChildren(El);
   } else {
     RecordError(El, Start);

@@ -159,7 +159,7 @@ private:
   // A new last child of Parent, taken from the elements of the previous program when any is left.
   TznXMLItem* NewElement(TznXMLItem* Parent);
   void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
-  void EmitAdd(const TznGrammarElement& El, const String& Token);
+  void EmitAdd(const TznGrammarElement& El, String Token);
   void EmitBracketed(const String& Text);
   void RecordError(const TznGrammarElement& El, Integer Start);
   // Where the token after Start begins (past blanks and comments).
