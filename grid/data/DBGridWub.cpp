@@ -581,12 +581,13 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
       for (Integer i = 0; i < columns_->GetCount(); ++i)
         if (columns_->GetItem(i)->GetField() == field) columns_->GetItem(i)->SetField(nullptr);
     }
+    // Only the section taken here ends: a caller's section around the removal stays in force.
     TDataSet* dataSet = dataLink_->GetDataSet();
     if (dataSet && !dataSet->ControlsDisabled())
       EndLayout();
     else {
       EndLayoutQuietly();
-      PostDeferredLayout();
+      PostLayoutMessage();
     }
   }
 }

@@ -1095,6 +1095,8 @@ protected:
   virtual void MapColumnFields();
   virtual void InternalLayout();
   void WMDeferredLayout(TMessage& Message);
+  // Queues one relayout for the grid's window (none when one is queued already).
+  void PostLayoutMessage();
   void WMVScrollData(TMessage& Message);
   bool DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) override;
   bool DoMouseWheelUp(TShiftState Shift, const TPoint& MousePos) override;

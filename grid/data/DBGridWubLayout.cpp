@@ -143,11 +143,15 @@ void TCustomDBGridWub::LayoutChanged() {
   if (TryBeginLayout()) EndLayout();
 }
 
-void TCustomDBGridWub::PostDeferredLayout() {
+void TCustomDBGridWub::PostLayoutMessage() {
   if (HandleAllocated() && !deferredLayoutPosted_) {
     deferredLayoutPosted_ = true;
     PostMessage(GetHandle(), WM_DEFERRED_LAYOUT_WUB, 0, 0);
   }
+}
+
+void TCustomDBGridWub::PostDeferredLayout() {
+  PostLayoutMessage();
   EndLayoutQuietly();
   EndUpdateLock();
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
@@ -156,6 +159,55 @@ TEST_F(DBGridWubLayoutTest, OnlyTheOutermostLayoutSectionLaysOut) {
   EXPECT_EQ(Grid->GetColumns()->GetCount(), 6) << "nothing is laid out inside the outer section";
   Grid->EndLayout();
   EXPECT_EQ(Grid->GetColumns()->GetCount(), 1);
+}
+
+// A field freed while its dataset's controls are disabled ends the layout section its removal took
+// and no other: a lock of the caller around it still holds the layout back until the caller ends it.
+TEST_F(DBGridWubLayoutTest, AFieldFreedWithControlsDisabledEndsOnlyItsOwnSection) {
+  Orders.AddLines(3);
+  Query = Orders.Query("SELECT id, code, name FROM lines ORDER BY id");
+  std::map<String, TField*> fields;
+  for (const char* name : {"id", "code", "name"}) {
+    auto* field = new TWideStringField(Form);
+    field->SetFieldName(name);
+    field->SetSize(30);
+    field->SetDataSet(Query);
+    fields[name] = field;
+  }
+  AddColumn("id");
+  AddColumn("code");
+  AddColumn("name");
+  Query->Open();
+  Source->SetDataSet(Query);
+  Grid->SetDataSource(Source);
+  Show();
+  const Integer dataRow = Grid->GetFixedRowCount(), fontHeight = Grid->GetRowHeights(dataRow);
+  ASSERT_NE(fontHeight, 40);
+  struct Section {
+    const char* Name;
+    const char* FreedField;
+    std::function<void()> Begin, End;
+  };
+  const Section sections[] = {
+      {"layout section", "code", [&] { Grid->BeginLayout(); }, [&] { Grid->EndLayout(); }},
+      {"update lock", "name", [&] { Grid->BeginUpdateLock(); },
+       [&] {
+         Grid->EndUpdateLock();
+         Grid->LayoutChanged();
+       }},
+  };
+  for (const Section& section : sections) {
+    Grid->SetRowHeight(0);
+    ASSERT_EQ(Grid->GetRowHeights(dataRow), fontHeight);
+    section.Begin();
+    Query->DisableControls();
+    delete fields[section.FreedField];
+    Query->EnableControls();
+    Grid->SetRowHeight(40);
+    EXPECT_EQ(Grid->GetRowHeights(dataRow), fontHeight) << section.Name << ": laid out inside the caller's lock";
+    section.End();
+    EXPECT_EQ(Grid->GetRowHeights(dataRow), 40) << section.Name;
+  }
 }
 
 TEST_F(DBGridWubLayoutTest, TheRowCountFollowsTheClientHeight) {
