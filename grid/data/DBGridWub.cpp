@@ -786,6 +786,8 @@ void TCustomDBGridWub::ColumnChanged(TColumnWub* Column) {
   }
   EnsureVisibleCurrentColumn();
   if (layoutLock_ == 0 && GetEditorMode()) InvalidateEditor();
+  // The column may have lost the filter cell being edited, or moved it.
+  if (filterEditing_) UpdateFilterEditor(false);
 }
 
 // The current column is one that exists and shows, when any shows.

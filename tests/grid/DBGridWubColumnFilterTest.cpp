@@ -529,6 +529,28 @@ TEST_F(ColumnFilterTest, TheGridFiltersLockNestsAndItsCopyTakesVisibleAndLocal) 
   EXPECT_FALSE(filter->IsInstantApplyAssigned());
 }
 
+// A filter cell turned off by code while the user types in it ends the editing there: the typed
+// text is kept as the column's, no editor stays over a cell that is no filter cell any more, and the
+// keys go to the grid again.
+TEST_F(ColumnFilterTest, AFilterCellTurnedOffWhileEditedEndsItsEditing) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Name->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  TypeText("Part");
+  Pump();
+  ASSERT_TRUE(Grid->GetFilterEditor()->GetVisible());
+  FilterOf(Name)->SetVisible(false);
+  EXPECT_FALSE(Grid->GetFilterEditor()->GetVisible());
+  EXPECT_FALSE(Grid->IsFilterEditing());
+  EXPECT_EQ(FilterOf(Name)->GetExpressionText(), "Part");
+  PressKey(VK_RIGHT);
+  Pump();
+  EXPECT_EQ(Grid->GetSelectedIndex(), Qty->GetIndex());
+  EXPECT_FALSE(Grid->GetFilterEditor()->GetVisible());
+}
+
 // The filter editor's list opened again in the same cell lists each value once, with the value
 // ticked before still ticked.
 TEST_F(ColumnFilterTest, AListOpenedAgainListsEachValueOnce) {
