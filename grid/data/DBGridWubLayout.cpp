@@ -1003,10 +1003,11 @@ Integer TCustomDBGridWub::FooterWidthNeed(TColumnWub* Column) {
     font.Assign(footer->GetFont());
     TColor background = footer->GetColor();
     TAlignment alignment = footer->GetAlignment();
+    // Read before the handler: it may remove the footer item.
+    const bool wrap = footer->GetWordWrap() && multiLineRows_;
     String text = FooterValueText(row, Column);
     if (onGetFooterParams_)
       onGetFooterParams_(this, Column->GetIndex(), row, Column, &font, background, alignment, TGridDrawState{}, text);
-    const bool wrap = footer->GetWordWrap() && multiLineRows_;
     const Integer width = wrap ? WrappedTextWidth(&font, text, LayoutWidthOf(Column)) : TextExtentIn(&font, text).cx;
     need = std::max<Integer>(need, width + 5);
   }

@@ -405,6 +405,8 @@ void TCustomDBGridWub::DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCo
   Integer marginY = marginX - (GetFlat() ? 1 : 0);
   TColor background = footer->GetColor();
   TAlignment alignment = footer->GetAlignment();
+  // Read before the handler: it may remove the footer item being painted.
+  const bool wordWrap = footer->GetWordWrap() && multiLineRows_, endEllipsis = footer->GetEndEllipsis();
   String text = FooterValueText(AreaRow, column);
   if (onGetFooterParams_)
     onGetFooterParams_(this, AreaCol, AreaRow, column, canvas->GetFont(), background, alignment, State, text);
@@ -415,8 +417,8 @@ void TCustomDBGridWub::DrawFooterCell(Integer ACol, Integer ARow, Integer AreaCo
   if (GetDefaultDrawing()) {
     bool painted = cell.Themed || (GetFlat() && AreThemesEnabled() && cell.Is3D);
     if (painted) DrawFixedCellBackground(cell.Themed, cell.Rect, cell.Is3D, selected, false);
-    WriteCellText(column, canvas, cell.Rect, !painted, marginX, marginY, text, alignment, column->GetLayout(),
-                  footer->GetWordWrap() && multiLineRows_, footer->GetEndEllipsis(), 0, 0);
+    WriteCellText(column, canvas, cell.Rect, !painted, marginX, marginY, text, alignment, column->GetLayout(), wordWrap,
+                  endEllipsis, 0, 0);
   }
   canvas->GetBrush()->SetStyle(bsSolid);
   canvas->GetBrush()->SetColor(background);

@@ -28,6 +28,42 @@ protected:
   }
 };
 
+// A footer item that the footer params handler removes while it is being painted or measured is
+// not read after the handler, and the next paint shows the footers that remain.
+TEST_F(DBGridWubCellLookTest, AFooterItemItsParamsHandlerRemovesIsNotReadAfterwards) {
+  OpenSummedLines();
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  Grid->SetFooterRowCount(2);
+  std::vector<String> texts;
+  Grid->SetOnGetFooterParams(
+      TGetFooterParamsEventWub::FromFunction([&](TObject*, Integer, Integer Row, TColumnWub* Column, TFont*, TColor&,
+                                                 TAlignment&, TGridDrawState, String& Text) {
+        if (Column != qty) return;
+        texts.push_back(Text);
+        if (Row == 0 && qty->GetFooters()->GetCount() == 2) qty->GetFooters()->Delete(0);
+      }));
+  Show();
+  const std::pair<const char*, std::function<void()>> uses[] = {
+      {"painted", [&] { Grid->Repaint(); }},
+      {"measured",
+       [&] {
+         TColumnsWubList columns;
+         columns.Add(qty);
+         Grid->OptimizeColumnsWidth(columns);
+       }},
+  };
+  for (const auto& [name, use] : uses) {
+    qty->GetFooters()->Clear();
+    qty->GetFooters()->Add()->SetValueType(fvtCount);
+    qty->GetFooters()->Add()->SetValueType(fvtSum);
+    use();
+    ASSERT_EQ(qty->GetFooters()->GetCount(), 1) << name;
+    texts.clear();
+    Grid->Repaint();
+    EXPECT_EQ(texts, (std::vector<String>{"150", ""})) << name;
+  }
+}
+
 TEST_F(DBGridWubCellLookTest, FooterTextsFollowTheirValueType) {
   OpenSummedLines();
   TColumnWub* code = Grid->GetColumns()->GetItem(0);
