@@ -855,7 +855,9 @@ void TCustomDBGrid::MoveDown() {
   bool editorChanged = GetEditorMode() && GetInplaceEditor()->GetModified();
   if (ds->GetState() == dsInsert && !ds->GetModified() && !editorChanged) return;
   Integer moved = GetDataLink()->MoveBy(1);
-  if (moved == 0 && ds->GetEof() && dbOptions_.Contains(dgEditing) && CanModifyData()) ds->Append();
+  // A handler of the move may have freed the dataset: the link has let go of it then.
+  if (moved == 0 && GetDataLink()->GetActive() && ds->GetEof() && dbOptions_.Contains(dgEditing) && CanModifyData())
+    ds->Append();
 }
 
 void TCustomDBGrid::TabTo(bool Forward) {
@@ -971,7 +973,8 @@ void TCustomDBGrid::MoveToRecord(Integer DataRow) {
 }
 
 // Ctrl+click chooses or drops a record, Shift+click chooses every record from the last one clicked,
-// a plain click drops the choice.
+// a plain click drops the choice. A scroll handler may free the dataset on the way: the choosing
+// ends there.
 void TCustomDBGrid::ClickSelect(TShiftState Shift) {
   TDataSet* ds = GetDataLink()->GetDataSet();
   if (Shift.Contains(ssCtrl)) {
@@ -979,14 +982,19 @@ void TCustomDBGrid::ClickSelect(TShiftState Shift) {
   } else if (Shift.Contains(ssShift) && ds->BookmarkValid(anchorBookmark_)) {
     TBookmark target = ds->GetBookmark();
     Integer step = ds->CompareBookmarks(anchorBookmark_, target) <= 0 ? 1 : -1;
+    TComponentLife life(ds);
     ds->DisableControls();
-    auto enableControls = Finally([&] { ds->EnableControls(); });
+    auto enableControls = Finally([&] {
+      if (life.IsAlive()) ds->EnableControls();
+    });
     ds->GotoBookmark(anchorBookmark_);
-    while (true) {
+    while (life.IsAlive()) {
       selectedRows_.SetCurrentRowSelected(true);
       if (ds->CompareBookmarks(ds->GetBookmark(), target) == 0 || ds->MoveBy(step) == 0) break;
     }
+    if (!life.IsAlive()) return;
     ds->GotoBookmark(target);
+    if (!life.IsAlive()) return;
   } else {
     selectedRows_.Clear();
   }
@@ -1012,7 +1020,8 @@ void TCustomDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
   if (!Focused() && !HasFocus() && CanFocus()) SetFocus();
   bool sameCell = cell.X == GetCol() && cell.Y == GetRow();
   MoveToRecord(dataRow);
-  if (dbOptions_.Contains(dgMultiSelect)) ClickSelect(Shift);
+  // A handler of the move may have freed the dataset: the link has let go of it then.
+  if (dbOptions_.Contains(dgMultiSelect) && GetDataLink()->GetActive()) ClickSelect(Shift);
   if (cell.X >= GetIndicatorOffset()) MoveColRow(cell.X, GetRow(), true, true);
   editOnUp_ = sameCell && dbOptions_.Contains(dgEditing);
   TCustomControl::MouseDown(Button, Shift, X, Y);

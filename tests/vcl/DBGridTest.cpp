@@ -681,3 +681,90 @@ TEST_F(DBGridTest, ScreenshotOfAGridOverAChineseDataSet) {
   RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   EXPECT_TRUE(MatchesReference(Form->GetHandle(), "vcl-dbgrid.png"));
 }
+
+// A person's key, wheel or click in the grid runs a handler of the dataset that frees it (a form
+// closing the data it shows): the grid lets go of it, shows no error and takes the next key.
+TEST_F(DBGridTest, AHandlerThatFreesTheDataSetDuringAGridActionLeavesTheGridWorking) {
+  AddLines(30);
+  using TNotify = TDataSetNotifyEvent;
+  using THook = void (TDataSet::*)(const TNotify&);
+  struct TCase {
+    const char* name;
+    THook hook;
+    std::function<void()> act;
+  };
+  TNotify freeQuery;
+  auto typeThen = [this](int vk) {
+    return [this, vk] {
+      Grid->SetSelectedIndex(2);
+      InjectText("typed");
+      Pump();
+      Key(vk);
+    };
+  };
+  const TCase cases[] = {
+      {"Insert", &TDataSet::SetBeforeInsert, [this] { Key(VK_INSERT); }},
+      {"Down", &TDataSet::SetBeforeScroll, [this] { Key(VK_DOWN); }},
+      {"Page Down", &TDataSet::SetBeforeScroll, [this] { Key(VK_NEXT); }},
+      {"Ctrl+End", &TDataSet::SetBeforeScroll, [this] { KeyWith(VK_CONTROL, VK_END); }},
+      {"the wheel", &TDataSet::SetBeforeScroll,
+       [this] {
+         InjectWheel(-120);
+         Pump();
+       }},
+      {"the scroll bar", &TDataSet::SetBeforeScroll,
+       [this] { SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_BOTTOM, 0); }},
+      {"a click on another record", &TDataSet::SetBeforeScroll, [this] { ClickCell(1, 4); }},
+      {"a Shift+click choosing records", &TDataSet::SetBeforeScroll,
+       [this] {
+         Grid->SetOptions(Grid->GetOptions() << dgMultiSelect << dgRowSelect);
+         ClickCell(1, 4, MK_SHIFT);
+       }},
+      {"a Shift+click on the current record going back to the one clicked", &TDataSet::SetBeforeScroll,
+       [&] {
+         Grid->SetOptions(Grid->GetOptions() << dgMultiSelect << dgRowSelect);
+         Query->SetBeforeScroll({});
+         ClickCell(1, 2);
+         Key(VK_DOWN);
+         Key(VK_DOWN);
+         Query->SetBeforeScroll(freeQuery);
+         ClickCell(1, Grid->GetRow(), MK_SHIFT);
+       }},
+      {"Enter after typing", &TDataSet::SetBeforePost, typeThen(VK_RETURN)},
+      {"Down after typing", &TDataSet::SetBeforePost, typeThen(VK_DOWN)},
+      {"Esc after typing", &TDataSet::SetBeforeCancel, typeThen(VK_ESCAPE)},
+      {"typing", &TDataSet::SetBeforeEdit, typeThen(VK_RETURN)},
+      {"Down at the end appending", &TDataSet::SetBeforeInsert,
+       [this] {
+         KeyWith(VK_CONTROL, VK_END);
+         Key(VK_DOWN);
+       }},
+      {"Ctrl+Delete", &TDataSet::SetBeforeDelete, [this] { KeyWith(VK_CONTROL, VK_DELETE); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Query = new TADOQuery(Form);
+    Query->SetConnection(Conn);
+    Query->GetSQL()->SetText("SELECT * FROM lines ORDER BY id");
+    Query->Open();
+    Source->SetDataSet(Query);
+    ShowGrid();
+    bool freed = false;
+    freeQuery = TNotify::FromFunction([&](TDataSet* d) {
+      if (std::exchange(freed, true)) return;
+      delete d;
+      Query = nullptr;
+    });
+    (Query->*c.hook)(freeQuery);
+    Boxes.clear();
+    c.act();
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(Source->GetDataSet(), nullptr);
+    EXPECT_FALSE(Grid->GetDataLink()->GetActive());
+    EXPECT_EQ(Boxes.size(), c.hook == &TDataSet::SetBeforeDelete ? 1u : 0u) << "no error shown";
+    Key(VK_DOWN);
+    Grid->Repaint();
+    Pump();
+    delete Grid;
+  }
+}
