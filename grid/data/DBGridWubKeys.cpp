@@ -311,6 +311,7 @@ void TCustomDBGridWub::NextRecord(bool Extend) {
     dataSet->Cancel();
   } else {
     MoveWithSelection(Extend && options_.Contains(dgMultiSelect), 1, !SelectionTypeAllowed(gstRectangle), false);
+    if (!dataLink_->GetActive()) return;  // a handler of the move freed the dataset
   }
   if (dataSet->GetEof() && dataSet->GetCanModify() && !readOnly_ && options_.Contains(dgEditing) &&
       allowedOperations_.Contains(alopAppendWub))

@@ -351,3 +351,93 @@ TEST_F(DBGridWubEditRulesTest, NoEditorWhileARectangleIsSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grid whose dataset the form frees in one of the dataset's handlers.
+class DBGridWubFreedDataSetTest : public GridColumnsFormTest {};
+
+// A person's key, wheel or click runs a handler of the dataset that frees it (a form closing the
+// data it shows): the grid lets go of it and takes the next key.
+TEST_F(DBGridWubFreedDataSetTest, AHandlerThatFreesTheDataSetDuringAGridActionLeavesTheGridWorking) {
+  Orders.AddLines(30);
+  using TNotify = TDataSetNotifyEvent;
+  using THook = void (TDataSet::*)(const TNotify&);
+  struct TCase {
+    const char* name;
+    THook hook;
+    std::function<void()> act;
+  };
+  TADOQuery* query = nullptr;
+  TNotify freeQuery;
+  auto press = [this](int Key, UINT Modifiers = 0) {
+    Grid->SetFocus();
+    PressKey(Key, Modifiers);
+  };
+  auto editThen = [&](int vk) {
+    return [&, vk] {
+      query->Edit();
+      query->FieldByName("name")->SetAsString("typed");
+      press(vk);
+    };
+  };
+  auto clickRow = [this](Integer Row) {
+    TRect cell = Grid->CellRect(Grid->GetFixedCols() + 1, Row);
+    ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  };
+  const TCase cases[] = {
+      {"Down", &TDataSet::SetBeforeScroll, [&] { press(VK_DOWN); }},
+      {"Up", &TDataSet::SetBeforeScroll, [&] { press(VK_UP); }},
+      {"Page Down", &TDataSet::SetBeforeScroll, [&] { press(VK_NEXT); }},
+      {"Ctrl+End", &TDataSet::SetBeforeScroll, [&] { press(VK_END, MK_CONTROL); }},
+      {"Ctrl+Home", &TDataSet::SetBeforeScroll, [&] { press(VK_HOME, MK_CONTROL); }},
+      {"Shift+Down", &TDataSet::SetBeforeScroll, [&] { press(VK_DOWN, MK_SHIFT); }},
+      {"the wheel", &TDataSet::SetBeforeScroll, [&] { Wheel(-1); }},
+      {"a click on another record", &TDataSet::SetBeforeScroll, [&] { clickRow(Grid->GetFixedRowCount() + 4); }},
+      {"Shift+Down choosing records", &TDataSet::SetBeforeScroll,
+       [&] {
+         Grid->SetOptions(Grid->GetOptions() << dgMultiSelect << dgRowSelect);
+         press(VK_DOWN, MK_SHIFT);
+       }},
+      {"the scroll bar", &TDataSet::SetBeforeScroll,
+       [&] { SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_PAGEDOWN, 0); }},
+      {"Down from an edited record", &TDataSet::SetBeforePost, editThen(VK_DOWN)},
+      {"Esc in an edited record", &TDataSet::SetBeforeCancel, editThen(VK_ESCAPE)},
+      {"Down on the last record appending", &TDataSet::SetBeforeInsert,
+       [&] {
+         press(VK_END, MK_CONTROL);
+         press(VK_DOWN);
+       }},
+  };
+  Code = AddColumn("code", 60);
+  Name = AddColumn("name", 80);
+  Show();
+  const auto options = Grid->GetOptions();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid->SetOptions(options);
+    query = new TADOQuery(Form);
+    query->SetConnection(Orders.GetConnection());
+    query->GetSQL()->SetText("SELECT id, code, name, qty FROM lines ORDER BY id");
+    query->Open();
+    query->Next();
+    Source->SetDataSet(query);
+    Grid->SetDataSource(Source);
+    PumpMessages();
+    bool freed = false;
+    freeQuery = TNotify::FromFunction([&](TDataSet* d) {
+      if (std::exchange(freed, true)) return;
+      delete d;
+    });
+    (query->*c.hook)(freeQuery);
+    c.act();
+    ASSERT_TRUE(freed);
+    EXPECT_EQ(Source->GetDataSet(), nullptr);
+    EXPECT_FALSE(Grid->GetDataLink()->GetActive());
+    press(VK_DOWN);
+    Grid->Repaint();
+    PumpMessages();
+  }
+}
+
+}  // namespace
