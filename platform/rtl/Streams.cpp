@@ -63,7 +63,9 @@ Int64 ResolveSeek(Int64 Offset, TSeekOrigin Origin, Int64 Current, Int64 End) {
     case soEnd: base = End; break;
     default: throw EStreamError("Invalid seek origin (" + std::to_string(int(Origin)) + ")");
   }
-  if (Offset < -base) throw EStreamError("Invalid stream position (" + std::to_string(Offset) + ")");
+  // Below 0, or past the largest position a stream has.
+  if (Offset < -base || Offset > std::numeric_limits<Int64>::max() - base)
+    throw EStreamError("Invalid stream position (" + std::to_string(Offset) + ")");
   return base + Offset;
 }
 
@@ -209,12 +211,14 @@ void TCustomMemoryStream::SetPointer(const void* Ptr, Int64 ASize) {
 Integer TMemoryStream::Write(const void* Buffer, Integer Count) {
   if (Count <= 0) return 0;
   Int64 pos = GetPosition();
-  if (pos + Count > GetSize()) {
-    if (pos + Count > capacity_) SetCapacity(pos + Count);
-    SetPointer(buffer_.data(), pos + Count);
+  // An end past the largest position is past the largest block too: SetCapacity refuses it.
+  Int64 end = pos + std::min<Int64>(Count, std::numeric_limits<Int64>::max() - pos);
+  if (end > GetSize()) {
+    if (end > capacity_) SetCapacity(end);
+    SetPointer(buffer_.data(), end);
   }
   std::memcpy(buffer_.data() + pos, Buffer, static_cast<size_t>(Count));
-  SetPosition(pos + Count);
+  SetPosition(end);
   return Count;
 }
 

@@ -26,9 +26,9 @@ public:
   virtual Integer Read(void* Buffer, Integer Count) = 0;
   // Returns the number of bytes written.
   virtual Integer Write(const void* Buffer, Integer Count) = 0;
-  // Returns the new position. An origin outside TSeekOrigin or a resulting position below 0
-  // raises EStreamError; positions past the end are allowed (writing there fills the gap with
-  // zeros).
+  // Returns the new position. An origin outside TSeekOrigin or a resulting position below 0 or
+  // past the largest Int64 raises EStreamError; positions past the end are allowed (writing there
+  // fills the gap with zeros).
   virtual Int64 Seek(Int64 Offset, TSeekOrigin Origin) = 0;
 
   void ReadBuffer(void* Buffer, Integer Count);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/rtl/Streams.h"
@@ -58,6 +59,44 @@ TEST(MemoryStream, ShortReadAndBadSeeksRaise) {
   EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(-1, soBeginning); }), "Invalid stream position (-1)");
   EXPECT_EQ(MessageOf<EStreamError>([&] { s.Seek(0, static_cast<TSeekOrigin>(7)); }), "Invalid seek origin (7)");
   EXPECT_EQ(MessageOf<EStreamError>([&] { s.CopyFrom(&s, -1); }), "Invalid copy count (-1)");
+}
+
+// A position so far out that it and the bytes after it pass the largest position: a write there
+// fails as any write past the largest block does, and a seek there is refused; the stream stays as
+// it was.
+TEST(MemoryStream, AWriteOrSeekPastTheLargestPositionRaisesAndKeepsTheStream) {
+  constexpr Int64 kLast = std::numeric_limits<Int64>::max();
+  struct TCase {
+    const char* name;
+    Int64 at;
+    std::function<void(TMemoryStream&)> op;
+    String message;
+  };
+  const TCase cases[] = {
+      {"a write of two bytes at the last position but one", kLast - 1, [](TMemoryStream& s) { s.Write("xy", 2); },
+       "Out of memory while expanding memory stream"},
+      {"a write of the most bytes at the last position", kLast,
+       [](TMemoryStream& s) {
+         std::vector<char> bytes(std::numeric_limits<Integer>::max() / 1024);
+         s.Write(bytes.data(), static_cast<Integer>(bytes.size()));
+       },
+       "Out of memory while expanding memory stream"},
+      {"a seek one past the last position", kLast, [](TMemoryStream& s) { s.Seek(1, soCurrent); },
+       "Invalid stream position (1)"},
+      {"a seek from the end past the last position", 0, [](TMemoryStream& s) { s.Seek(kLast, soEnd); },
+       "Invalid stream position (9223372036854775807)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMemoryStream s;
+    s.WriteBuffer("abc", 3);
+    s.Seek(c.at, soBeginning);
+    EXPECT_EQ(MessageOf<EStreamError>([&] { c.op(s); }), c.message);
+    EXPECT_EQ(s.GetPosition(), c.at);
+    EXPECT_EQ(s.GetSize(), 3);
+    EXPECT_EQ(s.GetCapacity(), 8192);
+    EXPECT_EQ(std::memcmp(s.GetMemory(), "abc", 3), 0);
+  }
 }
 
 TEST(StringStream, DataStringFollowsWrites) {
