@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/rtl/Resources.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TStream)
 VCL_IMPLEMENT_CLASS(THandleStream)
@@ -259,9 +261,22 @@ void TMemoryStream::Clear() {
   SetPosition(0);
 }
 
+// The source is read into a block of its own, the former one kept aside until the load is done: a
+// source that fails part-way leaves the stream as it was. A stream loaded from itself keeps its bytes.
 void TMemoryStream::LoadFromStream(TStream* Stream) {
   Stream->SetPosition(0);
+  if (Stream == this) return;
   Int64 size = Stream->GetSize();
+  std::vector<Byte> kept;
+  kept.swap(buffer_);
+  const Int64 keptSize = GetSize(), keptCapacity = std::exchange(capacity_, 0), keptPosition = GetPosition();
+  auto putBack = OnFailure([&] {
+    buffer_.swap(kept);
+    capacity_ = keptCapacity;
+    SetPointer(buffer_.data(), keptSize);
+    SetPosition(keptPosition);
+  });
+  SetPointer(nullptr, 0);
   SetSize(size);
   SetPosition(0);
   Byte* p = buffer_.data();

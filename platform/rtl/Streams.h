@@ -123,7 +123,8 @@ public:
   void SetCapacity(Int64 Value);
   // Empties the stream.
   void Clear();
-  // Replaces the contents with the whole of Stream (from its start) and rewinds.
+  // Replaces the contents with the whole of Stream (from its start) and rewinds; a source that
+  // fails part-way leaves the contents, size and position as they were.
   void LoadFromStream(TStream* Stream);
   void LoadFromFile(const String& FileName);
   void* GetMemory() { return buffer_.data(); }

@@ -99,6 +99,31 @@ TEST(MemoryStream, AWriteOrSeekPastTheLargestPositionRaisesAndKeepsTheStream) {
   }
 }
 
+// A source that fails part-way through a load leaves the stream as it was, its bytes, size and
+// position; the next load works.
+TEST(MemoryStream, ALoadWhoseSourceFailsKeepsTheStream) {
+  struct TBreakingStream : TMemoryStream {
+    bool broken = true;
+    Integer Read(void* Buffer, Integer Count) override {
+      if (broken) throw EReadError("Stream read error");
+      return TMemoryStream::Read(Buffer, Count);
+    }
+  } source;
+  source.WriteBuffer("hello, world", 12);
+  TMemoryStream s;
+  s.WriteBuffer("abc", 3);
+  s.SetPosition(1);
+  EXPECT_EQ(MessageOf<EReadError>([&] { s.LoadFromStream(&source); }), "Stream read error");
+  EXPECT_EQ(s.GetSize(), 3);
+  EXPECT_EQ(s.GetPosition(), 1);
+  EXPECT_EQ(s.GetCapacity(), 8192);
+  EXPECT_EQ(std::memcmp(s.GetMemory(), "abc", 3), 0);
+  source.broken = false;
+  s.LoadFromStream(&source);
+  EXPECT_EQ(s.GetPosition(), 0);
+  EXPECT_EQ(ReadAll(s), "hello, world");
+}
+
 TEST(StringStream, DataStringFollowsWrites) {
   TStringStream s("中文");
   EXPECT_EQ(s.GetSize(), 6);
