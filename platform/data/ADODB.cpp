@@ -429,9 +429,13 @@ void TCustomADODataSet::TakeParamSourceValues() {
   }
 }
 
+// A setting that closes the dataset goes no further once a close handler freed it.
+bool TCustomADODataSet::CloseForChange() {
+  return !GetActive() || CallOut([&] { Close(); });
+}
+
 void TCustomADODataSet::SetConnection(TADOConnection* Value) {
-  if (Value == connection_) return;
-  if (GetActive()) Close();
+  if (Value == connection_ || !CloseForChange()) return;
   if (connection_) {
     auto& list = connection_->dataSets_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -450,13 +454,13 @@ void TCustomADODataSet::Notification(TComponent* AComponent, TOperation Operatio
 }
 
 void TCustomADODataSet::SetCommandText(const String& Value) {
-  if (GetActive()) Close();
+  if (!CloseForChange()) return;
   commandText_ = Value;
   if (commandType_ == cmdText && paramCheck_) parameters_->ParseSQL(Value, true);
 }
 
 void TCustomADODataSet::SetCommandType(TCommandType Value) {
-  if (GetActive()) Close();
+  if (!CloseForChange()) return;
   commandType_ = Value;
 }
 

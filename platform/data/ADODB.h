@@ -267,6 +267,8 @@ protected:
 private:
   friend class TADOConnection;
   class ParamSourceLink;
+  // Closes the dataset before a setting changes; answers whether it outlived its close handlers.
+  [[nodiscard]] bool CloseForChange();
   // The parameter source's record changed.
   void ParamSourceChanged();
   void TakeParamSourceValues();

@@ -381,6 +381,11 @@ TEST_F(DataSetTest, AHandlerThatFreesItsOwnDataSetEndsTheOperation) {
          d->Open();
        },
        false},
+      {"BeforeClose of a change of connection",
+       [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeClose(f); },
+       [](TDataSet* d) { static_cast<TADOQuery*>(d)->SetConnection(nullptr); }, false},
+      {"BeforeClose of a change of command", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetBeforeClose(f); },
+       [](TDataSet* d) { static_cast<TADOQuery*>(d)->SetCommandType(cmdTable); }, false},
       {"AfterOpen", [](TDataSet* d, TSurvivors&, const TNotify& f) { d->SetAfterOpen(f); },
        [](TDataSet* d) {
          d->Close();
