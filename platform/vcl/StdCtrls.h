@@ -561,6 +561,7 @@ protected:
   // Calls the inner window's own procedure.
   void DefaultEditProc(TMessage& Message);
   void DefaultListProc(TMessage& Message);
+  void WMCreate(TMessage& Message);
   void CNCommand(TMessage& Message);
 
   std::unique_ptr<TWindowItemStrings> items_;

@@ -307,12 +307,20 @@ TCustomCombo::~TCustomCombo() {
   FreeObjectInstance(listInstance_);
 }
 
-void TCustomCombo::DescribeMessages(TMessageMapBuilder<TCustomCombo>& M) { M.On<&TCustomCombo::CNCommand>(CN_COMMAND); }
+void TCustomCombo::DescribeMessages(TMessageMapBuilder<TCustomCombo>& M) {
+  M.On<&TCustomCombo::WMCreate>(WM_CREATE).On<&TCustomCombo::CNCommand>(CN_COMMAND);
+}
+
+// The window measures its owner-drawn field while it handles WM_CREATE; the parent finds the
+// control that asks by its id, so the id must be there before.
+void TCustomCombo::WMCreate(TMessage& Message) {
+  AssignControlId(handle_);
+  InheritedMessage<TCustomCombo>(Message);
+}
 
 void TCustomCombo::CreateWnd() {
   String text = text_;  // what the window had (or was given) before
   TWinControl::CreateWnd();
-  AssignControlId(handle_);
   SubclassInnerWindows();
   items_->MoveToWindow(handle_);
   SendMessage(handle_, CB_SETMINVISIBLE, WPARAM(dropDownCount_), 0);

@@ -37,6 +37,7 @@ struct Combo {
   DWORD Kind() const { return Style() & 0x3; }
   bool Simple() const { return Kind() == CBS_SIMPLE; }
   bool DropList() const { return Kind() == CBS_DROPDOWNLIST; }
+  bool OwnerDraw() const { return Style() & (DWORD(CBS_OWNERDRAWFIXED) | DWORD(CBS_OWNERDRAWVARIABLE)); }
   int FieldHeight() const { return FieldItemHeight + 2 * kFieldPadding; }
   int CurSel() const { return int(SendMessage(List, LB_GETCURSEL, 0, 0)); }
 };
@@ -111,10 +112,7 @@ String ItemText(const Combo& c, int i) {
   return got < 0 ? String() : String(buf.data(), size_t(got));
 }
 
-bool HasStrings(const Combo& c) {
-  DWORD style = c.Style();
-  return !(style & (DWORD(CBS_OWNERDRAWFIXED) | DWORD(CBS_OWNERDRAWVARIABLE))) || (style & CBS_HASSTRINGS);
-}
+bool HasStrings(const Combo& c) { return !c.OwnerDraw() || (c.Style() & CBS_HASSTRINGS); }
 
 // The field shows the selected item: the edit takes its text, selected.
 void ShowSelection(Combo& c) {
@@ -225,8 +223,7 @@ LRESULT ComboEditProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
 void PaintField(const Combo& c, HDC dc, RECT item) {
   int sel = c.CurSel();
   bool enabled = IsWindowEnabled(c.Hwnd);
-  DWORD style = c.Style();
-  if (style & (DWORD(CBS_OWNERDRAWFIXED) | DWORD(CBS_OWNERDRAWVARIABLE))) {
+  if (c.OwnerDraw()) {
     DRAWITEMSTRUCT dis;
     dis.CtlType = ODT_COMBOBOX;
     dis.CtlID = UINT(GetDlgCtrlID(c.Hwnd));
@@ -288,9 +285,12 @@ DWORD ListStyle(const Combo& c) {
   return list | (c.Simple() ? DWORD(WS_CHILD | WS_VISIBLE | WS_BORDER) : DWORD(WS_POPUP | WS_BORDER));
 }
 
+// The field of a combo box that draws its own text: the font's line and a pixel above and below.
+int FontFieldHeight(HFONT font) { return std::max<int>(1, FontMetrics(font).tmHeight) + 2; }
+
 void MeasureField(Combo& c) {
-  c.FieldItemHeight = std::max<int>(1, FontMetrics(c.Font).tmHeight) + 2;
-  if (!(c.Style() & (DWORD(CBS_OWNERDRAWFIXED) | DWORD(CBS_OWNERDRAWVARIABLE)))) return;
+  c.FieldItemHeight = FontFieldHeight(c.Font);
+  if (!c.OwnerDraw()) return;
   MEASUREITEMSTRUCT mis;
   mis.CtlType = ODT_COMBOBOX;
   mis.CtlID = UINT(GetDlgCtrlID(c.Hwnd));
@@ -445,8 +445,9 @@ void OnSetFont(Combo& c, HFONT font, bool redraw) {
   c.Font = font;
   if (c.Edit) SendMessage(c.Edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
   SendMessage(c.List, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
-  c.FieldItemHeight = std::max<int>(1, FontMetrics(font).tmHeight) + 2;
-  SetItemHeight(c, -1, c.FieldItemHeight);
+  // An owner-drawn field keeps the height its owner gave (WM_MEASUREITEM, CB_SETITEMHEIGHT); the
+  // owner, not the font, knows what it draws there.
+  SetItemHeight(c, -1, c.OwnerDraw() ? c.FieldItemHeight : FontFieldHeight(font));
 }
 
 void OnButtonDown(Combo& c, POINT p) {

@@ -89,6 +89,21 @@ TEST_F(qelPrintDialogTest, AProgramReadingRightToLeftGetsItMirrored) {
   EXPECT_EQ(pages->GetCopyNumber(), 0);
 }
 
+// The printer and print-mode lists draw their items: their fields are as high as the form gives
+// their items (34 for the two-line print modes), and the boxes three pixels more on each side.
+TEST_F(qelPrintDialogTest, ItsOwnerDrawnListsAreAsHighAsTheirItems) {
+  EXPECT_FALSE(PrintThroughDialog([](TqelPrintDialog* form) {
+    for (TComboBox* list : {form->PrintersCB, form->PrintModeCB}) {
+      SCOPED_TRACE(list->GetName());
+      const Integer itemHeight = list->GetItemHeight();
+      EXPECT_EQ(SendMessage(list->GetHandle(), CB_GETITEMHEIGHT, WPARAM(-1), 0), itemHeight);
+      EXPECT_EQ(list->GetHeight(), itemHeight + 6);
+    }
+    EXPECT_EQ(form->PrintModeCB->GetItemHeight(), 34);
+    ClickOn(form->CancelB);
+  }));
+}
+
 TEST_F(qelPrintDialogTest, CancelAfterChoosingAnotherPrinterGivesTheFirstOneBack) {
   EXPECT_FALSE(PrintThroughDialog([](TqelPrintDialog* form) {
     Choose(form->PrintersCB, 0);

@@ -189,6 +189,44 @@ TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresAndDrawsThem) {
   combo->SetDroppedDown(false);
 }
 
+// An owner-drawn combo box's selection field is as high as its owner says, not as its font: the
+// owner is asked while the window is made (a sibling made before it, without an id of its own,
+// must not take the question), and a new font keeps the height.
+TEST_F(StdListsTest, AnOwnerDrawnComboIsAsHighAsItsItemHeight) {
+  struct Case {
+    const char* Name;
+    std::function<TComboBox*()> Create;  // without a parent yet
+  };
+  auto styled = [this](TComboBoxStyle Style) {
+    auto* combo = new TComboBox(Form);
+    combo->SetStyle(Style);
+    return combo;
+  };
+  const Case cases[] = {
+      {"fixed", [&] { return styled(csOwnerDrawFixed); }},
+      {"variable", [&] { return styled(csOwnerDrawVariable); }},
+      {"drop-down drawn by its window", [this] { return new TOwnerDrawnDropDown(Form); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* sibling = Make<TEdit>(Bounds(10, 10, 150, 21));
+    TComboBox* combo = c.Create();
+    combo->SetItemHeight(34);
+    AddItems(combo->GetItems(), {"Default", "Scale"});
+    combo->SetBounds(10, 40, 150, 21);
+    combo->SetParent(Form);
+    Show();
+    EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, WPARAM(-1), 0), 34);
+    EXPECT_EQ(combo->GetHeight(), 40);
+    combo->GetFont()->SetSize(14);
+    Pump();
+    EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, WPARAM(-1), 0), 34);
+    EXPECT_EQ(combo->GetHeight(), 40);
+    delete combo;
+    delete sibling;
+  }
+}
+
 // ==== List boxes ==================================================================================
 
 TEST_F(StdListsTest, SingleSelectionByClickFiresOnClick) {
