@@ -174,10 +174,13 @@ DEVMODE Merge(DEVMODE base, const DEVMODE& in) {
   return base;
 }
 
-// The sheet of a device mode in tenths of a millimetre, turned for landscape.
+// The sheet of a device mode in tenths of a millimetre, turned for landscape. A paper the printer
+// does not have is not what it prints on: the job then names no media and the server takes the
+// printer's default, so that is the sheet (A4 only for a printer that lists no papers).
 SIZE SheetSize(const PrinterInfo& p, const DEVMODE& d) {
   SIZE s{2100, 2970};
   const Paper* paper = p.PaperNumbered(d.dmPaperSize);
+  if (!paper) paper = p.PaperNumbered(p.Defaults.dmPaperSize);
   if (d.dmPaperWidth > 0 && d.dmPaperLength > 0 &&
       (d.dmPaperSize == DMPAPER_USER || (d.dmFields & (DM_PAPERWIDTH | DM_PAPERLENGTH))))
     s = {d.dmPaperWidth, d.dmPaperLength};

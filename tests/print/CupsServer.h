@@ -3,8 +3,8 @@
 // listening on a free local port, with two queues: the default "velmora" (a small PPD with three
 // papers, three trays, duplex and 600 dpi), whose jobs land in a file unchanged (the server's
 // gziptoany filter passes PDF and raw documents through), and "office", the same printer without
-// A3. Started once per test program, stopped at its end; Available() is false (with Why()) when
-// cupsd cannot start.
+// A3 and with Letter as its default paper. Started once per test program, stopped at its end;
+// Available() is false (with Why()) when cupsd cannot start.
 
 #include <arpa/inet.h>
 #include <cups/cups.h>
@@ -242,11 +242,14 @@ private:
 *Font Courier: Standard "(1.05)" Standard ROM
 )PPD";
     std::ofstream(dir_ / "ppd" / "velmora.ppd") << ppd;
-    // The second queue has the same printer without its A3 paper.
+    // The second queue has the same printer without its A3 paper, and Letter as its default.
     std::istringstream lines(ppd);
     std::ofstream office(dir_ / "ppd" / "office.ppd");
-    for (std::string line; std::getline(lines, line);)
-      if (line.find("A3") == std::string::npos) office << line << "\n";
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("A3") != std::string::npos) continue;
+      if (line.starts_with("*Default") && line.ends_with(": A4")) line.replace(line.size() - 2, 2, "Letter");
+      office << line << "\n";
+    }
   }
 
   std::optional<TTempFolder> folder_;  // removed after the server has stopped

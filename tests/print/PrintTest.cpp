@@ -142,6 +142,29 @@ TEST_F(Print, PrinterDcHasThePrintersGeometry) {
   EXPECT_EQ(CreateDC("", "missing", "", nullptr), nullptr);
 }
 
+// A paper the printer does not have is not printed on: the server takes the printer's own default
+// paper, so the sheet the device context measures is that one (office's is Letter).
+TEST_F(Print, APaperThePrinterLacksGivesTheSheetOfItsDefaultPaper) {
+  struct Case {
+    const char* Queue;
+    short Paper;
+    int Width, Height;  // dots at 600 dpi
+  };
+  for (const Case& c : {Case{"office", DMPAPER_A3, 5100, 6600}, Case{kQueue, DMPAPER_B5, 4961, 7016}}) {
+    SCOPED_TRACE(c.Queue);
+    DEVMODE defaults;
+    ASSERT_EQ(DocumentProperties(nullptr, nullptr, c.Queue, &defaults, nullptr, DM_OUT_BUFFER), 1);
+    DEVMODE lacking = Mode(DM_PAPERSIZE, [&](DEVMODE& d) { d.dmPaperSize = c.Paper; });
+    HDC dc = CreateIC("", c.Queue, "", &lacking);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), c.Width);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALHEIGHT), c.Height);
+    ResetDC(dc, &defaults);
+    EXPECT_EQ(GetDeviceCaps(dc, PHYSICALWIDTH), c.Width) << "the default paper itself";
+    DeleteDC(dc);
+  }
+}
+
 // The PDF file a document named Name prints to, its pages drawn by Draw; empty when the
 // document could not start.
 std::string PrintedToFile(const std::string& Name, void (*Draw)(HDC)) {
