@@ -997,7 +997,9 @@ bool TqvCustomEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftSta
     old->Assign(GetEditViewInfo());
   }
   CalculateEditViewInfo(P, AButton, AShift, AMouseEvent);
-  const bool changed = GetEditViewInfo()->RepaintEx(this, TRect(), old.get());
+  // A shown inner edit paints itself; invalidating beneath it too would only make it flicker.
+  const TRect innerBounds = innerEdit_ && ShowsInnerEdit() ? innerEdit_->GetControl()->GetBoundsRect() : TRect();
+  const bool changed = GetEditViewInfo()->RepaintEx(this, innerBounds, old.get());
   if (old && !changed) return false;
   AdjustInnerControl();
   {

@@ -291,4 +291,23 @@ TEST_F(TTextEditViewTest, TheEditorDrawsNoTextBeneathAVisibleInnerEdit) {
   }
 }
 
+// A change of the editor's look repaints the whole frame, but a shown inner edit paints itself: the
+// area beneath it is kept out of the editor's update region, so the text does not flicker on hover.
+TEST_F(TTextEditViewTest, AFullRepaintKeepsTheAreaBeneathAShownInnerEdit) {
+  Edit->GetStyle()->SetHotTrack(true);
+  ASSERT_TRUE(Edit->ShowsInnerEdit());
+  const HWND wnd = Edit->GetHandle();
+  MoveMouse(Other->GetHandle(), 40, 8);
+  PumpMessages();
+  ValidateRect(wnd, nullptr);
+  // The move as the window receives it, before anything paints.
+  SendMessage(wnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  HRGN update = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetUpdateRgn(wnd, update, FALSE), NULLREGION);
+  const TRect inner = Edit->GetInnerEdit()->GetControl()->GetBoundsRect();
+  EXPECT_TRUE(PtInRegion(update, 0, 0));
+  EXPECT_FALSE(PtInRegion(update, (inner.Left + inner.Right) / 2, (inner.Top + inner.Bottom) / 2));
+  DeleteObject(update);
+}
+
 }  // namespace
