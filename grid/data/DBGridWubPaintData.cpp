@@ -310,10 +310,9 @@ void TCustomDBGridWub::SetEditButtonsShowOptions(TEditButtonsShowOptionsWub Valu
 void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content,
                                        Integer ARow, TGridDrawState State, TColor Background) {
   TCanvas* canvas = GetCanvas();
-  Integer transparency = IsDesigning()                                                                              ? 30
-                         : State.Contains(gdFocused) || (optionsWub_.Contains(dghRowHighlight) && ARow == GetRow()) ? 0
-                         : State.Contains(gdHotTrack)                                                               ? 30
-                                                      : 80;
+  // The current cell's buttons stand solid only while the user works in the records, not in the filter row.
+  const bool current = State.Contains(gdFocused) || (optionsWub_.Contains(dghRowHighlight) && ARow == GetRow());
+  Integer transparency = IsDesigning() ? 30 : current && !InFilterEditMode() ? 0 : State.Contains(gdHotTrack) ? 30 : 80;
   bool flatClassic = GetFlat() && !AreThemesEnabled();
   Integer x = Content.Right;
   TRect clip = Cell.Rect;

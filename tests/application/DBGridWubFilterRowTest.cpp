@@ -586,3 +586,36 @@ TEST_F(DBGridWubFilterRowTest, AnInTitleButtonTakesPressesWhereItIsDrawn) {
     }
   }
 }
+
+namespace {
+
+// While the filter row is edited the current record's cell is not where the user works: its
+// buttons fade as in any other cell the mouse is not over, and come back solid when the editing ends.
+TEST_F(DBGridWubFilterRowTest, TheCurrentCellsButtonsFadeWhileTheFilterRowIsEdited) {
+  TColumnWub* remark = Grid->GetColumns()->GetItem(kRemark);
+  remark->SetAlwaysShowEditButton(true);
+  remark->GetEditButtons()->Add()->SetVisible(true);
+  auto options = Grid->GetOptions();
+  options >> dgAlwaysShowEditor;
+  Grid->SetOptions(options);
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(kRemark), Grid->GetFixedRowCount() + 1);
+  ::Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 3);
+  auto buttonPixels = [&] {
+    MoveMouse(Grid->GetHandle(), 2, cell.Bottom + 60);
+    Grid->Invalidate();
+    Pump();
+    std::vector<uint32_t> pixels;
+    for (Integer x = cell.Right - remark->EditButtonsWidth(); x < cell.Right; ++x)
+      pixels.push_back(WindowPixel(Grid->GetHandle(), x, (cell.Top + cell.Bottom) / 2));
+    return pixels;
+  };
+  const std::vector<uint32_t> solid = buttonPixels();
+  ClickFilterCell(kRemark);
+  ASSERT_TRUE(Editor() && IsWindowVisible(Editor()->GetHandle())) << "the filter row is being edited";
+  EXPECT_NE(buttonPixels(), solid);
+  ::Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 3);
+  ASSERT_FALSE(IsWindowVisible(Editor()->GetHandle())) << "back in the records";
+  EXPECT_EQ(buttonPixels(), solid);
+}
+
+}  // namespace
