@@ -213,7 +213,7 @@ void TADOConnection::Loaded() {
 
 void TADOConnection::Open() {
   if (GetConnected()) return;
-  if (beforeConnect_) beforeConnect_(this);
+  if (beforeConnect_ && !lifeMarks_.CallOut([&] { beforeConnect_(this); })) return;
   if (Trim(connectionString_).empty()) DatabaseError(DBMsg::MissingConnection);
   String provider = GetProvider();
   if (!IsKnownProvider(provider)) DatabaseErrorFmt(DBMsg::UnknownProvider, {provider});
@@ -229,15 +229,28 @@ void TADOConnection::Open() {
 
 void TADOConnection::Close() {
   if (!GetConnected()) return;
-  if (beforeDisconnect_) beforeDisconnect_(this);
-  for (TCustomADODataSet* ds : std::vector<TCustomADODataSet*>(dataSets_)) ds->Close();
+  if (beforeDisconnect_ && !lifeMarks_.CallOut([&] { beforeDisconnect_(this); })) return;
+  if (!CloseDataSets()) return;
   db_.reset();  // an open transaction is rolled back by the engine
   while (transLevel_ > 0) EndTransactionLevel(false);
   if (afterDisconnect_) afterDisconnect_(this);
 }
 
+bool TADOConnection::CloseDataSets() {
+  for (size_t i = 0; i < dataSets_.size();) {
+    TCustomADODataSet* ds = dataSets_[i];
+    if (!lifeMarks_.CallOut([&] { ds->Close(); })) return false;
+    // A handler that freed datasets shifted the list: it is walked again (a closed dataset stays
+    // closed).
+    i = i < dataSets_.size() && dataSets_[i] == ds ? i + 1 : 0;
+  }
+  return true;
+}
+
 sqlengine::Database& TADOConnection::GetDatabase() {
-  Open();
+  // The reading or writing that needs the database cannot go on quietly once a handler of the
+  // opening freed the connection.
+  if (!lifeMarks_.CallOut([&] { Open(); })) Abort();
   return *db_;
 }
 

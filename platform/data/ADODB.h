@@ -194,6 +194,10 @@ private:
   // The transaction at level transLevel_ ended: its batches go to the level below, accepted by
   // their datasets at the outermost commit, or (rolled back) stay pending.
   void EndTransactionLevel(bool Committed);
+  // Closes the datasets, while a close handler may free another of them; answers whether the
+  // connection outlived their handlers.
+  [[nodiscard]] bool CloseDataSets();
+  TLifeMarks lifeMarks_;  // a handler may free the connection
   bool streamedConnected_ = false;
   bool loginPrompt_ = true;
   bool keepConnection_ = true;

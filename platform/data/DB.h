@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -34,6 +35,45 @@ class TDataLink;
 class TFieldDefs;
 struct TDataSetStore;
 class TFilterExpression;
+
+// A handler an object's own operation runs may free the object (a form closing the data it
+// shows, or the connection it uses). Each such call runs under a mark on the stack that the
+// object's marks clear when the object goes: CallOut answers whether the object outlived the
+// call, and the operation then ends at once, touching nothing of it.
+class TLifeMarks {
+public:
+  class TMark {
+  public:
+    explicit TMark(TLifeMarks& Marks) : marks_(&Marks), outer_(Marks.innermost_) { Marks.innermost_ = this; }
+    ~TMark() {
+      if (alive_) marks_->innermost_ = outer_;
+    }
+    TMark(const TMark&) = delete;
+    TMark& operator=(const TMark&) = delete;
+    bool IsAlive() const { return alive_; }
+
+  private:
+    friend class TLifeMarks;
+    TLifeMarks* marks_;
+    TMark* outer_;
+    bool alive_ = true;
+  };
+  TLifeMarks() = default;
+  TLifeMarks(const TLifeMarks&) = delete;
+  TLifeMarks& operator=(const TLifeMarks&) = delete;
+  ~TLifeMarks() {
+    for (TMark* mark = innermost_; mark; mark = mark->outer_) mark->alive_ = false;
+  }
+  template <class TCall>
+  [[nodiscard]] bool CallOut(TCall&& Call) {
+    TMark mark(*this);
+    Call();
+    return mark.IsAlive();
+  }
+
+private:
+  TMark* innermost_ = nullptr;  // the innermost call out under way
+};
 
 enum TDataSetState {
   dsInactive,
@@ -898,33 +938,12 @@ protected:
   }
 
   // A handler the dataset's own operation runs may free the dataset (a form closing the data it
-  // shows). Each such call runs under a mark on the stack that the dataset's destructor clears:
-  // CallOut answers whether the dataset outlived the call, and the operation then ends at once,
-  // touching nothing of it. Code that must undo something once the call is over (a scope guard
-  // around it) holds a mark of its own and undoes only while the dataset lives.
-  class TLifeMark {
-  public:
-    explicit TLifeMark(const TDataSet* DataSet) : dataSet_(DataSet), outer_(DataSet->lifeMarks_) {
-      DataSet->lifeMarks_ = this;
-    }
-    ~TLifeMark() {
-      if (alive_) dataSet_->lifeMarks_ = outer_;
-    }
-    TLifeMark(const TLifeMark&) = delete;
-    TLifeMark& operator=(const TLifeMark&) = delete;
-    bool IsAlive() const { return alive_; }
-
-  private:
-    friend class TDataSet;
-    const TDataSet* dataSet_;
-    TLifeMark* outer_;
-    bool alive_ = true;
-  };
+  // shows); see TLifeMarks. Code that must undo something once such a call is over (a scope
+  // guard around it) holds a mark of its own and undoes only while the dataset lives.
+  using TLifeMark = TLifeMarks::TMark;
   template <class TCall>
   [[nodiscard]] bool CallOut(TCall&& Call) const {
-    TLifeMark mark(this);
-    Call();
-    return mark.IsAlive();
+    return lifeMarks_.CallOut(std::forward<TCall>(Call));
   }
 
 private:
@@ -1003,7 +1022,7 @@ private:
   String masterFields_;
   String detailFields_;
   bool autoCalcFields_ = true;
-  mutable TLifeMark* lifeMarks_ = nullptr;  // the innermost call out under way
+  mutable TLifeMarks lifeMarks_;
   TFields fields_{this};
 };
 

@@ -272,8 +272,6 @@ void TFields::Move(Integer from, Integer to) {
 TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner), store_(std::make_unique<TDataSetStore>()) {}
 
 TDataSet::~TDataSet() {
-  // The operations whose handler frees the dataset end when the handler returns.
-  for (TLifeMark* mark = lifeMarks_; mark; mark = mark->outer_) mark->alive_ = false;
   // Closing without events: the handlers' owners may already be gone.
   state_ = dsInactive;
   SetMasterSource(nullptr);
@@ -384,7 +382,7 @@ void TDataSet::Open() {
   if (!Fire(beforeOpen_, dnBeforeOpen)) return;
   state_ = dsOpening;
   {
-    TLifeMark mark(this);  // a filter handler may free the dataset
+    TLifeMark mark(lifeMarks_);  // a filter handler may free the dataset
     auto undoOpen = OnFailure([&] {
       if (!mark.IsAlive()) return;
       state_ = dsInactive;
@@ -573,7 +571,7 @@ bool TDataSet::RecordVisible(Integer record) {
   bool needsFilter = filtered_ && (filterExpr_ || onFilterRecord_);
   bool needsMaster = masterLink_ && !masterFields_.empty();
   if (!needsFilter && !needsMaster) return true;
-  TLifeMark mark(this);
+  TLifeMark mark(lifeMarks_);
   auto show = ShowForScope(mark, record, needsFilter ? dsFilter : state_);
   if (needsMaster) {
     TDataSet* master = masterLink_->GetDataSet();
@@ -626,7 +624,7 @@ void TDataSet::SetFilterOptions(TFilterOptions Value) {
 // that follow the records shown through the scroll events (a grid's footer sums) hear of it.
 void TDataSet::Refilter(const std::function<void()>& restore) {
   {
-    TLifeMark mark(this);
+    TLifeMark mark(lifeMarks_);
     auto putBack = OnFailure([&] {
       if (mark.IsAlive()) restore();
     });
@@ -853,7 +851,7 @@ void TDataSet::StartInsert(bool append) {
   eof_ = append;
   if (!SetState(dsInsert)) return;
   if (onNewRecord_) {
-    TLifeMark mark(this);
+    TLifeMark mark(lifeMarks_);
     auto dropEditRecord = OnFailure([&] {
       if (!mark.IsAlive()) return;
       DropEditRecord();
@@ -1065,7 +1063,7 @@ void TDataSet::CalculateFields(Integer record) {
   StoredRecord& r = store_->records[record];
   r.Extra().calc.assign(calcCount_, Cell());
   r.calcValid = true;
-  TLifeMark mark(this);
+  TLifeMark mark(lifeMarks_);
   auto show = ShowForScope(mark, record, dsCalcFields);
   for (TField* f : fields_.list_) {
     if (f->fieldKind_ != fkLookup || !f->lookupDataSet_ || !f->lookupDataSet_->GetActive()) continue;
@@ -1101,7 +1099,7 @@ void TDataSet::WriteFieldCell(TField* field, const CellView& value) {
     value.AssignTo(slot);
   } else {
     // The old value goes back if the field refuses the new one.
-    TLifeMark mark(this);
+    TLifeMark mark(lifeMarks_);
     Cell old = std::move(slot);
     value.AssignTo(slot);
     auto putOldBack = OnFailure([&] {
@@ -1192,7 +1190,7 @@ Integer TDataSet::FindPosition(const std::vector<TField*>& fields, const Variant
       return false;
     }
   };
-  TLifeMark mark(this);  // a calculation on the way may free the dataset
+  TLifeMark mark(lifeMarks_);  // a calculation on the way may free the dataset
   for (Integer pos = from; pos < store_->Count(); ++pos) {
     auto show = ShowForScope(mark, store_->view[pos], state_);
     bool all = true;
@@ -1221,7 +1219,7 @@ Variant TDataSet::Lookup(const String& keyFields, const Variant& keyValues, cons
   GetFieldList(fields, keyFields);
   Integer pos = FindPosition(fields, keyValues, {}, 0);
   if (pos < 0) return Null();
-  TLifeMark mark(this);
+  TLifeMark mark(lifeMarks_);
   auto show = ShowForScope(mark, store_->view[pos], state_);
   return GetFieldValues(resultFields);
 }

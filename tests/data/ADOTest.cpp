@@ -851,3 +851,85 @@ TEST_F(ADOTest, AWriteProtectedFileOrFolderIsReadAndRefusesWrites) {
 }
 
 }  // namespace
+
+// A handler may free the connection, or another dataset of it, while the connection opens or
+// closes (a form closing the data it shows): the operation ends without touching what went, the
+// datasets that remain are closed, and a dataset that needed the freed connection's database
+// ends its operation with the silent Abort.
+TEST_F(ADOTest, AHandlerThatFreesTheConnectionOrAnotherDataSetEndsOnlyWhatWent) {
+  AddLines(2);
+  using TFree = std::function<void()>;
+  using TQueries = TADOQuery* const*;
+  struct TCase {
+    const char* name;
+    bool freesConnection;  // else the handler frees the second of the three datasets
+    std::function<void(TADOConnection*, TQueries, const TFree&)> hook;
+    std::function<void(TADOConnection*, TQueries)> run;
+    bool connectionGoes;
+    bool aborts;
+  };
+  auto onClose = [](TADOConnection*, TQueries q, const TFree& f) {
+    q[0]->SetBeforeClose(TDataSetNotifyEvent::FromFunction([f](TDataSet*) { f(); }));
+  };
+  auto notify = [](const TFree& f) { return TNotifyEvent::FromFunction([f](TObject*) { f(); }); };
+  auto close = [](TADOConnection* c, TQueries) { c->Close(); };
+  auto reopen = [](TADOConnection* c, TQueries) {
+    c->Close();
+    c->Open();
+  };
+  auto openDataSet = [](TADOConnection* c, TQueries q) {
+    c->Close();
+    q[0]->Open();
+  };
+  const TCase cases[] = {
+      {"a dataset's BeforeClose frees another", false, onClose, close, false, false},
+      {"a dataset's BeforeClose frees the connection", true, onClose, close, true, false},
+      {"BeforeDisconnect", true,
+       [&](TADOConnection* c, TQueries, const TFree& f) { c->SetBeforeDisconnect(notify(f)); }, close, true, false},
+      {"BeforeConnect", true, [&](TADOConnection* c, TQueries, const TFree& f) { c->SetBeforeConnect(notify(f)); },
+       reopen, true, false},
+      {"BeforeConnect of a dataset opening", true,
+       [&](TADOConnection* c, TQueries, const TFree& f) { c->SetBeforeConnect(notify(f)); }, openDataSet, true, true},
+      {"AfterConnect of a dataset opening", true,
+       [&](TADOConnection* c, TQueries, const TFree& f) { c->SetAfterConnect(notify(f)); }, openDataSet, true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* connection = new TADOConnection(nullptr);
+    connection->SetConnectionString(ConnectionString());
+    TADOQuery* queries[3];
+    for (TADOQuery*& q : queries) {
+      q = new TADOQuery(nullptr);
+      q->SetConnection(connection);
+      q->GetSQL()->SetText("SELECT id, code FROM lines");
+      q->Open();
+    }
+    bool freed = false;
+    c.hook(connection, queries, [&] {
+      if (freed) return;
+      freed = true;
+      if (c.freesConnection)
+        delete connection;
+      else
+        delete queries[1];
+    });
+    bool aborted = false;
+    try {
+      c.run(connection, queries);
+    } catch (const EAbort&) {
+      aborted = true;
+    }
+    EXPECT_TRUE(freed);
+    EXPECT_EQ(c.aborts, aborted);
+    for (TADOQuery* q : queries) {
+      if (q == queries[1] && !c.freesConnection) continue;
+      EXPECT_FALSE(q->GetActive());
+      EXPECT_EQ(c.connectionGoes ? nullptr : connection, q->GetConnection());
+      delete q;
+    }
+    if (!c.connectionGoes) {
+      EXPECT_FALSE(connection->GetConnected());
+      delete connection;
+    }
+  }
+}
