@@ -295,9 +295,11 @@ void TMemoryStream::LoadFromFile(const String& FileName) {
 
 // ---- TStringStream ----
 
+// Sized by the whole length first: a string longer than a memory block can be is refused as any
+// such block is, never written cut to the low 32 bits of its length.
 TStringStream::TStringStream(const String& AString) {
-  WriteBuffer(AString.data(), static_cast<Integer>(AString.size()));
-  SetPosition(0);
+  SetSize(static_cast<Int64>(AString.size()));
+  if (!AString.empty()) std::memcpy(GetMemory(), AString.data(), AString.size());
 }
 
 String TStringStream::GetDataString() const {

@@ -143,7 +143,8 @@ private:
   Int64 capacity_ = 0;
 };
 
-// A memory stream whose bytes read as a String.
+// A memory stream whose bytes read as a String. A string longer than a memory block can be
+// (2 GiB - 1 bytes) raises EStreamError as the block's growth does.
 class TStringStream : public TMemoryStream {
   VCL_DECLARE_CLASS(TStringStream, TMemoryStream)
 public:
