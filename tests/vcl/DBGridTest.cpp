@@ -57,12 +57,10 @@ protected:
     InjectKey(modifier, false);
     Pump();
   }
+  // The keys of modifiers go down before the click and up after it, as a person holds them.
   void ClickCell(Integer col, Integer row, UINT modifiers = 0) {
     TRect r = Grid->CellRect(col, row);
-    TPoint p = At(Grid, r.Left + 5, r.Top + 5);
-    InjectMouse(p.X, p.Y, TMouseAction::Move, modifiers);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown, modifiers);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp, modifiers);
+    ::Click(Grid->GetHandle(), r.Left + 5, r.Top + 5, TTestButton::Left, modifiers);
     Pump();
   }
   Integer VertPos() {
@@ -703,7 +701,6 @@ TEST_F(DBGridTest, AHandlerThatFreesTheDataSetDuringAGridActionLeavesTheGridWork
     };
   };
   const TCase cases[] = {
-      {"Insert", &TDataSet::SetBeforeInsert, [this] { Key(VK_INSERT); }},
       {"Down", &TDataSet::SetBeforeScroll, [this] { Key(VK_DOWN); }},
       {"Page Down", &TDataSet::SetBeforeScroll, [this] { Key(VK_NEXT); }},
       {"Ctrl+End", &TDataSet::SetBeforeScroll, [this] { KeyWith(VK_CONTROL, VK_END); }},
@@ -730,6 +727,7 @@ TEST_F(DBGridTest, AHandlerThatFreesTheDataSetDuringAGridActionLeavesTheGridWork
          Query->SetBeforeScroll(freeQuery);
          ClickCell(1, Grid->GetRow(), MK_SHIFT);
        }},
+      {"Insert", &TDataSet::SetBeforeInsert, [this] { Key(VK_INSERT); }},
       {"Enter after typing", &TDataSet::SetBeforePost, typeThen(VK_RETURN)},
       {"Down after typing", &TDataSet::SetBeforePost, typeThen(VK_DOWN)},
       {"Esc after typing", &TDataSet::SetBeforeCancel, typeThen(VK_ESCAPE)},
