@@ -292,12 +292,18 @@ void TqelDBDataset::UpdateEffectiveDataSet() {
 
 void TqelDBDataset::Initialize() {
   UpdateEffectiveDataSet();
-  if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
+  TDataSet* rows = Rows();
   Unhook();
-  hooked_ = effective_;
+  hooked_ = rows;
   hooked_->AddListener(this);
   pastRangeEnd_ = false;
   SetOpened(false);
+}
+
+TDataSet* TqelDBDataset::Rows() {
+  if (!effective_) UpdateEffectiveDataSet();
+  if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
+  return effective_;
 }
 
 void TqelDBDataset::Unhook() {
@@ -340,10 +346,11 @@ void TqelDBDataset::DataSetNotify(TDataSet*, TDataSetNotifyKind Kind) {
 
 void TqelDBDataset::Open() {
   if (IsOpened()) return;
-  if (!effective_) UpdateEffectiveDataSet();
-  if (!effective_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {GetName()}));
+  TDataSet* rows = Rows();
   SetOpened(true);
-  effective_->Open();
+  rows->Open();
+  // A handler of the opening may have freed the dataset.
+  Rows();
   FillFieldMap();
   hasBookmark_ = GetRangeBegin() == rbCurrent || GetRangeEnd() == reCurrent;
   if (hasBookmark_) bookmark_ = effective_->GetBookmark();
@@ -387,7 +394,8 @@ void TqelDBDataset::Prior() {
 
 bool TqelDBDataset::Eof() {
   if (!IsOpened()) Open();
-  return inherited::Eof() || effective_->GetEof() || pastRangeEnd_;
+  // OnCheckEOF may have freed the dataset.
+  return inherited::Eof() || Rows()->GetEof() || pastRangeEnd_;
 }
 
 TField* TqelDBDataset::MappedField(const String& Index, bool& Mapped) const {

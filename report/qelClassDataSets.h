@@ -183,6 +183,9 @@ protected:
 
 private:
   void UpdateEffectiveDataSet();
+  // The effective dataset; "DataSet %s is not connected to data" when there is none (also once
+  // a handler of the program freed it while a report reads it).
+  TDataSet* Rows();
   void FillFieldMap();
   void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
   void Unhook();

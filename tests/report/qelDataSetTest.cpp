@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "EngineTestSupport.h"
 #include "ReportEngineTestSupport.h"
 
 #include "platform/rtl/CodePage.h"
@@ -155,6 +156,91 @@ TEST(qelDBDatasetBlobTest, AMemoFieldFillsEveryKindOfTarget) {
        }},
   };
   for (const auto& c : cases) EXPECT_EQ(c.Fill(), text + "\r\n") << c.Kind;
+}
+
+// The program's handlers may free the query a report reads while the report is built: from the
+// report's own events or from the query's, or the data source the dataset reads it through. The
+// build stops with the dataset's "not connected" error, once, touching nothing freed, and the next
+// build over another query works.
+class qelDBDatasetBuildTest : public TEngineTest {};
+
+TEST_F(qelDBDatasetBuildTest, AQueryFreedByAHandlerWhileBuildingStopsTheBuild) {
+  TOrdersDatabase orders;
+  orders.AddLines(3);
+  std::unique_ptr<TADOQuery> query;
+  auto newQuery = [&] {
+    query.reset(new TADOQuery(nullptr));
+    query->SetConnection(orders.GetConnection());
+    query->SetCursorType(ctStatic);
+    query->GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+  };
+  TqelDBDataset lines(nullptr);
+  lines.SetName("Lines");
+  report->GetDataSets()->Add()->SetDataSet(&lines);
+  auto* rows = AddBand<TqelMasterData>("R", 100, 10);
+  rows->SetDataSet(&lines);
+  AddMemo(rows, "[Lines.\"code\"] [Extra]");
+  std::unique_ptr<TDataSource> source;
+  // Frees the data source when the dataset reads through one, else the query.
+  auto freeNow = [&] { source ? source.reset() : query.reset(); };
+  int calls = 0;
+  auto freeOnSecond = [&] {
+    if (++calls == 2) freeNow();
+  };
+  const auto extra = TqelGetValueEvent::FromFunction([](const String&, Variant& Value) { Value = "x"; });
+  const struct {
+    const char* Handler;
+    std::function<void()> Install;
+    bool ThroughSource = false;
+  } cases[] = {
+      {"report OnBeforePrint",
+       [&] {
+         report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([&](TqelReportComponent* Sender) {
+           if (dynamic_cast<TqelMemoView*>(Sender)) freeOnSecond();
+         }));
+       }},
+      {"report OnGetValue",
+       [&] {
+         report->SetOnGetValue(TqelGetValueEvent::FromFunction([&](const String&, Variant& Value) {
+           Value = "x";
+           freeOnSecond();
+         }));
+       }},
+      {"query AfterOpen",
+       [&] { query->SetAfterOpen(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { freeNow(); })); }},
+      {"query BeforeScroll",
+       [&] { query->SetBeforeScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { freeOnSecond(); })); }},
+      {"query AfterScroll",
+       [&] { query->SetAfterScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { freeOnSecond(); })); }},
+      {"dataset OnNext", [&] { lines.SetOnNext(TNotifyEvent::FromFunction([&](TObject*) { freeNow(); })); }},
+      {"dataset OnCheckEOF",
+       [&] { lines.SetOnCheckEOF(TqelCheckEOFEvent::FromFunction([&](TObject*, bool&) { freeOnSecond(); })); }},
+      {"data source freed by the query's AfterScroll",
+       [&] { query->SetAfterScroll(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { freeOnSecond(); })); }, true},
+  };
+  for (const auto& c : cases) {
+    newQuery();
+    lines.SetDataSet(query.get());
+    if (c.ThroughSource) {
+      source.reset(new TDataSource(nullptr));
+      source->SetDataSet(query.get());
+      lines.SetDataSource(source.get());
+    }
+    calls = 0;
+    report->SetOnGetValue(extra);
+    c.Install();
+    EXPECT_FALSE(report->BuildReport(true)) << c.Handler;
+    EXPECT_TRUE(c.ThroughSource ? !source : !query) << c.Handler;
+    EXPECT_EQ(report->GetErrors()->GetText(), "DataSet Lines is not connected to data\r\n") << c.Handler;
+    report->SetOnBeforePrint(TqelBeforePrintEvent());
+    report->SetOnGetValue(extra);
+    lines.SetOnNext(TNotifyEvent());
+    lines.SetOnCheckEOF(TqelCheckEOFEvent());
+    newQuery();
+    lines.SetDataSet(query.get());
+    EXPECT_TRUE(report->BuildReport(true)) << c.Handler << ": " << report->GetErrors()->GetText();
+    EXPECT_EQ(Texts(), "R=C1 x R=C2 x R=C3 x") << c.Handler;
+  }
 }
 
 }  // namespace
