@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/FormatSettings.h"
+#include "platform/rtl/UILanguage.h"
 
 TEST(SysLocale, FlagsAndIdentifiersFollowTheLocaleName) {
   struct Case {
@@ -31,6 +32,7 @@ TEST(SysLocale, FlagsAndIdentifiersFollowTheLocaleName) {
 TEST(SysLocale, ReadLocaleSettingsReadsItWithTheFormats) {
   TFormatSettings savedFormats = FormatSettings;
   TSysLocale savedLocale = SysLocale;
+  String savedInterface = GetUserInterfaceLocale();  // reading the settings sets the language too
   const char* saved = std::getenv("LC_ALL");
   String savedValue = saved ? saved : "";
   setenv("LC_ALL", "zh_CN.UTF-8", 1);
@@ -44,6 +46,7 @@ TEST(SysLocale, ReadLocaleSettingsReadsItWithTheFormats) {
     unsetenv("LC_ALL");
   FormatSettings = savedFormats;
   SysLocale = savedLocale;
+  SetUserInterfaceLocale(savedInterface);
 }
 
 TEST(SysLocale, FirstDayOfTheWeek) {
