@@ -65,6 +65,7 @@ void TDBSum::Assign(TPersistent* Source) {
 void TDBSum::SetFieldName(const String& Value) {
   if (Value == fieldName_) return;
   fieldName_ = Value;
+  fieldFreed_ = false;  // a name given anew is checked anew
   Changed(false);
 }
 
@@ -229,6 +230,20 @@ void TDBSumListProducer::AfterOwnerLoaded() {
   if (dataSet_ && active_) TurnOn(true);
 }
 
+void TDBSumListProducer::FieldFreed(TField* Field) {
+  if (!dataSet_ || Field->GetDataSet() != dataSet_) return;
+  bool lost = false;
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+    TDBSum* sum = sumCollection_->GetItem(i);
+    if (!sum->IsRelevant() || sum->fieldName_.empty() || !AnsiSameText(sum->fieldName_, Field->GetFieldName()))
+      continue;
+    sum->fieldFreed_ = true;
+    sum->Reset();
+    lost = true;
+  }
+  if (lost) NotifySumListChanged();
+}
+
 void TDBSumListProducer::SetExternalRecalc(bool Value) {
   if (Value == externalRecalc_) return;
   externalRecalc_ = Value;
@@ -316,13 +331,25 @@ void TDBSumListProducer::RecalculateAll() {
   }
 }
 
+// An aggregate whose field was freed takes part again once the dataset has a field of its name.
+void TDBSumListProducer::ReResolveFreedFields() {
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+    TDBSum* sum = sumCollection_->GetItem(i);
+    if (sum->fieldFreed_ && dataSet_->FindField(sum->fieldName_)) sum->fieldFreed_ = false;
+  }
+}
+
 void TDBSumListProducer::WalkDataSet() {
+  ReResolveFreedFields();
   bool anyRelevant = false;
   for (Integer i = 0; i < sumCollection_->GetCount(); ++i)
     anyRelevant = anyRelevant || sumCollection_->GetItem(i)->IsRelevant();
   if (!anyRelevant && !KeepsBookmarks()) return;
   std::vector<TField*> fields;
-  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) fields.push_back(FieldOf(sumCollection_->GetItem(i)));
+  for (Integer i = 0; i < sumCollection_->GetCount(); ++i) {
+    TDBSum* sum = sumCollection_->GetItem(i);
+    fields.push_back(sum->IsRelevant() ? FieldOf(sum) : nullptr);
+  }
   TBookmark current = dataSet_->GetBookmark();
   dataSet_->DisableControls();
   // The controls come back also when the walk fails: disabled, they would freeze every view of

@@ -23,7 +23,8 @@ class TDBSumListProducer;
 // range raises EOverflow naming FieldName.
 Int64 ScaledPlus(TField* Field, Int64 Base, const String& FieldName);
 
-// One aggregate. It takes part (is relevant) when it counts, or when it names a field.
+// One aggregate. It takes part (is relevant) when it counts, or when it names a field that has not
+// been freed under it.
 class TDBSum : public TCollectionItem {
   VCL_DECLARE_CLASS(TDBSum, TCollectionItem)
 public:
@@ -41,7 +42,7 @@ public:
   Currency GetTotal() const { return total_; }
   void SetTotal(Currency Value) { total_ = Value; }
   Integer GetNonNullCount() const { return nonNullCount_; }
-  bool IsRelevant() const { return groupOperation_ == goCount || !fieldName_.empty(); }
+  bool IsRelevant() const { return !fieldFreed_ && (groupOperation_ == goCount || !fieldName_.empty()); }
 
 private:
   friend class TDBSumListProducer;
@@ -54,6 +55,7 @@ private:
   Int64 avgSum_ = 0;
   Variant recordOldValue_;
   Currency total_;
+  bool fieldFreed_ = false;
 };
 
 class TDBSumCollection : public TCollection {
@@ -122,6 +124,11 @@ public:
   TSLBookmarkListWub* GetBookmarkList() const { return bookmarks_.get(); }
   // The owner calls it after loading: an active producer with a dataset starts working.
   void AfterOwnerLoaded();
+  // The owner calls it when a field of the dataset is being freed. The aggregates over that field
+  // drop to 0 and rest until a full recalculation finds a field of their name again: the edits and
+  // posts of the dataset, which succeed without the field, are not reported as failed on it. A
+  // name the dataset never had still raises its field-not-found error.
+  void FieldFreed(TField* Field);
 
   TNotifyEvent GetOnAfterRecalcAll() const { return onAfterRecalcAll_; }
   void SetOnAfterRecalcAll(const TNotifyEvent& Value) { onAfterRecalcAll_ = Value; }
@@ -164,6 +171,7 @@ private:
   void TurnOff(bool Clear);
   void Update();
   void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
+  void ReResolveFreedFields();
   void WalkDataSet();
   void AccumulateRecord(const std::vector<TField*>& Fields);
   void PlaceBookmark(const TBookmark& Bookmark);

@@ -575,6 +575,7 @@ void TCustomDBGridWub::Notification(TComponent* AComponent, TOperation Operation
     if (bar && bar->GetExtScrollBar() == AComponent) bar->SetExtScrollBar(nullptr);
   if (dataLink_ && AComponent == GetDataSource()) SetDataSource(nullptr);
   if (auto* field = dynamic_cast<TField*>(AComponent)) {
+    if (field->GetComponentState().Contains(csDestroying)) sumList_->FieldFreed(field);
     BeginLayout();
     {
       auto endLayout = OnFailure([&] { EndLayout(); });

@@ -125,6 +125,71 @@ TEST_F(DBGridWubCellLookTest, ASumWithoutItsFieldShowsZero) {
   EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
 }
 
+// A field a footer sums, freed while its dataset stays open (a form dropping a persistent field):
+// the footer shows 0, and the edits and posts of the dataset, which succeed without the field, are
+// not reported as failed on it, nor is a later filter change. A field of that name added again is
+// summed again, and freeing it once more is as quiet.
+TEST_F(DBGridWubCellLookTest, AFreedSummedFieldLeavesEditsAndPostsUnreported) {
+  Orders.AddLines(5);
+  Query = Orders.Query("SELECT id, code, qty FROM lines ORDER BY id");
+  auto makeField = [&](TField* Field, const String& Name) {
+    Field->SetFieldName(Name);
+    Field->SetDataSet(Query);
+    return Field;
+  };
+  makeField(new TIntegerField(Form), "id");
+  makeField(new TWideStringField(Form), "code")->SetSize(30);
+  Grid->SetFooterRowCount(1);
+  Grid->GetSumList()->SetActive(true);
+  AddColumn("code", 60);
+  TColumnWub* qty = AddColumn("qty", 60);
+  Source->SetDataSet(Query);
+  Grid->SetDataSource(Source);
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Show();
+  struct Case {
+    const char* name;
+    TFooterValueType type;
+    const char* whole;
+    bool locked;
+  };
+  const Case cases[] = {
+      {"sum", fvtSum, "150", false},
+      {"average", fvtAvg, "30", false},
+      {"sum freed inside an update lock", fvtSum, "150", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Query->Close();
+    TField* qtyField = makeField(new TFloatField(Form), "qty");
+    Footer(qty, c.type);
+    Query->Open();
+    ASSERT_EQ(Grid->FooterValueText(0, qty), c.whole);
+    if (c.locked) Grid->BeginUpdateLock();
+    delete qtyField;
+    if (c.locked) Grid->EndUpdateLock();
+    EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
+    Grid->SetFocus();
+    const Integer edited = Query->GetRecNo();
+    TypeText("X");
+    PressKey(VK_RETURN);
+    PressKey(VK_DOWN);
+    EXPECT_EQ(reported, std::vector<String>{});
+    EXPECT_EQ(Query->GetState(), dsBrowse);
+    EXPECT_EQ(Query->GetRecNo(), edited + 1);
+    Query->SetFilter("code <> 'C5'");
+    Query->SetFiltered(true);
+    Query->SetFiltered(false);
+    EXPECT_EQ(reported, std::vector<String>{});
+    EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
+    Query->SetRecNo(edited);
+    EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "X") << "the edit was posted";
+    reported.clear();
+  }
+}
+
 TEST_F(DBGridWubCellLookTest, RaisedCellsFollowTheThreeDOptions) {
   OpenSummedLines();
   Show();
