@@ -305,8 +305,13 @@ void TDBSumListProducer::DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kin
 
 // ---- The full walk -------------------------------------------------------------------------------
 
+// The owner hears when the field is freed, also a field it shows nowhere, and lets the aggregate
+// rest (FieldFreed).
 TField* TDBSumListProducer::FieldOf(const TDBSum* Sum) const {
-  return Sum->fieldName_.empty() ? nullptr : dataSet_->FieldByName(Sum->fieldName_);
+  if (Sum->fieldName_.empty()) return nullptr;
+  TField* field = dataSet_->FieldByName(Sum->fieldName_);
+  if (owner_) field->FreeNotification(owner_);
+  return field;
 }
 
 void TDBSumListProducer::ResetSumValues() {

@@ -124,7 +124,8 @@ public:
   TSLBookmarkListWub* GetBookmarkList() const { return bookmarks_.get(); }
   // The owner calls it after loading: an active producer with a dataset starts working.
   void AfterOwnerLoaded();
-  // The owner calls it when a field of the dataset is being freed. The aggregates over that field
+  // The owner calls it when a field of the dataset is being freed (it is told of every field the
+  // aggregates read). The aggregates over that field
   // drop to 0 and rest until a full recalculation finds a field of their name again: the edits and
   // posts of the dataset, which succeed without the field, are not reported as failed on it. A
   // name the dataset never had still raises its field-not-found error.

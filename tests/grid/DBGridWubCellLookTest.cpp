@@ -128,7 +128,8 @@ TEST_F(DBGridWubCellLookTest, ASumWithoutItsFieldShowsZero) {
 // A field a footer sums, freed while its dataset stays open (a form dropping a persistent field):
 // the footer shows 0, and the edits and posts of the dataset, which succeed without the field, are
 // not reported as failed on it, nor is a later filter change. A field of that name added again is
-// summed again, and freeing it once more is as quiet.
+// summed again, and freeing it once more is as quiet; so is freeing a field the dataset owns and no
+// column shows.
 TEST_F(DBGridWubCellLookTest, AFreedSummedFieldLeavesEditsAndPostsUnreported) {
   Orders.AddLines(5);
   Query = Orders.Query("SELECT id, code, qty FROM lines ORDER BY id");
@@ -141,7 +142,7 @@ TEST_F(DBGridWubCellLookTest, AFreedSummedFieldLeavesEditsAndPostsUnreported) {
   makeField(new TWideStringField(Form), "code")->SetSize(30);
   Grid->SetFooterRowCount(1);
   Grid->GetSumList()->SetActive(true);
-  AddColumn("code", 60);
+  TColumnWub* code = AddColumn("code", 60);
   TColumnWub* qty = AddColumn("qty", 60);
   Source->SetDataSet(Query);
   Grid->SetDataSource(Source);
@@ -154,23 +155,30 @@ TEST_F(DBGridWubCellLookTest, AFreedSummedFieldLeavesEditsAndPostsUnreported) {
     TFooterValueType type;
     const char* whole;
     bool locked;
+    TComponent* fieldOwner;
+    TColumnWub* footed;
   };
   const Case cases[] = {
-      {"sum", fvtSum, "150", false},
-      {"average", fvtAvg, "30", false},
-      {"sum freed inside an update lock", fvtSum, "150", true},
+      {"sum", fvtSum, "150", false, Form, qty},
+      {"average", fvtAvg, "30", false, Form, qty},
+      {"sum freed inside an update lock", fvtSum, "150", true, Form, qty},
+      {"sum under another column of a field the dataset owns", fvtSum, "150", false, Query, code},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Query->Close();
-    TField* qtyField = makeField(new TFloatField(Form), "qty");
-    Footer(qty, c.type);
+    TField* qtyField = makeField(new TFloatField(c.fieldOwner), "qty");
+    Footer(c.footed, c.type)->SetFieldName(c.footed == qty ? "" : "qty");
+    if (c.footed != qty) {  // the qty column shows another field, so no column holds the summed one
+      Footer(qty, fvtNon);
+      qty->SetFieldName("id");
+    }
     Query->Open();
-    ASSERT_EQ(Grid->FooterValueText(0, qty), c.whole);
+    ASSERT_EQ(Grid->FooterValueText(0, c.footed), c.whole);
     if (c.locked) Grid->BeginUpdateLock();
     delete qtyField;
     if (c.locked) Grid->EndUpdateLock();
-    EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
+    EXPECT_EQ(Grid->FooterValueText(0, c.footed), "0");
     Grid->SetFocus();
     const Integer edited = Query->GetRecNo();
     TypeText("X");
@@ -183,7 +191,7 @@ TEST_F(DBGridWubCellLookTest, AFreedSummedFieldLeavesEditsAndPostsUnreported) {
     Query->SetFiltered(true);
     Query->SetFiltered(false);
     EXPECT_EQ(reported, std::vector<String>{});
-    EXPECT_EQ(Grid->FooterValueText(0, qty), "0");
+    EXPECT_EQ(Grid->FooterValueText(0, c.footed), "0");
     Query->SetRecNo(edited);
     EXPECT_EQ(Query->FieldByName("code")->GetAsString(), "X") << "the edit was posted";
     reported.clear();
