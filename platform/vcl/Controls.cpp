@@ -594,7 +594,12 @@ void TControl::SetVisible(bool Value) {
   if (Value == visible_) return;
   Invalidate();
   visible_ = Value;
-  Perform(CM_VISIBLECHANGED, Value);
+  {
+    // A change that fails on the way (a form whose show handler raised) leaves the control as it
+    // was, so that its flag agrees with its window and the next change is made afresh.
+    auto restore = OnFailure([&] { visible_ = !Value; });
+    Perform(CM_VISIBLECHANGED, Value);
+  }
   RequestAlign();
   SendDockNotification(CM_VISIBLECHANGED, Value);
 }

@@ -704,6 +704,66 @@ TEST_F(FormsTest, AModalFormWhoseCloseRaisesStaysOpenWithTheErrorShown) {
   }
 }
 
+// A show or hide handler that raises (a list whose query fails as its form shows) stops the show
+// or the hide with its error: the form stays as it was, its Visible agreeing with its window, and
+// the next show or hide is made afresh.
+TEST_F(FormsTest, AFormWhoseShowOrHideHandlerRaisesStaysAsItWas) {
+  ShowForm();
+  TForm* list = TForm::CreateNew(App.get());
+  int failures = 0;
+  auto fail = TNotifyEvent::FromFunction([&](TObject*) {
+    if (++failures == 1) throw Exception("The list could not be read");
+  });
+  for (bool onShow : {true, false}) {
+    SCOPED_TRACE(onShow ? "OnShow" : "OnHide");
+    failures = 0;
+    list->SetOnShow(onShow ? fail : TNotifyEvent());
+    list->SetOnHide(onShow ? TNotifyEvent() : fail);
+    if (onShow) {
+      EXPECT_RAISES(list->Show(), Exception, "The list could not be read");
+    } else {
+      list->Show();
+      EXPECT_RAISES(list->Hide(), Exception, "The list could not be read");
+    }
+    EXPECT_EQ(list->GetVisible(), !onShow);
+    EXPECT_EQ(bool(IsWindowVisible(list->GetHandle())), !onShow);
+    list->Show();
+    EXPECT_TRUE(list->GetVisible());
+    EXPECT_TRUE(IsWindowVisible(list->GetHandle()));
+    list->Hide();
+    EXPECT_FALSE(list->GetVisible());
+    EXPECT_FALSE(IsWindowVisible(list->GetHandle()));
+    EXPECT_EQ(failures, 2);
+  }
+  delete list;
+}
+
+// A modal form whose show handler raises is not run: the error leaves ShowModal with the form
+// hidden, not modal and the other windows enabled again, and the next ShowModal runs it.
+TEST_F(FormsTest, AModalFormWhoseShowHandlerRaisesIsNotRunAndCanBeShownAgain) {
+  ShowForm();
+  TForm* dialog = TForm::CreateNew(App.get());
+  int shows = 0;
+  dialog->SetOnShow(TNotifyEvent::FromFunction([&](TObject*) {
+    if (++shows == 1) throw Exception("The list could not be read");
+  }));
+  bool shownInLoop = false;
+  App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
+    shownInLoop = dialog->GetVisible() && IsWindowVisible(dialog->GetHandle());
+    dialog->SetModalResult(mrOk);
+  }));
+  EXPECT_RAISES(dialog->ShowModal(), Exception, "The list could not be read");
+  EXPECT_FALSE(dialog->GetVisible());
+  EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+  EXPECT_FALSE(dialog->GetFormState().Contains(fsModal));
+  EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  App->SetOnIdle(nullptr);
+  EXPECT_TRUE(shownInLoop);
+  EXPECT_EQ(shows, 2);
+  delete dialog;
+}
+
 TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
   ShowForm();
   Form->Edit2->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); }));
