@@ -601,7 +601,10 @@ Integer TCustomComboBox::OwnerDrawnItemHeight() const { return itemHeight_ > 0 ?
 void TCustomComboBox::SetItemHeight(Integer Value) {
   if (Value <= 0) throw ERangeError("ItemHeight must be positive");
   itemHeight_ = Value;
-  if (HandleAllocated() && style_ == csOwnerDrawFixed) SendMessage(handle_, CB_SETITEMHEIGHT, 0, LPARAM(Value));
+  // A window that draws its items asks its owner for the heights of its field and of its items
+  // only while it is made (a variable one asks per item), so a new height takes a new window.
+  if (HandleAllocated() && (GetWindowLong(handle_, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
+    RecreateWnd();
 }
 
 void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {

@@ -191,7 +191,7 @@ TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresAndDrawsThem) {
 
 // An owner-drawn combo box's selection field is as high as its owner says, not as its font: the
 // owner is asked while the window is made (a sibling made before it, without an id of its own,
-// must not take the question), and a new font keeps the height.
+// must not take the question), a new font keeps the height, and a new ItemHeight is measured again.
 TEST_F(StdListsTest, AnOwnerDrawnComboIsAsHighAsItsItemHeight) {
   struct Case {
     const char* Name;
@@ -222,6 +222,11 @@ TEST_F(StdListsTest, AnOwnerDrawnComboIsAsHighAsItsItemHeight) {
     Pump();
     EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, WPARAM(-1), 0), 34);
     EXPECT_EQ(combo->GetHeight(), 40);
+    combo->SetItemHeight(26);
+    Pump();
+    EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, WPARAM(-1), 0), 26);
+    EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, 1, 0), 26);
+    EXPECT_EQ(combo->GetHeight(), 32);
     delete combo;
     delete sibling;
   }
