@@ -44,7 +44,17 @@ class TLifeMarks {
 public:
   class TMark {
   public:
+// GCC's optimiser, once the mark is inlined, does not see that the destructor takes the mark
+// off the chain again (only while the marks live, which it cannot know) and reports the link
+// as a dangling pointer.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     explicit TMark(TLifeMarks& Marks) : marks_(&Marks), outer_(Marks.innermost_) { Marks.innermost_ = this; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     ~TMark() {
       if (alive_) marks_->innermost_ = outer_;
     }
