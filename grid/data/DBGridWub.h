@@ -1458,6 +1458,11 @@ private:
                               const String& Text);
   void DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content, Integer ARow,
                        TGridDrawState State, TColor Background);
+  // The widths the cell buttons are painted with, also where the mouse finds them: the drop-down
+  // button, and a visible edit button (Width below 1 takes the drop-down's), each one pixel wider
+  // in a Flat grid without visual themes for the frame strip at its left.
+  Integer DropDownCellButtonWidth() const;
+  Integer EditCellButtonWidth(TEditButtonWub* Button) const;
   void PaintCellButton(TCanvas* Canvas, TEditButtonStyleWub Style, TRect Rect, bool Pressed, bool Hot, bool Flat,
                        bool Enabled, TColor Background, TBitmap* Glyph);
   void PaintBuffered(HDC WindowDC, const TRect& Area);

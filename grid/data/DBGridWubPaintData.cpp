@@ -325,7 +325,7 @@ void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& 
   };
   Integer index = 0;
   if (Column->ShowsEditorButton()) {
-    TRect button = place(CellButtonWidth() + (flatClassic ? 1 : 0));
+    TRect button = place(DropDownCellButtonWidth());
     DrawCellButton(Column, canvas, DropDownButtonStyle(Column->GetButtonStyle()), button, clip, false,
                    hotCellButton_ == index && State.Contains(gdHotTrack), GetFlat(), true, Background, nullptr,
                    transparency);
@@ -335,13 +335,21 @@ void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& 
     TEditButtonWub* edit = edits->GetItem(i);
     if (!edit->GetVisible()) continue;
     ++index;
-    Integer width = (edit->GetWidth() >= 1 ? edit->GetWidth() : CellButtonWidth()) + (flatClassic ? 1 : 0);
-    DrawCellButton(Column, canvas, edit->GetStyle(), place(width), clip, false,
+    DrawCellButton(Column, canvas, edit->GetStyle(), place(EditCellButtonWidth(edit)), clip, false,
                    hotCellButton_ == index && State.Contains(gdHotTrack), GetFlat(), edit->GetEnabled(), Background,
                    edit->GetGlyph(), transparency);
   }
   if (Cell.Rect.GetHeight() > cellButtonHeight_)
     canvas->FillRect(TRect(Content.Right, Cell.Rect.Top + cellButtonHeight_, x, Cell.Rect.Bottom));
+}
+
+Integer TCustomDBGridWub::DropDownCellButtonWidth() const {
+  return CellButtonWidth() + (GetFlat() && !AreThemesEnabled() ? 1 : 0);
+}
+
+Integer TCustomDBGridWub::EditCellButtonWidth(TEditButtonWub* Button) const {
+  return (Button->GetWidth() >= 1 ? Button->GetWidth() : CellButtonWidth()) +
+         (GetFlat() && !AreThemesEnabled() ? 1 : 0);
 }
 
 void TCustomDBGridWub::DrawCellButton(TColumnWub* Column, TCanvas* Canvas, TEditButtonStyleWub Style,
@@ -426,7 +434,7 @@ Integer TCustomDBGridWub::CellButtonAt(Integer ACol, Integer ARow, Integer X, In
   if (X < x || Y >= cellButtonHeight_) return -1;
   Integer index = 0;
   if (column->ShowsEditorButton()) {
-    x += CellButtonWidth() + (GetFlat() ? 1 : 0);
+    x += DropDownCellButtonWidth();
     if (X < x) return 0;
   }
   TEditButtonsWub* edits = column->GetEditButtons();
@@ -434,7 +442,7 @@ Integer TCustomDBGridWub::CellButtonAt(Integer ACol, Integer ARow, Integer X, In
     TEditButtonWub* edit = edits->GetItem(i);
     if (!edit->GetVisible()) continue;
     ++index;
-    x += edit->GetWidth() >= 1 ? edit->GetWidth() : CellButtonWidth();
+    x += EditCellButtonWidth(edit);
     if (X < x) return index;
   }
   return -1;

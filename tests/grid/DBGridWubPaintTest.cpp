@@ -17,6 +17,7 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
 
 namespace {
 
@@ -354,6 +355,44 @@ TEST_F(DBGridWubPaintTest, CellButtonsAreFoundFromTheCellsRightEdge) {
   EXPECT_EQ(Grid->CellButtonAt(1, 2, width - 1, Grid->GetCellButtonHeight()), -1);
   EXPECT_EQ(Grid->CellButtonAt(2, 2, cell.GetWidth() - 1, 1), -1) << "a column without buttons";
   EXPECT_EQ(Grid->CellButtonAt(1, 0, width - 1, 1), -1) << "no filter button in the title";
+}
+
+// A cell button is found from its first to its last pixel where a click presses the editor's
+// button of the same place, plain and Flat, with and without visual themes: the hot look shows
+// the button the click will press.
+TEST_F(DBGridWubPaintTest, ACellButtonIsFoundWhereAClickPressesIt) {
+  const BOOL themed = IsThemeActive();
+  auto restore = Finally([&] { EnableTheming(themed); });
+  ShowLines(2);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  code->GetPickList()->SetText("C1\nC2");
+  code->SetAlwaysShowEditButton(true);
+  for (Integer width : {12, 0}) code->GetEditButtons()->Add()->SetWidth(width);
+  const std::vector<std::pair<bool, BOOL>> looks = {{false, TRUE}, {true, TRUE}, {true, FALSE}};
+  for (const auto& [flat, themes] : looks) {
+    EnableTheming(themes);
+    Grid->SetFlat(flat);
+    Grid->SetFocus();
+    Pump();
+    const TRect cell = Grid->CellRect(1, 2);
+    // The first click makes the cell current, the second opens its editor.
+    for (int click = 0; click < 2; ++click) {
+      ::Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 4);
+      PumpFor(GetDoubleClickTime() + 50);
+    }
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    ASSERT_TRUE(editor && editor->IsShown());
+    for (Integer index = 0; index < 3; ++index) {
+      TEditButtonControlWub* button = editor->GetButtonControl(index);
+      const TPoint left = Grid->ScreenToClient(button->ClientToScreen(TPoint(0, 0)));
+      const Integer right = left.X + button->GetWidth() - 1;
+      const String what =
+          (flat ? String("Flat") : String("plain")) + (themes ? " themed" : "") + ", button " + IntToStr(index);
+      EXPECT_EQ(Grid->CellButtonAt(1, 2, left.X - cell.Left, 4), index) << what << ", first pixel";
+      EXPECT_EQ(Grid->CellButtonAt(1, 2, right - cell.Left, 4), index) << what << ", last pixel";
+    }
+    Grid->SetEditorMode(false);
+  }
 }
 
 // EditButtonsShowOptions narrows where and when the always shown buttons show.
