@@ -54,6 +54,21 @@ protected:
     const Integer width = std::min<Integer>(Grid->CellButtonWidth(), title.GetWidth() / 2);
     return TRect(title.Right - width, title.Top, title.Right, title.Bottom);
   }
+  // Lines order lines behind the grid, those of SameIds (a list of ids) all named "Same", shown in
+  // a code column and a name column that hides duplicates, which is returned.
+  TColumnWub* OpenWithSameNames(int Lines, const String& SameIds) {
+    Orders.AddLines(Lines);
+    Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (" + SameIds + ")");
+    OpenLines(0);
+    AddColumn("code", 60);
+    TColumnWub* name = AddColumn("name", 120);
+    name->SetHideDuplicates(true);
+    return name;
+  }
+  // How many pixels of the name cell of raw row ARow are not in Color.
+  int NamePixelsOtherThan(Integer ARow, TColor Color) {
+    return WindowPixelsOtherThan(Grid->GetHandle(), Grid->CellRect(2, ARow), ColorToRGB(Color));
+  }
   // How many pixels of the indicator cell of raw row ARow are in Color.
   int IndicatorPixelsIn(Integer ARow, TColor Color) {
     TRect cell = Grid->CellRect(0, ARow);
@@ -649,21 +664,12 @@ TEST_F(DBGridWubPaintTest, TheCurrentColumnsFooterIsDarkestWhenSelected) {
 // Of several records in a row with the same text only the first shows it, and no grid line
 // separates them.
 TEST_F(DBGridWubPaintTest, HiddenDuplicatesShowTheFirstTextOnly) {
-  Orders.AddLines(4);
-  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (2, 3)");
-  OpenLines(0);
-  AddColumn("code", 60);
-  TColumnWub* name = AddColumn("name", 120);
-  name->SetHideDuplicates(true);
+  OpenWithSameNames(4, "2, 3");
   Form->Show();
   Pump();
-  auto ink = [&](Integer ARow) {
-    TRect cell = Grid->CellRect(2, ARow);
-    return WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clWindow));
-  };
-  EXPECT_GT(ink(2), 0) << "the first of the two";
-  EXPECT_EQ(ink(3), 0) << "the second";
-  EXPECT_GT(ink(4), 0) << "another text";
+  EXPECT_GT(NamePixelsOtherThan(2, clWindow), 0) << "the first of the two";
+  EXPECT_EQ(NamePixelsOtherThan(3, clWindow), 0) << "the second";
+  EXPECT_GT(NamePixelsOtherThan(4, clWindow), 0) << "another text";
   TRect second = Grid->CellRect(2, 2);
   EXPECT_EQ(WindowPixel(Grid->GetHandle(), second.Right - 5, second.Bottom), ColorPixel(clWindow)) << "no line";
   TRect third = Grid->CellRect(2, 3);
@@ -673,42 +679,29 @@ TEST_F(DBGridWubPaintTest, HiddenDuplicatesShowTheFirstTextOnly) {
 // The first record shown has no record before it to hide its text under: one scrolled up to the
 // first row shows its text though the record before it, out of view now, has the same.
 TEST_F(DBGridWubPaintTest, AHiddenDuplicateScrolledToTheFirstRowShowsItsText) {
-  Orders.AddLines(30);
-  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (1, 2)");
-  OpenLines(0);
-  AddColumn("code", 60);
-  AddColumn("name", 120)->SetHideDuplicates(true);
+  OpenWithSameNames(30, "1, 2");
   Form->Show();
   Pump();
-  auto ink = [&](Integer ARow) {
-    TRect cell = Grid->CellRect(2, ARow);
-    return WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clWindow));
-  };
   const Integer first = Grid->GetFixedRowCount();
-  ASSERT_EQ(ink(first + 1), 0) << "hidden under the first";
+  ASSERT_EQ(NamePixelsOtherThan(first + 1, clWindow), 0) << "hidden under the first";
   SendMessage(Grid->GetHandle(), WM_VSCROLL, SB_LINEDOWN, 0);
   Pump();
   ASSERT_EQ(Query->GetRecNo() - Grid->GetDataLink()->GetActiveRecord(), 2) << "one record scrolled away";
-  EXPECT_GT(ink(first), 0);
+  EXPECT_GT(NamePixelsOtherThan(first, clWindow), 0);
 }
 
 // A record whose text is hidden under the same text above shows none of it, also not the part an
 // incremental search found in it.
 TEST_F(DBGridWubPaintTest, AHiddenDuplicateShowsNoSearchHighlight) {
-  Orders.AddLines(4);
-  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (2, 3)");
-  OpenLines(0);
-  AddColumn("code", 60);
-  TColumnWub* name = AddColumn("name", 120);
-  name->SetHideDuplicates(true);
+  TColumnWub* name = OpenWithSameNames(4, "2, 3");
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghIncSearch, dghPreferIncSearch});
   Form->Show();
   Grid->SetSelectedIndex(name->GetIndex());
   Grid->SetFocus();
   Pump();
   auto yellow = [&](Integer ARow) {
-    TRect cell = Grid->CellRect(2, ARow);
-    return cell.GetWidth() * cell.GetHeight() - WindowPixelsOtherThan(Grid->GetHandle(), cell, ColorToRGB(clYellow));
+    const TRect cell = Grid->CellRect(2, ARow);
+    return cell.GetWidth() * cell.GetHeight() - NamePixelsOtherThan(ARow, clYellow);
   };
   TypeText("S");
   ASSERT_EQ(Query->GetRecNo(), 2);
