@@ -430,6 +430,8 @@ Integer TCustomDBGridWub::CellButtonAt(Integer ACol, Integer ARow, Integer X, In
                : -1;
   }
   if ((type & 0xFF00) != kCellAreaDataRow || !CellButtonsShown(column, ARow)) return -1;
+  // A right-to-left grid paints its cells mirrored: the buttons stand at the cell's left.
+  if (UseRightToLeftAlignment()) X = width - 1 - X;
   Integer x = width - column->EditButtonsWidth();
   if (X < x || Y >= cellButtonHeight_) return -1;
   Integer index = 0;

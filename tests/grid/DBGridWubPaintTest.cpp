@@ -410,6 +410,33 @@ TEST_F(DBGridWubPaintTest, ACellButtonIsFoundWhereAClickPressesIt) {
   }
 }
 
+// The mouse on a painted cell button brings that button up and the mouse on the cell's text
+// none, also in a right-to-left grid, which paints the buttons at the cell's left.
+TEST_F(DBGridWubPaintTest, TheCellButtonUnderTheMouseComesUp) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack});
+  ShowLines(3);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  code->GetPickList()->SetText("C1\nC2");
+  code->SetAlwaysShowEditButton(true);
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdLeftToRight ? "left to right" : "right to left");
+    Grid->SetBiDiMode(mode);
+    Pump();
+    const TRect cell = Grid->CellRect(1, 2);
+    const Integer width = Grid->CellButtonWidth(), y = cell.Top + Grid->GetCellButtonHeight() / 2;
+    const Integer button = mode == bdLeftToRight ? cell.Right - width / 2 : cell.Left + width / 2;
+    // The button as it looks with the mouse at X in its cell.
+    auto buttonWithMouseAt = [&](Integer X) {
+      MoveMouse(Grid->GetHandle(), X, y);
+      Pump();
+      return PaintedPixels(TRect(button - 3, y - 3, button + 3, y + 3));
+    };
+    const std::vector<uint32_t> resting = buttonWithMouseAt((cell.Left + cell.Right) / 2);
+    EXPECT_EQ(buttonWithMouseAt(mode == bdLeftToRight ? cell.Left + 4 : cell.Right - 4), resting) << "on the text";
+    EXPECT_NE(buttonWithMouseAt(button), resting) << "on the button";
+  }
+}
+
 // EditButtonsShowOptions narrows where and when the always shown buttons show.
 TEST_F(DBGridWubPaintTest, EditButtonsShowOnlyWhereTheOptionsSay) {
   ShowLines(3);
