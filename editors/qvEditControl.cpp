@@ -905,9 +905,11 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     return;
   }
   if (Key == VK_ESCAPE && changedSinceEnter_) {
-    Reset();
+    // The Esc is the restore's before the change handlers hear of it: one that fails must not
+    // let its character go on to OnKeyPress.
     consumedChar_ = VK_ESCAPE;
     Key = 0;
+    Reset();
     return;
   }
   if (!HandlesNavigationKeys() && Key >= VK_PRIOR && Key <= VK_DOWN) {

@@ -313,6 +313,47 @@ TEST_F(TTextEditTest, TypedTextBecomesTheValueWhenTheEditorIsLeftAndEscRestores)
   EXPECT_EQ(VarToStr(Edit->GetEditValue()), "old!");
 }
 
+// Esc that brings the value at entry back is the editor's, however the change handler that hears
+// of it ends: OnKeyPress never sees its character, a failure is reported once, and the next key
+// goes on as before.
+TEST_F(TTextEditTest, TheEscThatRestoresTheValueStaysTheEditorsWhenAChangeHandlerFails) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  bool fails = false;
+  std::vector<WideChar> pressed;
+  for (TStyledTextEdit* edit : {Edit, Other}) {
+    edit->GetProperties()->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) {
+      if (fails) throw Exception("客户已停用");
+    }));
+    edit->SetOnKeyPress(TKeyPressEvent::FromFunction([&](TObject*, WideChar& Key) { pressed.push_back(Key); }));
+    edit->SetEditValue(Variant(String("old")));
+  }
+  // The first editor's handler passes, the second's fails.
+  for (TStyledTextEdit* edit : {Edit, Other}) {
+    const bool failing = edit == Other;
+    SCOPED_TRACE(failing);
+    Enter(edit);
+    PressKey(VK_END);
+    TypeText("er");
+    ASSERT_EQ(edit->GetText(), "older");
+    fails = failing;
+    reported.clear();
+    pressed.clear();
+    PressKey(VK_ESCAPE);
+    PumpMessages();
+    fails = false;
+    EXPECT_EQ(edit->GetText(), "old");
+    EXPECT_EQ(reported, failing ? std::vector<String>{"客户已停用"} : std::vector<String>{});
+    EXPECT_EQ(pressed, std::vector<WideChar>{}) << "the Esc was the restore's";
+    PressKey(VK_END);
+    TypeText("!");
+    EXPECT_EQ(pressed, std::vector<WideChar>{'!'});
+    EXPECT_EQ(edit->GetText(), "old!");
+  }
+  App->SetOnException(TExceptionEvent());
+}
+
 TEST_F(TTextEditTest, AValidationHandlerRefusingTheTextKeepsTheFocus) {
   std::vector<String> errors;
   Edit->GetProperties()->SetOnValidate(
