@@ -198,6 +198,11 @@ void TqelPropertyEditor::SetFloatValue(double Value) {
     if (e.Prop->IsWritable()) SetFloatProp(e.Object, e.Prop, Value);
 }
 
+void TqelPropertyEditor::SetObjectValue(TObject* Value) {
+  for (const TEdited& e : components_)
+    if (e.Prop->IsWritable()) SetObjectProp(e.Object, e.Prop, Value);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Editors
 
@@ -247,9 +252,8 @@ bool TqelFontProperty::Edit() {
   dialog.SetDevice(fdBoth);
   dialog.SetOptions(dialog.GetOptions() + TFontDialogOptions{fdForceFontExist});
   if (!dialog.Execute()) return false;
-  for (Integer i = 0; i < GetComponentCount(); ++i)
-    if (auto* target = dynamic_cast<TFont*>(GetObjectProp(GetComponent(i), GetProp(i))))
-      target->Assign(dialog.GetFont());
+  // Written as the property is: its setter takes the font, and a font that is only shown stays.
+  SetObjectValue(dialog.GetFont());
   return true;
 }
 

@@ -138,6 +138,7 @@ protected:
   void SetStrValue(const String& Value);
   double GetFloatValue() const;
   void SetFloatValue(double Value);
+  void SetObjectValue(TObject* Value);
 
 private:
   struct TEdited {

@@ -7,8 +7,11 @@
 #include "ReportTestObjects.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TestFixtures.h"
+#include "platform/testing/vcl/TestDialogs.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "report/qelDsgnIntf.h"
 
@@ -215,6 +218,97 @@ TEST(qelPropertyEditorTest, FontNamesAreTheInstalledFamilies) {
   editor->GetValues();
   EXPECT_GT(editor->GetValueList()->GetCount(), 0);
   EXPECT_EQ(editor->GetValue(), font.GetName());
+}
+
+// A report object whose font and colour are written through setters that count the writes and can
+// refuse them, with a second font property that can only be read.
+class TDialogEditedThing : public TComponent {
+  VCL_DECLARE_CLASS(TDialogEditedThing, TComponent)
+public:
+  using TComponent::TComponent;
+  static void DescribePublished(TPublishedInfo& P) {
+    P.Property("Color", &TDialogEditedThing::GetColor, &TDialogEditedThing::SetColor);
+    P.Property("Font", &TDialogEditedThing::GetFont, &TDialogEditedThing::SetFont);
+    P.Property("TitleFont", &TDialogEditedThing::GetFont);
+  }
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor Value) {
+    Write();
+    color_ = Value;
+  }
+  TFont* GetFont() const { return font_.get(); }
+  void SetFont(TFont* Value) {
+    Write();
+    font_->Assign(Value);
+  }
+  TColor color_ = clRed;
+  std::unique_ptr<TFont> font_ = std::make_unique<TFont>();
+  int Writes = 0;
+  bool Refuses = false;
+
+private:
+  void Write() {
+    ++Writes;
+    if (Refuses) throw Exception("对象已锁定");
+  }
+};
+VCL_IMPLEMENT_CLASS(TDialogEditedThing)
+
+// The colour and font editors open their dialogs in a running program; a person answers them.
+class qelPropertyEditorDialogTest : public THeadlessTest {
+protected:
+  void SetUp() override {
+    THeadlessTest::SetUp();
+    App = std::make_unique<TApplication>(nullptr);
+    TForm::CreateNew(App.get())->Show();
+    Script = std::make_unique<TDialogScript>();
+  }
+  void TearDown() override {
+    for (const String& failure : Script->GetFailures()) ADD_FAILURE() << failure;
+    Script.reset();
+    App.reset();
+    THeadlessTest::TearDown();
+  }
+  template <class E>
+  std::unique_ptr<E> EditorOf(std::initializer_list<std::pair<TDialogEditedThing*, const char*>> AEdited) {
+    auto editor = std::unique_ptr<E>(As<E>(E::StaticClass()->Create(nullptr)));
+    for (const auto& [thing, prop] : AEdited) editor->AddComponent(thing, GetPropInfo(thing, prop));
+    return editor;
+  }
+  // Answers the font dialog with the size typed into its size box.
+  void ChooseFontSize(const char* ASize) {
+    Script->Answer([ASize](HWND dlg) {
+      InjectClickOn(GetDlgItem(dlg, cmb3));
+      InjectKeyPress(VK_HOME);
+      InjectKeyPress(VK_END, MK_SHIFT);
+      InjectTyping(ASize);
+      InjectKeyPress(VK_RETURN);
+    });
+  }
+
+  std::unique_ptr<TApplication> App;
+  std::unique_ptr<TDialogScript> Script;
+};
+
+// The chosen font is written as the property is: through the setter of every object whose font
+// can be written, and not into a font that is only shown.
+TEST_F(qelPropertyEditorDialogTest, TheChosenFontIsWrittenThroughEachWritableFontProperty) {
+  TDialogEditedThing a(nullptr), b(nullptr), shown(nullptr);
+  a.font_->SetSize(10);
+  b.font_->SetSize(20);
+  shown.font_->SetSize(30);
+  auto editor = EditorOf<TqelFontProperty>({{&a, "Font"}, {&b, "Font"}, {&shown, "TitleFont"}});
+  Script->CancelNextDialog();
+  EXPECT_FALSE(editor->Edit());
+  EXPECT_EQ(a.Writes + b.Writes, 0);
+  EXPECT_EQ(b.font_->GetSize(), 20);
+  ChooseFontSize("14");
+  EXPECT_TRUE(editor->Edit());
+  EXPECT_EQ(a.font_->GetSize(), 14);
+  EXPECT_EQ(b.font_->GetSize(), 14);
+  EXPECT_EQ(a.Writes, 1);
+  EXPECT_EQ(b.Writes, 1);
+  EXPECT_EQ(shown.font_->GetSize(), 30) << "a font that is only shown is not written";
 }
 
 }  // namespace
