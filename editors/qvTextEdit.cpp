@@ -1806,9 +1806,14 @@ void TqvCustomTextEdit::CalculateInnerControlVisibleArea(const TRect& R, TWinCon
 
 bool TqvCustomTextEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) {
   if (!HandleAllocated() || IsDestroying()) return false;
-  const bool changed = TqvCustomEdit::RefreshContainer(P, AButton, AShift, AMouseEvent);
+  // A handler that fails inside the refresh (the resize handler as the editor grows to a larger
+  // font) must not leave the inner edit with its old look: it takes the new one all the same.
+  bool changed = true;
+  TFirstFailure failure;
+  failure.Run([&] { changed = TqvCustomEdit::RefreshContainer(P, AButton, AShift, AMouseEvent); });
   if (changed) SyncInnerEditAppearance();
   SetDoubleBuffered(!ShowsInnerEdit());
+  failure.RaiseIfAny();
   return changed;
 }
 

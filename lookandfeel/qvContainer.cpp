@@ -1199,7 +1199,16 @@ TRect TqvContainer::GetClientBounds() { return GetViewInfo()->GetClientRect(); }
 
 void TqvContainer::ContainerStyleChanged(TqvContainerStyle*) {
   if (creating_ || GetComponentState().Contains(csLoading)) return;
-  RefreshMouseState(false);
+  // A handler that fails while the new look is measured (the control's resize handler as it
+  // grows to a larger font) must not keep the colour and font from being taken: a control left
+  // with its old font would be laid out for a size it no longer has. The failure goes on after.
+  TFirstFailure failure;
+  failure.Run([&] { RefreshMouseState(false); });
+  TakeStyleColorAndFont();
+  failure.RaiseIfAny();
+}
+
+void TqvContainer::TakeStyleColorAndFont() {
   auto internal = RaiseFlag(internalSetting_);
   TqvContainerStyle* normal = GetStyle();
   if (!GetParentColor() || normal->IsValueAssigned(csvColor)) SetColor(normal->GetVisibleColor());

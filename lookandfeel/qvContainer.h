@@ -556,6 +556,8 @@ private:
   void InitializeStyles();
   bool HandleMessageBefore(TMessage& Message);
   void HandleFontChange(TMessage& Message);
+  // The normal style's colour and font become the control's (a style change's second half).
+  void TakeStyleColorAndFont();
   void HandleParentColorChange(TMessage& Message);
   void HandleParentFontChange(TMessage& Message);
   void CalculateStateAndBorder(const TPoint& P, bool AHotTrack);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "editors/qvTextEdit.h"
+#include "platform/testing/TestExpect.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
@@ -308,6 +311,29 @@ TEST_F(TTextEditViewTest, AFullRepaintKeepsTheAreaBeneathAShownInnerEdit) {
   EXPECT_TRUE(PtInRegion(update, 0, 0));
   EXPECT_FALSE(PtInRegion(update, (inner.Left + inner.Right) / 2, (inner.Top + inner.Bottom) / 2));
   DeleteObject(update);
+}
+
+// ---- Sizing itself ----
+
+// A resize handler that fails as the editor grows to a larger font: the failure reaches the code
+// that changed the font, and the editor is laid out for the size it has all the same, as one
+// whose handler passes.
+TEST_F(TTextEditViewTest, AFailingResizeHandlerStillLeavesTheEditorLaidOutForItsSize) {
+  bool fails = true;
+  Edit->SetOnResize(TNotifyEvent::FromFunction([&](TObject*) {
+    if (std::exchange(fails, false)) throw Exception("布局失败");
+  }));
+  for (TqvTextEdit* edit : {Edit, Other}) edit->SetEditValue(Variant(String("订单 4711")));
+  EXPECT_RAISES(Edit->GetStyle()->GetFont()->SetSize(16), Exception, "布局失败");
+  Other->GetStyle()->GetFont()->SetSize(16);
+  PumpMessages();
+  ASSERT_GT(Other->GetHeight(), 21);
+  EXPECT_EQ(Edit->GetFont()->GetSize(), 16);
+  EXPECT_EQ(Edit->GetHeight(), Other->GetHeight());
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetBounds(), TRect(0, 0, Edit->GetWidth(), Edit->GetHeight()));
+  EXPECT_EQ(Edit->GetEditViewInfo()->GetClientRect(), Other->GetEditViewInfo()->GetClientRect());
+  EXPECT_EQ(Edit->GetInnerEdit()->GetControl()->GetBoundsRect(), Other->GetInnerEdit()->GetControl()->GetBoundsRect());
+  Edit->SetOnResize(TNotifyEvent());
 }
 
 }  // namespace
