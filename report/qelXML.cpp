@@ -1,7 +1,5 @@
 #include "report/qelXML.h"
 
-#include <sanitizer/asan_interface.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
@@ -141,75 +140,17 @@ void ReadParkedItem(TStream* stream, TqelXMLItem* item) {
   item->SetLoaded(true);
 }
 
-// The storage of freed elements, kept by each thread for the elements it makes next. Up to
-// kSpareItemLimit blocks are kept; the rest go back to the general allocator, and so do all of
-// them when the thread ends. Kept blocks are poisoned for the address sanitizer, so that an
-// element used after it was freed is still caught. The list of kept blocks lies outside them:
-// the leak checker ignores pointers in poisoned memory, and would take every kept block that
-// only another kept block pointed to for a leak.
-constexpr size_t kSpareItemLimit = 65536;
-
-// Trivially destructible, so that elements freed while the thread ends still find it.
-struct TSpareItems {
-  std::vector<void*>* Blocks = nullptr;
-  bool Closed = false;
-};
-thread_local TSpareItems tSpareItems;
-
-void* TakeSpareBlock() {
-  std::vector<void*>* blocks = tSpareItems.Blocks;
-  if (!blocks || blocks->empty()) return nullptr;
-  void* block = blocks->back();
-  blocks->pop_back();
-  ASAN_UNPOISON_MEMORY_REGION(block, sizeof(TqelXMLItem));
-  return block;
-}
-
-// Gives the thread's kept blocks back when it ends; from then on freed elements are not kept.
-struct TSpareItemsCloser {
-  ~TSpareItemsCloser() {
-    tSpareItems.Closed = true;
-    while (void* block = TakeSpareBlock()) ::operator delete(block);
-    delete tSpareItems.Blocks;
-    tSpareItems.Blocks = nullptr;
-  }
-  void Open() {}
-};
-thread_local TSpareItemsCloser tSpareItemsCloser;
-
-bool KeepSpareBlock(void* Block) noexcept {
-  if (tSpareItems.Closed) return false;
-  try {
-    if (!tSpareItems.Blocks) {
-      tSpareItems.Blocks = new std::vector<void*>();
-      // Its first use in a thread makes sure the kept blocks are given back when the thread ends.
-      tSpareItemsCloser.Open();
-    }
-    if (tSpareItems.Blocks->size() >= kSpareItemLimit) return false;
-    tSpareItems.Blocks->push_back(Block);
-  } catch (const std::bad_alloc&) {
-    // Without room to note it, the block goes back to the general allocator.
-    return false;
-  }
-  ASAN_POISON_MEMORY_REGION(Block, sizeof(TqelXMLItem));
-  return true;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Elements
 
-void* TqelXMLItem::operator new(size_t Size) {
-  if (void* block = TakeSpareBlock()) return block;
-  return ::operator new(Size);
-}
+// Elements are freed and made again by the thousand as reports load: their blocks are kept for
+// reuse.
+static_assert(sizeof(TqelXMLItem) <= kLargestSpareBlock);
+void* TqelXMLItem::operator new(size_t Size) { return NewSpareBlock(Size); }
 
-// The global unsized form: the sized one is declared only where the compiler has sized
-// deallocation switched on (Clang does not by default).
-void TqelXMLItem::operator delete(void* Block, size_t) noexcept {
-  if (!KeepSpareBlock(Block)) ::operator delete(Block);
-}
+void TqelXMLItem::operator delete(void* Block, size_t Size) noexcept { DeleteSpareBlock(Block, Size); }
 
 TqelXMLItem::~TqelXMLItem() {
   RemoveChildren();

@@ -1,12 +1,15 @@
 // A memory stream's capacity grows through its Realloc (overridable), and the small type names:
-// variant type codes without a value of their own, the date and time aliases, 8-bit char sets.
+// variant type codes without a value of their own, the date and time aliases, 8-bit char sets;
+// and the spare blocks threads keep for the objects they make again and again.
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "platform/rtl/CharSet.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Variant.h"
 
@@ -109,6 +112,40 @@ TEST(SmallNames, CharSetsHoldSingleBytesOnly) {
   EXPECT_EQ(digits + TSysCharSet("ab"), TSysCharSet("ab0123456789"));
   EXPECT_EQ(TSysCharSet::Range('0', '9'), digits);
   EXPECT_EQ(all - TSysCharSet::Range(1, 255), TSysCharSet(std::string_view("\0", 1)));
+}
+
+TEST(SpareBlocks, AFreedBlockIsTheNextOfItsSizeClass) {
+  const struct {
+    size_t Freed, Asked;
+    bool Same;
+  } cases[] = {{24, 24, true},  {17, 32, true}, {1, 16, true}, {kLargestSpareBlock, kLargestSpareBlock - 1, true},
+               {32, 33, false}, {64, 48, false}};
+  for (const auto& c : cases) {
+    void* freed = NewSpareBlock(c.Freed);
+    DeleteSpareBlock(freed, c.Freed);
+    void* asked = NewSpareBlock(c.Asked);
+    EXPECT_EQ(asked == freed, c.Same) << c.Freed << " then " << c.Asked;
+    DeleteSpareBlock(asked, c.Asked);
+  }
+}
+
+TEST(SpareBlocks, AreKeptByTheThreadThatFreesThem) {
+  void* mine = NewSpareBlock(80);
+  DeleteSpareBlock(mine, 80);
+  void* given = NewSpareBlock(80);
+  ASSERT_EQ(given, mine);
+  void* kept = NewSpareBlock(80);
+  DeleteSpareBlock(kept, 80);
+  std::thread([given] {
+    DeleteSpareBlock(given, 80);
+    void* again = NewSpareBlock(80);
+    EXPECT_EQ(again, given);
+    DeleteSpareBlock(again, 80);
+  }).join();
+  // The other thread gave its kept block back when it ended; this one still has its own.
+  void* next = NewSpareBlock(80);
+  EXPECT_EQ(next, kept);
+  DeleteSpareBlock(next, 80);
 }
 
 }  // namespace
