@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/Object.h"
 #include "platform/rtl/Units.h"
 #include "platform/rtl/Variant.h"
@@ -68,6 +69,10 @@ class TznItemList : public TObject {
   VCL_DECLARE_CLASS(TznItemList, TObject)
   TznItemList() = default;
   ~TznItemList() override;
+  // Statements, expressions, designators and symbols are made by the hundred at each compile and
+  // freed at each clear: their blocks are kept for the next compile.
+  static void* operator new(size_t Size) { return NewSpareBlock(Size); }
+  static void operator delete(void* Block, size_t Size) noexcept { DeleteSpareBlock(Block, Size); }
 
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
   void Add(TznItemList* Item) { items_.push_back(Item); }
