@@ -220,7 +220,7 @@ void TznItemList::Remove(TznItemList* Item) {
 }
 
 void TznItemList::Clear() {
-  std::vector<TznItemList*> items;
+  TItems items;
   items.swap(items_);
   for (TznItemList* item : items) delete item;
 }

@@ -83,14 +83,16 @@ class TznItemList : public TObject {
   T* GetItemAs(Integer Index) const {
     return static_cast<T*>(GetItem(Index));
   }
-  const std::vector<TznItemList*>& GetItems() const { return items_; }
+  // Their storage is kept in spare blocks, as the items are.
+  using TItems = std::vector<TznItemList*, TSpareAllocator<TznItemList*>>;
+  const TItems& GetItems() const { return items_; }
   // Frees the items from the first to the last and empties the list.
   virtual void Clear();
   // Exchanges the items with Other's.
   void SwapItems(TznItemList& Other) { items_.swap(Other.items_); }
 
 private:
-  std::vector<TznItemList*> items_;
+  TItems items_;
 };
 
 class TznParamItem;

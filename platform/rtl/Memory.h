@@ -26,3 +26,16 @@ void* NewSpareBlock(size_t Size);
 // Frees a block NewSpareBlock gave for the same Size: kept for the next of its class, or given
 // back.
 void DeleteSpareBlock(void* Block, size_t Size) noexcept;
+
+// An allocator of spare blocks for the containers of such objects: their storage, grown and freed
+// with them, is kept for reuse too.
+template <class T>
+struct TSpareAllocator {
+  using value_type = T;
+  TSpareAllocator() = default;
+  template <class U>
+  TSpareAllocator(const TSpareAllocator<U>&) {}
+  T* allocate(size_t Count) { return static_cast<T*>(NewSpareBlock(Count * sizeof(T))); }
+  void deallocate(T* Block, size_t Count) noexcept { DeleteSpareBlock(Block, Count * sizeof(T)); }
+  friend bool operator==(const TSpareAllocator&, const TSpareAllocator&) { return true; }
+};

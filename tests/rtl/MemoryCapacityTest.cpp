@@ -148,4 +148,16 @@ TEST(SpareBlocks, AreKeptByTheThreadThatFreesThem) {
   DeleteSpareBlock(next, 80);
 }
 
+TEST(SpareBlocks, KeepTheStorageOfContainers) {
+  using TList = std::vector<int, TSpareAllocator<int>>;
+  const int* first;
+  {
+    TList list(10, 7);
+    first = list.data();
+  }
+  TList next(12);
+  EXPECT_EQ(next.data(), first);  // 40 and 48 bytes are of one class
+  EXPECT_EQ(next.size(), 12u);
+}
+
 }  // namespace
