@@ -16,8 +16,12 @@
 
 namespace {
 
+// The grammars write element names as the builder spells them: a letter is mapped only where the
+// two differ.
 bool SameLetters(const String& A, std::string_view B) {
-  return std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return AsciiUpper(X) == AsciiUpper(Y); });
+  for (size_t i = 0; i < A.size(); ++i)
+    if (A[i] != B[i] && AsciiUpper(A[i]) != AsciiUpper(B[i])) return false;
+  return true;
 }
 // Element names are ASCII; compared without making a string of Name at each of the many tests.
 // Most tests fail on the length, told apart here before the letters are compared.
