@@ -232,7 +232,14 @@ TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const St
   if (!Name.empty()) upperName_ = AnsiUpperCase(Name);
 }
 
-void TznCustomVariable::SetTypeName(const String& Value) { typeName_.assign(Value, 0, kMaxTypeNameLength); }
+// Designators and expressions pass their type names on as they are finished: a name mostly fits
+// and is copied as it stands.
+void TznCustomVariable::SetTypeName(const String& Value) {
+  if (Value.size() <= kMaxTypeNameLength)
+    typeName_ = Value;
+  else
+    typeName_.assign(Value, 0, kMaxTypeNameLength);
+}
 
 void TznCustomVariable::SetValue(const Variant& Value) {
   if (!readOnly_) Storage().Value = Value;
