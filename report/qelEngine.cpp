@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/data/DBCommon.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
@@ -72,6 +74,24 @@ void TqelHeaderList::Remove(TqelBand* Band) {
 void TqelHeaderList::KeepClosed() {
   for (TqelHeaderListItem& item : items_) item.AddedInKeep = false;
 }
+
+// ---------------------------------------------------------------------------------------------
+// TqelHeldRows
+
+TqelHeldRows::TqelHeldRows(std::function<TqelDataSet*()> ReadHolder)
+    : readHolder_(std::move(ReadHolder)), dataSet_(readHolder_()) {
+  if (dataSet_) name_ = dataSet_->GetName();
+}
+
+TqelDataSet* TqelHeldRows::Rows() const {
+  if (readHolder_() != dataSet_) throw EDatabaseError(Format(Resources()->GetText("dbNotConn"), {name_}));
+  return dataSet_;
+}
+
+void TqelHeldRows::First() { Rows()->First(); }
+bool TqelHeldRows::Eof() { return Rows()->Eof(); }
+void TqelHeldRows::Next() { Rows()->Next(); }
+void TqelHeldRows::Prior() { Rows()->Prior(); }
 
 // ---------------------------------------------------------------------------------------------
 // TqelEngine: life
@@ -189,12 +209,12 @@ bool TqelEngine::RunDialogs() {
 void TqelEngine::RunReportPages() {
   TqelReport* report = GetReport();
   firstPageOfPass_ = true;
-  TqelDataSet* dataSet = report->GetDataSet();
-  if (!dataSet) {
+  TqelHeldRows rows([report] { return report->GetDataSet(); });
+  if (!rows) {
     RunAllPages();
     return;
   }
-  for (dataSet->First(); !dataSet->Eof() && !report->IsTerminated(); dataSet->Next()) RunAllPages();
+  for (rows.First(); !rows.Eof() && !report->IsTerminated(); rows.Next()) RunAllPages();
 }
 
 void TqelEngine::RunAllPages() {
@@ -210,8 +230,8 @@ void TqelEngine::RunPage() {
   TqelReport* report = GetReport();
   firstRowOfPage_ = true;
   report->DoNotifyEvent(curPage_, curPage_->GetOnBeforePrint());
-  if (TqelDataSet* dataSet = curPage_->GetDataSet()) {
-    for (dataSet->First(); !dataSet->Eof() && !report->IsTerminated(); dataSet->Next()) RunPageBody();
+  if (TqelHeldRows rows([page = curPage_] { return page->GetDataSet(); }); rows) {
+    for (rows.First(); !rows.Eof() && !report->IsTerminated(); rows.Next()) RunPageBody();
   } else {
     RunPageBody();
   }

@@ -19,6 +19,7 @@
 // their band or printed into it), qelEngineVerticalBands.cpp (rows of cells and vertical bands).
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -71,6 +72,29 @@ struct TqelDataRowState {
   Integer ColumnBlockPosition = 0;
   TqelXMLItem* ColumnOutline = nullptr;
   Integer ColumnAnchors = -1;
+};
+
+// The rows one loop of a run walks: the report's, a page's or a data band's dataset, read from its
+// holder. A handler of the program may free that dataset while the loop runs; the holder hears of
+// it and forgets it. Every step therefore reads the holder's dataset again, and once it is no
+// longer the one the loop began over, the build stops with "DataSet %s is not connected to data"
+// instead of reaching a dataset that may be gone.
+class TqelHeldRows {
+public:
+  explicit TqelHeldRows(std::function<TqelDataSet*()> ReadHolder);
+  // Whether the holder had a dataset when the loop began.
+  explicit operator bool() const { return dataSet_ != nullptr; }
+  void First();
+  bool Eof();
+  void Next();
+  void Prior();
+
+private:
+  TqelDataSet* Rows() const;
+
+  std::function<TqelDataSet*()> readHolder_;
+  TqelDataSet* dataSet_;
+  String name_;
 };
 
 class TqelEngine : public TqelCustomEngine {

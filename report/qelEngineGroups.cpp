@@ -143,10 +143,10 @@ bool TqelEngine::HasDetailData(TqelComponent* Owner, bool PrintIfDetailEmpty) {
   if (details.empty()) return !Owner->InheritsFrom(TqelReportPage::StaticClass());
   for (TqelBand* band : details) {
     auto* detail = static_cast<TqelDataBand*>(band);
-    TqelDataSet* dataSet = DataSetOf(detail);
-    if (!dataSet) continue;
+    TqelHeldRows rows([detail] { return DataSetOf(detail); });
+    if (!rows) continue;
     GetReport()->DoNotifyEvent(detail, detail->GetOnMasterDetail());
-    for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
+    for (rows.First(); !rows.Eof(); rows.Next())
       if (HasDetailData(detail, detail->IsPrintIfDetailEmpty())) return true;
   }
   return false;
@@ -167,22 +167,22 @@ void TqelEngine::RunDataBands(TqelComponent* Owner) {
 
 void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
   TqelReport* report = GetReport();
-  TqelDataSet* dataSet = DataSetOf(Band);
+  TqelHeldRows rows([Band] { return DataSetOf(Band); });
   const bool grouped = Band->GetFirstGroup() != nullptr;
-  dataSet->First();
+  rows.First();
   Band->SetRowNo(1);
   Band->SetRowNoTotal(1);
   SetCurColumn(Band, 1);
   ResetSuppressedValues(Band);
   TqelDataRowState state;
   state.RowStartY = RowStartY;
-  while (!dataSet->Eof()) {
+  while (!rows.Eof()) {
     const bool shown = HasDetailData(Band, Band->IsPrintIfDetailEmpty());
     if (shown) ShowDataRow(Band, state);
     firstRowOfPage_ = false;
     if (shown && Band->IsFooterAfterEach()) ShowBand(Band->GetFooterBand());
     if (!grouped && Band->IsKeepTogether()) EndKeep(Band);
-    dataSet->Next();
+    rows.Next();
     if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->GetRowNo()) || report->IsTerminated()) break;
   }
   CloseColumns(Band, state);
@@ -305,15 +305,15 @@ void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State) {
     CloseColumns(Band, State);
     // The footers see the last row of the group they close; a dataset that cannot go back
     // shows them the first row of the next one.
-    TqelDataSet* dataSet = DataSetOf(Band);
+    TqelHeldRows rows([Band] { return DataSetOf(Band); });
     bool movedBack = true;
     try {
-      dataSet->Prior();
+      rows.Prior();
     } catch (const Exception&) {
       movedBack = false;
     }
     ShowGroupFooters(Band, level);
-    if (movedBack) dataSet->Next();
+    if (movedBack) rows.Next();
     InitGroups(Band, level, false);
     Band->SetRowNo(1);
     ResetSuppressedValues(Band);

@@ -134,16 +134,16 @@ void TqelEngine::RunVerticalBands(TqelComponent* Owner) {
 }
 
 void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
-  TqelDataSet* dataSet = DataSetOf(Band);
+  TqelHeldRows rows([Band] { return DataSetOf(Band); });
   const bool grouped = Band->GetFirstGroup() != nullptr;
-  dataSet->First();
+  rows.First();
   Band->SetRowNo(1);
   Band->SetRowNoTotal(1);
   // Its columns are those of the row: the band never moves for a column of its own.
   Band->SetCurColumnNo(1);
   ResetSuppressedValues(Band);
   TqelDataRowState state;
-  while (!dataSet->Eof()) {
+  while (!rows.Eof()) {
     if (!state.Printed) {
       ShowBand(Band->GetHeaderBand());
       AddToHeaderList(Band->GetHeaderBand());
@@ -159,7 +159,7 @@ void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
     state.Printed = true;
     RunVerticalBands(Band);
     if (Band->IsFooterAfterEach()) ShowBand(Band->GetFooterBand());
-    dataSet->Next();
+    rows.Next();
     if ((Band->GetRowCount() > 0 && Band->GetRowCount() < Band->GetRowNo()) || GetReport()->IsTerminated()) break;
   }
   if (grouped) ShowGroupFooters(Band, 0);

@@ -243,4 +243,122 @@ TEST_F(qelDBDatasetBuildTest, AQueryFreedByAHandlerWhileBuildingStopsTheBuild) {
   }
 }
 
+// A handler of the program may free a report dataset while a loop of the build runs over it (the
+// report's, a page's, a band's); the holder hears of it and forgets the dataset. The build stops
+// with the dataset's "not connected" error, once, touching nothing freed, and the next build over
+// a new dataset works.
+TEST_F(qelDBDatasetBuildTest, AReportDatasetFreedByAHandlerWhileBuildingStopsTheBuild) {
+  enum THandler { BeforePrint, AfterPrint, GetValue, OnNext };
+  std::unique_ptr<TRowsDataSet> rows;
+  auto newRows = [&] {
+    rows = std::make_unique<TRowsDataSet>(
+        "Rows", std::vector<String>{"G"},
+        std::vector<std::vector<Variant>>{{Variant(String("a"))}, {Variant(String("a"))}, {Variant(String("b"))}});
+    report->GetDataSets()->Add()->SetDataSet(rows.get());
+    return rows.get();
+  };
+  // Designs a loop over the rows; gives the band whose handlers free them and how the rows are set.
+  struct TLoop {
+    TqelBand* Sender = nullptr;
+    std::function<void(TqelDataSet*)> Attach;
+    // Whether the design placed the memo that asks the report for "Extra" itself.
+    bool HasExtra = false;
+  };
+  const auto outer = [&](Integer Count) { return AddNumbered("Outer", Count); };
+  const struct {
+    const char* Loop;
+    std::function<TLoop()> Design;
+    // The call of the band's handler (or of the dataset's OnNext) that frees the rows.
+    int FreeOnCall = 2;
+  } loops[] = {
+      {"master band",
+       [&] {
+         auto* band = AddBand<TqelMasterData>("R", 100, 10);
+         return TLoop{band, [band](TqelDataSet* d) { band->SetDataSet(d); }};
+       }},
+      {"detail band",
+       [&] {
+         AddBand<TqelMasterData>("M", 50, 10)->SetDataSet(outer(2));
+         auto* band = AddBand<TqelDetailData>("R", 100, 10);
+         return TLoop{band, [band](TqelDataSet* d) { band->SetDataSet(d); }};
+       }},
+      {"group footer",
+       [&] {
+         AddBand<TqelGroupHeader>("GH", 50, 10)->SetCondition("Rows.\"G\"");
+         auto* band = AddBand<TqelMasterData>("R", 100, 10);
+         auto* footer = AddBand<TqelGroupFooter>("GF", 150, 10);
+         return TLoop{footer, [band](TqelDataSet* d) { band->SetDataSet(d); }};
+       },
+       1},
+      {"vertical band",
+       [&] {
+         auto* row = AddBand<TqelMasterData>("H", 100, 10);
+         row->SetDataSet(outer(1));
+         // The row's cell that the vertical band's columns repeat.
+         AddMemo(row, "[Extra]")->SetBounds(100, 0, 50, 10);
+         auto* band = AddBand<TqelMasterData>("V", 0, 300);
+         band->SetVertical(true);
+         band->SetBounds(100, 0, 50, 300);
+         return TLoop{band, [band](TqelDataSet* d) { band->SetDataSet(d); }, true};
+       }},
+      {"detail check",
+       [&] {
+         AddBand<TqelMasterData>("M", 50, 10)->SetDataSet(outer(2));
+         auto* band = AddBand<TqelDetailData>("R", 100, 10);
+         AddBand<TqelSubdetailData>("S", 150, 10)->SetDataSet(outer(0));
+         return TLoop{nullptr, [band](TqelDataSet* d) { band->SetDataSet(d); }};
+       },
+       1},
+      {"page",
+       [&] {
+         auto* band = AddBand<TqelMasterData>("R", 100, 10);
+         band->SetDataSet(outer(1));
+         return TLoop{band, [this](TqelDataSet* d) { page->SetDataSet(d); }};
+       }},
+      {"report",
+       [&] {
+         auto* band = AddBand<TqelMasterData>("R", 100, 10);
+         band->SetDataSet(outer(1));
+         return TLoop{band, [this](TqelDataSet* d) { report->SetDataSet(d); }};
+       }},
+  };
+  const THandler handlers[] = {BeforePrint, AfterPrint, GetValue, OnNext};
+  for (const auto& loop : loops) {
+    for (THandler handler : handlers) {
+      TearDown();
+      SetUp();
+      // The test holds the design's bands and sets them the new rows after the failed build.
+      report->GetEngineOptions()->SetRestoreAfterBuild(false);
+      const TLoop design = loop.Design();
+      // The check for detail rows prints nothing: only the dataset's own events run there.
+      if (!design.Sender && handler != OnNext) continue;
+      const char* const handlerNames[] = {"OnBeforePrint", "OnAfterPrint", "OnGetValue", "dataset OnNext"};
+      const String where = String(loop.Loop) + ", " + handlerNames[handler];
+      if (design.Sender && !design.HasExtra) AddMemo(design.Sender, "[Extra]");
+      design.Attach(newRows());
+      int calls = 0;
+      auto freeOnCall = [&] {
+        if (++calls == loop.FreeOnCall) rows.reset();
+      };
+      auto bySender = [&](TqelReportComponent* Sender) {
+        if (Sender == design.Sender) freeOnCall();
+      };
+      report->SetOnGetValue(TqelGetValueEvent::FromFunction([&](const String& Name, Variant& Value) {
+        Value = "x";
+        if (handler == GetValue && Name == "Extra") freeOnCall();
+      }));
+      if (handler == BeforePrint) report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction(bySender));
+      if (handler == AfterPrint) report->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction(bySender));
+      if (handler == OnNext) rows->SetOnNext(TNotifyEvent::FromFunction([&](TObject*) { freeOnCall(); }));
+      EXPECT_FALSE(report->BuildReport(true)) << where;
+      EXPECT_FALSE(rows) << where;
+      EXPECT_EQ(report->GetErrors()->GetText(), "DataSet Rows is not connected to data\r\n") << where;
+      report->SetOnBeforePrint(TqelBeforePrintEvent());
+      report->SetOnAfterPrint(TqelBeforePrintEvent());
+      design.Attach(newRows());
+      EXPECT_TRUE(report->BuildReport(true)) << where << ": " << report->GetErrors()->GetText();
+    }
+  }
+}
+
 }  // namespace
