@@ -261,7 +261,7 @@ void TqelDBDataset::BeforeDestruction() {
 void TqelDBDataset::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == hooked_) hooked_ = nullptr;
+  if (AComponent == hooked_ || AComponent == effective_) DropOpening();
   if (AComponent == dataSet_) SetDataSet(nullptr);
   if (AComponent == dataSource_) SetDataSource(nullptr);
   if (AComponent == effective_) effective_ = nullptr;
@@ -309,6 +309,14 @@ TDataSet* TqelDBDataset::Rows() {
 void TqelDBDataset::Unhook() {
   if (hooked_) hooked_->RemoveListener(this);
   hooked_ = nullptr;
+}
+
+void TqelDBDataset::DropOpening() {
+  Unhook();
+  GetFieldMap()->Clear();
+  hasBookmark_ = false;
+  bookmark_.clear();
+  SetOpened(false);
 }
 
 void TqelDBDataset::Finalize() {

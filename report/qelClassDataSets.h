@@ -189,6 +189,10 @@ private:
   void FillFieldMap();
   void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
   void Unhook();
+  // The query goes while the dataset is open over it: the dataset forgets the fields, the bookmark
+  // and the listening it took from it on the free itself (one opened without listening, by a
+  // script or the designer, hears no closing), so that the next reading raises "not connected".
+  void DropOpening();
   TField* MappedField(const String& Index, bool& Mapped) const;
   String NotFoundText(const String& Index) const;
 

@@ -158,6 +158,53 @@ TEST(qelDBDatasetBlobTest, AMemoFieldFillsEveryKindOfTarget) {
   for (const auto& c : cases) EXPECT_EQ(c.Fill(), text + "\r\n") << c.Kind;
 }
 
+// A query freed while a report dataset is open over it tells the dataset of the free; its closing
+// reaches only a dataset that listens to it as a build does, not one a script or the designer
+// opened. The dataset forgets what it took from the query on the free: whatever reads it next
+// raises "not connected" instead of reaching the freed query's fields, and it opens over the next
+// query.
+TEST(qelDBDatasetFreedQueryTest, EveryReadingAfterTheOpenQueryIsFreedRaisesNotConnected) {
+  TOrdersDatabase orders;
+  orders.AddLines(2);
+  TqelDBDataset lines(nullptr);
+  lines.SetName("Lines");
+  auto* query = new TADOQuery(nullptr);
+  auto newQuery = [&] {
+    query = new TADOQuery(nullptr);
+    query->SetConnection(orders.GetConnection());
+    query->GetSQL()->SetText("SELECT code, note FROM lines ORDER BY id");
+    lines.SetDataSet(query);
+  };
+  delete query;
+  TStringList target;
+  const struct {
+    const char* Reading;
+    std::function<void()> Read;
+  } cases[] = {
+      {"Value", [&] { lines.Value("code"); }},
+      {"DisplayText", [&] { lines.DisplayText("code"); }},
+      {"IsBlobField", [&] { lines.IsBlobField("note"); }},
+      {"AssignBlobTo", [&] { lines.AssignBlobTo("note", &target); }},
+      {"RecordCount", [&] { lines.RecordCount(); }},
+      {"First", [&] { lines.First(); }},
+      {"Next", [&] { lines.Next(); }},
+      {"Prior", [&] { lines.Prior(); }},
+  };
+  for (const auto& c : cases) {
+    newQuery();
+    lines.First();
+    ASSERT_EQ(VarToStr(lines.Value("code")), "C1") << c.Reading;
+    delete query;
+    EXPECT_RAISES(c.Read(), EDatabaseError, "DataSet Lines is not connected to data") << c.Reading;
+    lines.Finalize();
+    newQuery();
+    lines.First();
+    EXPECT_EQ(VarToStr(lines.Value("code")), "C1") << c.Reading;
+    lines.Finalize();
+    delete query;
+  }
+}
+
 // The program's handlers may free the query a report reads while the report is built: from the
 // report's own events or from the query's, or the data source the dataset reads it through. The
 // build stops with the dataset's "not connected" error, once, touching nothing freed, and the next
