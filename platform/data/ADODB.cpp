@@ -444,7 +444,14 @@ void TCustomADODataSet::TakeParamSourceValues() {
 
 // A setting that closes the dataset goes no further once a close handler freed it.
 bool TCustomADODataSet::CloseForChange() {
-  return !GetActive() || CallOut([&] { Close(); });
+  if (!GetActive()) return true;
+  // A dataset that goes closes without its events, as every dataset does: its handlers' owners
+  // may be gone, and its fields are. Only what the connection holds of it is let go.
+  if (GetComponentState().Contains(csDestroying)) {
+    InternalClose();
+    return true;
+  }
+  return CallOut([&] { Close(); });
 }
 
 void TCustomADODataSet::SetConnection(TADOConnection* Value) {

@@ -933,3 +933,43 @@ TEST_F(ADOTest, AHandlerThatFreesTheConnectionOrAnotherDataSetEndsOnlyWhatWent) 
     }
   }
 }
+
+// A query that goes closes without its events, as every dataset does: its handlers' owners may be
+// gone, and its fields are (a BeforeClose reading one raised out of the destructor and ended the
+// program). The connection lets go of it all the same.
+TEST_F(ADOTest, AnOpenQueryThatGoesClosesWithoutItsEvents) {
+  AddLines(2);
+  struct TCloseListener : TDataSetListener {
+    int Calls = 0;
+    void DataSetNotify(TDataSet*, TDataSetNotifyKind Kind) override {
+      if (Kind == dnBeforeClose || Kind == dnAfterClose) ++Calls;
+    }
+  };
+  for (bool byOwner : {false, true}) {
+    SCOPED_TRACE(byOwner ? "its owner freed" : "freed");
+    auto* connection = new TADOConnection(nullptr);
+    connection->SetConnectionString(ConnectionString());
+    auto owner = std::make_unique<TComponent>(nullptr);
+    auto* query = new TADOQuery(byOwner ? owner.get() : nullptr);
+    query->SetConnection(connection);
+    query->GetSQL()->SetText("SELECT id, code FROM lines");
+    query->Open();
+    int handlers = 0;
+    query->SetBeforeClose(TDataSetNotifyEvent::FromFunction([&](TDataSet* DataSet) {
+      ++handlers;
+      DataSet->FieldByName("code")->GetAsString();
+    }));
+    query->SetAfterClose(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { ++handlers; }));
+    TCloseListener listener;
+    query->AddListener(&listener);
+    if (byOwner)
+      owner.reset();
+    else
+      delete query;
+    EXPECT_EQ(handlers, 0);
+    EXPECT_EQ(listener.Calls, 0);
+    // A connection that still listed the query would reach it here.
+    connection->Close();
+    delete connection;
+  }
+}
