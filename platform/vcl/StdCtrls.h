@@ -719,6 +719,7 @@ protected:
   // lbVirtual: the text and object of an item.
   virtual String DoGetData(Integer Index);
   virtual TObject* DoGetDataObject(Integer Index);
+  void WMCreate(TMessage& Message);
   void CNCommand(TMessage& Message);
   void CNDrawItem(TMessage& Message);
   void CNMeasureItem(TMessage& Message);

@@ -698,7 +698,8 @@ void TCustomListBox::DescribePublished(TPublishedInfo& P) {
 }
 
 void TCustomListBox::DescribeMessages(TMessageMapBuilder<TCustomListBox>& M) {
-  M.On<&TCustomListBox::CNCommand>(CN_COMMAND)
+  M.On<&TCustomListBox::WMCreate>(WM_CREATE)
+      .On<&TCustomListBox::CNCommand>(CN_COMMAND)
       .On<&TCustomListBox::CNDrawItem>(CN_DRAWITEM)
       .On<&TCustomListBox::CNMeasureItem>(CN_MEASUREITEM);
 }
@@ -723,9 +724,15 @@ void TCustomListBox::CreateParams(TCreateParams& Params) {
   }
 }
 
+// A window whose items all have one height asks its owner for it while it handles WM_CREATE (and
+// fits an integral height to it); the parent finds the control that asks by its id.
+void TCustomListBox::WMCreate(TMessage& Message) {
+  AssignControlId(handle_);
+  InheritedMessage<TCustomListBox>(Message);
+}
+
 void TCustomListBox::CreateWnd() {
   TWinControl::CreateWnd();
-  AssignControlId(handle_);
   if (style_ != lbStandard && style_ != lbOwnerDrawVariable)
     SendMessage(handle_, LB_SETITEMHEIGHT, 0, LPARAM(itemHeight_));
   if (IsVirtual())

@@ -345,6 +345,27 @@ TEST_F(StdListsTest, OwnerDrawEventsGetTheCanvasAndTheItemState) {
   EXPECT_NE(std::find(drawn.begin(), drawn.end(), "c"), drawn.end());
 }
 
+// A list box whose items all have one height is as high as its owner says from the start: the
+// owner is asked while the window is made (a sibling made before it, without an id of its own,
+// must not take the question), so an integral height shows only whole items of that height.
+TEST_F(StdListsTest, AnOwnerDrawnListFitsItsIntegralHeightToItsItemHeight) {
+  for (TListBoxStyle style : {lbOwnerDrawFixed, lbVirtualOwnerDraw}) {
+    SCOPED_TRACE(int(style));
+    auto* sibling = Make<TEdit>(Bounds(200, 10, 150, 21));
+    auto* list = new TListBox(Form);
+    list->SetStyle(style);
+    list->SetIntegralHeight(true);
+    list->SetItemHeight(34);
+    list->SetBounds(10, 10, 120, 200);
+    list->SetParent(Form);
+    Show();
+    EXPECT_EQ(list->GetClientHeight(), 5 * 34);
+    EXPECT_EQ(SendMessage(list->GetHandle(), LB_GETITEMHEIGHT, 0, 0), 34);
+    delete list;
+    delete sibling;
+  }
+}
+
 TEST_F(StdListsTest, AVirtualListTakesItsItemsFromOnData) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbVirtual);
