@@ -39,6 +39,13 @@ void AssignControlId(HWND Window) {
   if (GetWindowLongPtr(Window, GWLP_ID) == 0) SetWindowLongPtr(Window, GWLP_ID, next++);
 }
 
+// A window that draws its items asks its owner for their heights (a combo box also for its
+// field's) only while it is made, a variable one for each item, so a new height takes a new window.
+void MeasureAgain(TWinControl* Control, DWORD OwnerDrawStyles) {
+  if (Control->HandleAllocated() && (GetWindowLong(Control->GetHandle(), GWL_STYLE) & OwnerDrawStyles))
+    Control->RecreateWnd();
+}
+
 // Gets Canvas ready to draw an owner-drawn item of Control (its font and brush, the selection
 // colours) and runs Draw with the item's state; the focus rectangle goes over it.
 template <class DrawFn>
@@ -601,10 +608,7 @@ Integer TCustomComboBox::OwnerDrawnItemHeight() const { return itemHeight_ > 0 ?
 void TCustomComboBox::SetItemHeight(Integer Value) {
   if (Value <= 0) throw ERangeError("ItemHeight must be positive");
   itemHeight_ = Value;
-  // A window that draws its items asks its owner for the heights of its field and of its items
-  // only while it is made (a variable one asks per item), so a new height takes a new window.
-  if (HandleAllocated() && (GetWindowLong(handle_, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
-    RecreateWnd();
+  MeasureAgain(this, CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
 }
 
 void TCustomComboBox::DrawItem(Integer Index, TRect Rect, TOwnerDrawState State) {
@@ -874,8 +878,7 @@ Integer TCustomListBox::GetItemHeight() {
 void TCustomListBox::SetItemHeight(Integer Value) {
   if (Value <= 0) throw ERangeError("ItemHeight must be positive");
   itemHeight_ = Value;
-  if (HandleAllocated() && style_ != lbStandard && style_ != lbOwnerDrawVariable)
-    SendMessage(handle_, LB_SETITEMHEIGHT, 0, LPARAM(Value));
+  MeasureAgain(this, LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
 }
 
 void TCustomListBox::SetIntegralHeight(bool Value) { SetAndRecreate(integralHeight_, Value); }

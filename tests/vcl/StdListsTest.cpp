@@ -366,6 +366,60 @@ TEST_F(StdListsTest, AnOwnerDrawnListFitsItsIntegralHeightToItsItemHeight) {
   }
 }
 
+// A new ItemHeight of an owner-drawn list box is measured again through its owner, the items of a
+// variable one each through OnMeasureItem, however often it changes; a new font keeps the height,
+// the items and the chosen one stay, an integral height fits the new height.
+TEST_F(StdListsTest, AnOwnerDrawnListMeasuresAgainWhenItsItemHeightChanges) {
+  struct Case {
+    const char* Name;
+    TListBoxStyle Style;
+    bool WithOnMeasureItem;  // which adds the item's index to the height it is given
+  };
+  using Asked =
+      std::vector<std::pair<Integer, Integer>>;  // the items OnMeasureItem was asked for, each with the height given
+  const Case cases[] = {
+      {"fixed", lbOwnerDrawFixed, false},
+      {"variable", lbOwnerDrawVariable, false},
+      {"variable with OnMeasureItem", lbOwnerDrawVariable, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* list = Make<TListBox>(Bounds(10, 10, 120, 200));
+    list->SetStyle(c.Style);
+    list->SetIntegralHeight(true);
+    Asked asked;
+    if (c.WithOnMeasureItem)
+      list->SetOnMeasureItem(
+          StdCtrls::TMeasureItemEvent::FromFunction([&](TWinControl*, Integer Index, Integer& Height) {
+            asked.emplace_back(Index, Height);
+            Height += Index;
+          }));
+    list->SetItemHeight(34);
+    AddItems(list->GetItems(), {"a", "b", "c"});
+    list->SetItemIndex(1);
+    Show();
+    list->SetFocus();
+    list->GetFont()->SetSize(14);
+    Pump();
+    EXPECT_EQ(list->ItemRect(0).GetHeight(), 34);
+    for (Integer height : {26, 20}) {
+      SCOPED_TRACE(height);
+      asked.clear();
+      list->SetItemHeight(height);
+      Pump();
+      for (Integer i = 0; i < 3; ++i) EXPECT_EQ(list->ItemRect(i).GetHeight(), height + (c.WithOnMeasureItem ? i : 0));
+      EXPECT_EQ(asked, (c.WithOnMeasureItem ? Asked{{0, height}, {1, height}, {2, height}} : Asked{}));
+      if (c.Style == lbOwnerDrawFixed) {
+        EXPECT_EQ(list->GetClientHeight() % height, 0);
+      }
+      EXPECT_EQ(list->GetItems()->GetText(), "a\r\nb\r\nc\r\n");
+      EXPECT_EQ(list->GetItemIndex(), 1);
+      EXPECT_TRUE(list->Focused());
+    }
+    delete list;
+  }
+}
+
 TEST_F(StdListsTest, AVirtualListTakesItsItemsFromOnData) {
   auto* list = Make<TListBox>(Bounds(10, 10, 120, 100));
   list->SetStyle(lbVirtual);
