@@ -55,17 +55,16 @@ protected:
   }
   static void Chinese() { Speak(true); }
 
-  // Clicks the centre of item `index` of a list box (twice for a double click).
+  // Clicks the centre of item `index` of a list box (twice for a double click); the keys of
+  // modifiers go down before and up after, as a person holds them.
   static void ClickListItem(HWND list, int index, bool twice = false, UINT modifiers = 0) {
     RECT r{};
     SendMessage(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r));
-    POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    ClientToScreen(list, &p);
-    for (int i = 0; i < (twice ? 2 : 1); ++i) {
-      InjectMouse(p.X, p.Y, TMouseAction::Move, modifiers);
-      InjectMouse(p.X, p.Y, TMouseAction::LeftDown, modifiers);
-      InjectMouse(p.X, p.Y, TMouseAction::LeftUp, modifiers);
-    }
+    int x = (r.Left + r.Right) / 2, y = (r.Top + r.Bottom) / 2;
+    if (twice)
+      DoubleClick(list, x, y, TTestButton::Left, modifiers);
+    else
+      Click(list, x, y, TTestButton::Left, modifiers);
   }
   static std::vector<String> ListItems(HWND list) {
     std::vector<String> items;
@@ -486,10 +485,8 @@ TEST_F(FileDialogTest, MultiSelectReturnsEveryChosenFile) {
   dialog.SetOptions(TOpenOptions{ofAllowMultiSelect, ofFileMustExist});
   Script->Answer([&](HWND dlg) {
     HWND list = GetDlgItem(dlg, lst1);
-    ClickListItem(list, 2);  // a.txt
-    InjectKey(VK_CONTROL, true);
+    ClickListItem(list, 2);                     // a.txt
     ClickListItem(list, 4, false, MK_CONTROL);  // c.doc
-    InjectKey(VK_CONTROL, false);
     InjectClickOn(GetDlgItem(dlg, IDOK));
   });
   ASSERT_TRUE(dialog.Execute());

@@ -9,15 +9,17 @@ protected:
   static void AddItems(TStrings* Items, std::initializer_list<const char*> Texts) {
     for (const char* t : Texts) Items->Add(t);
   }
-  void ClickScreen(TPoint p, UINT modifiers = 0) {
-    InjectMouse(p.X, p.Y, TMouseAction::Move, modifiers);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown, modifiers);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp, modifiers);
+  void ClickScreen(TPoint p) {
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
     Pump();
   }
+  // The keys of modifiers go down before the click and up after it, as a person holds them.
   void ClickItem(TCustomListBox* List, Integer Index, UINT modifiers = 0) {
     TRect r = List->ItemRect(Index);
-    ClickScreen(List->ClientToScreen({r.Left + 5, r.Top + 2}), modifiers);
+    ::Click(List->GetHandle(), r.Left + 5, r.Top + 2, TTestButton::Left, modifiers);
+    Pump();
   }
 };
 

@@ -457,9 +457,9 @@ TEST_F(EditTest, MouseClickShiftClickDragAndDoubleClick) {
   Pump();
   EXPECT_EQ(GetFocus(), e);
   EXPECT_EQ(Sel(e), std::make_pair(3, 3));
-  InjectMouse(p8.X, p8.Y, TMouseAction::LeftDown, MK_SHIFT);
-  InjectMouse(p8.X, p8.Y, TMouseAction::LeftUp, MK_SHIFT);
-  Pump();
+  POINT c8 = p8;
+  ScreenToClient(e, &c8);
+  Click(e, c8.X, c8.Y, TTestButton::Left, MK_SHIFT);  // Shift goes down before and up after
   EXPECT_EQ(Sel(e), std::make_pair(3, 8));
   Backend.AdvanceClock(1000);  // no double click
   InjectMouse(p12.X, p12.Y, TMouseAction::LeftDown);

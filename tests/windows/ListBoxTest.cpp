@@ -20,14 +20,11 @@ protected:
     for (const char* s : items) SendMessage(lb, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     return lb;
   }
+  // The keys of modifiers go down before the click and up after it, as a person holds them.
   static void Click(HWND lb, int item, UINT modifiers = 0) {
     RECT r{};
     SendMessage(lb, LB_GETITEMRECT, WPARAM(item), reinterpret_cast<LPARAM>(&r));
-    POINT p{r.Left + 5, r.Top + 2};
-    ClientToScreen(lb, &p);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown, modifiers);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp, modifiers);
-    Pump();
+    ::Click(lb, r.Left + 5, r.Top + 2, TTestButton::Left, modifiers);
   }
   static void Key(int vk, std::initializer_list<int> modifiers = {}) {
     for (int m : modifiers) InjectKey(m, true);
