@@ -594,12 +594,17 @@ void TControl::SetVisible(bool Value) {
   if (Value == visible_) return;
   Invalidate();
   visible_ = Value;
+  TComponentLife life(this);
   {
     // A change that fails on the way (a form whose show handler raised) leaves the control as it
     // was, so that its flag agrees with its window and the next change is made afresh.
-    auto restore = OnFailure([&] { visible_ = !Value; });
+    auto restore = OnFailure([&] {
+      if (life.IsAlive()) visible_ = !Value;
+    });
     Perform(CM_VISIBLECHANGED, Value);
   }
+  // A handler on the way (a form's show or hide handler) may have freed the control.
+  if (!life.IsAlive()) return;
   RequestAlign();
   SendDockNotification(CM_VISIBLECHANGED, Value);
 }

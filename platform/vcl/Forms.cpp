@@ -531,9 +531,9 @@ void TCustomForm::Loaded() {
 
 // ---- showing ----
 
+// A show handler may free its form; the caller gets control back all the same.
 void TCustomForm::Show() {
-  SetVisible(true);
-  BringToFront();
+  if (Survives(this, [this] { SetVisible(true); })) BringToFront();
 }
 
 HMONITOR TCustomForm::GetTargetMonitor() const {
@@ -587,18 +587,26 @@ void TCustomForm::PlaceForm() {
 }
 
 // Showing a form shows its window (activating it unless it is a tool window that must not be),
-// hiding it hands the activation back.
+// hiding it hands the activation back. A show handler that frees or hides its form leaves no
+// window on screen; a hide handler may free its form too.
 void TCustomForm::CMShowingChanged(TMessage& Message) {
+  TComponentLife life(this);
   if (GetShowing()) {
-    formState_ << fsShowing;
-    auto reset = Finally([&] { formState_ >> fsShowing; });
-    PlaceForm();
-    DoShow();
+    {
+      formState_ << fsShowing;
+      auto reset = Finally([&] {
+        if (life.IsAlive()) formState_ >> fsShowing;
+      });
+      PlaceForm();
+      DoShow();
+    }
+    if (!life.IsAlive() || !GetShowing()) return;
     static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
     ShowWindow(GetHandle(), cmd[windowState_]);
     if (!IsIconic(GetHandle())) SetForegroundWindow(GetHandle());
   } else {
     DoHide();
+    if (!life.IsAlive()) return;
     // A hidden form is activated afresh when it shows again.
     formState_ >> fsActivated;
     if (Screen && Screen->focusedForm_ == this) Screen->focusedForm_ = nullptr;
@@ -623,27 +631,39 @@ TModalResult TCustomForm::ShowModal() {
       },
       0);
   for (HWND h : disabled) EnableWindow(h, FALSE);
+  // A handler of the run may free the form (its show handler, or one that releases it): the run
+  // ends with mrCancel, and what the form held is not touched again.
+  TComponentLife life(this);
   auto restore = Finally([&] {
-    // The window the form was shown over owns it only for the run: the form outlives that
-    // window, which would otherwise take the form's window with it when it is destroyed.
-    if (HandleAllocated()) SetWindowLongPtr(GetHandle(), GWLP_HWNDPARENT, 0);
+    if (life.IsAlive()) {
+      // The window the form was shown over owns it only for the run: the form outlives that
+      // window, which would otherwise take the form's window with it when it is destroyed.
+      if (HandleAllocated()) SetWindowLongPtr(GetHandle(), GWLP_HWNDPARENT, 0);
+      formState_ >> fsModal;
+    }
     for (HWND h : disabled)
       if (IsWindow(h)) EnableWindow(h, TRUE);
     if (activeWindow && IsWindow(activeWindow)) SetActiveWindow(activeWindow);
-    formState_ >> fsModal;
   });
-  RecreateWnd();  // the owner is the active window while modal
+  RecreateWnd();          // the owner is the active window while modal
+  modalResult_ = mrNone;  // a show handler that closes the form ends the run before it starts
   Show();
-  auto hideAfter = Finally([this] { HandleExceptionsOf(this, [this] { Hide(); }); });
+  if (!life.IsAlive()) return mrCancel;
+  auto hideAfter = Finally([&] {
+    if (life.IsAlive()) HandleExceptionsOf(this, [this] { Hide(); });
+  });
   SendMessage(GetHandle(), CM_ACTIVATE);
-  modalResult_ = mrNone;
-  do {
-    Application->HandleMessage();
-    if (Application->GetTerminated())
+  // A form that is hidden (by its show handler, or later) ends its run: nobody could answer it.
+  auto running = [&] {
+    if (!life.IsAlive()) return false;
+    if (Application->GetTerminated() || !GetVisible())
       modalResult_ = mrCancel;
     else if (modalResult_ != mrNone)
       CloseModal();
-  } while (modalResult_ == mrNone);
+    return modalResult_ == mrNone;
+  };
+  while (running()) Application->HandleMessage();
+  if (!life.IsAlive()) return mrCancel;
   SendMessage(GetHandle(), CM_DEACTIVATE);
   if (GetActiveWindow() != handle_) activeWindow = nullptr;
   return modalResult_;

@@ -764,6 +764,69 @@ TEST_F(FormsTest, AModalFormWhoseShowHandlerRaisesIsNotRunAndCanBeShownAgain) {
   delete dialog;
 }
 
+// A show handler that frees or hides its own form, and a hide handler that frees it: the caller
+// gets control back (a modal run ends with mrCancel, and does not wait for input once the form
+// is hidden, closed or freed), nothing of a freed or hidden form stays on screen, and the main
+// form is enabled again.
+TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
+  enum TOpen { Shown, ShownAndHidden, Modal };
+  struct Case {
+    const char* Name;
+    TOpen Open;
+    std::function<void(TForm*)> Arrange;  // sets the handlers of the form
+    TModalResult Result;                  // what ShowModal answers
+    bool WaitsForTheUser;                 // whether the modal run goes idle, waiting for input
+  };
+  auto freeIt = [](TObject* Sender) { delete static_cast<TForm*>(Sender); };
+  auto onShow = [](std::function<void(TForm*)> Do) {
+    return [Do](TForm* f) { f->SetOnShow(TNotifyEvent::FromFunction([f, Do](TObject*) { Do(f); })); };
+  };
+  const Case cases[] = {
+      {"OnShow frees", Shown, onShow(freeIt), mrNone, false},
+      {"OnShow hides", Shown, onShow([](TForm* f) { f->Hide(); }), mrNone, false},
+      {"OnShow closes", Shown, onShow([](TForm* f) { f->Close(); }), mrNone, false},
+      {"OnHide frees", ShownAndHidden, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrNone,
+       false},
+      {"modal, OnShow frees", Modal, onShow(freeIt), mrCancel, false},
+      {"modal, OnShow hides", Modal, onShow([](TForm* f) { f->Hide(); }), mrCancel, false},
+      {"modal, OnShow closes", Modal, onShow([](TForm* f) { f->Close(); }), mrCancel, false},
+      {"modal, OnShow releases", Modal, onShow([](TForm* f) { f->Release(); }), mrCancel, false},
+      {"modal, hidden once it runs", Modal,
+       [](TForm* f) { f->SetOnActivate(TNotifyEvent::FromFunction([f](TObject*) { f->Hide(); })); }, mrCancel, false},
+      {"modal, OnHide frees", Modal, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrOk, true},
+  };
+  ShowForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* dialog = TForm::CreateNew(App.get());
+    HWND window = dialog->GetHandle();
+    TComponentLife life(dialog);
+    c.Arrange(dialog);
+    bool waited = false;
+    App->SetOnIdle(TIdleEvent::FromFunction([&](TObject*, bool&) {
+      if (!life.IsAlive() || !dialog->GetFormState().Contains(fsModal)) return;
+      waited = true;
+      dialog->SetModalResult(mrOk);
+    }));
+    if (c.Open == Modal) {
+      EXPECT_EQ(dialog->ShowModal(), c.Result);
+    } else {
+      dialog->Show();
+      if (c.Open == ShownAndHidden) dialog->Hide();
+    }
+    Pump();
+    App->SetOnIdle(nullptr);
+    EXPECT_EQ(waited, c.WaitsForTheUser);
+    EXPECT_FALSE(IsWindow(window) && IsWindowVisible(window));
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+    if (life.IsAlive()) {
+      EXPECT_FALSE(dialog->GetVisible());
+      EXPECT_FALSE(dialog->GetFormState().Contains(fsModal));
+      delete dialog;
+    }
+  }
+}
+
 TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
   ShowForm();
   Form->Edit2->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); }));
