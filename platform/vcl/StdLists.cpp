@@ -607,6 +607,7 @@ Integer TCustomComboBox::OwnerDrawnItemHeight() const { return itemHeight_ > 0 ?
 
 void TCustomComboBox::SetItemHeight(Integer Value) {
   if (Value <= 0) throw ERangeError("ItemHeight must be positive");
+  if (Value == itemHeight_) return;
   itemHeight_ = Value;
   MeasureAgain(this, CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
 }
@@ -877,6 +878,7 @@ Integer TCustomListBox::GetItemHeight() {
 
 void TCustomListBox::SetItemHeight(Integer Value) {
   if (Value <= 0) throw ERangeError("ItemHeight must be positive");
+  if (Value == itemHeight_) return;
   itemHeight_ = Value;
   MeasureAgain(this, LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
 }

@@ -193,7 +193,8 @@ TEST_F(StdListsTest, ADropDownWhoseWindowDrawsItsItemsMeasuresAndDrawsThem) {
 
 // An owner-drawn combo box's selection field is as high as its owner says, not as its font: the
 // owner is asked while the window is made (a sibling made before it, without an id of its own,
-// must not take the question), a new font keeps the height, and a new ItemHeight is measured again.
+// must not take the question), a new font keeps the height, and a new ItemHeight is measured again
+// (the one it has keeps the window).
 TEST_F(StdListsTest, AnOwnerDrawnComboIsAsHighAsItsItemHeight) {
   struct Case {
     const char* Name;
@@ -229,6 +230,9 @@ TEST_F(StdListsTest, AnOwnerDrawnComboIsAsHighAsItsItemHeight) {
     EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, WPARAM(-1), 0), 26);
     EXPECT_EQ(SendMessage(combo->GetHandle(), CB_GETITEMHEIGHT, 1, 0), 26);
     EXPECT_EQ(combo->GetHeight(), 32);
+    HWND window = combo->GetHandle();
+    combo->SetItemHeight(26);  // as it is: the window stays
+    EXPECT_EQ(combo->GetHandle(), window);
     delete combo;
     delete sibling;
   }
@@ -370,7 +374,8 @@ TEST_F(StdListsTest, AnOwnerDrawnListFitsItsIntegralHeightToItsItemHeight) {
 
 // A new ItemHeight of an owner-drawn list box is measured again through its owner, the items of a
 // variable one each through OnMeasureItem, however often it changes; a new font keeps the height,
-// the items and the chosen one stay, an integral height fits the new height.
+// the items and the chosen one stay, an integral height fits the new height. The height it has
+// already changes nothing (drop-down lists set it each time they drop).
 TEST_F(StdListsTest, AnOwnerDrawnListMeasuresAgainWhenItsItemHeightChanges) {
   struct Case {
     const char* Name;
@@ -418,6 +423,11 @@ TEST_F(StdListsTest, AnOwnerDrawnListMeasuresAgainWhenItsItemHeightChanges) {
       EXPECT_EQ(list->GetItemIndex(), 1);
       EXPECT_TRUE(list->Focused());
     }
+    HWND window = list->GetHandle();
+    asked.clear();
+    list->SetItemHeight(20);  // as it is: the window stays, nobody is asked
+    EXPECT_EQ(list->GetHandle(), window);
+    EXPECT_EQ(asked, Asked{});
     delete list;
   }
 }
