@@ -525,7 +525,10 @@ void TWinControl::UpdateShowing() {
   }
   if (handle_ && showing_ != show) {
     showing_ = show;
-    auto restoreShowing = OnFailure([&] { showing_ = !show; });
+    TComponentLife life(this);  // a show or hide handler may free the control, and then raise
+    auto restoreShowing = OnFailure([&] {
+      if (life.IsAlive()) showing_ = !show;
+    });
     Perform(CM_SHOWINGCHANGED);
   }
 }

@@ -827,6 +827,47 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
   }
 }
 
+// A show or hide handler that frees its form and then raises: the error reaches the caller of
+// Show, ShowModal or Hide, and nothing of the freed form is touched or left on screen.
+TEST_F(FormsTest, AShowOrHideHandlerThatFreesItsFormAndRaisesReachesTheCaller) {
+  auto freeAndRaise = TNotifyEvent::FromFunction([](TObject* Sender) {
+    delete static_cast<TForm*>(Sender);
+    throw Exception("The list could not be read");
+  });
+  struct Case {
+    const char* Name;
+    std::function<void(TForm*)> Run;  // the call whose handler frees the form
+  };
+  const Case cases[] = {
+      {"Show",
+       [&](TForm* f) {
+         f->SetOnShow(freeAndRaise);
+         f->Show();
+       }},
+      {"ShowModal",
+       [&](TForm* f) {
+         f->SetOnShow(freeAndRaise);
+         f->ShowModal();
+       }},
+      {"Hide",
+       [&](TForm* f) {
+         f->Show();
+         f->SetOnHide(freeAndRaise);
+         f->Hide();
+       }},
+  };
+  ShowForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TForm* dialog = TForm::CreateNew(App.get());
+    HWND window = dialog->GetHandle();
+    EXPECT_RAISES(c.Run(dialog), Exception, "The list could not be read");
+    Pump();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(IsWindowEnabled(Form->GetHandle()));
+  }
+}
+
 TEST_F(FormsTest, ExceptionsInHandlersAreShownAndTheLoopGoesOn) {
   ShowForm();
   Form->Edit2->SetOnClick(TNotifyEvent::FromFunction([](TObject*) { throw EConvertError("'x' is not a number"); }));
