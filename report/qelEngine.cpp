@@ -164,6 +164,9 @@ void TqelEngine::FinalizeRun() {
     // the next run must not reach the pages and bands of this one.
     curPage_ = nullptr;
     curBand_ = nullptr;
+    // An expression error after the run (the application's Calc, the next build's main block)
+    // is no object's, least of all the one the run ended on.
+    GetReport()->SetCurrentObjectName(String());
   });
   GetReport()->GetDataSets()->Finalize();
 }

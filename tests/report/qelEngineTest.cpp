@@ -411,6 +411,32 @@ TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
   EXPECT_EQ(0, page->FindBand(TqelReportTitle::StaticClass())->GetTop());
 }
 
+// An expression error after a run, in the application's own Calc or in the next build's main
+// block, belongs to no object: it must not carry the name of the object the run ended on, whether
+// the run ended well or was broken off inside that object.
+TEST_F(EngineRunTest, AnExpressionErrorAfterARunNamesNoObjectOfThatRun) {
+  for (bool broken : {false, true}) {
+    SetUp();
+    AddMemo(AddBand<TqelReportTitle>("T", 0, 10), "t");
+    report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([broken](TqelReportComponent* Sender) {
+      if (broken && Sender->GetName() == "TMemo0") throw Exception("broken");
+    }));
+    ASSERT_EQ(!broken, report->BuildReport(true)) << report->GetErrors()->GetText();
+    report->SetOnBeforePrint(TqelBeforePrintEvent());
+    const String unknown = "Error in expression 'Nope': Undeclared identifier:'Nope'";
+    try {
+      report->Calc("Nope");
+      ADD_FAILURE() << broken << ": the expression was calculated";
+    } catch (const Exception& e) {
+      EXPECT_EQ(unknown, e.GetMessage()) << broken;
+    }
+    report->GetScriptText()->SetText("begin\r\n  Report.Calc('Nope');\r\nend.");
+    EXPECT_FALSE(report->BuildReport(true));
+    EXPECT_EQ(unknown + "\r\n", report->GetErrors()->GetText()) << broken;
+    TearDown();
+  }
+}
+
 TEST_F(EngineRunTest, TheScriptAsksForTheFreeSpaceBeforeEveryBuildOfAReloadedDesign) {
   AddBand<TqelReportTitle>("T", 0, 10);
   AddBand<TqelPageFooter>("PF", 200, 10);
