@@ -80,6 +80,11 @@ struct TznGrammarElement {
   bool Nullable = false;
   bool Opaque = false;
   TznFirstTokens First;
+  // For an element that can match empty and is not opaque: how much deeper than its own try the
+  // nesting gets while it matches empty where none of its first tokens stands, so that match is
+  // made without running it and the same sources still reach the nesting limit. -1 when such a
+  // match could read something (a loop's separator after an empty iteration).
+  Integer EmptyDepth = -1;
 };
 
 struct TznGrammar {
@@ -334,6 +339,53 @@ void PrepareLookahead(TznGrammar& G) {
   }
 }
 
+// EmptyDepth of every element that can match empty. The elements such a match tries are those
+// ForEachFirst visits, as far as RunElement gets: the alternatives of a switch up to the first
+// that can match empty, the children of a sequence up to the first that cannot. Each
+// of them that cannot match empty fails at its own try. The depths grow until nothing changes;
+// a rule that reaches itself this way reaches the limit.
+void PrepareEmptyDepths(TznGrammar& G) {
+  constexpr Integer kLimit = TznILParser::kMaxRuleDepth;
+  for (auto& el : G.Elements)
+    if (el->Nullable) el->EmptyDepth = 0;
+  auto emptyDepth = [&](const TznGrammarElement& El) {
+    Integer deepest = 0;
+    bool reads = false;
+    auto tried = [&](const TznGrammarElement& Child) {
+      if (!Child.Nullable) return;
+      if (Child.EmptyDepth < 0) reads = true;
+      deepest = std::max(deepest, Child.EmptyDepth);
+    };
+    if (El.Forward) {
+      tried(*El.Rule);
+    } else if (El.Kind == TznElementKind::Switch || El.Kind == TznElementKind::OptionalSwitch) {
+      // The first alternative that matches empty ends the switch.
+      for (const TznGrammarElement* child : El.Children) {
+        tried(*child);
+        if (child->Nullable) break;
+      }
+    } else {
+      ForEachFirst(El, tried);
+    }
+    const bool loop = El.Kind == TznElementKind::Loop || El.Kind == TznElementKind::OptionalLoop;
+    if (loop && !El.Text.empty() &&
+        std::all_of(El.Children.begin(), El.Children.end(), [](const auto* C) { return C->Nullable; }))
+      reads = true;
+    return reads ? -1 : std::min(deepest + 1, kLimit);
+  };
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto& el : G.Elements) {
+      if (!el->Nullable || el->EmptyDepth < 0) continue;
+      Integer depth = emptyDepth(*el);
+      if (depth != el->EmptyDepth && (depth < 0 || depth > el->EmptyDepth)) {
+        el->EmptyDepth = depth;
+        changed = true;
+      }
+    }
+  }
+}
+
 // The lexer settings and keywords of the grammar's parser section, read once with the grammar.
 void ReadLexicalSettings(TznGrammar& G) {
   TznParser& lexer = G.Lexer;
@@ -393,6 +445,7 @@ std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
   grammar->Doc.LoadFromStream(&stream);
   CompileGrammar(*grammar);
   PrepareLookahead(*grammar);
+  PrepareEmptyDepths(*grammar);
   ReadLexicalSettings(*grammar);
   std::erase_if(cache, [&](const auto& entry) { return entry.first == key; });
   cache.emplace_back(key, grammar);
@@ -622,6 +675,12 @@ bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
   return El.Nullable || El.Opaque || FirstTokenFits(El, Start);
 }
 
+bool TznILParser::MatchesEmpty(const TznGrammarElement& El, Integer Start) {
+  if (!El.Nullable || El.Opaque || El.EmptyDepth < 0 || FirstTokenFits(El, Start)) return false;
+  if (depth_ + El.EmptyDepth >= kMaxRuleDepth) throw TDepthExceeded();
+  return true;
+}
+
 bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Start) {
   if (lookahead_.Pos != Start) LookAt(Start);
   const TLookahead& la = lookahead_;
@@ -756,6 +815,10 @@ bool TznILParser::Run(const TznGrammarElement& El) {
     if (!CanStart(*el, start)) {
       depth_ = depth;
       return false;
+    }
+    if (MatchesEmpty(*el, start)) {
+      depth_ = depth;
+      return true;
     }
     ++depth_;
     if (!el->Forward) break;

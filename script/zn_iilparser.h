@@ -137,6 +137,10 @@ private:
   bool RunElement(const TznGrammarElement& El, Integer Start);
   // False when El cannot match at Start and trying it would only fail.
   bool CanStart(const TznGrammarElement& El, Integer Start);
+  // Whether El, which can start at Start, would match nothing there: no token it can begin with
+  // stands there, and matching empty reads, emits and records nothing. Raises where trying it
+  // would have gone too deep.
+  bool MatchesEmpty(const TznGrammarElement& El, Integer Start);
   // Whether the token at Start is one El's match can begin with.
   bool FirstTokenFits(const TznGrammarElement& El, Integer Start);
   void LookAt(Integer Start);
