@@ -33,7 +33,7 @@ enum class TznElementKind {
 };
 
 // The tokens an element's match can begin with. Keyword texts are numbered per grammar
-// (TznGrammar::KeywordIds).
+// (TznGrammar::TWordInfo::KeywordId).
 struct TznFirstTokens {
   static constexpr size_t kMaxKeywordTexts = 256;
   std::bitset<128> Chars;  // punctuation read after blanks and comments
@@ -94,8 +94,10 @@ struct TznGrammar {
   bool DeclarationsRequired = true;
   std::vector<std::unique_ptr<TznGrammarElement>> Elements;
   const TznGrammarElement* Start = nullptr;
-  // The lower-case texts keyword elements require, numbered. A word of the source is looked up
-  // as it stands there (TWord), with no text made of it: every lookahead asks.
+  // The words a lookahead tells apart: the lower-case texts keyword elements require, numbered,
+  // and the keywords of the parser section, which no identifier is. Both are kept in one table,
+  // so each word the lookahead sees is looked up once, as it stands in the source (TWord), with
+  // no text made of it.
   struct TWord {
     std::string_view Text;
     bool FoldCase;  // ignoring ASCII case; the texts kept are lower case
@@ -119,7 +121,14 @@ struct TznGrammar {
     }
     bool operator()(std::string_view Kept, const TWord& W) const { return (*this)(W, Kept); }
   };
-  std::unordered_map<String, Integer, TWordHash, TWordEqual> KeywordIds;
+  struct TWordInfo {
+    Integer KeywordId = -1;  // the keyword text the word is; -1: none, or beyond those numbered
+    bool Reserved = false;   // a keyword of the parser section
+  };
+  // Keyword texts are kept as written and parser keywords as matched: exactly when the language
+  // matches case, else in lower case.
+  std::unordered_map<String, TWordInfo, TWordHash, TWordEqual> Words;
+  Integer KeywordTexts = 0;
 };
 
 namespace {
@@ -275,12 +284,10 @@ void ForEachFirst(const TznGrammarElement& El, F Visit) {
 }
 
 Integer KeywordIdOf(TznGrammar& G, const String& Text) {
-  auto at = G.KeywordIds.find(Text);
-  if (at != G.KeywordIds.end()) return at->second;
-  if (G.KeywordIds.size() == TznFirstTokens::kMaxKeywordTexts) return -1;
-  auto id = static_cast<Integer>(G.KeywordIds.size());
-  G.KeywordIds.emplace(Text, id);
-  return id;
+  TznGrammar::TWordInfo& info = G.Words[Text];
+  if (info.KeywordId < 0 && G.KeywordTexts < static_cast<Integer>(TznFirstTokens::kMaxKeywordTexts))
+    info.KeywordId = G.KeywordTexts++;
+  return info.KeywordId;
 }
 
 // The tokens El itself begins with, and whether El on its own is opaque (see TznGrammarElement).
@@ -391,7 +398,6 @@ void ReadLexicalSettings(TznGrammar& G) {
   TznParser& lexer = G.Lexer;
   TznXMLItem* parser = G.Doc.GetRoot()->FindItem("parser");
   TznXMLItem* keywords = parser->FindItem("keywords");
-  for (Integer i = 0; i < keywords->GetCount(); ++i) lexer.AddKeyword(keywords->GetItem(i)->GetName());
   for (Integer i = 0; i < parser->GetCount(); ++i) {
     const TznXMLItem* setting = parser->GetItem(i);
     String name = LowerCase(setting->GetName()), text = setting->GetProp("text");
@@ -417,6 +423,13 @@ void ReadLexicalSettings(TznGrammar& G) {
       lexer.SetContinuationChar(text);
     else if (name == "casesensitive" && text == "1")
       lexer.SetMatchCase(true);
+  }
+  for (Integer i = 0; i < keywords->GetCount(); ++i) {
+    const String& keyword = keywords->GetItem(i)->GetName();
+    lexer.AddKeyword(keyword);
+    String word = keyword;
+    if (!lexer.GetMatchCase()) std::transform(word.begin(), word.end(), word.begin(), AsciiLower<char>);
+    G.Words[word].Reserved = true;
   }
 }
 
@@ -657,16 +670,15 @@ void TznILParser::LookAt(Integer Start) {
   la.Keyword = false;
   la.KeywordId = -1;
   if (la.Word.empty()) return;
-  la.Keyword = lexer_->IsKeyword(la.Word);
-  // Keyword elements compare exactly when the language matches case, else ignoring ASCII case;
-  // a word beyond ASCII is left to that comparison.
-  if (!lexer_->GetMatchCase() && !IsAsciiText(la.Word)) {
-    la.KeywordId = TLookahead::kAnyKeywordText;
-    return;
+  // Words compare exactly when the language matches case, else ignoring ASCII case.
+  const bool foldCase = !lexer_->GetMatchCase();
+  const auto& words = grammar_->Words;
+  if (auto at = words.find(TznGrammar::TWord{la.Word, foldCase}); at != words.end()) {
+    la.Keyword = at->second.Reserved;
+    la.KeywordId = at->second.KeywordId;
   }
-  const auto& ids = grammar_->KeywordIds;
-  auto at = ids.find(TznGrammar::TWord{la.Word, !lexer_->GetMatchCase()});
-  if (at != ids.end()) la.KeywordId = at->second;
+  // A word beyond ASCII is left to the comparison keyword elements make.
+  if (foldCase && !IsAsciiText(la.Word)) la.KeywordId = TLookahead::kAnyKeywordText;
 }
 
 bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
