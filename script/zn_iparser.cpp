@@ -139,11 +139,9 @@ bool TznParser::IsBlank(char C) const {
   return skipLineEnds_ || !IsLineEnd(C);
 }
 
-// One comment at the position, skipped; false when none starts there.
+// One comment at the position, whose character begins a comment opener, skipped; false when
+// none starts there.
 bool TznParser::SkipComment() {
-  if (cur_ >= size_) return false;
-  // Most positions start no comment: their character begins none of the comment openers.
-  if (!commentStarts_[static_cast<unsigned char>(At(cur_))]) return false;
   if (StartsWithAt(cur_, lineComment1_) || StartsWithAt(cur_, lineComment2_)) {
     while (cur_ <= size_ && At(cur_) != '\n') ++cur_;
     return true;
@@ -170,7 +168,9 @@ void TznParser::SkipBlanksAndComments() {
       ++lineEndsWanted;
       continue;
     }
-    if (SkipComment()) continue;
+    // Most positions start no comment: their character begins none of the comment openers, which
+    // is told without a call.
+    if (cur_ < size_ && commentStarts_[static_cast<unsigned char>(At(cur_))] && SkipComment()) continue;
     if (lineEndsWanted == 0) break;
     --lineEndsWanted;
     while (cur_ <= size_ && IsLineEnd(At(cur_))) ++cur_;
