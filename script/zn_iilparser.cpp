@@ -693,7 +693,9 @@ bool TznILParser::MatchesEmpty(const TznGrammarElement& El, Integer Start) {
   return true;
 }
 
-bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Start) {
+// Asked before nearly every element is tried, and mostly answered in a few tests: made inline
+// in its callers, as a call cost about as much as the answer.
+inline bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Start) {
   if (lookahead_.Pos != Start) LookAt(Start);
   const TLookahead& la = lookahead_;
   const TznFirstTokens& first = El.First;
