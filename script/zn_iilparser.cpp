@@ -757,7 +757,9 @@ String TznILParser::LexToken(const TznGrammarElement& El) {
   }
 }
 
-bool TznILParser::RunChildren(const TznGrammarElement& El) {
+// RunChildren, RunSwitch and RunLoop are made inline in RunElement, which runs one of them for
+// most elements it tries: as functions of their own, such a try made two calls instead of one.
+inline bool TznILParser::RunChildren(const TznGrammarElement& El) {
   bool result = true;
   for (const TznGrammarElement* child : El.Children) {
     result = Run(*child);
@@ -766,7 +768,7 @@ bool TznILParser::RunChildren(const TznGrammarElement& El) {
   return result;
 }
 
-bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
+inline bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
   const size_t entry = out_.size();
   for (const TznGrammarElement* child : El.Children) {
     if (Run(*child)) return true;
@@ -779,7 +781,7 @@ bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
   return false;
 }
 
-bool TznILParser::RunLoop(const TznGrammarElement& El, Integer Start) {
+inline bool TznILParser::RunLoop(const TznGrammarElement& El, Integer Start) {
   Integer iterations = 0, lastEnd = Start;
   bool result = false;
   for (;;) {
