@@ -220,10 +220,11 @@ bool TCustomDBGridWub::FillDataCellBackground(const TCellPaintWub& Cell, TGridDr
 
 // With HideDuplicates a text equal to the previous record's is not shown and the line between
 // equal records is hidden; the neighbours are read through the data link without moving the
-// dataset.
+// dataset. Only a record row next to this one counts: below a group row a record shows its text.
 void TCustomDBGridWub::DuplicatesOf(TColumnWub* Column, Integer DataRow, String& Text, bool& HideTop,
                                     bool& HideBottom) {
   Integer shown = DataRowCount();
+  auto isRecordRow = [&](Integer Row) { return Row >= 0 && Row < shown && !IsGroupRow(Row); };
   auto textOf = [&](Integer Row) {
     SetActiveDataRow(Row);
     TColCellParamsWub neighbour;
@@ -234,8 +235,8 @@ void TCustomDBGridWub::DuplicatesOf(TColumnWub* Column, Integer DataRow, String&
     return neighbour.GetText();
   };
   auto back = Finally([&] { SetActiveDataRow(DataRow); });
-  HideBottom = DataRow + 1 < shown && textOf(DataRow + 1) == Text;
-  HideTop = DataRow > 0 && textOf(DataRow - 1) == Text;
+  HideBottom = isRecordRow(DataRow + 1) && textOf(DataRow + 1) == Text;
+  HideTop = isRecordRow(DataRow - 1) && textOf(DataRow - 1) == Text;
   if (HideTop) Text.clear();
 }
 

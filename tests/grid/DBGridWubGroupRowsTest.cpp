@@ -242,6 +242,32 @@ TEST_F(DBGridWubGroupRowsTest, MovingPastThePageRepaintsTheTopRowWhenDuplicatesH
   EXPECT_TRUE(topRowToPaint());
 }
 
+// A group row between records is no record to hide a text under: the first record of each
+// company shows the company, the second hides it, wherever the dataset stands.
+TEST_F(DBGridWubGroupRowsTest, HiddenDuplicatesStartAgainUnderEachGroupRow) {
+  OpenOrders(8);
+  Grouping->SetDefaultStateExpanded(true);
+  UnitLevel = GroupBy(Unit);
+  Grouping->SetActive(true);
+  Unit->SetHideDuplicates(true);
+  Show();
+  // Rows 0, 3 and 6 are companies, each followed by its two records.
+  ASSERT_TRUE(Grid->IsGroupRow(3) && Grid->IsGroupRow(6) && !Grid->IsGroupRow(7));
+  auto unitShown = [&](Integer DataRow) {
+    Grid->Invalidate();
+    Pump();
+    return WindowPixelsOtherThan(Grid->GetHandle(), DataCell(DataRow, Unit->GetIndex()), ColorToRGB(clWindow)) > 0;
+  };
+  for (Integer current : {1, 2, 4, 5, 7}) {
+    Grid->GotoGroupNode(Node(current), true);
+    for (Integer row : {1, 2, 4, 5, 7}) {
+      if (row == current) continue;  // its highlight is not its text
+      SCOPED_TRACE(IntToStr(current) + " " + IntToStr(row));
+      EXPECT_EQ(unitShown(row), row % 3 == 1);
+    }
+  }
+}
+
 TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
   ShowGrouped(false);
   GoToFirstRow();
