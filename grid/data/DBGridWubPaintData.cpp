@@ -220,7 +220,8 @@ bool TCustomDBGridWub::FillDataCellBackground(const TCellPaintWub& Cell, TGridDr
 
 // With HideDuplicates a text equal to the previous record's is not shown and the line between
 // equal records is hidden; the neighbours are read through the data link without moving the
-// dataset. Only a record row next to this one counts: below a group row a record shows its text.
+// dataset. Only a record row shown next to this one counts: below a group row, and on the first
+// row shown (its record above scrolled away), a record shows its text.
 void TCustomDBGridWub::DuplicatesOf(TColumnWub* Column, Integer DataRow, String& Text, bool& HideTop,
                                     bool& HideBottom) {
   Integer shown = DataRowCount();
@@ -236,7 +237,7 @@ void TCustomDBGridWub::DuplicatesOf(TColumnWub* Column, Integer DataRow, String&
   };
   auto back = Finally([&] { SetActiveDataRow(DataRow); });
   HideBottom = isRecordRow(DataRow + 1) && textOf(DataRow + 1) == Text;
-  HideTop = isRecordRow(DataRow - 1) && textOf(DataRow - 1) == Text;
+  HideTop = DataRow + GetFixedRowCount() > GetTopRow() && isRecordRow(DataRow - 1) && textOf(DataRow - 1) == Text;
   if (HideTop) Text.clear();
 }
 

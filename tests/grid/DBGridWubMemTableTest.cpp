@@ -120,6 +120,27 @@ TEST_F(DBGridWubMemTableTest, TheBarAndItsCodesScrollRowsWithoutMovingTheRecord)
   EXPECT_EQ(Table->GetRecNo(), 1);
 }
 
+// The first row shown has no record shown above it to hide its text under: a record scrolled up
+// to the first row shows its text, and hides it again when the record above scrolls back.
+TEST_F(DBGridWubMemTableTest, AHiddenDuplicateScrolledToTheFirstRowShowsItsText) {
+  Orders.AddLines(30);
+  Orders.GetConnection()->Execute("UPDATE lines SET name = 'Same' WHERE id IN (1, 2)");
+  AddColumn("code", 60);
+  AddColumn("name", 120)->SetHideDuplicates(true);
+  OpenTable(0, "SELECT id, code, name, qty FROM lines ORDER BY id");
+  Show();
+  auto nameShown = [&](Integer ARow) {
+    Pump();
+    return WindowPixelsOtherThan(Grid->GetHandle(), Grid->CellRect(2, ARow), ColorToRGB(clWindow)) > 0;
+  };
+  ASSERT_FALSE(nameShown(2)) << "hidden under the first";
+  SendScroll(SB_LINEDOWN);
+  ASSERT_EQ(Grid->GetTopRow(), 2);
+  EXPECT_TRUE(nameShown(2));
+  SendScroll(SB_LINEUP);
+  EXPECT_FALSE(nameShown(2));
+}
+
 // With SmoothStep the rows scroll by pixels: the bar is the grid's pixel bar, and its codes and the
 // wheel move the view by pixels, never the record.
 TEST_F(DBGridWubMemTableTest, WithSmoothStepTheBarAndTheWheelScrollPixels) {
