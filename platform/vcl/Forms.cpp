@@ -588,7 +588,8 @@ void TCustomForm::PlaceForm() {
 
 // Showing a form shows its window (activating it unless it is a tool window that must not be),
 // hiding it hands the activation back. A show handler that frees or hides its form leaves no
-// window on screen; a hide handler may free its form too.
+// window on screen; a hide handler, and an activate handler run as the window shows, may free
+// its form too.
 void TCustomForm::CMShowingChanged(TMessage& Message) {
   TComponentLife life(this);
   if (GetShowing()) {
@@ -602,8 +603,9 @@ void TCustomForm::CMShowingChanged(TMessage& Message) {
     }
     if (!life.IsAlive() || !GetShowing()) return;
     static const int cmd[] = {SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED};
-    ShowWindow(GetHandle(), cmd[windowState_]);
-    if (!IsIconic(GetHandle())) SetForegroundWindow(GetHandle());
+    const HWND window = GetHandle();
+    ShowWindow(window, cmd[windowState_]);
+    if (life.IsAlive() && !IsIconic(window)) SetForegroundWindow(window);
   } else {
     DoHide();
     if (!life.IsAlive()) return;

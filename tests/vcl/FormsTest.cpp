@@ -764,8 +764,8 @@ TEST_F(FormsTest, AModalFormWhoseShowHandlerRaisesIsNotRunAndCanBeShownAgain) {
   delete dialog;
 }
 
-// A show handler that frees or hides its own form, and a hide handler that frees it: the caller
-// gets control back (a modal run ends with mrCancel, and does not wait for input once the form
+// A show handler that frees or hides its own form, an activate handler that frees it as it shows,
+// and a hide handler that frees it: the caller gets control back (a modal run ends with mrCancel, and does not wait for input once the form
 // is hidden, closed or freed), nothing of a freed or hidden form stays on screen, and the main
 // form is enabled again.
 TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
@@ -785,6 +785,8 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
       {"OnShow frees", Shown, onShow(freeIt), mrNone, false},
       {"OnShow hides", Shown, onShow([](TForm* f) { f->Hide(); }), mrNone, false},
       {"OnShow closes", Shown, onShow([](TForm* f) { f->Close(); }), mrNone, false},
+      {"OnActivate frees", Shown, [&](TForm* f) { f->SetOnActivate(TNotifyEvent::FromFunction(freeIt)); }, mrNone,
+       false},
       {"OnHide frees", ShownAndHidden, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrNone,
        false},
       {"modal, OnShow frees", Modal, onShow(freeIt), mrCancel, false},
@@ -793,6 +795,8 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
       {"modal, OnShow releases", Modal, onShow([](TForm* f) { f->Release(); }), mrCancel, false},
       {"modal, hidden once it runs", Modal,
        [](TForm* f) { f->SetOnActivate(TNotifyEvent::FromFunction([f](TObject*) { f->Hide(); })); }, mrCancel, false},
+      {"modal, OnActivate frees", Modal, [&](TForm* f) { f->SetOnActivate(TNotifyEvent::FromFunction(freeIt)); },
+       mrCancel, false},
       {"modal, OnHide frees", Modal, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrOk, true},
   };
   ShowForm();
