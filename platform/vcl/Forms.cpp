@@ -662,7 +662,7 @@ TModalResult TCustomForm::ShowModal() {
       modalResult_ = mrCancel;
     else if (modalResult_ != mrNone)
       CloseModal();
-    return modalResult_ == mrNone;
+    return life.IsAlive() && modalResult_ == mrNone;
   };
   while (running()) Application->HandleMessage();
   if (!life.IsAlive()) return mrCancel;
@@ -672,14 +672,17 @@ TModalResult TCustomForm::ShowModal() {
 }
 
 // A close that fails (its handlers raise: a save on the way out that did not succeed) is shown
-// like any other error, and the form stays open and modal with what it holds.
+// like any other error, and the form stays open and modal with what it holds. A close handler
+// that frees the form ends the run.
 void TCustomForm::CloseModal() {
+  TComponentLife life(this);
   TCloseAction action = caNone;
   const bool ran = HandleExceptionsOf(this, [&] {
-    if (!CloseQuery()) return;
+    if (!CloseQuery() || !life.IsAlive()) return;
     action = caHide;
     DoClose(action);
   });
+  if (!life.IsAlive()) return;
   if (!ran) action = caNone;
   if (action == caNone)
     modalResult_ = mrNone;
@@ -697,15 +700,17 @@ void TCustomForm::DoClose(TCloseAction& Action) {
   if (onClose_) onClose_(this, Action);
 }
 
+// A close handler may free the form: nothing more is done to it then.
 void TCustomForm::Close() {
   if (formState_.Contains(fsModal)) {
     modalResult_ = mrCancel;
     return;
   }
-  if (!CloseQuery()) return;
+  TComponentLife life(this);
+  if (!CloseQuery() || !life.IsAlive()) return;
   TCloseAction action = caHide;
   DoClose(action);
-  if (action == caNone) return;
+  if (action == caNone || !life.IsAlive()) return;
   if (Application && Application->GetMainForm() == this)
     Application->Terminate();
   else if (action == caHide)

@@ -765,11 +765,11 @@ TEST_F(FormsTest, AModalFormWhoseShowHandlerRaisesIsNotRunAndCanBeShownAgain) {
 }
 
 // A show handler that frees or hides its own form, an activate handler that frees it as it shows,
-// and a hide handler that frees it: the caller gets control back (a modal run ends with mrCancel, and does not wait for input once the form
-// is hidden, closed or freed), nothing of a freed or hidden form stays on screen, and the main
-// form is enabled again.
+// and a hide or close handler that frees it: the caller gets control back (a modal run ends with
+// mrCancel, and does not wait for input once the form is hidden, closed or freed), nothing of a
+// freed or hidden form stays on screen, and the main form is enabled again.
 TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
-  enum TOpen { Shown, ShownAndHidden, Modal };
+  enum TOpen { Shown, ShownAndHidden, ShownAndClosed, Modal };
   struct Case {
     const char* Name;
     TOpen Open;
@@ -778,6 +778,12 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
     bool WaitsForTheUser;                 // whether the modal run goes idle, waiting for input
   };
   auto freeIt = [](TObject* Sender) { delete static_cast<TForm*>(Sender); };
+  auto freeOnClose = [&](TForm* f) {
+    f->SetOnClose(TCloseEvent::FromFunction([&](TObject* Sender, TCloseAction&) { freeIt(Sender); }));
+  };
+  auto freeOnCloseQuery = [&](TForm* f) {
+    f->SetOnCloseQuery(TCloseQueryEvent::FromFunction([&](TObject* Sender, bool&) { freeIt(Sender); }));
+  };
   auto onShow = [](std::function<void(TForm*)> Do) {
     return [Do](TForm* f) { f->SetOnShow(TNotifyEvent::FromFunction([f, Do](TObject*) { Do(f); })); };
   };
@@ -789,6 +795,8 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
        false},
       {"OnHide frees", ShownAndHidden, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrNone,
        false},
+      {"OnCloseQuery frees", ShownAndClosed, freeOnCloseQuery, mrNone, false},
+      {"OnClose frees", ShownAndClosed, freeOnClose, mrNone, false},
       {"modal, OnShow frees", Modal, onShow(freeIt), mrCancel, false},
       {"modal, OnShow hides", Modal, onShow([](TForm* f) { f->Hide(); }), mrCancel, false},
       {"modal, OnShow closes", Modal, onShow([](TForm* f) { f->Close(); }), mrCancel, false},
@@ -797,6 +805,8 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
        [](TForm* f) { f->SetOnActivate(TNotifyEvent::FromFunction([f](TObject*) { f->Hide(); })); }, mrCancel, false},
       {"modal, OnActivate frees", Modal, [&](TForm* f) { f->SetOnActivate(TNotifyEvent::FromFunction(freeIt)); },
        mrCancel, false},
+      {"modal, OnCloseQuery frees", Modal, freeOnCloseQuery, mrCancel, true},
+      {"modal, OnClose frees", Modal, freeOnClose, mrCancel, true},
       {"modal, OnHide frees", Modal, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrOk, true},
   };
   ShowForm();
@@ -817,6 +827,7 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
     } else {
       dialog->Show();
       if (c.Open == ShownAndHidden) dialog->Hide();
+      if (c.Open == ShownAndClosed) dialog->Close();
     }
     Pump();
     App->SetOnIdle(nullptr);
