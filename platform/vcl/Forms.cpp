@@ -666,8 +666,13 @@ TModalResult TCustomForm::ShowModal() {
   };
   while (running()) Application->HandleMessage();
   if (!life.IsAlive()) return mrCancel;
-  SendMessage(GetHandle(), CM_DEACTIVATE);
-  if (GetActiveWindow() != handle_) activeWindow = nullptr;
+  // A deactivate handler may free the form once it was answered: the answer stands, and the
+  // window it was shown over is active again.
+  const TModalResult answer = modalResult_;
+  const HWND window = GetHandle();
+  SendMessage(window, CM_DEACTIVATE);
+  if (!life.IsAlive()) return answer;
+  if (GetActiveWindow() != window) activeWindow = nullptr;
   return modalResult_;
 }
 

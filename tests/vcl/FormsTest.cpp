@@ -765,9 +765,10 @@ TEST_F(FormsTest, AModalFormWhoseShowHandlerRaisesIsNotRunAndCanBeShownAgain) {
 }
 
 // A show handler that frees or hides its own form, an activate handler that frees it as it shows,
-// and a hide or close handler that frees it: the caller gets control back (a modal run ends with
-// mrCancel, and does not wait for input once the form is hidden, closed or freed), nothing of a
-// freed or hidden form stays on screen, and the main form is enabled again.
+// and a hide, close or deactivate handler that frees it: the caller gets control back (a modal run
+// ends with mrCancel, and does not wait for input once the form is hidden, closed or freed; one
+// answered first keeps its answer), nothing of a freed or hidden form stays on screen, and the
+// main form is enabled again.
 TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
   enum TOpen { Shown, ShownAndHidden, ShownAndClosed, Modal };
   struct Case {
@@ -807,6 +808,8 @@ TEST_F(FormsTest, AFormFreedOrHiddenByItsOwnShowOrHideHandlerGivesControlBack) {
        mrCancel, false},
       {"modal, OnCloseQuery frees", Modal, freeOnCloseQuery, mrCancel, true},
       {"modal, OnClose frees", Modal, freeOnClose, mrCancel, true},
+      {"modal, OnDeactivate frees", Modal, [&](TForm* f) { f->SetOnDeactivate(TNotifyEvent::FromFunction(freeIt)); },
+       mrOk, true},
       {"modal, OnHide frees", Modal, [&](TForm* f) { f->SetOnHide(TNotifyEvent::FromFunction(freeIt)); }, mrOk, true},
   };
   ShowForm();
