@@ -166,8 +166,8 @@ bool IsAsciiText(std::string_view Text) {
 // Whether a token read is the text an element requires (lower case), ignoring case as
 // AnsiCompareText does. Two ASCII texts, nearly every token and text of a grammar, are compared
 // without decoding characters.
-bool SameTokenText(const String& Token, const TznGrammarElement& El) {
-  if (!El.AsciiText || !IsAsciiText(Token)) return AnsiCompareText(Token, El.Text) == 0;
+bool SameTokenText(std::string_view Token, const TznGrammarElement& El) {
+  if (!El.AsciiText || !IsAsciiText(Token)) return AnsiCompareText(String(Token), El.Text) == 0;
   return std::equal(Token.begin(), Token.end(), El.Text.begin(), El.Text.end(),
                     [](char C, char T) { return AsciiLower(C) == T; });
 }
@@ -591,9 +591,9 @@ void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start)
   out_.emplace_back(TOutput::okClose, TTag{});
 }
 
-void TznILParser::EmitAdd(const TznGrammarElement& El, String Token) {
+void TznILParser::EmitAdd(const TznGrammarElement& El, std::string_view Token) {
   if (El.AddText.empty())
-    texts_.push_back(std::move(Token));
+    texts_.emplace_back(Token);
   else
     texts_.push_back(El.AddText);
   out_.emplace_back(TOutput::okAdd, TTag{&El.Add, static_cast<Integer>(texts_.size() - 1), lexer_->GetPosition()});
@@ -667,6 +667,7 @@ void TznILParser::LookAt(Integer Start) {
   la.Number = peek.Number;
   la.Quote = peek.Quote;
   la.Word = peek.Word;
+  la.Punctuation = peek.Punctuation;
   la.Keyword = false;
   la.KeywordId = -1;
   if (la.Word.empty()) return;
@@ -712,15 +713,15 @@ inline bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Sta
   return (la.Number && first.Number) || (la.Quote && first.String);
 }
 
-bool TznILParser::TokenFromLookahead(const TznGrammarElement& El, String& Token) {
+bool TznILParser::TokenFromLookahead(const TznGrammarElement& El, std::string_view& Token) {
   const TLookahead& la = lookahead_;
   if (la.Pos != lexer_->GetPosition()) return false;
   switch (El.Kind) {
     case TznElementKind::Keyword: Token = la.Word; break;
-    case TznElementKind::Ident: Token = la.Keyword ? String() : la.Word; break;
+    case TznElementKind::Ident: Token = la.Keyword ? std::string_view() : la.Word; break;
     case TznElementKind::Char:
       if (El.NoSkip) return false;
-      Token = TznParser::IsPunctuation(la.First) ? String(1, la.First) : String();
+      Token = la.Punctuation;
       break;
     default: return false;
   }
@@ -729,8 +730,8 @@ bool TznILParser::TokenFromLookahead(const TznGrammarElement& El, String& Token)
   return true;
 }
 
-String TznILParser::ReadToken(const TznGrammarElement& El) {
-  String token;
+std::string_view TznILParser::ReadToken(const TznGrammarElement& El) {
+  std::string_view token;
   if (TokenFromLookahead(El, token)) return token;
   const Integer start = lexer_->GetPosition();
   const Integer how = static_cast<Integer>(El.Kind) * 2 + (El.NoSkip ? 1 : 0);
@@ -739,9 +740,9 @@ String TznILParser::ReadToken(const TznGrammarElement& El) {
     lexer_->MoveTo(memo.End);
     return memo.Token;
   }
-  token = LexToken(El);
-  memo = {start, lexer_->GetPosition(), how, token};
-  return token;
+  memo = {start, 0, how, LexToken(El)};
+  memo.End = lexer_->GetPosition();
+  return memo.Token;
 }
 
 String TznILParser::LexToken(const TznGrammarElement& El) {
@@ -857,12 +858,11 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   }
   bool matched = true;
   const bool isToken = IsToken(El.Kind);
-  // Made where it is read, not moved into a text made before.
-  String token = isToken ? ReadToken(El) : String();
+  const std::string_view token = isToken ? ReadToken(El) : std::string_view();
   if (isToken) {
     matched =
         !token.empty() && (El.Text.empty() || (lexer_->GetMatchCase() ? token == El.Text : SameTokenText(token, El)));
-    if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(token);
+    if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(String(token));
   } else if (El.Kind == TznElementKind::Eol) {
     matched = lexer_->ReadLineEnd();
   } else if (El.Kind == TznElementKind::Reference) {
@@ -872,7 +872,7 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   bool result = matched;
   if (matched) {
     if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El, entry, Start);
-    if (!El.Add.empty()) EmitAdd(El, std::move(token));
+    if (!El.Add.empty()) EmitAdd(El, token);
     result = RunChildren(El);
   } else {
     RecordError(El, Start);

@@ -129,7 +129,8 @@ private:
     // The identifier there, "" when none; it views the lexer's source, which stays while the
     // lookahead is kept (a new source forgets it).
     std::string_view Word;
-    Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
+    std::string_view Punctuation;  // the punctuation character there, viewing the source too
+    Integer KeywordId = -1;        // the grammar's keyword text the word is, -1 none
   };
 
   bool Run(const TznGrammarElement& El);
@@ -148,10 +149,12 @@ private:
   bool RunSwitch(const TznGrammarElement& El, Integer Start);
   bool RunLoop(const TznGrammarElement& El, Integer Start);
   bool RunOptional(const TznGrammarElement& El, Integer Start);
-  String ReadToken(const TznGrammarElement& El);
+  // The token El reads where the lexer stands, "" when there is none. It views the source or a
+  // kept token, so it holds only until the next token is read.
+  std::string_view ReadToken(const TznGrammarElement& El);
   // A word or punctuation token as the lookahead at the lexer's position already read it; false
   // for the kinds of token it does not describe.
-  bool TokenFromLookahead(const TznGrammarElement& El, String& Token);
+  bool TokenFromLookahead(const TznGrammarElement& El, std::string_view& Token);
   String LexToken(const TznGrammarElement& El);
   // Forgets the tokens read and the lookahead (a new source or language).
   void ForgetTokens();
@@ -163,7 +166,7 @@ private:
   // A new last child of Parent, taken from the elements of the previous program when any is left.
   TznXMLItem* NewElement(TznXMLItem* Parent);
   void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
-  void EmitAdd(const TznGrammarElement& El, String Token);
+  void EmitAdd(const TznGrammarElement& El, std::string_view Token);
   void EmitBracketed(const String& Text);
   void RecordError(const TznGrammarElement& El, Integer Start);
   // Where the token after Start begins (past blanks and comments).

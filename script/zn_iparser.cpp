@@ -204,6 +204,7 @@ TznParser::TPeek TznParser::Peek() {
     peek.Number =
         IsDigit(peek.First) || (!hexPrefix_.empty() && hexPrefix_[0] == peek.First && StartsWithAt(at, hexPrefix_));
     peek.Quote = peek.First == (quoteChars_.empty() ? '\'' : quoteChars_[0]) || peek.First == '#';
+    if (IsPunctuation(peek.First)) peek.Punctuation = std::string_view(src_).substr(static_cast<size_t>(at - 1), 1);
     if (IsIdentChar(peek.First) && !IsDigit(peek.First)) {
       Integer end = at;
       while (end <= size_ && IsIdentChar(At(end))) ++end;

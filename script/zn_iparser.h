@@ -109,6 +109,8 @@ public:
     // The identifier that starts there, "" when none; it views the source, so it holds until
     // the source changes.
     std::string_view Word;
+    // The punctuation character there, as a view of the source like Word; "" when none.
+    std::string_view Punctuation;
     bool Number = false;  // a digit or the hexadecimal prefix
     bool Quote = false;   // the string quote or "#"
   };
