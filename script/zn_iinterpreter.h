@@ -183,9 +183,10 @@ private:
   };
   struct TNameEqual {
     using is_transparent = void;
-    bool operator()(const String& A, const String& B) const { return AnsiCompareText(A, B) == 0; }
-    bool operator()(const THashedName& A, const String& B) const { return AnsiCompareText(A.Name, B) == 0; }
-    bool operator()(const String& A, const THashedName& B) const { return AnsiCompareText(A, B.Name) == 0; }
+    // A name is mostly looked up as it was declared: that is told without folding case.
+    bool operator()(const String& A, const String& B) const { return A == B || AnsiCompareText(A, B) == 0; }
+    bool operator()(const THashedName& A, const String& B) const { return (*this)(A.Name, B); }
+    bool operator()(const String& A, const THashedName& B) const { return (*this)(A, B.Name); }
   };
   TznCustomVariable* FindLocalSymbol(const THashedName& Name) const;
   struct TEntry {

@@ -205,8 +205,11 @@ void TznXMLItem::InsertItem(Integer Index, TznXMLItem* Item) {
 
 Integer TznXMLItem::Find(const String& Name) const {
   if (children_.size() < kIndexedCount) {
-    for (size_t i = 0; i < children_.size(); ++i)
-      if (AnsiCompareText(children_[i]->name_, Name) == 0) return static_cast<Integer>(i);
+    for (size_t i = 0; i < children_.size(); ++i) {
+      // Element names are mostly asked for as they are written.
+      const String& name = children_[i]->name_;
+      if (name == Name || AnsiCompareText(name, Name) == 0) return static_cast<Integer>(i);
+    }
     return -1;
   }
   if (!index_) {
