@@ -1,6 +1,8 @@
 #include "script/zn_iexpression.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Strings.h"
@@ -109,7 +111,7 @@ Variant TznSetNode::GetValue() { return set_->GetValue(); }
 namespace {
 
 struct TOperatorText {
-  const char* Text;
+  std::string_view Text;
   TznOpCode Code;
   Integer Priority;
 };
@@ -151,8 +153,10 @@ bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
 }  // namespace
 
 bool OperatorOfText(const String& Text, TznOpCode& Code) {
+  // As SameText compares, without making a text of each operator's.
+  auto sameLetters = [](char A, char B) { return AsciiUpper(A) == AsciiUpper(B); };
   for (const TOperatorText& op : kOperators)
-    if (SameText(Text, op.Text)) {
+    if (std::equal(Text.begin(), Text.end(), op.Text.begin(), op.Text.end(), sameLetters)) {
       Code = op.Code;
       return true;
     }
