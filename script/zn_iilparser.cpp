@@ -72,6 +72,9 @@ struct TznGrammarElement {
   // A reference with nothing of its own (no node, add, error or children): running it is
   // running its rule.
   bool Forward = false;
+  // A rule or sequence that neither wraps nor adds anything (most rules): running it is running
+  // its children in turn, which Run does without the general runner of an element.
+  bool ChildrenOnly = false;
   // Whether the element can match without reading a token, which tokens a longer match begins
   // with, and whether trying it where none of them stands could do more than fail: record an
   // error, emit, or read what the first tokens do not describe (line ends, bracketed report
@@ -218,6 +221,8 @@ void CompileGrammar(TznGrammar& G) {
     el->NoSkip = skip == "0";
     el->ClearsError = skip == "1";
     el->Term = item->GetProp("term") == "1";
+    el->ChildrenOnly = (el->Kind == TznElementKind::Rule || el->Kind == TznElementKind::Sequence) && el->Node.empty() &&
+                       el->Add.empty();
     pending.emplace_back(item, el.get());
     G.Elements.push_back(std::move(el));
     return G.Elements.back().get();
@@ -841,7 +846,13 @@ bool TznILParser::Run(const TznGrammarElement& El) {
     if (!el->Forward) break;
     el = el->Rule;
   }
-  bool result = RunElement(*el, start);
+  bool result;
+  if (el->ChildrenOnly) {
+    result = RunChildren(*el);
+    if (!result) lexer_->MoveTo(start);
+  } else {
+    result = RunElement(*el, start);
+  }
   depth_ = depth;
   return result;
 }
