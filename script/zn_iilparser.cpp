@@ -75,6 +75,8 @@ struct TznGrammarElement {
   // A rule or sequence that neither wraps nor adds anything (most rules): running it is running
   // its children in turn, which Run does without the general runner of an element.
   bool ChildrenOnly = false;
+  // A token that wraps nothing and has no children: it is read, and added where it adds, by Run.
+  bool TokenOnly = false;
   // Whether the element can match without reading a token, which tokens a longer match begins
   // with, and whether trying it where none of them stands could do more than fail: record an
   // error, emit, or read what the first tokens do not describe (line ends, bracketed report
@@ -235,6 +237,9 @@ void CompileGrammar(TznGrammar& G) {
     auto [item, el] = pending[next];
     for (Integer i = 0; i < item->GetCount(); ++i) el->Children.push_back(make(item->GetItem(i), false));
   }
+  for (auto& el : G.Elements)
+    el->TokenOnly =
+        IsToken(el->Kind) && el->Kind != TznElementKind::QEString && el->Node.empty() && el->Children.empty();
   for (auto& el : G.Elements)
     if (el->Kind == TznElementKind::Reference) {
       Integer at = root->Find(el->Name);
@@ -763,6 +768,10 @@ String TznILParser::LexToken(const TznGrammarElement& El) {
   }
 }
 
+inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view Token) const {
+  return !Token.empty() && (El.Text.empty() || (lexer_->GetMatchCase() ? Token == El.Text : SameTokenText(Token, El)));
+}
+
 // RunChildren, RunSwitch and RunLoop are made inline in RunElement, which runs one of them for
 // most elements it tries: as functions of their own, such a try made two calls instead of one.
 inline bool TznILParser::RunChildren(const TznGrammarElement& El) {
@@ -850,6 +859,15 @@ bool TznILParser::Run(const TznGrammarElement& El) {
   if (el->ChildrenOnly) {
     result = RunChildren(*el);
     if (!result) lexer_->MoveTo(start);
+  } else if (el->TokenOnly) {
+    const std::string_view token = ReadToken(*el);
+    result = TokenFits(*el, token);
+    if (!result) {
+      RecordError(*el, start);
+      lexer_->MoveTo(start);
+    } else if (!el->Add.empty()) {
+      EmitAdd(*el, token);
+    }
   } else {
     result = RunElement(*el, start);
   }
@@ -871,8 +889,7 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   const bool isToken = IsToken(El.Kind);
   const std::string_view token = isToken ? ReadToken(El) : std::string_view();
   if (isToken) {
-    matched =
-        !token.empty() && (El.Text.empty() || (lexer_->GetMatchCase() ? token == El.Text : SameTokenText(token, El)));
+    matched = TokenFits(El, token);
     if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(String(token));
   } else if (El.Kind == TznElementKind::Eol) {
     matched = lexer_->ReadLineEnd();

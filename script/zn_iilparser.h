@@ -156,6 +156,8 @@ private:
   // for the kinds of token it does not describe.
   bool TokenFromLookahead(const TznGrammarElement& El, std::string_view& Token);
   String LexToken(const TznGrammarElement& El);
+  // Whether Token, read for El, is one El accepts.
+  bool TokenFits(const TznGrammarElement& El, std::string_view Token) const;
   // Forgets the tokens read and the lookahead (a new source or language).
   void ForgetTokens();
   // The program element built from what was emitted.
