@@ -201,8 +201,15 @@ void TqelEngine::StretchBand(TqelBand* Band) {
   if (!IsFillingCells(Band)) {
     report->SetCurrentObjectName(Band->GetName());
     Band->SaveState();
-    report->DoBeforePrint(Band);
   }
+  // A band that fails while it is read never prints, so nothing unstretches it: it is put back
+  // here, without its copies of cells or merged objects, for the next run of a design that is
+  // not reloaded (its objects are put back as they are read).
+  auto undo = OnFailure([this, Band] {
+    Band->RestoreState();
+    DeleteTemporaryObjects(Band);
+  });
+  if (!IsFillingCells(Band)) report->DoBeforePrint(Band);
   Band->SetLaidOutUnread(IsLaidOutUnread(Band));
   // Nothing in a band laid out unread grows or runs a script: its size stands as it is.
   if (Band->IsLaidOutUnread()) return;
@@ -215,6 +222,13 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
   TqelReport* report = GetReport();
   std::unordered_map<TqelComponent*, double> growth;
   const std::vector<TqelComponent*> objects = Band->GetObjects();
+  // Only the objects whose state was saved, those before the end of the objects read, have a
+  // state to go back to: one not read yet would lose its text.
+  size_t read = 0;
+  auto undo = OnFailure([&objects, &read] {
+    for (size_t i = 0; i < read; ++i)
+      if (auto* object = ClassCast<TqelReportComponent>(objects[i])) object->RestoreState();
+  });
   for (size_t i = 0; i < objects.size(); ++i) {
     auto* object = ClassCast<TqelReportComponent>(objects[i]);
     if (!object) continue;
@@ -223,6 +237,7 @@ void TqelEngine::StretchObjects(TqelBand* Band) {
     if (!evaluated) {
       report->SetCurrentObjectName(object->GetName());
       object->SaveState();
+      read = i + 1;
     }
     if (Band->IsVisible() && !evaluated) {
       report->DoBeforePrint(object);

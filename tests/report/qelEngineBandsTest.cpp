@@ -285,4 +285,55 @@ TEST_F(EngineBandsTest, ASuppressedRepeatPrintsAgainAtTheTopOfTheNextPage) {
   EXPECT_EQ("R=A / R=A", Texts());
 }
 
+// An object that fails while its band is read ends the run; the objects read before it (one
+// grown, its text evaluated) and those not read yet are as their design was for the next run.
+TEST_F(EngineBandsTest, AnObjectThatFailsWhileItsBandIsReadLeavesTheDesignForTheNextRun) {
+  struct Case {
+    const char* Name;
+    const char* FailingText;
+    std::function<void(TqelReport*, TqelMemoView*, bool&)> Arm;
+  };
+  const Case cases[] = {
+      {"its before-print handler", "second",
+       [](TqelReport* r, TqelMemoView* failing, bool& armed) {
+         r->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([failing, &armed](TqelReportComponent* Sender) {
+           if (armed && Sender == failing) throw Exception("broken");
+         }));
+       }},
+      {"a value it reads", "[Broken]",
+       [](TqelReport* r, TqelMemoView*, bool& armed) {
+         r->SetOnGetValue(TqelGetValueEvent::FromFunction([&armed](const String& Name, Variant& Value) {
+           if (Name == "Broken" && armed) throw Exception("broken");
+           if (Name == "Broken") Value = Variant(String("mended"));
+         }));
+       }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    TqelMasterData* rows = Rows(1, 20);
+    rows->SetStretched(true);
+    TqelMemoView* growing = AddMemo(rows, "[Line]\r\nmore\r\nmore", 0, 10);
+    growing->SetStretchMode(smActualHeight);
+    TqelMemoView* failing = AddMemo(rows, c.FailingText, 0, 10);
+    failing->SetLeft(100);
+    TqelMemoView* unread = AddMemo(rows, "[Line]", 10, 10);
+    bool armed = true;
+    c.Arm(report.get(), failing, armed);
+    ASSERT_TRUE(report->PrepareScript()) << c.Name;
+    EXPECT_THROW(Run(), Exception) << c.Name;
+    EXPECT_EQ(u"[Line]\r\nmore\r\nmore\r\n", growing->GetMemo()->GetText()) << c.Name;
+    EXPECT_EQ(10, growing->GetHeight()) << c.Name;
+    EXPECT_EQ(Utf8ToWide(String(c.FailingText) + "\r\n"), failing->GetMemo()->GetText()) << c.Name;
+    EXPECT_EQ(u"[Line]\r\n", unread->GetMemo()->GetText()) << c.Name;
+    EXPECT_EQ(10, unread->GetTop()) << c.Name;
+    EXPECT_EQ(20, rows->GetHeight()) << c.Name;
+    armed = false;
+    Prepared()->Clear();
+    ASSERT_TRUE(Run()) << c.Name;
+    EXPECT_EQ(c.FailingText == String("second") ? "R=1~more~more|second|1" : "R=1~more~more|mended|1", Texts())
+        << c.Name;
+    TearDown();
+  }
+}
+
 }  // namespace

@@ -132,6 +132,28 @@ TEST_F(EngineVerticalBandsTest, ARowWhoseCellFailsLeavesItsBandForTheNextBuild) 
       Cells());
 }
 
+// The row's own object, outside the vertical bands, fails once the row's cells are made: the
+// band is left without the copies for the next build.
+TEST_F(EngineVerticalBandsTest, ARowWhoseOwnObjectFailsAfterItsCellsLeavesNoCopies) {
+  CrossTable(2);
+  auto* rows = static_cast<TqelBand*>(page->FindObject("R"));
+  TqelMemoView* note = AddMemo(rows, "!");
+  note->SetBounds(180, 0, 20, 10);
+  bool armed = true;
+  report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([&](TqelReportComponent* Sender) {
+    if (armed && Sender == note) throw Exception("broken");
+  }));
+  EXPECT_THROW(Build(), Exception);
+  EXPECT_EQ(std::vector<TqelComponent*>{note}, rows->GetObjects());
+  armed = false;
+  Prepared()->Clear();
+  ASSERT_TRUE(Build()) << report->GetErrors()->GetText();
+  EXPECT_EQ(
+      "[H0(0:产品 40:Jan 90:Feb 140:合计) R(180:! 0:a 40:1 90:2 140:3) R(180:! 0:b 40:2 90:4 140:6)"
+      " F(0:合计 40:3 90:6 140:3)]",
+      Cells());
+}
+
 TEST_F(EngineVerticalBandsTest, APageOfEndlessWidthGrowsToHoldTheRow) {
   CrossTable(4);
   page->SetEndlessWidth(true);
