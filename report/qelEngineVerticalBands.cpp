@@ -177,6 +177,8 @@ void TqelEngine::ShowVerticalBand(TqelBand* Band) {
   curBand_ = footer && cellsBand_ && !IsTotalsBand(cellsBand_) ? Band : cellsBand_;
   report->SetCurrentObjectName(Band->GetName());
   Band->SaveState();
+  // A column that fails is as designed for the next build of a design that is not reloaded.
+  auto undo = OnFailure([Band] { Band->RestoreState(); });
   {
     auto shown = Finally([this, previous = curVBand_] { curVBand_ = previous; });
     curVBand_ = Band;

@@ -154,6 +154,20 @@ TEST_F(EngineVerticalBandsTest, ARowWhoseOwnObjectFailsAfterItsCellsLeavesNoCopi
       Cells());
 }
 
+// A month column made wider for its row, whose cell then fails, is as designed for the next build.
+TEST_F(EngineVerticalBandsTest, AColumnWhoseCellFailsIsLeftAsDesigned) {
+  CrossTable(2);
+  auto* months = static_cast<TqelBand*>(page->FindObject("V"));
+  TqelComponent* cell = report->FindObject("RMemo1");
+  bool armed = true;
+  report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([&](TqelReportComponent* Sender) {
+    if (Sender == months) months->SetWidth(60);
+    if (armed && Sender == cell) throw Exception("broken");
+  }));
+  EXPECT_THROW(Build(), Exception);
+  EXPECT_EQ(50, months->GetWidth());
+}
+
 TEST_F(EngineVerticalBandsTest, APageOfEndlessWidthGrowsToHoldTheRow) {
   CrossTable(4);
   page->SetEndlessWidth(true);
