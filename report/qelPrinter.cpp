@@ -279,14 +279,14 @@ void TqelPrinter::StartSheet() { StartPage(GetDC()); }
 void TqelPrinter::EndSheet() { EndPage(GetDC()); }
 
 void TqelPrinter::EndJob() {
-  try {
-    EndDoc(GetDC());
-  } catch (const Exception&) {
-    // A document that cannot be ended is given up; the printer goes on.
-  }
-  printing_ = false;
-  RecreateDC();
-  selectedBin_ = -1;
+  // The printer goes back to measuring however the document ends. One that cannot be ended
+  // (written to its file or taken by the queue) was not printed: its caller must hear so.
+  auto measuring = Finally([this] {
+    printing_ = false;
+    RecreateDC();
+    selectedBin_ = -1;
+  });
+  EndDoc(GetDC());
 }
 
 void TqelPrinter::AbortJob() {

@@ -6,6 +6,7 @@
 #include "platform/backend/graphics/Cups.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TempFolder.h"
 #include "report/qelPrinter.h"
 #include "tests/print/CupsServer.h"
@@ -110,6 +111,20 @@ protected:
     backend::cups::SetServer(s.Address());
   }
   void WriteProfile(const String& Text) { WriteBytes(Path("win.ini"), Text); }
+  // The test queue takes jobs or refuses them, as an administrator switches it.
+  void SetAccepting(bool Accepting) {
+    const std::string address = CupsServer::Instance().Address();
+    http_t* http = httpConnect2("127.0.0.1", std::stoi(address.substr(address.find(':') + 1)), nullptr, AF_INET,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 3000, nullptr);
+    ASSERT_NE(http, nullptr);
+    ipp_t* request = ippNewRequest(Accepting ? IPP_OP_CUPS_ACCEPT_JOBS : IPP_OP_CUPS_REJECT_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, "ipp://localhost/printers/velmora");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, request, "/admin/"));
+    const ipp_status_t status = cupsLastError();
+    httpClose(http);
+    ASSERT_LE(status, IPP_STATUS_OK_EVENTS_COMPLETE) << cupsLastErrorString();
+  }
 };
 
 TEST_F(qelPrintersTest, NoServerGivesTheVirtualPrinter) {
@@ -279,6 +294,32 @@ TEST_F(qelPrintersTest, AJobToAPdfFile) {
   // The canvas's font keeps its points at the printer's resolution.
   EXPECT_EQ(printer.GetCanvas()->GetFont()->GetPixelsPerInch(), 600);
   EXPECT_EQ(printer.GetCanvas()->GetFont()->GetSize(), 12);
+}
+
+// A document the queue no longer takes when it ends (the queue stopped accepting jobs while it
+// was drawn) is an error the caller hears, not a job reported done; the printer still goes back
+// to measuring, and prints the next job once the queue takes jobs again.
+TEST_F(qelPrintersTest, ADocumentTheQueueRefusesAtItsEndIsAnError) {
+  UseServer();
+  CupsServer& server = CupsServer::Instance();
+  server.SkipJobs();
+  TqelPrinter printer("velmora", "");
+  printer.Initialize();
+  auto job = [&printer] {
+    printer.StartJob();
+    printer.StartSheet();
+    printer.GetCanvas()->TextOut(100, 100, "单价");
+    printer.EndSheet();
+  };
+  job();
+  SetAccepting(false);
+  auto accepting = Finally([this] { SetAccepting(true); });
+  EXPECT_THROW(printer.EndJob(), EPrinter);
+  EXPECT_FALSE(printer.IsPrinting());
+  SetAccepting(true);
+  job();
+  printer.EndJob();
+  EXPECT_EQ(server.TakeJobs().size(), 1u);
 }
 
 TEST_F(qelPrintersTest, ARawJobReachesTheQueueUnchanged) {
