@@ -10,6 +10,7 @@
 
 #include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
@@ -667,6 +668,8 @@ void TControl::SetBiDiMode(TBiDiMode Value) {
   // What is drawn from one side is now drawn from the other.
   Invalidate();
 }
+
+bool TControl::UseRightToLeftAlignment() const { return SysLocale.MiddleEast && biDiMode_ == bdRightToLeft; }
 
 void TControl::SetParentBiDiMode(bool Value) { SetParentFlag(parentBiDiMode_, Value, CM_PARENTBIDIMODECHANGED); }
 

@@ -483,7 +483,9 @@ public:
   bool GetParentBiDiMode() const { return parentBiDiMode_; }
   void SetParentBiDiMode(bool Value);
   bool IsRightToLeft() const { return biDiMode_ != bdLeftToRight; }
-  bool UseRightToLeftAlignment() const { return biDiMode_ == bdRightToLeft; }
+  // Mirrored layout: a right-to-left BiDiMode on a system locale that writes right to left
+  // (SysLocale.MiddleEast); on any other locale such a BiDiMode changes the reading order only.
+  bool UseRightToLeftAlignment() const;
   bool UseRightToLeftReading() const { return biDiMode_ != bdLeftToRight; }
   // The text of the control: Caption and Text are the same value (WM_SETTEXT for windows).
   String GetText();

@@ -2,7 +2,6 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/DBCtrls.h"
 
-#include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
 
@@ -53,8 +52,7 @@ bool OkToChangeFieldAlignment(TField* AField, TAlignment) { return !dynamic_cast
 
 bool DBUseRightToLeftAlignment(TControl* AControl, TField* AField) {
   TAlignment alignment = AField ? AField->GetAlignment() : taLeftJustify;
-  return SysLocale.MiddleEast && AControl && AControl->GetBiDiMode() == bdRightToLeft &&
-         OkToChangeFieldAlignment(AField, alignment);
+  return AControl && AControl->UseRightToLeftAlignment() && OkToChangeFieldAlignment(AField, alignment);
 }
 
 void TFieldDataLink::SetFieldName(const String& Value) {

@@ -10,6 +10,7 @@
 
 #include "editors/qvDropDownEdit.h"
 #include "platform/classes/TypInfo.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/Screenshots.h"
@@ -257,6 +258,7 @@ TEST_F(TComboBoxOwnerDrawTest, ATallRowCentresItsTextTwoPixelsInFromTheLeft) {
 }
 
 TEST_F(TComboBoxOwnerDrawTest, ARightToLeftListDrawsItsTextAtTheRight) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Combo->SetBiDiMode(bdRightToLeft);
   OpenList();
   const TRect row = List()->ItemRect(6);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GroupRowsFixture.h"
@@ -174,6 +175,7 @@ TEST_F(DBGridWubGroupPanelTest, ThePanelWithLevelsAndGroupRowsWithIndents) {
 // Right to left the panel is mirrored: the levels' staircase runs from the right, and the mouse
 // finds each level where it is drawn.
 TEST_F(DBGridWubGroupPanelTest, RightToLeftThePanelRunsFromTheRight) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Grid->SetBiDiMode(bdRightToLeft);
   ShowPanel(40);
   Unit->GetTitle()->SetTitleButton(true);

@@ -13,6 +13,7 @@
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/windows/UxTheme.h"
@@ -234,8 +235,7 @@ TEST_F(DBGridWubInplaceEditTest, ColumnButtonsStandRightToLeftWithTheMainButtonN
   editor->GetEditRect(text);
   EXPECT_EQ(text, TRect(2, 2, w - 2 - editor->GetButtonsWidth(), editor->GetHeight()));
 
-  const bool middleEast = SysLocale.MiddleEast;
-  SysLocale.MiddleEast = true;
+  const TSystemLocaleDirection rightToLeftLocale(true);
   code->SetBiDiMode(bdRightToLeft);
   Reload();
   EXPECT_EQ(editor->GetButtonControl(3)->GetLeft(), 0);
@@ -244,7 +244,6 @@ TEST_F(DBGridWubInplaceEditTest, ColumnButtonsStandRightToLeftWithTheMainButtonN
   EXPECT_EQ(editor->GetButtonControl(0)->GetLeft(), 18 + 16 + 14);
   editor->GetEditRect(text);
   EXPECT_EQ(text.Left, 2 + editor->GetButtonsWidth());
-  SysLocale.MiddleEast = middleEast;
 }
 
 TEST_F(DBGridWubInplaceEditTest, AFlatUnthemedGridSeparatesTheButtonsByOnePixelLines) {
@@ -839,12 +838,10 @@ TEST_F(DBGridWubInplacePicturesTest, ThreeColumnButtonsOfARightToLeftColumnStand
     button->SetVisible(true);
     button->SetStyle(style);
   }
-  const bool middleEast = SysLocale.MiddleEast;
-  SysLocale.MiddleEast = true;
+  const TSystemLocaleDirection rightToLeftLocale(true);
   name->SetBiDiMode(bdRightToLeft);
   Open();
   EXPECT_TRUE(Matches(EditorOn(name), "right-to-left-buttons"));
-  SysLocale.MiddleEast = middleEast;
 }
 
 TEST_F(DBGridWubInplacePicturesTest, AnEmptyRequiredFieldIsUnderlinedByARedDottedLine) {

@@ -9,6 +9,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "platform/windows/UxTheme.h"
@@ -413,6 +414,7 @@ TEST_F(DBGridWubPaintTest, ACellButtonIsFoundWhereAClickPressesIt) {
 // The mouse on a painted cell button brings that button up and the mouse on the cell's text
 // none, also in a right-to-left grid, which paints the buttons at the cell's left.
 TEST_F(DBGridWubPaintTest, TheCellButtonUnderTheMouseComesUp) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghHotTrack});
   ShowLines(3);
   TColumnWub* code = Grid->GetColumns()->GetItem(0);
@@ -434,6 +436,52 @@ TEST_F(DBGridWubPaintTest, TheCellButtonUnderTheMouseComesUp) {
     const std::vector<uint32_t> resting = buttonWithMouseAt((cell.Left + cell.Right) / 2);
     EXPECT_EQ(buttonWithMouseAt(mode == bdLeftToRight ? cell.Left + 4 : cell.Right - 4), resting) << "on the text";
     EXPECT_NE(buttonWithMouseAt(button), resting) << "on the button";
+  }
+}
+
+// A right-to-left grid is painted mirrored only where the locale writes right to left; on either
+// locale a column button is pressed where it is painted, by the editor's button standing there.
+TEST_F(DBGridWubPaintTest, ACellButtonIsPressedWhereItIsPaintedOnEitherLocale) {
+  ShowLines(3);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  TEditButtonWub* plus = code->GetEditButtons()->Add();
+  plus->SetVisible(true);
+  plus->SetStyle(ebsPlusWub);
+  Integer clicks = 0;
+  plus->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
+  Grid->SetBiDiMode(bdRightToLeft);
+  for (const bool rightToLeftLocale : {false, true}) {
+    SCOPED_TRACE(rightToLeftLocale ? "right-to-left locale" : "left-to-right locale");
+    const TSystemLocaleDirection locale(rightToLeftLocale);
+    Grid->SetEditorMode(false);
+    code->SetAlwaysShowEditButton(false);
+    Pump();
+    const TRect cell = Grid->CellRect(1, 2);
+    const Integer y = cell.Top + Grid->GetCellButtonHeight() / 2;
+    const TRect line(cell.Left, y, cell.Right, y + 1);
+    const std::vector<uint32_t> without = PaintedPixels(line);
+    code->SetAlwaysShowEditButton(true);
+    Pump();
+    const std::vector<uint32_t> with = PaintedPixels(line);
+    Integer first = -1, last = -1;
+    for (Integer x = 0; x < Integer(with.size()); ++x)
+      if (with[size_t(x)] != without[size_t(x)]) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0) << "the button is painted";
+    const Integer painted = cell.Left + (first + last) / 2;
+    EXPECT_EQ(painted < (cell.Left + cell.Right) / 2, rightToLeftLocale) << "mirrored only on that locale";
+    clicks = 0;
+    PumpFor(GetDoubleClickTime() + 100);
+    ::Click(Grid->GetHandle(), painted, y);
+    EXPECT_EQ(clicks, 1) << "a click on the painted button presses it";
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    ASSERT_TRUE(editor && editor->IsShown());
+    TEditButtonControlWub* button = editor->GetButtonControl(1);
+    const Integer left = Grid->ScreenToClient(button->ClientToScreen(TPoint(0, 0))).X;
+    EXPECT_LE(left, painted) << "the editor's button stands where the painted one did";
+    EXPECT_GT(left + button->GetWidth(), painted) << "the editor's button stands where the painted one did";
   }
 }
 

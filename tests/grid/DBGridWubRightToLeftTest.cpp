@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/testing/TestLocale.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 
@@ -11,6 +12,7 @@ namespace {
 class DBGridWubRightToLeftTest : public GridFormTest {};
 
 TEST_F(DBGridWubRightToLeftTest, RightToLeftGridPicture) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Form->SetBounds(0, 0, 340, 200);
   OpenLines(5,
             "SELECT code, name || ' (' || qty || ')' AS label, price, '零件 ' || code AS part FROM lines ORDER BY id");

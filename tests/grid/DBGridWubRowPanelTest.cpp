@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/classes/Filer.h"
+#include "platform/testing/TestLocale.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubPanels.h"
@@ -250,6 +251,7 @@ TEST_F(DBGridWubRowPanelTest, ColumnsAreFoundAtPointsOfThePanel) {
 }
 
 TEST_F(DBGridWubRowPanelTest, RightToLeftPointsAreMirroredInThePanel) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Code = AddColumn("code", 60);
   Name = AddColumn("name", 80);
   Grid->SetBiDiMode(bdRightToLeft);

@@ -5,6 +5,7 @@
 #include "grid/base/DBCtrlsWub.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/gridbase/OrdersFormFixture.h"
 #include "tests/gridbase/SolidImages.h"
@@ -243,7 +244,7 @@ TEST_F(DBEditWubLookTest, MiddleEasternSystemsGiveARightToLeftWindowItsReadingOr
     return DWORD(GetWindowLong(e->GetHandle(), GWL_EXSTYLE));
   };
   EXPECT_FALSE(exStyle() & WS_EX_RTLREADING);
-  SysLocale.MiddleEast = true;
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Focus(e);
   DWORD style = exStyle();
   EXPECT_TRUE(style & WS_EX_RTLREADING);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/gridbase/GridsWubFixture.h"
@@ -194,6 +195,7 @@ TEST_F(GridWubTest, ScrollingPaintsWhatAFullRepaintPaints) {
 // Shift and the arrow keys leaves no piece of the old rectangle and misses none of the new one,
 // left to right and mirrored.
 TEST_F(GridWubTest, ExtendingARowSelectionRedrawsItsFocusRectangle) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Grid->SetOptions(Grid->GetOptions() + TGridOptionsWub{gwoRowSelect});
   Grid->OnDraw = Label;
   ShowForm();
@@ -222,6 +224,7 @@ TEST_F(GridWubTest, ExtendingARowSelectionRedrawsItsFocusRectangle) {
 // lit top and the side where the cell starts (the left, or the right when mirrored) and paints
 // the other two sides over in the fixed colour.
 TEST_F(GridWubTest, RaisedEdgesOfFixedCells) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   const COLORREF light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);
   struct Case {
     bool flat, mirrored;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "grid/base/GridsWubDrag.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/Screenshots.h"
 #include "tests/gridbase/GridsWubFixture.h"
@@ -15,6 +16,7 @@ namespace {
 // line at 255, column 1 covers 191..254 with its line at 190, and so on.
 class RightToLeftTest : public GridWubTest {
 protected:
+  const TSystemLocaleDirection rightToLeftLocale{true};
   void SetUp() override {
     GridWubTest::SetUp();
     Grid->SetBiDiMode(bdRightToLeft);

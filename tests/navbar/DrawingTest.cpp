@@ -4,18 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/rtl/FormatSettings.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
-// Sets the locale's writing direction for one test and puts it back.
-struct TLocaleDirection {
-  bool Saved = SysLocale.MiddleEast;
-  explicit TLocaleDirection(bool RightToLeft) { SysLocale.MiddleEast = RightToLeft; }
-  ~TLocaleDirection() { SysLocale.MiddleEast = Saved; }
-};
-
 // A 32 x 32 image whose upper-left 16 x 16 square is red and the rest transparent.
 Integer AddCornerImage(TImageList* List) {
   TBitmap b;
@@ -57,7 +50,7 @@ TEST_F(NavbarTest, RightToLeftCaptionsSwapTheImageSide) {
       {true, bdRightToLeft, true},   {true, bdRightToLeftReadingOnly, true},
   };
   for (const Case& c : cases) {
-    TLocaleDirection direction(c.MiddleEast);
+    const TSystemLocaleDirection direction(c.MiddleEast);
     TZembar* bar = MainWindowBar();
     bar->GetHeaderImages()->SetList(1, Form->ImageList1);
     bar->GetSettings()->SetHeight(40);

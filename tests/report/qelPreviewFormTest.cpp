@@ -5,6 +5,7 @@
 
 #include "PreviewTestSupport.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
@@ -307,6 +308,7 @@ TEST_F(qelPreviewFormTest, WithoutADesignerEditingAPageOrTheTemplateChangesNothi
 // window read left to right and in a mirrored one; its "Show template" offers the design pages to
 // a designer, which this program lacks, so nothing changes.
 TEST_F(qelPreviewFormTest, TheEditButtonsRightButtonOpensTheTemplateMenu) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
     SCOPED_TRACE(mode == bdLeftToRight ? "left to right" : "right to left");
     Application->SetBiDiMode(mode);
@@ -364,6 +366,7 @@ TEST_F(qelPreviewFormTest, TheEditButtonsRightButtonOpensTheTemplateMenu) {
 
 // The tool bar runs from the right edge in the same order, the close button at its left end.
 TEST_F(qelPreviewFormTest, AProgramReadingRightToLeftGetsTheWindowMirrored) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Application->SetBiDiMode(bdRightToLeft);
   TqelPreviewForm* form = Show(3);
   Application->SetBiDiMode(bdLeftToRight);

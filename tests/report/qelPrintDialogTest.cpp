@@ -5,6 +5,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "report/qelPrintDialog.h"
 #include "PrintTestSupport.h"
@@ -77,6 +78,7 @@ TEST_F(qelPrintDialogTest, ItShowsTheTextsListsAndPrinterAndCancelPrintsNothing)
 }
 
 TEST_F(qelPrintDialogTest, AProgramReadingRightToLeftGetsItMirrored) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
   Application->SetBiDiMode(bdRightToLeft);
   auto leftToRight = Finally([] { Application->SetBiDiMode(bdLeftToRight); });
   EXPECT_FALSE(PrintThroughDialog([](TqelPrintDialog* form) {

@@ -11,6 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/UxTheme.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -275,6 +276,27 @@ TEST_F(SmallNamesTest, DataAwareRightToLeftOnlyOnMiddleEastLocalesAndNotForNumbe
   SysLocale = GetSysLocale("zh_CN");
   EXPECT_FALSE(DBUseRightToLeftAlignment(edit, &text));
   SysLocale = saved;
+}
+
+// A right-to-left BiDiMode mirrors a control's layout only on a system locale that writes right
+// to left; only bdRightToLeft mirrors it there.
+TEST_F(SmallNamesTest, RightToLeftAlignmentOnlyOnAMiddleEasternLocale) {
+  auto* edit = new TEdit(Form);
+  const struct {
+    bool RightToLeftLocale;
+    TBiDiMode Mode;
+    bool Aligned;
+  } cases[] = {
+      {true, bdRightToLeft, true},         {false, bdRightToLeft, false},
+      {true, bdRightToLeftNoAlign, false}, {true, bdRightToLeftReadingOnly, false},
+      {true, bdLeftToRight, false},        {false, bdLeftToRight, false},
+  };
+  for (const auto& c : cases) {
+    const TSystemLocaleDirection locale(c.RightToLeftLocale);
+    edit->SetBiDiMode(c.Mode);
+    EXPECT_EQ(edit->UseRightToLeftAlignment(), c.Aligned)
+        << "locale right to left " << c.RightToLeftLocale << ", mode " << int(c.Mode);
+  }
 }
 
 TEST_F(SmallNamesTest, DescriptionsSettingTheNewPropertiesLoadAndWriteBack) {
