@@ -1128,8 +1128,7 @@ void TCustomDBEditWub::ResetButtonControl(TEditButtonControlLineRec& Entry, TEdi
   control->SetFlat(flat_);
   Integer width = 0;
   if (Button->GetVisible())
-    width =
-        Button->GetWidth() > 0 ? Button->GetWidth() : (flat_ ? GetFlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL));
+    width = Button->WidthOrDefault(flat_ ? GetFlatButtonWidth() : GetSystemMetrics(SM_CXVSCROLL));
   control->SetWidth(width);
   if (Button->GetVisible()) {
     Integer height = AvailableHeight;

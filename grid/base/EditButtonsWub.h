@@ -65,6 +65,10 @@ public:
   // 0: the hosting editor's default width.
   Integer GetWidth() const { return width_; }
   void SetWidth(Integer Value);
+  // The width the button takes in a host whose default is DefaultWidth: a Width below 1 (0, or a
+  // negative one, which has no size of its own) takes the default, wherever the button is laid
+  // out, painted or found under the mouse.
+  Integer WidthOrDefault(Integer DefaultWidth) const { return width_ >= 1 ? width_ : DefaultWidth; }
   TButtonClickEventWub GetOnClick() const { return onClick_; }
   void SetOnClick(const TButtonClickEventWub& Value) { onClick_ = Value; }
   TButtonDownEventWub GetOnDown() const { return onDown_; }

@@ -458,7 +458,7 @@ Integer TColumnWub::EditButtonsWidth() {
   for (Integer i = 0; i < editButtons_->GetCount(); ++i) {
     TEditButtonWub* button = editButtons_->GetItem(i);
     if (!button->GetVisible()) continue;
-    width += button->GetWidth() != 0 ? button->GetWidth() : standard;
+    width += button->WidthOrDefault(standard);
     if (flatClassic) ++width;
   }
   return width;

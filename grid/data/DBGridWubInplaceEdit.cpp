@@ -349,7 +349,7 @@ bool TDBGridInplaceEdit::DressButtonControl(Integer Index, bool Flat) {
     control->SetGlyph(button->GetGlyph());
     control->SetNumGlyphs(TNumGlyphs(button->GetNumGlyphs()));
     control->SetHint(button->GetHint());
-    if (button->GetWidth() > 0) width = button->GetWidth();
+    width = button->WidthOrDefault(defaultWidth);
   }
   control->SetVisible(visible);
   control->SetFlat(Flat);

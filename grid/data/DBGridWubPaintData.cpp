@@ -350,8 +350,7 @@ Integer TCustomDBGridWub::DropDownCellButtonWidth() const {
 }
 
 Integer TCustomDBGridWub::EditCellButtonWidth(TEditButtonWub* Button) const {
-  return (Button->GetWidth() >= 1 ? Button->GetWidth() : CellButtonWidth()) +
-         (GetFlat() && !AreThemesEnabled() ? 1 : 0);
+  return Button->WidthOrDefault(CellButtonWidth()) + (GetFlat() && !AreThemesEnabled() ? 1 : 0);
 }
 
 void TCustomDBGridWub::DrawCellButton(TColumnWub* Column, TCanvas* Canvas, TEditButtonStyleWub Style,

@@ -49,6 +49,35 @@ protected:
     SendMessage(Grid->GetHandle(), WM_PAINT, reinterpret_cast<WPARAM>(painted.GetHandle()), 0);
     return BitmapPixels(painted.GetBitmap(), Area);
   }
+  // The pixels, left and right relative to Cell, that Column's always shown buttons change on the
+  // pixel row Y; left -1 when they change none. The column shows its buttons afterwards.
+  std::pair<Integer, Integer> PaintedButtonsSpan(TColumnWub* Column, const TRect& Cell, Integer Y) {
+    const TRect line(Cell.Left, Y, Cell.Right, Y + 1);
+    Column->SetAlwaysShowEditButton(false);
+    Pump();
+    const std::vector<uint32_t> without = PaintedPixels(line);
+    Column->SetAlwaysShowEditButton(true);
+    Pump();
+    const std::vector<uint32_t> with = PaintedPixels(line);
+    Integer first = -1, last = -1;
+    for (Integer x = 0; x < Integer(with.size()); ++x)
+      if (with[size_t(x)] != without[size_t(x)]) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    return {first, last};
+  }
+  // Clicks the grid at X, Y after the double-click time; answers where the editor then shows
+  // its button Index, in the grid's client (an empty rectangle when no editor shows).
+  TRect ClickedEditorButton(Integer X, Integer Y, Integer Index) {
+    PumpFor(GetDoubleClickTime() + 100);
+    ::Click(Grid->GetHandle(), X, Y);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    if (!editor || !editor->IsShown()) return TRect();
+    TEditButtonControlWub* button = editor->GetButtonControl(Index);
+    const TPoint at = Grid->ScreenToClient(button->ClientToScreen(TPoint(0, 0)));
+    return TRect(at.X, at.Y, at.X + button->GetWidth(), at.Y + button->GetHeight());
+  }
   // The in-title filter button of raw column ACol.
   TRect TitleFilterButton(Integer ACol) {
     const TRect title = Grid->CellRect(ACol, 0);
@@ -454,34 +483,45 @@ TEST_F(DBGridWubPaintTest, ACellButtonIsPressedWhereItIsPaintedOnEitherLocale) {
     SCOPED_TRACE(rightToLeftLocale ? "right-to-left locale" : "left-to-right locale");
     const TSystemLocaleDirection locale(rightToLeftLocale);
     Grid->SetEditorMode(false);
-    code->SetAlwaysShowEditButton(false);
-    Pump();
     const TRect cell = Grid->CellRect(1, 2);
     const Integer y = cell.Top + Grid->GetCellButtonHeight() / 2;
-    const TRect line(cell.Left, y, cell.Right, y + 1);
-    const std::vector<uint32_t> without = PaintedPixels(line);
-    code->SetAlwaysShowEditButton(true);
-    Pump();
-    const std::vector<uint32_t> with = PaintedPixels(line);
-    Integer first = -1, last = -1;
-    for (Integer x = 0; x < Integer(with.size()); ++x)
-      if (with[size_t(x)] != without[size_t(x)]) {
-        if (first < 0) first = x;
-        last = x;
-      }
+    const auto [first, last] = PaintedButtonsSpan(code, cell, y);
     ASSERT_GE(first, 0) << "the button is painted";
     const Integer painted = cell.Left + (first + last) / 2;
     EXPECT_EQ(painted < (cell.Left + cell.Right) / 2, rightToLeftLocale) << "mirrored only on that locale";
     clicks = 0;
-    PumpFor(GetDoubleClickTime() + 100);
-    ::Click(Grid->GetHandle(), painted, y);
+    const TRect pressed = ClickedEditorButton(painted, y, 1);
     EXPECT_EQ(clicks, 1) << "a click on the painted button presses it";
-    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
-    ASSERT_TRUE(editor && editor->IsShown());
-    TEditButtonControlWub* button = editor->GetButtonControl(1);
-    const Integer left = Grid->ScreenToClient(button->ClientToScreen(TPoint(0, 0))).X;
-    EXPECT_LE(left, painted) << "the editor's button stands where the painted one did";
-    EXPECT_GT(left + button->GetWidth(), painted) << "the editor's button stands where the painted one did";
+    EXPECT_TRUE(pressed.Left <= painted && painted < pressed.Right) << "the editor's button stands there";
+  }
+}
+
+// A column button's Width below 1 takes the default width everywhere: the cell's text gives way
+// to a button of the default width at the cell's right, which a click there presses.
+TEST_F(DBGridWubPaintTest, AColumnButtonWidthBelowOneTakesTheDefaultWidth) {
+  ShowLines(3);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  TEditButtonWub* plus = code->GetEditButtons()->Add();
+  plus->SetVisible(true);
+  plus->SetStyle(ebsPlusWub);
+  Integer clicks = 0;
+  plus->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
+  const Integer standard = Grid->CellButtonWidth();
+  for (const Integer width : {0, -1, -5}) {
+    SCOPED_TRACE(testing::Message() << "Width " << width);
+    plus->SetWidth(width);
+    Grid->SetEditorMode(false);
+    EXPECT_EQ(code->EditButtonsWidth(), standard);
+    const TRect cell = Grid->CellRect(1, 2);
+    const Integer y = cell.Top + Grid->GetCellButtonHeight() / 2;
+    EXPECT_EQ(PaintedButtonsSpan(code, cell, y), std::make_pair(cell.GetWidth() - standard, cell.GetWidth() - 1));
+    EXPECT_EQ(Grid->CellButtonAt(1, 2, cell.GetWidth() - standard, 1), 1);
+    EXPECT_EQ(Grid->CellButtonAt(1, 2, cell.GetWidth() - standard - 1, 1), -1);
+    clicks = 0;
+    const TRect pressed = ClickedEditorButton(cell.Right - standard / 2, y, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(pressed.Left, cell.Right - standard);
+    EXPECT_EQ(pressed.Right, cell.Right);
   }
 }
 
