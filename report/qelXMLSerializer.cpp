@@ -517,10 +517,16 @@ void TqelXMLSerializer::AddFixup(TPersistent* Obj, const TPropInfo* Prop, const 
   fixups_.push_back({Obj, Prop, Value});
 }
 
-TComponent* TqelXMLSerializer::FindReferenced(const String& Name) const {
+TComponent* TqelXMLSerializer::FindReferenced(const String& Name, TClass Wanted) const {
   if (!owner_) return nullptr;
-  if (TComponent* found = owner_->FindObject(Name)) return found;
-  return FindComponentByPath(owner_, Name);
+  TComponent* found = owner_->FindObject(Name);
+  if (!found) return FindComponentByPath(owner_, Name);
+  if (found->InheritsFrom(Wanted)) return found;
+  // A report object that the property cannot hold is not the one meant: a data page that a load
+  // named "Data" stands beside the form's dataset "Data" that a band refers to.
+  TComponent* form = owner_->GetOwner();
+  TComponent* outside = form ? form->FindComponent(Name) : nullptr;
+  return outside && outside->InheritsFrom(Wanted) ? outside : found;
 }
 
 void TqelXMLSerializer::ResolveFixups() {
@@ -528,7 +534,8 @@ void TqelXMLSerializer::ResolveFixups() {
   fixups.swap(fixups_);
   for (const TqelFixupItem& fixup : fixups) {
     try {
-      if (TComponent* found = FindReferenced(fixup.Value)) SetObjectProp(fixup.Object, fixup.Prop, found);
+      if (TComponent* found = FindReferenced(fixup.Value, fixup.Prop->GetPropType()->GetClassType()))
+        SetObjectProp(fixup.Object, fixup.Prop, found);
     } catch (const Exception& e) {
       errors_->Add(e.GetMessage());
     }

@@ -131,7 +131,7 @@ private:
   static TqelAttributePlan::TValue ConvertedValue(const TPropInfo* Prop, const String& Value);
   static void SetConverted(TPersistent* Obj, const TPropInfo* Prop, const TqelAttributePlan::TValue& Value);
   void ReadDefinedData(TPersistent* Obj, const String& Hex);
-  TComponent* FindReferenced(const String& Name) const;
+  TComponent* FindReferenced(const String& Name, TClass Wanted) const;
 
   std::unique_ptr<TStringList> errors_;
   std::vector<TqelFixupItem> fixups_;

@@ -76,6 +76,33 @@ TEST_F(qelReportTest, ABuildRunsTheEngineAndTheDesignComesBackTwiceInARow) {
   EXPECT_EQ(TestPagesOf(report.get())->Clears, 2);
 }
 
+// The data page a reload adds takes the name "Data" when no report object has it; a dataset of
+// the report's form may well be called so. Every later reload must still bind the design's
+// references to that dataset, not to the page, and the build must not report the page as a fault.
+TEST_F(qelReportTest, AFormDatasetNamedLikeTheDataPageBuildsTheSameEveryTime) {
+  TComponent form(nullptr);
+  form.SetName("OrderForm");
+  auto* rows = new TqelUserDataSet(&form);
+  rows->SetName("Data");
+  auto* owned = new TqelReport(&form);
+  owned->GetEngineOptions()->SetNewSilentMode(simReThrow);
+  auto* ownedBand = new TqelMasterData(new TqelReportPage(owned));
+  ownedBand->SetName("MasterData1");
+  ownedBand->SetDataSet(rows);
+  owned->GetDataSets()->Add()->SetDataSet(rows);
+  for (int build = 1; build <= 3; ++build) {
+    bool built = false;
+    EXPECT_NO_THROW(built = owned->BuildReport(true)) << build;
+    EXPECT_TRUE(built) << build;
+    EXPECT_EQ(owned->GetErrors()->GetCount(), 0) << build;
+    auto* restored = dynamic_cast<TqelMasterData*>(owned->FindObject("MasterData1"));
+    ASSERT_NE(restored, nullptr) << build;
+    EXPECT_EQ(restored->GetDataSet(), rows) << build;
+    EXPECT_EQ(owned->GetDataSets()->GetItems(0)->GetDataSet(), rows) << build;
+  }
+  EXPECT_EQ(TestEngineOf(owned)->Runs, 3);
+}
+
 TEST_F(qelReportTest, WithoutRestoreAfterBuildTheRunsChangesStay) {
   report->GetEngineOptions()->SetRestoreAfterBuild(false);
   TestEngineOf(report.get())->OnRun = [&] { memo->SetCaption("built"); };
