@@ -91,7 +91,15 @@ TqelDataSet* TqelHeldRows::Rows() const {
 void TqelHeldRows::First() { Rows()->First(); }
 bool TqelHeldRows::Eof() { return Rows()->Eof(); }
 void TqelHeldRows::Next() { Rows()->Next(); }
-void TqelHeldRows::Prior() { Rows()->Prior(); }
+bool TqelHeldRows::TryPrior() {
+  TqelDataSet* rows = Rows();
+  try {
+    rows->Prior();
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // TqelEngine: life

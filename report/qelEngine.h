@@ -87,7 +87,8 @@ public:
   void First();
   bool Eof();
   void Next();
-  void Prior();
+  // Moves one row back; false when the dataset cannot go back. Rows no longer held raise.
+  bool TryPrior();
 
 private:
   TqelDataSet* Rows() const;
@@ -216,12 +217,12 @@ private:
   void CollectDetails(TqelDataBand* Master, std::vector<TqelBand*>& List, size_t From);
   // ---- data bands and groups ----
   void RunDataBand(TqelDataBand* Band, double& RowStartY);
-  void ShowDataRow(TqelDataBand* Band, TqelDataRowState& State);
+  void ShowDataRow(TqelDataBand* Band, TqelDataRowState& State, TqelHeldRows& Rows);
   void ShowDataFooter(TqelDataBand* Band, const TqelDataRowState& State);
   // Closes a partly filled line of columns.
   void CloseColumns(TqelDataBand* Band, const TqelDataRowState& State);
   void InitGroups(TqelDataBand* Band, size_t FromLevel, bool FirstTime);
-  void CheckGroups(TqelDataBand* Band, TqelDataRowState& State);
+  void CheckGroups(TqelDataBand* Band, TqelDataRowState& State, TqelHeldRows& Rows);
   void ShowGroupFooters(TqelDataBand* Band, size_t FromLevel);
   void ApplyDrillDown(TqelDataBand* Band);
   std::vector<TqelGroupHeader*> GroupChain(TqelDataBand* Band) const;

@@ -178,7 +178,7 @@ void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
   state.RowStartY = RowStartY;
   while (!rows.Eof()) {
     const bool shown = HasDetailData(Band, Band->IsPrintIfDetailEmpty());
-    if (shown) ShowDataRow(Band, state);
+    if (shown) ShowDataRow(Band, state, rows);
     firstRowOfPage_ = false;
     if (shown && Band->IsFooterAfterEach()) ShowBand(Band->GetFooterBand());
     if (!grouped && Band->IsKeepTogether()) EndKeep(Band);
@@ -190,7 +190,7 @@ void TqelEngine::RunDataBand(TqelDataBand* Band, double& RowStartY) {
   RowStartY = state.RowStartY;
 }
 
-void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
+void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State, TqelHeldRows& Rows) {
   const bool grouped = Band->GetFirstGroup() != nullptr;
   const bool keepHeader = Band->IsKeepHeader() && Band->GetHeaderBand();
   if (!State.Printed) {
@@ -207,7 +207,7 @@ void TqelEngine::ShowDataRow(TqelDataBand* Band, TqelDataRowState& State) {
     if (!State.Printed)
       InitGroups(Band, 0, true);
     else
-      CheckGroups(Band, State);
+      CheckGroups(Band, State, Rows);
   }
   TqelCustomPreviewPages* pages = GetPreviewPages();
   if (Band->IsKeepFooter()) {
@@ -296,7 +296,7 @@ void TqelEngine::InitGroups(TqelDataBand* Band, size_t FromLevel, bool FirstTime
   }
 }
 
-void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State) {
+void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State, TqelHeldRows& Rows) {
   ApplyDrillDown(Band);
   const std::vector<TqelGroupHeader*> chain = GroupChain(Band);
   for (size_t level = 0; level < chain.size(); ++level) {
@@ -304,16 +304,11 @@ void TqelEngine::CheckGroups(TqelDataBand* Band, TqelDataRowState& State) {
     if (CalcFor(header, header->GetCondition()) == header->GetConditionValue()) continue;
     CloseColumns(Band, State);
     // The footers see the last row of the group they close; a dataset that cannot go back
-    // shows them the first row of the next one.
-    TqelHeldRows rows([Band] { return DataSetOf(Band); });
-    bool movedBack = true;
-    try {
-      rows.Prior();
-    } catch (const Exception&) {
-      movedBack = false;
-    }
+    // shows them the first row of the next one. The rows are the loop's: a handler of the
+    // check above may have freed or replaced them.
+    const bool movedBack = Rows.TryPrior();
     ShowGroupFooters(Band, level);
-    if (movedBack) rows.Next();
+    if (movedBack) Rows.Next();
     InitGroups(Band, level, false);
     Band->SetRowNo(1);
     ResetSuppressedValues(Band);

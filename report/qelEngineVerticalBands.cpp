@@ -151,7 +151,7 @@ void TqelEngine::RunVerticalBand(TqelDataBand* Band) {
     if (grouped && !state.Printed)
       InitGroups(Band, 0, true);
     else if (grouped)
-      CheckGroups(Band, state);
+      CheckGroups(Band, state, rows);
     SetLine(Band->GetRowNo(), Band->GetRowNoTotal());
     ShowBand(Band);
     Band->SetRowNo(Band->GetRowNo() + 1);

@@ -408,4 +408,43 @@ TEST_F(qelDBDatasetBuildTest, AReportDatasetFreedByAHandlerWhileBuildingStopsThe
   }
 }
 
+// A group's change is found while the row is checked, and the footers are shown with the rows
+// moved one back. A handler of that check (the condition's value) may free or replace the rows:
+// the build stops with the rows' "not connected" error, once, and moves no other dataset.
+TEST_F(qelDBDatasetBuildTest, RowsGoneWhileAGroupChangeIsCheckedStopTheBuild) {
+  enum TLoss { Freed, Replaced };
+  for (TLoss loss : {Freed, Replaced}) {
+    TearDown();
+    SetUp();
+    report->GetEngineOptions()->SetRestoreAfterBuild(false);
+    auto* rows = AddNumbered("Rows", 3);
+    auto* band = AddBand<TqelMasterData>("R", 100, 10);
+    band->SetDataSet(rows);
+    AddBand<TqelGroupHeader>("GH", 50, 10)->SetCondition("Group");
+    AddBand<TqelGroupFooter>("GF", 150, 10);
+    TqelDataSet* other = AddNumbered("Other", 3);
+    int priors = 0;
+    other->SetOnPrior(TNotifyEvent::FromFunction([&](TObject*) { ++priors; }));
+    int values = 0;
+    bool losing = true;
+    // Every row starts a group of its own; the second row's check loses the rows.
+    report->SetOnGetValue(TqelGetValueEvent::FromFunction([&](const String& Name, Variant& Value) {
+      if (Name != "Group") return;
+      Value = ++values;
+      if (values != 2 || !losing) return;
+      losing = false;
+      if (loss == Freed)
+        std::erase_if(dataSets, [rows](const auto& d) { return d.get() == rows; });
+      else
+        band->SetDataSet(other);
+    }));
+    EXPECT_FALSE(report->BuildReport(true)) << loss;
+    EXPECT_EQ(report->GetErrors()->GetText(), "DataSet Rows is not connected to data\r\n") << loss;
+    EXPECT_EQ(priors, 0) << loss;
+    EXPECT_EQ(other->GetRecNo(), 0) << loss;
+    band->SetDataSet(AddNumbered("Again", 2));
+    EXPECT_TRUE(report->BuildReport(true)) << loss << ": " << report->GetErrors()->GetText();
+  }
+}
+
 }  // namespace
