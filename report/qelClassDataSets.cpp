@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/CodePage.h"
@@ -402,8 +403,11 @@ void TqelDBDataset::Prior() {
 
 bool TqelDBDataset::Eof() {
   if (!IsOpened()) Open();
-  // OnCheckEOF may have freed the dataset.
-  return inherited::Eof() || Rows()->GetEof() || pastRangeEnd_;
+  bool eof = false;
+  // OnCheckEOF may free the dataset: then the handler's answer is all there is, and whoever
+  // walks the rows hears of the freeing.
+  if (!Survives(this, [this, &eof] { eof = inherited::Eof(); })) return eof;
+  return eof || Rows()->GetEof() || pastRangeEnd_;
 }
 
 TField* TqelDBDataset::MappedField(const String& Index, bool& Mapped) const {

@@ -89,7 +89,12 @@ TqelDataSet* TqelHeldRows::Rows() const {
 }
 
 void TqelHeldRows::First() { Rows()->First(); }
-bool TqelHeldRows::Eof() { return Rows()->Eof(); }
+bool TqelHeldRows::Eof() {
+  const bool eof = Rows()->Eof();
+  // The dataset's own check of its end may have freed it: its answer then tells of no rows.
+  Rows();
+  return eof;
+}
 void TqelHeldRows::Next() { Rows()->Next(); }
 bool TqelHeldRows::TryPrior() {
   TqelDataSet* rows = Rows();

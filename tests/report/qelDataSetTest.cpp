@@ -408,6 +408,40 @@ TEST_F(qelDBDatasetBuildTest, AReportDatasetFreedByAHandlerWhileBuildingStopsThe
   }
 }
 
+// A database dataset's own check of its end may free it: the check answers what the handler
+// said without touching the freed dataset, and the build stops with its "not connected" error.
+TEST_F(qelDBDatasetBuildTest, ADatabaseDatasetFreedByItsOwnEndCheckStopsTheBuild) {
+  TOrdersDatabase orders;
+  orders.AddLines(3);
+  TADOQuery query(nullptr);
+  query.SetConnection(orders.GetConnection());
+  query.SetCursorType(ctStatic);
+  query.GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+  // The test holds the design's band and sets it the new dataset after the failed build.
+  report->GetEngineOptions()->SetRestoreAfterBuild(false);
+  auto* rows = AddBand<TqelMasterData>("R", 100, 10);
+  AddMemo(rows, "[Lines.\"code\"]");
+  auto newLines = [&] {
+    auto* lines = new TqelDBDataset(nullptr);
+    lines->SetName("Lines");
+    lines->SetDataSet(&query);
+    report->GetDataSets()->Add()->SetDataSet(lines);
+    rows->SetDataSet(lines);
+    return lines;
+  };
+  TqelDBDataset* lines = newLines();
+  int checks = 0;
+  lines->SetOnCheckEOF(TqelCheckEOFEvent::FromFunction([&](TObject* Sender, bool&) {
+    if (++checks == 2) delete static_cast<TqelDBDataset*>(Sender);
+  }));
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(report->GetErrors()->GetText(), "DataSet Lines is not connected to data\r\n");
+  std::unique_ptr<TqelDBDataset> again(newLines());
+  EXPECT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+  EXPECT_EQ(Texts(), "R=C1 R=C2 R=C3");
+}
+
 // A group's change is found while the row is checked, and the footers are shown with the rows
 // moved one back. A handler of that check (the condition's value) may free or replace the rows:
 // the build stops with the rows' "not connected" error, once, and moves no other dataset.
