@@ -74,7 +74,8 @@ void TqelProgress::Execute(Integer MaxValue, const String& Message, bool ShowCan
   Bar->SetMax(MaxValue);
   SetMessage(Message);
   Show();
-  Application->ProcessMessages();
+  // A program without an application (one that only builds and exports) has no messages to process.
+  if (Application) Application->ProcessMessages();
 }
 
 void TqelProgress::SetMessage(const String& Text) {
@@ -86,7 +87,7 @@ void TqelProgress::SetMessage(const String& Text) {
 void TqelProgress::SetPosition(Integer Value) {
   Bar->SetPosition(Value);
   BringToFront();
-  Application->ProcessMessages();
+  if (Application) Application->ProcessMessages();
 }
 
 void TqelProgress::SetTerminated(bool Value) {

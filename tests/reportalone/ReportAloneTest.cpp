@@ -1,7 +1,7 @@
 // The report library in a program that never makes an application and registers no control
 // classes of its own, as a fuzzer or a program that only loads designs is: the report's windows
 // still read their descriptions, and loading a protected design, whose password cannot be asked
-// there, collects an error instead of ending the program.
+// there, collects an error instead of ending the program; its progress window works there too.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -44,6 +44,21 @@ TEST(ReportAloneTest, AProtectedDesignIsNotLoadedAndTheLoadSaysWhy) {
   EXPECT_EQ(report.GetReportOptions()->GetPassword(), "");
   EXPECT_EQ(report.GetErrors()->GetCount(), 1);
   EXPECT_EQ(report.GetErrors()->IndexOf("Cannot show a modal window without an application"), 0);
+}
+
+// The progress window processes pending messages only where there is an application: a build
+// with the old-style progress window, or a caller moving its bar, works without one.
+TEST(ReportAloneTest, TheProgressWindowWorksWithoutAnApplication) {
+  ASSERT_EQ(Application, nullptr);
+  TqelReport report(nullptr);
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  (new TqelReportPage(&report))->SetName("Page1");
+  report.SetOldStyleProgress(true);
+  EXPECT_TRUE(report.BuildReport(true)) << report.GetErrors()->GetText();
+  std::unique_ptr<TqelProgress> progress(New<TqelProgress>(nullptr));
+  progress->Execute(10, "Page 1", true, true);
+  progress->SetPosition(5);
+  EXPECT_EQ(progress->GetPosition(), 5);
 }
 
 }  // namespace
