@@ -60,7 +60,10 @@ TqelItemAttributes ReportItemAttributes(TqelReport* report) {
 }  // namespace
 
 void TqelReport::LoadFromStream(TStream* Stream) {
-  errors_->Clear();
+  // A template named by the design being read loads inside that read: its errors belong to the
+  // design's load, which shows them all once at its end.
+  const bool insideLoad = xmlSerializer_ != nullptr;
+  if (!insideLoad) errors_->Clear();
   TqelEngineOptions engineOptions;
   engineOptions.Assign(engineOptions_);
   TqelPreviewOptions previewOptions;
@@ -99,7 +102,7 @@ void TqelReport::LoadFromStream(TStream* Stream) {
   storeInDFM_ = storeInDFM;
   reportOptions_->SetPassword(ShiftedBytes(reportOptions_->GetPassword(), kPasswordShift));
   if (reloadingAfterBuild_ || engineOptions_->IsThreadSafeMode() || CheckPassword()) {
-    if (errors_->GetCount() > 0) ShowErrors();
+    if (!insideLoad && errors_->GetCount() > 0) ShowErrors();
     return;
   }
   Clear();
@@ -198,8 +201,10 @@ void TqelReport::LoadTemplate(const String& Name) {
     LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
   fileName_ = fileName;
   auto ancestor = std::make_unique<TqelReport>(nullptr);
-  // The copy holds what this report was let in to: its password is not asked for again.
+  // The copy holds what this report was let in to: its password is not asked for again, and
+  // what went wrong reading it was this report's to show.
   ancestor->GetReportOptions()->SetRememberedPassword(reportOptions_->GetPassword());
+  ancestor->GetEngineOptions()->SetNewSilentMode(simSilent);
   ancestor->AssignAll(this);
   parentReportObject_ = std::move(ancestor);
   MarkAncestors(true);

@@ -14,6 +14,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestExpect.h"
+#include "platform/vcl/Forms.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
 #include "report/qelClassVariables.h"
@@ -312,9 +313,31 @@ TEST_F(qelReportTest, ALoadedDesignGetsADataPageFirstWithItsDatasetsOnIt) {
   EXPECT_EQ(third.PagesCount(), 2);
 }
 
+// Error boxes are recorded, not shown.
 class qelReportFileTest : public qelReportTest {
 protected:
+  void SetUp() override {
+    qelReportTest::SetUp();
+    savedBox_ = MessageBoxProc;
+    Boxes().clear();
+    MessageBoxProc = [](const String& Text, const String&, UINT) {
+      Boxes().push_back(Text);
+      return IDOK;
+    };
+  }
+  void TearDown() override {
+    MessageBoxProc = savedBox_;
+    qelReportTest::TearDown();
+  }
+  static std::vector<String>& Boxes() {
+    static std::vector<String> boxes;
+    return boxes;
+  }
+
   TTempFolder Folder;
+
+private:
+  TMessageBoxProc savedBox_ = nullptr;
 };
 
 TEST_F(qelReportFileTest, AMissingFileLoadsNothingAndAnExistingOneIsRemembered) {
@@ -355,6 +378,34 @@ TEST_F(qelReportFileTest, ATemplateIsInheritedAndItsObjectsCannotBeRenamed) {
   EXPECT_EQ(derived.GetParentReportObject(), nullptr);
 }
 
+// A design names its template; the template's load runs inside the design's. What goes wrong in
+// the template is part of loading the design: shown once, with the design's own errors, and the
+// design and its template are both there afterwards.
+TEST_F(qelReportFileTest, ATemplatesErrorsAreShownOnceWithTheDesigns) {
+  const String base = Folder.Path("base.xml"), derived = Folder.Path("derived.xml");
+  WriteBytes(base,
+             "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport><TqelReportPage Name=\"Page1\"/>"
+             "<TqelNoSuch Name=\"X\"/></TqelReport>");
+  WriteBytes(derived, "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport ParentReport=\"" + base +
+                          "\"><TqelReportPage Name=\"Own\"/></TqelReport>");
+  const String shown = "The following error(s) have occured:\r\nCannot find class TqelNoSuch";
+  for (TqelSilentMode mode : {simMessageBoxes, simReThrow}) {
+    Boxes().clear();
+    TqelReport other(nullptr);
+    other.GetEngineOptions()->SetNewSilentMode(mode);
+    if (mode == simReThrow)
+      EXPECT_RAISES(other.LoadFromFile(derived), Exception, shown);
+    else
+      EXPECT_TRUE(other.LoadFromFile(derived));
+    EXPECT_EQ(Boxes(), mode == simReThrow ? std::vector<String>{} : std::vector<String>{shown}) << mode;
+    EXPECT_EQ(other.GetErrors()->GetText(), "Cannot find class TqelNoSuch\r\n") << mode;
+    EXPECT_NE(other.FindObject("Own"), nullptr) << mode;
+    EXPECT_NE(other.FindObject("Page1"), nullptr) << mode;
+    EXPECT_EQ(other.GetParentReport(), base) << mode;
+    ASSERT_NE(other.GetParentReportObject(), nullptr) << mode;
+  }
+}
+
 TEST_F(qelReportFileTest, ATemplateThatNamesItselfIsRefusedNotLoadedForever) {
   const String self = Folder.Path("self.xml");
   const String first = Folder.Path("a.xml"), second = Folder.Path("b.xml");
@@ -368,6 +419,7 @@ TEST_F(qelReportFileTest, ATemplateThatNamesItselfIsRefusedNotLoadedForever) {
     other.LoadFromFile(name);
     EXPECT_NE(other.GetErrors()->GetText().find("is already being loaded"), String::npos) << name;
   }
+  EXPECT_EQ(Boxes(), std::vector<String>{}) << "nothing is shown of a silent report's load";
 }
 
 }  // namespace
