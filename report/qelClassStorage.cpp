@@ -195,11 +195,15 @@ void TqelReport::LoadTemplate(const String& Name) {
   auto done = Finally([&loading] { loading.pop_back(); });
   const String fileName = fileName_;
   TqelXMLSerializer* serializer = xmlSerializer_;
+  // The template's file is not the report's, also when its load fails.
+  auto putBack = Finally([this, &fileName, serializer] {
+    fileName_ = fileName;
+    xmlSerializer_ = serializer;
+  });
   if (onLoadTemplate_)
     onLoadTemplate_(this, Name);
   else
     LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
-  fileName_ = fileName;
   auto ancestor = std::make_unique<TqelReport>(nullptr);
   // The copy holds what this report was let in to: its password is not asked for again, and
   // what went wrong reading it was this report's to show.
@@ -209,7 +213,6 @@ void TqelReport::LoadTemplate(const String& Name) {
   parentReportObject_ = std::move(ancestor);
   MarkAncestors(true);
   parentReport_ = Name;
-  xmlSerializer_ = serializer;
 }
 
 void TqelReport::MarkAncestors(bool Value) {

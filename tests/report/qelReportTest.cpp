@@ -406,6 +406,31 @@ TEST_F(qelReportFileTest, ATemplatesErrorsAreShownOnceWithTheDesigns) {
   }
 }
 
+// A template whose load fails, raising to the program that set it, leaves the report's own file
+// name as it was: a later save still goes to the report's file.
+TEST_F(qelReportFileTest, ATemplateThatFailsToLoadKeepsTheReportsFileName) {
+  const String own = Folder.Path("own.xml"), broken = Folder.Path("broken.xml"), base = Folder.Path("base.xml");
+  report->SaveToFile(own);
+  report->SaveToFile(base);
+  WriteBytes(broken, "<?xml version=\"1.0\" encoding=\"utf-8\"?><TqelReport><TqelNoSuch Name=\"X\"/></TqelReport>");
+  const std::function<void(TqelReport&)> failures[] = {
+      [&](TqelReport& r) { r.GetEngineOptions()->SetNewSilentMode(simReThrow); },
+      [&](TqelReport& r) {
+        r.SetOnLoadTemplate(TqelLoadTemplateEvent::FromFunction([&](TqelReport* Report, const String&) {
+          Report->LoadFromFile(base);
+          throw EInvalidOperation("The template server is not reached");
+        }));
+      }};
+  for (size_t i = 0; i < std::size(failures); ++i) {
+    TqelReport other(nullptr);
+    other.GetEngineOptions()->SetNewSilentMode(simSilent);
+    ASSERT_TRUE(other.LoadFromFile(own));
+    failures[i](other);
+    EXPECT_THROW(other.SetParentReport(broken), Exception) << i;
+    EXPECT_EQ(other.GetFileName(), own) << i;
+  }
+}
+
 TEST_F(qelReportFileTest, ATemplateThatNamesItselfIsRefusedNotLoadedForever) {
   const String self = Folder.Path("self.xml");
   const String first = Folder.Path("a.xml"), second = Folder.Path("b.xml");
