@@ -370,9 +370,14 @@ bool TqelReport::BuildReport(bool ClearLastReport) {
       const String errors = errors_->GetText();
       design->SetPosition(0);
       reloadingAfterBuild_ = true;
+      // The design comes back with the template it was built with, whatever became of the
+      // template's file meanwhile.
+      const std::unique_ptr<TqelReport> builtTemplate = std::move(parentReportObject_);
+      builtTemplate_ = builtTemplate.get();
       {
         auto reloaded = Finally([this, &password] {
           reloadingAfterBuild_ = false;
+          builtTemplate_ = nullptr;
           reportOptions_->SetPassword(password);
         });
         LoadFromStream(design.get());

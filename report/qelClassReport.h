@@ -652,6 +652,9 @@ private:
   bool terminated_ = false;
   bool building_ = false;
   bool reloadingAfterBuild_ = false;
+  // While a build's design is reloaded: the template the design was built with, taken once by the
+  // reload in place of the template's file.
+  TqelReport* builtTemplate_ = nullptr;
   Integer valueDepth_ = 0;
   TznCustomVariable* valueVariable_ = nullptr;
   // ---- the progress window ----

@@ -1,4 +1,5 @@
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/classes/Filer.h"
@@ -200,7 +201,9 @@ void TqelReport::LoadTemplate(const String& Name) {
     fileName_ = fileName;
     xmlSerializer_ = serializer;
   });
-  if (onLoadTemplate_)
+  if (TqelReport* built = std::exchange(builtTemplate_, nullptr))
+    AssignAll(built);
+  else if (onLoadTemplate_)
     onLoadTemplate_(this, Name);
   else
     LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);

@@ -431,6 +431,34 @@ TEST_F(qelReportFileTest, ATemplateThatFailsToLoadKeepsTheReportsFileName) {
   }
 }
 
+// Every build restores the design by saving and reloading it. A derived design comes back with
+// the template it was built from, not with what has become of the template's file since: gone or
+// changed, it would take the inherited objects, and the report's own objects on them, away.
+TEST_F(qelReportFileTest, ADerivedDesignBuildsTheSameEveryTimeWhateverBecameOfItsTemplatesFile) {
+  const String base = Folder.Path("base.xml");
+  report->SaveToFile(base);
+  TqelReport derived(nullptr);
+  derived.GetEngineOptions()->SetNewSilentMode(simSilent);
+  derived.SetParentReport(base);
+  (new TqelMasterData(derived.FindObject("Page1")))->SetName("Own");
+  const std::function<void()> fates[] = {[&] { DeleteFile(base); },
+                                         [&] { WriteBytes(base, "<?xml version=\"1.0\"?><TqelReport/>"); }};
+  for (size_t i = 0; i < std::size(fates); ++i) {
+    fates[i]();
+    for (int build = 1; build <= 2; ++build) {
+      EXPECT_TRUE(derived.BuildReport(true)) << i << build;
+      EXPECT_EQ(derived.GetErrors()->GetCount(), 0) << i << build;
+      ASSERT_NE(derived.FindObject("MasterData1"), nullptr) << i << build;
+      EXPECT_TRUE(derived.FindObject("MasterData1")->IsAncestor()) << i << build;
+      ASSERT_NE(derived.FindObject("Own"), nullptr) << i << build;
+      EXPECT_FALSE(derived.FindObject("Own")->IsAncestor()) << i << build;
+      ASSERT_NE(derived.GetParentReportObject(), nullptr) << i << build;
+      EXPECT_NE(derived.GetParentReportObject()->FindObject("MasterData1"), nullptr) << i << build;
+      EXPECT_EQ(derived.GetParentReport(), base) << i << build;
+    }
+  }
+}
+
 TEST_F(qelReportFileTest, ATemplateThatNamesItselfIsRefusedNotLoadedForever) {
   const String self = Folder.Path("self.xml");
   const String first = Folder.Path("a.xml"), second = Folder.Path("b.xml");
