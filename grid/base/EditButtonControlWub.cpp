@@ -147,11 +147,30 @@ void TEditButtonControlWub::MouseDown(TMouseButton Button, TShiftState Shift, In
 }
 
 void TEditButtonControlWub::RepeatTick(TObject*) {
+  if (state_ == bsDown && !CanRepeat()) {
+    LetGo();
+    StopRepeat();
+  }
   if (state_ != bsDown) return;
   if (repeatTimer_->GetInterval() == kFirstRepeatDelay) repeatTimer_->SetInterval(kRepeatInterval);
   bool autoRepeat = IsTwoPart();
   DoDown(pressedPart_ == 1, autoRepeat);
   if (!autoRepeat) StopRepeat();
+}
+
+// A button disabled or taken off the screen while held (an up-down its editor disables at a limit)
+// must not go on stepping what the user can no longer see or use.
+bool TEditButtonControlWub::CanRepeat() const {
+  if (!GetShowing()) return false;
+  for (const TControl* c = this; c; c = c->GetParent())
+    if (!c->GetEnabled()) return false;
+  return true;
+}
+
+// The press ends as when the mouse leaves for the other half: the release clicks nothing.
+void TEditButtonControlWub::LetGo() {
+  state_ = bsUp;
+  Invalidate();
 }
 
 void TEditButtonControlWub::StopRepeat() {
@@ -163,9 +182,7 @@ void TEditButtonControlWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (!GetMouseCapture() || !IsTwoPart() || state_ != bsDown) return;
   Integer half = GetHeight() / 2;
   bool left = (pressedPart_ == 2 && Y < half) || (pressedPart_ == 1 && Y > GetHeight() - half);
-  if (!left) return;
-  state_ = bsUp;
-  Invalidate();
+  if (left) LetGo();
 }
 
 void TEditButtonControlWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {

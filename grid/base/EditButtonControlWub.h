@@ -44,6 +44,8 @@ private:
   bool IsHot() const;
   void UpdatePressedPart(Integer Y);
   void RepeatTick(TObject* Sender);
+  bool CanRepeat() const;
+  void LetGo();
   void StopRepeat();
 
   bool active_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/base/EditButtonControlWub.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/StdCtrls.h"
@@ -115,6 +117,41 @@ TEST_F(WubButtonControlTest, AClickThatRaisesStillEndsThePress) {
   for (int i = 0; i < 3; ++i) RunIdle();
   EXPECT_EQ(downs.size(), 2u);
   Release(3);
+}
+
+// A held button that is disabled or leaves the screen (itself or its form) lets go at the next
+// tick: it steps no further and its release clicks nothing; put back, it repeats again.
+TEST_F(WubButtonControlTest, AHeldButtonDisabledOrHiddenStopsRepeating) {
+  struct Case {
+    const char* name;
+    std::function<void(bool)> set;  // true: take the button away, false: put it back
+  } cases[] = {
+      {"button disabled", [this](bool away) { button->SetEnabled(!away); }},
+      {"button hidden", [this](bool away) { button->SetVisible(!away); }},
+      {"form disabled", [this](bool away) { form->SetEnabled(!away); }},
+      {"form hidden", [this](bool away) { form->SetVisible(!away); }},
+  };
+  for (const Case& c : cases) {
+    downs.clear();
+    clicks = 0;
+    Press(3);
+    for (int i = 0; i < 2 && downs.size() < 2; ++i) RunIdle();
+    ASSERT_EQ(downs.size(), 2u) << c.name;
+    c.set(true);
+    Pump();
+    for (int i = 0; i < 5; ++i) RunIdle();
+    EXPECT_EQ(downs.size(), 2u) << c.name;
+    EXPECT_EQ(button->GetState(), bsUp) << c.name;
+    Release(3);
+    EXPECT_EQ(clicks, 0) << c.name;
+    c.set(false);
+    Pump();
+    downs.clear();
+    Press(3);
+    for (int i = 0; i < 2 && downs.size() < 2; ++i) RunIdle();
+    EXPECT_EQ(downs.size(), 2u) << c.name << ": the next press repeats again";
+    Release(3);
+  }
 }
 
 TEST_F(WubButtonControlTest, ALatchedButtonStaysDown) {
