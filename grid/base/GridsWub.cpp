@@ -262,6 +262,13 @@ void TCustomGridWub::CreateWnd() {
   UpdateScrollRange();
 }
 
+// The gesture's capture and timer go with the window: a gesture left running would follow the
+// mouse after its release.
+void TCustomGridWub::DestroyWnd() {
+  CancelGridState();
+  TCustomControl::DestroyWnd();
+}
+
 // ==== geometry ===================================================================================
 
 Integer TCustomGridWub::LineWidthOf(const TGridAxisWub& A) const {

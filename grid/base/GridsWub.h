@@ -397,6 +397,7 @@ protected:
   friend class TGridOutBoundaryDataWub;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
   void DefineProperties(TFiler* Filer) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;

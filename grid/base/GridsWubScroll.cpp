@@ -316,9 +316,13 @@ void TCustomGridWub::WMSize(TMessage& Message) {
   if (UseRightToLeftAlignment() || cols_.Contra > 0 || rows_.Contra > 0) Invalidate();
 }
 
+// A grid taken off the screen ends its gesture: it would go on scrolling what nobody sees.
 void TCustomGridWub::CMShowingChanged(TMessage& Message) {
   InheritedMessage<TCustomGridWub>(Message);
-  if (GetShowing()) UpdateScrollRange();
+  if (GetShowing())
+    UpdateScrollRange();
+  else
+    CancelGridState();
 }
 
 void TCustomGridWub::TopLeftChanged() {

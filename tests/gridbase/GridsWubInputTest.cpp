@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "grid/base/GridsWubDrag.h"
 #include "tests/Screenshots.h"
 #include "tests/gridbase/GridsWubFixture.h"
@@ -155,6 +157,39 @@ TEST_F(GridWubTest, DraggingPastTheBottomScrollsAndExtends) {
   PassTime(300);
   EXPECT_EQ(Grid->GetAnchor().Y, anchorAfter) << "the timer stops with the gesture";
   EXPECT_EQ(Grid->GetSelection().Top, 1);
+}
+
+// A grid hidden (itself or its form) or given a new window while a drag scrolls it ends the
+// gesture: it scrolls and selects no further, also at mouse moves after the release.
+TEST_F(GridWubTest, AGridHiddenOrRecreatedWhileAutoScrollingEndsTheGesture) {
+  struct Case {
+    const char* name;
+    std::function<void(bool)> set;  // true: take the grid away, false: put it back
+  } cases[] = {
+      {"grid hidden", [this](bool away) { Grid->SetVisible(!away); }},
+      {"form hidden", [this](bool away) { Form->SetVisible(!away); }},
+      {"window recreated", [this](bool away) { Grid->SetBorderStyle(away ? bsSingle : bsNone); }},
+  };
+  Grid->SetRowCount(60);
+  ShowForm();
+  for (const Case& c : cases) {
+    Press(70, 30);
+    MoveTo(70, 190);
+    MoveTo(70, 260);
+    PassTime(200);
+    c.set(true);
+    Pump();
+    const Integer top = Grid->GetTopRow();
+    const TGridCellBlock selection = Grid->GetSelection();
+    PassTime(300);
+    EXPECT_EQ(Grid->GetTopRow(), top) << c.name;
+    EXPECT_EQ(Grid->GetGridState(), gwsNormal) << c.name;
+    Release(70, 260);
+    c.set(false);
+    Pump();
+    MoveTo(70, 60);
+    EXPECT_EQ(Grid->GetSelection(), selection) << c.name;
+  }
 }
 
 TEST_F(GridWubTest, SizingAColumnWithTheSizingLine) {
