@@ -353,8 +353,10 @@ void TqvScrollBar::ReleasePress() {
   pressedPart_ = hotPart_ = sbpNone;
 }
 
+// A bar no longer on the screen (its form hidden under a held arrow) stops: it must not go on
+// scrolling what nobody sees.
 void TqvScrollBar::TimerTick(TObject*) {
-  if (!GetMouseCapture() || !RepeatsPart(pressedPart_)) {
+  if (!GetMouseCapture() || !RepeatsPart(pressedPart_) || !IsWindowVisible(GetHandle())) {
     StopScrolling();
     return;
   }

@@ -200,6 +200,26 @@ TEST_F(QvScrollBarTest, HoldingAnArrowRepeatsAfter400ThenEvery60AndPausesOffIt) 
   EXPECT_EQ(Bar->GetPosition(), 6);
 }
 
+// A bar whose form is hidden while an arrow is held stops repeating, as one hidden itself does:
+// it must not go on scrolling what nobody sees. Shown again, holding repeats as before.
+TEST_F(QvScrollBarTest, HidingTheFormWhileAnArrowIsHeldStopsTheRepeat) {
+  const TPoint arrow = Centre(Bar->GetSecondArrow());
+  Hold(arrow);
+  PumpFor(500);
+  Form->Hide();
+  PumpMessages();
+  const Integer position = Bar->GetPosition();
+  PumpFor(500);
+  EXPECT_EQ(Bar->GetPosition(), position);
+  EXPECT_NE(Bar->GetPartState(sbpLineDown), qbsPressed);
+  Let(arrow);
+  ShowForm();
+  Hold(arrow);
+  PumpFor(500);
+  EXPECT_GT(Bar->GetPosition(), position + 1);
+  Let(arrow);
+}
+
 TEST_F(QvScrollBarTest, PageRepeatsStopWhenTheThumbReachesTheCursor) {
   Bar->SetParams(0, 100, 0, 10);
   Bar->SetLargeChange(10);
