@@ -161,7 +161,9 @@ void TEditButtonControlWub::RepeatTick(TObject*) {
 // A button disabled or taken off the screen while held (an up-down its editor disables at a limit)
 // must not go on stepping what the user can no longer see or use.
 bool TEditButtonControlWub::CanRepeat() const {
-  if (!GetShowing()) return false;
+  // A hidden form leaves its children's showing as it was: only its window knows it is gone.
+  TWinControl* parent = GetParent();
+  if (!GetVisible() || !parent || !parent->HandleAllocated() || !IsWindowVisible(parent->GetHandle())) return false;
   for (const TControl* c = this; c; c = c->GetParent())
     if (!c->GetEnabled()) return false;
   return true;

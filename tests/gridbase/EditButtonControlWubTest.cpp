@@ -4,6 +4,7 @@
 
 #include "grid/base/EditButtonControlWub.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/windows/UxTheme.h"
 #include "tests/Screenshots.h"
@@ -122,6 +123,12 @@ TEST_F(WubButtonControlTest, AClickThatRaisesStillEndsThePress) {
 // A held button that is disabled or leaves the screen (itself or its form) lets go at the next
 // tick: it steps no further and its release clicks nothing; put back, it repeats again.
 TEST_F(WubButtonControlTest, AHeldButtonDisabledOrHiddenStopsRepeating) {
+  // Inside a panel, as in an editor: a hidden form leaves its children's showing as it was.
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(10, 10, 100, 60);
+  button->SetParent(panel);
+  Pump();
   struct Case {
     const char* name;
     std::function<void(bool)> set;  // true: take the button away, false: put it back
