@@ -171,15 +171,18 @@ bool TqelEngine::InitializeRun() {
 
 void TqelEngine::FinalizeRun() {
   auto finish = Finally([this] {
+    // The run is over even when the prepared pages fail to finish it.
+    auto ended = Finally([this] {
+      SetRunning(false);
+      // The build may reload the design after the run: a script asking for the free space
+      // before the next run must not reach the pages and bands of this one.
+      curPage_ = nullptr;
+      curBand_ = nullptr;
+      // An expression error after the run (the application's Calc, the next build's main
+      // block) is no object's, least of all the one the run ended on.
+      GetReport()->SetCurrentObjectName(String());
+    });
     GetPreviewPages()->FinishBuild();
-    SetRunning(false);
-    // The build may reload the design after the run: a script asking for the free space before
-    // the next run must not reach the pages and bands of this one.
-    curPage_ = nullptr;
-    curBand_ = nullptr;
-    // An expression error after the run (the application's Calc, the next build's main block)
-    // is no object's, least of all the one the run ended on.
-    GetReport()->SetCurrentObjectName(String());
   });
   GetReport()->GetDataSets()->Finalize();
 }

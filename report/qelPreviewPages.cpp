@@ -139,12 +139,16 @@ void TqelPreviewPages::PrepareBuild() {
 }
 
 void TqelPreviewPages::FinishBuild() {
+  // The build is over even when its last steps fail: the design it came from may be reloaded,
+  // and a preview told of no end would wait for pages for ever.
+  auto ended = Finally([this] {
+    for (auto& page : sourcePages_) page->SetSourceObject(nullptr);
+    GetReport()->DoProgressStop(ptRunning);
+  });
   // The last group of pages has its total too, as the groups closed before it.
   CloseLogicalGroup();
   ClearPageCache();
   PackPage(GetOutputPage());
-  for (auto& page : sourcePages_) page->SetSourceObject(nullptr);
-  GetReport()->DoProgressStop(ptRunning);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -411,6 +411,58 @@ TEST_F(EngineRunTest, AnErrorWhileBuildingStillEndsTheRun) {
   EXPECT_EQ(0, page->FindBand(TqelReportTitle::StaticClass())->GetTop());
 }
 
+// Prepared pages whose last group cannot be closed when the build ends, while Failing is set.
+class TPagesFailingToFinish : public TqelPreviewPages {
+public:
+  using TqelPreviewPages::TqelPreviewPages;
+  void FinishBuild() override {
+    auto done = RaiseFlag(finishing_);
+    TqelPreviewPages::FinishBuild();
+  }
+  void CloseLogicalGroup() override {
+    if (finishing_ && Failing) throw Exception("cannot close");
+    TqelPreviewPages::CloseLogicalGroup();
+  }
+  bool Failing = true;
+
+private:
+  bool finishing_ = false;
+};
+
+// The clean-up of a build that fails, after a good run or after a broken one, still ends it: the
+// preview hears of the end, the engine stops running, the first failure is the one reported, and
+// the next build works.
+TEST_F(EngineRunTest, AFailingCleanUpStillEndsTheBuild) {
+  for (bool broken : {false, true}) {
+    SetReportEngineFactories([](TqelReport* r) { return new TqelEngine(r); },
+                             [](TqelReport* r) { return new TPagesFailingToFinish(r); });
+    report = std::make_unique<TqelReport>(nullptr);
+    report->GetEngineOptions()->SetNewSilentMode(simSilent);
+    page = AddPage("Page1");
+    AddMemo(AddBand<TqelReportTitle>("T", 0, 10), "t");
+    TTestPreview preview(nullptr);
+    report->SetPreview(&preview);
+    Integer stops = 0;
+    report->SetOnProgressStop(
+        TqelProgressEvent::FromFunction([&](TqelReport*, TqelProgressType, Integer) { ++stops; }));
+    if (broken)
+      report->SetOnBeforePrint(
+          TqelBeforePrintEvent::FromFunction([](TqelReportComponent*) { throw Exception("broken"); }));
+    EXPECT_FALSE(report->BuildReport(true)) << broken;
+    EXPECT_EQ(report->GetErrors()->GetText(), broken ? "broken\r\n" : "cannot close\r\n");
+    EXPECT_EQ(stops, 1) << broken;
+    EXPECT_EQ(preview.Calls.back(), "Stopped 0") << broken;
+    EXPECT_FALSE(Engine()->IsRunning()) << broken;
+    EXPECT_EQ(Engine()->GetCurPage(), nullptr) << broken;
+    static_cast<TPagesFailingToFinish*>(report->GetPreviewPages())->Failing = false;
+    report->SetOnBeforePrint(nullptr);
+    EXPECT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+    EXPECT_EQ(stops, 2) << broken;
+    report->SetPreview(nullptr);
+    TearDown();
+  }
+}
+
 // An expression error after a run, in the application's own Calc or in the next build's main
 // block, belongs to no object: it must not carry the name of the object the run ended on, whether
 // the run ended well or was broken off inside that object.
