@@ -262,6 +262,8 @@ void TqelReport::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == preview_) {
+    // The pages were to be built for this preview: with it gone there is no one to build for.
+    buildTimer_->SetEnabled(false);
     preview_ = nullptr;
     previewForm_ = nullptr;
   }

@@ -447,6 +447,26 @@ TEST_F(qelPreviewFormTest, ShowReportOpensTheWindowMaximizedAndModal) {
   EXPECT_EQ(Report->GetPreviewForm(), nullptr);
 }
 
+// A window closed before the build began leaves nothing to build for: the build would run over
+// data the application may already have let go, and show its errors after the window is gone.
+TEST_F(qelPreviewFormTest, AWindowClosedBeforeTheBuildBeganCallsTheBuildOff) {
+  Report->GetPreviewOptions()->SetModal(true);
+  BuildPages(2);
+  int runsWhenClosed = -1;
+  AnswerNextModal([&](HWND) {
+    runsWhenClosed = Engine->Runs;
+    PressKey(VK_ESCAPE);
+  });
+  Report->ShowReport(true);
+  EXPECT_EQ(Report->GetPreviewForm(), nullptr);
+  PumpFor(200);
+  EXPECT_EQ(Engine->Runs, runsWhenClosed);
+  // The next showing builds as ever.
+  Report->GetPreviewOptions()->SetModal(false);
+  Show(2);
+  EXPECT_EQ(Engine->Runs, runsWhenClosed + 1);
+}
+
 TEST_F(qelPreviewFormTest, ZoomTextReading) {
   struct Case {
     const char* Text;
