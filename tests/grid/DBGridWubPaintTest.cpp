@@ -38,6 +38,14 @@ protected:
     Form->Show();
     Pump();
   }
+  // A plus button shown on Column, counting its clicks in Clicks.
+  TEditButtonWub* AddCountedPlusButton(TColumnWub* Column, Integer& Clicks) {
+    TEditButtonWub* plus = Column->GetEditButtons()->Add();
+    plus->SetVisible(true);
+    plus->SetStyle(ebsPlusWub);
+    plus->SetOnClick(TButtonClickEventWub::FromFunction([&Clicks](TObject*, bool&) { ++Clicks; }));
+    return plus;
+  }
   // A pixel near the right edge of a data cell, clear of its text.
   uint32_t CellPixel(Integer ACol, Integer ARow) {
     TRect cell = Grid->CellRect(ACol, ARow);
@@ -473,11 +481,8 @@ TEST_F(DBGridWubPaintTest, TheCellButtonUnderTheMouseComesUp) {
 TEST_F(DBGridWubPaintTest, ACellButtonIsPressedWhereItIsPaintedOnEitherLocale) {
   ShowLines(3);
   TColumnWub* code = Grid->GetColumns()->GetItem(0);
-  TEditButtonWub* plus = code->GetEditButtons()->Add();
-  plus->SetVisible(true);
-  plus->SetStyle(ebsPlusWub);
   Integer clicks = 0;
-  plus->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
+  AddCountedPlusButton(code, clicks);
   Grid->SetBiDiMode(bdRightToLeft);
   for (const bool rightToLeftLocale : {false, true}) {
     SCOPED_TRACE(rightToLeftLocale ? "right-to-left locale" : "left-to-right locale");
@@ -501,11 +506,8 @@ TEST_F(DBGridWubPaintTest, ACellButtonIsPressedWhereItIsPaintedOnEitherLocale) {
 TEST_F(DBGridWubPaintTest, AColumnButtonWidthBelowOneTakesTheDefaultWidth) {
   ShowLines(3);
   TColumnWub* code = Grid->GetColumns()->GetItem(0);
-  TEditButtonWub* plus = code->GetEditButtons()->Add();
-  plus->SetVisible(true);
-  plus->SetStyle(ebsPlusWub);
   Integer clicks = 0;
-  plus->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) { ++clicks; }));
+  TEditButtonWub* plus = AddCountedPlusButton(code, clicks);
   const Integer standard = Grid->CellButtonWidth();
   for (const Integer width : {0, -1, -5}) {
     SCOPED_TRACE(testing::Message() << "Width " << width);
