@@ -256,7 +256,11 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     } else {
       v = new TznVariable(name, varCode, typeName);
     }
-    v->SetValue(initial);
+    // An array is moved into the variable: a copy would build every element a second time.
+    if (array)
+      v->GetStoredValueRef() = std::move(initial);
+    else
+      v->SetValue(initial);
     v->SetRefSymbol(helper);
     v->SetSourcePos(pos);
     v->SetSourceUnit(currentUnit_);
