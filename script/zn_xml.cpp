@@ -24,8 +24,9 @@ bool NeedsReference(char C) { return C == '\n' || C == '\r' || C == '"' || C == 
 
 bool SameLetters(char A, char B) { return AsciiUpper(A) == AsciiUpper(B); }
 
+// Names are mostly asked for as they are written: equal bytes settle it before letters are mapped.
 bool SameName(std::string_view A, std::string_view B) {
-  return std::equal(A.begin(), A.end(), B.begin(), B.end(), SameLetters);
+  return A.size() == B.size() && (A == B || std::equal(A.begin(), A.end(), B.begin(), SameLetters));
 }
 
 // Where the attribute Name (in any case) begins in Text (0-based), or npos: the name at the start
