@@ -226,11 +226,9 @@ void TznItemList::Clear() {
 }
 
 // Every expression, node and designator a compile builds is one of these, most of them without a
-// name: an empty name is not case-mapped, and the type name is copied without a temporary.
+// name; the type name is copied without a temporary.
 TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName)
-    : name_(Name), typeCode_(TypeCode), typeName_(TypeName, 0, kMaxTypeNameLength) {
-  if (!Name.empty()) upperName_ = AnsiUpperCase(Name);
-}
+    : name_(Name), typeCode_(TypeCode), typeName_(TypeName, 0, kMaxTypeNameLength) {}
 
 // Designators and expressions pass their type names on as they are finished: a name mostly fits
 // and is copied as it stands.
@@ -483,6 +481,11 @@ void TznPropertyHelper::SetValue(const Variant& Value) {
 }
 
 std::atomic<uint64_t> TznCustomHelper::bindings_{0};
+
+// Only a helper hands its name to a callback: the variables, parameters and procedures a compile
+// declares are not case-mapped.
+TznCustomHelper::TznCustomHelper(const String& Name, Byte TypeCode, const String& TypeName)
+    : TznCustomVariable(Name, TypeCode, TypeName), upperName_(AnsiUpperCase(Name)) {}
 
 void TznCustomHelper::Unbind() {
   parentRef_ = nullptr;

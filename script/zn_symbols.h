@@ -145,7 +145,6 @@ class TznCustomVariable : public TznItemList {
   virtual void Unbind() {}
 
   const String& GetName() const { return name_; }
-  const String& GetUpperName() const { return upperName_; }
   Byte GetTypeCode() const { return typeCode_; }
   void SetTypeCode(Byte Value) { typeCode_ = Value; }
   const String& GetTypeName() const { return typeName_; }
@@ -202,7 +201,6 @@ private:
   String sourceUnit_;
   Byte typeCode_ = ztVariant;
   String typeName_;
-  String upperName_;
   mutable TznSlot own_;
   TznFrame* const* frame_ = nullptr;
   size_t slot_ = 0;
@@ -320,7 +318,9 @@ private:
 
 class TznCustomHelper : public TznCustomVariable {
   VCL_DECLARE_CLASS(TznCustomHelper, TznCustomVariable)
-  using TznCustomVariable::TznCustomVariable;
+  TznCustomHelper(const String& Name, Byte TypeCode, const String& TypeName);
+  // The name as binding modules' callbacks receive it.
+  const String& GetUpperName() const { return upperName_; }
   TznCustomVariable* GetParentRef() const { return parentRef_; }
   void SetParentRef(TznCustomVariable* Value) {
     NoteBinding();
@@ -349,6 +349,7 @@ private:
   }
   static std::atomic<uint64_t> bindings_;
 
+  String upperName_;
   TznCustomVariable* parentRef_ = nullptr;
   Variant parentValue_ = Null();
   TznScript* script_ = nullptr;
