@@ -799,9 +799,9 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);
       TznExpression* argument = BuildExpression(c, Script);
       step->Add(argument);
-      // Only an argument is ever read as source text (by a macro, which takes its arguments'
-      // texts instead of their values): the other expressions are not given theirs.
-      argument->SetSourceText(SourceTextOf(c));
+      // Only a macro's argument is ever read as source text (a macro takes its arguments' texts
+      // instead of their values): the other expressions are not given theirs.
+      if (step->GetSymbol()->IsMacro()) argument->SetSourceText(SourceTextOf(c));
       if (auto* member = ClassCast<TznOLEHelper>(step->GetSymbol())) member->AddArgument();
     }
   }
