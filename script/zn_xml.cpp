@@ -176,9 +176,8 @@ void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& In
   }
 }
 
-TznXMLItem* TznXMLItem::GetItem(Integer Index) const {
-  if (Index < 0 || Index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  return children_[static_cast<size_t>(Index)];
+void TznXMLItem::RaiseIndexError(Integer Index) {
+  throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
 }
 
 TznXMLItem* TznXMLItem::Add() {
@@ -198,7 +197,7 @@ void TznXMLItem::AddItem(TznXMLItem* Item) {
 
 void TznXMLItem::InsertItem(Integer Index, TznXMLItem* Item) {
   AddItem(Item);
-  if (Index < 0 || Index >= GetCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= GetCount()) RaiseIndexError(Index);
   children_.pop_back();
   children_.insert(children_.begin() + Index, Item);
   DropIndex();
@@ -298,13 +297,11 @@ String TznXMLItem::GetProp(std::string_view Name) const {
   return XMLToStr(String(value));
 }
 
-// As GetProp reads the marks: pos is always there, pos1 only with a line.
-TznSourcePos TznXMLItem::GetPos() const {
-  return marked_ ? TznSourcePos(pos_.Y, pos_.X) : TznSourcePos::Parse(GetProp("pos"));
-}
+TznSourcePos TznXMLItem::ParsedPos(std::string_view Name) const { return TznSourcePos::Parse(GetProp(Name)); }
 
+// As GetProp reads the marks: pos is always there, pos1 only with a line.
 TznSourcePos TznXMLItem::GetEndPos() const {
-  if (!marked_) return TznSourcePos::Parse(GetProp("pos1"));
+  if (!marked_) return ParsedPos("pos1");
   return pos1_.Y != 0 ? TznSourcePos(pos1_.Y, pos1_.X) : TznSourcePos();
 }
 

@@ -61,8 +61,12 @@ public:
   // again and again to reuse instead of allocating.
   void ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into);
   Integer GetCount() const { return static_cast<Integer>(children_.size()); }
-  // The child at Index; an index out of range raises EListError.
-  TznXMLItem* GetItem(Integer Index) const;
+  // The child at Index; an index out of range raises EListError. Inline: the program builder
+  // walks every child of a program this way.
+  TznXMLItem* GetItem(Integer Index) const {
+    if (static_cast<size_t>(Index) >= children_.size()) RaiseIndexError(Index);
+    return children_[static_cast<size_t>(Index)];
+  }
   // A new empty child at the end.
   TznXMLItem* Add();
   // Appends Item, taking it from its previous parent (an item already here moves to the end).
@@ -79,7 +83,7 @@ public:
   String GetProp(std::string_view Name) const;
   // The positions the attributes pos and pos1 hold (an expression's start and end), read
   // without writing them as text first.
-  TznSourcePos GetPos() const;
+  TznSourcePos GetPos() const { return marked_ ? TznSourcePos(pos_.Y, pos_.X) : ParsedPos("pos"); }
   TznSourcePos GetEndPos() const;
   // Sets attribute Name; an existing attribute keeps its place among the others.
   void SetProp(const String& Name, const String& Value);
@@ -92,6 +96,9 @@ private:
   // name one by one as they are built.
   using TNameIndex = std::unordered_map<String, Integer, TAnsiTextHash, TAnsiTextEqual>;
 
+  [[noreturn]] static void RaiseIndexError(Integer Index);
+  // The position the attribute Name holds as text.
+  TznSourcePos ParsedPos(std::string_view Name) const;
   void Detach(TznXMLItem* Child);
   // A child was appended (or the last child renamed): the index, if any, learns of it.
   void IndexLast() const;
