@@ -43,13 +43,29 @@ void TznScript::SetLines(TStrings* Value) { lines_->Assign(Value); }
 
 void TznScript::TTable::Add(TEntry Entry) {
   // The newest entry of all: it becomes its name's newest.
-  newest_.insert_or_assign(Entry.Name, Entry);
+  if (indexed_) newest_.insert_or_assign(Entry.Name, Entry);
   pending_.push_back(std::move(Entry));
+  if (indexed_ || GetCount() < kIndexedFrom) return;
+  indexed_ = true;
+  for (const auto* part : {&sorted_, &pending_})
+    for (const TEntry& e : *part) Index(e);
+}
+
+void TznScript::TTable::Index(const TEntry& Entry) {
+  auto [at, added] = newest_.try_emplace(Entry.Name, Entry);
+  if (!added && Entry.Serial > at->second.Serial) at->second = Entry;
 }
 
 const TznScript::TEntry* TznScript::TTable::Find(const THashedName& Name) const {
-  auto found = newest_.find(Name);
-  return found == newest_.end() ? nullptr : &found->second;
+  if (indexed_) {
+    auto found = newest_.find(Name);
+    return found == newest_.end() ? nullptr : &found->second;
+  }
+  const TEntry* newest = nullptr;
+  for (const auto* part : {&sorted_, &pending_})
+    for (const TEntry& e : *part)
+      if (e.Hash == Name.Hash && TNameEqual()(Name, e.Name) && (!newest || e.Serial > newest->Serial)) newest = &e;
+  return newest;
 }
 
 const std::vector<TznScript::TEntry>& TznScript::TTable::GetEntries() const {
@@ -72,6 +88,7 @@ void TznScript::TTable::Merge() const {
 }
 
 void TznScript::TTable::Reindex(const String& Name) {
+  if (!indexed_) return;
   newest_.erase(Name);
   auto at = std::lower_bound(sorted_.begin(), sorted_.end(), Name,
                              [](const TEntry& e, const String& n) { return AnsiCompareText(e.Name, n) < 0; });
@@ -96,6 +113,7 @@ std::vector<TObject*> TznScript::TTable::TakeAll() {
   sorted_.clear();
   pending_.clear();
   newest_.clear();
+  indexed_ = false;
   return taken;
 }
 
@@ -114,9 +132,10 @@ std::vector<TObject*> TznScript::TTable::Take(const std::function<bool(const TEn
     ++kept;
   }
   sorted_.erase(kept, sorted_.end());
-  if (sorted_.empty())
+  if (sorted_.empty()) {
     newest_.clear();
-  else
+    indexed_ = false;
+  } else
     for (const String& name : names) Reindex(name);
   return taken;
 }
@@ -136,7 +155,7 @@ void TznScript::AddSymbol(const String& Name, TObject* Obj) {
   TTable& table = lasting ? lasting_ : program_;
   uint64_t serial = ++nextSerial_;
   if (lasting) lastingNewest_ = serial;
-  table.Add(TEntry{Name, Obj, symbol, module, serial});
+  table.Add(TEntry{Name, Obj, symbol, module, serial, AnsiTextHash(Name)});
 }
 
 void TznScript::ExtractSymbol(TObject* Obj) {

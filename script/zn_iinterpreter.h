@@ -196,11 +196,14 @@ private:
     TznCustomVariable* Symbol;  // Obj as a symbol, or nullptr
     bool Module;                // Obj is a binding module
     uint64_t Serial;            // order of adding: of two equal names the later one is found
+    size_t Hash;                // AnsiTextHash of Name
   };
   // Entries in the order of their names (without regard to case), the newest first among equal
   // names. A program of thousands of declarations is built one name at a time, each looked up
   // before it is added: so a name is found through an index of each name's newest entry, and the
   // added entries wait unsorted until the order is next asked for, when they are merged in at once.
+  // A table of a few entries (a procedure's scope, a short program) is searched without the
+  // index, which would cost more to build and free than the search.
   class TTable {
   public:
     void Add(TEntry Entry);
@@ -217,11 +220,17 @@ private:
     std::vector<TObject*> TakeAll();
 
   private:
+    // The size from which a table keeps its index.
+    static constexpr size_t kIndexedFrom = 16;
     void Merge() const;
     // Name's newest entry is looked for again, after entries of it went.
     void Reindex(const String& Name);
+    // Enters Entry in the index unless a newer entry of its name is there.
+    void Index(const TEntry& Entry);
 
     mutable std::vector<TEntry> sorted_, pending_;
+    // Kept from kIndexedFrom entries on until the table is emptied.
+    bool indexed_ = false;
     std::unordered_map<String, TEntry, TNameHash, TNameEqual> newest_;
   };
   const TEntry& EntryAt(Integer Index) const;
