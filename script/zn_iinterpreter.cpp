@@ -96,13 +96,18 @@ void TznScript::TTable::Reindex(const String& Name) {
 }
 
 bool TznScript::TTable::Extract(const TObject* Obj) {
-  Merge();
-  auto found = std::find_if(sorted_.begin(), sorted_.end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
-  if (found == sorted_.end()) return false;
-  String name = found->Name;
-  sorted_.erase(found);
-  Reindex(name);
-  return true;
+  // The index finds a name's next newest entry in the order of names; without it, the entry
+  // leaves the part it waits in, and the others wait on unsorted.
+  if (indexed_) Merge();
+  for (auto* part : {&pending_, &sorted_}) {
+    auto found = std::find_if(part->begin(), part->end(), [Obj](const TEntry& e) { return e.Obj == Obj; });
+    if (found == part->end()) continue;
+    String name = std::move(found->Name);
+    part->erase(found);
+    Reindex(name);
+    return true;
+  }
+  return false;
 }
 
 std::vector<TObject*> TznScript::TTable::TakeAll() {
