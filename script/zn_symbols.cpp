@@ -212,7 +212,10 @@ void TznObjectTable::NoteHeld(TObject* Obj) {
 
 // ---------------------------------------------------------------------------------------------
 
-TznItemList::~TznItemList() { TznItemList::Clear(); }
+// Most of a compile's objects (operands, operators, steps) hold no items.
+TznItemList::~TznItemList() {
+  if (!items_.empty()) TznItemList::Clear();
+}
 
 void TznItemList::Remove(TznItemList* Item) {
   auto found = std::find(items_.begin(), items_.end(), Item);
