@@ -1456,8 +1456,9 @@ private:
   void DrawRequiredMark(TColumnWub* Column, const TRect& ARect, Integer ARow, const String& Text);
   void DrawIncSearchHighlight(TColumnWub* Column, const TRect& Rect, Integer MarginX, Integer MarginY,
                               const String& Text);
-  void DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content, Integer ARow,
-                       TGridDrawState State, TColor Background);
+  bool CellButtonsAtCanvasLeft(TColumnWub* Column);
+  void DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, Integer ARow, TGridDrawState State,
+                       TColor Background);
   // The widths the cell buttons are painted with, also where the mouse finds them: the drop-down
   // button, and a visible edit button (Width below 1 takes the drop-down's), each one pixel wider
   // in a Flat grid without visual themes for the frame strip at its left.

@@ -122,7 +122,10 @@ void TCustomDBGridWub::DrawDataCellContent(Integer ACol, Integer ARow, Integer A
   TRect content = cell.Rect;
   bool buttons = !fixed && CellButtonsShown(Column, ARow);
   Integer buttonsWidth = buttons ? Column->EditButtonsWidth() : 0;
-  content.Right -= buttonsWidth;
+  if (CellButtonsAtCanvasLeft(Column))
+    content.Left += buttonsWidth;
+  else
+    content.Right -= buttonsWidth;
   TColor background = Params->GetBackground();
   if (fixed && !Params->IsBackgroundSetByHandler()) background = GetFixedColor();
   bool current = ARow == GetRow();
@@ -154,7 +157,7 @@ void TCustomDBGridWub::DrawDataCellContent(Integer ACol, Integer ARow, Integer A
     DrawCellValue(Column, textRect, !filled, cell.MarginX, cell.MarginY, text, imageIndex, Params->GetCheckboxState(),
                   Params->GetAlignment());
   }
-  if (buttons) DrawCellButtons(Column, cell, content, ARow, State, background);
+  if (buttons) DrawCellButtons(Column, cell, ARow, State, background);
   if (!fixed) DrawRequiredMark(Column, ARect, ARow, text);
   if (columns_->GetState() != csCustomized && onDrawDataCell_) onDrawDataCell_(this, ARect, Column->GetField(), State);
   if (onDrawColumnCell_) onDrawColumnCell_(this, ARect, AreaCol, Column, State);
@@ -309,21 +312,40 @@ void TCustomDBGridWub::SetEditButtonsShowOptions(TEditButtonsShowOptionsWub Valu
   Invalidate();
 }
 
-void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, const TRect& Content,
-                                       Integer ARow, TGridDrawState State, TColor Background) {
+// The buttons stand on the side of the column's own direction, at the cell's left in a column
+// aligned right to left, where the mouse finds them and the in-place editor shows its buttons. A
+// right-to-left grid paints on a mirrored canvas: there a column that is not right-to-left aligned
+// (a numeric field keeps its alignment, or the column has its own BiDiMode) has them at the
+// canvas's left.
+bool TCustomDBGridWub::CellButtonsAtCanvasLeft(TColumnWub* Column) {
+  return Column->IsRightToLeftAligned() != UseRightToLeftAlignment();
+}
+
+void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& Cell, Integer ARow,
+                                       TGridDrawState State, TColor Background) {
   TCanvas* canvas = GetCanvas();
   // The current cell's buttons stand solid only while the user works in the records, not in the filter row.
   const bool current = State.Contains(gdFocused) || (optionsWub_.Contains(dghRowHighlight) && ARow == GetRow());
   Integer transparency = IsDesigning() ? 30 : current && !InFilterEditMode() ? 0 : State.Contains(gdHotTrack) ? 30 : 80;
   bool flatClassic = GetFlat() && !AreThemesEnabled();
-  Integer x = Content.Right;
+  const Integer start = Cell.Rect.Right - Column->EditButtonsWidth();
+  Integer x = start;
   TRect clip = Cell.Rect;
+  // Laid out from the text at the cell's right, then mirrored inside the cell when they stand at its left.
+  const bool atLeft = CellButtonsAtCanvasLeft(Column);
+  auto onSide = [&](TRect Rect) {
+    if (atLeft) {
+      const Integer left = Cell.Rect.Left + Cell.Rect.Right - Rect.Right;
+      Rect = TRect(left, Rect.Top, left + Rect.GetWidth(), Rect.Bottom);
+    }
+    return Rect;
+  };
   auto place = [&](Integer Width) {
     TRect button(x, Cell.Rect.Top, x + Width, Cell.Rect.Top + cellButtonHeight_);
     if (Cell.Is3D) OffsetRect(button, 1, -1);
-    if (flatClassic && Cell.Is3D) canvas->FillRect(TRect(x - 1, Cell.Rect.Top, x, Cell.Rect.Bottom));
+    if (flatClassic && Cell.Is3D) canvas->FillRect(onSide(TRect(x - 1, Cell.Rect.Top, x, Cell.Rect.Bottom)));
     x += Width;
-    return button;
+    return onSide(button);
   };
   Integer index = 0;
   if (Column->ShowsEditorButton()) {
@@ -342,7 +364,7 @@ void TCustomDBGridWub::DrawCellButtons(TColumnWub* Column, const TCellPaintWub& 
                    edit->GetGlyph(), transparency);
   }
   if (Cell.Rect.GetHeight() > cellButtonHeight_)
-    canvas->FillRect(TRect(Content.Right, Cell.Rect.Top + cellButtonHeight_, x, Cell.Rect.Bottom));
+    canvas->FillRect(onSide(TRect(start, Cell.Rect.Top + cellButtonHeight_, x, Cell.Rect.Bottom)));
 }
 
 Integer TCustomDBGridWub::DropDownCellButtonWidth() const {
@@ -431,8 +453,8 @@ Integer TCustomDBGridWub::CellButtonAt(Integer ACol, Integer ARow, Integer X, In
                : -1;
   }
   if ((type & 0xFF00) != kCellAreaDataRow || !CellButtonsShown(column, ARow)) return -1;
-  // A right-to-left grid paints its cells mirrored: the buttons stand at the cell's left.
-  if (UseRightToLeftAlignment()) X = width - 1 - X;
+  // The buttons of a right-to-left aligned column stand at the cell's left.
+  if (column->IsRightToLeftAligned()) X = width - 1 - X;
   Integer x = width - column->EditButtonsWidth();
   if (X < x || Y >= cellButtonHeight_) return -1;
   Integer index = 0;

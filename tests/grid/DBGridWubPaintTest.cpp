@@ -501,6 +501,51 @@ TEST_F(DBGridWubPaintTest, ACellButtonIsPressedWhereItIsPaintedOnEitherLocale) {
   }
 }
 
+// Painted, pressed and edited buttons stand on one side, the side of the column's own direction,
+// also where the column's direction differs from the grid's: a numeric column of a right-to-left
+// grid keeps its field's alignment, and a column may be given its own BiDiMode.
+TEST_F(DBGridWubPaintTest, ACellButtonIsPressedWhereItIsPaintedWhateverTheColumnsDirection) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  ShowLines(3);
+  TColumnWub* code = Grid->GetColumns()->GetItem(0);
+  TColumnWub* qty = Grid->GetColumns()->GetItem(1);
+  struct Case {
+    const char* What;
+    TBiDiMode GridMode;
+    TColumnWub* Column;
+    bool OwnMode;
+    TBiDiMode ColumnMode;
+    bool AtLeft;
+  };
+  const Case cases[] = {
+      {"right-to-left column of a right-to-left grid", bdRightToLeft, code, false, bdLeftToRight, true},
+      {"numeric column of a right-to-left grid", bdRightToLeft, qty, false, bdLeftToRight, false},
+      {"left-to-right column of a right-to-left grid", bdRightToLeft, code, true, bdLeftToRight, false},
+      {"right-to-left column of a left-to-right grid", bdLeftToRight, code, true, bdRightToLeft, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->SetBiDiMode(c.GridMode);
+    if (c.OwnMode) c.Column->SetBiDiMode(c.ColumnMode);
+    Integer clicks = 0;
+    TEditButtonWub* plus = AddCountedPlusButton(c.Column, clicks);
+    auto removePlus = Finally([&] { delete plus; });
+    Grid->SetEditorMode(false);
+    const Integer raw = c.Column->GetIndex() + 1;
+    const TRect cell = Grid->CellRect(raw, 2);
+    const Integer y = cell.Top + Grid->GetCellButtonHeight() / 2;
+    const auto [first, last] = PaintedButtonsSpan(c.Column, cell, y);
+    ASSERT_GE(first, 0) << "the button is painted";
+    const Integer painted = cell.Left + (first + last) / 2;
+    EXPECT_EQ(painted < (cell.Left + cell.Right) / 2, c.AtLeft) << "painted on the column's side";
+    EXPECT_EQ(Grid->CellButtonAt(raw, 2, painted - cell.Left, y - cell.Top), 1) << "hot where painted";
+    const TRect pressed = ClickedEditorButton(painted, y, 1);
+    EXPECT_EQ(clicks, 1) << "a click on the painted button presses it";
+    EXPECT_TRUE(pressed.Left <= painted && painted < pressed.Right) << "the editor's button stands there";
+    c.Column->SetAlwaysShowEditButton(false);
+  }
+}
+
 // A column button's Width below 1 takes the default width everywhere: the cell's text gives way
 // to a button of the default width at the cell's right, which a click there presses.
 TEST_F(DBGridWubPaintTest, AColumnButtonWidthBelowOneTakesTheDefaultWidth) {
