@@ -516,6 +516,7 @@ protected:
   void WMButtonUp(TMessage& Message);
   void CMShowingChanged(TMessage& Message);
   void CMFontChanged(TMessage& Message);
+  void CMBiDiModeChanged(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void CMWantSpecialKey(TMessage& Message);
   void CMDesignHitTest(TMessage& Message);

@@ -42,6 +42,7 @@ void TCustomGridWub::DescribeMessages(TMessageMapBuilder<TCustomGridWub>& M) {
       .On<&TCustomGridWub::WMButtonUp>(WM_MBUTTONDBLCLK)
       .On<&TCustomGridWub::CMShowingChanged>(CM_SHOWINGCHANGED)
       .On<&TCustomGridWub::CMFontChanged>(CM_FONTCHANGED)
+      .On<&TCustomGridWub::CMBiDiModeChanged>(CM_BIDIMODECHANGED)
       .On<&TCustomGridWub::CMMouseLeave>(CM_MOUSELEAVE)
       .On<&TCustomGridWub::CMWantSpecialKey>(CM_WANTSPECIALKEY)
       .On<&TCustomGridWub::CMDesignHitTest>(CM_DESIGNHITTEST)
@@ -743,6 +744,12 @@ void TCustomGridWub::CMDesignHitTest(TMessage& Message) {
 void TCustomGridWub::CMCtl3DChanged(TMessage& Message) {
   InheritedMessage<TCustomGridWub>(Message);
   RecreateWnd();
+}
+
+// A right-to-left grid lays its cells out from the right: the open editor goes where its cell now is.
+void TCustomGridWub::CMBiDiModeChanged(TMessage& Message) {
+  InheritedMessage<TCustomGridWub>(Message);
+  if (editorMode_) UpdateEdit();
 }
 
 void TCustomGridWub::CMFontChanged(TMessage& Message) {

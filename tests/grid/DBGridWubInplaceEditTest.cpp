@@ -246,6 +246,42 @@ TEST_F(DBGridWubInplaceEditTest, ColumnButtonsStandRightToLeftWithTheMainButtonN
   EXPECT_EQ(text.Left, 2 + editor->GetButtonsWidth());
 }
 
+// The grid's or the column's BiDiMode changed while the cell is edited: the editor stands over
+// the cell where the grid now draws it, its buttons on the column's side.
+TEST_F(DBGridWubInplaceEditTest, ADirectionChangedWhileEditingPlacesTheEditorAgain) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  AddColumn("name", 120);
+  TColumnWub* code = AddColumn("code", 150);
+  code->SetButtonStyle(cbsEllipsisWub);
+  AddColumn("qty", 60);
+  Open();
+  TRecordingInplaceEdit* editor = EditorOn(code);
+  struct Step {
+    const char* What;
+    std::function<void()> Change;
+    bool ButtonAtLeft;
+  };
+  const Step steps[] = {
+      {"grid right to left", [&] { Grid->SetBiDiMode(bdRightToLeft); }, true},
+      {"grid left to right", [&] { Grid->SetBiDiMode(bdLeftToRight); }, false},
+      {"column right to left", [&] { code->SetBiDiMode(bdRightToLeft); }, true},
+      {"column left to right", [&] { code->SetBiDiMode(bdLeftToRight); }, false},
+      {"grid right to left, column left to right", [&] { Grid->SetBiDiMode(bdRightToLeft); }, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Change();
+    Pump();
+    ASSERT_TRUE(editor->IsShown());
+    const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow());
+    const TPoint at = Grid->ScreenToClient(editor->ClientToScreen(TPoint(0, 0)));
+    EXPECT_EQ(TRect(at.X, at.Y, at.X + editor->GetWidth(), at.Y + editor->GetHeight()), cell);
+    TEditButtonControlWub* button = editor->GetButtonControl(0);
+    EXPECT_EQ(button->GetLeft() == 0, step.ButtonAtLeft);
+    EXPECT_EQ(button->GetLeft() + button->GetWidth() == editor->GetWidth(), !step.ButtonAtLeft);
+  }
+}
+
 TEST_F(DBGridWubInplaceEditTest, AFlatUnthemedGridSeparatesTheButtonsByOnePixelLines) {
   TColumnWub* code = AddColumn("code", 150);
   code->SetButtonStyle(cbsEllipsisWub);
