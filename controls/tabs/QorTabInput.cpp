@@ -227,6 +227,13 @@ void TQorCustomTabControl::HoverTick() {
   if (TabAtPos(ScreenToClient(p)) < 0) LeaveHover();
 }
 
+// The hover timer is the window's and goes with it: the hover ends there, and the next tab the
+// pointer reaches starts a new one with its own timer.
+void TQorCustomTabControl::DestroyWnd() {
+  if (hoverTimer_) LeaveHover();
+  TCustomControl::DestroyWnd();
+}
+
 void TQorCustomTabControl::WMTimer(TMessage& Message) {
   if (Message.WParam == HoverTimerId)
     HoverTick();

@@ -253,6 +253,7 @@ protected:
   void KeyDown(Word& Key, TShiftState Shift) override;
   void DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) override;
   void Resize() override;
+  void DestroyWnd() override;
   bool Loading() const;
   bool IsDesigning() const;
   void SetInternalTabIndex(Integer Value);

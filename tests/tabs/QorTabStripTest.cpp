@@ -457,6 +457,39 @@ TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn)
   EXPECT_EQ(Strip->GetHint(), "strip hint") << "the strip's own hint comes back";
 }
 
+// The hover timer goes with the strip's window: a window made again (the form's border changed)
+// ends the hover, and the next tab hovered is watched by a timer again, so the strip notices the
+// pointer no longer being over a tab even when no mouse move tells it.
+TEST_F(QorTabStripTest, AHoverOutlivesNoWindowAndTheNextOneIsWatchedAgain) {
+  AddTabs({"One", "Two", "Three"});
+  Tab(1)->SetHint("second hint");
+  Tab(2)->SetHint("last hint");
+  Strip->SetHint("strip hint");
+  Strip->SetTabHints(true);
+  ShowForm();
+  auto moveTo = [&](TPoint client) {
+    TPoint p = Strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  moveTo(CentreOf(1));
+  ASSERT_EQ(Strip->GetHotIndex(), 1);
+  Form->SetBorderStyle(bsDialog);
+  Pump();
+  EXPECT_EQ(Strip->GetHotIndex(), -1);
+  EXPECT_EQ(Strip->GetHint(), "strip hint");
+  moveTo(CentreOf(2));
+  ASSERT_EQ(Strip->GetHotIndex(), 2);
+  EXPECT_EQ(Strip->GetHint(), "last hint");
+  Tab(2)->SetVisible(false);  // the tab leaves the pointer: no mouse move
+  Strip->Recalculate();
+  Strip->UpdateLayout();
+  PumpFor(3 * 60);
+  Pump();
+  EXPECT_EQ(Strip->GetHotIndex(), -1);
+  EXPECT_EQ(Strip->GetHint(), "strip hint");
+}
+
 TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   struct Moving : TQorCustomTabControl {
     using TQorCustomTabControl::TQorCustomTabControl;
