@@ -344,8 +344,11 @@ private:
       default: return;
     }
   }
+  // A calendar no longer on the screen (it or its window hidden under the held button) lets go: it
+  // must not go on moving a selection nobody sees.
   void Repeat() {
     if (held_ == NoButton) return;
+    if (!IsWindowVisible(GetHwnd())) return StopRepeat();
     SetTimer(GetHwnd(), RepeatTimer, RepeatMs, nullptr);
     POINT p;
     GetCursorPos(&p);

@@ -123,13 +123,6 @@ void Track(ScrollBar& sb, POINT p) {
   Tell(sb, SB_THUMBTRACK, pos);
 }
 
-void Repeat(ScrollBar& sb) {
-  HWND hwnd = sb.Hwnd;
-  SetTimer(hwnd, kRepeatTimer, sbar::kRepeat, nullptr);
-  if (sb.Pressed == kNone || sb.Pressed == kThumb) return;
-  if (sbar::PartAt(Measure(sb), Offset(sb, sb.Mouse)) == sb.Pressed) Tell(sb, sbar::CodeOf(sb.Pressed));
-}
-
 void EndTracking(ScrollBar& sb) {
   if (sb.Pressed == kNone) return;
   HWND hwnd = sb.Hwnd;
@@ -143,6 +136,16 @@ void EndTracking(ScrollBar& sb) {
     Redraw(*alive);
   }
   if (GetCapture() == hwnd) ReleaseCapture();
+}
+
+// A bar no longer on the screen (it or its window hidden under the held arrow) lets go: it must
+// not go on scrolling what nobody sees.
+void Repeat(ScrollBar& sb) {
+  HWND hwnd = sb.Hwnd;
+  if (!IsWindowVisible(hwnd)) return EndTracking(sb);
+  SetTimer(hwnd, kRepeatTimer, sbar::kRepeat, nullptr);
+  if (sb.Pressed == kNone || sb.Pressed == kThumb) return;
+  if (sbar::PartAt(Measure(sb), Offset(sb, sb.Mouse)) == sb.Pressed) Tell(sb, sbar::CodeOf(sb.Pressed));
 }
 
 void OnKey(ScrollBar& sb, WPARAM vk) {

@@ -270,8 +270,11 @@ private:
     Step(part == Increase ? +1 : -1);
     SetTimer(GetHwnd(), kSpinTimer, kSpinFirstRepeat, nullptr);
   }
+  // A control no longer on the screen (it or its window hidden under the held button) lets go: it
+  // must not go on stepping a value nobody sees.
   void Repeat() {
     if (pressed_ == None) return;
+    if (!IsWindowVisible(GetHwnd())) return Release();
     SetTimer(GetHwnd(), kSpinTimer, kSpinRepeat, nullptr);
     POINT p;
     GetCursorPos(&p);

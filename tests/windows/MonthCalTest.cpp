@@ -261,6 +261,28 @@ TEST_F(MonthCalTest, MonthButtonsRepeatWhileHeld) {
   EXPECT_EQ(Selected(cal), std::tuple(2024, 4, 15));
 }
 
+// A held month button whose calendar leaves the screen (itself or the window it lies in hidden)
+// lets go: the selection moves no further while nobody sees it, and the next press repeats again.
+TEST_F(MonthCalTest, AHeldMonthButtonThatLeavesTheScreenLetsGo) {
+  for (bool windowHidden : {false, true}) {
+    HWND cal = Calendar();
+    POINT next = Where(cal, MCHT_TITLEBTNNEXT).front();
+    HWND hidden = windowHidden ? Parent : cal;
+    MouseDown(cal, next.X + 1, next.Y + 1);
+    ShowWindow(hidden, SW_HIDE);
+    Advance(1000);
+    EXPECT_EQ(Selected(cal), std::tuple(2024, 2, 15)) << windowHidden;
+    EXPECT_NE(GetCapture(), cal);
+    MouseUp(cal, next.X + 1, next.Y + 1);
+    ShowWindow(hidden, SW_SHOW);
+    MouseDown(cal, next.X + 1, next.Y + 1);
+    Advance(510);
+    EXPECT_EQ(Selected(cal), std::tuple(2024, 4, 15));
+    MouseUp(cal, next.X + 1, next.Y + 1);
+    DestroyWindow(cal);
+  }
+}
+
 // The calendar has one view, the days of a month, whatever the title is clicked or scrolled to.
 TEST_F(MonthCalTest, TheCurrentViewIsAlwaysTheMonth) {
   HWND cal = Calendar();

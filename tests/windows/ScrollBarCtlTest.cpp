@@ -116,6 +116,40 @@ TEST_F(ScrollBarCtlTest, HoldingAnArrowRepeats) {
   EXPECT_EQ(heard[3].first, SB_ENDSCROLL);
 }
 
+// A held arrow whose bar leaves the screen (itself or the window it lies in hidden) lets go: the
+// parent hears the end of the scrolling and no further steps, and the next press repeats again.
+TEST_F(ScrollBarCtlTest, AHeldArrowThatLeavesTheScreenLetsGo) {
+  for (bool windowHidden : {false, true}) {
+    HWND bar = MakeBar(SBS_HORZ, {10, 10, 210, 27});
+    SendMessage(bar, SBM_SETRANGE, 0, 100);
+    HWND hidden = windowHidden ? Parent : bar;
+    Log.clear();
+    POINT p = OnScreen(bar, 195, 8);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    Pump();
+    ShowWindow(hidden, SW_HIDE);
+    for (int tick = 0; tick < 10; ++tick) {
+      Backend.AdvanceClock(100);
+      Pump();
+    }
+    EXPECT_EQ(Heard(bar, WM_HSCROLL), (std::vector<std::pair<int, int>>{{SB_LINERIGHT, 0}, {SB_ENDSCROLL, 0}}))
+        << windowHidden;
+    EXPECT_NE(GetCapture(), bar);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    ShowWindow(hidden, SW_SHOW);
+    Pump();
+    Log.clear();
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    Pump();
+    Backend.AdvanceClock(260);
+    Pump();
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    Pump();
+    EXPECT_EQ(Heard(bar, WM_HSCROLL).size(), 3u);
+    DestroyWindow(bar);
+  }
+}
+
 TEST_F(ScrollBarCtlTest, DraggingTheThumbTracksThenLands) {
   HWND bar = MakeBar(SBS_VERT);
   SendMessage(bar, SBM_SETRANGE, 0, 100);

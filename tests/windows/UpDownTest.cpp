@@ -116,6 +116,28 @@ TEST_F(UpDownTest, HoldingRepeatsAndAccelerates) {
   EXPECT_EQ(Pos(spin), held + 3);
 }
 
+// A held button whose control leaves the screen (itself or the window it lies in hidden) lets go:
+// it steps no value nobody sees, and the next press repeats again.
+TEST_F(UpDownTest, AHeldButtonThatLeavesTheScreenLetsGo) {
+  for (bool windowHidden : {false, true}) {
+    HWND spin = Spin(0);
+    SendMessage(spin, UDM_SETRANGE32, 0, 10000);
+    HWND hidden = windowHidden ? Parent : spin;
+    MouseDown(spin, 8, 3);
+    ShowWindow(hidden, SW_HIDE);
+    Advance(1000);
+    EXPECT_EQ(Pos(spin), 1) << windowHidden;
+    EXPECT_NE(GetCapture(), spin);
+    MouseUp(spin, 8, 3);
+    ShowWindow(hidden, SW_SHOW);
+    MouseDown(spin, 8, 3);
+    Advance(410);
+    EXPECT_EQ(Pos(spin), 3);
+    MouseUp(spin, 8, 3);
+    DestroyWindow(spin);
+  }
+}
+
 TEST_F(UpDownTest, BuddyIsAlignedTakenAutomaticallyAndLendsItsArrowKeys) {
   HWND buddy = Buddy({10, 10, 110, 32});
   HWND spin = Make(UPDOWN_CLASS, UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_NOTHOUSANDS,
