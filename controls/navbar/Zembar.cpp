@@ -132,6 +132,7 @@ void TZembar::DescribeMessages(TMessageMapBuilder<TZembar>& M) {
   M.On<&TZembar::WMEraseBkgnd>(WM_ERASEBKGND);
   M.On<&TZembar::WMSize>(WM_SIZE);
   M.On<&TZembar::WMTimer>(WM_TIMER);
+  M.On<&TZembar::WMCancelMode>(WM_CANCELMODE);
   M.On<&TZembar::CMVisibleChanged>(CM_VISIBLECHANGED);
   M.On<&TZembar::CMEnabledChanged>(CM_ENABLEDCHANGED);
   M.On<&TZembar::CMFontChanged>(CM_FONTCHANGED);

@@ -857,6 +857,8 @@ protected:
   void CMDesignHitTest(TMessage& Message);
   // A press on the frame gives the bar the focus.
   void WMNCButtonDown(TMessage& Message);
+  // A press the system cancels is undone before the release that ends it.
+  void WMCancelMode(TMessage& Message);
   // The focus rectangle follows the focus.
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);

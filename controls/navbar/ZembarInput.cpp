@@ -108,6 +108,23 @@ void TZembar::WMNCButtonDown(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
 }
 
+// A press the system cancels (an error reported while it is held, the bar disabled) ends with a
+// release the person did not make: the pressed element goes back to hot, or to normal, first, so
+// that the release clicks, closes, scrolls and activates nothing.
+void TZembar::WMCancelMode(TMessage& Message) {
+  if (closeButton_->GetState() == 1) closeButton_->SetState(0);
+  for (Integer& state : scrollStates_)
+    if (state == 1) state = 0;
+  if (HandleAllocated()) KillTimer(GetHandle(), 2);
+  if (hotHeader_ && hotHeader_->GetCaptionState() == 1) hotHeader_->SetCaptionState(2);
+  if (hotButton_ && hotButton_->GetHoverState() == 1) {
+    hotButton_->SetHoverState(2);
+    hotButton_->SetPressed(false);
+  }
+  Redraw();
+  InheritedMessage<TZembar>(Message);
+}
+
 void TZembar::WMSetFocus(TMessage& Message) {
   InheritedMessage<TZembar>(Message);
   Redraw();

@@ -3,6 +3,7 @@
 
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/navbar/NavbarFixture.h"
 
 namespace {
@@ -327,4 +328,59 @@ TEST_F(NavbarTest, DeletingButtonsBehindTheScrollPositionShowsTheLastOnes) {
     PumpMessages();
   }
   EXPECT_EQ(scrollDownToTheEnd(), 2) << "the same end as by scrolling";
+}
+
+// A press the system cancels while it is held (here the application reports an error a timer
+// elsewhere raised) ends with a release the person did not make: it clicks no button, closes
+// nothing, changes no header and scrolls nothing. The next click acts as ever.
+TEST_F(NavbarTest, APressCancelledWhileHeldDoesNothing) {
+  struct Case {
+    const char* Pressed;
+    bool Explorer;
+    TPoint (*At)(TZembar*);
+  };
+  const Case cases[] = {
+      {"button", false, [](TZembar* b) { return Centre(b->GetActiveHeader()->GetButton(0)->GetButtonRect()); }},
+      {"close box", false, [](TZembar* b) { return Centre(b->GetCloseButton()->GetBoxRect()); }},
+      {"other header", false, [](TZembar* b) { return Centre(b->GetHeader(0)->GetCaptionRect()); }},
+      {"explorer arrow", true, [](TZembar* b) { return Centre(b->GetScrollRect(1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Pressed);
+    TZembar* bar = MainWindowBar();
+    if (c.Explorer) bar->SetViewStyle(vsExplorerBar);
+    bar->GetCloseButton()->SetVisible(true);
+    ShowForm();
+    std::vector<String> reports;
+    App->SetOnException(
+        TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+    Integer closes = 0;
+    bar->GetCloseButton()->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closes; }));
+    TTimer failing(nullptr);
+    failing.SetInterval(50);
+    failing.SetOnTimer(TNotifyEvent::FromFunction([&](TObject*) {
+      failing.SetEnabled(false);
+      throw Exception("the report could not be printed");
+    }));
+    TfepHeader* active = bar->GetActiveHeader();
+    TPoint p = bar->ClientToScreen(c.At(bar));
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    PumpFor(100);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    PumpFor(300);
+    EXPECT_EQ(reports, (std::vector<String>{"the report could not be printed"}));
+    EXPECT_TRUE(Form->Clicks.empty());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(bar->GetActiveHeader(), active);
+    EXPECT_EQ(bar->GetExplorerScrollOffset(), 0);
+    ClickBar(bar, bar->ScreenToClient(p));
+    PumpFor(300);
+    EXPECT_EQ(Form->Clicks.size() + size_t(closes) + (bar->GetActiveHeader() != active) +
+                  (bar->GetExplorerScrollOffset() > 0),
+              1u)
+        << "the next click acts";
+    delete Form;
+    Form = nullptr;
+  }
 }
