@@ -14,6 +14,7 @@ VCL_IMPLEMENT_MESSAGES(TQorTabChildButton)
 VCL_IMPLEMENT_CLASS(TQorTabScroller)
 VCL_IMPLEMENT_MESSAGES(TQorTabScroller)
 VCL_IMPLEMENT_CLASS(TQorTabPushChild)
+VCL_IMPLEMENT_MESSAGES(TQorTabPushChild)
 VCL_IMPLEMENT_CLASS(TQorTabCloseButton)
 VCL_IMPLEMENT_CLASS(TQorTabMenuButton)
 
@@ -160,8 +161,10 @@ void TQorTabScroller::RepeatStep(TObject*) {
   RaisePressed();
 }
 
+// Any other cancel ends the press with a release the person did not make: it scrolls nothing.
 void TQorTabScroller::WMCancelMode(TMessage& Message) {
   if (std::exchange(repeatFailed_, false) && tracking_) return;
+  if (std::exchange(inside_, false)) Invalidate();
   InheritedMessage<TQorTabScroller>(Message);
 }
 
@@ -186,6 +189,17 @@ void TQorTabScroller::MouseUp(TMouseButton Button, TShiftState Shift, Integer X,
 }
 
 // ==== TQorTabPushChild ============================================================================
+
+void TQorTabPushChild::DescribeMessages(TMessageMapBuilder<TQorTabPushChild>& M) {
+  M.On<&TQorTabPushChild::WMCancelMode>(WM_CANCELMODE);
+}
+
+// A cancelled press (an error reported while it is held, the strip disabled) ends with a release
+// the person did not make: it closes nothing and shows no menu.
+void TQorTabPushChild::WMCancelMode(TMessage& Message) {
+  if (std::exchange(pressed_, false)) Invalidate();
+  InheritedMessage<TQorTabPushChild>(Message);
+}
 
 void TQorTabPushChild::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TQorTabChildButton::MouseDown(Button, Shift, X, Y);

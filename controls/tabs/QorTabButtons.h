@@ -95,6 +95,7 @@ class TQorTabPushChild : public TQorTabChildButton {
   VCL_DECLARE_CLASS(TQorTabPushChild, TQorTabChildButton)
 public:
   using TQorTabChildButton::TQorTabChildButton;
+  static void DescribeMessages(TMessageMapBuilder<TQorTabPushChild>& M);
   bool GetPressed() const { return pressed_; }
 
 protected:
@@ -104,6 +105,7 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 
 private:
+  void WMCancelMode(TMessage& Message);
   bool tracking_ = false;
   bool pressed_ = false;
 };

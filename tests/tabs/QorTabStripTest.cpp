@@ -226,6 +226,49 @@ TEST_F(QorTabStripTest, AScrollFailingWhileHeldIsReportedOnceAndThePressLastsUnt
   EXPECT_EQ(reports.size(), 1u);
 }
 
+// A press on a child button that the system cancels while it is held (here the application
+// reports an error a timer elsewhere raised) ends with a release the person did not make: it
+// neither scrolls nor asks to close. The next click acts as ever.
+TEST_F(QorTabStripTest, APressOnAChildButtonCancelledWhileHeldDoesNothing) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  Strip->SetTabIndex(0);
+  Strip->SetShowCloseButton(true);
+  ShowForm();
+  Integer closeAsked = 0;
+  Strip->SetOnClose(TQorTabCloseEvent::FromFunction([&](TObject*, bool&) { ++closeAsked; }));
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  auto acted = [&] { return Strip->GetFirstShownIndex() + closeAsked; };
+  TControl* scroller = Strip->GetScroller();
+  TControl* close = Strip->GetCloseButton();
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_NE(close, nullptr);
+  const std::pair<TControl*, TPoint> presses[] = {{scroller, {scroller->GetWidth() - 3, 3}}, {close, {3, 3}}};
+  for (auto [button, at] : presses) {
+    SCOPED_TRACE(button->ClassName());
+    reports.clear();
+    TTimer failing(nullptr);
+    failing.SetInterval(50);
+    failing.SetOnTimer(TNotifyEvent::FromFunction([&](TObject*) {
+      failing.SetEnabled(false);
+      throw Exception("the report could not be printed");
+    }));
+    Integer before = acted();
+    TPoint p = button->ClientToScreen(at);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+    PumpFor(100);
+    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    Pump();
+    EXPECT_EQ(reports, (std::vector<String>{"the report could not be printed"}));
+    EXPECT_EQ(acted(), before);
+    ClickAt(button, at);
+    EXPECT_EQ(acted(), before + 1) << "the next click acts";
+  }
+}
+
 TEST_F(QorTabStripTest, SelectingAHiddenPartOfAScrolledStripBringsTheTabIntoView) {
   Strip->SetWidth(200);
   AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
