@@ -152,6 +152,7 @@ void TQorTabScroller::MouseDown(TMouseButton Button, TShiftState Shift, Integer 
 
 void TQorTabScroller::RepeatStep(TObject*) {
   timer_->SetInterval(RepeatInterval);
+  if (!IsWindowVisible(GetHandle())) return LetGo();
   if (!inside_ || !GetMouseCapture()) return;
   // A failed scroll ends the repeating and is reported once; the press lasts until the release.
   auto stopTimer = OnFailure([&] {
@@ -159,6 +160,15 @@ void TQorTabScroller::RepeatStep(TObject*) {
     repeatFailed_ = true;
   });
   RaisePressed();
+}
+
+// An arrow no longer on the screen (its strip or form hidden under the held arrow) lets go as when
+// the mouse leaves its half, for good: it must not go on scrolling tabs nobody sees, and the
+// release scrolls nothing.
+void TQorTabScroller::LetGo() {
+  timer_->SetEnabled(false);
+  tracking_ = false;
+  if (std::exchange(inside_, false)) Invalidate();
 }
 
 // Any other cancel ends the press with a release the person did not make: it scrolls nothing.

@@ -76,6 +76,7 @@ private:
   TNotifyEvent onDownLeftClick_;
   Integer HalfAt(Integer X, Integer Y);
   void RepeatStep(TObject* Sender);
+  void LetGo();
   void RaisePressed();
   void WMCancelMode(TMessage& Message);
   void PaintHalf(TCanvas* Canvas, const TRect& Rect, Integer Half, TQorArrowDirection Direction);

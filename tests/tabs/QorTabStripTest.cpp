@@ -269,6 +269,44 @@ TEST_F(QorTabStripTest, APressOnAChildButtonCancelledWhileHeldDoesNothing) {
   }
 }
 
+// A held arrow whose strip leaves the screen (the strip or its form hidden) lets go as when the
+// mouse leaves its half: it scrolls no tabs nobody sees, and its release scrolls nothing. The next
+// press repeats again.
+TEST_F(QorTabStripTest, AHeldArrowWhoseStripLeavesTheScreenLetsGo) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet"});
+  ShowForm();
+  TQorTabScroller* scroller = Strip->GetScroller();
+  ASSERT_NE(scroller, nullptr);
+  Integer scrolls = 0;
+  scroller->SetOnUpRightClick(TNotifyEvent::FromFunction([&](TObject*) { ++scrolls; }));
+  TPoint right = scroller->ClientToScreen({scroller->GetWidth() - 3, 3});
+  auto hold = [&](DWORD ms) {
+    InjectMouse(right.X, right.Y, TMouseAction::Move);
+    InjectMouse(right.X, right.Y, TMouseAction::LeftDown);
+    PumpFor(ms);
+  };
+  auto release = [&] {
+    InjectMouse(right.X, right.Y, TMouseAction::LeftUp);
+    Pump();
+  };
+  for (TWinControl* hidden : {static_cast<TWinControl*>(Strip), static_cast<TWinControl*>(Form)}) {
+    SCOPED_TRACE(hidden->ClassName());
+    scrolls = 0;
+    hold(50);
+    hidden->Hide();
+    PumpFor(TQorTabScroller::InitialRepeatDelay + 3 * TQorTabScroller::RepeatInterval);
+    release();
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_FALSE(scroller->GetMouseCapture());
+    hidden->Show();
+    Pump();
+    hold(TQorTabScroller::InitialRepeatDelay + 50);
+    release();
+    EXPECT_EQ(scrolls, 2) << "the next press repeats and its release scrolls";
+  }
+}
+
 TEST_F(QorTabStripTest, SelectingAHiddenPartOfAScrolledStripBringsTheTabIntoView) {
   Strip->SetWidth(200);
   AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
