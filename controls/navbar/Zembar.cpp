@@ -498,7 +498,11 @@ void TZembar::WMTimer(TMessage& Message) {
       DoClose();
       break;
     case kExplorerScrollTimer:
-      if (scrollStates_[1] == 1)
+      // A bar no longer on the screen (it or its form hidden under a held arrow) lets go: it must
+      // not go on scrolling what nobody sees.
+      if (!IsWindowVisible(GetHandle()))
+        ReleaseScrollControls();
+      else if (scrollStates_[1] == 1)
         ExplorerScrollDown();
       else if (scrollStates_[0] == 1)
         ExplorerScrollUp();

@@ -859,6 +859,7 @@ protected:
   void WMNCButtonDown(TMessage& Message);
   // A press the system cancels is undone before the release that ends it.
   void WMCancelMode(TMessage& Message);
+  void ReleaseScrollControls();
   // The focus rectangle follows the focus.
   void WMSetFocus(TMessage& Message);
   void WMKillFocus(TMessage& Message);

@@ -113,9 +113,7 @@ void TZembar::WMNCButtonDown(TMessage& Message) {
 // that the release clicks, closes, scrolls and activates nothing.
 void TZembar::WMCancelMode(TMessage& Message) {
   if (closeButton_->GetState() == 1) closeButton_->SetState(0);
-  for (Integer& state : scrollStates_)
-    if (state == 1) state = 0;
-  if (HandleAllocated()) KillTimer(GetHandle(), 2);
+  ReleaseScrollControls();
   if (hotHeader_ && hotHeader_->GetCaptionState() == 1) hotHeader_->SetCaptionState(2);
   if (hotButton_ && hotButton_->GetHoverState() == 1) {
     hotButton_->SetHoverState(2);
@@ -123,6 +121,14 @@ void TZembar::WMCancelMode(TMessage& Message) {
   }
   Redraw();
   InheritedMessage<TZembar>(Message);
+}
+
+// The pressed arrow or scroll box goes back to normal and the arrows' repeat stops: neither the
+// next tick nor the release scrolls.
+void TZembar::ReleaseScrollControls() {
+  for (Integer& state : scrollStates_)
+    if (state == 1) state = 0;
+  if (HandleAllocated()) KillTimer(GetHandle(), 2);
 }
 
 void TZembar::WMSetFocus(TMessage& Message) {

@@ -384,3 +384,38 @@ TEST_F(NavbarTest, APressCancelledWhileHeldDoesNothing) {
     Form = nullptr;
   }
 }
+
+// A held explorer arrow whose bar leaves the screen (the bar or its form hidden) lets go: it
+// scrolls nothing nobody sees, and its release scrolls nothing. The next press repeats again.
+TEST_F(NavbarTest, AHeldArrowWhoseBarLeavesTheScreenLetsGo) {
+  for (bool formHidden : {false, true}) {
+    SCOPED_TRACE(formHidden ? "form" : "bar");
+    TZembar* bar = MainWindowBar();
+    bar->SetViewStyle(vsExplorerBar);
+    bar->SetScrollChange(5);
+    ShowForm();
+    TWinControl* hidden = formHidden ? static_cast<TWinControl*>(Form) : bar;
+    TPoint p = bar->ClientToScreen(Centre(bar->GetScrollRect(1)));
+    auto hold = [&](DWORD ms) {
+      InjectMouse(p.X, p.Y, TMouseAction::Move);
+      InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+      PumpFor(ms);
+    };
+    auto release = [&] {
+      InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+      PumpMessages();
+    };
+    hold(50);
+    hidden->Hide();
+    PumpFor(3 * bar->GetAutoScrollDelay());
+    release();
+    EXPECT_EQ(bar->GetExplorerScrollOffset(), 0);
+    hidden->Show();
+    PumpMessages();
+    hold(bar->GetAutoScrollDelay() + 50);
+    release();
+    EXPECT_EQ(bar->GetExplorerScrollOffset(), 10) << "the next press repeats and its release scrolls";
+    delete Form;
+    Form = nullptr;
+  }
+}
