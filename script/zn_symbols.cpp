@@ -233,14 +233,8 @@ void TznItemList::Clear() {
 TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName)
     : name_(Name), typeCode_(TypeCode), typeName_(TypeName, 0, kMaxTypeNameLength) {}
 
-// Designators and expressions pass their type names on as they are finished: a name mostly fits
-// and is copied as it stands.
-void TznCustomVariable::SetTypeName(const String& Value) {
-  if (Value.size() <= kMaxTypeNameLength)
-    typeName_ = Value;
-  else
-    typeName_.assign(Value, 0, kMaxTypeNameLength);
-}
+// Designators and expressions pass their type names on as they are finished.
+void TznCustomVariable::SetTypeName(std::string_view Value) { typeName_ = Value.substr(0, kMaxTypeNameLength); }
 
 void TznCustomVariable::SetValue(const Variant& Value) {
   if (!readOnly_) Storage().Value = Value;

@@ -148,7 +148,7 @@ class TznCustomVariable : public TznItemList {
   Byte GetTypeCode() const { return typeCode_; }
   void SetTypeCode(Byte Value) { typeCode_ = Value; }
   const String& GetTypeName() const { return typeName_; }
-  void SetTypeName(const String& Value);
+  void SetTypeName(std::string_view Value);
   // "Integer", "Boolean", "Extended", "Char", "String", the class or enumeration name, "Array",
   // "Variant".
   String GetTypeText() const;

@@ -28,13 +28,14 @@ bool TypesCompatible(const TznTypedItem& A, const TznTypedItem& B, TznScript* Sc
     case ztFloat: return b == ztInteger || b == ztFloat || b == ztVariant;
     case ztChar:
     case ztString: return b == ztChar || b == ztString || b == ztVariant;
-    case ztClass: return b == ztVariant || (b == ztClass && IsDescendantClass(A.TypeName, B.TypeName, Script));
+    case ztClass:
+      return b == ztVariant || (b == ztClass && IsDescendantClass(String(A.TypeName), String(B.TypeName), Script));
     case ztArray: return b == ztArray || b == ztVariant;
     case ztVariant: return true;
     case ztEnum:
       return b == ztInteger || b == ztVariant ||
-             (b == ztEnum &&
-              AnsiSameText(A.TypeName.substr(0, kMaxTypeNameLength), B.TypeName.substr(0, kMaxTypeNameLength)));
+             (b == ztEnum && AnsiSameText(String(A.TypeName.substr(0, kMaxTypeNameLength)),
+                                          String(B.TypeName.substr(0, kMaxTypeNameLength))));
     default: return false;
   }
 }

@@ -5,6 +5,7 @@
 // argument lists.
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/Format.h"
@@ -30,10 +31,11 @@ constexpr Byte ztConstructor = 9;  // only as the result type of a class's Creat
 constexpr size_t kMaxTypeNameLength = 32;
 
 // The pair the compatibility rule compares: a type code and, for classes and enumerations, the
-// type's name.
+// type's name. Types are compared by the dozen at each compile: the name is a view of the text
+// its symbol or node holds, read while that holder lives.
 struct TznTypedItem {
   Byte TypeCode = ztVariant;
-  String TypeName;
+  std::string_view TypeName;
 };
 
 // The code of the symbol the name finds in Script; a class (5) when no symbol has that name.
