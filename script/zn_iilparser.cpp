@@ -508,11 +508,15 @@ bool TznILParser::BuildILScript(const String& Text) {
 bool TznILParser::Build(const String& Text) {
   if (!grammar_) throw Exception(Format(SLangNotFound, {languageName_}));
   // A program from an earlier text never stands in for this one's; its elements are kept for
-  // this one to reuse.
+  // this one to reuse, in place where the new program has an element at the same place (see
+  // BuildTree), and are all released when no new program is made.
   TznXMLItem* program = ilDoc_->GetRoot();
   spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(nextSpare_));
   nextSpare_ = 0;
-  program->ReleaseDescendants(spare_);
+  bool built = false;
+  auto releaseUnbuilt = Finally([&] {
+    if (!built) program->ReleaseDescendants(spare_);
+  });
   program->SetName(String());
   program->SetText(String());
   out_.clear();
@@ -568,6 +572,7 @@ bool TznILParser::Build(const String& Text) {
     TznXMLItem* types = NewElement(program);
     const TznXMLItem* grammarRoot = grammar_->Doc.GetRoot();
     types->Assign(grammarRoot->GetItem(grammarRoot->Find("types")));
+    built = true;
   }
   out_.clear();
   opens_.clear();
@@ -622,38 +627,63 @@ void TznILParser::EmitBracketed(const String& Text) {
 }
 
 TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
-  // Taken in the order they were released: a program built again as it was gets each element
-  // where it was, so the elements lie in memory as in the document.
+  // Taken in the order they were released, that of the document they stood in.
   if (nextSpare_ == spare_.size()) return Parent->Add();
   TznXMLItem* item = spare_[nextSpare_++].release();
-  item->SetData(0);
   Parent->AddItem(item);
   return item;
 }
 
 void TznILParser::BuildTree(TznXMLItem* Program) {
-  // The open elements, innermost last: a list rather than recursion, for programs of any depth.
-  std::vector<TznXMLItem*> open = {Program};
+  // The open elements, innermost last, each with the number of children it has been given: a
+  // list rather than recursion, for programs of any depth. The previous program's element at the
+  // place of a new one is taken as it stands, its children kept for the new one's; a program
+  // built again as it was so moves nothing, and what the new one has no place for is released
+  // when its parent closes.
+  struct TOpenItem {
+    TznXMLItem* Item;
+    Integer Count;
+  };
+  std::vector<TOpenItem> open = {{Program, 0}};
   auto add = [&](const TTag& Tag, bool Add) {
-    TznXMLItem* item = NewElement(open.back());
+    TOpenItem& parent = open.back();
+    TznXMLItem* item =
+        parent.Count < parent.Item->GetCount() ? parent.Item->GetItem(parent.Count) : NewElement(parent.Item);
+    ++parent.Count;
     item->SetName(*Tag.Name);
+    item->SetData(0);
     // Every element has a position; an add element its text, an expression its end.
     item->SetMarks(Add ? &texts_[static_cast<size_t>(Tag.Text)] : nullptr, lexer_->LineColOf(Tag.Pos),
                    !Add && Tag.Pos1 ? lexer_->LineColOf(Tag.Pos1) : TPoint());
     return item;
   };
+  // Most elements take the place of one with as many children: nothing is left to release.
+  auto releaseFrom = [&](TznXMLItem* Item, Integer Count) {
+    if (Item->GetCount() > Count) Item->ReleaseDescendants(spare_, Count);
+  };
+  auto close = [&] {
+    releaseFrom(open.back().Item, open.back().Count);
+    open.pop_back();
+  };
   for (TOutput& o : out_) {
     for (Integer k = o.Opens; k >= 0; k = opens_[static_cast<size_t>(k)].Next)
-      open.push_back(add(opens_[static_cast<size_t>(k)].Tag, false));
+      open.push_back({add(opens_[static_cast<size_t>(k)].Tag, false), 0});
     switch (o.Kind) {
-      case TOutput::okOpen: open.push_back(add(o.Tag, false)); break;
+      case TOutput::okOpen: open.push_back({add(o.Tag, false), 0}); break;
       case TOutput::okClose:
-        if (open.size() > 1) open.pop_back();
+        if (open.size() > 1) close();
         break;
-      case TOutput::okAdd: add(o.Tag, true); break;
-      case TOutput::okWhole: open.back()->AddItem(o.Whole.release()); break;
+      case TOutput::okAdd: releaseFrom(add(o.Tag, true), 0); break;
+      case TOutput::okWhole: {
+        TOpenItem& parent = open.back();
+        releaseFrom(parent.Item, parent.Count);
+        parent.Item->AddItem(o.Whole.release());
+        ++parent.Count;
+        break;
+      }
     }
   }
+  while (!open.empty()) close();
 }
 
 void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {

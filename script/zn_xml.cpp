@@ -159,11 +159,14 @@ void TznXMLItem::Clear() {
   }
 }
 
-void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into) {
+void TznXMLItem::ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into, Integer From) {
+  if (From < 0) From = 0;
+  if (static_cast<size_t>(From) >= children_.size()) return;
   // In document order, from an explicit list again (trees of any depth): each released item
   // hands its children on before its own list is emptied (keeping its room).
-  std::vector<TznXMLItem*> pending(children_.rbegin(), children_.rend());
-  children_.clear();
+  const auto first = children_.begin() + From;
+  std::vector<TznXMLItem*> pending(children_.rbegin(), std::make_reverse_iterator(first));
+  children_.erase(first, children_.end());
   DropIndex();
   while (!pending.empty()) {
     TznXMLItem* item = pending.back();

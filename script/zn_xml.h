@@ -56,10 +56,10 @@ public:
 
   // Frees every child.
   void Clear();
-  // Takes every descendant out of the tree into Into, in document order, each without parent or
-  // children and keeping its name, text and the room they had, for a caller that builds trees
-  // again and again to reuse instead of allocating.
-  void ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into);
+  // Takes the children from index From on, with their descendants, out of the tree into Into, in
+  // document order, each without parent or children and keeping its name, text and the room they
+  // had, for a caller that builds trees again and again to reuse instead of allocating.
+  void ReleaseDescendants(std::vector<std::unique_ptr<TznXMLItem>>& Into, Integer From = 0);
   Integer GetCount() const { return static_cast<Integer>(children_.size()); }
   // The child at Index; an index out of range raises EListError. Inline: the program builder
   // walks every child of a program this way.

@@ -108,6 +108,52 @@ TEST(XmlItemTest, ReleasedDescendantsComeInDocumentOrderWithoutTheirLinks) {
   EXPECT_EQ(root.GetCount(), 0);
 }
 
+// Released from a child on, the children before it stay with their own descendants.
+TEST(XmlItemTest, DescendantsAreReleasedFromTheChildAsked) {
+  struct Case {
+    Integer From;
+    std::vector<String> Released, Kept;
+  } cases[] = {
+      {-1, {"a", "a1", "b", "b1", "c", "c1"}, {}},
+      {0, {"a", "a1", "b", "b1", "c", "c1"}, {}},
+      {1, {"b", "b1", "c", "c1"}, {"a"}},
+      {2, {"c", "c1"}, {"a", "b"}},
+      {3, {}, {"a", "b", "c"}},
+      {9, {}, {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.From);
+    TznXMLItem root;
+    for (const char* name : {"a", "b", "c"}) root.Add()->SetName(name);
+    root.GetItem(0)->Add()->SetName("a1");
+    root.GetItem(1)->Add()->SetName("b1");
+    root.GetItem(2)->Add()->SetName("c1");
+    // Many children are found through a name index, which must forget the released ones.
+    for (Integer i = 0; i < 20; ++i) root.Add()->SetName("x");
+    EXPECT_EQ(root.Find("x"), 3);
+    std::vector<std::unique_ptr<TznXMLItem>> extra;
+    root.ReleaseDescendants(extra, 3);
+    EXPECT_EQ(extra.size(), 20u);
+    EXPECT_EQ(root.Find("x"), -1);
+    std::vector<std::unique_ptr<TznXMLItem>> spare;
+    root.ReleaseDescendants(spare, c.From);
+    std::vector<String> released, kept;
+    for (const auto& item : spare) {
+      released.push_back(item->GetName());
+      EXPECT_EQ(item->GetParent(), nullptr);
+      EXPECT_EQ(item->GetCount(), 0);
+    }
+    for (Integer i = 0; i < root.GetCount(); ++i) {
+      kept.push_back(root.GetItem(i)->GetName());
+      EXPECT_EQ(root.GetItem(i)->GetCount(), 1);
+      EXPECT_EQ(root.Find(root.GetItem(i)->GetName()), i);
+    }
+    EXPECT_EQ(released, c.Released);
+    EXPECT_EQ(kept, c.Kept);
+    EXPECT_EQ(root.Find("c"), c.From >= 3 ? 2 : -1);
+  }
+}
+
 TEST(XmlItemTest, AddItemMovesAnItemFromItsParentAndInsertItemPlacesIt) {
   TznXMLItem a, b;
   TznXMLItem* x = a.Add();
