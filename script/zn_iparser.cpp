@@ -386,12 +386,11 @@ String TznParser::PositionToLineCol(Integer Position) const {
 Integer TznParser::LineOf(Integer Position) const {
   // Positions are mostly asked for in the order of the text: the line of the last answer, or the
   // one after it, usually holds the next position too.
-  auto holds = [&](size_t Line) {
-    return Line <= lineTable_.size() && lineTable_[Line - 1] < Position &&
-           (Line == lineTable_.size() || Position <= lineTable_[Line]);
-  };
-  for (size_t line : {lastLine_, lastLine_ + 1})
-    if (holds(line)) return static_cast<Integer>(lastLine_ = line);
+  const size_t lines = lineTable_.size();
+  if (const size_t last = lastLine_; last <= lines && lineTable_[last - 1] < Position) {
+    if (last == lines || Position <= lineTable_[last]) return static_cast<Integer>(last);
+    if (last + 1 == lines || Position <= lineTable_[last + 1]) return static_cast<Integer>(lastLine_ = last + 1);
+  }
   auto it = std::lower_bound(lineTable_.begin(), lineTable_.end(), Position);
   auto line = static_cast<size_t>(it - lineTable_.begin());
   if (line == 0) return 1;  // positions below 1 count as the first line
