@@ -522,6 +522,7 @@ bool TznILParser::Build(const String& Text) {
   out_.clear();
   opens_.clear();
   texts_.clear();
+  wholes_.clear();
   // About one piece of program for every two characters of a small text; backtracking adds and
   // drops pieces, and growing by copies would move them all.
   out_.reserve(std::min<size_t>(Text.size() / 2, 4096));
@@ -577,6 +578,7 @@ bool TznILParser::Build(const String& Text) {
   out_.clear();
   opens_.clear();
   texts_.clear();
+  wholes_.clear();
   if (host_) {
     host_->SetErrorPos(errorPos_);
     host_->SetErrorMsg(errorMsg_);
@@ -623,7 +625,12 @@ void TznILParser::EmitBracketed(const String& Text) {
   Element(dsgn->Add(), "node", Attributes({{"text", "Get"}, {"pos", pos}}));
   TznXMLItem* expr = Element(dsgn->Add(), "expr", Attributes({{"pos", pos}, {"pos1", pos}}));
   Element(expr->Add(), "string", Attributes({{"text", "'" + Text + "'"}, {"pos", pos}}));
-  out_.emplace_back(TOutput::okWhole, TTag{}, std::move(dsgn));
+  out_.emplace_back(TOutput::okWhole, TTag{}, AddWhole(std::move(dsgn)));
+}
+
+Integer TznILParser::AddWhole(std::unique_ptr<TznXMLItem> Item) {
+  wholes_.push_back(std::move(Item));
+  return static_cast<Integer>(wholes_.size() - 1);
 }
 
 TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
@@ -677,7 +684,7 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
       case TOutput::okWhole: {
         TOpenItem& parent = open.back();
         releaseFrom(parent.Item, parent.Count);
-        parent.Item->AddItem(o.Whole.release());
+        parent.Item->AddItem(wholes_[static_cast<size_t>(o.Whole)].release());
         ++parent.Count;
         break;
       }
@@ -950,8 +957,7 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
 // ---- Units
 
 void TznILParser::LoadUnits(size_t Entry) {
-  std::vector<TOutput> files(std::make_move_iterator(out_.begin() + static_cast<std::ptrdiff_t>(Entry)),
-                             std::make_move_iterator(out_.end()));
+  std::vector<TOutput> files(out_.begin() + static_cast<std::ptrdiff_t>(Entry), out_.end());
   out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(Entry), out_.end());
   // From the last named unit backwards, each inserted where the clause began: the units of one
   // clause end up in reverse order.
@@ -960,7 +966,8 @@ void TznILParser::LoadUnits(size_t Entry) {
     String name = quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : String();
     std::unique_ptr<TznXMLItem> uses = LoadUnit(name, lexer_->PositionToLineCol(it->Tag.Pos));
     if (!uses) continue;
-    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry), TOutput(TOutput::okWhole, TTag{}, std::move(uses)));
+    out_.insert(out_.begin() + static_cast<std::ptrdiff_t>(Entry),
+                TOutput(TOutput::okWhole, TTag{}, AddWhole(std::move(uses))));
     ++Entry;
   }
 }

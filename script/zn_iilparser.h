@@ -97,11 +97,12 @@ private:
   // expression).
   struct TOutput {
     enum TKind : Byte { okOpen, okClose, okAdd, okWhole };
-    TOutput(TKind AKind, TTag ATag, std::unique_ptr<TznXMLItem> AWhole = nullptr)
-        : Kind(AKind), Tag(ATag), Whole(std::move(AWhole)) {}
+    TOutput(TKind AKind, TTag ATag, Integer AWhole = -1) : Kind(AKind), Tag(ATag), Whole(AWhole) {}
     TKind Kind;
     TTag Tag;
-    std::unique_ptr<TznXMLItem> Whole;
+    // A whole element's place in wholes_, -1 for the other pieces: pieces hold nothing they own,
+    // so backtracking copies and drops them as plain values.
+    Integer Whole;
     // The openings of elements that begin here, wrapped around what was emitted from here on
     // once they had matched: the outermost in opens_, which links to the next one in (-1: none).
     Integer Opens = -1;
@@ -167,6 +168,8 @@ private:
   bool Build(const String& Text);
   // A new last child of Parent, taken from the elements of the previous program when any is left.
   TznXMLItem* NewElement(TznXMLItem* Parent);
+  // Keeps a whole element for a piece, which names it by the index returned.
+  Integer AddWhole(std::unique_ptr<TznXMLItem> Item);
   void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
   void EmitAdd(const TznGrammarElement& El, std::string_view Token);
   void EmitBracketed(const String& Text);
@@ -195,6 +198,9 @@ private:
   // The texts of add elements (TTag::Text); those of pieces backtracking dropped stay until the
   // build ends.
   std::vector<String> texts_;
+  // The whole elements (TOutput::Whole); those of pieces backtracking dropped stay until the
+  // build ends too.
+  std::vector<std::unique_ptr<TznXMLItem>> wholes_;
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   TLookahead lookahead_;
   String errorMsg_, errorPos_;
