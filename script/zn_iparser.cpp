@@ -1,6 +1,7 @@
 #include "script/zn_iparser.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
@@ -121,9 +122,15 @@ void TznParser::SetSource(const String& Value) {
   cur_ = tokenStart_ = 1;
   lineTable_.assign(1, 0);
   lastLine_ = 1;
-  for (Integer i = 1; i <= size_; ++i)
-    if (At(i) == '\n') lineTable_.push_back(i);
-  asciiSource_ = std::all_of(Value.begin(), Value.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; });
+  // Every compile sets its text: the line ends are found by memchr, and whether any character is
+  // above ASCII by one pass without a branch per character.
+  const char* const text = Value.data();
+  const char* const end = text + Value.size();
+  for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+    lineTable_.push_back(static_cast<Integer>(p - text) + 1);
+  unsigned char bits = 0;
+  for (char c : Value) bits |= static_cast<unsigned char>(c);
+  asciiSource_ = bits < 0x80;
 }
 
 void TznParser::MoveTo(Integer Position) { cur_ = tokenStart_ = std::clamp(Position, 1, size_ + 1); }
