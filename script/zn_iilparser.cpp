@@ -99,6 +99,7 @@ struct TznGrammar {
   bool DeclarationsRequired = true;
   std::vector<std::unique_ptr<TznGrammarElement>> Elements;
   const TznGrammarElement* Start = nullptr;
+  const TznXMLItem* Types = nullptr;  // the types section, which every program gets a copy of
   // The words a lookahead tells apart: the lower-case texts keyword elements require, numbered,
   // and the keywords of the parser section, which no identifier is. Both are kept in one table,
   // so each word the lookahead sees is looked up once, as it stands in the source (TWord), with
@@ -203,7 +204,7 @@ void CompileGrammar(TznGrammar& G) {
   TznXMLItem* root = G.Doc.GetRoot();
   TznXMLItem* errors = root->FindItem("parser")->FindItem("errors");
   root->FindItem("parser")->FindItem("keywords");
-  root->FindItem("types");
+  G.Types = root->FindItem("types");
   root->FindItem("program");  // a grammar without it has an empty start rule
   std::vector<std::pair<const TznXMLItem*, TznGrammarElement*>> pending;
   auto make = [&](const TznXMLItem* item, bool isRule) {
@@ -570,9 +571,7 @@ bool TznILParser::Build(const String& Text) {
   bool ok = matched && errorMsg_.empty();
   if (ok) {
     BuildTree(Element(program, "program", String()));
-    TznXMLItem* types = NewElement(program);
-    const TznXMLItem* grammarRoot = grammar_->Doc.GetRoot();
-    types->Assign(grammarRoot->GetItem(grammarRoot->Find("types")));
+    NewElement(program)->Assign(grammar_->Types);
     built = true;
   }
   out_.clear();
