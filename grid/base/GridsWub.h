@@ -491,6 +491,9 @@ protected:
   // Esc: the editor's text goes back to what the cell held when it was loaded.
   void CancelEdit();
   void InvalidateEditor();
+  // The editor loads its cell again (a setting the cell is shown with changed) and keeps the text
+  // typed into it since it was loaded.
+  void ReloadEditorKeepingTypedText();
   void ShowEditorChar(WideChar Ch);
   void DrawMoveMarker(const TGridDrawGeometry& G);
   // The cell a row or column move started from.

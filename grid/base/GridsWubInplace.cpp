@@ -304,6 +304,14 @@ void TCustomGridWub::InvalidateEditor() {
   UpdateEdit();
 }
 
+void TCustomGridWub::ReloadEditorKeepingTypedText() {
+  auto onCurrentCell = [&] { return inplaceEdit_ && inplaceCol_ == current_.X && inplaceRow_ == current_.Y; };
+  const bool typed = onCurrentCell() && inplaceEdit_->GetText() != loadedText_;
+  const String text = typed ? inplaceEdit_->GetText() : String();
+  InvalidateEditor();
+  if (typed && onCurrentCell()) inplaceEdit_->SetText(text);
+}
+
 void TCustomGridWub::SetEditorMode(bool Value) {
   if (Value) {
     ShowEditor();

@@ -786,7 +786,7 @@ void TCustomDBGridWub::ColumnChanged(TColumnWub* Column) {
     LayoutChanged();
   }
   EnsureVisibleCurrentColumn();
-  if (layoutLock_ == 0 && GetEditorMode()) InvalidateEditor();
+  if (layoutLock_ == 0 && GetEditorMode()) ReloadEditorKeepingTypedText();
   // The column may have lost the filter cell being edited, or moved it.
   if (filterEditing_) UpdateFilterEditor(false);
 }

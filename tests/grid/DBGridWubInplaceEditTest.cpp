@@ -282,6 +282,40 @@ TEST_F(DBGridWubInplaceEditTest, ADirectionChangedWhileEditingPlacesTheEditorAga
   }
 }
 
+// A setting of the edited column changed by the program while the user types: the editor takes
+// the new setting and keeps the typed text, still to be posted.
+TEST_F(DBGridWubInplaceEditTest, AColumnSettingChangedWhileEditingKeepsTheTypedText) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  TColumnWub* code = AddColumn("code", 150);
+  AddColumn("qty", 60);
+  Open();
+  TDataSet* lines = Grid->GetDataSource()->GetDataSet();
+  const String stored = lines->FieldByName("code")->GetAsString();
+  struct Change {
+    const char* What;
+    std::function<void()> Set;
+  };
+  const Change changes[] = {
+      {"BiDiMode", [&] { code->SetBiDiMode(bdRightToLeft); }},
+      {"Color", [&] { code->SetColor(clYellow); }},
+      {"ButtonStyle", [&] { code->SetButtonStyle(cbsEllipsisWub); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.What);
+    TRecordingInplaceEdit* editor = EditorOn(code);
+    editor->SelectAllText();
+    TypeText("typed");
+    change.Set();
+    Pump();
+    ASSERT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->GetText(), "typed");
+    EXPECT_EQ(lines->FieldByName("code")->GetAsString(), stored) << "not posted yet";
+    PressKey(VK_ESCAPE);
+    Pump();
+  }
+  EXPECT_EQ(code->GetColor(), clYellow);
+}
+
 TEST_F(DBGridWubInplaceEditTest, AFlatUnthemedGridSeparatesTheButtonsByOnePixelLines) {
   TColumnWub* code = AddColumn("code", 150);
   code->SetButtonStyle(cbsEllipsisWub);
