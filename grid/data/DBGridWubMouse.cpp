@@ -661,6 +661,12 @@ void TCustomDBGridWub::StopScrollTimer() {
 }
 
 void TCustomDBGridWub::MouseTimer(TMessage& Message) {
+  // A hidden form leaves its grid's showing as it was: only the window knows it is off the screen,
+  // where a gesture would go on scrolling and selecting what nobody sees.
+  if (Message.WParam == kScrollTimer && !IsWindowVisible(GetHandle())) {
+    CancelGridState();
+    return;
+  }
   const bool ours = gesture_ == kGestureIndicatorSelect || gesture_ == kGestureRectangleSelect ||
                     gesture_ == kGestureColumnSelect || dataTracking_;
   if (Message.WParam == kScrollTimer && ours) {

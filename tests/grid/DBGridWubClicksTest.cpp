@@ -504,6 +504,42 @@ TEST_F(DBGridWubClicksTest, ADragBelowTheRowsScrollsOnTheTimer) {
   EXPECT_EQ(RecNo(), stopped) << "the release stops the timer";
 }
 
+// The form hidden while a drag scrolls the grid on the timer ends the gesture: the grid scrolls
+// and selects no further, lets the mouse go, and a move after the release selects nothing.
+TEST_F(DBGridWubClicksTest, TheFormHiddenWhileADragScrollsEndsTheGesture) {
+  const struct {
+    const char* What;
+    TDBGridOptions Options;
+  } cases[] = {
+      {"records through the indicator", {dgMultiSelect, dgRowSelect}},
+      {"a cell rectangle", {dgMultiSelect}},
+  };
+  Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect, dgRowSelect} + c.Options);
+    Query->First();
+    Pause();
+    const TPoint start = c.Options.Contains(dgRowSelect) ? Indicator(1) : DataCell(0, 1);
+    ::MouseDown(H(), start.X, start.Y);
+    const TPoint below(start.X, Grid->DataAreaRect().Bottom + 40);
+    ::MoveMouse(H(), below.X, below.Y);
+    Form->SetVisible(false);
+    Pump();
+    const Integer reached = RecNo(), selected = SelectedCount();
+    PumpFor(300);
+    EXPECT_EQ(RecNo(), reached) << "no scrolling out of sight";
+    EXPECT_NE(GetCapture(), H());
+    ::MouseUp(H(), below.X, below.Y);
+    Form->SetVisible(true);
+    Pump();
+    ::MoveMouse(H(), start.X, Grid->DataAreaRect().Bottom + 40);
+    PumpFor(200);
+    EXPECT_EQ(RecNo(), reached) << "a move after the release";
+    EXPECT_EQ(SelectedCount(), selected);
+  }
+}
+
 // A grid that drags automatically, with records 2 to 4 selected by clicks, over an edit that
 // takes what is dropped on it.
 class DBGridWubRecordDragTest : public DBGridWubClicksTest {
