@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "grid/base/ThemeDataWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -135,8 +136,10 @@ void TEditButtonControlWub::MouseDown(TMouseButton Button, TShiftState Shift, In
   if (Button != mbLeft) return;
   UpdatePressedPart(Y);
   if (pressedPart_ == 0) return;
+  // The handler may free the button (its column button or column removed).
+  TComponentLife life(this);
   DoDown(pressedPart_ == 1, autoRepeat);
-  if (!autoRepeat) return;
+  if (!life.IsAlive() || !autoRepeat) return;
   if (!repeatTimer_) {
     repeatTimer_ = new TTimer(this);
     repeatTimer_->SetEnabled(false);
@@ -154,8 +157,9 @@ void TEditButtonControlWub::RepeatTick(TObject*) {
   if (state_ != bsDown) return;
   if (repeatTimer_->GetInterval() == kFirstRepeatDelay) repeatTimer_->SetInterval(kRepeatInterval);
   bool autoRepeat = IsTwoPart();
+  TComponentLife life(this);
   DoDown(pressedPart_ == 1, autoRepeat);
-  if (!autoRepeat) StopRepeat();
+  if (life.IsAlive() && !autoRepeat) StopRepeat();
 }
 
 // A button disabled or taken off the screen while held (an up-down its editor disables at a limit)
@@ -189,12 +193,17 @@ void TEditButtonControlWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 
 void TEditButtonControlWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   // The press ends also when the click's handler raises: a repeat left running would go on
-  // stepping at the next press, even one whose handler refuses repeating.
+  // stepping at the next press, even one whose handler refuses repeating. A handler that freed
+  // the button leaves nothing to end.
+  TComponentLife life(this);
+  const bool suppressed = suppressClick_;
+  suppressClick_ = IsTwoPart() && state_ != bsDown;
   auto endPress = Finally([&] {
+    if (!life.IsAlive()) return;
+    suppressClick_ = suppressed;
     UpdatePressedPart(Y);
     StopRepeat();
   });
-  auto suppress = SaveAndRestore(suppressClick_, IsTwoPart() && state_ != bsDown);
   TSpeedButton::MouseUp(Button, Shift, X, Y);
 }
 

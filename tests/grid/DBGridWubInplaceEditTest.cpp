@@ -316,6 +316,63 @@ TEST_F(DBGridWubInplaceEditTest, AColumnSettingChangedWhileEditingKeepsTheTypedT
   EXPECT_EQ(code->GetColor(), clYellow);
 }
 
+// A column button's handler that removes the button or its column, on the press, on a repeat
+// or on the click: the press ends there, nothing repeats afterwards, and the grid goes on working.
+TEST_F(DBGridWubInplaceEditTest, AColumnButtonRemovedByItsOwnHandlerEndsThePress) {
+  struct Case {
+    const char* What;
+    bool InDown;
+    bool Repeat;
+    bool WholeColumn;
+  };
+  const Case cases[] = {
+      {"the click removes the button", false, false, false}, {"the press removes the button", true, false, false},
+      {"a repeat removes the button", true, true, false},    {"the click removes the column", false, false, true},
+      {"a repeat removes the column", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->GetColumns()->Clear();
+    TColumnWub* code = AddColumn("code", 150);
+    AddColumn("name", 100);
+    Open();
+    TEditButtonWub* plus = code->GetEditButtons()->Add();
+    plus->SetVisible(true);
+    plus->SetStyle(ebsPlusWub);
+    int calls = 0;
+    auto remove = [&c, code, plus] {
+      if (c.WholeColumn)
+        delete code;
+      else
+        delete plus;
+    };
+    if (c.InDown)
+      plus->SetOnDown(TButtonDownEventWub::FromFunction([&](TObject*, bool, bool& AutoRepeat, bool& Handled) {
+        AutoRepeat = c.Repeat;
+        Handled = true;
+        if (++calls == (c.Repeat ? 3 : 1)) remove();
+      }));
+    else
+      plus->SetOnClick(TButtonClickEventWub::FromFunction([&](TObject*, bool&) {
+        ++calls;
+        remove();
+      }));
+    TEditButtonControlWub* button = EditorOn(code)->GetButtonControl(1);
+    const TPoint at = Grid->ScreenToClient(button->ClientToScreen(TPoint(2, 2)));
+    PumpFor(GetDoubleClickTime() + 100);
+    ::MouseDown(Grid->GetHandle(), at.X, at.Y);
+    PumpFor(c.Repeat ? 1200 : 50);
+    ::MouseUp(Grid->GetHandle(), at.X, at.Y);
+    PumpFor(300);
+    EXPECT_EQ(calls, c.Repeat ? 3 : 1);
+    TColumnWub* last = Grid->GetColumns()->GetItem(Grid->GetColumns()->GetCount() - 1);
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(last->GetIndex()), Grid->GetFixedRowCount() + 1);
+    PumpFor(GetDoubleClickTime() + 100);
+    ::Click(Grid->GetHandle(), (cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2);
+    EXPECT_EQ(Grid->GetSelectedIndex(), last->GetIndex()) << "the next click works";
+  }
+}
+
 TEST_F(DBGridWubInplaceEditTest, AFlatUnthemedGridSeparatesTheButtonsByOnePixelLines) {
   TColumnWub* code = AddColumn("code", 150);
   code->SetButtonStyle(cbsEllipsisWub);
