@@ -179,15 +179,19 @@ bool TCustomDBGridWub::DataHint(TColumnWub* Column, TGridCoord Cell, Integer Are
 }
 
 // The cell's text as the cell paints it (a check box or image stands for its pick-list line),
-// left of an always shown edit button and right of the image shown beside it.
+// beside an always shown edit button and right of the image shown beside it.
 bool TCustomDBGridWub::DefaultDataHint(TColumnWub* Column, TGridCoord Cell, const TPoint& P,
                                        TDBGridWubDataHintParams& Params) {
   TCellTip tip;
   tip.Rect = Params.CellRect;
   tip.RightEdge = tip.Rect.Left + Column->GetWidth();
   if (Column->GetAlwaysShowEditButton()) {
-    tip.Rect.Right -= Column->EditButtonsWidth();
-    if (P.X >= tip.Rect.Right) return false;
+    // The buttons stand where a press finds them: at the left in a right-to-left aligned column.
+    if (IsOnButtonStrip(Column, tip.Rect, P.X)) return false;
+    if (Column->IsRightToLeftAligned())
+      tip.Rect.Left += Column->EditButtonsWidth();
+    else
+      tip.Rect.Right -= Column->EditButtonsWidth();
   }
   if (Column->GetImageList() && Column->GetShowImageAndText()) tip.Rect.Left += Column->GetImageList()->GetWidth() + 5;
   TColCellParamsWub* params = cellParams_.get();

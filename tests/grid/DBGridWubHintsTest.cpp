@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Format.h"
+#include "platform/testing/TestLocale.h"
 #include "tests/grid/GridFixture.h"
 
 namespace {
@@ -143,6 +144,33 @@ TEST_F(DBGridWubHintsTest, TheApplicationMayGiveADataCellsHintAndThePause) {
   heard.clear();
   EXPECT_EQ(RestIn(Grid->DataToRawColumn(1), DataRow(1)), nullptr);
   EXPECT_TRUE(heard.empty());
+}
+
+// A cut text shows no tip over the column's always shown button, at the cell's right or, in a
+// right-to-left grid, at its left where the button is painted and pressed; over the text it does.
+TEST_F(DBGridWubHintsTest, NoTipOverTheButtonOnTheSideItStands) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  Name->GetPickList()->SetText("a\nb");
+  Name->SetAlwaysShowEditButton(true);
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdLeftToRight ? "left to right" : "right to left");
+    Grid->SetBiDiMode(mode);
+    Pump();
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(1), DataRow(1));
+    const Integer left = cell.Left + 5, right = cell.Right - 5;
+    auto tipAt = [&](Integer X) {
+      const TPoint p = At(Grid, X, cell.Top + 5);
+      InjectMouse(p.X, p.Y, TMouseAction::Move, 0);
+      RunIdle();
+      THintWindow* hint = ShownHint();
+      const TPoint away = At(Grid, X, Grid->GetHeight() + 20);
+      InjectMouse(away.X, away.Y, TMouseAction::Move, 0);
+      RunIdle();
+      return hint != nullptr;
+    };
+    EXPECT_FALSE(tipAt(mode == bdLeftToRight ? right : left)) << "over the button";
+    EXPECT_TRUE(tipAt(mode == bdLeftToRight ? left : right)) << "over the text";
+  }
 }
 
 TEST_F(DBGridWubHintsTest, NoTipWhileCtrlIsHeldOrWithoutToolTips) {
