@@ -212,6 +212,12 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
           return true;
         }
         if (m.message == WM_TIMER && m.hwnd == hwnd && m.wParam == kScrollTimer) {
+          // A window no longer on the screen (it or its parent hidden under the held arrow) lets
+          // go, which ends the loop: it must not go on scrolling what nobody sees.
+          if (!IsWindowVisible(hwnd)) {
+            ReleaseCapture();
+            return true;
+          }
           SetTimer(hwnd, kScrollTimer, sbar::kRepeat, nullptr);
           Window* x = Find(hwnd);
           if (part != sbar::kThumb && x) {

@@ -1077,6 +1077,30 @@ TEST_F(ScrollBarTest, HoldingAnArrowRepeats) {
   EXPECT_EQ(s.back(), (std::pair{int(SB_ENDSCROLL), 0}));
 }
 
+// A held arrow whose window leaves the screen (the window or its parent hidden) lets go: the
+// window hears the end of the scrolling and no further steps.
+TEST_F(ScrollBarTest, AHeldArrowWhoseWindowLeavesTheScreenLetsGo) {
+  for (bool parentHidden : {false, true}) {
+    SCOPED_TRACE(parentHidden ? "parent" : "window");
+    HWND hidden = parentHidden ? top : view;
+    int waits = 0;
+    Backend.SetOnWait([&] {
+      ++waits;
+      if (waits == 2) ShowWindow(hidden, SW_HIDE);
+      if (waits == 8) InjectMouse(92, 92, TMouseAction::LeftUp);
+    });
+    InjectMouse(92, 92, TMouseAction::LeftDown);
+    Pump();
+    Backend.SetOnWait(nullptr);
+    EXPECT_EQ(Scrolls(), (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_LINEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    ShowWindow(hidden, SW_SHOW);
+    InjectMouse(92, 92, TMouseAction::LeftUp);
+    Pump();
+    Log.clear();
+  }
+}
+
 TEST_F(ScrollBarTest, DraggingTheThumbTracksAndLands) {
   InjectMouse(92, 20, TMouseAction::LeftDown);  // on the thumb (16..24), 4 px into it
   InjectMouse(92, 50, TMouseAction::Move, MK_LBUTTON);
