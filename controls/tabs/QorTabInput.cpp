@@ -3,6 +3,7 @@
 #include "controls/tabs/QorTabs.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/tabs/QorGrafx.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -180,10 +181,10 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     if (hit < 0) {
       if (tabHints_ && (hotIndex_ >= 0 || PtInRect(GetTabAreaRect(), TPoint{X, Y}))) {
         if (Application) Application->CancelHint();
-        if (hotIndex_ >= 0 || !GetHint().empty()) SetHint("");
+        if (hotIndex_ >= 0 || !GetHint().empty()) ReplaceHint("");
       }
       if (hotIndex_ >= 0) LeaveHover();
-      if (tabHints_ && PtInRect(GetTabAreaRect(), TPoint{X, Y})) SetHint("");
+      if (tabHints_ && PtInRect(GetTabAreaRect(), TPoint{X, Y})) ReplaceHint("");
     } else if (hit != hotIndex_) {
       hotIndex_ = hit;
       if (hotTrack_) {
@@ -196,7 +197,7 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
         if (Application) Application->CancelHint();
         // A tab without a hint of its own leaves the strip's hint as it stands.
         const String& hint = tabs_->GetItem(hit)->GetHint();
-        if (!hint.empty()) SetHint(hint);
+        if (!hint.empty()) ReplaceHint(hint);
       }
       if (!hoverTimer_) hoverTimer_ = SetTimer(GetHandle(), HoverTimerId, HoverInterval, nullptr);
     }
@@ -218,7 +219,14 @@ void TQorCustomTabControl::LeaveHover() {
     InflateRect(area, 1, 1);
     InvalidateRect(GetHandle(), &area, FALSE);
   }
-  SetHint(rememberedHint_);
+  if (std::exchange(hintReplaced_, false)) SetHint(rememberedHint_);
+}
+
+// The strip's own hint comes back when the hover ends only where a tab's hint (or none) took its
+// place: a hover that never touched it leaves a hint set since, or read with HotTrack off, as it is.
+void TQorCustomTabControl::ReplaceHint(const String& Value) {
+  SetHint(Value);
+  hintReplaced_ = true;
 }
 
 void TQorCustomTabControl::HoverTick() {

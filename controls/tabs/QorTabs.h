@@ -326,6 +326,7 @@ private:
   void MoveSelection(bool Next);
   void SelectEdge(bool First);
   void HoverTick();
+  void ReplaceHint(const String& Value);
   void DragScrollStep(TObject*);
   TRect DropIndicatorRect(Integer Target) const;
   void HideDropIndicator();
@@ -424,6 +425,7 @@ private:
   Integer downIndex_ = -1;
   UINT_PTR hoverTimer_ = 0;
   String rememberedHint_;
+  bool hintReplaced_ = false;
   TRect lastDisplayRect_{0, 0, 0, 0};
   TRect dropIndicator_{0, 0, 0, 0};
   bool dropIndicatorShown_ = false;

@@ -588,3 +588,33 @@ TEST_F(QorPageControlTest, DoubleClickingADockedWindowsTabFloatsIt) {
 }
 
 }  // namespace
+
+// The control's own hint stays its own where no tab's hint ever took its place (tab hints off):
+// read with HotTrack off, HotTrack turned off, or a tab hovered and left.
+TEST_F(QorPageControlTest, ItsOwnHintOutlivesHotTrackingThatNeverReplacedIt) {
+  TForm* stored = TForm::CreateNew(App.get());
+  ReadComponentFromText(R"(object F_plain: TForm
+  object Plain: TQorPageControl
+    Hint = '部门资料'
+    HotTrack = False
+  end
+end)",
+                        stored);
+  auto* plain = static_cast<TQorPageControl*>(stored->FindComponent("Plain"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->GetHint(), "部门资料") << "read with HotTrack off";
+  LoadMasterData();
+  Pages->SetHint("the sheets");
+  Pages->SetHotTrack(false);
+  EXPECT_EQ(Pages->GetHint(), "the sheets") << "HotTrack turned off";
+  Pages->SetHotTrack(true);
+  ShowForm();
+  for (TPoint client : {TabCentre(Pages, 1), TPoint{Pages->GetWidth() / 2, Pages->GetHeight() / 2}}) {
+    TPoint p = Pages->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  }
+  PumpFor(3 * 60);  // the hover timer sees the pointer over the sheet
+  EXPECT_EQ(Pages->GetHotIndex(), -1);
+  EXPECT_EQ(Pages->GetHint(), "the sheets") << "a tab hovered and left";
+}
