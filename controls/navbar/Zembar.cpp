@@ -458,10 +458,14 @@ bool TZembar::SlideStep() {
 
 void TZembar::FinishSlide() {
   if (!slide_) return;
+  StopSlide();
+  Redraw();
+}
+
+void TZembar::StopSlide() {
   slide_.reset();
   if (HandleAllocated()) KillTimer(GetHandle(), kSlideTimer);
   slidingIndex_ = -1;
-  Redraw();
 }
 
 void TZembar::WMTimer(TMessage& Message) {

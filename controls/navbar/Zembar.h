@@ -900,6 +900,8 @@ private:
   };
   void StartSlide(TfepHeader* Value);
   bool SlideStep();
+  // Ends a slide where it stands, without a redraw.
+  void StopSlide();
   // Timer 5 of the alerting button, when there is one and the window exists.
   void StartAlertTimer();
   // Presets (ZembarPresets.cpp).

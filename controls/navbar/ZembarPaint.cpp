@@ -543,6 +543,9 @@ void TZembar::Paint() {
   if (updating_ || painting_) return;
   painting_ = true;
   auto done = Finally([&] { painting_ = false; });
+  // A paint that fails mid-slide ends the slide: its failure is reported once, not at every frame;
+  // the change itself is made already.
+  auto endSlide = OnFailure([&] { StopSlide(); });
   // The off-screen bitmap is kept between paints: every paint covers all of it again.
   if (!offscreen_) {
     offscreen_ = std::make_unique<TBitmap>();

@@ -90,6 +90,33 @@ TEST_F(NavbarTest, APressWithNoMoveAfterTheMouseEnteredFindsWhatIsUnderIt) {
   EXPECT_EQ(Form->Clicks, (std::vector<String>{"员工设置"}));
 }
 
+// A paint that fails while a header change slides is reported once: the slide ends there, with
+// the change made, instead of failing again at every frame. The next change slides as ever.
+TEST_F(NavbarTest, APaintFailingMidSlideIsReportedOnceAndEndsTheSlide) {
+  TZembar* bar = MainWindowBar();
+  bar->GetCloseButton()->SetVisible(true);
+  ShowForm();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  bool failing = true;
+  bar->SetOnDrawCloseButton(TfepEventDrawButton::FromFunction([&](TObject*, TCanvas*, TRect, TfepButtonState) {
+    if (failing) throw Exception("the close box cannot be drawn");
+  }));
+  bar->SetActiveHeader(bar->GetHeader(0));
+  ASSERT_TRUE(bar->IsSliding());
+  PumpFor(2000);
+  EXPECT_EQ(reports, (std::vector<String>{"the close box cannot be drawn"}));
+  EXPECT_FALSE(bar->IsSliding());
+  EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(0));
+  failing = false;
+  bar->SetActiveHeader(bar->GetHeader(1));
+  EXPECT_TRUE(bar->IsSliding());
+  PumpFor(2000);
+  EXPECT_FALSE(bar->IsSliding());
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
