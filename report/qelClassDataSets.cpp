@@ -322,14 +322,17 @@ void TqelDBDataset::DropOpening() {
 
 void TqelDBDataset::Finalize() {
   if (!effective_) return;
+  // The query is let go also when returning to its record or closing it fails.
+  auto letGo = Finally([this] {
+    Unhook();
+    SetOpened(false);
+  });
   if (hasBookmark_) {
     if (effective_->BookmarkValid(bookmark_)) effective_->GotoBookmark(bookmark_);
     effective_->FreeBookmark(bookmark_);
     hasBookmark_ = false;
   }
   if (IsCloseDataSource()) Close();
-  Unhook();
-  SetOpened(false);
 }
 
 void TqelDBDataset::FillFieldMap() {

@@ -3,6 +3,7 @@
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Registry.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "report/qelClassComponents.h"
 #include "report/qelClassDataSets.h"
@@ -348,8 +349,12 @@ void TqelReportDataSets::Initialize() {
 }
 
 void TqelReportDataSets::Finalize() {
+  // One dataset that fails to let go (its closing handler raises) keeps none of the others on
+  // the application's queries; the first failure is the run's error.
+  TFirstFailure failure;
   for (Integer i = 0; i < GetCount(); ++i)
-    if (TqelDataSet* dataSet = GetItems(i)->GetDataSet()) dataSet->Finalize();
+    if (TqelDataSet* dataSet = GetItems(i)->GetDataSet()) failure.Run([dataSet] { dataSet->Finalize(); });
+  failure.RaiseIfAny();
 }
 
 TqelDataSetItem* TqelReportDataSets::FindItem(TqelDataSet* DataSet) const {

@@ -442,6 +442,47 @@ TEST_F(qelDBDatasetBuildTest, ADatabaseDatasetFreedByItsOwnEndCheckStopsTheBuild
   EXPECT_EQ(Texts(), "R=C1 R=C2 R=C3");
 }
 
+// The end of a run lets every dataset of the report go, also when one of them fails to: a closing
+// handler that raises is the build's error, once; the dataset whose handler raised no longer
+// counts as open, the next one still returns its query closed, and the next build reads both.
+TEST_F(qelDBDatasetBuildTest, ADatasetThatFailsToCloseKeepsNoneOfTheOthersOpen) {
+  TOrdersDatabase orders;
+  orders.AddLines(2);
+  auto newQuery = [&] {
+    auto query = std::make_unique<TADOQuery>(nullptr);
+    query->SetConnection(orders.GetConnection());
+    query->SetCursorType(ctStatic);
+    query->GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+    return query;
+  };
+  const auto firstQuery = newQuery(), secondQuery = newQuery();
+  TqelDBDataset first(nullptr), second(nullptr);
+  first.SetName("First");
+  second.SetName("Second");
+  first.SetDataSet(firstQuery.get());
+  second.SetDataSet(secondQuery.get());
+  for (TqelDBDataset* dataSet : {&first, &second}) {
+    dataSet->SetCloseDataSource(true);
+    report->GetDataSets()->Add()->SetDataSet(dataSet);
+  }
+  auto* rows = AddBand<TqelMasterData>("R", 100, 10);
+  rows->SetDataSet(&first);
+  AddMemo(rows, "[First.\"code\"] [Second.\"code\"]");
+  int closes = 0;
+  first.SetOnClose(TNotifyEvent::FromFunction([&](TObject*) {
+    if (++closes == 1) throw Exception("The query cannot be closed now");
+  }));
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ(report->GetErrors()->GetText(), "The query cannot be closed now\r\n");
+  EXPECT_FALSE(first.IsOpened());
+  EXPECT_FALSE(second.IsOpened());
+  EXPECT_FALSE(secondQuery->GetActive()) << "the second dataset was let go as well";
+  EXPECT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+  EXPECT_EQ(Texts(), "R=C1 C1 R=C2 C1");
+  EXPECT_FALSE(firstQuery->GetActive());
+  EXPECT_FALSE(secondQuery->GetActive());
+}
+
 // A group's change is found while the row is checked, and the footers are shown with the rows
 // moved one back. A handler of that check (the condition's value) may free or replace the rows:
 // the build stops with the rows' "not connected" error, once, and moves no other dataset.
