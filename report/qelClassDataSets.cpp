@@ -390,8 +390,11 @@ void TqelDBDataset::First() {
 void TqelDBDataset::Next() {
   if (!IsOpened()) Open();
   pastRangeEnd_ = false;
-  if (GetRangeEnd() == reCurrent) {
-    if (hasBookmark_ && effective_->CompareBookmarks(effective_->GetBookmark(), bookmark_) == 0) pastRangeEnd_ = true;
+  // A range up to the current record ends on that record; before it (a range from the first
+  // record) the rows go on towards it, or they would repeat one record for ever.
+  if (GetRangeEnd() == reCurrent && hasBookmark_ &&
+      effective_->CompareBookmarks(effective_->GetBookmark(), bookmark_) == 0) {
+    pastRangeEnd_ = true;
     return;
   }
   effective_->Next();

@@ -442,6 +442,52 @@ TEST_F(qelDBDatasetBuildTest, ADatabaseDatasetFreedByItsOwnEndCheckStopsTheBuild
   EXPECT_EQ(Texts(), "R=C1 R=C2 R=C3");
 }
 
+// The range settings over the application's query standing on its second record: a range that
+// ends at the current record ends there, from the first record as from the current one, and the
+// query is back on its record after each build.
+TEST_F(qelDBDatasetBuildTest, ARangeEndingAtTheCurrentRecordEndsThere) {
+  TOrdersDatabase orders;
+  orders.AddLines(3);
+  TADOQuery query(nullptr);
+  query.SetConnection(orders.GetConnection());
+  query.SetCursorType(ctStatic);
+  query.GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+  TqelDBDataset lines(nullptr);
+  lines.SetName("Lines");
+  lines.SetDataSet(&query);
+  report->GetDataSets()->Add()->SetDataSet(&lines);
+  auto* rows = AddBand<TqelMasterData>("R", 100, 10);
+  rows->SetDataSet(&lines);
+  AddMemo(rows, "[Lines.\"code\"]");
+  // Ends a walk that would not end by itself.
+  int checks = 0;
+  lines.SetOnCheckEOF(TqelCheckEOFEvent::FromFunction([&](TObject*, bool& Eof) {
+    if (++checks > 10) Eof = true;
+  }));
+  const struct {
+    TqelRangeBegin Begin;
+    TqelRangeEnd End;
+    const char* Texts;
+  } cases[] = {
+      {rbCurrent, reCurrent, "R=C2"},
+      {rbFirst, reCurrent, "R=C1 R=C2"},
+      {rbCurrent, reLast, "R=C2 R=C3"},
+  };
+  query.Open();
+  for (const auto& c : cases) {
+    lines.SetRangeBegin(c.Begin);
+    lines.SetRangeEnd(c.End);
+    for (int build = 1; build <= 2; ++build) {
+      query.First();
+      query.Next();
+      checks = 0;
+      EXPECT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+      EXPECT_EQ(Texts(), c.Texts) << c.Begin << c.End << build;
+      EXPECT_EQ(query.FieldByName("code")->GetAsString(), "C2") << c.Begin << c.End << build;
+    }
+  }
+}
+
 // The end of a run lets every dataset of the report go, also when one of them fails to: a closing
 // handler that raises is the build's error, once; the dataset whose handler raised no longer
 // counts as open, the next one still returns its query closed, and the next build reads both.
