@@ -653,7 +653,7 @@ private:
   bool building_ = false;
   bool reloadingAfterBuild_ = false;
   // While a build's design is reloaded: the template the design was built with, taken once by the
-  // reload in place of the template's file.
+  // reload in place of the template's file (and, through it, the templates it was derived from).
   TqelReport* builtTemplate_ = nullptr;
   Integer valueDepth_ = 0;
   TznCustomVariable* valueVariable_ = nullptr;

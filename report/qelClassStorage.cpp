@@ -201,18 +201,26 @@ void TqelReport::LoadTemplate(const String& Name) {
     fileName_ = fileName;
     xmlSerializer_ = serializer;
   });
-  if (TqelReport* built = std::exchange(builtTemplate_, nullptr))
+  // A template that names a template of its own comes back from the build's copies all the way
+  // down the chain: the copy of a template holds the copy of the template it was derived from.
+  TqelReport* built = std::exchange(builtTemplate_, nullptr);
+  TqelReport* builtParent = built ? built->GetParentReportObject() : nullptr;
+  if (built) {
+    auto chain = SaveAndRestore(builtTemplate_, builtParent);
     AssignAll(built);
-  else if (onLoadTemplate_)
+  } else if (onLoadTemplate_) {
     onLoadTemplate_(this, Name);
-  else
+  } else {
     LoadFromFile(Name.starts_with("/") ? Name : ApplicationFolder() + Name);
+  }
   auto ancestor = std::make_unique<TqelReport>(nullptr);
   // The copy holds what this report was let in to: its password is not asked for again, and
   // what went wrong reading it was this report's to show.
   ancestor->GetReportOptions()->SetRememberedPassword(reportOptions_->GetPassword());
   ancestor->GetEngineOptions()->SetNewSilentMode(simSilent);
+  ancestor->builtTemplate_ = builtParent;
   ancestor->AssignAll(this);
+  ancestor->builtTemplate_ = nullptr;
   parentReportObject_ = std::move(ancestor);
   MarkAncestors(true);
   parentReport_ = Name;

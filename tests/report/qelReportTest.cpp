@@ -459,6 +459,43 @@ TEST_F(qelReportFileTest, ADerivedDesignBuildsTheSameEveryTimeWhateverBecameOfIt
   }
 }
 
+// The same through a chain: the design's template names a template of its own. Every link comes
+// back as it was built, whatever became of the file of any link.
+TEST_F(qelReportFileTest, ADesignOnATemplateChainBuildsTheSameWhateverBecameOfTheChainsFiles) {
+  const String base = Folder.Path("base.xml"), middle = Folder.Path("middle.xml");
+  report->SaveToFile(base);
+  {
+    TqelReport link(nullptr);
+    link.GetEngineOptions()->SetNewSilentMode(simSilent);
+    link.SetParentReport(base);
+    (new TqelMasterData(link.FindObject("Page1")))->SetName("Middle");
+    link.SaveToFile(middle);
+  }
+  TqelReport derived(nullptr);
+  derived.GetEngineOptions()->SetNewSilentMode(simSilent);
+  derived.SetParentReport(middle);
+  (new TqelMasterData(derived.FindObject("Page1")))->SetName("Own");
+  const std::function<void()> fates[] = {[&] { WriteBytes(base, "<?xml version=\"1.0\"?><TqelReport/>"); },
+                                         [&] { DeleteFile(base); }, [&] { DeleteFile(middle); }};
+  for (size_t i = 0; i < std::size(fates); ++i) {
+    fates[i]();
+    for (int build = 1; build <= 2; ++build) {
+      EXPECT_TRUE(derived.BuildReport(true)) << i << build;
+      EXPECT_EQ(derived.GetErrors()->GetCount(), 0) << i << build;
+      for (const char* inherited : {"MasterData1", "Middle"}) {
+        ASSERT_NE(derived.FindObject(inherited), nullptr) << inherited << i << build;
+        EXPECT_TRUE(derived.FindObject(inherited)->IsAncestor()) << inherited << i << build;
+        ASSERT_NE(derived.GetParentReportObject(), nullptr) << i << build;
+        EXPECT_NE(derived.GetParentReportObject()->FindObject(inherited), nullptr) << inherited << i << build;
+      }
+      ASSERT_NE(derived.FindObject("Own"), nullptr) << i << build;
+      EXPECT_FALSE(derived.FindObject("Own")->IsAncestor()) << i << build;
+      EXPECT_EQ(derived.GetParentReport(), middle) << i << build;
+      EXPECT_EQ(derived.GetParentReportObject()->GetParentReport(), base) << i << build;
+    }
+  }
+}
+
 TEST_F(qelReportFileTest, ATemplateThatNamesItselfIsRefusedNotLoadedForever) {
   const String self = Folder.Path("self.xml");
   const String first = Folder.Path("a.xml"), second = Folder.Path("b.xml");
