@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 
 #include "platform/classes/PublishedDescription.h"
 
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_bindings.h"
+#include "script/zn_events.h"
 #include "script/zn_ilbuilder.h"
 #include "script/zn_statements.h"
 
@@ -433,8 +435,19 @@ void TznScript::ClearProgram() {
 
 void TznScript::ClearOwnedSymbols(NativeInt Owner) {
   auto owned = [Owner](const TEntry& e) { return e.Symbol && e.Symbol->GetOwnerTag() == Owner; };
-  FreeEntries(program_.Take(owned), true);
-  FreeEntries(lasting_.Take(owned), true);
+  std::vector<TObject*> doomed = program_.Take(owned);
+  std::vector<TObject*> doomedLasting = lasting_.Take(owned);
+  // An adapter carries no owner, but its handler may be among the doomed: it goes first, and
+  // freeing it takes it out of its control's event, which would otherwise call a freed procedure.
+  std::unordered_set<const TObject*> gone(doomed.begin(), doomed.end());
+  gone.insert(doomedLasting.begin(), doomedLasting.end());
+  auto orphaned = [&gone](const TEntry& e) {
+    const auto* adapter = e.Symbol || e.Module ? nullptr : dynamic_cast<const TznCustomEvent*>(e.Obj);
+    return adapter && gone.contains(adapter->GetHandlerProc());
+  };
+  FreeEntries(program_.Take(orphaned), true);
+  FreeEntries(std::move(doomed), true);
+  FreeEntries(std::move(doomedLasting), true);
   mainStatement_->Clear();
   UnbindHelpers();
 }

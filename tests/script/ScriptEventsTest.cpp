@@ -67,6 +67,39 @@ TEST_F(ScriptEventsTest, ScriptHandlersRunWhenTheControlsRaiseTheirEvents) {
   delete f.Form;
 }
 
+// The report clears its program by owner, as it recompiles for each build: the handlers go with
+// it, so the adapters that call them must leave the controls' events too, whoever declared the form.
+TEST_F(ScriptEventsTest, ClearingTheOwnedProgramUnhooksItsHandlers) {
+  const NativeInt kReport = kModuleOwnerTag + 1;
+  Script->SetOwnerTag(kReport);
+  Run(kPascalEvent);
+  Script->SetOwnerTag(0);
+  TBuiltForm f{static_cast<TForm*>(TznObjectTable::ToObject(Value("F"))),
+               static_cast<TButton*>(TznObjectTable::ToObject(Value("B"))),
+               static_cast<TEdit*>(TznObjectTable::ToObject(Value("E")))};
+  ASSERT_NE(f.Form, nullptr);
+  Click(f.Button->GetHandle(), 20, 10);
+  EXPECT_EQ(Value("clicks"), V(1));
+
+  Script->ClearOwnedSymbols(kReport);
+  EXPECT_FALSE(f.Button->GetOnClick().Assigned());
+  EXPECT_FALSE(f.Edit->GetOnKeyPress().Assigned());
+  Click(f.Button->GetHandle(), 20, 10);
+  f.Edit->SetFocus();
+  PumpMessages();
+  TypeText("a");
+  EXPECT_EQ(f.Edit->GetText(), "a");
+  // The same program compiled and run again hooks its new handlers.
+  Script->SetOwnerTag(kReport);
+  Run(kPascalEvent);
+  Script->SetOwnerTag(0);
+  auto* again = static_cast<TButton*>(TznObjectTable::ToObject(Value("B")));
+  Click(again->GetHandle(), 20, 10);
+  EXPECT_EQ(Value("clicks"), V(1));
+  delete TznObjectTable::ToObject(Value("F"));
+  delete f.Form;
+}
+
 TEST_F(ScriptEventsTest, AKeyDownHandlerSeesKeyAndShiftAndCanEatTheKey) {
   Run("var F: TForm; E: TEdit; log: String;\n"
       "procedure EditKeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);\nbegin\n"
