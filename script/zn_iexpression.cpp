@@ -257,7 +257,8 @@ Variant BinaryValue(TznOpCode Code, const Variant& L, const Variant& R) {
       if (!VarIsArray(R)) throw EznScriptError("Set or array expected after in");
       std::vector<Variant> values;
       std::vector<bool> marks;
-      for (Integer i = 0; i <= VarArrayHighBound(R, 1); ++i) {
+      // Every element, whatever the array counts from: an array created from 1 is scanned too.
+      for (Integer i = VarArrayLowBound(R, 1); i <= VarArrayHighBound(R, 1); ++i) {
         values.push_back(R.GetElement({i}));
         marks.push_back(VarIsNull(values.back()));
       }

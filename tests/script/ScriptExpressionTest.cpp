@@ -86,6 +86,14 @@ TEST_F(ScriptRuntimeTest, SetsAndArraysHoldRanges) {
   TznCustomVariable* a = NewVariable("A");
   a->SetValue(VarArrayOf({V(1), V(2), V(8)}));
   EXPECT_EQ(Eval({V(8), O{"in"}, Var("A")}), Variant(true));
+  // An array counted from 1, as a script may create one, is scanned over its own bounds.
+  Variant fromOne = VarArrayCreate({1, 3}, varVariant);
+  fromOne.PutElement({1}, V(1));
+  fromOne.PutElement({2}, Null());
+  fromOne.PutElement({3}, V(5));
+  a->SetValue(fromOne);
+  EXPECT_EQ(Eval({V(4), O{"in"}, Var("A")}), Variant(true));
+  EXPECT_EQ(Eval({V(6), O{"in"}, Var("A")}), Variant(false));
 }
 
 TEST_F(ScriptRuntimeTest, BooleanAndSkipsItsRightSideOnlyWhenBothSidesAreBoolean) {
