@@ -104,9 +104,10 @@ void TDBGridWubExport::ExportStream(TStream* Stream, bool IsExportAll) {
   {
     const TBookmark position = dataSet->GetBookmark();
     dataSet->DisableControls();
+    // Two guards: a move back the dataset refuses must not keep its controls disabled.
+    auto enable = Finally([&] { dataSet->EnableControls(); });
     auto restore = Finally([&] {
       if (dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
-      dataSet->EnableControls();
     });
     WriteRows(kind);
   }

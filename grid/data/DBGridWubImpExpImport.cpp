@@ -46,9 +46,11 @@ void TDBGridWubImport::ImportStream(TStream* Stream, bool IsImportAll) {
   const bool restore = !inserting;
   dataSet->DisableControls();
   {
-    auto done = Finally([&] {
+    // Two guards: a move back the dataset refuses (the pending edit failing to post again) must
+    // not keep its controls disabled.
+    auto enable = Finally([&] { dataSet->EnableControls(); });
+    auto back = Finally([&] {
       if (restore && !inserting && dataSet->BookmarkValid(position)) dataSet->GotoBookmark(position);
-      dataSet->EnableControls();
     });
     ReadRows(grid_->GetSelection()->GetSelectionType(), position, inserting, append);
   }

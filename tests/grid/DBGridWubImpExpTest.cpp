@@ -543,6 +543,45 @@ TEST_F(DBGridWubImpExpTest, ARefusedValueAsksAndAllStopsAsking) {
   EXPECT_FALSE(Query->ControlsDisabled());
 }
 
+// The dataset's own refusal (a Post or a scroll it vetoes) can strike the run and then again the
+// move back to the saved record: the run's error is the one reported, and the grid is still
+// repainted afterwards.
+TEST_F(DBGridWubImpExpTest, ARunTheDataSetRefusesTwiceStillGivesTheControlsBack) {
+  struct Case {
+    const char* name;
+    void (TDataSet::*Event)(const TDataSetNotifyEvent&);
+    bool import;
+  };
+  const Case cases[] = {
+      {"a paste whose edited record cannot be posted", &TDataSet::SetBeforePost, true},
+      {"an export whose records cannot be scrolled", &TDataSet::SetBeforeScroll, false},
+  };
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgMultiSelect});
+  SelectRecord(1);
+  SelectRecord(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Query->SetRecNo(3);
+    (Query->*c.Event)(TDataSetNotifyEvent::FromFunction([](TDataSet*) { throw Exception("refused"); }));
+    TStringStream pasted("X1\tn\t1\r\nX2\tn\t2\r\n");
+    TMemoryStream exported;
+    Integer reported = 0;
+    try {
+      if (c.import)
+        ImportGridFromStream(TDBGridWubImportAsText::StaticClass(), Grid, &pasted, false);
+      else
+        ExportGridToStream(TDBGridWubExportAsText::StaticClass(), Grid, &exported, false);
+    } catch (const Exception& error) {
+      ++reported;
+      EXPECT_EQ(error.GetMessage(), "refused");
+    }
+    EXPECT_EQ(reported, 1);
+    EXPECT_FALSE(Query->ControlsDisabled());
+    (Query->*c.Event)(TDataSetNotifyEvent());
+    if (Query->GetState() != dsBrowse) Query->Cancel();
+  }
+}
+
 TEST(DBGridWubStreamWriteTest, TextAndTerminators) {
   TMemoryStream stream;
   StreamWriteText(&stream, "ab");
