@@ -2216,8 +2216,9 @@ void TqvCustomTextEdit::HandleBackspace(TqvTextEditingStyle AStyle, bool& AFound
   if (AStyle == tesFixedList) Key = 0;
 }
 
-void TqvCustomTextEdit::HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, bool& AFound, char16_t& Key) {
-  const String key = Narrow(WideString(1, Key));
+void TqvCustomTextEdit::HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, const WideString& AChar,
+                                        bool& AFound, char16_t& Key) {
+  const String key = Narrow(AChar);
   if (IncrementalSearchApplies() && CanComplete()) {
     lookupUpdating_ = true;
     WideString text = Wide(GetText());
@@ -2226,7 +2227,7 @@ void TqvCustomTextEdit::HandlePrintable(TqvTextEditingStyle AStyle, bool AWasAct
     if (GetSelLength() > 0) {
       s = Narrow(text.substr(0, selStart)) + key;
     } else if (AStyle != tesFixedList) {
-      text.insert(selStart, 1, Key);
+      text.insert(selStart, AChar);
       s = Narrow(text);
     } else if (completionActive_) {
       s = Narrow(text) + key;
@@ -2251,6 +2252,13 @@ void TqvCustomTextEdit::HandlePrintable(TqvTextEditingStyle AStyle, bool AWasAct
   }
 }
 
+// The second half of the character whose first half AKey is, when it waits in the inner edit's
+// queue.
+bool TqvCustomTextEdit::PeekTypedTrail(char16_t AKey, MSG& ATrail) {
+  TqvCustomInnerTextEdit* inner = InnerTextEdit();
+  return inner && inner->HandleAllocated() && PeekSurrogateTrail(inner->GetHandle(), AKey, ATrail);
+}
+
 void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   IqvInnerTextEdit* inner = GetInnerTextEdit();
   if (inner) inner->SetKeyHandled(true);
@@ -2265,6 +2273,9 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   IqvTextEditLookupData* lookup = GetActiveProperties()->UsesLookupData() ? GetLookupData() : nullptr;
   const Variant oldKey = lookup ? lookup->GetSelectedKey() : Variant();
   const bool wasActive = completionActive_;
+  const char16_t typed = Key;
+  MSG trail{};
+  const bool hasTrail = lookup && PeekTypedTrail(typed, trail);
   bool found = false;
   LockClick(true);
   UserAction = true;
@@ -2276,11 +2287,15 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
       if (lookup && !VariantsEqual(lookup->GetSelectedKey(), oldKey)) MarkUserChange();
     });
     if (lookup && Key == 8 && IncrementalSearchApplies()) HandleBackspace(style, found, Key);
-    // Half of a character (a surrogate) is typed as it is: a search needs whole characters.
-    else if (lookup && Key > 31 && !IsSurrogate(Key))
-      HandlePrintable(style, wasActive, found, Key);
+    // A character in two halves is searched whole, its second half still queued; a half alone
+    // (one whose other half was not typed with it) is typed as it is.
+    else if (lookup && Key > 31 && (!IsSurrogate(Key) || hasTrail))
+      HandlePrintable(style, wasActive, hasTrail ? WideString{Key, char16_t(trail.wParam)} : WideString(1, Key), found,
+                      Key);
   }
   if (found) Key = 0;
+  // The second half of a character the search took or dropped must not be typed on its own.
+  if (Key == 0 && hasTrail) PeekSurrogateTrail(InnerTextEdit()->GetHandle(), typed, trail, PM_REMOVE);
   if (Key != 0 && inner) inner->SetKeyHandled(false);
 }
 

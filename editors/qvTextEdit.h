@@ -793,7 +793,9 @@ private:
   bool IncrementalSearchApplies();
   bool CanComplete();
   void HandleBackspace(TqvTextEditingStyle AStyle, bool& AFound, char16_t& Key);
-  void HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, bool& AFound, char16_t& Key);
+  void HandlePrintable(TqvTextEditingStyle AStyle, bool AWasActive, const WideString& AChar, bool& AFound,
+                       char16_t& Key);
+  bool PeekTypedTrail(char16_t AKey, MSG& ATrail);
   void HandleWindowText(TMessage& Message);
   void RegroupDigits();
   void HandleClipboardText(UINT Msg);

@@ -444,6 +444,22 @@ TEST_F(TTextEditTest, ACompletionThatPicksAnItemIsTheUsersChangeAlsoWhenItFails)
   }
 }
 
+// A character outside the Basic Multilingual Plane comes in two halves; the search takes it whole,
+// and its second half is typed once, also where no item starts with it.
+TEST_F(TTextEditTest, ACharacterInTwoHalvesCompletesWholeAndIsTypedOnce) {
+  SetItems(Edit, {"𠀀甲乙", "𠀁丙"});
+  Enter(Edit);
+  TypeText("𠀁");
+  EXPECT_EQ(Edit->GetText(), "𠀁丙");
+  EXPECT_EQ(Edit->GetSelStart(), 2) << "after both halves";
+  EXPECT_EQ(Edit->GetSelLength(), 1);
+  EXPECT_TRUE(Edit->IsCompletionActive());
+  TypeText("𠀂");
+  EXPECT_EQ(Edit->GetText(), "𠀁𠀂") << "no item starts with it: it replaces the completion";
+  EXPECT_EQ(Edit->GetSelStart(), 4);
+  EXPECT_FALSE(Edit->IsCompletionActive());
+}
+
 TEST_F(TTextEditTest, BackspaceRemovesTheCompletionAndOneTypedCharacter) {
   SetItems(Edit, {"Alpha", "Alps", "Beta"});
   Enter(Edit);
