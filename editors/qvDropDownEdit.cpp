@@ -1228,17 +1228,22 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
       props->SetPopupHeight(popupWindow_->GetHeight());
     }
   }
-  DoFinalizePopup();
+  // The popup is closed whatever a handler raises: each step still runs (a failing finalizing
+  // handler must not keep the close-up untold or the value unposted) and the first failure is
+  // reported once, after the last.
+  TFirstFailure failure;
+  failure.Run([&] { DoFinalizePopup(); });
   if (props->GetEditingStyle() == tesFixedList) RefreshMouseState(false);
-  DoCloseUp();
-  LockChangeEvents(true);
-  {
+  failure.Run([&] { DoCloseUp(); });
+  failure.Run([&] {
+    LockChangeEvents(true);
     auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
     if (props->PostsAfterClosed() && props->GetImmediatePost() && CanPostEditValue() && ValidateEdit(false))
       PostEditValue(false);
-  }
+  });
   RefreshMouseState(false);
   if (!HandleAllocated()) hotAndDroppedDown_ = false;
+  failure.RaiseIfAny();
 }
 
 TqvLookAndFeelKind TqvCustomDropDownEdit::GetPopupLookAndFeelKind() { return popupLookAndFeel_->GetActualKind(); }

@@ -208,6 +208,30 @@ TEST_F(TDropDownEditTest, AFailingInitLeavesThePopupClosedAndIsTriedAgainNextTim
   EXPECT_EQ(inits, 2) << "not left initialized by the failure";
 }
 
+// A finalizing handler that fails as the popup closes keeps none of the later closing steps from
+// running: the close-up is told, the failure is reported once, and the popup opens and closes again.
+TEST_F(TDropDownEditTest, AFailingFinalizeStillTellsTheCloseUpAndReportsOnce) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Integer finalizes = 0;
+  Edit->GetProperties()->SetOnFinalizePopup(TNotifyEvent::FromFunction([&](TObject*) {
+    if (++finalizes == 1) throw EqvEditError("库存已锁定");
+  }));
+  Open();
+  PressKey(VK_ESCAPE);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(CloseUps, 1) << "told although finalizing failed";
+  EXPECT_EQ(reported, std::vector<String>{"库存已锁定"});
+  Open();
+  PressKey(VK_F4);
+  PumpMessages();
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(CloseUps, 2);
+  EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllows) {
   bool allow = false;
   Edit->GetProperties()->SetPopupSysPanelStyle(true);
