@@ -347,6 +347,53 @@ TEST_F(InputTest, ATargetMayEndTheDragFromItsDragOverHandler) {
   }
 }
 
+// A target's handler that raises during a drag is reported once through the application, as any
+// handler's error is; the drag still ends (no capture or drag left over) and the next one drops.
+TEST_F(InputTest, AnErrorOfADragHandlerIsReportedAndTheNextDragDrops) {
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  Left->SetDragMode(dmAutomatic);
+  std::vector<String> log;
+  String failOn;
+  Right->SetOnDragOver(
+      TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState State, bool& Accept) {
+        if (failOn == "move" && State == dsDragMove) throw Exception("Over locked");
+      }));
+  Right->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject*, Integer, Integer) {
+    log.push_back("drop");
+    if (failOn == "drop") throw Exception("Drop locked");
+  }));
+  auto drag = [&] {
+    const TPoint from = At(Left, 20, 20), to = At(Right, 30, 40);
+    InjectMouse(from.X, from.Y, TMouseAction::Move);
+    InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+    InjectMouse(from.X + 10, from.Y, TMouseAction::Move);
+    Pump();
+    InjectMouse(to.X, to.Y, TMouseAction::Move);
+    Pump();
+    InjectMouse(to.X + 1, to.Y, TMouseAction::Move);
+    Pump();
+    InjectMouse(to.X + 1, to.Y, TMouseAction::LeftUp);
+    Pump();
+  };
+  const std::pair<const char*, const char*> cases[] = {{"move", "Over locked"}, {"drop", "Drop locked"}};
+  for (const auto& [where, message] : cases) {
+    SCOPED_TRACE(where);
+    failOn = where;
+    reports.clear();
+    log.clear();
+    ASSERT_NO_THROW(drag());
+    EXPECT_EQ(reports, std::vector<String>{message});
+    EXPECT_EQ(DragObject(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    failOn.clear();
+    log.clear();
+    ASSERT_NO_THROW(drag());
+    EXPECT_EQ(log, std::vector<String>{"drop"});
+  }
+}
+
 TEST_F(InputTest, EscapeCancelsADrag) {
   Left->BeginDrag(true);
   ASSERT_TRUE(Left->Dragging());
