@@ -626,10 +626,12 @@ void TZembar::CMDrag(TMessage& Message) {
     case dmDragDrop: {
       if (dropTargetButton_) InvalidateButton(dropTargetButton_);
       dropTargetButton_ = savedDropTargetButton_;
+      // The drag is over whatever the handler does: a target or header kept would stay marked
+      // and be opened by the header timer after the drop.
+      auto endDragOver = Finally([this] { EndDragOver(); });
       TPoint p = ScreenToClient(rec->Pos);
       Integer effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
       onOleDragDrop_(this, rec->Source, nullptr, {}, ShiftOfKeys(keys), p, effect, dropMode_);
-      EndDragOver();
       break;
     }
     case dmFindTarget: {

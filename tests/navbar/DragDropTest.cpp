@@ -367,3 +367,27 @@ TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
   EXPECT_EQ(hadData, std::vector<bool>{false});
   EXPECT_EQ(bar->GetDropTargetButton(), nullptr);
 }
+
+// A drop handler that raises ends the drag over the bar all the same: it is reported once, no
+// target stays marked, and the header the drag last rested on is not opened after the drop.
+TEST_F(NavbarTest, AClassLibraryDropWhoseHandlerRaisesLeavesNoTargetBehind) {
+  TZembar* bar = MainWindowBar();
+  auto* panel = new TPanel(Form);
+  panel->SetBounds(140, 100, 60, 40);
+  panel->SetDragMode(dmAutomatic);
+  panel->SetParent(Form);
+  ShowForm();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  bar->SetOnOleDragDrop(
+      TfepEventDragDrop::FromFunction([](TZembar*, TObject*, IDataObject*, const std::vector<Word>&, TShiftState,
+                                         TPoint, Integer&, TfepDropMode) { throw Exception("不能放下"); }));
+  TPoint caption = Form->ScreenToClient(bar->ClientToScreen(Centre(bar->GetHeader(0)->GetCaptionRect())));
+  Drag(Form->GetHandle(), {170, 120}, {caption.X, caption.Y}, 8);
+  PumpMessages();
+  EXPECT_EQ(reports, std::vector<String>{"不能放下"});
+  EXPECT_EQ(bar->GetDropTargetButton(), nullptr);
+  PumpFor(bar->GetAutoChangeDelay() * 2);
+  EXPECT_EQ(bar->GetActiveIndex(), 1);
+}
