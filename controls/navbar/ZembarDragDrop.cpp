@@ -617,8 +617,9 @@ void TZembar::CMDrag(TMessage& Message) {
     case dmDragLeave:
     case dmDragMove: {
       DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
-      OleDragOver(rec->Source, keys, effect, screen, TDragState(Message.WParam));
-      Message.Result = LRESULT(effect);
+      // A failed answer (a handler raised) leaves the effect as offered: it refuses, not accepts.
+      HRESULT answer = OleDragOver(rec->Source, keys, effect, screen, TDragState(Message.WParam));
+      Message.Result = SUCCEEDED(answer) ? LRESULT(effect) : 0;
       savedDropTargetButton_ = dropTargetButton_;
       if (TDragMessage(Message.WParam) == dmDragLeave) EndDragOver();
       break;

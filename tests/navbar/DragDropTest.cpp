@@ -391,3 +391,25 @@ TEST_F(NavbarTest, AClassLibraryDropWhoseHandlerRaisesLeavesNoTargetBehind) {
   PumpFor(bar->GetAutoChangeDelay() * 2);
   EXPECT_EQ(bar->GetActiveIndex(), 1);
 }
+
+// A drag-over handler that raises refuses the class library's drag as it refuses an OLE drag: the
+// drop does not reach the bar's drop event.
+TEST_F(NavbarTest, AClassLibraryDragWhoseOverHandlerRaisesIsRefused) {
+  TZembar* bar = MainWindowBar();
+  auto* panel = new TPanel(Form);
+  panel->SetBounds(140, 100, 60, 40);
+  panel->SetDragMode(dmAutomatic);
+  panel->SetParent(Form);
+  ShowForm();
+  bar->SetOnOleDragOver(
+      TfepEventDragOver::FromFunction([](TZembar*, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&,
+                                         bool&) { throw Exception("不能拖到这里"); }));
+  Integer drops = 0;
+  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction([&](TZembar*, TObject*, IDataObject*, const std::vector<Word>&,
+                                                            TShiftState, TPoint, Integer&, TfepDropMode) { ++drops; }));
+  TPoint target = Centre(bar->GetHeader(1)->GetButton(1)->GetButtonRect());
+  Drag(Form->GetHandle(), {170, 120}, {target.X, target.Y}, 8);
+  PumpMessages();
+  EXPECT_EQ(drops, 0);
+  EXPECT_EQ(bar->GetDropTargetButton(), nullptr);
+}
