@@ -668,7 +668,10 @@ void TCustomDBGridWub::LinkActive(bool Value) {
 }
 
 void TCustomDBGridWub::DataChanged() {
-  if (dataLink_->GetActive()) selectedRows_->RestoreOrder();
+  if (dataLink_->GetActive()) {
+    selectedRows_->RestoreOrder();
+    selection_->DropRectangleWithoutCorner();
+  }
   if (!HandleAllocated() || inDataChanged_) return;
   inDataChanged_ = true;
   auto restoreInDataChanged = Finally([&] { inDataChanged_ = false; });

@@ -118,6 +118,14 @@ void TDBGridWubSelection::UpdateState() {
   }
 }
 
+void TDBGridWubSelection::DropRectangleWithoutCorner() {
+  if (kind_ != gstRectangle) return;
+  TDataSet* dataSet = grid_->GetDataLink()->GetDataSet();
+  if (!dataSet) return;
+  if (dataSet->BookmarkValid(rect_.GetAnchorCell().Row) && dataSet->BookmarkValid(rect_.GetRangeEndCell().Row)) return;
+  Clear();
+}
+
 TGridCellBlock TDBGridWubSelection::SelectionBounds() {
   switch (kind_) {
     case gstRecordBookmarks: return GetRows()->SelectedRecordsRect();

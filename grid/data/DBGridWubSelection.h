@@ -98,6 +98,9 @@ public:
   void LinkActiveChanged(bool Active);
   // An empty record or column selection becomes gstNon.
   void UpdateState();
+  // A rectangle whose corner record left the dataset (deleted, filtered away) no longer says which
+  // rows it spans, so it is cleared: taken as it stands it would run on to the end of the data.
+  void DropRectangleWithoutCorner();
   // The raw cells the selection covers; (-1, -1, -1, -1) for none. For gstAll every cell.
   TGridCellBlock SelectionBounds();
   // Tells the grid (unless it is being destroyed) and fires its OnSelectionChanged.

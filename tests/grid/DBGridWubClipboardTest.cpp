@@ -190,6 +190,33 @@ TEST_F(DBGridWubClipboardTest, DeletingARectangleSetsItsCellsToNullAfterTheQuest
   EXPECT_TRUE(script.GetFailures().empty());
 }
 
+// A rectangle whose corner record is deleted (by code, or through another control) no longer says
+// which rows it spans: taken as it stood it ran on to the end of the data, and deleting it emptied
+// the cells of records that were never selected. It is cleared instead.
+TEST_F(DBGridWubClipboardTest, ARectangleWhoseCornerRecordIsDeletedIsCleared) {
+  const struct {
+    const char* What;
+    Integer Deleted;
+  } cases[] = {{"its last row", 2}, {"its first row", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    SelectRectangle(Name, 1, Qty, 2);
+    ASSERT_EQ(Grid->GetSelection()->GetSelectionType(), gstRectangle);
+    Query->SetRecNo(c.Deleted);
+    Query->Delete();
+    EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
+    Query->Last();
+    EXPECT_FALSE(Grid->GetSelection()->IsDataCellSelected(Name->GetIndex(), Query->GetBookmark()));
+  }
+  // With nothing selected the delete command asks nothing and empties no cell of the record left.
+  TDialogScript script;
+  GridDeleteSelection(Grid, false);
+  EXPECT_TRUE(script.GetBoxes().empty());
+  EXPECT_TRUE(script.GetFailures().empty()) << "no question";
+  EXPECT_EQ(Query->GetRecordCount(), 1);
+  EXPECT_EQ(Field(1, "name"), "Part 3");
+}
+
 TEST_F(DBGridWubClipboardTest, DeletingAsksByTheKindOfSelection) {
   struct Case {
     const char* kind;
