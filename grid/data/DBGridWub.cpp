@@ -406,9 +406,11 @@ void TCustomDBGridWub::SetAutoFitColWidths(bool Value) {
     {
       columns_->BeginUpdate();
       auto endUpdate = Finally([this] { columns_->EndUpdate(); });
+      // A column without a saved width keeps the width its fitting started from.
       for (Integer i = 0; i < columns_->GetCount(); ++i) {
         TColumnWub* column = columns_->GetItem(i);
-        column->SetWidth(column->GetSavedWidth());
+        const Integer saved = column->GetSavedWidth();
+        column->SetWidth(saved >= 0 ? saved : BaseWidthOf(column));
       }
     }
     if (GetScrollBars() == ssVertical)

@@ -697,7 +697,8 @@ public:
   void SetAutoFitBaseWidth(Integer Value) { autoFitBaseWidth_ = Value; }
   // A proposed width kept within MinWidth and MaxWidth.
   Integer ClampWidth(Integer Proposed) const;
-  // Width before AutoFitColWidths was switched on.
+  // Width before AutoFitColWidths was switched on; -1 for a column that came while the widths
+  // were fitted (added then, or read from a form that fits them).
   Integer GetSavedWidth() const { return savedWidth_; }
   void SetSavedWidth(Integer Value) { savedWidth_ = Value; }
 
@@ -944,7 +945,7 @@ private:
   bool endEllipsis_ = false;
   Integer initialWidth_ = 0;
   Integer autoFitBaseWidth_ = 0;
-  Integer savedWidth_ = 0;
+  Integer savedWidth_ = -1;
   String lookupDisplayFields_;
   bool wordWrap_ = false;
   Integer panelLine_ = 0, panelLines_ = 1;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/classes/Filer.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
@@ -117,6 +118,33 @@ TEST_F(DBGridWubLayoutTest, AutomaticWidthsSurviveAZeroWidthColumn) {
   hidden->SetWidth(30);
   for (Integer i = 0; i < 3; ++i) EXPECT_GE(Grid->GetColumns()->GetItem(i)->GetAutoFitBaseWidth(), 0) << i;
   EXPECT_GE(Grid->GetColumns()->GetItem(0)->GetWidth(), 0);
+}
+
+// Switching automatic widths off gives back the widths from before. A column that had none saved,
+// added while the widths were fitted or read from a form that fits them, keeps the width its
+// fitting started from instead of vanishing at width 0.
+TEST_F(DBGridWubLayoutTest, ColumnsWithoutASavedWidthKeepTheirWidthWhenFittingEnds) {
+  RegisterDBGridWubClasses();
+  AddColumn("code", 60);
+  AddColumn("name", 80);
+  Show();
+  Grid->SetAutoFitColWidths(true);
+  TColumnWub* added = AddColumn("qty", 70);
+  std::unique_ptr<TComponent> read(CreateComponentFromText(WriteComponentToText(Grid), nullptr));
+  auto* stored = dynamic_cast<TDBGridWub*>(read.get());
+  ASSERT_NE(stored, nullptr);
+  auto widths = [](TDBGridWub* Of) {
+    std::vector<Integer> result;
+    for (Integer i = 0; i < Of->GetColumns()->GetCount(); ++i)
+      result.push_back(Of->GetColumns()->GetItem(i)->GetWidth());
+    return result;
+  };
+  const std::vector<Integer> expected{60, 80, added->GetAutoFitBaseWidth()}, storedExpected = widths(stored);
+  ASSERT_GT(added->GetAutoFitBaseWidth(), 0);
+  Grid->SetAutoFitColWidths(false);
+  EXPECT_EQ(widths(Grid), expected) << "the column added while fitting";
+  stored->SetAutoFitColWidths(false);
+  EXPECT_EQ(widths(stored), storedExpected) << "the columns read from a form that fits them";
 }
 
 // A line is the text height with the font's external leading: with 13-pixel lines and a base of 3,
