@@ -1966,6 +1966,16 @@ void TqvCustomTextEdit::SetItemIndex(Integer AIndex) {
 
 // ---- Selection replacement, clipboard ----
 
+namespace {
+// Cuts AText to at most ALength UTF-16 units, never between the two halves of a character: a
+// character that does not fit whole is left out.
+void CutToLength(WideString& AText, size_t ALength) {
+  if (AText.size() <= ALength) return;
+  if (ALength > 0 && IsHighSurrogate(AText[ALength - 1])) --ALength;
+  AText.resize(ALength);
+}
+}  // namespace
+
 // The gate of typing, pasting, cutting and clearing: the text the replacement makes, cut to the
 // maximum length counted in characters, must be a valid value.
 bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText, Integer& NewSelStart) {
@@ -1984,11 +1994,11 @@ bool TqvCustomTextEdit::CanReplaceSelection(const String& AText, String& NewText
   WideString result;
   if (UserAction && style == tesEdit && maxLength > 0) {
     WideString before = text.substr(0, selStart) + inserted;
-    if (before.size() > size_t(maxLength)) before.resize(size_t(maxLength));
+    CutToLength(before, size_t(maxLength));
     if (before.size() < selStart) return false;
     NewSelStart = Integer(before.size());
     result = before + text.substr(selEnd);
-    if (result.size() > size_t(maxLength)) result.resize(size_t(maxLength));
+    CutToLength(result, size_t(maxLength));
   } else {
     result = style == tesFixedList ? inserted : text.substr(0, selStart) + inserted + text.substr(selEnd);
     NewSelStart = Integer(selStart + inserted.size());

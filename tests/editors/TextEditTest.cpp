@@ -570,6 +570,27 @@ TEST_F(TTextEditTest, ChineseTextFitsTheMaximumLengthInCharacters) {
   EXPECT_EQ(Edit->GetText(), "上海市");
 }
 
+// A paste cut to the maximum length keeps whole characters: a character in two halves that does not
+// fit is left out, not split, whether the inserted text or the text after it is cut.
+TEST_F(TTextEditTest, APasteCutToTheMaximumLengthNeverSplitsACharacter) {
+  struct TCase {
+    const char* Text;  // the text before the paste, the caret at its start
+    const char* Pasted;
+    const char* Expected;
+  };
+  const TCase cases[] = {{"", "甲𠀀乙", "甲"}, {"𠀀", "甲", "甲"}, {"乙", "𠀀", "𠀀"}};
+  Edit->GetProperties()->SetMaxLength(2);
+  Enter(Edit);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Pasted);
+    Edit->SetEditValue(Variant(String(c.Text)));
+    PressKey(VK_HOME);
+    Clipboard()->SetAsText(c.Pasted);
+    PressKey('V', MK_CONTROL);
+    EXPECT_EQ(Edit->GetText(), c.Expected);
+  }
+}
+
 TEST_F(TTextEditTest, TheWindowTextGoesThroughValidation) {
   Edit->Styled()->Style = tesFixedList;
   SetItems(Edit, {"Alpha"});
