@@ -958,17 +958,19 @@ void TqvCustomInnerTextEdit::UpdatePasswordChar() {
 
 void TqvCustomInnerTextEdit::SetSelLength(Integer Value) {
   if (!HandleAllocated()) return;
-  if (imeChar_)
+  if (imeChar_) {
     savedSelLength_ = Value;
-  else
+    imeSelectionSet_ = true;
+  } else
     TCustomEdit::SetSelLength(Value);
 }
 
 void TqvCustomInnerTextEdit::SetSelStart(Integer Value) {
   if (!HandleAllocated()) return;
-  if (imeChar_)
+  if (imeChar_) {
     savedSelStart_ = Value;
-  else
+    imeSelectionSet_ = true;
+  } else
     TCustomEdit::SetSelStart(Value);
 }
 
@@ -1158,7 +1160,10 @@ void TqvCustomInnerTextEdit::HandleChar(TMessage& Message) {
   TCustomEdit::WndProc(Message);
   TqvCustomTextEdit* edit = GetContainer();
   const bool imeChar = std::exchange(imeChar_, false);
-  if (imeChar && edit && edit->IsCompletionActive()) {
+  // The selection kept aside comes back under a completion, and wherever the editor moved it
+  // meanwhile: a mask moves the caret on past the character as it does for a key's.
+  const bool selectionSet = std::exchange(imeSelectionSet_, false);
+  if (imeChar && ((edit && edit->IsCompletionActive()) || selectionSet)) {
     TCustomEdit::SetSelStart(savedSelStart_);
     TCustomEdit::SetSelLength(savedSelLength_);
   }
@@ -1234,6 +1239,7 @@ void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {
     case WM_IME_CHAR:
       // Each unit an input method commits arrives as one whole character.
       imeChar_ = true;
+      imeSelectionSet_ = false;
       savedSelStart_ = TCustomEdit::GetSelStart();
       savedSelLength_ = TCustomEdit::GetSelLength();
       return TCustomEdit::WndProc(Message);

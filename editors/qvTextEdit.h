@@ -500,6 +500,8 @@ private:
   // Set while a character an input method committed is typed: the selection the editor asks
   // for meanwhile is kept aside and applied once it is in.
   bool imeChar_ = false;
+  // The editor set the selection while such a character was typed (a mask moving the caret on).
+  bool imeSelectionSet_ = false;
   bool keyHandled_ = false;
   bool creating_ = true;
   Integer boundsLockCount_ = 0;

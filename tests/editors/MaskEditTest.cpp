@@ -574,6 +574,26 @@ TEST_F(TMaskEditTest, HalvesOfACharacterNeverReachTheText) {
   EXPECT_EQ(Picture(), "x|") << "a stray half is forgotten, Backspace takes the whole character";
 }
 
+// A character an input method commits is typed like a key's: the mask moves the caret on past it,
+// whether the characters come one commit at a time or several in one.
+TEST_F(TMaskEditTest, CharactersOfAnInputMethodMoveTheCaretOnAsKeysDo) {
+  Start(emkStandard, "CCC-00");
+  TypeText("甲");
+  PumpMessages();
+  EXPECT_EQ(Picture(), "甲[_]_-__");
+  TypeText("乙");
+  TypeText("丙");
+  PumpMessages();
+  EXPECT_EQ(Picture(), "甲乙丙-[_]_");
+  TypeText("12");
+  PumpMessages();
+  EXPECT_EQ(Edit->GetInnerText(), "甲乙丙-12");
+  PressKey(VK_HOME);
+  TypeText("丁戊");
+  PumpMessages();
+  EXPECT_EQ(Picture(), "丁戊[丙]-12") << "two characters in one commit";
+}
+
 TEST_F(TMaskEditTest, AValueGivenBeforeTheWindowExistsSurvivesALaterChangeOfSettings) {
   TForm* form = TForm::CreateNew(App.get());
   auto* edit = new TqvMaskEdit(form);
