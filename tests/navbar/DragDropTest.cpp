@@ -12,6 +12,15 @@ TComPtr<IDataObject> ForeignData(const TfepBytes& Reference, const TfepBytes& Re
   formats.Registered["Zembar Resource"] = std::vector<BYTE>(Resource.begin(), Resource.end());
   return CreateDataObject(formats);
 }
+
+// A panel at form point (140, 100), 60 x 40, that starts a drag of the class library's own when
+// pressed.
+void AddDraggablePanel(TForm* Form) {
+  auto* panel = new TPanel(Form);
+  panel->SetBounds(140, 100, 60, 40);
+  panel->SetDragMode(dmAutomatic);
+  panel->SetParent(Form);
+}
 }  // namespace
 
 TEST(NavbarDragData, BlocksHaveTheirByteLayouts) {
@@ -347,10 +356,7 @@ TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {
 
 TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
   TZembar* bar = MainWindowBar();
-  auto* panel = new TPanel(Form);
-  panel->SetBounds(140, 100, 60, 40);
-  panel->SetDragMode(dmAutomatic);
-  panel->SetParent(Form);
+  AddDraggablePanel(Form);
   ShowForm();
   std::vector<bool> fromDragObject;
   std::vector<bool> hadData;
@@ -372,10 +378,7 @@ TEST_F(NavbarTest, TheClassLibrarysOwnDragReachesTheDropEvent) {
 // target stays marked, and the header the drag last rested on is not opened after the drop.
 TEST_F(NavbarTest, AClassLibraryDropWhoseHandlerRaisesLeavesNoTargetBehind) {
   TZembar* bar = MainWindowBar();
-  auto* panel = new TPanel(Form);
-  panel->SetBounds(140, 100, 60, 40);
-  panel->SetDragMode(dmAutomatic);
-  panel->SetParent(Form);
+  AddDraggablePanel(Form);
   ShowForm();
   std::vector<String> reports;
   App->SetOnException(
@@ -396,10 +399,7 @@ TEST_F(NavbarTest, AClassLibraryDropWhoseHandlerRaisesLeavesNoTargetBehind) {
 // drop does not reach the bar's drop event.
 TEST_F(NavbarTest, AClassLibraryDragWhoseOverHandlerRaisesIsRefused) {
   TZembar* bar = MainWindowBar();
-  auto* panel = new TPanel(Form);
-  panel->SetBounds(140, 100, 60, 40);
-  panel->SetDragMode(dmAutomatic);
-  panel->SetParent(Form);
+  AddDraggablePanel(Form);
   ShowForm();
   bar->SetOnOleDragOver(
       TfepEventDragOver::FromFunction([](TZembar*, TObject*, TShiftState, TDragState, TPoint, TfepDropMode, Integer&,

@@ -209,7 +209,15 @@ TEST(qelDBDatasetFreedQueryTest, EveryReadingAfterTheOpenQueryIsFreedRaisesNotCo
 // report's own events or from the query's, or the data source the dataset reads it through. The
 // build stops with the dataset's "not connected" error, once, touching nothing freed, and the next
 // build over another query works.
-class qelDBDatasetBuildTest : public TEngineTest {};
+class qelDBDatasetBuildTest : public TEngineTest {
+protected:
+  // Query reads the codes of the lines of Orders in their order (not opened yet).
+  static void SelectCodes(TADOQuery& Query, TOrdersDatabase& Orders) {
+    Query.SetConnection(Orders.GetConnection());
+    Query.SetCursorType(ctStatic);
+    Query.GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+  }
+};
 
 TEST_F(qelDBDatasetBuildTest, AQueryFreedByAHandlerWhileBuildingStopsTheBuild) {
   TOrdersDatabase orders;
@@ -217,9 +225,7 @@ TEST_F(qelDBDatasetBuildTest, AQueryFreedByAHandlerWhileBuildingStopsTheBuild) {
   std::unique_ptr<TADOQuery> query;
   auto newQuery = [&] {
     query.reset(new TADOQuery(nullptr));
-    query->SetConnection(orders.GetConnection());
-    query->SetCursorType(ctStatic);
-    query->GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+    SelectCodes(*query, orders);
   };
   TqelDBDataset lines(nullptr);
   lines.SetName("Lines");
@@ -414,9 +420,7 @@ TEST_F(qelDBDatasetBuildTest, ADatabaseDatasetFreedByItsOwnEndCheckStopsTheBuild
   TOrdersDatabase orders;
   orders.AddLines(3);
   TADOQuery query(nullptr);
-  query.SetConnection(orders.GetConnection());
-  query.SetCursorType(ctStatic);
-  query.GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+  SelectCodes(query, orders);
   // The test holds the design's band and sets it the new dataset after the failed build.
   report->GetEngineOptions()->SetRestoreAfterBuild(false);
   auto* rows = AddBand<TqelMasterData>("R", 100, 10);
@@ -449,9 +453,7 @@ TEST_F(qelDBDatasetBuildTest, ARangeEndingAtTheCurrentRecordEndsThere) {
   TOrdersDatabase orders;
   orders.AddLines(3);
   TADOQuery query(nullptr);
-  query.SetConnection(orders.GetConnection());
-  query.SetCursorType(ctStatic);
-  query.GetSQL()->SetText("SELECT code FROM lines ORDER BY id");
+  SelectCodes(query, orders);
   TqelDBDataset lines(nullptr);
   lines.SetName("Lines");
   lines.SetDataSet(&query);

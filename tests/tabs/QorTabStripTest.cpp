@@ -44,6 +44,12 @@ protected:
     FlushWindowSurfaces();
   }
   TPoint CentreOf(Integer tab) { return TabCentre(Strip, tab); }
+  // The mouse moved to a point of the strip's client area.
+  void MoveOverStrip(TPoint client) {
+    TPoint p = Strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  }
   void Key(int vk) {
     InjectKey(vk, true);
     InjectKey(vk, false);
@@ -519,21 +525,16 @@ TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn)
   Strip->SetHint("strip hint");
   Strip->SetTabHints(true);
   ShowForm();
-  auto moveTo = [&](TPoint client) {
-    TPoint p = Strip->ClientToScreen(client);
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    Pump();
-  };
-  moveTo(CentreOf(0));
+  MoveOverStrip(CentreOf(0));
   EXPECT_EQ(Strip->GetHotIndex(), 0);
   EXPECT_EQ(Strip->GetHint(), "first hint");
-  moveTo(CentreOf(1));
+  MoveOverStrip(CentreOf(1));
   EXPECT_EQ(Strip->GetHotIndex(), 1);
   EXPECT_EQ(Strip->GetHint(), "second hint");
-  moveTo(CentreOf(2));
+  MoveOverStrip(CentreOf(2));
   EXPECT_EQ(Strip->GetHotIndex(), 2);
   EXPECT_EQ(Strip->GetHint(), "second hint") << "a tab without a hint keeps the hint that stands";
-  moveTo({Strip->GetWidth() / 2, Strip->GetHeight() / 2});
+  MoveOverStrip({Strip->GetWidth() / 2, Strip->GetHeight() / 2});
   EXPECT_EQ(Strip->GetHotIndex(), -1);
   EXPECT_EQ(Strip->GetHint(), "strip hint") << "the strip's own hint comes back";
 }
@@ -548,18 +549,13 @@ TEST_F(QorTabStripTest, AHoverOutlivesNoWindowAndTheNextOneIsWatchedAgain) {
   Strip->SetHint("strip hint");
   Strip->SetTabHints(true);
   ShowForm();
-  auto moveTo = [&](TPoint client) {
-    TPoint p = Strip->ClientToScreen(client);
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    Pump();
-  };
-  moveTo(CentreOf(1));
+  MoveOverStrip(CentreOf(1));
   ASSERT_EQ(Strip->GetHotIndex(), 1);
   Form->SetBorderStyle(bsDialog);
   Pump();
   EXPECT_EQ(Strip->GetHotIndex(), -1);
   EXPECT_EQ(Strip->GetHint(), "strip hint");
-  moveTo(CentreOf(2));
+  MoveOverStrip(CentreOf(2));
   ASSERT_EQ(Strip->GetHotIndex(), 2);
   EXPECT_EQ(Strip->GetHint(), "last hint");
   Tab(2)->SetVisible(false);  // the tab leaves the pointer: no mouse move

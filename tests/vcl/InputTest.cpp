@@ -37,6 +37,21 @@ protected:
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     RunIdle();
   }
+  // A drag by the mouse from Left onto Right: a press, a move past the threshold, a move onto
+  // Right and one within it, the release; the messages run after each step.
+  void DragLeftOntoRight() {
+    const TPoint from = At(Left, 20, 20), to = At(Right, 30, 40);
+    InjectMouse(from.X, from.Y, TMouseAction::Move);
+    InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+    InjectMouse(from.X + 10, from.Y, TMouseAction::Move);
+    Pump();
+    InjectMouse(to.X, to.Y, TMouseAction::Move);
+    Pump();
+    InjectMouse(to.X + 1, to.Y, TMouseAction::Move);
+    Pump();
+    InjectMouse(to.X + 1, to.Y, TMouseAction::LeftUp);
+    Pump();
+  }
 };
 
 TEST_F(InputTest, MouseEnterAndLeaveFollowTheControlUnderTheMouse) {
@@ -326,17 +341,7 @@ TEST_F(InputTest, ATargetMayEndTheDragFromItsDragOverHandler) {
       Left->SetOnEndDrag(TEndDragEvent::FromFunction([&](TObject*, TObject* Target, Integer, Integer) {
         log.push_back(Target ? String("dropped") : String("end cancelled"));
       }));
-      const TPoint from = At(Left, 20, 20), to = At(Right, 30, 40);
-      InjectMouse(from.X, from.Y, TMouseAction::Move);
-      InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
-      InjectMouse(from.X + 10, from.Y, TMouseAction::Move);
-      Pump();
-      InjectMouse(to.X, to.Y, TMouseAction::Move);
-      Pump();
-      InjectMouse(to.X + 1, to.Y, TMouseAction::Move);
-      Pump();
-      InjectMouse(to.X + 1, to.Y, TMouseAction::LeftUp);
-      Pump();
+      DragLeftOntoRight();
       const std::vector<String> expected = when == dsDragEnter
                                                ? std::vector<String>{"enter", "leave", "end cancelled"}
                                                : std::vector<String>{"enter", "move", "leave", "end cancelled"};
@@ -364,32 +369,19 @@ TEST_F(InputTest, AnErrorOfADragHandlerIsReportedAndTheNextDragDrops) {
     log.push_back("drop");
     if (failOn == "drop") throw Exception("Drop locked");
   }));
-  auto drag = [&] {
-    const TPoint from = At(Left, 20, 20), to = At(Right, 30, 40);
-    InjectMouse(from.X, from.Y, TMouseAction::Move);
-    InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
-    InjectMouse(from.X + 10, from.Y, TMouseAction::Move);
-    Pump();
-    InjectMouse(to.X, to.Y, TMouseAction::Move);
-    Pump();
-    InjectMouse(to.X + 1, to.Y, TMouseAction::Move);
-    Pump();
-    InjectMouse(to.X + 1, to.Y, TMouseAction::LeftUp);
-    Pump();
-  };
   const std::pair<const char*, const char*> cases[] = {{"move", "Over locked"}, {"drop", "Drop locked"}};
   for (const auto& [where, message] : cases) {
     SCOPED_TRACE(where);
     failOn = where;
     reports.clear();
     log.clear();
-    ASSERT_NO_THROW(drag());
+    ASSERT_NO_THROW(DragLeftOntoRight());
     EXPECT_EQ(reports, std::vector<String>{message});
     EXPECT_EQ(DragObject(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
     failOn.clear();
     log.clear();
-    ASSERT_NO_THROW(drag());
+    ASSERT_NO_THROW(DragLeftOntoRight());
     EXPECT_EQ(log, std::vector<String>{"drop"});
   }
 }
