@@ -678,12 +678,13 @@ void TCustomDBGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGr
   }
 }
 
-// A column's title and a record's cell are written over their whole rectangle (WriteText fills
-// it with the text's background); the indicator and the cells beyond the records are not.
+// A column's title and its cells are painted over their whole rectangle (WriteText fills it with
+// the text's background; a cell with no record under it is filled in the column's colour); the
+// indicator is not.
 bool TCustomDBGrid::IsCellOpaque(Integer ACol, Integer ARow) {
   Integer dataRow = ARow - GetTitleOffset();
   if (dataRow < 0) return ColumnAt(ACol) != nullptr;
-  return ACol >= GetIndicatorOffset() && IsRecordCell(ACol, dataRow);
+  return ACol >= GetIndicatorOffset() && ColumnAt(ACol) && GetDataLink()->GetActive();
 }
 
 void TCustomDBGrid::WriteText(const TRect& Rect, const String& Text, TAlignment Alignment) {
@@ -750,15 +751,17 @@ bool TCustomDBGrid::IsRowMultiSelected() const {
 
 bool TCustomDBGrid::HasFocus() { return Focused() || (GetInplaceEditor() && GetInplaceEditor()->Focused()); }
 
-bool TCustomDBGrid::IsRecordCell(Integer ACol, Integer DataRow) const {
-  return ColumnAt(ACol) && GetDataLink()->GetActive() && DataRow < GetDataLink()->GetRecordCount();
-}
-
 void TCustomDBGrid::DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rect, TGridDrawState State) {
-  if (!IsRecordCell(ACol, DataRow)) return;
   TColumn* column = ColumnAt(ACol);
-  auto at = ShowWindowRecord(GetDataLink(), DataRow);
+  if (!column || !GetDataLink()->GetActive()) return;
   TCanvas* canvas = GetCanvas();
+  // The row an empty dataset still shows holds no record: nothing is selected in it.
+  if (DataRow >= GetDataLink()->GetRecordCount()) {
+    canvas->GetBrush()->SetColor(column->GetColor());
+    canvas->FillRect(Rect);
+    return;
+  }
+  auto at = ShowWindowRecord(GetDataLink(), DataRow);
   // The cell's painting has just given the canvas the grid's font, which is the column's unless it
   // has one of its own; only the colour may have become the selection's since.
   if (column->GetAssignedValues().Contains(cvFont))

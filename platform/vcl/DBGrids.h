@@ -350,8 +350,6 @@ private:
   void DrawTitleCell(TColumn* Column, const TRect& Rect);
   void DrawIndicatorCell(Integer DataRow, const TRect& Rect);
   void DrawDataCell(Integer ACol, Integer DataRow, const TRect& Rect, TGridDrawState State);
-  // Whether the cell shows a field of a record in the link's window.
-  bool IsRecordCell(Integer ACol, Integer DataRow) const;
   bool IsRowMultiSelected() const;
   void MoveToRecord(Integer DataRow);
   void ClickSelect(TShiftState Shift);

@@ -8,6 +8,7 @@
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/vcl/VclFixture.h"
@@ -422,6 +423,35 @@ TEST_F(DBGridTest, EveryCellIsPaintedWholeInItsColours) {
   TRect last = Grid->CellRect(3, 2);
   for (Integer x : {1, last.Left + 1})
     EXPECT_EQ(ControlPixel(Grid, x, last.Bottom + 4), 0xFF00FFu) << "below the last record at " << x;
+}
+
+// A query that finds nothing still shows one row; it holds no record, so it is never painted as
+// the selection, whether the grid has the focus or not.
+TEST_F(DBGridTest, TheRowOfAnEmptyDataSetIsNotPaintedAsSelected) {
+  Open("SELECT * FROM lines WHERE id < 0");
+  ShowGrid();
+  TEdit* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 20);
+  other->SetParent(Form);
+  Grid->GetColumns()->GetItem(1)->SetColor(clYellow);
+  for (bool focused : {true, false}) {
+    if (focused)
+      Grid->SetFocus();
+    else
+      other->SetFocus();
+    Pump();
+    RedrawWindow(Grid->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    struct {
+      Integer Col;
+      uint32_t Pixel;
+    } cells[] = {{1, 0xFFFFFFu}, {2, 0xFFFF00u}};
+    for (const auto& cell : cells) {
+      TRect r = Grid->CellRect(cell.Col, 1);
+      for (TPoint p : {TPoint{r.Left + 2, r.Top + 2}, TPoint{r.Right - 3, r.Bottom - 3}})
+        EXPECT_EQ(ControlPixel(Grid, p.X, p.Y), cell.Pixel)
+            << "column " << cell.Col << (focused ? " focused" : " unfocused") << " at " << p.X << "," << p.Y;
+    }
+  }
 }
 
 // A column without a font of its own writes in the grid's font, whatever became of that since the
