@@ -1,22 +1,33 @@
-// A person at the order form or the arrival query (the first byte chooses), each made as the
-// program makes it over the program's database holding companies, two saved orders (one partly
-// arrived) and recent lines for the query, with an operator logged in: the common actions over
-// the form's grid, its bars and editors, and presses of the form's own buttons (browsing, new,
-// change, add and delete lines, save, query, defaults), while another user inserts, deletes and
-// changes lines under the form and the form is refreshed. The lines' posting refuses while the
-// input says the handlers raise. Modal windows the buttons open are closed again.
+// A person at one of the program's screens, each made as the program makes it over the program's
+// database holding companies, two saved orders (one partly arrived) and recent lines, with an
+// operator logged in: the order form, the arrival query, the summary query, the master data, the
+// operator list and its add-or-edit dialog, the password form and the work-in-progress list. The
+// common actions over the screen's grids, bars and editors, and presses of the screen's own
+// buttons (browsing, new, change, add and delete, save, query, defaults, print and export),
+// while another user inserts, deletes and changes lines under the screen and its data is read
+// again. The data's posting refuses while the input says the handlers raise. Modal windows the
+// buttons open are closed again.
 //
-// After every step, besides the common checks: the grid's vertical thumb is at its current record.
+// The last byte chooses the screen: its lowest bit the order form or the arrival query, as the
+// older inputs were kept; with its top bit set, one of the others.
+//
+// After every step, besides the common checks: each data grid's vertical thumb is at its current
+// record.
 
 #include <filesystem>
 
 #include "application/Database.h"
 #include "application/U_data.h"
+#include "application/U_dept.h"
 #include "application/U_load.h"
 #include "application/U_process_find.h"
+#include "application/U_process_in_products.h"
 #include "application/U_process_info.h"
 #include "application/U_process_info_dialog.h"
 #include "application/U_process_remember.h"
+#include "application/U_user.h"
+#include "application/U_user_info.h"
+#include "application/U_user_password_edit.h"
 #include "fuzz/FuzzGridChecks.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/testing/TempFiles.h"
@@ -45,6 +56,7 @@ void PrepareData() {
        {String("INSERT INTO 外协件加工单加工单位 (加工单位, 联系人, 电话) VALUES ('华东机械', '王工', '021-5555'), "
                "('O''Brien 机加工', 'O''Neil', '010-1234')"),
         String("INSERT INTO 外协加工内容 (加工内容) VALUES ('车削'), ('镀锌')"),
+        String("INSERT INTO password1 (用户名, 密码, 权限) VALUES ('张三', '', '操作员')"),
         String("INSERT INTO SysAddNumber (Number, Mode) VALUES (7, 1)"),
         String("INSERT INTO 外协加工编号 (外协加工编号, 制表人, 加工单位) VALUES ('202401026', '张三', '华东机械'), "
                "('202401037', '张三', 'O''Brien 机加工')"),
@@ -61,13 +73,21 @@ void PrepareData() {
     connection->Execute(sql);
 }
 
+enum class TScreen { Order, Arrivals, Find, Companies, Operators, OperatorDialog, Password, WorkInProgress };
+constexpr uint8_t kLaterScreens = 6;  // the screens after the first two
+
+TScreen ScreenFrom(uint8_t Byte) {
+  if (Byte < 0x80) return Byte & 1 ? TScreen::Arrivals : TScreen::Order;
+  return TScreen(2 + (Byte - 0x80) % kLaterScreens);
+}
+
 struct TScreens {
   std::unique_ptr<TDataModule1> Module;
   TForm* Main = nullptr;
   TForm* Form = nullptr;
-  TDBGridWub* Grid = nullptr;
-  TADOQuery* Lines = nullptr;
-  std::vector<TControl*> Buttons;  // the form's own buttons a person presses
+  std::vector<TDBGridWub*> Grids;
+  TADOQuery* Lines = nullptr;      // the data the screen shows, when it shows any
+  std::vector<TControl*> Buttons;  // the screen's own buttons a person presses
 
   ~TScreens() {
     delete Main;  // the screens with it
@@ -75,10 +95,89 @@ struct TScreens {
     DataModule1 = nullptr;
     F_process_find = nullptr;
     F_process_info_dialog = nullptr;
+    F_user_info = nullptr;
   }
 };
 
-void MakeScreens(TScreens& s, bool Arrivals) {
+// The operator list and the password form work on the logged-in operator's row, as after a login.
+void LogIn(const String& Name, TOperatorRole Role) {
+  SetCurrentOperator({Name, Role});
+  OpenLoggedInOperator();
+}
+
+template <class... Controls>
+void Show(TScreens& s, TForm* Made, TADOQuery* Lines, Controls*... Buttons) {
+  s.Form = Made;
+  s.Lines = Lines;
+  s.Buttons = {Buttons...};
+}
+
+void MakeScreen(TScreens& s, TScreen Screen, FuzzedDataProvider& Data) {
+  TForm* main = s.Main;
+  switch (Screen) {
+    case TScreen::Arrivals: {
+      auto* f = New<TF_process_remember>(main);
+      Show(s, f, DataModule1->ADO_remember_find, f->BitBtn7, f->BitBtn9, f->CheckBox1, f->CheckBox2, f->CheckBox3,
+           f->QorButton2, f->BitBtn1);
+      s.Grids = {f->DBGridWub1};
+      break;
+    }
+    case TScreen::Order: {
+      auto* f = New<TF_process_info>(main);
+      Show(s, f, DataModule1->ADO_process_info, f->ToolButton9, f->ToolButton7, f->ToolButton12, f->ToolButton14,
+           f->ToolButton3, f->ToolButton4, f->ToolButton11, f->ToolButton5, f->ToolButton6, f->ToolButton13,
+           f->ToolButton10, f->BitBtn1, f->BitBtn2);
+      s.Grids = {f->DBGridWub1};
+      break;
+    }
+    case TScreen::Find: {
+      // Shown from the main window, which disables "复制": there is no order to copy into.
+      TF_process_find* f = F_process_find;
+      f->BitBtn9->SetEnabled(false);
+      Show(s, f, dynamic_cast<TADOQuery*>(f->DBGrid1->GetDataSource()->GetDataSet()), f->BitBtn1, f->BitBtn2,
+           f->BitBtn3, f->BitBtn4, f->BitBtn5, f->BitBtn6, f->BitBtn7, f->BitBtn8, f->BitBtn10);
+      break;
+    }
+    case TScreen::Companies: {
+      auto* f = New<TF_dept_info>(main);
+      Show(s, f, nullptr, f->BitBtn1, f->BitBtn2, f->BitBtn3, f->BitBtn4, f->BitBtn5, f->BitBtn6, f->BitBtn7,
+           f->BitBtn8, f->BitBtn9, f->BitBtn10, f->BitBtn11, f->BitBtn12, f->BitBtn13, f->BitBtn14, f->BitBtn15);
+      s.Grids = {f->DBGridWub1, f->DBGridWub2, f->DBGridWub3, f->DBGridWub4};
+      s.Lines = dynamic_cast<TADOQuery*>(f->DBGridWub1->GetDataSource()->GetDataSet());
+      break;
+    }
+    case TScreen::Operators: {
+      LogIn("超级用户", orAdministrator);
+      auto* f = New<TF_user>(main);
+      Show(s, f, DataModule1->ADO_sys_user, f->BitBtn1, f->BitBtn2, f->BitBtn3, f->BitBtn4);
+      break;
+    }
+    case TScreen::OperatorDialog: {
+      LogIn("超级用户", orAdministrator);
+      TF_user_info* f = F_user_info;
+      if (Data.ConsumeBool())
+        f->PrepareToAdd();
+      else
+        f->PrepareToEdit();
+      Show(s, f, DataModule1->ADO_sys_user, f->BitBtn1, f->BitBtn2, f->BitBtn3, f->DBComboBox1);
+      break;
+    }
+    case TScreen::Password: {
+      LogIn("张三", orOperator);
+      auto* f = New<TF_user_password_edit>(main);
+      Show(s, f, nullptr, f->BitBtn1, f->BitBtn2);
+      break;
+    }
+    case TScreen::WorkInProgress: {
+      auto* f = F_process_in_products = New<TF_process_in_products>(main);
+      Show(s, f, DataModule1->ADO_process_in_products, f->BitBtn1, f->BitBtn2, f->BitBtn3);
+      s.Grids = {f->DBGridWub1};
+      break;
+    }
+  }
+}
+
+void MakeScreens(TScreens& s, TScreen Screen, FuzzedDataProvider& Data) {
   std::filesystem::copy_file(Prepared(), Working(), std::filesystem::copy_options::overwrite_existing);
   s.Module.reset(New<TDataModule1>(nullptr));
   DataModule1 = s.Module.get();
@@ -89,29 +188,18 @@ void MakeScreens(TScreens& s, bool Arrivals) {
   s.Main->Show();
   F_process_find = New<TF_process_find>(s.Main);
   F_process_info_dialog = New<TF_process_info_dialog>(s.Main);
-  if (Arrivals) {
-    auto* form = New<TF_process_remember>(s.Main);
-    s.Form = form;
-    s.Grid = form->DBGridWub1;
-    s.Lines = DataModule1->ADO_remember_find;
-    s.Buttons = {form->BitBtn7,   form->BitBtn9,    form->CheckBox1, form->CheckBox2,
-                 form->CheckBox3, form->QorButton2, form->BitBtn1};
-  } else {
-    auto* form = New<TF_process_info>(s.Main);
-    s.Form = form;
-    s.Grid = form->DBGridWub1;
-    s.Lines = DataModule1->ADO_process_info;
-    s.Buttons = {form->ToolButton9,  form->ToolButton7,  form->ToolButton12, form->ToolButton14, form->ToolButton3,
-                 form->ToolButton4,  form->ToolButton11, form->ToolButton5,  form->ToolButton6,  form->ToolButton13,
-                 form->ToolButton10, form->BitBtn1,      form->BitBtn2};
-  }
+  F_user_info = New<TF_user_info>(s.Main);
+  SetCurrentOperator({"张三", orOperator});
+  MakeScreen(s, Screen, Data);
 }
 
 std::vector<TControl*> Pointed(TScreens& s) {
-  std::vector<TControl*> controls{s.Grid};
+  std::vector<TControl*> controls(s.Grids.begin(), s.Grids.end());
   for (Integer i = 0; i < s.Form->GetControlCount(); ++i) controls.push_back(s.Form->GetControl(i));
   return controls;
 }
+
+bool IsOpen(TADOQuery* Lines) { return Lines && Lines->GetActive(); }
 
 // Another user's change to the lines, or the program's own, under the form.
 void Change(TFuzzPerson& Person, TScreens& s, uint8_t Action) {
@@ -136,16 +224,16 @@ void Change(TFuzzPerson& Person, TScreens& s, uint8_t Action) {
       connection->Execute("DELETE FROM 外协件加工统计表 WHERE rowid = (SELECT min(rowid) FROM 外协件加工统计表)");
       break;
     case 3:  // the shown line changed by the program and posted
-      if (!s.Lines->GetActive() || s.Lines->IsEmpty()) break;
+      if (!IsOpen(s.Lines) || s.Lines->IsEmpty() || !s.Lines->FindField("数量")) break;
       s.Lines->Edit();
       s.Lines->FieldByName("数量")->SetAsFloat(data.ConsumeIntegralInRange<Integer>(-3, 50));
       s.Lines->Post();
       break;
-    case 4:  // the lines read again
-      if (s.Lines->GetActive()) s.Lines->Requery();
+    case 4:  // the data read again
+      if (IsOpen(s.Lines)) s.Lines->Requery();
       break;
     default:
-      if (s.Lines->GetActive() && !s.Lines->IsEmpty())
+      if (IsOpen(s.Lines) && !s.Lines->IsEmpty())
         s.Lines->SetRecNo(data.ConsumeIntegralInRange<Integer>(1, s.Lines->GetRecordCount()));
       break;
   }
@@ -158,7 +246,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzDesktop();
   FormatSettings.DateSeparator = '/';
   FormatSettings.ShortDateFormat = "yyyy/m/d";
-  SetCurrentOperator({"张三", orOperator});
   PrepareData();
   return 0;
 }
@@ -168,17 +255,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzDesktop();
   FuzzedDataProvider provider(data, size);
   TScreens s;
-  MakeScreens(s, provider.ConsumeBool());
+  MakeScreens(s, ScreenFrom(provider.ConsumeIntegral<uint8_t>()), provider);
   TFuzzPerson person(provider, s.Form);
   person.Controls = Pointed(s);
-  const TDataSetNotifyEvent beforePost = s.Lines->GetBeforePost();
-  s.Lines->SetBeforePost(TDataSetNotifyEvent::FromFunction([&person, beforePost](TDataSet* Lines) {
-    person.RaiseIfAsked();
-    if (beforePost) beforePost(Lines);
-  }));
+  // The screen's data refuses to post while the input says the handlers raise.
+  TADOQuery* refusing = s.Lines;
+  const TDataSetNotifyEvent beforePost = refusing ? refusing->GetBeforePost() : TDataSetNotifyEvent();
+  if (refusing)
+    refusing->SetBeforePost(TDataSetNotifyEvent::FromFunction([&person, beforePost](TDataSet* Lines) {
+      person.RaiseIfAsked();
+      if (beforePost) beforePost(Lines);
+    }));
   const TComponentLife life(s.Form);
   person.Checks = [&] {
-    if (life.IsAlive()) CheckThumb(s.Grid);
+    if (!life.IsAlive()) return;
+    for (TDBGridWub* grid : s.Grids) CheckThumb(grid);
   };
   person.Run(
       [&](uint8_t action) {
@@ -186,11 +277,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           Change(person, s, action);
         } catch (const Exception&) {
           // the program's own call hears a refusing handler or a value the table refuses
-          if (s.Lines->GetActive() && s.Lines->GetState() != dsBrowse) s.Lines->Cancel();
+          if (IsOpen(s.Lines) && s.Lines->GetState() != dsBrowse) s.Lines->Cancel();
           PumpMessages();
         }
       },
       6);
-  s.Lines->SetBeforePost(beforePost);
+  if (refusing) refusing->SetBeforePost(beforePost);
   return 0;
 }
