@@ -336,6 +336,18 @@ String TStringList::Get(Integer Index) const {
   return items_[Index].text;
 }
 
+String TStringList::GetText() const {
+  size_t size = 0;
+  for (const Item& item : items_) size += item.text.size() + 2;
+  String text;
+  text.reserve(size);
+  for (const Item& item : items_) {
+    text += item.text;
+    text += "\r\n";
+  }
+  return text;
+}
+
 TObject* TStringList::GetObject(Integer Index) const {
   CheckIndex(Index);
   return items_[Index].object;

@@ -154,6 +154,9 @@ public:
   // A sorted list refuses Move (EStringListError "Operation not allowed on sorted list").
   void Move(Integer CurIndex, Integer NewIndex) override;
   Integer IndexOf(const String& S) const override;
+  // Joined straight from the lines held, in room reserved once: a script joins its source on
+  // every compile.
+  String GetText() const override;
 
   // Binary search of a sorted list: true when S is listed, with Index at its first occurrence;
   // otherwise false with Index where S would be inserted.
