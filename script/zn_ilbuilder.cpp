@@ -16,19 +16,9 @@
 
 namespace {
 
-// The grammars write element names as the builder spells them: a letter is mapped only where the
-// two differ.
-bool SameLetters(const String& A, std::string_view B) {
-  for (size_t i = 0; i < A.size(); ++i)
-    if (A[i] != B[i] && AsciiUpper(A[i]) != AsciiUpper(B[i])) return false;
-  return true;
-}
-// Element names are ASCII; compared without making a string of Name at each of the many tests.
-// Most tests fail on the length, told apart here before the letters are compared.
-bool Is(TznXMLItem* Element, std::string_view Name) {
-  const String& name = Element->GetName();
-  return name.size() == Name.size() && SameLetters(name, Name);
-}
+using K = TznILKind;
+// What an element is was settled when it was named.
+bool Is(const TznXMLItem* Element, TznILKind Kind) { return Element->GetKind() == Kind; }
 String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
 // Names in messages stand in single quotes, so that a blank or nothing after the message text
 // reads the same.
@@ -105,7 +95,7 @@ TznILBuilder::TTypeLists TznILBuilder::TypeListsOf(TznXMLItem* Block) {
   // declarations beside its type list.
   auto types = [](TznXMLItem* Element) -> TznXMLItem* {
     for (Integer i = 0; i < Element->GetCount(); ++i)
-      if (Is(Element->GetItem(i), "types")) return Element->GetItem(i);
+      if (Is(Element->GetItem(i), K::Types)) return Element->GetItem(i);
     return nullptr;
   };
   return {types(Block), types(Block->GetRoot())};
@@ -131,9 +121,9 @@ bool TznILBuilder::BuildProgram(TznXMLItem* Program) {
 void TznILBuilder::DeclareRoutines(TznXMLItem* Element, TznScript* Script) {
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* child = Element->GetItem(i);
-    if (Is(child, "procedure") || Is(child, "function"))
+    if (Is(child, K::Procedure) || Is(child, K::Function))
       DeclareRoutine(child, Script);
-    else if (Is(child, "compoundstmt"))
+    else if (Is(child, K::CompoundStmt))
       DeclareRoutines(child, Script);
   }
 }
@@ -149,7 +139,7 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   At(Element);
   String typeName = "Variant";
   Byte code = ztVariant;
-  bool function = Is(Element, "function");
+  bool function = Is(Element, K::Function);
   Integer type = Element->Find("type");
   if (function && type >= 0) {
     typeName = TextOf(Element->GetItem(type));
@@ -172,9 +162,9 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   bool byRef = false;
   for (Integer i = 0; i < list->GetCount(); ++i) {
     TznXMLItem* child = list->GetItem(i);
-    if (Is(child, "varparams"))
+    if (Is(child, K::VarParams))
       byRef = true;
-    else if (Is(child, "var")) {
+    else if (Is(child, K::Var)) {
       BuildVar(child, proc->GetLocalScope(), nullptr, proc, byRef);
       byRef = false;
     }
@@ -195,24 +185,24 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
   Byte code = ResolveTypeCode(Script, typeName);
   // With the type after the names, array and init apply to every name; before them, each name
   // takes those that follow it.
-  auto followers = [&](Integer From, const char* Name) -> TznXMLItem* {
+  auto followers = [&](Integer From, TznILKind Kind) -> TznXMLItem* {
     for (Integer i = From + 1; i < Element->GetCount(); ++i) {
       TznXMLItem* c = Element->GetItem(i);
-      if (typeFirst && Is(c, "ident")) return nullptr;
-      if (Is(c, Name)) return c;
+      if (typeFirst && Is(c, K::Ident)) return nullptr;
+      if (Is(c, Kind)) return c;
     }
     return nullptr;
   };
   bool nextByRef = false;
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* ident = Element->GetItem(i);
-    if (Is(ident, "varparam")) nextByRef = true;
-    if (!Is(ident, "ident")) continue;
+    if (Is(ident, K::VarParam)) nextByRef = true;
+    if (!Is(ident, K::Ident)) continue;
     const TznSourcePos pos = At(ident);
     String name = TextOf(ident);
     CheckRedeclared(Script, name);
-    TznXMLItem* array = followers(typeFirst ? i : -1, "array");
-    TznXMLItem* init = followers(typeFirst ? i : -1, "init");
+    TznXMLItem* array = followers(typeFirst ? i : -1, K::Array);
+    TznXMLItem* init = followers(typeFirst ? i : -1, K::Init);
     Byte varCode = array ? ztArray : code;
     Variant initial = Variant(0);
     if (varCode > ztClass)
@@ -297,8 +287,8 @@ void TznILBuilder::BuildConst(TznXMLItem* Element, TznScript* Script) {
 
 void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
   At(Element);
-  if (Is(Element, "assignstmt")) return BuildAssign(Element, Script, List);
-  if (Is(Element, "callstmt")) {
+  if (Is(Element, K::AssignStmt)) return BuildAssign(Element, Script, List);
+  if (Is(Element, K::CallStmt)) {
     auto* call = NewStatement<TznCallStmt>(Element, Script, List);
     call->SetDesignator(BuildDesignator(Element->GetItem(0), Script));
     if (Element->GetCount() > 1) {
@@ -307,21 +297,21 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     }
     return;
   }
-  if (Is(Element, "ifstmt")) {
+  if (Is(Element, K::IfStmt)) {
     auto* s = NewStatement<TznIfStmt>(Element, Script, List);
     s->SetTestExpr(BuildExpression(Element->GetItem(0), Script));
     for (Integer i = 1; i < Element->GetCount(); ++i) {
       TznXMLItem* c = Element->GetItem(i);
-      if (Is(c, "thenstmt"))
+      if (Is(c, K::ThenStmt))
         BuildStatements(c, Script, s);
-      else if (Is(c, "elsestmt"))
+      else if (Is(c, K::ElseStmt))
         BuildStatements(c, Script, s->GetElseBranch());
     }
     return;
   }
-  if (Is(Element, "forstmt")) return BuildFor(Element, Script, List, false);
-  if (Is(Element, "vbforstmt")) return BuildFor(Element, Script, List, true);
-  if (Is(Element, "cppforstmt")) {
+  if (Is(Element, K::ForStmt)) return BuildFor(Element, Script, List, false);
+  if (Is(Element, K::VbForStmt)) return BuildFor(Element, Script, List, true);
+  if (Is(Element, K::CppForStmt)) {
     auto* s = NewStatement<TznCppForStmt>(Element, Script, List);
     // The init and step parts come as a compound statement, or as a single statement where a
     // grammar gives one.
@@ -336,16 +326,16 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     for (Integer i = 3; i < Element->GetCount(); ++i) BuildStatement(Element->GetItem(i), Script, s);
     return;
   }
-  if (Is(Element, "whilestmt")) {
+  if (Is(Element, K::WhileStmt)) {
     auto* s = NewStatement<TznWhileStmt>(Element, Script, List);
     s->SetTestExpr(BuildExpression(Element->GetItem(0), Script));
     for (Integer i = 1; i < Element->GetCount(); ++i) BuildStatement(Element->GetItem(i), Script, s);
     return;
   }
-  if (Is(Element, "repeatstmt")) {
+  if (Is(Element, K::RepeatStmt)) {
     auto* s = NewStatement<TznRepeatStmt>(Element, Script, List);
     Integer last = Element->GetCount() - 1;
-    if (last >= 0 && Is(Element->GetItem(last), "inverse")) {
+    if (last >= 0 && Is(Element->GetItem(last), K::Inverse)) {
       s->SetLoopWhileTrue(true);
       --last;
     }
@@ -353,24 +343,24 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     if (last >= 0) s->SetTestExpr(BuildExpression(Element->GetItem(last), Script));
     return;
   }
-  if (Is(Element, "casestmt")) return BuildCase(Element, Script, List);
-  if (Is(Element, "trystmt")) return BuildTry(Element, Script, List);
-  if (Is(Element, "break")) return void(NewStatement<TznBreakStmt>(Element, Script, List));
-  if (Is(Element, "continue")) return void(NewStatement<TznContinueStmt>(Element, Script, List));
-  if (Is(Element, "exit")) return void(NewStatement<TznExitStmt>(Element, Script, List));
-  if (Is(Element, "return")) return BuildReturn(Element, Script, List);
-  if (Is(Element, "compoundstmt")) return BuildStatements(Element, Script, List);
-  if (Is(Element, "var")) return BuildVar(Element, Script, List, nullptr, false);
-  if (Is(Element, "const")) return BuildConst(Element, Script);
-  if (Is(Element, "uses")) return BuildUses(Element, Script);
-  if (Is(Element, "with")) return BuildWith(Element, Script, List);
-  if (Is(Element, "delete")) {
+  if (Is(Element, K::CaseStmt)) return BuildCase(Element, Script, List);
+  if (Is(Element, K::TryStmt)) return BuildTry(Element, Script, List);
+  if (Is(Element, K::Break)) return void(NewStatement<TznBreakStmt>(Element, Script, List));
+  if (Is(Element, K::Continue)) return void(NewStatement<TznContinueStmt>(Element, Script, List));
+  if (Is(Element, K::Exit)) return void(NewStatement<TznExitStmt>(Element, Script, List));
+  if (Is(Element, K::Return)) return BuildReturn(Element, Script, List);
+  if (Is(Element, K::CompoundStmt)) return BuildStatements(Element, Script, List);
+  if (Is(Element, K::Var)) return BuildVar(Element, Script, List, nullptr, false);
+  if (Is(Element, K::Const)) return BuildConst(Element, Script);
+  if (Is(Element, K::Uses)) return BuildUses(Element, Script);
+  if (Is(Element, K::With)) return BuildWith(Element, Script, List);
+  if (Is(Element, K::Delete)) {
     if (Element->GetCount() == 0) return;
     auto* call = NewStatement<TznCallStmt>(Element, Script, List);
     call->SetDesignator(BuildDesignator(Element->GetItem(0), Script, TMode::Delete));
     return;
   }
-  if (Is(Element, "procedure") || Is(Element, "function")) {
+  if (Is(Element, K::Procedure) || Is(Element, K::Function)) {
     Integer nameAt = Element->Find("name");
     if (nameAt < 0) return;
     auto* proc = ClassCast<TznProcVariable>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
@@ -379,7 +369,7 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     DeclareRoutines(Element, proc->GetLocalScope());
     for (Integer i = 0; i < Element->GetCount(); ++i) {
       TznXMLItem* c = Element->GetItem(i);
-      if (!Is(c, "name") && !Is(c, "type") && !Is(c, "parameters"))
+      if (!Is(c, K::Name) && !Is(c, K::Type) && !Is(c, K::Parameters))
         BuildStatement(c, proc->GetLocalScope(), proc->GetLocalScope()->GetMainStatement());
     }
     typeLists_ = saved;
@@ -390,13 +380,13 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
 
 void TznILBuilder::BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatement* List) {
   // BasicScript's "Set x = ..." nests the assignment in an assignment.
-  if (Element->GetCount() > 0 && Is(Element->GetItem(0), "assignstmt"))
+  if (Element->GetCount() > 0 && Is(Element->GetItem(0), K::AssignStmt))
     return BuildAssign(Element->GetItem(0), Script, List);
   if (Element->GetCount() < 2) return;
   std::unique_ptr<TznDesignator> target(BuildDesignator(Element->GetItem(0), Script));
   String modifier;
   Integer valueAt = 1;
-  if (Is(Element->GetItem(1), "modificator")) {
+  if (Is(Element->GetItem(1), K::Modificator)) {
     modifier = TextOf(Element->GetItem(1));
     valueAt = 2;
   }
@@ -437,7 +427,7 @@ void TznILBuilder::BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement
   CheckTypes(v, from.get(), Script);
   Integer at = 2;
   bool down = false;
-  if (!Basic && Is(Element->GetItem(at), "downto")) {
+  if (!Basic && Is(Element->GetItem(at), K::DownTo)) {
     down = true;
     ++at;
   }
@@ -445,7 +435,7 @@ void TznILBuilder::BuildFor(TznXMLItem* Element, TznScript* Script, TznStatement
   CheckTypes(v, to.get(), Script);
   if (Basic) {
     std::unique_ptr<TznExpression> step(nullptr);
-    if (at < Element->GetCount() && Is(Element->GetItem(at), "expr")) {
+    if (at < Element->GetCount() && Is(Element->GetItem(at), K::Expr)) {
       step.reset(BuildExpression(Element->GetItem(at++), Script));
       CheckTypes(v, step.get(), Script);
     }
@@ -466,9 +456,9 @@ void TznILBuilder::BuildCase(TznXMLItem* Element, TznScript* Script, TznStatemen
   s->SetSelectorExpr(BuildExpression(Element->GetItem(0), Script));
   for (Integer i = 1; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "catchesbreak")) {
+    if (Is(c, K::CatchesBreak)) {
       s->SetCatchesBreak(true);
-    } else if (Is(c, "caseselector")) {
+    } else if (Is(c, K::CaseSelector)) {
       if (c->GetCount() != 2) continue;
       auto* selector = NewStatement<TznCaseSelector>(c, Script, s);
       selector->SetMatchSet(BuildSet(c->GetItem(0), Script));
@@ -483,10 +473,10 @@ void TznILBuilder::BuildTry(TznXMLItem* Element, TznScript* Script, TznStatement
   auto* s = NewStatement<TznTryStmt>(Element, Script, List);
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "exceptstmt")) {
+    if (Is(c, K::ExceptStmt)) {
       s->SetCatchesErrors(true);
       BuildStatements(c, Script, s->GetHandlerList());
-    } else if (Is(c, "finallystmt")) {
+    } else if (Is(c, K::FinallyStmt)) {
       BuildStatements(c, Script, s->GetHandlerList());
     } else {
       BuildStatement(c, Script, s);
@@ -514,7 +504,7 @@ void TznILBuilder::BuildWith(TznXMLItem* Element, TznScript* Script, TznStatemen
   size_t pushed = 0;
   for (Integer i = 0; i + 1 < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (!Is(c, "dsgn")) continue;
+    if (!Is(c, K::Dsgn)) continue;
     std::unique_ptr<TznDesignator> subject(BuildDesignator(c, Script));
     At(c);
     Byte code = subject->GetTypeCode();
@@ -574,17 +564,17 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
     TznXMLItem* c = operands_[i];
     TznSourcePos nodePos = At(c);
     e->SetSourcePos(nodePos.IsKnown() ? nodePos : pos);
-    if (Is(c, "op")) {
+    if (Is(c, K::Op)) {
       String op = LowerCase(TextOf(c));
       if (i + 1 == end && op != ")") continue;
       e->AddOperator(op);
-    } else if (Is(c, "number") || Is(c, "string")) {
+    } else if (Is(c, K::Number) || Is(c, K::String)) {
       e->AddOperand(LiteralToVariant(TextOf(c)));
-    } else if (Is(c, "dsgn")) {
+    } else if (Is(c, K::Dsgn)) {
       e->AddDesignator(BuildDesignator(c, Script));
-    } else if (Is(c, "new")) {
+    } else if (Is(c, K::New)) {
       if (c->GetCount() > 0) e->AddDesignator(BuildDesignator(c->GetItem(0), Script, TMode::Constructor));
-    } else if (Is(c, "set")) {
+    } else if (Is(c, K::Set)) {
       e->AddSet(BuildSet(c, Script));
     }
   }
@@ -602,7 +592,7 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
 void TznILBuilder::GatherOperands(TznXMLItem* Element) {
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "expr"))
+    if (Is(c, K::Expr))
       GatherOperands(c);
     else
       operands_.push_back(c);
@@ -623,9 +613,9 @@ TznSetExpression* TznILBuilder::BuildSet(TznXMLItem* Element, TznScript* Script)
   std::unique_ptr<TznSetExpression> set(new TznSetExpression());
   for (Integer i = 0; i < Element->GetCount(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
-    if (Is(c, "expr"))
+    if (Is(c, K::Expr))
       set.get()->AddElement(BuildExpression(c, Script));
-    else if (Is(c, "range"))
+    else if (Is(c, K::Range))
       set.get()->AddRange();
   }
   return set.release();
@@ -731,9 +721,9 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
   for (Integer i = 0; i < Element->GetCount() && !d->HasLazyIL(); ++i) {
     TznXMLItem* c = Element->GetItem(i);
     const TznSourcePos pos = At(c);
-    if (Is(c, "addr")) {
+    if (Is(c, K::Addr)) {
       addr = true;
-    } else if (Is(c, "node")) {
+    } else if (Is(c, K::Node)) {
       ++nodes;
       String text = TextOf(c);
       if (d->GetCount() == 0) {
@@ -795,7 +785,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       TznCustomVariable* next = ResolveNext(d.get(), &typed, text, known);
       TznDesignatorItem* step = d->AddStep(next, pos);
       if (text == "[" && ClassCast<TznMethodHelper>(next)) step->SetDefaultProperty(true);
-    } else if (Is(c, "expr") && d->GetCount() > 0) {
+    } else if (Is(c, K::Expr) && d->GetCount() > 0) {
       TznDesignatorItem* step = d->GetStep(d->GetCount() - 1);
       TznExpression* argument = BuildExpression(c, Script);
       step->Add(argument);

@@ -44,7 +44,78 @@ size_t FindAttribute(const String& Text, std::string_view Name) {
   return String::npos;
 }
 
+// The names of the kinds, in upper case and in the order of their spelling, for a binary search.
+struct TKindName {
+  std::string_view Name;
+  TznILKind Kind;
+};
+constexpr TKindName kKindNames[] = {
+    {"ADDR", TznILKind::Addr},
+    {"ARRAY", TznILKind::Array},
+    {"ASSIGNSTMT", TznILKind::AssignStmt},
+    {"BREAK", TznILKind::Break},
+    {"CALLSTMT", TznILKind::CallStmt},
+    {"CASESELECTOR", TznILKind::CaseSelector},
+    {"CASESTMT", TznILKind::CaseStmt},
+    {"CATCHESBREAK", TznILKind::CatchesBreak},
+    {"COMPOUNDSTMT", TznILKind::CompoundStmt},
+    {"CONST", TznILKind::Const},
+    {"CONTINUE", TznILKind::Continue},
+    {"CPPFORSTMT", TznILKind::CppForStmt},
+    {"DELETE", TznILKind::Delete},
+    {"DOWNTO", TznILKind::DownTo},
+    {"DSGN", TznILKind::Dsgn},
+    {"ELSESTMT", TznILKind::ElseStmt},
+    {"EXCEPTSTMT", TznILKind::ExceptStmt},
+    {"EXIT", TznILKind::Exit},
+    {"EXPR", TznILKind::Expr},
+    {"FINALLYSTMT", TznILKind::FinallyStmt},
+    {"FORSTMT", TznILKind::ForStmt},
+    {"FUNCTION", TznILKind::Function},
+    {"IDENT", TznILKind::Ident},
+    {"IFSTMT", TznILKind::IfStmt},
+    {"INIT", TznILKind::Init},
+    {"INVERSE", TznILKind::Inverse},
+    {"MODIFICATOR", TznILKind::Modificator},
+    {"NAME", TznILKind::Name},
+    {"NEW", TznILKind::New},
+    {"NODE", TznILKind::Node},
+    {"NUMBER", TznILKind::Number},
+    {"OP", TznILKind::Op},
+    {"PARAMETERS", TznILKind::Parameters},
+    {"PROCEDURE", TznILKind::Procedure},
+    {"RANGE", TznILKind::Range},
+    {"REPEATSTMT", TznILKind::RepeatStmt},
+    {"RETURN", TznILKind::Return},
+    {"SET", TznILKind::Set},
+    {"STRING", TznILKind::String},
+    {"THENSTMT", TznILKind::ThenStmt},
+    {"TRYSTMT", TznILKind::TryStmt},
+    {"TYPE", TznILKind::Type},
+    {"TYPES", TznILKind::Types},
+    {"USES", TznILKind::Uses},
+    {"VAR", TznILKind::Var},
+    {"VARPARAM", TznILKind::VarParam},
+    {"VARPARAMS", TznILKind::VarParams},
+    {"VBFORSTMT", TznILKind::VbForStmt},
+    {"WHILESTMT", TznILKind::WhileStmt},
+    {"WITH", TznILKind::With},
+};
+constexpr size_t kLongestKindName = 12;
+static_assert(std::is_sorted(std::begin(kKindNames), std::end(kKindNames),
+                             [](const TKindName& A, const TKindName& B) { return A.Name < B.Name; }));
+
 }  // namespace
+
+TznILKind ILKindOf(std::string_view Name) {
+  if (Name.size() > kLongestKindName) return TznILKind::Other;
+  char upper[kLongestKindName];
+  for (size_t i = 0; i < Name.size(); ++i) upper[i] = AsciiUpper(Name[i]);
+  const std::string_view key(upper, Name.size());
+  auto found = std::lower_bound(std::begin(kKindNames), std::end(kKindNames), key,
+                                [](const TKindName& Entry, std::string_view Key) { return Entry.Name < Key; });
+  return found != std::end(kKindNames) && found->Name == key ? found->Kind : TznILKind::Other;
+}
 
 String StrToXML(const String& Value) {
   if (std::none_of(Value.begin(), Value.end(), NeedsReference)) return Value;
@@ -136,6 +207,7 @@ void TznXMLItem::SetName(const String& Value) {
     }
   }
   name_ = Value;
+  kind_ = ILKindOf(name_);
   if (parent && parent->index_) parent->IndexLast();
 }
 

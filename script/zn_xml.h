@@ -29,6 +29,65 @@ String XMLToStr(String Value);
 // Y the line).
 void AppendSourcePos(String& Out, TPoint Pos);
 
+// The elements of an intermediate program that the program builder tells apart. An item knows
+// its kind from the moment it is named, so the builder's many tests of what an element is
+// compare a number, not a name. Every other name is Other.
+enum class TznILKind : Byte {
+  Other,
+  Addr,
+  Array,
+  AssignStmt,
+  Break,
+  CallStmt,
+  CaseSelector,
+  CaseStmt,
+  CatchesBreak,
+  CompoundStmt,
+  Const,
+  Continue,
+  CppForStmt,
+  Delete,
+  DownTo,
+  Dsgn,
+  ElseStmt,
+  ExceptStmt,
+  Exit,
+  Expr,
+  FinallyStmt,
+  ForStmt,
+  Function,
+  Ident,
+  IfStmt,
+  Init,
+  Inverse,
+  Modificator,
+  Name,
+  New,
+  Node,
+  Number,
+  Op,
+  Parameters,
+  Procedure,
+  Range,
+  RepeatStmt,
+  Return,
+  Set,
+  String,
+  ThenStmt,
+  TryStmt,
+  Type,
+  Types,
+  Uses,
+  Var,
+  VarParam,
+  VarParams,
+  VbForStmt,
+  WhileStmt,
+  With,
+};
+// The kind of an element named Name, its letters compared ignoring ASCII case.
+TznILKind ILKindOf(std::string_view Name);
+
 class TznXMLItem : public TObject {
   VCL_DECLARE_CLASS(TznXMLItem, TObject)
 public:
@@ -37,6 +96,8 @@ public:
   ~TznXMLItem() override;
 
   const String& GetName() const { return name_; }
+  // What the name makes the item in an intermediate program.
+  TznILKind GetKind() const { return kind_; }
   // Assigned into the room the item already has (a reused item takes a new text without
   // allocating).
   void SetName(const String& Value);
@@ -115,6 +176,7 @@ private:
   bool marked_ = false;
   mutable bool textWritten_ = false;
   bool hasMarkText_ = false;
+  TznILKind kind_ = TznILKind::Other;
   String markText_;
   TPoint pos_, pos1_;
   Integer data_ = 0;

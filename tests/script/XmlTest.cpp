@@ -188,6 +188,47 @@ TEST(XmlItemTest, AssignCopiesDeeply) {
   EXPECT_EQ(copy.GetItem(0)->GetItem(0)->GetName(), "leaf");
 }
 
+TEST(XmlItemTest, TheKindFollowsTheNameIgnoringOnlyAsciiCase) {
+  const struct {
+    const char* Name;
+    TznILKind Kind;
+  } cases[] = {
+      {"assignstmt", TznILKind::AssignStmt},
+      {"AssignStmt", TznILKind::AssignStmt},
+      {"addr", TznILKind::Addr},
+      {"WITH", TznILKind::With},
+      {"caseselector", TznILKind::CaseSelector},
+      {"types", TznILKind::Types},
+      {"type", TznILKind::Type},
+      {"varparams", TznILKind::VarParams},
+      {"varparam", TznILKind::VarParam},
+      {"typ", TznILKind::Other},
+      {"typesx", TznILKind::Other},
+      {"", TznILKind::Other},
+      {"caseselectors", TznILKind::Other},
+      {"n\xc3\xa4me", TznILKind::Other},
+      {"parameter\xc5\xbf", TznILKind::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ILKindOf(c.Name), c.Kind);
+    // Named directly, renamed, copied and read from a document, an item has its name's kind.
+    TznXMLItem item;
+    item.SetName("expr");
+    item.SetName(c.Name);
+    EXPECT_EQ(item.GetKind(), c.Kind);
+    TznXMLItem copy;
+    copy.Assign(&item);
+    EXPECT_EQ(copy.GetKind(), c.Kind);
+    if (*c.Name) {
+      TznXMLDocument doc;
+      Load(doc, String("<?xml version=\"1.0\"?><r><") + c.Name + " pos=\"1:1\"/></r>");
+      ASSERT_EQ(doc.GetRoot()->GetCount(), 1);
+      EXPECT_EQ(doc.GetRoot()->GetItem(0)->GetKind(), c.Kind);
+    }
+  }
+}
+
 TEST(XmlItemTest, ValuesSurviveWritingAndReading) {
   const String values[] = {"plain", "a\"b",   "<tag>", "line\r\nnext", "a & b",
                            "&#65;", "&quot;", "&",     "中文 & 文字",  ""};
