@@ -19,7 +19,7 @@ namespace {
 using K = TznILKind;
 // What an element is was settled when it was named.
 bool Is(const TznXMLItem* Element, TznILKind Kind) { return Element->GetKind() == Kind; }
-String TextOf(TznXMLItem* Element) { return Element->GetProp("text"); }
+const String& TextOf(TznXMLItem* Element) { return Element->GetTextProp(); }
 // Names in messages stand in single quotes, so that a blank or nothing after the message text
 // reads the same.
 String Quoted(const String& Name) { return "'" + Name + "'"; }
@@ -199,7 +199,7 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
     if (Is(ident, K::VarParam)) nextByRef = true;
     if (!Is(ident, K::Ident)) continue;
     const TznSourcePos pos = At(ident);
-    String name = TextOf(ident);
+    const String& name = TextOf(ident);
     CheckRedeclared(Script, name);
     TznXMLItem* array = followers(typeFirst ? i : -1, K::Array);
     TznXMLItem* init = followers(typeFirst ? i : -1, K::Init);
@@ -695,7 +695,7 @@ TznDesignator* TznILBuilder::BuildLate(TznScript* Script, TznXMLItem* Element) {
 
 bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script) {
   if (withList_.empty()) return false;
-  String name = TextOf(Node);
+  const String& name = TextOf(Node);
   for (auto e = withList_.rbegin(); e != withList_.rend(); ++e) {
     if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;
     if (e->Variable->GetTypeCode() == ztVariant) {
@@ -725,7 +725,7 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       addr = true;
     } else if (Is(c, K::Node)) {
       ++nodes;
-      String text = TextOf(c);
+      const String& text = TextOf(c);
       if (d->GetCount() == 0) {
         if (ResolveThroughWith(d.get(), Element, c, Script)) continue;
         TznCustomVariable* symbol = FindOrDeclareVariable(Script, text);

@@ -372,6 +372,15 @@ String TznXMLItem::GetProp(std::string_view Name) const {
   return XMLToStr(String(value));
 }
 
+const String& TznXMLItem::GetTextProp() {
+  if (!marked_) {
+    markText_ = GetProp("text");
+    return markText_;
+  }
+  if (!hasMarkText_) markText_.clear();
+  return markText_;
+}
+
 TznSourcePos TznXMLItem::ParsedPos(std::string_view Name) const { return TznSourcePos::Parse(GetProp(Name)); }
 
 // As GetProp reads the marks: pos is always there, pos1 only with a line.

@@ -142,6 +142,10 @@ public:
   TznXMLItem* GetRoot();
   // The decoded value of attribute Name, or "" when it is absent.
   String GetProp(std::string_view Name) const;
+  // GetProp("text") without a copy: the program builder reads the text of nearly every element.
+  // An element the grammar interpreter wrote answers with the text it keeps; any other decodes
+  // its attribute anew at each call. The answer holds until the item is changed or asked again.
+  const String& GetTextProp();
   // The positions the attributes pos and pos1 hold (an expression's start and end), read
   // without writing them as text first.
   TznSourcePos GetPos() const { return marked_ ? TznSourcePos(pos_.Y, pos_.X) : ParsedPos("pos"); }
@@ -177,6 +181,7 @@ private:
   mutable bool textWritten_ = false;
   bool hasMarkText_ = false;
   TznILKind kind_ = TznILKind::Other;
+  // The text mark; an item without marks decodes its attribute text into it for GetTextProp.
   String markText_;
   TPoint pos_, pos1_;
   Integer data_ = 0;

@@ -297,10 +297,13 @@ TEST(XmlItemTest, MarkedAttributesReadAndChangeAsTheirText) {
     SCOPED_TRACE(c.Written);
     TznXMLItem marked, written;
     marked.SetText("stale=\"1\"");
+    marked.SetMarks(&token, TPoint(1, 1), TPoint());  // a text the next marks may lack
     marked.SetMarks(c.Text, c.Pos, c.Pos1);
     written.SetText(c.Written);
     for (const char* name : {"text", "POS", "pos1", "stale"})
       EXPECT_EQ(marked.GetProp(name), written.GetProp(name)) << name;
+    EXPECT_EQ(marked.GetTextProp(), written.GetProp("text"));
+    EXPECT_EQ(written.GetTextProp(), written.GetProp("text"));
     // The positions as numbers name what their text names.
     EXPECT_EQ(marked.GetPos().ToString(), written.GetProp("pos"));
     EXPECT_EQ(written.GetPos().ToString(), written.GetProp("pos"));
@@ -313,6 +316,7 @@ TEST(XmlItemTest, MarkedAttributesReadAndChangeAsTheirText) {
     marked.SetProp("pos", "5:5");
     written.SetProp("pos", "5:5");
     EXPECT_EQ(marked.GetText(), written.GetText());
+    EXPECT_EQ(marked.GetTextProp(), written.GetProp("text"));
     EXPECT_EQ(marked.GetPos().ToString(), "5:5");
     copy.SetText("x=\"1\"");
     EXPECT_EQ(copy.GetProp("pos"), "");
