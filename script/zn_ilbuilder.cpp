@@ -19,6 +19,12 @@ namespace {
 using K = TznILKind;
 // What an element is was settled when it was named.
 bool Is(const TznXMLItem* Element, TznILKind Kind) { return Element->GetKind() == Kind; }
+// The index of Element's first child of kind Kind, or -1.
+Integer IndexOfKind(const TznXMLItem* Element, TznILKind Kind) {
+  for (Integer i = 0; i < Element->GetCount(); ++i)
+    if (Is(Element->GetItem(i), Kind)) return i;
+  return -1;
+}
 const String& TextOf(TznXMLItem* Element) { return Element->GetTextProp(); }
 // Names in messages stand in single quotes, so that a blank or nothing after the message text
 // reads the same.
@@ -94,9 +100,8 @@ TznILBuilder::TTypeLists TznILBuilder::TypeListsOf(TznXMLItem* Block) {
   // Looked for once per block, not per declaration: a program holds its thousands of
   // declarations beside its type list.
   auto types = [](TznXMLItem* Element) -> TznXMLItem* {
-    for (Integer i = 0; i < Element->GetCount(); ++i)
-      if (Is(Element->GetItem(i), K::Types)) return Element->GetItem(i);
-    return nullptr;
+    Integer at = IndexOfKind(Element, K::Types);
+    return at >= 0 ? Element->GetItem(at) : nullptr;
   };
   return {types(Block), types(Block->GetRoot())};
 }
@@ -140,7 +145,7 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   String typeName = "Variant";
   Byte code = ztVariant;
   bool function = Is(Element, K::Function);
-  Integer type = Element->Find("type");
+  Integer type = IndexOfKind(Element, K::Type);
   if (function && type >= 0) {
     typeName = TextOf(Element->GetItem(type));
     if (SameText(typeName, "void"))
@@ -148,7 +153,7 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
     else
       code = ResolveTypeCode(Script, typeName);
   }
-  Integer nameAt = Element->Find("name");
+  Integer nameAt = IndexOfKind(Element, K::Name);
   String name = nameAt >= 0 ? TextOf(Element->GetItem(nameAt)) : String();
   if (nameAt >= 0) At(Element->GetItem(nameAt));
   CheckRedeclared(Script, name);
@@ -156,7 +161,7 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   proc->SetSourcePos(Element->GetPos());
   proc->SetSourceUnit(currentUnit_);
   Script->AddSymbol(name, proc);
-  Integer params = Element->Find("parameters");
+  Integer params = IndexOfKind(Element, K::Parameters);
   if (params < 0) return;
   TznXMLItem* list = Element->GetItem(params);
   bool byRef = false;
@@ -179,7 +184,7 @@ void TznILBuilder::BuildStatements(TznXMLItem* Element, TznScript* Script, TznSt
 
 void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement* List, TznProcVariable* Routine,
                             bool ByRef) {
-  Integer typeAt = Element->Find("type");
+  Integer typeAt = IndexOfKind(Element, K::Type);
   bool typeFirst = typeAt == 0;
   String typeName = typeAt >= 0 ? TextOf(Element->GetItem(typeAt)) : String("Variant");
   Byte code = ResolveTypeCode(Script, typeName);
@@ -361,7 +366,7 @@ void TznILBuilder::BuildStatement(TznXMLItem* Element, TznScript* Script, TznSta
     return;
   }
   if (Is(Element, K::Procedure) || Is(Element, K::Function)) {
-    Integer nameAt = Element->Find("name");
+    Integer nameAt = IndexOfKind(Element, K::Name);
     if (nameAt < 0) return;
     auto* proc = ClassCast<TznProcVariable>(FindOrDeclareVariable(Script, TextOf(Element->GetItem(nameAt))));
     if (!proc) return;
