@@ -159,7 +159,6 @@ void TznILBuilder::DeclareRoutine(TznXMLItem* Element, TznScript* Script) {
   CheckRedeclared(Script, name);
   auto* proc = new TznProcVariable(name, function ? code : ztVariant, function ? typeName : "", function, Script);
   proc->SetSourcePos(Element->GetPos());
-  proc->SetSourceUnit(currentUnit_);
   Script->AddSymbol(name, proc);
   Integer params = IndexOfKind(Element, K::Parameters);
   if (params < 0) return;
@@ -258,7 +257,6 @@ void TznILBuilder::BuildVar(TznXMLItem* Element, TznScript* Script, TznStatement
       v->SetValue(initial);
     v->SetRefSymbol(helper);
     v->SetSourcePos(pos);
-    v->SetSourceUnit(currentUnit_);
     if (Routine) Routine->Add(v);
     Script->AddSymbol(name, v);
     if (init && List) {

@@ -180,8 +180,6 @@ class TznCustomVariable : public TznItemList {
   void SetRefSymbol(TznCustomVariable* Value) { refSymbol_ = Value; }
   const TznSourcePos& GetSourcePos() const { return sourcePos_; }
   void SetSourcePos(const TznSourcePos& Value) { sourcePos_ = Value; }
-  const String& GetSourceUnit() const { return sourceUnit_; }
-  void SetSourceUnit(const String& Value) { sourceUnit_ = Value; }
 
   TznParamItem* GetParam(Integer Index) const { return GetItemAs<TznParamItem>(Index); }
   // Parameters that are not optional.
@@ -198,7 +196,6 @@ private:
   bool needResult_ = true;
   TznCustomVariable* refSymbol_ = nullptr;
   TznSourcePos sourcePos_;
-  String sourceUnit_;
   Byte typeCode_ = ztVariant;
   String typeName_;
   mutable TznSlot own_;
