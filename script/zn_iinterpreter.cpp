@@ -353,6 +353,7 @@ void TznScript::RunProgram() {
 }
 
 bool TznScript::CompileProgram() {
+  TznObjectArena::TUse useArena(arena_);
   errorMsg_.clear();
   errorUnit_.clear();
   if (!parser_) parser_ = std::make_unique<TznILParser>(this);

@@ -245,6 +245,9 @@ private:
   // The helpers that stay (module members) forget the symbols and values of the cleared program.
   void UnbindHelpers();
 
+  // What a compile makes comes from here; declared first, so that it goes after everything made
+  // from it that this script holds.
+  TznObjectArena arena_;
   std::unique_ptr<TStringList> lines_;
   String syntaxType_ = "PascalScript";
   bool extendedCharset_ = false;

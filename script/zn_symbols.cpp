@@ -1,5 +1,7 @@
 #include "script/zn_symbols.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -208,6 +210,105 @@ bool TznObjectTable::IsMadeByScript(TObject* Obj) { return Table().IsMadeByScrip
 
 void TznObjectTable::NoteHeld(TObject* Obj) {
   if (Obj) Table().NoteHeld(Obj);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The arena of a compile's objects
+
+namespace {
+
+// A chunk holds a few dozen objects; an object of more than an eighth of it takes a spare block.
+constexpr size_t kArenaChunkData = 16384 - 64;
+constexpr size_t kLargestArenaBlock = kArenaChunkData / 8;
+
+thread_local TznObjectArena* tArenaInUse = nullptr;
+
+// Blocks are cut at multiples of the header's alignment, so every object is aligned as it.
+constexpr size_t RoundUp(size_t Size, size_t Step) { return (Size + Step - 1) / Step * Step; }
+
+}  // namespace
+
+// The blocks not handed out, and those freed again, are poisoned for the address sanitizer, so
+// that an object used after it was freed is still caught.
+struct TznObjectArena::TChunk {
+  TznObjectArena* Arena;  // nullptr once the arena went before the chunk's objects
+  size_t Live;            // objects cut from the chunk and not freed
+  size_t Used;            // bytes of Data cut off
+  alignas(alignof(THeader)) std::byte Data[kArenaChunkData];
+};
+
+TznObjectArena::~TznObjectArena() {
+  for (TChunk* chunk : chunks_) {
+    if (chunk->Live == 0)
+      delete chunk;
+    else
+      chunk->Arena = nullptr;
+  }
+}
+
+TznObjectArena::TUse::TUse(TznObjectArena& Arena) : previous_(tArenaInUse) { tArenaInUse = &Arena; }
+
+TznObjectArena::TUse::~TUse() { tArenaInUse = previous_; }
+
+void* TznObjectArena::NewBlock(size_t Size) {
+  const size_t total = sizeof(THeader) + RoundUp(Size, alignof(THeader));
+  TznObjectArena* arena = tArenaInUse;
+  if (!arena || total > kLargestArenaBlock) {
+    auto* header = static_cast<THeader*>(NewSpareBlock(total));
+    header->Chunk = nullptr;
+    return header + 1;
+  }
+  TChunk* chunk = arena->current_;
+  if (!chunk || chunk->Used + total > kArenaChunkData) chunk = arena->NextChunk();
+  auto* header = reinterpret_cast<THeader*>(chunk->Data + chunk->Used);
+  ASAN_UNPOISON_MEMORY_REGION(header, total);
+  chunk->Used += total;
+  ++chunk->Live;
+  header->Chunk = chunk;
+  return header + 1;
+}
+
+TznObjectArena::TChunk* TznObjectArena::NextChunk() {
+  if (!empty_.empty()) {
+    current_ = empty_.back();
+    empty_.pop_back();
+    return current_;
+  }
+  chunks_.reserve(chunks_.size() + 1);
+  // Every chunk but the current one may wait among the emptied ones: room for them all is made
+  // here, so that freeing an object never needs memory.
+  empty_.reserve(chunks_.size() + 1);
+  auto* chunk = new TChunk;
+  chunk->Arena = this;
+  chunk->Live = 0;
+  chunk->Used = 0;
+  ASAN_POISON_MEMORY_REGION(chunk->Data, kArenaChunkData);
+  chunks_.push_back(chunk);
+  current_ = chunk;
+  return chunk;
+}
+
+void TznObjectArena::DeleteBlock(void* Block, size_t Size) noexcept {
+  if (!Block) return;
+  THeader* header = static_cast<THeader*>(Block) - 1;
+  const size_t total = sizeof(THeader) + RoundUp(Size, alignof(THeader));
+  TChunk* chunk = header->Chunk;
+  if (!chunk) {
+    DeleteSpareBlock(header, total);
+    return;
+  }
+  ASAN_POISON_MEMORY_REGION(header, total);
+  if (--chunk->Live == 0) Emptied(chunk);
+}
+
+void TznObjectArena::Emptied(TChunk* Chunk) noexcept {
+  TznObjectArena* arena = Chunk->Arena;
+  if (!arena) {
+    delete Chunk;
+    return;
+  }
+  Chunk->Used = 0;
+  if (Chunk != arena->current_) arena->empty_.push_back(Chunk);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,6 +63,56 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The blocks of the run-time objects a compile makes.
+
+// A compile makes its statements, expressions, designators and symbols by the hundred, and a
+// clear frees them all again. While an arena is in use, those objects are cut one after the
+// other from its chunks, and freeing one only counts it off its chunk: a chunk whose objects are
+// all gone is used again from its start, without a block being searched for or kept. Objects
+// made while no arena is in use (binding modules' members, a host's declarations, a designator
+// bound when it first runs) take spare blocks as before. An object may outlive its compile and
+// its arena (a symbol taken out of the table, or one that a clear of other owners kept): its
+// chunk stays until its last object is freed. An arena's objects are made and freed by one
+// thread at a time, as its script is used.
+class TznObjectArena {
+public:
+  TznObjectArena() = default;
+  ~TznObjectArena();
+  TznObjectArena(const TznObjectArena&) = delete;
+  TznObjectArena& operator=(const TznObjectArena&) = delete;
+
+  // While it lives, the run-time objects this thread makes come from Arena.
+  class TUse {
+  public:
+    explicit TUse(TznObjectArena& Arena);
+    ~TUse();
+    TUse(const TUse&) = delete;
+    TUse& operator=(const TUse&) = delete;
+
+  private:
+    TznObjectArena* previous_;
+  };
+
+  // A block of Size bytes: from the arena in use, else a spare block.
+  static void* NewBlock(size_t Size);
+  // Frees a block NewBlock gave for the same Size.
+  static void DeleteBlock(void* Block, size_t Size) noexcept;
+
+private:
+  struct TChunk;
+  struct alignas(16) THeader {
+    TChunk* Chunk;  // nullptr for a spare block
+  };
+  // Makes an emptied chunk, else a new one, the current chunk.
+  TChunk* NextChunk();
+  static void Emptied(TChunk* Chunk) noexcept;
+
+  std::vector<TChunk*> chunks_;  // every chunk of the arena
+  std::vector<TChunk*> empty_;   // emptied chunks, other than the current one, waiting to be used
+  TChunk* current_ = nullptr;    // the chunk blocks are cut from
+};
+
+// ---------------------------------------------------------------------------------------------
 // Item lists: symbols, statements and designators own their items.
 
 class TznItemList : public TObject {
@@ -70,9 +120,9 @@ class TznItemList : public TObject {
   TznItemList() = default;
   ~TznItemList() override;
   // Statements, expressions, designators and symbols are made by the hundred at each compile and
-  // freed at each clear: their blocks are kept for the next compile.
-  static void* operator new(size_t Size) { return NewSpareBlock(Size); }
-  static void operator delete(void* Block, size_t Size) noexcept { DeleteSpareBlock(Block, Size); }
+  // freed at each clear: a compile's come from its script's arena.
+  static void* operator new(size_t Size) { return TznObjectArena::NewBlock(Size); }
+  static void operator delete(void* Block, size_t Size) noexcept { TznObjectArena::DeleteBlock(Block, Size); }
 
   Integer GetCount() const { return static_cast<Integer>(items_.size()); }
   void Add(TznItemList* Item) { items_.push_back(Item); }

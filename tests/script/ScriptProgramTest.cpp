@@ -408,6 +408,27 @@ TEST_F(ScriptProgramTest, ACompileAfterAClearGivesTheSameProgram) {
   }
 }
 
+// A compile's objects come from its script's arena. A symbol taken out of the table before the
+// program is freed keeps its memory after the script is gone, until it is freed itself; and the
+// objects of a later compile, cut from chunks a clear emptied, leave it whole.
+TEST_F(ScriptProgramTest, ASymbolTakenOutOfItsProgramOutlivesItsScript) {
+  auto owner = std::make_unique<TznScript>(nullptr);
+  owner->LoadBindingModules();
+  const String source = "var kept, other: Integer;\nbegin\n  kept := 7;\n  other := kept * 6;\nend.";
+  ASSERT_TRUE(CompileSource(*owner, source, "PascalScript")) << owner->GetErrorMsg();
+  owner->RunProgram();
+  std::unique_ptr<TznCustomVariable> kept(owner->FindLocalSymbol("kept"));
+  owner->ExtractSymbol(kept.get());
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(CompileSource(*owner, source, "PascalScript")) << owner->GetErrorMsg();
+    owner->RunProgram();
+    EXPECT_EQ(owner->FindLocalSymbol("other")->GetValue(), V(42));
+  }
+  owner.reset();
+  EXPECT_EQ(kept->GetName(), "kept");
+  EXPECT_EQ(kept->GetValue(), V(7));
+}
+
 // A break or continue outside any loop ends its list; its flag used to stay set, so that every
 // later call of the procedure, and every later run of the program, stopped after its first
 // statement.
