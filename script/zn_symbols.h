@@ -112,6 +112,19 @@ private:
   TChunk* current_ = nullptr;    // the chunk blocks are cut from
 };
 
+// An allocator of the arena in use, for the containers of run-time objects: what a compile grows
+// goes with its objects.
+template <class T>
+struct TznArenaAllocator {
+  using value_type = T;
+  TznArenaAllocator() = default;
+  template <class U>
+  TznArenaAllocator(const TznArenaAllocator<U>&) {}
+  T* allocate(size_t Count) { return static_cast<T*>(TznObjectArena::NewBlock(Count * sizeof(T))); }
+  void deallocate(T* Block, size_t Count) noexcept { TznObjectArena::DeleteBlock(Block, Count * sizeof(T)); }
+  friend bool operator==(const TznArenaAllocator&, const TznArenaAllocator&) { return true; }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Item lists: symbols, statements and designators own their items.
 
@@ -133,8 +146,8 @@ class TznItemList : public TObject {
   T* GetItemAs(Integer Index) const {
     return static_cast<T*>(GetItem(Index));
   }
-  // Their storage is kept in spare blocks, as the items are.
-  using TItems = std::vector<TznItemList*, TSpareAllocator<TznItemList*>>;
+  // Their storage comes from where the items come from.
+  using TItems = std::vector<TznItemList*, TznArenaAllocator<TznItemList*>>;
   const TItems& GetItems() const { return items_; }
   // Frees the items from the first to the last and empties the list.
   virtual void Clear();
