@@ -5,6 +5,7 @@
 #include "editors/qvEditConsts.h"
 #include "editors/qvEditUtils.h"
 #include "editors/qvTextEditInternal.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TqvCustomPopupEditProperties)
 VCL_IMPLEMENT_CLASS(TqvPopupEditProperties)
@@ -135,6 +136,11 @@ void TqvCustomPopupEdit::SetupPopup() {
     if (held) RestorePopupControl();
     SavePopupControlState();
   }
+  // A closed popup whose setup fails (a handler of the control raising as it is laid out) does not
+  // open: the control goes home rather than stay hidden in it.
+  auto giveBack = OnFailure([this] {
+    if (!HasOpenPopup()) RestorePopupControl();
+  });
   control->SetParent(popup);
   control->SetVisible(true);
   TqvCustomDropDownEdit::SetupPopup();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editors/qvDropDownEdit.h"
@@ -222,6 +223,40 @@ TEST_F(TPopupEditTest, TheEditorsOwnFormAsPopupControlIsRefused) {
   EXPECT_RAISES(Edit->DropDown(), EqvEditError, "Circular referencing is not allowed");
   EXPECT_EQ(Form->GetParent(), nullptr);
   EXPECT_FALSE(Edit->HasOpenPopup());
+}
+
+// The control is laid out in the popup as it is set up; a resize handler of the control that fails
+// there leaves the popup closed, and the control goes back home at once instead of staying hidden
+// in the closed popup (and going with it when the editor is freed). The next drop-down opens.
+TEST_F(TPopupEditTest, AControlWhoseResizeFailsAsThePopupOpensGoesBackHome) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Edit->GetProperties()->SetPopupAutoSize(false);  // the popup's size is not the panel's: it resizes
+  bool fail = true;
+  Panel->SetOnResize(TNotifyEvent::FromFunction([&](TObject*) {
+    if (std::exchange(fail, false)) throw Exception("面板布局失败");
+  }));
+  TWinControl* shownIn = nullptr;
+  WhileOpen({[&] {
+    shownIn = Panel->GetParent();
+    Edit->ClosePopup(qvcrClosed);
+  }});
+  ClickButton();
+  PumpMessages();
+  EXPECT_EQ(reported, std::vector<String>{"面板布局失败"});
+  EXPECT_FALSE(Edit->HasOpenPopup());
+  EXPECT_EQ(shownIn, nullptr) << "not opened";
+  EXPECT_EQ(Panel->GetParent(), Form);
+  EXPECT_EQ(Panel->GetBoundsRect(), Bounds(10, 200, 300, 150));
+  EXPECT_EQ(Panel->GetAlign(), alNone);
+  EXPECT_FALSE(Panel->GetVisible());
+  ClickButton();
+  PumpMessages();
+  EXPECT_EQ(shownIn, Edit->GetPopupWindow()) << "the next drop-down shows it";
+  EXPECT_EQ(Panel->GetParent(), Form);
+  EXPECT_EQ(Panel->GetBoundsRect(), Bounds(10, 200, 300, 150));
+  EXPECT_EQ(reported.size(), 1u);
 }
 
 TEST_F(TPopupEditTest, AnEditorFreedWhileItsPopupIsOpenGivesTheControlBackFirst) {
