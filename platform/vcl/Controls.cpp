@@ -1384,10 +1384,8 @@ void TControl::BeginDrag(bool Immediate, Integer Threshold) {
   // The drag's window runs the targets' handlers (drag over, drop) and the source's end of drag:
   // an error of one is reported like any handler's, on behalf of the control dragged (the
   // operation itself may be gone by then), rather than leaving the message loop.
-  obj->dragHandle_ = op->Window = AllocateHWnd([op](TMessage& m) {
-    TDragOperation* drag = op;
-    HandleExceptionsOf(drag->Source, [&] { drag->WndProc(m); });
-  });
+  obj->dragHandle_ = op->Window =
+      AllocateHWnd([op](TMessage& m) { HandleExceptionsOf(op->Source, [&] { op->WndProc(m); }); });
   SetCapture(obj->dragHandle_);
   if (Immediate || op->Threshold == 0) {
     op->Start(op->StartPos);
