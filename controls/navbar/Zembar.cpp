@@ -14,8 +14,6 @@ VCL_IMPLEMENT_CLASS(TZembar)
 VCL_IMPLEMENT_MESSAGES(TZembar)
 
 namespace {
-constexpr UINT_PTR kCloseTimer = 1, kExplorerScrollTimer = 2, kDragChangeTimer = 3, kDragScrollBoxTimer = 4,
-                   kAlertTimer = 5, kSlideTimer = 6;
 // A slide frame every 10 ms: the frames the synchronous loop painted, now one per tick; input
 // waits for the slide's end.
 constexpr UINT kSlideInterval = 10;

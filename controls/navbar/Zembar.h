@@ -836,6 +836,9 @@ protected:
   void CMSysColorChange(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
+  // The bar's window timers, one identifier per purpose.
+  static constexpr UINT_PTR kCloseTimer = 1, kExplorerScrollTimer = 2, kDragChangeTimer = 3, kDragScrollBoxTimer = 4,
+                            kAlertTimer = 5, kSlideTimer = 6;
   void WMTimer(TMessage& Message);
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;

@@ -393,7 +393,7 @@ HRESULT TZembar::OleDragOver(TObject* Source, DWORD Keys, DWORD& Effect, POINT P
       TfepHeader* h = DropHeaderAt(p.X, p.Y);
       if (h && h != dropHeader_) {
         dropHeader_ = h;
-        SetTimer(GetHandle(), 3, autoChangeDelay_, nullptr);
+        SetTimer(GetHandle(), kDragChangeTimer, autoChangeDelay_, nullptr);
       }
     }
     if (options_.Contains(boAutoScroll)) CheckDragAutoScroll(p.X, p.Y);
@@ -595,7 +595,7 @@ void TZembar::DrawDropMark(TCanvas* Canvas, TRect R, Integer Kind) {
 
 void TZembar::CheckDragAutoScroll(Integer X, Integer Y) {
   size_t first = IsSingleOpen() ? 2 : 0;
-  UINT_PTR timer = IsSingleOpen() ? 4 : 2;
+  UINT_PTR timer = IsSingleOpen() ? kDragScrollBoxTimer : kExplorerScrollTimer;
   Cardinal delay = IsSingleOpen() ? autoButtonScrollDelay_ : autoScrollDelay_;
   for (size_t k = first; k < first + 2; ++k) {
     bool inside = PtInRect(scrollRects_[k], TPoint(X, Y));

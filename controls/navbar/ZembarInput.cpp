@@ -128,7 +128,7 @@ void TZembar::WMCancelMode(TMessage& Message) {
 void TZembar::ReleaseScrollControls() {
   for (Integer& state : scrollStates_)
     if (state == 1) state = 0;
-  if (HandleAllocated()) KillTimer(GetHandle(), 2);
+  if (HandleAllocated()) KillTimer(GetHandle(), kExplorerScrollTimer);
 }
 
 void TZembar::WMSetFocus(TMessage& Message) {
@@ -172,7 +172,7 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
     closeButton_->SetState(1);
   } else if (Integer k = ScrollControlAt(p); k >= 0) {
     scrollStates_[k] = 1;
-    if (k < 2) SetTimer(GetHandle(), 2, autoScrollDelay_, nullptr);
+    if (k < 2) SetTimer(GetHandle(), kExplorerScrollTimer, autoScrollDelay_, nullptr);
   } else if (hotHeader_ && PtInRect(hotHeader_->GetCaptionRect(), p)) {
     hotHeader_->SetCaptionState(1);
   } else if (hotButton_ && PtInRect(hotButton_->GetButtonRect(), p) && hotButton_->GetEnabled()) {
@@ -194,11 +194,11 @@ Integer TZembar::ScrollControlAt(TPoint P) const {
 void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (Button == mbLeft) dragWaiting_ = dragging_ = false;
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (HandleAllocated()) KillTimer(GetHandle(), 2);
+  if (HandleAllocated()) KillTimer(GetHandle(), kExplorerScrollTimer);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   if (closeButton_->GetState() == 1) {
     closeButton_->SetState(0);
-    SetTimer(GetHandle(), 1, 200, nullptr);
+    SetTimer(GetHandle(), kCloseTimer, 200, nullptr);
     return;
   }
   for (size_t k = 0; k < scrollStates_.size(); ++k) {

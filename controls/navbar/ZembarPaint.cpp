@@ -739,7 +739,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
 // the last header reaches below the bottom.
 void TZembar::PaintExplorerArrows(TCanvas* C, const TRect& Inner) {
   scrollRects_[1] = downNeeded_ ? TRect(Inner.Left, Inner.Bottom - 14, Inner.Right, Inner.Bottom) : kfepHidden;
-  if (!downNeeded_ && scrollStates_[1] == 1 && HandleAllocated()) KillTimer(GetHandle(), 2);
+  if (!downNeeded_ && scrollStates_[1] == 1 && HandleAllocated()) KillTimer(GetHandle(), kExplorerScrollTimer);
   for (size_t k = 0; k < 2; ++k) {
     if (!GetEnabled())
       scrollStates_[k] = 3;
