@@ -471,6 +471,13 @@ void TZembar::WMTimer(TMessage& Message) {
   bool movesContent = Message.WParam == kExplorerScrollTimer || Message.WParam == kDragChangeTimer ||
                       Message.WParam == kDragScrollBoxTimer;
   if (movesContent && Application) Application->CancelHint();
+  // A drag resting on a bar no longer on the screen (it or its form hidden) lets go as when it
+  // leaves the bar: the hidden bar changes no header and scrolls no buttons nobody sees.
+  bool dragTimer = Message.WParam == kDragChangeTimer || Message.WParam == kDragScrollBoxTimer;
+  if (dragTimer && !IsWindowVisible(GetHandle())) {
+    KillTimer(GetHandle(), Message.WParam);
+    return EndDragOver();
+  }
   switch (Message.WParam) {
     case kSlideTimer:
       if (!slide_)

@@ -282,6 +282,54 @@ TEST_F(NavbarTest, ADragRestingOnAScrollBoxScrollsTheHeader) {
   }
 }
 
+// A drag resting on a scroll box or on another header whose bar leaves the screen (the bar or its
+// form hidden) lets the box and the header go as when the drag leaves the bar: the hidden bar
+// neither scrolls its buttons nor changes its header, and the next drag over it does both again.
+TEST_F(NavbarTest, ADragRestingOnABarThatLeavesTheScreenLetsGo) {
+  enum Rest { OnScrollBox, OnHeader };
+  for (Rest rest : {OnScrollBox, OnHeader}) {
+    for (bool formHidden : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (rest == OnScrollBox ? "scroll box" : "header") << " form " << formHidden);
+      TZembar* bar = MainWindowBar();
+      bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+      bar->SetAutoButtonScrollDelay(50);
+      bar->SetAutoChangeDelay(50);
+      bar->SetOptions(bar->GetOptions() + TfepBarOptions{boAutoChangeHeader, boAutoScroll});
+      AddDraggablePanel(Form);
+      ShowForm(190);
+      TfepHeader* orders = bar->GetHeader(1);
+      ASSERT_TRUE(orders->CanScrollDown());
+      TRect target = rest == OnScrollBox ? bar->GetScrollRect(3) : bar->GetHeader(0)->GetCaptionRect();
+      TPoint at = bar->ClientToScreen(Centre(target)), panel = Form->ClientToScreen({170, 120});
+      auto dragToTarget = [&] {
+        InjectMouse(panel.X, panel.Y, TMouseAction::Move);
+        InjectMouse(panel.X, panel.Y, TMouseAction::LeftDown);
+        for (int step = 1; step <= 8; ++step)
+          InjectMouse(panel.X + (at.X - panel.X) * step / 8, panel.Y + (at.Y - panel.Y) * step / 8, TMouseAction::Move);
+        PumpMessages();
+      };
+      auto moved = [&] { return orders->GetFirstVisibleIndex() != 0 || bar->GetActiveIndex() != 1; };
+      dragToTarget();
+      ASSERT_FALSE(moved()) << "nothing before the delay";
+      TWinControl* hidden = formHidden ? static_cast<TWinControl*>(Form) : bar;
+      hidden->Hide();
+      PumpFor(500);
+      EXPECT_FALSE(moved());
+      InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
+      PumpMessages();
+      hidden->Show();
+      PumpMessages();
+      dragToTarget();
+      PumpFor(500);
+      EXPECT_TRUE(moved()) << "the next drag acts again";
+      InjectMouse(at.X, at.Y, TMouseAction::LeftUp);
+      PumpMessages();
+      delete Form;
+      Form = nullptr;
+    }
+  }
+}
+
 TEST_F(NavbarTest, DropEffectFollowsTheSourceAndTheKeys) {
   TZembar* bar = MainWindowBar();
   TZembar other(nullptr);
