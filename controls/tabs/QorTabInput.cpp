@@ -353,6 +353,14 @@ void TQorCustomTabControl::DragDrop(TObject* Source, Integer X, Integer Y) {
   TCustomControl::DragDrop(Source, X, Y);
 }
 
+// The drag-scroll timer lasts as long as the drag of the strip: however the drag ends (a drop on
+// the strip or elsewhere, a cancel), it stops, and only the next drag that rests off the tabs
+// starts it again.
+void TQorCustomTabControl::DoEndDrag(TObject* Target, Integer X, Integer Y) {
+  if (dragScrollTimer_) dragScrollTimer_->SetEnabled(false);
+  TCustomControl::DoEndDrag(Target, X, Y);
+}
+
 void TQorCustomTabControl::DragScrollStep(TObject*) {
   dragScrollTimer_->SetInterval(DragScrollRepeat);
   if (!Dragging()) return;

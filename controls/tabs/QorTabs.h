@@ -336,6 +336,7 @@ private:
   void CMParentColorChanged(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void DragDrop(TObject* Source, Integer X, Integer Y) override;
+  void DoEndDrag(TObject* Target, Integer X, Integer Y) override;
   void WMGetDlgCode(TMessage& Message) { Message.Result = DLGC_WANTARROWS; }
   void WMEraseBkgnd(TMessage& Message) { Message.Result = 1; }
   void WMFocusChanged(TMessage& Message);

@@ -616,6 +616,37 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   EXPECT_EQ(strip->Moves.size(), 1u) << "dropped on the selected tab itself: refused";
 }
 
+// The drag-scroll timer lasts as long as the drag: a drag that ended off the strip leaves none
+// behind, so a later drag that leaves the strip straight from a tab, never resting off the tabs,
+// scrolls nothing.
+TEST_F(QorTabStripTest, TheDragScrollEndsWithTheDrag) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet"});
+  Strip->SetAllowTabDragging(true);
+  Strip->SetTabIndex(0);
+  ShowForm();
+  auto move = [&](TPoint client, TMouseAction action) {
+    TPoint p = Strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, action);
+    Pump();
+  };
+  TPoint from = CentreOf(1), card{20, Strip->GetHeight() - 10}, below{from.X, Strip->GetHeight() + 30};
+  move(from, TMouseAction::Move);
+  move(from, TMouseAction::LeftDown);
+  move({from.X + 10, from.Y}, TMouseAction::Move);
+  move(card, TMouseAction::Move);
+  move(below, TMouseAction::Move);
+  move(below, TMouseAction::LeftUp);  // dropped off the strip
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
+  move(from, TMouseAction::Move);
+  move(from, TMouseAction::LeftDown);
+  move({from.X + 10, from.Y}, TMouseAction::Move);
+  move({Strip->GetWidth() + 20, from.Y}, TMouseAction::Move);
+  PumpFor(4 * 300);  // steps every 300 ms
+  EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
+  move({Strip->GetWidth() + 20, from.Y}, TMouseAction::LeftUp);
+}
+
 TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) {
   AddTabs({"One", "Two", "Three", "Four"});
   Tab(1)->SetVisible(false);
