@@ -361,7 +361,10 @@ void TQorCustomTabControl::DoEndDrag(TObject* Target, Integer X, Integer Y) {
   TCustomControl::DoEndDrag(Target, X, Y);
 }
 
+// A strip no longer on the screen (it or its form hidden under the drag) stops scrolling: it must
+// not go on scrolling tabs nobody sees. A drag resting off its tabs once it shows again restarts it.
 void TQorCustomTabControl::DragScrollStep(TObject*) {
+  if (!HandleAllocated() || !IsWindowVisible(GetHandle())) return dragScrollTimer_->SetEnabled(false);
   dragScrollTimer_->SetInterval(DragScrollRepeat);
   if (!Dragging()) return;
   auto stopScrolling = OnFailure([&] { dragScrollTimer_->SetEnabled(false); });

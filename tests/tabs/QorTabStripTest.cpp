@@ -616,6 +616,50 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
   EXPECT_EQ(strip->Moves.size(), 1u) << "dropped on the selected tab itself: refused";
 }
 
+// A tab dragged off the tabs and past the strip's end scrolls the strip on while the drag lasts;
+// a strip that leaves the screen under the drag (the strip or its form hidden) scrolls no tabs
+// nobody sees. Shown again, the next drag scrolls as before.
+TEST_F(QorTabStripTest, ADragPastTheEndScrollsNoStripThatLeftTheScreen) {
+  Strip->SetWidth(200);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet"});
+  Strip->SetAllowTabDragging(true);
+  Strip->SetTabIndex(0);
+  ShowForm();
+  auto move = [&](TPoint client, TMouseAction action) {
+    TPoint p = Strip->ClientToScreen(client);
+    InjectMouse(p.X, p.Y, action);
+    Pump();
+  };
+  TPoint card{20, Strip->GetHeight() - 10}, beyond{Strip->GetWidth() + 20, Strip->GetHeight() - 10};
+  auto dragPastTheEnd = [&] {
+    TPoint from = CentreOf(1);
+    move(from, TMouseAction::Move);
+    move(from, TMouseAction::LeftDown);
+    move({from.X + 10, from.Y}, TMouseAction::Move);
+    move(card, TMouseAction::Move);
+    move(beyond, TMouseAction::Move);
+    PumpFor(400 + 10);  // the first step waits 400 ms
+    Pump();
+  };
+  for (TWinControl* hidden : {static_cast<TWinControl*>(Strip), static_cast<TWinControl*>(Form)}) {
+    SCOPED_TRACE(hidden->ClassName());
+    Strip->SetTabIndex(0);
+    dragPastTheEnd();
+    Integer first = Strip->GetFirstShownIndex();
+    EXPECT_GT(first, 0) << "scrolls while the drag rests past the end";
+    hidden->Hide();
+    PumpFor(4 * 300);  // steps every 300 ms
+    EXPECT_EQ(Strip->GetFirstShownIndex(), first);
+    move(beyond, TMouseAction::LeftUp);
+    hidden->Show();
+    Pump();
+    Strip->SetTabIndex(0);
+    dragPastTheEnd();
+    EXPECT_GT(Strip->GetFirstShownIndex(), 0) << "the next drag scrolls again";
+    move(beyond, TMouseAction::LeftUp);
+  }
+}
+
 // The drag-scroll timer lasts as long as the drag: a drag that ended off the strip leaves none
 // behind, so a later drag that leaves the strip straight from a tab, never resting off the tabs,
 // scrolls nothing.
