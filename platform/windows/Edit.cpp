@@ -978,8 +978,12 @@ LRESULT OnButtonUp(Edit& e) {
   return 0;
 }
 
+// An edit no longer on the screen (it or its window hidden under the held button) lets go as on a
+// release: it must not go on selecting text nobody sees.
 LRESULT OnTimer(Edit& e, WPARAM id) {
-  if (id == kDragTimer && e.Selecting) DragRepeat(e);
+  if (id != kDragTimer || !e.Selecting) return 0;
+  if (!IsWindowVisible(e.Hwnd)) return OnButtonUp(e);
+  DragRepeat(e);
   return 0;
 }
 

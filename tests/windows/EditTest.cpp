@@ -616,4 +616,40 @@ TEST_F(EditTest, TheTextCursorShowsOverAnEditOnAParentWithACursorOfItsOwn) {
   EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
+// A selection dragged past the end of the text goes on selecting while the button is held; an
+// edit that leaves the screen under the drag (itself or the window it lies in hidden) lets go as
+// on a release: it selects no further and gives the capture back, and the next drag selects again.
+TEST_F(EditTest, ADragPastTheEndThatLeavesTheScreenLetsGo) {
+  for (bool windowHidden : {false, true}) {
+    HWND e = MakeEdit(ES_AUTOHSCROLL, "the quick brown fox jumps over the lazy dog and runs far away from it");
+    HWND hidden = windowHidden ? Parent : e;
+    auto pass = [this](DWORD ms) {
+      for (DWORD t = 0; t < ms; t += 10) {
+        Backend.AdvanceClock(10);
+        Pump();
+      }
+    };
+    RECT c{};
+    GetClientRect(e, &c);
+    MouseDown(e, 2, 5);
+    MoveMouse(e, c.Right + 10, 5);
+    pass(300);
+    std::pair<int, int> held = Sel(e);
+    ShowWindow(hidden, SW_HIDE);
+    pass(1000);
+    EXPECT_EQ(Sel(e), held) << windowHidden;
+    EXPECT_NE(GetCapture(), e) << windowHidden;
+    MouseUp(e, c.Right + 10, 5);
+    ShowWindow(hidden, SW_SHOW);
+    Pump();
+    SendMessage(e, EM_SETSEL, 0, 0);
+    MouseDown(e, 2, 5);
+    MoveMouse(e, c.Right + 10, 5);
+    pass(300);
+    EXPECT_EQ(Sel(e), held) << windowHidden;
+    MouseUp(e, c.Right + 10, 5);
+    DestroyWindow(e);
+  }
+}
+
 }  // namespace
