@@ -189,9 +189,11 @@ private:
     Changed();
     return old;
   }
+  // A tree no longer on the screen (it or its window hidden during the pause) starts no editing:
+  // no editor may take the focus in a tree nobody sees.
   void EditAfterDelay() {
     KillTimer(GetHwnd(), EditTimer);
-    if (caret_) EditLabel(caret_);
+    if (caret_ && IsWindowVisible(GetHwnd())) EditLabel(caret_);
   }
 
   // ---- Items --------------------------------------------------------------------------------

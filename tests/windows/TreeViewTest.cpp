@@ -296,6 +296,33 @@ TEST_F(TreeViewTest, LabelsAreEditedInAChildEditor) {
   EXPECT_EQ(EndEdits.size(), 4u);
 }
 
+// A click on the selected label starts its editing after a pause; a tree that leaves the screen
+// during the pause (itself or the window it lies in hidden) starts none: no editor takes the focus
+// in a tree nobody sees. Shown again, the next such click edits as before.
+TEST_F(TreeViewTest, ATreeThatLeavesTheScreenBeforeTheEditPauseEditsNothing) {
+  for (bool windowHidden : {false, true}) {
+    Make(TVS_EDITLABELS | TVS_HASLINES);
+    Sample s = Build();
+    HWND hidden = windowHidden ? Parent : Tree;
+    SendMessage(Tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(s.C));
+    SetFocus(Tree);
+    RECT c = Label(s.C);
+    Click(Tree, c.Left + 3, c.Top + 3);
+    ShowWindow(hidden, SW_HIDE);
+    Advance(GetDoubleClickTime() + 20);
+    EXPECT_EQ(SendMessage(Tree, TVM_GETEDITCONTROL), 0) << windowHidden;
+    ShowWindow(hidden, SW_SHOW);
+    SetActiveWindow(Parent);
+    SetFocus(Tree);
+    Advance(GetDoubleClickTime() + 20);  // the next press is no double click
+    Click(Tree, c.Left + 3, c.Top + 3);
+    Advance(GetDoubleClickTime() + 20);
+    EXPECT_NE(SendMessage(Tree, TVM_GETEDITCONTROL), 0) << windowHidden;
+    SendMessage(Tree, TVM_ENDEDITLABELNOW, TRUE);
+    DestroyWindow(Tree);
+  }
+}
+
 TEST_F(TreeViewTest, DeletingAnnouncesEveryItem) {
   Make(0);
   Sample s = Build();
