@@ -319,20 +319,26 @@ private:
   void Timer(UINT_PTR id) {
     if (id == InitialTimer) {
       KillTimer(GetHwnd(), InitialTimer);
-      if (current_) Show(true);
+      if (!LeftTool()) Show(true);
     } else if (id == AutoPopTimer) {
       KillTimer(GetHwnd(), AutoPopTimer);
       Pop();
       clicked_ = current_;  // not again until the mouse goes elsewhere
     } else if (id == LeaveTimer) {
-      POINT p;
-      GetCursorPos(&p);
-      if (!current_ || ToolAtScreen(p) != current_) {
-        KillTimer(GetHwnd(), InitialTimer);
-        Pop();
-        current_ = nullptr;
-      }
+      LeftTool();
     }
+  }
+  // Whether the mouse is no longer on the current tool (it moved off without a message, or the
+  // tool's window left the screen): then the tip goes and waits for the next tool. A tip that
+  // falls due is checked too, so no tool nobody sees gets one.
+  bool LeftTool() {
+    POINT p;
+    GetCursorPos(&p);
+    if (current_ && ToolAtScreen(p) == current_) return false;
+    KillTimer(GetHwnd(), InitialTimer);
+    Pop();
+    current_ = nullptr;
+    return true;
   }
 
   // ---- Showing ------------------------------------------------------------------------------

@@ -97,6 +97,24 @@ TEST_F(ToolTipsTest, LeavingOrClickingHidesAndTheNextToolIsQuicker) {
   EXPECT_EQ(Count(TTN_POP), 3);
 }
 
+// A tool that leaves the screen before its tip is due (its window hidden during a short initial
+// delay) gets no tip: nothing is shown for a tool nobody sees. Shown again, it gets its tip.
+TEST_F(ToolTipsTest, AToolThatLeavesTheScreenBeforeTheDelayGetsNoTip) {
+  SendMessage(Tip, TTM_SETDELAYTIME, TTDT_INITIAL, 30);
+  HWND button = Child(Parent, {200, 100, 300, 130});
+  AddTool(reinterpret_cast<UINT_PTR>(button), {}, "hidden", TTF_IDISHWND | TTF_SUBCLASS);
+  MoveMouse(button, 10, 10);
+  ShowWindow(button, SW_HIDE);
+  Advance(40);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(Count(TTN_SHOW), 0);
+  ShowWindow(button, SW_SHOW);
+  MoveMouse(Parent, 500, 400);
+  MoveMouse(button, 10, 10);
+  Advance(40);
+  EXPECT_TRUE(Shown());
+}
+
 TEST_F(ToolTipsTest, TextsComeFromTheToolOrItsHolder) {
   AddTool(7, {10, 10, 110, 40}, LPSTR_TEXTCALLBACK);
   EXPECT_EQ(Text(7), "from the parent 7");
