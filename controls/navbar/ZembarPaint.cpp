@@ -583,7 +583,11 @@ void TZembar::PaintBar(TBitmap* Bitmap) {
   PlaceHeaders(C, A, S);
   PaintScrollBoxes(C, A);
   if (!IsSingleOpen()) PaintExplorerArrows(C, inner);
-  if (closeButton_->GetVisible()) PaintCloseHeader(C);
+  // A close header that is hidden has no box a press could close.
+  if (closeButton_->GetVisible())
+    PaintCloseHeader(C);
+  else
+    closeButton_->SetBoxRect(kfepHidden);
   PaintAlert(Bitmap);
   PaintBevels(C, R);
   if (Focused() && options_.Contains(hoShowFocusRect)) {

@@ -274,6 +274,26 @@ TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
   EXPECT_TRUE(Form->Clicks.empty());
 }
 
+// A close header hidden again leaves no box behind: a click where its box was reaches the
+// caption that now lies there and closes nothing.
+TEST_F(NavbarTest, AHiddenCloseHeaderLeavesNoBoxToClose) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  bar->GetCloseButton()->SetVisible(true);
+  Integer closes = 0;
+  bar->GetCloseButton()->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closes; }));
+  ShowForm();
+  TPoint box = Centre(bar->GetCloseButton()->GetBoxRect());
+  ASSERT_NE(bar->GetCloseButton()->GetBoxRect(), kfepHidden);
+  bar->GetCloseButton()->SetVisible(false);
+  PumpMessages();
+  ASSERT_TRUE(PtInRect(bar->GetHeader(0)->GetCaptionRect(), box));
+  ClickBar(bar, box);
+  PumpFor(300);
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(bar->GetActiveIndex(), 0);
+}
+
 // Without boFocusOnMouseEnter a press anywhere on the bar gives it the focus, so that its keys
 // work after a click on a caption or on the empty body.
 TEST_F(NavbarTest, APressAnywhereGivesTheBarTheFocus) {
