@@ -197,8 +197,10 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   if (HandleAllocated()) KillTimer(GetHandle(), kExplorerScrollTimer);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   if (closeButton_->GetState() == 1) {
+    // A press taken off the box (onto the empty body, or off the bar) is given up.
     closeButton_->SetState(0);
-    SetTimer(GetHandle(), kCloseTimer, 200, nullptr);
+    if (PtInRect(closeButton_->GetBoxRect(), TPoint(X, Y))) SetTimer(GetHandle(), kCloseTimer, 200, nullptr);
+    Redraw();
     return;
   }
   for (size_t k = 0; k < scrollStates_.size(); ++k) {

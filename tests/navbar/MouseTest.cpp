@@ -238,8 +238,9 @@ TEST_F(NavbarTest, PressingAScrollBoxOverAButtonScrolls) {
   EXPECT_TRUE(Form->Clicks.empty());
 }
 
-// A press on the close box is given up when the mouse moves on to a button or a caption before
-// the release; released on the box, also after moving inside it, it closes after the close timer.
+// A press on the close box is given up when the mouse moves off it (on to a button, a caption,
+// the empty body or off the bar) before the release; released on the box, also after moving
+// inside it, it closes after the close timer.
 TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
   TZembar* bar = MainWindowBar();
   bar->GetCloseButton()->SetVisible(true);
@@ -257,6 +258,8 @@ TEST_F(NavbarTest, TheCloseBoxClosesOnlyWhenReleasedWhereItWasPressed) {
   } cases[] = {
       {"on the box", box, 1},
       {"on the box after a move inside it", {box.X + 1, box.Y + 1}, 1},
+      {"on the empty body", {8, bar->GetHeader(1)->GetBodyRect().Bottom - 4}, 0},
+      {"off the bar", {bar->GetWidth() + 40, box.Y}, 0},
       {"on a button", Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect()), 0},
       {"on a caption", Centre(bar->GetHeader(0)->GetCaptionRect()), 0},
   };
