@@ -217,6 +217,10 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
     Redraw();
     return;
   }
+  // What was pressed may have gone from under the mouse since (hidden, its header hidden or
+  // closed): the release acts on what the bar shows there now.
+  Update();
+  TrackMouse(TPoint(X, Y));
   if (hotHeader_) {
     if (hotHeader_->GetCaptionState() == 1) SetActiveHeader(hotHeader_);
     return;

@@ -69,6 +69,40 @@ TEST_F(NavbarTest, PressingOffAButtonAndReleasingDoesNotClick) {
   EXPECT_TRUE(Form->Clicks.empty());
 }
 
+// A button that goes from under the held mouse (hidden, its header hidden or closed) before the
+// release is not clicked: the release acts on what the bar shows there now.
+TEST_F(NavbarTest, AReleaseClicksNoButtonThatWentFromUnderTheMouse) {
+  TZembar* bar = BothHeadersOpen();
+  TfepHeader* h = bar->GetHeader(1);
+  TfepButton* b = h->GetButton(1);
+  const struct {
+    const char* name;
+    std::function<void(bool)> hide;
+  } cases[] = {
+      {"the button hidden", [&](bool on) { b->SetVisible(!on); }},
+      {"its header hidden", [&](bool on) { h->SetVisible(!on); }},
+      {"its header closed", [&](bool on) { h->SetOpened(!on); }},
+  };
+  HWND w = bar->GetHandle();
+  for (const auto& c : cases) {
+    Form->Clicks.clear();
+    TPoint p = Centre(b->GetButtonRect());
+    MoveMouse(w, p.X, p.Y);
+    MouseDown(w, p.X, p.Y);
+    c.hide(true);
+    PumpMessages();
+    MouseUp(w, p.X, p.Y);
+    EXPECT_TRUE(Form->Clicks.empty()) << c.name;
+    EXPECT_EQ(b->GetCheckState(), cbUnchecked) << c.name;
+    c.hide(false);
+    PumpMessages();
+  }
+  // What the release finds under the mouse it still clicks.
+  TPoint p = Centre(b->GetButtonRect());
+  ClickBar(bar, p);
+  EXPECT_EQ(Form->Clicks, std::vector<String>{"选择查询"});
+}
+
 // The application tells the bar that the mouse entered once it is idle, after the moves; a press
 // that follows with no further move (the mouse resting on the bar as a dialog over it closes)
 // finds the caption or button under the mouse.
