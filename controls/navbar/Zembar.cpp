@@ -531,6 +531,9 @@ void TZembar::WMTimer(TMessage& Message) {
 }
 
 void TZembar::ForgetButton(TfepButton* Button) {
+  // The hint showing is the going button's: the hint's area stays where the button was, so it
+  // would go on showing over the button that takes its place.
+  if (Button == hotButton_ && Application) Application->CancelHint();
   for (TfepButton** state : {&hotButton_, &dragSourceButton_, &dropTargetButton_, &savedDropTargetButton_})
     if (*state == Button) *state = nullptr;
   ForgetEditTarget(Button);

@@ -44,6 +44,25 @@ TEST_F(NavbarTest, AButtonsHintShowsBelowRightOfItsCorner) {
   EXPECT_EQ(info.HintStr, "bar");
 }
 
+// The hint of a button deleted while it shows goes with it: it does not stay over the button
+// that moves into its place, whose own hint shows after the pause.
+TEST_F(NavbarTest, AHintGoesWithItsButton) {
+  TZembar* bar = HintedButtonUnderTheMouse();
+  TfepHeader* h = bar->GetHeader(1);
+  h->GetButton(2)->SetHint("到货查询");
+  TPoint p = Centre(h->GetButton(1)->GetButtonRect());
+  PumpFor(App->GetHintPause() + 100);
+  ASSERT_TRUE(IsHintShown());
+  h->DeleteButton(h->GetButton(1));
+  PumpMessages();
+  EXPECT_FALSE(IsHintShown());
+  ASSERT_TRUE(PtInRect(h->GetButton(1)->GetButtonRect(), p));
+  MoveMouse(bar->GetHandle(), p.X + 1, p.Y + 1);
+  PumpFor(App->GetHintPause() + 100);
+  ASSERT_TRUE(IsHintShown());
+  EXPECT_EQ(App->GetHintWindow()->GetText(), "到货查询");
+}
+
 TEST_F(NavbarTest, AReflectedInfoTipShowsTheHintAtOnce) {
   TZembar* bar = HintedButtonUnderTheMouse();
   ASSERT_FALSE(IsHintShown());  // the hint pause has not passed
