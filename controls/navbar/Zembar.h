@@ -845,6 +845,8 @@ protected:
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   // The close button, scroll boxes, caption and button under a client point become hot.
   void TrackMouse(TPoint p);
+  // The same where the bar shows things now, after any paint that is due.
+  void TrackMouseNow(TPoint p);
   // The index of the explorer arrow or scroll box under a client point, -1 when none.
   Integer ScrollControlAt(TPoint P) const;
   // Mouse wheel, one call per whole notch (the platform accumulates high-resolution deltas).

@@ -91,6 +91,12 @@ void TZembar::TrackMouse(TPoint p) {
   }
 }
 
+// A paint that is due places the headers and buttons first: the rectangles are the last paint's.
+void TZembar::TrackMouseNow(TPoint p) {
+  Update();
+  TrackMouse(p);
+}
+
 // With automatic drag mode a left press would start the class library's drag of the whole bar;
 // the bar handles the press itself, so its own drag of a button can start instead.
 void TZembar::WndProc(TMessage& Message) {
@@ -167,6 +173,9 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   TPoint p(X, Y);
+  // The wheel, a key or the program may have brought something else under the resting mouse
+  // since it last moved: the press takes what the bar shows there now.
+  TrackMouseNow(p);
   // The arrows and scroll boxes lie over captions and buttons: they are tried before them.
   if (PtInRect(closeButton_->GetBoxRect(), p)) {
     closeButton_->SetState(1);
@@ -219,8 +228,7 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   }
   // What was pressed may have gone from under the mouse since (hidden, its header hidden or
   // closed): the release acts on what the bar shows there now.
-  Update();
-  TrackMouse(TPoint(X, Y));
+  TrackMouseNow(TPoint(X, Y));
   if (hotHeader_) {
     if (hotHeader_->GetCaptionState() == 1) SetActiveHeader(hotHeader_);
     return;

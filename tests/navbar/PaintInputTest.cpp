@@ -124,6 +124,35 @@ TEST_F(NavbarTest, APressWithNoMoveAfterTheMouseEnteredFindsWhatIsUnderIt) {
   EXPECT_EQ(Form->Clicks, (std::vector<String>{"员工设置"}));
 }
 
+// The wheel or a key that brings another button under the resting mouse: the press that follows
+// with no move clicks the button the bar shows there now.
+TEST_F(NavbarTest, APressFindsTheButtonTheContentBroughtUnderTheRestingMouse) {
+  const struct {
+    const char* name;
+    std::function<void()> move;
+    const char* click;
+  } cases[] = {
+      {"a wheel notch down", [this] { AppWheel(-120); }, "选择查询"},
+      {"Page Up", [this] { AppKey(VK_PRIOR); }, "基础设置"},
+  };
+  for (const auto& c : cases) {
+    delete Form;
+    TZembar* bar = MainWindowBar();
+    bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+    ShowForm(200);
+    TPoint p = Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect());
+    MoveMouse(bar->GetHandle(), p.X, p.Y);
+    bar->SetFocus();
+    PumpMessages();
+    c.move();
+    TPoint s = bar->ClientToScreen(p);
+    InjectMouse(s.X, s.Y, TMouseAction::LeftDown);
+    InjectMouse(s.X, s.Y, TMouseAction::LeftUp);
+    PumpMessages();
+    EXPECT_EQ(Form->Clicks, std::vector<String>{c.click}) << c.name;
+  }
+}
+
 // A paint that fails while a header change slides is reported once: the slide ends there, with
 // the change made, instead of failing again at every frame. The next change slides as ever.
 TEST_F(NavbarTest, APaintFailingMidSlideIsReportedOnceAndEndsTheSlide) {
