@@ -370,6 +370,9 @@ void TZembar::CNNotify(TMessage& Message) {
 // The bar's own context event names what is under the mouse: a button, a header, or the bar.
 void TZembar::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   if (IsDesigning()) return;
+  // A right click names what the bar shows under it now, also when the wheel or a key brought it
+  // there without a move; the keyboard's request (-1, -1) names nothing under the mouse.
+  if (MousePos != TPoint(-1, -1)) TrackMouseNow(MousePos);
   auto offer = [&](TObject* Sender, TComponent* Menu) {
     GetOnContextPopup()(Sender, MousePos, Handled);
     auto* popup = dynamic_cast<IPopupMenu*>(Menu);

@@ -122,6 +122,29 @@ TEST_F(NavbarTest, ContextEventNamesWhatIsUnderTheMouse) {
   EXPECT_EQ(senders[1], bar->GetHeader(0));
 }
 
+// A right click with no move after the wheel brought another button under the mouse names that
+// button.
+TEST_F(NavbarTest, ContextEventNamesWhatTheWheelBroughtUnderTheMouse) {
+  TZembar* bar = MainWindowBar();
+  ShowForm(200);
+  std::vector<TObject*> senders;
+  bar->SetOnContextPopup(TContextPopupEvent::FromFunction([&](TObject* s, TPoint, bool& handled) {
+    senders.push_back(s);
+    handled = true;
+  }));
+  TfepHeader* h = bar->GetHeader(1);
+  TPoint p = Centre(h->GetButton(0)->GetButtonRect());
+  MoveMouse(bar->GetHandle(), p.X, p.Y);
+  bar->SetFocus();
+  AppWheel(-120);
+  ASSERT_TRUE(PtInRect(h->GetButton(1)->GetButtonRect(), p));
+  TPoint s = bar->ClientToScreen(p);
+  InjectMouse(s.X, s.Y, TMouseAction::RightDown);
+  InjectMouse(s.X, s.Y, TMouseAction::RightUp);
+  PumpMessages();
+  EXPECT_EQ(senders, std::vector<TObject*>{h->GetButton(1)});
+}
+
 // The wheel with Shift, Ctrl or Alt is not the bar's: it goes on to the form. Without them the
 // bar scrolls and the form hears nothing.
 TEST_F(NavbarTest, TheWheelWithAShiftKeyGoesOnToTheForm) {
