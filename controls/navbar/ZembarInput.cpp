@@ -92,7 +92,9 @@ void TZembar::TrackMouse(TPoint p) {
 }
 
 // A paint that is due places the headers and buttons first: the rectangles are the last paint's.
+// As with a move, nothing is looked at while a slide moves the layout or an edit is open.
 void TZembar::TrackMouseNow(TPoint p) {
+  if (IsSliding() || IsEditing()) return;
   Update();
   TrackMouse(p);
 }
@@ -348,6 +350,8 @@ void TZembar::CMDialogChar(TMessage& Message) {
 
 void TZembar::CMHintShow(TMessage& Message) {
   auto* info = reinterpret_cast<THintInfo*>(Message.LParam);
+  // The wheel or a key may have brought another button under the resting mouse during the pause.
+  if (info) TrackMouseNow(info->CursorPos);
   if (!info || !hotButton_ || hotButton_->GetHint().empty()) return InheritedMessage<TZembar>(Message);
   info->HintStr = hotButton_->GetHint();
   info->CursorRect = hotButton_->GetButtonRect();

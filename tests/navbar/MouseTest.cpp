@@ -63,6 +63,29 @@ TEST_F(NavbarTest, AHintGoesWithItsButton) {
   EXPECT_EQ(App->GetHintWindow()->GetText(), "到货查询");
 }
 
+// The wheel that brings another button under the resting mouse before the hint pause ends: the
+// hint shown is that button's, at its corner.
+TEST_F(NavbarTest, TheHintIsOfTheButtonTheWheelBroughtUnderTheMouse) {
+  TZembar* bar = MainWindowBar();
+  bar->SetShowHint(true);
+  TfepHeader* h = bar->GetHeader(1);
+  h->GetButton(0)->SetHint("加工单");
+  h->GetButton(1)->SetHint("选择查询");
+  ShowForm(200);
+  TPoint p = Centre(h->GetButton(0)->GetButtonRect());
+  MoveMouse(bar->GetHandle(), p.X, p.Y);
+  bar->SetFocus();
+  AppWheel(-120);
+  ASSERT_TRUE(PtInRect(h->GetButton(1)->GetButtonRect(), p));
+  PumpFor(App->GetHintPause() + 100);
+  ASSERT_TRUE(IsHintShown());
+  EXPECT_EQ(App->GetHintWindow()->GetText(), "选择查询");
+  RECT r;
+  GetWindowRect(App->GetHintWindow()->GetHandle(), &r);
+  EXPECT_EQ(r.Top,
+            bar->ClientToScreen(h->GetButton(1)->GetButtonRect().GetTopLeft()).Y + GetSystemMetrics(SM_CYCURSOR));
+}
+
 TEST_F(NavbarTest, AReflectedInfoTipShowsTheHintAtOnce) {
   TZembar* bar = HintedButtonUnderTheMouse();
   ASSERT_FALSE(IsHintShown());  // the hint pause has not passed
