@@ -107,6 +107,13 @@ void TZembar::DescribePublished(TPublishedInfo& P) {
   // Painting takes the colour from Background.Color: not a property of its own here.
   P.Property("Color", &Z::GetColor, &Z::SetColor).Stored(false);
   P.Property("TabStop", &Z::GetTabStop, &Z::SetTabStop).Default(false);
+  // The close header's own drawing events, published by the bar that holds it.
+  P.Event(
+      "OnDrawCloseHeader", [](Z* z) { return z->closeButton_->GetHeader()->GetOnDrawHeaderButton(); },
+      [](Z* z, TfepEventDrawHeader e) { z->closeButton_->GetHeader()->SetOnDrawHeaderButton(e); });
+  P.Event(
+      "OnAfterDrawCloseHeader", [](Z* z) { return z->closeButton_->GetHeader()->GetOnAfterDrawHeaderButton(); },
+      [](Z* z, TfepEventDrawHeader e) { z->closeButton_->GetHeader()->SetOnAfterDrawHeaderButton(e); });
   P.Event("OnChange", &Z::GetOnChange, &Z::SetOnChange);
   P.Event("OnCanChange", &Z::GetOnCanChange, &Z::SetOnCanChange);
   P.Event("OnDrawCloseButton", &Z::GetOnDrawCloseButton, &Z::SetOnDrawCloseButton);

@@ -84,6 +84,30 @@ TEST_F(NavbarTest, MainWindowBarComesFromItsDescription) {
   EXPECT_EQ(Form->Clicks, std::vector<String>{"加工单"});
 }
 
+// A description sets the close header's drawing through the bar's own events; they are written
+// back and the paint of the close header fires them.
+TEST_F(NavbarTest, TheCloseHeadersDrawingEventsAreTheBars) {
+  Form = new TNavbarTestForm(App.get());
+  ReadComponentFromText(R"(object F_main: TNavbarTestForm
+  object Zembar1: TZembar
+    CloseButton.Visible = True
+    OnDrawCloseHeader = Zembar1DrawCloseHeader
+    OnAfterDrawCloseHeader = Zembar1AfterDrawCloseHeader
+  end
+end
+)",
+                        Form);
+  TZembar* bar = Form->Zembar1;
+  String text = WriteComponentToText(Form);
+  EXPECT_NE(text.find("OnDrawCloseHeader = Zembar1DrawCloseHeader"), String::npos) << text;
+  EXPECT_NE(text.find("OnAfterDrawCloseHeader = Zembar1AfterDrawCloseHeader"), String::npos);
+  ShowForm();
+  ASSERT_GE(Form->CloseHeaderDraws.size(), 2u);
+  EXPECT_EQ(Form->CloseHeaderDraws[0], "draw");
+  EXPECT_EQ(Form->CloseHeaderDraws[1], "after");
+  EXPECT_TRUE(bar->GetCloseButton()->GetHeader()->GetOnDrawHeaderButton());
+}
+
 TEST_F(NavbarTest, WrittenBarStoresOnlyWhatDiffersFromTheDefaults) {
   TZembar* bar = MainWindowBar();
   String text = WriteComponentToText(bar);

@@ -11,6 +11,8 @@ void TNavbarTestForm::DescribePublished(TPublishedInfo& P) {
   P.Method("Zembar1Headers1Buttons0Click", &TNavbarTestForm::Zembar1Headers1Buttons0Click);
   P.Method("Zembar1Headers1Buttons1Click", &TNavbarTestForm::Zembar1Headers1Buttons1Click);
   P.Method("Zembar1Headers1Buttons2Click", &TNavbarTestForm::Zembar1Headers1Buttons2Click);
+  P.Method("Zembar1DrawCloseHeader", &TNavbarTestForm::Zembar1DrawCloseHeader);
+  P.Method("Zembar1AfterDrawCloseHeader", &TNavbarTestForm::Zembar1AfterDrawCloseHeader);
 }
 
 const char* const kMainWindowBar = R"(object F_main: TNavbarTestForm

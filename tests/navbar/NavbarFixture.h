@@ -24,6 +24,10 @@ public:
   void Zembar1Headers1Buttons0Click(TObject*) { Clicks.push_back("加工单"); }
   void Zembar1Headers1Buttons1Click(TObject*) { Clicks.push_back("选择查询"); }
   void Zembar1Headers1Buttons2Click(TObject*) { Clicks.push_back("到货查询"); }
+  // The close header's drawing events, as a description assigns them.
+  std::vector<String> CloseHeaderDraws;
+  void Zembar1DrawCloseHeader(TObject*, TCanvas*, TRect) { CloseHeaderDraws.push_back("draw"); }
+  void Zembar1AfterDrawCloseHeader(TObject*, TCanvas*, TRect) { CloseHeaderDraws.push_back("after"); }
 };
 
 // The bar of the main window: two headers, their buttons with images and click handlers, the
