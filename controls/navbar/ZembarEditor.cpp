@@ -126,7 +126,7 @@ void TfepInplaceEdit::CMMouseLeave(TMessage& Message) {
 // The bar's editor event, with the point in the bar's coordinates.
 void TfepInplaceEdit::DoContextPopup(const TPoint& MousePos, bool& Handled) {
   auto* bar = dynamic_cast<TZembar*>(GetParent());
-  if (!bar || !settings_) return TCustomEdit::DoContextPopup(MousePos, Handled);
+  if (!bar || !settings_ || GetOnContextPopup()) return TCustomEdit::DoContextPopup(MousePos, Handled);
   Handled = false;
   bar->GetOnEditorContextPopup()(settings_, TPoint(MousePos.X + GetLeft(), MousePos.Y + GetTop()), Handled);
 }
@@ -152,6 +152,7 @@ void TfepInplaceEditor::DescribePublished(TPublishedInfo& P) {
   P.Property("Font", &S::GetFont, &S::SetFont);
   P.Property("WordWrap", &S::GetWordWrap, &S::SetWordWrap).NoDefault();
   P.Property("PopupMenu", &S::GetPopupMenu, &S::SetPopupMenu);
+  P.Event("OnContextPopup", &S::GetOnContextPopup, &S::SetOnContextPopup);
   P.Event("OnChange", &S::GetOnChange, &S::SetOnChange);
 }
 

@@ -72,6 +72,10 @@ public:
   void SetWordWrap(bool Value) { edit_->SetWordWrap(Value); }
   TComponent* GetPopupMenu() const { return edit_->GetPopupMenu(); }
   void SetPopupMenu(TComponent* Value) { edit_->SetPopupMenu(Value); }
+  // The window's own context handler; without one the window's right click goes to the bar's
+  // OnEditorContextPopup.
+  TContextPopupEvent GetOnContextPopup() const { return edit_->GetOnContextPopup(); }
+  void SetOnContextPopup(const TContextPopupEvent& Value) { edit_->SetOnContextPopup(Value); }
   TfepInplaceEdit* GetEdit() const { return edit_; }
 
   // Ends a running edit: the text goes to the target's caption unless Cancel, then OnChange.

@@ -76,6 +76,30 @@ TEST_F(NavbarTest, AnEditWhoseChangeHandlerRaisesIsPutAwayAllTheSame) {
   EXPECT_EQ(ed->GetTarget(), nullptr);
 }
 
+// A description may give the caption editor's window a context handler of its own through the
+// editor settings; it then takes the window's right click instead of the bar's event.
+TEST_F(NavbarTest, TheEditorsContextHandlerComesFromTheDescription) {
+  Form = new TNavbarTestForm(App.get());
+  ReadComponentFromText(R"(object F_main: TNavbarTestForm
+  object Zembar1: TZembar
+    InplaceEditor.OnContextPopup = Zembar1EditorPopup
+  end
+end
+)",
+                        Form);
+  TZembar* bar = Form->Zembar1;
+  std::vector<TObject*> barEvents;
+  bar->SetOnEditorContextPopup(
+      TContextPopupEvent::FromFunction([&](TObject* s, TPoint, bool&) { barEvents.push_back(s); }));
+  ShowForm();
+  TfepInplaceEdit* edit = bar->GetInplaceEditor()->GetEdit();
+  TPoint screen = edit->ClientToScreen(TPoint(2, 2));
+  edit->Perform(WM_CONTEXTMENU, WPARAM(edit->GetHandle()), PointToLParam(screen.X, screen.Y));
+  EXPECT_EQ(Form->EditorPopups, std::vector<TObject*>{edit});
+  EXPECT_TRUE(barEvents.empty());
+  EXPECT_NE(WriteComponentToText(Form).find("InplaceEditor.OnContextPopup = Zembar1EditorPopup"), String::npos);
+}
+
 TEST_F(NavbarTest, ButtonsFollowTheirActions) {
   TZembar* bar = MainWindowBar();
   auto* action = new TAction(Form);

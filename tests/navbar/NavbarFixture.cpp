@@ -13,6 +13,7 @@ void TNavbarTestForm::DescribePublished(TPublishedInfo& P) {
   P.Method("Zembar1Headers1Buttons2Click", &TNavbarTestForm::Zembar1Headers1Buttons2Click);
   P.Method("Zembar1DrawCloseHeader", &TNavbarTestForm::Zembar1DrawCloseHeader);
   P.Method("Zembar1AfterDrawCloseHeader", &TNavbarTestForm::Zembar1AfterDrawCloseHeader);
+  P.Method("Zembar1EditorPopup", &TNavbarTestForm::Zembar1EditorPopup);
 }
 
 const char* const kMainWindowBar = R"(object F_main: TNavbarTestForm

@@ -28,6 +28,12 @@ public:
   std::vector<String> CloseHeaderDraws;
   void Zembar1DrawCloseHeader(TObject*, TCanvas*, TRect) { CloseHeaderDraws.push_back("draw"); }
   void Zembar1AfterDrawCloseHeader(TObject*, TCanvas*, TRect) { CloseHeaderDraws.push_back("after"); }
+  // The caption editor window's context menu, as a description assigns it.
+  std::vector<TObject*> EditorPopups;
+  void Zembar1EditorPopup(TObject* Sender, TPoint, bool& Handled) {
+    EditorPopups.push_back(Sender);
+    Handled = true;
+  }
 };
 
 // The bar of the main window: two headers, their buttons with images and click handlers, the
