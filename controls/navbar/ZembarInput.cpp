@@ -207,6 +207,9 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
   TCustomControl::MouseUp(Button, Shift, X, Y);
   if (HandleAllocated()) KillTimer(GetHandle(), kExplorerScrollTimer);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
+  // What was pressed may have gone from under the mouse since (hidden, its header hidden or
+  // closed, the close header hidden): the release acts on what the bar shows there now.
+  TrackMouseNow(TPoint(X, Y));
   if (closeButton_->GetState() == 1) {
     // A press taken off the box (onto the empty body, or off the bar) is given up.
     closeButton_->SetState(0);
@@ -228,9 +231,6 @@ void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer
     Redraw();
     return;
   }
-  // What was pressed may have gone from under the mouse since (hidden, its header hidden or
-  // closed): the release acts on what the bar shows there now.
-  TrackMouseNow(TPoint(X, Y));
   if (hotHeader_) {
     if (hotHeader_->GetCaptionState() == 1) SetActiveHeader(hotHeader_);
     return;

@@ -337,6 +337,16 @@ TEST_F(NavbarTest, AHiddenCloseHeaderLeavesNoBoxToClose) {
   PumpFor(300);
   EXPECT_EQ(closes, 0);
   EXPECT_EQ(bar->GetActiveIndex(), 0);
+  // Hidden while its box is held down: the release closes nothing either.
+  bar->GetCloseButton()->SetVisible(true);
+  PumpMessages();
+  HWND w = bar->GetHandle();
+  MoveMouse(w, box.X, box.Y);
+  MouseDown(w, box.X, box.Y);
+  bar->GetCloseButton()->SetVisible(false);
+  MouseUp(w, box.X, box.Y);
+  PumpFor(300);
+  EXPECT_EQ(closes, 0);
 }
 
 // Without boFocusOnMouseEnter a press anywhere on the bar gives it the focus, so that its keys
