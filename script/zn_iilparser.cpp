@@ -725,7 +725,7 @@ void TznILParser::LookAt(Integer Start) {
     la.KeywordId = at->second.KeywordId;
   }
   // A word beyond ASCII is left to the comparison keyword elements make.
-  if (foldCase && !IsAsciiText(la.Word)) la.KeywordId = TLookahead::kAnyKeywordText;
+  if (foldCase && !peek.AsciiWord) la.KeywordId = TLookahead::kAnyKeywordText;
 }
 
 bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {

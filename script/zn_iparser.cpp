@@ -44,33 +44,47 @@ TznParser::TComment TznParser::SplitComment(const String& Value) {
   return c;
 }
 
-void TznParser::NoteCommentStarts() {
-  commentStarts_.reset();
+void TznParser::NoteClasses() {
+  for (size_t i = 0; i < classes_.size(); ++i) {
+    const char c = static_cast<char>(i);
+    Byte cls = classes_[i] & ccIdent;
+    if (IsDigit(c)) cls |= ccDigit;
+    if (i <= 32 && (skipLineEnds_ || !IsLineEnd(c))) cls |= ccBlank;
+    if (IsPunctuation(c)) cls |= ccPunctuation;
+    if (c == (quoteChars_.empty() ? '\'' : quoteChars_[0]) || c == '#') cls |= ccQuote;
+    classes_[i] = cls;
+  }
+  auto mark = [&](const String& Text, Byte Class) {
+    if (!Text.empty()) classes_[static_cast<unsigned char>(Text[0])] |= Class;
+  };
   for (const String* opener : {&lineComment1_, &lineComment2_, &blockComment1_.Opener, &blockComment2_.Opener})
-    if (!opener->empty()) commentStarts_.set(static_cast<unsigned char>((*opener)[0]));
+    mark(*opener, ccSpecial);
+  mark(continuation_, ccSpecial);
+  mark(hexPrefix_, ccHexStart);
 }
 
 void TznParser::ResetSettings() {
   keywords_ = std::make_shared<TKeywords>();
-  SetLineComment1("//");
-  SetLineComment2(String());
-  SetBlockComment1("{,}");
-  SetBlockComment2("(*,*)");
+  lineComment1_ = "//";
+  lineComment2_.clear();
+  blockComment1_ = SplitComment("{,}");
+  blockComment2_ = SplitComment("(*,*)");
   hexPrefix_ = "$";
   quoteChars_ = "'";
-  SetIdentChars("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
   continuation_.clear();
   skipLineEnds_ = true;
   matchCase_ = false;
+  SetIdentChars("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+  NoteClasses();
 }
 
 void TznParser::SetIdentChars(const String& Value) {
-  identChars_.reset();
-  for (char c : Value) identChars_.set(static_cast<unsigned char>(c));
+  for (Byte& cls : classes_) cls &= static_cast<Byte>(~ccIdent);
+  for (char c : Value) classes_[static_cast<unsigned char>(c)] |= ccIdent;
 }
 
 void TznParser::AddIdentChars(Byte From, Byte To) {
-  for (Integer c = From; c <= To; ++c) identChars_.set(static_cast<size_t>(c));
+  for (Integer c = From; c <= To; ++c) classes_[static_cast<size_t>(c)] |= ccIdent;
 }
 
 void TznParser::CopySettings(const TznParser& From) {
@@ -81,8 +95,7 @@ void TznParser::CopySettings(const TznParser& From) {
   continuation_ = From.continuation_;
   blockComment1_ = From.blockComment1_;
   blockComment2_ = From.blockComment2_;
-  commentStarts_ = From.commentStarts_;
-  identChars_ = From.identChars_;
+  classes_ = From.classes_;
   skipLineEnds_ = From.skipLineEnds_;
   matchCase_ = From.matchCase_;
   keywords_ = From.keywords_;
@@ -140,12 +153,6 @@ bool TznParser::StartsWithAt(Integer Position, const String& Text) const {
   return src_.compare(static_cast<size_t>(Position - 1), Text.size(), Text) == 0;
 }
 
-bool TznParser::IsBlank(char C) const {
-  auto code = static_cast<unsigned char>(C);
-  if (code > 32) return false;
-  return skipLineEnds_ || !IsLineEnd(C);
-}
-
 // One comment at the position, whose character begins a comment opener, skipped; false when
 // none starts there.
 bool TznParser::SkipComment() {
@@ -169,15 +176,16 @@ void TznParser::SkipBlanksAndComments() {
   // cannot exhaust the stack).
   Integer lineEndsWanted = 0;
   for (;;) {
-    while (cur_ <= size_ && IsBlank(At(cur_))) ++cur_;
-    if (!continuation_.empty() && cur_ <= size_ && At(cur_) == continuation_[0]) {
-      ++cur_;
-      ++lineEndsWanted;
-      continue;
+    while (cur_ <= size_ && (ClassOf(At(cur_)) & ccBlank)) ++cur_;
+    // Most positions start no comment and continue no line, which their class tells.
+    if (cur_ <= size_ && (ClassOf(At(cur_)) & ccSpecial)) {
+      if (!continuation_.empty() && At(cur_) == continuation_[0]) {
+        ++cur_;
+        ++lineEndsWanted;
+        continue;
+      }
+      if (cur_ < size_ && SkipComment()) continue;
     }
-    // Most positions start no comment: their character begins none of the comment openers, which
-    // is told without a call.
-    if (cur_ < size_ && commentStarts_[static_cast<unsigned char>(At(cur_))] && SkipComment()) continue;
     if (lineEndsWanted == 0) break;
     --lineEndsWanted;
     while (cur_ <= size_ && IsLineEnd(At(cur_))) ++cur_;
@@ -201,25 +209,35 @@ String TznParser::ReadIdentifier() {
 }
 
 TznParser::TPeek TznParser::Peek() {
-  const Integer saved = cur_, savedTokenStart = tokenStart_;
-  SkipBlanksAndComments();
-  const Integer at = cur_;
+  // Most tokens follow plain blanks, skipped here; a comment or a continuation is left to
+  // SkipBlanksAndComments.
+  Integer at = cur_;
+  while (at <= size_ && (ClassOf(At(at)) & ccBlank)) ++at;
+  if (at <= size_ && (ClassOf(At(at)) & ccSpecial)) {
+    const Integer saved = cur_, savedTokenStart = tokenStart_;
+    cur_ = at;
+    SkipBlanksAndComments();
+    at = cur_;
+    cur_ = saved;
+    tokenStart_ = savedTokenStart;
+  }
   TPeek peek;
   peek.At = at;
-  if (at <= size_) {
-    peek.First = At(at);
-    peek.Number =
-        IsDigit(peek.First) || (!hexPrefix_.empty() && hexPrefix_[0] == peek.First && StartsWithAt(at, hexPrefix_));
-    peek.Quote = peek.First == (quoteChars_.empty() ? '\'' : quoteChars_[0]) || peek.First == '#';
-    if (IsPunctuation(peek.First)) peek.Punctuation = std::string_view(src_).substr(static_cast<size_t>(at - 1), 1);
-    if (IsIdentChar(peek.First) && !IsDigit(peek.First)) {
-      Integer end = at;
-      while (end <= size_ && IsIdentChar(At(end))) ++end;
-      peek.Word = std::string_view(src_).substr(static_cast<size_t>(at - 1), static_cast<size_t>(end - at));
-    }
+  if (at > size_) return peek;
+  const char* const first = src_.data() + (at - 1);
+  const Byte cls = ClassOf(*first);
+  peek.First = *first;
+  peek.Number = (cls & ccDigit) || ((cls & ccHexStart) && StartsWithAt(at, hexPrefix_));
+  peek.Quote = cls & ccQuote;
+  if (cls & ccPunctuation) peek.Punctuation = std::string_view(first, 1);
+  if ((cls & (ccIdent | ccDigit)) == ccIdent) {
+    const char* const last = src_.data() + size_;
+    const char* end = first;
+    unsigned char bits = 0;
+    for (; end < last && (ClassOf(*end) & ccIdent); ++end) bits |= static_cast<unsigned char>(*end);
+    peek.Word = std::string_view(first, static_cast<size_t>(end - first));
+    peek.AsciiWord = bits < 0x80;
   }
-  cur_ = saved;
-  tokenStart_ = savedTokenStart;
   return peek;
 }
 

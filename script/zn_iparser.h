@@ -7,7 +7,7 @@
 // Positions are 1-based byte indexes into the source. Error positions are given as text: the
 // line, a colon and the column, counting characters (a Chinese character is one column).
 
-#include <bitset>
+#include <array>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -31,42 +31,54 @@ public:
   const String& GetLineComment1() const { return lineComment1_; }
   void SetLineComment1(const String& Value) {
     lineComment1_ = Value;
-    NoteCommentStarts();
+    NoteClasses();
   }
   const String& GetLineComment2() const { return lineComment2_; }
   void SetLineComment2(const String& Value) {
     lineComment2_ = Value;
-    NoteCommentStarts();
+    NoteClasses();
   }
   // Opener, comma and closer ("{,}"); missing parts are empty and an empty opener never matches.
   const String& GetBlockComment1() const { return blockComment1_.Text; }
   void SetBlockComment1(const String& Value) {
     blockComment1_ = SplitComment(Value);
-    NoteCommentStarts();
+    NoteClasses();
   }
   const String& GetBlockComment2() const { return blockComment2_.Text; }
   void SetBlockComment2(const String& Value) {
     blockComment2_ = SplitComment(Value);
-    NoteCommentStarts();
+    NoteClasses();
   }
   const String& GetHexPrefix() const { return hexPrefix_; }
-  void SetHexPrefix(const String& Value) { hexPrefix_ = Value; }
+  void SetHexPrefix(const String& Value) {
+    hexPrefix_ = Value;
+    NoteClasses();
+  }
   // Only the first character is used, as the string quote; a double quote turns on escapes.
   const String& GetQuoteChars() const { return quoteChars_; }
-  void SetQuoteChars(const String& Value) { quoteChars_ = Value; }
+  void SetQuoteChars(const String& Value) {
+    quoteChars_ = Value;
+    NoteClasses();
+  }
   // The identifier characters become exactly the bytes of Chars.
   void SetIdentChars(const String& Value);
   // Adds the bytes From..To to the identifier characters (UTF-8 and code-page text).
   void AddIdentChars(Byte From, Byte To);
-  bool IsIdentChar(char C) const { return identChars_[static_cast<unsigned char>(C)]; }
+  bool IsIdentChar(char C) const { return ClassOf(C) & ccIdent; }
   // Only the first character is used: where it stands among blanks, it and the line end after
   // it are skipped.
   const String& GetContinuationChar() const { return continuation_; }
-  void SetContinuationChar(const String& Value) { continuation_ = Value; }
+  void SetContinuationChar(const String& Value) {
+    continuation_ = Value;
+    NoteClasses();
+  }
   // Whether line ends count as blanks. When they do not, both carriage return and line feed are
   // tokens for ReadLineEnd, so sources with LF-only line ends read as those with CR LF.
   bool GetSkipLineEnds() const { return skipLineEnds_; }
-  void SetSkipLineEnds(bool Value) { skipLineEnds_ = Value; }
+  void SetSkipLineEnds(bool Value) {
+    skipLineEnds_ = Value;
+    NoteClasses();
+  }
   bool GetMatchCase() const { return matchCase_; }
   void SetMatchCase(bool Value) { matchCase_ = Value; }
   void AddKeyword(const String& Keyword);
@@ -111,8 +123,9 @@ public:
     std::string_view Word;
     // The punctuation character there, as a view of the source like Word; "" when none.
     std::string_view Punctuation;
-    bool Number = false;  // a digit or the hexadecimal prefix
-    bool Quote = false;   // the string quote or "#"
+    bool Number = false;    // a digit or the hexadecimal prefix
+    bool Quote = false;     // the string quote or "#"
+    bool AsciiWord = true;  // Word holds no byte beyond ASCII
   };
   TPeek Peek();
 
@@ -131,11 +144,24 @@ private:
     String Text, Opener, Closer;
   };
   static TComment SplitComment(const String& Value);
-  void NoteCommentStarts();
+  // What each byte is to the reader, one look-up per character instead of a comparison with each
+  // setting: most characters before a token are plain blanks, and most after them open no
+  // comment, continue no line and start a word, a punctuation character or a number.
+  enum : Byte {
+    ccIdent = 1,        // an identifier character (the setting, kept apart from the rest)
+    ccDigit = 2,        // '0'..'9'
+    ccBlank = 4,        // skipped before a token (line ends only when they are skipped)
+    ccSpecial = 8,      // may open a comment or be the continuation character
+    ccHexStart = 16,    // the first character of the hexadecimal prefix
+    ccQuote = 32,       // the string quote or "#"
+    ccPunctuation = 64  // what ReadPunctuation reads
+  };
+  Byte ClassOf(char C) const { return classes_[static_cast<unsigned char>(C)]; }
+  // Sets every class but the identifier characters from the settings.
+  void NoteClasses();
 
   char At(Integer Position) const { return src_[static_cast<size_t>(Position - 1)]; }
   bool StartsWithAt(Integer Position, const String& Text) const;
-  bool IsBlank(char C) const;
   bool SkipComment();
   bool ReadDigits(bool Hex);
   bool ReadInteger();
@@ -145,10 +171,7 @@ private:
 
   String lineComment1_, lineComment2_, hexPrefix_, quoteChars_, continuation_;
   TComment blockComment1_, blockComment2_;
-  // The first characters of the comment openers: blanks are skipped before every token, and
-  // most characters after them open no comment.
-  std::bitset<256> commentStarts_;
-  std::bitset<256> identChars_;
+  std::array<Byte, 256> classes_{};
   bool skipLineEnds_ = true, matchCase_ = false;
   // Words are looked up as they stand in the source, without a text made of them: exactly, and
   // ignoring ASCII case.
