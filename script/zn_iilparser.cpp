@@ -69,6 +69,9 @@ struct TznGrammarElement {
   bool Term = false;
   std::vector<const TznGrammarElement*> Children;
   const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
+  // The number of the keyword text a keyword element requires (TznGrammar::TWordInfo), -1 for
+  // none or a text beyond those numbered.
+  Integer KeywordId = -1;
   // A reference with nothing of its own (no node, add, error or children): running it is
   // running its rule.
   bool Forward = false;
@@ -320,6 +323,7 @@ bool PrepareOwnFirst(TznGrammar& G, TznGrammarElement& El) {
       }
       if (!IsAsciiText(El.Text)) return true;
       if (Integer id = KeywordIdOf(G, El.Text); id >= 0) {
+        El.KeywordId = id;
         first.Keywords.set(static_cast<size_t>(id));
         return false;
       }
@@ -759,26 +763,36 @@ inline bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Sta
   return (la.Number && first.Number) || (la.Quote && first.String);
 }
 
-bool TznILParser::TokenFromLookahead(const TznGrammarElement& El, std::string_view& Token) {
+bool TznILParser::ReadToken(const TznGrammarElement& El, std::string_view& Token) {
+  const bool lookahead = El.Kind == TznElementKind::Keyword || El.Kind == TznElementKind::Ident ||
+                         (El.Kind == TznElementKind::Char && !El.NoSkip);
+  if (lookahead) return ReadLookaheadToken(El, Token);
+  Token = ReadKeptToken(El);
+  return TokenFits(El, Token);
+}
+
+bool TznILParser::ReadLookaheadToken(const TznGrammarElement& El, std::string_view& Token) {
+  const Integer position = lexer_->GetPosition();
+  if (lookahead_.Pos != position) LookAt(position);
   const TLookahead& la = lookahead_;
-  if (la.Pos != lexer_->GetPosition()) return false;
-  switch (El.Kind) {
-    case TznElementKind::Keyword: Token = la.Word; break;
-    case TznElementKind::Ident: Token = la.Keyword ? std::string_view() : la.Word; break;
-    case TznElementKind::Char:
-      if (El.NoSkip) return false;
-      Token = la.Punctuation;
-      break;
-    default: return false;
+  bool fits;
+  if (El.Kind == TznElementKind::Char) {
+    // A punctuation character is no letter: it equals the text it fits in any case.
+    Token = la.Punctuation;
+    fits = !Token.empty() && (El.Text.empty() || Token == El.Text);
+  } else {
+    Token = El.Kind == TznElementKind::Ident && la.Keyword ? std::string_view() : la.Word;
+    // The lookahead found which numbered keyword text the word is; only a word it could not tell
+    // (beyond ASCII) or a text without a number is compared.
+    const bool numbered = El.KeywordId >= 0 && la.KeywordId != TLookahead::kAnyKeywordText;
+    fits = !Token.empty() && (El.Text.empty() || (numbered ? la.KeywordId == El.KeywordId : TokenFits(El, Token)));
   }
   // Where a read of the token would stop; an empty one fails, and the position is then restored.
   lexer_->MoveTo(la.At + static_cast<Integer>(Token.size()));
-  return true;
+  return fits;
 }
 
-std::string_view TznILParser::ReadToken(const TznGrammarElement& El) {
-  std::string_view token;
-  if (TokenFromLookahead(El, token)) return token;
+std::string_view TznILParser::ReadKeptToken(const TznGrammarElement& El) {
   const Integer start = lexer_->GetPosition();
   const Integer how = static_cast<Integer>(El.Kind) * 2 + (El.NoSkip ? 1 : 0);
   TTokenMemo& memo = tokens_[static_cast<size_t>(start * 32 + how) % tokens_.size()];
@@ -793,11 +807,7 @@ std::string_view TznILParser::ReadToken(const TznGrammarElement& El) {
 
 String TznILParser::LexToken(const TznGrammarElement& El) {
   switch (El.Kind) {
-    case TznElementKind::Char:
-      if (!El.NoSkip) lexer_->SkipBlanksAndComments();
-      return lexer_->ReadPunctuation();
-    case TznElementKind::Keyword: return lexer_->ReadWord();
-    case TznElementKind::Ident: return lexer_->ReadNonKeyword();
+    case TznElementKind::Char: return lexer_->ReadPunctuation();  // right where the lexer stands
     case TznElementKind::Number: return lexer_->ReadNumberToken();
     case TznElementKind::String: return lexer_->ReadStringToken();
     default: return lexer_->ReadBracketed();
@@ -896,8 +906,8 @@ bool TznILParser::Run(const TznGrammarElement& El) {
     result = RunChildren(*el);
     if (!result) lexer_->MoveTo(start);
   } else if (el->TokenOnly) {
-    const std::string_view token = ReadToken(*el);
-    result = TokenFits(*el, token);
+    std::string_view token;
+    result = ReadToken(*el, token);
     if (!result) {
       RecordError(*el, start);
       lexer_->MoveTo(start);
@@ -923,9 +933,9 @@ bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   }
   bool matched = true;
   const bool isToken = IsToken(El.Kind);
-  const std::string_view token = isToken ? ReadToken(El) : std::string_view();
+  std::string_view token;
   if (isToken) {
-    matched = TokenFits(El, token);
+    matched = ReadToken(El, token);
     if (matched && El.Kind == TznElementKind::QEString) EmitBracketed(String(token));
   } else if (El.Kind == TznElementKind::Eol) {
     matched = lexer_->ReadLineEnd();

@@ -150,12 +150,14 @@ private:
   bool RunSwitch(const TznGrammarElement& El, Integer Start);
   bool RunLoop(const TznGrammarElement& El, Integer Start);
   bool RunOptional(const TznGrammarElement& El, Integer Start);
-  // The token El reads where the lexer stands, "" when there is none. It views the source or a
-  // kept token, so it holds only until the next token is read.
-  std::string_view ReadToken(const TznGrammarElement& El);
-  // A word or punctuation token as the lookahead at the lexer's position already read it; false
-  // for the kinds of token it does not describe.
-  bool TokenFromLookahead(const TznGrammarElement& El, std::string_view& Token);
+  // Reads the token El reads where the lexer stands into Token ("" when there is none); true when
+  // it is one El accepts. Token views the source or a kept token, so it holds only until the
+  // next token is read.
+  bool ReadToken(const TznGrammarElement& El, std::string_view& Token);
+  // A word, or punctuation after blanks, as the lookahead at the lexer's position describes it.
+  bool ReadLookaheadToken(const TznGrammarElement& El, std::string_view& Token);
+  // Any other token, read by the lexer and kept for the next read of its kind at its position.
+  std::string_view ReadKeptToken(const TznGrammarElement& El);
   String LexToken(const TznGrammarElement& El);
   // Whether Token, read for El, is one El accepts.
   bool TokenFits(const TznGrammarElement& El, std::string_view Token) const;
