@@ -36,24 +36,34 @@ enum class TznElementKind {
 // (TznGrammar::TWordInfo::KeywordId).
 struct TznFirstTokens {
   static constexpr size_t kMaxKeywordTexts = 256;
+  // The other kinds of token, as bits: the lookahead describes the token it found with the same
+  // bits (TznILParser::TLookahead::Kinds), so one test tells whether any of them fits.
+  enum : Byte {
+    tkWord = 1,         // any identifier, keyword or not
+    tkIdent = 2,        // an identifier that is no keyword
+    tkNumber = 4,       //
+    tkString = 8,       //
+    tkForeignWord = 16  // a word beyond ASCII, which any keyword text might equal
+  };
   std::bitset<128> Chars;  // punctuation read after blanks and comments
   std::bitset<kMaxKeywordTexts> Keywords;
-  bool Ident = false;    // an identifier that is no keyword
-  bool AnyWord = false;  // any identifier, keyword or not
-  bool Number = false, String = false;
+  Byte Kinds = 0;
 
   // Adds From; true when anything was new.
   bool Merge(const TznFirstTokens& From) {
     TznFirstTokens before = *this;
     Chars |= From.Chars;
     Keywords |= From.Keywords;
-    Ident |= From.Ident;
-    AnyWord |= From.AnyWord;
-    Number |= From.Number;
-    String |= From.String;
-    return Chars != before.Chars || Keywords != before.Keywords || Ident != before.Ident || AnyWord != before.AnyWord ||
-           Number != before.Number || String != before.String;
+    Kinds |= From.Kinds;
+    return Chars != before.Chars || Keywords != before.Keywords || Kinds != before.Kinds;
   }
+};
+
+// How an element is tried where its first tokens cannot stand (see TznGrammarElement::Nullable).
+enum class TznTry : Byte {
+  Always,          // it is run wherever it is tried
+  IfFirstFits,     // it fails without running
+  EmptyUnlessFits  // it matches empty without running
 };
 
 struct TznGrammarElement {
@@ -93,6 +103,7 @@ struct TznGrammarElement {
   // made without running it and the same sources still reach the nesting limit. -1 when such a
   // match could read something (a loop's separator after an empty iteration).
   Integer EmptyDepth = -1;
+  TznTry Try = TznTry::Always;  // from the three above
 };
 
 struct TznGrammar {
@@ -318,7 +329,7 @@ bool PrepareOwnFirst(TznGrammar& G, TznGrammarElement& El) {
       return false;
     case TznElementKind::Keyword:
       if (El.Text.empty()) {
-        first.AnyWord = true;
+        first.Kinds |= TznFirstTokens::tkWord;
         return false;
       }
       if (!IsAsciiText(El.Text)) return true;
@@ -328,9 +339,9 @@ bool PrepareOwnFirst(TznGrammar& G, TznGrammarElement& El) {
         return false;
       }
       return true;
-    case TznElementKind::Ident: first.Ident = true; return false;
-    case TznElementKind::Number: first.Number = true; return false;
-    case TznElementKind::String: first.String = true; return false;
+    case TznElementKind::Ident: first.Kinds |= TznFirstTokens::tkIdent; return false;
+    case TznElementKind::Number: first.Kinds |= TznFirstTokens::tkNumber; return false;
+    case TznElementKind::String: first.Kinds |= TznFirstTokens::tkString; return false;
     case TznElementKind::Eol:
     case TznElementKind::QEString: return true;
     case TznElementKind::Reference: return El.Rule == nullptr;
@@ -359,6 +370,8 @@ void PrepareLookahead(TznGrammar& G) {
         if (First.Opaque && !el->Opaque) el->Opaque = changed = true;
       });
   }
+  for (auto& el : G.Elements)
+    if (el->First.Keywords.any()) el->First.Kinds |= TznFirstTokens::tkForeignWord;
 }
 
 // EmptyDepth of every element that can match empty. The elements such a match tries are those
@@ -405,6 +418,15 @@ void PrepareEmptyDepths(TznGrammar& G) {
         changed = true;
       }
     }
+  }
+}
+
+void PrepareTries(TznGrammar& G) {
+  for (auto& el : G.Elements) {
+    if (el->Opaque || (el->Nullable && el->EmptyDepth < 0))
+      el->Try = TznTry::Always;
+    else
+      el->Try = el->Nullable ? TznTry::EmptyUnlessFits : TznTry::IfFirstFits;
   }
 }
 
@@ -474,6 +496,7 @@ std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
   CompileGrammar(*grammar);
   PrepareLookahead(*grammar);
   PrepareEmptyDepths(*grammar);
+  PrepareTries(*grammar);
   ReadLexicalSettings(*grammar);
   std::erase_if(cache, [&](const auto& entry) { return entry.first == key; });
   cache.emplace_back(key, grammar);
@@ -714,8 +737,7 @@ void TznILParser::LookAt(Integer Start) {
   la.Pos = Start;
   la.First = peek.First;
   la.At = peek.At;
-  la.Number = peek.Number;
-  la.Quote = peek.Quote;
+  la.Kinds = (peek.Number ? TznFirstTokens::tkNumber : 0) | (peek.Quote ? TznFirstTokens::tkString : 0);
   la.Word = peek.Word;
   la.Punctuation = peek.Punctuation;
   la.Keyword = false;
@@ -730,37 +752,27 @@ void TznILParser::LookAt(Integer Start) {
   }
   // A word beyond ASCII is left to the comparison keyword elements make.
   if (foldCase && !peek.AsciiWord) la.KeywordId = TLookahead::kAnyKeywordText;
+  la.Kinds |= TznFirstTokens::tkWord | (la.Keyword ? 0 : TznFirstTokens::tkIdent) |
+              (la.KeywordId == TLookahead::kAnyKeywordText ? TznFirstTokens::tkForeignWord : 0);
 }
 
-bool TznILParser::CanStart(const TznGrammarElement& El, Integer Start) {
-  // Asked before every element is tried: the elements that are always tried are told apart
-  // without a call.
-  return El.Nullable || El.Opaque || FirstTokenFits(El, Start);
-}
-
-bool TznILParser::MatchesEmpty(const TznGrammarElement& El, Integer Start) {
-  if (!El.Nullable || El.Opaque || El.EmptyDepth < 0 || FirstTokenFits(El, Start)) return false;
-  if (depth_ + El.EmptyDepth >= kMaxRuleDepth) throw TDepthExceeded();
+[[gnu::always_inline]] inline bool TznILParser::Decided(const TznGrammarElement& El, Integer Start, bool& Matched) {
+  if (El.Try == TznTry::Always || FirstTokenFits(El, Start)) return false;
+  Matched = El.Try == TznTry::EmptyUnlessFits;
+  if (Matched && depth_ + El.EmptyDepth >= kMaxRuleDepth) throw TDepthExceeded();
   return true;
 }
 
 // Asked before nearly every element is tried, and mostly answered in a few tests: made inline
 // in its callers, as a call cost about as much as the answer.
-inline bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Start) {
+[[gnu::always_inline]] inline bool TznILParser::FirstTokenFits(const TznGrammarElement& El, Integer Start) {
   if (lookahead_.Pos != Start) LookAt(Start);
   const TLookahead& la = lookahead_;
   const TznFirstTokens& first = El.First;
+  if (la.Kinds & first.Kinds) return true;
   auto c = static_cast<unsigned char>(la.First);
   if (c != 0 && c < first.Chars.size() && first.Chars[c]) return true;
-  if (!la.Word.empty()) {
-    if (first.AnyWord || (first.Ident && !la.Keyword)) return true;
-    if (la.KeywordId == TLookahead::kAnyKeywordText) {
-      if (first.Keywords.any()) return true;
-    } else if (la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)]) {
-      return true;
-    }
-  }
-  return (la.Number && first.Number) || (la.Quote && first.String);
+  return la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)];
 }
 
 bool TznILParser::ReadToken(const TznGrammarElement& El, std::string_view& Token) {
@@ -820,7 +832,7 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
 
 // RunChildren, RunSwitch and RunLoop are made inline in RunElement, which runs one of them for
 // most elements it tries: as functions of their own, such a try made two calls instead of one.
-inline bool TznILParser::RunChildren(const TznGrammarElement& El) {
+[[gnu::always_inline]] inline bool TznILParser::RunChildren(const TznGrammarElement& El) {
   bool result = true;
   for (const TznGrammarElement* child : El.Children) {
     result = Run(*child);
@@ -829,7 +841,7 @@ inline bool TznILParser::RunChildren(const TznGrammarElement& El) {
   return result;
 }
 
-inline bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
+[[gnu::always_inline]] inline bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
   const size_t entry = out_.size();
   for (const TznGrammarElement* child : El.Children) {
     if (Run(*child)) return true;
@@ -842,7 +854,7 @@ inline bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
   return false;
 }
 
-inline bool TznILParser::RunLoop(const TznGrammarElement& El, Integer Start) {
+[[gnu::always_inline]] inline bool TznILParser::RunLoop(const TznGrammarElement& El, Integer Start) {
   Integer iterations = 0, lastEnd = Start;
   bool result = false;
   for (;;) {
@@ -882,40 +894,46 @@ bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
   return true;
 }
 
-bool TznILParser::Run(const TznGrammarElement& El) {
+// Made inline in every caller: most elements tried fail or match empty on their first token, or
+// are a lone token, and are so done without a call.
+[[gnu::always_inline]] inline bool TznILParser::Run(const TznGrammarElement& El) {
+  if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+  const Integer start = lexer_->GetPosition();
+  if (bool matched; Decided(El, start, matched)) return matched;
+  if (El.TokenOnly) return RunToken(El, start);
+  return RunNested(El, start);
+}
+
+[[gnu::always_inline]] inline bool TznILParser::RunToken(const TznGrammarElement& El, Integer Start) {
+  std::string_view token;
+  if (!ReadToken(El, token)) {
+    RecordError(El, Start);
+    lexer_->MoveTo(Start);
+    return false;
+  }
+  if (!El.Add.empty()) EmitAdd(El, token);
+  return true;
+}
+
+bool TznILParser::RunNested(const TznGrammarElement& El, Integer Start) {
   // A reference that adds nothing to its rule runs the rule in its place; the nesting still
   // counts both, so the same sources reach the limit.
   const TznGrammarElement* el = &El;
-  const Integer start = lexer_->GetPosition(), depth = depth_;
-  for (;;) {
-    if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
-    if (!CanStart(*el, start)) {
-      depth_ = depth;
-      return false;
-    }
-    if (MatchesEmpty(*el, start)) {
-      depth_ = depth;
-      return true;
-    }
-    ++depth_;
-    if (!el->Forward) break;
+  const Integer depth = depth_;
+  for (++depth_; el->Forward; ++depth_) {
     el = el->Rule;
+    if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+    if (bool matched; Decided(*el, Start, matched)) {
+      depth_ = depth;
+      return matched;
+    }
   }
   bool result;
   if (el->ChildrenOnly) {
     result = RunChildren(*el);
-    if (!result) lexer_->MoveTo(start);
-  } else if (el->TokenOnly) {
-    std::string_view token;
-    result = ReadToken(*el, token);
-    if (!result) {
-      RecordError(*el, start);
-      lexer_->MoveTo(start);
-    } else if (!el->Add.empty()) {
-      EmitAdd(*el, token);
-    }
+    if (!result) lexer_->MoveTo(Start);
   } else {
-    result = RunElement(*el, start);
+    result = RunElement(*el, Start);
   }
   depth_ = depth;
   return result;

@@ -126,7 +126,8 @@ private:
     Integer Pos = 0;                                // 0: not looked at
     char First = '\0';
     Integer At = 0;  // where First stands, past blanks and comments
-    bool Keyword = false, Number = false, Quote = false;
+    bool Keyword = false;
+    Byte Kinds = 0;  // what the token is beyond its first character (TznFirstTokens::Kinds)
     // The identifier there, "" when none; it views the lexer's source, which stays while the
     // lookahead is kept (a new source forgets it).
     std::string_view Word;
@@ -134,15 +135,19 @@ private:
     Integer KeywordId = -1;        // the grammar's keyword text the word is, -1 none
   };
 
+  // Tries El where the lexer stands; true when it matched, the lexer then past what it read.
   bool Run(const TznGrammarElement& El);
+  // A lone token, which can start at Start.
+  bool RunToken(const TznGrammarElement& El, Integer Start);
+  // Any other element, which can start at Start and matches more than empty there.
+  bool RunNested(const TznGrammarElement& El, Integer Start);
   // El, which can start at Start, once Run has counted its nesting.
   bool RunElement(const TznGrammarElement& El, Integer Start);
-  // False when El cannot match at Start and trying it would only fail.
-  bool CanStart(const TznGrammarElement& El, Integer Start);
-  // Whether El, which can start at Start, would match nothing there: no token it can begin with
-  // stands there, and matching empty reads, emits and records nothing. Raises where trying it
-  // would have gone too deep.
-  bool MatchesEmpty(const TznGrammarElement& El, Integer Start);
+  // Whether trying El at Start is decided without running it, and then whether it matched
+  // (Matched): no token it can begin with stands there, so it would only fail, or only match
+  // empty, reading, emitting and recording nothing. Raises where trying it would have gone too
+  // deep.
+  bool Decided(const TznGrammarElement& El, Integer Start, bool& Matched);
   // Whether the token at Start is one El's match can begin with.
   bool FirstTokenFits(const TznGrammarElement& El, Integer Start);
   void LookAt(Integer Start);
