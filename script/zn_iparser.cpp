@@ -146,8 +146,6 @@ void TznParser::SetSource(const String& Value) {
   asciiSource_ = bits < 0x80;
 }
 
-void TznParser::MoveTo(Integer Position) { cur_ = tokenStart_ = std::clamp(Position, 1, size_ + 1); }
-
 bool TznParser::StartsWithAt(Integer Position, const String& Text) const {
   if (Text.empty() || Position < 1 || Position + static_cast<Integer>(Text.size()) - 1 > size_) return false;
   return src_.compare(static_cast<size_t>(Position - 1), Text.size(), Text) == 0;

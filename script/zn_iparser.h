@@ -7,6 +7,7 @@
 // Positions are 1-based byte indexes into the source. Error positions are given as text: the
 // line, a colon and the column, counting characters (a Chinese character is one column).
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>
@@ -90,8 +91,9 @@ public:
   Integer GetSourceSize() const { return size_; }
   Integer GetPosition() const { return cur_; }
   Integer GetTokenStart() const { return tokenStart_; }
-  // Sets the position and the token start (for backtracking).
-  void MoveTo(Integer Position);
+  // Sets the position and the token start (for backtracking). Asked for at every step back, so
+  // made inline.
+  void MoveTo(Integer Position) { cur_ = tokenStart_ = std::clamp(Position, 1, size_ + 1); }
 
   void SkipBlanksAndComments();
   // One or more line ends (every following CR and LF); false, consuming nothing, when none.
