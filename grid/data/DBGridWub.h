@@ -759,7 +759,8 @@ public:
   // The data column whose filter cell is (or was last) edited; -1 none.
   Integer GetFilterColumn() const { return filterCol_; }
   void HideFilterEditor();
-  // The editor follows its cell (scrolling, sizing); Reload prepares it for the column again.
+  // The editor follows its cell (scrolling, sizing, its column moved or others taken out); Reload
+  // prepares it for the column again.
   void UpdateFilterEditor(bool Reload);
   TInplaceFilterEditWub* GetFilterEditor() const { return filterEditor_; }
   // The column filter takes the filter editor's text as its expression.

@@ -165,6 +165,10 @@ void TCustomDBGridWub::SetFilterEditing(bool On) {
 
 void TCustomDBGridWub::UpdateFilterEditor(bool Reload) {
   if (stFilter_->IsLocked()) return;
+  // The filter column is an index: moving columns or taking one out changes the index of the
+  // column being edited, whose typed text belongs to it and not to the one now at the old index.
+  if (filterEditing_ && filterEditor_ && filterEditor_->GetColumn())
+    filterCol_ = filterEditor_->GetColumn()->GetIndex();
   if (!stFilter_->GetVisible() || !CanFilterColumn(filterCol_) || !filterEditing_ || !filterEditor_) {
     EndFilterEdit();
     return;

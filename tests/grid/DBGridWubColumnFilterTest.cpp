@@ -551,6 +551,51 @@ TEST_F(ColumnFilterTest, AFilterCellTurnedOffWhileEditedEndsItsEditing) {
   EXPECT_FALSE(Grid->GetFilterEditor()->GetVisible());
 }
 
+// Columns moved or taken out while a filter cell is typed in leave the typed text with its own
+// column: it used to follow the old index, so that Enter gave it to whichever column stood there
+// (a number column refusing a name's text, the text lost) or dropped it when the index ran past
+// the last column.
+TEST_F(ColumnFilterTest, ATypedFilterStaysWithItsColumnWhenColumnsMoveOrGo) {
+  struct Case {
+    const char* What;
+    const char* Typed;  // the field of the column typed in
+    std::function<void()> Change;
+  };
+  const Case cases[] = {
+      {"its column moved to the end", "name", [&] { Name->SetIndex(2); }},
+      {"a column before it taken out", "name", [&] { delete Code; }},
+      {"a column before the last taken out", "qty", [&] { delete Name; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->GetColumns()->Clear();
+    Code = AddColumn("code", 60), Name = AddColumn("name", 80), Qty = AddColumn("qty", 50);
+    TColumnWub* typed = c.Typed == String("name") ? Name : Qty;
+    const String text = typed == Name ? "Part 2" : ">20";
+    Grid->GetSTFilter()->SetVisible(true);
+    Show();
+    Grid->SetFocus();
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(typed->GetIndex()), 1);
+    ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+    TypeText(text);
+    Pump();
+    c.Change();
+    Pump();
+    ASSERT_TRUE(Grid->GetFilterEditor()->GetVisible());
+    EXPECT_EQ(Grid->GetFilterColumn(), typed->GetIndex());
+    EXPECT_EQ(Grid->GetFilterEditor()->GetBoundsRect().Left,
+              Grid->CellRect(Grid->DataToRawColumn(typed->GetIndex()), 1).Left + 1)
+        << "the editor stays over its column's cell";
+    PressKey(VK_RETURN);
+    Pump();
+    for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) {
+      TColumnWub* column = Grid->GetColumns()->GetItem(i);
+      EXPECT_EQ(FilterOf(column)->GetExpressionText(), column == typed ? text : String()) << column->GetFieldName();
+    }
+    EXPECT_EQ(GridFilterText(), typed == Name ? " [name] Like 'Part 2'" : " [qty] > 20");
+  }
+}
+
 // The filter editor's list opened again in the same cell lists each value once, with the value
 // ticked before still ticked.
 TEST_F(ColumnFilterTest, AListOpenedAgainListsEachValueOnce) {
