@@ -759,6 +759,8 @@ public:
   // The data column whose filter cell is (or was last) edited; -1 none.
   Integer GetFilterColumn() const { return filterCol_; }
   void HideFilterEditor();
+  // The editor goes without giving its text to the column (a column taken out takes it along).
+  void CloseFilterEditor();
   // The editor follows its cell (scrolling, sizing, its column moved or others taken out); Reload
   // prepares it for the column again.
   void UpdateFilterEditor(bool Reload);

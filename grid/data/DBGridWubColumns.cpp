@@ -392,9 +392,13 @@ TColumnWub::TColumnWub(TCollection* Collection) : TCollectionItem(Collection) {
 TColumnWub::~TColumnWub() {
   if (TCustomDBGridWub* grid = GetGrid()) {
     grid->GetSortMarkedColumns().Remove(this);
-    // The filter editor and the in-title list open on this column close while it is whole.
+    // The filter editor and the in-title list open on this column close while it is whole. The
+    // typed text goes with the column: giving it to a column being destroyed could only fail.
     TInplaceFilterEditWub* filterEditor = grid->GetFilterEditor();
-    if (filterEditor && filterEditor->GetColumn() == this) grid->EndFilterEdit();
+    if (filterEditor && filterEditor->GetColumn() == this) {
+      grid->CloseFilterEditor();
+      grid->EndFilterEdit();
+    }
     if (grid->GetFilterDropDownColumn() == this) grid->CloseFilterDropDown(false);
   }
   if (imageList_) imageList_->UnRegisterChanges(imageChangeLink_.get());

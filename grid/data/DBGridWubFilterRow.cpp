@@ -218,8 +218,13 @@ void TCustomDBGridWub::PrepareFilterEditor(Integer DataCol) {
 // Typed text that does not parse stays in the editor: the text is applied before the editor goes.
 void TCustomDBGridWub::HideFilterEditor() {
   if (!filterEditor_ || !filterEditor_->GetVisible()) return;
+  if (filterCol_ >= 0 && filterCol_ < columns_->GetCount()) ApplyFilterEditText(filterCol_);
+  CloseFilterEditor();
+}
+
+void TCustomDBGridWub::CloseFilterEditor() {
+  if (!filterEditor_ || !filterEditor_->GetVisible()) return;
   const bool validColumn = filterCol_ >= 0 && filterCol_ < columns_->GetCount();
-  if (validColumn) ApplyFilterEditText(filterCol_);
   if (GetVisible() && CanFocus() && filterEditor_->Focused()) ::SetFocus(GetHandle());
   filterEditor_->SetVisible(false);
   filterEditor_->SetColumn(nullptr);

@@ -596,6 +596,38 @@ TEST_F(ColumnFilterTest, ATypedFilterStaysWithItsColumnWhenColumnsMoveOrGo) {
   }
 }
 
+// A column taken out while its filter cell holds a text that does not read takes the text with it:
+// the editor used to give the text to the column being destroyed, whose error ended the program.
+TEST_F(ColumnFilterTest, AColumnTakenOutWhileItsFilterTextDoesNotReadGoesQuietly) {
+  const struct {
+    const char* What;
+    std::function<void()> TakeOut;
+    const char* FilterLeft;
+  } cases[] = {{"the column deleted", [&] { delete Qty; }, " [name] Like 'Part'"},
+               {"every column cleared", [&] { Grid->GetColumns()->Clear(); }, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->GetColumns()->Clear();
+    Code = AddColumn("code", 60), Name = AddColumn("name", 80), Qty = AddColumn("qty", 50);
+    FilterOf(Name)->SetExpressionText("Part");
+    Grid->GetSTFilter()->SetVisible(true);
+    Show();
+    Grid->SetFocus();
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Qty->GetIndex()), 1);
+    ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+    TypeText("abc");
+    Pump();
+    ASSERT_TRUE(Grid->GetFilterEditor()->GetVisible());
+    Boxes.clear();
+    c.TakeOut();
+    Pump();
+    EXPECT_FALSE(Grid->GetFilterEditor()->GetVisible());
+    EXPECT_FALSE(Grid->IsFilterEditing());
+    EXPECT_TRUE(Boxes.empty()) << "nothing to report: the text went with its column";
+    EXPECT_EQ(GridFilterText(), c.FilterLeft);
+  }
+}
+
 // The filter editor's list opened again in the same cell lists each value once, with the value
 // ticked before still ticked.
 TEST_F(ColumnFilterTest, AListOpenedAgainListsEachValueOnce) {
