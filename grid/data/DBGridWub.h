@@ -761,6 +761,9 @@ public:
   void HideFilterEditor();
   // The editor goes without giving its text to the column (a column taken out takes it along).
   void CloseFilterEditor();
+  // Editing ends because the filter cell went away (its column hidden, its filter cell or the
+  // filter row turned off), also when the typed text does not read.
+  void EndGoneFilterEdit();
   // The editor follows its cell (scrolling, sizing, its column moved or others taken out); Reload
   // prepares it for the column again.
   void UpdateFilterEditor(bool Reload);

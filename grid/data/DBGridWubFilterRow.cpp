@@ -170,7 +170,7 @@ void TCustomDBGridWub::UpdateFilterEditor(bool Reload) {
   if (filterEditing_ && filterEditor_ && filterEditor_->GetColumn())
     filterCol_ = filterEditor_->GetColumn()->GetIndex();
   if (!stFilter_->GetVisible() || !CanFilterColumn(filterCol_) || !filterEditing_ || !filterEditor_) {
-    EndFilterEdit();
+    EndGoneFilterEdit();
     return;
   }
   TRect rect = FilterCellRect(filterCol_);
@@ -229,6 +229,13 @@ void TCustomDBGridWub::CloseFilterEditor() {
   filterEditor_->SetVisible(false);
   filterEditor_->SetColumn(nullptr);
   if (validColumn) InvalidateCell(rowPanel_->GetActive() ? GetCol() : DataToRawColumn(filterCol_), GetTitleRowCount());
+}
+
+// No editor may stay over a cell that is no filter cell any more, so a text that does not read
+// cannot keep it open here: the error is reported once and the column keeps its former filter.
+void TCustomDBGridWub::EndGoneFilterEdit() {
+  if (!HandleExceptionsOf(this, [this] { HideFilterEditor(); })) CloseFilterEditor();
+  EndFilterEdit();
 }
 
 void TCustomDBGridWub::EndFilterEdit() {

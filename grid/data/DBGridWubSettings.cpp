@@ -47,7 +47,7 @@ void TSTDBGridWubFilter::SetLocation(TSTFilterLocationWub Value) {
 void TSTDBGridWubFilter::SetVisible(bool Value) {
   if (Value == visible_) return;
   visible_ = Value;
-  if (!Value && grid_->IsFilterEditing()) grid_->EndFilterEdit();
+  if (!Value && grid_->IsFilterEditing()) grid_->EndGoneFilterEdit();
   grid_->LayoutChanged();
   if (grid_->GetEditorMode()) grid_->RefreshCurrentCellAndEditor();
 }

@@ -628,6 +628,46 @@ TEST_F(ColumnFilterTest, AColumnTakenOutWhileItsFilterTextDoesNotReadGoesQuietly
   }
 }
 
+// A filter cell that goes away while it holds a text that does not read ends its editing all the
+// same: the error is reported once, the column keeps its former filter, and the grid's keys work
+// again. The error used to leave the editor open over a cell that was no filter cell any more,
+// every later key reporting it again (and hiding the column raised out of the setter).
+TEST_F(ColumnFilterTest, AFilterCellGoneWithATextThatDoesNotReadEndsItsEditing) {
+  const struct {
+    const char* What;
+    std::function<void(bool)> Show;
+  } cases[] = {{"its column hidden", [&](bool On) { Qty->SetVisible(On); }},
+               {"its filter cell turned off", [&](bool On) { FilterOf(Qty)->SetVisible(On); }},
+               {"the filter row turned off", [&](bool On) { Grid->GetSTFilter()->SetVisible(On); }}};
+  FilterOf(Qty)->SetExpressionText(">20");
+  Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->GetSTFilter()->SetVisible(true);
+    Grid->SetFocus();
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Qty->GetIndex()), 1);
+    ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+    PressKey(VK_END, MK_SHIFT);
+    TypeText("abc");
+    Pump();
+    ASSERT_TRUE(Grid->GetFilterEditor()->GetVisible());
+    Boxes.clear();
+    EXPECT_NO_THROW(c.Show(false));
+    Pump();
+    EXPECT_FALSE(Grid->GetFilterEditor()->GetVisible());
+    EXPECT_FALSE(Grid->IsFilterEditing());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(FilterOf(Qty)->GetExpressionText(), ">20");
+    Grid->SetSelectedIndex(Code->GetIndex());
+    PressKey(VK_RIGHT);
+    Pump();
+    EXPECT_EQ(Grid->GetSelectedIndex(), Name->GetIndex());
+    EXPECT_EQ(Boxes.size(), 1u) << "reported once";
+    c.Show(true);
+  }
+}
+
 // The filter editor's list opened again in the same cell lists each value once, with the value
 // ticked before still ticked.
 TEST_F(ColumnFilterTest, AListOpenedAgainListsEachValueOnce) {
