@@ -201,7 +201,8 @@ void TCustomDBGridWub::CalcSizingLineBounds(const TGridDrawGeometry& G, Integer&
 }
 
 // A title's right edge moved by the mouse; without Ctrl it snaps to another title's right edge
-// within 4 pixels, and without Shift the titles ending where it ended move with it.
+// within 4 pixels, and without Shift the titles ending where it ended move with it, as far as the
+// column's MinWidth and MaxWidth let its edge go, so that they still end together.
 void TCustomDBGridWub::SizePanelColumnWidth(TColumnWub* Column, Integer Distance, TShiftState Shift) {
   auto right = [](TColumnWub* C) { return C->GetRowPanelPlace().ContentX + C->GetWidth(); };
   const Integer edge = right(Column);
@@ -216,6 +217,7 @@ void TCustomDBGridWub::SizePanelColumnWidth(TColumnWub* Column, Integer Distance
     if (std::abs(nearest) <= kPanelSnapDistance) width += nearest;
   }
   if (width <= 1) return;
+  width = Column->ClampWidth(width);
   const Integer change = width - Column->GetWidth();
   columns_->BeginUpdate();
   auto endUpdate = Finally([&] { columns_->EndUpdate(); });

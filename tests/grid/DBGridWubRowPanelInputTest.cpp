@@ -414,6 +414,31 @@ TEST_F(DBGridWubRowPanelInputTest, DraggingATitlesEdgesSizesItsColumn) {
   EXPECT_EQ(Price->GetWidth(), panelWidth + 1 - price.X) << "one pixel past the panel's right edge";
 }
 
+// A title dragged past its column's MaxWidth or MinWidth stops there, exactly at the limit too,
+// and the titles that ended where it ended move with it only as far as it went: they end together.
+TEST_F(DBGridWubRowPanelInputTest, TitlesSizedWithAColumnAtItsLimitStillEndTogether) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghColumnResize});
+  Code->SetMaxWidth(70);
+  Code->SetMinWidth(50);
+  Qty->SetWidth(60);
+  Pump();
+  const TRect panel = Grid->CellRect(Grid->GetIndicatorOffset(), 0);
+  auto rightOf = [](TColumnWub* Column) { return Column->GetRowPanelPlace().ContentX + Column->GetWidth(); };
+  struct Case {
+    int by;
+    Integer width;
+  };
+  for (const Case& c : {Case{30, 70}, Case{-10, 60}, Case{10, 70}, Case{-60, 50}, Case{-10, 50}, Case{1, 51}}) {
+    SCOPED_TRACE(c.by);
+    const TRowPanelPlaceWub& p = Code->GetRowPanelPlace();
+    const POINT from{int(panel.Left + p.X + p.Width), int(panel.Top + p.Y + p.Height / 2)};
+    ::Drag(Grid->GetHandle(), from, {from.X + c.by, from.Y}, 5, TTestButton::Left, MK_CONTROL);
+    PumpFor(GetDoubleClickTime() + 100);
+    EXPECT_EQ(Code->GetWidth(), c.width);
+    EXPECT_EQ(rightOf(Qty), rightOf(Code)) << "qty ended where code ended";
+  }
+}
+
 // With a row detail panel the first visible column's part of each record's panel starts with the
 // record's expander: painted there, a click on it opens and closes the record's panel, a click
 // beside it chooses the cell and a second one edits it, with the editor beside the expander.
