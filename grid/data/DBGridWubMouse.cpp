@@ -367,6 +367,11 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   auto unlock = Finally([&] { EndUpdateLock(); });
   dataLink_->UpdateRecord();
   HideEditor();
+  // A move that fails (the record cannot be posted) leaves the person on the record they edit, in
+  // the editor that is always shown.
+  auto editorBack = OnFailure([&] {
+    if (CanAlwaysShowEditor()) ShowEditor();
+  });
   const TGridCoord oldCell{GetCol(), GetRow()};
   const Integer oldDataCol = GetSelectedIndex();
   const TBookmark oldBookmark = dataSet->GetBookmark();

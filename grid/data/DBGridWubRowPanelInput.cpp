@@ -73,6 +73,11 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
   auto unlock = Finally([&] { EndUpdateLock(); });
   dataLink_->UpdateRecord();
   HideEditor();
+  // A move that fails (the record cannot be posted) leaves the person on the record they edit, in
+  // the editor that is always shown.
+  auto editorBack = OnFailure([&] {
+    if (CanAlwaysShowEditor()) ShowEditor();
+  });
   // Taken before the move: closing another record's open panel moves the rows.
   const bool expander = Button == mbLeft && rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, X, Y);
   if (Cell.Y != GetRow()) GridMoveBy(Cell.Y - GetRow());

@@ -284,6 +284,42 @@ TEST_F(DBGridWubEditorHostTest, AWriteThatFailsOnLeavingKeepsTheFocusInTheGrid) 
   EXPECT_TRUE(Grid->IsGridFocused());
 }
 
+// A click on another record whose post fails is reported once and leaves the person where they
+// were: on the edited record, with what they typed, and with the editor that is always shown.
+TEST_F(DBGridWubEditorHostTest, AClickOnAnotherRecordThatCannotPostKeepsTheEditorAlwaysShown) {
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  bool failPost = true;
+  Query->SetBeforePost(TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
+    if (failPost) throw Exception("无法保存");
+  }));
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  for (const bool panel : {false, true}) {
+    SCOPED_TRACE(panel ? "row panel" : "rows");
+    Grid->GetRowPanel()->SetActive(panel);
+    Show();
+    failPost = true;
+    reported.clear();
+    EditCell(Name);
+    TypeText("Bolt");
+    const TRect other = Grid->CellRect(Grid->GetCol(), Grid->GetFixedRowCount() + 2);
+    ::Click(Grid->GetHandle(), other.Left + 5, other.Top + 5);
+    PumpMessages();
+    EXPECT_EQ(reported, std::vector<String>{"无法保存"});
+    EXPECT_EQ(Query->GetRecNo(), 1);
+    EXPECT_EQ(Query->GetState(), dsEdit);
+    EXPECT_EQ(F("name")->GetText(), "Bolt");
+    ASSERT_TRUE(Grid->IsEditorShown());
+    EXPECT_EQ(Grid->GetInplaceEditor()->GetText(), "Bolt");
+    failPost = false;
+    Press(VK_DOWN);
+    EXPECT_EQ(Query->GetRecNo(), 2) << "the next key works";
+    EXPECT_EQ(Query->GetState(), dsBrowse);
+    Query->First();
+  }
+}
+
 TEST_F(DBGridWubEditorHostTest, CtrlQuoteCopiesTheValueOfTheRecordAbove) {
   Show();
   Grid->SetFocus();
