@@ -380,10 +380,10 @@ bool AxisExtent(const TGridAxisGeometry& g, Integer S, Integer E, bool IncludeLi
   };
   Integer a = firstVisible(S), b = lastVisible(E);
   if (a < 0 || b < 0 || b < a) return false;
-  Integer sa = g.StartOf(a), sb = g.StartOf(b);
-  if (sa < 0 || sb < 0) return false;
-  Lo = sa;
-  Hi = sb + g.CellSize(b);
+  // A first shown cell scrolled by more than the fixed cells' width starts left of the client
+  // area: it is cut at the fixed edge below, as every cell shown in part is.
+  Lo = g.StartOf(a);
+  Hi = g.StartOf(b) + g.CellSize(b);
   if (g.IsScrollable(a)) Lo = std::max(Lo, g.FixedEdge);
   Hi = std::min(Hi, b < g.OrdinaryCount ? g.ContraEdge : g.FarEdge);
   if (Hi < Lo) return false;

@@ -128,6 +128,25 @@ TEST_F(PixelScrollTest, PixelsWalkOverWholeColumns) {
   EXPECT_EQ(Grid->GetHorzPixelOffset(), 60);
 }
 
+// The first column shown in part keeps its part on the screen however far it is scrolled: its
+// rectangle is cut at the fixed column's edge, also when it starts left of the client area.
+TEST_F(PixelScrollTest, AColumnScrolledPastTheFixedColumnsWidthKeepsItsVisiblePart) {
+  Grid->SetColWidths(0, 10);
+  ShowForm();
+  const Integer fixedEdge = Grid->CalcDrawInfo().Horz.FixedEdge;
+  for (const Integer pixels : {5, 10, 11, 12, 40, 63}) {
+    SCOPED_TRACE(pixels);
+    Grid->ScrollByPixels(-100000, 0);
+    Grid->ScrollByPixels(pixels, 0);
+    ASSERT_EQ(Grid->GetLeftCol(), 1);
+    ASSERT_EQ(Grid->GetHorzPixelOffset(), pixels);
+    const TRect cell = Grid->CellRect(1, 1);
+    EXPECT_EQ(cell.Left, fixedEdge);
+    EXPECT_EQ(cell.Right, fixedEdge + 64 - pixels);
+    EXPECT_EQ(cell.Top, Grid->CellRect(0, 1).Top);
+  }
+}
+
 TEST_F(PixelScrollTest, TopAndBottomCodes) {
   ShowForm();
   Grid->HandleScrollCode(true, SB_BOTTOM, 0);
