@@ -326,7 +326,7 @@ void TCustomGridWub::CMShowingChanged(TMessage& Message) {
 }
 
 void TCustomGridWub::TopLeftChanged() {
-  if (editorMode_ && inplaceEdit_) inplaceEdit_->MoveTo(CellRect(current_.X, current_.Y));
+  if (editorMode_ && inplaceEdit_) inplaceEdit_->MoveTo(GetEditorRect());
   POINT p;
   if (HandleAllocated() && ::GetCursorPos(&p)) {
     TPoint c = ScreenToClient(p);

@@ -184,6 +184,31 @@ TEST_F(DBGridWubRowPanelInputTest, TheEditorOpensOverTheCurrentColumn) {
   EXPECT_EQ(Query->FieldByName("price")->GetAsInteger(), 7);
 }
 
+// Scrolled sideways by the scroll bar, the panel takes the editor along over its column's part.
+TEST_F(DBGridWubRowPanelInputTest, TheEditorStaysOverItsColumnWhileThePanelScrolls) {
+  Code->SetWidth(120);
+  Name->SetWidth(150);
+  Grid->SetWidth(200);
+  Grid->SetOptions(Grid->GetOptions() + TDBGridOptions{dgAlwaysShowEditor});
+  Pump();
+  for (int i = 0; i < 3; ++i) PressKey(VK_TAB);
+  ASSERT_EQ(Current(), "name");
+  ASSERT_GT(Grid->GetHorzPixelOffset(), 0);
+  const TRowPanelPlaceWub& place = Name->GetRowPanelPlace();
+  for (const int code : {SB_PAGELEFT, SB_PAGERIGHT, SB_LINELEFT}) {
+    SCOPED_TRACE(code);
+    SendMessage(Grid->GetHandle(), WM_HSCROLL, code, 0);
+    Pump();
+    const TRect indicator = Grid->CellRect(0, Grid->GetRow());
+    const Integer panelLeft = indicator.Right + Grid->GetGridLineWidth() - Grid->GetHorzPixelOffset();
+    TInplaceEdit* editor = Grid->GetInplaceEditor();
+    ASSERT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->GetBoundsRect(),
+              TRect(panelLeft + place.ContentX, indicator.Top + place.Y,
+                    panelLeft + place.ContentX + place.ContentWidth, indicator.Top + place.Y + place.Height));
+  }
+}
+
 // The filter row is a panel like the titles: a click on the price column's filter cell (line 1)
 // edits that cell, over its part of the panel, and its condition is painted there.
 TEST_F(DBGridWubRowPanelInputTest, AFilterCellIsEditedOverItsColumnsPartOfThePanel) {
