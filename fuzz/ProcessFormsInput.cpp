@@ -1,12 +1,12 @@
 // A person at one of the program's screens, each made as the program makes it over the program's
 // database holding companies, two saved orders (one partly arrived) and recent lines, with an
 // operator logged in: the order form, the arrival query, the summary query, the master data, the
-// operator list and its add-or-edit dialog, the password form and the work-in-progress list. The
-// common actions over the screen's grids, bars and editors, and presses of the screen's own
-// buttons (browsing, new, change, add and delete, save, query, defaults, print and export),
-// while another user inserts, deletes and changes lines under the screen and its data is read
-// again. The data's posting refuses while the input says the handlers raise. Modal windows the
-// buttons open are closed again.
+// operator list and its add-or-edit dialog, the password form, the work-in-progress list and the
+// login. The common actions over the screen's grids, bars and editors, and presses of the
+// screen's own buttons (browsing, new, change, add and delete, save, query, defaults, print and
+// export), while another user inserts, deletes and changes lines under the screen and its data
+// is read again. The data's posting refuses while the input says the handlers raise. Modal
+// windows the buttons open are closed again.
 //
 // The last byte chooses the screen: its lowest bit the order form or the arrival query, as the
 // older inputs were kept; with its top bit set, one of the others.
@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "application/Database.h"
+#include "application/U_Dresk_Velmora.h"
 #include "application/U_data.h"
 #include "application/U_dept.h"
 #include "application/U_load.h"
@@ -73,8 +74,8 @@ void PrepareData() {
     connection->Execute(sql);
 }
 
-enum class TScreen { Order, Arrivals, Find, Companies, Operators, OperatorDialog, Password, WorkInProgress };
-constexpr uint8_t kLaterScreens = 6;  // the screens after the first two
+enum class TScreen { Order, Arrivals, Find, Companies, Operators, OperatorDialog, Password, WorkInProgress, Login };
+constexpr uint8_t kLaterScreens = 7;  // the screens after the first two
 
 TScreen ScreenFrom(uint8_t Byte) {
   if (Byte < 0x80) return Byte & 1 ? TScreen::Arrivals : TScreen::Order;
@@ -172,6 +173,15 @@ void MakeScreen(TScreens& s, TScreen Screen, FuzzedDataProvider& Data) {
       auto* f = F_process_in_products = New<TF_process_in_products>(main);
       Show(s, f, DataModule1->ADO_process_in_products, f->BitBtn1, f->BitBtn2, f->BitBtn3);
       s.Grids = {f->DBGridWub1};
+      break;
+    }
+    case TScreen::Login: {
+      F_main = New<TF_main>(main);  // a login sets the main window's commands and status bar
+      auto* f = F_load = New<TF_load>(main);
+      f->SetDatabaseFile(Working());
+      // "退出" ends the program, and the fuzzer with it: here it does nothing.
+      f->BitBtn2->SetOnClick(TNotifyEvent());
+      Show(s, f, DataModule1->ADO_sys_user, f->BitBtn1, f->BitBtn2, f->ComboBox1);
       break;
     }
   }
