@@ -385,12 +385,14 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
     if (Value) Value->SetOpened(!Value->GetOpened());
   } else {
     slidingIndex_ = -1;
-    if (Value != activeHeader_ && Value && activeHeader_ && headerScrollType_ != TfepHeaderScrollType::stNone &&
-        headerScrollValue_ != 0 && HandleAllocated() && GetShowing())
-      StartSlide(Value);
   }
-  // The change itself is complete before this returns; only the picture slides on the timer.
   if (!designing && Value) Value->GetOnChange()(Value);
+  // Only after the header's own handler: one that raises keeps the old header active, and the
+  // picture must not slide towards a header that never opens. The change itself is complete
+  // before this returns; only the picture slides on the timer.
+  if (IsSingleOpen() && Value != activeHeader_ && Value && activeHeader_ &&
+      headerScrollType_ != TfepHeaderScrollType::stNone && headerScrollValue_ != 0 && HandleAllocated() && GetShowing())
+    StartSlide(Value);
   activeHeader_ = Value;
   if (activeHeader_) activeHeader_->SetCaptionState(2);
 }

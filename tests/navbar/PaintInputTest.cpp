@@ -180,6 +180,39 @@ TEST_F(NavbarTest, APaintFailingMidSlideIsReportedOnceAndEndsTheSlide) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+// A header whose own change handler raises does not become active: it is reported once, and the
+// picture does not slide towards it. The next click on it slides and opens it.
+TEST_F(NavbarTest, AHeaderChangeHandlerThatRaisesLeavesNoSlideTowardsIt) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  TfepHeader* first = bar->GetHeader(0);
+  TfepHeader* second = bar->GetHeader(1);
+  bool failing = true;
+  first->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) {
+    if (failing) throw Exception("the header cannot open");
+  }));
+  TRect caption = second->GetCaptionRect(), body = second->GetBodyRect();
+  ClickBar(bar, Centre(first->GetCaptionRect()));
+  EXPECT_FALSE(bar->IsSliding());
+  PumpFor(30);
+  EXPECT_EQ(second->GetCaptionRect(), caption);
+  PumpFor(2000);
+  EXPECT_EQ(reports, (std::vector<String>{"the header cannot open"}));
+  EXPECT_EQ(bar->GetActiveHeader(), second);
+  EXPECT_EQ(second->GetCaptionRect(), caption);
+  EXPECT_EQ(second->GetBodyRect(), body);
+  failing = false;
+  ClickBar(bar, Centre(first->GetCaptionRect()));
+  EXPECT_TRUE(bar->IsSliding());
+  PumpFor(2000);
+  EXPECT_FALSE(bar->IsSliding());
+  EXPECT_EQ(bar->GetActiveHeader(), first);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
