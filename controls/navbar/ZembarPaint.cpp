@@ -711,6 +711,9 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
       h->SetCaptionRect(caption);
     }
     if (sliding && i == slidingIndex_) DrawHeaderBody(this, h, bitmap, h->GetBodyRect());
+    // Only the open header has a body: one closed without a slide (an instant change, a header
+    // moved) must not keep catching the presses meant for the open header's buttons.
+    if (single && !sliding && h != activeHeader_) h->SetBodyRect(TRect());
     ++placed;
     if (single) {
       if (h == activeHeader_) L = h->GetCaptionRect().Bottom;

@@ -213,6 +213,40 @@ TEST_F(NavbarTest, AHeaderChangeHandlerThatRaisesLeavesNoSlideTowardsIt) {
   EXPECT_EQ(reports.size(), 1u);
 }
 
+// A header that closes without a slide keeps no body: a click on the open header's button where
+// the closed header's body was clicks that button, not the closed header's hidden one.
+TEST_F(NavbarTest, AHeaderClosedWithoutASlideTakesNoClicksOfTheOpenOne) {
+  const std::vector<std::pair<const char*, std::function<void(TZembar*)>>> closes = {
+      {"an instant change",
+       [this](TZembar* Bar) {
+         Bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+         ClickBar(Bar, Centre(Bar->GetHeader(0)->GetCaptionRect()));
+         ClickBar(Bar, Centre(Bar->GetHeader(1)->GetCaptionRect()));
+       }},
+      {"the opening header moved down mid-slide",
+       [this](TZembar* Bar) {
+         ClickBar(Bar, Centre(Bar->GetHeader(0)->GetCaptionRect()));
+         PumpFor(20);
+         Bar->GetHeader(0)->SetHeaderIndex(1);
+       }},
+  };
+  for (const auto& [name, close] : closes) {
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    close(bar);
+    PumpFor(2000);
+    TfepHeader* open = bar->GetActiveHeader();
+    ASSERT_TRUE(open) << name;
+    for (Integer i = 0; i < bar->GetHeaderCount(); ++i)
+      EXPECT_TRUE(bar->GetHeader(i) == open || IsRectEmpty(bar->GetHeader(i)->GetBodyRect())) << name;
+    TfepButton* button = open->GetButton(1);
+    ClickBar(bar, Centre(button->GetButtonRect()));
+    EXPECT_EQ(Form->Clicks, std::vector<String>{button->GetCaption()}) << name;
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
