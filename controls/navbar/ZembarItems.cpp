@@ -516,7 +516,10 @@ void TfepHeader::SetSelectedIndex(Integer Value) {
 void TfepHeader::SetVisible(bool Value) {
   if (visible_ == Value) return;
   visible_ = Value;
-  if (!Value && bar_ && bar_->GetActiveHeader() == this) bar_->SetActiveHeaderDirect(nullptr);
+  if (bar_) {
+    bar_->FinishSlide();  // the slide's picture is of the headers as they were shown
+    if (!Value && bar_->GetActiveHeader() == this) bar_->SetActiveHeaderDirect(nullptr);
+  }
   Changed();
 }
 

@@ -247,6 +247,33 @@ TEST_F(NavbarTest, AHeaderClosedWithoutASlideTakesNoClicksOfTheOpenOne) {
   }
 }
 
+// A header hidden while the bar slides to or from it ends the slide: the picture does not go on
+// sliding towards a header that is not shown. The next click opens a header at once.
+TEST_F(NavbarTest, AHeaderHiddenMidSlideEndsTheSlide) {
+  for (Integer hidden : {0, 1}) {
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    ClickBar(bar, Centre(bar->GetHeader(0)->GetCaptionRect()));
+    PumpFor(20);
+    ASSERT_TRUE(bar->IsSliding()) << hidden;
+    bar->GetHeader(hidden)->SetVisible(false);
+    EXPECT_FALSE(bar->IsSliding()) << hidden;
+    PumpMessages();
+    TfepHeader* shown = bar->GetHeader(1 - hidden);
+    TRect caption = shown->GetCaptionRect();
+    PumpFor(30);
+    EXPECT_EQ(shown->GetCaptionRect(), caption) << hidden;
+    bar->GetHeader(hidden)->SetVisible(true);
+    PumpMessages();
+    ClickBar(bar, Centre(bar->GetHeader(1)->GetCaptionRect()));
+    PumpFor(2000);
+    EXPECT_EQ(bar->GetActiveIndex(), 1) << hidden;
+    EXPECT_FALSE(bar->IsSliding()) << hidden;
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
