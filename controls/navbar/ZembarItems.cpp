@@ -484,6 +484,7 @@ void TfepHeader::SetHeaderIndex(Integer Value) {
 }
 
 void TfepHeader::SetHeaderState(TfepHeaderState Value) {
+  if (bar_) bar_->FinishSlide();  // the rectangles cleared below are those the slide moves
   state_ = Value;
   captionRect_ = bodyRect_ = TRect();
   for (Integer i = 0; i < GetButtonCount(); ++i) GetButton(i)->HideRects();

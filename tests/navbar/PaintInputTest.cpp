@@ -274,6 +274,30 @@ TEST_F(NavbarTest, AHeaderHiddenMidSlideEndsTheSlide) {
   }
 }
 
+// In the explorer view with one header open at a time, closing the header the bar slides to
+// clears the rectangles the slide moves: the slide ends, instead of going on with that header's
+// caption gone from the picture.
+TEST_F(NavbarTest, AHeaderClosedMidSlideEndsTheSlide) {
+  TZembar* bar = MainWindowBar();
+  bar->SetViewStyle(vsExplorerBar);
+  bar->SetExplorerMethod(emStandard);
+  ShowForm();
+  bar->SetActiveHeader(bar->GetHeader(1));
+  PumpFor(2000);
+  TfepHeader* first = bar->GetHeader(0);
+  TRect caption = first->GetCaptionRect();
+  ClickBar(bar, Centre(caption));
+  PumpFor(20);
+  ASSERT_TRUE(bar->IsSliding());
+  first->SetOpened(false);
+  EXPECT_FALSE(bar->IsSliding());
+  PumpFor(20);
+  EXPECT_EQ(first->GetCaptionRect(), caption);
+  ClickBar(bar, Centre(bar->GetHeader(1)->GetCaptionRect()));
+  PumpFor(2000);
+  EXPECT_EQ(bar->GetActiveIndex(), 1);
+}
+
 TEST_F(NavbarTest, HeaderChangeIsMadeAtOnceWhileItsPictureSlidesByTimer) {
   TZembar* bar = MainWindowBar();
   ShowForm();
