@@ -81,7 +81,13 @@ private:
   TznParser lexer_;
 };
 
-Variant DefaultValue(TDeclarationReader& R, TznScript* Script) {
+// A declaration string the reader cannot follow is refused whole: declaring what was read up
+// to that point would give the script a routine with parameters missing or under no name.
+[[noreturn]] void Malformed(const String& Syntax, const String& Expected) {
+  throw EznScriptError("Malformed declaration '" + Syntax + "': " + Expected + " expected");
+}
+
+Variant DefaultValue(TDeclarationReader& R, TznScript* Script, const String& Syntax) {
   String text = R.Quoted();
   if (!text.empty()) return LiteralToVariant(text);
   bool negative = R.Peek() == '-';
@@ -89,37 +95,33 @@ Variant DefaultValue(TDeclarationReader& R, TznScript* Script) {
   text = R.Number();
   if (!text.empty()) return negative ? VarNeg(LiteralToVariant(text)) : LiteralToVariant(text);
   String name = R.Identifier();
+  if (name.empty()) Malformed(Syntax, "a default value");
   TznCustomVariable* symbol = Script ? Script->FindSymbol(name) : nullptr;
   return symbol ? symbol->GetValue() : Null();
 }
 
-void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Script) {
+void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Script, const String& Syntax) {
   bool byRef = false;
   std::vector<String> names;
-  while (!R.AtEnd() && R.Peek() != ':') {
-    if (R.Peek() == ',') {
-      R.Skip();
-      continue;
-    }
+  for (;;) {
     String word = R.Identifier();
-    if (word.empty()) {
-      if (!R.Skip()) break;
-      continue;
+    if (SameText(word, "var") || SameText(word, "const")) {
+      byRef = byRef || SameText(word, "var");
+      word = R.Identifier();
     }
-    if (SameText(word, "var"))
-      byRef = true;
-    else if (!SameText(word, "const"))
-      names.push_back(word);
-  }
-  String type;
-  if (R.Peek() == ':') {
+    if (word.empty()) Malformed(Syntax, "a parameter name");
+    names.push_back(word);
+    if (R.Peek() != ',') break;
     R.Skip();
-    type = R.Identifier();
   }
+  if (R.Peek() != ':') Malformed(Syntax, "':'");
+  R.Skip();
+  String type = R.Identifier();
+  if (type.empty()) Malformed(Syntax, "a type");
   Variant def = Null();
   if (R.Peek() == '=') {
     R.Skip();
-    def = DefaultValue(R, Script);
+    def = DefaultValue(R, Script, Syntax);
   }
   Byte code = TypeCodeOf(type, Script);
   for (size_t i = 0; i < names.size(); ++i) {
@@ -134,6 +136,16 @@ void ParseGroup(TDeclarationReader& R, TznCustomVariable& Symbol, TznScript* Scr
   }
 }
 
+// After the parameters only the result type and closing semicolons may stand.
+void CheckEnd(TDeclarationReader& R, const String& Syntax) {
+  while (!R.AtEnd()) {
+    char next = R.Peek();
+    if (next != ';' && next != ':') Malformed(Syntax, "the end");
+    R.Skip();
+    if (next == ':' && R.Identifier().empty()) Malformed(Syntax, "a result type");
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScript* Script) {
@@ -143,6 +155,7 @@ std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScr
   if (macro) kind = kind.substr(5);
   bool function = SameText(kind, "function");
   String name = reader.Identifier();
+  if (name.empty()) Malformed(Syntax, "a name");
   String resultType;
   if (function) {
     size_t colon = Syntax.rfind(':');
@@ -155,12 +168,17 @@ std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScr
   symbol->SetMacro(macro);
   if (reader.Peek() == '(') {
     reader.Skip();
-    while (!reader.AtEnd() && reader.Peek() != ')') {
-      ParseGroup(reader, *symbol, Script);
-      if (reader.Peek() != ';') break;
-      reader.Skip();
+    if (reader.Peek() != ')') {
+      ParseGroup(reader, *symbol, Script, Syntax);
+      while (reader.Peek() == ';') {
+        reader.Skip();
+        ParseGroup(reader, *symbol, Script, Syntax);
+      }
     }
+    if (reader.Peek() != ')') Malformed(Syntax, "';' or ')'");
+    reader.Skip();
   }
+  CheckEnd(reader, Syntax);
   return symbol;
 }
 

@@ -49,7 +49,8 @@ bool VariableAcceptsExpression(const TznCustomVariable* Variable, const TznCusto
                                TznScript* Script);
 
 // A new symbol carrying the name, result type, IsMacro and the parameters of Syntax; the caller
-// takes the parameters over. Declaration strings come from binding modules and are trusted.
+// takes the parameters over. A string the reader cannot follow (no name, a parameter list not
+// closed, a group without a type, text after the result type) raises EznScriptError naming it.
 std::unique_ptr<TznCustomVariable> ParseDeclaration(const String& Syntax, TznScript* Script);
 
 // Null for "", the text between the quotes of a quoted text, a 32-bit integer (64-bit above

@@ -61,6 +61,47 @@ TEST_F(ScriptRuntimeTest, DeclarationStringsGiveParametersDefaultsAndResult) {
   EXPECT_EQ(group->GetParam(2)->GetDefValue(), V("x"));
 }
 
+// A declaration string the reader cannot follow used to declare what it had read so far: a
+// parameter after an unknown type form was dropped, a function without a name was declared under
+// the empty name. Now the string is refused with its text and nothing is declared.
+TEST_F(ScriptClassTest, AMalformedDeclarationIsRefusedAndDeclaresNothing) {
+  struct Case {
+    const char* Syntax;
+    const char* Expected;
+  } cases[] = {
+      {"", "a name"},
+      {"function", "a name"},
+      {"function (a: Integer): Integer", "a name"},
+      {"procedure P(a: array of Integer; b: String)", "';' or ')'"},
+      {"procedure P(a: Integer", "';' or ')'"},
+      {"procedure P(a Integer; b: String)", "':'"},
+      {"procedure P(a: Integer; ; b: String)", "a parameter name"},
+      {"procedure P(a, : Integer)", "a parameter name"},
+      {"procedure P(: Integer)", "a parameter name"},
+      {"procedure P(a: )", "a type"},
+      {"procedure P(a: Integer = ; b: String)", "a default value"},
+      {"procedure P(a: Integer) extra", "the end"},
+      {"function F(a: Integer):", "a result type"},
+  };
+  Integer symbols = Script->GetSymbolCount();
+  TznClassVariable* strings = List();
+  ASSERT_NE(strings, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Syntax);
+    const String message = "Malformed declaration '" + String(c.Syntax) + "': " + c.Expected + " expected";
+    EXPECT_RAISES(ParseDeclaration(c.Syntax, Script.get()), EznScriptError, message);
+    EXPECT_RAISES(Script->DeclareFunction(c.Syntax, "", "", nullptr), EznScriptError, message);
+    EXPECT_RAISES(strings->DeclareMethod(c.Syntax, nullptr), EznScriptError, message);
+    EXPECT_EQ(Script->GetSymbolCount(), symbols);
+  }
+  EXPECT_EQ(Script->FindSymbol(""), nullptr);
+  EXPECT_EQ(strings->FindMember("P"), nullptr);
+  // The forms binding modules write stay accepted: no list, an empty list, closing semicolons.
+  for (const char* syntax : {"procedure Clear", "function Count(): Integer", "procedure WriteTime(a: Integer);",
+                             "function ReadString(const s, d: String): String;"})
+    EXPECT_NO_THROW(ParseDeclaration(syntax, Script.get())) << syntax;
+}
+
 TEST_F(ScriptRuntimeTest, LiteralsBecomeVariantsOfTheirKind) {
   FormatSettings.DecimalSeparator = ',';
   EXPECT_TRUE(VarIsNull(LiteralToVariant("")));
