@@ -75,6 +75,17 @@ HWND OwnerWindow(TControl* AOwner) {
   return control && control->HandleAllocated() ? control->GetHandle() : nullptr;
 }
 
+// The popup stands on AWnd: AWnd is its owner control's window or a window the owner lies in (its
+// form, or a panel of it), so the popup has nothing to stand on once AWnd is hidden or minimised.
+// A popup that another popup's control drops down keeps the rule of its own when that popup goes
+// (it closes on the next click).
+bool StandsOn(TqvCustomPopupWindow* APopup, HWND AWnd) {
+  const HWND owner = OwnerWindow(APopup->GetOwnerControl());
+  if (!owner) return false;
+  if (owner == AWnd) return true;
+  return IsChild(AWnd, owner) && !dynamic_cast<TqvCustomPopupWindow*>(FindControl(AWnd));
+}
+
 // One pass over the open popups that may run user code at each step: the list is read afresh
 // every time and no popup is handed out twice, so a scan ends even when closing a popup opens
 // another one or destroys popups further on.
@@ -210,7 +221,7 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M, TFirstFailure& Failure) {
       if (M.wParam != 0) return;
       TPopupScan scan(true);
       while (TqvCustomPopupWindow* p = scan.Next()) {
-        if (IsDestroying(p) || OwnerWindow(p->GetOwnerControl()) != wnd) continue;
+        if (IsDestroying(p) || !StandsOn(p, wnd)) continue;
         // Every popup opened after this one goes with it.
         std::vector<TqvCustomPopupWindow*> closing;
         const auto& list = PopupList();
@@ -244,11 +255,10 @@ void TqvPopupHooks::WindowMessage(const CWPSTRUCT& M, TFirstFailure& Failure) {
       return;
     }
     case WM_WINDOWPOSCHANGED: {
-      if (IsWindowVisible(wnd)) return;
+      if (IsWindowVisible(wnd) && !IsIconic(wnd)) return;
       TPopupScan scan(false);
       while (TqvCustomPopupWindow* p = scan.Next())
-        if (!IsDestroying(p) && p->HandleAllocated() && OwnerWindow(p->GetOwnerControl()) == wnd)
-          Failure.Run([p] { p->ClosePopup(); });
+        if (!IsDestroying(p) && p->HandleAllocated() && StandsOn(p, wnd)) Failure.Run([p] { p->ClosePopup(); });
       return;
     }
     case WM_NCACTIVATE: {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -158,6 +159,54 @@ TEST_F(QvContainerPopupsTest, HidingOrClosingTheOwnersWindowsClosesThePopup) {
   ASSERT_TRUE(IsOpen(Popup));
   SendMessage(Form->GetHandle(), WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsOpen(Popup)) << "the owner's form closed";
+}
+
+namespace {
+// The ways a form can leave the screen under an open popup of one of its controls; another form of
+// the application stays, so the application keeps the activation.
+struct TFormLeaving {
+  const char* What;
+  std::function<void(TForm*)> Leave;
+};
+const TFormLeaving kFormLeavings[] = {
+    {"the form hidden", [](TForm* F) { F->Hide(); }},
+    {"the form minimised", [](TForm* F) { F->SetWindowState(wsMinimized); }},
+};
+TForm* ShowMainForm(TApplication* AApp) {
+  auto* main = new TCaptionForm(AApp);
+  main->SetBounds(500, 100, 200, 200);
+  main->Show();
+  PumpMessages();
+  return main;
+}
+void ShowAgain(TForm* AForm) {
+  AForm->SetWindowState(wsNormal);
+  AForm->Show();
+  PumpMessages();
+}
+}  // namespace
+
+TEST_F(QvContainerPopupsTest, APopupWhoseOwnersFormLeavesTheScreenClosesOnceAndOpensAgainLater) {
+  ShowMainForm(App.get());
+  for (const TFormLeaving& leaving : kFormLeavings) {
+    ShowAgain(Form);
+    Edit->SetFocus();
+    Integer closings = 0;
+    Popup->SetOnClosed(TNotifyEvent::FromFunction([&](TObject*) { ++closings; }));
+    PressKey(VK_F4);
+    ASSERT_TRUE(IsOpen(Popup)) << leaving.What;
+    leaving.Leave(Form);
+    PumpMessages();
+    EXPECT_FALSE(IsOpen(Popup)) << leaving.What;
+    EXPECT_FALSE(IsWindowVisible(Popup->GetHandle())) << leaving.What;
+    EXPECT_EQ(closings, 1) << leaving.What;
+    Popup->ClosePopup();
+    ShowAgain(Form);
+    Edit->SetFocus();
+    PressKey(VK_F4);
+    EXPECT_TRUE(IsOpen(Popup)) << leaving.What << ", then shown again";
+    Popup->ClosePopup();
+  }
 }
 
 TEST_F(QvContainerPopupsTest, AltKeysNeverReachTheFormWhileAPopupWithoutFocusIsOpen) {
@@ -487,6 +536,33 @@ TEST_F(QvFocusPopupTest, AQueuedAltEnterIsDroppedAndAltDownKept) {
   Script({[&] { queue(VK_RETURN); }, [&] { queue(VK_DOWN); }, [&] { Popup->ClosePopup(); }});
   Popup->Popup(nullptr);
   EXPECT_EQ(popupKeys, std::vector<Word>{VK_DOWN});
+}
+
+// Hidden from inside the popup's loop, the owner or its form closes the popup and ends the loop.
+TEST_F(QvFocusPopupTest, APopupWhoseOwnerOrItsFormLeavesTheScreenClosesOnce) {
+  ShowMainForm(App.get());
+  std::vector<TFormLeaving> leavings(std::begin(kFormLeavings), std::end(kFormLeavings));
+  leavings.push_back({"the owner hidden", [this](TForm*) { Edit->Hide(); }});
+  for (const TFormLeaving& leaving : leavings) {
+    ShowAgain(Form);
+    Edit->Show();
+    Integer closings = 0;
+    Popup->SetOnClosed(TNotifyEvent::FromFunction([&](TObject*) { ++closings; }));
+    bool openInside = false;
+    Script({[&] {
+              openInside = IsOpen(Popup);
+              leaving.Leave(Form);
+            },
+            [&] {
+              ADD_FAILURE() << "still open: " << leaving.What;
+              Popup->ClosePopup();
+            }});
+    Popup->Popup(Edit);
+    Backend.SetOnWait(nullptr);
+    EXPECT_TRUE(openInside) << leaving.What;
+    EXPECT_FALSE(IsOpen(Popup)) << leaving.What;
+    EXPECT_EQ(closings, 1) << leaving.What;
+  }
 }
 
 TEST_F(QvFocusPopupTest, GoesTopmostOnlyWithATopmostForm) {
