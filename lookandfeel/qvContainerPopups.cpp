@@ -612,6 +612,9 @@ void TqvCustomPopupWindow::HandleVisibleChange() {
   TCustomForm* form = ::GetParentForm(ownerControl_);
   auto* owner = dynamic_cast<TWinControl*>(ownerControl_);
   if (!form || !owner || !form->HandleAllocated() || GetFocus() != form->GetHandle()) return;
+  // A popup closed because its form is being hidden leaves the focus where it is: no control of a
+  // hidden form can take it.
+  if (!form->GetVisible()) return;
   // The focus goes back from the form to the control the popup dropped down from.
   if (owner->CanFocus() && !form->GetComponentState().Contains(csDesigning)) owner->SetFocus();
 }

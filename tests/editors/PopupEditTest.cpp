@@ -608,3 +608,34 @@ TEST(TPopupEditPropertiesTest, TheUnitRegistersBothDropDownEditorsOnceWithTheirD
 }
 
 }  // namespace
+
+// The form hidden or minimised under the open panel closes the popup as a cancel: the panel goes
+// home, the close-up is told once, and nothing is raised for the focus a hidden form cannot give.
+TEST_F(TPopupEditTest, TheFormLeavingTheScreenClosesThePanelHomeOnce) {
+  const std::pair<const char*, std::function<void()>> leavings[] = {
+      {"hidden", [&] { Form->Hide(); }},
+      {"minimised", [&] { Form->SetWindowState(wsMinimized); }},
+  };
+  for (const auto& [what, leave] : leavings) {
+    Form->SetWindowState(wsNormal);
+    Form->Show();
+    PumpMessages();
+    Click(Inner(), 5, 5);
+    PumpMessages();
+    CloseUps = 0;
+    bool opened = false;
+    WhileOpen({[&] {
+      opened = Edit->HasOpenPopup();
+      leave();
+    }});
+    PressKey(VK_DOWN, MK_ALT);
+    PumpMessages();
+    Backend.SetOnWait(nullptr);
+    EXPECT_TRUE(opened) << what;
+    EXPECT_FALSE(Edit->HasOpenPopup()) << what;
+    EXPECT_EQ(Panel->GetParent(), Form) << what;
+    EXPECT_FALSE(Panel->GetVisible()) << what;
+    EXPECT_EQ(CloseUps, 1) << what;
+    EXPECT_EQ(Edit->GetCloseReason(), qvcrClosed) << what;
+  }
+}
