@@ -44,11 +44,20 @@ protected:
     FlushWindowSurfaces();
   }
   TPoint CentreOf(Integer tab) { return TabCentre(Strip, tab); }
-  // The mouse moved to a point of the strip's client area.
-  void MoveOverStrip(TPoint client) {
+  // The mouse moved, pressed or let go at a point of the strip's client area.
+  void MouseOnStrip(TPoint client, TMouseAction action) {
     TPoint p = Strip->ClientToScreen(client);
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    InjectMouse(p.X, p.Y, action);
     Pump();
+  }
+  void MoveOverStrip(TPoint client) { MouseOnStrip(client, TMouseAction::Move); }
+  // Ten tabs a person may drag, on a strip too narrow for them, the first selected.
+  void ShowTenDraggableTabs() {
+    Strip->SetWidth(200);
+    AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet"});
+    Strip->SetAllowTabDragging(true);
+    Strip->SetTabIndex(0);
+    ShowForm();
   }
   void Key(int vk) {
     InjectKey(vk, true);
@@ -620,24 +629,15 @@ TEST_F(QorTabStripTest, DraggingATabOntoAnotherMovesItThere) {
 // a strip that leaves the screen under the drag (the strip or its form hidden) scrolls no tabs
 // nobody sees. Shown again, the next drag scrolls as before.
 TEST_F(QorTabStripTest, ADragPastTheEndScrollsNoStripThatLeftTheScreen) {
-  Strip->SetWidth(200);
-  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet"});
-  Strip->SetAllowTabDragging(true);
-  Strip->SetTabIndex(0);
-  ShowForm();
-  auto move = [&](TPoint client, TMouseAction action) {
-    TPoint p = Strip->ClientToScreen(client);
-    InjectMouse(p.X, p.Y, action);
-    Pump();
-  };
+  ShowTenDraggableTabs();
   TPoint card{20, Strip->GetHeight() - 10}, beyond{Strip->GetWidth() + 20, Strip->GetHeight() - 10};
   auto dragPastTheEnd = [&] {
     TPoint from = CentreOf(1);
-    move(from, TMouseAction::Move);
-    move(from, TMouseAction::LeftDown);
-    move({from.X + 10, from.Y}, TMouseAction::Move);
-    move(card, TMouseAction::Move);
-    move(beyond, TMouseAction::Move);
+    MouseOnStrip(from, TMouseAction::Move);
+    MouseOnStrip(from, TMouseAction::LeftDown);
+    MouseOnStrip({from.X + 10, from.Y}, TMouseAction::Move);
+    MouseOnStrip(card, TMouseAction::Move);
+    MouseOnStrip(beyond, TMouseAction::Move);
     PumpFor(400 + 10);  // the first step waits 400 ms
     Pump();
   };
@@ -650,13 +650,13 @@ TEST_F(QorTabStripTest, ADragPastTheEndScrollsNoStripThatLeftTheScreen) {
     hidden->Hide();
     PumpFor(4 * 300);  // steps every 300 ms
     EXPECT_EQ(Strip->GetFirstShownIndex(), first);
-    move(beyond, TMouseAction::LeftUp);
+    MouseOnStrip(beyond, TMouseAction::LeftUp);
     hidden->Show();
     Pump();
     Strip->SetTabIndex(0);
     dragPastTheEnd();
     EXPECT_GT(Strip->GetFirstShownIndex(), 0) << "the next drag scrolls again";
-    move(beyond, TMouseAction::LeftUp);
+    MouseOnStrip(beyond, TMouseAction::LeftUp);
   }
 }
 
@@ -664,31 +664,22 @@ TEST_F(QorTabStripTest, ADragPastTheEndScrollsNoStripThatLeftTheScreen) {
 // behind, so a later drag that leaves the strip straight from a tab, never resting off the tabs,
 // scrolls nothing.
 TEST_F(QorTabStripTest, TheDragScrollEndsWithTheDrag) {
-  Strip->SetWidth(200);
-  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot", "Golf", "Hotel", "India", "Juliet"});
-  Strip->SetAllowTabDragging(true);
-  Strip->SetTabIndex(0);
-  ShowForm();
-  auto move = [&](TPoint client, TMouseAction action) {
-    TPoint p = Strip->ClientToScreen(client);
-    InjectMouse(p.X, p.Y, action);
-    Pump();
-  };
+  ShowTenDraggableTabs();
   TPoint from = CentreOf(1), card{20, Strip->GetHeight() - 10}, below{from.X, Strip->GetHeight() + 30};
-  move(from, TMouseAction::Move);
-  move(from, TMouseAction::LeftDown);
-  move({from.X + 10, from.Y}, TMouseAction::Move);
-  move(card, TMouseAction::Move);
-  move(below, TMouseAction::Move);
-  move(below, TMouseAction::LeftUp);  // dropped off the strip
+  MouseOnStrip(from, TMouseAction::Move);
+  MouseOnStrip(from, TMouseAction::LeftDown);
+  MouseOnStrip({from.X + 10, from.Y}, TMouseAction::Move);
+  MouseOnStrip(card, TMouseAction::Move);
+  MouseOnStrip(below, TMouseAction::Move);
+  MouseOnStrip(below, TMouseAction::LeftUp);  // dropped off the strip
   EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
-  move(from, TMouseAction::Move);
-  move(from, TMouseAction::LeftDown);
-  move({from.X + 10, from.Y}, TMouseAction::Move);
-  move({Strip->GetWidth() + 20, from.Y}, TMouseAction::Move);
+  MouseOnStrip(from, TMouseAction::Move);
+  MouseOnStrip(from, TMouseAction::LeftDown);
+  MouseOnStrip({from.X + 10, from.Y}, TMouseAction::Move);
+  MouseOnStrip({Strip->GetWidth() + 20, from.Y}, TMouseAction::Move);
   PumpFor(4 * 300);  // steps every 300 ms
   EXPECT_EQ(Strip->GetFirstShownIndex(), 0);
-  move({Strip->GetWidth() + 20, from.Y}, TMouseAction::LeftUp);
+  MouseOnStrip({Strip->GetWidth() + 20, from.Y}, TMouseAction::LeftUp);
 }
 
 TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) {
