@@ -9,6 +9,7 @@
 #include "grid/base/DBSumLst.h"
 #include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
@@ -116,6 +117,10 @@ void TDBGridWubExport::ExportStream(TStream* Stream, bool IsExportAll) {
 
 void TDBGridWubExport::ExportFile(const String& FileName, bool IsExportAll) {
   TFileStream file(FileName, fmCreate);
+  // A run that fails midway (a handler, a full disk) has written the rows before it, which would
+  // read as the whole export: the file goes. Creating succeeds only on a plain file, so nothing
+  // else is ever removed.
+  auto discard = OnFailure([&] { DeleteFile(FileName); });
   ExportStream(&file, IsExportAll);
 }
 

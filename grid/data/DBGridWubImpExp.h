@@ -28,7 +28,8 @@ public:
   // Writes the selection (everything with IsExportAll) into Stream. The dataset's position and its
   // controls come back on every path; EndOutput only after a normal end.
   virtual void ExportStream(TStream* Stream, bool IsExportAll);
-  // ExportStream into a new (or overwritten) file, closed also when the export fails.
+  // ExportStream into a new (or overwritten) file, closed also when the export fails; a failed
+  // export leaves no file behind.
   void ExportFile(const String& FileName, bool IsExportAll);
 
 protected:

@@ -5,9 +5,14 @@
 #include "grid/data/DBGridWubDataLink.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "grid/data/DBGridWubSelection.h"
 #include "platform/rtl/CodePage.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestExpect.h"
@@ -286,6 +291,54 @@ TEST_F(DBGridWubImpExpTest, ExportFileWritesTheFileAndClosesIt) {
   exporter.ExportFile(name, true);
   EXPECT_EQ(ReadBytes(name), "\"C1\";\"Part 1\";\"10\"\r\n\"C2\";\"Part 2\";\"20\"\r\n\"C3\";\"Part 3\";\"30\"");
   EXPECT_THROW(exporter.ExportFile(folder.Path("missing/x.csv"), true), EFCreateError);
+}
+
+// A run that fails midway had written the rows before it: left behind, the file read as a whole
+// export of fewer records. Each format, stopped by a cell handler or by a full disk (a file-size
+// limit), leaves no file; the failure is reported once and the next export writes the file.
+TEST_F(DBGridWubImpExpTest, AnExportFileThatFailsMidwayLeavesNoFile) {
+  TTempFolder folder;
+  const String name = folder.Path("lines.txt");
+  bool failing = true;
+  Qty->SetOnGetCellParams(TColCellParamsEventWub::FromFunction([&](TObject*, bool, TColCellParamsWub* Params) {
+    if (failing && Params->GetText() == "20") throw Exception("cannot");
+  }));
+  const TClass kinds[] = {TDBGridWubExportAsText::StaticClass(), TDBGridWubExportAsUnicodeText::StaticClass(),
+                          TDBGridWubExportAsCSV::StaticClass(), TDBGridWubExportAsRTF::StaticClass(),
+                          TDBGridWubExportAsVCLDBIF::StaticClass()};
+  for (TClass kind : kinds) {
+    SCOPED_TRACE(kind->ClassName());
+    std::unique_ptr<TDBGridWubExport> exporter(As<TDBGridWubExport>(kind->Create()));
+    exporter->SetDBGrid(Grid);
+    WriteBytes(name, "an earlier export");
+    failing = true;
+    Query->SetRecNo(2);
+    EXPECT_RAISES(exporter->ExportFile(name, true), Exception, "cannot");
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_EQ(Query->GetRecNo(), 2);
+    EXPECT_FALSE(Query->ControlsDisabled());
+    failing = false;
+    exporter->ExportFile(name, true);
+    EXPECT_EQ(ReadBytes(name), Exported(kind, true));
+  }
+  // The disk fills after 40 bytes: the write fails with the system's reason.
+  TDBGridWubExportAsText exporter;
+  exporter.SetDBGrid(Grid);
+  rlimit held{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &held), 0);
+  auto* signalHeld = std::signal(SIGXFSZ, SIG_IGN);
+  {
+    auto restore = Finally([&] {
+      setrlimit(RLIMIT_FSIZE, &held);
+      std::signal(SIGXFSZ, signalHeld);
+    });
+    const rlimit small{40, held.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_RAISES(exporter.ExportFile(name, true), EWriteError, "Stream write error. File too large");
+  }
+  EXPECT_FALSE(FileExists(name));
+  exporter.ExportFile(name, true);
+  EXPECT_EQ(ReadBytes(name), Exported(TDBGridWubExportAsText::StaticClass(), true));
 }
 
 // ---- "VCLDBIF" ----
