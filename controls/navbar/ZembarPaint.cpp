@@ -8,6 +8,9 @@
 
 namespace {
 
+// Where a caption, or a caption's image or text, that has no room goes: far off every bitmap.
+constexpr Integer kfepOutOfSight = -10000;
+
 Integer CaptionHeight(const TZembar* Bar, const TfepHeader* H) {
   TfepBarSettings* s = H->GetActiveSettings();
   return s->GetHeight() + (Bar->GetViewStyle() == vsExplorerBar ? s->GetExplorerAddOn() : 0);
@@ -402,9 +405,16 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
                : s->GetAlignment() == taRightJustify ? w - tw - margin
                                                      : (w - tw + 1) / 2;
   Integer ty = (h - th + 1) / 2 + addOn / 2;
-  if (image)
-    list->Draw(C, R.Left + ix + Offset, R.Top + (h - cached->GetHeight() + 1) / 2 + Offset, H->GetImageIndex(),
-               state != 3);
+  // An image or a text that does not fit the caption is put out of sight, not drawn over the
+  // caption's frame and what lies beside it.
+  auto fits = [w, h](Integer x, Integer y, Integer cx, Integer cy) {
+    return x >= 0 && y >= 0 && x + cx <= w && y + cy <= h;
+  };
+  Integer iy = (h - cached->GetHeight() + 1) / 2;
+  if (!fits(ix, iy, iw, cached->GetHeight())) ix = kfepOutOfSight;
+  if (!fits(tx, ty, tw, th)) tx = kfepOutOfSight;
+  if (image && ix != kfepOutOfSight)
+    list->Draw(C, R.Left + ix + Offset, R.Top + iy + Offset, H->GetImageIndex(), state != 3);
   H->SetCaptionTextRect(Bounds(R.Left + tx + Offset, R.Top + ty + Offset, tw, th));
   DrawTextIn(C, H->GetCaptionTextRect(), H->GetCaption(), textFlags, state == 3);
   if (H->GetStatusRect() != kfepHidden) DrawStatusButton(H, C);
@@ -699,7 +709,7 @@ void TZembar::PlaceHeaders(TCanvas* C, TRect& A, Integer S) {
     if (!single && first) T -= explorerScrollOffset_;
     first = false;
     TRect caption(A.Left, T, A.Right, T + CaptionHeight(this, h));
-    if (caption.Right < caption.Left) caption.Left = caption.Right = -10000;
+    if (caption.Right < caption.Left) caption.Left = caption.Right = kfepOutOfSight;
     if (sliding) caption = h->GetCaptionRect();
     if (caption.Top > L) {
       if (onDrawHeaderButtons_)

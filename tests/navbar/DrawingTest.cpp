@@ -98,6 +98,65 @@ TEST_F(NavbarTest, TheCaptionImageIsCachedPerHeader) {
   EXPECT_EQ(base->GetCaptionTextRect().Left, base->GetCaptionRect().Left + 1 + base->GetMargin());
 }
 
+// A caption's image that has no room in the caption (its margin included) is not drawn at all:
+// one pixel too narrow and it would cover the caption's frame and what lies beside the bar.
+TEST_F(NavbarTest, ACaptionImageWithoutRoomIsNotDrawn) {
+  struct Case {
+    TfepGlyphLayout Layout;
+    Integer BarWidth;
+    bool Drawn;
+  } cases[] = {
+      {glGlyphLeft, 38, true},   {glGlyphLeft, 37, false},  {glGlyphRight, 38, true},
+      {glGlyphRight, 37, false}, {glGlyphCenter, 34, true}, {glGlyphCenter, 33, false},
+  };
+  for (const Case& c : cases) {
+    TZembar* bar = MainWindowBar();
+    bar->SetBevelOuter(bvNone);
+    bar->GetHeaderImages()->SetList(1, Form->ImageList1);
+    bar->GetSettings()->SetHeight(40);
+    bar->GetSettings()->SetLayout(c.Layout);
+    TfepHeader* base = bar->GetHeader(0);
+    base->SetImageIndex(0);  // red
+    bar->GetHeader(1)->SetImageIndex(-1);
+    ShowForm();
+    bar->SetWidth(c.BarWidth);
+    PumpMessages();
+    SCOPED_TRACE(testing::Message() << "layout " << c.Layout << " width " << c.BarWidth);
+    ASSERT_EQ(base->GetCaptionRect().GetWidth(), c.BarWidth);
+    Integer red = 0;
+    for (Integer y = base->GetCaptionRect().Top; y < base->GetCaptionRect().Bottom; ++y)
+      for (Integer x = 0; x < c.BarWidth; ++x)
+        red += ColorOf(WindowPixel(bar->GetHandle(), x, y)) == COLORREF(0x0000FF) ? 1 : 0;
+    EXPECT_EQ(red > 0, c.Drawn) << red;
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+// A caption's text lower than the caption is high is not drawn over the captions and bodies
+// beside it; one that just fits is drawn in the caption.
+TEST_F(NavbarTest, ACaptionTextWithoutRoomIsNotDrawn) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TfepHeader* base = bar->GetHeader(0);
+  const Integer textHeight = base->GetCaptionTextRect().GetHeight();
+  ASSERT_GT(textHeight, 0);
+  // The text has the caption less its one-pixel frame.
+  for (Integer height : {textHeight + 2, textHeight + 1, Integer(4)}) {
+    bar->GetSettings()->SetHeight(height);
+    PumpMessages();
+    TRect caption = base->GetCaptionRect(), text = base->GetCaptionTextRect();
+    SCOPED_TRACE(testing::Message() << "caption height " << height);
+    if (height == textHeight + 2) {
+      EXPECT_GE(text.Top, caption.Top + 1);
+      EXPECT_LE(text.Bottom, caption.Bottom - 1);
+      EXPECT_GE(text.Left, caption.Left + 1);
+    } else {
+      EXPECT_LT(text.Right, 0) << "the text is put out of sight";
+    }
+  }
+}
+
 // The XP looks draw the image's shape in ShadowColor one pixel down and right, under the image.
 TEST_F(NavbarTest, TheXPViewShadowsImagesInItsShadowColour) {
   for (bool shadow : {true, false}) {
