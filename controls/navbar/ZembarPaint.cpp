@@ -398,12 +398,16 @@ void DrawCaptionContent(TZembar* Bar, TfepHeader* H, TCanvas* C, TRect R, Intege
   Integer w = right - R.Left, h = R.GetHeight();
   Integer ix = layout == glGlyphRight ? w - margin - iw : layout == glGlyphCenter ? (w - iw + 1) / 2 : margin;
   Integer textLeft = layout == glGlyphLeft ? margin + iw + spacing : 0;
-  RECT calc{0, 0, std::max(0, w - textLeft - margin - spacing), 0};
+  TAlignment alignment = s->GetAlignment();
+  // Right-aligned text beside an image on the right ends before the image instead of over it.
+  bool beforeImage = layout == glGlyphRight && alignment == taRightJustify;
+  Integer textRight = beforeImage ? ix - spacing : w;
+  RECT calc{0, 0, std::max(0, textRight - textLeft - margin - spacing), 0};
   DrawText(TextDC(C), H->GetCaption(), -1, &calc, textFlags | DT_CALCRECT);
-  Integer tw = std::min(Integer(calc.Right), std::max(0, w - textLeft - margin)), th = calc.Bottom;
-  Integer tx = s->GetAlignment() == taLeftJustify    ? (layout == glGlyphLeft ? ix + iw + spacing : margin)
-               : s->GetAlignment() == taRightJustify ? w - tw - margin
-                                                     : (w - tw + 1) / 2;
+  Integer tw = std::min(Integer(calc.Right), std::max(0, textRight - textLeft - margin)), th = calc.Bottom;
+  Integer tx = alignment == taLeftJustify    ? (layout == glGlyphLeft ? ix + iw + spacing : margin)
+               : alignment == taRightJustify ? (beforeImage ? textRight - tw : w - tw - margin)
+                                             : (w - tw + 1) / 2;
   Integer ty = (h - th + 1) / 2 + addOn / 2;
   // An image or a text that does not fit the caption is put out of sight, not drawn over the
   // caption's frame and what lies beside it.

@@ -98,6 +98,31 @@ TEST_F(NavbarTest, TheCaptionImageIsCachedPerHeader) {
   EXPECT_EQ(base->GetCaptionTextRect().Left, base->GetCaptionRect().Left + 1 + base->GetMargin());
 }
 
+// Right-aligned text with the image on the right ends Spacing before the image; with the image on
+// the left it ends at the margin. Neither is drawn over the image.
+TEST_F(NavbarTest, RightAlignedCaptionTextEndsBeforeAnImageOnTheRight) {
+  for (TfepGlyphLayout layout : {glGlyphRight, glGlyphLeft}) {
+    TZembar* bar = MainWindowBar();
+    bar->GetHeaderImages()->SetList(1, Form->ImageList1);
+    bar->GetSettings()->SetHeight(40);
+    bar->GetSettings()->SetAlignment(taRightJustify);
+    bar->GetSettings()->SetLayout(layout);
+    TfepHeader* base = bar->GetHeader(0);
+    base->SetImageIndex(0);
+    ShowForm();
+    SCOPED_TRACE(testing::Message() << "layout " << layout);
+    Integer inside = base->GetCaptionRect().Right - 1, margin = base->GetMargin();
+    TRect text = base->GetCaptionTextRect();
+    ASSERT_GT(text.GetWidth(), 0);
+    if (layout == glGlyphRight)
+      EXPECT_EQ(text.Right, inside - margin - 32 - base->GetSpacing());
+    else
+      EXPECT_EQ(text.Right, inside - margin);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 // A caption's image that has no room in the caption (its margin included) is not drawn at all:
 // one pixel too narrow and it would cover the caption's frame and what lies beside the bar.
 TEST_F(NavbarTest, ACaptionImageWithoutRoomIsNotDrawn) {
