@@ -223,7 +223,10 @@ bool IsKeyMessage(UINT msg) {
 }
 
 // One run of DoDragDrop: the mouse is captured by a hidden window, input goes to the drag and
-// every other message is dispatched.
+// every other message is dispatched. While the hand rests (no input for kRestInterval) the drag
+// is followed as after a move: the source is asked again and the target under the mouse gets
+// DragOver, so a target whose content changed under the resting mouse (a page turned, a list
+// scrolled by its own timer) chooses its place and effect anew before the drop.
 class TDragLoop {
 public:
   TDragLoop(IDataObject* data, IDropSource* source, DWORD okEffects)
@@ -237,6 +240,7 @@ public:
   }
 
   ~TDragLoop() {
+    KillTimer(window_, kRestTimer);
     if (GetCapture() == window_) ReleaseCapture();
     DeallocateHWnd(window_);
     SetCursor(cursor_);
@@ -261,8 +265,9 @@ private:
     return DRAGDROP_S_DROP;
   }
 
-  // Dispatches messages until input for the drag arrives; answers whether Esc was pressed. The
-  // drag is cancelled when the capture is taken away or the program quits.
+  // Dispatches messages until input for the drag arrives, or the resting mouse's timer; answers
+  // whether Esc was pressed. The drag is cancelled when the capture is taken away or the program
+  // quits.
   bool NextInput() {
     bool escape = false;
     bool input = RunCaptureLoop(window_, [&](MSG& m) {
@@ -270,7 +275,7 @@ private:
         pt_ = m.pt;
       else if (IsKeyMessage(m.message))
         escape = m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE;
-      else
+      else if (m.message != WM_TIMER || m.hwnd != window_ || m.wParam != kRestTimer)
         return TCaptureStep::Dispatch;
       return TCaptureStep::Stop;
     });
@@ -281,6 +286,7 @@ private:
   // Asks the source whether to go on after an input and, when it does, follows the mouse.
   HRESULT Step(bool escape) {
     if (cancelled_) return DRAGDROP_S_CANCEL;
+    SetTimer(window_, kRestTimer, kRestInterval, nullptr);  // the rest is counted from here
     keys_ = KeyState();
     HRESULT hr = source_->QueryContinueDrag(escape ? TRUE : FALSE, keys_);
     if (hr != S_OK) return hr;
@@ -301,6 +307,9 @@ private:
     MSG m;
     while (PeekOwnMessage(m, window_, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {}
   }
+
+  static constexpr UINT_PTR kRestTimer = 1;
+  static constexpr UINT kRestInterval = 50;  // ms
 
   TDropTracker tracker_;
   IDropSource* source_;

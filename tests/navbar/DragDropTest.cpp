@@ -253,6 +253,40 @@ TEST_F(NavbarTest, ADragRestingOnAHeaderActivatesItAfterTheDelay) {
   }
 }
 
+// A drag held still on another header's caption until the header opens, and released there
+// without a further move, drops among the buttons now under the mouse: those of the opened header.
+TEST_F(NavbarTest, ADropWithoutAMoveAfterTheHeaderOpenedLandsInIt) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stNone);
+  bar->SetAutoChangeDelay(100);
+  ShowForm();
+  TfepHeader* base = bar->GetHeader(0);
+  TfepHeader* orders = bar->GetHeader(1);
+  TPoint from = bar->ClientToScreen(Centre(orders->GetButton(0)->GetButtonRect()));
+  TPoint rest = bar->ClientToScreen(Centre(base->GetCaptionRect()));
+  // The hand, once the drag runs: onto the caption, still until the header has opened, up.
+  DWORD restStart = 0;
+  Backend.SetOnWait([&] {
+    bool running = bar->IsDragging() && GetCapture() && GetCapture() != bar->GetHandle();
+    if (!running) return;
+    if (restStart == 0) {
+      InjectMouse(rest.X, rest.Y + 2, TMouseAction::Move);
+      InjectMouse(rest.X, rest.Y, TMouseAction::Move);
+      restStart = GetTickCount();
+    } else if (bar->GetActiveHeader() == base && GetTickCount() - restStart >= 300) {
+      InjectMouse(rest.X, rest.Y, TMouseAction::LeftUp);
+    }
+  });
+  InjectMouse(from.X, from.Y, TMouseAction::Move);
+  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+  InjectMouse(from.X, from.Y + 12, TMouseAction::Move);
+  PumpMessages();
+  Backend.SetOnWait(nullptr);
+  EXPECT_EQ(bar->GetActiveHeader(), base);
+  EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
+}
+
 // A drag resting on the active header's scroll-down box scrolls its buttons every
 // AutoButtonScrollDelay (timer 4). When the drag ends the box is no longer held: a later release
 // of the mouse elsewhere does not scroll.

@@ -224,6 +224,23 @@ TEST_F(DragDropTest, EscapeCancelsAndLeavesTheTarget) {
   Pump();
 }
 
+// While the hand rests over a target the drag goes on asking it, as after a move: a target whose
+// content moved under the resting mouse (by its own timer) chooses again before the drop.
+TEST_F(DragDropTest, ATargetUnderTheRestingMouseIsAskedAgain) {
+  Drag({MoveTo(kInTarget), [] {}, [] {}, ReleaseAt(kInTarget)});
+  std::vector<String> sequence = Target->Sequence();
+  ASSERT_GE(sequence.size(), 3u);
+  EXPECT_EQ(sequence.front(), "enter");
+  EXPECT_EQ(sequence.back(), "drop");
+  EXPECT_EQ(std::count(sequence.begin(), sequence.end(), String("over")), Integer(sequence.size()) - 2);
+  for (const TDropEvent& e : Target->Events) {
+    EXPECT_EQ(e.Pt, kInTarget) << e.What;
+    if (e.What == "over") {
+      EXPECT_EQ(e.Keys, DWORD(MK_LBUTTON));
+    }
+  }
+}
+
 TEST_F(DragDropTest, DroppingWhereNobodyIsRegisteredGivesNoEffect) {
   Drag({MoveTo(kInTarget), MoveTo(kInOther), ReleaseAt(kInOther)});
   EXPECT_EQ(Result, DRAGDROP_S_CANCEL);
