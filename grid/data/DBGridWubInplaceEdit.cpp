@@ -42,7 +42,14 @@ TEditButtonStyleWub MainButtonStyle(TGridEditorStyleWub Style) {
 
 // ==== The grid's side ==============================================================================
 
-TInplaceEdit* TCustomDBGridWub::CreateEditor() { return new TDBGridInplaceEdit(this); }
+// The editor is made when it is first shown, after the column was entered: it starts with the input
+// method that entering the column chose.
+TInplaceEdit* TCustomDBGridWub::CreateEditor() {
+  auto* editor = new TDBGridInplaceEdit(this);
+  editor->SetImeName(appliedImeName_);
+  editor->SetImeMode(appliedImeMode_);
+  return editor;
+}
 
 // ==== Life ==========================================================================================
 

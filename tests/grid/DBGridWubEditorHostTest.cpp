@@ -397,6 +397,23 @@ TEST_F(DBGridWubEditorHostTest, TheCurrentColumnsInputMethodIsTheGridsAndItsEdit
   EXPECT_EQ(Grid->GetInplaceEditor()->GetImeMode(), imOpen);
 }
 
+// The editor is made when it is first shown, after its column was entered: it starts with the
+// input method that entering the column chose, not the edit control's default.
+TEST_F(DBGridWubEditorHostTest, TheFirstEditorTakesItsColumnsInputMethod) {
+  Grid->SetImeName("Grid input");
+  Grid->SetImeMode(imOpen);
+  Name->SetImeName("Pinyin");
+  Name->SetImeMode(imChinese);
+  Show();
+  Grid->SetFocus();
+  Press(VK_RIGHT);
+  ASSERT_EQ(Grid->GetInplaceEditor(), nullptr) << "no editor yet";
+  Press(VK_F2);
+  ASSERT_TRUE(Grid->IsEditorShown());
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetImeName(), "Pinyin");
+  EXPECT_EQ(Grid->GetInplaceEditor()->GetImeMode(), imChinese);
+}
+
 TEST_F(DBGridWubEditorHostTest, ACompositionIntoTheGridGoesIntoTheEditor) {
   Show();
   Grid->SetFocus();
