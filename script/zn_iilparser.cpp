@@ -483,15 +483,14 @@ constinit TUnit zn_iilparserUnit("zn_iilparser", {&zn_ilanguagesUnit}, MakeUnitO
 
 namespace {
 
-std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName) {
+std::shared_ptr<const TznGrammar> SharedGrammar(const String& LanguageName, const std::shared_ptr<const String>& Text) {
   TGrammarCache& cache = gGrammars.In(zn_iilparserUnit);
-  std::shared_ptr<const String> text = GetLanguageGrammar(LanguageName);
   String key = UpperCase(LanguageName);
   for (auto& [name, grammar] : cache)
-    if (name == key && grammar->Text == text) return grammar;
+    if (name == key && grammar->Text == Text) return grammar;
   auto grammar = std::make_shared<TznGrammar>();
-  grammar->Text = text;
-  TStringStream stream(*text);
+  grammar->Text = Text;
+  TStringStream stream(*Text);
   grammar->Doc.LoadFromStream(&stream);
   CompileGrammar(*grammar);
   PrepareLookahead(*grammar);
@@ -518,12 +517,22 @@ TznXMLDocument* TznILParser::GetGrammarDoc() const {
 
 void TznILParser::LoadGrammar(const String& LanguageName) {
   // An unknown language or a malformed grammar raises before anything here changes.
-  std::shared_ptr<const TznGrammar> grammar = SharedGrammar(LanguageName);
-  grammar_ = grammar;
+  std::shared_ptr<const String> text = GetLanguageGrammar(LanguageName);
+  const bool extendedChars = host_ && host_->GetExtendedCharset();
+  // A script loads its grammar before every compile, nearly always the one it has, made from
+  // the text still registered: the lexer then holds its settings already, and looking the
+  // grammar up and copying them again would cost more than a short text.
+  if (grammar_ && grammar_->Text == text && extendedChars == extendedChars_) {
+    languageName_ = LanguageName;
+    return;
+  }
+  std::shared_ptr<const TznGrammar> grammar = SharedGrammar(LanguageName, text);
   languageName_ = LanguageName;
+  grammar_ = std::move(grammar);
+  extendedChars_ = extendedChars;
   lexer_->CopySettings(grammar_->Lexer);
   declarationsRequired_ = grammar_->DeclarationsRequired;
-  if (host_ && host_->GetExtendedCharset()) lexer_->AddIdentChars(128, 255);
+  if (extendedChars) lexer_->AddIdentChars(128, 255);
 }
 
 // ---- Turning source into the intermediate program

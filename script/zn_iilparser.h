@@ -194,6 +194,7 @@ private:
   std::unique_ptr<TznParser> lexer_;
   String languageName_, currentUnit_;
   bool declarationsRequired_ = true;
+  bool extendedChars_ = false;  // whether the lexer's identifiers take the bytes 128 to 255
   std::vector<String> loadedUnits_;
   // Elements of the previous program, without parent or children, for the next one to take.
   std::vector<std::unique_ptr<TznXMLItem>> spare_;
