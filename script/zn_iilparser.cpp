@@ -872,12 +872,9 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
     result = RunChildren(El);
     lastEnd = lexer_->GetPosition();
     if (!result) break;
-    if (!El.Text.empty()) {
-      lexer_->SkipBlanksAndComments();
-      if (lexer_->ReadPunctuation() != El.Text) {
-        lexer_->MoveTo(lastEnd);
-        break;
-      }
+    if (!El.Text.empty() && !ReadSeparator(El)) {
+      lexer_->MoveTo(lastEnd);
+      break;
     }
     // An empty iteration ends the loop; one followed by its separator has made progress.
     if (lexer_->GetPosition() == iterationStart) break;
@@ -896,6 +893,16 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
     return true;
   }
   return result;
+}
+
+bool TznILParser::ReadSeparator(const TznGrammarElement& Loop) {
+  // The punctuation after blanks, as the lookahead describes it: the next iteration or the
+  // element after the loop looks at the same place anyway.
+  const Integer position = lexer_->GetPosition();
+  if (lookahead_.Pos != position) LookAt(position);
+  if (lookahead_.Punctuation != Loop.Text) return false;
+  lexer_->MoveTo(lookahead_.At + 1);
+  return true;
 }
 
 bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {

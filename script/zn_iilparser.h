@@ -155,6 +155,9 @@ private:
   bool RunSwitch(const TznGrammarElement& El, Integer Start);
   bool RunLoop(const TznGrammarElement& El, Integer Start);
   bool RunOptional(const TznGrammarElement& El, Integer Start);
+  // Reads a loop's separator (one punctuation character after blanks) where the lexer stands;
+  // false, moving nothing, when another token stands there.
+  bool ReadSeparator(const TznGrammarElement& Loop);
   // Reads the token El reads where the lexer stands into Token ("" when there is none); true when
   // it is one El accepts. Token views the source or a kept token, so it holds only until the
   // next token is read.
