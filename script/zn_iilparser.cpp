@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <bitset>
 #include <filesystem>
-#include <unordered_map>
+#include <cstdint>
+#include <utility>
 
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
@@ -116,40 +117,88 @@ struct TznGrammar {
   const TznXMLItem* Types = nullptr;  // the types section, which every program gets a copy of
   // The words a lookahead tells apart: the lower-case texts keyword elements require, numbered,
   // and the keywords of the parser section, which no identifier is. Both are kept in one table,
-  // so each word the lookahead sees is looked up once, as it stands in the source (TWord), with
-  // no text made of it.
-  struct TWord {
-    std::string_view Text;
-    bool FoldCase;  // ignoring ASCII case; the texts kept are lower case
-  };
-  struct TWordHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view S) const {
-      size_t hash = 14695981039346656037ULL;  // FNV-1a over the lower-case letters
-      for (char c : S) hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211ULL;
-      return hash;
-    }
-    size_t operator()(const TWord& W) const { return (*this)(W.Text); }
-  };
-  struct TWordEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view A, std::string_view B) const { return A == B; }
-    bool operator()(const TWord& W, std::string_view Kept) const {
-      if (!W.FoldCase) return W.Text == Kept;
-      return std::equal(W.Text.begin(), W.Text.end(), Kept.begin(), Kept.end(),
-                        [](char C, char K) { return AsciiLower(C) == K; });
-    }
-    bool operator()(std::string_view Kept, const TWord& W) const { return (*this)(W, Kept); }
-  };
+  // so each word the lookahead sees is looked up once, as it stands in the source, with no text
+  // made of it.
   struct TWordInfo {
     Integer KeywordId = -1;  // the keyword text the word is; -1: none, or beyond those numbered
     bool Reserved = false;   // a keyword of the parser section
   };
+  // Open addressing over a few letters of each word: nearly every word of a source is looked
+  // up, most are no keyword, and a hash over all their letters cost more than the look-up.
+  class TWords {
+  public:
+    // The entry of Word as kept (exactly), made when missing.
+    TWordInfo& Entry(const String& Word);
+    // The entry a word of the source is, compared exactly or, with FoldCase, ignoring ASCII
+    // case with the texts kept (lower case then); null when none.
+    const TWordInfo* Find(std::string_view Word, bool FoldCase) const {
+      for (size_t i = SlotOf(Word);; i = (i + 1) & (slots_.size() - 1)) {
+        const TSlot& slot = slots_[i];
+        if (!slot.Used) return nullptr;
+        if (slot.Text.size() == Word.size() && (FoldCase ? SameFolded(Word, slot.Text) : Word == slot.Text))
+          return &slot.Info;
+      }
+    }
+
+  private:
+    struct TSlot {
+      String Text;
+      TWordInfo Info;
+      bool Used = false;
+    };
+    static bool SameFolded(std::string_view Word, std::string_view Kept) {
+      return std::equal(Word.begin(), Word.end(), Kept.begin(), [](char C, char K) { return AsciiLower(C) == K; });
+    }
+    // The first slot to try for Word: from its length and its first, middle and last byte, each
+    // with the bit that tells ASCII cases apart set, so every spelling of a word lands alike.
+    size_t SlotOf(std::string_view Word) const {
+      uint64_t key = Word.size();
+      if (!Word.empty()) {
+        auto byte = [&](size_t At) { return static_cast<uint64_t>(static_cast<unsigned char>(Word[At]) | 0x20); };
+        key |= byte(0) << 8 | byte(Word.size() / 2) << 16 | byte(Word.size() - 1) << 24;
+      }
+      return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    }
+    void Grow();
+
+    std::vector<TSlot> slots_ = std::vector<TSlot>(64);  // a power of two, at most a quarter used
+    Integer shift_ = 58;                                 // 64 - log2 of the slots
+    size_t count_ = 0;
+  };
   // Keyword texts are kept as written and parser keywords as matched: exactly when the language
   // matches case, else in lower case.
-  std::unordered_map<String, TWordInfo, TWordHash, TWordEqual> Words;
+  TWords Words;
   Integer KeywordTexts = 0;
 };
+
+TznGrammar::TWordInfo& TznGrammar::TWords::Entry(const String& Word) {
+  for (size_t i = SlotOf(Word);; i = (i + 1) & (slots_.size() - 1)) {
+    TSlot& slot = slots_[i];
+    if (slot.Used) {
+      if (slot.Text == Word) return slot.Info;
+      continue;
+    }
+    if ((count_ + 1) * 4 > slots_.size()) {
+      Grow();
+      return Entry(Word);
+    }
+    slot.Text = Word;
+    slot.Used = true;
+    ++count_;
+    return slot.Info;
+  }
+}
+
+void TznGrammar::TWords::Grow() {
+  std::vector<TSlot> old = std::exchange(slots_, std::vector<TSlot>(slots_.size() * 2));
+  --shift_;
+  for (TSlot& slot : old) {
+    if (!slot.Used) continue;
+    size_t i = SlotOf(slot.Text);
+    while (slots_[i].Used) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = std::move(slot);
+  }
+}
 
 namespace {
 
@@ -309,7 +358,7 @@ void ForEachFirst(const TznGrammarElement& El, F Visit) {
 }
 
 Integer KeywordIdOf(TznGrammar& G, const String& Text) {
-  TznGrammar::TWordInfo& info = G.Words[Text];
+  TznGrammar::TWordInfo& info = G.Words.Entry(Text);
   if (info.KeywordId < 0 && G.KeywordTexts < static_cast<Integer>(TznFirstTokens::kMaxKeywordTexts))
     info.KeywordId = G.KeywordTexts++;
   return info.KeywordId;
@@ -466,7 +515,7 @@ void ReadLexicalSettings(TznGrammar& G) {
     lexer.AddKeyword(keyword);
     String word = keyword;
     if (!lexer.GetMatchCase()) std::transform(word.begin(), word.end(), word.begin(), AsciiLower<char>);
-    G.Words[word].Reserved = true;
+    G.Words.Entry(word).Reserved = true;
   }
 }
 
@@ -754,10 +803,9 @@ void TznILParser::LookAt(Integer Start) {
   if (la.Word.empty()) return;
   // Words compare exactly when the language matches case, else ignoring ASCII case.
   const bool foldCase = !lexer_->GetMatchCase();
-  const auto& words = grammar_->Words;
-  if (auto at = words.find(TznGrammar::TWord{la.Word, foldCase}); at != words.end()) {
-    la.Keyword = at->second.Reserved;
-    la.KeywordId = at->second.KeywordId;
+  if (const TznGrammar::TWordInfo* info = grammar_->Words.Find(la.Word, foldCase)) {
+    la.Keyword = info->Reserved;
+    la.KeywordId = info->KeywordId;
   }
   // A word beyond ASCII is left to the comparison keyword elements make.
   if (foldCase && !peek.AsciiWord) la.KeywordId = TLookahead::kAnyKeywordText;
