@@ -1003,7 +1003,9 @@ bool TznILParser::RunNested(const TznGrammarElement& El, Integer Start) {
   return result;
 }
 
-bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
+// Made inline in RunNested, its one caller: a nested element that is neither a forward reference
+// nor a plain list of children is so tried with one call instead of two.
+[[gnu::always_inline]] inline bool TznILParser::RunElement(const TznGrammarElement& El, Integer Start) {
   const size_t entry = out_.size();
   switch (El.Kind) {
     case TznElementKind::Switch:
