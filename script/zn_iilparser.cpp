@@ -832,7 +832,9 @@ void TznILParser::LookAt(Integer Start) {
   return la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)];
 }
 
-bool TznILParser::ReadToken(const TznGrammarElement& El, std::string_view& Token) {
+// ReadToken and ReadLookaheadToken are made inline where a token is read, nearly every try that
+// gets past its first token: as calls, their saving and restoring cost about as much as the read.
+[[gnu::always_inline]] inline bool TznILParser::ReadToken(const TznGrammarElement& El, std::string_view& Token) {
   const bool lookahead = El.Kind == TznElementKind::Keyword || El.Kind == TznElementKind::Ident ||
                          (El.Kind == TznElementKind::Char && !El.NoSkip);
   if (lookahead) return ReadLookaheadToken(El, Token);
@@ -840,7 +842,8 @@ bool TznILParser::ReadToken(const TznGrammarElement& El, std::string_view& Token
   return TokenFits(El, Token);
 }
 
-bool TznILParser::ReadLookaheadToken(const TznGrammarElement& El, std::string_view& Token) {
+[[gnu::always_inline]] inline bool TznILParser::ReadLookaheadToken(const TznGrammarElement& El,
+                                                                   std::string_view& Token) {
   const Integer position = lexer_->GetPosition();
   if (lookahead_.Pos != position) LookAt(position);
   const TLookahead& la = lookahead_;
