@@ -983,17 +983,16 @@ bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
 }
 
 bool TznILParser::RunNested(const TznGrammarElement& El, Integer Start) {
-  // A reference that adds nothing to its rule runs the rule in its place; the nesting still
-  // counts both, so the same sources reach the limit.
+  const Integer depth = depth_++;
   const TznGrammarElement* el = &El;
-  const Integer depth = depth_;
-  for (++depth_; el->Forward; ++depth_) {
-    el = el->Rule;
+  if (El.Forward) {
+    // A reference that adds nothing to its rule runs the rule in its place; the nesting still
+    // counts both, so the same sources reach the limit. The rule begins with the reference's
+    // tokens and is tried as the reference is (see PrepareTries), so what Run decided for the
+    // reference holds for the rule; and a rule is never a reference itself.
     if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
-    if (bool matched; Decided(*el, Start, matched)) {
-      depth_ = depth;
-      return matched;
-    }
+    ++depth_;
+    el = El.Rule;
   }
   bool result;
   if (el->ChildrenOnly) {
