@@ -313,11 +313,6 @@ void TznObjectArena::Emptied(TChunk* Chunk) noexcept {
 
 // ---------------------------------------------------------------------------------------------
 
-// Most of a compile's objects (operands, operators, steps) hold no items.
-TznItemList::~TznItemList() {
-  if (!items_.empty()) TznItemList::Clear();
-}
-
 void TznItemList::Remove(TznItemList* Item) {
   auto found = std::find(items_.begin(), items_.end(), Item);
   if (found != items_.end()) items_.erase(found);

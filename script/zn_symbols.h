@@ -131,7 +131,11 @@ struct TznArenaAllocator {
 class TznItemList : public TObject {
   VCL_DECLARE_CLASS(TznItemList, TObject)
   TznItemList() = default;
-  ~TznItemList() override;
+  // Frees the items from the first to the last. Defined here so that each kind's destructor
+  // takes it in, rather than calling down one more level for the list most objects leave empty.
+  ~TznItemList() override {
+    for (TznItemList* item : items_) delete item;
+  }
   // Statements, expressions, designators and symbols are made by the hundred at each compile and
   // freed at each clear: a compile's come from its script's arena.
   static void* operator new(size_t Size) { return TznObjectArena::NewBlock(Size); }
@@ -150,7 +154,7 @@ class TznItemList : public TObject {
   using TItems = std::vector<TznItemList*, TznArenaAllocator<TznItemList*>>;
   const TItems& GetItems() const { return items_; }
   // Frees the items from the first to the last and empties the list.
-  virtual void Clear();
+  void Clear();
   // Exchanges the items with Other's.
   void SwapItems(TznItemList& Other) { items_.swap(Other.items_); }
 
