@@ -26,20 +26,23 @@ void TznScript::DescribePublished(TPublishedInfo& P) {
 }
 
 TznScript::TznScript(TComponent* AOwner)
-    : TComponent(AOwner),
-      lines_(std::make_unique<TStringList>()),
-      mainStatement_(std::make_unique<TznStatement>(this, TznSourcePos(), "")) {}
+    : TComponent(AOwner), mainStatement_(std::make_unique<TznStatement>(this, TznSourcePos(), "")) {}
 
 std::atomic<Integer> TznScript::runLineListeners_{0};
 
 TznScript::~TznScript() {
-  SetOnRunLine({});
+  if (onRunLine_) SetOnRunLine({});
   ClearProgram();
   UnloadBindingModules();
   FreeEntries(lasting_.Take([](const TEntry&) { return true; }), true);
 }
 
-void TznScript::SetLines(TStrings* Value) { lines_->Assign(Value); }
+TStrings* TznScript::GetLines() const {
+  if (!lines_) lines_ = std::make_unique<TStringList>();
+  return lines_.get();
+}
+
+void TznScript::SetLines(TStrings* Value) { GetLines()->Assign(Value); }
 
 // ---- symbol table ----
 
@@ -89,6 +92,13 @@ void TznScript::TTable::Merge() const {
   std::inplace_merge(sorted_.begin(), sorted_.begin() + middle, sorted_.end(), before);
 }
 
+void TznScript::TTable::Unindex() {
+  // A table that never had an index has nothing in it to clear.
+  if (!indexed_) return;
+  newest_.clear();
+  indexed_ = false;
+}
+
 void TznScript::TTable::Reindex(const String& Name) {
   if (!indexed_) return;
   newest_.erase(Name);
@@ -114,17 +124,19 @@ bool TznScript::TTable::Extract(const TObject* Obj) {
 
 std::vector<TObject*> TznScript::TTable::TakeAll() {
   std::vector<TObject*> taken;
+  // A procedure's scope is cleared as it goes, mostly with its table emptied already.
+  if (GetCount() == 0) return taken;
   taken.reserve(GetCount());
   for (const auto* part : {&sorted_, &pending_})
     for (const TEntry& e : *part) taken.push_back(e.Obj);
   sorted_.clear();
   pending_.clear();
-  newest_.clear();
-  indexed_ = false;
+  Unindex();
   return taken;
 }
 
 std::vector<TObject*> TznScript::TTable::Take(const std::function<bool(const TEntry&)>& Selected) {
+  if (GetCount() == 0) return {};
   Merge();
   std::vector<TObject*> taken;
   std::vector<String> names;
@@ -139,10 +151,9 @@ std::vector<TObject*> TznScript::TTable::Take(const std::function<bool(const TEn
     ++kept;
   }
   sorted_.erase(kept, sorted_.end());
-  if (sorted_.empty()) {
-    newest_.clear();
-    indexed_ = false;
-  } else
+  if (sorted_.empty())
+    Unindex();
+  else
     for (const String& name : names) Reindex(name);
   return taken;
 }
@@ -358,7 +369,7 @@ bool TznScript::CompileProgram() {
   errorUnit_.clear();
   if (!parser_) parser_ = std::make_unique<TznILParser>(this);
   parser_->LoadGrammar(syntaxType_);
-  String text = lines_->GetText();
+  String text = GetLines()->GetText();
   if (parser_->BuildILScript(text)) {
     TznILBuilder builder(this, parser_->GetDeclarationsRequired(), parser_->GetLexer(), &text);
     builder.BuildProgram(parser_->GetILDoc()->GetRoot());

@@ -42,7 +42,8 @@ public:
   ~TznScript() override;
 
   // ---- source ----
-  TStrings* GetLines() const { return lines_.get(); }
+  // Made when first asked for: a procedure's local scope, a script too, never has lines.
+  TStrings* GetLines() const;
   void SetLines(TStrings* Value);
   const String& GetSyntaxType() const { return syntaxType_; }
   void SetSyntaxType(const String& Value) { syntaxType_ = Value; }
@@ -223,6 +224,8 @@ private:
     // The size from which a table keeps its index.
     static constexpr size_t kIndexedFrom = 16;
     void Merge() const;
+    // Drops the index of an emptied table.
+    void Unindex();
     // Name's newest entry is looked for again, after entries of it went.
     void Reindex(const String& Name);
     // Enters Entry in the index unless a newer entry of its name is there.
@@ -248,7 +251,7 @@ private:
   // What a compile makes comes from here; declared first, so that it goes after everything made
   // from it that this script holds.
   TznObjectArena arena_;
-  std::unique_ptr<TStringList> lines_;
+  mutable std::unique_ptr<TStringList> lines_;
   String syntaxType_ = "PascalScript";
   bool extendedCharset_ = false;
   // The binding modules' thousand-odd entries stay from compile to compile in lasting_; a
