@@ -217,25 +217,9 @@ void TznObjectTable::NoteHeld(TObject* Obj) {
 
 namespace {
 
-// A chunk holds a few dozen objects; an object of more than an eighth of it takes a spare block.
-constexpr size_t kArenaChunkData = 16384 - 64;
-constexpr size_t kLargestArenaBlock = kArenaChunkData / 8;
-
 thread_local TznObjectArena* tArenaInUse = nullptr;
 
-// Blocks are cut at multiples of the header's alignment, so every object is aligned as it.
-constexpr size_t RoundUp(size_t Size, size_t Step) { return (Size + Step - 1) / Step * Step; }
-
 }  // namespace
-
-// The blocks not handed out, and those freed again, are poisoned for the address sanitizer, so
-// that an object used after it was freed is still caught.
-struct TznObjectArena::TChunk {
-  TznObjectArena* Arena;  // nullptr once the arena went before the chunk's objects
-  size_t Live;            // objects cut from the chunk and not freed
-  size_t Used;            // bytes of Data cut off
-  alignas(alignof(THeader)) std::byte Data[kArenaChunkData];
-};
 
 TznObjectArena::~TznObjectArena() {
   for (TChunk* chunk : chunks_) {
@@ -251,15 +235,15 @@ TznObjectArena::TUse::TUse(TznObjectArena& Arena) : previous_(tArenaInUse) { tAr
 TznObjectArena::TUse::~TUse() { tArenaInUse = previous_; }
 
 void* TznObjectArena::NewBlock(size_t Size) {
-  const size_t total = sizeof(THeader) + RoundUp(Size, alignof(THeader));
+  const size_t total = BlockSize(Size);
   TznObjectArena* arena = tArenaInUse;
-  if (!arena || total > kLargestArenaBlock) {
+  if (!arena || total > kLargestBlock) {
     auto* header = static_cast<THeader*>(NewSpareBlock(total));
     header->Chunk = nullptr;
     return header + 1;
   }
   TChunk* chunk = arena->current_;
-  if (!chunk || chunk->Used + total > kArenaChunkData) chunk = arena->NextChunk();
+  if (!chunk || chunk->Used + total > kChunkData) chunk = arena->NextChunk();
   auto* header = reinterpret_cast<THeader*>(chunk->Data + chunk->Used);
   ASAN_UNPOISON_MEMORY_REGION(header, total);
   chunk->Used += total;
@@ -282,24 +266,16 @@ TznObjectArena::TChunk* TznObjectArena::NextChunk() {
   chunk->Arena = this;
   chunk->Live = 0;
   chunk->Used = 0;
-  ASAN_POISON_MEMORY_REGION(chunk->Data, kArenaChunkData);
+  // The blocks not handed out are poisoned for the address sanitizer, as the freed ones are.
+  ASAN_POISON_MEMORY_REGION(chunk->Data, kChunkData);
   chunks_.push_back(chunk);
   current_ = chunk;
   return chunk;
 }
 
-void TznObjectArena::DeleteBlock(void* Block, size_t Size) noexcept {
-  if (!Block) return;
-  THeader* header = static_cast<THeader*>(Block) - 1;
-  const size_t total = sizeof(THeader) + RoundUp(Size, alignof(THeader));
-  TChunk* chunk = header->Chunk;
-  if (!chunk) {
-    DeleteSpareBlock(header, total);
-    return;
-  }
-  ASAN_POISON_MEMORY_REGION(header, total);
-  if (--chunk->Live == 0) Emptied(chunk);
-}
+void TznObjectArena::DeleteStorage(void* Block, size_t Size) noexcept { DeleteBlock(Block, Size); }
+
+void TznObjectArena::DeleteSpare(THeader* Header, size_t Size) noexcept { DeleteSpareBlock(Header, BlockSize(Size)); }
 
 void TznObjectArena::Emptied(TChunk* Chunk) noexcept {
   TznObjectArena* arena = Chunk->Arena;

@@ -7,7 +7,10 @@
 // never addresses: a number that is not a live object is refused with a script error instead of
 // being taken for an object.
 
+#include <sanitizer/asan_interface.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -95,17 +98,47 @@ public:
 
   // A block of Size bytes: from the arena in use, else a spare block.
   static void* NewBlock(size_t Size);
-  // Frees a block NewBlock gave for the same Size.
-  static void DeleteBlock(void* Block, size_t Size) noexcept;
+  // Frees a block NewBlock gave for the same Size. Defined here: every object of a compile is
+  // freed through it, mostly by counting it off its chunk, which takes fewer instructions than
+  // a call would.
+  static void DeleteBlock(void* Block, size_t Size) noexcept {
+    if (!Block) return;
+    THeader* header = static_cast<THeader*>(Block) - 1;
+    TChunk* chunk = header->Chunk;
+    if (!chunk) {
+      DeleteSpare(header, Size);
+      return;
+    }
+    // Freed blocks are poisoned for the address sanitizer, so that an object used after it was
+    // freed is still caught.
+    ASAN_POISON_MEMORY_REGION(header, BlockSize(Size));
+    if (--chunk->Live == 0) Emptied(chunk);
+  }
+  // DeleteBlock for the storage of containers, which is freed from the many places that grow
+  // or free them: a call there keeps that code small enough to be taken in where it is used.
+  static void DeleteStorage(void* Block, size_t Size) noexcept;
 
 private:
-  struct TChunk;
+  // A chunk holds a few dozen objects; an object of more than an eighth of it takes a spare block.
+  static constexpr size_t kChunkData = 16384 - 64;
+  static constexpr size_t kLargestBlock = kChunkData / 8;
+  struct TChunk {
+    TznObjectArena* Arena;  // nullptr once the arena went before the chunk's objects
+    size_t Live;            // objects cut from the chunk and not freed
+    size_t Used;            // bytes of Data cut off
+    alignas(16) std::byte Data[kChunkData];
+  };
   struct alignas(16) THeader {
     TChunk* Chunk;  // nullptr for a spare block
   };
+  // Blocks are cut at multiples of the header's alignment, so every object is aligned as it.
+  static constexpr size_t BlockSize(size_t Size) {
+    return sizeof(THeader) + (Size + alignof(THeader) - 1) / alignof(THeader) * alignof(THeader);
+  }
   // Makes an emptied chunk, else a new one, the current chunk.
   TChunk* NextChunk();
   static void Emptied(TChunk* Chunk) noexcept;
+  static void DeleteSpare(THeader* Header, size_t Size) noexcept;
 
   std::vector<TChunk*> chunks_;  // every chunk of the arena
   std::vector<TChunk*> empty_;   // emptied chunks, other than the current one, waiting to be used
@@ -121,7 +154,7 @@ struct TznArenaAllocator {
   template <class U>
   TznArenaAllocator(const TznArenaAllocator<U>&) {}
   T* allocate(size_t Count) { return static_cast<T*>(TznObjectArena::NewBlock(Count * sizeof(T))); }
-  void deallocate(T* Block, size_t Count) noexcept { TznObjectArena::DeleteBlock(Block, Count * sizeof(T)); }
+  void deallocate(T* Block, size_t Count) noexcept { TznObjectArena::DeleteStorage(Block, Count * sizeof(T)); }
   friend bool operator==(const TznArenaAllocator&, const TznArenaAllocator&) { return true; }
 };
 
