@@ -376,8 +376,10 @@ TznProcVariable::TznProcVariable(const String& Name, Byte TypeCode, const String
   SetReadOnly(true);
   localScope_->SetParent(DeclaringScript);
   if (IsFunction) {
-    auto* result = new TznVariable("Result", TypeCode, TypeName);
-    localScope_->AddSymbol("Result", result);
+    // Every function of every compile declares it: its name is made once.
+    static const String kResultName = "Result";
+    auto* result = new TznVariable(kResultName, TypeCode, TypeName);
+    localScope_->AddSymbol(kResultName, result);
     SetRefSymbol(result);
   }
 }
