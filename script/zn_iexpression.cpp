@@ -59,7 +59,7 @@ TznOperandNode::TznOperandNode(const Variant& Value) {
   if (isInteger_) integer_ = Value.AsInteger();
 }
 
-TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator) : TznOperandNode(Null()), designator_(Designator) {
+TznDesignatorNode::TznDesignatorNode(TznDesignator* Designator) : designator_(Designator) {
   SetTypeCode(Designator->GetTypeCode());
   SetTypeName(Designator->GetTypeName());
   if (ClassCast<TznVariableDesignator>(Designator)) direct_ = Designator->GetRefSymbol();
@@ -99,7 +99,7 @@ void TznDesignatorNode::AddIntegerSteps(std::vector<TznIntegerStep>& Steps) cons
   Steps.push_back({opNone, direct_, 0});
 }
 
-TznSetNode::TznSetNode(TznSetExpression* Set) : TznOperandNode(Null()), set_(Set) { SetTypeCode(ztVariant); }
+TznSetNode::TznSetNode(TznSetExpression* Set) : set_(Set) {}
 
 TznSetNode::~TznSetNode() { delete set_; }
 

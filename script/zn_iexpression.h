@@ -90,6 +90,11 @@ class TznOperandNode : public TznExpressionNode {
   bool MayGiveInteger() const override { return isInteger_; }
   void AddIntegerSteps(std::vector<TznIntegerStep>& Steps) const override;
 
+protected:
+  // A node whose value comes from elsewhere (a designator, a set): it keeps no constant, and
+  // its stored value stays Null as every symbol's starts.
+  TznOperandNode() = default;
+
 private:
   // An Integer constant, kept as one.
   bool isInteger_ = false;
