@@ -9,6 +9,7 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 
 VCL_IMPLEMENT_CLASS(TTreeNode)
 VCL_IMPLEMENT_CLASS(TTreeNodes)
@@ -697,14 +698,21 @@ void TCustomTreeView::CNNotify(TMessage& Message) {
   auto nodeOf = [](const TVITEM& item) { return reinterpret_cast<TTreeNode*>(item.lParam); };
   // What an item shows is asked for at any time, also while the window is being filled.
   if (hdr->code != TVN_GETDISPINFO && syncing_ > 0) return;
+  // A handler that raises while asked whether the user may go on has not allowed it: its failure
+  // is reported here, and the window is told no (the failure, left to go on, would reach the
+  // window as an answer of yes).
+  auto ask = [&](auto allowed) {
+    bool allow = false;
+    HandleExceptionsOf(this, [&] { allow = allowed(); });
+    Message.Result = allow ? 0 : 1;
+  };
   switch (int(hdr->code)) {
-    case TVN_SELCHANGING: Message.Result = CanChange(nodeOf(nm->itemNew)) ? 0 : 1; break;
+    case TVN_SELCHANGING: ask([&] { return CanChange(nodeOf(nm->itemNew)); }); break;
     case TVN_SELCHANGED: NodeSelected(nodeOf(nm->itemNew)); break;
     case TVN_ITEMEXPANDING: {
       if (manualExpand_ > 0) break;
       TTreeNode* n = nodeOf(nm->itemNew);
-      bool allow = nm->action == TVE_EXPAND ? CanExpand(n) : CanCollapse(n);
-      Message.Result = allow ? 0 : 1;
+      ask([&] { return nm->action == TVE_EXPAND ? CanExpand(n) : CanCollapse(n); });
       break;
     }
     case TVN_ITEMEXPANDED: {
@@ -717,7 +725,7 @@ void TCustomTreeView::CNNotify(TMessage& Message) {
         Collapse(n);
       break;
     }
-    case TVN_BEGINLABELEDIT: Message.Result = CanEdit(nodeOf(di->item)) ? 0 : 1; break;
+    case TVN_BEGINLABELEDIT: ask([&] { return CanEdit(nodeOf(di->item)); }); break;
     case TVN_ENDLABELEDIT: {
       if (!di->item.pszText) break;  // cancelled
       TTreeNode* n = nodeOf(di->item);

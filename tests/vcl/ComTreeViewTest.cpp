@@ -325,6 +325,52 @@ TEST_F(TreeViewTest, LabelEditingAsksFirstAndTakesTheEditedText) {
   EXPECT_FALSE(a->EditText());
 }
 
+// A handler asked whether the user may select, expand or edit that raises has said no: the
+// failure is reported once, nothing happens, and the next key works.
+TEST_F(TreeViewTest, AnAskingHandlerThatRaisesRefusesWhatItWasAskedAbout) {
+  TTreeNode* a = Items->Add(nullptr, "甲");
+  Items->AddChild(a, "甲一");
+  TTreeNode* b = Items->Add(nullptr, "乙");
+  auto refuse = [](TTreeNode* n) {
+    if (n->GetText() == "甲") throw Exception("不能改动");
+  };
+  Tree->SetOnChanging(TTVChangingEvent::FromFunction([&](TObject*, TTreeNode* n, bool&) { refuse(n); }));
+  Tree->SetOnExpanding(TTVExpandingEvent::FromFunction([&](TObject*, TTreeNode* n, bool&) { refuse(n); }));
+  Tree->SetOnEditing(TTVEditingEvent::FromFunction([&](TObject*, TTreeNode* n, bool&) { refuse(n); }));
+  Show();
+  b->SetSelected(true);
+  Tree->SetFocus();
+  auto wait = [&] {
+    for (UINT t = 0; t < GetDoubleClickTime() + 20; t += 10) {
+      Backend.AdvanceClock(10);
+      Pump();
+    }
+  };
+
+  TPoint p = LabelPoint(a);
+  Click(Tree, p.X, p.Y);  // selecting 甲
+  EXPECT_EQ(Tree->GetSelected(), b);
+  EXPECT_EQ(Boxes.size(), 1u);
+
+  Tree->SetOnChanging(TTVChangingEvent());
+  Click(Tree, p.X, p.Y);
+  wait();
+  Click(Tree, p.X, p.Y);  // the second click on the selected label edits it after a pause
+  wait();
+  EXPECT_FALSE(Tree->GetIsEditing());
+  EXPECT_EQ(GetFocus(), Tree->GetHandle());
+  EXPECT_EQ(Boxes.size(), 2u);
+
+  Key(VK_RIGHT);  // expanding 甲
+  EXPECT_FALSE(a->GetExpanded());
+  EXPECT_EQ(Boxes.size(), 3u);
+
+  Key(VK_DOWN);
+  EXPECT_EQ(Tree->GetSelected(), b);
+  EXPECT_EQ(Boxes.size(), 3u);
+  EXPECT_EQ(WindowShape(), "甲(甲一),乙");
+}
+
 TEST_F(TreeViewTest, HitTestsAndNodesAtPoints) {
   TTreeNode* a = Items->Add(nullptr, "Alpha");
   TTreeNode* child = Items->AddChild(a, "Child");
