@@ -298,7 +298,7 @@ private:
     std::vector<String> chosen;
     for (const String& name : names) {
       fs::path p = Resolve(name);
-      if (!p.has_extension() && !owner_.defaultExt_.empty()) p += "." + owner_.defaultExt_;
+      if (!p.has_extension() && !DefaultExtension().empty()) p += "." + DefaultExtension();
       if (!Acceptable(p)) return;
       chosen.push_back(p.lexically_normal().string());
     }
@@ -307,6 +307,12 @@ private:
     if (!canClose) return;
     chosen_ = std::move(chosen);
     form_->SetModalResult(mrOk);
+  }
+
+  // DefaultExt without the dots it may have been given with: a name gets one dot before it.
+  String DefaultExtension() const {
+    const String& ext = owner_.defaultExt_;
+    return ext.substr(std::min(ext.find_first_not_of('.'), ext.size()));
   }
 
   // The options' checks of one chosen file; a failed check has told the user why.

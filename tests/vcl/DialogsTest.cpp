@@ -468,14 +468,23 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedWhenItMustExist) {
   EXPECT_EQ(dialog.GetFiles()->GetCount(), 1);
 }
 
+// Given with its dot (as a program or a script may write it) the extension still gets one dot.
 TEST_F(FileDialogTest, DefaultExtensionIsAppendedToANameWithoutOne) {
   TSaveDialog dialog(nullptr);
   dialog.SetInitialDir(Dir.string());
-  dialog.SetDefaultExt("bak");
-  for (auto [typed, chosen] : {std::pair{"backup", "backup.bak"}, {"backup.2024", "backup.2024"}}) {
+  struct TCase {
+    const char *DefaultExt, *Typed, *Chosen;
+  };
+  for (auto [ext, typed, chosen] : {TCase{"bak", "backup", "backup.bak"},
+                                    {"bak", "backup.2024", "backup.2024"},
+                                    {".bak", "备份", "备份.bak"},
+                                    {".bak", "备份.2024", "备份.2024"},
+                                    {"", "backup", "backup"}}) {
+    dialog.SetDefaultExt(ext);
     Script->FillFileDialog(typed);
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.GetFileName(), In(chosen));
+    EXPECT_EQ(dialog.GetFileName(), In(chosen)) << ext << " " << typed;
+    EXPECT_EQ(dialog.GetDefaultExt(), ext);
   }
 }
 
