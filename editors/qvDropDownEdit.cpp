@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 #include "editors/qvEditConsts.h"
 #include "editors/qvEditUtils.h"
@@ -9,6 +10,7 @@
 #include "lookandfeel/qvControls.h"
 #include "lookandfeel/qvVariants.h"
 #include "platform/classes/Classes.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/zqThemeManager.h"
@@ -45,10 +47,13 @@ TSize ThemePartSize(TzqThemeType AType, int APart, int AState) {
 
 Integer PanelMetric() { return std::max(GetSystemMetrics(SM_CYHSCROLL), GetSystemMetrics(SM_CYSIZE)); }
 
-// The editor's posting guard, held for a scope (also when it ends by an exception).
+// The editor's posting guard, held for a scope (also when it ends by an exception, or by a handler
+// inside it freeing the editor).
 [[nodiscard]] auto PostingScope(TqvCustomEdit* AEdit) {
   AEdit->BeginPosting();
-  return Finally([AEdit] { AEdit->EndPosting(); });
+  return Finally([AEdit, life = std::make_shared<TComponentLife>(AEdit)] {
+    if (life->IsAlive()) AEdit->EndPosting();
+  });
 }
 
 }  // namespace
@@ -1047,9 +1052,12 @@ void TqvCustomDropDownEdit::SetPopupOpen(bool Value) {
   if (!IsShowRequestQueued()) DropDown();
 }
 
+// The own settings' handler may free the editor: the repository item's is then not asked.
 void TqvCustomDropDownEdit::FireSettingsEvent(TNotifyEvent (TqvCustomDropDownEditProperties::*AEvent)() const) {
+  TComponentLife life(this);
   (GetProperties()->*AEvent)()(GetProperties());
-  if (GetActiveProperties() != GetProperties()) (GetActiveProperties()->*AEvent)()(GetActiveProperties());
+  if (life.IsAlive() && GetActiveProperties() != GetProperties())
+    (GetActiveProperties()->*AEvent)()(GetActiveProperties());
 }
 
 void TqvCustomDropDownEdit::CreatePopupWindow() {
@@ -1205,7 +1213,9 @@ void TqvCustomDropDownEdit::PopupWindowCloseQuery(TObject*, bool& CanClose) {
 void TqvCustomDropDownEdit::PopupWindowShowed(TObject*) {
   RefreshMouseState(false);
   popupWindow_->Recalculate();
+  TComponentLife life(this);
   DoPopup();
+  if (!life.IsAlive()) return;  // a popup handler freed the editor, and its popup with it
   UpdateDrawnValue();
   TqvCustomDropDownEditProperties* props = GetActiveProperties();
   if (props->UsesLookupData() && Focused() && IsCompletionActive() && props->GetImmediateDropDown() &&
@@ -1230,19 +1240,23 @@ void TqvCustomDropDownEdit::PopupWindowClosed(TObject*) {
   }
   // The popup is closed whatever a handler raises: each step still runs (a failing finalizing
   // handler must not keep the close-up untold or the value unposted) and the first failure is
-  // reported once, after the last.
+  // reported once, after the last. A handler that frees the editor ends the steps.
+  TComponentLife life(this);
   TFirstFailure failure;
   failure.Run([&] { DoFinalizePopup(); });
-  if (props->GetEditingStyle() == tesFixedList) RefreshMouseState(false);
-  failure.Run([&] { DoCloseUp(); });
-  failure.Run([&] {
-    LockChangeEvents(true);
-    auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
-    if (props->PostsAfterClosed() && props->GetImmediatePost() && CanPostEditValue() && ValidateEdit(false))
-      PostEditValue(false);
-  });
-  RefreshMouseState(false);
-  if (!HandleAllocated()) hotAndDroppedDown_ = false;
+  if (life.IsAlive() && props->GetEditingStyle() == tesFixedList) RefreshMouseState(false);
+  if (life.IsAlive()) failure.Run([&] { DoCloseUp(); });
+  if (life.IsAlive())
+    failure.Run([&] {
+      LockChangeEvents(true);
+      auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
+      if (props->PostsAfterClosed() && props->GetImmediatePost() && CanPostEditValue() && ValidateEdit(false))
+        PostEditValue(false);
+    });
+  if (life.IsAlive()) {
+    RefreshMouseState(false);
+    if (!HandleAllocated()) hotAndDroppedDown_ = false;
+  }
   failure.RaiseIfAny();
 }
 
@@ -1285,10 +1299,12 @@ void TqvCustomDropDownEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   TqvCustomMaskEdit::DoEditKeyDown(Key, Shift);
 }
 
+// True also when a close-up handler freed the editor: its popup is gone with it.
 bool TqvCustomDropDownEdit::ClosePopupByKey(Integer AReason) {
+  TComponentLife life(this);
   auto posting = PostingScope(this);
   ClosePopup(AReason);
-  return !HasOpenPopup();
+  return !life.IsAlive() || !HasOpenPopup();
 }
 
 void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {

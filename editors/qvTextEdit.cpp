@@ -12,6 +12,7 @@
 #include "editors/qvFilterControlUtils.h"
 #include "editors/qvFormats.h"
 #include "lookandfeel/qvVariants.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/FMTBcd.h"
@@ -1071,13 +1072,21 @@ void TqvCustomInnerTextEdit::DefaultHandler(TMessage& Message) {
   TCustomEdit::DefaultHandler(Message);
 }
 
-// Each key goes to the editor first; only a key it leaves goes on to the edit.
+// Each key goes to the editor first; only a key it leaves goes on to the edit. A key whose handler
+// freed the editor (and this edit with it) has been handled.
 void TqvCustomInnerTextEdit::KeyDown(Word& Key, TShiftState Shift) {
   keyHandled_ = false;
   TqvCustomTextEdit* edit = GetContainer();
+  TComponentLife life(this);
   {
-    auto markHandled = OnFailure([&] { keyHandled_ = true; });
+    auto markHandled = OnFailure([&] {
+      if (life.IsAlive()) keyHandled_ = true;
+    });
     if (edit) edit->KeyDown(Key, Shift);
+  }
+  if (!life.IsAlive()) {
+    Key = 0;
+    return;
   }
   if (Key == 0)
     keyHandled_ = true;

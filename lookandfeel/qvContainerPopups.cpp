@@ -488,6 +488,7 @@ void TqvCustomPopupWindow::RunLocalLoop() {
     PeekOwnMessage(msg, nullptr, WM_SYSKEYDOWN, WM_SYSKEYDOWN, PM_REMOVE, [](const MSG& Next) {
       return Next.wParam == VK_RETURN || Next.wParam == VK_MENU || Next.wParam == VK_SPACE;
     });
+    if (!showing()) break;  // the message peeked at may have closed or destroyed it
     if (GetModalResult() != mrNone) {
       if (CloseQuery())
         CloseOnResult();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editors/qvDropDownEdit.h"
@@ -230,6 +231,42 @@ TEST_F(TDropDownEditTest, AFailingFinalizeStillTellsTheCloseUpAndReportsOnce) {
   EXPECT_FALSE(Edit->HasOpenPopup());
   EXPECT_EQ(CloseUps, 2);
   EXPECT_EQ(reported.size(), 1u);
+}
+
+// A close-up handler may free its editor, however the popup was closed: nothing of the freed
+// editor is used any more, nothing stays captured, and the next key goes to the next control.
+TEST_F(TDropDownEditTest, AnEditorFreedByItsOwnCloseUpHandlerLeavesTheFormWorking) {
+  const std::vector<std::pair<const char*, std::function<void()>>> closings = {
+      {"Escape", [] { PressKey(VK_ESCAPE); }},
+      {"Enter", [] { PressKey(VK_RETURN); }},
+      {"F4", [] { PressKey(VK_F4); }},
+      {"a click on the next editor", [this] { Click(Inner(Next), 5, 5); }},
+  };
+  for (const auto& [how, close] : closings) {
+    SCOPED_TRACE(how);
+    Edit->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([this](TObject*) {
+      ++CloseUps;
+      delete std::exchange(Edit, nullptr);
+    }));
+    Open();
+    close();
+    PumpMessages();
+    EXPECT_EQ(Edit, nullptr);
+    EXPECT_EQ(CloseUps, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Next->SetFocus();
+    TypeText("x");
+    PumpMessages();
+    EXPECT_EQ(Next->GetDisplayText(), "x");
+    Next->SetEditValue(Variant());
+    CloseUps = 0;
+    Edit = MakeEdit(false);
+    Edit->SetBounds(20, 20, 150, 21);
+    Edit->GetProperties()->SetPopupAutoSize(false);
+    PumpMessages();
+    Click(Inner(Edit), 5, 5);
+    PumpMessages();
+  }
 }
 
 TEST_F(TDropDownEditTest, TheCloseButtonClosesThePopupOnlyWhenTheCloseQueryAllows) {

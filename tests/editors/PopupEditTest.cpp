@@ -278,6 +278,53 @@ TEST_F(TPopupEditTest, AnEditorFreedWhileItsPopupIsOpenGivesTheControlBackFirst)
   EXPECT_FALSE(Panel->GetVisible());
 }
 
+// A popup handler may free its editor while the popup runs its own loop: the panel goes home, the
+// form is active again and nothing stays captured, whichever handler freed it and however the
+// popup was closed.
+TEST_F(TPopupEditTest, AnEditorFreedByItsOwnPopupOrCloseUpHandlerGivesThePanelBack) {
+  struct TCase {
+    const char* Name;
+    bool InOnPopup;
+    std::function<void()> Close;
+  };
+  const TCase cases[] = {
+      {"OnPopup", true, nullptr},
+      {"OnCloseUp, a click outside", false, [this] { InjectClickOn(Form, 450, 350); }},
+      {"OnCloseUp, the content's close", false, [this] { InjectClickOn(Button, 10, 10); }},
+  };
+  Button->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Edit->ClosePopup(qvcrEnter); }));
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Edit) {
+      Edit = new TqvPopupEdit(Form);
+      Edit->SetBounds(20, 20, 150, 21);
+      Edit->SetParent(Form);
+      Edit->GetProperties()->SetPopupControl(Panel);
+      PumpMessages();
+    }
+    const TNotifyEvent freeing = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Edit, nullptr); });
+    Edit->GetProperties()->SetOnPopup(c.InOnPopup ? freeing : TNotifyEvent());
+    Edit->GetProperties()->SetOnCloseUp(c.InOnPopup ? TNotifyEvent() : freeing);
+    // The fixture's steps would ask the freed editor whether its popup is open: the closing step
+    // runs once, while the editor is there with its popup open.
+    bool closed = false;
+    Backend.SetOnWait([&] {
+      if (closed || !Edit || !Edit->HasOpenPopup()) return;
+      closed = true;
+      c.Close();
+      PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
+    });
+    ClickButton();
+    PumpMessages();
+    Backend.SetOnWait(nullptr);
+    EXPECT_EQ(Edit, nullptr);
+    EXPECT_EQ(Panel->GetParent(), Form);
+    EXPECT_FALSE(Panel->GetVisible());
+    EXPECT_EQ(GetActiveWindow(), Form->GetHandle());
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
 TEST_F(TPopupEditTest, AnAssignedCopyShowsAndWatchesTheSameControl) {
   Edit->GetProperties()->SetPopupWidth(280);
   TqvPopupEditProperties copy(nullptr);
