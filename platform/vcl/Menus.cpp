@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/Strings.h"
 #include "platform/vcl/Forms.h"
@@ -954,16 +955,20 @@ void TPopupMenu::DoClose() {
   if (onClose_) onClose_(this);
 }
 
+// OnPopup, or an item's handler run while the menu is tracked (a submenu's OnClick as it opens),
+// may free the menu: nothing of it is used after that.
 void TPopupMenu::Popup(Integer X, Integer Y) {
   popupPoint_ = {X, Y};
   windowHandle_ = PopupList().EnsureWindow();
+  TComponentLife life(this);
   DoPopup(this);
+  if (!life.IsAlive()) return;
   static const UINT align[2][3] = {{TPM_LEFTALIGN, TPM_RIGHTALIGN, TPM_CENTERALIGN},
                                    {TPM_RIGHTALIGN, TPM_LEFTALIGN, TPM_CENTERALIGN}};
   UINT flags =
       align[IsRightToLeft() ? 1 : 0][alignment_] | (trackButton_ == tbRightButton ? TPM_RIGHTBUTTON : TPM_LEFTBUTTON);
   TrackPopupMenu(GetHandle(), flags, X, Y, 0, windowHandle_, nullptr);
-  DoClose();
+  if (life.IsAlive()) DoClose();
 }
 
 void TPopupMenu::Popup(Integer X, Integer Y, TControl* AComponent) {

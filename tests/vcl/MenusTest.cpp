@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
@@ -523,6 +524,49 @@ TEST_F(MenusTest, APopupMenuOutlivingItsCommandWindowStillRunsTheChosenItem) {
   EXPECT_TRUE(IsWindow(Form->PopupMenu1->GetWindowHandle()));
   Pump();
   EXPECT_EQ(Form->Log, (Strings{"popup for nothing", "N11"}));
+}
+
+// A pop-up menu freed by its own OnPopup, or by a submenu's OnClick as the submenu opens after the
+// pointer rested on it, ends its tracking: its windows close, nothing stays captured, and the
+// form's menu bar works on.
+TEST_F(MenusTest, APopupMenuFreedByItsOwnHandlerEndsWithoutATrace) {
+  ShowForm();
+  for (const bool bySubmenu : {false, true}) {
+    SCOPED_TRACE(bySubmenu ? "a submenu's OnClick" : "OnPopup");
+    auto* menu = new TPopupMenu(Form);
+    TMenuItem* sub = NewSubMenu("子菜单", 0, "", {NewItem("项", 0, false, true, TNotifyEvent(), 0, "")});
+    menu->GetItems()->Add(NewItem("删除", 0, false, true, TNotifyEvent(), 0, ""));
+    menu->GetItems()->Add(sub);
+    const TNotifyEvent freeing = TNotifyEvent::FromFunction([&](TObject*) { delete std::exchange(menu, nullptr); });
+    if (bySubmenu)
+      sub->SetOnClick(freeing);
+    else
+      menu->SetOnPopup(freeing);
+    int closed = 0;
+    menu->SetOnClose(TNotifyEvent::FromFunction([&](TObject*) { ++closed; }));
+    if (bySubmenu) {
+      Then([&] {
+        POINT p = ItemOf(menu->GetHandle(), 1)();
+        InjectMouse(p.X, p.Y, TMouseAction::Move);
+      });
+      Then([&] { Backend.AdvanceClock(500); });  // past the delay: the submenu opens
+    }
+    TPoint at = Form->ClientToScreen({200, 150});
+    menu->Popup(at.X, at.Y);
+    Pump();
+    EXPECT_EQ(menu, nullptr);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(ShownPopup(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    Form->Log.clear();
+    Backend.AdvanceClock(1000);  // the next click is no second click
+    ClickNow(BarItem(1));
+    KeyStep(VK_DOWN);
+    KeyStep(VK_RETURN);
+    Pump();
+    EXPECT_EQ(Form->Log, (Strings{"N7", "N4"}));
+  }
 }
 
 TEST_F(MenusTest, AlignmentPlacesThePopupAroundThePoint) {
