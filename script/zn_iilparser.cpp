@@ -726,16 +726,12 @@ TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
 }
 
 void TznILParser::BuildTree(TznXMLItem* Program) {
-  // The open elements, innermost last, each with the number of children it has been given: a
-  // list rather than recursion, for programs of any depth. The previous program's element at the
-  // place of a new one is taken as it stands, its children kept for the new one's; a program
-  // built again as it was so moves nothing, and what the new one has no place for is released
-  // when its parent closes.
-  struct TOpenItem {
-    TznXMLItem* Item;
-    Integer Count;
-  };
-  std::vector<TOpenItem> open = {{Program, 0}};
+  // The open elements are a list rather than recursion, for programs of any depth. The previous
+  // program's element at the place of a new one is taken as it stands, its children kept for the
+  // new one's; a program built again as it was so moves nothing, and what the new one has no
+  // place for is released when its parent closes.
+  std::vector<TOpenItem>& open = openItems_;
+  open.assign(1, TOpenItem{Program, 0});
   auto add = [&](const TTag& Tag, bool Add) {
     TOpenItem& parent = open.back();
     TznXMLItem* item =

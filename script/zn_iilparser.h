@@ -202,6 +202,13 @@ private:
   // Elements of the previous program, without parent or children, for the next one to take.
   std::vector<std::unique_ptr<TznXMLItem>> spare_;
   size_t nextSpare_ = 0;  // the first of spare_ still to take; those before it are taken
+  // The elements BuildTree has open, innermost last, each with the number of children it has
+  // been given; kept from program to program so that its room is allocated once.
+  struct TOpenItem {
+    TznXMLItem* Item;
+    Integer Count;
+  };
+  std::vector<TOpenItem> openItems_;
 
   // While BuildILScript runs.
   std::vector<TOutput> out_;
