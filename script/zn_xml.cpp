@@ -192,9 +192,7 @@ void TznXMLItem::Detach(TznXMLItem* Child) {
   DropIndex();
 }
 
-void TznXMLItem::SetName(const String& Value) {
-  // An element reused for the same construct mostly takes the name it had.
-  if (name_ == Value) return;
+void TznXMLItem::Rename(const String& Value) {
   TznXMLItem* parent = parent_;
   if (parent && parent->index_) {
     // The item just appended and then named is the usual case, and keeps the index; a rename

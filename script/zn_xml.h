@@ -99,8 +99,11 @@ public:
   // What the name makes the item in an intermediate program.
   TznILKind GetKind() const { return kind_; }
   // Assigned into the room the item already has (a reused item takes a new text without
-  // allocating).
-  void SetName(const String& Value);
+  // allocating). Inline: an element reused for the same construct mostly keeps the name it had,
+  // and the grammar interpreter names every element of every program it writes.
+  void SetName(const String& Value) {
+    if (name_ != Value) Rename(Value);
+  }
   // The raw attribute text: everything after the name inside the tag, values encoded.
   const String& GetText() const;
   void SetText(const String& Value);
@@ -162,6 +165,8 @@ private:
   using TNameIndex = std::unordered_map<String, Integer, TAnsiTextHash, TAnsiTextEqual>;
 
   [[noreturn]] static void RaiseIndexError(Integer Index);
+  // SetName for a name that differs from the one the item has.
+  void Rename(const String& Value);
   // The position the attribute Name holds as text.
   TznSourcePos ParsedPos(std::string_view Name) const;
   void Detach(TznXMLItem* Child);
