@@ -318,15 +318,6 @@ void TznXMLItem::SetText(const String& Value) {
   text_ = Value;
 }
 
-void TznXMLItem::SetMarks(const String* Text, TPoint Pos, TPoint Pos1) {
-  marked_ = true;
-  textWritten_ = false;
-  hasMarkText_ = Text != nullptr;
-  if (Text) markText_.assign(*Text);  // into the room of the text before
-  pos_ = Pos;
-  pos1_ = Pos1;
-}
-
 void TznXMLItem::WriteMarks() const {
   // As the attributes would have been written one by one: text, pos, then pos1.
   using namespace std::string_view_literals;

@@ -112,7 +112,15 @@ public:
   // its line is not 0) the attribute pos1. The grammar interpreter writes thousands of elements
   // whose attributes are mostly only read back by the program builder, so the attribute text is
   // written from these values only when it is asked for; GetProp answers from them directly.
-  void SetMarks(const String* Text, TPoint Pos, TPoint Pos1);
+  // Inline, as SetName: it is called for every element of every program.
+  void SetMarks(const String* Text, TPoint Pos, TPoint Pos1) {
+    marked_ = true;
+    textWritten_ = false;
+    hasMarkText_ = Text != nullptr;
+    if (Text) markText_.assign(*Text);  // into the room of the text before
+    pos_ = Pos;
+    pos1_ = Pos1;
+  }
   // For the caller's use; copied by Assign, never interpreted.
   Integer GetData() const { return data_; }
   void SetData(Integer Value) { data_ = Value; }
