@@ -595,16 +595,17 @@ bool TznILParser::Build(const String& Text) {
   if (!grammar_) throw Exception(Format(SLangNotFound, {languageName_}));
   // A program from an earlier text never stands in for this one's; its elements are kept for
   // this one to reuse, in place where the new program has an element at the same place (see
-  // BuildTree), and are all released when no new program is made.
+  // BuildTree), and are all released, the root left nameless, when no new program is made. The
+  // root keeps its name while the text is read: naming it anew for every program costs a rename.
   TznXMLItem* program = ilDoc_->GetRoot();
   spare_.erase(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(nextSpare_));
   nextSpare_ = 0;
   bool built = false;
   auto releaseUnbuilt = Finally([&] {
-    if (!built) program->ReleaseDescendants(spare_);
+    if (built) return;
+    program->ReleaseDescendants(spare_);
+    Element(program, String(), String());
   });
-  program->SetName(String());
-  program->SetText(String());
   out_.clear();
   opens_.clear();
   texts_.clear();
