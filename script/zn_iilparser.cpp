@@ -657,7 +657,6 @@ bool TznILParser::Build(const String& Text) {
   bool ok = matched && errorMsg_.empty();
   if (ok) {
     BuildTree(Element(program, "program", String()));
-    NewElement(program)->Assign(grammar_->Types);
     built = true;
   }
   out_.clear();
@@ -733,11 +732,16 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
   // place for is released when its parent closes.
   std::vector<TOpenItem>& open = openItems_;
   open.assign(1, TOpenItem{Program, 0});
-  auto add = [&](const TTag& Tag, bool Add) {
+  // The next child of the innermost open element.
+  auto next = [&] {
     TOpenItem& parent = open.back();
     TznXMLItem* item =
         parent.Count < parent.Item->GetCount() ? parent.Item->GetItem(parent.Count) : NewElement(parent.Item);
     ++parent.Count;
+    return item;
+  };
+  auto add = [&](const TTag& Tag, bool Add) {
+    TznXMLItem* item = next();
     item->SetName(*Tag.Name);
     item->SetData(0);
     // Every element has a position; an add element its text, an expression its end.
@@ -771,7 +775,11 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
       }
     }
   }
-  while (!open.empty()) close();
+  // The program ends with a copy of the grammar's types, taken into the place of the previous
+  // program's copy rather than released and made again.
+  while (open.size() > 1) close();
+  next()->Assign(grammar_->Types);
+  close();
 }
 
 void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {

@@ -171,7 +171,7 @@ private:
   bool TokenFits(const TznGrammarElement& El, std::string_view Token) const;
   // Forgets the tokens read and the lookahead (a new source or language).
   void ForgetTokens();
-  // The program element built from what was emitted.
+  // The program element built from what was emitted, the grammar's types last.
   void BuildTree(TznXMLItem* Program);
   // Turns Text into the program with the units loaded so far (a unit's parser starts with its
   // includer's).
