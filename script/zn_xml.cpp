@@ -361,12 +361,8 @@ String TznXMLItem::GetProp(std::string_view Name) const {
   return XMLToStr(String(value));
 }
 
-const String& TznXMLItem::GetTextProp() {
-  if (!marked_) {
-    markText_ = GetProp("text");
-    return markText_;
-  }
-  if (!hasMarkText_) markText_.clear();
+const String& TznXMLItem::DecodeTextProp() {
+  markText_ = GetProp("text");
   return markText_;
 }
 

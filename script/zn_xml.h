@@ -117,7 +117,11 @@ public:
     marked_ = true;
     textWritten_ = false;
     hasMarkText_ = Text != nullptr;
-    if (Text) markText_.assign(*Text);  // into the room of the text before
+    // Into the room of the text before; without a text it is empty, as GetTextProp answers.
+    if (Text)
+      markText_.assign(*Text);
+    else
+      markText_.clear();
     pos_ = Pos;
     pos1_ = Pos1;
   }
@@ -156,7 +160,7 @@ public:
   // GetProp("text") without a copy: the program builder reads the text of nearly every element.
   // An element the grammar interpreter wrote answers with the text it keeps; any other decodes
   // its attribute anew at each call. The answer holds until the item is changed or asked again.
-  const String& GetTextProp();
+  const String& GetTextProp() { return marked_ ? markText_ : DecodeTextProp(); }
   // The positions the attributes pos and pos1 hold (an expression's start and end), read
   // without writing them as text first.
   TznSourcePos GetPos() const { return marked_ ? TznSourcePos(pos_.Y, pos_.X) : ParsedPos("pos"); }
@@ -173,6 +177,8 @@ private:
   using TNameIndex = std::unordered_map<String, Integer, TAnsiTextHash, TAnsiTextEqual>;
 
   [[noreturn]] static void RaiseIndexError(Integer Index);
+  // GetTextProp of an item without marks: its attribute text decoded into markText_.
+  const String& DecodeTextProp();
   // SetName for a name that differs from the one the item has.
   void Rename(const String& Value);
   // The position the attribute Name holds as text.
