@@ -54,12 +54,6 @@ T* TznILBuilder::NewStatement(TznXMLItem* Element, TznScript* Script, TznStateme
   return s;
 }
 
-TznSourcePos TznILBuilder::At(TznXMLItem* Element) {
-  TznSourcePos pos = Element->GetPos();
-  if (pos.IsKnown()) errorPos_ = pos;
-  return pos;
-}
-
 void TznILBuilder::CheckRedeclared(TznScript* Script, const String& Name) {
   if (Script->FindLocalSymbol(Name)) throw Exception(SIdRedeclared + Quoted(Name));
 }

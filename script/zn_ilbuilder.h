@@ -9,9 +9,9 @@
 #include "script/zn_designators.h"
 #include "script/zn_iexpression.h"
 #include "script/zn_statements.h"
+#include "script/zn_xml.h"
 
 class TznScript;
-class TznXMLItem;
 class TznParser;
 
 class TznILBuilder {
@@ -68,8 +68,13 @@ private:
   void CheckTypes(TznCustomVariable* Variable, TznCustomVariable* Expression, TznScript* Script);
   TznCustomVariable* FindOrDeclareVariable(TznScript* Script, const String& Name);
   Byte ResolveTypeCode(TznScript* Script, String& TypeName);
-  // The element's position, which becomes the error position when the element has one.
-  TznSourcePos At(TznXMLItem* Element);
+  // The element's position, which becomes the error position when the element has one. Inline:
+  // the build asks it of nearly every element.
+  TznSourcePos At(const TznXMLItem* Element) {
+    TznSourcePos pos = Element->GetPos();
+    if (pos.IsKnown()) errorPos_ = pos;
+    return pos;
+  }
   template <class T>
   T* NewStatement(TznXMLItem* Element, TznScript* Script, TznStatement* List);
 
