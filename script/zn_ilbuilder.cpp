@@ -21,8 +21,9 @@ using K = TznILKind;
 bool Is(const TznXMLItem* Element, TznILKind Kind) { return Element->GetKind() == Kind; }
 // The index of Element's first child of kind Kind, or -1.
 Integer IndexOfKind(const TznXMLItem* Element, TznILKind Kind) {
-  for (Integer i = 0; i < Element->GetCount(); ++i)
-    if (Is(Element->GetItem(i), Kind)) return i;
+  const std::vector<TznXMLItem*>& items = Element->GetItems();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (Is(items[i], Kind)) return static_cast<Integer>(i);
   return -1;
 }
 const String& TextOf(TznXMLItem* Element) { return Element->GetTextProp(); }
@@ -587,8 +588,7 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
 }
 
 void TznILBuilder::GatherOperands(TznXMLItem* Element) {
-  for (Integer i = 0; i < Element->GetCount(); ++i) {
-    TznXMLItem* c = Element->GetItem(i);
+  for (TznXMLItem* c : Element->GetItems()) {
     if (Is(c, K::Expr))
       GatherOperands(c);
     else

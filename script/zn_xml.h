@@ -143,6 +143,8 @@ public:
     if (static_cast<size_t>(Index) >= children_.size()) RaiseIndexError(Index);
     return children_[static_cast<size_t>(Index)];
   }
+  // The children in order, for a reader that walks them all without index checks.
+  const std::vector<TznXMLItem*>& GetItems() const { return children_; }
   // A new empty child at the end.
   TznXMLItem* Add();
   // Appends Item, taking it from its previous parent (an item already here moves to the end).
