@@ -20,6 +20,8 @@ TF_dept_info::TF_dept_info(TComponent* AOwner) : TForm(AOwner) {
 
 TF_dept_info::~TF_dept_info() {
   if (F_dept_info == this) F_dept_info = nullptr;
+  if (DataModule1)
+    for (const TTab& tab : Tabs()) tab.DataSet->RemoveListener(&nameGuard_);
 }
 
 void TF_dept_info::DescribePublished(TPublishedInfo& P) {
@@ -85,13 +87,25 @@ TF_dept_info::TTab TF_dept_info::OwnCompanyTab() const {
   return {DataModule1->ADO_usercompany, {DBEditWub7, DBEditWub8, DBEditWub9, DBEditWub10}, false};
 }
 
+std::vector<TF_dept_info::TTab> TF_dept_info::Tabs() const {
+  return {CompaniesTab(), ContentsTab(), ProjectsTab(), OwnCompanyTab()};
+}
+
+// Only the form on screen guards the shared datasets: a hidden one keeps still.
+void TF_dept_info::TNameGuard::DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) {
+  if (Kind != dnBeforePost || !Form->GetVisible()) return;
+  for (const TTab& tab : Form->Tabs())
+    if (tab.DataSet == DataSet && !IsNameGiven(tab)) Abort();
+}
+
 void TF_dept_info::FormShow(TObject*) {
+  for (const TTab& tab : Tabs()) tab.DataSet->AddListener(&nameGuard_);
   OpenQuery(DataModule1->ADO_company, "select * from 外协件加工单加工单位");
   OpenQuery(DataModule1->ADO_content, "select * from 外协加工内容");
   OpenQuery(DataModule1->ADO_item, "select * from 项目名称表");
   OpenQuery(DataModule1->ADO_usercompany, "select * from UserCompanyInfo");
   for (const TTab& tab : {CompaniesTab(), ContentsTab(), ProjectsTab()}) tab.DataSet->Last();
-  for (const TTab& tab : {CompaniesTab(), ContentsTab(), ProjectsTab(), OwnCompanyTab()}) SetEditable(tab, false);
+  for (const TTab& tab : Tabs()) SetEditable(tab, false);
 }
 
 void TF_dept_info::SetEditable(const TTab& Tab, bool Editable) {
@@ -111,13 +125,16 @@ void TF_dept_info::StartEditing(const TTab& Tab, bool Append) {
   Tab.Editors.front()->SetFocus();
 }
 
-bool TF_dept_info::Save(const TTab& Tab) {
+bool TF_dept_info::IsNameGiven(const TTab& Tab) {
   TDBEditWub* name = Tab.Editors.front();
-  if (name->GetText().empty()) {
-    Application->MessageBox(DeptIncompleteText, DeptIncompleteCaption, MB_OK | MB_ICONERROR);
-    name->SetFocus();
-    return false;
-  }
+  if (!name->GetText().empty()) return true;
+  Application->MessageBox(DeptIncompleteText, DeptIncompleteCaption, MB_OK | MB_ICONERROR);
+  name->SetFocus();
+  return false;
+}
+
+bool TF_dept_info::Save(const TTab& Tab) {
+  if (!IsNameGiven(Tab)) return false;
   Tab.DataSet->Edit();
   Tab.DataSet->Post();
   return true;

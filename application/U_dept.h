@@ -93,13 +93,28 @@ private:
   TTab ContentsTab() const;
   TTab ProjectsTab() const;
   TTab OwnCompanyTab() const;
+  std::vector<TTab> Tabs() const;
   static void SetEditable(const TTab& Tab, bool Editable);
+  // Whether the tab's name editor holds a name; when not, tells so and focuses it.
+  static bool IsNameGiven(const TTab& Tab);
   // 增加 and 编辑: the row is appended or put into edit state, the name editor focused.
   static void StartEditing(const TTab& Tab, bool Append);
   // 保存: refuses an empty name; otherwise posts the row and answers true.
   static bool Save(const TTab& Tab);
   static void SaveAndLock(const TTab& Tab);
   static void Delete(const TTab& Tab);
+
+  // A row is posted not only by 保存 but by whatever leaves it (a second 增加, a click on another
+  // row of the list): a row without a name is refused there as well, and stays pending.
+  class TNameGuard final : public TDataSetListener {
+  public:
+    explicit TNameGuard(TF_dept_info* AForm) : Form(AForm) {}
+    void DataSetNotify(TDataSet* DataSet, TDataSetNotifyKind Kind) override;
+
+  private:
+    TF_dept_info* Form;
+  };
+  TNameGuard nameGuard_{this};
 };
 
 // The master-data form made last; each use makes a new one.

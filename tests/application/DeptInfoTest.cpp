@@ -21,15 +21,16 @@ struct TListTab {
   TBitBtn* TF_dept_info::*save;
   TDBEditWub* TF_dept_info::*name;
   TQorTabSheet* TF_dept_info::*sheet;
+  TDBGridWub* TF_dept_info::*grid;
 };
 
 const TListTab kListTabs[] = {
     {"外协件加工单加工单位", "加工单位", &TF_dept_info::BitBtn4, &TF_dept_info::BitBtn5, &TF_dept_info::BitBtn6,
-     &TF_dept_info::BitBtn7, &TF_dept_info::DBEditWub1, &TF_dept_info::TabSheet1},
+     &TF_dept_info::BitBtn7, &TF_dept_info::DBEditWub1, &TF_dept_info::TabSheet1, &TF_dept_info::DBGridWub1},
     {"外协加工内容", "加工内容", &TF_dept_info::BitBtn8, &TF_dept_info::BitBtn9, &TF_dept_info::BitBtn10,
-     &TF_dept_info::BitBtn11, &TF_dept_info::DBEditWub5, &TF_dept_info::TabSheet2},
+     &TF_dept_info::BitBtn11, &TF_dept_info::DBEditWub5, &TF_dept_info::TabSheet2, &TF_dept_info::DBGridWub2},
     {"项目名称表", "项目名称", &TF_dept_info::BitBtn12, &TF_dept_info::BitBtn13, &TF_dept_info::BitBtn14,
-     &TF_dept_info::BitBtn15, &TF_dept_info::DBEditWub6, &TF_dept_info::TabSheet3},
+     &TF_dept_info::BitBtn15, &TF_dept_info::DBEditWub6, &TF_dept_info::TabSheet3, &TF_dept_info::DBGridWub3},
 };
 
 class DeptInfoTest : public ScreenTest {
@@ -130,6 +131,43 @@ TEST_F(DeptInfoTest, AnEmptyNameIsRefusedAndTheNewRowKept) {
     EXPECT_FALSE(IsEditable(name));
   }
   EXPECT_EQ(Names(kListTabs[1]), "车削 热处理 补 ");
+}
+
+// A name typed and rubbed out leaves a changed row without a name. Whatever would post it, a
+// second "增加" or a click on another row of the list, refuses it as "保存" does: the message once,
+// nothing stored, the row pending and editable with its name editor focused, and saved once named.
+TEST_F(DeptInfoTest, ANamelessRowIsRefusedWhateverWouldPostIt) {
+  for (const TListTab& tab : kListTabs)
+    for (const bool byTheList : {false, true}) {
+      SCOPED_TRACE(String(tab.table) + (byTheList ? ", a click on the list" : ", a second 增加"));
+      Show(tab);
+      const String stored = Names(tab);
+      TDBEditWub* name = Form->*tab.name;
+      ClickOn(Form->*tab.add);
+      TypeText("x");
+      PressKey(VK_BACK);
+      Script->ClickMessageBox(IDOK);
+      if (byTheList) {
+        TDBGridWub* grid = Form->*tab.grid;
+        const TRect firstRow = grid->CellRect(1, 1);
+        Click(grid->GetHandle(), (firstRow.Left + firstRow.Right) / 2, (firstRow.Top + firstRow.Bottom) / 2);
+        Pump();
+      } else {
+        ClickOn(Form->*tab.add);
+      }
+      ASSERT_EQ(Script->GetBoxes().size(), 1u);
+      EXPECT_EQ(Script->GetBoxes()[0].Text, DeptIncompleteText);
+      EXPECT_EQ(Names(tab), stored);
+      EXPECT_EQ(name->GetDataSource()->GetDataSet()->GetState(), dsInsert);
+      EXPECT_TRUE(IsEditable(name));
+      EXPECT_EQ(FindControl(GetFocus()), name);
+      const String added = byTheList ? "补二" : "补一";
+      TypeText(added);
+      ClickOn(Form->*tab.save);
+      EXPECT_EQ(Names(tab), stored + added + " ");
+      Script.reset();
+      Script = std::make_unique<TDialogScript>();
+    }
 }
 
 TEST_F(DeptInfoTest, DeletingAsksAndTheProjectTabLocksItsEditorWhateverTheAnswer) {
