@@ -761,7 +761,9 @@ void TWinControl::DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect) {
     list.insert(list.begin() + j, c);
   }
   for (TControl* c : list) {
-    Integer w = Rect.GetWidth(), h = Rect.GetHeight();
+    // The room left may be used up (a client area smaller than the children before): a child
+    // without room is empty, as no control can be of a negative size.
+    const Integer w = std::max<Integer>(0, Rect.GetWidth()), h = std::max<Integer>(0, Rect.GetHeight());
     switch (AAlign) {
       case alTop:
         c->SetBounds(Rect.Left, Rect.Top, w, c->GetHeight());

@@ -6,6 +6,7 @@
 #include "platform/classes/Filer.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/ImgList.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "tests/Screenshots.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/vcl/TestControls.h"
@@ -147,6 +148,29 @@ TEST_F(FormsTest, AlignedChildrenFillTheClientAreaAndAnchorsFollowResizing) {
   EXPECT_EQ(Form->Footer->GetBoundsRect(), Bounds(0, 260, 420, 40));
   EXPECT_EQ(Form->Body->GetBoundsRect(), Bounds(60, 40, 360, 220));
   EXPECT_EQ(Form->OkButton->GetBoundsRect(), Bounds(332, 8, 80, 24));  // kept to the right
+}
+
+// A client area smaller than the aligned children (a form made small, a window minimised) leaves
+// the children that find no room empty, never of a negative size.
+TEST_F(FormsTest, AlignedChildrenWithoutRoomAreEmptyNotNegative) {
+  ShowForm();
+  auto* picture = new TImage(Form);  // no window of its own to hold its size at nothing
+  picture->SetParent(Form);
+  picture->SetAlign(alClient);
+  Form->SetClientWidth(50);
+  Form->SetClientHeight(30);
+  const Integer width = Form->GetClientWidth();  // the desktop may keep the window wider
+  ASSERT_LT(width, 60) << "narrower than the side panel";
+  struct Row {
+    TControl* Control;
+    TRect Bounds;
+  };
+  for (const Row& r : std::vector<Row>{{Form->Header, Bounds(0, 0, width, 40)},
+                                       {Form->Footer, Bounds(0, -10, width, 40)},
+                                       {Form->Side, Bounds(0, 40, 60, 0)},
+                                       {Form->Body, Bounds(60, 40, 0, 0)},
+                                       {picture, Bounds(60, 40, 0, 0)}})
+    EXPECT_EQ(r.Control->GetBoundsRect(), r.Bounds) << r.Control->GetName();
 }
 
 TEST_F(FormsTest, FlippedChildrenMirrorForRightToLeftReading) {
