@@ -243,6 +243,19 @@ private:
       InjectKeyPress(all[data.ConsumeIntegralInRange<size_t>(0, std::size(all) - 1)]);
     }
     PostMessage(Dialog, WM_CLOSE, 0, 0);
+    SetTimer(Dialog, kInsisting, kInsistAfter, Insist);
+  }
+  // A screen may stay open when closed (its save failed, its question answered to stay): a second
+  // later the person closes it again and answers no to what it asks, until it is closed.
+  static constexpr UINT_PTR kInsisting = 0x4D46;
+  static constexpr UINT kInsistAfter = 900;
+  static void Insist(HWND Dialog, UINT, UINT_PTR, DWORD) {
+    if (!IsWindowVisible(Dialog)) {
+      KillTimer(Dialog, kInsisting);
+      return;
+    }
+    BoxAnswers().push_front(baNo);
+    PostMessage(Dialog, WM_CLOSE, 0, 0);
   }
   TFuzzPerson& person_;
   int files_ = 0;
