@@ -71,6 +71,8 @@ public:
   bool Raising = false;
   // The target's checks, run after every step.
   std::function<void()> Checks;
+  // How the target closes a modal window a step opens, when not by closing it at once.
+  std::function<void(HWND)> CloseModal;
 
   // Throws the error a refusing handler raises, while the input says the handlers raise.
   void RaiseIfAsked() const {
@@ -175,7 +177,8 @@ private:
 
   // One step, its modal windows closed as they open, then the checks.
   void Step(const std::function<void()>& Action) {
-    for (int i = 0; i < 4; ++i) AnswerNextModal([](HWND Dialog) { PostMessage(Dialog, WM_CLOSE, 0, 0); });
+    for (int i = 0; i < 4; ++i)
+      AnswerNextModal(CloseModal ? CloseModal : [](HWND Dialog) { PostMessage(Dialog, WM_CLOSE, 0, 0); });
     const UINT_PTR givingUp = SetTimer(nullptr, 0, kGivingUp, GiveUp);
     try {
       Action();

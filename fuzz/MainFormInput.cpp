@@ -214,19 +214,12 @@ void CheckScreens(const TProgram& p) {
 // ---- the person's own actions at the main window ----
 
 // A screen the step opens hears a few keys and is closed; a file dialog, while the input asked for
-// one to be named, gets a name in the temporary folder. A step's modal windows get these answers in
-// place of the common ones.
+// one to be named, gets a name in the temporary folder.
 class TScreenAnswers {
 public:
   explicit TScreenAnswers(TFuzzPerson& APerson) : person_(APerson) {}
   bool NameNextFile = false;
 
-  void Queue() {
-    ClearModalAnswers();
-    for (int i = 0; i < 4; ++i) AnswerNextModal([this](HWND Dialog) { Answer(Dialog); });
-  }
-
-private:
   void Answer(HWND Dialog) {
     if (HWND name = GetDlgItem(Dialog, edt1); name && NameNextFile) {
       NameNextFile = false;
@@ -245,6 +238,8 @@ private:
     PostMessage(Dialog, WM_CLOSE, 0, 0);
     SetTimer(Dialog, kInsisting, kInsistAfter, Insist);
   }
+
+private:
   // A screen may stay open when closed (its save failed, its question answered to stay): a second
   // later the person closes it again and answers no to what it asks, until it is closed.
   static constexpr UINT_PTR kInsisting = 0x4D46;
@@ -289,7 +284,6 @@ void ChooseMenu(const TMenuKeys& Keys) {
 void Act(TFuzzPerson& Person, TScreenAnswers& Answers, uint8_t Action) {
   FuzzedDataProvider& data = Person.Data;
   TF_main* main = F_main;
-  Answers.Queue();
   switch (Action) {
     case 0: {  // a tool button
       TToolButton* const buttons[] = {main->ToolButton1, main->ToolButton2, main->ToolButton7,
@@ -350,6 +344,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         F_main->StatusBar1, F_main->ToolButton1, F_main->ToolButton8})
     person.Controls.push_back(control);
   TScreenAnswers answers(person);
+  person.CloseModal = [&answers](HWND Dialog) { answers.Answer(Dialog); };
   const TMainState loggedIn = StateOf(F_main);
   const TComponentLife life(F_main);
   person.Checks = [&] {
