@@ -46,7 +46,9 @@ struct TznFirstTokens {
     tkString = 8,       //
     tkForeignWord = 16  // a word beyond ASCII, which any keyword text might equal
   };
-  std::bitset<128> Chars;  // punctuation read after blanks and comments
+  // Punctuation read after blanks and comments, by character; as wide as a byte, so any first
+  // character indexes it without a range check. NUL, the end of the source, is never set.
+  std::bitset<256> Chars;
   std::bitset<kMaxKeywordTexts> Keywords;
   Byte Kinds = 0;
 
@@ -832,8 +834,7 @@ void TznILParser::LookAt(Integer Start) {
   const TLookahead& la = lookahead_;
   const TznFirstTokens& first = El.First;
   if (la.Kinds & first.Kinds) return true;
-  auto c = static_cast<unsigned char>(la.First);
-  if (c != 0 && c < first.Chars.size() && first.Chars[c]) return true;
+  if (first.Chars[static_cast<unsigned char>(la.First)]) return true;
   return la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)];
 }
 
