@@ -1421,10 +1421,12 @@ void TqvCustomDropDownEdit::DoExit() {
   TqvCustomMaskEdit::DoExit();
 }
 
+// A close-up handler run as the popup closes may free the editor: the focus change ends there.
 void TqvCustomDropDownEdit::FocusChanged() {
+  TComponentLife life(this);
   if (!GetActiveProperties()->PopupTakesFocus() && GetInnerControlField() && !GetInnerControlField()->Focused())
     ClosePopup(qvcrClosed);
-  TqvCustomMaskEdit::FocusChanged();
+  if (life.IsAlive()) TqvCustomMaskEdit::FocusChanged();
 }
 
 bool TqvCustomDropDownEdit::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {

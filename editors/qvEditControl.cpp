@@ -7,6 +7,7 @@
 #include "editors/qvEditConsts.h"
 #include "editors/qvEditUtils.h"
 #include "lookandfeel/qvVariants.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
@@ -886,8 +887,10 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     FireNavigationKey(Key, Shift);
     if (Key == 0) return;
     Key = 0;
+    // Leaving may close a popup whose close-up handler frees the editor.
+    TComponentLife life(this);
     if (TCustomForm* form = ::GetParentForm(this)) form->SelectNext(GetInnerControl(), !Shift.Contains(ssShift), true);
-    if (innerEdit_ && HandleAllocated() && GetFocus() == GetHandle()) innerEdit_->SafelySetFocus();
+    if (life.IsAlive() && innerEdit_ && HandleAllocated() && GetFocus() == GetHandle()) innerEdit_->SafelySetFocus();
     return;
   }
   if (Key == VK_RETURN && properties->GetValidateOnEnter()) {

@@ -266,6 +266,42 @@ TEST_F(TComboBoxTest, AFailingChangeHandlerReportsOnceAndTheListStillCloses) {
   EXPECT_EQ(CloseUps, 2);
 }
 
+// A close-up handler may free its combo box as Tab or Shift+Tab closes its list on leaving it:
+// nothing of the freed editor is used any more, nothing stays captured, and the next key goes to
+// the next control.
+TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnCloseUpHandlerOnTabLeavesTheFormWorking) {
+  for (const UINT shift : {0u, UINT(MK_SHIFT)}) {
+    SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+    if (!Combo) {
+      Combo = new TqvComboBox(Form);
+      Combo->SetBounds(88, 40, 177, 21);
+      Combo->SetParent(Form);
+      for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
+      PumpMessages();
+      Click(Inner(), 5, 5);
+      PumpMessages();
+    }
+    Combo->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([this](TObject*) {
+      ++CloseUps;
+      delete std::exchange(Combo, nullptr);
+    }));
+    CloseUps = 0;
+    PressKey(VK_F4);
+    PumpMessages();
+    ASSERT_TRUE(Combo->HasOpenPopup());
+    PressKey(VK_TAB, shift);
+    PumpMessages();
+    EXPECT_EQ(Combo, nullptr);
+    EXPECT_EQ(CloseUps, 1);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Next->SetFocus();
+    TypeText("x");
+    PumpMessages();
+    EXPECT_EQ(Next->GetDisplayText(), "x");
+    Next->SetEditValue(Variant());
+  }
+}
+
 // The items change under a highlighted or chosen item: the list shrinks while it is open, and a
 // shorter list is filled after a choice. Neither raises, and the list opens on the new items.
 TEST_F(TComboBoxTest, ItemsThatShrinkUnderTheHighlightOrTheChoiceLeaveAWorkingList) {
