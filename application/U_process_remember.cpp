@@ -93,6 +93,7 @@ TF_process_remember::~TF_process_remember() {
   TADOQuery* lines = DataModule1->ADO_remember_find;
   if (lines->GetOnPostError().GetData() == this) lines->SetOnPostError(nullptr);
   if (lines->GetOnDeleteError().GetData() == this) lines->SetOnDeleteError(nullptr);
+  if (lines->GetAfterDelete().GetData() == this) lines->SetAfterDelete(nullptr);
 }
 
 void TF_process_remember::DescribePublished(TPublishedInfo& P) {
@@ -188,6 +189,7 @@ void TF_process_remember::FormShow(TObject*) {
   TADOQuery* lines = DataModule1->ADO_remember_find;
   lines->SetOnPostError(TDataSetErrorEvent::Bind<&TF_process_remember::LinesWriteRefused>(this));
   lines->SetOnDeleteError(TDataSetErrorEvent::Bind<&TF_process_remember::LinesWriteRefused>(this));
+  lines->SetAfterDelete(TDataSetNotifyEvent::Bind<&TF_process_remember::LineDeleted>(this));
   // A line another showing left in edit state is saved, not dropped with the query it is in.
   PostPendingChanges();
   SetLastThreeMonths();
@@ -239,9 +241,15 @@ void TF_process_remember::RunQuery(const String& SavedLines, const String& Condi
                            "  order by 编号,序号");
   BindFilters(lines->GetParameters());
   lines->Open();
-  Label3->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
+  ShowLineCount();
   lines->Last();
 }
+
+void TF_process_remember::ShowLineCount() {
+  Label3->SetCaption("共 " + IntToStr(DataModule1->ADO_remember_find->GetRecordCount()) + " 条记录");
+}
+
+void TF_process_remember::LineDeleted(TDataSet*) { ShowLineCount(); }
 
 void TF_process_remember::PostPendingChanges() {
   TADOQuery* lines = DataModule1->ADO_remember_find;
@@ -313,7 +321,7 @@ void TF_process_remember::ShowStoredLines() {
   const Integer at = lines->GetRecNo();
   lines->Cancel();
   lines->Requery();
-  Label3->SetCaption("共 " + IntToStr(lines->GetRecordCount()) + " 条记录");
+  ShowLineCount();
   if (at >= 1 && at <= lines->GetRecordCount())
     lines->SetRecNo(at);
   else

@@ -178,6 +178,10 @@ private:
   void LinesWriteRefused(TDataSet* DataSet, EDatabaseError* E, TDataAction& Action);
   // Drops the refused edit and reads the list again, staying on the same line number.
   void ShowStoredLines();
+  // A line deleted, through the line menu or the grid's own Ctrl+Delete, leaves the count.
+  void LineDeleted(TDataSet* DataSet);
+  // "共 N 条记录" for the lines the list holds now.
+  void ShowLineCount();
 };
 
 // The instance the tool bar and the navigation bar show: the last one made.

@@ -573,6 +573,24 @@ TEST_F(ProcessRememberTest, DeletingAsksFirst) {
   EXPECT_EQ(Script->GetBoxes().back().Caption, RememberErrorCaption);
 }
 
+// The count above the list follows a deletion, through the line menu or the grid's Ctrl+Delete.
+TEST_F(ProcessRememberTest, TheCountFollowsADeletedLine) {
+  ASSERT_EQ(Form->Label3->GetCaption(), "共 4 条记录");
+  GoTo("A3");
+  Script->ClickMessageBox(IDOK);  // "你确定要删除吗？"
+  ChooseFromCellMenu(1, Form->PopupMenu1, 0);
+  EXPECT_EQ(Listed(), "A1 A2 A6 ");
+  EXPECT_EQ(Form->Label3->GetCaption(), "共 3 条记录");
+
+  GoTo("A1");
+  Form->DBGridWub1->SetFocus();
+  Script->Answer([](HWND) { InjectKeyPress(VK_RETURN); });  // OK to the grid's own question
+  PressKey(VK_DELETE, MK_CONTROL);
+  Pump();
+  EXPECT_EQ(Listed(), "A2 A6 ");
+  EXPECT_EQ(Form->Label3->GetCaption(), "共 2 条记录");
+}
+
 TEST_F(ProcessRememberTest, AViewersGridIsReadOnlyWhileTheFiltersStillWork) {
   SetCurrentOperator({"李四", orViewer});
   Form->Hide();
