@@ -9,7 +9,9 @@
 #include "application/U_process_remember.h"
 #include "application/U_user.h"
 #include "application/U_user_password_edit.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
+#include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TF_main)
 
@@ -20,6 +22,20 @@ namespace {
 // The commands' pictures: one strip of 32 x 32 images, magenta where the background shows.
 constexpr const char* kCommandImages = "MAIN_COMMANDS";
 constexpr const char* kBackgroundPicture = "MAIN_BACKGROUND";
+
+// Order entry, the operator list and the password form are made for one use and free themselves
+// when closed. One whose showing fails (its show handler raised) is freed at once: the error is
+// reported as any other, and no hidden half-made form stays behind to pile up with every try.
+template <class TScreen>
+void ShowForOneUse(TScreen*& Global, TComponent* Owner) {
+  TScreen* screen = New<TScreen>(Owner);
+  Global = screen;
+  TComponentLife life(screen);
+  auto drop = OnFailure([&] {
+    if (life.IsAlive()) delete screen;
+  });
+  screen->ShowModal();
+}
 
 }  // namespace
 
@@ -94,17 +110,12 @@ void TF_main::N1Click(TObject*) { AskToExit(); }
 
 void TF_main::ToolButton8Click(TObject*) { BackupDatabase(SaveDialog1); }
 
-// Each frees itself when closed.
-void TF_main::ToolButton4Click(TObject*) {
-  F_user_password_edit = New<TF_user_password_edit>(this);
-  F_user_password_edit->ShowModal();
-}
+void TF_main::ToolButton4Click(TObject*) { ShowForOneUse(F_user_password_edit, this); }
 
 // Administrators only: the role disables the button for the others, and the handler refuses too.
 void TF_main::Zembar1Headers0Buttons1Click(TObject*) {
   RequireAdministrator();
-  F_user = New<TF_user>(this);
-  F_user->ShowModal();
+  ShowForOneUse(F_user, this);
 }
 
 void TF_main::ToolButton1Click(TObject*) { ShowOrderEntry(); }
@@ -115,8 +126,7 @@ void TF_main::Zembar1Headers1Buttons0Click(TObject*) { ShowOrderEntry(); }
 // refuses too.
 void TF_main::ShowOrderEntry() {
   RequireDataChangeRole();
-  F_process_info = New<TF_process_info>(this);
-  F_process_info->ShowModal();
+  ShowForOneUse(F_process_info, this);
 }
 
 void TF_main::N5Click(TObject*) { ShowSummaryQuery(); }

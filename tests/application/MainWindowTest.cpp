@@ -159,6 +159,66 @@ TEST_F(MainWindowTest, TheThreeOrderCommandsOpenANewOrderFormThatGoesWhenClosed)
   EXPECT_TRUE(script.GetFailures().empty());
 }
 
+// A screen made for one use whose showing fails (the table it reads cannot be read) is reported
+// once and goes: no hidden half-made form piles up however often it is tried, and the next try
+// that can show the order form shows it.
+TEST_F(MainWindowTest, AOneUseScreenThatCannotBeShownLeavesNothingBehind) {
+  StartWith(LoginSteps(kAdministratorName, ""));
+  F_main->Zembar1->SetActiveHeader(F_main->Zembar1->GetHeaderByIndex(0));  // 基础数据 open
+  PumpFor(500);
+  struct Case {
+    const char* table;  // what the screen reads as it shows
+    std::function<void()> open;
+    std::function<bool(TComponent*)> isScreen;
+    std::function<TForm*()> named;  // the screen's global reference
+  };
+  const Case cases[] = {
+      {"外协加工编号", [this] { ClickOn(F_main->ToolButton1); },
+       [](TComponent* C) { return dynamic_cast<TF_process_info*>(C) != nullptr; }, [] { return F_process_info; }},
+      {"password1",  // 基础数据 → 员工设置
+       [] {
+         const TRect r = F_main->Zembar1->GetHeaderByIndex(0)->GetButtonByIndex(1)->GetButtonRect();
+         InjectClickAt(F_main->Zembar1->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+       },
+       [](TComponent* C) { return dynamic_cast<TF_user*>(C) != nullptr; }, [] { return F_user; }},
+  };
+  TDialogScript script;
+  int reported = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    auto screens = [&] {
+      int count = 0;
+      for (Integer i = 0; i < F_main->GetComponentCount(); ++i) count += c.isScreen(F_main->GetComponent(i));
+      return count;
+    };
+    DataModule1->ADOConnection1->Execute(String("alter table ") + c.table + " rename to away");
+    reported = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      script.Answer([&reported](HWND Dialog) {
+        ++reported;
+        PostMessage(Dialog, WM_CLOSE, 0, 0);
+      });
+      c.open();
+      Pump();
+      ASSERT_EQ(reported, attempt + 1) << "each failure is reported once";
+      EXPECT_EQ(screens(), 0) << "attempt " << attempt;
+      EXPECT_EQ(c.named(), nullptr);
+    }
+    DataModule1->ADOConnection1->Execute(String("alter table away rename to ") + c.table);
+  }
+  String shown;
+  script.Answer([&](HWND Dialog) {
+    if (F_process_info && F_process_info->GetHandle() == Dialog) shown = F_process_info->Edit1->GetText();
+    PostMessage(Dialog, WM_CLOSE, 0, 0);
+  });
+  script.ClickMessageBox(IDNO);  // "是否保存当前的数据？"
+  ClickOn(F_main->ToolButton1);
+  Pump();
+  EXPECT_EQ(shown, FormatBillNo(Date(), 1));
+  EXPECT_EQ(F_process_info, nullptr);
+  EXPECT_TRUE(script.GetFailures().empty());
+}
+
 TEST_F(MainWindowTest, AStrayOrderCommandIsRefusedToAViewer) {
   StartWith(LoginSteps(kViewerName, "Pw"));
   EXPECT_FALSE(F_main->ToolButton1->GetEnabled());
