@@ -797,25 +797,22 @@ void TznILParser::ForgetTokens() {
 }
 
 void TznILParser::LookAt(Integer Start) {
-  TznParser::TPeek peek = lexer_->Peek();
   TLookahead& la = lookahead_;
+  const TznParser::TPeek& token = la.Token;
+  lexer_->Peek(la.Token);
   la.Pos = Start;
-  la.First = peek.First;
-  la.At = peek.At;
-  la.Kinds = (peek.Number ? TznFirstTokens::tkNumber : 0) | (peek.Quote ? TznFirstTokens::tkString : 0);
-  la.Word = peek.Word;
-  la.Punctuation = peek.Punctuation;
+  la.Kinds = (token.Number ? TznFirstTokens::tkNumber : 0) | (token.Quote ? TznFirstTokens::tkString : 0);
   la.Keyword = false;
   la.KeywordId = -1;
-  if (la.Word.empty()) return;
+  if (token.Word.empty()) return;
   // Words compare exactly when the language matches case, else ignoring ASCII case.
   const bool foldCase = !lexer_->GetMatchCase();
-  if (const TznGrammar::TWordInfo* info = grammar_->Words.Find(la.Word, foldCase)) {
+  if (const TznGrammar::TWordInfo* info = grammar_->Words.Find(token.Word, foldCase)) {
     la.Keyword = info->Reserved;
     la.KeywordId = info->KeywordId;
   }
   // A word beyond ASCII is left to the comparison keyword elements make.
-  if (foldCase && !peek.AsciiWord) la.KeywordId = TLookahead::kAnyKeywordText;
+  if (foldCase && !token.AsciiWord) la.KeywordId = TLookahead::kAnyKeywordText;
   la.Kinds |= TznFirstTokens::tkWord | (la.Keyword ? 0 : TznFirstTokens::tkIdent) |
               (la.KeywordId == TLookahead::kAnyKeywordText ? TznFirstTokens::tkForeignWord : 0);
 }
@@ -834,7 +831,7 @@ void TznILParser::LookAt(Integer Start) {
   const TLookahead& la = lookahead_;
   const TznFirstTokens& first = El.First;
   if (la.Kinds & first.Kinds) return true;
-  if (first.Chars[static_cast<unsigned char>(la.First)]) return true;
+  if (first.Chars[static_cast<unsigned char>(la.Token.First)]) return true;
   return la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)];
 }
 
@@ -856,17 +853,17 @@ void TznILParser::LookAt(Integer Start) {
   bool fits;
   if (El.Kind == TznElementKind::Char) {
     // A punctuation character is no letter: it equals the text it fits in any case.
-    Token = la.Punctuation;
+    Token = la.Token.Punctuation;
     fits = !Token.empty() && (El.Text.empty() || Token == El.Text);
   } else {
-    Token = El.Kind == TznElementKind::Ident && la.Keyword ? std::string_view() : la.Word;
+    Token = El.Kind == TznElementKind::Ident && la.Keyword ? std::string_view() : la.Token.Word;
     // The lookahead found which numbered keyword text the word is; only a word it could not tell
     // (beyond ASCII) or a text without a number is compared.
     const bool numbered = El.KeywordId >= 0 && la.KeywordId != TLookahead::kAnyKeywordText;
     fits = !Token.empty() && (El.Text.empty() || (numbered ? la.KeywordId == El.KeywordId : TokenFits(El, Token)));
   }
   // Where a read of the token would stop; an empty one fails, and the position is then restored.
-  lexer_->MoveTo(la.At + static_cast<Integer>(Token.size()));
+  lexer_->MoveTo(la.Token.At + static_cast<Integer>(Token.size()));
   return fits;
 }
 
@@ -957,8 +954,8 @@ bool TznILParser::ReadSeparator(const TznGrammarElement& Loop) {
   // element after the loop looks at the same place anyway.
   const Integer position = lexer_->GetPosition();
   if (lookahead_.Pos != position) LookAt(position);
-  if (lookahead_.Punctuation != Loop.Text) return false;
-  lexer_->MoveTo(lookahead_.At + 1);
+  if (lookahead_.Token.Punctuation != Loop.Text) return false;
+  lexer_->MoveTo(lookahead_.Token.At + 1);
   return true;
 }
 

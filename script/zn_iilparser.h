@@ -124,15 +124,12 @@ private:
   struct TLookahead {
     static constexpr Integer kAnyKeywordText = -2;  // a word a keyword text might equal
     Integer Pos = 0;                                // 0: not looked at
-    char First = '\0';
-    Integer At = 0;  // where First stands, past blanks and comments
+    // The token as the lexer found it past blanks and comments; its word and punctuation view
+    // the lexer's source, which stays while the lookahead is kept (a new source forgets it).
+    TznParser::TPeek Token;
     bool Keyword = false;
-    Byte Kinds = 0;  // what the token is beyond its first character (TznFirstTokens::Kinds)
-    // The identifier there, "" when none; it views the lexer's source, which stays while the
-    // lookahead is kept (a new source forgets it).
-    std::string_view Word;
-    std::string_view Punctuation;  // the punctuation character there, viewing the source too
-    Integer KeywordId = -1;        // the grammar's keyword text the word is, -1 none
+    Byte Kinds = 0;          // what the token is beyond its first character (TznFirstTokens::Kinds)
+    Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
   };
 
   // Tries El where the lexer stands; true when it matched, the lexer then past what it read.

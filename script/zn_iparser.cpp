@@ -206,7 +206,7 @@ String TznParser::ReadIdentifier() {
   return src_.substr(static_cast<size_t>(start - 1), static_cast<size_t>(cur_ - start));
 }
 
-TznParser::TPeek TznParser::Peek() {
+void TznParser::Peek(TPeek& Token) {
   // Most tokens follow plain blanks, skipped here; a comment or a continuation is left to
   // SkipBlanksAndComments.
   Integer at = cur_;
@@ -219,24 +219,23 @@ TznParser::TPeek TznParser::Peek() {
     cur_ = saved;
     tokenStart_ = savedTokenStart;
   }
-  TPeek peek;
-  peek.At = at;
-  if (at > size_) return peek;
+  Token = TPeek();
+  Token.At = at;
+  if (at > size_) return;
   const char* const first = src_.data() + (at - 1);
   const Byte cls = ClassOf(*first);
-  peek.First = *first;
-  peek.Number = (cls & ccDigit) || ((cls & ccHexStart) && StartsWithAt(at, hexPrefix_));
-  peek.Quote = cls & ccQuote;
-  if (cls & ccPunctuation) peek.Punctuation = std::string_view(first, 1);
+  Token.First = *first;
+  Token.Number = (cls & ccDigit) || ((cls & ccHexStart) && StartsWithAt(at, hexPrefix_));
+  Token.Quote = cls & ccQuote;
+  if (cls & ccPunctuation) Token.Punctuation = std::string_view(first, 1);
   if ((cls & (ccIdent | ccDigit)) == ccIdent) {
     const char* const last = src_.data() + size_;
     const char* end = first;
     unsigned char bits = 0;
     for (; end < last && (ClassOf(*end) & ccIdent); ++end) bits |= static_cast<unsigned char>(*end);
-    peek.Word = std::string_view(first, static_cast<size_t>(end - first));
-    peek.AsciiWord = bits < 0x80;
+    Token.Word = std::string_view(first, static_cast<size_t>(end - first));
+    Token.AsciiWord = bits < 0x80;
   }
-  return peek;
 }
 
 bool TznParser::IsPunctuation(char C) {

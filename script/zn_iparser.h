@@ -116,7 +116,8 @@ public:
   String ReadBracketed();
 
   // What begins at the next token, past blanks and comments, without moving: the grammar
-  // interpreter tries only the alternatives that can start there.
+  // interpreter tries only the alternatives that can start there. It is described in place, in
+  // what the interpreter keeps for the position, rather than returned and copied there.
   struct TPeek {
     char First = '\0';  // NUL at the end of the source
     Integer At = 0;     // where it begins
@@ -129,7 +130,7 @@ public:
     bool Quote = false;     // the string quote or "#"
     bool AsciiWord = true;  // Word holds no byte beyond ASCII
   };
-  TPeek Peek();
+  void Peek(TPeek& Token);
 
   // The current position as "line:column".
   String PositionToLineCol() const;
