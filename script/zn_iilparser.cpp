@@ -93,6 +93,10 @@ struct TznGrammarElement {
   bool ChildrenOnly = false;
   // A token that wraps nothing and has no children: it is read, and added where it adds, by Run.
   bool TokenOnly = false;
+  // The one child of a rule or sequence that only runs its children, when that child is more
+  // than a lone token (a rule of one switch, most of the grammar's chains): the child is tried
+  // in the same call as its parent. Null for every other element.
+  const TznGrammarElement* Lone = nullptr;
   // Whether the element can match without reading a token, which tokens a longer match begins
   // with, and whether trying it where none of them stands could do more than fail: record an
   // error, emit, or read what the first tokens do not describe (line ends, bracketed report
@@ -306,6 +310,9 @@ void CompileGrammar(TznGrammar& G) {
   for (auto& el : G.Elements)
     el->TokenOnly =
         IsToken(el->Kind) && el->Kind != TznElementKind::QEString && el->Node.empty() && el->Children.empty();
+  for (auto& el : G.Elements)
+    if (el->ChildrenOnly && el->Children.size() == 1 && !el->Children.front()->TokenOnly)
+      el->Lone = el->Children.front();
   for (auto& el : G.Elements)
     if (el->Kind == TznElementKind::Reference) {
       Integer at = root->Find(el->Name);
@@ -986,24 +993,32 @@ bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
 }
 
 bool TznILParser::RunNested(const TznGrammarElement& El, Integer Start) {
-  const Integer depth = depth_++;
+  const Integer depth = depth_;
   const TznGrammarElement* el = &El;
-  if (El.Forward) {
-    // A reference that adds nothing to its rule runs the rule in its place; the nesting still
-    // counts both, so the same sources reach the limit. The rule begins with the reference's
-    // tokens and is tried as the reference is (see PrepareTries), so what Run decided for the
-    // reference holds for the rule; and a rule is never a reference itself.
-    if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+  bool result = false, decided = false, passed = false;
+  for (;;) {
     ++depth_;
-    el = El.Rule;
+    if (el->Forward) {
+      // A reference that adds nothing to its rule runs the rule in its place; the nesting still
+      // counts both, so the same sources reach the limit. The rule begins with the reference's
+      // tokens and is tried as the reference is (see PrepareTries), so what Run decided for the
+      // reference holds for the rule; and a rule is never a reference itself.
+      if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+      ++depth_;
+      el = el->Rule;
+    }
+    if (!el->Lone) break;
+    // The lone child is tried as Run would try it, its nesting counted alike, without a call of
+    // its own; where the try is decided without running it, the parent's result is that.
+    if (depth_ >= kMaxRuleDepth) throw TDepthExceeded();
+    if ((decided = Decided(*el->Lone, Start, result))) break;
+    el = el->Lone;
+    passed = true;
   }
-  bool result;
-  if (el->ChildrenOnly) {
-    result = RunChildren(*el);
-    if (!result) lexer_->MoveTo(Start);
-  } else {
-    result = RunElement(*el, Start);
-  }
+  if (!decided) result = el->ChildrenOnly ? RunChildren(*el) : RunElement(*el, Start);
+  // A rule or sequence that only runs its children leaves the lexer where it began when they
+  // fail; what RunElement runs restores the lexer as its kind does.
+  if (!result && (el->ChildrenOnly || passed)) lexer_->MoveTo(Start);
   depth_ = depth;
   return result;
 }
