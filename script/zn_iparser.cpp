@@ -148,7 +148,13 @@ void TznParser::SetSource(const String& Value) {
 
 bool TznParser::StartsWithAt(Integer Position, const String& Text) const {
   if (Text.empty() || Position < 1 || Position + static_cast<Integer>(Text.size()) - 1 > size_) return false;
-  return src_.compare(static_cast<size_t>(Position - 1), Text.size(), Text) == 0;
+  // Compared a character at a time: the texts are comment openers and the hexadecimal prefix, a
+  // character or two, asked for at every opening bracket and number, and a call of a general
+  // comparison cost more than these few characters.
+  const char* at = src_.data() + (Position - 1);
+  for (char c : Text)
+    if (*at++ != c) return false;
+  return true;
 }
 
 // One comment at the position, whose character begins a comment opener, skipped; false when
