@@ -225,23 +225,25 @@ void TznParser::Peek(TPeek& Token) {
     cur_ = saved;
     tokenStart_ = savedTokenStart;
   }
-  Token = TPeek();
-  Token.At = at;
-  if (at > size_) return;
+  // Every field is written in every case, the description being kept from position to position.
+  // The end marker, NUL, is described as no token: it is no digit, punctuation or start of a
+  // word, and a hexadecimal prefix cannot fit there; only the quote is asked for apart, as a
+  // grammar could make NUL its quote character.
   const char* const first = src_.data() + (at - 1);
   const Byte cls = ClassOf(*first);
   Token.First = *first;
+  Token.At = at;
   Token.Number = (cls & ccDigit) || ((cls & ccHexStart) && StartsWithAt(at, hexPrefix_));
-  Token.Quote = cls & ccQuote;
-  if (cls & ccPunctuation) Token.Punctuation = std::string_view(first, 1);
+  Token.Quote = (cls & ccQuote) && at <= size_;
+  Token.Punctuation = std::string_view(first, cls & ccPunctuation ? 1 : 0);
+  const char* end = first;
+  unsigned char bits = 0;
   if ((cls & (ccIdent | ccDigit)) == ccIdent) {
     const char* const last = src_.data() + size_;
-    const char* end = first;
-    unsigned char bits = 0;
     for (; end < last && (ClassOf(*end) & ccIdent); ++end) bits |= static_cast<unsigned char>(*end);
-    Token.Word = std::string_view(first, static_cast<size_t>(end - first));
-    Token.AsciiWord = bits < 0x80;
   }
+  Token.Word = std::string_view(first, static_cast<size_t>(end - first));
+  Token.AsciiWord = bits < 0x80;
 }
 
 bool TznParser::IsPunctuation(char C) {
