@@ -46,19 +46,20 @@ struct TznFirstTokens {
     tkString = 8,       //
     tkForeignWord = 16  // a word beyond ASCII, which any keyword text might equal
   };
-  // Punctuation read after blanks and comments, by character; as wide as a byte, so any first
-  // character indexes it without a range check. NUL, the end of the source, is never set.
-  std::bitset<256> Chars;
-  std::bitset<kMaxKeywordTexts> Keywords;
+  // Punctuation read after blanks and comments by its character, then the keyword texts by
+  // their numbers: the lookahead gives its token one index here (TznILParser::TLookahead::Index),
+  // so one test tells whether either fits. The characters span a byte, so any first character
+  // indexes them without a range check; NUL, the end of the source, is never set.
+  static constexpr size_t kKeywordsAt = 256;
+  std::bitset<kKeywordsAt + kMaxKeywordTexts> Tokens;
   Byte Kinds = 0;
 
   // Adds From; true when anything was new.
   bool Merge(const TznFirstTokens& From) {
     TznFirstTokens before = *this;
-    Chars |= From.Chars;
-    Keywords |= From.Keywords;
+    Tokens |= From.Tokens;
     Kinds |= From.Kinds;
-    return Chars != before.Chars || Keywords != before.Keywords || Kinds != before.Kinds;
+    return Tokens != before.Tokens || Kinds != before.Kinds;
   }
 };
 
@@ -380,9 +381,9 @@ bool PrepareOwnFirst(TznGrammar& G, TznGrammarElement& El) {
     case TznElementKind::Char:
       if (El.NoSkip || El.Text.size() > 1 || !IsAsciiText(El.Text)) return true;
       if (El.Text.empty()) {
-        for (size_t c = 33; c < 127; ++c) first.Chars.set(c);
+        for (size_t c = 33; c < 127; ++c) first.Tokens.set(c);
       } else {
-        first.Chars.set(static_cast<size_t>(El.Text[0]));
+        first.Tokens.set(static_cast<size_t>(El.Text[0]));
       }
       return false;
     case TznElementKind::Keyword:
@@ -393,7 +394,7 @@ bool PrepareOwnFirst(TznGrammar& G, TznGrammarElement& El) {
       if (!IsAsciiText(El.Text)) return true;
       if (Integer id = KeywordIdOf(G, El.Text); id >= 0) {
         El.KeywordId = id;
-        first.Keywords.set(static_cast<size_t>(id));
+        first.Tokens.set(TznFirstTokens::kKeywordsAt + static_cast<size_t>(id));
         return false;
       }
       return true;
@@ -429,7 +430,7 @@ void PrepareLookahead(TznGrammar& G) {
       });
   }
   for (auto& el : G.Elements)
-    if (el->First.Keywords.any()) el->First.Kinds |= TznFirstTokens::tkForeignWord;
+    if ((el->First.Tokens >> TznFirstTokens::kKeywordsAt).any()) el->First.Kinds |= TznFirstTokens::tkForeignWord;
 }
 
 // EmptyDepth of every element that can match empty. The elements such a match tries are those
@@ -808,6 +809,7 @@ void TznILParser::LookAt(Integer Start) {
   const TznParser::TPeek& token = la.Token;
   lexer_->Peek(la.Token);
   la.Pos = Start;
+  la.Index = static_cast<unsigned char>(token.First);
   la.Kinds = (token.Number ? TznFirstTokens::tkNumber : 0) | (token.Quote ? TznFirstTokens::tkString : 0);
   la.Keyword = false;
   la.KeywordId = -1;
@@ -822,6 +824,9 @@ void TznILParser::LookAt(Integer Start) {
   if (foldCase && !token.AsciiWord) la.KeywordId = TLookahead::kAnyKeywordText;
   la.Kinds |= TznFirstTokens::tkWord | (la.Keyword ? 0 : TznFirstTokens::tkIdent) |
               (la.KeywordId == TLookahead::kAnyKeywordText ? TznFirstTokens::tkForeignWord : 0);
+  // A keyword text is told by its number: its letters are no punctuation a first character
+  // could stand for.
+  if (la.KeywordId >= 0) la.Index = static_cast<Integer>(TznFirstTokens::kKeywordsAt) + la.KeywordId;
 }
 
 [[gnu::always_inline]] inline bool TznILParser::Decided(const TznGrammarElement& El, Integer Start, bool& Matched) {
@@ -838,8 +843,7 @@ void TznILParser::LookAt(Integer Start) {
   const TLookahead& la = lookahead_;
   const TznFirstTokens& first = El.First;
   if (la.Kinds & first.Kinds) return true;
-  if (first.Chars[static_cast<unsigned char>(la.Token.First)]) return true;
-  return la.KeywordId >= 0 && first.Keywords[static_cast<size_t>(la.KeywordId)];
+  return first.Tokens[static_cast<size_t>(la.Index)];
 }
 
 // ReadToken and ReadLookaheadToken are made inline where a token is read, nearly every try that

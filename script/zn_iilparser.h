@@ -130,6 +130,7 @@ private:
     bool Keyword = false;
     Byte Kinds = 0;          // what the token is beyond its first character (TznFirstTokens::Kinds)
     Integer KeywordId = -1;  // the grammar's keyword text the word is, -1 none
+    Integer Index = 0;       // the token's place in a grammar's first tokens (TznFirstTokens::Tokens)
   };
 
   // Tries El where the lexer stands; true when it matched, the lexer then past what it read.
