@@ -206,3 +206,39 @@ private:
   mutable size_t lastLine_ = 1;  // the line LineOf found last
   bool asciiSource_ = true;      // no byte of a multi-byte character: columns count bytes
 };
+
+// Inline, as the grammar interpreter describes every token position by it: a call cost about as
+// much as the description of a short word.
+inline void TznParser::Peek(TPeek& Token) {
+  // Most tokens follow plain blanks, skipped here; a comment or a continuation is left to
+  // SkipBlanksAndComments.
+  Integer at = cur_;
+  while (at <= size_ && (ClassOf(At(at)) & ccBlank)) ++at;
+  if (at <= size_ && (ClassOf(At(at)) & ccSpecial)) {
+    const Integer saved = cur_, savedTokenStart = tokenStart_;
+    cur_ = at;
+    SkipBlanksAndComments();
+    at = cur_;
+    cur_ = saved;
+    tokenStart_ = savedTokenStart;
+  }
+  // Every field is written in every case, the description being kept from position to position.
+  // The end marker, NUL, is described as no token: it is no digit, punctuation or start of a
+  // word, and a hexadecimal prefix cannot fit there; only the quote is asked for apart, as a
+  // grammar could make NUL its quote character.
+  const char* const first = src_.data() + (at - 1);
+  const Byte cls = ClassOf(*first);
+  Token.First = *first;
+  Token.At = at;
+  Token.Number = (cls & ccDigit) || ((cls & ccHexStart) && StartsWithAt(at, hexPrefix_));
+  Token.Quote = (cls & ccQuote) && at <= size_;
+  Token.Punctuation = std::string_view(first, cls & ccPunctuation ? 1 : 0);
+  const char* end = first;
+  unsigned char bits = 0;
+  if ((cls & (ccIdent | ccDigit)) == ccIdent) {
+    const char* const last = src_.data() + size_;
+    for (; end < last && (ClassOf(*end) & ccIdent); ++end) bits |= static_cast<unsigned char>(*end);
+  }
+  Token.Word = std::string_view(first, static_cast<size_t>(end - first));
+  Token.AsciiWord = bits < 0x80;
+}
