@@ -953,11 +953,10 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
     lexer_->MoveTo(lastEnd);
     return true;
   }
-  if (!result && El.Kind == TznElementKind::OptionalLoop) {
-    lexer_->MoveTo(Start);
-    return true;
-  }
-  return result;
+  // A first iteration that failed part way is undone: the lexer goes back to where the loop
+  // began, so whatever is tried next there (another alternative) reads from the same place.
+  if (!result) lexer_->MoveTo(Start);
+  return result || El.Kind == TznElementKind::OptionalLoop;
 }
 
 bool TznILParser::ReadSeparator(const TznGrammarElement& Loop) {

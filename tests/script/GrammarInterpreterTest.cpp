@@ -165,6 +165,29 @@ TEST_F(GrammarInterpreterTest, AnAlternativeIsChosenByTheTokenItBeginsWith) {
   }
 }
 
+// A loop whose first iteration fails part way has read nothing: the alternative after it starts
+// where the loop did, so no token it read is dropped and none is missed.
+TEST_F(GrammarInterpreterTest, ALoopThatFailsLeavesTheNextAlternativeWhereItBegan) {
+  RegisterLanguage("LoopAlts", R"xml(<?xml version="1.0"?><language><program>
+    <switch><loop><ident add="item"/><char text=";"/></loop><ident add="last"/></switch><char text="."/>
+  </program></language>)xml");
+  struct Case {
+    const char* Source;
+    const char* Outline;
+  } cases[] = {
+      {"x; y;.", "program(item:x item:y)"},
+      {"y.", "program(last:y)"},
+      {"x y.", "error Statement expected at 1:1"},
+  };
+  for (const Case& c : cases) {
+    TznILParser parser(&Host);
+    parser.LoadGrammar("LoopAlts");
+    String outline = parser.BuildILScript(c.Source) ? Outline(parser.GetILDoc()->GetRoot())
+                                                    : "error " + Host.ErrorMsg + " at " + Host.ErrorPos;
+    EXPECT_EQ(outline, c.Outline) << c.Source;
+  }
+}
+
 TEST_F(GrammarInterpreterTest, AReferenceToNoRuleIsAnInvalidLanguageWhenReached) {
   RegisterLanguage("Broken", R"xml(<?xml version="1.0"?><language><program>
     <optional><keyword text="X"/><nosuchrule/></optional></program></language>)xml");
