@@ -305,8 +305,15 @@ void TznItemList::Clear() {
 TznCustomVariable::TznCustomVariable(const String& Name, Byte TypeCode, const String& TypeName)
     : name_(Name), typeCode_(TypeCode), typeName_(TypeName, 0, kMaxTypeNameLength) {}
 
-// Designators and expressions pass their type names on as they are finished.
-void TznCustomVariable::SetTypeName(std::string_view Value) { typeName_ = Value.substr(0, kMaxTypeNameLength); }
+// Designators and expressions pass their type names on as they are finished, mostly to a symbol
+// that has none yet: appending to an empty text takes fewer steps than replacing one.
+void TznCustomVariable::SetTypeName(std::string_view Value) {
+  Value = Value.substr(0, kMaxTypeNameLength);
+  if (typeName_.empty())
+    typeName_.append(Value);
+  else
+    typeName_.assign(Value);
+}
 
 void TznCustomVariable::SetValue(const Variant& Value) {
   if (!readOnly_) Storage().Value = Value;
