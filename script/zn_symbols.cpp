@@ -215,12 +215,6 @@ void TznObjectTable::NoteHeld(TObject* Obj) {
 // ---------------------------------------------------------------------------------------------
 // The arena of a compile's objects
 
-namespace {
-
-thread_local TznObjectArena* tArenaInUse = nullptr;
-
-}  // namespace
-
 TznObjectArena::~TznObjectArena() {
   for (TChunk* chunk : chunks_) {
     if (chunk->Live == 0)
@@ -230,26 +224,17 @@ TznObjectArena::~TznObjectArena() {
   }
 }
 
-TznObjectArena::TUse::TUse(TznObjectArena& Arena) : previous_(tArenaInUse) { tArenaInUse = &Arena; }
+TznObjectArena::TUse::TUse(TznObjectArena& Arena) : previous_(inUse_) { inUse_ = &Arena; }
 
-TznObjectArena::TUse::~TUse() { tArenaInUse = previous_; }
+TznObjectArena::TUse::~TUse() { inUse_ = previous_; }
 
-void* TznObjectArena::NewBlock(size_t Size) {
-  const size_t total = BlockSize(Size);
-  TznObjectArena* arena = tArenaInUse;
-  if (!arena || total > kLargestBlock) {
-    auto* header = static_cast<THeader*>(NewSpareBlock(total));
+void* TznObjectArena::NewBlockElsewhere(size_t Total) {
+  if (!inUse_ || Total > kLargestBlock) {
+    auto* header = static_cast<THeader*>(NewSpareBlock(Total));
     header->Chunk = nullptr;
     return header + 1;
   }
-  TChunk* chunk = arena->current_;
-  if (!chunk || chunk->Used + total > kChunkData) chunk = arena->NextChunk();
-  auto* header = reinterpret_cast<THeader*>(chunk->Data + chunk->Used);
-  ASAN_UNPOISON_MEMORY_REGION(header, total);
-  chunk->Used += total;
-  ++chunk->Live;
-  header->Chunk = chunk;
-  return header + 1;
+  return Cut(inUse_->NextChunk(), Total);
 }
 
 TznObjectArena::TChunk* TznObjectArena::NextChunk() {

@@ -96,8 +96,15 @@ public:
     TznObjectArena* previous_;
   };
 
-  // A block of Size bytes: from the arena in use, else a spare block.
-  static void* NewBlock(size_t Size);
+  // A block of Size bytes: from the arena in use, else a spare block. Defined here, as
+  // DeleteBlock is: nearly every block of a compile is cut from the current chunk, in fewer
+  // instructions than a call takes.
+  static void* NewBlock(size_t Size) {
+    const size_t total = BlockSize(Size);
+    TChunk* chunk = inUse_ ? inUse_->current_ : nullptr;
+    if (chunk && total <= kLargestBlock && chunk->Used + total <= kChunkData) return Cut(chunk, total);
+    return NewBlockElsewhere(total);
+  }
   // Frees a block NewBlock gave for the same Size. Defined here: every object of a compile is
   // freed through it, mostly by counting it off its chunk, which takes fewer instructions than
   // a call would.
@@ -135,11 +142,24 @@ private:
   static constexpr size_t BlockSize(size_t Size) {
     return sizeof(THeader) + (Size + alignof(THeader) - 1) / alignof(THeader) * alignof(THeader);
   }
+  static void* Cut(TChunk* Chunk, size_t Total) noexcept {
+    auto* header = reinterpret_cast<THeader*>(Chunk->Data + Chunk->Used);
+    ASAN_UNPOISON_MEMORY_REGION(header, Total);
+    Chunk->Used += Total;
+    ++Chunk->Live;
+    header->Chunk = Chunk;
+    return header + 1;
+  }
+  // A block of Total bytes (the header included) where the current chunk has no room for it: a
+  // spare block while no arena is in use or for a large object, else the arena's next chunk.
+  static void* NewBlockElsewhere(size_t Total);
   // Makes an emptied chunk, else a new one, the current chunk.
   TChunk* NextChunk();
   static void Emptied(TChunk* Chunk) noexcept;
   static void DeleteSpare(THeader* Header, size_t Size) noexcept;
 
+  // The arena this thread's run-time objects come from, if any.
+  static inline constinit thread_local TznObjectArena* inUse_ = nullptr;
   std::vector<TChunk*> chunks_;  // every chunk of the arena
   std::vector<TChunk*> empty_;   // emptied chunks, other than the current one, waiting to be used
   TChunk* current_ = nullptr;    // the chunk blocks are cut from
