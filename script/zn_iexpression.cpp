@@ -346,8 +346,7 @@ Variant TznOperatorNode::GetValue() {
 // ---------------------------------------------------------------------------------------------
 // The expression.
 
-TznExpression::TznExpression(TznScript* Script)
-    : currentNode_(new TznOperatorNode(opNone)), root_(currentNode_), script_(Script) {}
+TznExpression::TznExpression(TznScript* Script) : script_(Script) {}
 
 TznExpression::~TznExpression() { delete root_; }
 
@@ -360,8 +359,21 @@ void TznExpression::SetValue(const Variant& Value) {
 
 void TznExpression::AddNode(TznExpressionNode* Node) {
   Node->SetSourcePos(GetSourcePos());
-  currentNode_->Attach(Node);
+  if (currentNode_)
+    currentNode_->Attach(Node);
+  else
+    root_ = Node;
   currentNode_ = Node;
+}
+
+void TznExpression::Replace(TznExpressionNode* Parent, TznExpressionNode* Child, TznExpressionNode* Node) {
+  if (Node) Node->Parent = Parent;
+  if (!Parent)
+    root_ = Node;
+  else if (Parent->Left == Child)
+    Parent->Left = Node;
+  else
+    Parent->Right = Node;
 }
 
 void TznExpression::AddOperand(const Variant& Constant) { AddNode(new TznOperandNode(Constant)); }
@@ -373,46 +385,38 @@ void TznExpression::AddSet(TznSetExpression* Set) { AddNode(new TznSetNode(Set))
 void TznExpression::AddOperator(const String& Text) {
   TznOpCode code;
   if (!OperatorOfText(Text, code)) return;
+  // A closing bracket only ends its group: it has no node of its own.
+  if (code == opRightBracket) {
+    CloseBracket();
+    return;
+  }
   auto* node = new TznOperatorNode(code);
   if (Text == "(" || Text == "unminus" || Text == "not") {
     AddNode(node);
-  } else if (code == opRightBracket) {
-    node->SetSourcePos(GetSourcePos());
-    CloseBracket(node);
   } else {
     node->SetSourcePos(GetSourcePos());
     AddBinary(node);
   }
 }
 
-void TznExpression::CloseBracket(TznOperatorNode* Node) {
-  std::unique_ptr<TznOperatorNode> closing(Node);
+void TznExpression::CloseBracket() {
   TznExpressionNode* c = currentNode_;
   while (c && !(ClassCast<TznOperatorNode>(c) && static_cast<TznOperatorNode*>(c)->GetOpCode() == opLeftBracket))
     c = c->Parent;
   // The intermediate program balances brackets; a stray one changes nothing.
-  if (!c || !c->Parent) return;
+  if (!c) return;
+  // The group's content takes the bracket's place.
   TznExpressionNode* parent = c->Parent;
   TznExpressionNode* inner = c->Left;
   c->Left = nullptr;
-  bool wasLeft = parent->Left == c;
-  parent->Detach(c);
+  Replace(parent, c, inner);
   delete c;
-  if (inner) {
-    if (wasLeft)
-      parent->Left = inner;
-    else
-      parent->Right = inner;
-    inner->Parent = parent;
-    currentNode_ = inner;
-  } else {
-    currentNode_ = parent;
-  }
+  currentNode_ = inner ? inner : parent;
 }
 
 void TznExpression::AddBinary(TznOperatorNode* Node) {
-  if (currentNode_ == root_) {
-    root_->Attach(Node);
+  if (!currentNode_) {
+    root_ = Node;
     currentNode_ = Node;
     return;
   }
@@ -423,18 +427,13 @@ void TznExpression::AddBinary(TznOperatorNode* Node) {
     l = c;
     c = c->Parent;
   }
-  while (c->Parent && Node->GetPriority() >= c->GetPriority()) {
+  // Up past the operators that bind at least as tightly, to an open bracket or the top.
+  while (c && Node->GetPriority() >= c->GetPriority()) {
     l = c;
     c = c->Parent;
   }
   if (l) {
-    bool wasLeft = c->Left == l;
-    c->Detach(l);
-    if (wasLeft)
-      c->Left = Node;
-    else
-      c->Right = Node;
-    Node->Parent = c;
+    Replace(c, l, Node);
     Node->Attach(l);
   } else {
     c->Attach(Node);
@@ -492,13 +491,10 @@ struct TCheck {
 }  // namespace
 
 TznSourcePos TznExpression::Finish() {
-  TznExpressionNode* child = root_->Left;
-  if (child) {
-    root_->Left = nullptr;
-    child->Parent = nullptr;
-    delete root_;
-    root_ = child;
-    currentNode_ = child;
+  // An expression without any node evaluates as an operator without operands.
+  if (!root_) {
+    root_ = new TznOperatorNode(opNone);
+    currentNode_ = root_;
   }
   TCheck check{script_, {}};
   TznTypedItem type = check.Run(root_);

@@ -1,8 +1,8 @@
 #pragma once
 // Expressions: operator trees grown one token at a time in source order. Operator priorities
-// decide where each operator goes, so all four languages share this one tree. Finish removes
-// the helper root, types every node, marks Boolean and/or for short-circuit evaluation and
-// reports the first type error's position. Values are the platform's Variants.
+// decide where each operator goes, so all four languages share this one tree. Finish types
+// every node, marks Boolean and/or for short-circuit evaluation and reports the first type
+// error's position. Values are the platform's Variants.
 
 #include <memory>
 #include <vector>
@@ -197,11 +197,14 @@ class TznExpression : public TznCustomExpression {
 
 private:
   void AddNode(TznExpressionNode* Node);
-  void CloseBracket(TznOperatorNode* Node);
+  // Puts Node where Child hangs from Parent (at the top when Parent is nullptr).
+  void Replace(TznExpressionNode* Parent, TznExpressionNode* Child, TznExpressionNode* Node);
+  void CloseBracket();
   void AddBinary(TznOperatorNode* Node);
 
-  TznExpressionNode* currentNode_;
-  TznExpressionNode* root_;  // owned
+  // The node the next one hangs from; nullptr while the tree is empty (the next goes on top).
+  TznExpressionNode* currentNode_ = nullptr;
+  TznExpressionNode* root_ = nullptr;  // owned; the top of the tree
   TznScript* script_;
   String sourceText_;
 };

@@ -15,6 +15,18 @@ TEST_F(ScriptRuntimeTest, OperatorPrioritiesBuildTheTree) {
   EXPECT_EQ(Eval({V(6), O{"and"}, V(3)}), V(2));  // integers: bitwise
 }
 
+// A group's content takes the place of its brackets, at the top of the tree as well as below an
+// operator on either side; a closing bracket without an opening one changes nothing.
+TEST_F(ScriptRuntimeTest, BracketsGroupAtTheTopAndBelowOperators) {
+  EXPECT_EQ(Eval({O{"("}, V(2), O{"+"}, V(3), O{")"}}), V(5));
+  EXPECT_EQ(Eval({O{"("}, O{"("}, V(7), O{")"}, O{")"}}), V(7));
+  EXPECT_EQ(Eval({V(10), O{"-"}, O{"("}, V(4), O{"-"}, V(3), O{")"}}), V(9));
+  EXPECT_EQ(Eval({O{"("}, O{"("}, V(10), O{"-"}, V(4), O{")"}, O{"-"}, V(3), O{")"}, O{"*"}, V(2)}), V(6));
+  EXPECT_EQ(Eval({O{"("}, V(2), O{"+"}, V(3), O{")"}, O{"*"}, O{"("}, V(4), O{"-"}, V(1), O{")"}}), V(15));
+  EXPECT_EQ(Eval({V(2), O{"*"}, O{"("}, V(3), O{"+"}, V(4), O{")"}, O{"-"}, V(1)}), V(13));
+  EXPECT_EQ(Eval({V(2), O{")"}, O{"*"}, V(4)}), V(8));
+}
+
 // Two Integers take a short way through the operators; what they give is what the Variant rules
 // give for every other pair: the same value and the same type, an Int64 past Integer's range.
 TEST_F(ScriptRuntimeTest, IntegerOperatorsGiveWhatTheVariantRulesGive) {
