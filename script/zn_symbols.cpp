@@ -3,6 +3,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -55,12 +56,14 @@ struct TObjectEntry {
 class TObjectTableData {
 public:
   TObjectTableData() {
+    hooked_.store(this, std::memory_order_release);
     SetObjectFreedHook(&ObjectFreed);
     SetObjectCreatedHook(&ObjectCreated);
   }
   ~TObjectTableData() {
     SetObjectCreatedHook(nullptr);
     SetObjectFreedHook(nullptr);
+    hooked_.store(nullptr, std::memory_order_release);
   }
 
   Int64 HandleOf(TObject* Obj) {
@@ -72,6 +75,7 @@ public:
     Int64 handle = next_++;
     byObject_[Obj] = handle;
     byHandle_[handle] = TObjectEntry{Obj, nullptr};
+    NoteGiven(Obj);
     return handle;
   }
 
@@ -113,6 +117,7 @@ public:
   }
 
   void Forget(TObject* Obj) {
+    if (!MayHaveHandle(Obj)) return;
     std::lock_guard<std::mutex> lock(guard_);
     auto found = byObject_.find(Obj);
     if (found == byObject_.end()) return;
@@ -134,6 +139,30 @@ public:
 private:
   static void ObjectFreed(TObject* Obj);
   static void ObjectCreated(TObject* Obj);
+  // The table the hooks serve, set while they are installed: they are called for every object
+  // made or freed anywhere, and reach it without asking for the unit each time.
+  static inline std::atomic<TObjectTableData*> hooked_ = nullptr;
+
+  // Every object freed anywhere passes through Forget, nearly all of them never given a handle
+  // (the statements and expressions of every compile among them). A filter of the addresses
+  // given one tells most of them apart without the guard and the look-up: an object whose bit
+  // is clear never had a handle. Bits are never cleared; one set for an address that has no
+  // handle (any more) only costs the look-up.
+  static constexpr int kFilterOrder = 16;
+  static constexpr size_t kFilterBits = size_t{1} << kFilterOrder;
+  static size_t FilterBit(const TObject* Obj) {
+    // Blocks are 16-byte aligned: the bits above, multiplied through, spread them over the filter.
+    uint64_t spread = (reinterpret_cast<uintptr_t>(Obj) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(spread >> (64 - kFilterOrder));
+  }
+  void NoteGiven(const TObject* Obj) {
+    size_t bit = FilterBit(Obj);
+    given_[bit / 64].fetch_or(uint64_t{1} << (bit % 64), std::memory_order_release);
+  }
+  bool MayHaveHandle(const TObject* Obj) const {
+    size_t bit = FilterBit(Obj);
+    return (given_[bit / 64].load(std::memory_order_acquire) >> (bit % 64)) & 1;
+  }
 
   mutable std::mutex guard_;
   Int64 next_ = kFirstHandle;
@@ -143,6 +172,7 @@ private:
   std::unordered_set<TObject*> held_;
   std::unordered_map<TObject*, Int64> freedHeld_;
   std::atomic<size_t> freedHeldCount_ = 0;
+  std::array<std::atomic<uint64_t>, kFilterBits / 64> given_{};
 };
 
 constinit TUnitObject<TObjectTableData> gObjectTable;
@@ -155,9 +185,13 @@ namespace {
 
 TObjectTableData& Table() { return gObjectTable.In(zn_symbolsUnit); }
 
-void TObjectTableData::ObjectFreed(TObject* Obj) { Table().Forget(Obj); }
+void TObjectTableData::ObjectFreed(TObject* Obj) {
+  if (TObjectTableData* table = hooked_.load(std::memory_order_acquire)) table->Forget(Obj);
+}
 
-void TObjectTableData::ObjectCreated(TObject* Obj) { Table().Reused(Obj); }
+void TObjectTableData::ObjectCreated(TObject* Obj) {
+  if (TObjectTableData* table = hooked_.load(std::memory_order_acquire)) table->Reused(Obj);
+}
 
 // The handle a value carries, or 0 when it is no integer.
 Int64 HandleOfValue(const Variant& Value) {
