@@ -391,7 +391,10 @@ void TznExpression::AddOperator(const String& Text) {
     return;
   }
   auto* node = new TznOperatorNode(code);
-  if (Text == "(" || Text == "unminus" || Text == "not") {
+  // The operators written before their operand, as the intermediate program spells them; the
+  // texts are compared only for those codes.
+  bool prefix = code == opLeftBracket || (code == opUnMinus && Text == "unminus") || (code == opNot && Text == "not");
+  if (prefix) {
     AddNode(node);
   } else {
     node->SetSourcePos(GetSourcePos());
