@@ -809,6 +809,8 @@ protected:
   void AdjustClientRect(TRect& Rect) override;
   void CreateWnd() override;
   void DestroyWnd() override;
+  // The drop's work, which the handler may fail.
+  HRESULT DropData(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POINT Pt);
   bool InternalDrop(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect);
   bool MoveDroppedButton(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect);
   void Paint() override;

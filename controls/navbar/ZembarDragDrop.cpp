@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 // The live bars of this process by identity. Dropped data names its source bar by identity, so
@@ -435,32 +436,37 @@ bool TZembar::OleDragLeave() {
   return accept;
 }
 
+// A handler that fails the drop is reported, once, by the application (the failure reaches no
+// caller: the platform's drag loop only reads the answer); the drag ends as any other.
 HRESULT TZembar::OleDrop(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POINT Pt) {
   if (Effect == DROPEFFECT_NONE) return E_FAIL;
-  auto clear = Finally([this] { EndDragOver(); });
-  try {
-    TShiftState shift = ShiftOfKeys(Keys);
-    TPoint p = ScreenToClient(TPoint(Pt.X, Pt.Y));
-    std::vector<Word> formats;
-    IEnumFORMATETC* e = nullptr;
-    if (!DataObject || FAILED(DataObject->EnumFormatEtc(DATADIR_GET, &e)) || !e) return E_UNEXPECTED;
-    TComPtr<IEnumFORMATETC> en = TComPtr<IEnumFORMATETC>::Adopt(e);
-    if (FAILED(en->Reset())) return E_UNEXPECTED;
-    for (FORMATETC f; en->Next(1, &f, nullptr) == S_OK;) formats.push_back(f.cfFormat);
-    TObject* source = dropManager_ ? dropManager_->GetSourceBar() : nullptr;
-    Effect = GetDropEffect(source, shift, Effect);
-    if (options_.Contains(boInternalDrop)) {
-      Integer kind = dropTargetButton_ ? dropTargetButton_->GetDropMarkKind() : 1;
-      if (InternalDrop(DataObject, dropTargetButton_, kind, Effect)) return E_FAIL;
-    }
-    if (!onOleDragDrop_) return E_FAIL;
-    Integer effect = Integer(Effect);
-    onOleDragDrop_(this, source, DataObject, formats, shift, p, effect, dropMode_);
-    Effect = DWORD(effect);
-    return S_OK;
-  } catch (...) {
-    return E_UNEXPECTED;
+  std::shared_ptr<bool> alive = alive_;
+  HRESULT answer = E_UNEXPECTED;
+  HandleExceptionsOf(this, [&] { answer = DropData(DataObject, Keys, Effect, Pt); });
+  if (*alive) EndDragOver();  // unless a handler destroyed the bar
+  return answer;
+}
+
+HRESULT TZembar::DropData(IDataObject* DataObject, DWORD Keys, DWORD& Effect, POINT Pt) {
+  TShiftState shift = ShiftOfKeys(Keys);
+  TPoint p = ScreenToClient(TPoint(Pt.X, Pt.Y));
+  std::vector<Word> formats;
+  IEnumFORMATETC* e = nullptr;
+  if (!DataObject || FAILED(DataObject->EnumFormatEtc(DATADIR_GET, &e)) || !e) return E_UNEXPECTED;
+  TComPtr<IEnumFORMATETC> en = TComPtr<IEnumFORMATETC>::Adopt(e);
+  if (FAILED(en->Reset())) return E_UNEXPECTED;
+  for (FORMATETC f; en->Next(1, &f, nullptr) == S_OK;) formats.push_back(f.cfFormat);
+  TObject* source = dropManager_ ? dropManager_->GetSourceBar() : nullptr;
+  Effect = GetDropEffect(source, shift, Effect);
+  if (options_.Contains(boInternalDrop)) {
+    Integer kind = dropTargetButton_ ? dropTargetButton_->GetDropMarkKind() : 1;
+    if (InternalDrop(DataObject, dropTargetButton_, kind, Effect)) return E_FAIL;
   }
+  if (!onOleDragDrop_) return E_FAIL;
+  Integer effect = Integer(Effect);
+  onOleDragDrop_(this, source, DataObject, formats, shift, p, effect, dropMode_);
+  Effect = DWORD(effect);
+  return S_OK;
 }
 
 bool TZembar::InternalDrop(IDataObject* DataObject, TfepButton* Button, Integer Kind, DWORD& Effect) {

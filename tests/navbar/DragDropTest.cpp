@@ -412,6 +412,66 @@ TEST_F(NavbarTest, AButtonFromAnotherBarReachesTheDropEventUnmoved) {
   EXPECT_EQ(h->GetButtonCount(), 1);
 }
 
+namespace {
+// The visible top-level windows: a drag's image, had one been left behind, would be one more.
+size_t VisibleTopLevelWindows() {
+  std::vector<HWND> tops;
+  EnumWindows(
+      [](HWND h, LPARAM list) {
+        if (IsWindowVisible(h)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(h);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tops));
+  return tops.size();
+}
+}  // namespace
+
+// A drop the target bar's handler fails is reported once, by the application, and the drag ends
+// as any other: nothing holds the mouse, no target stays marked, the source bar keeps its button
+// and still clicks, and the same drag works again once the handler succeeds.
+TEST_F(NavbarTest, ADropHandlerThatRaisesOverAnotherBarIsReportedOnce) {
+  TZembar* bar = MainWindowBar();
+  auto* other = new TZembar(Form);
+  other->SetAlign(alRight);
+  auto* h = static_cast<TfepHeader*>(other->GetHeaders()->Add());
+  TfepButton* source = h->AddButton();
+  source->SetCaption("Other");
+  Integer otherClicks = 0;
+  source->SetOnClick(TNotifyEvent::FromFunction([&](TObject*) { ++otherClicks; }));
+  other->SetParent(Form);
+  other->SetActiveHeader(h);
+  ShowForm();
+  const size_t windows = VisibleTopLevelWindows();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  bool fail = true;
+  Integer drops = 0;
+  bar->SetOnOleDragDrop(TfepEventDragDrop::FromFunction(
+      [&](TZembar*, TObject*, IDataObject*, const std::vector<Word>&, TShiftState, TPoint, Integer&, TfepDropMode) {
+        if (fail) throw Exception("放不下");
+        ++drops;
+      }));
+  TPoint start = Form->ScreenToClient(other->ClientToScreen(Centre(source->GetButtonRect())));
+  TPoint target = Form->ScreenToClient(bar->ClientToScreen(Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect())));
+  Drag(Form->GetHandle(), {start.X, start.Y}, {target.X, target.Y}, 8);
+  PumpMessages();
+  EXPECT_EQ(reports, std::vector<String>{"放不下"});
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(other->IsDragging());
+  EXPECT_EQ(bar->GetDropTargetButton(), nullptr);
+  EXPECT_EQ(VisibleTopLevelWindows(), windows);
+  EXPECT_EQ(h->GetButtonCount(), 1);
+  EXPECT_EQ(bar->GetHeader(1)->GetButtonCount(), 3);
+  ClickBar(other, Centre(source->GetButtonRect()));
+  EXPECT_EQ(otherClicks, 1);
+  fail = false;
+  Drag(Form->GetHandle(), {start.X, start.Y}, {target.X, target.Y}, 8);
+  PumpMessages();
+  EXPECT_EQ(drops, 1);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(NavbarTest, AButtonOrBarDestroyedDuringItsOwnDragEndsTheDragSafely) {
   TZembar* bar = MainWindowBar();
   ShowForm();
