@@ -221,6 +221,15 @@ Int64 SetBits(const TTypeInfo* type, const TFormValue& v) {
   return static_cast<Int64>(bits);
 }
 
+// The objects whose published methods a description's events name: the root, then its owner. A
+// component stored by itself (a control saved and loaded without its form) keeps the handlers its
+// form gave it; the root's own methods come first.
+std::vector<TComponent*> MethodHolders(TComponent* Root) {
+  std::vector<TComponent*> holders{Root};
+  if (Root->GetOwner()) holders.push_back(Root->GetOwner());
+  return holders;
+}
+
 }  // namespace
 
 // ---- TReader ---------------------------------------------------------------------------------
@@ -427,9 +436,10 @@ struct TReader::Impl {
       return;
     }
     TComponent* root = reader.GetRoot();
-    const TMethodInfo* method = FindPublishedMethod(root->ClassType(), v.Text);
-    if (!method) throw EPropertyError("Method " + v.Text + " not found in " + root->ClassName());
-    SetMethodProp(obj, info, TMethod(root, method));
+    for (TComponent* holder : MethodHolders(root))
+      if (const TMethodInfo* method = FindPublishedMethod(holder->ClassType(), v.Text))
+        return SetMethodProp(obj, info, TMethod(holder, method));
+    throw EPropertyError("Method " + v.Text + " not found in " + root->ClassName());
   }
 
   void ReadCollectionValue(TCollection* collection, TComponent* holder, const TFormValue& v, const String& path) {
@@ -720,8 +730,12 @@ struct TWriter::Impl {
       } else if (kind == tkMethod) {
         const TMethod method = GetMethodProp(obj, info);
         if (!method.Assigned()) continue;
-        const String methodName = MethodName(writer.GetRoot(), method);
-        if (!methodName.empty()) props.push_back({name, TFormValue::MakeIdent(methodName), 0});
+        for (TComponent* holder : MethodHolders(writer.GetRoot())) {
+          const String methodName = MethodName(holder, method);
+          if (methodName.empty()) continue;
+          props.push_back({name, TFormValue::MakeIdent(methodName), 0});
+          break;
+        }
       } else if (!IsDefaultPropValue(obj, info)) {
         props.push_back({name, ValueOf(obj, info, name), 0});
       }

@@ -548,6 +548,23 @@ TEST_F(FilerTest, PendingReferenceOfADestroyedFormIsDropped) {
   EXPECT_NE(module, nullptr);
 }
 
+// A component written and read by itself (a control saved without its form) keeps the handlers
+// its form gave it: the events name the form's methods, and reading binds them to the form again.
+// Where the owner has no such method, reading says so.
+TEST_F(FilerTest, AComponentStoredByItselfKeepsItsOwnersHandlers) {
+  TTestForm* form = CreateForm(kForm);
+  TTestControl* button = form->Button1;
+  const String written = WriteComponentToText(button);
+  EXPECT_NE(written.find("OnClick = ButtonClick\n"), String::npos) << written;
+  button->OnClick = {};
+  ReadComponentFromText(written, button);
+  button->OnClick(button);
+  EXPECT_EQ(form->Clicks, 1);
+  EXPECT_EQ(WriteComponentToText(button), written);
+  TTestControl lone(nullptr);
+  EXPECT_THROW(ReadComponentFromText(written, &lone), EReadError);
+}
+
 TEST_F(FilerTest, SecondInstanceOfAFormGetsAUniqueName) {
   CreateForm("object Form1: TTestForm\nend\n");
   EXPECT_EQ(CreateForm("object Form1: TTestForm\nend\n")->GetName(), "Form1_1");

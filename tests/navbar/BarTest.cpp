@@ -149,6 +149,26 @@ TEST_F(NavbarTest, SaveAndLoadKeepHeadersButtonsSettingsAndTheActiveHeader) {
   EXPECT_EQ(body(copy), body(bar));
 }
 
+// A bar saved and loaded again, once or twice, is still the bar a person clicks: each button runs
+// the handler its form gave it, and the stream names those handlers.
+TEST_F(NavbarTest, ABarSavedAndLoadedAgainStillRunsItsButtons) {
+  TZembar* bar = MainWindowBar();
+  ShowForm();
+  TMemoryStream stream;
+  bar->SaveToStream(&stream);
+  String text(static_cast<const char*>(stream.GetMemory()), size_t(stream.GetSize()));
+  EXPECT_NE(text.find("OnClick = Zembar1Headers1Buttons1Click"), String::npos);
+  for (int load = 1; load <= 2; ++load) {
+    stream.SetPosition(0);
+    bar->LoadFromStream(&stream);
+    PumpMessages();
+    Form->Clicks.clear();
+    TfepHeader* orders = bar->GetHeader(1);
+    for (Integer i = 0; i < orders->GetButtonCount(); ++i) ClickBar(bar, Centre(orders->GetButton(i)->GetButtonRect()));
+    EXPECT_EQ(Form->Clicks, (std::vector<String>{"加工单", "选择查询", "到货查询"})) << load;
+  }
+}
+
 TEST_F(NavbarTest, FailedSaveGivesTheBarItsNameBack) {
   TZembar* bar = MainWindowBar();
   TFullStream full;
