@@ -398,17 +398,16 @@ void TznILBuilder::BuildAssign(TznXMLItem* Element, TznScript* Script, TznStatem
       String split = value.get()->SplitCompoundAssign(plain);
       if (split != " ") modifier = split;
     }
+  // A modifier of one operator character makes a compound assignment; any other, none at all
+  // mostly, a plain one. Told by the character: every assignment of a program comes here.
   TznAssignmentStmt* s;
-  if (modifier == "+")
-    s = NewStatement<TznAssignPlusStmt>(Element, Script, List);
-  else if (modifier == "-")
-    s = NewStatement<TznAssignMinusStmt>(Element, Script, List);
-  else if (modifier == "*")
-    s = NewStatement<TznAssignMulStmt>(Element, Script, List);
-  else if (modifier == "/")
-    s = NewStatement<TznAssignDivStmt>(Element, Script, List);
-  else
-    s = NewStatement<TznAssignmentStmt>(Element, Script, List);
+  switch (modifier.size() == 1 ? modifier[0] : '\0') {
+    case '+': s = NewStatement<TznAssignPlusStmt>(Element, Script, List); break;
+    case '-': s = NewStatement<TznAssignMinusStmt>(Element, Script, List); break;
+    case '*': s = NewStatement<TznAssignMulStmt>(Element, Script, List); break;
+    case '/': s = NewStatement<TznAssignDivStmt>(Element, Script, List); break;
+    default: s = NewStatement<TznAssignmentStmt>(Element, Script, List); break;
+  }
   s->SetTarget(target.release());
   s->SetValueExpr(value.release());
   s->Optimize();

@@ -1,5 +1,7 @@
 #include "ScriptRuntimeFixture.h"
 
+#include <typeinfo>
+
 #include "platform/rtl/Streams.h"
 #include "script/zn_ilbuilder.h"
 #include "script/zn_imessages.h"
@@ -149,6 +151,31 @@ TEST_F(ScriptBuilderTest, CompoundAssignmentsKeepTheWrittenOrder) {
   auto* list = Script->GetMainStatement();
   EXPECT_NE(dynamic_cast<TznAssignPlusStmt*>(list->GetItemAs<TznStatement>(3)), nullptr);
   EXPECT_EQ(dynamic_cast<TznAssignPlusStmt*>(list->GetItemAs<TznStatement>(1)), nullptr);
+}
+
+// The modifier of an assignment ("+=" and the like) names the operator of a compound assignment;
+// one that names no such operator leaves a plain assignment of the value.
+TEST_F(ScriptBuilderTest, AnAssignmentsModifierPicksItsCompoundAssignment) {
+  const struct {
+    const char* Modifier;
+    Variant Result;
+    const std::type_info& Kind;
+  } cases[] = {
+      {"+", V(14), typeid(TznAssignPlusStmt)}, {"-", V(10), typeid(TznAssignMinusStmt)},
+      {"*", V(24), typeid(TznAssignMulStmt)},  {"/", Variant(6.0), typeid(TznAssignDivStmt)},
+      {"%", V(2), typeid(TznAssignmentStmt)},  {"++", V(2), typeid(TznAssignmentStmt)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Modifier);
+    Script->ClearProgram();
+    ASSERT_TRUE(Build(IlVar("n", "Variant") + "<compoundstmt>" + IlAssign("n", IlNum("12")) +
+                      "<assignstmt pos=\"2:1\">" + IlName("n", "2:1") + "<modificator text=\"" + c.Modifier + "\"/>" +
+                      IlExpr(IlNum("2"), "2:6") + "</assignstmt></compoundstmt>"));
+    Script->RunProgram();
+    EXPECT_EQ(Value("n"), c.Result);
+    TznStatement* assignment = Script->GetMainStatement()->GetItemAs<TznStatement>(1);
+    EXPECT_EQ(typeid(*assignment), c.Kind);
+  }
 }
 
 // JScript's for gives its init and step as single statements, BasicScript's Set nests an
