@@ -692,14 +692,15 @@ Integer TznILParser::StartPosition(Integer Start) {
 void TznILParser::Wrap(const TznGrammarElement& El, size_t Entry, Integer Start) {
   TTag open{&El.Node, -1, StartPosition(Start), El.ExprNode ? lexer_->GetPosition() : 0};
   // The opening goes before what was emitted from Entry on, without moving it: every entry
-  // still pending belongs to an enclosing element and lies at or before Entry.
+  // still pending belongs to an enclosing element and lies at or before Entry. The element ends
+  // after the last piece, its own opening when it emitted nothing.
   if (Entry < out_.size()) {
     opens_.push_back(TOpen{open, out_[Entry].Opens});
     out_[Entry].Opens = static_cast<Integer>(opens_.size() - 1);
   } else {
     out_.emplace_back(TOutput::okOpen, open);
   }
-  out_.emplace_back(TOutput::okClose, TTag{});
+  ++out_.back().Closes;
 }
 
 void TznILParser::EmitAdd(const TznGrammarElement& El, std::string_view Token) {
@@ -772,9 +773,6 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
       open.push_back({add(opens_[static_cast<size_t>(k)].Tag, false), 0});
     switch (o.Kind) {
       case TOutput::okOpen: open.push_back({add(o.Tag, false), 0}); break;
-      case TOutput::okClose:
-        if (open.size() > 1) close();
-        break;
       case TOutput::okAdd: releaseFrom(add(o.Tag, true), 0); break;
       case TOutput::okWhole: {
         TOpenItem& parent = open.back();
@@ -784,6 +782,7 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
         break;
       }
     }
+    for (Integer k = o.Closes; k > 0 && open.size() > 1; --k) close();
   }
   // The program ends with a copy of the grammar's types, taken into the place of the previous
   // program's copy rather than released and made again.

@@ -87,18 +87,23 @@ private:
   // element; positions become line and column only for the elements the program keeps. It holds
   // no text of its own, so pieces move cheaply as backtracking adds and drops them.
   struct TTag {
-    const String* Name = nullptr;  // the grammar's node or add name (a closing needs none)
+    const String* Name = nullptr;  // the grammar's node or add name (a whole element has none)
     Integer Text = -1;             // an add element's text in texts_; -1: none
     Integer Pos = 0;               // 0: none
     Integer Pos1 = 0;              // an expression's end; 0: none
   };
-  // One piece of the intermediate program in document order: an element's opening or closing,
-  // an add element, or a whole element made apart (a unit's uses element, a bracketed report
-  // expression).
+  // One piece of the intermediate program in document order: the opening of an element that
+  // holds no other piece, an add element, or a whole element made apart (a unit's uses element,
+  // a bracketed report expression).
   struct TOutput {
-    enum TKind : Byte { okOpen, okClose, okAdd, okWhole };
+    enum TKind : Byte { okOpen, okAdd, okWhole };
     TOutput(TKind AKind, TTag ATag, Integer AWhole = -1) : Kind(AKind), Tag(ATag), Whole(AWhole) {}
     TKind Kind;
+    // How many open elements end after this piece: an element that matched ends after the last
+    // piece there was then, and backtracking that drops the piece drops the element's opening
+    // too. Counted on the piece rather than added as pieces of their own, which every element
+    // would add and BuildTree would walk.
+    Integer Closes = 0;
     TTag Tag;
     // A whole element's place in wholes_, -1 for the other pieces: pieces hold nothing they own,
     // so backtracking copies and drops them as plain values.
