@@ -72,9 +72,10 @@ enum class TznTry : Byte {
 
 struct TznGrammarElement {
   TznElementKind Kind = TznElementKind::Reference;
-  String Name;  // lower case
-  String Text;  // lower case: a token's required text, a loop's separator
-  String Node, Add, AddText, Err;
+  String Name;           // lower case
+  String Text;           // lower case: a token's required text, a loop's separator
+  TznXMLName Node, Add;  // the names of the elements it wraps its match in and adds
+  String AddText, Err;
   bool ExprNode = false, UsesNode = false;  // Node is "expr" (which keeps its end) or "uses"
   String ErrorText;                         // the message Err names ("" when the grammar has none)
   bool AsciiText = true;                    // Text holds no byte beyond ASCII
@@ -283,10 +284,10 @@ void CompileGrammar(TznGrammar& G) {
     el->Kind = isRule ? TznElementKind::Rule : KindOf(el->Name);
     el->Text = LowerCase(item->GetProp("text"));
     el->AsciiText = IsAsciiText(el->Text);
-    el->Node = item->GetProp("node");
-    el->ExprNode = SameText(el->Node, "expr");
-    el->UsesNode = SameText(el->Node, "uses");
-    el->Add = item->GetProp("add");
+    el->Node = TznXMLName(item->GetProp("node"));
+    el->ExprNode = SameText(el->Node.GetText(), "expr");
+    el->UsesNode = SameText(el->Node.GetText(), "uses");
+    el->Add = TznXMLName(item->GetProp("add"));
     el->AddText = item->GetProp("addtext");
     el->Err = item->GetProp("err");
     if (!el->Err.empty()) el->ErrorText = errors->FindItem(el->Err)->GetProp("text");
@@ -294,8 +295,8 @@ void CompileGrammar(TznGrammar& G) {
     el->NoSkip = skip == "0";
     el->ClearsError = skip == "1";
     el->Term = item->GetProp("term") == "1";
-    el->ChildrenOnly = (el->Kind == TznElementKind::Rule || el->Kind == TznElementKind::Sequence) && el->Node.empty() &&
-                       el->Add.empty();
+    el->ChildrenOnly = (el->Kind == TznElementKind::Rule || el->Kind == TznElementKind::Sequence) &&
+                       el->Node.IsEmpty() && el->Add.IsEmpty();
     pending.emplace_back(item, el.get());
     G.Elements.push_back(std::move(el));
     return G.Elements.back().get();
@@ -310,7 +311,7 @@ void CompileGrammar(TznGrammar& G) {
   }
   for (auto& el : G.Elements)
     el->TokenOnly =
-        IsToken(el->Kind) && el->Kind != TznElementKind::QEString && el->Node.empty() && el->Children.empty();
+        IsToken(el->Kind) && el->Kind != TznElementKind::QEString && el->Node.IsEmpty() && el->Children.empty();
   for (auto& el : G.Elements)
     if (el->ChildrenOnly && el->Children.size() == 1 && !el->Children.front()->TokenOnly)
       el->Lone = el->Children.front();
@@ -318,7 +319,8 @@ void CompileGrammar(TznGrammar& G) {
     if (el->Kind == TznElementKind::Reference) {
       Integer at = root->Find(el->Name);
       if (at >= 0) el->Rule = rules[static_cast<size_t>(at)];
-      el->Forward = el->Rule && el->Node.empty() && el->Add.empty() && el->ErrorText.empty() && el->Children.empty();
+      el->Forward =
+          el->Rule && el->Node.IsEmpty() && el->Add.IsEmpty() && el->ErrorText.empty() && el->Children.empty();
     }
 }
 
@@ -418,7 +420,7 @@ void PrepareLookahead(TznGrammar& G) {
   }
   for (auto& el : G.Elements) {
     bool emitsUnread =
-        (!el->Node.empty() || !el->Add.empty()) && (el->Kind == TznElementKind::Sequence || el->Nullable);
+        (!el->Node.IsEmpty() || !el->Add.IsEmpty()) && (el->Kind == TznElementKind::Sequence || el->Nullable);
     el->Opaque = PrepareOwnFirst(G, *el) || !el->ErrorText.empty() || emitsUnread;
   }
   for (bool changed = true; changed;) {
@@ -990,7 +992,7 @@ bool TznILParser::RunOptional(const TznGrammarElement& El, Integer Start) {
     lexer_->MoveTo(Start);
     return false;
   }
-  if (!El.Add.empty()) EmitAdd(El, token);
+  if (!El.Add.IsEmpty()) EmitAdd(El, token);
   return true;
 }
 
@@ -1051,14 +1053,14 @@ bool TznILParser::RunNested(const TznGrammarElement& El, Integer Start) {
   }
   bool result = matched;
   if (matched) {
-    if (El.Kind != TznElementKind::Rule && !El.Node.empty()) Wrap(El, entry, Start);
-    if (!El.Add.empty()) EmitAdd(El, token);
+    if (El.Kind != TznElementKind::Rule && !El.Node.IsEmpty()) Wrap(El, entry, Start);
+    if (!El.Add.IsEmpty()) EmitAdd(El, token);
     result = RunChildren(El);
   } else {
     RecordError(El, Start);
   }
   if (!result) lexer_->MoveTo(Start);
-  if (El.Kind == TznElementKind::Rule && !El.Node.empty()) {
+  if (El.Kind == TznElementKind::Rule && !El.Node.IsEmpty()) {
     if (El.UsesNode)
       LoadUnits(entry);
     else if (result)

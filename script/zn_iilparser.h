@@ -87,10 +87,10 @@ private:
   // element; positions become line and column only for the elements the program keeps. It holds
   // no text of its own, so pieces move cheaply as backtracking adds and drops them.
   struct TTag {
-    const String* Name = nullptr;  // the grammar's node or add name (a whole element has none)
-    Integer Text = -1;             // an add element's text in texts_; -1: none
-    Integer Pos = 0;               // 0: none
-    Integer Pos1 = 0;              // an expression's end; 0: none
+    const TznXMLName* Name = nullptr;  // the grammar's node or add name (a whole element has none)
+    Integer Text = -1;                 // an add element's text in texts_; -1: none
+    Integer Pos = 0;                   // 0: none
+    Integer Pos1 = 0;                  // an expression's end; 0: none
   };
   // One piece of the intermediate program in document order: the opening of an element that
   // holds no other piece, an add element, or a whole element made apart (a unit's uses element,

@@ -1,6 +1,7 @@
 #include "script/zn_xml.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <memory>
 
@@ -178,6 +179,14 @@ void AppendSourcePos(String& Out, TPoint Pos) {
   Out.append(text, static_cast<size_t>(end - text));
 }
 
+// ---- TznXMLName
+
+TznXMLName::TznXMLName(String Text) : text_(std::move(Text)) {
+  // Numbers are never used twice, not even after the name that had one is gone.
+  static std::atomic<Integer> lastId{0};
+  id_ = ++lastId;
+}
+
 // ---- TznXMLItem
 
 TznXMLItem::~TznXMLItem() {
@@ -205,6 +214,7 @@ void TznXMLItem::Rename(const String& Value) {
     }
   }
   name_ = Value;
+  nameId_ = 0;
   kind_ = ILKindOf(name_);
   if (parent && parent->index_) parent->IndexLast();
 }

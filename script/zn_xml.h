@@ -88,6 +88,21 @@ enum class TznILKind : Byte {
 // The kind of an element named Name, its letters compared ignoring ASCII case.
 TznILKind ILKindOf(std::string_view Name);
 
+// A name that many elements take, as a grammar gives it. It carries a number that no other name
+// ever has (copies share it), so an element named from it knows it still holds the name without
+// comparing text: a program is written again and again into the elements of the one before.
+class TznXMLName {
+public:
+  explicit TznXMLName(String Text = String());
+  const String& GetText() const { return text_; }
+  bool IsEmpty() const { return text_.empty(); }
+  Integer GetId() const { return id_; }
+
+private:
+  String text_;
+  Integer id_;
+};
+
 class TznXMLItem : public TObject {
   VCL_DECLARE_CLASS(TznXMLItem, TObject)
 public:
@@ -103,6 +118,13 @@ public:
   // and the grammar interpreter names every element of every program it writes.
   void SetName(const String& Value) {
     if (name_ != Value) Rename(Value);
+  }
+  // SetName from a shared name; an item named from the same name last, and not renamed since,
+  // is left as it is.
+  void SetName(const TznXMLName& Value) {
+    if (nameId_ == Value.GetId()) return;
+    SetName(Value.GetText());
+    nameId_ = Value.GetId();
   }
   // The raw attribute text: everything after the name inside the tag, values encoded.
   const String& GetText() const;
@@ -195,6 +217,7 @@ private:
   void WriteMarks() const;
 
   String name_;
+  Integer nameId_ = 0;  // the TznXMLName the name was set from last; 0: none, or renamed since
   mutable String text_;
   // Set by SetMarks until the attributes change otherwise; the attribute text is then written
   // from them, and is up to date while textWritten_.

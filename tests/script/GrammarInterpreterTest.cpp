@@ -271,6 +271,25 @@ TEST_F(GrammarInterpreterTest, DeepNestingIsACompileErrorNotAStackOverflow) {
   EXPECT_NE(ILOf("Mini", fits, &Host), "");
 }
 
+// The elements of a program are reused for the next one; one its reader renamed in between (or
+// one renamed and named back) takes the name the new program gives it.
+TEST_F(GrammarInterpreterTest, AProgramBuiltAgainAfterItsElementsWereRenamedIsAsBefore) {
+  const char kText[] = "begin a := b; c end";
+  const String expected = ILOf("Mini", kText, &Host);
+  TznILParser parser(&Host);
+  parser.LoadGrammar("Mini");
+  ASSERT_EQ(ILOf(parser, kText), expected);
+  TznXMLItem* program = parser.GetILDoc()->GetRoot();
+  TznXMLItem* first = program->GetItem(0);
+  TznXMLItem* second = program->GetItem(1);
+  const String secondName = second->GetName();
+  first->SetName("renamed");
+  second->SetName("renamed");
+  second->SetName(secondName);
+  first->GetItem(0)->SetName("Name");  // another case is another name
+  EXPECT_EQ(ILOf(parser, kText), expected);
+}
+
 class GrammarUnitsTest : public GrammarInterpreterTest {};
 
 TEST_F(GrammarUnitsTest, EachUnitIsIncludedOnceAndAClauseInsertsItsUnitsInReverse) {

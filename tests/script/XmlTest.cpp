@@ -229,6 +229,37 @@ TEST(XmlItemTest, TheKindFollowsTheNameIgnoringOnlyAsciiCase) {
   }
 }
 
+// A shared name names an item as its text does; naming the item otherwise in between, by text,
+// by copy or from a document, is never mistaken for the name it had.
+TEST(XmlItemTest, AnItemNamedFromASharedNameFollowsEveryOtherNaming) {
+  const TznXMLName stmt("assignstmt"), sameText("assignstmt"), other("expr");
+  EXPECT_NE(stmt.GetId(), sameText.GetId());
+  EXPECT_EQ(TznXMLName(stmt).GetId(), stmt.GetId());
+  TznXMLItem item;
+  item.SetName(stmt);
+  EXPECT_EQ(item.GetName(), "assignstmt");
+  EXPECT_EQ(item.GetKind(), TznILKind::AssignStmt);
+  item.SetName(String("callstmt"));
+  item.SetName(stmt);
+  EXPECT_EQ(item.GetName(), "assignstmt");
+  EXPECT_EQ(item.GetKind(), TznILKind::AssignStmt);
+  item.SetName(other);
+  EXPECT_EQ(item.GetName(), "expr");
+  item.SetName(sameText);
+  EXPECT_EQ(item.GetName(), "assignstmt");
+  TznXMLItem callStmt;
+  callStmt.SetName(String("callstmt"));
+  item.Assign(&callStmt);
+  item.SetName(sameText);
+  EXPECT_EQ(item.GetName(), "assignstmt");
+  TznXMLDocument doc;
+  doc.GetRoot()->SetName(stmt);
+  Load(doc, "<?xml version=\"1.0\"?><ifstmt/>");
+  doc.GetRoot()->SetName(stmt);
+  EXPECT_EQ(doc.GetRoot()->GetName(), "assignstmt");
+  EXPECT_EQ(doc.GetRoot()->GetKind(), TznILKind::AssignStmt);
+}
+
 TEST(XmlItemTest, ValuesSurviveWritingAndReading) {
   const String values[] = {"plain", "a\"b",   "<tag>", "line\r\nnext", "a & b",
                            "&#65;", "&quot;", "&",     "中文 & 文字",  ""};
