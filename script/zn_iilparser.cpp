@@ -738,6 +738,26 @@ TznXMLItem* TznILParser::NewElement(TznXMLItem* Parent) {
   return item;
 }
 
+// NextElement and PlaceElement are made inline in BuildTree, which places every element of every
+// program with them: as calls they cost about an eighth of building the tree.
+[[gnu::always_inline]] inline TznXMLItem* TznILParser::NextElement() {
+  TOpenItem& parent = openItems_.back();
+  TznXMLItem* item =
+      parent.Count < parent.Item->GetCount() ? parent.Item->GetItem(parent.Count) : NewElement(parent.Item);
+  ++parent.Count;
+  return item;
+}
+
+[[gnu::always_inline]] inline TznXMLItem* TznILParser::PlaceElement(const TTag& Tag, bool Add) {
+  TznXMLItem* item = NextElement();
+  item->SetName(*Tag.Name);
+  item->SetData(0);
+  // Every element has a position; an add element its text, an expression its end.
+  item->SetMarks(Add ? &texts_[static_cast<size_t>(Tag.Text)] : nullptr, lexer_->LineColOf(Tag.Pos),
+                 !Add && Tag.Pos1 ? lexer_->LineColOf(Tag.Pos1) : TPoint());
+  return item;
+}
+
 void TznILParser::BuildTree(TznXMLItem* Program) {
   // The open elements are a list rather than recursion, for programs of any depth. The previous
   // program's element at the place of a new one is taken as it stands, its children kept for the
@@ -745,23 +765,6 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
   // place for is released when its parent closes.
   std::vector<TOpenItem>& open = openItems_;
   open.assign(1, TOpenItem{Program, 0});
-  // The next child of the innermost open element.
-  auto next = [&] {
-    TOpenItem& parent = open.back();
-    TznXMLItem* item =
-        parent.Count < parent.Item->GetCount() ? parent.Item->GetItem(parent.Count) : NewElement(parent.Item);
-    ++parent.Count;
-    return item;
-  };
-  auto add = [&](const TTag& Tag, bool Add) {
-    TznXMLItem* item = next();
-    item->SetName(*Tag.Name);
-    item->SetData(0);
-    // Every element has a position; an add element its text, an expression its end.
-    item->SetMarks(Add ? &texts_[static_cast<size_t>(Tag.Text)] : nullptr, lexer_->LineColOf(Tag.Pos),
-                   !Add && Tag.Pos1 ? lexer_->LineColOf(Tag.Pos1) : TPoint());
-    return item;
-  };
   // Most elements take the place of one with as many children: nothing is left to release.
   auto releaseFrom = [&](TznXMLItem* Item, Integer Count) {
     if (Item->GetCount() > Count) Item->ReleaseDescendants(spare_, Count);
@@ -772,10 +775,10 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
   };
   for (TOutput& o : out_) {
     for (Integer k = o.Opens; k >= 0; k = opens_[static_cast<size_t>(k)].Next)
-      open.push_back({add(opens_[static_cast<size_t>(k)].Tag, false), 0});
+      open.push_back({PlaceElement(opens_[static_cast<size_t>(k)].Tag, false), 0});
     switch (o.Kind) {
-      case TOutput::okOpen: open.push_back({add(o.Tag, false), 0}); break;
-      case TOutput::okAdd: releaseFrom(add(o.Tag, true), 0); break;
+      case TOutput::okOpen: open.push_back({PlaceElement(o.Tag, false), 0}); break;
+      case TOutput::okAdd: releaseFrom(PlaceElement(o.Tag, true), 0); break;
       case TOutput::okWhole: {
         TOpenItem& parent = open.back();
         releaseFrom(parent.Item, parent.Count);
@@ -789,7 +792,7 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
   // The program ends with a copy of the grammar's types, taken into the place of the previous
   // program's copy rather than released and made again.
   while (open.size() > 1) close();
-  next()->Assign(grammar_->Types);
+  NextElement()->Assign(grammar_->Types);
   close();
 }
 

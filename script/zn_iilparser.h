@@ -181,6 +181,11 @@ private:
   bool Build(const String& Text);
   // A new last child of Parent, taken from the elements of the previous program when any is left.
   TznXMLItem* NewElement(TznXMLItem* Parent);
+  // While BuildTree runs: the next child of the innermost open element, and that child made the
+  // element Tag describes (an add element, Add, with its text; any other with an expression's end
+  // when Tag has one).
+  TznXMLItem* NextElement();
+  TznXMLItem* PlaceElement(const TTag& Tag, bool Add);
   // Keeps a whole element for a piece, which names it by the index returned.
   Integer AddWhole(std::unique_ptr<TznXMLItem> Item);
   void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
