@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <memory>
+#include <tuple>
 
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
@@ -404,11 +405,12 @@ void TznXMLItem::SetProp(const String& Name, const String& Value) {
 void TznXMLItem::Assign(const TznXMLItem* Item) {
   Clear();
   if (!Item) return;
-  // Copied level by level from an explicit list, for trees of any depth.
-  std::vector<std::pair<const TznXMLItem*, TznXMLItem*>> todo = {{Item, this}};
-  while (!todo.empty()) {
-    auto [from, to] = todo.back();
-    todo.pop_back();
+  // Copied level by level from an explicit list, for trees of any depth; copying an item without
+  // children (a grammar's types, copied into every program) makes no list.
+  std::vector<std::pair<const TznXMLItem*, TznXMLItem*>> todo;
+  const TznXMLItem* from = Item;
+  TznXMLItem* to = this;
+  for (;;) {
     to->SetName(from->name_);
     to->text_ = from->text_;
     to->marked_ = from->marked_;
@@ -419,6 +421,9 @@ void TznXMLItem::Assign(const TznXMLItem* Item) {
     to->pos1_ = from->pos1_;
     to->data_ = from->data_;
     for (const TznXMLItem* child : from->children_) todo.emplace_back(child, to->Add());
+    if (todo.empty()) return;
+    std::tie(from, to) = todo.back();
+    todo.pop_back();
   }
 }
 
