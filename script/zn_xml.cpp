@@ -184,7 +184,7 @@ void AppendSourcePos(String& Out, TPoint Pos) {
 
 TznXMLName::TznXMLName(String Text) : text_(std::move(Text)) {
   // Numbers are never used twice, not even after the name that had one is gone.
-  static std::atomic<Integer> lastId{0};
+  static std::atomic<Int64> lastId{0};
   id_ = ++lastId;
 }
 

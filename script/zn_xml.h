@@ -96,11 +96,11 @@ public:
   explicit TznXMLName(String Text = String());
   const String& GetText() const { return text_; }
   bool IsEmpty() const { return text_.empty(); }
-  Integer GetId() const { return id_; }
+  Int64 GetId() const { return id_; }
 
 private:
   String text_;
-  Integer id_;
+  Int64 id_;
 };
 
 class TznXMLItem : public TObject {
@@ -217,7 +217,7 @@ private:
   void WriteMarks() const;
 
   String name_;
-  Integer nameId_ = 0;  // the TznXMLName the name was set from last; 0: none, or renamed since
+  Int64 nameId_ = 0;  // the TznXMLName the name was set from last; 0: none, or renamed since
   mutable String text_;
   // Set by SetMarks until the attributes change otherwise; the attribute text is then written
   // from them, and is up to date while textWritten_.
