@@ -52,6 +52,15 @@ TDesktopHandOff& CurrentHandOff() {
   return handOff;
 }
 
+// Whether an existing file at path must not be replaced: it is write-protected (no one may write
+// it, as a read-only file on any desktop), or this user may not write it. The workbook is saved
+// through a new file renamed over the old one, which only the folder's permission would decide.
+bool IsWriteProtected(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // Writes book to target through a temporary file beside it, so that target never holds a part.
 void WriteWholeFile(const TWorkbookModel& book, const fs::path& target) {
   String temp = CreateUniqueFile((target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string());
@@ -210,6 +219,7 @@ void TWorkbookModel::SaveAs(const String& fileName) {
   if (!fs::is_directory(target.parent_path(), ec))
     throw ESheetError("Cannot save '" + target.string() + "': the folder '" + target.parent_path().string() +
                       "' does not exist");
+  if (IsWriteProtected(target)) throw ESheetError("Cannot save '" + target.string() + "': the file is read-only");
   WriteWholeFile(*this, target);
   path_ = target.string();
   saved_ = stored_ = true;

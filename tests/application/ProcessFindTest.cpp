@@ -1,9 +1,12 @@
 // The summary query over order lines with apostrophes in a drawing number and a company name and
 // lines on both ends of the date range: each button gives the rows its filters give, Enter in the
 // drawing-number box, the inverted range refused, the wheel, the export, and its picture.
+#include <sys/stat.h>
+
 #include "application/DBGrid2Excel.h"
 #include "application/U_process_find.h"
 #include "platform/rtl/DateTime.h"
+#include "platform/testing/TempFiles.h"
 #include "tests/Screenshots.h"
 #include "tests/application/RecordingSpreadsheet.h"
 #include "tests/application/ScreenFixture.h"
@@ -179,6 +182,23 @@ TEST_F(ProcessFindTest, OutputWritesTheListToItsWorkbook) {
   EXPECT_EQ(file.CellIn(xml, "B2").Value, "GEAR-7");
   EXPECT_EQ(file.CellIn(xml, "B3").Value, "O'RING-12");
   EXPECT_FALSE(file.CellIn(xml, "A4").Exists);
+}
+
+// A workbook of an earlier export kept read-only under the export's name is not replaced: the
+// export says it cannot save, and the earlier file stays as it was.
+TEST_F(ProcessFindTest, OutputOverAReadOnlyEarlierWorkbookSaysSoAndKeepsIt) {
+  TRecordingSpreadsheet excel;
+  const String saved = excel.SavedPath(ProcessFindExportName);
+  WriteBytes(saved, "an earlier export");
+  ASSERT_EQ(::chmod(saved.c_str(), 0444), 0);
+  Filters("华东", "", EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31));
+  ClickOn(Form->BitBtn1);
+  Script->ClickMessageBox(IDOK);
+  Form->N1->Click();
+  ASSERT_EQ(Script->GetBoxes().size(), 1u);
+  EXPECT_EQ(Script->GetBoxes()[0].Text, CannotSaveText);
+  EXPECT_EQ(ReadBytes(saved), "an earlier export");
+  ::chmod(saved.c_str(), 0644);
 }
 
 TEST_F(ProcessFindTest, Picture) {

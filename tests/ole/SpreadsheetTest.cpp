@@ -1,5 +1,7 @@
 // The spreadsheet application's object model and the workbook files it saves.
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -318,6 +320,31 @@ TEST_F(Spreadsheet, SavingWhereNoFileCanBeMadeFailsClearlyAndLeavesNothing) {
     }
     EXPECT_EQ(book_.OleGet("FullName").AsString(), "Book1");
   }
+}
+
+// A read-only file under the name is refused, by SaveAs and by Save, and kept as it was; once it
+// may be written again, the workbook replaces it.
+TEST_F(Spreadsheet, AReadOnlyFileIsNotReplaced) {
+  Put(1, 1, "first");
+  book_.OleCall("SaveAs", {"kept.xlsx"});
+  const String path = book_.OleGet("FullName").AsString();
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  Put(1, 1, "second");
+  for (const char* call : {"SaveAs", "Save"}) {
+    SCOPED_TRACE(call);
+    try {
+      String(call) == "Save" ? book_.OleCall("Save") : book_.OleCall("SaveAs", {path});
+      ADD_FAILURE() << "no error";
+    } catch (const EOleException& e) {
+      EXPECT_NE(e.GetMessage().find("read-only"), String::npos) << e.GetMessage();
+    }
+    EXPECT_FALSE(book_.OleGet("Saved").AsBoolean());
+    EXPECT_EQ(TXlsxFile(path).CellIn(TXlsxFile(path).SheetXml(1), "A1").Value, "first");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  book_.OleCall("Save");
+  EXPECT_EQ(TXlsxFile(path).CellIn(TXlsxFile(path).SheetXml(1), "A1").Value, "second");
 }
 
 TEST_F(Spreadsheet, AFailedWriteKeepsThePreviousFileAndLeavesNoTemporary) {
