@@ -7,6 +7,7 @@
 
 String FailureCause(const Exception& E) {
   if (dynamic_cast<const EDatabaseLocked*>(&E)) return DatabaseLockedText;
+  if (dynamic_cast<const EDatabaseMoved*>(&E)) return DatabaseMovedText;
   if (dynamic_cast<const EDatabaseReadOnly*>(&E)) return DatabaseReadOnlyText;
   if (dynamic_cast<const EDatabaseFull*>(&E)) return DiskFullText;
   if (dynamic_cast<const EDatabaseIOError*>(&E)) return DiskErrorText;

@@ -15,6 +15,10 @@ VELMORA_EXCEPTION(EDatabaseLocked, EDatabaseError)
 // The database file can only be read (a write-protected file, folder or medium): nothing can be
 // written.
 VELMORA_EXCEPTION(EDatabaseReadOnly, EDatabaseError)
+// The database file was moved, renamed or deleted while open (the connection still reads what it
+// had opened): nothing can be written until the file is back in its place, and a copy put there in
+// its stead is another file, which only a new connection opens.
+VELMORA_EXCEPTION(EDatabaseMoved, EDatabaseReadOnly)
 // The disk that holds the file written (the database, its journal, a copy) is full.
 VELMORA_EXCEPTION(EDatabaseFull, EDatabaseError)
 // Reading or writing a file failed on the disk or the network on the way to it.

@@ -439,6 +439,7 @@ bool IsLockCode(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff)
 // failure of the engine, so that the program tells each cause by its class.
 [[noreturn]] void RaiseEngineError(int code, const String& message) {
   if (IsLockCode(code)) throw EDatabaseLocked(message);
+  if (code == SQLITE_READONLY_DBMOVED) throw EDatabaseMoved(message);
   switch (code & 0xff) {
     case SQLITE_READONLY: throw EDatabaseReadOnly(message);
     case SQLITE_FULL: throw EDatabaseFull(message);

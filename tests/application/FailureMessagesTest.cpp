@@ -4,6 +4,7 @@
 // an arrival and its cancelling, a company of the master data, an operator, a password, the
 // backup): the cause in the operator's words, never the engine's English. Once the failure is
 // gone, the same command goes through.
+#include <cstdio>
 #include <functional>
 
 #include "application/DatabaseBackup.h"
@@ -319,6 +320,33 @@ TEST_F(FailureMessagesTest, EveryWriterShowsThatItWaitsForAnotherWorkstation) {
       EXPECT_EQ(bar->GetPanels()->GetItem(0)->GetText(), "张三");
     }
   }
+}
+
+// The database file moved away while the program has it open (renamed, or deleted and a copy put
+// in its place, as a file manager or a restore from a backup would): every command that writes
+// says that the file was moved rather than that it is read-only, and writes nothing into the file
+// moved away. Once the file is moved back, the same command goes through; a copy put in its place
+// is another file, on which the command keeps saying so.
+TEST_F(FailureMessagesTest, ADatabaseFileMovedAwayIsSaidAndTheFileMovedBackIsWritten) {
+  const String away = Database + ".moved";
+  for (const TSavePath& path : {OrderSave(), Counter(), Arrival(true), MasterData(), Operator(), Password()}) {
+    SCOPED_TRACE(path.Name);
+    if (path.Prepare) path.Prepare();
+    ASSERT_EQ(std::rename(Database.c_str(), away.c_str()), 0);
+    const std::string before = ReadBytes(away);
+    const String said = Said(path, path.Save, true);
+    EXPECT_EQ(ReadBytes(away), before);
+    ASSERT_EQ(std::rename(away.c_str(), Database.c_str()), 0);
+    EXPECT_EQ(said, DatabaseMovedText);
+    EXPECT_EQ(Said(path, path.Save, !path.Done.empty()), path.Done) << "once moved back";
+  }
+  const TSavePath order = OrderSave();
+  order.Prepare();
+  const std::string copy = ReadBytes(Database);
+  ASSERT_EQ(std::remove(Database.c_str()), 0);
+  WriteBytes(Database, copy);
+  EXPECT_EQ(Said(order, order.Save, true), DatabaseMovedText);
+  EXPECT_EQ(ReadBytes(Database), copy);
 }
 
 // A database that can only be read, its file or its folder write-protected: every command that

@@ -850,6 +850,31 @@ TEST_F(ADOTest, AWriteProtectedFileOrFolderIsReadAndRefusesWrites) {
   EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), std::vector<String>{"orders.mdb"});
 }
 
+// The open file moved away (renamed, or deleted with a copy put in its place): the connection
+// still reads what it opened, and its writes are refused with their own error, leaving the file
+// moved away as it was; once the file is moved back, they go through.
+TEST_F(ADOTest, AFileMovedAwayWhileOpenRefusesWritesUntilItIsBack) {
+  AddLines(2);
+  const String away = path_ + ".moved";
+  ASSERT_EQ(std::rename(path_.c_str(), away.c_str()), 0);
+  const std::string before = ReadBytes(away);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  EXPECT_EQ(q->FieldByName("code")->GetAsString(), "C1");
+  q->Edit();
+  q->FieldByName("qty")->SetAsFloat(3);
+  EXPECT_THROW(q->Post(), EDatabaseMoved);
+  q->Cancel();
+  EXPECT_RAISES_CONTAINING(conn->Execute("UPDATE lines SET qty = 1"), EDatabaseMoved, "readonly");
+  EXPECT_EQ(ReadBytes(away), before);
+  ASSERT_EQ(std::rename(away.c_str(), path_.c_str()), 0);
+  conn->Execute("UPDATE lines SET qty = 1");
+  EXPECT_EQ(Db.Stored("select qty from lines order by id"), "1|1");
+  WriteBytes(path_ + ".copy", ReadBytes(path_));
+  ASSERT_EQ(std::rename((path_ + ".copy").c_str(), path_.c_str()), 0);
+  EXPECT_THROW(conn->Execute("UPDATE lines SET qty = 2"), EDatabaseMoved) << "a copy in its place";
+}
+
 }  // namespace
 
 // A handler may free the connection, or another dataset of it, while the connection opens or
