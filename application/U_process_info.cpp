@@ -403,10 +403,8 @@ void TF_process_info::ToolButton6Click(TObject*) {
 
 String TF_process_info::SaveOrder(bool EditMode) {
   TADOQuery* headers = Headers();
-  // A failed save whose headers could not be read again (the disk still failing) left them
-  // closed: the order's header is made again before anything is written, so that no line is
-  // ever saved without it.
-  if (!headers->GetActive()) RestoreHeader(EditMode, EditMode ? dsEdit : dsInsert);
+  // Before anything is written, so that no line is ever saved without its header.
+  RestoreHeaderOfFailedSave();
   const TDataSetState headerState = headers->GetState();
   const bool posting = headerState == dsInsert || headerState == dsEdit;
   Connection()->BeginTrans();
@@ -449,6 +447,11 @@ void TF_process_info::CopyHeaderIntoLines(const String& Number) {
   for (lines->First(); !lines->GetEof(); lines->Next()) WriteLineValues(lines, values);
 }
 
+void TF_process_info::RestoreHeaderOfFailedSave() {
+  const bool editMode = IsOrderEditMode();
+  if (!Headers()->GetActive()) RestoreHeader(editMode, editMode ? dsEdit : dsInsert);
+}
+
 void TF_process_info::RestoreHeader(bool EditMode, TDataSetState State) {
   TADOQuery* headers = Headers();
   if (headers->GetState() == State) return;
@@ -465,6 +468,7 @@ void TF_process_info::RestoreHeader(bool EditMode, TDataSetState State) {
 // ---- browsing, changing and deleting saved orders -------------------------------------------------
 
 void TF_process_info::Browse(void (*Move)(TDataSet* Headers)) {
+  RestoreHeaderOfFailedSave();
   SetOrderEditMode(true);
   DBGridWub1->SetFocus();
   Move(Headers());
@@ -520,6 +524,7 @@ void TF_process_info::RefreshForm() {
 }
 
 void TF_process_info::ToolButton7Click(TObject*) {
+  RestoreHeaderOfFailedSave();
   SetOrderEditMode(true);
   F_process_info_dialog->ShowModal();
 }
@@ -618,7 +623,10 @@ void TF_process_info::ToolButton10Click(TObject*) { Close(); }
 
 void TF_process_info::FormCloseQuery(TObject*, bool& CanClose) {
   TADOQuery* headers = Headers();
-  if (headers->GetState() != dsEdit && headers->GetState() != dsInsert) return;
+  // Headers a failed save could not read again hold its order, still pending: "保存" makes the
+  // header again, and "No" needs nothing of them, so the form closes while the disk still fails.
+  const bool pending = !headers->GetActive() || headers->GetState() == dsEdit || headers->GetState() == dsInsert;
+  if (!pending) return;
   CanClose = false;
   switch (Application->MessageBox(SaveOnCloseQuestion, "警告", MB_YESNOCANCEL | MB_ICONWARNING)) {
     case IDYES:

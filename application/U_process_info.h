@@ -138,6 +138,10 @@ private:
   String SaveOrder(bool EditMode);
   // After a failed save: the header row back in the state it had before "保存".
   void RestoreHeader(bool EditMode, TDataSetState State);
+  // A failed save whose headers could not be read again (the disk still failing) left them
+  // closed: the order's header is made again, pending as before the save, before the save, the
+  // browsing commands or the locate dialog use it. Nothing while they are open.
+  void RestoreHeaderOfFailedSave();
   // The header's values written into every line of the order.
   void CopyHeaderIntoLines(const String& Number);
   void DeleteOrder(const String& Number);

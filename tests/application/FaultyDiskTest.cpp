@@ -239,6 +239,70 @@ TEST_F(OrderSaveWithItsCommitRefusedTest, NothingHalfSavedAndTheNextSaveWritesTh
   SaveOverFault(dfCommitRefused);
 }
 
+// A save can fail where the headers cannot be read again either (the disk failing as the commit
+// writes the file): the order typed stays pending all the same once the disk is back. Closing
+// the form asks whether to save it, and "上张" or "定位" leave it for a saved order, as on any order
+// not yet saved, instead of closing without a word or failing on the headers.
+TEST_F(OrderSaveFaultTest, AfterASaveThatLostTheHeadersTheOrderIsStillPending) {
+  // The first fault of the disk, from the first byte on, at which a failed save leaves the
+  // headers unread.
+  auto failSaveLosingTheHeaders = [&] {
+    for (int64_t limit = 0;;) {
+      FillNewOrder();
+      Disk.FailWritesAfter(limit, TFaultyDisk::wfIoError);
+      EXPECT_FALSE(Runs([&] { Form->ToolButton6Click(nullptr); }));
+      const TFaultyDisk::TFailedWrite write = Disk.GetFailedWrite();
+      Disk.Heal();
+      if (!Headers()->GetActive()) return;
+      limit = write.Start + write.Size;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* asked;
+    String number;
+  };
+  const Case cases[] = {
+      {"closed, the question cancelled",
+       [&] {
+         Script->ClickMessageBox(IDCANCEL);
+         ClickOn(Form->ToolButton10);
+       },
+       SaveOnCloseQuestion, ""},
+      {"上张", [&] { ClickOn(Form->ToolButton9); }, "", kSecondOrder},
+      {"定位",
+       [&] {
+         Script->Answer([](HWND) {
+           InjectTyping(kFirstOrder);
+           InjectKeyPress(VK_RETURN);
+         });
+         ClickOn(Form->ToolButton7);
+       },
+       "", kFirstOrder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failSaveLosingTheHeaders();
+    const String pending = Form->Edit1->GetText();
+    const size_t boxes = Script->GetBoxes().size();
+    c.act();
+    ASSERT_EQ(Script->GetBoxes().size(), boxes + (*c.asked ? 1 : 0)) << "no error, and a question only on closing";
+    if (*c.asked) {
+      EXPECT_EQ(Script->GetBoxes().back().Text, c.asked);
+    }
+    ASSERT_TRUE(Form->GetVisible());
+    EXPECT_EQ(Form->Edit1->GetText(), c.number.empty() ? pending : c.number);
+    EXPECT_EQ(Headers()->GetState() == dsBrowse, !c.number.empty()) << "the order still pending, or left";
+  }
+  Script->ClickMessageBox(IDOK);
+  ASSERT_TRUE(Runs([&] {
+    FillNewOrder();
+    Form->ToolButton6Click(nullptr);
+  }));
+  EXPECT_EQ(Stored("select count(*) from 外协加工编号"), "3");
+}
+
 // ---- an arrival posted in the arrival query --------------------------------------------------------
 
 class ArrivalFaultTest : public ScreenTest {
