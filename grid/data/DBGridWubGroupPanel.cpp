@@ -222,9 +222,7 @@ void TCustomDBGridWub::EndGroupLevelPress() {
   if (!clicked || index < 0 || index >= Integer(levels.size())) return;
   TGridDataGroupLevelWub* level = levels[size_t(index)];
   DoTitleBtnClick(level->GetColumn()->GetIndex(), level->GetColumn());
-  TGroupDataTreeNodeWub* current = GetCurrentGroupNode();
   level->SetSortOrder(level->GetSortOrder() == soAscWub ? soDescWub : soAscWub);
-  if (current) ShowGroupNode(current, false);
 }
 
 void TCustomDBGridWub::ShowGroupLevelDropLine(Integer X) {

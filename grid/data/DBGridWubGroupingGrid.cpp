@@ -186,7 +186,13 @@ bool TDBGridWubDataGroupsWub::SetHotLevel(Integer Level, Integer Part) {
   return true;
 }
 
+// The current row stays on its node while the groups turn round: turning them moves the nodes,
+// not the rows. Only then are the records sorted again, since a table that sorts them rebuilds
+// the tree, and the current row then follows its record.
 void TDBGridWubDataGroupsWub::SortLevel(Integer LevelIndex, TSortOrderWub SortOrder) {
+  TCustomDBGridWub* grid = GetGrid();
+  TGroupDataTreeNodeWub* current = grid->GetCurrentGroupNode();
   TGridDataGroupsWub::SortLevel(LevelIndex, SortOrder);
+  if (current) grid->ShowGroupNode(current, false);
   ResortRecords();
 }

@@ -121,6 +121,60 @@ TEST_F(DBGridWubGroupPanelTest, AClickOnALevelTurnsItsGroupsRound) {
   EXPECT_EQ(Companies(), ascending);
 }
 
+// The groups of a level turned round, by a click on the level or from its drop-down list, with
+// the current row on a record of the first company: the row stays on that record, also when the
+// application sorts its table again for the new order and the table rebuilds the grid's rows.
+TEST_F(DBGridWubGroupPanelTest, TheCurrentRecordStaysCurrentWhenALevelsGroupsTurnRound) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  ShowPanel(40);
+  Grouping->SetDefaultStateExpanded(true);
+  UnitLevel = GroupBy(Unit);
+  ProjectLevel = GroupBy(Project);
+  Unit->GetTitle()->SetTitleButton(true);
+  bool resorts = false;
+  Grid->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) {
+    if (resorts)
+      for (IMemTableGridWub* grid : Table->Grids) grid->MemTableRowChanged(0, mtrResetWub, 0);
+  }));
+  Grid->GotoGroupNode(Node(0), true);
+  for (int i = 0; i < 3; ++i) Key(VK_DOWN);
+  ASSERT_FALSE(Current()->IsGroup());
+  const String drawing = Table->FieldByName("drawing")->GetAsString();
+  const TRect button = Grid->GetGroupLevelButtons().at(0);
+  const TPoint face = LevelCentre(0), sign(button.Right - 5, (button.Top + button.Bottom) / 2);
+  const struct {
+    const char* How;
+    bool FromList, Resorts;
+    TSortOrderWub Order;
+  } cases[] = {
+      {"a click", false, false, soDescWub},
+      {"a click, the table sorted again", false, true, soAscWub},
+      {"the list, the table sorted again", true, true, soDescWub},
+      {"the list", true, false, soAscWub},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.How);
+    resorts = c.Resorts;
+    PumpFor(600);
+    if (c.FromList) {
+      Click(Grid, sign.X, sign.Y);
+      ASSERT_TRUE(Grid->IsFilterDropDownOpen());
+      TPopupListboxWub* list = Grid->FilterDropDownList();
+      const TRect entry = list->ItemRect(list->GetItems()->IndexOf(c.Order == soDescWub ? "(降序)" : "(升序)"));
+      ::Click(list->GetHandle(), entry.Left + 6, (entry.Top + entry.Bottom) / 2);
+    } else {
+      Click(Grid, face.X, face.Y);
+    }
+    Pump();
+    ASSERT_EQ(Grouping->GetActiveGroupLevels()[0]->GetSortOrder(), c.Order);
+    EXPECT_EQ(Table->FieldByName("drawing")->GetAsString(), drawing);
+    ASSERT_FALSE(Current()->IsGroup());
+    ExpectDataSetOnCurrentRow();
+  }
+}
+
 TEST_F(DBGridWubGroupPanelTest, ALevelsDropDownListOrdersItsGroups) {
   Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghAutoSortMarking});
   Grid->GetSTFilter()->SetVisible(true);
