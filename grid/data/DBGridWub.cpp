@@ -656,6 +656,10 @@ bool TCustomDBGridWub::TakeFocus() {
 
 void TCustomDBGridWub::LinkActive(bool Value) {
   rowDetailPanel_->SetExpanded(false);
+  // A drag that walks the records ends with them: a closed dataset has none to select or move.
+  const bool walksRecords =
+      dataTracking_ || gesture_ == kGestureIndicatorSelect || gesture_ == kGestureRectangleSelect || IsMovingRecords();
+  if (!Value && walksRecords) EndMouseGesture();
   UpdateMemTableLink();
   RefreshGroups();
   if (!Value) HideEditor();

@@ -540,6 +540,47 @@ TEST_F(DBGridWubClicksTest, TheFormHiddenWhileADragScrollsEndsTheGesture) {
   }
 }
 
+// The dataset closed while a drag selects its records ends the drag: no error from the records
+// gone, the mouse let go, and once the dataset is open again the rest of the drag and its
+// release select nothing.
+TEST_F(DBGridWubClicksTest, TheDatasetClosedDuringADragSelectionEndsTheDrag) {
+  const struct {
+    const char* What;
+    TDBGridOptions Options;
+  } cases[] = {
+      {"records through the indicator", {dgMultiSelect, dgRowSelect}},
+      {"a cell rectangle", {dgMultiSelect}},
+  };
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect, dgRowSelect} + c.Options);
+    Pause();
+    const TPoint start = c.Options.Contains(dgRowSelect) ? Indicator(1) : DataCell(0, 1);
+    ::MouseDown(H(), start.X, start.Y);
+    ::MoveMouse(H(), start.X, DataCell(0, 3).Y);
+    Query->Close();
+    Pump();
+    ::MoveMouse(H(), start.X, DataCell(0, 5).Y);
+    ::MoveMouse(H(), start.X, Grid->DataAreaRect().Bottom + 30);
+    PumpFor(300);
+    EXPECT_EQ(reported, std::vector<String>{});
+    EXPECT_NE(GetCapture(), H());
+    EXPECT_EQ(Grid->GetMouseGesture(), TCustomDBGridWub::kGestureNone);
+    Query->Open();
+    Pump();
+    ::MoveMouse(H(), start.X, DataCell(0, 4).Y);
+    ::MouseUp(H(), start.X, DataCell(0, 4).Y);
+    EXPECT_EQ(SelectedCount(), 0);
+    EXPECT_EQ(Grid->GetSelection()->GetSelectionType(), gstNon);
+    EXPECT_EQ(RecNo(), 1);
+    reported.clear();
+  }
+}
+
 // A grid that drags automatically, with records 2 to 4 selected by clicks, over an edit that
 // takes what is dropped on it.
 class DBGridWubRecordDragTest : public DBGridWubClicksTest {

@@ -158,4 +158,33 @@ TEST_F(DBGridWubPlainRecordMovingTest, DraggingPastTheRowsScrollsTheRecords) {
   EXPECT_FALSE(Grid->IsMovingRecords());
 }
 
+// The dataset closed while records are dragged past the rows ends the drag: the timer no longer
+// walks records that are gone, the mouse is let go, and the release drops nothing.
+TEST_F(DBGridWubPlainRecordMovingTest, TheDatasetClosedWhileRecordsAreDraggedEndsTheDrag) {
+  OpenWithColumns(200);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghRecordMoving});
+  Grid->SetOnMoveRecords(TGridMoveRecordsEventWub::Bind<&DBGridWubPlainRecordMovingTest::MoveRecordsHandler>(this));
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Show();
+  const TRect first = Grid->CellRect(0, Grid->GetFixedRowCount());
+  HWND grid = Grid->GetHandle();
+  MouseDown(grid, int(first.Left + 4), int(first.Top + 4));
+  MoveMouse(grid, int(first.Left + 4), int(first.Top + 12));
+  MoveMouse(grid, int(first.Left + 4), int(Grid->GetClientHeight() + 10));
+  PumpFor(300);
+  ASSERT_TRUE(Grid->IsMovingRecords());
+  Query->Close();
+  PumpFor(300);
+  EXPECT_EQ(reported, std::vector<String>{});
+  EXPECT_FALSE(Grid->IsMovingRecords());
+  EXPECT_NE(GetCapture(), grid);
+  Query->Open();
+  Pump();
+  MouseUp(grid, int(first.Left + 4), int(first.Top + 4));
+  Pump();
+  EXPECT_EQ(Dropped, std::vector<Integer>{});
+}
+
 }  // namespace
