@@ -685,7 +685,8 @@ void TCustomDBGridWub::DataChanged() {
   // Records deleted or filtered away by code move no row: the panel of a record gone closes here.
   CloseRowDetailPanelOfOtherRecord();
   Integer records = dataLink_->GetRecordCount();
-  if (records != cachedDataRowCount_) {
+  // The record count may gain or lose a digit while the rows shown stay as many.
+  if (records != cachedDataRowCount_ || IsIndicatorOutdated()) {
     cachedDataRowCount_ = records;
     LayoutChanged();
   } else {

@@ -392,6 +392,8 @@ public:
   // 18 pixels per grouping level in front of the first visible column while grouping is in force.
   Integer GetGroupIndent() const;
   Integer IndicatorWidth();
+  // The indicator shown is not as wide as its record numbers now need.
+  bool IsIndicatorOutdated();
   Integer CalcDefaultRowHeight();
   virtual void UpdateRowCount();
   virtual void ApplyColumnWidths();

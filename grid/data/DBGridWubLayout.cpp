@@ -627,10 +627,13 @@ void TCustomDBGridWub::WMSizeData(TMessage& Message) {
   if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
 }
 
+bool TCustomDBGridWub::IsIndicatorOutdated() {
+  return HasIndicator() && HandleAllocated() && GetColWidths(0) != IndicatorWidth();
+}
+
 void TCustomDBGridWub::UpdateAfterResize() {
   resizePending_ = false;
-  const bool indicatorChanged = HasIndicator() && HandleAllocated() && GetColWidths(0) != IndicatorWidth();
-  if ((autoFitColWidths_ || indicatorChanged) && !IsDesigning()) {
+  if ((autoFitColWidths_ || IsIndicatorOutdated()) && !IsDesigning()) {
     LayoutChanged();
     return;
   }

@@ -303,6 +303,32 @@ TEST_F(DBGridWubLayoutTest, TheIndicatorWidensForRecordNumbers) {
   EXPECT_GE(Grid->IndicatorWidth(), 11);
 }
 
+// The hundredth record, appended with the keys, needs a third digit in the indicator, although
+// the grid shows as many rows as before; deleting it again gives the room back.
+TEST_F(DBGridWubLayoutTest, TheIndicatorFollowsTheDigitsOfTheRecordCount) {
+  AddColumn("code", 60);
+  OpenLines(99);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghShowRecNo});
+  Show();
+  Grid->SetFocus();
+  const Integer twoDigits = Grid->GetColWidths(0);
+  ASSERT_EQ(twoDigits, Grid->IndicatorWidth());
+  PressKey(VK_END, MK_CONTROL);
+  PressKey(VK_DOWN);
+  TypeText("X");
+  PressKey(VK_UP);
+  ASSERT_EQ(Query->GetRecordCount(), 100);
+  EXPECT_GT(Grid->GetColWidths(0), twoDigits);
+  EXPECT_EQ(Grid->GetColWidths(0), Grid->IndicatorWidth());
+  PressKey(VK_DOWN);
+  TDialogScript script;
+  std::vector<String> asked;
+  AnswerQuestion(script, asked, VK_RETURN);
+  PressKey(VK_DELETE, MK_CONTROL);
+  ASSERT_EQ(Query->GetRecordCount(), 99);
+  EXPECT_EQ(Grid->GetColWidths(0), twoDigits);
+}
+
 // Setting its scroll bars resizes a shown grid, which lays an auto-fitted grid out again: the
 // layout saw the bars' style in the middle of that change and made the window again, hidden.
 TEST_F(DBGridWubLayoutTest, AnAutoFittedGridShowsWithItsForm) {
