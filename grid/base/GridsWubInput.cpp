@@ -349,11 +349,13 @@ void TCustomGridWub::CancelGridState() {
   gridState_ = gwsNormal;
 }
 
+// The gesture is cancelled before the platform's handling, which reports the lost capture as a
+// release: finished by that release, a cancelled column move or record drag would drop.
 void TCustomGridWub::WMCancelMode(TMessage& Message) {
   if (Message.Msg == CM_CANCELMODE && inplaceEdit_)
     inplaceEdit_->Perform(CM_CANCELMODE, Message.WParam, Message.LParam);
-  InheritedMessage<TCustomGridWub>(Message);
   CancelGridState();
+  InheritedMessage<TCustomGridWub>(Message);
 }
 
 // ---- sizing -------------------------------------------------------------------------------------

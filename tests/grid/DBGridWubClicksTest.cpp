@@ -431,6 +431,39 @@ TEST_F(DBGridWubClicksTest, TracedSizingAppliesTheWidthWhileTheMouseMoves) {
   EXPECT_EQ(Code->GetWidth(), 85);
 }
 
+// Esc in the middle of moving a column by its title, or sizing it by its border, cancels: the
+// column stays where and as wide as it was, and the release moves and sizes nothing.
+TEST_F(DBGridWubClicksTest, EscCancelsMovingAndSizingAColumn) {
+  Show();
+  Grid->SetFocus();
+  const TRect code = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  const Integer border = code.Right, y = (code.Top + code.Bottom) / 2;
+  const struct {
+    const char* What;
+    TPoint From, Via, To;
+    TTestButton Button;
+  } cases[] = {
+      {"moved by the left button", Title(0), Title(0, 4), Title(2, 10), TTestButton::Left},
+      {"moved by the right button", Title(0), Title(0, 10), Title(2, 10), TTestButton::Right},
+      {"sized", TPoint(border, y), TPoint(border + 5, y), TPoint(border + 30, y), TTestButton::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Code->SetIndex(0);
+    Pause();
+    ::MouseDown(H(), c.From.X, c.From.Y, c.Button);
+    ::MoveMouse(H(), c.Via.X, c.Via.Y);
+    ::MoveMouse(H(), c.To.X, c.To.Y);
+    ASSERT_NE(Grid->GetGridState(), gwsNormal);
+    ::PressKey(VK_ESCAPE);
+    EXPECT_EQ(Grid->GetGridState(), gwsNormal);
+    EXPECT_EQ(GetCapture(), nullptr);
+    ::MouseUp(H(), c.To.X, c.To.Y, c.Button);
+    EXPECT_EQ(Code->GetIndex(), 0);
+    EXPECT_EQ(Code->GetWidth(), 60);
+  }
+}
+
 // Esc ends a traced sizing like any other gesture: the width traced so far stays, and the mouse
 // no longer sizes the column.
 TEST_F(DBGridWubClicksTest, EscEndsATracedSizing) {

@@ -158,6 +158,29 @@ TEST_F(DBGridWubPlainRecordMovingTest, DraggingPastTheRowsScrollsTheRecords) {
   EXPECT_FALSE(Grid->IsMovingRecords());
 }
 
+// Esc while records are dragged cancels: nothing is dropped where the line was, neither by the
+// key nor by the release that follows.
+TEST_F(DBGridWubPlainRecordMovingTest, EscCancelsARecordDrag) {
+  OpenWithColumns(200);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghRecordMoving});
+  Grid->SetOnMoveRecords(TGridMoveRecordsEventWub::Bind<&DBGridWubPlainRecordMovingTest::MoveRecordsHandler>(this));
+  Show();
+  Grid->SetFocus();
+  const TRect first = Grid->CellRect(0, Grid->GetFixedRowCount());
+  const TRect fourth = Grid->CellRect(0, Grid->GetFixedRowCount() + 3);
+  HWND grid = Grid->GetHandle();
+  MouseDown(grid, int(first.Left + 4), int(first.Top + 4));
+  MoveMouse(grid, int(first.Left + 4), int(first.Top + 12));
+  MoveMouse(grid, int(fourth.Left + 4), int(fourth.Top + 5));
+  ASSERT_TRUE(Grid->IsMovingRecords());
+  PressKey(VK_ESCAPE);
+  EXPECT_FALSE(Grid->IsMovingRecords());
+  EXPECT_NE(GetCapture(), grid);
+  MouseUp(grid, int(fourth.Left + 4), int(fourth.Top + 5));
+  Pump();
+  EXPECT_EQ(Dropped, std::vector<Integer>{});
+}
+
 // The dataset closed while records are dragged past the rows ends the drag: the timer no longer
 // walks records that are gone, the mouse is let go, and the release drops nothing.
 TEST_F(DBGridWubPlainRecordMovingTest, TheDatasetClosedWhileRecordsAreDraggedEndsTheDrag) {
