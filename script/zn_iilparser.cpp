@@ -625,9 +625,7 @@ bool TznILParser::Build(const String& Text) {
   // About one piece of program for every two characters of a small text; backtracking adds and
   // drops pieces, and growing by copies would move them all.
   out_.reserve(std::min<size_t>(Text.size() / 2, 4096));
-  errorMsg_.clear();
-  errorPos_.clear();
-  errorTerm_ = false;
+  ForgetError();
   lexer_->SetSource(Text);
   Integer begin = 1;
   if (lexer_->ReadPunctuation() == "#" && CompareText(lexer_->ReadIdentifier(), "language") == 0) {
@@ -652,21 +650,19 @@ bool TznILParser::Build(const String& Text) {
   try {
     matched = Run(*grammar_->Start);
   } catch (const TDepthExceeded&) {
-    errorMsg_ = kNestedTooDeeply;
-    errorPos_ = lexer_->PositionToLineCol();
+    SetError(kNestedTooDeeply, lexer_->PositionToLineCol());
   }
-  if (!matched && errorMsg_.empty()) {
+  if (!matched && !HasError()) {
     // Nothing but blanks, comments and line ends is an empty program, as a lone line end is.
     lexer_->MoveTo(begin);
     while (lexer_->ReadLineEnd()) {}
     if (lexer_->GetPosition() > lexer_->GetSourceSize()) {
       matched = true;
     } else {
-      errorMsg_ = kStatementExpected;
-      errorPos_ = lexer_->PositionToLineCol();
+      SetError(kStatementExpected, lexer_->PositionToLineCol());
     }
   }
-  bool ok = matched && errorMsg_.empty();
+  bool ok = matched && !HasError();
   if (ok) {
     BuildTree(Element(program, "program", String()));
     built = true;
@@ -675,6 +671,7 @@ bool TznILParser::Build(const String& Text) {
   opens_.clear();
   texts_.clear();
   wholes_.clear();
+  if (errorEl_) SetError(errorEl_->ErrorText, lexer_->PositionToLineCol(StartPosition(errorStart_)));
   if (host_) {
     host_->SetErrorPos(errorPos_);
     host_->SetErrorMsg(errorMsg_);
@@ -797,10 +794,27 @@ void TznILParser::BuildTree(TznXMLItem* Program) {
 }
 
 void TznILParser::RecordError(const TznGrammarElement& El, Integer Start) {
-  if (!errorMsg_.empty() || El.ErrorText.empty()) return;
-  errorMsg_ = El.ErrorText;
-  errorPos_ = lexer_->PositionToLineCol(StartPosition(Start));
+  if (HasError() || El.ErrorText.empty()) return;
+  // Most errors recorded while trying are cleared again by a loop that goes on: the text and
+  // the line and column are made only for the one the build ends with.
+  errorEl_ = &El;
+  errorStart_ = Start;
   errorTerm_ = El.Term;
+}
+
+bool TznILParser::HasError() const { return errorEl_ || !errorMsg_.empty(); }
+
+void TznILParser::SetError(const String& Msg, const String& Pos) {
+  errorEl_ = nullptr;
+  errorMsg_ = Msg;
+  errorPos_ = Pos;
+}
+
+void TznILParser::ForgetError() {
+  errorEl_ = nullptr;
+  errorMsg_.clear();
+  errorPos_.clear();
+  errorTerm_ = false;
 }
 
 void TznILParser::ForgetTokens() {
@@ -949,11 +963,7 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
     if (lexer_->GetPosition() == iterationStart) break;
   }
   if (iterations > 1) {
-    if (El.ClearsError || errorTerm_) {
-      errorMsg_.clear();
-      errorPos_.clear();
-      errorTerm_ = false;
-    }
+    if (El.ClearsError || errorTerm_) ForgetError();
     lexer_->MoveTo(lastEnd);
     return true;
   }
@@ -1130,8 +1140,7 @@ std::unique_ptr<TznXMLItem> TznILParser::LoadUnit(const String& Name, const Stri
   String text;
   bool supplied = host_ && host_->GetUnitText(Name, text);
   if (!supplied && !ReadUnitFile(Name, text)) {
-    errorMsg_ = StringReplace(kUnitNotFound, "%s", Name, {});
-    errorPos_ = Pos;
+    SetError(StringReplace(kUnitNotFound, "%s", Name, {}), Pos);
     if (host_ && host_->GetErrorUnit().empty()) host_->SetErrorUnit(currentUnit_);
     return nullptr;
   }
@@ -1147,8 +1156,7 @@ std::unique_ptr<TznXMLItem> TznILParser::LoadUnit(const String& Name, const Stri
       loadedUnits_ = unit.loadedUnits_;
       uses->Add()->Assign(unit.ilDoc_->GetRoot());
     } else {
-      errorMsg_ = host_ ? host_->GetErrorMsg() : String();
-      errorPos_ = host_ ? host_->GetErrorPos() : String();
+      SetError(host_ ? host_->GetErrorMsg() : String(), host_ ? host_->GetErrorPos() : String());
       if (host_ && host_->GetErrorUnit().empty()) host_->SetErrorUnit(Name);
     }
   }

@@ -191,7 +191,12 @@ private:
   void Wrap(const TznGrammarElement& El, size_t Entry, Integer Start);
   void EmitAdd(const TznGrammarElement& El, std::string_view Token);
   void EmitBracketed(const String& Text);
+  // Keeps El's error at the token after Start unless an error is kept already.
   void RecordError(const TznGrammarElement& El, Integer Start);
+  bool HasError() const;
+  // Keeps an error made elsewhere (the nesting, a unit), in place of any kept before.
+  void SetError(const String& Msg, const String& Pos);
+  void ForgetError();
   // Where the token after Start begins (past blanks and comments).
   Integer StartPosition(Integer Start);
   void LoadUnits(size_t Entry);
@@ -229,6 +234,10 @@ private:
   std::vector<std::unique_ptr<TznXMLItem>> wholes_;
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   TLookahead lookahead_;
+  // The error kept: an element's (errorEl_, its text and position made when the build ends) or
+  // one made elsewhere (errorMsg_ and errorPos_).
+  const TznGrammarElement* errorEl_ = nullptr;
+  Integer errorStart_ = 0;
   String errorMsg_, errorPos_;
   bool errorTerm_ = false;
   Integer depth_ = 0;
