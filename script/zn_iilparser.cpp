@@ -818,7 +818,9 @@ void TznILParser::ForgetError() {
 }
 
 void TznILParser::ForgetTokens() {
-  for (TTokenMemo& memo : tokens_) memo.Start = 0;
+  // The tokens kept so far belong to the previous source; they are left where they are, no
+  // longer of the read that the memos are now for.
+  ++tokenRead_;
   lookahead_.Pos = 0;
 }
 
@@ -900,11 +902,11 @@ std::string_view TznILParser::ReadKeptToken(const TznGrammarElement& El) {
   const Integer start = lexer_->GetPosition();
   const Integer how = static_cast<Integer>(El.Kind) * 2 + (El.NoSkip ? 1 : 0);
   TTokenMemo& memo = tokens_[static_cast<size_t>(start * 32 + how) % tokens_.size()];
-  if (memo.Start == start && memo.How == how) {
+  if (memo.Start == start && memo.How == how && memo.Read == tokenRead_) {
     lexer_->MoveTo(memo.End);
     return memo.Token;
   }
-  memo = {start, 0, how, LexToken(El)};
+  memo = {tokenRead_, start, 0, how, LexToken(El)};
   memo.End = lexer_->GetPosition();
   return memo.Token;
 }

@@ -119,7 +119,8 @@ private:
   // A token as a kind of read found it at a position: backtracking reads the same token again
   // and again, each alternative of a rule from the same place.
   struct TTokenMemo {
-    Integer Start = 0;  // 0: nothing kept
+    size_t Read = 0;  // the read of a source it was kept in (tokenRead_)
+    Integer Start = 0;
     Integer End = 0;
     Integer How = 0;
     String Token;
@@ -233,6 +234,7 @@ private:
   // build ends too.
   std::vector<std::unique_ptr<TznXMLItem>> wholes_;
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
+  size_t tokenRead_ = 0;  // counts the sources read; a memo holds only for the one it was kept in
   TLookahead lookahead_;
   // The error kept: an element's (errorEl_, its text and position made when the build ends) or
   // one made elsewhere (errorMsg_ and errorPos_).
