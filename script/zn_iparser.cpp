@@ -267,9 +267,10 @@ String TznParser::ReadNumberToken() {
       return String();
     }
   }
-  String token = src_.substr(static_cast<size_t>(tokenStart_ - 1), static_cast<size_t>(cur_ - tokenStart_));
-  if (hexPrefix_ != "$" && !hexPrefix_.empty()) token = StringReplace(token, hexPrefix_, "$", {rfReplaceAll});
-  return token;
+  // Made where it is returned: a token kept in a variable was moved out of it again.
+  const std::string_view token(src_.data() + (tokenStart_ - 1), static_cast<size_t>(cur_ - tokenStart_));
+  if (hexPrefix_.empty() || hexPrefix_ == std::string_view("$")) return String(token);
+  return StringReplace(String(token), hexPrefix_, "$", {rfReplaceAll});
 }
 
 bool TznParser::ReadQuotedPart(String& Out) {
