@@ -29,7 +29,8 @@ public:
         parent_(parent),
         creator_(creator),
         describer_(describer),
-        chain_(parent ? parent->chain_ : std::vector<TClass>()) {
+        chain_(parent ? parent->chain_ : std::vector<TClass>()),
+        depth_(chain_.size()) {
     chain_.push_back(this);
   }
   TMetaClass(const TMetaClass&) = delete;
@@ -38,9 +39,10 @@ public:
   const String& ClassName() const { return name_; }
   TClass ClassParent() const { return parent_; }
   // One look at the class's chain of ancestors, at the depth of ancestor: type tests run for
-  // every object of loops that walk many.
+  // every object of loops that walk many. Most tests ask for the object's own class, which needs
+  // no look at the chain.
   bool InheritsFrom(TClass ancestor) const {
-    return ancestor && ancestor->chain_.size() <= chain_.size() && chain_[ancestor->chain_.size() - 1] == ancestor;
+    return ancestor == this || (ancestor && ancestor->depth_ < depth_ && chain_[ancestor->depth_] == ancestor);
   }
   bool CanCreate() const { return creator_ != nullptr; }
   // Creates an instance through the virtual constructor and runs its AfterConstruction;
@@ -59,6 +61,8 @@ private:
   Describer describer_;
   // TObject's class first, this class last.
   std::vector<TClass> chain_;
+  // This class's place in chain_ (and in the chains of its descendants); TObject's is 0.
+  size_t depth_;
   mutable std::atomic<const TPublishedInfo*> published_{nullptr};
 };
 
