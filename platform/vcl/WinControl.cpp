@@ -183,10 +183,7 @@ void TWinControl::WndProc(TMessage& Message) {
       return;
     default:
       if (Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSELAST) {
-        if (IsControlMouseMsg(Message)) {
-          if (Message.Result == 0 && handle_) DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
-          return;
-        }
+        if (IsControlMouseMsg(Message)) return;
       } else if (Message.Msg >= WM_KEYFIRST && Message.Msg <= WM_KEYLAST) {
         if (Dragging()) return;
       } else if (Message.Msg == WM_CANCELMODE) {
@@ -197,7 +194,8 @@ void TWinControl::WndProc(TMessage& Message) {
   TControl::WndProc(Message);
 }
 
-// Mouse messages over (or captured by) a graphic child go to that child, in its coordinates.
+// Mouse messages over (or captured by) a graphic child go to that child, in its coordinates; what
+// it leaves unanswered goes on to the window's default procedure.
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   TControl* control = nullptr;
   TPoint p{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
@@ -212,8 +210,12 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   if (!control) return false;
   TMessage m = Message;
   m.LParam = PointToLParam(p.X - control->GetLeft(), p.Y - control->GetTop());
+  // The child's handler may free this control (a button whose click closes what it belongs to).
+  TComponentLife life(this);
   control->WndProc(m);
   Message.Result = m.Result;
+  if (life.IsAlive() && Message.Result == 0 && handle_)
+    DefWindowProc(handle_, Message.Msg, Message.WParam, Message.LParam);
   return true;
 }
 

@@ -396,11 +396,23 @@ TEST_F(InputTest, EscapeCancelsADrag) {
 // A handler may free its own control (a button that removes its panel, Escape closing its form):
 // the press, release, key or menu request that ran it goes no further into the freed control, and
 // no menu shows for it. A press that moves the focus runs the focus handlers of both controls, and
-// either may free the control pressed; a form previewing keys may free its focused control.
+// either may free the control pressed; a form previewing keys may free its focused control; a
+// graphic control's click may free the window it sits on.
 TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
   enum class TDoomed { Panel, Shape, Button, Grid, PreviewingForm };
   enum class TGesture { Click, DoubleClick, RightClick, Escape, Letter, AltLetter };
-  enum class TFreer { Click, DblClick, ContextPopup, Enter, OthersExit, KeyDown, KeyPress, KeyUp, FormKeyDown };
+  enum class TFreer {
+    Click,
+    ChildClick,
+    DblClick,
+    ContextPopup,
+    Enter,
+    OthersExit,
+    KeyDown,
+    KeyPress,
+    KeyUp,
+    FormKeyDown
+  };
   struct TCase {
     const char* Name;
     TDoomed Doomed;
@@ -416,6 +428,8 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
        false},
       {"a click handler", TDoomed::Panel, TGesture::Click, TFreer::Click, false},
       {"a click handler of a graphic control", TDoomed::Shape, TGesture::Click, TFreer::Click, false},
+      {"the click handler of a graphic control on the window", TDoomed::Panel, TGesture::Click, TFreer::ChildClick,
+       false},
       {"a double-click handler", TDoomed::Panel, TGesture::DoubleClick, TFreer::DblClick, false},
       {"the enter handler of the control pressed", TDoomed::Button, TGesture::Click, TFreer::Enter, false},
       {"the exit handler of the control losing the focus to the press", TDoomed::Button, TGesture::Click,
@@ -481,6 +495,13 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
     Form->SetOnContextPopup(formMenu);
     switch (c.Freer) {
       case TFreer::Click: doomed->SetOnClick(freeSender); break;
+      case TFreer::ChildClick: {
+        auto* shape = new TTestShape(doomed);
+        shape->SetBounds(0, 0, 40, 40);
+        shape->SetParent(static_cast<TWinControl*>(doomed));
+        shape->SetOnClick(freeDoomed);
+        break;
+      }
       case TFreer::DblClick: doomed->SetOnDblClick(freeSender); break;
       case TFreer::ContextPopup: doomed->SetOnContextPopup(freeForMenu); break;
       case TFreer::Enter: static_cast<TWinControl*>(doomed)->SetOnEnter(freeSender); break;
