@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/classes/Filer.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Math.h"
@@ -357,7 +358,9 @@ void TCalculatorWub::SpeedButtonClick(TObject* Sender) {
 
 void TCalculatorWub::KeyPress(WideChar& Key) {
   TCustomControl::KeyPress(Key);
-  HandleKey(Key);
+  // A key that closes a drop-down calculator may free it (its editor's close-up handler freeing
+  // the editor): the key is eaten then.
+  if (!Survives(this, [&] { HandleKey(Key); })) Key = 0;
 }
 
 void TCalculatorWub::KeyDown(Word& Key, TShiftState Shift) {

@@ -10,6 +10,7 @@
 
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/base/WubLibVCL.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
@@ -483,8 +484,10 @@ void TCustomDBEditWub::KeyDown(Word& Key, TShiftState Shift) {
     Integer index = button == editButton_.get() ? 0 : button->GetIndex() + 1;
     if (TEditButtonControlWub* control = GetButtonControl(index)) {
       bool autoRepeat = false, handled = false;
+      // The drop-down or close-up handler run by the button may free the editor.
+      TComponentLife life(this);
       HandleButtonDown(control, false, autoRepeat, handled);
-      HandleButtonClick(control);
+      if (life.IsAlive()) HandleButtonClick(control);
     }
     Key = 0;
     return;
@@ -588,11 +591,16 @@ void TCustomDBEditWub::WndProc(TMessage& Message) {
     TCustomMaskEdit::WndProc(Message);
     return;
   }
+  // A handler run by the input (a drop-down's close-up on Enter or Esc) may free the editor.
+  TComponentLife life(this);
   ++inputDepth_;
   {
-    auto leaveInput = OnFailure([&] { --inputDepth_; });
+    auto leaveInput = OnFailure([&] {
+      if (life.IsAlive()) --inputDepth_;
+    });
     TCustomMaskEdit::WndProc(Message);
   }
+  if (!life.IsAlive()) return;
   if (--inputDepth_ == 0 && userTextChanged_) {
     userTextChanged_ = false;
     TextChangedByUser();
@@ -861,8 +869,8 @@ bool TCustomDBEditWub::AnswerOpenDropDownMessage(TMessage& Message, TWinControl*
       Message.Result = DropDown->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
       return Message.Result != 0;
     case WM_KILLFOCUS:
-      if (!IsWindowOf(HWND(Message.WParam), DropDown)) CloseDropDown(false);
-      return false;
+      // The close-up handler may free the editor: then the message ends here.
+      return !IsWindowOf(HWND(Message.WParam), DropDown) && !Survives(this, [this] { CloseDropDown(false); });
     case CM_CANCELMODE: {
       TCustomDBEditWub::WndProc(Message);
       auto* sender = reinterpret_cast<TControl*>(Message.LParam);
@@ -952,9 +960,10 @@ void TCustomDBEditWub::WMSetFocus(TMessage& Message) {
   Invalidate();
 }
 
-// A press that took the capture without taking the focus (refused by the form) lets it go.
+// A press that took the capture without taking the focus (refused by the form) lets it go. The
+// press may open a drop-down whose handler frees the editor.
 void TCustomDBEditWub::WMLButtonDown(TMessage& Message) {
-  InheritedMessage<TCustomDBEditWub>(Message);
+  if (!Survives(this, [&] { InheritedMessage<TCustomDBEditWub>(Message); })) return;
   if (HandleAllocated() && GetCapture() == GetHandle() && ::GetFocus() != GetHandle()) ReleaseCapture();
 }
 
@@ -1247,8 +1256,7 @@ void TCustomDBEditWub::DropDownFromButton(bool Down) {
     return;
   }
   if (dropDownOpen_) return;
-  OpenDropDown();
-  keepOpenOnClick_ = true;
+  if (Survives(this, [this] { OpenDropDown(); })) keepOpenOnClick_ = true;
 }
 
 bool TCustomDBEditWub::WheelStep(TShiftState Shift, bool Up) {
@@ -1283,14 +1291,17 @@ void TCustomDBEditWub::HandleButtonClick(TObject* Sender) {
   bool handled = false;
   auto* control = static_cast<TEditButtonControlWub*>(Sender);
   bool main = control->GetTag() == 0;
+  // The click's handlers and the close-up handler may free the editor.
+  TComponentLife life(this);
   if (main) {
     editButton_->HandleClick(Sender, handled);
     if (!handled && onButtonClick_) onButtonClick_(Sender, handled);
   } else if (TEditButtonWub* button = ButtonOfEntry(Integer(control->GetTag()))) {
     button->HandleClick(Sender, handled);
   }
+  if (!life.IsAlive()) return;
   if (!handled && dropDownOpen_ && !keepOpenOnClick_ && main) CloseDropDown(false);
-  keepOpenOnClick_ = false;
+  if (life.IsAlive()) keepOpenOnClick_ = false;
 }
 
 void TCustomDBEditWub::HandleButtonDown(TObject* Sender, bool TopButton, bool& AutoRepeat, bool& Handled) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/base/WubLibVCL.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -334,9 +335,10 @@ void TCustomDBComboBoxWub::Change() {
 void TCustomDBComboBoxWub::KeyPress(WideChar& Key) {
   charTaken_ = false;
   if (listShown_ && (Key == KeyEnter || Key == KeyEscape)) {
-    CloseDropDown(Key == KeyEnter);
+    // The close-up handler may free the combo.
+    const bool alive = Survives(this, [&] { CloseDropDown(Key == KeyEnter); });
     Key = 0;
-    charTaken_ = true;
+    if (alive) charTaken_ = true;
     return;
   }
   TCustomDBEditWub::KeyPress(Key);
@@ -348,7 +350,10 @@ void TCustomDBComboBoxWub::KeyPress(WideChar& Key) {
     AppendSearchText(String(1, char(KeyBackspace)));
     Key = 0;
   } else if (Key > 31) {
-    if (dropDownBox_->GetAutoDrop() && !listShown_) OpenDropDown();
+    if (dropDownBox_->GetAutoDrop() && !listShown_ && !Survives(this, [this] { OpenDropDown(); })) {
+      Key = 0;
+      return;
+    }
     if (keyMode_ && !GetReadOnly()) {
       AppendSearchText(GetLastKeyPressText());
       Key = 0;
@@ -412,8 +417,8 @@ bool TCustomDBComboBoxWub::AnswerListMessage(TMessage& Message) {
       Message.Result = 1;
       return true;
     case WM_KILLFOCUS:
-      if (HWND(Message.WParam) != popupList_->GetHandle()) CloseDropDown(false);
-      return false;
+      // The close-up handler may free the combo: then the message ends here.
+      return HWND(Message.WParam) != popupList_->GetHandle() && !Survives(this, [this] { CloseDropDown(false); });
     case CM_MOUSEWHEEL:
       // The open list turns first.
       Message.Result = popupList_->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
@@ -452,7 +457,7 @@ void TCustomDBComboBoxWub::WndProc(TMessage& Message) {
   }
   auto key = WideChar(Message.WParam);
   charTaken_ = false;
-  TCustomDBEditWub::WndProc(Message);
+  if (!Survives(this, [&] { TCustomDBEditWub::WndProc(Message); })) return;
   if (!charTaken_ && key != '.' && GetKeyState(VK_CONTROL) >= 0 && !GetReadOnly()) CompleteTypedText(key);
 }
 
@@ -569,7 +574,8 @@ void TCustomDBComboBoxWub::OpenDropDown() {
   TCustomDBEditWub::OpenDropDown();
   // A list that fails to open (OnDropDown raising) leaves the button up and free to try again.
   auto undo = OnFailure([this] { TCustomDBEditWub::CloseDropDown(false); });
-  if (onDropDown_) onDropDown_(this);
+  // The handler may free the editor: then nothing drops down.
+  if (onDropDown_ && !Survives(this, [this] { onDropDown_(this); })) return;
   EnsurePopupList();
   EnsureItems();
   popupList_->SetColor(GetColor());
@@ -614,7 +620,8 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
   if (hadFocus) SetFocus();
   listShown_ = false;
   TCustomDBEditWub::CloseDropDown(Accept);
-  if (onBeforeCloseUp_) onBeforeCloseUp_(this, Accept);
+  // Either handler may free the combo.
+  if (onBeforeCloseUp_ && !Survives(this, [&] { onBeforeCloseUp_(this, Accept); })) return;
   if (Accept && !GetReadOnly() && GetDataLink()->StartEditing()) {
     ApplyItemIndex(popupList_->GetItemIndex());
     if (GetFocusedState()) SelectAll();

@@ -1,6 +1,7 @@
 #include "grid/base/DBCtrlsWubDateTime.h"
 
 #include "grid/base/WubLibVCL.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Strings.h"
@@ -266,7 +267,8 @@ void TCustomDBDateTimeEditWub::OpenDropDown() {
   if (calendarShown_) return;
   // A drop-down that fails to open (OnDropDown raising) leaves the button up and free to try again.
   auto undo = OnFailure([this] { TCustomDBEditWub::CloseDropDown(false); });
-  if (onDropDown_) onDropDown_(this);
+  // The handler may free the editor: then nothing drops down.
+  if (onDropDown_ && !Survives(this, [this] { onDropDown_(this); })) return;
   TPopupMonthCalendarWub* calendar = GetCalendar();
   calendar->SetDate(IsNumberVariant(dateTimeValue_) ? VarToDateTime(dateTimeValue_) : Date());
   const TPoint at =

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "grid/base/CalculatorWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
@@ -422,7 +423,8 @@ void TCustomDBNumberEditWub::OpenDropDown() {
   if (calculatorShown_) return;
   // A drop-down that fails to open (OnDropDown raising) leaves the button up and free to try again.
   auto undo = OnFailure([this] { TCustomDBEditWub::CloseDropDown(false); });
-  if (onDropDown_) onDropDown_(this);
+  // The handler may free the editor: then nothing drops down.
+  if (onDropDown_ && !Survives(this, [this] { onDropDown_(this); })) return;
   TPopupCalculatorWub* calculator = GetCalculator();
   calculator->SetCalcValue(VarIsNull(numberValue_) ? Variant(0) : numberValue_);
   calculator->SetCalcFlat(GetFlat());

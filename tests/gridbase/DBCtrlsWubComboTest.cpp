@@ -289,4 +289,40 @@ TEST_F(DBComboBoxWubTest, UpAndDownStepThroughTheItemsWhileTheListIsClosed) {
   EXPECT_EQ(Stored("SELECT code FROM lines WHERE id = 3"), "C9");
 }
 
+// A handler may free its combo (the program closing part of a form as a choice is made), whichever
+// handler it is and however the list was opened or closed: nothing of the freed combo is used any
+// more, nothing stays captured, and the next key goes to the next control.
+TEST_F(DBComboBoxWubTest, AComboFreedByItsOwnListHandlerLeavesTheFormWorking) {
+  const auto remake = [this] {
+    Combo = Make<TDBComboBoxWub>(TRect(10, 10, 200, 31));
+    Combo->SetDataSource(Source);
+    KeyModeOverCode();
+    Combo->GetDropDownBox()->SetAutoDrop(true);
+    Focus(Combo);
+  };
+  const TGestures closings = {
+      {"Alt+Down", [this] { AltDown(); }},
+      {"Tab", [this] { Key(VK_TAB); }},
+      {"a click on an item",
+       [this] {
+         TPopupListboxWub* list = Combo->GetPopupList();
+         Click(list, 5, list->GetItemHeight() / 2);
+       }},
+  };
+  ExpectFreedByItsCloseUpOrDropDown(
+      Combo, remake, &TDBComboBoxWub::GetListShown, closings,
+      {{"a press on the text", [this] { Click(Combo, 20, 5); }}, {"a typed character", [this] { Type("z"); }}});
+  SCOPED_TRACE("OnBeforeCloseUp");
+  TGestures allClosings = CommonClosings();
+  allClosings.insert(allClosings.end(), closings.begin(), closings.end());
+  ExpectEachGestureFreesAndLeavesTheFormWorking(allClosings, [&] {
+    remake();
+    Doomed = Combo;
+    Combo->SetOnBeforeCloseUp(
+        TBeforeCloseUpEventWub::FromFunction([this](TObject* Sender, bool&) { FreeDoomed(Sender); }));
+    AltDown();
+    ASSERT_TRUE(Combo->GetListShown());
+  });
+}
+
 }  // namespace

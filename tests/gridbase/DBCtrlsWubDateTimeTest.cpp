@@ -267,6 +267,24 @@ TEST_F(DBDateTimeEditWubTest, AKindIsStoredUnlessTheEditFormatIsTheUsersAndTheyR
   EXPECT_EQ(read->GetText(), "09:15");
 }
 
+// A close-up or drop-down handler may free its editor, however the calendar was opened or closed:
+// nothing of the freed editor or its calendar is used any more, nothing stays captured, and the
+// next key goes to the next control.
+TEST_F(DBDateTimeEditWubTest, AnEditorFreedByItsOwnCalendarHandlerLeavesTheFormWorking) {
+  Show();
+  const auto remake = [this] {
+    Edit = Make<TDBDateTimeEditWub>(TRect(10, 10, 200, 31));
+    Edit->SetValue(VarFromDateTime(EncodeDate(2026, 3, 7)));
+    Focus(Edit);
+  };
+  ExpectFreedByItsCloseUpOrDropDown(Edit, remake, &TDBDateTimeEditWub::GetCalendarShown,
+                                    {{"a click on a day", [this] {
+                                        TPopupMonthCalendarWub* calendar = Edit->GetCalendar();
+                                        const TPoint day = CalendarPointOf(calendar, MCHT_CALENDARDATE, 20);
+                                        Click(calendar, day.X, day.Y);
+                                      }}});
+}
+
 TEST_F(DBDateTimeEditWubTest, ThePictureWithTheCalendarOpen) {
   Form->SetColor(clBtnFace);
   Edit->SetKind(dtkDateTimeWub);

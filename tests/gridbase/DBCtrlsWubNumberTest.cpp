@@ -336,6 +336,28 @@ TEST_F(DBNumberEditWubTest, TheCalculatorOpensOnTheValueAndItsResultIsTaken) {
   EXPECT_FALSE(Edit->GetCalculatorShown());
 }
 
+// A close-up or drop-down handler may free its editor, however the calculator was opened or
+// closed (its own "=" key, typed or clicked, among the ways): nothing of the freed editor or its
+// calculator is used any more, nothing stays captured, and the next key goes to the next control.
+TEST_F(DBNumberEditWubTest, AnEditorFreedByItsOwnCalculatorHandlerLeavesTheFormWorking) {
+  Show();
+  const auto remake = [this] {
+    Edit = Make<TDBNumberEditWub>(TRect(10, 10, 200, 31));
+    Edit->SetValue(Variant(12.0));
+    Edit->GetEditButton()->SetVisible(true);
+    Focus(Edit);
+  };
+  ExpectFreedByItsCloseUpOrDropDown(Edit, remake, &TDBNumberEditWub::GetCalculatorShown,
+                                    {{"Tab", [this] { Key(VK_TAB); }},
+                                     {"a typed =", [this] { Type("="); }},
+                                     {"a click on =", [this] {
+                                        auto* equal =
+                                            dynamic_cast<TControl*>(Edit->GetCalculator()->FindComponent("spEqual"));
+                                        ASSERT_NE(equal, nullptr);
+                                        Click(equal, 5, 5);
+                                      }}});
+}
+
 TEST_F(DBNumberEditWubTest, ABoundEditorFollowsTheFieldAndPostsItsNumber) {
   Edit->SetDataSource(Source);
   Edit->SetDataField("qty");
