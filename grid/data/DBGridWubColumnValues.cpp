@@ -9,6 +9,7 @@
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/data/DBCommon.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/rtl/Streams.h"
@@ -329,8 +330,8 @@ void TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool
   bool useText = UseText;
   if (onUpdateData_) {
     bool handled = false;
-    onUpdateData_(this, text, value, useText, handled);
-    if (handled) return;
+    // The handler may free the grid, and this column with it.
+    if (!Survives(grid, [&] { onUpdateData_(this, text, value, useText, handled); }) || handled) return;
   }
   TField* field = GetField();
   if (!field) return;

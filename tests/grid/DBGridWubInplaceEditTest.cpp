@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "grid/base/CalculatorWub.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
@@ -19,6 +20,7 @@
 #include "platform/windows/UxTheme.h"
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
+#include "tests/gridbase/CalendarPoints.h"
 
 namespace {
 
@@ -211,6 +213,46 @@ TEST_F(DBGridWubInplaceEditTest, DateAndNumberColumnsGetTheCalendarAndTheCalcula
   editor = EditorOn(code);
   EXPECT_EQ(editor->GetActiveList(), nullptr);
   EXPECT_TRUE(editor->GetButtonControl(0)->GetVisible());
+}
+
+// The column's update handler may free the grid as a day chosen in the calendar is written (the
+// program closing part of a form once a date is given): nothing of the freed grid, its column or
+// its editor is used any more, nothing stays captured, and the next key reaches another control.
+TEST_F(DBGridWubInplaceEditTest, AGridFreedAsTheCalendarsDayIsWrittenLeavesTheFormWorking) {
+  auto* other = Make<TEdit>(TRect(330, 250, 390, 271));
+  const std::pair<const char*, std::function<void(TDBGridInplaceEdit*)>> choosings[] = {
+      {"Enter", [](TDBGridInplaceEdit*) { PressKey(VK_RETURN); }},
+      {"Alt+Up", [](TDBGridInplaceEdit*) { PressKey(VK_UP, MK_ALT); }},
+      {"a click on a day",
+       [this](TDBGridInplaceEdit* Editor) {
+         TPopupMonthCalendarWub* calendar = Editor->GetMonthCalendar();
+         const TPoint day = CalendarPointOf(calendar, MCHT_CALENDARDATE, 20);
+         Click(calendar, day.X, day.Y);
+       }},
+  };
+  for (const auto& [how, choose] : choosings) {
+    SCOPED_TRACE(how);
+    if (!Grid) {
+      Grid = Make<TRecordingGrid>("RecordingGrid", Form, TRect(0, 0, 420, 200));
+      Grid->SetDataSource(Source);
+    }
+    TColumnWub* sent = AddColumn("sent", 90);
+    if (!Query) Open();
+    sent->SetOnUpdateData(TColumnUpdateDataEventWub::FromFunction(
+        [this](TObject*, String&, Variant&, bool&, bool&) { delete std::exchange(Grid, nullptr); }));
+    TRecordingInplaceEdit* editor = EditorOn(sent);
+    ASSERT_NE(editor, nullptr);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    choose(editor);
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    other->SetFocus();
+    TypeText("x");
+    EXPECT_EQ(other->GetText(), "x");
+    other->SetText("");
+  }
 }
 
 TEST_F(DBGridWubInplaceEditTest, ColumnButtonsStandRightToLeftWithTheMainButtonNearestTheText) {
