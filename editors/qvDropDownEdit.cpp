@@ -1089,8 +1089,9 @@ void TqvCustomDropDownEdit::DoPopup() {
 }
 
 void TqvCustomDropDownEdit::DoCloseUp() {
-  DoPopupClosed(closeReason_);
-  FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnCloseUp);
+  // The popup-closed handler may free the editor: the close-up is told no more then.
+  if (Survives(this, [this] { DoPopupClosed(closeReason_); }))
+    FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnCloseUp);
 }
 
 void TqvCustomDropDownEdit::DoFinalizePopup() {
@@ -1115,8 +1116,11 @@ void TqvCustomDropDownEdit::ClosePopup(Integer AReason) {
   if (!HasOpenPopup()) return;
   // The popup closes also when a handler fails while the choice is committed or posted (the
   // change told as the lock ends, a refused value): the choice is made, and its failure is
-  // reported with the popup closed, not over a list that no key closes any more.
+  // reported with the popup closed, not over a list that no key closes any more. A change handler
+  // run as the lock ends may free the editor: its popup goes with it.
+  TComponentLife life(this);
   auto closeWindow = Finally([&] {
+    if (!life.IsAlive()) return;
     closeReason_ = Byte(AReason);
     popupWindow_->ClosePopup();
   });

@@ -88,7 +88,8 @@ void TqvEditChangeEventsCatcher::Lock(bool ALock, bool AInvokeChangedOnUnlock) {
   }
   if (lockCount_ == 0) return;
   if (--lockCount_ > 0 || !AInvokeChangedOnUnlock || edit_->IsLoadingOrDestroying()) return;
-  if (changePending_ && edit_->HasChangeHandlers()) edit_->DoOnChange();
+  // The change handler may free the editor, and this catcher with it.
+  if (changePending_ && edit_->HasChangeHandlers() && !Survives(edit_, [this] { edit_->DoOnChange(); })) return;
   if (editValueChangedPending_ && edit_->HasEditValueChangedHandlers()) edit_->DoOnEditValueChanged();
 }
 

@@ -302,6 +302,64 @@ TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnCloseUpHandlerOnTabLeavesTheFormWork
   }
 }
 
+// The change handlers run as a choice is committed, and the popup-closed handler run for every
+// way of closing, may free the combo box: nothing of the freed editor is used any more, nothing
+// stays captured, and the next key goes to the next control.
+TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnChangeOrPopupClosedHandlerLeavesTheFormWorking) {
+  enum class THandler { Change, EditValueChanged, PopupClosed };
+  struct TCase {
+    const char* Name;
+    THandler Handler;
+    std::function<void()> Close;
+  };
+  const std::function<void()> enter = [] { PressKey(VK_RETURN); };
+  const std::function<void()> clickItem = [this] { ClickItem(4); };
+  const TCase cases[] = {
+      {"OnChange, Enter", THandler::Change, enter},
+      {"OnChange, a click on an item", THandler::Change, clickItem},
+      {"OnEditValueChanged, Enter", THandler::EditValueChanged, enter},
+      {"OnEditValueChanged, a click on an item", THandler::EditValueChanged, clickItem},
+      {"OnPopupClosed, Enter", THandler::PopupClosed, enter},
+      {"OnPopupClosed, a click on an item", THandler::PopupClosed, clickItem},
+      {"OnPopupClosed, Escape", THandler::PopupClosed, [] { PressKey(VK_ESCAPE); }},
+      {"OnPopupClosed, a click outside", THandler::PopupClosed, [this] { Click(Form->GetHandle(), 380, 250); }},
+  };
+  const TNotifyEvent freeing = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Combo, nullptr); });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Combo) {
+      Combo = new TqvComboBox(Form);
+      Combo->SetBounds(88, 40, 177, 21);
+      Combo->SetParent(Form);
+      for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
+      PumpMessages();
+    }
+    Click(Inner(), 5, 5);
+    PumpMessages();
+    TqvComboBoxProperties* properties = Combo->GetProperties();
+    properties->SetOnChange(c.Handler == THandler::Change ? freeing : TNotifyEvent());
+    properties->SetOnEditValueChanged(c.Handler == THandler::EditValueChanged ? freeing : TNotifyEvent());
+    properties->SetOnCloseUp({});
+    properties->SetOnPopupClosed(
+        c.Handler == THandler::PopupClosed
+            ? TqvEditPopupClosedEvent::FromFunction([this](TObject*, Integer) { delete std::exchange(Combo, nullptr); })
+            : TqvEditPopupClosedEvent());
+    PressKey(VK_F4);
+    PressKey(VK_DOWN);
+    PumpMessages();
+    ASSERT_TRUE(Combo->HasOpenPopup());
+    c.Close();
+    PumpMessages();
+    EXPECT_EQ(Combo, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Next->SetFocus();
+    TypeText("x");
+    PumpMessages();
+    EXPECT_EQ(Next->GetDisplayText(), "x");
+    Next->SetEditValue(Variant());
+  }
+}
+
 // The items change under a highlighted or chosen item: the list shrinks while it is open, and a
 // shorter list is filled after a choice. Neither raises, and the list opens on the new items.
 TEST_F(TComboBoxTest, ItemsThatShrinkUnderTheHighlightOrTheChoiceLeaveAWorkingList) {
