@@ -1076,11 +1076,15 @@ void TqvCustomDropDownEdit::CreatePopupWindow() {
 void TqvCustomDropDownEdit::DoInitPopup() {
   if (popupInitialized_) return;
   popupInitialized_ = true;
+  // The handler may free the editor: nothing is prepared then.
+  TComponentLife life(this);
   {
-    auto uninitialize = OnFailure([&] { popupInitialized_ = false; });
+    auto uninitialize = OnFailure([&] {
+      if (life.IsAlive()) popupInitialized_ = false;
+    });
     FireSettingsEvent(&TqvCustomDropDownEditProperties::GetOnInitPopup);
   }
-  if (GetActiveProperties()->UsesLookupData()) GetLookupData()->BeforeListOpen();
+  if (life.IsAlive() && GetActiveProperties()->UsesLookupData()) GetLookupData()->BeforeListOpen();
 }
 
 void TqvCustomDropDownEdit::DoPopup() {
@@ -1103,7 +1107,7 @@ void TqvCustomDropDownEdit::DoFinalizePopup() {
 
 void TqvCustomDropDownEdit::DropDown() {
   if (!HandleAllocated() || !IsWindowVisible(GetHandle())) return;
-  DoInitPopup();
+  if (!Survives(this, [this] { DoInitPopup(); })) return;
   if (!CanDropDown()) return DoFinalizePopup();
   SetupPopup();
   TqvCustomEditPopupWindow* popup = GetPopupWindow();
@@ -1317,7 +1321,11 @@ void TqvCustomDropDownEdit::DoEditKeyPress(char16_t& Key) {
   // to open: a character posted to a closed popup (a control character such as Backspace, or any
   // character without ImmediateDropDown) would be lost instead of editing the text.
   if (Key >= 32) {
-    if (props->GetImmediateDropDown() && !HasOpenPopup()) DropDown();
+    // Dropping down may free the editor (its initializing handler): the key is eaten then.
+    if (props->GetImmediateDropDown() && !HasOpenPopup() && !Survives(this, [this] { DropDown(); })) {
+      Key = 0;
+      return;
+    }
     if (props->PopupTakesFocus() && Key != 13 && CanDropDown() && GetPopupFocusedControl() &&
         (HasOpenPopup() || IsShowRequestQueued())) {
       PostMessage(GetPopupWindow()->GetHandle(), QV_POPUPFORWARDCHAR, Key, 0);

@@ -5,6 +5,7 @@
 
 #include "editors/qvTextEditInternal.h"
 #include "lookandfeel/qvVariants.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/OwnMessages.h"
 
@@ -421,7 +422,8 @@ void TqvCustomComboBox::SetupPopupWindow() {
 }
 
 void TqvCustomComboBox::PopupWindowShowed(TObject* Sender) {
-  TqvCustomDropDownEdit::PopupWindowShowed(Sender);
+  // A popup handler may free the combo box, and its popup with it.
+  if (!Survives(this, [&] { TqvCustomDropDownEdit::PopupWindowShowed(Sender); })) return;
   TPoint cursor;
   GetCursorPos(&cursor);
   if (dynamic_cast<TWinControl*>(GetLookupData()->GetListControl()) && GetLookupData()->ContainsScreenPoint(cursor))

@@ -1107,13 +1107,21 @@ void TqvCustomInnerTextEdit::KeyUp(Word& Key, TShiftState Shift) {
     TCustomEdit::KeyUp(Key, Shift);
 }
 
+// A character whose handler freed the editor (and this edit with it) has been handled.
 void TqvCustomInnerTextEdit::KeyPress(WideChar& Key) {
   if (Key == u'\t') Key = 0;
   keyHandled_ = false;
   TqvCustomTextEdit* edit = GetContainer();
+  TComponentLife life(this);
   {
-    auto markHandled = OnFailure([&] { keyHandled_ = true; });
+    auto markHandled = OnFailure([&] {
+      if (life.IsAlive()) keyHandled_ = true;
+    });
     if (edit && Key != 0) edit->KeyPress(Key);
+  }
+  if (!life.IsAlive()) {
+    Key = 0;
+    return;
   }
   if (Key == 0) keyHandled_ = true;
   if (edit && (Key == u'\r' || Key == 27) &&
@@ -1166,7 +1174,8 @@ bool TqvCustomInnerTextEdit::StateChanged(const TPrevState& AState) {
 void TqvCustomInnerTextEdit::HandleChar(TMessage& Message) {
   const TPrevState state = SaveState();
   keyHandled_ = false;
-  TCustomEdit::WndProc(Message);
+  // The character's handlers may free the editor, and this edit with it.
+  if (!Survives(this, [&] { TCustomEdit::WndProc(Message); })) return;
   TqvCustomTextEdit* edit = GetContainer();
   const bool imeChar = std::exchange(imeChar_, false);
   // The selection kept aside comes back under a completion, and wherever the editor moved it

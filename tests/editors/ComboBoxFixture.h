@@ -53,6 +53,24 @@ protected:
     PumpMessages();
   }
 
+  // A fresh combo box over the companies in place of one its own handler freed, the keyboard in it.
+  void RemakeFreedCombo() {
+    if (!Combo) {
+      Combo = new TqvComboBox(Form);
+      Combo->SetBounds(88, 40, 177, 21);
+      Combo->SetParent(Form);
+      for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
+      PumpMessages();
+    }
+    Click(Inner(), 5, 5);
+    PumpMessages();
+  }
+  // The combo box is gone, nothing stays captured and the next key goes to the next editor.
+  void ExpectFreedAndTheFormWorking() {
+    EXPECT_EQ(Combo, nullptr);
+    ExpectNothingCapturedAndTheKeyReaching(Next);
+  }
+
   TqvComboBox* Combo = nullptr;
   TqvTextEdit* Next = nullptr;
   Integer CloseUps = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -272,15 +273,7 @@ TEST_F(TComboBoxTest, AFailingChangeHandlerReportsOnceAndTheListStillCloses) {
 TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnCloseUpHandlerOnTabLeavesTheFormWorking) {
   for (const UINT shift : {0u, UINT(MK_SHIFT)}) {
     SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
-    if (!Combo) {
-      Combo = new TqvComboBox(Form);
-      Combo->SetBounds(88, 40, 177, 21);
-      Combo->SetParent(Form);
-      for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
-      PumpMessages();
-      Click(Inner(), 5, 5);
-      PumpMessages();
-    }
+    RemakeFreedCombo();
     Combo->GetProperties()->SetOnCloseUp(TNotifyEvent::FromFunction([this](TObject*) {
       ++CloseUps;
       delete std::exchange(Combo, nullptr);
@@ -291,14 +284,8 @@ TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnCloseUpHandlerOnTabLeavesTheFormWork
     ASSERT_TRUE(Combo->HasOpenPopup());
     PressKey(VK_TAB, shift);
     PumpMessages();
-    EXPECT_EQ(Combo, nullptr);
     EXPECT_EQ(CloseUps, 1);
-    EXPECT_EQ(GetCapture(), nullptr);
-    Next->SetFocus();
-    TypeText("x");
-    PumpMessages();
-    EXPECT_EQ(Next->GetDisplayText(), "x");
-    Next->SetEditValue(Variant());
+    ExpectFreedAndTheFormWorking();
   }
 }
 
@@ -327,15 +314,7 @@ TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnChangeOrPopupClosedHandlerLeavesTheF
   const TNotifyEvent freeing = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Combo, nullptr); });
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (!Combo) {
-      Combo = new TqvComboBox(Form);
-      Combo->SetBounds(88, 40, 177, 21);
-      Combo->SetParent(Form);
-      for (const char* company : kCompanies) Combo->GetProperties()->GetItems()->Add(company);
-      PumpMessages();
-    }
-    Click(Inner(), 5, 5);
-    PumpMessages();
+    RemakeFreedCombo();
     TqvComboBoxProperties* properties = Combo->GetProperties();
     properties->SetOnChange(c.Handler == THandler::Change ? freeing : TNotifyEvent());
     properties->SetOnEditValueChanged(c.Handler == THandler::EditValueChanged ? freeing : TNotifyEvent());
@@ -350,14 +329,33 @@ TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnChangeOrPopupClosedHandlerLeavesTheF
     ASSERT_TRUE(Combo->HasOpenPopup());
     c.Close();
     PumpMessages();
-    EXPECT_EQ(Combo, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
-    Next->SetFocus();
-    TypeText("x");
-    PumpMessages();
-    EXPECT_EQ(Next->GetDisplayText(), "x");
-    Next->SetEditValue(Variant());
+    ExpectFreedAndTheFormWorking();
   }
+}
+
+// The handlers run as the list opens may free the combo box, however a key opened it: nothing of
+// the freed editor is used any more, nothing stays captured, and the next key goes to the next
+// control.
+TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnInitPopupOrPopupHandlerLeavesTheFormWorking) {
+  const std::pair<const char*, std::function<void()>> openings[] = {
+      {"F4", [] { PressKey(VK_F4); }},
+      {"Alt+Down", [] { PressKey(VK_DOWN, MK_ALT); }},
+      {"a typed character", [] { TypeText("a"); }},
+  };
+  const TNotifyEvent freeing = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Combo, nullptr); });
+  for (const bool initializing : {true, false})
+    for (const auto& [how, open] : openings) {
+      SCOPED_TRACE(std::string(initializing ? "OnInitPopup, " : "OnPopup, ") + how);
+      RemakeFreedCombo();
+      TqvComboBoxProperties* properties = Combo->GetProperties();
+      properties->SetImmediateDropDown(true);
+      properties->SetOnCloseUp({});
+      properties->SetOnInitPopup(initializing ? freeing : TNotifyEvent());
+      properties->SetOnPopup(initializing ? TNotifyEvent() : freeing);
+      open();
+      PumpMessages();
+      ExpectFreedAndTheFormWorking();
+    }
 }
 
 // The items change under a highlighted or chosen item: the list shrinks while it is open, and a

@@ -253,12 +253,7 @@ TEST_F(TDropDownEditTest, AnEditorFreedByItsOwnCloseUpHandlerLeavesTheFormWorkin
     PumpMessages();
     EXPECT_EQ(Edit, nullptr);
     EXPECT_EQ(CloseUps, 1);
-    EXPECT_EQ(GetCapture(), nullptr);
-    Next->SetFocus();
-    TypeText("x");
-    PumpMessages();
-    EXPECT_EQ(Next->GetDisplayText(), "x");
-    Next->SetEditValue(Variant());
+    ExpectNothingCapturedAndTheKeyReaching(Next);
     CloseUps = 0;
     Edit = MakeEdit(false);
     Edit->SetBounds(20, 20, 150, 21);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "editors/qvTextEdit.h"
 #include "platform/testing/TestFixtures.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/Forms.h"
@@ -26,6 +27,17 @@ protected:
     Form->Show();
     MoveMouse(Form->GetHandle(), 300, 150);
     PumpMessages();
+  }
+
+  // After an editor was freed by its own handler: nothing stays captured and a typed key reaches
+  // Next, which is emptied again.
+  void ExpectNothingCapturedAndTheKeyReaching(TqvTextEdit* Next) {
+    EXPECT_EQ(GetCapture(), nullptr);
+    Next->SetFocus();
+    TypeText("x");
+    PumpMessages();
+    EXPECT_EQ(Next->GetDisplayText(), "x");
+    Next->SetEditValue(Variant());
   }
 
   // An editor of class T on the form, 120 by 21 pixels at X, Y.
