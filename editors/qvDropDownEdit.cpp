@@ -1399,7 +1399,10 @@ void TqvCustomDropDownEdit::ContainerStyleChanged(TqvContainerStyle* Sender) {
 }
 
 bool TqvCustomDropDownEdit::RefreshContainer(const TPoint& P, Integer AButton, TShiftState AShift, bool AMouseEvent) {
-  const bool result = TqvCustomMaskEdit::RefreshContainer(P, AButton, AShift, AMouseEvent);
+  bool result = false;
+  // A press on the drop-down button may run a handler that frees the editor.
+  if (!Survives(this, [&] { result = TqvCustomMaskEdit::RefreshContainer(P, AButton, AShift, AMouseEvent); }))
+    return false;
   if (!HandleAllocated()) return result;
   RefreshPopupLookAndFeel();
   TqvCustomEditViewInfo* info = GetEditViewInfo();
@@ -1458,7 +1461,8 @@ void TqvCustomDropDownEdit::DoStartDock(TDragObject*& DragObject) {
 }
 
 void TqvCustomDropDownEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TqvCustomMaskEdit::MouseDown(Button, Shift, X, Y);
+  // A press on the button may drop the popup down, and its handler may free the editor.
+  if (!Survives(this, [&] { TqvCustomMaskEdit::MouseDown(Button, Shift, X, Y); })) return;
   if (!activationClick_ && GetActiveProperties()->DropsDownOnClick() && Button == mbLeft &&
       PtInRect(GetEditViewInfo()->GetClientRect(), TPoint(X, Y)) && !HasOpenPopup() && !hotAndDroppedDown_ &&
       IsFocused())

@@ -1053,7 +1053,8 @@ void TqvCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, Integer X,
     activationTimer_->SetEnabled(false);
     if (GetButtonIndexAt(TPoint(X, Y)) < 0) DblClick();
   }
-  TqvContainer::MouseDown(Button, Shift, X, Y);
+  // The press may drop a popup down whose handler frees the editor.
+  if (!Survives(this, [&] { TqvContainer::MouseDown(Button, Shift, X, Y); })) return;
   if (Button != mbLeft || !GetMouseCapture()) return;
   const Integer index = GetButtonIndexAt(TPoint(X, Y));
   if (index >= 0 && GetEditViewInfo()->GetButton(index)->GetData().State == ebstPressed) capturedButtonIndex_ = index;

@@ -1834,7 +1834,13 @@ bool TqvCustomTextEdit::RefreshContainer(const TPoint& P, Integer AButton, TShif
   // font) must not leave the inner edit with its old look: it takes the new one all the same.
   bool changed = true;
   TFirstFailure failure;
+  // A press on the drop-down button may run a handler that frees the editor.
+  TComponentLife life(this);
   failure.Run([&] { changed = TqvCustomEdit::RefreshContainer(P, AButton, AShift, AMouseEvent); });
+  if (!life.IsAlive()) {
+    failure.RaiseIfAny();
+    return false;
+  }
   if (changed) SyncInnerEditAppearance();
   SetDoubleBuffered(!ShowsInnerEdit());
   failure.RaiseIfAny();

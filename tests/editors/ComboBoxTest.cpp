@@ -333,14 +333,20 @@ TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnChangeOrPopupClosedHandlerLeavesTheF
   }
 }
 
-// The handlers run as the list opens may free the combo box, however a key opened it: nothing of
-// the freed editor is used any more, nothing stays captured, and the next key goes to the next
-// control.
+// The handlers run as the list opens may free the combo box, however a key or a click opened it:
+// nothing of the freed editor is used any more, nothing stays captured, and the next key goes to
+// the next control.
 TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnInitPopupOrPopupHandlerLeavesTheFormWorking) {
   const std::pair<const char*, std::function<void()>> openings[] = {
       {"F4", [] { PressKey(VK_F4); }},
       {"Alt+Down", [] { PressKey(VK_DOWN, MK_ALT); }},
       {"a typed character", [] { TypeText("a"); }},
+      {"a click on the button", [this] { ClickButton(); }},
+      {"a click on the text of a fixed list",
+       [this] {
+         Combo->GetProperties()->SetDropDownListStyle(lsFixedList);
+         Click(Inner(), 5, 5);
+       }},
   };
   const TNotifyEvent freeing = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Combo, nullptr); });
   for (const bool initializing : {true, false})
