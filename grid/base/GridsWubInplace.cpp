@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "grid/base/GridsWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
@@ -327,7 +328,8 @@ void TCustomGridWub::ShowEditorChar(WideChar Ch) {
 }
 
 void TCustomGridWub::DoExit() {
-  TCustomControl::DoExit();
+  // The exit handler may free the grid (the program closing the form part the person left).
+  if (!Survives(this, [this] { TCustomControl::DoExit(); })) return;
   if (!options_.Contains(gwoAlwaysShowEditor)) HideEditor();
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
@@ -231,6 +234,40 @@ TEST_F(DBGridWubInplaceListsTest, AutoDropDownOpensTheListWithTheFirstCharacter)
 }
 
 // A resized list is remembered by its column: rows of its item height and its width.
+// The grid's exit handler may free the grid as the person leaves it with a list open (the program
+// closing the form part that was left): the list goes with it, nothing stays captured, and the
+// control clicked or tabbed to takes the next key.
+TEST_F(DBGridWubInplaceListsTest, AGridFreedByItsExitHandlerWithAListOpenLeavesTheFormWorking) {
+  auto* other = Make<TEdit>(TRect(330, 250, 390, 271));
+  const std::pair<const char*, std::function<void()>> leavings[] = {
+      {"a click on another control", [this, other] { Click(other, 5, 5); }},
+      {"the focus moved to another control", [other] { other->SetFocus(); }},
+  };
+  for (const auto& [how, leave] : leavings) {
+    SCOPED_TRACE(how);
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Name = AddColumn("name", 120);
+    }
+    Picks(Name, "Gear,Bolt,Nut");
+    Grid->SetOnExit(TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Grid, nullptr); }));
+    TDBGridInplaceEdit* editor = EditCell(Name);
+    ASSERT_NE(editor, nullptr);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    leave();
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    other->SetFocus();
+    TypeText("x");
+    Pump();
+    EXPECT_EQ(other->GetText(), "x");
+    other->SetText("");
+  }
+}
+
 TEST_F(DBGridWubInplaceListsTest, AResizedListStoresItsRowsAndWidthInTheColumn) {
   Picks(Name, "Bolt,Nut,Washer");
   TDBGridInplaceEdit* editor = EditCell(Name);
