@@ -94,8 +94,10 @@ int GetSystemMetrics(int index) {
     case SM_CYICON:
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
-    case SM_CXMIN: return 112;
-    case SM_CYMIN: return 27;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return 27;
     case SM_CXSIZE:
     case SM_CYSIZE: return 18;
     case SM_CXICONSPACING:

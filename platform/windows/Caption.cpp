@@ -193,15 +193,6 @@ RECT Followed(int hit, const RECT& from, const MINMAXINFO& limits, int dx, int d
   return r;
 }
 
-MINMAXINFO SizeLimits(HWND hwnd) {
-  MINMAXINFO mmi;
-  mmi.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMIN), GetSystemMetrics(SM_CYMIN)};
-  mmi.ptMaxTrackSize = {0x7FFF, 0x7FFF};
-  SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-  return mmi;
-}
-
 }  // namespace
 
 namespace wm {
@@ -278,7 +269,7 @@ void MoveOrSize(HWND hwnd, int hit, POINT start) {
   Window* w = Find(hwnd);
   if (!w) return;
   RECT from = w->Rect;
-  MINMAXINFO limits = hit == HTCAPTION ? MINMAXINFO{} : SizeLimits(hwnd);
+  MINMAXINFO limits = hit == HTCAPTION ? MINMAXINFO{} : TrackingLimits(hwnd);
   if (!(w = Find(hwnd))) return;
   // The desktop moves its own windows where it can; the button's release still comes back here.
   bool byDesktop = w->Parent == S().Desktop && WindowBackend().StartSystemMoveSize(hwnd, hit);

@@ -65,6 +65,16 @@ LRESULT SetCursorDefault(Window* w, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
+// However a captioned or sizeable top-level window is sized (SetWindowPos, MoveWindow, a form's
+// bounds), it keeps its tracking sizes: a window computed a negative or tiny height would leave
+// its caption and close box out of reach.
+LRESULT WindowPosChanging(HWND hwnd, WINDOWPOS* wp) {
+  Window* w = Find(hwnd);
+  if (!wp || (wp->flags & SWP_NOSIZE) || !HeldToTrackingSize(w)) return 0;
+  KeepWithinTracking(TrackingLimits(hwnd), wp->cx, wp->cy);
+  return 0;
+}
+
 LRESULT WindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
   Window* w = Find(hwnd);
   if (!w || !wp) return 0;
@@ -308,6 +318,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return LRESULT(CopyUtf8ToBuffer(w->Text, reinterpret_cast<char*>(lParam), wParam));
     case WM_GETTEXTLENGTH: return LRESULT(w->Text.size());
     case WM_SETREDRAW: return SetRedraw(w, wParam != 0);
+    case WM_WINDOWPOSCHANGING: return WindowPosChanging(hwnd, reinterpret_cast<WINDOWPOS*>(lParam));
     case WM_WINDOWPOSCHANGED: return WindowPosChanged(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND: return SysCommand(w, wParam, lParam);

@@ -272,6 +272,13 @@ void DrawScrollBars(Window* w, HDC dc);
 // The menu bar's place in the frame, window coordinates (empty when none).
 RECT MenuBarRect(Window* w, int windowWidth);
 
+// A captioned or sizeable top-level window is held to its tracking sizes whenever it is made or
+// sized (Window.cpp): TrackingLimits asks WM_GETMINMAXINFO, starting from the system's defaults,
+// and KeepWithinTracking brings a width and height within them.
+bool HeldToTrackingSize(const Window* w);
+MINMAXINFO TrackingLimits(HWND h);
+void KeepWithinTracking(const MINMAXINFO& limits, int& cx, int& cy);
+
 // Forms' captions and frames (Caption.cpp).
 int CaptionHitTest(Window* w, POINT p);  // window coordinates; HTNOWHERE off the caption
 void DrawFormFrame(Window* w, HDC dc);   // the frame and caption of a form (FormFramed)

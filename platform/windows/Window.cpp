@@ -215,6 +215,30 @@ LPARAM ClientSizeParam(Window* w) {
 
 LPARAM ClientPosParam(Window* w) { return PointToLParam(w->Rect.Left + w->Client.Left, w->Rect.Top + w->Client.Top); }
 
+// A thin border (WS_BORDER alone) is no caption: drop-downs, hints and popup lists keep the size
+// they ask for. A minimized window is no longer sized by its frame.
+bool HeldToTrackingSize(const Window* w) {
+  if (!w || w->IsChild() || w->Parent != S().Desktop || (w->Style & WS_MINIMIZE)) return false;
+  return (w->Style & WS_CAPTION) == WS_CAPTION || (w->Style & WS_THICKFRAME);
+}
+
+MINMAXINFO TrackingLimits(HWND h) {
+  MINMAXINFO mmi;
+  mmi.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  mmi.ptMaxTrackSize = {0x7FFF, 0x7FFF};
+  SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  return mmi;
+}
+
+// A window asking for a larger minimum than maximum gets its minimum.
+void KeepWithinTracking(const MINMAXINFO& limits, int& cx, int& cy) {
+  const POINT& least = limits.ptMinTrackSize;
+  const POINT& most = limits.ptMaxTrackSize;
+  cx = std::clamp(cx, int(least.X), std::max(int(least.X), int(most.X)));
+  cy = std::clamp(cy, int(least.Y), std::max(int(least.Y), int(most.Y)));
+}
+
 }  // namespace wm
 
 using namespace wm;
@@ -448,21 +472,17 @@ Window* AddWindow(ClassInfo* cls, DWORD exStyle, DWORD style, const TParentage& 
   return w;
 }
 
-// A framed top-level window starts within the tracking sizes WM_GETMINMAXINFO answers. False
-// when the window did not survive the question.
+// A framed top-level window starts within its tracking sizes. False when the window did not
+// survive the question.
 bool KeepTrackingSize(HWND h, RECT& r) {
+  if (!HeldToTrackingSize(Find(h))) return true;
+  MINMAXINFO limits = TrackingLimits(h);
   Window* w = Find(h);
-  if (w->IsChild() || w->Parent != S().Desktop || !(w->Style & (WS_CAPTION | WS_THICKFRAME))) return true;
-  MINMAXINFO mmi;
-  mmi.ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  mmi.ptMinTrackSize = {0, 0};
-  mmi.ptMaxTrackSize = {0x7FFF, 0x7FFF};
-  SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-  if (!(w = Find(h))) return false;
-  const POINT& least = mmi.ptMinTrackSize;
-  const POINT& most = mmi.ptMaxTrackSize;
-  r.Right = r.Left + std::clamp(int(r.Right - r.Left), int(least.X), std::max(int(least.X), int(most.X)));
-  r.Bottom = r.Top + std::clamp(int(r.Bottom - r.Top), int(least.Y), std::max(int(least.Y), int(most.Y)));
+  if (!w) return false;
+  int cx = r.Right - r.Left, cy = r.Bottom - r.Top;
+  KeepWithinTracking(limits, cx, cy);
+  r.Right = r.Left + cx;
+  r.Bottom = r.Top + cy;
   SetBounds(w, r);
   return true;
 }

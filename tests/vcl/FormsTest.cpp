@@ -157,9 +157,12 @@ TEST_F(FormsTest, AlignedChildrenWithoutRoomAreEmptyNotNegative) {
   auto* picture = new TImage(Form);  // no window of its own to hold its size at nothing
   picture->SetParent(Form);
   picture->SetAlign(alClient);
+  // A captioned form is held to the desktop's minimum tracking width, wider than the side panel;
+  // a frameless one is made as small as asked.
+  Form->SetBorderStyle(bsNone);
   Form->SetClientWidth(50);
   Form->SetClientHeight(30);
-  const Integer width = Form->GetClientWidth();  // the desktop may keep the window wider
+  const Integer width = Form->GetClientWidth();
   ASSERT_LT(width, 60) << "narrower than the side panel";
   struct Row {
     TControl* Control;
@@ -348,6 +351,33 @@ TEST_F(FormsTest, ConstraintsLimitEverySizeChange) {
     EXPECT_EQ(p->GetWidth(), c.ExpectW);
     EXPECT_EQ(p->GetHeight(), c.ExpectH);
   }
+}
+
+// A form sized below what its frame can show, in code, keeps its tracking sizes: the desktop's,
+// or its own constraints; the form's bounds are the window's. A form without a frame keeps any
+// size, as a popup does.
+TEST_F(FormsTest, AFormIsNeverSizedBelowItsMinimum) {
+  ShowForm();
+  const int leastW = GetSystemMetrics(SM_CXMINTRACK), leastH = GetSystemMetrics(SM_CYMINTRACK);
+  auto expectBounds = [this](int W, int H) {
+    EXPECT_EQ(Form->GetWidth(), W);
+    EXPECT_EQ(Form->GetHeight(), H);
+    RECT r;
+    GetWindowRect(Form->GetHandle(), &r);
+    EXPECT_EQ(r.Right - r.Left, W);
+    EXPECT_EQ(r.Bottom - r.Top, H);
+  };
+  Form->SetHeight(-30);
+  expectBounds(Form->GetWidth(), leastH);
+  Form->SetBounds(10, 10, 5, 5);
+  expectBounds(leastW, leastH);
+  Form->GetConstraints()->SetMinHeight(100);
+  Form->SetHeight(40);
+  expectBounds(leastW, 100);
+  Form->GetConstraints()->SetMinHeight(0);
+  Form->SetBorderStyle(bsNone);
+  Form->SetBounds(10, 10, 5, 5);
+  expectBounds(5, 5);
 }
 
 // A panel that scales what it holds, as a control read from a description made for another font

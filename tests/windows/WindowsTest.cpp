@@ -283,6 +283,78 @@ TEST_F(WindowsTest, TopLevelFramesAndCaptionsLieInsideTheWindow) {
   EXPECT_EQ(client, (RECT{0, 0, 198, 98}));
 }
 
+// A captioned or sizeable top-level window keeps its tracking sizes however it is sized; popups
+// without a caption or sizing frame and child windows keep the size they ask for.
+struct TrackingCase {
+  const char* Name;
+  DWORD Style;
+  bool Child;
+  bool Held;
+};
+class TrackingSizeTest : public WinTest, public ::testing::WithParamInterface<TrackingCase> {};
+
+TEST_P(TrackingSizeTest, TopLevelFramesKeepTheirMinimumOnEverySizing) {
+  const TrackingCase& tc = GetParam();
+  HWND w = tc.Child ? Child(Top(WS_POPUP | WS_VISIBLE, {0, 0, 600, 400}), {10, 10, 310, 210}, WS_CHILD | tc.Style)
+                    : Top(tc.Style, {10, 10, 310, 210});
+  const SIZE least{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  auto size = [w] {
+    RECT r;
+    GetWindowRect(w, &r);
+    return SIZE{r.Right - r.Left, r.Bottom - r.Top};
+  };
+  SetWindowPos(w, nullptr, 0, 0, 40, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(size(), (tc.Held ? least : SIZE{40, 1}));
+  MoveWindow(w, 20, 20, 300, 200, TRUE);
+  MoveWindow(w, 20, 20, 30, -50, TRUE);  // a height computed from a background smaller than 50
+  EXPECT_EQ(size(), (tc.Held ? least : SIZE{30, 0}));
+  // Only the size is held: a move keeps the size the window has.
+  SetWindowPos(w, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(size(), (tc.Held ? least : SIZE{30, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, TrackingSizeTest,
+    ::testing::Values(TrackingCase{"Overlapped", WS_OVERLAPPEDWINDOW | WS_VISIBLE, false, true},
+                      TrackingCase{"CaptionedPopup", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, false, true},
+                      TrackingCase{"SizeablePopup", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, false, true},
+                      TrackingCase{"BorderedPopup", WS_POPUP | WS_BORDER | WS_VISIBLE, false, false},
+                      TrackingCase{"PlainPopup", WS_POPUP | WS_VISIBLE, false, false},
+                      TrackingCase{"CaptionedChild", WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, true, false}),
+    [](const ::testing::TestParamInfo<TrackingCase>& i) { return std::string(i.param.Name); });
+
+// A window is made at least the system's minimum tracking size; once it answers
+// WM_GETMINMAXINFO itself, its own sizes hold it on both sides.
+TEST_F(WindowsTest, AWindowsOwnTrackingSizesHoldItOnEverySizing) {
+  HWND w = CreateWindowEx(0, "TestWnd", "top", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  Handlers[w] = [](UINT m, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+    if (m != WM_GETMINMAXINFO) return std::nullopt;
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(l);
+    mmi->ptMinTrackSize = {200, 120};
+    mmi->ptMaxTrackSize = {400, 300};
+    return 0;
+  };
+  auto size = [w] {
+    RECT r;
+    GetWindowRect(w, &r);
+    return SIZE{r.Right - r.Left, r.Bottom - r.Top};
+  };
+  EXPECT_EQ(size(), (SIZE{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)}));
+  MoveWindow(w, 0, 0, 150, 500, TRUE);
+  EXPECT_EQ(size(), (SIZE{200, 300}));
+  SetWindowPos(w, nullptr, 0, 0, 250, 50, SWP_NOZORDER);
+  EXPECT_EQ(size(), (SIZE{250, 120}));
+  // WM_SIZE tells the client area of the size the window really took.
+  Log.clear();
+  MoveWindow(w, 0, 0, 1000, 1, TRUE);
+  std::vector<Logged> sized = Only({WM_SIZE});
+  ASSERT_EQ(sized.size(), 1u);
+  RECT client;
+  GetClientRect(w, &client);
+  EXPECT_EQ(sized[0].LParam, MAKELPARAM(WORD(client.Right), WORD(client.Bottom)));
+  EXPECT_EQ(size(), (SIZE{400, 120}));
+}
+
 // AdjustWindowRectEx with a menu gives back the window size a client area needs, as the window
 // manager's own WM_NCCALCSIZE lays out frame and menu bar.
 struct MenuFrameCase {
