@@ -363,6 +363,42 @@ TEST_F(MainWindowTest, PictureOfTheMainWindowAfterAViewersLogin) {
   EXPECT_TRUE(MatchesReference(F_main->GetHandle(), "main-window-viewer.png", {DatePanelInWindow()}));
 }
 
+// The main window restored so small that the arrival query's height, its background's height
+// less 70, comes out negative: the query still opens tall enough for its caption, a click on its
+// close box ends it, and the main window takes input again.
+TEST_F(MainWindowTest, TheArrivalQueryOverATinyMainWindowClosesByItsCloseBox) {
+  StartWith(LoginSteps(kOperatorName, "abc"));
+  F_main->SetWindowState(wsNormal);
+  F_main->SetBounds(0, 0, 420, 160);
+  Pump();
+  ASSERT_LT(F_main->Image1->GetHeight(), 70);
+  RECT shown{};
+  bool clicked = false, closedByAltF4 = false;
+  // The close box where the caption shows it: right of the caption, half its height. Should the
+  // click miss, the next wait ends the screen as Alt+F4 would, so that the test goes on.
+  Backend.SetOnWait([&] {
+    if (!clicked) {
+      clicked = true;
+      GetWindowRect(F_process_remember->GetHandle(), &shown);
+      const int edge = GetSystemMetrics(SM_CXFRAME);
+      InjectClickAt({shown.Right - edge - GetSystemMetrics(SM_CXSIZE) / 2 - 2,
+                     shown.Top + edge + GetSystemMetrics(SM_CYCAPTION) / 2});
+    } else if (!closedByAltF4 && F_process_remember->GetVisible()) {
+      closedByAltF4 = true;
+      PostMessage(F_process_remember->GetHandle(), WM_CLOSE, 0, 0);
+    }
+  });
+  ClickOn(F_main->ToolButton2);
+  Pump();
+  Backend.SetOnWait(nullptr);
+  EXPECT_TRUE(clicked);
+  EXPECT_GE(shown.Bottom - shown.Top, GetSystemMetrics(SM_CYMINTRACK));
+  EXPECT_GE(shown.Right - shown.Left, GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_FALSE(closedByAltF4) << "the close box was out of reach";
+  EXPECT_FALSE(F_process_remember->GetVisible());
+  EXPECT_TRUE(IsWindowEnabled(F_main->GetHandle()));
+}
+
 // ---- the program ending while a screen holds what the clerk typed ----
 
 namespace {
