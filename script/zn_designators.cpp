@@ -63,6 +63,16 @@ void TznDesignator::Finish() {
   }
 }
 
+TznDesignator* NewDesignator(Byte Kind, TznScript* Script) {
+  switch (Kind) {
+    case zdVariable: return new TznVariableDesignator(Script);
+    case zdStringChar: return new TznStringDesignator(Script);
+    case zdArrayElement: return new TznArrayDesignator(Script);
+    case zdCall: return new TznCallDesignator(Script);
+    default: return new TznDesignator(Script);
+  }
+}
+
 void TznDesignator::Borrow(TznDesignator& Other) {
   SwapItems(Other);
   kind_ = Other.kind_;

@@ -74,6 +74,9 @@ protected:
   std::unique_ptr<TznXMLItem> lazyIL_;
 };
 
+// A new empty designator of the class that evaluates designators of Kind.
+TznDesignator* NewDesignator(Byte Kind, TznScript* Script);
+
 // A plain variable.
 class TznVariableDesignator : public TznDesignator {
   VCL_DECLARE_CLASS(TznVariableDesignator, TznDesignator)

@@ -710,8 +710,21 @@ bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, Tzn
   return false;
 }
 
+Byte TznILBuilder::ExpectedKind(TznXMLItem* Element, TMode Mode) const {
+  // Only a lone name, perhaps with arguments, is foreseen: it cannot be left to bind late (no
+  // with names it, and a Variant is looked into only past the first step), and its designator
+  // keeps the one step, so it is a variable, or a call when it has arguments.
+  if (Mode != TMode::Normal || !withList_.empty() || Element->GetCount() == 0) return zdGeneral;
+  if (!Is(Element->GetItem(0), K::Node)) return zdGeneral;
+  for (Integer i = 1; i < Element->GetCount(); ++i)
+    if (!Is(Element->GetItem(i), K::Expr)) return zdGeneral;
+  return Element->GetCount() == 1 ? zdVariable : zdCall;
+}
+
 TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Script, TMode Mode) {
-  std::unique_ptr<TznDesignator> d(new TznDesignator(Script));
+  // Made of the kind it most likely ends as, so that it is seldom made a second time.
+  const Byte expected = ExpectedKind(Element, Mode);
+  std::unique_ptr<TznDesignator> d(NewDesignator(expected, Script));
   bool addr = false;
   Integer nodes = 0;
   for (Integer i = 0; i < Element->GetCount() && !d->HasLazyIL(); ++i) {
@@ -813,16 +826,8 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
     return d.release();
   }
   d->Finish();
-  TznDesignator* result = nullptr;
-  if (d->GetKind() == zdVariable)
-    result = new TznVariableDesignator(Script);
-  else if (d->GetKind() == zdStringChar)
-    result = new TznStringDesignator(Script);
-  else if (d->GetKind() == zdArrayElement)
-    result = new TznArrayDesignator(Script);
-  else if (d->GetKind() == zdCall)
-    result = new TznCallDesignator(Script);
-  if (result) {
+  if (d->GetKind() != expected) {
+    TznDesignator* result = NewDesignator(d->GetKind(), Script);
     result->Borrow(*d);
     d.reset(result);
   }

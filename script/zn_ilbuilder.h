@@ -34,6 +34,9 @@ public:
   static TznDesignator* BuildLate(TznScript* Script, TznXMLItem* Element);
 
 private:
+  // The kind the designator of Element will have when that is known before it is built;
+  // zdGeneral otherwise.
+  Byte ExpectedKind(TznXMLItem* Element, TMode Mode) const;
   void BuildBlock(TznXMLItem* Element, TznScript* Script);
   void DeclareRoutines(TznXMLItem* Element, TznScript* Script);
   void DeclareRoutine(TznXMLItem* Element, TznScript* Script);
