@@ -98,7 +98,9 @@ TznILBuilder::TTypeLists TznILBuilder::TypeListsOf(TznXMLItem* Block) {
     Integer at = IndexOfKind(Element, K::Types);
     return at >= 0 ? Element->GetItem(at) : nullptr;
   };
-  return {types(Block), types(Block->GetRoot())};
+  // A block that is the whole document has no other list to look in.
+  TznXMLItem* root = Block->GetRoot();
+  return {types(Block), root == Block ? nullptr : types(root)};
 }
 
 // ---- program and blocks ----

@@ -9,7 +9,12 @@
 #include "script/zn_xml.h"
 
 Byte TypeCodeOf(const String& TypeName, TznScript* Script) {
-  TznCustomVariable* symbol = Script ? Script->FindSymbol(TypeName.substr(0, kMaxTypeNameLength)) : nullptr;
+  if (!Script) return ztClass;
+  // Only the first kMaxTypeNameLength characters name the type; a name within them is looked up
+  // as it stands.
+  TznCustomVariable* symbol = TypeName.size() <= kMaxTypeNameLength
+                                  ? Script->FindSymbol(TypeName)
+                                  : Script->FindSymbol(TypeName.substr(0, kMaxTypeNameLength));
   return symbol ? symbol->GetTypeCode() : ztClass;
 }
 
