@@ -37,7 +37,7 @@ void TznDesignator::Finish() {
   SetReadOnly(last->IsReadOnly());
   // A character can be set only where its string can: a write into a constant or into what a
   // call or a read-only property gives would be lost without a word.
-  if (ClassCast<TznStringHelper>(last) && n >= 2 && GetStep(n - 2)->GetSymbol()->IsReadOnly()) SetReadOnly(true);
+  if (n >= 2 && ClassCast<TznStringHelper>(last) && GetStep(n - 2)->GetSymbol()->IsReadOnly()) SetReadOnly(true);
   if (last->GetTypeCode() == ztConstructor && n >= 2) {
     SetTypeCode(ztClass);
     SetTypeName(GetStep(n - 2)->GetSymbol()->GetTypeName());
@@ -45,8 +45,8 @@ void TznDesignator::Finish() {
   TznCustomVariable* first = GetStep(0)->GetSymbol();
   kind_ = zdGeneral;
   // A parameter named without arguments is read and written as a variable is.
-  bool plainParam = ClassCast<TznParamItem>(first) && GetStep(0)->GetCount() == 0;
-  if (n == 1 && (ClassCast<TznVariable>(first) || plainParam)) {
+  auto plainParam = [&] { return ClassCast<TznParamItem>(first) && GetStep(0)->GetCount() == 0; };
+  if (n == 1 && (ClassCast<TznVariable>(first) || plainParam())) {
     kind_ = zdVariable;
     SetRefSymbol(first);
   } else if (n == 1 && GetStep(0)->GetProcedure()) {
