@@ -167,7 +167,8 @@ const TznScript::TEntry& TznScript::EntryAt(Integer Index) const {
 void TznScript::AddSymbol(const String& Name, TObject* Obj) {
   auto* symbol = ClassCast<TznCustomVariable>(Obj);
   if (symbol) symbol->SetOwnerTag(ownerTag_);
-  bool module = ClassCast<TznRTTIModule>(Obj) != nullptr;
+  // A symbol is never a binding module: only what is not one needs the second class walk.
+  bool module = !symbol && ClassCast<TznRTTIModule>(Obj) != nullptr;
   // What clearing the program keeps, it need not walk past nor move.
   bool lasting = module || (symbol && ownerTag_ == kModuleOwnerTag);
   TTable& table = lasting ? lasting_ : program_;
