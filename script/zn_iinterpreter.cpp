@@ -189,6 +189,8 @@ TznCustomVariable* TznScript::FindLocalSymbol(const THashedName& Name) const {
   // every lasting one needs no search of the lasting part.
   const TEntry* own = program_.Find(Name);
   if (own && own->Serial > lastingNewest_) return own->Symbol;
+  // A scope that never had a lasting entry (a procedure's) has nothing more to search.
+  if (lastingNewest_ == 0) return nullptr;
   const TEntry* kept = lasting_.Find(Name);
   if (!kept) return own ? own->Symbol : nullptr;
   return own && own->Serial > kept->Serial ? own->Symbol : kept->Symbol;
