@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "grid/base/DBCtrlsWub.h"
 #include "grid/base/DBSumLst.h"
@@ -1338,6 +1340,7 @@ private:
   bool IsInTitleLeaf(Integer ACol, Integer Y);
   bool IsColumnSelectionPoint(Integer X, Integer Y);
   void TraceColumnWidth(Integer X);
+  void RestorePressWidths();
   void EndTitlePress();
   void TitleButtonClicked(TColumnWub* Column, TShiftState Shift);
   TColumnWub* ColumnByID(Integer ID) const;
@@ -1536,9 +1539,12 @@ private:
   bool titlePressTracked_ = false, rightButtonMove_ = false, dataTracking_ = false;
   bool doubleClickPress_ = false, deferredSort_ = false;
   bool dragDeferred_ = false, recordDragArmed_ = false;
+  // Fitted widths scale the other columns from their current widths, so every traced step starts
+  // again from the columns as they were at the press: each rounding is made once, not summed.
   struct TTracedSizing {
     bool Active = false;
     Integer Index = -1, Offset = 0;
+    std::vector<std::pair<Integer, Integer>> PressWidths;  // per column: width, auto-fit base width
   } tracedSizing_;
   Integer scrollTimerInterval_ = -1;
   // incremental search

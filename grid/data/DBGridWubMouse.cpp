@@ -109,7 +109,23 @@ void TCustomDBGridWub::TraceColumnWidth(Integer X) {
     if (pos >= limit) return;
   }
   const Integer width = std::max<Integer>(1, pos - start);
+  if (width == GetColWidths(tracedSizing_.Index)) return;
+  RestorePressWidths();
   if (width != GetColWidths(tracedSizing_.Index)) SetColWidths(tracedSizing_.Index, width);
+}
+
+// Puts the columns back as they were at the press and lays them out again; a column added or
+// removed during the gesture leaves nothing to go back to.
+void TCustomDBGridWub::RestorePressWidths() {
+  const auto& press = tracedSizing_.PressWidths;
+  if (press.empty() || Integer(press.size()) != columns_->GetCount()) return;
+  BeginLayout();
+  auto endLayout = Finally([&] { EndLayout(); });
+  for (Integer i = 0; i < columns_->GetCount(); ++i) {
+    TColumnWub* column = columns_->GetItem(i);
+    if (column->GetWidth() != press[size_t(i)].first) column->SetWidth(press[size_t(i)].first);
+    column->SetAutoFitBaseWidth(press[size_t(i)].second);
+  }
 }
 
 // ==== Title presses ===============================================================================
@@ -336,7 +352,11 @@ void TCustomDBGridWub::SizingPress(TMouseButton Button, TShiftState Shift, Integ
     Integer index = -1, pos = 0, ofs = 0;
     CalcSizingState(X, Y, state, index, pos, ofs, CalcDrawInfo());
     if (state == gwsColSizing) {
-      tracedSizing_ = {true, index, ofs};
+      tracedSizing_ = {true, index, ofs, {}};
+      if (autoFitColWidths_ && !IsDesigning())
+        for (Integer i = 0; i < columns_->GetCount(); ++i)
+          tracedSizing_.PressWidths.emplace_back(columns_->GetItem(i)->GetWidth(),
+                                                 columns_->GetItem(i)->GetAutoFitBaseWidth());
       TCustomControl::MouseDown(Button, Shift, X, Y);
       return;
     }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/testing/TestInput.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
@@ -429,6 +432,50 @@ TEST_F(DBGridWubClicksTest, TracedSizingAppliesTheWidthWhileTheMouseMoves) {
   ::MoveMouse(H(), border + 25, y);
   ::MouseUp(H(), border + 25, y);
   EXPECT_EQ(Code->GetWidth(), 85);
+}
+
+// With fitted widths sizing one column rescales the whole right part. A traced drag passes many
+// widths on its way; each is taken from the widths at the press, so the drag back to the start,
+// within one gesture or over many, gives the widths the columns started with.
+TEST_F(DBGridWubClicksTest, TracedSizingOfTheRightPartComesBackToTheStartWidths) {
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghTraceColSizing, dghResizeWholeRightPart});
+  Show();
+  Grid->SetAutoFitColWidths(true);
+  auto widths = [&] { return std::vector<Integer>{Code->GetWidth(), Name->GetWidth(), Qty->GetWidth()}; };
+  const std::vector<Integer> start = widths();
+  auto border = [&] {
+    TRect title = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+    return TPoint(title.Right, (title.Top + title.Bottom) / 2);
+  };
+  // Presses on the code column's border and moves the mouse by each distance in turn, Step pixels
+  // at a time; the release is where the last move ended.
+  auto drag = [&](std::vector<Integer> Distances, Integer Step) {
+    TPoint p = border();
+    ::MouseDown(H(), p.X, p.Y);
+    for (Integer distance : Distances)
+      for (Integer moved = 0; moved != distance;) {
+        const Integer by = distance > 0 ? std::min(Step, distance - moved) : std::max(-Step, distance - moved);
+        moved += by;
+        ::MoveMouse(H(), p.X += by, p.Y);
+      }
+    ::MouseUp(H(), p.X, p.Y);
+  };
+  drag({23}, 23);
+  const std::vector<Integer> wider = widths();
+  ASSERT_NE(wider, start) << "the drag sized the columns";
+  drag({-23}, 23);
+  ASSERT_EQ(widths(), start);
+  for (Integer step : {1, 5}) {
+    SCOPED_TRACE(step);
+    drag({23}, step);
+    EXPECT_EQ(widths(), wider) << "the same width, whatever way the mouse took";
+    drag({-23}, step);
+    EXPECT_EQ(widths(), start) << "out and back in two gestures";
+    for (int i = 0; i < 10; ++i) drag({23, -23}, step);
+    EXPECT_EQ(widths(), start) << "out and back within one gesture, ten times";
+    for (int i = 0; i < 10; ++i) drag({23}, step), drag({-23}, step);
+    EXPECT_EQ(widths(), start) << "out and back in two gestures, ten times";
+  }
 }
 
 // Esc in the middle of moving a column by its title, or sizing it by its border, cancels: the
