@@ -13,6 +13,7 @@
 #include "platform/classes/Classes.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
+#include "platform/rtl/StackRoom.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_iinterpreter.h"
 #include "script/zn_statements.h"
@@ -374,15 +375,25 @@ TznParamItem::TznParamItem(const String& Name, Byte TypeCode, const String& Type
 namespace {
 
 // Script recursion has no natural end; each nested call takes native stack, so the depth is
-// bounded well below what the stack holds and a runaway recursion becomes a script error.
+// bounded well below what the stack holds and a runaway recursion becomes a script error. A call
+// whose arguments nest further calls takes a frame for each of them too: the stack left is asked
+// as well, keeping room for the deepest expression the compiler accepts between two calls.
 constexpr Integer kMaxCallDepth = 400;
+constexpr size_t kStackReserve = size_t{1} << 20;
 Integer callDepth = 0;
+
+bool IsStackNearlyUsedUp() {
+  static const size_t reserve = std::min(kStackReserve, StackSize() / 4);
+  return StackRoomLeft() < reserve;
+}
 
 // One level deeper for the scope, or the script error when the limit is reached.
 [[nodiscard]] auto EnterCall(const String& Name) {
   if (callDepth >= kMaxCallDepth)
     throw EznScriptError("Too deep recursion: more than " + IntToStr(kMaxCallDepth) + " nested calls of procedures (" +
                          Name + ")");
+  if (IsStackNearlyUsedUp())
+    throw EznScriptError("Too deep recursion: nested calls of procedures (" + Name + ") fill the stack");
   return SaveAndRestore(callDepth, callDepth + 1);
 }
 

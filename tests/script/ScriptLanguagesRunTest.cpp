@@ -183,6 +183,21 @@ TEST_F(ScriptLanguagesRunTest, FaultyScriptsStopWithAnErrorAndItsPosition) {
   }
 }
 
+// A function calling itself through arguments nested many deep takes a native frame for each of
+// them at every level: the run ends with the script's error long before the stack runs out, at
+// any depth the compiler accepts.
+TEST_F(ScriptLanguagesRunTest, RecursionThroughNestedArgumentsStopsBeforeTheStackRunsOut) {
+  for (int depth : {100, 170}) {
+    String nested = "a";
+    for (int i = 0; i < depth; ++i) nested = "F(" + nested + ")";
+    ASSERT_TRUE(Compile("var r: Integer;\nfunction F(a: Integer): Integer;\nbegin\n  Result := " + nested +
+                        ";\nend;\n\nbegin\n  r := F(1);\nend."))
+        << depth << ": " << Script->GetErrorMsg();
+    EXPECT_RAISES_CONTAINING(Script->RunProgram(), Exception, "Too deep recursion") << depth;
+    EXPECT_EQ(Script->GetRunErrorPos(), "4:3") << depth;
+  }
+}
+
 // A name in a message stands in single quotes: after the blank of the engine's own texts, right
 // after the colon once a host's texts are in force (for a while it came without them).
 TEST_F(ScriptLanguagesRunTest, ANameInAMessageStandsInQuotes) {
