@@ -397,7 +397,7 @@ Integer TznParser::LineOf(Integer Position) const {
 
 void TznParser::AppendLineCol(String& Out, Integer Position) const { AppendSourcePos(Out, LineColOf(Position)); }
 
-TPoint TznParser::LineColOf(Integer Position) const {
+TPoint TznParser::LineColOfAnywhere(Integer Position) const {
   Integer line = LineOf(Position);
   Integer lineStart = lineTable_[static_cast<size_t>(line - 1)];
   Integer column = 1;

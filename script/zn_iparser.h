@@ -137,8 +137,16 @@ public:
   String PositionToLineCol(Integer Position) const;
   // Appends the "line:column" of Position to Out.
   void AppendLineCol(String& Out, Integer Position) const;
-  // The line (Y) and column (X) of Position.
-  TPoint LineColOf(Integer Position) const;
+  // The line (Y) and column (X) of Position. Inline, as the grammar interpreter asks it for every
+  // element it places: positions come mostly in the order of the text, within the line of the
+  // last answer, where a source without multi-byte characters needs no more than a subtraction.
+  TPoint LineColOf(Integer Position) const {
+    const size_t last = lastLine_;
+    if (asciiSource_ && last <= lineTable_.size() && lineTable_[last - 1] < Position && Position <= size_ + 1 &&
+        (last == lineTable_.size() || Position <= lineTable_[last]))
+      return TPoint(Position - lineTable_[last - 1], static_cast<Integer>(last));
+    return LineColOfAnywhere(Position);
+  }
   // The position of a line and column, or -1 when the line is outside the source.
   Integer LineColToPosition(Integer Col, Integer Line) const;
 
@@ -201,6 +209,8 @@ private:
   Integer size_ = 0, cur_ = 1, tokenStart_ = 1;
   // The line (1-based) Position stands in.
   Integer LineOf(Integer Position) const;
+  // LineColOf for any position and source.
+  TPoint LineColOfAnywhere(Integer Position) const;
 
   std::vector<Integer> lineTable_ = {0};
   mutable size_t lastLine_ = 1;  // the line LineOf found last
