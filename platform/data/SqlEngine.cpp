@@ -6,8 +6,11 @@
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/rtl/Strings.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -417,8 +420,46 @@ namespace {
 // Connections open now: the engine's own state is released only when none is left.
 constinit int gOpenDatabases = 0;
 
+// Why a file could not be opened. A file the engine cannot create (a journal beside the
+// database, in a folder turned read-only) is tried a second time for reading only, and the
+// second failure ("no such file") takes the place of the system's error number of the first,
+// which told why. The engine's calls to open files pass through OpenKeepingTheCause, which gives
+// a retry of the file that has just failed the error number of the first attempt, so that the
+// engine reports the first cause (sqlite3_system_errno) and a statement fails as its cause
+// (CodeOfOpenFailure).
+
+struct TFailedOpen {
+  String path;
+  int error = 0;
+};
+thread_local TFailedOpen gFailedOpen;
+
+using TOpenCall = int (*)(const char*, int, int);
+constinit TOpenCall gSystemOpen = nullptr;
+
+int OpenKeepingTheCause(const char* path, int flags, int mode) {
+  const int fd = gSystemOpen(path, flags, mode);
+  if (fd >= 0) {
+    gFailedOpen.error = 0;
+  } else if ((flags & O_ACCMODE) == O_RDONLY && gFailedOpen.error != 0 && gFailedOpen.path == path) {
+    errno = gFailedOpen.error;
+  } else {
+    const int error = errno;
+    gFailedOpen = {path, error};
+  }
+  return fd;
+}
+
+void KeepTheCauseOfFailedOpens() {
+  sqlite3_vfs* files = sqlite3_vfs_find("unix");
+  if (gSystemOpen || !files || files->iVersion < 3) return;
+  gSystemOpen = reinterpret_cast<TOpenCall>(files->xGetSystemCall(files, "open"));
+  if (gSystemOpen) files->xSetSystemCall(files, "open", reinterpret_cast<sqlite3_syscall_ptr>(OpenKeepingTheCause));
+}
+
 void StartSqlEngine() {
   if (sqlite3_initialize() != SQLITE_OK) throw EDatabaseError("The database engine cannot start");
+  KeepTheCauseOfFailedOpens();
 }
 
 void StopSqlEngine() {
@@ -575,9 +616,28 @@ void LockWait::Tell() noexcept {
   told->WaitEnded();
 }
 
+namespace {
+
+// The engine's code for a file it could not open, by the system's cause: a folder or a medium
+// that takes no new file refuses a write as a read-only database does.
+int CodeOfOpenFailure(int code, int systemError) {
+  switch (systemError) {
+    case EROFS:
+    case EACCES:
+    case EPERM: return SQLITE_READONLY_DIRECTORY;
+    default: return code;
+  }
+}
+
+}  // namespace
+
 void Database::Fail(const String& what) const {
-  const int code = sqlite3_extended_errcode(db_);
-  const String engine = sqlite3_errmsg(db_);
+  int code = sqlite3_extended_errcode(db_);
+  String engine = sqlite3_errmsg(db_);
+  if (const int systemError = sqlite3_system_errno(db_); (code & 0xff) == SQLITE_CANTOPEN && systemError != 0) {
+    code = CodeOfOpenFailure(code, systemError);
+    engine += String(" (") + std::strerror(systemError) + ")";
+  }
   if (IsLockCode(code))
     RaiseEngineError(code, "The database file '" + path_ + "' is locked by another connection (" + engine + ")");
   RaiseEngineError(code, what + ": " + engine);

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh folder, removed with everything in it when the object goes: the one way a test, a
 // benchmark or a fuzz target gets somewhere to write files; reading and writing a file's bytes;
-// and a file write-protected for a while. Header only and free of GoogleTest (the C++ library and
+// a file write-protected for a while, and a folder mounted read-only for a while. Header only and free of GoogleTest (the C++ library and
 // the runtime library's String), so benchmarks and fuzz targets, which do not link GoogleTest,
 // use it as the tests do.
 // Tests include TempFolder.h, which adds the fixture TTempFolderTest.
@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -105,4 +107,53 @@ private:
   mode_t mode_ = 0644;
   bool folder_ = false;
   bool immutable_ = false;
+};
+
+// A folder turned read-only while the object lives, as a share or a medium remounted read-only
+// turns: the folder is mounted read-only over itself, so that what is opened through it from now
+// on can only be read, while a file opened before keeps what it was opened for. IsMounted tells
+// whether the system allowed it (mounting needs the administrator's rights).
+class TReadOnlyMount {
+public:
+  explicit TReadOnlyMount(const std::string& folder) : folder_(folder) {
+    mounted_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+    if (mounted_ && ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      ::umount2(folder.c_str(), MNT_DETACH);
+      mounted_ = false;
+    }
+  }
+  ~TReadOnlyMount() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  TReadOnlyMount(const TReadOnlyMount&) = delete;
+  TReadOnlyMount& operator=(const TReadOnlyMount&) = delete;
+
+  bool IsMounted() const { return mounted_; }
+
+private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+// A folder turned read-only for a while in one of the ways a running program meets it: its
+// permissions taken away (TWriteProtected) or its medium mounted read-only (TReadOnlyMount).
+// IsReadOnly tells whether the system allowed it.
+class TReadOnlyFolder {
+public:
+  enum TWay { rwWriteProtected, rwMountedReadOnly };
+  static constexpr TWay kWays[] = {rwWriteProtected, rwMountedReadOnly};
+
+  TReadOnlyFolder(const std::string& folder, TWay way) {
+    if (way == rwWriteProtected)
+      writeProtected_.emplace(folder);
+    else
+      mounted_.emplace(folder);
+  }
+
+  bool IsReadOnly() const { return writeProtected_ ? writeProtected_->IsProtected() : mounted_->IsMounted(); }
+  static const char* NameOf(TWay way) { return way == rwWriteProtected ? "write-protected" : "mounted read-only"; }
+
+private:
+  std::optional<TWriteProtected> writeProtected_;
+  std::optional<TReadOnlyMount> mounted_;
 };

@@ -6,6 +6,7 @@
 // gone, the same command goes through.
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "application/DatabaseBackup.h"
 #include "application/ErrorReports.h"
@@ -347,6 +348,31 @@ TEST_F(FailureMessagesTest, ADatabaseFileMovedAwayIsSaidAndTheFileMovedBackIsWri
   WriteBytes(Database, copy);
   EXPECT_EQ(Said(order, order.Save, true), DatabaseMovedText);
   EXPECT_EQ(ReadBytes(Database), copy);
+}
+
+// The database's folder turned read-only while the program has the file open (a share or a
+// medium turned read-only, the folder write-protected): every command that writes says that the
+// file can only be read, not that the disk failed, and writes nothing into the file; once the
+// folder takes files again, the same command goes through.
+TEST_F(FailureMessagesTest, AFolderTurnedReadOnlyUnderTheOpenFileIsSaidAndIsWrittenOnceWritable) {
+  String skipped;
+  for (TReadOnlyFolder::TWay way : TReadOnlyFolder::kWays)
+    for (const TSavePath& path : {OrderSave(), Counter(), Arrival(true), MasterData(), Operator(), Password()}) {
+      SCOPED_TRACE(path.Name + String(", ") + TReadOnlyFolder::NameOf(way));
+      if (path.Prepare) path.Prepare();
+      const std::string before = ReadBytes(Database);
+      std::optional<TReadOnlyFolder> readOnly(std::in_place, ExtractFileDir(Database), way);
+      if (!readOnly->IsReadOnly()) {
+        skipped += String(" ") + TReadOnlyFolder::NameOf(way);
+        break;
+      }
+      const String said = Said(path, path.Save, true);
+      readOnly.reset();
+      EXPECT_EQ(ReadBytes(Database), before);
+      EXPECT_EQ(said, DatabaseReadOnlyText);
+      EXPECT_EQ(Said(path, path.Save, !path.Done.empty()), path.Done) << "once the folder is writable";
+    }
+  if (!skipped.empty()) GTEST_SKIP() << "this system cannot turn the folder read-only:" << skipped;
 }
 
 // A database that can only be read, its file or its folder write-protected: every command that

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -848,6 +849,43 @@ TEST_F(ADOTest, AWriteProtectedFileOrFolderIsReadAndRefusesWrites) {
   }
   EXPECT_EQ(ReadBytes(path_), before);
   EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), std::vector<String>{"orders.mdb"});
+}
+
+// The folder turned read-only while the file is open (a share or a medium turned read-only, the
+// folder write-protected): the engine can put no journal beside the file, and writes are refused
+// as writes to a read-only database, not as a failing disk, with the system's cause in the
+// message; nothing is written, and once the folder takes files again the same writes go through.
+TEST_F(ADOTest, AFolderTurnedReadOnlyUnderTheOpenFileRefusesWritesUntilItIsWritable) {
+  AddLines(2);
+  String skipped;
+  for (TReadOnlyFolder::TWay way : TReadOnlyFolder::kWays) {
+    SCOPED_TRACE(TReadOnlyFolder::NameOf(way));
+    TADOQuery* q = Query("select * from lines order by id");
+    q->Open();
+    const std::string before = ReadBytes(path_);
+    std::optional<TReadOnlyFolder> readOnly(std::in_place, Db.GetFolder().GetName(), way);
+    if (!readOnly->IsReadOnly()) {
+      skipped += String(" ") + TReadOnlyFolder::NameOf(way);
+      continue;
+    }
+    // The engine itself tells a folder it may not write to (where the permissions keep it out).
+    const char* cause = way == TReadOnlyFolder::rwMountedReadOnly ? "Read-only file system" : "";
+    EXPECT_RAISES_CONTAINING(conn->Execute("UPDATE lines SET qty = 2"), EDatabaseReadOnly, cause);
+    q->Edit();
+    q->FieldByName("qty")->SetAsFloat(3);
+    EXPECT_THROW(q->Post(), EDatabaseReadOnly);
+    q->Cancel();
+    readOnly.reset();
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_EQ(ListFiles(Db.GetFolder().GetDir(), "*"), std::vector<String>{"orders.mdb"});
+    q->Edit();
+    q->FieldByName("qty")->SetAsFloat(3);
+    q->Post();
+    conn->Execute("UPDATE lines SET qty = 2 WHERE id = 2");
+    EXPECT_EQ(Db.Stored("select qty from lines order by id"), "3|2");
+    conn->Execute("UPDATE lines SET qty = 10 * id");
+  }
+  if (!skipped.empty()) GTEST_SKIP() << "this system cannot turn the folder read-only:" << skipped;
 }
 
 // The open file moved away (renamed, or deleted with a copy put in its place): the connection
