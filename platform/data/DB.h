@@ -1112,7 +1112,8 @@ public:
   Integer GetRecordCount() const;
 
   bool Edit();
-  void UpdateRecord();
+  // Hands the control's edit to the record; false when UpdateData freed the link.
+  bool UpdateRecord();
   virtual Integer MoveBy(Integer distance);
 
 protected:
@@ -1139,6 +1140,7 @@ private:
   bool dataSourceFixed_ = false, visualControl_ = false;
   Integer bufferCount_ = 1;
   Integer firstPosition_ = 0;
+  TLifeMarks lifeMarks_;  // UpdateData may free the link
 };
 
 // ---- parameters ---------------------------------------------------------------------------------

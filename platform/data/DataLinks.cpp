@@ -219,10 +219,16 @@ bool TDataLink::Edit() {
   return editing_;
 }
 
-void TDataLink::UpdateRecord() {
+// The link's UpdateData may free it (a control's handler closing the form it sits on): the answer
+// is then false, and nothing of the link is touched any more.
+bool TDataLink::UpdateRecord() {
+  TLifeMarks::TMark mark(lifeMarks_);
   updating_ = true;
-  auto endUpdating = Finally([&] { updating_ = false; });
+  auto endUpdating = Finally([&] {
+    if (mark.IsAlive()) updating_ = false;
+  });
   UpdateData();
+  return mark.IsAlive();
 }
 
 Integer TDataLink::MoveBy(Integer distance) { return GetDataSet()->MoveBy(distance); }

@@ -239,6 +239,51 @@ TEST_F(DataSetTest, ALinkOrHandlerThatFreesTheSourceEndsItsEvent) {
   }
 }
 
+// A link handing over its control's edit may be freed by it (the control's handler closing the form
+// it sits on): its UpdateRecord answers false and touches nothing of it, and the post it served goes
+// on, with the links after it still handing over theirs.
+TEST_F(DataSetTest, ALinkFreedAsItHandsOverItsEditLetsThePostGoOn) {
+  AddLines(3);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(q);
+  struct TFreeingLink : RecordingLink {
+    std::function<void()> Free;
+    Integer handed = 0;
+    void UpdateData() override {
+      ++handed;
+      if (Free) std::exchange(Free, nullptr)();
+    }
+  };
+  struct TCase {
+    const char* name;
+    bool byPost;  // or else by the control's own UpdateRecord
+  };
+  for (const TCase& c : {TCase{"by the dataset's post", true}, TCase{"by the control", false}}) {
+    SCOPED_TRACE(c.name);
+    auto* freeing = new TFreeingLink;
+    TFreeingLink later;
+    freeing->SetDataSource(&source);
+    later.SetDataSource(&source);
+    freeing->Free = [&] { delete std::exchange(freeing, nullptr); };
+    q->Edit();
+    q->FieldByName("code")->SetAsString(c.byPost ? "P1" : "U1");
+    if (c.byPost) {
+      q->Post();
+      EXPECT_EQ(later.handed, 1);
+    } else {
+      EXPECT_FALSE(freeing->UpdateRecord());
+      q->Post();
+    }
+    EXPECT_EQ(freeing, nullptr);
+    EXPECT_EQ(q->GetState(), dsBrowse);
+    EXPECT_EQ(q->FieldByName("code")->GetAsString(), c.byPost ? "P1" : "U1");
+    EXPECT_TRUE(later.UpdateRecord()) << "a link that lives answers true";
+    later.SetDataSource(nullptr);
+  }
+}
+
 // A control told of a move, or a listener told that one is over, may free the dataset (a form
 // closing what it shows): the move ends there, and the dataset's own handler hears nothing of it.
 TEST_F(DataSetTest, AControlOrListenerThatFreesTheDataSetEndsTheMove) {
