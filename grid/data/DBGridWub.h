@@ -1540,10 +1540,13 @@ private:
   bool doubleClickPress_ = false, deferredSort_ = false;
   bool dragDeferred_ = false, recordDragArmed_ = false;
   // Fitted widths scale the other columns from their current widths, so every traced step starts
-  // again from the columns as they were at the press: each rounding is made once, not summed.
+  // again from the columns as they were at the press: each rounding is made once, not summed. The
+  // width is measured from where the column started at the press, and a step is skipped only when
+  // it asks for the width the last one asked for: fitting rounds the columns again, so neither
+  // the column's start nor its width need stay where the mouse put them.
   struct TTracedSizing {
     bool Active = false;
-    Integer Index = -1, Offset = 0;
+    Integer Index = -1, Offset = 0, Start = 0, Width = 0;
     std::vector<std::pair<Integer, Integer>> PressWidths;  // per column: width, auto-fit base width
   } tracedSizing_;
   Integer scrollTimerInterval_ = -1;

@@ -100,16 +100,16 @@ void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& Stat
 
 void TCustomDBGridWub::TraceColumnWidth(Integer X) {
   const Integer x = UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
+  if (tracedSizing_.Start < 0) return;
   TGridDrawGeometry g = CalcDrawInfo();
-  const Integer start = g.Horz.StartOf(tracedSizing_.Index);
-  if (start < 0) return;
   const Integer pos = x + tracedSizing_.Offset;
   if (autoFitColWidths_ && !IsDesigning()) {
     const Integer limit = g.Horz.DrawnEdge - (GetGridLineWidth() + 1) * (GetColCount() - tracedSizing_.Index);
     if (pos >= limit) return;
   }
-  const Integer width = std::max<Integer>(1, pos - start);
-  if (width == GetColWidths(tracedSizing_.Index)) return;
+  const Integer width = std::max<Integer>(1, pos - tracedSizing_.Start);
+  if (width == tracedSizing_.Width) return;
+  tracedSizing_.Width = width;
   RestorePressWidths();
   if (width != GetColWidths(tracedSizing_.Index)) SetColWidths(tracedSizing_.Index, width);
 }
@@ -350,9 +350,10 @@ void TCustomDBGridWub::SizingPress(TMouseButton Button, TShiftState Shift, Integ
   if (optionsWub_.Contains(dghTraceColSizing) && Button == mbLeft && !rowPanel_->GetActive()) {
     TGridStateWub state = gwsNormal;
     Integer index = -1, pos = 0, ofs = 0;
-    CalcSizingState(X, Y, state, index, pos, ofs, CalcDrawInfo());
+    const TGridDrawGeometry g = CalcDrawInfo();
+    CalcSizingState(X, Y, state, index, pos, ofs, g);
     if (state == gwsColSizing) {
-      tracedSizing_ = {true, index, ofs, {}};
+      tracedSizing_ = {true, index, ofs, g.Horz.StartOf(index), GetColWidths(index), {}};
       if (autoFitColWidths_ && !IsDesigning())
         for (Integer i = 0; i < columns_->GetCount(); ++i)
           tracedSizing_.PressWidths.emplace_back(columns_->GetItem(i)->GetWidth(),

@@ -1,7 +1,8 @@
 // Group rows of the data grid over an in-memory table of 10,000 order lines grouped by 加工单位 and
 // 项目名称: the rows of the visible nodes, the keys of a group row, moving through group and record
 // rows with the dataset following, the current row following the dataset, clicks on group rows,
-// inserting into a group, and how group rows and the indents of record rows are painted.
+// inserting into a group, how group rows and the indents of record rows are painted, and traced
+// sizing of fitted widths beside the indents.
 
 #include <gtest/gtest.h>
 
@@ -439,6 +440,45 @@ TEST_F(DBGridWubGroupRowsTest, MovingOnPostsTheEditedRecord) {
   EXPECT_EQ(Orders.Stored("SELECT drawing FROM grouplines WHERE id = " + IntToStr(record + 1)),
             "D-" + IntToStr(record + 1) + "X");
   ExpectDataSetOnCurrentRow();
+}
+
+// Fitted widths beside a grouping indent, the whole right part following a traced sizing: every
+// column's border dragged out and back by the mouse, a pixel at a time, within one gesture and in
+// two, gives the widths the columns started with. Fitting rounds the columns again at each step
+// and can move the sized column's start by a pixel; its width is still measured from the press.
+TEST_F(DBGridWubGroupRowsTest, TracedSizingBesideTheIndentComesBackToTheStartWidths) {
+  OpenOrders(40);
+  Grid->SetOptionsWub(Grid->GetOptionsWub() + TDBGridWubOptions{dghTraceColSizing, dghResizeWholeRightPart});
+  Show();
+  Grid->SetAutoFitColWidths(true);
+  GroupByUnitAndProject();
+  Pump();
+  ASSERT_EQ(Grid->GetGroupIndent(), 36);
+  auto widths = [&] {
+    return std::vector<Integer>{Unit->GetWidth(), Project->GetWidth(), Drawing->GetWidth(), Qty->GetWidth()};
+  };
+  const std::vector<Integer> start = widths();
+  const HWND h = Grid->GetHandle();
+  // Presses on the column's border, moves by each distance a pixel at a time, releases there.
+  auto drag = [&](Integer DataCol, std::vector<Integer> Distances) {
+    const TRect title = Grid->CellRect(Grid->GetIndicatorOffset() + DataCol, 0);
+    TPoint p(title.Right, (title.Top + title.Bottom) / 2);
+    ::MouseDown(h, p.X, p.Y);
+    for (Integer distance : Distances)
+      for (Integer moved = 0; moved != distance; moved += distance > 0 ? 1 : -1)
+        ::MoveMouse(h, p.X += distance > 0 ? 1 : -1, p.Y);
+    ::MouseUp(h, p.X, p.Y);
+    PumpFor(GetDoubleClickTime() + 100);
+  };
+  for (Integer column = 0; column < 3; ++column) {
+    SCOPED_TRACE(column);
+    drag(column, {23, -23});
+    EXPECT_EQ(widths(), start) << "out and back within one gesture";
+    drag(column, {23});
+    EXPECT_NE(widths(), start) << "the drag sized the columns";
+    drag(column, {-23});
+    EXPECT_EQ(widths(), start) << "out and back in two gestures";
+  }
 }
 
 }  // namespace
