@@ -37,12 +37,34 @@ TznScript::~TznScript() {
   FreeEntries(lasting_.Take([](const TEntry&) { return true; }), true);
 }
 
-TStrings* TznScript::GetLines() const {
-  if (!lines_) lines_ = std::make_unique<TStringList>();
-  return lines_.get();
+TStrings* TznScript::GetLines() const { return &Lines(); }
+
+TznScript::TLines& TznScript::Lines() const {
+  if (!lines_) lines_ = std::make_unique<TLines>();
+  return *lines_;
 }
 
 void TznScript::SetLines(TStrings* Value) { GetLines()->Assign(Value); }
+
+String TznScript::TLines::TakeText() {
+  isTaken_ = true;
+  if (!isKept_) return GetText();
+  isKept_ = false;
+  return std::move(kept_);
+}
+
+void TznScript::TLines::KeepText(String&& Text) {
+  if (!isTaken_) return;
+  isTaken_ = false;
+  kept_ = std::move(Text);
+  isKept_ = true;
+}
+
+void TznScript::TLines::Changed() {
+  isKept_ = false;
+  isTaken_ = false;
+  TStringList::Changed();
+}
 
 // ---- symbol table ----
 
@@ -372,11 +394,14 @@ bool TznScript::CompileProgram() {
   errorUnit_.clear();
   if (!parser_) parser_ = std::make_unique<TznILParser>(this);
   parser_->LoadGrammar(syntaxType_);
-  String text = GetLines()->GetText();
+  // The text is taken rather than read in place: a host asked for a unit may change the lines
+  // while the compile still reads it.
+  String text = Lines().TakeText();
   if (parser_->BuildILScript(text)) {
     TznILBuilder builder(this, parser_->GetDeclarationsRequired(), parser_->GetLexer(), &text);
     builder.BuildProgram(parser_->GetILDoc()->GetRoot());
   }
+  Lines().KeepText(std::move(text));
   if (!errorMsg_.empty()) return false;
   errorPos_.clear();
   return true;

@@ -248,10 +248,30 @@ private:
   // The helpers that stay (module members) forget the symbols and values of the cleared program.
   void UnbindHelpers();
 
+  // The source. Every compile reads the lines as one text, which is joined once and kept for the
+  // compiles that follow until the lines change (every change of a string list passes through
+  // Changed).
+  class TLines : public TStringList {
+  public:
+    // The lines' text: the kept one, else joined now. Handed back with KeepText after the compile.
+    String TakeText();
+    // Keeps Text for the next compile, unless the lines changed since it was taken.
+    void KeepText(String&& Text);
+
+  protected:
+    void Changed() override;
+
+  private:
+    String kept_;
+    bool isKept_ = false;   // kept_ is the text of the lines as they are
+    bool isTaken_ = false;  // the text is out, and the lines did not change since
+  };
+
   // What a compile makes comes from here; declared first, so that it goes after everything made
   // from it that this script holds.
   TznObjectArena arena_;
-  mutable std::unique_ptr<TStringList> lines_;
+  TLines& Lines() const;
+  mutable std::unique_ptr<TLines> lines_;
   String syntaxType_ = "PascalScript";
   bool extendedCharset_ = false;
   // The binding modules' thousand-odd entries stay from compile to compile in lasting_; a

@@ -408,6 +408,58 @@ TEST_F(ScriptProgramTest, ACompileAfterAClearGivesTheSameProgram) {
   }
 }
 
+// A compile reads the lines as they are now, whatever changed them since the last compile read
+// them: a change in place, or one a host made while that compile was reading them.
+TEST_F(ScriptProgramTest, ACompileReadsTheLinesAsTheyAreNow) {
+  const String source = "var n: Integer;\nbegin\n  n := 1;\n  n := n * 5;\n  n := n + 1;\nend.";
+  struct TCase {
+    const char* What;
+    std::function<void(TStrings*)> Change;
+    Integer Expected;
+  };
+  const TCase cases[] = {
+      {"Put", [](TStrings* L) { L->SetStrings(2, "  n := 2;"); }, 11},
+      {"Insert", [](TStrings* L) { L->Insert(5, "  n := n - 7;"); }, -1},
+      {"Delete", [](TStrings* L) { L->Delete(4); }, 5},
+      {"Exchange", [](TStrings* L) { L->Exchange(3, 4); }, 10},
+      {"Move", [](TStrings* L) { L->Move(4, 3); }, 10},
+      {"SetText", [](TStrings* L) { L->SetText("var n: Integer;\nbegin\n  n := 3;\nend."); }, 3},
+      {"Clear and Add",
+       [](TStrings* L) {
+         L->Clear();
+         for (const char* line : {"var n: Integer;", "begin", "  n := 4;", "end."}) L->Add(line);
+       },
+       4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    ASSERT_TRUE(Compile(source)) << Script->GetErrorMsg();
+    Script->RunProgram();
+    ASSERT_EQ(Value("n"), V(6));
+    // The same lines again, then changed in place.
+    Script->ClearProgram();
+    ASSERT_TRUE(Script->CompileProgram()) << Script->GetErrorMsg();
+    c.Change(Script->GetLines());
+    Script->ClearProgram();
+    ASSERT_TRUE(Script->CompileProgram()) << Script->GetErrorMsg();
+    Script->RunProgram();
+    EXPECT_EQ(Value("n"), V(c.Expected));
+  }
+  // A host asked for a unit changes the lines: the compile that asked reads them as they were,
+  // the next one as they are.
+  Script->SetOnGetUnit(TznGetUnitEvent::FromFunction([](TznScript* Sender, const String&, String& Text) {
+    Text = "const Two = 2;\nbegin\nend.";
+    Sender->GetLines()->SetStrings(3, "  n := Two * 100;");
+  }));
+  ASSERT_TRUE(Compile("uses 'two';\nvar n: Integer;\nbegin\n  n := Two;\nend.")) << Script->GetErrorMsg();
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(2));
+  Script->ClearProgram();
+  ASSERT_TRUE(Script->CompileProgram()) << Script->GetErrorMsg();
+  Script->RunProgram();
+  EXPECT_EQ(Value("n"), V(200));
+}
+
 // A compile's objects come from its script's arena. A symbol taken out of the table before the
 // program is freed keeps its memory after the script is gone, until it is freed itself; and the
 // objects of a later compile, cut from chunks a clear emptied, leave it whole.
