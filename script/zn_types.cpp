@@ -289,7 +289,7 @@ TznSourcePos TznSourcePos::Parse(const String& Text) {
 
 String TznSourcePos::ToString() const {
   String text;
-  if (Known) AppendSourcePos(text, TPoint(Col, Line));
+  if (IsKnown()) AppendSourcePos(text, TPoint(Col, Line));
   return text;
 }
 

@@ -4,6 +4,7 @@
 // Integer): String") turned into callable symbols, and the conversions of literal texts and
 // argument lists.
 
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -83,17 +84,22 @@ TPoint ParsePosition(const String& Text);
 // thousands of elements and run-time objects that carry one: they keep it as numbers, and its
 // "line:col" text is written only where a caller asks for it (an error's position, the line a
 // run reaches).
+//
+// It is copied into nearly every element and object a compile makes, so it is two Integers and
+// nothing more: a copy is one move. With a flag beside them a copy would be stores of three
+// widths read back as one wider load, which the processor cannot take from those stores: a
+// stall at every copy. No position is the least Integer as its line, which no source has.
 struct TznSourcePos {
   TznSourcePos() = default;
-  TznSourcePos(Integer ALine, Integer ACol) : Line(ALine), Col(ACol), Known(true) {}
+  TznSourcePos(Integer ALine, Integer ACol) : Line(ALine), Col(ACol) {}
   // The position a "line:col" text names (as ParsePosition reads it); "", or a text that names
   // no position, gives none.
   static TznSourcePos Parse(const String& Text);
   // "line:col"; "" for none.
   String ToString() const;
-  bool IsKnown() const { return Known; }
+  bool IsKnown() const { return Line != kNoLine; }
 
-  Integer Line = 0;
+  static constexpr Integer kNoLine = std::numeric_limits<Integer>::min();
+  Integer Line = kNoLine;
   Integer Col = 0;
-  bool Known = false;
 };

@@ -128,6 +128,24 @@ TEST_F(ScriptRuntimeTest, PositionsAreColumnAndLine) {
   EXPECT_RAISES(ParsePosition("3:99999999999"), EConvertError, "'99999999999' is not a valid integer value");
 }
 
+TEST_F(ScriptRuntimeTest, SourcePositionsKeepEveryLineButTheLeastInteger) {
+  struct Case {
+    const char* Text;
+    const char* Written;  // "" for no position
+  };
+  // A position at line 0 or before the first line is still a position; the least Integer is the
+  // line that stands for none.
+  const Case cases[] = {{"3:14", "3:14"}, {"0:0", "0:0"}, {"-1:-2", "-1:-2"},   {"2147483647:1", "2147483647:1"},
+                        {"", ""},         {"3:x", ""},    {"-2147483648:1", ""}};
+  for (const Case& c : cases) {
+    TznSourcePos pos = TznSourcePos::Parse(c.Text);
+    EXPECT_EQ(pos.IsKnown(), *c.Written != '\0') << c.Text;
+    EXPECT_EQ(pos.ToString(), c.Written) << c.Text;
+  }
+  EXPECT_FALSE(TznSourcePos().IsKnown());
+  EXPECT_TRUE(TznSourcePos(0, 0).IsKnown());
+}
+
 TEST_F(ScriptRuntimeTest, FormatArgumentsAreNotCutAndBadFormatsAreErrors) {
   String longText(300, 'a');
   TznVarRecs args(VarArrayOf({Variant(longText), V(7)}));
