@@ -4,6 +4,7 @@
 #include <bitset>
 #include <filesystem>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "platform/rtl/Format.h"
@@ -70,23 +71,19 @@ enum class TznTry : Byte {
   EmptyUnlessFits  // it matches empty without running
 };
 
+// Laid out for the tries, which visit many elements and read little of each: what a try asks of
+// most elements (the tokens it begins with, its kind, flags and links) comes first, in 128
+// bytes; the texts and names, read where a token is compared or emitted, follow. The elements
+// of a grammar stand in one array, the children of each side by side (see CompileGrammar), so
+// the alternatives a switch tries one after the other lie one after the other.
 struct TznGrammarElement {
+  TznFirstTokens First;
   TznElementKind Kind = TznElementKind::Reference;
-  String Name;           // lower case
-  String Text;           // lower case: a token's required text, a loop's separator
-  TznXMLName Node, Add;  // the names of the elements it wraps its match in and adds
-  String AddText, Err;
-  bool ExprNode = false, UsesNode = false;  // Node is "expr" (which keeps its end) or "uses"
-  String ErrorText;                         // the message Err names ("" when the grammar has none)
-  bool AsciiText = true;                    // Text holds no byte beyond ASCII
-  bool NoSkip = false;                      // skip="0": no blanks before a char
-  bool ClearsError = false;                 // skip="1": a loop that ran twice clears a pending error
+  TznTry Try = TznTry::Always;  // from Nullable, Opaque and EmptyDepth
+  bool NoSkip = false;          // skip="0": no blanks before a char
+  bool ClearsError = false;     // skip="1": a loop that ran twice clears a pending error
   bool Term = false;
-  std::vector<const TznGrammarElement*> Children;
-  const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
-  // The number of the keyword text a keyword element requires (TznGrammar::TWordInfo), -1 for
-  // none or a text beyond those numbered.
-  Integer KeywordId = -1;
+  bool ExprNode = false, UsesNode = false;  // Node is "expr" (which keeps its end) or "uses"
   // A reference with nothing of its own (no node, add, error or children): running it is
   // running its rule.
   bool Forward = false;
@@ -95,24 +92,35 @@ struct TznGrammarElement {
   bool ChildrenOnly = false;
   // A token that wraps nothing and has no children: it is read, and added where it adds, by Run.
   bool TokenOnly = false;
-  // The one child of a rule or sequence that only runs its children, when that child is more
-  // than a lone token (a rule of one switch, most of the grammar's chains): the child is tried
-  // in the same call as its parent. Null for every other element.
-  const TznGrammarElement* Lone = nullptr;
-  // Whether the element can match without reading a token, which tokens a longer match begins
-  // with, and whether trying it where none of them stands could do more than fail: record an
-  // error, emit, or read what the first tokens do not describe (line ends, bracketed report
-  // text, a character without blanks before it). An element that is neither empty-matching nor
-  // such is not tried where its first tokens cannot stand, which saves most of the backtracking.
-  bool Nullable = false;
-  bool Opaque = false;
-  TznFirstTokens First;
+  // The number of the keyword text a keyword element requires (TznGrammar::TWordInfo), -1 for
+  // none or a text beyond those numbered.
+  Integer KeywordId = -1;
   // For an element that can match empty and is not opaque: how much deeper than its own try the
   // nesting gets while it matches empty where none of its first tokens stands, so that match is
   // made without running it and the same sources still reach the nesting limit. -1 when such a
   // match could read something (a loop's separator after an empty iteration).
   Integer EmptyDepth = -1;
-  TznTry Try = TznTry::Always;  // from the three above
+  // The one child of a rule or sequence that only runs its children, when that child is more
+  // than a lone token (a rule of one switch, most of the grammar's chains): the child is tried
+  // in the same call as its parent. Null for every other element.
+  const TznGrammarElement* Lone = nullptr;
+  const TznGrammarElement* Rule = nullptr;  // what a reference names; null: no such rule
+  std::span<const TznGrammarElement> Children;
+
+  String Text;           // lower case: a token's required text, a loop's separator
+  String ErrorText;      // the message Err names ("" when the grammar has none)
+  TznXMLName Add, Node;  // the names of the elements it adds and wraps its match in
+  String AddText, Err;
+  String Name;            // lower case
+  bool AsciiText = true;  // Text holds no byte beyond ASCII
+  // Whether the element can match without reading a token, which tokens a longer match begins
+  // with (First), and whether trying it where none of them stands could do more than fail:
+  // record an error, emit, or read what the first tokens do not describe (line ends, bracketed
+  // report text, a character without blanks before it). An element that is neither
+  // empty-matching nor such is not tried where its first tokens cannot stand, which saves most
+  // of the backtracking.
+  bool Nullable = false;
+  bool Opaque = false;
 };
 
 struct TznGrammar {
@@ -120,7 +128,9 @@ struct TznGrammar {
   TznXMLDocument Doc;
   TznParser Lexer;  // the lexical settings of the parser section, copied into each parser
   bool DeclarationsRequired = true;
-  std::vector<std::unique_ptr<TznGrammarElement>> Elements;
+  // Every element, the rules first and then breadth first, so the children of each stand side by
+  // side; made once at its final size, as elements refer to one another.
+  std::vector<TznGrammarElement> Elements;
   const TznGrammarElement* Start = nullptr;
   const TznXMLItem* Types = nullptr;  // the types section, which every program gets a copy of
   // The words a lookahead tells apart: the lower-case texts keyword elements require, numbered,
@@ -277,55 +287,56 @@ void CompileGrammar(TznGrammar& G) {
   root->FindItem("parser")->FindItem("keywords");
   G.Types = root->FindItem("types");
   root->FindItem("program");  // a grammar without it has an empty start rule
-  std::vector<std::pair<const TznXMLItem*, TznGrammarElement*>> pending;
-  auto make = [&](const TznXMLItem* item, bool isRule) {
-    auto el = std::make_unique<TznGrammarElement>();
-    el->Name = LowerCase(item->GetName());
-    el->Kind = isRule ? TznElementKind::Rule : KindOf(el->Name);
-    el->Text = LowerCase(item->GetProp("text"));
-    el->AsciiText = IsAsciiText(el->Text);
-    el->Node = TznXMLName(item->GetProp("node"));
-    el->ExprNode = SameText(el->Node.GetText(), "expr");
-    el->UsesNode = SameText(el->Node.GetText(), "uses");
-    el->Add = TznXMLName(item->GetProp("add"));
-    el->AddText = item->GetProp("addtext");
-    el->Err = item->GetProp("err");
-    if (!el->Err.empty()) el->ErrorText = errors->FindItem(el->Err)->GetProp("text");
-    String skip = item->GetProp("skip");
-    el->NoSkip = skip == "0";
-    el->ClearsError = skip == "1";
-    el->Term = item->GetProp("term") == "1";
-    el->ChildrenOnly = (el->Kind == TznElementKind::Rule || el->Kind == TznElementKind::Sequence) &&
-                       el->Node.IsEmpty() && el->Add.IsEmpty();
-    pending.emplace_back(item, el.get());
-    G.Elements.push_back(std::move(el));
-    return G.Elements.back().get();
-  };
-  std::vector<TznGrammarElement*> rules;
-  for (Integer i = 0; i < root->GetCount(); ++i) rules.push_back(make(root->GetItem(i), true));
-  G.Start = rules[static_cast<size_t>(root->Find("program"))];
-  // Children, breadth first (no recursion over a grammar of any depth).
-  for (size_t next = 0; next < pending.size(); ++next) {
-    auto [item, el] = pending[next];
-    for (Integer i = 0; i < item->GetCount(); ++i) el->Children.push_back(make(item->GetItem(i), false));
+  // The items of the elements, breadth first (no recursion over a grammar of any depth): the
+  // children of each item follow one another, where the element of its first child is.
+  std::vector<const TznXMLItem*> items;
+  std::vector<size_t> firstChild;
+  const size_t rules = static_cast<size_t>(root->GetCount());
+  for (size_t i = 0; i < rules; ++i) items.push_back(root->GetItem(static_cast<Integer>(i)));
+  for (size_t next = 0; next < items.size(); ++next) {
+    firstChild.push_back(items.size());
+    const TznXMLItem* item = items[next];
+    for (Integer i = 0; i < item->GetCount(); ++i) items.push_back(item->GetItem(i));
   }
+  G.Elements.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TznXMLItem* item = items[i];
+    TznGrammarElement& el = G.Elements[i];
+    el.Name = LowerCase(item->GetName());
+    el.Kind = i < rules ? TznElementKind::Rule : KindOf(el.Name);
+    el.Text = LowerCase(item->GetProp("text"));
+    el.AsciiText = IsAsciiText(el.Text);
+    el.Node = TznXMLName(item->GetProp("node"));
+    el.ExprNode = SameText(el.Node.GetText(), "expr");
+    el.UsesNode = SameText(el.Node.GetText(), "uses");
+    el.Add = TznXMLName(item->GetProp("add"));
+    el.AddText = item->GetProp("addtext");
+    el.Err = item->GetProp("err");
+    if (!el.Err.empty()) el.ErrorText = errors->FindItem(el.Err)->GetProp("text");
+    String skip = item->GetProp("skip");
+    el.NoSkip = skip == "0";
+    el.ClearsError = skip == "1";
+    el.Term = item->GetProp("term") == "1";
+    el.ChildrenOnly = (el.Kind == TznElementKind::Rule || el.Kind == TznElementKind::Sequence) && el.Node.IsEmpty() &&
+                      el.Add.IsEmpty();
+    el.Children =
+        std::span<const TznGrammarElement>(G.Elements).subspan(firstChild[i], static_cast<size_t>(item->GetCount()));
+  }
+  G.Start = &G.Elements[static_cast<size_t>(root->Find("program"))];
   for (auto& el : G.Elements)
-    el->TokenOnly =
-        IsToken(el->Kind) && el->Kind != TznElementKind::QEString && el->Node.IsEmpty() && el->Children.empty();
+    el.TokenOnly = IsToken(el.Kind) && el.Kind != TznElementKind::QEString && el.Node.IsEmpty() && el.Children.empty();
   for (auto& el : G.Elements)
-    if (el->ChildrenOnly && el->Children.size() == 1 && !el->Children.front()->TokenOnly)
-      el->Lone = el->Children.front();
+    if (el.ChildrenOnly && el.Children.size() == 1 && !el.Children.front().TokenOnly) el.Lone = &el.Children.front();
   for (auto& el : G.Elements)
-    if (el->Kind == TznElementKind::Reference) {
-      Integer at = root->Find(el->Name);
-      if (at >= 0) el->Rule = rules[static_cast<size_t>(at)];
-      el->Forward =
-          el->Rule && el->Node.IsEmpty() && el->Add.IsEmpty() && el->ErrorText.empty() && el->Children.empty();
+    if (el.Kind == TznElementKind::Reference) {
+      Integer at = root->Find(el.Name);
+      if (at >= 0) el.Rule = &G.Elements[static_cast<size_t>(at)];
+      el.Forward = el.Rule && el.Node.IsEmpty() && el.Add.IsEmpty() && el.ErrorText.empty() && el.Children.empty();
     }
 }
 
 bool IsNullableNow(const TznGrammarElement& El) {
-  auto nullable = [](const TznGrammarElement* C) { return C->Nullable; };
+  auto nullable = [](const TznGrammarElement& C) { return C.Nullable; };
   const auto& children = El.Children;
   switch (El.Kind) {
     case TznElementKind::OptionalSwitch:
@@ -344,16 +355,16 @@ bool IsNullableNow(const TznGrammarElement& El) {
 // The elements that can be tried where El begins, before El has read a token.
 template <class F>
 void ForEachFirst(const TznGrammarElement& El, F Visit) {
-  auto sequence = [&](const std::vector<const TznGrammarElement*>& Children) {
-    for (const TznGrammarElement* child : Children) {
-      Visit(*child);
-      if (!child->Nullable) return;
+  auto sequence = [&](std::span<const TznGrammarElement> Children) {
+    for (const TznGrammarElement& child : Children) {
+      Visit(child);
+      if (!child.Nullable) return;
     }
   };
   switch (El.Kind) {
     case TznElementKind::Switch:
     case TznElementKind::OptionalSwitch:
-      for (const TznGrammarElement* child : El.Children) Visit(*child);
+      for (const TznGrammarElement& child : El.Children) Visit(child);
       return;
     case TznElementKind::Reference:
       if (!El.Rule) return;
@@ -416,23 +427,23 @@ void PrepareLookahead(TznGrammar& G) {
   for (bool changed = true; changed;) {
     changed = false;
     for (auto& el : G.Elements)
-      if (!el->Nullable && IsNullableNow(*el)) el->Nullable = changed = true;
+      if (!el.Nullable && IsNullableNow(el)) el.Nullable = changed = true;
   }
   for (auto& el : G.Elements) {
     bool emitsUnread =
-        (!el->Node.IsEmpty() || !el->Add.IsEmpty()) && (el->Kind == TznElementKind::Sequence || el->Nullable);
-    el->Opaque = PrepareOwnFirst(G, *el) || !el->ErrorText.empty() || emitsUnread;
+        (!el.Node.IsEmpty() || !el.Add.IsEmpty()) && (el.Kind == TznElementKind::Sequence || el.Nullable);
+    el.Opaque = PrepareOwnFirst(G, el) || !el.ErrorText.empty() || emitsUnread;
   }
   for (bool changed = true; changed;) {
     changed = false;
     for (auto& el : G.Elements)
-      ForEachFirst(*el, [&](const TznGrammarElement& First) {
-        if (el->First.Merge(First.First)) changed = true;
-        if (First.Opaque && !el->Opaque) el->Opaque = changed = true;
+      ForEachFirst(el, [&](const TznGrammarElement& First) {
+        if (el.First.Merge(First.First)) changed = true;
+        if (First.Opaque && !el.Opaque) el.Opaque = changed = true;
       });
   }
   for (auto& el : G.Elements)
-    if ((el->First.Tokens >> TznFirstTokens::kKeywordsAt).any()) el->First.Kinds |= TznFirstTokens::tkForeignWord;
+    if ((el.First.Tokens >> TznFirstTokens::kKeywordsAt).any()) el.First.Kinds |= TznFirstTokens::tkForeignWord;
 }
 
 // EmptyDepth of every element that can match empty. The elements such a match tries are those
@@ -443,7 +454,7 @@ void PrepareLookahead(TznGrammar& G) {
 void PrepareEmptyDepths(TznGrammar& G) {
   constexpr Integer kLimit = TznILParser::kMaxRuleDepth;
   for (auto& el : G.Elements)
-    if (el->Nullable) el->EmptyDepth = 0;
+    if (el.Nullable) el.EmptyDepth = 0;
   auto emptyDepth = [&](const TznGrammarElement& El) {
     Integer deepest = 0;
     bool reads = false;
@@ -456,26 +467,26 @@ void PrepareEmptyDepths(TznGrammar& G) {
       tried(*El.Rule);
     } else if (El.Kind == TznElementKind::Switch || El.Kind == TznElementKind::OptionalSwitch) {
       // The first alternative that matches empty ends the switch.
-      for (const TznGrammarElement* child : El.Children) {
-        tried(*child);
-        if (child->Nullable) break;
+      for (const TznGrammarElement& child : El.Children) {
+        tried(child);
+        if (child.Nullable) break;
       }
     } else {
       ForEachFirst(El, tried);
     }
     const bool loop = El.Kind == TznElementKind::Loop || El.Kind == TznElementKind::OptionalLoop;
     if (loop && !El.Text.empty() &&
-        std::all_of(El.Children.begin(), El.Children.end(), [](const auto* C) { return C->Nullable; }))
+        std::all_of(El.Children.begin(), El.Children.end(), [](const auto& C) { return C.Nullable; }))
       reads = true;
     return reads ? -1 : std::min(deepest + 1, kLimit);
   };
   for (bool changed = true; changed;) {
     changed = false;
     for (auto& el : G.Elements) {
-      if (!el->Nullable || el->EmptyDepth < 0) continue;
-      Integer depth = emptyDepth(*el);
-      if (depth != el->EmptyDepth && (depth < 0 || depth > el->EmptyDepth)) {
-        el->EmptyDepth = depth;
+      if (!el.Nullable || el.EmptyDepth < 0) continue;
+      Integer depth = emptyDepth(el);
+      if (depth != el.EmptyDepth && (depth < 0 || depth > el.EmptyDepth)) {
+        el.EmptyDepth = depth;
         changed = true;
       }
     }
@@ -484,10 +495,10 @@ void PrepareEmptyDepths(TznGrammar& G) {
 
 void PrepareTries(TznGrammar& G) {
   for (auto& el : G.Elements) {
-    if (el->Opaque || (el->Nullable && el->EmptyDepth < 0))
-      el->Try = TznTry::Always;
+    if (el.Opaque || (el.Nullable && el.EmptyDepth < 0))
+      el.Try = TznTry::Always;
     else
-      el->Try = el->Nullable ? TznTry::EmptyUnlessFits : TznTry::IfFirstFits;
+      el.Try = el.Nullable ? TznTry::EmptyUnlessFits : TznTry::IfFirstFits;
   }
 }
 
@@ -928,8 +939,8 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
 // most elements it tries: as functions of their own, such a try made two calls instead of one.
 [[gnu::always_inline]] inline bool TznILParser::RunChildren(const TznGrammarElement& El) {
   bool result = true;
-  for (const TznGrammarElement* child : El.Children) {
-    result = Run(*child);
+  for (const TznGrammarElement& child : El.Children) {
+    result = Run(child);
     if (!result) break;
   }
   return result;
@@ -937,8 +948,8 @@ inline bool TznILParser::TokenFits(const TznGrammarElement& El, std::string_view
 
 [[gnu::always_inline]] inline bool TznILParser::RunSwitch(const TznGrammarElement& El, Integer Start) {
   const size_t entry = out_.size();
-  for (const TznGrammarElement* child : El.Children) {
-    if (Run(*child)) return true;
+  for (const TznGrammarElement& child : El.Children) {
+    if (Run(child)) return true;
     // What an alternative made before it failed is not part of the one tried next.
     out_.erase(out_.begin() + static_cast<std::ptrdiff_t>(entry), out_.end());
   }
