@@ -691,6 +691,8 @@ bool TznILParser::Build(const String& Text) {
 }
 
 Integer TznILParser::StartPosition(Integer Start) {
+  const TTokenStart& known = tokenStarts_[static_cast<size_t>(Start) % tokenStarts_.size()];
+  if (known.Pos == Start && known.Read == tokenRead_) return known.At;
   Integer saved = lexer_->GetPosition();
   lexer_->MoveTo(Start);
   lexer_->SkipBlanksAndComments();
@@ -840,6 +842,7 @@ void TznILParser::LookAt(Integer Start) {
   const TznParser::TPeek& token = la.Token;
   lexer_->Peek(la.Token);
   la.Pos = Start;
+  tokenStarts_[static_cast<size_t>(Start) % tokenStarts_.size()] = {tokenRead_, Start, token.At};
   la.Index = static_cast<unsigned char>(token.First);
   la.Kinds = (token.Number ? TznFirstTokens::tkNumber : 0) | (token.Quote ? TznFirstTokens::tkString : 0);
   la.Keyword = false;

@@ -13,6 +13,7 @@
 //   report brackets  <dsgn><node text="Get"/><expr><string text="'bracketed text'"/></expr></dsgn>
 //   used units       <uses unit="name"><program> ... the unit's program ... </program></uses>
 
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -235,6 +236,15 @@ private:
   std::vector<std::unique_ptr<TznXMLItem>> wholes_;
   std::vector<TTokenMemo> tokens_ = std::vector<TTokenMemo>(64);
   size_t tokenRead_ = 0;  // counts the sources read; a memo holds only for the one it was kept in
+  // Where the token after a position begins, as LookAt found it, by the position: an element
+  // that wraps its match asks where its first token began, which the look at that token, made
+  // when the element was tried, told already.
+  struct TTokenStart {
+    size_t Read = 0;  // as TTokenMemo::Read
+    Integer Pos = 0;
+    Integer At = 0;
+  };
+  std::array<TTokenStart, 64> tokenStarts_{};
   TLookahead lookahead_;
   // The error kept: an element's (errorEl_, its text and position made when the build ends) or
   // one made elsewhere (errorMsg_ and errorPos_).
