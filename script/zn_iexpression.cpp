@@ -1,6 +1,7 @@
 #include "script/zn_iexpression.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <string_view>
 
@@ -150,24 +151,50 @@ bool IsInstanceOf(const Variant& Object, TznExpressionNode* ClassNode) {
   return obj && obj->InheritsFrom(cls->GetClassRef());
 }
 
+// As SameText compares, without making a text of either.
+bool SameOperatorText(std::string_view A, std::string_view B) {
+  auto sameLetters = [](char X, char Y) { return AsciiUpper(X) == AsciiUpper(Y); };
+  return std::equal(A.begin(), A.end(), B.begin(), B.end(), sameLetters);
+}
+
+// The operators of one character, the commonest, by their character (kNoOperator for the
+// others): read from the table once instead of searching it for every operator of a program.
+constexpr Byte kNoOperator = 0xFF;
+constexpr auto kOneCharacterOperators = [] {
+  std::array<Byte, 128> codes{};
+  codes.fill(kNoOperator);
+  for (const TOperatorText& op : kOperators)
+    if (op.Text.size() == 1) codes[static_cast<unsigned char>(op.Text[0])] = op.Code;
+  return codes;
+}();
+
+// The priorities by operator code, read from the table once: inserting an operator compares
+// priorities up the tree.
+constexpr auto kPriorities = [] {
+  std::array<Integer, opStrCat + 1> priorities{};
+  for (const TOperatorText& op : kOperators) priorities[op.Code] = op.Priority;
+  return priorities;
+}();
+
 }  // namespace
 
 bool OperatorOfText(const String& Text, TznOpCode& Code) {
-  // As SameText compares, without making a text of each operator's.
-  auto sameLetters = [](char A, char B) { return AsciiUpper(A) == AsciiUpper(B); };
+  if (Text.size() == 1) {
+    const auto c = static_cast<unsigned char>(Text[0]);
+    const Byte code = c < kOneCharacterOperators.size() ? kOneCharacterOperators[c] : kNoOperator;
+    if (code == kNoOperator) return false;
+    Code = static_cast<TznOpCode>(code);
+    return true;
+  }
   for (const TOperatorText& op : kOperators)
-    if (std::equal(Text.begin(), Text.end(), op.Text.begin(), op.Text.end(), sameLetters)) {
+    if (SameOperatorText(Text, op.Text)) {
       Code = op.Code;
       return true;
     }
   return false;
 }
 
-Integer TznOperatorNode::GetPriority() const {
-  for (const TOperatorText& op : kOperators)
-    if (op.Code == code_) return op.Priority;
-  return 0;
-}
+Integer TznOperatorNode::GetPriority() const { return kPriorities[code_]; }
 
 bool SetContains(const std::vector<Variant>& Values, const std::vector<bool>& RangeMarks, const Variant& V) {
   size_t i = 0, n = Values.size();
@@ -391,9 +418,10 @@ void TznExpression::AddOperator(const String& Text) {
     return;
   }
   auto* node = new TznOperatorNode(code);
-  // The operators written before their operand, as the intermediate program spells them; the
-  // texts are compared only for those codes.
-  bool prefix = code == opLeftBracket || (code == opUnMinus && Text == "unminus") || (code == opNot && Text == "not");
+  // The operators written before their operand, as the intermediate program spells them (in any
+  // case, as the operators are read); the texts are compared only for those codes.
+  bool prefix = code == opLeftBracket || (code == opUnMinus && SameOperatorText(Text, "unminus")) ||
+                (code == opNot && SameOperatorText(Text, "not"));
   if (prefix) {
     AddNode(node);
   } else {

@@ -564,7 +564,8 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
     TznSourcePos nodePos = At(c);
     e->SetSourcePos(nodePos.IsKnown() ? nodePos : pos);
     if (Is(c, K::Op)) {
-      String op = LowerCase(TextOf(c));
+      // Operators are read in any case: no lower-case copy is made of each.
+      const String& op = TextOf(c);
       if (i + 1 == end && op != ")") continue;
       e->AddOperator(op);
     } else if (Is(c, K::Number) || Is(c, K::String)) {

@@ -138,6 +138,25 @@ TEST_F(ScriptBuilderTest, WithoutRequiredDeclarationsANewNameIsAGlobalVariant) {
   EXPECT_EQ(Script->FindSymbol("x")->GetTypeCode(), ztVariant);
 }
 
+// Operators are read in any case, the ones written before their operand too: a program loaded
+// from a unit's intermediate text may spell them as the source did.
+TEST_F(ScriptBuilderTest, OperatorsAreReadInAnyCase) {
+  const struct {
+    const char* Before;   // written before the operand 6
+    const char* Between;  // written between 20 and that operand
+    Integer Result;
+  } cases[] = {{"unminus", "div", -3}, {"UNMINUS", "DIV", -3}, {"UnMinus", "Mod", 2},
+               {"not", "-", 27},       {"NOT", "XOR", -19},    {"Not", "Or", -3}};
+  for (const auto& c : cases) {
+    Script->ClearProgram();
+    ASSERT_TRUE(Build(IlVar("x", "Integer") + "<compoundstmt>" +
+                      IlAssign("x", IlNum("20") + IlOp(c.Between) + IlOp(c.Before) + IlNum("6")) + "</compoundstmt>"))
+        << c.Before << " " << c.Between;
+    Script->RunProgram();
+    EXPECT_EQ(Value("x"), V(c.Result)) << c.Before << " " << c.Between;
+  }
+}
+
 // Rewriting c := 'a' + c as c := c + 'a' used to change the result.
 TEST_F(ScriptBuilderTest, CompoundAssignmentsKeepTheWrittenOrder) {
   ASSERT_TRUE(Build(IlVar("c,d", "String") + IlVar("n", "Integer") + "<compoundstmt>" + IlAssign("c", IlStr("b")) +
