@@ -92,8 +92,9 @@ private:
   const String* source_;
   std::vector<TWithEntry> withList_;
   // The flattened nodes of the expressions being built, the innermost last: one list serves every
-  // expression of a build, instead of a list made for each.
-  std::vector<TznXMLItem*> operands_;
+  // expression of a build, instead of a list made for each. A build starts it empty and grows it
+  // a few times, so its storage is cut from the compile's arena rather than taken from the heap.
+  std::vector<TznXMLItem*, TznArenaAllocator<TznXMLItem*>> operands_;
   // The type lists that name aliases in the block being built: its own, then its document's.
   struct TTypeLists {
     TznXMLItem* Block = nullptr;
