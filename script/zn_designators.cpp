@@ -11,12 +11,23 @@
 VCL_IMPLEMENT_CLASS(TznDesignator)
 VCL_IMPLEMENT_CLASS(TznVariableDesignator)
 
+namespace {
+
+// Symbol as a T when its class (asked once for the three kinds a step tells apart) is one.
+template <class T>
+T* AsKind(TznCustomVariable* Symbol, TClass Class) {
+  return Class && Class->InheritsFrom(T::StaticClass()) ? static_cast<T*>(Symbol) : nullptr;
+}
+
+}  // namespace
+
 TznDesignatorItem::TznDesignatorItem(TznCustomVariable* Symbol, const TznSourcePos& SourcePos)
-    : symbol_(Symbol),
-      inner_(ClassCast<TznDesignator>(Symbol)),
-      procedure_(ClassCast<TznProcVariable>(Symbol)),
-      helper_(ClassCast<TznCustomHelper>(Symbol)),
-      sourcePos_(SourcePos) {}
+    : symbol_(Symbol), sourcePos_(SourcePos) {
+  const TClass cls = Symbol ? Symbol->ClassType() : nullptr;
+  inner_ = AsKind<TznDesignator>(Symbol, cls);
+  procedure_ = AsKind<TznProcVariable>(Symbol, cls);
+  helper_ = AsKind<TznCustomHelper>(Symbol, cls);
+}
 
 TznDesignator::TznDesignator(TznScript* Script) : script_(Script) {}
 

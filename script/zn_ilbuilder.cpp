@@ -841,11 +841,13 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
 void TznILBuilder::CheckArguments(TznDesignator* D) {
   for (Integer i = 0; i < D->GetCount(); ++i) {
     TznDesignatorItem* step = D->GetStep(i);
+    if (step->GetInnerDesignator()) continue;
     TznCustomVariable* symbol = step->GetSymbol();
-    if (ClassCast<TznDesignator>(symbol)) continue;
     Integer params = symbol->GetCount();
     Integer args = step->GetCount();
     errorPos_ = step->GetSourcePos();
+    // Most steps name a variable, without parameters or arguments: nothing to check.
+    if (params == 0 && args == 0) continue;
     // A class alone names the class; with its one value it casts that value.
     bool cast = ClassCast<TznClassVariable>(symbol) != nullptr;
     if (!cast && args < symbol->GetRequiredParamCount()) throw Exception(SNotEnoughParams);
