@@ -554,9 +554,11 @@ TznExpression* TznILBuilder::BuildExpression(TznXMLItem* Element, TznScript* Scr
   const TznSourcePos pos = Element->GetPos();
   e->SetSourcePos(pos);
   // This expression's nodes go on top of those of the expressions it is part of; they are
-  // taken off again when it is built.
+  // taken off again when it is built (erased from the end, which takes no call, where a resize
+  // is a call that can also grow the list).
   const size_t first = operands_.size();
-  auto drop = Finally([&] { operands_.resize(first); });
+  auto drop =
+      Finally([&] { operands_.erase(operands_.begin() + static_cast<std::ptrdiff_t>(first), operands_.end()); });
   GatherOperands(Element);
   const size_t end = operands_.size();
   for (size_t i = first; i < end; ++i) {
