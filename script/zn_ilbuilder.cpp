@@ -695,7 +695,6 @@ TznDesignator* TznILBuilder::BuildLate(TznScript* Script, TznXMLItem* Element) {
 }
 
 bool TznILBuilder::ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script) {
-  if (withList_.empty()) return false;
   const String& name = TextOf(Node);
   for (auto e = withList_.rbegin(); e != withList_.rend(); ++e) {
     if (Script->FindLocalSymbol(e->Name) != e->Variable) continue;
@@ -741,7 +740,8 @@ TznDesignator* TznILBuilder::BuildDesignator(TznXMLItem* Element, TznScript* Scr
       ++nodes;
       const String& text = TextOf(c);
       if (d->GetCount() == 0) {
-        if (ResolveThroughWith(d.get(), Element, c, Script)) continue;
+        // Only inside a with can a name be a member of its subject.
+        if (!withList_.empty() && ResolveThroughWith(d.get(), Element, c, Script)) continue;
         TznCustomVariable* symbol = FindOrDeclareVariable(Script, text);
         d->AddStep(symbol, pos);
         if (Mode == TMode::Constructor) {

@@ -51,7 +51,8 @@ private:
   void BuildReturn(TznXMLItem* Element, TznScript* Script, TznStatement* List);
   void BuildUses(TznXMLItem* Element, TznScript* Script);
   void BuildWith(TznXMLItem* Element, TznScript* Script, TznStatement* List);
-  // The first item of a designator: a member of an enclosing with's subject, or a name.
+  // The first item of a designator as a member of an enclosing with's subject: false when no
+  // with's subject has the member. Asked only inside a with.
   bool ResolveThroughWith(TznDesignator* D, TznXMLItem* Element, TznXMLItem* Node, TznScript* Script);
   // The source text of an expression element, between its pos and pos1; "" outside the
   // script's own source (a unit's, or a build when the script runs).
