@@ -68,30 +68,81 @@ void TznScript::TLines::Changed() {
 
 // ---- symbol table ----
 
+const TznScript::TEntry* TznScript::TNewest::Find(const THashedName& Name) const {
+  if (slots_.empty()) return nullptr;
+  const TEntry& slot = slots_[SlotOf(Name)];
+  return slot.Serial == 0 ? nullptr : &slot;
+}
+
+size_t TznScript::TNewest::SlotOf(const THashedName& Name) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = Name.Hash & mask;; at = (at + 1) & mask) {
+    const TEntry& slot = slots_[at];
+    if (slot.Serial == 0 || (slot.Hash == Name.Hash && SameName(Name, slot.Name))) return at;
+  }
+}
+
+void TznScript::TNewest::Enter(const TEntry& Entry) {
+  if (2 * (count_ + 1) > slots_.size()) Grow();
+  TEntry& slot = slots_[SlotOf(THashedName{Entry.Name, Entry.Hash})];
+  if (slot.Serial == 0)
+    ++count_;
+  else if (slot.Serial > Entry.Serial)
+    return;
+  slot = Entry;
+}
+
+void TznScript::TNewest::Erase(const THashedName& Name) {
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  size_t hole = SlotOf(Name);
+  if (slots_[hole].Serial == 0) return;
+  // The entries after the hole, up to the next empty slot, move back into it unless that would
+  // put them before the slot their hash leads to: every probe then still finds them.
+  for (size_t at = (hole + 1) & mask; slots_[at].Serial != 0; at = (at + 1) & mask) {
+    const size_t home = slots_[at].Hash & mask;
+    const bool stays = hole <= at ? hole < home && home <= at : hole < home || home <= at;
+    if (stays) continue;
+    slots_[hole] = std::move(slots_[at]);
+    hole = at;
+  }
+  slots_[hole] = TEntry{};
+  --count_;
+}
+
+void TznScript::TNewest::Clear() {
+  slots_.clear();
+  count_ = 0;
+}
+
+void TznScript::TNewest::Grow() {
+  std::vector<TEntry> old(std::max<size_t>(32, 2 * slots_.size()));
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (TEntry& e : old) {
+    if (e.Serial == 0) continue;
+    size_t at = e.Hash & mask;
+    while (slots_[at].Serial != 0) at = (at + 1) & mask;
+    slots_[at] = std::move(e);
+  }
+}
+
 void TznScript::TTable::Add(TEntry Entry) {
   // The newest entry of all: it becomes its name's newest.
-  if (indexed_) newest_.insert_or_assign(Entry.Name, Entry);
+  if (indexed_) newest_.Enter(Entry);
   pending_.push_back(std::move(Entry));
   if (indexed_ || GetCount() < kIndexedFrom) return;
   indexed_ = true;
   for (const auto* part : {&sorted_, &pending_})
-    for (const TEntry& e : *part) Index(e);
-}
-
-void TznScript::TTable::Index(const TEntry& Entry) {
-  auto [at, added] = newest_.try_emplace(Entry.Name, Entry);
-  if (!added && Entry.Serial > at->second.Serial) at->second = Entry;
+    for (const TEntry& e : *part) newest_.Enter(e);
 }
 
 const TznScript::TEntry* TznScript::TTable::Find(const THashedName& Name) const {
-  if (indexed_) {
-    auto found = newest_.find(Name);
-    return found == newest_.end() ? nullptr : &found->second;
-  }
+  if (indexed_) return newest_.Find(Name);
   const TEntry* newest = nullptr;
   for (const auto* part : {&sorted_, &pending_})
     for (const TEntry& e : *part)
-      if (e.Hash == Name.Hash && TNameEqual()(Name, e.Name) && (!newest || e.Serial > newest->Serial)) newest = &e;
+      if (e.Hash == Name.Hash && SameName(Name, e.Name) && (!newest || e.Serial > newest->Serial)) newest = &e;
   return newest;
 }
 
@@ -117,16 +168,16 @@ void TznScript::TTable::Merge() const {
 void TznScript::TTable::Unindex() {
   // A table that never had an index has nothing in it to clear.
   if (!indexed_) return;
-  newest_.clear();
+  newest_.Clear();
   indexed_ = false;
 }
 
 void TznScript::TTable::Reindex(const String& Name) {
   if (!indexed_) return;
-  newest_.erase(Name);
+  newest_.Erase(THashedName{Name});
   auto at = std::lower_bound(sorted_.begin(), sorted_.end(), Name,
                              [](const TEntry& e, const String& n) { return AnsiCompareText(e.Name, n) < 0; });
-  if (at != sorted_.end() && AnsiCompareText(at->Name, Name) == 0) newest_.emplace(at->Name, *at);
+  if (at != sorted_.end() && AnsiCompareText(at->Name, Name) == 0) newest_.Enter(*at);
 }
 
 bool TznScript::TTable::Extract(const TObject* Obj) {

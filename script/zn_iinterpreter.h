@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -172,23 +171,13 @@ private:
   // A name with its hash (AnsiTextHash), for the look-ups of one name in several tables.
   struct THashedName {
     explicit THashedName(const String& AName) : Name(AName), Hash(AnsiTextHash(AName)) {}
+    THashedName(const String& AName, size_t AHash) : Name(AName), Hash(AHash) {}
     const String& Name;
     size_t Hash;
   };
-  // Hash and equality of the tables' names (AnsiTextHash, AnsiCompareText), which take a hashed
-  // name as well without hashing it again.
-  struct TNameHash {
-    using is_transparent = void;
-    size_t operator()(const String& Name) const { return AnsiTextHash(Name); }
-    size_t operator()(const THashedName& Name) const { return Name.Hash; }
-  };
-  struct TNameEqual {
-    using is_transparent = void;
-    // A name is mostly looked up as it was declared: that is told without folding case.
-    bool operator()(const String& A, const String& B) const { return A == B || AnsiCompareText(A, B) == 0; }
-    bool operator()(const THashedName& A, const String& B) const { return (*this)(A.Name, B); }
-    bool operator()(const String& A, const THashedName& B) const { return (*this)(A, B.Name); }
-  };
+  // Whether a hashed name is the same name as a table's (without regard to case). A name is
+  // mostly looked up as it was declared: that is told without folding case.
+  static bool SameName(const THashedName& A, const String& B) { return A.Name == B || AnsiCompareText(A.Name, B) == 0; }
   TznCustomVariable* FindLocalSymbol(const THashedName& Name) const;
   struct TEntry {
     String Name;
@@ -198,6 +187,26 @@ private:
     bool Module;                // Obj is a binding module
     uint64_t Serial;            // order of adding: of two equal names the later one is found
     size_t Hash;                // AnsiTextHash of Name
+  };
+  // The newest entry of each name of a large table. A look-up reads the slot its hash leads to
+  // and mostly no other: open addressing over a power-of-two array at most half full, the hash
+  // kept in the slot, where a node map takes a division and chases a bucket and its nodes.
+  class TNewest {
+  public:
+    const TEntry* Find(const THashedName& Name) const;
+    // Enters Entry as its name's newest, unless a newer entry of the name is there.
+    void Enter(const TEntry& Entry);
+    // Takes the entry of Name out.
+    void Erase(const THashedName& Name);
+    void Clear();
+
+  private:
+    // The slot of Name, or the empty slot where its probe ends. The array is not empty.
+    size_t SlotOf(const THashedName& Name) const;
+    void Grow();
+
+    std::vector<TEntry> slots_;  // an empty slot has Serial 0
+    size_t count_ = 0;
   };
   // Entries in the order of their names (without regard to case), the newest first among equal
   // names. A program of thousands of declarations is built one name at a time, each looked up
@@ -228,13 +237,11 @@ private:
     void Unindex();
     // Name's newest entry is looked for again, after entries of it went.
     void Reindex(const String& Name);
-    // Enters Entry in the index unless a newer entry of its name is there.
-    void Index(const TEntry& Entry);
 
     mutable std::vector<TEntry> sorted_, pending_;
     // Kept from kIndexedFrom entries on until the table is emptied.
     bool indexed_ = false;
-    std::unordered_map<String, TEntry, TNameHash, TNameEqual> newest_;
+    TNewest newest_;
   };
   const TEntry& EntryAt(Integer Index) const;
   // Frees what a table gave up, the last first with FromLast. Entries are taken out before they

@@ -4,6 +4,7 @@
 #include <climits>
 #include <utility>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/classes/Classes.h"
@@ -88,6 +89,53 @@ TEST_F(ScriptRuntimeTest, TheSymbolTableKeepsItsOrderThroughEveryChange) {
   expectModel("cleared");
   add("again", 0);
   expectModel("added after clearing");
+}
+
+// A large table finds names through an index of each name's newest entry. Whatever order entries
+// of many equal names come and go in, each name's newest is found, in tables of every size from
+// the first indexed one on.
+TEST_F(ScriptRuntimeTest, ALargeTableFindsEachNamesNewestThroughEveryChange) {
+  const NativeInt kFirst = kModuleOwnerTag + 1, kSecond = kModuleOwnerTag + 2;  // program symbols
+  std::mt19937 random(20261217);
+  auto pick = [&](size_t Count) { return static_cast<size_t>(random() % Count); };
+  for (size_t size : {16, 17, 23, 40, 90, 300}) {
+    SCOPED_TRACE(size);
+    TznScript own(nullptr);
+    std::vector<String> names;
+    for (size_t i = 0; i < size / 3 + 1; ++i) names.push_back("name" + IntToStr(static_cast<Integer>(i)));
+    std::vector<TznCustomVariable*> added;  // in the order of adding: the last of a name is its newest
+    auto add = [&](NativeInt Owner) {
+      String name = names[pick(names.size())];
+      if (random() % 2) name = UpperCase(name);
+      own.SetOwnerTag(Owner);
+      added.push_back(NewVariable(name, ztVariant, &own));
+    };
+    auto expectNewest = [&](const char* When) {
+      SCOPED_TRACE(When);
+      for (const String& name : names) {
+        auto newest = std::find_if(added.rbegin(), added.rend(),
+                                   [&](const TznCustomVariable* v) { return AnsiSameText(v->GetName(), name); });
+        EXPECT_EQ(own.FindLocalSymbol(name), newest == added.rend() ? nullptr : *newest) << name;
+      }
+    };
+    for (size_t i = 0; i < size; ++i) add(random() % 2 ? kFirst : kSecond);
+    expectNewest("added");
+    for (size_t i = 0; i < size / 2; ++i) {
+      TznCustomVariable* gone = added[pick(added.size())];
+      own.ExtractSymbol(gone);
+      added.erase(std::find(added.begin(), added.end(), gone));
+      delete gone;
+      if (i % 5 == 0) add(kFirst);
+    }
+    expectNewest("taken out one by one");
+    added.erase(std::remove_if(added.begin(), added.end(),
+                               [&](const TznCustomVariable* v) { return v->GetOwnerTag() == kSecond; }),
+                added.end());
+    own.ClearOwnedSymbols(kSecond);
+    expectNewest("the second owner's cleared");
+    for (size_t i = 0; i < size; ++i) add(kSecond);
+    expectNewest("added again");
+  }
 }
 
 TEST_F(ScriptRuntimeTest, ClearingTheProgramKeepsModulesAndUnbindsTheirHelpers) {
