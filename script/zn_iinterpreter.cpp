@@ -146,7 +146,7 @@ const TznScript::TEntry* TznScript::TTable::Find(const THashedName& Name) const 
   return newest;
 }
 
-const std::vector<TznScript::TEntry>& TznScript::TTable::GetEntries() const {
+const TznScript::TEntries& TznScript::TTable::GetEntries() const {
   Merge();
   return sorted_;
 }
@@ -195,8 +195,8 @@ bool TznScript::TTable::Extract(const TObject* Obj) {
   return false;
 }
 
-std::vector<TObject*> TznScript::TTable::TakeAll() {
-  std::vector<TObject*> taken;
+TznScript::TObjects TznScript::TTable::TakeAll() {
+  TObjects taken;
   // A procedure's scope is cleared as it goes, mostly with its table emptied already.
   if (GetCount() == 0) return taken;
   taken.reserve(GetCount());
@@ -208,10 +208,10 @@ std::vector<TObject*> TznScript::TTable::TakeAll() {
   return taken;
 }
 
-std::vector<TObject*> TznScript::TTable::Take(const std::function<bool(const TEntry&)>& Selected) {
+TznScript::TObjects TznScript::TTable::Take(const std::function<bool(const TEntry&)>& Selected) {
   if (GetCount() == 0) return {};
   Merge();
-  std::vector<TObject*> taken;
+  TObjects taken;
   std::vector<String> names;
   auto kept = sorted_.begin();
   for (auto e = sorted_.begin(); e != sorted_.end(); ++e) {
@@ -281,7 +281,7 @@ TznClassVariable* TznScript::FindClassSymbol(const String& Name) const {
   return ClassCast<TznClassVariable>(FindSymbol(Name));
 }
 
-void TznScript::FreeEntries(std::vector<TObject*> Doomed, bool FromLast) {
+void TznScript::FreeEntries(TObjects Doomed, bool FromLast) {
   if (FromLast) std::reverse(Doomed.begin(), Doomed.end());
   for (TObject* obj : Doomed) delete obj;
 }
@@ -526,8 +526,8 @@ void TznScript::ClearProgram() {
 
 void TznScript::ClearOwnedSymbols(NativeInt Owner) {
   auto owned = [Owner](const TEntry& e) { return e.Symbol && e.Symbol->GetOwnerTag() == Owner; };
-  std::vector<TObject*> doomed = program_.Take(owned);
-  std::vector<TObject*> doomedLasting = lasting_.Take(owned);
+  TObjects doomed = program_.Take(owned);
+  TObjects doomedLasting = lasting_.Take(owned);
   // An adapter carries no owner, but its handler may be among the doomed: it goes first, and
   // freeing it takes it out of its control's event, which would otherwise call a freed procedure.
   std::unordered_set<const TObject*> gone(doomed.begin(), doomed.end());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/classes/Classes.h"
+#include "platform/rtl/Memory.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Strings.h"
 #include "script/zn_iilparser.h"
@@ -188,6 +189,10 @@ private:
     uint64_t Serial;            // order of adding: of two equal names the later one is found
     size_t Hash;                // AnsiTextHash of Name
   };
+  // A table's entries and the objects it gives up live in spare blocks: every routine's scope is
+  // a table of a few entries, made and freed at each compile.
+  using TEntries = std::vector<TEntry, TSpareAllocator<TEntry>>;
+  using TObjects = std::vector<TObject*, TSpareAllocator<TObject*>>;
   // The newest entry of each name of a large table. A look-up reads the slot its hash leads to
   // and mostly no other: open addressing over a power-of-two array at most half full, the hash
   // kept in the slot, where a node map takes a division and chases a bucket and its nodes.
@@ -220,14 +225,14 @@ private:
     // The newest entry of Name, or nullptr; valid until the table next changes.
     const TEntry* Find(const THashedName& Name) const;
     size_t GetCount() const { return sorted_.size() + pending_.size(); }
-    const std::vector<TEntry>& GetEntries() const;
+    const TEntries& GetEntries() const;
     // Takes the entry of Obj out; false when the table has none.
     bool Extract(const TObject* Obj);
     // Takes the Selected entries out, the others keeping their order; their objects, in order.
-    std::vector<TObject*> Take(const std::function<bool(const TEntry&)>& Selected);
+    TObjects Take(const std::function<bool(const TEntry&)>& Selected);
     // Takes every entry out; their objects in no particular order (a program's thousands of
     // symbols are freed without first being sorted).
-    std::vector<TObject*> TakeAll();
+    TObjects TakeAll();
 
   private:
     // The size from which a table keeps its index.
@@ -238,7 +243,7 @@ private:
     // Name's newest entry is looked for again, after entries of it went.
     void Reindex(const String& Name);
 
-    mutable std::vector<TEntry> sorted_, pending_;
+    mutable TEntries sorted_, pending_;
     // Kept from kIndexedFrom entries on until the table is emptied.
     bool indexed_ = false;
     TNewest newest_;
@@ -246,7 +251,7 @@ private:
   const TEntry& EntryAt(Integer Index) const;
   // Frees what a table gave up, the last first with FromLast. Entries are taken out before they
   // are freed: freeing one may look names up.
-  static void FreeEntries(std::vector<TObject*> Doomed, bool FromLast);
+  static void FreeEntries(TObjects Doomed, bool FromLast);
   void RunGuarded(const std::function<void()>& Run);
   void TellRunLine(const String& UnitName, const String& SourcePos);
   TznProcVariable* FindProcedure(const String& Name) const;
