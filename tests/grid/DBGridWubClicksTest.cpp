@@ -584,18 +584,22 @@ TEST_F(DBGridWubClicksTest, ADragBelowTheRowsScrollsOnTheTimer) {
   EXPECT_EQ(RecNo(), stopped) << "the release stops the timer";
 }
 
+// The two selections a drag makes: records, pressed on the indicator of a row-select grid, and a
+// rectangle of cells.
+struct TDragSelection {
+  const char* What;
+  TDBGridOptions Options;
+};
+const TDragSelection DragSelections[] = {
+    {"records through the indicator", {dgMultiSelect, dgRowSelect}},
+    {"a cell rectangle", {dgMultiSelect}},
+};
+
 // The form hidden while a drag scrolls the grid on the timer ends the gesture: the grid scrolls
 // and selects no further, lets the mouse go, and a move after the release selects nothing.
 TEST_F(DBGridWubClicksTest, TheFormHiddenWhileADragScrollsEndsTheGesture) {
-  const struct {
-    const char* What;
-    TDBGridOptions Options;
-  } cases[] = {
-      {"records through the indicator", {dgMultiSelect, dgRowSelect}},
-      {"a cell rectangle", {dgMultiSelect}},
-  };
   Show();
-  for (const auto& c : cases) {
+  for (const TDragSelection& c : DragSelections) {
     SCOPED_TRACE(c.What);
     Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect, dgRowSelect} + c.Options);
     Query->First();
@@ -624,18 +628,11 @@ TEST_F(DBGridWubClicksTest, TheFormHiddenWhileADragScrollsEndsTheGesture) {
 // gone, the mouse let go, and once the dataset is open again the rest of the drag and its
 // release select nothing.
 TEST_F(DBGridWubClicksTest, TheDatasetClosedDuringADragSelectionEndsTheDrag) {
-  const struct {
-    const char* What;
-    TDBGridOptions Options;
-  } cases[] = {
-      {"records through the indicator", {dgMultiSelect, dgRowSelect}},
-      {"a cell rectangle", {dgMultiSelect}},
-  };
   std::vector<String> reported;
   App->SetOnException(
       TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
   Show();
-  for (const auto& c : cases) {
+  for (const TDragSelection& c : DragSelections) {
     SCOPED_TRACE(c.What);
     Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgMultiSelect, dgRowSelect} + c.Options);
     Pause();
