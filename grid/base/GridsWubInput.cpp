@@ -8,6 +8,7 @@
 
 #include "grid/base/GridsWub.h"
 #include "grid/base/GridsWubDrag.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
@@ -624,7 +625,8 @@ bool TCustomGridWub::AllowCellMouseClick(const TMessage& Message) {
 }
 
 void TCustomGridWub::WMButtonDown(TMessage& Message) {
-  InheritedMessage<TCustomGridWub>(Message);
+  // The press may leave a cell whose handlers free the grid (the program closing the form).
+  if (!Survives(this, [&] { InheritedMessage<TCustomGridWub>(Message); })) return;
   if (inplaceEdit_) inplaceEdit_->clickTime_ = DWORD(GetMessageTime());
   const TGridDrawGeometry g = CalcDrawInfo();
   const Integer x = SHORT(LOWORD(Message.LParam)), y = SHORT(HIWORD(Message.LParam));

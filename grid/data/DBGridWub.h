@@ -929,7 +929,9 @@ public:
   // The grid's edit text (what its in-place editor last handed over, the key chosen for a list
   // cell as its edit value) goes into the current column's field: through the pick list, the key
   // list (Null for a text without a key), the lookup dataset's key fields, or as the field's text.
-  void UpdateEditorData();
+  // The column's handlers may free the grid (the program closing the form once a value is given):
+  // the answer is then false, and the caller touches nothing of the grid any more.
+  bool UpdateEditorData();
   // Text typed into Column's cell and not yet in its field goes there now: the column is leaving
   // the view, after which the editor would reload from the column that becomes current.
   void WriteBackEditTextOf(TColumnWub* Column);
@@ -981,7 +983,7 @@ private:
   void UpdateKeyPickListData(TColumnWub* Column, const String& Text);
   void UpdateLookupData(TColumnWub* Column, TField* Field, const String& Text);
   bool LocateLookupText(TColumnWub* Column, TField* Field, const String& Text);
-  bool AskNotInList(TColumnWub* Column, const String& Text);
+  bool AskNotInList(TColumnWub* Column, const String& Text, bool& Recheck);
   TImeMode appliedImeMode_ = imDontCare;
   TImeName appliedImeName_;
   TPoint lastMouseDownPos_;

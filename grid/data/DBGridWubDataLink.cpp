@@ -2,6 +2,7 @@
 
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -115,8 +116,11 @@ void TGridDataLinkWub::RecordChanged(TField* Field) {
 void TGridDataLinkWub::UpdateData() {
   if (inUpdateData_) return;
   inUpdateData_ = true;
-  auto restoreInUpdateData = Finally([&] { inUpdateData_ = false; });
-  if (modified_) grid_->UpdateEditorData();
+  TComponentLife gridLife(grid_);  // a column's handler may free the grid, and this link with it
+  auto restoreInUpdateData = Finally([&] {
+    if (gridLife.IsAlive()) inUpdateData_ = false;
+  });
+  if (modified_ && !grid_->UpdateEditorData()) return;
   modified_ = false;
 }
 

@@ -7,15 +7,17 @@
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 
 // ==== The edit text into the field ================================================================
 
 void TCustomDBGridWub::SetEditText(Integer, Integer, const String& Value) { SetEditorValueText(Value); }
 
-void TCustomDBGridWub::UpdateEditorData() {
+bool TCustomDBGridWub::UpdateEditorData() {
   TColumnWub* column = CurrentColumn();
-  if (!column) return;
+  if (!column) return true;
+  TComponentLife life(this);
   const String text = GetEditorValueText();
   TField* field = GetSelectedField();
   if (field && column->GetColumnKind() == ckPickList) {
@@ -27,6 +29,7 @@ void TCustomDBGridWub::UpdateEditorData() {
   } else {
     column->UpdateDataValues(text, text, true);
   }
+  return life.IsAlive();
 }
 
 void TCustomDBGridWub::WriteBackEditTextOf(TColumnWub* Column) {
@@ -34,16 +37,18 @@ void TCustomDBGridWub::WriteBackEditTextOf(TColumnWub* Column) {
     dataLink_->UpdateRecord();
 }
 
-// The handler's answer only matters where the caller searches again.
-bool TCustomDBGridWub::AskNotInList(TColumnWub* Column, const String& Text) {
-  bool recheck = false;
-  Column->GetOnNotInList()(Column, Text, recheck);
-  return recheck;
+// The handler's Recheck only matters where the caller searches again. The handler may free the
+// grid (the program closing the form): the answer is then false.
+bool TCustomDBGridWub::AskNotInList(TColumnWub* Column, const String& Text, bool& Recheck) {
+  Recheck = false;
+  return Survives(this, [&] { Column->GetOnNotInList()(Column, Text, Recheck); });
 }
 
 // A text outside the list is still the cell's text; the handler may add it to the list.
 void TCustomDBGridWub::UpdatePickListData(TColumnWub* Column, const String& Text) {
-  if (Column->GetOnNotInList() && Column->GetPickList()->IndexOf(Text) < 0) AskNotInList(Column, Text);
+  bool recheck = false;
+  if (Column->GetOnNotInList() && Column->GetPickList()->IndexOf(Text) < 0 && !AskNotInList(Column, Text, recheck))
+    return;
   Column->UpdateDataValues(Text, Text, true);
 }
 
@@ -56,9 +61,11 @@ void TCustomDBGridWub::UpdateKeyPickListData(TColumnWub* Column, const String& T
     return index >= 0 && index < keys->GetCount() ? Variant(keys->Get(index)) : Null();
   };
   Variant key = keyOf();
-  if (VarIsNull(key) && !Text.empty() && Column->GetOnNotInList() && Column->GetPickList()->IndexOf(Text) < 0 &&
-      AskNotInList(Column, Text))
-    key = keyOf();
+  if (VarIsNull(key) && !Text.empty() && Column->GetOnNotInList() && Column->GetPickList()->IndexOf(Text) < 0) {
+    bool recheck = false;
+    if (!AskNotInList(Column, Text, recheck)) return;
+    if (recheck) key = keyOf();
+  }
   SetEditorValue(key);
   Column->UpdateDataValues(Text, key, false);
 }
@@ -78,8 +85,11 @@ bool TCustomDBGridWub::LocateLookupText(TColumnWub* Column, TField* Field, const
 // dataset looks its value up from them.
 void TCustomDBGridWub::UpdateLookupData(TColumnWub* Column, TField* Field, const String& Text) {
   if ((VarIsNull(GetEditorValue()) || VarIsEmpty(GetEditorValue())) && !Text.empty() && Column->GetOnNotInList() &&
-      !LocateLookupText(Column, Field, Text) && AskNotInList(Column, Text))
-    LocateLookupText(Column, Field, Text);
+      !LocateLookupText(Column, Field, Text)) {
+    bool recheck = false;
+    if (!AskNotInList(Column, Text, recheck)) return;
+    if (recheck) LocateLookupText(Column, Field, Text);
+  }
   TDataSet* dataSet = Field->GetDataSet();
   std::vector<TField*> keys;
   dataSet->GetFieldList(keys, Field->GetKeyFields());
@@ -99,8 +109,8 @@ void TCustomDBGridWub::DoExit() {
     if (options_.Contains(dgCancelOnExit) && dataSet->GetState() == dsInsert && !dataSet->GetModified() &&
         !dataLink_->IsModified())
       dataSet->Cancel();
-    else
-      dataLink_->UpdateRecord();
+    else if (!dataLink_->UpdateRecord())
+      return;  // a column's handler freed the grid
   }
   TCustomGridWub::DoExit();
 }

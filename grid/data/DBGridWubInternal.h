@@ -1,6 +1,8 @@
 #pragma once
 // What the data grid's own files share.
 
+#include "grid/data/DBGridWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/graphics/ImgList.h"
 #include "platform/windows/Windows.h"
@@ -62,3 +64,20 @@ enum TGridCursorWub { gcwDown, gcwRight, gcwLeft };
 HCURSOR GridCursor(TGridCursorWub Cursor);
 // The incremental search marks the text it found in this colour, in black.
 constexpr TColor kIncSearchColor = clYellow;
+
+// The grid's update lock over a scope whose handlers may free the grid (a column's handler
+// closing the form as a cell is left): the lock is given back only while the grid lives.
+class TGridUpdateLock {
+public:
+  explicit TGridUpdateLock(TCustomDBGridWub* Grid) : grid_(Grid), life_(Grid) { Grid->BeginUpdateLock(); }
+  ~TGridUpdateLock() {
+    if (life_.IsAlive()) grid_->EndUpdateLock();
+  }
+  TGridUpdateLock(const TGridUpdateLock&) = delete;
+  TGridUpdateLock& operator=(const TGridUpdateLock&) = delete;
+  bool IsGridAlive() const { return life_.IsAlive(); }
+
+private:
+  TCustomDBGridWub* grid_;
+  TComponentLife life_;
+};

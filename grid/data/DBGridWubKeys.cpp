@@ -11,6 +11,7 @@
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubSelection.h"
 #include "grid/data/DBGridWubFilterEdit.h"
+#include "grid/data/DBGridWubInternal.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -55,7 +56,7 @@ void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool Extend
   TDataSet* dataSet = dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr;
   if (extend && dataSet && selection_->GetSelectionType() != gstRectangle)
     selection_->GetRect()->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), false);
-  if (dataLink_->GetActive()) dataLink_->UpdateRecord();
+  if (dataLink_->GetActive() && !dataLink_->UpdateRecord()) return;
   // Contra columns sit at the far edge and are never reached by stepping.
   const Integer last = columns_->GetCount() - GetContraColCount() - 1;
   if (last < 0) return;
@@ -151,8 +152,7 @@ void TCustomDBGridWub::MoveWithSelection(bool ExtendSelection, Integer Distance,
       dataSet->First();
   };
   {
-    BeginUpdateLock();
-    auto unlock = Finally([&] { EndUpdateLock(); });
+    TGridUpdateLock lock(this);  // a column's handler may free the grid as the cell is left
     const bool records = RecordsOnly || options_.Contains(dgRowSelect);
     if (records && ExtendSelection && options_.Contains(dgMultiSelect) && SelectionTypeAllowed(gstRecordBookmarks)) {
       MoveRecordsExtending(Distance, ToEnd);
@@ -161,12 +161,14 @@ void TCustomDBGridWub::MoveWithSelection(bool ExtendSelection, Integer Distance,
       if (selection_->GetSelectionType() != gstRectangle)
         rect->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), false);
       jump();
+      if (!lock.IsGridAlive()) return;
       rect->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), true);
     } else {
       // Without extension the rows between are not looked at: one jump gives the same result.
       if (options_.Contains(dgMultiSelect)) ClearSelectionIfAsked();
       jump();
     }
+    if (!lock.IsGridAlive()) return;
   }
   if (updateLock_ == 0 && HandleAllocated()) Update();
 }
@@ -310,8 +312,11 @@ void TCustomDBGridWub::NextRecord(bool Extend) {
     if (dataSet->GetEof()) return;
     dataSet->Cancel();
   } else {
-    MoveWithSelection(Extend && options_.Contains(dgMultiSelect), 1, !SelectionTypeAllowed(gstRectangle), false);
-    if (!dataLink_->GetActive()) return;  // a handler of the move freed the dataset
+    const bool extend = Extend && options_.Contains(dgMultiSelect);
+    // A handler of the move may free the grid, or the dataset.
+    if (!Survives(this, [&] { MoveWithSelection(extend, 1, !SelectionTypeAllowed(gstRectangle), false); }) ||
+        !dataLink_->GetActive())
+      return;
   }
   if (dataSet->GetEof() && dataSet->GetCanModify() && !readOnly_ && options_.Contains(dgEditing) &&
       allowedOperations_.Contains(alopAppendWub))
@@ -331,14 +336,14 @@ void TCustomDBGridWub::TabToInputColumn(bool Forward) {
   ClearSelectionIfAsked();
   TColumnWub* current = CurrentColumn();
   if (!current) return;
-  BeginUpdateLock();
-  auto unlock = Finally([&] { EndUpdateLock(); });
+  TGridUpdateLock lock(this);  // a column's handler may free the grid as the cell is left
   TColumnWub* next = columns_->FindNextInputColumn(current, Forward);
   if (next == current) {
     if (Forward)
       NextRecord(false);
     else
       PriorRecord(false);
+    if (!lock.IsGridAlive()) return;
     next = Forward ? columns_->FirstInputColumn() : columns_->LastInputColumn();
   }
   if (next) SelectDataColumn(next->GetIndex(), 0, false);
@@ -411,7 +416,12 @@ bool TCustomDBGridWub::CanDelete() {
 
 void TCustomDBGridWub::KeyPress(WideChar& Key) {
   if (optionsWub_.Contains(dghEnterAsTab) && Key == VK_RETURN) Key = VK_TAB;
-  if (!options_.Contains(dgAlwaysShowEditor) && Key == VK_RETURN && dataLink_->GetActive()) dataLink_->UpdateRecord();
+  // A column's handler may free the grid as Enter writes the cell.
+  if (!options_.Contains(dgAlwaysShowEditor) && Key == VK_RETURN && dataLink_->GetActive() &&
+      !dataLink_->UpdateRecord()) {
+    Key = 0;
+    return;
+  }
   TCustomGridWub::KeyPress(Key);
   if (Key >= 32 && IsIncSearchTyping(true)) {
     IncSearch(typedText_.empty() ? WideToUtf8(WideString(1, Key)) : typedText_,

@@ -12,7 +12,9 @@
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DBGridWubSelection.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -317,8 +319,9 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowArea == kCellAreaDataRow && dataLink_->GetActive() && !BeginRecordMoving(X, Y, false) &&
-      !ClickTreeNodeButton(X, Y, false))
-    DataCellPress(Button, Shift, cell, areaCol, dataColumn);
+      !ClickTreeNodeButton(X, Y, false) &&
+      !Survives(this, [&] { DataCellPress(Button, Shift, cell, areaCol, dataColumn); }))
+    return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
@@ -384,9 +387,8 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
   const bool multi = options_.Contains(dgMultiSelect), rowSelect = options_.Contains(dgRowSelect);
   TDataSet* dataSet = dataLink_->GetDataSet();
-  BeginUpdateLock();
-  auto unlock = Finally([&] { EndUpdateLock(); });
-  dataLink_->UpdateRecord();
+  TGridUpdateLock lock(this);
+  if (!dataLink_->UpdateRecord()) return;  // a column's handler freed the grid as the cell was left
   HideEditor();
   // A move that fails (the record cannot be posted) leaves the person on the record they edit, in
   // the editor that is always shown.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "grid/base/DBCtrlsWub.h"
 #include "platform/testing/TestExpect.h"
@@ -16,6 +18,37 @@
 #include "tests/grid/GridRowPicture.h"
 
 namespace {
+
+// The ways a person leaves a typed cell: by keys, by a click on another record's cell, and by
+// going to another control.
+struct TCellLeaving {
+  const char* How;
+  std::function<void(TDBGridWub* Grid, TEdit* Other)> Leave;
+};
+const TCellLeaving CellLeavings[] = {
+    {"Tab", [](TDBGridWub*, TEdit*) { PressKey(VK_TAB); }},
+    {"Down", [](TDBGridWub*, TEdit*) { PressKey(VK_DOWN); }},
+    {"Enter", [](TDBGridWub*, TEdit*) { PressKey(VK_RETURN); }},
+    {"a click on another record's cell",
+     [](TDBGridWub* Grid, TEdit*) {
+       const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow() + 1);
+       Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 5);
+     }},
+    {"a click on another control", [](TDBGridWub*, TEdit* Other) { Click(Other->GetHandle(), 5, 5); }},
+    {"the focus moved to another control", [](TDBGridWub*, TEdit* Other) { Other->SetFocus(); }},
+};
+
+// After the grid was freed under the person's hands: nothing stays captured and the next key
+// reaches another control.
+void ExpectTheFormWorking(TEdit* Other) {
+  PumpMessages();
+  EXPECT_EQ(GetCapture(), nullptr);
+  Other->SetFocus();
+  TypeText("x");
+  PumpMessages();
+  EXPECT_EQ(Other->GetText(), "x");
+  Other->SetText("");
+}
 
 class DBGridWubEditorHostTest : public GridColumnsFormTest {
 protected:
@@ -161,6 +194,60 @@ TEST_F(DBGridWubEditorHostTest, ACellWithoutAFieldHandsItsTextToTheColumnsHandle
   Grid->SetEditorValueText("free text");
   Grid->UpdateEditorData();
   EXPECT_EQ(handed, "free text");
+}
+
+// A column's handler may free the grid as the person leaves a typed cell (the program closing the
+// form once a text outside the list is given): the leaving ends there, nothing of the freed grid,
+// its columns, its data link or its editor is used any more, and the form goes on working. Each
+// way of leaving, each time on a new grid.
+TEST_F(DBGridWubEditorHostTest, AGridFreedByItsColumnsHandlerAsACellIsLeftLeavesTheFormWorking) {
+  TEdit* other = OtherControl();
+  auto freeGrid = [this] { delete std::exchange(Grid, nullptr); };
+  struct TFreeing {
+    const char* by;
+    std::function<void(TColumnWub*)> arm;
+  };
+  const TFreeing freeings[] = {
+      {"a pick list's OnNotInList",
+       [&](TColumnWub* Column) {
+         Column->GetPickList()->SetCommaText("Bolt,Nut");
+         Column->SetOnNotInList(decltype(Column->GetOnNotInList())::FromFunction(
+             [&](TObject*, String, bool& Recheck) { Recheck = true, freeGrid(); }));
+       }},
+      {"a key list's OnNotInList",
+       [&](TColumnWub* Column) {
+         Column->GetPickList()->SetCommaText("Bolt,Nut");
+         Column->GetKeyList()->SetCommaText("B,N");
+         Column->SetOnNotInList(decltype(Column->GetOnNotInList())::FromFunction(
+             [&](TObject*, String, bool& Recheck) { Recheck = true, freeGrid(); }));
+       }},
+      {"OnUpdateData",
+       [&](TColumnWub* Column) {
+         Column->SetOnUpdateData(decltype(Column->GetOnUpdateData())::FromFunction(
+             [&](TObject*, String&, Variant&, bool&, bool&) { freeGrid(); }));
+       }},
+  };
+  for (const TFreeing& freeing : freeings) {
+    for (const TCellLeaving& leaving : CellLeavings) {
+      SCOPED_TRACE(std::string(freeing.by) + ", " + leaving.How);
+      if (!Grid) {
+        Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+        Grid->SetDataSource(Source);
+        Code = AddColumn("code", 60);
+        Name = AddColumn("name", 80);
+        Qty = AddColumn("qty", 50);
+      }
+      freeing.arm(Name);
+      Show();
+      EditCell(Name);
+      TypeText("Washer");
+      leaving.Leave(Grid, other);
+      EXPECT_EQ(Grid, nullptr);
+      ExpectTheFormWorking(other);
+      Query->Cancel();
+      Query->First();
+    }
+  }
 }
 
 class DBGridWubLookupHostTest : public GridLookupFormTest {
@@ -464,6 +551,34 @@ TEST_F(DBGridWubEditorHostTest, TheHolderReportsTheOpeningPressOnceAndKeepsTabFr
   holder->EditorKeyPress(hosted, letter);
   EXPECT_EQ(tab, 0);
   EXPECT_EQ(letter, 'a');
+}
+
+// The lookup column's handler of a text found nowhere may free the grid as the cell is left.
+TEST_F(DBGridWubLookupHostTest, AGridFreedByTheLookupColumnsHandlerAsACellIsLeftLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  for (const TCellLeaving& leaving : CellLeavings) {
+    SCOPED_TRACE(leaving.How);
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Maker = AddColumn("maker", 80);
+    }
+    Maker->SetOnNotInList(decltype(Maker->GetOnNotInList())::FromFunction(
+        [&](TObject*, String, bool& Recheck) { Recheck = true, delete std::exchange(Grid, nullptr); }));
+    Show();
+    Grid->SetFocus();
+    PressKey(VK_F2);
+    ASSERT_TRUE(Grid->IsEditorShown());
+    Grid->GetInplaceEditor()->SelectAllText();
+    TypeText("Cyberdyne");
+    leaving.Leave(Grid, other);
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(other);
+    Query->Cancel();
+    Query->First();
+  }
 }
 
 }  // namespace
