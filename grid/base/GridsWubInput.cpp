@@ -638,8 +638,8 @@ void TCustomGridWub::WMButtonUp(TMessage& Message) {
   const Integer x = SHORT(LOWORD(Message.LParam)), y = SHORT(HIWORD(Message.LParam));
   // Asked before the platform's handling ends a gesture the press began.
   const bool allowed = AllowCellMouseClick(Message);
-  InheritedMessage<TCustomGridWub>(Message);
-  if (!allowed) return;
+  // The release's handlers may free the grid (a column's handler as a check box is stepped).
+  if (!Survives(this, [&] { InheritedMessage<TCustomGridWub>(Message); }) || !allowed) return;
   const TGridDrawGeometry g = CalcDrawInfo();
   const TGridCoord cell = CellAtPoint(g, x, y);
   if (cell.X < 0 || cell.Y < 0 || !(cell == pressedCell_)) return;

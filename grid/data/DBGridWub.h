@@ -1346,7 +1346,8 @@ private:
   void EndTitlePress();
   void TitleButtonClicked(TColumnWub* Column, TShiftState Shift);
   TColumnWub* ColumnByID(Integer ID) const;
-  void DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift);
+  // Answers whether the grid outlived the handlers of the step and of the double click.
+  bool DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift);
   bool FitColumnAtBorder(Integer X, Integer Y);
   void GridFocusChanged();
   bool OwnEditAction(TBasicAction* Action, TDBGridWubEditAction& Kind, Integer& Command);

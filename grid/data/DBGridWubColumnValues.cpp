@@ -322,19 +322,19 @@ bool TColumnWub::CanModify(bool StartEdit) {
   return !StartEdit || StartEditing();
 }
 
-void TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool UseText) {
+bool TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool UseText) {
   TCustomDBGridWub* grid = GetGrid();
-  if (!grid) return;
+  if (!grid) return true;
   String text = Text;
   Variant value = Value;
   bool useText = UseText;
   if (onUpdateData_) {
     bool handled = false;
-    // The handler may free the grid, and this column with it.
-    if (!Survives(grid, [&] { onUpdateData_(this, text, value, useText, handled); }) || handled) return;
+    if (!Survives(grid, [&] { onUpdateData_(this, text, value, useText, handled); })) return false;
+    if (handled) return true;
   }
   TField* field = GetField();
-  if (!field) return;
+  if (!field) return true;
   if (!useText && field->GetFieldKind() == fkLookup && !field->GetKeyFields().empty())
     AssignDataSetFieldValues(field->GetDataSet(), field->GetKeyFields(), value);
   else if (!useText)
@@ -344,6 +344,7 @@ void TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool
   else
     field->SetText(text);
   if (mruList_->GetActive() && mruList_->GetAutoAdd() && grid->GetEditorMode()) mruList_->AddRecent(text);
+  return true;
 }
 
 void TColumnWub::StepValue(double Delta) {
@@ -396,7 +397,7 @@ void TColumnWub::StepLookupValue(TField* Field, const String& Current, bool Forw
   }
   // The key fields take the lookup record's keys; the lookup field takes its result, which tells
   // the cell's editor to show it (a stale editor text would be written back before the next step).
-  UpdateDataValues(Current, lookup->GetFieldValues(Field->GetLookupKeyFields()), false);
+  if (!UpdateDataValues(Current, lookup->GetFieldValues(Field->GetLookupKeyFields()), false)) return;
   Field->SetText(lookup->FieldByName(Field->GetLookupResultField())->GetText());
 }
 

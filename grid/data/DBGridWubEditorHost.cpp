@@ -182,7 +182,7 @@ void TCustomDBGridWub::CopyValueFromAbove() {
     text = field->GetText();
   }
   selection_->Clear();
-  column->UpdateDataValues(text, value, false);
+  if (!column->UpdateDataValues(text, value, false)) return;  // the column's handler freed the grid
   ShowEditor();
   if (IsEditorShown()) GetInplaceEditor()->SelectAllText();
 }

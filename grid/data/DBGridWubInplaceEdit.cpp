@@ -460,7 +460,7 @@ void TDBGridInplaceEdit::ButtonDown(bool Up) {
   // every key, so the field's text is what tells that something was typed.
   if (column->GetEditText() != GetText()) {
     grid->SetEditorValueText(GetText());
-    grid->UpdateEditorData();
+    if (!grid->UpdateEditorData()) return;  // a column's handler freed the grid, and this editor
   }
   double step = Up ? -column->GetIncrement() : column->GetIncrement();
   // In a list the top button goes back to the previous entry.

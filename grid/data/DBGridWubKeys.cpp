@@ -196,10 +196,17 @@ void TCustomDBGridWub::KeyDown(Word& Key, TShiftState Shift) {
   if (GroupRowKeyDown(Key, Shift)) return;
   if (TreeNodeKeyDown(Key, Shift)) return;
   if (RowDetailKeyDown(Key, Shift)) return;
+  // A column's handler may free the grid as the key writes a cell: the key is then eaten, so that
+  // nothing goes on with it through the freed grid.
+  TComponentLife life(this);
   if (Shift.Contains(ssCtrl))
     CtrlKeyDown(Key, Shift);
   else
     PlainKeyDown(Key, Shift);
+  if (!life.IsAlive()) {
+    Key = 0;
+    return;
+  }
   if (Key == VK_DELETE && !Shift.Contains(ssCtrl) && !options_.Contains(dgRowSelect)) ClearCellFromKeyboard();
 }
 
@@ -447,7 +454,11 @@ void TCustomDBGridWub::WMCharData(TMessage& Message) {
   MSG trail{};
   const bool pair = HandleAllocated() && PeekSurrogateTrail(GetHandle(), key, trail);
   if (pair) Utf8Append(typedText_, JoinSurrogates(key, char32_t(trail.wParam)));
-  auto forget = Finally([&] { typedText_.clear(); });
+  // A column's handler may free the grid as a typed space steps its cell.
+  TComponentLife life(this);
+  auto forget = Finally([&] {
+    if (life.IsAlive()) typedText_.clear();
+  });
   auto keyPress = [&] {
     KeyPress(key);
     if (key == 0 && pair) PeekSurrogateTrail(GetHandle(), WideChar(Message.WParam), trail, PM_REMOVE);

@@ -267,7 +267,7 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
-    if (!FitColumnAtBorder(X, Y)) DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift);
+    if (!FitColumnAtBorder(X, Y) && !DoubleClickPress(cell, dataColumn && rowArea == kCellAreaDataRow, Shift)) return;
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -327,12 +327,16 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
 
 // A double click steps a check-box or image cell whose column steps on double clicks, and tells
 // the application.
-void TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift) {
+bool TCustomDBGridWub::DoubleClickPress(TGridCoord Cell, bool DataCell, TShiftState Shift) {
+  TComponentLife life(this);
   doubleClickPress_ = true;
   TColumnWub* column = DataCell ? DataColumnAt(Cell.X) : nullptr;
-  if (column && IsValueStepColumn(column) && column->GetDblClickNextVal() && dataLink_->GetActive())
+  if (column && IsValueStepColumn(column) && column->GetDblClickNextVal() && dataLink_->GetActive()) {
     column->StepValue(Shift.Contains(ssShift) ? -1 : 1);
+    if (!life.IsAlive()) return false;
+  }
   DblClick();
+  return life.IsAlive();
 }
 
 // With dghDblClickOptimizeColWidth a double click on a column's sizing border fits that column (and

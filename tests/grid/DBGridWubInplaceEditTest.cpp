@@ -1024,6 +1024,79 @@ TEST_F(DBGridWubInplacePicturesTest, AnEmptyRequiredFieldIsUnderlinedByARedDotte
   EXPECT_TRUE(Matches(editor, "required-mark"));
 }
 
+// A column's update handler may free the grid as a person's key or click steps or copies a value
+// into a cell (the program closing part of a form once a value is given): the key or click ends
+// there, nothing of the freed grid, its column or its editor is used any more, nothing stays
+// captured, and the next key reaches another control. Each way, each time on a new grid.
+TEST_F(DBGridWubInplaceEditTest, AGridFreedAsAStepOrCopyWritesACellLeavesTheFormWorking) {
+  auto* other = Make<TEdit>(TRect(330, 250, 390, 271));
+  TColumnWub *qty = nullptr, *settled = nullptr;
+  // From another cell of the row, as a person ticks a box.
+  auto clickCell = [&](TColumnWub* Column, bool Double) {
+    Grid->SetSelectedIndex(qty->GetIndex());
+    Column->SetDblClickNextVal(Double);
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Column->GetIndex()), Grid->GetRow());
+    const int x = (cell.Left + cell.Right) / 2, y = (cell.Top + cell.Bottom) / 2;
+    if (Double)
+      ::DoubleClick(Grid->GetHandle(), x, y);
+    else
+      ::Click(Grid->GetHandle(), x, y);
+  };
+  auto spin = [&](const char* Typed) {
+    PressKey(VK_F2);
+    PressKey(VK_END);
+    TypeText(Typed);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    TEditButtonControlWub* button = editor->GetButtonControl(0);
+    ::Click(editor->GetHandle(), button->GetLeft() + button->GetWidth() / 2, 2);
+  };
+  struct TWay {
+    const char* how;
+    bool onQty;
+    std::function<void()> act;
+  };
+  const TWay ways[] = {
+      {"the up-down button", true, [&] { spin(""); }},
+      {"the up-down button after typing", true, [&] { spin("5"); }},
+      {"Ctrl+' copying the value above", true,
+       [&] {
+         PressKey(VK_DOWN);
+         PressKey(VK_OEM_7, MK_CONTROL);
+       }},
+      {"Space in a check box", false, [&] { TypeText(" "); }},
+      {"a click on a check box", false, [&] { clickCell(settled, false); }},
+      {"a double click on a check box that steps on double clicks", false, [&] { clickCell(settled, true); }},
+  };
+  for (const TWay& way : ways) {
+    SCOPED_TRACE(way.how);
+    if (!Grid) Grid = Make<TRecordingGrid>("RecordingGrid", Form, TRect(0, 0, 420, 200));
+    Grid->GetColumns()->Clear();
+    Grid->SetDataSource(Source);
+    Grid->SetOptions(Grid->GetOptions() - TDBGridOptions{dgAlwaysShowEditor});
+    qty = AddColumn("qty", 90);
+    qty->SetButtonStyle(cbsUpDownWub);
+    settled = AddColumn("settled", 60);
+    if (!Query) Open();
+    TColumnWub* column = way.onQty ? qty : settled;
+    column->SetOnUpdateData(TColumnUpdateDataEventWub::FromFunction(
+        [this](TObject*, String&, Variant&, bool&, bool&) { delete std::exchange(Grid, nullptr); }));
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(column->GetIndex());
+    way.act();
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    other->SetFocus();
+    TypeText("x");
+    EXPECT_EQ(other->GetText(), "x");
+    other->SetText("");
+    Query->Cancel();
+    Query->First();
+  }
+}
+
 }  // namespace
 
 // A column hidden while its cell is being edited takes the typed text into its field first:
