@@ -12,6 +12,7 @@
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBLookupGridsWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/Format.h"
 #include "platform/vcl/Menus.h"
@@ -411,8 +412,11 @@ void TDBGridInplaceEdit::EditButtonClicked(TObject* Sender) {
   TColumnWub* column = GetColumn();
   const bool mainButton = Sender == GetButtonControl(0);
   bool handled = false;
+  // The handlers may free the grid, and this editor with it (the program closing the form).
+  TComponentLife life(this);
   if (mainButton && (editStyle_ == gesEllipsis || editStyle_ == gesDropDown || editStyle_ == gesAltDropDown))
     if (grid->GetOnEditButtonClick()) grid->GetOnEditButtonClick()(grid);
+  if (!life.IsAlive()) return;
   if (mainButton) {
     if (column && column->GetOnEditButtonClick()) column->GetOnEditButtonClick()(Sender, handled);
   } else if (column) {
@@ -420,6 +424,7 @@ void TDBGridInplaceEdit::EditButtonClicked(TObject* Sender) {
     if (index >= 0 && index < column->GetEditButtons()->GetCount())
       column->GetEditButtons()->GetItem(index)->HandleClick(Sender, handled);
   }
+  if (!life.IsAlive()) return;
   if (!handled && listVisible_ && !noClickClose_ && mainButton) CloseUp(false);
   noClickClose_ = false;
 }

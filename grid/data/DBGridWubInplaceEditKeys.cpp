@@ -10,6 +10,7 @@
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBLookupGridsWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/vcl/Clipbrd.h"
@@ -146,7 +147,8 @@ void TDBGridInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   const bool ctrlOnly = Shift == TShiftState{ssCtrl};
   if ((editStyle_ == gesEllipsis || editStyle_ == gesDropDown) && Key == VK_RETURN && ctrlOnly) {
     DropKeyChar(GetHandle(), Key);
-    if (grid->GetOnEditButtonClick()) grid->GetOnEditButtonClick()(grid);
+    // The handler may free the grid, and this editor with it: the key is then eaten.
+    if (grid->GetOnEditButtonClick() && !Survives(this, [grid] { grid->GetOnEditButtonClick()(grid); })) Key = 0;
     return;
   }
   if (column && IsListKind(column->GetColumnKind()) && Key == VK_DELETE && Shift.IsEmpty()) {

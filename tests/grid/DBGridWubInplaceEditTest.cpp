@@ -570,6 +570,51 @@ TEST_F(DBGridWubInplaceEditTest, TheEllipsisButtonAndCtrlEnterFireTheGridsAndThe
   EXPECT_EQ(editor->GetText(), text) << "the line feed of Ctrl+Enter is not typed";
 }
 
+// The grid's or the column's handler of the ellipsis button may free the grid (the program closing
+// part of a form from the dialog the button opened): the click or Ctrl+Enter ends there, nothing
+// stays captured, and the next key reaches another control. Each way, each time on a new grid.
+TEST_F(DBGridWubInplaceEditTest, AGridFreedByAnEllipsisButtonsHandlerLeavesTheFormWorking) {
+  auto* other = Make<TEdit>(TRect(330, 250, 390, 271));
+  const TNotifyEvent freeByGrid = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Grid, nullptr); });
+  const TButtonClickEventWub freeByColumn =
+      TButtonClickEventWub::FromFunction([this](TObject*, bool&) { delete std::exchange(Grid, nullptr); });
+  struct TWay {
+    const char* how;
+    bool byColumn;
+    bool byKey;
+  };
+  for (const TWay& way :
+       {TWay{"a click, the grid's handler", false, false}, TWay{"a click, the column's handler", true, false},
+        TWay{"Ctrl+Enter, the grid's handler", false, true}}) {
+    SCOPED_TRACE(way.how);
+    if (!Grid) Grid = Make<TRecordingGrid>("RecordingGrid", Form, TRect(0, 0, 420, 200));
+    Grid->GetColumns()->Clear();
+    Grid->SetDataSource(Source);
+    TColumnWub* code = AddColumn("code", 120);
+    code->SetButtonStyle(cbsEllipsisWub);
+    if (!Query) Open();
+    if (way.byColumn)
+      code->SetOnEditButtonClick(freeByColumn);
+    else
+      Grid->SetOnEditButtonClick(freeByGrid);
+    TRecordingInplaceEdit* editor = EditorOn(code);
+    ASSERT_NE(editor, nullptr);
+    if (way.byKey) {
+      PressKey(VK_RETURN, MK_CONTROL);
+    } else {
+      TEditButtonControlWub* button = editor->GetButtonControl(0);
+      ::Click(editor->GetHandle(), button->GetLeft() + 3, 3);
+    }
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    other->SetFocus();
+    TypeText("x");
+    EXPECT_EQ(other->GetText(), "x");
+    other->SetText("");
+  }
+}
+
 // Ctrl+Enter takes its own line feed from the queue, nothing else: what is typed with it in one go,
 // before or after it, reaches the text; a request to quit stays.
 TEST_F(DBGridWubInplaceEditTest, CtrlEnterTakesOnlyItsOwnLineFeed) {
