@@ -421,12 +421,12 @@ namespace {
 constinit int gOpenDatabases = 0;
 
 // Why a file could not be opened. A file the engine cannot create (a journal beside the
-// database, in a folder turned read-only) is tried a second time for reading only, and the
-// second failure ("no such file") takes the place of the system's error number of the first,
-// which told why. The engine's calls to open files pass through OpenKeepingTheCause, which gives
-// a retry of the file that has just failed the error number of the first attempt, so that the
-// engine reports the first cause (sqlite3_system_errno) and a statement fails as its cause
-// (CodeOfOpenFailure).
+// database, in a folder turned read-only or on a full disk) is tried a second time for reading
+// only, and the second failure ("no such file") takes the place of the system's error number of
+// the first, which told why. The engine's calls to open files pass through OpenKeepingTheCause,
+// which gives a retry of the file that has just failed the error number of the first attempt, so
+// that the engine reports the first cause (sqlite3_system_errno) and a statement fails as its
+// cause (CodeOfOpenFailure).
 
 struct TFailedOpen {
   String path;
@@ -619,12 +619,15 @@ void LockWait::Tell() noexcept {
 namespace {
 
 // The engine's code for a file it could not open, by the system's cause: a folder or a medium
-// that takes no new file refuses a write as a read-only database does.
+// that takes no new file refuses a write as a read-only database does, a disk with no room for
+// another file as a full one.
 int CodeOfOpenFailure(int code, int systemError) {
   switch (systemError) {
     case EROFS:
     case EACCES:
     case EPERM: return SQLITE_READONLY_DIRECTORY;
+    case ENOSPC:
+    case EDQUOT: return SQLITE_FULL;
     default: return code;
   }
 }

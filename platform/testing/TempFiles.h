@@ -1,7 +1,8 @@
 #pragma once
 // A fresh folder, removed with everything in it when the object goes: the one way a test, a
 // benchmark or a fuzz target gets somewhere to write files; reading and writing a file's bytes;
-// a file write-protected for a while, and a folder mounted read-only for a while. Header only and free of GoogleTest (the C++ library and
+// a file write-protected for a while, and a folder mounted read-only, or as a small disk, for a
+// while. Header only and free of GoogleTest (the C++ library and
 // the runtime library's String), so benchmarks and fuzz targets, which do not link GoogleTest,
 // use it as the tests do.
 // Tests include TempFolder.h, which adds the fixture TTempFolderTest.
@@ -109,24 +110,33 @@ private:
   bool immutable_ = false;
 };
 
-// A folder turned read-only while the object lives, as a share or a medium remounted read-only
-// turns: the folder is mounted read-only over itself, so that what is opened through it from now
-// on can only be read, while a file opened before keeps what it was opened for. IsMounted tells
-// whether the system allowed it (mounting needs the administrator's rights).
-class TReadOnlyMount {
+// A folder mounted over while the object lives: read-only over itself (mkReadOnly), as a share or
+// a medium remounted read-only turns, so that what is opened through it from now on can only be
+// read while a file opened before keeps what it was opened for; or a small disk (mkSmallDisk) with
+// room for Files files and folders (its own folder counted) and no more, as a disk full to its
+// last file is. IsMounted tells whether the system allowed it (mounting needs the administrator's
+// rights).
+class TMountedFolder {
 public:
-  explicit TReadOnlyMount(const std::string& folder) : folder_(folder) {
+  enum TKind { mkReadOnly, mkSmallDisk };
+
+  TMountedFolder(const std::string& folder, TKind kind, int files = 0) : folder_(folder) {
+    if (kind == mkSmallDisk) {
+      const std::string options = "size=1m,nr_inodes=" + std::to_string(files);
+      mounted_ = ::mount("velmora-small-disk", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+      return;
+    }
     mounted_ = ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
     if (mounted_ && ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
       ::umount2(folder.c_str(), MNT_DETACH);
       mounted_ = false;
     }
   }
-  ~TReadOnlyMount() {
+  ~TMountedFolder() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
   }
-  TReadOnlyMount(const TReadOnlyMount&) = delete;
-  TReadOnlyMount& operator=(const TReadOnlyMount&) = delete;
+  TMountedFolder(const TMountedFolder&) = delete;
+  TMountedFolder& operator=(const TMountedFolder&) = delete;
 
   bool IsMounted() const { return mounted_; }
 
@@ -136,7 +146,7 @@ private:
 };
 
 // A folder turned read-only for a while in one of the ways a running program meets it: its
-// permissions taken away (TWriteProtected) or its medium mounted read-only (TReadOnlyMount).
+// permissions taken away (TWriteProtected) or its medium mounted read-only (TMountedFolder).
 // IsReadOnly tells whether the system allowed it.
 class TReadOnlyFolder {
 public:
@@ -147,7 +157,7 @@ public:
     if (way == rwWriteProtected)
       writeProtected_.emplace(folder);
     else
-      mounted_.emplace(folder);
+      mounted_.emplace(folder, TMountedFolder::mkReadOnly);
   }
 
   bool IsReadOnly() const { return writeProtected_ ? writeProtected_->IsProtected() : mounted_->IsMounted(); }
@@ -155,5 +165,5 @@ public:
 
 private:
   std::optional<TWriteProtected> writeProtected_;
-  std::optional<TReadOnlyMount> mounted_;
+  std::optional<TMountedFolder> mounted_;
 };

@@ -888,6 +888,31 @@ TEST_F(ADOTest, AFolderTurnedReadOnlyUnderTheOpenFileRefusesWritesUntilItIsWrita
   if (!skipped.empty()) GTEST_SKIP() << "this system cannot turn the folder read-only:" << skipped;
 }
 
+// A disk with no room left for another file under the open file: the engine can put no journal
+// beside it, and writes fail as on a full disk, not as on a failing one, with the system's cause
+// in the message; nothing is written, and once there is room again the same write goes through.
+TEST_F(ADOTest, ADiskWithNoRoomForTheJournalRefusesWritesAsFullUntilThereIsRoom) {
+  AddLines(2);
+  const String folder = Db.GetFolder().Path("small");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  TMountedFolder disk(folder, TMountedFolder::mkSmallDisk, 3);  // its folder, the database and the journal
+  if (!disk.IsMounted()) GTEST_SKIP() << "this system cannot mount a small disk";
+  const String file = folder + "/orders.mdb", filler = folder + "/filler";
+  WriteBytes(file, ReadBytes(path_));
+  TADOConnection* full = Db.Connect(file);
+  WriteBytes(filler, "");
+  ASSERT_TRUE(FileExists(filler));
+  const std::string before = ReadBytes(file);
+  EXPECT_RAISES_CONTAINING(full->Execute("UPDATE lines SET qty = 2"), EDatabaseFull, "No space left on device");
+  EXPECT_EQ(ReadBytes(file), before);
+  ASSERT_EQ(std::remove(filler.c_str()), 0);
+  full->Execute("UPDATE lines SET qty = 2");
+  TADOQuery* written = Db.Query("select sum(qty) from lines", ltReadOnly, full);
+  written->Open();
+  EXPECT_EQ(written->GetFields()[0]->GetAsString(), "4");
+  EXPECT_EQ(ListFiles(folder + "/", "*"), std::vector<String>{"orders.mdb"});
+}
+
 // The open file moved away (renamed, or deleted with a copy put in its place): the connection
 // still reads what it opened, and its writes are refused with their own error, leaving the file
 // moved away as it was; once the file is moved back, they go through.
