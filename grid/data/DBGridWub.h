@@ -1611,7 +1611,9 @@ private:
   // the level or column dragged, and a level dragged out into the titles.
   void UpdateHotGroupLevel(Integer X, Integer Y);
   Integer GroupPanelX(Integer X);
-  TRect GroupPanelToClient(const TRect& Rect);
+  // A rectangle laid out from the left as the client shows it, or a client rectangle as laid out
+  // from the left: right to left the two mirror each other.
+  TRect MirrorForReading(const TRect& Rect);
   Integer GroupLevelAt(Integer X, Integer Y);
   bool LevelFilterSignHit(Integer Level, Integer X, Integer Y, TRect& Sign);
   void TrackGroupLevelPress(Integer X, Integer Y);

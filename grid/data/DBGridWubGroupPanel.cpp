@@ -55,7 +55,7 @@ void TCustomDBGridWub::UpdateGroupPanel() {
 // laid out from the left, and a client point is mirrored to find them.
 Integer TCustomDBGridWub::GroupPanelX(Integer X) { return UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X; }
 
-TRect TCustomDBGridWub::GroupPanelToClient(const TRect& Rect) {
+TRect TCustomDBGridWub::MirrorForReading(const TRect& Rect) {
   if (!UseRightToLeftAlignment()) return Rect;
   const Integer width = GetClientWidth();
   return TRect(width - Rect.Right, Rect.Top, width - Rect.Left, Rect.Bottom);
@@ -78,7 +78,7 @@ bool TCustomDBGridWub::LevelFilterSignHit(Integer Level, Integer X, Integer Y, T
   if (!stFilter_->GetVisible() || stFilter_->GetLocation() != stflInTitleFilterWub) return false;
   TRect inside = groupButtons_[size_t(Level)];
   InflateRect(inside, -1, -1);
-  return FilterButtonHit(TPoint(X, Y), GroupPanelToClient(inside), Sign);
+  return FilterButtonHit(TPoint(X, Y), MirrorForReading(inside), Sign);
 }
 
 // X and Point in the panel's own coordinates.
@@ -182,7 +182,7 @@ void TCustomDBGridWub::GroupingPanelMouseDown(TMouseButton Button, TShiftState S
     const bool reopen = !(filterListOpen_ && filterListLevel_ == level);
     CloseFilterDropDown(false);
     if (reopen) {
-      ShowFilterDropDown(column, GroupPanelToClient(groupButtons_[size_t(index)]));
+      ShowFilterDropDown(column, MirrorForReading(groupButtons_[size_t(index)]));
       filterListLevel_ = level;
       filterListButton_ = sign;
     }

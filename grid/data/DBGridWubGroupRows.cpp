@@ -240,7 +240,8 @@ bool TCustomDBGridWub::GroupRowKeyDown(Word Key, TShiftState Shift) {
 void TCustomDBGridWub::ClickGroupRow(TGridCoord Cell, TShiftState Shift, Integer X) {
   TGroupDataTreeNodeWub* node = GroupNodeOfRow(Cell.Y - GetFixedRowCount());
   if (!node) return;
-  const TRect row = GroupRowRect(Cell.X, CellRect(Cell.X, Cell.Y));
+  // The row is laid out from the left, where a right-to-left grid's mirrored canvas draws its box.
+  const TRect row = GroupRowRect(Cell.X, MirrorForReading(CellRect(Cell.X, Cell.Y)));
   const Integer x = UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
   const Integer box = row.Left + (node->GetLevel() - 1) * kGroupLevelIndent;
   GotoGroupNode(node, false);

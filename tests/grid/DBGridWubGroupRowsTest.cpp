@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/GroupRowsFixture.h"
@@ -282,6 +283,27 @@ TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensIt) {
   Click(Grid, cell.Left + 9, cell.Top + 3);
   EXPECT_TRUE(second->GetExpanded()) << "the box opens it";
   Click(Grid, cell.Left + 9, cell.Top + 3);
+  EXPECT_FALSE(second->GetExpanded());
+}
+
+// Right to left a group row runs from the right edge, its box at the right of its first cell
+// where it is painted; a press there opens and closes it, a press on its text does not.
+TEST_F(DBGridWubGroupRowsTest, APressOnAGroupRowsBoxOpensItRightToLeft) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  Grid->SetBiDiMode(bdRightToLeft);
+  ShowGrouped(false);
+  UnitLevel->SetColor(TColor(0xC0E0F0));
+  GoToFirstRow();
+  TGroupDataTreeNodeWub* second = Node(1);
+  const TRect cell = DataCell(1);
+  ASSERT_EQ(WindowPixel(Grid->GetHandle(), int(cell.Right - 3), int(cell.Top + 1)), ColorPixel(UnitLevel->GetColor()))
+      << "the box at the cell's right";
+  Click(Grid, cell.Right - 27, cell.Top + 3);
+  EXPECT_EQ(Current(), second) << "a press on the text makes the row current";
+  EXPECT_FALSE(second->GetExpanded());
+  Click(Grid, cell.Right - 9, cell.Top + 3);
+  EXPECT_TRUE(second->GetExpanded()) << "the box opens it";
+  Click(Grid, cell.Right - 9, cell.Top + 3);
   EXPECT_FALSE(second->GetExpanded());
 }
 
