@@ -536,7 +536,9 @@ void TCustomDBGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TCustomDBGridWub::FollowSelectionDrag(TShiftState Shift, Integer X, Integer Y) {
-  const TRect area = DataAreaRect();
+  // The mouse is clamped among the cells where the client shows them, from the right edge leftwards
+  // when reading right to left.
+  const TRect area = MirrorForReading(DataAreaRect());
   if (IsRectEmpty(area)) return;
   const TPoint point(std::clamp<Integer>(X, area.Left, area.Right - 1),
                      std::clamp<Integer>(Y, area.Top, area.Bottom - 1));
