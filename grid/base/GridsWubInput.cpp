@@ -293,8 +293,9 @@ void TCustomGridWub::FinishGesture(Integer X, Integer Y) {
       const bool rows = gridState_ == gwsRowSizing;
       if (!rows && UseRightToLeftAlignment()) sizingPos_ = g.Horz.ClientSize - 1 - sizingPos_;
       Integer size = CalcSizingSize(rows ? g.Vert : g.Horz);
-      // A border dragged onto its cell's start is a slip, not a wish to hide the cell.
-      if (size > 1) {
+      // A border dragged onto its cell's start is a slip, not a wish to hide the cell; a cell gone
+      // during the gesture (its columns rebuilt with fewer) has nothing left to size.
+      if (size > 1 && sizingIndex_ < (rows ? GetFullRowCount() : GetFullColCount())) {
         if (rows)
           SetRowHeights(sizingIndex_, size);
         else

@@ -102,7 +102,8 @@ void TCustomDBGridWub::CalcSizingState(Integer X, Integer Y, TGridStateWub& Stat
 
 void TCustomDBGridWub::TraceColumnWidth(Integer X) {
   const Integer x = UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X;
-  if (tracedSizing_.Start < 0) return;
+  // A column gone during the gesture (the dataset closed under grid-made columns) is not sized.
+  if (tracedSizing_.Start < 0 || tracedSizing_.Index >= GetFullColCount()) return;
   TGridDrawGeometry g = CalcDrawInfo();
   const Integer pos = x + tracedSizing_.Offset;
   if (autoFitColWidths_ && !IsDesigning()) {

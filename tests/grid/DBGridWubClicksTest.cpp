@@ -529,6 +529,40 @@ TEST_F(DBGridWubClicksTest, EscEndsATracedSizing) {
   EXPECT_EQ(Code->GetWidth(), 75);
 }
 
+// The column being sized goes in the middle of the gesture (a handler drops it): the rest of
+// the drag and the release size nothing and report no error, traced or not, and the grid sizes
+// columns again afterwards.
+TEST_F(DBGridWubClicksTest, AColumnGoneDuringItsSizingIsNotSized) {
+  std::vector<String> reported;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reported.push_back(E->GetMessage()); }));
+  Show();
+  for (bool traced : {false, true}) {
+    SCOPED_TRACE(traced ? "traced" : "on release");
+    Grid->SetOptionsWub(traced ? Grid->GetOptionsWub() + TDBGridWubOptions{dghTraceColSizing}
+                               : Grid->GetOptionsWub() - TDBGridWubOptions{dghTraceColSizing});
+    TColumnWub* last = AddColumn("price", 40);
+    Pause();
+    const TRect title = Grid->CellRect(Grid->DataToRawColumn(last->GetIndex()), 0);
+    const Integer y = (title.Top + title.Bottom) / 2;
+    ::MouseDown(H(), title.Right, y);
+    ::MoveMouse(H(), title.Right + 5, y);
+    delete last;
+    Pump();
+    ::MoveMouse(H(), title.Right + 10, y);
+    ::MouseUp(H(), title.Right + 10, y);
+    EXPECT_EQ(reported, std::vector<String>{});
+    EXPECT_EQ(Grid->GetGridState(), gwsNormal);
+    EXPECT_EQ((std::vector<Integer>{Code->GetWidth(), Name->GetWidth(), Qty->GetWidth()}),
+              (std::vector<Integer>{60, 80, 50}));
+    reported.clear();
+  }
+  Pause();
+  const TRect code = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+  ::Drag(H(), POINT{code.Right, code.Top + 3}, POINT{code.Right + 20, code.Top + 3}, 4);
+  EXPECT_EQ(Code->GetWidth(), 80);
+}
+
 TEST_F(DBGridWubClicksTest, FrozenColumnsAreSizedFromTheirTitleBorders) {
   Grid->SetFrozenCols(1);
   Show();
