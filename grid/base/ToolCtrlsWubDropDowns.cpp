@@ -310,6 +310,19 @@ void TPopupListboxItemWub::KeyPress(TPopupListboxWub*, Integer, bool&, TShiftSta
 bool TPopupListboxItemWub::ClosesOnExecute(TPopupListboxWub*, Integer) { return true; }
 void TPopupListboxItemWub::Execute(TPopupListboxWub*, Integer, TShiftState, TPoint) {}
 
+// ---- Following the mouse ------------------------------------------------------------------------
+
+void TMouseMoveFilterWub::WindowPosChanged(const TMessage& Message) {
+  const auto* pos = reinterpret_cast<const WINDOWPOS*>(Message.LParam);
+  if (pos && (pos->flags & SWP_SHOWWINDOW)) GetCursorPos(&last_);
+}
+
+bool TMouseMoveFilterWub::TakeMove(const TPoint& Screen) {
+  const bool moved = Screen != last_;
+  last_ = Screen;
+  return moved;
+}
+
 // ---- Pop-up list box -----------------------------------------------------------------------------
 
 TPopupListboxWub::TPopupListboxWub(TComponent* AOwner) : TCustomListBox(AOwner) {
@@ -330,7 +343,8 @@ void TPopupListboxWub::DescribeMessages(TMessageMapBuilder<TPopupListboxWub>& M)
       .On<&TPopupListboxWub::CMMouseEnterLeave>(CM_MOUSEENTER)
       .On<&TPopupListboxWub::CMMouseEnterLeave>(CM_MOUSELEAVE)
       .On<&TPopupListboxWub::WMDropDownPlaced>(WM_DROPDOWNPLACED_WUB)
-      .On<&TPopupListboxWub::WMCloseUpLater>(WM_CLOSEUPLATER_WUB);
+      .On<&TPopupListboxWub::WMCloseUpLater>(WM_CLOSEUPLATER_WUB)
+      .On<&TPopupListboxWub::WMWindowPosChanged>(WM_WINDOWPOSCHANGED);
 }
 
 void TPopupListboxWub::CreateParams(TCreateParams& Params) {
@@ -536,7 +550,7 @@ void TPopupListboxWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TPoint at(X, Y);
   Integer index = ItemAtPos(at, true);
   bool buttonHeld = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
-  if (at != lastMousePos_ && !buttonHeld && index >= 0) {
+  if (mouseMoves_.TakeMove(ClientToScreen(at)) && !buttonHeld && index >= 0) {
     if (GetItemIndex() != index) SetItemIndex(index);
     if (index != hotIndex_) {
       InvalidateItem(hotIndex_);
@@ -544,8 +558,12 @@ void TPopupListboxWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       InvalidateItem(hotIndex_);
     }
   }
-  lastMousePos_ = at;
   if (TPopupListboxItemWub* item = ItemObject(index)) item->MouseMove(this, index, Shift, at);
+}
+
+void TPopupListboxWub::WMWindowPosChanged(TMessage& Message) {
+  InheritedMessage<TPopupListboxWub>(Message);
+  mouseMoves_.WindowPosChanged(Message);
 }
 
 void TPopupListboxWub::CMMouseEnterLeave(TMessage& Message) {

@@ -41,6 +41,22 @@ bool TakeDropDownCloseKey(TComponent* Owner, TMessage& Message);
 // The keys a drop-down window asks for (WM_GETDLGCODE) besides those of its class.
 constexpr LRESULT DropDownDialogCodes = DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTALLKEYS;
 
+// ---- Following the mouse ------------------------------------------------------------------------
+// The windowing system tells the window under a resting mouse that the mouse moved, at the point
+// where it rests, whenever windows change under it: a drop-down shown there hears such a move
+// first. A drop-down that follows the mouse takes only the moves that brought the mouse to another
+// point, so that one shown under the resting mouse keeps its selection until the mouse moves.
+class TMouseMoveFilterWub {
+public:
+  // Hands on the drop-down's WM_WINDOWPOSCHANGED: a window shown notes where the mouse rests.
+  void WindowPosChanged(const TMessage& Message);
+  // Whether a move to Screen (a point on the screen) brought the mouse there; notes the point.
+  bool TakeMove(const TPoint& Screen);
+
+private:
+  TPoint last_{-1, -1};
+};
+
 // ---- Placement ---------------------------------------------------------------------------------
 // Places DropDown next to MasterRect (screen coordinates) inside the work area of the monitor
 // nearest to it: below when it fits there, else above when it fits there, else on the side with
@@ -192,6 +208,7 @@ protected:
   void CMMouseEnterLeave(TMessage& Message);
   void WMDropDownPlaced(TMessage& Message);
   void WMCloseUpLater(TMessage& Message);
+  void WMWindowPosChanged(TMessage& Message);
 
 private:
   TListGetImageIndexEventWub onItemImageIndex_;
@@ -202,7 +219,7 @@ private:
 
   Integer frameWidth_ = 2;
   TCustomImageList* images_ = nullptr;  // not owned
-  TPoint lastMousePos_{-1, -1};
+  TMouseMoveFilterWub mouseMoves_;
   Integer rowCount_ = 0;
   String searchText_;
   DWORD searchTime_ = 0;

@@ -361,10 +361,12 @@ protected:
   void WMDropDownPlaced(TMessage& Message);
   void WMSize(TMessage& Message);
   void WMWindowPosChanging(TMessage& Message);
+  void WMWindowPosChanged(TMessage& Message);
   void CMCtl3DChanged(TMessage& Message);
   void WMNCPaint(TMessage& Message);
 
 private:
+  TMouseMoveFilterWub mouseMoves_;
   TNotifyEvent onUserKeyValueChange_;
   TCloseUpEventWub onCloseUp_;
   TSizeGripWub* sizeGrip_ = nullptr;  // owned as a component

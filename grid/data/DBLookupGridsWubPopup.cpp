@@ -23,6 +23,7 @@ void TPopupDataGridWub::DescribeMessages(TMessageMapBuilder<TPopupDataGridWub>& 
       .On<&TPopupDataGridWub::WMDropDownPlaced>(WM_DROPDOWNPLACED_WUB)
       .On<&TPopupDataGridWub::WMSize>(WM_SIZE)
       .On<&TPopupDataGridWub::WMWindowPosChanging>(WM_WINDOWPOSCHANGING)
+      .On<&TPopupDataGridWub::WMWindowPosChanged>(WM_WINDOWPOSCHANGED)
       .On<&TPopupDataGridWub::CMCtl3DChanged>(CM_CTL3DCHANGED)
       .On<&TPopupDataGridWub::WMNCPaint>(WM_NCPAINT);
 }
@@ -80,6 +81,11 @@ void TPopupDataGridWub::WMWindowPosChanging(TMessage& Message) {
   InheritedMessage<TPopupDataGridWub>(Message);
 }
 
+void TPopupDataGridWub::WMWindowPosChanged(TMessage& Message) {
+  InheritedMessage<TPopupDataGridWub>(Message);
+  mouseMoves_.WindowPosChanged(Message);
+}
+
 void TPopupDataGridWub::KeyValueChanged() {
   TDBLookupGridWub::KeyValueChanged();
   if (userAction_ > 0 && onUserKeyValueChange_) onUserKeyValueChange_(this);
@@ -100,13 +106,14 @@ void TPopupDataGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Intege
   TDBLookupGridWub::MouseDown(Button, Shift, X, Y);
 }
 
-// Without a button held the record under the mouse becomes the selection; one the data side
-// refused is not tried again at every move over it.
+// Without a button held the record under the mouse becomes the selection once the mouse moves
+// there; one the data side refused is not tried again at every move over it.
 void TPopupDataGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   BeginUserAction();
   auto end = Finally([&] { EndUserAction(); });
   const bool buttons = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
-  if (!buttons && !GetReadOnly() && CanModifyKey()) SelectAt(Y, false);
+  const bool moved = mouseMoves_.TakeMove(ClientToScreen(TPoint(X, Y)));
+  if (moved && !buttons && !GetReadOnly() && CanModifyKey()) SelectAt(Y, false);
   TDBLookupGridWub::MouseMove(Shift, X, Y);
 }
 

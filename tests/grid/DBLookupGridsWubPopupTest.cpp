@@ -85,6 +85,21 @@ TEST_F(DBLookupGridsWubPopupTest, TheMouseOverARecordSelectsItWithoutAButton) {
   EXPECT_EQ(Code(), "C4") << "a read-only pop-up only shows";
 }
 
+// Shown again under the resting mouse, the pop-up hears a move there (the windowing system's, when
+// a window shows under the mouse) and keeps its record until the mouse moves to another point.
+TEST_F(DBLookupGridsWubPopupTest, ShownUnderTheRestingMouseItKeepsTheRecordUntilTheMouseMoves) {
+  DropDown();
+  const TPoint p = RowPoint(Popup, 2);
+  Popup->Hide();
+  PumpMessages();
+  MoveMouse(PopupWindow(), p.X, p.Y);
+  Popup->Show();
+  MoveMouse(PopupWindow(), p.X, p.Y);
+  EXPECT_EQ(Code(), "C1");
+  MoveMouse(PopupWindow(), p.X + 1, p.Y);
+  EXPECT_EQ(Code(), "C3");
+}
+
 // A record whose key the data side refuses is reported once while the mouse moves over it, not
 // at every move; after another record was taken it is tried (and reported) again.
 TEST_F(DBLookupGridsWubPopupTest, FollowingTheMouseReportsARefusedRecordOnce) {

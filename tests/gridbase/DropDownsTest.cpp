@@ -475,6 +475,31 @@ TEST_F(DropDownFormTest, TheMouseHighlightsWhatItPointsAtAndAClickTakesIt) {
   EXPECT_EQ(edit->GetText(), "装配");
 }
 
+// A list dropped down under the resting mouse hears a move there (the windowing system's, when a
+// window shows under the mouse): it keeps the item it opened on, every time it opens, until the
+// mouse moves to another point.
+TEST_F(DropDownFormTest, AListOpenedUnderTheRestingMouseKeepsItsItemUntilTheMouseMoves) {
+  Key(VK_F4);
+  const TRect item = edit->List->ItemRect(4);
+  const TPoint p = At(edit->List, item.Left + 10, item.Top + 5);
+  Key(VK_ESCAPE);
+  InjectMouse(p.X, p.Y, TMouseAction::Move);
+  Pump();
+  for (int drop = 1; drop <= 2; ++drop) {
+    Key(VK_F4);
+    ASSERT_TRUE(edit->List->GetVisible());
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+    EXPECT_EQ(edit->List->GetItemIndex(), 1) << "drop " << drop;
+    Key(VK_ESCAPE);
+  }
+  Key(VK_F4);
+  InjectMouse(p.X + 1, p.Y, TMouseAction::Move);
+  Pump();
+  EXPECT_EQ(edit->List->GetItemIndex(), 4) << "the mouse moved";
+  EXPECT_EQ(edit->List->GetHotIndex(), 4);
+}
+
 // The list is filled anew while the item last under the mouse is beyond its new items: pointing
 // at an item still highlights it, with nothing reported.
 TEST_F(DropDownFormTest, PointingAfterTheItemsShrankHighlightsWithoutAnError) {
