@@ -393,7 +393,9 @@ TControl* HintControlOf(TControl* Control) {
 // A mouse move over a control that shows hints starts the pause (CM_HINTSHOWPAUSE may change
 // it); leaving a shown hint's cursor rectangle (another control, or another part of the same one)
 // hides it at once, and the next hint follows quickly (HintShortPause). A control without a hint
-// text of its own may still give one when CM_HINTSHOW asks (a text it clips).
+// text of its own may still give one when CM_HINTSHOW asks (a text it clips). While the pause
+// runs, a move within the control keeps it, unless the control gives a pause of its own for the
+// point the mouse moved to (a grid's cell that shows its tip at once): that one runs from there.
 void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
   if (!showHint_) return;
   POINT p{};
@@ -406,7 +408,10 @@ void TApplication::HintMouseMessage(TControl* Control, TMessage& Message) {
     TPoint local = Control->ScreenToClient(p);
     if (PtInRect(hintCursorRect_, local)) return;
   } else if (Control == hintControl_ && hintTimerRunning_) {
-    return;  // the pause runs already
+    Integer pause = hintPause_;
+    Control->Perform(CM_HINTSHOWPAUSE, 0, LPARAM(&pause));
+    if (pause != hintPause_) StartHintTimer(pause);
+    return;
   }
   bool wasActive = hintActive_;
   if (Control != hintControl_ || wasActive) CancelHint();

@@ -991,6 +991,16 @@ void THintWindow::ActivateHint(TRect Rect, const String& AHint) {
   Invalidate();
 }
 
+// The hint lets the mouse through to what lies beneath it: a tip shown over the cell under a resting
+// mouse is not a window the mouse has moved onto.
+void THintWindow::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_NCHITTEST) {
+    Message.Result = HTTRANSPARENT;
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
 void THintWindow::Paint() {
   TRect r = GetClientRect();
   r.Left += 2;

@@ -398,6 +398,7 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void Paint() override;
+  void WndProc(TMessage& Message) override;
 };
 
 // ---- Screen ----------------------------------------------------------------------------------------------

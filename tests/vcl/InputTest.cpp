@@ -132,6 +132,70 @@ TEST_F(InputTest, HintShowsAfterThePauseAndHidesWhenTheMouseMovesOn) {
   EXPECT_FALSE(hintVisible());
 }
 
+// A shown hint lets the mouse through to what lies beneath it: the mouse over the hint is over the
+// control the hint stands for, which hears it move there, and the hint stays.
+TEST_F(InputTest, AHintLetsTheMouseThroughToTheControlBeneathIt) {
+  Right->SetHint("Saves the order");
+  Right->SetShowHint(true);
+  std::vector<TPoint> moves;
+  Right->SetOnMouseMove(TMouseMoveEvent::FromFunction([&](TObject*, TShiftState, Integer X, Integer Y) {
+    moves.push_back({X, Y});
+  }));
+  MoveTo(Right, 20, 20);
+  THintWindow* h = App->GetHintWindow();
+  ASSERT_TRUE(h && h->HandleAllocated() && IsWindowVisible(h->GetHandle()));
+  RECT r{};
+  GetWindowRect(h->GetHandle(), &r);
+  const POINT over{r.Left + 2, r.Top + 2};
+  const TPoint origin = Right->ClientToScreen(TPoint(0, 0));
+  ASSERT_TRUE(PtInRect(Bounds(origin.X, origin.Y, Right->GetWidth(), Right->GetHeight()), over));
+  EXPECT_EQ(WindowFromPoint(over), Right->GetHandle());
+  moves.clear();
+  InjectMouse(over.X, over.Y, TMouseAction::Move);
+  Pump();
+  EXPECT_EQ(moves, (std::vector<TPoint>{Right->ScreenToClient(over)}));
+  EXPECT_TRUE(IsWindowVisible(h->GetHandle()));
+}
+
+// A control may give a pause of its own for the part under the mouse (a grid's cell that shows its
+// tip at once): the mouse moved there while the pause of another part runs gets that part's pause.
+TEST_F(InputTest, APartWithAPauseOfItsOwnGetsItWhileAnotherPartsPauseRuns) {
+  struct TPartedPanel : TTestPanel {
+    using TTestPanel::TTestPanel;
+    std::vector<Integer> Asked;  // where the mouse was at each question, across the panel
+    void WndProc(TMessage& Message) override {
+      if (Message.Msg != CM_HINTSHOWPAUSE) return TTestPanel::WndProc(Message);
+      POINT cursor{};
+      GetCursorPos(&cursor);
+      const Integer x = ScreenToClient(cursor).X;
+      Asked.push_back(x);
+      if (x >= 50) *reinterpret_cast<Integer*>(Message.LParam) = 0;  // the right half: at once
+    }
+  };
+  auto* parted = new TPartedPanel(Form);
+  parted->SetBounds(150, 120, 100, 60);
+  parted->SetParent(Form);
+  parted->SetHint("part");
+  parted->SetShowHint(true);
+  App->SetHintPause(500);
+  auto moveOnly = [&](int x) {  // without waiting for the hint's timers
+    TPoint p = At(parted, x, 20);
+    InjectMouse(p.X, p.Y, TMouseAction::Move);
+    Pump();
+  };
+  MoveTo(Left, 5, 5);
+  parted->Asked.clear();
+  const DWORD start = Backend.GetTickCount();
+  moveOnly(20);
+  moveOnly(30);
+  moveOnly(70);
+  RunIdle();
+  THintWindow* h = App->GetHintWindow();
+  ASSERT_TRUE(h && h->HandleAllocated() && IsWindowVisible(h->GetHandle()));
+  EXPECT_LT(Backend.GetTickCount() - start, 500u);
+  EXPECT_EQ(parted->Asked, (std::vector<Integer>{20, 30, 70}));
+}
+
 // A hint that stands for a part of its control (its cursor rectangle) goes as soon as the mouse
 // leaves that part, and the hint of the next part follows after the short pause.
 TEST_F(InputTest, AHintForAPartOfItsControlGoesWhenTheMouseLeavesThePart) {
