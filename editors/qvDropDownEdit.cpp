@@ -956,6 +956,11 @@ TqvCustomDropDownEdit::~TqvCustomDropDownEdit() {
   delete popupWindow_;
 }
 
+void TqvCustomDropDownEdit::SetListMoveGuard(bool Value) {
+  listMoveGuard_ = Value;
+  if (Value) GetCursorPos(&listMoveGuardAt_);
+}
+
 void TqvCustomDropDownEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TqvCustomMaskEdit::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == popupWindow_) popupWindow_ = nullptr;

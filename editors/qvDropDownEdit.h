@@ -456,9 +456,12 @@ public:
   // The popup is open and the pointer is over the editor.
   bool IsHotAndDroppedDown() const { return hotAndDroppedDown_; }
   // Set while the popup shows with the pointer over its list, so that the list does not take the
-  // first move of the pointer for a choice.
+  // first move of the pointer for a choice. Setting it notes where the pointer rests: a move that
+  // the windowing system makes there when windows change under the pointer is no move of the
+  // pointer (IsListMoveAtGuardPoint).
   bool IsListMoveGuarded() const { return listMoveGuard_; }
-  void SetListMoveGuard(bool Value) { listMoveGuard_ = Value; }
+  void SetListMoveGuard(bool Value);
+  bool IsListMoveAtGuardPoint(const TPoint& Screen) const { return Screen == listMoveGuardAt_; }
 
   // The slots of a drop-down editor, in order.
   virtual bool CanDropDown() { return false; }
@@ -533,6 +536,7 @@ protected:
 
 private:
   bool listMoveGuard_ = false;
+  TPoint listMoveGuardAt_;
   void QVReselectAfterPaste(TMessage& Message);
   void CMBiDiModeChanged(TMessage& Message);
   void CMHintShow(TMessage& Message);

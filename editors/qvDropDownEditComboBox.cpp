@@ -232,11 +232,13 @@ bool TqvCustomComboBoxListBox::CustomDrawItem(Integer Index, const TRect& Rect, 
 }
 
 // The list hot-tracks the item under the pointer, unless the highlight was just moved by a key or
-// by code: then this move only clears the guard. The pointer's own highlighting leaves no guard.
+// by code: then this move only clears the guard. A move where the pointer rested then is the
+// windowing system's (a window shown or gone under the resting pointer) and leaves the guard.
+// The pointer's own highlighting leaves no guard.
 void TqvCustomComboBoxListBox::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   TqvCustomComboBox* combo = ComboBox();
   if (combo && combo->IsListMoveGuarded()) {
-    combo->SetListMoveGuard(false);
+    if (!combo->IsListMoveAtGuardPoint(ClientToScreen(TPoint(X, Y)))) combo->SetListMoveGuard(false);
     return;
   }
   TqvCustomEditListBox::MouseMove(Shift, X, Y);

@@ -499,6 +499,11 @@ TEST_F(TComboBoxTest, AListOpeningUnderTheRestingPointerKeepsItsHighlight) {
   PumpMessages();
   ASSERT_TRUE(Combo->HasOpenPopup());
   EXPECT_TRUE(Combo->IsListMoveGuarded());
+  // The move the windowing system makes where the pointer rests when a window shows under it is
+  // no move of the pointer: the guard stays for the pointer's first own move.
+  MoveMouse(List()->GetHandle(), r.Left + 20, (r.Top + r.Bottom) / 2);
+  PumpMessages();
+  EXPECT_TRUE(Combo->IsListMoveGuarded());
   MoveMouse(List()->GetHandle(), r.Left + 22, (r.Top + r.Bottom) / 2);
   PumpMessages();
   EXPECT_EQ(List()->GetItemIndex(), 6) << "the shown item stays highlighted";
