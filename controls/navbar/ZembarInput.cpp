@@ -36,8 +36,9 @@ void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (dragWaiting_ && (std::abs(X - dragStart_.X) >= dragThreshold_ || std::abs(Y - dragStart_.Y) >= dragThreshold_))
     return StartButtonDrag();
   TCustomControl::MouseMove(Shift, X, Y);
-  if (IsSliding() || IsEditing()) return;  // the layout is moving; input waits for the slide's end
-  TrackMouse(TPoint(X, Y));
+  // The move the platform makes when the bar's window is made again under the resting mouse (a
+  // preset) comes before the paint that lays the buttons out anew: the move looks at that layout.
+  TrackMouseNow(TPoint(X, Y));
 }
 
 void TZembar::TrackMouse(TPoint p) {
@@ -92,7 +93,8 @@ void TZembar::TrackMouse(TPoint p) {
 }
 
 // A paint that is due places the headers and buttons first: the rectangles are the last paint's.
-// As with a move, nothing is looked at while a slide moves the layout or an edit is open.
+// Nothing is looked at while a slide moves the layout (input waits for the slide's end) or an
+// edit is open.
 void TZembar::TrackMouseNow(TPoint p) {
   if (IsSliding() || IsEditing()) return;
   Update();

@@ -259,6 +259,7 @@ void CheckMouseLeave(HWND under, int hit) {
 
 void TranslateMouse(const InputEvent& e) {
   State& s = S();
+  s.MouseMoveDue = false;  // this event finds the windows as they are now
   ApplyMouse(s.SyncKeys, e);
   UINT msg = ClientMessage(e.Action);
   bool down = IsDown(e.Action);
@@ -416,6 +417,24 @@ bool TranslateNextInput() {
     case InputEvent::ImeStart: TranslateImeStart(e); break;
     case InputEvent::ImeResult: TranslateImeResult(e); break;
   }
+  return true;
+}
+
+// What a person sees when a window appears, goes or moves under the resting mouse: the window now
+// under it hears the mouse move there, so that what it tracks (a hot button) follows.
+// A window holding the capture follows the mouse itself: it is told of real moves only.
+bool TranslateDueMouseMove() {
+  State& s = S();
+  if (!s.MouseMoveDue) return false;
+  s.MouseMoveDue = false;
+  if (s.Capture) return false;
+  InputEvent e;
+  e.What = InputEvent::Mouse;
+  e.Pt = s.Cursor;
+  e.Action = TMouseAction::Move;
+  e.Modifiers = ModifiersOf(s.SyncKeys);
+  e.Time = TickNow();
+  TranslateMouse(e);
   return true;
 }
 

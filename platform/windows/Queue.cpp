@@ -53,13 +53,14 @@ bool TakeReady(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
 }
 
 // Posted messages, then input, translating raw input one event at a time: translating may post
-// (a mouse leave), and what it posts is read in the same call, before the input after it.
+// (a mouse leave), and what it posts is read in the same call, before the input after it. The
+// mouse move due after windows changed under the mouse comes after the raw input.
 bool TakePostedOrInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove, UINT qs) {
   for (;;) {
     if ((qs & QS_POSTMESSAGE) && TakePosted(out, filter, lo, hi, remove)) return true;
     if (!(qs & QS_INPUT)) return false;
     if (TakeReady(out, filter, lo, hi, remove)) return true;
-    if (!TranslateNextInput()) return false;
+    if (!TranslateNextInput() && !TranslateDueMouseMove()) return false;
   }
 }
 

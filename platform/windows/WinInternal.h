@@ -190,6 +190,10 @@ struct State {
     DWORD Flags = 0;
     DWORD HoverTime = 400;
   } Tracking;
+  // Windows changed under the resting mouse (shown, hidden, moved, sized, restacked so that it
+  // rests on another window or point): the next read of input with none waiting makes a mouse move
+  // where the mouse is.
+  bool MouseMoveDue = false;
 
   HCURSOR CurrentCursor = nullptr;
   int CursorCount = 0;
@@ -317,6 +321,9 @@ bool PumpOne();
 
 // Input (Input.cpp).
 bool TranslateNextInput();  // turns the next raw input into Ready messages; false when none
+// With no raw input left, the mouse move due after windows changed under the mouse; false when
+// none is due.
+bool TranslateDueMouseMove();
 // Puts a button press that a loop holding the capture read back at the head of the raw input, to
 // be translated anew for the window under the pointer once the capture has gone.
 void RepeatButtonPress(const MSG& press);

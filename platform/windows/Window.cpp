@@ -1065,6 +1065,22 @@ void ShowOrHide(Window* w, UINT flags) {
   if (Visible(w)) MarkDirtyAll(w);
 }
 
+// What the resting mouse is over: the window and the point in its client area (found by geometry
+// alone: no window is asked anything while windows change).
+struct TMouseSpot {
+  HWND Under = nullptr;
+  POINT At{};
+  bool operator==(const TMouseSpot&) const = default;
+};
+
+TMouseSpot SpotUnderMouse() {
+  const POINT cursor = S().Cursor;
+  Window* w = Deepest(S().Desktop, cursor, {});
+  if (!w) return {};
+  const POINT origin = ClientOriginOnScreen(w);
+  return {w->Handle, {cursor.X - origin.X, cursor.Y - origin.Y}};
+}
+
 // A top-level window's native counterpart follows.
 void TellBackend(Window* w, const TPosChange& c) {
   if (w->Parent != S().Desktop) return;
@@ -1119,11 +1135,14 @@ BOOL ApplyPos(const WINDOWPOS& request) {
   if (!w) return FALSE;
   CompleteRequest(w, c.Pos);
   if (!(w = SendChanging(c))) return FALSE;
+  const TMouseSpot spot = SpotUnderMouse();
   Rgn covered = CoveredByChild(w);
   Move(w, c);
   if (!(w = CalcClient(w, c))) return FALSE;
   Restack(w, c);
   ShowOrHide(w, c.Pos.flags);
+  // A change under the resting mouse makes a mouse move due (TranslateDueMouseMove).
+  if (SpotUnderMouse() != spot) S().MouseMoveDue = true;
   UncoverParent(w, std::move(covered));
   TellBackend(w, c);
   if (!(w = LeaveHidden(w, c)) || !(w = SendChanged(w, c))) return TRUE;

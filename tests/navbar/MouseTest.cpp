@@ -103,6 +103,35 @@ TEST_F(NavbarTest, AReflectedInfoTipShowsTheHintAtOnce) {
   }
 }
 
+// A preset makes the bar's window again and lays its buttons out anew under the resting mouse: the
+// button hot afterwards is the one the mouse now rests on (none when it rests on none), and no
+// other button stays hot.
+TEST_F(NavbarTest, AfterAPresetTheButtonUnderTheRestingMouseIsTheHotOne) {
+  for (TfepPreSet preset : {psToolBox, psExplorerBarXP, psOffice}) {
+    delete Form;
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    TPoint p = Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect());
+    MoveMouse(bar->GetHandle(), p.X, p.Y);
+    ASSERT_EQ(bar->GetHotButton(), bar->GetHeader(1)->GetButton(0));
+    bar->SetPreSet(preset);
+    PumpMessages();
+    TfepButton* under = nullptr;
+    std::vector<TfepButton*> hot;
+    for (Integer i = 0; i < bar->GetHeaderCount(); ++i) {
+      TfepHeader* h = bar->GetHeader(i);
+      bool shown = bar->GetViewStyle() == vsOutlook ? h == bar->GetActiveHeader() : h->GetOpened();
+      for (Integer j = 0; j < h->GetButtonCount(); ++j) {
+        TfepButton* b = h->GetButton(j);
+        if (shown && !under && PtInRect(b->GetButtonRect(), p)) under = b;
+        if (b->GetHoverState() != 0) hot.push_back(b);
+      }
+    }
+    EXPECT_EQ(bar->GetHotButton(), under) << int(preset);
+    EXPECT_EQ(hot, under ? std::vector<TfepButton*>{under} : std::vector<TfepButton*>{}) << int(preset);
+  }
+}
+
 TEST_F(NavbarTest, TheScreenCursorFollowsTheButtonUnderTheMouse) {
   TZembar* bar = MainWindowBar();
   TfepButton* b = bar->GetHeader(1)->GetButton(0);

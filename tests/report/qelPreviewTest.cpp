@@ -209,6 +209,8 @@ TEST_F(qelPreviewTest, ThumbnailsNeverDragButAClickSelectsThePage) {
   const TRect third = strip->GetPageList()->GetItems(2)->GetBounds();
   const TCursor cursor = strip->GetCursor();
   Pages->OverCursor = crHandPoint;
+  // The page area shown, then narrowed by the strip, under the resting mouse heard it move there.
+  Pages->Over.clear();
   Click(strip->GetHandle(), third.Left + 5 - strip->GetOffset().X, third.Top + 5 - strip->GetOffset().Y);
   EXPECT_EQ(Preview->GetPageNo(), 3);
   EXPECT_EQ(strip->GetCursor(), cursor);

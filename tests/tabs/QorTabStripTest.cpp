@@ -549,8 +549,9 @@ TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn)
 }
 
 // The hover timer goes with the strip's window: a window made again (the form's border changed)
-// ends the hover, and the next tab hovered is watched by a timer again, so the strip notices the
-// pointer no longer being over a tab even when no mouse move tells it.
+// hears the resting pointer move there and lights the tab under it, and the next tab hovered is
+// watched by a timer again, so the strip notices the pointer no longer being over a tab even when
+// no mouse move tells it.
 TEST_F(QorTabStripTest, AHoverOutlivesNoWindowAndTheNextOneIsWatchedAgain) {
   AddTabs({"One", "Two", "Three"});
   Tab(1)->SetHint("second hint");
@@ -562,8 +563,12 @@ TEST_F(QorTabStripTest, AHoverOutlivesNoWindowAndTheNextOneIsWatchedAgain) {
   ASSERT_EQ(Strip->GetHotIndex(), 1);
   Form->SetBorderStyle(bsDialog);
   Pump();
-  EXPECT_EQ(Strip->GetHotIndex(), -1);
-  EXPECT_EQ(Strip->GetHint(), "strip hint");
+  POINT resting{};
+  GetCursorPos(&resting);
+  const TPoint at = Strip->ScreenToClient(resting);
+  ASSERT_EQ(Strip->TabAtPos(at), 1) << "the pointer rests on the second tab";
+  EXPECT_EQ(Strip->GetHotIndex(), 1);
+  EXPECT_EQ(Strip->GetHint(), "second hint");
   MoveOverStrip(CentreOf(2));
   ASSERT_EQ(Strip->GetHotIndex(), 2);
   EXPECT_EQ(Strip->GetHint(), "last hint");

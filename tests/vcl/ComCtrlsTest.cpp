@@ -341,6 +341,7 @@ TEST_F(ToolBarTest, AFormBlockedByAModalFormLightsAndClicksNoButton) {
     InjectMouse(p.X, p.Y, TMouseAction::Move);
     Pump();
   };
+  moveTo(At(Bar, 5, Bar->GetHeight() + 20));  // a button made under the resting mouse would be lit
   uint32_t plain = look();
   moveTo(At(a, 5, 5));
   ASSERT_EQ(hot(), 0);

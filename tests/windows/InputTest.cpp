@@ -536,6 +536,52 @@ TEST_F(InputTest, TrackMouseEventReportsLeaving) {
   EXPECT_EQ(Only({WM_MOUSELEAVE}).size(), 1u);  // tracking ends with the first leave
 }
 
+// The desktop tells the window under a resting mouse when windows change under it: one that
+// shows there, one that goes from there, one that moves under it. Changes away from the mouse send
+// nothing, and a run of changes read at once makes one move.
+TEST_F(InputTest, WindowsChangedUnderTheRestingMouseMakeItMove) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  InjectMouse(50, 50, TMouseAction::Move);
+  Pump();
+  auto moves = [] {
+    std::vector<std::pair<HWND, POINT>> out;
+    for (const Logged& l : Only({WM_MOUSEMOVE}))
+      out.emplace_back(l.Hwnd, POINT{GET_X_LPARAM(l.LParam), GET_Y_LPARAM(l.LParam)});
+    Log.clear();
+    return out;
+  };
+  using TMoves = std::vector<std::pair<HWND, POINT>>;
+  Log.clear();
+  Child(top, {0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 0, 1);  // away from the mouse
+  Pump();
+  EXPECT_EQ(moves(), TMoves{});
+  HWND under = Child(top, {20, 20, 80, 80}, WS_CHILD | WS_VISIBLE, 0, 2);
+  Pump();
+  EXPECT_EQ(moves(), (TMoves{{under, POINT{30, 30}}}));
+  MoveWindow(under, 30, 30, 60, 60, TRUE);
+  Pump();
+  EXPECT_EQ(moves(), (TMoves{{under, POINT{20, 20}}}));
+  ShowWindow(under, SW_HIDE);
+  Pump();
+  EXPECT_EQ(moves(), (TMoves{{top, POINT{50, 50}}}));
+  ShowWindow(under, SW_SHOW);
+  DestroyWindow(under);
+  Pump();
+  EXPECT_EQ(moves(), (TMoves{{top, POINT{50, 50}}}));
+  // A tracked window covered where the mouse rests hears that the mouse left it.
+  HWND tracked = Child(top, {40, 40, 60, 60}, WS_CHILD | WS_VISIBLE, 0, 3);
+  Pump();
+  TRACKMOUSEEVENT tme;
+  tme.dwFlags = TME_LEAVE;
+  tme.hwndTrack = tracked;
+  ASSERT_TRUE(TrackMouseEvent(&tme));
+  Log.clear();
+  HWND cover = Top(WS_POPUP | WS_VISIBLE, {45, 45, 55, 55});
+  Pump();
+  EXPECT_EQ(Pairs(Only({WM_MOUSELEAVE})), (std::vector<std::pair<HWND, UINT>>{{tracked, WM_MOUSELEAVE}}));
+  EXPECT_EQ(moves(), (TMoves{{cover, POINT{5, 5}}}));
+}
+
 TEST_F(InputTest, APeekThatTranslatesInputSeesWhatTheTranslationPosted) {
   HWND a = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   TrackLeave(a);
