@@ -406,6 +406,11 @@ public:
   bool IsMessageShown();
 
   bool IsRunning() const { return running_; }
+  // A print or an export is sending the pages out: they must stay as they are, and the window
+  // that shows them open, until it ends.
+  bool IsSending() const { return sending_; }
+  // A build, print or export is under way: the commands that change the pages wait for its end.
+  bool IsBusy() const { return running_ || sending_; }
   bool IsRefreshing() const { return refreshing_; }
   bool IsLocked() const { return locked_; }
 
@@ -474,6 +479,7 @@ private:
   TqelZoomMode zoomMode_ = zmDefault;
   TBorderStyle borderStyle_ = bsNone;
   bool running_ = false;
+  bool sending_ = false;
   bool refreshing_ = false;
   bool locked_ = false;
   bool allowFindNext_ = false;

@@ -86,7 +86,7 @@ void TqelPreview::ProgressStopped(TqelReport*, TqelProgressType, Integer) {
 // what the pages then hold.
 void TqelPreview::RefreshReport() {
   TqelReport* report = GetReport();
-  if (!report) return;
+  if (!report || sending_) return;
   const TPoint offset = pageWorkspace_->GetOffset();
   const Integer page = pageNo_;
   Lock();
@@ -112,15 +112,18 @@ void TqelPreview::RefreshReport() {
 
 // ---- Commands --------------------------------------------------------------------------------
 
+// The print and the export handle messages between their pages: until they end, a person's
+// commands that would change the pages wait, and the window stays open (see IsSending).
 void TqelPreview::Print() {
-  if (running_ || !GetPreviewPages()) return;
+  if (IsBusy() || !GetPreviewPages()) return;
   GetPreviewPages()->SetCurrentPage(pageNo_);
+  auto sending = RaiseFlag(sending_);
   auto unlock = Finally([this] { Unlock(); });
   GetPreviewPages()->Print();
 }
 
 void TqelPreview::Save() {
-  if (running_) return;
+  if (IsBusy()) return;
   std::unique_ptr<TSaveDialog> dialog(new TSaveDialog(Application));
   dialog->SetFilter(Zp3Filter());
   if (!dialog->Execute()) return;
@@ -129,7 +132,7 @@ void TqelPreview::Save() {
 }
 
 void TqelPreview::SaveToFile(const String& FileName) {
-  if (running_) return;
+  if (IsBusy()) return;
   Lock();
   auto unlock = Finally([this] { Unlock(); });
   ShowMessage(Resources()->GetText("clSaving"));
@@ -137,7 +140,7 @@ void TqelPreview::SaveToFile(const String& FileName) {
 }
 
 void TqelPreview::Load() {
-  if (running_) return;
+  if (IsBusy()) return;
   std::unique_ptr<TOpenDialog> dialog(new TOpenDialog(Application));
   dialog->SetFilter(Zp3Filter());
   dialog->SetOptions(dialog->GetOptions() << ofHideReadOnly);
@@ -147,7 +150,7 @@ void TqelPreview::Load() {
 }
 
 void TqelPreview::LoadFromFile(const String& FileName) {
-  if (running_) return;
+  if (IsBusy()) return;
   Lock();
   auto shown = Finally([this] {
     UpdateOutline();
@@ -160,14 +163,15 @@ void TqelPreview::LoadFromFile(const String& FileName) {
 }
 
 void TqelPreview::Export(TqelCustomExportFilter* Filter) {
-  if (running_) return;
+  if (IsBusy()) return;
   GetPreviewPages()->SetCurrentPage(pageNo_);
+  auto sending = RaiseFlag(sending_);
   auto unlock = Finally([this] { Unlock(); });
   GetPreviewPages()->Export(Filter);
 }
 
 void TqelPreview::PageSetupDialog() {
-  if (running_ || !GetPreviewPages() || !GetReport()) return;
+  if (IsBusy() || !GetPreviewPages() || !GetReport()) return;
   TqelReportPage* page = pageNo_ >= 1 && pageNo_ <= GetPageCount() ? GetPreviewPages()->Page(pageNo_ - 1) : nullptr;
   if (!page) return;
   std::unique_ptr<TqelPageSettingsForm> form(New<TqelPageSettingsForm>(Application));
@@ -197,7 +201,7 @@ void TqelPreview::PageSetupDialog() {
 }
 
 void TqelPreview::Clear() {
-  if (running_ || !GetPreviewPages()) return;
+  if (IsBusy() || !GetPreviewPages()) return;
   Lock();
   {
     auto unlock = Finally([this] { Unlock(); });
@@ -211,14 +215,14 @@ void TqelPreview::Clear() {
 }
 
 void TqelPreview::AddPage() {
-  if (running_ || !GetPreviewPages()) return;
+  if (IsBusy() || !GetPreviewPages()) return;
   GetPreviewPages()->AddEmptyPage(pageNo_ - 1);
   UpdatePages();
   SetPageNo(pageNo_);
 }
 
 void TqelPreview::DeletePage() {
-  if (running_ || !GetPreviewPages() || pageNo_ < 1) return;
+  if (IsBusy() || !GetPreviewPages() || pageNo_ < 1) return;
   GetPreviewPages()->DeletePage(pageNo_ - 1);
   if (GetPageCount() <= pageNo_) SetPageNo(pageNo_ - 1);
   UpdatePages();

@@ -337,14 +337,16 @@ void TqelPreviewForm::PriorBClick(TObject*) { preview_->Prior(); }
 void TqelPreviewForm::NextBClick(TObject*) { preview_->Next(); }
 void TqelPreviewForm::LastBClick(TObject*) { preview_->Last(); }
 
+// While a build, print or export runs, the window cannot go (the work reads its pages and
+// preview): closing it calls the work off instead.
 void TqelPreviewForm::CancelBClick(TObject*) {
-  if (preview_->IsRunning())
-    preview_->CancelIfRunning();
+  if (preview_->IsBusy())
+    preview_->Cancel();
   else
     Close();
 }
 
-void TqelPreviewForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !preview_->IsRunning(); }
+void TqelPreviewForm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = !preview_->IsBusy(); }
 
 void TqelPreviewForm::FormClose(TObject*, TCloseAction& Action) {
   if (freeOnClose_) Action = caFree;
