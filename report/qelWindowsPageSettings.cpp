@@ -17,6 +17,9 @@ VCL_IMPLEMENT_CLASS(TqelPageSettingsForm)
 
 namespace {
 
+// A size the page cannot be given: the window stays open with the values typed.
+VELMORA_EXCEPTION(EPageSettingsError, Exception)
+
 constexpr Integer kUnitsInches = 1;
 constexpr Extended kMillimetresPerInch = 25.4;
 constexpr Extended kMillimetresPerCentimetre = 10;
@@ -35,6 +38,14 @@ TqelCustomPrinter* PageSettingsPrinter() {
   TqelCustomPrinter* printer = ReportPrinters()->CurrentPrinter();
   if (!printer) throw EInvalidOperation("No printer is available for the page settings");
   return printer;
+}
+
+// A page needs a paper of some length, and room on it between its margins: without either its
+// objects have no place and the page prints as nothing.
+void CheckRoom(Extended Paper, Extended Before, Extended After, const String& Length, const String& Margins) {
+  if (Paper <= 0) throw EPageSettingsError("The paper " + Length + " must be more than 0");
+  if (Before + After >= Paper)
+    throw EPageSettingsError("The " + Margins + " margins leave no room on the paper's " + Length);
 }
 
 }  // namespace
@@ -189,16 +200,20 @@ void TqelPageSettingsForm::FormCloseQuery(TObject*, bool& CanClose) {
     refuse(e);
   } catch (const TqelInvalidLengthException& e) {
     refuse(e);
+  } catch (const EPageSettingsError& e) {
+    refuse(e);
   }
 }
 
 void TqelPageSettingsForm::ApplyToPage() {
-  // Every value is read before the page changes, so a text that is no number, or a length too
-  // large to draw, changes nothing.
+  // Every value is read and checked before the page changes, so a text that is no number, a
+  // length too large to draw, or a size with no room, changes nothing.
   const Extended width = PageLength(WidthE, "PaperWidth"), height = PageLength(HeightE, "PaperHeight");
   const Extended left = PageLength(MarginLeftE, "LeftMargin"), top = PageLength(MarginTopE, "TopMargin");
   const Extended right = PageLength(MarginRightE, "RightMargin");
   const Extended bottom = PageLength(MarginBottomE, "BottomMargin");
+  CheckRoom(width, left, right, "width", "left and right");
+  CheckRoom(height, top, bottom, "height", "top and bottom");
   const Integer paper = PageSettingsPrinter()->PaperNumberAt(SizeCB->GetItemIndex());
   page_->SetOrientation(PortraitRB->GetChecked() ? poPortrait : poLandscape);
   page_->SetPaperWidth(width);

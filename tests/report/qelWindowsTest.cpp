@@ -545,6 +545,51 @@ TEST_F(qelPageSettingsFormTest, ALengthTooLargeToDrawKeepsTheWindowOpenAndThePag
   EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210);
 }
 
+// A paper of no size, or margins that leave no room on it, would give the page's objects no
+// place: the page would print as nothing. The window says so and keeps the values typed.
+TEST_F(qelPageSettingsFormTest, ASizeWithNoRoomKeepsTheWindowOpenAndThePageAsItWas) {
+  struct TCase {
+    TEdit* TqelPageSettingsForm::*Edit;
+    const char* Typed;
+    const char* Told;
+  };
+  const TCase cases[] = {
+      {&TqelPageSettingsForm::WidthE, "0", "The paper width must be more than 0"},
+      {&TqelPageSettingsForm::HeightE, "-29.7", "The paper height must be more than 0"},
+      {&TqelPageSettingsForm::MarginLeftE, "20", "The left and right margins leave no room on the paper's width"},
+      {&TqelPageSettingsForm::MarginBottomE, "29.7", "The top and bottom margins leave no room on the paper's height"},
+  };
+  page->SetRightMargin(10);
+  for (const TCase& c : cases) {
+    Boxes.clear();
+    const TCase* typed = &c;
+    ShowSettings([this, typed](TqelPageSettingsForm* form) {
+      Retype(form->*typed->Edit, typed->Typed);
+      ClickOn(form->OKB);
+      Backend.SetOnWait([this, form, typed] {
+        // Read before the handler goes with the clearing.
+        TqelPageSettingsForm* shown = form;
+        const TCase* told = typed;
+        Backend.SetOnWait(nullptr);
+        EXPECT_TRUE(shown->GetVisible()) << told->Typed;
+        ASSERT_EQ(Boxes.size(), 1u) << told->Typed;
+        EXPECT_NE(Boxes[0].find(told->Told), String::npos) << Boxes[0];
+        ClickOn(shown->CancelB);
+      });
+    });
+    EXPECT_DOUBLE_EQ(page->GetPaperWidth(), 210) << c.Typed;
+    EXPECT_DOUBLE_EQ(page->GetPaperHeight(), 297) << c.Typed;
+    EXPECT_DOUBLE_EQ(page->GetLeftMargin(), 0) << c.Typed;
+    EXPECT_DOUBLE_EQ(page->GetBottomMargin(), 0) << c.Typed;
+  }
+  // Negative margins are the page's to keep (they reach into the sheet's unprintable edge).
+  ShowSettings([](TqelPageSettingsForm* form) {
+    Retype(form->MarginLeftE, "-0.5");
+    ClickOn(form->OKB);
+  });
+  EXPECT_DOUBLE_EQ(page->GetLeftMargin(), -5);
+}
+
 // The printer keeps the size the window shows for the pages made later: one too large to draw
 // is refused there too.
 TEST_F(qelPageSettingsFormTest, ASizeTooLargeToDrawDoesNotReachThePrinter) {
