@@ -315,7 +315,9 @@ public:
       if (toQueue_) Submit();
     } catch (const Exception& e) {
       RemoveTemporary();
-      throw EPrinter(e.GetMessage());
+      // A job for the queue is spooled to a file the user never named: what failed is the job.
+      if (!toQueue_) throw EPrinter(e.GetMessage());
+      throw EPrinter("The printer \"" + info_.Name + "\" did not get the job \"" + title_ + "\": " + e.GetMessage());
     }
     RemoveTemporary();
     return 1;

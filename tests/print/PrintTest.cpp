@@ -1,4 +1,6 @@
 // Printers, device modes, documents rendered as PDF and jobs, against a private print server.
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,35 @@ TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
   EXPECT_TRUE(EndDocPrinter(printer));
   EXPECT_TRUE(ClosePrinter(printer));
   EXPECT_EQ(server.TakeOutput(), bytes);
+}
+
+// The spool file fills up after the first page (a full disk, a file size limit): the job fails
+// when it ends, naming the printer and the job, and nothing reaches the queue.
+TEST_F(Print, ASpoolThatFillsUpAfterSomePagesFailsTheJob) {
+  CupsServer& server = CupsServer::Instance();
+  server.TakeOutput();
+  HDC dc = CreateDC("", kQueue, "", nullptr);
+  DOCINFO doc;
+  doc.lpszDocName = "Order 7";
+  ASSERT_GT(StartDoc(dc, &doc), 0);
+  StartPage(dc);
+  TextOut(dc, 10, 10, "Page one", -1);
+  EndPage(dc);
+  const auto ignored = signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full{1024, limit.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &full);
+  for (int page = 2; page <= 5; ++page) {
+    StartPage(dc);
+    TextOut(dc, 10, 10, "Another page", -1);
+    EndPage(dc);
+  }
+  EXPECT_RAISES_CONTAINING(EndDoc(dc), EPrinter, "The printer \"velmora\" did not get the job \"Order 7\"");
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, ignored);
+  DeleteDC(dc);
+  EXPECT_EQ(server.TakeOutput(), "");
 }
 
 TEST_F(Print, TPrinterPrintsThroughItsCanvas) {
