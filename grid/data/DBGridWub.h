@@ -1575,6 +1575,8 @@ private:
   // X, the left of its node; an X given further right nests it deeper, at most one level below the
   // node above.
   virtual void GetTreeNodeIndent(Integer Y, Integer& X, Integer& Level);
+  // The data row at height Y, held to the data rows.
+  Integer RecordMoveRowAt(Integer Y);
   // in-memory-table rows
   // The tree's node button of the data row at (X, Y), in the first visible column: true when the
   // point lies in the row's tree indent; unless CheckOnly a press on the node's own button toggles

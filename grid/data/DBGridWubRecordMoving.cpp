@@ -90,11 +90,16 @@ void TCustomDBGridWub::HideRecordMoveLine() {
 
 // ==== Following the mouse ===========================================================================
 
+// Only the height counts: right to left the cells do not start at the data area's left.
+Integer TCustomDBGridWub::RecordMoveRowAt(Integer Y) {
+  const Integer fixed = GetFixedRowCount();
+  return std::clamp(CalcDrawInfo().Vert.CellAt(Y), fixed, fixed + std::max<Integer>(0, DataRowCount() - 1));
+}
+
 void TCustomDBGridWub::GetTreeNodeIndent(Integer Y, Integer& X, Integer& Level) {
   const TRect area = DataAreaRect();
   const Integer fixed = GetFixedRowCount();
-  const Integer row = std::clamp(MouseToCell(area.Left, std::clamp(Y, area.Top, area.Bottom - 1)).Y, fixed,
-                                 fixed + std::max<Integer>(0, DataRowCount() - 1));
+  const Integer row = RecordMoveRowAt(std::clamp(Y, area.Top, area.Bottom - 1));
   const Integer given = X;
   X = area.Left;
   Level = -1;
@@ -124,7 +129,7 @@ void TCustomDBGridWub::GetRecordMovePosition(Integer X, Integer Y) {
   if (Y < area.Top || Y >= area.Bottom) ScrollRecordMove(Y < area.Top ? -1 : 1);
   const Integer fixed = GetFixedRowCount();
   const Integer y = std::clamp(Y, area.Top, area.Bottom - 1);
-  const Integer row = std::clamp(MouseToCell(area.Left, y).Y, fixed, fixed + std::max<Integer>(0, DataRowCount() - 1));
+  const Integer row = RecordMoveRowAt(y);
   Integer x = UseRightToLeftAlignment() ? GetClientWidth() - 1 - X : X, level = -1;
   GetTreeNodeIndent(y, x, level);
   if (row == recordMove_.Destination && level == recordMove_.DestinationLevel) return;

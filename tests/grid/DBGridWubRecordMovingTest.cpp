@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestLocale.h"
 #include "tests/grid/GridFixture.h"
 #include "tests/grid/TreeMemTableWubFixture.h"
 #include "grid/data/DBGridWubDataLink.h"
@@ -67,6 +68,18 @@ TEST_F(DBGridWubRecordMovingTest, TwoSelectedRecordsMoveByTheirIndicators) {
   ClickIndicator(6);
   DragIndicator(6, 1);
   EXPECT_EQ(Tree->Codes(8), "C1|C7|C4|C5|C6|C2|C3|C8");
+}
+
+// Right to left the indicators stand at the right edge; the record dropped lands where the line
+// was drawn, as it does left to right.
+TEST_F(DBGridWubRecordMovingTest, ARecordMovesByItsIndicatorRightToLeft) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  Grid->SetBiDiMode(bdRightToLeft);
+  Pump();
+  ASSERT_GT(Indicator(1).X, Grid->GetClientWidth() / 2);
+  ClickIndicator(1);
+  DragIndicator(1, 5);
+  EXPECT_EQ(Tree->Codes(8), "C1|C3|C4|C5|C6|C2|C7|C8") << "after C6, where the line was drawn";
 }
 
 TEST_F(DBGridWubRecordMovingTest, TheSelectionArrowShowsOnlyWhereMovingWouldNotStart) {
