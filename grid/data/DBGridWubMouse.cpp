@@ -254,7 +254,8 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
   const bool dataColumn = cell.X >= 0 && (type & 0x00FF) == kCellAreaDataColumn;
   const Word rowArea = type & 0xFF00;
   if (type != 0xFFFF && FilterCellPress(Button, cell, X, Y)) return;
-  if (filterEditing_ && PtInRect(DataAreaRect(), TPoint(X, Y))) EndFilterEdit();
+  // The press is a client point; the cells are shown from the right edge when reading right to left.
+  if (filterEditing_ && PtInRect(MirrorForReading(DataAreaRect()), TPoint(X, Y))) EndFilterEdit();
   // Every press on a group row counts, the second of a double click too.
   if (rowArea == kCellAreaDataRow && dataColumn && IsGroupRow(areaRow) && Button == mbLeft) {
     ClickGroupRow(cell, Shift, X);

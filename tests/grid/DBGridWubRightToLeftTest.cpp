@@ -1,6 +1,6 @@
 // A right-to-left data grid: its columns run from the right, and every text reads in its own
 // order with right-to-left paragraph direction (Latin words and numbers as they are written); the
-// mouse dragged over the cells finds them where they are shown.
+// mouse dragged over or pressed on the cells finds them where they are shown.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "tests/Screenshots.h"
 #include "tests/grid/GridFixture.h"
 #include "grid/data/DBGridWubSelection.h"
+#include "grid/data/DBGridWubColumnFilter.h"
+#include "grid/data/DBGridWubFilterEdit.h"
 
 namespace {
 
@@ -59,6 +61,42 @@ TEST_F(DBGridWubRightToLeftTest, DraggingOverCellsSelectsTheColumnsUnderTheMouse
     ASSERT_EQ(selection->GetSelectionType(), gstRectangle);
     EXPECT_EQ(selection->GetRect()->GetLeftmostCol(), d.Leftmost);
     EXPECT_EQ(selection->GetRect()->GetRightmostCol(), d.Rightmost);
+  }
+}
+
+// A press on a data cell ends the filter row's editing in either direction: right to left the
+// first columns lie at the right, where the data area laid out from the left does not reach.
+TEST_F(DBGridWubRightToLeftTest, APressOnADataCellEndsFilterRowEditingEitherWay) {
+  const TSystemLocaleDirection rightToLeftLocale(true);
+  OpenLines(30, "SELECT id, code, name, qty FROM lines ORDER BY id");
+  AddColumn("code", 60);
+  TColumnWub* name = AddColumn("name", 80);
+  AddColumn("qty", 50);
+  Grid->GetSTFilter()->SetVisible(true);
+  for (const TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    SCOPED_TRACE(mode == bdRightToLeft ? "right to left" : "left to right");
+    Grid->SetBiDiMode(mode);
+    Form->Show();
+    Pump();
+    Grid->SetFocus();
+    auto cell = [&](Integer DataCol, Integer Row) {
+      const TRect r = Grid->CellRect(Grid->DataToRawColumn(DataCol), Row);
+      return POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    };
+    const Integer filterRow = Grid->GetTitleRowCount();
+    ::Click(Grid->GetHandle(), cell(1, filterRow).X, cell(1, filterRow).Y);
+    TypeText("Part");
+    Pump();
+    ASSERT_TRUE(Grid->IsFilterEditing());
+    const POINT data = cell(0, Grid->GetFixedRowCount() + 2);
+    ::Click(Grid->GetHandle(), data.X, data.Y);
+    PumpFor(GetDoubleClickTime() + 100);
+    EXPECT_FALSE(Grid->IsFilterEditing());
+    EXPECT_FALSE(Grid->GetFilterEditor()->GetVisible());
+    EXPECT_EQ(name->GetSTFilter()->GetExpressionText(), "Part") << "the typed text is kept";
+    EXPECT_EQ(Grid->GetSelectedIndex(), 0);
+    EXPECT_EQ(Query->GetRecNo(), 3);
+    name->GetSTFilter()->ClearFilter();
   }
 }
 
