@@ -381,17 +381,22 @@ void ClearModalAnswers() {
 }
 
 // ==== The virtual clock =============================================================================
+bool TVirtualClockBackend::RunOnWait() const {
+  if (!onWait_) return false;
+  const std::function<void()> running = onWait_;
+  running();
+  return true;
+}
+
 void TVirtualClockBackend::WaitForInput(DWORD timeoutMs) {
-  if (onWait_)
-    onWait_();
-  else if (timeoutMs == INFINITE_WAIT && !wakeWaits_)
+  if (!RunOnWait() && timeoutMs == INFINITE_WAIT && !wakeWaits_)
     throw EInvalidOperation("The test waits for input that nothing will send");
   if (wakeWaits_ && timeoutMs != 0) PostThreadMessage(GetCurrentThreadId(), WM_NULL, 0, 0);
   if (timeoutMs != INFINITE_WAIT) clock_ += timeoutMs;
 }
 
 void TVirtualClockBackend::Pause(DWORD timeoutMs) {
-  if (onWait_) onWait_();
+  RunOnWait();
   clock_ += timeoutMs;
 }
 

@@ -88,11 +88,10 @@ public:
   // comes back when the backend goes.
   void SetLocalTime(TDateTime Moment);
   // Runs at every wait of the queue (the pumps' polls too), before the clock moves: a scripted
-  // user gives its next input here, so a wait without a timeout finds something to read.
+  // user gives its next input here, so a wait without a timeout finds something to read. A
+  // callback may clear or replace itself: the one running is a copy, so its captures stay.
   const std::function<void()>& GetOnWait() const { return onWait_; }
   void SetOnWait(std::function<void()> Value) { onWait_ = std::move(Value); }
-  // Clears it without moving anything into its place, so a callback that clears itself goes on
-  // reading its captures (an assignment would swap them out from under it).
   void SetOnWait(std::nullptr_t) { onWait_ = nullptr; }
   // A wait posts WM_NULL (a thread message) after OnWait, so that a loop waiting for a user no
   // test script plays goes round instead of blocking. A poll (no timeout) posts nothing: the
@@ -128,6 +127,8 @@ private:
   };
   DWORD clock_ = 1000;
   std::function<void()> onWait_;
+  // Runs a copy of OnWait; false when there is none.
+  bool RunOnWait() const;
   bool wakeWaits_ = false;
   std::vector<std::pair<HWND, std::vector<RECT>>> presented_;
   TLocalTime localTime_{*this};

@@ -63,6 +63,27 @@ TEST_F(SupportTest, AWaitRunsTheScriptedStepThenMovesTheClockByItsTimeout) {
   EXPECT_GE(Backend.GetTickCount(), start + 25 + 120);
 }
 
+// A scripted step that clears or replaces itself goes on with its own captures to its end.
+TEST_F(SupportTest, AStepThatClearsOrReplacesItselfKeepsItsCapturesToItsEnd) {
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "cleared");
+    std::vector<String> seen;
+    const String name(40, 'x');  // a capture too large to sit inside the callback's own room
+    Backend.SetOnWait([&, name] {
+      if (replaced)
+        Backend.SetOnWait([&] { seen.push_back("next"); });
+      else
+        Backend.SetOnWait(nullptr);
+      seen.push_back(name);
+    });
+    WindowBackend().WaitForInput(0);
+    WindowBackend().WaitForInput(0);
+    const std::vector<String> expected = replaced ? std::vector<String>{name, "next"} : std::vector<String>{name};
+    EXPECT_EQ(seen, expected);
+    Backend.SetOnWait(nullptr);
+  }
+}
+
 // A wait is woken, so a loop waiting for a user goes round, while the pumps' polls post nothing,
 // so PumpMessages finds the queue idle.
 TEST_F(SupportTest, WakingWaitsPostsForEveryWaitButAPoll) {
