@@ -668,19 +668,26 @@ bool TMRUListWub::CollectMatchingItems(TStrings* Target, const String& Typed) {
     const String head = CharacterPrefix(Item, length);
     bool accept = caseSensitive_ ? LocaleCompareStr(head, Typed) == 0 : LocaleCompareText(head, Typed) == 0;
     if (onItemFilter_) onItemFilter_(this, accept);
-    return accept;
+    return accept ? TItemMatch::Take : TItemMatch::Leave;
   });
 }
 
-bool TMRUListWub::CollectMatchingItems(TStrings* Target, const std::function<bool(const String& Item)>& Accepts) {
+bool TMRUListWub::CollectMatchingItems(TStrings* Target, const std::function<TItemMatch(const String& Item)>& Match) {
+  bool stopped = false;
   Target->BeginUpdate();
-  auto endUpdate = Finally([&] { Target->EndUpdate(); });
+  auto endUpdate = Finally([&] {
+    if (!stopped) Target->EndUpdate();
+  });
   Target->Clear();
   for (Integer i = 0; i < items_->GetCount(); ++i) {
     MSG waiting;
     if (i % 100 == 0 && stopOnPendingKey_ && PeekOwnMessage(waiting, nullptr, WM_KEYDOWN, WM_KEYDOWN)) return false;
     const String entry = items_->Get(i);
-    if (Accepts(entry)) Target->Add(entry);
+    switch (Match(entry)) {
+      case TItemMatch::Take: Target->Add(entry); break;
+      case TItemMatch::Leave: break;
+      case TItemMatch::Stop: stopped = true; return false;
+    }
   }
   return true;
 }

@@ -268,9 +268,13 @@ public:
   void AddRecent(const String& Text);
   // Fills Target with the entries that begin with Typed; false when stopped for a waiting key.
   bool CollectMatchingItems(TStrings* Target, const String& Typed);
-  // The same with the entries Accepts takes (an owner with its own rule and filter); every
-  // hundredth entry a waiting key-down stops the scan when StopOnPendingKey is on.
-  bool CollectMatchingItems(TStrings* Target, const std::function<bool(const String& Item)>& Accepts);
+  // What an owner's rule answers of an entry: take it, leave it, or stop at once because its
+  // filter handler freed the owner, and with it this list and Target.
+  enum class TItemMatch { Take, Leave, Stop };
+  // The same with the entries Match takes (an owner with its own rule and filter); every
+  // hundredth entry a waiting key-down stops the scan when StopOnPendingKey is on. False when
+  // stopped; after a Stop nothing of the list or Target is touched.
+  bool CollectMatchingItems(TStrings* Target, const std::function<TItemMatch(const String& Item)>& Match);
   void Assign(TPersistent* Source) override;
   virtual void RequestCloseUp(bool Accept);
   virtual void RequestDropDown();

@@ -15,6 +15,7 @@
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBLookupGridsWub.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
@@ -548,11 +549,15 @@ void TDBGridInplaceEdit::DropDownMRUList() {
   if (!mruList_) return;
   if (!mruListControl_) mruListControl_ = MakeRecentValuesList();
   TStrings* items = mruListControl_->GetItems();
-  const bool complete = mruList_->CollectMatchingItems(items, [this](const String& Item) {
+  // The column's filter handler may free the grid, and this editor with it.
+  TComponentLife life(this);
+  const bool complete = mruList_->CollectMatchingItems(items, [&](const String& Item) {
     bool accept = false;
     MatchMRUItem(Item, accept);
-    return accept;
+    if (!life.IsAlive()) return TMRUListWub::TItemMatch::Stop;
+    return accept ? TMRUListWub::TItemMatch::Take : TMRUListWub::TItemMatch::Leave;
   });
+  if (!life.IsAlive()) return;
   // A key waiting to be typed stopped the filtering: whoever listens hears the list should close.
   if (!complete) mruList_->RequestCloseUp(false);
   const bool open = IsMRUDroppedDown();

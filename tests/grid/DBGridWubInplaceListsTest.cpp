@@ -372,6 +372,36 @@ TEST_F(DBGridWubInplaceListsTest, RecentValuesDropDownAsTypedAndEnterTakesOne) {
   EXPECT_EQ(F("name")->GetText(), "alpine");
 }
 
+// The column's filter of its recent values may free the grid as the typed text filters them (the
+// program closing part of a form): the filtering ends there, no list is left shown, nothing stays
+// captured, and the next key reaches another control. Twice, each time on a new grid.
+TEST_F(DBGridWubInplaceListsTest, AGridFreedByTheRecentValuesFilterLeavesTheFormWorking) {
+  auto* other = Make<TEdit>(TRect(330, 250, 390, 271));
+  for (int time = 1; time <= 2; ++time) {
+    SCOPED_TRACE(time);
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Name = AddColumn("name", 120);
+    }
+    TMRUListWub* recent = Name->GetMRUList();
+    recent->SetActive(true);
+    recent->GetItems()->SetCommaText("Alpha,Beta,alpine");
+    recent->SetOnItemFilter(
+        TAcceptEventWub::FromFunction([this](TObject*, bool&) { delete std::exchange(Grid, nullptr); }));
+    EditCell(Name);
+    TypeText("Al");
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    other->SetFocus();
+    TypeText("x");
+    EXPECT_EQ(other->GetText(), "x");
+    other->SetText("");
+    Query->Cancel();
+  }
+}
+
 TEST_F(DBGridWubInplaceListsTest, RecentValuesFollowTheirCaseRuleAndFilter) {
   TMRUListWub* recent = Name->GetMRUList();
   recent->SetActive(true);
