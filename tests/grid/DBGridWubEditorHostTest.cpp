@@ -38,16 +38,17 @@ const TCellLeaving CellLeavings[] = {
     {"the focus moved to another control", [](TDBGridWub*, TEdit* Other) { Other->SetFocus(); }},
 };
 
-// After the grid was freed under the person's hands: nothing stays captured and the next key
-// reaches another control.
-void ExpectTheFormWorking(TEdit* Other) {
+// Types Text into the open editor and leaves the cell as Leaving says, while a column's handler
+// frees Grid: the grid is gone, the form goes on working, and the edited record is given up.
+void TypeAndLeaveAFreedGrid(const String& Text, const TCellLeaving& Leaving, TDBGridWub*& Grid, TEdit* Other,
+                            TDataSet* Query) {
+  TypeText(Text);
+  Leaving.Leave(Grid, Other);
   PumpMessages();
-  EXPECT_EQ(GetCapture(), nullptr);
-  Other->SetFocus();
-  TypeText("x");
-  PumpMessages();
-  EXPECT_EQ(Other->GetText(), "x");
-  Other->SetText("");
+  EXPECT_EQ(Grid, nullptr);
+  ExpectTheFormWorking(Other);
+  Query->Cancel();
+  Query->First();
 }
 
 class DBGridWubEditorHostTest : public GridColumnsFormTest {
@@ -240,12 +241,7 @@ TEST_F(DBGridWubEditorHostTest, AGridFreedByItsColumnsHandlerAsACellIsLeftLeaves
       freeing.arm(Name);
       Show();
       EditCell(Name);
-      TypeText("Washer");
-      leaving.Leave(Grid, other);
-      EXPECT_EQ(Grid, nullptr);
-      ExpectTheFormWorking(other);
-      Query->Cancel();
-      Query->First();
+      TypeAndLeaveAFreedGrid("Washer", leaving, Grid, other, Query);
     }
   }
 }
@@ -572,12 +568,7 @@ TEST_F(DBGridWubLookupHostTest, AGridFreedByTheLookupColumnsHandlerAsACellIsLeft
     PressKey(VK_F2);
     ASSERT_TRUE(Grid->IsEditorShown());
     Grid->GetInplaceEditor()->SelectAllText();
-    TypeText("Cyberdyne");
-    leaving.Leave(Grid, other);
-    EXPECT_EQ(Grid, nullptr);
-    ExpectTheFormWorking(other);
-    Query->Cancel();
-    Query->First();
+    TypeAndLeaveAFreedGrid("Cyberdyne", leaving, Grid, other, Query);
   }
 }
 

@@ -247,11 +247,7 @@ TEST_F(DBGridWubInplaceEditTest, AGridFreedAsTheCalendarsDayIsWrittenLeavesTheFo
     choose(editor);
     Pump();
     EXPECT_EQ(Grid, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
-    other->SetFocus();
-    TypeText("x");
-    EXPECT_EQ(other->GetText(), "x");
-    other->SetText("");
+    ExpectTheFormWorking(other);
   }
 }
 
@@ -607,11 +603,7 @@ TEST_F(DBGridWubInplaceEditTest, AGridFreedByAnEllipsisButtonsHandlerLeavesTheFo
     }
     Pump();
     EXPECT_EQ(Grid, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
-    other->SetFocus();
-    TypeText("x");
-    EXPECT_EQ(other->GetText(), "x");
-    other->SetText("");
+    ExpectTheFormWorking(other);
   }
 }
 
@@ -1132,11 +1124,7 @@ TEST_F(DBGridWubInplaceEditTest, AGridFreedAsAStepOrCopyWritesACellLeavesTheForm
     way.act();
     Pump();
     EXPECT_EQ(Grid, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
-    other->SetFocus();
-    TypeText("x");
-    EXPECT_EQ(other->GetText(), "x");
-    other->SetText("");
+    ExpectTheFormWorking(other);
     Query->Cancel();
     Query->First();
   }

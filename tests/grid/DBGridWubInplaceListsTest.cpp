@@ -259,12 +259,7 @@ TEST_F(DBGridWubInplaceListsTest, AGridFreedByItsExitHandlerWithAListOpenLeavesT
     leave();
     Pump();
     EXPECT_EQ(Grid, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
-    other->SetFocus();
-    TypeText("x");
-    Pump();
-    EXPECT_EQ(other->GetText(), "x");
-    other->SetText("");
+    ExpectTheFormWorking(other);
   }
 }
 
@@ -393,11 +388,7 @@ TEST_F(DBGridWubInplaceListsTest, AGridFreedByTheRecentValuesFilterLeavesTheForm
     TypeText("Al");
     Pump();
     EXPECT_EQ(Grid, nullptr);
-    EXPECT_EQ(GetCapture(), nullptr);
-    other->SetFocus();
-    TypeText("x");
-    EXPECT_EQ(other->GetText(), "x");
-    other->SetText("");
+    ExpectTheFormWorking(other);
     Query->Cancel();
   }
 }

@@ -4,6 +4,7 @@
 #include "grid/data/DBGridWub.h"
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
+#include "platform/testing/TestInput.h"
 #include "platform/testing/vcl/TestDialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
@@ -19,6 +20,17 @@ inline void AnswerQuestion(TDialogScript& Script, std::vector<String>& Asked, in
     Asked.push_back(text);
     InjectKeyPress(Key);
   });
+}
+
+// After a grid was freed under a person's hands: nothing stays captured and the next key reaches
+// Other, another control of the form.
+inline void ExpectTheFormWorking(TEdit* Other) {
+  EXPECT_EQ(GetCapture(), nullptr);
+  Other->SetFocus();
+  TypeText("x");
+  PumpMessages();
+  EXPECT_EQ(Other->GetText(), "x");
+  Other->SetText("");
 }
 
 class GridFormTest : public FormTest {
