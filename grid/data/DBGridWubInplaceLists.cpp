@@ -8,6 +8,7 @@
 #include "grid/data/DBGridWubInplaceEdit.h"
 
 #include <cmath>
+#include <utility>
 
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/WubLibVCL.h"
@@ -370,9 +371,10 @@ void TDBGridInplaceEdit::HandleListKeys(TMessage& Message, TShiftState Shift) {
     return;
   }
   if (listVisible_ && Message.Msg == WM_KEYDOWN && IsListNavigationKey(key, Shift, activeList_ == monthCalendar_)) {
-    SendMessage(activeList_->GetHandle(), Message.Msg, Message.WParam, Message.LParam);
-    Message.WParam = 0;
-    ShowBrowsedItem();
+    const WPARAM sent = std::exchange(Message.WParam, 0);
+    // The list's handlers may free the grid, and this editor with it, as the list moves.
+    if (Survives(this, [&] { SendMessage(activeList_->GetHandle(), Message.Msg, sent, Message.LParam); }))
+      ShowBrowsedItem();
   }
 }
 

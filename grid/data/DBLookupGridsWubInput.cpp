@@ -7,6 +7,7 @@
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/CodePage.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "platform/classes/LifeWatch.h"
 
 namespace {
 
@@ -60,14 +61,17 @@ bool TDBLookupGridWub::MoveToKeyRow() {
   return true;
 }
 
+// The list dataset's handlers (its AfterScroll, say) may free this grid as the list moves (the
+// program closing the form the grid's owner sits on): nothing of the grid is touched after that.
 void TDBLookupGridWub::MoveInList(Word Key, TShiftState) {
   searchText_.clear();
   TDataSet* list = ListDataSet();
   const bool special = specRow_->GetVisible(), onSpecial = special && specRow_->GetSelected();
   const bool up = Key == VK_UP || Key == VK_PRIOR || Key == VK_LEFT;
+  TComponentLife life(this);
   if (special && up && Key != VK_HOME && (onSpecial || list->GetBof())) {
     SelectSpecRow();
-    list->First();
+    if (life.IsAlive()) list->First();
     return;
   }
   if ((onSpecial && !up) || Key == VK_HOME || Key == VK_END) {
@@ -75,19 +79,22 @@ void TDBLookupGridWub::MoveInList(Word Key, TShiftState) {
       list->Last();
     else
       list->First();
-    SelectCurrent();
+    if (life.IsAlive()) SelectCurrent();
     return;
   }
-  if (!MoveToKeyRow()) {
+  const bool keyRowShown = MoveToKeyRow();
+  if (!life.IsAlive()) return;
+  if (!keyRowShown) {
     // Nothing chosen yet: the list starts at its first record, which the key chooses.
     const bool nothingChosen = VarIsNull(keyValue_);
     KeyValueChanged();
-    if (nothingChosen && !list->IsEmpty()) SelectCurrent();
+    if (life.IsAlive() && nothingChosen && !list->IsEmpty()) SelectCurrent();
     return;
   }
   const Integer rows = std::max<Integer>(1, rowCount_);
   const Integer delta = Key == VK_PRIOR ? -rows : Key == VK_NEXT ? rows : up ? -1 : 1;
   const Integer moved = list->MoveBy(delta);
+  if (!life.IsAlive()) return;
   if (moved == 0 && up && special && !specRow_->GetSelected())
     SelectSpecRow();
   else

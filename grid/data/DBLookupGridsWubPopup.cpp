@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/data/DBLookupGridsWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TPopupDataGridWub)
@@ -93,9 +94,13 @@ void TPopupDataGridWub::KeyValueChanged() {
 
 // ==== Keys and mouse ==============================================================================
 
+// A key's handlers may free the grid (the list's dataset closing the owner's form as it scrolls).
 void TPopupDataGridWub::KeyDown(Word& Key, TShiftState Shift) {
+  TComponentLife life(this);
   BeginUserAction();
-  auto end = Finally([&] { EndUserAction(); });
+  auto end = Finally([&] {
+    if (life.IsAlive()) EndUserAction();
+  });
   TDBLookupGridWub::KeyDown(Key, Shift);
 }
 

@@ -1,0 +1,64 @@
+// A lookup column's drop-down grid whose own handlers free the data grid while the list is open
+// (the program closing the part of the form that holds the grid): nothing freed is used again, no
+// list stays shown, nothing stays captured, and the form goes on taking a person's keys.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "grid/data/DBGridWubInplaceEdit.h"
+#include "grid/data/DBLookupGridsWub.h"
+#include "platform/testing/TestInput.h"
+#include "tests/grid/GridFixture.h"
+
+namespace {
+
+class DBGridWubLookupListFreedTest : public GridLookupFormTest {
+protected:
+  TEdit* Other = nullptr;
+
+  void SetUp() override {
+    GridLookupFormTest::SetUp();
+    Other = Make<TEdit>(TRect(330, 250, 390, 271));
+  }
+  // The grid again after a handler freed it, with its maker column.
+  void MakeGridAgain() {
+    if (Grid) return;
+    Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+    Grid->SetDataSource(Source);
+    Maker = AddColumn("maker", 80);
+  }
+  // The maker cell's editor opened by F2 and its lookup list dropped down by Alt+Down.
+  void DropDownMakers() {
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Maker->GetIndex());
+    PressKey(VK_F2);
+    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+  }
+  // The makers' list frees the grid as soon as it scrolls.
+  void FreeTheGridWhenTheMakersScroll() {
+    Makers->SetAfterScroll(TDataSetNotifyEvent::FromFunction([this](TDataSet*) {
+      if (Grid) delete std::exchange(Grid, nullptr);
+    }));
+  }
+};
+
+TEST_F(DBGridWubLookupListFreedTest, AListKeyWhoseScrollFreesTheGridLeavesTheFormWorking) {
+  for (const Word key : {VK_DOWN, VK_NEXT, VK_DOWN}) {
+    SCOPED_TRACE(key);
+    MakeGridAgain();
+    DropDownMakers();
+    FreeTheGridWhenTheMakersScroll();
+    PressKey(key);
+    Makers->SetAfterScroll(TDataSetNotifyEvent());
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(Other);
+  }
+}
+
+}  // namespace
