@@ -11,6 +11,7 @@
 // Datasets of this system offer no in-memory table, so the list always works through the grid's
 // window of buffered records.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -205,7 +206,8 @@ public:
   void SelectSpecRow();
   // A press at client height Y selects what lies there; without RetryRefused not when that is the
   // key the data side refused at the last try (the mouse following the records tries each once).
-  void SelectAt(Integer Y, bool RetryRefused = true);
+  // False when the list dataset's handlers freed the grid as the list moved.
+  bool SelectAt(Integer Y, bool RetryRefused = true);
   // A client point lies on a record's data cell, or on the visible special row.
   bool IsRecordCellAt(Integer X, Integer Y);
   bool IsSpecRowAt(Integer X, Integer Y);
@@ -355,6 +357,8 @@ protected:
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void BeginUserAction() override { ++userAction_; }
   void EndUserAction() override { --userAction_; }
+  // Runs Action as the person's; false when its handlers freed the grid.
+  bool RunUserAction(const std::function<void()>& Action);
 
   void WMMouseActivate(TMessage& Message);
   void WMEraseBkgnd(TMessage& Message);

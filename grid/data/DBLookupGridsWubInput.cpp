@@ -192,7 +192,7 @@ void TDBLookupGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
     TCustomDBGridWub::MouseMove(Shift, X, Y);
     return;
   }
-  SelectAt(Y);
+  if (!SelectAt(Y)) return;
   lastMouseY_ = Y;
   TimerScroll();
   TWinControl::MouseMove(Shift, X, Y);
@@ -204,7 +204,7 @@ void TDBLookupGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
     return;
   }
   StopTracking();
-  if (Y >= TitleHeight()) SelectAt(Y);
+  if (Y >= TitleHeight() && !SelectAt(Y)) return;
   TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -221,18 +221,19 @@ void TDBLookupGridWub::StopTracking() {
 }
 
 // The special row's band picks it; above the records nothing; below them the last row shown.
-void TDBLookupGridWub::SelectAt(Integer Y, bool RetryRefused) {
+bool TDBLookupGridWub::SelectAt(Integer Y, bool RetryRefused) {
   const Integer specRowIndex = GetTitleRowCount(), firstDataRow = GetFixedRowCount();
   const Integer firstCol = GetFixedCols();
+  TComponentLife life(this);
   if (specRow_->GetVisible()) {
     TRect band = CellRect(firstCol, specRowIndex);
     if (Y >= band.Top && Y < band.Bottom) {
       if (RetryRefused || !IsRefusedKey(specRow_->GetValue())) SelectSpecRow();
-      return;
+      return life.IsAlive();
     }
   }
   TRect first = CellRect(firstCol, firstDataRow);
-  if (Y < first.Top || !listActive_) return;
+  if (Y < first.Top || !listActive_) return true;
   Y = std::min<Integer>(Y, GetClientHeight() - 1);
   TGridCoord cell = MouseToCell(first.Left, Y);
   Integer row = cell.Y - firstDataRow;
@@ -240,13 +241,15 @@ void TDBLookupGridWub::SelectAt(Integer Y, bool RetryRefused) {
   // An in-memory table's rows are its records; otherwise the rows are the link's window.
   if (HasMemTable()) {
     TDataSet* list = ListDataSet();
-    if (cell.Y < firstDataRow || row >= list->GetRecordCount()) return;
+    if (cell.Y < firstDataRow || row >= list->GetRecordCount()) return true;
     list->SetRecNo(row + 1);
   } else {
-    if (cell.Y < firstDataRow || row >= link->GetRecordCount()) return;
+    if (cell.Y < firstDataRow || row >= link->GetRecordCount()) return true;
     link->MoveBy(row - link->GetActiveRecord());
   }
+  if (!life.IsAlive()) return false;
   if (RetryRefused || !IsRefusedKey(ListDataSet()->GetFieldValues(keyFieldName_))) SelectCurrent();
+  return life.IsAlive();
 }
 
 // ==== Scrolling while the mouse drags beyond the list ============================================

@@ -2,6 +2,7 @@
 // mouse, carries a size grip and tells its owner to close.
 
 #include <algorithm>
+#include <functional>
 
 #include "grid/data/DBLookupGridsWub.h"
 #include "platform/classes/LifeWatch.h"
@@ -94,43 +95,45 @@ void TPopupDataGridWub::KeyValueChanged() {
 
 // ==== Keys and mouse ==============================================================================
 
-// A key's handlers may free the grid (the list's dataset closing the owner's form as it scrolls).
-void TPopupDataGridWub::KeyDown(Word& Key, TShiftState Shift) {
+// The handlers of what the person does (the list dataset's AfterScroll, say) may free the grid,
+// the program closing the form its owner sits on: false then, and nothing of it is touched after.
+bool TPopupDataGridWub::RunUserAction(const std::function<void()>& Action) {
   TComponentLife life(this);
   BeginUserAction();
   auto end = Finally([&] {
     if (life.IsAlive()) EndUserAction();
   });
-  TDBLookupGridWub::KeyDown(Key, Shift);
+  Action();
+  return life.IsAlive();
+}
+
+void TPopupDataGridWub::KeyDown(Word& Key, TShiftState Shift) {
+  RunUserAction([&] { TDBLookupGridWub::KeyDown(Key, Shift); });
 }
 
 void TPopupDataGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  BeginUserAction();
-  auto end = Finally([&] { EndUserAction(); });
-  pressedInside_ = PtInRect(GetClientRect(), TPoint(X, Y));
-  TDBLookupGridWub::MouseDown(Button, Shift, X, Y);
+  RunUserAction([&] {
+    pressedInside_ = PtInRect(GetClientRect(), TPoint(X, Y));
+    TDBLookupGridWub::MouseDown(Button, Shift, X, Y);
+  });
 }
 
 // Without a button held the record under the mouse becomes the selection once the mouse moves
 // there; one the data side refused is not tried again at every move over it.
 void TPopupDataGridWub::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  BeginUserAction();
-  auto end = Finally([&] { EndUserAction(); });
-  const bool buttons = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
-  const bool moved = mouseMoves_.TakeMove(ClientToScreen(TPoint(X, Y)));
-  if (moved && !buttons && !GetReadOnly() && CanModifyKey()) SelectAt(Y, false);
-  TDBLookupGridWub::MouseMove(Shift, X, Y);
+  RunUserAction([&] {
+    const bool buttons = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
+    const bool moved = mouseMoves_.TakeMove(ClientToScreen(TPoint(X, Y)));
+    if (moved && !buttons && !GetReadOnly() && CanModifyKey() && !SelectAt(Y, false)) return;
+    TDBLookupGridWub::MouseMove(Shift, X, Y);
+  });
 }
 
 // A release outside closes without taking anything; on a record or the special row it accepts.
 void TPopupDataGridWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   const bool normal = GetGridState() == gwsNormal, pressedInside = pressedInside_;
   pressedInside_ = false;
-  {
-    BeginUserAction();
-    auto end = Finally([&] { EndUserAction(); });
-    TDBLookupGridWub::MouseUp(Button, Shift, X, Y);
-  }
+  if (!RunUserAction([&] { TDBLookupGridWub::MouseUp(Button, Shift, X, Y); })) return;
   if (!normal || !pressedInside || !onCloseUp_) return;
   if (!PtInRect(GetClientRect(), TPoint(X, Y))) {
     onCloseUp_(this, false);

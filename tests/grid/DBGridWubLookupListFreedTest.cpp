@@ -61,4 +61,26 @@ TEST_F(DBGridWubLookupListFreedTest, AListKeyWhoseScrollFreesTheGridLeavesTheFor
   }
 }
 
+// The list follows the mouse: the record under it becomes the choice, and its dataset scrolls there.
+TEST_F(DBGridWubLookupListFreedTest, AMouseOverARecordWhoseScrollFreesTheGridLeavesTheFormWorking) {
+  for (const Integer row : {2, 1}) {
+    SCOPED_TRACE(row);
+    MakeGridAgain();
+    DropDownMakers();
+    TPopupDataGridWub* list = Maker->GetDropDownDataGrid();
+    const HWND window = list->GetHandle();
+    const TRect cell = list->CellRect(list->GetFixedCols(), list->GetFixedRowCount() + row);
+    FreeTheGridWhenTheMakersScroll();
+    // A list shown under the resting mouse follows only a move to another point: two moves, the
+    // second only while the list still exists.
+    for (Integer dy : {1, 2})
+      if (IsWindow(window)) MoveMouse(window, cell.Left + 5, cell.Top + dy);
+    Makers->SetAfterScroll(TDataSetNotifyEvent());
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    EXPECT_FALSE(IsWindow(window)) << "the list went with its grid";
+    ExpectTheFormWorking(Other);
+  }
+}
+
 }  // namespace
