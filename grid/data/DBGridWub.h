@@ -933,8 +933,9 @@ public:
   // the answer is then false, and the caller touches nothing of the grid any more.
   bool UpdateEditorData();
   // Text typed into Column's cell and not yet in its field goes there now: the column is leaving
-  // the view, after which the editor would reload from the column that becomes current.
-  void WriteBackEditTextOf(TColumnWub* Column);
+  // the view, after which the editor would reload from the column that becomes current. False
+  // when a column's handler freed the grid (and its columns) as the text was written.
+  bool WriteBackEditTextOf(TColumnWub* Column);
   bool IsEditorShown();
   // The in-place editor's read-only state when the cell parameters of the cell it has loaded set
   // it (it then decides over the column's), else none.

@@ -901,7 +901,8 @@ void TColumnWub::SetShowImageAndText(bool Value) {
 void TColumnWub::SetVisible(bool Value) {
   if (Value == visible_) return;
   // Before anything changes: a text the field refuses keeps the column shown with the text.
-  if (!Value && GetGrid()) GetGrid()->WriteBackEditTextOf(this);
+  // A column's handler may free the grid, and this column with it, as the text is written.
+  if (!Value && GetGrid() && !GetGrid()->WriteBackEditTextOf(this)) return;
   visible_ = Value;
   Changed(true);
 }

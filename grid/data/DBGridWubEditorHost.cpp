@@ -32,9 +32,9 @@ bool TCustomDBGridWub::UpdateEditorData() {
   return life.IsAlive();
 }
 
-void TCustomDBGridWub::WriteBackEditTextOf(TColumnWub* Column) {
-  if (GetEditorMode() && CurrentColumn() == Column && dataLink_->GetActive() && dataLink_->IsModified())
-    dataLink_->UpdateRecord();
+bool TCustomDBGridWub::WriteBackEditTextOf(TColumnWub* Column) {
+  return !GetEditorMode() || CurrentColumn() != Column || !dataLink_->GetActive() || !dataLink_->IsModified() ||
+         dataLink_->UpdateRecord();
 }
 
 // The handler's Recheck only matters where the caller searches again. The handler may free the

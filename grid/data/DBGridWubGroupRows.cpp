@@ -176,7 +176,7 @@ void TCustomDBGridWub::SelectGroupRecord(Integer RecordIndex, bool Select) {
 }
 
 Integer TCustomDBGridWub::MoveGroupRowBy(Integer Distance) {
-  dataLink_->UpdateRecord();
+  if (!dataLink_->UpdateRecord()) return 0;  // a column's handler freed the grid as the cell was left
   TDataSet* dataSet = dataLink_->GetDataSet();
   if (Distance != 0 &&
       (dataSet->GetState() == dsEdit || dataSet->GetState() == dsInsert || dataSet->GetState() == dsSetKey)) {

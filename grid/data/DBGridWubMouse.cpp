@@ -282,7 +282,10 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
     return;
   }
   if (rowPanel_->GetActive() && dataColumn) {
-    if (rowArea == kCellAreaDataRow && dataLink_->GetActive()) RowPanelCellPress(Button, Shift, cell, X, Y);
+    // The press leaves the edited cell, whose column's handler may free the grid.
+    if (rowArea == kCellAreaDataRow && dataLink_->GetActive() &&
+        !Survives(this, [&] { RowPanelCellPress(Button, Shift, cell, X, Y); }))
+      return;
     TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -316,7 +319,7 @@ void TCustomDBGridWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
       UpdateEdit();
       return;
     }
-    if (dataLink_->GetActive()) dataLink_->UpdateRecord();
+    if (dataLink_->GetActive() && !dataLink_->UpdateRecord()) return;  // a column's handler freed the grid
     TCustomGridWub::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -355,7 +358,7 @@ bool TCustomDBGridWub::FitColumnAtBorder(Integer X, Integer Y) {
 }
 
 void TCustomDBGridWub::SizingPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (dataLink_->GetActive()) dataLink_->UpdateRecord();
+  if (dataLink_->GetActive() && !dataLink_->UpdateRecord()) return;  // a column's handler freed the grid
   if (optionsWub_.Contains(dghTraceColSizing) && Button == mbLeft && !rowPanel_->GetActive()) {
     TGridStateWub state = gwsNormal;
     Integer index = -1, pos = 0, ofs = 0;

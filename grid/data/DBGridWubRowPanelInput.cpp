@@ -9,6 +9,7 @@
 #include "grid/base/GridsWubDrag.h"
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
+#include "grid/data/DBGridWubInternal.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -69,9 +70,8 @@ void TCustomDBGridWub::RowPanelCellPress(TMouseButton Button, TShiftState Shift,
                                          Integer Y) {
   TColumnWub* column = PanelColumnAt(ClientToPanel(X, Y, Cell.Y), true);
   const bool sameCell = Cell.Y == GetRow() && column && column->GetIndex() == panelColumn_;
-  BeginUpdateLock();
-  auto unlock = Finally([&] { EndUpdateLock(); });
-  dataLink_->UpdateRecord();
+  TGridUpdateLock lock(this);
+  if (!dataLink_->UpdateRecord()) return;  // a column's handler freed the grid as the cell was left
   HideEditor();
   // A move that fails (the record cannot be posted) leaves the person on the record they edit, in
   // the editor that is always shown.

@@ -19,8 +19,9 @@
 
 namespace {
 
-// The ways a person leaves a typed cell: by keys, by a click on another record's cell, and by
-// going to another control.
+// The ways a person leaves a typed cell: by keys, by a press on another record's cell, on the
+// column's title or on its sizing border, by the program hiding the column, and by going to
+// another control.
 struct TCellLeaving {
   const char* How;
   std::function<void(TDBGridWub* Grid, TEdit* Other)> Leave;
@@ -34,6 +35,18 @@ const TCellLeaving CellLeavings[] = {
        const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetRow() + 1);
        Click(Grid->GetHandle(), cell.Left + 5, cell.Top + 5);
      }},
+    {"a press on the column's title",
+     [](TDBGridWub* Grid, TEdit*) {
+       const TRect title = Grid->CellRect(Grid->GetCol(), 0);
+       Click(Grid->GetHandle(), title.Left + 5, title.Top + 3);
+     }},
+    {"a press on the column's sizing border",
+     [](TDBGridWub* Grid, TEdit*) {
+       const TRect title = Grid->CellRect(Grid->GetCol(), 0);
+       Click(Grid->GetHandle(), title.Right - 1, title.Top + 3);
+     }},
+    {"the column hidden",
+     [](TDBGridWub* Grid, TEdit*) { Grid->GetColumns()->GetItem(Grid->GetSelectedIndex())->SetVisible(false); }},
     {"a click on another control", [](TDBGridWub*, TEdit* Other) { Click(Other->GetHandle(), 5, 5); }},
     {"the focus moved to another control", [](TDBGridWub*, TEdit* Other) { Other->SetFocus(); }},
 };

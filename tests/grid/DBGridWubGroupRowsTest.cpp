@@ -5,6 +5,7 @@
 // sizing of fitted widths beside the indents.
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestLocale.h"
@@ -462,6 +463,29 @@ TEST_F(DBGridWubGroupRowsTest, MovingOnPostsTheEditedRecord) {
   EXPECT_EQ(Orders.Stored("SELECT drawing FROM grouplines WHERE id = " + IntToStr(record + 1)),
             "D-" + IntToStr(record + 1) + "X");
   ExpectDataSetOnCurrentRow();
+}
+
+// A column's handler that frees the grid as Down leaves a typed cell for the next row (the program
+// closing the form once a value is given): the move ends there and the form goes on working.
+TEST_F(DBGridWubGroupRowsTest, AGridFreedByItsColumnsHandlerAsDownLeavesACellLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  ShowGrouped(true);
+  GoToFirstRow();
+  Key(VK_DOWN);
+  Key(VK_DOWN);
+  Drawing->SetOnUpdateData(decltype(Drawing->GetOnUpdateData())::FromFunction(
+      [&](TObject*, String&, Variant&, bool&, bool&) { delete std::exchange(Grid, nullptr); }));
+  Grid->SetSelectedIndex(Drawing->GetIndex());
+  Key(VK_F2);
+  TypeText("X");
+  Pump();
+  Key(VK_DOWN);
+  Pump();
+  EXPECT_EQ(Grid, nullptr);
+  ExpectTheFormWorking(other);
+  Table->Cancel();
 }
 
 // Fitted widths beside a grouping indent, the whole right part following a traced sizing: every

@@ -4,6 +4,7 @@
 // cells, each edited over its column's part, and the titles are pressed, dragged and sized.
 
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "grid/base/GridsWubDrag.h"
 #include "grid/data/DBGridWubInplaceEdit.h"
@@ -110,6 +111,27 @@ TEST_F(DBGridWubRowPanelInputTest, TabGoesDownFirstOrAlongTheLines) {
       {VK_TAB, 0, "code", 3},
       {VK_TAB, MK_SHIFT, "price", 2},
   });
+}
+
+// A column's handler that frees the grid as a click on another record's panel leaves a typed cell
+// (the program closing the form once a value is given): the press ends there and the form goes on
+// working.
+TEST_F(DBGridWubRowPanelInputTest, AGridFreedByItsColumnsHandlerAsAClickLeavesACellLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  Name->SetOnUpdateData(decltype(Name->GetOnUpdateData())::FromFunction(
+      [&](TObject*, String&, Variant&, bool&, bool&) { delete std::exchange(Grid, nullptr); }));
+  Grid->SetSelectedIndex(Name->GetIndex());
+  PressKey(VK_F2);
+  ASSERT_TRUE(Grid->IsEditorShown());
+  TypeText("Washer");
+  const TPoint next = PointIn(Name, Grid->GetRow() + 1);
+  ::Click(Grid->GetHandle(), next.X, next.Y);
+  PumpMessages();
+  EXPECT_EQ(Grid, nullptr);
+  ExpectTheFormWorking(other);
+  Query->Cancel();
 }
 
 TEST_F(DBGridWubRowPanelInputTest, AClickChoosesTheRecordAndTheColumn) {
