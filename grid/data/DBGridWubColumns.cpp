@@ -842,17 +842,25 @@ void TColumnWub::SetNotInKeyListIndex(Integer Value) {
 }
 
 TStrings* TColumnWub::GetPickList() {
-  if (!pickList_) pickList_ = std::make_unique<TStringList>();
+  if (!pickList_) {
+    pickList_ = std::make_unique<TStringList>();
+    pickList_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::PickListChanged>(this));
+  }
   return pickList_.get();
 }
 
 void TColumnWub::SetPickList(TStrings* Value) {
-  if (Value)
-    GetPickList()->Assign(Value);
-  else
+  if (Value) {
+    GetPickList()->Assign(Value);  // its change tells the grid
+  } else {
     pickList_.reset();
-  Changed(false);
+    Changed(false);
+  }
 }
+
+// Lines changed under an open pick list (emptied, or others given) leave the editor to choose its
+// style and list again, rather than offer the lines the column no longer has.
+void TColumnWub::PickListChanged(TObject*) { Changed(false); }
 
 void TColumnWub::SetPopupMenu(TPopupMenu* Value) {
   popupMenu_ = Value;

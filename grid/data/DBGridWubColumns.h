@@ -666,7 +666,7 @@ public:
   void SetMinWidth(Integer Value);
   Integer GetNotInKeyListIndex() const { return notInKeyListIndex_; }
   void SetNotInKeyListIndex(Integer Value);
-  // Created on first read; nullptr frees it.
+  // Created on first read; nullptr frees it. A change of its lines is a change of the column.
   TStrings* GetPickList();
   void SetPickList(TStrings* Value);
   TPopupMenu* GetPopupMenu() const { return popupMenu_; }
@@ -896,6 +896,7 @@ private:
   void ImageListChanged(TObject* Sender);
   void InvalidateGrid();
   void EditButtonsChanged(TCollectionItem* Item);
+  void PickListChanged(TObject* Sender);
   void ReadPanelLine(TReader* Reader);
   void WritePanelLine(TWriter* Writer);
   void ReadPanelLines(TReader* Reader);

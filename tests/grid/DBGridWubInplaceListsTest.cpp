@@ -493,4 +493,39 @@ TEST_F(DBGridWubLookupSearchTest, TypingFindsTheFirstResultStartingWithItWithout
   EXPECT_TRUE(Query->FieldByName("code")->IsNull());
 }
 
+// The program changing a column's pick list while it is open (a person waiting in the list): an
+// emptied list closes, so Enter cannot choose a line the column no longer has; a list given other
+// lines shows those, or closes.
+TEST_F(DBGridWubInplaceListsTest, APickListChangedWhileOpenOffersOnlyWhatTheColumnNowHas) {
+  struct Case {
+    const char* How;
+    const char* Picks;
+  } cases[] = {{"emptied", ""}, {"given other lines", "Gear,Shaft"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.How);
+    Picks(Name, "Bolt,Nut,Washer");
+    TDBGridInplaceEdit* editor = EditCell(Name);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    Picks(Name, c.Picks);
+    PumpMessages();
+    editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    if (editor->IsListVisible()) {
+      EXPECT_EQ(editor->GetPickList()->GetItems()->GetCommaText(), c.Picks);
+    } else {
+      EXPECT_FALSE(editor->GetPickList() && editor->GetPickList()->GetVisible());
+      PressKey(VK_DOWN);
+      PressKey(VK_RETURN);
+      PumpMessages();
+      for (const char* old : {"Bolt", "Nut", "Washer"}) {
+        EXPECT_NE(Grid->GetInplaceEditor()->GetText(), old);
+        EXPECT_NE(F("name")->GetAsString(), old);
+      }
+    }
+    Query->Cancel();
+    Query->First();
+  }
+}
+
 }  // namespace
