@@ -1140,7 +1140,7 @@ private:
   bool dataSourceFixed_ = false, visualControl_ = false;
   Integer bufferCount_ = 1;
   Integer firstPosition_ = 0;
-  TLifeMarks lifeMarks_;  // UpdateData may free the link
+  TLifeMarks lifeMarks_;  // UpdateData, ActiveChanged or the dataset's edit may free the link
 };
 
 // ---- parameters ---------------------------------------------------------------------------------

@@ -149,6 +149,8 @@ void TDataLink::SetReadOnly(bool Value) {
   UpdateState();
 }
 
+// ActiveChanged may free the link (a control's handler closing the form it sits on as it goes
+// active): nothing of it is touched after that.
 void TDataLink::UpdateState() {
   TDataSet* ds = GetDataSet();
   bool active = dataSource_ && dataSource_->GetEnabled() && ds && ds->GetActive();
@@ -158,7 +160,9 @@ void TDataLink::UpdateState() {
       firstPosition_ = 0;
       UpdateWindow();
     }
+    TLifeMarks::TMark mark(lifeMarks_);
     ActiveChanged();
+    if (!mark.IsAlive()) return;
   }
   TDataSetState state = active_ ? ds->GetState() : dsInactive;
   bool editing = active_ && (state == dsEdit || state == dsInsert) && !readOnly_;
@@ -214,9 +218,12 @@ Integer TDataLink::GetRecordCount() const {
   return std::min(bufferCount_, GetDataSet()->GetRecordCount() - firstPosition_);
 }
 
+// The dataset's handlers may free the link as it starts editing (BeforeEdit closing the form the
+// control sits on): the answer is then false, and nothing of the link is touched any more.
 bool TDataLink::Edit() {
+  TLifeMarks::TMark mark(lifeMarks_);
   if (!readOnly_ && dataSource_) dataSource_->Edit();
-  return editing_;
+  return mark.IsAlive() && editing_;
 }
 
 // The link's UpdateData may free it (a control's handler closing the form it sits on): the answer

@@ -284,6 +284,55 @@ TEST_F(DataSetTest, ALinkFreedAsItHandsOverItsEditLetsThePostGoOn) {
   }
 }
 
+// A link asking its dataset to edit may be freed by the dataset's handlers (BeforeEdit closing the
+// form the control sits on): its Edit answers false and touches nothing of it; the edit the
+// handler allowed goes on.
+TEST_F(DataSetTest, ALinkFreedAsItAsksForAnEditAnswersFalse) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(q);
+  auto* link = new RecordingLink;
+  link->SetDataSource(&source);
+  q->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
+    if (link) delete std::exchange(link, nullptr);
+  }));
+  EXPECT_FALSE(link->Edit());
+  EXPECT_EQ(link, nullptr);
+  EXPECT_EQ(q->GetState(), dsEdit);
+  q->Cancel();
+  RecordingLink later;
+  later.SetDataSource(&source);
+  EXPECT_TRUE(later.Edit()) << "a link that lives answers whether its dataset edits";
+  q->Cancel();
+  later.SetDataSource(nullptr);
+}
+
+// A link told that it went active may be freed by it (the control's handler closing its form): its
+// source goes on without it.
+TEST_F(DataSetTest, ALinkFreedAsItGoesActiveLeavesItsSourceWorking) {
+  AddLines(1);
+  TADOQuery* q = Query("select * from lines order by id");
+  q->Open();
+  TDataSource source(nullptr);
+  source.SetDataSet(q);
+  struct TFreeingLink : RecordingLink {
+    std::function<void()> Free;
+    void ActiveChanged() override {
+      if (Free) std::exchange(Free, nullptr)();
+    }
+  };
+  auto* freeing = new TFreeingLink;
+  freeing->Free = [&] { delete std::exchange(freeing, nullptr); };
+  freeing->SetDataSource(&source);
+  EXPECT_EQ(freeing, nullptr);
+  RecordingLink later;
+  later.SetDataSource(&source);
+  EXPECT_TRUE(later.GetActive());
+  later.SetDataSource(nullptr);
+}
+
 // A control told of a move, or a listener told that one is over, may free the dataset (a form
 // closing what it shows): the move ends there, and the dataset's own handler hears nothing of it.
 TEST_F(DataSetTest, AControlOrListenerThatFreesTheDataSetEndsTheMove) {
