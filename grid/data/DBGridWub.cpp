@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -246,7 +247,8 @@ void TCustomDBGridWub::SetSumList(TDBGridWubSumList* Value) { sumList_->Assign(V
 void TCustomDBGridWub::SetDataSource(TDataSource* Value) {
   if (Value == GetDataSource()) return;
   selectedRows_->RemoveAll();
-  dataLink_->SetDataSource(Value);
+  // The link going active may have the grid's handlers free it (a lookup list finding its key).
+  if (!Survives(this, [&] { dataLink_->SetDataSource(Value); })) return;
   if (Value) Value->FreeNotification(this);
   LinkActive(dataLink_->GetActive());
   sumList_->SetDataSet(Value ? Value->GetDataSet() : nullptr);

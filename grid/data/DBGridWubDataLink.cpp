@@ -66,7 +66,8 @@ void TGridDataLinkWub::RememberBookmark() {
 }
 
 void TGridDataLinkWub::ActiveChanged() {
-  grid_->LinkActive(GetActive());
+  // The grid, and this link with it, may be freed by what its going active sets off.
+  if (!Survives(grid_, [&] { grid_->LinkActive(GetActive()); })) return;
   modified_ = false;
   RememberBookmark();
 }

@@ -170,7 +170,8 @@ bool TDBGridInplaceEdit::FillLookupList(TColumnWub* Column) {
   list->SetKeyField(field->GetLookupKeyFields());
   list->SetListField(Column->GetLookupDisplayFields());
   list->SetUseMultiTitle(box->GetUseMultiTitle());
-  list->SetListSource(lookupSource_.get());
+  // Finding the cell's key in the list may free the grid and this editor with it.
+  if (!Survives(this, [&] { list->SetListSource(lookupSource_.get()); })) return false;
   list->SetWidth(GetWidth());
   const Integer width = Column->GetDropDownWidth();
   if (width == -1)
@@ -178,7 +179,7 @@ bool TDBGridInplaceEdit::FillLookupList(TColumnWub* Column) {
   else if (width > 0)
     list->SetWidth(width);
   list->SetWidth(std::max(list->GetWidth(), GetWidth()));
-  list->SetKeyValue(GetDBGrid()->GetEditorValue());
+  if (!Survives(this, [&] { list->SetKeyValue(GetDBGrid()->GetEditorValue()); })) return false;
   listColumnsChanged_ = false;
   list->SetAutoFitColWidths(box->GetAutoFitColWidths());
   return true;

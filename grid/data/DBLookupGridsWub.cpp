@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "grid/base/ToolCtrlsWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/data/DBCommon.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -291,11 +292,13 @@ void TDBLookupGridWub::CheckListSettable() {
   if (lookupLink_->GetDataSourceFixed()) DatabaseError(kNotInDBCtrlGrid);
 }
 
+// The list going active finds the key in it, which may free the grid (see KeyValueChanged).
 void TDBLookupGridWub::SetListSource(TDataSource* Value) {
   CheckListSettable();
+  TComponentLife life(this);
   TCustomDBGridWub::SetDataSource(Value);
-  ListLinkChanged();
-  UpdateColumnsWidth();
+  if (life.IsAlive()) ListLinkChanged();
+  if (life.IsAlive()) UpdateColumnsWidth();
 }
 
 void TDBLookupGridWub::SetKeyField(const String& Value) {
@@ -456,12 +459,16 @@ void TDBLookupGridWub::MapColumnFields() {
 
 // ==== The key value ===============================================================================
 
+// Finding the key scrolls the list dataset, whose handlers may free the grid (its AfterScroll
+// closing the form the grid's owner sits on): nothing of the grid is touched after that.
 void TDBLookupGridWub::KeyValueChanged() {
+  TComponentLife life(this);
   bool located = false;
   if (specRow_->GetVisible()) {
     specRow_->SetSelected(SameVariantValues(keyValue_, specRow_->GetValue()));
     if (!selecting_ && !specRow_->GetSelected() && specRow_->GetShowIfNotInKeyList()) {
       located = LocateKey();
+      if (!life.IsAlive()) return;
       if (!located) specRow_->SetSelected(true);
     }
   } else {
@@ -469,10 +476,12 @@ void TDBLookupGridWub::KeyValueChanged() {
   }
   if (listActive_ && !selecting_) {
     if (!located) located = LocateKey();
+    if (!life.IsAlive()) return;
     if (located || specRow_->GetSelected())
       UpdateListState();
     else
       ListDataSet()->First();
+    if (!life.IsAlive()) return;
   }
   bool specSelected = specRow_->GetVisible() && specRow_->GetSelected();
   // A key outside the list names no record: its text is empty, not the first record's.

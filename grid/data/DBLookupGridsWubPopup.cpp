@@ -89,7 +89,7 @@ void TPopupDataGridWub::WMWindowPosChanged(TMessage& Message) {
 }
 
 void TPopupDataGridWub::KeyValueChanged() {
-  TDBLookupGridWub::KeyValueChanged();
+  if (!Survives(this, [this] { TDBLookupGridWub::KeyValueChanged(); })) return;
   if (userAction_ > 0 && onUserKeyValueChange_) onUserKeyValueChange_(this);
 }
 

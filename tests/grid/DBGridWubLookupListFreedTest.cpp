@@ -83,4 +83,24 @@ TEST_F(DBGridWubLookupListFreedTest, AMouseOverARecordWhoseScrollFreesTheGridLea
   }
 }
 
+// Opening the list finds the cell's key in the list's dataset, which scrolls there.
+TEST_F(DBGridWubLookupListFreedTest, OpeningAListWhoseScrollFreesTheGridLeavesTheFormWorking) {
+  for (Integer round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    MakeGridAgain();
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Maker->GetIndex());
+    PressKey(VK_F2);
+    ASSERT_NE(dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor()), nullptr);
+    Makers->Last();  // away from the cell's maker, so that finding it scrolls
+    FreeTheGridWhenTheMakersScroll();
+    PressKey(VK_DOWN, MK_ALT);
+    Makers->SetAfterScroll(TDataSetNotifyEvent());
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(Other);
+  }
+}
+
 }  // namespace
