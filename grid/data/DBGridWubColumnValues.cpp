@@ -311,8 +311,8 @@ bool TColumnWub::StartEditing() {
   TCustomDBGridWub* grid = GetGrid();
   if (!grid) return true;
   TGridDataLinkWub* link = grid->GetDataLink();
-  link->Edit();
-  if (!link->GetEditing()) return false;
+  // False too when the dataset's handlers freed the grid as it started editing.
+  if (!link->Edit()) return false;
   link->MarkModified();
   return true;
 }

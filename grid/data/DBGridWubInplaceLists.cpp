@@ -282,7 +282,11 @@ void TDBGridInplaceEdit::RememberLookupList(TColumnWub* Column) {
 // fields are written when the cell is left. A failure to start editing shows the field's text.
 void TDBGridInplaceEdit::AcceptLookupListKey(TColumnWub* Column, const Variant& Key, const String& Text) {
   TCustomDBGridWub* grid = GetDBGrid();
-  if (HasModifiableKeyFieldsOf(Column) && grid->CanEditModify()) {
+  // Starting the edit may free the grid, and this editor with it (the dataset's BeforeEdit).
+  TComponentLife life(this);
+  const bool editable = HasModifiableKeyFieldsOf(Column) && grid->CanEditModify();
+  if (!life.IsAlive()) return;
+  if (editable) {
     auto failed = OnFailure([&] { SetText(Column->GetField()->GetText() + " "); });
     if (Column->CanModify(true) && grid->GetDataLink()->GetEditing()) {
       grid->GetDataLink()->MarkModified();

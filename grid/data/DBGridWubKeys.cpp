@@ -12,6 +12,7 @@
 #include "grid/data/DBGridWubSelection.h"
 #include "grid/data/DBGridWubFilterEdit.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -499,7 +500,8 @@ bool TCustomDBGridWub::CanEditModify() {
   bool answer = false;
   if (const std::optional<bool> readOnly = EditorReadOnlyByCellParams()) {
     if (*readOnly) return false;
-    dataLink_->Edit();
+    // The dataset's handlers may free the grid as it starts editing.
+    if (!Survives(this, [this] { dataLink_->Edit(); })) return false;
     dataLink_->MarkModified();
     answer = true;
   }

@@ -103,4 +103,25 @@ TEST_F(DBGridWubLookupListFreedTest, OpeningAListWhoseScrollFreesTheGridLeavesTh
   }
 }
 
+// A click on a record accepts it: the grid's dataset starts editing, and its BeforeEdit may free the
+// grid.
+TEST_F(DBGridWubLookupListFreedTest, AClickWhoseEditFreesTheGridLeavesTheFormWorking) {
+  for (Integer round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    MakeGridAgain();
+    DropDownMakers();
+    TPopupDataGridWub* list = Maker->GetDropDownDataGrid();
+    const TRect cell = list->CellRect(list->GetFixedCols(), list->GetFixedRowCount() + 1);
+    Query->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([this](TDataSet*) {
+      if (Grid) delete std::exchange(Grid, nullptr);
+    }));
+    Click(list, cell.Left + 5, cell.Top + 2);
+    Query->SetBeforeEdit(TDataSetNotifyEvent());
+    Query->Cancel();
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(Other);
+  }
+}
+
 }  // namespace
