@@ -38,7 +38,17 @@ protected:
   }
 };
 
-class DataSetTest : public DataFixture {};
+class DataSetTest : public DataFixture {
+protected:
+  // Count lines, open in id order behind Source.
+  TADOQuery* OpenLinesBehind(TDataSource& Source, int Count) {
+    AddLines(Count);
+    TADOQuery* q = Query("select * from lines order by id");
+    q->Open();
+    Source.SetDataSet(q);
+    return q;
+  }
+};
 
 // A query whose records a descendant may show through its fields.
 class TShowingQuery : public TADOQuery {
@@ -104,11 +114,8 @@ TEST_F(DataSetTest, NavigatesWithBofEofAndRecNo) {
 }
 
 TEST_F(DataSetTest, LinksHearOfFirstAndLastWithBofAndEofAlreadySet) {
-  AddLines(3);
-  TADOQuery* q = Query("select * from lines order by id");
-  q->Open();
   TDataSource source(nullptr);
-  source.SetDataSet(q);
+  TADOQuery* q = OpenLinesBehind(source, 3);
   RecordingLink link;
   link.SetDataSource(&source);
   q->Last();
@@ -243,11 +250,8 @@ TEST_F(DataSetTest, ALinkOrHandlerThatFreesTheSourceEndsItsEvent) {
 // it sits on): its UpdateRecord answers false and touches nothing of it, and the post it served goes
 // on, with the links after it still handing over theirs.
 TEST_F(DataSetTest, ALinkFreedAsItHandsOverItsEditLetsThePostGoOn) {
-  AddLines(3);
-  TADOQuery* q = Query("select * from lines order by id");
-  q->Open();
   TDataSource source(nullptr);
-  source.SetDataSet(q);
+  TADOQuery* q = OpenLinesBehind(source, 3);
   struct TFreeingLink : RecordingLink {
     std::function<void()> Free;
     Integer handed = 0;
@@ -288,11 +292,8 @@ TEST_F(DataSetTest, ALinkFreedAsItHandsOverItsEditLetsThePostGoOn) {
 // form the control sits on): its Edit answers false and touches nothing of it; the edit the
 // handler allowed goes on.
 TEST_F(DataSetTest, ALinkFreedAsItAsksForAnEditAnswersFalse) {
-  AddLines(1);
-  TADOQuery* q = Query("select * from lines order by id");
-  q->Open();
   TDataSource source(nullptr);
-  source.SetDataSet(q);
+  TADOQuery* q = OpenLinesBehind(source, 1);
   auto* link = new RecordingLink;
   link->SetDataSource(&source);
   q->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([&](TDataSet*) {
@@ -312,11 +313,8 @@ TEST_F(DataSetTest, ALinkFreedAsItAsksForAnEditAnswersFalse) {
 // A link told that it went active may be freed by it (the control's handler closing its form): its
 // source goes on without it.
 TEST_F(DataSetTest, ALinkFreedAsItGoesActiveLeavesItsSourceWorking) {
-  AddLines(1);
-  TADOQuery* q = Query("select * from lines order by id");
-  q->Open();
   TDataSource source(nullptr);
-  source.SetDataSet(q);
+  OpenLinesBehind(source, 1);
   struct TFreeingLink : RecordingLink {
     std::function<void()> Free;
     void ActiveChanged() override {
