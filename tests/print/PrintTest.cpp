@@ -167,19 +167,27 @@ TEST_F(Print, APaperThePrinterLacksGivesTheSheetOfItsDefaultPaper) {
   }
 }
 
+// A document named Name begun on the queue's device, printed to the file Output when one is
+// given; null when it could not start.
+HDC StartedDocument(const std::string& Name, const std::string& Output = {}) {
+  HDC dc = CreateDC("", kQueue, "", nullptr);
+  if (!dc) return nullptr;
+  DOCINFO doc;
+  doc.lpszDocName = Name;
+  doc.lpszOutput = Output;
+  if (StartDoc(dc, &doc) <= 0) {
+    DeleteDC(dc);
+    return nullptr;
+  }
+  return dc;
+}
+
 // The PDF file a document named Name prints to, its pages drawn by Draw; empty when the
 // document could not start.
 std::string PrintedToFile(const std::string& Name, void (*Draw)(HDC)) {
   const std::string file = (CupsServer::Instance().Folder() / (Name + ".pdf")).string();
-  HDC dc = CreateDC("", kQueue, "", nullptr);
+  HDC dc = StartedDocument(Name, file);
   if (!dc) return {};
-  DOCINFO doc;
-  doc.lpszDocName = Name;
-  doc.lpszOutput = file;
-  if (StartDoc(dc, &doc) <= 0) {
-    DeleteDC(dc);
-    return {};
-  }
   StartPage(dc);
   Draw(dc);
   EndPage(dc);
@@ -290,16 +298,22 @@ TEST_F(Print, AClippedTextSetsTheClipOnlyWhereItsInkCrossesIt) {
   EXPECT_LT(clipped, crossing) << "the crossing text is drawn in the clip: " << page;
 }
 
+// A job named Name to the queue, after the queue's output so far is taken away, with its first
+// page, holding Text, ended; null when the job could not start.
+HDC QueueJobWithAPage(const std::string& Name, const std::string& Text) {
+  CupsServer::Instance().TakeOutput();
+  HDC dc = StartedDocument(Name);
+  if (!dc) return nullptr;
+  StartPage(dc);
+  TextOut(dc, 10, 10, Text, -1);
+  EndPage(dc);
+  return dc;
+}
+
 TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
   CupsServer& server = CupsServer::Instance();
-  server.TakeOutput();
-  HDC dc = CreateDC("", kQueue, "", nullptr);
-  DOCINFO doc;
-  doc.lpszDocName = "To the queue";
-  ASSERT_GT(StartDoc(dc, &doc), 0);
-  StartPage(dc);
-  TextOut(dc, 10, 10, "Queued", -1);
-  EndPage(dc);
+  HDC dc = QueueJobWithAPage("To the queue", "Queued");
+  ASSERT_NE(dc, nullptr) << "the job did not start";
   EndDoc(dc);
   DeleteDC(dc);
   const std::string pdf = server.TakeOutput();
@@ -325,14 +339,8 @@ TEST_F(Print, PdfAndRawJobsArriveAtTheQueuesDevice) {
 // when it ends, naming the printer and the job, and nothing reaches the queue.
 TEST_F(Print, ASpoolThatFillsUpAfterSomePagesFailsTheJob) {
   CupsServer& server = CupsServer::Instance();
-  server.TakeOutput();
-  HDC dc = CreateDC("", kQueue, "", nullptr);
-  DOCINFO doc;
-  doc.lpszDocName = "Order 7";
-  ASSERT_GT(StartDoc(dc, &doc), 0);
-  StartPage(dc);
-  TextOut(dc, 10, 10, "Page one", -1);
-  EndPage(dc);
+  HDC dc = QueueJobWithAPage("Order 7", "Page one");
+  ASSERT_NE(dc, nullptr) << "the job did not start";
   const auto ignored = signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   getrlimit(RLIMIT_FSIZE, &limit);
