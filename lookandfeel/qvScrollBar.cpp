@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -219,7 +220,11 @@ void TqvScrollBar::SetParams(Integer AMin, Integer AMax, Integer APosition, Inte
   NotifyChange();
 }
 
-void TqvScrollBar::PerformScroll(TScrollCode ScrollCode) {
+void TqvScrollBar::PerformScroll(TScrollCode ScrollCode) { Scroll(ScrollCode); }
+
+// OnScroll and OnChange may free the bar (a scroll that closes the screen it is on): the answer
+// says whether it is still there, and nothing of it is touched once it is gone.
+bool TqvScrollBar::Scroll(TScrollCode ScrollCode) {
   Int64 next = position_;
   switch (ScrollCode) {
     case scLineUp: next -= smallChange_; break;
@@ -231,21 +236,24 @@ void TqvScrollBar::PerformScroll(TScrollCode ScrollCode) {
     default: break;
   }
   Integer scrollPos = ClampTo(next, min_, max_);
+  TComponentLife life(this);
   NotifyScroll(ScrollCode, scrollPos);
+  if (!life.IsAlive()) return false;
   scrollPos = std::clamp(scrollPos, min_, max_);
-  if (scrollPos == position_) return;
+  if (scrollPos == position_) return true;
   if (ScrollCode == scTrack) {
     // The thumb stays where the user drags it.
     position_ = scrollPos;
     Repaint();
-  } else {
-    SetParams(min_, max_, scrollPos, pageSize_);
+    return true;
   }
+  SetParams(min_, max_, scrollPos, pageSize_);
+  return life.IsAlive();
 }
 
-void TqvScrollBar::ScrollForPart(TqvScrollBarPart APart) {
+bool TqvScrollBar::ScrollForPart(TqvScrollBarPart APart) {
   static constexpr TScrollCode kCodes[] = {scEndScroll, scLineUp, scLineDown, scTrack, scPageUp, scPageDown};
-  if (APart != sbpNone) PerformScroll(kCodes[APart]);
+  return APart == sbpNone || Scroll(kCodes[APart]);
 }
 
 void TqvScrollBar::NotifyChange() {
@@ -268,11 +276,11 @@ void TqvScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, 
     pressPoint_ = TPoint(X, Y);
     savedPosition_ = position_;
     savedThumbOrigin_ = GetThumb().GetTopLeft();
-    PerformScroll(scTrack);
+    if (!Scroll(scTrack)) return;
   }
   pressedPart_ = hotPart_ = part;
   if (RepeatsPart(part)) {
-    ScrollForPart(part);
+    if (!ScrollForPart(part)) return;
     timer_->SetInterval(kFirstRepeatDelay);
     timer_->SetEnabled(true);
   }
@@ -301,8 +309,9 @@ void TqvScrollBar::DragThumb(const TPoint& P) {
   else
     InflateRect(area, kTrackingSlackAcross, kTrackingSlackAlong);
   if (!unlimitedTracking_ && !PtInRect(area, P)) {
+    TComponentLife life(this);
     if (savedPosition_ != position_) SetParams(min_, max_, savedPosition_, pageSize_);
-    PerformScroll(scTrack);
+    if (life.IsAlive()) PerformScroll(scTrack);
     return;
   }
   const Integer savedStart = IsHorizontal() ? savedThumbOrigin_.X : savedThumbOrigin_.Y;
@@ -326,26 +335,30 @@ void TqvScrollBar::MoveThumb(Integer AStart) {
 
 void TqvScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  StopScrolling();
-  hotPart_ = HitTest(TPoint(X, Y));
+  if (StopScrolling()) hotPart_ = HitTest(TPoint(X, Y));
 }
 
-void TqvScrollBar::StopScrolling() {
-  if (pressedPart_ == sbpNone) return;
+// Tells whether the bar is still there once its handlers have heard of the end.
+bool TqvScrollBar::StopScrolling() {
+  if (pressedPart_ == sbpNone) return true;
+  TComponentLife life(this);
   // A scroll handler that raises ends the press all the same: the bar must not go on dragging or
   // repeating for a button that is up.
-  auto settle = Finally([this] {
+  auto settle = Finally([this, &life] {
+    if (!life.IsAlive()) return;
     CalculateThumb();
     Invalidate();
   });
   if (pressedPart_ == sbpThumbnail) {
-    auto release = OnFailure([this] { ReleasePress(); });
+    auto release = OnFailure([this, &life] {
+      if (life.IsAlive()) ReleasePress();
+    });
     // A bare click on the thumb moved nothing, so it must not move the position either.
     position_ = GetDragPosition();
-    PerformScroll(scPosition);
+    if (!Scroll(scPosition)) return false;
   }
   ReleasePress();
-  PerformScroll(scEndScroll);
+  return Scroll(scEndScroll);
 }
 
 void TqvScrollBar::ReleasePress() {
@@ -361,7 +374,7 @@ void TqvScrollBar::TimerTick(TObject*) {
     return;
   }
   if (timer_->GetInterval() == kFirstRepeatDelay) timer_->SetInterval(kRepeatInterval);
-  ScrollForPart(pressedPart_);
+  if (!ScrollForPart(pressedPart_)) return;
   timer_->SetEnabled(HitTest(ScreenToClient(Mouse->GetCursorPos())) == pressedPart_);
 }
 
@@ -419,8 +432,10 @@ void TqvScrollBar::ThemeChanged(TObject*) {
 void TqvScrollBar::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_ERASEBKGND: Message.Result = 1; return;
-    case WM_CANCELMODE: StopScrolling(); break;
-    case CM_VISIBLECHANGED: StopScrolling(); break;
+    case WM_CANCELMODE:
+    case CM_VISIBLECHANGED:
+      if (!StopScrolling()) return;
+      break;
     case CM_SYSCOLORCHANGE: RepaintScrollBarPattern(); break;
     case CN_CTLCOLORSCROLLBAR:
       RepaintScrollBarPattern();
@@ -434,7 +449,7 @@ void TqvScrollBar::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case CM_ENABLEDCHANGED:
       CalculateLayout();
-      if (!GetEnabled()) StopScrolling();
+      if (!GetEnabled() && !StopScrolling()) return;
       Invalidate();
       break;
     case CM_MOUSEENTER:

@@ -96,8 +96,9 @@ private:
   Integer GetDragPosition() const;
   void MoveThumb(Integer AOffset);
   void DragThumb(const TPoint& P);
-  void ScrollForPart(TqvScrollBarPart APart);
-  void StopScrolling();
+  bool Scroll(TScrollCode ScrollCode);
+  bool ScrollForPart(TqvScrollBarPart APart);
+  bool StopScrolling();
   void ReleasePress();
   void TimerTick(TObject* Sender);
   void LookAndFeelChanged(TqvLookAndFeel* Sender, TqvLookAndFeelValues AChangedValues);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "lookandfeel/qvScrollBar.h"
@@ -18,15 +19,20 @@ protected:
   void SetUp() override {
     QvFormTest::SetUp();
     Form->SetBounds(100, 100, 400, 300);
-    Bar = new TqvScrollBar(Form);
-    Bar->SetParent(Form);
-    Bar->SetBounds(20, 20, 200, Bar->GetHeight());
+    Bar = PlaceBar();
     Bar->SetOnScroll(TScrollEvent::FromFunction([this](TObject*, TScrollCode Code, Integer& Pos) {
       Codes.push_back(Code);
       if (Answer) Pos = *Answer;
     }));
     Bar->SetOnChange(TNotifyEvent::FromFunction([this](TObject*) { ++Changes; }));
     ShowForm();
+  }
+  // A bar on the form at (20, 20), 200 pixels long.
+  TqvScrollBar* PlaceBar() {
+    auto* bar = new TqvScrollBar(Form);
+    bar->SetParent(Form);
+    bar->SetBounds(20, 20, 200, bar->GetHeight());
+    return bar;
   }
   TPoint Centre(const TRect& R) const { return TPoint((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2); }
   // The left button held down (or let go) at a client point of the bar, as the desktop sends it.
@@ -348,6 +354,54 @@ TEST_F(QvScrollBarTest, AReleaseWhoseScrollHandlerRaisesStillEndsTheDrag) {
   Slide(TPoint(from.X + 60, from.Y));
   EXPECT_EQ(Bar->GetPosition(), released) << "a move without the button scrolls nothing";
   EXPECT_EQ(Bar->GetThumb().Left, thumbLeft);
+}
+
+// A scroll or change handler may free its bar (the list it scrolls closes): at the press, in the
+// middle of the auto-repeat, or as the arrow or the thumb is let go. The bar touches nothing of
+// itself afterwards, no mouse capture is left behind, and a new bar in its place scrolls as ever.
+TEST_F(QvScrollBarTest, AHandlerMayFreeItsBarAtThePressMidRepeatOrAtTheRelease) {
+  const struct {
+    const char* Name;
+    bool OnThumb;   // the thumb dragged, else the second arrow held
+    bool OnChange;  // freed by OnChange, else by OnScroll with Code
+    TScrollCode Code;
+    Integer Nth;  // at the Nth such notice
+  } cases[] = {{"press", false, false, scLineDown, 1},          {"repeat", false, false, scLineDown, 2},
+               {"repeat's change", false, true, scLineDown, 2}, {"release", false, false, scEndScroll, 1},
+               {"thumb press", true, false, scTrack, 1},        {"thumb release", true, false, scPosition, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Bar) Bar = PlaceBar();
+    PumpMessages();
+    Bar->SetParams(0, 100, 30, 10);
+    Integer heard = 0;
+    auto freeAtNth = [this, &heard, nth = c.Nth] {
+      if (++heard != nth) return;
+      TqvScrollBar* doomed = std::exchange(Bar, nullptr);
+      delete doomed;
+    };
+    if (c.OnChange)
+      Bar->SetOnChange(TNotifyEvent::FromFunction([freeAtNth](TObject*) mutable { freeAtNth(); }));
+    else
+      Bar->SetOnScroll(
+          TScrollEvent::FromFunction([freeAtNth, code = c.Code](TObject*, TScrollCode Code, Integer&) mutable {
+            if (Code == code) freeAtNth();
+          }));
+    const TPoint from = Bar->ClientToScreen(Centre(c.OnThumb ? Bar->GetThumb() : Bar->GetSecondArrow()));
+    const TPoint to(from.X + (c.OnThumb ? 20 : 0), from.Y);
+    InjectMouse(from.X, from.Y, TMouseAction::Move);
+    InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+    PumpFor(c.OnThumb ? 10 : 500);
+    InjectMouse(to.X, to.Y, TMouseAction::Move);
+    InjectMouse(to.X, to.Y, TMouseAction::LeftUp);
+    PumpFor(200);
+    EXPECT_EQ(Bar, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  Bar = PlaceBar();
+  PumpMessages();
+  Click(Bar->GetHandle(), Centre(Bar->GetSecondArrow()).X, Centre(Bar->GetSecondArrow()).Y);
+  EXPECT_EQ(Bar->GetPosition(), 1);
 }
 
 // A stored bar comes back with its range, kind and look; a bar of defaults stores none of them.
