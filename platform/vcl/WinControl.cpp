@@ -225,10 +225,13 @@ void TWinControl::DefaultHandler(TMessage& Message) {
 }
 
 // A notification from a child window goes back to the child's control as CN_<message>; a child
-// that does not handle it (or is not a control) leaves it to the default procedure.
+// that does not handle it (or is not a control) leaves it to the default procedure. The child's
+// handler may free this control (a change that closes the part of the form holding the child):
+// then the notification ends there.
 void TWinControl::ReflectToChild(TMessage& Message, HWND Child) {
   if (TWinControl* c = FindControl(Child); c && c != this) {
-    Message.Result = c->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam);
+    if (!Survives(this, [&] { Message.Result = c->Perform(CN_BASE + Message.Msg, Message.WParam, Message.LParam); }))
+      return;
     if (Message.Msg != WM_COMMAND && Message.Msg != WM_NOTIFY) return;
     if (Message.Result != 0) return;
   }

@@ -2,9 +2,12 @@
 // check boxes and radio buttons, label accelerators, window re-creation, a form description round
 // trip and a screenshot of a form holding every control.
 
+#include <utility>
+
 #include "platform/classes/Filer.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestPixels.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/Screenshots.h"
@@ -320,6 +323,22 @@ TEST_F(StdCtrlsTest, AnEditReportsEveryChangeOnceWhateverMadeIt) {
   edit->SetText("single line");  // the window's EN_CHANGE, once
   EXPECT_EQ(Events.back(), "edit");
   EXPECT_EQ(Events.size(), 4u);
+}
+
+// A change handler may free the control holding the edit (a form part closed as the user types
+// into it): the notification that ran the handler goes no further, and the form takes keys.
+TEST_F(StdCtrlsTest, AnEditWhoseChangeFreesItsHolderLeavesTheFormWorking) {
+  auto* holder = Make<TPanel>("Panel1", Form, Bounds(10, 10, 200, 60));
+  auto* edit = Make<TEdit>("Edit1", holder, Bounds(10, 10, 120, 21));
+  auto* next = Make<TEdit>("Edit2", Form, Bounds(10, 100, 120, 21));
+  Show();
+  edit->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { delete std::exchange(holder, nullptr); }));
+  edit->SetFocus();
+  Type("a");
+  EXPECT_EQ(holder, nullptr);
+  next->SetFocus();
+  Type("b");
+  EXPECT_EQ(next->GetText(), "b");
 }
 
 TEST_F(StdCtrlsTest, TypingEnterInAMemoStartsALineOnlyWithWantReturns) {
