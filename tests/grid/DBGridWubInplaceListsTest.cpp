@@ -32,17 +32,6 @@ protected:
     Name->SetWidth(120);
   }
   void Picks(TColumnWub* Column, const String& CommaText) { Column->GetPickList()->SetCommaText(CommaText); }
-  // The editor open on Column's cell of the current record, its text selected.
-  TDBGridInplaceEdit* EditCell(TColumnWub* Column) {
-    Show();
-    Grid->SetFocus();
-    Grid->SetSelectedIndex(Column->GetIndex());
-    PressKey(VK_F2);
-    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
-    EXPECT_NE(editor, nullptr);
-    editor->SelectAllText();
-    return editor;
-  }
   TField* F(const String& Name) { return Query->FieldByName(Name); }
 };
 
@@ -54,7 +43,7 @@ TEST_F(DBGridWubInplaceListsTest, APickListIsAsHighAsItsItemsUpToDropDownRows) {
     Name->GetPickList()->Clear();
     for (Integer i = 0; i < c.items; ++i) Name->GetPickList()->Add("Item " + IntToStr(i));
     Name->SetDropDownRows(Cardinal(c.dropDownRows));
-    TDBGridInplaceEdit* editor = EditCell(Name);
+    TDBGridInplaceEdit* editor = EditCell(Grid, Name);
     PressKey(VK_DOWN, MK_ALT);
     ASSERT_TRUE(editor->IsListVisible()) << c.items;
     TPopupListboxWub* list = editor->GetPickList();
@@ -97,7 +86,7 @@ TEST_F(DBGridWubInplaceListsTest, AListDroppedAgainShowsTheColumnsLinesAndFontAs
     Integer Width;
   };
   auto drop = [&] {
-    TDBGridInplaceEdit* editor = EditCell(Name);
+    TDBGridInplaceEdit* editor = EditCell(Grid, Name);
     PressKey(VK_DOWN, MK_ALT);
     EXPECT_TRUE(editor->IsListVisible());
     TPopupListboxWub* list = editor->GetPickList();
@@ -122,7 +111,7 @@ TEST_F(DBGridWubInplaceListsTest, AKeyListShowsOnlyThePicksThatHaveKeys) {
   Qty->GetKeyList()->SetCommaText("10,20");
   Picks(Qty, "Ten,Twenty,Thirty");
   Qty->SetButtonStyle(cbsAutoWub);
-  TDBGridInplaceEdit* editor = EditCell(Qty);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Qty);
   editor->SetEditStyle(gesPickList);
   editor->DropDown();
   ASSERT_TRUE(editor->IsListVisible());
@@ -132,7 +121,7 @@ TEST_F(DBGridWubInplaceListsTest, AKeyListShowsOnlyThePicksThatHaveKeys) {
 
 TEST_F(DBGridWubInplaceListsTest, EnterAcceptsTheBrowsedItemAndEscapeRestoresTheText) {
   Picks(Name, "Bolt,Nut,Washer");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   const String original = editor->GetText();
   PressKey(VK_DOWN, MK_ALT);
   ASSERT_TRUE(editor->IsListVisible());
@@ -162,7 +151,7 @@ TEST_F(DBGridWubInplaceListsTest, EnterAcceptsTheBrowsedItemAndEscapeRestoresThe
 // that types no character of its own to drop (Escape with Ctrl held).
 TEST_F(DBGridWubInplaceListsTest, AQuitRequestOutlivesTheKeysThatCloseTheList) {
   Picks(Name, "Bolt,Nut,Washer");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   for (const UINT modifiers : {0u, UINT(MK_CONTROL)}) {
     SCOPED_TRACE(modifiers);
     PressKey(VK_DOWN, MK_ALT);
@@ -182,7 +171,7 @@ TEST_F(DBGridWubInplaceListsTest, CtrlEnterClosingAListTypesNoLineBreakOverTheCh
   Picks(Name, "Bolt,Nut,Washer");
   Name->SetWordWrap(true);
   Grid->SetRowLines(3);
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   ASSERT_TRUE(editor->GetWordWrap());
   PressKey(VK_DOWN, MK_ALT);
   ASSERT_TRUE(editor->IsListVisible());
@@ -195,7 +184,7 @@ TEST_F(DBGridWubInplaceListsTest, CtrlEnterClosingAListTypesNoLineBreakOverTheCh
 // A list opened with nothing selected starts from its first line every time it drops down.
 TEST_F(DBGridWubInplaceListsTest, DownInAListWithNothingSelectedTakesTheFirstLineEachTime) {
   Picks(Name, "Bolt,Nut,Washer");
-  TDBGridInplaceEdit* editor = EditCell(Name);  // "Part 1", not in the list
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);  // "Part 1", not in the list
   for (int drop = 1; drop <= 2; ++drop) {
     PressKey(VK_DOWN, MK_ALT);
     ASSERT_TRUE(editor->IsListVisible());
@@ -208,7 +197,7 @@ TEST_F(DBGridWubInplaceListsTest, DownInAListWithNothingSelectedTakesTheFirstLin
 
 TEST_F(DBGridWubInplaceListsTest, AltUpClosesAcceptingAndAClickInTheListChooses) {
   Picks(Name, "Bolt,Nut,Washer");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   PressKey(VK_DOWN, MK_ALT);
   PressKey(VK_DOWN);
   PressKey(VK_UP, MK_ALT);
@@ -226,7 +215,7 @@ TEST_F(DBGridWubInplaceListsTest, AltUpClosesAcceptingAndAClickInTheListChooses)
 TEST_F(DBGridWubInplaceListsTest, AutoDropDownOpensTheListWithTheFirstCharacter) {
   Picks(Name, "Bolt,Nut");
   Name->SetAutoDropDown(true);
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("n");
   EXPECT_TRUE(editor->IsListVisible());
   EXPECT_EQ(editor->GetText(), "Nut");
@@ -252,7 +241,7 @@ TEST_F(DBGridWubInplaceListsTest, AGridFreedByItsExitHandlerWithAListOpenLeavesT
     }
     Picks(Name, "Gear,Bolt,Nut");
     Grid->SetOnExit(TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Grid, nullptr); }));
-    TDBGridInplaceEdit* editor = EditCell(Name);
+    TDBGridInplaceEdit* editor = EditCell(Grid, Name);
     ASSERT_NE(editor, nullptr);
     PressKey(VK_DOWN, MK_ALT);
     ASSERT_TRUE(editor->IsListVisible());
@@ -265,7 +254,7 @@ TEST_F(DBGridWubInplaceListsTest, AGridFreedByItsExitHandlerWithAListOpenLeavesT
 
 TEST_F(DBGridWubInplaceListsTest, AResizedListStoresItsRowsAndWidthInTheColumn) {
   Picks(Name, "Bolt,Nut,Washer");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   editor->DropDown();
   TPopupListboxWub* list = editor->GetPickList();
   list->SetItemHeight(16);
@@ -283,7 +272,7 @@ TEST_F(DBGridWubInplaceListsTest, AResizedListStoresItsRowsAndWidthInTheColumn) 
 
 TEST_F(DBGridWubInplaceListsTest, TypingCompletesFromThePickListIgnoringCase) {
   Picks(Name, "Bolt,Nut,Washer,Wheel");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("w");
   EXPECT_EQ(editor->GetText(), "Washer");
   EXPECT_EQ(SelectedText(editor), "asher") << "the completion is selected";
@@ -300,7 +289,7 @@ TEST_F(DBGridWubInplaceListsTest, TypingCompletesFromThePickListIgnoringCase) {
 
 TEST_F(DBGridWubInplaceListsTest, TheSearchTakesWholeCharacters) {
   Picks(Name, "螺栓,螺母,𠀀号");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("螺");
   EXPECT_EQ(editor->GetText(), "螺栓");
   EXPECT_EQ(SelectedText(editor), "栓");
@@ -317,7 +306,7 @@ TEST_F(DBGridWubInplaceListsTest, TheSearchTakesWholeCharacters) {
 TEST_F(DBGridWubInplaceListsTest, AKeyListKeepsUnmatchedCharactersOutUnlessTheColumnHearsOfThem) {
   Qty->GetKeyList()->SetCommaText("10,20");
   Picks(Qty, "Ten,Twenty");
-  TDBGridInplaceEdit* editor = EditCell(Qty);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Qty);
   TypeText("tw");
   EXPECT_EQ(editor->GetText(), "Twenty");
   editor->SelectAllText();
@@ -354,7 +343,7 @@ TEST_F(DBGridWubInplaceListsTest, RecentValuesDropDownAsTypedAndEnterTakesOne) {
   TMRUListWub* recent = Name->GetMRUList();
   recent->SetActive(true);
   recent->GetItems()->SetCommaText("Alpha,Beta,alpine");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("Al");
   ASSERT_TRUE(editor->IsMRUDroppedDown());
   EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCommaText(), "Alpha,alpine") << "case ignored";
@@ -384,7 +373,7 @@ TEST_F(DBGridWubInplaceListsTest, AGridFreedByTheRecentValuesFilterLeavesTheForm
     recent->GetItems()->SetCommaText("Alpha,Beta,alpine");
     recent->SetOnItemFilter(
         TAcceptEventWub::FromFunction([this](TObject*, bool&) { delete std::exchange(Grid, nullptr); }));
-    EditCell(Name);
+    EditCell(Grid, Name);
     TypeText("Al");
     Pump();
     EXPECT_EQ(Grid, nullptr);
@@ -403,7 +392,7 @@ TEST_F(DBGridWubInplaceListsTest, RecentValuesFollowTheirCaseRuleAndFilter) {
     sender = Sender;
     if (Accept) Accept = !recent->GetItems()->GetCommaText().empty();
   }));
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("Al");
   ASSERT_TRUE(editor->IsMRUDroppedDown());
   EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCommaText(), "Alpha,Alps");
@@ -423,7 +412,7 @@ TEST_F(DBGridWubInplaceListsTest, AWaitingKeyStopsFilteringLongRecentValues) {
   std::vector<bool> closeRequests;
   recent->SetOnCloseUpRequest(
       TCloseUpRequestEventWub::FromFunction([&](TObject*, bool Accept) { closeRequests.push_back(Accept); }));
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("V");
   ASSERT_TRUE(editor->IsMRUDroppedDown());
   EXPECT_EQ(editor->GetMRUListControl()->GetItems()->GetCount(), 250) << "nothing waits: every value";
@@ -445,7 +434,7 @@ TEST_F(DBGridWubInplaceListsTest, AResizedRecentValuesListIsRemembered) {
   TMRUListWub* recent = Name->GetMRUList();
   recent->SetActive(true);
   recent->GetItems()->SetCommaText("Alpha,Alps");
-  TDBGridInplaceEdit* editor = EditCell(Name);
+  TDBGridInplaceEdit* editor = EditCell(Grid, Name);
   TypeText("A");
   ASSERT_TRUE(editor->IsMRUDroppedDown());
   TMRUListboxWub* control = editor->GetMRUListControl();
@@ -504,7 +493,7 @@ TEST_F(DBGridWubInplaceListsTest, APickListChangedWhileOpenOffersOnlyWhatTheColu
   for (const Case& c : cases) {
     SCOPED_TRACE(c.How);
     Picks(Name, "Bolt,Nut,Washer");
-    TDBGridInplaceEdit* editor = EditCell(Name);
+    TDBGridInplaceEdit* editor = EditCell(Grid, Name);
     PressKey(VK_DOWN, MK_ALT);
     ASSERT_TRUE(editor->IsListVisible());
     Picks(Name, c.Picks);

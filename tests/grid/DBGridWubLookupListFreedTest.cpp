@@ -30,11 +30,7 @@ protected:
   }
   // The maker cell's editor opened by F2 and its lookup list dropped down by Alt+Down.
   void DropDownMakers() {
-    Show();
-    Grid->SetFocus();
-    Grid->SetSelectedIndex(Maker->GetIndex());
-    PressKey(VK_F2);
-    auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    TDBGridInplaceEdit* editor = EditCell(Grid, Maker);
     ASSERT_NE(editor, nullptr);
     PressKey(VK_DOWN, MK_ALT);
     ASSERT_TRUE(editor->IsListVisible());
@@ -88,11 +84,7 @@ TEST_F(DBGridWubLookupListFreedTest, OpeningAListWhoseScrollFreesTheGridLeavesTh
   for (Integer round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     MakeGridAgain();
-    Show();
-    Grid->SetFocus();
-    Grid->SetSelectedIndex(Maker->GetIndex());
-    PressKey(VK_F2);
-    ASSERT_NE(dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor()), nullptr);
+    ASSERT_NE(EditCell(Grid, Maker), nullptr);
     Makers->Last();  // away from the cell's maker, so that finding it scrolls
     FreeTheGridWhenTheMakersScroll();
     PressKey(VK_DOWN, MK_ALT);

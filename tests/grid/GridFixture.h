@@ -2,6 +2,7 @@
 // A form of the test application with a data grid over the orders database's lines.
 
 #include "grid/data/DBGridWub.h"
+#include "grid/data/DBGridWubInplaceEdit.h"
 #include "platform/data/ADODB.h"
 #include "platform/testing/data/OrdersDatabase.h"
 #include "platform/testing/TestInput.h"
@@ -124,3 +125,17 @@ protected:
     Maker = AddColumn("maker", 80);
   }
 };
+
+// Column's cell of the current record opened by F2 on Grid's shown form, its text selected; null
+// (a failed expectation) when the cell opens no drop-down capable editor.
+inline TDBGridInplaceEdit* EditCell(TDBGridWub* Grid, TColumnWub* Column) {
+  Grid->GetParentForm()->Show();
+  PumpMessages();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Column->GetIndex());
+  PressKey(VK_F2);
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  EXPECT_NE(editor, nullptr);
+  if (editor) editor->SelectAllText();
+  return editor;
+}
