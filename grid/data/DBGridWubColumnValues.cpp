@@ -335,14 +335,18 @@ bool TColumnWub::UpdateDataValues(const String& Text, const Variant& Value, bool
   }
   TField* field = GetField();
   if (!field) return true;
-  if (!useText && field->GetFieldKind() == fkLookup && !field->GetKeyFields().empty())
-    AssignDataSetFieldValues(field->GetDataSet(), field->GetKeyFields(), value);
-  else if (!useText)
-    field->SetAsVariant(value);
-  else if (IsMemoText(grid, field))
-    field->SetAsString(text);
-  else
-    field->SetText(text);
+  // The field's checks (OnValidate, OnChange) may free the grid, and this column with it.
+  const bool written = Survives(grid, [&] {
+    if (!useText && field->GetFieldKind() == fkLookup && !field->GetKeyFields().empty())
+      AssignDataSetFieldValues(field->GetDataSet(), field->GetKeyFields(), value);
+    else if (!useText)
+      field->SetAsVariant(value);
+    else if (IsMemoText(grid, field))
+      field->SetAsString(text);
+    else
+      field->SetText(text);
+  });
+  if (!written) return false;
   if (mruList_->GetActive() && mruList_->GetAutoAdd() && grid->GetEditorMode()) mruList_->AddRecent(text);
   return true;
 }

@@ -733,8 +733,8 @@ public:
   bool AllowsTextEditing();
   // Whether the current cell may change; with StartEdit the dataset is also put into edit state.
   bool CanModify(bool StartEdit);
-  // Writes a new value into the field (through OnUpdateData first). The handler may free the grid,
-  // and this column with it: the answer is then false.
+  // Writes a new value into the field (through OnUpdateData first). The handler, or the field's
+  // checks, may free the grid, and this column with it: the answer is then false.
   bool UpdateDataValues(const String& Text, const Variant& Value, bool UseText);
   // The next (Delta 1) or previous value: lists wrap around, numbers add Delta.
   void StepValue(double Delta);
