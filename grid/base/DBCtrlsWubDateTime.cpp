@@ -273,9 +273,7 @@ void TCustomDBDateTimeEditWub::OpenDropDown() {
   calendar->SetDate(IsNumberVariant(dateTimeValue_) ? VarToDateTime(dateTimeValue_) : Date());
   const TPoint at =
       PositionDropDownForControl(this, calendar, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
-  calendar->SetBounds(at.X, at.Y, calendar->GetWidth(), calendar->GetHeight());
-  SetWindowPos(calendar->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  calendar->SetVisible(true);
+  ShowDropDownAt(calendar, at);
   calendarShown_ = true;
 }
 

@@ -430,10 +430,7 @@ void TCustomDBNumberEditWub::OpenDropDown() {
   calculator->SetCalcFlat(GetFlat());
   const TPoint at =
       PositionDropDownForControl(this, calculator, UseRightToLeftAlignment() ? taRightJustify : taLeftJustify);
-  calculator->SetBounds(at.X, at.Y, calculator->GetWidth(), calculator->GetHeight());
-  SetWindowPos(calculator->GetHandle(), HWND_TOP, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  calculator->SetVisible(true);
+  ShowDropDownAt(calculator, at);
   calculatorShown_ = true;
   if (HandleAllocated()) HideCaret(GetHandle());
   SetSelLength(0);

@@ -96,6 +96,12 @@ TPoint PositionDropDownForControl(TControl* Master, TWinControl* DropDown, TAlig
   return PositionDropDownForRect(bounds, DropDown, Align);
 }
 
+void ShowDropDownAt(TWinControl* DropDown, const TPoint& At) {
+  DropDown->SetBounds(At.X, At.Y, DropDown->GetWidth(), DropDown->GetHeight());
+  SetWindowPos(DropDown->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  DropDown->SetVisible(true);
+}
+
 // ---- Frames --------------------------------------------------------------------------------------
 
 void ShrinkClientByFrame(TMessage& Message, Integer FrameWidth) {

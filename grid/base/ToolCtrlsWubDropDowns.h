@@ -66,6 +66,10 @@ private:
 TPoint PositionDropDownForRect(const TRect& MasterRect, TWinControl* DropDown, TAlignment Align);
 // The same for the master control's bounds on the screen.
 TPoint PositionDropDownForControl(TControl* Master, TWinControl* DropDown, TAlignment Align);
+// Moves DropDown to At (its top-left screen point) and shows it above every other window without
+// taking the activation: a form raised after the window was made (shown again, or activated)
+// stays below it.
+void ShowDropDownAt(TWinControl* DropDown, const TPoint& At);
 
 // ---- Frames ------------------------------------------------------------------------------------
 // A drop-down window draws a frame of its own around its client area: its WM_NCCALCSIZE answer

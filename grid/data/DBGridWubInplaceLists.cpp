@@ -77,13 +77,12 @@ void TDBGridInplaceEdit::DropDown() {
   droppedDown_ = true;
 }
 
-// Under the editor (against its right edge when it reads right to left), shown without taking
-// the activation; the lists the user may size show their grip and forget an earlier sizing.
+// Under the editor (against its right edge when it reads right to left), above the form, shown
+// without taking the activation; the lists the user may size show their grip and forget an
+// earlier sizing.
 void TDBGridInplaceEdit::ShowActiveList(TColumnWub* Column) {
   const TAlignment align = GetBiDiMode() == bdRightToLeft ? taRightJustify : taLeftJustify;
-  const TPoint at = PositionDropDownForControl(this, activeList_, align);
-  activeList_->SetBounds(at.X, at.Y, activeList_->GetWidth(), activeList_->GetHeight());
-  activeList_->SetVisible(true);
+  ShowDropDownAt(activeList_, PositionDropDownForControl(this, activeList_, align));
   if (activeList_ == pickList_) {
     if (TSizeGripWub* grip = pickList_->GetSizeGrip()) grip->SetVisible(Column->GetDropDownSizing());
     pickList_->SetSizeChanged(false);

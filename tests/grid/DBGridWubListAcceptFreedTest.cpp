@@ -2,7 +2,7 @@
 // while the dataset starting to edit, or the field checking the chosen value, frees the data grid
 // or closes its form (the program closing the part of the form that holds the grid): nothing
 // freed is used again, no list stays shown, nothing stays captured, and the form goes on taking a
-// person's keys.
+// person's keys. A form shown again shows its lists above itself.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +148,53 @@ TEST_F(DBGridWubListAcceptFreedTest, AValueWhoseCheckFreesTheGridLeavesTheFormWo
     ExpectTheFormWorking(Other);
     Query->Cancel();
   }
+}
+
+// A form hidden and shown again rises above the lists its cells made before: a list dropped after
+// that still shows above the form, and a click in it chooses.
+TEST_F(DBGridWubListAcceptFreedTest, AListDroppedAfterItsFormWasShownAgainTakesAClick) {
+  for (const TAcceptedList kind : {TAcceptedList::Picks, TAcceptedList::Calendar, TAcceptedList::Calculator}) {
+    SCOPED_TRACE(NameOf(kind));
+    MakeGrid(kind);
+    ASSERT_NE(DropDown(), nullptr);
+    PressKey(VK_ESCAPE);
+    Form->Close();
+    Pump();
+    TDBGridInplaceEdit* editor = DropDown();
+    ASSERT_NE(editor, nullptr);
+    TRect bounds;
+    GetWindowRect(editor->GetActiveList()->GetHandle(), &bounds);
+    EXPECT_EQ(WindowFromPoint(TPoint((bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2)),
+              editor->GetActiveList()->GetHandle());
+    Accept(kind, editor, true);
+    Pump();
+    EXPECT_FALSE(editor->IsListVisible());
+    EXPECT_EQ(Query->GetState(), dsEdit) << "the click chose";
+    Query->Cancel();
+  }
+}
+
+// The form closed as the edit starts: shown again, its grid has no list open and takes keys.
+TEST_F(DBGridWubListAcceptFreedTest, AnAcceptWhoseEditClosesTheFormLeavesItWorking) {
+  for (const TAcceptedList kind : {TAcceptedList::Picks, TAcceptedList::Calendar, TAcceptedList::Calculator})
+    for (const bool byClick : {false, true}) {
+      SCOPED_TRACE(std::string(NameOf(kind)) + (byClick ? ", a click" : ", Enter"));
+      MakeGrid(kind);
+      TDBGridInplaceEdit* editor = DropDown();
+      ASSERT_NE(editor, nullptr);
+      if (kind == TAcceptedList::Picks && !byClick) PressKey(VK_DOWN);
+      Query->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([this](TDataSet*) { Form->Close(); }));
+      Accept(kind, editor, byClick);
+      Query->SetBeforeEdit(TDataSetNotifyEvent());
+      Pump();
+      EXPECT_FALSE(Form->GetVisible());
+      EXPECT_EQ(GetCapture(), nullptr);
+      EXPECT_FALSE(editor->IsListVisible());
+      EXPECT_FALSE(editor->GetActiveList() && editor->GetActiveList()->GetVisible());
+      Show();
+      ExpectTheFormWorking(Other);
+      Query->Cancel();
+    }
 }
 
 }  // namespace
