@@ -752,8 +752,9 @@ public:
   String GetColumnFilterText(Integer DataCol) const;
   // Raw row ARow is the filter row.
   bool IsFilterRowCell(Integer ACol, Integer ARow) const;
-  // The filter editor over the filter cell of DataCol, which becomes the current column.
-  void StartFilterEdit(Integer DataCol);
+  // The filter editor over the filter cell of DataCol, which becomes the current column. False
+  // when a handler freed the grid as the record being edited was posted first.
+  bool StartFilterEdit(Integer DataCol);
   // The editor's text is applied and the editor hidden; the in-place editor comes back when it is
   // always shown.
   void EndFilterEdit();

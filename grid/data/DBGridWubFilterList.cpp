@@ -268,7 +268,7 @@ bool TCustomDBGridWub::FilterCellPress(TMouseButton Button, TGridCoord Cell, Int
   if (!CanFilterColumn(dataCol)) return false;
   if (optionsWub_.Contains(dghClearSelection)) ClearSelection();
   if (GetMouseCapture()) ReleaseCapture();
-  StartFilterEdit(dataCol);
+  if (!StartFilterEdit(dataCol)) return true;
   SetLastMouseDown(TPoint(X, Y), GetMessageTime());
   if (Button == mbLeft && filterEditor_ && filterEditor_->GetVisible()) {
     const TPoint at = filterEditor_->ScreenToClient(ClientToScreen(TPoint(X, Y)));

@@ -136,9 +136,11 @@ void TCustomDBGridWub::ScrollToFilterColumn(Integer DataCol) {
   if (IsRectEmpty(CellRect(raw, 0)) && raw > GetLeftCol()) SetLeftCol(raw);
 }
 
-void TCustomDBGridWub::StartFilterEdit(Integer DataCol) {
-  if (!stFilter_->GetVisible() || !CanFilterColumn(DataCol)) return;
-  if (dataLink_->GetActive()) dataLink_->GetDataSet()->CheckBrowseMode();
+bool TCustomDBGridWub::StartFilterEdit(Integer DataCol) {
+  if (!stFilter_->GetVisible() || !CanFilterColumn(DataCol)) return true;
+  // Posting the record the person typed in runs the columns' and the dataset's handlers, which
+  // may free the grid (the program closing the form once a value is given).
+  if (dataLink_->GetActive() && !Survives(this, [this] { dataLink_->GetDataSet()->CheckBrowseMode(); })) return false;
   if (!filterEditor_) filterEditor_ = CreateFilterEditor();
   if (filterEditing_ && filterEditor_->GetVisible()) HideFilterEditor();
   filterCol_ = DataCol;
@@ -154,6 +156,7 @@ void TCustomDBGridWub::StartFilterEdit(Integer DataCol) {
   }
   InvalidateRow(GetTitleRowCount());
   UpdateFilterEditor(true);
+  return true;
 }
 
 void TCustomDBGridWub::SetFilterEditing(bool On) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "grid/base/DBCtrlsWub.h"
+#include "grid/data/DBGridWubPanels.h"
 #include "platform/testing/TestExpect.h"
 #include "platform/testing/TestInput.h"
 #include "platform/vcl/StdCtrls.h"
@@ -256,6 +257,43 @@ TEST_F(DBGridWubEditorHostTest, AGridFreedByItsColumnsHandlerAsACellIsLeftLeaves
       EditCell(Name);
       TypeAndLeaveAFreedGrid("Washer", leaving, Grid, other, Query);
     }
+  }
+}
+
+// The filter row is entered from a typed cell by a press on a filter cell or by Up on the first
+// record: the typed record is posted first, and a column's handler may free the grid then. The
+// grid used to go on starting the filter editor on itself after it was gone.
+TEST_F(DBGridWubEditorHostTest, AGridFreedAsAFilterCellIsEnteredLeavesTheFormWorking) {
+  TEdit* other = OtherControl();
+  const TCellLeaving enterings[] = {
+      {"a press on another column's filter cell",
+       [](TDBGridWub* Grid, TEdit*) {
+         const TRect cell = Grid->CellRect(Grid->GetCol() + 1, Grid->GetTitleRowCount());
+         ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+       }},
+      {"a press on the column's own filter cell",
+       [](TDBGridWub* Grid, TEdit*) {
+         const TRect cell = Grid->CellRect(Grid->GetCol(), Grid->GetTitleRowCount());
+         ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+       }},
+      {"Up on the first record", [](TDBGridWub*, TEdit*) { PressKey(VK_UP); }},
+  };
+  for (const TCellLeaving& entering : enterings) {
+    SCOPED_TRACE(entering.How);
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Code = AddColumn("code", 60);
+      Name = AddColumn("name", 80);
+      Qty = AddColumn("qty", 50);
+    }
+    Grid->GetSTFilter()->SetVisible(true);
+    Name->SetOnUpdateData(decltype(Name->GetOnUpdateData())::FromFunction(
+        [this](TObject*, String&, Variant&, bool&, bool&) { delete std::exchange(Grid, nullptr); }));
+    Show();
+    Query->First();
+    EditCell(Name);
+    TypeAndLeaveAFreedGrid("Washer", entering, Grid, other, Query);
   }
 }
 
