@@ -311,7 +311,8 @@ void TCustomMaskEdit::KeyDown(Word& Key, TShiftState Shift) {
 
 void TCustomMaskEdit::KeyPress(WideChar& Key) {
   TCustomEdit::KeyPress(Key);
-  if (!IsMasked() || Key == 0 || !HandleAllocated()) return;
+  // A handler that frees the edit eats the key: nothing of the edit is asked after it.
+  if (Key == 0 || !IsMasked() || !HandleAllocated()) return;
   switch (Key) {
     case 8:
       if (EditCanModify()) DeleteKey(true);

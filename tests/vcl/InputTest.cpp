@@ -2,6 +2,7 @@
 
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
+#include "platform/vcl/Mask.h"
 #include "platform/vcl/StdCtrls.h"
 #include "tests/vcl/VclFixture.h"
 
@@ -463,7 +464,7 @@ TEST_F(InputTest, EscapeCancelsADrag) {
 // either may free the control pressed; a form previewing keys may free its focused control; a
 // graphic control's click may free the window it sits on.
 TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
-  enum class TDoomed { Panel, Shape, Button, Grid, PreviewingForm };
+  enum class TDoomed { Panel, Shape, Button, MaskEdit, Grid, PreviewingForm };
   enum class TGesture { Click, DoubleClick, RightClick, Escape, Letter, AltLetter };
   enum class TFreer {
     Click,
@@ -505,6 +506,7 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
       {"a key-down handler", TDoomed::Button, TGesture::Escape, TFreer::KeyDown, false},
       {"a key-down handler of a system key", TDoomed::Button, TGesture::AltLetter, TFreer::KeyDown, false},
       {"a key-press handler", TDoomed::Button, TGesture::Letter, TFreer::KeyPress, false},
+      {"a key-press handler of a masked edit", TDoomed::MaskEdit, TGesture::Letter, TFreer::KeyPress, false},
       {"a key-up handler", TDoomed::Button, TGesture::Escape, TFreer::KeyUp, false},
       {"the key-down handler of a form previewing keys, freeing the form", TDoomed::PreviewingForm, TGesture::Escape,
        TFreer::KeyDown, false},
@@ -519,6 +521,7 @@ TEST_F(InputTest, AControlItsOwnHandlerFreesIsNotTouchedAgain) {
       case TDoomed::Panel: doomed = new TTestPanel(Form); break;
       case TDoomed::Shape: doomed = new TTestShape(Form); break;
       case TDoomed::Button: doomed = keyTarget = new TButton(Form); break;
+      case TDoomed::MaskEdit: doomed = keyTarget = new TMaskEdit(Form); break;
       case TDoomed::Grid: doomed = new TStringGrid(Form); break;
       case TDoomed::PreviewingForm: {
         TForm* form = TForm::CreateNew(App.get());
