@@ -1081,6 +1081,22 @@ TMouseSpot SpotUnderMouse() {
   return {w->Handle, {cursor.X - origin.X, cursor.Y - origin.Y}};
 }
 
+// Whether the change can alter what the resting mouse is over, so that finding that before and
+// after it is worth its walk through the windows. The window and everything in it lie in its old
+// or new rectangle, and only where its parents' client areas show it; a top-level window put in
+// another place of the stack takes its owned windows along, wherever they are.
+bool MayChangeUnderMouse(Window* w, const WINDOWPOS& pos) {
+  State& s = S();
+  if (!(pos.flags & SWP_NOZORDER) && w->Parent == s.Desktop) return true;
+  const POINT cursor = s.Cursor, o = ClientOriginOnScreen(w->Parent);
+  const RECT before{o.X + w->Rect.Left, o.Y + w->Rect.Top, o.X + w->Rect.Right, o.Y + w->Rect.Bottom};
+  const RECT after{o.X + pos.x, o.Y + pos.y, o.X + pos.x + pos.cx, o.Y + pos.y + pos.cy};
+  if (!PtInRect(before, cursor) && !PtInRect(after, cursor)) return false;
+  for (Window* p = w->Parent; p != s.Desktop; p = p->Parent)
+    if (p == s.MessageRoot || !PtInRect(ScreenClient(p), cursor)) return false;
+  return true;
+}
+
 // A top-level window's native counterpart follows.
 void TellBackend(Window* w, const TPosChange& c) {
   if (w->Parent != S().Desktop) return;
@@ -1135,14 +1151,15 @@ BOOL ApplyPos(const WINDOWPOS& request) {
   if (!w) return FALSE;
   CompleteRequest(w, c.Pos);
   if (!(w = SendChanging(c))) return FALSE;
-  const TMouseSpot spot = SpotUnderMouse();
+  const bool underMouse = MayChangeUnderMouse(w, c.Pos);
+  const TMouseSpot spot = underMouse ? SpotUnderMouse() : TMouseSpot{};
   Rgn covered = CoveredByChild(w);
   Move(w, c);
   if (!(w = CalcClient(w, c))) return FALSE;
   Restack(w, c);
   ShowOrHide(w, c.Pos.flags);
   // A change under the resting mouse makes a mouse move due (TranslateDueMouseMove).
-  if (SpotUnderMouse() != spot) S().MouseMoveDue = true;
+  if (underMouse && SpotUnderMouse() != spot) S().MouseMoveDue = true;
   UncoverParent(w, std::move(covered));
   TellBackend(w, c);
   if (!(w = LeaveHidden(w, c)) || !(w = SendChanged(w, c))) return TRUE;

@@ -15,6 +15,15 @@ protected:
     tme.hwndTrack = h;
     ASSERT_TRUE(TrackMouseEvent(&tme));
   }
+  using TMoves = std::vector<std::pair<HWND, POINT>>;
+  // The mouse moves logged (the window and the point in its client area); the log is cleared.
+  static TMoves Moves() {
+    TMoves out;
+    for (const Logged& l : Only({WM_MOUSEMOVE}))
+      out.emplace_back(l.Hwnd, POINT{GET_X_LPARAM(l.LParam), GET_Y_LPARAM(l.LParam)});
+    Log.clear();
+    return out;
+  }
 };
 
 TEST_F(InputTest, FocusMovesWithKillThenSetAndTheOtherWindow) {
@@ -543,31 +552,23 @@ TEST_F(InputTest, WindowsChangedUnderTheRestingMouseMakeItMove) {
   HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
   InjectMouse(50, 50, TMouseAction::Move);
   Pump();
-  auto moves = [] {
-    std::vector<std::pair<HWND, POINT>> out;
-    for (const Logged& l : Only({WM_MOUSEMOVE}))
-      out.emplace_back(l.Hwnd, POINT{GET_X_LPARAM(l.LParam), GET_Y_LPARAM(l.LParam)});
-    Log.clear();
-    return out;
-  };
-  using TMoves = std::vector<std::pair<HWND, POINT>>;
   Log.clear();
   Child(top, {0, 0, 10, 10}, WS_CHILD | WS_VISIBLE, 0, 1);  // away from the mouse
   Pump();
-  EXPECT_EQ(moves(), TMoves{});
+  EXPECT_EQ(Moves(), TMoves{});
   HWND under = Child(top, {20, 20, 80, 80}, WS_CHILD | WS_VISIBLE, 0, 2);
   Pump();
-  EXPECT_EQ(moves(), (TMoves{{under, POINT{30, 30}}}));
+  EXPECT_EQ(Moves(), (TMoves{{under, POINT{30, 30}}}));
   MoveWindow(under, 30, 30, 60, 60, TRUE);
   Pump();
-  EXPECT_EQ(moves(), (TMoves{{under, POINT{20, 20}}}));
+  EXPECT_EQ(Moves(), (TMoves{{under, POINT{20, 20}}}));
   ShowWindow(under, SW_HIDE);
   Pump();
-  EXPECT_EQ(moves(), (TMoves{{top, POINT{50, 50}}}));
+  EXPECT_EQ(Moves(), (TMoves{{top, POINT{50, 50}}}));
   ShowWindow(under, SW_SHOW);
   DestroyWindow(under);
   Pump();
-  EXPECT_EQ(moves(), (TMoves{{top, POINT{50, 50}}}));
+  EXPECT_EQ(Moves(), (TMoves{{top, POINT{50, 50}}}));
   // A tracked window covered where the mouse rests hears that the mouse left it.
   HWND tracked = Child(top, {40, 40, 60, 60}, WS_CHILD | WS_VISIBLE, 0, 3);
   Pump();
@@ -579,7 +580,34 @@ TEST_F(InputTest, WindowsChangedUnderTheRestingMouseMakeItMove) {
   HWND cover = Top(WS_POPUP | WS_VISIBLE, {45, 45, 55, 55});
   Pump();
   EXPECT_EQ(Pairs(Only({WM_MOUSELEAVE})), (std::vector<std::pair<HWND, UINT>>{{tracked, WM_MOUSELEAVE}}));
-  EXPECT_EQ(moves(), (TMoves{{cover, POINT{5, 5}}}));
+  EXPECT_EQ(Moves(), (TMoves{{cover, POINT{5, 5}}}));
+}
+
+// A change reaches the resting mouse from where the window was as well as from where it goes,
+// through the windows it lies in, and through the windows an owner brought to the top takes along,
+// which may lie far from the owner.
+TEST_F(InputTest, ChangesReachingTheRestingMouseFromAfarMakeItMove) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND group = Child(top, {10, 10, 90, 90}, WS_CHILD | WS_VISIBLE, 0, 1);
+  HWND field = Child(group, {30, 30, 50, 50}, WS_CHILD | WS_VISIBLE, 0, 2);
+  InjectMouse(50, 50, TMouseAction::Move);
+  Pump();
+  Log.clear();
+  MoveWindow(field, 0, 0, 20, 20, TRUE);
+  Pump();
+  EXPECT_EQ(Moves(), (TMoves{{group, POINT{40, 40}}})) << "a window moved away from under the mouse";
+  MoveWindow(field, 35, 35, 20, 20, TRUE);
+  Pump();
+  EXPECT_EQ(Moves(), (TMoves{{field, POINT{5, 5}}})) << "a window in a window moved under the mouse";
+
+  HWND owner = Top(WS_POPUP | WS_VISIBLE, {300, 0, 400, 100});
+  HWND owned = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100}, 0, "TestWnd", owner);
+  HWND cover = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  Pump();
+  EXPECT_EQ(Moves(), (TMoves{{cover, POINT{50, 50}}}));
+  BringWindowToTop(owner);
+  Pump();
+  EXPECT_EQ(Moves(), (TMoves{{owned, POINT{50, 50}}})) << "the owner's windows come above the cover";
 }
 
 TEST_F(InputTest, APeekThatTranslatesInputSeesWhatTheTranslationPosted) {
