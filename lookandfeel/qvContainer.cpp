@@ -1385,16 +1385,23 @@ void TqvContainer::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, In
   RefreshContainer(TPoint(X, Y), Integer(Button) + 1, Shift, true);
 }
 
+// OnMouseEnter and OnMouseLeave may free the container.
 void TqvContainer::MouseEnter(TControl* AControl) {
-  TqvControl::MouseEnter(AControl);
+  if (!Survives(this, [&] { TqvControl::MouseEnter(AControl); })) return;
   RefreshMouseState(true);
   if (HandleAllocated()) BeginMouseTracking(this, GetHotArea(), this);
 }
 
+// The mouse has gone, whatever OnMouseLeave does: a handler that raises leaves the container
+// neither hot nor tracked, so the leave is not told a second time.
 void TqvContainer::MouseLeave(TControl* AControl) {
+  const TComponentLife life(this);
+  auto cool = Finally([&] {
+    if (!life.IsAlive()) return;
+    RefreshMouseState(true);
+    EndMouseTracking(this);
+  });
   TqvControl::MouseLeave(AControl);
-  RefreshMouseState(true);
-  EndMouseTracking(this);
 }
 
 void TqvContainer::HandleMouseLeave(TControl* AControl) {

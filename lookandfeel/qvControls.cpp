@@ -335,10 +335,15 @@ void FreeEndedTimers() {
   std::erase_if(Tracking().Ended, [](const auto& t) { return t.get() != Tracking().Ticking; });
 }
 
+std::vector<std::unique_ptr<TMouseTrackingTimer>>::iterator FindActive(const TMouseTrackingTimer* ATimer) {
+  auto& active = Tracking().Active;
+  return std::find_if(active.begin(), active.end(), [&](const auto& t) { return t.get() == ATimer; });
+}
+
 // Stops the timer and keeps it among the ended ones until no tick runs in it.
 void RetireTimer(TMouseTrackingTimer* ATimer) {
   auto& active = Tracking().Active;
-  auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t.get() == ATimer; });
+  auto it = FindActive(ATimer);
   if (it == active.end()) return;
   ATimer->SetEnabled(false);
   Tracking().Ended.push_back(std::move(*it));
@@ -364,6 +369,13 @@ void TMouseTrackingTimer::TimerTick(TObject*) {
   TPoint cursor;
   GetCursorPosition(cursor);
   if (CursorInside(cursor)) return;
+  const TMouseTrackingTimer* outer = Tracking().Ticking;
+  Tracking().Ticking = this;
+  // The tick ends this timer only: a caller that tracks again from its notice keeps its new one.
+  auto end = Finally([this, outer] {
+    Tracking().Ticking = outer;
+    RetireTimer(this);
+  });
   if (trackedControl_ && trackedControl_->HandleAllocated()) {
     TPoint client = cursor;
     MapPointBetweenWindows(nullptr, trackedControl_->GetHandle(), client);
@@ -372,14 +384,9 @@ void TMouseTrackingTimer::TimerTick(TObject*) {
     if (!PtInRect(area, client))
       SendMessage(trackedControl_->GetHandle(), CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(trackedControl_));
   }
-  const TMouseTrackingTimer* outer = Tracking().Ticking;
-  Tracking().Ticking = this;
-  // The tick ends this timer only: a caller that tracks again from its notice keeps its new one.
-  auto end = Finally([this, outer] {
-    Tracking().Ticking = outer;
-    RetireTimer(this);
-  });
-  trackedCaller_->MouseLeave();
+  // A caller whose tracking ended under the leave notice was told already, or is gone with its
+  // control.
+  if (FindActive(this) != Tracking().Active.end()) trackedCaller_->MouseLeave();
 }
 
 }  // namespace

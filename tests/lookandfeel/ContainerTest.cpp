@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "lookandfeel/qvContainer.h"
 #include "lookandfeel/zqOffice11.h"
 #include "platform/classes/Filer.h"
@@ -445,6 +447,60 @@ TEST_F(QvContainerTest, HotTrackingShowsTheHotStyleOnlyWithNoButtonOrKeyHeld) {
   box->GetStyle()->SetHotTrack(false);
   MoveMouse(box->GetHandle(), 31, 10);
   EXPECT_EQ(box->GetActiveStyle(), box->GetStyle());
+}
+
+// A leave handler may raise or free its container, whether the mouse went to another control or
+// only into the container's own shadow (which only the tracking poll notices). A raise is reported
+// once and the container is left neither hot nor tracked; a freed container is touched no more.
+// Either way the form goes on: a second container turns hot and cools again as ever.
+TEST_F(QvContainerTest, ALeaveHandlerThatRaisesOrFreesItsContainerIsToldOnce) {
+  const struct {
+    const char* Name;
+    bool IntoShadow;
+    bool Frees;
+  } cases[] = {{"raises, left for another control", false, false},
+               {"raises, left into its shadow", true, false},
+               {"frees, left for another control", false, true},
+               {"frees, left into its shadow", true, true}};
+  Integer reports = 0;
+  App->SetOnException(TExceptionEvent::FromFunction([&](TObject*, Exception*) { ++reports; }));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TTestContainer* box = Make(20, 100, false);
+    box->GetStyle()->SetShadow(true);
+    PumpMessages();
+    MoveMouse(box->GetHandle(), 30, 10);
+    ASSERT_TRUE(box->GetViewInfo()->GetContainerState().Contains(cstHot));
+    reports = 0;
+    Integer told = 0;
+    box->SetOnMouseLeave(TNotifyEvent::FromFunction([&told, &box, frees = c.Frees](TObject*) {
+      ++told;
+      if (!frees) throw Exception("the status line could not be cleared");
+      delete std::exchange(box, nullptr);
+    }));
+    if (c.IntoShadow)
+      MoveMouse(box->GetHandle(), box->GetHotArea().Right, 10);
+    else
+      MoveMouse(Other->GetHandle(), 5, 5);
+    PumpFor(100);
+    EXPECT_EQ(told, 1);
+    if (c.Frees) {
+      EXPECT_EQ(box, nullptr);
+      continue;
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(box->GetViewInfo()->GetContainerState().Contains(cstHot));
+    EXPECT_FALSE(IsMouseTracking(box));
+    delete box;
+  }
+  TTestContainer* next = Make(20, 100, false);
+  PumpMessages();
+  MoveMouse(next->GetHandle(), 30, 10);
+  EXPECT_TRUE(next->GetViewInfo()->GetContainerState().Contains(cstHot));
+  MoveMouse(Other->GetHandle(), 5, 5);
+  PumpFor(50);
+  EXPECT_FALSE(next->GetViewInfo()->GetContainerState().Contains(cstHot));
+  EXPECT_FALSE(IsMouseTracking(next));
 }
 
 TEST_F(QvContainerTest, DisabledWinsOverFocusedAndFocusedOverHot) {
