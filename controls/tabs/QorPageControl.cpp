@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -253,9 +254,11 @@ TQorTabSheet* TQorPageControl::PageForTab(Integer TabIndex) const {
 // may use and which may be gone already), the page changes fire no events.
 bool TQorPageControl::EventsMuted() const { return loading_ || GetComponentState().Contains(csDestroying); }
 
+// The page events' handlers may free the page control, as a change that closes its screen does.
 void TQorPageControl::DoChanging(Integer NewIndex, bool& Allow) {
+  const TComponentLife life(this);
   if (!EventsMuted()) TQorCustomTabControl::DoChanging(NewIndex, Allow);
-  if (Allow) ChangeActivePage(PageForTab(NewIndex));
+  if (Allow && life.IsAlive()) ChangeActivePage(PageForTab(NewIndex));
 }
 
 void TQorPageControl::DoChange() {
@@ -489,8 +492,7 @@ TControl* TQorPageControl::DockedClientAt(Integer X, Integer Y) {
 }
 
 void TQorPageControl::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TQorCustomTabControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
+  if (!Survives(this, [&] { TQorCustomTabControl::MouseDown(Button, Shift, X, Y); }) || Button != mbLeft) return;
   if (TControl* client = DockedClientAt(X, Y)) client->BeginDrag(false);
 }
 

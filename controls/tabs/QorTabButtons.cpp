@@ -4,6 +4,7 @@
 
 #include "controls/tabs/QorGrafx.h"
 #include "controls/tabs/QorTabs.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/MessageMap.h"
@@ -231,8 +232,8 @@ void TQorTabPushChild::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   tracking_ = false;
   if (!pressed_) return;
   pressed_ = false;
-  Clicked();
-  Invalidate();
+  // The click's handlers may free the strip, and the button with it.
+  if (Survives(this, [this] { Clicked(); })) Invalidate();
 }
 
 // ==== TQorTabCloseButton ==========================================================================

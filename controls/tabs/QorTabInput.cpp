@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "controls/tabs/QorGrafx.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
@@ -28,12 +29,17 @@ bool TQorCustomTabControl::CanChangeTo(Integer Index) {
 }
 
 void TQorCustomTabControl::SetInternalTabIndex(Integer Value) {
+  const TComponentLife life(this);
   bool was = internalChange_;
   internalChange_ = true;
-  auto restoreInternalChange = Finally([&] { internalChange_ = was; });
+  auto restoreInternalChange = Finally([&] {
+    if (life.IsAlive()) internalChange_ = was;
+  });
   SetTabIndex(Value);
 }
 
+// The handlers of a change may free the strip, as a choice that closes its screen does: nothing of
+// it is touched once it is gone.
 void TQorCustomTabControl::SetTabIndex(Integer Value) {
   if (Loading()) {
     tabIndex_ = Value;
@@ -44,8 +50,11 @@ void TQorCustomTabControl::SetTabIndex(Integer Value) {
     RequestRepaint();
     return;
   }
+  const TComponentLife life(this);
   Integer old = tabIndex_, oldFirst = firstShownIndex_;
-  if (Value == old || internalChange_ || CanChangeTo(Value)) {
+  const bool apply = Value == old || internalChange_ || CanChangeTo(Value);
+  if (!life.IsAlive()) return;
+  if (apply) {
     tabIndex_ = Value;
     if (!scrollNeeded_) {
       if (multiLine_ && old != Value) layoutDirty_ = true;  // the new row moves next to the card
@@ -62,7 +71,9 @@ void TQorCustomTabControl::SetTabIndex(Integer Value) {
   }
   if (tabIndex_ != old) {
     DoChange();
+    if (!life.IsAlive()) return;
     DoPageChange();
+    if (!life.IsAlive()) return;
   }
   if (closeButton_ && showCloseButton_) closeButton_->Invalidate();
   if (menuButton_ && showMenuButton_) menuButton_->Invalidate();
@@ -94,43 +105,56 @@ void TQorCustomTabControl::ScrollTabs(bool Forward) {
 }
 
 void TQorCustomTabControl::CloseRequest() {
-  if (tabIndex_ >= 0 && DoClose()) CloseActiveTab();
+  if (tabIndex_ < 0) return;
+  const TComponentLife life(this);
+  const bool allow = DoClose();
+  if (allow && life.IsAlive()) CloseActiveTab();
+}
+
+// Selects tab Index as a click or an accelerator does, and tells the click when it was selected.
+void TQorCustomTabControl::SelectAndClick(Integer Index) {
+  const TComponentLife life(this);
+  SetTabIndex(Index);
+  if (life.IsAlive() && tabIndex_ == Index) DoTabClick();
 }
 
 // ==== Keys and accelerators =======================================================================
+
+// A key's choice of tab Index: OnChanging is asked, then the tab is selected and the click told.
+// The answer is whether the search for a tab is over: chosen, or the strip freed by a handler.
+bool TQorCustomTabControl::ChooseByKey(Integer Index) {
+  const TComponentLife life(this);
+  const bool allowed = CanChangeTo(Index);
+  if (!life.IsAlive()) return true;
+  if (!allowed) return false;
+  SetInternalTabIndex(Index);
+  if (life.IsAlive()) DoTabClick();
+  return true;
+}
 
 void TQorCustomTabControl::MoveSelection(bool Next) {
   Integer count = tabs_->GetCount(), i = tabIndex_;
   if (i < 0) i = Next ? -1 : count;
   for (Integer steps = 0; steps < count; ++steps) {
     i = Next ? (i + 1) % count : (i - 1 + count) % count;
-    if (i == tabIndex_) return;
-    if (CanChangeTo(i)) {
-      SetInternalTabIndex(i);
-      DoTabClick();
-      return;
-    }
+    if (i == tabIndex_ || ChooseByKey(i)) return;
   }
 }
 
 void TQorCustomTabControl::SelectEdge(bool First) {
   Integer count = tabs_->GetCount();
-  for (Integer i = First ? 0 : count - 1; i >= 0 && i < count; i += First ? 1 : -1) {
-    if (i == tabIndex_) return;
-    if (CanChangeTo(i)) {
-      SetInternalTabIndex(i);
-      DoTabClick();
-      return;
-    }
-  }
+  for (Integer i = First ? 0 : count - 1; i >= 0 && i < count; i += First ? 1 : -1)
+    if (i == tabIndex_ || ChooseByKey(i)) return;
 }
 
 void TQorCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  if (tabs_->GetCount() == 0) return;
+  // A key its handler ate, or freed the strip with, moves nothing.
+  if (Key == 0 || tabs_->GetCount() == 0) return;
   bool standard = tabSequence_ == tsStandard, left = tabOrientation_ == toLeft;
   // Left strips run upward, so their "next" keys are the ones pointing up.
   bool swap = left ? standard : !standard;
+  const TComponentLife life(this);
   switch (Key) {
     case VK_HOME: SelectEdge(!swap); break;
     case VK_END: SelectEdge(swap); break;
@@ -140,6 +164,8 @@ void TQorCustomTabControl::KeyDown(Word& Key, TShiftState Shift) {
     case VK_DOWN: MoveSelection(!swap); break;
     default: return;
   }
+  // A strip its change freed leaves the key to no one.
+  if (!life.IsAlive()) Key = 0;
 }
 
 void TQorCustomTabControl::CMDialogChar(TMessage& Message) {
@@ -148,10 +174,7 @@ void TQorCustomTabControl::CMDialogChar(TMessage& Message) {
       TQorTabData* t = tabs_->GetItem(i);
       if (!t->GetEnabled() || !t->GetVisible() || !IsAccel(WORD(Message.WParam), t->GetCaption())) continue;
       SetFocus();
-      if (Focused()) {
-        SetTabIndex(i);
-        if (tabIndex_ == i) DoTabClick();
-      }
+      if (Focused()) SelectAndClick(i);
       Message.Result = 1;
       return;
     }
@@ -171,8 +194,7 @@ void TQorCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, Int
     SetFocus();
     if (!Focused()) return;
   }
-  SetTabIndex(hit);
-  if (tabIndex_ == hit) DoTabClick();
+  SelectAndClick(hit);
 }
 
 void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {

@@ -325,6 +325,8 @@ private:
   // ---- input ----
   void MoveSelection(bool Next);
   void SelectEdge(bool First);
+  bool ChooseByKey(Integer Index);
+  void SelectAndClick(Integer Index);
   void HoverTick();
   void ReplaceHint(const String& Value);
   void DragScrollStep(TObject*);

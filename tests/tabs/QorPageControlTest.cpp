@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "controls/tabs/QorPageControl.h"
 #include "controls/tabs/QorRegister.h"
 #include "platform/classes/Filer.h"
@@ -216,6 +218,51 @@ TEST_F(QorPageControlTest, AClickOnATabShowsItsSheet) {
   ExpectShown(Sheet(3));
   EXPECT_EQ(Pages->GetTabIndex(), 2);
   EXPECT_EQ(Log, (std::vector<String>{"change", "page"}));
+}
+
+// A page change may close the screen, freeing the page control in OnChanging, OnChange or
+// OnPageChange, whether the tab is clicked or reached with Ctrl+Tab: it touches nothing of itself
+// afterwards, and the form goes on.
+TEST_F(QorPageControlTest, AHandlerMayFreeThePageControlWhileThePageChanges) {
+  enum class TFreer { Changing, Change, PageChange };
+  const struct {
+    const char* Name;
+    bool ByKey;
+    TFreer Freer;
+  } cases[] = {{"a click, OnChanging", false, TFreer::Changing},
+               {"a click, OnChange", false, TFreer::Change},
+               {"a click, OnPageChange", false, TFreer::PageChange},
+               {"Ctrl+Tab, OnChanging", true, TFreer::Changing},
+               {"Ctrl+Tab, OnPageChange", true, TFreer::PageChange}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form = TForm::CreateNew(App.get());
+    LoadMasterData();
+    ShowForm();
+    auto freePages = [this] { delete std::exchange(Pages, nullptr); };
+    switch (c.Freer) {
+      case TFreer::Changing:
+        Pages->SetOnChanging(
+            TQorTabChangingEvent::FromFunction([freePages](TObject*, Integer, bool&) { freePages(); }));
+        break;
+      case TFreer::Change:
+        Pages->SetOnChange(TNotifyEvent::FromFunction([freePages](TObject*) { freePages(); }));
+        break;
+      case TFreer::PageChange:
+        Pages->SetOnPageChange(TNotifyEvent::FromFunction([freePages](TObject*) { freePages(); }));
+        break;
+    }
+    if (c.ByKey) {
+      Edit(1)->SetFocus();
+      Pump();
+      CtrlTab();
+    } else {
+      ClickTab(Pages, 2);
+    }
+    EXPECT_EQ(Pages, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    delete Form;
+  }
 }
 
 TEST_F(QorPageControlTest, CtrlTabMovesThroughThePagesAndShiftBack) {

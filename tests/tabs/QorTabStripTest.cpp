@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "controls/tabs/QorTabs.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
@@ -63,6 +66,29 @@ protected:
     InjectKey(vk, true);
     InjectKey(vk, false);
     Pump();
+  }
+  // Opens the tab menu with a click on its button and picks entry Item once the menu is up; Seen,
+  // when given, looks at the menu first.
+  void ChooseFromTabMenu(int Item, const std::function<void(HMENU)>& Seen = {}) {
+    TQorTabMenuButton* button = Strip->GetMenuButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->GetVisible());
+    HMENU menu = button->GetMenu()->GetHandle();
+    bool chosen = false;
+    Backend.SetOnWait([&] {
+      if (chosen || GetMenuItemCount(menu) == 0) return;
+      RECT r{};
+      if (!GetMenuItemRect(nullptr, menu, UINT(Item), &r)) return;
+      chosen = true;
+      if (Seen) Seen(menu);
+      POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+      InjectMouse(p.X, p.Y, TMouseAction::Move);
+      InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
+      InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
+    });
+    ClickAt(button, {3, 3});
+    Backend.SetOnWait(nullptr);
+    ASSERT_TRUE(chosen);
   }
 };
 
@@ -459,6 +485,77 @@ TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
   EXPECT_EQ(Log, (std::vector<String>{"changing"})) << "refused: no change, no page change";
 }
 
+// Choosing a tab may close the screen the strip is on, and any handler of the choice may free the
+// strip: whether the tab is clicked, reached with an arrow key or chosen from the tab menu, or the
+// close button is clicked. Neither the strip nor its buttons touch themselves afterwards, no
+// capture is left, and a new strip in its place is chosen with a click as ever.
+TEST_F(QorTabStripTest, AHandlerMayFreeTheStripWhileATabIsChosenOrClosed) {
+  enum class TGesture { Click, ArrowKey, MenuChoice, CloseButton };
+  enum class TFreer { Changing, Change, PageChange, TabClick, Close };
+  const struct {
+    const char* Name;
+    TGesture Gesture;
+    TFreer Freer;
+  } cases[] = {{"a click, OnChanging", TGesture::Click, TFreer::Changing},
+               {"a click, OnChange", TGesture::Click, TFreer::Change},
+               {"a click, OnPageChange", TGesture::Click, TFreer::PageChange},
+               {"an arrow key, OnChanging", TGesture::ArrowKey, TFreer::Changing},
+               {"an arrow key, OnChange", TGesture::ArrowKey, TFreer::Change},
+               {"an arrow key, OnTabClick", TGesture::ArrowKey, TFreer::TabClick},
+               {"the tab menu, OnChange", TGesture::MenuChoice, TFreer::Change},
+               {"the close button, OnClose", TGesture::CloseButton, TFreer::Close}};
+  auto placeStrip = [this] {
+    Strip = new TQorCustomTabControl(Form);
+    Strip->SetBounds(10, 10, 380, 150);
+    Strip->SetParent(Form);
+    AddTabs({"One", "Two", "Three"});
+    Strip->SetTabIndex(0);
+    ShowForm();
+  };
+  delete Strip;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    placeStrip();
+    Strip->SetShowCloseButton(true);
+    Strip->SetShowMenuButton(true);
+    Pump();
+    auto freeStrip = [this] { delete std::exchange(Strip, nullptr); };
+    switch (c.Freer) {
+      case TFreer::Changing:
+        Strip->SetOnChanging(
+            TQorTabChangingEvent::FromFunction([freeStrip](TObject*, Integer, bool&) { freeStrip(); }));
+        break;
+      case TFreer::Change:
+        Strip->SetOnChange(TNotifyEvent::FromFunction([freeStrip](TObject*) { freeStrip(); }));
+        break;
+      case TFreer::PageChange:
+        Strip->SetOnPageChange(TNotifyEvent::FromFunction([freeStrip](TObject*) { freeStrip(); }));
+        break;
+      case TFreer::TabClick:
+        Strip->SetOnTabClick(TNotifyEvent::FromFunction([freeStrip](TObject*) { freeStrip(); }));
+        break;
+      case TFreer::Close:
+        Strip->SetOnClose(TQorTabCloseEvent::FromFunction([freeStrip](TObject*, bool&) { freeStrip(); }));
+        break;
+    }
+    switch (c.Gesture) {
+      case TGesture::Click: ClickTab(Strip, 1); break;
+      case TGesture::ArrowKey:
+        Strip->SetFocus();
+        Key(VK_RIGHT);
+        break;
+      case TGesture::MenuChoice: ChooseFromTabMenu(1); break;
+      case TGesture::CloseButton: ClickAt(Strip->GetCloseButton(), {3, 3}); break;
+    }
+    EXPECT_EQ(Strip, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    if (Strip) delete Strip;
+  }
+  placeStrip();
+  ClickTab(Strip, 2);
+  EXPECT_EQ(Strip->GetTabIndex(), 2);
+}
+
 TEST_F(QorTabStripTest, ARightButtonPressNeitherSelectsNorRemembersTheTab) {
   AddTabs({"One", "Two"});
   Strip->SetTabIndex(0);
@@ -694,31 +791,15 @@ TEST_F(QorTabStripTest, TheMenuButtonListsTheVisibleTabsAndSelectsTheOneChosen) 
   Strip->SetTabIndex(0);
   Strip->SetShowMenuButton(true);
   ShowForm();
-  TQorTabMenuButton* button = Strip->GetMenuButton();
-  ASSERT_NE(button, nullptr);
-  ASSERT_TRUE(button->GetVisible());
-  HMENU menu = button->GetMenu()->GetHandle();
   std::vector<String> texts;
   std::vector<UINT> states;
-  bool chosen = false;
   // The person picks the second entry once the menu is up.
-  Backend.SetOnWait([&] {
-    if (chosen || GetMenuItemCount(menu) == 0) return;
-    RECT r{};
-    if (!GetMenuItemRect(nullptr, menu, 1, &r)) return;
-    chosen = true;
+  ChooseFromTabMenu(1, [&](HMENU menu) {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
       texts.push_back(GetMenuString(menu, UINT(i), MF_BYPOSITION));
       states.push_back(GetMenuState(menu, UINT(i), MF_BYPOSITION));
     }
-    POINT p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    InjectMouse(p.X, p.Y, TMouseAction::Move);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
-    InjectMouse(p.X, p.Y, TMouseAction::LeftUp);
   });
-  ClickAt(button, {3, 3});
-  Backend.SetOnWait(nullptr);
-  ASSERT_TRUE(chosen);
   EXPECT_EQ(texts, (std::vector<String>{"One", "Three", "Four"})) << "the hidden tab is not listed";
   ASSERT_EQ(states.size(), 3u);
   EXPECT_TRUE(states[0] & MF_CHECKED) << "the selected tab is checked";
