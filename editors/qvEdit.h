@@ -5,6 +5,7 @@
 // with it. Several editors can share one settings object through a repository item, which tells
 // every editor linked to it. The registry lists the settings classes of the editor kinds.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -1177,6 +1178,7 @@ public:
   void MarkUserChange();
   void LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock = true);
   bool IsChangeEventsLocked() const;
+  bool HoldChangeEvents(const std::function<void()>& AStep);
   void LockClick(bool ALock);
   void LockEditing(bool ALock);
   Integer GetButtonIndexAt(const TPoint& P);

@@ -535,6 +535,21 @@ void TqvCustomEdit::LockChangeEvents(bool ALock, bool AInvokeChangedOnUnlock) {
   changeEventsCatcher_->Lock(ALock, AInvokeChangedOnUnlock);
 }
 bool TqvCustomEdit::IsChangeEventsLocked() const { return changeEventsCatcher_->IsLocked(); }
+
+// Runs AStep with the change events held, so that it finishes the text and the caret before the
+// handlers of the changes it made run. Those may free the editor: the answer says whether it is
+// still there.
+bool TqvCustomEdit::HoldChangeEvents(const std::function<void()>& AStep) {
+  TComponentLife life(this);
+  LockChangeEvents(true);
+  {
+    auto unlockChangeEvents = Finally([&] {
+      if (life.IsAlive()) LockChangeEvents(false);
+    });
+    AStep();
+  }
+  return life.IsAlive();
+}
 void TqvCustomEdit::LockClick(bool ALock) {
   clickLockCount_ = ALock ? clickLockCount_ + 1 : std::max(0, clickLockCount_ - 1);
 }

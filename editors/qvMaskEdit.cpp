@@ -1438,7 +1438,8 @@ void TqvCustomMaskEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB) return TqvCustomTextEdit::DoEditKeyDown(Key, Shift);
   shiftFlag_ = Shift.Contains(ssShift);
-  if (!RouteMaskKey(Key, Shift)) Key = 0;
+  bool allowed = false;
+  if (!HoldChangeEvents([&] { allowed = RouteMaskKey(Key, Shift); }) || !allowed) Key = 0;
   if (Key != 0) TqvCustomTextEdit::DoEditKeyDown(Key, Shift);
 }
 
@@ -1453,7 +1454,11 @@ void TqvCustomMaskEdit::DoEditKeyPress(char16_t& Key) {
   char32_t ch = JoinTypedUnit(Key);
   Key = 0;
   if (ch == 0) return;
-  if (ch == 8 ? !GetMode()->PressBackspace() : !GetMode()->PressChar(ch)) return;
+  // The mode writes the text and the caret itself; the change handlers run once it is done.
+  bool allowed = false;
+  if (!HoldChangeEvents([&] { allowed = ch == 8 ? GetMode()->PressBackspace() : GetMode()->PressChar(ch); }) ||
+      !allowed)
+    return;
   if (ch < 0x10000)
     Key = char16_t(ch);
   else

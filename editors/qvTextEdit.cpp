@@ -1207,20 +1207,22 @@ void TqvCustomInnerTextEdit::HandleClipboardMessage(TMessage& Message) {
   TqvCustomTextEdit* edit = GetContainer();
   if (!edit) return TCustomEdit::WndProc(Message);
   const bool readOnly = TCustomEdit::GetReadOnly();
-  auto user = SaveAndRestore(edit->UserAction, true);
-  switch (Message.Msg) {
-    case WM_CUT:
-      if (readOnly)
-        edit->CopyToClipboard();
-      else
-        edit->CutToClipboard();
-      break;
-    case WM_PASTE:
-      if (!readOnly) edit->PasteFromClipboard();
-      break;
-    default:
-      if (!readOnly) edit->ClearSelection();
-  }
+  edit->HoldChangeEvents([&] {
+    auto user = SaveAndRestore(edit->UserAction, true);
+    switch (Message.Msg) {
+      case WM_CUT:
+        if (readOnly)
+          edit->CopyToClipboard();
+        else
+          edit->CutToClipboard();
+        break;
+      case WM_PASTE:
+        if (!readOnly) edit->PasteFromClipboard();
+        break;
+      default:
+        if (!readOnly) edit->ClearSelection();
+    }
+  });
 }
 
 void TqvCustomInnerTextEdit::WndProc(TMessage& Message) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "editors/qvMaskEdit.h"
 #include "lookandfeel/qvValueTypes.h"
 #include "platform/classes/Filer.h"
@@ -670,6 +673,57 @@ TEST_F(TMaskEditTest, ADescendantRefusesDropsOrChangesTheCharactersTheMaskTakes)
   EXPECT_EQ(BeepLog().size(), before + 1) << "only the dropped one beeps";
   TypeText("11");
   EXPECT_EQ(Picture(), "19[_]_");
+}
+
+// A change handler may free its editor (the program closing a form part as the user types): the
+// mask finishes its step before the handler runs, nothing of the freed editor is used any more and
+// the next key reaches the next control, whichever key, paste or cut made the change.
+TEST_F(TMaskEditTest, AnEditorFreedByItsOwnChangeHandlerLeavesTheFormWorking) {
+  struct TCase {
+    const char* Name;
+    TqvEditMaskKind Kind;
+    const char* Mask;
+    const char* Before;  // typed before the handler is set, then Home
+    std::function<void()> Change;
+  };
+  const auto paste = [] {
+    Clipboard()->SetAsText("12");
+    PressKey('V', MK_CONTROL);
+  };
+  const auto cut = [] {
+    PressKey(VK_RIGHT, MK_SHIFT);
+    PressKey('X', MK_CONTROL);
+  };
+  const TCase cases[] = {
+      {"a digit under a standard mask", emkStandard, "000-000", "", [] { TypeText("1"); }},
+      {"Delete under a standard mask", emkStandard, "000-000", "12", [] { PressKey(VK_DELETE); }},
+      {"a digit that brings a literal", emkRegExprEx, "\\d\\d'-'\\d", "", [] { TypeText("12"); }},
+      {"a paste under a standard mask", emkStandard, "000-000", "", paste},
+      {"a paste under an expression", emkRegExpr, "\\d+", "34", paste},
+      {"a cut under an expression", emkRegExpr, "\\d+", "34", cut},
+      {"a paste without a mask", emkStandard, "", "34", paste},
+  };
+  auto* next = new TqvTextEdit(Form);
+  next->SetBounds(10, 60, 120, 21);
+  next->SetParent(Form);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Edit) {
+      Edit = new TqvMaskEdit(Form);
+      Edit->SetBounds(10, 10, 200, 21);
+      Edit->SetParent(Form);
+      PumpMessages();
+    }
+    Start(c.Kind, c.Mask);
+    TypeText(c.Before);
+    PressKey(VK_HOME);
+    Edit->GetProperties()->SetOnChange(
+        TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Edit, nullptr); }));
+    c.Change();
+    PumpMessages();
+    EXPECT_EQ(Edit, nullptr);
+    ExpectNothingCapturedAndTheKeyReaching(next);
+  }
 }
 
 TEST_F(TMaskEditTest, ADoubleClickOrEnteringByTabSelectsAllAndTypingReplacesIt) {
