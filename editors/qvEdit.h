@@ -27,6 +27,7 @@ extern TUnit qvEditUnit;
 VELMORA_EXCEPTION(EqvEditError, Exception)
 VELMORA_EXCEPTION(EqvEditValidationError, EqvEditError)
 
+class TComponentLife;
 class TqvCustomEdit;
 class TqvCustomEditProperties;
 class TqvCustomEditStyle;
@@ -1359,7 +1360,7 @@ protected:
 private:
   TNotifyEvent propertiesEvents_;
   friend class TqvEditChangeEventsCatcher;
-  void DoExitValidation();
+  void DoExitValidation(const TComponentLife& ALife);
   void ProcessPendingMessagesAfterError();
   void EnsureInnerEdit();
   void ActivationTimerFired(TObject* Sender);

@@ -2,6 +2,7 @@
 // keys, buttons, automatic sizing; its data binding, edit data and change-events catcher.
 
 #include <algorithm>
+#include <utility>
 
 #include "editors/qvEdit.h"
 #include "editors/qvEditConsts.h"
@@ -763,34 +764,40 @@ void TqvCustomEdit::DoEnter() {
   RefreshMouseState(false);
 }
 
+// The change handlers run as the value is taken, and OnExit, may free the editor: leaving ends
+// there.
 void TqvCustomEdit::DoExit() {
-  auto noUser = SaveAndRestore(UserAction, false);
-  DoExitValidation();
+  TComponentLife life(this);
+  const bool userAction = std::exchange(UserAction, false);
+  auto restoreUserAction = Finally([&] {
+    if (life.IsAlive()) UserAction = userAction;
+  });
+  DoExitValidation(life);
 }
 
-void TqvCustomEdit::DoExitValidation() {
+void TqvCustomEdit::DoExitValidation(const TComponentLife& ALife) {
   if (GetComponentState().Contains(csDestroying) || focusingForError_) return;
+  const auto unlockChangeEvents = [&] {
+    LockChangeEvents(false);
+    if (ALife.IsAlive()) RestoreModified();
+  };
   SaveModified();
   LockChangeEvents(true);
   {
-    auto unlock = OnFailure([&] {
-      LockChangeEvents(false);
-      RestoreModified();
-    });
-    if (!ValidateEdit(true)) {
-      LockChangeEvents(false);
-      RestoreModified();
-      return;
-    }
+    auto unlock = OnFailure(unlockChangeEvents);
+    if (!ValidateEdit(true)) return unlockChangeEvents();
     if (!isInplace_ && !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged())
       PostEditValue(false);
   }
   LockChangeEvents(false);
+  if (!ALife.IsAlive()) return;
   if (RefreshesOnFocusChange()) GetDataBinding()->UpdateDisplayValue();
   UpdateDrawnValue();
   RefreshMouseState(false);
   RestoreModified();
-  auto resetChangedSinceEnter = Finally([&] { SetChangedSinceEnter(false); });
+  auto resetChangedSinceEnter = Finally([&] {
+    if (ALife.IsAlive()) SetChangedSinceEnter(false);
+  });
   TqvContainer::DoExit();
 }
 

@@ -2137,8 +2137,7 @@ void TqvCustomTextEdit::KeyPress(WideChar& Key) {
 }
 
 void TqvCustomTextEdit::DoExit() {
-  TqvCustomEdit::DoExit();
-  SetCompletionActive(false);
+  if (Survives(this, [this] { TqvCustomEdit::DoExit(); })) SetCompletionActive(false);
 }
 
 // The window text answers through validation: reading gives the display text (also while the

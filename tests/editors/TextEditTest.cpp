@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "editors/qvDropDownEdit.h"
 #include "editors/qvFilterControlUtils.h"
 #include "editors/qvMaskEdit.h"
@@ -352,6 +354,43 @@ TEST_F(TTextEditTest, TheEscThatRestoresTheValueStaysTheEditorsWhenAChangeHandle
     EXPECT_EQ(edit->GetText(), "old!");
   }
   App->SetOnException(TExceptionEvent());
+}
+
+// A handler run as the focus leaves the editor may free it (the program closing a form part once
+// its value is taken): leaving ends there, nothing of the freed editor is used any more and the
+// next key reaches the control the focus went to, by Tab or by a click.
+TEST_F(TTextEditTest, AnEditorFreedAsTheFocusLeavesItLeavesTheFormWorking) {
+  struct TCase {
+    const char* Name;
+    bool OnExit;  // else OnEditValueChanged
+    bool ByClick;
+  };
+  const TCase cases[] = {
+      {"OnEditValueChanged, Tab", false, false},
+      {"OnEditValueChanged, a click", false, true},
+      {"OnExit, Tab", true, false},
+      {"OnExit, a click", true, true},
+  };
+  const TNotifyEvent freeing = TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Edit, nullptr); });
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Edit) Edit = Make(10, 10);
+    Enter(Edit);
+    TypeText("ab");
+    Edit->GetProperties()->SetOnEditValueChanged(c.OnExit ? TNotifyEvent() : freeing);
+    Edit->SetOnExit(c.OnExit ? freeing : TNotifyEvent());
+    if (c.ByClick)
+      Click(static_cast<TqvCustomInnerTextEdit*>(Other->GetInnerTextEdit())->GetHandle(), 5, 5);
+    else
+      PressKey(VK_TAB);
+    PumpMessages();
+    EXPECT_EQ(Edit, nullptr);
+    EXPECT_TRUE(Other->Focused());
+    EXPECT_EQ(GetCapture(), nullptr);
+    TypeText("x");
+    EXPECT_EQ(Other->GetDisplayText(), "x");
+    Other->SetEditValue(Variant());
+  }
 }
 
 TEST_F(TTextEditTest, AValidationHandlerRefusingTheTextKeepsTheFocus) {
