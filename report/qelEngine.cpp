@@ -143,6 +143,9 @@ bool TqelEngine::Run() {
   if (IsDoublePass()) {
     SetTotalPages(GetPreviewPages()->Count());
     GetPreviewPages()->DropPassOutput();
+    // A stop asked for in the first pass ends the build: that pass only measured its pages, and
+    // the second would start with the stop set and show the summary of no rows as the report.
+    if (report->IsTerminated()) return true;
     aggregates_.ResetAll();
     SetFinalPass(true);
     RunReportPages();

@@ -182,6 +182,29 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
             Pages()->Calls);
 }
 
+// A stop asked for while the first of two passes runs (the cancel of the progress window or of the
+// preview, page by page) ends the build there: that pass only measured its pages, and a second
+// pass started with the stop already set would show a summary of no rows as the report. The next
+// build runs both passes whole.
+TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildWithoutPages) {
+  report->GetEngineOptions()->SetDoublePass(true);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 100);
+  rows->SetDataSet(AddNumbered("Data", 7));
+  AddMemo(rows, "[Line]");
+  AddMemo(AddBand<TqelReportSummary>("S", 250, 10), "[COUNT(R)]");
+  bool stop = true;
+  report->SetOnProgress(TqelProgressEvent::FromFunction([&](TqelReport* Sender, TqelProgressType, Integer Page) {
+    if (stop && Page == 2) Sender->SetTerminated(true);
+  }));
+  ASSERT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+  EXPECT_EQ(0, Prepared()->Count());
+  EXPECT_EQ("", Texts());
+  EXPECT_FALSE(Engine()->IsRunning());
+  stop = false;
+  ASSERT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+  EXPECT_EQ("R=1 R=2 R=3 / R=4 R=5 R=6 / R=7 S=7", Texts());
+}
+
 TEST_F(EngineRunTest, TwoPassesAddedToEarlierPagesListTheirOutlineEntriesOnce) {
   report->GetEngineOptions()->SetDoublePass(true);
   auto* rows = AddBand<TqelMasterData>("R", 40, 20);
