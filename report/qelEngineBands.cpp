@@ -342,18 +342,27 @@ void TqelEngine::UnstretchBand(TqelBand* Band) {
     for (TqelComponent* child : Band->GetObjects())
       if (auto* object = ClassCast<TqelReportComponent>(child)) objects.push_back(object);
   }
-  // Named only for what its after-print event runs: most objects run nothing.
-  if (Band->IsVisible())
-    for (TqelReportComponent* object : objects)
-      if (report->GetOnAfterPrint() || !object->GetPrintEvent(true).empty()) {
-        report->SetCurrentObjectName(object->GetName());
-        report->DoAfterPrint(object);
-      }
-  for (TqelReportComponent* object : objects) object->RestoreState();
+  // The band and its objects go back to their design however the after-print handlers end: one
+  // that raises must not leave this row's values, sizes and places to the next run of a design
+  // that is not reloaded.
+  auto restoreBand = Finally([this, Band] {
+    Band->RestoreState();
+    DeleteTemporaryObjects(Band);
+  });
+  {
+    auto restoreObjects = Finally([&objects] {
+      for (TqelReportComponent* object : objects) object->RestoreState();
+    });
+    // Named only for what its after-print event runs: most objects run nothing.
+    if (Band->IsVisible())
+      for (TqelReportComponent* object : objects)
+        if (report->GetOnAfterPrint() || !object->GetPrintEvent(true).empty()) {
+          report->SetCurrentObjectName(object->GetName());
+          report->DoAfterPrint(object);
+        }
+  }
   report->SetCurrentObjectName(Band->GetName());
   report->DoAfterPrint(Band);
-  Band->RestoreState();
-  DeleteTemporaryObjects(Band);
 }
 
 void TqelEngine::DeleteTemporaryObjects(TqelBand* Band) {

@@ -336,4 +336,36 @@ TEST_F(EngineBandsTest, AnObjectThatFailsWhileItsBandIsReadLeavesTheDesignForThe
   }
 }
 
+// An after-print handler that raises, an object's or the band's, ends the run once the band has
+// printed; the band (placed, grown) and its objects (texts evaluated, one grown, one pushed down)
+// are as their design was for the next run of a design that is not reloaded.
+TEST_F(EngineBandsTest, AnAfterPrintHandlerThatRaisesLeavesTheDesignForTheNextRun) {
+  for (const char* failingName : {"RMemo0", "R"}) {
+    SetUp();
+    AddMemo(AddBand<TqelHeader>("H", 50, 10), "head");
+    TqelMasterData* rows = Rows(1, 20);
+    rows->SetStretched(true);
+    TqelMemoView* growing = AddMemo(rows, "[Line]\r\nmore\r\nmore", 0, 10);
+    growing->SetStretchMode(smActualHeight);
+    TqelMemoView* below = AddMemo(rows, "[Line]", 10, 10);
+    bool armed = true;
+    report->SetOnAfterPrint(TqelBeforePrintEvent::FromFunction([&](TqelReportComponent* Sender) {
+      if (armed && Sender->GetName() == failingName) throw Exception("broken");
+    }));
+    ASSERT_TRUE(report->PrepareScript()) << failingName;
+    EXPECT_THROW(Run(), Exception) << failingName;
+    EXPECT_EQ(u"[Line]\r\nmore\r\nmore\r\n", growing->GetMemo()->GetText()) << failingName;
+    EXPECT_EQ(10, growing->GetHeight()) << failingName;
+    EXPECT_EQ(u"[Line]\r\n", below->GetMemo()->GetText()) << failingName;
+    EXPECT_EQ(10, below->GetTop()) << failingName;
+    EXPECT_EQ(100, rows->GetTop()) << failingName;
+    EXPECT_EQ(20, rows->GetHeight()) << failingName;
+    armed = false;
+    Prepared()->Clear();
+    ASSERT_TRUE(Run()) << failingName << ": " << report->GetErrors()->GetText();
+    EXPECT_EQ("H=head R=1~more~more|1", Texts()) << failingName;
+    TearDown();
+  }
+}
+
 }  // namespace
