@@ -72,6 +72,7 @@ TEST_F(qelPreviewTest, LockedPreviewPaintsOnlyBackgroundAndIgnoresTheMouse) {
   ShowPages(1, 200, 300);
   const TRect page = Area()->GetPageList()->GetItems(0)->GetBounds();
   Preview->Lock();
+  Pages->Over.clear();
   Area()->Repaint();
   EXPECT_EQ(AreaPixel(page.Left + 50, page.Top + 50), 0x808080u);
   MoveMouse(Area()->GetHandle(), page.Left + 20, page.Top + 20);
