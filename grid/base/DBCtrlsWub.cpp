@@ -1496,11 +1496,11 @@ void TCustomDBCheckBoxWub::DescribeMessages(TMessageMapBuilder<TCustomDBCheckBox
       .On<&TCustomDBCheckBoxWub::CMMouseEnter>(CM_MOUSEENTER)
       .On<&TCustomDBCheckBoxWub::CMMouseLeave>(CM_MOUSELEAVE)
       .On<&TCustomDBCheckBoxWub::WMPaint>(WM_PAINT)
-      .On<&TCustomDBCheckBoxWub::Repaint>(WM_SETFOCUS)
-      .On<&TCustomDBCheckBoxWub::Repaint>(WM_KILLFOCUS)
-      .On<&TCustomDBCheckBoxWub::Repaint>(CM_ENABLEDCHANGED)
-      .On<&TCustomDBCheckBoxWub::Repaint>(CM_TEXTCHANGED)
-      .On<&TCustomDBCheckBoxWub::Repaint>(WM_SIZE)
+      .On<&TCustomDBCheckBoxWub::LookChanged>(WM_SETFOCUS)
+      .On<&TCustomDBCheckBoxWub::LookChanged>(WM_KILLFOCUS)
+      .On<&TCustomDBCheckBoxWub::LookChanged>(CM_ENABLEDCHANGED)
+      .On<&TCustomDBCheckBoxWub::LookChanged>(CM_TEXTCHANGED)
+      .On<&TCustomDBCheckBoxWub::LookChanged>(WM_SIZE)
       .On<&TCustomDBCheckBoxWub::WMCancelMode>(WM_CANCELMODE)
       .On<&TCustomDBCheckBoxWub::WMEraseBkgnd>(WM_ERASEBKGND)
       .On<&TCustomDBCheckBoxWub::CMRecreateWnd>(CM_CTL3DCHANGED);
@@ -1734,15 +1734,15 @@ void TCustomDBCheckBoxWub::CMWantSpecialKey(TMessage& Message) {
 
 void TCustomDBCheckBoxWub::CMMouseEnter(TMessage& Message) {
   mouseInside_ = true;
-  Repaint(Message);
+  LookChanged(Message);
 }
 
 void TCustomDBCheckBoxWub::CMMouseLeave(TMessage& Message) {
   mouseInside_ = false;
-  Repaint(Message);
+  LookChanged(Message);
 }
 
-void TCustomDBCheckBoxWub::Repaint(TMessage& Message) {
+void TCustomDBCheckBoxWub::LookChanged(TMessage& Message) {
   InheritedMessage<TCustomDBCheckBoxWub>(Message);
   Invalidate();
 }

@@ -528,7 +528,8 @@ protected:
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
   void WMPaint(TMessage& Message);
-  void Repaint(TMessage& Message);
+  // A message after which the box looks different: handled as inherited, then painted anew.
+  void LookChanged(TMessage& Message);
 
 private:
   TUpdateDataEventWub onUpdateData_;

@@ -92,7 +92,7 @@ void TGridColumnSpecCellWub::DescribePublished(TPublishedInfo& P) {
 TPersistent* TGridColumnSpecCellWub::GetOwner() const { return column_; }
 
 TSpecRowWub* TGridColumnSpecCellWub::GridSpecRow() const {
-  TDBLookupGridWub* grid = column_ ? column_->GetLookupGrid() : nullptr;
+  TDBLookupGridWub* grid = column_ ? column_->GetOwningLookupGrid() : nullptr;
   return grid ? grid->GetSpecRow() : nullptr;
 }
 
@@ -161,10 +161,12 @@ void TDBLookupGridColumnWub::DescribePublished(TPublishedInfo& P) {
   P.Property("SpecCell", &T::GetSpecCell, &T::SetSpecCell);
 }
 
-TDBLookupGridWub* TDBLookupGridColumnWub::GetLookupGrid() const { return dynamic_cast<TDBLookupGridWub*>(GetGrid()); }
+TDBLookupGridWub* TDBLookupGridColumnWub::GetOwningLookupGrid() const {
+  return dynamic_cast<TDBLookupGridWub*>(GetGrid());
+}
 
 void TDBLookupGridColumnWub::SetWidth(Integer Value) {
-  TDBLookupGridWub* grid = GetLookupGrid();
+  TDBLookupGridWub* grid = GetOwningLookupGrid();
   if (!grid || !IsAutoCreated()) {
     TDBGridColumnWub::SetWidth(Value);
     return;
@@ -174,7 +176,7 @@ void TDBLookupGridColumnWub::SetWidth(Integer Value) {
 }
 
 void TDBLookupGridColumnWub::SetIndex(Integer Value) {
-  TDBLookupGridWub* grid = GetLookupGrid();
+  TDBLookupGridWub* grid = GetOwningLookupGrid();
   const Integer from = GetIndex();
   if (!grid || !grid->GetDataLink()->GetActive() || from == Value || Value < 0 ||
       Value >= GetCollection()->GetCount()) {

@@ -87,8 +87,9 @@ public:
 
   TGridColumnSpecCellWub* GetSpecCell() const { return specCell_.get(); }
   void SetSpecCell(TGridColumnSpecCellWub* Value) { specCell_->Assign(Value); }
-  // The lookup grid the column belongs to, nullptr in another grid.
-  TDBLookupGridWub* GetLookupGrid() const;
+  // The lookup grid the column belongs to, nullptr in another grid (GetLookupGrid is the grid of
+  // the column's own drop-down box).
+  TDBLookupGridWub* GetOwningLookupGrid() const;
   // An automatic column's width set while the grid sizes it.
   void SetWidth(Integer Value) override;
   // A moved column takes its special-row text along; the grid's own columns also reorder the list
