@@ -10,7 +10,8 @@ WindowDcProvider& Provider() {
   return provider;
 }
 
-bool IsInside(const RECT& r, const gdi::BitmapObj& b) {
+// Checked by the assertions only, which the users' build compiles out.
+[[maybe_unused]] bool IsInside(const RECT& r, const gdi::BitmapObj& b) {
   return IsRectEmpty(r) || (r.Left >= 0 && r.Top >= 0 && r.Right <= b.Width && r.Bottom <= b.Height);
 }
 }  // namespace

@@ -659,11 +659,15 @@ TEST(TPopupEditPropertiesTest, TheUnitRegistersBothDropDownEditorsOnceWithTheirD
 // The form hidden or minimised under the open panel closes the popup as a cancel: the panel goes
 // home, the close-up is told once, and nothing is raised for the focus a hidden form cannot give.
 TEST_F(TPopupEditTest, TheFormLeavingTheScreenClosesThePanelHomeOnce) {
-  const std::pair<const char*, std::function<void()>> leavings[] = {
+  struct TLeaving {
+    const char* What;
+    std::function<void()> Leave;
+  };
+  const TLeaving leavings[] = {
       {"hidden", [&] { Form->Hide(); }},
       {"minimised", [&] { Form->SetWindowState(wsMinimized); }},
   };
-  for (const auto& [what, leave] : leavings) {
+  for (const TLeaving& leaving : leavings) {
     Form->SetWindowState(wsNormal);
     Form->Show();
     PumpMessages();
@@ -673,16 +677,16 @@ TEST_F(TPopupEditTest, TheFormLeavingTheScreenClosesThePanelHomeOnce) {
     bool opened = false;
     WhileOpen({[&] {
       opened = Edit->HasOpenPopup();
-      leave();
+      leaving.Leave();
     }});
     PressKey(VK_DOWN, MK_ALT);
     PumpMessages();
     Backend.SetOnWait(nullptr);
-    EXPECT_TRUE(opened) << what;
-    EXPECT_FALSE(Edit->HasOpenPopup()) << what;
-    EXPECT_EQ(Panel->GetParent(), Form) << what;
-    EXPECT_FALSE(Panel->GetVisible()) << what;
-    EXPECT_EQ(CloseUps, 1) << what;
-    EXPECT_EQ(Edit->GetCloseReason(), qvcrClosed) << what;
+    EXPECT_TRUE(opened) << leaving.What;
+    EXPECT_FALSE(Edit->HasOpenPopup()) << leaving.What;
+    EXPECT_EQ(Panel->GetParent(), Form) << leaving.What;
+    EXPECT_FALSE(Panel->GetVisible()) << leaving.What;
+    EXPECT_EQ(CloseUps, 1) << leaving.What;
+    EXPECT_EQ(Edit->GetCloseReason(), qvcrClosed) << leaving.What;
   }
 }

@@ -150,7 +150,11 @@ TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
   badDepth[28] = 7;
   std::vector<Byte> garbage{'B', 'M'};
   for (int i = 0; i < 60; ++i) garbage.push_back(Byte(i * 37));
-  const std::vector<std::pair<const char*, std::vector<Byte>>> cases{
+  struct Case {
+    const char* name;
+    std::vector<Byte> file;
+  };
+  const std::vector<Case> cases{
       {"truncated", std::vector<Byte>(file.begin(), file.end() - 5)},
       {"only the file header", std::vector<Byte>(file.begin(), file.begin() + 14)},
       {"garbage after BM", garbage},
@@ -161,12 +165,12 @@ TEST(BitmapFiles, BadFilesAreRefusedAndTheOldImageStays) {
       // memory is taken.
       {"RLE8 declaring far more than its data", MakeBmp(11000, 11000, 8, 1, {kRed}, {0, 1})},
       {"RLE4 declaring far more than its data", MakeBmp(11000, 11000, 4, 2, {kRed}, {0, 1})}};
-  for (const auto& [name, bytes] : cases) {
+  for (const Case& k : cases) {
     TBitmap b;
     b.Assign(good.get());
-    EXPECT_RAISES(LoadBytes(b, bytes), EInvalidGraphic, "Bitmap image is not valid") << name;
-    EXPECT_EQ(b.GetWidth(), 3) << name;
-    EXPECT_EQ(AllPixels(b), AllPixels(*good)) << name;
+    EXPECT_RAISES(LoadBytes(b, k.file), EInvalidGraphic, "Bitmap image is not valid") << k.name;
+    EXPECT_EQ(b.GetWidth(), 3) << k.name;
+    EXPECT_EQ(AllPixels(b), AllPixels(*good)) << k.name;
   }
 }
 

@@ -595,7 +595,7 @@ TEST_F(qelPageSettingsFormTest, ASizeWithNoRoomKeepsTheWindowOpenAndThePageAsItW
 TEST_F(qelPageSettingsFormTest, ASizeTooLargeToDrawDoesNotReachThePrinter) {
   TqelCustomPrinter* printer = ReportPrinters()->CurrentPrinter();
   const Extended sheetWidth = printer->GetSheetWidth();
-  ShowSettings([this](TqelPageSettingsForm* form) {
+  ShowSettings([](TqelPageSettingsForm* form) {
     Retype(form->WidthE, "1e300");
     ClickOn(form->LandscapeRB);
     ASSERT_EQ(Boxes.size(), 1u);

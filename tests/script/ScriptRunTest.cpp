@@ -62,7 +62,8 @@ TEST_F(ScriptRuntimeTest, TheSymbolTableKeepsItsOrderThroughEveryChange) {
       EXPECT_EQ(own.GetSymbolName(static_cast<Integer>(i)), model[i].first) << i;
       EXPECT_EQ(own.GetSymbol(static_cast<Integer>(i)), model[i].second) << i;
     }
-    for (const auto& [name, v] : model) {
+    for (const auto& symbol : model) {
+      const String& name = symbol.first;
       auto newest =
           std::find_if(model.begin(), model.end(), [&](const auto& e) { return AnsiSameText(e.first, name); });
       EXPECT_EQ(own.FindLocalSymbol(name), newest->second) << name;

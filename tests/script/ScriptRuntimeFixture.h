@@ -134,7 +134,7 @@ class TListModule : public TznRTTIModule {
 public:
   explicit TListModule(TznScript* S) : TznRTTIModule(S) {
     TznClassVariable* cls = S->DeclareClass(TStringList::StaticClass(), "");
-    auto invoke = [this](TObject* Instance, TClass, const String& Name, TznMethodHelper* Caller) -> Variant {
+    auto invoke = [](TObject* Instance, TClass, const String& Name, TznMethodHelper* Caller) -> Variant {
       Calls.push_back(Name);
       if (Name == "CREATE") {
         EXPECT_EQ(Instance, nullptr);

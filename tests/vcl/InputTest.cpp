@@ -389,19 +389,23 @@ TEST_F(InputTest, DragAndDropReachesOnlyAnAcceptingTarget) {
 // (an error report does); the drag ends once, cancelled, and the move that told the target goes
 // no further.
 TEST_F(InputTest, ATargetMayEndTheDragFromItsDragOverHandler) {
-  const std::pair<const char*, std::function<void()>> endings[] = {
+  struct TEnding {
+    const char* Name;
+    std::function<void()> End;
+  };
+  const TEnding endings[] = {
       {"cancelling", [] { CancelDrag(); }},
       {"taking the mouse", [] { ReleaseCapture(); }},
   };
   Left->SetDragMode(dmAutomatic);
-  for (const auto& [name, end] : endings) {
+  for (const TEnding& ending : endings) {
     for (const TDragState when : {dsDragEnter, dsDragMove}) {
-      SCOPED_TRACE(String(name) + (when == dsDragEnter ? " on entering" : " on moving"));
+      SCOPED_TRACE(String(ending.Name) + (when == dsDragEnter ? " on entering" : " on moving"));
       std::vector<String> log;
       Right->SetOnDragOver(
           TDragOverEvent::FromFunction([&](TObject*, TObject*, Integer, Integer, TDragState State, bool& Accept) {
             log.push_back(State == dsDragEnter ? "enter" : State == dsDragMove ? "move" : "leave");
-            if (State == when) end();
+            if (State == when) ending.End();
           }));
       Left->SetOnEndDrag(TEndDragEvent::FromFunction([&](TObject*, TObject* Target, Integer, Integer) {
         log.push_back(Target ? String("dropped") : String("end cancelled"));

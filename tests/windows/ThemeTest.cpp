@@ -360,11 +360,10 @@ TEST_F(ThemeTest, EveryPartPaintsItsRegionInItsColours) {
         if (GetThemeColor(*t, part.Part, state, TMT_FILLCOLOR, &fill) != S_OK) continue;
         HRGN rgn = nullptr;
         ASSERT_EQ(GetThemeBackgroundRegion(*t, nullptr, part.Part, state, &r, &rgn), S_OK);
-        int painted = 0, inRegion = 0;
+        int painted = 0;
         for (int y = 0; y < 36; ++y)
           for (int x = 0; x < 44; ++x) {
             const bool in = PtInRegion(rgn, x, y);
-            inRegion += in;
             painted += canvas.GetPixelColor(x, y) != kMagenta;
             EXPECT_EQ(canvas.GetPixelColor(x, y) != kMagenta, in) << x << "," << y;
           }
