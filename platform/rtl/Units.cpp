@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -57,7 +58,7 @@ void FinalizeUnits() {
 
 TUnitsFinalization::~TUnitsFinalization() {
   try {
-    FinalizeUnits();
+    EndProgram();
   } catch (const Exception& e) {
     std::fprintf(stderr, "%s\n", e.GetMessage().c_str());
     std::exit(EXIT_FAILURE);

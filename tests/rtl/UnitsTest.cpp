@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/Units.h"
 #include "platform/testing/TestExpect.h"
 
@@ -175,4 +176,20 @@ TEST_F(UnitsTest, TheUnitsStartedAsTheProgramLoadedStartAgainWhenAsked) {
   EXPECT_TRUE(LoadedUnit.IsStarted());
   RequireUnitsAtStartUp();
   EXPECT_EQ(gLog, (std::vector<String>{"start Journal", "start Loaded"})) << "each once";
+}
+
+// The program's end stops the units first, then ends what outlives them, the last named first,
+// each once; an error a finalization reports stops none of them and passes on after them.
+TEST_F(UnitsTest, TheProgramsEndStopsTheUnitsThenEndsWhatOutlivesThemOnce) {
+  AtProgramEnd([] { gLog.push_back("end first named"); });
+  AtProgramEnd([] { gLog.push_back("end last named"); });
+  WatchfulUnit.Require();
+  gLeftBehind = true;
+  gLog.clear();
+  EXPECT_RAISES(EndProgram(), EInvalidOperation, "something left behind");
+  EXPECT_EQ(gLog,
+            (std::vector<String>{"stop Watchful", "stop Journal, holding 0", "end last named", "end first named"}));
+  gLog.clear();
+  EndProgram();
+  EXPECT_TRUE(gLog.empty()) << "ended twice";
 }
