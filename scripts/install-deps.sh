@@ -15,6 +15,7 @@ packages=(
   liblua5.4-dev  # the script engine's benchmark measures against Lua
   libsodium-dev  # operators' passwords are kept as salted hashes
   xvfb xdotool  # the end-to-end test runs the program on a virtual X display with real key events
+  libxcb1-dev  # and beside a clipboard manager of its own (tests/ClipboardManager.cpp)
   sqlite3  # and reads what it stored back from the database
   xdg-utils  # the program opens an exported workbook with the desktop's spreadsheet program
   python3  # the layering check

@@ -4,28 +4,32 @@
 # box and ends with status 1; from a folder of its own it starts, shows the login dialog
 # "系统登录", takes "超级用户" with an empty password from the keyboard, leaves the main window
 # "Korvane" maximized over the screen with the focus; "员工设置" on the navigation bar opens the
-# operator list "操作员设置", whose
-# "添加" adds an operator through "添加用户"; the list closes, the tool button "操作员设置" opens
+# operator list "操作员设置", whose "添加" adds an operator through "添加用户" (its user name is
+# copied there); the list closes, the tool button "操作员设置" opens
 # the password form "密码设置", which changes the password; the tool button "到货查询" opens the
 # arrival query, where one click on a line's first arrival and typing record it in the database
 # (read back with sqlite3); and the program ends through
-# "退出系统" and Yes with exit status 0. After each dialog the focus is back where it was. Started
-# again, an arrival typed and not yet posted when the system ends the program (SIGTERM) is saved.
-#   tests/application/EndToEnd.sh <program> [picture folder]
+# "退出系统" and Yes with exit status 0, handing what it copied to the desktop's clipboard manager
+# (ours: tests/ClipboardManager.cpp), from which another program pastes it after the end. After
+# each dialog the focus is back where it was. Started again, an arrival typed and not yet posted
+# when the system ends the program (SIGTERM) is saved, and what it copied outlives it as well.
+#   tests/application/EndToEnd.sh <program> <clipboard manager> [picture folder]
 # Needs Xvfb, xdotool and sqlite3 (scripts/install-deps.sh). On failure the screen is left as
 # end-to-end-failure.png in the picture folder (default: the current folder).
 set -euo pipefail
 
 program=$1
-pictures=${2:-.}
+clipboard_manager=$2
+pictures=${3:-.}
 for tool in Xvfb xdotool sqlite3; do
   command -v "$tool" >/dev/null || { echo "EndToEnd: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
 done
 
 work=$(mktemp -d)
-xvfb_pid="" program_pid=""
+xvfb_pid="" program_pid="" manager_pid=""
 cleanup() {
   [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -117,6 +121,11 @@ key Return
 ended_with 1
 grep -q "不是本系统的数据库文件" "$work/program.log" || fail "the log does not say why the start failed"
 
+# A clipboard manager on the desktop, as a desktop session runs one.
+exec {manager_fd}< <(exec "$clipboard_manager" manage 2>"$work/manager.log")
+manager_pid=$!
+read -r -t 10 -u "$manager_fd" ready && [ "$ready" = ready ] || fail "the clipboard manager did not start: $(cat "$work/manager.log")"
+
 start_in "$work"
 window_named "系统登录" 60 >/dev/null || fail "the login dialog 系统登录 did not appear"
 poll 10 focused "系统登录" || fail "the login dialog does not have the keyboard focus"
@@ -139,7 +148,8 @@ poll 10 focused "操作员设置" || fail "the operator list does not have the k
 open_by_click "添加用户" "$list" 319 58 || fail "添加 did not open the dialog 添加用户"
 dialog=$(shown "添加用户")
 poll 10 focused "添加用户" || fail "the dialog 添加用户 does not have the keyboard focus"
-type_text "e2e"    # 用户名
+type_text "e2e"    # 用户名, copied
+key shift+Home ctrl+c End
 key Tab
 type_text "pw"     # 密码
 key Tab
@@ -190,6 +200,9 @@ key alt+x          # 〖退出系统&X〗
 poll 30 focused "询问" || fail "the exit question 询问 did not appear with the keyboard focus"
 key Return         # Yes, the default button
 ended_with 0
+# Another program pastes what the program copied, now held by the clipboard manager.
+pasted=$("$clipboard_manager" read UTF8_STRING) || fail "what the program copied is gone with it"
+[ "$pasted" = "e2e" ] || fail "what the program copied is pasted as '$pasted', not 'e2e'"
 
 # The system ends the program (SIGTERM, as at a desktop logout) while an arrival is typed into the
 # arrival query and not yet posted: the program ends as its own exit does, the query's close
@@ -207,10 +220,15 @@ main=$(window_named "Korvane" 5) || fail "the main window Korvane is not shown t
 open_by_click "到货查询" "$main" 105 62 || fail "the tool button 到货查询 did not open the arrival query the second time"
 arrivals=$(shown "到货查询")
 poll 10 focused "到货查询" || fail "the arrival query does not have the keyboard focus the second time"
+click "$arrivals" 109 43    # 图号, whose text is copied
+type_text "D1"
+key shift+Home ctrl+c
 click "$arrivals" 649 195   # the line's 第一次收货|数量
 type_text "6"
 sleep 0.5
 kill -TERM "$program_pid"
 ended_with 0
 [ "$(stored)" = "6.0 DRAW-1 4.0" ] || fail "the arrival typed before SIGTERM is stored as '$(stored)', not '6.0 DRAW-1 4.0'"
-echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password, typed an arrival and left through 退出系统 with status 0; an arrival typed before SIGTERM was saved"
+pasted=$("$clipboard_manager" read UTF8_STRING) || fail "what the program copied is gone with it after SIGTERM"
+[ "$pasted" = "D1" ] || fail "what the program copied before SIGTERM is pasted as '$pasted', not 'D1'"
+echo "EndToEnd: a database that cannot be opened was said on the desktop; logged in as 超级用户, added an operator, changed the password, typed an arrival and left through 退出系统 with status 0, what it copied pasted after it; an arrival typed before SIGTERM was saved, what it copied pasted after it"

@@ -49,6 +49,7 @@
 #include "platform/backend/graphics/QtStrings.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/SurfaceDC.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/windows/BackendHooks.h"
 
 namespace qtbackend {
@@ -652,13 +653,16 @@ TQtBackend::TQtBackend() : dispatcher_(QAbstractEventDispatcher::instance()) {
   timeout_.setSingleShot(true);
   timeout_.setTimerType(Qt::PreciseTimer);
   for (QScreen* s : QGuiApplication::screens()) WatchScreen(s);
-  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, [this](QScreen* s) {
+  // The watches go with the backend (their context): the application outlives it, and its screens
+  // go as it ends.
+  QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &settings_, [this](QScreen* s) {
     WatchScreen(s);
     UpdateMonitors();
   });
-  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, [this] { UpdateMonitors(); });
-  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, [this] { UpdateMonitors(); });
-  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, [this](QWindow* now) { FocusMoved(now); });
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &settings_, [this] { UpdateMonitors(); });
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &settings_, [this] { UpdateMonitors(); });
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &settings_,
+                   [this](QWindow* now) { FocusMoved(now); });
   qGuiApp->installEventFilter(&settings_);
 }
 
@@ -677,8 +681,8 @@ void TQtBackend::FocusMoved(QWindow* now) {
 }
 
 void TQtBackend::WatchScreen(QScreen* screen) {
-  QObject::connect(screen, &QScreen::geometryChanged, [this] { UpdateMonitors(); });
-  QObject::connect(screen, &QScreen::availableGeometryChanged, [this] { UpdateMonitors(); });
+  QObject::connect(screen, &QScreen::geometryChanged, &settings_, [this] { UpdateMonitors(); });
+  QObject::connect(screen, &QScreen::availableGeometryChanged, &settings_, [this] { UpdateMonitors(); });
 }
 
 void TQtBackend::UpdateMonitors() {
@@ -830,7 +834,16 @@ void RaiseAfterEvents(std::exception_ptr error) {
 void InstallQtWindowBackend() {
   using namespace qtbackend;
   EnsureGuiApplication();
-  if (!Installed()) Installed() = new TQtBackend;  // lives as long as the process
+  if (!Installed()) {
+    Installed() = new TQtBackend;
+    // Until the program's end, where it goes before the application: the windows a program left
+    // (its own are closed by then) with their timers, and the watches. Whatever asks the desktop
+    // afterwards finds the headless one.
+    AtProgramEnd([] {
+      if (&WindowBackend() == Installed()) SetWindowBackend(nullptr);
+      delete std::exchange(Installed(), nullptr);
+    });
+  }
   SetWindowBackend(Installed());
   Installed()->UpdateMonitors();
 }

@@ -28,10 +28,13 @@
 #include "platform/backend/graphics/FontEngineInternal.h"
 #include "platform/backend/graphics/GuiApplication.h"
 #include "platform/backend/graphics/QtStrings.h"
+#include "platform/rtl/ProgramEnd.h"
 #include "platform/rtl/Sanitizers.h"
 
 // Fonts need the GUI application object; a program without windows (tests, tools) gets one made
-// here, headless when no display is available.
+// here, headless when no display is available. It ends with the program, after the units, while
+// everything Qt keeps for the process still exists: as it goes, Qt hands what the program put on
+// the desktop's clipboard to a clipboard manager, when one runs, so that it outlives the program.
 void qtbackend::EnsureGuiApplication() {
   if (QGuiApplication::instance()) return;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
@@ -40,8 +43,8 @@ void qtbackend::EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "velmora";
   static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
+  new QGuiApplication(argc, argv);
+  AtProgramEnd([] { delete QGuiApplication::instance(); });
 }
 
 namespace backend {

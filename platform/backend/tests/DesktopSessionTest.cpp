@@ -1,11 +1,15 @@
 // The desktop a program shows its windows on is the one its environment names; a program started
-// where none is named is told so instead of being ended by Qt.
+// where none is named is told so instead of being ended by Qt; the desktop ends with the program.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <cstdlib>
 
 #include "platform/backend/desktop/QtDragDrop.h"
+#include "platform/backend/desktop/QtWindowAccess.h"
 #include "platform/backend/desktop/QtWindowBackend.h"
+#include "platform/rtl/ProgramEnd.h"
 
 TEST(DesktopSessionTest, ThePlatformsFollowTheEnvironment) {
   struct Case {
@@ -37,6 +41,33 @@ TEST(DesktopSessionTest, TheProgramsDesktopCarriesDragsInAndOut) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         InstallQtDesktopBackend();
         std::_Exit(NativeDragDrop().CanDragOut() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The program's end ends the desktop in an order that leaves nothing of Qt in use once the GUI
+// application has gone (the sanitizer sees any use of what it freed): a window the program left
+// open goes first with its Qt window, then the application with its clipboard; what asks the
+// desktop afterwards (the window closed at last) finds the headless one. In a process of its own,
+// as the application is made once.
+TEST(DesktopSessionTest, TheProgramsEndEndsTheDesktopAfterTheWindowsLeftOpen) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        InstallQtDesktopBackend();
+        WNDCLASS wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "LeftOpen";
+        RegisterClass(wc);
+        HWND left = CreateWindowEx(0, "LeftOpen", "Left open", WS_POPUP | WS_VISIBLE, 10, 10, 100, 80, nullptr, nullptr,
+                                   nullptr, nullptr);
+        QGuiApplication::clipboard()->setText("copied");
+        const bool shown = QtWindowOf(left) && QtWindowOf(left)->isVisible();
+        EndProgram();
+        const bool ended = !QGuiApplication::instance() && !QtWindowOf(left);
+        DestroyWindow(left);
+        std::_Exit(shown && ended && !IsWindow(left) ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
