@@ -47,9 +47,9 @@ TEST(DesktopSessionTest, TheProgramsDesktopCarriesDragsInAndOut) {
 
 // The program's end ends the desktop in an order that leaves nothing of Qt in use once the GUI
 // application has gone (the sanitizer sees any use of what it freed): a window the program left
-// open goes first with its Qt window, then the application with its clipboard; what asks the
-// desktop afterwards (the window closed at last) finds the headless one. In a process of its own,
-// as the application is made once.
+// open with the focus goes first with its Qt window, then the application with its clipboard;
+// what asks the desktop afterwards (the window closed at last) finds the headless one. In a
+// process of its own, as the application is made once.
 TEST(DesktopSessionTest, TheProgramsEndEndsTheDesktopAfterTheWindowsLeftOpen) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
@@ -62,8 +62,10 @@ TEST(DesktopSessionTest, TheProgramsEndEndsTheDesktopAfterTheWindowsLeftOpen) {
         RegisterClass(wc);
         HWND left = CreateWindowEx(0, "LeftOpen", "Left open", WS_POPUP | WS_VISIBLE, 10, 10, 100, 80, nullptr, nullptr,
                                    nullptr, nullptr);
+        QtWindowOf(left)->requestActivate();
+        QCoreApplication::processEvents();
         QGuiApplication::clipboard()->setText("copied");
-        const bool shown = QtWindowOf(left) && QtWindowOf(left)->isVisible();
+        const bool shown = QGuiApplication::focusWindow() == QtWindowOf(left);
         EndProgram();
         const bool ended = !QGuiApplication::instance() && !QtWindowOf(left);
         DestroyWindow(left);
