@@ -559,8 +559,9 @@ public:
   // Moves the current row Distance rows through the visible nodes (an edit posted, or an
   // untouched one cancelled, first); answers how far it moved.
   Integer MoveGroupRowBy(Integer Distance);
-  // The dataset goes to the current node's record (a group's first record).
-  void SyncDataSetToGroupNode();
+  // The dataset goes to the current node's record (a group's first record); false when its
+  // handlers freed the grid on the way.
+  bool SyncDataSetToGroupNode();
   // The keys of a group row; answers whether Key was one of them.
   virtual bool GroupRowKeyDown(Word Key, TShiftState Shift);
   // A new record takes the current record's grouping keys.

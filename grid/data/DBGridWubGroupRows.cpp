@@ -11,6 +11,7 @@
 #include "grid/data/DBGridWubDataLink.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -145,7 +146,7 @@ void TCustomDBGridWub::GotoGroupNode(TGroupDataTreeNodeWub* Node, bool Select) {
     InvalidateRow(oldTop);
     InvalidateRow(GetTopRow());
   }
-  SyncDataSetToGroupNode();
+  if (!SyncDataSetToGroupNode()) return;
   TColumnWub* column = CurrentColumn();
   if (GetEditorMode() && column && column->GetField() && column->GetEditText() != GetEditorValueText())
     InvalidateEditor();
@@ -193,17 +194,23 @@ Integer TCustomDBGridWub::MoveGroupRowBy(Integer Distance) {
   return target - current;
 }
 
-void TCustomDBGridWub::SyncDataSetToGroupNode() {
-  if (!HasGroupRows() || groupSyncing_) return;
+bool TCustomDBGridWub::SyncDataSetToGroupNode() {
+  if (!HasGroupRows() || groupSyncing_) return true;
   TGroupDataTreeNodeWub* record = FirstRecordOf(GetCurrentGroupNode());
-  if (!record) return;
-  auto syncing = RaiseFlag(groupSyncing_);
+  if (!record) return true;
+  // The dataset's handlers (AfterScroll) may free the grid as it moves.
+  TComponentLife life(this);
+  groupSyncing_ = true;
+  auto synced = Finally([&] {
+    if (life.IsAlive()) groupSyncing_ = false;
+  });
   TDataSet* dataSet = dataLink_->GetDataSet();
   const Integer index = record->GetDataSetRecordIndex();
   if (dataSet->GetRecNo() <= 0)
     dataSet->SetRecNo(index + 1);
   else
     dataSet->MoveBy(index - dataSet->GetRecNo() + 1);
+  return life.IsAlive();
 }
 
 // ==== Keys and clicks ===============================================================================

@@ -11,6 +11,7 @@
 #include "grid/data/DBGridWubScrollBars.h"
 #include "grid/base/ToolCtrlsWub.h"
 #include "grid/data/DBGridWubInternal.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/windows/OwnMessages.h"
@@ -901,11 +902,13 @@ void TCustomDBGridWub::WMVScrollData(TMessage& Message) {
       else
         ThumbDropped(VertTrackPos(Message.WParam));
       break;
-    case SB_THUMBTRACK:
+    case SB_THUMBTRACK: {
       if (!vertScrollBar_->GetTracking()) break;
-      GridMoveBy(VertTrackPos(Message.WParam) - sumList_->GetRecordNumber());
-      justTracked_ = true;
+      const Integer distance = VertTrackPos(Message.WParam) - sumList_->GetRecordNumber();
+      // The move's handlers (the dataset's AfterScroll, a column's) may free the grid.
+      if (Survives(this, [&] { GridMoveBy(distance); })) justTracked_ = true;
       break;
+    }
     case SB_TOP: dataSet->First(); break;
     case SB_BOTTOM: dataSet->Last(); break;
     default: break;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/testing/vcl/TestControls.h"
 #include "tests/grid/GroupRowsFixture.h"
 #include "grid/data/DBGridWubPanels.h"
+#include "grid/data/DBGridWubScrollBars.h"
 
 namespace {
 
@@ -486,6 +488,47 @@ TEST_F(DBGridWubGroupRowsTest, AGridFreedByItsColumnsHandlerAsDownLeavesACellLea
   EXPECT_EQ(Grid, nullptr);
   ExpectTheFormWorking(other);
   Table->Cancel();
+}
+
+// With rows that scroll by records, the thumb dragged along the grid's bar moves the current row
+// as it goes; the table's AfterScroll may free the grid on the way (the program closing the part
+// of the form that holds it): the drag ends there and the form goes on working, grouped or not.
+TEST_F(DBGridWubGroupRowsTest, AThumbDraggedWhereTheMoveFreesTheGridLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  TDBGridWubCenter* center = Grid->GetCenter();
+  center->SetRowScrollMode(false);
+  auto restore = Finally([center] { center->SetRowScrollMode(true); });
+  OpenOrders(kLines);
+  for (const bool grouped : {false, true}) {
+    SCOPED_TRACE(grouped ? "grouped" : "not grouped");
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Grouping = Grid->GetDataGrouping();
+    }
+    if (grouped) {
+      Grouping->SetDefaultStateExpanded(true);
+      GroupBy(Grid->GetColumns()->GetItem(0));
+      Grouping->SetActive(true);
+    }
+    Grid->GetVertScrollBar()->SetTracking(true);
+    Show();
+    Grid->SetFocus();
+    Pump();
+    Table->SetAfterScroll(TDataSetNotifyEvent::FromFunction([this](TDataSet*) {
+      if (Grid) delete std::exchange(Grid, nullptr);
+    }));
+    // The thumb, just under the bar's upper arrow, dragged down.
+    const Integer bar = Grid->GetClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const Integer thumb = GetSystemMetrics(SM_CYVSCROLL) + 4;
+    Drag(Grid->GetHandle(), POINT{bar, thumb}, POINT{bar, thumb + 60});
+    Table->SetAfterScroll(TDataSetNotifyEvent());
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(other);
+  }
 }
 
 // Fitted widths beside a grouping indent, the whole right part following a traced sizing: every
