@@ -824,16 +824,20 @@ void TColumnWub::SetHideDuplicates(bool Value) {
 }
 
 TStrings* TColumnWub::GetKeyList() {
-  if (!keyList_) keyList_ = std::make_unique<TStringList>();
+  if (!keyList_) {
+    keyList_ = std::make_unique<TStringList>();
+    keyList_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::ListLinesChanged>(this));
+  }
   return keyList_.get();
 }
 
 void TColumnWub::SetKeyList(TStrings* Value) {
-  if (Value)
-    GetKeyList()->Assign(Value);
-  else
+  if (Value) {
+    GetKeyList()->Assign(Value);  // its change tells the grid
+  } else {
     keyList_.reset();
-  InvalidateGrid();
+    Changed(false);
+  }
 }
 
 void TColumnWub::SetNotInKeyListIndex(Integer Value) {
@@ -844,7 +848,7 @@ void TColumnWub::SetNotInKeyListIndex(Integer Value) {
 TStrings* TColumnWub::GetPickList() {
   if (!pickList_) {
     pickList_ = std::make_unique<TStringList>();
-    pickList_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::PickListChanged>(this));
+    pickList_->SetOnChange(TNotifyEvent::Bind<&TColumnWub::ListLinesChanged>(this));
   }
   return pickList_.get();
 }
@@ -858,9 +862,10 @@ void TColumnWub::SetPickList(TStrings* Value) {
   }
 }
 
-// Lines changed under an open pick list (emptied, or others given) leave the editor to choose its
-// style and list again, rather than offer the lines the column no longer has.
-void TColumnWub::PickListChanged(TObject*) { Changed(false); }
+// Lines of the pick list or the key list changed under an open list (emptied, or others given)
+// leave the editor to choose its style and list again, rather than offer the lines the column no
+// longer has or leave out those it has now.
+void TColumnWub::ListLinesChanged(TObject*) { Changed(false); }
 
 void TColumnWub::SetPopupMenu(TPopupMenu* Value) {
   popupMenu_ = Value;

@@ -657,7 +657,7 @@ public:
   virtual void SetHideDuplicates(bool Value);
   double GetIncrement() const { return increment_; }
   void SetIncrement(double Value);
-  // Created on first read.
+  // Created on first read; nullptr frees it. A change of its lines is a change of the column.
   TStrings* GetKeyList();
   void SetKeyList(TStrings* Value);
   Integer GetMaxWidth() const { return maxWidth_; }
@@ -896,7 +896,7 @@ private:
   void ImageListChanged(TObject* Sender);
   void InvalidateGrid();
   void EditButtonsChanged(TCollectionItem* Item);
-  void PickListChanged(TObject* Sender);
+  void ListLinesChanged(TObject* Sender);
   void ReadPanelLine(TReader* Reader);
   void WritePanelLine(TWriter* Writer);
   void ReadPanelLines(TReader* Reader);

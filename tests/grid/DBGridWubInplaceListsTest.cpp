@@ -517,4 +517,35 @@ TEST_F(DBGridWubInplaceListsTest, APickListChangedWhileOpenOffersOnlyWhatTheColu
   }
 }
 
+// The program changing a column's key list while its list is open: the list offers the picks that
+// have keys now (all of them once the keys are gone), not those it was opened with.
+TEST_F(DBGridWubInplaceListsTest, AKeyListChangedWhileOpenOffersThePicksThatHaveKeysNow) {
+  struct Case {
+    const char* How;
+    const char* Keys;
+    const char* Offered;
+  } cases[] = {
+      {"shortened", "K1", "Bolt"}, {"lengthened", "K1,K2,K3", "Bolt,Nut,Washer"}, {"emptied", "", "Bolt,Nut,Washer"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.How);
+    Picks(Name, "Bolt,Nut,Washer");
+    Name->GetKeyList()->SetCommaText("K1,K2");
+    TDBGridInplaceEdit* editor = EditCell(Grid, Name);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    ASSERT_EQ(editor->GetPickList()->GetItems()->GetCommaText(), "Bolt,Nut");
+    Name->GetKeyList()->SetCommaText(c.Keys);
+    PumpMessages();
+    editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    if (!editor->IsListVisible()) PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    EXPECT_EQ(editor->GetPickList()->GetItems()->GetCommaText(), c.Offered);
+    PressKey(VK_ESCAPE);
+    PressKey(VK_ESCAPE);
+    Query->Cancel();
+    Query->First();
+  }
+}
+
 }  // namespace
