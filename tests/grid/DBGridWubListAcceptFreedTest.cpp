@@ -84,6 +84,25 @@ protected:
     }
   }
 
+  // Each list accepted by Enter and by a click while the dataset's BeforeEdit runs StartingEdit
+  // (once: a freed grid starts no second edit); After checks the form, given the editor.
+  void AcceptEveryWay(const std::function<void()>& StartingEdit,
+                      const std::function<void(TDBGridInplaceEdit*)>& After) {
+    for (const TAcceptedList kind : {TAcceptedList::Picks, TAcceptedList::Calendar, TAcceptedList::Calculator})
+      for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(std::string(NameOf(kind)) + (byClick ? ", a click" : ", Enter"));
+        MakeGrid(kind);
+        TDBGridInplaceEdit* editor = DropDown();
+        ASSERT_NE(editor, nullptr);
+        if (kind == TAcceptedList::Picks && !byClick) PressKey(VK_DOWN);
+        Query->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([&](TDataSet*) { StartingEdit(); }));
+        Accept(kind, editor, byClick);
+        Query->SetBeforeEdit(TDataSetNotifyEvent());
+        Pump();
+        After(editor);
+        Query->Cancel();
+      }
+  }
   static const char* NameOf(TAcceptedList Kind) {
     switch (Kind) {
       case TAcceptedList::Picks: return "pick list";
@@ -95,23 +114,11 @@ protected:
 };
 
 TEST_F(DBGridWubListAcceptFreedTest, AnAcceptWhoseEditFreesTheGridLeavesTheFormWorking) {
-  for (const TAcceptedList kind : {TAcceptedList::Picks, TAcceptedList::Calendar, TAcceptedList::Calculator})
-    for (const bool byClick : {false, true}) {
-      SCOPED_TRACE(std::string(NameOf(kind)) + (byClick ? ", a click" : ", Enter"));
-      MakeGrid(kind);
-      TDBGridInplaceEdit* editor = DropDown();
-      ASSERT_NE(editor, nullptr);
-      if (kind == TAcceptedList::Picks && !byClick) PressKey(VK_DOWN);
-      Query->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([this](TDataSet*) {
-        if (Grid) delete std::exchange(Grid, nullptr);
-      }));
-      Accept(kind, editor, byClick);
-      Query->SetBeforeEdit(TDataSetNotifyEvent());
-      Pump();
-      EXPECT_EQ(Grid, nullptr);
-      ExpectTheFormWorking(Other);
-      Query->Cancel();
-    }
+  AcceptEveryWay([this] { delete std::exchange(Grid, nullptr); },
+                 [this](TDBGridInplaceEdit*) {
+                   EXPECT_EQ(Grid, nullptr);
+                   ExpectTheFormWorking(Other);
+                 });
 }
 
 // The chosen day is written at once, a typed text as the cell is left: the field's check may free
@@ -176,25 +183,15 @@ TEST_F(DBGridWubListAcceptFreedTest, AListDroppedAfterItsFormWasShownAgainTakesA
 
 // The form closed as the edit starts: shown again, its grid has no list open and takes keys.
 TEST_F(DBGridWubListAcceptFreedTest, AnAcceptWhoseEditClosesTheFormLeavesItWorking) {
-  for (const TAcceptedList kind : {TAcceptedList::Picks, TAcceptedList::Calendar, TAcceptedList::Calculator})
-    for (const bool byClick : {false, true}) {
-      SCOPED_TRACE(std::string(NameOf(kind)) + (byClick ? ", a click" : ", Enter"));
-      MakeGrid(kind);
-      TDBGridInplaceEdit* editor = DropDown();
-      ASSERT_NE(editor, nullptr);
-      if (kind == TAcceptedList::Picks && !byClick) PressKey(VK_DOWN);
-      Query->SetBeforeEdit(TDataSetNotifyEvent::FromFunction([this](TDataSet*) { Form->Close(); }));
-      Accept(kind, editor, byClick);
-      Query->SetBeforeEdit(TDataSetNotifyEvent());
-      Pump();
-      EXPECT_FALSE(Form->GetVisible());
-      EXPECT_EQ(GetCapture(), nullptr);
-      EXPECT_FALSE(editor->IsListVisible());
-      EXPECT_FALSE(editor->GetActiveList() && editor->GetActiveList()->GetVisible());
-      Show();
-      ExpectTheFormWorking(Other);
-      Query->Cancel();
-    }
+  AcceptEveryWay([this] { Form->Close(); },
+                 [this](TDBGridInplaceEdit* Editor) {
+                   EXPECT_FALSE(Form->GetVisible());
+                   EXPECT_EQ(GetCapture(), nullptr);
+                   EXPECT_FALSE(Editor->IsListVisible());
+                   EXPECT_FALSE(Editor->GetActiveList() && Editor->GetActiveList()->GetVisible());
+                   Show();
+                   ExpectTheFormWorking(Other);
+                 });
 }
 
 }  // namespace
