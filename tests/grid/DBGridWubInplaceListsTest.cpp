@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "grid/data/DBGridWubInplaceEdit.h"
+#include "grid/data/DBLookupGridsWub.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestInput.h"
@@ -545,6 +546,29 @@ TEST_F(DBGridWubInplaceListsTest, AKeyListChangedWhileOpenOffersThePicksThatHave
     PressKey(VK_ESCAPE);
     Query->Cancel();
     Query->First();
+  }
+}
+
+class DBGridWubLookupListTest : public GridLookupFormTest {};
+
+// A form hidden and shown again rises above the lookup list its cell made before: the list dropped
+// after that still shows above the form, and a click on a record chooses it.
+TEST_F(DBGridWubLookupListTest, AListDroppedAfterItsFormWasShownAgainTakesAClick) {
+  for (Integer round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    TDBGridInplaceEdit* editor = EditCell(Grid, Maker);
+    ASSERT_NE(editor, nullptr);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+    TPopupDataGridWub* list = Maker->GetDropDownDataGrid();
+    const TRect cell = list->CellRect(list->GetFixedCols(), list->GetFixedRowCount() + 1);
+    ::Click(list->GetHandle(), cell.Left + 5, cell.Top + 2);
+    Pump();
+    EXPECT_FALSE(editor->IsListVisible());
+    EXPECT_EQ(Query->GetState(), dsEdit) << "the click chose";
+    Query->Cancel();
+    Form->Close();
+    Pump();
   }
 }
 
