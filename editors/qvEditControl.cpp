@@ -50,8 +50,8 @@ void TqvCustomEditProperties::DoValidate(Variant& ADisplayValue, String& AErrorT
   AChangedByHandler = false;
   if (!AEdit->HasValidateHandlers()) return;
   const Variant before = ADisplayValue;
-  AEdit->DoValidateEvent(ADisplayValue, AErrorText, AError);
-  if (!AError) return;
+  // The handler may free the editor, and these settings with it.
+  if (!Survives(AEdit, [&] { AEdit->DoValidateEvent(ADisplayValue, AErrorText, AError); }) || !AError) return;
   AChangedByHandler = VarToStr(ADisplayValue) != VarToStr(before);
   if (!AChangedByHandler) ADisplayValue = Variant(AEdit->GetDisplayText());
 }
@@ -674,12 +674,18 @@ bool TqvCustomEdit::ValidateEdit(bool ARaiseExceptionOnError) {
   // again (leaving the control, Enter, a click on another control): the validation under way
   // answers for both, so the error is reported once and the display text set once.
   if (validating_) return false;
-  auto validating = SaveAndRestore(validating_, true);
+  // A validation handler may free the editor: the value is then nobody's, and is not taken.
+  TComponentLife life(this);
+  validating_ = true;
+  auto endValidating = Finally([&] {
+    if (life.IsAlive()) validating_ = false;
+  });
   Variant displayValue(GetDisplayText());
   bool error = false;
   String errorText;
   TqvCustomEditProperties* properties = GetActiveProperties();
   if (properties->CanValidate()) properties->ValidateDisplayValue(displayValue, errorText, error, this);
+  if (!life.IsAlive()) return false;
   if (error) {
     auto restoreDisplay = Finally([&] {
       if (VarToStr(displayValue) != GetDisplayText()) SetDisplayText(VarToStr(displayValue));
@@ -785,7 +791,10 @@ void TqvCustomEdit::DoExitValidation(const TComponentLife& ALife) {
   LockChangeEvents(true);
   {
     auto unlock = OnFailure(unlockChangeEvents);
-    if (!ValidateEdit(true)) return unlockChangeEvents();
+    if (!ValidateEdit(true)) {
+      if (ALife.IsAlive()) unlockChangeEvents();
+      return;
+    }
     if (!isInplace_ && !GetComponentState().Contains(csDesigning) && GetDataBinding()->IsValueChanged())
       PostEditValue(false);
   }
@@ -921,13 +930,12 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
     // Until the value is taken the Enter is the validation's: a refused value (also one whose
     // error box lets the pending character through) keeps its character from OnKeyPress.
     consumedChar_ = VK_RETURN;
-    LockChangeEvents(true);
-    {
-      auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
-      if (!ValidateEdit(true)) return;
-      if (GetDataBinding()->IsValueChanged()) PostEditValue(false);
-    }
-    consumedChar_ = 0;
+    bool taken = false;
+    const bool alive = HoldChangeEvents([&] {
+      taken = ValidateEdit(true);
+      if (taken && GetDataBinding()->IsValueChanged()) PostEditValue(false);
+    });
+    if (alive && taken) consumedChar_ = 0;
     return;
   }
   if (Key == VK_ESCAPE && changedSinceEnter_) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "editors/qvDropDownEdit.h"
@@ -387,6 +388,48 @@ TEST_F(TTextEditTest, AnEditorFreedAsTheFocusLeavesItLeavesTheFormWorking) {
     EXPECT_EQ(Edit, nullptr);
     EXPECT_TRUE(Other->Focused());
     EXPECT_EQ(GetCapture(), nullptr);
+    TypeText("x");
+    EXPECT_EQ(Other->GetDisplayText(), "x");
+    Other->SetEditValue(Variant());
+  }
+}
+
+// A validation handler may free its editor, refusing the text or not: the value is then nobody's
+// and is not taken, nothing of the freed editor is used any more, and the next key reaches the
+// other editor, however the validation was asked for.
+TEST_F(TTextEditTest, AnEditorFreedByItsOwnValidationHandlerLeavesTheFormWorking) {
+  struct TCase {
+    const char* Name;
+    bool Refusing;
+    std::function<void()> Validate;
+  };
+  const std::function<void()> tab = [] { PressKey(VK_TAB); };
+  const std::function<void()> enter = [] { PressKey(VK_RETURN); };
+  const std::function<void()> click = [this] {
+    Click(static_cast<TqvCustomInnerTextEdit*>(Other->GetInnerTextEdit())->GetHandle(), 5, 5);
+  };
+  const TCase cases[] = {
+      {"Tab", false, tab},       {"Tab, refusing", true, tab},
+      {"Enter", false, enter},   {"Enter, refusing", true, enter},
+      {"a click", false, click}, {"a click, refusing", true, click},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Edit) Edit = Make(10, 10);
+    Edit->GetProperties()->SetValidateOnEnter(true);
+    Enter(Edit);
+    TypeText("ab");
+    const bool refusing = c.Refusing;
+    Edit->GetProperties()->SetOnValidate(
+        TqvEditValidateEvent::FromFunction([this, refusing](TObject*, Variant&, String&, bool& AError) {
+          AError = refusing;
+          delete std::exchange(Edit, nullptr);
+        }));
+    c.Validate();
+    PumpMessages();
+    EXPECT_EQ(Edit, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Other->SetFocus();
     TypeText("x");
     EXPECT_EQ(Other->GetDisplayText(), "x");
     Other->SetEditValue(Variant());
