@@ -447,16 +447,19 @@ bool TqvCustomComboBox::ShouldSyncLookup() {
   return style == tesEditList || style == tesFixedList;
 }
 
+// The change handlers run once the list follows the text; they may free the combo box.
 void TqvCustomComboBox::InnerEditChanged(TObject* Sender) {
-  IqvTextEditLookupData* lookup = GetLookupData();
-  const Variant before = lookup->GetSelectedKey();
-  LockClick(true);
-  auto unlockClick = Finally([&] {
-    LockClick(false);
-    if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+  HoldChangeEvents([&] {
+    IqvTextEditLookupData* lookup = GetLookupData();
+    const Variant before = lookup->GetSelectedKey();
+    LockClick(true);
+    auto unlockClick = Finally([&] {
+      LockClick(false);
+      if (!VariantsEqual(before, lookup->GetSelectedKey())) MarkUserChange();
+    });
+    TqvCustomDropDownEdit::InnerEditChanged(Sender);
+    if (ShouldSyncLookup()) SyncLookupWithText();
   });
-  TqvCustomDropDownEdit::InnerEditChanged(Sender);
-  if (ShouldSyncLookup()) SyncLookupWithText();
 }
 
 void TqvCustomComboBox::DblClick() {

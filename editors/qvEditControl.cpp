@@ -893,16 +893,15 @@ void TqvCustomEdit::DoEditKeyDown(Word& Key, TShiftState Shift) {
   TqvCustomEditProperties* properties = GetActiveProperties();
   const TShortCut shortCut = ShortCut(Key, Shift);
   if (shortCut != 0 && shortCut == properties->GetClearKey()) {
-    LockChangeEvents(true);
-    {
-      auto unlockChangeEvents = Finally([&] { LockChangeEvents(false); });
+    const bool alive = HoldChangeEvents([&] {
       auto user = SaveAndRestore(UserAction, true);
       Variant empty;
       GetEmptyEditValue(empty);
       ChangeEditValue(empty);
       editValueValidated_ = true;
-    }
+    });
     Key = 0;
+    if (!alive) return;
   }
   if (Key != 0 && GetDefaultButtonIndex() >= 0 && shortCut == properties->GetDefaultButtonKey()) {
     if (HandleAllocated()) DropKeyChar(GetHandle(), Key);

@@ -2318,9 +2318,11 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
   MSG trail{};
   const bool hasTrail = lookup && PeekTypedTrail(typed, trail);
   bool found = false;
-  LockClick(true);
-  UserAction = true;
-  {
+  // The search writes the text and its selection whole before the change handlers run; they may
+  // free the editor.
+  const bool alive = HoldChangeEvents([&] {
+    LockClick(true);
+    UserAction = true;
     // An item the search picked is the user's change even when a later step fails.
     auto unlockClick = Finally([&] {
       LockClick(false);
@@ -2333,6 +2335,10 @@ void TqvCustomTextEdit::DoEditKeyPress(char16_t& Key) {
     else if (lookup && Key > 31 && (!IsSurrogate(Key) || hasTrail))
       HandlePrintable(style, wasActive, hasTrail ? WideString{Key, char16_t(trail.wParam)} : WideString(1, Key), found,
                       Key);
+  });
+  if (!alive) {
+    Key = 0;
+    return;
   }
   if (found) Key = 0;
   // The second half of a character the search took or dropped must not be typed on its own.

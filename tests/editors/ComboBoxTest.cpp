@@ -333,6 +333,31 @@ TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnChangeOrPopupClosedHandlerLeavesTheF
   }
 }
 
+// A change handler may free the combo box as a typed character changes its text, with the list
+// closed (the character opens it) or already open: the list follows the text first, then the
+// handler runs, and nothing of the freed combo box is used any more.
+TEST_F(TComboBoxTest, AComboBoxFreedByItsOwnChangeHandlerAsTextIsTypedLeavesTheFormWorking) {
+  const std::pair<const char*, std::function<void()>> typings[] = {
+      {"the list closed", [] { TypeText("上"); }},
+      {"the list open",
+       [] {
+         PressKey(VK_F4);
+         PumpMessages();
+         TypeText("上");
+       }},
+  };
+  for (const auto& [how, type] : typings) {
+    SCOPED_TRACE(how);
+    RemakeFreedCombo();
+    Combo->SelectAll();
+    Combo->GetProperties()->SetOnChange(
+        TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Combo, nullptr); }));
+    type();
+    PumpMessages();
+    ExpectFreedAndTheFormWorking();
+  }
+}
+
 // The handlers run as the list opens may free the combo box, however a key or a click opened it:
 // nothing of the freed editor is used any more, nothing stays captured, and the next key goes to
 // the next control.

@@ -436,6 +436,35 @@ TEST_F(TTextEditTest, AnEditorFreedByItsOwnValidationHandlerLeavesTheFormWorking
   }
 }
 
+// A change handler may free its editor when a typed prefix is completed from the items or the
+// clear key empties the editor: the step ends whole first, nothing of the freed editor is used
+// any more and the next key reaches the other editor.
+TEST_F(TTextEditTest, AnEditorFreedByItsOwnChangeHandlerAsItCompletesOrClearsLeavesTheFormWorking) {
+  struct TCase {
+    const char* Name;
+    const char* Before;  // typed before the handler is set
+    std::function<void()> Change;
+  };
+  const TCase cases[] = {
+      {"a completed prefix", "", [] { TypeText("b"); }},
+      {"the clear key", "x", [] { PressKey(VK_DELETE, MK_CONTROL); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (!Edit) Edit = Make(10, 10);
+    SetItems(Edit, {"Alpha", "Beta"});
+    Edit->GetProperties()->SetClearKey(ShortCut(VK_DELETE, TShiftState{ssCtrl}));
+    Enter(Edit);
+    TypeText(c.Before);
+    Edit->GetProperties()->SetOnChange(
+        TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Edit, nullptr); }));
+    c.Change();
+    PumpMessages();
+    EXPECT_EQ(Edit, nullptr);
+    ExpectNothingCapturedAndTheKeyReaching(Other);
+  }
+}
+
 TEST_F(TTextEditTest, AValidationHandlerRefusingTheTextKeepsTheFocus) {
   std::vector<String> errors;
   Edit->GetProperties()->SetOnValidate(
