@@ -208,26 +208,30 @@ void TQorCustomTabControl::MouseMove(TShiftState Shift, Integer X, Integer Y) {
       if (hotIndex_ >= 0) LeaveHover();
       if (tabHints_ && PtInRect(GetTabAreaRect(), TPoint{X, Y})) ReplaceHint("");
     } else if (hit != hotIndex_) {
-      hotIndex_ = hit;
-      if (hotTrack_) {
-        hotRepaintOnly_ = true;
-        TRect area = GetTabAreaRect();
-        InflateRect(area, 1, 1);
-        InvalidateRect(GetHandle(), &area, FALSE);
-      }
-      if (tabHints_) {
-        if (Application) Application->CancelHint();
-        // A tab without a hint of its own leaves the strip's hint as it stands.
-        const String& hint = tabs_->GetItem(hit)->GetHint();
-        if (!hint.empty()) ReplaceHint(hint);
-      }
-      if (!hoverTimer_) hoverTimer_ = SetTimer(GetHandle(), HoverTimerId, HoverInterval, nullptr);
+      HoverOver(hit);
     }
   }
   TCustomControl::MouseMove(Shift, X, Y);
   if (allowTabDragging_ && Shift.Contains(ssLeft) && downIndex_ >= 0 && downIndex_ < tabs_->GetCount() &&
       tabs_->GetItem(downIndex_)->GetEnabled() && !Dragging())
     BeginDrag(false);
+}
+
+void TQorCustomTabControl::HoverOver(Integer Tab) {
+  hotIndex_ = Tab;
+  if (hotTrack_) {
+    hotRepaintOnly_ = true;
+    TRect area = GetTabAreaRect();
+    InflateRect(area, 1, 1);
+    InvalidateRect(GetHandle(), &area, FALSE);
+  }
+  if (tabHints_) {
+    if (Application) Application->CancelHint();
+    // A tab without a hint of its own leaves the strip's hint as it stands.
+    const String& hint = tabs_->GetItem(Tab)->GetHint();
+    if (!hint.empty()) ReplaceHint(hint);
+  }
+  if (!hoverTimer_) hoverTimer_ = SetTimer(GetHandle(), HoverTimerId, HoverInterval, nullptr);
 }
 
 void TQorCustomTabControl::LeaveHover() {
@@ -251,10 +255,16 @@ void TQorCustomTabControl::ReplaceHint(const String& Value) {
   hintReplaced_ = true;
 }
 
+// The tab under a resting pointer may change without a move: a click on a back row brings that
+// row to the card, and tabs come and go with their pages. The hover follows it.
 void TQorCustomTabControl::HoverTick() {
   TPoint p;
   GetCursorPos(&p);
-  if (TabAtPos(ScreenToClient(p)) < 0) LeaveHover();
+  Integer hit = TabAtPos(ScreenToClient(p));
+  if (hit < 0)
+    LeaveHover();
+  else if (hit != hotIndex_)
+    HoverOver(hit);
 }
 
 // The hover timer is the window's and goes with it: the hover ends there, and the next tab the

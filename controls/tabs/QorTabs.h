@@ -327,6 +327,7 @@ private:
   void SelectEdge(bool First);
   bool ChooseByKey(Integer Index);
   void SelectAndClick(Integer Index);
+  void HoverOver(Integer Tab);
   void HoverTick();
   void ReplaceHint(const String& Value);
   void DragScrollStep(TObject*);

@@ -624,6 +624,33 @@ TEST_F(QorTabStripTest, AnAcceleratorSelectsItsTab) {
   EXPECT_EQ(Strip->GetTabIndex(), 1) << "a disabled tab's accelerator does nothing";
 }
 
+// The tab under a resting pointer changes when a click on a back row brings that row to the card:
+// the hover follows the pointer to the tab now under it, with that tab's hint, and the clicked
+// tab, moved away from the pointer, is no longer drawn hot.
+TEST_F(QorTabStripTest, TheHoverFollowsTheTabThatComesUnderARestingPointer) {
+  Strip->SetWidth(200);
+  Strip->SetMultiLine(true);
+  Strip->SetHotTrack(true);
+  Strip->SetTabHints(true);
+  AddTabs({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"});
+  for (Integer i = 0; i < 6; ++i) Tab(i)->SetHint(Tab(i)->GetCaption());
+  Strip->SetTabIndex(0);
+  ShowForm();
+  const Integer back = 3;
+  ASSERT_LT(Strip->DrawnTabRect(back).Top, Strip->DrawnTabRect(0).Top) << "tab 3 starts in the back row";
+  const TPoint at = CentreOf(back);
+  MoveOverStrip(at);
+  EXPECT_EQ(Strip->GetHotIndex(), back);
+  MouseOnStrip(at, TMouseAction::LeftDown);
+  MouseOnStrip(at, TMouseAction::LeftUp);
+  ASSERT_EQ(Strip->GetTabIndex(), back);
+  const Integer under = Strip->TabAtPos(at);
+  ASSERT_NE(under, back) << "the rows changed places under the pointer";
+  PumpFor(100);  // the hover timer ticks every 60 ms
+  EXPECT_EQ(Strip->GetHotIndex(), under);
+  EXPECT_EQ(Strip->GetHint(), Tab(under)->GetHint());
+}
+
 TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn) {
   AddTabs({"One", "Two", "Three"});
   Tab(0)->SetHint("first hint");
