@@ -1,6 +1,7 @@
 #include "controls/tabs/QorButton.h"
 
 #include "controls/tabs/QorGrafx.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/classes/Filer.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -84,7 +85,7 @@ void TQorCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X
   tracking_ = false;
   bool inside = X >= 0 && X < GetClientWidth() && Y >= 0 && Y < GetClientHeight();
   SetShowDownVersion(false);
-  if (inside) ButtonClicked();
+  if (inside && !Survives(this, [this] { ButtonClicked(); })) return;
   UpdateDisplay();
 }
 
@@ -101,7 +102,11 @@ void TQorCustomButton::KeyUp(Word& Key, TShiftState Shift) {
   SetShowDownVersion(false);
   if (keyToggle_) {
     keyToggle_ = false;
-    ButtonClicked();
+    // A button its click freed leaves the key to no one.
+    if (!Survives(this, [this] { ButtonClicked(); })) {
+      Key = 0;
+      return;
+    }
   }
   UpdateDisplay();
 }
@@ -313,8 +318,12 @@ void TQorButton::ButtonClicked() {
     SetDown(!down_);
   else
     UpdateDisplay();
+  // The click may free the button (one that removes the panel it sits on).
+  const TComponentLife life(this);
   clicking_ = true;
-  auto restoreClicking = Finally([&] { clicking_ = false; });
+  auto restoreClicking = Finally([&] {
+    if (life.IsAlive()) clicking_ = false;
+  });
   Click();
 }
 

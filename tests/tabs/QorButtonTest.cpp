@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "controls/tabs/QorButton.h"
 #include "controls/tabs/QorCommon.h"
 #include "controls/tabs/QorRegister.h"
@@ -163,6 +165,59 @@ TEST_F(QorButtonTest, AcceleratorClicks) {
   Key('P');
   InjectKey(VK_MENU, false);
   Pump();
+  EXPECT_EQ(Clicks, 1);
+}
+
+// A click may free its own button (a button that removes the panel it sits on), however it comes:
+// a mouse click, Space on the focused button, Enter on the default one, Escape on the cancel one,
+// its accelerator, or a grouped button going down. The button touches nothing of itself
+// afterwards, and the form goes on: the next button clicks as ever.
+TEST_F(QorButtonTest, AClickMayFreeItsOwnButton) {
+  enum class TGesture { Mouse, Space, Enter, Escape, Accelerator };
+  const struct {
+    const char* Name;
+    TGesture Gesture;
+    bool Grouped;
+  } cases[] = {{"a mouse click", TGesture::Mouse, false},
+               {"a mouse click on a grouped button", TGesture::Mouse, true},
+               {"Space", TGesture::Space, false},
+               {"Enter on the default button", TGesture::Enter, false},
+               {"Escape on the cancel button", TGesture::Escape, false},
+               {"the accelerator", TGesture::Accelerator, false}};
+  ShowForm();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TQorButton* doomed = Button(TRect(10, 10, 107, 32), "&Remove");
+    doomed->SetDefault(c.Gesture == TGesture::Enter);
+    doomed->SetCancel(c.Gesture == TGesture::Escape);
+    if (c.Grouped) doomed->SetGroupIndex(1);
+    doomed->SetOnClick(TNotifyEvent::FromFunction([&doomed](TObject*) { delete std::exchange(doomed, nullptr); }));
+    Pump();
+    doomed->SetFocus();
+    Pump();
+    switch (c.Gesture) {
+      case TGesture::Mouse:
+        PressAt(doomed, 5, 5);
+        Mouse(doomed, 5, 5, TMouseAction::LeftUp);
+        break;
+      case TGesture::Space: Key(VK_SPACE); break;
+      case TGesture::Enter: Key(VK_RETURN); break;
+      case TGesture::Escape: Key(VK_ESCAPE); break;
+      case TGesture::Accelerator:
+        InjectKey(VK_MENU, true);
+        Key('R');
+        InjectKey(VK_MENU, false);
+        Pump();
+        break;
+    }
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    delete doomed;
+  }
+  TQorButton* next = Button(TRect(10, 10, 107, 32), "Next");
+  Pump();
+  PressAt(next, 5, 5);
+  Mouse(next, 5, 5, TMouseAction::LeftUp);
   EXPECT_EQ(Clicks, 1);
 }
 
