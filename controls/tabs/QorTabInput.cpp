@@ -51,9 +51,11 @@ void TQorCustomTabControl::SetTabIndex(Integer Value) {
     return;
   }
   const TComponentLife life(this);
-  Integer old = tabIndex_, oldFirst = firstShownIndex_;
-  const bool apply = Value == old || internalChange_ || CanChangeTo(Value);
+  const bool apply = Value == tabIndex_ || internalChange_ || CanChangeTo(Value);
   if (!life.IsAlive()) return;
+  // OnChanging may have chosen a tab itself, and told of that change: what follows tells only of
+  // this one.
+  Integer old = tabIndex_, oldFirst = firstShownIndex_;
   if (apply) {
     tabIndex_ = Value;
     if (!scrollNeeded_) {

@@ -327,6 +327,33 @@ TEST_F(QorPageControlTest, ARefusingOnChangingKeepsThePage) {
   EXPECT_TRUE(Log.empty()) << "neither OnChange nor OnPageChange";
 }
 
+// OnChanging may choose a page itself: the page it chooses is told once, and a click it refuses
+// after that tells nothing more; one it allows is a second change, told as such.
+TEST_F(QorPageControlTest, APageChosenInsideOnChangingIsToldOnce) {
+  LoadMasterData();
+  ShowForm();
+  bool choosing = false, allowClick = false;
+  Pages->SetOnChanging(TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool& allow) {
+    if (choosing) return;
+    choosing = true;
+    Pages->SetActivePage(Sheet(4));
+    choosing = false;
+    allow = allowClick;
+  }));
+  ClickTab(Pages, 2);
+  ExpectShown(Sheet(4));
+  EXPECT_EQ(Pages->GetTabIndex(), 3);
+  EXPECT_EQ(Log, (std::vector<String>{"change", "page"}));
+  allowClick = true;
+  Pages->SetActivePage(Sheet(1));
+  ExpectShown(Sheet(1));
+  Log.clear();
+  ClickTab(Pages, 2);
+  ExpectShown(Sheet(3));
+  EXPECT_EQ(Pages->GetTabIndex(), 2);
+  EXPECT_EQ(Log, (std::vector<String>{"change", "page", "change", "page"}));
+}
+
 TEST_F(QorPageControlTest, HiddenSheetsHaveNoTab) {
   LoadMasterData();
   Sheet(2)->SetTabVisible(false);
