@@ -6,6 +6,7 @@
 #include "platform/vcl/Controls.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/classes/LifeWatch.h"
@@ -1269,6 +1270,11 @@ struct TDragOperation {
     TControl* target = Object->dragTarget_;
     TPoint pos = Object->dragPos_;
     if (Images) Images->EndDrag();
+    // The drop's handlers may free the target or the source (a dropped item that closes the panel
+    // it came from): the end of the drag is told only to what is still there.
+    TComponentLife sourceLife(Source);
+    std::optional<TComponentLife> targetLife;
+    if (target) targetLife.emplace(target);
     bool dropped = Drop && Started && (target || Dock) && Accepted;
     Object->dropped_ = dropped;
     Object->cancelling_ = !Drop;
@@ -1286,7 +1292,8 @@ struct TDragOperation {
     } else if (dropped && !Dock) {
       SendDrag(target, dmDragDrop, pos);
     }
-    if (!dropped) target = nullptr;
+    if (!dropped || (targetLife && !targetLife->IsAlive())) target = nullptr;
+    if (!sourceLife.IsAlive()) return;
     TPoint local = target ? target->ScreenToClient(pos) : TPoint{0, 0};
     Object->Finished(target, local.X, local.Y, dropped);
     if (!dropped && Started) Source->DragCanceled();

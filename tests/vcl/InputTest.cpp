@@ -1,5 +1,7 @@
 // Mouse tracking, hints and the class library's drag and drop, driven through injected input.
 
+#include <utility>
+
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Grids.h"
 #include "platform/vcl/Mask.h"
@@ -453,6 +455,44 @@ TEST_F(InputTest, AnErrorOfADragHandlerIsReportedAndTheNextDragDrops) {
     ASSERT_NO_THROW(DragLeftOntoRight());
     EXPECT_EQ(log, std::vector<String>{"drop"});
   }
+}
+
+// A drop handler may free the target or the source (a dropped item that closes the panel it came
+// from): the drag ends without touching what is gone, the source still there hears of the end
+// once (with no target to name when the target went), and the next drag drops as ever.
+TEST_F(InputTest, ADropHandlerMayFreeTheTargetOrTheSource) {
+  Left->SetDragMode(dmAutomatic);
+  for (const bool freesTarget : {true, false}) {
+    SCOPED_TRACE(freesTarget ? "the target freed" : "the source freed");
+    std::vector<String> log;
+    Right->SetOnDragOver(TDragOverEvent::FromFunction(
+        [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
+    Right->SetOnDragDrop(TDragDropEvent::FromFunction([this, freesTarget](TObject*, TObject*, Integer, Integer) {
+      delete std::exchange(freesTarget ? Right : Left, nullptr);
+    }));
+    Left->SetOnEndDrag(TEndDragEvent::FromFunction([&log](TObject*, TObject* Target, Integer, Integer) {
+      log.push_back(Target ? String("end on a target") : String("end without a target"));
+    }));
+    DragLeftOntoRight();
+    EXPECT_EQ(log, freesTarget ? std::vector<String>{"end without a target"} : std::vector<String>{});
+    EXPECT_EQ(DragObject(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    for (TTestPanel** gone : {&Left, &Right}) {
+      if (*gone) continue;
+      *gone = new TTestPanel(Form);
+      (*gone)->SetName(gone == &Left ? "Left" : "Right");
+      (*gone)->SetBounds(gone == &Left ? 10 : 150, 10, 100, 100);
+      (*gone)->SetParent(Form);
+    }
+    Left->SetDragMode(dmAutomatic);
+    Pump();
+  }
+  bool dropped = false;
+  Right->SetOnDragOver(TDragOverEvent::FromFunction(
+      [](TObject*, TObject*, Integer, Integer, TDragState, bool& Accept) { Accept = true; }));
+  Right->SetOnDragDrop(TDragDropEvent::FromFunction([&](TObject*, TObject*, Integer, Integer) { dropped = true; }));
+  DragLeftOntoRight();
+  EXPECT_TRUE(dropped);
 }
 
 TEST_F(InputTest, EscapeCancelsADrag) {
