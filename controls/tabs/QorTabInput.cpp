@@ -382,7 +382,8 @@ void TQorCustomTabControl::DragDrop(TObject* Source, Integer X, Integer Y) {
     HideDropIndicator();
     lastDropTarget_ = -1;
     Integer hit = TabAtPos({X, Y});
-    if (hit >= 0) MoveTab(hit);
+    // OnTabOrderChange may free the strip.
+    if (hit >= 0 && !Survives(this, [&] { MoveTab(hit); })) return;
   }
   TCustomControl::DragDrop(Source, X, Y);
 }

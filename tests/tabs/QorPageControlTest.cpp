@@ -480,6 +480,23 @@ TEST_F(QorPageControlTest, DraggingATabMovesItsSheetToTheTargetsPagePlace) {
   EXPECT_EQ(Pages->GetTabIndex(), 1) << "the moved sheet's tab stays selected";
 }
 
+// A tab dropped on another moves its sheet, and OnTabOrderChange may free the page control then (a
+// rearranged screen rebuilt from scratch): the drop touches nothing of it afterwards, and the drag
+// ends.
+TEST_F(QorPageControlTest, AnOrderChangeThatFreesThePageControlEndsTheDrag) {
+  LoadMasterData();
+  Pages->SetAllowTabDragging(true);
+  Pages->SetOnTabOrderChange(TQorTabOrderChangeEvent::FromFunction(
+      [this](TObject*, Integer, Integer) { delete std::exchange(Pages, nullptr); }));
+  ShowForm();
+  TPoint from = TabCentre(Pages, 3), to = TabCentre(Pages, 1);
+  Drag(Pages->GetHandle(), {from.X, from.Y}, {to.X, to.Y});
+  Pump();
+  EXPECT_EQ(Pages, nullptr);
+  EXPECT_EQ(DragObject(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(QorPageControlTest, ClosingTheActiveTabFreesItsSheetAndSelectsThePreviousTab) {
   LoadMasterData();
   Pages->SetShowCloseButton(true);
