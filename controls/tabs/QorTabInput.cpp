@@ -258,14 +258,16 @@ void TQorCustomTabControl::ReplaceHint(const String& Value) {
 }
 
 // The tab under a resting pointer may change without a move: a click on a back row brings that
-// row to the card, and tabs come and go with their pages. The hover follows it.
+// row to the card, and tabs come and go with their pages. The hover follows it, except while a tab
+// is dragged: the drop mark is drawn on the screen over the tabs, and a repaint under it would
+// leave a stray mark when it is taken away.
 void TQorCustomTabControl::HoverTick() {
   TPoint p;
   GetCursorPos(&p);
   Integer hit = TabAtPos(ScreenToClient(p));
   if (hit < 0)
     LeaveHover();
-  else if (hit != hotIndex_)
+  else if (hit != hotIndex_ && !Dragging())
     HoverOver(hit);
 }
 

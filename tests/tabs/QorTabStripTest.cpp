@@ -651,6 +651,29 @@ TEST_F(QorTabStripTest, TheHoverFollowsTheTabThatComesUnderARestingPointer) {
   EXPECT_EQ(Strip->GetHint(), Tab(under)->GetHint());
 }
 
+// While a tab is dragged over the others the hover stays on the dragged tab: the drop mark is
+// drawn on the screen over the tabs, and repainting a newly hot tab under it would leave a stray
+// mark when the mark moves on.
+TEST_F(QorTabStripTest, ADraggedTabKeepsTheHoverWhileItPassesOverOthers) {
+  Strip->SetHotTrack(true);
+  Strip->SetAllowTabDragging(true);
+  AddTabs({"One", "Two", "Three", "Four"});
+  Strip->SetTabIndex(0);
+  ShowForm();
+  const TPoint from = CentreOf(1);
+  MoveOverStrip(from);
+  MouseOnStrip(from, TMouseAction::LeftDown);
+  MoveOverStrip({from.X + 10, from.Y});
+  ASSERT_TRUE(Strip->Dragging());
+  MoveOverStrip(CentreOf(3));
+  PumpFor(100);  // the hover timer ticks every 60 ms
+  EXPECT_FALSE(IsRectEmpty(Strip->GetDropIndicatorRect()));
+  EXPECT_EQ(Strip->GetHotIndex(), 1);
+  MouseOnStrip(CentreOf(3), TMouseAction::LeftUp);
+  PumpFor(100);
+  EXPECT_EQ(Strip->GetHotIndex(), 3) << "the drag over, the hover follows the pointer again";
+}
+
 TEST_F(QorTabStripTest, HoveringShowsEachTabsHintAndLeavingRestoresTheStripsOwn) {
   AddTabs({"One", "Two", "Three"});
   Tab(0)->SetHint("first hint");
