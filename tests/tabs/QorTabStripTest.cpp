@@ -486,11 +486,11 @@ TEST_F(QorTabStripTest, ClickSelectsAndARefusingOnChangingKeepsTheSelection) {
 }
 
 // Choosing a tab may close the screen the strip is on, and any handler of the choice may free the
-// strip: whether the tab is clicked, reached with an arrow key or chosen from the tab menu, or the
-// close button is clicked. Neither the strip nor its buttons touch themselves afterwards, no
-// capture is left, and a new strip in its place is chosen with a click as ever.
+// strip: whether the tab is clicked, reached with an arrow key or its accelerator, or chosen from
+// the tab menu, or the close button is clicked. Neither the strip nor its buttons touch themselves
+// afterwards, no capture is left, and a new strip in its place is chosen with a click as ever.
 TEST_F(QorTabStripTest, AHandlerMayFreeTheStripWhileATabIsChosenOrClosed) {
-  enum class TGesture { Click, ArrowKey, MenuChoice, CloseButton };
+  enum class TGesture { Click, ArrowKey, Accelerator, MenuChoice, CloseButton };
   enum class TFreer { Changing, Change, PageChange, TabClick, Close };
   const struct {
     const char* Name;
@@ -502,13 +502,15 @@ TEST_F(QorTabStripTest, AHandlerMayFreeTheStripWhileATabIsChosenOrClosed) {
                {"an arrow key, OnChanging", TGesture::ArrowKey, TFreer::Changing},
                {"an arrow key, OnChange", TGesture::ArrowKey, TFreer::Change},
                {"an arrow key, OnTabClick", TGesture::ArrowKey, TFreer::TabClick},
+               {"an accelerator, OnChange", TGesture::Accelerator, TFreer::Change},
+               {"an accelerator, OnTabClick", TGesture::Accelerator, TFreer::TabClick},
                {"the tab menu, OnChange", TGesture::MenuChoice, TFreer::Change},
                {"the close button, OnClose", TGesture::CloseButton, TFreer::Close}};
   auto placeStrip = [this] {
     Strip = new TQorCustomTabControl(Form);
     Strip->SetBounds(10, 10, 380, 150);
     Strip->SetParent(Form);
-    AddTabs({"One", "Two", "Three"});
+    AddTabs({"&One", "&Two", "T&hree"});
     Strip->SetTabIndex(0);
     ShowForm();
   };
@@ -543,6 +545,12 @@ TEST_F(QorTabStripTest, AHandlerMayFreeTheStripWhileATabIsChosenOrClosed) {
       case TGesture::ArrowKey:
         Strip->SetFocus();
         Key(VK_RIGHT);
+        break;
+      case TGesture::Accelerator:
+        InjectKey(VK_MENU, true);
+        Key('T');
+        InjectKey(VK_MENU, false);
+        Pump();
         break;
       case TGesture::MenuChoice: ChooseFromTabMenu(1); break;
       case TGesture::CloseButton: ClickAt(Strip->GetCloseButton(), {3, 3}); break;
