@@ -341,7 +341,9 @@ void TCustomDBComboBoxWub::KeyPress(WideChar& Key) {
     if (alive) charTaken_ = true;
     return;
   }
-  TCustomDBEditWub::KeyPress(Key);
+  // The key handlers may free the combo (Enter applying what its grid shows, the program then
+  // closing the form).
+  if (!Survives(this, [&] { TCustomDBEditWub::KeyPress(Key); })) return;
   if (Key == 0) {
     charTaken_ = true;
     return;

@@ -421,7 +421,10 @@ void TCustomDBGridWub::FilterEditorKeyDown(Word& Key, TShiftState Shift) {
 void TCustomDBGridWub::ApplyFilter() {
   if (filterEditing_ && filterEditor_ && filterEditor_->GetVisible()) ApplyFilterEditText(filterCol_);
   const Integer leftCol = GetLeftCol();
+  // The handler may free the grid (the program closing the form once the filter is applied).
+  TComponentLife life(this);
   auto after = Finally([&] {
+    if (!life.IsAlive()) return;
     if (leftCol < GetColCount()) SetLeftCol(leftCol);
     if (filterEditing_) UpdateFilterEditor(true);
     if (sumList_->GetActive()) sumList_->RecalculateAll();

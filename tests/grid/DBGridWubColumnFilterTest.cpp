@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "grid/data/DBGridWubCenter.h"
 #include "grid/data/DbUtilsWub.h"
@@ -781,6 +782,27 @@ TEST_F(ColumnFilterTest, TickingValuesWithInstantApplyKeepsTheListWhole) {
   EXPECT_EQ(FilterOf(Code)->GetExpressionText(), "in ('C2','C4')");
   EXPECT_EQ(Grid->GetFilterEditor()->GetText(), "in ('C2','C4')");
   EXPECT_TRUE(list->GetVisible());
+}
+
+// The program's OnApplyFilter may free the grid (closing the form once the lines are filtered):
+// Enter in a filter cell ends there, nothing of the grid or its filter editor is used again,
+// and the form goes on working. The grid used to restore its scroll position and reload its
+// filter editor after it was gone.
+TEST_F(ColumnFilterTest, AGridFreedByItsApplyFilterHandlerLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  Grid->GetSTFilter()->SetVisible(true);
+  Grid->SetOnApplyFilter(TNotifyEvent::FromFunction([&](TObject*) { delete std::exchange(Grid, nullptr); }));
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Name->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  TypeText("Part 2");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(Grid, nullptr);
+  ExpectTheFormWorking(other);
 }
 
 }  // namespace
