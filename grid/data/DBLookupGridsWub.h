@@ -336,6 +336,8 @@ public:
   static void DescribeMessages(TMessageMapBuilder<TPopupDataGridWub>& M);
 
   bool CanFocus() override { return false; }
+  // Never focused, the drop-down acts on a press without the focus: its titles are buttons too.
+  bool TakeFocus() override { return true; }
   TSizeGripWub* GetSizeGrip() const { return sizeGrip_; }
   // The user sized the window (by the grip).
   bool IsSizedByUser() const { return sizedByUser_; }

@@ -1,9 +1,9 @@
 // The drop-down lists of the grid's cell editor under a person's keys and clicks: the pick list's
 // height and width, Alt+Down, Ctrl+Enter and AutoDropDown opening it, the list keys browsing it,
 // Enter accepting and Escape restoring, a click choosing, a resized list remembered by its column,
-// the search while typing (case ignored, a whole character at a time, key lists keeping unmatched
-// characters out unless the column hears of them, lookup columns finding their records), and the
-// column's recent values.
+// the lookup list's title buttons, the search while typing (case ignored, a whole character at a
+// time, key lists keeping unmatched characters out unless the column hears of them, lookup columns
+// finding their records), and the column's recent values.
 
 #include <gtest/gtest.h>
 
@@ -481,6 +481,39 @@ TEST_F(DBGridWubLookupSearchTest, TypingFindsTheFirstResultStartingWithItWithout
   PressKey(VK_RETURN);
   EXPECT_EQ(asked, std::vector<String>{"Zeta"});
   EXPECT_TRUE(Query->FieldByName("code")->IsNull());
+}
+
+// The lookup list's titles are buttons like the grid's when its column says so: a click marks its
+// column down, up and down again and tells of each change, and the list stays open for the choice.
+// The list, never focused, used to let no press on its titles through.
+TEST_F(DBGridWubLookupSearchTest, AClickOnTheListsTitleButtonMarksItsSortOrder) {
+  Maker->SetDropDownShowTitles(true);
+  Maker->GetDropDownBox()->SetOptions({dlgColLinesWub, dlgAutoSortMarkingWub});
+  Maker->GetDropDownBox()->GetColumnDefValues()->GetTitle()->SetTitleButton(true);
+  Show();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Maker->GetIndex());
+  PressKey(VK_F2);
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  PressKey(VK_DOWN, MK_ALT);
+  ASSERT_TRUE(editor->IsListVisible());
+  TPopupDataGridWub* list = Maker->GetDropDownDataGrid();
+  Integer changes = 0;
+  list->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));
+  const TRect title = list->CellRect(list->GetFixedCols(), 0);
+  for (const TSortMarkerWub marker : {smDownWub, smUpWub, smDownWub}) {
+    ::Click(list->GetHandle(), title.Left + 5, title.Top + 3);
+    PumpFor(GetDoubleClickTime() + 100);  // the next click is no second click of this one
+    EXPECT_EQ(list->GetColumns()->GetItem(0)->GetTitle()->GetSortMarker(), marker);
+    EXPECT_TRUE(editor->IsListVisible());
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  EXPECT_EQ(changes, 3);
+  PressKey(VK_DOWN);
+  PressKey(VK_RETURN);
+  EXPECT_FALSE(editor->IsListVisible());
+  EXPECT_EQ(editor->GetText(), "Borg");
 }
 
 // The program changing a column's pick list while it is open (a person waiting in the list): an
