@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/classes/PublishedDescription.h"
 #include "platform/rtl/CodePage.h"
 #include "platform/rtl/ScopeGuard.h"
@@ -587,8 +588,10 @@ void TPopupListboxWub::MouseDown(TMouseButton Button, TShiftState Shift, Integer
 void TPopupListboxWub::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   closeOnMouseUp_ = true;
   Integer index = ItemAtPos(TPoint(X, Y), true);
-  if (TPopupListboxItemWub* item = ItemObject(index))
-    item->MouseUp(this, index, closeOnMouseUp_, Button, Shift, TPoint(X, Y));
+  // An item may run what frees the list with its owner (a filter applied, the form then closed).
+  TPopupListboxItemWub* item = ItemObject(index);
+  if (item && !Survives(this, [&] { item->MouseUp(this, index, closeOnMouseUp_, Button, Shift, TPoint(X, Y)); }))
+    return;
   TCustomListBox::MouseUp(Button, Shift, X, Y);
 }
 

@@ -118,6 +118,8 @@ void TPopupListboxItemWubSpec::Execute(TPopupListboxWub* Listbox, Integer, TShif
   TCustomDBGridWub* grid = column ? column->GetGrid() : nullptr;
   if (!grid) return;
   TSTColumnFilterWub* filter = column->GetSTFilter();
+  // Applying runs the program's OnApplyFilter, which may free the grid.
+  TComponentLife life(grid);
   switch (kind_) {
     case kFilterSpecClearAll: grid->ClearFilter(); break;
     case kFilterSpecAll: filter->SetFilterText(""); break;
@@ -132,6 +134,7 @@ void TPopupListboxItemWubSpec::Execute(TPopupListboxWub* Listbox, Integer, TShif
     case kFilterSpecApply: grid->ApplyFilter(); break;
     default: return;
   }
+  if (!life.IsAlive()) return;
   TDBGridWubCenter* center = grid->GetCenter();
   if (kind_ == kFilterSpecClearAll || (center && center->IsApplyFilterOnChoice()) ||
       grid->GetSTFilter()->GetInstantApply())
@@ -184,7 +187,7 @@ void TPopupListboxItemWubData::MouseUp(TPopupListboxWub* Listbox, Integer Index,
   if (!column) return;
   TSTColumnFilterWub* filter = column->GetSTFilter();
   if (filter->GetPressedIndex() == Index) {
-    Execute(Listbox, Index, Shift, P);
+    if (!Survives(Listbox, [&] { Execute(Listbox, Index, Shift, P); })) return;
     if (Index < Listbox->GetItems()->GetCount()) Listbox->SetItemIndex(Index);
   }
   filter->SetPressedIndex(-1);
@@ -200,7 +203,10 @@ void TPopupListboxItemWubData::Execute(TPopupListboxWub* Listbox, Integer Index,
   // the editor would empty the list under the person ticking it.
   const bool wasExecuting = filter->IsExecutingItem();
   filter->SetExecutingItem(true);
+  // The filter applied at once may free the grid, its column and this list with it.
+  TComponentLife life(Listbox);
   auto done = Finally([&] {
+    if (!life.IsAlive()) return;
     filter->SetListChanging(false);
     filter->SetExecutingItem(wasExecuting);
   });

@@ -3,6 +3,7 @@
 // drops down under an in-title filter button or by Ctrl+T, with its mouse and keys.
 
 #include <algorithm>
+#include <utility>
 
 #include "grid/data/DBGridWub.h"
 #include "grid/data/DBGridWubDataLink.h"
@@ -143,9 +144,15 @@ void TCustomDBGridWub::CloseFilterDropDown(bool Accept) {
   InvalidateFixedRows();
   const Integer index = list->GetItemIndex();
   if (TPopupListboxItemWub* item = Accept ? list->ItemObject(index) : nullptr) {
-    // The entry asks the grid for its column, and the list counts as closed by now.
-    auto chosen = SaveAndRestore(filterListChosenFor_, filterListColumn_);
+    // The entry asks the grid for its column, and the list counts as closed by now. The entry may
+    // apply the filter, whose handler may free the grid.
+    TComponentLife life(this);
+    TColumnWub* chosenBefore = std::exchange(filterListChosenFor_, filterListColumn_);
+    auto restore = Finally([&] {
+      if (life.IsAlive()) filterListChosenFor_ = chosenBefore;
+    });
     item->Execute(list, index, TShiftState(), TPoint(-1, -1));
+    if (!life.IsAlive()) return;
   }
   if (std::exchange(filterListLevel_, nullptr)) GetOutBoundaryData()->InvalidateArea(0);
 }
@@ -166,9 +173,13 @@ void TCustomDBGridWub::RunFilterListItem(TPopupListboxWub* List, TSTColumnFilter
     return;
   }
   Filter->SetExecutingItem(true);
-  auto done = Finally([&] { Filter->SetExecutingItem(false); });
+  // Applied at once, the filter's handler may free the grid, the filter and the list with it.
+  TComponentLife life(this);
+  auto done = Finally([&] {
+    if (life.IsAlive()) Filter->SetExecutingItem(false);
+  });
   item->Execute(List, index, GetKeyboardShiftState(), TPoint(-1, -1));
-  List->SetItemIndex(index);
+  if (life.IsAlive()) List->SetItemIndex(index);
 }
 
 // The grid keeps the focus while its list is open: Esc and Enter close it, Space runs the focused

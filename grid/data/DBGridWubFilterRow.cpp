@@ -285,8 +285,9 @@ void TCustomDBGridWub::FilterEditorBeforeCloseUp(TObject*, bool& Accept) {
   const Integer index = list ? list->GetItemIndex() : -1;
   if (Accept && index >= 0) {
     if (auto* item = dynamic_cast<TPopupListboxItemWub*>(list->GetItems()->GetObject(index))) {
-      item->Execute(list, index, TShiftState(), TPoint(-1, -1));
       Accept = false;
+      // The item may apply the filter, whose handler may free the grid.
+      if (!Survives(this, [&] { item->Execute(list, index, TShiftState(), TPoint(-1, -1)); })) return;
     }
   }
   filter->SetExecutingItem(false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "grid/data/DBGridWubCenter.h"
@@ -803,6 +804,83 @@ TEST_F(ColumnFilterTest, AGridFreedByItsApplyFilterHandlerLeavesTheFormWorking) 
   Pump();
   EXPECT_EQ(Grid, nullptr);
   ExpectTheFormWorking(other);
+}
+
+// The filter lists apply the filter too: a value ticked while InstantApply is on, or an entry that
+// applies; the program's OnApplyFilter may free the grid then. Each list, each way, each time on a
+// new grid: nothing of the grid, its lists or its column filters is used again, and the form goes
+// on working. The lists used to go on with the entry, the column filter and themselves.
+TEST_F(ColumnFilterTest, AGridFreedByItsApplyFilterHandlerFromAListLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  // The open list's entry Text: its index and, scrolled into view, its rectangle.
+  auto entry = [](TPopupListboxWub* List, const String& Text) {
+    TStrings* items = List->GetSourceItems() ? List->GetSourceItems() : List->GetItems();
+    const Integer index = items->IndexOf(Text);
+    EXPECT_GE(index, 0) << Text;
+    List->SetTopIndex(std::max<Integer>(0, index - 2));
+    return std::make_pair(index, List->ItemRect(index));
+  };
+  auto click = [&](TPopupListboxWub* List, const String& Text) {
+    const TRect item = entry(List, Text).second;
+    ::Click(List->GetHandle(), item.Left + 6, (item.Top + item.Bottom) / 2);
+  };
+  // Down from the first entry to Text's, then Key.
+  auto keyTo = [&](TPopupListboxWub* List, const String& Text, int Key, UINT Modifiers) {
+    const Integer index = entry(List, Text).first;
+    PressKey(VK_HOME);
+    for (Integer i = List->GetItemIndex(); i < index; ++i) PressKey(VK_DOWN);
+    EXPECT_EQ(List->GetItemIndex(), index);
+    PressKey(Key, Modifiers);
+  };
+  const struct {
+    const char* What;
+    bool InTitles, InstantApply;
+    std::function<void(TPopupListboxWub*)> Choose;
+  } cases[] = {
+      {"a value ticked in the filter cell's list", false, true, [&](TPopupListboxWub* L) { click(L, "C2"); }},
+      {"(Apply filter) clicked in the filter cell's list", false, false,
+       [&](TPopupListboxWub* L) { click(L, "(Apply filter)"); }},
+      {"(取消过滤) chosen by Enter in the filter cell's list", false, false,
+       [&](TPopupListboxWub* L) { keyTo(L, "(取消过滤)", VK_RETURN, 0); }},
+      {"a value ticked in the title's list", true, true, [&](TPopupListboxWub* L) { click(L, "C2"); }},
+      {"a value ticked by Space in the title's list", true, true,
+       [&](TPopupListboxWub* L) { keyTo(L, "C2", VK_SPACE, 0); }},
+      {"(Apply filter) chosen by Enter in the title's list", true, false,
+       [&](TPopupListboxWub* L) { keyTo(L, "(Apply filter)", VK_RETURN, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Code = AddColumn("code", 60), Name = AddColumn("name", 80), Qty = AddColumn("qty", 50);
+    }
+    Grid->GetSTFilter()->SetLocation(c.InTitles ? stflInTitleFilterWub : stflUnderTitleFilterWub);
+    Grid->GetSTFilter()->SetVisible(true);
+    Grid->GetSTFilter()->SetInstantApply(c.InstantApply);
+    Grid->SetOnApplyFilter(TNotifyEvent::FromFunction([&](TObject*) { delete std::exchange(Grid, nullptr); }));
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Code->GetIndex());
+    TPopupListboxWub* list = nullptr;
+    if (c.InTitles) {
+      PressKey('T', MK_CONTROL);
+      list = Grid->FilterDropDownList();
+    } else {
+      const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
+      ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+      PressKey(VK_DOWN, MK_ALT);
+      list = Grid->GetFilterEditor()->GetPopupList();
+    }
+    Pump();
+    ASSERT_TRUE(list && list->GetVisible());
+    c.Choose(list);
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(other);
+  }
 }
 
 }  // namespace
