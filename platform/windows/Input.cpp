@@ -479,6 +479,7 @@ int CharForKey(int vk, const BYTE keys[256]) {
       case VK_OEM_6: return 0x1D;
       case VK_RETURN: return 0x0A;
       case VK_BACK: return 0x7F;
+      case VK_SPACE: return ' ';
       default: return 0;
     }
   }

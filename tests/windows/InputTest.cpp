@@ -349,13 +349,15 @@ TEST_F(InputTest, TranslateMessageTypesCharactersFromTheKeyboardState) {
   InjectKey(VK_CONTROL, true);
   InjectKey('C', true);
   InjectKey('C', false);
+  InjectKey(VK_SPACE, true);
+  InjectKey(VK_SPACE, false);
   InjectKey(VK_CONTROL, false);
   InjectKey(VK_LEFT, true);
   InjectKey(VK_LEFT, false);
   Pump();
   std::u16string typed;
   for (auto& l : Only({WM_CHAR})) typed.push_back(char16_t(l.WParam));
-  EXPECT_EQ(typed, u"aA!\x03");
+  EXPECT_EQ(typed, u"aA!\x03 ") << "Ctrl+Space types a space";
   EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
