@@ -316,12 +316,11 @@ void TCustomDBGridWub::FilterEditorKeyPress(TObject*, WideChar& Key) {
   const Integer index = list->GetItemIndex();
   TPopupListboxItemWub* item = list->ItemObject(index);
   if (!item) return;
-  if (item->ClosesOnExecute(list, index)) {
+  // An entry applied at once runs the filter's handler, which may free the grid and the list.
+  if (item->ClosesOnExecute(list, index))
     filterEditor_->CloseDropDown(true);
-  } else {
-    item->Execute(list, index, GetKeyboardShiftState(), TPoint(-1, -1));
+  else if (Survives(this, [&] { item->Execute(list, index, GetKeyboardShiftState(), TPoint(-1, -1)); }))
     list->SetItemIndex(index);
-  }
   Key = 0;
 }
 

@@ -806,6 +806,31 @@ TEST_F(ColumnFilterTest, AGridFreedByItsApplyFilterHandlerLeavesTheFormWorking) 
   ExpectTheFormWorking(other);
 }
 
+// Ctrl+Space in the filter cell's open list runs its focused entry: a value is ticked and the list
+// stays open for the next. It used to do nothing: the key typed no character.
+TEST_F(ColumnFilterTest, CtrlSpaceTicksTheFocusedValueAndKeepsTheListOpen) {
+  Grid->GetSTFilter()->SetVisible(true);
+  Show();
+  Grid->SetFocus();
+  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
+  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+  PressKey(VK_DOWN, MK_ALT);
+  Pump();
+  TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+  ASSERT_TRUE(list && list->GetVisible());
+  TStrings* items = list->GetSourceItems() ? list->GetSourceItems() : list->GetItems();
+  for (const String value : {"C2", "C4"}) {
+    const Integer index = items->IndexOf(value);
+    for (Integer i = list->GetItemIndex(); i < index; ++i) PressKey(VK_DOWN);
+    ASSERT_EQ(list->GetItemIndex(), index);
+    PressKey(VK_SPACE, MK_CONTROL);
+    Pump();
+    EXPECT_TRUE(list->GetVisible());
+    EXPECT_EQ(list->GetItemIndex(), index);
+  }
+  EXPECT_EQ(FilterOf(Code)->GetExpressionText(), "in ('C2','C4')");
+}
+
 // The filter lists apply the filter too: a value ticked while InstantApply is on, or an entry that
 // applies; the program's OnApplyFilter may free the grid then. Each list, each way, each time on a
 // new grid: nothing of the grid, its lists or its column filters is used again, and the form goes
@@ -840,6 +865,8 @@ TEST_F(ColumnFilterTest, AGridFreedByItsApplyFilterHandlerFromAListLeavesTheForm
     std::function<void(TPopupListboxWub*)> Choose;
   } cases[] = {
       {"a value ticked in the filter cell's list", false, true, [&](TPopupListboxWub* L) { click(L, "C2"); }},
+      {"a value ticked by Ctrl+Space in the filter cell's list", false, true,
+       [&](TPopupListboxWub* L) { keyTo(L, "C2", VK_SPACE, MK_CONTROL); }},
       {"(Apply filter) clicked in the filter cell's list", false, false,
        [&](TPopupListboxWub* L) { click(L, "(Apply filter)"); }},
       {"(取消过滤) chosen by Enter in the filter cell's list", false, false,
