@@ -35,6 +35,16 @@ protected:
     OpenWithColumns(6);  // code C1..C6, name "Part 1".."Part 6", qty 10..60
   }
   TSTColumnFilterWub* FilterOf(TColumnWub* Column) { return Column->GetSTFilter(); }
+  // A press on Column's filter cell, then Alt+Down: the filter editor's list, open.
+  TPopupListboxWub* DropDownFilterList(TColumnWub* Column) {
+    const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Column->GetIndex()), 1);
+    ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
+    PressKey(VK_DOWN, MK_ALT);
+    Pump();
+    TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+    EXPECT_TRUE(list && list->GetVisible());
+    return list;
+  }
   // The grid's filter text as the filter row's value list builds it.
   String GridFilterText(bool UseOrigin = false) {
     String text = "unchanged";
@@ -717,11 +727,7 @@ TEST_F(ColumnFilterTest, ATickTheColumnCannotReadLeavesNoTick) {
   Grid->GetSTFilter()->SetVisible(true);
   Show();
   Grid->SetFocus();
-  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Qty->GetIndex()), 1);
-  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
-  PressKey(VK_DOWN, MK_ALT);
-  Pump();
-  TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+  TPopupListboxWub* list = DropDownFilterList(Qty);
   ASSERT_TRUE(list && list->GetVisible());
   TStrings* items = list->GetSourceItems() ? list->GetSourceItems() : list->GetItems();
   auto tick = [&](const String& Value) {
@@ -757,11 +763,7 @@ TEST_F(ColumnFilterTest, TickingValuesWithInstantApplyKeepsTheListWhole) {
   Grid->SetOnApplyFilter(TNotifyEvent::FromFunction([&](TObject*) { ++applied; }));
   Show();
   Grid->SetFocus();
-  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
-  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
-  PressKey(VK_DOWN, MK_ALT);
-  Pump();
-  TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+  TPopupListboxWub* list = DropDownFilterList(Code);
   ASSERT_TRUE(list && list->GetVisible());
   TStrings* items = list->GetSourceItems() ? list->GetSourceItems() : list->GetItems();
   const Integer count = items->GetCount();
@@ -812,11 +814,7 @@ TEST_F(ColumnFilterTest, CtrlSpaceTicksTheFocusedValueAndKeepsTheListOpen) {
   Grid->GetSTFilter()->SetVisible(true);
   Show();
   Grid->SetFocus();
-  const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
-  ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
-  PressKey(VK_DOWN, MK_ALT);
-  Pump();
-  TPopupListboxWub* list = Grid->GetFilterEditor()->GetPopupList();
+  TPopupListboxWub* list = DropDownFilterList(Code);
   ASSERT_TRUE(list && list->GetVisible());
   TStrings* items = list->GetSourceItems() ? list->GetSourceItems() : list->GetItems();
   for (const String value : {"C2", "C4"}) {
@@ -896,10 +894,7 @@ TEST_F(ColumnFilterTest, AGridFreedByItsApplyFilterHandlerFromAListLeavesTheForm
       PressKey('T', MK_CONTROL);
       list = Grid->FilterDropDownList();
     } else {
-      const TRect cell = Grid->CellRect(Grid->DataToRawColumn(Code->GetIndex()), 1);
-      ::Click(Grid->GetHandle(), cell.Left + 8, (cell.Top + cell.Bottom) / 2);
-      PressKey(VK_DOWN, MK_ALT);
-      list = Grid->GetFilterEditor()->GetPopupList();
+      list = DropDownFilterList(Code);
     }
     Pump();
     ASSERT_TRUE(list && list->GetVisible());

@@ -81,6 +81,15 @@ protected:
     Grid->GetInplaceEditor()->SelectAllText();
   }
   TField* F(const String& Name) { return Query->FieldByName(Name); }
+  // The grid and its three columns again after a handler freed it.
+  void MakeGridAgain() {
+    if (Grid) return;
+    Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+    Grid->SetDataSource(Source);
+    Code = AddColumn("code", 60);
+    Name = AddColumn("name", 80);
+    Qty = AddColumn("qty", 50);
+  }
   TEdit* OtherControl() {
     auto* edit = new TEdit(Form);
     edit->SetBounds(0, 210, 100, 24);
@@ -245,13 +254,7 @@ TEST_F(DBGridWubEditorHostTest, AGridFreedByItsColumnsHandlerAsACellIsLeftLeaves
   for (const TFreeing& freeing : freeings) {
     for (const TCellLeaving& leaving : CellLeavings) {
       SCOPED_TRACE(std::string(freeing.by) + ", " + leaving.How);
-      if (!Grid) {
-        Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
-        Grid->SetDataSource(Source);
-        Code = AddColumn("code", 60);
-        Name = AddColumn("name", 80);
-        Qty = AddColumn("qty", 50);
-      }
+      MakeGridAgain();
       freeing.arm(Name);
       Show();
       EditCell(Name);
@@ -280,13 +283,7 @@ TEST_F(DBGridWubEditorHostTest, AGridFreedAsAFilterCellIsEnteredLeavesTheFormWor
   };
   for (const TCellLeaving& entering : enterings) {
     SCOPED_TRACE(entering.How);
-    if (!Grid) {
-      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
-      Grid->SetDataSource(Source);
-      Code = AddColumn("code", 60);
-      Name = AddColumn("name", 80);
-      Qty = AddColumn("qty", 50);
-    }
+    MakeGridAgain();
     Grid->GetSTFilter()->SetVisible(true);
     Name->SetOnUpdateData(decltype(Name->GetOnUpdateData())::FromFunction(
         [this](TObject*, String&, Variant&, bool&, bool&) { delete std::exchange(Grid, nullptr); }));

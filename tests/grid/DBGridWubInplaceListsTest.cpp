@@ -490,14 +490,8 @@ TEST_F(DBGridWubLookupSearchTest, AClickOnTheListsTitleButtonMarksItsSortOrder) 
   Maker->SetDropDownShowTitles(true);
   Maker->GetDropDownBox()->SetOptions({dlgColLinesWub, dlgAutoSortMarkingWub});
   Maker->GetDropDownBox()->GetColumnDefValues()->GetTitle()->SetTitleButton(true);
-  Show();
-  Grid->SetFocus();
-  Grid->SetSelectedIndex(Maker->GetIndex());
-  PressKey(VK_F2);
-  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
-  ASSERT_NE(editor, nullptr);
-  PressKey(VK_DOWN, MK_ALT);
-  ASSERT_TRUE(editor->IsListVisible());
+  DropDownMakers();
+  auto* editor = static_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
   TPopupDataGridWub* list = Maker->GetDropDownDataGrid();
   Integer changes = 0;
   list->SetOnSortMarkingChanged(TNotifyEvent::FromFunction([&](TObject*) { ++changes; }));

@@ -28,13 +28,6 @@ protected:
     Grid->SetDataSource(Source);
     Maker = AddColumn("maker", 80);
   }
-  // The maker cell's editor opened by F2 and its lookup list dropped down by Alt+Down.
-  void DropDownMakers() {
-    TDBGridInplaceEdit* editor = EditCell(Grid, Maker);
-    ASSERT_NE(editor, nullptr);
-    PressKey(VK_DOWN, MK_ALT);
-    ASSERT_TRUE(editor->IsListVisible());
-  }
   // The makers' list frees the grid as soon as it scrolls.
   void FreeTheGridWhenTheMakersScroll() {
     Makers->SetAfterScroll(TDataSetNotifyEvent::FromFunction([this](TDataSet*) {

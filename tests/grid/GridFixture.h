@@ -88,6 +88,20 @@ protected:
   }
 };
 
+// Column's cell of the current record opened by F2 on Grid's shown form, its text selected; null
+// (a failed expectation) when the cell opens no drop-down capable editor.
+inline TDBGridInplaceEdit* EditCell(TDBGridWub* Grid, TColumnWub* Column) {
+  Grid->GetParentForm()->Show();
+  PumpMessages();
+  Grid->SetFocus();
+  Grid->SetSelectedIndex(Column->GetIndex());
+  PressKey(VK_F2);
+  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
+  EXPECT_NE(editor, nullptr);
+  if (editor) editor->SelectAllText();
+  return editor;
+}
+
 // The grid over two order lines with a lookup column "maker": the maker of a line's code, from a
 // table of makers (C1 Acme, C2 Borg, C3 abacus).
 class GridLookupFormTest : public GridFormTest {
@@ -124,18 +138,11 @@ protected:
     Grid->SetDataSource(Source);
     Maker = AddColumn("maker", 80);
   }
+  // The maker cell's editor opened by F2 and its lookup list dropped down by Alt+Down.
+  void DropDownMakers() {
+    TDBGridInplaceEdit* editor = EditCell(Grid, Maker);
+    ASSERT_NE(editor, nullptr);
+    PressKey(VK_DOWN, MK_ALT);
+    ASSERT_TRUE(editor->IsListVisible());
+  }
 };
-
-// Column's cell of the current record opened by F2 on Grid's shown form, its text selected; null
-// (a failed expectation) when the cell opens no drop-down capable editor.
-inline TDBGridInplaceEdit* EditCell(TDBGridWub* Grid, TColumnWub* Column) {
-  Grid->GetParentForm()->Show();
-  PumpMessages();
-  Grid->SetFocus();
-  Grid->SetSelectedIndex(Column->GetIndex());
-  PressKey(VK_F2);
-  auto* editor = dynamic_cast<TDBGridInplaceEdit*>(Grid->GetInplaceEditor());
-  EXPECT_NE(editor, nullptr);
-  if (editor) editor->SelectAllText();
-  return editor;
-}
