@@ -374,19 +374,29 @@ void TZembar::SetActiveHeader(TfepHeader* Value) {
   if (Value && !Value->GetVisible() && !designing) return;
   FinishSlide();  // a change during a slide starts from the slide's end
   BeginUpdate();
-  auto endUpdate = Finally([this] { EndUpdate(); });
+  // The handlers asked below may free the bar (closing the form that holds it) or delete the
+  // header it changes to: the change stops there, with nothing more read of either.
+  std::shared_ptr<bool> alive = alive_;
+  std::shared_ptr<const bool> valueAlive = Value ? Value->GetAliveFlag() : nullptr;
+  auto endUpdate = Finally([this, alive] {
+    if (*alive) EndUpdate();
+  });
+  auto gone = [&] { return !*alive || (valueAlive && !*valueAlive); };
   bool can = true;
   if (!designing) DoCanChange(Value, can);
+  if (gone()) return;
   if (Value && can) can = designing || Value->IsEnabled() || options_.Contains(boChangeToDisabled);
   if (!can) return;
   Integer oldIndex = GetActiveIndex(), newIndex = Value ? Value->GetIndex() : -1;
   if (!designing && !GetComponentState().Contains(csDestroying)) DoChange(oldIndex, newIndex);
+  if (gone()) return;
   if (!IsSingleOpen()) {
     if (Value) Value->SetOpened(!Value->GetOpened());
   } else {
     slidingIndex_ = -1;
   }
   if (!designing && Value) Value->GetOnChange()(Value);
+  if (gone()) return;
   // Only after the header's own handler: one that raises keeps the old header active, and the
   // picture must not slide towards a header that never opens. The change itself is complete
   // before this returns; only the picture slides on the timer.

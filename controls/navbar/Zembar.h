@@ -490,6 +490,8 @@ public:
   // The caption's image as the last paint chose it (list, index, state): empty when there is none.
   TBitmap* GetCaptionImage() const { return captionImage_.get(); }
   void RebuildCaptionImage(TCustomImageList* List, Integer State);
+  // Cleared as the header goes: a change whose handlers may delete it checks it before going on.
+  std::shared_ptr<const bool> GetAliveFlag() const { return alive_; }
 
   // Run-time state shared with the bar's paint and input: where the last paint put the header's
   // caption, body, status button and caption text.
@@ -570,6 +572,7 @@ private:
   Integer captionState_ = 0;
   std::unique_ptr<TBitmap> captionImage_;
   TZembar* bar_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   friend class TZembar;
 };
 
@@ -957,6 +960,9 @@ private:
   TBitmap* paintTarget_ = nullptr;
   std::unique_ptr<TBitmap> offscreen_;
 
+  // Cleared when the bar is destroyed: a drag or a header change that outlives its bar checks it
+  // before going on. Declared before the headers, which may still change the active one as they go.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   TfepHeader* activeHeader_ = nullptr;
   TColor alertColor_ = clRed;
   Cardinal autoButtonScrollDelay_ = 600, autoScrollDelay_ = 500, autoChangeDelay_ = 100, alertInterval_ = 500;
@@ -1000,8 +1006,6 @@ private:
   bool dragWaiting_ = false, dragging_ = false, dropAccepted_ = false, sourceDragRunning_ = false;
   Integer dragThreshold_ = 5;
   TPoint dragStart_;
-  // Cleared when the bar is destroyed: a drag that outlives its bar checks it before going on.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Registers the bar's classes with the class registry (done by the first bar created).

@@ -404,6 +404,7 @@ void TfepHeader::Init() {
 // Nothing may leave a destructor: a handler that raises as the header goes is reported as any
 // handler's error is, and the header goes all the same.
 TfepHeader::~TfepHeader() {
+  *alive_ = false;
   if (bar_) {
     bar_->FinishSlide();  // the slide's picture holds the headers it moves
     HandleExceptionsOf(bar_, [this] { LeaveBar(); });

@@ -303,3 +303,44 @@ TEST_F(NavbarTest, ButtonStateRulesHold) {
   bar.SetVersion("9.9");
   EXPECT_EQ(bar.GetVersion(), "2.13");
 }
+
+// The handlers of a header change the person makes may close the form part that holds the bar
+// (freeing it) or delete the header being opened. The change stops there: nothing more is read of
+// the bar or the header that went, and the form (or the bar, with its open header) goes on working.
+TEST_F(NavbarTest, AHeaderChangeWhoseHandlerFreesTheBarOrTheHeaderStopsThere) {
+  enum Handler { CanChange, BarChange, HeaderChange };
+  for (Handler handler : {CanChange, BarChange, HeaderChange}) {
+    for (bool freeBar : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "handler " << handler << (freeBar ? " frees the bar" : " deletes the header"));
+      TZembar* bar = MainWindowBar();
+      ShowForm();
+      TfepHeader* opening = bar->GetHeader(0);
+      auto act = [this, freeBar, opening] {
+        if (!Form->Zembar1) return;
+        if (freeBar)
+          delete std::exchange(Form->Zembar1, nullptr);
+        else
+          Form->Zembar1->DeleteHeader(opening);
+      };
+      if (handler == CanChange)
+        bar->SetOnCanChange(TfepEventCanChangeHeader::FromFunction([&](TObject*, TfepHeader*, bool&) { act(); }));
+      else if (handler == BarChange)
+        bar->SetOnChange(TfepEventHeaderChange::FromFunction([&](TObject*, Integer, Integer) { act(); }));
+      else
+        opening->SetOnChange(TNotifyEvent::FromFunction([&](TObject*) { act(); }));
+      ClickBar(bar, Centre(opening->GetCaptionRect()));
+      PumpFor(2000);
+      if (freeBar) {
+        EXPECT_EQ(Form->Zembar1, nullptr);
+      } else {
+        ASSERT_EQ(bar->GetHeaderCount(), 1);
+        EXPECT_EQ(bar->GetActiveHeader(), bar->GetHeader(0));
+        EXPECT_FALSE(bar->IsSliding());
+        ClickBar(bar, Centre(bar->GetHeader(0)->GetButton(2)->GetButtonRect()));
+        EXPECT_EQ(Form->Clicks, std::vector<String>{"到货查询"});
+      }
+      delete Form;
+      Form = nullptr;
+    }
+  }
+}
