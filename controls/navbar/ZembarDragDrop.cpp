@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 #include "platform/vcl/Forms.h"
 
@@ -299,7 +300,7 @@ void TZembar::PrepareButtonDrag(Integer X, Integer Y, TShiftState Shift) {
   // a disabled button.
   if (button && !button->IsPressed()) button = nullptr;
   bool allowed = GetDragMode() == dmAutomatic || IsDragging();
-  if (button) allowed = DoDragAllowed(button);
+  if (button && !Survives(this, [&] { allowed = DoDragAllowed(button); })) return;
   if (!IsDesigning() && !Focused() && CanFocus()) SetFocus();
   dragStart_ = TPoint(X, Y);
   if (button && allowed && !Shift.Contains(ssShift) && !Shift.Contains(ssCtrl) && !IsDragging()) {

@@ -2,6 +2,7 @@
 
 #include "controls/navbar/Zembar.h"
 
+#include "platform/classes/LifeWatch.h"
 #include "platform/vcl/Forms.h"
 
 // The application tells the bar once it is idle, after the moves that brought the mouse here: the
@@ -35,7 +36,9 @@ void TZembar::CMMouseLeave(TMessage& Message) {
 void TZembar::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   if (dragWaiting_ && (std::abs(X - dragStart_.X) >= dragThreshold_ || std::abs(Y - dragStart_.Y) >= dragThreshold_))
     return StartButtonDrag();
-  TCustomControl::MouseMove(Shift, X, Y);
+  // The bar's own mouse and key events may free it (the form closing the part that holds it):
+  // nothing more is read of it then.
+  if (!Survives(this, [&] { TCustomControl::MouseMove(Shift, X, Y); })) return;
   // The move the platform makes when the bar's window is made again under the resting mouse (a
   // preset) comes before the paint that lays the buttons out anew: the move looks at that layout.
   TrackMouseNow(TPoint(X, Y));
@@ -174,7 +177,7 @@ void TZembar::CMDesignHitTest(TMessage& Message) {
 }
 
 void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (!Survives(this, [&] { TCustomControl::MouseDown(Button, Shift, X, Y); })) return;
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   TPoint p(X, Y);
   // The wheel, a key or the program may have brought something else under the resting mouse
@@ -192,7 +195,8 @@ void TZembar::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integ
     hotButton_->SetHoverState(1);
     hotButton_->SetPressed(true);
   }
-  PrepareButtonDrag(X, Y, Shift);  // every press gives the bar the focus
+  // Every press gives the bar the focus; OnDragAllowed may free the bar.
+  if (!Survives(this, [&] { PrepareButtonDrag(X, Y, Shift); })) return;
   Redraw();
 }
 
@@ -206,7 +210,7 @@ Integer TZembar::ScrollControlAt(TPoint P) const {
 
 void TZembar::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   if (Button == mbLeft) dragWaiting_ = dragging_ = false;
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (!Survives(this, [&] { TCustomControl::MouseUp(Button, Shift, X, Y); })) return;
   if (HandleAllocated()) KillTimer(GetHandle(), kExplorerScrollTimer);
   if (Button != mbLeft || IsSliding() || IsEditing()) return;
   // What was pressed may have gone from under the mouse since (hidden, its header hidden or
@@ -289,7 +293,7 @@ bool TZembar::DoMouseWheelDown(TShiftState Shift, const TPoint& MousePos) {
 }
 
 void TZembar::KeyDown(Word& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
+  if (!Survives(this, [&] { TCustomControl::KeyDown(Key, Shift); })) return;
   Integer n = GetHeaderCount(), active = GetActiveIndex();
   auto nearestVisible = [&](Integer from, Integer step, Integer fallback) -> TfepHeader* {
     for (Integer i = from; i >= 0 && i < n; i += step)

@@ -1,6 +1,8 @@
 // The mouse beyond plain clicks: hints, cursors, presses on the frame, automatic drag mode and a
 // form designer's hit test.
 
+#include <functional>
+
 #include "platform/rtl/Format.h"
 #include "platform/testing/TestPixels.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -519,6 +521,62 @@ TEST_F(NavbarTest, AHeldArrowWhoseBarLeavesTheScreenLetsGo) {
     hold(bar->GetAutoScrollDelay() + 50);
     release();
     EXPECT_EQ(bar->GetExplorerScrollOffset(), 10) << "the next press repeats and its release scrolls";
+    delete Form;
+    Form = nullptr;
+  }
+}
+
+// The bar's own mouse and key events, and OnDragAllowed, may close the part of the form that holds
+// the bar, freeing it: the press, move, release or key stops there, and the form goes on working.
+TEST_F(NavbarTest, AnInputEventWhoseHandlerFreesTheBarStopsThere) {
+  using Install = std::function<void(TZembar*, std::function<void()>)>;
+  const std::vector<std::pair<const char*, Install>> events = {
+      {"OnMouseDown",
+       [](TZembar* Bar, std::function<void()> Free) {
+         Bar->SetOnMouseDown(
+             TMouseEvent::FromFunction([Free](TObject*, TMouseButton, TShiftState, Integer, Integer) { Free(); }));
+       }},
+      {"OnMouseUp",
+       [](TZembar* Bar, std::function<void()> Free) {
+         Bar->SetOnMouseUp(
+             TMouseEvent::FromFunction([Free](TObject*, TMouseButton, TShiftState, Integer, Integer) { Free(); }));
+       }},
+      {"OnMouseMove",
+       [](TZembar* Bar, std::function<void()> Free) {
+         Bar->SetOnMouseMove(
+             TMouseMoveEvent::FromFunction([Free](TObject*, TShiftState, Integer, Integer) { Free(); }));
+       }},
+      {"OnDragAllowed",
+       [](TZembar* Bar, std::function<void()> Free) {
+         Bar->SetOnDragAllowed(TfepEventDragAllowed::FromFunction([Free](TZembar*, TfepButton*, bool&) { Free(); }));
+       }},
+      {"OnKeyDown",
+       [](TZembar* Bar, std::function<void()> Free) {
+         Bar->SetOnKeyDown(TKeyEvent::FromFunction([Free](TObject*, Word&, TShiftState) { Free(); }));
+       }},
+  };
+  for (const auto& [name, install] : events) {
+    SCOPED_TRACE(name);
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    TPoint p = Centre(bar->GetHeader(1)->GetButton(0)->GetButtonRect());
+    HWND form = Form->GetHandle();
+    bar->SetFocus();
+    install(bar, [this] {
+      if (Form->Zembar1) delete std::exchange(Form->Zembar1, nullptr);
+    });
+    if (String(name) == "OnKeyDown") {
+      AppKey(VK_HOME);
+    } else {
+      TPoint s = bar->ClientToScreen(p), f = Form->ScreenToClient(s);
+      MoveMouse(form, f.X, f.Y + 2);
+      MoveMouse(form, f.X, f.Y);
+      Click(form, f.X, f.Y);
+    }
+    PumpFor(500);
+    EXPECT_EQ(Form->Zembar1, nullptr);
+    AppKey(VK_HOME);
+    Click(form, 5, 5);
     delete Form;
     Form = nullptr;
   }
