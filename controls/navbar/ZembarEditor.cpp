@@ -2,6 +2,7 @@
 #include "platform/classes/PublishedDescription.h"
 
 #include "controls/navbar/Zembar.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/ScopeGuard.h"
 
 VCL_IMPLEMENT_CLASS(TfepInplaceEdit)
@@ -172,8 +173,12 @@ void TfepInplaceEditor::EndEdit(bool Cancel) {
   editing_ = false;
   edit_->SetTop(-1000);
   // The editor is put away even when a handler of the applied text raises: left shown, it would
-  // keep the focus and take keys meant for the bar.
-  auto putAway = Finally([this] {
+  // keep the focus and take keys meant for the bar. A handler that freed the bar (closing the part
+  // of the form that holds it) freed this editor and its window with it: nothing is left to put
+  // away.
+  TComponentLife window(edit_);
+  auto putAway = Finally([this, &window] {
+    if (!window.IsAlive()) return;
     edit_->Hide();
     target_ = nullptr;
   });
@@ -183,5 +188,5 @@ void TfepInplaceEditor::EndEdit(bool Cancel) {
     static_cast<TfepHeader*>(target_)->SetCaption(text);
   else
     static_cast<TfepButton*>(target_)->SetCaption(text);
-  onChange_(this);
+  if (window.IsAlive()) onChange_(this);
 }

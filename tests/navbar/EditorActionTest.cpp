@@ -76,6 +76,31 @@ TEST_F(NavbarTest, AnEditWhoseChangeHandlerRaisesIsPutAwayAllTheSame) {
   EXPECT_EQ(ed->GetTarget(), nullptr);
 }
 
+// The handlers of an applied edit (the editor's OnChange, the header's change notice) may close
+// the part of the form that holds the bar, freeing it with its editor: the edit ends there, and
+// the form takes the person's next keys.
+TEST_F(NavbarTest, AnEditWhoseHandlerFreesTheBarEndsThere) {
+  for (bool editorHandler : {true, false}) {
+    SCOPED_TRACE(editorHandler ? "the editor's OnChange" : "the header's change notice");
+    TZembar* bar = MainWindowBar();
+    ShowForm();
+    auto freeBar = TNotifyEvent::FromFunction([this](TObject*) {
+      if (Form->Zembar1) delete std::exchange(Form->Zembar1, nullptr);
+    });
+    if (editorHandler)
+      bar->GetInplaceEditor()->SetOnChange(freeBar);
+    else
+      bar->GetHeader(0)->SetOnChangeParameter(freeBar);
+    EditFirstCaption(bar, "Master data");
+    AppKey(VK_RETURN);
+    EXPECT_EQ(Form->Zembar1, nullptr);
+    AppKey(VK_RETURN);
+    AppKey(VK_HOME);
+    delete Form;
+    Form = nullptr;
+  }
+}
+
 // A description may give the caption editor's window a context handler of its own through the
 // editor settings; it then takes the window's right click instead of the bar's event.
 TEST_F(NavbarTest, TheEditorsContextHandlerComesFromTheDescription) {
