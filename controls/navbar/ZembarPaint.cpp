@@ -557,9 +557,13 @@ void TZembar::Paint() {
   if (updating_ || painting_) return;
   painting_ = true;
   auto done = Finally([&] { painting_ = false; });
-  // A paint that fails mid-slide ends the slide: its failure is reported once, not at every frame;
-  // the change itself is made already.
-  auto endSlide = OnFailure([&] { StopSlide(); });
+  // A paint that fails mid-slide ends the slide, and one that fails while a button blinks ends the
+  // blink: its failure is reported once, not at every frame or blink; the change itself is made
+  // already.
+  auto endMotion = OnFailure([&] {
+    StopSlide();
+    SetAlertButton(nullptr);
+  });
   // The off-screen bitmap is kept between paints: every paint covers all of it again.
   if (!offscreen_) {
     offscreen_ = std::make_unique<TBitmap>();

@@ -425,6 +425,32 @@ TEST_F(NavbarTest, AlertBlinksByTimerAndAClickStopsIt) {
   EXPECT_EQ(bar->GetAlertButton(), nullptr);
 }
 
+// A paint that fails while a button blinks is reported once: the blink ends there instead of
+// repainting, and failing again, every AlertInterval. A later alert blinks as ever.
+TEST_F(NavbarTest, APaintFailingWhileAButtonBlinksIsReportedOnceAndEndsTheBlink) {
+  TZembar* bar = MainWindowBar();
+  bar->GetCloseButton()->SetVisible(true);
+  ShowForm();
+  std::vector<String> reports;
+  App->SetOnException(
+      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
+  bool failing = true;
+  bar->SetOnDrawCloseButton(TfepEventDrawButton::FromFunction([&](TObject*, TCanvas*, TRect, TfepButtonState) {
+    if (failing) throw Exception("the close box cannot be drawn");
+  }));
+  TfepButton* b = bar->GetHeader(0)->GetButton(0);
+  bar->SetAlertButton(b);
+  PumpFor(bar->GetAlertInterval() * 6);
+  EXPECT_EQ(reports, (std::vector<String>{"the close box cannot be drawn"}));
+  EXPECT_EQ(bar->GetAlertButton(), nullptr);
+  EXPECT_FALSE(b->IsAlerting());
+  failing = false;
+  bar->SetAlertButton(b);
+  PumpFor(bar->GetAlertInterval());
+  EXPECT_TRUE(b->GetAlertPhase());
+  EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(NavbarTest, TransparentBarShowsItsParentBehindIt) {
   Form = new TNavbarTestForm(App.get());
   Form->SetColor(clRed);
