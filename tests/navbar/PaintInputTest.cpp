@@ -6,6 +6,22 @@
 #include "tests/Screenshots.h"
 #include "tests/navbar/NavbarFixture.h"
 
+namespace {
+// The close box of a bar's shown close header failing to draw while Failing holds; the errors the
+// application reports are kept in Reports.
+struct TFailingCloseBox {
+  std::vector<String> Reports;
+  bool Failing = true;
+  TFailingCloseBox(TApplication* App, TZembar* Bar) {
+    App->SetOnException(
+        TExceptionEvent::FromFunction([this](TObject*, Exception* E) { Reports.push_back(E->GetMessage()); }));
+    Bar->SetOnDrawCloseButton(TfepEventDrawButton::FromFunction([this](TObject*, TCanvas*, TRect, TfepButtonState) {
+      if (Failing) throw Exception("the close box cannot be drawn");
+    }));
+  }
+};
+}  // namespace
+
 TEST_F(NavbarTest, MainWindowBarLooksAsItsReferenceAndClicksItsButtons) {
   TZembar* bar = MainWindowBar();
   ShowForm();
@@ -159,13 +175,9 @@ TEST_F(NavbarTest, APaintFailingMidSlideIsReportedOnceAndEndsTheSlide) {
   TZembar* bar = MainWindowBar();
   bar->GetCloseButton()->SetVisible(true);
   ShowForm();
-  std::vector<String> reports;
-  App->SetOnException(
-      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
-  bool failing = true;
-  bar->SetOnDrawCloseButton(TfepEventDrawButton::FromFunction([&](TObject*, TCanvas*, TRect, TfepButtonState) {
-    if (failing) throw Exception("the close box cannot be drawn");
-  }));
+  TFailingCloseBox closeBox(App.get(), bar);
+  std::vector<String>& reports = closeBox.Reports;
+  bool& failing = closeBox.Failing;
   bar->SetActiveHeader(bar->GetHeader(0));
   ASSERT_TRUE(bar->IsSliding());
   PumpFor(2000);
@@ -431,13 +443,9 @@ TEST_F(NavbarTest, APaintFailingWhileAButtonBlinksIsReportedOnceAndEndsTheBlink)
   TZembar* bar = MainWindowBar();
   bar->GetCloseButton()->SetVisible(true);
   ShowForm();
-  std::vector<String> reports;
-  App->SetOnException(
-      TExceptionEvent::FromFunction([&](TObject*, Exception* E) { reports.push_back(E->GetMessage()); }));
-  bool failing = true;
-  bar->SetOnDrawCloseButton(TfepEventDrawButton::FromFunction([&](TObject*, TCanvas*, TRect, TfepButtonState) {
-    if (failing) throw Exception("the close box cannot be drawn");
-  }));
+  TFailingCloseBox closeBox(App.get(), bar);
+  std::vector<String>& reports = closeBox.Reports;
+  bool& failing = closeBox.Failing;
   TfepButton* b = bar->GetHeader(0)->GetButton(0);
   bar->SetAlertButton(b);
   PumpFor(bar->GetAlertInterval() * 6);
