@@ -459,6 +459,15 @@ HRESULT TZembar::DropData(IDataObject* DataObject, DWORD Keys, DWORD& Effect, PO
   for (FORMATETC f; en->Next(1, &f, nullptr) == S_OK;) formats.push_back(f.cfFormat);
   TObject* source = dropManager_ ? dropManager_->GetSourceBar() : nullptr;
   Effect = GetDropEffect(source, shift, Effect);
+  // A drop while a header slides in (one the drag opened) lands where the slide ends: no drag over
+  // has found that header's buttons yet, as the slide had not laid them out.
+  if (IsSliding()) {
+    FinishSlide();
+    Update();
+    Integer kind = 0;
+    dropTargetButton_ = DropTargetAt(p.X, p.Y, kind);
+    dropMode_ = dropTargetButton_ ? dmButton : dmNowhere;
+  }
   if (options_.Contains(boInternalDrop)) {
     Integer kind = dropTargetButton_ ? dropTargetButton_->GetDropMarkKind() : 1;
     if (InternalDrop(DataObject, dropTargetButton_, kind, Effect)) return E_FAIL;

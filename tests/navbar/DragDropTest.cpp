@@ -287,6 +287,43 @@ TEST_F(NavbarTest, ADropWithoutAMoveAfterTheHeaderOpenedLandsInIt) {
   EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
 }
 
+// A drag resting on another header's caption opens it with its slide; released there while the
+// header still slides in, before any drag over has seen its buttons laid out, the drop lands among
+// them as once the slide has ended.
+TEST_F(NavbarTest, ADropWhileTheOpenedHeaderStillSlidesLandsInIt) {
+  TZembar* bar = MainWindowBar();
+  bar->SetHeaderScrollType(TfepHeaderScrollType::stLinear);
+  bar->SetHeaderScrollValue(1);
+  bar->SetAutoChangeDelay(100);
+  ShowForm();
+  TfepHeader* base = bar->GetHeader(0);
+  TfepHeader* orders = bar->GetHeader(1);
+  TPoint from = bar->ClientToScreen(Centre(orders->GetButton(0)->GetButtonRect()));
+  TPoint rest = bar->ClientToScreen(Centre(base->GetCaptionRect()));
+  bool released = false;
+  Backend.SetOnWait([&] {
+    bool running = bar->IsDragging() && GetCapture() && GetCapture() != bar->GetHandle();
+    if (!running || released) return;
+    if (bar->GetActiveHeader() != base) {
+      InjectMouse(rest.X, rest.Y + 2, TMouseAction::Move);
+      InjectMouse(rest.X, rest.Y, TMouseAction::Move);
+    } else if (bar->IsSliding()) {
+      InjectMouse(rest.X, rest.Y, TMouseAction::LeftUp);
+      released = true;
+    }
+  });
+  InjectMouse(from.X, from.Y, TMouseAction::Move);
+  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
+  InjectMouse(from.X, from.Y + 12, TMouseAction::Move);
+  PumpMessages();
+  Backend.SetOnWait(nullptr);
+  ASSERT_TRUE(released);
+  EXPECT_FALSE(bar->IsSliding());
+  EXPECT_EQ(bar->GetActiveHeader(), base);
+  EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
+  EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
+}
+
 // A drag resting on the active header's scroll-down box scrolls its buttons every
 // AutoButtonScrollDelay (timer 4). When the drag ends the box is no longer held: a later release
 // of the mouse elsewhere does not scroll.
