@@ -380,17 +380,22 @@ void TqelPreviewPages::MarkPassStart() {
   passStartPage_ = Count() - 1;
   if (TqelXMLItem* page = PageItem(passStartPage_)) passStartObjects_ = page->GetChildCount();
   passStartOutlineItems_ = RootChild("outline")->GetChildCount();
+  passStartAnchors_ = RootChild("anchors")->GetChildCount();
   CloseLogicalGroup();
 }
 
 void TqelPreviewPages::DropPassOutput() {
   ClearPageCache();
+  // The final pass needs the first one's page counts and anchor pages. A stop asked for in the
+  // first pass ends the build instead: then nothing of the pass stays, or the pages a later build
+  // adds would take its numbers.
+  const bool finalPassFollows = !GetReport()->IsTerminated();
   if (passStartPage_ == -1) {
-    // The final pass needs the first one's page counts and anchor pages.
     TqelXMLItem* root = document_->GetRoot();
     for (Integer i = 0; i < root->GetChildCount(); ++i) {
       TqelXMLItem* child = root->ChildAt(i);
-      if (!SameText(child->GetName(), "anchors") && !SameText(child->GetName(), "logicalpagenumbers"))
+      if (!finalPassFollows ||
+          (!SameText(child->GetName(), "anchors") && !SameText(child->GetName(), "logicalpagenumbers")))
         child->RemoveChildren();
     }
   } else {
@@ -398,6 +403,10 @@ void TqelPreviewPages::DropPassOutput() {
     KeepFirstChildren(PagesItem(), passStartPage_ + 1);
     // The pass's outline entries go with its pages: the final pass makes them again.
     KeepFirstChildren(RootChild("outline"), passStartOutlineItems_);
+    if (!finalPassFollows) {
+      KeepFirstChildren(RootChild("logicalpagenumbers"), passStartPage_ + 1);
+      KeepFirstChildren(RootChild("anchors"), passStartAnchors_);
+    }
   }
   GetOutlineItems()->Reset();
   CloseLogicalGroup();

@@ -369,6 +369,8 @@ private:
   Integer passStartPage_ = -1;
   // Top-level outline entries made before the pass.
   Integer passStartOutlineItems_ = 0;
+  // Anchors made before the pass.
+  Integer passStartAnchors_ = 0;
   Integer logicalPageCounter_ = 0;
   Int64 pendingSize_ = 0;
   Integer copyNumber_ = 0;

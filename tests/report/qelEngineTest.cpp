@@ -183,26 +183,35 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
 }
 
 // A stop asked for while the first of two passes runs (the cancel of the progress window or of the
-// preview, page by page) ends the build there: that pass only measured its pages, and a second
-// pass started with the stop already set would show a summary of no rows as the report. The next
-// build runs both passes whole.
-TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildWithoutPages) {
+// preview, page by page) ends the build there, leaving the prepared pages as they were: that pass
+// only measured its pages, and a second pass started with the stop already set would show a
+// summary of no rows as the report. Builds added to those pages later count their pages alone.
+TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildLeavingThePagesAsTheyWere) {
   report->GetEngineOptions()->SetDoublePass(true);
   auto* rows = AddBand<TqelMasterData>("R", 40, 100);
   rows->SetDataSet(AddNumbered("Data", 7));
   AddMemo(rows, "[Line]");
   AddMemo(AddBand<TqelReportSummary>("S", 250, 10), "[COUNT(R)]");
+  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
+  // Stops at the second page the build makes.
   bool stop = true;
-  report->SetOnProgress(TqelProgressEvent::FromFunction([&](TqelReport* Sender, TqelProgressType, Integer Page) {
-    if (stop && Page == 2) Sender->SetTerminated(true);
+  Integer made = 0;
+  report->SetOnProgress(TqelProgressEvent::FromFunction([&](TqelReport* Sender, TqelProgressType, Integer) {
+    if (stop && ++made == 2) Sender->SetTerminated(true);
   }));
-  ASSERT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+  auto build = [&](bool Stopped, bool ClearLastReport) {
+    stop = Stopped;
+    made = 0;
+    EXPECT_TRUE(report->BuildReport(ClearLastReport)) << report->GetErrors()->GetText();
+    EXPECT_FALSE(Engine()->IsRunning());
+    return Texts();
+  };
+  EXPECT_EQ("", build(true, true));
   EXPECT_EQ(0, Prepared()->Count());
-  EXPECT_EQ("", Texts());
-  EXPECT_FALSE(Engine()->IsRunning());
-  stop = false;
-  ASSERT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
-  EXPECT_EQ("R=1 R=2 R=3 / R=4 R=5 R=6 / R=7 S=7", Texts());
+  const String whole = "R=1 R=2 PF=1 of 4 / R=3 R=4 PF=2 of 4 / R=5 R=6 PF=3 of 4 / R=7 S=7 PF=4 of 4";
+  EXPECT_EQ(whole, build(false, false));
+  EXPECT_EQ(whole, build(true, false));
+  EXPECT_EQ(whole + " / " + whole, build(false, false));
 }
 
 TEST_F(EngineRunTest, TwoPassesAddedToEarlierPagesListTheirOutlineEntriesOnce) {
