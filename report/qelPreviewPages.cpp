@@ -356,6 +356,8 @@ Integer TqelPreviewPages::CutFrom(Integer Position) {
   TqelXMLItem* page = OutputPageItem();
   if (!page) return 0;
   TqelXMLItem* cut = RootChild("cutted");
+  // What a page change that failed cut and never pasted is not pasted by this one.
+  cut->RemoveChildren();
   const Integer from = std::max<Integer>(Position, 0);
   while (page->GetChildCount() > from) cut->AppendItem(page->ChildAt(from));
   return page->GetChildCount();

@@ -81,6 +81,28 @@ TEST_F(EngineGroupsTest, AGroupKeptTogetherMovesWithItsOutlineItem) {
 
 // Every item made inside a block that moves to the next page moves with it, by as much as the
 // block's bands: the first item of its level, and each of several items of one level.
+// A page change that fails while it moves a kept group ends the build with the group cut off its
+// page; a build added to those pages later moves its own kept group alone, not the one cut before
+// as well.
+TEST_F(EngineGroupsTest, AKeptGroupCutOffByAFailedPageChangeIsNotPastedByALaterBuild) {
+  Group("GH", 50, "G")->SetKeepTogether(true);
+  AddMemo(DataRows(Keys({"a", "a", "a", "b", "b", "b", "b"}), 40), "[Line]");
+  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "pf");
+  bool broken = true;
+  report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([&broken](TqelReportComponent* Sender) {
+    if (broken && Sender->GetName() == "PF") throw Exception("broken");
+  }));
+  EXPECT_FALSE(report->BuildReport(true));
+  const size_t failed = Placed().size();
+  broken = false;
+  ASSERT_TRUE(report->BuildReport(false)) << report->GetErrors()->GetText();
+  const TPlacedPages placed = Placed();
+  const String added = TextsOf(TPlacedPages(placed.begin() + std::ptrdiff_t(failed), placed.end()));
+  ASSERT_TRUE(report->BuildReport(true)) << report->GetErrors()->GetText();
+  EXPECT_EQ("GH=a R=1 R=2 R=3 PF=pf / GH=b R=1 R=2 R=3 R=4 PF=pf", Texts());
+  EXPECT_EQ(Texts(), added);
+}
+
 TEST_F(EngineGroupsTest, EveryOutlineItemMadeInAMovedKeepBlockMovesWithIt) {
   struct Case {
     const char* Name;
