@@ -308,10 +308,14 @@ void TqelPreviewPages::AppendPage(TqelReportPage* Page) {
   item->SetName("page" + IntToStr(SourcePageIndexOf(Page)));
   // The first two pages always stay in memory.
   if (pages->GetChildCount() > 2) item->SetUnloadable(true);
+  // The new page is the one written and is numbered however the progress display ends: a handler
+  // that raises must not leave a page without its number to the pages added after it.
+  auto started = Finally([this] {
+    SetPageAddMode(pamReuse);
+    SetOutputPage(Count() - 1);
+    CountLogicalPage();
+  });
   GetReport()->DoProgress(ptRunning, GetOutputPage() + 1);
-  SetPageAddMode(pamReuse);
-  SetOutputPage(Count() - 1);
-  CountLogicalPage();
 }
 
 String TqelPreviewPages::StoredText(TqelComponent* Object, bool FinalPass) {

@@ -214,6 +214,29 @@ TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildLeavingThePagesAsThe
   EXPECT_EQ(whole + " / " + whole, build(false, false));
 }
 
+// The application's progress handler that raises as a page starts ends the build with that page
+// numbered all the same: a build added to those pages later numbers its own pages from 1 to its
+// page count.
+TEST_F(EngineRunTest, AProgressHandlerThatRaisesAsAPageStartsLeavesEveryPageNumbered) {
+  auto* rows = AddBand<TqelMasterData>("R", 40, 100);
+  rows->SetDataSet(AddNumbered("Data", 5));
+  AddMemo(rows, "[Line]");
+  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
+  bool broken = true;
+  report->SetOnProgress(TqelProgressEvent::FromFunction([&broken](TqelReport*, TqelProgressType, Integer Page) {
+    if (broken && Page == 2) throw Exception("broken");
+  }));
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ("broken\r\n", report->GetErrors()->GetText());
+  const size_t failed = Placed().size();
+  broken = false;
+  report->GetEngineOptions()->SetDoublePass(true);
+  ASSERT_TRUE(report->BuildReport(false)) << report->GetErrors()->GetText();
+  const TPlacedPages placed = Placed();
+  EXPECT_EQ("R=1 R=2 PF=1 of 3 / R=3 R=4 PF=2 of 3 / R=5 PF=3 of 3",
+            TextsOf(TPlacedPages(placed.begin() + std::ptrdiff_t(failed), placed.end())));
+}
+
 TEST_F(EngineRunTest, TwoPassesAddedToEarlierPagesListTheirOutlineEntriesOnce) {
   report->GetEngineOptions()->SetDoublePass(true);
   auto* rows = AddBand<TqelMasterData>("R", 40, 20);
