@@ -178,9 +178,10 @@ public:
   // placed objects are stored against.
   virtual void RegisterSourcePage(TqelReportPage* Page) = 0;
   virtual void RegisterSourceObject(TqelReportComponent* Object) = 0;
-  // Where the current pass starts, and taking back what it added.
+  // Where the current pass starts, and taking back what it added: all of it when no final pass
+  // follows, or what the final pass does not need.
   virtual void MarkPassStart() = 0;
-  virtual void DropPassOutput() = 0;
+  virtual void DropPassOutput(bool FinalPassFollows) = 0;
   // Moves the output page's objects from Position on aside; returns how many stay.
   virtual Integer CutFrom(Integer Position) = 0;
   virtual void FinishBuild() = 0;

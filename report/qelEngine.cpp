@@ -139,17 +139,22 @@ bool TqelEngine::Run() {
   if (IsDoublePass()) CollectNamedTexts();
   SetTotalPages(0);
   GetPreviewPages()->MarkPassStart();
-  RunReportPages();
   if (IsDoublePass()) {
+    // The first pass only measures its pages. One that fails or is stopped ends the build without
+    // them: pages without their texts, or a second pass started with the stop set and showing the
+    // summary of no rows, would pass for the report.
+    {
+      auto dropPass = OnFailure([this] { GetPreviewPages()->DropPassOutput(false); });
+      RunReportPages();
+    }
     SetTotalPages(GetPreviewPages()->Count());
-    GetPreviewPages()->DropPassOutput();
-    // A stop asked for in the first pass ends the build: that pass only measured its pages, and
-    // the second would start with the stop set and show the summary of no rows as the report.
-    if (report->IsTerminated()) return true;
+    const bool stopped = report->IsTerminated();
+    GetPreviewPages()->DropPassOutput(!stopped);
+    if (stopped) return true;
     aggregates_.ResetAll();
     SetFinalPass(true);
-    RunReportPages();
   }
+  RunReportPages();
   return true;
 }
 

@@ -390,17 +390,15 @@ void TqelPreviewPages::MarkPassStart() {
   CloseLogicalGroup();
 }
 
-void TqelPreviewPages::DropPassOutput() {
+void TqelPreviewPages::DropPassOutput(bool FinalPassFollows) {
   ClearPageCache();
-  // The final pass needs the first one's page counts and anchor pages. A stop asked for in the
-  // first pass ends the build instead: then nothing of the pass stays, or the pages a later build
-  // adds would take its numbers.
-  const bool finalPassFollows = !GetReport()->IsTerminated();
+  // The final pass needs the first one's page counts and anchor pages. Without one nothing of the
+  // pass stays, or the pages a later build adds would take its numbers.
   if (passStartPage_ == -1) {
     TqelXMLItem* root = document_->GetRoot();
     for (Integer i = 0; i < root->GetChildCount(); ++i) {
       TqelXMLItem* child = root->ChildAt(i);
-      if (!finalPassFollows ||
+      if (!FinalPassFollows ||
           (!SameText(child->GetName(), "anchors") && !SameText(child->GetName(), "logicalpagenumbers")))
         child->RemoveChildren();
     }
@@ -409,7 +407,7 @@ void TqelPreviewPages::DropPassOutput() {
     KeepFirstChildren(PagesItem(), passStartPage_ + 1);
     // The pass's outline entries go with its pages: the final pass makes them again.
     KeepFirstChildren(RootChild("outline"), passStartOutlineItems_);
-    if (!finalPassFollows) {
+    if (!FinalPassFollows) {
       KeepFirstChildren(RootChild("logicalpagenumbers"), passStartPage_ + 1);
       KeepFirstChildren(RootChild("anchors"), passStartAnchors_);
     }

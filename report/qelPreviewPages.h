@@ -192,7 +192,7 @@ public:
   double PasteAt(double X, double Y) override;
   void MarkPassStart() override;
   // Removes what the pass added since MarkPassStart.
-  void DropPassOutput() override;
+  void DropPassOutput(bool FinalPassFollows) override;
   bool HasBandOnPage(TqelBand* Band) override;
   // Top-level elements on the output page.
   Integer ObjectPosition() override;

@@ -80,7 +80,7 @@ public:
     passStartPage_ = Count() - 1;
     passStartObjects_ = passStartPage_ >= 0 ? Integer(Pages.back().size()) : 0;
   }
-  void DropPassOutput() override {
+  void DropPassOutput(bool) override {
     Calls.push_back("DropPassOutput");
     if (passStartPage_ < 0) {
       Pages.clear();

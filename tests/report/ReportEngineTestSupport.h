@@ -89,7 +89,7 @@ public:
   void RegisterSourcePage(TqelReportPage*) override {}
   void RegisterSourceObject(TqelReportComponent*) override {}
   void MarkPassStart() override {}
-  void DropPassOutput() override {}
+  void DropPassOutput(bool) override {}
   Integer CutFrom(Integer) override { return 0; }
   void CountLogicalPage() override {}
   void CloseLogicalGroup() override {}

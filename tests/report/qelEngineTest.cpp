@@ -214,6 +214,26 @@ TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildLeavingThePagesAsThe
   EXPECT_EQ(whole + " / " + whole, build(false, false));
 }
 
+// A failure in the first of two passes ends the build without that pass's pages, which hold no
+// texts yet: only the error is shown. A build added to those pages later numbers its own pages.
+TEST_F(EngineRunTest, AFailureInTheFirstOfTwoPassesLeavesNoPagesWithoutTheirTexts) {
+  report->GetEngineOptions()->SetDoublePass(true);
+  auto* rows = AddBand<TqelMasterData>("R", 40, 100);
+  rows->SetDataSet(AddNumbered("Data", 7));
+  AddMemo(rows, "[Line]");
+  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
+  bool broken = true;
+  report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([&](TqelReportComponent* Sender) {
+    if (broken && Sender->GetName() == "RMemo0" && report->GetEngine()->GetCurLine() == 5) throw Exception("broken");
+  }));
+  EXPECT_FALSE(report->BuildReport(true));
+  EXPECT_EQ("broken\r\n", report->GetErrors()->GetText());
+  EXPECT_EQ(0, Prepared()->Count());
+  broken = false;
+  ASSERT_TRUE(report->BuildReport(false)) << report->GetErrors()->GetText();
+  EXPECT_EQ("R=1 R=2 PF=1 of 4 / R=3 R=4 PF=2 of 4 / R=5 R=6 PF=3 of 4 / R=7 PF=4 of 4", Texts());
+}
+
 // The application's progress handler that raises as a page starts ends the build with that page
 // numbered all the same: a build added to those pages later numbers its own pages from 1 to its
 // page count.

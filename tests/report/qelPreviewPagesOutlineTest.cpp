@@ -178,7 +178,7 @@ TEST_F(TPreviewPagesNavigationTest, TheFinalOfTwoPassesKeepsTheFirstPassesNumber
   pages->AppendPage(page);
   pages->AppendPage(page);
   engine->SetTotalPages(pages->Count());
-  pages->DropPassOutput();
+  pages->DropPassOutput(true);
   engine->SetFinalPass(true);
   pages->MarkPassStart();
   pages->AppendPage(page);

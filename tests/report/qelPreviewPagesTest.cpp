@@ -240,7 +240,7 @@ TEST_F(TPreviewPagesTest, DroppingAPassRemovesWhatItAdded) {
   AppendBand(u"dropped");
   pages->AppendPage(page);
   AppendBand(u"dropped");
-  pages->DropPassOutput();
+  pages->DropPassOutput(true);
   EXPECT_EQ(PagesMarkup(), "<previewpages><page0><b1 t=\"20\"><m1 u=\"kept\"/></b1></page0></previewpages>");
   EXPECT_EQ(pages->GetOutputPage(), 0);
 }
@@ -253,7 +253,7 @@ TEST_F(TPreviewPagesTest, DroppingAPassOnEmptyPagesKeepsAnchorsAndPageNumbers) {
   pages->GetOutline()->LevelRoot();
   pages->GetOutline()->AddItem("entry", 0);
   AppendBand(u"first pass");
-  pages->DropPassOutput();
+  pages->DropPassOutput(true);
   EXPECT_EQ(pages->Count(), 0);
   EXPECT_EQ(pages->GetOutputPage(), -1);
   EXPECT_EQ(Element("outline")->GetChildCount(), 0);
