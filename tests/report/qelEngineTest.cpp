@@ -9,7 +9,17 @@
 
 namespace {
 
-class EngineRunTest : public TEngineTest {};
+class EngineRunTest : public TEngineTest {
+protected:
+  // Count rows of 100 in the band "R" showing "[Line]", two to a page above the page footer "PF"
+  // showing "[Page] of [TotalPages]".
+  void RowsOnNumberedPages(Integer Count) {
+    auto* rows = AddBand<TqelMasterData>("R", 40, 100);
+    rows->SetDataSet(AddNumbered("Data", Count));
+    AddMemo(rows, "[Line]");
+    AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
+  }
+};
 
 TEST_F(EngineRunTest, APageOfRowsHasItsTitleHeadersFootersAndSummary) {
   AddBand<TqelReportTitle>("Title", 0, 10);
@@ -188,11 +198,8 @@ TEST_F(EngineRunTest, TheSecondPassKnowsThePageCountOfTheFirst) {
 // summary of no rows as the report. Builds added to those pages later count their pages alone.
 TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildLeavingThePagesAsTheyWere) {
   report->GetEngineOptions()->SetDoublePass(true);
-  auto* rows = AddBand<TqelMasterData>("R", 40, 100);
-  rows->SetDataSet(AddNumbered("Data", 7));
-  AddMemo(rows, "[Line]");
+  RowsOnNumberedPages(7);
   AddMemo(AddBand<TqelReportSummary>("S", 250, 10), "[COUNT(R)]");
-  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
   // Stops at the second page the build makes.
   bool stop = true;
   Integer made = 0;
@@ -218,10 +225,7 @@ TEST_F(EngineRunTest, AStopInTheFirstOfTwoPassesEndsTheBuildLeavingThePagesAsThe
 // texts yet: only the error is shown. A build added to those pages later numbers its own pages.
 TEST_F(EngineRunTest, AFailureInTheFirstOfTwoPassesLeavesNoPagesWithoutTheirTexts) {
   report->GetEngineOptions()->SetDoublePass(true);
-  auto* rows = AddBand<TqelMasterData>("R", 40, 100);
-  rows->SetDataSet(AddNumbered("Data", 7));
-  AddMemo(rows, "[Line]");
-  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
+  RowsOnNumberedPages(7);
   bool broken = true;
   report->SetOnBeforePrint(TqelBeforePrintEvent::FromFunction([&](TqelReportComponent* Sender) {
     if (broken && Sender->GetName() == "RMemo0" && report->GetEngine()->GetCurLine() == 5) throw Exception("broken");
@@ -238,10 +242,7 @@ TEST_F(EngineRunTest, AFailureInTheFirstOfTwoPassesLeavesNoPagesWithoutTheirText
 // numbered all the same: a build added to those pages later numbers its own pages from 1 to its
 // page count.
 TEST_F(EngineRunTest, AProgressHandlerThatRaisesAsAPageStartsLeavesEveryPageNumbered) {
-  auto* rows = AddBand<TqelMasterData>("R", 40, 100);
-  rows->SetDataSet(AddNumbered("Data", 5));
-  AddMemo(rows, "[Line]");
-  AddMemo(AddBand<TqelPageFooter>("PF", 280, 20), "[Page] of [TotalPages]");
+  RowsOnNumberedPages(5);
   bool broken = true;
   report->SetOnProgress(TqelProgressEvent::FromFunction([&broken](TqelReport*, TqelProgressType, Integer Page) {
     if (broken && Page == 2) throw Exception("broken");
