@@ -357,6 +357,9 @@ bool TqelReport::BuildReport(bool ClearLastReport) {
   CheckDataSets();
   if (errors_->GetCount() == 0) {
     const String password = reportOptions_->GetPassword();
+    // The copy set aside without the password must not make the report forget the one it was let
+    // in with: the design loaded again afterwards would ask for it.
+    const String remembered = reportOptions_->GetRememberedPassword();
     std::unique_ptr<TMemoryStream> design;
     if (engineOptions_->IsRestoreAfterBuild()) {
       design = std::make_unique<TMemoryStream>();
@@ -377,10 +380,11 @@ bool TqelReport::BuildReport(bool ClearLastReport) {
       const std::unique_ptr<TqelReport> builtTemplate = std::move(parentReportObject_);
       builtTemplate_ = builtTemplate.get();
       {
-        auto reloaded = Finally([this, &password] {
+        auto reloaded = Finally([this, &password, &remembered] {
           reloadingAfterBuild_ = false;
           builtTemplate_ = nullptr;
           reportOptions_->SetPassword(password);
+          reportOptions_->SetRememberedPassword(remembered);
         });
         LoadFromStream(design.get());
       }

@@ -308,6 +308,35 @@ TEST_F(qelPasswordFormTest, TheReportThatSavedTheDesignReloadsItWithoutAsking) {
   EXPECT_EQ(report.PagesCount(), 2) << "the page and the data page";
 }
 
+// A build in between does not make the report forget the password it was let in with: loading
+// the design again asks for nothing.
+TEST_F(qelPasswordFormTest, AReportLetInAsksForNothingWhenItLoadsTheDesignAgainAfterABuild) {
+  const String design = ProtectedDesign();
+  TqelReport report(nullptr);
+  report.GetEngineOptions()->SetNewSilentMode(simSilent);
+  AnswerNextModal([&](HWND dialog) {
+    ClickOn(FormOf<TqelPasswordForm>(dialog)->PasswordE);
+    TypeText("secret");
+    Key(VK_RETURN);
+  });
+  TStringStream first(design);
+  report.LoadFromStream(&first);
+  ASSERT_NE(report.FindObject("Page1"), nullptr);
+  EXPECT_TRUE(report.BuildReport(true)) << report.GetErrors()->GetText();
+  bool asked = false;
+  AnswerNextModal([&](HWND dialog) {
+    asked = true;
+    ClickOn(FormOf<TqelPasswordForm>(dialog)->CancelB);
+  });
+  TStringStream again(design);
+  report.LoadFromStream(&again);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(PendingModalAnswers(), 1u);
+  ClearModalAnswers();
+  EXPECT_NE(report.FindObject("Page1"), nullptr);
+  EXPECT_EQ(report.GetReportOptions()->GetPassword(), "secret");
+}
+
 // The password of a protected template is asked for once: the copy the report keeps of what it
 // inherited does not ask again.
 TEST_F(qelPasswordFormTest, AProtectedTemplateAsksForItsPasswordOnce) {
