@@ -206,6 +206,13 @@ String TimeSuffixMask(const String& Text) {
   return "(" + QuotedMaskLiteral(am) + "|" + QuotedMaskLiteral(pm) + ")?";
 }
 
+// Two quoted literals written side by side would read as one literal holding an apostrophe
+// ("'.'' '" is ".' "): a blank, which the expression skips, keeps them apart.
+void AppendMaskPiece(String& Mask, const String& Piece) {
+  if (!Mask.empty() && !Piece.empty() && Mask.back() == '\'' && Piece.front() == '\'') Mask += ' ';
+  Mask += Piece;
+}
+
 String DisplayText(const String& Text) {
   return Text.find('\'') == String::npos ? "'" + Text + "'" : "\"" + Text + "\"";
 }
@@ -217,7 +224,7 @@ String TqvFormatController::BuildRegExprMask(const TqvDateTimeFormatInfo& Info, 
   String s;
   for (const TqvDateTimeFormatItem& item : Info.Items) {
     switch (item.Kind) {
-      case fikText: s += QuotedMaskLiteral(item.Text); break;
+      case fikText: AppendMaskPiece(s, QuotedMaskLiteral(item.Text)); break;
       case fikYear:
         if (date) s += item.Text == "YY" ? "\\d\\d" : "\\d\\d\\d\\d";
         break;
@@ -232,7 +239,7 @@ String TqvFormatController::BuildRegExprMask(const TqvDateTimeFormatInfo& Info, 
         if (date) s += "([012]?[1-9]|[123]0|31)";
         break;
       case fikDateSeparator:
-        if (date) s += SeparatorLiteral(FormatSettings.DateSeparator);
+        if (date) AppendMaskPiece(s, SeparatorLiteral(FormatSettings.DateSeparator));
         break;
       case fikHour:
         if (!date) s += item.Text.starts_with("12") ? "(0?[1-9]|1[012])" : "([01]?\\d|2[0-3])";
@@ -245,7 +252,7 @@ String TqvFormatController::BuildRegExprMask(const TqvDateTimeFormatInfo& Info, 
         if (!date) s += TimeSuffixMask(item.Text);
         break;
       case fikTimeSeparator:
-        if (!date) s += SeparatorLiteral(FormatSettings.TimeSeparator);
+        if (!date) AppendMaskPiece(s, SeparatorLiteral(FormatSettings.TimeSeparator));
         break;
       default: break;
     }

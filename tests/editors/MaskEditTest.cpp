@@ -8,6 +8,7 @@
 #include <functional>
 #include <utility>
 
+#include "editors/qvFormats.h"
 #include "editors/qvMaskEdit.h"
 #include "lookandfeel/qvValueTypes.h"
 #include "platform/classes/Filer.h"
@@ -422,6 +423,33 @@ TEST_F(TMaskEditLocaleTest, AChangeOfTheLocalesFormatsGivesTheMaskItsNewSeparato
   PressKey(VK_HOME);
   TypeText("9");
   EXPECT_EQ(Picture(), "9[_]/__");
+}
+
+// A locale format whose literals meet (a separator after a separator, or the text on both sides
+// of an element the mask leaves out) is typed with exactly its own literals: no apostrophe comes
+// between them.
+TEST_F(TMaskEditLocaleTest, LiteralsThatMeetInALocaleFormatAreTypedAsTheyStand) {
+  struct {
+    const char* ShortDate;
+    const char* LongTime;
+    bool WithTime;
+    const char* Typed;
+    const char* Picture;
+  } const cases[] = {
+      {"d//M", "hh:nn:ss", false, "53", "5//3|"},
+      {"M/d/yyyy", "hh:nn:ss.zzz AM/PM", true, "12/31/2026113059p", "12/31/2026 11:30:59. PM|"},
+      {"yyyy'y'/M", "hh:nn:ss", false, "20261", "2026y/1|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ShortDate);
+    FormatSettings.ShortDateFormat = c.ShortDate;
+    FormatSettings.LongTimeFormat = c.LongTime;
+    TqvFormatController formats;
+    Start(emkRegExprEx, c.WithTime ? formats.GetDateTimeRegExprMask() : formats.GetDateRegExprMask());
+    TypeText(c.Typed);
+    EXPECT_EQ(Picture(), c.Picture);
+    EXPECT_TRUE(Edit->GetMode()->IsTextValid(Edit->GetInnerText()));
+  }
 }
 
 TEST_F(TMaskEditTest, AValueTheMaskRefusesIsInvalid) {
