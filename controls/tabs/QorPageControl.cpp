@@ -290,7 +290,8 @@ void TQorPageControl::ChangeActivePage(TQorTabSheet* Page) {
 }
 
 // The sheet is shown only once it has become the active page: a change that OnChanging refuses
-// leaves the shown page alone.
+// leaves the shown page alone. The page change of a sheet without a tab may close the screen,
+// freeing the page control: then there is no tab left to select.
 void TQorPageControl::SetActivePage(TQorTabSheet* Value) {
   if (Value && Value->GetPageControl() != this) return;
   if (Loading()) {
@@ -300,7 +301,7 @@ void TQorPageControl::SetActivePage(TQorTabSheet* Value) {
   Integer t = Value ? Value->GetTabIndex() : -1;
   if (t < 0) {
     ChangeActivePage(Value);
-    DoPageChange();
+    if (!Survives(this, [this] { DoPageChange(); })) return;
   } else if (t == GetTabIndex()) {
     ChangeActivePage(Value);
   }

@@ -265,6 +265,22 @@ TEST_F(QorPageControlTest, AHandlerMayFreeThePageControlWhileThePageChanges) {
   }
 }
 
+// A button of the screen shows a sheet whose tab is hidden; the page change that follows closes
+// the screen, freeing the page control: nothing of it is touched afterwards.
+TEST_F(QorPageControlTest, ShowingAHiddenTabsSheetMayFreeThePageControlInThePageChange) {
+  LoadMasterData();
+  Sheet(3)->SetTabVisible(false);
+  auto* show = new TButton(Form);
+  show->SetBounds(10, 270, 80, 25);
+  show->SetParent(Form);
+  show->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Pages->SetActivePage(Sheet(3)); }));
+  ShowForm();
+  Pages->SetOnPageChange(TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Pages, nullptr); }));
+  ClickAt(show, {5, 5});
+  EXPECT_EQ(Pages, nullptr);
+  EXPECT_EQ(Form->FindComponent("QorPageControl1"), nullptr);
+}
+
 TEST_F(QorPageControlTest, CtrlTabMovesThroughThePagesAndShiftBack) {
   LoadMasterData();
   ShowForm();
