@@ -255,10 +255,15 @@ TQorTabSheet* TQorPageControl::PageForTab(Integer TabIndex) const {
 bool TQorPageControl::EventsMuted() const { return loading_ || GetComponentState().Contains(csDestroying); }
 
 // The page events' handlers may free the page control, as a change that closes its screen does.
+// They may also hide, free or move sheets: the tab asked about then stands for another sheet or
+// for none, and the change asked about is not made.
 void TQorPageControl::DoChanging(Integer NewIndex, bool& Allow) {
   const TComponentLife life(this);
+  TQorTabSheet* target = PageForTab(NewIndex);
   if (!EventsMuted()) TQorCustomTabControl::DoChanging(NewIndex, Allow);
-  if (Allow && life.IsAlive()) ChangeActivePage(PageForTab(NewIndex));
+  if (!life.IsAlive()) return;
+  if (PageForTab(NewIndex) != target) Allow = false;
+  if (Allow) ChangeActivePage(target);
 }
 
 void TQorPageControl::DoChange() {

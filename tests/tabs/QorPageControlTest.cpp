@@ -370,6 +370,38 @@ TEST_F(QorPageControlTest, APageChosenInsideOnChangingIsToldOnce) {
   EXPECT_EQ(Log, (std::vector<String>{"change", "page", "change", "page"}));
 }
 
+// OnChanging may hide or free sheets: the tab clicked then stands for another sheet or for none.
+// The change asked about is not made; the shown sheet keeps its tab selected and nothing is told.
+TEST_F(QorPageControlTest, ATabWhoseSheetOnChangingHidesOrFreesSelectsNothing) {
+  const struct {
+    const char* Name;
+    Integer Clicked;
+    int Sheet;
+    bool Free;
+  } cases[] = {{"the clicked sheet's tab hidden", 3, 4, false},
+               {"the clicked sheet freed", 3, 4, true},
+               {"an earlier tab hidden", 2, 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form = TForm::CreateNew(App.get());
+    Log.clear();
+    LoadMasterData();
+    ShowForm();
+    Pages->SetOnChanging(TQorTabChangingEvent::FromFunction([&](TObject*, Integer, bool&) {
+      if (c.Free)
+        delete Sheet(c.Sheet);
+      else
+        Sheet(c.Sheet)->SetTabVisible(false);
+    }));
+    ClickTab(Pages, c.Clicked);
+    ExpectShown(Sheet(1));
+    EXPECT_EQ(Pages->GetTabIndex(), 0);
+    EXPECT_EQ(Pages->GetTabs()->GetCount(), 3);
+    EXPECT_TRUE(Log.empty());
+    delete Form;
+  }
+}
+
 TEST_F(QorPageControlTest, HiddenSheetsHaveNoTab) {
   LoadMasterData();
   Sheet(2)->SetTabVisible(false);
