@@ -221,6 +221,7 @@ void TQorPageControl::Recalculate() {
   auto relayout = Finally([this] { TQorCustomTabControl::Recalculate(); });
   TQorTabDataList* tabs = GetTabs();
   tabs->Clear();
+  if (GetHotIndex() >= 0) ForgetHotTab();
   for (TQorTabSheet* page : pages_) {
     if (!page->GetTabVisible()) continue;
     auto* tab = new TQorTabData;

@@ -240,13 +240,17 @@ void TQorCustomTabControl::LeaveHover() {
   if (hoverTimer_ && HandleAllocated()) KillTimer(GetHandle(), HoverTimerId);
   hoverTimer_ = 0;
   bool wasHot = hotIndex_ >= 0;
-  hotIndex_ = -1;
+  ForgetHotTab();
   if (HandleAllocated() && wasHot) {
     hotRepaintOnly_ = true;
     TRect area = GetTabAreaRect();
     InflateRect(area, 1, 1);
     InvalidateRect(GetHandle(), &area, FALSE);
   }
+}
+
+void TQorCustomTabControl::ForgetHotTab() {
+  hotIndex_ = -1;
   if (std::exchange(hintReplaced_, false)) SetHint(rememberedHint_);
 }
 

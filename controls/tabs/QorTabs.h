@@ -259,6 +259,9 @@ protected:
   void SetInternalTabIndex(Integer Value);
   // The tab under the pointer while a hover is running (kept up to date by the mouse moves).
   void LeaveHover();
+  // Tabs rebuilt under a resting pointer: the hot number may now name another tab. The hover
+  // goes on, and its next tick takes the tab under the pointer afresh.
+  void ForgetHotTab();
 
 private:
   TNotifyEvent onChange_;

@@ -730,6 +730,27 @@ TEST_F(QorPageControlTest, DoubleClickingADockedWindowsTabFloatsIt) {
 
 // The control's own hint stays its own where no tab's hint ever took its place (tab hints off):
 // read with HotTrack off, HotTrack turned off, or a tab hovered and left.
+// A click may move the clicked sheet, as a screen that keeps its last used page first does; the
+// pointer then rests over the tab of another sheet, whose hint and hot look it shows.
+TEST_F(QorPageControlTest, TheHoverFollowsTheSheetsAfterTheHoveredSheetMoves) {
+  LoadMasterData();
+  Pages->SetTabHints(true);
+  Pages->SetHotTrack(true);
+  for (int n = 1; n <= 4; ++n) Sheet(n)->SetHint("sheet " + std::to_string(n));
+  Pages->Recalculate();  // the tabs take the sheets' hints
+  Pages->SetOnTabClick(TNotifyEvent::FromFunction([this](TObject*) { Pages->GetActivePage()->SetPageIndex(0); }));
+  ShowForm();
+  ClickTab(Pages, 2);
+  PumpFor(3 * 60);
+  ASSERT_EQ(Pages->GetPage(0), Sheet(3));
+  TPoint p = Pages->ScreenToClient(Mouse->GetCursorPos());
+  Integer under = Pages->TabAtPos(p);
+  ASSERT_GE(under, 0);
+  EXPECT_EQ(Pages->GetHotIndex(), under);
+  EXPECT_EQ(Pages->GetHint(), Pages->PageForTab(under)->GetHint());
+  EXPECT_NE(Pages->GetHint(), "sheet 3") << "the moved sheet is no longer under the pointer";
+}
+
 TEST_F(QorPageControlTest, ItsOwnHintOutlivesHotTrackingThatNeverReplacedIt) {
   TForm* stored = TForm::CreateNew(App.get());
   ReadComponentFromText(R"(object F_plain: TForm
