@@ -296,8 +296,9 @@ void TQorPageControl::ChangeActivePage(TQorTabSheet* Page) {
 }
 
 // The sheet is shown only once it has become the active page: a change that OnChanging refuses
-// leaves the shown page alone. The page change of a sheet without a tab may close the screen,
-// freeing the page control: then there is no tab left to select.
+// leaves the shown page alone. A sheet without a tab clears the selection before its page change
+// is told, so that what the handler does (show another sheet, give this one its tab back, close
+// the screen) is the last word.
 void TQorPageControl::SetActivePage(TQorTabSheet* Value) {
   if (Value && Value->GetPageControl() != this) return;
   if (Loading()) {
@@ -307,10 +308,11 @@ void TQorPageControl::SetActivePage(TQorTabSheet* Value) {
   Integer t = Value ? Value->GetTabIndex() : -1;
   if (t < 0) {
     ChangeActivePage(Value);
-    if (!Survives(this, [this] { DoPageChange(); })) return;
-  } else if (t == GetTabIndex()) {
-    ChangeActivePage(Value);
+    SetTabIndex(-1);
+    DoPageChange();
+    return;
   }
+  if (t == GetTabIndex()) ChangeActivePage(Value);
   SetTabIndex(t);
 }
 

@@ -281,6 +281,40 @@ TEST_F(QorPageControlTest, ShowingAHiddenTabsSheetMayFreeThePageControlInThePage
   EXPECT_EQ(Form->FindComponent("QorPageControl1"), nullptr);
 }
 
+// Showing a sheet whose tab is hidden tells the page change; its handler may give the sheet its
+// tab back or show another sheet. The tab of the sheet shown afterwards is the selected one.
+TEST_F(QorPageControlTest, APageChangeHandlerOfATablessSheetKeepsWhatItChose) {
+  const struct {
+    const char* Name;
+    int Shows;
+    Integer Tab;
+  } cases[] = {{"its tab given back", 3, 2}, {"another sheet shown", 4, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form = TForm::CreateNew(App.get());
+    LoadMasterData();
+    Sheet(3)->SetTabVisible(false);
+    auto* show = new TButton(Form);
+    show->SetBounds(10, 270, 80, 25);
+    show->SetParent(Form);
+    show->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Pages->SetActivePage(Sheet(3)); }));
+    ShowForm();
+    bool handled = false;
+    Pages->SetOnPageChange(TNotifyEvent::FromFunction([&](TObject*) {
+      if (std::exchange(handled, true)) return;
+      if (c.Shows == 3)
+        Sheet(3)->SetTabVisible(true);
+      else
+        Pages->SetActivePage(Sheet(c.Shows));
+    }));
+    ClickAt(show, {5, 5});
+    Pump();
+    ExpectShown(Sheet(c.Shows));
+    EXPECT_EQ(Pages->GetTabIndex(), c.Tab);
+    delete Form;
+  }
+}
+
 TEST_F(QorPageControlTest, CtrlTabMovesThroughThePagesAndShiftBack) {
   LoadMasterData();
   ShowForm();
