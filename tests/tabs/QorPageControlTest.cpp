@@ -111,6 +111,14 @@ protected:
     InjectKey(VK_CONTROL, false);
     Pump();
   }
+  // A button of the screen below the pages that shows the sheet when clicked.
+  TButton* ShowButton(TQorTabSheet* sheet) {
+    auto* show = new TButton(Form);
+    show->SetBounds(10, 270, 80, 25);
+    show->SetParent(Form);
+    show->SetOnClick(TNotifyEvent::FromFunction([this, sheet](TObject*) { Pages->SetActivePage(sheet); }));
+    return show;
+  }
   // Only the active sheet is shown.
   void ExpectShown(TQorTabSheet* active) {
     EXPECT_EQ(Pages->GetActivePage(), active);
@@ -270,10 +278,7 @@ TEST_F(QorPageControlTest, AHandlerMayFreeThePageControlWhileThePageChanges) {
 TEST_F(QorPageControlTest, ShowingAHiddenTabsSheetMayFreeThePageControlInThePageChange) {
   LoadMasterData();
   Sheet(3)->SetTabVisible(false);
-  auto* show = new TButton(Form);
-  show->SetBounds(10, 270, 80, 25);
-  show->SetParent(Form);
-  show->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Pages->SetActivePage(Sheet(3)); }));
+  TButton* show = ShowButton(Sheet(3));
   ShowForm();
   Pages->SetOnPageChange(TNotifyEvent::FromFunction([this](TObject*) { delete std::exchange(Pages, nullptr); }));
   ClickAt(show, {5, 5});
@@ -294,10 +299,7 @@ TEST_F(QorPageControlTest, APageChangeHandlerOfATablessSheetKeepsWhatItChose) {
     Form = TForm::CreateNew(App.get());
     LoadMasterData();
     Sheet(3)->SetTabVisible(false);
-    auto* show = new TButton(Form);
-    show->SetBounds(10, 270, 80, 25);
-    show->SetParent(Form);
-    show->SetOnClick(TNotifyEvent::FromFunction([this](TObject*) { Pages->SetActivePage(Sheet(3)); }));
+    TButton* show = ShowButton(Sheet(3));
     ShowForm();
     bool handled = false;
     Pages->SetOnPageChange(TNotifyEvent::FromFunction([&](TObject*) {
