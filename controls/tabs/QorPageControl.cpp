@@ -256,15 +256,23 @@ TQorTabSheet* TQorPageControl::PageForTab(Integer TabIndex) const {
 bool TQorPageControl::EventsMuted() const { return loading_ || GetComponentState().Contains(csDestroying); }
 
 // The page events' handlers may free the page control, as a change that closes its screen does.
-// They may also hide, free or move sheets: the tab asked about then stands for another sheet or
-// for none, and the change asked about is not made.
+// They may also hide, free or move sheets, renumbering the tabs: the number asked about then
+// stands for another sheet or for none. The sheet asked about is still the one chosen, under its
+// new number, while it keeps a tab that may be selected.
 void TQorPageControl::DoChanging(Integer NewIndex, bool& Allow) {
   const TComponentLife life(this);
   TQorTabSheet* target = PageForTab(NewIndex);
   if (!EventsMuted()) TQorCustomTabControl::DoChanging(NewIndex, Allow);
   if (!life.IsAlive()) return;
-  if (PageForTab(NewIndex) != target) Allow = false;
-  if (Allow) ChangeActivePage(target);
+  if (PageForTab(NewIndex) == target) {
+    if (Allow) ChangeActivePage(target);
+    return;
+  }
+  bool stays = Allow && std::find(pages_.begin(), pages_.end(), target) != pages_.end();
+  Allow = false;
+  if (!stays || !target->GetTabVisible() || !target->GetTabEnabled()) return;
+  ChangeActivePage(target);
+  SetInternalTabIndex(target->GetTabIndex());
 }
 
 void TQorPageControl::DoChange() {

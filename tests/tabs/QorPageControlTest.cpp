@@ -406,17 +406,21 @@ TEST_F(QorPageControlTest, APageChosenInsideOnChangingIsToldOnce) {
   EXPECT_EQ(Log, (std::vector<String>{"change", "page", "change", "page"}));
 }
 
-// OnChanging may hide or free sheets: the tab clicked then stands for another sheet or for none.
-// The change asked about is not made; the shown sheet keeps its tab selected and nothing is told.
-TEST_F(QorPageControlTest, ATabWhoseSheetOnChangingHidesOrFreesSelectsNothing) {
+// OnChanging may hide or free sheets, renumbering the tabs: the tab clicked then stands for
+// another sheet or for none. The sheet clicked is shown under its new number while it has a tab;
+// else the shown sheet keeps its tab selected and nothing is told.
+TEST_F(QorPageControlTest, ASheetClickedWhileOnChangingRenumbersTheTabsIsTheOneShown) {
   const struct {
     const char* Name;
     Integer Clicked;
     int Sheet;
     bool Free;
-  } cases[] = {{"the clicked sheet's tab hidden", 3, 4, false},
-               {"the clicked sheet freed", 3, 4, true},
-               {"an earlier tab hidden", 2, 2, false}};
+    int Shown;
+    Integer Tab;
+  } cases[] = {{"the clicked sheet's tab hidden", 3, 4, false, 1, 0},
+               {"the clicked sheet freed", 3, 4, true, 1, 0},
+               {"an earlier tab hidden", 2, 2, false, 3, 1},
+               {"the shown sheet freed", 3, 1, true, 4, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     Form = TForm::CreateNew(App.get());
@@ -430,10 +434,11 @@ TEST_F(QorPageControlTest, ATabWhoseSheetOnChangingHidesOrFreesSelectsNothing) {
         Sheet(c.Sheet)->SetTabVisible(false);
     }));
     ClickTab(Pages, c.Clicked);
-    ExpectShown(Sheet(1));
-    EXPECT_EQ(Pages->GetTabIndex(), 0);
+    ExpectShown(Sheet(c.Shown));
+    EXPECT_EQ(Pages->GetTabIndex(), c.Tab);
     EXPECT_EQ(Pages->GetTabs()->GetCount(), 3);
-    EXPECT_TRUE(Log.empty());
+    // A sheet shown is told; none is told when the shown sheet stays.
+    EXPECT_EQ(Log.empty() ? "" : Log.back(), c.Shown == 1 ? "" : "page");
     delete Form;
   }
 }
