@@ -1147,6 +1147,8 @@ protected:
   void CalcSizingState(Integer X, Integer Y, TGridStateWub& State, Integer& Index, Integer& SizingPos,
                        Integer& SizingOfs, const TGridDrawGeometry& G) override;
   void CancelGridState() override;
+  // The person is dragging a column's border, whether the base grid or the grid itself sizes it.
+  bool IsSizingColumn() const { return GetGridState() == gwsColSizing || tracedSizing_.Active; }
   // In the row panel the line runs along the sized title only.
   void CalcSizingLineBounds(const TGridDrawGeometry& G, Integer& LineStart, Integer& LineEnd) override;
   // The moved raw column's column takes its new place.

@@ -155,7 +155,7 @@ void TDBLookupGridWub::SyncWidthsToClient(bool KeepAsBase) {
 // A column the user sized makes the client as wide as the columns, which keep their widths.
 void TDBLookupGridWub::ColWidthsChanged() {
   TCustomDBGridWub::ColWidthsChanged();
-  if (syncingWidths_ || !autoFit_ || GetGridState() != gwsColSizing) return;
+  if (syncingWidths_ || !autoFit_ || !IsSizingColumn()) return;
   auto guard = RaiseFlag(syncingWidths_);
   const bool lines = GetOptions().Contains(dgColLines);
   Integer total = 0;

@@ -266,6 +266,43 @@ TEST_F(DBLookupGridsWubInputTest, TheScrollBarCoversTheListsRecordsAndItsThumbMo
   EXPECT_EQ(Code(), "C1") << "scrolling chooses nothing";
 }
 
+// A list whose columns fit its width: a column the person sizes by its title border keeps the
+// width the mouse gave it, and the list grows or shrinks with its columns instead of squeezing
+// them back; the widths stay the columns' shares when the list is sized later. A column dragged
+// past its own left edge keeps one pixel.
+TEST_F(DBLookupGridsWubInputTest, SizingAFittedColumnMakesTheListFollowItsColumns) {
+  OpenCompanies();
+  Grid = Make<TDBLookupGridWub>("Lookup", Form, TRect(10, 10, 210, 150));
+  Grid->SetListSource(CompanySource);
+  Grid->SetKeyField("code");
+  Grid->SetListField("name;code");
+  Grid->SetLookupOptions({dlgColLinesWub, dlgColumnResizeWub});
+  Grid->SetShowTitles(true);
+  Show();
+  Grid->SetAutoFitColWidths(true);
+  TColumnWub* name = Grid->GetColumns()->GetItem(0);
+  TColumnWub* code = Grid->GetColumns()->GetItem(1);
+  const Integer nameWidth = name->GetWidth(), codeWidth = code->GetWidth();
+  auto border = [&] {
+    TRect title = Grid->CellRect(Grid->DataToRawColumn(0), 0);
+    return TPoint(title.Right, (title.Top + title.Bottom) / 2);
+  };
+  struct Case {
+    Integer By, NameWidth;
+  };
+  for (const Case& c : {Case{20, nameWidth + 20}, Case{-20, nameWidth}, Case{-nameWidth - 30, 1}}) {
+    const TPoint from = border();
+    ::Drag(Grid->GetHandle(), from, TPoint(from.X + c.By, from.Y));
+    EXPECT_EQ(name->GetWidth(), c.NameWidth) << "dragged by " << c.By;
+    EXPECT_EQ(code->GetWidth(), codeWidth) << "the other column keeps its width";
+    EXPECT_EQ(Grid->GetClientWidth(), name->GetWidth() + code->GetWidth() + 2 * Grid->GetGridLineWidth())
+        << "the list follows its columns";
+    EXPECT_EQ(name->GetAutoFitBaseWidth(), c.NameWidth) << "what the person gave is the column's share";
+  }
+  Grid->SetClientWidth(2 * Grid->TotalColumnsWidth());
+  EXPECT_LT(name->GetWidth(), 4) << "the wider list shares its width by the columns' new widths";
+}
+
 // The companies as an in-memory table: every company has a row of its own.
 class DBLookupGridsWubMemTableTest : public LookupGridFormTest {
 protected:
