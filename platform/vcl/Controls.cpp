@@ -977,15 +977,19 @@ void TControl::CMMouseWheel(TMessage& Message) {
   }
 }
 
+// A handler (or the scroll a notch makes) may free the control: the wheel is spent on it then,
+// and neither the notches left nor the parent get it.
 bool TControl::DoMouseWheel(TShiftState Shift, Integer WheelDelta, const TPoint& MousePos) {
+  TComponentLife life(this);
   bool handled = false;
   if (onMouseWheel_) onMouseWheel_(this, Shift, WheelDelta, MousePos, handled);
-  if (handled) return true;
+  if (handled || !life.IsAlive()) return true;
   wheelAccumulator_ += WheelDelta;
   while (std::abs(wheelAccumulator_) >= WHEEL_DELTA) {
     bool down = wheelAccumulator_ < 0;
     wheelAccumulator_ += down ? WHEEL_DELTA : -WHEEL_DELTA;
     handled = down ? DoMouseWheelDown(Shift, MousePos) : DoMouseWheelUp(Shift, MousePos);
+    if (!life.IsAlive()) return true;
   }
   return handled;
 }

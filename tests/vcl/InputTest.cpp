@@ -502,6 +502,48 @@ TEST_F(InputTest, EscapeCancelsADrag) {
   EXPECT_FALSE(Left->Dragging());
 }
 
+// The wheel turned over a focused control whose wheel handler frees it (a list closing the panel
+// it sits on), by one notch or two at once: the wheel ends with the control, the notch left over
+// and the parent do not touch it again, and the form goes on taking the wheel and clicks.
+TEST_F(InputTest, AWheelWhoseHandlerFreesItsControlEndsThere) {
+  const struct {
+    const char* Name;
+    bool Whole;  // the handler of the whole turn, or that of one notch down
+    int Delta;
+  } cases[] = {{"the turn's handler", true, -WHEEL_DELTA},
+               {"a notch's handler, one notch", false, -WHEEL_DELTA},
+               {"a notch's handler, two notches at once", false, -2 * WHEEL_DELTA}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TButton* doomed = new TButton(Form);
+    doomed->SetBounds(150, 120, 60, 40);
+    doomed->SetParent(Form);
+    // The events are kept here: the freed control's copies go with it while they run.
+    const TMouseWheelEvent freeForTurn = TMouseWheelEvent::FromFunction(
+        [&](TObject*, TShiftState, Integer, TPoint, bool&) { delete std::exchange(doomed, nullptr); });
+    const TMouseWheelUpDownEvent freeForNotch = TMouseWheelUpDownEvent::FromFunction(
+        [&](TObject*, TShiftState, TPoint, bool&) { delete std::exchange(doomed, nullptr); });
+    if (c.Whole)
+      doomed->SetOnMouseWheel(freeForTurn);
+    else
+      doomed->SetOnMouseWheelDown(freeForNotch);
+    doomed->SetFocus();
+    MoveTo(doomed, 10, 10);
+    WheelDelta(c.Delta);
+    EXPECT_EQ(doomed, nullptr);
+    int wheeled = 0;
+    Right->SetOnMouseWheel(TMouseWheelEvent::FromFunction([&](TObject*, TShiftState, Integer, TPoint, bool& Handled) {
+      ++wheeled;
+      Handled = true;
+    }));
+    Right->SetFocus();
+    MoveTo(Right, 10, 10);
+    Wheel(-1);
+    EXPECT_EQ(wheeled, 1);
+    Right->SetOnMouseWheel(TMouseWheelEvent());
+  }
+}
+
 // A handler may free its own control (a button that removes its panel, Escape closing its form):
 // the press, release, key or menu request that ran it goes no further into the freed control, and
 // no menu shows for it. A press that moves the focus runs the focus handlers of both controls, and
