@@ -469,9 +469,9 @@ void TCustomGridWub::InvalidateSelectionChange(const TGridCellBlock& Old) {
 
 // ==== current cell and selection =================================================================
 
-void TCustomGridWub::InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert) {
+bool TCustomGridWub::InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert) {
   if (ACol < 0 || ARow < 0 || ACol >= cols_.Count || ARow >= rows_.Count) GridError("Grid index out of range");
-  if (!SelectCell(ACol, ARow)) return;
+  if (!SelectCell(ACol, ARow)) return true;
   // The editor is written back before anything moves: a cell that refuses its text keeps the
   // current cell and the editor where they are.
   if (!options_.Contains(gwoAlwaysShowEditor)) HideEditor();
@@ -483,11 +483,13 @@ void TCustomGridWub::InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnc
     if (options_.Contains(gwoRowSelect)) anchor_.X = cols_.Count - 1;
   }
   if (options_.Contains(gwoRowSelect)) current_.X = cols_.First;
-  if (ScrollHorz || ScrollVert)
-    ScrollCellIntoView(current_, ScrollHorz && !options_.Contains(gwoRowSelect), ScrollVert);
+  if ((ScrollHorz || ScrollVert) &&
+      !ScrollCellIntoView(current_, ScrollHorz && !options_.Contains(gwoRowSelect), ScrollVert))
+    return false;
   InvalidateSelectionChange(oldSel);
   InvalidateCell(oldCur.X, oldCur.Y);
   InvalidateCell(current_.X, current_.Y);
+  return true;
 }
 
 void TCustomGridWub::MoveAnchor(TGridCoord NewAnchor, bool Scroll) {
@@ -498,12 +500,11 @@ void TCustomGridWub::MoveAnchor(TGridCoord NewAnchor, bool Scroll) {
   TGridCellBlock old = GetSelection();
   anchor_ = NewAnchor;
   if (options_.Contains(gwoRowSelect)) anchor_.X = cols_.Count - 1;
-  ScrollCellIntoView(NewAnchor, true, true);
-  InvalidateSelectionChange(old);
+  if (ScrollCellIntoView(NewAnchor, true, true)) InvalidateSelectionChange(old);
 }
 
 void TCustomGridWub::FocusCell(Integer ACol, Integer ARow, bool MoveAnchor) {
-  InternalMoveColRow(ACol, ARow, MoveAnchor, true, true);
+  if (!InternalMoveColRow(ACol, ARow, MoveAnchor, true, true)) return;
   UpdateEdit();
   Click();
 }
@@ -526,8 +527,8 @@ void TCustomGridWub::SetTopRow(Integer Value) {
   if (Value != rows_.First) MoveTopLeft(cols_.First, Value);
 }
 
-void TCustomGridWub::ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert) {
-  if (!HandleAllocated()) return;
+bool TCustomGridWub::ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert) {
+  if (!HandleAllocated()) return true;
   TGridDrawGeometry g = CalcDrawInfo();
   TGridCoord oldTopLeft{cols_.First, rows_.First};
   TPoint oldOffsets{cols_.PixelOffset, rows_.PixelOffset};
@@ -560,7 +561,7 @@ void TCustomGridWub::ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert) {
       a->PixelOffset = offset;
     }
   }
-  if (changed) TopLeftMoved(oldTopLeft, oldOffsets);
+  return !changed || TopLeftMoved(oldTopLeft, oldOffsets);
 }
 
 // ==== counts and sizes ===========================================================================

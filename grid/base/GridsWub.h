@@ -355,8 +355,9 @@ public:
   void InvalidateRow(Integer ARow);
 
   // ---- scrolling ----
-  void MoveTopLeft(Integer NewLeft, Integer NewTop);
-  void ScrollByPixels(Integer DeltaX, Integer DeltaY);
+  // The scrolls answer false when the grid's handlers (OnTopLeftChanged) freed it on the way.
+  bool MoveTopLeft(Integer NewLeft, Integer NewTop);
+  bool ScrollByPixels(Integer DeltaX, Integer DeltaY);
   void CalcHorzScrollRange() { CalcScrollRange(cols_); }
   void CalcVertScrollRange() { CalcScrollRange(rows_); }
   // A descendant that keeps a bar of its own sets it again after the grid's.
@@ -483,10 +484,12 @@ protected:
   // ---- machinery descendants use ----
   // A descendant that tracks the mouse over parts of a cell names the hot cell itself.
   void SetHotTrackCell(const TGridCoord& Cell) { hotTrackCell_ = Cell; }
-  void InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert);
-  void ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert);
+  // Both answer false when the scroll's handlers freed the grid: nothing more may touch it then.
+  bool InternalMoveColRow(Integer ACol, Integer ARow, bool MoveAnchor, bool ScrollHorz, bool ScrollVert);
+  bool ScrollCellIntoView(TGridCoord Cell, bool Horz, bool Vert);
   void InvalidateSelectionChange(const TGridCellBlock& Old);
-  void TopLeftMoved(TGridCoord OldTopLeft, TPoint OldOffsets);
+  // Shows the moved view and tells TopLeftChanged; false when its handlers freed the grid.
+  bool TopLeftMoved(TGridCoord OldTopLeft, TPoint OldOffsets);
   void HideEdit();
   // Esc: the editor's text goes back to what the cell held when it was loaded.
   void CancelEdit();

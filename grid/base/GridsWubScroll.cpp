@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "grid/base/GridsWub.h"
+#include "platform/classes/LifeWatch.h"
 #include "platform/rtl/Math.h"
 #include "platform/rtl/ScopeGuard.h"
 
@@ -27,8 +28,8 @@ Integer CellThumbPosition(Integer First, Integer Fixed, Integer MaxFirst) {
   return MaxFirst > Fixed ? MulDiv(First - Fixed, kThumbScale, MaxFirst - Fixed) : 0;
 }
 
-void TCustomGridWub::MoveTopLeft(Integer NewLeft, Integer NewTop) {
-  if (NewLeft == cols_.First && NewTop == rows_.First) return;
+bool TCustomGridWub::MoveTopLeft(Integer NewLeft, Integer NewTop) {
+  if (NewLeft == cols_.First && NewTop == rows_.First) return true;
   Update();
   TGridCoord old{cols_.First, rows_.First};
   TPoint oldOffsets{cols_.PixelOffset, rows_.PixelOffset};
@@ -36,10 +37,10 @@ void TCustomGridWub::MoveTopLeft(Integer NewLeft, Integer NewTop) {
   if (NewTop != rows_.First) rows_.PixelOffset = 0;
   cols_.First = NewLeft;
   rows_.First = NewTop;
-  TopLeftMoved(old, oldOffsets);
+  return TopLeftMoved(old, oldOffsets);
 }
 
-void TCustomGridWub::TopLeftMoved(TGridCoord OldTopLeft, TPoint OldOffsets) {
+bool TCustomGridWub::TopLeftMoved(TGridCoord OldTopLeft, TPoint OldOffsets) {
   UpdateScrollPos();
   if (HandleAllocated()) {
     TGridDrawGeometry g = CalcDrawInfo();
@@ -57,7 +58,7 @@ void TCustomGridWub::TopLeftMoved(TGridCoord OldTopLeft, TPoint OldOffsets) {
     else if (dx != 0 || dy != 0)
       ScrollData(dx, dy);
   }
-  TopLeftChanged();
+  return Survives(this, [this] { TopLeftChanged(); });
 }
 
 void TCustomGridWub::ScrollData(Integer DeltaX, Integer DeltaY) {
@@ -94,15 +95,15 @@ Integer TCustomGridWub::ClampPixelDelta(const TGridAxisWub& A, const TGridAxisGe
   return std::max(Delta, -pos);
 }
 
-void TCustomGridWub::ScrollByPixels(Integer DeltaX, Integer DeltaY) {
+bool TCustomGridWub::ScrollByPixels(Integer DeltaX, Integer DeltaY) {
   TGridDrawGeometry g = CalcDrawInfo();
   DeltaX = IsHorzPixelScrolling() ? ClampPixelDelta(cols_, g.Horz, DeltaX) : 0;
   DeltaY = IsVertPixelScrolling() ? ClampPixelDelta(rows_, g.Vert, DeltaY) : 0;
-  if (DeltaX == 0 && DeltaY == 0) return;
+  if (DeltaX == 0 && DeltaY == 0) return true;
   TGridCoord old{cols_.First, rows_.First};
   TPoint oldOffsets{cols_.PixelOffset, rows_.PixelOffset};
   ShiftTopLeftByPixels(DeltaX, DeltaY);
-  TopLeftMoved(old, oldOffsets);
+  return TopLeftMoved(old, oldOffsets);
 }
 
 void TCustomGridWub::ShiftTopLeftByPixels(Integer DeltaX, Integer DeltaY) {

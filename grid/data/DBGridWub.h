@@ -1595,7 +1595,8 @@ private:
   bool IsTreeViewActive() const;
   void UpdateMemTableRowCount();
   // The current row moves to the table's current record.
-  void FollowCurrentIndex();
+  // The current row follows the table's current record; false when the scroll freed the grid.
+  bool FollowCurrentIndex();
   Integer ActiveDataRow();
   SCROLLINFO RowModeVertBar();
   void RowModeVScroll(WORD Code, Integer TrackPos);
@@ -1605,7 +1606,7 @@ private:
   // Group rows: the row being addressed, the group rows painted in this pass (with the region
   // they were painted in), and the dataset being moved to the current node.
   void SetActiveGroupRow(Integer DataRow);
-  void FollowCurrentGroupRecord();
+  bool FollowCurrentGroupRecord();
   // The dataset moved by others: the rows scroll so that the current row keeps its place.
   void KeepCurrentGroupRowPlace();
   TGroupDataTreeNodeWub* GroupRecordNode(Integer RecordIndex) const;

@@ -89,8 +89,8 @@ void TGridDataLinkWub::DataSetChanged() {
 }
 
 void TGridDataLinkWub::DataSetScrolled(Integer Distance) {
-  grid_->Scroll(Distance);
-  RememberBookmark();
+  // The grid's scroll handlers may free it, and this link with it.
+  if (Survives(grid_, [&] { grid_->Scroll(Distance); })) RememberBookmark();
 }
 
 void TGridDataLinkWub::EditingChanged() { grid_->EditingChanged(); }

@@ -104,13 +104,19 @@ void TCustomDBGridWub::SetActiveGroupRow(Integer DataRow) {
 
 // The current row follows the table's current record unless it already stands for it (a group
 // row stands for its first record); the dataset is not moved meanwhile.
-void TCustomDBGridWub::FollowCurrentGroupRecord() {
-  if (groupSyncing_ || !dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
+bool TCustomDBGridWub::FollowCurrentGroupRecord() {
+  if (groupSyncing_ || !dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return true;
   const Integer index = memTable_->GetCurrentIndex();
   TGroupDataTreeNodeWub* first = FirstRecordOf(GetCurrentGroupNode());
-  if (first && first->GetDataSetRecordIndex() == index) return;
-  auto syncing = RaiseFlag(groupSyncing_);
+  if (first && first->GetDataSetRecordIndex() == index) return true;
+  // The row's scroll may run handlers that free the grid.
+  TComponentLife life(this);
+  groupSyncing_ = true;
+  auto synced = Finally([&] {
+    if (life.IsAlive()) groupSyncing_ = false;
+  });
   SelectGroupRecord(index, false);
+  return life.IsAlive();
 }
 
 // Scrolled before the current row follows, so that the row it goes to is already in view there.
@@ -135,7 +141,7 @@ void TCustomDBGridWub::GotoGroupNode(TGroupDataTreeNodeWub* Node, bool Select) {
     InvalidateRow(GetRow());
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
     const bool scrollHorz = Select && !Node->IsGroup() && !rowPanel_->GetActive();
-    InternalMoveColRow(GetCol(), target, true, scrollHorz, true);
+    if (!InternalMoveColRow(GetCol(), target, true, scrollHorz, true)) return;
     if (rowPanel_->GetActive()) ScrollToPanelColumn(panelColumn_);
     if (GetEditorMode()) InvalidateEditor();
     InvalidateRow(target);

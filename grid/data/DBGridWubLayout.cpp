@@ -657,8 +657,9 @@ void TCustomDBGridWub::Scroll(Integer Distance) {
   UpdateMemTableLink();
   if (memTable_) {
     if (!incSearchMoving_) EndIncSearch();
-    if (Distance != 0) KeepCurrentGroupRowPlace();
-    FollowCurrentIndex();
+    // The view's move may run handlers that free the grid.
+    if (Distance != 0 && !Survives(this, [this] { KeepCurrentGroupRowPlace(); })) return;
+    if (!FollowCurrentIndex()) return;
     InvalidateFooterRows();
     UpdateVertScrollBar();
     return;
@@ -707,7 +708,10 @@ void TCustomDBGridWub::ScrollDataRows(Integer Distance) {
 void TCustomDBGridWub::UpdateActiveRow() {
   if (!incSearchMoving_) EndIncSearch();
   if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
-  if (memTable_) return FollowCurrentIndex();
+  if (memTable_) {
+    FollowCurrentIndex();
+    return;
+  }
   Integer target = dataLink_->GetActiveRecord() + GetFixedRowCount();
   if (target == GetRow() || target >= GetRowCount()) return;
   if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
@@ -846,7 +850,8 @@ void TCustomDBGridWub::TopLeftChanged() {
   if (IsTreeViewActive() && previousTopRow_ >= 0 && GetTopRow() > previousTopRow_)
     InvalidateRow(RowPastRoom(CalcDrawInfo().Vert, previousTopRow_));
   if (rowDetailPanel_->IsExpanded()) UpdateRowDetailPanel();
-  if (onTopLeftChanged_) onTopLeftChanged_(this);
+  // The handler may free the grid (the program closing the part of the form that holds it).
+  if (onTopLeftChanged_ && !Survives(this, [this] { onTopLeftChanged_(this); })) return;
   if (filterEditing_) UpdateFilterEditor(false);
   previousLeftCol_ = GetLeftCol();
   previousTopRow_ = GetTopRow();

@@ -106,29 +106,30 @@ void TCustomDBGridWub::UpdateMemTableRowCount() {
     // The link's window is a page, as the keys that page through it expect.
     if (active) dataLink_->SetBufferCount(std::max<Integer>(1, VisibleDataRows()));
     ClampTopRow();
-    FollowCurrentIndex();
+    if (!FollowCurrentIndex()) return;
     RequestVisibleRows();
   }
   Invalidate();
 }
 
-void TCustomDBGridWub::FollowCurrentIndex() {
+bool TCustomDBGridWub::FollowCurrentIndex() {
   if (HasGroupRows()) return FollowCurrentGroupRecord();
-  if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return;
+  if (!dataLink_->GetActive() || !HandleAllocated() || IsLoading()) return true;
   Integer fixed = GetFixedRowCount();
   Integer target = memTable_->GetCurrentIndex() + fixed;
   if (target < fixed || target >= GetRowCount()) target = fixed;
-  if (target == GetRow()) return;
+  if (target == GetRow()) return true;
   InvalidateRow(GetRow());
   if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
   Integer oldTop = GetTopRow();
-  InternalMoveColRow(GetCol(), target, true, !treeClicking_, true);
+  if (!InternalMoveColRow(GetCol(), target, true, !treeClicking_, true)) return false;
   if (GetEditorMode()) InvalidateEditor();
   InvalidateRow(target);
   if (GetTopRow() != oldTop && AnyColumnHidesDuplicates()) {
     InvalidateRow(oldTop);
     InvalidateRow(GetTopRow());
   }
+  return true;
 }
 
 Integer TCustomDBGridWub::ScrollToRow(Integer Row, bool CheckOnly) {

@@ -594,8 +594,7 @@ void TDBLookupGridWub::DataChanged() {
 }
 
 void TDBLookupGridWub::Scroll(Integer Distance) {
-  TCustomDBGridWub::Scroll(Distance);
-  UpdateListState();
+  if (Survives(this, [&] { TCustomDBGridWub::Scroll(Distance); })) UpdateListState();
 }
 
 // The key value's record, not the list's current one, is the grid's current row.

@@ -5,6 +5,8 @@
 // sizing of fitted widths beside the indents.
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/rtl/ScopeGuard.h"
@@ -528,6 +530,66 @@ TEST_F(DBGridWubGroupRowsTest, AThumbDraggedWhereTheMoveFreesTheGridLeavesTheFor
     Pump();
     EXPECT_EQ(Grid, nullptr);
     ExpectTheFormWorking(other);
+  }
+}
+
+// Every way of scrolling the rows moves the view's top row; the grid's OnTopLeftChanged may free
+// the grid as it does (the program closing the part of the form that holds it): the scroll ends
+// there and the form goes on working, grouped or not.
+TEST_F(DBGridWubGroupRowsTest, AScrollWhoseTopRowChangeFreesTheGridLeavesTheFormWorking) {
+  auto* other = new TEdit(Form);
+  other->SetBounds(0, 210, 100, 24);
+  other->SetParent(Form);
+  TDBGridWubCenter* center = Grid->GetCenter();
+  center->SetRowScrollMode(false);
+  auto restore = Finally([center] { center->SetRowScrollMode(true); });
+  OpenOrders(kLines);
+  // Points on the grid's vertical bar, in the grid's client coordinates.
+  auto barX = [this] { return Grid->GetClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2; };
+  const struct {
+    const char* Name;
+    std::function<void()> Scroll;
+  } scrolls[] = {
+      {"thumb dragged",
+       [&] {
+         const Integer thumb = GetSystemMetrics(SM_CYVSCROLL) + 4;
+         Drag(Grid->GetHandle(), POINT{barX(), thumb}, POINT{barX(), thumb + 60});
+       }},
+      {"wheel", [] { Wheel(-1); }},
+      {"page down", [] { PressKey(VK_NEXT); }},
+      {"down at the last visible row",
+       [this] {
+         while (Grid->GetRow() < Grid->GetTopRow() + Grid->GetVisibleRowCount() - 1) Key(VK_DOWN);
+         PressKey(VK_DOWN);
+       }},
+      {"lower arrow clicked",
+       [&] { ::Click(Grid->GetHandle(), barX(), Grid->GetClientHeight() - GetSystemMetrics(SM_CYVSCROLL) / 2); }},
+  };
+  for (const auto& scroll : scrolls) {
+    for (const bool grouped : {false, true}) {
+      SCOPED_TRACE(std::string(scroll.Name) + (grouped ? ", grouped" : ", not grouped"));
+      if (!Grid) {
+        Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+        Grid->SetDataSource(Source);
+        Grouping = Grid->GetDataGrouping();
+      }
+      if (grouped) {
+        Grouping->SetDefaultStateExpanded(true);
+        GroupBy(Grid->GetColumns()->GetItem(0));
+        Grouping->SetActive(true);
+      }
+      Grid->GetVertScrollBar()->SetTracking(true);
+      Show();
+      Grid->SetFocus();
+      Pump();
+      Grid->SetOnTopLeftChanged(TNotifyEvent::FromFunction([this](TObject*) {
+        if (Grid) delete std::exchange(Grid, nullptr);
+      }));
+      scroll.Scroll();
+      Pump();
+      EXPECT_EQ(Grid, nullptr);
+      ExpectTheFormWorking(other);
+    }
   }
 }
 
