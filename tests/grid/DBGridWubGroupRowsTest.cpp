@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/rtl/ScopeGuard.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestLocale.h"
 #include "platform/testing/TestPixels.h"
@@ -50,6 +49,50 @@ protected:
     Key(VK_DOWN);
     Key(VK_DOWN);
   }
+
+  // For the tests that free the grid: rows that scroll by records (until the test ends), the lines
+  // open, and an edit beside the grid that shows the form still works once the grid is gone.
+  TEdit* OpenLinesBesideAnEdit() {
+    auto* other = new TEdit(Form);
+    other->SetBounds(0, 210, 100, 24);
+    other->SetParent(Form);
+    recordScrollCenter_ = Grid->GetCenter();
+    recordScrollCenter_->SetRowScrollMode(false);
+    OpenOrders(kLines);
+    return other;
+  }
+  // The grid over the lines (made again after a test freed it), grouped by its first column or
+  // not, with a tracking vertical bar, shown with the focus.
+  void ShowTrackingGrid(bool Grouped) {
+    if (!Grid) {
+      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
+      Grid->SetDataSource(Source);
+      Grouping = Grid->GetDataGrouping();
+    }
+    if (Grouped) {
+      Grouping->SetDefaultStateExpanded(true);
+      GroupBy(Grid->GetColumns()->GetItem(0));
+      Grouping->SetActive(true);
+    }
+    Grid->GetVertScrollBar()->SetTracking(true);
+    Show();
+    Grid->SetFocus();
+    Pump();
+  }
+  // A point on the grid's vertical bar, in the grid's client coordinates.
+  Integer VertBarX() { return Grid->GetClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2; }
+  // The thumb, just under the bar's upper arrow, dragged down.
+  void DragThumbDown() {
+    const Integer thumb = GetSystemMetrics(SM_CYVSCROLL) + 4;
+    Drag(Grid->GetHandle(), POINT{VertBarX(), thumb}, POINT{VertBarX(), thumb + 60});
+  }
+  void TearDown() override {
+    if (recordScrollCenter_) recordScrollCenter_->SetRowScrollMode(true);
+    GroupRowsGridTest::TearDown();
+  }
+
+private:
+  TDBGridWubCenter* recordScrollCenter_ = nullptr;
 };
 
 TEST_F(DBGridWubGroupRowsTest, TheRowsAreTheVisibleNodes) {
@@ -496,36 +539,14 @@ TEST_F(DBGridWubGroupRowsTest, AGridFreedByItsColumnsHandlerAsDownLeavesACellLea
 // as it goes; the table's AfterScroll may free the grid on the way (the program closing the part
 // of the form that holds it): the drag ends there and the form goes on working, grouped or not.
 TEST_F(DBGridWubGroupRowsTest, AThumbDraggedWhereTheMoveFreesTheGridLeavesTheFormWorking) {
-  auto* other = new TEdit(Form);
-  other->SetBounds(0, 210, 100, 24);
-  other->SetParent(Form);
-  TDBGridWubCenter* center = Grid->GetCenter();
-  center->SetRowScrollMode(false);
-  auto restore = Finally([center] { center->SetRowScrollMode(true); });
-  OpenOrders(kLines);
+  TEdit* other = OpenLinesBesideAnEdit();
   for (const bool grouped : {false, true}) {
     SCOPED_TRACE(grouped ? "grouped" : "not grouped");
-    if (!Grid) {
-      Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
-      Grid->SetDataSource(Source);
-      Grouping = Grid->GetDataGrouping();
-    }
-    if (grouped) {
-      Grouping->SetDefaultStateExpanded(true);
-      GroupBy(Grid->GetColumns()->GetItem(0));
-      Grouping->SetActive(true);
-    }
-    Grid->GetVertScrollBar()->SetTracking(true);
-    Show();
-    Grid->SetFocus();
-    Pump();
+    ShowTrackingGrid(grouped);
     Table->SetAfterScroll(TDataSetNotifyEvent::FromFunction([this](TDataSet*) {
       if (Grid) delete std::exchange(Grid, nullptr);
     }));
-    // The thumb, just under the bar's upper arrow, dragged down.
-    const Integer bar = Grid->GetClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2;
-    const Integer thumb = GetSystemMetrics(SM_CYVSCROLL) + 4;
-    Drag(Grid->GetHandle(), POINT{bar, thumb}, POINT{bar, thumb + 60});
+    DragThumbDown();
     Table->SetAfterScroll(TDataSetNotifyEvent());
     Pump();
     EXPECT_EQ(Grid, nullptr);
@@ -537,24 +558,12 @@ TEST_F(DBGridWubGroupRowsTest, AThumbDraggedWhereTheMoveFreesTheGridLeavesTheFor
 // the grid as it does (the program closing the part of the form that holds it): the scroll ends
 // there and the form goes on working, grouped or not.
 TEST_F(DBGridWubGroupRowsTest, AScrollWhoseTopRowChangeFreesTheGridLeavesTheFormWorking) {
-  auto* other = new TEdit(Form);
-  other->SetBounds(0, 210, 100, 24);
-  other->SetParent(Form);
-  TDBGridWubCenter* center = Grid->GetCenter();
-  center->SetRowScrollMode(false);
-  auto restore = Finally([center] { center->SetRowScrollMode(true); });
-  OpenOrders(kLines);
-  // Points on the grid's vertical bar, in the grid's client coordinates.
-  auto barX = [this] { return Grid->GetClientWidth() + GetSystemMetrics(SM_CXVSCROLL) / 2; };
+  TEdit* other = OpenLinesBesideAnEdit();
   const struct {
     const char* Name;
     std::function<void()> Scroll;
   } scrolls[] = {
-      {"thumb dragged",
-       [&] {
-         const Integer thumb = GetSystemMetrics(SM_CYVSCROLL) + 4;
-         Drag(Grid->GetHandle(), POINT{barX(), thumb}, POINT{barX(), thumb + 60});
-       }},
+      {"thumb dragged", [this] { DragThumbDown(); }},
       {"wheel", [] { Wheel(-1); }},
       {"page down", [] { PressKey(VK_NEXT); }},
       {"down at the last visible row",
@@ -563,25 +572,14 @@ TEST_F(DBGridWubGroupRowsTest, AScrollWhoseTopRowChangeFreesTheGridLeavesTheForm
          PressKey(VK_DOWN);
        }},
       {"lower arrow clicked",
-       [&] { ::Click(Grid->GetHandle(), barX(), Grid->GetClientHeight() - GetSystemMetrics(SM_CYVSCROLL) / 2); }},
+       [this] {
+         ::Click(Grid->GetHandle(), VertBarX(), Grid->GetClientHeight() - GetSystemMetrics(SM_CYVSCROLL) / 2);
+       }},
   };
   for (const auto& scroll : scrolls) {
     for (const bool grouped : {false, true}) {
       SCOPED_TRACE(std::string(scroll.Name) + (grouped ? ", grouped" : ", not grouped"));
-      if (!Grid) {
-        Grid = Make<TDBGridWub>("Grid", Form, TRect(0, 0, 320, 200));
-        Grid->SetDataSource(Source);
-        Grouping = Grid->GetDataGrouping();
-      }
-      if (grouped) {
-        Grouping->SetDefaultStateExpanded(true);
-        GroupBy(Grid->GetColumns()->GetItem(0));
-        Grouping->SetActive(true);
-      }
-      Grid->GetVertScrollBar()->SetTracking(true);
-      Show();
-      Grid->SetFocus();
-      Pump();
+      ShowTrackingGrid(grouped);
       Grid->SetOnTopLeftChanged(TNotifyEvent::FromFunction([this](TObject*) {
         if (Grid) delete std::exchange(Grid, nullptr);
       }));
