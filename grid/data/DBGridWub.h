@@ -812,7 +812,8 @@ public:
   // Makes data column Index current; with a Step other than 0 the nearest visible column from
   // Index in that direction (nothing happens when none is left). ExtendSelection stretches the
   // selected rectangle to the new current cell.
-  void SelectDataColumn(Integer Index, Integer Step, bool ExtendSelection);
+  // Moves to data column Index; false when the column's or the view's handlers freed the grid.
+  bool SelectDataColumn(Integer Index, Integer Step, bool ExtendSelection);
   // Moves Distance records (ToEnd: to the first record for a negative Distance, else the last).
   // ExtendSelection selects the records passed over, or stretches the selected rectangle unless
   // RecordsOnly.

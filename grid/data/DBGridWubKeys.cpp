@@ -52,43 +52,52 @@ void TCustomDBGridWub::DoColExit() {
   if (onColExit_) onColExit_(this);
 }
 
-void TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool ExtendSelection) {
+bool TCustomDBGridWub::SelectDataColumn(Integer Index, Integer Step, bool ExtendSelection) {
   const bool extend = ExtendSelection && !options_.Contains(dgRowSelect) && SelectionTypeAllowed(gstRectangle);
   TDataSet* dataSet = dataLink_->GetActive() ? dataLink_->GetDataSet() : nullptr;
   if (extend && dataSet && selection_->GetSelectionType() != gstRectangle)
     selection_->GetRect()->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), false);
-  if (dataLink_->GetActive() && !dataLink_->UpdateRecord()) return;
+  if (dataLink_->GetActive() && !dataLink_->UpdateRecord()) return false;
   // Contra columns sit at the far edge and are never reached by stepping.
   const Integer last = columns_->GetCount() - GetContraColCount() - 1;
-  if (last < 0) return;
+  if (last < 0) return true;
   Index = std::clamp<Integer>(Index, 0, last);
   if (Step != 0)
     while (!columns_->GetItem(Index)->GetVisible()) {
       Index += Step;
-      if (Index < 0 || Index > last) return;
+      if (Index < 0 || Index > last) return true;
     }
   if (Index != GetSelectedIndex()) {
+    // The column handlers, and those of the view's move to the column, may free the grid.
+    TComponentLife life(this);
     // A column chosen by the exit handler is entered without announcing the exit again, and
     // the column the handler went to stays.
     if (!inColExit_) {
       const Integer before = GetSelectedIndex();
       {
-        auto leave = RaiseFlag(inColExit_);
+        inColExit_ = true;
+        auto leave = Finally([&] {
+          if (life.IsAlive()) inColExit_ = false;
+        });
         DoColExit();
       }
-      if (GetSelectedIndex() != before) return;
+      if (!life.IsAlive()) return false;
+      if (GetSelectedIndex() != before) return true;
     }
     if (!options_.Contains(dgAlwaysShowEditor)) HideEditor();
     if (rowPanel_->GetActive())
       SetPanelColumn(Index);
     else if (!options_.Contains(dgRowSelect))
       SetCol(DataToRawColumn(Index));
+    if (!life.IsAlive()) return false;
     if (!IsValueStepKind(columns_->GetItem(Index)->GetColumnKind()) && CanAlwaysShowEditor()) ShowEditor();
     DoColEnter();
+    if (!life.IsAlive()) return false;
   }
   if (extend && dataSet) selection_->GetRect()->SelectCell(GetSelectedIndex(), dataSet->GetBookmark(), true);
   EndIncSearch();
   columns_->SetNavigationAnchor(CurrentColumn());
+  return true;
 }
 
 // ==== Selection while moving ======================================================================

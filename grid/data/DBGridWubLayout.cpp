@@ -861,6 +861,8 @@ void TCustomDBGridWub::TopLeftChanged() {
 // bar's messages are the grid's own bar's: handed back to the bar, they would come here again.
 void TCustomDBGridWub::WMHScrollData(TMessage& Message) {
   TScrollBar* external = horzScrollBar_->GetExtScrollBar();
+  // The view's move may run handlers that free the grid.
+  TComponentLife life(this);
   if (LOWORD(Message.WParam) == SB_THUMBTRACK && horzScrollBar_->GetTracking()) {
     Perform(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, HIWORD(Message.WParam)), Message.LParam);
   } else if (external && external->HandleAllocated() && HWND(Message.LParam) == external->GetHandle()) {
@@ -870,7 +872,7 @@ void TCustomDBGridWub::WMHScrollData(TMessage& Message) {
   } else {
     WMHScroll(Message);
   }
-  UpdateHorzExtScrollBar();
+  if (life.IsAlive()) UpdateHorzExtScrollBar();
 }
 
 // A program's message carries the thumb's position in 16 bits; a dragged thumb's full position (a

@@ -410,7 +410,7 @@ void TCustomDBGridWub::DataCellPress(TMouseButton Button, TShiftState Shift, TGr
   const bool expander = rowDetailPanel_->GetActive() && RowDetailMouseDown(Button, Shift, pressPoint_.X, pressPoint_.Y);
   if (Cell.Y != oldCell.Y && (!shift || !multi || (DataColumn && !rowSelect))) GridMoveBy(Cell.Y - oldCell.Y);
   if (expander) return ToggleRowDetailOf(Cell.Y);
-  if (DataColumn) SelectDataColumn(AreaCol, 0, false);
+  if (DataColumn && !SelectDataColumn(AreaCol, 0, false)) return;
   const bool captured = GetMouseCapture();
   if (Button == mbLeft && !captured) return;
   if (ArmRecordDrag(Button, Shift, DataColumn)) return;

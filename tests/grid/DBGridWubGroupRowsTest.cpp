@@ -591,6 +591,53 @@ TEST_F(DBGridWubGroupRowsTest, AScrollWhoseTopRowChangeFreesTheGridLeavesTheForm
   }
 }
 
+// Columns wider than the view: a step to another column (End, Right) or the horizontal bar (its
+// arrow, its thumb) moves the view sideways. The grid's OnTopLeftChanged, or the column handlers
+// the step runs, may free the grid there: the step ends there and the form goes on working.
+TEST_F(DBGridWubGroupRowsTest, ASidewaysScrollWhoseHandlerFreesTheGridLeavesTheFormWorking) {
+  enum class TFreer { TopLeftChanged, ColEnter, ColExit };
+  const auto horzBarY = [this] { return Grid->GetClientHeight() + GetSystemMetrics(SM_CYHSCROLL) / 2; };
+  const struct {
+    const char* Name;
+    TFreer Freer;
+    std::function<void()> Scroll;
+  } cases[] = {
+      {"End, the view's move", TFreer::TopLeftChanged, [] { PressKey(VK_END); }},
+      {"End, the column entered", TFreer::ColEnter, [] { PressKey(VK_END); }},
+      {"End, the column left", TFreer::ColExit, [] { PressKey(VK_END); }},
+      {"Right to the hidden column, the view's move", TFreer::TopLeftChanged,
+       [] {
+         for (int i = 0; i < 4; ++i) PressKey(VK_RIGHT);
+       }},
+      {"the right arrow of the bar", TFreer::TopLeftChanged,
+       [&] { ::Click(Grid->GetHandle(), Grid->GetClientWidth() - GetSystemMetrics(SM_CXHSCROLL) / 2, horzBarY()); }},
+      {"the thumb of the bar", TFreer::TopLeftChanged,
+       [&] {
+         const Integer x = GetSystemMetrics(SM_CXHSCROLL) + 4;
+         Drag(Grid->GetHandle(), POINT{x, horzBarY()}, POINT{x + 80, horzBarY()});
+       }},
+  };
+  TEdit* other = OpenLinesBesideAnEdit();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ShowTrackingGrid(false);
+    for (Integer i = 0; i < Grid->GetColumns()->GetCount(); ++i) Grid->GetColumns()->GetItem(i)->SetWidth(150);
+    Pump();
+    const TNotifyEvent freeGrid = TNotifyEvent::FromFunction([this](TObject*) {
+      if (Grid) delete std::exchange(Grid, nullptr);
+    });
+    switch (c.Freer) {
+      case TFreer::TopLeftChanged: Grid->SetOnTopLeftChanged(freeGrid); break;
+      case TFreer::ColEnter: Grid->SetOnColEnter(freeGrid); break;
+      case TFreer::ColExit: Grid->SetOnColExit(freeGrid); break;
+    }
+    c.Scroll();
+    Pump();
+    EXPECT_EQ(Grid, nullptr);
+    ExpectTheFormWorking(other);
+  }
+}
+
 // Fitted widths beside a grouping indent, the whole right part following a traced sizing: every
 // column's border dragged out and back by the mouse, a pixel at a time, within one gesture and in
 // two, gives the widths the columns started with. Fitting rounds the columns again at each step
