@@ -591,8 +591,8 @@ TEST_F(DBGridWubGroupRowsTest, AScrollWhoseTopRowChangeFreesTheGridLeavesTheForm
   }
 }
 
-// Columns wider than the view: a step to another column (End, Right) or the horizontal bar (its
-// arrow, its thumb) moves the view sideways. The grid's OnTopLeftChanged, or the column handlers
+// Columns wider than the view: a step to another column (End, Right, a click on the column the
+// right edge cuts) or the horizontal bar (its arrow, its thumb) moves the view sideways. The grid's OnTopLeftChanged, or the column handlers
 // the step runs, may free the grid there: the step ends there and the form goes on working.
 TEST_F(DBGridWubGroupRowsTest, ASidewaysScrollWhoseHandlerFreesTheGridLeavesTheFormWorking) {
   enum class TFreer { TopLeftChanged, ColEnter, ColExit };
@@ -609,6 +609,8 @@ TEST_F(DBGridWubGroupRowsTest, ASidewaysScrollWhoseHandlerFreesTheGridLeavesTheF
        [] {
          for (int i = 0; i < 4; ++i) PressKey(VK_RIGHT);
        }},
+      {"a click on the column cut by the right edge", TFreer::TopLeftChanged,
+       [this] { ::Click(Grid->GetHandle(), Grid->GetClientWidth() - 5, DataCell(0).Top + 4); }},
       {"the right arrow of the bar", TFreer::TopLeftChanged,
        [&] { ::Click(Grid->GetHandle(), Grid->GetClientWidth() - GetSystemMetrics(SM_CXHSCROLL) / 2, horzBarY()); }},
       {"the thumb of the bar", TFreer::TopLeftChanged,
