@@ -585,6 +585,27 @@ TEST_F(InputTest, WindowsChangedUnderTheRestingMouseMakeItMove) {
   EXPECT_EQ(Moves(), (TMoves{{cover, POINT{5, 5}}}));
 }
 
+// A shown window destroyed where the mouse rests goes from under it as a hidden one does: the
+// window beneath hears the mouse move there, with nothing else changed before, and when the window
+// held the mouse as well.
+TEST_F(InputTest, AShownWindowDestroyedUnderTheRestingMouseMakesItMove) {
+  HWND top = Top(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+  HWND under = Child(top, {20, 20, 80, 80}, WS_CHILD | WS_VISIBLE, 0, 1);
+  HWND popup = Top(WS_POPUP | WS_VISIBLE, {40, 40, 60, 60});
+  InjectMouse(50, 50, TMouseAction::Move);
+  Pump();
+  Log.clear();
+  DestroyWindow(popup);
+  Pump();
+  EXPECT_EQ(Moves(), (TMoves{{under, POINT{30, 30}}})) << "a top-level window destroyed";
+  SetCapture(under);
+  Pump();
+  Log.clear();
+  DestroyWindow(under);
+  Pump();
+  EXPECT_EQ(Moves(), (TMoves{{top, POINT{50, 50}}})) << "a child window holding the mouse destroyed";
+}
+
 // A change reaches the resting mouse from where the window was as well as from where it goes,
 // through the windows it lies in, and through the windows an owner brought to the top takes along,
 // which may lie far from the owner.
