@@ -13,35 +13,22 @@
 
 #include <set>
 
-#include "fuzz/FuzzGridChecks.h"
+#include "fuzz/FuzzLinesGrid.h"
 #include "grid/data/DBGridWubColumnFilter.h"
 #include "grid/data/DBGridWubFilterEdit.h"
 #include "grid/data/DBGridWubFindDlgs.h"
 #include "grid/data/DBGridWubPanels.h"
 #include "grid/data/DBGridWubSimpleFilterDlg.h"
 #include "grid/data/DbUtilsWub.h"
-#include "platform/testing/data/OrdersDatabase.h"
-#include "tests/grid/TreeMemTableWubQuery.h"
 
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 
-TOrdersDatabase& Orders() {
-  static TOrdersDatabase* orders = new TOrdersDatabase;
-  return *orders;
-}
-
-struct TGridForm {
-  TForm* Form = nullptr;
-  TTreeMemTableWubQuery* Table = nullptr;
-  TDBGridWub* Grid = nullptr;
-};
-
 // Lines 1..Count with codes and quantities that repeat, so that a search finds several matches.
-void FillTable(TFuzzPerson& Person, TGridForm& f) {
+void FillTable(TFuzzPerson& Person, TLinesGridForm& f) {
   FuzzedDataProvider& data = Person.Data;
-  TADOConnection* connection = Orders().GetConnection();
+  TADOConnection* connection = FuzzOrders().GetConnection();
   connection->Execute("DELETE FROM lines");
   const Integer count = data.ConsumeIntegralInRange<Integer>(0, 12);
   for (Integer id = 1; id <= count; ++id) {
@@ -54,15 +41,8 @@ void FillTable(TFuzzPerson& Person, TGridForm& f) {
   }
 }
 
-void AddColumn(TDBGridWub* Grid, const char* Field, const char* Title, Integer Width) {
-  TColumnWub* column = Grid->GetColumns()->Add();
-  column->SetFieldName(Field);
-  column->GetTitle()->SetCaption(Title);
-  column->SetWidth(Width);
-}
-
 // What a form does on the grid's filter: the table filtered by the grid's filter text.
-void ApplyGridFilter(const TFuzzPerson& Person, const TGridForm& f) {
+void ApplyGridFilter(const TFuzzPerson& Person, const TLinesGridForm& f) {
   Person.RaiseIfAsked();
   String text;
   BuildGridFilterText(f.Grid, WriteFilterCondition, {}, text, true, false);
@@ -70,29 +50,17 @@ void ApplyGridFilter(const TFuzzPerson& Person, const TGridForm& f) {
   f.Table->SetFiltered(!text.empty());
 }
 
-TGridForm MakeForm(TFuzzPerson& Person) {
+TLinesGridForm MakeForm(TFuzzPerson& Person) {
   FuzzedDataProvider& data = Person.Data;
-  TGridForm f;
-  f.Form = TForm::CreateNew(nullptr);
-  f.Form->SetBounds(20, 20, 380, 280);
-  f.Table = new TTreeMemTableWubQuery(f.Form);
-  f.Table->SetConnection(Orders().GetConnection());
-  f.Table->SetCursorType(ctStatic);
+  TLinesGridForm f;
+  MakeLinesForm(f);
   FillTable(Person, f);
   const uint8_t setup = data.ConsumeIntegral<uint8_t>();
-  f.Table->TreeView = setup & 1;
-  f.Table->Show();
-  f.Table->GetSQL()->SetText(TTreeMemTableWubQuery::Sql());
-  f.Table->Open();
-  auto* source = new TDataSource(f.Form);
-  source->SetDataSet(f.Table);
-  f.Grid = new TDBGridWub(f.Form);
-  f.Grid->SetBounds(0, 0, 360, 230);
-  f.Grid->SetParent(f.Form);
-  AddColumn(f.Grid, "id", "编号", 40);
-  AddColumn(f.Grid, "code", "图号", 120);
-  AddColumn(f.Grid, "qty", setup & 2 ? "图号" : "数量", 60);
-  f.Grid->SetDataSource(source);
+  OpenLinesGrid(f, setup & 1);
+  // Titles to choose the column to search by, two of them the same when the input says so.
+  static const char* const titles[] = {"编号", "图号", "数量"};
+  for (Integer i = 0; i < 3; ++i)
+    f.Grid->GetColumns()->GetItem(i)->GetTitle()->SetCaption(i == 2 && (setup & 2) ? titles[1] : titles[i]);
   f.Grid->GetSTFilter()->SetVisible(true);
   f.Grid->GetSTFilter()->SetInstantApply(setup & 4);
   TDBGridWubOptions options = f.Grid->GetOptionsWub() + TDBGridWubOptions{dghDialogFind};
@@ -105,7 +73,7 @@ TGridForm MakeForm(TFuzzPerson& Person) {
 }
 
 // The table's current record is one of its records.
-void CheckRecord(const TGridForm& f) {
+void CheckRecord(const TLinesGridForm& f) {
   TTreeMemTableWubQuery* table = f.Table;
   if (!table->GetActive() || table->GetState() != dsBrowse) return;
   if (table->IsEmpty()) {
@@ -153,7 +121,7 @@ void NoteDialogWindows(const std::set<HWND>& Before) {
 
 // A person working in a modal dialog until it closes; a dialog still open when the input ends its
 // turn is closed from its title bar.
-void WorkIn(TFuzzPerson& Person, const TGridForm& f, HWND Window) {
+void WorkIn(TFuzzPerson& Person, const TLinesGridForm& f, HWND Window) {
   using namespace fuzz_person;
   FuzzedDataProvider& data = Person.Data;
   std::set<HWND> before = ShownTopLevelWindows();
@@ -211,7 +179,7 @@ void InDialog(const std::function<void()>& Open) {
 }
 
 // A filter cell's list dropped and one of its entries clicked ("(Custom...)" opens the dialog).
-void ChooseFilterEntry(TFuzzPerson& Person, TGridForm& f) {
+void ChooseFilterEntry(TFuzzPerson& Person, TLinesGridForm& f) {
   FuzzedDataProvider& data = Person.Data;
   TDBGridWub* grid = f.Grid;
   const Integer dataCol = data.ConsumeIntegralInRange<Integer>(0, 2);
@@ -238,7 +206,7 @@ void ChooseFilterEntry(TFuzzPerson& Person, TGridForm& f) {
 }
 
 // The person's dialogs, and the program changing the grid under them.
-void Act(TFuzzPerson& Person, TGridForm& f, uint8_t Action) {
+void Act(TFuzzPerson& Person, TLinesGridForm& f, uint8_t Action) {
   FuzzedDataProvider& data = Person.Data;
   TTreeMemTableWubQuery* table = f.Table;
   switch (Action) {
@@ -267,7 +235,7 @@ void Act(TFuzzPerson& Person, TGridForm& f, uint8_t Action) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzDesktop();
-  Orders();
+  FuzzOrders();
   DBGridWubFindDlgsUnit.Require();
   return 0;
 }
@@ -277,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzDesktop();
   FuzzedDataProvider provider(data, size);
   TFuzzPerson person(provider, nullptr);
-  TGridForm f = MakeForm(person);
+  TLinesGridForm f = MakeForm(person);
   person.CloseModal = [&](HWND Dialog) { WorkIn(person, f, Dialog); };
   person.RunOnForm(
       [&] {

@@ -12,34 +12,23 @@
 
 #include <map>
 
-#include "fuzz/FuzzGridChecks.h"
-#include "grid/data/DBGridWub.h"
+#include "fuzz/FuzzLinesGrid.h"
 #include "grid/data/DBGridWubGrouping.h"
 #include "grid/data/DBGridWubPanels.h"
-#include "platform/testing/data/OrdersDatabase.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/grid/TreeMemTableWubQuery.h"
 
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 namespace {
 
-TOrdersDatabase& Orders() {
-  static TOrdersDatabase* orders = new TOrdersDatabase;
-  return *orders;
-}
-
-struct TGridForm {
-  TForm* Form = nullptr;
-  TTreeMemTableWubQuery* Table = nullptr;
-  TDBGridWub* Grid = nullptr;
+struct TGridForm : TLinesGridForm {
   Integer NextId = 1;
 };
 
 // Lines 1..Count with parents chosen by the input (each under an earlier line or none).
 void FillTable(TFuzzPerson& Person, TGridForm& f) {
   FuzzedDataProvider& data = Person.Data;
-  TADOConnection* connection = Orders().GetConnection();
+  TADOConnection* connection = FuzzOrders().GetConnection();
   connection->Execute("DELETE FROM lines");
   const Integer count = data.ConsumeIntegralInRange<Integer>(0, 40);
   for (Integer id = 1; id <= count; ++id) {
@@ -50,12 +39,6 @@ void FillTable(TFuzzPerson& Person, TGridForm& f) {
     if (data.ConsumeBool()) f.Table->Expanded.insert(id);
   }
   f.NextId = count + 1;
-}
-
-void AddColumn(TDBGridWub* Grid, const char* Field, Integer Width) {
-  TColumnWub* column = Grid->GetColumns()->Add();
-  column->SetFieldName(Field);
-  column->SetWidth(Width);
 }
 
 void Group(TDBGridWub* Grid, bool On) {
@@ -70,26 +53,10 @@ void Group(TDBGridWub* Grid, bool On) {
 TGridForm MakeForm(TFuzzPerson& Person) {
   FuzzedDataProvider& data = Person.Data;
   TGridForm f;
-  f.Form = TForm::CreateNew(nullptr);
-  f.Form->SetBounds(20, 20, 380, 280);
-  f.Table = new TTreeMemTableWubQuery(f.Form);
-  f.Table->SetConnection(Orders().GetConnection());
-  f.Table->SetCursorType(ctStatic);
+  MakeLinesForm(f);
   FillTable(Person, f);
   const uint8_t setup = data.ConsumeIntegral<uint8_t>();
-  f.Table->TreeView = setup & 1;
-  f.Table->Show();
-  f.Table->GetSQL()->SetText(TTreeMemTableWubQuery::Sql());
-  f.Table->Open();
-  auto* source = new TDataSource(f.Form);
-  source->SetDataSet(f.Table);
-  f.Grid = new TDBGridWub(f.Form);
-  f.Grid->SetBounds(0, 0, 360, 230);
-  f.Grid->SetParent(f.Form);
-  AddColumn(f.Grid, "id", 40);
-  AddColumn(f.Grid, "code", 120);
-  AddColumn(f.Grid, "qty", 60);
-  f.Grid->SetDataSource(source);
+  OpenLinesGrid(f, setup & 1);
   auto* detail = new TEdit(f.Form);
   detail->SetBounds(4, 4, 100, 21);
   detail->SetParent(f.Grid->GetRowDetailControl());
@@ -131,7 +98,7 @@ Integer AnyId(TFuzzPerson& Person, const TGridForm& f) {
 // The program changing the data or the grid under the person.
 void Change(TFuzzPerson& Person, TGridForm& f, uint8_t Action) {
   FuzzedDataProvider& data = Person.Data;
-  TADOConnection* connection = Orders().GetConnection();
+  TADOConnection* connection = FuzzOrders().GetConnection();
   TTreeMemTableWubQuery* table = f.Table;
   TDBGridWub* grid = f.Grid;
   switch (Action) {
@@ -208,7 +175,7 @@ void Change(TFuzzPerson& Person, TGridForm& f, uint8_t Action) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzDesktop();
-  Orders();
+  FuzzOrders();
   return 0;
 }
 
