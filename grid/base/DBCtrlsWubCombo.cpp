@@ -613,7 +613,7 @@ void TCustomDBComboBoxWub::CloseDropDown(bool Accept) {
   if (!listShown_) return;
   if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   bool hadFocus = popupList_->HandleAllocated() && ::GetFocus() == popupList_->GetHandle();
-  popupList_->SetVisible(false);
+  HideDropDown(popupList_);
   if (popupList_->GetSizeChanged()) {
     // The user's size is kept for the next opening.
     dropDownBox_->SetRows(popupList_->GetRowCount());

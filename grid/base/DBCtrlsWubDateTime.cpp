@@ -282,9 +282,7 @@ void TCustomDBDateTimeEditWub::CloseDropDown(bool Accept) {
   calendarShown_ = false;
   if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   if (IsWindowOf(::GetFocus(), calendar_)) SetFocus();
-  SetWindowPos(calendar_->GetHandle(), nullptr, 0, 0, 0, 0,
-               SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-  calendar_->SetVisible(false);
+  HideDropDown(calendar_);
   TCustomDBEditWub::CloseDropDown(Accept);
   if (Accept && !GetReadOnly() && GetDataLink()->StartEditing()) {
     TDateTime day = calendar_->GetDate();

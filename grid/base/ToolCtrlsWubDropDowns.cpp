@@ -103,6 +103,13 @@ void ShowDropDownAt(TWinControl* DropDown, const TPoint& At) {
   DropDown->SetVisible(true);
 }
 
+void HideDropDown(TWinControl* DropDown) {
+  if (DropDown->HandleAllocated())
+    SetWindowPos(DropDown->GetHandle(), nullptr, 0, 0, 0, 0,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+  DropDown->SetVisible(false);
+}
+
 // ---- Frames --------------------------------------------------------------------------------------
 
 void ShrinkClientByFrame(TMessage& Message, Integer FrameWidth) {

@@ -70,6 +70,9 @@ TPoint PositionDropDownForControl(TControl* Master, TWinControl* DropDown, TAlig
 // taking the activation: a form raised after the window was made (shown again, or activated)
 // stays below it.
 void ShowDropDownAt(TWinControl* DropDown, const TPoint& At);
+// Hides DropDown, from the screen too: its window lies on the desktop, so hiding the control
+// alone leaves it shown when the form it drops from has already gone (closed with it dropped).
+void HideDropDown(TWinControl* DropDown);
 
 // ---- Frames ------------------------------------------------------------------------------------
 // A drop-down window draws a frame of its own around its client area: its WM_NCCALCSIZE answer

@@ -341,3 +341,29 @@ TEST_F(DBGridWubFindKeysTest, CtrlFInTheEditorOpensTheDialogOnItsSelectedText) {
 }
 
 }  // namespace
+
+// A person who drops a box's list and then closes the dialog from its title bar finds no list of
+// it left on the screen: not when it closes, nor when it opens again.
+TEST_F(DBGridWubFindKeysTest, ClosingTheDialogWithABoxsListDroppedTakesTheListAlong) {
+  Grid->SetFocus();
+  Pump();
+  TPopupListboxWub* list = nullptr;
+  AnswerNextModal([&](HWND window) {
+    auto* dialog = dynamic_cast<TDBGridWubFindDlg*>(TWinControl::FindControl(window));
+    ASSERT_NE(dialog, nullptr);
+    InjectKeyPress(VK_DOWN, MK_ALT);
+    Pump();
+    list = dialog->cbText->GetPopupList();
+    ASSERT_TRUE(list && list->GetVisible()) << "Alt+Down drops the column box's list";
+    PostMessage(window, WM_CLOSE, 0, 0);
+  });
+  PressKey('F', MK_CONTROL);
+  ClearModalAnswers();
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(GetDBGridWubFindDlg()->GetVisible());
+  Pump();
+  EXPECT_FALSE(list->GetVisible()) << "the list went with the dialog";
+  EXPECT_FALSE(IsWindowVisible(list->GetHandle())) << "from the screen too";
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(Grid->Focused());
+}
