@@ -337,12 +337,15 @@ inline void TFuzzPerson::Act(uint8_t Action) {
     case 11: PumpFor(Data.ConsumeIntegralInRange<DWORD>(10, kGivingUp - 100)); break;  // time passing: timers, blinks
     case 12: Raising = !Raising; break;
     default: {  // a press held while a key goes down, released elsewhere
+      const TComponentLife life(Form);
       const POINT p = PointOver(AnyControl());
       InjectMouse(p.X, p.Y, TMouseAction::Move);
       InjectMouse(p.X, p.Y, TMouseAction::LeftDown);
       Pump();
       KeyPress(key(), 0);
-      const POINT q = PointOver(AnyControl());
+      // The key may have closed the form and freed it with its controls: the button goes up
+      // where it went down.
+      const POINT q = life.IsAlive() ? PointOver(AnyControl()) : p;
       InjectMouse(q.X, q.Y, TMouseAction::Move);
       InjectMouse(q.X, q.Y, TMouseAction::LeftUp);
       break;
