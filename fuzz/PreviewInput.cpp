@@ -26,6 +26,8 @@
 #include "report/qelClassPages.h"
 #include "report/qelClassReport.h"
 #include "report/qelPreview.h"
+#include "report/qelPrinter.h"
+#include "tests/print/CupsServer.h"
 
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -105,8 +107,8 @@ TqelReport* FreshReport() {
   return built.Report;
 }
 
-constexpr int kPreviewKeys[] = {VK_NEXT, VK_PRIOR, VK_HOME,     VK_END,    VK_ADD,    VK_SUBTRACT, VK_RETURN,
-                                VK_ESCAPE, VK_UP,  VK_DOWN,     VK_F3,     'F',       'P',         VK_F11};
+constexpr int kPreviewKeys[] = {VK_NEXT,   VK_PRIOR, VK_HOME, VK_END, VK_ADD, VK_SUBTRACT, VK_RETURN,
+                                VK_ESCAPE, VK_UP,    VK_DOWN, VK_F3,  'F',    'P',         VK_F11};
 constexpr int kDialogKeys[] = {VK_TAB, VK_SPACE, VK_UP, VK_DOWN, VK_BACK, VK_DELETE, VK_HOME, VK_END};
 
 // A window the preview opens: a few keys and values typed, then OK, Escape or the desktop's close.
@@ -181,7 +183,8 @@ void Act(TFuzzPerson& Person, TqelPreviewForm* Form, uint8_t Action) {
       const POINT p = Person.PointOver(preview->GetPageWorkspace());
       const bool right = data.ConsumeBool();
       fuzz_person::MouseClick(p, right ? TMouseAction::RightDown : TMouseAction::LeftDown,
-                              right ? TMouseAction::RightUp : TMouseAction::LeftUp, 0, data.ConsumeIntegralInRange(1, 2));
+                              right ? TMouseAction::RightUp : TMouseAction::LeftUp, 0,
+                              data.ConsumeIntegralInRange(1, 2));
       break;
     }
     case 3: {  // the wheel over the pages, zooming with Ctrl held
@@ -215,7 +218,8 @@ void CheckWindow(TqelPreviewForm* Form) {
   const Integer count = preview->GetPageCount();
   const Integer page = preview->GetPageNo();
   CheckThat(count == 0 ? page == 0 : page >= 1 && page <= count, "the page shown is not one of the pages");
-  const bool held = (GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON) | GetAsyncKeyState(VK_MBUTTON)) & 0x8000;
+  const bool held =
+      (GetAsyncKeyState(VK_LBUTTON) | GetAsyncKeyState(VK_RBUTTON) | GetAsyncKeyState(VK_MBUTTON)) & 0x8000;
   CheckThat(held || !GetCapture(), "a window holds the mouse while no button is down");
 }
 
@@ -230,6 +234,12 @@ void CheckClosed() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzDesktop();
+  // The print dialog, and printing to a file, need a printer: the tests' private print server
+  // gives two. Without it the print command says there is no printer.
+  if (CupsServer::Instance().Available()) {
+    backend::cups::SetServer(CupsServer::Instance().Address());
+    ReportPrinters()->FillPrinters();
+  }
   qelPreviewUnit.Require();
   Folder();
   FreshReport();
