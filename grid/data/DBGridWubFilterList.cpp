@@ -13,6 +13,7 @@
 #include "grid/data/DBGridWubCenter.h"
 #include "grid/data/DBGridWubColumnFilter.h"
 #include "grid/data/DBGridWubFilterEdit.h"
+#include "grid/base/ToolCtrlsWubDropDowns.h"
 #include "platform/rtl/ScopeGuard.h"
 
 namespace {
@@ -134,7 +135,7 @@ void TCustomDBGridWub::CloseFilterDropDown(bool Accept) {
   TPopupListboxWub* list = filterList_;
   if (HWND capture = GetCapture(); capture && capture != GetHandle()) SendMessage(capture, WM_CANCELMODE, 0, 0);
   const bool hadFocus = list->HandleAllocated() && ::GetFocus() == list->GetHandle();
-  list->SetVisible(false);
+  HideDropDown(list);
   TSTColumnFilterWub* filter = filterListColumn_->GetSTFilter();
   if (list->GetSizeChanged()) {
     filter->SetDropDownRows(list->GetRowCount());

@@ -829,6 +829,38 @@ TEST_F(ColumnFilterTest, CtrlSpaceTicksTheFocusedValueAndKeepsTheListOpen) {
   EXPECT_EQ(FilterOf(Code)->GetExpressionText(), "in ('C2','C4')");
 }
 
+// A person who drops a title's filter list and then closes the form, from its title bar or by a
+// program hiding it, finds no list of it left on the screen: the list's window lies on the
+// desktop, and the list once went on showing there with its form gone.
+TEST_F(ColumnFilterTest, ClosingTheFormWithATitlesListDroppedTakesTheListAlong) {
+  Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
+  Grid->GetSTFilter()->SetVisible(true);
+  const struct {
+    const char* What;
+    std::function<void()> Close;
+  } cases[] = {
+      {"closed from its title bar", [&] { PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0); }},
+      {"hidden", [&] { Form->Hide(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Show();
+    Grid->SetFocus();
+    Grid->SetSelectedIndex(Code->GetIndex());
+    PressKey('T', MK_CONTROL);
+    Pump();
+    TPopupListboxWub* list = Grid->FilterDropDownList();
+    ASSERT_TRUE(list && IsWindowVisible(list->GetHandle())) << "Ctrl+T drops the column's list";
+    c.Close();
+    Pump();
+    EXPECT_FALSE(Form->GetVisible());
+    EXPECT_FALSE(Grid->IsFilterDropDownOpen());
+    EXPECT_FALSE(list->GetVisible()) << "the list went with the form";
+    EXPECT_FALSE(IsWindowVisible(list->GetHandle())) << "from the screen too";
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
 // The filter lists apply the filter too: a value ticked while InstantApply is on, or an entry that
 // applies; the program's OnApplyFilter may free the grid then. Each list, each way, each time on a
 // new grid: nothing of the grid, its lists or its column filters is used again, and the form goes
