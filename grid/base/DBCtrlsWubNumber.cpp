@@ -439,10 +439,8 @@ void TCustomDBNumberEditWub::OpenDropDown() {
 void TCustomDBNumberEditWub::CloseDropDown(bool Accept) {
   if (!calculatorShown_) return;
   if (HWND capture = GetCapture()) SendMessage(capture, WM_CANCELMODE, 0, 0);
-  SetWindowPos(calculator_->GetHandle(), nullptr, 0, 0, 0, 0,
-               SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
   calculatorShown_ = false;
-  calculator_->SetVisible(false);
+  HideDropDown(calculator_);
   if (HandleAllocated()) ShowCaret(GetHandle());
   TCustomDBEditWub::CloseDropDown(Accept);
   if (Accept && !GetReadOnly() && GetDataLink()->StartEditing()) {

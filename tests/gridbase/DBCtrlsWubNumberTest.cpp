@@ -5,6 +5,7 @@
 // and its picture with the calculator open.
 
 #include <cmath>
+#include <functional>
 
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/DBCtrlsWubNumber.h"
@@ -334,6 +335,35 @@ TEST_F(DBNumberEditWubTest, TheCalculatorOpensOnTheValueAndItsResultIsTaken) {
   ASSERT_TRUE(Edit->GetCalculatorShown());
   Focus(Other);
   EXPECT_FALSE(Edit->GetCalculatorShown());
+}
+
+// A person who drops the calculator and then closes the form, from its title bar or by a program
+// hiding it, finds no calculator left on the screen: its window lies on the desktop.
+TEST_F(DBNumberEditWubTest, ClosingTheFormWithTheCalculatorDroppedTakesItAlong) {
+  Edit->GetEditButton()->SetVisible(true);
+  const struct {
+    const char* What;
+    std::function<void()> Close;
+  } cases[] = {
+      {"closed from its title bar", [&] { PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0); }},
+      {"hidden", [&] { Form->Hide(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    Show();
+    Focus(Edit);
+    AltDown();
+    ASSERT_TRUE(Edit->GetCalculatorShown());
+    TPopupCalculatorWub* calculator = Edit->GetCalculator();
+    ASSERT_TRUE(IsWindowVisible(calculator->GetHandle())) << "Alt+Down drops the calculator";
+    c.Close();
+    Pump();
+    EXPECT_FALSE(Form->GetVisible());
+    EXPECT_FALSE(Edit->GetCalculatorShown());
+    EXPECT_FALSE(calculator->GetVisible()) << "the calculator went with the form";
+    EXPECT_FALSE(IsWindowVisible(calculator->GetHandle())) << "from the screen too";
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
 }
 
 // A close-up or drop-down handler may free its editor, however the calculator was opened or
