@@ -835,15 +835,8 @@ TEST_F(ColumnFilterTest, CtrlSpaceTicksTheFocusedValueAndKeepsTheListOpen) {
 TEST_F(ColumnFilterTest, ClosingTheFormWithATitlesListDroppedTakesTheListAlong) {
   Grid->GetSTFilter()->SetLocation(stflInTitleFilterWub);
   Grid->GetSTFilter()->SetVisible(true);
-  const struct {
-    const char* What;
-    std::function<void()> Close;
-  } cases[] = {
-      {"closed from its title bar", [&] { PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0); }},
-      {"hidden", [&] { Form->Hide(); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
+  for (const FormGoing& way : WaysTheFormGoes()) {
+    SCOPED_TRACE(way.What);
     Show();
     Grid->SetFocus();
     Grid->SetSelectedIndex(Code->GetIndex());
@@ -851,7 +844,7 @@ TEST_F(ColumnFilterTest, ClosingTheFormWithATitlesListDroppedTakesTheListAlong) 
     Pump();
     TPopupListboxWub* list = Grid->FilterDropDownList();
     ASSERT_TRUE(list && IsWindowVisible(list->GetHandle())) << "Ctrl+T drops the column's list";
-    c.Close();
+    way.Go();
     Pump();
     EXPECT_FALSE(Form->GetVisible());
     EXPECT_FALSE(Grid->IsFilterDropDownOpen());

@@ -5,7 +5,6 @@
 // and its picture with the calculator open.
 
 #include <cmath>
-#include <functional>
 
 #include "grid/base/CalculatorWub.h"
 #include "grid/base/DBCtrlsWubNumber.h"
@@ -341,22 +340,15 @@ TEST_F(DBNumberEditWubTest, TheCalculatorOpensOnTheValueAndItsResultIsTaken) {
 // hiding it, finds no calculator left on the screen: its window lies on the desktop.
 TEST_F(DBNumberEditWubTest, ClosingTheFormWithTheCalculatorDroppedTakesItAlong) {
   Edit->GetEditButton()->SetVisible(true);
-  const struct {
-    const char* What;
-    std::function<void()> Close;
-  } cases[] = {
-      {"closed from its title bar", [&] { PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0); }},
-      {"hidden", [&] { Form->Hide(); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
+  for (const FormGoing& way : WaysTheFormGoes()) {
+    SCOPED_TRACE(way.What);
     Show();
     Focus(Edit);
     AltDown();
     ASSERT_TRUE(Edit->GetCalculatorShown());
     TPopupCalculatorWub* calculator = Edit->GetCalculator();
     ASSERT_TRUE(IsWindowVisible(calculator->GetHandle())) << "Alt+Down drops the calculator";
-    c.Close();
+    way.Go();
     Pump();
     EXPECT_FALSE(Form->GetVisible());
     EXPECT_FALSE(Edit->GetCalculatorShown());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -175,5 +176,14 @@ protected:
   // A handler that records What in Events.
   TNotifyEvent Record(const String& What) {
     return TNotifyEvent::FromFunction([this, What](TObject*) { Events.push_back(What); });
+  }
+  struct FormGoing {
+    const char* What;
+    std::function<void()> Go;
+  };
+  // The ways the shown form goes: a person closing it from its title bar, a program hiding it.
+  std::vector<FormGoing> WaysTheFormGoes() {
+    return {{"closed from its title bar", [this] { PostMessage(Form->GetHandle(), WM_CLOSE, 0, 0); }},
+            {"hidden", [this] { Form->Hide(); }}};
   }
 };
