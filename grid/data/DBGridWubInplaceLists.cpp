@@ -254,9 +254,7 @@ void TDBGridInplaceEdit::CloseUp(bool Accept) {
 }
 
 void TDBGridInplaceEdit::HideActiveList() {
-  SetWindowPos(activeList_->GetHandle(), nullptr, 0, 0, 0, 0,
-               SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
-  activeList_->SetVisible(false);
+  HideDropDown(activeList_);
   droppedDown_ = listVisible_ = false;
   if (activeList_ == lookupList_) {
     lookupList_->SetAutoFitColWidths(false);

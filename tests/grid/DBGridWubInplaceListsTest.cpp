@@ -196,6 +196,25 @@ TEST_F(DBGridWubInplaceListsTest, DownInAListWithNothingSelectedTakesTheFirstLin
   }
 }
 
+// A person who drops a cell's pick list and then the form goes finds no list left on the screen:
+// its window lies on the desktop.
+TEST_F(DBGridWubInplaceListsTest, ClosingTheFormWithACellsListDroppedTakesTheListAlong) {
+  Picks(Name, "Bolt,Nut,Washer");
+  for (const FormGoing& way : WaysTheFormGoes()) {
+    SCOPED_TRACE(way.What);
+    TDBGridInplaceEdit* editor = EditCell(Grid, Name);
+    PressKey(VK_DOWN, MK_ALT);
+    TPopupListboxWub* list = editor->GetPickList();
+    ASSERT_TRUE(list && IsWindowVisible(list->GetHandle())) << "Alt+Down drops the cell's list";
+    way.Go();
+    Pump();
+    EXPECT_FALSE(Form->GetVisible());
+    EXPECT_FALSE(editor->IsListVisible());
+    EXPECT_FALSE(IsWindowVisible(list->GetHandle())) << "the list went with the form, from the screen too";
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+}
+
 TEST_F(DBGridWubInplaceListsTest, AltUpClosesAcceptingAndAClickInTheListChooses) {
   Picks(Name, "Bolt,Nut,Washer");
   TDBGridInplaceEdit* editor = EditCell(Grid, Name);
