@@ -1,5 +1,7 @@
 // Dragging buttons inside a bar, between bars and through the two OLE formats.
 
+#include <functional>
+
 #include "controls/navbar/ZembarDragDrop.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "tests/navbar/NavbarFixture.h"
@@ -21,6 +23,20 @@ void AddDraggablePanel(TForm* Form) {
   panel->SetDragMode(dmAutomatic);
   panel->SetParent(Form);
 }
+
+// A drag of Bar's button at From, as a hand does it: pressed and moved away; then Hand, at every
+// wait of the drag's loop while the drag holds the mouse, moves and releases it.
+void DragButton(TVirtualClockBackend& Backend, TZembar* Bar, const TPoint& From, const std::function<void()>& Hand) {
+  Backend.SetOnWait([&] {
+    if (Bar->IsDragging() && GetCapture() && GetCapture() != Bar->GetHandle()) Hand();
+  });
+  InjectMouse(From.X, From.Y, TMouseAction::Move);
+  InjectMouse(From.X, From.Y, TMouseAction::LeftDown);
+  InjectMouse(From.X, From.Y + 12, TMouseAction::Move);
+  PumpMessages();
+  Backend.SetOnWait(nullptr);
+}
+
 }  // namespace
 
 TEST(NavbarDragData, BlocksHaveTheirByteLayouts) {
@@ -266,9 +282,7 @@ TEST_F(NavbarTest, ADropWithoutAMoveAfterTheHeaderOpenedLandsInIt) {
   TPoint rest = bar->ClientToScreen(Centre(base->GetCaptionRect()));
   // The hand, once the drag runs: onto the caption, still until the header has opened, up.
   DWORD restStart = 0;
-  Backend.SetOnWait([&] {
-    bool running = bar->IsDragging() && GetCapture() && GetCapture() != bar->GetHandle();
-    if (!running) return;
+  DragButton(Backend, bar, from, [&] {
     if (restStart == 0) {
       InjectMouse(rest.X, rest.Y + 2, TMouseAction::Move);
       InjectMouse(rest.X, rest.Y, TMouseAction::Move);
@@ -277,11 +291,6 @@ TEST_F(NavbarTest, ADropWithoutAMoveAfterTheHeaderOpenedLandsInIt) {
       InjectMouse(rest.X, rest.Y, TMouseAction::LeftUp);
     }
   });
-  InjectMouse(from.X, from.Y, TMouseAction::Move);
-  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
-  InjectMouse(from.X, from.Y + 12, TMouseAction::Move);
-  PumpMessages();
-  Backend.SetOnWait(nullptr);
   EXPECT_EQ(bar->GetActiveHeader(), base);
   EXPECT_EQ(Captions(base), (std::vector<String>{"加工单", "基础设置", "员工设置"}));
   EXPECT_EQ(Captions(orders), (std::vector<String>{"选择查询", "到货查询"}));
@@ -301,9 +310,8 @@ TEST_F(NavbarTest, ADropWhileTheOpenedHeaderStillSlidesLandsInIt) {
   TPoint from = bar->ClientToScreen(Centre(orders->GetButton(0)->GetButtonRect()));
   TPoint rest = bar->ClientToScreen(Centre(base->GetCaptionRect()));
   bool released = false;
-  Backend.SetOnWait([&] {
-    bool running = bar->IsDragging() && GetCapture() && GetCapture() != bar->GetHandle();
-    if (!running || released) return;
+  DragButton(Backend, bar, from, [&] {
+    if (released) return;
     if (bar->GetActiveHeader() != base) {
       InjectMouse(rest.X, rest.Y + 2, TMouseAction::Move);
       InjectMouse(rest.X, rest.Y, TMouseAction::Move);
@@ -312,11 +320,6 @@ TEST_F(NavbarTest, ADropWhileTheOpenedHeaderStillSlidesLandsInIt) {
       released = true;
     }
   });
-  InjectMouse(from.X, from.Y, TMouseAction::Move);
-  InjectMouse(from.X, from.Y, TMouseAction::LeftDown);
-  InjectMouse(from.X, from.Y + 12, TMouseAction::Move);
-  PumpMessages();
-  Backend.SetOnWait(nullptr);
   ASSERT_TRUE(released);
   EXPECT_FALSE(bar->IsSliding());
   EXPECT_EQ(bar->GetActiveHeader(), base);
